@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "calls/game_states.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "room_npc_1/flying_pursue.h"
 #include "room_npc_1/flying_roam.h"
@@ -53,46 +52,30 @@ constexpr addr_t FlyingRootCopy::*kCallee[] = {&FlyingRootCopy::init,           
                                                &FlyingRootCopy::alert_bob_step, &FlyingRootCopy::pursue_start,
                                                &FlyingRootCopy::pursue_delay,   &FlyingRootCopy::pursue_step};
 
-struct Calls {
-  std::vector<int> order;
-  std::map<int, int32_t> sets;
-  std::vector<std::string> faults;
-};
-Calls calls;
-
-template <int I>
-void stand_in(uint8_t* rdram, recomp_context* ctx) {
-  calls.order.push_back(I);
-  const std::array<addr_t, 4> args = {static_cast<addr_t>(ctx->r4), static_cast<addr_t>(ctx->r5),
-                                      static_cast<addr_t>(ctx->r6), static_cast<addr_t>(ctx->r7)};
-  const auto arg = [&](size_t i) { return args[i]; };
-  if (I == kInit) {
-    if (arg(0) != kNpc || arg(1) != kEnemy || arg(2) != kScript || arg(3) != kSettings)
-      calls.faults.push_back("the set-up: not (npc, enemy, script, settings)");
-  } else {
-    if (arg(0) != kScript || arg(1) != kSettings)
-      calls.faults.push_back("handler " + std::to_string(I) + ": not (script, settings, view)");
-    const AiTerritoryView view(rdram, arg(2));
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
-        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
-        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
-        view.height_band() != 120.0f || view.flags() != 0)
-      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+struct Flying {
+  using Copy = FlyingRootCopy;
+  static constexpr auto kRoot = &FlyingAI_Main;
+  static std::span<const guest::CopyRow<Copy>> copies() { return kFlyingAIMainCopies; }
+  static constexpr int kCallees = game::kCallees;
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
+    if (handler != kInit)
+      return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
+    if (static_cast<addr_t>(ctx->r4) != kNpc || static_cast<addr_t>(ctx->r5) != kEnemy ||
+        static_cast<addr_t>(ctx->r6) != kScript || static_cast<addr_t>(ctx->r7) != kSettings)
+      faults.push_back("the set-up: not (npc, enemy, script, settings)");
   }
-  if (const auto set = calls.sets.find(I); set != calls.sets.end())
-    ai_state(ScriptInstance(rdram, kScript)) = set->second;
-}
+  static void stand_in_at(const Copy& copy);
+};
+using Calls = testing::HandlerCalls;
+Calls& calls = testing::handler_calls<Flying>;
+constexpr auto kStandIns = testing::recording_stand_ins<Flying>();
 
-template <size_t... I>
-constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
-  return {&stand_in<static_cast<int>(I)>...};
-}
-constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
-
-NpcRecord find_flyer(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 6);
-  return NpcRecord(rdram, kNpc);
+void Flying::stand_in_at(const Copy& copy) {
+  for (int i = 0; i < kCallees; ++i)
+    recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
+  recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<6, kNpc>>);
 }
 
 template <class Values, size_t N>
@@ -141,36 +124,14 @@ struct DispatchCase {
   std::vector<int> runs;
 };
 
-class FlyingRoot : public guest::testing::GuestTest {
+class FlyingRoot : public testing::BehaviourRootTest<Flying> {
  protected:
   void lay_out(int32_t state, uint32_t hold, int8_t suspend) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    const ScriptInstance script(rdram, kScript);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
+    lay_out_frame(state, 6, {-75, 310, 90, 0, 0});
     const EnemyRecord enemy(rdram, kEnemy);
-    enemy.npc_id() = 6;
-    enemy.territory() = kTerritory;
     enemy.ai_flags() = 0x2001 | hold;
     enemy.suspend_countdown() = suspend;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 0;
-    territory.detect_shape() = 0;
     NpcRecord(rdram, kNpc).draw_offset_y() = 5;
-  }
-  int32_t call_root(addr_t address, bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
-  }
-  static void stand_in_at(const FlyingRootCopy& copy) {
-    for (int i = 0; i < kCallees; ++i)
-      recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_flyer>);
   }
 };
 

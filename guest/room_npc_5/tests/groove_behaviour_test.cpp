@@ -12,6 +12,7 @@
 
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -33,6 +34,8 @@ constexpr addr_t kNpc = 0x80340800;
 constexpr addr_t kSettings = 0x80340C00;
 constexpr addr_t kArgs = 0x80340D00;
 
+constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 65.0f, kEnemy, kArgs};
+
 struct Calls {
   std::vector<std::string> order;
   std::map<std::string, int32_t> sets;
@@ -46,12 +49,7 @@ void handled(guest::Rdram rdram, const std::string& name, addr_t script, addr_t 
   calls.order.push_back(name);
   if (script != kScript || settings != kSettings)
     calls.faults.push_back(name + ": not (script, settings, view)");
-  const AiTerritoryView v(rdram, view);
-  const EnemyTerritoryRecord territory(rdram, kTerritory);
-  if (v.chance() != 0 || v.shape() != territory.detect_shape() || v.centre_x() != territory.detect_centre(0) ||
-      v.centre_z() != territory.detect_centre(2) || v.size_x() != territory.detect_size_x() ||
-      v.size_z() != territory.detect_size_z() || v.height_band() != 65.0f || v.flags() != 0)
-    calls.faults.push_back(name + ": the view differs");
+  testing::check_territory_view(rdram, view, kFrame, name, calls.faults);
   if (const auto set = calls.sets.find(name); set != calls.sets.end())
     ai_state(ScriptInstance(rdram, kScript)) = set->second;
 }
@@ -83,10 +81,6 @@ void set_facing(guest::Rdram, NpcRecord npc, float angle) {
   EXPECT_EQ(npc.address(), kNpc);
   calls.order.push_back("face " + std::to_string(static_cast<int>(angle)));
   npc.yaw() = angle;
-}
-NpcRecord find_groover(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 5);
-  return NpcRecord(rdram, kNpc);
 }
 
 constexpr char kRoamBegin[] = "roam begin", kRoam[] = "roam", kNoticeBegin[] = "notice begin", kNotice[] = "notice",
@@ -125,7 +119,7 @@ class GrooveRoot : public guest::testing::GuestTest {
   }
   static void stand_in_at(const GrooveRootCopy& copy) {
     using recomp::overlays::replace_function;
-    replace_function(call::find_npc_by_id.address, &guest::entry<&find_groover>);
+    replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<5, kNpc>>);
     replace_function(call::enemy_ai_roam_begin.address, &guest::entry<&base<kRoamBegin>>);
     replace_function(call::enemy_ai_roam.address, &guest::entry<&base<kRoam>>);
     replace_function(call::enemy_ai_notice_begin.address, &guest::entry<&base<kNoticeBegin>>);
@@ -395,7 +389,8 @@ class GroovePause : public GrooveRoot {};
 // Whole pauses of 111 calls in every room, each with its own spin constants.
 TEST_F(GroovePause, SwaysThenSpinsThenEndsFacing270) {
   EXPECT_CHILD_OK([&] {
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_groover>);
+    recomp::overlays::replace_function(call::find_npc_by_id.address,
+                                       &guest::entry<&testing::find_npc_stand_in<5, kNpc>>);
     recomp::overlays::replace_function(call::npc_set_angle_and_facing.address, &guest::entry<&set_facing>);
     const auto sections =
         guest::testing::bind_copy_sections(std::span<const guest::CopyRow<GroovePauseCopy>>(kGrooveAiPauseStepCopies));
@@ -441,7 +436,8 @@ TEST_F(GroovePause, SwaysThenSpinsThenEndsFacing270) {
 // A pause found ended ends at once; a phase past the end changes nothing.
 TEST_F(GroovePause, APhaseOfFourEndsAtOnceAndOthersDoNothing) {
   EXPECT_CHILD_OK([&] {
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_groover>);
+    recomp::overlays::replace_function(call::find_npc_by_id.address,
+                                       &guest::entry<&testing::find_npc_stand_in<5, kNpc>>);
     recomp::overlays::replace_function(call::npc_set_angle_and_facing.address, &guest::entry<&set_facing>);
     const auto sections =
         guest::testing::bind_copy_sections(std::span<const guest::CopyRow<GroovePauseCopy>>(kGrooveAiPauseStepCopies));

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "calls/game_states.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "room_npc_5/hopping_behaviour.h"
 #include "room_shared_7/ai_pause_start.h"
@@ -40,38 +39,26 @@ constexpr addr_t HoppingRootCopy::*kCallee[] = {&HoppingRootCopy::roam_start,   
                                                 &HoppingRootCopy::pursue_start, &HoppingRootCopy::pursue_step,
                                                 &HoppingRootCopy::countdown};
 
-struct Calls {
-  std::vector<int> order;
-  std::map<int, int32_t> sets;
-  std::vector<std::string> faults;
+struct Hopping {
+  using Copy = HoppingRootCopy;
+  static constexpr auto kRoot = &HoppingAI_Main;
+  static std::span<const guest::CopyRow<Copy>> copies() { return kHoppingAIMainCopies; }
+  static constexpr int kCallees = game::kCallees;
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
+    testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
+  }
+  static void stand_in_at(const Copy& copy);
 };
-Calls calls;
+using Calls = testing::HandlerCalls;
+Calls& calls = testing::handler_calls<Hopping>;
+constexpr auto kStandIns = testing::recording_stand_ins<Hopping>();
 
-template <int I>
-void stand_in(uint8_t* rdram, recomp_context* ctx) {
-  calls.order.push_back(I);
-  const addr_t script = static_cast<addr_t>(ctx->r4), settings = static_cast<addr_t>(ctx->r5);
-  if (script != kScript || settings != kSettings)
-    calls.faults.push_back("handler " + std::to_string(I) + ": not (script, settings, view)");
-  const AiTerritoryView view(rdram, static_cast<addr_t>(ctx->r6));
-  const EnemyTerritoryRecord territory(rdram, kTerritory);
-  if (view.chance() != 0 || view.shape() != territory.detect_shape() || view.centre_x() != territory.detect_centre(0) ||
-      view.centre_z() != territory.detect_centre(2) || view.size_x() != territory.detect_size_x() ||
-      view.size_z() != territory.detect_size_z() || view.height_band() != 100.0f || view.flags() != 0)
-    calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
-  if (const auto set = calls.sets.find(I); set != calls.sets.end())
-    ai_state(ScriptInstance(rdram, kScript)) = set->second;
-}
-
-template <size_t... I>
-constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
-  return {&stand_in<static_cast<int>(I)>...};
-}
-constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
-
-NpcRecord find_hopper(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 9);
-  return NpcRecord(rdram, kNpc);
+void Hopping::stand_in_at(const Copy& copy) {
+  for (int i = 0; i < kCallees; ++i)
+    recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
+  recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<9, kNpc>>);
 }
 
 template <class Values, size_t N>
@@ -112,41 +99,20 @@ TEST(HoppingRootCopies, NameTheirOwnRoomsHandlerCopies) {
   }
 }
 
-class HoppingRoot : public guest::testing::GuestTest {
+class HoppingRoot : public testing::BehaviourRootTest<Hopping> {
  protected:
   void lay_out(int32_t state, uint32_t hold, int8_t suspend, uint32_t enemy_flags = 0x1) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
+    lay_out_frame(state, 9, {-75, 310, 90, 40, 1});
     const ScriptInstance script(rdram, kScript);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
     guest::store<int32_t>(rdram, kArgs + 4, kSecondArgument);
-    ai_state(script) = state;
     ai_counter(script) = 7;
     const EnemyRecord enemy(rdram, kEnemy);
     enemy.flags() = enemy_flags;
-    enemy.npc_id() = 9;
-    enemy.territory() = kTerritory;
     enemy.ai_flags() = 0x2001 | hold;
     enemy.suspend_countdown() = suspend;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 40;
-    territory.detect_shape() = 1;
     const NpcRecord npc(rdram, kNpc);
     npc.flags() = 0x00040A01;
     npc.state_timer() = 33;
-  }
-  int32_t call_root(addr_t address, bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
-  }
-  static void stand_in_at(const HoppingRootCopy& copy) {
-    for (int i = 0; i < kCallees; ++i)
-      recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_hopper>);
   }
 };
 

@@ -13,9 +13,8 @@
 
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_2/flying_behaviour.h"
@@ -61,40 +60,25 @@ constexpr addr_t SentinelRootCopy::*kCallee[] = {
     &SentinelRootCopy::release_start, &SentinelRootCopy::rise_step,    &SentinelRootCopy::return_delay,
     &SentinelRootCopy::hold_player,   &SentinelRootCopy::return_start, &SentinelRootCopy::return_step};
 
-struct Calls {
-  std::vector<int> order;
-  std::map<int, int32_t> sets;
-  std::vector<std::string> faults;
-};
-Calls calls;
-
-template <int I>
-void stand_in(uint8_t* rdram, recomp_context* ctx) {
-  calls.order.push_back(I);
-  const std::array<addr_t, 4> args = {static_cast<addr_t>(ctx->r4), static_cast<addr_t>(ctx->r5),
-                                      static_cast<addr_t>(ctx->r6), static_cast<addr_t>(ctx->r7)};
-  if (I == kInit) {
-    if (args[0] != kNpc || args[1] != kEnemy || args[2] != kScript || args[3] != kSettings)
-      calls.faults.push_back("the set-up: not (npc, enemy, script, settings)");
-  } else {
-    if (args[0] != kScript || args[1] != kSettings)
-      calls.faults.push_back("handler " + std::to_string(I) + ": not (script, settings, view)");
-    const AiTerritoryView view(rdram, args[2]);
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
-        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
-        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
-        view.height_band() != 125.0f || view.flags() != 0)
-      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+struct Sentinel {
+  using Copy = SentinelRootCopy;
+  static constexpr auto kRoot = &SentinelAI_Main;
+  static std::span<const guest::CopyRow<Copy>> copies() { return kSentinelAIMainCopies; }
+  static constexpr int kCallees = game::kCallees;
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 125.0f, kEnemy, kArgs};
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
+    if (handler != kInit)
+      return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
+    if (static_cast<addr_t>(ctx->r4) != kNpc || static_cast<addr_t>(ctx->r5) != kEnemy ||
+        static_cast<addr_t>(ctx->r6) != kScript || static_cast<addr_t>(ctx->r7) != kSettings)
+      faults.push_back("the set-up: not (npc, enemy, script, settings)");
   }
-  if (const auto set = calls.sets.find(I); set != calls.sets.end())
-    ai_state(ScriptInstance(rdram, kScript)) = set->second;
-}
-template <size_t... I>
-constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
-  return {&stand_in<static_cast<int>(I)>...};
-}
-constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
+  static void stand_in_at(const Copy& copy);
+};
+using Calls = testing::HandlerCalls;
+Calls& calls = testing::handler_calls<Sentinel>;
+constexpr auto kStandIns = testing::recording_stand_ins<Sentinel>();
 
 void clear_effects(guest::Rdram, int32_t instance, int32_t type, int32_t p1, int32_t p2, int32_t p3, int32_t p4,
                    int32_t flags) {
@@ -102,9 +86,12 @@ void clear_effects(guest::Rdram, int32_t instance, int32_t type, int32_t p1, int
   if (instance != 17 || type != 0 || p1 != 0 || p2 != 0 || p3 != 0 || p4 != 0 || flags != 0)
     calls.faults.push_back("the image effects: not (instance, 0, 0, 0, 0, 0, 0)");
 }
-NpcRecord find_sentinel(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 2);
-  return NpcRecord(rdram, kNpc);
+
+void Sentinel::stand_in_at(const Copy& copy) {
+  for (int i = 0; i < kCallees; ++i)
+    recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
+  recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<2, kNpc>>);
+  recomp::overlays::replace_function(call::npc_sprite_apply_imgfx_simple.address, &guest::entry<&clear_effects>);
 }
 
 template <class Values, size_t N>
@@ -149,31 +136,12 @@ TEST(SentinelRootCopies, NameTheirOwnRoomsHandlerCopies) {
   }
 }
 
-class SentinelRoot : public guest::testing::GuestTest {
+class SentinelRoot : public testing::BehaviourRootTest<Sentinel> {
  protected:
   void lay_out(int32_t state) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
-    enemy.npc_id() = 2;
-    enemy.territory() = kTerritory;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = 25, territory.detect_centre(2) = -5;
-    territory.detect_size_x() = 60, territory.detect_size_z() = 0, territory.detect_shape() = 0;
+    lay_out_frame(state, 2, {25, -5, 60, 0, 0});
     npc.sprite_instance() = 17;
     npc.state_timer() = 40;
-  }
-  int32_t call_root(addr_t address, bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, script, initial);
-  }
-  static void stand_in_at(const SentinelRootCopy& copy) {
-    for (int i = 0; i < kCallees; ++i)
-      recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_sentinel>);
-    recomp::overlays::replace_function(call::npc_sprite_apply_imgfx_simple.address, &guest::entry<&clear_effects>);
   }
 
   const ScriptInstance script{rdram, kScript};

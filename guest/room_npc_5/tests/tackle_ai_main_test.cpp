@@ -14,6 +14,7 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "effects_maps/effect_spawn.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -35,6 +36,8 @@ constexpr addr_t kSettings = 0x80330C00;
 constexpr addr_t kArgs = 0x80330D00;
 
 // The calls seen, the states a handler leaves, the draws it answers.
+constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
+
 struct Calls {
   std::vector<std::string> order;
   std::map<std::string, int32_t> sets;
@@ -47,12 +50,7 @@ void handled(guest::Rdram rdram, const std::string& name, addr_t script, addr_t 
   calls.order.push_back(name);
   if (script != kScript || settings != kSettings)
     calls.faults.push_back(name + ": not (script, settings, view)");
-  const AiTerritoryView v(rdram, view);
-  const EnemyTerritoryRecord territory(rdram, kTerritory);
-  if (v.chance() != 0 || v.shape() != territory.detect_shape() || v.centre_x() != territory.detect_centre(0) ||
-      v.centre_z() != territory.detect_centre(2) || v.size_x() != territory.detect_size_x() ||
-      v.size_z() != territory.detect_size_z() || v.height_band() != 100.0f || v.flags() != 0)
-    calls.faults.push_back(name + ": the view differs");
+  testing::check_territory_view(rdram, view, kFrame, name, calls.faults);
   if (const auto set = calls.sets.find(name); set != calls.sets.end())
     ai_state(ScriptInstance(rdram, kScript)) = set->second;
 }
@@ -83,10 +81,6 @@ void emote(guest::Rdram, int32_t kind, addr_t npc, int32_t, float height, float 
   std::snprintf(text, sizeof text, "emote %d at %s height %g (%g %g %g) frames %d", kind,
                 npc == kNpc ? "the npc" : "another", height, a, b, c, frames);
   calls.order.push_back(text);
-}
-NpcRecord find_tackler(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 3);
-  return NpcRecord(rdram, kNpc);
 }
 
 constexpr char kRoamBegin[] = "roam begin", kRoam[] = "roam", kPauseBegin[] = "pause begin", kPause[] = "pause";
@@ -155,7 +149,7 @@ class TackleRoot : public guest::testing::GuestTest {
   }
   static void stand_in_at(const TackleRootCopy& copy) {
     using recomp::overlays::replace_function;
-    replace_function(call::find_npc_by_id.address, &guest::entry<&find_tackler>);
+    replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<3, kNpc>>);
     replace_function(call::enemy_ai_roam_begin.address, &guest::entry<&base<kRoamBegin>>);
     replace_function(call::enemy_ai_roam.address, &guest::entry<&base<kRoam>>);
     replace_function(call::enemy_ai_pause_begin.address, &guest::entry<&base<kPauseBegin>>);

@@ -13,9 +13,8 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "room_npc_6/devod_ezavo_hopping.h"
 #include "script_interpreter/native.h"
@@ -44,98 +43,42 @@ enum Callee {
   kCallees
 };
 
-struct Calls {
-  std::vector<int> order;
-  std::map<int, int32_t> sets;
-  std::vector<std::string> faults;
-};
-Calls calls;
-
-template <int I>
-void stand_in(uint8_t* rdram, recomp_context* ctx) {
-  calls.order.push_back(I);
-  const std::string who = "handler " + std::to_string(I);
-  if (static_cast<addr_t>(ctx->r4) != kScript)
-    calls.faults.push_back(who + ": not the script");
-  if (I != kWaitResume) {
-    if (static_cast<addr_t>(ctx->r5) != kSettings)
-      calls.faults.push_back(who + ": not the settings");
-    const AiTerritoryView view(rdram, static_cast<addr_t>(ctx->r6));
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
-        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
-        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
-        view.height_band() != 100.0f || view.flags() != 0)
-      calls.faults.push_back(who + ": the view differs");
+struct DevodEzavo {
+  using Copy = DevodEzavoRootCopy;
+  static constexpr auto kRoot = &DevodEzavoAI_Main;
+  static std::span<const guest::CopyRow<Copy>> copies() { return kDevodEzavoAIMainCopies; }
+  static constexpr size_t kCopyCount = 3;
+  static constexpr int kCallees = game::kCallees;
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
+    testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
-  if (const auto set = calls.sets.find(I); set != calls.sets.end())
-    ai_state(ScriptInstance(rdram, kScript)) = set->second;
+  static void stand_in_at(const Copy& copy);
+};
+using Calls = testing::HandlerCalls;
+Calls& calls = testing::handler_calls<DevodEzavo>;
+constexpr auto kStandIns = testing::recording_stand_ins<DevodEzavo>();
+
+void DevodEzavo::stand_in_at(const Copy& copy) {
+  const std::array<addr_t, kCallees> at = {
+      copy.roam_start, copy.pursue_start, copy.roam_step, copy.pause_start,
+      copy.pause_step, copy.pursue_step,  copy.countdown, call::enemy_ai_wait_resume.address};
+  for (size_t i = 0; i < at.size(); ++i)
+    recomp::overlays::replace_function(at[i], kStandIns[i]);
+  recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<6, kNpc>>);
 }
 
-template <size_t... I>
-constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
-  return {&stand_in<static_cast<int>(I)>...};
-}
-constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
-
-NpcRecord find_devod_ezavo(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 6);
-  return NpcRecord(rdram, kNpc);
-}
-
-class DevodEzavoRoot : public guest::testing::GuestTest {
+class DevodEzavoRoot : public testing::BehaviourRootTest<DevodEzavo> {
  protected:
   void lay_out(int32_t state) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
+    lay_out_frame(state, 6, {-75, 310, 90, 40, 1});
     ai_counter(script) = 77;
-    enemy.npc_id() = 6;
-    enemy.territory() = kTerritory;
     enemy.ai_flags() = 0x2001;
     enemy.flags() = 0x00000100;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 40;
-    territory.detect_shape() = 1;
     npc.flags() = 0x00040A01;
     npc.state_timer() = 12;
     npc.animation() = 0x00C40009;
-  }
-  int32_t call_root(addr_t address, bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, script, initial);
-  }
-  static void stand_in_at(const DevodEzavoRootCopy& copy) {
-    const std::array<addr_t, kCallees> at = {
-        copy.roam_start, copy.pursue_start, copy.roam_step, copy.pause_start,
-        copy.pause_step, copy.pursue_step,  copy.countdown, call::enemy_ai_wait_resume.address};
-    for (size_t i = 0; i < at.size(); ++i)
-      recomp::overlays::replace_function(at[i], kStandIns[i]);
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_devod_ezavo>);
-  }
-  // Runs `check` in a child for every room's copy, its section resident and its handlers
-  // stand-ins (one child a room: a stand-in stays at its address for the process).
-  template <class Check>
-  void for_every_copy(Check check) {
-    ASSERT_EQ(std::size(kDevodEzavoAIMainCopies), 3u);
-    for (const auto& row : kDevodEzavoAIMainCopies) {
-      EXPECT_CHILD_OK([&] {
-        const auto sections = guest::testing::bind_copy_sections(
-            std::span<const guest::CopyRow<DevodEzavoRootCopy>>(kDevodEzavoAIMainCopies));
-        ASSERT_TRUE(guest::testing::expect_copy_entry<&DevodEzavoAI_Main>(row, sections));
-        stand_in_at(row.values);
-        check(row);
-      });
-    }
-  }
-  void expect_calls(const std::vector<int>& runs, const std::string& where) {
-    EXPECT_EQ(calls.order, runs) << where;
-    EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
   }
 
   const ScriptInstance script{rdram, kScript};
@@ -270,7 +213,7 @@ TEST_F(DevodEzavoRoot, TheFirstCallLaunchesItsRoomsHop) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&DevodEzavoAI_Main>(row, sections));
       replace_function(row.values.roam_step, kStandIns[kRoamStep]);
       replace_function(row.values.pursue_step, kStandIns[kPursueStep]);
-      replace_function(call::find_npc_by_id.address, &guest::entry<&find_devod_ezavo>);
+      replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<6, kNpc>>);
       replace_function(call::random_number.address, &guest::entry<&draw_five>);
       replace_function(call::enemy_ai_roam_begin.address, &guest::entry<&base_start<1>>);
       replace_function(call::enemy_ai_pursue_begin.address, &guest::entry<&base_start<13>>);

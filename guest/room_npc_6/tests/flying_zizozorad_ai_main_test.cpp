@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "calls/game_states.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "room_npc_6/flying_zizozorad.h"
 #include "script_interpreter/native.h"
@@ -52,43 +51,21 @@ constexpr addr_t C::*kCallee[] = {&C::hover_begin,    &C::cast_begin,   &C::cast
                                   &C::relocate_plan,  &C::relocate_start, &C::relocate_step, &C::cast_watch,
                                   &C::cast_release,   &C::cast_recover, &C::cooldown_step};
 
-struct Calls {
-  std::vector<int> order;
-  std::map<int, int32_t> sets;
-  std::vector<std::string> faults;
-};
-Calls calls;
-
-template <int I>
-void stand_in(uint8_t* rdram, recomp_context* ctx) {
-  calls.order.push_back(I);
-  const std::array<addr_t, 4> args = {static_cast<addr_t>(ctx->r4), static_cast<addr_t>(ctx->r5),
-                                      static_cast<addr_t>(ctx->r6), static_cast<addr_t>(ctx->r7)};
-  {
-    if (args[0] != kScript || args[1] != kSettings)
-      calls.faults.push_back("handler " + std::to_string(I) + ": not (script, settings, view)");
-    const AiTerritoryView view(rdram, args[2]);
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
-        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
-        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
-        view.height_band() != 120.0f || view.flags() != 0)
-      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+struct FlyingZizozorad {
+  using Copy = FlyingZizozoradRootCopy;
+  static constexpr auto kRoot = &FlyingZizozoradAI_Main;
+  static std::span<const guest::CopyRow<Copy>> copies() { return kFlyingZizozoradAIMainCopies; }
+  static constexpr int kCallees = game::kCallees;
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
+    testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
   }
-  if (const auto set = calls.sets.find(I); set != calls.sets.end())
-    ai_state(ScriptInstance(rdram, kScript)) = set->second;
-}
-
-template <size_t... I>
-constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
-  return {&stand_in<static_cast<int>(I)>...};
-}
-constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
-
-NpcRecord find_flyer(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 6);
-  return NpcRecord(rdram, kNpc);
-}
+  static void stand_in_at(const Copy& copy);
+};
+using Calls = testing::HandlerCalls;
+Calls& calls = testing::handler_calls<FlyingZizozorad>;
+constexpr auto kStandIns = testing::recording_stand_ins<FlyingZizozorad>();
 
 struct DispatchCase {
   int32_t state;
@@ -96,78 +73,36 @@ struct DispatchCase {
   std::vector<int> runs;
 };
 
-class FlyingZizozoradRoot : public guest::testing::GuestTest {
+void FlyingZizozorad::stand_in_at(const Copy& copy) {
+  for (int i = 0; i < kCallees; ++i)
+    recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
+  recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<6, kNpc>>);
+}
+
+class FlyingZizozoradRoot : public testing::BehaviourRootTest<FlyingZizozorad> {
  protected:
   void lay_out(int32_t state, uint32_t hold, int8_t suspend) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    const ScriptInstance script(rdram, kScript);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
+    lay_out_frame(state, 6, {120, -45, 80, 60, 1});
     const EnemyRecord enemy(rdram, kEnemy);
-    enemy.npc_id() = 6;
-    enemy.territory() = kTerritory;
     enemy.ai_flags() = 0x2001 | hold;
     enemy.suspend_countdown() = suspend;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = 120;
-    territory.detect_centre(2) = -45;
-    territory.detect_size_x() = 80;
-    territory.detect_size_z() = 60;
-    territory.detect_shape() = 1;
     NpcRecord(rdram, kNpc).draw_offset_y() = 7;
-
-  }
-  int32_t call_root(addr_t address, bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
-  }
-  static void stand_in_at(const FlyingZizozoradRootCopy& copy) {
-    for (int i = 0; i < kCallees; ++i)
-      recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_flyer>);
-  }
-  template <class Check>
-  void for_every_copy(Check check) {
-    // One child a room: a stand-in stays at its address for the process, and one room's
-    // root may lie where another room's handler does.
-    for (const auto& row : kFlyingZizozoradAIMainCopies) {
-      EXPECT_CHILD_OK([&] {
-        const auto sections = guest::testing::bind_copy_sections(
-            std::span<const guest::CopyRow<FlyingZizozoradRootCopy>>(kFlyingZizozoradAIMainCopies));
-        ASSERT_TRUE(guest::testing::expect_copy_entry<&FlyingZizozoradAI_Main>(row, sections));
-        stand_in_at(row.values);
-        check(row);
-      });
-    }
   }
 };
 
 // Through the lookup, every handler address a room's root calls is that room's copy of
 // the family the state table names, registered in the root's own section.
 TEST_F(FlyingZizozoradRoot, EveryOwnCalleeIsItsFamilysCopyInTheRootsSection) {
-  EXPECT_CHILD_OK([&] {
-    const auto sections = guest::testing::bind_copy_sections(
-        std::span<const guest::CopyRow<FlyingZizozoradRootCopy>>(kFlyingZizozoradAIMainCopies));
-    const std::pair<addr_t C::*, recomp_func_t*> families[] = {
-        {&C::hover_step, &guest::copy_entry<&flying_zizozorad_ai_hover_step>},
-        {&C::relocate_plan, &guest::copy_entry<&flying_zizozorad_ai_relocate_plan>},
-        {&C::relocate_start, &guest::copy_entry<&flying_zizozorad_ai_relocate_start>},
-        {&C::relocate_step, &guest::copy_entry<&flying_zizozorad_ai_relocate_step>},
-        {&C::cast_watch, &guest::copy_entry<&flying_zizozorad_ai_cast_watch>},
-        {&C::cast_release, &guest::copy_entry<&flying_zizozorad_ai_cast_release>},
-        {&C::cast_recover, &guest::copy_entry<&flying_zizozorad_ai_cast_recover>},
-        {&C::cooldown_step, &guest::copy_entry<&flying_zizozorad_ai_cooldown_step>}};
-    ASSERT_EQ(std::size(kFlyingZizozoradAIMainCopies), 2u);
-    for (const auto& row : kFlyingZizozoradAIMainCopies) {
-      guest::testing::make_section_resident(row.section, sections.at(row.section));
-      for (const auto& [callee, entry] : families) {
-        const addr_t address = row.values.*callee;
-        EXPECT_EQ(recomp::overlays::find_function(address), entry) << "section " << row.section << " at " << address;
-      }
-    }
-  });
+  const FamilyEntry families[] = {{&C::hover_step, &guest::copy_entry<&flying_zizozorad_ai_hover_step>},
+                                  {&C::relocate_plan, &guest::copy_entry<&flying_zizozorad_ai_relocate_plan>},
+                                  {&C::relocate_start, &guest::copy_entry<&flying_zizozorad_ai_relocate_start>},
+                                  {&C::relocate_step, &guest::copy_entry<&flying_zizozorad_ai_relocate_step>},
+                                  {&C::cast_watch, &guest::copy_entry<&flying_zizozorad_ai_cast_watch>},
+                                  {&C::cast_release, &guest::copy_entry<&flying_zizozorad_ai_cast_release>},
+                                  {&C::cast_recover, &guest::copy_entry<&flying_zizozorad_ai_cast_recover>},
+                                  {&C::cooldown_step, &guest::copy_entry<&flying_zizozorad_ai_cooldown_step>}};
+  ASSERT_EQ(std::size(kFlyingZizozoradAIMainCopies), 2u);
+  expect_callees_in_root_section(families);
 }
 
 // Every room's root runs the handler of the state and then each successor of its chain the

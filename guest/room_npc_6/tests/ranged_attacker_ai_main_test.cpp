@@ -15,9 +15,8 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "platform/testing/child_process.h"
 #include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_npc_6/ranged_attacker.h"
@@ -56,82 +55,72 @@ enum Callee {
 };
 constexpr bool takes_script_alone(int i) { return i >= kWaitResume && i != kWindupStart; }
 
-struct Calls {
-  std::vector<int> order;
-  std::map<int, int32_t> sets;
-  std::vector<std::string> faults;
-  float distance = 0.0f;
-};
-Calls calls;
-
-template <int I>
-void stand_in(uint8_t* rdram, recomp_context* ctx) {
-  calls.order.push_back(I);
-  const std::string who = "handler " + std::to_string(I);
-  if (static_cast<addr_t>(ctx->r4) != kScript)
-    calls.faults.push_back(who + ": not the script");
-  if (!takes_script_alone(I)) {
-    addr_t view_at = static_cast<addr_t>(ctx->r6);
-    if (I == kWindupStart) {
-      // The chase test's radius and look-ahead as their bit patterns, then the view.
-      if (static_cast<uint32_t>(ctx->r5) != std::bit_cast<uint32_t>(120.0f) ||
-          static_cast<uint32_t>(ctx->r6) != std::bit_cast<uint32_t>(30.0f))
-        calls.faults.push_back(who + ": not the chase test's radius and look-ahead");
-      view_at = static_cast<addr_t>(ctx->r7);
-    } else if (static_cast<addr_t>(ctx->r5) != kSettings) {
-      calls.faults.push_back(who + ": not the settings");
-    }
-    const AiTerritoryView view(rdram, view_at);
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
-        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
-        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
-        view.height_band() != 40.0f || view.flags() != 0)
-      calls.faults.push_back(who + ": the view differs");
+struct RangedAttacker {
+  using Copy = RangedAttackRootCopy;
+  static constexpr auto kRoot = &RangedAttackAI_Main;
+  static std::span<const guest::CopyRow<Copy>> copies() { return kRangedAttackAIMainCopies; }
+  static constexpr size_t kCopyCount = 10;
+  static constexpr int kCallees = game::kCallees;
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 40.0f, kEnemy, kArgs};
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
+    if (handler != kWindupStart)
+      return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, takes_script_alone(handler));
+    // The chase test's radius and look-ahead as their bit patterns, then the view.
+    const std::string who = "handler " + std::to_string(handler);
+    if (static_cast<addr_t>(ctx->r4) != kScript)
+      faults.push_back(who + ": not the script");
+    if (static_cast<uint32_t>(ctx->r5) != std::bit_cast<uint32_t>(120.0f) ||
+        static_cast<uint32_t>(ctx->r6) != std::bit_cast<uint32_t>(30.0f))
+      faults.push_back(who + ": not the chase test's radius and look-ahead");
+    testing::check_territory_view(rdram, static_cast<addr_t>(ctx->r7), kFrame, who, faults);
   }
-  if (const auto set = calls.sets.find(I); set != calls.sets.end())
-    ai_state(ScriptInstance(rdram, kScript)) = set->second;
-}
+  static void stand_in_at(const Copy& copy);
+};
+using Calls = testing::HandlerCalls;
+Calls& calls = testing::handler_calls<RangedAttacker>;
+constexpr auto kStandIns = testing::recording_stand_ins<RangedAttacker>();
+float player_distance = 0.0f;  // what the distance stand-in answers
 
-template <size_t... I>
-constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
-  return {&stand_in<static_cast<int>(I)>...};
-}
-constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
-
-NpcRecord find_attacker(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 4);
-  return NpcRecord(rdram, kNpc);
-}
 float distance(guest::Rdram, float x1, float z1, float x2, float z2) {
   if (x1 != 14.5f || z1 != 3.0f || x2 != -30.0f || z2 != 60.0f)
     calls.faults.push_back("the distance is not from the NPC to the player");
-  return calls.distance;
+  return player_distance;
 }
 
-class RangedAttackerRoot : public guest::testing::GuestTest {
+void RangedAttacker::stand_in_at(const Copy& copy) {
+  const std::array<addr_t, kCallees> at = {call::enemy_ai_roam_begin.address,
+                                           call::enemy_ai_roam.address,
+                                           call::enemy_ai_pause_begin.address,
+                                           call::enemy_ai_pause.address,
+                                           call::enemy_ai_notice_begin.address,
+                                           call::enemy_ai_notice.address,
+                                           call::enemy_ai_pursue_begin.address,
+                                           call::enemy_ai_pursue.address,
+                                           call::enemy_ai_lose_track.address,
+                                           call::enemy_ai_wait_resume.address,
+                                           copy.windup_start,
+                                           copy.windup_step,
+                                           copy.recover_start,
+                                           copy.watch_projectile,
+                                           copy.countdown};
+  for (size_t i = 0; i < at.size(); ++i)
+    recomp::overlays::replace_function(at[i], kStandIns[i]);
+  recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<4, kNpc>>);
+  recomp::overlays::replace_function(call::planar_distance.address, &guest::entry<&distance>);
+}
+
+class RangedAttackerRoot : public testing::BehaviourRootTest<RangedAttacker> {
  protected:
   void lay_out(int32_t state) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
+    lay_out_frame(state, 4, {-75, 310, 90, 40, 1});
     ai_counter(script) = 77;
-    enemy.npc_id() = 4;
-    enemy.territory() = kTerritory;
     enemy.animations() = kAnimations;
     for (int i = 0; i < 16; ++i)
       enemy.animation(i) = 0x00C30000 + i;
     enemy.ai_flags() = 0x2001;
     enemy.flags() = 0x00000100;
     const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 40;
-    territory.detect_shape() = 1;
     territory.airborne() = 0;
     npc.flags() = 0x00000A09;
     npc.state_timer() = 12;
@@ -142,49 +131,6 @@ class RangedAttackerRoot : public guest::testing::GuestTest {
     player_record_ptr.pointer(rdram) = player_record.address;
     player_record(rdram).pos_x() = -30.0f;
     player_record(rdram).pos_z() = 60.0f;
-  }
-  int32_t call_root(addr_t address, bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, script, initial);
-  }
-  static void stand_in_at(const RangedAttackRootCopy& copy) {
-    const std::array<addr_t, kCallees> at = {call::enemy_ai_roam_begin.address,
-                                             call::enemy_ai_roam.address,
-                                             call::enemy_ai_pause_begin.address,
-                                             call::enemy_ai_pause.address,
-                                             call::enemy_ai_notice_begin.address,
-                                             call::enemy_ai_notice.address,
-                                             call::enemy_ai_pursue_begin.address,
-                                             call::enemy_ai_pursue.address,
-                                             call::enemy_ai_lose_track.address,
-                                             call::enemy_ai_wait_resume.address,
-                                             copy.windup_start,
-                                             copy.windup_step,
-                                             copy.recover_start,
-                                             copy.watch_projectile,
-                                             copy.countdown};
-    for (size_t i = 0; i < at.size(); ++i)
-      recomp::overlays::replace_function(at[i], kStandIns[i]);
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_attacker>);
-    recomp::overlays::replace_function(call::planar_distance.address, &guest::entry<&distance>);
-  }
-  // Runs `check` in a child for every room's copy, its section resident and its callees
-  // stand-ins (one child a room: a stand-in stays at its address for the process).
-  template <class Check>
-  void for_every_copy(Check check) {
-    ASSERT_EQ(std::size(kRangedAttackAIMainCopies), 10u);
-    for (const auto& row : kRangedAttackAIMainCopies) {
-      EXPECT_CHILD_OK([&] {
-        const auto sections = guest::testing::bind_copy_sections(
-            std::span<const guest::CopyRow<RangedAttackRootCopy>>(kRangedAttackAIMainCopies));
-        ASSERT_TRUE(guest::testing::expect_copy_entry<&RangedAttackAI_Main>(row, sections));
-        stand_in_at(row.values);
-        check(row);
-      });
-    }
-  }
-  void expect_calls(const std::vector<int>& runs, const std::string& where) {
-    EXPECT_EQ(calls.order, runs) << where;
-    EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
   }
 
   const ScriptInstance script{rdram, kScript};
@@ -248,7 +194,7 @@ TEST_F(RangedAttackerRoot, TheCopyRunsTheHandlersOfItsState) {
       enemy.vars(0) = c.close_range;
       calls = Calls{};
       calls.sets = c.sets;
-      calls.distance = c.distance;
+      player_distance = c.distance;
       EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
       expect_calls(c.runs, where);
       // A later call without a suspend request sets nothing up.
@@ -291,7 +237,7 @@ TEST_F(RangedAttackerRoot, SetUpOnTheFirstCallAndOnASuspendRequest) {
       enemy.ai_flags() = s.ai_flags;
       EnemyTerritoryRecord(rdram, kTerritory).airborne() = s.airborne;
       calls = Calls{};
-      calls.distance = 250.0f;
+      player_distance = 250.0f;
       EXPECT_EQ(call_root(row.address, s.initial), kScriptBlocked) << where;
       expect_calls(s.runs, where);
       EXPECT_EQ(ai_state(script), s.state_after) << where;

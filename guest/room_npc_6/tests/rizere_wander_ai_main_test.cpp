@@ -13,9 +13,8 @@
 
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "room_npc_6/rizere_behaviour.h"
 #include "script_interpreter/native.h"
@@ -50,87 +49,58 @@ enum Callee {
   kCallees
 };
 
-struct Calls {
-  std::vector<int> order;
-  std::map<int, int32_t> sets;
-  std::vector<std::string> faults;
-};
-Calls calls;
-
-template <int I>
-void stand_in(uint8_t* rdram, recomp_context* ctx) {
-  calls.order.push_back(I);
-  if (static_cast<addr_t>(ctx->r4) != kScript)
-    calls.faults.push_back("handler " + std::to_string(I) + ": not the script");
-  if (I != kWaitResume) {
-    if (static_cast<addr_t>(ctx->r5) != kSettings)
-      calls.faults.push_back("handler " + std::to_string(I) + ": not the settings");
-    const AiTerritoryView view(rdram, static_cast<addr_t>(ctx->r6));
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
-        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
-        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
-        view.height_band() != 65.0f || view.flags() != 0)
-      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+struct RizEreWander {
+  using Copy = RizEreWanderRootCopy;
+  static constexpr auto kRoot = &RizEreWanderAI_Main;
+  static std::span<const guest::CopyRow<Copy>> copies() { return kRizEreWanderAIMainCopies; }
+  static constexpr int kCallees = game::kCallees;
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 65.0f, kEnemy, kArgs};
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
+    testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
-  if (const auto set = calls.sets.find(I); set != calls.sets.end())
-    ai_state(ScriptInstance(rdram, kScript)) = set->second;
-}
-
-template <size_t... I>
-constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
-  return {&stand_in<static_cast<int>(I)>...};
-}
-constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
-
-NpcRecord find_rizere(guest::Rdram rdram, int32_t id) {
-  EXPECT_EQ(id, 4);
-  return NpcRecord(rdram, kNpc);
-}
-
-// The floor below the start point, and what the probe was given.
-struct Floor {
-  bool hit = false;
-  float height = 0.0f;
-  std::vector<std::array<float, 4>> probes;  // x, y, z, length
-  std::vector<uint32_t> masks;
+  static void stand_in_at(const Copy& copy);
 };
-Floor floor_answer;
-int32_t probe_floor(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t y, addr_t z, addr_t length) {
-  floor_answer.masks.push_back(mask);
-  floor_answer.probes.push_back({guest::load<float>(rdram, x), guest::load<float>(rdram, y), guest::load<float>(rdram, z),
-                                 guest::load<float>(rdram, length)});
-  if (!floor_answer.hit)
-    return 0;
-  guest::store<float>(rdram, y, floor_answer.height);
-  return 1;
+using Calls = testing::HandlerCalls;
+Calls& calls = testing::handler_calls<RizEreWander>;
+constexpr auto kStandIns = testing::recording_stand_ins<RizEreWander>();
+
+using testing::Floor;
+using testing::floor_answer;
+using testing::probe_floor;
+
+void RizEreWander::stand_in_at(const Copy& copy) {
+  const std::array<addr_t, kCallees> at = {call::enemy_ai_roam_begin.address,
+                                           call::enemy_ai_roam.address,
+                                           call::enemy_ai_pause_begin.address,
+                                           call::enemy_ai_pause.address,
+                                           call::enemy_ai_notice_begin.address,
+                                           call::enemy_ai_notice.address,
+                                           call::enemy_ai_pursue_begin.address,
+                                           call::enemy_ai_pursue.address,
+                                           copy.give_up_start,
+                                           copy.give_up_first_run,
+                                           copy.give_up_second_run,
+                                           copy.give_up_rest,
+                                           call::enemy_ai_wait_resume.address};
+  for (size_t i = 0; i < at.size(); ++i)
+    recomp::overlays::replace_function(at[i], kStandIns[i]);
+  recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<4, kNpc>>);
+  recomp::overlays::replace_function(call::test_floor_two_rays.address, &guest::entry<&probe_floor>);
 }
 
-class RizEreWanderRoot : public guest::testing::GuestTest {
+class RizEreWanderRoot : public testing::BehaviourRootTest<RizEreWander> {
  protected:
   void lay_out(int32_t state) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
+    lay_out_frame(state, 4, {-75, 310, 90, 40, 1});
     const ScriptInstance script(rdram, kScript);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
     ai_counter(script) = 77;
     const EnemyRecord enemy(rdram, kEnemy);
-    enemy.npc_id() = 4;
-    enemy.territory() = kTerritory;
     enemy.animations() = kAnimations;
     for (int i = 0; i < 16; ++i)
       enemy.animation(i) = 0x00C30000 + i;
     enemy.ai_flags() = 0x2001;
     enemy.flags() = 0x00000100;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 40;
-    territory.detect_shape() = 1;
     const NpcRecord npc(rdram, kNpc);
     npc.flags() = 0x00000A01;
     npc.state_timer() = 12;
@@ -140,57 +110,17 @@ class RizEreWanderRoot : public guest::testing::GuestTest {
     npc.collision_mask() = 0x40000;
     floor_answer = Floor{};
   }
-  int32_t call_root(addr_t address, bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
-  }
-  static void stand_in_at(const RizEreWanderRootCopy& copy) {
-    const std::array<addr_t, kCallees> at = {
-        call::enemy_ai_roam_begin.address,   call::enemy_ai_roam.address,   call::enemy_ai_pause_begin.address,
-        call::enemy_ai_pause.address,        call::enemy_ai_notice_begin.address, call::enemy_ai_notice.address,
-        call::enemy_ai_pursue_begin.address, call::enemy_ai_pursue.address, copy.give_up_start,
-        copy.give_up_first_run,              copy.give_up_second_run,       copy.give_up_rest,
-        call::enemy_ai_wait_resume.address};
-    for (size_t i = 0; i < at.size(); ++i)
-      recomp::overlays::replace_function(at[i], kStandIns[i]);
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_rizere>);
-    recomp::overlays::replace_function(call::test_floor_two_rays.address, &guest::entry<&probe_floor>);
-  }
-  // Runs `check` in a child for every room's copy, its section resident and its callees
-  // stand-ins (one child a room: a stand-in stays at its address for the process).
-  template <class Check>
-  void for_every_copy(Check check) {
-    for (const auto& row : kRizEreWanderAIMainCopies) {
-      EXPECT_CHILD_OK([&] {
-        const auto sections = guest::testing::bind_copy_sections(
-            std::span<const guest::CopyRow<RizEreWanderRootCopy>>(kRizEreWanderAIMainCopies));
-        ASSERT_TRUE(guest::testing::expect_copy_entry<&RizEreWanderAI_Main>(row, sections));
-        stand_in_at(row.values);
-        check(row);
-      });
-    }
-  }
 };
 
 // Through the lookup, every give-up address a room's root names is that family's copy,
 // registered in the root's own section.
 TEST_F(RizEreWanderRoot, EveryGiveUpCalleeIsItsFamilysCopyInTheRootsSection) {
-  EXPECT_CHILD_OK([&] {
-    const auto sections = guest::testing::bind_copy_sections(
-        std::span<const guest::CopyRow<RizEreWanderRootCopy>>(kRizEreWanderAIMainCopies));
-    const std::pair<addr_t RizEreWanderRootCopy::*, recomp_func_t*> families[] = {
-        {&RizEreWanderRootCopy::give_up_start, &guest::copy_entry<&rizere_ai_give_up_start>},
-        {&RizEreWanderRootCopy::give_up_first_run, &guest::copy_entry<&rizere_ai_give_up_first_run_step>},
-        {&RizEreWanderRootCopy::give_up_second_run, &guest::copy_entry<&rizere_ai_give_up_second_run_step>},
-        {&RizEreWanderRootCopy::give_up_rest, &guest::copy_entry<&rizere_ai_give_up_rest_step>}};
-    for (const auto& row : kRizEreWanderAIMainCopies) {
-      guest::testing::make_section_resident(row.section, sections.at(row.section));
-      for (const auto& [callee, entry] : families) {
-        const addr_t address = row.values.*callee;
-        const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(address);
-        EXPECT_EQ(recomp::overlays::find_function(address), entry) << where;
-      }
-    }
-  });
+  const FamilyEntry families[] = {
+      {&RizEreWanderRootCopy::give_up_start, &guest::copy_entry<&rizere_ai_give_up_start>},
+      {&RizEreWanderRootCopy::give_up_first_run, &guest::copy_entry<&rizere_ai_give_up_first_run_step>},
+      {&RizEreWanderRootCopy::give_up_second_run, &guest::copy_entry<&rizere_ai_give_up_second_run_step>},
+      {&RizEreWanderRootCopy::give_up_rest, &guest::copy_entry<&rizere_ai_give_up_rest_step>}};
+  expect_callees_in_root_section(families);
 }
 
 struct DispatchCase {
