@@ -148,11 +148,13 @@ int window_token;
 zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
 zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {&window_token, 1}; }
 std::chrono::steady_clock::time_point started;
-// Runs until six frames were drawn, or, overfilling, until the list was overfilled and
-// the retraces went on well past the steps (the frame thread parked); the deadline is
-// one only a hang reaches.
+// Runs until six frames were drawn, or, overfilling, until the list was overfilled, the
+// two frames before it reached the renderer (on a busy machine their tasks can come
+// later than ten retraces), and the retraces went on well past the steps (the frame
+// thread parked); the deadline is one only a hang reaches.
 void pump(zuvududezi::GraphicsHandle) {
-  const bool enough = observed.overfull ? observed.extra_draws >= 3 && observed.rdram != nullptr &&
+  const bool enough = observed.overfull ? observed.extra_draws >= 3 && observed.main_lists >= 2 &&
+                                              observed.rdram != nullptr &&
                                               sched_retrace_counter(observed.rdram) >
                                                   2u * game_status(observed.rdram).step_counter() + 10
                                         : observed.main_lists >= 6;
