@@ -85,25 +85,7 @@ void AvoidPlayer::stand_in_at(const Copy& copy) {
 
 class AvoidPlayerRoot : public testing::BehaviourRootTest<AvoidPlayer> {
  protected:
-  void lay_out(int32_t state) {
-    lay_out_frame(state, 4, {-75, 310, 90, 40, 1});
-    const ScriptInstance script(rdram, kScript);
-    ai_counter(script) = 77;
-    const EnemyRecord enemy(rdram, kEnemy);
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00C30000 + i;
-    enemy.ai_flags() = 0x2001;
-    enemy.flags() = 0x00000100;
-    const NpcRecord npc(rdram, kNpc);
-    npc.flags() = 0x00000A01;
-    npc.state_timer() = 12;
-    npc.animation() = 0x00C40009;
-    npc.pos().x() = 14.5f, npc.pos().y() = -20.0f, npc.pos().z() = 3.0f;
-    npc.collision_height() = 26;
-    npc.collision_mask() = 0x40000;
-    floor_answer = Floor{};
-  }
+  void lay_out(int32_t state) { lay_out_ground_scene(state, kAnimations, kNpc); }
 };
 
 // Through the lookup, every address a room's root names is that family's copy,

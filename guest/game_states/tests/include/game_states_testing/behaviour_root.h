@@ -173,6 +173,28 @@ class BehaviourRootTest : public guest::testing::GuestTest {
     territory.detect_shape() = area.shape;
   }
 
+  // lay_out_frame, then the ground roamers' scene: the script's counter, the enemy's
+  // animation table at `animations` and its flags, and the NPC at `npc` standing at its
+  // place with its collision, the floor probe answering no floor.
+  void lay_out_ground_scene(int32_t state, guest::addr_t animations, guest::addr_t npc_address) {
+    lay_out_frame(state, 4, {-75, 310, 90, 40, 1});
+    ai_counter(ScriptInstance(rdram, Family::kFrame.script)) = 77;
+    const EnemyRecord enemy(rdram, Family::kFrame.enemy);
+    enemy.animations() = animations;
+    for (int i = 0; i < 16; ++i)
+      enemy.animation(i) = 0x00C30000 + i;
+    enemy.ai_flags() = 0x2001;
+    enemy.flags() = 0x00000100;
+    const NpcRecord npc(rdram, npc_address);
+    npc.flags() = 0x00000A01;
+    npc.state_timer() = 12;
+    npc.animation() = 0x00C40009;
+    npc.pos().x() = 14.5f, npc.pos().y() = -20.0f, npc.pos().z() = 3.0f;
+    npc.collision_height() = 26;
+    npc.collision_mask() = 0x40000;
+    floor_answer = Floor{};
+  }
+
   // Runs `check` in a child for every room's copy, its section resident and its callees
   // stand-ins (one child a room: a stand-in stays at its address for the process, and one
   // room's root may lie where another room's handler does).
