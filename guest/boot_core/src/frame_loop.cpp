@@ -236,7 +236,7 @@ void draw_frozen_frame_transition(guest::Rdram rdram) {
   using gbi::TexelSize;
   // The mask is 64 x 8 8-bit intensities, loaded as such and read as 4-bit ones.
   const gbi::Command fixed[] = {
-      gbi::set_depth_image(depth_buffer(rdram) + 0x80000000),
+      gbi::set_depth_image(gfx_physical(depth_buffer(rdram))),
       frame_color_image(call::osVirtualToPhysical_recomp(rdram, frozen_frame_buffer(rdram))),
       kFullScreenScissor,
       gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),

@@ -29,10 +29,10 @@ void append_fill(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t
 void append_normal_list(guest::Rdram rdram) {
   const uint32_t z = depth_buffer(rdram);
   const gbi::Command clear_depth[] = {
-      gbi::set_depth_image(z - 0x80000000),
+      gbi::set_depth_image(gfx_physical(z)),
       gbi::set_cycle_type(CycleType::Fill),
       gbi::set_render_mode(0),
-      frame_color_image(z - 0x80000000),
+      frame_color_image(gfx_physical(z)),
       gbi::set_fill_color(0xFFFCFFFC),
       kFullScreenFill,
       gbi::pipe_sync(),

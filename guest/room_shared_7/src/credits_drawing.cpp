@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kPhysicalBase = 0x80000000;
 constexpr int32_t kCreditsFont = 1;
 // Shading, culling, fog, lighting, texture generation and level of detail off; shading
 // and smooth shading on; depth and clipping as they were.
@@ -27,7 +26,7 @@ void credits_draw_lines(guest::Rdram rdram, const CreditsDrawCopy& copy) {
   // Each of the frame's two display contexts has its own projection slot.
   const guest::addr_t slot = copy.projections + 64u * display_list_pool_index(rdram);
   call::mtx_ortho(rdram, FixedMatrix(rdram, slot), 0.0f, 320.0f, -240.0f, 0.0f, -100.0f, 100.0f, 1.0f);
-  gfx_append(rdram, load_projection(slot - kPhysicalBase));
+  gfx_append(rdram, load_projection(gfx_physical(slot)));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::clear_geometry_mode(kClearedGeometry));
   gfx_append(rdram, gbi::set_geometry_mode(kSetGeometry));

@@ -19,7 +19,6 @@ namespace credits {
 
 namespace {
 
-constexpr uint32_t kPhysical = 0x80000000;
 constexpr float kOpaque = 255.0f;
 
 void form(guest::Rdram rdram, FloatMatrix work, FloatMatrix placement, const Product& product) {
@@ -36,7 +35,7 @@ void form(guest::Rdram rdram, FloatMatrix work, FloatMatrix placement, const Pro
 void push_placement(guest::Rdram rdram, FloatMatrix placement) {
   const guest::addr_t slot = take_matrix_slot(rdram);
   call::mtx_f_to_fixed(rdram, placement, FixedMatrix(rdram, slot));
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, slot - kPhysical));
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot)));
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ inline void gfx_append(guest::Rdram rdram, std::span<const gbi::Command> command
     gfx_append(rdram, command);
 }
 
+// The physical address a display-list command carries for a guest address of the
+// direct-mapped window (0x80000000 on).
+constexpr uint32_t gfx_physical(guest::addr_t address) { return address - 0x80000000u; }
+
 // The frame's colour image: the 320-wide 16-bit RGBA framebuffer at a physical address.
 constexpr gbi::Command frame_color_image(uint32_t address) {
   return gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 320, address);

@@ -33,7 +33,7 @@ inline DrawQueueEntry queue_facing_effect_draw(guest::Rdram rdram, EffectObject 
 inline void open_effect_gfx(guest::Rdram rdram, EffectObject effect) {
   const EffectCodeSlot slot(rdram, effect.code_slot());
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::segment(kEffectGraphicsSegment, slot.graphics() - 0x80000000u));
+  gfx_append(rdram, gbi::segment(kEffectGraphicsSegment, gfx_physical(slot.graphics())));
 }
 
 // A rotation by the negated yaw of the current camera about the vertical axis.

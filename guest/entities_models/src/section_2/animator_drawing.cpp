@@ -76,7 +76,7 @@ guest::addr_t vertex_list_copy(guest::Rdram rdram, ModelAnimator animator, Anima
 void appendGfx_animator(guest::Rdram rdram, ModelAnimator animator) {
   if (animator.segment_base() != 0)
     gfx_append(rdram, gbi::segment(static_cast<uint32_t>(animator_segment_number(rdram)),
-                                   animator.segment_base() + 0x80000000u));
+                                   gfx_physical(animator.segment_base())));
   const guest::addr_t slot = take_matrix_slot(rdram);
   for (uint32_t i = 0; i < FixedMatrix::kSize; i += 4)
     guest::store<uint32_t>(rdram, slot + i, guest::load<uint32_t>(rdram, animator.transform().address() + i));

@@ -226,7 +226,7 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
       gfx_append(rdram,
                  gbi::move_word(gbi::kMoveWordSegment,
                                 static_cast<uint16_t>(static_cast<uint32_t>(entity_model_segment_number(rdram)) * 4),
-                                model.segment_base() + 0x80000000u));
+                                gfx_physical(model.segment_base())));
     }
     gfx_append(rdram, gbi::pipe_sync());
     if (model.setup_callback() != 0)

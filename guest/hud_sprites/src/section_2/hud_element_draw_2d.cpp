@@ -343,7 +343,7 @@ GUEST_FUNCTION(guest::kSection2, 0x801447C4, hud_element_draw_batched)
 void hud_elements_draw_back(guest::Rdram rdram) {
   const int32_t frame = hud_frame_counter(rdram) + 1;
   hud_frame_counter(rdram) = frame > kHudFrameSets - 1 ? 0 : frame;
-  gfx_append(rdram, gbi::call_list(hud_physical(kHudBackSetupList)));
+  gfx_append(rdram, gbi::call_list(gfx_physical(kHudBackSetupList)));
   constexpr uint32_t kSkipped = HudElement::kFrozen | HudElement::kLatePass | HudElement::kManual |
                                 HudElement::kHasTransform | HudElement::kHidden | HudElement::kMasked |
                                 HudElement::kCamera1;
@@ -359,7 +359,7 @@ void hud_elements_draw_back(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x80142210, hud_elements_draw_back)
 
 void hud_elements_draw_front(guest::Rdram rdram) {
-  gfx_append(rdram, gbi::call_list(hud_physical(kHudFrontSetupList)));
+  gfx_append(rdram, gbi::call_list(gfx_physical(kHudFrontSetupList)));
   constexpr uint32_t kSkipped =
       HudElement::kFrozen | HudElement::kManual | HudElement::kHasTransform | HudElement::kHidden | HudElement::kMasked;
   std::array<int32_t, kHudElementSlots> list;

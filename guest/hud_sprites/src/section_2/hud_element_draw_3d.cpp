@@ -236,7 +236,7 @@ void hud_element_emit_3d(guest::Rdram rdram, HudElement e) {
 
   const FixedMatrix fixed(rdram, take_matrix_slot(rdram));
   call::mtx_f_to_fixed(rdram, m, fixed);
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, hud_physical(fixed.address())));
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(fixed.address())));
 
   if ((flags & HudElement::kFormatIA8) != 0) {
     append_quad(rdram, e, t, w, h);

@@ -6,14 +6,11 @@
 #include <array>
 #include <utility>
 
+#include "boot_core/display_list.h"
 #include "gbi/commands.h"
 #include "hud_sprites/hud_elements.h"
 
 namespace game {
-
-// The physical address a display list names for a guest address of the direct-mapped
-// window.
-constexpr uint32_t hud_physical(guest::addr_t address) { return address - 0x80000000u; }
 
 // The scissor inset of the HUD: (12, 20)-(308, 220).
 inline constexpr gbi::Command kHudScissor = gbi::set_scissor({0, 12 * 4, 20 * 4, 308 * 4, 220 * 4});

@@ -70,7 +70,7 @@ inline void append_shaded_tiles(guest::Rdram rdram, uint16_t line, gbi::TileFiel
 }
 
 // A matrix pushed and multiplied onto the model view.
-inline gbi::Command push_matrix(guest::addr_t matrix) { return gbi::matrix(0, matrix - 0x80000000u); }
+inline gbi::Command push_matrix(guest::addr_t matrix) { return gbi::matrix(0, gfx_physical(matrix)); }
 
 // The current sprite shading profile's flags (0 when no profile is selected).
 inline uint16_t shading_flags(guest::Rdram rdram) {

@@ -205,7 +205,7 @@ void sprite_draw_raster(guest::Rdram rdram, SpriteRaster raster, float x, float 
   }
   const guest::addr_t fixed = take_matrix_slot(rdram);
   mtx_f_to_fixed(rdram, w, FixedMatrix(rdram, fixed));
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed - 0x80000000));
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(fixed)));
 
   const int32_t alpha = static_cast<int32_t>(flags & 0xFF);
   if ((shading_profile_current(rdram).flags() & ShadingProfile::kShaded) != 0) {

@@ -1,15 +1,13 @@
 #pragma once
 
-// Helpers the message drawing files share: the physical address a display list names,
-// and the next matrix slot of the frame.
+// Helpers the message drawing files share: the next matrix slot of the frame and the
+// full-width panel.
 
 #include "boot_core/display_list.h"
 #include "guest/memory.h"
 #include "system_library/matrix.h"
 
 namespace game {
-
-inline uint32_t gfx_physical(guest::addr_t address) { return address - 0x80000000u; }
 
 // Takes the next 64-byte matrix slot of the frame's pool.
 inline FixedMatrix next_message_matrix(guest::Rdram rdram) {
