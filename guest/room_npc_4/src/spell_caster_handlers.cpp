@@ -1,8 +1,9 @@
 // The spell casters' watch start and wind-up wait, one body each for every room's copy,
 // and their registration in the rooms.
 
-#include "calls/game_states.h"
 #include "room_npc_4/spell_caster.h"
+
+#include "calls/game_states.h"
 
 namespace game {
 

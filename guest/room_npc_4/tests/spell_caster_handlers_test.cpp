@@ -72,11 +72,10 @@ class SpellCasterHandlers : public guest::testing::GuestTest {
 // start of state 20 (40 frames, state 21) and the shorter one of state 10 (30, state 11).
 TEST_F(SpellCasterHandlers, WatchStartLoadsItsCopysTimerAndStateWhateverBothHeld) {
   EXPECT_CHILD_OK([&] {
-    const std::map<std::pair<size_t, addr_t>, std::pair<int16_t, int32_t>> expected = {
-        {{473, 0x80241AB4}, {40, 21}},
-        {{473, 0x802411C4}, {30, 11}},
-        {{485, 0x80242D00}, {40, 21}},
-        {{485, 0x80242410}, {30, 11}}};
+    const std::map<std::pair<size_t, addr_t>, std::pair<int16_t, int32_t>> expected = {{{473, 0x80241AB4}, {40, 21}},
+                                                                                       {{473, 0x802411C4}, {30, 11}},
+                                                                                       {{485, 0x80242D00}, {40, 21}},
+                                                                                       {{485, 0x80242410}, {30, 11}}};
     ASSERT_EQ(std::size(kSpellCasterWatchStartCopies), expected.size());
     for_every_copy<&spell_caster_watch_start>(
         std::span<const guest::CopyRow<SpellCasterWatchStartCopy>>(kSpellCasterWatchStartCopies),
@@ -105,8 +104,8 @@ TEST_F(SpellCasterHandlers, WindupWaitTakesTheCastPoseOnceTheTimerRunsOut) {
       bool poses;
       int16_t waiting;  // the timer after a call that does not pose
     };
-    constexpr Case kCases[] = {{15, false, 14}, {2, false, 1}, {1, true, 0}, {0, true, 0},
-                               {-32767, true, 0}, {-32768, false, 32767}};
+    constexpr Case kCases[] = {{15, false, 14}, {2, false, 1},     {1, true, 0},
+                               {0, true, 0},    {-32767, true, 0}, {-32768, false, 32767}};
     for_every_copy<&spell_caster_windup_wait>(
         std::span<const guest::CopyRow<SpellCasterWindupWaitCopy>>(kSpellCasterWindupWaitCopies),
         [&](const auto& row, const std::string& where) {

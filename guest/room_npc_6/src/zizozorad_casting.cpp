@@ -1,8 +1,9 @@
 // The ground spell caster's recovery after a cast, one body for every room's copy, and its
 // registration in the rooms.
 
-#include "calls/game_states.h"
 #include "room_npc_6/zizozorad_casting.h"
+
+#include "calls/game_states.h"
 
 namespace game {
 
