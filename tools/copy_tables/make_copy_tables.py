@@ -836,6 +836,21 @@ BEHAVIOUR_FAMILIES = [
                           ('flying_zizozorad_ai_cast_release', [CAN_CAST]),
                           ('flying_zizozorad_ai_cast_recover', []),
                           ('flying_zizozorad_ai_cooldown_step', []))],
+    # The shared spell-caster handlers: the casters' description tells their copies by
+    # another name, shape by shape (the timer and the state each sets).
+    {'body': 'spell_caster_watch_start', 'heading': 'Services of Room NPC behaviours 4', 'reader': 'shape_passages',
+     'values': ['timer', 'next state'], 'line': r'^- `zizozorad_ai_cast_begin`:.*$',
+     'shapes': r'T = (\d+), S = (\d+) \(([^)]*)\)', 'counted_in': ['Spell-casting test and handlers'],
+     'own_counts': [(r'The second copy that (\w+) and (\w+) carry', lambda m: [('kSectionsHolding', 2, 0, 2)])]},
+    {'body': 'spell_caster_windup_wait', 'heading': 'Services of Room NPC behaviours 4', 'reader': 'shape_passages',
+     'values': ['cast-pose timer'], 'line': r'^- `zizozorad_ai_cast_countdown`:.*$',
+     'shapes': r'T = (\d+) in ([^.]*?)(?: and (?=T = )|\.)',
+     'uncounted': 'the only count, of the five rooms that carry it, takes in three whose copies no text places'},
+    # The ground spell caster's recovery after a cast: a row a function, a column a room.
+    {'body': 'zizozorad_ai_cast_recover', 'heading': 'Zizozorad spell casting', 'reader': 'function_rows',
+     'values': [], 'rooms_without_section': KPA_08, 'own_counts': [
+         # A column a room: one copy in each.
+         (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]},
     # Its root: the shared caster functions' addresses by room from the text, then its own
     # handlers' copies in its section.
     {'body': 'FlyingZizozoradAI_Main', 'heading': 'Flying spell-caster behaviour root', 'reader': 'function_rows',
@@ -1068,6 +1083,9 @@ COUNT_READERS = [
 # Statements about families' copies that count something other than their rows: the
 # families they speak of and the reason; they are listed, never checked.
 OTHER_COUNTS = [
+    (r'every one of the five rooms carries its own copy of four further functions',
+     ('spell_caster_watch_start', 'spell_caster_windup_wait'),
+     'three of the five rooms (kpa_03, kpa_08, kpa_51) are named without the addresses of their copies'),
     (r'112 copies each, in 109 room overlays and 3 battle areas',
      ('ScrollTexPanOffsets', 'ScrollTexPanOffsetsEveryStep'),
      'the 109 room copies of each lie in 107 room overlays (sections 450 and 452 hold two '
@@ -1702,6 +1720,32 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
     raise Failure(f'{name}: no table of functions by room')
 
 
+def read_shape_passages(family, text, rooms, unresolved):
+    """Copies told shape by shape in one sentence (the 'line' pattern, where another
+    description tells the function, perhaps under another name): each match of 'shapes'
+    in it gives a shape's values (its groups but the last, in the order of 'values') and,
+    in its last group, the passage that names that shape's copies by room and address
+    ('kpa_61 0x802411C4 and kpa_102 0x80242410'). A room the passage names without an
+    address is no copy of the text's."""
+    name = family['body']
+    line = re.search(family['line'], text, re.MULTILINE)
+    if not line:
+        raise Failure(f'{name}: no sentence that tells its shapes')
+    copies = []
+    for shape in re.finditer(family['shapes'], line[0]):
+        if len(shape.groups()) - 1 != len(family['values']):
+            raise Failure(f"{name}: a shape gives {len(shape.groups()) - 1} values, not {len(family['values'])}")
+        values = [number(v, f'{name} {what}') for v, what in zip(shape.groups()[:-1], family['values'])]
+        for room, address in re.findall(r'(\w+) (' + HEX + r')', shape.groups()[-1]):
+            if room not in rooms:
+                unresolved.append((name, room))
+                continue
+            copies.append((rooms[room], int(address, 16), values, room))
+    if not copies:
+        raise Failure(f'{name}: no copy in the sentence that tells its shapes')
+    return copies
+
+
 def read_service_callees(family, text, all_blocks, rooms, unresolved):
     """A function of one room told with its one copy ('a native script function at guest
     0x80241D70 in iwa_01's room overlay'), its values the addresses of the callees that the
@@ -2047,6 +2091,8 @@ def generate(texts):
             copies = read_function_rows(family, text, rooms, unresolved, all_blocks)
         elif family['reader'] == 'root_columns':
             copies = read_root_columns(family, text, all_blocks, rooms, unresolved)
+        elif family['reader'] == 'shape_passages':
+            copies = read_shape_passages(family, text, rooms, unresolved)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],

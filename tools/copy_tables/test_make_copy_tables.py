@@ -967,6 +967,32 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
             with self.assertRaisesRegex(gen.Failure, error):
                 run([broken], [family])
 
+    def test_a_sentence_of_shapes_gives_each_shape_its_copies_and_values(self):
+        family = {'body': 'shaped_fn', 'heading': 'Services', 'reader': 'shape_passages', 'values': ['timer', 'state'],
+                  'line': r'^- `other_name`:.*$', 'shapes': r'T = (\d+), S = (\d+) \(([^)]*)\)',
+                  'own_counts': [(r'two copies in abc_02', lambda m: [('kInSection', 501, 0, 2)])]}
+        text = ("# Unit 6.1: Services\n"
+                "- `first_name`: T = 9, S = 9 (abc_01 0x80240900).\n"
+                "- `other_name`: two shapes: T = 40, S = 21 (the rooms abc_03, abc_04, and the copies at abc_01 "
+                "0x80240100 and abc_02 0x80241100), and T = 30, S = 11 (abc_02 0x80241200, abc_05 0x80241300); "
+                "two copies in abc_02.\n"
+                "# Unit 6.2: Rooms\n| Room | Section |\n|---|---|\n| abc_01 | 500 |\n| abc_02 | 501 |\n")
+        files, review = run([text], [family])
+        rows = [line for line in files['shaped_fn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        # Rooms named without an address (abc_03, abc_04) are no copies; a room with an address
+        # and no section (abc_05) is listed.
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240100, 0x00000028, 0x00000015)  // abc_01',
+                                'COPY_ROW(501, 0x80241100, 0x00000028, 0x00000015)  // abc_02',
+                                'COPY_ROW(501, 0x80241200, 0x0000001E, 0x0000000B)  // abc_02'])
+        self.assertIn('shaped_fn: no section for room abc_05', review)
+        for broken, changed, error in (
+                (text.replace('- `other_name`:', '- `other_name` is'), family, 'no sentence that tells its shapes'),
+                (text.replace('T = 40', 'T = 4O').replace('T = 30', 'T = 3O'), family, 'no copy in the sentence'),
+                (text, dict(family, values=['timer']), 'a shape gives 2 values, not 1'),
+                (text.replace('0x80241200, abc_05', 'abc_05'), family, 'counts 2, the copies give 1')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([broken], [changed])
+
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
             run([LIST_TEXT], [LISTED, TABLED])

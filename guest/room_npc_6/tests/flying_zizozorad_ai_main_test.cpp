@@ -17,6 +17,7 @@
 #include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
 #include "recomp/overlays.h"
+#include "room_npc_4/spell_caster.h"
 #include "room_npc_6/flying_zizozorad.h"
 #include "script_interpreter/native.h"
 
@@ -91,9 +92,13 @@ class FlyingZizozoradRoot : public testing::BehaviourRootTest<FlyingZizozorad> {
 };
 
 // Through the lookup, every handler address a room's root calls is that room's copy of
-// the family the state table names, registered in the root's own section.
+// the family the state table names, registered in the root's own section: its own
+// handlers' and the shared caster handlers' (both shapes of the watch start).
 TEST_F(FlyingZizozoradRoot, EveryOwnCalleeIsItsFamilysCopyInTheRootsSection) {
-  const FamilyEntry families[] = {{&C::hover_step, &guest::copy_entry<&flying_zizozorad_ai_hover_step>},
+  const FamilyEntry families[] = {{&C::hover_begin, &guest::copy_entry<&spell_caster_watch_start>},
+                                  {&C::cast_begin, &guest::copy_entry<&spell_caster_watch_start>},
+                                  {&C::cast_countdown, &guest::copy_entry<&spell_caster_windup_wait>},
+                                  {&C::hover_step, &guest::copy_entry<&flying_zizozorad_ai_hover_step>},
                                   {&C::relocate_plan, &guest::copy_entry<&flying_zizozorad_ai_relocate_plan>},
                                   {&C::relocate_start, &guest::copy_entry<&flying_zizozorad_ai_relocate_start>},
                                   {&C::relocate_step, &guest::copy_entry<&flying_zizozorad_ai_relocate_step>},
