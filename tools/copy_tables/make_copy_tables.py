@@ -938,6 +938,35 @@ PATROL_FAMILIES.append(
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]})
 FAMILIES += PATROL_FAMILIES
 
+# The roots that drive the patrol handlers above: each copy calls the patrol (and tackle)
+# handlers' copies of its own section, the Riz Ere's also its room's give-up copies from
+# its row; the floating patroller's two handlers of its own share its table.
+PATROL_ROOT_FAMILIES = [
+    {'body': 'RizErePatrolAI_Main', 'heading': 'Patrolling Riz Ere behaviour root', 'reader': 'table',
+     'address': 'root at', 'values': ['State 14 at', 'State 15 at', 'State 16 at', 'State 17 at'],
+     'caller': 'RizErePatrolAI_Main',
+     'callees': ['patrol_ai_walk_start', 'patrol_ai_walk_step', 'ai_pause_start', 'patrol_ai_pause_step',
+                 'patrol_ai_next_point', 'ai_alert_hop_start', 'ai_alert_hop_step', 'ai_pursue_start',
+                 'ai_pursue_step'],
+     'own_counts': [(r'drives the patrolling Riz Ere enemies of (\w+) rooms',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Zid patrol behaviour', 'reader': 'table', 'address': f'`{name}`', 'values': [],
+       'own_counts': THREE_DEVOD_EZAVO_ROOMS}
+      for name in ('zid_ai_walk_step', 'zid_ai_pause_step')],
+    {'body': 'ZidPatrolAI_Main', 'heading': 'Zid patrol behaviour', 'reader': 'table', 'address': 'root',
+     'values': ['`zid_ai_walk_step`', '`zid_ai_pause_step`'], 'caller': 'ZidPatrolAI_Main',
+     'callees': ['patrol_ai_walk_start', 'ai_pause_start', 'patrol_ai_next_point'],
+     'own_counts': THREE_DEVOD_EZAVO_ROOMS},
+    {'body': 'RarirPatrolAI_Main', 'heading': 'Patrolling Rarir behaviour', 'reader': 'table', 'values': [],
+     'caller': 'RarirPatrolAI_Main',
+     'callees': ['patrol_ai_walk_start', 'patrol_ai_walk_step', 'ai_pause_start', 'patrol_ai_pause_step',
+                 'patrol_ai_next_point', 'tackle_windup_start', 'tackle_windup_step', 'tackle_dash_step',
+                 'tackle_recover_step'],
+     'own_counts': [(r'The behaviour exists in (\w+) rooms',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+]
+FAMILIES += PATROL_ROOT_FAMILIES
+
 # The ending-credits rooms' routines: tables with a column per room ('| Routine | end_00
 # (section 681) | end_01 (section 682) |'), a routine's copies in its row, its values and
 # callees in the rows that name them (in its own description or those of 'also'), a

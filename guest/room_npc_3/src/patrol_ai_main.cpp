@@ -40,19 +40,6 @@ constexpr PatrolState kPatrolStates[] = {
     {&PatrolRootCopy::rejoin_route, nullptr},                             // 15
 };
 
-// The view the handlers read: the territory's detection area, no random filter, the
-// patrol's height band.
-void build_patrol_view(AiTerritoryView view, PatrolTerritory territory) {
-  view.chance() = 0;
-  view.shape() = territory.detect_shape();
-  view.centre_x() = territory.detect_centre_x();
-  view.centre_z() = territory.detect_centre_z();
-  view.size_x() = territory.detect_size_x();
-  view.size_z() = territory.detect_size_z();
-  view.height_band() = kPatrolHeightBand;
-  view.flags() = 0;
-}
-
 // The NPC back on its feet: no timer, not airborne, standing, falling or not by the
 // territory, the suspend or the pursue-now request taken, on the floor below its top.
 void reset_patroller(guest::Rdram rdram, guest::Frame& frame, ScriptInstance script, EnemyRecord enemy, NpcRecord npc,
@@ -84,6 +71,17 @@ void reset_patroller(guest::Rdram rdram, guest::Frame& frame, ScriptInstance scr
 
 }  // namespace
 
+void build_patrol_territory_view(AiTerritoryView view, PatrolTerritory territory, float height_band) {
+  view.chance() = 0;
+  view.shape() = territory.detect_shape();
+  view.centre_x() = territory.detect_centre_x();
+  view.centre_z() = territory.detect_centre_z();
+  view.size_x() = territory.detect_size_x();
+  view.size_z() = territory.detect_size_z();
+  view.height_band() = height_band;
+  view.flags() = 0;
+}
+
 int32_t PatrolNoAttackAI_Main(guest::Rdram rdram, const PatrolRootCopy& copy, ScriptInstance script,
                               bool isInitialCall) {
   const EnemyRecord enemy = ai_enemy(script);
@@ -93,7 +91,7 @@ int32_t PatrolNoAttackAI_Main(guest::Rdram rdram, const PatrolRootCopy& copy, Sc
   const PatrolTerritory territory(rdram, enemy.territory());
   guest::Frame frame(rdram);
   const AiTerritoryView view = frame.alloc<AiTerritoryView>();
-  build_patrol_view(view, territory);
+  build_patrol_territory_view(view, territory, kPatrolHeightBand);
   if (isInitialCall || (enemy.ai_flags() & kEnemyAiRestartWaiting) != 0)
     reset_patroller(rdram, frame, script, enemy, npc, territory);
   const uint32_t state = static_cast<uint32_t>(ai_state(script).get());

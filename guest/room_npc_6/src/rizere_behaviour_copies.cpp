@@ -6,6 +6,8 @@ namespace game {
 
 GUEST_COPY_COUNTS(kRizEreWanderAIMainCopies, kRizEreWanderAIMainCounts);
 GUEST_COPY_FAMILY(kRizEreWanderAIMainCopies, RizEreWanderAI_Main)
+GUEST_COPY_COUNTS(kRizErePatrolAIMainCopies, kRizErePatrolAIMainCounts);
+GUEST_COPY_FAMILY(kRizErePatrolAIMainCopies, RizErePatrolAI_Main)
 GUEST_COPY_COUNTS(kRizereAiGiveUpStartCopies, kRizereAiGiveUpStartCounts);
 GUEST_COPY_FAMILY(kRizereAiGiveUpStartCopies, rizere_ai_give_up_start)
 GUEST_COPY_COUNTS(kRizereAiGiveUpFirstRunStepCopies, kRizereAiGiveUpFirstRunStepCounts);

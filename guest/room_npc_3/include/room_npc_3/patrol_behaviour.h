@@ -35,6 +35,10 @@ struct PatrolTerritory : guest::Record<PatrolTerritory, 0x9C> {
   int32_t points() const { return std::clamp<int32_t>(point_count(), 0, kPatrolPoints); }
 };
 
+// The view a root of the patrol layout hands its handlers: the territory's detection
+// area, no random filter, the root's own height band.
+void build_patrol_territory_view(AiTerritoryView view, PatrolTerritory territory, float height_band);
+
 // The patrol's own AI states; the others are the enemy AI's (game_states/enemy_ai.h).
 inline constexpr int32_t kPatrolNextPoint = 4;
 inline constexpr int32_t kPatrolRejoinRoute = 15;

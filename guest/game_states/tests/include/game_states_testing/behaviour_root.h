@@ -39,8 +39,13 @@ struct HandlerCalls {
   std::vector<std::string> faults;
 };
 
+// How much further on than the wander layout's (+0x1C) the patrol layout of a territory
+// has its detection block (+0x80); the fields of the two blocks lie in the same order.
+inline constexpr guest::addr_t kPatrolLayoutShift = 0x80 - 0x1C;
+
 // Where a root's test lays out the script, its settings, its enemy with the territory and
-// the script's arguments, and the height band of the view the root hands its handlers.
+// the script's arguments, and the height band of the view the root hands its handlers;
+// for a root of the patrol layout, kPatrolLayoutShift.
 struct RootFrame {
   guest::addr_t script;
   guest::addr_t settings;
@@ -48,7 +53,14 @@ struct RootFrame {
   float height_band;
   guest::addr_t enemy;
   guest::addr_t args;
+  guest::addr_t layout_shift = 0;
 };
+
+// The territory's detection block of the frame's layout, read through the wander
+// layout's names (its flag word is `airborne`).
+inline EnemyTerritoryRecord detection_block(uint8_t* rdram, const RootFrame& frame) {
+  return EnemyTerritoryRecord(rdram, frame.territory + frame.layout_shift);
+}
 
 // The territory's detection area a test lays out.
 struct DetectionArea {
@@ -62,7 +74,7 @@ struct DetectionArea {
 inline void check_territory_view(uint8_t* rdram, guest::addr_t at, const RootFrame& frame, const std::string& who,
                                  std::vector<std::string>& faults) {
   const AiTerritoryView view(rdram, at);
-  const EnemyTerritoryRecord territory(rdram, frame.territory);
+  const EnemyTerritoryRecord territory = detection_block(rdram, frame);
   if (view.chance() != 0 || view.shape() != territory.detect_shape() || view.centre_x() != territory.detect_centre(0) ||
       view.centre_z() != territory.detect_centre(2) || view.size_x() != territory.detect_size_x() ||
       view.size_z() != territory.detect_size_z() || view.height_band() != frame.height_band || view.flags() != 0)
@@ -165,7 +177,7 @@ class BehaviourRootTest : public guest::testing::GuestTest {
     const EnemyRecord enemy(rdram, frame.enemy);
     enemy.npc_id() = npc_id;
     enemy.territory() = frame.territory;
-    const EnemyTerritoryRecord territory(rdram, frame.territory);
+    const EnemyTerritoryRecord territory = detection_block(rdram, frame);
     territory.detect_centre(0) = area.centre_x;
     territory.detect_centre(2) = area.centre_z;
     territory.detect_size_x() = area.size_x;
