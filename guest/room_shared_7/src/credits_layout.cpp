@@ -7,6 +7,7 @@
 #include "credits_glyphs.h"
 #include "guest/frame.h"
 #include "guest/memory.h"
+#include "messages_items/message_printer.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -33,7 +34,12 @@ void credits_layout_line(guest::Rdram rdram, const CreditsLayoutCopy& copy, Cred
   } else {
     const guest::Field<int32_t> ring(rdram, copy.ring_index);
     const guest::addr_t buffer = copy.message_buffers + kCreditsMessageBufferSize * static_cast<uint32_t>(ring.get());
-    call::msg_load_text(rdram, desc.text(), buffer);
+    // A message longer than its buffer would run over into the next one: it is cut to
+    // what fits and ended there.
+    if (message_text_length(rdram, desc.text()) <= kCreditsMessageBufferSize)
+      call::msg_load_text(rdram, desc.text(), buffer);
+    else
+      load_message_text(rdram, desc.text(), buffer, kCreditsMessageBufferSize);
     line.text() = buffer;
     ring = ring + 1 == kCreditsMessageBuffers ? 0 : ring + 1;
   }

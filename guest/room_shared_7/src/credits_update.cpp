@@ -3,6 +3,7 @@
 // staggered animation, and the line moved on when its last character is done.
 
 #include <algorithm>
+#include <cstdio>
 
 #include "calls/messages_items.h"
 #include "credits_glyphs.h"
@@ -59,23 +60,33 @@ int32_t pen_step(guest::Rdram rdram, const CreditsUpdateCopy& copy, uint8_t c, u
   return step;
 }
 
+// A credits text holds at most as many bytes as a message buffer, its end code included:
+// one without an end code in that reach is read as if it ended there, so that its walks
+// neither run on into the next buffer nor past guest memory.
+constexpr uint32_t kTextReach = kCreditsMessageBufferSize;
+
+// Code i of the text, the end code from the text's reach on.
+uint8_t text_code(guest::Rdram rdram, guest::addr_t text, uint32_t i) {
+  return i < kTextReach ? code_at(rdram, text + i) : kEndOfText;
+}
+
 // Walks the line's first line of text: `code` for every code that moves the pen (c, the
 // code after it, the font and variant in force), the font and variant codes taken on the
-// way.
+// way. True when the walk reached the text's reach without its end.
 template <class Code>
-void walk_text(guest::Rdram rdram, guest::addr_t text, Code&& code) {
+bool walk_text(guest::Rdram rdram, guest::addr_t text, Code&& code) {
   uint32_t font = 0, variant = 0;
-  for (guest::addr_t at = text;; ++at) {
-    const uint8_t c = code_at(rdram, at);
+  for (uint32_t i = 0;; ++i) {
+    const uint8_t c = text_code(rdram, text, i);
     if (c == kEndOfLine || c == kEndOfText)
-      return;
+      return i >= kTextReach;
     if (c == kFunction) {
       // Function 0 names the font in the byte after it; any other is skipped alone.
-      if (code_at(rdram, at + 1) == kFontFunction) {
-        font = code_at(rdram, at + 2);
-        at += 2;
+      if (text_code(rdram, text, i + 1) == kFontFunction) {
+        font = text_code(rdram, text, i + 2);
+        i += 2;
       } else {
-        at += 1;
+        i += 1;
       }
       continue;
     }
@@ -83,7 +94,7 @@ void walk_text(guest::Rdram rdram, guest::addr_t text, Code&& code) {
       variant = c - kVariant0;
       continue;
     }
-    code(c, code_at(rdram, at + 1), font, variant);
+    code(c, text_code(rdram, text, i + 1), font, variant);
   }
 }
 
@@ -104,15 +115,19 @@ MoverSlot exit_mover(int32_t style) {
 }  // namespace
 
 void credits_update_line(guest::Rdram rdram, const CreditsUpdateCopy& copy, CreditsLine line) {
-  if (line.flags() & kCreditsLineRestart) {
+  const bool restarted = (line.flags() & kCreditsLineRestart) != 0;
+  if (restarted) {
     line.flags() = static_cast<uint16_t>(line.flags() & ~kCreditsLineRestart);
     line.timer() = 0;
     line.state() = kCreditsEntry;
   }
   int32_t width = 1;
-  walk_text(rdram, line.text(), [&](uint8_t c, uint8_t n, uint32_t font, uint32_t variant) {
+  const bool cut = walk_text(rdram, line.text(), [&](uint8_t c, uint8_t n, uint32_t font, uint32_t variant) {
     width += pen_step(rdram, copy, c, n, font, variant);
   });
+  if (cut && restarted)
+    std::fprintf(stderr, "[WARN] The credits text at %08X has no end code in its %u bytes; it is shown up to there\n",
+                 line.text().get(), kTextReach);
   line.width() = width;
 
   guest::Frame frame(rdram);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
 #include <map>
 #include <span>
 #include <string>
@@ -19,10 +22,12 @@
 #include "calls/messages_items.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
+#include "guest/testing/message_table_writer.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_7/credits.h"
 #include "script_interpreter/native.h"
 #include "system_library/matrix.h"
+#include "system_library_testing/test_cartridge.h"
 
 namespace game {
 namespace {
@@ -328,6 +333,79 @@ TEST_F(CreditsLines, EachUpdateCopyStaggersTheCharactersThroughEntryHoldAndExit)
   });
 }
 
+// A text is read no further than a message buffer's 256 bytes: one without its end code
+// there is measured and drawn as if it ended at the buffer's end (its last character
+// there finishes the entry), not on into the next buffer's text, with one warning on the
+// line's first update. A text that ends on the buffer's last byte, or whose first line
+// ends within it, is read as it stands and warns of nothing.
+TEST_F(CreditsLines, EachUpdateCopyReadsATextNoFurtherThanItsBuffer) {
+  EXPECT_CHILD_OK([&] {
+    const auto sections = place_update_copies();
+    advances = {{0x10, 3}, {0x11, 5}};
+    const auto glyphs = [](size_t count, Codes then) {
+      Codes codes(count, 0x10);
+      codes.insert(codes.end(), then.begin(), then.end());
+      return codes;
+    };
+    struct Case {
+      const char* name;
+      Codes text;
+      size_t want_drawn;  // every one of them code 0x10 in font 0
+      int32_t want_width;
+      std::string want_states;  // after updates 1 and 2
+      bool warned;
+    };
+    // Each 0x10 moves the pen 2.
+    const Case cases[] = {
+        {"ends on the buffer's last byte", glyphs(255, {0xFD}), 255, 1 + 255 * 2, "2-", false},
+        {"no end code, the next buffer's text behind it", glyphs(256, {0x11, 0x11, 0xFD}), 256, 1 + 256 * 2, "2-",
+         true},
+        {"a font function cut by the buffer's end", glyphs(254, {0xFF, 0x00, 0x04, 0x11, 0xFD}), 254, 1 + 254 * 2, "00",
+         true},
+        {"its first line ends within the buffer",
+         [&] {
+           Codes codes = glyphs(10, {0xF0});
+           codes.insert(codes.end(), 300, 0x10);
+           return codes;
+         }(),
+         10, 1 + 10 * 2, "00", false},
+    };
+    for (const auto& row : kCreditsUpdateLineCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&credits_update_line>(row, sections));
+      stand_in_movers(row.values);
+      for (const auto& c : cases) {
+        const std::string where = std::string(c.name) + ", section " + std::to_string(row.section);
+        put(rdram, kText, Codes(0x400, 0));
+        CreditsLine line = fresh_line(c.text);
+        line.exit_style() = 0;
+        ::testing::internal::CaptureStderr();
+        update(row, line);
+        const std::vector<Drawn> first = drawn;
+        const int32_t width = line.width();
+        std::string states(1, static_cast<char>('0' + line.state()));
+        if (line.flags() & kCreditsLineInUse) {
+          update(row, line);
+          states += (line.flags() & kCreditsLineInUse) ? static_cast<char>('0' + line.state()) : '-';
+        }
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first.size(), c.want_drawn) << where;
+        for (const Drawn& d : first)
+          EXPECT_EQ(std::make_tuple(std::get<1>(d), std::get<2>(d)), std::make_tuple(0x10u, 0u)) << where;
+        EXPECT_EQ(width, c.want_width) << where;
+        EXPECT_EQ(states, c.want_states) << where;
+        char address[16];
+        std::snprintf(address, sizeof address, "%08X", kText);
+        if (c.warned)
+          EXPECT_EQ(warnings, "[WARN] The credits text at " + std::string(address) +
+                                  " has no end code in its 256 bytes; it is shown up to there\n")
+              << where;
+        else
+          EXPECT_EQ(warnings, "") << where;
+      }
+    }
+  });
+}
+
 // The layout: the first free line (a line with only the restart bit is free), the text
 // by address or loaded by id into the ring of buffers, the fields copied, the hold
 // shortened by the entry's staggering and never below 0, and the flags.
@@ -356,6 +434,14 @@ void measure_stand_in(uint8_t* rdram, recomp_context* ctx) {
   guest::store<int32_t>(rdram, guest::load<uint32_t>(rdram, sp + 0x18), spaces);
 }
 
+// The room's credits block, by its set-up's copy in the same section.
+addr_t block_of(size_t section) {
+  for (const auto& row : kCreditsInitCopies)
+    if (row.section == section)
+      return row.values.block;
+  return 0;
+}
+
 CreditsLineDesc describe(guest::Rdram rdram, addr_t at, int32_t text, int32_t entry_delay, int32_t hold,
                          int32_t next_delay) {
   const CreditsLineDesc desc(rdram, at);
@@ -378,15 +464,11 @@ CreditsLineDesc describe(guest::Rdram rdram, addr_t at, int32_t text, int32_t en
 
 TEST_F(CreditsLines, EachLayoutCopyFillsTheFirstFreeLine) {
   EXPECT_CHILD_OK([&] {
+    // An empty cartridge: the message tables give every message a length of 0.
+    testing::install_test_cartridge(rdram);
     recomp::overlays::replace_function(call::msg_load_text.address, load_stand_in);
     recomp::overlays::replace_function(call::get_msg_properties.address, measure_stand_in);
     const auto sections = guest::testing::bind_copy_sections<CreditsLayoutCopy>(kCreditsLayoutLineCopies);
-    const auto block_of = [](size_t section) {
-      for (const auto& row : kCreditsInitCopies)
-        if (row.section == section)
-          return row.values.block;
-      return addr_t{0};
-    };
     for (const auto& row : kCreditsLayoutLineCopies) {
       const std::string where = "section " + std::to_string(row.section);
       ASSERT_TRUE(guest::testing::expect_copy_entry<&credits_layout_line>(row, sections));
@@ -453,6 +535,79 @@ TEST_F(CreditsLines, EachLayoutCopyFillsTheFirstFreeLine) {
             << what;
         EXPECT_EQ(line.hold_duration(), c.want_hold) << what;
         EXPECT_EQ(line.flags(), 0x0143) << what;
+      }
+    }
+  });
+}
+
+// A message laid out by id, read from the cartridge's message tables by the game's own
+// loader: one that fits its 256-byte buffer, its end code included, loads whole; a longer
+// one loads its first 255 codes and the end code, with one warning naming it. Neither
+// touches a byte of guest memory outside its buffer, past the last buffer either.
+TEST_F(CreditsLines, EachLayoutCopyLoadsAMessageIntoItsBufferAlone) {
+  EXPECT_CHILD_OK([&] {
+    load_section(guest::kSection2);
+    testing::install_test_cartridge(rdram);
+    recomp::overlays::replace_function(call::get_msg_properties.address, measure_stand_in);
+    struct Case {
+      const char* name;
+      uint32_t length;  // the message's bytes, its end code last
+      int32_t ring;
+    };
+    const Case cases[] = {
+        {"255 bytes", 255, 3}, {"256 bytes", 256, 21}, {"257 bytes", 257, 22}, {"1024 bytes", 1024, 7}};
+    std::vector<guest::testing::MessageText> texts;
+    for (const Case& c : cases) {
+      Codes codes;
+      for (uint32_t i = 0; i + 1 < c.length; ++i)
+        codes.push_back(static_cast<uint8_t>(1 + i % 0xEF));
+      codes.push_back(0xFD);
+      texts.push_back({guest::testing::message_id(0x12, static_cast<uint16_t>(texts.size())), codes});
+    }
+    testing::put_cartridge_bytes(guest::testing::kMessageTablesRom, guest::testing::message_block(texts));
+    const auto sections = guest::testing::bind_copy_sections<CreditsLayoutCopy>(kCreditsLayoutLineCopies);
+    for (const auto& row : kCreditsLayoutLineCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&credits_layout_line>(row, sections));
+      const CreditsState credits(rdram, block_of(row.section));
+      ASSERT_NE(credits.address(), 0u);
+      guest::store<uint32_t>(rdram, row.values.credits_pointer, credits.address());
+      const guest::Field<int32_t> ring(rdram, row.values.ring_index);
+      // The buffers and as many bytes again past the last.
+      const addr_t buffers = row.values.message_buffers;
+      const uint32_t watched = (kCreditsMessageBuffers + 1) * kCreditsMessageBufferSize;
+      for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const std::string where = std::string(c.name) + ", section " + std::to_string(row.section);
+        for (int i = 0; i < kCreditsLines; ++i)
+          credits.line(i).flags() = 0;
+        for (uint32_t i = 0; i < watched; ++i)
+          guest::store<uint8_t>(rdram, buffers + i, 0x5A);
+        ring = c.ring;
+        ::testing::internal::CaptureStderr();
+        guest::call_copy<&credits_layout_line>(rdram, row.address, describe(rdram, kDescs, texts[k].id, 0, 0, 0));
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        const addr_t buffer = buffers + kCreditsMessageBufferSize * static_cast<uint32_t>(c.ring);
+        EXPECT_EQ(credits.line(0).text(), buffer) << where;
+        EXPECT_EQ(ring.get(), c.ring + 1 == kCreditsMessageBuffers ? 0 : c.ring + 1) << where;
+        // What the buffer should hold: the whole message, or its first 255 codes and the end.
+        Codes want = texts[k].codes;
+        if (want.size() > kCreditsMessageBufferSize) {
+          want.resize(kCreditsMessageBufferSize);
+          want.back() = 0xFD;
+        }
+        Codes got, want_watched(watched, 0x5A);
+        for (uint32_t i = 0; i < watched; ++i)
+          got.push_back(guest::load<uint8_t>(rdram, buffers + i));
+        std::copy(want.begin(), want.end(), want_watched.begin() + static_cast<std::ptrdiff_t>(buffer - buffers));
+        EXPECT_EQ(got, want_watched) << where;
+        char id[16];
+        std::snprintf(id, sizeof id, "%08X", static_cast<uint32_t>(texts[k].id));
+        if (c.length > kCreditsMessageBufferSize)
+          EXPECT_EQ(warnings, "[WARN] Message " + std::string(id) + " is " + std::to_string(c.length) +
+                                  " bytes long, more than its 256-byte buffer; its first 255 are shown\n")
+              << where;
+        else
+          EXPECT_EQ(warnings, "") << where;
       }
     }
   });

@@ -233,6 +233,12 @@ void update_messages(guest::Rdram rdram);
 void msg_printer_reset(guest::Rdram rdram, MessagePrinter printer);
 void msg_load_text(guest::Rdram rdram, int32_t message, guest::addr_t destination);
 guest::addr_t msg_load_text_shared(guest::Rdram rdram, int32_t message);
+// The length in bytes of a message's text, its end code included, as the message tables
+// give it (what msg_load_text copies when it fits).
+uint32_t message_text_length(guest::Rdram rdram, int32_t message);
+// msg_load_text into a buffer of `capacity` bytes (at least 1): a longer text is cut
+// there and ended with the end code, with a warning naming the message.
+void load_message_text(guest::Rdram rdram, int32_t message, guest::addr_t destination, uint32_t capacity);
 guest::addr_t msg_open_printer(guest::Rdram rdram, int32_t message, guest::addr_t done_word);
 guest::addr_t msg_open_printer_core(guest::Rdram rdram, int32_t message, guest::addr_t done_word, int32_t unused);
 int32_t msg_printer_set_message(guest::Rdram rdram, int32_t message, MessagePrinter printer);

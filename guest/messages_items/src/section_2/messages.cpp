@@ -28,6 +28,22 @@ constexpr FontRange kFontRanges[] = {
 constexpr int32_t kScrollCounterPeriod = 2048;
 constexpr int32_t kScrollCounterStep = 12;
 
+// Where a message's text lies in the message block, as its tables give it: its start and
+// its length up to the next text's start (0 for a table whose end lies before its start).
+struct TextExtent {
+  uint32_t start, length;
+};
+TextExtent text_extent(guest::Rdram rdram, int32_t message) {
+  const uint32_t id = static_cast<uint32_t>(message);
+  guest::Frame frame(rdram);
+  const guest::addr_t offsets = frame.bytes(8);
+  load_rom_range(rdram, kMessageBlockRom + (id >> 14), kMessageBlockRom + (id >> 14) + 4, offsets);
+  const uint32_t section = kMessageBlockRom + guest::load<uint32_t>(rdram, offsets) + 4 * (id & 0xFFFF);
+  load_rom_range(rdram, section, section + 8, offsets);
+  const uint32_t start = guest::load<uint32_t>(rdram, offsets), end = guest::load<uint32_t>(rdram, offsets + 4);
+  return {start, end > start ? end - start : 0u};
+}
+
 }  // namespace
 
 void msg_invalidate_font_set(guest::Rdram rdram) { message_font_set(rdram) = -1; }
@@ -149,25 +165,24 @@ void msg_printer_reset(guest::Rdram, MessagePrinter p) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x801256A4, msg_printer_reset)
 
-void msg_load_text(guest::Rdram rdram, int32_t message, guest::addr_t destination) {
-  const uint32_t id = static_cast<uint32_t>(message);
-  guest::Frame frame(rdram);
-  const guest::addr_t offsets = frame.bytes(8);
-  load_rom_range(rdram, kMessageBlockRom + (id >> 14), kMessageBlockRom + (id >> 14) + 4, offsets);
-  const uint32_t section = kMessageBlockRom + guest::load<uint32_t>(rdram, offsets) + 4 * (id & 0xFFFF);
-  load_rom_range(rdram, section, section + 8, offsets);
-  const uint32_t start = guest::load<uint32_t>(rdram, offsets), end = guest::load<uint32_t>(rdram, offsets + 4);
-  // The shared buffers and the measuring blocks hold 1024 bytes: a longer text (none of
-  // the game's) is cut there and ended, and a table whose end lies before its start
-  // loads nothing.
-  const uint32_t length = end > start ? end - start : 0u;
-  if (length <= kMessageTextBufferSize) {
-    load_rom_range(rdram, kMessageBlockRom + start, kMessageBlockRom + start + length, destination);
+uint32_t message_text_length(guest::Rdram rdram, int32_t message) { return text_extent(rdram, message).length; }
+
+void load_message_text(guest::Rdram rdram, int32_t message, guest::addr_t destination, uint32_t capacity) {
+  const TextExtent text = text_extent(rdram, message);
+  if (text.length <= capacity) {
+    load_rom_range(rdram, kMessageBlockRom + text.start, kMessageBlockRom + text.start + text.length, destination);
     return;
   }
-  std::fprintf(stderr, "[WARN] Message %08X is %u bytes long; its first 1023 are shown\n", id, length);
-  load_rom_range(rdram, kMessageBlockRom + start, kMessageBlockRom + start + kMessageTextBufferSize, destination);
-  guest::store<uint8_t>(rdram, destination + kMessageTextBufferSize - 1, kTextEnd);
+  std::fprintf(stderr, "[WARN] Message %08X is %u bytes long, more than its %u-byte buffer; its first %u are shown\n",
+               static_cast<uint32_t>(message), text.length, capacity, capacity - 1);
+  load_rom_range(rdram, kMessageBlockRom + text.start, kMessageBlockRom + text.start + capacity, destination);
+  guest::store<uint8_t>(rdram, destination + capacity - 1, kTextEnd);
+}
+
+// The shared buffers and the measuring blocks hold 1024 bytes: a longer text (none of the
+// game's) is cut there and ended.
+void msg_load_text(guest::Rdram rdram, int32_t message, guest::addr_t destination) {
+  load_message_text(rdram, message, destination, kMessageTextBufferSize);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80125804, msg_load_text)
 

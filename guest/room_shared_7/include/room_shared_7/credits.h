@@ -75,7 +75,8 @@ struct CreditsLineDesc : guest::Record<CreditsLineDesc, 0x38> {
   GUEST_FIELD(uint16_t, flags, 0x34);
 };
 inline constexpr int32_t kCreditsListEnd = -1;
-// The room's ring of message buffers that lines laid out by message id use in turn.
+// The room's ring of message buffers that lines laid out by message id use in turn. A
+// longer message is cut to fit its buffer, and no line's text is read past this length.
 inline constexpr int32_t kCreditsMessageBuffers = 23;
 inline constexpr uint32_t kCreditsMessageBufferSize = 256;
 
