@@ -1,8 +1,10 @@
 #include "road_room_look.h"
 
 #include <bit>
+#include <numbers>
 
 #include "boot_core/camera.h"
+#include "calls/entities_models.h"
 #include "calls/script_api.h"
 #include "effects_maps/room_loading.h"
 #include "entities_models/model_textures.h"
@@ -42,32 +44,33 @@ constexpr gbi::Command kOpaqueSurfaceSetup[] = {
 constexpr gbi::Command kTexelCombine = gbi::set_combine(0xFFFFFFFFFCF279);
 // Where the set-up list sits: inside the model drawing's own code, whose bytes the
 // translated code never reads.
-constexpr addr_t kSetupListAddress = 0x80113090;
+constexpr addr_t kSetupListAddress = call::appendGfx_model.address;
 constexpr size_t kModelSection = 2;
 // The model buffer region the textures load into: beyond the memory the game's fixed
 // layout uses.
 constexpr addr_t kModelBufferRegion = 0x80700000;
 
-// The camera's constants. The zone-driven mode's: the vertical follow's goal and its fast
-// step, the blend timing's scale of the target distance, the ease curve's angle scale
-// (half a turn) and scale (its peak 1), and the distance percentage's scale.
+// The doubles of the game's read-only data that the field camera and the view it builds
+// read. The zone-driven mode's: the vertical follow's goal and its fast step, the blend
+// timing's scale of the target distance, the ease curve's angle scale (half a turn) and
+// scale (its peak 1), and the distance percentage's scale.
 const struct {
   const guest::Global<double>& global;
   double value;
-} kCameraConstants[] = {
+} kCameraDoubles[] = {
     {game::zone_follow_rate, 1.0},
     {game::zone_fast_follow_step, 0.25},
     {game::zone_target_blend_scale, 0.5},
-    {game::zone_ease_angle_scale, 3.141592653589793},
+    {game::zone_ease_angle_scale, std::numbers::pi},
     {game::zone_ease_scale, 0.5},
     {game::zone_distance_percent_scale, 0.01},
     // The perspective forms' degrees-to-radians factor, and their normalisation value's
     // threshold, numerator (2 in 16.16) and conversion bound (2^31).
-    {game::kFloatPerspective.radians_per_degree, 3.141592653589793 / 180.0},
+    {game::kFloatPerspective.radians_per_degree, std::numbers::pi / 180.0},
     {game::kFloatPerspective.threshold, 2.0},
     {game::kFloatPerspective.numerator, 131072.0},
     {game::kFloatPerspective.bound, 2147483648.0},
-    {game::kFixedPerspective.radians_per_degree, 3.141592653589793 / 180.0},
+    {game::kFixedPerspective.radians_per_degree, std::numbers::pi / 180.0},
     {game::kFixedPerspective.threshold, 2.0},
     {game::kFixedPerspective.numerator, 131072.0},
     {game::kFixedPerspective.bound, 2147483648.0},
@@ -135,8 +138,8 @@ game::collision_testing::AssetSection room_camera_zones(const game::collision_te
   game::collision_testing::AssetCollider zone;
   for (const auto& collider : floor.colliders)
     zone.triangles.insert(zone.triangles.end(), collider.triangles.begin(), collider.triangles.end());
-  // Type 0, the distance and pitch, A at the origin and B towards +z, no view pitch,
-  // no constraint.
+  // The zone's camera settings, field by field: type 0 (the angles from A towards B), the
+  // distance and pitch, A at the origin, B towards +z, no view pitch, no constraint.
   zone.box_words = {0,
                     float_word(kCameraDistance),
                     float_word(kCameraPitch),
@@ -173,7 +176,7 @@ void put_room_look_game_data(CartridgeWriter& writer) {
     writer.put_section_word(kModelSection, game::kRenderModeSetupLists + 4 * static_cast<addr_t>(i), kSetupListAddress);
   writer.put_section_word(kModelSection, game::kTintOneSetupList, kSetupListAddress);
   for (const addr_t table : {game::kCombineModeTable, game::kCombineModeTableAlt}) {
-    for (uint32_t command = 0; command < game::kCombineModeRows * 5; ++command)
+    for (uint32_t command = 0; command < game::kCombineModeRows * game::kCombineModeRowSize / 8; ++command)
       writer.put_section_data(kModelSection, table + 8 * command, list_bytes(std::span(&kTexelCombine, 1)));
   }
   // The 16.16 identity the model code compares transforms with: integer halves, then
@@ -181,7 +184,7 @@ void put_room_look_game_data(CartridgeWriter& writer) {
   for (const addr_t row : {0u, 1u, 2u, 3u})
     writer.put_section_word(kModelSection, game::fixed_identity_matrix.address + 8 * row + (row & 2 ? 4 : 0),
                             row & 1 ? 0x00000001u : 0x00010000u);
-  for (const auto& [global, value] : kCameraConstants) {
+  for (const auto& [global, value] : kCameraDoubles) {
     const auto bits = std::bit_cast<uint64_t>(value);
     writer.put_section_word(0, global.address, static_cast<uint32_t>(bits >> 32));
     writer.put_section_word(0, global.address + 4, static_cast<uint32_t>(bits));
