@@ -69,6 +69,7 @@ using guest::testing::road::kFileMenuSegment;
 using guest::testing::road::kLogoFill;
 using guest::testing::road::kLogoTexels;
 using guest::testing::road::kRoomFloorHalfWidth;
+using guest::testing::road::kRoomFloorTexel;
 using guest::testing::road::kTitleLogoTexel;
 using guest::testing::road::ModeRow;
 constexpr auto& kModes = guest::testing::road::kModes;
@@ -405,6 +406,18 @@ bool wait_for_stop(const Stop& stop) {
   return true;
 }
 
+// The room's look, after the walk: the field camera frames the player from the room's
+// camera zone, and the floor model's texture shows beside and below the player, while
+// above the floor's far edge the camera's black background stays.
+bool room_look_stop() {
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop look{"the room's floor under the player",
+                  call::state_step_field.address,
+                  [](uint8_t*) { return true; },
+                  {{190, 150, floor}, {130, 185, floor}, {160, 40, kBlack}}};
+  return wait_for_stop(look);
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -490,6 +503,8 @@ void drive_road() {
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
+  if (!room_look_stop())
+    return;
   // Start in the field, the stick let go, opens the pause menu: the game switches to its
   // mode. The built road ends there, before the menu's init: the menu's overlay and its
   // data (its pages, the tab bar, window tables, HUD scripts and messages) are not on

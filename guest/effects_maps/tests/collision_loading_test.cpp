@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "boot_core/camera.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "effects_maps/collision.h"
@@ -30,8 +31,8 @@ constexpr addr_t kModelList = 0x80641000;
 constexpr addr_t kModel = 0x80642000;
 
 // A level square of two triangles at height y over [x0, x1] x [z0, z1], its normal up.
-AssetCollider floor_square(AssetSection& s, int16_t x0, int16_t z0, int16_t x1, int16_t z1, int16_t y,
-                           uint32_t flags, bool one_sided = false) {
+AssetCollider floor_square(AssetSection& s, int16_t x0, int16_t z0, int16_t x1, int16_t z1, int16_t y, uint32_t flags,
+                           bool one_sided = false) {
   const auto base = static_cast<uint16_t>(s.vertices.size());
   s.vertices.push_back({x0, y, z0});
   s.vertices.push_back({x0, y, z1});
@@ -77,8 +78,8 @@ class CollisionLoading : public ScriptTest {
 
   int32_t cast(uint32_t mask, const std::array<float, 3>& o, const std::array<float, 3>& d, float depth) {
     guest::store<float>(rdram, kOut + 12, depth);
-    return raycast_world_colliders(rdram, mask, o[0], o[1], o[2], d[0], d[1], d[2], kOut, kOut + 4, kOut + 8,
-                                   kOut + 12, kOut + 16, kOut + 20, kOut + 24);
+    return raycast_world_colliders(rdram, mask, o[0], o[1], o[2], d[0], d[1], d[2], kOut, kOut + 4, kOut + 8, kOut + 12,
+                                   kOut + 16, kOut + 20, kOut + 24);
   }
   float out(int i) const { return guest::load<float>(rdram, kOut + 4u * static_cast<addr_t>(i)); }
 };
@@ -135,6 +136,23 @@ TEST_F(CollisionLoading, TheAssetBuildsBothSetsAsTheRecordsSay) {
   EXPECT_EQ(general_heap_alloc(rdram, 0x100), free_probe) << "the packed and unpacked buffers are free again";
 }
 
+// A zone's box record holds the camera settings the asset gives in its place, and the
+// camera's look-up finds them below a point over the zone and none beside it.
+TEST_F(CollisionLoading, AZonesGivenBoxWordsAreTheSettingsTheCameraFindsBelowAPoint) {
+  AssetSection zones;
+  AssetCollider zone = floor_square(zones, -20, -20, 20, 20, 0, 0);
+  zone.box_words = {3, 0x43960000, 0x41700000, 0, 0, 0, 0, 0, 0x3F800000, 0, 1};
+  zones.colliders.push_back(zone);
+  load(std::nullopt, zones);
+
+  const addr_t settings = zone_set(rdram).entry(0).box();
+  ASSERT_NE(settings, 0u);
+  for (size_t i = 0; i < zone.box_words.size(); ++i)
+    EXPECT_EQ(guest::load<uint32_t>(rdram, settings + 4u * static_cast<addr_t>(i)), zone.box_words[i]) << "word " << i;
+  EXPECT_EQ(get_camera_zone_settings(rdram, 5.0f, 10.0f, -5.0f), settings);
+  EXPECT_EQ(get_camera_zone_settings(rdram, 30.0f, 10.0f, 0.0f), 0u) << "beside the zone";
+}
+
 TEST_F(CollisionLoading, AMissingSectionLeavesItsSetEmptyAndABattleStageReplacesOnlyTheColliders) {
   AssetSection zones;
   zones.colliders.push_back(floor_square(zones, -5, -5, 5, 5, 0, 0));
@@ -179,8 +197,7 @@ struct ModelHit {
   bool ambiguous = false;  // near an edge, a tie or the depth: the float result may go either way
 };
 
-ModelHit model_cast(const AssetSection& s, const std::array<float, 3>& o, const std::array<float, 3>& d,
-                    double depth) {
+ModelHit model_cast(const AssetSection& s, const std::array<float, 3>& o, const std::array<float, 3>& d, double depth) {
   using V = std::array<double, 3>;
   const auto sub = [](V a, V b) { return V{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
   const auto dot = [](V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
@@ -241,8 +258,8 @@ TEST_F(CollisionLoading, RandomRaysHitWhatAnIndependentModelHits) {
   for (int i = 0; i < 10; ++i) {
     const int16_t x0 = static_cast<int16_t>(coordinate(random)), z0 = static_cast<int16_t>(coordinate(random));
     const int16_t y = static_cast<int16_t>(coordinate(random) / 2);
-    s.colliders.push_back(floor_square(s, x0, z0, static_cast<int16_t>(x0 + 25), static_cast<int16_t>(z0 + 25), y,
-                                       0, i % 3 == 0));
+    s.colliders.push_back(
+        floor_square(s, x0, z0, static_cast<int16_t>(x0 + 25), static_cast<int16_t>(z0 + 25), y, 0, i % 3 == 0));
   }
   for (int i = 0; i < 6; ++i) {
     const int16_t x = static_cast<int16_t>(coordinate(random)), z0 = static_cast<int16_t>(coordinate(random));

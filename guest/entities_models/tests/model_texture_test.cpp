@@ -15,6 +15,7 @@
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
+#include "guest/testing/texture_archive_writer.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -37,27 +38,27 @@ struct Entry {
   uint32_t data_bytes = 0;  // everything after the header, as the format gives it
 };
 
+// The header as the test cartridge's texture archive writer lays it out.
 std::vector<uint8_t> header_bytes(const Entry& e) {
-  std::vector<uint8_t> out(0x30, 0);
-  for (size_t i = 0; i < e.name.size(); ++i)
-    out[i] = static_cast<uint8_t>(e.name[i]);
-  const auto half = [&](size_t at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v >> 8);
-    out[at + 1] = static_cast<uint8_t>(v);
-  };
-  half(0x20, e.aux_width);
-  half(0x22, e.main_width);
-  half(0x24, e.aux_height);
-  half(0x26, e.main_height);
-  out[0x28] = e.continuation;
-  out[0x29] = e.kind;
-  out[0x2A] = e.combine;
-  out[0x2B] = e.formats;
-  out[0x2C] = e.depths;
-  out[0x2D] = e.wrap_s;
-  out[0x2E] = e.wrap_t;
-  out[0x2F] = e.filter;
-  return out;
+  guest::testing::ArchiveTexture t;
+  t.name = e.name;
+  t.main_width = e.main_width;
+  t.main_height = e.main_height;
+  t.aux_width = e.aux_width;
+  t.aux_height = e.aux_height;
+  t.continuation = e.continuation != 0;
+  t.layout = e.kind;
+  t.combine = e.combine;
+  t.main_format = e.formats & 0xF;
+  t.aux_format = static_cast<uint8_t>(e.formats >> 4);
+  t.main_size = e.depths & 0xF;
+  t.aux_size = static_cast<uint8_t>(e.depths >> 4);
+  t.main_wrap_s = e.wrap_s & 0xF;
+  t.aux_wrap_s = static_cast<uint8_t>(e.wrap_s >> 4);
+  t.main_wrap_t = e.wrap_t & 0xF;
+  t.aux_wrap_t = static_cast<uint8_t>(e.wrap_t >> 4);
+  t.filter = e.filter;
+  return guest::testing::texture_header(t);
 }
 
 uint8_t pixel(uint32_t entry, uint32_t i) { return static_cast<uint8_t>(entry * 37 + i * 7 + 1); }

@@ -32,6 +32,7 @@
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
+#include "road_room_look.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter/script_instance.h"
 #include "system_library_testing/si_device_data.h"
@@ -196,15 +197,17 @@ void put_road_catalogue(CartridgeWriter& writer) {
   RoomOverlay overlay;
   overlay.address = kRoomOverlaySegment.address;
   overlay.entries = {{0, 0, 0, 90}};
-  // The story's progress (save byte 0) past a new game's opening, whose value keeps the
-  // menus shut; then the end.
-  overlay.main_script = {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}},
-                         {game::op::FINISH, {}},
-                         {game::op::CODE_END_MARK, {}}};
+  // The field camera's set-up; the story's progress (save byte 0) past a new game's
+  // opening, whose value keeps the menus shut; then the end.
+  overlay.main_script = room_camera_setup();
+  overlay.main_script.insert(overlay.main_script.end(), {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}},
+                                                         {game::op::FINISH, {}},
+                                                         {game::op::CODE_END_MARK, {}}});
   writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room_overlay(overlay));
 }
 
-// The room's shape (no model tree yet), its floor and its area's textures.
+// The room's shape with its model tree, its floor with its camera zone and its area's
+// textures.
 std::vector<ArchiveAsset> road_room_assets() {
   const std::string room = kRoadRoomName;
   const int16_t w = kRoomFloorHalfWidth;
@@ -213,9 +216,9 @@ std::vector<ArchiveAsset> road_room_assets() {
   floor.vertices = {{-w, 0, -w}, {-w, 0, w}, {w, 0, w}, {w, 0, -w}};
   floor.colliders = {{{{{0, 1, 2}}, {{0, 2, 3}}}}};
   return {
-      {room + "_shape", Bytes(0x14, 0), true},
-      {room + "_hit", game::collision_testing::CollisionAssetWriter::write(floor, std::nullopt), true},
-      {room.substr(0, 3) + "_tex", Bytes(16, 0), true},
+      {room + "_shape", room_shape_asset(), true},
+      {room + "_hit", game::collision_testing::CollisionAssetWriter::write(floor, room_camera_zones(floor)), true},
+      {room.substr(0, 3) + "_tex", room_texture_archive(), false},
   };
 }
 
@@ -297,6 +300,7 @@ Bytes cartridge(bool sound) {
   writer.put_asset_archive(assets);
   put_messages_and_items(writer);
   put_road_catalogue(writer);
+  put_room_look_game_data(writer);
   // The audio engine's data and the sound archive: the title screen's song is a square
   // wave.
   if (sound) {

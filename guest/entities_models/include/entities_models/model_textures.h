@@ -62,6 +62,15 @@ inline constexpr uint32_t kTextureArchiveSearchLimit = 0x40000;
 // combiner up for a texture's combine type.
 inline constexpr guest::addr_t kCombineModeTable = 0x8014B0B8;
 inline constexpr uint32_t kCombineModeRowSize = 40;
+// The combiner rows used instead for render modes 13 and 15.
+inline constexpr guest::addr_t kCombineModeTableAlt = 0x8014B400;
+inline constexpr uint32_t kCombineModeRows = (kCombineModeTableAlt - kCombineModeTable) / kCombineModeRowSize;
+// The set-up lists of the render modes (game data): one list address per set-up index
+// of the model drawing's render-mode rows (0x00 to 0x3C), and the word holding the
+// set-up list of tint mode 1.
+inline constexpr guest::addr_t kRenderModeSetupLists = 0x8014AFC0;
+inline constexpr int32_t kRenderModeSetupIndices = 0x3D;
+inline constexpr guest::addr_t kTintOneSetupList = 0x8014B000;
 
 // The byte sizes of the four parts of an archive entry.
 struct TextureEntrySizes {

@@ -16,12 +16,6 @@ namespace game {
 
 namespace {
 
-// The set-up lists of the render modes, by set-up index.
-constexpr guest::addr_t kRenderModeSetupLists = 0x8014AFC0;
-// The word holding the set-up list of tint mode 1.
-constexpr guest::addr_t kTintOneSetupList = 0x8014B000;
-// The combiner rows used instead for render modes 13 and 15.
-constexpr guest::addr_t kCombineModeTableAlt = 0x8014B400;
 constexpr int32_t kFirstUnfoggedUntexturedMode = 17;
 
 struct RenderModeRow {

@@ -24,6 +24,9 @@ struct AssetCollider {
   bool has_box = true;
   int16_t next_sibling = -1;
   int16_t first_child = -1;
+  // When given, the words of the collider's box record in place of its extent and
+  // flags: a camera zone's settings.
+  std::vector<uint32_t> box_words;
 };
 
 struct AssetSection {
@@ -82,7 +85,7 @@ class CollisionAssetWriter {
     align();
     const uint32_t header = here();
     bytes_.resize(bytes_.size() + 24);
-    // Box words first: seven per collider that has a box.
+    // Box words first: seven per collider that has a box (or the words it gives).
     std::vector<int16_t> box_index;
     const uint32_t boxes = here();
     for (const AssetCollider& c : s.colliders) {
@@ -91,6 +94,11 @@ class CollisionAssetWriter {
         continue;
       }
       box_index.push_back(static_cast<int16_t>((here() - boxes) / 4));
+      if (!c.box_words.empty()) {
+        for (const uint32_t w : c.box_words)
+          word(w);
+        continue;
+      }
       for (const float f : extent(s, c))
         word(std::bit_cast<uint32_t>(f));
       word(c.flags);

@@ -6,7 +6,8 @@
 // the game-mode table and the display lists the first frames call), the three logos,
 // the title asset with its background in the asset archive, the file menu's overlay
 // descriptor, the room a new game starts in (its catalogue entry, its overlay's data, its
-// shape, floor and textures), the player's action table, speeds and the sine table and,
+// shape with its floor model, its floor's colliders and camera zone, its textures and
+// the game data that draws it), the player's action table, speeds and the sine table and,
 // where asked, a sound archive whose title song is a square wave. The road's checks read
 // the pictures' colours named here.
 
@@ -78,6 +79,9 @@ inline constexpr int16_t kRoadArea = 0, kRoadRoom = 11;
 inline constexpr const char* kRoadRoomName = "tst_11";
 inline constexpr CodeSegment kRoomOverlaySegment{0x1C00000, 0x1C00000 + 0x1000, 0x80240000, 0, 0};
 inline constexpr int16_t kRoomFloorHalfWidth = 200;
+// The floor model's texture: one 16-bit RGBA texel, a colour nothing else on the road's
+// screens has.
+inline constexpr uint16_t kRoomFloorTexel = 0x4629;
 
 // The graphics microcode's segments on the cartridge are bytes of the road's own; the
 // renderer must be told that they stand for the game's release. Each digest is the
