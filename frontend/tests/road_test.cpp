@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "boot_core/boot.h"
 #include "boot_core/game_status.h"
 #include "calls/game_states.h"
+#include "calls/script_interpreter.h"
 #include "frontend/vyre_context.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_file_select.h"
@@ -37,7 +39,10 @@
 #include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
 #include "guest/testing/road_file_menu.h"
+#include "guest/testing/road_messages.h"
+#include "guest/testing/road_speech.h"
 #include "heard_audio.h"
+#include "messages_items/message_printer.h"
 #include "pause_file_menus/file_menu.h"
 #include "platform/testing/child_process.h"
 #include "player_movement/player_actions.h"
@@ -45,6 +50,7 @@
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
 #include "runtime_fixture.h"
+#include "script_api/speech_natives.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
 #include "zuvududezi/video_interface.h"
@@ -58,7 +64,7 @@ using guest::testing::Bytes;
 
 constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
 constexpr int kColourTolerance = 12;
-constexpr uint16_t kStartButton = 0x1000;
+constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000;
 constexpr float kWalkDistance = 40.0f;  // how far the walk stop wants the player from its entry
 
 using guest::testing::road::colour16;
@@ -112,6 +118,9 @@ struct Road {
   std::atomic<bool> failed{false};
   std::atomic<bool> gate_open{false};  // the current state's gating press has been read
   std::atomic<bool> pausing{false};    // the walk is done: Start in the field, the stick let go
+  std::atomic<bool> talking{false};       // the walk is done: the stick let go for the speech
+  std::atomic<bool> speech_asked{false};  // the speech script is to start at the field's next step
+  std::atomic<bool> answering{false};     // A, in every second frame, for the message
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -119,6 +128,10 @@ struct Road {
   const struct Stop* armed = nullptr;
   std::atomic<bool> held{false};
   std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
+  // What the road watches for while a stop holds its function, checked on the game's
+  // thread each time the function is entered; `watched` once it held.
+  std::function<bool(uint8_t*)> watch;
+  std::atomic<bool> watched{false};
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
 } road;
 
@@ -169,6 +182,8 @@ bool holds(addr_t function, uint8_t* rdram) {
     road.held_at = frames_presented();
     road.held = true;
   }
+  if (road.watch && !road.watched && road.watch(rdram))
+    road.watched = true;
   return true;
 }
 
@@ -212,6 +227,35 @@ int sub_state(uint8_t* rdram) {
   return game_status(rdram).state_step();
 }
 
+// The glyphs of the speech's text (the codes below the control codes; spaces and the
+// other control codes are written differently in a text and in a print buffer).
+Bytes glyph_codes(const Bytes& codes) {
+  Bytes glyphs;
+  std::copy_if(codes.begin(), codes.end(), std::back_inserter(glyphs), [](uint8_t c) { return c < 0xF0; });
+  return glyphs;
+}
+Bytes speech_glyphs() { return glyph_codes(guest::testing::message_glyphs(guest::testing::road::kNpcSpeechText)); }
+// How many of the speech's glyphs the printer's print buffer holds: the longest run of
+// them from the first on.
+size_t speech_typed(MessagePrinter printer) {
+  const Bytes text = speech_glyphs();
+  Bytes buffer;
+  for (int32_t i = 0; i < printer.print_pos(); ++i)
+    buffer.push_back(printer.print_buffer(i));
+  buffer = glyph_codes(buffer);
+  size_t typed = 0;
+  while (typed < text.size() && std::search(buffer.begin(), buffer.end(), text.begin(),
+                                            text.begin() + static_cast<ptrdiff_t>(typed + 1)) != buffer.end())
+    ++typed;
+  return typed;
+}
+size_t speech_length() { return speech_glyphs().size(); }
+// The printer the script API's speech opened, while it is in use.
+MessagePrinter speech_printer(uint8_t* rdram) {
+  const MessagePrinter printer(rdram, scriptMessagePrinter(rdram));
+  return printer && (printer.flags() & MessagePrinter::kInUse) != 0 ? printer : MessagePrinter(rdram, 0);
+}
+
 // Where the road is: the game state, its sub-state, the frame and the last state
 // function entered.
 std::string where(uint8_t* rdram) {
@@ -224,11 +268,24 @@ std::string where(uint8_t* rdram) {
                 function_name(road.last_state_function.load()));
   if (current_step(rdram) != call::state_step_field.address)
     return text;
+  std::string text_so_far = text;
+  if (const MessagePrinter printer = speech_printer(rdram)) {
+    char speech[120];
+    std::snprintf(speech, sizeof speech, "; the speech's printer in state %d with %zu of %zu glyphs typed",
+                  printer.state().get(), speech_typed(printer), speech_length());
+    text_so_far += speech;
+  }
   const PlayerRecord player = player_record(rdram);
   char more[120];
   std::snprintf(more, sizeof more, "; the player at (%.1f, %.1f, %.1f) in action state %d", player.pos_x().get(),
                 player.pos_y().get(), player.pos_z().get(), player.action_state().get());
-  return std::string(text) + more;
+  return text_so_far + more;
+}
+
+// The road's step in place of the NPC's interaction while the room has no NPC: the NPC's
+// speech script, started through the game's own script start on the game's thread.
+void start_the_speech_through_the_games_script_start(uint8_t* rdram) {
+  call::launch_script(rdram, guest::testing::road::kNpcSpeechScript, 1, 0);
 }
 
 // Every state function goes through this, so that a stop names the last one entered.
@@ -240,6 +297,8 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   road.last_state_function = self;
   if (I % 3 == 0)
     road.gate_open = false;
+  if (self == call::state_step_field.address && road.speech_asked.exchange(false))
+    start_the_speech_through_the_games_script_start(rdram);
   if (holds(self, rdram))
     return;
   if (I % 3 == 1 && !road.gate_open) {
@@ -288,11 +347,13 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {
-    if (t.step == step && !road.pausing)
+    if (t.step == step && !road.pausing && !road.talking)
       x = t.x, y = t.y;
   }
   if (road.pausing && step == call::state_step_field.address && down)
     buttons = kStartButton;
+  if (road.answering && down)
+    buttons = kAButton;
   return true;
 }
 void set_pad_rumble(uint32_t, bool) {}
@@ -418,6 +479,61 @@ bool room_look_stop() {
   return wait_for_stop(look);
 }
 
+// The message: the NPC's speech, started as the NPC's interaction starts it, opens its
+// bubble and types its text out; the picture shows the bubble's frame and the text's
+// first glyph; A closes the message and the speech's wait ends. The field's step is held
+// from the typing on, so that the player stands while A is pressed.
+bool the_message() {
+  namespace road_data = guest::testing::road;
+  road.talking = true;
+  road.speech_asked = true;
+  const Stop typing{"the message typing out",
+                    call::state_step_field.address,
+                    [](uint8_t* rdram) {
+                      const MessagePrinter p = speech_printer(rdram);
+                      const size_t typed = p ? speech_typed(p) : 0;
+                      return p && (p.state() == kMessageOpening || p.state() == kMessagePrinting) && typed > 0 &&
+                             typed < speech_length();
+                    },
+                    {}};
+  if (!wait_for_stop(typing))
+    return false;
+  const Colour frame = colour16(road_data::kBubbleFrameColour), glyph = colour16(road_data::kGlyphColour);
+  const Stop message{"the message",
+                     call::state_step_field.address,
+                     [](uint8_t* rdram) {
+                       const MessagePrinter p = speech_printer(rdram);
+                       return p && p.state() == kMessageWaiting && speech_typed(p) == speech_length();
+                     },
+                     {{160, road_data::kBubbleY + road_data::kBubbleFrameTexels / 2, frame},
+                      {road_data::kSpeechTextX + 7, road_data::kSpeechTextY + 7, glyph}}};
+  if (!wait_for_stop(message))
+    return false;
+  // A, pressed through the controller, closes the message, and the speech's wait ends.
+  {
+    std::lock_guard lock(road.hold_mutex);
+    road.watched = false;
+    road.watch = [](uint8_t* rdram) { return !speech_printer(rdram) && scriptMessageDone(rdram) == 1; };
+  }
+  road.answering = true;
+  std::unique_lock lock(road.mutex);
+  const bool closed = road.presented.wait_for(lock, std::chrono::seconds(200), [] { return road.watched.load(); });
+  lock.unlock();
+  road.answering = false;
+  {
+    std::lock_guard hold(road.hold_mutex);
+    road.watch = nullptr;
+  }
+  if (!closed) {
+    ADD_FAILURE() << "A did not close the message: " << where(road.rdram.load());
+    road.failed = true;
+    return false;
+  }
+  std::printf("[road] A closed the message: %s\n", where(road.rdram.load()).c_str());
+  std::fflush(stdout);
+  return true;
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -503,7 +619,7 @@ void drive_road() {
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
-  if (!room_look_stop())
+  if (!room_look_stop() || !the_message())
     return;
   // Start in the field, the stick let go, opens the pause menu: the game switches to its
   // mode. The built road ends there, before the menu's init: the menu's overlay and its

@@ -41,12 +41,7 @@ class BoxStylesTest : public testing::MessageBoxTest {
     recomp::overlays::replace_function(call::msg_draw_textured_box.address, guest::entry<&fake_textured_box>);
     recomp::overlays::replace_function(call::blit_palettized_image.address, guest::entry<&fake_blit>);
     // The textured box's growth: q = 0.3 + 0.1 k.
-    guest::store<double>(rdram, 0x801507B8, 0.1);
-    guest::store<double>(rdram, 0x801507C0, 0.3);
-    guest::store<double>(rdram, 0x801507C8, 255.0);
-    guest::store<double>(rdram, 0x801507D0, 1.0);
-    guest::store<double>(rdram, 0x801507D8, 1.0);
-    guest::store<double>(rdram, 0x801507B0, 1.0);
+    put_constants(guest::testing::kBoxStyleConstants);
   }
   MessagePrinter printer(uint8_t state) {
     const MessagePrinter p = printer_on({0xFD});

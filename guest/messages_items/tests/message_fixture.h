@@ -1,12 +1,14 @@
 #pragma once
 
 // Guest memory for the message tests: two fonts with width tables, the style spacing
-// table and the rodata constants the message code reads, a cartridge with a message
-// block, and stand-ins that record the sounds started and fix the random numbers.
+// table and the rodata constants the message code reads (the shared test data's), a
+// cartridge with a message block, and stand-ins that record the sounds started and fix
+// the random numbers.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "boot_core/game_status.h"
@@ -17,6 +19,7 @@
 #include "calls/messages_items.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
+#include "guest/testing/message_drawing_writer.h"
 #include "messages_items/messages.h"
 #include "recomp/overlays.h"
 #include "system_library_testing/test_cartridge.h"
@@ -55,8 +58,18 @@ inline uint8_t glyph_width(int32_t font, int32_t mode, int32_t code) {
   return static_cast<uint8_t>(3 + (code * 7 + font * 5 + mode * 3) % 11);
 }
 inline constexpr int16_t kStyleSpacing = 2;  // every style's line spacing
-inline constexpr double kTextNarrowFactor = 0.6, kPrintNarrowFactor = 0.75;
-inline constexpr double kPanDivisor = 1.25, kPanUpper = 122.0;
+// The narrow spaces' width factors and the typing sounds' pan, as the shared test data
+// holds them.
+inline constexpr double kTextNarrowFactor = guest::testing::kMessageMeasureConstants[0].value,
+                        kPrintNarrowFactor = guest::testing::kMessageMeasureConstants[1].value;
+inline constexpr double kPanDivisor = guest::testing::kMessageSoundConstants[0].value,
+                        kPanUpper = guest::testing::kMessageSoundConstants[1].value;
+
+// Bytes of the game's data into guest memory.
+inline void put_guest_bytes(guest::Rdram rdram, guest::addr_t address, std::span<const uint8_t> bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i)
+    guest::store<uint8_t>(rdram, address + static_cast<guest::addr_t>(i), bytes[i]);
+}
 
 // The message block's sections: section s's texts at kTextBase + 0x400 * (16 s + i).
 inline constexpr uint32_t kMessageSections = 2;
@@ -73,10 +86,8 @@ class MessageTest : public guest::testing::GuestTest {
     recomp::overlays::replace_function(call::sound_start_ex.address, record_sound);
     recomp::overlays::replace_function(call::random_number.address, fixed_random);
     install_fonts();
-    guest::store<double>(rdram, 0x80150578, kTextNarrowFactor);
-    guest::store<double>(rdram, 0x80150580, kPrintNarrowFactor);
-    guest::store<double>(rdram, 0x80150370, kPanDivisor);
-    guest::store<double>(rdram, 0x80150378, kPanUpper);
+    put_constants(guest::testing::kMessageMeasureConstants);
+    put_constants(guest::testing::kMessageSoundConstants);
     message_text_buffer_index(rdram) = 0;
     message_font_set(rdram) = -1;
     msg_system_init(rdram);
@@ -105,6 +116,13 @@ class MessageTest : public guest::testing::GuestTest {
     }
     for (int32_t s = 0; s < 256; ++s)
       message_style_spacing(rdram, s) = kStyleSpacing;
+  }
+
+  // A group of the message code's doubles in guest memory.
+  void put_constants(std::span<const guest::testing::MessageConstant> constants) {
+    guest::testing::put_message_constants(constants, [&](guest::addr_t address, std::span<const uint8_t> bytes) {
+      put_guest_bytes(rdram, address, bytes);
+    });
   }
 
   // A text in guest memory, as a message argument.

@@ -90,13 +90,7 @@ class MessageTablesTest : public guest::testing::GuestTest {
   }
 
   // The image's nonzero bytes on the test cartridge (it reads 0 elsewhere).
-  static void serve(const CartridgeWriter& writer) {
-    const Bytes& image = writer.image();
-    for (uint32_t i = 0; i < image.size(); ++i) {
-      if (image[i] != 0)
-        test_cartridge()[i] = image[i];
-    }
-  }
+  static void serve(const CartridgeWriter& writer) { put_cartridge_image(writer.image()); }
 };
 
 TEST_F(MessageTablesTest, TheGameLoadsAndMeasuresEveryTextByItsId) {

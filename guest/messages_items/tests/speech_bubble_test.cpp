@@ -39,15 +39,10 @@ class SpeechBubbleTest : public testing::MessageBoxTest {
     recomp::overlays::replace_function(call::planar_distance.address, guest::entry<&host_distance>);
     recomp::overlays::replace_function(call::sine_of_int_degrees.address, guest::entry<&host_sine>);
     // The tail's search fractions: left from 0.25 up by 0.125 to 0.6, right from 0.75 down.
-    guest::store<double>(rdram, 0x80150A20, 0.25);
-    guest::store<double>(rdram, 0x80150A28, 0.125);
-    guest::store<double>(rdram, 0x80150A30, 0.6);
-    guest::store<double>(rdram, 0x80150A08, 0.75);
-    guest::store<double>(rdram, 0x80150A10, 0.125);
-    guest::store<double>(rdram, 0x80150A18, 0.2);
-    // The stored top-edge y of every quad, which the bubble keeps.
-    for (guest::addr_t v = kLeftCap; v < kRightCap + 64; v += 16)
-      guest::store<int16_t>(rdram, v + 2, 77);
+    put_constants(guest::testing::kBubbleTailConstants);
+    // The quads' stored fields, with a top-edge y of 77, which the bubble keeps.
+    for (const guest::addr_t quad : {kLeftCap, kMiddle, kRightCap})
+      testing::put_guest_bytes(rdram, quad, guest::testing::message_quad_vertices(quad, 77));
   }
   // Which of the four vertices of the quad at `quad`: {x, y}.
   std::array<std::pair<int16_t, int16_t>, 4> quad(guest::addr_t at) const {

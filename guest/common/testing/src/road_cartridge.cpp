@@ -25,10 +25,12 @@
 #include "gbi/commands.h"
 #include "guest/section_table.h"
 #include "guest/testing/road_messages.h"
+#include "guest/testing/road_speech.h"
 #include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
 #include "pause_file_menus/file_menu.h"
+#include "player_data/status_bar_sparkles.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
@@ -81,6 +83,7 @@ const StaticList kStaticLists[] = {
     {0, game::kTitleDrawSetup, kTextureRectangleSetup},
     {2, game::kHudBackSetupList, kTextureRectangleSetup},
     {2, game::kHudFrontSetupList, kTextureRectangleSetup},
+    {1, game::kSparkleSetupList, kEmptyList},
 };
 
 Bytes list_bytes(std::span<const gbi::Command> commands) {
@@ -299,6 +302,7 @@ Bytes cartridge(bool sound) {
     assets.push_back(std::move(asset));
   writer.put_asset_archive(assets);
   put_messages_and_items(writer);
+  put_speech(writer);
   put_road_catalogue(writer);
   put_room_look_game_data(writer);
   // The audio engine's data and the sound archive: the title screen's song is a square

@@ -58,7 +58,7 @@ MessageFontDescription font0() {
 
 void put_messages_and_items(CartridgeWriter& writer) {
   const MessageText texts[] = {
-      {kNpcSpeech, speech("Welcome to the road!")},
+      {kNpcSpeech, speech(kNpcSpeechText)},
       {item_name(kRoadItem), ended(message_glyphs("Nut"))},
       {item_name(kRoadKeyItem), ended(message_glyphs("Gate Key"))},
       {item_name(kRoadBadge), ended(message_glyphs("Quake Badge"))},

@@ -31,6 +31,14 @@ inline void put_cartridge_word(uint32_t offset, uint32_t word) {
                                static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)});
 }
 
+// A whole image's nonzero bytes (the others read as 0 all the same).
+inline void put_cartridge_image(const std::vector<uint8_t>& image) {
+  for (size_t i = 0; i < image.size(); ++i) {
+    if (image[i] != 0)
+      test_cartridge()[static_cast<uint32_t>(i)] = image[i];
+  }
+}
+
 // The transfer service: copies the request's bytes and reports it done at once.
 inline void serve_test_cartridge(uint8_t* rdram, recomp_context* ctx) {
   const recomp::PiRequest request(rdram, static_cast<uint32_t>(ctx->r5));

@@ -13,6 +13,7 @@ namespace guest::testing::road {
 
 // The NPC's speech: a speech bubble that waits for a press, then closes.
 inline constexpr int32_t kNpcSpeech = message_id(1, 0);
+inline constexpr const char* kNpcSpeechText = "Welcome to the road!";
 // The road's items by id: an item of the item list, a key item and a badge.
 inline constexpr int32_t kRoadItem = 1, kRoadKeyItem = 2, kRoadBadge = 3;
 // Font 0's glyphs: texel index 1 on the transparent index 0, in this colour in every
