@@ -24,11 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include "battle_core/battle_launch.h"
 #include "boot_core/boot.h"
 #include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "frontend/vyre_context.h"
+#include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
+#include "game_states/npc_record.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_map.h"
@@ -37,7 +40,9 @@
 #include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
 #include "guest/testing/road_file_menu.h"
+#include "guest/testing/road_npcs.h"
 #include "heard_audio.h"
+#include "hud_sprites/sprites.h"
 #include "pause_file_menus/file_menu.h"
 #include "platform/testing/child_process.h"
 #include "player_movement/player_actions.h"
@@ -119,6 +124,9 @@ struct Road {
   std::atomic<bool> held{false};
   std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
+  // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
+  // the enemy's battle.
+  enum class End { Pause, Encounter } end = End::Pause;
 } road;
 
 // What the program's audio output received.
@@ -405,6 +413,75 @@ bool wait_for_stop(const Stop& stop) {
   return true;
 }
 
+// The room's characters: the talker and the enemy that the room's encounter groups set
+// up, found by the game's own lookups, each with its enemy record and its sprite.
+struct RoomCharacter {
+  const char* name;
+  int32_t id;
+  const float* pos;
+  int32_t sprite;
+};
+const RoomCharacter kCharacters[] = {
+    {"the talker", guest::testing::road::kTalkerId, guest::testing::road::kTalkerPos,
+     guest::testing::road::kTalkerSprite},
+    {"the enemy", guest::testing::road::kEnemyId, guest::testing::road::kEnemyPos, guest::testing::road::kEnemySprite},
+};
+
+bool characters_exist(uint8_t* rdram) {
+  return std::all_of(std::begin(kCharacters), std::end(kCharacters), [&](const RoomCharacter& c) {
+    return !find_npc_by_id_or_null(rdram, c.id).is_null() && !find_enemy_by_npc_id_or_null(rdram, c.id).is_null();
+  });
+}
+
+// Stop A, the room's NPC: in the field, once the encounters are set up, the talker and
+// the enemy stand where their blueprints put them (the enemy within its territory), each
+// drawn from its own sprite of the cartridge's bank; the talker passive with its speech as
+// its talk script, the enemy's AI script running.
+bool npc_stop() {
+  const Stop stop{"the room's NPC", call::state_step_field.address, characters_exist, {}};
+  if (!wait_for_stop(stop))
+    return false;
+  uint8_t* rdram = road.rdram.load();
+  for (const RoomCharacter& c : kCharacters) {
+    SCOPED_TRACE(c.name);
+    const NpcRecord npc = find_npc_by_id_or_null(rdram, c.id);
+    const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, c.id);
+    EXPECT_EQ(enemy.npc_id(), c.id);
+    EXPECT_NEAR(npc.pos().x(), c.pos[0], 30.0f);
+    EXPECT_NEAR(npc.pos().z(), c.pos[2], 30.0f);
+    EXPECT_LT(std::abs(npc.pos().y() - c.pos[1]), 1.0f) << "off the floor";
+    const int32_t instance = npc.sprite_instance();
+    EXPECT_TRUE(instance >= 0 && instance < kNpcSpriteInstances &&
+                npc_sprite_instances(rdram, instance).sprite_id() == c.sprite)
+        << "the NPC's sprite instance " << instance << " does not show sprite " << c.sprite;
+  }
+  const EnemyRecord talker = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kTalkerId);
+  EXPECT_NE(talker.flags() & kEnemyPassive, 0u);
+  EXPECT_EQ(talker.source(EnemySlot::Talk), guest::testing::road::kSpeechScript);
+  const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kEnemyId);
+  EXPECT_EQ(enemy.flags() & kEnemyPassive, 0u);
+  EXPECT_EQ(enemy.source(EnemySlot::Main), guest::testing::road::kEnemyAiScript);
+  EXPECT_NE(enemy.running(EnemySlot::Main), 0u) << "the enemy's AI script does not run";
+  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  return !::testing::Test::HasFailure();
+}
+
+// Stop B, the encounter: the player walks on into the enemy, and the encounter system
+// starts that enemy's battle: the game switches to the battle's mode, where the built
+// road ends (the cartridge holds no battle).
+void encounter_stop() {
+  const Stop stop{"the encounter",
+                  call::state_init_battle.address,
+                  [](uint8_t* rdram) {
+                    const EncounterStatusRecord status = encounter_status(rdram);
+                    return status.current_enemy_record().npc_id() == guest::testing::road::kEnemyId &&
+                           current_battle_id(rdram) == guest::testing::road::kEnemyBattle;
+                  },
+                  {},
+                  true};
+  wait_for_stop(stop);
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -490,6 +567,12 @@ void drive_road() {
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
+  if (!npc_stop())
+    return;
+  if (road.end == Road::End::Encounter) {
+    encounter_stop();
+    return;
+  }
   // Start in the field, the stick let go, opens the pause menu: the game switches to its
   // mode. The built road ends there, before the menu's init: the menu's overlay and its
   // data (its pages, the tab bar, window tables, HUD scripts and messages) are not on
@@ -535,10 +618,12 @@ void run_road(const platform::testing::TempFolder& folder) {
   driver.join();
 }
 
-TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) {
+// The road run in a child process, up to the end given.
+void run_road_in_child(Road::End end) {
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
-  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder] {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder, end] {
+    road.end = end;
     // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -554,6 +639,11 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) {
   for (const char* fault : {"Display list ", "the thread stops here"})
     EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
 }
+
+TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_road_in_child(Road::End::Pause); }
+
+// The same road, the walk going on past the room's NPC into the enemy, up to its battle.
+TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
 
 }  // namespace
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "calls/game_states.h"
 #include "entities_models/entity_models.h"
+#include "game_states/encounter_records.h"
 #include "gbi/commands.h"
 #include "script_interpreter/opcodes.h"
 
@@ -162,6 +163,10 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
   for (const auto& part : parts)
     writer.put_segment_data(overlay, part.address, part.bytes);
   put_default_entity_model(writer);
+  // A touch reaches the enemy's radius and the margin, unscaled.
+  const uint64_t factor = std::bit_cast<uint64_t>(1.0);
+  writer.put_section_word(0, game::touch_distance_factor.address, static_cast<uint32_t>(factor >> 32));
+  writer.put_section_word(0, game::touch_distance_factor.address + 4, static_cast<uint32_t>(factor));
 }
 
 SpriteBank road_sprites() {
