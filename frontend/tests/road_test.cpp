@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 
 #include "battle_core/battle_launch.h"
 #include "boot_core/boot.h"
+#include "boot_core/camera.h"
 #include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "frontend/vyre_context.h"
@@ -36,6 +38,7 @@
 #include "game_states/state_logos.h"
 #include "game_states/state_map.h"
 #include "game_states/state_title_screen.h"
+#include "guest/frame.h"
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
@@ -433,15 +436,49 @@ bool characters_exist(uint8_t* rdram) {
   });
 }
 
+// Where the picture shows the talker: a point of its sprite a little above its feet, as
+// the game's own projection through the current camera puts it on the screen; none while
+// no camera draws the field.
+std::optional<Probe> talker_probe(uint8_t* rdram) {
+  const int32_t id = current_camera_id(rdram);
+  const uint16_t flags = cameras(rdram, id).flags();
+  if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
+    return std::nullopt;
+  const NpcRecord npc = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  guest::Frame frame(rdram);
+  const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
+  project_to_screen(rdram, id, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), x, y, depth);
+  const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
+  if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
+    return std::nullopt;
+  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(guest::testing::road::kTalkerColour)};
+}
+
 // Stop A, the room's NPC: in the field, once the encounters are set up, the talker and
 // the enemy stand where their blueprints put them (the enemy within its territory), each
 // drawn from its own sprite of the cartridge's bank; the talker passive with its speech as
-// its talk script, the enemy's AI script running.
+// its talk script, the enemy's AI script running; the player's sprite loaded from the
+// bank too. Where a camera draws the field, the picture shows the talker's colour where
+// the game projects it.
 bool npc_stop() {
-  const Stop stop{"the room's NPC", call::state_step_field.address, characters_exist, {}};
+  Stop stop{"the room's NPC", call::state_step_field.address, nullptr, {}};
+  stop.reached = [&stop](uint8_t* rdram) {
+    if (!characters_exist(rdram))
+      return false;
+    if (const std::optional<Probe> probe = talker_probe(rdram))
+      stop.probes = {*probe};
+    return true;
+  };
   if (!wait_for_stop(stop))
     return false;
   uint8_t* rdram = road.rdram.load();
+  if (stop.probes.empty()) {
+    std::printf("[road] no camera draws the field: the talker's picture is not checked\n");
+    std::fflush(stdout);
+  }
+  EXPECT_NE(player_sprite_table(rdram, guest::testing::road::kPlayerSprite - 1), 0u) << "the player's sprite";
+  EXPECT_LT(player_record(rdram).sprite_anim() & 0xFF, guest::testing::road::kPlayerAnimations)
+      << "an animation the player's sprite lacks";
   for (const RoomCharacter& c : kCharacters) {
     SCOPED_TRACE(c.name);
     const NpcRecord npc = find_npc_by_id_or_null(rdram, c.id);

@@ -171,8 +171,7 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
 
 SpriteBank road_sprites() {
   SpriteBank bank;
-  // The player's animations are chosen by its actions: every one shows the raster.
-  bank.player.assign(kPlayerSprite, solid_sprite(kPlayerColour, 64));
+  bank.player.assign(kPlayerSprite, solid_sprite(kPlayerColour, kPlayerAnimations));
   bank.npc = {solid_sprite(kTalkerColour, 1), solid_sprite(kEnemyColour, 1)};
   return bank;
 }

@@ -16,16 +16,19 @@
 namespace guest::testing::road {
 
 // The characters' NPC ids, where they stand (the player walks along +x from its entry at
-// the room's centre), their sprites (NPC sprite ids) and the colour each sprite shows.
+// the room's centre: the talker stands behind it, out of its way, the enemy ahead), their
+// sprites (NPC sprite ids) and the colour each sprite shows.
 inline constexpr int32_t kTalkerId = 0, kEnemyId = 1;
-inline constexpr float kTalkerPos[3] = {60.0f, 0.0f, -70.0f};
+inline constexpr float kTalkerPos[3] = {-60.0f, 0.0f, -60.0f};
 inline constexpr float kEnemyPos[3] = {150.0f, 0.0f, 0.0f};
 inline constexpr int32_t kTalkerSprite = 1, kEnemySprite = 2, kPlayerSprite = 1;
 inline constexpr uint16_t kTalkerColour = 0xFFC1;  // yellow
 inline constexpr uint16_t kEnemyColour = 0xF83F;   // magenta
 inline constexpr uint16_t kPlayerColour = 0x07FF;  // cyan
-// Every sprite is one raster this size, its base at the character's feet.
+// Every sprite is one raster this size, its base at the character's feet; the player's
+// has as many animations as its actions choose among, each showing that raster.
 inline constexpr uint8_t kSpriteWidth = 32, kSpriteHeight = 48;
+inline constexpr uint32_t kPlayerAnimations = 64;
 // The battle the enemy's encounter starts.
 inline constexpr int16_t kEnemyBattle = 0x0100;
 
