@@ -1,5 +1,6 @@
 #include "guest/testing/road_npcs.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -7,6 +8,7 @@
 #include "entities_models/entity_models.h"
 #include "game_states/encounter_records.h"
 #include "gbi/commands.h"
+#include "hud_sprites/sprites.h"
 #include "script_interpreter/opcodes.h"
 
 namespace guest::testing::road {
@@ -129,6 +131,34 @@ void put_default_entity_model(CartridgeWriter& writer) {
   writer.put_section_data(2, kList, bytes);
 }
 
+// The sprites' draw calls a set-up list of the game's data before each raster (opaque or
+// translucent, shaded or not); this cartridge's is one list for all four: each texel's
+// own colour and alpha, point-sampled, in perspective. And the quad template the quad
+// cache builds its quads from: four vertices at the origin, white.
+void put_sprite_draw_data(CartridgeWriter& writer) {
+  constexpr gbi::Command kSetup[] = {
+      gbi::pipe_sync(),
+      gbi::set_cycle_type(gbi::CycleType::OneCycle),
+      gbi::set_texture_filter(gbi::TextureFilter::Point),
+      gbi::set_texture_perspective(true),
+      gbi::set_render_mode(0),
+      gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
+      gbi::end_list(),
+  };
+  Bytes setup;
+  for (const gbi::Command& c : kSetup) {
+    append_word(setup, c.w0);
+    append_word(setup, c.w1);
+  }
+  for (const addr_t list : {game::kSpriteSetupOpaque, game::kSpriteSetupTranslucent, game::kSpriteSetupShadedOpaque,
+                            game::kSpriteSetupShadedTranslucent})
+    writer.put_section_data(4, list, setup);
+  Bytes quad(game::kSpriteQuadSize, 0);
+  for (size_t vertex = 0; vertex < 4; ++vertex)
+    std::fill_n(quad.begin() + static_cast<ptrdiff_t>(16 * vertex + 12), 4, uint8_t{0xFF});
+  writer.put_section_data(4, game::kSpriteQuadTemplate, quad);
+}
+
 }  // namespace
 
 std::vector<ScriptCommand> speech_script() { return {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}}; }
@@ -163,6 +193,7 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
   for (const auto& part : parts)
     writer.put_segment_data(overlay, part.address, part.bytes);
   put_default_entity_model(writer);
+  put_sprite_draw_data(writer);
   // A touch reaches the enemy's radius and the margin, unscaled.
   const uint64_t factor = std::bit_cast<uint64_t>(1.0);
   writer.put_section_word(0, game::touch_distance_factor.address, static_cast<uint32_t>(factor >> 32));
