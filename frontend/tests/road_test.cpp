@@ -20,28 +20,36 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "battle_core/battle_launch.h"
 #include "boot_core/boot.h"
+#include "boot_core/camera.h"
 #include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "frontend/vyre_context.h"
+#include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
+#include "game_states/npc_record.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_map.h"
 #include "game_states/state_title_screen.h"
+#include "guest/frame.h"
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
 #include "guest/testing/road_file_menu.h"
 #include "guest/testing/road_messages.h"
+#include "guest/testing/road_npcs.h"
 #include "guest/testing/road_speech.h"
 #include "heard_audio.h"
+#include "hud_sprites/sprites.h"
 #include "messages_items/message_printer.h"
 #include "pause_file_menus/file_menu.h"
 #include "platform/testing/child_process.h"
@@ -133,6 +141,9 @@ struct Road {
   std::function<bool(uint8_t*)> watch;
   std::atomic<bool> watched{false};
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
+  // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
+  // the enemy's battle.
+  enum class End { Pause, Encounter } end = End::Pause;
 } road;
 
 // What the program's audio output received.
@@ -534,6 +545,109 @@ bool the_message() {
   return true;
 }
 
+// The room's characters: the talker and the enemy that the room's encounter groups set
+// up, found by the game's own lookups, each with its enemy record and its sprite.
+struct RoomCharacter {
+  const char* name;
+  int32_t id;
+  const float* pos;
+  int32_t sprite;
+};
+const RoomCharacter kCharacters[] = {
+    {"the talker", guest::testing::road::kTalkerId, guest::testing::road::kTalkerPos,
+     guest::testing::road::kTalkerSprite},
+    {"the enemy", guest::testing::road::kEnemyId, guest::testing::road::kEnemyPos, guest::testing::road::kEnemySprite},
+};
+
+bool characters_exist(uint8_t* rdram) {
+  return std::all_of(std::begin(kCharacters), std::end(kCharacters), [&](const RoomCharacter& c) {
+    return !find_npc_by_id_or_null(rdram, c.id).is_null() && !find_enemy_by_npc_id_or_null(rdram, c.id).is_null();
+  });
+}
+
+// Where the picture shows the talker: a point of its sprite a little above its feet, as
+// the game's own projection through the current camera puts it on the screen; none while
+// no camera draws the field.
+std::optional<Probe> talker_probe(uint8_t* rdram) {
+  const int32_t id = current_camera_id(rdram);
+  const uint16_t flags = cameras(rdram, id).flags();
+  if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
+    return std::nullopt;
+  const NpcRecord npc = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  guest::Frame frame(rdram);
+  const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
+  project_to_screen(rdram, id, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), x, y, depth);
+  const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
+  if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
+    return std::nullopt;
+  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(guest::testing::road::kTalkerColour)};
+}
+
+// Stop A, the room's NPC: in the field, once the encounters are set up, the talker and
+// the enemy stand where their blueprints put them (the enemy within its territory), each
+// drawn from its own sprite of the cartridge's bank; the talker passive with its speech as
+// its talk script, the enemy's AI script running; the player's sprite loaded from the
+// bank too. Where a camera draws the field, the picture shows the talker's colour where
+// the game projects it.
+bool npc_stop() {
+  Stop stop{"the room's NPC", call::state_step_field.address, nullptr, {}};
+  stop.reached = [&stop](uint8_t* rdram) {
+    if (!characters_exist(rdram))
+      return false;
+    if (const std::optional<Probe> probe = talker_probe(rdram))
+      stop.probes = {*probe};
+    return true;
+  };
+  if (!wait_for_stop(stop))
+    return false;
+  uint8_t* rdram = road.rdram.load();
+  if (stop.probes.empty()) {
+    std::printf("[road] no camera draws the field: the talker's picture is not checked\n");
+    std::fflush(stdout);
+  }
+  EXPECT_NE(player_sprite_table(rdram, guest::testing::road::kPlayerSprite - 1), 0u) << "the player's sprite";
+  EXPECT_LT(player_record(rdram).sprite_anim() & 0xFF, guest::testing::road::kPlayerAnimations)
+      << "an animation the player's sprite lacks";
+  for (const RoomCharacter& c : kCharacters) {
+    SCOPED_TRACE(c.name);
+    const NpcRecord npc = find_npc_by_id_or_null(rdram, c.id);
+    const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, c.id);
+    EXPECT_EQ(enemy.npc_id(), c.id);
+    EXPECT_NEAR(npc.pos().x(), c.pos[0], 30.0f);
+    EXPECT_NEAR(npc.pos().z(), c.pos[2], 30.0f);
+    EXPECT_LT(std::abs(npc.pos().y() - c.pos[1]), 1.0f) << "off the floor";
+    const int32_t instance = npc.sprite_instance();
+    EXPECT_TRUE(instance >= 0 && instance < kNpcSpriteInstances &&
+                npc_sprite_instances(rdram, instance).sprite_id() == c.sprite)
+        << "the NPC's sprite instance " << instance << " does not show sprite " << c.sprite;
+  }
+  const EnemyRecord talker = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kTalkerId);
+  EXPECT_NE(talker.flags() & kEnemyPassive, 0u);
+  EXPECT_EQ(talker.source(EnemySlot::Talk), guest::testing::road::kSpeechScript);
+  const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kEnemyId);
+  EXPECT_EQ(enemy.flags() & kEnemyPassive, 0u);
+  EXPECT_EQ(enemy.source(EnemySlot::Main), guest::testing::road::kEnemyAiScript);
+  EXPECT_NE(enemy.running(EnemySlot::Main), 0u) << "the enemy's AI script does not run";
+  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  return !::testing::Test::HasFailure();
+}
+
+// Stop B, the encounter: the player walks on into the enemy, and the encounter system
+// starts that enemy's battle: the game switches to the battle's mode, where the built
+// road ends (the cartridge holds no battle).
+void encounter_stop() {
+  const Stop stop{"the encounter",
+                  call::state_init_battle.address,
+                  [](uint8_t* rdram) {
+                    const EncounterStatusRecord status = encounter_status(rdram);
+                    return status.current_enemy_record().npc_id() == guest::testing::road::kEnemyId &&
+                           current_battle_id(rdram) == guest::testing::road::kEnemyBattle;
+                  },
+                  {},
+                  true};
+  wait_for_stop(stop);
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -619,7 +733,13 @@ void drive_road() {
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
-  if (!room_look_stop() || !the_message())
+  if (!room_look_stop() || !npc_stop())
+    return;
+  if (road.end == Road::End::Encounter) {
+    encounter_stop();
+    return;
+  }
+  if (!the_message())
     return;
   // Start in the field, the stick let go, opens the pause menu: the game switches to its
   // mode. The built road ends there, before the menu's init: the menu's overlay and its
@@ -666,10 +786,12 @@ void run_road(const platform::testing::TempFolder& folder) {
   driver.join();
 }
 
-TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) {
+// The road run in a child process, up to the end given.
+void run_road_in_child(Road::End end) {
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
-  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder] {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder, end] {
+    road.end = end;
     // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -685,6 +807,11 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) {
   for (const char* fault : {"Display list ", "the thread stops here"})
     EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
 }
+
+TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_road_in_child(Road::End::Pause); }
+
+// The same road, the walk going on past the room's NPC into the enemy, up to its battle.
+TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
 
 }  // namespace
 }  // namespace game

@@ -29,7 +29,6 @@ using testing::Bytecode;
 namespace op = ::game::op;
 
 inline constexpr addr_t kBytecode = 0x80600000;
-inline constexpr guest::Global<double> touch_factor{0x80098670};
 
 // One enemy kind's scripts and tuning, as a room's data has them.
 struct EnemyKind {
@@ -55,7 +54,7 @@ class EncounterTest : public NpcTest {
     for (addr_t a = encounter_status(rdram).address();
          a < encounter_status(rdram).address() + EncounterStatusRecord::kSize; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
-    touch_factor(rdram) = 1.0;
+    touch_distance_factor(rdram) = 1.0;
     random_seed(rdram) = 0x12345678;
     for (uint32_t a = 0; a < PartnerActionRecord::kSize; a += 4)
       guest::store<uint32_t>(rdram, partner_action(rdram).address() + a, 0);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 #include <span>
+#include <stdexcept>
 
 #include "audio_engine_testing/engine_game_data.h"
 #include "audio_engine_testing/square_wave_archive.h"
@@ -25,10 +26,12 @@
 #include "gbi/commands.h"
 #include "guest/section_table.h"
 #include "guest/testing/road_messages.h"
+#include "guest/testing/road_npcs.h"
 #include "guest/testing/road_speech.h"
 #include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
+#include "hud_sprites/sprites.h"
 #include "pause_file_menus/file_menu.h"
 #include "player_data/status_bar_sparkles.h"
 #include "player_movement/player_actions.h"
@@ -201,12 +204,17 @@ void put_road_catalogue(CartridgeWriter& writer) {
   overlay.address = kRoomOverlaySegment.address;
   overlay.entries = {{0, 0, 0, 90}};
   // The field camera's set-up; the story's progress (save byte 0) past a new game's
-  // opening, whose value keeps the menus shut; then the end.
+  // opening, whose value keeps the menus shut; the room's characters; then the end.
   overlay.main_script = room_camera_setup();
   overlay.main_script.insert(overlay.main_script.end(), {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}},
+                                                         room_npc_setup(),
                                                          {game::op::FINISH, {}},
                                                          {game::op::CODE_END_MARK, {}}});
-  writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room_overlay(overlay));
+  const Bytes room = room_overlay(overlay);
+  if (room.size() > kSpeechScript - kRoomOverlaySegment.address)
+    throw std::invalid_argument("the road room's main script runs into its characters' data");
+  writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room);
+  put_room_npcs(writer, kRoomOverlaySegment);
 }
 
 // The room's shape with its model tree, its floor with its camera zone and its area's
@@ -305,6 +313,13 @@ Bytes cartridge(bool sound) {
   put_speech(writer);
   put_road_catalogue(writer);
   put_room_look_game_data(writer);
+  // The sprites, and the field's player sprite set: its raster cache holds one raster of
+  // the player's, and it loads the player's sprite.
+  put_sprite_bank(writer, road_sprites());
+  Bytes sprite_set;
+  for (const uint32_t word : {4u, uint32_t{kSpriteWidth} * kSpriteHeight / 2, 1u << kPlayerSprite})
+    append_word(sprite_set, word);
+  writer.put_section_data(4, game::player_sprite_sets.address, sprite_set);
   // The audio engine's data and the sound archive: the title screen's song is a square
   // wave.
   if (sound) {

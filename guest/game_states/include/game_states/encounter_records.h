@@ -277,6 +277,8 @@ inline constexpr int32_t kUiTaskSlots = 32;
 
 // Globals.
 inline constexpr guest::GlobalRecord<EncounterStatusRecord> encounter_status{0x800B0F10};
+// Game data: the factor of a touch's reach (the NPC's radius and a margin).
+inline constexpr guest::Global<double> touch_distance_factor{0x80098670};
 inline constexpr guest::Global<uint32_t> encounter_phase{0x8009A600};
 inline constexpr guest::Global<uint32_t> encounter_phase_substate{0x8009A5D0};
 inline constexpr guest::Global<uint32_t> encounter_phase_changed{0x8009A678};

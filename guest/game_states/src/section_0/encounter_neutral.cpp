@@ -43,7 +43,6 @@ constexpr float kHammerReach = 24.0f;
 constexpr float kHammerTolerance = 18.0f;
 constexpr uint32_t kWallMask = 0x10000;
 constexpr int32_t kStrikeSound = 225;
-constexpr guest::Global<double> touch_distance_factor{0x80098670};
 
 constexpr uint32_t kPlayerInputLocked = 0x2000;
 constexpr uint32_t kPlayerNoContact = 0x80000;

@@ -36,6 +36,7 @@ inline constexpr ModeRow kModes[] = {
     {4, "field", call::state_init_field.address, call::state_step_field.address, call::state_drawUI_field.address},
     {7, "load field from file", call::state_init_load_field_from_file.address, call::state_step_load_field.address,
      call::state_drawUI_load_field.address},
+    {8, "battle", call::state_init_battle.address, call::state_step_battle.address, call::state_drawUI_battle.address},
     {10, "pause menu", call::state_init_pause_menu.address, call::state_step_pause_menu.address,
      call::state_drawUI_pause_menu.address},
     {14, "file select", call::state_init_file_select.address, call::state_step_file_select.address,

@@ -1,0 +1,58 @@
+#pragma once
+
+// The road room's characters: one NPC that talks (its speech script is its talk script)
+// and one enemy that keeps to its territory under the base AI, each set up from the
+// room's encounter groups and blueprints when the room's main script asks for it; and
+// the sprite bank they and the player are drawn from, each sprite a solid rectangle in a
+// colour of its own.
+
+#include <cstdint>
+#include <vector>
+
+#include "guest/testing/cartridge_writer.h"
+#include "guest/testing/room_writer.h"
+#include "guest/testing/sprite_bank_writer.h"
+
+namespace guest::testing::road {
+
+// The characters' NPC ids, where they stand (the player walks along +x from its entry at
+// the room's centre: the talker stands behind it, out of its way, the enemy ahead), their
+// sprites (NPC sprite ids) and the colour each sprite shows.
+inline constexpr int32_t kTalkerId = 0, kEnemyId = 1;
+inline constexpr float kTalkerPos[3] = {-60.0f, 0.0f, -60.0f};
+inline constexpr float kEnemyPos[3] = {150.0f, 0.0f, 0.0f};
+inline constexpr int32_t kTalkerSprite = 1, kEnemySprite = 2, kPlayerSprite = 1;
+inline constexpr uint16_t kTalkerColour = 0xFFC1;  // yellow
+inline constexpr uint16_t kEnemyColour = 0xF83F;   // magenta
+inline constexpr uint16_t kPlayerColour = 0x07FF;  // cyan
+// Every sprite is one raster this size, its base at the character's feet; the player's
+// has as many animations as its actions choose among, each showing that raster.
+inline constexpr uint8_t kSpriteWidth = 32, kSpriteHeight = 48;
+inline constexpr uint32_t kPlayerAnimations = 64;
+// The battle the enemy's encounter starts.
+inline constexpr int16_t kEnemyBattle = 0x0100;
+
+// Where the room's overlay holds the characters' data: the talker's speech script (room
+// for kSpeechScriptRoom bytes of bytecode), the enemy's AI script and tuning, both
+// kinds' settings, the encounter groups and the blueprints.
+inline constexpr addr_t kSpeechScript = 0x80240600;
+inline constexpr uint32_t kSpeechScriptRoom = 0x100;
+inline constexpr addr_t kEnemyAiScript = kSpeechScript + kSpeechScriptRoom;
+inline constexpr addr_t kEnemyAiSettings = kEnemyAiScript + 0x20;
+inline constexpr addr_t kTalkerSettings = kEnemyAiSettings + 0x30;
+inline constexpr addr_t kEnemySettings = kTalkerSettings + 0x30;
+inline constexpr addr_t kEncounterGroups = kEnemySettings + 0x30;
+inline constexpr addr_t kTalkerBlueprint = kEncounterGroups + 0x30;
+inline constexpr addr_t kEnemyBlueprint = kTalkerBlueprint + 0x1F0;
+inline constexpr addr_t kRoomNpcDataEnd = kEnemyBlueprint + 0x1F0;
+
+// The talker's speech, the script the talk starts: for now one that ends at once.
+std::vector<ScriptCommand> speech_script();
+// The main script's command that sets the room's encounters up from its groups.
+ScriptCommand room_npc_setup();
+// The characters' data inside the room's overlay image (`overlay` loads at `address`).
+void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay);
+// The sprite bank: the player's sprite and the two characters'.
+SpriteBank road_sprites();
+
+}  // namespace guest::testing::road

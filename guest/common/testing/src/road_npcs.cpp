@@ -1,0 +1,210 @@
+#include "guest/testing/road_npcs.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+#include "calls/game_states.h"
+#include "entities_models/entity_models.h"
+#include "game_states/encounter_records.h"
+#include "gbi/commands.h"
+#include "hud_sprites/sprites.h"
+#include "script_interpreter/opcodes.h"
+
+namespace guest::testing::road {
+
+namespace {
+
+// Big-endian fields of a record being laid out.
+struct RecordBytes {
+  Bytes bytes;
+  explicit RecordBytes(size_t size) : bytes(size, 0) {}
+  void word(size_t at, uint32_t w) {
+    for (int b = 0; b < 4; ++b)
+      bytes[at + static_cast<size_t>(b)] = static_cast<uint8_t>(w >> (24 - 8 * b));
+  }
+  void number(size_t at, float f) { word(at, std::bit_cast<uint32_t>(f)); }
+  void half(size_t at, uint16_t h) {
+    bytes[at] = static_cast<uint8_t>(h >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(h);
+  }
+};
+
+// Enemy flags: talks and never fights; kept in the room however far the player is.
+constexpr uint32_t kPassive = 0x00000001, kNeverCulled = 0x00200000;
+
+// The tuning of the enemy's AI: it roams slowly around its spawn point and never looks
+// for the player, so that the road's player finds it where the road expects it.
+RecordBytes ai_settings() {
+  RecordBytes r(0x30);
+  r.number(0x00, 0.5f);                     // roam speed
+  r.word(0x04, 60);                         // roam frames
+  r.word(0x08, 30);                         // pause frames
+  r.number(0x0C, 10.0f);                    // roam radius
+  r.number(0x10, 20.0f);                    // roam look-ahead
+  r.word(0x14, static_cast<uint32_t>(-1));  // detection interval: never looks
+  r.number(0x18, 3.0f);                     // pursuit speed
+  r.word(0x1C, 180);                        // pursuit turn
+  r.word(0x20, 15);                         // pursuit frames
+  r.number(0x24, 200.0f);                   // chase radius
+  r.number(0x28, 100.0f);                   // chase look-ahead
+  r.word(0x2C, 0);                          // a roam ends in a new roam
+  return r;
+}
+
+// A kind's settings: its sprite animation, its size, its talk and main scripts, flags.
+RecordBytes kind_settings(int32_t sprite, addr_t talk, addr_t main, uint32_t flags) {
+  RecordBytes r(0x2C);
+  r.word(0x00, static_cast<uint32_t>(sprite) << 16);  // animation 0 of the sprite
+  r.half(0x04, kSpriteHeight);                        // height
+  r.half(0x06, kSpriteWidth);                         // diameter
+  r.word(0x0C, talk);
+  r.word(0x10, main);
+  r.word(0x20, flags);
+  r.half(0x28, 5);  // level
+  return r;
+}
+
+// A blueprint: its id, settings and place, facing the player's entry; an enemy's
+// territory (a circle round its spawn point, the detection area a larger one) and its
+// animation table (every entry the sprite's animation 0).
+RecordBytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_t sprite) {
+  RecordBytes r(0x1F0);
+  r.word(0x000, static_cast<uint32_t>(id));
+  r.word(0x004, settings);
+  for (int i = 0; i < 3; ++i)
+    r.number(0x008 + 4 * static_cast<size_t>(i), pos[i]);
+  r.word(0x024, 270);  // yaw
+  constexpr size_t kTerritory = 0x0E0, kAnimations = 0x1A0;
+  for (int i = 0; i < 3; ++i) {
+    r.word(kTerritory + 0x00 + 4 * static_cast<size_t>(i), static_cast<uint32_t>(static_cast<int32_t>(pos[i])));
+    r.word(kTerritory + 0x1C + 4 * static_cast<size_t>(i), static_cast<uint32_t>(static_cast<int32_t>(pos[i])));
+  }
+  r.word(kTerritory + 0x0C, 30);                         // size x
+  r.word(kTerritory + 0x10, 30);                         // size z
+  r.word(kTerritory + 0x14, static_cast<uint32_t>(-1));  // the tuning's roam speed
+  r.word(kTerritory + 0x18, 0);                          // a circle
+  r.word(kTerritory + 0x28, 120);                        // detection area
+  r.word(kTerritory + 0x2C, 120);
+  r.word(kTerritory + 0x30, 0);
+  for (size_t i = 0; i < 16; ++i)
+    r.word(kAnimations + 4 * i, static_cast<uint32_t>(sprite) << 16);
+  return r;
+}
+
+// The encounter groups: the talker alone, the enemy alone with its battle, then the end.
+RecordBytes encounter_groups() {
+  RecordBytes r(0x30);
+  r.word(0x00, 1);
+  r.word(0x04, kTalkerBlueprint);
+  r.word(0x0C, 1);
+  r.word(0x10, kEnemyBlueprint);
+  r.half(0x14, static_cast<uint16_t>(kEnemyBattle));
+  r.half(0x16, 1);  // stage (one-based)
+  return r;
+}
+
+// A sprite of one solid raster in its colour, with `animations` animations that each
+// show it.
+SpriteDescription solid_sprite(uint16_t colour, size_t animations) {
+  SpriteDescription s;
+  s.rasters = {solid_sprite_raster(kSpriteWidth, kSpriteHeight, 1)};
+  SpritePalette palette{};
+  palette[1] = colour;
+  s.palettes = {palette};
+  const SpriteTrackDescription track{{sprite_show_raster(0), sprite_hold(0)}, 0, 0, 0};
+  s.animations.assign(animations, SpriteAnimationDescription{{track}});
+  return s;
+}
+
+// The entity models' default command list, which the characters' shadows run: an
+// empty display list drawn for 60 frames at a time, over and over (an opcode 0 would
+// free the model). The empty list follows the commands.
+void put_default_entity_model(CartridgeWriter& writer) {
+  constexpr addr_t kList = game::kDefaultEntityModelCommands, kEmpty = kList + 0x18;
+  Bytes bytes;
+  for (const uint32_t word : {1u, 60u, kEmpty, 2u, 0u, 0u})
+    append_word(bytes, word);
+  const gbi::Command end = gbi::end_list();
+  append_word(bytes, end.w0);
+  append_word(bytes, end.w1);
+  writer.put_section_data(2, kList, bytes);
+}
+
+// The sprites' draw calls a set-up list of the game's data before each raster (opaque or
+// translucent, shaded or not); this cartridge's is one list for all four: each texel's
+// own colour and alpha, point-sampled, in perspective. And the quad template the quad
+// cache builds its quads from: four vertices at the origin, white.
+void put_sprite_draw_data(CartridgeWriter& writer) {
+  constexpr gbi::Command kSetup[] = {
+      gbi::pipe_sync(),
+      gbi::set_cycle_type(gbi::CycleType::OneCycle),
+      gbi::set_texture_filter(gbi::TextureFilter::Point),
+      gbi::set_texture_perspective(true),
+      gbi::set_render_mode(0),
+      gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
+      gbi::end_list(),
+  };
+  Bytes setup;
+  for (const gbi::Command& c : kSetup) {
+    append_word(setup, c.w0);
+    append_word(setup, c.w1);
+  }
+  for (const addr_t list : {game::kSpriteSetupOpaque, game::kSpriteSetupTranslucent, game::kSpriteSetupShadedOpaque,
+                            game::kSpriteSetupShadedTranslucent})
+    writer.put_section_data(4, list, setup);
+  Bytes quad(game::kSpriteQuadSize, 0);
+  for (size_t vertex = 0; vertex < 4; ++vertex)
+    std::fill_n(quad.begin() + static_cast<ptrdiff_t>(16 * vertex + 12), 4, uint8_t{0xFF});
+  writer.put_section_data(4, game::kSpriteQuadTemplate, quad);
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> speech_script() { return {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}}; }
+
+ScriptCommand room_npc_setup() {
+  return {game::op::CALL_NATIVE,
+          {static_cast<int32_t>(call::SetUpRoomEncounters.address), 0, static_cast<int32_t>(kEncounterGroups)}};
+}
+
+void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
+  const Bytes speech = script_bytecode(speech_script());
+  if (speech.size() > kSpeechScriptRoom)
+    throw std::invalid_argument("the talker's speech script passes its room in the overlay");
+  const std::vector<ScriptCommand> ai = {
+      {game::op::CALL_NATIVE,
+       {static_cast<int32_t>(call::BasicAI_Main.address), static_cast<int32_t>(kEnemyAiSettings)}},
+      {game::op::FINISH, {}},
+      {game::op::CODE_END_MARK, {}}};
+  const struct {
+    addr_t address;
+    Bytes bytes;
+  } parts[] = {
+      {kSpeechScript, speech},
+      {kEnemyAiScript, script_bytecode(ai)},
+      {kEnemyAiSettings, ai_settings().bytes},
+      {kTalkerSettings, kind_settings(kTalkerSprite, kSpeechScript, 0, kPassive | kNeverCulled).bytes},
+      {kEnemySettings, kind_settings(kEnemySprite, 0, kEnemyAiScript, kNeverCulled).bytes},
+      {kEncounterGroups, encounter_groups().bytes},
+      {kTalkerBlueprint, blueprint(kTalkerId, kTalkerSettings, kTalkerPos, kTalkerSprite).bytes},
+      {kEnemyBlueprint, blueprint(kEnemyId, kEnemySettings, kEnemyPos, kEnemySprite).bytes},
+  };
+  for (const auto& part : parts)
+    writer.put_segment_data(overlay, part.address, part.bytes);
+  put_default_entity_model(writer);
+  put_sprite_draw_data(writer);
+  // A touch reaches the enemy's radius and the margin, unscaled.
+  const uint64_t factor = std::bit_cast<uint64_t>(1.0);
+  writer.put_section_word(0, game::touch_distance_factor.address, static_cast<uint32_t>(factor >> 32));
+  writer.put_section_word(0, game::touch_distance_factor.address + 4, static_cast<uint32_t>(factor));
+}
+
+SpriteBank road_sprites() {
+  SpriteBank bank;
+  bank.player.assign(kPlayerSprite, solid_sprite(kPlayerColour, kPlayerAnimations));
+  bank.npc = {solid_sprite(kTalkerColour, 1), solid_sprite(kEnemyColour, 1)};
+  return bank;
+}
+
+}  // namespace guest::testing::road
