@@ -25,6 +25,7 @@
 #include "gbi/commands.h"
 #include "guest/section_table.h"
 #include "guest/testing/road_messages.h"
+#include "guest/testing/road_pause_menu.h"
 #include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
@@ -271,6 +272,7 @@ Bytes cartridge(bool sound) {
     put(record + 0x10, m.draw);
   }
   writer.put_segment_descriptor(game::kFileMenuDescriptor, kFileMenuSegment);
+  put_pause_menu(writer);
   for (const StaticList& list : kStaticLists)
     writer.put_section_data(list.section, list.address, list_bytes(list.commands));
   // The matrix the main list loads first: the identity, in the fixed-point layout
