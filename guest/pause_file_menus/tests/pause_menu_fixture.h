@@ -13,9 +13,9 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "file_menu_fixture.h"
-#include "pause_file_menus_testing/pause_menu_data.h"
 #include "hud_sprites/box_render.h"
 #include "pause_file_menus/pause_tabs.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
 #include "script_interpreter/script_arg_word.h"
 
 namespace game::testing {

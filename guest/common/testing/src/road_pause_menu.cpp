@@ -58,6 +58,8 @@ void put_pause_menu(CartridgeWriter& writer) {
   data.hud_scripts[0] = kCursorScript;
   data.tab_icons.fill(kHudScripts);
   data.tab_style = kTabStyle;
+  // The selected tab opens shown, undimmed.
+  data.first_tab_update = static_cast<uint32_t>(game::kWindowUpdateShow);
   data.label_lists = kLabelLists;
   game::testing::lay_out_pause_menu_data(rdram, data);
   put_end_script(rdram, kCursorScript);
@@ -68,18 +70,18 @@ void put_pause_menu(CartridgeWriter& writer) {
   game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, five_to_eight(kPauseTabTexel >> 11 & 31),
                                     five_to_eight(kPauseTabTexel >> 6 & 31), five_to_eight(kPauseTabTexel >> 1 & 31));
   writer.put_segment_descriptor(game::kPauseMenuDescriptor, kPauseMenuSegment);
-  writer.put_segment_data(kPauseMenuSegment, kPauseMenuSegment.address,
-                          scratch.bytes(kPauseMenuSegment.address,
-                                        kPauseMenuSegment.address +
-                                            (kPauseMenuSegment.rom_end - kPauseMenuSegment.rom_start)));
+  writer.put_segment_data(
+      kPauseMenuSegment, kPauseMenuSegment.address,
+      scratch.bytes(kPauseMenuSegment.address,
+                    kPauseMenuSegment.address + (kPauseMenuSegment.rom_end - kPauseMenuSegment.rom_start)));
   writer.put(kPauseImagesRom, scratch.bytes(kPauseImages, kPauseImagesEnd));
 
   // The window system's resident data: the preset updates, and the pause's group, the
   // menu's windows 22 to 44.
   game::testing::put_window_presets(rdram);
   const addr_t presets = game::window_update_presets.address;
-  writer.put_section_data(2, presets, scratch.bytes(presets, presets + game::WindowUpdatePreset::kSize *
-                                                                           (game::kWindowPresetKinds + 1)));
+  writer.put_section_data(
+      2, presets, scratch.bytes(presets, presets + game::WindowUpdatePreset::kSize * (game::kWindowPresetKinds + 1)));
   const uint8_t group[2] = {game::kPauseFirstWindow, game::kPauseCursorWindow};
   writer.put_section_data(2, game::window_groups.address + 2 * kPauseWindowGroup, group);
 }

@@ -26,8 +26,7 @@ namespace game::testing {
 
 // One descriptor of a window set-up table; no draw function.
 inline void put_window_desc(guest::Rdram rdram, guest::addr_t at, int8_t index, int16_t x, int16_t y, int16_t w,
-                            int16_t h, int8_t parent, uint32_t update,
-                            uint32_t style = WindowSetupDesc::kKeepStyle) {
+                            int16_t h, int8_t parent, uint32_t update, uint32_t style = WindowSetupDesc::kKeepStyle) {
   const WindowSetupDesc d(rdram, at);
   d.index() = index;
   d.x() = x;
@@ -83,13 +82,15 @@ inline void put_flat_box_style(guest::Rdram rdram, guest::addr_t at, guest::addr
 
 // Where the pause menu's data of a layout's own choosing lies, and what it names.
 struct PauseMenuData {
-  guest::addr_t page_records = 0;      // seven page records, 0x20 apart; page 0 the tab bar
-  guest::addr_t content_windows = 0;   // six window descriptors, the content window of each tab
-  std::array<guest::addr_t, 8> hud_scripts{};       // the shared elements; 0 is the cursor's
+  guest::addr_t page_records = 0;                     // seven page records, 0x20 apart; page 0 the tab bar
+  guest::addr_t content_windows = 0;                  // six window descriptors, the content window of each tab
+  std::array<guest::addr_t, 8> hud_scripts{};         // the shared elements; 0 is the cursor's
   std::array<guest::addr_t, kPauseTabs> tab_icons{};  // the tabs' icon scripts
-  std::optional<uint32_t> help_message_base;       // menu message n is base + n; none: every entry 0
-  uint32_t tab_style = WindowSetupDesc::kKeepStyle;  // the tab windows' box style
-  guest::addr_t label_lists = 0;                    // nine image lists, 0x100 apart
+  std::optional<uint32_t> help_message_base;          // menu message n is base + n; none: every entry 0
+  uint32_t tab_style = WindowSetupDesc::kKeepStyle;   // the tab windows' box style
+  // The selected tab's first update (the others are dimmed).
+  uint32_t first_tab_update = call::pause_update_window_restore.address;
+  guest::addr_t label_lists = 0;  // nine image lists, 0x100 apart
 };
 
 // The tab k's window as the menu opens with every page enabled: 45 pixels apart from 14 on.
@@ -129,8 +130,7 @@ inline void lay_out_pause_menu_data(guest::Rdram rdram, const PauseMenuData& dat
   for (int32_t k = 0; k < kPauseTabs; ++k) {
     const guest::addr_t d = kPauseTabWindowDescs + 36u * static_cast<uint32_t>(k);
     put_window_desc(rdram, d, static_cast<int8_t>(kPauseFirstTabWindow + k), 0, kPauseTabY, kPauseTabWidth,
-                    kPauseTabHeight, -1,
-                    k == 0 ? call::pause_update_window_restore.address : call::pause_update_window_dimmed.address,
+                    kPauseTabHeight, -1, k == 0 ? data.first_tab_update : call::pause_update_window_dimmed.address,
                     data.tab_style);
     WindowSetupDesc(rdram, d).draw_fn() = tab_draws[k];
     pause_tab_icon_scripts(rdram, k) = data.tab_icons[static_cast<size_t>(k)];

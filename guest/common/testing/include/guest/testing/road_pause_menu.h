@@ -15,8 +15,9 @@
 namespace guest::testing::road {
 
 // Where the cartridge holds the pause menu's overlay, where it loads and the range the
-// load clears (the menu's state, up to the pages' last words).
-inline constexpr CodeSegment kPauseMenuSegment{0x1D40000, 0x1D40000 + 0x2D520, 0x80242BA0, 0x802700C0, 0x802707A0};
+// load clears (the menu's state, up to the pages' last words). The overlay follows its
+// images block and comes before the file menu's, as the menus' sections are numbered.
+inline constexpr CodeSegment kPauseMenuSegment{0x135EE0, 0x163400, 0x80242BA0, 0x802700C0, 0x802707A0};
 
 // The tabs' colour, a 16-bit RGBA texel's, so that the 16-bit frame holds it exactly.
 inline constexpr uint16_t kPauseTabTexel = 0xE491;  // orange
