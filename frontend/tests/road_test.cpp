@@ -39,6 +39,7 @@
 #include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_map.h"
+#include "game_states/state_pause.h"
 #include "game_states/state_title_screen.h"
 #include "guest/frame.h"
 #include "guest/section.h"
@@ -47,11 +48,14 @@
 #include "guest/testing/road_file_menu.h"
 #include "guest/testing/road_messages.h"
 #include "guest/testing/road_npcs.h"
+#include "guest/testing/road_pause_menu.h"
 #include "guest/testing/road_speech.h"
 #include "heard_audio.h"
 #include "hud_sprites/sprites.h"
+#include "hud_sprites/ui_windows.h"
 #include "messages_items/message_printer.h"
 #include "pause_file_menus/file_menu.h"
+#include "pause_file_menus/pause_tabs.h"
 #include "platform/testing/child_process.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
@@ -59,6 +63,7 @@
 #include "recomp/runtime.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
+#include "system_library/frame_buffers.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
 #include "zuvududezi/video_interface.h"
@@ -73,7 +78,8 @@ using guest::testing::Bytes;
 constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
 constexpr int kColourTolerance = 12;
 constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000;
-constexpr float kWalkDistance = 40.0f;  // how far the walk stop wants the player from its entry
+constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
+constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
 
 using guest::testing::road::colour16;
 using guest::testing::road::Colour;
@@ -82,6 +88,9 @@ using guest::testing::road::kBackgroundTop;
 using guest::testing::road::kFileMenuSegment;
 using guest::testing::road::kLogoFill;
 using guest::testing::road::kLogoTexels;
+using guest::testing::road::kPauseMenuSegment;
+using guest::testing::road::kPauseTabCentreY;
+using guest::testing::road::kPauseTabTexel;
 using guest::testing::road::kRoomFloorHalfWidth;
 using guest::testing::road::kRoomFloorTexel;
 using guest::testing::road::kTitleLogoTexel;
@@ -129,6 +138,7 @@ struct Road {
   std::atomic<bool> talking{false};       // the walk is done: the stick let go for the speech
   std::atomic<bool> speech_asked{false};  // the speech script is to start at the field's next step
   std::atomic<bool> answering{false};     // A, in every second frame, for the message
+  std::atomic<bool> closing{false};       // the pause menu is seen: Start in the menu
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -235,6 +245,8 @@ int sub_state(uint8_t* rdram) {
     return menu_substate(rdram);
   if (step == call::state_step_load_field.address)
     return map_change_substate(rdram);
+  if (step == call::state_step_pause_menu.address || step == call::state_step_leave_pause.address)
+    return pause_substate(rdram);
   return game_status(rdram).state_step();
 }
 
@@ -299,6 +311,25 @@ void start_the_speech_through_the_games_script_start(uint8_t* rdram) {
   call::launch_script(rdram, guest::testing::road::kNpcSpeechScript, 1, 0);
 }
 
+// Where the road keeps the console's timing: the pause mode switches to the menu's two
+// frame buffers four frames after the field's last picture, and the leave-pause mode back
+// to three four frames after the menu's last, by when the console has long shown that
+// picture. On this host its graphics task can still be in flight then, and the buffer the
+// switch picks to draw into next (one the screen does not show) may be the one that task
+// is about to show, on which the scheduler's graphics thread then waits for good. The
+// road holds the switching step until the last picture drawn is on the screen; the frames
+// meanwhile draw nothing.
+bool waits_for_the_console(addr_t step, uint8_t* rdram) {
+  const bool switching = ((step == call::state_step_pause_menu.address && pause_substate(rdram) == 2) ||
+                          (step == call::state_step_leave_pause.address && pause_substate(rdram) <= 1)) &&
+                         pause_frame_counter(rdram) == 1;
+  if (!switching)
+    return false;
+  const uint32_t count = frame_buffer_count(rdram), index = frame_buffer_index(rdram);
+  const addr_t last = guest::load<uint32_t>(rdram, frame_buffer_list(rdram) + 4 * ((index + count - 1) % count));
+  return zuvududezi::vi_current_framebuffer() != last || zuvududezi::vi_next_framebuffer() != last;
+}
+
 // Every state function goes through this, so that a stop names the last one entered.
 recomp_func_t* originals[3 * std::size(kModes)];
 template <size_t I>
@@ -310,7 +341,7 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
     road.gate_open = false;
   if (self == call::state_step_field.address && road.speech_asked.exchange(false))
     start_the_speech_through_the_games_script_start(rdram);
-  if (holds(self, rdram))
+  if (holds(self, rdram) || waits_for_the_console(self, rdram))
     return;
   if (I % 3 == 1 && !road.gate_open) {
     for (const Press& p : kPresses) {
@@ -365,6 +396,8 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     buttons = kStartButton;
   if (road.answering && down)
     buttons = kAButton;
+  if (road.closing && step == call::state_step_pause_menu.address && down)
+    buttons = kStartButton;
   return true;
 }
 void set_pad_rumble(uint32_t, bool) {}
@@ -463,13 +496,19 @@ bool wait_for_stop(const Stop& stop) {
   };
   if (!road.presented.wait_until(lock, deadline,
                                  [&] { return road.frames > road.held_at && off_colour() == nullptr; })) {
-    const Probe& probe = *off_colour();
+    road.failed = true;
+    const Probe* off = off_colour();
+    if (off == nullptr) {
+      ADD_FAILURE() << "No picture was presented at " << stop.name << " after it was reached; "
+                    << where(road.rdram.load());
+      return false;
+    }
+    const Probe& probe = *off;
     const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
     ADD_FAILURE() << "The picture at " << stop.name << " never showed " << int{probe.colour[0]} << ", "
                   << int{probe.colour[1]} << ", " << int{probe.colour[2]} << " at (" << probe.x << ", " << probe.y
                   << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", " << int{seen[2]} << "; "
                   << where(road.rdram.load());
-    road.failed = true;
     return false;
   }
   lock.unlock();
@@ -540,6 +579,7 @@ bool the_message() {
     road.failed = true;
     return false;
   }
+  road.talking = false;
   std::printf("[road] A closed the message: %s\n", where(road.rdram.load()).c_str());
   std::fflush(stdout);
   return true;
@@ -648,6 +688,63 @@ void encounter_stop() {
   wait_for_stop(stop);
 }
 
+// Whether the cartridge's segment descriptor bound a menu's section to its segment.
+bool bound_to(size_t section, const guest::testing::CodeSegment& segment) {
+  const SectionBinding expected{section, segment.rom_start, segment.rom_end - segment.rom_start, segment.address};
+  const auto& bound = road.bindings;
+  return std::find_if(bound.begin(), bound.end(), [&](const SectionBinding& b) {
+           return b.number == expected.number && b.rom == expected.rom && b.size == expected.size &&
+                  b.address == expected.address;
+         }) != bound.end();
+}
+
+// The pause menu: Start in the field, the stick let go, switches to the pause mode, which
+// suspends the field, loads the menu's overlay and opens the menu: held once the tab
+// bar's selected tab has been drawn, its box in the tabs' colour on the picture. Start in
+// the menu closes it; the leave-pause mode restores the field, and the field runs again:
+// the player, the stick tilted once more, walks on from where the pause found it.
+bool pause_and_resume() {
+  road.pausing = true;
+  const Stop pause{"the pause menu",
+                   call::state_step_pause_menu.address,
+                   [](uint8_t* rdram) {
+                     const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow);
+                     return pause_substate(rdram) == 2 && pause_frame_counter(rdram) < 0 &&
+                            (tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN)) == WINDOW_FLAG_IN_USE &&
+                            tab.update_frames() > 0;
+                   },
+                   {{guest::testing::road::pause_tab_centre_x(0), kPauseTabCentreY, colour16(kPauseTabTexel)}}};
+  if (!wait_for_stop(pause))
+    return false;
+  road.pausing = false;
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_TRUE(bound_to(kPauseMenuSection.value, kPauseMenuSegment))
+      << "the pause menu's descriptor did not bind its section";
+  // Every page behind the tabs is enabled: the six tabs stand in a row, 45 pixels apart.
+  for (int32_t k = 0; k < kPauseTabs; ++k) {
+    const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow + k);
+    EXPECT_EQ(tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_DISABLED), WINDOW_FLAG_IN_USE) << "tab " << k;
+    EXPECT_EQ(tab.x(), 14 + 45 * k) << "tab " << k;
+  }
+  const PlayerRecord player = player_record(rdram);
+  const float paused_x = player.pos_x(), paused_z = player.pos_z();
+  road.closing = true;
+  const Stop resumed{"the field after the pause",
+                     call::state_step_field.address,
+                     [paused_x, paused_z](uint8_t* memory) {
+                       const PlayerRecord p = player_record(memory);
+                       return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
+                     },
+                     {}};
+  const bool resumed_ok = wait_for_stop(resumed);
+  road.closing = false;
+  if (!resumed_ok)
+    return false;
+  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
+  EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk after the pause";
+  return true;
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -697,15 +794,7 @@ void drive_road() {
                          {}};
   if (!wait_for_stop(file_select))
     return;
-  const SectionBinding expected{kFileMenuSection.value, kFileMenuSegment.rom_start,
-                                kFileMenuSegment.rom_end - kFileMenuSegment.rom_start, kFileMenuSegment.address};
-  const auto& bound = road.bindings;
-  EXPECT_NE(std::find_if(bound.begin(), bound.end(),
-                         [&](const SectionBinding& b) {
-                           return b.number == expected.number && b.rom == expected.rom && b.size == expected.size &&
-                                  b.address == expected.address;
-                         }),
-            bound.end())
+  EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
       << "the file menu's descriptor did not bind its section";
   // The menu (its stand-in) starts a new file; the exit plays the file's transition and
   // goes on to load the file's room, whose main script runs its course; the field then
@@ -741,13 +830,7 @@ void drive_road() {
   }
   if (!the_message())
     return;
-  // Start in the field, the stick let go, opens the pause menu: the game switches to its
-  // mode. The built road ends there, before the menu's init: the menu's overlay and its
-  // data (its pages, the tab bar, window tables, HUD scripts and messages) are not on
-  // this cartridge.
-  road.pausing = true;
-  const Stop pause{"the pause menu", call::state_init_pause_menu.address, [](uint8_t*) { return true; }, {}, true};
-  if (!wait_for_stop(pause))
+  if (!pause_and_resume())
     return;
 }
 

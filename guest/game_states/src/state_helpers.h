@@ -3,14 +3,14 @@
 // Pieces of work that several game states share.
 
 #include "effects_maps/room_loading.h"
+#include "game_states/state_pause.h"
 #include "guest/function.h"
 
 namespace game::states {
 
-// The frame-buffer lists of the game's data: the battle and field sets, the pause
-// menu's and the file menu's.
+// The frame-buffer lists of the game's data: the battle and field sets, the file menu's
+// (the pause menu's is game_states/state_pause.h's).
 inline constexpr guest::addr_t kBattleFrameBuffers = 0x800778A0;
-inline constexpr guest::addr_t kPauseFrameBuffers = 0x80077950;
 inline constexpr guest::addr_t kFileMenuFrameBuffers = 0x80077980;
 inline constexpr int32_t kTwoFrameBuffers = 2;
 inline constexpr int32_t kThreeFrameBuffers = 3;

@@ -29,6 +29,7 @@
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
 #include "player_data/player_stats.h"
 #include "recomp/overlays.h"
 #include "recomp/save_medium.h"
@@ -237,18 +238,7 @@ class FileMenuTest : public guest::testing::GuestTest {
   }
   void window_desc(guest::addr_t at, int8_t index, int16_t x, int16_t y, int16_t w, int16_t h, int8_t parent,
                    uint32_t update, uint32_t style = WindowSetupDesc::kKeepStyle) {
-    const WindowSetupDesc d(rdram, at);
-    d.index() = index;
-    d.x() = x;
-    d.y() = y;
-    d.width() = w;
-    d.height() = h;
-    d.priority() = 0;
-    d.draw_fn() = 0;
-    d.parent() = parent;
-    d.update() = update;
-    d.extra_flags() = 0;
-    d.style() = style;
+    put_window_desc(rdram, at, index, x, y, w, h, parent, update, style);
   }
 
   void lay_out_data() {

@@ -8,6 +8,7 @@
 
 #include "hud_sprites/box_render.h"
 #include "menu_gpu_screen.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
 #include "pause_lists_fixture.h"
 
 namespace game::testing {
@@ -15,8 +16,6 @@ namespace pause_lists_gpu_test {
 
 using namespace pause_lists_fixture;
 
-// The combiner of the test's styles: the primitive colour in both cycles.
-constexpr gbi::Command kPrimColour = gbi::set_combine(0x00FFFFFFFFFDF638);
 constexpr guest::addr_t kBoxTexture = 0x80420000;  // a 4 x 4 background the combiner ignores
 
 // Colours as RGB bytes, each a multiple of 8 so that 5-bit pixels hold them exactly.
@@ -32,11 +31,6 @@ class PauseListsGpuTest : public PauseListsTest {
     PauseListsTest::SetUp();
     recomp::overlays::replace_function(call::ui_box_render.address, &guest::entry<&ui_box_render>);
     screen.SetUp(rdram);
-    for (uint32_t i = 0; i < 32; i += 4)
-      guest::store<uint32_t>(rdram, kBoxTexture + i, 0xFFFFFFFF);
-    for (const guest::addr_t style : {kBadgeListBox, kBadgeEquippedBox, kBadgeKindBox, kItemListBox, kItemKindBox})
-      for (uint32_t i = 0; i < BoxStyle::kSize; i += 4)
-        guest::store<uint32_t>(rdram, style + i, 0);
     box_style(kBadgeListBox, kListColour);
     box_style(kBadgeEquippedBox, kHighlightColour);
     box_style(kBadgeKindBox, kKindColour);
@@ -51,21 +45,7 @@ class PauseListsGpuTest : public PauseListsTest {
     screen.TearDown();
     PauseListsTest::TearDown();
   }
-  void box_style(guest::addr_t at, Colour c) {
-    const BoxStyle s(rdram, at);
-    s.background().raster() = kBoxTexture;
-    s.background().format() = 0x02;  // RGBA, 16 bits
-    s.background().width() = 4;
-    s.background().height() = 4;
-    s.opaque_combine(0) = kPrimColour.w0;
-    s.opaque_combine(1) = kPrimColour.w1;
-    s.translucent_combine(0) = kPrimColour.w0;
-    s.translucent_combine(1) = kPrimColour.w1;
-    s.prim_color(0) = c.r;
-    s.prim_color(1) = c.g;
-    s.prim_color(2) = c.b;
-    s.prim_alpha() = 255;
-  }
+  void box_style(guest::addr_t at, Colour c) { put_flat_box_style(rdram, at, kBoxTexture, c.r, c.g, c.b); }
   Rgb at(uint32_t x, uint32_t y) const { return channels(screen.pixel(x, y)); }
   // A darkened box: each channel below the box's own and above black.
   void expect_darkened(uint32_t x, uint32_t y, Colour c) const {

@@ -15,6 +15,7 @@
 #include "file_menu_fixture.h"
 #include "hud_sprites/box_render.h"
 #include "pause_file_menus/pause_tabs.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
 #include "script_interpreter/script_arg_word.h"
 
 namespace game::testing {
@@ -29,7 +30,7 @@ inline constexpr guest::addr_t kCursorScriptAddress = 0x80241ECC;
 inline constexpr guest::addr_t kLabelLists = 0x80253000;
 inline constexpr uint32_t kHelpMessageBase = 0x1D0000;
 inline constexpr int32_t kFrameWindow = 22, kHelpWindow = 23;
-inline constexpr int32_t kFirstContentWindow = 31;  // the content window of tab k is 31 + k
+inline constexpr int32_t kFirstContentWindow = kPauseFirstContentWindow;  // the content window of tab k is 31 + k
 inline constexpr int32_t kTutorialFlagWord = ScriptArgWord::variable(VarSpace::SaveFlags, 94).word;
 
 // A window as the box drawing saw it this frame.
@@ -120,15 +121,7 @@ class PauseMenuTest : public FileMenuTest {
 
   static constexpr guest::addr_t kPool = 0x80420000;
 
-  void set_window_presets() {
-    for (int32_t kind = 1; kind <= 13; ++kind) {
-      const WindowUpdatePreset p = window_update_presets(rdram, kind);
-      p.control() = 0;
-      p.set_flags() = kind == kWindowUpdateHide ? WINDOW_FLAG_HIDDEN : 0;
-      p.clear_flags() =
-          kind == kWindowUpdateHide ? WINDOW_FLAG_TRANSITION : WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION;
-    }
-  }
+  void set_window_presets() { put_window_presets(rdram); }
 
   static void stand_in_pause() {
     using recomp::overlays::replace_function;
@@ -229,82 +222,18 @@ class PauseMenuTest : public FileMenuTest {
   }
 
   void lay_out_pause_data() {
-    for (int32_t i = 0; i < 8; ++i)
-      pause_hud_scripts(rdram, i) = i == 0 ? kCursorScriptAddress : kHudScripts + 0x10u * static_cast<uint32_t>(i);
-    for (int32_t k = 0; k < kPausePages; ++k)
-      pause_pages(rdram, k) = pause_record(k).address();
-    const MenuPageDesc bar = pause_record(0);
-    bar.init() = call::pause_tabs_init.address;
-    bar.handle_input() = call::pause_tabs_handle_input.address;
-    bar.update() = call::pause_tabs_update.address;
-    bar.cleanup() = call::pause_tabs_cleanup.address;
+    PauseMenuData data;
+    data.page_records = kPausePageRecords;
+    data.content_windows = kContentWindowDescs;
+    for (uint32_t i = 0; i < 8; ++i)
+      data.hud_scripts[i] = i == 0 ? kCursorScriptAddress : kHudScripts + 0x10 * i;
+    for (uint32_t k = 0; k < kPauseTabs; ++k)
+      data.tab_icons[k] = kHudScripts + 0x100 + 0x10 * k;
+    data.help_message_base = kHelpMessageBase;
+    data.label_lists = kLabelLists;
+    lay_out_pause_menu_data(rdram, data);
     for (int32_t k = 1; k < kPausePages; ++k)
       test_page(k, true);
-
-    // The frame: 22 the screen, 23 the help box, 24 the tutorial, 44 the cursor's.
-    window_desc(kPauseFrameWindows, kFrameWindow, 0, 0, 320, 240, -1, kWindowUpdateShow);
-    window_desc(kPauseFrameWindows + 36, kHelpWindow, 20, 180, 280, 40, -1, kWindowUpdateShow);
-    window_desc(kPauseFrameWindows + 72, kPauseTutorialWindow, 40, 40, 240, 120, -1, 0);
-    window_desc(kPauseFrameWindows + 108, kPauseCursorWindow, 0, 0, 320, 240, -1, kWindowUpdateShow);
-    WindowSetupDesc(rdram, kPauseFrameWindows + 36).draw_fn() = call::pause_help_box_draw_contents.address;
-    WindowSetupDesc(rdram, kPauseFrameWindows + 72).draw_fn() = call::pause_tutorial_draw_contents.address;
-    WindowSetupDesc(rdram, kPauseFrameWindows + 108).draw_fn() = call::pause_cursor_draw.address;
-
-    // The tab bar: tabs 25-30 (placed by the menu), the highlight 43.
-    const uint32_t tab_draws[kPauseTabs] = {call::pause_tabs_draw_tab_0.address, call::pause_tabs_draw_tab_1.address,
-                                            call::pause_tabs_draw_tab_2.address, call::pause_tabs_draw_tab_3.address,
-                                            call::pause_tabs_draw_tab_4.address, call::pause_tabs_draw_tab_5.address};
-    for (int32_t k = 0; k < kPauseTabs; ++k) {
-      const guest::addr_t d = kPauseTabWindowDescs + 36u * static_cast<uint32_t>(k);
-      window_desc(d, static_cast<int8_t>(kPauseFirstTabWindow + k), 0, 10, 40, 20, -1,
-                  k == 0 ? call::pause_update_window_restore.address : call::pause_update_window_dimmed.address);
-      WindowSetupDesc(rdram, d).draw_fn() = tab_draws[k];
-      pause_tab_icon_scripts(rdram, k) = kHudScripts + 0x100 + 0x10u * static_cast<uint32_t>(k);
-      pause_tab_pages(rdram, k) = static_cast<uint8_t>(k + 1);
-      pause_tab_windows(rdram, k) = static_cast<uint8_t>(kPauseFirstTabWindow + k);
-      pause_tab_content_windows(rdram, k) = static_cast<uint8_t>(kFirstContentWindow + k);
-      pause_tab_help_texts(rdram, k) = 20 + k;
-      pause_tab_icon_opacity_bases(rdram, k) = 200.0 + k;
-      // The content windows, put away until their tab is chosen.
-      window_desc(kContentWindowDescs + 36u * static_cast<uint32_t>(k), static_cast<int8_t>(kFirstContentWindow + k),
-                  10, 40, static_cast<int16_t>(300 - k), 130, -1, kWindowUpdateHide);
-    }
-    window_desc(kPauseTabWindowDescs + 36 * 6, kPauseTabHighlightWindow, 0, 0, 40, 8, -1, kWindowUpdateShow);
-    for (int32_t i = 0; i < 64; ++i)
-      pause_menu_messages(rdram, i) = kHelpMessageBase + static_cast<uint32_t>(i);
-    pause_tabs_last_tab(rdram) = 0;
-    pause_tab_first_show(rdram) = 1;
-    pause_cursor_snap(rdram) = 1;
-
-    // Flip tables: box flags 10 + frame in, 20 + frame out; angles by direction.
-    for (int32_t f = 0; f < 7; ++f) {
-      pause_flip_in_flags(rdram, f) = static_cast<uint8_t>(10 + f);
-      pause_flip_in_next_angles(rdram, f) = static_cast<int16_t>(f + 1);
-      pause_flip_in_prev_angles(rdram, f) = static_cast<int16_t>(-(f + 1));
-    }
-    for (int32_t f = 0; f < 5; ++f) {
-      pause_flip_out_flags(rdram, f) = static_cast<uint8_t>(20 + f);
-      pause_flip_out_next_angles(rdram, f) = static_cast<int16_t>(10 * (f + 1));
-      pause_flip_out_prev_angles(rdram, f) = static_cast<int16_t>(-10 * (f + 1));
-    }
-    for (int32_t d = 0; d < 16; ++d) {
-      pause_interp_steps(rdram, d) = static_cast<uint8_t>((d + 1) / 2);
-      pause_ease_steps_20(rdram, d) = static_cast<uint8_t>((d + 2) / 3);
-    }
-    const uint32_t masks[kPauseTutorialSteps] = {kMenuButtonA, kMenuButtonR,     kMenuButtonA,    kMenuButtonCDown,
-                                                 kMenuButtonB, kMenuButtonStart, kMenuButtonStart};
-    for (int32_t s = 0; s < kPauseTutorialSteps; ++s) {
-      pause_tutorial_masks(rdram, s) = masks[s];
-      pause_tutorial_captions(rdram, s) = 30 + s;
-      pause_tutorial_instructions(rdram, s) = 40 + s;
-      pause_tutorial_icons(rdram, s) = s == 1 ? 6 : 4;
-    }
-    for (int32_t i = 0; i < kPauseTutorialSpriteCount; ++i) {
-      pause_tutorial_sprite_records(rdram, i).sprite() = 0x00A00000u + static_cast<uint32_t>(i);
-      pause_tutorial_sprite_records(rdram, i).animation() = 0x00A00001u + static_cast<uint32_t>(i);
-    }
-    for (uint32_t l = 0; l < 9; ++l)
-      guest::store<uint32_t>(rdram, 0x8026F8D4 + 4 * l, kLabelLists + 0x100 * l);
   }
 
   void set_content_windows() { call::windows_setup_from_table(rdram, kContentWindowDescs, kPauseTabs); }

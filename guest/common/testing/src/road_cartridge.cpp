@@ -22,11 +22,13 @@
 #include "effects_maps_testing/collision_asset.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_logos.h"
+#include "game_states/state_pause.h"
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
 #include "guest/section_table.h"
 #include "guest/testing/road_messages.h"
 #include "guest/testing/road_npcs.h"
+#include "guest/testing/road_pause_menu.h"
 #include "guest/testing/road_speech.h"
 #include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
@@ -247,8 +249,12 @@ Bytes cartridge(bool sound) {
   game::test_data::put_si_device_data(put);
   // The frame buffers.
   const addr_t frame_buffers[3] = {0x8038F800, 0x803B5000, 0x803DA800};  // above the general heap
-  for (int i = 0; i < 3; ++i)
+  // The pause's list is the same three: the menu draws into the first two while the
+  // third's memory serves its heap.
+  for (int i = 0; i < 3; ++i) {
     put(game::kFrameBufferTable + 4 * static_cast<addr_t>(i), frame_buffers[i]);
+    put(game::kPauseFrameBuffers + 4 * static_cast<addr_t>(i), frame_buffers[i]);
+  }
   // The graphics microcode's table entry and segments: bytes of the road's own, which
   // the renderer is told stand for the game's release.
   put(game::kMicrocodeTable, kMicrocodeText);
@@ -285,6 +291,7 @@ Bytes cartridge(bool sound) {
     put(record + 0x10, m.draw);
   }
   writer.put_segment_descriptor(game::kFileMenuDescriptor, kFileMenuSegment);
+  put_pause_menu(writer);
   for (const StaticList& list : kStaticLists)
     writer.put_section_data(list.section, list.address, list_bytes(list.commands));
   // The matrix the main list loads first: the identity, in the fixed-point layout

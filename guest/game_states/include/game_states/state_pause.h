@@ -10,6 +10,10 @@
 
 namespace game {
 
+// The pause's frame-buffer list (game data): three buffer addresses, the first two in use
+// while the menu runs.
+inline constexpr guest::addr_t kPauseFrameBuffers = 0x80077950;
+
 inline constexpr guest::Global<int8_t> pause_frame_counter{0x800A0920};  // negative once the menu runs
 inline constexpr guest::Global<uint8_t> pause_substate{0x800A0921};
 inline constexpr guest::Global<int16_t> pause_fade_level{0x800A0922};

@@ -34,6 +34,9 @@ inline constexpr int32_t kPausePages = 7;
 inline constexpr guest::GlobalArray<uint32_t, 8> pause_hud_scripts{0x8024EF60};
 inline constexpr guest::GlobalArray<uint32_t, kPausePages> pause_pages{0x8024EF80};
 inline constexpr guest::GlobalArray<uint32_t, 256> pause_menu_messages{0x8026F778};
+// The display lists of the nine caption labels' images.
+inline constexpr int32_t kPauseLabels = 9;
+inline constexpr guest::GlobalArray<uint32_t, kPauseLabels> pause_label_lists{0x8026F8D4};
 
 // The shared menu state.
 inline constexpr guest::Global<uint32_t> pause_repeat_buttons{0x802700C0};   // after the tutorial filter

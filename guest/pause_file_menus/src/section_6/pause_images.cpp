@@ -11,8 +11,6 @@ namespace game {
 
 namespace {
 
-inline constexpr int32_t kLabels = 9;
-inline constexpr guest::GlobalArray<uint32_t, kLabels> pause_label_lists{0x8026F8D4};
 inline constexpr int32_t kLabelHeight = 16;
 inline constexpr int32_t kArrowSize = 16;
 inline constexpr int32_t kOneTexelPerPixel = 0x400;  // 5.10

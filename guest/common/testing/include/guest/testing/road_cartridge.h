@@ -39,6 +39,8 @@ inline constexpr ModeRow kModes[] = {
     {8, "battle", call::state_init_battle.address, call::state_step_battle.address, call::state_drawUI_battle.address},
     {10, "pause menu", call::state_init_pause_menu.address, call::state_step_pause_menu.address,
      call::state_drawUI_pause_menu.address},
+    {11, "leave pause", call::state_init_leave_pause.address, call::state_step_leave_pause.address,
+     call::state_drawUI_leave_pause.address},
     {14, "file select", call::state_init_file_select.address, call::state_step_file_select.address,
      call::state_drawUI_file_select.address},
     {15, "exit file select", call::state_init_exit_file_select.address, call::state_step_exit_file_select.address,
