@@ -65,7 +65,9 @@ void runRdpStream(HleFixture& f, const uint8_t* bytes, size_t size) {
   const uint8_t* const middle = first + std::min(split, streamBytes);
   f.startTask();
   const uint32_t start = Vyre::Testing::kRamSize - static_cast<uint32_t>(streamBytes);
+  // Each stretch is a task of its own, with its own budget.
   f.interpreter.runRDP(start, first, middle);
+  checkBounds(f);
   f.interpreter.runRDP(start + static_cast<uint32_t>(middle - first), middle, end);
   checkBounds(f);
   f.state->fullSync();
