@@ -163,8 +163,8 @@ function(velt_gpu_test_properties name label out)
 endfunction()
 
 # velt_fuzz_target(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [CORPUS dir] [RUNS n]
-# [TIMEOUT seconds] [RSS_LIMIT_MB n] [MAX_LEN bytes]): a fuzz target, a program whose
-# sources define LLVMFuzzerTestOneInput(data, size) for one parser of outside input.
+# [TIMEOUT seconds] [RSS_LIMIT_MB n] [MAX_LEN bytes] [LIBFUZZER_FLAGS ...]): a fuzz
+# target, a program whose sources define LLVMFuzzerTestOneInput(data, size) for one parser of outside input.
 # Its corpus (CORPUS, relative to the calling CMakeLists.txt; default tests/fuzz/NAME) holds a few small inputs
 # that reach the parser's main paths. Built with libFuzzer when VELT_LIBFUZZER is on
 # (clang), with the project's seeded mutation loop otherwise; either way the test
@@ -173,11 +173,15 @@ endfunction()
 # a sanitizer report, an input that runs longer than TIMEOUT seconds (default 10) or a
 # process larger than RSS_LIMIT_MB (default 2048). A failing input is saved beside the
 # program (crash-*, timeout-*, oom-*); running the program with that file replays it.
+# LIBFUZZER_FLAGS go to libFuzzer only (-use_cmp=0: no operands of the program's
+# comparisons, pointers among them, in its mutations, so that a run follows from its
+# seed whatever addresses the process gets).
 function(velt_fuzz_target name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS;RUNS;TIMEOUT;RSS_LIMIT_MB;MAX_LEN" "SOURCES;LIBS;WHOLE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;TIMEOUT;RSS_LIMIT_MB;MAX_LEN" "SOURCES;LIBS;WHOLE_LIBS;LIBFUZZER_FLAGS"
+                        ${ARGN})
   if(NOT ARG_CORPUS)
     set(ARG_CORPUS tests/fuzz/${name})
   endif()
@@ -210,7 +214,7 @@ function(velt_fuzz_target name)
     # tree, never the corpus in the sources.
     set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}_found)
     string(JOIN " " command rm -rf ${found} "&&" mkdir -p ${found} "&&" exec $<TARGET_FILE:${name}> ${flags}
-           ${found} ${ARG_CORPUS})
+           ${ARG_LIBFUZZER_FLAGS} ${found} ${ARG_CORPUS})
     add_test(NAME ${test_name} COMMAND sh -c "${command}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   else()
     target_link_libraries(${name} PRIVATE velt_fuzz_driver)

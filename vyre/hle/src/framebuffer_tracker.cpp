@@ -154,8 +154,10 @@ void FramebufferTracker::markTmemFromFramebuffer(uint32_t framebufferAddress, ui
   const uint32_t start = word & mask;
   const uint32_t limit = mask + 1;
   const uint32_t count = std::min(wordCount, limit);
+  // A load of no whole word marks nothing: an empty range at a load's first word would
+  // never be cleared by the loads after it, and each such load would add one more.
   for (bool high : {false, true}) {
-    if (high && !rgba32) {
+    if ((high && !rgba32) || count == 0) {
       break;
     }
     TmemRange range;

@@ -332,9 +332,11 @@ int32_t rectTexcoordAt(int32_t start, int64_t pixels, int16_t step) {
 }  // namespace
 
 bool RDP::chargeRect(const FixedRect& rect) {
-  // Charged by the pixels it covers within the scissor, and its six recorded vertices.
+  // Charged by the pixels it covers within the scissor and the drawable square, and its
+  // six recorded vertices.
+  const FixedRect drawable(0, 0, kDrawableExtent, kDrawableExtent);
   const FixedRect& clip = scissor();
-  const FixedRect drawn = clip.isNull() ? rect : clip.intersection(rect);
+  const FixedRect drawn = drawable.intersection(clip.isNull() ? rect : clip.intersection(rect));
   const uint64_t covered = drawn.isNull() ? 0
                                           : uint64_t(std::max<int64_t>(drawn.width(true, true), 0)) *
                                                 uint64_t(std::max<int64_t>(drawn.height(true, true), 0));
@@ -534,7 +536,7 @@ void RDP::reset() {
   std::fill(std::begin(keyCenter), std::end(keyCenter), 0.0f);
   std::fill(std::begin(keyScale), std::end(keyScale), 0.0f);
   std::fill(std::begin(convert), std::end(convert), 0);
-  scissorStack[0] = FixedRect(0, 0, 8192, 8192);
+  scissorStack[0] = FixedRect(0, 0, kDrawableExtent, kDrawableExtent);
   scissorModeStack[0] = 0;
   carryHeld = carryMissing = 0;
   resetAlignments();

@@ -123,6 +123,67 @@ TEST(TaskBounds, EndlessCostlyListsEndAtTheirBoundsWithOneReport) {
   }
 }
 
+// A rectangle is charged for what it can cover: the pixels inside both its scissor and
+// the square the RDP draws into. A null scissor clips nothing, and the extended commands
+// reach 16-bit corners; a rectangle of either kind once charged hundreds of millions of
+// pixels and ended the task (or, with an earlier charge, ran far past its budget).
+TEST(TaskBounds, ARectangleIsChargedAtMostForTheDrawableSquare) {
+  constexpr uint32_t kRecord = 0x40000;
+  constexpr uint32_t kEnd = 0xB8000000;
+  constexpr uint32_t kNullScissor = 0xED000000;
+  constexpr uint32_t kExtendedTag = 0x00567964, kExtended = 0x70000000;
+  constexpr uint32_t kFull = 0x80008000, kFullEnd = 0x7FFF7FFF;  // 16-bit corners -32768 and 32767
+  struct Case {
+    const char* name;
+    uint32_t family;
+    uint64_t loadWork;  // besides the rectangle
+    std::function<void(Testing::HleFixture&)> write;
+  };
+  const Case cases[] = {
+      {"an extended fill over the whole 16-bit plane under a null scissor", 2, 0,
+       [](Testing::HleFixture& f) {
+         Testing::ListWriter list{f.memory, kList};
+         list(kExtendedTag, (1u << 28) | (kExtended >> 24))(kNullScissor, 0);
+         list(kExtended | 3, kNoOrigin << 12 | kNoOrigin)(kFull, kFullEnd)(kEnd, 0);
+       }},
+      {"an extended fill inside an extended scissor over the whole 16-bit plane", 2, 0,
+       [](Testing::HleFixture& f) {
+         Testing::ListWriter list{f.memory, kList};
+         list(kExtendedTag, (1u << 28) | (kExtended >> 24));
+         list(kExtended | 5, kNoOrigin << 14 | kNoOrigin << 2)(kFull, kFullEnd);
+         list(kExtended | 3, kNoOrigin << 12 | kNoOrigin)(kFull, kFullEnd)(kEnd, 0);
+       }},
+      {"a copy background of 16383 x 8192 pixels in one band under a null scissor", 9,
+       // Its band's load: the last 512 of its rows, four words each, and the command.
+       512 * 4 + 1,
+       [](Testing::HleFixture& f) {
+         // A 16 x 8192 image of 16-bit texels, the frame as wide as its field reaches.
+         f.memory.half(kRecord + 2, 16 * 4);
+         f.memory.half(kRecord + 6, 0xFFFC);
+         f.memory.half(kRecord + 10, 8192 * 4);
+         f.memory.half(kRecord + 14, 8192 * 4);
+         f.memory.word(kRecord + 16, kImage);
+         f.memory.byte(kRecord + 23, 2);
+         f.memory.half(kRecord + 30, 8192 * 4);
+         Testing::ListWriter list{f.memory, kList};
+         list(kNullScissor, 0)(0x02000000, kRecord)(kEnd, 0);
+       }},
+  };
+  // 2048 x 2048 pixels at 8 a unit, and a little for the commands and the draw call.
+  constexpr uint64_t kMostForOneRectangle = 2048 * 2048 / 8 + 64;
+  for (const Case& c : cases) {
+    Testing::HleFixture f(c.family);
+    f.state->rdp().setColorImage(0, 2, 320, 0x600000);
+    c.write(f);
+    f.run(kList);
+    EXPECT_FALSE(f.state->taskEnded()) << c.name << ": " << f.state->lastFaultText();
+    EXPECT_EQ(f.state->faultReports(), 0u) << c.name << ": " << f.state->lastFaultText();
+    EXPECT_GT(f.state->workCharged(), kMostForOneRectangle / 2) << c.name << ": the drawable square is charged";
+    EXPECT_LE(f.state->workCharged(), kMostForOneRectangle + c.loadWork) << c.name;
+    EXPECT_EQ(f.state->workload().rectTexcoords.size(), 12u) << c.name << ": the rectangle is still drawn";
+  }
+}
+
 std::atomic<int> boxes_asked{0};
 void count_box(const char*) { boxes_asked += 1; }
 

@@ -172,6 +172,40 @@ TEST_F(TmemLoadTest, WhichLoadsAreRecorded) {
   }
 }
 
+// Loads from a framebuffer mark the TMEM words they fill; a load repeated at one place
+// replaces its own range. A palette load of fewer than four entries fills no whole
+// word: it once left an empty range that no later load removed, one more each time,
+// until every load walked millions of them.
+TEST(FramebufferTmemRanges, ALoadRepeatedAtOnePlaceLeavesAtMostOneRange) {
+  struct Case {
+    const char* name;
+    LoadType type;
+    uint16_t lrs;  // from 0, one row
+  };
+  const Case cases[] = {
+      {"a palette of one entry", LoadType::LoadTLUT, 0},
+      {"a palette of three entries", LoadType::LoadTLUT, 2 << 2},
+      {"a palette of sixteen entries", LoadType::LoadTLUT, 15 << 2},
+      {"a tile row of four texels", LoadType::LoadTile, 3 << 2},
+  };
+  for (const Case& c : cases) {
+    Testing::HleFixture f;
+    f.state->framebufferTracker().getFramebuffer(kImage, 2, 64, 8);
+    RDP& rdp = f.state->rdp();
+    rdp.setTextureImage(0, 2, 64, kImage);
+    rdp.setTile(0, 0, 2, 4, 256, 0, 0, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 64; ++i) {
+      if (c.type == LoadType::LoadTLUT) {
+        rdp.loadTLUT(0, 0, 0, c.lrs, 0);
+      } else {
+        rdp.loadTile(0, 0, 0, c.lrs, 0);
+      }
+    }
+    EXPECT_EQ(f.state->workload().loadOperations.size(), 64u) << c.name;
+    EXPECT_LE(f.state->framebufferTracker().tmemRanges().size(), 1u) << c.name;
+  }
+}
+
 TEST_F(TmemLoadTest, ReversedRowsReplayNothing) {
   // An operation whose rows are reversed, as a broken list could leave it, copies
   // nothing when replayed instead of walking a wrapped row count.

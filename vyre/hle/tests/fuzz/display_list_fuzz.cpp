@@ -9,16 +9,20 @@
 // the way the RDP's start and end registers hand it over: in two stretches split at
 // the offset byte 1 gives, the whole stream ending wherever the input ends (any byte
 // count, not only whole commands), with nothing readable after its end.
+//
+// Each family keeps one fixture for the whole run, so its RDP state (scissor, images,
+// tiles, the carry of a stream cut short) passes from input to input as it passes from
+// task to task. The run has no thread of its own: the fixture's workload ring is
+// stopped, so that a full sync reuses its one workload and never waits for a consumer.
+// Its coverage and so the inputs it makes follow from the seed alone, and a failure
+// comes back with the same command line (an input written at a failure may need the
+// ones before it, through that state).
 
+#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "../hle_fixture.h"
 
@@ -31,39 +35,41 @@ constexpr uint32_t kList = 0x10000, kListBytes = 1024, kData = 0x20000, kDataByt
 
 struct Target {
   std::unique_ptr<HleFixture> fixture;
-  std::thread consumer;
   uint32_t endOfList = 0;  // the family's end-of-list command word
 };
-// Never destroyed: the consumers run until the process ends.
-std::array<Target, kFamilyCount>& targets = *new std::array<Target, kFamilyCount>;
+std::array<Target, kFamilyCount> targets;
 
-// The stream is copied to the end of a readable page followed by an unreadable one, so
-// that a read of a word past its end faults.
+// Whatever the task held, it ended within its bounds: one charge may pass the budget or
+// the record limit by at most one command's work.
+void checkBounds(const HleFixture& f) {
+  if (f.state->workCharged() > Vyre::State::kDefaultWorkBudget + (1u << 20) ||
+      f.state->bytesRecorded() > Vyre::State::kDefaultRecordLimit + (1u << 20)) {
+    std::abort();
+  }
+}
+
+// The stream lies at the very end of guest memory, where the RDP's registers may point
+// as anywhere else, so that its commands are read as guest memory (a triangle's words
+// are checked to lie there) and a read of a word past its end leaves the memory's
+// allocation (the sanitizers report it).
 void runRdpStream(HleFixture& f, const uint8_t* bytes, size_t size) {
-  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  static const size_t span = (kListBytes + 2 * page - 1) / page * page;
-  static uint8_t* const pages = [] {
-    void* mapped = mmap(nullptr, span + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED || mprotect(static_cast<uint8_t*>(mapped) + span, page, PROT_NONE) != 0) {
-      std::abort();
-    }
-    return static_cast<uint8_t*>(mapped);
-  }();
   if (size == 0) {
     return;
   }
   const size_t split = std::min<size_t>(bytes[0], size - 1);
   const size_t streamBytes = std::min<size_t>(size - 1, kListBytes);
-  uint8_t* const end = pages + span;
+  uint8_t* const end = f.memory.base() + Vyre::Testing::kRamSize;
+  std::memset(end - kListBytes, 0, kListBytes);
   uint8_t* const first = end - streamBytes;
   std::memcpy(first, bytes + 1, streamBytes);
   const uint8_t* const middle = first + std::min(split, streamBytes);
   f.startTask();
-  f.interpreter.runRDP(kList, first, middle);
-  f.interpreter.runRDP(kList + static_cast<uint32_t>(middle - first), middle, end);
-  if (f.state->workCharged() > Vyre::State::kDefaultWorkBudget + (1u << 20)) {
-    std::abort();
-  }
+  const uint32_t start = Vyre::Testing::kRamSize - static_cast<uint32_t>(streamBytes);
+  // Each stretch is a task of its own, with its own budget.
+  f.interpreter.runRDP(start, first, middle);
+  checkBounds(f);
+  f.interpreter.runRDP(start + static_cast<uint32_t>(middle - first), middle, end);
+  checkBounds(f);
   f.state->fullSync();
 }
 
@@ -76,17 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Target& target = targets[data[0] % kFamilyCount];
   if (!target.fixture) {
     target.fixture = std::make_unique<HleFixture>(kFirstFamily + data[0] % kFamilyCount);
-    // The workload thread's part: submitted workloads are given back at once.
-    target.consumer = std::thread([&ring = target.fixture->ring] {
-      for (;;) {
-        if (auto index = ring.tryTakeSubmitted()) {
-          ring.release(*index);
-        } else {
-          std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-      }
-    });
-    target.consumer.detach();
+    target.fixture->ring.stop();
     // The family's end of list is the command after which the walk charges nothing more.
     for (uint32_t end : {0xB8000000u, 0xDF000000u}) {
       target.fixture->memory.command(0x30000, end, 0);
@@ -112,10 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.memory.command(kList + kListBytes, target.endOfList, 0);
   f.startTask();
   f.run(kList);
-  if (f.state->workCharged() > Vyre::State::kDefaultWorkBudget + (1u << 20) ||
-      f.state->bytesRecorded() > Vyre::State::kDefaultRecordLimit + (1u << 20)) {
-    std::abort();
-  }
+  checkBounds(f);
   f.state->fullSync();
   return 0;
 }

@@ -27,6 +27,11 @@ class RDP {
   static constexpr int kStackSize = 16;
   static constexpr uint32_t kTmemSize = 4096;
   static constexpr uint32_t kCarryCapacity = 22 * 8;
+  // The side of the square from the origin that the RDP draws into, in quarter pixels
+  // (2048 pixels): the scissor after a reset, and the most a rectangle is charged for
+  // whatever its scissor, which may be null (no clipping) or as wide as the 16-bit
+  // corners of the extended commands reach.
+  static constexpr int32_t kDrawableExtent = 8192;
 
   explicit RDP(State* state);
 
