@@ -265,23 +265,26 @@ TEST(MessageQueues, TheGuestCatchesUpOnceItTookEveryHostMessageAndItsWorkAndWait
     EXPECT_FALSE(wait_guest_caught_up(first, soon())) << "delivered, but nobody waits for more";
     // The turn holder: waits for host messages, delivers them, waits again.
     std::atomic<bool> stop{false};
+    std::atomic<int32_t> taken{0};  // the messages in the queue, as the holder sees it
     std::thread holder([&] {
-      while (!stop)
+      while (!stop) {
         wait_host_message_for(rdram, 1000);
+        taken = guest_queue_count(rdram, q);
+      }
     });
     EXPECT_TRUE(wait_guest_caught_up(first, later()));
     begin_host_work();
     post_host_message(q, 2, false);
     const uint64_t second = host_messages_posted();
-    EXPECT_TRUE(wait_until([&] { return guest_queue_count(rdram, q) == 2; }));
+    EXPECT_TRUE(wait_until([&] { return taken == 2; }));
     EXPECT_FALSE(wait_guest_caught_up(second, soon())) << "host work under way";
     post_host_message(q, 3, false);  // what the work ends in
     end_host_work();
     EXPECT_TRUE(wait_guest_caught_up(host_messages_posted(), later()));
-    EXPECT_EQ(guest_queue_count(rdram, q), 3);
     stop = true;
     post_host_message(q, 4, false);
     holder.join();
+    EXPECT_EQ(guest_queue_count(rdram, q), 4);
   });
 }
 

@@ -146,11 +146,11 @@ TEST(VideoInterface, TheConsolesTimeStandsStillUntilTheGuestTookTheRetrace) {
     });
     vi.join();
     EXPECT_EQ(caught_up, 1);
-    EXPECT_EQ(guest_queue_count(rdram, q), 2);
     EXPECT_LT(held, console_time(far())) << "the console's time runs again";
     stop = true;
     post_host_message(q, 3, false);
     holder.join();
+    EXPECT_EQ(guest_queue_count(rdram, q), 3);
   });
 }
 
