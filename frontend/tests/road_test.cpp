@@ -855,8 +855,9 @@ void run_road(const platform::testing::TempFolder& folder) {
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
   recomp::request_game_start("road.test");
   // The game paces itself by retraces, not by the clock, and the audio interface plays
-  // at the same pace: twice the console's rate brings the road's frames sooner.
-  ASSERT_TRUE(zuvududezi::set_retrace_rate(2 * zuvududezi::kDefaultRetraceRate));
+  // at the same pace, waiting for the guest: six times the console's rate brings the
+  // road's frames sooner.
+  ASSERT_TRUE(zuvududezi::set_retrace_rate(6 * zuvududezi::kDefaultRetraceRate));
   std::thread driver([] {
     drive_road();
     recomp::request_quit();

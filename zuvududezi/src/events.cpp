@@ -100,6 +100,7 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                      context.on_game_started();
                    }
                    send_sp_done_message();
+                   end_host_work();
                    context.submit_graphics_task(&task.task);
                    send_dp_done_message();
                  },
@@ -180,6 +181,7 @@ void task_thread_func(uint8_t* rdram, moodycamel::LightweightSemaphore* ready) {
       platform::exit_with_error_location("task_thread_func", 1);
     }
     send_sp_done_message();
+    end_host_work();
   }
 }
 
@@ -253,6 +255,7 @@ void join_event_threads() {
 
 void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address) {
   if (guest::load<uint32_t>(rdram, task_address) != kGraphicsTask) {
+    begin_host_work();
     sp_tasks.enqueue(reinterpret_cast<OSTask*>(guest_address_to_host(rdram, task_address)));
     return;
   }
@@ -261,6 +264,7 @@ void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address) {
     words[i] = guest::load<uint32_t>(rdram, task_address + 4 * i);
   SpTaskAction action;
   std::memcpy(&action.task, words, sizeof words);
+  begin_host_work();
   queue_renderer_action(action);
 }
 

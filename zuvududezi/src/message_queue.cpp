@@ -2,6 +2,10 @@
 
 #include <concurrentqueue/blockingconcurrentqueue.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "fatal.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/scheduler.h"
@@ -12,6 +16,32 @@ namespace zuvududezi {
 namespace {
 
 moodycamel::BlockingConcurrentQueue<QueuedMessage> host_messages;
+// How far the guest has taken what the host handed it. Posts are counted after the
+// message is queued; deliveries, the work under way and the waiting turn holder under
+// the mutex, so that the guest is found caught up only once every message posted so far
+// (and every one that host work under way will post) has been delivered and the thread
+// holding the turn waits for more.
+std::atomic<uint64_t> posted_count{0};
+std::mutex pace_mutex;
+std::condition_variable caught_up_changed;
+uint64_t delivered_count = 0;
+uint32_t host_work = 0;
+bool turn_holder_waits = false;
+uint64_t caught_up_to = 0;
+
+// With pace_mutex held.
+void note_if_caught_up() {
+  if (!turn_holder_waits || host_work != 0 || delivered_count != posted_count.load() || delivered_count <= caught_up_to)
+    return;
+  caught_up_to = delivered_count;
+  caught_up_changed.notify_all();
+}
+
+void set_waiting(bool waits) {
+  std::lock_guard lock(pace_mutex);
+  turn_holder_waits = waits;
+  note_if_caught_up();
+}
 
 // The queue record, after making sure its fields describe a ring that can exist.
 MessageQueueRecord checked_queue(uint8_t* rdram, uint32_t queue) {
@@ -69,6 +99,8 @@ bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool 
 
 void deliver(uint8_t* rdram, const QueuedMessage& record) {
   queue_store_message(rdram, record.queue, record.message, record.jam, false);
+  std::lock_guard lock(pace_mutex);
+  delivered_count++;
 }
 
 int32_t send_or_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag, bool jam) {
@@ -124,6 +156,7 @@ bool guest_queue_full(uint8_t* rdram, uint32_t queue) {
 
 void post_host_message(uint32_t queue, uint32_t message, bool jam) {
   host_messages.enqueue(QueuedMessage{queue, message, jam});
+  posted_count.fetch_add(1);
 }
 
 void deliver_host_messages(uint8_t* rdram) {
@@ -134,19 +167,42 @@ void deliver_host_messages(uint8_t* rdram) {
 
 void wait_host_message(uint8_t* rdram) {
   QueuedMessage record;
+  set_waiting(true);
   host_messages.wait_dequeue(record);
+  set_waiting(false);
   deliver(rdram, record);
 }
 
 void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds) {
   QueuedMessage record;
-  if (host_messages.wait_dequeue_timed(record, static_cast<int64_t>(milliseconds) * 1000))
+  set_waiting(true);
+  const bool got = host_messages.wait_dequeue_timed(record, static_cast<int64_t>(milliseconds) * 1000);
+  set_waiting(false);
+  if (got)
     deliver(rdram, record);
 }
 
 void yield_for_host_messages(uint8_t* rdram) {
   wait_host_message_for(rdram, 1);
   preempt_check(rdram);
+}
+
+uint64_t host_messages_posted() { return posted_count.load(); }
+
+void begin_host_work() {
+  std::lock_guard lock(pace_mutex);
+  host_work++;
+}
+
+void end_host_work() {
+  std::lock_guard lock(pace_mutex);
+  host_work--;
+  note_if_caught_up();
+}
+
+bool wait_guest_caught_up(uint64_t count, SteadyTime deadline) {
+  std::unique_lock lock(pace_mutex);
+  return caught_up_changed.wait_until(lock, deadline, [&] { return caught_up_to >= count; });
 }
 
 }  // namespace zuvududezi

@@ -1,5 +1,6 @@
 #include "zuvududezi/video_interface.h"
 
+#include <mutex>
 #include <thread>
 
 #include "event_table.h"
@@ -47,17 +48,53 @@ uint32_t countdown = 1;
 bool alternate_next = false;
 std::thread vi_thread;
 
+// The host time the console's time stood still for the guest: the holds that ended, and
+// the one under way.
+std::mutex hold_mutex;
+std::chrono::nanoseconds held_before{0};
+bool holding = false;
+SteadyTime hold_start{};
+
+// How long after the epoch, on the host's clock at the retrace rate, the pass after
+// retrace `counter` is due.
+std::chrono::microseconds pass_offset(uint64_t counter) {
+  return std::chrono::microseconds(counter * 1'000'000 / retrace_rate());
+}
+
+std::chrono::nanoseconds console_held(SteadyTime host) {
+  std::lock_guard lock(hold_mutex);
+  return held_before + (holding && host > hold_start ? host - hold_start : std::chrono::nanoseconds{0});
+}
+
 void vi_thread_body(uint8_t* rdram) {
   set_host_thread_name("VI Thread");
   set_host_thread_priority(4);
+  const bool raised = retrace_rate() != kDefaultRetraceRate;
   while (!exit_requested()) {
     const SteadyTime now = std::chrono::steady_clock::now();
-    sleep_to_time_point(retrace_target(retrace_counter.load(), now));
-    const int64_t elapsed =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - clock_epoch()).count();
-    retrace_counter.store(retrace_number_at(elapsed), std::memory_order_release);
+    if (raised) {
+      // Every pass, each at its due time on the console's clock, which stands at a pass
+      // that comes late until it runs.
+      const uint64_t counter = retrace_counter.load();
+      const SteadyTime due = clock_epoch() + console_held(now) + pass_offset(counter);
+      sleep_to_time_point(due);
+      const SteadyTime at = std::chrono::steady_clock::now();
+      if (at > due) {
+        std::lock_guard lock(hold_mutex);
+        held_before += at - due;
+      }
+      retrace_counter.store(counter + 1, std::memory_order_release);
+    } else {
+      sleep_to_time_point(retrace_target(retrace_counter.load(), now));
+      const int64_t elapsed =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - clock_epoch())
+              .count();
+      retrace_counter.store(retrace_number_at(elapsed), std::memory_order_release);
+    }
     retrace_counter.notify_all();
     run_retrace(rdram);
+    if (raised)
+      hold_for_guest(host_messages_posted());
   }
 }
 
@@ -188,7 +225,25 @@ SteadyTime console_time(SteadyTime host) {
   const uint32_t rate = retrace_rate();
   if (rate == kDefaultRetraceRate)
     return host;
-  return clock_epoch() + (host - clock_epoch()) * rate / kDefaultRetraceRate;
+  const SteadyTime running = clock_epoch() + (host - clock_epoch() - console_held(host)) * rate / kDefaultRetraceRate;
+  if (!vi_thread_started.load())
+    return running;
+  // Never past the pass the VI Thread runs next.
+  return std::min(running, clock_epoch() + pass_offset(retrace_counter.load()) * rate / kDefaultRetraceRate);
+}
+
+bool hold_for_guest(uint64_t posted) {
+  const SteadyTime start = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(hold_mutex);
+    holding = true;
+    hold_start = start;
+  }
+  const bool caught_up = wait_guest_caught_up(posted, start + kLongestGuestHold);
+  std::lock_guard lock(hold_mutex);
+  held_before += std::chrono::steady_clock::now() - hold_start;
+  holding = false;
+  return caught_up;
 }
 
 uint64_t retrace_number_at(int64_t elapsed_ns) {
@@ -196,7 +251,7 @@ uint64_t retrace_number_at(int64_t elapsed_ns) {
 }
 
 SteadyTime retrace_target(uint64_t counter, SteadyTime now) {
-  const SteadyTime target = clock_epoch() + std::chrono::microseconds(counter * 1'000'000 / retrace_rate());
+  const SteadyTime target = clock_epoch() + pass_offset(counter);
   const auto ahead = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(target - now).count());
   return ahead >= 2'000'000'000ull ? now : target;
 }

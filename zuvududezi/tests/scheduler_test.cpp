@@ -2,7 +2,10 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -244,6 +247,44 @@ TEST(MessageQueues, HostMessagesForAFullQueueAreLost) {
     wait_host_message_for(rdram, 1000);
     EXPECT_EQ(guest_queue_receive(rdram, q, out, 0), 0);
     EXPECT_EQ(guest::load<uint32_t>(rdram, out), 3u);
+  });
+}
+
+// The guest catches up with the host messages posted so far once each is delivered, no
+// host work it waits for is under way and the thread holding the turn waits for more.
+TEST(MessageQueues, TheGuestCatchesUpOnceItTookEveryHostMessageAndItsWorkAndWaits) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 8).address();
+    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(50); };
+    const auto later = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(120); };
+    post_host_message(q, 1, false);
+    const uint64_t first = host_messages_posted();
+    EXPECT_FALSE(wait_guest_caught_up(first, soon())) << "not delivered";
+    deliver_host_messages(rdram);
+    EXPECT_FALSE(wait_guest_caught_up(first, soon())) << "delivered, but nobody waits for more";
+    // The turn holder: waits for host messages, delivers them, waits again.
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> taken{0};  // the messages in the queue, as the holder sees it
+    std::thread holder([&] {
+      while (!stop) {
+        wait_host_message_for(rdram, 1000);
+        taken = guest_queue_count(rdram, q);
+      }
+    });
+    EXPECT_TRUE(wait_guest_caught_up(first, later()));
+    begin_host_work();
+    post_host_message(q, 2, false);
+    const uint64_t second = host_messages_posted();
+    EXPECT_TRUE(wait_until([&] { return taken == 2; }));
+    EXPECT_FALSE(wait_guest_caught_up(second, soon())) << "host work under way";
+    post_host_message(q, 3, false);  // what the work ends in
+    end_host_work();
+    EXPECT_TRUE(wait_guest_caught_up(host_messages_posted(), later()));
+    stop = true;
+    post_host_message(q, 4, false);
+    holder.join();
+    EXPECT_EQ(guest_queue_count(rdram, q), 4);
   });
 }
 

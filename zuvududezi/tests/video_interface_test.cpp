@@ -1,6 +1,9 @@
 // The VI register computation, the VI services and the retrace pass.
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,6 +112,46 @@ TEST(VideoInterface, ARaisedRetraceRatePacesTheRetracesAndTheConsoleTime) {
       }
     });
   }
+}
+
+// At a raised rate the console's time stands still while the guest takes a retrace's
+// messages, and, when the guest never waits for more, for kLongestGuestHold.
+TEST(VideoInterface, TheConsolesTimeStandsStillUntilTheGuestTookTheRetrace) {
+  EXPECT_CHILD_OK([] {
+    static constexpr uint32_t kRate = 4 * kDefaultRetraceRate;
+    ASSERT_TRUE(set_retrace_rate(kRate));
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 8).address();
+    const auto scaled = [](SteadyTime host) { return clock_epoch() + (host - clock_epoch()) * kRate / 60; };
+    const auto far = [] { return std::chrono::steady_clock::now() + std::chrono::hours(1); };
+    // The guest never waits: the hold ends by itself, and the console's time has lost
+    // that much.
+    post_host_message(q, 1, false);
+    const SteadyTime before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(hold_for_guest(host_messages_posted()));
+    const SteadyTime after = std::chrono::steady_clock::now();
+    EXPECT_GE(after - before, kLongestGuestHold);
+    EXPECT_LE(console_time(after) - clock_epoch(), (scaled(after) - clock_epoch()) - kLongestGuestHold * kRate / 60);
+    // The guest takes the message and waits for more: the hold ends then. Meanwhile the
+    // console's time stands, however far the host's runs on.
+    post_host_message(q, 2, false);
+    std::atomic<int> caught_up{-1};
+    std::thread vi([&] { caught_up = hold_for_guest(host_messages_posted()); });
+    ASSERT_TRUE(wait_until([&] { return console_time(far()) == console_time(far() + std::chrono::hours(1)); }));
+    const SteadyTime held = console_time(far());
+    std::atomic<bool> stop{false};
+    std::thread holder([&] {
+      while (!stop)
+        wait_host_message_for(rdram, 1000);
+    });
+    vi.join();
+    EXPECT_EQ(caught_up, 1);
+    EXPECT_LT(held, console_time(far())) << "the console's time runs again";
+    stop = true;
+    post_host_message(q, 3, false);
+    holder.join();
+    EXPECT_EQ(guest_queue_count(rdram, q), 3);
+  });
 }
 
 TEST(VideoInterface, ARetraceRateOutsideItsRangeIsRefused) {

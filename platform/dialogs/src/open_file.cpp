@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -20,6 +21,9 @@ namespace {
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); }
 
 std::atomic<int> dialogs_shown{0};
+
+std::mutex observer_mutex;
+std::function<void(const FileDialogView&)> frame_observer;
 
 // Marks a dialog shown for as long as it lives.
 struct ShownDialog {
@@ -66,6 +70,13 @@ class FileBrowser {
     return false;
   }
 
+  // What the last frame showed.
+  FileDialogView view() const {
+    const int selected = state_.selected();
+    return {typing_, state_.folder(), typed_,
+            selected >= 0 ? state_.entries()[static_cast<size_t>(selected)].name : std::string()};
+  }
+
  private:
   // The path field with the keys that act on it and on the list; answers the selection
   // before the keys moved it.
@@ -79,6 +90,7 @@ class FileBrowser {
     const bool field_was_empty = typed_.empty();
     bool entered = ImGui::InputText("##path", &typed_, ImGuiInputTextFlags_EnterReturnsTrue);
     const bool typing = ImGui::IsItemActive();
+    typing_ = typing;
     if (!entered && !typing && (key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter)))
       entered = true;
     if (entered)
@@ -130,7 +142,8 @@ class FileBrowser {
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.6f);
     const std::vector<FileFilter>& filters = state_.filters();
     // A folder dialog has no filter to choose.
-    if (state_.purpose() != BrowseFor::Folder && ImGui::BeginCombo("##filter", filters[state_.filter()].label.c_str())) {
+    if (state_.purpose() != BrowseFor::Folder &&
+        ImGui::BeginCombo("##filter", filters[state_.filter()].label.c_str())) {
       for (size_t i = 0; i < filters.size(); ++i) {
         if (ImGui::Selectable(filters[i].label.c_str(), i == state_.filter()))
           state_.select_filter(i);
@@ -163,6 +176,7 @@ class FileBrowser {
   FileBrowserState state_;
   std::string typed_;
   bool first_frame_ = true;
+  bool typing_ = false;
 };
 
 }  // namespace
@@ -235,6 +249,11 @@ OpenFileResult run_built_in_dialog(const char* title, const std::vector<FileFilt
         window->begin_frame();
         done = browser.draw(result);
         window->end_frame(240, 240, 240);
+        if (!done) {
+          std::lock_guard lock(observer_mutex);
+          if (frame_observer)
+            frame_observer(browser.view());
+        }
         SDL_Delay(10);
       }
     }
@@ -273,5 +292,10 @@ OpenFileResult pick_folder(const char* title) {
 }
 
 bool file_dialog_shown() { return dialogs_shown.load() > 0; }
+
+void observe_file_dialog_frames(std::function<void(const FileDialogView&)> observer) {
+  std::lock_guard lock(observer_mutex);
+  frame_observer = std::move(observer);
+}
 
 }  // namespace platform

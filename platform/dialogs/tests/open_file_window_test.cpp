@@ -1,8 +1,9 @@
 // The built-in file dialogs on a display of their own, driven with the keyboard
 // (xdotool): a typed folder and arrow keys to a file, the next dialog in the folder
 // of that pick, and a typed file path; a typed folder picked by the folder dialog and a
-// new name typed into the save dialog that follows it. Screenshots are kept in
-// $VELT_SCREENSHOT_DIR.
+// new name typed into the save dialog that follows it. Each key goes in once the dialog
+// shows that it took the one before (its frames' views, written by the child as they
+// change). Screenshots are kept in $VELT_SCREENSHOT_DIR.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/testing/child_process.h"
@@ -23,11 +26,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::FileDialogView;
 using platform::testing::command_output;
 
 constexpr const char* kTitle = "Select a test image";
-
-void pause_a_moment() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
 // Lines in `file` (the child's answers so far).
 size_t line_count(const fs::path& file) {
@@ -38,50 +40,118 @@ size_t line_count(const fs::path& file) {
   return lines;
 }
 
-// Whether the window has drawn a frame: a mapped window shows black until the dialog's
-// first frame, and keys typed before it reach no field (the first frame focuses the
-// typed path), so the driver waits for a pixel of the frame's own.
-bool window_drawn(const std::string& id) {
-  const std::string pixel = command_output("import -window " + id + " -crop 1x1+4+4 txt:- 2>/dev/null");
-  return pixel.find('#') != std::string::npos && pixel.find("#000000") == std::string::npos;
+// What the child's dialogs showed last, one line of tab-separated fields: the dialog's
+// number (the answers before it), whether the field has the keyboard, the folder, the
+// typed text and the selected entry.
+struct SeenView {
+  size_t dialog = 0;
+  FileDialogView view;
+};
+
+// Installs, in the child, the observer that keeps `file` up to date: each change is
+// written to a file of its own and renamed over it, so that the driver never reads half
+// a line. `dialog` counts the dialogs the child has answered.
+void keep_views_in(const fs::path& file, const size_t& dialog) {
+  platform::observe_file_dialog_frames([&file, &dialog, last = std::string()](const FileDialogView& view) mutable {
+    const std::string line = std::to_string(dialog) + "\t" + (view.field_active ? "1" : "0") + "\t" +
+                             view.folder.string() + "\t" + view.typed + "\t" + view.selected;
+    if (line == last)
+      return;
+    last = line;
+    const fs::path written = file.string() + ".new";
+    std::ofstream(written) << line << "\n";
+    fs::rename(written, file);
+  });
 }
 
-// Waits until the child has answered `answered` dialogs and the next one shows and has
-// drawn itself, focuses it and sends it `steps`, each an xdotool command, with a
-// screenshot before the last.
-bool drive_dialog(const fs::path& answers, size_t answered, const std::vector<std::string>& steps,
-                  const fs::path& shot) {
-  std::string id;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  for (;;) {
-    const std::string ids =
-        command_output(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
-    id = ids.substr(0, ids.find('\n'));
-    if (!id.empty() && line_count(answers) == answered && window_drawn(id))
+SeenView read_view(const fs::path& file) {
+  std::ifstream stream(file);
+  std::string line;
+  std::getline(stream, line);
+  std::vector<std::string> fields;
+  for (size_t from = 0;;) {
+    const size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab - from));
+    if (tab == std::string::npos)
       break;
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    from = tab + 1;
   }
-  command_output("xdotool windowfocus --sync " + id);
-  pause_a_moment();
-  for (size_t i = 0; i < steps.size(); ++i) {
-    command_output("xdotool " + steps[i]);
-    pause_a_moment();
-    if (i + 2 == steps.size() && !shot.empty()) {
-      command_output("xwd -root -silent -out '" + shot.string() + ".xwd' && convert '" + shot.string() + ".xwd' '" +
-                shot.string() + "'");
-      if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"))
-        fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
+  SeenView seen{~size_t{0}, {}};
+  if (fields.size() == 5) {
+    seen.dialog = std::strtoul(fields[0].c_str(), nullptr, 10);
+    seen.view = {fields[1] == "1", fields[2], fields[3], fields[4]};
+  }
+  return seen;
+}
+
+std::string describe(const SeenView& seen) {
+  return "dialog " + std::to_string(seen.dialog) + (seen.view.field_active ? ", typing" : ", not typing") + " in '" +
+         seen.view.folder.string() + "', typed '" + seen.view.typed + "', selected '" + seen.view.selected + "'";
+}
+
+// A key the driver sends (an xdotool command) and what the dialog shows once it took it.
+struct Step {
+  std::string command;
+  std::function<bool(const FileDialogView&)> taken;
+};
+
+Step opens(const fs::path& folder) {
+  return {"key Return", [folder](const FileDialogView& v) { return v.folder == folder && v.typed.empty(); }};
+}
+Step selects(const char* key, const std::string& name) {
+  return {std::string("key ") + key, [name](const FileDialogView& v) { return v.selected == name; }};
+}
+
+// Waits until the child's dialog number `answered` shows with its field taking the
+// keyboard (keys before that reach no field), focuses it and types `typed`, one
+// character at a time, each once the field shows the one before, then sends `steps`,
+// each once the dialog shows what the one before did: a key that came in the same frame
+// as the one before it would be seen together with it, or not at all. A screenshot is
+// taken before `last`, which closes the dialog with its answer. Returns what did not
+// happen, or nothing.
+std::string drive_dialog(const fs::path& views, const fs::path& answers, size_t answered, const std::string& typed,
+                         const std::vector<Step>& steps, const std::string& last, const fs::path& shot) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  SeenView seen;
+  const auto shows = [&](const std::function<bool(const FileDialogView&)>& ready) {
+    for (;;) {
+      seen = read_view(views);
+      if (seen.dialog == answered && ready(seen.view))
+        return true;
+      if (std::chrono::steady_clock::now() > deadline)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+  };
+  if (!shows([](const FileDialogView& v) { return v.field_active; }))
+    return "dialog " + std::to_string(answered) + " never took the keyboard; last seen: " + describe(seen);
+  const std::string ids =
+      command_output(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
+  command_output("xdotool windowfocus --sync " + ids.substr(0, ids.find('\n')));
+  for (size_t i = 0; i < typed.size(); ++i) {
+    command_output(std::string("xdotool type -- '") + typed[i] + "'");
+    const std::string shown = typed.substr(0, i + 1);
+    if (!shows([&](const FileDialogView& v) { return v.typed == shown; }))
+      return "the field never showed '" + shown + "'; last seen: " + describe(seen);
   }
-  // The dialog closes with its answer.
+  for (const Step& step : steps) {
+    command_output("xdotool " + step.command);
+    if (!shows(step.taken))
+      return "'" + step.command + "' was not taken; last seen: " + describe(seen);
+  }
+  if (!shot.empty()) {
+    command_output("xwd -root -silent -out '" + shot.string() + ".xwd' && convert '" + shot.string() + ".xwd' '" +
+                   shot.string() + "'");
+    if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"))
+      fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
+  }
+  command_output("xdotool " + last);
   while (line_count(answers) == answered) {
     if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return "dialog " + std::to_string(answered) + " did not close on '" + last + "'; last seen: " + describe(seen);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return true;
+  return {};
 }
 
 TEST(OpenFileWindow, TheKeyboardTypesPathsAndMovesThroughTheListAndTheNextDialogStartsAtTheLastPick) {
@@ -94,13 +164,18 @@ TEST(OpenFileWindow, TheKeyboardTypesPathsAndMovesThroughTheListAndTheNextDialog
   for (const char* name : {"roms/a.z64", "roms/b.v64", "roms/notes.txt", "roms/.secret.z64", "elsewhere/c.z64"})
     std::ofstream(root / name) << "x";
 
-  const fs::path answers = root / "answers";
-  bool driven = false;
+  const fs::path answers = root / "answers", views = root / "views";
+  std::string failure;
   std::thread driver([&] {
-    driven = drive_dialog(answers, 0, {"type roms", "key Return", "key Down", "key Down", "key Up", "key Return"},
-                          root / "open_file_typed_folder.png") &&
-             drive_dialog(answers, 1, {"key Down", "key Down", "key Return"}, root / "open_file_last_folder.png") &&
-             drive_dialog(answers, 2, {"type '" + (root / "elsewhere" / "c.z64").string() + "'", "key Return"}, {});
+    failure =
+        drive_dialog(views, answers, 0, "roms",
+                     {opens(root / "roms"), selects("Down", "a.z64"), selects("Down", "b.v64"), selects("Up", "a.z64")},
+                     "key Return", root / "open_file_typed_folder.png");
+    if (failure.empty())
+      failure = drive_dialog(views, answers, 1, "", {selects("Down", "a.z64"), selects("Down", "b.v64")}, "key Return",
+                             root / "open_file_last_folder.png");
+    if (failure.empty())
+      failure = drive_dialog(views, answers, 2, (root / "elsewhere" / "c.z64").string(), {}, "key Return", {});
   });
   const auto result = platform::testing::run_in_child(
       [&] {
@@ -110,7 +185,9 @@ TEST(OpenFileWindow, TheKeyboardTypesPathsAndMovesThroughTheListAndTheNextDialog
         fs::current_path(root);
         const std::vector<platform::FileFilter> filters = {{"Test images (*.z64;*.v64)", {".z64", ".v64"}},
                                                            {"All Files", {}}};
-        for (int i = 0; i < 3; ++i) {
+        size_t dialog = 0;
+        keep_views_in(views, dialog);
+        for (; dialog < 3; ++dialog) {
           const platform::OpenFileResult chosen = platform::open_file(kTitle, filters);
           std::ofstream(answers, std::ios::app)
               << static_cast<int>(chosen.status) << " " << chosen.path.string() << "\n";
@@ -118,7 +195,7 @@ TEST(OpenFileWindow, TheKeyboardTypesPathsAndMovesThroughTheListAndTheNextDialog
       },
       std::chrono::seconds(90));
   driver.join();
-  EXPECT_TRUE(driven) << "a dialog did not show or did not close";
+  EXPECT_EQ(failure, "");
   std::ifstream stream(answers);
   const std::string answered((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   EXPECT_EQ(answered, "0 " + (root / "roms/a.z64").string() + "\n0 " + (root / "roms/b.v64").string() + "\n0 " +
@@ -134,26 +211,30 @@ TEST(OpenFileWindow, TheFolderAndSaveDialogsTakeTypedFoldersAndNewNames) {
   fs::create_directories(root / "packs" / "one");
   std::ofstream(root / "packs" / "a.vyz") << "x";
 
-  const fs::path answers = root / "answers";
-  bool driven = false;
+  const fs::path answers = root / "answers", views = root / "views";
+  std::string failure;
   std::thread driver([&] {
-    driven = drive_dialog(answers, 0, {"type packs", "key Return"}, root / "pick_folder_typed.png") &&
-             drive_dialog(answers, 1, {"type dump.bin", "key Return"}, root / "save_file_typed.png");
+    failure = drive_dialog(views, answers, 0, "packs", {}, "key Return", root / "pick_folder_typed.png");
+    if (failure.empty())
+      failure = drive_dialog(views, answers, 1, "dump.bin", {}, "key Return", root / "save_file_typed.png");
   });
   const auto result = platform::testing::run_in_child(
       [&] {
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         fs::current_path(root);
+        size_t dialog = 0;
+        keep_views_in(views, dialog);
         const platform::OpenFileResult picked = platform::pick_folder(kTitle);
         std::ofstream(answers, std::ios::app) << static_cast<int>(picked.status) << " " << picked.path.string() << "\n";
+        ++dialog;
         // The save dialog starts in the folder just picked.
         const platform::OpenFileResult saved = platform::save_file(kTitle, {{"BIN Files", {".bin"}}});
         std::ofstream(answers, std::ios::app) << static_cast<int>(saved.status) << " " << saved.path.string() << "\n";
       },
       std::chrono::seconds(90));
   driver.join();
-  EXPECT_TRUE(driven) << "a dialog did not show or did not close";
+  EXPECT_EQ(failure, "");
   std::ifstream stream(answers);
   const std::string answered((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   EXPECT_EQ(answered, "0 " + (root / "packs").string() + "\n0 " + (root / "packs" / "dump.bin").string() + "\n")

@@ -70,16 +70,27 @@ bool Window::handle_event(const SDL_Event& event) {
     close_requested_ = true;
     return true;
   }
-  // Dear ImGui sees a key as held or not once a frame: a release in the same batch as
-  // its press would hide the press, so it waits until the frame has seen the press.
-  if (event.type == SDL_KEYDOWN) {
-    pressed_this_frame_.push_back(event.key.keysym.scancode);
-  } else if (event.type == SDL_KEYUP && std::find(pressed_this_frame_.begin(), pressed_this_frame_.end(),
-                                                  event.key.keysym.scancode) != pressed_this_frame_.end()) {
-    held_releases_.push_back(event);
+  if (is_keyboard_event(event) && !key_event_may_pass(event)) {
+    held_keys_.push_back(event);
     return true;
   }
   feed(event);
+  return true;
+}
+
+// Dear ImGui sees a key as held or not once a frame: a second change of a key before
+// the next frame (a release in the same batch as its press, or a press right after the
+// release the last frame let through) would hide the first, so it waits for a frame
+// that has seen the first, and every keyboard event after it waits too, in order.
+bool Window::key_event_may_pass(const SDL_Event& event) {
+  if (!held_keys_.empty())
+    return false;
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    const SDL_Scancode key = event.key.keysym.scancode;
+    if (std::find(changed_keys_.begin(), changed_keys_.end(), key) != changed_keys_.end())
+      return false;
+    changed_keys_.push_back(key);
+  }
   return true;
 }
 
@@ -104,18 +115,22 @@ void Window::begin_frame() {
     ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  // The frame has seen every key change fed so far.
+  changed_keys_.clear();
 }
 
 void Window::end_frame(uint8_t red, uint8_t green, uint8_t blue) {
   // Taken by begin_frame; released when the frame is out.
   std::unique_lock lock(imgui_context_mutex(), std::adopt_lock);
   ImGui::Render();
-  // This frame saw the presses: the held releases count from the next one.
-  pressed_this_frame_.clear();
-  std::vector<SDL_Event> releases;
-  releases.swap(held_releases_);
-  for (const SDL_Event& release : releases)
-    feed(release);
+  // The held keyboard events count from the next frame, as far as each key changes
+  // once.
+  std::vector<SDL_Event> held;
+  held.swap(held_keys_);
+  size_t passed = 0;
+  for (; passed < held.size() && key_event_may_pass(held[passed]); ++passed)
+    feed(held[passed]);
+  held_keys_.assign(held.begin() + static_cast<std::ptrdiff_t>(passed), held.end());
   if (renderer_ == nullptr)
     return;
   SDL_SetRenderDrawColor(renderer_, red, green, blue, 255);
@@ -144,6 +159,11 @@ void Window::show() {
 void Window::hide() { SDL_HideWindow(window_); }
 
 bool Window::visible() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+
+bool is_keyboard_event(const SDL_Event& event) {
+  return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT ||
+         event.type == SDL_TEXTEDITING;
+}
 
 uint32_t event_window_id(const SDL_Event& event) {
   switch (event.type) {

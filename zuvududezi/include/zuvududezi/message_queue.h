@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "zuvududezi/clock.h"
+
 namespace zuvududezi {
 
 inline constexpr int32_t kBlock = 1;  // the block flag; any other value does not block
@@ -31,5 +33,18 @@ void deliver_host_messages(uint8_t* rdram);
 void wait_host_message(uint8_t* rdram);
 void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds);
 void yield_for_host_messages(uint8_t* rdram);
+
+// Host messages posted so far. The guest has caught up with the first `count` once
+// they are delivered, no host work it waits for is under way and the guest thread
+// holding the turn waits for more: guest threads run one at a time, so nothing else is
+// left to run before it.
+uint64_t host_messages_posted();
+// Host work that ends in a host message (an RSP task ends in its completion message):
+// the guest has not caught up while any is under way. The end comes after the post.
+void begin_host_work();
+void end_host_work();
+// Waits until the guest has caught up with the first `count` host messages; false at
+// `deadline` when it has not.
+bool wait_guest_caught_up(uint64_t count, SteadyTime deadline);
 
 }  // namespace zuvududezi

@@ -5,6 +5,7 @@
 // second, as the console's video interface).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "zuvududezi/clock.h"
@@ -62,8 +63,22 @@ bool set_retrace_rate(uint32_t retraces_per_second);
 uint32_t retrace_rate();
 // The console's time at the host's time `host`: the host's own at 60 retraces a second,
 // and as many times as fast after the epoch as the retrace rate is above 60, so that
-// the audio interface plays a retrace's worth of sound in a retrace at any rate.
+// the audio interface plays a retrace's worth of sound in a retrace at any rate, less
+// the time it stood still: while the guest took a retrace (hold_for_guest) and while a
+// pass of the VI Thread came late, at which it stands until the pass runs.
 SteadyTime console_time(SteadyTime host);
+// At a raised rate the console waits for the guest, as the console's own processor is
+// never kept from its threads: after each pass the VI Thread holds the console's time
+// until the guest has caught up with the first `posted` host messages, those up to the
+// pass's own (see message_queue.h), or for kLongestGuestHold. A busy host keeps guest
+// threads from their turns for a while now and then: without the hold the console's
+// time ran on meanwhile, the audio interface played out, and the game, woken late for
+// its retraces, took them in a burst and found no room for their sound. True when the
+// guest caught up.
+bool hold_for_guest(uint64_t posted);
+// Longer than the stalls a busy host puts on the guest's threads, short enough that a
+// guest that never waits for host messages still sees ten retraces a second.
+inline constexpr std::chrono::milliseconds kLongestGuestHold{100};
 
 // Retraces since the epoch, plus one; the quit path adds one and notifies.
 std::atomic<uint64_t>& vi_counter();

@@ -56,17 +56,20 @@ class Window {
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window);
   void feed(const SDL_Event& event);
+  bool key_event_may_pass(const SDL_Event& event);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   bool owns_window_;
   ImGuiContext* context_ = nullptr;
   bool close_requested_ = false;
-  // Keys pressed since the last frame, and their releases held for the next one.
-  std::vector<SDL_Scancode> pressed_this_frame_;
-  std::vector<SDL_Event> held_releases_;
+  // Keys whose change the next frame sees, and the keyboard events held for later frames.
+  std::vector<SDL_Scancode> changed_keys_;
+  std::vector<SDL_Event> held_keys_;
 };
 
+// Whether the event is a key's press or release or typed text.
+bool is_keyboard_event(const SDL_Event& event);
 // The window id an event is addressed to, 0 when it names none.
 uint32_t event_window_id(const SDL_Event& event);
 
