@@ -6,7 +6,10 @@
 
 #include "calls/game_states.h"
 #include "entities_models/entity_models.h"
+#include "entities_models/entity_render_modes.h"
+#include "entities_models/render_queue.h"
 #include "game_states/encounter_records.h"
+#include "game_states/npc_draw.h"
 #include "gbi/commands.h"
 #include "hud_sprites/sprites.h"
 #include "script_interpreter/opcodes.h"
@@ -129,34 +132,106 @@ void put_default_entity_model(CartridgeWriter& writer) {
   append_word(bytes, end.w0);
   append_word(bytes, end.w1);
   writer.put_section_data(2, kList, bytes);
+  // The lists the entity models call for their render modes: empty.
+  Bytes empty;
+  append_word(empty, end.w0);
+  append_word(empty, end.w1);
+  for (const auto& row : game::entity_render_modes::kModeLists) {
+    for (const addr_t list : {row.plain, row.fog}) {
+      if (list != 0)
+        writer.put_section_data(2, list, empty);
+    }
+  }
 }
 
 // The sprites' draw calls a set-up list of the game's data before each raster (opaque or
-// translucent, shaded or not); this cartridge's is one list for all four: each texel's
-// own colour and alpha, point-sampled, in perspective. And the quad template the quad
-// cache builds its quads from: four vertices at the origin, white.
-void put_sprite_draw_data(CartridgeWriter& writer) {
-  constexpr gbi::Command kSetup[] = {
+// translucent, shaded or not), each in the room of six commands the game's data leaves
+// it. This cartridge's, over the camera's standard modes (one cycle, in perspective, no
+// culling): the raster's colour-indexed texels through its palette, an opaque raster
+// drawn as its texels come, a translucent one blended over the picture by its alpha
+// times the primitive alpha the draw sets. The shaded lists are the plain ones. And the
+// quad template the quad cache builds its quads from: four vertices at the origin, white.
+constexpr uint32_t kReadPicture = 0x40, kForceBlend = 0x4000;
+constexpr uint32_t kBlendOpaque = 0x0F0A0000;   // the pixel as it comes, in both cycles
+constexpr uint32_t kBlendByAlpha = 0x00500000;  // pixel x alpha + picture x (1 - alpha)
+constexpr uint64_t kTexelCombine = 0xFFFFFFFFFCF279;       // colour and alpha of texel 0
+constexpr uint64_t kFadedTexelCombine = 0xFF97FFFF2CFE7F;  // colour of texel 0, alpha texel 0 x primitive
+constexpr size_t kSpriteSetupRoom = 6;
+
+std::vector<gbi::Command> sprite_setup(bool translucent) {
+  return {
       gbi::pipe_sync(),
-      gbi::set_cycle_type(gbi::CycleType::OneCycle),
-      gbi::set_texture_filter(gbi::TextureFilter::Point),
-      gbi::set_texture_perspective(true),
-      gbi::set_render_mode(0),
-      gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
+      gbi::set_texture_lut(gbi::TlutType::Rgba16),
+      gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+      gbi::set_render_mode(translucent ? kReadPicture | kForceBlend | kBlendByAlpha : kForceBlend | kBlendOpaque),
+      gbi::set_combine(translucent ? kFadedTexelCombine : kTexelCombine),
       gbi::end_list(),
   };
-  Bytes setup;
-  for (const gbi::Command& c : kSetup) {
-    append_word(setup, c.w0);
-    append_word(setup, c.w1);
-  }
-  for (const addr_t list : {game::kSpriteSetupOpaque, game::kSpriteSetupTranslucent, game::kSpriteSetupShadedOpaque,
-                            game::kSpriteSetupShadedTranslucent})
+}
+
+void put_sprite_draw_data(CartridgeWriter& writer) {
+  const struct {
+    addr_t list;
+    bool translucent;
+  } lists[] = {{game::kSpriteSetupOpaque, false},
+               {game::kSpriteSetupTranslucent, true},
+               {game::kSpriteSetupShadedOpaque, false},
+               {game::kSpriteSetupShadedTranslucent, true}};
+  for (const auto& [list, translucent] : lists) {
+    const std::vector<gbi::Command> commands = sprite_setup(translucent);
+    if (commands.size() > kSpriteSetupRoom)
+      throw std::logic_error("a sprite set-up list outgrows its room");
+    Bytes setup;
+    for (const gbi::Command& c : commands) {
+      append_word(setup, c.w0);
+      append_word(setup, c.w1);
+    }
     writer.put_section_data(4, list, setup);
+  }
   Bytes quad(game::kSpriteQuadSize, 0);
   for (size_t vertex = 0; vertex < 4; ++vertex)
     std::fill_n(quad.begin() + static_cast<ptrdiff_t>(16 * vertex + 12), 4, uint8_t{0xFF});
   writer.put_section_data(4, game::kSpriteQuadTemplate, quad);
+}
+
+void put_double(CartridgeWriter& writer, addr_t address, double value) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  writer.put_section_word(0, address, static_cast<uint32_t>(bits >> 32));
+  writer.put_section_word(0, address + 4, static_cast<uint32_t>(bits));
+}
+
+// The doubles the NPCs' drawing reads: every image of a character's sprite is drawn at
+// the player's sprite scale (a sprite's texel 5/7 of a world unit), and an NPC whose
+// clip w lies within a hair of 0, on the camera's own plane, is not queued.
+void put_npc_drawing_data(CartridgeWriter& writer) {
+  constexpr double kSpriteScale = 5.0 / 7.0;
+  const struct {
+    addr_t address;
+    double value;
+  } doubles[] = {
+      {game::npc_scale_factors.address, kSpriteScale},
+      {game::npc_scale_factors.address + 8, kSpriteScale},
+      {game::npc_mirror_scale_factors.address, kSpriteScale},
+      {game::npc_mirror_scale_factors.address + 8, kSpriteScale},
+      {game::npc_reflection_scale_factors.address, kSpriteScale},
+      {game::npc_reflection_scale_factors.address + 8, kSpriteScale},
+      {game::npc_trail_scale_factor.address, kSpriteScale},
+      {game::npc_clip_w_lower.address, -0.01},
+      {game::npc_clip_w_upper.address, 0.01},
+  };
+  for (const auto& [address, value] : doubles)
+    put_double(writer, address, value);
+}
+
+// The render queue's depth base of each render mode: every mode in the band drawn nearest
+// first, far enough apart that the modes are drawn one after another, lowest first, so
+// that the opaque floor (mode 1) lies under the characters' sprites (mode 13 on).
+void put_render_mode_depth_bases(CartridgeWriter& writer) {
+  constexpr int32_t kFirstBase = 1000000, kModeSpacing = 20000;  // a depth spans 0 to 10000
+  constexpr uint32_t kModes = 46;  // modes 0 to 45, the highest the queue knows; the game's data follows
+  for (uint32_t mode = 0; mode < kModes; ++mode)
+    writer.put_section_word(2, game::render_mode_depth_base.address + 4 * mode,
+                            static_cast<uint32_t>(kFirstBase + kModeSpacing * static_cast<int32_t>(mode)));
 }
 
 }  // namespace
@@ -194,10 +269,10 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
     writer.put_segment_data(overlay, part.address, part.bytes);
   put_default_entity_model(writer);
   put_sprite_draw_data(writer);
+  put_npc_drawing_data(writer);
+  put_render_mode_depth_bases(writer);
   // A touch reaches the enemy's radius and the margin, unscaled.
-  const uint64_t factor = std::bit_cast<uint64_t>(1.0);
-  writer.put_section_word(0, game::touch_distance_factor.address, static_cast<uint32_t>(factor >> 32));
-  writer.put_section_word(0, game::touch_distance_factor.address + 4, static_cast<uint32_t>(factor));
+  put_double(writer, game::touch_distance_factor.address, 1.0);
 }
 
 SpriteBank road_sprites() {

@@ -18,7 +18,7 @@
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_movement/player_record.h"
-#include "entity_render_modes.h"
+#include "entities_models/entity_render_modes.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_sprites.h"
-#include "entity_render_modes.h"
+#include "entities_models/entity_render_modes.h"
 
 namespace game {
 

@@ -15,12 +15,13 @@
 
 namespace guest::testing::road {
 
-// The characters' NPC ids, where they stand (the player walks along +x from its entry at
-// the room's centre: the talker stands behind it, out of its way, the enemy ahead), their
+// The characters' NPC ids, where they stand (the road's stick, turned by the field
+// camera's heading, walks the player along -x from its entry at the room's centre: the
+// talker stands to the side of that walk, out of its way, the enemy ahead on it), their
 // sprites (NPC sprite ids) and the colour each sprite shows.
 inline constexpr int32_t kTalkerId = 0, kEnemyId = 1;
 inline constexpr float kTalkerPos[3] = {-60.0f, 0.0f, -60.0f};
-inline constexpr float kEnemyPos[3] = {150.0f, 0.0f, 0.0f};
+inline constexpr float kEnemyPos[3] = {-150.0f, 0.0f, 0.0f};
 inline constexpr int32_t kTalkerSprite = 1, kEnemySprite = 2, kPlayerSprite = 1;
 inline constexpr uint16_t kTalkerColour = 0xFFC1;  // yellow
 inline constexpr uint16_t kEnemyColour = 0xF83F;   // magenta
