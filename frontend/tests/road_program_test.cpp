@@ -136,17 +136,19 @@ constexpr Colour kLightGrey = {231, 231, 231};
 
 // The stops the program reaches on the road's cartridge, in order: each logo, uncovered,
 // inside its rectangle (away from the screen's centre, where the pointer starts), on the
-// light-grey screen (a corner no logo covers).
-// The road test skips the intro by a press the game reads within its first frames; the
-// program's player cannot time a press so closely, and the cartridge does not yet hold
-// the intro's rooms, whose chapters a press skips at leisure. Once it does, the title
-// (its logo's colour, kTitleLogoTexel) is the next stop here.
+// light-grey screen (a corner no logo covers); then the intro's first chapter, whose room
+// (the road's, on this cartridge) shows its floor model's texture. The game holds each
+// logo for half a second whatever the renderer does, so a program still building its
+// pipelines on a busy machine may show a logo too late to be seen; the intro's room stays
+// until a press skips it, so the program shows it however slowly it starts.
 std::vector<Stop> road_stops() {
   const auto& logos = guest::testing::road::kLogoColours;
+  const Colour floor = guest::testing::road::colour16(guest::testing::road::kRoomFloorTexel);
   return {
       {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}},
       {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}},
       {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}},
+      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}},
   };
 }
 
@@ -181,7 +183,7 @@ std::string read_file(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
 
-TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
+TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosAndTheIntrosRoom) {
   platform::testing::TempFolder folder;
   const fs::path screen_folder = folder.path() / "screen";
   fs::create_directories(screen_folder);
@@ -223,7 +225,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
       last_seen = i + 1;
       EXPECT_TRUE(keep_picture(screen, folder.path(), stops[i].file));
     }
-    last = mismatch(screen, picture, stops.front());
+    last = mismatch(screen, picture, stops.back());
     return seen.back() || child.ended();
   });
   std::string missed;
@@ -231,7 +233,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
     if (!seen[i])
       missed += std::string(missed.empty() ? "" : ", ") + stops[i].name;
   }
-  ASSERT_GT(last_seen, 0u) << "the program showed no logo: the last picture's " << last
+  ASSERT_TRUE(seen.back()) << "the program never showed " << stops.back().name << ": the last picture's " << last
                            << (child.ended() ? "; the program ended:\n" : "\n") << read_file(log);
   if (!missed.empty())
     std::printf("not seen (shown too briefly on this machine): %s\n", missed.c_str());

@@ -187,17 +187,32 @@ constexpr int32_t kStoryPastTheOpening = -127;
 // areas.
 constexpr addr_t kCataloguePool = 0x80093800;
 
-// The catalogue: area 0's rooms up to the road's, every other one a name only.
+// The room the intro's first chapter plays (area 5, room 5): the road's room again, so
+// that the intro reaches a chapter whose room runs its main script to the end, where a
+// press of Start skips the intro at leisure.
+constexpr int16_t kIntroArea = 5, kIntroRoom = 5;
+
+// The catalogue: area 0's rooms up to the road's, the areas up to the intro's, and its
+// rooms up to its chapter's, every other one a name only.
 void put_road_catalogue(CartridgeWriter& writer) {
-  AreaDescription area;
-  for (int16_t room = 0; room < kRoadRoom; ++room) {
-    char name[8];
-    std::snprintf(name, sizeof name, "tst_%02d", room);
-    area.rooms.push_back({name});
-  }
-  area.rooms.push_back({kRoadRoomName, kRoomOverlaySegment.address, kRoomOverlaySegment.rom_start,
-                        kRoomOverlaySegment.rom_end, kRoomOverlaySegment.address});
-  writer.put_area_catalogue(std::span(&area, 1), kCataloguePool);
+  const RoomDescription road_room{kRoadRoomName, kRoomOverlaySegment.address, kRoomOverlaySegment.rom_start,
+                                  kRoomOverlaySegment.rom_end, kRoomOverlaySegment.address};
+  // Area n's rooms before the last are named "tsN_RR" ("tst_RR" in area 0).
+  const auto area_up_to = [](int16_t area, int16_t last, const RoomDescription& room) {
+    AreaDescription description;
+    for (int16_t i = 0; i < last; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof name, area == 0 ? "tst_%02d" : "ts%d_%02d", area % 10, i);
+      description.rooms.push_back({name});
+    }
+    description.rooms.push_back(room);
+    return description;
+  };
+  std::vector<AreaDescription> areas = {area_up_to(0, kRoadRoom, road_room)};
+  for (int16_t area = 1; area < kIntroArea; ++area)
+    areas.push_back(area_up_to(area, 0, {"ts" + std::to_string(area) + "_00"}));
+  areas.push_back(area_up_to(kIntroArea, kIntroRoom, road_room));
+  writer.put_area_catalogue(areas, kCataloguePool);
   // The asset names' formats, from the room's name and its area's three letters.
   writer.put_section_string(0, game::kShapeNameFormat, "%s_shape");
   writer.put_section_string(0, game::kCollisionNameFormat, "%s_hit");
