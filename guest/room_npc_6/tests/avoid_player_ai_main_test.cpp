@@ -99,16 +99,10 @@ TEST_F(AvoidPlayerRoot, EveryOwnCalleeIsItsFamilysCopyInTheRootsSection) {
   expect_callees_in_root_section(families);
 }
 
-struct DispatchCase {
-  int32_t state;
-  std::map<int, int32_t> sets;
-  std::vector<int> runs;
-};
-
 // Each state's handlers, the second of a pair whatever the first has set, and nothing
 // for the states the table leaves empty.
 TEST_F(AvoidPlayerRoot, EveryCopyRunsTheHandlersOfItsState) {
-  const std::vector<DispatchCase> cases = {
+  const std::vector<StateDispatch> cases = {
       {0, {{kRoamBegin, 1}}, {kRoamBegin, kRoam}},
       {1, {{kRoam, 2}}, {kRoam}},
       {2, {}, {kPauseBegin, kPause}},
@@ -128,18 +122,8 @@ TEST_F(AvoidPlayerRoot, EveryCopyRunsTheHandlersOfItsState) {
       {100, {}, {}},
       {-1, {}, {}},
   };
-  for_every_copy([&](const guest::CopyRow<AvoidPlayerRootCopy>& row) {
-    for (const DispatchCase& c : cases) {
-      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
-                                " sets " + std::to_string(c.sets.size());
-      lay_out(c.state);
-      calls = Calls{};
-      calls.sets = c.sets;
-      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
-      EXPECT_EQ(calls.order, c.runs) << where;
-      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
-      EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
-    }
+  expect_dispatch(cases, [&](int32_t state) { lay_out(state); }, [&](const std::string& where) {
+    EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
   });
 }
 

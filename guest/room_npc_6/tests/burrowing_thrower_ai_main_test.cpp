@@ -80,16 +80,10 @@ class BurrowingThrowerRoot : public testing::BehaviourRootTest<BurrowingThrower>
   void lay_out(int32_t state) { lay_out_ground_scene(state, kAnimations, kNpc); }
 };
 
-struct DispatchCase {
-  int32_t state;
-  std::map<int, int32_t> sets;
-  std::vector<int> runs;
-};
-
 // Each state's handlers: the second of a pair whatever the first has set, the second of a
 // chain only when the first has just set its state; nothing for the states left empty.
 TEST_F(BurrowingThrowerRoot, TheCopyRunsTheHandlersOfItsState) {
-  const std::vector<DispatchCase> cases = {
+  const std::vector<StateDispatch> cases = {
       {0, {{kRoamStart, 1}}, {kRoamStart, kRoamStep}},
       {0, {{kRoamStart, 7}}, {kRoamStart, kRoamStep}},
       {1, {{kRoamStep, 12}}, {kRoamStep}},
@@ -110,18 +104,8 @@ TEST_F(BurrowingThrowerRoot, TheCopyRunsTheHandlersOfItsState) {
       {99, {}, {}},
       {-1, {}, {}},
   };
-  for_every_copy([&](const guest::CopyRow<BurrowingThrowerRootCopy>& row) {
-    for (const DispatchCase& c : cases) {
-      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
-                                " sets " + std::to_string(c.sets.size());
-      lay_out(c.state);
-      calls = Calls{};
-      calls.sets = c.sets;
-      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
-      EXPECT_EQ(calls.order, c.runs) << where;
-      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
-      EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
-    }
+  expect_dispatch(cases, [&](int32_t state) { lay_out(state); }, [&](const std::string& where) {
+    EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
   });
 }
 

@@ -73,12 +73,6 @@ using Calls = testing::HandlerCalls;
 Calls& calls = testing::handler_calls<FlyingNoAttack>;
 constexpr auto kStandIns = testing::recording_stand_ins<FlyingNoAttack>();
 
-struct DispatchCase {
-  int32_t state;
-  std::map<int, int32_t> sets;
-  std::vector<int> runs;
-};
-
 void FlyingNoAttack::stand_in_at(const Copy& copy) {
   for (int i = 0; i < kCallees; ++i)
     recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
@@ -116,7 +110,7 @@ TEST_F(FlyingNoAttackRoot, EveryCalleeIsItsFamilysCopyInTheRootsSection) {
 // Every room's root runs the handlers of each state, the second of a pair whatever the
 // first has set, and nothing for the states the table leaves empty.
 TEST_F(FlyingNoAttackRoot, EveryCopyRunsTheHandlersOfItsState) {
-  const std::vector<DispatchCase> cases = {
+  const std::vector<StateDispatch> cases = {
       {0, {{kRoamStart, 1}}, {kRoamStart, kRoamStep}},
       {0, {{kRoamStart, 7}}, {kRoamStart, kRoamStep}},
       {1, {{kRoamStep, 2}}, {kRoamStep}},
@@ -135,17 +129,8 @@ TEST_F(FlyingNoAttackRoot, EveryCopyRunsTheHandlersOfItsState) {
       {99, {}, {}},
       {-1, {}, {}},
   };
-  for_every_copy([&](const guest::CopyRow<FlyingNoAttackRootCopy>& row) {
-    for (const DispatchCase& c : cases) {
-      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state);
-      lay_out(c.state, 0, 0);
-      calls = Calls{};
-      calls.sets = c.sets;
-      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
-      EXPECT_EQ(calls.order, c.runs) << where;
-      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
-      EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -2) << where;
-    }
+  expect_dispatch(cases, [&](int32_t state) { lay_out(state, 0, 0); }, [&](const std::string& where) {
+    EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -2) << where;
   });
 }
 

@@ -68,12 +68,6 @@ using Calls = testing::HandlerCalls;
 Calls& calls = testing::handler_calls<FlyingZizozorad>;
 constexpr auto kStandIns = testing::recording_stand_ins<FlyingZizozorad>();
 
-struct DispatchCase {
-  int32_t state;
-  std::map<int, int32_t> sets;
-  std::vector<int> runs;
-};
-
 void FlyingZizozorad::stand_in_at(const Copy& copy) {
   for (int i = 0; i < kCallees; ++i)
     recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
@@ -114,7 +108,7 @@ TEST_F(FlyingZizozoradRoot, EveryOwnCalleeIsItsFamilysCopyInTheRootsSection) {
 // handler before it has just set (after state 10 whatever it set), and nothing for the
 // states the table leaves empty.
 TEST_F(FlyingZizozoradRoot, EveryCopyRunsTheStateAndTheChainsItSets) {
-  const std::vector<DispatchCase> cases = {
+  const std::vector<StateDispatch> cases = {
       {10, {}, {kHoverBegin, kHover}},
       {10, {{kHoverBegin, 3}}, {kHoverBegin, kHover}},  // the hover whatever the begin set
       {11, {{kHover, 15}}, {kHover}},
@@ -141,18 +135,8 @@ TEST_F(FlyingZizozoradRoot, EveryCopyRunsTheStateAndTheChainsItSets) {
       {-1, {}, {}},
       {INT32_MIN, {}, {}},
   };
-  for_every_copy([&](const guest::CopyRow<FlyingZizozoradRootCopy>& row) {
-    for (const DispatchCase& c : cases) {
-      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
-                                " sets " + std::to_string(c.sets.size());
-      lay_out(c.state, 0, 0);
-      calls = Calls{};
-      calls.sets = c.sets;
-      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
-      EXPECT_EQ(calls.order, c.runs) << where;
-      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
-      EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -5) << where;
-    }
+  expect_dispatch(cases, [&](int32_t state) { lay_out(state, 0, 0); }, [&](const std::string& where) {
+    EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -5) << where;
   });
 }
 

@@ -112,17 +112,11 @@ TEST_F(RizErePatrolRoot, EveryCalleeIsItsFamilysCopyInTheRootsSection) {
   expect_callees_in_root_section(families);
 }
 
-struct DispatchCase {
-  int32_t state;
-  std::map<int, int32_t> sets;
-  std::vector<int> runs;
-};
-
 // Each state's handlers, the second of a pair whatever the first has set, and the give-up
 // chain only as far as each handler has just set the next state; the pursuit hands over
 // to the give-up states on the next frame only.
 TEST_F(RizErePatrolRoot, EveryCopyRunsTheHandlersOfItsState) {
-  const std::vector<DispatchCase> cases = {
+  const std::vector<StateDispatch> cases = {
       {0, {{kWalkStart, 1}}, {kWalkStart, kWalkStep}},
       {0, {{kWalkStart, 7}}, {kWalkStart, kWalkStep}},
       {1, {{kWalkStep, 2}}, {kWalkStep}},
@@ -155,17 +149,8 @@ TEST_F(RizErePatrolRoot, EveryCopyRunsTheHandlersOfItsState) {
       {100, {}, {}},
       {-1, {}, {}},
   };
-  for_every_copy([&](const guest::CopyRow<RizErePatrolRootCopy>& row) {
-    for (const DispatchCase& c : cases) {
-      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
-                                " sets " + std::to_string(c.sets.size());
-      lay_out(c.state);
-      calls = Calls{};
-      calls.sets = c.sets;
-      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
-      expect_calls(c.runs, where);
-      EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
-    }
+  expect_dispatch(cases, [&](int32_t state) { lay_out(state); }, [&](const std::string& where) {
+    EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
   });
 }
 

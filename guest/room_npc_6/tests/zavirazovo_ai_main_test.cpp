@@ -74,12 +74,6 @@ using Calls = testing::HandlerCalls;
 Calls& calls = testing::handler_calls<Zavirazovo>;
 constexpr auto kStandIns = testing::recording_stand_ins<Zavirazovo>();
 
-struct DispatchCase {
-  int32_t state;
-  std::map<int, int32_t> sets;
-  std::vector<int> runs;
-};
-
 void Zavirazovo::stand_in_at(const Copy& copy) {
   for (int i = 0; i < kCallees; ++i)
     recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
@@ -121,7 +115,7 @@ TEST_F(ZavirazovoRoot, EveryCalleeIsItsFamilysCopyInTheRootsSection) {
 // before it has just set (after states 0 and 2 whatever they set), and nothing for the
 // states the table leaves empty.
 TEST_F(ZavirazovoRoot, EveryCopyRunsTheStateAndTheSuccessorsItSets) {
-  const std::vector<DispatchCase> cases = {
+  const std::vector<StateDispatch> cases = {
       {0, {}, {kRoamStart, kRoamStep}},
       {0, {{kRoamStart, 7}, {kRoamStep, 1}}, {kRoamStart, kRoamStep}},
       {0, {{kRoamStep, 2}}, {kRoamStart, kRoamStep, kPauseStart, kPauseStep}},
@@ -150,18 +144,8 @@ TEST_F(ZavirazovoRoot, EveryCopyRunsTheStateAndTheSuccessorsItSets) {
       {99, {}, {}},
       {-1, {}, {}},
   };
-  for_every_copy([&](const guest::CopyRow<ZavirazovoRootCopy>& row) {
-    for (const DispatchCase& c : cases) {
-      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
-                                " sets " + std::to_string(c.sets.size());
-      lay_out(c.state, 0, 0);
-      calls = Calls{};
-      calls.sets = c.sets;
-      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
-      EXPECT_EQ(calls.order, c.runs) << where;
-      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
-      EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -3) << where;
-    }
+  expect_dispatch(cases, [&](int32_t state) { lay_out(state, 0, 0); }, [&](const std::string& where) {
+    EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -3) << where;
   });
 }
 

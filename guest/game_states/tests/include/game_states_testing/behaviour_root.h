@@ -28,6 +28,7 @@
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
+#include "script_interpreter/native.h"
 
 namespace game::testing {
 
@@ -244,6 +245,33 @@ class BehaviourRootTest : public guest::testing::GuestTest {
     const HandlerCalls& calls = handler_calls<Family>;
     EXPECT_EQ(calls.order, runs) << where;
     EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+  }
+
+  // One later frame of the root in `state`: the state each handler sets (none unless
+  // given) and the handlers that run, in order.
+  struct StateDispatch {
+    int32_t state;
+    std::map<int, int32_t> sets;
+    std::vector<int> runs;
+  };
+
+  // Runs every case on every room's copy: `lay_out(state)` lays the frame out, the root
+  // runs one frame after its first and blocks, the handlers run as the case says with
+  // their arguments, then `after(where)` checks what the root itself leaves.
+  template <class LayOut, class After>
+  void expect_dispatch(std::span<const StateDispatch> cases, LayOut lay_out, After after) {
+    for_every_copy([&](const Row& row) {
+      for (const StateDispatch& c : cases) {
+        const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
+                                  " sets " + std::to_string(c.sets.size());
+        lay_out(c.state);
+        handler_calls<Family> = HandlerCalls{};
+        handler_calls<Family>.sets = c.sets;
+        EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
+        expect_calls(c.runs, where);
+        after(where);
+      }
+    });
   }
 };
 
