@@ -1,11 +1,13 @@
 // The program itself, registered for the road's cartridge (with its sound archive),
 // started under Xvfb with that image: the game's own code runs from its entry in the
-// program's window, its audio lists into the program's audio output, and the
-// screen shows each stop of the road the program reaches. The screen is read straight
+// program's window, its audio lists into the program's audio output, keys pressed
+// through the X server reach it as the pad's buttons, and the screen shows each stop
+// of the road the program reaches. The screen is read straight
 // from the server's memory (Xvfb's frame-buffer file), so that a picture the game holds
 // for a moment only is seen however busy the machine; each stop's picture is kept as
 // a PNG file (under VELT_SCREENSHOT_DIR when it is set).
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/input_settings.h"
 #include "guest/testing/road_cartridge.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
@@ -124,31 +127,57 @@ struct Probe {
   Colour colour;
 };
 
-// A stop of the road: every probe of its picture holds at once.
+// A stop of the road: every probe of its picture holds at once. The road goes on from a
+// stop that waits for a press with Start held from the first picture that shows the
+// stop to the first that no longer does.
 struct Stop {
   const char* name;
   const char* file;  // of its picture, without the extension
   std::vector<Probe> probes;
+  bool waits_for_start = false;
 };
 
 // The logos' light-grey screen (the fill colour 0xE739 of 16-bit RGBA).
 constexpr Colour kLightGrey = {231, 231, 231};
+constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
+
+// The key the program binds to the pad's Start button unless its settings say otherwise,
+// as the X tools name it (SDL names the default, Return, as X does).
+std::string start_key() {
+  const auto start = std::find_if(frontend::kPadInputs.begin(), frontend::kPadInputs.end(),
+                                  [](const frontend::PadInput& input) { return std::string(input.name) == "Start"; });
+  return start == frontend::kPadInputs.end() ? std::string()
+                                             : SDL_GetScancodeName(static_cast<SDL_Scancode>(start->default_key));
+}
 
 // The stops the program reaches on the road's cartridge, in order: each logo, uncovered,
 // inside its rectangle (away from the screen's centre, where the pointer starts), on the
 // light-grey screen (a corner no logo covers); then the intro's first chapter, whose room
-// (the road's, on this cartridge) shows its floor model's texture. The game holds each
-// logo for half a second whatever the renderer does, so a program still building its
-// pipelines on a busy machine may show a logo too late to be seen; the intro's room stays
-// until a press skips it, so the program shows it however slowly it starts.
+// (the road's, on this cartridge) shows its floor model's texture; then, Start having
+// skipped the intro, the title screen: the logo, the text and the background's two
+// halves in their colours, black where the background leaves the screen open. The game
+// holds each logo for half a second whatever the renderer does, so a program still
+// building its pipelines on a busy machine may show a logo too late to be seen; the
+// intro's room stays until a press skips it, and the title until a press or its
+// time-out, so the program shows both however slowly it starts.
 std::vector<Stop> road_stops() {
-  const auto& logos = guest::testing::road::kLogoColours;
-  const Colour floor = guest::testing::road::colour16(guest::testing::road::kRoomFloorTexel);
+  namespace road = guest::testing::road;
+  const auto& logos = road::kLogoColours;
+  const Colour floor = road::colour16(road::kRoomFloorTexel);
+  const Colour title_logo = {road::kTitleLogoTexel[0], road::kTitleLogoTexel[1], road::kTitleLogoTexel[2]};
   return {
       {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}},
       {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}},
       {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}},
-      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}},
+      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}, true},
+      {"the title screen",
+       "road_program_title",
+       {{160, 70, title_logo},
+        {160, 200, kWhite},
+        {30, 50, road::colour16(road::kBackgroundTop)},
+        {30, 180, road::colour16(road::kBackgroundBottom)},
+        {310, 100, kBlack},
+        {150, 230, kBlack}}},
   };
 }
 
@@ -183,7 +212,9 @@ std::string read_file(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
 
-TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosAndTheIntrosRoom) {
+TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartTheTitle) {
+  const std::string start_button = start_key();
+  ASSERT_FALSE(start_button.empty()) << "the program binds no key to Start";
   platform::testing::TempFolder folder;
   const fs::path screen_folder = folder.path() / "screen";
   fs::create_directories(screen_folder);
@@ -204,37 +235,56 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosAndTheIntrosRoom) {
       << "no game window:\n"
       << read_file(log);
   const Picture picture{window_geometry(window)};
+  // Keys go to the window with the input focus; there is no window manager to give it.
+  xdotool({"windowfocus", "--sync", window});
 
   const fs::path screen_file = screen_folder / "Xvfb_screen0";
   // Every picture the server shows, read as it is, until the last stop's or the
   // program's end: each stop is kept the first time a picture shows it. The game holds
   // each logo for half a second whatever the renderer does, so a program still
   // building its pipelines on a busy machine may show a stop too late to be seen: the
-  // program must show at least one, and those it shows in their order.
+  // program must show the stops that wait for a press and the last, and those it shows
+  // in their order. Start goes down on the first picture of a stop that waits for it
+  // and up on the first picture that leaves it: the game has then read the press, and
+  // it cannot count again where the road goes on, which reads new presses only.
   const std::vector<Stop> stops = road_stops();
   std::vector<bool> seen(stops.size(), false);
+  std::optional<size_t> held;  // the stop Start is held on
   size_t last_seen = 0;
-  std::string last = "no screen";
+  ScreenImage last{{}};
   eventually([&] {
-    const ScreenImage screen = read_screen(screen_file);
+    const ScreenImage& screen = last = read_screen(screen_file);
     for (size_t i = 0; i < stops.size(); ++i) {
-      if (seen[i] || !mismatch(screen, picture, stops[i]).empty())
+      const bool shown = mismatch(screen, picture, stops[i]).empty();
+      if (held == i && !shown) {
+        xdotool({"keyup", start_button});
+        held.reset();
+      }
+      if (seen[i] || !shown)
         continue;
       EXPECT_GE(i + 1, last_seen) << stops[i].name << " shown after a later stop";
       seen[i] = true;
       last_seen = i + 1;
       EXPECT_TRUE(keep_picture(screen, folder.path(), stops[i].file));
+      if (stops[i].waits_for_start) {
+        xdotool({"keydown", start_button});
+        held = i;
+      }
     }
-    last = mismatch(screen, picture, stops.back());
     return seen.back() || child.ended();
   });
+  if (held)
+    xdotool({"keyup", start_button});
   std::string missed;
   for (size_t i = 0; i < stops.size(); ++i) {
-    if (!seen[i])
-      missed += std::string(missed.empty() ? "" : ", ") + stops[i].name;
+    if (seen[i])
+      continue;
+    ASSERT_FALSE(stops[i].waits_for_start || i + 1 == stops.size())
+        << "the program never showed " << stops[i].name << ": the last picture's "
+        << (last.valid() ? mismatch(last, picture, stops[i]) : "no screen")
+        << (child.ended() ? "; the program ended:\n" : "\n") << read_file(log);
+    missed += std::string(missed.empty() ? "" : ", ") + stops[i].name;
   }
-  ASSERT_TRUE(seen.back()) << "the program never showed " << stops.back().name << ": the last picture's " << last
-                           << (child.ended() ? "; the program ended:\n" : "\n") << read_file(log);
   if (!missed.empty())
     std::printf("not seen (shown too briefly on this machine): %s\n", missed.c_str());
   child.send(SIGTERM);
