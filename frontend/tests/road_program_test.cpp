@@ -279,10 +279,13 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   for (size_t i = 0; i < stops.size(); ++i) {
     if (seen[i])
       continue;
-    ASSERT_FALSE(stops[i].waits_for_start || i + 1 == stops.size())
-        << "the program never showed " << stops[i].name << ": the last picture's "
-        << (last.valid() ? mismatch(last, picture, stops[i]) : "no screen")
-        << (child.ended() ? "; the program ended:\n" : "\n") << read_file(log);
+    if (stops[i].waits_for_start || i + 1 == stops.size()) {
+      const bool kept = last.valid() && keep_picture(last, folder.path(), "road_program_last");
+      FAIL() << "the program never showed " << stops[i].name << ": the last picture's "
+             << (last.valid() ? mismatch(last, picture, stops[i]) : "no screen")
+             << (kept ? " (kept as road_program_last)" : "") << (child.ended() ? "; the program ended:\n" : "\n")
+             << read_file(log);
+    }
     missed += std::string(missed.empty() ? "" : ", ") + stops[i].name;
   }
   if (!missed.empty())
