@@ -158,8 +158,8 @@ std::string start_key() {
 // halves in their colours, black where the background leaves the screen open. The game
 // holds each logo for half a second whatever the renderer does, so a program still
 // building its pipelines on a busy machine may show a logo too late to be seen; the
-// intro's room stays until a press skips it, and the title until a press or its
-// time-out, so the program shows both however slowly it starts.
+// intro's room stays until a press skips it, so the program shows it however slowly it
+// starts, and the title waits 480 of the game's frames for a press before it times out.
 std::vector<Stop> road_stops() {
   namespace road = guest::testing::road;
   const auto& logos = road::kLogoColours;
