@@ -35,6 +35,7 @@
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "frontend/vyre_context.h"
+#include "field_actions/npc_icon.h"
 #include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/npc_record.h"
@@ -140,7 +141,8 @@ struct Road {
   std::atomic<bool> gate_open{false};  // the current state's gating press has been read
   std::atomic<bool> pausing{false};    // the walk is done: Start in the field, the stick let go
   std::atomic<bool> talking{false};       // the walk is done: the stick let go for the talk
-  std::atomic<bool> approaching{false};   // the stick walks the player to the talker, A talks to it
+  std::atomic<bool> approaching{false};   // the stick walks the player to the talker
+  std::atomic<bool> talk_asked{false};    // once the game offers the talk, A takes it
   std::atomic<bool> answering{false};     // A, in every second frame, for the message
   std::atomic<bool> closing{false};       // the pause menu is seen: Start in the menu
   // The stop the road waits for: once its function is entered with its condition met,
@@ -415,10 +417,10 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   if (road.approaching && step == call::state_step_field.address) {
     if (encounter_phase(rdram) != kPhaseNeutral)
       road.approaching = false;
-    else if (talk_offered(rdram))
-      buttons = down ? kAButton : 0;
-    else
+    else if (!talk_offered(rdram))
       std::tie(x, y) = stick_toward_the_talker(rdram);
+    else if (road.talk_asked && down)
+      buttons = kAButton;
   }
   if (road.pausing && step == call::state_step_field.address && down)
     buttons = kStartButton;
@@ -557,6 +559,32 @@ bool room_look_stop() {
   return wait_for_stop(look);
 }
 
+// A world point in a colour (RGBA 5-5-5-1) where the game's own projection through the
+// current camera puts it on the screen; none while no camera draws the field, or off the
+// screen. Called on the game's thread.
+std::optional<Probe> screen_probe(uint8_t* rdram, float wx, float wy, float wz, uint16_t colour) {
+  const int32_t id = current_camera_id(rdram);
+  const uint16_t flags = cameras(rdram, id).flags();
+  if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
+    return std::nullopt;
+  guest::Frame frame(rdram);
+  const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
+  project_to_screen(rdram, id, wx, wy, wz, x, y, depth);
+  const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
+  if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
+    return std::nullopt;
+  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(colour)};
+}
+
+// Where the picture shows the NPC icon while it holds: the middle of its image, which
+// stands above the icon's place (image rows 26 down to -6 at the hold's scale).
+std::optional<Probe> npc_icon_probe(uint8_t* rdram) {
+  constexpr float kHoldScale = 0.55f, kImageMiddle = 10.0f;
+  const NpcIconRecord icon = npc_icon_record(rdram);
+  return screen_probe(rdram, icon.x(), icon.y() + kImageMiddle * kHoldScale, icon.z(),
+                      guest::testing::road::kNpcIconColour);
+}
+
 // What the talk's encounter looks like while the talker speaks: the talk phase, with the
 // talker as the current enemy, holds the player in the contact's action state, and the
 // script that runs as the talker's talk script is its speech, owned by the talker.
@@ -585,7 +613,8 @@ TalkSeen talk_seen(uint8_t* rdram) {
 }
 
 // The message: the stick walks the player up to the talker, where the game's interaction
-// check offers the talk, and A talks to it: the encounter system's talk phase starts the
+// check offers the talk, the NPC icon over the talker on the picture, and A talks to it:
+// the encounter system's talk phase starts the
 // talker's talk script, its speech, which opens its bubble and types its text out; the
 // picture shows the bubble's frame and the text's first glyph; A closes the message and
 // the speech's wait ends, the talk script ends with it, and the talk phase gives the
@@ -595,6 +624,21 @@ bool the_message() {
   namespace road_data = guest::testing::road;
   road.talking = true;
   road.approaching = true;
+  Stop offered{"the talk offered", call::state_step_field.address, nullptr, {}};
+  offered.reached = [&offered](uint8_t* rdram) {
+    const NpcIconRecord icon = npc_icon_record(rdram);
+    const NpcRecord talker = find_npc_by_id_or_null(rdram, road_data::kTalkerId);
+    if (!talk_offered(rdram) || (player_record(rdram).flags2() & PlayerRecord::kNpcIconOn) == 0 ||
+        icon.phase() != kIconHold || icon.npc() != talker.address())
+      return false;
+    if (const std::optional<Probe> probe = npc_icon_probe(rdram))
+      offered.probes = {*probe};
+    return true;
+  };
+  if (!wait_for_stop(offered))
+    return false;
+  EXPECT_FALSE(offered.probes.empty()) << "the NPC icon stands off the screen";
+  road.talk_asked = true;
   TalkSeen seen;
   const Stop typing{"the message typing out",
                     call::state_step_field.address,
@@ -610,6 +654,7 @@ bool the_message() {
                     {}};
   if (!wait_for_stop(typing))
     return false;
+  road.talk_asked = false;
   EXPECT_FALSE(road.approaching) << "the speech typed before the talk began";
   EXPECT_EQ(seen.phase, kPhaseTalk) << "the speech does not come from the encounter's talk";
   EXPECT_EQ(seen.current_npc, road_data::kTalkerId) << "the talk is not the talker's";
@@ -687,22 +732,11 @@ bool characters_exist(uint8_t* rdram) {
   });
 }
 
-// Where the picture shows the talker: a point of its sprite a little above its feet, as
-// the game's own projection through the current camera puts it on the screen; none while
-// no camera draws the field.
+// Where the picture shows the talker: a point of its sprite a little above its feet; none
+// while no camera draws the field.
 std::optional<Probe> talker_probe(uint8_t* rdram) {
-  const int32_t id = current_camera_id(rdram);
-  const uint16_t flags = cameras(rdram, id).flags();
-  if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
-    return std::nullopt;
   const NpcRecord npc = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
-  guest::Frame frame(rdram);
-  const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
-  project_to_screen(rdram, id, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), x, y, depth);
-  const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
-  if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
-    return std::nullopt;
-  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(guest::testing::road::kTalkerColour)};
+  return screen_probe(rdram, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), guest::testing::road::kTalkerColour);
 }
 
 // Stop A, the room's NPC: in the field, once the encounters are set up, the talker and
