@@ -138,13 +138,13 @@ struct Road {
   uint64_t frames = 0;
   Bytes bgra;
   std::atomic<bool> failed{false};
-  std::atomic<bool> gate_open{false};  // the current state's gating press has been read
-  std::atomic<bool> pausing{false};    // the walk is done: Start in the field, the stick let go
-  std::atomic<bool> talking{false};       // the walk is done: the stick let go for the talk
-  std::atomic<bool> approaching{false};   // the stick walks the player to the talker
-  std::atomic<bool> talk_asked{false};    // once the game offers the talk, A takes it
-  std::atomic<bool> answering{false};     // A, in every second frame, for the message
-  std::atomic<bool> closing{false};       // the pause menu is seen: Start in the menu
+  std::atomic<bool> gate_open{false};    // the current state's gating press has been read
+  std::atomic<bool> pausing{false};      // the walk is done: Start in the field, the stick let go
+  std::atomic<bool> talking{false};      // the walk is done: the stick let go for the talk
+  std::atomic<bool> approaching{false};  // the stick walks the player to the talker
+  std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
+  std::atomic<bool> answering{false};    // A, in every second frame, for the message
+  std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.

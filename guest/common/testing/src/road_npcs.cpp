@@ -248,24 +248,25 @@ void put_npc_icon(CartridgeWriter& writer) {
   constexpr addr_t kRecord = 0x802B79C0;
   static_assert(kRecord >= game::npc_icon_full_scale.address + 8, "the icon's record overlaps its overlay's data");
   writer.put_section_word(kSection, game::npc_icon_record.address, kRecord);
-  for (const auto& [address, value] : {std::pair{game::npc_icon_growth.address, 0.05},
-                                       std::pair{game::npc_icon_full_scale.address, 0.55}}) {
+  for (const auto& [address, value] :
+       {std::pair{game::npc_icon_growth.address, 0.05}, std::pair{game::npc_icon_full_scale.address, 0.55}}) {
     const auto bits = std::bit_cast<uint64_t>(value);
     writer.put_section_word(kSection, address, static_cast<uint32_t>(bits >> 32));
     writer.put_section_word(kSection, address + 4, static_cast<uint32_t>(bits));
   }
   Bytes list;
-  for (const gbi::Command& c : {gbi::pipe_sync(), gbi::set_texture_lut(gbi::TlutType::Rgba16),
-                                gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
-                                gbi::set_render_mode(kReadPicture | kForceBlend | kBlendByAlpha),
-                                gbi::set_combine(kFadedTexelCombine), gbi::end_list()}) {
+  for (const gbi::Command& c :
+       {gbi::pipe_sync(), gbi::set_texture_lut(gbi::TlutType::Rgba16), gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+        gbi::set_render_mode(kReadPicture | kForceBlend | kBlendByAlpha), gbi::set_combine(kFadedTexelCombine),
+        gbi::end_list()}) {
     append_word(list, c.w0);
     append_word(list, c.w1);
   }
   if (game::kNpcIconList + list.size() > game::npc_icon_record.address)
     throw std::logic_error("the NPC icon's set-up list outgrows its room");
   writer.put_section_data(kSection, game::kNpcIconList, list);
-  writer.put_section_data(kSection, game::kNpcIconImage, Bytes(size_t{game::kNpcIconSize} * game::kNpcIconSize / 2, 0x11));
+  writer.put_section_data(kSection, game::kNpcIconImage,
+                          Bytes(size_t{game::kNpcIconSize} * game::kNpcIconSize / 2, 0x11));
   Bytes palette;
   for (uint32_t c = 0; c < 16; ++c) {
     const uint16_t colour = c == 0 ? 0 : kNpcIconColour;

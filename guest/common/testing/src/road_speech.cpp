@@ -60,8 +60,6 @@ MessageBoxArt speech_art() {
 
 }  // namespace
 
-void put_speech(CartridgeWriter& writer) {
-  put_message_drawing_data(writer, speech_art());
-}
+void put_speech(CartridgeWriter& writer) { put_message_drawing_data(writer, speech_art()); }
 
 }  // namespace guest::testing::road
