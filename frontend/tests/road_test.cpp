@@ -24,6 +24,8 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "battle_core/battle_launch.h"
@@ -33,6 +35,7 @@
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "frontend/vyre_context.h"
+#include "field_actions/npc_icon.h"
 #include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/npc_record.h"
@@ -63,6 +66,8 @@
 #include "recomp/runtime.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
+#include "script_interpreter/script_instance.h"
+#include "script_interpreter/script_tables.h"
 #include "system_library/frame_buffers.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
@@ -133,12 +138,13 @@ struct Road {
   uint64_t frames = 0;
   Bytes bgra;
   std::atomic<bool> failed{false};
-  std::atomic<bool> gate_open{false};  // the current state's gating press has been read
-  std::atomic<bool> pausing{false};    // the walk is done: Start in the field, the stick let go
-  std::atomic<bool> talking{false};       // the walk is done: the stick let go for the speech
-  std::atomic<bool> speech_asked{false};  // the speech script is to start at the field's next step
-  std::atomic<bool> answering{false};     // A, in every second frame, for the message
-  std::atomic<bool> closing{false};       // the pause menu is seen: Start in the menu
+  std::atomic<bool> gate_open{false};    // the current state's gating press has been read
+  std::atomic<bool> pausing{false};      // the walk is done: Start in the field, the stick let go
+  std::atomic<bool> talking{false};      // the walk is done: the stick let go for the talk
+  std::atomic<bool> approaching{false};  // the stick walks the player to the talker
+  std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
+  std::atomic<bool> answering{false};    // A, in every second frame, for the message
+  std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -299,16 +305,11 @@ std::string where(uint8_t* rdram) {
     text_so_far += speech;
   }
   const PlayerRecord player = player_record(rdram);
-  char more[120];
-  std::snprintf(more, sizeof more, "; the player at (%.1f, %.1f, %.1f) in action state %d", player.pos_x().get(),
-                player.pos_y().get(), player.pos_z().get(), player.action_state().get());
+  char more[160];
+  std::snprintf(more, sizeof more, "; the player at (%.1f, %.1f, %.1f) in action state %d; encounter phase %u",
+                player.pos_x().get(), player.pos_y().get(), player.pos_z().get(), player.action_state().get(),
+                encounter_phase(rdram).get());
   return text_so_far + more;
-}
-
-// The road's step in place of the NPC's interaction while the room has no NPC: the NPC's
-// speech script, started through the game's own script start on the game's thread.
-void start_the_speech_through_the_games_script_start(uint8_t* rdram) {
-  call::launch_script(rdram, guest::testing::road::kNpcSpeechScript, 1, 0);
 }
 
 // Where the road keeps the console's timing: the pause mode switches to the menu's two
@@ -339,8 +340,6 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   road.last_state_function = self;
   if (I % 3 == 0)
     road.gate_open = false;
-  if (self == call::state_step_field.address && road.speech_asked.exchange(false))
-    start_the_speech_through_the_games_script_start(rdram);
   if (holds(self, rdram) || waits_for_the_console(self, rdram))
     return;
   if (I % 3 == 1 && !road.gate_open) {
@@ -374,6 +373,29 @@ void on_init(uint8_t*, recomp_context*) {
     road.failed = true;
 }
 
+// Whether the game offers the player a talk with the talker: its interaction check found
+// the talker in reach and in front of the player.
+bool talk_offered(uint8_t* rdram) {
+  const PlayerRecord player = player_record(rdram);
+  const NpcRecord talker = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  return (player.flags() & PlayerRecord::kNpcContact) != 0 && !talker.is_null() &&
+         player.encounter_npc() == talker.address();
+}
+
+// The stick that walks the player toward the talker. The player walks the stick's heading
+// (0 for up, 90 for right) turned by the field camera's yaw, a heading of 0 being toward
+// -z and 90 toward +x.
+std::pair<float, float> stick_toward_the_talker(uint8_t* rdram) {
+  constexpr float kWalkTilt = 0.35f, kRadiansPerDegree = 3.14159265f / 180.0f;
+  const PlayerRecord player = player_record(rdram);
+  const NpcRecord talker = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  if (talker.is_null())
+    return {0.0f, 0.0f};
+  const float dx = talker.pos().x() - player.pos_x(), dz = talker.pos().z() - player.pos_z();
+  const float heading = std::atan2(dx, -dz) - cameras(rdram, 0).yaw() * kRadiansPerDegree;
+  return {kWalkTilt * std::sin(heading), kWalkTilt * std::cos(heading)};
+}
+
 // The controller: one standard controller, pressed where kPresses says.
 void poll_pads() {}
 bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
@@ -391,6 +413,14 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   for (const Tilt& t : kTilts) {
     if (t.step == step && !road.pausing && !road.talking)
       x = t.x, y = t.y;
+  }
+  if (road.approaching && step == call::state_step_field.address) {
+    if (encounter_phase(rdram) != kPhaseNeutral)
+      road.approaching = false;
+    else if (!talk_offered(rdram))
+      std::tie(x, y) = stick_toward_the_talker(rdram);
+    else if (road.talk_asked && down)
+      buttons = kAButton;
   }
   if (road.pausing && step == call::state_step_field.address && down)
     buttons = kStartButton;
@@ -529,25 +559,108 @@ bool room_look_stop() {
   return wait_for_stop(look);
 }
 
-// The message: the NPC's speech, started as the NPC's interaction starts it, opens its
-// bubble and types its text out; the picture shows the bubble's frame and the text's
-// first glyph; A closes the message and the speech's wait ends. The field's step is held
-// from the typing on, so that the player stands while A is pressed.
+// A world point in a colour (RGBA 5-5-5-1) where the game's own projection through the
+// current camera puts it on the screen; none while no camera draws the field, or off the
+// screen. Called on the game's thread.
+std::optional<Probe> screen_probe(uint8_t* rdram, float wx, float wy, float wz, uint16_t colour) {
+  const int32_t id = current_camera_id(rdram);
+  const uint16_t flags = cameras(rdram, id).flags();
+  if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
+    return std::nullopt;
+  guest::Frame frame(rdram);
+  const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
+  project_to_screen(rdram, id, wx, wy, wz, x, y, depth);
+  const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
+  if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
+    return std::nullopt;
+  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(colour)};
+}
+
+// Where the picture shows the NPC icon while it holds: the middle of its image, which
+// stands above the icon's place (image rows 26 down to -6 at the hold's scale).
+std::optional<Probe> npc_icon_probe(uint8_t* rdram) {
+  constexpr float kHoldScale = 0.55f, kImageMiddle = 10.0f;
+  const NpcIconRecord icon = npc_icon_record(rdram);
+  return screen_probe(rdram, icon.x(), icon.y() + kImageMiddle * kHoldScale, icon.z(),
+                      guest::testing::road::kNpcIconColour);
+}
+
+// What the talk's encounter looks like while the talker speaks: the talk phase, with the
+// talker as the current enemy, holds the player in the contact's action state, and the
+// script that runs as the talker's talk script is its speech, owned by the talker.
+struct TalkSeen {
+  uint32_t phase = 0;
+  int32_t current_npc = -1;
+  int32_t action_state = -1;
+  guest::addr_t talk_script = 0;
+  int32_t talk_script_owner = -1;
+};
+TalkSeen talk_seen(uint8_t* rdram) {
+  TalkSeen seen;
+  seen.phase = encounter_phase(rdram);
+  const EnemyRecord current = encounter_status(rdram).current_enemy_record();
+  if (current)
+    seen.current_npc = current.npc_id();
+  seen.action_state = player_record(rdram).action_state();
+  const EnemyRecord talker = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kTalkerId);
+  if (talker && talker.running(EnemySlot::Talk) != 0) {
+    if (const ScriptInstance script = find_script_by_id(rdram, talker.id(EnemySlot::Talk))) {
+      seen.talk_script = script.firstCommand();
+      seen.talk_script_owner = script.ownerNpcId();
+    }
+  }
+  return seen;
+}
+
+// The message: the stick walks the player up to the talker, where the game's interaction
+// check offers the talk, the NPC icon over the talker on the picture, and A talks to it:
+// the encounter system's talk phase starts the
+// talker's talk script, its speech, which opens its bubble and types its text out; the
+// picture shows the bubble's frame and the text's first glyph; A closes the message and
+// the speech's wait ends, the talk script ends with it, and the talk phase gives the
+// player back its input. The field's step is held from the typing on, so that the player
+// stands while A is pressed.
 bool the_message() {
   namespace road_data = guest::testing::road;
   road.talking = true;
-  road.speech_asked = true;
+  road.approaching = true;
+  Stop offered{"the talk offered", call::state_step_field.address, nullptr, {}};
+  offered.reached = [&offered](uint8_t* rdram) {
+    const NpcIconRecord icon = npc_icon_record(rdram);
+    const NpcRecord talker = find_npc_by_id_or_null(rdram, road_data::kTalkerId);
+    if (!talk_offered(rdram) || (player_record(rdram).flags2() & PlayerRecord::kNpcIconOn) == 0 ||
+        icon.phase() != kIconHold || icon.npc() != talker.address())
+      return false;
+    if (const std::optional<Probe> probe = npc_icon_probe(rdram))
+      offered.probes = {*probe};
+    return true;
+  };
+  if (!wait_for_stop(offered))
+    return false;
+  EXPECT_FALSE(offered.probes.empty()) << "the NPC icon stands off the screen";
+  road.talk_asked = true;
+  TalkSeen seen;
   const Stop typing{"the message typing out",
                     call::state_step_field.address,
-                    [](uint8_t* rdram) {
+                    [&seen](uint8_t* rdram) {
                       const MessagePrinter p = speech_printer(rdram);
                       const size_t typed = p ? speech_typed(p) : 0;
-                      return p && (p.state() == kMessageOpening || p.state() == kMessagePrinting) && typed > 0 &&
-                             typed < speech_length();
+                      if (!(p && (p.state() == kMessageOpening || p.state() == kMessagePrinting) && typed > 0 &&
+                            typed < speech_length()))
+                        return false;
+                      seen = talk_seen(rdram);
+                      return true;
                     },
                     {}};
   if (!wait_for_stop(typing))
     return false;
+  road.talk_asked = false;
+  EXPECT_FALSE(road.approaching) << "the speech typed before the talk began";
+  EXPECT_EQ(seen.phase, kPhaseTalk) << "the speech does not come from the encounter's talk";
+  EXPECT_EQ(seen.current_npc, road_data::kTalkerId) << "the talk is not the talker's";
+  EXPECT_EQ(seen.action_state, kActionEncounterContact) << "the talk does not hold the player";
+  EXPECT_EQ(seen.talk_script, road_data::kSpeechScript) << "the talker's talk script is not its speech";
+  EXPECT_EQ(seen.talk_script_owner, road_data::kTalkerId) << "the talk script is not the talker's own";
   const Colour frame = colour16(road_data::kBubbleFrameColour), glyph = colour16(road_data::kGlyphColour);
   const Stop message{"the message",
                      call::state_step_field.address,
@@ -579,10 +692,24 @@ bool the_message() {
     road.failed = true;
     return false;
   }
-  road.talking = false;
   std::printf("[road] A closed the message: %s\n", where(road.rdram.load()).c_str());
   std::fflush(stdout);
-  return true;
+  // The talk phase sees its script end and hands the field back: the player stands, its
+  // input no longer locked.
+  const Stop talk_end{"the talk's end",
+                      call::state_step_field.address,
+                      [](uint8_t* rdram) {
+                        return encounter_phase(rdram) == kPhaseNeutral &&
+                               encounter_status(rdram).contact_kind() == kContactNone;
+                      },
+                      {}};
+  if (!wait_for_stop(talk_end))
+    return false;
+  road.talking = false;
+  const PlayerRecord player = player_record(road.rdram.load());
+  EXPECT_EQ(player.action_state(), kActionStanding) << "the talk's end does not let the player stand";
+  EXPECT_EQ(player.flags() & PlayerRecord::kInputLocked, 0u) << "the talk's end leaves the input locked";
+  return !::testing::Test::HasFailure();
 }
 
 // The room's characters: the talker and the enemy that the room's encounter groups set
@@ -605,22 +732,11 @@ bool characters_exist(uint8_t* rdram) {
   });
 }
 
-// Where the picture shows the talker: a point of its sprite a little above its feet, as
-// the game's own projection through the current camera puts it on the screen; none while
-// no camera draws the field.
+// Where the picture shows the talker: a point of its sprite a little above its feet; none
+// while no camera draws the field.
 std::optional<Probe> talker_probe(uint8_t* rdram) {
-  const int32_t id = current_camera_id(rdram);
-  const uint16_t flags = cameras(rdram, id).flags();
-  if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
-    return std::nullopt;
   const NpcRecord npc = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
-  guest::Frame frame(rdram);
-  const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
-  project_to_screen(rdram, id, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), x, y, depth);
-  const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
-  if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
-    return std::nullopt;
-  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(guest::testing::road::kTalkerColour)};
+  return screen_probe(rdram, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), guest::testing::road::kTalkerColour);
 }
 
 // Stop A, the room's NPC: in the field, once the encounters are set up, the talker and

@@ -39,6 +39,7 @@
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
+#include "road_image_effects.h"
 #include "road_room_look.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter/script_instance.h"
@@ -124,6 +125,8 @@ uint64_t guest_memory_digest(Bytes bytes) {
 
 // The player's action table: each state's update and the overlay that holds it (its
 // section's cartridge range); states without an update of their own keep a null row.
+// An encounter's contact (state 12, where a talk holds the player) stands as state 0
+// does: the talk locks the input, so the player stays in it until the talk ends.
 struct ActionRow {
   int8_t state;
   size_t section;
@@ -145,6 +148,7 @@ const ActionRow kActions[] = {
     action(9, call::action_update_stepping_down, true),
     action(10, call::action_update_landing, true),
     action(11, call::action_update_step_landing, true),
+    action(game::kActionEncounterContact, call::action_update_standing),
     action(13, call::action_update_spin_jump),
     action(14, call::action_update_spin_jump),
     action(15, call::action_update_tornado_jump),
@@ -335,6 +339,7 @@ Bytes cartridge(bool sound) {
   put_speech(writer);
   put_road_catalogue(writer);
   put_room_look_game_data(writer);
+  put_image_effect_data(writer);
   // The sprites, and the field's player sprite set: its raster cache holds one raster of
   // the player's, and it loads the player's sprite.
   put_sprite_bank(writer, road_sprites());

@@ -5,13 +5,17 @@
 #include <stdexcept>
 
 #include "calls/game_states.h"
+#include "calls/script_api.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_render_modes.h"
 #include "entities_models/render_queue.h"
 #include "game_states/encounter_records.h"
+#include "field_actions/npc_icon.h"
 #include "game_states/npc_draw.h"
 #include "gbi/commands.h"
+#include "guest/testing/road_messages.h"
 #include "hud_sprites/sprites.h"
+#include "player_movement/field_icons.h"
 #include "script_interpreter/opcodes.h"
 
 namespace guest::testing::road {
@@ -234,9 +238,54 @@ void put_render_mode_depth_bases(CartridgeWriter& writer) {
                             static_cast<uint32_t>(kFirstBase + kModeSpacing * static_cast<int32_t>(mode)));
 }
 
+// The NPC icon's overlay data, the sign over the talker while the player may talk to it:
+// the word that names its record (kept past the overlay's image, in the icon region no
+// other icon holds meanwhile), the appear phase's growth and full scale, its set-up list
+// (the image's colour-indexed texels through its palette, blended over the picture by
+// their alpha) and its image, a solid square in kNpcIconColour.
+void put_npc_icon(CartridgeWriter& writer) {
+  constexpr size_t kSection = game::kNpcIconSection.value;
+  constexpr addr_t kRecord = 0x802B79C0;
+  static_assert(kRecord >= game::npc_icon_full_scale.address + 8, "the icon's record overlaps its overlay's data");
+  writer.put_section_word(kSection, game::npc_icon_record.address, kRecord);
+  for (const auto& [address, value] :
+       {std::pair{game::npc_icon_growth.address, 0.05}, std::pair{game::npc_icon_full_scale.address, 0.55}}) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    writer.put_section_word(kSection, address, static_cast<uint32_t>(bits >> 32));
+    writer.put_section_word(kSection, address + 4, static_cast<uint32_t>(bits));
+  }
+  Bytes list;
+  for (const gbi::Command& c :
+       {gbi::pipe_sync(), gbi::set_texture_lut(gbi::TlutType::Rgba16), gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+        gbi::set_render_mode(kReadPicture | kForceBlend | kBlendByAlpha), gbi::set_combine(kFadedTexelCombine),
+        gbi::end_list()}) {
+    append_word(list, c.w0);
+    append_word(list, c.w1);
+  }
+  if (game::kNpcIconList + list.size() > game::npc_icon_record.address)
+    throw std::logic_error("the NPC icon's set-up list outgrows its room");
+  writer.put_section_data(kSection, game::kNpcIconList, list);
+  writer.put_section_data(kSection, game::kNpcIconImage,
+                          Bytes(size_t{game::kNpcIconSize} * game::kNpcIconSize / 2, 0x11));
+  Bytes palette;
+  for (uint32_t c = 0; c < 16; ++c) {
+    const uint16_t colour = c == 0 ? 0 : kNpcIconColour;
+    palette.push_back(static_cast<uint8_t>(colour >> 8));
+    palette.push_back(static_cast<uint8_t>(colour));
+  }
+  writer.put_section_data(kSection, game::kNpcIconPalette, palette);
+}
+
 }  // namespace
 
-std::vector<ScriptCommand> speech_script() { return {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}}; }
+std::vector<ScriptCommand> speech_script() {
+  constexpr int32_t kSelf = -1;         // the speaker argument that names the script's own NPC
+  constexpr int32_t kNoAnimation = -1;  // the talk animation that leaves the speaker's alone
+  return {{game::op::CALL_NATIVE,
+           {static_cast<int32_t>(call::OpenSpeech.address), kSelf, kNoAnimation, kNoAnimation, 0, kNpcSpeech}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
+}
 
 ScriptCommand room_npc_setup() {
   return {game::op::CALL_NATIVE,
@@ -271,6 +320,7 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
   put_sprite_draw_data(writer);
   put_npc_drawing_data(writer);
   put_render_mode_depth_bases(writer);
+  put_npc_icon(writer);
   // A touch reaches the enemy's radius and the margin, unscaled.
   put_double(writer, game::touch_distance_factor.address, 1.0);
 }

@@ -1,17 +1,11 @@
 #include "guest/testing/road_speech.h"
 
-#include "calls/script_api.h"
 #include "guest/testing/message_drawing_writer.h"
 #include "guest/testing/road_messages.h"
-#include "guest/testing/room_writer.h"
-#include "script_interpreter/opcodes.h"
 
 namespace guest::testing::road {
 
 namespace {
-
-constexpr int32_t kSelf = -1;         // the speaker argument that names the script's own NPC
-constexpr int32_t kNoAnimation = -1;  // the talk animation that leaves the speaker's alone
 
 constexpr uint8_t kClear = 0, kFrame = 1, kFill = 2;
 
@@ -66,15 +60,6 @@ MessageBoxArt speech_art() {
 
 }  // namespace
 
-void put_speech(CartridgeWriter& writer) {
-  put_message_drawing_data(writer, speech_art());
-  const ScriptCommand script[] = {
-      {game::op::CALL_NATIVE,
-       {static_cast<int32_t>(call::OpenSpeech.address), kSelf, kNoAnimation, kNoAnimation, 0, kNpcSpeech}},
-      {game::op::FINISH, {}},
-      {game::op::CODE_END_MARK, {}},
-  };
-  writer.put_segment_data(kRoomOverlaySegment, kNpcSpeechScript, script_bytecode(script));
-}
+void put_speech(CartridgeWriter& writer) { put_message_drawing_data(writer, speech_art()); }
 
 }  // namespace guest::testing::road

@@ -4,6 +4,8 @@
 // while the player still touches that NPC, moves to a newly faced one at once, and ends
 // edge-on once it has spun out.
 
+#include <cstdint>
+
 #include "field_actions/inspect_icon.h"
 #include "guest/function.h"
 #include "guest/global.h"
@@ -28,6 +30,10 @@ inline constexpr guest::GlobalPointer<NpcIconRecord> npc_icon_record{0x802B79A8}
 // The appear phase's growth per frame and the scale at which it holds (overlay data).
 inline constexpr guest::Global<double> npc_icon_growth{0x802B79B0};
 inline constexpr guest::Global<double> npc_icon_full_scale{0x802B79B8};
+// The icon's display list, its colour-indexed image (4 bits a texel, kNpcIconSize texels
+// square) and the image's palette (overlay data).
+inline constexpr guest::addr_t kNpcIconList = 0x802B7930, kNpcIconImage = 0x802B7710, kNpcIconPalette = 0x802B7910;
+inline constexpr uint16_t kNpcIconSize = 32;
 
 int32_t npc_icon_shade_for_angle(guest::Rdram rdram, float angle);
 void npc_icon_init(guest::Rdram rdram);

@@ -16,9 +16,7 @@ namespace game {
 namespace {
 
 constexpr uint32_t kNpcIconUpdate = 0x802B742C;
-// The icon's display list and 32 x 32 image in the overlay's data.
-constexpr icons::Look kNpcIconLook{0x802B7930, 0x802B7710, 32, -16, 26, 0x40};
-constexpr uint32_t kNpcIconPalette = 0x802B7910;
+constexpr icons::Look kNpcIconLook{kNpcIconList, kNpcIconImage, kNpcIconSize, -16, 26, 0x40};
 // The encounter phase in which the NPC icon gives way.
 constexpr uint32_t kEncounterPhaseEnds = 4;
 

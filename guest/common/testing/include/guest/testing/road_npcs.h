@@ -1,6 +1,7 @@
 #pragma once
 
-// The road room's characters: one NPC that talks (its speech script is its talk script)
+// The road room's characters: one NPC that talks (the encounter system starts its speech
+// as its talk script when the player talks to it)
 // and one enemy that keeps to its territory under the base AI, each set up from the
 // room's encounter groups and blueprints when the room's main script asks for it; and
 // the sprite bank they and the player are drawn from, each sprite a solid rectangle in a
@@ -26,6 +27,8 @@ inline constexpr int32_t kTalkerSprite = 1, kEnemySprite = 2, kPlayerSprite = 1;
 inline constexpr uint16_t kTalkerColour = 0xFFC1;  // yellow
 inline constexpr uint16_t kEnemyColour = 0xF83F;   // magenta
 inline constexpr uint16_t kPlayerColour = 0x07FF;  // cyan
+// The colour of the NPC icon, the sign over the talker while the player may talk to it.
+inline constexpr uint16_t kNpcIconColour = 0x07C1;  // green
 // Every sprite is one raster this size, its base at the character's feet; the player's
 // has as many animations as its actions choose among, each showing that raster.
 inline constexpr uint8_t kSpriteWidth = 32, kSpriteHeight = 48;
@@ -47,11 +50,14 @@ inline constexpr addr_t kTalkerBlueprint = kEncounterGroups + 0x30;
 inline constexpr addr_t kEnemyBlueprint = kTalkerBlueprint + 0x1F0;
 inline constexpr addr_t kRoomNpcDataEnd = kEnemyBlueprint + 0x1F0;
 
-// The talker's speech, the script the talk starts: for now one that ends at once.
+// The talker's speech, the script the talk starts: it opens the speech of the road's NPC
+// text (road_messages.h) with the talker as the speaker, waits until the player has read
+// it, then returns.
 std::vector<ScriptCommand> speech_script();
 // The main script's command that sets the room's encounters up from its groups.
 ScriptCommand room_npc_setup();
-// The characters' data inside the room's overlay image (`overlay` loads at `address`).
+// The characters' data inside the room's overlay image (`overlay` loads at `address`),
+// and the NPC icon's overlay data.
 void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay);
 // The sprite bank: the player's sprite and the two characters'.
 SpriteBank road_sprites();
