@@ -47,10 +47,13 @@ bool namesOpenWord(const uint8_t* bytes, const __m128i* open, uint32_t openCount
 
 // Flags the byte values met, as flagBytes does. Once a word of 64 values is complete,
 // blocks of bytes that all lie in complete words change nothing and are only checked.
+// Reading the flags just after storing them byte by byte waits until the stores are
+// done, so which words are complete is looked at again only every kCheckedBlocks blocks.
 void markBytes(const uint8_t* bytes, uint32_t length, uint8_t* seen) {
+  constexpr uint32_t kCheckedBlocks = 4;
   uint32_t full = fullWords(seen);
   uint32_t i = 0;
-  for (; i + 64 <= length; i += 64) {
+  for (uint32_t block = 1; i + 64 <= length; i += 64, ++block) {
     if (full == 15) {
       return;
     }
@@ -67,7 +70,9 @@ void markBytes(const uint8_t* bytes, uint32_t length, uint8_t* seen) {
       }
     }
     flagBytes(bytes + i, 64, seen);
-    full = fullWords(seen);
+    if (block % kCheckedBlocks == 0) {
+      full = fullWords(seen);
+    }
   }
   flagBytes(bytes + i, length - i, seen);
 }

@@ -106,15 +106,6 @@ struct MetSet {
   return set;
 }
 
-// The set of the values flagged in `seen` (256 flags).
-[[VELT_AVX2]] MetSet metSetOf(const uint8_t* seen) {
-  __m256i flags[8];
-  for (uint32_t k = 0; k < 8; ++k) {
-    flags[k] = load32(seen + k * 32);
-  }
-  return metSetOf(flags);
-}
-
 // The set of the values whose bits are set in the four words.
 [[VELT_AVX2]] MetSet metSetOfWords(const uint64_t* words) {
   // Byte j of 32 values takes byte j / 8 of their 32 bits, and then bit j % 8.
@@ -128,14 +119,6 @@ struct MetSet {
     flags[k] = _mm256_cmpeq_epi8(_mm256_and_si256(met, bit), bit);
   }
   return metSetOf(flags);
-}
-
-// The flags of `set` in `seen`, unmet values with 0.
-[[VELT_AVX2]] void storeFlags(const MetSet& set, uint8_t* seen) {
-  for (uint32_t k = 0; k < 8; ++k) {
-    const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[k & 3]));
-    store32(seen + k * 32, _mm256_cmpeq_epi8(_mm256_and_si256(k < 4 ? set.low : set.high, bits), bits));
-  }
 }
 
 // The set as four words, bit b % 64 of word b / 64 for the value b.
@@ -162,11 +145,6 @@ struct ValueBits {
 };
 constexpr ValueBits kValueBits;
 
-// Adds the value b to the set's tables; `low` and `high` follow at the next refresh.
-[[VELT_AVX2, gnu::always_inline]] inline void addValue(MetSet& set, uint32_t b) {
-  set.both = _mm256_or_si256(set.both, _mm256_load_si256(reinterpret_cast<const __m256i*>(kValueBits.bits[b])));
-}
-
 // Brings `low` and `high` up to date with `both`.
 [[VELT_AVX2, gnu::always_inline]] inline void refresh(MetSet& set) {
   set.low = _mm256_permute2x128_si256(set.both, set.both, 0x00);
@@ -191,10 +169,19 @@ constexpr ValueBits kValueBits;
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(met, _mm256_setzero_si256())));
 }
 
+// The bit of the value of the first byte of the block set in `unmet`, or of its last
+// byte when none is, in the layout of MetSet::both.
+[[VELT_AVX2, gnu::always_inline]] inline __m256i firstValueBits(const uint8_t* block, uint64_t unmet) {
+  const uint32_t at = static_cast<uint32_t>(std::countr_zero(unmet | uint64_t{1} << 63));
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(kValueBits.bits[block[at]]));
+}
+
 // Adds the values of 64 bytes to the set. A block whose bytes all lie below the limit
 // changes nothing; otherwise each byte is tested against the whole set, and the bytes
-// it has not met add their values one by one (a value met twice in the block is added
-// twice, which changes nothing).
+// it has not met add their values, four at a time into four registers so that no
+// addition waits for the one before (a value met twice in the block is added twice,
+// and once the unmet bytes run out the last byte of the block fills the four, which
+// changes nothing).
 [[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block) {
   const __m256i v0 = load32(block), v1 = load32(block + 32);
   if (set.limit != 0) {
@@ -203,13 +190,22 @@ constexpr ValueBits kValueBits;
       return;
     }
   }
-  const uint64_t unmet = uint64_t{unmetOf(v0, set)} | uint64_t{unmetOf(v1, set)} << 32;
-  if (unmet == 0) {
+  uint64_t rest = uint64_t{unmetOf(v0, set)} | uint64_t{unmetOf(v1, set)} << 32;
+  if (rest == 0) {
     return;
   }
-  for (uint64_t rest = unmet; rest != 0; rest &= rest - 1) {
-    addValue(set, block[std::countr_zero(rest)]);
-  }
+  __m256i a = set.both, b = _mm256_setzero_si256(), c = _mm256_setzero_si256(), d = _mm256_setzero_si256();
+  do {
+    a = _mm256_or_si256(a, firstValueBits(block, rest));
+    rest &= rest - 1;
+    b = _mm256_or_si256(b, firstValueBits(block, rest));
+    rest &= rest - 1;
+    c = _mm256_or_si256(c, firstValueBits(block, rest));
+    rest &= rest - 1;
+    d = _mm256_or_si256(d, firstValueBits(block, rest));
+    rest &= rest - 1;
+  } while (rest != 0);
+  set.both = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
   refresh(set);
 }
 
@@ -271,40 +267,57 @@ class Vectors {
   alignas(32) uint8_t padded_[32];
 };
 
-// Adds to `used` the values of the bytes whose high nibble is one of the kRows rows in
-// `chosen`, comparing every byte's high nibble with each row's.
-template <uint32_t kRows>
-[[VELT_AVX2, gnu::always_inline]] inline void addRowValues(const Vectors& vectors, const uint32_t* chosen,
-                                                           uint64_t* used) {
+// Adds to `used` the values of the bytes whose high nibble is one of `rows` (four rows,
+// which may repeat), comparing every byte's high nibble with each row's.
+[[VELT_AVX2]] void addFourRowsValues(const Vectors& vectors, const uint32_t (&rows)[4], uint64_t* used) {
   const __m256i nibble = _mm256_set1_epi8(15);
   const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
-  __m256i low[kRows], high[kRows], match[kRows];
-  for (uint32_t r = 0; r < kRows; ++r) {
-    low[r] = high[r] = _mm256_setzero_si256();
-    match[r] = _mm256_set1_epi8(static_cast<char>(chosen[r]));
-  }
+  const __m256i match0 = _mm256_set1_epi8(static_cast<char>(rows[0]));
+  const __m256i match1 = _mm256_set1_epi8(static_cast<char>(rows[1]));
+  const __m256i match2 = _mm256_set1_epi8(static_cast<char>(rows[2]));
+  const __m256i match3 = _mm256_set1_epi8(static_cast<char>(rows[3]));
+  __m256i low0 = _mm256_setzero_si256(), high0 = _mm256_setzero_si256();
+  __m256i low1 = _mm256_setzero_si256(), high1 = _mm256_setzero_si256();
+  __m256i low2 = _mm256_setzero_si256(), high2 = _mm256_setzero_si256();
+  __m256i low3 = _mm256_setzero_si256(), high3 = _mm256_setzero_si256();
   for (uint32_t k = 0; k < vectors.count(); ++k) {
     const __m256i v = vectors[k];
     const __m256i value = _mm256_and_si256(v, nibble), row = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
     const __m256i bitLow = _mm256_shuffle_epi8(lowBits, value), bitHigh = _mm256_shuffle_epi8(highBits, value);
-    for (uint32_t r = 0; r < kRows; ++r) {
-      const __m256i inRow = _mm256_cmpeq_epi8(row, match[r]);
-      low[r] = _mm256_or_si256(low[r], _mm256_and_si256(inRow, bitLow));
-      high[r] = _mm256_or_si256(high[r], _mm256_and_si256(inRow, bitHigh));
-    }
+    const __m256i in0 = _mm256_cmpeq_epi8(row, match0), in1 = _mm256_cmpeq_epi8(row, match1);
+    const __m256i in2 = _mm256_cmpeq_epi8(row, match2), in3 = _mm256_cmpeq_epi8(row, match3);
+    low0 = _mm256_or_si256(low0, _mm256_and_si256(in0, bitLow));
+    high0 = _mm256_or_si256(high0, _mm256_and_si256(in0, bitHigh));
+    low1 = _mm256_or_si256(low1, _mm256_and_si256(in1, bitLow));
+    high1 = _mm256_or_si256(high1, _mm256_and_si256(in1, bitHigh));
+    low2 = _mm256_or_si256(low2, _mm256_and_si256(in2, bitLow));
+    high2 = _mm256_or_si256(high2, _mm256_and_si256(in2, bitHigh));
+    low3 = _mm256_or_si256(low3, _mm256_and_si256(in3, bitLow));
+    high3 = _mm256_or_si256(high3, _mm256_and_si256(in3, bitHigh));
   }
-  for (uint32_t r = 0; r < kRows; ++r) {
-    used[chosen[r] / 4] |= foldNibbleSets(low[r], high[r]) << (chosen[r] % 4 * 16);
+  used[rows[0] / 4] |= foldNibbleSets(low0, high0) << (rows[0] % 4 * 16);
+  used[rows[1] / 4] |= foldNibbleSets(low1, high1) << (rows[1] % 4 * 16);
+  used[rows[2] / 4] |= foldNibbleSets(low2, high2) << (rows[2] % 4 * 16);
+  used[rows[3] / 4] |= foldNibbleSets(low3, high3) << (rows[3] % 4 * 16);
+}
+
+// Adds to `used` the values of the bytes, all of whose high nibbles are in the 16-bit set
+// `rows` (not empty), four rows a pass; a last pass of fewer repeats its last row.
+[[VELT_AVX2]] void addRowsValues(const Vectors& vectors, uint64_t rows, uint64_t* used) {
+  uint32_t list[16];
+  uint32_t count = 0;
+  for (; rows != 0; rows &= rows - 1) {
+    list[count++] = static_cast<uint32_t>(std::countr_zero(rows));
+  }
+  for (uint32_t i = 0; i < count; i += 4) {
+    const uint32_t chosen[4] = {list[i], list[std::min(i + 1, count - 1)], list[std::min(i + 2, count - 1)],
+                                list[std::min(i + 3, count - 1)]};
+    addFourRowsValues(vectors, chosen, used);
   }
 }
 
-// Adds the byte values of `length` bytes (1 to 256) to the words `used` when they lie in
-// at most four rows of 16 values (same high nibble), the common case of a texture that
-// names a range of its palette: the rows met are found first, then the values in one
-// pass that compares every byte's high nibble with each row's, with no branch that
-// depends on the bytes. False, with nothing added, when the bytes meet more rows.
-[[VELT_AVX2]] bool addFewRows(const uint8_t* bytes, uint32_t length, uint64_t* used) {
-  const Vectors vectors(bytes, length);
+// The 16-bit set of the high nibbles of the bytes.
+[[VELT_AVX2]] uint64_t rowsOf(const Vectors& vectors) {
   const __m256i nibble = _mm256_set1_epi8(15);
   const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
   __m256i rowsLow = _mm256_setzero_si256(), rowsHigh = _mm256_setzero_si256();
@@ -313,30 +326,7 @@ template <uint32_t kRows>
     rowsLow = _mm256_or_si256(rowsLow, _mm256_shuffle_epi8(lowBits, row));
     rowsHigh = _mm256_or_si256(rowsHigh, _mm256_shuffle_epi8(highBits, row));
   }
-  uint64_t rows = foldNibbleSets(rowsLow, rowsHigh);
-  const uint32_t count = static_cast<uint32_t>(std::popcount(rows));
-  if (count > 4) {
-    return false;
-  }
-  uint32_t chosen[4];
-  for (uint32_t r = 0; r < count; ++r, rows &= rows - 1) {
-    chosen[r] = static_cast<uint32_t>(std::countr_zero(rows));
-  }
-  switch (count) {
-    case 1:
-      addRowValues<1>(vectors, chosen, used);
-      break;
-    case 2:
-      addRowValues<2>(vectors, chosen, used);
-      break;
-    case 3:
-      addRowValues<3>(vectors, chosen, used);
-      break;
-    default:
-      addRowValues<4>(vectors, chosen, used);
-      break;
-  }
-  return true;
+  return foldNibbleSets(rowsLow, rowsHigh);
 }
 
 // For each set of four entries (bit e for entry e), the 32-bit words that move the
@@ -363,7 +353,7 @@ constexpr EntryMoves kEntryMoves;
 [[VELT_AVX2]] size_t copyUsedEntriesAvx2(uint8_t* __restrict to, const uint8_t* __restrict entries, uint64_t used) {
   uint8_t* const start = to;
   // A few entries one by one, without a branch that depends on where the runs end.
-  constexpr int kFewEntries = 12;
+  constexpr int kFewEntries = 36;
   if (std::popcount(used) <= kFewEntries) {
     for (uint64_t rest = used; rest != 0; rest &= rest - 1) {
       std::memcpy(to, entries + std::countr_zero(rest) * 8, 8);
@@ -409,39 +399,40 @@ constexpr EntryMoves kEntryMoves;
   }
 }
 
-// The first bytes, where most values are new, go through addFewRows where they lie in a
-// few rows, else flag their values in a table (a store per byte, with no branch); the
-// rest go in blocks of 64 against the set met so far, the last one ending at the end (it
-// may repeat bytes met before, which changes nothing). The scan ends once every value
-// is met.
+// The first bytes, where most values are new, are compared with every row of 16 values
+// they meet, with no branch that depends on the bytes: the first 256 where they lie in
+// at most four rows (the common case of a texture that names a range of its palette),
+// else the first 64. The rest go in blocks of 64 against the set met so far, the last
+// one ending at the end (it may repeat bytes met before, which changes nothing). The
+// scan ends once every value is met.
 [[VELT_AVX2]] void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used) {
   if (length == 0) {
     return;
   }
-  constexpr uint32_t kRowHead = 256, kFlaggedHead = 64;
-  alignas(32) uint8_t scratch[256];
-  uint32_t head = std::min(length, kRowHead);
-  MetSet set;
-  if (addFewRows(bytes, head, used)) {
-    set = metSetOfWords(used);
+  constexpr uint32_t kFewRowsHead = 256, kManyRowsHead = 64;
+  const Vectors head(bytes, std::min(length, kFewRowsHead));
+  const uint64_t rows = rowsOf(head);
+  uint32_t compared = std::min(length, kFewRowsHead);
+  if (std::popcount(rows) <= 4) {
+    addRowsValues(head, rows, used);
   } else {
-    head = std::min(length, kFlaggedHead);
-    set = metSetOfWords(used);
-    storeFlags(set, scratch);
-    flagBytes(bytes, head, scratch);
-    set = metSetOf(scratch);
+    // The rows of these bytes are among those of the longer head.
+    compared = std::min(length, kManyRowsHead);
+    addRowsValues(Vectors(bytes, compared), rows, used);
   }
-  if (head < length) {
-    for (uint32_t i = head;; i += 64) {
-      if (complete(set)) {
-        break;
-      }
-      if (i + 64 >= length) {
-        addBlock(set, bytes + length - 64);
-        break;
-      }
-      addBlock(set, bytes + i);
+  if (compared == length) {
+    return;
+  }
+  MetSet set = metSetOfWords(used);
+  for (uint32_t i = compared;; i += 64) {
+    if (complete(set)) {
+      break;
     }
+    if (i + 64 >= length) {
+      addBlock(set, bytes + length - 64);
+      break;
+    }
+    addBlock(set, bytes + i);
   }
   storeWords(set, used);
 }

@@ -175,15 +175,18 @@ TEST_P(TmemHashForms, EveryVersionMatchesTheRulesOverRandomTiles) {
   }
 }
 
-// Texel bytes whose palette indices come from small sets, in runs, and in ranges that
-// start above 0, in tiles whose texel bytes are shorter than 64, not a whole number of
-// 64-byte blocks, padded rows, and more than the hash gathers at once; so that the scans
-// find their sets complete early, late or never.
+// Texel bytes whose palette indices come from small sets, in runs, in ranges that start
+// above 0, and from one set in their first bytes and another after, in tiles whose texel
+// bytes are shorter than 64, not a whole number of 64-byte blocks, padded rows, and more
+// than the hash gathers at once; so that the scans find their sets complete early, late
+// or never, and meet new indices after their first bytes.
 TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
   struct Indices {
     const char* name;
-    // first + step times a random number below count (modulo 256), repeated run times
+    // first + step times a random number below count (modulo 256), repeated run times;
+    // from TMEM byte laterAt on, laterFirst plus a random number below laterCount
     uint32_t first, count, run, step = 1;
+    uint32_t laterAt = 2048, laterFirst = 0, laterCount = 1;
   };
   const Indices kinds[] = {{"one", 7, 1, 1},
                            {"two", 0, 2, 1},
@@ -198,7 +201,10 @@ TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
                            {"runs", 10, 40, 6},
                            {"200 to 255 in runs", 200, 56, 3},
                            {"64 scattered over all rows", 5, 64, 1, 37},
-                           {"200 scattered", 0, 200, 1, 111}};
+                           {"200 scattered", 0, 200, 1, 111},
+                           {"one row, then every row", 48, 16, 1, 1, 600, 0, 256},
+                           {"four rows, then a fifth", 0, 64, 1, 1, 400, 200, 8},
+                           {"64 scattered, then 32 more", 5, 64, 1, 37, 300, 150, 32}};
   struct Tile {
     uint16_t width, height, line, tmemWord;
   };
@@ -209,7 +215,8 @@ TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
   for (const Indices& kind : kinds) {
     Tmem tmem = randomTmem(41);
     for (uint32_t i = 0; i < 2048;) {
-      const uint8_t index = uint8_t(kind.first + kind.step * (random() % kind.count));
+      const uint8_t index = i >= kind.laterAt ? uint8_t(kind.laterFirst + random() % kind.laterCount)
+                                              : uint8_t(kind.first + kind.step * (random() % kind.count));
       for (uint32_t r = 0; r < kind.run && i < 2048; ++r, ++i)
         tmem[i] = index;
     }
