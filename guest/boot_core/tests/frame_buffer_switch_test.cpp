@@ -140,30 +140,35 @@ bool at_a_retrace(const std::function<bool()>& condition) {
 
 class FrameBufferSwitchTest : public guest::testing::GuestTest {};
 
+// At the program's own retrace rate, and at the raised one the game's long tests run at,
+// where the video interface waits for the guest to take each retrace.
 TEST_F(FrameBufferSwitchTest, ASwitchWhileAPictureIsInFlightDrawsIntoABufferTheScreenLeaves) {
-  EXPECT_CHILD_OK([&] {
-    zuvududezi::register_service_callbacks({}, {create_renderer, nullptr}, {}, {}, {}, {}, {}, {});
-    zuvududezi::register_runtime_hooks({nullptr, [] { return true; }, recomp::run_guest_thread_entry});
-    ASSERT_TRUE(zuvududezi::set_retrace_rate(10 * zuvududezi::kDefaultRetraceRate));
-    recomp::overlays::replace_function(kIdleEntry, guest::entry<&idle>);
-    recomp::overlays::replace_function(kScenarioEntry, guest::entry<&scenario>);
-    zuvududezi::mark_game_thread();
-    zuvududezi::start_event_threads(rdram, zuvududezi::WindowHandle{nullptr, ~uint64_t{0}});
-    zuvududezi::guest_thread_create(rdram, kIdleThread, 1, kIdleEntry, 0, kIdleStack, 60);
-    zuvududezi::guest_thread_start(rdram, kIdleThread);
+  for (const uint32_t rate : {zuvududezi::kDefaultRetraceRate, 10 * zuvududezi::kDefaultRetraceRate}) {
+    SCOPED_TRACE(::testing::Message() << rate << " retraces a second");
+    EXPECT_CHILD_OK([&] {
+      zuvududezi::register_service_callbacks({}, {create_renderer, nullptr}, {}, {}, {}, {}, {}, {});
+      zuvududezi::register_runtime_hooks({nullptr, [] { return true; }, recomp::run_guest_thread_entry});
+      ASSERT_TRUE(zuvududezi::set_retrace_rate(rate));
+      recomp::overlays::replace_function(kIdleEntry, guest::entry<&idle>);
+      recomp::overlays::replace_function(kScenarioEntry, guest::entry<&scenario>);
+      zuvududezi::mark_game_thread();
+      zuvududezi::start_event_threads(rdram, zuvududezi::WindowHandle{nullptr, ~uint64_t{0}});
+      zuvududezi::guest_thread_create(rdram, kIdleThread, 1, kIdleEntry, 0, kIdleStack, 60);
+      zuvududezi::guest_thread_start(rdram, kIdleThread);
 
-    // The menu's first frame reaches the renderer after the field's two, and the
-    // screen goes on to show it.
-    ASSERT_TRUE(at_a_retrace([] { return rendered(frame_list(2)); }))
-        << "the menu's first frame never reached the renderer: the scheduler waits for its buffer to leave the "
-           "screen";
-    {
-      std::lock_guard lock(observed.mutex);
-      EXPECT_EQ(observed.lists, (std::vector<addr_t>{frame_list(0), frame_list(1), frame_list(2)}));
-    }
-    EXPECT_EQ(observed.drawn_after_switch, kC);
-    EXPECT_TRUE(at_a_retrace([] { return zuvududezi::vi_current_framebuffer() == kC; }));
-  });
+      // The menu's first frame reaches the renderer after the field's two, and the
+      // screen goes on to show it.
+      ASSERT_TRUE(at_a_retrace([] { return rendered(frame_list(2)); }))
+          << "the menu's first frame never reached the renderer: the scheduler waits for its buffer to leave the "
+             "screen";
+      {
+        std::lock_guard lock(observed.mutex);
+        EXPECT_EQ(observed.lists, (std::vector<addr_t>{frame_list(0), frame_list(1), frame_list(2)}));
+      }
+      EXPECT_EQ(observed.drawn_after_switch, kC);
+      EXPECT_TRUE(at_a_retrace([] { return zuvududezi::vi_current_framebuffer() == kC; }));
+    });
+  }
 }
 
 }  // namespace
