@@ -68,7 +68,6 @@
 #include "script_api/speech_natives.h"
 #include "script_interpreter/script_instance.h"
 #include "script_interpreter/script_tables.h"
-#include "system_library/frame_buffers.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
 #include "zuvududezi/video_interface.h"
@@ -312,25 +311,6 @@ std::string where(uint8_t* rdram) {
   return text_so_far + more;
 }
 
-// Where the road keeps the console's timing: the pause mode switches to the menu's two
-// frame buffers four frames after the field's last picture, and the leave-pause mode back
-// to three four frames after the menu's last, by when the console has long shown that
-// picture. On this host its graphics task can still be in flight then, and the buffer the
-// switch picks to draw into next (one the screen does not show) may be the one that task
-// is about to show, on which the scheduler's graphics thread then waits for good. The
-// road holds the switching step until the last picture drawn is on the screen; the frames
-// meanwhile draw nothing.
-bool waits_for_the_console(addr_t step, uint8_t* rdram) {
-  const bool switching = ((step == call::state_step_pause_menu.address && pause_substate(rdram) == 2) ||
-                          (step == call::state_step_leave_pause.address && pause_substate(rdram) <= 1)) &&
-                         pause_frame_counter(rdram) == 1;
-  if (!switching)
-    return false;
-  const uint32_t count = frame_buffer_count(rdram), index = frame_buffer_index(rdram);
-  const addr_t last = guest::load<uint32_t>(rdram, frame_buffer_list(rdram) + 4 * ((index + count - 1) % count));
-  return zuvududezi::vi_current_framebuffer() != last || zuvududezi::vi_next_framebuffer() != last;
-}
-
 // Every state function goes through this, so that a stop names the last one entered.
 recomp_func_t* originals[3 * std::size(kModes)];
 template <size_t I>
@@ -340,7 +320,7 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   road.last_state_function = self;
   if (I % 3 == 0)
     road.gate_open = false;
-  if (holds(self, rdram) || waits_for_the_console(self, rdram))
+  if (holds(self, rdram))
     return;
   if (I % 3 == 1 && !road.gate_open) {
     for (const Press& p : kPresses) {

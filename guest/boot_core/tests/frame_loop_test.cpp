@@ -299,7 +299,10 @@ TEST_F(FrameLoopTest, DrawingNothingOnlyFlipsThePoolAndTheMainListFollowsTheFlag
 }
 
 TEST_F(FrameLoopTest, AFreezeWaitsForNoTaskThenDrawsOnlyTheTileTransition) {
-  recomp::overlays::replace_function(0x800669B0, [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x80390000; });
+  // The screen shows 0x80390000, and no swap is on its way.
+  const auto shown = [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x80390000; };
+  recomp::overlays::replace_function(call::osViGetCurrentFramebuffer_recomp.address, shown);
+  recomp::overlays::replace_function(call::osViGetNextFramebuffer_recomp.address, shown);
   // A retrace arrives at once for every wait on an empty queue (the buffer list's
   // installation waits for one).
   recomp::overlays::replace_function(0x800656F0, [](uint8_t* rdram, recomp_context* ctx) {

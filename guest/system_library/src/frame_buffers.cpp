@@ -6,12 +6,31 @@
 
 namespace game {
 
+namespace {
+
+// The switch below draws next into the first buffer of the list the screen does not
+// show, which is sound once every picture drawn before it is on the screen: a buffer
+// whose picture is still on its way could be picked, and the scheduler's graphics
+// thread would then wait for good for the screen to leave it, as only a later picture
+// drawn into that very buffer could move the screen on. The game switches a few frames
+// after its last picture, which the console has long shown by then, and this waits for
+// nothing; a renderer slower than the console's is waited for here: for the tasks in
+// flight, and for the last swap they made to reach the screen.
+void wait_for_pictures_shown(guest::Rdram rdram) {
+  gfx_wait_idle(rdram);
+  while (call::osViGetNextFramebuffer_recomp(rdram) != call::osViGetCurrentFramebuffer_recomp(rdram))
+    wait_retraces(rdram, 1);
+}
+
+}  // namespace
+
 void gfx_set_frame_buffers(guest::Rdram rdram, guest::addr_t list, uint32_t count) {
   frame_buffer_list(rdram) = list;
   frame_buffer_count(rdram) = count;
   frame_buffer_index(rdram) = 0;
   drawn_frame_buffer(rdram) = guest::load<uint32_t>(rdram, list);
   wait_retraces(rdram, 1);
+  wait_for_pictures_shown(rdram);
   sched_set_frame_buffer_count(rdram, count & 0xFF);
   if (count <= 1)
     return;

@@ -84,41 +84,65 @@ TEST_F(SchedulerTest, AClientAskingForPreResetAfterItArrivedGetsItAtOnce) {
   EXPECT_EQ(taken(1), (std::vector<uint32_t>{scheduler(rdram).pre_reset_message().address()}));
 }
 
-uint32_t shown_buffer = 0;
-void fake_current_framebuffer(uint8_t*, recomp_context* ctx) { ctx->r2 = static_cast<int32_t>(shown_buffer); }
+// The video interface as the frame-buffer switch sees it: the buffer shown, and the one
+// a swap made will show from the retrace `swap_shown_at` on (counted from 1). A retrace
+// message already on its way when the swap was made is the first, and shows nothing new.
+struct Screen {
+  uint32_t shown = 0;
+  uint32_t next = 0;
+  int swap_shown_at = 1;
+  int retraces = 0;
+} screen;
+void fake_current_framebuffer(uint8_t*, recomp_context* ctx) { ctx->r2 = static_cast<int32_t>(screen.shown); }
+void fake_next_framebuffer(uint8_t*, recomp_context* ctx) { ctx->r2 = static_cast<int32_t>(screen.next); }
 // A retrace arrives at once for every wait on an empty queue.
 void fake_receive(uint8_t* rdram, recomp_context* ctx) {
   const auto q = static_cast<uint32_t>(ctx->r4), out = static_cast<uint32_t>(ctx->r5);
-  if (zuvududezi::guest_queue_receive(rdram, q, out, 0) != 0 && out != 0)
-    guest::store<uint32_t>(rdram, out, 0);
+  if (zuvududezi::guest_queue_receive(rdram, q, out, 0) != 0) {
+    if (out != 0)
+      guest::store<uint32_t>(rdram, out, 0);
+    if (++screen.retraces >= screen.swap_shown_at)
+      screen.shown = screen.next;
+  }
   ctx->r2 = 0;
 }
 
 TEST_F(SchedulerTest, TheFrameBufferListStartsAtTheFirstBufferNotShown) {
-  recomp::overlays::replace_function(0x800669B0, fake_current_framebuffer);
-  recomp::overlays::replace_function(0x800656F0, fake_receive);
+  recomp::overlays::replace_function(call::osViGetCurrentFramebuffer_recomp.address, fake_current_framebuffer);
+  recomp::overlays::replace_function(call::osViGetNextFramebuffer_recomp.address, fake_next_framebuffer);
+  recomp::overlays::replace_function(call::osReceiveMessage_recomp.address, fake_receive);
+  gfx_tasks_in_flight(rdram) = 0;
   const addr_t list = 0x80340000;
   struct Case {
     std::vector<uint32_t> buffers;
-    uint32_t shown;
+    uint32_t shown, next;
+    int swap_shown_at;
     uint32_t index;
     uint8_t scheduler_count;
+    int retraces;
   } cases[] = {
-      {{0x80100000, 0x80100000, 0x80100000}, 0, 0, 1},  // one physical buffer: no waiting
-      {{0x80100000, 0x80200000}, 0x80100000, 1, 2},
-      {{0x80100000, 0x80200000, 0x80300000}, 0x80300000, 0, 3},
-      {{0x80100000, 0x80100000, 0x80200000}, 0x80100000, 2, 3},
-      {{0x80100000}, 0x80100000, 0, 1},
+      {{0x80100000, 0x80100000, 0x80100000}, 0, 0, 1, 0, 1, 1},  // one physical buffer: no waiting
+      {{0x80100000, 0x80200000}, 0x80100000, 0x80100000, 1, 1, 2, 1},
+      {{0x80100000, 0x80200000, 0x80300000}, 0x80300000, 0x80300000, 1, 0, 3, 1},
+      {{0x80100000, 0x80100000, 0x80200000}, 0x80100000, 0x80100000, 1, 2, 3, 1},
+      {{0x80100000}, 0x80100000, 0x80100000, 1, 0, 1, 1},
+      // A swap to a buffer of the list is on its way: the switch draws next into one the
+      // screen does not show once that swap is on the screen, however many retraces that
+      // takes.
+      {{0x80100000, 0x80200000}, 0x80300000, 0x80100000, 1, 1, 2, 1},
+      {{0x80100000, 0x80200000}, 0x80300000, 0x80100000, 2, 1, 2, 2},
+      {{0x80200000, 0x80100000, 0x80300000}, 0x80100000, 0x80200000, 3, 1, 3, 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.buffers.size());
+    SCOPED_TRACE(::testing::Message() << c.buffers.size() << " buffers, next 0x" << std::hex << c.next);
     for (size_t i = 0; i < c.buffers.size(); ++i)
       guest::store<uint32_t>(rdram, list + 4 * static_cast<addr_t>(i), c.buffers[i]);
-    shown_buffer = c.shown;
+    screen = {c.shown, c.next, c.swap_shown_at, 0};
     gfx_set_frame_buffers(rdram, list, static_cast<uint32_t>(c.buffers.size()));
     EXPECT_EQ(frame_buffer_index(rdram), c.index);
     EXPECT_EQ(drawn_frame_buffer(rdram), c.buffers[c.index]);
     EXPECT_EQ(scheduler(rdram).frame_buffer_count(), c.scheduler_count);
+    EXPECT_EQ(screen.retraces, c.retraces);
     EXPECT_EQ(scheduler(rdram).clients(), 0u);  // the retrace wait's client is gone again
   }
 }
