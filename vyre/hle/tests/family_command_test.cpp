@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "gbi/commands.h"
 #include "hle_fixture.h"
 #include "recomp/rdram.h"
 
@@ -232,6 +234,81 @@ TEST(FamilyCommandTest, LoadMicrocodeInACalleeChangesTheCallersTable) {
   EXPECT_EQ(f.state->rsp().segments[7], 0u) << "the list ended at the second generation's end command";
   EXPECT_EQ(probes, (std::vector<std::pair<uint32_t, size_t>>{{1, 1}, {2, 1}, {3, 0}}))
       << "the callee's end in the new family's form returns to the caller";
+}
+
+// The frame's opening as the game writes it, in the game's release family: segment 0 at
+// 0, then calls of its two base lists, which lie 32 bytes apart. The first one branches
+// to, or calls, a list longer than the room between the two. A branch replaces the
+// current list without a return entry, so the branched-to list's end returns to the
+// frame; a call pushes one, so the longer list's end comes back after the call. Probes
+// of the tests' own (an opcode the family does not use) record the return stack's depth.
+TEST(FamilyCommandTest, TheFramesBaseListsBranchAndCallIntoLongerLists) {
+  constexpr uint32_t kFirstBase = 0x74230, kSecondBase = 0x74210, kLonger = 0x30000, kBranched = 0x31000;
+  constexpr uint32_t kProbe = 0x70;
+  constexpr uint32_t kLongerProbes = 12;  // three times the room before the next base list
+  const auto probe = [](uint32_t id) { return gbi::Command{kProbe << 24, id}; };
+  struct Case {
+    const char* name;
+    std::vector<gbi::Command> first;  // the first base list
+    std::vector<std::pair<uint32_t, size_t>> expected;
+  };
+  std::vector<std::pair<uint32_t, size_t>> longer;  // the longer list's probes, called from the first base list
+  for (uint32_t i = 0; i < kLongerProbes; ++i)
+    longer.emplace_back(100 + i, 2);
+  const auto with = [](std::vector<std::pair<uint32_t, size_t>> a, const std::vector<std::pair<uint32_t, size_t>>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const auto atDepth = [](std::vector<std::pair<uint32_t, size_t>> probes, size_t depth) {
+    for (auto& p : probes)
+      p.second = depth;
+    return probes;
+  };
+  const Case cases[] = {
+      {"a branch", {gbi::branch_list(kBranched), probe(1), gbi::end_list()}, {{50, 1}, {51, 1}, {60, 1}, {70, 0}}},
+      {"a branch by a direct-mapped address",
+       {gbi::branch_list(0x80000000u | kBranched), gbi::end_list()},
+       {{50, 1}, {51, 1}, {60, 1}, {70, 0}}},
+      {"a call of the longer list",
+       {gbi::call_list(kLonger), probe(1), gbi::end_list()},
+       with(with(longer, {{1, 1}}), {{60, 1}, {70, 0}})},
+      {"a branch to the longer list",
+       {gbi::branch_list(kLonger), probe(1), gbi::end_list()},
+       with(atDepth(longer, 1), {{60, 1}, {70, 0}})},
+      {"a call, then a branch to the longer list",
+       {gbi::call_list(kBranched), gbi::branch_list(kLonger), probe(1), gbi::end_list()},
+       with(with({{50, 2}, {51, 2}}, atDepth(longer, 1)), {{60, 1}, {70, 0}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FamilyFixture f(7);
+    static std::vector<std::pair<uint32_t, size_t>> probes;
+    probes.clear();
+    f.interpreter.extendedOpcode = kProbe;
+    f.interpreter.extendedCallback = [](State& state, const uint8_t*& command) {
+      probes.emplace_back(commandW1(command), state.returnStackDepth());
+    };
+    const auto put = [&f](uint32_t address, const std::vector<gbi::Command>& commands) {
+      Testing::ListWriter list{f.memory, address};
+      for (const gbi::Command& command : commands)
+        list(command.w0, command.w1);
+      return list.address;
+    };
+    std::vector<gbi::Command> longerList;
+    for (uint32_t i = 0; i < kLongerProbes; ++i)
+      longerList.push_back(probe(100 + i));
+    longerList.push_back(gbi::end_list());
+    put(kLonger, longerList);
+    put(kBranched, {probe(50), probe(51), gbi::end_list()});
+    ASSERT_LE(put(kSecondBase, {probe(60), gbi::end_list()}), kFirstBase);
+    put(kFirstBase, c.first);
+    put(kList,
+        {gbi::segment(0, 0), gbi::call_list(kFirstBase), gbi::call_list(kSecondBase), probe(70), gbi::end_list()});
+    f.run(kList);
+    EXPECT_EQ(probes, c.expected);
+    EXPECT_EQ(f.state->faultReports(), 0u) << f.state->lastFaultText();
+    EXPECT_EQ(f.state->returnStackDepth(), 0u);
+  }
 }
 
 TEST(FamilyCommandTest, MoveWordModifiesVerticesAndDepthBranches) {

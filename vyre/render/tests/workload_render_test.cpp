@@ -130,6 +130,39 @@ TEST_F(ShadingTest, DepthTestAndDecal) {
   EXPECT_EQ(pixels.rgb(285, 205), kGreen) << "a decal at another depth is not drawn";
 }
 
+// The depth image cleared as a frame's set-up clears it: the depth image is set first,
+// the colour image switched to the same address and filled with the far value, then
+// switched to the picture. A triangle with depth compare and update in front of the far
+// value is drawn; one behind a nearer triangle drawn before it is not. At the native
+// scale and at twice it.
+TEST_F(ShadingTest, ADepthImageFilledThroughTheColourImageClearsToTheFarValue) {
+  startProcessing();
+  constexpr uint32_t kCompareAndUpdate = 0x30;
+  for (const uint32_t scale : {1u, 2u}) {
+    SCOPED_TRACE(scale);
+    configure(static_cast<float>(scale));
+    writer(0xFE000000u, kDepthImage);
+    scissor(320, 240);
+    fillMode();
+    colourImage(2, 320, kDepthImage);
+    fillRectangle(0xFFFCFFFC, 0, 0, 319, 239);
+    colourImage(2, 320, kColorImage);
+    fillRectangle(0x00010001, 0, 0, 319, 239);
+    screenTransforms();
+    shadeMode(kCompareAndUpdate, kShade | kSmooth | kZBuffer);
+    triangle({ScreenVertex{20, 220, 200, 0xFF0000FF}, {200, 220, 200, 0xFF0000FF}, {20, 20, 200, 0xFF0000FF}});
+    triangle({ScreenVertex{100, 220, 600, 0x00FF00FF}, {300, 220, 600, 0x00FF00FF}, {300, 20, 600, 0x00FF00FF}}, 3);
+    runAndRender();
+    const ReadPixels pixels = readColour();
+    ASSERT_EQ(pixels.width, 320 * scale);
+    const auto at = [&](uint32_t x, uint32_t y) { return pixels.rgb(x * scale, y * scale); };
+    EXPECT_EQ(at(30, 210), kRed) << "the first triangle lies in front of the far value";
+    EXPECT_EQ(at(150, 210), kRed) << "the farther green triangle is hidden by the red one";
+    EXPECT_EQ(at(280, 210), kGreen) << "the green triangle is drawn where nothing is nearer";
+    EXPECT_EQ(at(310, 30), kBlack) << "outside both triangles";
+  }
+}
+
 // The GPU's vertex processing gives the screen positions the interpreter computes.
 TEST_F(ShadingTest, ProcessedScreenPositionsMatchTheInterpreters) {
   startProcessing();

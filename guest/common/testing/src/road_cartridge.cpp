@@ -73,13 +73,18 @@ constexpr gbi::Command kSolidRectangleSetup[] = {
     gbi::end_list(),
 };
 constexpr gbi::Command kEmptyList[] = {gbi::end_list()};
+// The HUD's back pass has room for five commands before the front pass's list: it
+// branches to that list, whose commands it shares.
+constexpr gbi::Command kHudBackSetup[] = {gbi::branch_list(game::kHudFrontSetupList)};
 struct StaticList {
   size_t section;
   addr_t address;
   std::span<const gbi::Command> commands;
 };
 // The first frame's static list, the two the frame's set-up calls, and the set-up lists
-// the states' drawing calls.
+// the states' drawing calls. Each keeps to its room: a list written over the start of
+// another would run on into that one's commands (and, where that one branches or calls
+// back, round and round).
 const StaticList kStaticLists[] = {
     {0, game::kFirstFrameList | 0x80000000u, kEmptyList},
     {0, 0x80074230u, kEmptyList},
@@ -87,7 +92,7 @@ const StaticList kStaticLists[] = {
     {0, game::kSolidRectSetup, kSolidRectangleSetup},
     {0, game::kLogoDrawSetup, kTextureRectangleSetup},
     {0, game::kTitleDrawSetup, kTextureRectangleSetup},
-    {2, game::kHudBackSetupList, kTextureRectangleSetup},
+    {2, game::kHudBackSetupList, kHudBackSetup},
     {2, game::kHudFrontSetupList, kTextureRectangleSetup},
     {1, game::kSparkleSetupList, kEmptyList},
 };
@@ -99,6 +104,22 @@ Bytes list_bytes(std::span<const gbi::Command> commands) {
     append_word(out, c.w1);
   }
   return out;
+}
+
+// Writes the static lists, none of which may reach into another.
+void put_static_lists(CartridgeWriter& writer) {
+  for (const StaticList& a : kStaticLists) {
+    for (const StaticList& b : kStaticLists) {
+      const uint64_t a_end = uint64_t{a.address} + 8 * a.commands.size();
+      if (&a != &b && a.section == b.section && a.address <= b.address && b.address < a_end) {
+        char what[128];
+        std::snprintf(what, sizeof(what), "the list at 0x%08X runs into the list at 0x%08X", a.address, b.address);
+        throw std::logic_error(what);
+      }
+    }
+  }
+  for (const StaticList& list : kStaticLists)
+    writer.put_section_data(list.section, list.address, list_bytes(list.commands));
 }
 
 Bytes texels16(uint16_t texel, size_t count) {
@@ -311,8 +332,7 @@ Bytes cartridge(bool sound) {
   }
   writer.put_segment_descriptor(game::kFileMenuDescriptor, kFileMenuSegment);
   put_pause_menu(writer);
-  for (const StaticList& list : kStaticLists)
-    writer.put_section_data(list.section, list.address, list_bytes(list.commands));
+  put_static_lists(writer);
   // The matrix the main list loads first: the identity, in the fixed-point layout
   // (integer halves, then fractions).
   for (const addr_t row : {0u, 1u, 2u, 3u})

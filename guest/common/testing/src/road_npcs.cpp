@@ -153,9 +153,10 @@ void put_default_entity_model(CartridgeWriter& writer) {
 // it. This cartridge's, over the camera's standard modes (one cycle, in perspective, no
 // culling): the raster's colour-indexed texels through its palette, an opaque raster
 // drawn as its texels come, a translucent one blended over the picture by its alpha
-// times the primitive alpha the draw sets. The shaded lists are the plain ones. And the
-// quad template the quad cache builds its quads from: four vertices at the origin, white.
-constexpr uint32_t kReadPicture = 0x40, kForceBlend = 0x4000;
+// times the primitive alpha the draw sets; both are compared with the depth buffer, and
+// the opaque one writes it. The shaded lists are the plain ones. And the quad template
+// the quad cache builds its quads from: four vertices at the origin, white.
+constexpr uint32_t kDepthCompare = 0x10, kDepthUpdate = 0x20, kReadPicture = 0x40, kForceBlend = 0x4000;
 constexpr uint32_t kBlendOpaque = 0x0F0A0000;   // the pixel as it comes, in both cycles
 constexpr uint32_t kBlendByAlpha = 0x00500000;  // pixel x alpha + picture x (1 - alpha)
 constexpr uint64_t kTexelCombine = 0xFFFFFFFFFCF279;       // colour and alpha of texel 0
@@ -167,7 +168,8 @@ std::vector<gbi::Command> sprite_setup(bool translucent) {
       gbi::pipe_sync(),
       gbi::set_texture_lut(gbi::TlutType::Rgba16),
       gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
-      gbi::set_render_mode(translucent ? kReadPicture | kForceBlend | kBlendByAlpha : kForceBlend | kBlendOpaque),
+      gbi::set_render_mode(translucent ? kDepthCompare | kReadPicture | kForceBlend | kBlendByAlpha
+                                       : kDepthCompare | kDepthUpdate | kForceBlend | kBlendOpaque),
       gbi::set_combine(translucent ? kFadedTexelCombine : kTexelCombine),
       gbi::end_list(),
   };

@@ -31,12 +31,14 @@ constexpr float kCameraDistance = 300.0f, kCameraPitch = 15.0f;
 constexpr int32_t kCameraFov = 25, kCameraNear = 16, kCameraFar = 4096;
 
 // The set-up list every render mode calls in this cartridge: one cycle, an opaque
-// surface without depth, the texture in perspective; the combiner is the texture's own
-// (its set-up list's row).
+// surface drawn against the depth buffer and into it, as the game's field modes draw, the
+// texture in perspective; the combiner is the texture's own (its set-up list's row).
+constexpr uint32_t kOpaqueSurface = 0x0F0A4000, kDepthCompare = 0x10, kDepthUpdate = 0x20;
 constexpr gbi::Command kOpaqueSurfaceSetup[] = {
     gbi::pipe_sync(),
     gbi::set_cycle_type(gbi::CycleType::OneCycle),
-    gbi::set_render_mode(0x0F0A4000),
+    gbi::set_render_mode(kOpaqueSurface | kDepthCompare | kDepthUpdate),
+    gbi::set_geometry_mode(gbi::kGeometryZBuffer),
     gbi::set_texture_perspective(true),
     gbi::end_list(),
 };
