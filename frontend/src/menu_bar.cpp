@@ -10,6 +10,7 @@
 #include "frontend/process_services.h"
 #include "frontend/runtime_link.h"
 #include "frontend/save_slots.h"
+#include "platform/gui.h"
 
 namespace frontend {
 namespace {
@@ -135,6 +136,7 @@ bool run_menu_command(int command) {
 }
 
 int draw_menu_bar() {
+  platform::gui::show_in_frame("menu bar", "shown");
   int chosen = 0;
   char label[64];
   if (ImGui::BeginMainMenuBar()) {

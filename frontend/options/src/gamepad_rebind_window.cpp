@@ -13,6 +13,7 @@
 #include "frontend/options/rebind_layout.h"
 #include "frontend/settings.h"
 #include "input_windows.h"
+#include "platform/gui.h"
 
 namespace frontend::options {
 namespace {
@@ -118,6 +119,22 @@ class GamepadRebindWindow : public OptionWindow {
     at(kRebindClose.x, kRebindClose.y);
     if (push_button("Close", kRebindButtonWidth, kRebindButtonHeight))
       hide_option_window(kTitle);
+    show_view();
+  }
+
+  // What the frame shows, for the frame observer: each row's chosen input and the
+  // pending state.
+  void show_view() const {
+    if (!platform::gui::frames_observed())
+      return;
+    for (size_t row = 0; row < selected_.size(); ++row) {
+      const int chosen = selected_[row];
+      platform::gui::show_in_frame(kPadInputs[row].name,
+                                   chosen >= 0 && static_cast<size_t>(chosen) < input_names_.size()
+                                       ? input_names_[static_cast<size_t>(chosen)]
+                                       : std::string());
+    }
+    show_pending_in_frame();
   }
 
   static void backed_label(const char* text) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "frontend/options/pending_input.h"
 #include "frontend/settings.h"
 #include "input_windows.h"
+#include "platform/gui.h"
 
 namespace frontend::options {
 namespace {
@@ -24,6 +26,7 @@ constexpr float kPageX = 24, kPageY = 44, kPageWidth = 476, kPageHeight = 248;
 constexpr int kScrollMax = 214;  // a range of 0 .. 461 with a page of 248
 constexpr int kWheelStep = 48;   // per notch
 constexpr float kRowStep = 23;
+constexpr const char* kTabs[] = {"Gamepad", "Keyboard"};
 
 // Key presses and focus losses reach the window through SDL's event watch, so that
 // a key pressed and released between two frames is still seen.
@@ -84,6 +87,7 @@ class InputOptionsWindow : public OptionWindow {
     }
     update_profile_text();
     capture_.cancel();
+    refused_ = 0;
     mouse_click_to_move_ = pending.mouse_click_to_move;
   }
 
@@ -103,6 +107,26 @@ class InputOptionsWindow : public OptionWindow {
       hide_option_window(kTitle);
     }
     follow_capture();
+    show_view();
+  }
+
+  // What the frame shows, for the frame observer: the page, the chosen controller, the
+  // keyboard page's scroll, the row whose box waits for a key (empty when none), how
+  // many keys were refused since the window opened, each row's key and the pending state.
+  void show_view() const {
+    if (!platform::gui::frames_observed())
+      return;
+    platform::gui::show_in_frame("page", kTabs[tab_]);
+    platform::gui::show_in_frame("controller", std::to_string(controller_selected_));
+    platform::gui::show_in_frame("scroll", std::to_string(scroll_));
+    const int waiting = capture_.waiting();
+    platform::gui::show_in_frame("waiting",
+                                 waiting == KeyCapture::kNone ? "" : kPadInputs[static_cast<size_t>(waiting)].name);
+    platform::gui::show_in_frame("refused", std::to_string(refused_));
+    const KeyBindings& keys = pending_input().settings.keyboard;
+    for (int row = 0; row < kPadInputCount; ++row)
+      platform::gui::show_in_frame(kPadInputs[static_cast<size_t>(row)].name, capture_.box_text(row, keys));
+    show_pending_in_frame();
   }
 
   void watch_this_window() {
@@ -115,7 +139,6 @@ class InputOptionsWindow : public OptionWindow {
   }
 
   void draw_tabs() {
-    static constexpr const char* kTabs[] = {"Gamepad", "Keyboard"};
     const ImVec2 origin = ImGui::GetWindowPos();
     ImGui::GetWindowDrawList()->AddRect(ImVec2(origin.x + 12, origin.y + 40), ImVec2(origin.x + 512, origin.y + 304),
                                         ImGui::GetColorU32(ImGuiCol_Border));
@@ -210,8 +233,10 @@ class InputOptionsWindow : public OptionWindow {
       if (capture_.waiting() == KeyCapture::kNone)
         break;
       ensure_pending_input();
-      if (capture_.press(scancode, pending_input().settings.keyboard) == KeyCapture::Outcome::Refused)
+      if (capture_.press(scancode, pending_input().settings.keyboard) == KeyCapture::Outcome::Refused) {
         warning_beep();
+        ++refused_;
+      }
     }
     if (focus_lost)
       capture_.cancel();
@@ -247,6 +272,7 @@ class InputOptionsWindow : public OptionWindow {
   int tab_ = 0;
   int scroll_ = 0;
   KeyCapture capture_;
+  int refused_ = 0;
   bool mouse_click_to_move_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "frontend/input_mapping.h"
 #include "frontend/settings.h"
+#include "platform/gui.h"
 
 namespace frontend::options {
 
@@ -28,6 +29,17 @@ void ensure_pending_input() {
 void commit_pending_input() {
   std::lock_guard lock(settings_mutex());
   input_settings() = pending_input().settings;
+}
+
+void show_pending_in_frame() {
+  if (!platform::gui::frames_observed())
+    return;
+  bool changed = false;
+  {
+    std::lock_guard lock(settings_mutex());
+    changed = pending_input().valid && !(pending_input().settings == input_settings());
+  }
+  platform::gui::show_in_frame("pending", changed ? "changed" : "none");
 }
 
 std::vector<ControllerEntry> list_controllers() {

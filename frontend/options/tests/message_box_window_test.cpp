@@ -19,7 +19,9 @@ using namespace testing;
 
 // The window pumped every 8 ms until the quit, a thread showing an error box meanwhile,
 // then that thread joined as the runtime joins its threads; `joined` is written after.
-void run_host_with_error(const fs::path& joined) {
+// The window's frame views are kept in `frame_views`.
+void run_host_with_error(const fs::path& joined, const fs::path& frame_views) {
+  platform::testing::keep_frame_views_in(frame_views);
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   zuvududezi::GraphicsHandle graphics = init_gfx_system();
   open_game_window(graphics);
@@ -36,24 +38,23 @@ TEST(MessageBoxWindow, QuittingWhileARuntimeErrorIsShownDoesNotWaitForTheBox) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "Xvfb could not be started";
   platform::testing::TempFolder folder;
   const fs::path joined = folder.path() / "joined";
-  HostProcess host([&] { run_host_with_error(joined); });
+  Frames frames(folder.path() / "frames");
+  HostProcess host([&] { run_host_with_error(joined, frames.file()); });
   const WindowPlace game = wait_for_window("Tarvolo Velt");
   ASSERT_FALSE(game.id.empty()) << "no game window";
   std::string box;
-  ASSERT_TRUE(within_seconds(90, [&] { return !(box = find_other_window("Tarvolo Velt", game.id)).empty(); }))
+  ASSERT_TRUE(within_seconds(kHangSeconds, [&] { return !(box = find_other_window("Tarvolo Velt", game.id)).empty(); }))
       << "no error box";
   screenshot(folder.path(), "runtime_error_box");
-  // File, then Exit, on the menu bar (again while a busy machine had not drawn the bar yet).
+  // File, then Exit, on the menu bar.
   xdotool("windowfocus --sync " + game.id);
   xdotool("key F1");
-  bool quit = false;
-  for (int attempt = 0; attempt < 5 && !quit; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(game, 15, 9);
-    click(game, 30, 95);
-    quit = within_seconds(4, [&] { return fs::exists(joined); });
-  }
-  EXPECT_TRUE(quit) << "the quit waited for the box to be dismissed";
+  ASSERT_TRUE(frames.wait_shown(game.title, "menu bar", "shown"));
+  ASSERT_TRUE(frames.click(game, 15, 9));
+  ASSERT_TRUE(frames.wait_popup(game, true));
+  ASSERT_TRUE(frames.press(game, 30, 95));
+  EXPECT_TRUE(within_seconds(kHangSeconds, [&] { return fs::exists(joined); }))
+      << "the quit waited for the box to be dismissed";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Each option window opened from the menu bar (or its hot key) with real input
-// events, changed, applied, and checked in the settings file; a screenshot of each
-// is kept in $VELT_SCREENSHOT_DIR when it is set.
+// events, each sent once the window's frames show that it took the one before,
+// changed, applied, and checked in the settings file; a screenshot of each is kept in
+// $VELT_SCREENSHOT_DIR when it is set.
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,9 @@ void attach_virtual_controllers() {
 
 // The game window pumped every 8 ms as the runtime does, with two controllers. Every
 // change of the input pause is written to `pause_log` with the milliseconds since the
-// host started.
-void run_host(const fs::path& program_folder, const fs::path& pause_log) {
+// host started; the windows' frame views are kept in `frame_views`.
+void run_host(const fs::path& program_folder, const fs::path& pause_log, const fs::path& frame_views) {
+  platform::testing::keep_frame_views_in(frame_views);
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   // Programs the windows start by name (the folder opener) come from the test's folder only.
   setenv("PATH", (program_folder / "bin").c_str(), 1);
@@ -91,14 +93,27 @@ class OptionWindowsTest : public ::testing::Test {
     ASSERT_FALSE(game_.id.empty()) << "no game window";
     xdotool("windowfocus --sync " + game_.id);
     xdotool("key F1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
   }
 
   // Opens the menu at `menu_x` on the bar, then its entry at `entry_y`.
   void choose(int menu_x, int entry_y) {
-    click(game_, menu_x, 9);
-    click(game_, menu_x + 20, entry_y);
+    ASSERT_TRUE(frames_.click(game_, menu_x, 9));
+    ASSERT_TRUE(frames_.wait_popup(game_, true));
+    ASSERT_TRUE(frames_.click(game_, menu_x + 20, entry_y));
   }
+
+  // Opens the drop-down list at (x, y) of `window`, then takes its entry at (x, entry_y);
+  // a screenshot named `shot_name` shows the open list.
+  void choose_in_list(const WindowPlace& window, int x, int y, int entry_y, const std::string& shot_name) {
+    ASSERT_TRUE(frames_.click(window, x, y));
+    ASSERT_TRUE(frames_.wait_popup(window, true));
+    shot(shot_name);
+    ASSERT_TRUE(frames_.click(window, x, entry_y));
+    ASSERT_TRUE(frames_.wait_popup(window, false));
+  }
+
+  void click(const WindowPlace& window, int x, int y) { ASSERT_TRUE(frames_.click(window, x, y)); }
 
   json settings_file() const {
     std::ifstream stream(user_folder() / "velt_settings.json");
@@ -120,7 +135,7 @@ class OptionWindowsTest : public ::testing::Test {
   // The settings file once `written` holds for it.
   json settings_when(const std::function<bool(const json&)>& written) {
     json file;
-    EXPECT_TRUE(within_seconds(90, [&] {
+    EXPECT_TRUE(within_seconds(kHangSeconds, [&] {
       file = settings_file();
       return file.is_object() && written(file);
     })) << file.dump();
@@ -133,13 +148,15 @@ class OptionWindowsTest : public ::testing::Test {
   std::string message_box() const { return find_other_window("Tarvolo Velt", game_.id); }
   std::string wait_for_message_box() const {
     std::string box;
-    within_seconds(90, [&] { return !(box = message_box()).empty(); });
+    within_seconds(kHangSeconds, [&] { return !(box = message_box()).empty(); });
     return box;
   }
-  // Presses the box's default button.
-  static void dismiss(const std::string& box) {
+  // Presses the box's default button, until the box has answered, the `answered`th box
+  // of the host's.
+  void dismiss(const std::string& box, int answered) {
     xdotool("windowfocus --sync " + box);
     xdotool("key Return");
+    EXPECT_TRUE(frames_.wait_boxes_answered(answered));
   }
 
   platform::testing::TempFolder folder_;
@@ -148,7 +165,8 @@ class OptionWindowsTest : public ::testing::Test {
   fs::path program_folder_ = folder_.path() / "Velt's \"odd\" $(touch pwned) `x`\nfolder";
   bool made_ = fs::create_directories(program_folder_);
   fs::path pause_log_ = shots_.path() / "pause.log";
-  HostProcess host_{[this] { run_host(program_folder_, pause_log_); }};
+  Frames frames_{shots_.path() / "frames"};
+  HostProcess host_{[this] { run_host(program_folder_, pause_log_, frames_.file()); }};
   WindowPlace game_;
 };
 
@@ -156,13 +174,11 @@ TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
   choose(kGraphicsMenuX, kFirstEntryY);
   const WindowPlace window = expect_window("Graphics Options", 500, 500, "graphics_options");
   ASSERT_FALSE(window.id.empty());
-  click(window, 313, 59);  // Aspect ratio
-  shot("graphics_aspect_list");
-  click(window, 313, entry_y(50, 1));  // its second entry, "Expand to Window"
-  click(window, 313, 23);              // Internal resolution
-  shot("graphics_resolution_list");
-  click(window, 313, entry_y(14, 3));  // its fourth entry, the display's own mode
-  click(window, 330, 431);             // Apply
+  // Aspect ratio, its second entry, "Expand to Window".
+  choose_in_list(window, 313, 59, entry_y(50, 1), "graphics_aspect_list");
+  // Internal resolution, its fourth entry, the display's own mode.
+  choose_in_list(window, 313, 23, entry_y(14, 3), "graphics_resolution_list");
+  click(window, 330, 431);  // Apply
   json file = settings_when([](const json& f) { return f["graphics"]["aspectRatio"] == "Expand"; });
   EXPECT_EQ(file["graphics"]["resolution"], "Manual");
   EXPECT_DOUBLE_EQ(file["graphics"]["resolutionMultiplier"].get<double>(), 5.0) << "1600 x 1200";
@@ -170,18 +186,16 @@ TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
   EXPECT_EQ(file["graphics"]["refreshRateTarget"], 60);
   EXPECT_EQ(file["graphics"]["anisotropicFiltering"], 16);
   click(window, 428, 431);  // Close
-  EXPECT_TRUE(within_seconds(90, [&] { return find_window("Graphics Options").id.empty(); }));
+  EXPECT_TRUE(within_seconds(kHangSeconds, [&] { return find_window("Graphics Options").id.empty(); }));
 }
 
 TEST_F(OptionWindowsTest, AudioOptionsStoresVolumeAndMute) {
   choose(kAudioMenuX, kFirstEntryY);
   const WindowPlace window = expect_window("Audio Options", 370, 250, "audio_options");
   ASSERT_FALSE(window.id.empty());
-  click(window, 245, 25);  // Volume
-  shot("audio_volume_list");
-  click(window, 245, entry_y(16, 3));  // "100%"
-  click(window, 158, 62);              // Mute
-  click(window, 200, 187);             // Apply
+  choose_in_list(window, 245, 25, entry_y(16, 3), "audio_volume_list");  // Volume, "100%"
+  click(window, 158, 62);                                                // Mute
+  click(window, 200, 187);                                               // Apply
   json file = settings_when([](const json& f) { return f["audio"]["volumePercent"] == 100; });
   EXPECT_EQ(file["audio"]["muted"], true);
   EXPECT_EQ(file["audio"]["outputRate"], 48000);
@@ -192,23 +206,29 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndAppliesTheKeyboardP
   choose(kControlsMenuX, kFirstEntryY);
   const WindowPlace window = expect_window("Input Options", 540, 400, "input_gamepad_page");
   ASSERT_FALSE(window.id.empty());
-  click(window, 307, 53);  // the controller list
-  shot("input_controller_list");
-  click(window, 307, entry_y(44, 1));  // the second controller
+  // The controller list, its second controller.
+  choose_in_list(window, 307, 53, entry_y(44, 1), "input_controller_list");
+  ASSERT_TRUE(frames_.wait_shown(window.title, "controller", "1"));
   shot("input_second_controller");
   click(window, 201, 26);  // the Keyboard tab
+  ASSERT_TRUE(frames_.wait_shown(window.title, "page", "Keyboard"));
   click(window, 293, 63);  // the A Button's key box
+  ASSERT_TRUE(frames_.wait_shown(window.title, "waiting", "A Button"));
   shot("input_key_waiting");
   // Print Screen cannot be bound: the box keeps waiting for Escape, which can.
   xdotool("key Print");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(frames_.wait(window.title, "Print Screen refused", [](const FrameView& v) {
+    return v.value("refused") == "1" && v.value("waiting") == "A Button";
+  }));
   xdotool("key Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(frames_.wait(window.title, "Escape bound", [](const FrameView& v) {
+    return v.value("waiting").empty() && v.value("A Button") == "Escape";
+  }));
   // Five notches down end at the bottom of the page.
-  xdotool("mousemove --window " + window.id + " 250 200");
+  ASSERT_TRUE(frames_.point_at(window, 250, 200));
   for (int notch = 0; notch < 5; ++notch)
     xdotool("click 5");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(frames_.wait_shown(window.title, "scroll", "214"));
   shot("input_keyboard_scrolled");
   click(window, 32, 272);   // Mouse Click-To-Move, its top at 216 on the page
   click(window, 370, 333);  // Apply
@@ -224,17 +244,22 @@ TEST_F(OptionWindowsTest, GamepadRebindAppliesAButtonAndTheKeysStillPending) {
   ASSERT_FALSE(window.id.empty());
   click(window, 201, 26);  // the Keyboard tab
   click(window, 293, 63);  // the A Button's key box
+  ASSERT_TRUE(frames_.wait_shown(window.title, "waiting", "A Button"));
   // Escape is captured for the A Button and left pending: this page's Apply is not
-  // pressed. The X server delivers the key before the clicks that follow.
+  // pressed.
   xdotool("key Escape");
-  click(window, 75, 26);    // the Gamepad tab
+  ASSERT_TRUE(frames_.wait(window.title, "Escape pending for the A Button", [](const FrameView& v) {
+    return v.value("A Button") == "Escape" && v.value("pending") == "changed";
+  }));
+  click(window, 75, 26);  // the Gamepad tab
+  ASSERT_TRUE(frames_.wait_shown(window.title, "page", "Gamepad"));
   click(window, 402, 123);  // Rebind
   const WindowPlace rebind = expect_window("Gamepad Rebind", 780, 560, "gamepad_rebind");
   ASSERT_FALSE(rebind.id.empty());
-  click(rebind, 485, 255);  // the A Button's list
-  shot("gamepad_rebind_list");
-  click(rebind, 485, entry_y(246, 1));  // its second entry, "Button b"
-  click(rebind, 592, 493);              // Apply
+  // The A Button's list, its second entry.
+  choose_in_list(rebind, 485, 255, entry_y(246, 1), "gamepad_rebind_list");
+  ASSERT_TRUE(frames_.wait_shown(rebind.title, "A Button", "Button b"));
+  click(rebind, 592, 493);  // Apply
   const json file = settings_when([](const json& f) { return f["input"]["gamepad"][0]["code"] == 1; });
   EXPECT_EQ(file["input"]["gamepad"][0]["kind"], "Button");
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "either Apply commits all that is pending";
@@ -246,12 +271,13 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpen) {
   ASSERT_FALSE(window.id.empty()) << "F8 did not open the window";
   click(window, 81, 97);  // Dump Textures
   shot("texture_dumping");
-  click(window, 110, 139);  // Open Pelago Tool: the notice holds the main thread
+  // Open Pelago Tool: the notice holds the main thread, in the click's frame.
+  ASSERT_TRUE(frames_.press(window, 110, 139));
   const std::string notice = wait_for_message_box();
   ASSERT_FALSE(notice.empty()) << "no notice";
   shot("pelago_notice");
   std::string log;
-  ASSERT_TRUE(within_seconds(90, [&] {
+  ASSERT_TRUE(within_seconds(kHangSeconds, [&] {
     std::ifstream stream(pause_log_);
     log.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     return log.find("resumed") != std::string::npos;
@@ -269,27 +295,26 @@ TEST_F(OptionWindowsTest, ThePelagoToolIsMissedAndThenStartedWithItsFolders) {
   xdotool("key F8");
   const WindowPlace window = expect_window("Texture Replacement", 420, 260, "texture_window_pelago");
   ASSERT_FALSE(window.id.empty()) << "F8 did not open the window";
-  click(window, 110, 139);  // Open Pelago Tool: no dumps folder yet
+  ASSERT_TRUE(frames_.press(window, 110, 139));  // Open Pelago Tool: no dumps folder yet
   const std::string notice = wait_for_message_box();
   ASSERT_FALSE(notice.empty()) << "no notice";
-  dismiss(notice);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  dismiss(notice, 1);
   // No tool beside the program yet.
   const std::string missing = wait_for_message_box();
   ASSERT_FALSE(missing.empty());
   shot("pelago_missing");
-  dismiss(missing);
-  ASSERT_TRUE(within_seconds(90, [&] { return message_box().empty(); }));
+  dismiss(missing, 2);
+  EXPECT_EQ(message_box(), "") << "a third box";
 
   const fs::path tool = program_folder_ / "PelagoTool";
   std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"${0%/*}/arguments\"\n";
   fs::permissions(tool, fs::perms::owner_all);
-  click(window, 110, 139);  // Open Pelago Tool: the folders are still missing
+  ASSERT_TRUE(frames_.press(window, 110, 139));  // Open Pelago Tool: the folders are still missing
   const std::string second_notice = wait_for_message_box();
   ASSERT_FALSE(second_notice.empty());
-  dismiss(second_notice);
+  dismiss(second_notice, 3);
   const fs::path arguments = program_folder_ / "arguments";
-  ASSERT_TRUE(within_seconds(90, [&] { return fs::exists(arguments) && fs::file_size(arguments) > 0; }));
+  ASSERT_TRUE(within_seconds(kHangSeconds, [&] { return fs::exists(arguments) && fs::file_size(arguments) > 0; }));
   std::ifstream stream(arguments);
   std::vector<std::string> words;
   for (std::string word; std::getline(stream, word, '\0');)
@@ -305,12 +330,12 @@ TEST_F(OptionWindowsTest, OpenFolderSaysSoWithoutAFolderOpenerAndStartsOneWhenTh
   xdotool("key F8");
   const WindowPlace window = expect_window("Texture Replacement", 420, 260, "texture_window_open_folder");
   ASSERT_FALSE(window.id.empty());
-  click(window, 336, 97);  // Open Folder, with no xdg-open on the search path
+  ASSERT_TRUE(frames_.press(window, 336, 97));  // Open Folder, with no xdg-open on the search path
   const std::string box = wait_for_message_box();
   ASSERT_FALSE(box.empty()) << "no word that the folder could not be opened";
   shot("open_folder_without_opener");
-  dismiss(box);
-  ASSERT_TRUE(within_seconds(90, [&] { return message_box().empty(); }));
+  dismiss(box, 1);
+  EXPECT_EQ(message_box(), "") << "a second box";
 
   fs::create_directories(program_folder_ / "bin");
   const fs::path opener = program_folder_ / "bin" / "xdg-open";
@@ -319,7 +344,7 @@ TEST_F(OptionWindowsTest, OpenFolderSaysSoWithoutAFolderOpenerAndStartsOneWhenTh
   fs::permissions(opener, fs::perms::owner_all);
   click(window, 336, 97);
   const fs::path opened = program_folder_ / "bin" / "opened";
-  ASSERT_TRUE(within_seconds(90, [&] { return fs::exists(opened) && fs::file_size(opened) > 0; }));
+  ASSERT_TRUE(within_seconds(kHangSeconds, [&] { return fs::exists(opened) && fs::file_size(opened) > 0; }));
   std::ifstream stream(opened);
   std::string folder;
   std::getline(stream, folder, '\0');

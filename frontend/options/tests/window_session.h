@@ -2,7 +2,9 @@
 
 // The option windows on a display of their own (an Xvfb of the test program's): a
 // host process pumps the game window and its menu bar as the runtime would, the test
-// drives it with xdotool and looks at it through xwd screenshots.
+// drives it with xdotool, waits after each step for the windows' frames to show what
+// the step did (the host keeps their views in a file) and looks at it through xwd
+// screenshots.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,13 +23,19 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui.h"
 #include "platform/testing/command_output.h"
+#include "platform/testing/frame_views.h"
 #include "platform/testing/xvfb_server.h"
 
 namespace frontend::options::testing {
 
 namespace fs = std::filesystem;
+using platform::gui::FrameView;
 using platform::testing::command_output;
+
+// The deadline of every wait: one that only a hang reaches.
+constexpr int kHangSeconds = 90;
 
 // A display of the test program's own for all its tests: an Xvfb started before the
 // first test runs (listing the tests starts none) and stopped after the last.
@@ -51,6 +59,7 @@ inline bool within_seconds(int seconds, const std::function<bool()>& ready) {
 }
 
 struct WindowPlace {
+  std::string title;
   std::string id;
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -58,6 +67,7 @@ struct WindowPlace {
 // The visible window with this exact title.
 inline WindowPlace find_window(const std::string& title) {
   WindowPlace place;
+  place.title = title;
   const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
   place.id = ids.substr(0, ids.find('\n'));
   if (place.id.empty())
@@ -92,19 +102,75 @@ inline std::string find_other_window(const std::string& title, const std::string
 // Once it is shown and measurable; the deadline is one only a hang reaches.
 inline WindowPlace wait_for_window(const std::string& title) {
   WindowPlace place;
-  within_seconds(90, [&] { return !(place = find_window(title)).id.empty() && place.width > 0 && place.height > 0; });
+  within_seconds(kHangSeconds,
+                 [&] { return !(place = find_window(title)).id.empty() && place.width > 0 && place.height > 0; });
   return place;
 }
 
 inline void xdotool(const std::string& arguments) { command_output("xdotool " + arguments); }
 
-// A click at (x, y) of the window.
-inline void click(const WindowPlace& window, int x, int y) {
-  xdotool("mousemove --window " + window.id + " " + std::to_string(x) + " " + std::to_string(y));
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
-  xdotool("click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
-}
+// The host's windows as their frames show them, read from the file the host keeps
+// them in (platform::testing::keep_frame_views_in).
+class Frames {
+ public:
+  explicit Frames(fs::path file) : file_(std::move(file)) {}
+  const fs::path& file() const { return file_; }
+
+  // Waits until the frames of the window titled `window` show `ready`; on the deadline
+  // the test fails, saying what it waited for and what it saw last, and every later
+  // wait fails at once (the steps after it cannot happen).
+  bool wait(const std::string& window, const std::string& what, const std::function<bool(const FrameView&)>& ready) {
+    const auto deadline = failed_ ? std::chrono::steady_clock::time_point()
+                                  : std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+    if (platform::testing::wait_for_frame_view(file_, window, ready, deadline, seen_))
+      return true;
+    if (!failed_)
+      ADD_FAILURE() << "'" << window << "' never showed " << what << "; last seen "
+                    << platform::testing::describe(seen_);
+    failed_ = true;
+    return false;
+  }
+  // Until the window shows `value` under `name`.
+  bool wait_shown(const std::string& window, const std::string& name, const std::string& value) {
+    return wait(window, name + " '" + value + "'", [&](const FrameView& v) { return v.value(name) == value; });
+  }
+  // Until the window's pop-up (a drop-down list, a menu) is drawn, or gone.
+  bool wait_popup(const WindowPlace& window, bool open) {
+    return wait(window.title, open ? "a pop-up" : "no pop-up", [open](const FrameView& v) { return v.popup == open; });
+  }
+  // Until the message boxes answered number `answered`.
+  bool wait_boxes_answered(int answered) { return wait_shown("message box", "answered", std::to_string(answered)); }
+
+  // Moves the mouse to (x, y) of the window, until a frame of it sees the mouse there.
+  bool point_at(const WindowPlace& window, int x, int y) {
+    xdotool("mousemove --window " + window.id + " " + std::to_string(x) + " " + std::to_string(y));
+    return wait(window.title, "the mouse at " + std::to_string(x) + ", " + std::to_string(y),
+                [x, y](const FrameView& v) { return v.mouse_x == x && v.mouse_y == y; });
+  }
+  // A click at (x, y) of the window once it sees the mouse there, then until a frame
+  // took the click.
+  bool click(const WindowPlace& window, int x, int y) {
+    if (!press(window, x, y))
+      return false;
+    return wait(window.title, "the click at " + std::to_string(x) + ", " + std::to_string(y),
+                [clicks = pressed_after_](const FrameView& v) { return v.clicks > clicks; });
+  }
+  // The click alone, for one whose frame holds the window's thread (a message box the
+  // frame shows): the caller waits for what it does.
+  bool press(const WindowPlace& window, int x, int y) {
+    if (!point_at(window, x, y))
+      return false;
+    pressed_after_ = seen_.clicks;
+    xdotool("click 1");
+    return true;
+  }
+
+ private:
+  fs::path file_;
+  FrameView seen_;
+  uint64_t pressed_after_ = 0;
+  bool failed_ = false;
+};
 
 // The whole screen as a PNG in `folder`, also kept in $VELT_SCREENSHOT_DIR when set.
 inline fs::path screenshot(const fs::path& folder, const std::string& name) {

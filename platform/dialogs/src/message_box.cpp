@@ -1,10 +1,16 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <string_view>
+
+#include "platform/gui.h"
 
 namespace platform {
 namespace {
+
+std::atomic<uint64_t> boxes_answered{0};
 
 // Appends one line of `text`, wrapped.
 void wrap_line(std::string_view line, size_t columns, std::string& out) {
@@ -65,6 +71,13 @@ int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Wind
                          : -1;
   if (!video_was_up)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const uint64_t answered = boxes_answered.fetch_add(1) + 1;
+  if (gui::frames_observed()) {
+    gui::FrameView view;
+    view.window = "message box";
+    view.shown = {{"title", title}, {"answered", std::to_string(answered)}, {"result", std::to_string(result)}};
+    gui::report_view(view);
+  }
   return result;
 }
 

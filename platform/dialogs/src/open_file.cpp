@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -21,9 +20,6 @@ namespace {
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); }
 
 std::atomic<int> dialogs_shown{0};
-
-std::mutex observer_mutex;
-std::function<void(const FileDialogView&)> frame_observer;
 
 // Marks a dialog shown for as long as it lives.
 struct ShownDialog {
@@ -59,6 +55,7 @@ class FileBrowser {
     draw_entries(before, chosen);
     draw_footer(chosen, cancelled);
     ImGui::End();
+    show_view();
     if (chosen) {
       result = {OpenFileStatus::Chosen, *chosen};
       return true;
@@ -70,14 +67,19 @@ class FileBrowser {
     return false;
   }
 
-  // What the last frame showed.
-  FileDialogView view() const {
+ private:
+  // What the frame shows, for the frame observer.
+  void show_view() const {
+    if (!gui::frames_observed())
+      return;
     const int selected = state_.selected();
-    return {typing_, state_.folder(), typed_,
-            selected >= 0 ? state_.entries()[static_cast<size_t>(selected)].name : std::string()};
+    gui::show_in_frame("typing", typing_ ? "1" : "0");
+    gui::show_in_frame("folder", state_.folder().string());
+    gui::show_in_frame("typed", typed_);
+    gui::show_in_frame("selected",
+                       selected >= 0 ? state_.entries()[static_cast<size_t>(selected)].name : std::string());
   }
 
- private:
   // The path field with the keys that act on it and on the list; answers the selection
   // before the keys moved it.
   int draw_path_field(std::optional<std::filesystem::path>& chosen, bool& cancelled) {
@@ -249,11 +251,6 @@ OpenFileResult run_built_in_dialog(const char* title, const std::vector<FileFilt
         window->begin_frame();
         done = browser.draw(result);
         window->end_frame(240, 240, 240);
-        if (!done) {
-          std::lock_guard lock(observer_mutex);
-          if (frame_observer)
-            frame_observer(browser.view());
-        }
         SDL_Delay(10);
       }
     }
@@ -292,10 +289,5 @@ OpenFileResult pick_folder(const char* title) {
 }
 
 bool file_dialog_shown() { return dialogs_shown.load() > 0; }
-
-void observe_file_dialog_frames(std::function<void(const FileDialogView&)> observer) {
-  std::lock_guard lock(observer_mutex);
-  frame_observer = std::move(observer);
-}
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // (xdotool): a typed folder and arrow keys to a file, the next dialog in the folder
 // of that pick, and a typed file path; a typed folder picked by the folder dialog and a
 // new name typed into the save dialog that follows it. Each key goes in once the dialog
-// shows that it took the one before (its frames' views, written by the child as they
+// shows that it took the one before (its frames' views, kept by the child as they
 // change). Screenshots are kept in $VELT_SCREENSHOT_DIR.
 
 #include <gtest/gtest.h>
@@ -20,16 +20,18 @@
 #include "platform/dialogs.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/command_output.h"
+#include "platform/testing/frame_views.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FileDialogView;
+using platform::gui::FrameView;
 using platform::testing::command_output;
 
-constexpr const char* kTitle = "Select a test image";
+// The child's dialogs are told apart by their titles: dialog `number` is titled so.
+std::string dialog_title(size_t number) { return "Select a test image " + std::to_string(number); }
 
 // Lines in `file` (the child's answers so far).
 size_t line_count(const fs::path& file) {
@@ -40,66 +42,18 @@ size_t line_count(const fs::path& file) {
   return lines;
 }
 
-// What the child's dialogs showed last, one line of tab-separated fields: the dialog's
-// number (the answers before it), whether the field has the keyboard, the folder, the
-// typed text and the selected entry.
-struct SeenView {
-  size_t dialog = 0;
-  FileDialogView view;
-};
-
-// Installs, in the child, the observer that keeps `file` up to date: each change is
-// written to a file of its own and renamed over it, so that the driver never reads half
-// a line. `dialog` counts the dialogs the child has answered.
-void keep_views_in(const fs::path& file, const size_t& dialog) {
-  platform::observe_file_dialog_frames([&file, &dialog, last = std::string()](const FileDialogView& view) mutable {
-    const std::string line = std::to_string(dialog) + "\t" + (view.field_active ? "1" : "0") + "\t" +
-                             view.folder.string() + "\t" + view.typed + "\t" + view.selected;
-    if (line == last)
-      return;
-    last = line;
-    const fs::path written = file.string() + ".new";
-    std::ofstream(written) << line << "\n";
-    fs::rename(written, file);
-  });
-}
-
-SeenView read_view(const fs::path& file) {
-  std::ifstream stream(file);
-  std::string line;
-  std::getline(stream, line);
-  std::vector<std::string> fields;
-  for (size_t from = 0;;) {
-    const size_t tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab - from));
-    if (tab == std::string::npos)
-      break;
-    from = tab + 1;
-  }
-  SeenView seen{~size_t{0}, {}};
-  if (fields.size() == 5) {
-    seen.dialog = std::strtoul(fields[0].c_str(), nullptr, 10);
-    seen.view = {fields[1] == "1", fields[2], fields[3], fields[4]};
-  }
-  return seen;
-}
-
-std::string describe(const SeenView& seen) {
-  return "dialog " + std::to_string(seen.dialog) + (seen.view.field_active ? ", typing" : ", not typing") + " in '" +
-         seen.view.folder.string() + "', typed '" + seen.view.typed + "', selected '" + seen.view.selected + "'";
-}
-
 // A key the driver sends (an xdotool command) and what the dialog shows once it took it.
 struct Step {
   std::string command;
-  std::function<bool(const FileDialogView&)> taken;
+  std::function<bool(const FrameView&)> taken;
 };
 
 Step opens(const fs::path& folder) {
-  return {"key Return", [folder](const FileDialogView& v) { return v.folder == folder && v.typed.empty(); }};
+  return {"key Return",
+          [folder](const FrameView& v) { return v.value("folder") == folder.string() && v.value("typed").empty(); }};
 }
 Step selects(const char* key, const std::string& name) {
-  return {std::string("key ") + key, [name](const FileDialogView& v) { return v.selected == name; }};
+  return {std::string("key ") + key, [name](const FrameView& v) { return v.value("selected") == name; }};
 }
 
 // Waits until the child's dialog number `answered` shows with its field taking the
@@ -112,32 +66,26 @@ Step selects(const char* key, const std::string& name) {
 std::string drive_dialog(const fs::path& views, const fs::path& answers, size_t answered, const std::string& typed,
                          const std::vector<Step>& steps, const std::string& last, const fs::path& shot) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  SeenView seen;
-  const auto shows = [&](const std::function<bool(const FileDialogView&)>& ready) {
-    for (;;) {
-      seen = read_view(views);
-      if (seen.dialog == answered && ready(seen.view))
-        return true;
-      if (std::chrono::steady_clock::now() > deadline)
-        return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+  const std::string title = dialog_title(answered);
+  FrameView seen;
+  const auto shows = [&](const std::function<bool(const FrameView&)>& ready) {
+    return platform::testing::wait_for_frame_view(views, title, ready, deadline, seen);
   };
-  if (!shows([](const FileDialogView& v) { return v.field_active; }))
-    return "dialog " + std::to_string(answered) + " never took the keyboard; last seen: " + describe(seen);
-  const std::string ids =
-      command_output(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
+  const auto describe = [&] { return platform::testing::describe(seen); };
+  if (!shows([](const FrameView& v) { return v.value("typing") == "1"; }))
+    return "dialog " + std::to_string(answered) + " never took the keyboard; last seen: " + describe();
+  const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
   command_output("xdotool windowfocus --sync " + ids.substr(0, ids.find('\n')));
   for (size_t i = 0; i < typed.size(); ++i) {
     command_output(std::string("xdotool type -- '") + typed[i] + "'");
     const std::string shown = typed.substr(0, i + 1);
-    if (!shows([&](const FileDialogView& v) { return v.typed == shown; }))
-      return "the field never showed '" + shown + "'; last seen: " + describe(seen);
+    if (!shows([&](const FrameView& v) { return v.value("typed") == shown; }))
+      return "the field never showed '" + shown + "'; last seen: " + describe();
   }
   for (const Step& step : steps) {
     command_output("xdotool " + step.command);
     if (!shows(step.taken))
-      return "'" + step.command + "' was not taken; last seen: " + describe(seen);
+      return "'" + step.command + "' was not taken; last seen: " + describe();
   }
   if (!shot.empty()) {
     command_output("xwd -root -silent -out '" + shot.string() + ".xwd' && convert '" + shot.string() + ".xwd' '" +
@@ -148,7 +96,7 @@ std::string drive_dialog(const fs::path& views, const fs::path& answers, size_t 
   command_output("xdotool " + last);
   while (line_count(answers) == answered) {
     if (std::chrono::steady_clock::now() > deadline)
-      return "dialog " + std::to_string(answered) + " did not close on '" + last + "'; last seen: " + describe(seen);
+      return "dialog " + std::to_string(answered) + " did not close on '" + last + "'; last seen: " + describe();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return {};
@@ -185,10 +133,9 @@ TEST(OpenFileWindow, TheKeyboardTypesPathsAndMovesThroughTheListAndTheNextDialog
         fs::current_path(root);
         const std::vector<platform::FileFilter> filters = {{"Test images (*.z64;*.v64)", {".z64", ".v64"}},
                                                            {"All Files", {}}};
-        size_t dialog = 0;
-        keep_views_in(views, dialog);
-        for (; dialog < 3; ++dialog) {
-          const platform::OpenFileResult chosen = platform::open_file(kTitle, filters);
+        platform::testing::keep_frame_views_in(views);
+        for (size_t dialog = 0; dialog < 3; ++dialog) {
+          const platform::OpenFileResult chosen = platform::open_file(dialog_title(dialog).c_str(), filters);
           std::ofstream(answers, std::ios::app)
               << static_cast<int>(chosen.status) << " " << chosen.path.string() << "\n";
         }
@@ -223,13 +170,11 @@ TEST(OpenFileWindow, TheFolderAndSaveDialogsTakeTypedFoldersAndNewNames) {
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         fs::current_path(root);
-        size_t dialog = 0;
-        keep_views_in(views, dialog);
-        const platform::OpenFileResult picked = platform::pick_folder(kTitle);
+        platform::testing::keep_frame_views_in(views);
+        const platform::OpenFileResult picked = platform::pick_folder(dialog_title(0).c_str());
         std::ofstream(answers, std::ios::app) << static_cast<int>(picked.status) << " " << picked.path.string() << "\n";
-        ++dialog;
         // The save dialog starts in the folder just picked.
-        const platform::OpenFileResult saved = platform::save_file(kTitle, {{"BIN Files", {".bin"}}});
+        const platform::OpenFileResult saved = platform::save_file(dialog_title(1).c_str(), {{"BIN Files", {".bin"}}});
         std::ofstream(answers, std::ios::app) << static_cast<int>(saved.status) << " " << saved.path.string() << "\n";
       },
       std::chrono::seconds(90));

@@ -5,8 +5,18 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::gui {
+namespace {
+
+std::mutex observer_mutex;
+std::function<void(const FrameView&)> frame_observer;
+std::atomic<bool> observed{false};
+// What the frame being built shows (under imgui_context_mutex), none outside a frame.
+std::vector<std::pair<std::string, std::string>>* building = nullptr;
+
+}  // namespace
 
 std::recursive_mutex& imgui_context_mutex() {
   static std::recursive_mutex mutex;
@@ -117,11 +127,22 @@ void Window::begin_frame() {
   ImGui::NewFrame();
   // The frame has seen every key change fed so far.
   changed_keys_.clear();
+  if (ImGui::GetIO().MouseReleased[0])
+    ++clicks_;
+  shown_.clear();
+  building = &shown_;
 }
 
 void Window::end_frame(uint8_t red, uint8_t green, uint8_t blue) {
   // Taken by begin_frame; released when the frame is out.
   std::unique_lock lock(imgui_context_mutex(), std::adopt_lock);
+  building = nullptr;
+  // A pop-up counts as shown once a frame has drawn it where it opened.
+  popup_frames_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel)
+                      ? std::min(popup_frames_ + 1, 2)
+                      : 0;
+  if (frames_observed())
+    report_frame();
   ImGui::Render();
   // The held keyboard events count from the next frame, as far as each key changes
   // once.
@@ -137,6 +158,20 @@ void Window::end_frame(uint8_t red, uint8_t green, uint8_t blue) {
   SDL_RenderClear(renderer_);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(renderer_);
+}
+
+void Window::report_frame() {
+  FrameView view;
+  view.window = SDL_GetWindowTitle(window_);
+  // Where the events taken so far put the mouse: Dear ImGui reads the pointer itself,
+  // and only after a button or a wheel when the pointer was warped.
+  if (SDL_GetMouseFocus() == window_)
+    SDL_GetMouseState(&view.mouse_x, &view.mouse_y);
+  view.clicks = clicks_;
+  view.popup = popup_frames_ >= 2;
+  view.shown = std::move(shown_);
+  shown_.clear();
+  report_view(view);
 }
 
 void Window::detach_renderer() {
@@ -159,6 +194,36 @@ void Window::show() {
 void Window::hide() { SDL_HideWindow(window_); }
 
 bool Window::visible() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+
+std::string FrameView::value(std::string_view name) const {
+  for (const auto& [shown_name, shown_value] : shown) {
+    if (shown_name == name)
+      return shown_value;
+  }
+  return {};
+}
+
+void observe_frames(std::function<void(const FrameView&)> observer) {
+  std::lock_guard lock(observer_mutex);
+  observed.store(static_cast<bool>(observer));
+  frame_observer = std::move(observer);
+}
+
+bool frames_observed() { return observed.load(); }
+
+void show_in_frame(std::string name, std::string value) {
+  if (!frames_observed())
+    return;
+  std::lock_guard lock(imgui_context_mutex());
+  if (building != nullptr)
+    building->emplace_back(std::move(name), std::move(value));
+}
+
+void report_view(const FrameView& view) {
+  std::lock_guard lock(observer_mutex);
+  if (frame_observer)
+    frame_observer(view);
+}
 
 bool is_keyboard_event(const SDL_Event& event) {
   return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT ||

@@ -126,17 +126,35 @@ TEST(ModConfigFile, OnlySafeIdsBecomeFileNames) {
   }
 }
 
+// Whether `path` exists before a deadline only a hang reaches.
+bool appears(const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
 TEST_F(ModFolder, UnsafeIdsAreNeverReadOrWritten) {
   add_folder("evil",
              manifest("../outside", R"(, "config_schema": {"options": [{"id": "t", "name": "T", "type": "String"}]})"));
+  // A mod of a safe id beside it: its file, and the mod list the same flush writes
+  // last, show that the saver has written what was stored before them.
+  add_folder("safe", manifest("safe", kSchema));
   write_file(folder / "outside.json", R"({"mod_id": "../outside", "storage": {"t": "read from outside"}})");
   start();
-  ASSERT_EQ(manager->mods().size(), 1u);
+  ASSERT_EQ(manager->mods().size(), 2u);
   EXPECT_EQ(manager->read_config_value("../outside", "t"), ModConfigValue(std::string()));
   manager->store_config_value("../outside", "t", std::string("new"));
-  std::this_thread::sleep_for(1500ms);
+  manager->store_config_value("safe", "title", std::string("written"));
+  manager->set_mod_enabled("safe", true, true);
+  ASSERT_TRUE(appears(config / "safe.json"));
+  ASSERT_TRUE(appears(folder / "mods.json"));
   EXPECT_NE(read_text(folder / "outside.json").find("read from outside"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_empty(config));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config), std::filesystem::directory_iterator()), 1)
+      << "only the safe mod's file";
 }
 
 TEST_F(ModFolder, ConfigurationValuesFromTheFileTheSchemaAndTheCaller) {
@@ -171,17 +189,6 @@ TEST_F(ModFolder, ConfigurationValuesFromTheFileTheSchemaAndTheCaller) {
 
 // Ten changes half a second apart make one write about a second after the last, with
 // the last values; files of one flush are written before the mod list.
-// Whether `path` exists before a deadline only a hang reaches.
-bool appears(const std::filesystem::path& path) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (!std::filesystem::exists(path)) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
 TEST_F(ModFolder, TheSaverWritesOnceAQuietSecondHasPassed) {
   add_folder("a", manifest("a", kSchema));
   add_folder("b", manifest("b", R"(, "enabled_by_default": false)"));

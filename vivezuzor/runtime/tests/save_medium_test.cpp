@@ -197,7 +197,8 @@ void pause_once() {
   if (!pause_state.compare_exchange_strong(armed, 2))
     return;
   pause_state.notify_all();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The test's write comes before its change of file, which asks for the one flush.
+  wait_for_save_flush_requests(1);
 }
 
 TEST(SaveMedium, TheLastWriteBeforeAChangeOfFileReachesTheOldFile) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "hle_fixture.h"
+#include "platform/testing/thread_state.h"
 #include "vyre/hle/format_message.h"
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/workload_ring.h"
@@ -119,16 +120,19 @@ TEST(WorkloadRing, SubmitBlocksBeforeTheSlotFinishedLast) {
   EXPECT_EQ(ring.writeCursor(), 2u);
   ring.current().id = 2;  // the third workload: its submit waits for slot 0 to finish
   std::atomic<bool> submitted{false};
+  std::atomic<pid_t> producerThread{0};
   std::thread producer([&] {
+    producerThread = platform::testing::current_thread_id();
     ring.submit();
     submitted = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto returned = [&] { return submitted.load(); };
+  ASSERT_TRUE(platform::testing::wait_until_parked(producerThread, returned));
   EXPECT_FALSE(submitted.load());
   const auto first = ring.takeSubmitted();
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(ring.slot(*first).id, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(platform::testing::wait_until_parked(producerThread, returned));
   EXPECT_FALSE(submitted.load()) << "taking a slot is not finishing it";
   ring.release(*first);
   producer.join();
@@ -163,20 +167,24 @@ TEST(WorkloadRing, WaitsForAProcessedIdEndWhenItIsPublishedOrTheRingStops) {
   WorkloadRing ring;
   ring.waitForProcessed(0);  // nothing written, nothing to wait for
   std::atomic<int> stage{0};
+  std::atomic<pid_t> waiterThread{0};
   std::thread waiter([&] {
+    waiterThread = platform::testing::current_thread_id();
     ring.waitForProcessed(2);
     stage = 1;
     ring.waitForProcessed(9);
     stage = 2;
   });
   ring.publishProcessedId(1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Once it is parked in its wait, id 1 (published before or after it looked) has not
+  // let it on.
+  ASSERT_TRUE(platform::testing::wait_until_parked(waiterThread, [&] { return stage.load() != 0; }));
   EXPECT_EQ(stage.load(), 0) << "id 1 does not satisfy a wait for 2";
   ring.publishProcessedId(2);
   while (stage.load() == 0) {
     std::this_thread::yield();
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(platform::testing::wait_until_parked(waiterThread, [&] { return stage.load() == 2; }));
   EXPECT_EQ(stage.load(), 1);
   ring.stop();
   waiter.join();

@@ -126,7 +126,8 @@ TEST_P(SuccessfulSetUp, BuildsTheWorkersAndStartsThePresentThread) {
     EXPECT_EQ(testing::ApplicationProbe::presentWorker(app)->name, "Present Graphics");
     // The thread names itself as soon as it runs (counted before its first frame: the
     // driver's threads that the present thread starts to draw take its name).
-    for (int i = 0; i < 200 && threadNames().count("Vyre Present") == 0; i++) {
+    const auto named = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (threadNames().count("Vyre Present") == 0 && std::chrono::steady_clock::now() < named) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(threadNames().count("Vyre Present"), 1u);

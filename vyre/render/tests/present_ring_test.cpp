@@ -10,6 +10,7 @@
 
 #include "application_probe.h"
 #include "headless_renderer.h"
+#include "platform/testing/thread_state.h"
 
 namespace Vyre {
 namespace {
@@ -53,11 +54,13 @@ TEST(PresentRing, ThreeQueuedRequestsBlockTheFourthUntilOneIsShown) {
   queue(ring, 2);
   queue(ring, 3);
   std::atomic<bool> fourthQueued{false};
+  std::atomic<pid_t> producerThread{0};
   std::thread producer([&] {
+    producerThread = platform::testing::current_thread_id();
     queue(ring, 4);
     fourthQueued = true;
   });
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(platform::testing::wait_until_parked(producerThread, [&] { return fourthQueued.load(); }));
   EXPECT_FALSE(fourthQueued.load());
   hold.unlock();
   producer.join();
@@ -82,7 +85,9 @@ TEST(PresentRing, AnOlderRequestIsSkippedWhenANewerOneWaits) {
   }
   ring.waitForPresented(3);
   ASSERT_TRUE(renderer.waitForFrames(2));
-  std::this_thread::sleep_for(50ms);
+  // Once the present thread (and the driver's threads it started) wait for more, no
+  // frame is still on its way.
+  ASSERT_TRUE(platform::testing::wait_until_threads_parked("Vyre Present"));
   EXPECT_EQ(renderer.frameCount(), 2u) << "requests 1 and 3 are drawn, 2 only counted";
   EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->presentCount.load(), 2u);
   EXPECT_EQ(ring.presented(), 3u);
@@ -114,15 +119,20 @@ TEST(PresentRing, StoppingTheRingReleasesABlockedProducerAndWaiters) {
   queue(*ring, 2);
   queue(*ring, 3);
   std::atomic<int> released{0};
+  std::atomic<pid_t> producerThread{0}, waiterThread{0};
   std::thread producer([&] {
+    producerThread = platform::testing::current_thread_id();
     queue(*ring, 4);
     released++;
   });
   std::thread waiter([&] {
+    waiterThread = platform::testing::current_thread_id();
     ring->waitForPresented(99);
     released++;
   });
-  std::this_thread::sleep_for(30ms);
+  const auto anyReleased = [&] { return released.load() != 0; };
+  ASSERT_TRUE(platform::testing::wait_until_parked(producerThread, anyReleased));
+  ASSERT_TRUE(platform::testing::wait_until_parked(waiterThread, anyReleased));
   EXPECT_EQ(released.load(), 0);
   // Stopping runs on its own thread: it joins the present thread, which first needs
   // the mutex this test holds.

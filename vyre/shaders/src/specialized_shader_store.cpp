@@ -103,6 +103,11 @@ uint32_t SpecializedShaderStore::compiledCount() const {
   return static_cast<uint32_t>(compiled_.size());
 }
 
+uint32_t SpecializedShaderStore::pendingCount() const {
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  return static_cast<uint32_t>(pending_.size());
+}
+
 void SpecializedShaderStore::waitForIdle() {
   std::unique_lock<std::mutex> lock(queueMutex_);
   pending_.clear();

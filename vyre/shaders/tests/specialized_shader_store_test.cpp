@@ -112,8 +112,13 @@ TEST(SpecializedShaderStore, WaitForIdleDropsPendingKeysUntilCleared) {
   fake.waitForBuilding(1);
   store.submit(key(2));
   store.submit(key(3));
+  EXPECT_EQ(store.pendingCount(), 2u);
+  // The one thread still builds key 1: only waitForIdle empties the queue (a queue
+  // never emptied is let go after a hang's deadline, and the keys built show it).
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (store.pendingCount() != 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     fake.setOpen(true);
   });
   store.waitForIdle();

@@ -82,9 +82,11 @@ struct PackCacheTest : Testing::TextureCacheFixture {
     const TextureLookup found = lookup(hash);
     return found.hasReplacement ? cache->replacementInSlot(found.index) : nullptr;
   }
-  // Waits (a bounded time) until the texture of `hash` shows a replacement of `width`.
+  // Waits (up to a deadline only a hang reaches) until the texture of `hash` shows a
+  // replacement of `width`.
   bool waitForReplacementWidth(uint64_t hash, uint32_t width) {
-    for (int i = 0; i < 2000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline) {
       cache->waitForUploads();
       const TextureLookup found = lookup(hash);
       if (found.hasReplacement && found.size[0] == width)
@@ -238,7 +240,8 @@ TEST_F(PackCacheTest, DefaultsOfTheFolderPack) {
   ASSERT_TRUE(waitForReplacementWidth(kHash, 8));
   EXPECT_TRUE(lookup(kHash).halfShift);
   cache->setDefaultShift(ReplacementShift::None);
-  for (int i = 0; i < 2000 && lookup(kHash).halfShift; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (lookup(kHash).halfShift && std::chrono::steady_clock::now() < deadline) {
     cache->waitForUploads();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

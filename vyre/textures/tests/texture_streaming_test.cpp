@@ -104,8 +104,12 @@ TEST_F(StreamFixture, ClearingDiscardsQueuedRequests) {
   TextureStreamer streamer(1, gatedDecoder());
   startFirst(streamer);
   streamer.queue({request("b.png"), request("c.png")});
+  // The one thread still loads "a.png": only the clearing empties the queue (a queue
+  // never emptied is let go after a hang's deadline, and the loads show it).
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (streamer.queuedCount() != 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     released = true;
   });
   streamer.waitForStreamIdle(true);

@@ -52,19 +52,9 @@ OpenFileResult pick_folder(const char* title);
 // True while one of the three dialogs is shown, on whatever thread asks.
 bool file_dialog_shown();
 
-// What a built-in dialog shows once a frame has taken the input that came before it:
-// whether its path field has the keyboard, the open folder, the text in the field and
-// the selected entry's name (empty when none).
-struct FileDialogView {
-  bool field_active = false;
-  std::filesystem::path folder;
-  std::string typed;
-  std::string selected;
-};
-// Calls `observer` after every frame of every built-in dialog, on the dialog's thread
-// (none when empty), so that whoever drives a dialog with real input can wait for
-// each key to be taken before sending the next.
-void observe_file_dialog_frames(std::function<void(const FileDialogView&)> observer);
+// Each frame of a built-in dialog shows (to platform::gui's frame observer) whether its
+// path field has the keyboard ("typing": "1" or "0"), the open "folder", the "typed"
+// text and the "selected" entry's name (empty when none).
 
 // Whether SDL's video subsystem (which must be up) shows windows on a display.
 bool display_available();

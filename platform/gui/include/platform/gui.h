@@ -8,8 +8,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 struct ImGuiContext;
@@ -57,6 +61,7 @@ class Window {
   Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window);
   void feed(const SDL_Event& event);
   bool key_event_may_pass(const SDL_Event& event);
+  void report_frame();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -66,7 +71,41 @@ class Window {
   // Keys whose change the next frame sees, and the keyboard events held for later frames.
   std::vector<SDL_Scancode> changed_keys_;
   std::vector<SDL_Event> held_keys_;
+  // What the frames have taken, for the frame observer.
+  uint64_t clicks_ = 0;
+  int popup_frames_ = 0;
+  std::vector<std::pair<std::string, std::string>> shown_;
 };
+
+// What one frame of a window showed once it had taken the input that came before it,
+// for whoever drives the windows with real input and waits for each step to be taken:
+// the window's title, where the events it took put the mouse (-1, -1 when not over the
+// window), how many left clicks its frames have taken so far, whether a pop-up (a
+// drop-down list, a menu) is open and was drawn in its place, and what the frame's own
+// code said it shows, by name. A message box, which SDL draws itself, is seen as the
+// window "message box" once it is answered, showing its "title", how many boxes were
+// "answered" and the last box's "result".
+struct FrameView {
+  std::string window;
+  int mouse_x = -1, mouse_y = -1;
+  uint64_t clicks = 0;
+  bool popup = false;
+  std::vector<std::pair<std::string, std::string>> shown;
+
+  // The value shown under `name`, empty when none was.
+  std::string value(std::string_view name) const;
+};
+
+// Calls `observer` after every frame of every window (none when empty), on the frame's
+// thread.
+void observe_frames(std::function<void(const FrameView&)> observer);
+// Whether an observer is set: the frames' code builds what it shows only then.
+bool frames_observed();
+// Adds `value` under `name` to what the frame being built shows (between begin_frame
+// and end_frame, on the frame's thread); nothing when nobody observes.
+void show_in_frame(std::string name, std::string value);
+// Hands the observer a view that no frame built (the message boxes').
+void report_view(const FrameView& view);
 
 // Whether the event is a key's press or release or typed text.
 bool is_keyboard_event(const SDL_Event& event);

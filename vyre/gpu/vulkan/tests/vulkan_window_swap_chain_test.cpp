@@ -84,7 +84,8 @@ TEST_F(VulkanWindowSwapChainTest, PresentsAndFollowsTheWindowSize) {
 
   SDL_SetWindowSize(window, 320, 200);
   bool changed = false;
-  for (int attempt = 0; attempt < 100 && !changed; attempt++) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!changed && std::chrono::steady_clock::now() < deadline) {
     SDL_PumpEvents();
     XSync(renderWindow.display, False);
     changed = swapChain->needsResize();

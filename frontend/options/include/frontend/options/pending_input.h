@@ -22,6 +22,9 @@ void reload_pending_input();
 void ensure_pending_input();
 // The whole pending copy replaces the current settings.
 void commit_pending_input();
+// Shows in the frame being built whether the pending copy holds changes not yet
+// applied ("pending": "changed" or "none"), for the frame observer.
+void show_pending_in_frame();
 
 // The game controllers SDL knows, in device order; none gives the single entry
 // "No SDL gamepad found".

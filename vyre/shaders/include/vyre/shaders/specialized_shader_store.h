@@ -71,6 +71,8 @@ class SpecializedShaderStore {
   // submit, in the form of the display-list state's key seam (context: the store).
   static void offerKey(void* store, const RenderParams& key) { static_cast<SpecializedShaderStore*>(store)->submit(key); }
   uint32_t compiledCount() const;
+  // How many submitted keys wait for a compile thread.
+  uint32_t pendingCount() const;
   // Drops the pending keys (they stay submitted) and returns once no thread builds.
   void waitForIdle();
   // Forgets every variant and every submitted key.
@@ -100,7 +102,7 @@ class SpecializedShaderStore {
   std::mutex submittedMutex_;
   std::unordered_set<uint64_t> submitted_;
 
-  std::mutex queueMutex_;
+  mutable std::mutex queueMutex_;
   std::condition_variable queueSignal_;
   std::condition_variable idleSignal_;
   std::deque<RenderParams> pending_;
