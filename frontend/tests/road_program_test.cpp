@@ -90,9 +90,17 @@ class ScreenImage {
   size_t pixels_ = 0;
 };
 
+// The file's bytes, read in one piece.
 std::vector<uint8_t> read_bytes(const fs::path& file) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(file, error);
+  if (error)
+    return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
   std::ifstream stream(file, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(stream.gcount()));
+  return bytes;
 }
 
 // The server writes each picture the program presents into its memory while this test
