@@ -2,10 +2,11 @@
 // started under Xvfb with that image: the game's own code runs from its entry in the
 // program's window, its audio lists into the program's audio output, keys pressed
 // through the X server reach it as the pad's buttons, and the screen shows each stop
-// of the road the program reaches. The screen is read straight
-// from the server's memory (Xvfb's frame-buffer file), so that a picture the game holds
-// for a moment only is seen however busy the machine; each stop's picture is kept as
-// a PNG file (under VELT_SCREENSHOT_DIR when it is set).
+// of the road the program reaches. The screen is read straight from the server's
+// memory (Xvfb's frame-buffer file), so that a picture the game holds for a moment only
+// is seen however busy the machine, and read again until two reads agree, so that a
+// picture the server is still writing is not taken for one; each stop's picture is
+// kept as a PNG file (under VELT_SCREENSHOT_DIR when it is set).
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/input_settings.h"
@@ -87,9 +90,40 @@ class ScreenImage {
   size_t pixels_ = 0;
 };
 
-ScreenImage read_screen(const fs::path& file) {
+// The file's bytes, read in one piece.
+std::vector<uint8_t> read_bytes(const fs::path& file) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(file, error);
+  if (error)
+    return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
   std::ifstream stream(file, std::ios::binary);
-  return ScreenImage(std::vector<uint8_t>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+  stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(stream.gcount()));
+  return bytes;
+}
+
+// The server writes each picture the program presents into its memory while this test
+// may be reading it: a read that spans the write holds the rows of the picture before
+// above those of the new one (the logos' light grey over the intro's room, say, where
+// the program went from one straight to the other). Two reads in a row that agree hold
+// one picture; while the screen keeps changing the reads go on, until a deadline only a
+// hang reaches, after which there is no picture.
+template <class Read>
+std::vector<uint8_t> settled_bytes(Read read) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::vector<uint8_t> bytes = read();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<uint8_t> again = read();
+    if (again == bytes)
+      return bytes;
+    bytes = std::move(again);
+  }
+  return {};
+}
+
+ScreenImage read_screen(const fs::path& file) {
+  return ScreenImage(settled_bytes([&] { return read_bytes(file); }));
 }
 
 bool near(const std::optional<Colour>& seen, const Colour& expected) {
@@ -210,6 +244,32 @@ bool keep_picture(const ScreenImage& screen, const fs::path& folder, const std::
 std::string read_file(const fs::path& path) {
   std::ifstream stream(path);
   return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+// A screen read while the server writes a picture into it, row by row: the rows of the
+// picture before above the new one's. Each case is what successive reads of the screen
+// return; the picture taken is the one two reads in a row agree on.
+TEST(ProgramScreen, AReadThatSpansTheServersWriteIsNotTakenForThePicture) {
+  using Bytes = std::vector<uint8_t>;
+  const Bytes logo = {0xE7, 0xE7, 0xF8, 0xE7}, room = {0x00, 0x00, 0x46, 0x29};
+  const Bytes logo_over_room = {0xE7, 0xE7, 0x46, 0x29};
+  struct Case {
+    const char* name;
+    std::vector<Bytes> reads;
+    Bytes picture;
+  } const cases[] = {
+      {"a screen at rest", {room, room}, room},
+      {"a read while the room is written over the logo", {logo_over_room, room, room}, room},
+      {"the write begun after the first read", {logo, logo_over_room, room, room}, room},
+      {"the screen back at the logo", {room, logo, logo}, logo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t next = 0;
+    const Bytes taken = settled_bytes([&] { return c.reads[std::min(next++, c.reads.size() - 1)]; });
+    EXPECT_EQ(taken, c.picture);
+    EXPECT_EQ(next, c.reads.size()) << "reads taken";
+  }
 }
 
 TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartTheTitle) {
