@@ -870,9 +870,9 @@ void run_road(const platform::testing::TempFolder& folder) {
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
   recomp::request_game_start("road.test");
   // The game paces itself by retraces, not by the clock, and the audio interface plays
-  // at the same pace, waiting for the guest: ten times the console's rate brings the
+  // at the same pace, waiting for the guest: sixteen times the console's rate brings the
   // road's frames sooner, and the title's song is still heard whole on a busy machine.
-  ASSERT_TRUE(zuvududezi::set_retrace_rate(10 * zuvududezi::kDefaultRetraceRate));
+  ASSERT_TRUE(zuvududezi::set_retrace_rate(16 * zuvududezi::kDefaultRetraceRate));
   std::thread driver([] {
     drive_road();
     recomp::request_quit();
