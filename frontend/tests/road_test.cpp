@@ -159,7 +159,15 @@ struct Road {
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
   // the enemy's battle.
   enum class End { Pause, Encounter } end = End::Pause;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 } road;
+
+// A line of the road's timeline: how long after the road's start it was written.
+void tell(const std::string& text) {
+  const std::chrono::duration<double> since = std::chrono::steady_clock::now() - road.started;
+  std::printf("[road %6.2f s] %s\n", since.count(), text.c_str());
+  std::fflush(stdout);
+}
 
 // What the program's audio output received.
 frontend::testing::HeardAudio heard;
@@ -418,20 +426,29 @@ void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out
   Vyre::AppSetupOptions options;
   options.useUserDataFolder = false;
   options.useConfigurationFile = false;
+  // The road's draws ask for two of the eight uber pipelines: made as the first draw
+  // asks for each, they cost about a second apiece on lavapipe, where the eight made
+  // ahead held the first picture for three.
+  options.uberPipelinesOnDemand = true;
   options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
     auto chain = std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue),
                                                                   kOutputWidth, kOutputHeight, count, format);
     chain->setFrameSink([](const Vyre::OffscreenFrame& frame) {
+      bool first = false;
       {
         std::lock_guard lock(road.mutex);
         road.bgra.assign(frame.pixels, frame.pixels + size_t{frame.width} * frame.height * 4);
-        road.frames++;
+        first = road.frames++ == 0;
       }
       road.presented.notify_all();
+      if (first)
+        tell("the first picture presented");
     });
     return chain;
   };
+  tell("the renderer's set-up begins");
   out = std::make_unique<Vyre::VyreContext>(rdram, *window, false, options);
+  tell("the renderer is set up");
   road.rdram = rdram;
 }
 
@@ -451,9 +468,7 @@ void report_state_change() {
   if (rdram == nullptr || current_step(rdram) == reported)
     return;
   reported = current_step(rdram);
-  std::printf("[road] now %s (%llu pictures presented)\n", where(rdram).c_str(),
-              static_cast<unsigned long long>(road.frames));
-  std::fflush(stdout);
+  tell("now " + where(rdram) + " (" + std::to_string(frames_presented()) + " pictures presented)");
 }
 
 // The last presented picture's colour at the game's pixel (x, y), red, green, blue;
@@ -488,10 +503,10 @@ bool wait_for_stop(const Stop& stop) {
     return false;
   }
   if (stop.end) {
-    std::printf("[road] reached the end of the built road, %s: %s\n", stop.name, where(road.rdram.load()).c_str());
-    std::fflush(stdout);
+    tell(std::string("reached the end of the built road, ") + stop.name + ": " + where(road.rdram.load()));
     return true;
   }
+  const auto held = std::chrono::steady_clock::now();
   // The picture of the held state: every probe in its colour, on a picture presented
   // after the hold began.
   const auto off_colour = [&]() -> const Probe* {
@@ -522,8 +537,10 @@ bool wait_for_stop(const Stop& stop) {
     return false;
   }
   lock.unlock();
-  std::printf("[road] reached %s: %s\n", stop.name, where(road.rdram.load()).c_str());
-  std::fflush(stdout);
+  const std::chrono::duration<double> picture = std::chrono::steady_clock::now() - held;
+  char shown[60];
+  std::snprintf(shown, sizeof shown, " (its picture %.2f s after the hold)", picture.count());
+  tell(std::string("reached ") + stop.name + shown + ": " + where(road.rdram.load()));
   return true;
 }
 
@@ -672,8 +689,7 @@ bool the_message() {
     road.failed = true;
     return false;
   }
-  std::printf("[road] A closed the message: %s\n", where(road.rdram.load()).c_str());
-  std::fflush(stdout);
+  tell("A closed the message: " + where(road.rdram.load()));
   // The talk phase sees its script end and hands the field back: the player stands, its
   // input no longer locked.
   const Stop talk_end{"the talk's end",
@@ -738,8 +754,7 @@ bool npc_stop() {
     return false;
   uint8_t* rdram = road.rdram.load();
   if (stop.probes.empty()) {
-    std::printf("[road] no camera draws the field: the talker's picture is not checked\n");
-    std::fflush(stdout);
+    tell("no camera draws the field: the talker's picture is not checked");
   }
   EXPECT_NE(player_sprite_table(rdram, guest::testing::road::kPlayerSprite - 1), 0u) << "the player's sprite";
   EXPECT_LT(player_record(rdram).sprite_anim() & 0xFF, guest::testing::road::kPlayerAnimations)
@@ -951,9 +966,9 @@ void run_road(const platform::testing::TempFolder& folder) {
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
   recomp::request_game_start("road.test");
   // The game paces itself by retraces, not by the clock, and the audio interface plays
-  // at the same pace, waiting for the guest: six times the console's rate brings the
-  // road's frames sooner.
-  ASSERT_TRUE(zuvududezi::set_retrace_rate(6 * zuvududezi::kDefaultRetraceRate));
+  // at the same pace, waiting for the guest: sixteen times the console's rate brings the
+  // road's frames sooner, and the title's song is still heard whole on a busy machine.
+  ASSERT_TRUE(zuvududezi::set_retrace_rate(16 * zuvududezi::kDefaultRetraceRate));
   std::thread driver([] {
     drive_road();
     recomp::request_quit();
@@ -966,11 +981,24 @@ void run_road(const platform::testing::TempFolder& folder) {
   driver.join();
 }
 
+// The lines of the road's timeline in what the child wrote.
+std::string timeline(const std::string& out) {
+  std::string lines;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = std::min(out.find('\n', at), out.size());
+    if (out.compare(at, 6, "[road ") == 0)
+      lines.append(out, at, end - at).push_back('\n');
+    at = end + 1;
+  }
+  return lines;
+}
+
 // The road run in a child process, up to the end given.
 void run_road_in_child(Road::End end) {
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
   const platform::testing::ChildResult child = platform::testing::run_in_child([&folder, end] {
+    road.started = std::chrono::steady_clock::now();
     road.end = end;
     // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
@@ -983,6 +1011,9 @@ void run_road_in_child(Road::End end) {
     std::_Exit(::testing::Test::HasFailure() || road.failed ? 1 : 0);
   });
   EXPECT_EQ(child.exit_code, 0) << "stdout:\n" << child.out << "\nstderr:\n" << child.err;
+  // The road's timeline, where a passing road shows where its time goes.
+  if (child.exit_code == 0)
+    std::fputs(timeline(child.out).c_str(), stdout);
   // Nothing on the road is reported as faulty: no display list, no stopped thread.
   for (const char* fault : {"Display list ", "the thread stops here"})
     EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;

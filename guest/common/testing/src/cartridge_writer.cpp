@@ -1,8 +1,10 @@
 #include "guest/testing/cartridge_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "guest/section_table.h"
 
@@ -50,17 +52,35 @@ Bytes repeated_texel(std::span<const uint8_t> texel, size_t count) {
 
 Bytes lz_pack(std::span<const uint8_t> data) {
   constexpr size_t kWindow = 4096, kShortest = 3, kLongestShort = 17, kLongest = 255 + 18;
+  // Every earlier position chained by its first kShortest bytes' hash, the nearest
+  // first: a reference starts where those bytes repeat, and the nearest of the longest
+  // is the one taken.
+  constexpr size_t kNone = SIZE_MAX, kHashBits = 16;
+  const auto hash = [&](size_t at) {
+    return (size_t{data[at]} << 8 ^ size_t{data[at + 1]} << 4 ^ size_t{data[at + 2]}) & ((1u << kHashBits) - 1);
+  };
+  std::vector<size_t> nearest(size_t{1} << kHashBits, kNone), farther(data.size(), kNone);
+  size_t chained = 0;
   std::vector<bool> control;
   std::vector<uint16_t> links;
   Bytes bytes;
   for (size_t at = 0; at < data.size();) {
+    for (; chained < at && chained + kShortest <= data.size(); ++chained) {
+      const size_t h = hash(chained);
+      farther[chained] = nearest[h];
+      nearest[h] = chained;
+    }
     size_t best = 0, best_distance = 0;
-    for (size_t distance = 1; distance <= kWindow && distance <= at; ++distance) {
-      size_t length = 0;
-      while (length < kLongest && at + length < data.size() && data[at + length] == data[at + length - distance])
-        ++length;
-      if (length > best)
-        best = length, best_distance = distance;
+    if (at + kShortest <= data.size()) {
+      for (size_t from = nearest[hash(at)]; from != kNone && at - from <= kWindow && best < kLongest;
+           from = farther[from]) {
+        const size_t distance = at - from;
+        size_t length = 0;
+        while (length < kLongest && at + length < data.size() && data[at + length] == data[at + length - distance])
+          ++length;
+        if (length > best)
+          best = length, best_distance = distance;
+      }
     }
     if (best < kShortest) {
       control.push_back(true);
