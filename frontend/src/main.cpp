@@ -12,6 +12,7 @@
 #include "frontend/message_boxes.h"
 #include "frontend/process_services.h"
 #include "frontend/quit_signals.h"
+#include "frontend/retrace_rate.h"
 #include "frontend/rom_gate.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/settings.h"
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
   std::error_code status_error;
   if (std::filesystem::is_directory(user_folder / "textures", status_error))
     prepare_texture_folders();
+
+  if (const std::string refused = apply_environment_retrace_rate(); !refused.empty())
+    std::fprintf(stderr, "%s\n", refused.c_str());
 
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};
   recomp::runtime_start(version, &window_handle, rsp, renderer, audio, input, window, events, error, threads);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "frontend/input_settings.h"
+#include "frontend/retrace_rate.h"
 #include "guest/testing/road_cartridge.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
@@ -40,6 +41,11 @@ using Colour = std::array<uint8_t, 3>;
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr int kColourTolerance = 12;
+// The game paces itself by retraces, not by the clock: four times the console's rate
+// takes it through the logos' ten seconds and the title's fade sooner. The stops that
+// wait for a press wait at any rate; the title waits its 480 frames for one, at this
+// rate four seconds.
+constexpr int kRetraceRate = 240;
 
 // A screen image in the XWD layout the server keeps (a big-endian header, then the
 // colour map and the pixels): the pixel at (x, y), red, green, blue.
@@ -190,10 +196,11 @@ std::string start_key() {
 // (the road's, on this cartridge) shows its floor model's texture; then, Start having
 // skipped the intro, the title screen: the logo, the text and the background's two
 // halves in their colours, black where the background leaves the screen open. The game
-// holds each logo for half a second whatever the renderer does, so a program still
-// building its pipelines on a busy machine may show a logo too late to be seen; the
-// intro's room stays until a press skips it, so the program shows it however slowly it
-// starts, and the title waits 480 of the game's frames for a press before it times out.
+// holds each logo for a moment only (about a second at the console's rate, a quarter of
+// one at the test's) whatever the renderer does, so a program still building its
+// pipelines on a busy machine may show a logo too late to be seen; the intro's room
+// stays until a press skips it, so the program shows it however slowly it starts, and
+// the title waits 480 of the game's frames for a press before it times out.
 std::vector<Stop> road_stops() {
   namespace road = guest::testing::road;
   const auto& logos = road::kLogoColours;
@@ -286,6 +293,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
   setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+  setenv(frontend::kRetraceRateVariable, std::to_string(kRetraceRate).c_str(), 1);
   xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
   ChildProcess child(start(
       {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null", program.string(), cartridge.string(), log.string()}));
@@ -301,7 +309,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   const fs::path screen_file = screen_folder / "Xvfb_screen0";
   // Every picture the server shows, read as it is, until the last stop's or the
   // program's end: each stop is kept the first time a picture shows it. The game holds
-  // each logo for half a second whatever the renderer does, so a program still
+  // each logo for a moment only whatever the renderer does, so a program still
   // building its pipelines on a busy machine may show a stop too late to be seen: the
   // program must show the stops that wait for a press and the last, and those it shows
   // in their order. Start goes down on the first picture of a stop that waits for it

@@ -242,7 +242,7 @@ inline Geometry window_geometry(const std::string& id) {
   return g;
 }
 
-// Copies the program registered for the synthetic cartridge to `program` and writes
+// Places the program registered for the synthetic cartridge at `program` and writes
 // the cartridge beside it; returns the cartridge's path. An image whose digest is not
 // the one the program was built with is refused here, at once, by name: the program
 // would only wait in its ROM gate.
@@ -255,7 +255,12 @@ inline fs::path place_synthetic_program(const fs::path& program) {
                   static_cast<unsigned long long>(digest), static_cast<unsigned long long>(VELT_SYNTHETIC_ROM_DIGEST));
     throw std::runtime_error(text);
   }
-  fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
+  // A link where the folders share a file system: the program is some 200 MB, which a
+  // copy reads and writes whole on every run.
+  std::error_code link_error;
+  fs::create_hard_link(VELT_SYNTHETIC_PROGRAM, program, link_error);
+  if (link_error)
+    fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
   const fs::path cartridge = program.parent_path() / "cartridge.z64";
   std::ofstream(cartridge, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));

@@ -54,8 +54,9 @@ void vi_use_default_mode(bool alternate);
 VIState vi_pending_state();
 
 // Retraces a second: 60 unless set otherwise before the VI Thread starts. The program
-// keeps 60; a test that drives the game through many frames may run its retraces
-// faster, since the game paces itself by retraces and not by the clock. False (and the
+// keeps 60 unless its environment names another rate (a test that drives it); a test
+// that drives the game through many frames may run its retraces faster, since the game
+// paces itself by retraces and not by the clock. False (and the
 // rate unchanged) for 0, for more than kMaxRetraceRate or once the VI Thread runs.
 inline constexpr uint32_t kDefaultRetraceRate = 60;
 inline constexpr uint32_t kMaxRetraceRate = 1000;
