@@ -136,6 +136,7 @@ struct Road {
   std::atomic<bool> gate_open{false};  // the current state's gating press has been read
   std::atomic<bool> pausing{false};    // the walk is done: Start in the field, the stick let go
   std::atomic<bool> talking{false};       // the walk is done: the stick let go for the speech
+  std::atomic<bool> standing{false};      // the stick let go for the player's picture
   std::atomic<bool> speech_asked{false};  // the speech script is to start at the field's next step
   std::atomic<bool> answering{false};     // A, in every second frame, for the message
   std::atomic<bool> closing{false};       // the pause menu is seen: Start in the menu
@@ -389,7 +390,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {
-    if (t.step == step && !road.pausing && !road.talking)
+    if (t.step == step && !road.pausing && !road.talking && !road.standing)
       x = t.x, y = t.y;
   }
   if (road.pausing && step == call::state_step_field.address && down)
@@ -605,22 +606,36 @@ bool characters_exist(uint8_t* rdram) {
   });
 }
 
-// Where the picture shows the talker: a point of its sprite a little above its feet, as
-// the game's own projection through the current camera puts it on the screen; none while
-// no camera draws the field.
-std::optional<Probe> talker_probe(uint8_t* rdram) {
+// Where the picture shows a point of the field in a colour, as the game's own projection
+// through the current camera puts it on the screen; none while no camera draws the field
+// or the point lies off the screen.
+std::optional<Probe> field_probe(uint8_t* rdram, float px, float py, float pz, uint16_t colour) {
   const int32_t id = current_camera_id(rdram);
   const uint16_t flags = cameras(rdram, id).flags();
   if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
     return std::nullopt;
-  const NpcRecord npc = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
   guest::Frame frame(rdram);
   const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
-  project_to_screen(rdram, id, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), x, y, depth);
+  project_to_screen(rdram, id, px, py, pz, x, y, depth);
   const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
   if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
     return std::nullopt;
-  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(guest::testing::road::kTalkerColour)};
+  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(colour)};
+}
+
+// Where the picture shows the talker: a point of its sprite a little above its feet.
+std::optional<Probe> talker_probe(uint8_t* rdram) {
+  const NpcRecord npc = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  return field_probe(rdram, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), guest::testing::road::kTalkerColour);
+}
+
+// Where the picture shows the player: the middle of its sprite (its raster's height drawn
+// at the sprite scale of 5/7, its base at the feet).
+std::optional<Probe> player_probe(uint8_t* rdram) {
+  constexpr float kMiddle = guest::testing::road::kSpriteHeight * 5.0f / 7.0f / 2.0f;
+  const PlayerRecord player = player_record(rdram);
+  return field_probe(rdram, player.pos_x(), player.pos_y() + kMiddle, player.pos_z(),
+                     guest::testing::road::kPlayerColour);
 }
 
 // Stop A, the room's NPC: in the field, once the encounters are set up, the talker and
@@ -670,6 +685,29 @@ bool npc_stop() {
   EXPECT_NE(enemy.running(EnemySlot::Main), 0u) << "the enemy's AI script does not run";
   EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
   return !::testing::Test::HasFailure();
+}
+
+// The player's sprite: the stick let go, the player stands, and once the camera rests
+// (the player's projection the same in two frames in a row) the picture shows the
+// player's colour where the game projects the player. The game queues the player's
+// sprite only in a frame whose step updated it, so this stop holds the field's UI draw
+// and lets the field's step run: a held step would leave the player out of the picture.
+bool player_stop() {
+  road.standing = true;
+  Stop stop{"the player's sprite", call::state_drawUI_field.address, nullptr, {}};
+  std::optional<Probe> before;
+  stop.reached = [&stop, &before](uint8_t* rdram) {
+    const std::optional<Probe> probe = player_probe(rdram);
+    const bool resting = probe && before && probe->x == before->x && probe->y == before->y &&
+                         player_record(rdram).action_state() == kActionStanding;
+    before = probe;
+    if (resting)
+      stop.probes = {*probe};
+    return resting;
+  };
+  const bool ok = wait_for_stop(stop);
+  road.standing = false;
+  return ok;
 }
 
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
@@ -822,7 +860,7 @@ void drive_road() {
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
-  if (!room_look_stop() || !npc_stop())
+  if (!room_look_stop() || !npc_stop() || !player_stop())
     return;
   if (road.end == Road::End::Encounter) {
     encounter_stop();
