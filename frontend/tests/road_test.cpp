@@ -122,7 +122,7 @@ struct Tilt {
   float x, y;
 };
 const Tilt kTilts[] = {
-    {call::state_step_field.address, 0.35f, 0.0f},  // the player walks (a stronger tilt runs)
+    {call::state_step_field.address, 1.0f, 0.0f},  // the player runs (a weaker tilt walks)
 };
 
 struct Road {
@@ -779,7 +779,7 @@ bool pause_and_resume() {
   if (!resumed_ok)
     return false;
   EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
-  EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk after the pause";
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run after the pause";
   return true;
 }
 
@@ -845,9 +845,9 @@ void drive_road() {
   const PlayerRecord player = player_record(road.rdram.load());
   EXPECT_EQ(player.pos_x(), 0.0f);
   EXPECT_EQ(player.pos_z(), 0.0f);
-  // The stick, tilted through the controller, walks the player along the floor: it
+  // The stick, tilted through the controller, runs the player along the floor: it
   // leaves its entry and keeps to the floor's height.
-  const Stop walked{"the player's walk",
+  const Stop walked{"the player's run",
                     call::state_step_field.address,
                     [](uint8_t* rdram) {
                       const PlayerRecord p = player_record(rdram);
@@ -856,7 +856,7 @@ void drive_road() {
                     {}};
   if (!wait_for_stop(walked))
     return;
-  EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk";
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run";
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
