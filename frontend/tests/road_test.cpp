@@ -143,8 +143,12 @@ struct Road {
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
+  // The armed stop is read only until its hold begins, while its waiter keeps it alive;
+  // the hold, which lasts until the next stop is armed, keeps the stop's function and end.
   std::mutex hold_mutex;
   const struct Stop* armed = nullptr;
+  addr_t held_function = 0;
+  bool held_end = false;
   std::atomic<bool> held{false};
   std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
   // What the road watches for while a stop holds its function, checked on the game's
@@ -192,18 +196,18 @@ uint64_t frames_presented() {
 // Whether `function` is held now.
 bool holds(addr_t function, uint8_t* rdram) {
   std::lock_guard lock(road.hold_mutex);
-  if (road.armed == nullptr)
-    return false;
-  if (road.armed->end && road.held)
-    return mode_of(function) == mode_of(road.armed->function);
-  if (road.armed->function != function)
-    return false;
-  if (!road.held && !road.armed->reached(rdram))
-    return false;
   if (!road.held) {
+    if (road.armed == nullptr || road.armed->function != function || !road.armed->reached(rdram))
+      return false;
+    road.held_function = road.armed->function;
+    road.held_end = road.armed->end;
     road.held_at = frames_presented();
     road.held = true;
   }
+  if (road.held_end)
+    return mode_of(function) == mode_of(road.held_function);
+  if (road.held_function != function)
+    return false;
   if (road.watch && !road.watched && road.watch(rdram))
     road.watched = true;
   return true;
@@ -474,6 +478,7 @@ bool wait_for_stop(const Stop& stop) {
     lock.lock();
   }
   if (!ok) {
+    arm(nullptr);  // the stop ends with its waiter
     ADD_FAILURE() << "The road stopped before " << stop.name << ": " << where(road.rdram.load());
     road.failed = true;
     return false;
