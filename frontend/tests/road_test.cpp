@@ -30,9 +30,12 @@
 #include "boot_core/boot.h"
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
+#include "calls/effect_overlays.h"
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "frontend/vyre_context.h"
+#include "effect_overlays/dust_puff.h"
+#include "effects_maps/effects.h"
 #include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/npc_record.h"
@@ -862,6 +865,24 @@ void drive_road() {
   if (!wait_for_stop(walked))
     return;
   EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run";
+  {
+    // The run's step dust is the game's own effect: a puff at least every fifth frame
+    // of the run, each ending with its sequence of eight cells, so that some live and
+    // none is a stand-in, which would never end.
+    uint8_t* rdram = road.rdram.load();
+    int32_t puffs = 0, stand_ins = 0;
+    for (int32_t i = 0; i < kEffectInstances; ++i) {
+      const EffectObject effect(rdram, effect_instances(rdram, i));
+      if (effect.address() == 0 || effect.effect_id() != kDustPuffEffectId)
+        continue;
+      ++puffs;
+      if (EffectCodeSlot(rdram, effect.code_slot()).update() != call::effect_07_update.address)
+        ++stand_ins;
+    }
+    std::printf("[road] %d dust puffs live at the run's stop\n", puffs);
+    EXPECT_GT(puffs, 0) << "the run raised no dust";
+    EXPECT_EQ(stand_ins, 0) << "the run's dust is a stand-in";
+  }
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";

@@ -45,9 +45,7 @@ class DustPuff : public testing::EffectTest {
 };
 
 TEST_F(DustPuff, TheEntryStartsThePuffAtItsPointWithItsTypesSequence) {
-  const struct {
-    int32_t type, sequence;
-  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 0}};
+  const struct { int32_t type, sequence; } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 0}};
   for (const auto& c : cases)
     effects::spawn_effect_07(rdram, c.type, 10.0f, 20.0f, 30.0f, 3.0f, 5.0f);
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -147,13 +145,12 @@ TEST_F(DustPuff, TheDrawPutsItsTilesOnTheCurrentCellAndTheNext) {
     display_list_head(rdram) = testing::kEffectList;
     matrix_slot_count(rdram) = 0;
     call::effect_07_appendGfx(rdram, effect);
-    const std::vector<uint32_t> expected = {
-        0xE7000000, 0,          0xDB060024, slot.graphics() - 0x80000000u,
-        0xDE000000, c.opening,  0xFB000000, 0x0000007F,
-        0xFA000000, 0xE6DEDE6E, c.tile0[0], c.tile0[1],
-        c.tile1[0], c.tile1[1], 0xDA380002, kEffectPool + 0x11630,
-        0xDE000000, c.list,     0xD8380002, 0x40,
-        0xE7000000, 0};
+    const std::vector<uint32_t> expected = {0xE7000000, 0,          0xDB060024, slot.graphics() - 0x80000000u,
+                                            0xDE000000, c.opening,  0xFB000000, 0x0000007F,
+                                            0xFA000000, 0xE6DEDE6E, c.tile0[0], c.tile0[1],
+                                            c.tile1[0], c.tile1[1], 0xDA380002, kEffectPool + 0x11630,
+                                            0xDE000000, c.list,     0xD8380002, 0x40,
+                                            0xE7000000, 0};
     EXPECT_EQ(list_words(), expected);
     EXPECT_EQ(matrix_slot_count(rdram), 1);
   }

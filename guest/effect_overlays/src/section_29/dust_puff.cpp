@@ -23,7 +23,8 @@ struct PuffLook {
   uint32_t opening, puff;
   uint32_t cell;
 };
-constexpr PuffLook kLooks[] = {{0x09002780, 0x09002B20, 24}, {0x09002868, 0x09002B40, 32}, {0x09002950, 0x09002B40, 32}};
+constexpr PuffLook kLooks[] = {
+    {0x09002780, 0x09002B20, 24}, {0x09002868, 0x09002B40, 32}, {0x09002950, 0x09002B40, 32}};
 const PuffLook& look_of(int32_t type) { return kLooks[type == 0 ? 0 : type == 1 ? 1 : 2]; }
 
 // Each sequence's last cell, whose next cell's tile keeps no height.
@@ -115,7 +116,7 @@ void effect_07_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const bool last = (sequence == 0 || sequence == 1) && puff.cell() == kLastCells[sequence];
   gfx_append(rdram, gbi::set_tile_size({0, field(4 * s * f), 0, field(4 * s * (f + 1) - 4), field(4 * s - 4)}));
   gfx_append(rdram, gbi::set_tile_size({1, field(4 * s * (f + 1)), 0, field(4 * s * (f + 2) - 4),
-                                         last ? uint16_t{0} : field(4 * s - 4)}));
+                                        last ? uint16_t{0} : field(4 * s - 4)}));
 
   guest::Frame frame(rdram);
   const FloatMatrix placed = frame.alloc<FloatMatrix>(), turn = frame.alloc<FloatMatrix>();
