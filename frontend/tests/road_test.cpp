@@ -32,10 +32,13 @@
 #include "boot_core/boot.h"
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
+#include "calls/effect_overlays.h"
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "frontend/vyre_context.h"
 #include "field_actions/npc_icon.h"
+#include "effect_overlays/dust_puff.h"
+#include "effects_maps/effects.h"
 #include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/npc_record.h"
@@ -126,7 +129,7 @@ struct Tilt {
   float x, y;
 };
 const Tilt kTilts[] = {
-    {call::state_step_field.address, 0.35f, 0.0f},  // the player walks (a stronger tilt runs)
+    {call::state_step_field.address, 1.0f, 0.0f},  // the player runs (a weaker tilt walks)
 };
 
 struct Road {
@@ -140,6 +143,7 @@ struct Road {
   std::atomic<bool> gate_open{false};    // the current state's gating press has been read
   std::atomic<bool> pausing{false};      // the walk is done: Start in the field, the stick let go
   std::atomic<bool> talking{false};      // the walk is done: the stick let go for the talk
+  std::atomic<bool> standing{false};     // the stick let go for the player's picture
   std::atomic<bool> approaching{false};  // the stick walks the player to the talker
   std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
   std::atomic<bool> answering{false};    // A, in every second frame, for the message
@@ -147,8 +151,12 @@ struct Road {
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
+  // The armed stop is read only until its hold begins, while its waiter keeps it alive;
+  // the hold, which lasts until the next stop is armed, keeps the stop's function and end.
   std::mutex hold_mutex;
   const struct Stop* armed = nullptr;
+  addr_t held_function = 0;
+  bool held_end = false;
   std::atomic<bool> held{false};
   std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
   // What the road watches for while a stop holds its function, checked on the game's
@@ -204,18 +212,18 @@ uint64_t frames_presented() {
 // Whether `function` is held now.
 bool holds(addr_t function, uint8_t* rdram) {
   std::lock_guard lock(road.hold_mutex);
-  if (road.armed == nullptr)
-    return false;
-  if (road.armed->end && road.held)
-    return mode_of(function) == mode_of(road.armed->function);
-  if (road.armed->function != function)
-    return false;
-  if (!road.held && !road.armed->reached(rdram))
-    return false;
   if (!road.held) {
+    if (road.armed == nullptr || road.armed->function != function || !road.armed->reached(rdram))
+      return false;
+    road.held_function = road.armed->function;
+    road.held_end = road.armed->end;
     road.held_at = frames_presented();
     road.held = true;
   }
+  if (road.held_end)
+    return mode_of(function) == mode_of(road.held_function);
+  if (road.held_function != function)
+    return false;
   if (road.watch && !road.watched && road.watch(rdram))
     road.watched = true;
   return true;
@@ -399,7 +407,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {
-    if (t.step == step && !road.pausing && !road.talking)
+    if (t.step == step && !road.pausing && !road.talking && !road.standing)
       x = t.x, y = t.y;
   }
   if (road.approaching && step == call::state_step_field.address) {
@@ -498,6 +506,7 @@ bool wait_for_stop(const Stop& stop) {
     lock.lock();
   }
   if (!ok) {
+    arm(nullptr);  // the stop ends with its waiter
     ADD_FAILURE() << "The road stopped before " << stop.name << ": " << where(road.rdram.load());
     road.failed = true;
     return false;
@@ -735,6 +744,15 @@ std::optional<Probe> talker_probe(uint8_t* rdram) {
   return screen_probe(rdram, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), guest::testing::road::kTalkerColour);
 }
 
+// Where the picture shows the player: the middle of its sprite (its raster's height drawn
+// at the sprite scale of 5/7, its base at the feet).
+std::optional<Probe> player_probe(uint8_t* rdram) {
+  constexpr float kMiddle = guest::testing::road::kSpriteHeight * 5.0f / 7.0f / 2.0f;
+  const PlayerRecord player = player_record(rdram);
+  return screen_probe(rdram, player.pos_x(), player.pos_y() + kMiddle, player.pos_z(),
+                     guest::testing::road::kPlayerColour);
+}
+
 // Stop A, the room's NPC: in the field, once the encounters are set up, the talker and
 // the enemy stand where their blueprints put them (the enemy within its territory), each
 // drawn from its own sprite of the cartridge's bank; the talker passive with its speech as
@@ -781,6 +799,29 @@ bool npc_stop() {
   EXPECT_NE(enemy.running(EnemySlot::Main), 0u) << "the enemy's AI script does not run";
   EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
   return !::testing::Test::HasFailure();
+}
+
+// The player's sprite: the stick let go, the player stands, and once the camera rests
+// (the player's projection the same in two frames in a row) the picture shows the
+// player's colour where the game projects the player. The game queues the player's
+// sprite only in a frame whose step updated it, so this stop holds the field's UI draw
+// and lets the field's step run: a held step would leave the player out of the picture.
+bool player_stop() {
+  road.standing = true;
+  Stop stop{"the player's sprite", call::state_drawUI_field.address, nullptr, {}};
+  std::optional<Probe> before;
+  stop.reached = [&stop, &before](uint8_t* rdram) {
+    const std::optional<Probe> probe = player_probe(rdram);
+    const bool resting = probe && before && probe->x == before->x && probe->y == before->y &&
+                         player_record(rdram).action_state() == kActionStanding;
+    before = probe;
+    if (resting)
+      stop.probes = {*probe};
+    return resting;
+  };
+  const bool ok = wait_for_stop(stop);
+  road.standing = false;
+  return ok;
 }
 
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
@@ -852,7 +893,7 @@ bool pause_and_resume() {
   if (!resumed_ok)
     return false;
   EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
-  EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk after the pause";
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run after the pause";
   return true;
 }
 
@@ -918,9 +959,9 @@ void drive_road() {
   const PlayerRecord player = player_record(road.rdram.load());
   EXPECT_EQ(player.pos_x(), 0.0f);
   EXPECT_EQ(player.pos_z(), 0.0f);
-  // The stick, tilted through the controller, walks the player along the floor: it
+  // The stick, tilted through the controller, runs the player along the floor: it
   // leaves its entry and keeps to the floor's height.
-  const Stop walked{"the player's walk",
+  const Stop walked{"the player's run",
                     call::state_step_field.address,
                     [](uint8_t* rdram) {
                       const PlayerRecord p = player_record(rdram);
@@ -929,11 +970,29 @@ void drive_road() {
                     {}};
   if (!wait_for_stop(walked))
     return;
-  EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk";
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run";
+  {
+    // The run's step dust is the game's own effect: a puff at least every fifth frame
+    // of the run, each ending with its sequence of eight cells, so that some live and
+    // none is a stand-in, which would never end.
+    uint8_t* rdram = road.rdram.load();
+    int32_t puffs = 0, stand_ins = 0;
+    for (int32_t i = 0; i < kEffectInstances; ++i) {
+      const EffectObject effect(rdram, effect_instances(rdram, i));
+      if (effect.address() == 0 || effect.effect_id() != kDustPuffEffectId)
+        continue;
+      ++puffs;
+      if (EffectCodeSlot(rdram, effect.code_slot()).update() != call::effect_07_update.address)
+        ++stand_ins;
+    }
+    tell(std::to_string(puffs) + " dust puffs live at the run's stop");
+    EXPECT_GT(puffs, 0) << "the run raised no dust";
+    EXPECT_EQ(stand_ins, 0) << "the run's dust is a stand-in";
+  }
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
-  if (!room_look_stop() || !npc_stop())
+  if (!room_look_stop() || !npc_stop() || !player_stop())
     return;
   if (road.end == Road::End::Encounter) {
     encounter_stop();

@@ -95,6 +95,8 @@ STATED = [
      r'Effect 0x1b \(guest section 49, overlay at 0xE0036000\)'),
     (39, 'address', 0xE0022000, 'the sparkles overlay',
      r'Effect 0x11 \(guest section 39, overlay at 0xE0022000\)'),
+    # Effect 0x07's overlay is the catalogue's third with code (after 0x01 and 0x06).
+    (29, 'address', 0xE000E000, 'the dust puff overlay', r'Effect 0x07 \(overlay at guest 0xE000E000\)'),
     (26, 'rom', 0x325AD0, 'effect library load in reset_effect_system', r'ROM 0x325AD0 to 0x326410 \(0x940 bytes\)'),
     (26, 'size', 0x940, 'effect library load in reset_effect_system', r'ROM 0x325AD0 to 0x326410 \(0x940 bytes\)'),
     (154, 'rom', 0x415D90, 'battle state 12 menu load', r'cartridge range 0x415D90 to 0x4219F0, loaded at guest 0x802A1000'),

@@ -87,6 +87,7 @@ class EffectTest : public guest::testing::GuestTest {
     library.forward[9 - 1] = call::create_effect_object.address;
     library.forward[10 - 1] = call::free_effect_instance.address;
     library.forward[11 - 1] = call::general_heap_alloc.address;
+    library.forward[12 - 1] = call::fill_zero.address;
     library.forward[14 - 1] = kScriptedRand;
     library.forward[16 - 1] = call::sine_degrees.address;
     library.forward[17 - 1] = call::cosine_degrees.address;

@@ -300,5 +300,27 @@ TEST_F(EffectOverlay, ASpawnOfAnEffectWithoutCodeGetsAnInstanceThatDoesNothing) 
   EXPECT_EQ(effect_instances(rdram, 1), second);
 }
 
+// The step dust ends itself and its callers keep nothing: without its code a spawn makes
+// no instance, which would never end, and takes nothing from the heap.
+TEST_F(EffectOverlay, ASpawnOfASelfEndingEffectWithoutCodeIsIgnored) {
+  catalogue(0x07, 0, 0, 0, 0);
+  const addr_t before = general_heap_alloc(rdram, 16);
+  general_heap_free(rdram, before);
+  ::testing::internal::CaptureStderr();
+  for (int32_t step = 0; step < kEffectInstances + 1; ++step) {
+    ctx.r2 = 1;
+    effects::spawn_effect_07(rdram, 0, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f);
+    ASSERT_EQ(ctx.r2, 0) << "spawn " << step;
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[WARN] Effect 0x07 has no code: its spawns are ignored\n");
+  for (int32_t i = 0; i < kEffectInstances; ++i)
+    ASSERT_EQ(effect_instances(rdram, i), 0u) << i;
+  const addr_t after = general_heap_alloc(rdram, 16);
+  EXPECT_EQ(after, before) << "the spawns took heap memory";
+  update_effects_frame(rdram);
+  draw_effects_world(rdram);
+  EXPECT_EQ(display_list_head(rdram), kList);
+}
+
 }  // namespace
 }  // namespace game

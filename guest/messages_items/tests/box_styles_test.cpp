@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "calls/messages_items.h"
 #include "message_box_fixture.h"
@@ -36,10 +38,13 @@ class BoxStylesTest : public testing::MessageBoxTest {
  protected:
   void SetUp() override {
     MessageBoxTest::SetUp();
-    recomp::overlays::replace_function(call::msg_bubble_box_draw.address, guest::entry<&fake_bubble>);
-    recomp::overlays::replace_function(call::msg_bubble_tail_draw.address, guest::entry<&fake_tail>);
-    recomp::overlays::replace_function(call::msg_draw_textured_box.address, guest::entry<&fake_textured_box>);
-    recomp::overlays::replace_function(call::blit_palettized_image.address, guest::entry<&fake_blit>);
+    for (const auto& [address, fake] : {std::pair{call::msg_bubble_box_draw.address, &guest::entry<&fake_bubble>},
+                                        {call::msg_bubble_tail_draw.address, &guest::entry<&fake_tail>},
+                                        {call::msg_draw_textured_box.address, &guest::entry<&fake_textured_box>},
+                                        {call::blit_palettized_image.address, &guest::entry<&fake_blit>}}) {
+      originals_.push_back({address, get_function(static_cast<int32_t>(address))});
+      recomp::overlays::replace_function(address, fake);
+    }
     // The textured box's growth: q = 0.3 + 0.1 k.
     put_constants(guest::testing::kBoxStyleConstants);
   }
@@ -59,6 +64,16 @@ class BoxStylesTest : public testing::MessageBoxTest {
     appendGfx_message(rdram, p, x, y, 0, 0, 0, 0);
     return recorded_calls();
   }
+  // The fakes stay for the whole test process: every test puts the real routines back,
+  // which the later tests of the process draw with.
+  void TearDown() override {
+    for (const auto& [address, original] : originals_)
+      recomp::overlays::replace_function(address, original);
+    MessageBoxTest::TearDown();
+  }
+
+ private:
+  std::vector<std::pair<guest::addr_t, recomp_func_t*>> originals_;
 };
 
 RecordedCall bubble(MessagePrinter p, int32_t x, int32_t y, int32_t middle, int32_t cap, int32_t height, float sx,

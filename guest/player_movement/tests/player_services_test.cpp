@@ -194,7 +194,8 @@ TEST_F(PlayerServices, TheCameraFollowsFasterOnLevelFloors) {
 }
 
 struct Drawn {
-  uint32_t flags;
+  uint32_t argument;
+  int32_t yaw;
   std::array<float, 16> matrix;
 };
 std::vector<Drawn>& drawn() {
@@ -204,7 +205,7 @@ std::vector<Drawn>& drawn() {
 
 TEST_F(PlayerServices, TheDrawScalesTheSpriteAboutItsFeetAndMirrorsTheOtherSide) {
   recomp::overlays::replace_function(call::player_sprite_render.address, [](uint8_t* memory, recomp_context* ctx) {
-    Drawn d{static_cast<uint32_t>(ctx->r5), {}};
+    Drawn d{static_cast<uint32_t>(ctx->r4), static_cast<int32_t>(ctx->r5), {}};
     const addr_t m = guest::load<uint32_t>(memory, static_cast<addr_t>(ctx->r29) + 0x10);
     for (uint32_t i = 0; i < 16; ++i)
       d.matrix[i] = guest::load<float>(memory, m + 4 * i);
@@ -229,10 +230,21 @@ TEST_F(PlayerServices, TheDrawScalesTheSpriteAboutItsFeetAndMirrorsTheOtherSide)
   const std::array<float, 16> expected = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 10, 20, -30, 1};
   for (size_t i = 0; i < 16; ++i)
     EXPECT_NEAR(drawn()[0].matrix[i], expected[i], 1e-4f) << i;
-  EXPECT_EQ(drawn()[0].flags, 0u);
-  EXPECT_EQ(drawn()[1].flags, 0x10000000u) << "facing the other side: mirrored";
+  EXPECT_EQ(drawn()[0].argument, 0u) << "slot 0";
+  EXPECT_EQ(drawn()[1].argument, kSpriteReverseDepth) << "facing the other side: slot 0, its depth reversed";
+  for (const Drawn& d : drawn())
+    EXPECT_EQ(d.yaw, 0) << "the matrix alone turns the sprite";
   EXPECT_NEAR(drawn()[1].matrix[0], -s, 1e-3f) << "and turned half round about the vertical";
   EXPECT_NEAR(drawn()[1].matrix[12], 10.0f, 1e-3f);
+  // The spin's two passes, the sprite and its after-image, take the same argument.
+  recomp::overlays::replace_function(call::player_sprite_apply_imgfx_simple.address, [](uint8_t*, recomp_context*) {});
+  drawn().clear();
+  player_draw_spin(rdram, player.address());
+  ASSERT_EQ(drawn().size(), 2u);
+  for (const Drawn& d : drawn()) {
+    EXPECT_EQ(d.argument, kSpriteReverseDepth);
+    EXPECT_EQ(d.yaw, 0);
+  }
 }
 
 TEST_F(PlayerServices, TheLandingCameraFollowsByAreaAndMap) {

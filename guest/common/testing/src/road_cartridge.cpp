@@ -26,6 +26,7 @@
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
 #include "guest/section_table.h"
+#include "guest/testing/road_effects.h"
 #include "guest/testing/road_messages.h"
 #include "guest/testing/road_npcs.h"
 #include "guest/testing/road_pause_menu.h"
@@ -360,6 +361,8 @@ Bytes cartridge(bool sound) {
   put_road_catalogue(writer);
   put_room_look_game_data(writer);
   put_image_effect_data(writer);
+  // The effect library and the effect catalogue: the run's step dust is the game's own.
+  put_road_effects(writer);
   // The sprites, and the field's player sprite set: its raster cache holds one raster of
   // the player's, and it loads the player's sprite.
   put_sprite_bank(writer, road_sprites());

@@ -2,6 +2,7 @@
 
 #include "effects_maps/effect_spawn.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -90,17 +91,33 @@ constexpr InstanceWord kInstanceWords[] = {
     {0x34, 0x14}, {0x35, 0x14}, {0x3B, 0x14}, {0x3C, 0x14}, {0x3D, 0x20},
 };
 
+// The effects that end themselves a few frames after they start and whose callers keep
+// nothing of what their spawns return: the step dust (0x07), spawned every few steps of a
+// walking or running character.
+constexpr int32_t kSelfEndingEffects[] = {0x07};
+
+bool ends_itself(int32_t id) {
+  return std::find(std::begin(kSelfEndingEffects), std::end(kSelfEndingEffects), id) != std::end(kSelfEndingEffects);
+}
+
 std::array<std::atomic<bool>, kEffectIds> reported_without_code{};
 
 // An effect whose entry routine has no code in this program (its overlay's functions are
 // not written yet, or the catalogue names none) gets a live instance of its id with no
 // routines and a zeroed data block, handed back as the entry routine would: in v0 and
 // in the word its callers name. Callers keep it, write into its data and free it like
-// any other; it ends with its caller, a battle purge or the next reset.
+// any other; it ends with its caller, a battle purge or the next reset. An effect that
+// ends itself, which no caller keeps, gets none: its instance would never end, and a
+// walk's step dust would fill the instance table, so its spawns are ignored (v0 = 0).
 void spawn_stand_in(guest::Rdram rdram, recomp_context* ctx, int32_t id) {
+  const bool ignored = ends_itself(id);
   if (!reported_without_code[static_cast<size_t>(id)].exchange(true))
-    std::fprintf(stderr, "[WARN] Effect 0x%02X has no code: its spawns get instances that do nothing\n",
-                 static_cast<unsigned>(id));
+    std::fprintf(stderr, "[WARN] Effect 0x%02X has no code: %s\n", static_cast<unsigned>(id),
+                 ignored ? "its spawns are ignored" : "its spawns get instances that do nothing");
+  if (ignored) {
+    ctx->r2 = 0;
+    return;
+  }
   guest::addr_t made = 0;
   {
     guest::Frame frame(rdram);

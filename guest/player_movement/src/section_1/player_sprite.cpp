@@ -180,10 +180,11 @@ class MatrixChain {
   FloatMatrix acc_, step_, out_;
 };
 
-// Mirrored on screen while the sprite faces the other side.
+// The draw argument of slot 0: while the sprite faces the other side its components'
+// depth stretch is reversed, so that they layer as the mirrored sprite shows them.
 uint32_t mirror_flags(PlayerRecord player) {
   const float rotation = player.sprite_rotation();
-  return rotation >= 90.0f && rotation < 270.0f ? 0x10000000u : 0u;
+  return rotation >= 90.0f && rotation < 270.0f ? kSpriteReverseDepth : 0u;
 }
 
 float drawing_camera_yaw(guest::Rdram rdram) { return cameras(rdram, active_camera_index(rdram)).yaw(); }
@@ -223,7 +224,7 @@ void player_draw(guest::Rdram rdram, uint32_t argument) {
     if (player.imgfx_frames() == 0)
       call::player_sprite_apply_imgfx(rdram, 0, -1, 0, 0, 0, 0, 0, 0);
   }
-  call::player_sprite_render(rdram, 0, static_cast<int32_t>(mirror_flags(player)), 0, 0, m.matrix().address());
+  call::player_sprite_render(rdram, mirror_flags(player), 0, 0, 0, m.matrix().address());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E12F4, player_draw)
 
@@ -262,7 +263,7 @@ void player_draw_spin(guest::Rdram rdram, uint32_t argument) {
         .translate(0.0f, half, 0.0f)
         .scale(kSpriteScale)
         .translate(player.pos_x(), y, player.pos_z());
-    call::player_sprite_render(rdram, 0, static_cast<int32_t>(mirror_flags(player)), 0, 0, m.matrix().address());
+    call::player_sprite_render(rdram, mirror_flags(player), 0, 0, 0, m.matrix().address());
   }
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E1704, player_draw_spin)
