@@ -214,14 +214,11 @@ class FileMenuTest : public guest::testing::GuestTest {
                                 call::hud_element_draw_batched.address, call::msg_draw_number_text.address})
       replace_function(idle, [](uint8_t*, recomp_context*) {});
     replace_function(call::ui_box_render.address, [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0; });
-    // The page functions the overlay's data names at addresses of its own.
-    replace_function(kMainInit, &guest::entry<&filemenu_main_init>);
-    replace_function(kMainCleanup, &guest::entry<&filemenu_main_cleanup>);
-    replace_function(kYesNoInit, &guest::entry<&filemenu_yesno_init>);
-    replace_function(kNameInit, &guest::entry<&filemenu_choose_name_init>);
   }
-  static constexpr guest::addr_t kMainInit = 0x80700000, kMainCleanup = 0x80700010, kYesNoInit = 0x80700020,
-                                 kNameInit = 0x80700030;
+  // The page functions only the page records name, at addresses of the test's choice in
+  // the overlay's code (the menu's init binds them there).
+  static constexpr guest::addr_t kMainInit = 0x80244C40, kMainCleanup = 0x80246B00, kYesNoInit = 0x80247E00,
+                                 kNameInit = 0x80249000;
   static constexpr guest::addr_t kList = 0x80400000;
 
   void page(int32_t index, int8_t cols, int8_t rows, guest::addr_t grid, uint32_t init, uint32_t input, uint32_t update,

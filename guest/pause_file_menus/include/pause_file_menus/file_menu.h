@@ -151,6 +151,13 @@ using FileMenuWindowUpdateFn = void(int32_t, guest::addr_t, guest::addr_t, guest
 // One frame: the input gate, the current page's input, every page's update.
 void filemenu_step(guest::Rdram rdram);
 void filemenu_init(guest::Rdram rdram, int32_t mode);
+// Binds the four page functions that only the overlay's page records name (page 0's
+// init and clean-up, page 1's and page 3's init: filemenu_main_init,
+// filemenu_main_cleanup, filemenu_yesno_init, filemenu_choose_name_init) at the
+// addresses the loaded records give, for as long as the overlay stays loaded. An address
+// outside the overlay's code, or where another of its functions starts, is refused with
+// a warning on standard error. Returns how many were bound. filemenu_init runs it first.
+int32_t filemenu_bind_page_functions(guest::Rdram rdram);
 // Returns the exit decision (filemenu_get_exit_result).
 int32_t filemenu_cleanup(guest::Rdram rdram);
 // 2: a file is to be started from the question; 1: a file is chosen; 0: go back.

@@ -168,6 +168,7 @@ void filemenu_step(guest::Rdram rdram) {
 GUEST_FUNCTION(kFileMenuSection, 0x802431A0, filemenu_step)
 
 void filemenu_init(guest::Rdram rdram, int32_t mode) {
+  filemenu_bind_page_functions(rdram);
   call::load_rom_range(rdram, kMenuImagesStart, kMenuImagesEnd, kMenuImages);
   const int32_t cursor = call::hud_element_alloc(rdram, filemenu_cursor_script(rdram));
   call::hud_element_add_flags(rdram, cursor, kCursorHudFlags);
