@@ -61,8 +61,7 @@ TEST_F(FileMenuBindingTest, AnAddressOutsideTheCodeOrOnAnotherFunctionIsRefused)
     const int32_t bound = filemenu_bind_page_functions(rdram);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(bound, 3) << "the other three are bound";
-    EXPECT_NE(err.find(std::string("[WARN] The file menu's ") + c.warning + " is not bound"), std::string::npos)
-        << err;
+    EXPECT_NE(err.find(std::string("[WARN] The file menu's ") + c.warning + " is not bound"), std::string::npos) << err;
     EXPECT_EQ(recomp::overlays::find_function(c.address), before) << "the lookup changed at a refused address";
     lay_out_data();  // the records as they were
   }

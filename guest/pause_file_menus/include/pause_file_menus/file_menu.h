@@ -104,6 +104,12 @@ inline constexpr guest::addr_t kFileMenuInfoWindows = 0x8024A114;
 inline constexpr guest::GlobalArray<uint32_t, 3> filemenu_name_hud_scripts{0x8024A180};
 inline constexpr guest::addr_t kFileMenuNameWindows = 0x8024A190;  // 2 descriptors
 inline constexpr guest::GlobalArray<uint32_t, 256> filemenu_messages{0x8024B9D0};
+// The main page's box styles, normal and highlighted, for the panels (56-59) and their
+// title lines (60-63).
+inline constexpr guest::addr_t kFileMenuPanelStyle = 0x8024BDA8;
+inline constexpr guest::addr_t kFileMenuPanelStyleHighlighted = 0x8024BDE0;
+inline constexpr guest::addr_t kFileMenuTitleStyle = 0x8024BE18;
+inline constexpr guest::addr_t kFileMenuTitleStyleHighlighted = 0x8024BE50;
 // The control-cell captions, entries for ids 198 to 239.
 inline constexpr guest::addr_t kFileMenuCaptionTable = 0x8024B434;  // + 4 * id
 
