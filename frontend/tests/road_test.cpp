@@ -292,6 +292,16 @@ std::string where(uint8_t* rdram) {
   std::snprintf(text, sizeof text, "state %s, sub-state %d, frame %u, last state function entered: %s",
                 state_name(current_step(rdram)), sub_state(rdram), status.step_counter().get(),
                 function_name(road.last_state_function.load()));
+  if (current_step(rdram) == call::state_step_file_select.address && menu_frame_counter(rdram) < 0) {
+    const MenuPageDesc page = filemenu_page(rdram, filemenu_current_page(rdram));
+    char menu[160];
+    std::snprintf(menu, sizeof menu,
+                  "; the file menu on page %d in state %d, cell %d (column %d, row %d) chosen, %d "
+                  "characters of the name typed",
+                  filemenu_current_page(rdram).get(), page.page_state().get(), page.selected().get(), page.col().get(),
+                  page.row().get(), filemenu_name_cursor(rdram).get());
+    return text + std::string(menu);
+  }
   if (current_step(rdram) != call::state_step_field.address)
     return text;
   std::string text_so_far = text;
