@@ -1,8 +1,9 @@
 #pragma once
 
 // The file menu in a test: its overlay bound to a cartridge range of the test's own and
-// loaded, its data (page records, grids, window descriptors, offset tables) laid out by
-// the test, the save medium on the runtime's flash, real UI windows with the box
+// loaded, its data (page records, grids, window descriptors, offset tables) laid out as
+// the road's cartridge lays it out (pause_file_menus_testing/file_menu_data.h), its page
+// records naming the page functions that the menu's init binds, the save medium on the runtime's flash, real UI windows with the box
 // renderer stood in, and recording stand-ins for sounds, game-mode switches, HUD
 // elements and the cartridge copy. A frame is the frame step's install of queued window
 // updates, the menu's step and the windows' draw (which runs their updates).
