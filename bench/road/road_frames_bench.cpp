@@ -11,7 +11,7 @@
 //                         retrace (2 where it steps on every second one, as at the title)
 // The stops: the title screen (a press of Start skips the intro, as the road test
 // does), then the room with the player walking (Start on the title leads on to the file
-// select, whose menu the road's stand-in plays, and the room loads), the stick tilted
+// select, whose menu the road's presses play to a new file, and the room loads), the stick tilted
 // one way and the other in turn so that the player walks to and fro on the floor (the
 // room's shape holds no model tree yet: its frames draw no scenery).
 //
@@ -165,8 +165,6 @@ void on_init(uint8_t*, recomp_context*) {
     (recomp::overlays::replace_function(kStops[I].step, &stop_step<I>), ...);
   }
   (std::make_index_sequence<std::size(kStops)>{});
-  if (!road::stand_in_for_the_file_menu())
-    std::exit(1);
 }
 
 // The controller: Start on every second poll during the intro, then what the stop holds.
@@ -186,6 +184,15 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   if (current_step(rdram) == kTitleStop.step && heading_for.load() != &kTitleStop &&
       (game::game_status(rdram).step_counter() & 1) != 0)
     buttons = kStartButton;
+  // The file select's menu: the road's presses name and start a new file, down in every
+  // second game frame.
+  if (current_step(rdram) == call::state_step_file_select.address &&
+      (game::game_status(rdram).step_counter() & 1) != 0) {
+    const road::PadInput menu = road::file_menu_pad(rdram);
+    buttons = menu.buttons;
+    x = menu.x;
+    y = menu.y;
+  }
   if (const Stop* stop = current_stop.load(); stop != nullptr && current_step(rdram) == stop->step) {
     const float sway = (game::game_status(rdram).step_counter() / kSwayFrames) % 2 == 0 ? 1.0f : -1.0f;
     buttons = stop->buttons;

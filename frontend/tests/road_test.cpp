@@ -31,6 +31,7 @@
 #include "battle_core/battle_launch.h"
 #include "boot_core/boot.h"
 #include "boot_core/camera.h"
+#include "boot_core/game_save.h"
 #include "boot_core/game_status.h"
 #include "calls/effect_overlays.h"
 #include "calls/game_states.h"
@@ -62,6 +63,8 @@
 #include "messages_items/message_printer.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_tabs.h"
+#include "pause_file_menus_testing/file_menu_data.h"
+#include "pause_file_menus_testing/flash_reader.h"
 #include "platform/testing/child_process.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
@@ -88,8 +91,8 @@ constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
 constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
 
-using guest::testing::road::colour16;
 using guest::testing::road::Colour;
+using guest::testing::road::colour16;
 using guest::testing::road::kBackgroundBottom;
 using guest::testing::road::kBackgroundTop;
 using guest::testing::road::kFileMenuSegment;
@@ -158,7 +161,7 @@ struct Road {
   addr_t held_function = 0;
   bool held_end = false;
   std::atomic<bool> held{false};
-  std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
+  std::atomic<uint64_t> held_at{0};  // pictures presented when the hold began
   // What the road watches for while a stop holds its function, checked on the game's
   // thread each time the function is entered; `watched` once it held.
   std::function<bool(uint8_t*)> watch;
@@ -310,6 +313,16 @@ std::string where(uint8_t* rdram) {
   std::snprintf(text, sizeof text, "state %s, sub-state %d, frame %u, last state function entered: %s",
                 state_name(current_step(rdram)), sub_state(rdram), status.step_counter().get(),
                 function_name(road.last_state_function.load()));
+  if (current_step(rdram) == call::state_step_file_select.address && menu_frame_counter(rdram) < 0) {
+    const MenuPageDesc page = filemenu_page(rdram, filemenu_current_page(rdram));
+    char menu[160];
+    std::snprintf(menu, sizeof menu,
+                  "; the file menu on page %d in state %d, cell %d (column %d, row %d) chosen, %d "
+                  "characters of the name typed",
+                  filemenu_current_page(rdram).get(), page.page_state().get(), page.selected().get(), page.col().get(),
+                  page.row().get(), filemenu_name_cursor(rdram).get());
+    return text + std::string(menu);
+  }
   if (current_step(rdram) != call::state_step_field.address)
     return text;
   std::string text_so_far = text;
@@ -363,10 +376,6 @@ void on_init(uint8_t*, recomp_context*) {
      ...);
   }
   (std::make_index_sequence<3 * std::size(kModes)>{});
-  // The file menu's pages are not the game's code yet: a stand-in starts a new file in
-  // their place (guest/testing/road_file_menu.h).
-  if (!guest::testing::road::stand_in_for_the_file_menu())
-    road.failed = true;
 }
 
 // Whether the game offers the player a talk with the talker: its interaction check found
@@ -417,6 +426,11 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       std::tie(x, y) = stick_toward_the_talker(rdram);
     else if (road.talk_asked && down)
       buttons = kAButton;
+  }
+  if (step == call::state_step_file_select.address && down) {
+    const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram);
+    buttons = menu.buttons;
+    x = menu.x, y = menu.y;
   }
   if (road.pausing && step == call::state_step_field.address && down)
     buttons = kStartButton;
@@ -897,6 +911,42 @@ bool pause_and_resume() {
   return true;
 }
 
+// The file menu, held as it opens (the first file's panel highlighted, the others not,
+// the title's background between them) and on its name page (the name grid's box),
+// before the road's presses name and start a new file in the first slot.
+bool file_menu_stops() {
+  using namespace guest::testing::road;
+  const auto settled = [](uint8_t* rdram) {
+    return menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram);
+  };
+  const auto centre = [](int32_t k) {
+    return std::pair{static_cast<uint32_t>(testing::file_panel_x(k) + testing::kFilePanelWidth / 2),
+                     static_cast<uint32_t>(testing::file_panel_y(k) + testing::kFilePanelHeight / 2)};
+  };
+  const Stop opened{
+      "the file menu",
+      call::state_step_file_select.address,
+      [settled](uint8_t* rdram) {
+        return settled(rdram) && filemenu_current_page(rdram) == kFileMenuMainPage &&
+               save_file_present(rdram, kRoadFileSlot) == 0;
+      },
+      {{centre(0).first, centre(0).second, colour16(kFilePanelHighlightTexel)},
+       {centre(1).first, centre(1).second, colour16(kFilePanelTexel)},
+       {centre(3).first, centre(3).second, colour16(kFilePanelTexel)},
+       {static_cast<uint32_t>(testing::file_panel_x(0) + testing::kFilePanelWidth + testing::file_panel_x(1)) / 2,
+        centre(0).second, colour16(kBackgroundTop)}}};
+  if (!wait_for_stop(opened))
+    return false;
+  const Stop naming{"the file menu's name entry",
+                    call::state_step_file_select.address,
+                    [settled](uint8_t* rdram) {
+                      return settled(rdram) && filemenu_current_page(rdram) == kFileMenuNamePage &&
+                             filemenu_name_cursor(rdram) == 0;
+                    },
+                    {{kNameGridCentreX, kNameGridCentreY, colour16(kNameGridTexel)}}};
+  return wait_for_stop(naming);
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -948,13 +998,25 @@ void drive_road() {
     return;
   EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
       << "the file menu's descriptor did not bind its section";
-  // The menu (its stand-in) starts a new file; the exit plays the file's transition and
-  // goes on to load the file's room, whose main script runs its course; the field then
-  // runs the room.
+  if (!file_menu_stops())
+    return;
+  // The menu started the new file; the exit plays the file's transition and goes on to
+  // load the file's room, whose main script runs its course; the field then runs the
+  // room. The file's name is the one typed, in the loaded save and on the save medium.
   const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}};
   if (!wait_for_stop(field))
     return;
-  EXPECT_EQ(guest::testing::road::new_files_started(), 1) << "the file menu's stand-in did not start a new file";
+  const std::array<uint8_t, 8> typed = testing::name_codes(guest::testing::road::kRoadFileName);
+  const int32_t slot = guest::testing::road::kRoadFileSlot;
+  std::array<uint8_t, 8> loaded_name{};
+  for (int32_t i = 0; i < kFileNameLength; ++i)
+    loaded_name[static_cast<size_t>(i)] = game_save(road.rdram.load()).summary().name(i);
+  EXPECT_EQ(loaded_name, typed) << "the started file's name is not the one typed";
+  EXPECT_EQ(game_status(road.rdram.load()).save_slot(), slot);
+  const std::optional<testing::FlashReader::Slot> written = testing::FlashReader{}.slot(slot);
+  ASSERT_TRUE(written.has_value()) << "no save of the new file on the save medium";
+  EXPECT_EQ(written->name, typed) << "the save medium's file has another name";
+  EXPECT_EQ(written->play_time, 0u) << "the new file is not a new game";
   // The player stands where the room's entry put it, on the floor.
   const PlayerRecord player = player_record(road.rdram.load());
   EXPECT_EQ(player.pos_x(), 0.0f);

@@ -34,6 +34,7 @@ struct OverlayState {
   std::unordered_map<uint32_t, recomp_func_t*> manual_patch_symbols;
   std::unordered_map<uint32_t, recomp_func_t*> replacements;        // the latest replace_function at each address
   std::vector<std::pair<FuncEntry*, FuncEntry>> section_originals;  // entries replace_section_function changed
+  std::map<size_t, std::map<uint32_t, recomp_func_t*>> added;       // add_section_function's, by number and offset
 
   SectionTable patch_sections;
   std::unordered_map<uint32_t, size_t> patch_sections_by_rom;
@@ -86,6 +87,12 @@ void load_section(size_t position, uint32_t address) {
     else
       s.functions.set(at, section.functions[i].function, section.functions[i].data);
   }
+  if (const auto added = s.added.find(s.numbers[position]); added != s.added.end()) {
+    for (const auto& [offset, function] : added->second) {
+      const auto replaced = s.replacements.find(address + offset);
+      s.functions.set(address + offset, replaced != s.replacements.end() ? replaced->second : function);
+    }
+  }
   // One record per section and address: an overlay that arrives in many transfers, or
   // a room entered again, moves its record to the end instead of adding one. Replaying
   // the records in order still gives every address the function of its latest load.
@@ -101,6 +108,10 @@ void unload_record(size_t record) {
   const SectionTableEntry& section = sections()[loaded.position];
   for (size_t i = 0; i < section.function_count; ++i)
     s.functions.erase(loaded.load_address + section.functions[i].offset);
+  if (const auto added = s.added.find(s.numbers[loaded.position]); added != s.added.end()) {
+    for (const auto& [offset, function] : added->second)
+      s.functions.erase(loaded.load_address + offset);
+  }
   if (section.index < s.section_addresses.size())
     s.section_addresses[section.index] = section.guest_address;
   s.loaded.erase(s.loaded.begin() + static_cast<std::ptrdiff_t>(record));
@@ -208,8 +219,39 @@ bool replace_section_function(size_t position, uint32_t offset, recomp_func_t* f
   return false;
 }
 
+bool add_section_function(size_t position, uint32_t offset, recomp_func_t* function) {
+  OverlayState& s = state();
+  if (position >= s.sections.count || function == nullptr)
+    return false;
+  const SectionTableEntry& section = sections()[position];
+  if (offset >= section.size)
+    return false;
+  for (size_t i = 0; i < section.function_count; ++i) {
+    if (section.functions[i].offset == offset)
+      return false;
+  }
+  s.added[s.numbers[position]].insert_or_assign(offset, function);
+  for (const LoadedSection& record : s.loaded) {
+    const uint32_t at = record.load_address + offset;
+    if (record.position == position && s.replacements.count(at) == 0)
+      s.functions.set(at, function);
+  }
+  return true;
+}
+
 void restore_section_functions() {
   OverlayState& s = state();
+  for (const LoadedSection& record : s.loaded) {
+    const auto added = s.added.find(s.numbers[record.position]);
+    if (added == s.added.end())
+      continue;
+    for (const auto& [offset, function] : added->second) {
+      const uint32_t at = record.load_address + offset;
+      if (s.functions.find(at) == function)
+        s.functions.erase(at);
+    }
+  }
+  s.added.clear();
   for (const auto& [entry, original] : s.section_originals)
     *entry = original;
   for (const auto& [entry, original] : s.section_originals) {

@@ -135,6 +135,47 @@ TEST(Overlays, ReplacementsHoldAcrossOverlayLoadsAndUnloads) {
   });
 }
 
+// A function added to a section is reached wherever the section lies, only while it is
+// loaded: another overlay loaded in its place after an unload does not reach it, and a
+// save state's restore brings it back with its section.
+TEST(Overlays, AddedFunctionsLiveAndDieWithTheirSection) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    const size_t a = ov::sections_by_rom().at(0x10000);
+    EXPECT_FALSE(ov::add_section_function(a, 0x40, fn<90>));   // an entry starts there
+    EXPECT_FALSE(ov::add_section_function(a, 0x800, fn<90>));  // past the section's end
+    EXPECT_FALSE(ov::add_section_function(ov::section_count(), 0x10, fn<90>));
+    ASSERT_TRUE(ov::add_section_function(a, 0x300, fn<91>));  // before the section is loaded
+    EXPECT_EQ(ov::find_function(0x80200300), nullptr);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(call(0x80200300), 91u);
+    EXPECT_EQ(call(0x80200040), 11u);
+    ASSERT_TRUE(ov::add_section_function(a, 0x7FC, fn<92>));  // while it is loaded
+    EXPECT_EQ(call(0x802007FC), 92u);
+    ASSERT_TRUE(ov::add_section_function(a, 0x300, fn<93>));  // the latest one holds
+    EXPECT_EQ(call(0x80200300), 93u);
+    const auto saved = ov::loaded_sections();
+
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x800);
+    ov::load_overlays(0x10800, static_cast<int32_t>(0x80200000), 0x400);
+    EXPECT_EQ(ov::find_function(0x80200300), nullptr);
+    EXPECT_EQ(ov::find_function(0x802007FC), nullptr);
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x400);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80300000), 0x800);  // elsewhere
+    EXPECT_EQ(call(0x80300300), 93u);
+    EXPECT_EQ(ov::find_function(0x80200300), nullptr);
+
+    ov::restore_loaded_sections(saved);
+    EXPECT_EQ(call(0x80200300), 93u);
+    EXPECT_EQ(ov::find_function(0x80300300), nullptr);
+    ov::restore_section_functions();
+    EXPECT_EQ(ov::find_function(0x80200300), nullptr);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(ov::find_function(0x80200300), nullptr);
+    EXPECT_EQ(call(0x80200000), 10u);
+  });
+}
+
 TEST(Overlays, LookupMissEndsTheProcess) {
   const auto result = platform::testing::run_in_child([] {
     boot();

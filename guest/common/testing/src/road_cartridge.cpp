@@ -29,13 +29,13 @@
 #include "guest/testing/road_effects.h"
 #include "guest/testing/road_messages.h"
 #include "guest/testing/road_npcs.h"
+#include "guest/testing/road_file_menu.h"
 #include "guest/testing/road_pause_menu.h"
 #include "guest/testing/road_speech.h"
 #include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
 #include "hud_sprites/sprites.h"
-#include "pause_file_menus/file_menu.h"
 #include "player_data/status_bar_sparkles.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
@@ -331,7 +331,7 @@ Bytes cartridge(bool sound) {
     put(record + 8, m.step);
     put(record + 0x10, m.draw);
   }
-  writer.put_segment_descriptor(game::kFileMenuDescriptor, kFileMenuSegment);
+  put_file_menu(writer);
   put_pause_menu(writer);
   put_static_lists(writer);
   // The matrix the main list loads first: the identity, in the fixed-point layout

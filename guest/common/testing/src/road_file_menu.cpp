@@ -1,80 +1,65 @@
 #include "guest/testing/road_file_menu.h"
 
-#include <atomic>
-#include <cstdio>
-
 #include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
-#include "calls/boot_core.h"
-#include "calls/pause_file_menus.h"
-#include "calls/player_data.h"
-#include "calls/script_interpreter.h"
-#include "guest/function.h"
 #include "guest/testing/road_cartridge.h"
 #include "pause_file_menus/file_menu.h"
-#include "recomp/overlays.h"
-#include "script_interpreter/script_instance.h"
+#include "pause_file_menus_testing/file_menu_data.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
 namespace {
 
-constexpr int32_t kNewFileSlot = 0;
-constexpr int16_t kNewGameEntry = 0;
-constexpr int32_t kSaveByte0 = -170000000;  // the script variable word of save byte 0
-constexpr int32_t kNewFileSaveByte0 = -128;
-constexpr int32_t kFileChosen = 1;  // the exit result for a file under the cursor
+// The overlay data of the road's own choosing, beside the layout's (in the overlay's
+// code range, which the road's overlay image fills with data alone).
+constexpr addr_t kEndScript = 0x80248600;  // every HUD element's script
+constexpr addr_t kNameGridStyle = 0x80248700;
+constexpr addr_t kStyleTextures = 0x80248800;  // one per style, 0x20 apart
 
-std::atomic<int> started{0};
-
-void stand_in_init(Rdram, int32_t) {}
-
-// The menu's first frame starts the new file; it leaves the menu with its exit mode.
-void stand_in_step(Rdram rdram) {
-  if (started.exchange(1) != 0)
-    return;
-  call::player_data_reset(rdram);
-  call::save_vars_clear(rdram);
-  const game::GameStatusRecord status = game::game_status(rdram);
-  status.area() = kRoadArea;
-  status.room() = kRoadRoom;
-  status.entry() = kNewGameEntry;
-  call::evt_store_int(rdram, game::ScriptInstance(rdram, 0), kSaveByte0, kNewFileSaveByte0);
-  const game::SaveSummary summary = game::save_summaries(rdram, kNewFileSlot);
-  for (int32_t i = 0; i < game::kFileNameLength; ++i)
-    summary.name(i) = game::kNameBlank;
-  call::write_game_save(rdram, kNewFileSlot);
-  game::save_file_present(rdram, kNewFileSlot) = 1;
-  status.save_slot() = kNewFileSlot;
-  call::load_game_save(rdram, kNewFileSlot);
-  call::switch_game_mode(rdram, game::kGameModeLeaveFileSelect);
+void put_flat_style(Rdram rdram, addr_t at, int32_t texture, uint16_t texel) {
+  const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
+  game::testing::put_flat_box_style(rdram, at, kStyleTextures + 0x20u * static_cast<uint32_t>(texture),
+                                    five_to_eight(texel >> 11 & 31u), five_to_eight(texel >> 6 & 31u),
+                                    five_to_eight(texel >> 1 & 31u));
 }
-
-int32_t stand_in_result(Rdram) { return kFileChosen; }
 
 }  // namespace
 
-bool stand_in_for_the_file_menu() {
-  const size_t position = recomp::overlays::section_position(game::kFileMenuSection.value);
-  const struct {
-    addr_t address;
-    recomp_func_t* function;
-  } stand_ins[] = {
-      {call::filemenu_init.address, &entry<&stand_in_init>},
-      {call::filemenu_step.address, &entry<&stand_in_step>},
-      {call::filemenu_cleanup.address, &entry<&stand_in_result>},
-      {call::filemenu_get_exit_result.address, &entry<&stand_in_result>},
-  };
-  bool all = true;
-  for (const auto& [address, function] : stand_ins) {
-    if (!recomp::overlays::replace_section_function(position, address - kFileMenuSegment.address, function)) {
-      std::fprintf(stderr, "The file menu's overlay has no function at 0x%08X\n", address);
-      all = false;
-    }
-  }
-  return all;
-}
+void put_file_menu(CartridgeWriter& writer) {
+  Scratch scratch;
+  Rdram rdram = scratch.rdram();
+  game::testing::FileMenuData data;
+  data.name_grid_style = kNameGridStyle;
+  game::testing::lay_out_file_menu_data(rdram, data);
 
-int new_files_started() { return started.load(); }
+  put_end_script(rdram, kEndScript);
+  game::filemenu_cursor_script(rdram) = kEndScript;
+  for (int32_t i = 0; i < game::kFileMenuMainHuds; ++i)
+    game::filemenu_main_hud_scripts(rdram, i) = kEndScript;
+  for (int32_t i = 0; i < 3; ++i)
+    game::filemenu_name_hud_scripts(rdram, i) = kEndScript;
+  // The pointer cursor's first values: hidden, no request, snapping to its first goal.
+  game::filemenu_cursor_request(rdram) = 255;
+  game::filemenu_cursor_snap(rdram) = 1;
+
+  const struct {
+    addr_t at;
+    uint16_t texel;
+  } styles[] = {
+      {kNameGridStyle, kNameGridTexel},
+      {game::kFileMenuPanelStyle, kFilePanelTexel},
+      {game::kFileMenuTitleStyle, kFilePanelTexel},
+      {game::kFileMenuPanelStyleHighlighted, kFilePanelHighlightTexel},
+      {game::kFileMenuTitleStyleHighlighted, kFilePanelHighlightTexel},
+  };
+  for (size_t i = 0; i < std::size(styles); ++i)
+    put_flat_style(rdram, styles[i].at, static_cast<int32_t>(i), styles[i].texel);
+
+  writer.put_segment_descriptor(game::kFileMenuDescriptor, kFileMenuSegment);
+  writer.put_segment_data(kFileMenuSegment, kFileMenuSegment.address, scratch.segment_bytes(kFileMenuSegment));
+  // The save records' magic, in the main section's data.
+  writer.put_section_string(0, game::kSaveMagic, game::testing::kSaveMagicText);
+}
 
 }  // namespace guest::testing::road

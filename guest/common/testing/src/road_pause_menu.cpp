@@ -1,12 +1,9 @@
 #include "guest/testing/road_pause_menu.h"
 
-#include <vector>
-
-#include "hud_sprites/hud_elements.h"
 #include "hud_sprites/ui_windows.h"
 #include "pause_file_menus/pause_menu.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
-#include "recomp/rdram.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -25,26 +22,6 @@ constexpr addr_t kHudScripts = 0x80252000;  // every element's script but the cu
 constexpr addr_t kLabelLists = 0x80253000;
 
 constexpr int32_t kPauseWindowGroup = 2;
-
-// Guest memory to lay the data out in through the menu's views, copied out to the
-// cartridge as big-endian bytes.
-class Scratch {
- public:
-  Scratch() : memory_(recomp::kRamSize, 0) {}
-  Rdram rdram() { return memory_.data(); }
-  Bytes bytes(addr_t start, addr_t end) {
-    Bytes out;
-    for (addr_t a = start; a < end; ++a)
-      out.push_back(guest::load<uint8_t>(rdram(), a));
-    return out;
-  }
-
- private:
-  std::vector<uint8_t> memory_;
-};
-
-// A HUD script that ends at once: the element shows no image.
-void put_end_script(Rdram rdram, addr_t at) { guest::store<uint32_t>(rdram, at, game::kHudOpEnd); }
 
 }  // namespace
 
@@ -70,10 +47,7 @@ void put_pause_menu(CartridgeWriter& writer) {
   game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, five_to_eight(kPauseTabTexel >> 11 & 31),
                                     five_to_eight(kPauseTabTexel >> 6 & 31), five_to_eight(kPauseTabTexel >> 1 & 31));
   writer.put_segment_descriptor(game::kPauseMenuDescriptor, kPauseMenuSegment);
-  writer.put_segment_data(
-      kPauseMenuSegment, kPauseMenuSegment.address,
-      scratch.bytes(kPauseMenuSegment.address,
-                    kPauseMenuSegment.address + (kPauseMenuSegment.rom_end - kPauseMenuSegment.rom_start)));
+  writer.put_segment_data(kPauseMenuSegment, kPauseMenuSegment.address, scratch.segment_bytes(kPauseMenuSegment));
   writer.put(kPauseImagesRom, scratch.bytes(kPauseImages, kPauseImagesEnd));
 
   // The window system's resident data: the preset updates, and the pause's group, the

@@ -104,6 +104,12 @@ inline constexpr guest::addr_t kFileMenuInfoWindows = 0x8024A114;
 inline constexpr guest::GlobalArray<uint32_t, 3> filemenu_name_hud_scripts{0x8024A180};
 inline constexpr guest::addr_t kFileMenuNameWindows = 0x8024A190;  // 2 descriptors
 inline constexpr guest::GlobalArray<uint32_t, 256> filemenu_messages{0x8024B9D0};
+// The main page's box styles, normal and highlighted, for the panels (56-59) and their
+// title lines (60-63).
+inline constexpr guest::addr_t kFileMenuPanelStyle = 0x8024BDA8;
+inline constexpr guest::addr_t kFileMenuPanelStyleHighlighted = 0x8024BDE0;
+inline constexpr guest::addr_t kFileMenuTitleStyle = 0x8024BE18;
+inline constexpr guest::addr_t kFileMenuTitleStyleHighlighted = 0x8024BE50;
 // The control-cell captions, entries for ids 198 to 239.
 inline constexpr guest::addr_t kFileMenuCaptionTable = 0x8024B434;  // + 4 * id
 
@@ -151,6 +157,13 @@ using FileMenuWindowUpdateFn = void(int32_t, guest::addr_t, guest::addr_t, guest
 // One frame: the input gate, the current page's input, every page's update.
 void filemenu_step(guest::Rdram rdram);
 void filemenu_init(guest::Rdram rdram, int32_t mode);
+// Binds the four page functions that only the overlay's page records name (page 0's
+// init and clean-up, page 1's and page 3's init: filemenu_main_init,
+// filemenu_main_cleanup, filemenu_yesno_init, filemenu_choose_name_init) at the
+// addresses the loaded records give, for as long as the overlay stays loaded. An address
+// outside the overlay's code, or where another of its functions starts, is refused with
+// a warning on standard error. Returns how many were bound. filemenu_init runs it first.
+int32_t filemenu_bind_page_functions(guest::Rdram rdram);
 // Returns the exit decision (filemenu_get_exit_result).
 int32_t filemenu_cleanup(guest::Rdram rdram);
 // 2: a file is to be started from the question; 1: a file is chosen; 0: go back.

@@ -28,13 +28,6 @@ inline constexpr uint32_t kCursorHudFlags = 0x20000080;
 inline constexpr uint32_t kPageHudFlags = 0x80;
 inline constexpr int32_t kCursorRequestNone = 255;
 
-// The main page's frame styles, normal and highlighted, for the panels (56-59) and their
-// title lines (60-63).
-inline constexpr uint32_t kPanelStyle = 0x8024BDA8;
-inline constexpr uint32_t kPanelStyleHighlighted = 0x8024BDE0;
-inline constexpr uint32_t kTitleStyle = 0x8024BE18;
-inline constexpr uint32_t kTitleStyleHighlighted = 0x8024BE50;
-
 void call_page(guest::Rdram rdram, MenuPageDesc page, uint32_t function) {
   if (function != 0)
     guest::call_pointer<MenuPageFn>(rdram, function, page);
@@ -168,6 +161,7 @@ void filemenu_step(guest::Rdram rdram) {
 GUEST_FUNCTION(kFileMenuSection, 0x802431A0, filemenu_step)
 
 void filemenu_init(guest::Rdram rdram, int32_t mode) {
+  filemenu_bind_page_functions(rdram);
   call::load_rom_range(rdram, kMenuImagesStart, kMenuImagesEnd, kMenuImages);
   const int32_t cursor = call::hud_element_alloc(rdram, filemenu_cursor_script(rdram));
   call::hud_element_add_flags(rdram, cursor, kCursorHudFlags);
@@ -259,12 +253,12 @@ void filemenu_main_cleanup(guest::Rdram rdram, MenuPageDesc) {
 
 void filemenu_main_update(guest::Rdram rdram, MenuPageDesc page) {
   for (int32_t slot = 0; slot < 4; ++slot) {
-    window_styles(rdram, kFileMenuPanelWindow + slot) = kPanelStyle;
-    window_styles(rdram, kFileMenuPanelTitleWindow + slot) = kTitleStyle;
+    window_styles(rdram, kFileMenuPanelWindow + slot) = kFileMenuPanelStyle;
+    window_styles(rdram, kFileMenuPanelTitleWindow + slot) = kFileMenuTitleStyle;
   }
   const auto highlight = [&](int32_t slot) {
-    window_styles(rdram, kFileMenuPanelWindow + slot) = kPanelStyleHighlighted;
-    window_styles(rdram, kFileMenuPanelTitleWindow + slot) = kTitleStyleHighlighted;
+    window_styles(rdram, kFileMenuPanelWindow + slot) = kFileMenuPanelStyleHighlighted;
+    window_styles(rdram, kFileMenuPanelTitleWindow + slot) = kFileMenuTitleStyleHighlighted;
   };
   if (page.selected() < 4)
     highlight(page.selected());

@@ -91,6 +91,14 @@ void replace_function(uint32_t guest_address, recomp_func_t* function);
 // other sections keep their body. False when the section has no function there.
 // restore_section_functions puts every such entry back as it was registered.
 bool replace_section_function(size_t position, uint32_t offset, recomp_func_t* function);
+// Adds a function of a section that none of its entries holds: one its loaded data
+// names by address alone (a callback pointer in a record). It is registered where the
+// section is loaded now and at every later load of it, and erased with the section on
+// unload, so code loaded later over the same range never reaches it. A second call for
+// one offset takes the new function. False, adding nothing, when no section is at the
+// position, the offset lies past the section's end or an entry of the section starts
+// there. restore_section_functions removes every added function.
+bool add_section_function(size_t position, uint32_t offset, recomp_func_t* function);
 void restore_section_functions();
 
 // The per-copy word of the entry that the latest get_function on this thread found,

@@ -5,7 +5,7 @@
 // serial devices, the frame buffers, the graphics microcode's stand-in, the video mode,
 // the game-mode table and the display lists the first frames call), the three logos,
 // the title asset with its background in the asset archive, the file menu's overlay
-// descriptor, the room a new game starts in (its catalogue entry, its overlay's data, its
+// with its descriptor (road_file_menu.h), the room a new game starts in (its catalogue entry, its overlay's data, its
 // shape with its floor model, its floor's colliders and camera zone, its textures and
 // the game data that draws it), the player's action table, speeds and the sine table and,
 // where asked, a sound archive whose title song is a square wave. The road's checks read

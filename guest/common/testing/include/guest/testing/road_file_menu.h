@@ -1,23 +1,45 @@
 #pragma once
 
-// The file menu's stand-in on the road's cartridge. The file menu's pages (their
-// set-up, input and updates, and the name entry) are not functions the game's code can
-// reach yet, and the cartridge holds none of the menu's data. In their place the menu's
-// entries do what the menu does when a new file is named and then started, through the
-// game's own calls, so that everything after runs the game's own code: the new game's
-// set-up (the player's data and the save variables reset, the start location, save byte
-// 0 at its new game's value, the file written to its slot), the file's start (the file
-// loaded, the switch to the file select's exit) and an exit result that finds the file
-// chosen.
+// The file menu on the road's cartridge: its overlay's image at the cartridge range of
+// the file menu's segment with the segment descriptor that names it. The overlay's data
+// is the one the menu's own tests lay out (its page records, grids, window descriptors
+// and offset tables), with HUD scripts that end at once and box styles of one flat colour
+// each for the file panels (normal and highlighted, with their title lines) and the
+// name grid. The windows draw their boxes alone: no descriptor names a draw
+// function.
+//
+// Beside it, the player of the menu on the road: the presses that take the menu, page by
+// page, from the empty first slot through the name entry (the name typed cell by cell
+// on the name grid, then ended), the name's question and the result to the start of the
+// new file, read off the menu's state in guest memory.
+
+#include <cstdint>
+
+#include "guest/testing/cartridge_writer.h"
 
 namespace guest::testing::road {
 
-// Registers the stand-ins in the file menu's overlay section, so that its every load
-// takes them; run once the runtime's sections are registered (the game's init). False,
-// with the reason on standard error, when the section lacks one of the menu's entries.
-bool stand_in_for_the_file_menu();
+// The boxes' colours, 16-bit RGBA texels', so that the 16-bit frame holds them exactly.
+inline constexpr uint16_t kFilePanelTexel = 0xFAB5;           // pink
+inline constexpr uint16_t kFilePanelHighlightTexel = 0x07FF;  // cyan
+inline constexpr uint16_t kNameGridTexel = 0x8E01;            // olive
+// The name grid's box (window 49) on the screen once the name page shows: 250 x 80
+// pixels at (35, 90).
+inline constexpr uint32_t kNameGridCentreX = 160, kNameGridCentreY = 130;
 
-// How many new files the stand-in has started (it starts one, on its first frame).
-int new_files_started();
+void put_file_menu(CartridgeWriter& writer);
+
+// The name the road types for its new file, in the first character set's letters.
+inline constexpr char kRoadFileName[] = "TAB";
+inline constexpr int32_t kRoadFileSlot = 0;
+
+// What the controller holds for the menu in the frame to come: buttons, and the stick
+// (full tilt 1, right and up positive). Nothing while the file select's menu is not
+// running.
+struct PadInput {
+  uint16_t buttons = 0;
+  float x = 0, y = 0;
+};
+PadInput file_menu_pad(Rdram rdram);
 
 }  // namespace guest::testing::road
