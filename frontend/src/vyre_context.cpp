@@ -171,7 +171,6 @@ VyreContext::VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window,
     application.reset();
     return;
   }
-  application->setAnisotropy(static_cast<uint32_t>(std::clamp(config.anisotropic_filtering, 1, 16)));
   application->setFullscreenMode(false);
   basePackPath = std::move(startupPack);
 }
@@ -184,7 +183,11 @@ VyreContext::~VyreContext() {
 
 bool VyreContext::createApplication(const gc::GraphicsConfig& config) {
   application.reset();
-  application = std::make_unique<Application>(bindings_, options_);
+  // The configured anisotropy goes into set-up, so that the samplers and the raster
+  // pipelines are built once with it rather than rebuilt straight after.
+  AppSetupOptions options = options_;
+  options.anisotropy = static_cast<uint32_t>(std::clamp(config.anisotropic_filtering, 1, 16));
+  application = std::make_unique<Application>(bindings_, options);
   mapGraphicsConfig(config, application->userConfig);
   application->userConfig.developerMode = developerMode_;
   application->enhancementConfig.forceBranch = true;

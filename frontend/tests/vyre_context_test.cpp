@@ -155,6 +155,8 @@ TEST(VyreContext, WithoutArgumentsItTakesTheOSServicesValues) {
     EXPECT_TRUE(readsViRegistersOf(context, *zuvududezi::vi_register_block()));
     EXPECT_EQ(context.application->userConfig.filtering, FilteringMode::Nearest);
     EXPECT_EQ(Vyre::testing::ApplicationProbe::shaderLibrary(*context.application)->maxAnisotropy, 4u);
+    EXPECT_EQ(Vyre::testing::ApplicationProbe::shaderStore(*context.application)->uberGeneration(), 1u)
+        << "set-up builds the raster pipelines with the configured anisotropy, once";
     EXPECT_EQ(context.basePackPath, temp / "base");
     context.teardown();
   });
@@ -202,9 +204,12 @@ TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
     gc::GraphicsConfig filtered = base;
     filtered.texture_filtering = gc::TextureFiltering::Nearest;
     filtered.anisotropic_filtering = 4;
+    const uint64_t generation = testing::ApplicationProbe::shaderStore(app)->uberGeneration();
     EXPECT_TRUE(context->apply_config(base, filtered));
     EXPECT_EQ(app.userConfig.filtering, FilteringMode::Nearest);
     EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 4u);
+    EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->uberGeneration(), generation + 1)
+        << "a live anisotropy change rebuilds the raster pipelines";
     {
       std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(app)->lock);
       EXPECT_TRUE(Vyre::testing::ApplicationProbe::sharedState(app)->framebufferReset);

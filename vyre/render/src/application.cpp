@@ -1,5 +1,6 @@
 #include "vyre/render/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -231,7 +232,7 @@ void Application::createWorkersAndSwapChain() {
 
 void Application::createShaders(bool highPrecision, bool hardwareResolve) {
   shaderLibrary = std::make_unique<BuiltinShaderSet>(highPrecision, hardwareResolve);
-  shaderLibrary->maxAnisotropy = 16;
+  shaderLibrary->maxAnisotropy = std::clamp(setupOptions.anisotropy, 1u, 16u);
   shaderLibrary->setupCommon(renderInterface.get(), device.get());
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
 

@@ -219,6 +219,35 @@ TEST(ApplicationFrame, AnisotropyIsClampedAndARepeatedValueChangesNothing) {
   EXPECT_NE(testing::ApplicationProbe::shaderLibrary(app)->boxFilter.pipeline.get(), before);
 }
 
+// The anisotropy set-up is given is the one the samplers and the raster pipelines are
+// built with, once; the same value later rebuilds nothing, another value rebuilds.
+TEST(ApplicationSetup, TheGivenAnisotropyIsBuiltOnce) {
+  struct Case {
+    uint32_t given, built, changedTo;
+  };
+  for (const Case& c : {Case{4, 4, 2}, Case{0, 1, 8}, Case{99, 16, 1}}) {
+    SCOPED_TRACE(c.given);
+    HeadlessRenderer renderer(320, 240, [&](Application& app) { app.setupOptions.anisotropy = c.given; });
+    ASSERT_EQ(renderer.result, SetupResult::Success);
+    Application& app = *renderer.app;
+    const auto& library = testing::ApplicationProbe::shaderLibrary(app);
+    const auto& store = testing::ApplicationProbe::shaderStore(app);
+    EXPECT_EQ(library->maxAnisotropy, c.built);
+    EXPECT_EQ(store->uberGeneration(), 1u) << "the raster pipelines are built once at set-up";
+    const RenderSampler* sampler = library->linearSampler(0);
+
+    app.setAnisotropy(c.built);
+    EXPECT_EQ(store->uberGeneration(), 1u) << "the value set-up used rebuilds nothing";
+    EXPECT_EQ(library->linearSampler(0), sampler);
+
+    app.setAnisotropy(c.changedTo);
+    EXPECT_EQ(library->maxAnisotropy, c.changedTo);
+    EXPECT_EQ(store->uberGeneration(), 2u) << "a live change builds one new uber set";
+    EXPECT_NE(library->linearSampler(0), sampler) << "and new samplers";
+    EXPECT_EQ(testing::ApplicationProbe::workloadProcessor(app)->setup.uberPipelines, store->uberPipelines());
+  }
+}
+
 // A change of filtering rebuilds the raster pipelines: the store forgets its variants
 // and makes a new uber set, which the workload thread then draws with.
 TEST(ApplicationFrame, AFilteringChangeRebuildsTheRasterPipelines) {

@@ -81,6 +81,9 @@ struct AppSetupOptions {
   // A test aid: each uber raster pipeline is made when a draw first needs it rather than
   // all eight at set-up (and at each rebuild), so that a test pays for what it draws.
   bool uberPipelinesOnDemand = false;
+  // The samplers' maximum anisotropy (clamped to 1..16) that set-up builds the shader
+  // library and the raster pipelines with; a later change goes through setAnisotropy.
+  uint32_t anisotropy = 16;
 };
 
 // The vendor and driver rules of set-up for the first device: whether the renderer
