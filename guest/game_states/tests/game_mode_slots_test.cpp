@@ -229,8 +229,9 @@ TEST_F(GameModeSlotsTest, TheFirstFreeSlotIsTakenAndAFullSetHalts) {
 }
 
 // A mode the table has no record for in guest memory is refused: the switch names it on
-// one line, the id and slot 0 stay, and the mode in place keeps running; the ends of
-// the guest's windows and a mapped range bound what counts as a record.
+// one line, once while it is asked again, the id and slot 0 stay, and the mode in place
+// keeps running; the ends of the guest's windows and a mapped range bound what counts
+// as a record.
 TEST_F(GameModeSlotsTest, ASwitchToAModeWithoutARecordKeepsTheCurrentMode) {
   constexpr int16_t kMissing = 17;
   constexpr addr_t kMappedStart = 0x00400000;  // a mapped range onto the records' page
@@ -274,6 +275,10 @@ TEST_F(GameModeSlotsTest, ASwitchToAModeWithoutARecordKeepsTheCurrentMode) {
     EXPECT_EQ(get_game_mode(rdram), kModeA);
     EXPECT_EQ(slot(0).flags(), kGameModeSlotInstalled);
     EXPECT_EQ(slot(0).step(), kStepA);
+    // A state that asks again each frame is not named again.
+    ::testing::internal::CaptureStderr();
+    switch_game_mode(rdram, kMissing);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"step A", "draw A"}));
   }

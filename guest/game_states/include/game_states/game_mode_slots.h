@@ -49,7 +49,8 @@ inline constexpr guest::addr_t kGameModeTable = 0x80077850;
 
 // Mode `id`'s record by the table, or nothing when the table's word does not point at a
 // record in guest memory (0 for a mode the table leaves out): one "[WARN] " line then
-// names the mode and the word, and the caller keeps the mode it is in.
+// names the mode and the word (not again for the same refusal until a mode is found),
+// and the caller keeps the mode it is in.
 std::optional<GameModeRecord> game_mode_record(guest::Rdram rdram, int16_t id);
 
 void clear_game_mode_slots(guest::Rdram rdram);

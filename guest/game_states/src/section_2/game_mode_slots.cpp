@@ -37,13 +37,28 @@ guest::Field<uint16_t> flags_of(guest::Rdram rdram, int32_t index) { return game
 
 }  // namespace
 
+// The last refused switch, so that a state that asks again every frame is named once.
+// Only the main guest thread switches modes.
+struct RefusedMode {
+  bool any = false;
+  int16_t id = 0;
+  guest::addr_t record = 0;
+  bool operator==(const RefusedMode&) const = default;
+};
+RefusedMode last_refused_mode;
+
 std::optional<GameModeRecord> game_mode_record(guest::Rdram rdram, int16_t id) {
   const guest::addr_t word = kGameModeTable + 4u * static_cast<guest::addr_t>(id);
   const guest::addr_t record = guest::load<uint32_t>(rdram, word);
-  if (record != 0 && guest::mapped(record, GameModeRecord::kSize))
+  if (record != 0 && guest::mapped(record, GameModeRecord::kSize)) {
+    last_refused_mode = {};
     return GameModeRecord(rdram, record);
-  std::fprintf(stderr, "[WARN] game mode %d has no record (table word 0x%08X holds 0x%08X); the switch is refused\n", id,
-               word, record);
+  }
+  const RefusedMode refused{true, id, record};
+  if (refused != last_refused_mode)
+    std::fprintf(stderr, "[WARN] game mode %d has no record (table word 0x%08X holds 0x%08X); the switch is refused\n",
+                 id, word, record);
+  last_refused_mode = refused;
   return std::nullopt;
 }
 
