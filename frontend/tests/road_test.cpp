@@ -39,8 +39,8 @@
 #include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/npc_record.h"
-#include "game_states/state_file_select.h"
 #include "game_states/state_demo.h"
+#include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_map.h"
 #include "game_states/state_pause.h"
@@ -396,7 +396,8 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   const bool down = (game_status(rdram).step_counter() & 1) != 0;
   const addr_t step = current_step(rdram);
   for (const Press& p : kPresses) {
-    if (pressed_on_this_road(p) && p.step == step && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
+    if (pressed_on_this_road(p) && p.step == step &&
+        (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {

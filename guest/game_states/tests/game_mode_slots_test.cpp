@@ -241,11 +241,11 @@ TEST_F(GameModeSlotsTest, ASwitchToAModeWithoutARecordKeepsTheCurrentMode) {
     addr_t word;
     bool installs;
   } cases[] = {
-      {0, false},                    // the row the table leaves out
-      {0x00000004, false},           // below the direct windows, no range there
-      {0xC0000000, false},           // past the read-write part
-      {0xA07FFFF0, false},           // starts in the uncached window and runs out of it
-      {0x9FFFFFEC, true},            // the last record of the read-write part
+      {0, false},                             // the row the table leaves out
+      {0x00000004, false},                    // below the direct windows, no range there
+      {0xC0000000, false},                    // past the read-write part
+      {0xA07FFFF0, false},                    // starts in the uncached window and runs out of it
+      {0x9FFFFFEC, true},                     // the last record of the read-write part
       {kMappedStart + 0x20u * kModeB, true},  // mode B's record through the range
   };
   for (const Case& c : cases) {
