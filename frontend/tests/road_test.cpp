@@ -43,6 +43,7 @@
 #include "game_states/encounters.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/npc_record.h"
+#include "game_states/state_demo.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_map.h"
@@ -168,8 +169,9 @@ struct Road {
   std::atomic<bool> watched{false};
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
-  // the enemy's battle.
-  enum class End { Pause, Encounter } end = End::Pause;
+  // the enemy's battle; or, with no press on the title screen, back on the title after
+  // the demo its time-out plays.
+  enum class End { Pause, Encounter, Demo } end = End::Pause;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 } road;
 
@@ -340,6 +342,11 @@ std::string where(uint8_t* rdram) {
   return text_so_far + more;
 }
 
+// The demo's road presses nothing on the title screen, which then times out to the demo.
+bool pressed_on_this_road(const Press& p) {
+  return road.end != Road::End::Demo || p.step != call::state_step_title_screen.address;
+}
+
 // Every state function goes through this, so that a stop names the last one entered.
 recomp_func_t* originals[3 * std::size(kModes)];
 template <size_t I>
@@ -353,6 +360,8 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
     return;
   if (I % 3 == 1 && !road.gate_open) {
     for (const Press& p : kPresses) {
+      if (!pressed_on_this_road(p))
+        continue;
       if (p.gate && p.step == self && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step())) {
         if ((game_status(rdram).buttons_pressed(0) & p.buttons) == 0)
           return;
@@ -412,7 +421,8 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   const bool down = (game_status(rdram).step_counter() & 1) != 0;
   const addr_t step = current_step(rdram);
   for (const Press& p : kPresses) {
-    if (p.step == step && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
+    if (pressed_on_this_road(p) && p.step == step &&
+        (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {
@@ -854,6 +864,43 @@ void encounter_stop() {
   wait_for_stop(stop);
 }
 
+// The title's time-out plays the demo: its one room scene, the road's room found by its
+// name, loads through the demo's room mode and runs in the field with the demo's input,
+// its floor on the picture; the room's script then leaves it through a map change, which
+// hands back to the demo, whose next scene ends it: the grey cover, the reset, and the
+// title screen again, waiting for a press with the demo byte back at 0.
+void demo_road(const Stop& title) {
+  static std::atomic<bool> demo_seen{false};
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop room{"the demo's room",
+                  call::state_step_field.address,
+                  [](uint8_t* rdram) {
+                    const GameStatusRecord status = game_status(rdram);
+                    if (status.demo_state() != kDemoRunning)
+                      return false;
+                    demo_seen = true;
+                    return true;
+                  },
+                  {{190, 150, floor}, {130, 185, floor}}};
+  if (!wait_for_stop(room))
+    return;
+  uint8_t* rdram = road.rdram.load();
+  const GameStatusRecord status = game_status(rdram);
+  EXPECT_EQ(status.demo_scene(), 1) << "the demo did not move on past its first scene";
+  EXPECT_EQ(status.area(), guest::testing::road::kRoadArea);
+  EXPECT_EQ(status.room(), guest::testing::road::kRoadRoom);
+  const Stop back{"the title screen after the demo",
+                  call::state_step_title_screen.address,
+                  [](uint8_t* memory) {
+                    return demo_seen && game_status(memory).state_step() == 2 &&
+                           game_status(memory).demo_state() == kDemoOff;
+                  },
+                  title.probes};
+  if (!wait_for_stop(back))
+    return;
+  EXPECT_EQ(game_status(rdram).demo_scene(), 0) << "the demo's end did not reset its scene";
+}
+
 // Whether the cartridge's segment descriptor bound a menu's section to its segment.
 bool bound_to(size_t section, const guest::testing::CodeSegment& segment) {
   const SectionBinding expected{section, segment.rom_start, segment.rom_end - segment.rom_start, segment.address};
@@ -987,6 +1034,10 @@ void drive_road() {
     return;
   // The title's song, a square wave, reaches the audio output at its own period.
   heard.expect_wave("the title screen's song", before_title, testing::kSongWavePeriod);
+  if (road.end == Road::End::Demo) {
+    demo_road(title);
+    return;
+  }
   // Start on the title leads to the file select, held where it is about to load its
   // menu's overlay and open the menu. The cartridge's segment descriptor has bound the
   // overlay's section by then.
@@ -1136,7 +1187,7 @@ void run_road_in_child(Road::End end) {
   if (child.exit_code == 0)
     std::fputs(timeline(child.out).c_str(), stdout);
   // Nothing on the road is reported as faulty: no display list, no stopped thread.
-  for (const char* fault : {"Display list ", "the thread stops here"})
+  for (const char* fault : {"Display list ", "the thread stops here", "has no record"})
     EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
 }
 
@@ -1144,6 +1195,9 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_roa
 
 // The same road, the walk going on past the room's NPC into the enemy, up to its battle.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
+
+// The road up to the title screen, which, left alone, plays the demo and comes back.
+TEST(GameRoad, TheTitlesTimeOutPlaysTheDemoAndComesBackToTheTitle) { run_road_in_child(Road::End::Demo); }
 
 }  // namespace
 }  // namespace game

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot_core/game_mode.h"
@@ -13,6 +16,7 @@
 #include "entities_models/game_mode_stub.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
+#include "recomp/memory.h"
 
 namespace game {
 namespace {
@@ -222,6 +226,63 @@ TEST_F(GameModeSlotsTest, TheFirstFreeSlotIsTakenAndAFullSetHalts) {
     SCOPED_TRACE(index);
     test_data::expect_parks(ctx, [&] { set_game_mode_ui_draw(rdram, index, kUiA); });
   }
+}
+
+// A mode the table has no record for in guest memory is refused: the switch names it on
+// one line, once while it is asked again, the id and slot 0 stay, and the mode in place
+// keeps running; the ends of the guest's windows and a mapped range bound what counts
+// as a record.
+TEST_F(GameModeSlotsTest, ASwitchToAModeWithoutARecordKeepsTheCurrentMode) {
+  constexpr int16_t kMissing = 17;
+  constexpr addr_t kMappedStart = 0x00400000;  // a mapped range onto the records' page
+  recomp::set_mapped_range(0, {1, kMappedStart, kRecords - recomp::kCachedWindow, 0x1000});
+  const GameModeRecord b(rdram, guest::load<uint32_t>(rdram, kGameModeTable + 4 * kModeB));
+  struct Case {
+    addr_t word;
+    bool installs;
+  } cases[] = {
+      {0, false},                             // the row the table leaves out
+      {0x00000004, false},                    // below the direct windows, no range there
+      {0xC0000000, false},                    // past the read-write part
+      {0xA07FFFF0, false},                    // starts in the uncached window and runs out of it
+      {0x9FFFFFEC, true},                     // the last record of the read-write part
+      {kMappedStart + 0x20u * kModeB, true},  // mode B's record through the range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    if (c.installs && c.word >= recomp::kCachedWindow)
+      for (const auto& [offset, value] : {std::pair{0x04u, kInitB}, {0x08u, kStepB}, {0x10u, kDrawB}})
+        guest::store<uint32_t>(rdram, c.word + offset, value);
+    clear_game_mode_slots(rdram);
+    switch_game_mode(rdram, kModeA);
+    guest::store<uint32_t>(rdram, kGameModeTable + 4 * kMissing, c.word);
+    calls.clear();
+    ::testing::internal::CaptureStderr();
+    switch_game_mode(rdram, kMissing);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (c.installs) {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(get_game_mode(rdram), kMissing);
+      EXPECT_EQ(slot(0).step(), b.step());
+      EXPECT_EQ(calls, (std::vector<std::string>{"init B, mode 17"}));
+      continue;
+    }
+    char word[16];
+    std::snprintf(word, sizeof word, "0x%08X", c.word);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("game mode 17"), std::string::npos) << err;
+    EXPECT_NE(err.find(word), std::string::npos) << err;
+    EXPECT_EQ(get_game_mode(rdram), kModeA);
+    EXPECT_EQ(slot(0).flags(), kGameModeSlotInstalled);
+    EXPECT_EQ(slot(0).step(), kStepA);
+    // A state that asks again each frame is not named again.
+    ::testing::internal::CaptureStderr();
+    switch_game_mode(rdram, kMissing);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"step A", "draw A"}));
+  }
+  recomp::set_mapped_range(0, {});
 }
 
 }  // namespace

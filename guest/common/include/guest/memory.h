@@ -26,6 +26,12 @@ inline void store(Rdram rdram, addr_t address, T value) {
   recomp::store<T>(rdram, reg_address(address), value);
 }
 
+// True when the first and the last of `size` bytes from `address` (size at least 1) are
+// guest memory: a direct window, a valid mapped range or the read-write part the
+// translation's fall-back reaches. A read of an address that fails this ends the
+// process, so a guest pointer of data that code follows without a test is checked here.
+bool mapped(addr_t address, uint32_t size);
+
 // Reads a zero-terminated guest string, stopping after `limit` bytes.
 std::string read_string(Rdram rdram, addr_t address, size_t limit = 0x10000);
 // Writes the bytes of `text` and a terminating zero.

@@ -26,6 +26,7 @@
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
 #include "guest/section_table.h"
+#include "guest/testing/road_demo.h"
 #include "guest/testing/road_effects.h"
 #include "guest/testing/road_messages.h"
 #include "guest/testing/road_npcs.h"
@@ -247,17 +248,20 @@ void put_road_catalogue(CartridgeWriter& writer) {
   overlay.address = kRoomOverlaySegment.address;
   overlay.entries = {{0, 0, 0, 90}};
   // The field camera's set-up; the story's progress (save byte 0) past a new game's
-  // opening, whose value keeps the menus shut; the room's characters; then the end.
+  // opening, whose value keeps the menus shut; the room's characters; a demo's end of
+  // the room; then the end.
   overlay.main_script = room_camera_setup();
-  overlay.main_script.insert(overlay.main_script.end(), {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}},
-                                                         room_npc_setup(),
-                                                         {game::op::FINISH, {}},
-                                                         {game::op::CODE_END_MARK, {}}});
+  overlay.main_script.insert(overlay.main_script.end(),
+                             {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}}, room_npc_setup()});
+  const std::vector<ScriptCommand> demo = demo_room_script();
+  overlay.main_script.insert(overlay.main_script.end(), demo.begin(), demo.end());
+  overlay.main_script.insert(overlay.main_script.end(), {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}});
   const Bytes room = room_overlay(overlay);
   if (room.size() > kSpeechScript - kRoomOverlaySegment.address)
     throw std::invalid_argument("the road room's main script runs into its characters' data");
   writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room);
   put_room_npcs(writer, kRoomOverlaySegment);
+  put_road_demo(writer);
 }
 
 // The room's shape with its model tree, its floor with its camera zone and its area's

@@ -7,6 +7,8 @@
 // Every function held in a slot is called through the lookup with no arguments, and a
 // missing one is game_mode_stub, so every pass may call every word without a test.
 
+#include <optional>
+
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
@@ -44,6 +46,12 @@ inline constexpr uint16_t kGameModeSlotInstalled = kGameModeSlotInUse | kGameMod
 inline constexpr guest::GlobalRecordArray<GameModeSlot, 2> game_mode_slots{0x80151700};
 // Word i is the address of mode i's GameModeRecord; the table is not range-checked.
 inline constexpr guest::addr_t kGameModeTable = 0x80077850;
+
+// Mode `id`'s record by the table, or nothing when the table's word does not point at a
+// record in guest memory (0 for a mode the table leaves out): one "[WARN] " line then
+// names the mode and the word (not again for the same refusal until a mode is found),
+// and the caller keeps the mode it is in.
+std::optional<GameModeRecord> game_mode_record(guest::Rdram rdram, int16_t id);
 
 void clear_game_mode_slots(guest::Rdram rdram);
 // Both installs halt the calling thread for good on a slot they cannot use.

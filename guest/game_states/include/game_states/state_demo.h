@@ -23,6 +23,7 @@ struct DemoScene : guest::Record<DemoScene, 0xC> {
 inline constexpr uint16_t kDemoSceneRoom = 0;
 inline constexpr uint16_t kDemoSceneRoomAlternateSprites = 1;
 inline constexpr uint16_t kDemoSceneBattle = 2;
+inline constexpr uint16_t kDemoSceneEnd = 3;  // ends the demo as a request to end it does
 
 inline constexpr guest::GlobalRecordArray<DemoScene, 19> demo_scenes{0x80077AE0};
 inline constexpr int8_t kLastDemoScene = 18;

@@ -25,7 +25,7 @@ constexpr int16_t kDemoEndGrey = 224;
 constexpr int32_t kSavedByte0 = -170000000;  // the script variable word of saved byte 0
 
 // The step's own kinds beside the scene kinds.
-constexpr uint16_t kEndRequested = 3;
+constexpr uint16_t kEndRequested = kDemoSceneEnd;
 constexpr uint16_t kEnding = 4;
 
 void start_room_scene(guest::Rdram rdram, DemoScene scene) {

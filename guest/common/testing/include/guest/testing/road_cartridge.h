@@ -33,7 +33,11 @@ inline constexpr ModeRow kModes[] = {
     {1, "logos", call::state_init_logos.address, call::state_step_logos.address, call::state_drawUI_logos.address},
     {2, "title screen", call::state_init_title_screen.address, call::state_step_title_screen.address,
      call::state_drawUI_title_screen.address},
+    {3, "demo room", call::state_init_load_field.address, call::state_step_load_field.address,
+     call::state_drawUI_load_field.address},
     {4, "field", call::state_init_field.address, call::state_step_field.address, call::state_drawUI_field.address},
+    {5, "map change", call::state_init_change_map.address, call::state_step_change_map.address,
+     call::state_drawUI_change_map.address},
     {7, "load field from file", call::state_init_load_field_from_file.address, call::state_step_load_field.address,
      call::state_drawUI_load_field.address},
     {8, "battle", call::state_init_battle.address, call::state_step_battle.address, call::state_drawUI_battle.address},
@@ -46,6 +50,7 @@ inline constexpr ModeRow kModes[] = {
     {15, "exit file select", call::state_init_exit_file_select.address, call::state_step_exit_file_select.address,
      call::state_drawUI_exit_file_select.address},
     {16, "intro", call::state_init_intro.address, call::state_step_intro.address, call::state_drawUI_intro.address},
+    {17, "demo", call::state_init_demo.address, call::state_step_demo.address, call::npc_system_empty_stub.address},
 };
 
 using Colour = std::array<uint8_t, 3>;

@@ -1,0 +1,26 @@
+#pragma once
+
+// The attract demo on the road's cartridge: the title's time-out plays one scene, the
+// road's own room found by its name, and the table's other scenes end the demo, which
+// returns to the title screen. The room's main script hands a demo's room back to the
+// demo after `kDemoRoomFrames` frames through a map change.
+
+#include <vector>
+
+#include "guest/testing/cartridge_writer.h"
+#include "guest/testing/room_writer.h"
+
+namespace guest::testing::road {
+
+// Long enough for a road that holds the field to see the room: the game waits on the
+// renderer's frame buffers, so the pictures trail its frames by a few, not by these.
+inline constexpr int32_t kDemoRoomFrames = 120;
+
+// The demo's scene table and the map name its room scene looks up.
+void put_road_demo(CartridgeWriter& writer);
+// The commands the road room's main script runs for a demo: while the demo byte is set,
+// a block of its own waits out the scene and leaves the room through a map change; in
+// play they do nothing.
+std::vector<ScriptCommand> demo_room_script();
+
+}  // namespace guest::testing::road
