@@ -512,6 +512,19 @@ std::array<uint8_t, 3> seen_at(uint32_t x, uint32_t y) {
   return {road.bgra[at + 2], road.bgra[at + 1], road.bgra[at]};
 }
 
+// Whether the last presented picture shows every probe in its colour.
+bool shows(const std::vector<Probe>& probes) {
+  std::lock_guard lock(road.mutex);
+  return std::all_of(probes.begin(), probes.end(), [](const Probe& probe) {
+    const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(int{seen[c]} - int{probe.colour[c]}) > kColourTolerance)
+        return false;
+    }
+    return true;
+  });
+}
+
 // Waits until the stop's function is held, then until a picture presented since shows
 // the stop's probe colour (the renderer's frames in flight lie between what the game
 // draws and what is presented); false (reported) after a deadline only a hang reaches. The state stays held until the
@@ -872,23 +885,29 @@ void encounter_stop() {
 void demo_road(const Stop& title) {
   static std::atomic<bool> demo_seen{false};
   const Colour floor = colour16(kRoomFloorTexel);
+  // The field's step fades the room in, so the room is held once a picture of the demo's
+  // field shows its floor; the demo's scene and room are taken then.
+  static std::atomic<int32_t> scene{-1}, area{-1}, room_index{-1};
+  const std::vector<Probe> floor_probes = {{190, 150, floor}, {130, 185, floor}};
   const Stop room{"the demo's room",
                   call::state_step_field.address,
-                  [](uint8_t* rdram) {
+                  [floor_probes](uint8_t* rdram) {
                     const GameStatusRecord status = game_status(rdram);
-                    if (status.demo_state() != kDemoRunning)
+                    if (status.demo_state() != kDemoRunning || !shows(floor_probes))
                       return false;
                     demo_seen = true;
+                    scene = status.demo_scene();
+                    area = status.area();
+                    room_index = status.room();
                     return true;
                   },
-                  {{190, 150, floor}, {130, 185, floor}}};
+                  floor_probes};
   if (!wait_for_stop(room))
     return;
   uint8_t* rdram = road.rdram.load();
-  const GameStatusRecord status = game_status(rdram);
-  EXPECT_EQ(status.demo_scene(), 1) << "the demo did not move on past its first scene";
-  EXPECT_EQ(status.area(), guest::testing::road::kRoadArea);
-  EXPECT_EQ(status.room(), guest::testing::road::kRoadRoom);
+  EXPECT_EQ(scene, 1) << "the demo did not move on past its first scene";
+  EXPECT_EQ(area, guest::testing::road::kRoadArea);
+  EXPECT_EQ(room_index, guest::testing::road::kRoadRoom);
   const Stop back{"the title screen after the demo",
                   call::state_step_title_screen.address,
                   [](uint8_t* memory) {
