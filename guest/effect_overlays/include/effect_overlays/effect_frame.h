@@ -1,6 +1,6 @@
 #pragma once
 
-// What the effects' draw functions share: the draw task that queues them, the opening
+// What the effects share: the spawn of an instance from its descriptor, the draw task that queues them, the opening
 // that binds segment 9 to the effect's graphics, the rotation that turns an object to the current camera, and the
 // conversion of a float matrix into the frame's next matrix slot.
 
@@ -17,6 +17,21 @@ namespace game {
 inline constexpr uint32_t kEffectGraphicsSegment = 9;
 // The render mode of the draw tasks of the camera-facing effects.
 inline constexpr int32_t kFacingEffectRenderMode = 45;
+
+// A new instance of effect `id` from a descriptor of its own functions (a UI draw only
+// where one is given), spawned through the effect library.
+inline EffectObject spawn_effect(guest::Rdram rdram, int32_t id, guest::addr_t init, guest::addr_t update,
+                                 guest::addr_t render_world, guest::addr_t render_ui = 0) {
+  guest::Frame frame(rdram);
+  const EffectDescriptor descriptor = frame.alloc<EffectDescriptor>();
+  guest::store<uint32_t>(rdram, descriptor.address(), 0);
+  descriptor.effect_id() = id;
+  descriptor.init() = init;
+  descriptor.update() = update;
+  descriptor.render_world() = render_world;
+  descriptor.render_ui() = render_ui;
+  return fxlib::spawn_instance(rdram, descriptor);
+}
 
 // Queues `draw_function` on the effect as a camera-facing draw task at distance 0.
 inline DrawQueueEntry queue_facing_effect_draw(guest::Rdram rdram, EffectObject effect, guest::addr_t draw_function) {

@@ -37,17 +37,8 @@ Effect07Data puff_of(guest::Rdram rdram, EffectObject effect) { return Effect07D
 }  // namespace
 
 void effect_07_main(guest::Rdram rdram, int32_t type, float x, float y, float z, float drift_x, float drift_z) {
-  const EffectObject effect = [&] {
-    guest::Frame frame(rdram);
-    const EffectDescriptor descriptor = frame.alloc<EffectDescriptor>();
-    guest::store<uint32_t>(rdram, descriptor.address(), 0);
-    descriptor.effect_id() = kDustPuffEffectId;
-    descriptor.init() = call::effect_07_init.address;
-    descriptor.update() = call::effect_07_update.address;
-    descriptor.render_world() = call::effect_07_render.address;
-    descriptor.render_ui() = 0;
-    return fxlib::spawn_instance(rdram, descriptor);
-  }();
+  const EffectObject effect = spawn_effect(rdram, kDustPuffEffectId, call::effect_07_init.address,
+                                           call::effect_07_update.address, call::effect_07_render.address);
   effect.part_count() = 1;
   const guest::addr_t data = fxlib::heap_alloc(rdram, Effect07Data::kSize);
   effect.data() = data;

@@ -70,17 +70,8 @@ float grow_scale(guest::Rdram rdram, int32_t frame) {
 void sparkles_main(guest::Rdram rdram, int32_t mode, float x, float y, float z, float size) {
   const ModeShape shape = shape_of(mode);
   const float vertical_spread = shape.own_vertical_spread ? size : kFixedVerticalSpread;
-  const EffectObject effect = [&] {
-    guest::Frame frame(rdram);
-    const EffectDescriptor descriptor = frame.alloc<EffectDescriptor>();
-    guest::store<uint32_t>(rdram, descriptor.address(), 0);
-    descriptor.effect_id() = kSparklesEffectId;
-    descriptor.init() = call::sparkles_init.address;
-    descriptor.update() = call::sparkles_update.address;
-    descriptor.render_world() = call::sparkles_render.address;
-    descriptor.render_ui() = 0;
-    return fxlib::spawn_instance(rdram, descriptor);
-  }();
+  const EffectObject effect = spawn_effect(rdram, kSparklesEffectId, call::sparkles_init.address,
+                                           call::sparkles_update.address, call::sparkles_render.address);
   effect.part_count() = shape.parts;
   const guest::addr_t data = fxlib::heap_alloc(rdram, static_cast<uint32_t>(shape.parts) * SparklesData::kSize);
   effect.data() = data;

@@ -63,17 +63,8 @@ void damage_stars_main(guest::Rdram rdram, int32_t type, float x, float y, float
   const Vector big_n{kStarSpeed * n.x, kStarSpeed * n.y, kStarSpeed * n.z};
   const Vector big_u{kStarSpeed * u.x, kStarSpeed * u.y, kStarSpeed * u.z};
 
-  const EffectObject effect = [&] {
-    guest::Frame frame(rdram);
-    const EffectDescriptor descriptor = frame.alloc<EffectDescriptor>();
-    guest::store<uint32_t>(rdram, descriptor.address(), 0);
-    descriptor.effect_id() = kDamageStarsEffectId;
-    descriptor.init() = call::damage_stars_init.address;
-    descriptor.update() = call::damage_stars_update.address;
-    descriptor.render_world() = call::damage_stars_render.address;
-    descriptor.render_ui() = 0;
-    return fxlib::spawn_instance(rdram, descriptor);
-  }();
+  const EffectObject effect = spawn_effect(rdram, kDamageStarsEffectId, call::damage_stars_init.address,
+                                           call::damage_stars_update.address, call::damage_stars_render.address);
   effect.part_count() = count;
   const guest::addr_t data = fxlib::heap_alloc(rdram, static_cast<uint32_t>(count) * DamageStarsData::kSize);
   effect.data() = data;

@@ -33,17 +33,8 @@ Effect1BData sign_of(guest::Rdram rdram, EffectObject effect) { return Effect1BD
 }  // namespace
 
 void effect_1b_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, float, guest::addr_t instance_word) {
-  const EffectObject effect = [&] {
-    guest::Frame frame(rdram);
-    const EffectDescriptor descriptor = frame.alloc<EffectDescriptor>();
-    guest::store<uint32_t>(rdram, descriptor.address(), 0);
-    descriptor.effect_id() = kHeldSignEffectId;
-    descriptor.init() = call::effect_1b_init.address;
-    descriptor.update() = call::effect_1b_update.address;
-    descriptor.render_world() = call::effect_1b_render.address;
-    descriptor.render_ui() = 0;
-    return fxlib::spawn_instance(rdram, descriptor);
-  }();
+  const EffectObject effect = spawn_effect(rdram, kHeldSignEffectId, call::effect_1b_init.address,
+                                           call::effect_1b_update.address, call::effect_1b_render.address);
   effect.part_count() = 1;
   const guest::addr_t data = fxlib::heap_alloc(rdram, Effect1BData::kSize);
   effect.data() = data;

@@ -73,17 +73,8 @@ void stars_shimmer_main(guest::Rdram rdram, int32_t mode, float x, float y, floa
                         int32_t stars, int32_t life) {
   if (stars < 0)  // no stars rather than a block of negative size
     stars = 0;
-  const EffectObject effect = [&] {
-    guest::Frame frame(rdram);
-    const EffectDescriptor descriptor = frame.alloc<EffectDescriptor>();
-    guest::store<uint32_t>(rdram, descriptor.address(), 0);
-    descriptor.effect_id() = kStarsShimmerEffectId;
-    descriptor.init() = call::stars_shimmer_init.address;
-    descriptor.update() = call::stars_shimmer_update.address;
-    descriptor.render_world() = call::stars_shimmer_render.address;
-    descriptor.render_ui() = 0;
-    return fxlib::spawn_instance(rdram, descriptor);
-  }();
+  const EffectObject effect = spawn_effect(rdram, kStarsShimmerEffectId, call::stars_shimmer_init.address,
+                                           call::stars_shimmer_update.address, call::stars_shimmer_render.address);
   effect.part_count() = stars + 1;
   const guest::addr_t data = fxlib::heap_alloc(rdram, static_cast<uint32_t>(stars + 1) * StarsShimmerData::kSize);
   effect.data() = data;

@@ -63,17 +63,9 @@ void append_glyphs(guest::Rdram rdram, Effect40Data popup) {
 }  // namespace
 
 EffectObject effect_40_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, int32_t value) {
-  const EffectObject effect = [&] {
-    guest::Frame frame(rdram);
-    const EffectDescriptor descriptor = frame.alloc<EffectDescriptor>();
-    guest::store<uint32_t>(rdram, descriptor.address(), 0);
-    descriptor.effect_id() = kNumberPopupEffectId;
-    descriptor.init() = call::effect_40_init.address;
-    descriptor.update() = call::effect_40_update.address;
-    descriptor.render_world() = call::effect_40_render.address;
-    descriptor.render_ui() = call::effect_40_render_ui.address;
-    return fxlib::spawn_instance(rdram, descriptor);
-  }();
+  const EffectObject effect =
+      spawn_effect(rdram, kNumberPopupEffectId, call::effect_40_init.address, call::effect_40_update.address,
+                   call::effect_40_render.address, call::effect_40_render_ui.address);
   effect.part_count() = kParts;
   const guest::addr_t data = fxlib::heap_alloc(rdram, kParts * Effect40Data::kSize);
   effect.data() = data;
