@@ -42,6 +42,15 @@ void append_word(Bytes& out, uint32_t word) {
   set_word(out, out.size() - 4, word);
 }
 
+Bytes list_bytes(std::span<const gbi::Command> commands) {
+  Bytes out;
+  for (const gbi::Command& c : commands) {
+    append_word(out, c.w0);
+    append_word(out, c.w1);
+  }
+  return out;
+}
+
 Bytes repeated_texel(std::span<const uint8_t> texel, size_t count) {
   Bytes out;
   out.reserve(texel.size() * count);

@@ -37,15 +37,6 @@ constexpr QuadRow kQuads[] = {
 constexpr size_t kResidentDataSection = 2;
 constexpr addr_t kResidentBlockEnd = kResidentDataAddress + (kResidentDataEnd - kResidentDataRom);
 
-Bytes list_bytes(std::span<const gbi::Command> commands) {
-  Bytes out;
-  for (const gbi::Command& c : commands) {
-    append_word(out, c.w0);
-    append_word(out, c.w1);
-  }
-  return out;
-}
-
 Bytes colour_bytes(std::span<const uint16_t> colours) {
   Bytes out;
   for (const uint16_t c : colours)

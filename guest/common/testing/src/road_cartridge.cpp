@@ -99,15 +99,6 @@ const StaticList kStaticLists[] = {
     {1, game::kSparkleSetupList, kEmptyList},
 };
 
-Bytes list_bytes(std::span<const gbi::Command> commands) {
-  Bytes out;
-  for (const gbi::Command& c : commands) {
-    append_word(out, c.w0);
-    append_word(out, c.w1);
-  }
-  return out;
-}
-
 // Writes the static lists, none of which may reach into another.
 void put_static_lists(CartridgeWriter& writer) {
   for (const StaticList& a : kStaticLists) {

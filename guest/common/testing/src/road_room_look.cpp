@@ -88,15 +88,6 @@ const struct {
     {game::kAxesLookAt.side, 1.0},
 };
 
-Bytes list_bytes(std::span<const gbi::Command> commands) {
-  Bytes out;
-  for (const gbi::Command& c : commands) {
-    append_word(out, c.w0);
-    append_word(out, c.w1);
-  }
-  return out;
-}
-
 uint32_t float_word(float f) { return std::bit_cast<uint32_t>(f); }
 
 }  // namespace

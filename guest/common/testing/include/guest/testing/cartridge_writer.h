@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gbi/commands.h"
 #include "guest/memory.h"
 
 namespace guest::testing {
@@ -144,8 +145,10 @@ class CartridgeWriter {
   Bytes image_;
 };
 
-// A big-endian word, and a picture of one repeated texel.
+// A big-endian word, a picture of one repeated texel, and a display list's commands as
+// guest memory holds them.
 void append_word(Bytes& out, uint32_t word);
 Bytes repeated_texel(std::span<const uint8_t> texel, size_t count);
+Bytes list_bytes(std::span<const gbi::Command> commands);
 
 }  // namespace guest::testing
