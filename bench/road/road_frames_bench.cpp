@@ -293,6 +293,10 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
     presents += static_cast<double>(counters.present_ns - present_ns) / frames;
     interval += static_cast<double>(counters.last_step_at - first) / frames;
   }
+  // The stop's frames are measured: the road goes on to the next stop (the title lets
+  // its time-out run again and takes the Start press that leads on).
+  current_stop = nullptr;
+  holding = nullptr;
   const double runs = static_cast<double>(state.iterations()) * kFrameNanoseconds;
   state.counters["guest_step_share"] = step / runs;
   state.counters["guest_frame_share"] = callback / runs;
