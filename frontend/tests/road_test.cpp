@@ -512,17 +512,23 @@ std::array<uint8_t, 3> seen_at(uint32_t x, uint32_t y) {
   return {road.bgra[at + 2], road.bgra[at + 1], road.bgra[at]};
 }
 
-// Whether the last presented picture shows every probe in its colour.
-bool shows(const std::vector<Probe>& probes) {
-  std::lock_guard lock(road.mutex);
-  return std::all_of(probes.begin(), probes.end(), [](const Probe& probe) {
+// The first probe the last presented picture does not show in its colour, or none; the
+// caller holds the road's mutex.
+const Probe* off_colour(const std::vector<Probe>& probes) {
+  for (const Probe& probe : probes) {
     const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
     for (int c = 0; c < 3; ++c) {
       if (std::abs(int{seen[c]} - int{probe.colour[c]}) > kColourTolerance)
-        return false;
+        return &probe;
     }
-    return true;
-  });
+  }
+  return nullptr;
+}
+
+// Whether the last presented picture shows every probe in its colour.
+bool shows(const std::vector<Probe>& probes) {
+  std::lock_guard lock(road.mutex);
+  return off_colour(probes) == nullptr;
 }
 
 // Waits until the stop's function is held, then until a picture presented since shows
@@ -555,20 +561,10 @@ bool wait_for_stop(const Stop& stop) {
   const auto held = std::chrono::steady_clock::now();
   // The picture of the held state: every probe in its colour, on a picture presented
   // after the hold began.
-  const auto off_colour = [&]() -> const Probe* {
-    for (const Probe& probe : stop.probes) {
-      const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(int{seen[c]} - int{probe.colour[c]}) > kColourTolerance)
-          return &probe;
-      }
-    }
-    return nullptr;
-  };
   if (!road.presented.wait_until(lock, deadline,
-                                 [&] { return road.frames > road.held_at && off_colour() == nullptr; })) {
+                                 [&] { return road.frames > road.held_at && off_colour(stop.probes) == nullptr; })) {
     road.failed = true;
-    const Probe* off = off_colour();
+    const Probe* off = off_colour(stop.probes);
     if (off == nullptr) {
       ADD_FAILURE() << "No picture was presented at " << stop.name << " after it was reached; "
                     << where(road.rdram.load());
