@@ -170,7 +170,8 @@ endfunction()
 # (clang), with the project's seeded mutation loop otherwise; either way the test
 # Fuzz.<NAME without its _fuzz suffix> (label "fuzz", run in the release and the sanitizer passes) feeds it the
 # corpus and then mutated inputs up to RUNS inputs (default 2000), failing on a crash,
-# a sanitizer report, an input that runs longer than TIMEOUT seconds (default 10) or a
+# a sanitizer report, an input that runs longer than TIMEOUT seconds (default 10; processor time in the
+# project's loop, the time that passes in libFuzzer) or a
 # process larger than RSS_LIMIT_MB (default 2048). A failing input is saved beside the
 # program (crash-*, timeout-*, oom-*); running the program with that file replays it.
 # LIBFUZZER_FLAGS go to libFuzzer only (-use_cmp=0: no operands of the program's

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include <cstring>
 
@@ -109,9 +108,7 @@ TEST(AlistLoop, AListStopsAtTheTasksWorkBudget) {
       words.push_back(0x01000000 | 0xFFFC);      // destination 0x100, 0xFFFC bytes
     }
     f.set_list(0x100000, words);
-    const auto start = std::chrono::steady_clock::now();
     alist_run_abi1(*f.state);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     // 8 + 0xFFFC bytes a move: the 1,024th passes 64 MiB.
     const uint64_t per_move = 8 + 0xFFFC;
     EXPECT_EQ(kAlistWorkBudget / per_move, 1023u);

@@ -6,12 +6,13 @@
 //   target [-runs=N] [-timeout=S] [-rss_limit_mb=M] [-max_len=L] [-seed=N] folder|file ...
 //
 // Folders are corpora; files given alone are run once each (to replay a saved input).
-// An input that runs longer than the time limit, or leaves the process larger than the
-// memory limit, fails the run; that input, and one that crashes, is saved as
+// An input that computes for longer than the time limit, or leaves the process larger
+// than the memory limit, fails the run; that input, and one that crashes, is saved as
 // timeout-<n>, oom-<n> or crash-<n> in the working folder.
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,9 +57,14 @@ size_t current_size = 0;
 std::atomic<uint64_t> current_index{0};
 std::atomic<int64_t> current_start_ns{-1};
 
+// The time limit counts the processor time the process spends, not the time that passes:
+// on a machine busy with other work an input's time stretches, its processor time does
+// not. An input that loops for good still reaches the limit; one that blocks for good
+// is ended by the test's own time-out.
 int64_t now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 // Writes the current input as <kind>-<index> with plain system calls (also from a

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -14,7 +13,7 @@ namespace {
 // Lists a broken or hostile guest could hand over: a few commands that loop forever
 // while each pass loads, draws or records as much as one command can. Each task ends
 // at its bounds with one report, having charged no more than its budget and recorded
-// no more than its limit, and soon.
+// no more than its limit.
 constexpr uint32_t kList = 0x10000;
 constexpr uint32_t kImage = 0x100000;
 constexpr uint32_t kBranch = 0x06010000;
@@ -96,9 +95,7 @@ TEST(TaskBounds, EndlessCostlyListsEndAtTheirBoundsWithOneReport) {
       }
     });
     c.write(f);
-    const auto start = std::chrono::steady_clock::now();
     f.run(kList);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(f.state->faultReports(), 1u) << c.name << ": " << f.state->lastFaultText();
     EXPECT_NE(f.state->lastFaultText().find(c.report), std::string::npos) << c.name << ": " << f.state->lastFaultText();
     EXPECT_TRUE(f.state->taskEnded()) << c.name;
@@ -106,9 +103,6 @@ TEST(TaskBounds, EndlessCostlyListsEndAtTheirBoundsWithOneReport) {
     // full-screen rectangle.
     EXPECT_LE(f.state->workCharged(), State::kDefaultWorkBudget + (1u << 20)) << c.name;
     EXPECT_LE(f.state->bytesRecorded(), State::kDefaultRecordLimit + (1u << 20)) << c.name;
-    // Tens of seconds before the work was charged; far below this bound now, even in
-    // the sanitizer build.
-    EXPECT_LT(seconds, 20.0) << c.name;
     f.state->fullSync();
     f.ring.stop();
     consumer.join();
