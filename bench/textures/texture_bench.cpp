@@ -181,8 +181,7 @@ void BM_TmemHash(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
 }
-BENCHMARK(BM_TmemHash)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}, {0, 1}});
+BENCHMARK(BM_TmemHash)->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}, {0, 1}});
 
 struct UploadScene {
   std::unique_ptr<RenderInterface> renderInterface;

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 
+#include "palette_index_memo.h"
 #include "tmem_hash_forms.h"
 
 namespace Vyre {
@@ -126,6 +127,8 @@ bool avx2Forms() {
 // a buffer at a time. The result is that of the pieces in order. Texel bytes are
 // scanned for palette indices in the buffer, in one pass over everything gathered; the
 // AVX2 form finds the 4-bit indices of a piece's first 64 bytes as it copies them.
+// Texel bytes that all fit in the buffer take their indices from the palette-index memo
+// where it holds them.
 class TmemHasher {
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
@@ -133,15 +136,7 @@ class TmemHasher {
         recordIndices_(recordIndices),
         fourBit_(fourBit),
         avx2_(avx2Forms()),
-        scansNibblesInCopy_(recordIndices && fourBit && avx2_) {
-    if (recordIndices_ && !fourBit_ && !avx2_) {
-      // Sixteen plain stores; a library fill of this size starts slowly.
-#pragma GCC unroll 16
-      for (uint32_t i = 0; i < sizeof seen_; i += 16) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(seen_ + i), _mm_setzero_si128());
-      }
-    }
-  }
+        scansNibblesInCopy_(recordIndices && fourBit && avx2_) {}
 
   // Feeds `length` texel bytes from `address`. An address past the image wraps to its
   // start, so the same TMEM always gives the same hash and nothing outside is read.
@@ -189,9 +184,14 @@ class TmemHasher {
     }
   }
 
-  // The texel bytes are complete: what remains to be scanned for indices is scanned.
+  // The texel bytes are complete: the indices they name are found.
   void endTexels() {
-    scanPending();
+    if (recordIndices_ && !streaming_ && fill_ >= PaletteIndexMemo::kShortest && fill_ <= PaletteIndexMemo::kLongest) {
+      indicesThroughMemo();
+    } else {
+      scanPending();
+      collectIndices();
+    }
     texelPhase_ = false;
   }
 
@@ -207,7 +207,7 @@ class TmemHasher {
   // Feeds the 8-byte palette entries from `base` whose indices are set in the first
   // `words` words of `used`, in the order of their indices; a word of 64 entries all
   // used is one copy.
-  void paletteEntries(uint32_t base, const std::array<uint64_t, 4>& used, uint32_t words) {
+  void paletteEntries(uint32_t base, const PaletteIndexSet& used, uint32_t words) {
     if (words * 512 > sizeof buffer_ - fill_) [[unlikely]] {
       for (uint32_t w = 0; w < words; ++w) {
         for (uint64_t rest = used[w]; rest != 0;) {
@@ -264,25 +264,71 @@ class TmemHasher {
     return XXH3_64bits_digest(&stream_);
   }
 
-  // The 256-bit set of palette indices met, as four words.
-  std::array<uint64_t, 4> usedIndices() const {
-    if (fourBit_) {
-      return {nibblesSeen_, 0, 0, 0};
-    }
-    if (avx2_) {
-      return usedWords_;
-    }
-    std::array<uint64_t, 4> words = {};
-    const __m128i zero = _mm_setzero_si128();
-    for (uint32_t i = 0; i < 16; ++i) {
-      const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seen_ + i * 16));
-      const uint64_t met = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, zero))) & 0xFFFFu;
-      words[i >> 2] |= met << ((i & 3) * 16);
-    }
-    return words;
-  }
+  // The palette indices the texel bytes name, once they are complete.
+  const PaletteIndexSet& usedIndices() const { return used_; }
 
  private:
+  // The texel bytes, all in the buffer from its start, are looked up in the memo; a
+  // 4-bit tile whose first bytes name all 16 indices needs no look-up.
+  void indicesThroughMemo() {
+    const uint32_t length = static_cast<uint32_t>(fill_);
+    if (fourBit_) {
+      if (nibblesSeen_ != 0xFFFF) {
+        nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_, PaletteIndexMemo::kShortest, nibblesSeen_)
+                             : markNibbles(buffer_, PaletteIndexMemo::kShortest, nibblesSeen_);
+      }
+      if (nibblesSeen_ == 0xFFFF) {
+        collectIndices();
+        return;
+      }
+    }
+    PaletteIndexMemo& memo = PaletteIndexMemo::ofThisThread();
+    const PaletteIndexMemo::Lookup lookup = memo.find(buffer_, length, fourBit_, avx2_);
+    if (lookup.found) {
+      used_ = memo.set(lookup);
+      return;
+    }
+    scanPending();
+    collectIndices();
+    memo.remember(lookup, buffer_, used_, avx2_);
+  }
+
+  // Scans `length` bytes for the indices they name, adding them to those met before.
+  void scan(const uint8_t* bytes, uint32_t length) {
+    if (fourBit_) {
+      // Bytes met again change no set, so a full set needs no scan.
+      if (nibblesSeen_ != 0xFFFF) {
+        nibblesSeen_ = avx2_ ? markNibblesAvx2(bytes, length, nibblesSeen_) : markNibbles(bytes, length, nibblesSeen_);
+      }
+    } else if (avx2_) {
+      markBytesAvx2(bytes, length, used_.data());
+    } else {
+      if (!flagsCleared_) {
+        // Sixteen plain stores; a library fill of this size starts slowly.
+#pragma GCC unroll 16
+        for (uint32_t i = 0; i < sizeof seen_; i += 16) {
+          _mm_store_si128(reinterpret_cast<__m128i*>(seen_ + i), _mm_setzero_si128());
+        }
+        flagsCleared_ = true;
+      }
+      markBytes(bytes, length, seen_);
+    }
+  }
+
+  // The indices that the scans met, as the set.
+  void collectIndices() {
+    if (fourBit_) {
+      used_ = {nibblesSeen_, 0, 0, 0};
+    } else if (flagsCleared_) {
+      const __m128i zero = _mm_setzero_si128();
+      for (uint32_t i = 0; i < 16; ++i) {
+        const __m128i flags = _mm_load_si128(reinterpret_cast<const __m128i*>(seen_ + i * 16));
+        const uint64_t met = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, zero))) & 0xFFFFu;
+        used_[i >> 2] |= met << ((i & 3) * 16);
+      }
+    }
+  }
+
   [[gnu::noinline]] void wrapping(uint32_t address, uint32_t length) {
     while (length > 0) {
       const uint32_t piece = std::min(length, kTmemBytes - address);
@@ -321,18 +367,7 @@ class TmemHasher {
 
   void scanPending() {
     if (recordIndices_ && texelPhase_) {
-      const uint32_t length = static_cast<uint32_t>(fill_ - scanFrom_);
-      if (fourBit_) {
-        // Bytes met again change no set, so a full set needs no scan.
-        if (nibblesSeen_ != 0xFFFF) {
-          nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_ + scanFrom_, length, nibblesSeen_)
-                               : markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
-        }
-      } else if (avx2_) {
-        markBytesAvx2(buffer_ + scanFrom_, length, usedWords_.data());
-      } else {
-        markBytes(buffer_ + scanFrom_, length, seen_);
-      }
+      scan(buffer_ + scanFrom_, static_cast<uint32_t>(fill_ - scanFrom_));
     }
     scanFrom_ = fill_;
   }
@@ -352,11 +387,12 @@ class TmemHasher {
   bool scansNibblesInCopy_;  // pieces of 64 texel bytes or more have their first 64 scanned as they are copied
   bool texelPhase_ = true;
   bool streaming_ = false;
+  bool flagsCleared_ = false;  // the SSE2 scan of 8-bit indices has begun
   uint64_t nibblesSeen_ = 0;
   size_t fill_ = 0;
   size_t scanFrom_ = 0;
-  std::array<uint64_t, 4> usedWords_ = {};  // the AVX2 scan's set
-  alignas(16) uint8_t seen_[256];           // the SSE2 scan's flags
+  PaletteIndexSet used_ = {};      // the AVX2 scan's set of 8-bit indices, then every scan's
+  alignas(16) uint8_t seen_[256];  // the SSE2 scan's flags of 8-bit indices
   alignas(64) uint8_t buffer_[2 * kTmemBytes];
 };
 
@@ -421,7 +457,7 @@ void hashPalette(TmemHasher& hasher, const TileDescriptor& tile, bool fourBit, u
     hasher.feed(base, fourBit ? 128 : 2048);
     return;
   }
-  const std::array<uint64_t, 4> usedIndices = hasher.usedIndices();
+  const PaletteIndexSet& usedIndices = hasher.usedIndices();
   if (fourBit && usedIndices[0] == 0xFFFF) {
     hasher.feed(base, 128);
   } else {
