@@ -65,11 +65,33 @@ PaletteIndexMemo::Lookup PaletteIndexMemo::find(const uint8_t* bytes, uint32_t l
   return lookup;
 }
 
+const PaletteIndexList& PaletteIndexMemo::list(const Lookup& lookup) {
+  PaletteIndexList& list = lists_[lookup.entry];
+  if (!listed_[lookup.entry]) {
+    const PaletteIndexSet& set = sets_[lookup.entry];
+    uint32_t count = 0;
+    for (uint32_t w = 0; w < 4; ++w) {
+      list.start[w] = static_cast<uint16_t>(count);
+      for (uint64_t rest = set[w]; rest != 0; rest &= rest - 1) {
+        list.index[count++] = static_cast<uint8_t>(w * 64 + static_cast<uint32_t>(std::countr_zero(rest)));
+      }
+    }
+    list.start[4] = static_cast<uint16_t>(count);
+    const uint8_t last = count == 0 ? 0 : list.index[count - 1];
+    for (uint32_t k = 0; k < 3; ++k) {
+      list.index[count + k] = last;
+    }
+    listed_[lookup.entry] = true;
+  }
+  return list;
+}
+
 void PaletteIndexMemo::remember(const Lookup& lookup, const uint8_t* bytes, const PaletteIndexSet& set, bool avx2) {
   const uint32_t entry = lookup.entry;
   tags_[entry] = lookup.tag;
   keys_[entry] = lookup.key;
   sets_[entry] = set;
+  listed_[entry] = false;
   if (avx2) {
     copyBytesAvx2(bytes_[entry], bytes, lookup.key.length);
   } else {

@@ -15,6 +15,13 @@ namespace Vyre {
 // tile's 16 in the first word).
 using PaletteIndexSet = std::array<uint64_t, 4>;
 
+// The indices of a set in order, those of word w from start[w] to start[w + 1], and
+// three more past the last (copies of it), so that they can be read four at a time.
+struct PaletteIndexList {
+  uint16_t start[5];
+  uint8_t index[256 + 3];
+};
+
 class PaletteIndexMemo {
  public:
   // Bytes remembered: runs of kShortest to kLongest bytes, kEntries of them.
@@ -48,6 +55,8 @@ class PaletteIndexMemo {
   Lookup find(const uint8_t* bytes, uint32_t length, bool fourBit, bool avx2);
   // The set of a run that find found.
   const PaletteIndexSet& set(const Lookup& lookup) const { return sets_[lookup.entry]; }
+  // The list of that set, made when it is first asked for.
+  const PaletteIndexList& list(const Lookup& lookup);
   // Remembers the set of the bytes that find did not find, in the entry it chose.
   void remember(const Lookup& lookup, const uint8_t* bytes, const PaletteIndexSet& set, bool avx2);
 
@@ -58,6 +67,8 @@ class PaletteIndexMemo {
   alignas(16) uint32_t tags_[kEntries] = {};
   Key keys_[kEntries] = {};
   PaletteIndexSet sets_[kEntries] = {};
+  bool listed_[kEntries] = {};
+  PaletteIndexList lists_[kEntries] = {};
   alignas(64) uint8_t bytes_[kEntries][kLongest];
 };
 

@@ -205,10 +205,11 @@ class TmemHasher {
   }
 
   // Feeds the 8-byte palette entries from `base` whose indices are set in the first
-  // `words` words of `used`, in the order of their indices; a word of 64 entries all
-  // used is one copy.
-  void paletteEntries(uint32_t base, const PaletteIndexSet& used, uint32_t words) {
-    if (words * 512 > sizeof buffer_ - fill_) [[unlikely]] {
+  // `words` words of the set met, in the order of their indices; a word of 64 entries
+  // all used is one copy.
+  void paletteEntries(uint32_t base, uint32_t words) {
+    const PaletteIndexSet& used = used_;
+    if (words * 512 + 32 > sizeof buffer_ - fill_) [[unlikely]] {
       for (uint32_t w = 0; w < words; ++w) {
         for (uint64_t rest = used[w]; rest != 0;) {
           const uint32_t first = static_cast<uint32_t>(std::countr_zero(rest));
@@ -226,6 +227,11 @@ class TmemHasher {
       if (word == ~uint64_t{0}) {
         copyBytes(to, entries, 512, avx2_);
         to += 512;
+        continue;
+      }
+      if (usedList_ != nullptr) {
+        const uint32_t first = usedList_->start[w];
+        to = copyListedEntries(to, tmem_ + base, usedList_->index + first, usedList_->start[w + 1] - first);
         continue;
       }
       if (avx2_) {
@@ -286,6 +292,7 @@ class TmemHasher {
     const PaletteIndexMemo::Lookup lookup = memo.find(buffer_, length, fourBit_, avx2_);
     if (lookup.found) {
       used_ = memo.set(lookup);
+      usedList_ = &memo.list(lookup);
       return;
     }
     scanPending();
@@ -387,7 +394,8 @@ class TmemHasher {
   bool scansNibblesInCopy_;  // pieces of 64 texel bytes or more have their first 64 scanned as they are copied
   bool texelPhase_ = true;
   bool streaming_ = false;
-  bool flagsCleared_ = false;  // the SSE2 scan of 8-bit indices has begun
+  bool flagsCleared_ = false;                   // the SSE2 scan of 8-bit indices has begun
+  const PaletteIndexList* usedList_ = nullptr;  // the list of the set, where the memo held the set
   uint64_t nibblesSeen_ = 0;
   size_t fill_ = 0;
   size_t scanFrom_ = 0;
@@ -457,11 +465,10 @@ void hashPalette(TmemHasher& hasher, const TileDescriptor& tile, bool fourBit, u
     hasher.feed(base, fourBit ? 128 : 2048);
     return;
   }
-  const PaletteIndexSet& usedIndices = hasher.usedIndices();
-  if (fourBit && usedIndices[0] == 0xFFFF) {
+  if (fourBit && hasher.usedIndices()[0] == 0xFFFF) {
     hasher.feed(base, 128);
   } else {
-    hasher.paletteEntries(base, usedIndices, fourBit ? 1 : 4);
+    hasher.paletteEntries(base, fourBit ? 1 : 4);
   }
 }
 

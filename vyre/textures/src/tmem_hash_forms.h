@@ -116,6 +116,24 @@ inline bool sameBytes(const uint8_t* a, const uint8_t* b, uint32_t length) {
   return i == length || _mm_movemask_epi8(same16(length - 16)) == 0xFFFF;
 }
 
+// Copies the 8-byte entries at `palette` that `count` indices of `list` name, in order,
+// to `to`, and returns where they end. Four at a time: it reads up to three indices
+// past them (they must name entries inside the palette) and writes up to 24 bytes past
+// the entries. Sixteen-byte stores, which a later 16-byte load takes whole.
+inline uint8_t* copyListedEntries(uint8_t* to, const uint8_t* palette, const uint8_t* list, uint32_t count) {
+  auto pair = [&](uint32_t k) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(palette + list[k] * 8));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(palette + list[k + 1] * 8)));
+  };
+  for (uint32_t k = 0; k < count; k += 4) {
+    const __m128i first = pair(k), second = pair(k + 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k * 8), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k * 8 + 16), second);
+  }
+  return to + count * 8;
+}
+
 // The AVX2 forms.
 // Copies `size` bytes, 32 or more.
 void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size);
