@@ -55,6 +55,9 @@ class PaletteIndexMemo {
   Lookup find(const uint8_t* bytes, uint32_t length, bool fourBit, bool avx2);
   // The set of a run that find found.
   const PaletteIndexSet& set(const Lookup& lookup) const { return sets_[lookup.entry]; }
+  // The bytes of a run that find found, in the memo, followed by kLongest - length bytes
+  // that the caller may use until its next look-up.
+  uint8_t* bytes(const Lookup& lookup) { return bytes_[lookup.entry]; }
   // The list of that set, made when it is first asked for.
   const PaletteIndexList& list(const Lookup& lookup);
   // Remembers the set of the bytes that find did not find, in the entry it chose.

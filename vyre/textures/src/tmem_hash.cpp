@@ -80,6 +80,10 @@ void markBytes(const uint8_t* bytes, uint32_t length, uint8_t* seen) {
 
 std::atomic<bool> avx2Allowed{true};
 
+// The most that follows the texel bytes: 256 palette entries, the parameters and what a
+// copy of palette entries may write past them.
+constexpr uint32_t kPaletteAndParameterBytes = 2048 + 64;
+
 // Whether this hash uses the AVX2 forms.
 bool avx2Forms() {
   static const bool host = hostHasAvx2();
@@ -142,7 +146,16 @@ class TmemHasher {
   // start, so the same TMEM always gives the same hash and nothing outside is read.
   [[gnu::always_inline]] void texels(uint32_t address, uint32_t length) {
     address &= kTmemBytes - 1;
+    copyRun();
     if (address + length <= kTmemBytes) [[likely]] {
+      if (recordIndices_ && !scansNibblesInCopy_ && fill_ == 0 && length >= PaletteIndexMemo::kShortest &&
+          length <= PaletteIndexMemo::kLongest) {
+        // Copied once it is known whether the memo holds it (see indicesThroughMemo);
+        // the AVX2 copy of 4-bit indices finds them as it copies, which comes first.
+        runAddress_ = address;
+        runLength_ = length;
+        return;
+      }
       if (scansNibblesInCopy_ && length >= 64 && length <= sizeof buffer_ - fill_) {
         // 4-bit textures mostly meet all 16 indices in their first bytes, which the copy
         // holds in registers; the scan of what it copied then has nothing left to do.
@@ -159,6 +172,7 @@ class TmemHasher {
   // Feeds `count` rows of `rowBytes` texel bytes, `stride` bytes apart from `address`,
   // all inside the image. Rows of whole 16-byte steps are copied without a tail.
   void rows(uint32_t address, uint32_t stride, uint32_t rowBytes, uint32_t count) {
+    copyRun();
     if (uint64_t{rowBytes} * count > sizeof buffer_ - fill_) {
       for (uint32_t i = 0; i < count; ++i) {
         texels(address + i * stride, rowBytes);
@@ -186,7 +200,8 @@ class TmemHasher {
 
   // The texel bytes are complete: the indices they name are found.
   void endTexels() {
-    if (recordIndices_ && !streaming_ && fill_ >= PaletteIndexMemo::kShortest && fill_ <= PaletteIndexMemo::kLongest) {
+    if (runLength_ != 0 || (recordIndices_ && !streaming_ && fill_ >= PaletteIndexMemo::kShortest &&
+                            fill_ <= PaletteIndexMemo::kLongest)) {
       indicesThroughMemo();
     } else {
       scanPending();
@@ -209,7 +224,7 @@ class TmemHasher {
   // all used is one copy.
   void paletteEntries(uint32_t base, uint32_t words) {
     const PaletteIndexSet& used = used_;
-    if (words * 512 + 32 > sizeof buffer_ - fill_) [[unlikely]] {
+    if (words * 512 + 32 > capacity_ - fill_) [[unlikely]] {
       for (uint32_t w = 0; w < words; ++w) {
         for (uint64_t rest = used[w]; rest != 0;) {
           const uint32_t first = static_cast<uint32_t>(std::countr_zero(rest));
@@ -220,7 +235,7 @@ class TmemHasher {
       }
       return;
     }
-    uint8_t* to = buffer_ + fill_;
+    uint8_t* to = out_ + fill_;
     const uint8_t* entries = tmem_ + base;
     for (uint32_t w = 0; w < words; ++w, entries += 512) {
       const uint64_t word = used[w];
@@ -246,7 +261,7 @@ class TmemHasher {
         to += 8;
       }
     }
-    fill_ = static_cast<size_t>(to - buffer_);
+    fill_ = static_cast<size_t>(to - out_);
   }
 
   // The parameters, as the 12 little-endian bytes of `low` and `high`.
@@ -254,8 +269,8 @@ class TmemHasher {
     uint8_t bytes[12];
     std::memcpy(bytes, &low, 8);
     std::memcpy(bytes + 8, &high, 4);
-    if (sizeof bytes <= sizeof buffer_ - fill_) [[likely]] {
-      std::memcpy(buffer_ + fill_, bytes, sizeof bytes);
+    if (sizeof bytes <= capacity_ - fill_) [[likely]] {
+      std::memcpy(out_ + fill_, bytes, sizeof bytes);
       fill_ += sizeof bytes;
       return;
     }
@@ -264,7 +279,7 @@ class TmemHasher {
 
   uint64_t digest() {
     if (!streaming_) {
-      return XXH3_64bits(buffer_, fill_);
+      return XXH3_64bits(out_, fill_);
     }
     flush();
     return XXH3_64bits_digest(&stream_);
@@ -274,30 +289,54 @@ class TmemHasher {
   const PaletteIndexSet& usedIndices() const { return used_; }
 
  private:
-  // The texel bytes, all in the buffer from its start, are looked up in the memo; a
-  // 4-bit tile whose first bytes name all 16 indices needs no look-up.
+  // The texel bytes are looked up in the memo: a run of TMEM where they are one (not yet
+  // copied), else the buffer from its start. A 4-bit tile whose first bytes name all 16
+  // indices needs no look-up. A run the memo holds is not copied at all where the rest
+  // of the hash fits after it: the memo's copy becomes the buffer (it was stored long
+  // before, so the hash's loads do not wait for stores just made).
   void indicesThroughMemo() {
-    const uint32_t length = static_cast<uint32_t>(fill_);
+    const bool run = runLength_ != 0;
+    const uint8_t* bytes = run ? tmem_ + runAddress_ : buffer_;
+    const uint32_t length = run ? runLength_ : static_cast<uint32_t>(fill_);
     if (fourBit_) {
       if (nibblesSeen_ != 0xFFFF) {
-        nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_, PaletteIndexMemo::kShortest, nibblesSeen_)
-                             : markNibbles(buffer_, PaletteIndexMemo::kShortest, nibblesSeen_);
+        nibblesSeen_ = avx2_ ? markNibblesAvx2(bytes, PaletteIndexMemo::kShortest, nibblesSeen_)
+                             : markNibbles(bytes, PaletteIndexMemo::kShortest, nibblesSeen_);
       }
       if (nibblesSeen_ == 0xFFFF) {
+        copyRun();
         collectIndices();
         return;
       }
     }
     PaletteIndexMemo& memo = PaletteIndexMemo::ofThisThread();
-    const PaletteIndexMemo::Lookup lookup = memo.find(buffer_, length, fourBit_, avx2_);
+    const PaletteIndexMemo::Lookup lookup = memo.find(bytes, length, fourBit_, avx2_);
     if (lookup.found) {
       used_ = memo.set(lookup);
       usedList_ = &memo.list(lookup);
+      if (run && length + kPaletteAndParameterBytes <= PaletteIndexMemo::kLongest) {
+        out_ = memo.bytes(lookup);
+        capacity_ = PaletteIndexMemo::kLongest;
+        fill_ = length;
+        runLength_ = 0;
+      }
+      copyRun();
       return;
     }
-    scanPending();
+    copyRun();
+    scan(bytes, length);
+    scanFrom_ = fill_;
     collectIndices();
-    memo.remember(lookup, buffer_, used_, avx2_);
+    memo.remember(lookup, bytes, used_, avx2_);
+  }
+
+  // Copies the run of texel bytes not yet copied, if any, to the buffer's start.
+  [[gnu::always_inline]] void copyRun() {
+    if (runLength_ != 0) [[unlikely]] {
+      copyBytes(buffer_, tmem_ + runAddress_, runLength_, avx2_);
+      fill_ = runLength_;
+      runLength_ = 0;
+    }
   }
 
   // Scans `length` bytes for the indices they name, adding them to those met before.
@@ -337,6 +376,7 @@ class TmemHasher {
   }
 
   [[gnu::noinline]] void wrapping(uint32_t address, uint32_t length) {
+    copyRun();
     while (length > 0) {
       const uint32_t piece = std::min(length, kTmemBytes - address);
       append(tmem_ + address, piece);
@@ -346,8 +386,8 @@ class TmemHasher {
   }
 
   [[gnu::always_inline]] void append(const uint8_t* bytes, size_t size) {
-    if (size <= sizeof buffer_ - fill_) [[likely]] {
-      copyBytes(buffer_ + fill_, bytes, size, avx2_);
+    if (size <= capacity_ - fill_) [[likely]] {
+      copyBytes(out_ + fill_, bytes, size, avx2_);
       fill_ += size;
       return;
     }
@@ -396,6 +436,9 @@ class TmemHasher {
   bool streaming_ = false;
   bool flagsCleared_ = false;                   // the SSE2 scan of 8-bit indices has begun
   const PaletteIndexList* usedList_ = nullptr;  // the list of the set, where the memo held the set
+  uint32_t runAddress_ = 0, runLength_ = 0;     // the texel bytes so far, one run of TMEM not yet copied
+  uint8_t* out_ = buffer_;                      // where the pieces go: the buffer, or the memo's copy of the texels
+  size_t capacity_ = sizeof buffer_;
   uint64_t nibblesSeen_ = 0;
   size_t fill_ = 0;
   size_t scanFrom_ = 0;

@@ -264,20 +264,28 @@ TEST_P(TmemHashForms, RandomPaletteSetsMatchTheRules) {
 }
 
 // Colour-indexed tiles hashed again and again, as a tile is on every use, with the
-// texel bytes they are remembered by: rows back to back, padded rows, the shortest run
-// remembered, rows that wrap in the texel area, more bytes than are remembered, and
-// 4-bit tiles that name fewer than 16 indices. Each names indices from a small set in
-// TMEM whose texels are 8-bit indices below 40, or 4-bit ones below 12.
+// texel bytes they are remembered by: rows back to back (in one run, one too long for
+// the rest of the hash to follow it in the memo, and one that wraps at the end of the
+// texel area), padded rows, the shortest run remembered, padded rows that wrap, more
+// bytes than are remembered, and 4-bit tiles that name fewer than 16 indices. Each
+// names indices from a small set in TMEM whose texels are 8-bit indices below 40, or
+// 4-bit ones below 12.
 struct RepeatedTile {
   const char* name;
   uint8_t siz;
   uint16_t width, height, line, tmemWord;
 };
 constexpr RepeatedTile kRepeatedTiles[] = {
-    {"8-bit 32x32", 1, 32, 32, 4, 0},   {"8-bit 24x20 in rows 32 apart", 1, 24, 20, 4, 5},
-    {"8-bit 16x4", 1, 16, 4, 2, 0},     {"8-bit 64x50 wrapping", 1, 64, 50, 9, 10},
-    {"8-bit 40x300", 1, 40, 300, 6, 0}, {"4-bit 64x16", 0, 64, 16, 4, 0},
-    {"4-bit 16x16", 0, 16, 16, 1, 3},   {"4-bit 128x40 in rows 72 apart", 0, 128, 40, 9, 0},
+    {"8-bit 32x32", 1, 32, 32, 4, 0},
+    {"8-bit 64x32", 1, 64, 32, 8, 0},
+    {"8-bit 32x16 wrapping", 1, 32, 16, 4, 200},
+    {"8-bit 24x20 in rows 32 apart", 1, 24, 20, 4, 5},
+    {"8-bit 16x4", 1, 16, 4, 2, 0},
+    {"8-bit 64x50 wrapping", 1, 64, 50, 9, 10},
+    {"8-bit 40x300", 1, 40, 300, 6, 0},
+    {"4-bit 64x16", 0, 64, 16, 4, 0},
+    {"4-bit 16x16", 0, 16, 16, 1, 3},
+    {"4-bit 128x40 in rows 72 apart", 0, 128, 40, 9, 0},
 };
 
 Tmem indexedTmem(uint8_t siz, uint32_t seed) {
