@@ -1,7 +1,7 @@
 // The TMEM hash's throughput as a share of plain XXH3-64 over the bytes it reads, for
 // textures of the kinds games load (contiguous rows, padded rows, palettes with few or
-// many colours, small tiles), in both forms of the hash, and the
-// latency of the upload pass for 64 new textures against that of one.
+// many colours, small tiles), hashed again or new each time, in both forms of the hash,
+// and the latency of the upload pass for 64 new textures against that of one.
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
 
@@ -64,23 +64,69 @@ std::vector<uint8_t> tmemFor(const HashCase& c) {
   return tmem;
 }
 
+// The palette indices the texel bytes name (the 4-bit ones in the low 16), of a tile
+// whose rows lie back to back or `line` words apart from address 0.
+std::bitset<256> usedIndicesOf(const HashCase& c, const std::vector<uint8_t>& tmem) {
+  const uint32_t rowBytes = (uint32_t{c.width} << c.siz) / 2;
+  std::bitset<256> used;
+  for (uint32_t y = 0; y < c.height; ++y) {
+    for (uint32_t x = 0; x < rowBytes; ++x) {
+      const uint8_t b = tmem[y * c.line * 8u + x];
+      if (c.siz == 0) {
+        used.set(b & 15);
+        used.set(b >> 4);
+      } else {
+        used.set(b);
+      }
+    }
+  }
+  return used;
+}
+
 // The bytes the hash reads: the texels, the palette entries they name (all 16 of a
 // 4-bit palette once every index is met) and the parameters.
 uint32_t hashedBytesOf(const HashCase& c, const std::vector<uint8_t>& tmem) {
   const uint32_t texelBytes = (uint32_t{c.width} << c.siz) / 2 * c.height;
   if (c.tlut == 0)
     return texelBytes + 12;
-  std::bitset<256> used;
-  for (uint32_t i = 0; i < texelBytes; ++i) {
-    if (c.siz == 0) {
-      used.set(tmem[i] & 15);
-      used.set(tmem[i] >> 4);
-    } else {
-      used.set(tmem[i]);
+  return texelBytes + static_cast<uint32_t>(usedIndicesOf(c, tmem).count()) * 8 + 12;
+}
+
+// A texture seen for the first time, each time: one texel byte, three quarters into the
+// bytes that both the hash and the plain XXH3 read, takes a new value before every hash,
+// from the values that leave the set of palette indices named as it is (so that the hash
+// reads as many bytes each time). The values come round again only after 32 or more.
+class TexelChanges {
+ public:
+  TexelChanges(const HashCase& c, std::vector<uint8_t>& tmem, uint32_t hashedBytes) : tmem_(tmem) {
+    const uint32_t rowBytes = (uint32_t{c.width} << c.siz) / 2, stride = c.line * 8u;
+    const std::bitset<256> used = usedIndicesOf(c, tmem);
+    for (at_ = std::min((c.height - 1u) * stride + rowBytes, hashedBytes) * 3 / 4;; ++at_) {
+      if (at_ % stride >= rowBytes)
+        continue;
+      const uint8_t original = tmem[at_];
+      for (uint32_t v = 0; v < 256; ++v) {
+        tmem[at_] = static_cast<uint8_t>(original + v);
+        if (usedIndicesOf(c, tmem) == used)
+          values_.push_back(tmem[at_]);
+      }
+      tmem[at_] = original;
+      if (values_.size() >= 32)
+        break;
+      values_.clear();
     }
   }
-  return texelBytes + static_cast<uint32_t>(used.count()) * 8 + 12;
-}
+  void next() {
+    tmem_[at_] = values_[next_];
+    next_ = next_ + 1 == values_.size() ? 0 : next_ + 1;
+  }
+
+ private:
+  std::vector<uint8_t>& tmem_;
+  std::vector<uint8_t> values_;
+  uint32_t at_ = 0;
+  size_t next_ = 1;
+};
 
 template <typename Work>
 double secondsPer(int repeats, const Work& work) {
@@ -90,31 +136,43 @@ double secondsPer(int repeats, const Work& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
 }
 
-// Arguments: the case, and 1 for the AVX2 forms where the processor has them or 0 for
-// the SSE2 forms of processors without.
+// Arguments: the case; 1 for the AVX2 forms where the processor has them or 0 for the
+// SSE2 forms of processors without; 0 for the same texture hashed again and again (as
+// a tile is on every use, frame after frame) or 1 for one that is new each time.
 void BM_TmemHash(benchmark::State& state) {
   const HashCase& c = kCases[state.range(0)];
   const bool avx2 = state.range(1) != 0;
-  state.SetLabel(std::string(c.name) + (avx2 ? "" : " sse2"));
+  const bool fresh = state.range(2) != 0;
+  state.SetLabel(std::string(c.name) + (fresh ? " new" : "") + (avx2 ? "" : " sse2"));
   useTmemHashAvx2(avx2);
-  const std::vector<uint8_t> tmem = tmemFor(c);
+  std::vector<uint8_t> tmem = tmemFor(c);
   const uint32_t hashedBytes = hashedBytesOf(c, tmem);
+  TexelChanges changes(c, tmem, hashedBytes);
+  const auto change = [&] {
+    if (fresh)
+      changes.next();
+  };
   TileDescriptor tile;
   tile.fmt = c.fmt;
   tile.siz = c.siz;
   tile.line = c.line;
   for (auto _ : state) {
+    change();
     benchmark::DoNotOptimize(computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion));
   }
   // The share: the hash against XXH3-64 in one call over as many bytes as the hash
-  // reads, timed in alternating rounds (best of each) so that the machine's load
-  // weighs on both alike.
+  // reads (with the same byte changed before each call), timed in alternating rounds
+  // (best of each) so that the machine's load weighs on both alike.
   uint64_t sink = 0;
   double raw = 1e9, hashed = 1e9;
   const int repeats = std::max(2000, static_cast<int>(4'000'000 / hashedBytes));
   for (int round = 0; round < 9; ++round) {
-    raw = std::min(raw, secondsPer(repeats, [&] { sink += XXH3_64bits(tmem.data(), hashedBytes); }));
+    raw = std::min(raw, secondsPer(repeats, [&] {
+                     change();
+                     sink += XXH3_64bits(tmem.data(), hashedBytes);
+                   }));
     hashed = std::min(hashed, secondsPer(repeats, [&] {
+                        change();
                         sink += computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion);
                       }));
   }
@@ -123,7 +181,7 @@ void BM_TmemHash(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
 }
-BENCHMARK(BM_TmemHash)->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}});
+BENCHMARK(BM_TmemHash)->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}, {0, 1}});
 
 struct UploadScene {
   std::unique_ptr<RenderInterface> renderInterface;

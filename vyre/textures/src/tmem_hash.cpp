@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 
+#include "palette_index_memo.h"
 #include "tmem_hash_forms.h"
 
 namespace Vyre {
@@ -79,6 +80,10 @@ void markBytes(const uint8_t* bytes, uint32_t length, uint8_t* seen) {
 
 std::atomic<bool> avx2Allowed{true};
 
+// The most that follows the texel bytes: 256 palette entries, the parameters and what a
+// copy of palette entries may write past them.
+constexpr uint32_t kPaletteAndParameterBytes = 2048 + 64;
+
 // Whether this hash uses the AVX2 forms.
 bool avx2Forms() {
   static const bool host = hostHasAvx2();
@@ -126,6 +131,8 @@ bool avx2Forms() {
 // a buffer at a time. The result is that of the pieces in order. Texel bytes are
 // scanned for palette indices in the buffer, in one pass over everything gathered; the
 // AVX2 form finds the 4-bit indices of a piece's first 64 bytes as it copies them.
+// Texel bytes that all fit in the buffer take their indices from the palette-index memo
+// where it holds them.
 class TmemHasher {
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
@@ -133,21 +140,22 @@ class TmemHasher {
         recordIndices_(recordIndices),
         fourBit_(fourBit),
         avx2_(avx2Forms()),
-        scansNibblesInCopy_(recordIndices && fourBit && avx2_) {
-    if (recordIndices_ && !fourBit_ && !avx2_) {
-      // Sixteen plain stores; a library fill of this size starts slowly.
-#pragma GCC unroll 16
-      for (uint32_t i = 0; i < sizeof seen_; i += 16) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(seen_ + i), _mm_setzero_si128());
-      }
-    }
-  }
+        scansNibblesInCopy_(recordIndices && fourBit && avx2_) {}
 
   // Feeds `length` texel bytes from `address`. An address past the image wraps to its
   // start, so the same TMEM always gives the same hash and nothing outside is read.
   [[gnu::always_inline]] void texels(uint32_t address, uint32_t length) {
     address &= kTmemBytes - 1;
+    copyRun();
     if (address + length <= kTmemBytes) [[likely]] {
+      if (recordIndices_ && !scansNibblesInCopy_ && fill_ == 0 && length >= PaletteIndexMemo::kShortest &&
+          length <= PaletteIndexMemo::kLongest) {
+        // Copied once it is known whether the memo holds it (see indicesThroughMemo);
+        // the AVX2 copy of 4-bit indices finds them as it copies, which comes first.
+        runAddress_ = address;
+        runLength_ = length;
+        return;
+      }
       if (scansNibblesInCopy_ && length >= 64 && length <= sizeof buffer_ - fill_) {
         // 4-bit textures mostly meet all 16 indices in their first bytes, which the copy
         // holds in registers; the scan of what it copied then has nothing left to do.
@@ -164,6 +172,7 @@ class TmemHasher {
   // Feeds `count` rows of `rowBytes` texel bytes, `stride` bytes apart from `address`,
   // all inside the image. Rows of whole 16-byte steps are copied without a tail.
   void rows(uint32_t address, uint32_t stride, uint32_t rowBytes, uint32_t count) {
+    copyRun();
     if (uint64_t{rowBytes} * count > sizeof buffer_ - fill_) {
       for (uint32_t i = 0; i < count; ++i) {
         texels(address + i * stride, rowBytes);
@@ -189,9 +198,15 @@ class TmemHasher {
     }
   }
 
-  // The texel bytes are complete: what remains to be scanned for indices is scanned.
+  // The texel bytes are complete: the indices they name are found.
   void endTexels() {
-    scanPending();
+    if (runLength_ != 0 || (recordIndices_ && !streaming_ && fill_ >= PaletteIndexMemo::kShortest &&
+                            fill_ <= PaletteIndexMemo::kLongest)) {
+      indicesThroughMemo();
+    } else {
+      scanPending();
+      collectIndices();
+    }
     texelPhase_ = false;
   }
 
@@ -205,10 +220,11 @@ class TmemHasher {
   }
 
   // Feeds the 8-byte palette entries from `base` whose indices are set in the first
-  // `words` words of `used`, in the order of their indices; a word of 64 entries all
-  // used is one copy.
-  void paletteEntries(uint32_t base, const std::array<uint64_t, 4>& used, uint32_t words) {
-    if (words * 512 > sizeof buffer_ - fill_) [[unlikely]] {
+  // `words` words of the set met, in the order of their indices; a word of 64 entries
+  // all used is one copy.
+  void paletteEntries(uint32_t base, uint32_t words) {
+    const PaletteIndexSet& used = used_;
+    if (words * 512 + 32 > capacity_ - fill_) [[unlikely]] {
       for (uint32_t w = 0; w < words; ++w) {
         for (uint64_t rest = used[w]; rest != 0;) {
           const uint32_t first = static_cast<uint32_t>(std::countr_zero(rest));
@@ -219,13 +235,18 @@ class TmemHasher {
       }
       return;
     }
-    uint8_t* to = buffer_ + fill_;
+    uint8_t* to = out_ + fill_;
     const uint8_t* entries = tmem_ + base;
     for (uint32_t w = 0; w < words; ++w, entries += 512) {
       const uint64_t word = used[w];
       if (word == ~uint64_t{0}) {
         copyBytes(to, entries, 512, avx2_);
         to += 512;
+        continue;
+      }
+      if (usedList_ != nullptr) {
+        const uint32_t first = usedList_->start[w];
+        to = copyListedEntries(to, tmem_ + base, usedList_->index + first, usedList_->start[w + 1] - first);
         continue;
       }
       if (avx2_) {
@@ -240,7 +261,7 @@ class TmemHasher {
         to += 8;
       }
     }
-    fill_ = static_cast<size_t>(to - buffer_);
+    fill_ = static_cast<size_t>(to - out_);
   }
 
   // The parameters, as the 12 little-endian bytes of `low` and `high`.
@@ -248,8 +269,8 @@ class TmemHasher {
     uint8_t bytes[12];
     std::memcpy(bytes, &low, 8);
     std::memcpy(bytes + 8, &high, 4);
-    if (sizeof bytes <= sizeof buffer_ - fill_) [[likely]] {
-      std::memcpy(buffer_ + fill_, bytes, sizeof bytes);
+    if (sizeof bytes <= capacity_ - fill_) [[likely]] {
+      std::memcpy(out_ + fill_, bytes, sizeof bytes);
       fill_ += sizeof bytes;
       return;
     }
@@ -258,32 +279,104 @@ class TmemHasher {
 
   uint64_t digest() {
     if (!streaming_) {
-      return XXH3_64bits(buffer_, fill_);
+      return XXH3_64bits(out_, fill_);
     }
     flush();
     return XXH3_64bits_digest(&stream_);
   }
 
-  // The 256-bit set of palette indices met, as four words.
-  std::array<uint64_t, 4> usedIndices() const {
-    if (fourBit_) {
-      return {nibblesSeen_, 0, 0, 0};
-    }
-    if (avx2_) {
-      return usedWords_;
-    }
-    std::array<uint64_t, 4> words = {};
-    const __m128i zero = _mm_setzero_si128();
-    for (uint32_t i = 0; i < 16; ++i) {
-      const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seen_ + i * 16));
-      const uint64_t met = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, zero))) & 0xFFFFu;
-      words[i >> 2] |= met << ((i & 3) * 16);
-    }
-    return words;
-  }
+  // The palette indices the texel bytes name, once they are complete.
+  const PaletteIndexSet& usedIndices() const { return used_; }
 
  private:
+  // The texel bytes are looked up in the memo: a run of TMEM where they are one (not yet
+  // copied), else the buffer from its start. A 4-bit tile whose first bytes name all 16
+  // indices needs no look-up. A run the memo holds is not copied at all where the rest
+  // of the hash fits after it: the memo's copy becomes the buffer (it was stored long
+  // before, so the hash's loads do not wait for stores just made).
+  void indicesThroughMemo() {
+    const bool run = runLength_ != 0;
+    const uint8_t* bytes = run ? tmem_ + runAddress_ : buffer_;
+    const uint32_t length = run ? runLength_ : static_cast<uint32_t>(fill_);
+    if (fourBit_) {
+      if (nibblesSeen_ != 0xFFFF) {
+        nibblesSeen_ = avx2_ ? markNibblesAvx2(bytes, PaletteIndexMemo::kShortest, nibblesSeen_)
+                             : markNibbles(bytes, PaletteIndexMemo::kShortest, nibblesSeen_);
+      }
+      if (nibblesSeen_ == 0xFFFF) {
+        copyRun();
+        collectIndices();
+        return;
+      }
+    }
+    PaletteIndexMemo& memo = PaletteIndexMemo::ofThisThread();
+    const PaletteIndexMemo::Lookup lookup = memo.find(bytes, length, fourBit_, avx2_);
+    if (lookup.found) {
+      used_ = memo.set(lookup);
+      usedList_ = &memo.list(lookup);
+      if (run && length + kPaletteAndParameterBytes <= PaletteIndexMemo::kLongest) {
+        out_ = memo.bytes(lookup);
+        capacity_ = PaletteIndexMemo::kLongest;
+        fill_ = length;
+        runLength_ = 0;
+      }
+      copyRun();
+      return;
+    }
+    copyRun();
+    scan(bytes, length);
+    scanFrom_ = fill_;
+    collectIndices();
+    memo.remember(lookup, bytes, used_, avx2_);
+  }
+
+  // Copies the run of texel bytes not yet copied, if any, to the buffer's start.
+  [[gnu::always_inline]] void copyRun() {
+    if (runLength_ != 0) [[unlikely]] {
+      copyBytes(buffer_, tmem_ + runAddress_, runLength_, avx2_);
+      fill_ = runLength_;
+      runLength_ = 0;
+    }
+  }
+
+  // Scans `length` bytes for the indices they name, adding them to those met before.
+  void scan(const uint8_t* bytes, uint32_t length) {
+    if (fourBit_) {
+      // Bytes met again change no set, so a full set needs no scan.
+      if (nibblesSeen_ != 0xFFFF) {
+        nibblesSeen_ = avx2_ ? markNibblesAvx2(bytes, length, nibblesSeen_) : markNibbles(bytes, length, nibblesSeen_);
+      }
+    } else if (avx2_) {
+      markBytesAvx2(bytes, length, used_.data());
+    } else {
+      if (!flagsCleared_) {
+        // Sixteen plain stores; a library fill of this size starts slowly.
+#pragma GCC unroll 16
+        for (uint32_t i = 0; i < sizeof seen_; i += 16) {
+          _mm_store_si128(reinterpret_cast<__m128i*>(seen_ + i), _mm_setzero_si128());
+        }
+        flagsCleared_ = true;
+      }
+      markBytes(bytes, length, seen_);
+    }
+  }
+
+  // The indices that the scans met, as the set.
+  void collectIndices() {
+    if (fourBit_) {
+      used_ = {nibblesSeen_, 0, 0, 0};
+    } else if (flagsCleared_) {
+      const __m128i zero = _mm_setzero_si128();
+      for (uint32_t i = 0; i < 16; ++i) {
+        const __m128i flags = _mm_load_si128(reinterpret_cast<const __m128i*>(seen_ + i * 16));
+        const uint64_t met = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, zero))) & 0xFFFFu;
+        used_[i >> 2] |= met << ((i & 3) * 16);
+      }
+    }
+  }
+
   [[gnu::noinline]] void wrapping(uint32_t address, uint32_t length) {
+    copyRun();
     while (length > 0) {
       const uint32_t piece = std::min(length, kTmemBytes - address);
       append(tmem_ + address, piece);
@@ -293,8 +386,8 @@ class TmemHasher {
   }
 
   [[gnu::always_inline]] void append(const uint8_t* bytes, size_t size) {
-    if (size <= sizeof buffer_ - fill_) [[likely]] {
-      copyBytes(buffer_ + fill_, bytes, size, avx2_);
+    if (size <= capacity_ - fill_) [[likely]] {
+      copyBytes(out_ + fill_, bytes, size, avx2_);
       fill_ += size;
       return;
     }
@@ -321,18 +414,7 @@ class TmemHasher {
 
   void scanPending() {
     if (recordIndices_ && texelPhase_) {
-      const uint32_t length = static_cast<uint32_t>(fill_ - scanFrom_);
-      if (fourBit_) {
-        // Bytes met again change no set, so a full set needs no scan.
-        if (nibblesSeen_ != 0xFFFF) {
-          nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_ + scanFrom_, length, nibblesSeen_)
-                               : markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
-        }
-      } else if (avx2_) {
-        markBytesAvx2(buffer_ + scanFrom_, length, usedWords_.data());
-      } else {
-        markBytes(buffer_ + scanFrom_, length, seen_);
-      }
+      scan(buffer_ + scanFrom_, static_cast<uint32_t>(fill_ - scanFrom_));
     }
     scanFrom_ = fill_;
   }
@@ -352,11 +434,16 @@ class TmemHasher {
   bool scansNibblesInCopy_;  // pieces of 64 texel bytes or more have their first 64 scanned as they are copied
   bool texelPhase_ = true;
   bool streaming_ = false;
+  bool flagsCleared_ = false;                   // the SSE2 scan of 8-bit indices has begun
+  const PaletteIndexList* usedList_ = nullptr;  // the list of the set, where the memo held the set
+  uint32_t runAddress_ = 0, runLength_ = 0;     // the texel bytes so far, one run of TMEM not yet copied
+  uint8_t* out_ = buffer_;                      // where the pieces go: the buffer, or the memo's copy of the texels
+  size_t capacity_ = sizeof buffer_;
   uint64_t nibblesSeen_ = 0;
   size_t fill_ = 0;
   size_t scanFrom_ = 0;
-  std::array<uint64_t, 4> usedWords_ = {};  // the AVX2 scan's set
-  alignas(16) uint8_t seen_[256];           // the SSE2 scan's flags
+  PaletteIndexSet used_ = {};      // the AVX2 scan's set of 8-bit indices, then every scan's
+  alignas(16) uint8_t seen_[256];  // the SSE2 scan's flags of 8-bit indices
   alignas(64) uint8_t buffer_[2 * kTmemBytes];
 };
 
@@ -421,11 +508,10 @@ void hashPalette(TmemHasher& hasher, const TileDescriptor& tile, bool fourBit, u
     hasher.feed(base, fourBit ? 128 : 2048);
     return;
   }
-  const std::array<uint64_t, 4> usedIndices = hasher.usedIndices();
-  if (fourBit && usedIndices[0] == 0xFFFF) {
+  if (fourBit && hasher.usedIndices()[0] == 0xFFFF) {
     hasher.feed(base, 128);
   } else {
-    hasher.paletteEntries(base, usedIndices, fourBit ? 1 : 4);
+    hasher.paletteEntries(base, fourBit ? 1 : 4);
   }
 }
 

@@ -28,6 +28,11 @@ namespace {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
+// The bytes of the 32 at `a` and `b` that are the same, as all ones.
+[[VELT_AVX2, gnu::always_inline]] inline __m256i sameVectors(const uint8_t* a, const uint8_t* b) {
+  return _mm256_cmpeq_epi8(load32(a), load32(b));
+}
+
 // Copies 32 to 64 bytes as a head and a tail of 32 that may overlap.
 [[VELT_AVX2, gnu::always_inline]] inline void copyUpTo64(uint8_t* to, const uint8_t* from, size_t size) {
   const __m256i head = load32(from), tail = load32(from + size - 32);
@@ -376,6 +381,24 @@ constexpr EntryMoves kEntryMoves;
 
 [[VELT_AVX2]] void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
   copyLong(to, from, size);
+}
+
+[[VELT_AVX2]] bool sameBytesAvx2(const uint8_t* a, const uint8_t* b, uint32_t length) {
+  uint32_t i = 0;
+  for (; i + 128 <= length; i += 128) {
+    const __m256i same =
+        _mm256_and_si256(_mm256_and_si256(sameVectors(a + i, b + i), sameVectors(a + i + 32, b + i + 32)),
+                         _mm256_and_si256(sameVectors(a + i + 64, b + i + 64), sameVectors(a + i + 96, b + i + 96)));
+    if (_mm256_movemask_epi8(same) != -1) {
+      return false;
+    }
+  }
+  for (; i + 32 <= length; i += 32) {
+    if (_mm256_movemask_epi8(sameVectors(a + i, b + i)) != -1) {
+      return false;
+    }
+  }
+  return i == length || _mm256_movemask_epi8(sameVectors(a + length - 32, b + length - 32)) == -1;
 }
 
 [[VELT_AVX2]] void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t stride,

@@ -1,10 +1,13 @@
 #pragma once
 
-// The pieces of the TMEM hash that run in two forms: the copies that gather texel bytes
-// and the scans that find the palette indices they name. The plain forms, here and in
+// The pieces of the TMEM hash that run in two forms: the copies that gather texel bytes,
+// the scans that find the palette indices they name and the comparison of texel bytes
+// with those the palette-index memo holds. The plain forms, here and in
 // tmem_hash.cpp, need no more than SSE2, which every x86-64 processor has; the AVX2
 // forms in tmem_hash_avx2.cpp run where the processor has AVX2. Both give the same
 // bytes and the same sets.
+
+#include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -91,9 +94,51 @@ inline uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set)
   return set;
 }
 
+// Whether the `length` bytes (16 or more) at `a` and `b` are the same.
+inline bool sameBytes(const uint8_t* a, const uint8_t* b, uint32_t length) {
+  auto same16 = [&](uint32_t at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at)));
+  };
+  uint32_t i = 0;
+  for (; i + 64 <= length; i += 64) {
+    const __m128i same =
+        _mm_and_si128(_mm_and_si128(same16(i), same16(i + 16)), _mm_and_si128(same16(i + 32), same16(i + 48)));
+    if (_mm_movemask_epi8(same) != 0xFFFF) {
+      return false;
+    }
+  }
+  for (; i + 16 <= length; i += 16) {
+    if (_mm_movemask_epi8(same16(i)) != 0xFFFF) {
+      return false;
+    }
+  }
+  return i == length || _mm_movemask_epi8(same16(length - 16)) == 0xFFFF;
+}
+
+// Copies the 8-byte entries at `palette` that `count` indices of `list` name, in order,
+// to `to`, and returns where they end. Four at a time: it reads up to three indices
+// past them (they must name entries inside the palette) and writes up to 24 bytes past
+// the entries. Sixteen-byte stores, which a later 16-byte load takes whole.
+inline uint8_t* copyListedEntries(uint8_t* to, const uint8_t* palette, const uint8_t* list, uint32_t count) {
+  auto pair = [&](uint32_t k) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(palette + list[k] * 8));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(palette + list[k + 1] * 8)));
+  };
+  for (uint32_t k = 0; k < count; k += 4) {
+    const __m128i first = pair(k), second = pair(k + 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k * 8), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k * 8 + 16), second);
+  }
+  return to + count * 8;
+}
+
 // The AVX2 forms.
 // Copies `size` bytes, 32 or more.
 void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size);
+// Whether the `length` bytes (32 or more) at `a` and `b` are the same.
+bool sameBytesAvx2(const uint8_t* a, const uint8_t* b, uint32_t length);
 // Copies `count` rows of `rowBytes` bytes that lie `stride` bytes apart, back to back.
 void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t stride, uint32_t rowBytes,
                   uint32_t count);

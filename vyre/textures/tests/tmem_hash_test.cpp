@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "tile_descriptor_testing.h"
@@ -260,6 +261,153 @@ TEST_P(TmemHashForms, RandomPaletteSetsMatchTheRules) {
         << "round " << round << " " << count << " colours, siz " << int(siz) << " " << width << "x" << height
         << " line " << line;
   }
+}
+
+// Colour-indexed tiles hashed again and again, as a tile is on every use, with the
+// texel bytes they are remembered by: rows back to back (in one run, one too long for
+// the rest of the hash to follow it in the memo, and one that wraps at the end of the
+// texel area), padded rows, the shortest run remembered, padded rows that wrap, more
+// bytes than are remembered, and 4-bit tiles that name fewer than 16 indices. Each
+// names indices from a small set in TMEM whose texels are 8-bit indices below 40, or
+// 4-bit ones below 12.
+struct RepeatedTile {
+  const char* name;
+  uint8_t siz;
+  uint16_t width, height, line, tmemWord;
+};
+constexpr RepeatedTile kRepeatedTiles[] = {
+    {"8-bit 32x32", 1, 32, 32, 4, 0},
+    {"8-bit 64x32", 1, 64, 32, 8, 0},
+    {"8-bit 32x16 wrapping", 1, 32, 16, 4, 200},
+    {"8-bit 24x20 in rows 32 apart", 1, 24, 20, 4, 5},
+    {"8-bit 16x4", 1, 16, 4, 2, 0},
+    {"8-bit 64x50 wrapping", 1, 64, 50, 9, 10},
+    {"8-bit 40x300", 1, 40, 300, 6, 0},
+    {"4-bit 64x16", 0, 64, 16, 4, 0},
+    {"4-bit 16x16", 0, 16, 16, 1, 3},
+    {"4-bit 128x40 in rows 72 apart", 0, 128, 40, 9, 0},
+};
+
+Tmem indexedTmem(uint8_t siz, uint32_t seed) {
+  std::mt19937 random(seed);
+  Tmem tmem = randomTmem(seed);
+  for (uint32_t i = 0; i < 2048; ++i)
+    tmem[i] = siz == 0 ? uint8_t((random() % 12) << 4 | (random() % 12)) : uint8_t(random() % 40);
+  return tmem;
+}
+
+// The TMEM address of a tile's k-th texel byte.
+uint32_t texelAddress(const RepeatedTile& t, uint32_t k) {
+  const uint32_t rowBytes = (uint32_t{t.width} << t.siz) / 2;
+  return (t.tmemWord * 8u + k / rowBytes * t.line * 8u + k % rowBytes) % 2048;
+}
+
+// After a tile has been hashed (and remembered), one texel byte takes an index the tile
+// did not name, at the first byte, the middle, three quarters in (where the look-up key
+// reads nothing) or the last: the hash is that of the new bytes, again when hashed once
+// more, and that of the old ones once the byte is back.
+TEST_P(TmemHashForms, RepeatedTilesFollowEveryChangedTexelByte) {
+  for (const RepeatedTile& t : kRepeatedTiles) {
+    Tmem tmem = indexedTmem(t.siz, 71);
+    const TileDescriptor tile = tileOf(2, t.siz, t.line, t.tmemWord, 5);
+    const uint64_t original = modelHash(tmem, tile, t.width, t.height, 0x8000, 5);
+    const uint32_t texelBytes = (uint32_t{t.width} << t.siz) / 2 * t.height;
+    for (const uint32_t k : {0u, texelBytes / 2, texelBytes * 3 / 4, texelBytes - 1}) {
+      SCOPED_TRACE(::testing::Message() << t.name << ", texel byte " << k);
+      ASSERT_EQ(computeTmemHash(tmem.data(), tile, t.width, t.height, 0x8000, 5), original);
+      ASSERT_EQ(computeTmemHash(tmem.data(), tile, t.width, t.height, 0x8000, 5), original);
+      const uint32_t at = texelAddress(t, k);
+      const uint8_t before = tmem[at];
+      tmem[at] = t.siz == 0 ? 0xEE : 200;
+      const uint64_t changed = modelHash(tmem, tile, t.width, t.height, 0x8000, 5);
+      ASSERT_NE(changed, original);
+      EXPECT_EQ(computeTmemHash(tmem.data(), tile, t.width, t.height, 0x8000, 5), changed);
+      EXPECT_EQ(computeTmemHash(tmem.data(), tile, t.width, t.height, 0x8000, 5), changed);
+      tmem[at] = before;
+      EXPECT_EQ(computeTmemHash(tmem.data(), tile, t.width, t.height, 0x8000, 5), original);
+    }
+  }
+}
+
+// The same texel bytes read as 8-bit indices and as 4-bit ones (fewer than 16 of them)
+// name different sets; hashed one after the other, each is hashed by its own.
+TEST_P(TmemHashForms, TheSameBytesAsEightAndFourBitIndicesKeepTheirOwnSets) {
+  const Tmem tmem = indexedTmem(0, 73);
+  const TileDescriptor eightBit = tileOf(2, 1, 4, 0), fourBit = tileOf(2, 0, 4, 0);
+  const uint64_t asEightBit = modelHash(tmem, eightBit, 32, 16, 0x8000, 5);
+  const uint64_t asFourBit = modelHash(tmem, fourBit, 64, 16, 0x8000, 5);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(computeTmemHash(tmem.data(), eightBit, 32, 16, 0x8000, 5), asEightBit) << round;
+    EXPECT_EQ(computeTmemHash(tmem.data(), fourBit, 64, 16, 0x8000, 5), asFourBit) << round;
+  }
+}
+
+// More tiles than are remembered, each hashed twice in a row, in rounds whose order
+// changes, so that entries are taken over by others and tiles come back after theirs
+// were: every hash is the rules' value.
+TEST_P(TmemHashForms, TilesBeyondWhatIsRememberedComeBackRight) {
+  std::vector<Tmem> images;
+  std::vector<uint64_t> expected;
+  const TileDescriptor tile = tileOf(2, 1, 4, 0);
+  for (uint32_t i = 0; i < 40; ++i) {
+    images.push_back(indexedTmem(1, 100 + i));
+    // Each image names its own part of the palette, so that a set taken from another
+    // image's entry is wrong.
+    for (uint32_t b = 0; b < 2048; ++b)
+      images.back()[b] = uint8_t(images.back()[b] + i * 5);
+    expected.push_back(modelHash(images.back(), tile, 32, 24, 0x8000, 5));
+  }
+  std::vector<uint32_t> order(images.size());
+  for (uint32_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::mt19937 random(79);
+  for (int round = 0; round < 4; ++round) {
+    for (const uint32_t i : order) {
+      EXPECT_EQ(computeTmemHash(images[i].data(), tile, 32, 24, 0x8000, 5), expected[i]) << round << " " << i;
+      EXPECT_EQ(computeTmemHash(images[i].data(), tile, 32, 24, 0x8000, 5), expected[i]) << round << " " << i;
+    }
+    // Fewer tiles than are remembered, then all again in another order.
+    for (uint32_t k = 0; k < 50; ++k) {
+      const uint32_t i = order[k % 6];
+      EXPECT_EQ(computeTmemHash(images[i].data(), tile, 32, 24, 0x8000, 5), expected[i]) << round << " " << i;
+    }
+    std::shuffle(order.begin(), order.end(), random);
+  }
+}
+
+// Threads hash the same tiles, and tiles of their own, all at once: every hash is the
+// rules' value on every thread. A thread's own tile shares its first, middle and last
+// bytes with the other threads' but names other indices, and one of its bytes names an
+// index no other byte names in every other round.
+TEST_P(TmemHashForms, ThreadsHashingAtOnceEachGetTheRulesValues) {
+  constexpr uint32_t kThreads = 4, kRounds = 2000;
+  const TileDescriptor tile = tileOf(2, 1, 4, 0);
+  std::vector<Tmem> shared;
+  std::vector<uint64_t> sharedExpected;
+  for (uint32_t i = 0; i < 6; ++i) {
+    shared.push_back(indexedTmem(1, 200 + i));
+    sharedExpected.push_back(modelHash(shared.back(), tile, 32, 32, 0x8000, 5));
+  }
+  std::vector<uint32_t> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (uint32_t n = 0; n < kThreads; ++n) {
+    threads.emplace_back([&, n] {
+      Tmem own = indexedTmem(1, 300);
+      for (uint32_t b = 600; b < 1000; ++b)
+        own[b] = uint8_t(own[b] + 40 + n * 50);
+      for (uint32_t round = 0; round < kRounds; ++round) {
+        const uint32_t i = (round + n) % shared.size();
+        mismatches[n] += computeTmemHash(shared[i].data(), tile, 32, 32, 0x8000, 5) != sharedExpected[i];
+        own[700] = round % 2 == 0 ? 255 : own[701];
+        mismatches[n] +=
+            computeTmemHash(own.data(), tile, 32, 32, 0x8000, 5) != modelHash(own, tile, 32, 32, 0x8000, 5);
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  for (uint32_t n = 0; n < kThreads; ++n)
+    EXPECT_EQ(mismatches[n], 0u) << "thread " << n;
 }
 
 TEST(TmemHash, VersionsZeroAndOneAgree) {
