@@ -307,6 +307,10 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   const fs::path program = folder.path() / "TarvoloVelt";
   const fs::path cartridge = place_synthetic_program(program);
   const fs::path log = folder.path() / "stderr.txt";
+  // The game's pictures drawn at its own 320 x 240 and scaled to the window: the probes
+  // look at the middle of game pixels, and lavapipe draws a fraction of the pixels.
+  fs::create_directories(folder.path() / "user");
+  std::ofstream(folder.path() / "user" / "velt_settings.json") << R"({"graphics": {"resolution": "Original"}})";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
   setenv("TARVOLO_AUDIO_RSP", "hle", 1);
