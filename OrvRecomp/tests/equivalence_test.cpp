@@ -171,13 +171,20 @@ TEST_F(Equivalence, RandomProgramsAgreeThreeWays) {
     EXPECT_EQ(runner.run(c.function, c.state, 2), "") << c.name;
 }
 
-TEST_F(Equivalence, MoreRandomProgramsAgreeWithTheInterpreter) {
-  for (uint32_t first = 1000; first < 1400; first += 100) {
-    SuiteRunner runner(random_cases(first, 100), kRandomLink, false);
-    for (const GuestCase& c : runner.suite().cases)
-      EXPECT_EQ(runner.run(c.function, c.state, 3), "") << c.name;
-  }
+// Four hundred more random programs (seeds 1000 to 1399), live code against the
+// interpreter only, in shards of a hundred seeds each.
+class MoreRandomPrograms : public Equivalence, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(MoreRandomPrograms, AgreeWithTheInterpreter) {
+  SuiteRunner runner(random_cases(GetParam(), 100), kRandomLink, false);
+  for (const GuestCase& c : runner.suite().cases)
+    EXPECT_EQ(runner.run(c.function, c.state, 3), "") << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Equivalence, MoreRandomPrograms, ::testing::Values(1000u, 1100u, 1200u, 1300u),
+                         [](const ::testing::TestParamInfo<uint32_t>& shard) {
+                           return "SeedsFrom" + std::to_string(shard.param);
+                         });
 
 // The compiled mod, placed elsewhere than it was linked at.
 std::vector<uint8_t> read_mod_elf() {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,11 +42,11 @@ using Colour = std::array<uint8_t, 3>;
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 constexpr int kColourTolerance = 12;
-// The game paces itself by retraces, not by the clock: four times the console's rate
+// The game paces itself by retraces, not by the clock: eight times the console's rate
 // takes it through the logos' ten seconds and the title's fade sooner. The stops that
 // wait for a press wait at any rate; the title waits its 480 frames for one, at this
-// rate four seconds.
-constexpr int kRetraceRate = 240;
+// rate two seconds.
+constexpr int kRetraceRate = 480;
 
 // A screen image in the XWD layout the server keeps (a big-endian header, then the
 // colour map and the pixels): the pixel at (x, y), red, green, blue.
@@ -196,7 +197,7 @@ std::string start_key() {
 // (the road's, on this cartridge) shows its floor model's texture; then, Start having
 // skipped the intro, the title screen: the logo, the text and the background's two
 // halves in their colours, black where the background leaves the screen open. The game
-// holds each logo for a moment only (about a second at the console's rate, a quarter of
+// holds each logo for a moment only (about a second at the console's rate, an eighth of
 // one at the test's) whatever the renderer does, so a program still building its
 // pipelines on a busy machine may show a logo too late to be seen; the intro's room
 // stays until a press skips it, so the program shows it however slowly it starts, and
@@ -233,20 +234,36 @@ std::string mismatch(const ScreenImage& screen, const Picture& picture, const St
   return {};
 }
 
-// Keeps the screen a stop was seen on as a PNG file beside the test's files, and under
-// VELT_SCREENSHOT_DIR when it is set.
-bool keep_picture(const ScreenImage& screen, const fs::path& folder, const std::string& name) {
-  const fs::path xwd = folder / (name + ".xwd"), png = folder / (name + ".png");
-  std::ofstream(xwd, std::ios::binary)
-      .write(reinterpret_cast<const char*>(screen.bytes().data()), static_cast<std::streamsize>(screen.bytes().size()));
-  if (wait_exit(start({"convert", "xwd:" + xwd.string(), png.string()})) != 0)
-    return false;
-  if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); keep != nullptr) {
-    std::error_code error;
-    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
+// The screen a stop was seen on, kept as a PNG file beside the test's files, and under
+// VELT_SCREENSHOT_DIR when it is set. The conversion runs beside the test, which goes
+// on reading the screen (the road goes on meanwhile), until `kept` waits for it.
+class KeptPicture {
+ public:
+  KeptPicture(const ScreenImage& screen, const fs::path& folder, const std::string& name)
+      : png_(folder / (name + ".png")), converting_(start_conversion(screen, folder / (name + ".xwd"), png_)) {}
+
+  // Whether the file was made.
+  bool kept() {
+    if (converting_.exit_status() != 0)
+      return false;
+    if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); keep != nullptr) {
+      std::error_code error;
+      fs::copy_file(png_, fs::path(keep) / png_.filename(), fs::copy_options::overwrite_existing, error);
+    }
+    return true;
   }
-  return true;
-}
+
+ private:
+  static pid_t start_conversion(const ScreenImage& screen, const fs::path& xwd, const fs::path& png) {
+    std::ofstream(xwd, std::ios::binary)
+        .write(reinterpret_cast<const char*>(screen.bytes().data()),
+               static_cast<std::streamsize>(screen.bytes().size()));
+    return start({"convert", "xwd:" + xwd.string(), png.string()});
+  }
+
+  fs::path png_;
+  ChildProcess converting_;
+};
 
 std::string read_file(const fs::path& path) {
   std::ifstream stream(path);
@@ -290,6 +307,10 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   const fs::path program = folder.path() / "TarvoloVelt";
   const fs::path cartridge = place_synthetic_program(program);
   const fs::path log = folder.path() / "stderr.txt";
+  // The game's pictures drawn at its own 320 x 240 and scaled to the window: the probes
+  // look at the middle of game pixels, and lavapipe draws a fraction of the pixels.
+  fs::create_directories(folder.path() / "user");
+  std::ofstream(folder.path() / "user" / "velt_settings.json") << R"({"graphics": {"resolution": "Original"}})";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
   setenv("TARVOLO_AUDIO_RSP", "hle", 1);
@@ -317,6 +338,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   // it cannot count again where the road goes on, which reads new presses only.
   const std::vector<Stop> stops = road_stops();
   std::vector<bool> seen(stops.size(), false);
+  std::deque<KeptPicture> pictures;
   std::optional<size_t> held;  // the stop Start is held on
   size_t last_seen = 0;
   ScreenImage last{{}};
@@ -333,7 +355,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
       EXPECT_GE(i + 1, last_seen) << stops[i].name << " shown after a later stop";
       seen[i] = true;
       last_seen = i + 1;
-      EXPECT_TRUE(keep_picture(screen, folder.path(), stops[i].file));
+      pictures.emplace_back(screen, folder.path(), stops[i].file);
       if (stops[i].waits_for_start) {
         xdotool({"keydown", start_button});
         held = i;
@@ -343,12 +365,18 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   });
   if (held)
     xdotool({"keyup", start_button});
+  // The pictures are kept while the program ends, or before the test fails.
+  const auto keep_pictures = [&] {
+    for (KeptPicture& kept : pictures)
+      EXPECT_TRUE(kept.kept());
+  };
   std::string missed;
   for (size_t i = 0; i < stops.size(); ++i) {
     if (seen[i])
       continue;
     if (stops[i].waits_for_start || i + 1 == stops.size()) {
-      const bool kept = last.valid() && keep_picture(last, folder.path(), "road_program_last");
+      const bool kept = last.valid() && KeptPicture(last, folder.path(), "road_program_last").kept();
+      keep_pictures();
       FAIL() << "the program never showed " << stops[i].name << ": the last picture's "
              << (last.valid() ? mismatch(last, picture, stops[i]) : "no screen")
              << (kept ? " (kept as road_program_last)" : "") << (child.ended() ? "; the program ended:\n" : "\n")
@@ -359,6 +387,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   if (!missed.empty())
     std::printf("not seen (shown too briefly on this machine): %s\n", missed.c_str());
   child.send(SIGTERM);
+  keep_pictures();
   EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read_file(log);
 }
 

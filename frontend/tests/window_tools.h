@@ -23,6 +23,7 @@
 
 #include <xxhash.h>
 
+#include "platform/testing/eventually.h"
 #include "synthetic_cartridge.h"
 #include "synthetic_cartridge_digest.h"
 
@@ -82,17 +83,11 @@ inline std::string output_of(const std::vector<std::string>& argv) {
   return text;
 }
 
-// Polls `ready` until it holds; the deadline is one only a hang reaches, however busy
-// the machine (the window, the server and the program each need a moment).
+// Polls `ready` until it holds, with a deadline only a hang reaches (the window, the
+// server and the program each need a moment); every 50 ms, as a poll may start X tools.
 template <typename Ready>
 bool eventually(Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ready();
+  return platform::testing::eventually(ready, std::chrono::milliseconds(50));
 }
 
 // A process this test started: waited for with a deadline, and killed with its whole

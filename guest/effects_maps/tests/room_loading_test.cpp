@@ -144,15 +144,10 @@ class RoomLoadingTest : public ScriptTest {
     ScriptTest::SetUp();
     load_section(guest::kSection4);
     recomp::overlays::load_overlays(0x03F30000, static_cast<int32_t>(kRoutines), 0x100);
-    // The real functions are taken before the first replacement, which later tests keep.
-    static const bool replaced = [&]<size_t... I>(std::index_sequence<I...>) {
+    // The real functions are taken before they are replaced.
+    [&]<size_t... I>(std::index_sequence<I...>) {
       ((real_functions[I] = kWatched[I].runs_real ? get_function(static_cast<int32_t>(kWatched[I].address)) : nullptr),
        ...);
-      return true;
-    }
-    (std::make_index_sequence<std::size(kWatched)>{});
-    EXPECT_TRUE(replaced);
-    [&]<size_t... I>(std::index_sequence<I...>) {
       (recomp::overlays::replace_function(kWatched[I].address, &watched<I>), ...);
     }
     (std::make_index_sequence<std::size(kWatched)>{});

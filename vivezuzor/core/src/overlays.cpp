@@ -187,6 +187,25 @@ void replace_function(uint32_t guest_address, recomp_func_t* function) {
   state().replacements.insert_or_assign(guest_address, function);
 }
 
+void restore_replaced_functions() {
+  OverlayState& s = state();
+  const std::unordered_map<uint32_t, recomp_func_t*> replaced = std::exchange(s.replacements, {});
+  for (const auto& [address, function] : replaced)
+    s.functions.erase(address);
+  for (size_t p = 0; p < s.patch_sections.count; ++p) {
+    const SectionTableEntry& patch = s.patch_sections.entries[p];
+    for (size_t i = 0; i < patch.function_count; ++i) {
+      const uint32_t at = patch.guest_address + patch.functions[i].offset;
+      if (replaced.count(at) != 0)
+        s.functions.set(at, patch.functions[i].function);
+    }
+  }
+  // Replaying the loads in their order gives every address the function of its latest.
+  const std::vector<LoadedSection> loaded = s.loaded;
+  for (const LoadedSection& record : loaded)
+    load_section(record.position, record.load_address);
+}
+
 // Registers a section entry again wherever its section is loaded, unless an address
 // replacement stands there.
 void reregister_entry(size_t position, const FuncEntry& entry) {

@@ -387,6 +387,27 @@ TEST(Overlays, EachCopyReachesTheSharedBodyWithItsOwnWord) {
   });
 }
 
+// Dropping the replacements gives each address what its latest load gave it, with its
+// copy's word; an address no section holds has nothing again, and later loads of the
+// replaced code register their own functions.
+TEST(Overlays, RestoringReplacedFunctionsGivesBackWhatTheLatestLoadsGave) {
+  using namespace copies;
+  EXPECT_CHILD_OK([] {
+    boot_copies();
+    ov::load_overlays(0x20000, static_cast<int32_t>(0x80240000), 0x400);
+    ov::replace_function(0x80240000, replaced);
+    ov::replace_function(0x80300000, fn<99>);
+    ov::load_overlays(0x20400, static_cast<int32_t>(0x80240000), 0x400);
+    EXPECT_EQ(call(0x80240000), 0x999u);
+    ov::restore_replaced_functions();
+    EXPECT_EQ(call(0x80240000), word(kSecond));
+    EXPECT_EQ(call(0x80240040), 50u);
+    EXPECT_EQ(ov::find_function(0x80300000), nullptr);
+    ov::load_overlays(0x20000, static_cast<int32_t>(0x80240000), 0x400);
+    EXPECT_EQ(call(0x80240000), word(kFirst));
+  });
+}
+
 TEST(Overlays, ReplacingOneCopyLeavesTheOtherCopiesOfItsBody) {
   using namespace copies;
   EXPECT_CHILD_OK([] {

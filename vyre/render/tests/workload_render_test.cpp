@@ -593,7 +593,6 @@ struct UberCase {
   const char* name;
   uint32_t threads;
   std::vector<std::vector<uint32_t>> slotsByThread;
-  bool standIns;  // lavapipe makes the pipelines of the three-thread case only
 };
 // By its name: the test's name in CTest stays the same from build to build.
 void PrintTo(const UberCase& c, std::ostream* os) { *os << c.name; }
@@ -601,13 +600,14 @@ void PrintTo(const UberCase& c, std::ostream* os) { *os << c.name; }
 class UberAheadTest : public WorkloadRenderTest, public ::testing::WithParamInterface<UberCase> {};
 
 // The eight pipelines are shared out over the threads by slot; the first is made alone.
+// Stand-ins show who makes which; UberSlotTest shows lavapipe makes each slot's.
 TEST_P(UberAheadTest, TheEightPipelinesAreSharedOutOverTheThreadsBySlot) {
   const UberCase& c = GetParam();
   UberRasterPipelineSet::Creator standIn = [](const RasterPipelineSetup&) -> std::unique_ptr<RenderPipeline> {
     return std::make_unique<StandInPipeline>();
   };
   UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, c.threads,
-                            c.standIns ? standIn : nullptr);
+                            standIn);
   set.waitForPipelines();
   set.waitForPipelines();
   EXPECT_EQ(set.threadCount(), c.threads);
@@ -627,13 +627,28 @@ TEST_P(UberAheadTest, TheEightPipelinesAreSharedOutOverTheThreadsBySlot) {
   EXPECT_NE(set.darkeningPipeline, nullptr);
 }
 
-// One set each: a test that makes sixteen pipelines would hold the run for long. Eight
-// real ones on three threads show lavapipe makes each slot's; one thread's order needs
-// no more than stand-ins.
 INSTANTIATE_TEST_SUITE_P(UberPipelines, UberAheadTest,
-                         ::testing::Values(UberCase{"OneThread", 1, {{0, 1, 2, 3, 4, 5, 6, 7}}, true},
-                                           UberCase{"ThreeThreads", 3, {{0, 3, 6}, {1, 4, 7}, {2, 5}}, false}),
+                         ::testing::Values(UberCase{"OneThread", 1, {{0, 1, 2, 3, 4, 5, 6, 7}}},
+                                           UberCase{"ThreeThreads", 3, {{0, 3, 6}, {1, 4, 7}, {2, 5}}}),
                          [](const ::testing::TestParamInfo<UberCase>& param) { return param.param.name; });
+
+// Lavapipe makes each slot's pipeline from the set-up the creation threads make it from:
+// one slot a case, made on demand, so that no one test holds the run for all eight.
+class UberSlotTest : public WorkloadRenderTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(UberSlotTest, LavapipeMakesTheSlotsPipeline) {
+  const uint32_t slot = GetParam();
+  UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, 1, nullptr,
+                            UberRasterPipelineSet::Creation::OnDemand);
+  const RenderPipeline* pipeline = set.pipelineFor((slot & 1) != 0, (slot & 2) != 0, (slot & 4) != 0);
+  EXPECT_NE(pipeline, nullptr);
+  EXPECT_EQ(pipeline, set.pipelines[slot].get());
+}
+
+INSTANTIATE_TEST_SUITE_P(UberPipelines, UberSlotTest, ::testing::Range(0u, UberRasterPipelineSet::kPipelineCount),
+                         [](const ::testing::TestParamInfo<uint32_t>& slot) {
+                           return "Slot" + std::to_string(slot.param);
+                         });
 
 // On demand no thread makes anything: a slot's pipeline is made by the first call that
 // asks for it, once, whichever threads ask at the same time and also when it cannot

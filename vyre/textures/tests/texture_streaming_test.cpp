@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "pack_fixture.h"
+#include "platform/testing/eventually.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
 
 using namespace Vyre;
+using platform::testing::eventually;
 using platform::testing::TempFolder;
 
 // What the decoder saw, in order.
@@ -43,16 +44,15 @@ struct StreamFixture : ::testing::Test {
   // A decoder whose load of "a.png" waits until `released` is set.
   TextureStreamer::Decoder gatedDecoder() {
     return [this](uint32_t, const StreamRequest& r, const std::vector<uint8_t>& data) {
-      while (r.path == "a.png" && !released)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (r.path == "a.png" && !eventually([&] { return released.load(); }))
+        ADD_FAILURE() << "the load of a.png was never released";
       decoded.add(r, data);
     };
   }
   // Queues "a.png" and returns once a thread has taken it.
   void startFirst(TextureStreamer& streamer) {
     streamer.queue(request("a.png"));
-    while (streamer.queuedCount() != 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(eventually([&] { return streamer.queuedCount() == 0; })) << "no thread took a.png";
   }
   TempFolder temp;
   std::shared_ptr<FileSystem> pack;
@@ -69,13 +69,13 @@ TEST(TextureStreamerCount, AQuarterOfTheThreads) {
 // up and then come third, second, first.
 TEST_F(StreamFixture, LastInFirstOut) {
   TextureStreamer streamer(1, gatedDecoder());
-  startFirst(streamer);
+  ASSERT_NO_FATAL_FAILURE(startFirst(streamer));
   streamer.queue(request("b.png"));
   streamer.queue(request("c.png"));
   streamer.queue(request("d.png"));
   released = true;
-  while (decoded.takePaths().size() < 4)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(eventually([&] { return decoded.takePaths().size() >= 4; })) << "decoded only: "
+                                                                            << ::testing::PrintToString(decoded.takePaths());
   EXPECT_EQ(decoded.takePaths(), (std::vector<std::string>{"a.png", "d.png", "c.png", "b.png"}));
   EXPECT_EQ(decoded.bytes[1], "DDD");
   streamer.waitForStreamIdle(false);
@@ -102,14 +102,12 @@ TEST_F(StreamFixture, WaitingAfterQueueingWaitsForTheRequest) {
 // Clearing discards what is queued, while a request already taken still completes.
 TEST_F(StreamFixture, ClearingDiscardsQueuedRequests) {
   TextureStreamer streamer(1, gatedDecoder());
-  startFirst(streamer);
+  ASSERT_NO_FATAL_FAILURE(startFirst(streamer));
   streamer.queue({request("b.png"), request("c.png")});
   // The one thread still loads "a.png": only the clearing empties the queue (a queue
   // never emptied is let go after a hang's deadline, and the loads show it).
   std::thread release([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (streamer.queuedCount() != 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    eventually([&] { return streamer.queuedCount() == 0; });
     released = true;
   });
   streamer.waitForStreamIdle(true);
@@ -131,8 +129,7 @@ TEST_F(StreamFixture, FailedReadsAndDroppedPacks) {
   streamer.queue(request("b.png", 7));
   pack.reset();  // the pack list let go of its file system
   streamer.waitForStreamIdle(false);
-  while (decoded.takePaths().empty())
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(eventually([&] { return !decoded.takePaths().empty(); })) << "b.png never reached the decoder";
   streamer.waitForStreamIdle(false);
   EXPECT_EQ(decoded.takePaths(), std::vector<std::string>{"b.png"});
   EXPECT_EQ(streamer.streamLoadCount(), 4u);  // the empty path is not a read

@@ -85,6 +85,10 @@ void register_ext_base_export(const std::string& name, recomp_ext_func_t* functi
 void register_base_exports_by_address(std::span<const FunctionExportByAddress> exports);
 void register_base_events(std::span<const char* const> names);
 void replace_function(uint32_t guest_address, recomp_func_t* function);
+// Drops every replace_function made so far: each address takes again what the loaded
+// sections and the patches give it, or nothing (a test aid: a test's stand-ins end with
+// the test).
+void restore_replaced_functions();
 // Replaces one function of one section only (a copy whose body other sections share):
 // the section's entry takes the function and loses its per-copy word, so this and
 // every later load of the section registers the replacement, and the copies of the

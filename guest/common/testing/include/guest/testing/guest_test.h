@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "guest/testing/guest_session.h"
+#include "recomp/overlays.h"
+#include "recomp/rdram.h"
 
 namespace guest::testing {
 
@@ -31,6 +34,11 @@ class GuestTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(rdram, nullptr);
     ASSERT_TRUE(table->errors.empty()) << table->errors.front();
+    // Every test starts as a program of its own would: on the console's memory cleared,
+    // and with what an earlier test put in front of the guest code gone.
+    std::memset(rdram, 0, recomp::kRamSize);
+    recomp::overlays::restore_section_functions();
+    recomp::overlays::restore_replaced_functions();
     // The runtime sorts the registered rows by cartridge start in place: every test
     // registers them afresh in number order, so that a section's number stays its
     // registration number.
