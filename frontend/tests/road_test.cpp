@@ -86,7 +86,10 @@ using guest::addr_t;
 using guest::SectionBinding;
 using guest::testing::Bytes;
 
-constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
+// The road is drawn at the game's own size: a presented pixel is a game pixel, scaled by
+// kOutputScale, and the stops' probes name game pixels.
+constexpr uint32_t kOutputScale = 1;
+constexpr uint32_t kOutputWidth = 320 * kOutputScale, kOutputHeight = 240 * kOutputScale;
 constexpr int kColourTolerance = 12;
 constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
@@ -506,7 +509,7 @@ void report_state_change() {
 // The last presented picture's colour at the game's pixel (x, y), red, green, blue;
 // the caller holds the road's mutex.
 std::array<uint8_t, 3> seen_at(uint32_t x, uint32_t y) {
-  const size_t at = (size_t{y} * 2 * kOutputWidth + x * 2) * 4;
+  const size_t at = (size_t{y} * kOutputScale * kOutputWidth + x * kOutputScale) * 4;
   if (at + 4 > road.bgra.size())
     return {0, 0, 0};
   return {road.bgra[at + 2], road.bgra[at + 1], road.bgra[at]};
