@@ -461,10 +461,14 @@ void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out
   Vyre::AppSetupOptions options;
   options.useUserDataFolder = false;
   options.useConfigurationFile = false;
-  // The road's draws ask for two of the eight uber pipelines: made as the first draw
-  // asks for each, they cost about a second apiece on lavapipe, where the eight made
-  // ahead held the first picture for three.
+  // The road's draws ask for three of the eight uber pipelines, which cost one and a half
+  // to two seconds apiece on lavapipe: the eight made ahead held the first picture for
+  // three, and each made as the first draw asked for it held the game's frames while the
+  // road stood at the logos, the title and the room. They are made on demand, the road's
+  // three in the order its draws first ask for them on a thread of their own from set-up
+  // on, while the game boots and runs its logos.
   options.uberPipelinesOnDemand = true;
+  options.uberPipelinesMadeFirst = {{.coverageAdd = true}, {}, {.depthTest = true, .depthWrite = true}};
   options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
     auto chain = std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue),
                                                                   kOutputWidth, kOutputHeight, count, format);
