@@ -86,7 +86,10 @@ using guest::addr_t;
 using guest::SectionBinding;
 using guest::testing::Bytes;
 
-constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
+// The road is drawn at the game's own size: a presented pixel is a game pixel, scaled by
+// kOutputScale, and the stops' probes name game pixels.
+constexpr uint32_t kOutputScale = 1;
+constexpr uint32_t kOutputWidth = 320 * kOutputScale, kOutputHeight = 240 * kOutputScale;
 constexpr int kColourTolerance = 12;
 constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
@@ -458,10 +461,14 @@ void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out
   Vyre::AppSetupOptions options;
   options.useUserDataFolder = false;
   options.useConfigurationFile = false;
-  // The road's draws ask for two of the eight uber pipelines: made as the first draw
-  // asks for each, they cost about a second apiece on lavapipe, where the eight made
-  // ahead held the first picture for three.
+  // The road's draws ask for three of the eight uber pipelines, which cost one and a half
+  // to two seconds apiece on lavapipe: the eight made ahead held the first picture for
+  // three, and each made as the first draw asked for it held the game's frames while the
+  // road stood at the logos, the title and the room. They are made on demand, the road's
+  // three in the order its draws first ask for them on a thread of their own from set-up
+  // on, while the game boots and runs its logos.
   options.uberPipelinesOnDemand = true;
+  options.uberPipelinesMadeFirst = {{.coverageAdd = true}, {}, {.depthTest = true, .depthWrite = true}};
   options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
     auto chain = std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue),
                                                                   kOutputWidth, kOutputHeight, count, format);
@@ -506,7 +513,7 @@ void report_state_change() {
 // The last presented picture's colour at the game's pixel (x, y), red, green, blue;
 // the caller holds the road's mutex.
 std::array<uint8_t, 3> seen_at(uint32_t x, uint32_t y) {
-  const size_t at = (size_t{y} * 2 * kOutputWidth + x * 2) * 4;
+  const size_t at = (size_t{y} * kOutputScale * kOutputWidth + x * kOutputScale) * 4;
   if (at + 4 > road.bgra.size())
     return {0, 0, 0};
   return {road.bgra[at + 2], road.bgra[at + 1], road.bgra[at]};

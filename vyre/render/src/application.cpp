@@ -247,7 +247,8 @@ void Application::createShaders(bool highPrecision, bool hardwareResolve) {
         setThreadPriority(ThreadPriority::Idle);
       },
       setupOptions.uberPipelinesOnDemand ? UberRasterPipelineSet::Creation::OnDemand
-                                         : UberRasterPipelineSet::Creation::Ahead);
+                                         : UberRasterPipelineSet::Creation::Ahead,
+      setupOptions.uberPipelinesMadeFirst);
   shaderStore->setup(device.get(), renderInterface->getCapabilities().shaderFormat, *shaderLibrary, multisampling);
   for (auto& uploader : workloadUploaders) {
     uploader = std::make_unique<StagingUploader>(device.get());

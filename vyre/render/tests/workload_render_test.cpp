@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <future>
 #include <mutex>
@@ -698,6 +699,67 @@ TEST_F(WorkloadRenderTest, OnDemandEachUberPipelineIsMadeOnceByTheFirstCallForIt
   for (const uint32_t slot : {0u, 1u, 3u, 4u, 6u, 7u}) {
     EXPECT_EQ(set.pipelines[slot], nullptr) << slot;
   }
+}
+
+// On demand, the pipelines asked for first are made on threads of the set's own before
+// any draw asks for them, each once; a draw that asks for one already made, or for
+// another slot, while one of them is still being made does not wait for it.
+TEST_F(WorkloadRenderTest, OnDemandThePipelinesAskedForFirstAreMadeAheadOnThreadsOfTheirOwn) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<uint32_t> made;
+  bool depthReleased = false;
+  auto record = [&](const RasterPipelineSetup& setup) -> std::unique_ptr<RenderPipeline> {
+    const RasterState& s = setup.state;
+    const uint32_t slot = (s.depthTest ? 1 : 0) + (s.depthWrite ? 2 : 0) + (s.coverageAdd ? 4 : 0);
+    std::unique_lock lock(mutex);
+    made.push_back(slot);
+    changed.notify_all();
+    // The depth pipeline is still being made until the test lets it go.
+    changed.wait(lock, [&] { return slot != 3 || depthReleased; });
+    return std::make_unique<StandInPipeline>();
+  };
+  const auto release = [&] {
+    std::lock_guard lock(mutex);
+    depthReleased = true;
+    changed.notify_all();
+  };
+  const auto slotsMade = [&] {
+    std::lock_guard lock(mutex);
+    std::vector<uint32_t> slots = made;
+    std::sort(slots.begin(), slots.end());
+    return slots;
+  };
+  UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, 3, record,
+                            UberRasterPipelineSet::Creation::OnDemand,
+                            {{.coverageAdd = true}, {.depthTest = true, .depthWrite = true}});
+  {
+    std::unique_lock lock(mutex);
+    const bool ahead = changed.wait_for(lock, std::chrono::seconds(60), [&] { return made.size() == 2; });
+    lock.unlock();
+    if (!ahead) {
+      release();
+    }
+    ASSERT_TRUE(ahead) << "the pipelines asked for first were not made before a draw asked";
+  }
+  // Asked for while the depth pipeline is being made.
+  auto asked = std::async(std::launch::async, [&] {
+    return std::pair{set.pipelineFor(false, false, true), set.pipelineFor(false, false, false)};
+  });
+  if (asked.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "a draw waits for the pipeline of another slot";
+    release();
+    std::_Exit(1);
+  }
+  const auto [coverage, plain] = asked.get();
+  release();
+  const RenderPipeline* depth = set.pipelineFor(true, true, false);
+  ASSERT_NE(set.pipelines[4], nullptr);
+  EXPECT_EQ(coverage, set.pipelines[4].get());
+  EXPECT_NE(plain, nullptr);
+  EXPECT_NE(depth, nullptr);
+  EXPECT_EQ(slotsMade(), (std::vector<uint32_t>{0, 3, 4})) << "each slot is made once, only those asked for";
+  EXPECT_EQ(set.threadCount(), 0u);
 }
 
 // When the first pipeline cannot be made, the threads waiting for it still make theirs.

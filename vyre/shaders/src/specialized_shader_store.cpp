@@ -9,10 +9,12 @@ namespace Vyre {
 uint64_t renderParamsHash(const RenderParams& key) { return XXH3_64bits(&key, sizeof key); }
 
 SpecializedShaderStore::SpecializedShaderStore(uint32_t compileThreadCount, uint32_t uberThreadCount,
-                                               ThreadStart threadStart, UberRasterPipelineSet::Creation uberCreation)
+                                               ThreadStart threadStart, UberRasterPipelineSet::Creation uberCreation,
+                                               std::vector<UberRasterPipelineSet::Modes> uberMadeFirst)
     : threadStart_(std::move(threadStart)),
       uberThreadCount_(std::max(1u, uberThreadCount)),
-      uberCreation_(uberCreation) {
+      uberCreation_(uberCreation),
+      uberMadeFirst_(std::move(uberMadeFirst)) {
   const uint32_t count = std::max(1u, compileThreadCount);
   busyCount_ = static_cast<int32_t>(count);
   threads_.reserve(count);
@@ -39,7 +41,7 @@ void SpecializedShaderStore::setup(RenderDevice* device, RenderShaderEncoding fo
   multisampling_ = multisampling;
   uberSet_.reset();
   uberSet_ = std::make_unique<UberRasterPipelineSet>(device, format, multisampling, shaderSet, uberThreadCount_,
-                                                     nullptr, uberCreation_);
+                                                     nullptr, uberCreation_, uberMadeFirst_);
   ++uberGeneration_;
   if (format == RenderShaderEncoding::SPIRV) {
     // The embedded modules are fixed; a module that is not taken builds no variants.

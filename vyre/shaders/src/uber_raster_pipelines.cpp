@@ -67,7 +67,7 @@ RenderGraphicsPipelineSpec noisePipelineSpec(const RenderPipelineLayout* layout,
 UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderEncoding format,
                                              const RenderMultisampling& multisampling,
                                              const BuiltinShaderSet& shaderSet, uint32_t threadCount, Creator create,
-                                             Creation creation)
+                                             Creation creation, std::vector<Modes> madeFirst)
     : create_(create ? std::move(create) : Creator(createRasterPipeline)), creation_(creation) {
   if (format != RenderShaderEncoding::SPIRV) {
     return;
@@ -104,6 +104,10 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
     for (uint32_t i = 0; i < n; i++) {
       threads_.emplace_back([this, i] { createOnThread(i); });
     }
+  } else {
+    for (const Modes& m : madeFirst) {
+      firstMakers_.emplace_back([this, m] { pipelineFor(m.depthTest, m.depthWrite, m.coverageAdd); });
+    }
   }
 
   const std::pair<std::unique_ptr<RenderPipeline>*, BuiltinShader> noise[] = {
@@ -118,7 +122,12 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
   }
 }
 
-UberRasterPipelineSet::~UberRasterPipelineSet() { waitForPipelines(); }
+UberRasterPipelineSet::~UberRasterPipelineSet() {
+  for (std::thread& maker : firstMakers_) {
+    maker.join();
+  }
+  waitForPipelines();
+}
 
 void UberRasterPipelineSet::createOnThread(uint32_t thread) {
   if (thread != 0) {
@@ -150,11 +159,11 @@ const RenderPipeline* UberRasterPipelineSet::pipelineFor(bool depthTest, bool de
   if (creation_ == Creation::Ahead) {
     return pipelines[slot].get();
   }
-  std::lock_guard lock(demandMutex_);
-  if (!demanded_[slot] && vertexShader_ != nullptr) {
-    demanded_[slot] = true;
-    pipelines[slot] = create_(setups_[slot]);
-  }
+  std::call_once(demanded_[slot], [&] {
+    if (vertexShader_ != nullptr) {
+      pipelines[slot] = create_(setups_[slot]);
+    }
+  });
   return pipelines[slot].get();
 }
 

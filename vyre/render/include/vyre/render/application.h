@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "vyre/gpu/render_interface.h"
 #include "vyre/gui/game_editor.h"
@@ -81,6 +82,9 @@ struct AppSetupOptions {
   // A test aid: each uber raster pipeline is made when a draw first needs it rather than
   // all eight at set-up (and at each rebuild), so that a test pays for what it draws.
   bool uberPipelinesOnDemand = false;
+  // A test aid beside it: on demand, the pipelines of these modes are made in their order
+  // on a thread of their own from set-up on, ahead of the draws that will ask for them.
+  std::vector<UberRasterPipelineSet::Modes> uberPipelinesMadeFirst;
   // The samplers' maximum anisotropy (clamped to 1..16) that set-up builds the shader
   // library and the raster pipelines with; a later change goes through setAnisotropy.
   uint32_t anisotropy = 16;

@@ -39,9 +39,10 @@ class SpecializedShaderStore {
 
   // The application passes max(1, H / 2) compile threads and max(1, H - 2) uber
   // threads for H hardware threads. Each uber set setup makes is made as `uberCreation`
-  // says.
+  // and `uberMadeFirst` say.
   SpecializedShaderStore(uint32_t compileThreadCount, uint32_t uberThreadCount, ThreadStart threadStart = {},
-                         UberRasterPipelineSet::Creation uberCreation = UberRasterPipelineSet::Creation::Ahead);
+                         UberRasterPipelineSet::Creation uberCreation = UberRasterPipelineSet::Creation::Ahead,
+                         std::vector<UberRasterPipelineSet::Modes> uberMadeFirst = {});
   ~SpecializedShaderStore();
   SpecializedShaderStore(const SpecializedShaderStore&) = delete;
   SpecializedShaderStore& operator=(const SpecializedShaderStore&) = delete;
@@ -98,6 +99,7 @@ class SpecializedShaderStore {
   ThreadStart threadStart_;
   uint32_t uberThreadCount_ = 1;
   UberRasterPipelineSet::Creation uberCreation_ = UberRasterPipelineSet::Creation::Ahead;
+  std::vector<UberRasterPipelineSet::Modes> uberMadeFirst_;
 
   std::mutex submittedMutex_;
   std::unordered_set<uint64_t> submitted_;

@@ -5,7 +5,8 @@
 // each draw's key from the draw records; three post-blend noise pipelines; and the
 // pipeline layout every raster pipeline is made with. The eight are created on up to
 // eight threads of their own; the first is made alone, the others once it exists. Made
-// on demand instead, each of the eight is created by the first draw that asks for it.
+// on demand instead, each of the eight is created by the first draw that asks for it,
+// or ahead of it on a thread of the set's own where the set is told which come first.
 
 #include <array>
 #include <condition_variable>
@@ -31,12 +32,20 @@ class UberRasterPipelineSet {
   // makes them. OnDemand: no threads; pipelineFor makes a slot's pipeline the first time
   // it is asked for it (a test aid: a test pays only for the pipelines it draws with).
   enum class Creation { Ahead, OnDemand };
+  // The modes a draw asks for: which of the eight pipelines draws it.
+  struct Modes {
+    bool depthTest = false, depthWrite = false, coverageAdd = false;
+  };
 
   // Starts the creation threads (at least one; none on demand) and returns with the
   // three noise pipelines made. `create` stands in for createRasterPipeline (a test aid).
+  // On demand, the pipelines of `madeFirst` are made in their order on one thread of the
+  // set's own from construction on (a test aid: a test whose draws are known has their
+  // pipelines made while it starts, not when its draws stop for them); a draw that asks
+  // for one before the thread made it waits for it as pipelineFor says.
   UberRasterPipelineSet(RenderDevice* device, RenderShaderEncoding format, const RenderMultisampling& multisampling,
                         const BuiltinShaderSet& shaderSet, uint32_t threadCount, Creator create = nullptr,
-                        Creation creation = Creation::Ahead);
+                        Creation creation = Creation::Ahead, std::vector<Modes> madeFirst = {});
   ~UberRasterPipelineSet();
   UberRasterPipelineSet(const UberRasterPipelineSet&) = delete;
   UberRasterPipelineSet& operator=(const UberRasterPipelineSet&) = delete;
@@ -45,13 +54,15 @@ class UberRasterPipelineSet {
   // returns at once.
   void waitForPipelines();
   // The pipeline of the modes, or null when it could not be made. On demand, the first
-  // call for a slot makes its pipeline (once, also when that fails), on any thread.
+  // call for a slot makes its pipeline (once, also when that fails), on any thread; a
+  // call for the same slot meanwhile waits for it, one for another slot does not.
   const RenderPipeline* pipelineFor(bool depthTest, bool depthWrite, bool coverageAdd) const;
   // The creation threads: 0 on demand.
   uint32_t threadCount() const { return threadCount_; }
 
   // Filled on demand by pipelineFor, which is why it is mutable: read a slot directly
-  // only once its pipelines are made (after waitForPipelines, ahead).
+  // only once its pipelines are made (after waitForPipelines, ahead; after pipelineFor
+  // for it, on demand).
   mutable std::array<std::unique_ptr<RenderPipeline>, kPipelineCount> pipelines;
   std::unique_ptr<RenderPipeline> additivePipeline;
   std::unique_ptr<RenderPipeline> subtractivePipeline;
@@ -80,10 +91,11 @@ class UberRasterPipelineSet {
   std::unique_ptr<RenderShader> pixelShader_;
   Creator create_;
   Creation creation_ = Creation::Ahead;
-  // Each slot's set-up; on demand, whether the slot was asked for (under demandMutex_).
+  // Each slot's set-up; on demand, whether the slot was asked for.
   std::array<RasterPipelineSetup, kPipelineCount> setups_;
-  mutable std::mutex demandMutex_;
-  mutable std::array<bool, kPipelineCount> demanded_{};
+  mutable std::array<std::once_flag, kPipelineCount> demanded_;
+  // On demand: the threads that make the pipelines asked for first, one each.
+  std::vector<std::thread> firstMakers_;
 };
 
 }  // namespace Vyre
