@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/testing/eventually.h"
 
 namespace Vyre {
 namespace {
@@ -116,9 +117,7 @@ TEST(SpecializedShaderStore, WaitForIdleDropsPendingKeysUntilCleared) {
   // The one thread still builds key 1: only waitForIdle empties the queue (a queue
   // never emptied is let go after a hang's deadline, and the keys built show it).
   std::thread release([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (store.pendingCount() != 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform::testing::eventually([&] { return store.pendingCount() == 0; });
     fake.setOpen(true);
   });
   store.waitForIdle();

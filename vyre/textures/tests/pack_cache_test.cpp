@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
-#include <chrono>
-#include <thread>
-
 #include "pack_fixture.h"
+#include "platform/testing/eventually.h"
 #include "platform/testing/temp_folder.h"
 #include "texture_cache_fixture.h"
 #include "vyre/textures/database_file.h"
@@ -85,15 +83,11 @@ struct PackCacheTest : Testing::TextureCacheFixture {
   // Waits (up to a deadline only a hang reaches) until the texture of `hash` shows a
   // replacement of `width`.
   bool waitForReplacementWidth(uint64_t hash, uint32_t width) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline) {
+    return platform::testing::eventually([&] {
       cache->waitForUploads();
       const TextureLookup found = lookup(hash);
-      if (found.hasReplacement && found.size[0] == width)
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+      return found.hasReplacement && found.size[0] == width;
+    });
   }
   uint32_t firstPixel(Texture& texture) {
     const std::vector<uint8_t> pixels =
@@ -240,11 +234,10 @@ TEST_F(PackCacheTest, DefaultsOfTheFolderPack) {
   ASSERT_TRUE(waitForReplacementWidth(kHash, 8));
   EXPECT_TRUE(lookup(kHash).halfShift);
   cache->setDefaultShift(ReplacementShift::None);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (lookup(kHash).halfShift && std::chrono::steady_clock::now() < deadline) {
+  platform::testing::eventually([&] {
     cache->waitForUploads();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return !lookup(kHash).halfShift;
+  });
   EXPECT_FALSE(lookup(kHash).halfShift);
   cache->removeUnusedEntries();
   // The entry without a path went.

@@ -9,14 +9,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/testing/eventually.h"
 
 namespace platform::testing {
 
@@ -34,13 +34,7 @@ inline bool thread_parked(pid_t tid) {
 // Waits until the thread whose id `tid` will hold (0 until the thread has written it)
 // is parked, or until `returned` holds; false only when a hang's deadline passes first.
 inline bool wait_until_parked(const std::atomic<pid_t>& tid, const std::function<bool()>& returned) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (!returned() && (tid.load() == 0 || !thread_parked(tid.load()))) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return eventually([&] { return returned() || (tid.load() != 0 && thread_parked(tid.load())); });
 }
 
 // The threads of this process named `name` (threads they start take the name too).
@@ -61,18 +55,13 @@ inline std::vector<pid_t> threads_named(const std::string& name) {
 // they were given is done and they wait for more. False only when a hang's deadline
 // passes first.
 inline bool wait_until_threads_parked(const std::string& name) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  for (;;) {
+  return eventually([&] {
     const std::vector<pid_t> threads = threads_named(name);
     bool parked = !threads.empty();
     for (const pid_t tid : threads)
       parked = parked && thread_parked(tid);
-    if (parked)
-      return true;
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return parked;
+  });
 }
 
 }  // namespace platform::testing
