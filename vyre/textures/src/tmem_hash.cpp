@@ -244,13 +244,13 @@ class TmemHasher {
         to += 512;
         continue;
       }
+      if (avx2_) {
+        to += copyUsedEntriesAvx2(to, entries, word);
+        continue;
+      }
       if (usedList_ != nullptr) {
         const uint32_t first = usedList_->start[w];
         to = copyListedEntries(to, tmem_ + base, usedList_->index + first, usedList_->start[w + 1] - first);
-        continue;
-      }
-      if (avx2_) {
-        to += copyUsedEntriesAvx2(to, entries, word);
         continue;
       }
       // One entry per index, without a branch that depends on where the runs end.
@@ -313,7 +313,10 @@ class TmemHasher {
     const PaletteIndexMemo::Lookup lookup = memo.find(bytes, length, fourBit_, avx2_);
     if (lookup.found) {
       used_ = memo.set(lookup);
-      usedList_ = &memo.list(lookup);
+      if (!avx2_) {
+        // The AVX2 copy of used entries takes them from the set's bits.
+        usedList_ = &memo.list(lookup);
+      }
       if (run && length + kPaletteAndParameterBytes <= PaletteIndexMemo::kLongest) {
         out_ = memo.bytes(lookup);
         capacity_ = PaletteIndexMemo::kLongest;
@@ -435,7 +438,7 @@ class TmemHasher {
   bool texelPhase_ = true;
   bool streaming_ = false;
   bool flagsCleared_ = false;                   // the SSE2 scan of 8-bit indices has begun
-  const PaletteIndexList* usedList_ = nullptr;  // the list of the set, where the memo held the set
+  const PaletteIndexList* usedList_ = nullptr;  // the SSE2 forms: the list of the set, where the memo held it
   uint32_t runAddress_ = 0, runLength_ = 0;     // the texel bytes so far, one run of TMEM not yet copied
   uint8_t* out_ = buffer_;                      // where the pieces go: the buffer, or the memo's copy of the texels
   size_t capacity_ = sizeof buffer_;
