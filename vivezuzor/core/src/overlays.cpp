@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/error_report.h"
@@ -187,16 +188,19 @@ void replace_function(uint32_t guest_address, recomp_func_t* function) {
   state().replacements.insert_or_assign(guest_address, function);
 }
 
-void restore_replaced_functions() {
+namespace {
+
+// Gives each address, whose replacement is gone, what the patches and the loaded
+// sections give it, or nothing.
+void give_back(const std::unordered_set<uint32_t>& addresses) {
   OverlayState& s = state();
-  const std::unordered_map<uint32_t, recomp_func_t*> replaced = std::exchange(s.replacements, {});
-  for (const auto& [address, function] : replaced)
+  for (uint32_t address : addresses)
     s.functions.erase(address);
   for (size_t p = 0; p < s.patch_sections.count; ++p) {
     const SectionTableEntry& patch = s.patch_sections.entries[p];
     for (size_t i = 0; i < patch.function_count; ++i) {
       const uint32_t at = patch.guest_address + patch.functions[i].offset;
-      if (replaced.count(at) != 0)
+      if (addresses.count(at) != 0)
         s.functions.set(at, patch.functions[i].function);
     }
   }
@@ -204,6 +208,25 @@ void restore_replaced_functions() {
   const std::vector<LoadedSection> loaded = s.loaded;
   for (const LoadedSection& record : loaded)
     load_section(record.position, record.load_address);
+}
+
+}  // namespace
+
+void restore_replaced_functions() {
+  std::unordered_set<uint32_t> addresses;
+  for (const auto& [address, function] : std::exchange(state().replacements, {}))
+    addresses.insert(address);
+  give_back(addresses);
+}
+
+void restore_replaced_functions(std::span<const uint32_t> addresses) {
+  std::unordered_set<uint32_t> restored;
+  for (uint32_t address : addresses) {
+    if (state().replacements.erase(address) != 0)
+      restored.insert(address);
+  }
+  if (!restored.empty())
+    give_back(restored);
 }
 
 // Registers a section entry again wherever its section is loaded, unless an address

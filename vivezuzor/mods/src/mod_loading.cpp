@@ -96,6 +96,9 @@ void ModManager::release_loaded_mods() {
     table->clear();
   }
   overlays::restore_section_functions();
+  // The code handles go with the mods: no address may keep a function of theirs.
+  overlays::restore_replaced_functions(mod_function_addresses);
+  mod_function_addresses.clear();
   replaced_copies.clear();
   loaded_mods.clear();
   hook_slots.clear();
@@ -310,6 +313,7 @@ ModCodeFailure ModManager::create_mod_code_handle(OpenedMod& mod, uint32_t base_
     const uint32_t address = mod.section_load_addresses[function.section] + function.entry_address -
                              context.mod_sections[function.section].link_address;
     overlays::replace_function(address, mod.code_handle->function_at(i));
+    mod_function_addresses.push_back(address);
   }
   return ModCodeFailure::Good;
 }

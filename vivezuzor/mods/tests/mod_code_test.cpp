@@ -231,6 +231,30 @@ TEST_F(ModCode, ReplacementsHooksEventsImportsAndNativeFunctions) {
   });
 }
 
+// A load that fails after a mod's code was made takes that code's functions out of the
+// lookup again: a later load may place other code there.
+TEST_F(ModCode, AFailedLoadLeavesNoFunctionOfItsModsInTheLookup) {
+  EXPECT_CHILD_OK([&] {
+    platform::testing::TempFolder config;
+    const fs::path mods = config.path() / "mods";
+    write_code_mod(mods, "main_mod", kMainManifest, pack("main_mod.elf", kMainSpec));
+    write_code_mod(mods, "second_mod",
+                   manifest("second_mod", R"(, "dependencies": ["main_mod:1.0.0"], "optional_dependencies": ["absent_mod"],
+                   "native_libraries": {"nowhere": []})"),
+                   pack("second_mod.elf", kSecondSpec));
+    copy_library("mod_native", mods / "mod_native.so");
+    write_file(config.path() / "mods.json",
+               R"({"enabled_mods": ["main_mod", "second_mod"], "mod_order": ["main_mod", "second_mod"]})");
+    const std::string error = mod_load_error_text(load(config.path()));
+    EXPECT_NE(error.find("second_mod: Failed to load mod code (Failed to load mod library:nowhere.so)"),
+              std::string::npos)
+        << error;
+    const PackedMod main_mod = pack("main_mod.elf", kMainSpec);
+    for (const char* function : {"fire", "config_level", "call_native"})
+      EXPECT_EQ(recomp::overlays::find_function(placed(main_mod, function)), nullptr) << function;
+  });
+}
+
 TEST_F(ModCode, TheLoadOrderOrdersHooksAndCallbacks) {
   EXPECT_CHILD_OK([&] {
     platform::testing::TempFolder config;

@@ -89,6 +89,8 @@ void replace_function(uint32_t guest_address, recomp_func_t* function);
 // sections and the patches give it, or nothing (a test aid: a test's stand-ins end with
 // the test).
 void restore_replaced_functions();
+// Drops the replace_function at each of `addresses` alone, as the above does for all.
+void restore_replaced_functions(std::span<const uint32_t> addresses);
 // Replaces one function of one section only (a copy whose body other sections share):
 // the section's entry takes the function and loses its per-copy word, so this and
 // every later load of the section registers the replacement, and the copies of the

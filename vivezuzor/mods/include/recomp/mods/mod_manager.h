@@ -276,6 +276,8 @@ class ModManager {
   // address) and the mod: their section entries, not their host code, were changed.
   std::map<std::pair<uint32_t, uint32_t>, std::string> replaced_copies;
   std::map<std::string, size_t> loaded_mods;
+  // The guest addresses of the loaded mods' own functions, which their code handles run.
+  std::vector<uint32_t> mod_function_addresses;
   std::unique_ptr<std::thread> config_saver_thread;
   moodycamel::BlockingConcurrentQueue<ModConfigQueueItem> config_queue;
   std::filesystem::path mod_list_path;
