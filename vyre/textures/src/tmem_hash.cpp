@@ -518,47 +518,101 @@ void hashPalette(TmemHasher& hasher, const TileDescriptor& tile, bool fourBit, u
   }
 }
 
+// The most texel bytes of a small 4-bit tile hashed without the hasher.
+constexpr uint32_t kSmallFourBitTexels = 256;
+
+// A small 4-bit tile whose texels lie in one run inside the area and whose first 64
+// bytes name all 16 indices (the common case of fonts and effects): its texels, the
+// whole palette and the parameters, as the hasher feeds them, gathered in one buffer.
+// False where the tile is not such a one.
+bool hashSmallFourBitTile(const uint8_t* tmem, uint32_t start, uint32_t texelBytes, uint32_t palette,
+                          uint64_t lowParameters, uint32_t highParameters, uint64_t& hash) {
+  alignas(32) uint8_t bytes[kSmallFourBitTexels + 128 + 16];
+  const bool avx2 = avx2Forms();
+  if (avx2) {
+    if (copyMarkingNibblesAvx2(bytes, tmem + start, texelBytes, 0) != 0xFFFF) {
+      return false;
+    }
+  } else if (markNibbles(tmem + start, 64, 0) == 0xFFFF) {
+    copyBytes(bytes, tmem + start, texelBytes, false);
+  } else {
+    return false;
+  }
+  copyBytes(bytes + texelBytes, tmem + 2048 + palette * 128, 128, avx2);
+  // One store, which the hash's last loads take whole.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + texelBytes + 128),
+                   _mm_set_epi64x(static_cast<long long>(highParameters), static_cast<long long>(lowParameters)));
+  hash = XXH3_64bits(bytes, texelBytes + 128 + 12);
+  return true;
+}
+
+// What the hash of a tile reads: its span of texels and its parameters.
+struct TileInput {
+  TmemSpan span;
+  uint16_t height;
+  bool fourBit, usesTlut;
+  uint64_t lowParameters;
+  uint32_t highParameters;
+};
+
+// The hash through the hasher, for every tile; apart from computeTmemHash, so that the
+// hasher's buffers take stack only where they are used.
+[[gnu::noinline]] uint64_t hashThroughHasher(const uint8_t* tmemImage, const TileDescriptor& tile, uint32_t version,
+                                             const TileInput& input) {
+  const TmemSpan& span = input.span;
+  const uint32_t height = input.height;
+  TmemHasher hasher(tmemImage, version >= 5 && input.usesTlut, input.fourBit);
+
+  // Rows that neither wrap nor, on odd rows, end in a swapped half word are each one
+  // piece at a fixed stride.
+  const bool plainRows = height > 0 && (version < 4 || span.rowBytes % 8 == 0) &&
+                         uint64_t{span.start} + uint64_t{span.stride} * (height - 1u) + span.rowBytes <= span.area;
+  if (version >= 2 && span.stride > span.rowBytes && plainRows) {
+    for (uint32_t half = 0; half < span.halves; ++half) {
+      hasher.rows(span.start + span.upper(half), span.stride, span.rowBytes, height);
+    }
+  } else if (version >= 2 && span.stride > span.rowBytes) {
+    hashRowByRow(hasher, span, input.height, version);
+  } else {
+    hashContiguous(hasher, span);
+  }
+  hasher.endTexels();
+  if (input.usesTlut) {
+    hashPalette(hasher, tile, input.fourBit, version);
+  }
+  hasher.parameters(input.lowParameters, input.highParameters);
+  return hasher.digest();
+}
+
 }  // namespace
 
 uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, uint16_t width, uint16_t height,
                          uint32_t tlut, uint32_t version) {
   const bool isRgba32 = tile.rgba32();
-  const bool fourBit = tile.texelSize() == TexelSize::Bits4;
   const bool usesTlut = tlut != 0;
   const bool halfTmem = isRgba32 || (version >= 3 && usesTlut);
   const uint32_t area = halfTmem ? 2048 : 4096;
   const uint32_t sizEff = isRgba32 ? 2 : tile.siz;
   const uint32_t rowBytes = std::max<uint32_t>((uint32_t{width} << sizEff) >> 1, 1);
   const uint32_t stride = uint32_t{tile.line} * 8;
-  const TmemSpan span{area,
-                      area - 1,
-                      rowBytes,
-                      stride,
-                      (uint32_t{tile.tmem} * 8) & (area - 1),
-                      rowBytes + stride * (uint32_t{height} - 1),
-                      isRgba32 ? 2u : 1u};
-  TmemHasher hasher(tmemImage, version >= 5 && usesTlut, fourBit);
-
-  // Rows that neither wrap nor, on odd rows, end in a swapped half word are each one
-  // piece at a fixed stride.
-  const bool plainRows = height > 0 && (version < 4 || rowBytes % 8 == 0) &&
-                         uint64_t{span.start} + uint64_t{stride} * (height - 1u) + rowBytes <= area;
-  if (version >= 2 && stride > rowBytes && plainRows) {
-    for (uint32_t half = 0; half < span.halves; ++half) {
-      hasher.rows(span.start + span.upper(half), stride, rowBytes, height);
+  const TileInput input{{area, area - 1, rowBytes, stride, (uint32_t{tile.tmem} * 8) & (area - 1),
+                         rowBytes + stride * (uint32_t{height} - 1), isRgba32 ? 2u : 1u},
+                        height,
+                        tile.texelSize() == TexelSize::Bits4,
+                        usesTlut,
+                        uint64_t{width} | uint64_t{height} << 16 | uint64_t{tlut} << 32,
+                        uint32_t{tile.line} | uint32_t{tile.siz} << 16 | uint32_t{tile.fmt} << 24};
+  const TmemSpan& span = input.span;
+  const bool oneRun = version < 2 || stride <= rowBytes;
+  if (version >= 5 && usesTlut && input.fourBit && oneRun && span.total >= 64 && span.total <= kSmallFourBitTexels &&
+      span.start + span.total <= area) {
+    uint64_t hash = 0;
+    if (hashSmallFourBitTile(tmemImage, span.start, span.total, tile.palette, input.lowParameters,
+                             input.highParameters, hash)) {
+      return hash;
     }
-  } else if (version >= 2 && stride > rowBytes) {
-    hashRowByRow(hasher, span, height, version);
-  } else {
-    hashContiguous(hasher, span);
   }
-  hasher.endTexels();
-  if (usesTlut) {
-    hashPalette(hasher, tile, fourBit, version);
-  }
-  hasher.parameters(uint64_t{width} | uint64_t{height} << 16 | uint64_t{tlut} << 32,
-                    uint32_t{tile.line} | uint32_t{tile.siz} << 16 | uint32_t{tile.fmt} << 24);
-  return hasher.digest();
+  return hashThroughHasher(tmemImage, tile, version, input);
 }
 
 void useTmemHashAvx2(bool use) { avx2Allowed.store(use, std::memory_order_relaxed); }
