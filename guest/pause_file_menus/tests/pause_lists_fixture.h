@@ -21,6 +21,7 @@
 #include "calls/player_data.h"
 #include "file_menu_fixture.h"
 #include "pause_file_menus/pause_items.h"
+#include "pause_overlay_rom.h"
 #include "player_data/item_table.h"
 #include "player_data/move_table.h"
 
@@ -28,7 +29,6 @@ namespace game::testing {
 
 namespace pause_lists_fixture {
 
-inline constexpr uint32_t kPauseOverlaySize = 0x2DC00;  // code, data and the zeroed words
 inline constexpr guest::addr_t kPage = 0x80268000;      // the page record of the test
 inline constexpr guest::addr_t kList = 0x80400000;      // the frame's display list
 inline constexpr uint32_t kMessageBase = 0x00A00000;    // menu message n is kMessageBase + n
@@ -67,8 +67,8 @@ class PauseListsTest : public guest::testing::GuestTest {
     load_section(guest::kSection1);
     load_section(guest::kSection2);
     load_section(guest::kSection3);
-    ASSERT_TRUE(recomp::overlays::bind_section_rom(kPauseMenuSection.value, kMenuTestRom, kPauseOverlaySize));
-    recomp::overlays::load_overlays(kMenuTestRom, static_cast<int32_t>(kMenuOverlay), kPauseOverlaySize);
+    ASSERT_TRUE(recomp::overlays::bind_section_rom(kPauseMenuSection.value, kPauseTestRom, kPauseOverlaySize));
+    recomp::overlays::load_overlays(kPauseTestRom, static_cast<int32_t>(kMenuOverlay), kPauseOverlaySize);
     log() = {};
     test_data::install_game_status(rdram);
     for (guest::addr_t a = 0x80270000; a < 0x80270800; a += 4)

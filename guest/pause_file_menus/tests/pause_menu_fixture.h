@@ -16,12 +16,11 @@
 #include "hud_sprites/box_render.h"
 #include "pause_file_menus/pause_tabs.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
+#include "pause_overlay_rom.h"
 #include "script_interpreter/script_arg_word.h"
 
 namespace game::testing {
 
-inline constexpr uint32_t kPauseTestRom = 0x03F90000;
-inline constexpr uint32_t kPauseOverlaySize = 0xC400;  // past the overlay's last function
 inline constexpr guest::addr_t kPauseDataEnd = 0x80270200;
 inline constexpr guest::addr_t kPausePageRecords = 0x80251000;  // seven records, 0x20 apart
 inline constexpr guest::addr_t kContentWindowDescs = 0x80251200;

@@ -27,15 +27,14 @@
 #include "pause_file_menus/menu_page.h"
 #include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_menu.h"
+#include "pause_overlay_rom.h"
 #include "player_data/player_stats.h"
 #include "recomp/overlays.h"
 #include "system_library/matrix.h"
 
 namespace game::testing::pause_pages {
 
-inline constexpr uint32_t kPauseTestRom = 0x03E00000;
 inline constexpr guest::addr_t kPauseOverlay = 0x80242BA0;
-inline constexpr uint32_t kPauseOverlaySize = 0x2DC00;  // up to the end of the pages' words
 inline constexpr guest::addr_t kTestPage = 0x80600000;  // the page record under test
 inline constexpr guest::addr_t kTestGrid = 0x80600100;
 inline constexpr uint32_t kMenuMsgBase = 0x00A00000;  // menu text n is message kMenuMsgBase + n
