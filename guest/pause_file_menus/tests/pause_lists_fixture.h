@@ -29,9 +29,9 @@ namespace game::testing {
 
 namespace pause_lists_fixture {
 
-inline constexpr guest::addr_t kPage = 0x80268000;      // the page record of the test
-inline constexpr guest::addr_t kList = 0x80400000;      // the frame's display list
-inline constexpr uint32_t kMessageBase = 0x00A00000;    // menu message n is kMessageBase + n
+inline constexpr guest::addr_t kPage = 0x80268000;    // the page record of the test
+inline constexpr guest::addr_t kList = 0x80400000;    // the frame's display list
+inline constexpr uint32_t kMessageBase = 0x00A00000;  // menu message n is kMessageBase + n
 inline constexpr guest::addr_t kBadgeInit = 0x80700100, kBadgeCleanup = 0x80700110, kItemInit = 0x80700120,
                                kItemInput = 0x80700130, kItemCleanup = 0x80700140;
 

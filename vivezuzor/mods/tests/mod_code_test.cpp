@@ -238,10 +238,11 @@ TEST_F(ModCode, AFailedLoadLeavesNoFunctionOfItsModsInTheLookup) {
     platform::testing::TempFolder config;
     const fs::path mods = config.path() / "mods";
     write_code_mod(mods, "main_mod", kMainManifest, pack("main_mod.elf", kMainSpec));
-    write_code_mod(mods, "second_mod",
-                   manifest("second_mod", R"(, "dependencies": ["main_mod:1.0.0"], "optional_dependencies": ["absent_mod"],
+    write_code_mod(
+        mods, "second_mod",
+        manifest("second_mod", R"(, "dependencies": ["main_mod:1.0.0"], "optional_dependencies": ["absent_mod"],
                    "native_libraries": {"nowhere": []})"),
-                   pack("second_mod.elf", kSecondSpec));
+        pack("second_mod.elf", kSecondSpec));
     copy_library("mod_native", mods / "mod_native.so");
     write_file(config.path() / "mods.json",
                R"({"enabled_mods": ["main_mod", "second_mod"], "mod_order": ["main_mod", "second_mod"]})");

@@ -459,9 +459,18 @@ void PresentRing::drawIntoSwapChain(const PresentSlot& slot, RenderTarget* targe
   const RenderFramebuffer* framebuffer = swapChainFramebuffers[index].get();
   list.setFramebuffer(framebuffer);
   const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  list.clearColor(0, black);
   if (params.sourceTexture != nullptr) {
+    // The picture's draw writes every pixel of its rectangle, black past the VI's area:
+    // only the bars around it are cleared.
+    RenderRect bars[4];
+    const uint32_t count =
+        viBarRects(viOutputRectOf(params).scissor, params.swapChainWidth, params.swapChainHeight, bars);
+    if (count > 0) {
+      list.clearColor(0, black, bars, count);
+    }
     viPresenter->draw(params);
+  } else {
+    list.clearColor(0, black);
   }
   if (PresentDrawHook hook = presentDrawHook()) {
     hook(&list, framebuffer);

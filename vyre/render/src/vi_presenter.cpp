@@ -1,5 +1,6 @@
 #include "vyre/render/vi_presenter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vyre {
@@ -25,6 +26,26 @@ ViOutputRect viOutputRect(uint32_t swapChainWidth, uint32_t swapChainHeight, con
   return rect;
 }
 
+ViOutputRect viOutputRectOf(const PresentDrawParams& params) {
+  return viOutputRect(params.swapChainWidth, params.swapChainHeight, params.vi, params.scale, params.downsample);
+}
+
+uint32_t viBarRects(const RenderRect& picture, uint32_t width, uint32_t height, RenderRect (&bars)[4]) {
+  const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+  const auto within = [](int32_t v, int32_t end) { return std::clamp(v, 0, end); };
+  const RenderRect sides[] = {{0, 0, within(picture.left + 1, w), h},
+                              {within(picture.right - 1, w), 0, w, h},
+                              {0, 0, w, within(picture.top + 1, h)},
+                              {0, within(picture.bottom - 1, h), w, h}};
+  uint32_t count = 0;
+  for (const RenderRect& side : sides) {
+    if (side.right > side.left && side.bottom > side.top) {
+      bars[count++] = side;
+    }
+  }
+  return count;
+}
+
 void ViPresenter::draw(const PresentDrawParams& params) {
   const BuiltinShaderSet& library = *params.shaderLibrary;
   const BuiltinPipeline* pipeline = &library.viLinear;
@@ -41,8 +62,7 @@ void ViPresenter::draw(const PresentDrawParams& params) {
   }
   RenderDescriptorSet* set = descriptorSet->descriptorSet();
   set->setTexture(descriptorSet->gInput, params.sourceTexture, RenderTextureState::SHADER_READ);
-  const ViOutputRect rect =
-      viOutputRect(params.swapChainWidth, params.swapChainHeight, params.vi, params.scale, params.downsample);
+  const ViOutputRect rect = viOutputRectOf(params);
   RenderCommandList& list = *params.commandList;
   list.setViewports(&rect.viewport, 1);
   list.setScissors(&rect.scissor, 1);

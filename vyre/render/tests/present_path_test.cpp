@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "application_probe.h"
 #include "headless_renderer.h"
+#include "platform/testing/child_process.h"
 #include "vyre/render/pixel_conversions.h"
 #include "vyre/render/renderer_hooks.h"
 
@@ -348,6 +350,49 @@ TEST(PresentPath, AnUnchangedPictureIsPresentedAgainOnlyWhenARedrawIsAsked) {
   renderer.app->submitScreenUpdate();
   ASSERT_TRUE(renderer.waitForFrames(2));
   EXPECT_FALSE(takeRedrawRequest()) << "the request was used";
+}
+
+// The present clears only the bars beside the picture, whose draw writes the rest: what
+// a frame hook drew over a swap-chain image, bars included, is gone the next time that
+// image is presented without it.
+TEST(PresentPath, WhatAHookDrewOverTheBarsIsClearedWhenTheImageComesRound) {
+  EXPECT_CHILD_OK([] {
+    static std::atomic<bool> paintRed{true};
+    setRendererHooks(
+        nullptr,
+        [](RenderCommandList* list, const RenderFramebuffer*) {
+          const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+          if (paintRed.load()) {
+            list->clearColor(0, red);
+          }
+        },
+        nullptr);
+    HeadlessRenderer renderer(1920, 1080, nearest);
+    ASSERT_EQ(renderer.result, SetupResult::Success);
+    for (uint32_t i = 0; i < 320 * 240; i++) {
+      renderer.write16(0x100000 + i * 2, 0x003F);  // blue
+    }
+    renderer.setVi(testing::picture16(0x100000));
+    // Every image of the swap chain once painted red, then each shown again without it.
+    constexpr uint32_t kRounds = 8;
+    for (uint32_t frame = 1; frame <= 2 * kRounds; ++frame) {
+      paintRed.store(frame <= kRounds);
+      renderer.write16(0x100000 + 2 * 320 * 120, uint16_t(0x003F | (frame % 2) << 6));  // a change presents again
+      renderer.app->submitScreenUpdate();
+      ASSERT_TRUE(renderer.waitForFrames(frame));
+      if (frame <= kRounds) {
+        continue;
+      }
+      const Frame shot = renderer.lastFrame();
+      SCOPED_TRACE(frame);
+      for (const uint32_t x : {0u, 239u, 1680u, 1919u}) {
+        EXPECT_EQ(shot.at(x, 540), (std::array<uint8_t, 4>{0, 0, 0, 255})) << "the bar at x = " << x;
+      }
+      for (const uint32_t x : {240u, 960u, 1670u}) {
+        EXPECT_EQ(shot.at(x, 0), (std::array<uint8_t, 4>{0, 0, 255, 255})) << "the picture at x = " << x;
+      }
+    }
+  });
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace Vyre {
 namespace {
 
@@ -52,6 +55,33 @@ TEST(ViOutputRect, ThePictureIsFittedAndCentred) {
     EXPECT_EQ(rect.scissor.top, c.scissor.top);
     EXPECT_EQ(rect.scissor.right, c.scissor.right);
     EXPECT_EQ(rect.scissor.bottom, c.scissor.bottom);
+  }
+}
+
+TEST(ViBarRects, TheBarsBesideThePictureReachOnePixelIntoItAndNoneIsEmpty) {
+  struct Case {
+    const char* name;
+    RenderRect picture;
+    std::vector<std::array<int32_t, 4>> bars;  // left, top, right, bottom
+  };
+  const Case cases[] = {
+      {"pillarbox",
+       {240, 0, 1680, 1080},
+       {{0, 0, 241, 1080}, {1679, 0, 1920, 1080}, {0, 0, 1920, 1}, {0, 1079, 1920, 1080}}},
+      {"letterbox",
+       {0, 32, 1920, 992},
+       {{0, 0, 1, 1080}, {1919, 0, 1920, 1080}, {0, 0, 1920, 33}, {0, 991, 1920, 1080}}},
+      {"past every edge: nothing to clear", {-5, -1, 1925, 1081}, {}},
+      {"off the image: all of it", {2000, 1200, 2400, 1500}, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderRect bars[4];
+    const uint32_t count = viBarRects(c.picture, 1920, 1080, bars);
+    std::vector<std::array<int32_t, 4>> got;
+    for (uint32_t i = 0; i < count; ++i)
+      got.push_back({bars[i].left, bars[i].top, bars[i].right, bars[i].bottom});
+    EXPECT_EQ(got, c.bars);
   }
 }
 

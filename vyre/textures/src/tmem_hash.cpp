@@ -607,8 +607,8 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
   if (version >= 5 && usesTlut && input.fourBit && oneRun && span.total >= 64 && span.total <= kSmallFourBitTexels &&
       span.start + span.total <= area) {
     uint64_t hash = 0;
-    if (hashSmallFourBitTile(tmemImage, span.start, span.total, tile.palette, input.lowParameters,
-                             input.highParameters, hash)) {
+    if (hashSmallFourBitTile(tmemImage, span.start, span.total, tile.palette, input.lowParameters, input.highParameters,
+                             hash)) {
       return hash;
     }
   }

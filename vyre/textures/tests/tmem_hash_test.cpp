@@ -212,7 +212,7 @@ TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
   // In 8-bit texels: 1024 bytes in one piece, 24-byte rows 32 apart, 24 bytes, 1000
   // bytes in rows of 100, rows that wrap at the end of the texel area, 300 rows, and the
   // 192 bytes in one piece of a small tile.
-  const Tile tiles[] = {{32, 32, 4, 0},  {24, 40, 4, 3}, {8, 3, 1, 0}, {100, 10, 13, 1},
+  const Tile tiles[] = {{32, 32, 4, 0},   {24, 40, 4, 3},  {8, 3, 1, 0},  {100, 10, 13, 1},
                         {64, 40, 8, 200}, {40, 300, 6, 0}, {16, 12, 2, 5}};
   std::mt19937 random(37);
   for (const Indices& kind : kinds) {

@@ -41,6 +41,15 @@ struct PresentDrawParams {
   ViRegisters vi;
 };
 
+// The output rectangle of that draw.
+ViOutputRect viOutputRectOf(const PresentDrawParams& params);
+
+// What of a `width` x `height` image the draw of a picture into the rectangle `picture`
+// (its scissor) leaves: the bars on its four sides, each reaching one pixel into the
+// picture (a pixel whose centre lies on the picture's edge may be left undrawn), the
+// empty ones left out. Returns how many there are.
+uint32_t viBarRects(const RenderRect& picture, uint32_t width, uint32_t height, RenderRect (&bars)[4]);
+
 // The push constants of the video-interface programs. The source size goes as floats,
 // which is what the programs read.
 struct VideoInterfaceCB {
