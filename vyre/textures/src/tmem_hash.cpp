@@ -560,7 +560,7 @@ struct TileInput {
 [[gnu::noinline]] uint64_t hashThroughHasher(const uint8_t* tmemImage, const TileDescriptor& tile, uint32_t version,
                                              const TileInput& input) {
   const TmemSpan& span = input.span;
-  const uint32_t height = input.height;
+  const uint16_t height = input.height;
   TmemHasher hasher(tmemImage, version >= 5 && input.usesTlut, input.fourBit);
 
   // Rows that neither wrap nor, on odd rows, end in a swapped half word are each one
@@ -572,7 +572,7 @@ struct TileInput {
       hasher.rows(span.start + span.upper(half), span.stride, span.rowBytes, height);
     }
   } else if (version >= 2 && span.stride > span.rowBytes) {
-    hashRowByRow(hasher, span, input.height, version);
+    hashRowByRow(hasher, span, height, version);
   } else {
     hashContiguous(hasher, span);
   }
