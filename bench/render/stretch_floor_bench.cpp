@@ -1,0 +1,268 @@
+// The least a present of a 320 x 240 picture at 1080p can cost on this Vulkan device: the
+// device's own scaled image copy (vkCmdBlitImage, the driver's fastest stretch) of the
+// picture over the 1440 x 1080 rectangle the VI picture fills, against the plain copy of
+// the 1080p frame into host memory that bench_render's present is measured against. Both
+// are submitted and waited for in turn, in the same rounds. A present stretches the
+// picture and makes that frame copy, so its share of the frame copy is at least
+// "stretch_share" + 1, before any of the renderer's own work (upload, decode, bars).
+// Written on the device's own interface, apart from the renderer.
+#include <benchmark/benchmark.h>
+#include <volk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 1920, kHeight = 1080, kPictureWidth = 320, kPictureHeight = 240;
+
+// A device with one queue, the picture, the 1080p frame and the host buffer it is copied
+// into, and one command buffer recorded and waited for per step.
+class Device {
+ public:
+  Device() {
+    if (volkInitialize() != VK_SUCCESS) {
+      return;
+    }
+    VkApplicationInfo app{VK_STRUCTURE_TYPE_APPLICATION_INFO};
+    app.apiVersion = VK_API_VERSION_1_2;
+    VkInstanceCreateInfo instanceInfo{VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
+    instanceInfo.pApplicationInfo = &app;
+    if (vkCreateInstance(&instanceInfo, nullptr, &instance_) != VK_SUCCESS) {
+      return;
+    }
+    volkLoadInstance(instance_);
+    uint32_t count = 1;
+    if (vkEnumeratePhysicalDevices(instance_, &count, &physical_) < 0 || count == 0) {
+      return;
+    }
+    const float priority = 1.0f;
+    VkDeviceQueueCreateInfo queueInfo{VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO};
+    queueInfo.queueCount = 1;
+    queueInfo.pQueuePriorities = &priority;
+    VkDeviceCreateInfo deviceInfo{VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO};
+    deviceInfo.queueCreateInfoCount = 1;
+    deviceInfo.pQueueCreateInfos = &queueInfo;
+    if (vkCreateDevice(physical_, &deviceInfo, nullptr, &device_) != VK_SUCCESS) {
+      return;
+    }
+    volkLoadDevice(device_);
+    vkGetDeviceQueue(device_, 0, 0, &queue_);
+    constexpr VkImageUsageFlags usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+    picture_ = image(kPictureWidth, kPictureHeight, VK_FORMAT_R8G8B8A8_UNORM, usage | VK_IMAGE_USAGE_SAMPLED_BIT);
+    frame_ = image(kWidth, kHeight, VK_FORMAT_B8G8R8A8_UNORM, usage | VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
+    VkBufferCreateInfo bufferInfo{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    bufferInfo.size = VkDeviceSize{kWidth} * kHeight * 4;
+    bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    if (picture_ == VK_NULL_HANDLE || frame_ == VK_NULL_HANDLE ||
+        vkCreateBuffer(device_, &bufferInfo, nullptr, &readback_) != VK_SUCCESS) {
+      return;
+    }
+    VkMemoryRequirements needs;
+    vkGetBufferMemoryRequirements(device_, readback_, &needs);
+    const VkDeviceMemory memory = allocate(needs, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT);
+    if (memory == VK_NULL_HANDLE || vkBindBufferMemory(device_, readback_, memory, 0) != VK_SUCCESS) {
+      return;
+    }
+    VkCommandPoolCreateInfo poolInfo{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
+    VkCommandBufferAllocateInfo listInfo{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    listInfo.commandBufferCount = 1;
+    const VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    if (vkCreateCommandPool(device_, &poolInfo, nullptr, &pool_) != VK_SUCCESS) {
+      return;
+    }
+    listInfo.commandPool = pool_;
+    if (vkAllocateCommandBuffers(device_, &listInfo, &list_) != VK_SUCCESS ||
+        vkCreateFence(device_, &fenceInfo, nullptr, &fence_) != VK_SUCCESS) {
+      return;
+    }
+    ready_ = run([&] {
+      toGeneral(picture_);
+      toGeneral(frame_);
+    });
+  }
+
+  ~Device() {
+    if (device_ != VK_NULL_HANDLE) {
+      vkDeviceWaitIdle(device_);
+      vkDestroyFence(device_, fence_, nullptr);
+      vkDestroyCommandPool(device_, pool_, nullptr);
+      vkDestroyBuffer(device_, readback_, nullptr);
+      vkDestroyImage(device_, frame_, nullptr);
+      vkDestroyImage(device_, picture_, nullptr);
+      for (const VkDeviceMemory memory : memories_) {
+        vkFreeMemory(device_, memory, nullptr);
+      }
+      vkDestroyDevice(device_, nullptr);
+    }
+    if (instance_ != VK_NULL_HANDLE) {
+      vkDestroyInstance(instance_, nullptr);
+    }
+  }
+
+  bool ready() const { return ready_; }
+
+  // The picture stretched over the VI picture's 1440 x 1080 rectangle in the frame.
+  bool stretch(VkFilter filter) {
+    return run([&] {
+      VkImageBlit region{};
+      region.srcSubresource = region.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+      region.srcOffsets[1] = {int32_t{kPictureWidth}, int32_t{kPictureHeight}, 1};
+      region.dstOffsets[0] = {(kWidth - 1440) / 2, 0, 0};
+      region.dstOffsets[1] = {(kWidth + 1440) / 2, int32_t{kHeight}, 1};
+      vkCmdBlitImage(list_, picture_, VK_IMAGE_LAYOUT_GENERAL, frame_, VK_IMAGE_LAYOUT_GENERAL, 1, &region, filter);
+    });
+  }
+
+  // The frame copied into host memory.
+  bool copyFrame() {
+    return run([&] {
+      VkBufferImageCopy region{};
+      region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+      region.imageExtent = {kWidth, kHeight, 1};
+      vkCmdCopyImageToBuffer(list_, frame_, VK_IMAGE_LAYOUT_GENERAL, readback_, 1, &region);
+    });
+  }
+
+ private:
+  VkDeviceMemory allocate(const VkMemoryRequirements& needs, VkMemoryPropertyFlags properties) {
+    VkPhysicalDeviceMemoryProperties kinds;
+    vkGetPhysicalDeviceMemoryProperties(physical_, &kinds);
+    for (uint32_t i = 0; i < kinds.memoryTypeCount; ++i) {
+      if ((needs.memoryTypeBits & (1u << i)) != 0 && (kinds.memoryTypes[i].propertyFlags & properties) == properties) {
+        VkMemoryAllocateInfo info{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
+        info.allocationSize = needs.size;
+        info.memoryTypeIndex = i;
+        VkDeviceMemory memory = VK_NULL_HANDLE;
+        if (vkAllocateMemory(device_, &info, nullptr, &memory) != VK_SUCCESS) {
+          return VK_NULL_HANDLE;
+        }
+        memories_.push_back(memory);
+        return memory;
+      }
+    }
+    return VK_NULL_HANDLE;
+  }
+
+  VkImage image(uint32_t width, uint32_t height, VkFormat format, VkImageUsageFlags usage) {
+    VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
+    info.imageType = VK_IMAGE_TYPE_2D;
+    info.format = format;
+    info.extent = {width, height, 1};
+    info.mipLevels = info.arrayLayers = 1;
+    info.samples = VK_SAMPLE_COUNT_1_BIT;
+    info.tiling = VK_IMAGE_TILING_OPTIMAL;
+    info.usage = usage;
+    VkImage made = VK_NULL_HANDLE;
+    if (vkCreateImage(device_, &info, nullptr, &made) != VK_SUCCESS) {
+      return VK_NULL_HANDLE;
+    }
+    VkMemoryRequirements needs;
+    vkGetImageMemoryRequirements(device_, made, &needs);
+    const VkDeviceMemory memory = allocate(needs, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    if (memory == VK_NULL_HANDLE || vkBindImageMemory(device_, made, memory, 0) != VK_SUCCESS) {
+      vkDestroyImage(device_, made, nullptr);
+      return VK_NULL_HANDLE;
+    }
+    return made;
+  }
+
+  void toGeneral(VkImage target) {
+    VkImageMemoryBarrier barrier{VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
+    barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
+    barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    barrier.newLayout = VK_IMAGE_LAYOUT_GENERAL;
+    barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.image = target;
+    barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    vkCmdPipelineBarrier(list_, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
+                         nullptr, 1, &barrier);
+  }
+
+  // Records `work` (between two transfer barriers, so that steps do not overlap),
+  // submits it and waits for it.
+  template <typename Work>
+  bool run(const Work& work) {
+    const VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    if (vkBeginCommandBuffer(list_, &begin) != VK_SUCCESS) {
+      return false;
+    }
+    work();
+    VkMemoryBarrier done{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+    done.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    done.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT | VK_ACCESS_TRANSFER_WRITE_BIT | VK_ACCESS_HOST_READ_BIT;
+    vkCmdPipelineBarrier(list_, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                         VK_PIPELINE_STAGE_TRANSFER_BIT | VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &done, 0, nullptr, 0,
+                         nullptr);
+    if (vkEndCommandBuffer(list_) != VK_SUCCESS) {
+      return false;
+    }
+    VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
+    submit.commandBufferCount = 1;
+    submit.pCommandBuffers = &list_;
+    return vkQueueSubmit(queue_, 1, &submit, fence_) == VK_SUCCESS &&
+           vkWaitForFences(device_, 1, &fence_, VK_TRUE, UINT64_MAX) == VK_SUCCESS &&
+           vkResetFences(device_, 1, &fence_) == VK_SUCCESS;
+  }
+
+  VkInstance instance_ = VK_NULL_HANDLE;
+  VkPhysicalDevice physical_ = VK_NULL_HANDLE;
+  VkDevice device_ = VK_NULL_HANDLE;
+  VkQueue queue_ = VK_NULL_HANDLE;
+  VkImage picture_ = VK_NULL_HANDLE, frame_ = VK_NULL_HANDLE;
+  VkBuffer readback_ = VK_NULL_HANDLE;
+  std::vector<VkDeviceMemory> memories_;
+  VkCommandPool pool_ = VK_NULL_HANDLE;
+  VkCommandBuffer list_ = VK_NULL_HANDLE;
+  VkFence fence_ = VK_NULL_HANDLE;
+  bool ready_ = false;
+};
+
+template <typename Work>
+double secondsOf(const Work& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// range(0): 0 for the nearest filter, 1 for the linear one.
+void BM_StretchFloor1080p(benchmark::State& state) {
+  static Device device;
+  if (!device.ready()) {
+    state.SkipWithError("no Vulkan device could be set up");
+    return;
+  }
+  const VkFilter filter = state.range(0) == 0 ? VK_FILTER_NEAREST : VK_FILTER_LINEAR;
+  state.SetLabel(filter == VK_FILTER_NEAREST ? "nearest" : "linear");
+  double stretchSeconds = 0.0, copySeconds = 0.0;
+  for (auto _ : state) {
+    bool done = true;
+    const double seconds = secondsOf([&] { done = device.stretch(filter); });
+    copySeconds += secondsOf([&] { done = device.copyFrame() && done; });
+    if (!done) {
+      state.SkipWithError("a submission failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    stretchSeconds += seconds;
+  }
+  const double iterations = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+  state.counters["copy_ms"] = copySeconds / iterations * 1e3;
+  state.counters["stretch_share"] = copySeconds > 0.0 ? stretchSeconds / copySeconds : 0.0;
+  state.counters["present_floor"] = copySeconds > 0.0 ? (stretchSeconds + copySeconds) / copySeconds : 0.0;
+}
+// Three rounds, reported with their median and spread.
+BENCHMARK(BM_StretchFloor1080p)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+}  // namespace
