@@ -6,13 +6,13 @@
 // alike calls are candidates for each other, so that cost grows with their square).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "rounds.h"
 #include "vyre/render/transform_frame.h"
 
 namespace {
 
 using namespace Vyre;
+using bench::secondsOf;
 
 void fill(Workload& w, uint32_t calls, uint32_t alike, float shift) {
   w.reset();
@@ -38,12 +38,6 @@ void fill(Workload& w, uint32_t calls, uint32_t alike, float shift) {
     call.triangleCount = 1 + i / alike;
     projection.addDrawCall(call);
   }
-}
-
-double secondsOf(auto&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_TransformMatching(benchmark::State& state) {
@@ -85,6 +79,11 @@ void BM_TransformMatching(benchmark::State& state) {
   state.counters["times_signatures"] = hashSeconds > 0.0 ? matchSeconds / hashSeconds : 0.0;
   state.counters["matched"] = matched;
 }
-BENCHMARK(BM_TransformMatching)->Args({1000, 1})->Args({4000, 1})->Args({1000, 8})->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_TransformMatching)
+    ->Args({1000, 1})
+    ->Args({4000, 1})
+    ->Args({1000, 8})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 }  // namespace

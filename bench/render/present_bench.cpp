@@ -7,18 +7,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "headless_renderer.h"
+#include "rounds.h"
 #include "vyre/gpu/render_format.h"
 
 namespace {
 
 using namespace Vyre;
+using bench::secondsOf;
 using Vyre::testing::HeadlessRenderer;
 
 constexpr uint32_t kWidth = 1920, kHeight = 1080;
@@ -70,12 +70,6 @@ struct FrameCopy {
   }
 };
 
-double secondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // range(0): the guest framebuffer's bits per pixel (16: 320 x 240, 32: 640 x 480).
 void BM_PresentFrame1080p(benchmark::State& state) {
   HeadlessRenderer& r = renderer();
@@ -116,14 +110,11 @@ void BM_PresentFrame1080p(benchmark::State& state) {
   state.counters["times_frame_copy"] = copySeconds > 0.0 ? presentSeconds / copySeconds : 0.0;
   state.SetItemsProcessed(state.iterations());
 }
-// Three rounds, reported with their median and spread.
 BENCHMARK(BM_PresentFrame1080p)
     ->Arg(16)
     ->Arg(32)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Repetitions(3)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+    ->Apply(bench::threeRounds);
 
 }  // namespace

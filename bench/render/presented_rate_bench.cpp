@@ -28,6 +28,7 @@
 #include "application_probe.h"
 #include "display_list_frame.h"
 #include "headless_renderer.h"
+#include "rounds.h"
 #include "vyre/render/renderer_hooks.h"
 
 namespace {
@@ -93,10 +94,6 @@ class Game {
   DisplayListInterpreter interpreter_;
 };
 
-// The spread of the three rounds, beside their median.
-double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 // range(0) x range(1): the swap chain's size.
 void BM_PresentedRateAt144Hz(benchmark::State& bench) {
   const std::unique_ptr<testing::HeadlessRenderer> instance =
@@ -133,8 +130,7 @@ void BM_PresentedRateAt144Hz(benchmark::State& bench) {
     bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   r.app->waitForGpuIdle();
-  const uint64_t rendered =
-      Vyre::testing::ApplicationProbe::workloadProcessor(*r.app)->framesRendered - renderedBefore;
+  const uint64_t rendered = Vyre::testing::ApplicationProbe::workloadProcessor(*r.app)->framesRendered - renderedBefore;
   const double presentedRate = static_cast<double>(presented) / seconds;
   const double gameRate = static_cast<double>(gameFrames) / seconds;
   bench.counters["presented fps"] = presentedRate;
@@ -187,9 +183,7 @@ BENCHMARK(BM_RepeatPresentRateAt144Hz)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest);
+    ->Apply(bench::threeRounds);
 
 BENCHMARK(BM_PresentedRateAt144Hz)
     ->Args({1920, 1080})
@@ -198,8 +192,6 @@ BENCHMARK(BM_PresentedRateAt144Hz)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", smallest)
-    ->ComputeStatistics("max", largest);
+    ->Apply(bench::threeRounds);
 
 }  // namespace

@@ -9,13 +9,15 @@
 #include <benchmark/benchmark.h>
 #include <volk.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "rounds.h"
+
 namespace {
+
+using Vyre::bench::secondsOf;
 
 constexpr uint32_t kWidth = 1920, kHeight = 1080, kPictureWidth = 320, kPictureHeight = 240;
 
@@ -222,13 +224,6 @@ class Device {
   bool ready_ = false;
 };
 
-template <typename Work>
-double secondsOf(const Work& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // range(0): 0 for the nearest filter, 1 for the linear one.
 void BM_StretchFloor1080p(benchmark::State& state) {
   static Device device;
@@ -255,14 +250,11 @@ void BM_StretchFloor1080p(benchmark::State& state) {
   state.counters["stretch_share"] = copySeconds > 0.0 ? stretchSeconds / copySeconds : 0.0;
   state.counters["present_floor"] = copySeconds > 0.0 ? (stretchSeconds + copySeconds) / copySeconds : 0.0;
 }
-// Three rounds, reported with their median and spread.
 BENCHMARK(BM_StretchFloor1080p)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Repetitions(3)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+    ->Apply(Vyre::bench::threeRounds);
 
 }  // namespace
