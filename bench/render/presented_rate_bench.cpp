@@ -17,13 +17,11 @@
 // unchanged game frame does; presented frames against the frames due.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
-#include <vector>
 
 #include "application_probe.h"
 #include "display_list_frame.h"

@@ -4,13 +4,12 @@
 // the 1080p frame into host memory that bench_render's present is measured against. Both
 // are submitted and waited for in turn, in the same rounds. A present stretches the
 // picture and makes that frame copy, so its share of the frame copy is at least
-// "stretch_share" + 1, before any of the renderer's own work (upload, decode, bars).
+// "present_floor", the stretch and the copy, before any of the renderer's own work
+// (upload, decode, bars).
 // Written on the device's own interface, apart from the renderer.
 #include <benchmark/benchmark.h>
 #include <volk.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "rounds.h"
@@ -247,7 +246,6 @@ void BM_StretchFloor1080p(benchmark::State& state) {
   }
   const double iterations = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
   state.counters["copy_ms"] = copySeconds / iterations * 1e3;
-  state.counters["stretch_share"] = copySeconds > 0.0 ? stretchSeconds / copySeconds : 0.0;
   state.counters["present_floor"] = copySeconds > 0.0 ? (stretchSeconds + copySeconds) / copySeconds : 0.0;
 }
 BENCHMARK(BM_StretchFloor1080p)
