@@ -246,13 +246,18 @@ void CGenerator::gen_call_address(uint32_t vram) { fmt::print(output_, "LOOKUP_F
 void CGenerator::gen_call_register(int reg) { fmt::print(output_, "LOOKUP_FUNC({})(rdram, ctx);\n", gpr_text(reg)); }
 
 // Imports and events are named functions; a game function is found through the lookup
-// at its section's address plus its offset, wherever the section was loaded.
+// at its section's address plus its offset, wherever the section was loaded. The
+// address is written as a relocated lui and addiu pair would build it, with the
+// relocation macros the compiling code supplies for every reference to a base section.
 void CGenerator::gen_call_symbol(const RecompilerContext& context, uint16_t section, size_t symbol,
                                  uint32_t target_offset) {
   if (section == IMPORT_SECTION || section == EVENT_SECTION)
     fmt::print(output_, "{}(rdram, ctx);\n", context.symbol_record(section, symbol).name);
   else
-    fmt::print(output_, "LOOKUP_FUNC(REF_ADDRESS({}, {:#X}))(rdram, ctx);\n", section, target_offset);
+    fmt::print(
+        output_,
+        "LOOKUP_FUNC(S32(REF_RELOC_HI16({0}, {1:#X}) << 16) + (int16_t)REF_RELOC_LO16({0}, {1:#X}))(rdram, ctx);\n",
+        section, target_offset);
 }
 
 void CGenerator::gen_call_index(const RecompilerContext& context, size_t function) {

@@ -102,8 +102,11 @@ Header read_header(const uint8_t* p) {
 }
 
 // The functions of section i: word-aligned, inside the section, entered by address.
+// `code_bytes` counts the words of every function read so far: a mod's functions share
+// no bytes, so together they are never more than the image, and functions that overlap
+// one another cannot make the words allocated grow past it.
 bool read_section_functions(const uint8_t* functions, uint32_t function_count, const ModSection& section, size_t i,
-                            size_t image_size, RecompilerContext& context, bool& past_image) {
+                            size_t image_size, RecompilerContext& context, bool& past_image, uint64_t& code_bytes) {
   context.mod_functions.reserve(context.mod_functions.size() + function_count);
   for (size_t k = 0; k < function_count; ++k) {
     const uint32_t offset = word_at(functions, 2 * k), size = word_at(functions, 2 * k + 1);
@@ -128,6 +131,12 @@ bool read_section_functions(const uint8_t* functions, uint32_t function_count, c
       std::printf("Function %zu ends at 0x%llX, past the end of the %zu-byte code image\n", context.mod_functions.size(),
                   static_cast<unsigned long long>(end), image_size);
       past_image = true;
+      return false;
+    }
+    code_bytes += size;
+    if (code_bytes > image_size) {
+      std::printf("Function %zu brings the functions' words to more than the %zu-byte code image holds\n",
+                  context.mod_functions.size(), image_size);
       return false;
     }
     function.code_words.assign(size / 4, 0);
@@ -197,6 +206,7 @@ bool read_sections(RecordReader& reader, const Header& header, size_t image_size
                    const std::unordered_map<uint32_t, uint16_t>& original_sections, RecompilerContext& context,
                    bool& past_image) {
   context.mod_sections.resize(header.sections);
+  uint64_t code_bytes = 0;
   for (size_t i = 0; i < header.sections; ++i) {
     const uint8_t* record = reader.read_records(kSectionRecord, 1);
     if (record == nullptr)
@@ -237,7 +247,7 @@ bool read_sections(RecordReader& reader, const Header& header, size_t image_size
       std::printf("Failed to read relocs (count: %d)\n", static_cast<int>(reloc_count));
       return false;
     }
-    if (!read_section_functions(functions, function_count, section, i, image_size, context, past_image) ||
+    if (!read_section_functions(functions, function_count, section, i, image_size, context, past_image, code_bytes) ||
         !read_section_relocations(relocs, reloc_count, header, original_sections, section, i))
       return false;
   }

@@ -6,8 +6,8 @@
 
 #include "OrvRecomp/c_generator.h"
 #include "OrvRecomp/recompiler.h"
-#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
+#include "platform/mips_encoder.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST_F(CText, ControlCallAndTrapOperationsWriteTheirStatements) {
             "LOOKUP_FUNC(ctx->r25)(rdram, ctx);\n"
             "imported_function(rdram, ctx);\n"
             "an_event(rdram, ctx);\n"
-            "LOOKUP_FUNC(REF_ADDRESS(3, 0X40))(rdram, ctx);\n"
+            "LOOKUP_FUNC(S32(REF_RELOC_HI16(3, 0X40) << 16) + (int16_t)REF_RELOC_LO16(3, 0X40))(rdram, ctx);\n"
             "mod_helper(rdram, ctx);\n"
             "static_0_80400100(rdram, ctx);\n"
             "    goto L_80400020;\n"
@@ -223,7 +223,10 @@ TEST_F(CText, EveryFunctionHasANameAndGameCallsGoThroughTheLookup) {
   EXPECT_EQ(text.find("RECOMP_FUNC void func_80400000(uint8_t* rdram, recomp_context* ctx) {"), 0u) << text;
   EXPECT_NE(text.find("RECOMP_FUNC void func_80400018(uint8_t* rdram, recomp_context* ctx) {"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("LOOKUP_FUNC(REF_ADDRESS(3, 0X40))(rdram, ctx);\n"), std::string::npos) << text;
+  EXPECT_NE(
+      text.find("LOOKUP_FUNC(S32(REF_RELOC_HI16(3, 0X40) << 16) + (int16_t)REF_RELOC_LO16(3, 0X40))(rdram, ctx);\n"),
+      std::string::npos)
+      << text;
   EXPECT_NE(text.find("func_80400018(rdram, ctx);\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("void ("), std::string::npos) << text;
   EXPECT_EQ(text.find(" (rdram, ctx)"), std::string::npos) << text;

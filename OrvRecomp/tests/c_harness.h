@@ -212,7 +212,6 @@ static inline uint32_t orv_c_hi16(uint32_t address) { return (address + 0x8000u)
 #define REF_RELOC_LO16(section, offset) ((orv_c_base_sections[section] + (uint32_t)(offset)) & 0xFFFF)
 
 #define LOOKUP_FUNC(vram) orv_test_lookup((int32_t)(vram))
-#define REF_ADDRESS(section, offset) (orv_c_base_sections[section] + (uint32_t)(offset))
 #define CHECK_FR(ctx, fpr) ((void)0)
 #define NAN_CHECK(value) ((void)0)
 #define TRACE_ENTRY()

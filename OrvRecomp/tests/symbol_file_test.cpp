@@ -445,6 +445,35 @@ TEST(SymbolFile, DeclaredSizesAreCheckedAgainstTheImageBeforeTheyAreAllocated) {
   EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
 }
 
+// Functions that overlap one another, 2,000 of them over one 32 KiB range of a 64 KiB
+// image, would make 64 MiB of words from a 16 KiB file: the file is refused once the
+// words together pass the image, before they are made.
+TEST(SymbolFile, OverlappingFunctionsMakeNoMoreWordsThanTheImageHolds) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    const auto peak_kilobytes = [] {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      return usage.ru_maxrss;
+    };
+    FileBuilder b = full_file();
+    b.sections[1].image_offset = 0x1000;
+    b.sections[1].size = 0x8000;
+    b.sections[1].functions.assign(2000, {0x0, 0x8000});
+    const std::vector<uint8_t> file = b.bytes();
+    const std::vector<uint8_t> image(0x10000, 0);
+    const long before = peak_kilobytes();
+    const Loaded loaded = load(file, image);
+    EXPECT_EQ(loaded.result, SymbolFileResult::bad_body);
+    EXPECT_EQ(loaded.out, "Function 4 brings the functions' words to more than the 65536-byte code image holds\n");
+    EXPECT_LT(peak_kilobytes() - before, 16 * 1024);
+    EXPECT_TRUE(is_empty(loaded.context));
+    // One function over the section is no overlap: it is read.
+    b.sections[1].functions.resize(1);
+    EXPECT_EQ(load(b.bytes(), image).result, SymbolFileResult::ok);
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
+}
+
 TEST(SymbolFile, AnEmptyFunctionCopiesNoWords) {
   FileBuilder b = full_file();
   b.sections[1].functions = {{0x0, 0x0}};

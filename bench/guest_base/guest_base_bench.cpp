@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/system_library.h"
+#include "game_data/game_status.h"
 #include "guest/testing/guest_session.h"
 #include "system_library/print.h"
 #include "system_library_testing/print_data.h"

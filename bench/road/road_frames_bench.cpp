@@ -1,19 +1,29 @@
-// The game's frames at the furthest stop of its road on the road's cartridge, run from
-// the game's entry on the real runtime, OS services, scheduler and RSP task path, drawn
-// by the renderer on lavapipe into an offscreen swap chain of 640 x 480. For 600 frames
-// of the stop it reports, each as a share of the 16.7 ms frame at 60 Hz:
+// The game's frames at the stops of its road on the road's cartridge, run from the
+// game's entry on the real runtime, OS services, scheduler and RSP task path, drawn by
+// the renderer on lavapipe into an offscreen swap chain of 640 x 480. For 600 frames of
+// each stop it reports, each as a share of the 16.7 ms frame at 60 Hz and each the
+// processor time of the thread that does the work (so that a thread blocked while the
+// game switches frame buffers, or one that waits for another thread's work, counts
+// nothing for the wait):
 //   guest_step_share      the game's frame step (its systems' updates), per frame
 //   guest_frame_share     the whole frame callback (the step and the frame's lists)
-//   renderer_share        the Gfx Thread's work on the frame's display-list tasks and
-//                         its presents (renderer_present_share: the presents alone)
+//   game_threads_share    every game thread's processor time (the OS services' waits,
+//                         hand-overs and the game's own code), per frame
+//   renderer_share        the Gfx Thread's own work on the frame's display-list tasks
+//                         and its presents (renderer_present_share: the presents alone);
+//                         work the renderer hands to threads of its own (pipeline builds)
+//                         is not in it
 //   frame_interval_share  the real time from one frame step to the next, measured in
 //                         the same frames: the baseline, 1 while the game steps on every
 //                         retrace (2 where it steps on every second one, as at the title)
+// and game_threads_per_frame_callback, the game threads' processor time over the frame
+// callback's.
 // The stops: the title screen (a press of Start skips the intro, as the road test
 // does), then the room with the player walking (Start on the title leads on to the file
 // select, whose menu the road's presses play to a new file, and the room loads), the stick tilted
 // one way and the other in turn so that the player walks to and fro on the floor (the
-// room's shape holds no model tree yet: its frames draw no scenery).
+// room's shape holds no model tree yet: its frames draw no scenery), then the pause menu
+// opened by Start in the room and held open.
 //
 // Not a test: bench_road_frames [benchmark flags].
 
@@ -25,7 +35,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -34,23 +46,24 @@
 #include <utility>
 
 #include "boot_core/boot.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/vyre_context.h"
-#include "game_states/game_mode_slots.h"
+#include "game_data/game_mode_slots.h"
+#include "game_data/game_status.h"
+#include "game_states/state_pause.h"
 #include "game_states/state_title_screen.h"
 #include "guest/section.h"
 #include "guest/section_binding.h"
-#include "guest/testing/road_cartridge.h"
-#include "guest/testing/road_file_menu.h"
+#include "platform/safe_file.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
 #include "recomp/overlays.h"
 #include "recomp/rom.h"
 #include "recomp/runtime.h"
-#include "recomp/safe_file.h"
+#include "road/road_cartridge.h"
+#include "road/road_file_menu.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
 
@@ -84,11 +97,15 @@ constexpr uint32_t kSwayFrames = 32;
 const Stop kStops[] = {
     {"title screen", call::state_step_title_screen.address,
      [](uint8_t* rdram) { return game::game_status(rdram).state_step() == 2; },
-     [](uint8_t* rdram) { game::title_timeout(rdram) = kTitleTimeout; }, 0, 0.0f, 0.0f},
+     [](uint8_t* rdram) { data::title_timeout(rdram) = kTitleTimeout; }, 0, 0.0f, 0.0f},
     {"room with the player walking", call::state_step_field.address, [](uint8_t*) { return true; }, [](uint8_t*) {}, 0,
      0.35f, 0.0f},
+    {"pause menu", call::state_step_pause_menu.address,
+     [](uint8_t* rdram) { return data::pause_substate(rdram) == 2 && data::pause_frame_counter(rdram) < 0; },
+     [](uint8_t*) {}, 0, 0.0f, 0.0f},
 };
 const Stop& kTitleStop = kStops[0];
+const Stop& kPauseStop = kStops[2];
 
 // What the game's threads report to the benchmark: nanoseconds summed since the start.
 struct Counters {
@@ -108,6 +125,32 @@ int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// The calling thread's processor time.
+int64_t thread_cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// The processor time of every game thread (the OS services name them "Game Thread N"),
+// from each thread's scheduler statistics.
+uint64_t game_threads_cpu_ns() {
+  uint64_t total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("Game Thread", 0) != 0)
+      continue;
+    std::ifstream schedstat(task.path() / "schedstat");
+    uint64_t on_cpu_ns = 0;
+    if (schedstat >> on_cpu_ns)
+      total += on_cpu_ns;
+  }
+  return total;
+}
+
 addr_t current_step(uint8_t* rdram) { return game::game_mode_slots(rdram, 0).step(); }
 
 recomp_func_t* original_step = nullptr;
@@ -117,11 +160,10 @@ recomp_func_t* original_stop_steps[std::size(kStops)];
 std::atomic<const Stop*> holding{nullptr};
 
 void timed_step(uint8_t* rdram, recomp_context* ctx) {
-  const int64_t start = now_ns();
+  const int64_t start = thread_cpu_ns();
   original_step(rdram, ctx);
-  const int64_t end = now_ns();
-  counters.step_ns += static_cast<uint64_t>(end - start);
-  counters.last_step_at = end;
+  counters.step_ns += static_cast<uint64_t>(thread_cpu_ns() - start);
+  counters.last_step_at = now_ns();
   {
     std::lock_guard lock(counters.mutex);
     counters.steps += 1;
@@ -130,9 +172,9 @@ void timed_step(uint8_t* rdram, recomp_context* ctx) {
 }
 
 void timed_callback(uint8_t* rdram, recomp_context* ctx) {
-  const int64_t start = now_ns();
+  const int64_t start = thread_cpu_ns();
   original_callback(rdram, ctx);
-  counters.callback_ns += static_cast<uint64_t>(now_ns() - start);
+  counters.callback_ns += static_cast<uint64_t>(thread_cpu_ns() - start);
 }
 
 // The intro waits in its step until the controller's Start press has been read, so that
@@ -184,6 +226,11 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   if (current_step(rdram) == kTitleStop.step && heading_for.load() != &kTitleStop &&
       (game::game_status(rdram).step_counter() & 1) != 0)
     buttons = kStartButton;
+  // In the room, once its frames are measured: Start, down in every second game frame,
+  // opens the pause menu.
+  if (current_step(rdram) == call::state_step_field.address && heading_for.load() == &kPauseStop &&
+      (game::game_status(rdram).step_counter() & 1) != 0)
+    buttons = kStartButton;
   // The file select's menu: the road's presses name and start a new file, down in every
   // second game frame.
   if (current_step(rdram) == call::state_step_file_select.address &&
@@ -217,14 +264,14 @@ class TimedRenderer : public zuvududezi::renderer::RendererContext {
   }
   void on_game_started() override { inner_->on_game_started(); }
   void submit_graphics_task(const zuvududezi::OSTask* task) override {
-    const int64_t start = now_ns();
+    const int64_t start = thread_cpu_ns();
     inner_->submit_graphics_task(task);
-    counters.task_ns += static_cast<uint64_t>(now_ns() - start);
+    counters.task_ns += static_cast<uint64_t>(thread_cpu_ns() - start);
   }
   void present_vi_frame() override {
-    const int64_t start = now_ns();
+    const int64_t start = thread_cpu_ns();
     inner_->present_vi_frame();
-    counters.present_ns += static_cast<uint64_t>(now_ns() - start);
+    counters.present_ns += static_cast<uint64_t>(thread_cpu_ns() - start);
   }
   void teardown() override { inner_->teardown(); }
   uint32_t display_refresh_rate() override { return inner_->display_refresh_rate(); }
@@ -277,10 +324,11 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
   }
   current_stop = stop;
   holding = stop;
-  double step = 0, callback = 0, tasks = 0, presents = 0, interval = 0;
+  double step = 0, callback = 0, tasks = 0, presents = 0, interval = 0, game_threads = 0;
   for (auto _ : state) {
     const uint64_t steps = counters.steps, step_ns = counters.step_ns, callback_ns = counters.callback_ns,
                    task_ns = counters.task_ns, present_ns = counters.present_ns;
+    const uint64_t game_threads_ns = game_threads_cpu_ns();
     const int64_t first = counters.last_step_at;
     if (!wait_for_steps([&] { return counters.steps >= steps + kFrames; })) {
       state.SkipWithError("the game stopped stepping its frames");
@@ -292,6 +340,10 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
     tasks += static_cast<double>(counters.task_ns - task_ns) / frames;
     presents += static_cast<double>(counters.present_ns - present_ns) / frames;
     interval += static_cast<double>(counters.last_step_at - first) / frames;
+    // A game thread that ended in the frames takes its time with it.
+    const uint64_t game_threads_after = game_threads_cpu_ns();
+    if (game_threads_after > game_threads_ns)
+      game_threads += static_cast<double>(game_threads_after - game_threads_ns) / frames;
   }
   // The stop's frames are measured: the road goes on to the next stop (the title lets
   // its time-out run again and takes the Start press that leads on).
@@ -300,6 +352,8 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
   const double runs = static_cast<double>(state.iterations()) * kFrameNanoseconds;
   state.counters["guest_step_share"] = step / runs;
   state.counters["guest_frame_share"] = callback / runs;
+  state.counters["game_threads_share"] = game_threads / runs;
+  state.counters["game_threads_per_frame_callback"] = callback > 0 ? game_threads / callback : 0.0;
   state.counters["renderer_share"] = (tasks + presents) / runs;
   state.counters["renderer_present_share"] = presents / runs;
   state.counters["frame_interval_share"] = interval / runs;

@@ -7,13 +7,13 @@
 
 #include <chrono>
 
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/time_freeze.h"
-#include "guest/main_section.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_session.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/event_trigger.h"
 #include "script_interpreter/lifecycle.h"
 #include "script_interpreter/save_vars.h"
@@ -42,9 +42,9 @@ struct Guest : guest::testing::GuestSession {
   }
   void fresh_tables() {
     general_heap_init(rdram);
-    nextScriptId(rdram) = 1;
-    defaultStepRate(rdram) = 1.0f;
-    time_freeze_mode(rdram) = 0;
+    data::nextScriptId(rdram) = 1;
+    data::defaultStepRate(rdram) = 1.0f;
+    data::time_freeze_mode(rdram) = 0;
     reset_script_tables(rdram);
     trigger_list_init(rdram);
     save_vars_clear(rdram);

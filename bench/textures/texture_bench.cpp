@@ -1,8 +1,10 @@
-// The TMEM hash's throughput as a share of plain XXH3-64 over the bytes it reads, for
+// The TMEM hash's throughput as a share of plain XXH3-64 over the bytes it reads (the
+// library's fastest entry, the one that dispatches to the processor's widest form), for
 // textures of the kinds games load (contiguous rows, padded rows, palettes with few or
 // many colours, small tiles), hashed again or new each time, in both forms of the hash,
 // and the latency of the upload pass for 64 new textures against that of one.
 #include <benchmark/benchmark.h>
+#include <xxh_x86dispatch.h>
 #include <xxhash.h>
 
 #include <algorithm>
@@ -169,7 +171,7 @@ void BM_TmemHash(benchmark::State& state) {
   for (int round = 0; round < 9; ++round) {
     raw = std::min(raw, secondsPer(repeats, [&] {
                      change();
-                     sink += XXH3_64bits(tmem.data(), hashedBytes);
+                     sink += XXH3_64bits_dispatch(tmem.data(), hashedBytes);
                    }));
     hashed = std::min(hashed, secondsPer(repeats, [&] {
                         change();
@@ -181,7 +183,8 @@ void BM_TmemHash(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
 }
-BENCHMARK(BM_TmemHash)->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}, {0, 1}});
+// Textures new each time lead: a texture met again is mostly answered by the memo.
+BENCHMARK(BM_TmemHash)->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}, {1, 0}});
 
 struct UploadScene {
   std::unique_ptr<RenderInterface> renderInterface;

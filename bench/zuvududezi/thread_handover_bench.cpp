@@ -1,11 +1,17 @@
 // A guest-thread hand-over round trip: thread A sends to B and waits for B's answer,
 // so every round trip is two hand-overs between host threads; against the same round
-// trip between two plain host threads through a pair of semaphores, timed in turn with
-// it in the same run.
+// trip between two plain host threads through a pair of the semaphores the guest threads
+// wait on for their turns (with the same spin before a sleep), timed in turn with it in
+// the same run. Both are measured in wall time and in the processor time of the whole
+// process, so that a wait that spins shows as processor time.
+
+#include <time.h>
 
 #include <chrono>
-#include <semaphore>
 #include <thread>
+
+// The blocking queue header brings the semaphore with what it needs.
+#include <concurrentqueue/blockingconcurrentqueue.h>
 
 #include <benchmark/benchmark.h>
 
@@ -25,18 +31,20 @@ constexpr uint32_t kToB = 0x80110000, kToA = 0x80110020;
 constexpr uint32_t kOut = 0x80130000;
 constexpr uint32_t kEntryA = 1, kEntryB = 2;
 
-std::binary_semaphore go{0};
-std::binary_semaphore done{0};
+using Semaphore = moodycamel::LightweightSemaphore;
+
+Semaphore go{0, kTurnWaitSpins};
+Semaphore done{0, kTurnWaitSpins};
 
 void thread_a(uint8_t* rdram) {
   guest_thread_start(rdram, kThreadB);
   for (;;) {
-    go.acquire();
+    go.wait();
     for (uint32_t i = 0; i < kBatch; ++i) {
       guest_queue_send(rdram, kToB, i, kBlock);
       guest_queue_receive(rdram, kToA, kOut, kBlock);
     }
-    done.release();
+    done.signal();
   }
 }
 
@@ -72,48 +80,69 @@ void start_threads() {
 
 // The baseline: two host threads, the first handing to the second and waiting for it
 // to hand back, kBatch times per batch.
-std::binary_semaphore hostGo{0}, hostDone{0}, toSecond{0}, toFirst{0};
+Semaphore hostGo{0, kTurnWaitSpins}, hostDone{0, kTurnWaitSpins}, toSecond{0, kTurnWaitSpins},
+    toFirst{0, kTurnWaitSpins};
 
 void start_host_threads() {
   std::thread([] {
     for (;;) {
-      hostGo.acquire();
+      hostGo.wait();
       for (int i = 0; i < kBatch; ++i) {
-        toSecond.release();
-        toFirst.acquire();
+        toSecond.signal();
+        toFirst.wait();
       }
-      hostDone.release();
+      hostDone.signal();
     }
   }).detach();
   std::thread([] {
     for (;;) {
-      toSecond.acquire();
-      toFirst.release();
+      toSecond.wait();
+      toFirst.signal();
     }
   }).detach();
 }
 
-double batchSeconds(std::binary_semaphore& start, std::binary_semaphore& finished) {
+double processSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Batch {
+  double wall = 0.0;
+  double processor = 0.0;
+};
+
+Batch runBatch(Semaphore& start, Semaphore& finished) {
+  const double processorBegin = processSeconds();
   const auto begin = std::chrono::steady_clock::now();
-  start.release();
-  finished.acquire();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  start.signal();
+  finished.wait();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
+          processSeconds() - processorBegin};
 }
 
 void BM_HandOverRoundTrip(benchmark::State& state) {
   static const bool started = (start_threads(), start_host_threads(), true);
   benchmark::DoNotOptimize(started);
-  double guest = 0.0, host = 0.0;
+  Batch guest, host;
   for (auto _ : state) {
-    const double seconds = batchSeconds(go, done);
-    state.SetIterationTime(seconds);
-    guest += seconds;
-    host += batchSeconds(hostGo, hostDone);
+    const Batch one = runBatch(go, done);
+    state.SetIterationTime(one.wall);
+    guest.wall += one.wall;
+    guest.processor += one.processor;
+    const Batch baseline = runBatch(hostGo, hostDone);
+    host.wall += baseline.wall;
+    host.processor += baseline.processor;
   }
   const double roundTrips = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["round_trip_us"] = guest / roundTrips * 1e6;
-  state.counters["host_round_trip_us"] = host / roundTrips * 1e6;
-  state.counters["times_host_threads"] = host > 0.0 ? guest / host : 0.0;
+  state.counters["round_trip_us"] = guest.wall / roundTrips * 1e6;
+  state.counters["host_round_trip_us"] = host.wall / roundTrips * 1e6;
+  state.counters["times_host_threads"] = host.wall > 0.0 ? guest.wall / host.wall : 0.0;
+  // Processor time of every thread of the process per round trip: what the waits cost
+  // while they wait, beside what the hand-overs take.
+  state.counters["round_trip_cpu_us"] = guest.processor / roundTrips * 1e6;
+  state.counters["host_round_trip_cpu_us"] = host.processor / roundTrips * 1e6;
 }
 // The work happens on the other threads, so the times are the wall clock's.
 BENCHMARK(BM_HandOverRoundTrip)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -5,7 +5,7 @@
 
 #include "frontend/texture_pack.h"
 #include "platform/resources.h"
-#include "recomp/safe_file.h"
+#include "platform/safe_file.h"
 
 namespace frontend {
 
@@ -101,7 +101,7 @@ bool write_file_if_changed(const std::filesystem::path& root, const std::filesys
     return false;
   if (file_has_contents(path, bytes))
     return true;
-  return recomp::replace_file(path, {bytes});
+  return platform::files::replace_file(path, {bytes});
 }
 
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup) {

@@ -19,6 +19,7 @@
 #include "frontend/option_window.h"
 #include "frontend/quit_signals.h"
 #include "frontend/runtime_link.h"
+#include "frontend/x_connection.h"
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
 #include "platform/gui.h"
@@ -144,6 +145,7 @@ zuvududezi::GraphicsHandle init_gfx_system() {
     SDL_SetHint(hint.name, hint.value);
   if (!platform::init_video_subsystem() || SDL_Init(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0)
     fail_with_sdl_error();
+  install_x_connection_loss_handler();
   SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
   ensure_controller_open();
   // The runtime pumps events only for a graphics system it was handed.

@@ -18,15 +18,16 @@
 #include "frontend/settings.h"
 #include "frontend/texture_pack.h"
 #include "frontend/user_folder.h"
+#include "frontend/x_connection.h"
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "platform/crash.h"
 #include "platform/fatal_exit.h"
+#include "platform/safe_file.h"
 #include "recomp/config_folder.h"
 #include "recomp/overlays.h"
 #include "recomp/rom.h"
 #include "recomp/runtime.h"
-#include "recomp/safe_file.h"
 #include "recomp/version.h"
 #include "zuvududezi/renderer_actions.h"
 
@@ -75,6 +76,7 @@ void show_message(const char* text) { show_error_box(text); }
 int main(int argc, char** argv) {
   platform::install_crash_handler();
   install_quit_signals();
+  install_x_connection_loss_handler();
 
   recomp::Version version;
   recomp::parse_version_string(kProgramVersion, version);
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
   recomp::set_config_folder(user_folder);
   // What writes interrupted by a crash or a power cut left behind (a state's is 64 MiB).
   for (const char* folder : {"", "saves", "states", "mod_config"})
-    recomp::remove_leftover_temporaries(user_folder / folder);
+    platform::files::remove_leftover_temporaries(user_folder / folder);
   load_settings();
 
   recomp::register_game(game);

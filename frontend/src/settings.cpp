@@ -14,7 +14,7 @@
 #include "frontend/settings_values.h"
 #include "frontend/user_folder.h"
 #include "platform/bounded_json.h"
-#include "recomp/safe_file.h"
+#include "platform/safe_file.h"
 #include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/renderer_context.h"
 
@@ -325,7 +325,7 @@ void load_settings_file(const std::filesystem::path& path) {
   if (!root) {
     // The file is there but holds no settings: its values come from the backup, and the
     // file is kept as it is until a setting changes.
-    const std::filesystem::path backup = recomp::backup_path(path);
+    const std::filesystem::path backup = platform::files::backup_path(path);
     std::string backup_why;
     root = parse_settings(backup, backup_why);
     std::fprintf(stderr, "Could not load Velt settings: %s: %s; %s\n", path.string().c_str(), why.c_str(),
@@ -353,7 +353,7 @@ bool save_settings_file(const std::filesystem::path& path) {
   std::error_code error;
   auto fail = [&](const std::string& why) {
     std::fprintf(stderr, "Could not save Velt settings: %s\n", why.c_str());
-    std::filesystem::remove(recomp::temp_path(path), error);
+    std::filesystem::remove(platform::files::temp_path(path), error);
     return false;
   };
   std::filesystem::create_directories(path.parent_path(), error);
@@ -361,7 +361,8 @@ bool save_settings_file(const std::filesystem::path& path) {
     return fail("Could not create the folder " + path.parent_path().string() + ": " + error.message());
   // A short write (a full disk) never replaces the previous file.
   std::string why;
-  if (!recomp::write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}}, &why))
+  if (!platform::files::write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}},
+                                               &why))
     return fail(why);
   kept_file() = {};
   return true;

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the program's audio output received in a test that runs the game's audio path:
-// every block's left channel, in order, and checks of a wave heard in it.
+// every block's two channels, in order, and checks of a wave heard in them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@ struct HeardAudio {
   std::mutex mutex;
   std::condition_variable arrived;
   std::vector<int16_t> left;  // the left channel of every block, in order
+  std::vector<int16_t> right;
   size_t blocks = 0;
 
   // Keeps a block, then hands it to the program's audio output.
@@ -30,8 +32,10 @@ struct HeardAudio {
       std::lock_guard lock(mutex);
       // Guest memory holds each stereo frame as one word, left in its high half: the
       // host's halfwords come right first.
-      for (size_t i = 0; i + 1 < count; i += 2)
+      for (size_t i = 0; i + 1 < count; i += 2) {
         left.push_back(samples[i + 1]);
+        right.push_back(samples[i]);
+      }
       blocks++;
     }
     arrived.notify_all();
@@ -64,18 +68,33 @@ struct HeardAudio {
     })) << "no "
         << what << " was heard";
     std::lock_guard lock(mutex);
-    size_t run = 0, longest = 0;
-    for (const size_t p : game::testing::rising_crossing_gaps(left, start + kSettle, kWindow)) {
-      run = p + 1 >= period && p <= period + 1 ? run + 1 : 0;
-      longest = std::max(longest, run);
+    for (const std::vector<int16_t>* channel : {&left, &right}) {
+      const char* side = channel == &left ? " (left)" : " (right)";
+      size_t run = 0, longest = 0;
+      for (const size_t p : game::testing::rising_crossing_gaps(*channel, start + kSettle, kWindow)) {
+        run = p + 1 >= period && p <= period + 1 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      EXPECT_GE(longest, kRun) << what << side << ": the longest run of crossings " << period << " samples apart";
+      int16_t peak = 0;
+      for (size_t i = start + kSettle; i < start + kSettle + kWindow; ++i)
+        peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs((*channel)[i])));
+      EXPECT_GT(peak, 0x400) << what << side;
     }
-    EXPECT_GE(longest, kRun) << what << ": the longest run of crossings " << period << " samples apart";
-    int16_t peak = 0;
-    for (size_t i = start + kSettle; i < start + kSettle + kWindow; ++i)
-      peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(left[i])));
-    EXPECT_GT(peak, 0x400) << what;
   }
 };
+
+// The amplitude of the tone of `period` samples in `count` samples from `from` (a whole
+// number of periods): the size of its term in the samples' Fourier series.
+inline double tone_level(const std::vector<int16_t>& s, size_t from, size_t count, uint32_t period) {
+  double re = 0.0, im = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    const double angle = 2.0 * 3.14159265358979323846 * static_cast<double>(i % period) / period;
+    re += s[from + i] * std::cos(angle);
+    im += s[from + i] * std::sin(angle);
+  }
+  return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(count);
+}
 
 inline uint32_t audio_frames_pending() { return static_cast<uint32_t>(frontend::audio_frames_pending()); }
 

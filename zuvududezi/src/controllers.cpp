@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/events.h"
 

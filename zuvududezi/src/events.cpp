@@ -8,13 +8,12 @@
 #include <system_error>
 #include <thread>
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
-
 #include "event_table.h"
 #include "fatal.h"
-#include "guest/memory.h"
 #include "platform/error_report.h"
 #include "platform/fatal_exit.h"
+#include "recomp/guest_memory.h"
+#include "wait_queue.h"
 #include "zuvududezi/audio_interface.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/renderer_actions.h"
@@ -41,9 +40,7 @@ bool is_kept_event(uint32_t event) {
 
 std::atomic<uint8_t*> events_rdram{nullptr};
 
-
-moodycamel::BlockingConcurrentQueue<OSTask*> sp_tasks;
-moodycamel::LightweightSemaphore gfx_teardown;
+WaitQueue<OSTask*> sp_tasks;
 std::thread gfx_thread;
 std::thread sp_thread;
 
@@ -130,6 +127,7 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                    context.stop_texture_dump();
                    refresh_dump_status(context);
                  },
+                 [](TeardownAction&) {},
              },
              action);
 }
@@ -156,13 +154,17 @@ void gfx_thread_body(uint8_t* rdram, moodycamel::LightweightSemaphore* ready, Wi
     callbacks.rsp.init_rsp();
   ready->signal();
 
+  // The thread sleeps until an action comes; once the game is quitting it serves none,
+  // and the teardown's own action ends it.
   bool announced = false;
-  while (!exit_requested()) {
+  for (;;) {
     RendererAction action;
-    if (wait_renderer_action(action, 1000))
+    wait_renderer_action(action, -1);
+    if (std::holds_alternative<TeardownAction>(action))
+      break;
+    if (!exit_requested())
       serve_action(*context, accepted, announced, action);
   }
-  gfx_teardown.wait();
   context->teardown();
 }
 
@@ -244,7 +246,7 @@ void start_event_threads(uint8_t* rdram, const WindowHandle& window) {
   platform::fatal_exit(1);
 }
 
-void release_gfx_teardown() { gfx_teardown.signal(); }
+void release_gfx_teardown() { queue_renderer_action(TeardownAction{}); }
 
 void join_event_threads() {
   gfx_thread.join();

@@ -1,12 +1,11 @@
 #include "zuvududezi/message_queue.h"
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 
 #include "fatal.h"
+#include "wait_queue.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
@@ -15,7 +14,7 @@ namespace zuvududezi {
 
 namespace {
 
-moodycamel::BlockingConcurrentQueue<QueuedMessage> host_messages;
+WaitQueue<QueuedMessage> host_messages;
 // How far the guest has taken what the host handed it. Posts are counted after the
 // message is queued; deliveries, the work under way and the waiting turn holder under
 // the mutex, so that the guest is found caught up only once every message posted so far

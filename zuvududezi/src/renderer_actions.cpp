@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
+#include "wait_queue.h"
 
 namespace zuvududezi {
 
 namespace {
 
-moodycamel::BlockingConcurrentQueue<RendererAction> actions;
+WaitQueue<RendererAction> actions;
 
 // The newest screen update, and whether one is queued that the Gfx Thread has not
 // taken yet.

@@ -6,6 +6,8 @@
 // The blocking queue header brings the semaphore with what it needs.
 #include <concurrentqueue/blockingconcurrentqueue.h>
 
+#include "zuvududezi/threads.h"
+
 namespace zuvududezi {
 
 // The host side of one guest thread: the host thread that carries it and the semaphores
@@ -15,8 +17,8 @@ struct KelvThreadContext {
   // thread in every run, so that a save state's records still name live threads.
   uint64_t handle = 0;
   std::thread host;
-  moodycamel::LightweightSemaphore run;          // released to give the thread its turn
-  moodycamel::LightweightSemaphore initialised;  // released once the host thread waits for its turn
+  moodycamel::LightweightSemaphore run{0, kTurnWaitSpins};  // released to give the thread its turn
+  moodycamel::LightweightSemaphore initialised;             // released once the host thread waits for its turn
 };
 
 // The context a thread record holds; null when the thread has ended. A value that is

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
-
 #include "fatal.h"
 #include "thread_context.h"
+#include "wait_queue.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
@@ -35,7 +34,7 @@ thread_local KelvThreadContext* carried_context = nullptr;
 std::mutex live_mutex;
 std::vector<KelvThreadContext*> live_contexts;
 
-moodycamel::BlockingConcurrentQueue<KelvThreadContext*> cleanup_queue;
+WaitQueue<KelvThreadContext*> cleanup_queue;
 std::thread cleanup_thread;
 
 uint64_t context_word(const KelvThreadContext* context) { return context->handle; }
@@ -94,11 +93,14 @@ void free_context(KelvThreadContext* context) {
   delete context;
 }
 
+// Null, queued by the join, ends the thread.
 void cleanup_thread_body() {
-  while (!exit_requested()) {
+  for (;;) {
     KelvThreadContext* context = nullptr;
-    if (cleanup_queue.wait_dequeue_timed(context, 10'000))
-      free_context(context);
+    cleanup_queue.wait_dequeue(context);
+    if (context == nullptr)
+      return;
+    free_context(context);
   }
 }
 
@@ -229,6 +231,9 @@ void set_host_thread_name(const char* name) {
 
 void start_cleanup_thread() { cleanup_thread = std::thread(cleanup_thread_body); }
 
-void join_cleanup_thread() { cleanup_thread.join(); }
+void join_cleanup_thread() {
+  cleanup_queue.enqueue(nullptr);
+  cleanup_thread.join();
+}
 
 }  // namespace zuvududezi

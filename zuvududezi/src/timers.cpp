@@ -2,8 +2,7 @@
 
 #include <thread>
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
-
+#include "wait_queue.h"
 #include "zuvududezi/clock.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
@@ -13,7 +12,7 @@ namespace zuvududezi {
 
 namespace {
 
-moodycamel::BlockingConcurrentQueue<TimerAction> timer_actions;
+WaitQueue<TimerAction> timer_actions;
 
 class RealTimerSource : public TimerScheduler::Source {
  public:

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "guest/memory.h"
 #include "platform/testing/child_process.h"
+#include "recomp/guest_memory.h"
 #include "recomp/memory.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/runtime_hooks.h"

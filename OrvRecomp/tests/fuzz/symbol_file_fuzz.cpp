@@ -1,6 +1,7 @@
 // Mod symbol files with any bytes, read against a fixed 1 KiB code image: a read is
 // the same each time for the same bytes; a refused file leaves the context as it was
-// made; an accepted one holds only words that lie in the image, equal to its bytes; and
+// made; an accepted one holds only words that lie in the image, equal to its bytes, and
+// no more words in all than the image has (functions that overlap are refused); and
 // what the writer makes of an accepted file reads back with the same functions. A
 // declared size is never allocated before it is checked against the image (the run's
 // memory limit holds every input to that), and nothing reads or writes outside what it
@@ -37,8 +38,13 @@ bool untouched(const OrvRecomp::RecompilerContext& c) {
 }
 
 bool words_in_image(const OrvRecomp::RecompilerContext& c) {
+  size_t total = 0;
   for (const OrvRecomp::ModFunction& f : c.mod_functions) {
     const size_t bytes = 4 * f.code_words.size();
+    total += bytes;
+    if (total > image().size()) {
+      return false;
+    }
     if (f.image_offset > image().size() || bytes > image().size() - f.image_offset) {
       return false;
     }

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/bounded_json.h"
-#include "recomp/safe_file.h"
+#include "platform/safe_file.h"
 
 namespace recomp::mods {
 
@@ -42,14 +42,14 @@ bool parse_json_stream(const fs::path& path, json& value) {
 }
 
 bool parse_json_with_backup(const fs::path& path, json& value) {
-  return parse_json_stream(path, value) || parse_json_stream(backup_path(path), value);
+  return parse_json_stream(path, value) || parse_json_stream(platform::files::backup_path(path), value);
 }
 
 bool write_json_file(const fs::path& path, const json& value) {
   // Strings came from parsed JSON, so they are valid UTF-8; replacing anything that
   // is not keeps the saver thread from ever throwing.
   const std::string text = value.dump(4, ' ', false, json::error_handler_t::replace);
-  return write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}});
+  return platform::files::write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}});
 }
 
 }  // namespace recomp::mods

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "guest/memory.h"
 #include "recomp/config_folder.h"
+#include "recomp/guest_memory.h"
 #include "recomp/heap.h"
 #include "recomp/memory.h"
 #include "recomp/mods/hooks.h"

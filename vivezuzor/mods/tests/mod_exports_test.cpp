@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "guest/memory.h"
 #include "recomp/game_status.h"
+#include "recomp/guest_memory.h"
 #include "recomp/heap.h"
 #include "recomp/mods/events.h"
 #include "recomp/mods/hooks.h"

@@ -11,8 +11,8 @@
 #include <set>
 #include <xxhash.h>
 
+#include "platform/safe_file.h"
 #include "recomp/config_folder.h"
-#include "recomp/safe_file.h"
 
 namespace recomp {
 
@@ -157,7 +157,7 @@ RomCheckResult check_and_install_rom(const fs::path& path, const std::string& ga
     // The front end confirms the copy with load_stored_rom and tells the player when
     // it is missing; the reason goes to standard error here.
     std::string why;
-    if (!replace_file(installed_rom_path(game_id), {image}, &why)) {
+    if (!platform::files::replace_file(installed_rom_path(game_id), {image}, &why)) {
       std::fprintf(stderr, "[WARN] Could not install the ROM: %s\n", why.c_str());
       if (install_error != nullptr)
         *install_error = why;
@@ -214,6 +214,8 @@ std::vector<uint8_t> read_whole_file(const fs::path& path, uint64_t max_size) {
   return bytes;
 }
 
-bool write_whole_file(const fs::path& path, std::span<const uint8_t> bytes) { return replace_file(path, {bytes}); }
+bool write_whole_file(const fs::path& path, std::span<const uint8_t> bytes) {
+  return platform::files::replace_file(path, {bytes});
+}
 
 }  // namespace recomp

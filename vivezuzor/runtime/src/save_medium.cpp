@@ -3,15 +3,17 @@
 #include <atomic>
 #include <concurrentqueue/blockingconcurrentqueue.h>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/error_report.h"
+#include "platform/safe_file.h"
 #include "recomp/config_folder.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
-#include "recomp/safe_file.h"
 
 namespace recomp {
 
@@ -57,6 +59,37 @@ void check_range(size_t offset, size_t count, const char* operation) {
   platform::exit_with_error_location(operation, 1);
 }
 
+// What the load and the writer need to know of a save file or its backup: a regular
+// file whose size is the medium's is whole; any other size is damaged.
+struct SaveFileState {
+  bool regular = false;
+  bool whole = false;
+  uintmax_t size = 0;
+};
+
+SaveFileState save_file_state(const fs::path& path, size_t medium_size) {
+  SaveFileState state;
+  std::error_code error;
+  if (!fs::is_regular_file(path, error))
+    return state;
+  state.size = fs::file_size(path, error);
+  state.regular = !error;
+  state.whole = state.regular && state.size == medium_size;
+  return state;
+}
+
+// What the player is told of a damaged file, and of the one the game goes on from
+// (null: the damaged file itself, read as far as it goes).
+std::string damaged_save_text(const fs::path& damaged, uintmax_t size, size_t medium_size, const fs::path* used) {
+  std::string text = "The save file " + damaged.string() + " is damaged: it holds " + std::to_string(size) +
+                     " bytes instead of " + std::to_string(medium_size) + ".\n";
+  if (used != nullptr)
+    text += "Its backup " + used->string() + " was loaded instead.";
+  else
+    text += "There is no whole backup, so it was read as far as it goes.";
+  return text;
+}
+
 // A write that fails keeps the previous file and its backup, leaves no temporary and
 // says what failed and why below the advice.
 void write_save_file() {
@@ -65,7 +98,13 @@ void write_save_file() {
   bool written = false;
   {
     std::lock_guard lock(m.mutex);
-    written = write_file_with_backup(m.path, {m.buffer}, &why);
+    // A damaged file is never made the backup: the backup keeps the last whole
+    // generation, and the file is simply replaced.
+    const SaveFileState old_file = save_file_state(m.path, m.buffer.size());
+    if (old_file.regular && !old_file.whole)
+      written = platform::files::replace_file(m.path, {m.buffer}, &why);
+    else
+      written = platform::files::write_file_with_backup(m.path, {m.buffer}, &why);
   }
   if (!written) {
     const std::string text =
@@ -176,33 +215,52 @@ void init_saving(uint8_t* /*rdram*/) {
 
 void load_save_file() {
   SaveMedium& m = medium();
-  std::lock_guard lock(m.mutex);
-  std::error_code error;
-  fs::create_directories(m.path.parent_path(), error);
-  if (error) {
-    std::fprintf(stderr, "[WARN] Could not create the save folder %s: %s\n", m.path.parent_path().c_str(),
-                 error.message().c_str());
+  std::string damage;
+  {
+    std::lock_guard lock(m.mutex);
+    std::error_code error;
+    fs::create_directories(m.path.parent_path(), error);
+    if (error) {
+      std::fprintf(stderr, "[WARN] Could not create the save folder %s: %s\n", m.path.parent_path().c_str(),
+                   error.message().c_str());
+    }
+    const bool flash = m.type == SaveType::Flash || m.type == SaveType::AllowAll;
+    std::fill(m.buffer.begin(), m.buffer.end(), flash ? 0xFF : 0x00);
+    if (m.buffer.empty())
+      return;
+    // A folder (or anything else that is not a file) under the save file's name holds
+    // no save: the backup is read instead, and the writes report that they cannot
+    // replace it.
+    const fs::file_type kind = fs::status(m.path, error).type();
+    if (kind != fs::file_type::not_found && kind != fs::file_type::regular && kind != fs::file_type::none) {
+      std::fprintf(stderr, "[WARN] The save file %s is not a file; its backup is read instead, if there is one.\n",
+                   m.path.c_str());
+    }
+    const fs::path backup = platform::files::backup_path(m.path);
+    const SaveFileState file_state = save_file_state(m.path, m.buffer.size());
+    const SaveFileState backup_state = save_file_state(backup, m.buffer.size());
+    fs::path source;
+    if (file_state.whole) {
+      source = m.path;
+    } else if (backup_state.whole) {
+      // A damaged file gives way to a whole backup; a missing one does so quietly.
+      source = backup;
+      if (file_state.regular)
+        damage = damaged_save_text(m.path, file_state.size, m.buffer.size(), &backup);
+    } else if (file_state.regular || backup_state.regular) {
+      // No whole generation is left: the damaged bytes are the best there is.
+      source = file_state.regular ? m.path : backup;
+      damage =
+          damaged_save_text(source, file_state.regular ? file_state.size : backup_state.size, m.buffer.size(), nullptr);
+    } else {
+      return;
+    }
+    std::ifstream file(source, std::ios::binary);
+    file.read(reinterpret_cast<char*>(m.buffer.data()), static_cast<std::streamsize>(m.buffer.size()));
   }
-  const bool flash = m.type == SaveType::Flash || m.type == SaveType::AllowAll;
-  std::fill(m.buffer.begin(), m.buffer.end(), flash ? 0xFF : 0x00);
-  // A folder (or anything else that is not a file) under the save file's name holds no
-  // save: the backup is read instead, and the writes report that they cannot replace it.
-  const fs::file_type kind = fs::status(m.path, error).type();
-  if (kind != fs::file_type::not_found && kind != fs::file_type::regular && kind != fs::file_type::none) {
-    std::fprintf(stderr, "[WARN] The save file %s is not a file; its backup is read instead, if there is one.\n",
-                 m.path.c_str());
-  }
-  std::ifstream file = open_with_backup_fallback(m.path, std::ios::binary);
-  if (!file.is_open())
-    return;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0);
-  if (size >= 0 && static_cast<uint64_t>(size) != m.buffer.size()) {
-    std::fprintf(stderr, "[WARN] The save file %s holds %lld bytes instead of %zu; it is read as far as it goes.\n",
-                 m.path.c_str(), static_cast<long long>(size), m.buffer.size());
-  }
-  file.read(reinterpret_cast<char*>(m.buffer.data()), static_cast<std::streamsize>(m.buffer.size()));
+  // Told with the buffer free: the message box waits for the player.
+  if (!damage.empty())
+    platform::report_error_message(damage.c_str());
 }
 
 void start_save_writer() {

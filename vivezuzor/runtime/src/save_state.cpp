@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/safe_file.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
-#include "recomp/safe_file.h"
 
 namespace recomp {
 
@@ -25,6 +25,11 @@ namespace {
 
 constexpr char kMagic[16] = "QVVTSTATE";
 constexpr size_t kHeaderSize = 32;
+// The header's last word says that a trailer follows the image (every state this build
+// writes has one), so that a state cut right after the image is no state at all
+// rather than one of the form without a trailer, whose word is 0.
+constexpr size_t kTrailerFlagOffset = 28;
+constexpr uint32_t kTrailerFollows = 1;
 
 // After the image: the code sections that were loaded and the mapped-range table, so
 // that a state taken in another room brings back that room's functions. A loaded
@@ -81,7 +86,7 @@ std::vector<uint8_t> make_header() {
   put32(header, kSaveStateVersion);
   put32(header, kSaveStateImageSize);
   put32(header, 0);
-  put32(header, 0);
+  put32(header, kTrailerFollows);
   return header;
 }
 
@@ -129,11 +134,12 @@ SaveStateResult find_section(const TrailerForm& form, const uint8_t* record, siz
   return SaveStateResult::Ok;
 }
 
-// Reads what follows the image. No bytes at all: a state without code state. Invalid
-// when the trailer is malformed or followed by more bytes (its record count is checked
-// against the file's length before anything is allocated); OtherBuild when it names
-// sections this build does not have where the state had them.
-SaveStateResult read_trailer(std::ifstream& file, LoadedState& state) {
+// Reads what follows the image. No bytes at all: a state without code state, unless
+// its header said a trailer follows. Invalid when the trailer is malformed or followed
+// by more bytes (its record count is checked against the file's length before anything
+// is allocated); OtherBuild when it names sections this build does not have where the
+// state had them.
+SaveStateResult read_trailer(std::ifstream& file, bool trailer_follows, LoadedState& state) {
   const std::streamoff start = file.tellg();
   file.seekg(0, std::ios::end);
   const std::streamoff end = file.tellg();
@@ -142,7 +148,7 @@ SaveStateResult read_trailer(std::ifstream& file, LoadedState& state) {
     return SaveStateResult::Invalid;
   const uint64_t left = static_cast<uint64_t>(end - start);
   if (left == 0)
-    return SaveStateResult::Ok;
+    return trailer_follows ? SaveStateResult::Invalid : SaveStateResult::Ok;
   uint8_t head[20];
   file.read(reinterpret_cast<char*>(head), 12);
   if (file.gcount() != 12 || std::memcmp(head, kTrailerMagic, sizeof kTrailerMagic) != 0)
@@ -244,7 +250,8 @@ SaveStateResult request_load_state(const fs::path& path) {
   file.read(reinterpret_cast<char*>(state.image.get()), kSaveStateImageSize);
   if (file.gcount() != kSaveStateImageSize)
     return SaveStateResult::Invalid;
-  if (const SaveStateResult trailer = read_trailer(file, state); trailer != SaveStateResult::Ok)
+  const bool trailer_follows = get32(header + kTrailerFlagOffset) == kTrailerFollows;
+  if (const SaveStateResult trailer = read_trailer(file, trailer_follows, state); trailer != SaveStateResult::Ok)
     return trailer;
   std::lock_guard lock(state_mutex);
   queued_load = std::move(state);
@@ -324,8 +331,8 @@ bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {
   }
   // Written beside the slot and renamed over it, so a failed write keeps the old state.
   const std::vector<uint8_t> header = make_header();
-  return replace_file(path, {header, {reinterpret_cast<const uint8_t*>(image.get()), kSaveStateImageSize}, trailer},
-                      why);
+  return platform::files::replace_file(
+      path, {header, {reinterpret_cast<const uint8_t*>(image.get()), kSaveStateImageSize}, trailer}, why);
 }
 
 }  // namespace recomp

@@ -1,7 +1,6 @@
-#include "recomp/safe_file.h"
+#include "platform/safe_file.h"
 
 #include <gtest/gtest.h>
-
 
 #include "runtime_fixture.h"
 
@@ -17,12 +16,12 @@ std::string read_text(const fs::path& path) {
 }
 
 bool write_safely(const fs::path& path, const std::string& text) {
-  std::ofstream file = open_temp_for_write(path, std::ios::binary);
+  std::ofstream file = platform::files::open_temp_for_write(path, std::ios::binary);
   if (!file.is_open())
     return false;
   file << text;
   file.close();
-  return finalize_temp(path);
+  return platform::files::finalize_temp(path);
 }
 
 TEST(SafeFile, FirstWriteMakesNoBackupAndSecondKeepsThePrevious) {
@@ -30,15 +29,15 @@ TEST(SafeFile, FirstWriteMakesNoBackupAndSecondKeepsThePrevious) {
   const fs::path path = folder / "save.bin";
   ASSERT_TRUE(write_safely(path, "first"));
   EXPECT_EQ(read_text(path), "first");
-  EXPECT_FALSE(fs::exists(backup_path(path)));
-  EXPECT_FALSE(fs::exists(temp_path(path)));
+  EXPECT_FALSE(fs::exists(platform::files::backup_path(path)));
+  EXPECT_FALSE(fs::exists(platform::files::temp_path(path)));
 
   ASSERT_TRUE(write_safely(path, "second"));
   EXPECT_EQ(read_text(path), "second");
-  EXPECT_EQ(read_text(backup_path(path)), "first");
-  EXPECT_FALSE(fs::exists(temp_path(path)));
-  EXPECT_EQ(temp_path(path).filename(), "save.bin.temp");
-  EXPECT_EQ(backup_path(path).filename(), "save.bin.bak");
+  EXPECT_EQ(read_text(platform::files::backup_path(path)), "first");
+  EXPECT_FALSE(fs::exists(platform::files::temp_path(path)));
+  EXPECT_EQ(platform::files::temp_path(path).filename(), "save.bin.temp");
+  EXPECT_EQ(platform::files::backup_path(path).filename(), "save.bin.bak");
 }
 
 TEST(SafeFile, ANewFileReplacesTheOldOneWhole) {
@@ -61,23 +60,23 @@ TEST(SafeFile, LeftoverTemporariesOfInterruptedWritesAreRemoved) {
   for (const char* name : {"velt_settings.json", "notes.tempo", ".temp", "slot2.qvvtstate"})
     std::ofstream(folder / name) << "kept";
   fs::create_directories(folder / "a folder.temp");
-  EXPECT_EQ(remove_leftover_temporaries(folder.path()), 3u);
+  EXPECT_EQ(platform::files::remove_leftover_temporaries(folder.path()), 3u);
   EXPECT_FALSE(fs::exists(folder / "slot1.qvvtstate.temp"));
   EXPECT_FALSE(fs::exists(folder / "velt_settings.json.temp"));
   for (const char* name : {"velt_settings.json", "notes.tempo", ".temp", "slot2.qvvtstate", "a folder.temp"})
     EXPECT_TRUE(fs::exists(folder / name)) << name;
-  EXPECT_EQ(remove_leftover_temporaries(folder / "missing"), 0u);
+  EXPECT_EQ(platform::files::remove_leftover_temporaries(folder / "missing"), 0u);
 }
 
 TEST(SafeFile, AFailedFinalizeKeepsTheTemporaryAndTheFile) {
   TempFolder folder;
   const fs::path path = folder / "save.bin";
   fs::create_directory(path);  // a folder cannot be backed up or replaced by a file
-  std::ofstream file = open_temp_for_write(path, std::ios::binary);
+  std::ofstream file = platform::files::open_temp_for_write(path, std::ios::binary);
   file << "new";
   file.close();
-  EXPECT_FALSE(finalize_temp(path));
-  EXPECT_EQ(read_text(temp_path(path)), "new");
+  EXPECT_FALSE(platform::files::finalize_temp(path));
+  EXPECT_EQ(read_text(platform::files::temp_path(path)), "new");
   EXPECT_TRUE(fs::is_directory(path));
 }
 
@@ -86,20 +85,20 @@ TEST(SafeFile, AFailedRenameKeepsTheFileAndTheTemporary) {
   const fs::path path = folder / "save.bin";
   ASSERT_TRUE(write_safely(path, "old"));
   // A folder under the temporary's name cannot be renamed over a file.
-  fs::create_directories(temp_path(path) / "inside");
-  EXPECT_FALSE(finalize_temp(path));
+  fs::create_directories(platform::files::temp_path(path) / "inside");
+  EXPECT_FALSE(platform::files::finalize_temp(path));
   EXPECT_EQ(read_text(path), "old");
-  EXPECT_TRUE(fs::is_directory(temp_path(path)));
-  EXPECT_FALSE(fs::exists(temp_path(backup_path(path))));
+  EXPECT_TRUE(fs::is_directory(platform::files::temp_path(path)));
+  EXPECT_FALSE(fs::exists(platform::files::temp_path(platform::files::backup_path(path))));
 
   // A whole-file write whose rename fails leaves no temporary behind.
   const fs::path busy = folder / "busy";
   fs::create_directories(busy / "inside");
   const uint8_t bytes[] = {1, 2, 3};
-  EXPECT_FALSE(replace_file(busy, {bytes}));
+  EXPECT_FALSE(platform::files::replace_file(busy, {bytes}));
   EXPECT_TRUE(fs::is_directory(busy / "inside"));
-  EXPECT_FALSE(fs::exists(temp_path(busy)));
-  EXPECT_TRUE(replace_file(folder / "plain", {bytes, bytes}));
+  EXPECT_FALSE(fs::exists(platform::files::temp_path(busy)));
+  EXPECT_TRUE(platform::files::replace_file(folder / "plain", {bytes, bytes}));
   EXPECT_EQ(read_whole_file(folder / "plain"), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3}));
 }
 
@@ -120,17 +119,17 @@ TEST(SafeFile, KillsDuringWritesLeaveWholeFilesAndWholeBackups) {
       40, 15, std::chrono::milliseconds(2), std::chrono::milliseconds(31),
       [&] {
         for (uint32_t generation = first_generation;; ++generation) {
-          std::ofstream file = open_temp_for_write(path, std::ios::binary);
+          std::ofstream file = platform::files::open_temp_for_write(path, std::ios::binary);
           const std::string content(kSize, static_cast<char>('a' + generation % 26));
           file << content;
           file.close();
-          finalize_temp(path);
+          platform::files::finalize_temp(path);
         }
       },
       [&](int round) {
         ++first_generation;
         ASSERT_TRUE(whole(path)) << "round " << round;
-        ASSERT_TRUE(whole(backup_path(path))) << "round " << round;
+        ASSERT_TRUE(whole(platform::files::backup_path(path))) << "round " << round;
       });
 }
 
@@ -140,21 +139,21 @@ TEST(SafeFile, ReadersFallBackToTheBackup) {
   ASSERT_TRUE(write_safely(path, "one"));
   ASSERT_TRUE(write_safely(path, "two"));
   fs::remove(path);
-  std::ifstream fallback = open_with_backup_fallback(path, std::ios::binary);
+  std::ifstream fallback = platform::files::open_with_backup_fallback(path, std::ios::binary);
   ASSERT_TRUE(fallback.is_open());
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fallback), {}), "one");
-  std::ifstream backup = open_backup(path, std::ios::binary);
+  std::ifstream backup = platform::files::open_backup(path, std::ios::binary);
   EXPECT_TRUE(backup.is_open());
   // A folder under the file's name (it would open as a stream that reads nothing) is
   // passed over for the backup.
   fs::create_directories(path / "inside");
-  std::ifstream past_folder = open_with_backup_fallback(path, std::ios::binary);
+  std::ifstream past_folder = platform::files::open_with_backup_fallback(path, std::ios::binary);
   ASSERT_TRUE(past_folder.is_open());
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(past_folder), {}), "one");
-  fs::remove(backup_path(path));
-  EXPECT_FALSE(open_with_backup_fallback(path, std::ios::binary).is_open());
-  fs::create_directories(backup_path(path));
-  EXPECT_FALSE(open_with_backup_fallback(path, std::ios::binary).is_open());
+  fs::remove(platform::files::backup_path(path));
+  EXPECT_FALSE(platform::files::open_with_backup_fallback(path, std::ios::binary).is_open());
+  fs::create_directories(platform::files::backup_path(path));
+  EXPECT_FALSE(platform::files::open_with_backup_fallback(path, std::ios::binary).is_open());
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
 #include <thread>
 
+#include "platform/error_report.h"
+#include "platform/safe_file.h"
 #include "recomp/game_status.h"
-#include "recomp/safe_file.h"
 #include "runtime_fixture.h"
 
 namespace {
@@ -54,7 +58,7 @@ TEST(SaveMedium, ANewFlashSaveIsAllOnesAndTheFirstWriteCreatesTheFile) {
     std::vector<uint8_t> expected(0x20000, 0xFF);
     std::copy(bytes, bytes + 3, expected.begin() + 0x100);
     EXPECT_EQ(read_whole_file(path), expected);
-    EXPECT_FALSE(fs::exists(temp_path(path)));
+    EXPECT_FALSE(fs::exists(platform::files::temp_path(path)));
     mark_quit_requested();
     stop_save_writer();
     EXPECT_EQ(save_file_write_count(), 1u);
@@ -141,11 +145,16 @@ TEST(SaveMedium, SavesSignalledAfterTheWriterLeftAreWrittenWhenItIsStopped) {
   });
 }
 
-TEST(SaveMedium, AShortFileFillsItsBytesAndALongOneIsCutWithAWarning) {
+// A damaged file with no whole backup is the best there is: its bytes are read as far
+// as they go, the player is told, and the file is left as it was.
+TEST(SaveMedium, ADamagedFileWithNoWholeBackupIsReadAsFarAsItGoes) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     fs::create_directories(folder / "saves");
     const fs::path path = folder / "saves" / "qv.orv.us.bin";
+    std::vector<std::string> told;
+    static std::vector<std::string>* messages = &told;
+    platform::set_error_message_handler([](const char* text) { messages->push_back(text); });
     write_whole_file(path, std::vector<uint8_t>{1, 2, 3, 4});
     flash_game(folder);
     std::vector<uint8_t> buffer = save_buffer_copy();
@@ -153,19 +162,69 @@ TEST(SaveMedium, AShortFileFillsItsBytesAndALongOneIsCutWithAWarning) {
     EXPECT_EQ(buffer[4], 0xFF);
     std::vector<uint8_t> long_file(0x20010, 0x11);
     write_whole_file(path, long_file);
+    write_whole_file(platform::files::backup_path(path), std::vector<uint8_t>(7, 0x22));  // damaged as well
     load_save_file();
     buffer = save_buffer_copy();
     EXPECT_EQ(buffer.size(), 0x20000u);
     EXPECT_EQ(buffer.back(), 0x11);
     EXPECT_EQ(read_whole_file(path), long_file);  // left as it was
+    const std::string no_backup = "There is no whole backup, so it was read as far as it goes.";
+    EXPECT_EQ(
+        told,
+        (std::vector<std::string>{
+            "The save file " + path.string() + " is damaged: it holds 4 bytes instead of 131072.\n" + no_backup,
+            "The save file " + path.string() + " is damaged: it holds 131088 bytes instead of 131072.\n" + no_backup}));
   });
+}
+
+// The file cut or grown to any size while its backup is whole: the backup is loaded,
+// the player is told which file was damaged and which was used, and the next write
+// replaces the damaged file without making it the backup, so the last whole generation
+// is still there after it.
+TEST(SaveMedium, ADamagedFileOfAnySizeGivesWayToAWholeBackupAndIsNeverRotatedIntoIt) {
+  for (const size_t size :
+       {size_t{0}, size_t{1}, size_t{4}, size_t{0x10000}, size_t{0x1FFFF}, size_t{0x20001}, size_t{0x40000}}) {
+    SCOPED_TRACE(size);
+    TempFolder folder;
+    EXPECT_CHILD_OK([&] {
+      fs::create_directories(folder / "saves");
+      const fs::path path = folder / "saves" / "qv.orv.us.bin";
+      std::vector<uint8_t> damaged(0x20000, 0xB2);
+      damaged.resize(size, 0xB2);
+      write_whole_file(path, damaged);
+      write_whole_file(platform::files::backup_path(path), std::vector<uint8_t>(0x20000, 0xA1));
+      std::vector<std::string> told;
+      static std::vector<std::string>* messages = &told;
+      platform::set_error_message_handler([](const char* text) { messages->push_back(text); });
+      flash_game(folder);
+      EXPECT_EQ(save_buffer_copy(), std::vector<uint8_t>(0x20000, 0xA1));
+      EXPECT_EQ(told, std::vector<std::string>{"The save file " + path.string() + " is damaged: it holds " +
+                                               std::to_string(size) + " bytes instead of 131072.\nIts backup " +
+                                               platform::files::backup_path(path).string() + " was loaded instead."});
+      const uint64_t writes = save_file_write_count();
+      start_save_writer();
+      const std::vector<uint8_t> next(0x20000, 0xC3);
+      save_write_ptr(next.data(), 0, next.size());
+      wait_for_save_file_writes(writes + 1);
+      EXPECT_EQ(read_whole_file(path), next);
+      EXPECT_EQ(read_whole_file(platform::files::backup_path(path)), std::vector<uint8_t>(0x20000, 0xA1));
+      // The file is whole again: the write after it keeps it as the backup.
+      const std::vector<uint8_t> last(0x20000, 0xD4);
+      save_write_ptr(last.data(), 0, last.size());
+      wait_for_save_file_writes(writes + 2);
+      EXPECT_EQ(read_whole_file(path), last);
+      EXPECT_EQ(read_whole_file(platform::files::backup_path(path)), next);
+      mark_quit_requested();
+      stop_save_writer();
+    });
+  }
 }
 
 TEST(SaveMedium, AMissingFileIsReadFromItsBackup) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     fs::create_directories(folder / "saves");
-    write_whole_file(backup_path(folder / "saves" / "qv.orv.us.bin"), std::vector<uint8_t>{9});
+    write_whole_file(platform::files::backup_path(folder / "saves" / "qv.orv.us.bin"), std::vector<uint8_t>{9});
     flash_game(folder);
     EXPECT_EQ(save_buffer_copy()[0], 9);
   });
@@ -289,7 +348,7 @@ TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
     const fs::path path = folder / "saves" / "qv.orv.us.bin";
     const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
       flash_game(folder);
-      fs::create_directories(temp_path(save_file_path()));  // the temporary cannot be opened as a file
+      fs::create_directories(platform::files::temp_path(save_file_path()));  // the temporary cannot be opened as a file
       const uint8_t byte = 1;
       save_write_ptr(&byte, 0, 1);
       save_write_ptr(&byte, 1, 1);
@@ -303,7 +362,7 @@ TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
       EXPECT_EQ(save_buffer_copy()[2], 1);
       EXPECT_FALSE(fs::exists(save_file_path()));
     });
-    const std::string reason = "Could not create " + temp_path(path).string() + ": Is a directory\n";
+    const std::string reason = "Could not create " + platform::files::temp_path(path).string() + ": Is a directory\n";
     EXPECT_EQ(child.exit_code, 0) << child.err;
     EXPECT_EQ(child.err, advice + reason + advice + reason);
   }
@@ -313,7 +372,7 @@ TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
     TempFolder folder;
     const fs::path path = folder / "saves" / "qv.orv.us.bin";
     fs::create_directories(path / "inside");
-    write_whole_file(backup_path(path), std::vector<uint8_t>(0x20000, 0x5A));
+    write_whole_file(platform::files::backup_path(path), std::vector<uint8_t>(0x20000, 0x5A));
     const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
       flash_game(folder);
       const uint8_t byte = 1;
@@ -330,7 +389,7 @@ TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
     EXPECT_NE(child.err.find(advice + "Could not "), std::string::npos) << child.err;
     EXPECT_NE(child.err.find(path.string() + ": "), std::string::npos) << child.err;
     EXPECT_TRUE(fs::is_directory(path / "inside"));
-    EXPECT_FALSE(fs::exists(temp_path(path)));
+    EXPECT_FALSE(fs::exists(platform::files::temp_path(path)));
   }
   {
     // A file where the saves folder should be: the game starts with an empty save.
@@ -368,7 +427,7 @@ TEST(SaveMedium, KillsDuringWritesLeaveAWholeFile) {
       },
       [&](int round) {
         ASSERT_TRUE(fs::exists(path)) << "round " << round;
-        for (const fs::path& file : {path, backup_path(path)}) {
+        for (const fs::path& file : {path, platform::files::backup_path(path)}) {
           if (!fs::exists(file))
             continue;
           const std::vector<uint8_t> bytes = read_whole_file(file);
@@ -376,6 +435,82 @@ TEST(SaveMedium, KillsDuringWritesLeaveAWholeFile) {
           EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; }))
               << "round " << round << " " << file;
         }
+      });
+}
+
+// Generation g of a whole save: g in the first word, its low byte in every other byte.
+std::vector<uint8_t> generation_bytes(uint32_t g) {
+  std::vector<uint8_t> bytes(0x20000, static_cast<uint8_t>(g));
+  for (int i = 0; i < 4; ++i)
+    bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(g >> (24 - 8 * i));
+  return bytes;
+}
+
+// The generation a file holds, or nothing when it is missing or not one whole save.
+std::optional<uint32_t> generation_in(const fs::path& path) {
+  if (!fs::exists(path))
+    return std::nullopt;
+  const std::vector<uint8_t> bytes = read_whole_file(path);
+  if (bytes.size() != 0x20000)
+    return std::nullopt;
+  const uint32_t g = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+  if (bytes != generation_bytes(g))
+    return std::nullopt;
+  return g;
+}
+
+// A machine that stops while the game saves, and a disk that then damages the save
+// file: each round a child loads the save and writes newer generations until it is
+// killed at a random moment; then the file is often cut or grown to another size. The
+// backup is always whole, no generation older than the last whole one is ever all that
+// is left, and a start loads the last whole generation.
+TEST(SaveMedium, KillsAndDamagedFilesNeverLoseTheLastWholeGeneration) {
+  TempFolder folder;
+  const fs::path path = folder / "saves" / "qv.orv.us.bin";
+  fs::create_directories(path.parent_path());
+  write_whole_file(path, generation_bytes(1));
+  uint32_t last_whole = 1;  // the newest generation the files hold whole
+  std::mt19937 random(0xDA3A);
+  const size_t sizes[] = {0, 1, 4, 0x1000, 0x1FFFF, 0x20001, 0x30000};
+  // A start that is not killed: the generation it loads.
+  const auto loaded_generation = [&] {
+    const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+      flash_game(folder);
+      const std::vector<uint8_t> loaded = save_buffer_copy();
+      std::printf("%u", uint32_t{loaded[0]} << 24 | uint32_t{loaded[1]} << 16 | uint32_t{loaded[2]} << 8 | loaded[3]);
+    });
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    return child.out;
+  };
+  platform::testing::kill_at_random_moments(
+      16, 0x5AFE, std::chrono::milliseconds(5), std::chrono::milliseconds(150),
+      [&] {
+        flash_game(folder);
+        const std::vector<uint8_t> loaded = save_buffer_copy();
+        uint32_t g = uint32_t{loaded[0]} << 24 | uint32_t{loaded[1]} << 16 | uint32_t{loaded[2]} << 8 | loaded[3];
+        start_save_writer();
+        for (uint64_t writes = 1;; ++writes) {
+          const std::vector<uint8_t> bytes = generation_bytes(++g);
+          save_write_ptr(bytes.data(), 0, bytes.size());
+          wait_for_save_file_writes(writes);
+        }
+      },
+      [&](int round) {
+        const std::optional<uint32_t> file = generation_in(path),
+                                      backup = generation_in(platform::files::backup_path(path));
+        if (fs::exists(platform::files::backup_path(path))) {
+          ASSERT_TRUE(backup.has_value()) << "round " << round << ": the backup is not a whole save";
+        }
+        ASSERT_TRUE(file || backup) << "round " << round << ": no whole save is left";
+        const uint32_t newest = std::max(file.value_or(0), backup.value_or(0));
+        ASSERT_GE(newest, last_whole) << "round " << round;
+        last_whole = newest;
+        // Damage the file when a whole backup can stand in for it.
+        if (file && backup && random() % 4 != 0) {
+          fs::resize_file(path, sizes[random() % std::size(sizes)]);
+          last_whole = *backup;
+        }
+        EXPECT_EQ(loaded_generation(), std::to_string(last_whole)) << "round " << round;
       });
 }
 

@@ -199,6 +199,32 @@ TEST(SaveState, AFileWithoutCodeStateLoadsTheImageOnly) {
   });
 }
 
+// A state this build wrote says in its header that a trailer follows: cut right after
+// its image (a disk that filled up, a copy broken off), it is refused instead of being
+// taken for a state without code state.
+TEST(SaveState, AStateCutRightAfterItsImageIsRefused) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
+    const fs::path slot = folder / "slot1.qvvtstate";
+    ASSERT_EQ(save_through_frames(slot, rdram), SaveStateResult::Ok);
+    std::vector<uint8_t> bytes = read_whole_file(slot);
+    ASSERT_GT(bytes.size(), 32 + kSaveStateImageSize);
+    EXPECT_EQ(bytes[28], 1);
+    fs::resize_file(slot, 32 + kSaveStateImageSize);
+    EXPECT_EQ(request_load_state(slot), SaveStateResult::Invalid);
+    // Without the header's word, the same bytes are a state of the form without code
+    // state, and load.
+    bytes.resize(32 + kSaveStateImageSize);
+    bytes[28] = 0;
+    write_whole_file(slot, bytes);
+    EXPECT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+  });
+}
+
 // The trailer of a state file, as 32-bit words.
 std::vector<uint32_t> trailer_words(const fs::path& path) {
   const std::vector<uint8_t> bytes = read_whole_file(path);

@@ -12,10 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "calls/vivezuzor.h"
-#include "guest/function.h"
-#include "guest/main_section.h"
+#include "guest/section.h"
 #include "mod_code/mod_packer.h"
 #include "null_renderer.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 #include "recomp/overlays.h"
 #include "recomp/save_medium.h"
 #include "runtime_fixture.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "guest/function.h"
-#include "guest/memory.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_memory.h"
 #include "recomp/pi.h"
 #include "recomp/save_medium.h"
 #include "runtime_fixture.h"

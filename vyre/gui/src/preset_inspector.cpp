@@ -148,7 +148,13 @@ std::vector<std::string> namesOf(const Map& presets) {
 void PresetLibraryInspector::requestRename(const std::string& name) {
   renameRequested = true;
   selectedPresetName = name;
-  const size_t length = std::min(name.size(), sizeof(nameBuffer) - 1);
+  // Cut at 255 bytes, back to the start of a UTF-8 character: a cut inside one would
+  // leave a name that is no text (and that no library file can hold).
+  size_t length = std::min(name.size(), sizeof(nameBuffer) - 1);
+  if (length < name.size()) {
+    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+      --length;
+  }
   std::memcpy(nameBuffer, name.data(), length);
   nameBuffer[length] = '\0';
 }
@@ -214,16 +220,23 @@ bool PresetLibraryInspector::drawLibraryControls(PresetLibrary<Preset>& library,
     libraryPath = dialogs.openFile ? dialogs.openFile() : std::filesystem::path();
     if (!libraryPath.empty()) {
       library.presets.clear();
-      library.load(libraryPath);
+      fileMessage.clear();
+      library.load(libraryPath, &fileMessage);
       changed = true;
     }
   }
   if (savePressed) {
     libraryPath = dialogs.saveFile ? dialogs.saveFile() : std::filesystem::path();
     if (!libraryPath.empty()) {
-      library.save(libraryPath);
+      fileMessage.clear();
+      library.save(libraryPath, &fileMessage);
       changed = true;
     }
+  }
+  if (!fileMessage.empty()) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.4f, 0.4f, 1.0f));
+    ImGui::TextWrapped("%s", fileMessage.c_str());
+    ImGui::PopStyleColor();
   }
   if (ImGui::BeginPopupModal(newPresetPopupId, nullptr, 0)) {
     ImGui::InputText("##newPresetName", nameBuffer, sizeof(nameBuffer), 0);

@@ -7,11 +7,14 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "imgui_frames.h"
+#include "platform/testing/temp_folder.h"
 #include "vyre/gui/combiner_names.h"
 #include "vyre/hle/color_packing.h"
+#include "vyre/shaders/raster_shader_text.h"
 
 namespace Vyre {
 namespace {
@@ -110,8 +113,8 @@ struct DrawCallViewTest : testing::ImGuiFrames {
     return text([&] { drawDrawCallView(view()); });
   }
   DrawCallView view() {
-    return {debugger, workload, workload.framebufferPairs[0], projection, stored, tileCopies,
-            panel,    nullptr,  dialogs,                      filter,     create};
+    return {debugger, workload, workload.framebufferPairs[0], projection, stored, tileCopies, panel, nullptr, dialogs,
+            filter,   create};
   }
 
   DebuggerState debugger;
@@ -218,7 +221,8 @@ TEST_F(DrawCallViewTest, TilesShowTheirCopyOrTheirReplacementPanel) {
   texture.maxT = 5;
   workload.drawCallTiles = {copied, lost, texture};
   tileCopies = [](uint64_t id) -> std::optional<TileCopyInfo> {
-    if (id != 7) return std::nullopt;
+    if (id != 7)
+      return std::nullopt;
     return TileCopyInfo{0x1000, 1, 2, 30, 40};
   };
   const std::string shown = viewText();
@@ -227,7 +231,7 @@ TEST_F(DrawCallViewTest, TilesShowTheirCopyOrTheirReplacementPanel) {
   EXPECT_TRUE(contains(shown, "Width 30"));
   EXPECT_FALSE(contains(shown, "Tile Copy ID 8"));
   EXPECT_TRUE(contains(shown, "Hash: 0x00000000000000ab"));
-  EXPECT_EQ(shown.find("Hash: 0x"), shown.rfind("Hash: 0x"));  // the lost copy shows no panel
+  EXPECT_EQ(shown.find("Hash: 0x"), shown.rfind("Hash: 0x"));               // the lost copy shows no panel
   EXPECT_EQ(shown.find("Min Texcoord"), shown.rfind("Min Texcoord: 0 1"));  // the one tile with a range
   EXPECT_TRUE(contains(shown, "Max Texcoord: 3 5"));
 }
@@ -301,6 +305,51 @@ TEST_F(DrawCallViewTest, CreateDrawCallModFillsTheFilterFromTheCall) {
   for (int i = 0; i < 8; i++) {
     EXPECT_EQ(filter.tmemHashes[i], hashes[i]) << i;
   }
+}
+
+// The shader dumps save the source of the call's specialised shader, with the call's
+// key in it, where the save dialog (filter "HLSL") says; a cancelled dialog writes
+// nothing.
+TEST_F(DrawCallViewTest, TheShaderDumpsWriteTheCallsShaderSource) {
+  stored.params = {0x11111111, 0x22222222, 0x33333333, 0x44444444, 0x00000055};
+  platform::testing::TempFolder temp;
+  std::filesystem::path chosen = temp / "shader.hlsl";
+  std::vector<FileDialogFilter> asked;
+  dialogs.saveFile = [&](const std::vector<FileDialogFilter>& filters) {
+    asked = filters;
+    return chosen;
+  };
+  ImGuiID pixel = 0, vertex = 0;
+  const auto body = [&] {
+    drawDrawCallView(view());
+    pixel = ImGui::GetID("Dump Pixel Shader");
+    vertex = ImGui::GetID("Dump Vertex Shader");
+  };
+  const std::optional<ImVec2> pixelAt = locate(body, pixel, 800, 600);
+  const std::optional<ImVec2> vertexAt = locate(body, vertex, 800, 600);
+  ASSERT_TRUE(pixelAt && vertexAt);
+  const auto written = [&] {
+    std::ifstream file(chosen);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const RasterShaderText expected = generateRasterShaderText(stored.params);
+
+  click(body, *pixelAt);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].name, "HLSL");
+  EXPECT_EQ(asked[0].pattern, "hlsl");
+  EXPECT_EQ(written(), expected.pixelShader);
+  EXPECT_TRUE(contains(written(), "const uint rpOtherModeL = 0x33333333u;"));
+  EXPECT_TRUE(contains(written(), "const uint rpFlagsValue = 0x00000055u;"));
+
+  click(body, *vertexAt);
+  EXPECT_EQ(written(), expected.vertexShader) << "the file is replaced";
+  EXPECT_NE(expected.vertexShader, expected.pixelShader);
+
+  std::filesystem::remove(chosen);
+  chosen.clear();
+  click(body, *pixelAt);
+  EXPECT_FALSE(std::filesystem::exists(temp / "shader.hlsl"));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <fstream>
+
 #include "imgui_frames.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -48,6 +51,11 @@ TEST(PresetLibraryInspector, NamePopupDecisions) {
 
   inspector.requestRename(std::string(300, 'n'));
   EXPECT_EQ(std::strlen(inspector.nameBuffer), 255u);
+  // A cut inside a UTF-8 character goes back to the character's start.
+  inspector.requestRename(std::string(254, 'n') + "\xC3\xA9");
+  EXPECT_EQ(std::string(inspector.nameBuffer), std::string(254, 'n'));
+  inspector.requestRename(std::string(252, 'n') + "\xE2\x82\xAC" + "x");
+  EXPECT_EQ(std::string(inspector.nameBuffer), std::string(252, 'n') + "\xE2\x82\xAC");
 
   // A confirmed deletion applies at the next controls; the selection follows it.
   inspector.selectedPresetName = "z";
@@ -115,6 +123,63 @@ TEST_F(ImGuiFrames, EditorsDrawAndReport) {
   EXPECT_EQ(drawCalls.presetLibrary.presets.count("q"), 0u);
   EXPECT_EQ(drawCalls.seenFilterCount(), 0u);
   EXPECT_EQ(drawCallInspector.templatePreset.filter, DrawCallFilter());  // reset after a change
+}
+
+// The library buttons with file dialogs that answer a folder or a file that cannot be
+// replaced: no crash, the library as the editor leaves it (emptied before a load), the
+// old file whole, and the reason shown under the buttons.
+TEST_F(ImGuiFrames, LibraryButtonsReportFileFaults) {
+  platform::testing::TempFolder temp;
+  std::filesystem::create_directory(temp / "folder.json");
+  MaterialLibrary library;
+  library.presets["kept"] = PresetMaterial();
+  PresetLibraryInspector inspector;
+  std::filesystem::path chosen = temp / "folder.json";
+  inspector.dialogs = {[&] { return chosen; }, [&] { return chosen; }};
+  ImGuiID load = 0, save = 0;
+  const auto body = [&] {
+    inspector.drawList(library, "##materialPresets", PresetMaterial());
+    load = ImGui::GetID("Load library");
+    save = ImGui::GetID("Save library");
+  };
+  windowSize = ImVec2(500, 300);
+  const std::optional<ImVec2> loadAt = locate(body, load);
+  const std::optional<ImVec2> saveAt = locate(body, save);
+  ASSERT_TRUE(loadAt && saveAt);
+
+  ::testing::internal::CaptureStderr();
+  click(body, *loadAt);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(library.presets.empty());
+  EXPECT_EQ(inspector.libraryPath, chosen);
+  EXPECT_EQ(inspector.fileMessage.rfind("Unable to read file at " + chosen.string(), 0), 0u) << inspector.fileMessage;
+  EXPECT_NE(text(body).find(inspector.fileMessage), std::string::npos);
+
+  // A save over a folder fails; one whose new file cannot be made keeps the old file.
+  library.presets["new"] = PresetMaterial();
+  ::testing::internal::CaptureStderr();
+  click(body, *saveAt);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(inspector.fileMessage.rfind("Unable to save file to " + chosen.string(), 0), 0u) << inspector.fileMessage;
+  EXPECT_TRUE(std::filesystem::is_directory(chosen));
+  chosen = temp / "library.json";
+  std::ofstream(chosen) << "old";
+  std::filesystem::create_directory(temp / "library.json.temp");
+  ::testing::internal::CaptureStderr();
+  click(body, *saveAt);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(inspector.fileMessage.empty());
+  std::ifstream old(chosen);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+
+  // A save that works clears the message, and loading its file gives the library back.
+  std::filesystem::remove(temp / "library.json.temp");
+  click(body, *saveAt);
+  EXPECT_TRUE(inspector.fileMessage.empty()) << inspector.fileMessage;
+  library.presets.clear();
+  click(body, *loadAt);
+  EXPECT_TRUE(inspector.fileMessage.empty());
+  EXPECT_EQ(library.presets.count("new"), 1u);
 }
 
 }  // namespace

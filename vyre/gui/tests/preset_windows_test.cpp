@@ -75,5 +75,37 @@ TEST_F(PresetWindowsTest, LibraryFilesAreChosenThroughTheHostsDialogsWithTheJson
   EXPECT_EQ(state.materialLibrary.presets.count("Shiny"), 1u);
 }
 
+// The material form's light list is the State's light presets, in name order.
+TEST_F(PresetWindowsTest, TheMaterialFormListsTheStatesLightPresets) {
+  state.lightPresets["torch"] = LightPreset();
+  state.lightPresets["candle"] = LightPreset();
+  state.materialLibrary.presets["shiny"] = PresetMaterial();
+  editors.materials.selectedPresetName = "shiny";
+  draw();
+  ImGui::SetWindowCollapsed("Material library", false);
+  ImGui::SetWindowSize("Material library", ImVec2(600, 560));
+  draw();
+  draw();
+  // The form sits below the list and its buttons: the window is scrolled down to it.
+  ImGuiWindow* materials = ImGui::FindWindowByName("Material library");
+  ImGui::SetScrollY(materials, materials->ScrollMax.y);
+  draw();
+  const ImGuiID combo = ImHashStr("Light preset", 0, ImHashStr("shiny", 0, ImHashStr("Material library")));
+  const std::optional<ImVec2> at = locate(body(), combo, 800, 600);
+  ASSERT_TRUE(at.has_value());
+  click(body(), *at);
+  // The open combo lists "Clear", then the light presets in name order.
+  const ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+  ASSERT_NE(popup, nullptr);
+  std::vector<float> rows;
+  for (const char* item : {"Clear", "candle", "torch"}) {
+    const std::optional<ImVec2> row = locate(body(), ImHashStr(item, 0, popup->ID), 800, 600);
+    ASSERT_TRUE(row.has_value()) << item;
+    rows.push_back(row->y);
+  }
+  EXPECT_LT(rows[0], rows[1]);
+  EXPECT_LT(rows[1], rows[2]);
+}
+
 }  // namespace
 }  // namespace Vyre

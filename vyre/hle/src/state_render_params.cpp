@@ -215,14 +215,32 @@ void State::buildRenderParams() {
   }
 }
 
+namespace {
+
+// Where a call's lights are placed: the translation of its first world transform (row
+// vectors: the last row), the origin for calls without one.
+void callOrigin(const Workload& w, const DrawCall& call, float (&origin)[3]) {
+  origin[0] = origin[1] = origin[2] = 0.0f;
+  if (call.minWorldMatrix < w.worldTransforms.size()) {
+    const Matrix4& world = w.worldTransforms[call.minWorldMatrix];
+    for (int i = 0; i < 3; i++) {
+      origin[i] = world[3][i];
+    }
+  }
+}
+
+}  // namespace
+
 void State::buildMaterials() {
   Workload& w = workload();
+  addLightPresetLights(lightPresets, w.lights);
   for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; ++pairIndex) {
-    const FramebufferPair& pair = w.framebufferPairs[pairIndex];
+    FramebufferPair& pair = w.framebufferPairs[pairIndex];
     for (uint32_t p = 0; p < pair.projectionCount; ++p) {
-      const Projection& projection = pair.projections[p];
+      Projection& projection = pair.projections[p];
       for (uint32_t c = 0; c < projection.drawCallCount; ++c) {
-        const DrawCall& call = projection.drawCalls[c].call;
+        StoredDrawCall& stored = projection.drawCalls[c];
+        const DrawCall& call = stored.call;
         const OtherMode& mode = call.otherMode;
         const bool decal = mode.depthMode() == DepthMode::Decal;
         const bool noDepth = !mode.depthCompare() && !mode.depthUpdate();
@@ -236,9 +254,18 @@ void State::buildMaterials() {
           m.selfLight[0] = m.selfLight[1] = m.selfLight[2] = 1.0f;
           m.lightGroupMaskBits = 0;
         }
+        stored.interpolationEnabled = true;
         // The presets last in name order win each attribute they set.
-        for (uint32_t index : drawCallLibrary.match(buildDrawCallFilter(call, w), materialLibrary))
-          m.applyPreset(drawCallLibrary.materialAt(index).attributes);
+        for (uint32_t index : drawCallLibrary.match(buildDrawCallFilter(call, w), materialLibrary)) {
+          const PresetMaterial& material = drawCallLibrary.materialAt(index);
+          m.applyPreset(material.attributes);
+          stored.interpolationEnabled = material.interpolationEnabled;
+          if (!material.lightPresetName.empty()) {
+            float origin[3];
+            callOrigin(w, call, origin);
+            addMaterialLights(lightPresets, material, call, origin, w.lights);
+          }
+        }
       }
     }
   }

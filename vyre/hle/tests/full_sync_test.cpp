@@ -259,6 +259,81 @@ TEST_F(FullSyncTest, DrawCallPresetsGiveMaterials) {
   EXPECT_EQ(state->drawCallLibrary.seenFilterCount(), 2u);
 }
 
+// A material preset applied to a call also sets the call's interpolation switch and
+// places the enabled lights of the light preset it names around the call: at the call's
+// world origin plus the light scale times the light's position, the range scaled and
+// attenuated by the call's alphas, the colours tinted by its colours (values worked out
+// by hand below). The enabled lights of enabled light presets light the frame as they
+// stand.
+TEST_F(FullSyncTest, MaterialPresetsSetInterpolationAndPlaceTheirLights) {
+  SceneLight torch;
+  torch.position[0] = 1.0f, torch.position[1] = 2.0f, torch.position[2] = -3.0f;
+  torch.diffuse[0] = torch.diffuse[1] = torch.diffuse[2] = 0.8f;
+  torch.specular[0] = torch.specular[1] = torch.specular[2] = 0.4f;
+  torch.range = 100.0f;
+  SceneLight off = torch;
+  off.range = 7.0f;
+  LightPreset torches;
+  torches.enabled = false;  // placed through the material all the same
+  torches.lights["a"] = {torch, true};
+  torches.lights["b"] = {off, false};
+  state->lightPresets["torches"] = torches;
+  SceneLight sun;
+  sun.range = 5.0f;
+  LightPreset day;
+  day.lights["sun"] = {sun, true};
+  day.lights["moon"] = {off, false};
+  state->lightPresets["day"] = day;
+
+  PresetMaterial lit;
+  lit.lightPresetName = "torches";
+  lit.lightScale = 2.0f;
+  lit.lightPrimColorTint = 0.5f;
+  lit.lightEnvColorTint = 0.0f;  // not above 0: no tint by the environment colour
+  lit.lightPrimAlphaAttenuation = 0.25f;
+  lit.lightEnvAlphaAttenuation = 1.0f;
+  lit.interpolationEnabled = false;
+  state->materialLibrary.presets["lit"] = lit;
+  PresetDrawCall preset;
+  preset.filter.combineL = 0x55667788;
+  preset.filter.combineH = 0x11223344;
+  preset.mask.attribute = 1u << kFilterCombineBit;
+  preset.materialPresetName = "lit";
+  state->drawCallLibrary.presetLibrary.presets["by combine"] = preset;
+
+  RSP& rsp = state->rsp();
+  Matrix4 moved = identity4();
+  moved[3][0] = 10.0f, moved[3][1] = 20.0f, moved[3][2] = 30.0f;
+  rsp.modelViewStack[rsp.modelViewDepth - 1] = moved;
+  rsp.modelViewProjectionDirty = 1;
+  rdp().setCombine(0x1122334455667788ull);
+  rdp().setPrimColor(0, 0, 0x3366CC80);  // 0.2, 0.4, 0.8, alpha 128/255
+  rdp().setEnvColor(0xFFFFFF33);         // alpha 0.2
+  triangle();
+  rdp().setCombine(0x1122334455667789ull);
+  rectangle();
+  sync([](const Workload& w) {
+    ASSERT_EQ(w.framebufferPairs[0].projectionCount, 2u);
+    const StoredDrawCall& matched = w.framebufferPairs[0].projections[0].drawCalls[0];
+    const StoredDrawCall& other = w.framebufferPairs[0].projections[1].drawCalls[0];
+    EXPECT_FALSE(matched.interpolationEnabled);
+    EXPECT_TRUE(other.interpolationEnabled);
+    ASSERT_EQ(w.lights.size(), 2u);
+    EXPECT_EQ(w.lights[0].range, 5.0f) << "the sun, as it stands";
+    const SceneLight& placed = w.lights[1];
+    EXPECT_FLOAT_EQ(placed.position[0], 10.0f + 2.0f * 1.0f);
+    EXPECT_FLOAT_EQ(placed.position[1], 20.0f + 2.0f * 2.0f);
+    EXPECT_FLOAT_EQ(placed.position[2], 30.0f + 2.0f * -3.0f);
+    const float primAlpha = 128.0f / 255.0f, envAlpha = 0x33 / 255.0f;
+    EXPECT_FLOAT_EQ(placed.range, 100.0f * 2.0f * (1.0f + (primAlpha - 1.0f) * 0.25f) * (1.0f + (envAlpha - 1.0f)));
+    const float prim[3] = {0x33 / 255.0f, 0x66 / 255.0f, 0xCC / 255.0f};
+    for (int i = 0; i < 3; i++) {
+      EXPECT_FLOAT_EQ(placed.diffuse[i], 0.8f * (1.0f + (prim[i] - 1.0f) * 0.5f)) << i;
+      EXPECT_FLOAT_EQ(placed.specular[i], 0.4f * (1.0f + (prim[i] - 1.0f) * 0.5f)) << i;
+    }
+  });
+}
+
 // Console lights of the calls of a perspective projection: red and green from above
 // (one direction, weight 2), a brighter white point light from the side (skipped with
 // point lighting on) and the ambient light. With the estimation on, the perspective

@@ -115,8 +115,6 @@ bool PresetDrawCall::writeJson(json& object) const {
 }
 
 std::span<const uint32_t> DrawCallLibrary::match(const DrawCallFilter& call, const MaterialLibrary& materialLibrary) {
-  if (presetLibrary.presets.empty())
-    return {};
   const uint64_t h = call.hash();
   auto seen = seenFilters.find(h);
   if (seen == seenFilters.end()) {

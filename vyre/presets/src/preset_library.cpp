@@ -1,7 +1,14 @@
 #include "vyre/presets/preset_library.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <span>
+#include <sstream>
+
+#include "platform/bounded_json.h"
+#include "platform/safe_file.h"
 
 namespace Vyre {
 
@@ -33,36 +40,71 @@ void readFloats(const json& object, const char* key, float* values, size_t count
 
 json floatArray(const float* values, size_t count) { return json(std::vector<float>(values, values + count)); }
 
-bool readPresetDocument(const std::filesystem::path& path, json& document) {
-  std::ifstream stream(path);
+namespace {
+
+// Far more than any library of presets holds; what reads on past it (a device, say) is
+// no library file.
+constexpr size_t kMaxLibraryFileBytes = size_t{64} << 20;
+
+// Prints the line on standard error and hands it to the caller.
+void report(std::string* why, std::string line) {
+  fprintf(stderr, "%s\n", line.c_str());
+  if (why != nullptr)
+    *why = std::move(line);
+}
+
+}  // namespace
+
+bool readPresetDocument(const std::filesystem::path& path, json& document, std::string* why) {
+  errno = 0;
+  std::ifstream stream(path, std::ios::binary);
   if (!stream.is_open()) {
-    fprintf(stderr, "Unable to open file at %s.\n", path.c_str());
+    report(why, "Unable to open file at " + path.string() + ".");
     return false;
   }
-  // One value from the start of the stream; what follows it is not examined.
+  // The whole file first: a folder opens as a stream whose reads fail, and a failing
+  // read must end here rather than inside the parser.
+  std::string text;
+  char buffer[4096];
+  while (stream.read(buffer, sizeof(buffer)) || stream.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(stream.gcount()));
+    if (text.size() > kMaxLibraryFileBytes) {
+      report(why, "Unable to read file at " + path.string() + ": it is larger than 64 MiB.");
+      return false;
+    }
+  }
+  if (stream.bad()) {
+    const int error = errno != 0 ? errno : EIO;
+    report(why, "Unable to read file at " + path.string() + ": " + std::strerror(error) + ".");
+    return false;
+  }
+  // One value from the start of the file; what follows it is not examined.
+  std::istringstream value(text);
   try {
-    stream >> document;
+    document = platform::json::read_first_bounded(value);
   } catch (const json::exception& error) {
-    reportPresetFileError(path, error);
+    reportPresetFileError(path, error, why);
     return false;
   }
   return true;
 }
 
-void reportPresetFileError(const std::filesystem::path& path, const json::exception& error) {
-  fprintf(stderr, "Unable to read presets from %s: %s\n", path.c_str(), error.what());
+void reportPresetFileError(const std::filesystem::path& path, const json::exception& error, std::string* why) {
+  report(why, "Unable to read presets from " + path.string() + ": " + error.what());
 }
 
-bool writePresetDocument(const std::filesystem::path& path, const json& document) {
-  std::ofstream stream(path, std::ios::trunc);
-  if (!stream.is_open()) {
-    fprintf(stderr, "Unable to save file to %s.\n", path.c_str());
+bool writePresetDocument(const std::filesystem::path& path, const json& document, std::string* why) {
+  std::string text;
+  try {
+    text = document.dump(4) + "\n";
+  } catch (const json::exception& error) {
+    report(why, "Error when saving file to " + path.string() + ": " + error.what() + ".");
     return false;
   }
-  stream << document.dump(4) << '\n';
-  stream.close();
-  if (stream.bad() || stream.fail()) {
-    fprintf(stderr, "Error when saving file to %s.\n", path.c_str());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  std::string reason;
+  if (!platform::files::replace_file(path, {std::span<const uint8_t>(bytes, text.size())}, &reason)) {
+    report(why, "Unable to save file to " + path.string() + ": " + reason + ".");
     return false;
   }
   return true;

@@ -152,9 +152,9 @@ TEST(DrawCallLibrary, MatchesThroughItsCache) {
   DrawCallLibrary library;
   const DrawCallFilter call = filterWith({5}, 1, 2);
 
-  // An empty library matches nothing and remembers nothing.
+  // An empty library matches nothing, and still records the filter's hash.
   EXPECT_TRUE(library.match(call, materials).empty());
-  EXPECT_EQ(library.seenFilterCount(), 0u);
+  EXPECT_EQ(library.seenFilterCount(), 1u);
 
   library.presetLibrary.presets["b"] = presetWith(call, bit(7));
   library.presetLibrary.presets["b"].materialPresetName = "one";
@@ -167,6 +167,10 @@ TEST(DrawCallLibrary, MatchesThroughItsCache) {
   library.presetLibrary.presets["e"] = presetWith(call, bit(7));
   library.presetLibrary.presets["e"].materialPresetName = "one";
   library.presetLibrary.presets["e"].enabled = false;
+  // The hash seen while the library was empty keeps its empty result until the cache is
+  // cleared, as the editor does after each change.
+  EXPECT_TRUE(library.match(call, materials).empty());
+  library.clearMatchCache();
   EXPECT_EQ(biasesOf(library, call, materials), (std::vector<float>{2, 1, 1}));  // name order, repeats kept
   EXPECT_EQ(library.materialCount(), 2u);
   EXPECT_EQ(library.seenFilterCount(), 1u);

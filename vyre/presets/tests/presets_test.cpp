@@ -66,25 +66,84 @@ TEST(PresetLibrary, FilesOfOneKind) {
   EXPECT_EQ(again.presets, library.presets);
 }
 
+// Every file the loader cannot use, whatever goes wrong with it, gets one line that
+// says what and leaves the library as it was.
 TEST(PresetLibrary, BadFilesChangeNothing) {
   TempFolder temp;
   SceneLibrary library;
   library.presets["kept"] = PresetScene();
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(library.load(temp / "missing.json"));
-  EXPECT_FALSE(library.save(temp / "no" / "folder.json"));
-  const std::string messages = testing::internal::GetCapturedStderr();
-  EXPECT_NE(messages.find("Unable to open file at "), std::string::npos);
-  EXPECT_NE(messages.find("Unable to save file to "), std::string::npos);
-  for (const char* text :
-       {"{", "[1, 2]", R"({"presets": [3]})", R"({"presets": [{"name": "x", "tonemapExposure": "high"}]})",
-        R"({"presets": [{"name": "ok"}, {"name": "x", "ambientBaseColor": [1]}]})"}) {
+  const SceneLibrary before = library;
+  std::filesystem::create_directory(temp / "folder.json");
+  writeText(temp / "truncated.json", R"({"presets": [{"name": "x", "tonemapExposure": 2)");
+  writeText(temp / "wrong.json", R"({"presets": [{"name": "x", "tonemapExposure": "high"}]})");
+  struct Case {
+    std::filesystem::path path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {temp / "missing.json", "Unable to open file at "},
+      {temp / "folder.json", "Unable to read file at "},
+      // A file that opens and whose first read fails: the memory of this process at its
+      // address 0.
+      {"/proc/self/mem", "Unable to read file at "},
+      // One that reads without end.
+      {"/dev/zero", "Unable to read file at "},
+      {temp / "truncated.json", "Unable to read presets from "},
+      {temp / "wrong.json", "Unable to read presets from "},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(library.load(c.path, &why)) << c.path;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(why.rfind(c.message + c.path.string(), 0), 0u) << why;
+    EXPECT_EQ(printed, why + "\n");
+    EXPECT_EQ(library.presets, before.presets) << c.path;
+  }
+  for (const char* text : {"{", "[1, 2]", R"({"presets": [3]})", R"({"presets": "x"})", R"({"presets": [{"name": 5}]})",
+                           R"({"presets": [{"name": "ok"}, {"name": "x", "ambientBaseColor": [1]}]})"}) {
     writeText(temp / "bad.json", text);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(library.load(temp / "bad.json")) << text;
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to read presets from "), std::string::npos);
-    EXPECT_EQ(library.presets.size(), 1u) << text;
+    EXPECT_EQ(library.presets, before.presets) << text;
   }
+}
+
+// A save writes a new file and puts it in place of the old one: a save that fails at
+// any step leaves the old file as it was and says why.
+TEST(PresetLibrary, FailedSavesKeepTheOldFile) {
+  TempFolder temp;
+  SceneLibrary library;
+  library.presets["first"] = PresetScene();
+  ASSERT_TRUE(library.save(temp / "library.json"));
+  const std::string old = fileText(temp / "library.json");
+
+  // A name that is no UTF-8 text cannot be written as JSON.
+  library.presets[std::string(254, 'n') + "\xC3"] = PresetScene();
+  std::string why;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(library.save(temp / "library.json", &why));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), why + "\n");
+  EXPECT_EQ(why.rfind("Error when saving file to " + (temp / "library.json").string() + ": ", 0), 0u) << why;
+  EXPECT_EQ(fileText(temp / "library.json"), old);
+
+  // The new file cannot be made beside the old one.
+  library.presets.erase(library.presets.rbegin()->first);
+  library.presets["second"] = PresetScene();
+  std::filesystem::create_directory(temp / "library.json.temp");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(library.save(temp / "library.json", &why));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(why.rfind("Unable to save file to " + (temp / "library.json").string() + ": ", 0), 0u) << why;
+  EXPECT_EQ(fileText(temp / "library.json"), old);
+
+  std::filesystem::remove(temp / "library.json.temp");
+  ASSERT_TRUE(library.save(temp / "library.json"));
+  SceneLibrary again;
+  ASSERT_TRUE(again.load(temp / "library.json"));
+  EXPECT_EQ(again.presets, library.presets);
+  EXPECT_FALSE(std::filesystem::exists(temp / "library.json.temp"));
 }
 
 TEST(MaterialPreset, ReadsAndWritesTheAttributeTable) {

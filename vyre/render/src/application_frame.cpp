@@ -194,6 +194,8 @@ void Application::waitForGpuIdle() {
   // The workload thread may still render the later frames of an interpolated workload.
   workloadRing->waitForProcessing();
   presentRing->waitForPresentPass();
+  // No compile thread may still build from the pipelines the caller replaces next.
+  shaderStore->waitForIdle();
 }
 
 bool Application::saveUserConfiguration() {
@@ -240,16 +242,35 @@ bool Application::loadUserConfiguration() {
   return read;
 }
 
+namespace {
+
+// A flag another thread reads, switched in one step.
+void toggle(std::atomic<bool>& flag) {
+  bool value = flag.load();
+  while (!flag.compare_exchange_weak(value, !value)) {
+  }
+}
+
+}  // namespace
+
 void Application::developerAction(uint32_t kind) {
   switch (kind) {
     case 0:
       toggleInspector();
       break;
+    case 1:
+      if (workloadRing != nullptr) {
+        toggle(workloadRing->developerFlag);
+      }
+      break;
     case 2:
       if (presentRing != nullptr) {
-        bool shown = presentRing->debugFlag.load();
-        while (!presentRing->debugFlag.compare_exchange_weak(shown, !shown)) {
-        }
+        toggle(presentRing->debugFlag);
+      }
+      break;
+    case 3:
+      if (textureCache != nullptr) {
+        textureCache->developerFlag = !textureCache->developerFlag;
       }
       break;
     default:

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -15,6 +16,7 @@
 #include "application_probe.h"
 #include "headless_renderer.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/thread_state.h"
 #include "vyre/render/renderer_hooks.h"
 #include "vyre/shaders/shader_blobs.h"
 
@@ -219,6 +221,41 @@ TEST(ApplicationFrame, AnisotropyIsClampedAndARepeatedValueChangesNothing) {
   EXPECT_NE(testing::ApplicationProbe::shaderLibrary(app)->boxFilter.pipeline.get(), before);
 }
 
+// A live change waits for the GPU work and for the shader store's compile threads: no
+// variant is still being built from the pipelines the change replaces.
+TEST(ApplicationFrame, ALiveChangeWaitsForTheVariantBeingBuilt) {
+  HeadlessRenderer renderer(320, 240);
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  Application& app = *renderer.app;
+  const auto& library = testing::ApplicationProbe::shaderLibrary(app);
+  const auto& store = testing::ApplicationProbe::shaderStore(app);
+  const uint32_t before = library->maxAnisotropy;
+  std::atomic<bool> building{false}, release{false};
+  store->setVariantBuilder([&](const RenderParams&) -> std::unique_ptr<SpecializedRasterShader> {
+    building = true;
+    while (!release.load()) {
+      std::this_thread::yield();
+    }
+    return nullptr;
+  });
+  store->submit(RenderParams{});
+  ASSERT_TRUE(platform::testing::eventually([&] { return building.load(); }));
+
+  std::atomic<pid_t> changer{0};
+  std::atomic<bool> returned{false};
+  std::thread change([&] {
+    changer = platform::testing::current_thread_id();
+    app.setAnisotropy(before == 2 ? 4 : 2);
+    returned = true;
+  });
+  ASSERT_TRUE(platform::testing::wait_until_parked(changer, [&] { return returned.load(); }));
+  EXPECT_FALSE(returned.load());
+  EXPECT_EQ(library->maxAnisotropy, before) << "nothing is replaced while a variant is built";
+  release = true;
+  change.join();
+  EXPECT_NE(library->maxAnisotropy, before);
+}
+
 // The anisotropy set-up is given is the one the samplers and the raster pipelines are
 // built with, once; the same value later rebuilds nothing, another value rebuilds.
 TEST(ApplicationSetup, TheGivenAnisotropyIsBuiltOnce) {
@@ -323,6 +360,19 @@ TEST(ApplicationFrame, DeveloperActionsWithoutDeveloperMode) {
   f3.key.keysym.scancode = SDL_SCANCODE_F3;
   EXPECT_TRUE(app.onSdlEvent(f3));
   EXPECT_TRUE(testing::ApplicationProbe::presentRing(app)->debugFlag.load()) << "F3 toggles the direct view";
+  // F2 and F4 switch the workload ring's and the texture cache's flags, each on its own.
+  for (const SDL_Scancode key : {SDL_SCANCODE_F2, SDL_SCANCODE_F4}) {
+    f3.key.keysym.scancode = key;
+    EXPECT_TRUE(app.onSdlEvent(f3));
+  }
+  EXPECT_TRUE(testing::ApplicationProbe::workloadRing(app)->developerFlag.load());
+  EXPECT_TRUE(app.textures()->developerFlag);
+  app.developerAction(1);
+  EXPECT_FALSE(testing::ApplicationProbe::workloadRing(app)->developerFlag.load());
+  EXPECT_TRUE(app.textures()->developerFlag);
+  app.developerAction(3);
+  EXPECT_FALSE(app.textures()->developerFlag);
+  EXPECT_TRUE(testing::ApplicationProbe::presentRing(app)->debugFlag.load()) << "F3's flag stays";
   f3.key.keysym.scancode = SDL_SCANCODE_F5;
   EXPECT_FALSE(app.onSdlEvent(f3));
   EXPECT_FALSE(testing::ApplicationProbe::appWindow(app)->filterInstalled) << "no SDL filter without developer mode";

@@ -267,15 +267,13 @@ void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevic
 }
 
 void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, RenderDevice* device,
-                                         const RenderMultisampling& multisampling) {
-  // A count that is no sample count (a power of two) builds nothing: every member keeps
-  // the copy it has.
-  if (!std::has_single_bit(multisampling.sampleCount)) {
-    return;
-  }
+                                         const RenderMultisampling& requested) {
+  // The multisample variants exist for 2, 4 and 8 samples. Any other count builds the
+  // rest of the set with one sample; the variants then keep the copies they have.
+  const BuiltinShader* copyShader = multisampleVariant(kTextureCopyMS, requested.sampleCount);
+  const RenderMultisampling multisampling = copyShader != nullptr ? requested : RenderMultisampling();
   const Builder b{device, renderInterface->getCapabilities().shaderFormat};
   const std::unique_ptr<RenderShader> fullscreenVertexShader = b.shader(BuiltinShader::FullscreenVertex);
-  const BuiltinShader* copyShader = multisampleVariant(kTextureCopyMS, multisampling.sampleCount);
 
   {
     const FbChangesDrawLayoutSpec draw;

@@ -20,8 +20,8 @@ std::vector<const BuiltinPipeline*> builtPipelines(const BuiltinShaderSet& set) 
           &set.textureDecode,      &set.viNearest,          &set.viLinear,       &set.viSharpLinear,
           &set.fbChangesDrawColor, &set.fbChangesDrawDepth, &set.histogramClear, &set.histogramSet,
           &set.luminanceHistogram, &set.histogramAverage,   &set.bicubicScaling, &set.compose,
-          &set.textureFilter,      &set.rspSmoothNormal,    &set.postProcess,
-          &set.debugVisualization, &set.fbDecodeDrawColor};
+          &set.textureFilter,      &set.rspSmoothNormal,    &set.postProcess,    &set.debugVisualization,
+          &set.fbDecodeDrawColor};
 }
 
 std::vector<const BuiltinPipeline*> everyLayout(const BuiltinShaderSet& s) {
@@ -108,8 +108,24 @@ TEST_F(BuiltinShaderSetTest, ASecondSetUpReplacesTheMembersAndAStrayCountKeepsTh
   set.maxAnisotropy = 1;
   set.setupCommon(renderInterface.get(), device.get());
   EXPECT_NE(set.boxFilter.pipeline.get(), firstBox);
+  const RenderPipeline* fourSamplePost = set.postProcess.pipeline.get();
+  const RenderPipeline* fourSampleChanges = set.fbChangesDrawDepth.pipeline.get();
   set.setupMultisampled(renderInterface.get(), device.get(), samples(3));
   EXPECT_EQ(set.textureCopyMS.pipeline.get(), fourSampleCopy) << "no variant for 3 samples: the member is kept";
+  // The other pipelines are built again, with one sample.
+  EXPECT_NE(set.postProcess.pipeline.get(), fourSamplePost);
+  EXPECT_NE(set.fbChangesDrawDepth.pipeline.get(), fourSampleChanges);
+  for (const BuiltinPipeline* p : builtPipelines(set)) {
+    EXPECT_NE(p->pipeline, nullptr);
+  }
+  BuiltinShaderSet fresh(false, false);
+  fresh.setupCommon(renderInterface.get(), device.get());
+  fresh.setupMultisampled(renderInterface.get(), device.get(), samples(3));
+  for (const BuiltinPipeline* p : builtPipelines(fresh)) {
+    EXPECT_NE(p->pipeline, nullptr);
+  }
+  EXPECT_EQ(fresh.textureCopyMS.pipeline, nullptr);
+  EXPECT_EQ(fresh.rtCopyDepthToColorMS.pipeline, nullptr);
   set.setupMultisampled(renderInterface.get(), device.get(), samples(2));
   EXPECT_NE(set.textureCopyMS.pipeline.get(), fourSampleCopy);
   set.setupMultisampled(renderInterface.get(), device.get(), samples(8));

@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #define SPV_ENABLE_UTILITY_CODE
 #include <spirv/unified1/spirv.hpp11>
 
 #include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
 
 namespace Vyre::testing {
 
@@ -63,6 +66,22 @@ std::vector<uint32_t> assembleSpirv(const std::string& text) {
   return words;
 }
 
+std::vector<uint32_t> compileGlsl(const std::string& text, const char* stage) {
+  platform::testing::TempFolder temp;
+  const std::string output = (temp / "module.spv").string();
+  const auto result = runTool(
+      {"glslangValidator", "-V", "--target-env", "vulkan1.2", "--stdin", "-S", stage, "-o", output.c_str()}, text);
+  std::ifstream file(output, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(file), {});
+  if (result.exit_code != 0 || bytes.size() % 4 != 0 || bytes.empty()) {
+    ADD_FAILURE() << "glslang failed: " << result.out << result.err;
+    return {};
+  }
+  std::vector<uint32_t> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), bytes.size());
+  return words;
+}
+
 std::string validateSpirv(const std::vector<uint32_t>& words) {
   // The device runs with scalar block layout, which the raster programs' records use.
   const auto result = runTool({"spirv-val", "--target-env", "vulkan1.2", "--scalar-block-layout", "-"}, bytesOf(words));
@@ -95,8 +114,8 @@ std::map<std::string, uint32_t> spirvNames(const std::vector<uint32_t>& words) {
   std::map<std::string, uint32_t> names;
   for (const auto& inst : spirvInstructions(words)) {
     if ((inst[0] & 0xFFFF) == kOpName && inst.size() >= 3) {
-      names[std::string(reinterpret_cast<const char*>(&inst[2]), strnlen(reinterpret_cast<const char*>(&inst[2]),
-                                                                          (inst.size() - 2) * 4))] = inst[1];
+      names[std::string(reinterpret_cast<const char*>(&inst[2]),
+                        strnlen(reinterpret_cast<const char*>(&inst[2]), (inst.size() - 2) * 4))] = inst[1];
     }
   }
   return names;

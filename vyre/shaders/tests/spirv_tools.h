@@ -1,6 +1,7 @@
 #pragma once
 
-// SPIRV-Tools for the tests: modules are written as assembly text (spirv-as) and every
+// SPIRV-Tools for the tests: modules are written as assembly text (spirv-as) or compiled
+// from GLSL (glslang), and every
 // module the optimiser writes goes through the validator (spirv-val). Small readers of
 // module words let a test say what an output holds.
 
@@ -17,6 +18,9 @@ std::vector<uint32_t> assembleSpirv(const std::string& text);
 // report.
 std::string validateSpirv(const std::vector<uint32_t>& words);
 std::string disassembleSpirv(const std::vector<uint32_t>& words);
+// The module glslang compiles from GLSL text for a stage ("vert", "frag") for Vulkan 1.2;
+// a test failure (and no words) when the text does not compile.
+std::vector<uint32_t> compileGlsl(const std::string& text, const char* stage);
 
 // The ids that the module's OpName instructions name.
 std::map<std::string, uint32_t> spirvNames(const std::vector<uint32_t>& words);

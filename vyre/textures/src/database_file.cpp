@@ -46,6 +46,8 @@ bool writeDurably(const fs::path& path, const std::string& text) {
   return true;
 }
 
+fs::path temporaryDatabasePath(const fs::path& folder) { return folder / (std::string(kDatabaseFileName) + ".new"); }
+
 void syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -56,9 +58,14 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
+bool removeInterruptedDatabaseSave(const fs::path& folder) {
+  std::error_code error;
+  return fs::remove(temporaryDatabasePath(folder), error);
+}
+
 bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
   const fs::path databasePath = folder / kDatabaseFileName;
-  const fs::path temporaryPath = folder / (std::string(kDatabaseFileName) + ".new");
+  const fs::path temporaryPath = temporaryDatabasePath(folder);
   const fs::path backupPath = folder / (std::string(kDatabaseFileName) + ".old");
 
   std::ostringstream text;

@@ -57,8 +57,10 @@ std::optional<OpenedPacks> openPacks(const std::vector<PackEntry>& packs) {
     opened.packs[i].fileSystem = openPack(packs[i], isFolder);
     if (opened.packs[i].fileSystem == nullptr)
       return std::nullopt;
-    if (isFolder)
+    if (isFolder) {
       opened.editable = packs.size() == 1;
+      removeInterruptedDatabaseSave(packs[i].path);
+    }
   }
 
   std::set<uint32_t> versions;

@@ -291,6 +291,24 @@ uint64_t pngDecodeCost(const uint8_t* bytes, size_t byteCount, uint64_t& rowByte
   return rowBytes + width * height * (8 + 4);
 }
 
+bool pngChunksWithinFile(const uint8_t* bytes, size_t byteCount) {
+  // Each chunk: its length, its type, its data and a CRC word, up to the end chunk.
+  static constexpr size_t kSignatureBytes = 8, kChunkFrame = 12;
+  if (byteCount < kSignatureBytes)
+    return false;
+  for (size_t at = kSignatureBytes;;) {
+    if (byteCount - at < kChunkFrame)
+      return false;
+    const uint64_t length = bigEndian32(bytes + at);
+    if (length > byteCount - at - kChunkFrame)
+      return false;
+    const bool end = std::memcmp(bytes + at + 4, "IEND", 4) == 0;
+    at += kChunkFrame + length;
+    if (end)
+      return true;
+  }
+}
+
 bool createTextureFromDds(Texture& record, RenderDevice* device, RenderCommandList* commandList, const uint8_t* bytes,
                           size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer, std::string_view name) {
   DdsDescriptor d;
@@ -407,6 +425,11 @@ bool createTextureFromPng(Texture& record, RenderDevice* device, RenderCommandLi
   const uint64_t cost = pngDecodeCost(bytes, byteCount, rowBytes);
   if (cost == 0 || !stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
     return refuse("the PNG file cannot be read", name);
+  }
+  // The decoder reserves a data chunk's stated length before it reads the chunk: a
+  // length past the file's end would have it reserve up to 2 GB for nothing.
+  if (!pngChunksWithinFile(bytes, byteCount)) {
+    return refuse("a chunk of the PNG file runs past its end", name);
   }
   if (width <= 0 || height <= 0 || uint32_t(width) > kMaxImageSize || uint32_t(height) > kMaxImageSize) {
     return refuse("the image has no pixels or is larger than 16384 pixels a side", name);

@@ -2,6 +2,7 @@
 #include "vyre/textures/tmem_hash.h"
 
 #include <emmintrin.h>
+#include <xxh_x86dispatch.h>
 #include <xxhash.h>
 
 #include <algorithm>
@@ -128,7 +129,8 @@ bool avx2Forms() {
 // One hash computation: the XXH3 stream, the TMEM image and, for version 5 with a
 // palette, the palette indices the texel bytes name. Pieces are gathered into one
 // buffer and hashed in one call; what does not fit goes through the streaming state,
-// a buffer at a time. The result is that of the pieces in order. Texel bytes are
+// a buffer at a time, through the library's dispatching entries, which take the
+// processor's widest vector form. The result is that of the pieces in order. Texel bytes are
 // scanned for palette indices in the buffer, in one pass over everything gathered; the
 // AVX2 form finds the 4-bit indices of a piece's first 64 bytes as it copies them.
 // Texel bytes that all fit in the buffer take their indices from the palette-index memo
@@ -279,7 +281,7 @@ class TmemHasher {
 
   uint64_t digest() {
     if (!streaming_) {
-      return XXH3_64bits(out_, fill_);
+      return XXH3_64bits_dispatch(out_, fill_);
     }
     flush();
     return XXH3_64bits_digest(&stream_);
@@ -424,7 +426,7 @@ class TmemHasher {
 
   void flush() {
     scanPending();
-    XXH3_64bits_update(&stream_, buffer_, fill_);
+    XXH3_64bits_update_dispatch(&stream_, buffer_, fill_);
     fill_ = 0;
     scanFrom_ = 0;
   }
@@ -542,7 +544,7 @@ bool hashSmallFourBitTile(const uint8_t* tmem, uint32_t start, uint32_t texelByt
   // One store, which the hash's last loads take whole.
   _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + texelBytes + 128),
                    _mm_set_epi64x(static_cast<long long>(highParameters), static_cast<long long>(lowParameters)));
-  hash = XXH3_64bits(bytes, texelBytes + 128 + 12);
+  hash = XXH3_64bits_dispatch(bytes, texelBytes + 128 + 12);
   return true;
 }
 

@@ -176,7 +176,8 @@ TEST(DatabaseFile, SavesThroughNewAndOld) {
 }
 
 // Saves killed at any moment: the next start always loads one of the two databases the
-// writer saved in turn, whole, from "vyre.json".
+// writer saved in turn, whole, from "vyre.json", and removes the "vyre.json.new" of a
+// save killed before its rename.
 TEST(DatabaseFile, ASaveKilledAtAnyMomentLeavesAWholeDatabase) {
   TempFolder temp;
   const std::filesystem::path pack = temp / "pack";
@@ -200,6 +201,7 @@ TEST(DatabaseFile, ASaveKilledAtAnyMomentLeavesAWholeDatabase) {
         ASSERT_TRUE(opened.has_value()) << "round " << round;
         const size_t count = opened->database.textures.size();
         EXPECT_TRUE(count == 1 || count == 2) << "round " << round << ": " << count << " textures";
+        EXPECT_FALSE(std::filesystem::exists(pack / "vyre.json.new")) << "round " << round;
       });
 }
 

@@ -163,7 +163,16 @@ TEST_F(ReplacementImageTest, PngSizesAreBoundedByTheirFilesAndTheDecodingBudget)
     const char* reason;
   };
   const std::vector<uint8_t> tiny(1 + 4, 0);
+  // A small image whose data chunk states nearly 2 GB: the file's 33 bytes of signature
+  // and header, then the data chunk's length.
+  std::vector<uint8_t> lyingData = pngFile(4, 4, 8, 6, std::vector<uint8_t>(4 * 17, 0));
+  for (int i = 0; i < 4; ++i)
+    lyingData[33 + static_cast<size_t>(i)] = static_cast<uint8_t>(0x7FFFFFF0u >> (24 - 8 * i));
+  std::vector<uint8_t> noEnd = pngFile(4, 4, 8, 6, std::vector<uint8_t>(4 * 17, 0));
+  noEnd.resize(noEnd.size() - 12);
   const Row rows[] = {
+      {"data_chunk_lies.png", lyingData, "a chunk of the PNG file runs past its end"},
+      {"no_end_chunk.png", noEnd, "a chunk of the PNG file runs past its end"},
       {"lying.png", pngFile(16384, 16384, 8, 6, tiny), "the image states more pixels than its file can hold"},
       // Rows a 1.1 MB file can hold, RGBA pixels the budget cannot: 4.3 GB to decode.
       {"huge.png", pngFile(16384, 16384, 8, 6, tiny, 1100000),

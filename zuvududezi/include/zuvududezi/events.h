@@ -22,7 +22,7 @@ inline constexpr uint32_t kEventDp = 9;
 // Timer Thread and the cleanup thread, and presets the audio rate.
 void prepare_guest_os(uint8_t* rdram, const WindowHandle& window);
 void start_event_threads(uint8_t* rdram, const WindowHandle& window);
-// Lets the Gfx Thread leave its wait after the exit flag and tear the renderer down.
+// Once the exit flag is set: lets the Gfx Thread leave its wait and tear the renderer down.
 void release_gfx_teardown();
 void join_event_threads();
 

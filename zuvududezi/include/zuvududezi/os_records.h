@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace zuvududezi {
 

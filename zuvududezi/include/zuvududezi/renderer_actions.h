@@ -29,17 +29,20 @@ struct StartTextureDumpingAction {
   std::filesystem::path path;
 };
 struct StopTextureDumpingAction {};
+// Ends the Gfx Thread's service once the game is quitting: it then tears the renderer down.
+struct TeardownAction {};
 
 using RendererAction =
     std::variant<SpTaskAction, ScreenUpdateAction, UpdateConfigAction, LoadTextureReplacementsAction,
-                 ClearTextureReplacementsAction, StartTextureDumpingAction, StopTextureDumpingAction>;
+                 ClearTextureReplacementsAction, StartTextureDumpingAction, StopTextureDumpingAction, TeardownAction>;
 
 void queue_renderer_action(RendererAction action);
 // A screen update the Gfx Thread has not taken yet is replaced by the newer one
 // rather than queued behind it, so a renderer that falls behind sees the newest
 // registers and the queue stays bounded.
 void queue_screen_update(const ViRegisterValues& registers);
-// The consumer side: waits up to `timeout_us` for the next action.
+// The consumer side: waits up to `timeout_us` for the next action (a negative time: until
+// one comes).
 bool wait_renderer_action(RendererAction& out, int64_t timeout_us);
 // Actions waiting, for tests and diagnostics.
 size_t pending_renderer_actions();

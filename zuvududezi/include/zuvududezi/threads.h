@@ -37,7 +37,14 @@ void set_host_thread_priority(int level);
 // Names the calling host thread, cut to the 15 bytes the host allows.
 void set_host_thread_name(const char* name);
 
-// The thread that joins the host threads of ended guest threads.
+// How many times a host thread waiting for its guest thread's turn looks at its semaphore
+// before it sleeps in the kernel: about as long as a hand-over takes while the thread that
+// hands over is running, so a turn that comes at once is taken without a sleep, and one
+// that does not costs no processor time while it waits.
+inline constexpr int kTurnWaitSpins = 256;
+
+// The thread that joins the host threads of ended guest threads. It sleeps until a
+// thread ends or it is joined.
 void start_cleanup_thread();
 void join_cleanup_thread();
 

@@ -22,9 +22,12 @@ bool save_type_allows_flash();
 // At boot: the save file of the current game, the buffer sized for the save type and
 // loaded, and the writer started. A second start ends the process.
 void init_saving(uint8_t* rdram);
-// Fills the buffer (0xFF for flash, else 0x00) and reads the save file (or its
-// ".bak") into it, up to the buffer's size. A file of another size is reported
-// with a warning; its bytes are still used and the file is left as it is.
+// Fills the buffer (0xFF for flash, else 0x00) and reads the save file into it. A
+// file whose size is not the buffer's is damaged: its ".bak" is read instead when that
+// is whole, else the damaged bytes as far as they go (up to the buffer's size), and
+// either way the player is told which file was damaged and which was used. A missing
+// file is read from its ".bak" silently. The writer never makes a damaged file the
+// backup: it replaces it and leaves the backup as it was.
 void load_save_file();
 void start_save_writer();
 // Joins the writer (it leaves on its own once the exit flag is set, after writing

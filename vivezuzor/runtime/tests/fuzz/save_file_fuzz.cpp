@@ -1,7 +1,8 @@
 // Save files with any bytes, read for every kind of save medium, as the file and as its
 // backup when the file is missing: the buffer then holds the file's bytes as far as
 // they go and the medium's blank value (0xFF for flash, 0x00 otherwise) after them,
-// whatever the file's size.
+// whatever the file's size. Beside a whole backup, a file of the wrong size gives way
+// to the backup, and one of the right size is read.
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/safe_file.h"
 #include "platform/testing/temp_folder.h"
-#include "recomp/safe_file.h"
 #include "recomp/save_medium.h"
 
 namespace {
@@ -36,12 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::filesystem::create_directories(path.parent_path());
       std::error_code error;
       std::filesystem::remove(path, error);
-      std::filesystem::remove(backup_path(path), error);
-      write(from_backup ? backup_path(path) : path, data, size);
+      std::filesystem::remove(platform::files::backup_path(path), error);
+      write(from_backup ? platform::files::backup_path(path) : path, data, size);
       load_save_file();
       if (save_buffer_copy() != expected)
         std::abort();
     }
+    const std::vector<uint8_t> backup(expected.size(), 0x5C);
+    write(path, data, size);
+    write(platform::files::backup_path(path), backup.data(), backup.size());
+    load_save_file();
+    if (save_buffer_copy() != (size == expected.size() ? expected : backup))
+      std::abort();
   }
   return 0;
 }

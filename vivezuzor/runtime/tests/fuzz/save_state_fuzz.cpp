@@ -2,7 +2,8 @@
 // file's header and the rest follows a 64 MiB image of zeros, so that every byte a
 // mutation changes is one the reader checks. Whatever the file holds, a load request
 // gives one of its results, the same each time, and one that is accepted loads and
-// leaves only sections of this build loaded.
+// leaves only sections of this build loaded. A header that says a trailer follows
+// (its last word 1) is never accepted without one.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path path = *folder / "slot.qvvtstate";
   write_state(path, data, size);
   const SaveStateResult result = request_load_state(path);
+  const bool says_trailer = size >= 32 && data[28] == 1 && data[29] == 0 && data[30] == 0 && data[31] == 0;
+  if (result == SaveStateResult::Ok && says_trailer && size == 32)
+    std::abort();
   if (result != SaveStateResult::Ok) {
     if (request_load_state(path) != result)
       std::abort();

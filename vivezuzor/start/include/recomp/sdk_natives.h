@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "guest/function.h"
-#include "guest/memory.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_memory.h"
 
 namespace recomp {
 

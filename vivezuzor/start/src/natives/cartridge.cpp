@@ -1,6 +1,6 @@
 // The SDK's cartridge routines: the cartridge handle, single-word reads and DMA.
 
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "recomp/pi.h"
 #include "recomp/rom.h"
 #include "recomp/sdk_natives.h"

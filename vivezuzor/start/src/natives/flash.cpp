@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "guest/main_section.h"
 #include "platform/error_report.h"
+#include "recomp/main_section.h"
 #include "recomp/save_medium.h"
 #include "recomp/sdk_natives.h"
 #include "zuvududezi/message_queue.h"

@@ -2,7 +2,7 @@
 // controller routines: each takes its arguments by the guest calling convention and
 // calls the OS services.
 
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "recomp/sdk_natives.h"
 #include "zuvududezi/audio_interface.h"
 #include "zuvududezi/clock.h"

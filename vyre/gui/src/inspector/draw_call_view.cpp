@@ -11,6 +11,7 @@
 #include "vyre/gui/gbi_names.h"
 #include "vyre/hle/color_packing.h"
 #include "vyre/hle/draw_call_matching.h"
+#include "vyre/shaders/raster_shader_text.h"
 #include "vyre/textures/guest_texture_cache.h"
 
 namespace Vyre {
@@ -28,9 +29,8 @@ using FourNames = const char* const[4];
 
 constexpr FourNames kAlphaCompare = {"Alpha compare: G_AC_NONE", "Alpha compare: G_AC_THRESHOLD",
                                      "Alpha compare: UNKNOWN", "Alpha compare: G_AC_DITHER"};
-constexpr FourNames kCoverageDestination = {
-    "Coverage destination: CVG_DST_CLAMP", "Coverage destination: CVG_DST_WRAP", "Coverage destination: CVG_DST_FULL",
-    "Coverage destination: CVG_DST_SAVE"};
+constexpr FourNames kCoverageDestination = {"Coverage destination: CVG_DST_CLAMP", "Coverage destination: CVG_DST_WRAP",
+                                            "Coverage destination: CVG_DST_FULL", "Coverage destination: CVG_DST_SAVE"};
 constexpr FourNames kZMode = {"Z mode: ZMODE_OPA", "Z mode: ZMODE_INTER", "Z mode: ZMODE_XLU", "Z mode: ZMODE_DEC"};
 constexpr FourNames kCycleType = {"G_CYC_1CYCLE", "G_CYC_2CYCLE", "G_CYC_COPY", "G_CYC_FILL"};
 constexpr FourNames kTextureFilter = {"G_TF_POINT", "Unknown", "G_TF_BILERP", "G_TF_AVERAGE"};
@@ -166,8 +166,8 @@ void drawGeometry(const DrawCallView& view) {
     return;
   }
   if (ImGui::TreeNode("Triangle contents")) {
-    for (uint64_t i = start; i < end && has(w.rectPositions, 4 * i + 3) && has(w.rectTexcoords, 2 * i + 1) &&
-                             has(w.rectColors, 4 * i + 3);
+    for (uint64_t i = start;
+         i < end && has(w.rectPositions, 4 * i + 3) && has(w.rectTexcoords, 2 * i + 1) && has(w.rectColors, 4 * i + 3);
          i++) {
       const float* p = &w.rectPositions[4 * i];
       const float* t = &w.rectTexcoords[2 * i];
@@ -263,6 +263,26 @@ void dumpTmem(const DrawCallView& view, uint64_t hash) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file.is_open()) {
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+// "Dump Pixel Shader" and "Dump Vertex Shader": the source of the call's specialised
+// shader, saved where the developer chooses.
+void drawShaderDumps(const DrawCallView& view) {
+  const bool pixel = ImGui::Button("Dump Pixel Shader");
+  ImGui::SameLine();
+  const bool vertex = ImGui::Button("Dump Vertex Shader");
+  if (!pixel && !vertex) {
+    return;
+  }
+  const RasterShaderText text = generateRasterShaderText(view.stored.params);
+  const std::filesystem::path path = view.dialogs.save({{"HLSL", "hlsl"}});
+  if (path.empty()) {
+    return;
+  }
+  std::ofstream file(path, std::ios::trunc);
+  if (file.is_open()) {
+    file << (pixel ? text.pixelShader : text.vertexShader);
   }
 }
 
@@ -476,6 +496,7 @@ void drawDrawCallView(const DrawCallView& view) {
   drawOtherModeHigh(call.otherMode.high);
   drawGeometryMode(call);
   drawConstants(view);
+  drawShaderDumps(view);
   ImGui::Unindent();
 }
 

@@ -32,7 +32,11 @@ void drawPresetWindows(PresetEditors& editors, State& state, const FileDialogs& 
   editors.scenes.dialogs = editors.materials.dialogs;
   if (beginLibraryWindow("Material library", 0)) {
     bool changed = editors.materials.drawList(state.materialLibrary, "##materialPresets", PresetMaterial());
-    changed |= editors.materials.drawMaterialForm(state.materialLibrary, {});
+    std::vector<std::string> lightPresetNames;
+    for (const auto& [name, preset] : state.lightPresets) {
+      lightPresetNames.push_back(name);
+    }
+    changed |= editors.materials.drawMaterialForm(state.materialLibrary, lightPresetNames);
     if (changed) {
       state.drawCallLibrary.clearMatchCache();
     }

@@ -4,8 +4,8 @@
 // recorded for the call (changed attributes, geometry, texture loads and tiles with
 // their replacement panels, the combiner as formulas, the other-mode words field by
 // field with the blender's analysis, the geometry mode and the constant colours) and
-// the buttons that turn the call into a draw-call preset or dump its TMEM. Read-only
-// but for the buttons' outputs.
+// the buttons that turn the call into a draw-call preset, dump its TMEM or save the
+// source of its specialised shaders. Read-only but for the buttons' outputs.
 
 #include <cstdint>
 #include <functional>

@@ -34,6 +34,9 @@ struct PresetLibraryInspector {
   bool renameRequested = false;
   std::filesystem::path libraryPath;
   PresetFileDialogs dialogs;
+  // Why the last load or save through the buttons failed, shown under them; empty after
+  // one that succeeded.
+  std::string fileMessage;
 
   // The list in a child region `childId`, then the library controls; their change.
   template <typename Preset>

@@ -122,6 +122,9 @@ struct StoredDrawCall {
   float gpuFloat = 0.0f;
   uint8_t gpuFlag = 0;
   uint32_t highlightColor = 0;  // packed RGBA8 the renderer tints the call with, set by the inspector; 0 none
+  // The call's frame-interpolation switch: on unless the last material preset applied to
+  // it turns it off (set by the full sync).
+  bool interpolationEnabled = true;
 };
 
 struct DrawCallTile {

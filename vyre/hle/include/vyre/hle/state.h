@@ -11,6 +11,7 @@
 
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/framebuffer_tracker.h"
+#include "vyre/hle/light_presets.h"
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/rdp.h"
 #include "vyre/hle/render_configuration.h"
@@ -251,6 +252,10 @@ class State {
   MaterialLibrary materialLibrary;
   DrawCallLibrary drawCallLibrary;
   SceneLibrary sceneLibrary;
+  // The light presets by name: nothing in the program adds one. The full sync lights the
+  // frame with the enabled lights of the enabled ones, and places those a material names
+  // around each call the material applies to.
+  LightPresetLibrary lightPresets;
   // Where the inspector's free camera last saw the pointer (x, y, 0, 0 in window pixels).
   int32_t lastPointerPosition[4] = {};
 

@@ -63,6 +63,8 @@ class WorkloadRing {
   void resetAll();
 
  public:
+  // Switched by the developer's action 1 (F2); nothing reads it.
+  std::atomic<bool> developerFlag{false};
   ProfilingTimer rendererTimer{120};
   ProfilingTimer matchingTimer{120};
   ProfilingTimer workloadTimer{120};

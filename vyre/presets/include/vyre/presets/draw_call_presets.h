@@ -64,8 +64,9 @@ class DrawCallLibrary {
   PresetLibrary<PresetDrawCall> presetLibrary;
 
   // The indices (for materialAt) of the materials that apply to a call, in the presets'
-  // name order; valid until the next match or change. Nothing is looked up or remembered
-  // while the library has no presets.
+  // name order; valid until the next match or change. Every filter's hash is remembered,
+  // also while the library has no presets: a preset added later reaches a filter already
+  // seen only after clearMatchCache, which the editor runs after every change it makes.
   std::span<const uint32_t> match(const DrawCallFilter& call, const MaterialLibrary& materialLibrary);
   const PresetMaterial& materialAt(uint32_t index) const { return materials[index]; }
   void clearMatchCache();

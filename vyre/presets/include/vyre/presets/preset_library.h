@@ -26,14 +26,19 @@ struct PresetBase {
 void readFloats(const nlohmann::json& object, const char* key, float* values, size_t count, const float* absent);
 nlohmann::json floatArray(const float* values, size_t count);
 
-// The library file helpers every kind shares: the document of a file (false when it
-// cannot be opened: "Unable to open file at %s.\n"), and a document written with an
-// indentation of 4 and a newline ("Unable to save file to %s.\n", "Error when saving file
-// to %s.\n").
-bool readPresetDocument(const std::filesystem::path& path, nlohmann::json& document);
-bool writePresetDocument(const std::filesystem::path& path, const nlohmann::json& document);
-// "Unable to read presets from %s: %s\n".
-void reportPresetFileError(const std::filesystem::path& path, const nlohmann::json::exception& error);
+// The library file helpers every kind shares. Each failure is printed on standard error
+// as one line and, when `why` is given, also left there for the editor to show.
+// The document of a file: false when it cannot be opened ("Unable to open file at %s."),
+// cannot be read (a folder, a failing read, more than 64 MiB: "Unable to read file at
+// %s: <reason>.") or is not one JSON value ("Unable to read presets from %s: <reason>").
+bool readPresetDocument(const std::filesystem::path& path, nlohmann::json& document, std::string* why = nullptr);
+// The document written with an indentation of 4 and a newline under a temporary name and
+// renamed over the file, so that a failed save leaves the old file whole: false when the
+// file cannot be created ("Unable to save file to %s: <reason>.") or the document
+// cannot be written ("Error when saving file to %s: <reason>.").
+bool writePresetDocument(const std::filesystem::path& path, const nlohmann::json& document, std::string* why = nullptr);
+// "Unable to read presets from %s: %s".
+void reportPresetFileError(const std::filesystem::path& path, const nlohmann::json::exception& error, std::string* why);
 
 template <typename Preset>
 struct PresetLibrary {
@@ -66,27 +71,28 @@ struct PresetLibrary {
     }
   }
 
-  // Adds the presets of a library file. A file that cannot be opened, is not JSON or
-  // holds members of the wrong kind changes nothing and is reported on standard error.
-  bool load(const std::filesystem::path& path) {
+  // Adds the presets of a library file. A file that cannot be opened or read, is not JSON
+  // or holds members of the wrong kind changes nothing and is reported (see
+  // readPresetDocument).
+  bool load(const std::filesystem::path& path, std::string* why = nullptr) {
     nlohmann::json document;
-    if (!readPresetDocument(path, document))
+    if (!readPresetDocument(path, document, why))
       return false;
     PresetLibrary read = *this;
     try {
       read.readJson(document);
     } catch (const nlohmann::json::exception& error) {
-      reportPresetFileError(path, error);
+      reportPresetFileError(path, error, why);
       return false;
     }
     *this = std::move(read);
     return true;
   }
 
-  bool save(const std::filesystem::path& path) const {
+  bool save(const std::filesystem::path& path, std::string* why = nullptr) const {
     nlohmann::json document;
     writeJson(document);
-    return writePresetDocument(path, document);
+    return writePresetDocument(path, document, why);
   }
 };
 

@@ -31,7 +31,8 @@ class BuiltinShaderSet {
   void setupCommon(RenderInterface* renderInterface, RenderDevice* device);
   // The samplers of both filters, at the current anisotropy.
   void createSamplers(RenderDevice* device);
-  // The pipelines that depend on the multisampling description or the raster layout.
+  // The pipelines that depend on the multisampling description or the raster layout. A
+  // sample count other than 2, 4 or 8 builds them with one sample and no multisample copies.
   void setupMultisampled(RenderInterface* renderInterface, RenderDevice* device,
                          const RenderMultisampling& multisampling);
 

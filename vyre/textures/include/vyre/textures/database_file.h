@@ -18,4 +18,8 @@ inline constexpr const char* kLowMipCacheFileName = "vyre-low-mip-cache.bin";
 // file is then untouched and no temporary file is left.
 bool saveDatabaseFile(const TextureDatabase& database, const std::filesystem::path& folder);
 
+// Removes the "vyre.json.new" a save killed before its rename left in the folder: it
+// is never read, and the next save makes its own. True when there was one.
+bool removeInterruptedDatabaseSave(const std::filesystem::path& folder);
+
 }  // namespace Vyre

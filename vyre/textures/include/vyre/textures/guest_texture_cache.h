@@ -105,6 +105,8 @@ class GuestTextureCache {
   static uint64_t memoryBudgetFor(uint64_t dedicatedVideoMemory);
 
   void setMemoryBudget(uint64_t bytes);
+  // Switched by the developer's action 3 (F4) on the Gfx Thread; nothing reads it.
+  bool developerFlag = false;
   void acquireUse();
   // The release that gives back the last use frees the deletion queue.
   void releaseUse();

@@ -68,6 +68,9 @@ DecodeBudget& pngDecodeBudget();
 // its inflated rows and its decoded pixels at their widest. `rowBytes` receives the
 // size of its inflated, filtered rows.
 uint64_t pngDecodeCost(const uint8_t* bytes, size_t byteCount, uint64_t& rowBytes);
+// Whether every chunk of this PNG file, up to and with its end chunk, lies within the
+// file, as the length before each one states it.
+bool pngChunksWithinFile(const uint8_t* bytes, size_t byteCount);
 
 struct DdsBlockSize {
   uint32_t width = 1;

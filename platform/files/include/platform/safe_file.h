@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-namespace recomp {
+namespace platform::files {
 
 std::filesystem::path temp_path(const std::filesystem::path& path);
 std::filesystem::path backup_path(const std::filesystem::path& path);
@@ -44,4 +44,4 @@ size_t remove_leftover_temporaries(const std::filesystem::path& folder);
 std::ifstream open_with_backup_fallback(const std::filesystem::path& path, std::ios::openmode mode);
 std::ifstream open_backup(const std::filesystem::path& path, std::ios::openmode mode);
 
-}  // namespace recomp
+}  // namespace platform::files

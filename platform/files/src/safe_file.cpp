@@ -1,4 +1,4 @@
-#include "recomp/safe_file.h"
+#include "platform/safe_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace recomp {
+namespace platform::files {
 
 namespace fs = std::filesystem;
 
@@ -163,4 +163,4 @@ std::ifstream open_backup(const fs::path& path, std::ios::openmode mode) {
   return std::ifstream(backup_path(path), mode | std::ios::in);
 }
 
-}  // namespace recomp
+}  // namespace platform::files

@@ -1,11 +1,11 @@
-// The least a present of a 320 x 240 picture at 1080p can cost on this Vulkan device: the
-// device's own scaled image copy (vkCmdBlitImage, the driver's fastest stretch) of the
-// picture over the 1440 x 1080 rectangle the VI picture fills, against the plain copy of
-// the 1080p frame into host memory that bench_render's present is measured against. Both
-// are submitted and waited for in turn, in the same rounds. A present stretches the
-// picture and makes that frame copy, so its share of the frame copy is at least
-// "present_floor", the stretch and the copy, before any of the renderer's own work
-// (upload, decode, bars).
+// What the device's own scaled image copy (vkCmdBlitImage) of a 320 x 240 picture over
+// the 1440 x 1080 rectangle the VI picture fills costs at 1080p, against the plain copy
+// of the 1080p frame into host memory that bench_render's present is measured against.
+// Both are submitted and waited for in turn, in the same rounds. "blit_and_copy" is the
+// blit and that one copy, in frame copies: what a present that stretches by the device's
+// blit costs before any of the renderer's own work (upload, decode, bars). It is the cost
+// of this driver's blit, not the least a present can cost: a stretch made another way (a
+// draw, or a nearest stretch on the host) may cost less.
 // Written on the device's own interface, apart from the renderer.
 #include <benchmark/benchmark.h>
 #include <volk.h>
@@ -224,7 +224,7 @@ class Device {
 };
 
 // range(0): 0 for the nearest filter, 1 for the linear one.
-void BM_StretchFloor1080p(benchmark::State& state) {
+void BM_BlitStretch1080p(benchmark::State& state) {
   static Device device;
   if (!device.ready()) {
     state.SkipWithError("no Vulkan device could be set up");
@@ -246,9 +246,9 @@ void BM_StretchFloor1080p(benchmark::State& state) {
   }
   const double iterations = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
   state.counters["copy_ms"] = copySeconds / iterations * 1e3;
-  state.counters["present_floor"] = copySeconds > 0.0 ? (stretchSeconds + copySeconds) / copySeconds : 0.0;
+  state.counters["blit_and_copy"] = copySeconds > 0.0 ? (stretchSeconds + copySeconds) / copySeconds : 0.0;
 }
-BENCHMARK(BM_StretchFloor1080p)
+BENCHMARK(BM_BlitStretch1080p)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
