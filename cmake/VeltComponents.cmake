@@ -6,23 +6,25 @@
 # component but the folder of some (vivezuzor) names all of those.
 # Keep this table true when a folder starts to link another folder's target: a
 # missing entry fails at configure time (link items must be targets), not later.
-set(velt_all_components platform vivezuzor/core guest/common OrvRecomp zuvududezi vivezuzor/runtime vivezuzor/mods
-    rsp guest vivezuzor/start vyre frontend tools bench)
+set(velt_all_components platform vivezuzor/core OrvRecomp zuvududezi vivezuzor/runtime vivezuzor/mods rsp
+    guest/common guest vivezuzor/start vyre frontend road tools bench)
 
 set(velt_needs_platform "")
 set(velt_needs_vivezuzor/core platform)
 set(velt_needs_guest/common platform vivezuzor/core)
 set(velt_needs_OrvRecomp platform vivezuzor/core)
-set(velt_needs_zuvududezi platform guest/common)
-set(velt_needs_vivezuzor/runtime platform vivezuzor/core guest/common)
+set(velt_needs_zuvududezi platform vivezuzor/core)
+set(velt_needs_vivezuzor/runtime platform vivezuzor/core)
 set(velt_needs_vivezuzor/mods platform vivezuzor/core guest/common OrvRecomp vivezuzor/runtime)
 set(velt_needs_rsp platform vivezuzor/core)
 set(velt_needs_guest platform guest/common zuvududezi vivezuzor/runtime vivezuzor/start)
-set(velt_needs_vivezuzor/start platform vivezuzor/runtime vivezuzor/mods zuvududezi rsp)
+set(velt_needs_vivezuzor/start platform vivezuzor/runtime vivezuzor/mods zuvududezi rsp guest/common)
 set(velt_needs_vyre platform)
 set(velt_needs_frontend platform vivezuzor/runtime zuvududezi guest rsp vivezuzor/start vyre)
+set(velt_needs_road platform guest frontend vyre)
 set(velt_needs_tools guest)
-set(velt_needs_bench platform vivezuzor/core vivezuzor/runtime zuvududezi guest rsp vivezuzor/start vyre frontend OrvRecomp)
+set(velt_needs_bench platform vivezuzor/core vivezuzor/runtime zuvududezi guest rsp vivezuzor/start vyre frontend road
+    OrvRecomp)
 
 # velt_selected_components(OUT requested): the components to add, in build order.
 # Empty `requested` means all; an unknown name is an error.

@@ -10,17 +10,23 @@
 set(velt_layers
   ".="
   "platform=."
+  # The runtime's core holds the guest views every layer above reads guest memory
+  # through (typed loads and stores, record views, typed functions and their declaration).
   "vivezuzor/core=platform"
-  "guest/common=vivezuzor/core"
   # The mod code recompiler: on the runtime's core and the code-generator layer.
   "OrvRecomp=vivezuzor/core"
-  "zuvududezi=guest/common"
-  "vivezuzor/runtime=guest/common"
+  "zuvududezi=vivezuzor/core"
+  "vivezuzor/runtime=vivezuzor/core"
   # The mod manager: on the runtime (it reads the cartridge image) and the recompiler.
   "vivezuzor/mods=vivezuzor/runtime,OrvRecomp"
-  "rsp=guest/common"
+  "rsp=vivezuzor/core"
+  # The guest toolkit: sections, typed calls, copies, frames and globals, on the views of
+  # the runtime's core alone; nothing below the guest code uses it.
+  "guest/common=vivezuzor/core"
+  # The records and mechanisms the guest subsystems share, one layer below them.
+  "guest/game_data=guest/common"
   # The guest subsystems, and beside them the runtime start with the native services.
-  "guest=zuvududezi,vivezuzor/runtime,rsp"
+  "guest=guest/game_data,zuvududezi,vivezuzor/runtime,rsp"
   "vivezuzor/start=zuvududezi,vivezuzor/mods,rsp"
   # The renderer, on platform alone; the display-list side on the GPU types alone.
   "vyre/gpu/types=platform"
@@ -33,8 +39,72 @@ set(velt_layers
   "vyre/render=vyre/textures,vyre/gui"
   # The front end joins the OS services, the guest code and the renderer.
   "frontend=guest,vivezuzor/start,vyre/render"
+  # The game's road: its synthetic cartridge, which lays out the data of the guest
+  # subsystems, the road test and the program built for the tests, above the guest code
+  # and the front end.
+  "road=guest,frontend"
   "tools=frontend"
-  "bench=frontend,OrvRecomp")
+  "bench=frontend,OrvRecomp,road")
+
+# The guest subsystems from the bottom up: the game's core, the world on it, the menus
+# and battles on the world, the overlays (effects, battle and room code) on top. A
+# subsystem's code includes the toolkit (guest/...), the shared data layer
+# (game_data/...), the generated calls and data names (calls/..., data/...), its own
+# headers and those of the subsystems before it here; it reaches a subsystem after it
+# only through that subsystem's typed calls and data names. tools/include_check checks
+# every include of the tree.
+set(velt_guest_order
+  # The game's core.
+  system_library boot_core audio_engine script_interpreter hud_sprites entities_models messages_items
+  # The world.
+  effects_maps player_data player_movement game_states script_api entity_kinds field_actions partners
+  # Menus and battles.
+  pause_file_menus battle_actors battle_core battle_script_api battle_damage battle_menus battle_partners
+  action_commands
+  # The overlays.
+  effect_overlays battle_shared_1 battle_shared_2 room_unique_2 room_shared_1 room_shared_2 room_shared_6
+  room_npc_1 room_shared_3 room_shared_4 room_shared_5 room_shared_7 room_shared_8 room_shared_9 room_npc_2
+  room_npc_3 room_npc_4 room_npc_5 room_npc_6 room_unique_1)
+
+# Includes that break the order for a while, each <file>:<header> (a pattern may stand for
+# the name of a file or a header); the check fails on an entry that lets nothing through.
+set(velt_lower_layer_include_exceptions
+  # The script tests' reset empties the render hook list by the entity code's typed call,
+  # which the interpreter's own code never makes.
+  "guest/script_interpreter/tests/include/script_interpreter_testing/script_test.h:calls/entities_models.h")
+
+# velt_add_include_check(): checks the includes of the whole tree at every build where a
+# source changed (tools/include_check), before any guest code compiles.
+function(velt_add_include_check)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  string(JOIN "," order ${velt_guest_order})
+  set(exceptions ${velt_lower_layer_include_exceptions})
+  # What each guest subsystem calls upward (GUEST_CALLS of velt_guest_library): the only
+  # upward includes it may make, of those subsystems' typed calls.
+  get_property(call_rows GLOBAL PROPERTY VELT_GUEST_CALL_ROWS)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS LIST_DIRECTORIES false
+       ${PROJECT_SOURCE_DIR}/guest/*.h ${PROJECT_SOURCE_DIR}/guest/*.cpp ${PROJECT_SOURCE_DIR}/guest/*.inc
+       ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp
+       ${PROJECT_SOURCE_DIR}/vivezuzor/*.h ${PROJECT_SOURCE_DIR}/vivezuzor/*.cpp
+       ${PROJECT_SOURCE_DIR}/zuvududezi/*.h ${PROJECT_SOURCE_DIR}/zuvududezi/*.cpp
+       ${PROJECT_SOURCE_DIR}/rsp/*.h ${PROJECT_SOURCE_DIR}/rsp/*.cpp
+       ${PROJECT_SOURCE_DIR}/OrvRecomp/*.h ${PROJECT_SOURCE_DIR}/OrvRecomp/*.cpp
+       ${PROJECT_SOURCE_DIR}/vyre/*.h ${PROJECT_SOURCE_DIR}/vyre/*.cpp)
+  set(stamp ${CMAKE_BINARY_DIR}/include_check.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/include_check/check_includes.py
+            --root ${PROJECT_SOURCE_DIR} "--layers=${velt_layers}" --guest-order ${order}
+            "--exceptions=${exceptions}" "--guest-calls=${call_rows}" --stamp ${stamp}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/include_check/check_includes.py ${PROJECT_SOURCE_DIR}/cmake/VeltLayers.cmake
+            ${sources}
+    COMMENT "Checking that includes run only downward"
+    VERBATIM)
+  add_custom_target(velt_include_check ALL DEPENDS ${stamp})
+  if(TARGET guest_common)
+    add_dependencies(guest_common velt_include_check)
+  endif()
+endfunction()
 
 # velt_layer_link_problems(OUT LAYERS <layer>=<lower>,... ... TARGETS <target>=<layer> ...
 #   LINKS <target>=<linked>,... ...): one text for each link of the graph that does not

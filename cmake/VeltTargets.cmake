@@ -254,24 +254,52 @@ endfunction()
 
 set(VELT_GUEST_UNITY_BATCH 8 CACHE STRING "Guest source files compiled together in one unit (0: each on its own)")
 
-# velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [INCLUDE dir]): one
-# guest subsystem. Its functions register themselves by static declaration, so
-# whoever links it takes every object file: programs link guest code whole, once
-# (velt_link_guest_code, or WHOLE_LIBS of a test), and a guest library never links
-# another one. GUEST_LIBS names the guest libraries whose headers it includes (guest
-# subsystems call each other freely); their code comes with the program's whole link.
+# velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [GUEST_CALLS ...]
+# [INCLUDE dir] [WITHOUT_TOOLKIT]): one guest subsystem. Its functions register themselves by static
+# declaration, so whoever links it takes every object file: programs link guest code
+# whole, once (velt_link_guest_code, or WHOLE_LIBS of a test), and a guest library never
+# links another one. GUEST_LIBS names the guest libraries whose headers it includes,
+# subsystems below it in the order of the guest subsystems (velt_guest_order) or the
+# runtime start; GUEST_CALLS names the subsystems above it that it calls, only through
+# their typed calls (calls/<owner>.h, which includes the owner's headers). Their code
+# comes with the program's whole link. WITHOUT_TOOLKIT: a library of declarations below the
+# guest toolkit (the runtime's native services), which uses only the guest views of the
+# runtime's core.
 function(velt_guest_library name)
-  cmake_parse_arguments(ARG "" "INCLUDE" "SOURCES;LIBS;GUEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WITHOUT_TOOLKIT" "INCLUDE" "SOURCES;LIBS;GUEST_LIBS;GUEST_CALLS" ${ARGN})
+  # A subsystem includes the headers only of subsystems below it.
+  string(REGEX REPLACE "^guest_" "" subsystem "${name}")
+  list(FIND velt_guest_order "${subsystem}" position)
+  if(position GREATER_EQUAL 0)
+    foreach(other IN LISTS ARG_GUEST_LIBS)
+      string(REGEX REPLACE "^guest_" "" other_subsystem "${other}")
+      list(FIND velt_guest_order "${other_subsystem}" other_position)
+      if(other_position GREATER_EQUAL position)
+        message(FATAL_ERROR "${name} names ${other} in GUEST_LIBS, a subsystem not below it in the order of "
+                            "the guest subsystems (cmake/VeltLayers.cmake): name it in GUEST_CALLS and reach "
+                            "it only through its typed calls")
+      endif()
+    endforeach()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   if(NOT ARG_INCLUDE)
     set(ARG_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/include)
   endif()
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   set_target_properties(${name} PROPERTIES VELT_INCLUDE_ROOT ${ARG_INCLUDE})
-  foreach(other IN LISTS ARG_GUEST_LIBS)
+  # Every guest subsystem stands on the shared data layer (guest/game_data).
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/guest/" in_guest)
+  if(in_guest EQUAL 0)
+    target_link_libraries(${name} PUBLIC guest_game_data)
+  endif()
+  foreach(other IN LISTS ARG_GUEST_LIBS ARG_GUEST_CALLS)
     target_include_directories(${name} PUBLIC $<TARGET_PROPERTY:${other},VELT_INCLUDE_ROOT>)
   endforeach()
-  target_link_libraries(${name} PUBLIC guest_common velt_guest_options ${ARG_LIBS})
+  if(ARG_WITHOUT_TOOLKIT)
+    target_link_libraries(${name} PUBLIC vivezuzor_core velt_guest_options ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PUBLIC guest_common velt_guest_options ${ARG_LIBS})
+  endif()
   # Guest code is many small files over the same toolkit headers: compiled a batch of
   # files at a time, each batch reads those headers once.
   if(VELT_GUEST_UNITY_BATCH GREATER 0)
@@ -279,6 +307,14 @@ function(velt_guest_library name)
       UNITY_BUILD_BATCH_SIZE ${VELT_GUEST_UNITY_BATCH})
   endif()
   set_property(GLOBAL APPEND PROPERTY VELT_GUEST_LIBRARIES ${name})
+  # The subsystems it calls upward, for the include check (tools/include_check).
+  set(callees "")
+  foreach(other IN LISTS ARG_GUEST_CALLS)
+    string(REGEX REPLACE "^guest_" "" other_subsystem "${other}")
+    list(APPEND callees "${other_subsystem}")
+  endforeach()
+  string(JOIN "," callees ${callees})
+  set_property(GLOBAL APPEND PROPERTY VELT_GUEST_CALL_ROWS "${subsystem}=${callees}")
 endfunction()
 
 # Links every guest subsystem into `target`, whole.

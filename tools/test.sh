@@ -14,8 +14,16 @@ jobs=$(nproc)
 # folder (as CI makes for each run) hits what an earlier one compiled.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
+# Each preset's build and test stage, timed; the times are printed at the end.
+stages=()
 for preset in release sanitize fuzz tsan; do
   cmake --preset "$preset" -DVELT_WERROR=ON >/dev/null
+  started=$SECONDS
   cmake --build --preset "$preset"
+  built=$SECONDS
   ctest --preset "$preset" -j "$jobs"
+  stages+=("$(printf '%-9s build %5d s   tests %5d s' "$preset" $((built - started)) $((SECONDS - built)))")
 done
+printf 'Stage times on %d cores:\n' "$jobs"
+printf '  %s\n' "${stages[@]}"
+printf '  all, with the set-up %5d s\n' "$SECONDS"

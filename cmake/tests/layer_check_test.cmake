@@ -71,7 +71,10 @@ foreach(case
     "guest_on_runtime_start|guest_boot_core=vivezuzor|guest_boot_core (layer guest) links vivezuzor (layer vivezuzor/start)"
     "runtime_on_renderer|vivezuzor_runtime=vyre_render|vivezuzor_runtime (layer vivezuzor/runtime) links vyre_render"
     "runtime_on_mods|vivezuzor_runtime=vivezuzor_mods|vivezuzor_runtime (layer vivezuzor/runtime) links vivezuzor_mods"
-    "downward_links|frontend_core=vyre_render,vivezuzor,zuvududezi,velt_interface;vivezuzor=vivezuzor_mods,rsp,zuvududezi;vivezuzor_mods=vivezuzor_runtime,OrvRecomp;vivezuzor_runtime=guest_common;OrvRecomp=vivezuzor_core;vyre_hle=vyre_presets,velt_interface;vyre_gui=vyre_presets;guest_boot_core=zuvududezi,guest_common|PASS")
+    "services_on_toolkit|zuvududezi=guest_common|zuvududezi (layer zuvududezi) links guest_common (layer guest/common)"
+    "runtime_on_toolkit|vivezuzor_runtime=guest_common|vivezuzor_runtime (layer vivezuzor/runtime) links guest_common"
+    "runtime_start_on_toolkit|vivezuzor=guest_common|vivezuzor (layer vivezuzor/start) links guest_common (layer guest/common)"
+    "downward_links|frontend_core=vyre_render,vivezuzor,zuvududezi,velt_interface;vivezuzor=vivezuzor_mods,rsp,zuvududezi;vivezuzor_mods=vivezuzor_runtime,OrvRecomp;vivezuzor_runtime=vivezuzor_core;zuvududezi=vivezuzor_core;guest_common=vivezuzor_core;OrvRecomp=vivezuzor_core;vyre_hle=vyre_presets,velt_interface;vyre_gui=vyre_presets;guest_boot_core=zuvududezi,guest_common|PASS")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields -1 expect)
@@ -99,11 +102,13 @@ foreach(case "vyre/gpu/vulkan=vyre/gpu" "vyre/gpu/types=vyre/gpu/types" "vivezuz
 endforeach()
 
 # The check of a configured tree: each library's layer from its folder, its links
-# private, public, whole and through interface libraries.
+# private, public, whole and through interface libraries, and a guest subsystem naming a
+# higher one among the subsystems whose headers it includes.
 foreach(case "clean|PASS" "private_upward|low_lib (layer low) links high_lib (layer high)"
     "public_upward|low_lib (layer low) links high_lib (layer high)"
     "whole_upward|low_lib (layer low) links high_lib (layer high)"
-    "interface_upward|low_interface (layer low) links high_test_aid (layer high)")
+    "interface_upward|low_interface (layer low) links high_test_aid (layer high)"
+    "guest_libs_upward|guest_core_a names guest_world_b in GUEST_LIBS, a subsystem not below it")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields 1 expect)

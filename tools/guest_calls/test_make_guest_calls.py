@@ -9,9 +9,32 @@ import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'make_guest_calls.py')
 
-MAIN_SECTION = 'namespace guest {\nGUEST_SECTION(kMainSection, 0);\n}\n'
+MAIN_SECTION = 'namespace guest {\ninline constexpr SectionNumber kMainSection{0};\n}\n'
+# The game's table as the generator reads it: the main section and a resident one with
+# their images, two overlays at one address (one of unknown size), a row without an address.
+SECTION_ROWS = '''// rows
+SECTION_ROW(  0, kMain,     0x00001000, 0x00004000, 0x80001000, 0,        kNone, "")
+SECTION_ROW(  1, kResident, 0x00005000, 0x00001000, 0x80100000, kNoIndex, kNone, "")
+SECTION_ROW(  2, kRoom,     kUnknown,   kUnknown,   0x80240000, kNoIndex, kRooms, "")
+SECTION_ROW(  3, kRoom,     0x00006000, 0x00000800, 0x80240000, kNoIndex, kNone, "")
+SECTION_ROW(  4, kUnassigned, kUnknown, kUnknown,   kUnknown,   kNoIndex, kNone, "")
+'''
+ROOM_SECTIONS = 'namespace game {\nGUEST_SECTION(kRoomA, 2);\nGUEST_SECTION(kRoomB, 3);\n}\n'
+DATA_HEADER = '''#pragma once
+#include "data/alpha.h"
+#include "guest/data.h"
+namespace game {
+GUEST_DATA(guest::kMainSection, 0x80002000, kAlphaTable, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80200000, kAlphaHeap, guest::addr_t)
+GUEST_DATA(kRoomA, 0x80240100, kRoomAScript, guest::addr_t)
+GUEST_DATA(kRoomB, 0x80240100, kRoomBScript, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80002100, alpha_counts,
+           guest::GlobalArray<uint16_t, 4>)
+// GUEST_DATA(guest::kMainSection, 0x80002200, kCommentedOut, guest::addr_t)
+}  // namespace game
+'''
 HEADER = '''#pragma once
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 namespace game {
 int32_t alpha_run(guest::Rdram rdram, float scale);
 void alpha_later(guest::Rdram rdram, int32_t id);
@@ -37,7 +60,8 @@ class Tree:
         self.folder = tempfile.TemporaryDirectory()
         self.root = self.folder.name
         files = dict(files)
-        files.setdefault('guest/common/include/guest/main_section.h', MAIN_SECTION)
+        files.setdefault('vivezuzor/core/include/recomp/main_section.h', MAIN_SECTION)
+        files.setdefault('guest/common/data/code_sections.inc', SECTION_ROWS)
         for path, text in files.items():
             full = os.path.join(self.root, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -50,9 +74,13 @@ class Tree:
                                  '--scan', 'guest'], capture_output=True, text=True)
         return result, out
 
-    def header(self, owner='alpha'):
-        with open(os.path.join(self.root, 'out', 'calls', owner + '.h'), encoding='utf-8') as f:
+    def header(self, owner='alpha', kind='calls'):
+        with open(os.path.join(self.root, 'out', kind, owner + '.h'), encoding='utf-8') as f:
             return f.read()
+
+    def symbols(self):
+        with open(os.path.join(self.root, 'out', 'guest_symbols.tsv'), encoding='utf-8') as f:
+            return [line.split('\t') for line in f.read().splitlines()[1:]]
 
 
 class TreeTest(unittest.TestCase):
@@ -78,8 +106,7 @@ class Generation(TreeTest):
         self.assertIn('::guest::Callee<::game::ScriptNative> AlphaNative{"AlphaNative", 0, 0x80001200};', header)
         self.assertNotIn('commented_out', header)
         self.assertNotIn('helper', header)
-        with open(os.path.join(out, 'guest_symbols.tsv'), encoding='utf-8') as f:
-            rows = [line.split('\t') for line in f.read().splitlines()[1:]]
+        rows = tree.symbols()
         self.assertEqual([(r[1], r[2], r[3]) for r in rows],
                          [('0x80001000', 'alpha_run', 'function'), ('0x80001100', 'alpha_later', 'pending'),
                           ('0x80001200', 'AlphaNative', 'script_native')])
@@ -93,6 +120,12 @@ class Generation(TreeTest):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(os.stat(path).st_mtime, 1000)
 
+    def test_a_test_may_name_a_pending_row(self):
+        tree = self.alpha(more={'guest/alpha/tests/later_test.cpp':
+                                'const uint32_t at = call::alpha_later.address;\n'})
+        result, _ = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+
     def test_one_body_at_several_addresses_is_called_by_each_name(self):
         source = SOURCE + ('void alpha_noop(guest::Rdram, guest::VarArgs) {}\n'
                            'GUEST_NATIVE_AS(guest::kMainSection, 0x80001300, alpha_noop, alpha_start)\n'
@@ -102,6 +135,133 @@ class Generation(TreeTest):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn('Callee<decltype(&::alpha_noop)> alpha_start{"alpha_noop", 0, 0x80001300}', tree.header())
         self.assertIn('alpha_stop{"alpha_noop", 0, 0x80001304}', tree.header())
+
+
+class DataRows(TreeTest):
+    def data(self, header=DATA_HEADER, more=None):
+        files = {'guest/alpha/include/alpha/data.h': header, 'guest/alpha/include/alpha/rooms.h': ROOM_SECTIONS}
+        files.update(more or {})
+        return self.alpha(more=files)
+
+    def test_data_rows_become_names_in_the_owners_data_header_and_rows_of_the_table(self):
+        tree = self.data()
+        result, _ = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        header = tree.header(kind='data')
+        self.assertIn('namespace data {', header)
+        self.assertNotIn('#include "alpha/', header, 'the generated header needs nothing of the owner')
+        for line in ('inline constexpr guest::addr_t kAlphaHeap{0x80200000};  // kNoSection,',
+                     'inline constexpr guest::addr_t kAlphaTable{0x80002000};  // section 0,',
+                     'inline constexpr guest::GlobalArray<uint16_t, 4> alpha_counts{0x80002100};  // section 0,',
+                     'inline constexpr guest::addr_t kRoomAScript{0x80240100};  // section 2,',
+                     'inline constexpr guest::addr_t kRoomBScript{0x80240100};  // section 3,'):
+            self.assertIn(line, header)
+        self.assertNotIn('kCommentedOut', header)
+        data = [(r[0], r[1], r[2], r[4], r[7]) for r in tree.symbols() if r[3] == 'data']
+        self.assertEqual(data, [('0', '0x80002000', 'kAlphaTable', 'alpha', 'guest::addr_t'),
+                                ('0', '0x80002100', 'alpha_counts', 'alpha', 'guest::GlobalArray<uint16_t, 4>'),
+                                ('2', '0x80240100', 'kRoomAScript', 'alpha', 'guest::addr_t'),
+                                ('3', '0x80240100', 'kRoomBScript', 'alpha', 'guest::addr_t'),
+                                ('-', '0x80200000', 'kAlphaHeap', 'alpha', 'guest::addr_t')])
+
+    def test_an_owner_without_data_rows_has_an_empty_data_header(self):
+        tree = self.data()
+        result, _ = tree.run('alpha,beta')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotIn('inline constexpr', tree.header('beta', kind='data'))
+
+    CASES = [
+        ('two names for one address in one section',
+         'GUEST_DATA(guest::kMainSection, 0x80002000, kAlphaTableAgain, guest::addr_t)',
+         'data.h:12: 0x80002000 in section 0 is named twice (kAlphaTable at guest/alpha/include/alpha/data.h:5, '
+         'kAlphaTableAgain)'),
+        ('two names for one address outside every section',
+         'GUEST_DATA(guest::kNoSection, 0x80200000, kAlphaHeapAgain, guest::addr_t)',
+         '0x80200000 in kNoSection is named twice'),
+        ('one name for two rows',
+         'GUEST_DATA(guest::kMainSection, 0x80002300, kAlphaTable, guest::addr_t)',
+         'data.h:12: the data name kAlphaTable is already the data row at guest/alpha/include/alpha/data.h:5'),
+        ('an address below its section',
+         'GUEST_DATA(kRoomB, 0x8023FFFC, kBelow, guest::addr_t)',
+         'the data row kBelow at 0x8023FFFC is outside section 3 (0x80240000 to 0x80240800)'),
+        ('an address past its section\'s end',
+         'GUEST_DATA(guest::kMainSection, 0x80005000, kPast, guest::addr_t)',
+         'the data row kPast at 0x80005000 is outside section 0 (0x80001000 to 0x80005000)'),
+        ('an address below a section of unknown size',
+         'GUEST_DATA(kRoomA, 0x80200000, kBelowRoom, guest::addr_t)',
+         'is outside section 2 (0x80240000 to its end)'),
+        ('a row outside every section that lies in a resident image',
+         'GUEST_DATA(guest::kNoSection, 0x80100010, kResidentData, guest::addr_t)',
+         'the data row kResidentData at 0x80100010 lies in the image of section 1: declare it there'),
+        ('a row outside guest memory',
+         'GUEST_DATA(guest::kNoSection, 0x80800000, kBeyond, guest::addr_t)',
+         'the data row kBeyond at 0x80800000 is outside guest memory'),
+        ('a row at a function\'s address',
+         'GUEST_DATA(guest::kMainSection, 0x80001000, kAlphaRunData, guest::addr_t)',
+         'the data row kAlphaRunData is at the address of the function alpha_run'),
+        ('a row at a pending function\'s address',
+         'GUEST_DATA(guest::kMainSection, 0x80001100, kLaterData, guest::addr_t)',
+         'the data row kLaterData is at the address of the function alpha_later'),
+        ('a type that is not the toolkit\'s',
+         'GUEST_DATA(guest::kMainSection, 0x80002400, kRecord, guest::GlobalRecord<PlayerRecord>)',
+         'the data row kRecord has the type guest::GlobalRecord<PlayerRecord>'),
+        ('an address that is not a literal',
+         'GUEST_DATA(guest::kMainSection, kSomewhere, kNamed, guest::addr_t)',
+         'cannot read the section or address of the data row kNamed'),
+        ('a section it cannot read',
+         'GUEST_DATA(kNowhere, 0x80002500, kLost, guest::addr_t)',
+         'cannot read the section or address of the data row kLost'),
+    ]
+
+    def test_a_second_constant_for_a_declared_data_address_is_refused(self):
+        cases = [
+            ('a constant in a source', 'guest/alpha/src/section_0/more.cpp',
+             'namespace game {\nconstexpr guest::addr_t kAgain = 0x80002000;\n}\n',
+             'more.cpp:2: the constant kAgain names the data address 0x80002000, which has its data row: use '
+             'data::kAlphaTable (guest/alpha/include/alpha/data.h:5)'),
+            ('a later declarator of a test\'s constant', 'guest/alpha/tests/more_test.cpp',
+             'constexpr addr_t kOwn = 0x80300000,\n                 kTable = 0x80002000u;\n',
+             'more_test.cpp:2: the constant kTable names the data address 0x80002000'),
+            ('a buffer\'s address outside the tests', 'guest/alpha/src/section_0/more.cpp',
+             'constexpr guest::addr_t kBuffer = 0x80200000;\n',
+             'more.cpp:1: the constant kBuffer names the data address 0x80200000'),
+            ('a braced constant', 'guest/beta/include/beta/beta.h',
+             'namespace game {\ninline constexpr guest::addr_t kRoom{0x80240100};\n}\n',
+             'use data::kRoomAScript (guest/alpha/include/alpha/data.h:7), data::kRoomBScript'),
+        ]
+        for title, path, text, message in cases:
+            with self.subTest(title):
+                tree = self.data(more={path: text})
+                result, _ = tree.run('alpha,beta')
+                self.assertEqual(result.returncode, 1, title)
+                self.assertIn(message, result.stderr)
+
+    def test_other_constants_pass(self):
+        text = ('namespace game {\nconstexpr guest::addr_t kOther = 0x80002004, kFlag = 0x80000000;\n'
+                'constexpr int32_t kCount = 3;\n// constexpr guest::addr_t kOld = 0x80002000;\n}\n')
+        header = DATA_HEADER.replace('}  // namespace game',
+                                     'GUEST_DATA(guest::kNoSection, 0x80240000, kOverRoomCode, guest::addr_t)\n}')
+        source = SOURCE.replace('}  // namespace game', 'void room_a(guest::Rdram) {}\n'
+                                'GUEST_FUNCTION(kRoomA, 0x80240000, room_a)\n}  // namespace game')
+        tree = self.alpha(source=source, more={'guest/alpha/include/alpha/data.h': header,
+                                               'guest/alpha/include/alpha/rooms.h': ROOM_SECTIONS,
+                                               'guest/alpha/src/section_0/more.cpp': text,
+                                               'guest/alpha/src/section_0/over.cpp':
+                                               'constexpr guest::addr_t kRoomCode = 0x80240000;  // over room code\n',
+                                               'guest/alpha/tests/own_test.cpp':  # a test's own data in a buffer
+                                               'constexpr addr_t kWorld = 0x80200000;\n'})
+        result, _ = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_each_fault_fails_with_its_location(self):
+        for title, row, message in self.CASES:
+            with self.subTest(title):
+                header = DATA_HEADER.replace('}  // namespace game', row + '\n}  // namespace game')
+                tree = self.data(header)
+                result, out = tree.run()
+                self.assertEqual(result.returncode, 1, title)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(os.path.join(out, 'data', 'alpha.h')), 'nothing is written')
 
 
 class Faults(TreeTest):
@@ -135,6 +295,14 @@ class Faults(TreeTest):
          {'guest/alpha/tests/caller_test.cpp':
           'void f(guest::Rdram rdram) {\n  guest::call_pointer<void(int32_t)>(rdram, 0x80001000, 1);\n}\n'},
          'caller_test.cpp:2: a literal guest address as a call target'),
+        ('code that calls a pending row',
+         {'guest/alpha/src/section_0/caller.cpp':
+          'namespace game {\nvoid f(guest::Rdram rdram) {\n  call::alpha_later(rdram, 1);\n}\n}\n'},
+         'caller.cpp:3: calls the pending row alpha_later (0x80001100 in section 0, '
+         'guest/alpha/include/alpha/alpha.h:6), which has no function'),
+        ('code that names a pending row as data',
+         {'guest/alpha/src/section_0/caller.cpp': 'const uint32_t hook = call::alpha_later.address;\n'},
+         'caller.cpp:1: calls the pending row alpha_later'),
         ('an address it cannot read',
          {'guest/alpha/src/section_0/more.cpp':
           'namespace game {\nvoid other(guest::Rdram) {}\nGUEST_FUNCTION(guest::kMainSection, kNowhere, other)\n}\n'},

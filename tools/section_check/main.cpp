@@ -2,7 +2,9 @@
 // by family; exits 1 when the table is wrong (faulty rows, duplicate or misplaced
 // declarations). Given the guest symbol table the build generated (--symbols FILE), it
 // also checks that every row there is a function the program registers at that address
-// in that section, so the generator cannot misread a declaration unnoticed.
+// in that section, so the generator cannot misread a declaration unnoticed, and that no
+// data row lies at an address the program registers a function at in the row's section
+// (a copy of a family's body among them, which the generator does not see).
 
 #include <cstdio>
 #include <cstring>
@@ -28,7 +30,8 @@ std::set<Slot> registered_slots(const guest::SectionTable& table) {
   return slots;
 }
 
-// Rows: section, address, name, kind, owner, declared at, prototype header.
+// Rows: section, address, name, kind, owner, declared at, prototype header, type (data
+// rows: kind "data", section "-" for data outside every section's image).
 int check_symbols(const char* path, const std::set<Slot>& registered) {
   std::ifstream file(path);
   if (!file) {
@@ -50,15 +53,23 @@ int check_symbols(const char* path, const std::set<Slot>& registered) {
       continue;
     }
     ++rows;
+    if (kind == "data" && section == "-")
+      continue;
     const Slot slot{std::stoul(section), static_cast<uint32_t>(std::stoul(address, nullptr, 16))};
     const bool found = registered.count(slot) != 0;
-    if (kind == "pending" && found) {
+    if (kind == "data") {
+      if (found) {
+        std::fprintf(stderr, "symbol table error: %s: the data row %s at %s is a function in section %s\n",
+                     declared.c_str(), name.c_str(), address.c_str(), section.c_str());
+        ++errors;
+      }
+    } else if (kind == "pending" && found) {
       std::fprintf(stderr, "symbol table error: %s: the pending %s at %s is registered\n", declared.c_str(),
                    name.c_str(), address.c_str());
       ++errors;
     } else if (kind != "pending" && !found) {
-      std::fprintf(stderr, "symbol table error: %s: %s at %s in section %s is not registered there\n",
-                   declared.c_str(), name.c_str(), address.c_str(), section.c_str());
+      std::fprintf(stderr, "symbol table error: %s: %s at %s in section %s is not registered there\n", declared.c_str(),
+                   name.c_str(), address.c_str(), section.c_str());
       ++errors;
     }
   }

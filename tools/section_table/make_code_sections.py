@@ -87,16 +87,14 @@ STATED = [
      r'guest section 253, loaded at the move and item overlay address 0x802A1000, 0x15C0 bytes'),
     (13, 'address', 0x802B2000, 'section 13 entry points',
      r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
-    (56, 'address', 0xE0044000, 'the stars shimmer overlay',
-     r'Effect 0x22, stars shimmer \(guest section 56, overlay at 0xE0044000\)'),
-    (46, 'address', 0xE0030000, 'the damage stars overlay',
-     r'The damage stars effect \(guest section 46, overlay at 0xE0030000, effect id 0x18\)'),
-    (49, 'address', 0xE0036000, 'the held sign overlay',
-     r'Effect 0x1b \(guest section 49, overlay at 0xE0036000\)'),
-    (39, 'address', 0xE0022000, 'the sparkles overlay',
-     r'Effect 0x11 \(guest section 39, overlay at 0xE0022000\)'),
-    # Effect 0x07's overlay is the catalogue's third with code (after 0x01 and 0x06).
+    # The effect overlays the texts place without their section's number lie in the
+    # catalogue's order of the effects with code: 0x01, 0x06, 0x07, 0x08, 0x09, then
+    # 0x0a in section 32.
+    (27, 'address', 0xE0002000, 'the radial burst overlay', r'Effect 0x01 \(overlay at guest 0xE0002000\)'),
+    (28, 'address', 0xE000C000, 'the landing dust overlay', r'Landing dust \(effect 0x06, overlay at guest 0xE000C000\)'),
     (29, 'address', 0xE000E000, 'the dust puff overlay', r'Effect 0x07 \(overlay at guest 0xE000E000\)'),
+    (30, 'address', 0xE0010000, 'the scattering fragments overlay', r'Effect 0x08 \(overlay at guest 0xE0010000\)'),
+    (31, 'address', 0xE0012000, 'the sliding fragment overlay', r'Effect 0x09 \(overlay at guest 0xE0012000\)'),
     (26, 'rom', 0x325AD0, 'effect library load in reset_effect_system', r'ROM 0x325AD0 to 0x326410 \(0x940 bytes\)'),
     (26, 'size', 0x940, 'effect library load in reset_effect_system', r'ROM 0x325AD0 to 0x326410 \(0x940 bytes\)'),
     (154, 'rom', 0x415D90, 'battle state 12 menu load', r'cartridge range 0x415D90 to 0x4219F0, loaded at guest 0x802A1000'),
@@ -141,7 +139,7 @@ ANCHOR = re.compile(r'\b(?:guest |code )?[Ss]ection (\d{1,3})\b(?![\d.])')
 CLAUSE_END = re.compile(r'\)| and |\.\s|\.$|\||\(code |: code |; code|code first|, code |\bits functions|Its functions|Functions')
 LABELS = [
     ('rom', re.compile(r'(?:ROM|cartridge) (?:offset|start) (' + HEX + ')')),
-    ('address', re.compile(r'(?:loaded at(?: guest)?|guest address|vram|load address|linked at(?: guest)?|'
+    ('address', re.compile(r'(?:loaded at(?: guest)?|overlay at(?= 0xE0)|guest address|vram|load address|linked at(?: guest)?|'
                            r'both load at guest|both loaded at guest) (' + HEX + ')')),
     ('size', re.compile(r'(?:size (' + HEX + r')|(?<![\w])(' + HEX + r') bytes)')),
     ('index', re.compile(r'section(?:-| )(?:table )?index (\d+)')),

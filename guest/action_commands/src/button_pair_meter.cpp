@@ -9,6 +9,7 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -17,9 +18,6 @@ namespace {
 
 constexpr int32_t kPairPromptA = 0, kPairFrame = 1, kPairPromptB = 2, kPairFullMark = 4;
 constexpr int32_t kPairMeterDy = 28, kPairPromptADx = -17, kPairPromptBDx = 23;
-constexpr guest::addr_t kPairPromptAScript = 0x80108B28, kPairPromptBScript = 0x8029231C,
-                        kPairFrameScript = 0x80108AFC, kPairFullMarkScript = 0x80292974;
-constexpr guest::addr_t kPairMashAScript = 0x80108B80, kPairMashBScript = 0x80292374;
 constexpr uint32_t kPairButtonB = 0x4000;
 constexpr int8_t kPairSuccessThreshold = 5;
 
@@ -46,7 +44,7 @@ void button_pair_input_frame(guest::Rdram rdram, const ButtonPairCommand& comman
   const bool counted = take_button_pair(rdram);
   const int32_t gain = (command.gain_factor * strength) / 100 * command_table_entry(rdram) / 100;
   const int32_t percent = press_meter_step(rdram, strength, command.drain_table, counted, gain, kPairFullMark);
-  command_level(battle) = static_cast<int8_t>(percent);
+  battle.action_level() = static_cast<int8_t>(percent);
   if (command.looping_sound)
     sound_adjust(rdram, kCommandMeterSound, 0, 0, percent * kCommandMeterPitchPerPercent);
   if (state.phase_timer() != 0) {
@@ -54,8 +52,8 @@ void button_pair_input_frame(guest::Rdram rdram, const ButtonPairCommand& comman
     return;
   }
   const int32_t result = strength == 0 || state.meter_fill() == 0 ? -1 : percent;
-  battle.command_result() = static_cast<int8_t>(result);
-  command_rating(battle) = percent > command_meter_scale(rdram).good / 2 ? kRatingGood : kRatingFarBelowGood;
+  battle.action_result() = static_cast<int8_t>(result);
+  battle.action_rating() = percent > command_meter_scale(rdram).good / 2 ? kRatingGood : kRatingFarBelowGood;
   if (result == 100)
     call::record_action_command_success(rdram);
   call::btl_message_popup_set_time(rdram, 0);
@@ -69,7 +67,7 @@ void button_pair_input_frame(guest::Rdram rdram, const ButtonPairCommand& comman
 
 int32_t init_button_pair_command(guest::Rdram rdram, const ButtonPairCommand& command) {
   const BattleRecord battle = battle_record(rdram);
-  battle.command_word() = command.table;
+  battle.action_command_table() = command.table;
   battle.action_success_threshold() = kPairSuccessThreshold;
   if (command_mode_off(rdram))
     return kScriptDoneGoOn;
@@ -88,10 +86,10 @@ int32_t init_button_pair_command(guest::Rdram rdram, const ButtonPairCommand& co
   const auto element = [&](guest::addr_t script, int32_t at_y) {
     return create_command_element(rdram, script, x, at_y, kCommandElementFlags, 0, false);
   };
-  state.hud_element_ids(kPairPromptA) = element(kPairPromptAScript, y);
-  state.hud_element_ids(kPairPromptB) = element(kPairPromptBScript, y);
-  state.hud_element_ids(kPairFrame) = element(kPairFrameScript, y + kPairMeterDy);
-  state.hud_element_ids(kPairFullMark) = element(kPairFullMarkScript, y + kPairMeterDy);
+  state.hud_element_ids(kPairPromptA) = element(data::kCommandPromptScript, y);
+  state.hud_element_ids(kPairPromptB) = element(data::kCommandPromptCScript, y);
+  state.hud_element_ids(kPairFrame) = element(data::kCommandMeterFrameScript, y + kPairMeterDy);
+  state.hud_element_ids(kPairFullMark) = element(data::kCommandFullMarkScript, y + kPairMeterDy);
   return kScriptDoneGoOn;
 }
 
@@ -109,8 +107,8 @@ int32_t start_button_pair_command(guest::Rdram rdram, ScriptInstance script) {
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingNone;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingNone;
   state.command_state() = kCommandPrepare;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   call::record_action_command_attempt(rdram);
@@ -145,8 +143,8 @@ void update_button_pair_command(guest::Rdram rdram, const ButtonPairCommand& com
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kPairPromptA), kPairMashAScript);
-      call::hud_element_change_script(rdram, state.hud_element_ids(kPairPromptB), kPairMashBScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kPairPromptA), data::kCommandMashScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kPairPromptB), data::kCommandMashCScript);
       state.meter_fill() = 0;
       state.aux_flag() = 0;
       state.phase_timer() = state.input_duration();

@@ -1,4 +1,5 @@
 #include "action_commands/command_frame.h"
+#include "action_commands/command_hud_scripts.h"
 
 #include <algorithm>
 
@@ -9,9 +10,9 @@ namespace game {
 
 bool command_mode_off(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  if (battle.command_input_mode() != 0)
+  if (battle.action_command_mode() != 0)
     return false;
-  battle.command_result() = 0;
+  battle.action_result() = 0;
   return true;
 }
 
@@ -63,7 +64,7 @@ void slide_command_hud(guest::Rdram rdram) {
 }
 
 int32_t command_table_entry(guest::Rdram rdram) {
-  const guest::addr_t table = battle_record(rdram).command_word();
+  const guest::addr_t table = battle_record(rdram).action_command_table();
   return guest::load<int32_t>(rdram, table + 4 * static_cast<uint32_t>(action_command_state(rdram).difficulty()));
 }
 

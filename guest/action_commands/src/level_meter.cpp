@@ -1,6 +1,7 @@
 #include "action_commands/level_meter.h"
 
 #include "calls/battle_actors.h"
+#include "data/action_commands.h"
 
 namespace game {
 
@@ -11,8 +12,8 @@ constexpr int8_t kLevelCommandThreshold = 5;
 bool begin_level_command_init(guest::Rdram rdram, int16_t id, guest::addr_t table) {
   const BattleRecord battle = battle_record(rdram);
   battle.action_success_threshold() = kLevelCommandThreshold;
-  battle.command_word() = table;
-  command_rating(battle) = kRatingNone;
+  battle.action_command_table() = table;
+  battle.action_rating() = kRatingNone;
   if (command_mode_off(rdram))
     return false;
   call::action_command_prepare_auto_success(rdram);
@@ -25,8 +26,9 @@ bool begin_level_command_init(guest::Rdram rdram, int16_t id, guest::addr_t tabl
   state.meter_fill() = 0;
   state.meter_display() = 0;
   const int32_t x = state.hud_x(), y = state.hud_y();
-  state.hud_element_ids(kLevelPrompt) = create_command_element(rdram, kLevelPromptScript, x, y);
-  state.hud_element_ids(kLevelFrame) = create_command_element(rdram, kLevelFrameScript, x, y + kLevelMeterDy);
+  state.hud_element_ids(kLevelPrompt) = create_command_element(rdram, data::kCommandPromptScript, x, y);
+  state.hud_element_ids(kLevelFrame) =
+      create_command_element(rdram, data::kCommandMeterFrameScript, x, y + kLevelMeterDy);
   return true;
 }
 
@@ -43,8 +45,8 @@ bool start_level_command(guest::Rdram rdram, ScriptInstance script) {
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingNone;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingNone;
   state.command_state() = kCommandPrepare;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   return true;

@@ -7,6 +7,7 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int32_t kMashPrompt = 0, kMashFrame = 1, kMashFullMark = 2, kMashElements = 3;
 constexpr int32_t kMashMeterDy = 28, kMashFullMarkDx = 50;
-constexpr guest::addr_t kMashFrameScript = 0x80108AFC, kMashFullMarkScript = 0x80292974;
 constexpr int8_t kMeterCommandThreshold = 100;
 
 }  // namespace
@@ -29,8 +29,8 @@ CommandMeterScale command_meter_scale(guest::Rdram rdram) {
 bool begin_meter_command_init(guest::Rdram rdram, int16_t id, guest::addr_t table) {
   const BattleRecord battle = battle_record(rdram);
   battle.action_success_threshold() = kMeterCommandThreshold;
-  battle.command_word() = table;
-  command_rating(battle) = kRatingPending;
+  battle.action_command_table() = table;
+  battle.action_rating() = kRatingPending;
   if (command_mode_off(rdram))
     return false;
   call::action_command_prepare_auto_success(rdram);
@@ -44,7 +44,7 @@ bool begin_meter_command_init(guest::Rdram rdram, int16_t id, guest::addr_t tabl
   state.meter_fill() = 0;
   state.meter_display() = 0;
   state.meter_full() = 0;
-  battle.command_result() = 0;
+  battle.action_result() = 0;
   return true;
 }
 
@@ -62,8 +62,8 @@ int32_t start_meter_command(guest::Rdram rdram, ScriptInstance script) {
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingPending;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingPending;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   state.command_state() = kCommandPrepare;
   battle.action_success_threshold() = static_cast<int8_t>(command_meter_scale(rdram).good & 0xFF);
@@ -85,8 +85,10 @@ int32_t init_mash_command(guest::Rdram rdram, const MashCommand& command) {
   const ActionCommandState state = action_command_state(rdram);
   const int32_t x = state.hud_x(), y = state.hud_y();
   state.hud_element_ids(kMashPrompt) = create_command_element(rdram, command.init_prompt, x, y);
-  state.hud_element_ids(kMashFrame) = create_command_element(rdram, kMashFrameScript, x, y + kMashMeterDy);
-  state.hud_element_ids(kMashFullMark) = create_command_element(rdram, kMashFullMarkScript, x, y + kMashMeterDy);
+  state.hud_element_ids(kMashFrame) =
+      create_command_element(rdram, data::kCommandMeterFrameScript, x, y + kMashMeterDy);
+  state.hud_element_ids(kMashFullMark) =
+      create_command_element(rdram, data::kCommandFullMarkScript, x, y + kMashMeterDy);
   return kScriptDoneGoOn;
 }
 
@@ -105,7 +107,7 @@ void mash_input_frame(guest::Rdram rdram, const MashCommand& command) {
   }
   state.meter_fill() = static_cast<int16_t>(fill);
   const int32_t percent = command_meter_percent(state);
-  command_level(battle) = static_cast<int8_t>(percent);
+  battle.action_level() = static_cast<int8_t>(percent);
   if (command.looping_sound)
     sound_adjust(rdram, kCommandMeterSound, 0, 0, percent * kCommandMeterPitchPerPercent);
   if (command.after_level != nullptr)
@@ -118,8 +120,8 @@ void mash_input_frame(guest::Rdram rdram, const MashCommand& command) {
   const int32_t result = failed ? -1 : percent;
   const int32_t good = command_meter_scale(rdram).good;
   const bool rated_good = command.rated_above_good ? result > good : result >= good;
-  battle.command_result() = static_cast<int8_t>(result);
-  command_rating(battle) = rated_good ? kRatingGood : kRatingBelowGood;
+  battle.action_result() = static_cast<int8_t>(result);
+  battle.action_rating() = rated_good ? kRatingGood : kRatingBelowGood;
   if (result == 100)
     call::record_action_command_success(rdram);
   if (command.looping_sound)

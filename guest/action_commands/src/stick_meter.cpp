@@ -5,11 +5,12 @@
 #include "action_commands/mash_meter.h"
 #include "action_commands/press_meter.h"
 #include "audio_engine/sound_manager.h"
-#include "battle_core/battle_actor.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "game_data/battle_actor.h"
 
 namespace game {
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int32_t kStickPrompt = 0, kStickFrame = 1, kStickFullMark = 2;
 constexpr int32_t kStickMeterDy = 28, kStickFullMarkDx = 50;
-constexpr guest::addr_t kStickPromptScript = 0x80108E1C, kStickFrameScript = 0x80108AFC,
-                        kStickFullMarkScript = 0x80292974, kStickActionScript = 0x80108F30;
 constexpr int8_t kFlickedThreshold = 16;
 constexpr int16_t kStickSlideDelay = 30;
 
@@ -28,9 +27,9 @@ void create_stick_elements(guest::Rdram rdram) {
   const auto element = [&](guest::addr_t script, int32_t at_y) {
     return create_command_element(rdram, script, x, at_y, kCommandElementFlags, 0, false);
   };
-  state.hud_element_ids(kStickPrompt) = element(kStickPromptScript, y);
-  state.hud_element_ids(kStickFrame) = element(kStickFrameScript, y + kStickMeterDy);
-  state.hud_element_ids(kStickFullMark) = element(kStickFullMarkScript, y + kStickMeterDy);
+  state.hud_element_ids(kStickPrompt) = element(data::kStickPromptScript, y);
+  state.hud_element_ids(kStickFrame) = element(data::kCommandMeterFrameScript, y + kStickMeterDy);
+  state.hud_element_ids(kStickFullMark) = element(data::kCommandFullMarkScript, y + kStickMeterDy);
 }
 
 // The stick's moves on the fill as it stands: a pull let go (or a flick left) adds, a
@@ -71,10 +70,10 @@ void track_stick_stage(guest::Rdram rdram, const StickCommand& command) {
   if (level == 2 && command.stage_marks_strong != 0 && action_command_state(rdram).variant() != 0)
     marks = command.stage_marks_strong;
   const auto mark = [&](int32_t i) { return guest::load<int32_t>(rdram, marks + 4 * static_cast<uint32_t>(i)); };
-  const guest::Field<int8_t> stage = command_stage(battle);
-  if (command_level(battle) >= mark(stage))
+  const guest::Field<int8_t> stage = battle.action_stage();
+  if (battle.action_level() >= mark(stage))
     stage += 1;
-  if (stage > 0 && command_level(battle) < mark(stage - 1))
+  if (stage > 0 && battle.action_level() < mark(stage - 1))
     stage -= 1;
 }
 
@@ -82,14 +81,14 @@ void track_stick_stage(guest::Rdram rdram, const StickCommand& command) {
 // then let go from the left; it is never reset during the input phase.
 void step_stick_phase(guest::Rdram rdram) {
   const ActionCommandState state = action_command_state(rdram);
-  const uint32_t before = spike_surge_prev_held(rdram), held = battle_record(rdram).buttons_held();
+  const uint32_t before = data::spike_surge_prev_held(rdram), held = battle_record(rdram).buttons_held();
   if (before & kCommandStickLeft)
     state.aux_flag() = kStickPhaseLeft;
   if (before & kCommandStickRight)
     state.aux_flag() = kStickPhaseRight;
   if (!(before & kCommandStickLeft) && !(held & kCommandStickRight) && state.aux_flag() == kStickPhaseLeft)
     state.aux_flag() = kStickPhaseLetGo;
-  spike_surge_prev_held(rdram) = held;
+  data::spike_surge_prev_held(rdram) = held;
 }
 
 void stick_input_frame(guest::Rdram rdram, const StickCommand& command) {
@@ -112,10 +111,10 @@ void stick_input_frame(guest::Rdram rdram, const StickCommand& command) {
   const int32_t percent = command_meter_percent(state);
   if (command.flicked) {
     step_stick_phase(rdram);
-    battle.command_result() = static_cast<int8_t>(percent);
-    command_level(battle) = state.aux_flag();
+    battle.action_result() = static_cast<int8_t>(percent);
+    battle.action_level() = state.aux_flag();
   } else {
-    command_level(battle) = static_cast<int8_t>(percent);
+    battle.action_level() = static_cast<int8_t>(percent);
   }
   sound_adjust(rdram, kCommandMeterSound, 0, 0, percent * kCommandMeterPitchPerPercent);
   if (command.tracks_stage)
@@ -126,8 +125,8 @@ void stick_input_frame(guest::Rdram rdram, const StickCommand& command) {
   }
   const bool failed = state.meter_fill() == 0 || (command.strength_zero_fails && state.variant() == 0);
   const int32_t result = failed ? -1 : percent;
-  battle.command_result() = static_cast<int8_t>(result);
-  command_rating(battle) = command_meter_scale(rdram).good < result ? kRatingGood : kRatingBelowGood;
+  battle.action_result() = static_cast<int8_t>(result);
+  battle.action_rating() = command_meter_scale(rdram).good < result ? kRatingGood : kRatingBelowGood;
   if (result == 100)
     call::record_action_command_success(rdram);
   call::btl_message_popup_set_time(rdram, 0);
@@ -152,10 +151,10 @@ int32_t init_stick_command(guest::Rdram rdram, const StickCommand& command) {
     if (!begin_meter_command_init(rdram, command.id, command.table))
       return kScriptDoneGoOn;
     if (command.clears_level)
-      command_level(battle) = 0;
+      battle.action_level() = 0;
   } else {
     battle.action_success_threshold() = kFlickedThreshold;
-    battle.command_word() = command.table;
+    battle.action_command_table() = command.table;
     if (command_mode_off(rdram))
       return kScriptDoneGoOn;
     call::action_command_prepare_auto_success(rdram);
@@ -165,8 +164,8 @@ int32_t init_stick_command(guest::Rdram rdram, const StickCommand& command) {
     state.meter_fill() = 0;
     state.meter_display() = 0;
     state.meter_full() = 0;
-    battle.command_result() = 0;
-    command_rating(battle) = kRatingNone;
+    battle.action_result() = 0;
+    battle.action_rating() = kRatingNone;
     state.hud_x() = kCommandHudStartX;
     state.hud_y() = kCommandHudY;
   }
@@ -190,7 +189,7 @@ int32_t start_stick_command(guest::Rdram rdram, const StickCommand& command, Scr
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
+  battle.action_result() = 0;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   state.command_state() = kCommandPrepare;
   call::record_action_command_attempt(rdram);
@@ -221,16 +220,16 @@ void update_stick_command(guest::Rdram rdram, const StickCommand& command) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kStickPrompt), kStickActionScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kStickPrompt), data::kStickActionScript);
       state.aux_flag() = 0;
       if (command.flicked) {
-        spike_surge_prev_held(rdram) = 0;
+        data::spike_surge_prev_held(rdram) = 0;
       } else {
         state.meter_fill() = 0;
         if (command.tracks_stage)
-          command_stage(battle_record(rdram)) = 0;
+          battle_record(rdram).action_stage() = 0;
         else
-          command_level(battle_record(rdram)) = 0;
+          battle_record(rdram).action_level() = 0;
       }
       state.phase_timer() = state.input_duration();
       call::sound_start_ex(rdram, kCommandMeterSound, 0, 0, 0);

@@ -4,11 +4,11 @@
 // frame element, and the start's outcome bytes.
 
 #include "command_fixture.h"
+#include "data/action_commands.h"
 
 namespace game::battle_testing {
 namespace {
 
-constexpr addr_t kBodySlamTable = 0x80294320;
 constexpr int32_t kAllowances[8] = {0, 1, 2, 3, 4, 5, 6, 9};
 constexpr int32_t kFullSound = 0x234;
 
@@ -24,8 +24,8 @@ class BodySlamCommandTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     load_command(kBodySlamOverlay);
-    write_table(kBodySlamTable, {kAllowances[0], kAllowances[1], kAllowances[2], kAllowances[3], kAllowances[4],
-                                 kAllowances[5], kAllowances[6], kAllowances[7]});
+    write_table(data::kBodySlamLateness, {kAllowances[0], kAllowances[1], kAllowances[2], kAllowances[3],
+                                          kAllowances[4], kAllowances[5], kAllowances[6], kAllowances[7]});
     state().threshold_count() = 2;
     state().meter_thresholds(1) = 0x140;  // its low byte, 0x40, is the start's threshold
     state().meter_thresholds(2) = 100;
@@ -51,18 +51,18 @@ class BodySlamCommandTest : public CommandTest {
 TEST_F(BodySlamCommandTest, TheReleaseMustFollowTheFullMeterWithinTheAllowance) {
   const struct {
     int held, difficulty;
-  } cases[] = {{0, 0},  {10, 0}, {64, 0}, {65, 0}, {66, 0}, {67, 0}, {67, 1}, {68, 1},
-               {69, 2}, {70, 2}, {75, 7}, {76, 7}, {65, 7}, {64, 7}};
+  } cases[] = {{0, 0},  {10, 0}, {64, 0}, {65, 0}, {66, 0}, {67, 0}, {67, 1},
+               {68, 1}, {69, 2}, {70, 2}, {75, 7}, {76, 7}, {65, 7}, {64, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "held " << c.held << " difficulty " << c.difficulty);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     init();
     start(3, 200, c.difficulty);
     const int frames_run = hold_then_release(3, c.held);
     const bool want = body_slam_model(c.held, kAllowances[c.difficulty]);
-    EXPECT_EQ(battle().command_result(), want ? 1 : -1);
+    EXPECT_EQ(battle().action_result(), want ? 1 : -1);
     EXPECT_EQ(rating(), 0);
     EXPECT_EQ(successes(), want ? 1 : 0);
     // The release ends the phase in its own frame: three prepare frames, the held ones,
@@ -78,7 +78,7 @@ TEST_F(BodySlamCommandTest, TheTimeRunningOutDecidesByTheSameTest) {
   for (const auto& [longest, want] : {std::pair{64, 1}, {65, 1}, {63, -1}, {80, -1}}) {
     SCOPED_TRACE(longest);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     init();
     start(0, longest, 1);  // allowance 1: 65 to 67 held frames succeed
     int f = 0;
@@ -87,7 +87,7 @@ TEST_F(BodySlamCommandTest, TheTimeRunningOutDecidesByTheSameTest) {
       frame(kCommandButtonA);
     }
     EXPECT_EQ(f, longest + 1);  // held through: the phase lasts one frame more than its time
-    EXPECT_EQ(battle().command_result(), want);
+    EXPECT_EQ(battle().action_result(), want);
   }
 }
 
@@ -110,7 +110,7 @@ TEST_F(BodySlamCommandTest, TheFullMeterLightsPlaysOnceAndKeepsCounting) {
   EXPECT_EQ(state().meter_fill(), 10000);
   EXPECT_EQ(state().marker_value(), 154 * 68);
   EXPECT_EQ(meter_loop().pitch_shift(), 100 * 12);  // the loop's pitch follows the percent
-  EXPECT_EQ(hud(2).scripts.size(), 4u);  // set again every full frame
+  EXPECT_EQ(hud(2).scripts.size(), 4u);             // set again every full frame
   EXPECT_EQ(hud(0).script, 0x80108B28u);
   const auto sounds = calls_to(call::sound_start.address);
   ASSERT_EQ(sounds.size(), 1u);
@@ -122,12 +122,12 @@ TEST_F(BodySlamCommandTest, TheFullMeterLightsPlaysOnceAndKeepsCounting) {
 }
 
 TEST_F(BodySlamCommandTest, InitAndStartSetTheOutcomeBytesAndTheElements) {
-  battle().command_result() = 9;
+  battle().action_result() = 9;
   init();
   EXPECT_EQ(battle().action_success_threshold(), 100);
-  EXPECT_EQ(battle().command_word(), kBodySlamTable);
+  EXPECT_EQ(battle().action_command_table(), data::kBodySlamLateness);
   EXPECT_EQ(rating(), 127);
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_EQ(state().command_id(), 12);
   EXPECT_EQ(state().show_hud(), 1);
   ASSERT_EQ(model_hud().elements.size(), 4u);
@@ -146,7 +146,7 @@ TEST_F(BodySlamCommandTest, InitAndStartSetTheOutcomeBytesAndTheElements) {
     EXPECT_EQ(hud(k).x, places[k][0]) << k;
     EXPECT_EQ(hud(k).y, places[k][1]) << k;
   }
-  command_rating(battle()) = 3;
+  battle().action_rating() = 3;
   battle().flags1() = kBattleFreeActionCommand | 0x10;
   start(5, 100, 0);
   EXPECT_EQ(rating(), 127);

@@ -34,7 +34,7 @@ class ButtonPairMeterTest : public CommandTest {
     for (uint32_t i = 0; i < 6; ++i)  // the high halves are not part of the drain
       guest::store<uint32_t>(rdram, k.drain + 4 * i, 0x7FFF0000u | static_cast<uint32_t>(kDrains[i]));
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     state().threshold_count() = 2;
     state().meter_thresholds(1) = static_cast<int16_t>(good);
@@ -77,7 +77,7 @@ TEST_F(ButtonPairMeterTest, TheFillFollowsTheDrainAndTheCountedPairs) {
     }
     const int want = c.strength == 0 || fill == 0 ? -1 : fill / 100;
     EXPECT_EQ(state().command_state(), kCommandLinger);
-    EXPECT_EQ(battle().command_result(), want);
+    EXPECT_EQ(battle().action_result(), want);
     EXPECT_EQ(rating(), fill / 100 > 30 ? 1 : -4);
     EXPECT_EQ(successes(), want == 100 ? 1 : 0);
     EXPECT_EQ(calls_to(call::sound_start_ex.address).size(), c.kind->sound ? 1u : 0u);
@@ -139,7 +139,7 @@ TEST_F(ButtonPairMeterTest, TheRatingIsGoodAboveHalfTheGoodMark) {
     frame(0);  // the phase begins with an empty meter
     state().meter_fill() = static_cast<int16_t>(percent * 100 + kDrains[std::min(percent / 20, 5)]);
     frame(0);
-    EXPECT_EQ(battle().command_result(), percent);
+    EXPECT_EQ(battle().action_result(), percent);
     EXPECT_EQ(rating(), want);
   }
 }
@@ -176,7 +176,7 @@ TEST_F(ButtonPairMeterTest, WithoutStrengthTheMeterFallsDuringTheLinger) {
   for (int f = 0; f <= 6; ++f)
     frame(kA | kB, kA | kB);
   EXPECT_EQ(state().meter_fill(), 500);
-  EXPECT_EQ(battle().command_result(), -1);
+  EXPECT_EQ(battle().action_result(), -1);
   for (const int want : {400, 300, 200, 100, 0, 0}) {
     frame(0);
     EXPECT_EQ(state().meter_fill(), want);
@@ -186,11 +186,11 @@ TEST_F(ButtonPairMeterTest, WithoutStrengthTheMeterFallsDuringTheLinger) {
 
 TEST_F(ButtonPairMeterTest, ModeZeroCreatesNothing) {
   load_command(kHurricane.overlay);
-  battle().command_input_mode() = 0;
-  battle().command_result() = 3;
+  battle().action_command_mode() = 0;
+  battle().action_result() = 3;
   run_native(kHurricane.init);
   run_native(kHurricane.start, 0, 10, 0, 50);
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_TRUE(model_hud().elements.empty());
   EXPECT_EQ(state().command_id(), 0);
 }

@@ -20,7 +20,9 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "player_data/player_stats.h"
+#include "data/audio_engine.h"
+#include "data/battle_actors.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 
@@ -132,24 +134,24 @@ class CommandTest : public BattleActorTest {
     stand_in(call::draw_meter_blinking.address, record_only<call::draw_meter_blinking.address>);
     stand_in(call::draw_meter_eased_by.address, record_only<call::draw_meter_eased_by.address>);
     stand_in(call::draw_meter_blinking_eased_by.address, record_only<call::draw_meter_blinking_eased_by.address>);
-    for (const CommandOverlay& o : {kJumpOverlay, kHammerOverlay, kBodySlamOverlay, kDizzyShellOverlay,
-                                     kFireShellOverlay, kUnusedMashAOverlay, kBombOverlay, kMegaShockOverlay,
-                                     kHurricaneOverlay, kAirLiftOverlay, kPowerShockOverlay}) {
-      const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(o.id);
+    for (const CommandOverlay& o :
+         {kJumpOverlay, kHammerOverlay, kBodySlamOverlay, kDizzyShellOverlay, kFireShellOverlay, kUnusedMashAOverlay,
+          kBombOverlay, kMegaShockOverlay, kHurricaneOverlay, kAirLiftOverlay, kPowerShockOverlay}) {
+      const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(o.id);
       row.rom_start() = o.rom;
       row.rom_end() = o.rom + o.size;
       row.load_address() = kCommandAddress;
     }
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     // The meter commands' looping sound, playing in the battle bank.
-    clear(kSoundLoopsBattle, kSoundLoopSlots * SoundLoopSlot::kSize);
-    sound_loop_bank(rdram) = kSoundLoopsBattle;
-    sound_looping_ids(rdram, kCommandMeterSound & 0xFFFF) = kMeterLoop;
+    clear(data::kSoundLoopsBattle, kSoundLoopSlots * SoundLoopSlot::kSize);
+    data::sound_loop_bank(rdram) = data::kSoundLoopsBattle;
+    data::sound_looping_ids(rdram, kCommandMeterSound & 0xFFFF) = kMeterLoop;
     meter_loop().state() = SoundLoopSlot::kActive;
     meter_loop().sound_id() = kMeterLoop;
   }
   static constexpr uint32_t kMeterLoop = 0x2A1;
-  SoundLoopSlot meter_loop() { return SoundLoopSlot(rdram, kSoundLoopsBattle).at(3); }
+  SoundLoopSlot meter_loop() { return SoundLoopSlot(rdram, data::kSoundLoopsBattle).at(3); }
 
   // Runs one script to its end: `body` writes its commands.
   void run(const std::function<void(testing::Bytecode&)>& body) {
@@ -191,8 +193,8 @@ class CommandTest : public BattleActorTest {
   ActionCommandState state() { return action_command_state(rdram); }
   int32_t element(int32_t k) { return state().hud_element_ids(k); }
   ModelElement& hud(int32_t k) { return model_element(element(k)); }
-  int8_t rating() { return command_rating(battle()); }
-  int8_t level() { return command_level(battle()); }
+  int8_t rating() { return battle().action_rating(); }
+  int8_t level() { return battle().action_level(); }
   int16_t successes() { return player_stats(rdram).stat_counters(kActionCommandSuccesses); }
 };
 

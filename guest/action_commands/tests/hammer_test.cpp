@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "command_fixture.h"
+#include "data/action_commands.h"
 
 namespace game::battle_testing {
 namespace {
 
-constexpr addr_t kHammerTable = 0x802941E0;
 constexpr int32_t kWindows[8] = {3, 0, 1, 2, 5, 4, 6, 7};
 constexpr int32_t kStageSound = 0x233, kFinalSound = 0x234;
 
@@ -43,8 +43,8 @@ class HammerCommandTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     load_command(kHammerOverlay);
-    write_table(kHammerTable, {kWindows[0], kWindows[1], kWindows[2], kWindows[3], kWindows[4], kWindows[5],
-                               kWindows[6], kWindows[7]});
+    write_table(data::kHammerWindows, {kWindows[0], kWindows[1], kWindows[2], kWindows[3], kWindows[4], kWindows[5],
+                                       kWindows[6], kWindows[7]});
     state().show_hud() = 1;
   }
   void init() { run_native(call::action_command_hammer_init.address); }
@@ -69,10 +69,10 @@ TEST_F(HammerCommandTest, TheReleaseFollowsItsWindow) {
       {7, 40, 7, 30},           {7, 40, 7, 31}, {7, 40, 7, 40},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "prepare " << c.prepare << " hold " << c.hold << " difficulty "
-                                      << c.difficulty << " release " << c.release.value_or(-1));
+    SCOPED_TRACE(::testing::Message() << "prepare " << c.prepare << " hold " << c.hold << " difficulty " << c.difficulty
+                                      << " release " << c.release.value_or(-1));
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     init();
     start(c.prepare, c.hold, c.difficulty);
@@ -82,7 +82,7 @@ TEST_F(HammerCommandTest, TheReleaseFollowsItsWindow) {
       frame(c.release && t >= *c.release ? 0 : kCommandStickLeft);
       ASSERT_EQ(state().command_id(), f < want.gone_frame ? 2 : 0) << "frame " << f;
     }
-    EXPECT_EQ(battle().command_result(), want.result);
+    EXPECT_EQ(battle().action_result(), want.result);
     EXPECT_EQ(rating(), want.rating);
     EXPECT_EQ(successes(), want.result == 1 ? 1 : 0);
     for (int k = 0; k < 7; ++k)
@@ -94,7 +94,7 @@ TEST_F(HammerCommandTest, TheStagesLightWithTheirLevelsAndSounds) {
   for (const int difficulty : {0, 4, 6}) {  // windows 3, 5, 6: thirds 8, 7, 4 for a hold of 30
     SCOPED_TRACE(difficulty);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     recorded().clear();
     init();
     start(0, 30, difficulty);
@@ -139,35 +139,35 @@ TEST_F(HammerCommandTest, ANegativePrepareTimeStartsAtOnceWithoutSounds) {
   frame(0);  // the hold starts on this frame, with the stick already let go: early
   EXPECT_EQ(state().stick_not_held(), 1);
   EXPECT_EQ(state().command_id(), 0);
-  EXPECT_EQ(battle().command_result(), -1);
+  EXPECT_EQ(battle().action_result(), -1);
   EXPECT_EQ(rating(), -1);
   EXPECT_TRUE(sounds().empty());
 }
 
-TEST_F(HammerCommandTest, AutoSuccessReleasesByItselfAtTheFinalStage) {
+TEST_F(HammerCommandTest, AutoSuccessReleasesByItselfAsTheWindowOpens) {
   stand_ins().active_abilities.insert(kAbilityPerfectCommands);
-  // Windows 3, 2, 1 and 0: the success comes on the final stage's frame, then one and
-  // two frames later.
-  for (const auto& [difficulty, delay] : {std::pair{0, 0}, {3, 0}, {2, 1}, {1, 2}}) {
+  // Windows 3, 2, 1 and 0: whatever the window, the success comes on the frame it opens
+  // (t = hold - window - 2), the frame before the final stage.
+  for (const int difficulty : {0, 3, 2, 1}) {
     SCOPED_TRACE(difficulty);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     init();
     start(0, 30, difficulty);
-    const int final_t = 30 - kWindows[difficulty] - 1;
+    const int open_t = 30 - kWindows[difficulty] - 2;
     int success_t = -1;
     for (int t = 0; t < 40 && state().command_id() != 0; ++t) {
       frame(kCommandStickLeft);
-      if (success_t < 0 && battle().command_result() == 1)
+      if (success_t < 0 && battle().action_result() == 1)
         success_t = t;
     }
-    EXPECT_EQ(success_t, final_t + delay);
+    EXPECT_EQ(success_t, open_t);
     EXPECT_EQ(successes(), 0);  // automatic successes are not counted
   }
 }
 
 TEST_F(HammerCommandTest, ScriptedModeNeitherFailsEarlyNorEnds) {
-  battle().command_input_mode() = 2;
+  battle().action_command_mode() = 2;
   init();
   start(0, 20, 0);
   frame(0);  // let go at once: no early failure in scripted mode
@@ -176,7 +176,7 @@ TEST_F(HammerCommandTest, ScriptedModeNeitherFailsEarlyNorEnds) {
     frame(0);
   EXPECT_EQ(state().command_id(), 2);
   EXPECT_EQ(state().phase_timer(), 20);
-  EXPECT_EQ(battle().command_result(), 1);  // the release is still seen in the window
+  EXPECT_EQ(battle().action_result(), 1);  // the release is still seen in the window
 }
 
 TEST_F(HammerCommandTest, InitLaysOutSevenElementsAndTheSlidePlacesThem) {

@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "command_fixture.h"
+#include "data/action_commands.h"
 
 namespace game::battle_testing {
 namespace {
 
 namespace op = testing::op;
-constexpr addr_t kJumpTable = 0x802941C0;
-constexpr addr_t kActNow = 0x80108B54, kPrompt = 0x80108B28, kAutoMark = 0x80292A2C;
 constexpr int32_t kWindows[8] = {3, 0, 5, 2, 4, 6, 1, 7};
 
 // What the command must end with, worked out from the timeline alone: frames after
@@ -25,8 +24,7 @@ JumpOutcome jump_model(int duration, int window, std::optional<int> press, bool 
   const int open = std::max(1, duration - window + 1);
   const bool early = !automatic && press && *press <= open;
   const bool success = automatic || (press && !early && *press > open && *press <= open + window);
-  return {static_cast<int8_t>(success ? 1 : -1), static_cast<int8_t>(success ? 1 : early ? -1 : 0),
-          open + window + 6};
+  return {static_cast<int8_t>(success ? 1 : -1), static_cast<int8_t>(success ? 1 : early ? -1 : 0), open + window + 6};
 }
 
 class JumpCommandTest : public CommandTest {
@@ -34,8 +32,8 @@ class JumpCommandTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     load_command(kJumpOverlay);
-    write_table(kJumpTable, {kWindows[0], kWindows[1], kWindows[2], kWindows[3], kWindows[4], kWindows[5],
-                             kWindows[6], kWindows[7]});
+    write_table(data::kJumpWindows, {kWindows[0], kWindows[1], kWindows[2], kWindows[3], kWindows[4], kWindows[5],
+                                     kWindows[6], kWindows[7]});
     state().show_hud() = 1;
   }
   void init() { run_native(call::action_command_jump_init.address); }
@@ -50,16 +48,28 @@ TEST_F(JumpCommandTest, TheWindowFollowsTheTimeline) {
     std::optional<int> press;
     bool automatic;
   } cases[] = {
-      {20, 0, std::nullopt, false}, {20, 0, 18, false}, {20, 0, 19, false}, {20, 0, 21, false},
-      {20, 0, 22, false},           {20, 0, 16, false}, {20, 0, 1, false},  {20, 1, 21, false},
-      {20, 1, 20, false},           {2, 2, 1, false},   {2, 2, 2, false},   {2, 2, 6, false},
-      {30, 5, 25, false},           {30, 5, 31, false}, {20, 0, std::nullopt, true}, {20, 0, 5, true},
+      {20, 0, std::nullopt, false},
+      {20, 0, 18, false},
+      {20, 0, 19, false},
+      {20, 0, 21, false},
+      {20, 0, 22, false},
+      {20, 0, 16, false},
+      {20, 0, 1, false},
+      {20, 1, 21, false},
+      {20, 1, 20, false},
+      {2, 2, 1, false},
+      {2, 2, 2, false},
+      {2, 2, 6, false},
+      {30, 5, 25, false},
+      {30, 5, 31, false},
+      {20, 0, std::nullopt, true},
+      {20, 0, 5, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "duration " << c.duration << " difficulty " << c.difficulty << " press "
                                       << c.press.value_or(0) << " auto " << c.automatic);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     stand_ins().active_abilities.clear();
     if (c.automatic)
@@ -78,7 +88,7 @@ TEST_F(JumpCommandTest, TheWindowFollowsTheTimeline) {
       }
     }
     EXPECT_EQ(state().command_id(), 0);
-    EXPECT_EQ(battle().command_result(), want.result);
+    EXPECT_EQ(battle().action_result(), want.result);
     EXPECT_EQ(rating(), want.rating);
     EXPECT_EQ(flagged, want.result == 1);
     EXPECT_EQ(successes(), want.result == 1 && !c.automatic ? 1 : 0);
@@ -96,7 +106,7 @@ TEST_F(JumpCommandTest, ThePromptChangesFromTwoFramesBeforeTheWindow) {
     const size_t want = f < 16 ? 0 : f <= 18 ? static_cast<size_t>(f - 15) : 3;
     ASSERT_EQ(hud(0).scripts.size(), want) << f;
   }
-  EXPECT_EQ(hud(0).script, kActNow);
+  EXPECT_EQ(hud(0).script, data::kCommandPressScript);
 }
 
 TEST_F(JumpCommandTest, InitCreatesHiddenElementsAndTheSlideBringsThemIn) {
@@ -104,10 +114,10 @@ TEST_F(JumpCommandTest, InitCreatesHiddenElementsAndTheSlideBringsThemIn) {
   EXPECT_EQ(state().command_id(), 1);
   EXPECT_EQ(state().command_state(), kCommandShow);
   EXPECT_EQ(battle().action_success_threshold(), 1);
-  EXPECT_EQ(battle().command_word(), kJumpTable);
+  EXPECT_EQ(battle().action_command_table(), data::kJumpWindows);
   ASSERT_EQ(model_hud().elements.size(), 2u);
-  EXPECT_EQ(hud(0).script, kPrompt);
-  EXPECT_EQ(hud(1).script, kAutoMark);
+  EXPECT_EQ(hud(0).script, data::kCommandPromptScript);
+  EXPECT_EQ(hud(1).script, data::kJumpAutoMarkScript);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(hud(k).flags, 0x82u);
     EXPECT_EQ(hud(k).x, -48);
@@ -142,7 +152,7 @@ TEST_F(JumpCommandTest, WithoutTheHudNothingShowsYetTheOutcomeIsWritten) {
   start(10, 0);
   for (int f = 1; f <= 9; ++f)
     frame(f == 9 ? kCommandButtonA : 0, f == 9 ? kCommandButtonA : 0);
-  EXPECT_EQ(battle().command_result(), 1);
+  EXPECT_EQ(battle().action_result(), 1);
   EXPECT_NE(hud(0).flags & kCommandElementHidden, 0u);
   for (const auto& [id, visible] : model_hud().drawn)
     EXPECT_FALSE(visible) << id;
@@ -153,7 +163,7 @@ TEST_F(JumpCommandTest, AfterASuccessThePromptIsHiddenFromTheNextFrame) {
   start(10, 0);  // T = 8
   for (int f = 1; f <= 9; ++f)
     frame(f == 9 ? kCommandButtonA : 0, f == 9 ? kCommandButtonA : 0);
-  EXPECT_EQ(battle().command_result(), 1);
+  EXPECT_EQ(battle().action_result(), 1);
   EXPECT_EQ(hud(0).flags & kCommandElementHidden, 0u);
   frame(0);
   EXPECT_NE(hud(0).flags & kCommandElementHidden, 0u);
@@ -161,13 +171,13 @@ TEST_F(JumpCommandTest, AfterASuccessThePromptIsHiddenFromTheNextFrame) {
 }
 
 TEST_F(JumpCommandTest, ModeZeroCreatesNothingAndLeavesTheResultZero) {
-  battle().command_input_mode() = 0;
-  battle().command_result() = 5;
+  battle().action_command_mode() = 0;
+  battle().action_result() = 5;
   init();
-  EXPECT_EQ(battle().command_result(), 0);
-  battle().command_result() = 5;
+  EXPECT_EQ(battle().action_result(), 0);
+  battle().action_result() = 5;
   start(10, 0);
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_TRUE(model_hud().elements.empty());
   EXPECT_EQ(state().command_id(), 0);
   EXPECT_EQ(state().command_state(), 0);
@@ -175,14 +185,14 @@ TEST_F(JumpCommandTest, ModeZeroCreatesNothingAndLeavesTheResultZero) {
 }
 
 TEST_F(JumpCommandTest, ScriptedModeKeepsThePopupAndNeverEndsByItself) {
-  battle().command_input_mode() = 2;
+  battle().action_command_mode() = 2;
   init();
   start(10, 0);  // T = 8, window 3
   for (int f = 1; f <= 60; ++f)
     frame(f == 9 ? kCommandButtonA : 0, f == 9 ? kCommandButtonA : 0);
   EXPECT_EQ(state().command_id(), 1);
   EXPECT_EQ(state().command_state(), kCommandInput);
-  EXPECT_EQ(battle().command_result(), 1);
+  EXPECT_EQ(battle().action_result(), 1);
   EXPECT_EQ(successes(), 0);
   int kept = 0;
   for (const Recorded& c : calls_to(call::btl_message_popup_set_time.address))
@@ -191,7 +201,7 @@ TEST_F(JumpCommandTest, ScriptedModeKeepsThePopupAndNeverEndsByItself) {
 
   // In the normal mode the command leaves the popup alone but for start's 10.
   recorded().clear();
-  battle().command_input_mode() = 1;
+  battle().action_command_mode() = 1;
   init();
   start(10, 0);
   for (int f = 1; f <= 20; ++f)

@@ -6,17 +6,16 @@
 #include <algorithm>
 #include <deque>
 
-#include "battle_core/battle_popups.h"
 #include "command_fixture.h"
+#include "data/action_commands.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_popups.h"
 
 namespace game::battle_testing {
 namespace level_meter_testing {
 
 constexpr CommandOverlay kWhirlwindOverlay{5, 0x423C70, 0x1920}, kStopLeechOverlay{6, 0x425590, 0x5C0},
     kUnusedFleeOverlay{7, 0x425B50, 0x620};
-constexpr addr_t kWhirlwindTable = 0x80294240, kStopLeechTable = 0x80294260, kUnusedFleeTable = 0x80294280;
-constexpr addr_t kPlainDrain = 0x802AA844, kStrongDrain = 0x802AA85C, kLevels = 0x802AA8B4,
-                 kPlainIcons = 0x802AA888, kStrongIcons = 0x802AA8A0;
 constexpr int32_t kEntries[8] = {0, 10, 20, 40, 60, 80, 100, 120};
 constexpr int32_t kPlainDrains[6] = {5, 10, 20, 30, 40, 50};
 constexpr int32_t kStrongDrains[11] = {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
@@ -31,14 +30,16 @@ void level_meter_roll(uint8_t* rdram, recomp_context* ctx) {
 void level_meter_current_script(uint8_t*, recomp_context* ctx) {
   ctx->r2 = model_element(static_cast<int32_t>(ctx->r4)).script;
 }
-addr_t icon_of(int variant, int level) { return (variant == 0 ? 0x80AA0000u : 0x80BB0000u) + static_cast<addr_t>(level); }
+addr_t icon_of(int variant, int level) {
+  return (variant == 0 ? 0x80AA0000u : 0x80BB0000u) + static_cast<addr_t>(level);
+}
 
 // whirlwind's input frame as the text tells it, on a meter of full scale `full`.
 struct WhirlwindModel {
   int variant, entry, full;
   bool assist = false;
   int fill = 0;
-  int level() const { return variant == 0 ? fill / 2000 : kStrongLevels[fill / 1000] ; }
+  int level() const { return variant == 0 ? fill / 2000 : kStrongLevels[fill / 1000]; }
   void frame(bool press) {
     fill -= variant == 0 ? kPlainDrains[fill / full / 20] : kStrongDrains[fill / full / 10];
     fill = std::max(fill, 0);
@@ -58,7 +59,7 @@ class LevelMeterTest : public CommandTest {
     stand_in(call::random_number.address, level_meter_roll);
     stand_in(call::hud_element_current_script.address, level_meter_current_script);
     for (const CommandOverlay& o : {kWhirlwindOverlay, kStopLeechOverlay, kUnusedFleeOverlay}) {
-      const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(o.id);
+      const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(o.id);
       row.rom_start() = o.rom;
       row.rom_end() = o.rom + o.size;
       row.load_address() = kCommandAddress;
@@ -69,17 +70,18 @@ class LevelMeterTest : public CommandTest {
     write_table(table, {kEntries[0], kEntries[1], kEntries[2], kEntries[3], kEntries[4], kEntries[5], kEntries[6],
                         kEntries[7]});
     for (uint32_t i = 0; i < 6; ++i) {
-      guest::store<int32_t>(rdram, kPlainDrain + 4 * i, kPlainDrains[i]);
-      guest::store<addr_t>(rdram, kPlainIcons + 4 * i, icon_of(0, static_cast<int>(i)));
+      guest::store<int32_t>(rdram, data::kWhirlwindPlainDrain + 4 * i, kPlainDrains[i]);
+      guest::store<addr_t>(rdram, data::kWhirlwindPlainIcons + 4 * i, icon_of(0, static_cast<int>(i)));
     }
     for (uint32_t i = 0; i < 11; ++i) {
-      guest::store<int32_t>(rdram, kStrongDrain + 4 * i, kStrongDrains[i]);
-      guest::store<uint32_t>(rdram, kLevels + 4 * i, 0x7F000000u | static_cast<uint32_t>(kStrongLevels[i]));
+      guest::store<int32_t>(rdram, data::kWhirlwindStrongDrain + 4 * i, kStrongDrains[i]);
+      guest::store<uint32_t>(rdram, data::kWhirlwindLevels + 4 * i,
+                             0x7F000000u | static_cast<uint32_t>(kStrongLevels[i]));
     }
     for (uint32_t i = 0; i < 5; ++i)
-      guest::store<addr_t>(rdram, kStrongIcons + 4 * i, icon_of(1, static_cast<int>(i)));
+      guest::store<addr_t>(rdram, data::kWhirlwindStrongIcons + 4 * i, icon_of(1, static_cast<int>(i)));
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = static_cast<int8_t>(mode);
+    battle().action_command_mode() = static_cast<int8_t>(mode);
     state().threshold_count() = 2;
     state().meter_thresholds(1) = 60;
     state().meter_thresholds(2) = 100;
@@ -98,7 +100,7 @@ TEST_F(LevelMeterTest, WhirlwindsLevelFollowsTheDrainingMeter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "variant " << c.variant << " difficulty " << c.difficulty << " every "
                                       << c.every << " full " << c.full);
-    begin(kWhirlwindOverlay, kWhirlwindTable);
+    begin(kWhirlwindOverlay, data::kWhirlwindTable);
     state().meter_thresholds(2) = static_cast<int16_t>(c.full);
     run_native(call::action_command_whirlwind_init.address, c.variant);
     EXPECT_EQ(state().command_id(), 5);
@@ -126,9 +128,10 @@ TEST_F(LevelMeterTest, WhirlwindsLevelFollowsTheDrainingMeter) {
       icon = want;
       ASSERT_EQ(hud(2).script, want) << f;
     }
-    EXPECT_EQ(static_cast<int>(hud(2).scripts.size() - changes_before), icon_changes) << "the icon is changed only when the level does";
+    EXPECT_EQ(static_cast<int>(hud(2).scripts.size() - changes_before), icon_changes)
+        << "the icon is changed only when the level does";
     EXPECT_EQ(state().command_state(), kCommandLinger);
-    EXPECT_EQ(battle().command_result(), m.level());
+    EXPECT_EQ(battle().action_result(), m.level());
     EXPECT_EQ(rating(), 127);
     for (int f = 0; f <= 5; ++f)
       frame(0);
@@ -139,7 +142,7 @@ TEST_F(LevelMeterTest, WhirlwindsLevelFollowsTheDrainingMeter) {
 }
 
 TEST_F(LevelMeterTest, WhirlwindAtTheCapKeepsDraining) {
-  begin(kWhirlwindOverlay, kWhirlwindTable);
+  begin(kWhirlwindOverlay, data::kWhirlwindTable);
   run_native(call::action_command_whirlwind_init.address, 0);
   run_native(call::action_command_whirlwind_start.address, 0, 30, 7);  // a press adds 600
   frame(0);
@@ -161,9 +164,9 @@ TEST_F(LevelMeterTest, StopLeechReportsThePercentAndEndsWhenFull) {
       {2, 1, 20, 100, false}, {5, 1, 30, 40, false},  {6, 0, 40, 100, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << " every " << c.every << " full "
-                                      << c.full << " assist " << c.assist);
-    begin(kStopLeechOverlay, kStopLeechTable);
+    SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << " every " << c.every << " full " << c.full
+                                      << " assist " << c.assist);
+    begin(kStopLeechOverlay, data::kStopLeechTable);
     state().meter_thresholds(2) = static_cast<int16_t>(c.full);
     run_native(call::action_command_stop_leech_init.address);
     EXPECT_EQ(state().command_id(), 6);
@@ -194,7 +197,7 @@ TEST_F(LevelMeterTest, StopLeechReportsThePercentAndEndsWhenFull) {
     }();
     EXPECT_EQ(frames_in, want_frames);
     EXPECT_EQ(state().command_state(), kCommandLinger);
-    EXPECT_EQ(battle().command_result(), 0) << "no outcome before the linger ends";
+    EXPECT_EQ(battle().action_result(), 0) << "no outcome before the linger ends";
     if (c.assist) {
       EXPECT_EQ(calls_to(call::random_number.address).back().arg(0), entry / 6);
     }
@@ -203,7 +206,7 @@ TEST_F(LevelMeterTest, StopLeechReportsThePercentAndEndsWhenFull) {
     EXPECT_EQ(state().command_id(), 6);
     frame(0);
     EXPECT_EQ(state().command_id(), 0);
-    EXPECT_EQ(battle().command_result(), 1);
+    EXPECT_EQ(battle().action_result(), 1);
     EXPECT_EQ(rating(), 127);
     recorded().clear();
   }
@@ -231,13 +234,13 @@ TEST_F(LevelMeterTest, UnusedFleeCountsEachMeterCarriedPastFull) {
   const struct {
     int start, difficulty, every, time, mode;
   } cases[] = {
-      {0, 7, 1, 60, 1},    {5000, 6, 1, 40, 1}, {9400, 6, 1, 10, 1}, {9400, 6, 3, 20, 1},
-      {0, 4, 2, 80, 1},    {2000, 5, 1, 50, 0}, {9999, 1, 1, 5, 1},  {10000, 0, 1, 10, 1},
+      {0, 7, 1, 60, 1}, {5000, 6, 1, 40, 1}, {9400, 6, 1, 10, 1}, {9400, 6, 3, 20, 1},
+      {0, 4, 2, 80, 1}, {2000, 5, 1, 50, 0}, {9999, 1, 1, 5, 1},  {10000, 0, 1, 10, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "start " << c.start << " difficulty " << c.difficulty << " every "
-                                      << c.every << " mode " << c.mode);
-    begin(kUnusedFleeOverlay, kUnusedFleeTable, c.mode);
+    SCOPED_TRACE(::testing::Message() << "start " << c.start << " difficulty " << c.difficulty << " every " << c.every
+                                      << " mode " << c.mode);
+    begin(kUnusedFleeOverlay, data::kUnusedFleeTable, c.mode);
     state().auto_succeed() = 1;
     run_native(call::action_command_unused_flee_init.address, c.start);
     EXPECT_EQ(state().command_id(), 7);
@@ -256,7 +259,7 @@ TEST_F(LevelMeterTest, UnusedFleeCountsEachMeterCarriedPastFull) {
       frame(press ? kA : 0, press ? kA : 0);
       m.frame(press);
       ASSERT_EQ(state().meter_fill(), m.fill) << f;
-      ASSERT_EQ(battle().command_result(), m.count) << f;
+      ASSERT_EQ(battle().action_result(), m.count) << f;
       ASSERT_EQ(level(), m.fill / 100) << f;
       ASSERT_EQ(calls_to(call::draw_meter_eased_by.address).back().arg(3), 2);
     }
@@ -271,31 +274,29 @@ TEST_F(LevelMeterTest, UnusedFleeCountsEachMeterCarriedPastFull) {
 }
 
 TEST_F(LevelMeterTest, UnusedFleeIgnoresPressesWhileAFullMeterPauses) {
-  begin(kUnusedFleeOverlay, kUnusedFleeTable);
+  begin(kUnusedFleeOverlay, data::kUnusedFleeTable);
   run_native(call::action_command_unused_flee_init.address, 9500);
-  btl_hint_popup_pinned(rdram) = 1;
+  data::btl_hint_popup_pinned(rdram) = 1;
   run_native(call::action_command_unused_flee_start.address, 0, 20, 6);  // a press adds 600
-  EXPECT_EQ(btl_hint_popup_pinned(rdram), 0) << "the start lets the held popup move again";
-  const struct {
-    int fill, count;
-  } want[] = {{10000, 0}, {10000, 0}, {0, 1}, {600, 1}};
+  EXPECT_EQ(data::btl_hint_popup_pinned(rdram), 0) << "the start lets the held popup move again";
+  const struct { int fill, count; } want[] = {{10000, 0}, {10000, 0}, {0, 1}, {600, 1}};
   for (const auto& w : want) {
     frame(kA, kA);
     EXPECT_EQ(state().meter_fill(), w.fill);
-    EXPECT_EQ(battle().command_result(), w.count);
+    EXPECT_EQ(battle().action_result(), w.count);
   }
 }
 
 TEST_F(LevelMeterTest, WithActionCommandsOffNeitherCommandStarts) {
   for (const auto& [overlay, table, init, start] :
-       {std::tuple{kWhirlwindOverlay, kWhirlwindTable, call::action_command_whirlwind_init.address,
+       {std::tuple{kWhirlwindOverlay, data::kWhirlwindTable, call::action_command_whirlwind_init.address,
                    call::action_command_whirlwind_start.address},
-        std::tuple{kStopLeechOverlay, kStopLeechTable, call::action_command_stop_leech_init.address,
+        std::tuple{kStopLeechOverlay, data::kStopLeechTable, call::action_command_stop_leech_init.address,
                    call::action_command_stop_leech_start.address}}) {
     begin(overlay, table, 0);
-    battle().command_result() = 9;
+    battle().action_result() = 9;
     run_native(init, 1);
-    EXPECT_EQ(battle().command_result(), 0);
+    EXPECT_EQ(battle().action_result(), 0);
     EXPECT_EQ(state().command_id(), 0);
     EXPECT_TRUE(model_hud().elements.empty());
     run_native(start, 0, 10, 4);

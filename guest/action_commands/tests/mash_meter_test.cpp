@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "battle_core/battle_actor.h"
 #include "command_fixture.h"
+#include "game_data/battle_actor.h"
 
 namespace game::battle_testing {
 namespace {
@@ -28,7 +28,9 @@ const MashKind kKinds[] = {
     {Mash::kBomb, kBombOverlay, 0x80294300, 0x802A9810, call::action_command_bomb_init.address,
      call::action_command_bomb_start.address},
 };
-const MashKind& kind_of(Mash m) { return *std::find_if(std::begin(kKinds), std::end(kKinds), [&](const MashKind& k) { return k.kind == m; }); }
+const MashKind& kind_of(Mash m) {
+  return *std::find_if(std::begin(kKinds), std::end(kKinds), [&](const MashKind& k) { return k.kind == m; });
+}
 
 constexpr int32_t kDrains[6] = {30, 40, 50, 60, 70, 80};  // by fifth of a 100-point meter
 constexpr int32_t kGood = 60, kFull = 100;
@@ -75,7 +77,7 @@ class MashMeterTest : public CommandTest {
     for (size_t i = 0; k.drain != 0 && i < drains.size(); ++i)
       guest::store<int32_t>(rdram, k.drain + 4 * static_cast<uint32_t>(i), drains[i]);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     run_native(k.init);
     run_native(k.start, prepare, time, difficulty_, variant);
@@ -88,10 +90,10 @@ TEST_F(MashMeterTest, TheFillFollowsEachCommandsDrainGainAndFullRule) {
     Mash kind;
     int variant, difficulty, time, every;  // a press every `every` frames (0: none)
   } cases[] = {
-      {Mash::kDizzy, 2, 4, 40, 1}, {Mash::kDizzy, 2, 4, 40, 3}, {Mash::kDizzy, 1, 1, 30, 1},
-      {Mash::kDizzy, 0, 7, 30, 1}, {Mash::kDizzy, 3, 7, 60, 2}, {Mash::kUnused, 0, 4, 20, 2},
+      {Mash::kDizzy, 2, 4, 40, 1},  {Mash::kDizzy, 2, 4, 40, 3},  {Mash::kDizzy, 1, 1, 30, 1},
+      {Mash::kDizzy, 0, 7, 30, 1},  {Mash::kDizzy, 3, 7, 60, 2},  {Mash::kUnused, 0, 4, 20, 2},
       {Mash::kUnused, 5, 7, 80, 1}, {Mash::kUnused, 0, 0, 20, 1}, {Mash::kBomb, 0, 4, 40, 1},
-      {Mash::kBomb, 1, 5, 40, 2}, {Mash::kBomb, 2, 7, 50, 1}, {Mash::kBomb, 3, 7, 20, 1},
+      {Mash::kBomb, 1, 5, 40, 2},   {Mash::kBomb, 2, 7, 50, 1},   {Mash::kBomb, 3, 7, 20, 1},
       {Mash::kBomb, 1, 1, 20, 0},
   };
   for (const auto& c : cases) {
@@ -115,7 +117,7 @@ TEST_F(MashMeterTest, TheFillFollowsEachCommandsDrainGainAndFullRule) {
     const int percent = model.fill / 100;
     const int want = model.fill == 0 || (c.kind == Mash::kDizzy && c.variant == 0) ? -1 : percent;
     EXPECT_EQ(state().command_state(), kCommandLinger);
-    EXPECT_EQ(battle().command_result(), want);
+    EXPECT_EQ(battle().action_result(), want);
     const bool good = c.kind == Mash::kBomb ? want > kGood : want >= kGood;
     EXPECT_EQ(rating(), good ? 1 : -2);
     EXPECT_EQ(successes(), want == 100 ? 1 : 0);
@@ -141,7 +143,7 @@ TEST_F(MashMeterTest, AnOutcomeAtTheGoodMarkRatesByTheCommandsRule) {
     for (int f = 0; f <= 9; ++f)
       frame(kCommandButtonA, kCommandButtonA);
     EXPECT_EQ(state().meter_fill(), 6000);
-    EXPECT_EQ(battle().command_result(), kGood);
+    EXPECT_EQ(battle().action_result(), kGood);
     EXPECT_EQ(rating(), c.rating);
   }
 }
@@ -152,7 +154,7 @@ TEST_F(MashMeterTest, DizzyShellWithVariantZeroEmptiesDuringTheLinger) {
   for (int f = 0; f <= 5; ++f)
     frame(kCommandButtonA, kCommandButtonA);
   EXPECT_EQ(state().meter_fill(), 500);
-  EXPECT_EQ(battle().command_result(), -1);
+  EXPECT_EQ(battle().action_result(), -1);
   for (const int want : {400, 300, 200, 100, 0, 0}) {
     frame(0);
     EXPECT_EQ(state().meter_fill(), want);
@@ -189,10 +191,16 @@ TEST_F(MashMeterTest, FireShellAddsOnEachReleaseAndSubtractsOnASwingRight) {
     uint32_t held, pressed;
     int fill;
   } frames_in[] = {
-      {kCommandStickLeft, 0, 0},   {kCommandStickLeft, 0, 0},  {0, 0, 570},    {0, 0, 570},
-      {kCommandStickLeft, 0, 570}, {0, kCommandStickRight, 570}, // released (+570) and swung (-570) at once
-      {0, kCommandStickRight, 0},  {0, kCommandStickRight, 0},   // not below 0
-      {kCommandStickLeft, kCommandStickRight, 0}, {0, 0, 570},
+      {kCommandStickLeft, 0, 0},
+      {kCommandStickLeft, 0, 0},
+      {0, 0, 570},
+      {0, 0, 570},
+      {kCommandStickLeft, 0, 570},
+      {0, kCommandStickRight, 570},  // released (+570) and swung (-570) at once
+      {0, kCommandStickRight, 0},
+      {0, kCommandStickRight, 0},  // not below 0
+      {kCommandStickLeft, kCommandStickRight, 0},
+      {0, 0, 570},
   };
   for (const auto& f : frames_in) {
     frame(f.held, f.pressed);
@@ -212,24 +220,24 @@ TEST_F(MashMeterTest, FireShellStagesClimbAndFallOneStepAFrame) {
   for (int i = 0; i < 5; ++i)
     guest::store<int32_t>(rdram, 0x802A9974 + 4 * static_cast<uint32_t>(i), marks[i]);
   frame(0);  // the phase begins: stage 0
-  EXPECT_EQ(command_stage(battle()), 0);
+  EXPECT_EQ(battle().action_stage(), 0);
   // Jump the meter to 65 percent: the stage climbs one a frame to 3.
   for (const int want : {1, 2, 3, 3}) {
     state().meter_fill() = 6500;
     frame(0);
-    EXPECT_EQ(command_stage(battle()), want);
+    EXPECT_EQ(battle().action_stage(), want);
   }
   // Down to 30 percent: it falls one a frame to 1.
   for (const int want : {2, 1, 1}) {
     state().meter_fill() = 3000;
     frame(0);
-    EXPECT_EQ(command_stage(battle()), want);
+    EXPECT_EQ(battle().action_stage(), want);
   }
   // A level exactly at a mark stands on it.
   for (const int want : {2, 2}) {
     state().meter_fill() = 4000;
     frame(0);
-    EXPECT_EQ(command_stage(battle()), want);
+    EXPECT_EQ(battle().action_stage(), want);
   }
 }
 

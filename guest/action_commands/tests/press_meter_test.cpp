@@ -50,7 +50,7 @@ class PressMeterTest : public CommandTest {
     for (uint32_t i = 0; i < 6; ++i)
       guest::store<uint32_t>(rdram, drains + 4 * i, 0x12340000u | static_cast<uint32_t>(kDrains[i]));
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     state().threshold_count() = 2;
     state().meter_thresholds(1) = static_cast<int16_t>(good);
@@ -97,7 +97,7 @@ TEST_F(PressMeterTest, AirLiftRollsAgainstTheBestPercent) {
     if (c.strength == 0)
       best = 0;
     const bool success = c.roll < best;
-    EXPECT_EQ(battle().command_result(), success ? 1 : -1);
+    EXPECT_EQ(battle().action_result(), success ? 1 : -1);
     EXPECT_EQ(rating(), success ? 1 : -2);
     EXPECT_EQ(successes(), success ? 1 : 0);
     const auto rolls = calls_to(call::random_number.address);
@@ -115,7 +115,7 @@ TEST_F(PressMeterTest, AirLiftRollsAgainstTheBestPercent) {
 
 TEST_F(PressMeterTest, AirLiftWithCommandsOffShowsNoPromptAndIgnoresA) {
   begin(kAirLiftOverlay, 0x80294340, 0x802A9850);
-  battle().command_input_mode() = 0;
+  battle().action_command_mode() = 0;
   run_native(call::action_command_air_lift_init.address, 100);
   ASSERT_EQ(model_hud().elements.size(), 3u);
   EXPECT_EQ(state().command_id(), 13);
@@ -176,7 +176,7 @@ TEST_F(PressMeterTest, PowerShockTargetSweepsAndTheMeterMustReachIt) {
     }
     const int reached = c.strength != 0 ? model.fill / 100 : 0;
     EXPECT_EQ(level(), reached);
-    EXPECT_EQ(battle().command_result(), reached == 0 ? -1 : reached >= target ? 1 : 0);
+    EXPECT_EQ(battle().action_result(), reached == 0 ? -1 : reached >= target ? 1 : 0);
     EXPECT_EQ(rating(), reached > 40 ? 1 : -4);
     EXPECT_EQ(successes(), reached != 0 && reached >= target ? 1 : 0);
   }
@@ -191,7 +191,7 @@ TEST_F(PressMeterTest, PowerShockReachingTheTargetExactlySucceeds) {
     state().marker_value() = static_cast<int16_t>(target);
     frame(0);  // the last frame: no sweep before the outcome
     EXPECT_EQ(level(), 50);
-    EXPECT_EQ(battle().command_result(), want);
+    EXPECT_EQ(battle().action_result(), want);
   }
 }
 

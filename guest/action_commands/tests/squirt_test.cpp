@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "command_fixture.h"
+#include "data/action_commands.h"
+#include "data/battle_actors.h"
 
 namespace game::battle_testing {
 namespace {
 
 inline constexpr CommandOverlay kSquirtOverlay{15, 0x429D20, 0x7D0};
-constexpr addr_t kTable = 0x80294380, kDrains = 0x802A9760, kHolds = 0x802A9778;
-constexpr addr_t kPromptScript = 0x80108B28, kHoldScript = 0x80108B54, kNearTopScript = 0x80108BBC;
 constexpr int32_t kEntries[8] = {0, 10, 20, 40, 60, 80, 100, 120};
 constexpr int32_t kDrainTable[6] = {20, 30, 40, 50, 60, 70};
 constexpr int32_t kHoldTable[6] = {300, 250, 200, 150, 100, 50};
@@ -53,7 +53,7 @@ class SquirtTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     const ActionCommandOverlayEntry row =
-        ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(kSquirtOverlay.id);
+        ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(kSquirtOverlay.id);
     row.rom_start() = kSquirtOverlay.rom;
     row.rom_end() = kSquirtOverlay.rom + kSquirtOverlay.size;
     row.load_address() = kCommandAddress;
@@ -65,13 +65,13 @@ class SquirtTest : public CommandTest {
   }
   void begin(int prepare, int time, int difficulty) {
     load_command(kSquirtOverlay);
-    write_table(kTable, {0, 10, 20, 40, 60, 80, 100, 120});
+    write_table(data::kSquirtTable, {0, 10, 20, 40, 60, 80, 100, 120});
     for (uint32_t i = 0; i < 6; ++i) {
-      guest::store<int32_t>(rdram, kDrains + 4 * i, (0x5 << 16) | kDrainTable[i]);
-      guest::store<int32_t>(rdram, kHolds + 4 * i, kHoldTable[i]);
+      guest::store<int32_t>(rdram, data::kSquirtDrains + 4 * i, (0x5 << 16) | kDrainTable[i]);
+      guest::store<int32_t>(rdram, data::kSquirtHoldGains + 4 * i, kHoldTable[i]);
     }
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     run_native(call::action_command_squirt_init.address);
     run_native(call::action_command_squirt_start.address, prepare, time, difficulty);
@@ -82,10 +82,14 @@ class SquirtTest : public CommandTest {
 // frames, 2 in blocks of 12 held and 5 up, 3 never.
 bool squirt_held(int pattern, int f) {
   switch (pattern) {
-    case 0: return true;
-    case 1: return f < 30;
-    case 2: return f % 17 < 12;
-    default: return false;
+    case 0:
+      return true;
+    case 1:
+      return f < 30;
+    case 2:
+      return f % 17 < 12;
+    default:
+      return false;
   }
 }
 
@@ -99,15 +103,16 @@ TEST_F(SquirtTest, TheFillPromptAndOutcomeFollowTheHoldDrainAndOverflowRules) {
     SquirtModel model{kEntries[c.difficulty]};
     frame(0);  // the prepare frame
     int overflow_draws = 0, switches = 0;
-    addr_t prompt = kHoldScript;
+    addr_t prompt = data::kCommandPressScript;
     for (int f = 0; f <= c.time; ++f) {
       const bool held = squirt_held(c.pattern, f);
       const int level_before = model.fill / 100;
       const size_t colored_before = calls_to(call::draw_meter_colored_eased_by.address).size();
       frame(held ? A : 0, 0);
       model.frame(held);
-      const addr_t want_prompt = level_before >= 80 ? kNearTopScript : kHoldScript;
-      if (want_prompt != prompt) ++switches;
+      const addr_t want_prompt = level_before >= 80 ? data::kCommandPromptLitScript : data::kCommandPressScript;
+      if (want_prompt != prompt)
+        ++switches;
       prompt = want_prompt;
       ASSERT_EQ(state().meter_fill(), model.fill) << "input frame " << f;
       ASSERT_EQ(state().aux_flag(), model.overflowed ? 1 : 0) << f;
@@ -122,7 +127,7 @@ TEST_F(SquirtTest, TheFillPromptAndOutcomeFollowTheHoldDrainAndOverflowRules) {
     const int level_now = model.fill / 100;
     const int want = model.fill == 0 ? -1 : level_now;
     EXPECT_EQ(state().command_state(), kCommandLinger);
-    EXPECT_EQ(battle().command_result(), want);
+    EXPECT_EQ(battle().action_result(), want);
     EXPECT_EQ(rating(), level_now > kGood / 2 ? 1 : -4);
     EXPECT_EQ(successes(), want == 100 ? 1 : 0);
     if (overflow_draws > 0) {
@@ -161,19 +166,19 @@ TEST_F(SquirtTest, AHalfPercentMeterReportsZeroAndAnEmptyOneMinusOne) {
     frame(0);
     state().meter_fill() = c.fill;
     frame(0);  // the last input frame drains its fifth's amount
-    EXPECT_EQ(battle().command_result(), c.result);
+    EXPECT_EQ(battle().action_result(), c.result);
   }
 }
 
 TEST_F(SquirtTest, InitMakesTwoElementsAndTheFreeStopsTheLoopingSound) {
   load_command(kSquirtOverlay);
   clear(battle_record.address, BattleRecord::kSize);
-  battle().command_input_mode() = 1;
+  battle().action_command_mode() = 1;
   run_native(call::action_command_squirt_init.address);
   EXPECT_EQ(state().command_id(), 15);
   EXPECT_EQ(battle().action_success_threshold(), 5);
   EXPECT_EQ(model_hud().elements.size(), 2u);
-  EXPECT_EQ(hud(0).script, kPromptScript);
+  EXPECT_EQ(hud(0).script, data::kCommandPromptScript);
   EXPECT_EQ(hud(0).flags, 0x82u);
   EXPECT_EQ(hud(0).opacity, 0);
   EXPECT_EQ(hud(1).y, 80 + 28);
@@ -190,10 +195,10 @@ TEST_F(SquirtTest, InitMakesTwoElementsAndTheFreeStopsTheLoopingSound) {
 
 TEST_F(SquirtTest, WithActionCommandsOffTheResultIsZeroAndNoHudIsMade) {
   load_command(kSquirtOverlay);
-  battle().command_input_mode() = 0;
-  battle().command_result() = 7;
+  battle().action_command_mode() = 0;
+  battle().action_result() = 7;
   run_native(call::action_command_squirt_init.address);
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_TRUE(model_hud().elements.empty());
 }
 

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <map>
 
-#include "battle_core/battle_actor.h"
 #include "command_fixture.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
 
 namespace game::battle_testing {
 namespace {
@@ -24,14 +25,38 @@ struct StickKind {
   addr_t init, start;
 };
 const StickKind kKinds[] = {
-    {Stick::kAirRaid, kAirRaidOverlay, 0x80294360, 0x802A9970, {0x802A9984, 0x802A9994, 0x802A99A8}, 0,
-     call::action_command_air_raid_init.address, call::action_command_air_raid_start.address},
-    {Stick::kSmack, kSmackOverlay, 0x802943E0, 0x802A99D0, {0x802A99E4, 0x802A99F4, 0x802A9A08}, 0x802A9A20,
-     call::action_command_smack_init.address, call::action_command_smack_start.address},
-    {Stick::kSpook, kSpookOverlay, 0x80294440, 0x802A9920, {0, 0, 0}, 0, call::action_command_spook_init.address,
+    {Stick::kAirRaid,
+     kAirRaidOverlay,
+     0x80294360,
+     0x802A9970,
+     {0x802A9984, 0x802A9994, 0x802A99A8},
+     0,
+     call::action_command_air_raid_init.address,
+     call::action_command_air_raid_start.address},
+    {Stick::kSmack,
+     kSmackOverlay,
+     0x802943E0,
+     0x802A99D0,
+     {0x802A99E4, 0x802A99F4, 0x802A9A08},
+     0x802A9A20,
+     call::action_command_smack_init.address,
+     call::action_command_smack_start.address},
+    {Stick::kSpook,
+     kSpookOverlay,
+     0x80294440,
+     0x802A9920,
+     {0, 0, 0},
+     0,
+     call::action_command_spook_init.address,
      call::action_command_spook_start.address},
-    {Stick::kSpike, kSpikeSurgeOverlay, 0x80294400, 0x802A9860, {0, 0, 0}, 0,
-     call::action_command_spike_surge_init.address, call::action_command_spike_surge_start.address},
+    {Stick::kSpike,
+     kSpikeSurgeOverlay,
+     0x80294400,
+     0x802A9860,
+     {0, 0, 0},
+     0,
+     call::action_command_spike_surge_init.address,
+     call::action_command_spike_surge_start.address},
 };
 const StickKind& kind_of(Stick s) {
   return *std::find_if(std::begin(kKinds), std::end(kKinds), [&](const StickKind& k) { return k.kind == s; });
@@ -56,10 +81,14 @@ struct StickModel {
 
   int gain() const {
     switch (kind) {
-      case Stick::kAirRaid: return 850 * T / 100;
-      case Stick::kSmack: return s == 0 ? 13 * T : 850 * T / 100;
-      case Stick::kSpook: return s == 0 ? 100 : 850 * s * T / 10000;
-      case Stick::kSpike: return 1250 * T / 100;
+      case Stick::kAirRaid:
+        return 850 * T / 100;
+      case Stick::kSmack:
+        return s == 0 ? 13 * T : 850 * T / 100;
+      case Stick::kSpook:
+        return s == 0 ? 100 : 850 * s * T / 10000;
+      case Stick::kSpike:
+        return 1250 * T / 100;
     }
     return 0;
   }
@@ -71,15 +100,18 @@ struct StickModel {
       const int d = kind == Stick::kSpook && s == 0 ? 10 : word(drain + 4 * (fill / kFull / 20)) & 0xFFFF;
       fill = std::max(fill - d, 0);
       if (kind == Stick::kSpike) {
-        if (pressed & L) fill += gain();
+        if (pressed & L)
+          fill += gain();
       } else if (held & L) {
         armed = true;
       } else if (armed) {
         fill += gain();
-        if (kind == Stick::kSpook && s == 0) fill = std::min(fill, 500);
+        if (kind == Stick::kSpook && s == 0)
+          fill = std::min(fill, 500);
         armed = false;
       }
-      if (pressed & R) fill -= loss();
+      if (pressed & R)
+        fill -= loss();
     }
     fill = std::max(fill, 0);
     if (fill > 10000) {
@@ -87,15 +119,20 @@ struct StickModel {
       full = true;
     }
     if (kind == Stick::kSpike) {
-      if (prev_held & L) phase = 1;
-      if (prev_held & R) phase = -1;
-      if (!(prev_held & L) && !(held & R) && phase == 1) phase = 2;
+      if (prev_held & L)
+        phase = 1;
+      if (prev_held & R)
+        phase = -1;
+      if (!(prev_held & L) && !(held & R) && phase == 1)
+        phase = 2;
       prev_held = held;
     }
     if (stage_marks != 0) {
       const int p = fill / 100;
-      if (p >= word(stage_marks + 4 * stage)) ++stage;
-      if (stage > 0 && p < word(stage_marks + 4 * (stage - 1))) --stage;
+      if (p >= word(stage_marks + 4 * stage))
+        ++stage;
+      if (stage > 0 && p < word(stage_marks + 4 * (stage - 1)))
+        --stage;
     }
   }
   int result() const { return fill == 0 || (kind == Stick::kSpook && s == 0) ? -1 : fill / 100; }
@@ -110,7 +147,7 @@ class StickMeterTest : public CommandTest {
     state().meter_thresholds(2) = kFull;
     for (const StickKind& k : kKinds) {
       const ActionCommandOverlayEntry row =
-          ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(k.overlay.id);
+          ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(k.overlay.id);
       row.rom_start() = k.overlay.rom;
       row.rom_end() = k.overlay.rom + k.overlay.size;
       row.load_address() = kCommandAddress;
@@ -135,7 +172,7 @@ class StickMeterTest : public CommandTest {
     write_table(k.table, {0, 10, 20, 40, 60, 80, 100, 120});
     write_data(k, drains);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     const addr_t partner = alloc(0x450), print = alloc(ActorBlueprint::kSize);
     ActorBlueprint(rdram, print).level() = static_cast<uint8_t>(partner_level);
@@ -148,8 +185,10 @@ class StickMeterTest : public CommandTest {
       run_native(k.start, prepare, time, difficulty_, variant);
   }
   addr_t stage_marks(const StickKind& k, int partner_level, int variant) const {
-    if (partner_level > 2 || k.stages[0] == 0) return 0;
-    if (partner_level == 2 && variant != 0 && k.strong_stage != 0) return k.strong_stage;
+    if (partner_level > 2 || k.stages[0] == 0)
+      return 0;
+    if (partner_level == 2 && variant != 0 && k.strong_stage != 0)
+      return k.strong_stage;
     return k.stages[partner_level];
   }
   int difficulty_ = 4;
@@ -161,13 +200,18 @@ class StickMeterTest : public CommandTest {
 // for 24 frames and then flicked right now and then, so that the meter climbs and falls.
 std::pair<uint32_t, uint32_t> stick_input(int pattern, int f) {
   switch (pattern) {
-    case 1: return {L, 0};
-    case 2: return {f % 3 == 2 ? 0u : L, 0};
-    case 3: return {0, f % 2 == 0 ? L : f % 7 == 3 ? R : 0u};
-    case 4: return f < 24 ? std::pair<uint32_t, uint32_t>{f % 3 == 2 ? 0u : L, 0} : std::pair<uint32_t, uint32_t>{0, f % 4 == 0 ? R : 0u};
+    case 1:
+      return {L, 0};
+    case 2:
+      return {f % 3 == 2 ? 0u : L, 0};
+    case 3:
+      return {0, f % 2 == 0 ? L : f % 7 == 3 ? R : 0u};
+    case 4:
+      return f < 24 ? std::pair<uint32_t, uint32_t>{f % 3 == 2 ? 0u : L, 0}
+                    : std::pair<uint32_t, uint32_t>{0, f % 4 == 0 ? R : 0u};
     default: {
       static constexpr std::pair<uint32_t, uint32_t> kMix[] = {{L, 0}, {L, 0}, {0, 0}, {L, L}, {0, R},
-                                                                {R, R}, {0, L}, {L, 0}, {0, R}, {0, 0}};
+                                                               {R, R}, {0, L}, {L, 0}, {0, R}, {0, 0}};
       return kMix[(f * 7 + f / 10) % 10];
     }
   }
@@ -178,14 +222,14 @@ TEST_F(StickMeterTest, TheFillLevelStageAndOutcomeFollowEachCommandsRules) {
     Stick kind;
     int variant, difficulty, time, pattern, partner;
   } cases[] = {
-      {Stick::kAirRaid, 0, 4, 40, 0, 0},  {Stick::kAirRaid, 3, 7, 60, 2, 1}, {Stick::kAirRaid, 0, 7, 50, 2, 2},
-      {Stick::kAirRaid, 0, 5, 30, 1, 0},  {Stick::kAirRaid, 0, 7, 40, 2, 3}, {Stick::kAirRaid, 0, 6, 50, 4, 0},
-      {Stick::kAirRaid, 0, 7, 50, 4, 2},  {Stick::kSmack, 0, 6, 60, 0, 1},   {Stick::kSmack, 1, 7, 50, 4, 2},
-      {Stick::kSmack, 0, 5, 50, 4, 1},    {Stick::kSpook, 3, 7, 50, 4, 0},   {Stick::kSpike, 0, 6, 50, 4, 0},
-      {Stick::kSmack, 2, 7, 60, 2, 2},    {Stick::kSmack, 0, 7, 60, 2, 2},   {Stick::kSmack, 1, 3, 40, 0, 0},
-      {Stick::kSpook, 0, 7, 40, 2, 0},    {Stick::kSpook, 2, 7, 60, 2, 0},   {Stick::kSpook, 5, 6, 50, 0, 0},
-      {Stick::kSpook, 1, 1, 20, 1, 0},    {Stick::kSpike, 0, 4, 50, 3, 0},   {Stick::kSpike, 0, 7, 80, 3, 0},
-      {Stick::kSpike, 0, 5, 50, 0, 0},    {Stick::kSpike, 0, 2, 20, 1, 0},
+      {Stick::kAirRaid, 0, 4, 40, 0, 0}, {Stick::kAirRaid, 3, 7, 60, 2, 1}, {Stick::kAirRaid, 0, 7, 50, 2, 2},
+      {Stick::kAirRaid, 0, 5, 30, 1, 0}, {Stick::kAirRaid, 0, 7, 40, 2, 3}, {Stick::kAirRaid, 0, 6, 50, 4, 0},
+      {Stick::kAirRaid, 0, 7, 50, 4, 2}, {Stick::kSmack, 0, 6, 60, 0, 1},   {Stick::kSmack, 1, 7, 50, 4, 2},
+      {Stick::kSmack, 0, 5, 50, 4, 1},   {Stick::kSpook, 3, 7, 50, 4, 0},   {Stick::kSpike, 0, 6, 50, 4, 0},
+      {Stick::kSmack, 2, 7, 60, 2, 2},   {Stick::kSmack, 0, 7, 60, 2, 2},   {Stick::kSmack, 1, 3, 40, 0, 0},
+      {Stick::kSpook, 0, 7, 40, 2, 0},   {Stick::kSpook, 2, 7, 60, 2, 0},   {Stick::kSpook, 5, 6, 50, 0, 0},
+      {Stick::kSpook, 1, 1, 20, 1, 0},   {Stick::kSpike, 0, 4, 50, 3, 0},   {Stick::kSpike, 0, 7, 80, 3, 0},
+      {Stick::kSpike, 0, 5, 50, 0, 0},   {Stick::kSpike, 0, 2, 20, 1, 0},
   };
   const std::vector<int32_t> drains = {30, 40, 50, 60, 70, 80};
   for (const auto& c : cases) {
@@ -209,15 +253,15 @@ TEST_F(StickMeterTest, TheFillLevelStageAndOutcomeFollowEachCommandsRules) {
       if (c.kind == Stick::kSpike) {
         ASSERT_EQ(level(), model.phase) << f;
         if (f < c.time) {
-          ASSERT_EQ(battle().command_result(), model.fill / 100) << f;
+          ASSERT_EQ(battle().action_result(), model.fill / 100) << f;
         }
       } else {
         ASSERT_EQ(level(), model.fill / 100) << f;
       }
-      ASSERT_EQ(command_stage(battle()), model.stage) << f;
+      ASSERT_EQ(battle().action_stage(), model.stage) << f;
     }
     EXPECT_EQ(state().command_state(), kCommandLinger);
-    EXPECT_EQ(battle().command_result(), model.result());
+    EXPECT_EQ(battle().action_result(), model.result());
     EXPECT_EQ(rating(), model.result() > kGood ? 1 : -2);
     EXPECT_EQ(successes(), model.result() == 100 ? 1 : 0);
     EXPECT_EQ(calls_to(call::sound_start_ex.address).size(), 1u);
@@ -233,9 +277,9 @@ TEST_F(StickMeterTest, SpikeSurgeReportsTheStickPhaseFromThePreviousFrame) {
     uint32_t held;
     int8_t phase;
   } frames_in[] = {
-      {0, 0}, {L, 0}, {L, 1}, {L, 1}, {0, 1}, {0, 2}, {0, 2},  // held three frames, let go
-      {R, 2}, {R, -1}, {0, -1}, {0, -1},                       // held right: -1 until held left again
-      {L, -1}, {R, 1}, {0, -1}, {L, -1}, {L, 1}, {R, 1}, {0, -1},
+      {0, 0},  {L, 0},  {L, 1},  {L, 1},  {0, 1}, {0, 2}, {0, 2},  // held three frames, let go
+      {R, 2},  {R, -1}, {0, -1}, {0, -1},                          // held right: -1 until held left again
+      {L, -1}, {R, 1},  {0, -1}, {L, -1}, {L, 1}, {R, 1}, {0, -1},
   };
   for (const auto& f : frames_in) {
     frame(f.held);
@@ -289,7 +333,7 @@ TEST_F(StickMeterTest, SpookWithoutStrengthCapsAtATwentiethFailsAndEmpties) {
   for (int f = 0; f <= 12; ++f)
     frame(f % 2 == 0 ? L : 0);
   EXPECT_EQ(state().meter_fill(), 500 - 10);
-  EXPECT_EQ(battle().command_result(), -1);
+  EXPECT_EQ(battle().action_result(), -1);
   EXPECT_EQ(rating(), -2);
   for (const int want : {390, 290, 190, 90, 0, 0}) {
     frame(0);
@@ -312,7 +356,7 @@ TEST_F(StickMeterTest, TheRatingNeedsMoreThanTheGoodMark) {
     frame(L);
     state().meter_fill() = c.fill;
     frame(0);
-    EXPECT_EQ(battle().command_result(), (c.fill + 340) / 100);
+    EXPECT_EQ(battle().action_result(), (c.fill + 340) / 100);
     EXPECT_EQ(rating(), c.rating);
   }
 }
@@ -322,14 +366,16 @@ TEST_F(StickMeterTest, InitBuildsTheHudAndTheSlideInWaitsExceptForSpook) {
     Stick kind;
     int waits;
     int8_t threshold, rating;
-  } cases[] = {{Stick::kAirRaid, 30, 100, 127}, {Stick::kSmack, 30, 100, 127}, {Stick::kSpook, 0, 100, 127},
+  } cases[] = {{Stick::kAirRaid, 30, 100, 127},
+               {Stick::kSmack, 30, 100, 127},
+               {Stick::kSpook, 0, 100, 127},
                {Stick::kSpike, 30, 16, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     const StickKind& k = kind_of(c.kind);
     load_command(k.overlay);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     run_native(k.init);
     EXPECT_EQ(state().command_id(), k.overlay.id);
     EXPECT_EQ(battle().action_success_threshold(), c.threshold);
@@ -363,11 +409,11 @@ TEST_F(StickMeterTest, WithActionCommandsOffTheResultIsZeroAndNoHudIsMade) {
   for (const StickKind& k : kKinds) {
     SCOPED_TRACE(static_cast<int>(k.kind));
     load_command(k.overlay);
-    battle().command_input_mode() = 0;
-    battle().command_result() = 5;
+    battle().action_command_mode() = 0;
+    battle().action_result() = 5;
     const size_t before = model_hud().elements.size();
     run_native(k.init);
-    EXPECT_EQ(battle().command_result(), 0);
+    EXPECT_EQ(battle().action_result(), 0);
     EXPECT_EQ(model_hud().elements.size(), before);
   }
 }

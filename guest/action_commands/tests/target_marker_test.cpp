@@ -8,12 +8,13 @@
 #include <deque>
 
 #include "command_fixture.h"
+#include "data/action_commands.h"
+#include "data/battle_actors.h"
 
 namespace game::battle_testing {
 namespace target_marker_testing {
 
 constexpr CommandOverlay kFleeOverlay{3, 0x422AD0, 0x920}, kBreakFreeOverlay{4, 0x4233F0, 0x880};
-constexpr addr_t kFleeTable = 0x80294200, kBreakFreeTable = 0x80294220;
 constexpr int32_t kEntries[8] = {0, 10, 20, 40, 60, 80, 100, 120};
 constexpr uint32_t kA = kCommandButtonA;
 constexpr int kScale = 100, kMarkerTop = 2, kMarkerBottom = 3;
@@ -60,7 +61,9 @@ struct FleeModel {
     if (freed)
       return;
     switch (st) {
-      case 0: st = 1; break;
+      case 0:
+        st = 1;
+        break;
       case 10:
         if (prepare == 0) {
           timer = duration;
@@ -70,14 +73,17 @@ struct FleeModel {
           --prepare;
         }
         break;
-      case 11: input(press); break;
+      case 11:
+        input(press);
+        break;
       case 12:
         if (timer == 0)
           freed = true;
         else
           --timer;
         break;
-      default: break;
+      default:
+        break;
     }
     if (!freed && (st == 1 || st == 10 || st == 11)) {
       marker += dir == 0 ? step : -step;
@@ -121,7 +127,7 @@ class TargetMarkerTest : public CommandTest {
     target_rolls().clear();
     stand_in(call::random_number.address, target_roll);
     for (const CommandOverlay& o : {kFleeOverlay, kBreakFreeOverlay}) {
-      const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(o.id);
+      const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(o.id);
       row.rom_start() = o.rom;
       row.rom_end() = o.rom + o.size;
       row.load_address() = kCommandAddress;
@@ -132,7 +138,7 @@ class TargetMarkerTest : public CommandTest {
     write_table(table, {kEntries[0], kEntries[1], kEntries[2], kEntries[3], kEntries[4], kEntries[5], kEntries[6],
                         kEntries[7]});
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = static_cast<int8_t>(mode);
+    battle().action_command_mode() = static_cast<int8_t>(mode);
     state().threshold_count() = 2;
     state().meter_thresholds(1) = 60;
     state().meter_thresholds(2) = kScale;
@@ -151,14 +157,14 @@ TEST_F(TargetMarkerTest, FleeFollowsTheModelOfMeterMarkerAndOutcome) {
   const struct {
     int chance, marker, step, difficulty, every, before_start, prepare, time, mode;
   } cases[] = {
-      {30, 40, 0, 4, 1, 3, 2, 30, 1},   {30, 40, 1, 4, 2, 0, 0, 30, 1}, {100, 0, 0, 0, 0, 6, 1, 10, 1},
-      {0, 50, 1, 7, 1, 5, 3, 40, 1},    {50, 10, 0, 2, 3, 2, 0, 25, 1}, {80, 25, 1, 7, 1, 1, 0, 30, 0},
-      {10, 33, 0, 5, 1, 4, 2, 60, 1},   {0, 0, 0, 0, 0, 2, 0, 5, 1},
+      {30, 40, 0, 4, 1, 3, 2, 30, 1}, {30, 40, 1, 4, 2, 0, 0, 30, 1}, {100, 0, 0, 0, 0, 6, 1, 10, 1},
+      {0, 50, 1, 7, 1, 5, 3, 40, 1},  {50, 10, 0, 2, 3, 2, 0, 25, 1}, {80, 25, 1, 7, 1, 1, 0, 30, 0},
+      {10, 33, 0, 5, 1, 4, 2, 60, 1}, {0, 0, 0, 0, 0, 2, 0, 5, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "chance " << c.chance << " marker " << c.marker << " every " << c.every
                                       << " mode " << c.mode);
-    begin(kFleeOverlay, kFleeTable, c.mode);
+    begin(kFleeOverlay, data::kFleeTable, c.mode);
     target_rolls() = {c.marker, c.step};
     run_native(call::action_command_flee_init.address, c.chance);
     EXPECT_EQ(calls_to(call::random_number.address).at(0).arg(0), 50);
@@ -189,7 +195,7 @@ TEST_F(TargetMarkerTest, FleeFollowsTheModelOfMeterMarkerAndOutcome) {
       ASSERT_EQ(state().meter_fill(), m.fill) << f;
       ASSERT_EQ(state().meter_full(), m.full ? 1 : 0) << f;
       ASSERT_EQ(state().marker_value(), m.marker) << f;
-      ASSERT_EQ(battle().command_result(), m.result) << f;
+      ASSERT_EQ(battle().action_result(), m.result) << f;
       ASSERT_EQ(rating(), m.rating) << f;
       if (!m.freed) {
         expect_marker_placed(kScale);
@@ -206,7 +212,7 @@ TEST_F(TargetMarkerTest, FleeFollowsTheModelOfMeterMarkerAndOutcome) {
 }
 
 TEST_F(TargetMarkerTest, FleeShowsItsStartingChanceAtOnceThenCatchesUpSlowly) {
-  begin(kFleeOverlay, kFleeTable);
+  begin(kFleeOverlay, data::kFleeTable);
   target_rolls() = {20, 0};
   run_native(call::action_command_flee_init.address, 95);
   frame(0);
@@ -236,7 +242,7 @@ TEST_F(TargetMarkerTest, BreakFreeRecountsItsPressesAgainstTheBouncingMarker) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "top " << c.top << " marker " << c.marker << " every " << c.every);
-    begin(kBreakFreeOverlay, kBreakFreeTable);
+    begin(kBreakFreeOverlay, data::kBreakFreeTable);
     state().meter_thresholds(2) = static_cast<int16_t>(c.full);
     run_native(call::action_command_break_free_init.address);
     EXPECT_EQ(state().command_id(), 4);
@@ -259,12 +265,12 @@ TEST_F(TargetMarkerTest, BreakFreeRecountsItsPressesAgainstTheBouncingMarker) {
       ASSERT_EQ(state().marker_value(), m.marker) << f;
       expect_marker_placed(c.full);
       if (f < c.time) {
-        ASSERT_EQ(battle().command_result(), static_cast<int8_t>(m.fill / 100)) << f;
+        ASSERT_EQ(battle().action_result(), static_cast<int8_t>(m.fill / 100)) << f;
       }
     }
     const bool ok = m.fill / 100 >= c.full - m.marker;
     EXPECT_EQ(state().command_state(), kCommandLinger);
-    EXPECT_EQ(battle().command_result(), ok ? 1 : -1);
+    EXPECT_EQ(battle().action_result(), ok ? 1 : -1);
     EXPECT_EQ(rating(), ok ? 1 : -2);
     for (int f = 0; f <= 20; ++f)
       frame(0);
@@ -275,20 +281,20 @@ TEST_F(TargetMarkerTest, BreakFreeRecountsItsPressesAgainstTheBouncingMarker) {
 
 TEST_F(TargetMarkerTest, BreakFreeBeyondWhatTheResultHoldsStillSucceeds) {
   // 40 presses of 400 make a fill of 16000: 160 percent, more than the result byte holds.
-  begin(kBreakFreeOverlay, kBreakFreeTable);
-  guest::store<int32_t>(rdram, kBreakFreeTable + 4 * 7, 400);
+  begin(kBreakFreeOverlay, data::kBreakFreeTable);
+  guest::store<int32_t>(rdram, data::kBreakFreeTable + 4 * 7, 400);
   run_native(call::action_command_break_free_init.address);
   target_rolls() = {0};
   run_native(call::action_command_break_free_start.address, 0, 40, 5, 7);
   for (int f = 0; f <= 40; ++f)
     frame(kA, kA);
   EXPECT_EQ(state().meter_fill(), 16000);
-  EXPECT_EQ(battle().command_result(), 1);
+  EXPECT_EQ(battle().action_result(), 1);
   EXPECT_EQ(rating(), 1);
 }
 
 TEST_F(TargetMarkerTest, BreakFreeWithTheAssistRisesByItself) {
-  begin(kBreakFreeOverlay, kBreakFreeTable);
+  begin(kBreakFreeOverlay, data::kBreakFreeTable);
   run_native(call::action_command_break_free_init.address);
   target_rolls() = {0};
   run_native(call::action_command_break_free_start.address, 0, 4, 50, 6);  // entry 100
@@ -302,23 +308,23 @@ TEST_F(TargetMarkerTest, BreakFreeWithTheAssistRisesByItself) {
 }
 
 TEST_F(TargetMarkerTest, WithActionCommandsOffBreakFreeDoesNothingButFleeStillRuns) {
-  begin(kBreakFreeOverlay, kBreakFreeTable, 0);
-  battle().command_result() = 9;
+  begin(kBreakFreeOverlay, data::kBreakFreeTable, 0);
+  battle().action_result() = 9;
   run_native(call::action_command_break_free_init.address);
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_EQ(state().command_id(), 0);
   EXPECT_TRUE(model_hud().elements.empty());
   run_native(call::action_command_break_free_start.address, 0, 4, 50, 6);
   EXPECT_EQ(state().command_state(), 0);
 
-  begin(kFleeOverlay, kFleeTable, 0);
+  begin(kFleeOverlay, data::kFleeTable, 0);
   target_rolls() = {0, 0};
   run_native(call::action_command_flee_init.address, 100);
   run_native(call::action_command_flee_start.address, 0, 3, 7);
   for (int f = 0; f <= 3; ++f)
     frame(kA, kA);
   EXPECT_EQ(state().meter_fill(), 10000);
-  EXPECT_EQ(battle().command_result(), 1);  // a full chance escapes whatever the marker
+  EXPECT_EQ(battle().action_result(), 1);  // a full chance escapes whatever the marker
   EXPECT_EQ(model_hud().elements.size(), 5u);
   for (const auto& [id, shown] : model_hud().drawn) {
     EXPECT_NE(id, element(0)) << "the prompt is not drawn with action commands off";

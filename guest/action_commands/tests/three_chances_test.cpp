@@ -5,16 +5,16 @@
 #include <set>
 
 #include "command_fixture.h"
+#include "data/action_commands.h"
+#include "data/battle_actors.h"
 
 namespace game::battle_testing {
 namespace {
 
 constexpr CommandOverlay kThreeChancesOverlay{22, 0x42A4F0, 0x2200};
-constexpr addr_t kWindowTable = 0x80294460, kCountTable = 0x802AB180;
 // The two values of each difficulty; their sum sets the windows.
 constexpr int32_t kRows[8][2] = {{0, 0}, {1, 1}, {2, 3}, {4, 4}, {3, 0}, {5, 6}, {1, 0}, {0, 2}};
 constexpr addr_t kCountScripts[5] = {0x80401000, 0x80401100, 0x80401200, 0x80401300, 0x80401400};
-constexpr addr_t kHitScript = 0x80292B54, kMissScript = 0x80292B80;
 
 // The frames (counted from the start, 1 on the first) a chance's six scans end on, and
 // how many entries each covers.
@@ -41,20 +41,19 @@ class ThreeChancesCommandTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(22);
+    const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(22);
     row.rom_start() = kThreeChancesOverlay.rom;
     row.rom_end() = kThreeChancesOverlay.rom + kThreeChancesOverlay.size;
     row.load_address() = kCommandAddress;
     load_command(kThreeChancesOverlay);
     for (uint32_t d = 0; d < 8; ++d) {
-      guest::store<int32_t>(rdram, kWindowTable + 8 * d, kRows[d][0]);
-      guest::store<int32_t>(rdram, kWindowTable + 8 * d + 4, kRows[d][1]);
+      guest::store<int32_t>(rdram, data::kThreeChancesWindows + 8 * d, kRows[d][0]);
+      guest::store<int32_t>(rdram, data::kThreeChancesWindows + 8 * d + 4, kRows[d][1]);
     }
     for (uint32_t k = 0; k < 5; ++k)
-      guest::store<addr_t>(rdram, kCountTable + 4 * k, kCountScripts[k]);
-    stand_in(call::hud_element_current_script.address, [](uint8_t*, recomp_context* ctx) {
-      ctx->r2 = model_element(static_cast<int32_t>(ctx->r4)).script;
-    });
+      guest::store<addr_t>(rdram, data::kThreeChancesCountScripts + 4 * k, kCountScripts[k]);
+    stand_in(call::hud_element_current_script.address,
+             [](uint8_t*, recomp_context* ctx) { ctx->r2 = model_element(static_cast<int32_t>(ctx->r4)).script; });
   }
   void init(int32_t variant) {
     state().show_hud() = 1;
@@ -95,7 +94,7 @@ TEST_F(ThreeChancesCommandTest, EachChanceIsDecidedByTheFirstPressItsScansMeet) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     clear(action_command_state.address, ActionCommandState::kSize);
     model_hud() = ModelHud{};
@@ -129,7 +128,7 @@ TEST_F(ThreeChancesCommandTest, EachChanceIsDecidedByTheFirstPressItsScansMeet) 
       const auto it = want_sounds.find(f);
       EXPECT_EQ(sounds, it == want_sounds.end() ? std::vector<int32_t>{} : it->second) << "frame " << f;
     }
-    EXPECT_EQ(battle().command_result(), 0);
+    EXPECT_EQ(battle().action_result(), 0);
     EXPECT_EQ(state().command_state(), 16);
     frame(0);
     int hits = 0;
@@ -139,13 +138,13 @@ TEST_F(ThreeChancesCommandTest, EachChanceIsDecidedByTheFirstPressItsScansMeet) 
       hits += hit ? 1 : 0;
       const ModelElement& icon = hud(6 + k);
       ASSERT_FALSE(icon.scripts.empty());
-      EXPECT_EQ(icon.scripts.back(), hit ? kHitScript : kMissScript);
+      EXPECT_EQ(icon.scripts.back(), hit ? data::kThreeChancesHitScript : data::kThreeChancesMissScript);
       EXPECT_EQ(icon.x, 78 + 20 * k);
       EXPECT_EQ(icon.y, 118);
       EXPECT_EQ(icon.flags & kCommandElementHidden, 0u);
       EXPECT_EQ(hud(2 + k).script, 0x80292788u);
     }
-    EXPECT_EQ(battle().command_result(), 1 + hits);
+    EXPECT_EQ(battle().action_result(), 1 + hits);
     EXPECT_EQ(level(), 1 + hits);
     EXPECT_EQ(rating(), 1);
     EXPECT_EQ(successes(), hits == 2 && !c.automatic ? 1 : 0);
@@ -167,7 +166,7 @@ TEST_F(ThreeChancesCommandTest, TheIconShowsAsSoonAsTheChanceIsDecided) {
   EXPECT_TRUE(hud(6).scripts.empty());
   EXPECT_EQ(state().command_state(), 12);
   frame(kCommandButtonA, kCommandButtonA);  // the chance's first frame: a hit
-  EXPECT_EQ(hud(6).scripts, (std::vector<addr_t>{kHitScript}));
+  EXPECT_EQ(hud(6).scripts, (std::vector<addr_t>{data::kThreeChancesHitScript}));
   EXPECT_EQ(level(), 2);
   EXPECT_EQ(hud(10).script, kCountScripts[2]);  // the counter follows in the same draw
   for (int f = 0; f < 4; ++f)
@@ -183,10 +182,10 @@ TEST_F(ThreeChancesCommandTest, TheIconShowsAsSoonAsTheChanceIsDecided) {
 }
 
 TEST_F(ThreeChancesCommandTest, InitCreatesTheElementsAndTheSlidePlacesThem) {
-  command_rating(battle()) = 9;
+  battle().action_rating() = 9;
   init(2);
   EXPECT_EQ(battle().action_success_threshold(), 5);
-  EXPECT_EQ(battle().command_word(), kWindowTable);
+  EXPECT_EQ(battle().action_command_table(), data::kThreeChancesWindows);
   EXPECT_EQ(rating(), 0);
   EXPECT_EQ(level(), 1);
   EXPECT_EQ(state().command_id(), 22);
@@ -244,10 +243,10 @@ TEST_F(ThreeChancesCommandTest, AnUnknownVariantHasNoBadgeToDrawOrFree) {
 }
 
 TEST_F(ThreeChancesCommandTest, WithCommandsOffNothingIsCreated) {
-  battle().command_input_mode() = 0;
-  battle().command_result() = 3;
+  battle().action_command_mode() = 0;
+  battle().action_result() = 3;
   init(0);
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_TRUE(model_hud().elements.empty());
   EXPECT_EQ(state().command_id(), 0);
 }

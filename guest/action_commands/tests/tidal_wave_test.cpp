@@ -6,15 +6,15 @@
 #include <string>
 
 #include "command_fixture.h"
+#include "data/action_commands.h"
+#include "data/battle_actors.h"
 
 namespace game::battle_testing {
 namespace {
 
 constexpr CommandOverlay kTidalWaveOverlay{23, 0x42C6F0, 0x820};
-constexpr addr_t kTidalWaveTable = 0x802944A0, kShownTable = 0x802A97C0, kPressedTable = 0x802A97CC;
 constexpr uint32_t kWords[3] = {0x8000, 0x4000, 0x0004};
-constexpr addr_t kShown[3] = {0x80400100, 0x80400200, 0x80400300}, kPressed[3] = {0x80400110, 0x80400210,
-                                                                                 0x80400310};
+constexpr addr_t kShown[3] = {0x80400100, 0x80400200, 0x80400300}, kPressed[3] = {0x80400110, 0x80400210, 0x80400310};
 constexpr int32_t kFillSteps[8] = {40, 45, 50, 55, 60, 65, 70, 100};
 
 // The draws the command asks for, answered in order (cycling).
@@ -74,16 +74,16 @@ class TidalWaveCommandTest : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(23);
+    const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(23);
     row.rom_start() = kTidalWaveOverlay.rom;
     row.rom_end() = kTidalWaveOverlay.rom + kTidalWaveOverlay.size;
     row.load_address() = kCommandAddress;
     load_command(kTidalWaveOverlay);
-    write_table(kTidalWaveTable, {kFillSteps[0], kFillSteps[1], kFillSteps[2], kFillSteps[3], kFillSteps[4],
-                                  kFillSteps[5], kFillSteps[6], kFillSteps[7]});
+    write_table(data::kTidalWaveTable, {kFillSteps[0], kFillSteps[1], kFillSteps[2], kFillSteps[3], kFillSteps[4],
+                                        kFillSteps[5], kFillSteps[6], kFillSteps[7]});
     for (uint32_t k = 0; k < 3; ++k) {
-      guest::store<addr_t>(rdram, kShownTable + 4 * k, kShown[k]);
-      guest::store<addr_t>(rdram, kPressedTable + 4 * k, kPressed[k]);
+      guest::store<addr_t>(rdram, data::kTidalWaveShownScripts + 4 * k, kShown[k]);
+      guest::store<addr_t>(rdram, data::kTidalWavePressedScripts + 4 * k, kPressed[k]);
     }
     stand_in(call::random_number.address, scripted_random);
     stand_in(call::hud_element_set_zoom.address, record_only<call::hud_element_set_zoom.address>);
@@ -142,7 +142,7 @@ TEST_F(TidalWaveCommandTest, RightPressesAreCountedAgainstTheModelOfTheRow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     clear(battle_record.address, BattleRecord::kSize);
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     clear(player_stats.address, PlayerStatsRecord::kSize);
     clear(action_command_state.address, ActionCommandState::kSize);
     model_hud() = ModelHud{};
@@ -165,10 +165,10 @@ TEST_F(TidalWaveCommandTest, RightPressesAreCountedAgainstTheModelOfTheRow) {
       frame(word, word);
       ASSERT_EQ(level(), model.right) << "input frame " << j;
     }
-    EXPECT_EQ(battle().command_result(), 0);
+    EXPECT_EQ(battle().action_result(), 0);
     frame(0);  // the outcome
     const int want = std::min(model.right, 14);
-    EXPECT_EQ(battle().command_result(), want == 0 ? -1 : want);
+    EXPECT_EQ(battle().action_result(), want == 0 ? -1 : want);
     EXPECT_EQ(rating(), 1);
     EXPECT_EQ(successes(), want >= 10 && !c.automatic ? 1 : 0);  // the helper's successes are not counted
     EXPECT_EQ(state().meter_fill(), std::min(18 * kFillSteps[c.difficulty] * want, 10000));
@@ -225,13 +225,36 @@ TEST_F(TidalWaveCommandTest, NoTwoButtonsInARowAreOfOneKind) {
   EXPECT_EQ(level(), 14);
 }
 
+// A kind byte outside the three, which only a guest writing the state makes, has no
+// button: every press is wrong, and nothing is read past the kinds' words.
+TEST_F(TidalWaveCommandTest, AKindOutsideTheThreeMatchesNoButton) {
+  for (const int8_t kind : {int8_t{3}, int8_t{-1}, int8_t{127}}) {
+    SCOPED_TRACE(kind);
+    clear(battle_record.address, BattleRecord::kSize);
+    battle().action_command_mode() = 1;
+    clear(action_command_state.address, ActionCommandState::kSize);
+    recorded().clear();
+    init();
+    start(0, 60, 0);
+    frame(0);
+    state().aux_flag() = kind;
+    for (const uint32_t word : kWords) {
+      frame(word, word);
+      for (int f = 0; f < 12; ++f)  // past the lockout
+        frame(0);
+    }
+    EXPECT_EQ(level(), 0);
+    EXPECT_EQ(sounds(0x21D), 3u);
+  }
+}
+
 TEST_F(TidalWaveCommandTest, InitStartAndTheSlideSetTheOutcomeBytesAndTheFrame) {
-  battle().command_result() = 7;
-  command_level(battle()) = 4;
-  command_rating(battle()) = 5;
+  battle().action_result() = 7;
+  battle().action_level() = 4;
+  battle().action_rating() = 5;
   init();
   EXPECT_EQ(battle().action_success_threshold(), 5);
-  EXPECT_EQ(battle().command_word(), kTidalWaveTable);
+  EXPECT_EQ(battle().action_command_table(), data::kTidalWaveTable);
   EXPECT_EQ(rating(), 0);
   EXPECT_EQ(level(), 0);
   EXPECT_EQ(state().command_id(), 23);
@@ -258,15 +281,15 @@ TEST_F(TidalWaveCommandTest, InitStartAndTheSlideSetTheOutcomeBytesAndTheFrame) 
   start(2, 20, 0);
   EXPECT_EQ(battle().flags1(), 0x10u);
   EXPECT_EQ(state().command_state(), kCommandPrepare);
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_EQ(player_stats(rdram).stat_counters(kActionCommandAttempts), 1);
 }
 
 TEST_F(TidalWaveCommandTest, WithCommandsOffNothingIsCreated) {
-  battle().command_input_mode() = 0;
-  battle().command_result() = 3;
+  battle().action_command_mode() = 0;
+  battle().action_result() = 3;
   init();
-  EXPECT_EQ(battle().command_result(), 0);
+  EXPECT_EQ(battle().action_result(), 0);
   EXPECT_EQ(battle().action_success_threshold(), 5);
   EXPECT_TRUE(model_hud().elements.empty());
   EXPECT_EQ(state().command_id(), 0);

@@ -11,18 +11,18 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/sound_archive.h"
 #include "audio_engine_fixture.h"
+#include "data/audio_engine.h"
 
 namespace game {
 namespace {
 
-constexpr uint32_t kSong = 0x80340000;  // song buffer 0
+constexpr uint32_t kSong = 0x80340000;       // song buffer 0
 constexpr uint32_t kOtherSong = 0x80345000;  // song buffer 1
 constexpr uint32_t kSegments = kSong + 0x40;
 constexpr uint32_t kName = 0x42474D31;
 constexpr uint32_t kOtherName = 0x42474D32;
 constexpr uint32_t kUnknown = 0x4E4F5045;
 constexpr uint32_t kTrackVolumeSet0 = 0x80078DB8;
-constexpr uint32_t kShortRelease = 0x80078554;
 
 // The value of a ramp of `updates` steps from `from` to `to` (16.16 or x 2^24) after `k`
 // steps: the step is the difference divided (towards zero) by the count; the last step
@@ -47,7 +47,7 @@ class BgmSongControlsTest : public testing::AudioEngineTest {
     globals.song_buffer_0() = kSong;
     globals.song_buffer_1() = kOtherSong;
     globals.suspend_buffer() = au_heap_alloc(rdram, au_heap(rdram), 1, SongPlayer::kSize);
-    au_bgm_ticks_per_beat(rdram, 0) = 48;
+    data::au_bgm_ticks_per_beat(rdram, 0) = 48;
     player = bgm_player_0(rdram);
     // One section: track 0 of class 1 (one voice) and track 1 sharing its voices; both
     // streams only wait, so the tracks stay in use while the tests tick.
@@ -161,7 +161,7 @@ TEST_F(BgmSongControlsTest, SongLevelLowersAndRestoresOverEightySixUpdates) {
 
 TEST_F(BgmSongControlsTest, FadeInRisesFromSilenceAndFadeOutSuspendsAfterItsLastUpdate) {
   ASSERT_EQ(bgm_fade_in_song(rdram, kName, 1000, 0, 127), 0);
-  EXPECT_EQ(au_bgm_busy(rdram), 0u);
+  EXPECT_EQ(data::au_bgm_busy(rdram), 0u);
   EXPECT_EQ(player.variation(), 0u);
   EXPECT_EQ(player.fade().level(), 0);
   EXPECT_EQ(player.fade().remaining(), 173);
@@ -226,7 +226,7 @@ TEST_F(BgmSongControlsTest, LinkedTracksSwitchReleasesTheSilencedVoicesAndFadesT
   ASSERT_EQ(bgm_switch_linked_tracks(rdram, kName, 1), 0);
   EXPECT_EQ(linked.muted(), 0);
   EXPECT_EQ(first.muted(), 1);
-  EXPECT_EQ(voice.release_script(), kShortRelease);
+  EXPECT_EQ(voice.release_script(), data::kBgmShortReleaseEnvelope);
   EXPECT_TRUE(voice.envelope_flags() & kEnvReleaseRequested);
   EXPECT_EQ(foreign.release_script(), foreign_release);
   EXPECT_EQ(linked.volume(), 0);
@@ -409,7 +409,7 @@ TEST_F(BgmSongControlsTest, AResumeWaitsForItsPlayerAndRestoresTheSnapshotWithIt
   guest::store<uint32_t>(rdram, kSong + 8, kName);
 
   EXPECT_EQ(bgm_resume_song(rdram, kName), 101);  // the failed reload is reported
-  EXPECT_EQ(au_bgm_busy(rdram), 0u);
+  EXPECT_EQ(data::au_bgm_busy(rdram), 0u);
   ASSERT_EQ(au_globals(rdram).restore_suspended(), 1u);
   au_update_players(rdram);
   EXPECT_EQ(au_globals(rdram).restore_suspended(), 0u);

@@ -11,6 +11,7 @@
 #include "audio_engine/sound_interface.h"
 #include "audio_engine_fixture.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 
 namespace game {
 namespace {
@@ -48,16 +49,16 @@ class BgmTest : public testing::AudioEngineTest {
     ins.key_base() = 4800;
     ins.tuning() = 1.0f;
     ins.envelopes() = 0;
-    au_bgm_ticks_per_beat(rdram, 0) = 48;
-    guest::store<uint8_t>(rdram, kBgmCommandArgCounts + kInstrumentCommand, 2);
-    guest::store<uint32_t>(rdram, kBgmCommandHandlers + 4 * (kInstrumentCommand - 0xE0u),
+    data::au_bgm_ticks_per_beat(rdram, 0) = 48;
+    guest::store<uint8_t>(rdram, data::kBgmCommandArgCounts + kInstrumentCommand, 2);
+    guest::store<uint32_t>(rdram, data::kBgmCommandHandlers + 4 * (kInstrumentCommand - 0xE0u),
                            call::au_bgm_cmd_instrument.address);
-    guest::store<uint8_t>(rdram, kBgmCommandArgCounts + kTempoCommand, 2);
-    guest::store<uint32_t>(rdram, kBgmCommandHandlers, call::au_bgm_cmd_tempo.address);
+    guest::store<uint8_t>(rdram, data::kBgmCommandArgCounts + kTempoCommand, 2);
+    guest::store<uint32_t>(rdram, data::kBgmCommandHandlers, call::au_bgm_cmd_tempo.address);
     for (int32_t i = 0; i < 32; ++i)
-      au_cents_coarse_up(rdram, i) = 1.0f;
+      data::au_cents_coarse_up(rdram, i) = 1.0f;
     for (int32_t i = 0; i < 128; ++i)
-      au_cents_fine_up(rdram, i) = 1.0f;
+      data::au_cents_fine_up(rdram, i) = 1.0f;
     player = bgm_player_0(rdram);
   }
 
@@ -223,11 +224,11 @@ TEST_F(BgmTest, PushedRequestsFillTheQueueAndTheNinthIsCounted) {
 TEST_F(BgmTest, TheEngineTicksThePlayerOnItsScheduleExceptWhileBusy) {
   lay_out_song();
   ASSERT_EQ(start(), 0);
-  au_bgm_busy(rdram) = 1;
+  data::au_bgm_busy(rdram) = 1;
   for (int32_t u = 0; u < 10; ++u)
     au_update_players(rdram);
   EXPECT_EQ(player.state(), kBgmReadingSegments);
-  au_bgm_busy(rdram) = 0;
+  data::au_bgm_busy(rdram) = 0;
   // 156250 of 217391 per update: the first tick runs at the second update.
   au_update_players(rdram);
   EXPECT_EQ(player.state(), kBgmReadingSegments);

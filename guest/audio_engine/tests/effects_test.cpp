@@ -64,11 +64,35 @@ TEST_F(EffectsTest, LowPassChorusAndDelayLengthArithmetic) {
   EXPECT_NEAR(tap.chorus_phase(), -1.916f, 1e-5f);
 
   au_channel_delay_set_length(rdram, 7);
-  EXPECT_EQ(au_delay_length(rdram), 4);
+  EXPECT_EQ(data::au_delay_length(rdram), 4);
   au_channel_delay_set_left(rdram, 1);
   au_channel_delay_set_length(rdram, 1);
-  EXPECT_EQ(au_delay_length(rdram), 1);
-  EXPECT_EQ(au_delay_mode(rdram), 0);
+  EXPECT_EQ(data::au_delay_length(rdram), 1);
+  EXPECT_EQ(data::au_delay_mode(rdram), 0);
+}
+
+TEST_F(EffectsTest, AnEchoTakesItsLineAndLowPassAndItsCutOffTurnsTheLowPassOnAndOff) {
+  const EchoUnit echo(rdram, au_heap_alloc(rdram, au_heap(rdram), 1, EchoUnit::kSize));
+  echo.first_coefficient() = 7;
+  echo.second_coefficient() = 9;
+  au_echo_create(rdram, echo, au_heap(rdram));
+  ASSERT_NE(echo.line(), 0u);
+  ASSERT_NE(echo.lowpass_ptr(), 0u);
+  EXPECT_GE(echo.lowpass_ptr(), echo.line() + 2 * kEchoLineSamples) << "the low-pass overlaps the line";
+  EXPECT_EQ(echo.first_coefficient(), 0);
+  EXPECT_EQ(echo.second_coefficient(), 0);
+  EXPECT_EQ(echo.lowpass_in_use(), echo.lowpass_ptr().get());
+  EXPECT_EQ(echo.lowpass().cutoff(), 0x5000);
+
+  // Cut-off 0x2000: c = 0x1000, a = 1/4, as the effects' low-pass takes it.
+  au_echo_set_params(rdram, echo, 0x1234, -5, 0x2000);
+  EXPECT_EQ(echo.first_coefficient(), 0x1234);
+  EXPECT_EQ(echo.second_coefficient(), -5);
+  EXPECT_EQ(echo.lowpass().coefficients(8), 0x1000);
+  EXPECT_EQ(echo.lowpass().coefficients(9), 1024);
+  au_echo_set_params(rdram, echo, 1, 2, 0);
+  EXPECT_EQ(echo.lowpass_in_use(), 0u);
+  EXPECT_EQ(echo.lowpass().cutoff(), 0x2000) << "a cut-off of 0 leaves the record alone";
 }
 
 TEST_F(EffectsTest, TheDelayedSideTradesPlacesWithItsRingSlotEveryUpdate) {
@@ -81,9 +105,9 @@ TEST_F(EffectsTest, TheDelayedSideTradesPlacesWithItsRingSlotEveryUpdate) {
   au_synth_voice_start(rdram, 0, 1, ins.address(), 1.0f, 0x7FFF, 64, 0, 0);
   au_channel_delay_set_length(rdram, 4);
   au_channel_delay_set_left(rdram, 1);
-  au_delay_counter(rdram) = 6;
+  data::au_delay_counter(rdram) = 6;
   const uint32_t end = au_build_audio_frame(rdram, kList, kCount, 0x00290000, 368);
-  const uint32_t main = au_delay_main_ring(rdram) & 0x1FFFFFFF, fx = au_delay_fx_ring(rdram) & 0x1FFFFFFF;
+  const uint32_t main = data::au_delay_main_ring(rdram) & 0x1FFFFFFF, fx = data::au_delay_fx_ring(rdram) & 0x1FFFFFFF;
   std::vector<std::vector<uint32_t>> delays;
   for (uint32_t a = kList; a < end; a += 8) {
     const uint32_t w0 = guest::load<uint32_t>(rdram, a), w1 = guest::load<uint32_t>(rdram, a + 4);
@@ -97,7 +121,7 @@ TEST_F(EffectsTest, TheDelayedSideTradesPlacesWithItsRingSlotEveryUpdate) {
                                                        {0x061704E0, main + 3 * 0x170}, {0x041704E0, main},
                                                        {0x061707C0, fx + 3 * 0x170},   {0x041707C0, fx}};
   EXPECT_EQ(delays, expected);
-  EXPECT_EQ(au_delay_counter(rdram), 8);
+  EXPECT_EQ(data::au_delay_counter(rdram), 8);
 }
 
 }  // namespace

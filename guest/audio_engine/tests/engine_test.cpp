@@ -14,7 +14,9 @@
 #include "audio_engine/sound_interface.h"
 #include "audio_engine/synth.h"
 #include "audio_engine_fixture.h"
+#include "audio_engine_testing/heap_guards.h"
 #include "calls/vivezuzor.h"
+#include "data/audio_engine.h"
 #include "guest/frame.h"
 #include "system_library_testing/test_cartridge.h"
 
@@ -33,6 +35,21 @@ class EngineTest : public testing::AudioEngineTest {
     start_engine_records();
   }
 };
+
+// The tests' guest stack lies where nothing of the game's lives: a frame of 16 KiB,
+// deeper than the audio code's, leaves the audio heap, up to its last byte, and the
+// bands around it as they were.
+TEST_F(EngineTest, TheTestsGuestStackLeavesTheAudioHeapAlone) {
+  game::testing::place_heap_guards(rdram);
+  {
+    guest::Frame frame(rdram);
+    const guest::addr_t bytes = frame.bytes(0x4000);
+    game::testing::fill_words(rdram, bytes, bytes + 0x4000, 0xCCCCCCCC);
+  }
+  EXPECT_TRUE(game::testing::heap_guards_intact(rdram));
+  for (uint32_t a = game::testing::kAudioHeapEnd - 0x4000; a < game::testing::kAudioHeapEnd; a += 4)
+    ASSERT_EQ(guest::load<uint32_t>(rdram, a), 0u) << std::hex << a;
+}
 
 TEST_F(EngineTest, HeapAlignsItsBaseAndRefusesWhatDoesNotFit) {
   const AuHeap heap(rdram, 0x80400000);
@@ -71,7 +88,7 @@ TEST_F(EngineTest, RampRatesSplitTheStepPerEightSamples) {
 }
 
 TEST_F(EngineTest, SampleDmaCacheServesWholeRequestsAndFreesBuffersTwoFramesOn) {
-  call::osCreateMessageQueue_recomp(rdram, kSampleDmaQueue, kSampleDmaMessages, kSampleDmaBuffers);
+  call::osCreateMessageQueue_recomp(rdram, data::kSampleDmaQueue, data::kSampleDmaMessages, kSampleDmaBuffers);
   std::vector<uint8_t> rom(0x3000);
   for (size_t i = 0; i < rom.size(); ++i)
     rom[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -87,13 +104,13 @@ TEST_F(EngineTest, SampleDmaCacheServesWholeRequestsAndFreesBuffersTwoFramesOn) 
   EXPECT_EQ(au_sample_dma(rdram, 0x80123456, 8, 0, 0), 0x00123456u);  // already in RAM
   const uint32_t odd = au_sample_dma(rdram, 0x100001, 1, 0, 1);
   EXPECT_EQ(byte_at(odd), rom[1]);
-  EXPECT_EQ(au_sample_dma_count(rdram), 1);
+  EXPECT_EQ(data::au_sample_dma_count(rdram), 1);
   const SampleDmaBuffer first(rdram, state.in_use());
   EXPECT_EQ(first.start(), 0x100000u);
   EXPECT_EQ(au_sample_dma(rdram, 0x100100, 0x400, 0, 1), odd - 1 + 0x100);  // inside: no transfer
-  EXPECT_EQ(au_sample_dma_count(rdram), 1);
+  EXPECT_EQ(data::au_sample_dma_count(rdram), 1);
   const uint32_t straddle = au_sample_dma(rdram, 0x1004F0, 0x20, 0, 1);  // past its end
-  EXPECT_EQ(au_sample_dma_count(rdram), 2);
+  EXPECT_EQ(data::au_sample_dma_count(rdram), 2);
   EXPECT_EQ(byte_at(straddle + 0x1F), rom[0x50F]);
   EXPECT_EQ(SampleDmaBuffer(rdram, first.next()).start(), 0x1004F0u);  // sorted after the first
 
@@ -103,27 +120,27 @@ TEST_F(EngineTest, SampleDmaCacheServesWholeRequestsAndFreesBuffersTwoFramesOn) 
   EXPECT_EQ(state.in_use(), first.address());
   au_sample_dma_release(rdram);  // 2 -> 3: last used in 0, freed
   EXPECT_EQ(state.in_use(), 0u);
-  EXPECT_EQ(au_frame_counter(rdram), 3u);
+  EXPECT_EQ(data::au_frame_counter(rdram), 3u);
   // The transfers' completions reach the queue (which nothing reads) before the next test
   // clears it.
-  call::osReceiveMessage_recomp(rdram, kSampleDmaQueue, 0, 0);
+  call::osReceiveMessage_recomp(rdram, data::kSampleDmaQueue, 0, 0);
 }
 
 TEST_F(EngineTest, ResetFadeRampsTheMasterVolumeToSilenceOverTwentyFrames) {
-  au_output_enabled(rdram) = 1;
+  data::au_output_enabled(rdram) = 1;
   au_reset_fade(rdram, 2, 0);
-  EXPECT_EQ(au_master_volume_enabled(rdram), 1);
+  EXPECT_EQ(data::au_master_volume_enabled(rdram), 1);
   std::vector<int16_t> volumes;
   for (int32_t frame = 1; frame <= 20; ++frame) {
     au_reset_fade(rdram, 1, frame);
-    volumes.push_back(au_master_volume(rdram));
+    volumes.push_back(data::au_master_volume(rdram));
   }
   EXPECT_EQ(volumes[0], 29571);
   EXPECT_EQ(volumes[1], 26541);
   EXPECT_EQ(volumes[2], 23675);
   EXPECT_EQ(volumes[18], 82);
   EXPECT_EQ(volumes[19], 0);
-  EXPECT_EQ(au_output_enabled(rdram), 0);
+  EXPECT_EQ(data::au_output_enabled(rdram), 0);
 }
 
 TEST_F(EngineTest, FadesCountUpdatesFromMilliseconds) {
@@ -370,7 +387,7 @@ TEST_F(ArchiveTest, CrBanksFillTheirSlotsAndRelocateOnceOtherKindsLoadNothing) {
   globals.instrument_groups(3) = au_get_BK_instruments(rdram, 3, 2);
   EnvelopePair pair{};
   EXPECT_EQ(au_get_instrument(rdram, globals, 0x33, 0, pair), first);
-  EXPECT_EQ(pair.attack, kDefaultAttackScript);
+  EXPECT_EQ(pair.attack, data::kDefaultAttackScript);
   EXPECT_EQ(au_get_instrument(rdram, globals, 0x31, 3, pair), bank + 0x70);
   EXPECT_EQ(pair.attack, bank + 0xA0 + 0x10);
   EXPECT_EQ(pair.release, bank + 0xA0 + 0x12);

@@ -21,7 +21,7 @@ class EnvelopeTest : public testing::AudioEngineTest {
     start_engine_records();
     // Time code k lasts k updates.
     for (int32_t k = 0; k < 128; ++k)
-      au_env_time_table(rdram, k) = 5750 * k;
+      data::au_env_time_table(rdram, k) = 5750 * k;
     au_env_init_voices(rdram, au_globals(rdram));
     voice = au_globals(rdram).voice(0);
     voice.voice_volume() = 0x7FFF;

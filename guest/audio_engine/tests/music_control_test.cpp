@@ -12,8 +12,10 @@
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/sound_interface.h"
 #include "audio_engine_fixture.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "data/audio_engine.h"
+#include "game_data/game_status.h"
+#include "guest/resident_sections.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -52,15 +54,15 @@ class MusicControlTest : public testing::AudioEngineTest {
     put_cartridge_word(kArchive + 0x208, kName);
     put_cartridge_bytes(kArchive + 0x214, {0, 8});  // variation 0's segment list at word 8
     au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
-    au_bgm_ticks_per_beat(rdram, 0) = 48;
+    data::au_bgm_ticks_per_beat(rdram, 0) = 48;
     for (int32_t level = 0; level < 9; ++level)
-      au_volume_levels(rdram, level) = static_cast<uint16_t>(0x1000 * level);
+      data::au_volume_levels(rdram, level) = static_cast<uint16_t>(0x1000 * level);
     // The template: idle, silent (song -1).
     for (uint32_t i = 0; i < MusicPlayer::kSize; i += 4)
-      guest::store<uint32_t>(rdram, kMusicPlayerTemplate + i, i == 0x10 ? 0xFFFFFFFF : 0);
+      guest::store<uint32_t>(rdram, data::kMusicPlayerTemplate + i, i == 0x10 ? 0xFFFFFFFF : 0);
     for (int32_t i = 0; i < 6; ++i)
-      music_room_songs(rdram, i) = 100 + i;  // songs whose variation follows the room: not this one
-    music_ramp_countdown(rdram) = 0;
+      data::music_room_songs(rdram, i) = 100 + i;  // songs whose variation follows the room: not this one
+    data::music_ramp_countdown(rdram) = 0;
     music_players_init(rdram);
   }
 
@@ -84,7 +86,7 @@ TEST_F(MusicControlTest, ASongRequestLoadsAndStartsTheSongAndSilenceStopsIt) {
   EXPECT_EQ(m.state(), 0);
   EXPECT_EQ(m.handle(), kName);
   EXPECT_EQ(m.flags() & MusicPlayer::kPlaying, MusicPlayer::kPlaying);
-  EXPECT_EQ(music_volume(rdram), 6);
+  EXPECT_EQ(data::music_volume(rdram), 6);
   EXPECT_EQ(bgm_player_0(rdram).song_file(), au_globals(rdram).song_buffer_0().get());
   // The song ends by itself (its list only ends) or is stopped; either way a request for
   // silence gets through its states to idle.
@@ -129,8 +131,28 @@ TEST_F(MusicControlTest, TheSameSongAgainOnlyChangesTheVolume) {
   frame();
   frame();
   EXPECT_EQ(music_request_song(rdram, 0, 0, 0, 0, 3), 2);
-  EXPECT_EQ(music_volume(rdram), 3);
+  EXPECT_EQ(data::music_volume(rdram), 3);
   EXPECT_EQ(m.state(), 0);
+}
+
+// What a guest caller finds in v0: the request's answer, and 1 for the stop of both.
+TEST_F(MusicControlTest, TheSetAndTheStopOfBothAnswerInV0) {
+  load_section(guest::kSection2);
+  const auto set_song = [&](int32_t song, int32_t volume) {
+    ctx.r4 = 0;
+    ctx.r5 = recomp::sign_extend32(static_cast<uint32_t>(song));
+    ctx.r6 = 0;
+    ctx.r7 = 0;
+    guest::store<int32_t>(rdram, static_cast<guest::addr_t>(ctx.r29) + 16, volume);
+    ctx.r2 = 0xDEAD;
+    return run(0x8014A918);
+  };
+  EXPECT_EQ(set_song(0, 8), 1u);
+  frame();
+  frame();
+  EXPECT_EQ(set_song(0, 5), 2u);  // the same song: its volume only
+  ctx.r2 = 0xDEAD;
+  EXPECT_EQ(run(0x8014AC08), 1u);
 }
 
 TEST_F(MusicControlTest, DemoAndDisabledMusicIgnoreRequests) {
@@ -149,7 +171,7 @@ TEST_F(MusicControlTest, TheVolumeCreepsOneLevelEveryFourthFrame) {
   std::vector<int16_t> applied;
   for (int32_t f = 0; f < 16; ++f) {
     bgm_update_music_control(rdram);
-    applied.push_back(music_applied_volume(rdram));
+    applied.push_back(data::music_applied_volume(rdram));
   }
   EXPECT_EQ(applied, (std::vector<int16_t>{7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4}));
   EXPECT_EQ(bgm_player_0(rdram).fade().output_scale(), 0x4000u);  // level 4 of the test's table

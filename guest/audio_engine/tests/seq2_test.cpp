@@ -16,8 +16,9 @@
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_archive.h"
 #include "audio_engine_fixture.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "data/audio_engine.h"
+#include "game_data/game_status.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -85,12 +86,12 @@ class Seq2Test : public testing::AudioEngineTest {
     globals.output_rate() = 32000.0f;
     au_init_default_instrument(rdram, Instrument(rdram, globals.default_instrument()));
     for (int32_t i = 0; i < 128; ++i) {
-      au_cents_fine_up(rdram, i) = cents_ratio(i);
-      au_cents_fine_down(rdram, i) = cents_ratio(-i);
-      au_cents_coarse_down(rdram, i) = cents_ratio(-128 * i);
+      data::au_cents_fine_up(rdram, i) = cents_ratio(i);
+      data::au_cents_fine_down(rdram, i) = cents_ratio(-i);
+      data::au_cents_coarse_down(rdram, i) = cents_ratio(-128 * i);
     }
     for (int32_t i = 0; i < 32; ++i)
-      au_cents_coarse_up(rdram, i) = cents_ratio(128 * i);
+      data::au_cents_coarse_up(rdram, i) = cents_ratio(128 * i);
     for (const auto& [address, key, tuning, envelopes] :
          {std::tuple{kInstrumentA, 6000, 0.75f, kEnvelopeTable}, std::tuple{kInstrumentB, 4800, 1.25f, 0u}}) {
       const Instrument ins(rdram, address);
@@ -111,7 +112,7 @@ class Seq2Test : public testing::AudioEngineTest {
     guest::store<uint8_t>(rdram, drum + 4, 100);
     guest::store<uint8_t>(rdram, drum + 5, 20);
     guest::store<uint8_t>(rdram, drum + 6, 5);
-    guest::store<uint8_t>(rdram, kSeq2StopSequence, 0x00);
+    guest::store<uint8_t>(rdram, data::kSeq2StopSequence, 0x00);
   }
 
   // A sequence file for `slot` with its stream and presets, made the slot's file.
@@ -182,7 +183,7 @@ class SequenceModel {
     int32_t volume = 0x7FFF, pitch = 0;
     uint8_t pan = 64, send = 0;
     bool sustain = false;
-    uint32_t instrument, attack = kDefaultAttackScript, release = kDefaultReleaseScript;
+    uint32_t instrument, attack = data::kDefaultAttackScript, release = data::kDefaultReleaseScript;
   };
 
   SequenceModel(guest::Rdram rdram, uint32_t default_instrument, int32_t first) : rdram_(rdram), first_(first) {
@@ -236,8 +237,8 @@ class SequenceModel {
         if (e.channel != 9) {
           ch.instrument = guest::load<uint32_t>(rdram_, kGroupSlots + 4 * e.b);
           const bool table = ch.instrument == kInstrumentA;
-          ch.attack = table ? kEnvelopeTable + 0x10 : kDefaultAttackScript;
-          ch.release = table ? kEnvelopeTable + 0x14 : kDefaultReleaseScript;
+          ch.attack = table ? kEnvelopeTable + 0x10 : data::kDefaultAttackScript;
+          ch.release = table ? kEnvelopeTable + 0x14 : data::kDefaultReleaseScript;
         }
         break;
       case 0xE:
@@ -295,8 +296,8 @@ class SequenceModel {
     if (channel == 9) {
       const uint32_t entry = au_globals(rdram_).drum_table() + 12 * note;
       v.instrument = guest::load<uint32_t>(rdram_, kGroupSlots + 4 * guest::load<uint8_t>(rdram_, entry + 1));
-      v.attack = kDefaultAttackScript;
-      v.release = kDefaultReleaseScript;
+      v.attack = data::kDefaultAttackScript;
+      v.release = data::kDefaultReleaseScript;
       v.cents = guest::load<uint16_t>(rdram_, entry + 2) - Instrument(rdram_, v.instrument).key_base();
       v.velocity = velocity * guest::load<uint8_t>(rdram_, entry + 4) / 128;
       v.pan = guest::load<uint8_t>(rdram_, entry + 5);
@@ -433,7 +434,7 @@ TEST_F(Seq2Test, AnInstrumentFromAnEmptySlotIsTheDefaultOne) {
   tick();
   EXPECT_EQ(player.slot(0).channel(0).instrument(), globals.default_instrument());
   EXPECT_EQ(globals.voice(0).instrument(), globals.default_instrument());
-  EXPECT_EQ(globals.voice(0).attack_script(), kDefaultAttackScript);
+  EXPECT_EQ(globals.voice(0).attack_script(), data::kDefaultAttackScript);
 }
 
 TEST_F(Seq2Test, ALoopWithoutADelayEndsTheSequenceInsteadOfSpinning) {
@@ -576,7 +577,7 @@ TEST_F(Seq2Test, StopsEndThroughTheStopSequenceOrAtOnceWhenPaused) {
   ASSERT_EQ(snd_seq2_play(rdram, 0, 0), kSeq2Started);
   tick();
   ASSERT_EQ(snd_seq2_stop(rdram, 0), kAuOk);
-  EXPECT_EQ(player.slot(0).read_pos(), kSeq2StopSequence);
+  EXPECT_EQ(player.slot(0).read_pos(), data::kSeq2StopSequence);
   tick();
   EXPECT_EQ(snd_seq2_get_state(rdram, 0), 0);
   EXPECT_EQ(globals.voice(0).stop_request(), 1);  // its note released with the end
@@ -724,7 +725,7 @@ TEST_F(Seq2Test, VariationsPlayFourSlotsOfWhichOneIsHeard) {
   }
   player.slot_count() = 4;
   EXPECT_EQ(snd_seq2_play_variations(rdram, 2), kAuOk);
-  EXPECT_EQ(seq2_selected_variation(rdram), 2);
+  EXPECT_EQ(data::seq2_selected_variation(rdram), 2);
   for (int32_t k = 0; k < 4; ++k)
     EXPECT_EQ(player.slot(k).mute(), k == 2 ? 0 : kSeq2MuteRequested) << k;
   tick();
@@ -736,12 +737,12 @@ TEST_F(Seq2Test, VariationsPlayFourSlotsOfWhichOneIsHeard) {
   EXPECT_EQ(snd_seq2_stop_variations(rdram, 500), kAuOk);
   for (int32_t k = 0; k < 4; ++k) {
     const Seq2Slot slot = player.slot(k);
-    EXPECT_EQ(slot.read_pos() == kSeq2StopSequence, k != 2) << k;
+    EXPECT_EQ(slot.read_pos() == data::kSeq2StopSequence, k != 2) << k;
     EXPECT_EQ(slot.fade_request_ms(), k == 2 ? 500 : 0) << k;
   }
   player.slot_count() = 2;
   EXPECT_EQ(snd_seq2_select_variation(rdram, 0), kSeq2BadSlot);
-  EXPECT_EQ(seq2_selected_variation(rdram), 2);  // not stored
+  EXPECT_EQ(data::seq2_selected_variation(rdram), 2);  // not stored
   player.slot_count() = 4;
   EXPECT_EQ(snd_seq2_play_variations(rdram, 1), kSeq2StillPlaying);
 }
@@ -782,10 +783,10 @@ class Seq2FilesTest : public Seq2Test {
     // again (a wrong kind for a sequence), 2 → the oversized sequence.
     put_cartridge_bytes(kArchive + 0x130, {0, 0, 0, 0, 0, 7, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 6});
     for (const auto& [index, entry] : {std::pair{3, 3}, std::pair{5, 9}, std::pair{6, 2}})
-      au_seq2_file_table(rdram, index) = static_cast<uint8_t>(entry);
+      data::au_seq2_file_table(rdram, index) = static_cast<uint8_t>(entry);
     for (int32_t k = 0; k < 4; ++k)
-      au_seq2_file_table(rdram, 16 + k) = static_cast<uint8_t>(4 + k);
-    au_seq2_file_table(rdram, 20) = 8;
+      data::au_seq2_file_table(rdram, 16 + k) = static_cast<uint8_t>(4 + k);
+    data::au_seq2_file_table(rdram, 20) = 8;
     for (const uint32_t i : {1u, 2u, 3u, 4u, 5u, 7u}) {
       const uint32_t size = kFiles[i][1] & 0xFFFFFF;
       for (uint32_t b = 0; b < size; ++b)
@@ -894,7 +895,7 @@ class Seq2ControlTest : public Seq2FilesTest {
     put_cartridge_bytes(kArchive + 0x40C, {0, 0, 0, 0, 0, 0x20});
     put_cartridge_bytes(kArchive + 0x420, {0x90, 60, 100, 0x7F, 0xFF, 0x00});
     for (uint32_t i = 0; i < 16; i += 4)
-      guest::store<uint32_t>(rdram, kSeq2RequestTemplate + i, i == 8 ? 0xFFFFFFFF : 0);
+      guest::store<uint32_t>(rdram, data::kSeq2RequestTemplate + i, i == 8 ? 0xFFFFFFFF : 0);
     sound_seq2_init(rdram);
   }
   GameStatusRecord status{nullptr, 0};
@@ -934,7 +935,7 @@ TEST_F(Seq2ControlTest, AShortFadeStopsAtOnceAndMusicOffStopsWithoutARequest) {
   ASSERT_EQ(snd_seq2_get_state(rdram, 0), 1);
   sound_seq2_request(rdram, -1, 100);
   sound_seq2_update(rdram);
-  EXPECT_EQ(player.slot(0).read_pos(), kSeq2StopSequence);
+  EXPECT_EQ(player.slot(0).read_pos(), data::kSeq2StopSequence);
   tick();
   sound_seq2_update(rdram);
   EXPECT_EQ(seq2_request(rdram).state(), kSeq2RequestIdle);
@@ -947,7 +948,7 @@ TEST_F(Seq2ControlTest, AShortFadeStopsAtOnceAndMusicOffStopsWithoutARequest) {
   EXPECT_EQ(sound_seq2_request(rdram, 4, 250), 1);
   EXPECT_EQ(seq2_request(rdram).sequence(), 3);  // not stored
   EXPECT_EQ(seq2_request(rdram).flags() & Seq2Request::kOwnsSlot0, 0);
-  EXPECT_EQ(player.slot(0).read_pos(), kSeq2StopSequence);
+  EXPECT_EQ(player.slot(0).read_pos(), data::kSeq2StopSequence);
 }
 
 TEST_F(Seq2ControlTest, TheDemoLeavesTheRequestAlone) {

@@ -11,6 +11,7 @@
 #include "audio_engine/sound_archive.h"
 #include "audio_engine_fixture.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 
 namespace game {
 namespace {
@@ -43,12 +44,12 @@ class SfxTest : public testing::AudioEngineTest {
     put(kEnvelopes, {1, 0, 0, 0, 0, 8, 0, 12, 0, 127, 0xFF, 0, 1, 0, 0xFF});
     // Cents tables of ratio 1: the pitches then show as the instrument's tuning.
     for (int32_t i = 0; i < 128; ++i) {
-      au_cents_fine_up(rdram, i) = 1.0f;
-      au_cents_fine_down(rdram, i) = 1.0f;
-      au_cents_coarse_down(rdram, i) = 1.0f;
+      data::au_cents_fine_up(rdram, i) = 1.0f;
+      data::au_cents_fine_down(rdram, i) = 1.0f;
+      data::au_cents_coarse_down(rdram, i) = 1.0f;
     }
     for (int32_t i = 0; i < 32; ++i)
-      au_cents_coarse_up(rdram, i) = 1.0f;
+      data::au_cents_coarse_up(rdram, i) = 1.0f;
     // Table 0 at +0x40: entry 0 a simple sound on fixed channel 2 at priority 1, entry 1
     // the same sound searching at priority 3, entry 2 a script sound at +0x300.
     guest::store<uint16_t>(rdram, kFile + 16, 0x40);
@@ -170,7 +171,7 @@ TEST_F(SfxTest, ChannelChoiceFollowsFixedChannelsSearchAndPriority) {
   snd_cancel_effect(rdram, 2);
   au_sfxplayer_frame_update(rdram, player);
   EXPECT_EQ(player.channel(5).sound_id(), 0);
-  EXPECT_EQ(player.channel(7).read(), kSfxStopScript);
+  EXPECT_EQ(player.channel(7).read(), data::kSfxStopScript);
   EXPECT_EQ(player.channel(7).priority(), 0);
 }
 
@@ -236,7 +237,7 @@ TEST_F(SfxTest, EffectTypesSetTheBusPresetAndTheReverbAmount) {
   EXPECT_EQ(au_sfxplayer_set_effect_type(rdram, player, 5), 5);
   EXPECT_EQ(au_globals(rdram).bus_fx_preset(1), 6);
   EXPECT_EQ(au_globals(rdram).bus_fx_pending(1), 1);
-  EXPECT_EQ(au_fx_preset_6(rdram), 0x80078348u);
+  EXPECT_EQ(data::au_fx_preset_words(rdram, 0), 0x80078348u);
   EXPECT_EQ(player.reverb_amount(), 48);
   EXPECT_EQ(au_sfxplayer_set_effect_type(rdram, player, 0xF0), 5);
   EXPECT_EQ(au_sfxplayer_set_effect_type(rdram, player, 9), 255);

@@ -9,10 +9,11 @@
 #include "audio_engine/sfx_player.h"
 #include "audio_engine/sound_manager.h"
 #include "audio_engine_fixture.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "data/audio_engine.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "recomp/overlays.h"
 
@@ -73,9 +74,9 @@ class SoundManagerTest : public testing::AudioEngineTest {
 };
 
 TEST_F(SoundManagerTest, LoopingIdsKeepASlotAndHaltFreesIt) {
-  sound_looping_ids(rdram, 3) = 0x123;
+  data::sound_looping_ids(rdram, 3) = 0x123;
   sound_start(rdram, static_cast<int32_t>(0x80000003));
-  const SoundLoopSlot slot(rdram, kSoundLoopsWorld);
+  const SoundLoopSlot slot(rdram, data::kSoundLoopsWorld);
   EXPECT_EQ(slot.state(), SoundLoopSlot::kActive);
   EXPECT_EQ(slot.sound_id(), 0x123u);
   sound_manager_update(rdram);  // re-sent once per frame as an adjust
@@ -85,14 +86,14 @@ TEST_F(SoundManagerTest, LoopingIdsKeepASlotAndHaltFreesIt) {
 }
 
 TEST_F(SoundManagerTest, PairsAndSequencesResolveTheirIds) {
-  guest::store<uint32_t>(rdram, kSoundPairs + 20, 0x55);
-  sound_pair_selector_1(rdram) = 2;
+  guest::store<uint32_t>(rdram, data::kSoundPairs + 20, 0x55);
+  data::sound_pair_selector_1(rdram) = 2;
   sound_start(rdram, static_cast<int32_t>(0x90000001));
   const uint32_t list = 0x8014F700;
   for (uint32_t i = 0; i < 3; ++i)
     guest::store<uint32_t>(rdram, list + 4 * i, 0x11 * (i + 1));
-  guest::store<uint32_t>(rdram, kSoundSequences + 8 * 2, list);
-  guest::store<int16_t>(rdram, kSoundSequences + 8 * 2 + 4, 3);
+  guest::store<uint32_t>(rdram, data::kSoundSequences + 8 * 2, list);
+  guest::store<int16_t>(rdram, data::kSoundSequences + 8 * 2 + 4, 3);
   for (int32_t i = 0; i < 4; ++i)
     sound_start_ex(rdram, static_cast<int32_t>(0xB0000002), 0x40, 0x90, 0);
   EXPECT_EQ(pushed(),
@@ -110,15 +111,15 @@ TEST_F(SoundManagerTest, TheRoomResetClearsBothPairSelectorsOnly) {
   call::clear_room_script_halfwords(rdram);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kSelector1), 0x00000203u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kSelector2), 0x00000506u);
-  guest::store<uint32_t>(rdram, kSoundPairs + 4, 0x66);   // row 0, second id
-  guest::store<uint32_t>(rdram, kSoundPairs + 12, 0x77);  // row 1, where the old selector pointed
+  guest::store<uint32_t>(rdram, data::kSoundPairs + 4, 0x66);   // row 0, second id
+  guest::store<uint32_t>(rdram, data::kSoundPairs + 12, 0x77);  // row 1, where the old selector pointed
   sound_start(rdram, static_cast<int32_t>(0x90000001));
   sound_start(rdram, static_cast<int32_t>(0xA0000001));
   EXPECT_EQ(pushed(), (std::vector<Pushed>{{0x66, 0, 0}, {0x66, 0, 0}}));
 }
 
 TEST_F(SoundManagerTest, BanksStopRestartAndClear) {
-  sound_looping_ids(rdram, 1) = 0x201;
+  data::sound_looping_ids(rdram, 1) = 0x201;
   sound_start_ex(rdram, static_cast<int32_t>(0x80000001), 50, 20, 300);
   pushed();
   sound_loops_stop_all(rdram);
@@ -126,10 +127,10 @@ TEST_F(SoundManagerTest, BanksStopRestartAndClear) {
   EXPECT_EQ(pushed(), (std::vector<Pushed>{{0x8201, 0, 0}, {0x201, 50 << 8 | 0xFF, 20}}));
   EXPECT_EQ(sfx_player(rdram).ring((seen + 15) % 16).pitch_shift(), 300);
   sound_loops_restart_or_clear(rdram, 0x10000);  // the low halfword is 0: cleared
-  EXPECT_EQ(SoundLoopSlot(rdram, kSoundLoopsWorld).state(), 0u);
+  EXPECT_EQ(SoundLoopSlot(rdram, data::kSoundLoopsWorld).state(), 0u);
   status.in_battle() = 1;
   sound_loops_stop_all(rdram);
-  EXPECT_EQ(sound_loop_bank(rdram), kSoundLoopsBattle);
+  EXPECT_EQ(data::sound_loop_bank(rdram), data::kSoundLoopsBattle);
 }
 
 TEST_F(SoundManagerTest, TheDemoPlaysNothingButHaltsStillStop) {
@@ -152,13 +153,15 @@ TEST_F(SoundManagerTest, PositionsGiveVolumeAndPan) {
   };
   // The fall-off constants: the depth step starts at 5000, full volume 127, pan over 160.
   for (const auto& [k, value] : {std::pair{0, 5000.0}, std::pair{1, 127.0}, std::pair{2, 2.5}, std::pair{3, 127.0}})
-    sound_position_constants(rdram, k) = value;
+    data::sound_position_constants(rdram, k) = value;
+  load_section(guest::kSection2);
   for (const Case& c : cases) {
     projection() = {c.x, c.y, 5000};
-    SoundPlacement placed{};
-    sound_spatialize(rdram, 1.0f, 2.0f, 3.0f, placed, c.flags);
-    EXPECT_EQ(placed.volume, c.volume) << c.x << " " << std::hex << c.flags;
-    EXPECT_EQ(placed.pan, c.pan) << c.x << " " << std::hex << c.flags;
+    // Through the lookup at its address, as the game's callers reach it.
+    constexpr guest::addr_t kVolume = 0x80600000, kPan = 0x80600002;
+    call::sound_spatialize(rdram, 1.0f, 2.0f, 3.0f, kVolume, kPan, c.flags);
+    EXPECT_EQ(guest::load<int16_t>(rdram, kVolume), c.volume) << c.x << " " << std::hex << c.flags;
+    EXPECT_EQ(guest::load<int16_t>(rdram, kPan), c.pan) << c.x << " " << std::hex << c.flags;
   }
   // A rejected point plays nothing; one on the screen plays at its volume and pan.
   projection() = {400, 120, 5000};

@@ -8,10 +8,11 @@
 
 #include "battle_actor_fixture.h"
 #include "battle_actors/action_command.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
 #include "calls/battle_core.h"
 #include "calls/entities_models.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
 
 namespace game::battle_testing {
 namespace {
@@ -212,11 +213,10 @@ TEST_F(ActionCommandCoreTest, TheFreeFlagFreesTheCommandBeforeTheUpdateWhichThen
 }
 
 TEST_F(ActionCommandCoreTest, TheLoaderCopiesTheRowOfTheScriptsId) {
-  constexpr addr_t kTable = 0x802944C0;
   for (int32_t id = 0; id < 4; ++id) {
-    guest::store<uint32_t>(rdram, kTable + 12 * id, 0x00420000u + 0x1000u * id);
-    guest::store<uint32_t>(rdram, kTable + 12 * id + 4, 0x00420800u + 0x1000u * id);
-    guest::store<uint32_t>(rdram, kTable + 12 * id + 8, kCommandOverlay);
+    guest::store<uint32_t>(rdram, data::kActionCommandOverlayTable + 12 * id, 0x00420000u + 0x1000u * id);
+    guest::store<uint32_t>(rdram, data::kActionCommandOverlayTable + 12 * id + 4, 0x00420800u + 0x1000u * id);
+    guest::store<uint32_t>(rdram, data::kActionCommandOverlayTable + 12 * id + 8, kCommandOverlay);
   }
   const ScriptInstance script =
       start(bytecode()
@@ -376,7 +376,7 @@ class TimedGuardTest : public ActionCommandCoreTest {
     return battle().button_history(at);
   }
   void arm() {
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     player_stats(rdram).stat_counters(2) = 100;
     player_stats(rdram).stat_counters(3) = 50;
   }
@@ -476,7 +476,7 @@ TEST_F(TimedGuardTest, ModesTheDemoAndTheCapDecideBeforeTheWindow) {
     SCOPED_TRACE(c.name);
     stand_ins().active_abilities = {0};
     run_frames(20, {c.flags1 == 0x80000 ? 5 : 2});
-    battle().command_input_mode() = c.mode;
+    battle().action_command_mode() = c.mode;
     battle().flags1() = c.flags1;
     status.battle_flags() = c.demo;
     battle().guard_result() = 5;

@@ -134,7 +134,7 @@ TEST_F(ActionCommandMeterTest, TheTargetIsTheValuesShareOfSixtyPixels) {
     state().meter_display() = 0;
     call::draw_meter_eased_by(rdram, 100, 50, c.value, 1);
     EXPECT_EQ(state().meter_display(), c.target);
-    EXPECT_EQ(command_meter_catch_up_divisor(rdram), 1);
+    EXPECT_EQ(data::command_meter_catch_up_divisor(rdram), 1);
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(ActionCommandMeterTest, TheStandardMeterEasesByHalvesAndSnapsWhenClose) {
     shown.push_back(state().meter_display());
   }
   EXPECT_EQ(shown, (std::vector<int16_t>{3000, 4500, 5250, 5625, 5812, 6000, 6000}));
-  EXPECT_EQ(command_meter_catch_up_divisor(rdram), 2);
+  EXPECT_EQ(data::command_meter_catch_up_divisor(rdram), 2);
   // And back down when the value falls.
   call::draw_meter_standard(rdram, 100, 50, 0);
   EXPECT_EQ(state().meter_display(), 3000);
@@ -235,7 +235,7 @@ TEST_F(ActionCommandMeterTest, FillColourModesAndTheBlinkFollowTheFrameCounter) 
     status.step_counter() = c.frame;
     state().meter_display() = 6000;
     call::draw_meter_colored_eased_by(rdram, 28, 4, 20, 3, c.style);
-    EXPECT_EQ(command_meter_catch_up_divisor(rdram), 3);
+    EXPECT_EQ(data::command_meter_catch_up_divisor(rdram), 3);
     const std::map<int32_t, Rgb> row = paint_row(rects(), 0, 0);
     EXPECT_EQ(row.at(5), c.first);
     EXPECT_EQ(row.at(45), c.second);
@@ -264,10 +264,10 @@ TEST_F(ActionCommandMeterTest, EntryPointsSetTheirDivisorAndMode) {
     SCOPED_TRACE(c.name);
     recorded().clear();
     status.step_counter() = 2;
-    command_meter_catch_up_divisor(rdram) = 7;
+    data::command_meter_catch_up_divisor(rdram) = 7;
     state().meter_display() = 0;
     c.draw();
-    EXPECT_EQ(command_meter_catch_up_divisor(rdram), c.divisor);
+    EXPECT_EQ(data::command_meter_catch_up_divisor(rdram), c.divisor);
     EXPECT_EQ(state().meter_display(), 6000 / c.divisor);
     EXPECT_EQ(paint_row(rects(), 0, 0).at(0), c.colour_on_even_frame);
   }

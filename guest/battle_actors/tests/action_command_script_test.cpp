@@ -47,12 +47,12 @@ TEST_F(ActionCommandScriptTest, BytesAreStoredLowAndReadBackSignExtended) {
     addr_t setter, getter;
     guest::Field<int8_t> byte;
   } cases[] = {
-      {"action result", call::SetActionResult.address, call::GetActionResult.address, b.command_result()},
-      {"action result, peeked", call::SetActionResult.address, call::PeekActionResult.address, b.command_result()},
-      {"input mode", call::SetCommandInputMode.address, call::GetCommandInputMode.address, b.command_input_mode()},
-      {"byte 84", call::SetBattleByte84.address, call::GetBattleByte84.address, b.command_bytes(0)},
-      {"byte 85", call::SetBattleByte85.address, call::GetBattleByte85.address, b.command_bytes(1)},
-      {"byte 86", call::SetBattleByte86.address, call::GetBattleByte86.address, b.command_bytes(2)},
+      {"action result", call::SetActionResult.address, call::GetActionResult.address, b.action_result()},
+      {"action result, peeked", call::SetActionResult.address, call::PeekActionResult.address, b.action_result()},
+      {"input mode", call::SetCommandInputMode.address, call::GetCommandInputMode.address, b.action_command_mode()},
+      {"byte 84", call::SetBattleByte84.address, call::GetBattleByte84.address, b.action_level()},
+      {"byte 85", call::SetBattleByte85.address, call::GetBattleByte85.address, b.action_stage()},
+      {"byte 86", call::SetBattleByte86.address, call::GetBattleByte86.address, b.action_rating()},
   };
   const struct {
     int32_t given;
@@ -86,7 +86,7 @@ TEST_F(ActionCommandScriptTest, GettersReportTheirOwnByte) {
   } cases[] = {
       {"guard result", call::GetGuardResult.address, b.guard_result()},
       {"auto success", call::GetAutoSuccess.address, state().auto_succeed()},
-      {"input mode", call::GetCommandInputMode.address, b.command_input_mode()},
+      {"input mode", call::GetCommandInputMode.address, b.action_command_mode()},
   };
   for (const auto& c : cases) {
     for (const int8_t stored : {int8_t{-1}, int8_t{1}, int8_t{0}, int8_t{100}}) {
@@ -128,7 +128,7 @@ TEST_F(ActionCommandScriptTest, TheDelayTheCommandWordAndTheHintFlag) {
   });
   EXPECT_EQ(script.localWords(15), 1);
   EXPECT_EQ(state().slide_delay(), 0x2345);
-  EXPECT_EQ(battle_record(rdram).command_word(), 0x80294AC0u);
+  EXPECT_EQ(battle_record(rdram).action_command_table(), 0x80294AC0u);
   EXPECT_EQ(battle_record(rdram).flags1(), 0xFFFFBFFFu);
 }
 

@@ -8,7 +8,10 @@
 #include "battle_actor_fixture.h"
 #include "battle_actors/actor_lookup.h"
 #include "calls/battle_actors.h"
-#include "script_interpreter/script_instance.h"
+#include "data/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/script_instance.h"
 #include "script_interpreter/script_tables.h"
 
 namespace game::battle_testing {
@@ -31,9 +34,15 @@ class ActorCreationTest : public BattleActorTest {
          .status_y = 4,
          .init_script = idle_script(),
          .status_table = 0x80199990,
-         .parts = {{.index = 1, .offset = {1, 2, -3}, .aim = {4, -5}, .anim_table = anims, .defence_table = 0x80199980},
-                   {.flags = ActorPartRecord::kNoRender, .index = 2, .opacity = 128, .anim_table = anims},
-                   {.flags = ActorPartRecord::kNoMotion, .index = 3}}});
+         .parts = {
+             {.index = 1,
+              .offset = {1, 2, -3},
+              .aim = {4, -5},
+              .anim_table = anims,
+              .defence_table = 0x80199980,
+              .flags3 = 0x30},
+             {.flags = ActorPartRecord::kNoRender, .index = 2, .opacity = 128, .anim_table = anims, .flags4 = 0x41},
+             {.flags = ActorPartRecord::kNoMotion, .index = 3}}});
     const addr_t home = alloc(12);
     guest::store<int32_t>(rdram, home, 40);
     guest::store<int32_t>(rdram, home + 4, 50);
@@ -43,7 +52,7 @@ class ActorCreationTest : public BattleActorTest {
   // Enemy B: one opaque part, placed by the fourth built-in home position.
   FormationEntry enemy_b() {
     write_sound_row(4);
-    const HomePosition row = HomePosition(rdram, kBuiltInHomePositions).at(3);
+    const HomePosition row = HomePosition(rdram, data::kBuiltInHomePositions).at(3);
     row.axis(0) = 75;
     row.axis(1) = -6;
     row.axis(2) = 20;
@@ -215,8 +224,8 @@ TEST_F(ActorCreationTest, ThePlayerStandsAtItsPlaceWithItsBuiltInPart) {
     float x, z;
     addr_t anim_table;
   } cases[] = {
-      {"normal", false, false, -95.0f, 0.0f, kPlayerAnimTable},
-      {"special mode", true, true, -130.0f, -10.0f, kPlayerSpecialAnimTable},
+      {"normal", false, false, -95.0f, 0.0f, data::kPlayerAnimTable},
+      {"special mode", true, true, -130.0f, -10.0f, data::kPlayerSpecialAnimTable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,33 +233,33 @@ TEST_F(ActorCreationTest, ThePlayerStandsAtItsPlaceWithItsBuiltInPart) {
     battle().flags2() = c.special ? BattleRecord::kSpecialMode : 0;
     stand_ins().active_abilities = c.ability_19 ? std::set<int32_t>{19} : std::set<int32_t>{};
     write_sound_row(0);
-    table_at(kPlayerAnimTable, {{1, 0x00010002}});
-    table_at(kPlayerSpecialAnimTable, {{1, 0x00010007}});
-    ActorBlueprint(rdram, kPlayerBlueprint).size_x() = 30;
-    ActorBlueprint(rdram, kPlayerBlueprint).size_y() = 40;
+    table_at(data::kPlayerAnimTable, {{1, 0x00010002}});
+    table_at(data::kPlayerSpecialAnimTable, {{1, 0x00010007}});
+    ActorBlueprint(rdram, data::kPlayerBlueprint).size_x() = 30;
+    ActorBlueprint(rdram, data::kPlayerBlueprint).size_y() = 40;
     call::spawn_player_actor(rdram);
     const BattleActor p(rdram, battle().player_actor());
     ASSERT_TRUE(p);
     EXPECT_EQ(p.id(), 0);
     EXPECT_EQ(p.flags(), 0u);
     EXPECT_EQ(p.part_count(), 1);
-    EXPECT_EQ(p.blueprint().address(), kPlayerBlueprint);
+    EXPECT_EQ(p.blueprint().address(), data::kPlayerBlueprint);
     EXPECT_FLOAT_EQ(p.position().x(), c.x);
     EXPECT_FLOAT_EQ(p.position().z(), c.z);
     EXPECT_EQ(p.status_point(0), static_cast<int16_t>(c.x));
-    EXPECT_EQ(p.status_table(), kPlayerStatusTable);
+    EXPECT_EQ(p.status_table(), data::kPlayerStatusTable);
     EXPECT_FLOAT_EQ(p.shadow_size(), 1.25f);
     EXPECT_EQ(p.status_key_11(), c.ability_19 ? 11 : 0);
     EXPECT_EQ(p.status_turns_11(), c.ability_19 ? 127 : 0);
     const ActorPartRecord q = p.first_part();
-    EXPECT_EQ(q.blueprint().address(), kPlayerPartBlueprint);
+    EXPECT_EQ(q.blueprint().address(), data::kPlayerPartBlueprint);
     EXPECT_EQ(q.next(), 0u);
     EXPECT_EQ(q.offset(0), 12);
     EXPECT_EQ(q.offset(1), 32);
     EXPECT_EQ(q.offset(2), 5);
     EXPECT_EQ(q.anim_table(), c.anim_table);
     EXPECT_EQ(q.anim(), c.special ? 0x00010007 : 0x00010002);
-    EXPECT_EQ(q.defence_table(), kPlayerDefenceTable);
+    EXPECT_EQ(q.defence_table(), data::kPlayerDefenceTable);
     EXPECT_EQ(q.opacity(), 255);
     EXPECT_TRUE(q.render());
     EXPECT_TRUE(q.motion());
@@ -278,7 +287,7 @@ TEST_F(ActorCreationTest, ThePartnerComesWithItsOverlayAndItsLevel) {
   row.rom_end() = 0x00700800;
   row.load_address() = 0x80198000;
   row.blueprint() = b.address();
-  row.home_y() = 10;
+  guest::store<int32_t>(rdram, row.address() + 0x10, 10);  // the home y, a whole number
   battle().actor_serial() = 9;
   call::spawn_partner_actor(rdram);
 

@@ -13,13 +13,14 @@
 
 #include "battle_actors/actor_drawing.h"
 #include "battle_actors/palette_adjust.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/display_list.h"
 #include "calls/battle_actors.h"
 #include "calls/game_states.h"
+#include "game_data/battle_record.h"
+#include "game_data/display_list.h"
 #include "recomp/rdram.h"
 #include "sprite_fixture.h"
 #include "system_library/frame_buffers.h"
+#include "system_library/matrix.h"
 #include "textured_render_fixture.h"
 
 namespace game {
@@ -56,7 +57,7 @@ class ActorDrawingGpuTest : public testing::SpriteTest {
     load_section(kBattleSection);
     gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
     gpu->SetUp();
-    drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
+    data::drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
     const SpriteRaster raster(rdram, place_raster(kWidth, kHeight, 0));
     raster_image = raster.image();
     for (uint32_t i = 0; i < kWidth * kHeight / 2; ++i)
@@ -73,7 +74,7 @@ class ActorDrawingGpuTest : public testing::SpriteTest {
           call::status_icon_hide_group_b.address, call::status_icon_hide_group_c.address,
           call::status_icon_hide_group_d.address})
       stand_in(a, nothing);
-    sprite_actor_sprite_scale(rdram) = 1.0;
+    data::sprite_actor_sprite_scale(rdram) = 1.0;
     for (uint32_t i = 0; i < BattleRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, battle_record.address + i, 0);
     enemy = BattleActor(rdram, place(BattleActor::kSize));
@@ -129,7 +130,7 @@ class ActorDrawingGpuTest : public testing::SpriteTest {
   // own that clears the frame and sets a projection under which guest (x, y) is screen
   // (160 + x, 120 - y).
   void draw() {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     call::btl_draw_enemy_task(rdram, 0);
     gfx_append(rdram, gbi::end_list());
     Vyre::Testing::GuestMemory& memory = gpu->hle.memory;

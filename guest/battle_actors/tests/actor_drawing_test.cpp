@@ -91,13 +91,13 @@ class ActorDrawingTest : public BattleActorTest {
       stand_in(a, record_only<0>);
     stand_in(call::mtx_f_flip_y.address, flip_y);
     stand_in(call::actor_side_has_ability.address, no_side_ability);
-    sprite_actor_sprite_scale(rdram) = 0.5;
-    sprite_actor_own_part_scale(rdram) = 0.25;
-    sprite_actor_mirror_scale(rdram) = 0.75;
-    sprite_actor_shrunk_scale(rdram) = 0.5;
-    player_actor_sprite_scale(rdram) = 0.5;
-    player_actor_mirror_scale(rdram) = 0.75;
-    player_actor_shrunk_scale(rdram) = 0.4;
+    data::sprite_actor_sprite_scale(rdram) = 0.5;
+    data::sprite_actor_own_part_scale(rdram) = 0.25;
+    data::sprite_actor_mirror_scale(rdram) = 0.75;
+    data::sprite_actor_shrunk_scale(rdram) = 0.5;
+    data::player_actor_sprite_scale(rdram) = 0.5;
+    data::player_actor_mirror_scale(rdram) = 0.75;
+    data::player_actor_shrunk_scale(rdram) = 0.4;
   }
 
   // An actor of one drawn part with every pose field set.

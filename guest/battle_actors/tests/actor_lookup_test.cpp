@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
+#include "game_data/battle_record.h"
 #include "guest/testing/guest_test.h"
 
 namespace game {

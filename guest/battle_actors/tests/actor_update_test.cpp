@@ -11,6 +11,7 @@
 #include "battle_actors/actor_update.h"
 #include "battle_actors/part_animation.h"
 #include "calls/battle_actors.h"
+#include "data/battle_actors.h"
 
 namespace game::battle_testing {
 namespace {
@@ -26,7 +27,7 @@ class ActorUpdateTest : public BattleActorTest {
     stand_ins().floor_y = -10.0f;
     cameras(rdram, kBattleCamera).yaw() = 30.0f;
     // Shadow z offsets by actor type: type 2 moves its shadow by -6.
-    guest::store<int8_t>(rdram, kActorShadowOffsets + 4 * 2 + 3, -6);
+    guest::store<int8_t>(rdram, data::kActorShadowOffsets + 4 * 2 + 3, -6);
   }
 
   // An enemy of type 2 at (40, 50, -12) with part 1 (offset 1, 2, -3), part 2 placed on

@@ -23,9 +23,9 @@ class AfterImageTest : public testing::PartTest {
     PartTest::SetUp();
     actor().scale().set(1.0f, 1.0f, 1.0f);
     actor().size_factor() = 1.0f;
-    trail_player_scale(rdram) = 1.0;
-    trail_actor_scale(rdram) = 1.0;
-    trail_own_part_scale(rdram) = 1.0;
+    data::trail_player_scale(rdram) = 1.0;
+    data::trail_actor_scale(rdram) = 1.0;
+    data::trail_own_part_scale(rdram) = 1.0;
   }
   // History entry i of part 0 at x = 100 + i, y = 2 i, z = -i.
   void number_entries(int8_t write_index) {
@@ -198,8 +198,8 @@ TEST_F(AfterImageTest, ThePartnersAndThePlayersCopiesAreTurnedRound) {
 // their constant alone, without the actor's rotation.
 TEST_F(AfterImageTest, CopiesAreScaledByThePartAndTheActor) {
   number_entries(5);
-  trail_actor_scale(rdram) = 0.5;
-  trail_own_part_scale(rdram) = 2.0;
+  data::trail_actor_scale(rdram) = 0.5;
+  data::trail_own_part_scale(rdram) = 2.0;
   part().scale().set(2.0f, 3.0f, 1.0f);
   part().vertical_scale() = -1;
   actor().size_factor() = 2.0f;

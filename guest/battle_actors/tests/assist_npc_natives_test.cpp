@@ -14,9 +14,10 @@
 #include "battle_native_fixture.h"
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "game_states/npc_record.h"
+#include "data/battle_actors.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/npc_record.h"
 
 namespace game::battle_testing {
 namespace {
@@ -33,7 +34,8 @@ NpcRecord stand_in_find_npc(guest::Rdram rdram, int32_t id) {
 void stand_in_orb_wave(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, effects::spawn_energy_orb_wave.address);
   const addr_t effect = make_effect(rdram);
-  OrbEffectData(rdram, EffectObject(rdram, effect).data()).size() = std::bit_cast<float>(guest::abi::read_word(rdram, ctx, 4));
+  OrbEffectData(rdram, EffectObject(rdram, effect).data()).size() =
+      std::bit_cast<float>(guest::abi::read_word(rdram, ctx, 4));
   ctx->r2 = recomp::sign_extend32(effect);
 }
 
@@ -61,20 +63,49 @@ TEST_F(AssistNpcNativesTest, EffectsStartAtTheScriptsPoint) {
     float x, y, z;
     std::vector<uint32_t> stack;  // the words after a3
   } cases[] = {
-      {"energy in and out", call::SpawnEnergyInOutAt.address, effects::spawn_energy_in_out.address,
-       {10, -20, 30}, 6, 10.0f, -5.0f, 30.0f, {std::bit_cast<uint32_t>(1.2f), 30}},
-      {"orb wave", call::SpawnEnergyOrbWaveAt.address, effects::spawn_energy_orb_wave.address,
-       {-7, 0, 12}, 9, -7.0f, 15.0f, 12.0f, {std::bit_cast<uint32_t>(5.0f), 15}},
-      {"effect 0x40, kind 0", call::SpawnEffect40KindZero.address, effects::spawn_effect_40.address,
-       {1, 2, -3, 5}, 0, 1.0f, 2.0f, -3.0f, {5}},
-      {"effect 0x40, kind 1", call::SpawnEffect40KindOne.address, effects::spawn_effect_40.address,
-       {LW(4), 9, 8, LW(5)}, 1, -1000.0f, 9.0f, 8.0f, {12}},
+      {"energy in and out",
+       call::SpawnEnergyInOutAt.address,
+       effects::spawn_energy_in_out.address,
+       {10, -20, 30},
+       6,
+       10.0f,
+       -5.0f,
+       30.0f,
+       {std::bit_cast<uint32_t>(1.2f), 30}},
+      {"orb wave",
+       call::SpawnEnergyOrbWaveAt.address,
+       effects::spawn_energy_orb_wave.address,
+       {-7, 0, 12},
+       9,
+       -7.0f,
+       15.0f,
+       12.0f,
+       {std::bit_cast<uint32_t>(5.0f), 15}},
+      {"effect 0x40, kind 0",
+       call::SpawnEffect40KindZero.address,
+       effects::spawn_effect_40.address,
+       {1, 2, -3, 5},
+       0,
+       1.0f,
+       2.0f,
+       -3.0f,
+       {5}},
+      {"effect 0x40, kind 1",
+       call::SpawnEffect40KindOne.address,
+       effects::spawn_effect_40.address,
+       {LW(4), 9, 8, LW(5)},
+       1,
+       -1000.0f,
+       9.0f,
+       8.0f,
+       {12}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     recorded().clear();
-    const ScriptInstance script = c.args.size() == 3 ? call_script(c.native, c.args[0], c.args[1], c.args[2])
-                                                     : call_script(c.native, c.args[0], c.args[1], c.args[2], c.args[3]);
+    const ScriptInstance script = c.args.size() == 3
+                                      ? call_script(c.native, c.args[0], c.args[1], c.args[2])
+                                      : call_script(c.native, c.args[0], c.args[1], c.args[2], c.args[3]);
     script.localWords(4) = -1000;
     script.localWords(5) = 12;
     frames(1);
@@ -128,7 +159,7 @@ class AssistNpcOrbsTest : public AssistNpcNativesTest {
     npc().pos().x() = kX;
     npc().pos().y() = kBase;
     npc().pos().z() = kZ;
-    btl_orbs_first_growth(rdram) = kGrowth;
+    data::btl_orbs_first_growth(rdram) = kGrowth;
   }
   OrbEffectData data(addr_t effect) { return OrbEffectData(rdram, EffectObject(rdram, effect).data()); }
   // The NPC floats and both orbs follow it, 16 units up, the second 5 units back.
@@ -162,7 +193,7 @@ TEST_F(AssistNpcOrbsTest, TheShowFloatsWaitsForItsReleaseGrowsBothOrbsAndEnds) {
   }
   ASSERT_EQ(calls_to(call::sound_start.address).size(), 1u);
   EXPECT_EQ(calls_to(call::sound_start.address)[0].arg(0), 0x2074);
-  const addr_t first = btl_orbs_first(rdram), second = btl_orbs_second(rdram);
+  const addr_t first = data::btl_orbs_first(rdram), second = data::btl_orbs_second(rdram);
   EXPECT_EQ(first, kEffects);  // the instances in the order they were spawned
   EXPECT_EQ(second, kEffects + kEffectStride);
   EXPECT_EQ(npc().pos().y(), kBase);  // sin 0
@@ -184,10 +215,10 @@ TEST_F(AssistNpcOrbsTest, TheShowFloatsWaitsForItsReleaseGrowsBothOrbsAndEnds) {
 
   // Another script releases the show; the show's own script ran first in that frame.
   run_once(call::ReleaseAssistNpcOrbs.address);
-  EXPECT_EQ(btl_orbs_phase(rdram), kOrbsGrowing);
+  EXPECT_EQ(data::btl_orbs_phase(rdram), kOrbsGrowing);
   float first_size = 0.4f, second_size = 0.00001f;
   int32_t growing_calls = 0;
-  while (btl_orbs_phase(rdram) == kOrbsGrowing) {
+  while (data::btl_orbs_phase(rdram) == kOrbsGrowing) {
     ASSERT_LT(growing_calls, 100);
     frames(1);
     ++growing_calls;
@@ -202,7 +233,7 @@ TEST_F(AssistNpcOrbsTest, TheShowFloatsWaitsForItsReleaseGrowsBothOrbsAndEnds) {
   // Twelve calls of delay, then ten steps of 0.5 take the second orb past 5.
   EXPECT_EQ(growing_calls, 22);
   EXPECT_EQ(data(first).size(), 3.5f);
-  EXPECT_EQ(btl_orbs_phase(rdram), kOrbsEnding);
+  EXPECT_EQ(data::btl_orbs_phase(rdram), kOrbsEnding);
 
   frames(1);
   for (const addr_t effect : {first, second}) {
@@ -220,19 +251,22 @@ TEST_F(AssistNpcNativesTest, MarkerIconsGoUpForTheLocalsThatAskAndComeDownTheSam
     int32_t l10, l11, l12;
     std::vector<std::array<int32_t, 3>> icons;  // script, x, y in turn
   } cases[] = {
-      {"second alone", 0, 2, 0, {{static_cast<int32_t>(kMarkerIconSecondScript), 130, 61}}},
-      {"both", 1, 2, 0,
-       {{static_cast<int32_t>(kMarkerIconFirstScript), 130, 61},
-        {static_cast<int32_t>(kMarkerIconSecondScript), 130, 70}}},
-      {"first alone", 3, 0, -1, {{static_cast<int32_t>(kMarkerIconFirstScript), 130, 61}}},
-      {"second by local 12", 0, -4, 1, {{static_cast<int32_t>(kMarkerIconSecondScript), 130, 61}}},
+      {"second alone", 0, 2, 0, {{static_cast<int32_t>(data::kMarkerIconSecondScript), 130, 61}}},
+      {"both",
+       1,
+       2,
+       0,
+       {{static_cast<int32_t>(data::kMarkerIconFirstScript), 130, 61},
+        {static_cast<int32_t>(data::kMarkerIconSecondScript), 130, 70}}},
+      {"first alone", 3, 0, -1, {{static_cast<int32_t>(data::kMarkerIconFirstScript), 130, 61}}},
+      {"second by local 12", 0, -4, 1, {{static_cast<int32_t>(data::kMarkerIconSecondScript), 130, 61}}},
       {"none", 0, 0, 0, {}},
       {"negative", -1, -1, -1, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     recorded().clear();
-    current_camera_id(rdram) = 3;
+    data::current_camera_id(rdram) = 3;
     ScriptInstance script = call_script(call::ShowMarkerIconsAt.address, -15, 25, 35);
     script.localWords(10) = c.l10;
     script.localWords(11) = c.l11;
@@ -255,8 +289,9 @@ TEST_F(AssistNpcNativesTest, MarkerIconsGoUpForTheLocalsThatAskAndComeDownTheSam
       EXPECT_EQ(placed[i].arg(1), c.icons[i][1]);
       EXPECT_EQ(placed[i].arg(2), c.icons[i][2]);
       ids.push_back(placed[i].arg(0));
-      const bool first_icon = c.icons[i][0] == static_cast<int32_t>(kMarkerIconFirstScript);
-      EXPECT_EQ(placed[i].arg(0), first_icon ? btl_marker_icon_first(rdram).get() : btl_marker_icon_second(rdram).get());
+      const bool first_icon = c.icons[i][0] == static_cast<int32_t>(data::kMarkerIconFirstScript);
+      EXPECT_EQ(placed[i].arg(0),
+                first_icon ? data::btl_marker_icon_first(rdram).get() : data::btl_marker_icon_second(rdram).get());
     }
 
     // The removal reads the same locals.

@@ -26,9 +26,6 @@
 #include "battle_actors/part_decoration.h"
 #include "battle_actors/part_flash.h"
 #include "battle_actors/part_image_effect.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/camera.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
@@ -38,9 +35,15 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
-#include "entities_models/shadows.h"
-#include "player_data/player_stats.h"
+#include "data/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_stats.h"
+#include "game_data/shadows.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -258,6 +261,8 @@ class BattleActorTest : public testing::ScriptTest {
     uint16_t opacity = 255;
     addr_t anim_table = 0;
     addr_t defence_table = 0;
+    uint32_t flags3 = 0;  // target flags: none by default, so an attack can reach the part
+    uint32_t flags4 = 0;
   };
   struct ActorShape {
     uint32_t flags = 0;
@@ -295,8 +300,8 @@ class BattleActorTest : public testing::ScriptTest {
       pb.opacity() = p.opacity;
       pb.anim_table() = p.anim_table;
       pb.defence_table() = p.defence_table;
-      pb.flags3() = 0x30u + static_cast<uint32_t>(i);
-      pb.flags4() = 0x40u + static_cast<uint32_t>(i);
+      pb.flags3() = p.flags3;
+      pb.flags4() = p.flags4;
       pb.extra(0) = static_cast<uint8_t>(0xA0 + i);
       pb.extra(1) = static_cast<uint8_t>(0xB0 + i);
     }
@@ -312,7 +317,7 @@ class BattleActorTest : public testing::ScriptTest {
 
   // The actor sound table row of one type: words 0x100 * type + i, spacings type, type + 1.
   void write_sound_row(uint8_t type) {
-    const ActorSoundSet row = ActorSoundSet(rdram, kActorSoundTable).at(type);
+    const ActorSoundSet row = ActorSoundSet(rdram, data::kActorSoundTable).at(type);
     for (int32_t i = 0; i < ActorSoundSet::kSounds; ++i)
       row.sounds(i) = 0x100u * type + static_cast<uint32_t>(i);
     row.spacings(0) = type;
@@ -324,7 +329,7 @@ class BattleActorTest : public testing::ScriptTest {
   // The player, created with its built-in animation table written.
   BattleActor setup_player() {
     write_sound_row(0);
-    table_at(kPlayerAnimTable, {{1, 0x00010002}});
+    table_at(data::kPlayerAnimTable, {{1, 0x00010002}});
     call::spawn_player_actor(rdram);
     return BattleActor(rdram, battle().player_actor());
   }

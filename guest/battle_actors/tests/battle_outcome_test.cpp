@@ -9,9 +9,10 @@
 
 #include "battle_actors/actor_creation.h"
 #include "battle_actors/battle_outcome.h"
-#include "battle_core/battle_launch.h"
 #include "calls/battle_core.h"
-#include "player_data/player_stats.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_launch.h"
+#include "game_data/player_stats.h"
 #include "target_list_fixture.h"
 
 namespace game::battle_testing {
@@ -73,13 +74,13 @@ TEST_F(BattleOutcomeTest, APlayerWithoutHpEndsTheFlowAndKeepsTheInterruptedState
     SCOPED_TRACE(int{c.hp});
     OutcomeWorld::entered.clear();
     player_stats(rdram).hp() = c.hp;
-    battle_state(rdram) = 14;
-    battle_substate(rdram) = 6;
-    battle_state_before_down(rdram) = -5;
-    battle_substate_before_down(rdram) = -5;
+    data::battle_state(rdram) = 14;
+    data::battle_substate(rdram) = 6;
+    data::battle_state_before_down(rdram) = -5;
+    data::battle_substate_before_down(rdram) = -5;
     EXPECT_EQ(call::btl_finish_if_player_down(rdram), c.down);
-    EXPECT_EQ(battle_state_before_down(rdram).get(), c.down ? 14 : -5);
-    EXPECT_EQ(battle_substate_before_down(rdram).get(), c.down ? 6 : -5);
+    EXPECT_EQ(data::battle_state_before_down(rdram).get(), c.down ? 14 : -5);
+    EXPECT_EQ(data::battle_substate_before_down(rdram).get(), c.down ? 6 : -5);
     EXPECT_EQ(OutcomeWorld::entered, c.down ? std::vector<int32_t>{27} : std::vector<int32_t>{});
   }
 }
@@ -123,10 +124,10 @@ TEST_F(BattleOutcomeTest, ThePlayerPartTakesTheTableOfTheKindOfBattle) {
   };
   constexpr uint32_t kOld = 0x80123450;
   const Case cases[] = {
-      {0, 0, kPlayerAnimTable, false},
+      {0, 0, data::kPlayerAnimTable, false},
       {0, 1, kOld, false},
-      {BattleRecord::kSpecialMode, 0, kPlayerSpecialAnimTable, true},
-      {BattleRecord::kSpecialMode, 1, kPlayerSpecialAnimTable, true},
+      {BattleRecord::kSpecialMode, 0, data::kPlayerSpecialAnimTable, true},
+      {BattleRecord::kSpecialMode, 1, data::kPlayerSpecialAnimTable, true},
   };
   const BattleActor player = bare_actor(actor_id::kPlayer);
   battle().player_actor() = player.address();

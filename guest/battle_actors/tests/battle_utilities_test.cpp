@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "battle_actors/battle_utilities.h"
-#include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/models.h"
+#include "game_data/display_list.h"
+#include "game_data/models.h"
 #include "part_fixture.h"
 
 namespace game {
@@ -26,7 +26,9 @@ constexpr addr_t kRumbleScript = 0x80680000, kScript = 0x80681000;
 std::vector<int32_t> stopped, launched_from;
 std::vector<std::pair<int32_t, int32_t>> vibrations;
 int32_t stand_in_model_index(guest::Rdram, int32_t id) { return id + 1; }
-Model stand_in_model_lookup(guest::Rdram rdram, int32_t index) { return Model(rdram, kModels + 0xB0u * static_cast<uint32_t>(index)); }
+Model stand_in_model_lookup(guest::Rdram rdram, int32_t index) {
+  return Model(rdram, kModels + 0xB0u * static_cast<uint32_t>(index));
+}
 int32_t stand_in_ability(guest::Rdram, int32_t ability) { return ability == 7 ? 1 : 0; }
 void stand_in_stop(guest::Rdram, int32_t id) { stopped.push_back(id); }
 ScriptInstance stand_in_launch(guest::Rdram rdram, addr_t source, int32_t priority, int32_t flags) {
@@ -120,7 +122,7 @@ TEST_F(BattleUtilitiesTest, TheStageListHidesAndShowsItsModels) {
 }
 
 TEST_F(BattleUtilitiesTest, ARumbleTypeStopsTheRunningPatternAndStartsItsOwn) {
-  btl_rumble_script_id(rdram) = 0;
+  data::btl_rumble_script_id(rdram) = 0;
   call::start_rumble_type(rdram, 3);
   EXPECT_TRUE(stopped.empty());
   call::start_rumble_type(rdram, 3);
@@ -130,7 +132,7 @@ TEST_F(BattleUtilitiesTest, ARumbleTypeStopsTheRunningPatternAndStartsItsOwn) {
   EXPECT_EQ(launched_from, (std::vector<int32_t>{static_cast<int32_t>(0x80293A34), static_cast<int32_t>(0x80293A34),
                                                  static_cast<int32_t>(0x80293AC4)}));
   EXPECT_EQ(stopped, (std::vector<int32_t>{51, 52, 53, 53}));
-  EXPECT_EQ(btl_rumble_script_id(rdram), 53) << "the word is not cleared";
+  EXPECT_EQ(data::btl_rumble_script_id(rdram), 53) << "the word is not cleared";
 }
 
 TEST_F(BattleUtilitiesTest, VibrateHandsItsTwoArgumentsOn) {
@@ -145,10 +147,10 @@ TEST_F(BattleUtilitiesTest, VibrateHandsItsTwoArgumentsOn) {
 
 TEST_F(BattleUtilitiesTest, AScreenRectangleIsNineCommands) {
   const auto commands = [&](auto draw) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     draw();
     std::vector<std::pair<uint32_t, uint32_t>> out;
-    for (addr_t at = kList; at < display_list_head(rdram); at += 8)
+    for (addr_t at = kList; at < data::display_list_head(rdram); at += 8)
       out.emplace_back(guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4));
     return out;
   };

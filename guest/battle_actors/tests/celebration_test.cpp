@@ -12,13 +12,13 @@
 
 #include "battle_actors/celebration_choice.h"
 #include "battle_actors/celebration_natives.h"
-#include "battle_core/battle_launch.h"
 #include "calls/battle_actors.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/entity_models.h"
+#include "game_data/battle_launch.h"
+#include "game_data/effect_spawn.h"
 #include "script_api/virtual_entities.h"
 #include "target_list_fixture.h"
 
@@ -44,14 +44,14 @@ void stand_in_screen_pos(guest::Rdram rdram, int32_t id, addr_t x, addr_t y) {
   guest::store<int32_t>(rdram, y, it->second.second);
 }
 int32_t stand_in_box(guest::Rdram, int32_t flags, int32_t style, int32_t x, int32_t y, int32_t z, int32_t width,
-                     int32_t height, int32_t opacity, int32_t darkening, float scale_x, float scale_y,
-                     float rotation_x, float rotation_y, float rotation_z, addr_t draw, uint32_t draw_argument,
-                     addr_t parent_matrix, int32_t clip_width, int32_t clip_height, addr_t out_matrix) {
+                     int32_t height, int32_t opacity, int32_t darkening, float scale_x, float scale_y, float rotation_x,
+                     float rotation_y, float rotation_z, addr_t draw, uint32_t draw_argument, addr_t parent_matrix,
+                     int32_t clip_width, int32_t clip_height, addr_t out_matrix) {
   const auto w = [](auto v) { return std::bit_cast<uint32_t>(v); };
-  CelebrationWorld::boxes.push_back({w(flags), w(style), w(x), w(y), w(z), w(width), w(height), w(opacity),
-                                     w(darkening), w(scale_x), w(scale_y), w(rotation_x), w(rotation_y),
-                                     w(rotation_z), draw, draw_argument, parent_matrix, w(clip_width),
-                                     w(clip_height), out_matrix});
+  CelebrationWorld::boxes.push_back({w(flags),      w(style),      w(x),          w(y),           w(z),
+                                     w(width),      w(height),     w(opacity),    w(darkening),   w(scale_x),
+                                     w(scale_y),    w(rotation_x), w(rotation_y), w(rotation_z),  draw,
+                                     draw_argument, parent_matrix, w(clip_width), w(clip_height), out_matrix});
   return 0;
 }
 void stand_in_message(guest::Rdram, int32_t message, int32_t x, int32_t y, int32_t opacity, int32_t palette,
@@ -59,8 +59,7 @@ void stand_in_message(guest::Rdram, int32_t message, int32_t x, int32_t y, int32
   CelebrationWorld::messages.push_back({message, x, y, opacity, palette, flags});
 }
 void stand_in_confetti(guest::Rdram, int32_t variant, float x, float y, float z, float scale, int32_t duration) {
-  CelebrationWorld::confetti.push_back(
-      {static_cast<float>(variant), x, y, z, scale, static_cast<float>(duration)});
+  CelebrationWorld::confetti.push_back({static_cast<float>(variant), x, y, z, scale, static_cast<float>(duration)});
 }
 
 constexpr addr_t kEntityList = 0x80720000, kEntities = 0x80720100, kModels = 0x80722000;
@@ -81,13 +80,13 @@ class CelebrationTest : public TargetListTest {
     stand_in(call::msg_draw_immediate.address, guest::entry<&stand_in_message>);
     stand_in(effects::spawn_confetti.address, guest::entry<&stand_in_confetti>);
     stand_in(call::entity_model_lookup.address, guest::entry<&stand_in_model_lookup>);
-    btl_celebration_icon_0(rdram) = 11;
-    btl_celebration_icon_1(rdram) = 12;
-    btl_celebration_icon_2(rdram) = 13;
+    data::btl_levelup_headers(rdram, 0) = 11;
+    data::btl_levelup_headers(rdram, 3) = 12;
+    data::btl_levelup_headers(rdram, 2) = 13;
     for (int i = 0; i < kCelebrationChoices; ++i)
-      btl_celebration_second_text(rdram, i) = 0;
+      data::btl_celebration_second_text(rdram, i) = 0;
     for (int i = 0; i < kRewardDigitEntries; ++i)
-      btl_reward_digit_table(rdram, i) = i == kRewardDigitBlank ? 0x2000 : 0x1000 + i;
+      data::btl_reward_digit_table(rdram, i) = i == kRewardDigitBlank ? 0x2000 : 0x1000 + i;
   }
 
   // Runs one frame of a script that calls the natives in order, then finishes.
@@ -104,8 +103,8 @@ class CelebrationTest : public TargetListTest {
 
 std::vector<uint32_t> box_words(int32_t x, int32_t y, int32_t shade) {
   const auto w = [](auto v) { return std::bit_cast<uint32_t>(v); };
-  return {0, 15, w(x - 22), w(y - 22), 0, 44, 44, 255, w(shade), w(1.0f), w(1.0f), w(0.0f), w(0.0f), w(0.0f), 0, 0,
-          0, 320, 240, 0};
+  return {0,       15,      w(x - 22), w(y - 22), 0, 44, 44, 255, w(shade), w(1.0f),
+          w(1.0f), w(0.0f), w(0.0f),   w(0.0f),   0, 0,  0,  320, 240,      0};
 }
 
 TEST_F(CelebrationTest, TheCurrentChoiceBoxIsSetApartWhenMarked) {
@@ -115,7 +114,7 @@ TEST_F(CelebrationTest, TheCurrentChoiceBoxIsSetApartWhenMarked) {
     int32_t shades[3];
   };
   const Case cases[] = {
-      {1, 0, {0, 100, 100}},  {1, 1, {100, 0, 100}},   {1, 2, {100, 100, 0}}, {1, 5, {100, 100, 0}},
+      {1, 0, {0, 100, 100}},  {1, 1, {100, 0, 100}},   {1, 2, {100, 100, 0}},   {1, 5, {100, 100, 0}},
       {1, -1, {100, 100, 0}}, {0, 0, {100, 100, 100}}, {2, 1, {100, 100, 100}},
   };
   for (const Case& c : cases) {
@@ -123,9 +122,9 @@ TEST_F(CelebrationTest, TheCurrentChoiceBoxIsSetApartWhenMarked) {
     CelebrationWorld::boxes.clear();
     battle().celebration_choice() = c.choice;
     call::btl_draw_celebration_choice_boxes(rdram, c.mark);
-    EXPECT_EQ(CelebrationWorld::boxes, (std::vector<std::vector<uint32_t>>{box_words(100, 50, c.shades[0]),
-                                                                           box_words(160, 60, c.shades[1]),
-                                                                           box_words(220, 70, c.shades[2])}));
+    EXPECT_EQ(CelebrationWorld::boxes,
+              (std::vector<std::vector<uint32_t>>{box_words(100, 50, c.shades[0]), box_words(160, 60, c.shades[1]),
+                                                  box_words(220, 70, c.shades[2])}));
   }
 }
 
@@ -140,7 +139,7 @@ TEST_F(CelebrationTest, TheChoiceTextFollowsTheChoiceAndItsSecondTextWord) {
   struct Case {
     int32_t substate;
     int8_t choice;
-    int second;  // the choice whose second-text word is set, -1 none
+    int second;    // the choice whose second-text word is set, -1 none
     int32_t text;  // 0: nothing drawn
   };
   const Case cases[] = {
@@ -151,10 +150,10 @@ TEST_F(CelebrationTest, TheChoiceTextFollowsTheChoiceAndItsSecondTextWord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.substate << " " << int{c.choice} << " " << c.second);
     CelebrationWorld::messages.clear();
-    battle_substate(rdram) = c.substate;
+    data::battle_substate(rdram) = c.substate;
     battle().celebration_choice() = c.choice;
     for (int i = 0; i < kCelebrationChoices; ++i)
-      btl_celebration_second_text(rdram, i) = i == c.second ? 1 : 0;
+      data::btl_celebration_second_text(rdram, i) = i == c.second ? 1 : 0;
     call::btl_celebration_choice_text_draw(rdram, 0x1234, 40, 90);
     using Messages = std::vector<std::vector<int32_t>>;
     EXPECT_EQ(CelebrationWorld::messages, (c.text == 0 ? Messages{} : Messages{{c.text, 66, 90, 255, 10, 0}}));
@@ -172,9 +171,9 @@ TEST_F(CelebrationTest, ScriptsGetTheRewardCountAndItsDigits) {
     int32_t hundreds, tens, units;
   };
   const Case cases[] = {
-      {5, B, B, D(5)},      {105, D(1), D(0), D(5)}, {40, B, D(4), D(0)},  {0, B, B, D(0)},
+      {5, B, B, D(5)},         {105, D(1), D(0), D(5)}, {40, B, D(4), D(0)}, {0, B, B, D(0)},
       {100, D(1), D(0), D(0)}, {127, D(1), D(2), D(7)}, {99, B, D(9), D(9)}, {10, B, D(1), D(0)},
-      {-5, B, B, B},        {-128, B, B, B},  // no digit is read from before the table
+      {-5, B, B, B},           {-128, B, B, B},  // no digit is read from before the table
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.count});
@@ -188,7 +187,7 @@ TEST_F(CelebrationTest, ScriptsGetTheRewardCountAndItsDigits) {
 }
 
 TEST_F(CelebrationTest, AScriptWaitsForTheCelebrationSignal) {
-  btl_celebration_signal(rdram) = 0;
+  data::btl_celebration_signal(rdram) = 0;
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, static_cast<int32_t>(call::WaitForCelebrationSignal.address))
       .op(op::ASSIGN, LW(1), 1)
@@ -199,14 +198,14 @@ TEST_F(CelebrationTest, AScriptWaitsForTheCelebrationSignal) {
     frames(1);
     ASSERT_EQ(script.localWords(1).get(), 0) << frame;
   }
-  btl_celebration_signal(rdram) = 1;
+  data::btl_celebration_signal(rdram) = 1;
   frames(1);
   EXPECT_EQ(script.localWords(1).get(), 1);
 }
 
 TEST_F(CelebrationTest, RewardModelsGetTheirMark) {
   // Entities 0..5 of the current list, each showing model 2 + index.
-  current_virtual_entities(rdram) = kEntityList;
+  data::current_virtual_entities(rdram) = kEntityList;
   for (uint32_t i = 0; i < kVirtualEntitySlots; ++i)
     guest::store<uint32_t>(rdram, kEntityList + 4 * i, 0);
   for (int32_t i = 0; i < 6; ++i) {

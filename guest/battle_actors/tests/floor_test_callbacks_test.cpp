@@ -11,7 +11,7 @@
 #include "battle_actors/floor_test_callbacks.h"
 #include "calls/effects_maps.h"
 #include "calls/player_movement.h"
-#include "player_movement/collision_probes.h"
+#include "game_data/collision_probes.h"
 
 namespace game::battle_testing {
 namespace {
@@ -32,8 +32,8 @@ int32_t stand_in_three_rays(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t 
                             float width) {
   FloorWorld::probes.push_back({mask, guest::load<float>(rdram, x), guest::load<float>(rdram, y),
                                 guest::load<float>(rdram, z), guest::load<float>(rdram, length), yaw, width});
-  floor_probe_hit_a(rdram) = FloorWorld::collider_a;
-  floor_probe_hit_b(rdram) = FloorWorld::collider_b;
+  data::floor_probe_hit_a(rdram) = FloorWorld::collider_a;
+  data::floor_probe_hit_b(rdram) = FloorWorld::collider_b;
   if (!FloorWorld::hit_depth)
     return 0;
   guest::store<float>(rdram, length, *FloorWorld::hit_depth);

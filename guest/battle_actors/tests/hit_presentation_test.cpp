@@ -2,10 +2,10 @@
 // 24 slots over their 40 frames, the hit effect by attack flags and damage, and the action
 // rating with its streak over the frames of its life.
 
-#include "battle_actor_fixture.h"
 #include "battle_actors/hit_presentation.h"
+#include "battle_actor_fixture.h"
 #include "calls/battle_core.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
 
 namespace game::battle_testing {
 namespace {
@@ -73,10 +73,10 @@ TEST_F(HitPresentationTest, DefenceIsTheLowestOfTheAttacksElements) {
       {{{1, 4}}, 0x10, 4},                       // a missing key falls back to key 1
       {{{3, 6}, {4, 2}, {1, 9}}, 0x4 | 0x8, 2},  // the lowest of the elements
       {{{15, 1}, {12, 5}}, 0x40000 | 0x20, 1},
-      {{{7, 300}, {1, 4}}, 0x10, 4},             // nothing below 255 from the elements: key 1
-      {{{9, 255}}, 0x80, 0},                     // ... and no key 1 either
+      {{{7, 300}, {1, 4}}, 0x10, 4},  // nothing below 255 from the elements: key 1
+      {{{9, 255}}, 0x80, 0},          // ... and no key 1 either
       {{{1, 300}}, 0, 255},
-      {{}, 0x2, 0},                              // no table
+      {{}, 0x2, 0},  // no table
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "flags " << std::hex << c.flags);
@@ -108,41 +108,42 @@ TEST_F(HitPresentationTest, DamageCountsFillTheSlotsAndReuseTheFirst) {
     EXPECT_EQ(s.farg(4), 10.0f);
     EXPECT_EQ(s.farg(5), i % 2 ? 55.0f : -55.0f);
     EXPECT_EQ(s.arg(6), 10 + i);
-    EXPECT_EQ(s.word[7], damage_count_effects.address + 4u * static_cast<uint32_t>(i % 24)) << i;
+    EXPECT_EQ(s.word[7], data::damage_count_effects.address + 4u * static_cast<uint32_t>(i % 24)) << i;
   }
   // The 25th took slot 0: its former count ends in five frames.
   const addr_t first = kEffects;
   EXPECT_EQ(word(first, 0x30), 5);
-  EXPECT_NE(damage_count_effects(rdram, 0).get(), first);
-  EXPECT_EQ(damage_count_timers(rdram, 0), 40);
+  EXPECT_NE(data::damage_count_effects(rdram, 0).get(), first);
+  EXPECT_EQ(data::damage_count_timers(rdram, 0), 40);
   // show_damage_count_single ends the count in slot 0 and uses it again.
-  const addr_t in_slot_0 = damage_count_effects(rdram, 0);
+  const addr_t in_slot_0 = data::damage_count_effects(rdram, 0);
   call::show_damage_count_single(rdram, 0.0f, 0.0f, 0.0f, 1, 1);
   EXPECT_EQ(word(in_slot_0, 0x30), 5);
-  EXPECT_NE(damage_count_effects(rdram, 0).get(), in_slot_0);
-  EXPECT_EQ(word(damage_count_effects(rdram, 1), 0x30), 0);  // slot 1 untouched
+  EXPECT_NE(data::damage_count_effects(rdram, 0).get(), in_slot_0);
+  EXPECT_EQ(word(data::damage_count_effects(rdram, 1), 0x30), 0);  // slot 1 untouched
 }
 
 TEST_F(HitPresentationTest, DamageCountsEndAfterFortyFrames) {
   call::show_damage_count(rdram, 0.0f, 0.0f, 0.0f, 3, 1);
-  const addr_t count = damage_count_effects(rdram, 0);
+  const addr_t count = data::damage_count_effects(rdram, 0);
   for (int32_t frame = 1; frame <= 39; ++frame)
     call::btl_tick_damage_counts(rdram);
   call::show_damage_count(rdram, 0.0f, 0.0f, 0.0f, 4, 1);  // slot 1, 39 frames younger
-  EXPECT_EQ(damage_count_effects(rdram, 0).get(), count);
+  EXPECT_EQ(data::damage_count_effects(rdram, 0).get(), count);
   EXPECT_EQ(word(count, 0x30), 0);
   call::btl_tick_damage_counts(rdram);
-  EXPECT_EQ(damage_count_effects(rdram, 0), 0u);
+  EXPECT_EQ(data::damage_count_effects(rdram, 0), 0u);
   EXPECT_EQ(word(count, 0x30), 5);
-  EXPECT_NE(damage_count_effects(rdram, 1), 0u);
-  EXPECT_EQ(damage_count_timers(rdram, 1), 39);
+  EXPECT_NE(data::damage_count_effects(rdram, 1), 0u);
+  EXPECT_EQ(data::damage_count_timers(rdram, 1), 39);
   call::show_damage_count(rdram, 0.0f, 0.0f, 0.0f, 5, 1);  // the freed slot is the first again
-  EXPECT_NE(damage_count_effects(rdram, 0), 0u);
+  EXPECT_NE(data::damage_count_effects(rdram, 0), 0u);
 }
 
 TEST_F(HitPresentationTest, TheHitEffectFollowsTheAttackFlagsAndDamage) {
   const BattleActor target = enemy(0);
-  const std::pair<int32_t, int32_t> sizes[] = {{-1, 0}, {0, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {8, 2}, {9, 3}, {50, 3}};
+  const std::pair<int32_t, int32_t> sizes[] = {{-1, 0}, {0, 0}, {2, 0}, {3, 1}, {4, 1},
+                                               {5, 2},  {8, 2}, {9, 3}, {50, 3}};
   for (const auto& [damage, size] : sizes) {
     recorded().clear();
     call::show_hit_effect(rdram, target, 1.0f, 2.0f, 3.0f, damage);

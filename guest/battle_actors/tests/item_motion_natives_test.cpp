@@ -9,7 +9,7 @@
 #include "battle_actors/item_motion_natives.h"
 #include "battle_native_fixture.h"
 #include "calls/messages_items.h"
-#include "messages_items/item_entities.h"
+#include "game_data/item_entities.h"
 
 namespace game::battle_testing {
 namespace {
@@ -40,7 +40,7 @@ class ItemMotionNativesTest : public BattleNativeTest {
   std::vector<int32_t> countdowns() {
     std::vector<int32_t> out;
     for (int32_t i = 0; i < kItemCountdowns; ++i)
-      out.push_back(btl_item_countdowns(rdram, i));
+      out.push_back(data::btl_item_countdowns(rdram, i));
     return out;
   }
 };
@@ -49,13 +49,13 @@ TEST_F(ItemMotionNativesTest, ADroppedItemFallsBouncesTwiceToTheRightAndStartsTh
   item().position_x() = 0.0f;
   item().position_y() = 10.0f;
   item().position_z() = -2.0f;
-  btl_item_second_bounce_step(rdram) = 0.75;
+  data::btl_item_second_bounce_step(rdram) = 0.75;
   for (int32_t i = 0; i < kItemCountdowns; ++i)
-    btl_item_countdowns(rdram, i) = 7 * i;
+    data::btl_item_countdowns(rdram, i) = 7 * i;
   // The fall (speeds -1 to -4, then below the floor), the first bounce from speed 8 and
   // the second from speed 4, each ending on the call that would go below 0.
-  const std::vector<float> heights = {9, 7,  4,  0,  0,  7, 13, 18, 22, 25, 27, 28, 28, 27, 25,
-                                      22, 18, 13, 7, 0, 0, 3, 5,  6,  6,  5,  3,  0,  0,  0};
+  const std::vector<float> heights = {9,  7,  4,  0, 0, 7, 13, 18, 22, 25, 27, 28, 28, 27, 25,
+                                      22, 18, 13, 7, 0, 0, 3,  5,  6,  6,  5,  3,  0,  0,  0};
   std::vector<float> xs(5, 0.0f);
   for (int32_t k = 1; k <= 16; ++k)
     xs.push_back(1.5f * static_cast<float>(k));
@@ -82,7 +82,7 @@ TEST_F(ItemMotionNativesTest, ADroppedItemFallsBouncesTwiceToTheRightAndStartsTh
 
 TEST_F(ItemMotionNativesTest, TheWaitCountsItsCountdownDownAndGoesOnAtZero) {
   for (int32_t i = 0; i < kItemCountdowns; ++i)
-    btl_item_countdowns(rdram, i) = 20;
+    data::btl_item_countdowns(rdram, i) = 20;
   ScriptInstance script = call_script(call::WaitItemSlotTimer.address);
   script.localWords(14) = 1;
   for (int32_t call = 1; call <= 20; ++call) {

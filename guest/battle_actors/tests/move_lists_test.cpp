@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "battle_actors/move_lists.h"
-#include "boot_core/game_status.h"
-#include "player_data/item_table.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/game_status.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
 #include "target_list_fixture.h"
 
 namespace game::battle_testing {
@@ -79,7 +81,7 @@ class MoveListTest : public TargetListTest {
     stand_in(call::actor_side_has_ability.address, guest::entry<&stand_in_side_ability>);
     clear(player_stats.address, PlayerStatsRecord::kSize);
     clear(move_table.address, MoveRecord::kSize * kMoveCount);
-    clear(kItemTable, kItemRecordSize * 0x100);
+    clear(data::kItemTable, kItemRecordSize * 0x100);
     for (const MoveRow& m : kMoves) {
       move_table(rdram, m.id).category() = m.category;
       move_table(rdram, m.id).fp_cost() = m.cost;
@@ -140,20 +142,90 @@ TEST_F(MoveListTest, GearCommandsListTheirBaseMoveAndTheBadgesOfTheirCategory) {
   const std::vector<GearCase> cases = {
       {"first gear level 1, no badges", false, 1, 0, {}, {}, {}, {}, {0x1B}, {0x155}, {1}, 1},
       {"badges of the gear's category only, in slot order",
-       false, 0, 2, {0x80, 0, 0x82, 0x81, 0x84}, {}, {}, {}, {0x1A, 0x30, 0x31}, {0x155, 0x80, 0x81}, {1, 0, 1}, 1},
-      {"cost badges lower the cost to what the FP pay", false, 0, 2, {0x80, 0x81}, {{0x18, 1}}, {}, {},
-       {0x1A, 0x30, 0x31}, {0x155, 0x80, 0x81}, {1, 1, 1}, 1},
-      {"but never below 1", false, 0, 0, {0x81}, {{0x18, 1}, {0x26, 1}}, {}, {}, {0x1A, 0x31}, {0x155, 0x81}, {1, 0},
+       false,
+       0,
+       2,
+       {0x80, 0, 0x82, 0x81, 0x84},
+       {},
+       {},
+       {},
+       {0x1A, 0x30, 0x31},
+       {0x155, 0x80, 0x81},
+       {1, 0, 1},
        1},
-      {"no target shows -2 even when FP are short", false, 2, 1, {0x80}, {}, {{0x30, 0}}, {}, {0x1C, 0x30},
-       {0x155, 0x80}, {0, -2}, 1},
-      {"darkness shows -1", false, 0, 9, {0x80, 0x81}, {}, {}, {0x31}, {0x1A, 0x30, 0x31}, {0x155, 0x80, 0x81},
-       {1, 1, -1}, 1},
+      {"cost badges lower the cost to what the FP pay",
+       false,
+       0,
+       2,
+       {0x80, 0x81},
+       {{0x18, 1}},
+       {},
+       {},
+       {0x1A, 0x30, 0x31},
+       {0x155, 0x80, 0x81},
+       {1, 1, 1},
+       1},
+      {"but never below 1",
+       false,
+       0,
+       0,
+       {0x81},
+       {{0x18, 1}, {0x26, 1}},
+       {},
+       {},
+       {0x1A, 0x31},
+       {0x155, 0x81},
+       {1, 0},
+       1},
+      {"no target shows -2 even when FP are short",
+       false,
+       2,
+       1,
+       {0x80},
+       {},
+       {{0x30, 0}},
+       {},
+       {0x1C, 0x30},
+       {0x155, 0x80},
+       {0, -2},
+       1},
+      {"darkness shows -1",
+       false,
+       0,
+       9,
+       {0x80, 0x81},
+       {},
+       {},
+       {0x31},
+       {0x1A, 0x30, 0x31},
+       {0x155, 0x80, 0x81},
+       {1, 1, -1},
+       1},
       {"a refused list (-1) counts as targets", false, 0, 9, {}, {}, {{0x1A, -1}}, {}, {0x1A}, {0x155}, {1}, 1},
-      {"no move with a target", false, 1, 9, {0x81}, {}, {{0x1B, 0}, {0x31, 0}}, {}, {0x1B, 0x31}, {0x155, 0x81},
-       {-2, -2}, -1},
-      {"second gear: base move level + 3, category 1", true, 2, 1, {0x80, 0x83, 0x82}, {}, {}, {}, {0x05, 0x33, 0x32},
-       {0x155, 0x83, 0x82}, {1, 1, 0}, 1},
+      {"no move with a target",
+       false,
+       1,
+       9,
+       {0x81},
+       {},
+       {{0x1B, 0}, {0x31, 0}},
+       {},
+       {0x1B, 0x31},
+       {0x155, 0x81},
+       {-2, -2},
+       -1},
+      {"second gear: base move level + 3, category 1",
+       true,
+       2,
+       1,
+       {0x80, 0x83, 0x82},
+       {},
+       {},
+       {},
+       {0x05, 0x33, 0x32},
+       {0x155, 0x83, 0x82},
+       {1, 1, 0},
+       1},
   };
   for (const GearCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,10 +357,14 @@ struct SwapCase {
 
 TEST_F(MoveListTest, PartnerSwapState) {
   const SwapCase cases[] = {
-      {"no partner", false, 4, 0, 0, 1, -1},       {"one partner in the party", true, 1, 0, 0, 1, -1},
-      {"two partners", true, 2, 0, 0, 1, 1},       {"key 13 refuses", true, 2, 13, 0, 1, 0},
-      {"key 13 with one partner", true, 1, 13, 0, 1, -1}, {"primary key 7 refuses", true, 3, 0, 7, 1, 0},
-      {"other keys do not", true, 3, 12, 6, 1, 1}, {"partner 5 is never changed", true, 3, 0, 0, 5, -1},
+      {"no partner", false, 4, 0, 0, 1, -1},
+      {"one partner in the party", true, 1, 0, 0, 1, -1},
+      {"two partners", true, 2, 0, 0, 1, 1},
+      {"key 13 refuses", true, 2, 13, 0, 1, 0},
+      {"key 13 with one partner", true, 1, 13, 0, 1, -1},
+      {"primary key 7 refuses", true, 3, 0, 7, 1, 0},
+      {"other keys do not", true, 3, 12, 6, 1, 1},
+      {"partner 5 is never changed", true, 3, 0, 0, 5, -1},
   };
   for (const SwapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,8 +392,11 @@ TEST_F(MoveListTest, UsableItemsAreThoseUsableInBattleWithATarget) {
     int32_t flags;
     int8_t count;
   };
-  const Item items[] = {{0x90, 0x2, 0x100, 1},  {0x91, 0x40, 0x200, 1}, {0x92, 0x3, 0x300, 0},
-                        {0x93, 0x2, 0x400, -1}, {0x94, 0x0, 0x500, 1}};
+  const Item items[] = {{0x90, 0x2, 0x100, 1},
+                        {0x91, 0x40, 0x200, 1},
+                        {0x92, 0x3, 0x300, 0},
+                        {0x93, 0x2, 0x400, -1},
+                        {0x94, 0x0, 0x500, 1}};
   for (const Item& it : items) {
     item_record(rdram, it.id).type_flags() = it.type_flags;
     item_record(rdram, it.id).targeting_flags() = it.flags;
@@ -343,7 +422,7 @@ TEST_F(MoveListTest, TheChosenMoveCostsItsFp) {
     int8_t fp, left;
   };
   const Case cases[] = {
-      {3, 0, 0, 5, 2}, {3, 1, 1, 5, 4}, {3, 1, 0, 5, 3}, {5, 0, 2, 5, 4},
+      {3, 0, 0, 5, 2}, {3, 1, 1, 5, 4},  {3, 1, 0, 5, 3},      {5, 0, 2, 5, 4},
       {0, 3, 3, 5, 5}, {4, 0, 0, 2, -2}, {2, 0, 0, -127, 127},  // the byte wraps
   };
   for (const Case& c : cases) {
@@ -398,8 +477,8 @@ TEST_F(MoveListDarknessTest, DarknessHidingTheEnemiesMarksTheirMovesInEveryList)
   partner.blueprint_ptr() = bp.address();  // level 0: moves 0x7D and 0x80 of partner 0
   battle().partner_actor() = partner.address();
   add_enemy({0, 0, {{1, 0, 0}}});
-  move_table(rdram, 0x1A).targeting_flags() = 0;     // the enemies
-  move_table(rdram, 0x03).targeting_flags() = 0x8;   // the player
+  move_table(rdram, 0x1A).targeting_flags() = 0;    // the enemies
+  move_table(rdram, 0x03).targeting_flags() = 0x8;  // the player
   move_table(rdram, 0x7D).targeting_flags() = 0;
   move_table(rdram, 0x80).targeting_flags() = 0x8;
   player_stats(rdram).fp() = 5;

@@ -144,8 +144,8 @@ TEST_F(PaletteModeTest, AnEmptyPaletteListWritesNoBuffer) {
 TEST_F(PaletteModeTest, TheScaleModesMultiplyEveryChannelByTheirFactors) {
   const double a[] = {0.5, 1.25, 2.0}, b[] = {0.75, 0.3, 1.0};
   for (int32_t i = 0; i < 3; ++i) {
-    palette_scale_a_factors(rdram, i) = a[i];
-    palette_scale_b_factors(rdram, i) = b[i];
+    data::palette_scale_a_factors(rdram, i) = a[i];
+    data::palette_scale_b_factors(rdram, i) = b[i];
   }
   for (const auto& [mode, factors] : {std::pair{palette_mode::kScaleA, a}, std::pair{palette_mode::kScaleB, b}}) {
     set_palette_mode(mode);
@@ -160,7 +160,7 @@ TEST_F(PaletteModeTest, TheScaleModesMultiplyEveryChannelByTheirFactors) {
 }
 
 TEST_F(PaletteModeTest, ModeFiveHalvesTheChannelsAndTwitchesSideways) {
-  write_table(palette_shift_x_table.address, {3, -3, 2, 255});
+  write_table(data::palette_shift_x_table.address, {3, -3, 2, 255});
   PartWorld::random_result = 5;
   set_palette_mode(palette_mode::kHalveShiftX);
   std::vector<int16_t> offsets;
@@ -177,7 +177,7 @@ TEST_F(PaletteModeTest, ModeFiveHalvesTheChannelsAndTwitchesSideways) {
 }
 
 TEST_F(PaletteModeTest, ATwitchTableThatStartsWithItsEndOnlyReloadsThePause) {
-  write_table(palette_shift_y_table.address, {255});
+  write_table(data::palette_shift_y_table.address, {255});
   PartWorld::random_result = 0;
   set_palette_mode(palette_mode::kBlinkShiftY);
   for (int frame = 0; frame < 70; ++frame) {
@@ -190,7 +190,7 @@ TEST_F(PaletteModeTest, ATwitchTableThatStartsWithItsEndOnlyReloadsThePause) {
 // Mode 7 brightens on the draws where its counter is 10 or 12: the first and third after
 // a restart, then two of every thirteen; the other draws show the own palettes.
 TEST_F(PaletteModeTest, ModeSevenBlinksBrighterTwoDrawsInThirteen) {
-  write_table(palette_shift_y_table.address, {1, 2, 255});
+  write_table(data::palette_shift_y_table.address, {1, 2, 255});
   set_palette_mode(palette_mode::kBlinkShiftY);
   std::vector<int> bright;
   for (int frame = 0; frame < 30; ++frame) {
@@ -209,7 +209,7 @@ TEST_F(PaletteModeTest, ModeSevenBlinksBrighterTwoDrawsInThirteen) {
 
 TEST_F(PaletteModeTest, ModeSevenWithoutAdvancingKeepsItsCounter) {
   set_palette_mode(palette_mode::kBlinkShiftY);
-  write_table(palette_shift_y_table.address, {255});
+  write_table(data::palette_shift_y_table.address, {255});
   for (int frame = 0; frame < 5; ++frame) {
     draw(1, 1);
     ASSERT_NE(PartWorld::renders.back().palettes, 0u) << "counter 10 stays brightened";
@@ -237,7 +237,7 @@ TEST_F(PaletteModeTest, ModeSixShowsSetOneInPlaceOfTheBaseSet) {
 // Mode 9 steps through {selector, duration}: a step lasts duration >> 1 advancing draws;
 // selectors 1 and 2 show sets 5 and 6, another keeps the previous step's set.
 TEST_F(PaletteModeTest, SequencesStepThroughTheirTables) {
-  write_bytes(palette_sequence_b_table.address, {0, 4, 1, 5, 2, 2, 7, 2, 0xFF, 9});
+  write_bytes(data::palette_sequence_b_table.address, {0, 4, 1, 5, 2, 2, 7, 2, 0xFF, 9});
   set_palette_mode(palette_mode::kSequenceB);
   const std::vector<int32_t> sets = {0, 0, 5, 5, 6, 6, 0, 0, 5};
   for (size_t frame = 0; frame < sets.size(); ++frame) {
@@ -249,8 +249,8 @@ TEST_F(PaletteModeTest, SequencesStepThroughTheirTables) {
 }
 
 TEST_F(PaletteModeTest, SequenceAShowsSetThreeAndTheScaledBaseSet) {
-  palette_sequence_a_factor(rdram) = 0.5;
-  write_bytes(palette_sequence_a_table.address, {1, 2, 2, 2, 0, 2, 0xFF, 0});
+  data::palette_sequence_a_factor(rdram) = 0.5;
+  write_bytes(data::palette_sequence_a_table.address, {1, 2, 2, 2, 0, 2, 0xFF, 0});
   set_palette_mode(palette_mode::kSequenceA);
   draw();
   EXPECT_EQ(drawn(1), sprite_palette(10));
@@ -265,7 +265,7 @@ TEST_F(PaletteModeTest, SequenceAShowsSetThreeAndTheScaledBaseSet) {
 
 // A duration byte of 0 or 1 holds its step until the 16-bit timer comes round.
 TEST_F(PaletteModeTest, AShortDurationHoldsItsStep) {
-  write_bytes(palette_sequence_c_table.address, {1, 1, 2, 4, 0xFF, 0});
+  write_bytes(data::palette_sequence_c_table.address, {1, 1, 2, 4, 0xFF, 0});
   set_palette_mode(palette_mode::kSequenceC);
   for (int frame = 0; frame < 50; ++frame)
     draw();

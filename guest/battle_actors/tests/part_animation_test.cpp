@@ -7,7 +7,8 @@
 #include "battle_actor_fixture.h"
 #include "battle_actors/part_animation.h"
 #include "calls/battle_actors.h"
-#include "script_interpreter/script_instance.h"
+#include "data/battle_actors.h"
+#include "game_data/script_instance.h"
 
 namespace game::battle_testing {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(PartAnimationTest, ThePlayersAnimationForAKeyFollowsItsHpAndStatus) {
 }
 
 TEST_F(PartAnimationTest, TheAuxiliaryScriptStartsWithItsArgument) {
-  testing::Bytecode(rdram, kActorAuxScript).op(testing::op::PAUSE_FRAMES, 1000).end();
+  testing::Bytecode(rdram, data::kActorAuxScript).op(testing::op::PAUSE_FRAMES, 1000).end();
   const ScriptInstance script = call::launch_actor_aux_script(rdram, 1234);
   ASSERT_TRUE(script);
   EXPECT_EQ(script.localWords(0), 1234);

@@ -111,7 +111,7 @@ TEST_F(PartDecorationTest, SparklesFollowTheirPeriod) {
   status.step_counter() = 100;  // clear of the frames whose counter >> 2 is 0
   for (const int16_t period : {int16_t{2}, int16_t{-1}}) {
     for (const uint32_t p0 : {0u, 3u})
-      guest::store<int16_t>(rdram, decoration_sparkle_periods.address + 2 * p0, period);
+      guest::store<int16_t>(rdram, data::decoration_sparkle_periods.address + 2 * p0, period);
     PartWorld::spawns.clear();
     call::attach_part_decoration(rdram, part(), 0, 9);
     param(0, 0) = 3;
@@ -134,7 +134,7 @@ TEST_F(PartDecorationTest, SparklesFollowTheirPeriod) {
 // Kinds 5, 6, 7 and 11 keep the instance their spawn returns and end it by request;
 // kinds 4, 10 and 11 place it in the spawning call already.
 TEST_F(PartDecorationTest, KeptEffectsArePlacedAndEnded) {
-  guest::store<double>(rdram, decoration_glow_height_factor.address, 0.5);
+  guest::store<double>(rdram, data::decoration_glow_height_factor.address, 0.5);
   const struct {
     int8_t kind;
     int32_t effect;
@@ -162,7 +162,7 @@ TEST_F(PartDecorationTest, KeptEffectsArePlacedAndEnded) {
 }
 
 TEST_F(PartDecorationTest, TheGlowOfKindTenTakesThePartsYawAndTheHeightFactor) {
-  guest::store<double>(rdram, decoration_glow_height_factor.address, 0.5);
+  guest::store<double>(rdram, data::decoration_glow_height_factor.address, 0.5);
   part().yaw() = 33.0f;
   call::attach_part_decoration(rdram, part(), 0, 10);
   const addr_t instance = PartWorld::spawns[0].instance;

@@ -11,25 +11,25 @@
 #include <numbers>
 #include <vector>
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
 #include "guest/testing/guest_test.h"
 #include "recomp/overlays.h"
-#include "system_library/matrix.h"
 
 namespace game::testing {
 
 using guest::addr_t;
 
 inline constexpr addr_t kActor = 0x80600000;
-inline constexpr addr_t kParts = 0x80601000;         // part i at kParts + 0x100 i
+inline constexpr addr_t kParts = 0x80601000;          // part i at kParts + 0x100 i
 inline constexpr addr_t kRenderRecords = 0x80610000;  // render record i at + 0x1000 i
 inline constexpr addr_t kPaletteList = 0x80620000;
 inline constexpr addr_t kPalettes = 0x80621000;  // palette i at kPalettes + 32 i
@@ -101,8 +101,8 @@ inline int32_t stand_in_npc_render(guest::Rdram rdram, uint32_t sprite, int32_t 
                                 palettes_of(rdram, palettes, PartWorld::palette_list_count), matrix_of(rdram, matrix)});
   return 1;
 }
-inline int32_t stand_in_player_render(guest::Rdram rdram, uint32_t sprite, int32_t yaw, int32_t alpha,
-                                      addr_t palettes, addr_t matrix) {
+inline int32_t stand_in_player_render(guest::Rdram rdram, uint32_t sprite, int32_t yaw, int32_t alpha, addr_t palettes,
+                                      addr_t matrix) {
   PartWorld::renders.push_back({true, sprite, yaw, alpha, palettes, matrix,
                                 palettes_of(rdram, palettes, PartWorld::palette_list_count), matrix_of(rdram, matrix)});
   return 1;
@@ -167,7 +167,7 @@ class PartTest : public guest::testing::GuestTest {
     load_section(kBattleSection);
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     using recomp::overlays::replace_function;
     replace_function(call::npc_sprite_render.address, guest::entry<&stand_in_npc_render>);
     replace_function(call::player_sprite_render.address, guest::entry<&stand_in_player_render>);
@@ -208,7 +208,9 @@ class PartTest : public guest::testing::GuestTest {
   }
 
   BattleActor actor() const { return BattleActor(rdram, kActor); }
-  ActorPartRecord part(int32_t i = 0) const { return ActorPartRecord(rdram, kParts + 0x100u * static_cast<uint32_t>(i)); }
+  ActorPartRecord part(int32_t i = 0) const {
+    return ActorPartRecord(rdram, kParts + 0x100u * static_cast<uint32_t>(i));
+  }
   PartRenderRecord render(int32_t i = 0) const { return part(i).render(); }
 
   // `count` drawable parts, linked in order, each with an animation table, its render

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "battle_actors/palette_adjust.h"
-#include "battle_core/actor_part.h"
 #include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
+#include "game_data/actor_part.h"
 #include "recomp/overlays.h"
 #include "sprite_gpu_fixture.h"
 
@@ -95,7 +95,8 @@ int32_t stand_in_npc_render_gpu(guest::Rdram, uint32_t, int32_t, int32_t, guest:
 // Independent of the code: channel (F (255 - w) + T w) / 255.
 Rgb blended(uint16_t from, uint16_t to, int w) {
   const Rgb f = channels(from), t = channels(to);
-  return {(f[0] * (255 - w) + t[0] * w) / 255, (f[1] * (255 - w) + t[1] * w) / 255, (f[2] * (255 - w) + t[2] * w) / 255};
+  return {(f[0] * (255 - w) + t[0] * w) / 255, (f[1] * (255 - w) + t[1] * w) / 255,
+          (f[2] * (255 - w) + t[2] * w) / 255};
 }
 
 TEST_F(PartGpuTest, AFadingPartShowsTheBlendOfItsSets) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "battle_actors/player_resource_natives.h"
-#include "battle_core/battle_launch.h"
 #include "battle_native_fixture.h"
 #include "calls/messages_items.h"
-#include "player_data/item_table.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_launch.h"
+#include "game_data/item_table.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {
@@ -122,17 +122,17 @@ TEST_F(PlayerResourceNativesTest, ResumingPutsBackTheInterruptedStateAndTheDange
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     stand_ins().active_abilities = c.abilities;
-    battle_state(rdram) = 27;
-    battle_substate(rdram) = 4;
-    battle_state_before_down(rdram) = 13;
-    battle_substate_before_down(rdram) = 2;
+    data::battle_state(rdram) = 27;
+    data::battle_substate(rdram) = 4;
+    data::battle_state_before_down(rdram) = 13;
+    data::battle_substate_before_down(rdram) = 2;
     battle().flags1() = 0x10;
     battle().flags2() = c.flags2;
     battle().danger_marks() = 0xF4;
     stats().hp() = c.hp;
     EXPECT_TRUE(passed(run_once(call::ResumeAfterRevive.address)));
-    EXPECT_EQ(battle_state(rdram), 13);
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_state(rdram), 13);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
     EXPECT_EQ(battle().flags1(), 0x18u);
     EXPECT_EQ(battle().danger_marks(), c.marks);
     EXPECT_EQ(battle().flags2(), (c.flags2 & ~kInDanger) | (c.in_danger ? kInDanger : 0u));
@@ -163,8 +163,8 @@ TEST_F(PlayerResourceNativesTest, TheCoinBonusDropsThreeQuartersOfTheItemsValueR
     bool special_mode;
     int32_t coins;
   } cases[] = {
-      {"value 1", 1, true, false, 1},    {"value 4", 4, true, false, 3},     {"value 5", 5, true, false, 4},
-      {"value 8", 8, true, false, 6},    {"value 0", 0, true, false, 0},     {"negative", -4, true, false, 0},
+      {"value 1", 1, true, false, 1},     {"value 4", 4, true, false, 3},     {"value 5", 5, true, false, 4},
+      {"value 8", 8, true, false, 6},     {"value 0", 0, true, false, 0},     {"negative", -4, true, false, 0},
       {"no ability", 5, false, false, 0}, {"special mode", 5, true, true, 0},
   };
   for (const auto& c : cases) {
@@ -174,7 +174,7 @@ TEST_F(PlayerResourceNativesTest, TheCoinBonusDropsThreeQuartersOfTheItemsValueR
     battle().flags2() = c.special_mode ? BattleRecord::kSpecialMode : 0u;
     item_record(rdram, kItem).coin_value() = c.value;
     stand_ins().active_abilities = c.ability ? std::set<int32_t>{0x1D} : std::set<int32_t>{};
-    current_camera_id(rdram) = 2;
+    data::current_camera_id(rdram) = 2;
     player().position().x() = 30.0f;
     player().position().y() = 4.0f;
     player().position().z() = -8.0f;
@@ -221,13 +221,13 @@ TEST_F(PlayerResourceNativesTest, TheCoinBonusDropsThreeQuartersOfTheItemsValueR
       ASSERT_EQ(calls_to(call::hud_element_alloc.address).size(), 1u);
       EXPECT_EQ(calls_to(call::hud_element_alloc.address)[0].word[0], 0x80108A64u);
       ASSERT_EQ(icons.size(), 1u);
-      EXPECT_EQ(icons[0].arg(0), btl_coin_bonus_icon(rdram).get());
+      EXPECT_EQ(icons[0].arg(0), data::btl_coin_bonus_icon(rdram).get());
       EXPECT_EQ(icons[0].arg(1), kProjectedX + 36);
       EXPECT_EQ(icons[0].arg(2), kProjectedY - 63);
     }
 
     // The removal with the same item selected takes down the icon that was shown.
-    const int32_t icon = btl_coin_bonus_icon(rdram);
+    const int32_t icon = data::btl_coin_bonus_icon(rdram);
     recorded().clear();
     EXPECT_TRUE(passed(run_once(call::RemoveItemCoinBonusIcon.address)));
     const auto destroyed = calls_to(call::hud_element_destroy.address);

@@ -8,7 +8,7 @@
 #include "battle_native_fixture.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
-#include "player_data/player_stats.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {
@@ -16,9 +16,9 @@ namespace {
 using testing::LW;
 
 int32_t stand_in_inflict(guest::Rdram, BattleActor actor, int32_t key, int32_t ignored, int32_t turns) {
-  recorded().push_back({call::inflict_status_if_susceptible.address,
-                        {actor.address(), static_cast<uint32_t>(key), static_cast<uint32_t>(ignored),
-                         static_cast<uint32_t>(turns)}});
+  recorded().push_back(
+      {call::inflict_status_if_susceptible.address,
+       {actor.address(), static_cast<uint32_t>(key), static_cast<uint32_t>(ignored), static_cast<uint32_t>(turns)}});
   return 1;
 }
 
@@ -49,7 +49,7 @@ TEST_F(PlayerStateNativesTest, HinderedByFirstSlotKeysThreeToEightAndForOneOfThe
     int8_t first, third;
     int32_t hindered, hindered_at_rating;
   } cases[] = {
-      {9, 12, 1, 0}, {2, 0, 0, 0}, {3, 0, 1, 1}, {8, 0, 1, 1}, {9, 0, 0, 0},
+      {9, 12, 1, 0}, {2, 0, 0, 0},  {3, 0, 1, 1},  {8, 0, 1, 1},  {9, 0, 0, 0},
       {0, 12, 1, 0}, {2, 11, 0, 0}, {5, 12, 1, 1}, {-3, 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -70,8 +70,8 @@ TEST_F(PlayerStateNativesTest, RatingIsShownTwentyUnitsAboveThePlayerWithItsSoun
   ASSERT_EQ(ratings.size(), 1u);
   EXPECT_EQ(ratings[0].arg(0), 2);
   EXPECT_EQ(static_cast<addr_t>(ratings[0].arg(1)), player().address());
-  EXPECT_EQ(ratings[0].farg(2), 12.5f);  // a2
-  EXPECT_EQ(ratings[0].farg(3), 17.0f);  // a3
+  EXPECT_EQ(ratings[0].farg(2), 12.5f);   // a2
+  EXPECT_EQ(ratings[0].farg(3), 17.0f);   // a3
   EXPECT_EQ(ratings[0].farg(4), 40.25f);  // the first stack word
   const auto sounds = calls_to(call::sound_start.address);
   ASSERT_EQ(sounds.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(PlayerStateNativesTest, ChanceRollComparesTheFirstActorVariableWithADrawU
     int8_t suppress;
     int32_t variable, draw, expected;
   } cases[] = {
-      {0, 100, 100, 1}, {0, 100, 0, 1}, {0, -1, 0, 0}, {0, 50, 50, 1},
+      {0, 100, 100, 1}, {0, 100, 0, 1},  {0, -1, 0, 0},    {0, 50, 50, 1},
       {0, 50, 51, 0},   {1, 100, 0, 77}, {-2, 100, 0, 77},
   };
   for (const auto& c : cases) {
@@ -180,11 +180,10 @@ TEST_F(WeightedResponseTest, TheFixedWeightOrTheHealthSharePicksTheList) {
     int8_t hp, max_hp;
     int32_t first_draw, list;
   } cases[] = {
-      {0, 0, 5, 20, 0, 1},    // a quarter exactly
-      {0, 0, 6, 20, 0, 2},    {0, 0, 10, 20, 0, 2},  // a half exactly
-      {0, 0, 15, 20, 0, 3},   // three quarters exactly
-      {0, 0, 16, 20, 0, 4},   {0, 0, 0, 20, 0, 1},    {10, 5, 20, 20, 9, 0},
-      {10, 5, 20, 20, 10, 4}, {10, 5, 1, 20, 14, 1},
+      {0, 0, 5, 20, 0, 1},                         // a quarter exactly
+      {0, 0, 6, 20, 0, 2},  {0, 0, 10, 20, 0, 2},  // a half exactly
+      {0, 0, 15, 20, 0, 3},                        // three quarters exactly
+      {0, 0, 16, 20, 0, 4}, {0, 0, 0, 20, 0, 1},  {10, 5, 20, 20, 9, 0}, {10, 5, 20, 20, 10, 4}, {10, 5, 1, 20, 14, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.fixed << "/" << c.health << " hp " << int{c.hp} << " draw " << c.first_draw);
@@ -211,9 +210,7 @@ TEST_F(WeightedResponseTest, TheDrawWalksTheWeightsOfTheList) {
   table().health_weight() = 0;
   // Entry i covers the draws above the weights before it, up to their sum with its own;
   // draw 0 takes the first entry.
-  const struct {
-    int32_t draw, entry;
-  } cases[] = {{0, 0}, {5, 0}, {6, 2}, {8, 2}, {9, 5}, {10, 5}};
+  const struct { int32_t draw, entry; } cases[] = {{0, 0}, {5, 0}, {6, 2}, {8, 2}, {9, 5}, {10, 5}};
   for (const auto& c : cases) {
     recorded().clear();
     queued_draws() = {0, c.draw};

@@ -9,7 +9,10 @@
 #include "battle_actor_fixture.h"
 #include "battle_actors/script_loaders.h"
 #include "battle_core/battle_menu_states.h"
-#include "player_data/item_table.h"
+#include "data/battle_actors.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/item_table.h"
 
 namespace game::battle_testing {
 namespace {
@@ -18,7 +21,6 @@ using testing::ADDR;
 using testing::LW;
 namespace op = testing::op;
 
-constexpr addr_t kOwnOverlayItemList = 0x80293B80, kItemRows = 0x80293C04, kMoveRows = 0x80293E80;
 constexpr addr_t kScriptOverlay = 0x802A1000;
 
 // An overlay of the test at the items' and moves' address, to see it evicted.
@@ -56,8 +58,8 @@ class ScriptLoadersTest : public BattleActorTest {
     player_ = BattleActor(rdram, alloc(BattleActor::kSize));
     battle().player_actor() = player_.address();
     for (int32_t i = 0; i < 40; ++i) {
-      write_row(kItemRows, i);
-      write_row(kMoveRows, i);
+      write_row(data::kItemOverlayTable, i);
+      write_row(data::kMoveOverlayTable, i);
     }
     own_overlay_items({0x80, 0x81, 0x90, 0x95});
     for (int32_t i = 0; i < kItemSlots; ++i)
@@ -67,10 +69,10 @@ class ScriptLoadersTest : public BattleActorTest {
   // Row i of a table: ROM 0x01000000 + table's tag + 0x1000 i, 0x800 long, loaded at the
   // overlays' address, with its main script at 0x802A2000 + i.
   static uint32_t rom_of(addr_t table, int32_t i) {
-    return (table == kItemRows ? 0x01000000u : 0x02000000u) + 0x1000u * static_cast<uint32_t>(i);
+    return (table == data::kItemOverlayTable ? 0x01000000u : 0x02000000u) + 0x1000u * static_cast<uint32_t>(i);
   }
   static addr_t main_script_of(addr_t table, int32_t i) {
-    return (table == kItemRows ? 0x802A2000u : 0x802A3000u) + 4u * static_cast<uint32_t>(i);
+    return (table == data::kItemOverlayTable ? 0x802A2000u : 0x802A3000u) + 4u * static_cast<uint32_t>(i);
   }
   void write_row(addr_t table, int32_t i) {
     const addr_t at = table + 16u * static_cast<uint32_t>(i);
@@ -82,7 +84,7 @@ class ScriptLoadersTest : public BattleActorTest {
   void own_overlay_items(std::vector<uint32_t> items) {
     items.push_back(0);
     for (size_t i = 0; i < items.size(); ++i)
-      guest::store<uint32_t>(rdram, kOwnOverlayItemList + 4 * static_cast<addr_t>(i), items[i]);
+      guest::store<uint32_t>(rdram, data::kOwnOverlayItems + 4 * static_cast<addr_t>(i), items[i]);
   }
   void inventory(std::vector<int16_t> items) {
     for (int32_t i = 0; i < kItemSlots; ++i)
@@ -150,7 +152,7 @@ TEST_F(ScriptLoadersTest, AnItemUsesItsPlaceInTheListOrTheRowItsFlagChooses) {
       item_record(rdram, c.item).type_flags() = c.flags;
       battle().selected_item() = c.item;
       const ScriptInstance script = run_loader(loader);
-      expect_loaded(kItemRows, c.row, script);
+      expect_loaded(data::kItemOverlayTable, c.row, script);
       EXPECT_EQ(script.localWords(1), loader == call::ReadyItemScript.address ? 0 : 1);
     }
   }
@@ -160,15 +162,15 @@ TEST_F(ScriptLoadersTest, AnItemListFullToItsEndIsReadNoFurther) {
   // 33 words fill the list up to the rows; the item is not among them, though a word of
   // row 0 that follows equals it.
   for (uint32_t i = 0; i < 33; ++i)
-    guest::store<uint32_t>(rdram, kOwnOverlayItemList + 4 * i, 0x100 + i);
-  guest::store<uint32_t>(rdram, kItemRows + 12, 0x70);
+    guest::store<uint32_t>(rdram, data::kOwnOverlayItems + 4 * i, 0x100 + i);
+  guest::store<uint32_t>(rdram, data::kItemOverlayTable + 12, 0x70);
   item_record(rdram, 0x70).type_flags() = 0;
   battle().selected_item() = 0x70;
   inventory({0x70});
   run_loader(call::ReadyItemScript.address);
   const auto loads = calls_to(call::load_rom_range.address);
   ASSERT_EQ(loads.size(), 1u);
-  EXPECT_EQ(static_cast<uint32_t>(loads[0].arg(0)), rom_of(kItemRows, 1));
+  EXPECT_EQ(static_cast<uint32_t>(loads[0].arg(0)), rom_of(data::kItemOverlayTable, 1));
 }
 
 TEST_F(ScriptLoadersTest, UsingAnItemTakesTheFirstCopyOutOfTheInventory) {
@@ -187,7 +189,7 @@ TEST_F(ScriptLoadersTest, UsingAnItemTakesTheFirstCopyOutOfTheInventory) {
     battle().selected_item() = 0x95;
     const ScriptInstance script = run_loader(call::ReadyItemScript.address);
     EXPECT_EQ(inventory(), c.after);
-    expect_loaded(kItemRows, 3, script);
+    expect_loaded(data::kItemOverlayTable, 3, script);
     EXPECT_TRUE(calls_to(call::build_target_list_current.address).empty());
   }
 }
@@ -213,7 +215,7 @@ TEST_F(ScriptLoadersTest, TwoMovesPayTheirFpWhenAnItemIsUsedInTheirBattles) {
 TEST_F(ScriptLoadersTest, AnItemOnATargetRecordsTheTargetAndStaysInTheInventory) {
   constexpr int16_t kItem = 0x90;
   inventory({4, kItem});
-  guest::store<uint32_t>(rdram, kItemTable + 32 * kItem + 8, 0x00400021);  // its targeting flags
+  guest::store<uint32_t>(rdram, data::kItemTable + 32 * kItem + 8, 0x00400021);  // its targeting flags
   battle().selected_item() = kItem;
   battle().attack_flags() = 0x777;
   const ScriptInstance script = run_loader(call::ReadyItemScriptOnTarget.address);
@@ -224,7 +226,7 @@ TEST_F(ScriptLoadersTest, AnItemOnATargetRecordsTheTargetAndStaysInTheInventory)
   EXPECT_EQ(battle().chosen_target(), 0x205);
   EXPECT_EQ(battle().chosen_target_part(), 0x03);
   EXPECT_EQ(inventory(), (std::vector<int16_t>{4, kItem}));
-  expect_loaded(kItemRows, 2, script);
+  expect_loaded(data::kItemOverlayTable, 2, script);
   EXPECT_TRUE(calls_to(call::deduct_move_fp_cost.address).empty());
 }
 
@@ -239,7 +241,7 @@ TEST_F(ScriptLoadersTest, APlaceOutsideTheTargetListRecordsNoTarget) {
     const ScriptInstance script = run_loader(call::ReadyItemScriptOnTarget.address);
     EXPECT_EQ(battle().chosen_target(), 0x111);
     EXPECT_EQ(battle().chosen_target_part(), 9);
-    expect_loaded(kItemRows, 2, script);
+    expect_loaded(data::kItemOverlayTable, 2, script);
   }
 }
 
@@ -251,7 +253,7 @@ TEST_F(ScriptLoadersTest, AMoveLoadsItsRowPaysEveryTimeAndTrailsInDanger) {
       battle().selected_move() = 7;
       battle().flags2() = danger ? 0x08000000u : 0xF7FFFFFFu;
       const ScriptInstance script = run_loader(call::ReadyMoveScript.address);
-      expect_loaded(kMoveRows, 7, script);
+      expect_loaded(data::kMoveOverlayTable, 7, script);
       EXPECT_EQ(script.localWords(1), -5);
       EXPECT_EQ(calls_to(call::deduct_move_fp_cost.address).size(), 1u) << use;
       EXPECT_EQ(calls_to(call::player_trail_start.address).size(), danger ? 1u : 0u);

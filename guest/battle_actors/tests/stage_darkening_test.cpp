@@ -8,7 +8,7 @@
 #include "battle_core/battle_camera.h"
 #include "battle_native_fixture.h"
 #include "calls/entities_models.h"
-#include "entities_models/models.h"
+#include "game_data/models.h"
 
 namespace game::battle_testing {
 namespace {
@@ -21,7 +21,7 @@ class StageDarkeningTest : public BattleNativeTest {
     BattleNativeTest::SetUp();
     stand_in(call::set_model_blend_color.address, record_only<call::set_model_blend_color.address>);
     stand_in(call::all_models_set_tint_mode.address, record_only<call::all_models_set_tint_mode.address>);
-    current_model_byte(rdram) = kBlendModeByte;
+    data::current_model_byte(rdram) = kBlendModeByte;
     guest::store<uint32_t>(rdram, kBlendModeByte, 0);
   }
 };
@@ -51,7 +51,7 @@ TEST_F(StageDarkeningTest, EachCallSetsItsStepsAlphaUntilTheLastLetsTheScriptGoO
   for (const Darkening& c : cases) {
     SCOPED_TRACE(c.name);
     recorded().clear();
-    btl_cam_locked(rdram) = 1;
+    data::btl_cam_locked(rdram) = 1;
     guest::store<uint8_t>(rdram, kBlendModeByte, 0);
     const ScriptInstance script = call_script(c.native);
     script.scratch(0) = 3;  // left by an earlier command
@@ -82,7 +82,7 @@ TEST_F(StageDarkeningTest, EachCallSetsItsStepsAlphaUntilTheLastLetsTheScriptGoO
       }
     }
     EXPECT_EQ(guest::load<uint8_t>(rdram, kBlendModeByte), c.darkens ? 1 : 0);
-    EXPECT_EQ(btl_cam_locked(rdram), c.unlocks ? 0 : 1);
+    EXPECT_EQ(data::btl_cam_locked(rdram), c.unlocks ? 0 : 1);
     // Past the call the script does not call it again.
     recorded().clear();
     frames(3);

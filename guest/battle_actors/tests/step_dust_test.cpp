@@ -9,6 +9,8 @@
 #include "battle_actors/star_power_loader.h"
 #include "battle_actors/step_dust.h"
 #include "calls/battle_actors.h"
+#include "data/battle_actors.h"
+#include "data/game_data.h"
 
 namespace game::battle_testing {
 namespace {
@@ -39,12 +41,12 @@ TEST_F(StepDustTest, HeadingsMoveXAndZOnly) {
 
 TEST_F(StepDustTest, AWalkPuffsOnItsFirstStepAndThenEveryFifth) {
   call::emit_step_dust(rdram, kStepDustStartWalk, 0.0f, 0.0f, 0.0f, 0.0f);
-  EXPECT_EQ(step_dust_counter(rdram), 4);
+  EXPECT_EQ(data::step_dust_counter(rdram), 4);
   std::vector<int16_t> counters;
   std::vector<size_t> puffs;
   for (int step = 1; step <= 6; ++step) {
     call::emit_step_dust(rdram, 0, 10.0f, 20.0f, 30.0f, 90.0f);
-    counters.push_back(step_dust_counter(rdram));
+    counters.push_back(data::step_dust_counter(rdram));
     puffs.push_back(calls_to(effects::spawn_effect_07.address).size());
   }
   EXPECT_EQ(counters, (std::vector<int16_t>{0, 1, 2, 3, 4, 0}));
@@ -60,17 +62,17 @@ TEST_F(StepDustTest, AWalkPuffsOnItsFirstStepAndThenEveryFifth) {
   EXPECT_NEAR(puff.farg(5), c, 2e-3f);
 
   // A counter left high from before puffs at once and starts again.
-  step_dust_counter(rdram) = 100;
+  data::step_dust_counter(rdram) = 100;
   call::emit_step_dust(rdram, 0, 0.0f, 0.0f, 0.0f, 0.0f);
-  EXPECT_EQ(step_dust_counter(rdram), 0);
+  EXPECT_EQ(data::step_dust_counter(rdram), 0);
   EXPECT_EQ(calls_to(effects::spawn_effect_07.address).size(), 3u);
 }
 
 TEST_F(StepDustTest, ALandingRaisesDustWithoutCountingSteps) {
-  step_dust_counter(rdram) = 2;
-  landing_dust_angle(rdram) = 12.5f;
+  data::step_dust_counter(rdram) = 2;
+  data::landing_dust_angle(rdram) = 12.5f;
   call::emit_step_dust(rdram, kStepDustLanding, 1.0f, 2.0f, 3.0f, 45.0f);
-  EXPECT_EQ(step_dust_counter(rdram), 2);
+  EXPECT_EQ(data::step_dust_counter(rdram), 2);
   const auto dust = calls_to(effects::spawn_landing_dust.address);
   ASSERT_EQ(dust.size(), 1u);
   EXPECT_EQ(dust[0].arg(0), 0);
@@ -83,8 +85,8 @@ TEST_F(StepDustTest, ALandingRaisesDustWithoutCountingSteps) {
 TEST_F(StepDustTest, AStarPowerPaysItsCostAndHandsOverItsScript) {
   battle().selected_move() = 5;
   battle().selected_item() = 2;
-  MoveTableEntry(rdram, kMoveTable).at(5).cost() = 2;
-  const StarPowerOverlayEntry row = StarPowerOverlayEntry(rdram, kStarPowerOverlayTable).at(2);
+  MoveTableEntry(rdram, data::kMoveTable).at(5).cost() = 2;
+  const StarPowerOverlayEntry row = StarPowerOverlayEntry(rdram, data::kStarPowerOverlayTable).at(2);
   row.rom_start() = 0x00800000;
   row.rom_end() = 0x00801000;
   row.load_address() = 0x802A1000;

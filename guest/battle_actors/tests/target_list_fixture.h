@@ -13,6 +13,7 @@
 #include "battle_actor_fixture.h"
 #include "battle_actors/target_lists.h"
 #include "calls/messages_items.h"
+#include "data/battle_actors.h"
 
 namespace game::battle_testing {
 
@@ -56,7 +57,7 @@ class TargetListTest : public BattleActorTest {
     // The size constants: current x, y, home x, y of the player, then of the partner.
     const double scales[8] = {0.5, 1.25, -0.5, 2.0, 0.25, 0.75, 1.5, -1.0};
     for (uint32_t i = 0; i < 8; ++i)
-      guest::store<double>(rdram, kPlayerTargetScales + 8 * i, scales[i]);
+      guest::store<double>(rdram, data::kPlayerTargetScales + 8 * i, scales[i]);
     acting_ = BattleActor(rdram, alloc(BattleActor::kSize));
     clear(acting_.address(), BattleActor::kSize);
   }

@@ -9,7 +9,6 @@
 
 #include "battle_actor_fixture.h"
 #include "battle_actors/actor_creation.h"
-#include "battle_core/battle_core.h"
 #include "boot_core_testing/fatal_halt.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -19,7 +18,8 @@
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/script_interpreter.h"
-#include "script_interpreter/script_instance.h"
+#include "game_data/battle_section.h"
+#include "game_data/script_instance.h"
 #include "script_interpreter/script_tables.h"
 
 namespace game::battle_testing {

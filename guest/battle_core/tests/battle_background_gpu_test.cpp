@@ -8,16 +8,16 @@
 #include <cstring>
 #include <memory>
 
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/entities_models.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/testing/guest_test.h"
 #include "recomp/overlays.h"
@@ -65,10 +65,10 @@ class BackgroundGpuTest : public guest::testing::GuestTest {
     fog_on = 0;
     gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
     gpu->SetUp();
-    drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
-    depth_buffer(rdram) = 0x80000000 + kDepth;
-    display_list_pool(rdram) = 0x80164000;
-    active_camera_index(rdram) = 2;
+    data::drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
+    data::depth_buffer(rdram) = 0x80000000 + kDepth;
+    data::display_list_pool(rdram) = 0x80164000;
+    data::active_camera_index(rdram) = 2;
     const CameraRecord cam = cameras(rdram, 2);
     cam.screen_x() = kX;
     cam.screen_y() = kY;
@@ -86,7 +86,7 @@ class BackgroundGpuTest : public guest::testing::GuestTest {
     status.background_palette() = kPalette;
     status.background_width() = kW;
     status.background_height() = kH;
-    btl_bg_row_offset(rdram) = 0;
+    data::btl_bg_row_offset(rdram) = 0;
   }
   void TearDown() override {
     gpu->TearDown();
@@ -98,7 +98,7 @@ class BackgroundGpuTest : public guest::testing::GuestTest {
 
   // The frame cleared to its fill colour, then the pre-draw's list.
   void draw() {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     call::btl_cam2_pre_draw(rdram, cameras(rdram, 2).address());
     gfx_append(rdram, gbi::end_list());
     Vyre::Testing::GuestMemory& memory = gpu->hle.memory;

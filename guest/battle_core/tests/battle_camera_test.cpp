@@ -9,13 +9,14 @@
 #include <numbers>
 #include <vector>
 
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_record.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
-#include "player_movement/player_record.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_record.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -46,8 +47,8 @@ class BattleCameraTest : public testing::ScriptTest {
       guest::store<uint32_t>(rdram, a, 0);
     for (addr_t a = 0x8029F270; a < 0x8029F2B8; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
-    btl_cam_locked(rdram) = 0;
-    btl_cam_preset(rdram) = -1;
+    data::btl_cam_locked(rdram) = 0;
+    data::btl_cam_preset(rdram) = -1;
     // The fourteen camera scripts: call mode k, end.
     for (int k = 1; k <= 14; ++k)
       Bytecode(rdram, battle_cam_script(k))
@@ -55,9 +56,9 @@ class BattleCameraTest : public testing::ScriptTest {
           .op(op::FINISH)
           .end();
     for (int i = 0; i < 5; ++i)
-      btl_cam_keep_in_view_scale(rdram, i) = kKeepScale[i];
+      data::btl_cam_keep_in_view_scale(rdram, i) = kKeepScale[i];
     place_camera({0, 0, 0}, 500, 20, 30, 0);
-    btl_cam_start_boom_length(rdram) = 500.0f;
+    data::btl_cam_start_boom_length(rdram) = 500.0f;
   }
 
   void place_camera(P3 look, int16_t length, int16_t pitch, int16_t yaw, int16_t height) {
@@ -189,50 +190,50 @@ TEST_F(BattleCameraTest, EveryPresetStoresItsRowAndLaunchesItsScript) {
   constexpr int16_t kOld = 1234;
   for (const PresetCase& c : kPresetCases) {
     SCOPED_TRACE(c.preset);
-    btl_cam_locked(rdram) = 0;
-    btl_cam_preset(rdram) = -1;
+    data::btl_cam_locked(rdram) = 0;
+    data::btl_cam_preset(rdram) = -1;
     const addr_t previous = battle_cam_script(5);
-    btl_cam_script_source(rdram) = previous;
-    for (const auto& field : {btl_cam_target_actor, btl_cam_goal_boom_length, btl_cam_goal_boom_pitch,
-                              btl_cam_goal_boom_yaw, btl_cam_goal_look_height, btl_cam_move_time})
+    data::btl_cam_script_source(rdram) = previous;
+    for (const auto& field : {data::btl_cam_target_actor, data::btl_cam_goal_boom_length, data::btl_cam_goal_boom_pitch,
+                              data::btl_cam_goal_boom_yaw, data::btl_cam_goal_look_height, data::btl_cam_move_time})
       field(rdram) = kOld;
     btl_cam_point(rdram).set(1.0f, 2.0f, 3.0f);
-    btl_cam_frame_x(rdram) = 7;
-    btl_cam_linear(rdram) = 7;
-    btl_cam_x_offset(rdram) = 7;
-    btl_cam_move_done(rdram) = 1;
-    btl_cam_instant(rdram) = 9;
+    data::btl_cam_frame_x(rdram) = 7;
+    data::btl_cam_linear(rdram) = 7;
+    data::btl_cam_x_offset(rdram) = 7;
+    data::btl_cam_move_done(rdram) = 1;
+    data::btl_cam_instant(rdram) = 9;
     call::btl_cam_use_preset_impl(rdram, c.preset);
 
     const auto expect16 = [&](guest::Global<int16_t> field, int16_t want, const char* name) {
       EXPECT_EQ(field(rdram).get(), want == D ? kOld : want) << name;
     };
-    expect16(btl_cam_target_actor, c.subject, "subject");
-    expect16(btl_cam_goal_boom_length, c.length, "length");
-    expect16(btl_cam_goal_boom_pitch, c.pitch, "pitch");
-    expect16(btl_cam_goal_boom_yaw, c.yaw, "yaw");
-    expect16(btl_cam_goal_look_height, c.height, "height");
-    expect16(btl_cam_move_time, c.frames, "frames");
-    EXPECT_EQ(btl_cam_height_mode(rdram).get(), c.height_mode);
-    EXPECT_EQ(btl_cam_frame_x(rdram).get(), c.frame_x);
-    EXPECT_EQ(btl_cam_linear(rdram).get(), c.linear);
-    EXPECT_EQ(btl_cam_keep_in_view(rdram).get(), c.keep);
-    EXPECT_EQ(btl_cam_x_offset(rdram).get(), c.x_offset);
-    EXPECT_EQ(btl_cam_locked(rdram).get(), c.lock);
+    expect16(data::btl_cam_target_actor, c.subject, "subject");
+    expect16(data::btl_cam_goal_boom_length, c.length, "length");
+    expect16(data::btl_cam_goal_boom_pitch, c.pitch, "pitch");
+    expect16(data::btl_cam_goal_boom_yaw, c.yaw, "yaw");
+    expect16(data::btl_cam_goal_look_height, c.height, "height");
+    expect16(data::btl_cam_move_time, c.frames, "frames");
+    EXPECT_EQ(data::btl_cam_height_mode(rdram).get(), c.height_mode);
+    EXPECT_EQ(data::btl_cam_frame_x(rdram).get(), c.frame_x);
+    EXPECT_EQ(data::btl_cam_linear(rdram).get(), c.linear);
+    EXPECT_EQ(data::btl_cam_keep_in_view(rdram).get(), c.keep);
+    EXPECT_EQ(data::btl_cam_x_offset(rdram).get(), c.x_offset);
+    EXPECT_EQ(data::btl_cam_locked(rdram).get(), c.lock);
     const Vec3f point = btl_cam_point(rdram);
     const P3 want_point = c.point ? P3{c.px, c.py, c.pz} : P3{1.0f, 2.0f, 3.0f};
     EXPECT_EQ(point.x(), want_point.x);
     EXPECT_EQ(point.y(), want_point.y);
     EXPECT_EQ(point.z(), want_point.z);
-    EXPECT_EQ(btl_cam_instant(rdram).get(), 9) << "the preset leaves the instant byte to its caller";
-    EXPECT_EQ(btl_cam_preset(rdram).get(), c.preset);
+    EXPECT_EQ(data::btl_cam_instant(rdram).get(), 9) << "the preset leaves the instant byte to its caller";
+    EXPECT_EQ(data::btl_cam_preset(rdram).get(), c.preset);
     const addr_t script = c.mode == 0 ? previous : battle_cam_script(c.mode);
-    EXPECT_EQ(btl_cam_script_source(rdram).get(), script);
+    EXPECT_EQ(data::btl_cam_script_source(rdram).get(), script);
     const ScriptInstance running(rdram, battle_record(rdram).camera_script());
     ASSERT_FALSE(running.is_null());
     EXPECT_EQ(running.firstCommand().get(), script);
     EXPECT_EQ(running.scriptId().get(), battle_record(rdram).camera_script_id().get());
-    EXPECT_EQ(btl_cam_move_done(rdram).get(), 0);
+    EXPECT_EQ(data::btl_cam_move_done(rdram).get(), 0);
   }
   EXPECT_EQ(live_scripts(), 1) << "each preset stops the camera script before it";
 }
@@ -242,36 +243,36 @@ TEST_F(BattleCameraTest, RepeatedViewPresetsOnlyResetTheFramingFlags) {
     SCOPED_TRACE(p);
     preset(p);
     const uint32_t script = battle_record(rdram).camera_script();
-    btl_cam_move_done(rdram) = 1;
-    btl_cam_goal_boom_length(rdram) = 77;
-    btl_cam_keep_in_view(rdram) = 0;
-    btl_cam_frame_x(rdram) = 1;
+    data::btl_cam_move_done(rdram) = 1;
+    data::btl_cam_goal_boom_length(rdram) = 77;
+    data::btl_cam_keep_in_view(rdram) = 0;
+    data::btl_cam_frame_x(rdram) = 1;
     preset(p);
     EXPECT_EQ(battle_record(rdram).camera_script().get(), script);
-    EXPECT_EQ(btl_cam_goal_boom_length(rdram).get(), 77);
-    EXPECT_EQ(btl_cam_move_done(rdram).get(), 1);
-    EXPECT_EQ(btl_cam_keep_in_view(rdram).get(), 1);
-    EXPECT_EQ(btl_cam_frame_x(rdram).get(), 0);
+    EXPECT_EQ(data::btl_cam_goal_boom_length(rdram).get(), 77);
+    EXPECT_EQ(data::btl_cam_move_done(rdram).get(), 1);
+    EXPECT_EQ(data::btl_cam_keep_in_view(rdram).get(), 1);
+    EXPECT_EQ(data::btl_cam_frame_x(rdram).get(), 0);
   }
   // Preset 9 is dropped while camera script 8 runs, whichever preset launched it.
   preset(BTL_CAM_VIEW_CENTER_MEDIUM);
   preset(BTL_CAM_VIEW_CENTER_SLOW);
-  EXPECT_EQ(btl_cam_preset(rdram).get(), BTL_CAM_VIEW_CENTER_MEDIUM);
-  EXPECT_EQ(btl_cam_move_time(rdram).get(), 50);
+  EXPECT_EQ(data::btl_cam_preset(rdram).get(), BTL_CAM_VIEW_CENTER_MEDIUM);
+  EXPECT_EQ(data::btl_cam_move_time(rdram).get(), 50);
 }
 
 // ---- the lock ------------------------------------------------------------------------
 
 TEST_F(BattleCameraTest, TheLockIgnoresEveryRequestAndSetter) {
   preset(BTL_CAM_PLAYER_FOCUS_LOCK);
-  ASSERT_EQ(btl_cam_locked(rdram).get(), 1);
+  ASSERT_EQ(data::btl_cam_locked(rdram).get(), 1);
   const auto snapshot = [&] {
     std::vector<uint32_t> words;
     for (addr_t a = 0x8029F270; a < 0x8029F2B8; a += 4)
       words.push_back(guest::load<uint32_t>(rdram, a));
     for (addr_t a = 0; a < 0x60; a += 4)
       words.push_back(guest::load<uint32_t>(rdram, battle_camera(rdram).address() + a));
-    words.push_back(btl_cam_preset(rdram));
+    words.push_back(data::btl_cam_preset(rdram));
     words.push_back(battle_record(rdram).camera_script());
     return words;
   };
@@ -312,12 +313,12 @@ TEST_F(BattleCameraTest, TheLockIgnoresEveryRequestAndSetter) {
   unlock.op(op::CALL_NATIVE, 0x8024ED78, 0).op(op::CALL_NATIVE, 0x8024E61C, BTL_CAM_VIEW_CENTER).op(op::FINISH).end();
   start(unlock);
   frames(1);
-  EXPECT_EQ(btl_cam_locked(rdram).get(), 0);
-  EXPECT_EQ(btl_cam_preset(rdram).get(), BTL_CAM_VIEW_CENTER);
+  EXPECT_EQ(data::btl_cam_locked(rdram).get(), 0);
+  EXPECT_EQ(data::btl_cam_preset(rdram).get(), BTL_CAM_VIEW_CENTER);
   // The reset mode unlocks too, and btl_cam_unlock always does.
-  btl_cam_locked(rdram) = 1;
+  data::btl_cam_locked(rdram) = 1;
   call::btl_cam_unlock(rdram);
-  EXPECT_EQ(btl_cam_locked(rdram).get(), 0);
+  EXPECT_EQ(data::btl_cam_locked(rdram).get(), 0);
 }
 
 // ---- entry points and script functions ----------------------------------------------
@@ -340,7 +341,7 @@ TEST_F(BattleCameraTest, ScriptFunctionsSetTheirValues) {
       .op(op::CALL_NATIVE, 0x8024EDA4)               // ClearBattleCamKeepInView
       .op(op::FINISH)
       .end();
-  btl_cam_keep_in_view(rdram) = 1;
+  data::btl_cam_keep_in_view(rdram) = 1;
   const ScriptInstance script = start(code);
   script.ownerActorId() = 0x205;
   frames(1);
@@ -351,14 +352,14 @@ TEST_F(BattleCameraTest, ScriptFunctionsSetTheirValues) {
   EXPECT_EQ(point.x(), -10.0f);
   EXPECT_EQ(point.z(), 30.0f);
   EXPECT_EQ(look_at().y, -12.0f);
-  EXPECT_EQ(btl_cam_goal_look_height(rdram).get(), 35);
-  EXPECT_EQ(btl_cam_goal_boom_yaw(rdram).get(), 45);
-  EXPECT_EQ(btl_cam_goal_boom_length(rdram).get(), 325);
-  EXPECT_EQ(btl_cam_height_mode(rdram).get(), -2);
-  EXPECT_EQ(btl_cam_linear(rdram).get(), 1);
-  EXPECT_EQ(btl_cam_target_actor(rdram).get(), 0x205);
-  EXPECT_EQ(btl_cam_target_part(rdram).get(), 3);
-  EXPECT_EQ(btl_cam_keep_in_view(rdram).get(), 0);
+  EXPECT_EQ(data::btl_cam_goal_look_height(rdram).get(), 35);
+  EXPECT_EQ(data::btl_cam_goal_boom_yaw(rdram).get(), 45);
+  EXPECT_EQ(data::btl_cam_goal_boom_length(rdram).get(), 325);
+  EXPECT_EQ(data::btl_cam_height_mode(rdram).get(), -2);
+  EXPECT_EQ(data::btl_cam_linear(rdram).get(), 1);
+  EXPECT_EQ(data::btl_cam_target_actor(rdram).get(), 0x205);
+  EXPECT_EQ(data::btl_cam_target_part(rdram).get(), 3);
+  EXPECT_EQ(data::btl_cam_keep_in_view(rdram).get(), 0);
 
   // MoveBattleCamOver forgets the preset, so that a repeated view preset applies again.
   preset(BTL_CAM_VIEW_CENTER);
@@ -366,10 +367,10 @@ TEST_F(BattleCameraTest, ScriptFunctionsSetTheirValues) {
   over.op(op::CALL_NATIVE, 0x8024EC08, 12).op(op::FINISH).end();
   start(over);
   frames(1);
-  EXPECT_EQ(btl_cam_preset(rdram).get(), 0);
-  btl_cam_goal_boom_length(rdram) = 1;
+  EXPECT_EQ(data::btl_cam_preset(rdram).get(), 0);
+  data::btl_cam_goal_boom_length(rdram) = 1;
   preset(BTL_CAM_VIEW_CENTER);
-  EXPECT_EQ(btl_cam_goal_boom_length(rdram).get(), 500);
+  EXPECT_EQ(data::btl_cam_goal_boom_length(rdram).get(), 500);
 }
 
 // ---- the timed move ------------------------------------------------------------------
@@ -402,9 +403,9 @@ TEST_F(BattleCameraTest, PointMoveFollowsTheEasedCurveAndEndsOnItsLastFrame) {
     SCOPED_TRACE(c.preset);
     place_camera({100, 10, 50}, 500, 20, 30, 4);
     preset(c.preset);
-    btl_cam_linear(rdram) = c.linear ? 1 : 0;
+    data::btl_cam_linear(rdram) = c.linear ? 1 : 0;
     const Vec3f point = btl_cam_point(rdram);
-    const int total = btl_cam_move_time(rdram);
+    const int total = data::btl_cam_move_time(rdram);
     for (int frame = 1; frame <= total + 2; ++frame) {
       frames(1);
       const P3 goal{point.x(), point.y(), point.z()};
@@ -414,12 +415,13 @@ TEST_F(BattleCameraTest, PointMoveFollowsTheEasedCurveAndEndsOnItsLastFrame) {
       EXPECT_NEAR(look_at().x, w * 100 + (1 - w) * goal.x, tol) << frame;
       EXPECT_NEAR(look_at().y, w * 10 + (1 - w) * goal.y, tol) << frame;
       EXPECT_NEAR(look_at().z, w * 50 + (1 - w) * goal.z, tol) << frame;
-      EXPECT_NEAR(setting(kCamSettingBoomLength), w * 500 + (1 - w) * btl_cam_goal_boom_length(rdram), 1.01) << frame;
+      EXPECT_NEAR(setting(kCamSettingBoomLength), w * 500 + (1 - w) * data::btl_cam_goal_boom_length(rdram), 1.01)
+          << frame;
       EXPECT_NEAR(setting(kCamSettingBoomPitch), w * 20 + (1 - w) * 8, 1.01) << frame;
       EXPECT_NEAR(setting(kCamSettingBoomYaw), w * 30, 1.01) << frame;
-      EXPECT_EQ(btl_cam_move_done(rdram).get(), frame >= total + 1 ? 1 : 0) << frame;
+      EXPECT_EQ(data::btl_cam_move_done(rdram).get(), frame >= total + 1 ? 1 : 0) << frame;
     }
-    EXPECT_EQ(setting(kCamSettingLookHeight), btl_cam_goal_look_height(rdram) * 256);
+    EXPECT_EQ(setting(kCamSettingLookHeight), data::btl_cam_goal_look_height(rdram) * 256);
   }
 }
 
@@ -436,18 +438,18 @@ TEST_F(BattleCameraTest, EasedMoveCoversMostOfTheWayEarly) {
 TEST_F(BattleCameraTest, HoldAndResetModes) {
   preset(BTL_CAM_HOLD);
   frames(1);
-  EXPECT_EQ(btl_cam_move_done(rdram).get(), 1);
+  EXPECT_EQ(data::btl_cam_move_done(rdram).get(), 1);
   place_camera({1, 2, 3}, 321, 17, 40, 9);
-  btl_cam_locked(rdram) = 0;
+  data::btl_cam_locked(rdram) = 0;
   preset(BTL_CAM_RESET);
-  btl_cam_locked(rdram) = 1;
+  data::btl_cam_locked(rdram) = 1;
   frames(1);
-  EXPECT_EQ(btl_cam_locked(rdram).get(), 0);
+  EXPECT_EQ(data::btl_cam_locked(rdram).get(), 0);
   EXPECT_EQ(setting(kCamSettingBoomYaw), 0);
   EXPECT_EQ(setting(kCamSettingLookHeight), 0);
   EXPECT_EQ(setting(kCamSettingBoomLength), 321);
   EXPECT_EQ(setting(kCamSettingBoomPitch), 17);
-  EXPECT_EQ(btl_cam_goal_boom_pitch(rdram).get(), 8);
+  EXPECT_EQ(data::btl_cam_goal_boom_pitch(rdram).get(), 8);
   EXPECT_EQ(live_scripts(), 0) << "the reset mode ends its script";
 }
 
@@ -551,9 +553,9 @@ TEST_F(BattleCameraTest, FramingModesComeToRestWhereTheModelSays) {
     for (const Framing& f : framings) {
       SCOPED_TRACE(::testing::Message() << "preset " << f.preset << " target " << f.target << " placement "
                                         << (&p - placements));
-      btl_cam_locked(rdram) = 0;
+      data::btl_cam_locked(rdram) = 0;
       place_camera({5, 50, 0}, 480, 10, 0, 0);
-      btl_cam_start_boom_length(rdram) = 480.0f;
+      data::btl_cam_start_boom_length(rdram) = 480.0f;
       set_sides();
       place_actor(0, p.player, p.pw, p.ph, 0x200);
       place_actor(1, p.partner, p.qw, p.qh, 0x200);
@@ -562,23 +564,24 @@ TEST_F(BattleCameraTest, FramingModesComeToRestWhereTheModelSays) {
       const P3 goal_point{p.enemy.x - 30, 0, p.enemy.z + 5};
       for (int i = 0; i < 3; ++i)
         actor(i).motion().goal().set(goal_point.x, goal_point.y, goal_point.z);
-      btl_cam_target_actor(rdram) = f.target;
-      btl_cam_preset(rdram) = -1;
+      data::btl_cam_target_actor(rdram) = f.target;
+      data::btl_cam_preset(rdram) = -1;
       preset(f.preset);
-      const int16_t target = btl_cam_target_actor(rdram);
+      const int16_t target = data::btl_cam_target_actor(rdram);
       const int mode =
-          static_cast<int>((btl_cam_script_source(rdram) - kBattleCamScripts) / kBattleCamScriptStride) + 1;
-      const Framed want = model_framing(p, mode, target, btl_cam_height_mode(rdram), btl_cam_frame_x(rdram) != 0,
-                                        btl_cam_keep_in_view(rdram) != 0, btl_cam_x_offset(rdram),
-                                        btl_cam_goal_boom_length(rdram), 480.0, {5, 50, 0}, goal_point);
-      frames(btl_cam_move_time(rdram) + 3);
-      EXPECT_EQ(btl_cam_move_done(rdram).get(), 1);
+          static_cast<int>((data::btl_cam_script_source(rdram) - data::kBattleCamScripts) / kBattleCamScriptStride) + 1;
+      const Framed want =
+          model_framing(p, mode, target, data::btl_cam_height_mode(rdram), data::btl_cam_frame_x(rdram) != 0,
+                        data::btl_cam_keep_in_view(rdram) != 0, data::btl_cam_x_offset(rdram),
+                        data::btl_cam_goal_boom_length(rdram), 480.0, {5, 50, 0}, goal_point);
+      frames(data::btl_cam_move_time(rdram) + 3);
+      EXPECT_EQ(data::btl_cam_move_done(rdram).get(), 1);
       EXPECT_NEAR(look_at().x, want.x, 1e-3);
       EXPECT_NEAR(look_at().y, want.y, 1e-3);
       EXPECT_NEAR(look_at().z, want.z, 1e-3);
       EXPECT_NEAR(setting(kCamSettingBoomLength), want.length, 1.0);
-      EXPECT_EQ(setting(kCamSettingBoomPitch), btl_cam_goal_boom_pitch(rdram).get());
-      EXPECT_EQ(setting(kCamSettingLookHeight), btl_cam_goal_look_height(rdram) * 256);
+      EXPECT_EQ(setting(kCamSettingBoomPitch), data::btl_cam_goal_boom_pitch(rdram).get());
+      EXPECT_EQ(setting(kCamSettingLookHeight), data::btl_cam_goal_look_height(rdram) * 256);
     }
 }
 
@@ -586,7 +589,7 @@ TEST_F(BattleCameraTest, PairFramingFollowsAMovingEnemyAndStretchesWhileTravelli
   set_sides();
   place_actor(0, {-100, 0, 0}, 24, 24, 0x200);
   place_actor(2, {100, 0, 0}, 24, 24, 0x000);
-  btl_cam_target_actor(rdram) = 0x000;
+  data::btl_cam_target_actor(rdram) = 0x000;
   place_camera({-100, 60, 0}, 300, 8, 0, 15);
   preset(BTL_CAM_PAIR_200);
   frames(5);
@@ -607,18 +610,18 @@ TEST_F(BattleCameraTest, FramingEdgeCases) {
   set_sides();
   place_actor(0, {-50, 0, 0}, 60, 80, 0x200);
   place_actor(2, {50, 0, 0}, 24, 24, 0x000);
-  btl_cam_target_actor(rdram) = 0x000;
+  data::btl_cam_target_actor(rdram) = 0x000;
   preset(BTL_CAM_PAIR_300);
   frames(3);
-  EXPECT_EQ(btl_cam_goal_boom_length(rdram).get(), 300 + 92);
+  EXPECT_EQ(data::btl_cam_goal_boom_length(rdram).get(), 300 + 92);
 
   // Mode 6 with frame x and the actor and its goal at x = 120 stops at 75.
   place_actor(2, {120, 0, 0}, 24, 24, 0x000);
   actor(2).motion().goal().set(120.0f, 0.0f, 0.0f);
-  btl_cam_target_actor(rdram) = 0x200;
+  data::btl_cam_target_actor(rdram) = 0x200;
   preset(BTL_CAM_GOAL_300);
-  btl_cam_frame_x(rdram) = 1;
-  btl_cam_keep_in_view(rdram) = 0;
+  data::btl_cam_frame_x(rdram) = 1;
+  data::btl_cam_keep_in_view(rdram) = 0;
   frames(25);
   EXPECT_NEAR(look_at().x, 75.0f, 1e-4);
 
@@ -626,21 +629,21 @@ TEST_F(BattleCameraTest, FramingEdgeCases) {
   set_sides(false);
   preset(BTL_CAM_PARTNER_FOCUS_300_QUICK);
   frames(1);
-  EXPECT_EQ(btl_cam_script_source(rdram).get(), battle_cam_script(8));
-  EXPECT_EQ(btl_cam_preset(rdram).get(), BTL_CAM_VIEW_CENTER);
+  EXPECT_EQ(data::btl_cam_script_source(rdram).get(), battle_cam_script(8));
+  EXPECT_EQ(data::btl_cam_preset(rdram).get(), BTL_CAM_VIEW_CENTER);
   // Locked, it keeps waiting and the camera holds still.
   preset(BTL_CAM_PARTNER_FOCUS_300_QUICK);
-  btl_cam_locked(rdram) = 1;
+  data::btl_cam_locked(rdram) = 1;
   place_camera({3, 4, 5}, 250, 8, 0, 0);
   frames(3);
-  EXPECT_EQ(btl_cam_preset(rdram).get(), BTL_CAM_PARTNER_FOCUS_300_QUICK);
+  EXPECT_EQ(data::btl_cam_preset(rdram).get(), BTL_CAM_PARTNER_FOCUS_300_QUICK);
   EXPECT_EQ(look_at().x, 3.0f);
   EXPECT_EQ(setting(kCamSettingBoomLength), 250);
   EXPECT_EQ(live_scripts(), 1);
 
   // Modes 4 to 6 end their script for an unknown class; 2 and 3 keep waiting.
-  btl_cam_locked(rdram) = 0;
-  btl_cam_target_actor(rdram) = 0x300;
+  data::btl_cam_locked(rdram) = 0;
+  data::btl_cam_target_actor(rdram) = 0x300;
   preset(BTL_CAM_FOCUS_300);
   frames(1);
   EXPECT_EQ(live_scripts(), 0);
@@ -653,7 +656,7 @@ TEST_F(BattleCameraTest, InstantPairStartsAtTheGoal) {
   set_sides();
   place_actor(0, {-80, 0, 0}, 24, 24, 0x200);
   place_actor(2, {80, 0, 0}, 24, 24, 0x000);
-  btl_cam_target_actor(rdram) = 0x000;
+  data::btl_cam_target_actor(rdram) = 0x000;
   call::btl_cam_use_preset_instant(rdram, BTL_CAM_PAIR_400);
   frames(1);
   EXPECT_NEAR(look_at().x, 0.0f, 1e-4);
@@ -681,13 +684,13 @@ class BattleCameraFollowTest : public BattleCameraTest {
       guest::store<int32_t>(rdram, guest::load<uint32_t>(rdram, sp + 16), screen_x);
       guest::store<int32_t>(rdram, guest::load<uint32_t>(rdram, sp + 20), screen_y);
     });
-    btl_cam_follow_height_snap(rdram) = 2.0;
-    btl_cam_follow_snap(rdram, 0) = 1.0;
-    btl_cam_follow_snap(rdram, 1) = 4.0;
-    btl_cam_follow_snap(rdram, 2) = 0.5;
+    data::btl_cam_follow_height_snap(rdram) = 2.0;
+    data::btl_cam_follow_snap(rdram, 0) = 1.0;
+    data::btl_cam_follow_snap(rdram, 1) = 4.0;
+    data::btl_cam_follow_snap(rdram, 2) = 0.5;
     set_sides();
     player_record(rdram).collision_height() = 41;
-    btl_cam_target_actor(rdram) = 0x000;
+    data::btl_cam_target_actor(rdram) = 0x000;
   }
 };
 
@@ -740,7 +743,7 @@ TEST_F(BattleCameraFollowTest, FollowApproachesTheActorByFifths) {
 TEST_F(BattleCameraFollowTest, FollowHeightSteersYAloneAndAMissingActorHolds) {
   screen_y = 150;
   place_actor(1, {60, 80, 0}, 24, 30, 0x200);
-  btl_cam_target_actor(rdram) = 0x100;
+  data::btl_cam_target_actor(rdram) = 0x100;
   place_camera({5, 30, 7}, 300, 8, 0, 0);
   preset(BTL_CAM_FOLLOW_HEIGHT);
   double y = 30;
@@ -751,7 +754,7 @@ TEST_F(BattleCameraFollowTest, FollowHeightSteersYAloneAndAMissingActorHolds) {
   }
   EXPECT_EQ(look_at().x, 5.0f);
   EXPECT_EQ(look_at().z, 7.0f);
-  EXPECT_EQ(btl_cam_move_done(rdram).get(), 0);
+  EXPECT_EQ(data::btl_cam_move_done(rdram).get(), 0);
   // The partner's place empties: the camera holds still and the mode keeps running.
   battle_record(rdram).partner_actor() = 0;
   place_camera({1, 2, 3}, 300, 8, 0, 0);
@@ -773,11 +776,11 @@ TEST_F(BattleCameraTest, UseBattleCamPresetWaitEndsWithTheMove) {
     }
   }
   EXPECT_GE(frame, 11) << "a move of 10 frames ends on its 11th call";
-  EXPECT_EQ(btl_cam_move_done(rdram).get(), 1);
+  EXPECT_EQ(data::btl_cam_move_done(rdram).get(), 1);
 
   // Preset 2 again while it is current: nothing is applied and the finished move ends the wait.
   preset(BTL_CAM_VIEW_CENTER);
-  btl_cam_move_done(rdram) = 1;
+  data::btl_cam_move_done(rdram) = 1;
   const uint32_t camera_script = battle_record(rdram).camera_script();
   Bytecode again = bytecode(0x400);
   again.op(op::CALL_NATIVE, 0x8024E6B4, BTL_CAM_VIEW_CENTER).op(op::ASSIGN, LW(0), 1).op(op::FINISH).end();

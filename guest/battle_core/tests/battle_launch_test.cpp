@@ -9,10 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle_core/battle_core.h"
-#include "boot_core/display_list.h"
 #include "boot_core/game_mode.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "call_log.h"
 #include "calls/battle_core.h"
@@ -25,13 +22,18 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/demo_player_data.h"
-#include "game_states/encounter_records.h"
-#include "game_states/game_mode_slots.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
+#include "game_data/battle_section.h"
+#include "game_data/display_list.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_mode_slots.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "messages_items/screen_overlays.h"
-#include "player_data/player_stats.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -43,7 +45,7 @@ using guest::addr_t;
 constexpr addr_t kRoutines = 0x80440000;
 GUEST_TEST_SECTION(kBattleTestSection, 735, 0x03F50000, kRoutines, 0x100);
 std::vector<int32_t> battle_inits;  // the battle state each init saw
-void battle_mode_init(guest::Rdram rdram) { battle_inits.push_back(battle_state(rdram)); }
+void battle_mode_init(guest::Rdram rdram) { battle_inits.push_back(data::battle_state(rdram)); }
 GUEST_FUNCTION(kBattleTestSection, kRoutines, battle_mode_init)
 
 class BattleLaunchTest : public guest::testing::GuestTest {
@@ -57,7 +59,7 @@ class BattleLaunchTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     battle_inits.clear();
     const addr_t record = 0x80140000;
-    guest::store<uint32_t>(rdram, kGameModeTable + 4 * 8, record);
+    guest::store<uint32_t>(rdram, data::kGameModeTable + 4 * 8, record);
     GameModeRecord(rdram, record).init() = kRoutines;
   }
   GameStatusRecord status{nullptr, 0};
@@ -65,74 +67,76 @@ class BattleLaunchTest : public guest::testing::GuestTest {
 
 TEST_F(BattleLaunchTest, TheResetClearsEveryBattleWord) {
   for (const guest::Global<int32_t> word :
-       {battle_state, battle_substate, battle_state_drawn, current_battle_id, current_battle_stage, battle_extra_word})
+       {data::battle_state, data::battle_substate, data::battle_state_drawn, data::current_battle_id,
+        data::current_battle_stage, data::battle_extra_word})
     word(rdram) = 7;
   for (const guest::Global<uint32_t> word :
-       {battle_formation_override, current_battle_formation_entry, current_battle_stage_entry})
+       {data::battle_formation_override, data::current_battle_formation_entry, data::current_battle_stage_entry})
     word(rdram) = 7;
   status.battle_flags() = 0xFF;
   clear_battle_state(rdram);
   for (const guest::Global<int32_t> word :
-       {battle_state, battle_substate, battle_state_drawn, current_battle_id, current_battle_stage, battle_extra_word})
+       {data::battle_state, data::battle_substate, data::battle_state_drawn, data::current_battle_id,
+        data::current_battle_stage, data::battle_extra_word})
     EXPECT_EQ(word(rdram), 0) << std::hex << word.address;
   for (const guest::Global<uint32_t> word :
-       {battle_formation_override, current_battle_formation_entry, current_battle_stage_entry})
+       {data::battle_formation_override, data::current_battle_formation_entry, data::current_battle_stage_entry})
     EXPECT_EQ(word(rdram), 0u) << std::hex << word.address;
   EXPECT_EQ(status.battle_flags(), 0);
 }
 
 TEST_F(BattleLaunchTest, AStartSwitchesToTheBattleModeAndTheSetUpFollowsTheAreaTable) {
-  battle_state(rdram) = 9;
+  data::battle_state(rdram) = 9;
   start_battle(rdram, 0x0502);
   EXPECT_EQ(battle_inits, (std::vector<int32_t>{9}));  // the switch comes before the reset
   EXPECT_EQ(get_game_mode(rdram), 8);
-  EXPECT_EQ(battle_state(rdram), 0);
-  EXPECT_EQ(current_battle_area(rdram), 5);
-  EXPECT_EQ(current_battle_formation(rdram), 2);
+  EXPECT_EQ(data::battle_state(rdram), 0);
+  EXPECT_EQ(data::current_battle_area(rdram), 5);
+  EXPECT_EQ(data::current_battle_formation(rdram), 2);
 
   // Area 5's row: its overlay, its formation and stage tables.
-  const addr_t row = kBattleAreaTable + 32 * 5;
+  const addr_t row = data::kBattleAreaTable + 32 * 5;
   const uint32_t words[] = {0, 0x03F60000, 0x03F60010, 0x80600000, 0x80601000, 0x80602000};
   for (addr_t i = 0; i < 6; ++i)
     guest::store<uint32_t>(rdram, row + 4 * i, words[i]);
   testing::put_cartridge_word(0x03F6000C, 0x12345678);
   for (const int32_t stage : {3, -1}) {
     SCOPED_TRACE(stage);
-    battle_state_drawn(rdram) = 4;
-    battle_substate(rdram) = 4;
+    data::battle_state_drawn(rdram) = 4;
+    data::battle_substate(rdram) = 4;
     set_battle_stage(rdram, stage);
     setup_battle(rdram);
     EXPECT_EQ(guest::load<uint32_t>(rdram, 0x8060000C), 0x12345678u);
-    EXPECT_EQ(current_battle_formation_entry(rdram), 0x80601000u + 2 * 20);
-    EXPECT_EQ(current_battle_stage_entry(rdram), stage < 0 ? 0u : 0x80602000u + 3 * 8);
-    EXPECT_EQ(battle_state(rdram), 1);
-    EXPECT_EQ(battle_substate(rdram), 0);
-    EXPECT_EQ(battle_state_drawn(rdram), 0);
+    EXPECT_EQ(data::current_battle_formation_entry(rdram), 0x80601000u + 2 * 20);
+    EXPECT_EQ(data::current_battle_stage_entry(rdram), stage < 0 ? 0u : 0x80602000u + 3 * 8);
+    EXPECT_EQ(data::battle_state(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 0);
+    EXPECT_EQ(data::battle_state_drawn(rdram), 0);
   }
 }
 
 TEST_F(BattleLaunchTest, TheEncounterHandOverChoosesTheBattleAndItsSetUpEntersTheFirstState) {
   // What the encounter hands over: no formation override, its stage and its battle id.
-  const addr_t row = kBattleAreaTable + 32 * 0x11;
+  const addr_t row = data::kBattleAreaTable + 32 * 0x11;
   const uint32_t words[] = {0, 0x03F60000, 0x03F60010, 0x80600000, 0x80601000, 0x80602000};
   for (addr_t i = 0; i < 6; ++i)
     guest::store<uint32_t>(rdram, row + 4 * i, words[i]);
-  battle_formation_override(rdram) = 0x80123450;
-  battle_state_drawn(rdram) = 6;
+  data::battle_formation_override(rdram) = 0x80123450;
+  data::battle_state_drawn(rdram) = 6;
   call::set_battle_formation_override(rdram, 0);
   call::set_battle_stage(rdram, 4);
   call::start_battle(rdram, 0x1103);
-  EXPECT_EQ(battle_formation_override(rdram), 0u);
+  EXPECT_EQ(data::battle_formation_override(rdram), 0u);
   EXPECT_EQ(get_game_mode(rdram), 8);
-  EXPECT_EQ(battle_state_drawn(rdram), 0);
-  EXPECT_EQ(current_battle_area(rdram), 0x11);
-  EXPECT_EQ(current_battle_formation(rdram), 3);
+  EXPECT_EQ(data::battle_state_drawn(rdram), 0);
+  EXPECT_EQ(data::current_battle_area(rdram), 0x11);
+  EXPECT_EQ(data::current_battle_formation(rdram), 3);
   call::setup_battle(rdram);
-  EXPECT_EQ(current_battle_formation_entry(rdram), 0x80601000u + 3 * 20);
-  EXPECT_EQ(current_battle_stage_entry(rdram), 0x80602000u + 4 * 8);
-  EXPECT_EQ(battle_state(rdram), 1);
+  EXPECT_EQ(data::current_battle_formation_entry(rdram), 0x80601000u + 3 * 20);
+  EXPECT_EQ(data::current_battle_stage_entry(rdram), 0x80602000u + 4 * 8);
+  EXPECT_EQ(data::battle_state(rdram), 1);
   call::set_battle_extra_word(rdram, -5);
-  EXPECT_EQ(battle_extra_word(rdram), -5);
+  EXPECT_EQ(data::battle_extra_word(rdram), -5);
 }
 
 // The world's resets before a demo battle, each logged where it stands.
@@ -148,7 +152,7 @@ constexpr addr_t kDemoResets[] = {
     call::entities_init.address,       call::reset_effect_system.address,
     call::clear_player_record.address, call::msg_system_init.address,
     call::item_entities_init.address,  call::player_data_reset.address,
-    call::status_bar_init.address,     call::load_demo_player_data.address,
+    call::status_bar_init.address,
 };
 
 class DemoBattleTest : public BattleLaunchTest {
@@ -159,7 +163,6 @@ class DemoBattleTest : public BattleLaunchTest {
     for (const addr_t at : kDemoResets)
       originals.push_back({at, recomp::overlays::find_function(at)});
     testing::log_calls_to<kDemoResets>();
-    recomp::overlays::replace_function(call::load_demo_player_data.address, demo_player_data);
     testing::call_log().clear();
   }
   void TearDown() override {
@@ -167,14 +170,6 @@ class DemoBattleTest : public BattleLaunchTest {
       if (original != nullptr)
         recomp::overlays::replace_function(at, original);
     BattleLaunchTest::TearDown();
-  }
-  // The demo's player data, as a stand-in writes it.
-  static void demo_player_data(uint8_t* rdram, recomp_context* ctx) {
-    testing::log_call<call::load_demo_player_data.address>(rdram, ctx);
-    PlayerStatsRecord stats = player_stats(rdram);
-    stats.boots_level() = 2;
-    stats.current_partner() = 1;
-    stats.ability_6_granted() = 7;
   }
   std::vector<std::pair<addr_t, recomp_func_t*>> originals;
 };
@@ -186,15 +181,20 @@ TEST_F(DemoBattleTest, ADemoBattleResetsTheWorldSetsUpItsPlayerAndEncounterAndSt
     uint8_t battle_flags;
     uint8_t first_strike, contact_kind, strike_kind;
   } cases[] = {
-      {0, 0x2700, 1, 0, 0x71, 0, 1, 0},  {1, 0x2701, 9, 7, 0x71, 0, 1, 0}, {2, 0x2702, 4, 7, 0x73, 0, 1, 0},
-      {3, 0x2703, 6, 7, 0x71, 0, 1, 0},  {4, 0x2704, 2, 7, 0x75, 0, 1, 0}, {5, 0x2700, 1, 7, 0x11, 1, 2, 2},
-      {-1, 0x2700, 1, 7, 0x11, 1, 2, 2},
+      // The demo's loadout has partner 1, byte +0x0A 1 and boots level 0 (the other
+      // index's strike kind).
+      {0, 0x2700, 1, 0, 0x71, 0, 1, 0},  {1, 0x2701, 9, 1, 0x71, 0, 1, 0}, {2, 0x2702, 4, 1, 0x73, 0, 1, 0},
+      {3, 0x2703, 6, 1, 0x71, 0, 1, 0},  {4, 0x2704, 2, 1, 0x75, 0, 1, 0}, {5, 0x2700, 1, 1, 0x11, 1, 2, 0},
+      {-1, 0x2700, 1, 1, 0x11, 1, 2, 0},
   };
-  std::vector<uint32_t> expected_calls(std::begin(kDemoResets), std::end(kDemoResets) - 1);
+  std::vector<uint32_t> expected_calls(std::begin(kDemoResets), std::end(kDemoResets));
   expected_calls.push_back(call::item_entities_init.address);  // once more, last
-  expected_calls.push_back(call::load_demo_player_data.address);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
+    // What the game's demo loadout replaces.
+    player_stats(rdram).boots_level() = 2;
+    player_stats(rdram).hp() = 99;
+    player_stats(rdram).level() = 20;
     status.battle_flags() = 0x80;
     status.area() = 3;
     status.room() = 4;
@@ -208,7 +208,7 @@ TEST_F(DemoBattleTest, ADemoBattleResetsTheWorldSetsUpItsPlayerAndEncounterAndSt
     encounter.battle_started() = 9;
     encounter.enemy_battle_byte() = 9;
     call::save_flag_clear(rdram, 1817);
-    game_flags(rdram) = kFlagDrawNothing | kFlagSkipWorldRender;
+    data::game_flags(rdram) = kFlagDrawNothing | kFlagSkipWorldRender;
     testing::call_log().clear();
     call::load_demo_battle(rdram, c.index);
     EXPECT_EQ(testing::logged_addresses(), expected_calls);
@@ -220,8 +220,8 @@ TEST_F(DemoBattleTest, ADemoBattleResetsTheWorldSetsUpItsPlayerAndEncounterAndSt
         EXPECT_EQ(logged.a0, 1u);
       }
     }
-    EXPECT_EQ(current_battle_id(rdram), c.battle);
-    EXPECT_EQ(current_battle_stage(rdram), -1);
+    EXPECT_EQ(data::current_battle_id(rdram), c.battle);
+    EXPECT_EQ(data::current_battle_stage(rdram), -1);
     EXPECT_EQ(status.battle_flags(), c.battle_flags);
     EXPECT_EQ(status.area(), 0);
     EXPECT_EQ(status.room(), 0);
@@ -230,17 +230,20 @@ TEST_F(DemoBattleTest, ADemoBattleResetsTheWorldSetsUpItsPlayerAndEncounterAndSt
     EXPECT_EQ(status.set_7c(), 1);
     EXPECT_EQ(player_stats(rdram).current_partner(), c.partner);
     EXPECT_EQ(player_stats(rdram).ability_6_granted(), c.byte_0a);
+    EXPECT_EQ(player_stats(rdram).boots_level(), 0);
+    EXPECT_EQ(player_stats(rdram).hp(), 15);
+    EXPECT_EQ(player_stats(rdram).level(), 3);
     EXPECT_EQ(encounter.first_strike(), c.first_strike);
     EXPECT_EQ(encounter.contact_kind(), c.contact_kind);
     EXPECT_EQ(encounter.strike_kind(), c.strike_kind);
     EXPECT_EQ(encounter.battle_started(), 0);
     EXPECT_EQ(encounter.enemy_battle_byte(), 0);
     EXPECT_EQ(call::save_flag_test(rdram, 1817), 1);
-    EXPECT_EQ(game_flags(rdram), kFlagSkipWorldRender);
-    EXPECT_EQ(screen_overlay_front_type(rdram), 9);
-    EXPECT_EQ(screen_overlay_front_amount(rdram), 255.0f);
+    EXPECT_EQ(data::game_flags(rdram), kFlagSkipWorldRender);
+    EXPECT_EQ(data::screen_overlay_front_type(rdram), 9);
+    EXPECT_EQ(data::screen_overlay_front_amount(rdram), 255.0f);
     EXPECT_EQ(get_game_mode(rdram), 8);
-    EXPECT_EQ(battle_state(rdram), 0);
+    EXPECT_EQ(data::battle_state(rdram), 0);
   }
 }
 

@@ -62,13 +62,13 @@ TEST_F(BattleOutcomeTest, EachOutcomeIsWrittenAndTheGameModeSwitches) {
     encounter_status(rdram).battle_outcome() = 0xEE;
     enter(c.state);
     std::vector<int32_t> states{c.state};
-    for (int i = 0; i < 400 && battle_state(rdram) != 0 && battle_state(rdram) != 9; ++i) {
+    for (int i = 0; i < 400 && data::battle_state(rdram) != 0 && data::battle_state(rdram) != 9; ++i) {
       // Every script the battle starts ends after two frames of its own.
       for (const int32_t tag : {kPlayerScript, kPartnerTurn, kPostBattle})
         release(tag);
       frame();
-      if (battle_state(rdram) != states.back())
-        states.push_back(battle_state(rdram));
+      if (data::battle_state(rdram) != states.back())
+        states.push_back(data::battle_state(rdram));
     }
     EXPECT_EQ(states, c.states);
     const auto modes = calls_to(call::switch_game_mode.address);
@@ -82,10 +82,10 @@ TEST_F(BattleOutcomeTest, EachOutcomeIsWrittenAndTheGameModeSwitches) {
     EXPECT_EQ(modes[0].arg(0), c.game_mode);
     EXPECT_EQ(calls_to(call::set_encounter_battle_done.address).size(), c.back_to_field ? 1u : 0u);
     EXPECT_EQ(calls_to(call::find_map_indices_by_name.address).size(), c.back_to_field ? 0u : 1u);
-    EXPECT_EQ(battle_substate(rdram), 0);
+    EXPECT_EQ(data::battle_substate(rdram), 0);
     EXPECT_EQ(live_scripts(), 0);
     EXPECT_EQ(calls_to(call::btl_delete_player_actor.address).size(), 1u);
-    EXPECT_EQ(btl_fade_amount(rdram), 255);
+    EXPECT_EQ(data::btl_fade_amount(rdram), 255);
   }
 }
 

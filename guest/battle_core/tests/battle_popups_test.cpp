@@ -10,16 +10,16 @@
 
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/model_bursts.h"
-#include "boot_core/display_list.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
-#include "effects_maps/effect_spawn.h"
-#include "hud_sprites/ui_windows.h"
+#include "game_data/battle_record.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/ui_windows.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -111,16 +111,16 @@ class BattlePopupTest : public testing::ScriptTest {
     for (addr_t a = ui_windows.address; a < ui_windows.address + UiWindow::kSize * kUiWindows; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     for (int i = 0; i < kBattlePopupMessages; ++i)
-      btl_popup_message_ids(rdram, i) = kMessageBase + i;
+      data::btl_popup_message_ids(rdram, i) = kMessageBase + i;
     for (int i = 0; i < 13; ++i)
-      btl_popup_value_message_ids(rdram, i) = 0x1E0000 + i;
-    btl_popup_window_heights(rdram, 0) = 32;
-    btl_popup_window_heights(rdram, 1) = 48;
-    btl_popup_text_y_offsets(rdram, 0) = 2;
-    btl_popup_text_y_offsets(rdram, 1) = 4;
-    btl_hint_popup_y_offsets(rdram, 0) = -6;
-    btl_hint_popup_y_offsets(rdram, 1) = -16;
-    btl_cur_message_popup(rdram) = 0;
+      data::btl_popup_value_message_ids(rdram, i) = 0x1E0000 + i;
+    data::btl_popup_window_heights(rdram, 0) = 32;
+    data::btl_popup_window_heights(rdram, 1) = 48;
+    data::btl_popup_text_y_offsets(rdram, 0) = 2;
+    data::btl_popup_text_y_offsets(rdram, 1) = 4;
+    data::btl_hint_popup_y_offsets(rdram, 0) = -6;
+    data::btl_hint_popup_y_offsets(rdram, 1) = -16;
+    data::btl_cur_message_popup(rdram) = 0;
     call::btl_popups_clear(rdram);
   }
 
@@ -131,7 +131,7 @@ class BattlePopupTest : public testing::ScriptTest {
         out.push_back(r);
     return out;
   }
-  BattleMessagePopup current() { return BattleMessagePopup(rdram, btl_cur_message_popup(rdram)); }
+  BattleMessagePopup current() { return BattleMessagePopup(rdram, data::btl_cur_message_popup(rdram)); }
   UiWindow window() { return ui_windows(rdram, kBattlePopupWindow); }
   // One battle frame of the popups: the update, then the UI draw.
   void popup_frame() {
@@ -141,7 +141,7 @@ class BattlePopupTest : public testing::ScriptTest {
   int updates_until_closed(int limit = 400) {
     for (int n = 1; n <= limit; ++n) {
       popup_frame();
-      if (btl_cur_message_popup(rdram) == 0)
+      if (data::btl_cur_message_popup(rdram) == 0)
         return n;
     }
     return -1;
@@ -155,9 +155,9 @@ TEST_F(BattlePopupTest, PoolHandsOutTheLowestFreeSlotAndHoldsThirtyTwo) {
     EXPECT_EQ(call::btl_popup_alloc(rdram).address(), btl_popups(rdram, i).address()) << i;
   EXPECT_TRUE(call::btl_popup_alloc(rdram).is_null()) << "the 33rd";
   // A full pool opens nothing and leaves the current popup alone.
-  btl_cur_message_popup(rdram) = btl_popups(rdram, 3).address();
+  data::btl_cur_message_popup(rdram) = btl_popups(rdram, 3).address();
   call::btl_open_message_popup(rdram, 10, 5);
-  EXPECT_EQ(btl_cur_message_popup(rdram).get(), btl_popups(rdram, 3).address());
+  EXPECT_EQ(data::btl_cur_message_popup(rdram).get(), btl_popups(rdram, 3).address());
   // A freed slot is reused first, and its heap block goes with it.
   const addr_t block = call::game_alloc(rdram, 64);
   ASSERT_NE(block, 0u);
@@ -291,7 +291,7 @@ TEST_F(BattlePopupTest, NewerPopupIsCurrentAndTheOlderClearsItWhenItEnds) {
   popup_frame();
   popup_frame();  // the older one ends here
   EXPECT_EQ(older.in_use().get(), 0);
-  EXPECT_EQ(btl_cur_message_popup(rdram).get(), 0u);
+  EXPECT_EQ(data::btl_cur_message_popup(rdram).get(), 0u);
   EXPECT_EQ(newer.in_use().get(), 1);
   // A message index outside the list never ends.
   call::btl_popups_clear(rdram);
@@ -303,18 +303,18 @@ TEST_F(BattlePopupTest, SetTimeActsOnlyWhileAHintIsActive) {
   call::btl_open_message_popup(rdram, 10, 9);
   call::btl_message_popup_set_time(rdram, 50);
   EXPECT_EQ(current().time().get(), 9);
-  btl_hint_popup_active(rdram) = 1;
+  data::btl_hint_popup_active(rdram) = 1;
   call::btl_message_popup_set_time(rdram, 50);
   EXPECT_EQ(current().time().get(), 50);
   call::btl_open_message_popup(rdram, 11, 9);
-  EXPECT_EQ(btl_hint_popup_active(rdram).get(), 0) << "opening clears the hint flag";
+  EXPECT_EQ(data::btl_hint_popup_active(rdram).get(), 0) << "opening clears the hint flag";
 }
 
 // ---- action-command hints -----------------------------------------------------------
 
 TEST_F(BattlePopupTest, HintWaitsForTheActionCommandThenShowsAndEnds) {
   const BattleRecord battle = battle_record(rdram);
-  battle.command_input_mode() = 1;
+  battle.action_command_mode() = 1;
   battle.flags1() = kBattleActionCommandOver;
   call::btl_open_message_popup(rdram, 47, 0);
   const BattleMessagePopup p = current();
@@ -322,7 +322,7 @@ TEST_F(BattlePopupTest, HintWaitsForTheActionCommandThenShowsAndEnds) {
   // Set-up: low on the screen, window update 8.
   EXPECT_EQ(window().y().get(), 192 - 16);  // message 47 has two lines
   EXPECT_EQ(window().queued_update().get(), 8u);
-  EXPECT_EQ(btl_hint_popup_y(rdram).get(), 192);
+  EXPECT_EQ(data::btl_hint_popup_y(rdram).get(), 192);
   // State 0: the icons, the waiting bit raised, the over bit dropped.
   EXPECT_EQ(battle.flags1().get(), kBattleHintWaiting);
   ASSERT_EQ(calls_to(kHudAlloc).size(), 2u);
@@ -330,9 +330,9 @@ TEST_F(BattlePopupTest, HintWaitsForTheActionCommandThenShowsAndEnds) {
   EXPECT_EQ(calls_to(kHudAlloc)[1].a0, 0x80292788u);
   EXPECT_EQ(calls_to(kHudFlags)[0].a1, 0x8080u);
   EXPECT_EQ(calls_to(kHudFlags)[1].a1, 0x80u);
-  EXPECT_EQ(btl_hint_hud_ids(rdram, 0).get(), 0x800);
-  EXPECT_EQ(btl_hint_hud_ids(rdram, 1).get(), 0x801);
-  EXPECT_EQ(btl_hint_popup_active(rdram).get(), 1);
+  EXPECT_EQ(data::btl_hint_hud_ids(rdram, 0).get(), 0x800);
+  EXPECT_EQ(data::btl_hint_hud_ids(rdram, 1).get(), 0x801);
+  EXPECT_EQ(data::btl_hint_popup_active(rdram).get(), 1);
   // Dimmed while it waits; each icon where the table puts it.
   recs().clear();
   call::btl_message_popup_draw_content(rdram, p, 100, 150);
@@ -360,29 +360,29 @@ TEST_F(BattlePopupTest, HintWaitsForTheActionCommandThenShowsAndEnds) {
   EXPECT_EQ(calls_to(kHudScript)[1].a1, 0x802927B4u);
   EXPECT_EQ(updates_until_closed(), 31);
   EXPECT_EQ(calls_to(kHudDestroy).size(), 2u);
-  EXPECT_EQ(btl_hint_popup_active(rdram).get(), 0);
+  EXPECT_EQ(data::btl_hint_popup_active(rdram).get(), 0);
 }
 
 TEST_F(BattlePopupTest, HintEdgeCases) {
   const BattleRecord battle = battle_record(rdram);
-  battle.command_input_mode() = 1;
+  battle.action_command_mode() = 1;
   // Index 59 opens at 120 pinned, holds while pinned, then slides 10 a frame to 192.
   call::btl_open_message_popup(rdram, 59, 100);
   popup_frame();
   EXPECT_EQ(window().queued_update().get(), 1u);
-  EXPECT_EQ(btl_hint_popup_pinned(rdram).get(), 1);
+  EXPECT_EQ(data::btl_hint_popup_pinned(rdram).get(), 1);
   battle.flags1() = 0;
   popup_frame();
   popup_frame();
   for (int i = 0; i < 3; ++i)
     popup_frame();
-  EXPECT_EQ(btl_hint_popup_y(rdram).get(), 120);
+  EXPECT_EQ(data::btl_hint_popup_y(rdram).get(), 120);
   EXPECT_EQ(current().time().get(), 30);
   call::btl_unpin_action_hint_popup(rdram);
   std::vector<int> ys;
   for (int i = 0; i < 8; ++i) {
     popup_frame();
-    ys.push_back(btl_hint_popup_y(rdram));
+    ys.push_back(data::btl_hint_popup_y(rdram));
   }
   EXPECT_EQ(ys, (std::vector<int>{130, 140, 150, 160, 170, 180, 190, 192}));
   EXPECT_EQ(window().y().get(), 192 - 16);  // message 59 has two lines
@@ -390,7 +390,7 @@ TEST_F(BattlePopupTest, HintEdgeCases) {
   // Closing zeroes the time; the popup ends on its next update.
   call::btl_close_action_hint_popup(rdram);
   popup_frame();
-  EXPECT_EQ(btl_cur_message_popup(rdram).get(), 0u);
+  EXPECT_EQ(data::btl_cur_message_popup(rdram).get(), 0u);
 
   // Time -1 stays until the time is set; hint mode 0 ends at once without destroying icons.
   call::btl_open_message_popup(rdram, 46, -1);
@@ -402,16 +402,16 @@ TEST_F(BattlePopupTest, HintEdgeCases) {
   EXPECT_EQ(current().time().get(), -1);
   call::btl_message_popup_set_time(rdram, 0);
   popup_frame();
-  EXPECT_EQ(btl_cur_message_popup(rdram).get(), 0u);
+  EXPECT_EQ(data::btl_cur_message_popup(rdram).get(), 0u);
   recs().clear();
   call::btl_open_message_popup(rdram, 48, 10);
   popup_frame();
-  battle.command_input_mode() = 0;
+  battle.action_command_mode() = 0;
   popup_frame();
-  EXPECT_EQ(btl_cur_message_popup(rdram).get(), 0u);
+  EXPECT_EQ(data::btl_cur_message_popup(rdram).get(), 0u);
   EXPECT_TRUE(calls_to(kHudDestroy).empty());
   // Hint mode 2 waits for the over bit even when the waiting bit drops.
-  battle.command_input_mode() = 2;
+  battle.action_command_mode() = 2;
   call::btl_open_message_popup(rdram, 46, 10);
   popup_frame();
   battle.flags1() = 0;
@@ -437,7 +437,7 @@ TEST_F(BattlePopupTest, ScriptsOpenAndWaitForPopups) {
   frames(1);
   EXPECT_EQ(script.localWords(0).get(), 0);
   EXPECT_EQ(script.localWords(1).get(), 1);
-  EXPECT_EQ(btl_popup_value(rdram).get(), 9);
+  EXPECT_EQ(data::btl_popup_value(rdram).get(), 9);
   int waited = 0;
   while (script.localWords(2) == 0 && waited < 50) {
     popup_frame();
@@ -467,8 +467,8 @@ class ModelBurstTest : public BattlePopupTest {
       btl_burst_scales(rdram, i).set(0.25f * static_cast<float>(i + 1), 0.0f, 0.0f);
     }
     for (int i = 0; i <= kModelBurstMaxParticles; ++i)
-      btl_burst_command_lists(rdram, i) = 0x80700000 + 0x10 * static_cast<uint32_t>(i);
-    btl_burst_roll_damping(rdram) = 0.5;
+      data::btl_burst_command_lists(rdram, i) = 0x80700000 + 0x10 * static_cast<uint32_t>(i);
+    data::btl_burst_roll_damping(rdram) = 0.5;
     battle_camera_yaw() = 30.0f;
   }
   guest::Field<float> battle_camera_yaw() { return battle_camera(rdram).yaw(); }
@@ -615,10 +615,10 @@ TEST_F(ModelBurstTest, AlphaFollowsTheLastTenFadeFrames) {
   constexpr addr_t kList = 0x80780000;
   for (const auto& [fade, alpha] :
        {std::pair{240, 255}, std::pair{10, 255}, std::pair{9, 229}, std::pair{1, 25}, std::pair{0, 0}}) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     p.fade() = fade;
     call::btl_model_burst_set_alpha(rdram, p);
-    EXPECT_EQ(display_list_head(rdram).get(), kList + 8);
+    EXPECT_EQ(data::display_list_head(rdram).get(), kList + 8);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kList), 0xFA000000u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4), static_cast<uint32_t>(alpha)) << fade;
   }

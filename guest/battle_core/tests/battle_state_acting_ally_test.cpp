@@ -58,7 +58,7 @@ TEST_F(ActingAllyTest, TheActingAllyIsMarkedAndItsMenuOpens) {
     b.flags2() = c.special ? BattleRecord::kSpecialMode : 0;
     b.flags1() |= c.state == 10 ? BattleRecord::kSecondControllerInput : 0;
     b.selected_move() = 5;
-    b.command_bytes(2) = 1;
+    b.action_rating() = 1;
     b.guard_result() = 1;
     for (int32_t i = 0; i < BattleRecord::kSlotBytes; ++i) {
       b.slot_bytes_a(i) = static_cast<uint8_t>(i);
@@ -66,10 +66,10 @@ TEST_F(ActingAllyTest, TheActingAllyIsMarkedAndItsMenuOpens) {
     }
     call::btl_enter_state(rdram, c.state);
     frame();
-    EXPECT_EQ(battle_state(rdram), 12);
+    EXPECT_EQ(data::battle_state(rdram), 12);
     EXPECT_EQ(calls_to(call::btl_clear_actor_turn_counters.address).size(), 1u);
     EXPECT_EQ(b.selected_move(), 0);
-    EXPECT_EQ(b.command_bytes(2), 127);
+    EXPECT_EQ(b.action_rating(), 127);
     EXPECT_EQ(b.guard_result(), 127);
     EXPECT_EQ(b.flags1() & BattleRecord::kSecondControllerInput,
               c.state == 11 ? BattleRecord::kSecondControllerInput : 0u);
@@ -81,8 +81,8 @@ TEST_F(ActingAllyTest, TheActingAllyIsMarkedAndItsMenuOpens) {
     EXPECT_EQ(enemy.flags(), 0x8080001u);
 
     frame();
-    EXPECT_EQ(battle_state(rdram), c.menu_state);
-    EXPECT_EQ(battle_substate(rdram), 0);
+    EXPECT_EQ(data::battle_state(rdram), c.menu_state);
+    EXPECT_EQ(data::battle_substate(rdram), 0);
     const auto loads = calls_to(call::load_rom_range.address);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].word[0], 0x415D90u);
@@ -112,11 +112,11 @@ TEST_F(ActingAllyTest, TheMenuLoadKeepsStepSeventyForThePlayersMenuOnly) {
     if (c.partner_acts)
       battle().flags1() |= BattleRecord::kSecondControllerInput;
     for (int round = 0; round < 2; ++round) {
-      battle_state(rdram) = 12;
-      battle_substate(rdram) = c.substate;
+      data::battle_state(rdram) = 12;
+      data::battle_substate(rdram) = c.substate;
       call::btl_state_update_prepare_menu(rdram);
-      EXPECT_EQ(battle_state(rdram), c.state);
-      EXPECT_EQ(battle_substate(rdram), c.substate_after);
+      EXPECT_EQ(data::battle_state(rdram), c.state);
+      EXPECT_EQ(data::battle_substate(rdram), c.substate_after);
     }
     EXPECT_EQ(calls_to(call::load_rom_range.address).size(), 2u);
   }
@@ -125,10 +125,10 @@ TEST_F(ActingAllyTest, TheMenuLoadKeepsStepSeventyForThePlayersMenuOnly) {
 TEST_F(ActingAllyTest, TheAllyStatesWorkOnlyInTheirFirstStep) {
   for (const int32_t state : {10, 11}) {
     next_case();
-    battle_state(rdram) = state;
-    battle_substate(rdram) = 1;
+    data::battle_state(rdram) = state;
+    data::battle_substate(rdram) = 1;
     frame();
-    EXPECT_EQ(battle_state(rdram), state);
+    EXPECT_EQ(data::battle_state(rdram), state);
     EXPECT_EQ(player.flags(), 0u);
     EXPECT_TRUE(calls_to(call::btl_clear_actor_turn_counters.address).empty());
   }

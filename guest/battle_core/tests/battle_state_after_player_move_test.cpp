@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle_turn_fixture.h"
+#include "data/battle_core.h"
 
 namespace game {
 namespace {
@@ -74,11 +75,11 @@ TEST_F(AfterPlayerMoveTest, TurnEndRecoveriesAreRolled) {
     if (c.words.empty()) {
       EXPECT_TRUE(world().launches.empty());
       EXPECT_EQ(battle().flags2() & kKeepBonus, c.bonus_waits ? kKeepBonus : 0u);
-      EXPECT_NE(battle_state(rdram), 22) << "nothing holds the state";
+      EXPECT_NE(data::battle_state(rdram), 22) << "nothing holds the state";
       continue;
     }
     ASSERT_EQ(world().launches.size(), 1u);
-    EXPECT_EQ(world().launches[0].source, btl_player_action_script);
+    EXPECT_EQ(world().launches[0].source, data::btl_player_action_script);
     EXPECT_EQ(world().launches[0].cue, 30);
     EXPECT_EQ(world().launches[0].priority, 10);
     const ScriptInstance script = running(player, 1);
@@ -86,12 +87,12 @@ TEST_F(AfterPlayerMoveTest, TurnEndRecoveriesAreRolled) {
     EXPECT_EQ(std::vector<int32_t>({script.localWords(10), script.localWords(11), script.localWords(12)}), c.words);
     EXPECT_EQ(battle().flags2() & kKeepBonus, 0u);
     EXPECT_EQ(battle().bonus_amount(), c.bonus_waits ? 0 : c.bonus);
-    EXPECT_EQ(battle_substate(rdram), 5) << "the recovery script runs";
+    EXPECT_EQ(data::battle_substate(rdram), 5) << "the recovery script runs";
     frame();
-    EXPECT_EQ(battle_state(rdram), 22);
+    EXPECT_EQ(data::battle_state(rdram), 22);
     end_script(player, 1);
     frame();
-    EXPECT_NE(battle_state(rdram), 22);
+    EXPECT_NE(data::battle_state(rdram), 22);
     EXPECT_EQ(player.script(1), 0u);
   }
 }
@@ -136,8 +137,8 @@ TEST_F(AfterPlayerMoveTest, TheNextStateFollowsRepeatsExtraActionsAndTheMode) {
     battle().state_23_detour() = c.detour;
     world().enemies_gone = c.enemies_gone;
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state);
-    EXPECT_EQ(battle_substate(rdram), c.substate);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_substate(rdram), c.substate);
     EXPECT_EQ(battle().refuse_statuses(), c.repeats_after);
     EXPECT_EQ(battle().room_set_byte(), c.extras_after);
     if (c.state != 26) {
@@ -146,7 +147,8 @@ TEST_F(AfterPlayerMoveTest, TheNextStateFollowsRepeatsExtraActionsAndTheMode) {
     }
     EXPECT_EQ(battle().state_23_detour(), c.detour < 0 ? 0 : c.detour);
     EXPECT_EQ(args_to(call::btl_cam_start_move.address), c.camera ? std::vector<int32_t>{10} : std::vector<int32_t>{});
-    EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), c.camera ? std::vector<int32_t>{2} : std::vector<int32_t>{});
+    EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address),
+              c.camera ? std::vector<int32_t>{2} : std::vector<int32_t>{});
   }
 }
 
@@ -178,7 +180,7 @@ TEST_F(AfterPlayerMoveTest, TheSpecialModeSwapsTheAllies) {
     frame();
     if (n == 0)
       break;
-    EXPECT_EQ(battle_substate(rdram), 6);
+    EXPECT_EQ(data::battle_substate(rdram), 6);
     EXPECT_NEAR(player.position().x(), p[0], 1e-3);
     EXPECT_NEAR(player.position().z(), p[1], 1e-2);
     EXPECT_NEAR(partner.position().x(), q[0], 1e-3);
@@ -186,7 +188,7 @@ TEST_F(AfterPlayerMoveTest, TheSpecialModeSwapsTheAllies) {
     EXPECT_FLOAT_EQ(player.yaw(), facing[k]);
     EXPECT_FLOAT_EQ(partner.yaw(), facing[k]);
   }
-  EXPECT_EQ(battle_state(rdram), 9);
+  EXPECT_EQ(data::battle_state(rdram), 9);
   EXPECT_EQ(battle().flags1() & kInFront, kInFront);
   EXPECT_FLOAT_EQ(player.position().x(), -80.0f);
   EXPECT_FLOAT_EQ(player.position().z(), 12.0f);
@@ -199,7 +201,7 @@ TEST_F(AfterPlayerMoveTest, TheSpecialModeSwapsTheAllies) {
 
   enter(22);
   frame();
-  EXPECT_EQ(battle_state(rdram), 9) << "swapped already: straight on";
+  EXPECT_EQ(data::battle_state(rdram), 9) << "swapped already: straight on";
   EXPECT_FLOAT_EQ(player.position().x(), -80.0f);
 }
 
@@ -209,28 +211,28 @@ TEST_F(AfterPlayerMoveTest, TheGuardAndTheReturnToTheMenus) {
   enter(25);
   battle().hold_counter() = 4;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 1);
+  EXPECT_EQ(data::battle_substate(rdram), 1);
   EXPECT_EQ(battle().hold_counter(), 0);
   ASSERT_EQ(world().launches.size(), 1u);
-  EXPECT_EQ(world().launches[0].source, btl_player_action_script);
+  EXPECT_EQ(world().launches[0].source, data::btl_player_action_script);
   EXPECT_EQ(world().launches[0].cue, 6);
   EXPECT_EQ(running(player, 1).ownerActorId(), 0);
   frame();
-  EXPECT_EQ(battle_state(rdram), 25);
+  EXPECT_EQ(data::battle_state(rdram), 25);
   battle().hold_counter() = 1;
   end_script(player, 1);
   frame();
-  EXPECT_EQ(battle_state(rdram), 25) << "the hold count holds it";
+  EXPECT_EQ(data::battle_state(rdram), 25) << "the hold count holds it";
   EXPECT_EQ(player.script(1), 0u);
   battle().hold_counter() = 0;
   frame();
-  EXPECT_EQ(battle_state(rdram), 22);
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 22);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
 
   enter(28, 7);
   frame();
-  EXPECT_EQ(battle_state(rdram), 12);
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 12);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
   EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), std::vector<int32_t>{2});
 }
 
@@ -241,11 +243,11 @@ TEST_F(AfterPlayerMoveTest, APlayerAloneHandsTheTurnToTheEnemies) {
   fresh_battle(18);
   const BattleActor enemy = add_enemy(0);
   enemy.script_source(3) = brief_script();
-  std::vector<int32_t> states{battle_state(rdram)};
-  for (int i = 0; i < 20 && battle_state(rdram) != 20; ++i) {
+  std::vector<int32_t> states{data::battle_state(rdram)};
+  for (int i = 0; i < 20 && data::battle_state(rdram) != 20; ++i) {
     frame();
-    if (battle_state(rdram) != states.back())
-      states.push_back(battle_state(rdram));
+    if (data::battle_state(rdram) != states.back())
+      states.push_back(data::battle_state(rdram));
   }
   EXPECT_EQ(states, (std::vector<int32_t>{18, 22, 8, 9, 20}));
   EXPECT_EQ(battle().flags2() & 0x6, 0u) << "the allies' turn bits are cleared for the enemies' part";

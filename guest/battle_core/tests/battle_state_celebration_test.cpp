@@ -11,11 +11,8 @@
 #include "battle_actor_fixture.h"
 #include "battle_actors/celebration_choice.h"
 #include "battle_core/battle_celebration.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
 #include "battle_core/battle_state_draws.h"
 #include "battle_core/battle_states.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -25,10 +22,13 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
-#include "entities_models/models.h"
-#include "player_data/player_stats.h"
-#include "script_interpreter/script_instance.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/models.h"
+#include "game_data/player_stats.h"
+#include "game_data/script_instance.h"
 
 namespace game::battle_testing {
 namespace {
@@ -106,7 +106,7 @@ void stand_in_measure(uint8_t*, recomp_context* ctx) { ctx->r2 = measured_width;
 constexpr addr_t kBoxes = call::btl_draw_celebration_choice_boxes.address, kDraw3d = call::hud_element_draw_3d.address,
                  kDraw3dBatched = call::hud_element_draw_3d_batched.address, kTurn = call::hud_element_turn.address;
 constexpr addr_t kWindowSetup = call::window_setup.address, kWindowUpdate = call::window_queue_update_fn.address,
-                 kConfetti = effects::spawn_effect_44.address, kZoom = call::hud_element_set_zoom.address;
+                 kConfetti = effects::spawn_confetti.address, kZoom = call::hud_element_set_zoom.address;
 
 class CelebrationTest : public BattleActorTest {
  protected:
@@ -146,10 +146,10 @@ class CelebrationTest : public BattleActorTest {
     clear(kScripts, 0x2000);
     player = make_actor(-95.7f, 0.4f, 12.9f);
     battle().player_actor() = player.address();
-    battle_state(rdram) = kBattleStateCelebration;
-    battle_substate(rdram) = 0;
-    btl_celebration_frames(rdram) = 55;
-    current_model_byte(rdram) = alloc(4);
+    data::battle_state(rdram) = kBattleStateCelebration;
+    data::battle_substate(rdram) = 0;
+    data::btl_celebration_frames(rdram) = 55;
+    data::current_model_byte(rdram) = alloc(4);
     stats().level() = 5;
     stats().star_points() = 0;
   }
@@ -192,11 +192,11 @@ class CelebrationTest : public BattleActorTest {
   // Frames until the sub-state is `to`, at most `limit`.
   int run_until(int32_t to, int limit = 400) {
     int n = 0;
-    while (battle_substate(rdram) != to && n < limit) {
+    while (data::battle_substate(rdram) != to && n < limit) {
       frame();
       ++n;
     }
-    EXPECT_EQ(battle_substate(rdram), to);
+    EXPECT_EQ(data::battle_substate(rdram), to);
     return n;
   }
   std::vector<int32_t> args(addr_t at, int i) {
@@ -249,7 +249,7 @@ TEST_F(CelebrationTest, TheStarPointsAreAwardedOverTwentyFramesAndALevelIsComple
       {"exactly a level", 40, 60, 9, 142}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    battle_substate(rdram) = 0;
+    data::battle_substate(rdram) = 0;
     battle().reward_count() = c.earned;
     battle().points_pending() = 1;  // the counter is still adding
     battle().flags2() = 0;
@@ -258,22 +258,22 @@ TEST_F(CelebrationTest, TheStarPointsAreAwardedOverTwentyFramesAndALevelIsComple
     player.flags() = 0x0C000010;
     recorded().clear();
     frame();
-    EXPECT_EQ(battle_substate(rdram), 0);
+    EXPECT_EQ(data::battle_substate(rdram), 0);
     EXPECT_TRUE(recorded().empty());
     battle().points_pending() = 0;
     move_done = 0;
     frame();  // the start
     EXPECT_EQ(player.flags(), 0x04000010u);
-    EXPECT_EQ(btl_celebration_points_left(rdram), 100 * c.earned);
+    EXPECT_EQ(data::btl_celebration_points_left(rdram), 100 * c.earned);
     EXPECT_EQ(battle().flags2(), BattleRecord::kCounterCentred);
     EXPECT_EQ(args(kMusic, 1), (std::vector<int32_t>{c.song}));
     EXPECT_EQ(args(kPreset, 0), (std::vector<int32_t>{23}));
     frame();
     frame();  // waits for the camera
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
     move_done = 1;
     frame();
-    ASSERT_EQ(battle_substate(rdram), 2);
+    ASSERT_EQ(data::battle_substate(rdram), 2);
     EXPECT_EQ(calls_to(kLoad).back().word[0], 0x7A89A0u);
     EXPECT_EQ(calls_to(kLoad).back().word[2], 0x802A1000u);
     EXPECT_EQ(player.script_id(1), next_script - 1 + 500);
@@ -295,9 +295,9 @@ TEST_F(CelebrationTest, TheStarPointsAreAwardedOverTwentyFramesAndALevelIsComple
       EXPECT_EQ(award_frames, 20);  // smaller totals end once less than a point is left
     }
     EXPECT_EQ(stats().star_points(), model.stars);
-    EXPECT_EQ(btl_celebration_level_up(rdram), model.level_up);
+    EXPECT_EQ(data::btl_celebration_level_up(rdram), model.level_up);
     EXPECT_EQ(static_cast<int>(calls_to(kSound).size()), model.sounds);
-    EXPECT_EQ(btl_celebration_points_done(rdram), 1);
+    EXPECT_EQ(data::btl_celebration_signal(rdram), 1);
     EXPECT_EQ(battle().situation(), 5);
     EXPECT_EQ(calls_to(kLaunch).back().word[0], 0x80284EBCu);
     EXPECT_EQ(player.flags(), 0x10u);
@@ -311,7 +311,7 @@ TEST_F(CelebrationTest, ThePoseStartsThePartnersTurnScriptAndTheWalkOffFadesInto
   battle().partner_actor() = partner.address();
   partner.script_source(1) = 0x80199990;
   stats().current_partner() = 3;
-  btl_partner_victory_anims(rdram, 3) = 0x00070011;
+  data::btl_partner_victory_anims(rdram, 3) = 0x00070011;
   battle().reward_count() = 0;
   run_until(3);
   EXPECT_EQ(partner.flags(), 0x10u);
@@ -321,13 +321,13 @@ TEST_F(CelebrationTest, ThePoseStartsThePartnersTurnScriptAndTheWalkOffFadesInto
 
   // A or B cuts the wait short; without them it lasts until frame 99 of the state.
   recorded().clear();
-  btl_celebration_frames(rdram) = 30;
+  data::btl_celebration_frames(rdram) = 30;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 20);
+  EXPECT_EQ(data::battle_substate(rdram), 20);
   battle().buttons_pressed() = 0x4000;
   frame();
   battle().buttons_pressed() = 0;
-  ASSERT_EQ(battle_substate(rdram), 21);
+  ASSERT_EQ(data::battle_substate(rdram), 21);
   EXPECT_EQ(args(kMusic, 1), (std::vector<int32_t>{-1}));
   EXPECT_EQ(args(kMusic, 3), (std::vector<int32_t>{1500}));
   const auto params = calls_to(kSetParams);
@@ -354,8 +354,8 @@ TEST_F(CelebrationTest, ThePoseStartsThePartnersTurnScriptAndTheWalkOffFadesInto
   recorded().clear();
   frame();
   EXPECT_EQ(args(kStop, 0), (std::vector<int32_t>{player.script_id(1)}));
-  EXPECT_EQ(battle_state(rdram), 32);
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_state(rdram), 32);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
 }
 
 TEST_F(CelebrationTest, TheMusicKeepsPlayingWhenTheBattleAsksForIt) {
@@ -363,14 +363,14 @@ TEST_F(CelebrationTest, TheMusicKeepsPlayingWhenTheBattleAsksForIt) {
   run_until(20);
   battle().flags2() = battle().flags2() | 0x2000000;
   recorded().clear();
-  btl_celebration_frames(rdram) = 99;
+  data::btl_celebration_frames(rdram) = 99;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 21);
+  EXPECT_EQ(data::battle_substate(rdram), 21);
   EXPECT_TRUE(calls_to(kMusic).empty());
 }
 
 TEST_F(CelebrationTest, ALevelUpRaisesTheLevelRefillsHpFpAndStarPowerAndDarkensTheWorld) {
-  battle_substate(rdram) = 4;
+  data::battle_substate(rdram) = 4;
   stats().level() = 8;
   stats().hp() = 3;
   stats().max_hp() = 20;
@@ -378,12 +378,12 @@ TEST_F(CelebrationTest, ALevelUpRaisesTheLevelRefillsHpFpAndStarPowerAndDarkensT
   stats().max_fp() = 15;
   stats().star_power_bars() = 3;
   stats().star_power() = 100;
-  btl_celebration_frames(rdram) = 97;
+  data::btl_celebration_frames(rdram) = 97;
   frame();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 4);  // the 99th frame of the state is not yet reached
+  EXPECT_EQ(data::battle_substate(rdram), 4);  // the 99th frame of the state is not yet reached
   frame();
-  ASSERT_EQ(battle_substate(rdram), 5);
+  ASSERT_EQ(data::battle_substate(rdram), 5);
   EXPECT_EQ(stats().level(), 9);
   EXPECT_EQ(calls_to(kLoad).back().word[0], 0x79EF40u);
   EXPECT_EQ(args(kSound, 0), (std::vector<int32_t>{static_cast<int32_t>(0x80000008u)}));
@@ -391,9 +391,9 @@ TEST_F(CelebrationTest, ALevelUpRaisesTheLevelRefillsHpFpAndStarPowerAndDarkensT
   EXPECT_EQ(args(kStartMove, 0), (std::vector<int32_t>{5}));
   recorded().clear();
   frame();
-  EXPECT_EQ(btl_celebration_script_id(rdram), next_script - 1 + 500);
+  EXPECT_EQ(data::btl_celebration_script_id(rdram), next_script - 1 + 500);
   EXPECT_EQ(calls_to(kLaunch).back().word[0], 0x80284880u);
-  EXPECT_EQ(guest::load<uint8_t>(rdram, current_model_byte(rdram)), 1);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, data::current_model_byte(rdram)), 1);
   EXPECT_EQ(args(kTintMode, 0), (std::vector<int32_t>{1}));
   recorded().clear();
   const int refill = run_until(7);
@@ -440,13 +440,13 @@ class LevelUpTest : public CelebrationTest {
     stats().max_bp() = 3;
   }
   void build() {
-    battle_substate(rdram) = 6;
-    btl_celebration_timer(rdram) = 0;
+    data::battle_substate(rdram) = 6;
+    data::btl_celebration_timer(rdram) = 0;
     frame();
-    ASSERT_EQ(battle_substate(rdram), 7);
+    ASSERT_EQ(data::battle_substate(rdram), 7);
   }
-  HudElementModel& slot(int row, int i) { return hud.at(btl_levelup_columns(rdram, row * 7 + i)); }
-  HudElementModel& header(int i) { return hud.at(btl_levelup_headers(rdram, i)); }
+  HudElementModel& slot(int row, int i) { return hud.at(data::btl_levelup_columns(rdram, row * 7 + i)); }
+  HudElementModel& header(int i) { return hud.at(data::btl_levelup_headers(rdram, i)); }
   static constexpr int kFpRow = 0, kHpRow = 1, kBpRow = 2;
   struct Shown {
     uint32_t script;
@@ -495,15 +495,15 @@ TEST_F(LevelUpTest, TheScreenShowsEachStatNowAndRaisedAndSlidesIntoPlace) {
   EXPECT_EQ(look(slot(kBpRow, 2)), (Shown{0x3103, 0, 163, true}));
   EXPECT_EQ(look(slot(kBpRow, 4)), (Shown{0x3200, 11, 163, false}));
   EXPECT_EQ(look(slot(kBpRow, 5)), (Shown{0x3206, 18, 163, true}));
-  EXPECT_EQ(hud.at(btl_levelup_pointer(rdram)).flags, 0x8080u);
+  EXPECT_EQ(hud.at(data::btl_levelup_pointer(rdram)).flags, 0x8080u);
   EXPECT_EQ(battle().celebration_choice(), 1);
 
   for (int n = 0; n < 9; ++n)
     frame();
-  EXPECT_EQ(battle_substate(rdram), 7);
+  EXPECT_EQ(data::battle_substate(rdram), 7);
   EXPECT_TRUE(calls_to(kWindowSetup).empty());
   frame();
-  EXPECT_EQ(battle_substate(rdram), 8);
+  EXPECT_EQ(data::battle_substate(rdram), 8);
   EXPECT_EQ(look(header(0)), (Shown{0x802A9F0C, 110, 140, true}));
   EXPECT_EQ(look(header(1)), (Shown{0x802A9F5C, 158, 140, true}));
   EXPECT_EQ(look(header(3)), (Shown{0x802A9F84, 158, 140, true}));
@@ -523,14 +523,14 @@ TEST_F(LevelUpTest, ACappedStatShowsItsValueAloneAndRefusesTheRaiseWithAMessage)
   stats().max_hp() = 50;
   stats().base_max_hp() = 50;
   build();
-  EXPECT_EQ(btl_levelup_stat_capped(rdram, 0), 1);
-  EXPECT_EQ(btl_levelup_stat_capped(rdram, 1), 0);
+  EXPECT_EQ(data::btl_celebration_second_text(rdram, 0), 1);
+  EXPECT_EQ(data::btl_celebration_second_text(rdram, 1), 0);
   EXPECT_EQ(look(slot(kHpRow, 4)), (Shown{0x1205, 306, 163, true}));
   EXPECT_EQ(look(slot(kHpRow, 5)), (Shown{0x1200, 314, 163, true}));
   EXPECT_FALSE(look(slot(kHpRow, 3)).shown);  // no arrow
   for (int n = 0; n < 10; ++n)
     frame();
-  ASSERT_EQ(battle_substate(rdram), 8);
+  ASSERT_EQ(data::battle_substate(rdram), 8);
 
   // Left from FP to HP; left again stays; both directions together leave it.
   const struct {
@@ -547,10 +547,10 @@ TEST_F(LevelUpTest, ACappedStatShowsItsValueAloneAndRefusesTheRaiseWithAMessage)
   recorded().clear();
   press(0x8000);
   EXPECT_EQ(args(kSound, 0), (std::vector<int32_t>{541}));
-  EXPECT_EQ(battle_substate(rdram), 15);
+  EXPECT_EQ(data::battle_substate(rdram), 15);
   measured_width = 101;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 16);
+  EXPECT_EQ(data::battle_substate(rdram), 16);
   const auto window = calls_to(kWindowSetup);
   ASSERT_EQ(window.size(), 1u);
   EXPECT_EQ(std::vector<uint32_t>(window[0].word.begin(), window[0].word.begin() + 7),
@@ -559,7 +559,7 @@ TEST_F(LevelUpTest, ACappedStatShowsItsValueAloneAndRefusesTheRaiseWithAMessage)
   status().buttons_pressed(0) = 0x8000;
   frame();
   status().buttons_pressed(0) = 0;
-  EXPECT_EQ(battle_substate(rdram), 8);
+  EXPECT_EQ(data::battle_substate(rdram), 8);
   EXPECT_EQ(args(kWindowUpdate, 0).back(), 9);
   EXPECT_EQ(args(kWindowUpdate, 1).back(), 2);
   EXPECT_EQ(stats().max_hp(), 50);
@@ -591,9 +591,9 @@ TEST_F(LevelUpTest, TheChosenStatRisesAndTheScreenFadesIntoTheEndOfTheBattle) {
     recorded().clear();
     press(0x8000);
     EXPECT_EQ(args(kSound, 0), (std::vector<int32_t>{201, 1865}));
-    ASSERT_EQ(battle_substate(rdram), 9);
+    ASSERT_EQ(data::battle_substate(rdram), 9);
     frame();
-    EXPECT_TRUE(hud.at(btl_levelup_pointer(rdram)).destroyed);
+    EXPECT_TRUE(hud.at(data::btl_levelup_pointer(rdram)).destroyed);
     EXPECT_EQ(stats().max_hp(), c.max_hp);
     EXPECT_EQ(stats().hp(), c.hp);
     EXPECT_EQ(stats().max_fp(), c.max_fp);
@@ -610,7 +610,7 @@ TEST_F(LevelUpTest, TheChosenStatRisesAndTheScreenFadesIntoTheEndOfTheBattle) {
     // The chosen header blinks with the frame counter's low bit while the fade rises by 10.
     const int chosen = c.moves == 0x40000 ? 0 : c.moves == 0x80000 ? 2 : 1;
     int frames = 0;
-    while (battle_substate(rdram) == 10 && frames < 40) {
+    while (data::battle_substate(rdram) == 10 && frames < 40) {
       status().step_counter() = static_cast<uint16_t>(frames);
       frame();
       EXPECT_EQ(look(header(chosen)).shown, frames % 2 == 0);
@@ -626,8 +626,8 @@ TEST_F(LevelUpTest, TheChosenStatRisesAndTheScreenFadesIntoTheEndOfTheBattle) {
     for (const auto& [id, e] : hud)
       destroyed += e.destroyed;
     EXPECT_EQ(destroyed, 27);
-    EXPECT_EQ(battle_state(rdram), 32);
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_state(rdram), 32);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
   }
 }
 
@@ -635,7 +635,7 @@ TEST_F(LevelUpTest, ConfettiFallsEveryFiftyOneFramesWhileThePlayerHesitates) {
   build();
   for (int n = 0; n < 10; ++n)
     frame();
-  btl_celebration_frames(rdram) = 0;
+  data::btl_celebration_frames(rdram) = 0;
   recorded().clear();
   for (int n = 0; n < 153; ++n)
     frame();
@@ -645,7 +645,7 @@ TEST_F(LevelUpTest, ConfettiFallsEveryFiftyOneFramesWhileThePlayerHesitates) {
   EXPECT_FLOAT_EQ(bursts[0].farg(2), 100.0f);
   EXPECT_FLOAT_EQ(bursts[0].farg(4), 1.0f);
   EXPECT_EQ(bursts[0].arg(5), 120);
-  EXPECT_EQ(battle_substate(rdram), 8);
+  EXPECT_EQ(data::battle_substate(rdram), 8);
 }
 
 TEST_F(LevelUpTest, TheScreenDrawsItsPanelsLitByTheChoiceAndItsBouncingBanner) {
@@ -656,15 +656,15 @@ TEST_F(LevelUpTest, TheScreenDrawsItsPanelsLitByTheChoiceAndItsBouncingBanner) {
   call::btl_state_draw_celebration(rdram);
   std::vector<Drawn> expected;
   for (const int h : {0, 3, 1, 2})
-    expected.push_back({btl_levelup_headers(rdram, h), 128});
+    expected.push_back({data::btl_levelup_headers(rdram, h), 128});
   for (int i = 0; i < 21; ++i)
-    expected.push_back({btl_levelup_columns(rdram, i), 128});
-  expected.push_back({btl_levelup_banner(rdram), 0});
+    expected.push_back({data::btl_levelup_columns(rdram, i), 128});
+  expected.push_back({data::btl_levelup_banner(rdram), 0});
   EXPECT_EQ(drawn, expected);
   EXPECT_EQ(args(kBoxes, 0), (std::vector<int32_t>{0}));
   for (int n = 0; n < 10; ++n)
     frame();
-  ASSERT_EQ(battle_substate(rdram), 8);
+  ASSERT_EQ(data::battle_substate(rdram), 8);
 
   // The choice: the chosen panel lit, the pointer turned over it.
   const struct {
@@ -680,27 +680,27 @@ TEST_F(LevelUpTest, TheScreenDrawsItsPanelsLitByTheChoiceAndItsBouncingBanner) {
     const int lit_row = c.choice == 0 ? kHpRow : c.choice == 1 ? kFpRow : kBpRow;
     for (int h = 0; h < 4; ++h) {
       const bool lit = c.choice == 0 ? h == 0 : c.choice == 1 ? (h == 1 || h == 3) : h == 2;
-      EXPECT_EQ(tints[btl_levelup_headers(rdram, h)], lit ? 255 : 128) << h;
+      EXPECT_EQ(tints[data::btl_levelup_headers(rdram, h)], lit ? 255 : 128) << h;
     }
     for (int i = 0; i < 21; ++i)
-      EXPECT_EQ(tints[btl_levelup_columns(rdram, i)], i / 7 == lit_row ? 255 : 128) << i;
+      EXPECT_EQ(tints[data::btl_levelup_columns(rdram, i)], i / 7 == lit_row ? 255 : 128) << i;
     EXPECT_EQ(args(kBoxes, 0), (std::vector<int32_t>{1}));
     EXPECT_EQ(args(kDraw3d, 0), (std::vector<int32_t>{-1}));
     ASSERT_EQ(calls_to(kTurn).size(), 1u);
     EXPECT_FLOAT_EQ(calls_to(kTurn)[0].farg(3), c.angle);
-    EXPECT_EQ(args(kDraw3dBatched, 0), (std::vector<int32_t>{btl_levelup_pointer(rdram)}));
+    EXPECT_EQ(args(kDraw3dBatched, 0), (std::vector<int32_t>{data::btl_levelup_pointer(rdram)}));
     EXPECT_EQ(drawn.size(), 26u);
     // Once HP has been shown chosen its header keeps the chosen look.
     EXPECT_EQ(header(0).script, c.choice == 1 ? 0x802A9F0Cu : 0x802A9F34u);
   }
 
   // The banner falls in two pixels a frame faster and bounces to rest at 200.
-  btl_celebration_banner_x(rdram) = 0;
-  btl_celebration_banner_speed(rdram) = 0;
+  data::btl_celebration_banner_x(rdram) = 0;
+  data::btl_celebration_banner_speed(rdram) = 0;
   std::vector<int32_t> xs;
   for (int n = 0; n < 60; ++n) {
     call::btl_state_draw_celebration(rdram);
-    xs.push_back(btl_celebration_banner_x(rdram));
+    xs.push_back(data::btl_celebration_banner_x(rdram));
   }
   int speed = 0, x = 0;
   for (int n = 0; n < 60; ++n) {
@@ -712,20 +712,20 @@ TEST_F(LevelUpTest, TheScreenDrawsItsPanelsLitByTheChoiceAndItsBouncingBanner) {
     }
     EXPECT_EQ(xs[static_cast<size_t>(n)], x) << n;
   }
-  EXPECT_EQ(hud.at(btl_levelup_banner(rdram)).x, x - 43);
-  EXPECT_EQ(hud.at(btl_levelup_banner(rdram)).y, 176);
+  EXPECT_EQ(hud.at(data::btl_levelup_banner(rdram)).x, x - 43);
+  EXPECT_EQ(hud.at(data::btl_levelup_banner(rdram)).y, 176);
 
   // The fade out: the screen as it stands under the front overlay; the banner leaves.
-  battle_substate(rdram) = 10;
-  btl_celebration_fade(rdram) = 70;
+  data::battle_substate(rdram) = 10;
+  data::btl_celebration_fade(rdram) = 70;
   recorded().clear();
   drawn.clear();
   call::btl_state_draw_celebration(rdram);
   EXPECT_EQ(calls_to(kFront).size(), 1u);
   EXPECT_FLOAT_EQ(calls_to(kFront)[0].farg(1), 70.0f);
   EXPECT_EQ(drawn.size(), 26u);
-  EXPECT_EQ(btl_celebration_banner_x(rdram), std::min(x + speed + 4, 500));
-  battle_substate(rdram) = 11;
+  EXPECT_EQ(data::btl_celebration_banner_x(rdram), std::min(x + speed + 4, 500));
+  data::battle_substate(rdram) = 11;
   recorded().clear();
   drawn.clear();
   call::btl_state_draw_celebration(rdram);

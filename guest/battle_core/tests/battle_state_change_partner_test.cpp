@@ -73,7 +73,7 @@ TEST_F(ChangePartnerTest, TheOldPartnerLeavesAndTheNewOneFliesToItsPlace) {
   enter(29);
   frame();
   EXPECT_EQ(where(), std::make_pair(29, 2));
-  EXPECT_EQ(btl_state_timer(rdram), 9) << "the first wait step follows in the same frame";
+  EXPECT_EQ(data::btl_state_timer(rdram), 9) << "the first wait step follows in the same frame";
   EXPECT_EQ(player.flags(), 0x1u);
   EXPECT_EQ(old_partner.flags(), 0u);
   EXPECT_EQ(enemy.flags(), 0x1u);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle_turn_fixture.h"
+#include "data/battle_core.h"
 
 namespace game {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(EndAlliesTurnTest, AnAllyThatHasNotActedGetsItsMenu) {
     player.flags() = 0x8000001;
     battle().flags2() = c.flags2 | 0x20 | 0x100;
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
     if (c.state != 20) {
       EXPECT_EQ(player.flags(), 0x8000001u) << "nothing is touched";
       EXPECT_EQ(battle().flags2(), c.flags2 | 0x20 | 0x100);
@@ -117,7 +118,7 @@ TEST_F(EndAlliesTurnTest, TheEnemiesStatusesCountDownAndStrike) {
     enemy.status_icons() = 0x55;
     turns_shown(enemy) = -1;
     EXPECT_EQ(frames_until_state_change(), 1 + c.delay_frames);
-    EXPECT_EQ(battle_state(rdram), 20);
+    EXPECT_EQ(data::battle_state(rdram), 20);
     EXPECT_EQ(enemy.status_key(), c.main_after.kind);
     EXPECT_EQ(static_cast<int8_t>(enemy.status_turns()), c.main_after.turns);
     EXPECT_EQ(enemy.flags(), (c.skips_turn ? 0x10000u : 0u) | 0x1u | 0xC000000u);
@@ -144,7 +145,7 @@ TEST_F(EndAlliesTurnTest, AStatusDisplayWithoutItsDataShowsNoCount) {
   enemy.status_turns() = 2;
   EffectObject(rdram, enemy.status_display()).data() = 0;
   EXPECT_EQ(frames_until_state_change(), 1);
-  EXPECT_EQ(battle_state(rdram), 20);
+  EXPECT_EQ(data::battle_state(rdram), 20);
   EXPECT_EQ(enemy.status_turns(), 1);
   EXPECT_EQ(enemy.status_turns_13(), 1);
   EXPECT_EQ(EffectObject(rdram, enemy.status_display()).data(), 0u);
@@ -184,7 +185,7 @@ TEST_F(EndAlliesTurnTest, TheAlliesWalkBackToTheirPlaces) {
       q[1] -= sway;
       frame();
       if (n != 0) {
-        EXPECT_EQ(battle_substate(rdram), 3);
+        EXPECT_EQ(data::battle_substate(rdram), 3);
         EXPECT_NEAR(player.position().x(), p[0], 1e-3);
         EXPECT_NEAR(player.position().z(), p[1], 1e-2);
         EXPECT_NEAR(partner.position().x(), q[0], 1e-3);
@@ -193,7 +194,7 @@ TEST_F(EndAlliesTurnTest, TheAlliesWalkBackToTheirPlaces) {
         EXPECT_FLOAT_EQ(partner.yaw(), static_cast<float>(90 * k));
       }
     }
-    EXPECT_NE(battle_substate(rdram), 3) << "the fifth frame snaps both";
+    EXPECT_NE(data::battle_substate(rdram), 3) << "the fifth frame snaps both";
     EXPECT_EQ(player.flags(), 0x4000000u);
     EXPECT_EQ(partner.flags(), 0x4000000u);
     EXPECT_FLOAT_EQ(player.position().x(), player_goal[0]);
@@ -205,7 +206,7 @@ TEST_F(EndAlliesTurnTest, TheAlliesWalkBackToTheirPlaces) {
     EXPECT_FLOAT_EQ(partner.home().x(), -95.0f);
     EXPECT_FLOAT_EQ(partner.home().z(), 0.0f);
     EXPECT_EQ(battle().flags1() & kInFront, 0u);
-    EXPECT_EQ(battle_state(rdram), 20);
+    EXPECT_EQ(data::battle_state(rdram), 20);
   }
   // In special mode the allies stay where they are.
   fresh_battle(9);
@@ -213,7 +214,7 @@ TEST_F(EndAlliesTurnTest, TheAlliesWalkBackToTheirPlaces) {
   battle().flags1() = kInFront;
   battle().flags2() = kPlayerTurnUsed | kPartnerTurnUsed | 0x40;
   frame();
-  EXPECT_EQ(battle_state(rdram), 20);
+  EXPECT_EQ(data::battle_state(rdram), 20);
   EXPECT_EQ(battle().flags1(), kInFront);
   EXPECT_FLOAT_EQ(BattleActor(rdram, battle().partner_actor()).position().x(), 7.0f);
 }
@@ -229,16 +230,16 @@ TEST_F(EndAlliesTurnTest, TheBonusPlaysAndTheEnemiesPhaseScriptsReact) {
   first.script_source(3) = lasting_script();
   last.script_source(3) = lasting_script();
   frame();
-  ASSERT_EQ(battle_substate(rdram), 5);
+  ASSERT_EQ(data::battle_substate(rdram), 5);
   EXPECT_EQ(battle().bonus_shown_b(), 3);
   EXPECT_EQ(battle().turn_bonus_kind(), 0);
   ASSERT_EQ(world().launches.size(), 1u);
-  EXPECT_EQ(world().launches[0].source, btl_player_action_script);
+  EXPECT_EQ(world().launches[0].source, data::btl_player_action_script);
   EXPECT_EQ(world().launches[0].cue, 21);
   EXPECT_EQ(world().launches[0].priority, 10);
   EXPECT_EQ(running(player, 1).ownerActorId(), 0);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 5) << "the bonus script still runs";
+  EXPECT_EQ(data::battle_substate(rdram), 5) << "the bonus script still runs";
   end_script(player, 1);
   frame();
   EXPECT_EQ(player.script(1), 0u);
@@ -250,20 +251,20 @@ TEST_F(EndAlliesTurnTest, TheBonusPlaysAndTheEnemiesPhaseScriptsReact) {
   EXPECT_EQ(running(first, 3).ownerActorId(), 0x201);
   EXPECT_EQ(running(last, 3).ownerActorId(), 0x205);
   EXPECT_EQ(none.script(3), 0u);
-  EXPECT_EQ(battle_substate(rdram), 6);
+  EXPECT_EQ(data::battle_substate(rdram), 6);
   end_script(first, 3);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 6) << "one phase script still runs";
+  EXPECT_EQ(data::battle_substate(rdram), 6) << "one phase script still runs";
   end_script(last, 3);
   frame();
-  EXPECT_EQ(battle_state(rdram), 20);
+  EXPECT_EQ(data::battle_state(rdram), 20);
 
   // Another armed kind stays armed and nothing plays.
   fresh_battle(9);
   battle().flags2() = kPlayerTurnUsed;
   battle().turn_bonus_kind() = 1;
   frame();
-  EXPECT_EQ(battle_state(rdram), 20);
+  EXPECT_EQ(data::battle_state(rdram), 20);
   EXPECT_EQ(battle().turn_bonus_kind(), 1);
   EXPECT_TRUE(world().launches.empty());
 }
@@ -277,15 +278,15 @@ TEST_F(EndAlliesTurnTest, EventScriptsAreWaitedForAndTheChecksCanEndTheBattle) {
   enemy.status_turns() = 1;
   enemy.script_source(2) = lasting_script();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2) << "the event of the ended status runs";
+  EXPECT_EQ(data::battle_substate(rdram), 2) << "the event of the ended status runs";
   ASSERT_TRUE(live(enemy, 2));
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   EXPECT_TRUE(calls_to(call::btl_finish_if_player_down.address).empty());
   world().player_down = true;
   end_script(enemy, 2);
   frame();
-  EXPECT_EQ(battle_state(rdram), 27);
+  EXPECT_EQ(data::battle_state(rdram), 27);
   EXPECT_EQ(enemy.script(2), 0u);
 }
 

@@ -25,7 +25,7 @@ class EndDemoBattleTest : public ClosingStateTest {
     battle().enemy_actors(7) = kEnemyB;
     battle().enemy_actors(2) = kEnemyA;
     status.demo_scene() = 4;
-    btl_demo_end_timer(rdram) = 0;
+    data::btl_demo_end_timer(rdram) = 0;
     enter(35);
   }
   BattleActor player{nullptr, 0};
@@ -34,19 +34,19 @@ class EndDemoBattleTest : public ClosingStateTest {
 TEST_F(EndDemoBattleTest, ADemoPlaysOutItsTimeThenFadesAndRunsThePostBattleScript) {
   const BattleActor partner = add_partner();
   guest::store<uint32_t>(rdram, kStage + 0x10, script_at(kPostBattle));
-  btl_demo_end_timer(rdram) = 3;
+  data::btl_demo_end_timer(rdram) = 3;
   battle().flags2() = BattleRecord::kSpecialMode;
-  btl_fade_amount(rdram) = 40;
+  data::btl_fade_amount(rdram) = 40;
   std::vector<int32_t> substates;
   std::vector<int32_t> fades;
   for (int i = 0; i < 11; ++i) {
     frame();
-    substates.push_back(battle_substate(rdram));
-    fades.push_back(btl_fade_amount(rdram));
+    substates.push_back(data::battle_substate(rdram));
+    fades.push_back(data::btl_fade_amount(rdram));
   }
   EXPECT_EQ(substates, (std::vector<int32_t>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2}));
   EXPECT_EQ(fades, (std::vector<int32_t>{0, 0, 0, 0, 50, 100, 150, 200, 250, 255, 255}));
-  EXPECT_EQ(btl_demo_end_timer(rdram), 0);
+  EXPECT_EQ(data::btl_demo_end_timer(rdram), 0);
   EXPECT_TRUE(recorded().empty());
   frame();
   EXPECT_EQ(where(), std::make_pair(35, 3));
@@ -64,7 +64,7 @@ TEST_F(EndDemoBattleTest, ADemoPlaysOutItsTimeThenFadesAndRunsThePostBattleScrip
                                                call::btl_delete_actor.address, call::btl_delete_player_actor.address,
                                                call::purge_battle_effects.address, call::windows_select_group.address,
                                                call::status_bar_resume.address, call::switch_game_mode.address}));
-  EXPECT_EQ(battle_state_drawn(rdram), 0);
+  EXPECT_EQ(data::battle_state_drawn(rdram), 0);
   EXPECT_EQ(status.demo_scene(), 4) << "a demo that ran out leaves the scene alone";
   EXPECT_EQ(live_scripts(), 0);
   (void)partner;
@@ -92,20 +92,20 @@ TEST_F(EndDemoBattleTest, TheCleanUpDeletesInSlotOrderAndSwitchesToTheFieldMode)
 // A demo cut short waits for the exit fade, and the scene byte records it; without a
 // post-battle script the clean-up follows on the next frame.
 TEST_F(EndDemoBattleTest, AnExitFadeIsWaitedForAndMarksTheScene) {
-  demo_battle_fade_level(rdram) = 120;
-  btl_demo_end_timer(rdram) = 50;
+  data::demo_battle_fade_level(rdram) = 120;
+  data::btl_demo_end_timer(rdram) = 50;
   frame();
   EXPECT_EQ(where(), std::make_pair(35, 1)) << "the demo's own time no longer counts";
-  EXPECT_EQ(btl_demo_end_timer(rdram), 50);
+  EXPECT_EQ(data::btl_demo_end_timer(rdram), 50);
   frames(4);
   EXPECT_EQ(where(), std::make_pair(35, 1));
-  EXPECT_EQ(btl_fade_amount(rdram), 0);
-  demo_battle_fade_level(rdram) = 255;
+  EXPECT_EQ(data::btl_fade_amount(rdram), 0);
+  data::demo_battle_fade_level(rdram) = 255;
   frame();
   EXPECT_EQ(where(), std::make_pair(35, 2));
   frame();
   EXPECT_EQ(where(), std::make_pair(35, 4));
-  EXPECT_EQ(btl_fade_amount(rdram), 255);
+  EXPECT_EQ(data::btl_fade_amount(rdram), 255);
   EXPECT_TRUE(world().seen.empty());
   frame();
   EXPECT_EQ(where(), std::make_pair(0, 0));
@@ -113,15 +113,15 @@ TEST_F(EndDemoBattleTest, AnExitFadeIsWaitedForAndMarksTheScene) {
 }
 
 TEST_F(EndDemoBattleTest, ADemoWithoutTimeFadesOutAtOnce) {
-  btl_demo_end_timer(rdram) = 0;  // its script never set the time
+  data::btl_demo_end_timer(rdram) = 0;  // its script never set the time
   frame();
   EXPECT_EQ(where(), std::make_pair(35, 1));
   frame();
-  EXPECT_EQ(btl_fade_amount(rdram), 50);
+  EXPECT_EQ(data::btl_fade_amount(rdram), 50);
 }
 
 TEST_F(EndDemoBattleTest, TheDrawKeepsTheFadeUnlessTheExitFadeRuns) {
-  btl_fade_amount(rdram) = 150;
+  data::btl_fade_amount(rdram) = 150;
   call::btl_state_draw_end_demo_battle(rdram);
   const std::vector<battle_testing::Recorded> calls = recorded();
   ASSERT_EQ(calls.size(), 2u);
@@ -131,7 +131,7 @@ TEST_F(EndDemoBattleTest, TheDrawKeepsTheFadeUnlessTheExitFadeRuns) {
   EXPECT_EQ(calls[1].address, call::screen_overlay_set_front.address);
   EXPECT_EQ(calls[1].arg(0), 0);
   take_calls();
-  demo_battle_fade_level(rdram) = 30;
+  data::demo_battle_fade_level(rdram) = 30;
   call::btl_state_draw_end_demo_battle(rdram);
   EXPECT_TRUE(recorded().empty());
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle_turn_fixture.h"
-#include "player_data/player_stats.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 namespace {
@@ -56,15 +56,15 @@ TEST_F(EndTurnTest, ATurnEndsAfterTheEnemiesScriptsWithTheAlliesBackAndResetAndT
 
   frame();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
   end_script(reacting, 2);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 0) << "the turn script of the enemy that acted still runs";
+  EXPECT_EQ(data::battle_substate(rdram), 0) << "the turn script of the enemy that acted still runs";
   EXPECT_EQ(reacting.script(2), 0u);
   EXPECT_TRUE(calls_to(call::btl_cam_use_preset_unless_locked.address).empty());
   end_script(acted, 1);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 11);
+  EXPECT_EQ(data::battle_substate(rdram), 11);
   EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), std::vector<int32_t>{2});
   EXPECT_EQ(player.flags(), 0x4000000u);
   EXPECT_EQ(partner.flags(), 0x4000000u);
@@ -72,10 +72,10 @@ TEST_F(EndTurnTest, ATurnEndsAfterTheEnemiesScriptsWithTheAlliesBackAndResetAndT
   // Four more frames: the walk's last step and its snap, then the reset in the same frame.
   for (int i = 0; i < 3; ++i) {
     frame();
-    EXPECT_EQ(battle_substate(rdram), 11);
+    EXPECT_EQ(data::battle_substate(rdram), 11);
   }
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   // Each ally stands in the other's place and makes it its home.
   EXPECT_FLOAT_EQ(player.position().x(), -60.0f);
   EXPECT_FLOAT_EQ(player.position().z(), -10.0f);
@@ -112,15 +112,15 @@ TEST_F(EndTurnTest, ATurnEndsAfterTheEnemiesScriptsWithTheAlliesBackAndResetAndT
 
   for (const BattleActor& a : {acted, reacting}) {
     frame();
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
     end_script(a, 3);
   }
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2) << "the partner's phase script still runs";
+  EXPECT_EQ(data::battle_substate(rdram), 2) << "the partner's phase script still runs";
   end_script(partner, 3);
   frame();
-  EXPECT_EQ(battle_state(rdram), 5);
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 5);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
   EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), (std::vector<int32_t>{2, 2}));
   // The state makes no outcome checks of its own.
   EXPECT_TRUE(calls_to(call::btl_finish_if_player_down.address).empty());
@@ -148,7 +148,7 @@ TEST_F(EndTurnTest, WithoutAWalkTheNextTurnStartsAtOnce) {
     battle().flags1() = c.flags1;
     battle().flags2() = c.flags2;
     frame();
-    EXPECT_EQ(battle_state(rdram), 5);
+    EXPECT_EQ(data::battle_state(rdram), 5);
     EXPECT_EQ(battle().flags1(), c.flags1);
     EXPECT_EQ(player.flags(), 0xC000000u);
     if (c.partner) {
@@ -166,7 +166,8 @@ TEST_F(EndTurnTest, StarPowerRefillsUpToItsBars) {
     int8_t bars;
     int16_t after;
   };
-  const Case cases[] = {{0, 3, 32}, {100, 1, 132}, {740, 3, 768}, {768, 3, 768}, {900, 3, 768}, {0, 0, 0}, {1792, 7, 1792}};
+  const Case cases[] = {{0, 3, 32},    {100, 1, 132}, {740, 3, 768},  {768, 3, 768},
+                        {900, 3, 768}, {0, 0, 0},     {1792, 7, 1792}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.power << " of " << static_cast<int>(c.bars));
     fresh_battle(6);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 
 namespace game::battle_testing {
 namespace {
@@ -52,15 +52,15 @@ TEST_F(EnemyPhaseTest, TheChoiceSkipsTheEnemiesThatCannotActAndRunsThePhaseScrip
   call::btl_enter_state(rdram, 20);
 
   frame();  // the sleeping enemy uses up a frame
-  EXPECT_EQ(battle_state(rdram), 20);
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 20);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
   EXPECT_EQ(battle().turn_cursor(), 4);
   EXPECT_EQ(battle().turn_entry(), 0x203);
   EXPECT_EQ(battle().acting_actor(), asleep.address());
   EXPECT_EQ(battle().hold_counter(), 2) << "nothing else happens for it";
 
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   EXPECT_EQ(battle().turn_cursor(), 5);
   EXPECT_EQ(battle().turn_entry(), 0x204);
   EXPECT_EQ(battle().acting_actor(), acting.address());
@@ -69,22 +69,22 @@ TEST_F(EnemyPhaseTest, TheChoiceSkipsTheEnemiesThatCannotActAndRunsThePhaseScrip
   EXPECT_EQ(battle().flags2(), 0x10000u);
   EXPECT_EQ(player.flags(), BattleActor::kStatusAnims);
   EXPECT_EQ(partner.flags(), BattleActor::kStatusAnims);
-  EXPECT_EQ(btl_acting_enemy_serial(rdram), 17);
+  EXPECT_EQ(data::btl_acting_enemy_serial(rdram), 17);
   EXPECT_EQ(battle().situation(), 12);
   expect_actor_script(acting.script_id(BattleActor::kPhaseSlot), 0x204, acting.script_source(3));
 
   battle().hold_counter() = 1;
   for (int n = 0; n < 6; ++n)
     frame();
-  EXPECT_EQ(battle_state(rdram), 20) << "the hold count keeps the choice";
+  EXPECT_EQ(data::battle_state(rdram), 20) << "the hold count keeps the choice";
   battle().hold_counter() = 0;
   EXPECT_EQ(frames_until_change(), 1);
-  EXPECT_EQ(battle_state(rdram), 21);
+  EXPECT_EQ(data::battle_state(rdram), 21);
 
   // With the order used up the phase ends.
   call::btl_enter_state(rdram, 20);
   frame();
-  EXPECT_EQ(battle_state(rdram), 6);
+  EXPECT_EQ(data::battle_state(rdram), 6);
   EXPECT_EQ(battle().turn_cursor(), 0);
 }
 
@@ -107,7 +107,7 @@ TEST_F(EnemyPhaseTest, WhoCanActThisTurn) {
     order({0x200});
     call::btl_enter_state(rdram, 20);
     frame();
-    EXPECT_EQ(battle_substate(rdram), c.acts ? 2 : 0);
+    EXPECT_EQ(data::battle_substate(rdram), c.acts ? 2 : 0);
   }
 }
 
@@ -118,7 +118,7 @@ TEST_F(EnemyPhaseTest, AnEnemyThatNeverActsIsPassedInTheSameFrame) {
     order({0x200});
     call::btl_enter_state(rdram, 20);
     frame();
-    EXPECT_EQ(battle_state(rdram), 6);
+    EXPECT_EQ(data::battle_state(rdram), 6);
   }
 }
 
@@ -130,16 +130,16 @@ TEST_F(EnemyPhaseTest, AReplacedEnemyOrACutShortPhaseLeavesTheChoice) {
   order({0x201, 0x202});
   call::btl_enter_state(rdram, 20);
   frame();
-  ASSERT_EQ(battle_substate(rdram), 2);
+  ASSERT_EQ(data::battle_substate(rdram), 2);
   e.serial() = 4;  // another actor under the same id
   frame();
-  EXPECT_EQ(battle_state(rdram), 20);
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 20);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
   frame();
   EXPECT_EQ(battle().turn_entry(), 0x202) << "the next entry goes on";
   battle().state_23_detour() = -1;
   frame();
-  EXPECT_EQ(battle_state(rdram), 6);
+  EXPECT_EQ(data::battle_state(rdram), 6);
   EXPECT_EQ(battle().state_23_detour(), 0);
 }
 
@@ -158,7 +158,7 @@ TEST_F(EnemyPhaseTest, TheMoveRunsTheTurnScriptAndWaitsForWhatItCaused) {
   b.turn_entry() = 0x201;
   b.flags1() |= 0x200000 | 0x2;
   b.hit_damage() = 4;
-  b.command_result() = 1;
+  b.action_result() = 1;
   b.script_byte() = 9;
   b.hold_counter() = 1;
   // The partner's event script outlasts the enemy's turn script.
@@ -167,15 +167,15 @@ TEST_F(EnemyPhaseTest, TheMoveRunsTheTurnScriptAndWaitsForWhatItCaused) {
   partner.script_id(BattleActor::kEventSlot) = event.scriptId();
   call::btl_enter_state(rdram, 21);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   EXPECT_EQ(b.flags1() & (0x200000u | 0x2u), 0u);
   EXPECT_EQ(b.flags1() & 0x100u, 0x100u);
   EXPECT_EQ(b.flags2() & 0x4000u, 0x4000u);
   EXPECT_EQ(b.hold_counter(), 0);
   EXPECT_EQ(b.hit_damage(), 0);
-  EXPECT_EQ(b.command_result(), 0);
+  EXPECT_EQ(b.action_result(), 0);
   EXPECT_EQ(b.script_byte(), 0);
-  EXPECT_EQ(b.command_bytes(2), 127);
+  EXPECT_EQ(b.action_rating(), 127);
   EXPECT_EQ(b.guard_result(), 127);
   EXPECT_EQ(player.last_status_key(), 0);
   EXPECT_EQ(partner.last_status_key(), 0);
@@ -189,7 +189,7 @@ TEST_F(EnemyPhaseTest, TheMoveRunsTheTurnScriptAndWaitsForWhatItCaused) {
 
   const int frames = frames_until_change();
   EXPECT_GE(frames, 8) << "the partner's event script holds the move";
-  EXPECT_EQ(battle_state(rdram), 20);
+  EXPECT_EQ(data::battle_state(rdram), 20);
   EXPECT_EQ(b.flags1() & 0x100u, 0u);
   EXPECT_EQ(b.flags2() & 0x4000u, 0u);
   EXPECT_EQ(partner.script(BattleActor::kEventSlot), 0u);
@@ -227,7 +227,7 @@ TEST_F(EnemyPhaseTest, TheMoveStopsOnAnOutcomeOrEndsADemoBattle) {
     if (c.script_goes_on)
       battle().flags1() |= 0x200000;
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
   }
 }
 
@@ -266,7 +266,7 @@ TEST_F(EnemyPhaseTest, TheStatusesOfTheMoveAreAnnouncedInTurn) {
     partner.last_status_key() = static_cast<uint8_t>(c.partner_status);
     std::vector<int32_t> messages;
     int frames = 0;
-    for (; frames < 200 && battle_state(rdram) == 21; ++frames) {
+    for (; frames < 200 && data::battle_state(rdram) == 21; ++frames) {
       const size_t opened = calls_to(call::btl_open_message_popup.address).size();
       frame();
       const auto popups = calls_to(call::btl_open_message_popup.address);
@@ -279,7 +279,7 @@ TEST_F(EnemyPhaseTest, TheStatusesOfTheMoveAreAnnouncedInTurn) {
         world().popup_shown = 0;
       }
     }
-    EXPECT_EQ(battle_state(rdram), 20);
+    EXPECT_EQ(data::battle_state(rdram), 20);
     EXPECT_EQ(messages, c.messages);
     std::vector<int32_t> presets;
     for (const Recorded& r : calls_to(call::btl_cam_use_preset_unless_locked.address))
@@ -316,7 +316,7 @@ TEST_F(EnemyPhaseTest, TheHandOverAfterThePartnersMove) {
     world().enemies_defeated = c.enemies_gone;
     call::btl_enter_state(rdram, 23);
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
     EXPECT_EQ(battle().state_23_detour(), c.control_after);
     EXPECT_EQ(battle().flags2() & 0x4u, 0x4u);
     EXPECT_EQ((battle().flags2() & 0x10u) == 0, !c.enemies_gone);

@@ -18,16 +18,13 @@
 #include "battle_actor_fixture.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_core/model_bursts.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
-#include "calls/battle_menus.h"
 #include "calls/battle_damage.h"
+#include "calls/battle_menus.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
@@ -36,9 +33,12 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/room_loading.h"
-#include "game_states/encounter_records.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/room_loading.h"
 #include "script_interpreter/scheduler.h"
 #include "script_interpreter/script_tables.h"
 
@@ -156,7 +156,6 @@ class BattleStatesTest : public BattleActorTest {
       call::deliver_player_damage_event_default.address,
       call::general_heap_free.address,
       call::model_tree_init_transforms.address,
-      call::load_collision_asset.address,
       call::background_load.address,
       call::background_set_image.address,
       call::stage_fx_set_target_a.address,
@@ -218,10 +217,10 @@ class BattleStatesTest : public BattleActorTest {
   }
   // Frames until the state or the sub-state changes, at most `limit`; the frames taken.
   int frames_until_change(int limit = 1000) {
-    const int32_t state = battle_state(rdram), step = battle_substate(rdram);
+    const int32_t state = data::battle_state(rdram), step = data::battle_substate(rdram);
     for (int n = 1; n <= limit; ++n) {
       frame();
-      if (battle_state(rdram) != state || battle_substate(rdram) != step)
+      if (data::battle_state(rdram) != state || data::battle_substate(rdram) != step)
         return n;
     }
     return -1;
@@ -282,7 +281,7 @@ class BattleStatesTest : public BattleActorTest {
 
  private:
   void start_world() {
-    demo_battle_fade_level(rdram) = -1;
+    data::demo_battle_fade_level(rdram) = -1;
     battle().input_mask() = -1;
     battle().flags1() = BattleRecord::kActorsLive;
   }

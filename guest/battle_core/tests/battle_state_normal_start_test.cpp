@@ -11,19 +11,23 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
+#include "data/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/effects_maps.h"
+#include "data/game_data.h"
+#include "effects_maps/collision.h"
+#include "effects_maps_testing/asset_archive_fixture.h"
+#include "effects_maps_testing/collision_asset.h"
+#include "game_data/camera.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 
 namespace game::battle_testing {
 namespace {
 
 // The battle section's scripts of the start, and its list of uncounted actor types.
-constexpr addr_t kOpeningCamera = 0x80280EB8, kPlayerSetup = 0x80284A20, kQuenbySetup = 0x80284A30,
-                 kPlayerIntro = 0x80284A40, kQuenbyIntro = 0x80284D04, kLeadEnemy = 0x8028907C,
-                 kUncountedTypes = 0x80281454;
 constexpr int32_t kPartner = 2;
 constexpr uint8_t kCountedType = 4, kUncountedType = 9, kExtraType = 9;
 
@@ -49,18 +53,18 @@ class NormalStartTest : public BattleStatesTest {
   }
   // The battle section's data the start reads, and the start's state.
   void plant() {
-    battle_formation_override(rdram) = 0;
-    guest::store<int32_t>(rdram, kUncountedTypes, kUncountedType);
-    guest::store<int32_t>(rdram, kUncountedTypes + 4, -1);
-    for (const auto& [at, frames] : {std::pair{kOpeningCamera, 3},
-                                     {kPlayerSetup, 2},
-                                     {kQuenbySetup, 2},
-                                     {kPlayerIntro, 50},
-                                     {kQuenbyIntro, 50},
-                                     {kLeadEnemy, 50}})
+    data::battle_formation_override(rdram) = 0;
+    guest::store<int32_t>(rdram, data::kUncountedActorTypes, kUncountedType);
+    guest::store<int32_t>(rdram, data::kUncountedActorTypes + 4, -1);
+    for (const auto& [at, frames] : {std::pair{data::kOpeningCameraScript, 3},
+                                     {data::kPlayerSetupScript, 2},
+                                     {data::kQuenbySetupScript, 2},
+                                     {data::kPlayerIntroScript, 50},
+                                     {data::kQuenbyIntroScript, 50},
+                                     {data::kLeadEnemyScript, 50}})
       testing::Bytecode(rdram, at).op(testing::op::PAUSE_FRAMES, frames).op(testing::op::FINISH).end();
     write_sound_row(0);
-    table_at(kPlayerAnimTable, {{1, 0x00010002}});
+    table_at(data::kPlayerAnimTable, {{1, 0x00010002}});
     call::btl_enter_state(rdram, 1);
   }
 
@@ -95,6 +99,17 @@ class NormalStartTest : public BattleStatesTest {
     stage.model_tree_name() = name("stg_tex");
     stage.shape_name() = name("stg_shape");
     stage.collision_name() = name("stg_hit");
+    // The stage's collision asset, in the cartridge's archive: the game's collision load
+    // builds its two colliders.
+    testing::install_test_cartridge(rdram);
+    reset_collision_heap(rdram);
+    collision_testing::AssetSection colliders;
+    colliders.vertices = {{-50, 0, -50}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -50}};
+    for (int i = 0; i < 2; ++i)
+      colliders.colliders.push_back({.triangles = {{{0, 1, 2}}, {{0, 2, 3}}}});
+    testing::build_asset_archive(
+        {{"stg_hit", collision_testing::CollisionAssetWriter::write(colliders, std::nullopt)}});
+    collider_set(rdram).count() = 0;
     stage.pre_battle_script() = wait_script(100);
     stage.background_name() = scene.background ? name("stg_bg") : 0;
     stage.extra_enemy_count() = scene.extra_enemies;
@@ -109,22 +124,22 @@ class NormalStartTest : public BattleStatesTest {
     formation.enemies() = enemy_list(types, 4);
     formation.stage() = scene.stage_entry ? 0 : stage.address();
     formation.script() = wait_script(100);
-    current_battle_formation_entry(rdram) = formation.address();
+    data::current_battle_formation_entry(rdram) = formation.address();
     if (scene.override_formation) {
       // The chosen entry names one enemy and another stage; the override wins.
       const BattleFormation chosen(rdram, alloc(BattleFormation::kSize));
       chosen.enemy_count() = 1;
       chosen.enemies() = enemy_list({kCountedType}, 4);
       chosen.stage() = alloc(BattleStage::kSize);
-      current_battle_formation_entry(rdram) = chosen.address();
-      battle_formation_override(rdram) = formation.address();
+      data::current_battle_formation_entry(rdram) = chosen.address();
+      data::battle_formation_override(rdram) = formation.address();
     }
     if (scene.stage_entry) {
       const BattleStageEntry entry(rdram, alloc(BattleStageEntry::kSize));
       entry.stage() = stage.address();
-      current_battle_stage_entry(rdram) = entry.address();
+      data::current_battle_stage_entry(rdram) = entry.address();
     } else {
-      current_battle_stage_entry(rdram) = 0;
+      data::current_battle_stage_entry(rdram) = 0;
     }
     player_stats(rdram).current_partner() = scene.partner ? kPartner : 0;
     if (scene.partner) {
@@ -144,9 +159,9 @@ class NormalStartTest : public BattleStatesTest {
   // spawning, then the set-up scripts.
   void run_to_fade_in() {
     frame();
-    ASSERT_EQ(battle_substate(rdram), 1);
+    ASSERT_EQ(data::battle_substate(rdram), 1);
     ASSERT_GT(frames_until_change(), 0);
-    ASSERT_EQ(battle_substate(rdram), 4);
+    ASSERT_EQ(data::battle_substate(rdram), 4);
     ASSERT_GT(frames_until_change(), 0);
   }
 
@@ -183,27 +198,26 @@ TEST_F(NormalStartTest, TheFirstFrameLoadsTheStageResetsTheRecordAndStartsTheOpe
   EXPECT_EQ(
       names({call::screen_overlay_set_back.address, call::read_asset_from_archive.address,
              call::decode_lz_asset.address, call::general_heap_free.address, call::locate_asset_in_archive.address,
-             call::model_tree_init_transforms.address, call::load_collision_asset.address,
-             call::background_load.address, call::background_set_image.address, call::is_ability_active.address,
-             effects::spawn_partner_buff.address, call::status_bar_show_now.address}),
-      (std::vector<addr_t>{call::screen_overlay_set_back.address, call::read_asset_from_archive.address,
-                           call::decode_lz_asset.address, call::general_heap_free.address,
-                           call::locate_asset_in_archive.address, call::model_tree_init_transforms.address,
-                           call::load_collision_asset.address, call::background_load.address,
-                           call::background_set_image.address, call::is_ability_active.address,
-                           effects::spawn_partner_buff.address, call::status_bar_show_now.address}));
+             call::model_tree_init_transforms.address, call::background_load.address,
+             call::background_set_image.address, call::is_ability_active.address, effects::spawn_partner_buff.address,
+             call::status_bar_show_now.address}),
+      (std::vector<addr_t>{
+          call::screen_overlay_set_back.address, call::read_asset_from_archive.address, call::decode_lz_asset.address,
+          call::general_heap_free.address, call::locate_asset_in_archive.address,
+          call::model_tree_init_transforms.address, call::background_load.address, call::background_set_image.address,
+          call::is_ability_active.address, effects::spawn_partner_buff.address, call::status_bar_show_now.address}));
   EXPECT_EQ(calls_to(call::screen_overlay_set_back.address)[0].arg(0), 255);
   EXPECT_EQ(calls_to(call::screen_overlay_set_back.address)[0].farg(1), -1.0f);
   EXPECT_EQ(calls_to(call::read_asset_from_archive.address)[0].word[0], stage.shape_name().get());
   EXPECT_EQ(calls_to(call::decode_lz_asset.address)[0].word[0], kPackedShape);
-  EXPECT_EQ(calls_to(call::decode_lz_asset.address)[0].word[1], kMapShapeAddress);
+  EXPECT_EQ(calls_to(call::decode_lz_asset.address)[0].word[1], data::kMapShapeAddress);
   EXPECT_EQ(calls_to(call::general_heap_free.address)[0].word[0], kPackedShape);
   EXPECT_EQ(calls_to(call::locate_asset_in_archive.address)[0].word[0], stage.model_tree_name().get());
   const Recorded tree = calls_to(call::model_tree_init_transforms.address)[0];
   EXPECT_EQ(tree.word[0], world().model_tree_root);
   EXPECT_EQ(tree.word[1], kModelTreeRom);
   EXPECT_EQ(tree.word[2], kModelTreeSize);
-  EXPECT_EQ(calls_to(call::load_collision_asset.address)[0].word[0], stage.collision_name().get());
+  EXPECT_EQ(collider_set(rdram).count(), 2) << "the stage's collision asset was not built";
   EXPECT_EQ(calls_to(call::background_load.address)[0].word[0], stage.background_name().get());
   EXPECT_EQ(calls_to(call::background_set_image.address)[0].word[0], 0x80200000u);
   EXPECT_EQ(calls_to(call::is_ability_active.address)[0].arg(0), 6);
@@ -211,17 +225,17 @@ TEST_F(NormalStartTest, TheFirstFrameLoadsTheStageResetsTheRecordAndStartsTheOpe
   EXPECT_EQ(std::vector<uint32_t>(buff.word.begin(), buff.word.begin() + 6), std::vector<uint32_t>(6, 0u));
   EXPECT_TRUE(calls_to(call::stage_fx_set_target_a.address).empty());
 
-  EXPECT_EQ(btl_enemy_count(rdram), 2);
-  EXPECT_EQ(btl_fade_amount(rdram), 255);
+  EXPECT_EQ(data::btl_enemy_count(rdram), 2);
+  EXPECT_EQ(data::btl_fade_amount(rdram), 255);
   EXPECT_EQ(b.stage(), stage.address());
   EXPECT_EQ(b.player_effects_display(), kEffects);
-  EXPECT_EQ(current_camera_id(rdram), 1);
+  EXPECT_EQ(data::current_camera_id(rdram), 1);
   for (int32_t i = 0; i < 3; ++i)
     EXPECT_EQ(cameras(rdram, i).flags(), 0x1002);
   EXPECT_EQ(b.flags2(), 0x21u);
-  expect_actor_script(b.camera_script_id(), -1, kOpeningCamera);
+  expect_actor_script(b.camera_script_id(), -1, data::kOpeningCameraScript);
   EXPECT_EQ(b.camera_script(), find_script_by_id(rdram, b.camera_script_id()).address());
-  EXPECT_EQ(battle_substate(rdram), 1);
+  EXPECT_EQ(data::battle_substate(rdram), 1);
 
   struct Byte {
     uint32_t offset;
@@ -257,11 +271,11 @@ TEST_F(NormalStartTest, TheActorsSpawnOnceTheCameraScriptEndsAndPlayBeginsWhenTh
   encounter_status(rdram).enemy_battle_byte() = 0x33;
   frame();
   EXPECT_GE(frames_until_change(), 3) << "the opening camera script waits 3 frames";
-  EXPECT_EQ(battle_substate(rdram), 4);
+  EXPECT_EQ(data::battle_substate(rdram), 4);
   const BattleRecord b = battle();
   expect_actor_script(b.running_script_id(), -1, stage.pre_battle_script());
   EXPECT_EQ(status_bar(rdram).state(), 0);
-  EXPECT_EQ(btl_enemy_count(rdram), 3);
+  EXPECT_EQ(data::btl_enemy_count(rdram), 3);
   EXPECT_EQ(b.counted_enemies(), 1) << "the second enemy's type and the extra one are not counted";
   std::vector<uint8_t> types, bytes;
   for (int32_t i = 0; i < 3; ++i) {
@@ -277,24 +291,24 @@ TEST_F(NormalStartTest, TheActorsSpawnOnceTheCameraScriptEndsAndPlayBeginsWhenTh
   const BattleActor player(rdram, b.player_actor());
   ASSERT_TRUE(player);
   EXPECT_EQ(player.script(BattleActor::kTurnSlot), find_script_by_id(rdram, player.script_id(1)).address());
-  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, kPlayerSetup);
+  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, data::kPlayerSetupScript);
   ASSERT_NE(b.partner_actor(), 0u);
 
   // Play begins once every set-up script has ended: the enemies' waits of 4, 5 and 6 frames
   // and the partner's 12 frames hold it.
   int held = 0;
-  while (battle_substate(rdram) == 4 && held < 100) {
+  while (data::battle_substate(rdram) == 4 && held < 100) {
     frame();
     ++held;
   }
-  EXPECT_EQ(battle_substate(rdram), 7);
+  EXPECT_EQ(data::battle_substate(rdram), 7);
   EXPECT_GE(held, 10);
   for (int32_t i = 0; i < 3; ++i)
     EXPECT_EQ(BattleActor(rdram, b.enemy_actors(i)).script(BattleActor::kTurnSlot), 0u);
   expect_actor_script(b.running_script_id(), -1, formation.script());
-  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, kPlayerIntro);
-  EXPECT_EQ(btl_fade_amount(rdram), 305);
-  EXPECT_EQ(btl_state_timer(rdram), 0);
+  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, data::kPlayerIntroScript);
+  EXPECT_EQ(data::btl_fade_amount(rdram), 305);
+  EXPECT_EQ(data::btl_state_timer(rdram), 0);
 }
 
 // The fade in: 305 falling by 10 (50 in a demo battle) to 0, clamped; preset 2 on the 15th
@@ -311,16 +325,16 @@ TEST_F(NormalStartTest, TheFadeInEndsAndTheHoldCountKeepsTheStateBeforeTheTurnSt
     lay_out({.partner = false});
     game_status(rdram).battle_flags() = c.demo ? kBattleFlagDemo : 0;
     run_to_fade_in();
-    ASSERT_EQ(battle_substate(rdram), 7);
+    ASSERT_EQ(data::battle_substate(rdram), 7);
     const BattleActor player(rdram, battle().player_actor());
-    EXPECT_EQ(running_source(player.script_id(1)), c.demo ? 0 : kPlayerIntro);
+    EXPECT_EQ(running_source(player.script_id(1)), c.demo ? 0 : data::kPlayerIntroScript);
     EXPECT_EQ(calls_to(call::stage_fx_set_target_a.address).size(), c.demo ? 1u : 0u);
     recorded().clear();
     std::vector<int32_t> amounts;
     int32_t expected = 305;
-    while (battle_substate(rdram) == 7 && amounts.size() < 100) {
+    while (data::battle_substate(rdram) == 7 && amounts.size() < 100) {
       frame();
-      amounts.push_back(btl_fade_amount(rdram));
+      amounts.push_back(data::btl_fade_amount(rdram));
     }
     std::vector<int32_t> model;
     for (int i = 0; i < c.frames; ++i) {
@@ -334,18 +348,18 @@ TEST_F(NormalStartTest, TheFadeInEndsAndTheHoldCountKeepsTheStateBeforeTheTurnSt
     if (c.presets == 1) {
       EXPECT_EQ(presets[0].arg(0), 2);
     }
-    EXPECT_EQ(battle_substate(rdram), 8);
+    EXPECT_EQ(data::battle_substate(rdram), 8);
 
     battle().hold_counter() = 2;
     for (int n = 0; n < 4; ++n)
       frame();
-    EXPECT_EQ(battle_state(rdram), 1);
-    EXPECT_EQ(battle_substate(rdram), 8);
+    EXPECT_EQ(data::battle_state(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 8);
     battle().hold_counter() = 0;
     recorded().clear();
     frame();
-    EXPECT_EQ(battle_state(rdram), 5);
-    EXPECT_EQ(battle_substate(rdram), 0);
+    EXPECT_EQ(data::battle_state(rdram), 5);
+    EXPECT_EQ(data::battle_substate(rdram), 0);
     bool front_off = false;
     for (const Recorded& r : calls_to(call::screen_overlay_set_front.address))
       front_off = front_off || (r.arg(0) == 255 && r.farg(1) == -1.0f);
@@ -383,8 +397,8 @@ TEST_F(NormalStartTest, TheSelectionAndTheChanceDecideWhichEnemiesSpawn) {
     encounter_status(rdram).modifier_value(0) = 3;
     frame();
     ASSERT_GT(frames_until_change(), 0);
-    ASSERT_EQ(battle_substate(rdram), 4);
-    EXPECT_EQ(btl_enemy_count(rdram), c.enemies);
+    ASSERT_EQ(data::battle_substate(rdram), 4);
+    EXPECT_EQ(data::btl_enemy_count(rdram), c.enemies);
     EXPECT_EQ(battle().counted_enemies(), c.counted);
     EXPECT_EQ(calls_to(call::random_number.address).size(), c.random_calls);
     if (c.random_calls == 1) {
@@ -421,13 +435,13 @@ TEST_F(NormalStartTest, PlayBeginsWithAnOpeningStrikeOrThePlayersEntrance) {
     bool lead;
   };
   const Case cases[] = {
-      {"no strike", 0, {}, false, 0, 1, 7, kPlayerIntro, false},
-      {"the player's strike", 1, {17}, false, 0, 2, 0, kPlayerSetup, false},
-      {"an enemy's strike", 2, {}, false, 0, 4, 0, kPlayerSetup, false},
-      {"an enemy's strike cancelled", 2, {17}, false, 0, 1, 7, kPlayerIntro, false},
-      {"the lead enemy", 0, {45}, false, 3, 1, 7, kPlayerIntro, true},
-      {"a contact of another kind", 0, {45}, false, 2, 1, 7, kPlayerIntro, false},
-      {"special mode", 0, {}, true, 0, 1, 7, kQuenbyIntro, false},
+      {"no strike", 0, {}, false, 0, 1, 7, data::kPlayerIntroScript, false},
+      {"the player's strike", 1, {17}, false, 0, 2, 0, data::kPlayerSetupScript, false},
+      {"an enemy's strike", 2, {}, false, 0, 4, 0, data::kPlayerSetupScript, false},
+      {"an enemy's strike cancelled", 2, {17}, false, 0, 1, 7, data::kPlayerIntroScript, false},
+      {"the lead enemy", 0, {45}, false, 3, 1, 7, data::kPlayerIntroScript, true},
+      {"a contact of another kind", 0, {45}, false, 2, 1, 7, data::kPlayerIntroScript, false},
+      {"special mode", 0, {}, true, 0, 1, 7, data::kQuenbyIntroScript, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -441,24 +455,24 @@ TEST_F(NormalStartTest, PlayBeginsWithAnOpeningStrikeOrThePlayersEntrance) {
     encounter_status(rdram).first_strike() = c.strike;
     frame();
     ASSERT_GT(frames_until_change(), 0);
-    ASSERT_EQ(battle_substate(rdram), 4);
+    ASSERT_EQ(data::battle_substate(rdram), 4);
     battle().darkness() = 1;  // a set-up script darkened the scene
-    for (int n = 0; n < 100 && battle_state(rdram) == 1 && battle_substate(rdram) == 4; ++n) {
+    for (int n = 0; n < 100 && data::battle_state(rdram) == 1 && data::battle_substate(rdram) == 4; ++n) {
       recorded().clear();
       frame();
     }
-    EXPECT_EQ(battle_state(rdram), c.state);
-    EXPECT_EQ(battle_substate(rdram), c.substate);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_substate(rdram), c.substate);
     const BattleActor player(rdram, battle().player_actor());
     const ScriptInstance turn = find_script_by_id(rdram, player.script_id(1));
-    if (c.player_script == kPlayerSetup) {
+    if (c.player_script == data::kPlayerSetupScript) {
       EXPECT_FALSE(turn) << "the set-up script has ended and no entrance starts";
     } else {
       expect_actor_script(player.script_id(1), 0, c.player_script);
     }
     const BattleActor lead(rdram, battle().enemy_actors(0));
     if (c.lead) {
-      expect_actor_script(lead.script_id(1), 0x200, kLeadEnemy);
+      expect_actor_script(lead.script_id(1), 0x200, data::kLeadEnemyScript);
       EXPECT_EQ(lead.script(1), find_script_by_id(rdram, lead.script_id(1)).address());
     } else {
       EXPECT_FALSE(find_script_by_id(rdram, lead.script_id(1)));
@@ -484,11 +498,11 @@ TEST_F(NormalStartTest, PlayBeginsWithAnOpeningStrikeOrThePlayersEntrance) {
 // enemies' phase after the allies' part ends the turn and opens the next.
 TEST_F(NormalStartTest, ABattleRunsFromItsStartToThePlayersMenuAndThroughTheEnemyPhase) {
   lay_out({.partner = false});
-  std::vector<int32_t> states{battle_state(rdram)};
-  for (int n = 0; n < 400 && battle_state(rdram) != 13; ++n) {
+  std::vector<int32_t> states{data::battle_state(rdram)};
+  for (int n = 0; n < 400 && data::battle_state(rdram) != 13; ++n) {
     frame();
-    if (battle_state(rdram) != states.back())
-      states.push_back(battle_state(rdram));
+    if (data::battle_state(rdram) != states.back())
+      states.push_back(data::battle_state(rdram));
   }
   EXPECT_EQ(states, (std::vector<int32_t>{1, 5, 7, 10, 12, 13}));
   EXPECT_EQ(calls_to(call::btl_state_update_player_menu.address).size(), 0u) << "the menu runs from the next frame";
@@ -498,10 +512,10 @@ TEST_F(NormalStartTest, ABattleRunsFromItsStartToThePlayersMenuAndThroughTheEnem
   // The enemies act in their order and the turn ends.
   call::btl_enter_state(rdram, 20);
   states = {20};
-  for (int n = 0; n < 400 && battle_state(rdram) != 6; ++n) {
+  for (int n = 0; n < 400 && data::battle_state(rdram) != 6; ++n) {
     frame();
-    if (battle_state(rdram) != states.back())
-      states.push_back(battle_state(rdram));
+    if (data::battle_state(rdram) != states.back())
+      states.push_back(data::battle_state(rdram));
   }
   EXPECT_EQ(states, (std::vector<int32_t>{20, 21, 20, 21, 20, 6}));
 }
@@ -510,7 +524,7 @@ TEST_F(NormalStartTest, TheDrawKeepsThePictureBlackUntilTheFadeFallsBelowItsTop)
   const std::pair<int32_t, float> cases[] = {{305, 255.0f}, {256, 255.0f}, {255, 255.0f}, {100, 100.0f}, {0, 0.0f}};
   for (const auto& [amount, drawn] : cases) {
     recorded().clear();
-    btl_fade_amount(rdram) = amount;
+    data::btl_fade_amount(rdram) = amount;
     call::btl_state_draw_normal_start(rdram);
     ASSERT_EQ(recorded().size(), 2u);
     EXPECT_EQ(recorded()[0].address, call::screen_overlay_set_rgb.address);

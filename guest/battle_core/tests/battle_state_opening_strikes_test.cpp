@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "boot_core/game_status.h"
-#include "game_states/encounter_records.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
+#include "data/battle_core.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {
-
-constexpr addr_t kPlayerAction = 0x80284EBC;
 
 class OpeningStrikeTest : public BattleStatesTest {
  protected:
@@ -30,7 +29,10 @@ class OpeningStrikeTest : public BattleStatesTest {
     plant();
   }
   void plant() {
-    testing::Bytecode(rdram, kPlayerAction).op(testing::op::PAUSE_FRAMES, 5).op(testing::op::FINISH).end();
+    testing::Bytecode(rdram, data::btl_player_action_script)
+        .op(testing::op::PAUSE_FRAMES, 5)
+        .op(testing::op::FINISH)
+        .end();
     player = place_actor(actor_id::kPlayer);
     player_stats(rdram).hp() = 10;
     player_stats(rdram).coinless_victories() = 0;
@@ -42,10 +44,10 @@ class OpeningStrikeTest : public BattleStatesTest {
   }
   // Frames until the state changes, at most `limit`.
   int run(int limit = 300) {
-    const int32_t state = battle_state(rdram);
+    const int32_t state = data::battle_state(rdram);
     for (int n = 1; n <= limit; ++n) {
       frame();
-      if (battle_state(rdram) != state)
+      if (data::battle_state(rdram) != state)
         return n;
     }
     return -1;
@@ -61,7 +63,7 @@ TEST_F(OpeningStrikeTest, ThePlayersStrikeRunsTheActionScriptAndEndsOnTheTarget)
   call::btl_enter_state(rdram, 2);
   frame();
   BattleRecord b = battle();
-  EXPECT_EQ(battle_substate(rdram), 1);
+  EXPECT_EQ(data::battle_substate(rdram), 1);
   EXPECT_EQ(player_stats(rdram).stat_counters(4), 8);
   EXPECT_EQ(b.action_kind(), 1);
   EXPECT_EQ(b.selected_move(), 6);
@@ -71,7 +73,7 @@ TEST_F(OpeningStrikeTest, ThePlayersStrikeRunsTheActionScriptAndEndsOnTheTarget)
   expect_actor_script(target.script_id(BattleActor::kEventSlot), 0x200, target.script_source(2));
 
   EXPECT_GE(frames_until_change(), 3) << "the struck enemy's event script runs first";
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   const auto targets = calls_to(call::build_single_actor_target_list.address);
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0].word[0], player.address());
@@ -81,19 +83,19 @@ TEST_F(OpeningStrikeTest, ThePlayersStrikeRunsTheActionScriptAndEndsOnTheTarget)
   EXPECT_EQ(calls_to(call::status_bar_suspend.address).size(), 1u);
   EXPECT_EQ(calls_to(call::btl_cam_use_preset_unless_locked.address)[0].arg(0), 10);
   EXPECT_EQ(calls_to(call::btl_cam_set_target_actor.address)[0].arg(0), 0);
-  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, kPlayerAction);
-  EXPECT_EQ(btl_state_timer(rdram), 3);
+  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, data::btl_player_action_script);
+  EXPECT_EQ(data::btl_state_timer(rdram), 3);
 
   // The fade gate opens on the fourth frame; the action script of 5 frames holds the state.
   std::vector<int32_t> flags;
   for (int n = 0; n < 4; ++n) {
     frame();
-    flags.push_back(btl_state_flag(rdram));
+    flags.push_back(data::btl_state_flag(rdram));
   }
   EXPECT_EQ(flags, (std::vector<int32_t>{0, 0, 0, 1}));
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   EXPECT_GT(run(), 0);
-  EXPECT_EQ(battle_state(rdram), 5);
+  EXPECT_EQ(data::battle_state(rdram), 5);
   EXPECT_EQ(target.last_event(), 53);
   EXPECT_EQ(target.flags() & BattleActor::kTimedFlag, 0u);
   EXPECT_EQ(calls_to(call::status_bar_resume.address).size(), 1u);
@@ -129,7 +131,7 @@ TEST_F(OpeningStrikeTest, TheFieldHitChoosesTheMove) {
     b.targeting_flags() = 0x55;
     call::btl_enter_state(rdram, 2);
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
     EXPECT_EQ(b.action_kind(), c.category);
     EXPECT_EQ(b.selected_move(), c.move);
     EXPECT_EQ(b.selected_item(), c.variant);
@@ -146,17 +148,17 @@ TEST_F(OpeningStrikeTest, TheStrikeClosesWhileAScriptAsksAndWaitsForItBeforeTheT
   call::btl_enter_state(rdram, 2);
   frame();
   frame();
-  ASSERT_EQ(battle_substate(rdram), 2);
+  ASSERT_EQ(data::battle_substate(rdram), 2);
   // A long action script that lets the strike go on.
   const ScriptInstance action = launch_script(rdram, wait_script(30), 10, 0);
   player.script(BattleActor::kTurnSlot) = action.address();
   player.script_id(BattleActor::kTurnSlot) = action.scriptId();
   battle().flags1() |= 0x200000 | 0x100;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 3);
+  EXPECT_EQ(data::battle_substate(rdram), 3);
   EXPECT_EQ(battle().flags1() & 0x100u, 0u);
   EXPECT_GE(run(), 20) << "the last step waits for the action script";
-  EXPECT_EQ(battle_state(rdram), 5);
+  EXPECT_EQ(data::battle_state(rdram), 5);
 }
 
 TEST_F(OpeningStrikeTest, TheClosingStepHoldsAndEndsOnAnOutcome) {
@@ -186,10 +188,10 @@ TEST_F(OpeningStrikeTest, TheClosingStepHoldsAndEndsOnAnOutcome) {
       frame();
       EXPECT_EQ(target.flags() & BattleActor::kTimedFlag, 0u) << "cleared again every frame";
     }
-    EXPECT_EQ(battle_state(rdram), 2);
+    EXPECT_EQ(data::battle_state(rdram), 2);
     battle().hold_counter() = 0;
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
   }
 }
 
@@ -220,7 +222,7 @@ TEST_F(OpeningStrikeTest, ThePartnersStrikeTakesItsMoveAndTarget) {
     }
     EXPECT_EQ(target.last_event(), 56);
     frame();  // no wait for the event script here
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
     EXPECT_EQ(calls_to(call::build_target_list_current.address)[0].word[0], partner.address());
     EXPECT_EQ(partner.target_actor(), 0x200);
     EXPECT_EQ(partner.target_part(), 2);
@@ -228,7 +230,7 @@ TEST_F(OpeningStrikeTest, ThePartnersStrikeTakesItsMoveAndTarget) {
     EXPECT_EQ(calls_to(call::btl_cam_set_target_actor.address)[0].arg(0), 0x100);
     expect_actor_script(partner.script_id(BattleActor::kTurnSlot), 0x100, partner.script_source(1));
     EXPECT_GT(run(), 0);
-    EXPECT_EQ(battle_state(rdram), 5);
+    EXPECT_EQ(data::battle_state(rdram), 5);
     EXPECT_EQ(target.last_event(), 53);
   }
 }
@@ -248,7 +250,7 @@ TEST_F(OpeningStrikeTest, TheAbleEnemyOfTheHighestPriorityStrikes) {
   call::btl_enter_state(rdram, 4);
   frame();
   BattleRecord b = battle();
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   EXPECT_EQ(player_stats(rdram).stat_counters(5), 0);
   EXPECT_EQ(b.flags2() & 0x1004000u, 0x1004000u);
   EXPECT_EQ(player.flags(), 0u);
@@ -264,7 +266,7 @@ TEST_F(OpeningStrikeTest, TheAbleEnemyOfTheHighestPriorityStrikes) {
   EXPECT_TRUE(calls_to(call::status_bar_suspend.address).empty());
   EXPECT_TRUE(calls_to(call::btl_cam_use_preset_unless_locked.address).empty());
   EXPECT_GE(run(), 4);
-  EXPECT_EQ(battle_state(rdram), 5);
+  EXPECT_EQ(data::battle_state(rdram), 5);
   EXPECT_EQ(b.flags2() & 0x4000u, 0u);
   EXPECT_EQ(target.last_event(), 0) << "an enemy's strike raises no event";
 
@@ -304,9 +306,9 @@ TEST_F(OpeningStrikeTest, TheDrawFunctionsFadeInOnceTheGateOpens) {
     SCOPED_TRACE(c.what);
     next_case();
     game_status(rdram).battle_flags() = c.demo ? kBattleFlagDemo : 0;
-    demo_battle_fade_level(rdram) = c.demo_fade;
-    btl_state_flag(rdram) = c.gate;
-    btl_fade_amount(rdram) = 255;
+    data::demo_battle_fade_level(rdram) = c.demo_fade;
+    data::btl_state_flag(rdram) = c.gate;
+    data::btl_fade_amount(rdram) = 255;
     const int32_t step = c.demo && c.draw == +player_draw ? 50 : 20;
     int32_t model = 255;
     for (int n = 0; n < 20; ++n) {
@@ -328,7 +330,7 @@ TEST_F(OpeningStrikeTest, TheDrawFunctionsFadeInOnceTheGateOpens) {
       }
     }
     if (c.frames > 0) {
-      EXPECT_EQ(btl_fade_amount(rdram), 0);
+      EXPECT_EQ(data::btl_fade_amount(rdram), 0);
     }
   }
 }

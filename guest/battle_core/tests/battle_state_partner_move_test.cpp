@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle_turn_fixture.h"
-#include "player_data/player_stats.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 namespace {
@@ -32,7 +32,7 @@ class PartnerMoveTest : public BattleTurnTest {
 
 TEST_F(PartnerMoveTest, WithoutAPartnerTheAlliesPartEndsAtOnce) {
   frame();
-  EXPECT_EQ(battle_state(rdram), 9);
+  EXPECT_EQ(data::battle_state(rdram), 9);
   EXPECT_TRUE(calls_to(call::deduct_move_fp_cost.address).empty());
   EXPECT_TRUE(world().launches.empty());
 }
@@ -47,11 +47,11 @@ TEST_F(PartnerMoveTest, TheCostIsPaidAndThePartnersTurnScriptRuns) {
   player.flags() = 0x8000000;
   enemy.last_status_key() = 5;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   EXPECT_EQ(battle().flags1(), 0x1u);
   EXPECT_EQ(battle().flags2(), 0x10u);
   EXPECT_EQ(battle().hold_counter(), 0);
-  EXPECT_EQ(battle().command_bytes(2), 127);
+  EXPECT_EQ(battle().action_rating(), 127);
   EXPECT_EQ(battle().guard_result(), 127);
   EXPECT_EQ(partner.flags(), 0u);
   EXPECT_EQ(partner.last_status_key(), 0);
@@ -61,15 +61,15 @@ TEST_F(PartnerMoveTest, TheCostIsPaidAndThePartnersTurnScriptRuns) {
   std::vector<guest::addr_t> order;
   for (const auto& c : recorded())
     order.push_back(c.address);
-  EXPECT_EQ(order, (std::vector<guest::addr_t>{call::btl_clear_actor_turn_counters.address, call::deduct_move_fp_cost.address,
-                                               call::btl_cam_set_target_actor.address,
-                                               call::btl_cam_use_preset_unless_locked.address}));
+  EXPECT_EQ(order, (std::vector<guest::addr_t>{
+                       call::btl_clear_actor_turn_counters.address, call::deduct_move_fp_cost.address,
+                       call::btl_cam_set_target_actor.address, call::btl_cam_use_preset_unless_locked.address}));
   EXPECT_EQ(args_to(call::btl_cam_set_target_actor.address), std::vector<int32_t>{0x100});
   EXPECT_TRUE(world().launches.empty());
 
   enemy.flags() = 0x80000 | 0x8000000 | 0x1;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 3);
+  EXPECT_EQ(data::battle_substate(rdram), 3);
   EXPECT_EQ(enemy.flags(), 0x1u);
   EXPECT_EQ(battle().flags1() & 0x100, 0x100u);
   EXPECT_EQ(calls_to(call::status_bar_suspend.address).size(), 1u);
@@ -82,10 +82,10 @@ TEST_F(PartnerMoveTest, TheCostIsPaidAndThePartnersTurnScriptRuns) {
   EXPECT_EQ(world().launches[0].priority, 10);
   EXPECT_EQ(running(partner, 1).ownerActorId(), 0x100);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 3);
+  EXPECT_EQ(data::battle_substate(rdram), 3);
   end_script(partner, 1);
   frame();
-  EXPECT_EQ(battle_state(rdram), 23);
+  EXPECT_EQ(data::battle_state(rdram), 23);
   EXPECT_EQ(calls_to(call::deduct_move_fp_cost.address).size(), 1u) << "paid once";
   EXPECT_EQ(calls_to(call::status_bar_resume.address).size(), 1u);
   EXPECT_EQ(enemy.flags(), 0xC000001u);
@@ -113,7 +113,7 @@ TEST_F(PartnerMoveTest, ThePartnerOneRuleEndsItsBoost) {
     partner.boost_mark() = 7;
     battle().flags1() |= 0x40000000;
     EXPECT_EQ(frames_until_state_change(), 2);
-    EXPECT_EQ(battle_state(rdram), 23);
+    EXPECT_EQ(data::battle_state(rdram), 23);
     EXPECT_EQ(partner.boost_mark(), c.ends ? 0 : 7);
     EXPECT_EQ(battle().flags1() & 0x40000000, c.ends ? 0u : 0x40000000u);
   }
@@ -149,7 +149,7 @@ TEST_F(PartnerMoveTest, TheBoostAndTheEnemiesStatusesAreReported) {
     recorded().clear();
     // The popups close as soon as they open; each pause takes its 10 frames.
     EXPECT_GT(frames_until_state_change(), 0);
-    EXPECT_EQ(battle_state(rdram), 23);
+    EXPECT_EQ(data::battle_state(rdram), 23);
     EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), c.presets);
     EXPECT_EQ(args_to(call::btl_open_message_popup.address), c.popups);
     if (c.partner_status == 13 && c.side_cleared == 0) {
@@ -160,7 +160,8 @@ TEST_F(PartnerMoveTest, TheBoostAndTheEnemiesStatusesAreReported) {
       EXPECT_EQ(partner.last_status_key(), c.partner_status);
     }
     EXPECT_EQ(enemy.last_status_key(), 0);
-    EXPECT_EQ(args_to(call::sound_start.address), c.enemy_status ? std::vector<int32_t>{0x2107} : std::vector<int32_t>{});
+    EXPECT_EQ(args_to(call::sound_start.address),
+              c.enemy_status ? std::vector<int32_t>{0x2107} : std::vector<int32_t>{});
   }
 }
 
@@ -174,21 +175,21 @@ TEST_F(PartnerMoveTest, EachReportWaitsForItsPopupAndPauses) {
   enemy.last_status_key() = 10;
   world().popup_shown = 1;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 11);
+  EXPECT_EQ(data::battle_substate(rdram), 11);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 11);
+  EXPECT_EQ(data::battle_substate(rdram), 11);
   world().popup_shown = 0;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 12);
+  EXPECT_EQ(data::battle_substate(rdram), 12);
   EXPECT_EQ(args_to(call::btl_cam_start_move.address), std::vector<int32_t>{15});
   world().popup_shown = 1;
   EXPECT_EQ(frames_until_change(), 10);
-  EXPECT_EQ(battle_substate(rdram), 21) << "the enemy's status is reported in the same frame";
+  EXPECT_EQ(data::battle_substate(rdram), 21) << "the enemy's status is reported in the same frame";
   world().popup_shown = 0;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 22);
+  EXPECT_EQ(data::battle_substate(rdram), 22);
   EXPECT_EQ(frames_until_state_change(), 10);
-  EXPECT_EQ(battle_state(rdram), 23);
+  EXPECT_EQ(data::battle_state(rdram), 23);
 }
 
 TEST_F(PartnerMoveTest, ADemoBattleEndsAndADownedPlayerLoses) {
@@ -198,7 +199,7 @@ TEST_F(PartnerMoveTest, ADemoBattleEndsAndADownedPlayerLoses) {
     game_status(rdram).battle_flags() = demo ? 1 : 0;
     world().player_down = !demo;
     EXPECT_EQ(frames_until_state_change(), 3);
-    EXPECT_EQ(battle_state(rdram), demo ? 35 : 27);
+    EXPECT_EQ(data::battle_state(rdram), demo ? 35 : 27);
     EXPECT_EQ(calls_to(call::status_bar_resume.address).size(), demo ? 0u : 1u);
   }
 }

@@ -48,8 +48,8 @@ TEST_F(PartnerTurnTest, TheFirstFrameDecidesWhetherThePartnerMayAct) {
     battle().flags2() = c.flags2;
     world().camera_done = 0;
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state);
-    EXPECT_EQ(battle_substate(rdram), c.substate);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_substate(rdram), c.substate);
     EXPECT_EQ(battle().flags2(), c.flags2_after);
     EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), c.camera ? std::vector<int32_t>{2} : std::vector<int32_t>{});
     EXPECT_EQ(args_to(call::btl_cam_start_move.address), c.camera ? std::vector<int32_t>{5} : std::vector<int32_t>{});
@@ -80,13 +80,13 @@ TEST_F(PartnerTurnTest, ADisablingStatusCountsDownAndThePhaseScriptStillRuns) {
     world().camera_done = 0;
     frame();
     frame();
-    EXPECT_EQ(battle_substate(rdram), 100) << "the camera is still moving";
+    EXPECT_EQ(data::battle_substate(rdram), 100) << "the camera is still moving";
     EXPECT_TRUE(calls_to(call::btl_clear_actor_turn_counters.address).empty());
 
     world().camera_done = 1;
     frame();
     EXPECT_EQ(calls_to(call::btl_clear_actor_turn_counters.address).size(), 1u);
-    EXPECT_EQ(battle().command_bytes(2), 127);
+    EXPECT_EQ(battle().action_rating(), 127);
     EXPECT_EQ(battle().guard_result(), 127);
     EXPECT_EQ(battle().flags1() & 0x80000, 0x80000u);
     EXPECT_EQ(battle().flags2() & kTurnStarts, kTurnStarts);
@@ -95,22 +95,22 @@ TEST_F(PartnerTurnTest, ADisablingStatusCountsDownAndThePhaseScriptStillRuns) {
     EXPECT_EQ(partner.status_turns_13(), c.turns - 1);
     EXPECT_EQ(turns_shown(partner), c.shown);
     EXPECT_EQ(partner.status_key_13(), c.event ? 0 : 5);
-    EXPECT_EQ(btl_state_flag(rdram), 1);
-    EXPECT_EQ(btl_status_change_delay(rdram), 20);
+    EXPECT_EQ(data::btl_state_flag(rdram), 1);
+    EXPECT_EQ(data::btl_status_change_delay(rdram), 20);
     EXPECT_EQ(args_to(call::send_event_to_partner.address), c.event ? std::vector<int32_t>{52} : std::vector<int32_t>{});
 
     if (c.event) {
-      EXPECT_EQ(battle_substate(rdram), 1) << "the event script runs";
+      EXPECT_EQ(data::battle_substate(rdram), 1) << "the event script runs";
       EXPECT_EQ(battle().flags2() & kEventRuns, kEventRuns);
       frame();
-      EXPECT_EQ(battle_substate(rdram), 1);
+      EXPECT_EQ(data::battle_substate(rdram), 1);
       end_script(partner, 2);
       frame();
       EXPECT_EQ(battle().flags2() & kEventRuns, 0u);
       EXPECT_EQ(partner.script(2), 0u);
     }
     // The phase script starts with cue 12, owned by the partner, and is waited for.
-    EXPECT_EQ(battle_substate(rdram), 9);
+    EXPECT_EQ(data::battle_substate(rdram), 9);
     ASSERT_TRUE(live(partner, 3));
     EXPECT_EQ(world().launches.back().source, partner.script_source(3).get());
     EXPECT_EQ(world().launches.back().priority, 10);
@@ -122,11 +122,11 @@ TEST_F(PartnerTurnTest, ADisablingStatusCountsDownAndThePhaseScriptStillRuns) {
     EXPECT_EQ(calls_to(call::btl_finish_if_enemies_gone.address).size(), 1u);
     for (int i = 0; i < 3; ++i)
       frame();
-    EXPECT_EQ(battle_substate(rdram), 9);
-    EXPECT_EQ(btl_status_change_delay(rdram), 20);
+    EXPECT_EQ(data::battle_substate(rdram), 9);
+    EXPECT_EQ(data::btl_status_change_delay(rdram), 20);
     end_script(partner, 3);
     EXPECT_EQ(frames_until_state_change(), 21) << "the delay of 20 frames, then the hand-over";
-    EXPECT_EQ(battle_state(rdram), 9);
+    EXPECT_EQ(data::battle_state(rdram), 9);
     EXPECT_EQ(battle().flags2(), kTurnUsed | kPartnerTurnUsed);
   }
 }
@@ -151,14 +151,14 @@ TEST_F(PartnerTurnTest, AnAblePartnerGoesToItsMenuAndTheChecksCanEndTheBattle) {
     world().enemies_gone = c.enemies_gone;
     frame();  // the camera is done at once: the checks run in the first frame
     if (c.state == 11) {
-      EXPECT_EQ(battle_substate(rdram), 9) << "the phase script runs";
+      EXPECT_EQ(data::battle_substate(rdram), 9) << "the phase script runs";
       frame();
     }
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
     EXPECT_TRUE(calls_to(call::send_event_to_partner.address).empty());
     if (c.state == 11) {
       EXPECT_EQ(world().launches.size(), 1u);
-      EXPECT_EQ(btl_state_flag(rdram), 0);
+      EXPECT_EQ(data::btl_state_flag(rdram), 0);
       EXPECT_EQ(battle().flags2() & (kTurnStarts | kPartnerTurnUsed), 0u);
     } else {
       EXPECT_TRUE(world().launches.empty());

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "battle_turn_fixture.h"
-#include "player_data/move_table.h"
+#include "data/battle_core.h"
+#include "game_data/move_table.h"
 
 namespace game {
 namespace {
@@ -45,8 +46,8 @@ TEST_F(PlayerMoveTest, TheStartResetsTheMoveAndTheActionScriptRunsWithCueZero) {
   enemy.flags() = 0x8000000 | 0x80000 | 0x1;
   enemy.last_status_key() = 6;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 4);
-  EXPECT_EQ(battle().command_bytes(2), 127);
+  EXPECT_EQ(data::battle_substate(rdram), 4);
+  EXPECT_EQ(battle().action_rating(), 127);
   EXPECT_EQ(battle().guard_result(), 127);
   EXPECT_EQ(battle().hold_counter(), 0);
   EXPECT_EQ(battle().hit_damage(), 0);
@@ -61,9 +62,10 @@ TEST_F(PlayerMoveTest, TheStartResetsTheMoveAndTheActionScriptRunsWithCueZero) {
   EXPECT_EQ(args_to(call::btl_cam_set_target_actor.address), std::vector<int32_t>{0});
   EXPECT_EQ(calls_to(call::btl_clear_actor_turn_counters.address).size(), 1u);
   EXPECT_EQ(calls_to(call::status_bar_suspend.address).size(), 1u);
-  EXPECT_EQ(args_to(call::restore_default_actor_sounds.address), std::vector<int32_t>{static_cast<int32_t>(player.address())});
+  EXPECT_EQ(args_to(call::restore_default_actor_sounds.address),
+            std::vector<int32_t>{static_cast<int32_t>(player.address())});
   ASSERT_EQ(world().launches.size(), 1u);
-  EXPECT_EQ(world().launches[0].source, btl_player_action_script);
+  EXPECT_EQ(world().launches[0].source, data::btl_player_action_script);
   EXPECT_EQ(world().launches[0].cue, 0);
   EXPECT_EQ(world().launches[0].priority, 10);
   EXPECT_EQ(running(player, 1).ownerActorId(), 0);
@@ -108,13 +110,13 @@ TEST_F(PlayerMoveTest, AnArmedBonusOfKindOnePlaysFirstThenTheMovesHint) {
       battle_testing::stand_ins().active_abilities.insert(21);
     frame();
     if (!c.bonus) {
-      EXPECT_EQ(battle_substate(rdram), 4);
+      EXPECT_EQ(data::battle_substate(rdram), 4);
       EXPECT_EQ(battle().turn_bonus_kind(), c.kind);
       ASSERT_EQ(world().launches.size(), 1u);
       EXPECT_EQ(world().launches[0].cue, 0);
       continue;
     }
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
     EXPECT_EQ(battle().bonus_shown_a(), 3);
     EXPECT_EQ(battle().turn_bonus_kind(), 0);
     EXPECT_EQ(battle().flags1() & 0x10000, 0x10000u);
@@ -123,18 +125,18 @@ TEST_F(PlayerMoveTest, AnArmedBonusOfKindOnePlaysFirstThenTheMovesHint) {
     EXPECT_EQ(world().launches[0].cue, 20);
     EXPECT_EQ(running(player, 1).ownerActorId(), 0);
     frame();
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
     EXPECT_TRUE(calls_to(call::btl_open_message_popup.address).empty());
     end_script(player, 1);
     frame();
     EXPECT_EQ(args_to(call::btl_open_message_popup.address), c.popups);
     EXPECT_EQ(args_to(call::btl_open_message_popup.address, 1), std::vector<int32_t>(c.popups.size(), 60));
-    EXPECT_EQ(battle_substate(rdram), 2);
-    EXPECT_EQ(btl_state_timer(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
+    EXPECT_EQ(data::btl_state_timer(rdram), 2);
     frame();
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
     frame();
-    EXPECT_EQ(battle_substate(rdram), 4) << "the move starts as the countdown runs out";
+    EXPECT_EQ(data::battle_substate(rdram), 4) << "the move starts as the countdown runs out";
     ASSERT_EQ(world().launches.size(), 2u);
     EXPECT_EQ(world().launches[1].cue, 0);
     EXPECT_EQ(battle().flags1() & 0x10000, 0u);
@@ -150,8 +152,9 @@ TEST_F(PlayerMoveTest, TheWrapUpWaitsForEveryScriptAndTheHoldCount) {
     a.script_source(2) = lasting_script();
   enemy.script_source(1) = lasting_script();
   frame();
-  ASSERT_EQ(battle_substate(rdram), 4);
-  for (const auto& [a, slot] : {std::pair{player, 2}, std::pair{partner, 2}, std::pair{enemy, 1}, std::pair{enemy, 2}}) {
+  ASSERT_EQ(data::battle_substate(rdram), 4);
+  for (const auto& [a, slot] :
+       {std::pair{player, 2}, std::pair{partner, 2}, std::pair{enemy, 1}, std::pair{enemy, 2}}) {
     const ScriptInstance script = launch_script(rdram, a.script_source(slot), 10, 0);
     a.script(slot) = script.address();
     a.script_id(slot) = script.scriptId();
@@ -162,23 +165,23 @@ TEST_F(PlayerMoveTest, TheWrapUpWaitsForEveryScriptAndTheHoldCount) {
     int32_t slot;
     uint32_t move_runs;
   };
-  for (const Step& s : {Step{player, 1, kMoveRuns}, Step{player, 2, 0}, Step{partner, 2, 0}, Step{enemy, 1, 0},
-                        Step{enemy, 2, 0}}) {
+  for (const Step& s :
+       {Step{player, 1, kMoveRuns}, Step{player, 2, 0}, Step{partner, 2, 0}, Step{enemy, 1, 0}, Step{enemy, 2, 0}}) {
     frame();
     frame();
-    EXPECT_EQ(battle_substate(rdram), 4);
+    EXPECT_EQ(data::battle_substate(rdram), 4);
     EXPECT_EQ(battle().flags1() & kMoveRuns, s.move_runs);
     EXPECT_EQ(enemy.flags(), 0x80000u);
     end_script(s.actor, s.slot);
   }
   battle().hold_counter() = 1;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 4) << "the hold count holds the state";
+  EXPECT_EQ(data::battle_substate(rdram), 4) << "the hold count holds the state";
   EXPECT_EQ(enemy.flags(), 0u);
   EXPECT_TRUE(calls_to(call::status_bar_resume.address).empty());
   battle().hold_counter() = 0;
   frame();
-  EXPECT_EQ(battle_state(rdram), 22);
+  EXPECT_EQ(data::battle_state(rdram), 22);
   EXPECT_EQ(calls_to(call::status_bar_resume.address).size(), 1u);
   EXPECT_EQ(battle().flags1() & 0x8, 0x8u);
   EXPECT_EQ(battle().flags2() & kPlayerMoves, 0u);
@@ -195,13 +198,13 @@ TEST_F(PlayerMoveTest, AMoveScriptThatLetsTheStateGoOnIsWaitedForAtTheEnd) {
   frame();
   battle().flags1() |= 0x200000;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 30);
+  EXPECT_EQ(data::battle_substate(rdram), 30);
   EXPECT_EQ(battle().flags1() & kMoveRuns, 0u);
   frame();
-  EXPECT_EQ(battle_state(rdram), 18);
+  EXPECT_EQ(data::battle_state(rdram), 18);
   end_script(player, 1);
   frame();
-  EXPECT_EQ(battle_state(rdram), 22);
+  EXPECT_EQ(data::battle_state(rdram), 22);
   EXPECT_EQ(player.script(1), 0u);
 }
 
@@ -225,7 +228,7 @@ TEST_F(PlayerMoveTest, ADemoBattleEndsAndADownedPlayerLoses) {
     frame();
     enemy.last_status_key() = 4;
     frame();
-    EXPECT_EQ(battle_state(rdram), c.state) << "the move started, then its brief script ended";
+    EXPECT_EQ(data::battle_state(rdram), c.state) << "the move started, then its brief script ended";
     EXPECT_EQ(calls_to(call::status_bar_resume.address).size(), c.resumes);
     EXPECT_EQ(calls_to(call::btl_finish_if_player_down.address).size(), c.checks);
     EXPECT_TRUE(calls_to(call::btl_open_message_popup.address).empty()) << "no status report";
@@ -242,10 +245,14 @@ TEST_F(PlayerMoveTest, MovesOutsideAChainEndIt) {
     uint32_t flags, flags_after;
   };
   const Case cases[] = {
-      {1, 11, kChainF | kChainE, kChainF | kChainE}, {1, 17, kChainF, kChainF},
-      {1, 12, kChainF | kChainE, kChainE},           {0, 35, kChainF | kChainE, kChainF | kChainE},
-      {0, 39, kChainE, kChainE},                     {0, 36, kChainF | kChainE, kChainF},
-      {2, 12, kChainF | kChainE, kChainF | kChainE}, {1, 11, 0, 0},
+      {1, 11, kChainF | kChainE, kChainF | kChainE},
+      {1, 17, kChainF, kChainF},
+      {1, 12, kChainF | kChainE, kChainE},
+      {0, 35, kChainF | kChainE, kChainF | kChainE},
+      {0, 39, kChainE, kChainE},
+      {0, 36, kChainF | kChainE, kChainF},
+      {2, 12, kChainF | kChainE, kChainF | kChainE},
+      {1, 11, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.category) << " move " << c.move << " flags " << c.flags);
@@ -256,7 +263,7 @@ TEST_F(PlayerMoveTest, MovesOutsideAChainEndIt) {
     battle().player_effect_f_turns() = 4;
     battle().player_effect_e_turns() = 5;
     EXPECT_EQ(run_out(), 2);
-    EXPECT_EQ(battle_state(rdram), 22);
+    EXPECT_EQ(data::battle_state(rdram), 22);
     EXPECT_EQ(battle().flags1() & (kChainF | kChainE), c.flags_after);
     EXPECT_EQ(battle().player_effect_f_turns(), (c.flags_after & kChainF) ? 4 : 0);
     EXPECT_EQ(battle().player_effect_e_turns(), (c.flags_after & kChainE) ? 5 : 0);
@@ -281,36 +288,38 @@ TEST_F(PlayerMoveTest, InflictedStatusesAreReportedByPopups) {
     player.last_status_key() = static_cast<uint8_t>(kind);
     player.status_display_delay() = 3;
     frame();
-    ASSERT_EQ(battle_substate(rdram), 11);
+    ASSERT_EQ(data::battle_substate(rdram), 11);
     EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), std::vector<int32_t>{3});
     EXPECT_EQ(args_to(call::sound_start.address), std::vector<int32_t>{0x2107});
-    EXPECT_EQ(args_to(call::btl_open_message_popup.address), std::vector<int32_t>{named ? enemy_messages[kind - 4] : 0});
+    EXPECT_EQ(args_to(call::btl_open_message_popup.address),
+              std::vector<int32_t>{named ? enemy_messages[kind - 4] : 0});
     EXPECT_EQ(args_to(call::btl_open_message_popup.address, 1), std::vector<int32_t>{60});
     for (const BattleActor& e : {quiet, first, second})
       EXPECT_EQ(e.last_status_key(), 0);
     frame();
-    EXPECT_EQ(battle_substate(rdram), 11) << "the popup is still shown";
+    EXPECT_EQ(data::battle_substate(rdram), 11) << "the popup is still shown";
     world().popup_shown = 0;
     recorded().clear();
     frame();
-    EXPECT_EQ(battle_substate(rdram), 12);
+    EXPECT_EQ(data::battle_substate(rdram), 12);
     EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), std::vector<int32_t>{2});
     EXPECT_EQ(args_to(call::btl_cam_start_move.address), std::vector<int32_t>{15});
     world().popup_shown = 1;
     recorded().clear();
     EXPECT_EQ(frames_until_change(), 10) << "a pause of 10 frames";
-    ASSERT_EQ(battle_substate(rdram), 21);
+    ASSERT_EQ(data::battle_substate(rdram), 21);
     EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), std::vector<int32_t>{33});
-    EXPECT_EQ(args_to(call::btl_open_message_popup.address), std::vector<int32_t>{named ? player_messages[kind - 4] : 0});
+    EXPECT_EQ(args_to(call::btl_open_message_popup.address),
+              std::vector<int32_t>{named ? player_messages[kind - 4] : 0});
     EXPECT_TRUE(calls_to(call::sound_start.address).empty());
     EXPECT_EQ(player.last_status_key(), 0);
     EXPECT_EQ(player.status_display_delay(), 0);
     EXPECT_EQ(player.flags() & 0x8000000, 0x8000000u);
     world().popup_shown = 0;
     frame();
-    EXPECT_EQ(battle_substate(rdram), 22);
+    EXPECT_EQ(data::battle_substate(rdram), 22);
     EXPECT_EQ(frames_until_state_change(), 10);
-    EXPECT_EQ(battle_state(rdram), 22);
+    EXPECT_EQ(data::battle_state(rdram), 22);
   }
 }
 

@@ -10,18 +10,17 @@
 #include <set>
 #include <vector>
 
+#include "battle_actors/actor_drawing.h"
 #include "battle_actors/battle_outcome.h"
 #include "battle_actors/target_lists.h"
-#include "battle_actors/actor_drawing.h"
 #include "battle_state_fixture.h"
-#include "effects_maps/effects.h"
-#include "player_data/player_stats.h"
+#include "data/battle_core.h"
+#include "game_data/effects.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/script_tables.h"
 
 namespace game::battle_testing {
 namespace {
-
-constexpr addr_t kCountdownScript = 0x80289110;
 
 class PlayerTurnTest : public BattleStatesTest {
  protected:
@@ -34,7 +33,10 @@ class PlayerTurnTest : public BattleStatesTest {
     plant();
   }
   void plant() {
-    testing::Bytecode(rdram, kCountdownScript).op(testing::op::PAUSE_FRAMES, 2).op(testing::op::FINISH).end();
+    testing::Bytecode(rdram, data::kCountdownEventScript)
+        .op(testing::op::PAUSE_FRAMES, 2)
+        .op(testing::op::FINISH)
+        .end();
     player = place_actor(actor_id::kPlayer);
     player.position().set(10.0f, 20.0f, 30.0f);
     player_stats(rdram).hp() = 10;
@@ -50,7 +52,7 @@ class PlayerTurnTest : public BattleStatesTest {
   int run(int limit = 200) {
     for (int n = 1; n <= limit; ++n) {
       frame();
-      if (battle_state(rdram) != 7)
+      if (data::battle_state(rdram) != 7)
         return n;
     }
     return -1;
@@ -68,13 +70,13 @@ TEST_F(PlayerTurnTest, WithNothingToCountTheMenuOpensInTheFrameTheCameraSettles)
   b.flags2() = 0x1000000;
   b.hold_counter() = 3;
   b.selected_move() = 9;
-  btl_state_flag(rdram) = 1;
-  btl_status_change_delay(rdram) = 4;
+  data::btl_state_flag(rdram) = 1;
+  data::btl_status_change_delay(rdram) = 4;
   player.status_display_delay() = 5;
   world().camera_move_done = 0;
   for (int n = 0; n < 3; ++n)
     frame();
-  EXPECT_EQ(battle_substate(rdram), 100);
+  EXPECT_EQ(data::battle_substate(rdram), 100);
   const auto presets = calls_to(call::btl_cam_use_preset_unless_locked.address);
   ASSERT_EQ(presets.size(), 1u);
   EXPECT_EQ(presets[0].arg(0), 2);
@@ -84,17 +86,17 @@ TEST_F(PlayerTurnTest, WithNothingToCountTheMenuOpensInTheFrameTheCameraSettles)
 
   world().camera_move_done = 1;
   frame();
-  EXPECT_EQ(battle_state(rdram), 10);
+  EXPECT_EQ(data::battle_state(rdram), 10);
   EXPECT_EQ(calls_to(call::btl_clear_actor_turn_counters.address).size(), 1u);
   EXPECT_EQ(b.flags1() & BattleRecord::kSecondControllerInput, 0u);
   EXPECT_EQ(b.flags1() & BattleRecord::kRevived, BattleRecord::kRevived);
   EXPECT_EQ(b.flags2(), 0u);
-  EXPECT_EQ(b.command_bytes(2), 127);
+  EXPECT_EQ(b.action_rating(), 127);
   EXPECT_EQ(b.guard_result(), 127);
   EXPECT_EQ(b.selected_move(), 0);
   EXPECT_EQ(b.hold_counter(), 0);
-  EXPECT_EQ(btl_state_flag(rdram), 0);
-  EXPECT_EQ(btl_status_change_delay(rdram), 0);
+  EXPECT_EQ(data::btl_state_flag(rdram), 0);
+  EXPECT_EQ(data::btl_status_change_delay(rdram), 0);
   for (const BattleActor a : {player, partner, enemy})
     EXPECT_EQ(a.flags() & 0xC000000u, 0xC000000u);
   EXPECT_EQ(player.status_display_delay(), 0);
@@ -107,11 +109,11 @@ TEST_F(PlayerTurnTest, ThePartnersEarlyPhaseScriptRunsFirstWhenAsked) {
   partner.script_source(BattleActor::kPhaseSlot) = wait_script(4);
   battle().player_dimmed() = 1;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 20);
+  EXPECT_EQ(data::battle_substate(rdram), 20);
   EXPECT_EQ(battle().situation(), 12);
   expect_actor_script(partner.script_id(BattleActor::kPhaseSlot), 0x100, partner.script_source(3));
   EXPECT_GE(run(), 4);
-  EXPECT_EQ(battle_state(rdram), 10);
+  EXPECT_EQ(data::battle_state(rdram), 10);
   EXPECT_EQ(battle().player_dimmed(), 0);
   EXPECT_EQ(battle().flags2() & BattleRecord::kPartnerFaded, BattleRecord::kPartnerFaded);
 }
@@ -149,7 +151,7 @@ TEST_F(PlayerTurnTest, TheTurnLimitedCountersCountDownAndShowTheirEnds) {
     // Each message's popup stays up for two frames.
     std::vector<int32_t> messages;
     int waited = 0;
-    for (int n = 0; n < 100 && battle_state(rdram) == 7; ++n) {
+    for (int n = 0; n < 100 && data::battle_state(rdram) == 7; ++n) {
       const size_t opened = calls_to(call::btl_open_message_popup.address).size();
       frame();
       const auto popups = calls_to(call::btl_open_message_popup.address);
@@ -163,7 +165,7 @@ TEST_F(PlayerTurnTest, TheTurnLimitedCountersCountDownAndShowTheirEnds) {
         ++waited;
       }
     }
-    EXPECT_EQ(battle_state(rdram), 10);
+    EXPECT_EQ(data::battle_state(rdram), 10);
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(waited, 2 * static_cast<int>(c.messages.size()));
     EXPECT_EQ(b.player_follow_a_turns(), c.first_after);
@@ -217,11 +219,11 @@ TEST_F(PlayerTurnTest, TheFirstCounterWaitsForTheHoldCount) {
   battle().player_dimmed() = 1;
   battle().player_follow_a_turns() = 3;
   frame();
-  ASSERT_EQ(battle_substate(rdram), 20);
+  ASSERT_EQ(data::battle_substate(rdram), 20);
   battle().hold_counter() = 1;
   for (int n = 0; n < 8; ++n)
     frame();
-  EXPECT_EQ(battle_substate(rdram), 10);
+  EXPECT_EQ(data::battle_substate(rdram), 10);
   EXPECT_EQ(battle().player_follow_a_turns(), 3);
   battle().hold_counter() = 0;
   EXPECT_EQ(run(), 1);
@@ -359,13 +361,13 @@ TEST_F(PlayerTurnTest, ThePlayersStatusesCountDown) {
     EXPECT_EQ((player.first_part().flags() & ActorPartRecord::kTranslucent) != 0, c.part_translucent);
     // The delay is counted out in the last step before the next state, from this frame on.
     if (c.delay == 0) {
-      EXPECT_EQ(battle_state(rdram), c.state);
+      EXPECT_EQ(data::battle_state(rdram), c.state);
     } else {
-      EXPECT_EQ(battle_substate(rdram), 30);
-      EXPECT_EQ(btl_status_change_delay(rdram), c.delay - 1);
+      EXPECT_EQ(data::battle_substate(rdram), 30);
+      EXPECT_EQ(data::btl_status_change_delay(rdram), c.delay - 1);
       EXPECT_EQ(run(), c.delay);
     }
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
     EXPECT_EQ((battle().flags2() & BattleRecord::kPlayerFaded) != 0, c.state == 8);
   }
 }
@@ -418,7 +420,7 @@ TEST_F(PlayerTurnTest, TheEnemiesStatusCountsDown) {
   const auto ended = calls_to(call::status_icon_end_group_d.address);
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].arg(0), 41);
-  EXPECT_EQ(btl_status_change_delay(rdram), 19) << "20, less the count of the same frame";
+  EXPECT_EQ(data::btl_status_change_delay(rdram), 19) << "20, less the count of the same frame";
   for (const BattleActor e : {one, two})
     EXPECT_EQ(e.flags() & 0xC000000u, 0xC000000u);
 }
@@ -437,7 +439,7 @@ TEST_F(PlayerTurnTest, TheScriptCountdownsStartTheirScriptsStaggered) {
   std::vector<std::pair<int32_t, int32_t>> started;
   for (int32_t i = 0; i < ScriptSlotTable::kSlots; ++i) {
     const ScriptInstance s = script_in_slot(rdram, i);
-    if (!s || s.firstCommand() != kCountdownScript)
+    if (!s || s.firstCommand() != data::kCountdownEventScript)
       continue;
     EXPECT_EQ(s.runPriority(), 10);
     EXPECT_EQ(s.ownerActorId(), 0);
@@ -445,8 +447,8 @@ TEST_F(PlayerTurnTest, TheScriptCountdownsStartTheirScriptsStaggered) {
   }
   std::sort(started.begin(), started.end());
   EXPECT_EQ(started, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {9, 2}}));
-  EXPECT_EQ(running_source(player.script_id(BattleActor::kTurnSlot)), kCountdownScript);
-  EXPECT_EQ(battle_state(rdram), 10) << "the hold count does not keep the last step";
+  EXPECT_EQ(running_source(player.script_id(BattleActor::kTurnSlot)), data::kCountdownEventScript);
+  EXPECT_EQ(data::battle_state(rdram), 10) << "the hold count does not keep the last step";
 }
 
 TEST_F(PlayerTurnTest, TheStateWaitsForThePlayersEventScriptAndStopsOnAnOutcome) {
@@ -454,22 +456,22 @@ TEST_F(PlayerTurnTest, TheStateWaitsForThePlayersEventScriptAndStopsOnAnOutcome)
   player.script(BattleActor::kEventSlot) = event.address();
   player.script_id(BattleActor::kEventSlot) = event.scriptId();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 22);
+  EXPECT_EQ(data::battle_substate(rdram), 22);
   EXPECT_GE(run(), 4);
-  EXPECT_EQ(battle_state(rdram), 10);
+  EXPECT_EQ(data::battle_state(rdram), 10);
   EXPECT_EQ(player.script(BattleActor::kEventSlot), 0u);
 
   next_case();
   world().player_defeated = true;
   frame();
-  EXPECT_EQ(battle_state(rdram), 27);
+  EXPECT_EQ(data::battle_state(rdram), 27);
   EXPECT_TRUE(calls_to(call::btl_finish_if_enemies_gone.address).empty());
 
   next_case();
   world().enemies_defeated = true;
   battle().script_countdowns(0) = 0;
   frame();
-  EXPECT_EQ(battle_state(rdram), 26);
+  EXPECT_EQ(data::battle_state(rdram), 26);
   EXPECT_EQ(battle().script_countdowns(0), 0) << "the countdowns wait for the next turn";
 }
 

@@ -66,7 +66,7 @@ TEST_F(RunAwayTest, AFailedAttemptRunsTheFailureCueAndPassesTheTurnOn) {
   battle().flags1() = BattleRecord::kOutcomeByScript | 0x1;
   battle().hold_counter() = 2;
   player_stats(rdram).stat_counters(9) = 41;
-  btl_state_timer(rdram) = 2;
+  data::btl_state_timer(rdram) = 2;
   frame();
   EXPECT_EQ(where(), std::make_pair(24, 2));
   EXPECT_EQ(battle().flags1(), 0x1u);
@@ -104,7 +104,7 @@ TEST_F(RunAwayTest, AFailedAttemptRunsTheFailureCueAndPassesTheTurnOn) {
   battle().hold_counter() = 0;
   frame();
   EXPECT_EQ(where(), std::make_pair(9, 0));
-  EXPECT_EQ(btl_state_timer(rdram), 0);
+  EXPECT_EQ(data::btl_state_timer(rdram), 0);
   EXPECT_TRUE(take_calls().empty());
 }
 
@@ -178,9 +178,9 @@ TEST_F(RunAwayTest, WithTheAbilityTheBattlesPointsBecomeStarPoints) {
     world().escape_succeeds = true;
     battle().reward_count() = c.points;
     player_stats(rdram).star_points() = c.star_points;
-    btl_fade_amount(rdram) = 77;
-    btl_points_transfer_word_a(rdram) = 5;
-    btl_points_transfer_word_b(rdram) = 6;
+    data::btl_fade_amount(rdram) = 77;
+    data::btl_points_transfer_word_a(rdram) = 5;
+    data::btl_points_transfer_word_b(rdram) = 6;
     frame();
     release(kPlayerScript);
     frame();
@@ -188,8 +188,8 @@ TEST_F(RunAwayTest, WithTheAbilityTheBattlesPointsBecomeStarPoints) {
     frame();  // the script is seen to end, and the first transfer frame follows at once
     EXPECT_EQ(calls_to(call::status_bar_blink_points_start.address).size(), 1u);
     EXPECT_EQ(calls_to(call::btl_counter_start_blink.address).size(), 1u);
-    EXPECT_EQ(btl_points_transfer_word_a(rdram), 0);
-    EXPECT_EQ(btl_points_transfer_word_b(rdram), 0);
+    EXPECT_EQ(data::btl_points_transfer_word_a(rdram), 0);
+    EXPECT_EQ(data::btl_points_transfer_word_b(rdram), 0);
 
     const int32_t total = c.points * 100, step = total / 20;
     std::vector<int32_t> counter{battle().reward_count()};
@@ -204,13 +204,13 @@ TEST_F(RunAwayTest, WithTheAbilityTheBattlesPointsBecomeStarPoints) {
       expected = {0};
     EXPECT_EQ(counter, expected);
     const int32_t paid_frames = c.points == 0 ? 0 : static_cast<int32_t>(expected.size());
-    EXPECT_EQ(btl_fade_amount(rdram), paid_frames);
+    EXPECT_EQ(data::btl_fade_amount(rdram), paid_frames);
     EXPECT_EQ(calls_to(call::sound_start.address).size(), static_cast<size_t>(c.points));
     for (const auto& sound : calls_to(call::sound_start.address))
       EXPECT_EQ(sound.arg(0), 0x211);
     EXPECT_EQ(player_stats(rdram).star_points(), std::min(c.star_points + c.points, 99));
 
-    const int waited = frames_until([&] { return battle_state(rdram) != 24; });
+    const int waited = frames_until([&] { return data::battle_state(rdram) != 24; });
     EXPECT_EQ(waited, 20);
     EXPECT_EQ(where(), std::make_pair(32, 0));
     EXPECT_EQ(calls_to(call::status_bar_blink_points_stop.address).size(), 1u);

@@ -11,12 +11,6 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -25,8 +19,14 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 namespace {
@@ -35,8 +35,8 @@ using battle_testing::BattleActorTest;
 using guest::addr_t;
 
 using battle_testing::calls_to;
-using battle_testing::recorded;
 using battle_testing::record_only;
+using battle_testing::recorded;
 
 // The addresses of the stand-ins, and the order in which one frame reaches them.
 constexpr addr_t kNormalStart = call::btl_state_update_normal_start.address,
@@ -45,7 +45,8 @@ constexpr addr_t kNormalStart = call::btl_state_update_normal_start.address,
                  kEndDemo = call::btl_state_update_end_demo_battle.address,
                  kExpire = call::btl_tick_damage_counts.address, kEffectTimers = call::btl_tick_rating_effects.address,
                  kTimedStates = call::btl_tick_actor_timed_states.address, kPopups = call::btl_popups_update.address,
-                 kEnemies = call::btl_update_enemy_actors.address, kAllies = call::btl_update_player_side_actors.address,
+                 kEnemies = call::btl_update_enemy_actors.address,
+                 kAllies = call::btl_update_player_side_actors.address,
                  kBurstFade = call::btl_fade_out_model_bursts.address, kQuery = call::screen_overlay_query.address,
                  kSetFront = call::screen_overlay_set_front.address, kSetBack = call::screen_overlay_set_back.address,
                  kSetRgb = call::screen_overlay_set_rgb.address, kBackdropLevel = call::set_backdrop_level.address,
@@ -76,9 +77,9 @@ class BattleStateTest : public BattleActorTest {
   void SetUp() override {
     BattleActorTest::SetUp();
     status = test_data::install_game_status(rdram);
-    for (const addr_t at : {kBeginTurn, kBeginPlayerTurn, kEndDemo, kExpire, kEffectTimers, kTimedStates,
-                            kPopups, kEnemies, kAllies, kBurstFade, kSetFront, kSetBack, kSetRgb,
-                            kBackdropLevel, kBackdropRgb, kCallback})
+    for (const addr_t at :
+         {kBeginTurn, kBeginPlayerTurn, kEndDemo, kExpire, kEffectTimers, kTimedStates, kPopups, kEnemies, kAllies,
+          kBurstFade, kSetFront, kSetBack, kSetRgb, kBackdropLevel, kBackdropRgb, kCallback})
       stand_in(at, recorder(at));
     stand_in(kQuery, stand_in_query);
     stand_in(kNormalStart, stand_in_normal_start);
@@ -86,20 +87,27 @@ class BattleStateTest : public BattleActorTest {
     battle().flags1() = BattleRecord::kActorsLive;
     battle().input_mask() = -1;
     battle().frames_since_burst() = 1;
-    demo_battle_fade_level(rdram) = -1;
-    battle_state(rdram) = 5;
+    data::demo_battle_fade_level(rdram) = -1;
+    data::battle_state(rdram) = 5;
   }
 
   static recomp_func_t* recorder(addr_t at) {
-    static std::map<addr_t, recomp_func_t*> table = {
-        {kBeginTurn, record_only<kBeginTurn>}, {kBeginPlayerTurn, record_only<kBeginPlayerTurn>},
-        {kEndDemo, record_only<kEndDemo>}, {kExpire, record_only<kExpire>},
-        {kEffectTimers, record_only<kEffectTimers>}, {kTimedStates, record_only<kTimedStates>},
-        {kPopups, record_only<kPopups>}, {kEnemies, record_only<kEnemies>}, {kAllies, record_only<kAllies>},
-        {kBurstFade, record_only<kBurstFade>}, {kSetFront, record_only<kSetFront>},
-        {kSetBack, record_only<kSetBack>}, {kSetRgb, record_only<kSetRgb>},
-        {kBackdropLevel, record_only<kBackdropLevel>}, {kBackdropRgb, record_only<kBackdropRgb>},
-        {kCallback, record_only<kCallback>}};
+    static std::map<addr_t, recomp_func_t*> table = {{kBeginTurn, record_only<kBeginTurn>},
+                                                     {kBeginPlayerTurn, record_only<kBeginPlayerTurn>},
+                                                     {kEndDemo, record_only<kEndDemo>},
+                                                     {kExpire, record_only<kExpire>},
+                                                     {kEffectTimers, record_only<kEffectTimers>},
+                                                     {kTimedStates, record_only<kTimedStates>},
+                                                     {kPopups, record_only<kPopups>},
+                                                     {kEnemies, record_only<kEnemies>},
+                                                     {kAllies, record_only<kAllies>},
+                                                     {kBurstFade, record_only<kBurstFade>},
+                                                     {kSetFront, record_only<kSetFront>},
+                                                     {kSetBack, record_only<kSetBack>},
+                                                     {kSetRgb, record_only<kSetRgb>},
+                                                     {kBackdropLevel, record_only<kBackdropLevel>},
+                                                     {kBackdropRgb, record_only<kBackdropRgb>},
+                                                     {kCallback, record_only<kCallback>}};
     return table.at(at);
   }
 
@@ -144,16 +152,16 @@ TEST_F(BattleStateTest, EachFrameRunsTheStateThenTheServicesInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    battle_state(rdram) = c.state;
+    data::battle_state(rdram) = c.state;
     battle().awaited_state() = c.awaited;
     battle().update_callback() = c.callback;
     EXPECT_EQ(frame(), c.calls);
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
   }
   battle().flags1() = 0;  // no live actors: their update is left out
   battle().awaited_state() = 0;
   battle().update_callback() = 0;
-  battle_state(rdram) = 5;
+  data::battle_state(rdram) = 5;
   EXPECT_EQ(frame(), (std::vector<addr_t>{kBeginTurn, kExpire, kEffectTimers, kTimedStates, kPopups, kQuery}));
   battle().darkness() = -2;  // the overlays are left alone this frame
   EXPECT_EQ(frame(), (std::vector<addr_t>{kBeginTurn, kExpire, kEffectTimers, kTimedStates, kPopups}));
@@ -163,10 +171,10 @@ TEST_F(BattleStateTest, EachFrameRunsTheStateThenTheServicesInOrder) {
 // first step; a script awaiting state 5 holds it there while the services go on.
 TEST_F(BattleStateTest, StatesChangeOverFramesAndAnAwaitedStateHolds) {
   call::btl_enter_state(rdram, 1);
-  battle_substate(rdram) = 3;
+  data::battle_substate(rdram) = 3;
   EXPECT_EQ(frame(), with_services({kNormalStart}));
-  EXPECT_EQ(battle_state(rdram), 5);
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 5);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
   battle().awaited_state() = 5;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(frame(), with_services({}));
@@ -191,8 +199,10 @@ TEST_F(BattleStateTest, InputIsCapturedMaskedIntoItsRing) {
     status.buttons_pressed(slot) = 0x0F0Fu << slot;
     status.buttons_repeat(slot) = 0xFFFFu;
     // The battle reads the second controller's stick bytes right after the first's.
-    guest::store<int8_t>(rdram, status.stick_x(0).address() + static_cast<uint32_t>(slot), static_cast<int8_t>(-100 + slot));
-    guest::store<int8_t>(rdram, status.stick_y(0).address() + static_cast<uint32_t>(slot), static_cast<int8_t>(50 + slot));
+    guest::store<int8_t>(rdram, status.stick_x(0).address() + static_cast<uint32_t>(slot),
+                         static_cast<int8_t>(-100 + slot));
+    guest::store<int8_t>(rdram, status.stick_y(0).address() + static_cast<uint32_t>(slot),
+                         static_cast<int8_t>(50 + slot));
   }
   battle().buttons_held() = 0xAAAA;
   frame();
@@ -214,8 +224,8 @@ TEST_F(BattleStateTest, InputIsCapturedMaskedIntoItsRing) {
     uint8_t partner_controller;
     int32_t slot;
   };
-  for (const Case& c : {Case{BattleRecord::kSecondControllerInput, 1, 1}, Case{BattleRecord::kSecondControllerInput, 0, 0},
-                        Case{0, 1, 0}}) {
+  for (const Case& c : {Case{BattleRecord::kSecondControllerInput, 1, 1},
+                        Case{BattleRecord::kSecondControllerInput, 0, 0}, Case{0, 1, 0}}) {
     battle().flags1() = c.flags;
     status.partner_controller() = c.partner_controller;
     battle().input_mask() = -2;  // every bit but the lowest
@@ -234,8 +244,8 @@ TEST_F(BattleStateTest, TheStickDirectionComesFromTheStickOrTheDpad) {
     int32_t angle, magnitude;
   };
   const Case cases[] = {
-      {0, 0, 60, 0, 60},       {0, 60, 0, 90, 60},      {0, 0, -60, 180, 60}, {0, -60, 0, 270, 60},
-      {0, 30, 40, 36, 50},     {0, 127, 127, 45, 60},   {0x0800, -80, 0, 0, 60}, {0x0100, 0, 0, 90, 60},
+      {0, 0, 60, 0, 60},        {0, 60, 0, 90, 60},      {0, 0, -60, 180, 60},    {0, -60, 0, 270, 60},
+      {0, 30, 40, 36, 50},      {0, 127, 127, 45, 60},   {0x0800, -80, 0, 0, 60}, {0x0100, 0, 0, 90, 60},
       {0x0400, 0, 60, 180, 60}, {0x0200, 0, 0, 270, 60}, {0x0A00, 0, 0, 315, 60}, {0x0300, 0, 0, 90, 60},
   };
   battle().input_mask() = -1;
@@ -263,11 +273,11 @@ TEST_F(BattleStateTest, TheBackOverlayDarkensAndLightens) {
     int8_t darkness_after;
   };
   const Case cases[] = {
-      {1, false, 1, 100.0f, std::pair{0, 215.0f}, 1},  {1, true, 1, 100.0f, std::pair{0, 110.0f}, 1},
-      {1, true, 1, 210.0f, std::pair{0, 215.0f}, 1},   {1, true, 6, 100.0f, std::pair{0, 90.0f}, 1},
-      {1, true, 6, 4.0f, std::pair{0, 0.0f}, 1},       {-1, true, 1, 100.0f, std::pair{0, 90.0f}, -1},
-      {-1, true, 1, 10.0f, std::pair{0, 0.0f}, -1},    {-1, true, 1, 9.0f, std::pair{255, -1.0f}, 0},
-      {0, true, 1, 100.0f, std::nullopt, 0},           {-2, true, 1, 100.0f, std::nullopt, -2},
+      {1, false, 1, 100.0f, std::pair{0, 215.0f}, 1}, {1, true, 1, 100.0f, std::pair{0, 110.0f}, 1},
+      {1, true, 1, 210.0f, std::pair{0, 215.0f}, 1},  {1, true, 6, 100.0f, std::pair{0, 90.0f}, 1},
+      {1, true, 6, 4.0f, std::pair{0, 0.0f}, 1},      {-1, true, 1, 100.0f, std::pair{0, 90.0f}, -1},
+      {-1, true, 1, 10.0f, std::pair{0, 0.0f}, -1},   {-1, true, 1, 9.0f, std::pair{255, -1.0f}, 0},
+      {0, true, 1, 100.0f, std::nullopt, 0},          {-2, true, 1, 100.0f, std::nullopt, -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "darkness " << int{c.darkness} << " amount " << c.amount);
@@ -294,38 +304,38 @@ TEST_F(BattleStateTest, TheBackOverlayDarkensAndLightens) {
 // never starts the fade.
 TEST_F(BattleStateTest, LeavingADemoBattleFadesOutThenEndsIt) {
   status.demo_state() = kDemoInterrupted;
-  battle_state(rdram) = 1;
+  data::battle_state(rdram) = 1;
   stand_in(kNormalStart, record_only<kNormalStart>);
   frame();
-  EXPECT_EQ(demo_battle_fade_level(rdram), -1) << "the normal start ran";
+  EXPECT_EQ(data::demo_battle_fade_level(rdram), -1) << "the normal start ran";
   battle().awaited_state() = 1;
   frame();
-  EXPECT_EQ(demo_battle_fade_level(rdram), 0) << "a held normal start does not block the fade";
+  EXPECT_EQ(data::demo_battle_fade_level(rdram), 0) << "a held normal start does not block the fade";
   ASSERT_EQ(calls_to(kSetFront).size(), 1u);
   EXPECT_FLOAT_EQ(calls_to(kSetFront)[0].farg(1), 0.0f);
   battle().awaited_state() = 0;
-  battle_state(rdram) = 5;
+  data::battle_state(rdram) = 5;
   for (int level = 10; level <= 260; level += 10) {
     frame();
-    ASSERT_EQ(demo_battle_fade_level(rdram), std::min(level, 255));
+    ASSERT_EQ(data::demo_battle_fade_level(rdram), std::min(level, 255));
     EXPECT_FLOAT_EQ(calls_to(kSetFront).at(0).farg(1), static_cast<float>(std::min(level, 255)));
     EXPECT_EQ(calls_to(kBackdropLevel).at(0).arg(0), 255);
     EXPECT_EQ(calls_to(kBackdropRgb).at(0).arg(0), 224);
     EXPECT_EQ(calls_to(kSetRgb).at(0).arg(1), 208);
-    EXPECT_EQ(battle_state(rdram), 5);
+    EXPECT_EQ(data::battle_state(rdram), 5);
   }
-  battle_substate(rdram) = 4;
+  data::battle_substate(rdram) = 4;
   frame();
-  EXPECT_EQ(battle_state(rdram), 35);
-  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 35);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
   EXPECT_EQ(frame(), with_services({kEndDemo}));
 
   // An overlay already on keeps the fade from starting.
-  demo_battle_fade_level(rdram) = -1;
+  data::demo_battle_fade_level(rdram) = -1;
   overlays[0].type = 0;
-  battle_state(rdram) = 5;
+  data::battle_state(rdram) = 5;
   frame();
-  EXPECT_EQ(demo_battle_fade_level(rdram), -1);
+  EXPECT_EQ(data::demo_battle_fade_level(rdram), -1);
 }
 
 TEST_F(BattleStateTest, EnteringAStateStartsItsFirstStepAndSpecialModeSwapsTurnsAndMenus) {
@@ -333,16 +343,16 @@ TEST_F(BattleStateTest, EnteringAStateStartsItsFirstStepAndSpecialModeSwapsTurns
     int32_t state;
     int32_t normal, special;
   };
-  const Case cases[] = {{7, 7, 8}, {8, 8, 7}, {13, 13, 15}, {14, 14, 16},
-                        {15, 15, 15}, {16, 16, 16}, {1, 1, 1}, {32, 32, 32}, {0, 0, 0}, {-1, -1, -1}};
+  const Case cases[] = {{7, 7, 8},    {8, 8, 7}, {13, 13, 15}, {14, 14, 16}, {15, 15, 15},
+                        {16, 16, 16}, {1, 1, 1}, {32, 32, 32}, {0, 0, 0},    {-1, -1, -1}};
   for (const bool special : {false, true}) {
     battle().flags2() = special ? BattleRecord::kSpecialMode | 0x4u : 0x4u;
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "state " << c.state << (special ? " special" : ""));
-      battle_substate(rdram) = 9;
+      data::battle_substate(rdram) = 9;
       call::btl_enter_state(rdram, c.state);
-      EXPECT_EQ(battle_state(rdram), special ? c.special : c.normal);
-      EXPECT_EQ(battle_substate(rdram), 0);
+      EXPECT_EQ(data::battle_state(rdram), special ? c.special : c.normal);
+      EXPECT_EQ(data::battle_substate(rdram), 0);
     }
   }
 }
@@ -360,11 +370,11 @@ TEST_F(BattleStateTest, FieldStateSavedAndRestoredRoundTrip) {
     player.pos_x() = 12.5f;
     player.pos_y() = -3.25f;
     player.pos_z() = 400.0f;
-    current_camera_id(rdram) = 2;
+    data::current_camera_id(rdram) = 2;
     player_stats(rdram).current_partner() = 11;
-    btl_saved_partner(rdram) = 0x104;  // only the low byte goes back
-    btl_saved_global_flags(rdram) = 0x80;
-    game_flags(rdram) = 0x11;
+    data::btl_saved_partner(rdram) = 0x104;  // only the low byte goes back
+    data::btl_saved_global_flags(rdram) = 0x80;
+    data::game_flags(rdram) = 0x11;
     battle().flags2() = special ? BattleRecord::kSpecialMode : 0;
 
     call::btl_save_field_state(rdram);
@@ -384,14 +394,14 @@ TEST_F(BattleStateTest, FieldStateSavedAndRestoredRoundTrip) {
     EXPECT_EQ(player.pos_x(), 12.5f);
     EXPECT_EQ(player.pos_y(), -3.25f);
     EXPECT_EQ(player.pos_z(), 400.0f);
-    EXPECT_EQ(current_camera_id(rdram), 0);
-    EXPECT_EQ(game_flags(rdram), 0x91u);
+    EXPECT_EQ(data::current_camera_id(rdram), 0);
+    EXPECT_EQ(data::game_flags(rdram), 0x91u);
     EXPECT_EQ(player_stats(rdram).current_partner(), special ? 4 : 11);
 
-    btl_saved_global_flags(rdram) = 0x7F;
-    game_flags(rdram) = 0x80;
+    data::btl_saved_global_flags(rdram) = 0x7F;
+    data::game_flags(rdram) = 0x80;
     call::btl_restore_field_state(rdram);
-    EXPECT_EQ(game_flags(rdram), 0u);
+    EXPECT_EQ(data::game_flags(rdram), 0u);
   }
 }
 
@@ -428,7 +438,7 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
     for (uint32_t i = 0; i < BattleRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, b.address() + i, 0x5A5A5A5Au);
     status.character_flags() = c.special ? 1 : 2;
-    game_flags(rdram) = 0x81;
+    data::game_flags(rdram) = 0x81;
     player_stats(rdram).current_partner() = 3;
     player_stats(rdram).stat_counters(7) = c.fought_before;
 
@@ -436,8 +446,8 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
     EXPECT_EQ(b.flags1(), 0u);
     EXPECT_EQ(b.flags2(), c.special ? BattleRecord::kSpecialMode : 0u);
     EXPECT_EQ(b.input_mask(), -1);
-    EXPECT_EQ(game_flags(rdram), 0x01u);
-    EXPECT_EQ(btl_saved_global_flags(rdram), 0x81u);
+    EXPECT_EQ(data::game_flags(rdram), 0x01u);
+    EXPECT_EQ(data::btl_saved_global_flags(rdram), 0x81u);
     for (int32_t i = 0; i < 64; ++i) {
       EXPECT_EQ(b.button_history(i), i < 16 ? 0u : 0x5A5A5A5Au) << i;
       EXPECT_EQ(b.held_history(i), 0x5A5A5A5Au) << i;
@@ -470,12 +480,13 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
     const auto allocs = calls_to(call::hud_element_alloc.address);
     ASSERT_EQ(allocs.size(), 31u);
     EXPECT_EQ(static_cast<addr_t>(allocs[0].arg(0)), 0x80291F80u);
-    EXPECT_EQ(btl_hp_bar_hud_id(rdram), 100);
+    EXPECT_EQ(data::btl_hp_bar_hud_id(rdram), 100);
     const addr_t scripts[] = {0x80080FF0, 0x80104BEC, 0x800810C8};
     for (int32_t i = 0; i < 30; ++i) {
       EXPECT_EQ(static_cast<addr_t>(allocs[static_cast<size_t>(i + 1)].arg(0)), scripts[i / 10]) << i;
-      EXPECT_EQ(btl_digit_hud_ids(rdram, i), 101 + i);
-      EXPECT_EQ(guest::load<int32_t>(rdram, 0x8029EFC0 + 0x28 * static_cast<uint32_t>(i / 10) + 4 * static_cast<uint32_t>(i % 10)),
+      EXPECT_EQ(data::btl_digit_hud_ids(rdram, i), 101 + i);
+      EXPECT_EQ(guest::load<int32_t>(
+                    rdram, 0x8029EFC0 + 0x28 * static_cast<uint32_t>(i / 10) + 4 * static_cast<uint32_t>(i % 10)),
                 101 + i);
     }
     const auto flags = calls_to(call::hud_element_add_flags.address);
@@ -492,13 +503,13 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
     EXPECT_EQ(cameras(rdram, 2).setup_routine(), 0x8023F088u);
     EXPECT_EQ(cameras(rdram, 2).after_draw_routine(), 0x8023FF84u);
     EXPECT_EQ(player_stats(rdram).stat_counters(7), c.fought_after);
-    EXPECT_EQ(btl_saved_partner(rdram), 3);
+    EXPECT_EQ(data::btl_saved_partner(rdram), 3);
     EXPECT_EQ(player_stats(rdram).current_partner(), c.special ? 11 : 3);
 
     call::btl_save_field_state(rdram);
     call::btl_restore_field_state(rdram);
     EXPECT_EQ(player_stats(rdram).current_partner(), 3);
-    EXPECT_EQ(game_flags(rdram), 0x81u);
+    EXPECT_EQ(data::game_flags(rdram), 0x81u);
   }
 }
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "boot_core/game_status.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {
@@ -199,7 +199,7 @@ TEST_F(TurnStartTest, ThePhaseScriptsRunToTheirEndBeforeTheAlliesTurn) {
     player.script_source(BattleActor::kPhaseSlot) = wait_script(9);
     world().enemies_defeated = c.defeated;
     frame();
-    EXPECT_EQ(battle_substate(rdram), 5);
+    EXPECT_EQ(data::battle_substate(rdram), 5);
     EXPECT_EQ(battle().situation(), 10);
     expect_actor_script(a.script_id(BattleActor::kPhaseSlot), 0x200, a.script_source(3));
     expect_actor_script(d.script_id(BattleActor::kPhaseSlot), 0x205, d.script_source(3));
@@ -209,13 +209,13 @@ TEST_F(TurnStartTest, ThePhaseScriptsRunToTheirEndBeforeTheAlliesTurn) {
     EXPECT_EQ(player.script(BattleActor::kPhaseSlot), 0u) << "the player gets none";
     // The partner's script is the longest: the state waits for it.
     int frames = 0;
-    while (battle_state(rdram) == 5 && frames < 100) {
+    while (data::battle_state(rdram) == 5 && frames < 100) {
       EXPECT_TRUE(calls_to(call::btl_finish_if_enemies_gone.address).empty());
       frame();
       ++frames;
     }
     EXPECT_GE(frames, 9);
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
     EXPECT_EQ(calls_to(call::btl_finish_if_enemies_gone.address).size(), 1u);
     EXPECT_NE(a.script(BattleActor::kPhaseSlot), 0u) << "the wait leaves the running-script words";
   }
@@ -225,7 +225,7 @@ TEST_F(TurnStartTest, TheGameStatusModesRunAwayOrRaiseTheEnemiesEvent) {
   game_status(rdram).saved_flag_74() = 4;
   enemy(0, 1, 0.0f, wait_script(3));
   frame();
-  EXPECT_EQ(battle_state(rdram), 24);
+  EXPECT_EQ(data::battle_state(rdram), 24);
   EXPECT_EQ(battle().turn_count(), 1);
   EXPECT_EQ(battle().situation(), 0) << "no phase script starts";
 
@@ -237,14 +237,14 @@ TEST_F(TurnStartTest, TheGameStatusModesRunAwayOrRaiseTheEnemiesEvent) {
   const BattleActor partner = place_actor(actor_id::kPartner);
   partner.script_source(BattleActor::kPhaseSlot) = wait_script(50);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 10);
+  EXPECT_EQ(data::battle_substate(rdram), 10);
   EXPECT_EQ(a.last_event(), 32);
   EXPECT_EQ(b.last_event(), 0) << "an enemy without an event script gets no event";
   expect_actor_script(a.script_id(BattleActor::kEventSlot), 0x201, a.script_source(2));
   EXPECT_EQ(a.script(BattleActor::kPhaseSlot), 0u);
   EXPECT_EQ(partner.script(BattleActor::kPhaseSlot), 0u);
   EXPECT_GE(frames_until_change(), 5);
-  EXPECT_EQ(battle_state(rdram), 7);
+  EXPECT_EQ(data::battle_state(rdram), 7);
 }
 
 // An independent reading of the two bonus rolls over the recorded draws.

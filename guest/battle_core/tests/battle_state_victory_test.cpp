@@ -65,7 +65,7 @@ TEST_F(VictoryTest, AWonBattleSettlesEverythingBeforeTheCelebration) {
 
   frame();
   EXPECT_EQ(where(), std::make_pair(26, 1));
-  EXPECT_EQ(btl_state_flag(rdram), 1);
+  EXPECT_EQ(data::btl_state_flag(rdram), 1);
   EXPECT_EQ(battle().hold_counter(), 0);
   EXPECT_EQ(take_seen(), (std::vector<Seen>{{kPartnerPhase, 0x100, 12}}));
   frames(3);
@@ -199,10 +199,10 @@ TEST_F(VictoryTest, ANegativeMarkAndThePartnersEventScript) {
   const BattleActor partner = add_partner();
   give_statuses(partner, 13);
   battle().player_dimmed() = -1;
-  btl_state_flag(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
   enter(26);
   frame();
-  EXPECT_EQ(btl_state_flag(rdram), 0);
+  EXPECT_EQ(data::btl_state_flag(rdram), 0);
   EXPECT_EQ(take_seen(), (std::vector<Seen>{{kPartnerPhase, 0x100, 12}}));
   release(kPartnerPhase);
   frames(2);
@@ -230,7 +230,7 @@ TEST_F(VictoryTest, AScriptedEndWaitsForThePartnerThenThirtyFrames) {
   battle().flags1() = BattleRecord::kRevived;
   battle().flags2() = 0x1E;
   player_stats(rdram).stat_counters(11) = 9999;
-  btl_state_flag(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
   enter(30);
   frame();
   EXPECT_EQ(where(), std::make_pair(30, 10));
@@ -243,7 +243,7 @@ TEST_F(VictoryTest, AScriptedEndWaitsForThePartnerThenThirtyFrames) {
   EXPECT_EQ(where(), std::make_pair(30, 12));
   EXPECT_EQ(battle().hold_counter(), 0);
   EXPECT_EQ(battle().flags2(), 0u);
-  EXPECT_EQ(btl_state_flag(rdram), 0);
+  EXPECT_EQ(data::btl_state_flag(rdram), 0);
   EXPECT_EQ(take_seen(), (std::vector<Seen>{{kPartnerPhase, 0x100, 12}}));
   frames(4);
   EXPECT_EQ(where(), std::make_pair(30, 12));
@@ -252,11 +252,11 @@ TEST_F(VictoryTest, AScriptedEndWaitsForThePartnerThenThirtyFrames) {
   frames(2);
   EXPECT_EQ(where(), std::make_pair(30, 14));
   EXPECT_EQ(battle().player_dimmed(), 0);
-  EXPECT_EQ(btl_state_timer(rdram), 30);
+  EXPECT_EQ(data::btl_state_timer(rdram), 30);
   const auto presets = calls_to(call::btl_cam_use_preset_unless_locked.address);
   ASSERT_EQ(presets.size(), 1u);
   EXPECT_EQ(presets[0].arg(0), 2);
-  const int waited = frames_until([&] { return battle_state(rdram) != 30; });
+  const int waited = frames_until([&] { return data::battle_state(rdram) != 30; });
   EXPECT_EQ(waited, 30);
   EXPECT_EQ(where(), std::make_pair(32, 0));
   EXPECT_EQ(encounter_status(rdram).battle_outcome(), 3);
@@ -269,7 +269,7 @@ TEST_F(VictoryTest, AScriptedEndWithoutPartnerGoesStraightToItsWait) {
   enter(30);
   frame();
   EXPECT_EQ(where(), std::make_pair(30, 14));
-  EXPECT_EQ(frames_until([&] { return battle_state(rdram) != 30; }), 30);
+  EXPECT_EQ(frames_until([&] { return data::battle_state(rdram) != 30; }), 30);
   EXPECT_EQ(player_stats(rdram).stat_counters(11), 5);
   EXPECT_EQ(encounter_status(rdram).battle_outcome(), 3);
 }

@@ -15,14 +15,8 @@
 #include "battle_actor_fixture.h"
 #include "battle_actors/battle_outcome.h"
 #include "battle_actors/move_lists.h"
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -31,9 +25,16 @@
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effects.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
+#include "game_data/script_instance.h"
 #include "script_interpreter/lifecycle.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game::turn_testing {
 
@@ -62,8 +63,8 @@ inline TurnWorld& world() {
 }
 
 inline void record_launch(uint8_t* rdram, recomp_context* ctx) {
-  world().launches.push_back({static_cast<addr_t>(ctx->r4), static_cast<int32_t>(ctx->r5), static_cast<int32_t>(ctx->r6),
-                              battle_record(rdram).situation()});
+  world().launches.push_back({static_cast<addr_t>(ctx->r4), static_cast<int32_t>(ctx->r5),
+                              static_cast<int32_t>(ctx->r6), battle_record(rdram).situation()});
   world().launch(rdram, ctx);
 }
 
@@ -139,7 +140,8 @@ class BattleTurnTest : public battle_testing::BattleActorTest {
     stand_in(call::launch_script.address, record_launch);
     using battle_testing::record_only;
     for (const auto& [at, fn] : std::initializer_list<std::pair<addr_t, recomp_func_t*>>{
-             {call::btl_cam_use_preset_unless_locked.address, record_only<call::btl_cam_use_preset_unless_locked.address>},
+             {call::btl_cam_use_preset_unless_locked.address,
+              record_only<call::btl_cam_use_preset_unless_locked.address>},
              {call::btl_cam_start_move.address, record_only<call::btl_cam_start_move.address>},
              {call::btl_cam_set_target_actor.address, record_only<call::btl_cam_set_target_actor.address>},
              {call::btl_cam_is_move_done.address, stand_in_camera_done},
@@ -150,7 +152,8 @@ class BattleTurnTest : public battle_testing::BattleActorTest {
              {call::status_bar_suspend.address, record_only<call::status_bar_suspend.address>},
              {call::status_bar_resume.address, record_only<call::status_bar_resume.address>},
              {call::restore_default_actor_sounds.address, record_only<call::restore_default_actor_sounds.address>},
-             {call::btl_refresh_status_turn_counters.address, record_only<call::btl_refresh_status_turn_counters.address>},
+             {call::btl_refresh_status_turn_counters.address,
+              record_only<call::btl_refresh_status_turn_counters.address>},
              {call::status_icon_end_group_a.address, record_only<call::status_icon_end_group_a.address>},
              {call::status_icon_end_group_b.address, record_only<call::status_icon_end_group_b.address>},
              {call::status_icon_end_group_c.address, record_only<call::status_icon_end_group_c.address>},
@@ -179,9 +182,9 @@ class BattleTurnTest : public battle_testing::BattleActorTest {
     world().launch = launch;
     battle_testing::stand_ins().active_abilities.clear();
     game_status(rdram).battle_flags() = 0;
-    btl_state_timer(rdram) = 0;
-    btl_state_flag(rdram) = 0;
-    btl_status_change_delay(rdram) = 0;
+    data::btl_state_timer(rdram) = 0;
+    data::btl_state_flag(rdram) = 0;
+    data::btl_status_change_delay(rdram) = 0;
     player = actor(actor_id::kPlayer);
     battle().player_actor() = player.address();
     enter(state);
@@ -215,7 +218,7 @@ class BattleTurnTest : public battle_testing::BattleActorTest {
   }
   // The player's two action scripts, written where the battle code keeps them.
   void write_action_scripts(bool lasting) {
-    for (const addr_t at : {btl_player_action_script, btl_quenby_action_script}) {
+    for (const addr_t at : {data::btl_player_action_script, btl_quenby_action_script}) {
       testing::Bytecode code(rdram, at);
       if (lasting)
         code.op(testing::op::PAUSE_FRAMES, 100000);
@@ -223,7 +226,9 @@ class BattleTurnTest : public battle_testing::BattleActorTest {
     }
   }
   void end_script(BattleActor a, int32_t slot) { stop_scripts_with_id(rdram, a.script_id(slot)); }
-  bool live(BattleActor a, int32_t slot) { return a.script(slot) != 0 && is_script_id_live(rdram, a.script_id(slot)) != 0; }
+  bool live(BattleActor a, int32_t slot) {
+    return a.script(slot) != 0 && is_script_id_live(rdram, a.script_id(slot)) != 0;
+  }
   ScriptInstance running(BattleActor a, int32_t slot) { return ScriptInstance(rdram, a.script(slot)); }
 
   guest::Field<int32_t> turns_shown(BattleActor a) {
@@ -231,31 +236,48 @@ class BattleTurnTest : public battle_testing::BattleActorTest {
   }
 
   void enter(int32_t state, int32_t substate = 0) {
-    battle_state(rdram) = state;
-    battle_substate(rdram) = substate;
+    data::battle_state(rdram) = state;
+    data::battle_substate(rdram) = substate;
   }
   // One frame: the current state's update when it is one of the states under test, then
   // the scripts.
   void frame() {
-    switch (battle_state(rdram)) {
-      case 6: call::btl_state_update_end_turn(rdram); break;
-      case 8: call::btl_state_update_begin_partner_turn(rdram); break;
-      case 9: call::btl_state_update_end_player_turn(rdram); break;
-      case 18: call::btl_state_update_player_move(rdram); break;
-      case 19: call::btl_state_update_partner_move(rdram); break;
-      case 22: call::btl_state_update_after_player_move(rdram); break;
-      case 25: call::btl_state_update_player_guard(rdram); break;
-      case 28: call::btl_state_update_return_to_menu(rdram); break;
-      default: break;
+    switch (data::battle_state(rdram)) {
+      case 6:
+        call::btl_state_update_end_turn(rdram);
+        break;
+      case 8:
+        call::btl_state_update_begin_partner_turn(rdram);
+        break;
+      case 9:
+        call::btl_state_update_end_player_turn(rdram);
+        break;
+      case 18:
+        call::btl_state_update_player_move(rdram);
+        break;
+      case 19:
+        call::btl_state_update_partner_move(rdram);
+        break;
+      case 22:
+        call::btl_state_update_after_player_move(rdram);
+        break;
+      case 25:
+        call::btl_state_update_player_guard(rdram);
+        break;
+      case 28:
+        call::btl_state_update_return_to_menu(rdram);
+        break;
+      default:
+        break;
     }
     update_scripts_frame(rdram);
   }
   // Frames until the state or the sub-state changes, at most `limit`; the frames run.
   int32_t frames_until_change(int32_t limit = 200) {
-    const int32_t state = battle_state(rdram), sub = battle_substate(rdram);
+    const int32_t state = data::battle_state(rdram), sub = data::battle_substate(rdram);
     for (int32_t n = 1; n <= limit; ++n) {
       frame();
-      if (battle_state(rdram) != state || battle_substate(rdram) != sub)
+      if (data::battle_state(rdram) != state || data::battle_substate(rdram) != sub)
         return n;
     }
     return -1;
@@ -263,10 +285,10 @@ class BattleTurnTest : public battle_testing::BattleActorTest {
 
   // Frames until the state changes, at most `limit`; the frames run.
   int32_t frames_until_state_change(int32_t limit = 200) {
-    const int32_t state = battle_state(rdram);
+    const int32_t state = data::battle_state(rdram);
     for (int32_t n = 1; n <= limit; ++n) {
       frame();
-      if (battle_state(rdram) != state)
+      if (data::battle_state(rdram) != state)
         return n;
     }
     return -1;

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
 #include "battle_core/battle_state_draws.h"
 #include "battle_script_api/seen_actor_types.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -22,6 +19,11 @@
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
+#include "game_data/game_status.h"
 
 namespace game::battle_testing {
 namespace {
@@ -83,15 +85,15 @@ class BattleUiTest : public BattleActorTest {
     stand_in(kChangeScript, stand_in_change_script);
     stand_in(kHpKnown, stand_in_hp_known);
     stand_in(kProject, stand_in_project);
-    btl_hp_bar_hud_id(rdram) = kHpBarElement;
+    data::btl_hp_bar_hud_id(rdram) = kHpBarElement;
     for (int32_t g = 0; g < kCounterGroups; ++g)
       for (int32_t i = 0; i < kCounterGroupElements; ++i)
-        btl_digit_hud_ids(rdram, g * kCounterGroupElements + i) = element_of(g, i);
+        data::btl_digit_hud_ids(rdram, g * kCounterGroupElements + i) = element_of(g, i);
     for (int32_t d = 0; d < 10; ++d)
-      btl_digit_hud_scripts(rdram, d) = 0x80300000u + static_cast<uint32_t>(d);
+      data::btl_digit_hud_scripts(rdram, d) = 0x80300000u + static_cast<uint32_t>(d);
     battle().flags1() = BattleRecord::kActorsLive;
-    btl_counter_blink(rdram) = 0;
-    btl_counter_tally_interval(rdram) = 1.0f;
+    data::btl_counter_blink(rdram) = 0;
+    data::btl_counter_tally_interval(rdram) = 1.0f;
   }
 
   static recomp_func_t* recorder(addr_t at) {
@@ -161,18 +163,18 @@ TEST_F(BattleUiTest, EachFrameDrawsTheCommonPartsAndTheStateOnlyFromItsSecondFra
       {0, common},
       {0, {}},
   };
-  battle_state_drawn(rdram) = 0;
+  data::battle_state_drawn(rdram) = 0;
   int frame = 0;
   for (const auto& f : frames) {
     SCOPED_TRACE(frame++);
-    battle_state(rdram) = f.state;
+    data::battle_state(rdram) = f.state;
     recorded().clear();
     call::btl_draw_ui(rdram);
     std::vector<addr_t> seen;
     for (const Recorded& c : recorded())
       seen.push_back(c.address);
     EXPECT_EQ(seen, f.drawn);
-    EXPECT_EQ(battle_state_drawn(rdram), f.state);
+    EXPECT_EQ(data::battle_state_drawn(rdram), f.state);
   }
 }
 
@@ -180,16 +182,16 @@ TEST_F(BattleUiTest, TheCounterReachesTheCentreInSixFramesAndStaysThere) {
   battle().reward_count() = 0;
   const std::vector<Placed> rest = counter_frame();
   EXPECT_TRUE(rest.empty());  // no points: every element hidden, none placed
-  EXPECT_EQ(btl_counter_pos(rdram, 0), 292);
-  EXPECT_EQ(btl_counter_pos(rdram, 1), 196);
-  EXPECT_EQ(btl_counter_move_steps(rdram), 6);
+  EXPECT_EQ(data::btl_counter_pos(rdram, 0), 292);
+  EXPECT_EQ(data::btl_counter_pos(rdram, 1), 196);
+  EXPECT_EQ(data::btl_counter_move_steps(rdram), 6);
 
   battle().flags2() = BattleRecord::kCounterCentred;
   int32_t last_x = 292, last_y = 196;
   for (int frame = 1; frame <= 9; ++frame) {
     SCOPED_TRACE(frame);
     counter_frame();
-    const int32_t x = btl_counter_pos(rdram, 0), y = btl_counter_pos(rdram, 1);
+    const int32_t x = data::btl_counter_pos(rdram, 0), y = data::btl_counter_pos(rdram, 1);
     if (frame < 6) {
       EXPECT_LT(x, last_x);
       EXPECT_GT(x, 202);
@@ -199,13 +201,13 @@ TEST_F(BattleUiTest, TheCounterReachesTheCentreInSixFramesAndStaysThere) {
       EXPECT_EQ(x, 202);
       EXPECT_EQ(y, 120);
     }
-    EXPECT_EQ(btl_counter_move_steps(rdram), std::max(6 - frame, 1));
+    EXPECT_EQ(data::btl_counter_move_steps(rdram), std::max(6 - frame, 1));
     last_x = x;
     last_y = y;
   }
   battle().flags2() = 0;
   counter_frame();
-  EXPECT_EQ(btl_counter_pos(rdram, 0), 292);
+  EXPECT_EQ(data::btl_counter_pos(rdram, 0), 292);
 }
 
 TEST_F(BattleUiTest, TheCounterShowsTensAndOnesAndItsBoxOnlyWhileCentredWithOnes) {
@@ -224,9 +226,9 @@ TEST_F(BattleUiTest, TheCounterShowsTensAndOnesAndItsBoxOnlyWhileCentredWithOnes
     battle().reward_count() = c.total;
     battle().points_pending() = 0;
     battle().flags2() = c.centred ? BattleRecord::kCounterCentred : 0;
-    btl_counter_pos(rdram, 0) = 202;
-    btl_counter_pos(rdram, 1) = 120;
-    btl_counter_move_steps(rdram) = 1;
+    data::btl_counter_pos(rdram, 0) = 202;
+    data::btl_counter_pos(rdram, 1) = 120;
+    data::btl_counter_move_steps(rdram) = 1;
     element_scripts.clear();
     const std::vector<Placed> placed = counter_frame();
     const int32_t x = c.centred ? 202 : 292, y = c.centred ? 120 : 196;
@@ -314,12 +316,12 @@ TEST_F(BattleUiTest, TheTallySpreadsThePendingPointsAndPausesWhileTheBlinkingCou
     battle().reward_count() = c.total;
     battle().points_pending() = c.pending;
     battle().tally_timer() = c.time;
-    btl_counter_tally_interval(rdram) = 1.0f;
+    data::btl_counter_tally_interval(rdram) = 1.0f;
     if (c.blink)
       call::btl_counter_start_blink(rdram);
     else
       call::btl_counter_stop_blink(rdram);
-    EXPECT_EQ(btl_counter_blink_phase(rdram), 0);
+    EXPECT_EQ(data::btl_counter_blink_phase(rdram), 0);
     TallyModel model{c.total, c.pending, c.time, 1.0f, c.blink};
     for (int frame = 0; frame < 80; ++frame) {
       SCOPED_TRACE(frame);
@@ -328,7 +330,7 @@ TEST_F(BattleUiTest, TheTallySpreadsThePendingPointsAndPausesWhileTheBlinkingCou
       ASSERT_EQ(battle().reward_count(), model.total);
       ASSERT_EQ(battle().points_pending(), model.pending);
       ASSERT_EQ(battle().tally_timer(), static_cast<int8_t>(model.time));
-      ASSERT_FLOAT_EQ(btl_counter_tally_interval(rdram), model.interval);
+      ASSERT_FLOAT_EQ(data::btl_counter_tally_interval(rdram), model.interval);
       if (c.blink) {
         EXPECT_EQ(placed.empty(), frame % 13 >= 9);  // 9 frames shown, 4 hidden
       }
@@ -405,7 +407,7 @@ TEST_F(BattleUiTest, HpBarsFollowTheHpAndShowOnlyWhereTheirRulesAllow) {
     std::vector<uint32_t> scripts;
     for (const Recorded& s : calls_to(kChangeScript))
       scripts.push_back(s.word[1]);
-    std::vector<uint32_t> expected_scripts = {kHpBarHudScript};
+    std::vector<uint32_t> expected_scripts = {data::kHpBarHudScript};
     if (c.hp >= 10)
       expected_scripts.push_back(0x80300000u + static_cast<uint32_t>(c.hp / 10));
     expected_scripts.push_back(0x80300000u + static_cast<uint32_t>(c.hp % 10));

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/entities_models.h"
-#include "entities_models/render_queue.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/render_queue.h"
 #include "system_library/frame_buffers.h"
 
 namespace game::battle_testing {
@@ -69,7 +69,7 @@ class BattleWorldTest : public BattleActorTest {
     stand_in(call::fog_color_read.address, stand_in_fog_read);
     for (const addr_t at : {kPopupsWorld, kNoop, kHide, kShow, kCallback})
       stand_in(at, recorder(at));
-    battle_state(rdram) = 5;
+    data::battle_state(rdram) = 5;
   }
   static recomp_func_t* recorder(addr_t at) {
     static const std::map<addr_t, recomp_func_t*> table = {{kPopupsWorld, record_only<kPopupsWorld>},
@@ -120,7 +120,7 @@ TEST_F(BattleWorldTest, TheWorldPassQueuesEveryLiveActorsTasksForTheBattleAndSta
                {"actors not live", 1, 0, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    active_camera_index(rdram) = c.camera;
+    data::active_camera_index(rdram) = c.camera;
     battle().flags1() = c.flags1;
     battle().mirror_flags() = c.third;
     tasks.clear();
@@ -150,8 +150,8 @@ TEST_F(BattleWorldTest, TheWorldPassQueuesEveryLiveActorsTasksForTheBattleAndSta
     EXPECT_EQ(tasks, expected);
   }
   // No battle: nothing at all.
-  battle_state(rdram) = 0;
-  active_camera_index(rdram) = 1;
+  data::battle_state(rdram) = 0;
+  data::active_camera_index(rdram) = 1;
   battle().flags1() = BattleRecord::kActorsLive;
   recorded().clear();
   tasks.clear();
@@ -184,7 +184,7 @@ class BackgroundTest : public BattleWorldTest {
  protected:
   void SetUp() override {
     BattleWorldTest::SetUp();
-    active_camera_index(rdram) = 2;
+    data::active_camera_index(rdram) = 2;
     cam = cameras(rdram, 2);
     cam.screen_x() = 12;
     cam.screen_y() = 20;
@@ -197,9 +197,9 @@ class BackgroundTest : public BattleWorldTest {
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c)
         cam.projection().m(r, c) = r == c ? 1.0f : 0.0f;
-    depth_buffer(rdram) = 0x80200000;
-    drawn_frame_buffer(rdram) = 0x80300000;
-    display_list_pool(rdram) = 0x80164000;
+    data::depth_buffer(rdram) = 0x80200000;
+    data::drawn_frame_buffer(rdram) = 0x80300000;
+    data::display_list_pool(rdram) = 0x80164000;
     status.background_pixels() = kPixels;
     status.background_palette() = kPalette;
     for (int i = 0; i < 256; ++i)
@@ -210,13 +210,13 @@ class BackgroundTest : public BattleWorldTest {
     status.background_flags() = b.image ? 1 : 0x30;  // other bits of the word are not the image
     status.background_width() = b.width;
     status.background_height() = b.height;
-    btl_bg_row_offset(rdram) = b.row_offset;
+    data::btl_bg_row_offset(rdram) = b.row_offset;
     fog_on = b.tinted ? 1 : 0;
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     recorded().clear();
     call::btl_cam2_pre_draw(rdram, 0x80123456);  // the argument is not read
     std::vector<uint32_t> out;
-    for (addr_t at = kList; at < display_list_head(rdram); at += 4)
+    for (addr_t at = kList; at < data::display_list_head(rdram); at += 4)
       out.push_back(guest::load<uint32_t>(rdram, at));
     return out;
   }
@@ -349,7 +349,7 @@ TEST_F(BackgroundTest, TheFogTintBlendsEveryPaletteEntryTowardTheFogColour) {
     SCOPED_TRACE(weight);
     status.background_status() = weight;
     for (int i = 0; i < 256; ++i)
-      btl_tinted_palette(rdram, i) = 0xDEAD;
+      data::btl_tinted_palette(rdram, i) = 0xDEAD;
     draw({true, 320, 6, 0, true});
     for (int i = 0; i < 256; ++i) {
       const uint16_t in = guest::load<uint16_t>(rdram, kPalette + 2 * i);
@@ -364,13 +364,13 @@ TEST_F(BackgroundTest, TheFogTintBlendsEveryPaletteEntryTowardTheFogColour) {
         }
         out = static_cast<uint16_t>(blended[0] << 11 | blended[1] << 6 | blended[2] << 1 | 1);
       }
-      ASSERT_EQ(btl_tinted_palette(rdram, i), out) << i;
+      ASSERT_EQ(data::btl_tinted_palette(rdram, i), out) << i;
     }
   }
   // Without fog the built palette is left alone.
-  btl_tinted_palette(rdram, 0) = 0xDEAD;
+  data::btl_tinted_palette(rdram, 0) = 0xDEAD;
   draw({true, 320, 6, 0, false});
-  EXPECT_EQ(btl_tinted_palette(rdram, 0), 0xDEAD);
+  EXPECT_EQ(data::btl_tinted_palette(rdram, 0), 0xDEAD);
   EXPECT_EQ(call::btl_blend_channel(rdram, 31, 0, 255), 31 - 31 * 255 / 256);
   EXPECT_EQ(call::btl_blend_channel(rdram, 0, 31, 128), 15);
 }

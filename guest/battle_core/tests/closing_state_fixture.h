@@ -18,10 +18,6 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -33,8 +29,13 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game::closing_testing {
@@ -156,18 +157,18 @@ class ClosingStateTest : public battle_testing::BattleActorTest {
       guest::store<int16_t>(rdram, static_cast<addr_t>(ctx->r6), 4);
       ctx->r2 = 1;
     });
-    write_script(btl_player_action_script, kPlayerScript, true);
+    write_script(data::btl_player_action_script, kPlayerScript, true);
     for (const Tag tag : {kPartnerTurn, kPartnerPhase, kPlayerEvent, kPartnerEvent, kPostBattle, kNewPartnerAction,
                           kNewPartnerPhase, kOtherScript})
       write_script(script_at(tag), tag);
-    write_script(kBtlPartnerLeaveScript, kLeaveScript);
-    write_script(kBtlPartnerArriveScript, kArriveScript);
-    current_battle_stage_entry(rdram) = kStageEntry;
+    write_script(data::kBtlPartnerLeaveScript, kLeaveScript);
+    write_script(data::kBtlPartnerArriveScript, kArriveScript);
+    data::current_battle_stage_entry(rdram) = kStageEntry;
     guest::store<uint32_t>(rdram, kStageEntry + 4, kStage);
     guest::store<uint32_t>(rdram, kStage + 0x10, 0);
     battle().flags1() = BattleRecord::kActorsLive;
     battle().fade_step() = 10;
-    demo_battle_fade_level(rdram) = -1;
+    data::demo_battle_fade_level(rdram) = -1;
   }
 
   // A fresh battle for the next case of a table.
@@ -233,7 +234,7 @@ class ClosingStateTest : public battle_testing::BattleActorTest {
 
   // One battle frame: the current state's update, then the scripts.
   void frame() {
-    switch (battle_state(rdram)) {
+    switch (data::battle_state(rdram)) {
       case 24:
         call::btl_state_update_run_away(rdram);
         break;
@@ -276,9 +277,9 @@ class ClosingStateTest : public battle_testing::BattleActorTest {
   }
   void enter(int32_t state, int32_t substate = 0) {
     call::btl_enter_state(rdram, state);
-    battle_substate(rdram) = substate;
+    data::battle_substate(rdram) = substate;
   }
-  std::pair<int32_t, int32_t> where() { return {battle_state(rdram), battle_substate(rdram)}; }
+  std::pair<int32_t, int32_t> where() { return {data::battle_state(rdram), data::battle_substate(rdram)}; }
   // The addresses the stand-ins saw since the last look, in order.
   static std::vector<addr_t> take_calls() {
     std::vector<addr_t> out;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "battle_core/battle_camera.h"
-#include "boot_core/camera.h"
 #include "closing_state_fixture.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/camera.h"
 
 namespace game {
 namespace {
@@ -37,22 +39,22 @@ TEST_F(EndBattleTest, AWonBattleFadesOutRunsThePostBattleScriptAndReturnsToTheFi
   battle().coin_bonus() = 6;
   battle().turn_bonus_kind() = 4;
   frame();
-  EXPECT_EQ(btl_fade_amount(rdram), 0);
-  EXPECT_EQ(battle_substate(rdram), 1);
+  EXPECT_EQ(data::btl_fade_amount(rdram), 0);
+  EXPECT_EQ(data::battle_substate(rdram), 1);
   std::vector<int32_t> fades;
-  while (battle_substate(rdram) == 1 && fades.size() < 100) {
+  while (data::battle_substate(rdram) == 1 && fades.size() < 100) {
     frame();
-    fades.push_back(btl_fade_amount(rdram));
+    fades.push_back(data::btl_fade_amount(rdram));
   }
   EXPECT_EQ(fades, (std::vector<int32_t>{100, 200, 255, 255}));
   EXPECT_TRUE(recorded().empty());
   frame();
-  EXPECT_EQ(battle_substate(rdram), 3);
+  EXPECT_EQ(data::battle_substate(rdram), 3);
   EXPECT_EQ(battle().flags1() & BattleRecord::kActorsLive, 0u);
   EXPECT_EQ(ScriptInstance(rdram, battle().running_script()).scriptId(), battle().running_script_id());
   EXPECT_EQ(take_seen(), (std::vector<Seen>{{kPostBattle, -1, 0}}));
   frames(2);
-  EXPECT_EQ(battle_substate(rdram), 3);  // the script still runs
+  EXPECT_EQ(data::battle_substate(rdram), 3);  // the script still runs
   release(kPostBattle);
   frames(2);
   EXPECT_EQ(take_calls(),
@@ -66,9 +68,9 @@ TEST_F(EndBattleTest, AWonBattleFadesOutRunsThePostBattleScriptAndReturnsToTheFi
   EXPECT_EQ(battle().turn_bonus_kind(), 0);
   EXPECT_EQ(encounter.coin_bonus(), 6);
   EXPECT_EQ(encounter.bonus_item(), 0);
-  EXPECT_EQ(battle_state(rdram), 0);
-  EXPECT_EQ(battle_substate(rdram), 0);
-  EXPECT_EQ(battle_state_drawn(rdram), 0);
+  EXPECT_EQ(data::battle_state(rdram), 0);
+  EXPECT_EQ(data::battle_substate(rdram), 0);
+  EXPECT_EQ(data::battle_state_drawn(rdram), 0);
 }
 
 TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
@@ -80,10 +82,10 @@ TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
   EXPECT_EQ(take_calls(),
             (std::vector<addr_t>{call::btl_cam_unlock.address, call::btl_cam_use_preset_unless_locked.address,
                                  call::screen_overlay_set_rgb.address, call::screen_overlay_set_point.address}));
-  btl_fade_amount(rdram) = 255;
+  data::btl_fade_amount(rdram) = 255;
   frame();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 4);
+  EXPECT_EQ(data::battle_substate(rdram), 4);
   EXPECT_TRUE(recorded().empty());
   frame();
   const std::vector<battle_testing::Recorded> calls = recorded();
@@ -101,7 +103,7 @@ TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
                             {call::purge_battle_effects.address, 0},
                             {call::windows_select_group.address, 0},
                             {call::status_bar_resume.address, 0},
-                            {call::find_map_indices_by_name.address, static_cast<int32_t>(kBtlDefeatMapName)},
+                            {call::find_map_indices_by_name.address, static_cast<int32_t>(data::kBtlDefeatMapName)},
                             {call::switch_game_mode.address, 6}}));
   EXPECT_EQ(status.area(), 3);
   EXPECT_EQ(status.room(), 4);
@@ -137,21 +139,21 @@ TEST_F(EndBattleTest, TheFadeSpeedAndABlackStart) {
     status.saved_flag_74() = c.mode_74;
     frame();
     int calls = 0;
-    while (btl_fade_amount(rdram) != 255 && calls < 1000) {
+    while (data::btl_fade_amount(rdram) != 255 && calls < 1000) {
       frame();
       ++calls;
     }
     EXPECT_EQ(calls, c.calls_to_black);
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
     frame();
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
   }
 }
 
 // Every frame of the state the draw hands the fade to the front overlay: the defeat's own
 // overlay after a defeat that ends the game, while the camera's look height rises a unit.
 TEST_F(EndBattleTest, TheDrawKeepsTheFadeOnTheScreen) {
-  current_camera_id(rdram) = 1;
+  data::current_camera_id(rdram) = 1;
   const CameraRecord camera = cameras(rdram, 1);
   camera.setting(kCamSettingLookHeight) = 512;
   struct Case {
@@ -166,7 +168,7 @@ TEST_F(EndBattleTest, TheDrawKeepsTheFadeOnTheScreen) {
     camera.setting(kCamSettingLookHeight) = 512;
     encounter_status(rdram).battle_outcome() = c.outcome;
     battle().flags1() = c.flags1;
-    btl_fade_amount(rdram) = 120;
+    data::btl_fade_amount(rdram) = 120;
     take_calls();
     call::btl_state_draw_end_battle(rdram);
     const auto front = calls_to(call::screen_overlay_set_front.address);

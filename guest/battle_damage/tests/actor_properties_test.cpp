@@ -9,8 +9,8 @@
 
 #include "battle_script_fixture.h"
 #include "calls/battle_damage.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {

@@ -11,9 +11,9 @@
 #include "calls/battle_damage.h"
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
-#include "effects_maps/effects.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "game_data/effects.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {
@@ -207,7 +207,7 @@ TEST_F(ActorStatusNativesTest, StarPointsAreScatteredByTheLevelsAndTheRewardRow)
     recorded().clear();
     blueprint.level() = c.enemy;
     player_stats(rdram).level() = c.player;
-    star_point_rewards(rdram, 3) = c.reward;
+    data::star_point_rewards(rdram, 3) = c.reward;
     battle().points_pending() = 5;
     battle().tally_timer() = 0;
     battle().flags1() = 0;

@@ -20,8 +20,9 @@
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
-#include "player_data/player_stats.h"
+#include "data/battle_damage.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 
@@ -112,7 +113,7 @@ class DamageTest : public BattleNativeTest {
     stand_in(effects::spawn_effect_5f.address, record_only<effects::spawn_effect_5f.address>);
     stand_in(effects::spawn_effect_30.address, record_only<effects::spawn_effect_30.address>);
     handler_ = event_handler();
-    testing::Bytecode(rdram, kPlayerEventScript)
+    testing::Bytecode(rdram, data::kPlayerEventScript)
         .op(testing::op::ASSIGN, testing::LW(kEventLocal), 1000)
         .op(testing::op::PAUSE_FRAMES, 100000)
         .end();

@@ -36,13 +36,13 @@ class EasedMoveTest : public MovementTest {
  protected:
   void SetUp() override {
     MovementTest::SetUp();
-    const guest::Global<double> constants[] = {lerp_battle_c7, lerp_battle_c8, lerp_battle_c9,
-                                               lerp_battle_c10, lerp_battle_c11, lerp_battle_c12};
+    const guest::Global<double> constants[] = {data::lerp_battle_c7,  data::lerp_battle_c8,  data::lerp_battle_c9,
+                                               data::lerp_battle_c10, data::lerp_battle_c11, data::lerp_battle_c12};
     for (int i = 0; i < 6; ++i)
       constants[i](rdram) = kC[7 + i];
-    ease_actor_arc_k(rdram) = kArcK;
-    ease_actor_alt_arc_k(rdram) = kAltArcK;
-    ease_part_arc_k(rdram) = kPartArcK;
+    data::ease_actor_arc_k(rdram) = kArcK;
+    data::ease_actor_alt_arc_k(rdram) = kAltArcK;
+    data::ease_part_arc_k(rdram) = kPartArcK;
     actor = add_actor(kActorId, {kPartIndex});
     moved = part(actor, 0);
   }

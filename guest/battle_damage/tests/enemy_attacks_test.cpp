@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "battle_actors/battle_outcome.h"
+#include "battle_core/battle_launch.h"
 #include "battle_damage/enemy_attacks.h"
 #include "damage_fixture.h"
 
@@ -480,6 +482,42 @@ TEST_F(EnemyAttackTest, HittingAgainKeepsTheAttackContext) {
   EXPECT_EQ(battle().attack_flags(), 0x4);
   EXPECT_EQ(calls_to(effects::spawn_effect_5f.address).size(), 1u);
   call::stop_scripts_with_id(rdram, target.script_id(BattleActor::kEventSlot));
+}
+
+// The hit goes on to the battle's outcome with no stand-in between: a hit that takes the
+// player's last HP makes the outcome check end the battle in the player's defeat, keeping
+// the state it interrupted; one that leaves HP lets the battle go on.
+TEST_F(EnemyAttackTest, AHitThatTakesThePlayersLastHpEndsTheBattleInDefeat) {
+  constexpr int32_t kEnemyPhaseState = 13, kSubstate = 4;
+  for (const int8_t hp : {int8_t{5}, int8_t{9}}) {
+    SCOPED_TRACE(static_cast<int>(hp));
+    recorded().clear();
+    const BattleActor target = actor_of_class(actor_id::kPlayer);
+    target.hp() = hp;
+    target.flags() = 0;
+    target.status_key() = 0;
+    target.last_event() = 0;
+    player_stats(rdram).hp() = hp;
+    attacker().target_actor() = target.id();
+    attacker().target_part() = 1;
+    battle().flags1() = 0;
+    battle().flags2() = 0;
+    const ScriptInstance script =
+        call_script(call::EnemyHitTarget.address, actor_id::enemy(0), LW(1), 0, 0, 0, 7, 0x20);
+    frames(1);
+    const bool down = hp <= 7;
+    EXPECT_EQ(player_stats(rdram).hp(), down ? 0 : hp - 7);
+    data::battle_state(rdram) = kEnemyPhaseState;
+    data::battle_substate(rdram) = kSubstate;
+    EXPECT_EQ(call::btl_finish_if_player_down(rdram), down ? 1 : 0);
+    EXPECT_EQ(data::battle_state(rdram), down ? kBattleStatePlayerDown : kEnemyPhaseState);
+    if (down) {
+      EXPECT_EQ(data::battle_state_before_down(rdram), kEnemyPhaseState);
+      EXPECT_EQ(data::battle_substate_before_down(rdram), kSubstate);
+    }
+    call::stop_scripts_with_id(rdram, target.script_id(BattleActor::kEventSlot));
+    call::stop_scripts_with_id(rdram, script.scriptId());
+  }
 }
 
 }  // namespace

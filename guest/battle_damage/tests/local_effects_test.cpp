@@ -7,7 +7,7 @@
 
 #include "battle_script_fixture.h"
 #include "calls/battle_damage.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 
 namespace game::battle_testing {
 namespace {

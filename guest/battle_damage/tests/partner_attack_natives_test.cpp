@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "attack_fixture.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
 
 namespace game::attack_testing {
 namespace {
@@ -54,7 +54,7 @@ TEST_F(PartnerAttackNativesTest, SmallReadsAndFlags) {
 
   // The twins read and raise what the player damage code's pair does.
   for (const auto& [value, read] : {std::pair{6, 6}, {0, 0}, {-3, 0}}) {
-    battle().command_result() = static_cast<int8_t>(value);
+    battle().action_result() = static_cast<int8_t>(value);
     script = script_with_args({testing::LW(4)});
     script.localWords(4) = 99;
     EXPECT_EQ(ReadBattleByte81Twin(rdram, script, true), kScriptDoneGoOn);

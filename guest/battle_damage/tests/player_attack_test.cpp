@@ -5,6 +5,10 @@
 #include <random>
 
 #include "attack_fixture.h"
+#include "battle_actors/battle_outcome.h"
+#include "battle_core/battle_launch.h"
+#include "battle_damage/actor_properties.h"
+#include "battle_damage/actor_status_natives.h"
 
 namespace game::attack_testing {
 namespace {
@@ -587,6 +591,47 @@ TEST_F(PlayerAttackTest, AMissingPartMissesAndSaysSo) {
   EXPECT_EQ(call::test_player_attack(rdram), 6);
   EXPECT_EQ(target().hp(), 20);
   EXPECT_TRUE(target_events().empty());
+}
+
+// The hit goes on to the battle's outcome: the death event reaches the last enemy's own
+// handler, which dismisses the defeated enemy as an enemy's death handler does, and the
+// outcome check then ends the battle in victory. A hit that leaves HP ends nothing. The
+// event and the start of the enemy's handler are the real ones here; only the freeing of
+// the dismissed record is a recorder.
+addr_t death_handler = 0;
+ScriptInstance launch_death_handler(guest::Rdram rdram, addr_t bytecode, int32_t priority, int32_t state) {
+  return bytecode == death_handler ? launch_script(rdram, bytecode, priority, state)
+                                   : on_launch(rdram, bytecode, priority, state);
+}
+
+// The hit goes on to the battle's outcome: the death event of the attack's last hit reaches
+// the last enemy's own handler, which dismisses the defeated enemy as an enemy's death
+// handler does, and the outcome check then ends the battle in victory. The event and the
+// start of the enemy's handler are the real ones here; only the freeing of the dismissed
+// record is a recorder.
+TEST_F(PlayerAttackTest, AHitThatTakesTheLastEnemysHpEndsTheBattleInVictory) {
+  stand_in(call::send_event_to_actor.address, guest::entry<&send_event_to_actor>);
+  stand_in(call::launch_script.address, guest::entry<&launch_death_handler>);
+  stand_in(call::btl_delete_actor.address, battle_testing::record_only<call::btl_delete_actor.address>);
+  death_handler = alloc(0x40);
+  testing::Bytecode(rdram, death_handler)
+      .op(testing::op::CALL_NATIVE, testing::ADDR(call::ReadActorEventCode.address), actor_id::kSelf, testing::LW(0))
+      .op(testing::op::WHEN_EQUAL, testing::LW(0), battle_event::kDeath)
+      .op(testing::op::CALL_NATIVE, testing::ADDR(call::DismissEnemyActor.address), actor_id::kSelf)
+      .op(testing::op::WHEN_END)
+      .end();
+  constexpr int32_t kAfterMoveState = 14;
+  target().script_source(BattleActor::kEventSlot) = death_handler;
+  apply({.power = 5, .flags = 0x20, .hp = 3});  // the attack's last hit
+  call::calc_player_damage_enemy(rdram);
+  data::battle_state(rdram) = kAfterMoveState;
+  EXPECT_EQ(call::btl_finish_if_enemies_gone(rdram), 0) << "the enemy is still there until its handler runs";
+  frames(1);
+  EXPECT_EQ(target().hp(), 0);
+  EXPECT_EQ(battle().enemy_actors(3), 0u);
+  EXPECT_EQ(battle_testing::calls_to(call::btl_delete_actor.address).size(), 1u);
+  EXPECT_EQ(call::btl_finish_if_enemies_gone(rdram), 1);
+  EXPECT_EQ(data::battle_state(rdram), kBattleStateVictory);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(PlayerDamageTest, SmallFunctionsReadTheBattleValues) {
   EXPECT_EQ(script.localWords(3), 17);
 
   for (const auto& [value, read] : {std::pair{5, 5}, {0, 0}, {-1, 0}}) {
-    battle().command_result() = static_cast<int8_t>(value);
+    battle().action_result() = static_cast<int8_t>(value);
     script = script_with_args({testing::LW(4)});
     script.localWords(4) = 99;
     EXPECT_EQ(ReadBattleByte81(rdram, script, true), kScriptDoneGoOn);

@@ -31,7 +31,7 @@ class PlayerEasedJumpTest : public MovementTest {
   void SetUp() override {
     MovementTest::SetUp();
     for (int32_t i = 0; i <= 28; ++i)
-      player_eased_arc_constants(rdram, i) = constant_for(i);
+      data::player_eased_arc_constants(rdram, i) = constant_for(i);
     player = add_actor(actor_id::kPlayer);
     player.motion().rise_anim() = kRise;
     player.motion().fall_anim() = kFall;
@@ -136,7 +136,7 @@ TEST_F(PlayerEasedJumpTest, EasedArcRebound) {
   };
   const Case cases[] = {{0, 0, false, 1}, {1, 0, true, 2}, {1, 0x2000, true, 1}};
   for (const Case& cs : cases) {
-    battle().command_input_mode() = cs.armed;
+    battle().action_command_mode() = cs.armed;
     battle().flags1() = cs.flags;
     player.position().set(10, 30, 0);
     player.motion().goal_copy().x() = 40.0f;  // the last arc frame went from 40 down to 34

@@ -258,7 +258,7 @@ TEST_F(PlayerMoveTest, ArcJumpLandingKinds) {
 // Jump kinds 1 and 2 climb a quarter as fast once 45 (kind 2: the section's constant)
 // above the goal height, without changing the velocity itself.
 TEST_F(PlayerMoveTest, ArcJumpSlowsNearTheTop) {
-  player_jump_slow_height(rdram) = 30.0;
+  data::player_jump_slow_height(rdram) = 30.0;
   for (const int16_t kind : {0, 1, 2}) {
     player.position().set(0, 0, 0);
     player.motion().goal().set(40, 0, 0);

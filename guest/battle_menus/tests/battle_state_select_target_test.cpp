@@ -15,14 +15,14 @@
 #include "battle_menus/battle_state_select_target.h"
 #include "battle_state_fixture.h"
 #include "calls/battle_menus.h"
-#include "player_data/move_table.h"
+#include "data/battle_menus.h"
+#include "game_data/move_table.h"
 
 namespace game::battle_testing {
 namespace {
 
 constexpr uint32_t kConfirm = 0x8000, kCancel = 0x4000;
 constexpr uint32_t kPrevious = 0x40000, kNext = 0x80000;
-constexpr addr_t kPointer = 0x8007FF20, kPointerUpsideDown = 0x80080208;
 constexpr int16_t kResume = 33, kConfirmStep = 44;
 
 // A menu state's update reached: which, with what sub-state, in which battle state.
@@ -36,7 +36,7 @@ std::vector<MenuRun>& menu_runs() {
 }
 template <addr_t Menu>
 void stand_in_menu(uint8_t* rdram, recomp_context*) {
-  menu_runs().push_back({Menu, battle_substate(rdram), battle_state(rdram)});
+  menu_runs().push_back({Menu, data::battle_substate(rdram), data::battle_state(rdram)});
 }
 
 int32_t& next_hud() {
@@ -98,7 +98,7 @@ class TargetChoiceTest : public BattleStatesTest {
     fresh();
     menu_runs().clear();
     next_hud() = 100;
-    current_script() = kPointer;
+    current_script() = data::kSelectTargetPointerScript;
     player = place_actor(actor_id::kPlayer);
     partner = place_actor(actor_id::kPartner);
     actor = partner_acts ? partner : player;
@@ -122,8 +122,8 @@ class TargetChoiceTest : public BattleStatesTest {
     }
     actor.target_count() = static_cast<int8_t>(count);
     actor.target_cursor() = 0;
-    battle_state(rdram) = 17;
-    battle_substate(rdram) = 0;
+    data::battle_state(rdram) = 17;
+    data::battle_substate(rdram) = 0;
   }
 
   void step(uint32_t pressed = 0, uint32_t repeated = 0, uint32_t held = 0) {
@@ -178,11 +178,11 @@ TEST_F(TargetChoiceTest, SetUpPlacesPointersStartsOnTheMarkedPartAndOffersTheHin
     actor.flags() = 0x8000000 | 0x1;
     battle().flags1() |= 0x2;
     step();
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
     EXPECT_EQ(actor.flags(), 0x1u);
     EXPECT_EQ(battle().flags1() & 0x2, 0u);
-    EXPECT_EQ(target_choice_pointer_opacity(rdram), 255);
-    EXPECT_EQ(target_choice_box_slide(rdram), -100);
+    EXPECT_EQ(data::target_choice_pointer_opacity(rdram), 255);
+    EXPECT_EQ(data::target_choice_box_slide(rdram), -100);
     EXPECT_EQ(calls_to(call::build_target_list_current.address).size(), 1u);
     EXPECT_EQ(actor.target_cursor(), c.cursor);
     const auto popups = calls_to(call::btl_open_message_popup.address);
@@ -198,15 +198,15 @@ TEST_F(TargetChoiceTest, SetUpPlacesPointersStartsOnTheMarkedPartAndOffersTheHin
     ASSERT_EQ(places.size(), 3u);
     ASSERT_EQ(bytes.size(), 3u);
     for (int32_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(static_cast<addr_t>(allocs[static_cast<size_t>(i)].arg(0)), kPointer);
-      EXPECT_EQ(target_choice_pointer_huds(rdram, i), 100 + i);
+      EXPECT_EQ(static_cast<addr_t>(allocs[static_cast<size_t>(i)].arg(0)), data::kSelectTargetPointerScript);
+      EXPECT_EQ(data::target_choice_pointer_huds(rdram, i), 100 + i);
       EXPECT_EQ(bytes[static_cast<size_t>(i)].arg(0), 100 + i);
       EXPECT_EQ(bytes[static_cast<size_t>(i)].arg(1), 0);
       EXPECT_EQ(places[static_cast<size_t>(i)].arg(1), 0);
       EXPECT_EQ(places[static_cast<size_t>(i)].arg(2), -100);
     }
     EXPECT_TRUE(menu_runs().empty());
-    EXPECT_EQ(battle_state(rdram), 17);
+    EXPECT_EQ(data::battle_state(rdram), 17);
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(TargetChoiceTest, AMoveWithoutATargetGoesStraightToTheMoveState) {
     EXPECT_EQ(menu_runs()[0].menu, c.menu);
     EXPECT_EQ(menu_runs()[0].substate, kConfirmStep);
     EXPECT_EQ(menu_runs()[0].state, 17);
-    EXPECT_EQ(battle_state(rdram), c.move_state);
+    EXPECT_EQ(data::battle_state(rdram), c.move_state);
     EXPECT_TRUE(calls_to(call::hud_element_alloc.address).empty());
   }
 }
@@ -252,7 +252,7 @@ TEST_F(TargetChoiceTest, DirectionsCycleAndWrapAndConfirmTakesTheShownTarget) {
     if (count > 1)
       enemies[1].flags() |= 0x800;
     step();
-    ASSERT_EQ(battle_substate(rdram), 1);
+    ASSERT_EQ(data::battle_substate(rdram), 1);
     int32_t model = 0, changes = 0, slide = -100;
     std::vector<addr_t> scripts;
     for (int frame = 0; frame < 40; ++frame) {
@@ -260,7 +260,7 @@ TEST_F(TargetChoiceTest, DirectionsCycleAndWrapAndConfirmTakesTheShownTarget) {
       const uint32_t held = random() % 6 == 0 ? (random() % 2 ? 0x2000u : 0x10u) : 0u;
       step(0, repeated, held);
       slide = std::min(slide + 20, 0);
-      EXPECT_EQ(target_choice_box_slide(rdram), slide);
+      EXPECT_EQ(data::target_choice_box_slide(rdram), slide);
       EXPECT_EQ(battle().flags1() & 0x2, held ? 0u : 0x2u);
       if (held == 0) {
         int32_t next = model - ((repeated & kPrevious) ? 1 : 0) + ((repeated & kNext) ? 1 : 0);
@@ -268,12 +268,13 @@ TEST_F(TargetChoiceTest, DirectionsCycleAndWrapAndConfirmTakesTheShownTarget) {
         if (next != model) {
           ++changes;
           const int32_t id = shown(next).actor();
-          scripts.push_back(id == actor_id::enemy(1) ? kPointerUpsideDown : kPointer);
+          scripts.push_back(id == actor_id::enemy(1) ? data::kPointerScriptUpsideDown
+                                                     : data::kSelectTargetPointerScript);
         }
         model = next;
       }
       ASSERT_EQ(actor.target_cursor(), model) << "frame " << frame;
-      EXPECT_EQ(battle_substate(rdram), 1);
+      EXPECT_EQ(data::battle_substate(rdram), 1);
     }
     const auto changed = calls_to(call::hud_element_change_script.address);
     ASSERT_EQ(changed.size(), scripts.size());
@@ -286,10 +287,10 @@ TEST_F(TargetChoiceTest, DirectionsCycleAndWrapAndConfirmTakesTheShownTarget) {
     // Confirm with a direction only confirms; the next frame hands over.
     step(kConfirm, kNext);
     EXPECT_EQ(actor.target_cursor(), model);
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
     EXPECT_EQ(sounds().back(), 201);
-    EXPECT_EQ(battle_menu_choice_delay(rdram), 8);
-    EXPECT_EQ(battle_menu_switch_delay(rdram), 4);
+    EXPECT_EQ(data::battle_menu_choice_delay(rdram), 8);
+    EXPECT_EQ(data::battle_menu_switch_delay(rdram), 4);
     EXPECT_TRUE(menu_runs().empty());
     step();
     EXPECT_EQ(battle().flags1() & 0x2, 0u);
@@ -300,7 +301,7 @@ TEST_F(TargetChoiceTest, DirectionsCycleAndWrapAndConfirmTakesTheShownTarget) {
     EXPECT_EQ(menu_runs()[0].menu,
               partner_acts ? call::btl_state_update_partner_menu.address : call::btl_state_update_player_menu.address);
     EXPECT_EQ(menu_runs()[0].substate, kConfirmStep);
-    EXPECT_EQ(battle_state(rdram), partner_acts ? 19 : 18);
+    EXPECT_EQ(data::battle_state(rdram), partner_acts ? 19 : 18);
   }
 }
 
@@ -339,7 +340,7 @@ TEST_F(TargetChoiceTest, CancelReturnsToTheMenuStateItCameFrom) {
     battle().refuse_statuses() = c.player_only;
     step();
     step(kCancel | kConfirm);  // cancel wins over confirm
-    EXPECT_EQ(battle_substate(rdram), 10);
+    EXPECT_EQ(data::battle_substate(rdram), 10);
     EXPECT_EQ(sounds(), std::vector<int32_t>{202});
     EXPECT_TRUE(menu_runs().empty());
     step();
@@ -350,17 +351,17 @@ TEST_F(TargetChoiceTest, CancelReturnsToTheMenuStateItCameFrom) {
     EXPECT_EQ(menu_runs()[0].menu, c.menu);
     EXPECT_EQ(menu_runs()[0].substate, kResume);
     EXPECT_EQ(menu_runs()[0].state, c.state);
-    EXPECT_EQ(battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
   }
 }
 
 TEST_F(TargetChoiceTest, OtherSubStatesDoNothing) {
   for (int32_t substate : {-1, 3, 9, 11}) {
     plant(false, 2);
-    battle_substate(rdram) = substate;
+    data::battle_substate(rdram) = substate;
     actor.flags() = 0x8000000;
     step(kConfirm);
-    EXPECT_EQ(battle_substate(rdram), substate);
+    EXPECT_EQ(data::battle_substate(rdram), substate);
     EXPECT_EQ(actor.flags(), 0u);  // the flag is cleared whatever the sub-state
     EXPECT_TRUE(sounds().empty());
     EXPECT_TRUE(menu_runs().empty());
@@ -392,8 +393,8 @@ TEST_F(TargetChoiceTest, DrawingPlacesThePointersAndNamesTheTarget) {
     SCOPED_TRACE(c.what);
     plant(false, c.count, c.targeting);
     player_stats(rdram).current_partner() = 4;
-    target_choice_partner_names(rdram, 4) = kPartnerName;
-    target_choice_partner_names(rdram, 11) = kSpecialName;
+    data::target_choice_partner_names(rdram, 4) = kPartnerName;
+    data::target_choice_partner_names(rdram, 11) = kSpecialName;
     if (c.special)
       battle().flags2() |= BattleRecord::kSpecialMode;
     // The entry at the cursor's position is the one the box names.
@@ -404,7 +405,7 @@ TEST_F(TargetChoiceTest, DrawingPlacesThePointersAndNamesTheTarget) {
     const PartBlueprint blueprint(rdram, alloc(PartBlueprint::kSize));
     enemy.first_part().blueprint_ptr() = blueprint.address();
     enemy.type() = 77;
-    battle_actor_type_names(rdram, 77) = kTypeName;
+    data::battle_actor_type_names(rdram, 77) = kTypeName;
     blueprint.name_msg() = c.first == kEnemyOwnName ? kOwnName : 0;
     if (c.first == kThePlayer)
       named.actor() = static_cast<int16_t>(actor_id::kPlayer);
@@ -412,8 +413,8 @@ TEST_F(TargetChoiceTest, DrawingPlacesThePointersAndNamesTheTarget) {
       named.actor() = static_cast<int16_t>(actor_id::kPartner);
     partner.flags() |= 0x800;
     step();
-    target_choice_box_slide(rdram) = -40;
-    current_script() = kPointerUpsideDown;
+    data::target_choice_box_slide(rdram) = -40;
+    current_script() = data::kPointerScriptUpsideDown;
     recorded().clear();
     call::btl_state_draw_select_target(rdram);
 

@@ -15,9 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "battle_core/battle_core.h"
 #include "battle_core/battle_menu_states.h"
-#include "battle_core/battle_record.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -25,7 +23,9 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
-#include "hud_sprites/hud_elements.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/hud_elements.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -210,7 +210,7 @@ class BattleMenuTest : public testing::ScriptTest {
     calls().clear();
     answers() = Answers{};
     clear(kHudTable, 0x1000);
-    hud_element_table(rdram) = kHudTable;
+    data::hud_element_table(rdram) = kHudTable;
   }
 
   void clear(addr_t at, uint32_t size) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "player_data/item_table.h"
+#include "game_data/item_table.h"
 #include "player_menu_fixture.h"
 
 namespace game::menu_testing {
@@ -49,7 +49,7 @@ class PartnerMenuListsTest : public PlayerMenuTest {
   // Up to the wheel taking input and into the list of `kind`, put on option 1.
   void to_list(int32_t kind) {
     to_wheel();
-    main_menu_option_kind(rdram, 1) = kind;
+    data::main_menu_option_kind(rdram, 1) = kind;
     choose(kind);
   }
   PopupMenuRecord popup() { return btl_menu_popup(rdram); }
@@ -66,11 +66,11 @@ class PartnerMenuListsTest : public PlayerMenuTest {
 
 TEST_F(PartnerMenuListsTest, TheAbilitiesListIsBuiltInMoveOrderAndCancelsBackToTheWheel) {
   to_list(6);
-  ASSERT_EQ(battle_substate(rdram), 11);
+  ASSERT_EQ(data::battle_substate(rdram), 11);
   EXPECT_EQ(calls_to(call::btl_submenu_moves_open.address).size(), 0u);  // the real submenu, not recorded
-  EXPECT_EQ(moves_menu_count(rdram), 3);
-  EXPECT_EQ(moves_menu_style(rdram), 0);
-  EXPECT_EQ(moves_menu_initial_row(rdram), 0);
+  EXPECT_EQ(data::moves_menu_count(rdram), 3);
+  EXPECT_EQ(data::moves_menu_style(rdram), 0);
+  EXPECT_EQ(data::moves_menu_initial_row(rdram), 0);
   EXPECT_EQ(battle().slot_bytes_b(1), 0);  // the remembered row, negative, clamped
   struct Entry {
     int32_t move, enabled, error;
@@ -78,26 +78,26 @@ TEST_F(PartnerMenuListsTest, TheAbilitiesListIsBuiltInMoveOrderAndCancelsBackToT
   const Entry expected[] = {{100, 1, 0}, {101, 0, 72}, {102, 1, 0}};
   for (int32_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(moves_entry_move_index(rdram, i), expected[i].move);
-    EXPECT_EQ(moves_entry_enabled(rdram, i), expected[i].enabled);
+    EXPECT_EQ(data::moves_entry_move_index(rdram, i), expected[i].move);
+    EXPECT_EQ(data::moves_entry_enabled(rdram, i), expected[i].enabled);
     EXPECT_EQ(battle().move_states(i), expected[i].enabled);
-    EXPECT_EQ(moves_entry_error_flag(rdram, i), expected[i].error);
-    EXPECT_EQ(moves_entry_icon_script(rdram, i), move_icon(i, expected[i].enabled == 1));
-    EXPECT_EQ(moves_entry_sort_group(rdram, i), i);
-    EXPECT_EQ(moves_entry_sort_key(rdram, i), expected[i].move);
-    EXPECT_EQ(moves_entry_name_msg(rdram, i), static_cast<int32_t>(0x1E0000 + expected[i].move));
+    EXPECT_EQ(data::moves_entry_error_flag(rdram, i), expected[i].error);
+    EXPECT_EQ(data::moves_entry_icon_script(rdram, i), move_icon(i, expected[i].enabled == 1));
+    EXPECT_EQ(data::moves_entry_sort_group(rdram, i), i);
+    EXPECT_EQ(data::moves_entry_sort_key(rdram, i), expected[i].move);
+    EXPECT_EQ(data::moves_entry_name_msg(rdram, i), static_cast<int32_t>(0x1E0000 + expected[i].move));
   }
   for (int i = 0; i < 10; ++i)
     frame();
-  ASSERT_EQ(moves_menu_state(rdram), kMovesInput);
+  ASSERT_EQ(data::moves_menu_state(rdram), kMovesInput);
 
   frame(0x4000);  // cancelled, reported the frame after
   frame();
   // Back on the wheel at once: its two first frames ran, each counting both delays down.
-  EXPECT_EQ(battle_substate(rdram), 3);
-  EXPECT_EQ(main_menu_state(rdram), kWheelInput);
-  EXPECT_EQ(battle_menu_choice_delay(rdram), 6);
-  EXPECT_EQ(battle_menu_switch_delay(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 3);
+  EXPECT_EQ(data::main_menu_state(rdram), kWheelInput);
+  EXPECT_EQ(data::battle_menu_choice_delay(rdram), 6);
+  EXPECT_EQ(data::battle_menu_switch_delay(rdram), 2);
   EXPECT_TRUE(entered().empty());
 }
 
@@ -110,16 +110,16 @@ TEST_F(PartnerMenuListsTest, TheDisabledAbilityShowsItsMessageAndTheListTakesInp
     frame();
   frame(0x8000);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 16);
+  EXPECT_EQ(data::battle_substate(rdram), 16);
   int frames = 0;
-  while (battle_substate(rdram) == 16 && frames < 1000) {
+  while (data::battle_substate(rdram) == 16 && frames < 1000) {
     frame();
     ++frames;
   }
-  EXPECT_EQ(battle_substate(rdram), 11);
+  EXPECT_EQ(data::battle_substate(rdram), 11);
   EXPECT_GT(frames, 1);
   EXPECT_TRUE(entered().empty());
-  EXPECT_EQ(moves_menu_state(rdram), kMovesInput);
+  EXPECT_EQ(data::moves_menu_state(rdram), kMovesInput);
 }
 
 TEST_F(PartnerMenuListsTest, AChosenAbilityGoesToTheTargetChoiceAndComesBackWhenItIsCancelled) {
@@ -133,7 +133,7 @@ TEST_F(PartnerMenuListsTest, AChosenAbilityGoesToTheTargetChoiceAndComesBackWhen
   }
   frame(0x8000);  // the third move
   frame();
-  ASSERT_EQ(battle_substate(rdram), 12);
+  ASSERT_EQ(data::battle_substate(rdram), 12);
   EXPECT_EQ(battle().menu_move_entry(), 2);
   int frames = 0;
   while (entered().empty() && frames < 1000) {
@@ -149,21 +149,21 @@ TEST_F(PartnerMenuListsTest, AChosenAbilityGoesToTheTargetChoiceAndComesBackWhen
   EXPECT_EQ(battle().slot_bytes_b(1), 2);
 
   // The target choice cancelled: the list shows again and takes input once the wheel reports.
-  battle_substate(rdram) = battle().menu_resume_substate();
+  data::battle_substate(rdram) = battle().menu_resume_substate();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 13);
+  EXPECT_EQ(data::battle_substate(rdram), 13);
   frames = 0;
-  while (battle_substate(rdram) == 13 && frames < 1000) {
+  while (data::battle_substate(rdram) == 13 && frames < 1000) {
     frame();
     ++frames;
   }
-  EXPECT_EQ(battle_substate(rdram), 11);
+  EXPECT_EQ(data::battle_substate(rdram), 11);
   for (int i = 0; i < 10; ++i)
     frame();
-  EXPECT_EQ(moves_menu_state(rdram), kMovesInput);
+  EXPECT_EQ(data::moves_menu_state(rdram), kMovesInput);
 
   // Going ahead frees the list and the wheel.
-  battle_substate(rdram) = battle().menu_free_substate();
+  data::battle_substate(rdram) = battle().menu_free_substate();
   calls().clear();
   frame();
   // The list's cursor, arrows and three icons and the wheel's elements.
@@ -173,21 +173,21 @@ TEST_F(PartnerMenuListsTest, AChosenAbilityGoesToTheTargetChoiceAndComesBackWhen
 TEST_F(PartnerMenuListsTest, TheSpecialMoveListHoldsOneEntryAndCommitsIt) {
   battle().slot_bytes_b(6) = 0xFE;
   to_list(8);
-  ASSERT_EQ(battle_substate(rdram), 61);
+  ASSERT_EQ(data::battle_substate(rdram), 61);
   EXPECT_EQ(battle().slot_bytes_b(6), 0);
-  EXPECT_EQ(moves_menu_count(rdram), 1);
-  EXPECT_EQ(moves_menu_style(rdram), 1);
+  EXPECT_EQ(data::moves_menu_count(rdram), 1);
+  EXPECT_EQ(data::moves_menu_style(rdram), 1);
   EXPECT_EQ(battle().move_ids(0), 119);
   EXPECT_EQ(battle().move_badges(0), 341);
   EXPECT_EQ(battle().move_count(), 1);
-  EXPECT_EQ(moves_entry_move_index(rdram, 0), 0);
-  EXPECT_EQ(moves_entry_enabled(rdram, 0), 1);
-  EXPECT_EQ(moves_entry_icon_script(rdram, 0), 0x802AB398u);
+  EXPECT_EQ(data::moves_entry_move_index(rdram, 0), 0);
+  EXPECT_EQ(data::moves_entry_enabled(rdram, 0), 1);
+  EXPECT_EQ(data::moves_entry_icon_script(rdram, 0), 0x802AB398u);
   for (int i = 0; i < 10; ++i)
     frame();
   frame(0x8000);
   frame();
-  ASSERT_EQ(battle_substate(rdram), 62);
+  ASSERT_EQ(data::battle_substate(rdram), 62);
   int frames = 0;
   while (entered().empty() && frames < 1000) {
     frame();
@@ -220,22 +220,22 @@ TEST_F(PartnerMenuListsTest, TheStrategiesOfferTheChangeWhenItMayHappenAndEndThe
     begin();
     battle().change_partner_state() = c.change_state;
     to_list(7);
-    ASSERT_EQ(battle_substate(rdram), 201);
-    ASSERT_EQ(strats_menu_count(rdram), c.count);
+    ASSERT_EQ(data::battle_substate(rdram), 201);
+    ASSERT_EQ(data::strats_menu_count(rdram), c.count);
     const int32_t end = c.count - 1;
     if (c.count == 2) {
-      EXPECT_EQ(strats_entry_kind(rdram, 0), 5);
-      EXPECT_EQ(strats_entry_icon_script(rdram, 0), c.change_icon);
-      EXPECT_EQ(strats_entry_enabled(rdram, 0), c.change_enabled);
-      EXPECT_EQ(strats_entry_desc_msg(rdram, 0), 0x1D00A1u);
+      EXPECT_EQ(data::strats_entry_kind(rdram, 0), 5);
+      EXPECT_EQ(data::strats_entry_icon_script(rdram, 0), c.change_icon);
+      EXPECT_EQ(data::strats_entry_enabled(rdram, 0), c.change_enabled);
+      EXPECT_EQ(data::strats_entry_desc_msg(rdram, 0), 0x1D00A1u);
     }
-    EXPECT_EQ(strats_entry_kind(rdram, end), 9);
-    EXPECT_EQ(strats_entry_icon_script(rdram, end), 0x802AB480u);
-    EXPECT_EQ(strats_entry_name_msg(rdram, end), 0x802AB4B4u);
-    EXPECT_EQ(strats_entry_desc_msg(rdram, end), 0x1D00A2u);
+    EXPECT_EQ(data::strats_entry_kind(rdram, end), 9);
+    EXPECT_EQ(data::strats_entry_icon_script(rdram, end), 0x802AB480u);
+    EXPECT_EQ(data::strats_entry_name_msg(rdram, end), 0x802AB4B4u);
+    EXPECT_EQ(data::strats_entry_desc_msg(rdram, end), 0x1D00A2u);
     menu_answers().strats_result = c.count;  // the end of the turn
     frame();
-    EXPECT_EQ(battle_substate(rdram), 202);
+    EXPECT_EQ(data::battle_substate(rdram), 202);
     EXPECT_EQ(battle().slot_bytes_b(7), end);
     EXPECT_EQ(run_until_entered(), std::vector<int32_t>{23});
     EXPECT_EQ(battle().menu_resume_substate(), 204);
@@ -251,7 +251,7 @@ TEST_F(PartnerMenuListsTest, TheChangeFromTheStrategiesCancelsBackToThemAndCommi
   to_list(7);
   menu_answers().strats_result = 1;
   frame();
-  ASSERT_EQ(battle_substate(rdram), 31);
+  ASSERT_EQ(data::battle_substate(rdram), 31);
   EXPECT_EQ(battle().slot_bytes_b(5), 0);  // clamped, and not the initial index
   EXPECT_EQ(popup().entry_count(), 3);
   EXPECT_EQ(popup().menu_type(), 1);
@@ -266,17 +266,17 @@ TEST_F(PartnerMenuListsTest, TheChangeFromTheStrategiesCancelsBackToThemAndCommi
   menu_answers().strats_result = 0;
   popup().result() = PopupMenuRecord::kCancelled;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 201);
+  EXPECT_EQ(data::battle_substate(rdram), 201);
   EXPECT_EQ(calls_to(call::btl_submenu_strats_reactivate.address).size(), 1u);
 
   menu_answers().strats_result = 1;
   frame();
-  ASSERT_EQ(battle_substate(rdram), 31);
+  ASSERT_EQ(data::battle_substate(rdram), 31);
   menu_answers().strats_result = 0;
   popup().result() = 3;
   calls().clear();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 32);
+  EXPECT_EQ(data::battle_substate(rdram), 32);
   EXPECT_EQ(battle().action_kind(), 5);
   EXPECT_EQ(battle().selected_move(), 55);
   EXPECT_EQ(battle().targeting_flags(), 2);
@@ -296,24 +296,24 @@ TEST_F(PartnerMenuListsTest, ThePartnerPopupFromTheWheelWaitsOutItsMessageAndCan
   plant_party();
   guest::store<uint32_t>(rdram, 0x8008EEF0 + 4 * 4, 3);
   to_list(5);
-  ASSERT_EQ(battle_substate(rdram), 51);
+  ASSERT_EQ(data::battle_substate(rdram), 51);
   EXPECT_EQ(popup().initial_index(), 2);
   popup().result() = PopupMenuRecord::kRefusalShown;
   calls().clear();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 56);
+  EXPECT_EQ(data::battle_substate(rdram), 56);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 56);
+  EXPECT_EQ(data::battle_substate(rdram), 56);
   popup().result() = 0;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 51);
+  EXPECT_EQ(data::battle_substate(rdram), 51);
   // No strategies list lies under this popup: its windows are left alone.
   for (const Call& c : calls_to(call::window_queue_update_fn.address))
     EXPECT_TRUE(c.arg(0) != 6 && c.arg(0) != 7) << c.arg(0);
   popup().result() = PopupMenuRecord::kCancelled;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 3);
-  EXPECT_EQ(main_menu_state(rdram), kWheelInput);
+  EXPECT_EQ(data::battle_substate(rdram), 3);
+  EXPECT_EQ(data::main_menu_state(rdram), kWheelInput);
   EXPECT_TRUE(entered().empty());
 }
 
@@ -333,7 +333,7 @@ TEST_F(PartnerMenuListsTest, TheItemPopupListsTheBattleItemsAndCommitsOne) {
   }
   battle().slot_bytes_b(4) = 1;
   to_list(2);
-  ASSERT_EQ(battle_substate(rdram), 41);
+  ASSERT_EQ(data::battle_substate(rdram), 41);
   EXPECT_EQ(popup().entry_count(), 2);
   EXPECT_EQ(popup().menu_type(), 0);
   EXPECT_EQ(popup().initial_index(), 1);
@@ -344,7 +344,7 @@ TEST_F(PartnerMenuListsTest, TheItemPopupListsTheBattleItemsAndCommitsOne) {
   EXPECT_EQ(popup().name_msgs(1), 0x1F0000 + kItemB);
   popup().result() = 2;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 42);
+  EXPECT_EQ(data::battle_substate(rdram), 42);
   EXPECT_EQ(battle().action_kind(), 2);
   EXPECT_EQ(battle().selected_item_id(), kItemB);
   EXPECT_EQ(battle().selected_item(), kItemB);
@@ -356,12 +356,12 @@ TEST_F(PartnerMenuListsTest, TheItemPopupListsTheBattleItemsAndCommitsOne) {
   EXPECT_EQ(run_until_entered(), std::vector<int32_t>{17});
 
   // The target choice cancelled: the popup shows again and takes its result once the wheel reports.
-  battle_substate(rdram) = 44;
+  data::battle_substate(rdram) = 44;
   frame();
   EXPECT_EQ(calls_to(call::show_popup_menu.address).size(), 1u);
-  for (int frames = 0; battle_substate(rdram) == 43 && frames < 1000; ++frames)
+  for (int frames = 0; data::battle_substate(rdram) == 43 && frames < 1000; ++frames)
     frame();
-  EXPECT_EQ(battle_substate(rdram), 41);
+  EXPECT_EQ(data::battle_substate(rdram), 41);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include "battle_menus/partner_menu_state.h"
 #include "battle_menus/strategies_submenu.h"
 #include "battle_state_fixture.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_menus.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
+#include "game_data/game_status.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {
@@ -72,23 +72,23 @@ class PartnerMenuTest : public BattleStatesTest {
     battle().partner_move_state() = 1;
     battle().slot_bytes_b(0) = 0xFF;
     player_stats(rdram).current_partner() = kPartner;
-    partner_menu_wheel_anims(rdram, kPartner) = 0x30001;
-    partner_menu_chosen_anims(rdram, kPartner) = 0x30002;
-    partner_menu_strategy_icons(rdram, 0) = 0x80400000;
-    partner_menu_strategy_icons(rdram, 1) = 0x80400010;
-    partner_menu_third_icons(rdram, 0) = 0x80400020;
-    partner_menu_third_icons(rdram, 1) = 0x80400030;
+    data::partner_menu_wheel_anims(rdram, kPartner) = 0x30001;
+    data::partner_menu_chosen_anims(rdram, kPartner) = 0x30002;
+    data::partner_menu_strategy_icons(rdram, 0) = 0x80400000;
+    data::partner_menu_strategy_icons(rdram, 1) = 0x80400010;
+    data::partner_menu_third_icons(rdram, 0) = 0x80400020;
+    data::partner_menu_third_icons(rdram, 1) = 0x80400030;
     partner_menu_icon_rows(rdram, kPartner).wheel_icon() = 0x80400040;
     partner_menu_icon_rows(rdram, kPartner).wheel_icon_disabled() = 0x80400050;
     for (int32_t kind = 0; kind < 12; ++kind)
-      battle_menu_option_titles(rdram, kind) = 0x1D0500 + static_cast<uint32_t>(kind);
+      data::battle_menu_option_titles(rdram, kind) = 0x1D0500 + static_cast<uint32_t>(kind);
     move_table(rdram, 119).targeting_flags() = 0x2345;
     game_status(rdram).buttons_pressed(0) = 0;
   }
   void update() { call::btl_state_update_partner_menu(rdram); }
   void enter() {
     call::btl_enter_state(rdram, 14);
-    ASSERT_EQ(battle_state(rdram), 14);
+    ASSERT_EQ(data::battle_state(rdram), 14);
   }
   BattleActor player{nullptr, 0}, partner{nullptr, 0};
 };
@@ -97,7 +97,7 @@ TEST_F(PartnerMenuTest, ThePartnerThatCannotActLeavesForStateNine) {
   partner.status_key() = 3;
   enter();
   update();
-  EXPECT_EQ(battle_state(rdram), 9);
+  EXPECT_EQ(data::battle_state(rdram), 9);
   EXPECT_EQ(static_cast<uint8_t>(battle().action_kind()), 255);
   EXPECT_TRUE(calls_to(call::btl_command_wheel_begin.address).empty());
 }
@@ -133,17 +133,17 @@ TEST_F(PartnerMenuTest, TheWheelIsBuiltFromThePermissionsAndTheLastCommand) {
     battle().slot_bytes_b(0) = c.last;
     enter();
     update();
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
     EXPECT_EQ(calls_to(call::btl_command_wheel_begin.address).size(), 1u);
     EXPECT_EQ(calls_to(call::btl_compute_partner_swap_state.address).size(), 2u);
     EXPECT_EQ(battle().slot_bytes_b(0), c.last == 0xFF ? 6 : c.last);
-    EXPECT_EQ(main_menu_option_count(rdram), c.count);
-    EXPECT_EQ(main_menu_initial_option(rdram), c.initial);
-    EXPECT_EQ(main_menu_turn_base(rdram), 2 - c.initial);
-    EXPECT_EQ(main_menu_owner(rdram), 1);
-    EXPECT_EQ(main_menu_switch_shown(rdram), 1);
-    EXPECT_EQ(battle_menu_choice_delay(rdram), 8);
-    EXPECT_EQ(battle_menu_switch_delay(rdram), 0);
+    EXPECT_EQ(data::main_menu_option_count(rdram), c.count);
+    EXPECT_EQ(data::main_menu_initial_option(rdram), c.initial);
+    EXPECT_EQ(data::main_menu_turn_base(rdram), 2 - c.initial);
+    EXPECT_EQ(data::main_menu_owner(rdram), 1);
+    EXPECT_EQ(data::main_menu_switch_shown(rdram), 1);
+    EXPECT_EQ(data::battle_menu_choice_delay(rdram), 8);
+    EXPECT_EQ(data::battle_menu_switch_delay(rdram), 0);
     const struct {
       int32_t kind;
       bool on;
@@ -153,11 +153,11 @@ TEST_F(PartnerMenuTest, TheWheelIsBuiltFromThePermissionsAndTheLastCommand) {
                    {11, c.third_on, 0x80400020, 0x80400030}};
     for (int32_t i = 0; i < c.count; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(main_menu_option_kind(rdram, i), options[i].kind);
-      EXPECT_EQ(main_menu_option_enabled(rdram, i), options[i].on ? 1 : 0);
-      EXPECT_EQ(main_menu_option_error(rdram, i), options[i].on ? 0 : 72);
-      EXPECT_EQ(main_menu_option_icon(rdram, i), options[i].on ? options[i].icon : options[i].icon_off);
-      EXPECT_EQ(main_menu_option_msg(rdram, i), 0x1D0500u + static_cast<uint32_t>(options[i].kind));
+      EXPECT_EQ(data::main_menu_option_kind(rdram, i), options[i].kind);
+      EXPECT_EQ(data::main_menu_option_enabled(rdram, i), options[i].on ? 1 : 0);
+      EXPECT_EQ(data::main_menu_option_error(rdram, i), options[i].on ? 0 : 72);
+      EXPECT_EQ(data::main_menu_option_icon(rdram, i), options[i].on ? options[i].icon : options[i].icon_off);
+      EXPECT_EQ(data::main_menu_option_msg(rdram, i), 0x1D0500u + static_cast<uint32_t>(options[i].kind));
     }
     EXPECT_EQ(partner.flags() & 0xC000000, 0x8000000u);
     EXPECT_EQ(player.flags() & 0xC000000, 0xC000000u);
@@ -172,7 +172,7 @@ TEST_F(PartnerMenuTest, ThePartnerAndThePlayerTradePlacesOverFiveFrames) {
   player.position().set(10.0f, 0.0f, -20.0f);
   enter();
   update();
-  ASSERT_EQ(battle_substate(rdram), 301);
+  ASSERT_EQ(data::battle_substate(rdram), 301);
   float qx = -30.0f, qz = 40.0f, px = 10.0f, pz = -20.0f;
   for (int frame = 0; frame < 4; ++frame) {
     SCOPED_TRACE(frame);
@@ -190,7 +190,7 @@ TEST_F(PartnerMenuTest, ThePartnerAndThePlayerTradePlacesOverFiveFrames) {
     EXPECT_NEAR(player.position().x(), px, 0.01f);
     EXPECT_NEAR(player.position().z(), pz, 0.01f);
     EXPECT_NEAR(partner.yaw(), std::fmod(360.0f - angle, 360.0f), 0.01f);
-    EXPECT_EQ(battle_substate(rdram), 301);
+    EXPECT_EQ(data::battle_substate(rdram), 301);
   }
   update();
   EXPECT_EQ(partner.position().x(), 10.0f);
@@ -201,7 +201,7 @@ TEST_F(PartnerMenuTest, ThePartnerAndThePlayerTradePlacesOverFiveFrames) {
   EXPECT_EQ(player.home().z(), 40.0f);
   EXPECT_EQ(battle().flags1() & 0x100000, 0x100000u);
   EXPECT_EQ(calls_to(call::btl_command_wheel_begin.address).size(), 1u);
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
 }
 
 TEST_F(PartnerMenuTest, TheSwitchButtonHandsTheTurnToThePlayerOrIsRefused) {
@@ -226,14 +226,14 @@ TEST_F(PartnerMenuTest, TheSwitchButtonHandsTheTurnToThePlayerOrIsRefused) {
     battle().flags1() |= c.flags1;
     enter();
     update();
-    main_menu_base_option(rdram) = 0;
-    main_menu_offset(rdram) = 0;
-    battle_menu_switch_delay(rdram) = c.switch_delay;
+    data::main_menu_base_option(rdram) = 0;
+    data::main_menu_offset(rdram) = 0;
+    data::battle_menu_switch_delay(rdram) = c.switch_delay;
     game_status(rdram).buttons_pressed(0) = 0x2000;
     recorded().clear();
     update();
-    EXPECT_EQ(battle_state(rdram), c.state);
-    EXPECT_EQ(battle_substate(rdram), c.substate);
+    EXPECT_EQ(data::battle_state(rdram), c.state);
+    EXPECT_EQ(data::battle_substate(rdram), c.substate);
     std::vector<int32_t> sounds;
     for (const Recorded& r : calls_to(call::sound_start.address))
       sounds.push_back(r.arg(0));
@@ -247,19 +247,19 @@ TEST_F(PartnerMenuTest, TheSwitchButtonHandsTheTurnToThePlayerOrIsRefused) {
   game_status(rdram).buttons_pressed(0) = 0;
   plant();
   player.status_key() = 3;
-  battle_state(rdram) = 14;
-  battle_substate(rdram) = 8;
+  data::battle_state(rdram) = 14;
+  data::battle_substate(rdram) = 8;
   update();
   EXPECT_EQ(calls_to(call::btl_open_message_popup_with_value.address).at(0).arg(0), 81);
-  EXPECT_EQ(strats_menu_input_disabled(rdram), 1);
+  EXPECT_EQ(data::strats_menu_input_disabled(rdram), 1);
   world().popup_shown = 1;
   update();
-  EXPECT_EQ(battle_substate(rdram), 9);
+  EXPECT_EQ(data::battle_substate(rdram), 9);
   world().popup_shown = 0;
   update();
-  EXPECT_EQ(battle_substate(rdram), 2);
-  EXPECT_EQ(battle_menu_switch_delay(rdram), 4);
-  EXPECT_EQ(strats_menu_input_disabled(rdram), 0);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_menu_switch_delay(rdram), 4);
+  EXPECT_EQ(data::strats_menu_input_disabled(rdram), 0);
 }
 
 TEST_F(PartnerMenuTest, TheThirdCommandCommitsTheSpecialMoveAfterTheDelay) {
@@ -267,15 +267,15 @@ TEST_F(PartnerMenuTest, TheThirdCommandCommitsTheSpecialMoveAfterTheDelay) {
   stand_ins().active_abilities.insert(53);
   enter();
   update();
-  ASSERT_EQ(main_menu_option_count(rdram), 3);
+  ASSERT_EQ(data::main_menu_option_count(rdram), 3);
   for (int frame = 0; frame < 8; ++frame) {
     wheel_answers().push_back(3);
     update();
-    EXPECT_EQ(battle_substate(rdram), 3);
+    EXPECT_EQ(data::battle_substate(rdram), 3);
   }
   wheel_answers().push_back(3);
   update();
-  EXPECT_EQ(battle_substate(rdram), 4);
+  EXPECT_EQ(data::battle_substate(rdram), 4);
   EXPECT_EQ(battle().menu_strategy(), 11);
   EXPECT_EQ(battle().slot_bytes_b(0), 11);
   EXPECT_EQ(battle().menu_resume_substate(), 6);
@@ -286,10 +286,10 @@ TEST_F(PartnerMenuTest, TheThirdCommandCommitsTheSpecialMoveAfterTheDelay) {
   EXPECT_EQ(anims[0].arg(2), 0x30001);
   EXPECT_EQ(anims[1].arg(2), 0x30002);
   update();  // the wheel still hides
-  EXPECT_EQ(battle_state(rdram), 14);
+  EXPECT_EQ(data::battle_state(rdram), 14);
   wheel_answers().push_back(1);
   update();
-  EXPECT_EQ(battle_state(rdram), 17);
+  EXPECT_EQ(data::battle_state(rdram), 17);
   EXPECT_EQ(battle().action_kind(), 8);
   EXPECT_EQ(battle().selected_move(), 119);
   EXPECT_EQ(battle().selected_item(), 0);
@@ -300,22 +300,22 @@ TEST_F(PartnerMenuTest, ACancelWhileHidingAndTheReturnFromTheTargetChoiceBringTh
   for (const int32_t from : {4, 6}) {
     SCOPED_TRACE(from);
     plant();
-    battle_state(rdram) = 14;
-    battle_substate(rdram) = from;
+    data::battle_state(rdram) = 14;
+    data::battle_substate(rdram) = from;
     battle().buttons_pressed() = 0x4000;
     recorded().clear();
     update();
     EXPECT_EQ(calls_to(call::btl_command_wheel_restore.address).size(), 1u);
-    EXPECT_EQ(battle_substate(rdram), 5);
+    EXPECT_EQ(data::battle_substate(rdram), 5);
     update();
-    EXPECT_EQ(battle_substate(rdram), 5);
+    EXPECT_EQ(data::battle_substate(rdram), 5);
     wheel_answers().push_back(2);
     update();
-    EXPECT_EQ(battle_substate(rdram), 2);
-    EXPECT_EQ(battle_menu_choice_delay(rdram), 8);
-    EXPECT_EQ(battle_menu_switch_delay(rdram), 4);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_menu_choice_delay(rdram), 8);
+    EXPECT_EQ(data::battle_menu_switch_delay(rdram), 4);
   }
-  battle_substate(rdram) = 7;
+  data::battle_substate(rdram) = 7;
   update();
   update();
   EXPECT_EQ(calls_to(call::btl_command_wheel_free.address).size(), 2u);
@@ -324,7 +324,7 @@ TEST_F(PartnerMenuTest, ACancelWhileHidingAndTheReturnFromTheTargetChoiceBringTh
 TEST_F(PartnerMenuTest, TheWheelIsDrawnInTheSubStatesThatShowIt) {
   for (int32_t substate = -1; substate <= 310; ++substate) {
     recorded().clear();
-    battle_substate(rdram) = substate;
+    data::battle_substate(rdram) = substate;
     call::btl_state_draw_partner_menu(rdram);
     const bool shown = (substate >= 2 && substate <= 6) || (substate >= 10 && substate <= 14) ||
                        (substate >= 20 && substate <= 24) || (substate >= 30 && substate <= 34) ||

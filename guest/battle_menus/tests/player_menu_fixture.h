@@ -9,19 +9,19 @@
 
 #include <vector>
 
-#include "battle_core/battle_launch.h"
-#include "battle_menus/menu_availability.h"
-#include "battle_menus/strategies_submenu.h"
 #include "battle_menus/command_wheel.h"
+#include "battle_menus/menu_availability.h"
 #include "battle_menus/moves_submenu.h"
 #include "battle_menus/partner_menu_state.h"
 #include "battle_menus/player_menu.h"
-#include "boot_core/game_status.h"
+#include "battle_menus/strategies_submenu.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_menus.h"
+#include "game_data/battle_launch.h"
+#include "game_data/game_status.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
 #include "menu_call_fixture.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
 
 namespace game::menu_testing {
 
@@ -157,7 +157,7 @@ class PlayerMenuTest : public BattleMenuTest {
     for (int32_t i = 0; i < kEquippedBadgeSlots; ++i)
       stats.equipped_badges(i) = 0;
     game_status(rdram).buttons_pressed(0) = 0;
-    battle_substate(rdram) = 0;
+    data::battle_substate(rdram) = 0;
   }
 
   void frame(uint32_t pressed = 0, uint32_t repeated = 0, uint32_t status_pressed = 0) {
@@ -198,22 +198,22 @@ class PlayerMenuTest : public BattleMenuTest {
   void to_wheel() {
     for (int i = 0; i < 14; ++i)
       frame();
-    ASSERT_EQ(battle_substate(rdram), partner_turn ? 3 : 1);
-    ASSERT_EQ(main_menu_state(rdram), kWheelInput);
-    ASSERT_EQ(battle_menu_choice_delay(rdram), 0);
+    ASSERT_EQ(data::battle_substate(rdram), partner_turn ? 3 : 1);
+    ASSERT_EQ(data::main_menu_state(rdram), kWheelInput);
+    ASSERT_EQ(data::battle_menu_choice_delay(rdram), 0);
   }
 
   // Turns the wheel to the option of `kind` and confirms it.
   void choose(int32_t kind) {
     int32_t option = -1;
-    for (int32_t i = 0; i < main_menu_option_count(rdram); ++i)
-      if (main_menu_option_kind(rdram, i) == kind)
+    for (int32_t i = 0; i < data::main_menu_option_count(rdram); ++i)
+      if (data::main_menu_option_kind(rdram, i) == kind)
         option = i;
     ASSERT_GE(option, 0);
-    while (main_menu_base_option(rdram) + main_menu_offset(rdram) != option) {
-      const bool forward = main_menu_base_option(rdram) + main_menu_offset(rdram) < option;
+    while (data::main_menu_base_option(rdram) + data::main_menu_offset(rdram) != option) {
+      const bool forward = data::main_menu_base_option(rdram) + data::main_menu_offset(rdram) < option;
       frame(0, forward ? 0x20000 : 0x10000);
-      while (main_menu_turning(rdram) != 0)
+      while (data::main_menu_turning(rdram) != 0)
         frame();
     }
     frame(0x8000);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "player_data/item_table.h"
+#include "game_data/item_table.h"
 #include "player_menu_fixture.h"
 
 namespace game::menu_testing {
@@ -48,12 +48,12 @@ TEST_F(PlayerMenuListsTest, TheItemPopupAfterTheListCancelsBackToTheListAndCommi
   guest::store<uint32_t>(rdram, 0x802AB510, 53);  // the list's first entry: the double item move
   to_wheel();
   choose(2);
-  ASSERT_EQ(battle_substate(rdram), 2);
-  EXPECT_EQ(moves_menu_count(rdram), 1);
-  frame();         // the submenu builds
-  frame(0x8000);   // the move is chosen
-  frame();         // reported: the popup opens and takes its first step
-  EXPECT_EQ(battle_substate(rdram), 21);
+  ASSERT_EQ(data::battle_substate(rdram), 2);
+  EXPECT_EQ(data::moves_menu_count(rdram), 1);
+  frame();        // the submenu builds
+  frame(0x8000);  // the move is chosen
+  frame();        // reported: the popup opens and takes its first step
+  EXPECT_EQ(data::battle_substate(rdram), 21);
   EXPECT_EQ(battle().selected_move(), 53);
   EXPECT_EQ(battle().refuse_statuses(), 2);
   EXPECT_EQ(popup().entry_count(), 2);
@@ -71,20 +71,20 @@ TEST_F(PlayerMenuListsTest, TheItemPopupAfterTheListCancelsBackToTheListAndCommi
 
   popup().result() = PopupMenuRecord::kCancelled;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   EXPECT_EQ(battle().selected_move(), 0);
   EXPECT_EQ(battle().refuse_statuses(), 0);
-  EXPECT_EQ(moves_menu_state(rdram), kMovesInput);
+  EXPECT_EQ(data::moves_menu_state(rdram), kMovesInput);
 
   // Choosing again (opening clears the result), then the first item.
   popup().result() = 0;
   frame(0x8000);
   frame();
-  ASSERT_EQ(battle_substate(rdram), 21);
+  ASSERT_EQ(data::battle_substate(rdram), 21);
   popup().result() = 1;
   calls().clear();
   frame();
-  EXPECT_EQ(battle_substate(rdram), 22);
+  EXPECT_EQ(data::battle_substate(rdram), 22);
   EXPECT_EQ(battle().action_kind(), 2);
   EXPECT_EQ(battle().selected_item_id(), kItemA);
   EXPECT_EQ(battle().selected_item(), kItemA);
@@ -101,9 +101,9 @@ TEST_F(PlayerMenuListsTest, FurtherItemUsesEndTheTurnWhenCancelledOrWithoutItems
   give_items();
   battle().selected_move() = 54;
   battle().refuse_statuses() = 3;
-  battle_substate(rdram) = 70;
+  data::battle_substate(rdram) = 70;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 71);
+  EXPECT_EQ(data::battle_substate(rdram), 71);
   EXPECT_EQ(popup().menu_type(), 200);
   EXPECT_EQ(popup().title_mode(), 2);
   EXPECT_EQ(popup().title_count(), 3);
@@ -114,7 +114,7 @@ TEST_F(PlayerMenuListsTest, FurtherItemUsesEndTheTurnWhenCancelledOrWithoutItems
 
   fresh();
   battle().selected_move() = 53;
-  battle_substate(rdram) = 70;
+  data::battle_substate(rdram) = 70;
   frame();  // no items
   EXPECT_EQ(entered(), std::vector<int32_t>{22});
   EXPECT_EQ(battle().refuse_statuses(), 1);
@@ -132,26 +132,26 @@ TEST_F(PlayerMenuListsTest, StarPowersFollowTheirPermissionBitsAndTheSpecialLeve
   move_table(rdram, 123).fp_cost() = 8;  // more than the bars
   to_wheel();
   choose(8);
-  ASSERT_EQ(battle_substate(rdram), 61);
-  ASSERT_EQ(moves_menu_count(rdram), 9);
-  EXPECT_EQ(moves_menu_style(rdram), 1);
+  ASSERT_EQ(data::battle_substate(rdram), 61);
+  ASSERT_EQ(data::moves_menu_count(rdram), 9);
+  EXPECT_EQ(data::moves_menu_style(rdram), 1);
   const std::vector<int32_t> moves = {119, 120, 121, 122, 123, 124, 125, 126, 128};
   for (int32_t i = 0; i < 9; ++i)
     EXPECT_EQ(battle().move_ids(i), moves[static_cast<size_t>(i)]);
-  EXPECT_EQ(moves_entry_enabled(rdram, 2), 0);  // its bit is clear: shown disabled though payable
-  EXPECT_EQ(moves_entry_error_flag(rdram, 2), 72);
-  EXPECT_EQ(moves_entry_enabled(rdram, 4), 0);  // too costly
-  EXPECT_EQ(moves_entry_error_flag(rdram, 4), 0);
-  EXPECT_EQ(moves_entry_enabled(rdram, 8), 1);
-  EXPECT_EQ(moves_entry_icon_script(rdram, 8), 0x802AAFE0u + 8 * 128);
-  EXPECT_EQ(moves_entry_icon_script(rdram, 2), 0x802AAFE0u + 8 * 121 + 4);
+  EXPECT_EQ(data::moves_entry_enabled(rdram, 2), 0);  // its bit is clear: shown disabled though payable
+  EXPECT_EQ(data::moves_entry_error_flag(rdram, 2), 72);
+  EXPECT_EQ(data::moves_entry_enabled(rdram, 4), 0);  // too costly
+  EXPECT_EQ(data::moves_entry_error_flag(rdram, 4), 0);
+  EXPECT_EQ(data::moves_entry_enabled(rdram, 8), 1);
+  EXPECT_EQ(data::moves_entry_icon_script(rdram, 8), 0x802AAFE0u + 8 * 128);
+  EXPECT_EQ(data::moves_entry_icon_script(rdram, 2), 0x802AAFE0u + 8 * 121 + 4);
   frame();  // the submenu builds
   for (int i = 0; i < 8; ++i)
     frame(0x10, 0x10);
-  ASSERT_EQ(moves_menu_row(rdram), 8);
+  ASSERT_EQ(data::moves_menu_row(rdram), 8);
   frame(0x8000);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 62);
+  EXPECT_EQ(data::battle_substate(rdram), 62);
   frame();
   EXPECT_EQ(entered(), std::vector<int32_t>{17});
   EXPECT_EQ(battle().action_kind(), 8);
@@ -168,11 +168,11 @@ TEST_F(PlayerMenuListsTest, ThePartnerPopupListsTheCurrentPartnerDisabledAndComm
   guest::store<uint32_t>(rdram, 0x8008EEF0 + 16 * 4, 2);
   to_wheel();
   choose(7);
-  ASSERT_EQ(battle_substate(rdram), 201);
-  EXPECT_EQ(strats_entry_kind(rdram, 0), 5);
+  ASSERT_EQ(data::battle_substate(rdram), 201);
+  EXPECT_EQ(data::strats_entry_kind(rdram, 0), 5);
   menu_answers().strats_result = 1;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 31);
+  EXPECT_EQ(data::battle_substate(rdram), 31);
   EXPECT_EQ(popup().entry_count(), 3);
   EXPECT_EQ(popup().menu_type(), 1);
   EXPECT_EQ(popup().initial_index(), 1);
@@ -186,7 +186,7 @@ TEST_F(PlayerMenuListsTest, ThePartnerPopupListsTheCurrentPartnerDisabledAndComm
   EXPECT_EQ(popup().entry_values(2), 0);
   popup().result() = 3;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 32);
+  EXPECT_EQ(data::battle_substate(rdram), 32);
   EXPECT_EQ(battle().action_kind(), 5);
   EXPECT_EQ(battle().selected_move(), 55);
   EXPECT_EQ(battle().targeting_flags(), 2);
@@ -206,11 +206,11 @@ TEST_F(PlayerMenuListsTest, DefendingEndsTheTurnAfterFreeingTheMenus) {
   battle().flags1() |= 0x4000000;
   to_wheel();
   choose(7);
-  ASSERT_EQ(battle_substate(rdram), 201);
-  EXPECT_EQ(strats_menu_count(rdram), 2);
+  ASSERT_EQ(data::battle_substate(rdram), 201);
+  EXPECT_EQ(data::strats_menu_count(rdram), 2);
   menu_answers().strats_result = 1;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 202);
+  EXPECT_EQ(data::battle_substate(rdram), 202);
   frame();
   EXPECT_EQ(entered(), std::vector<int32_t>{22});
   EXPECT_EQ(battle().room_set_byte(), 0);

@@ -73,27 +73,27 @@ TEST_F(PlayerMenuTest, TheWheelOffersEachCommandAsTheBattleAllows) {
     fresh();
     c.setup(rdram);
     frame();
-    ASSERT_EQ(battle_substate(rdram), 1) << c.name;
-    ASSERT_EQ(main_menu_option_count(rdram), static_cast<int32_t>(c.options.size())) << c.name;
+    ASSERT_EQ(data::battle_substate(rdram), 1) << c.name;
+    ASSERT_EQ(data::main_menu_option_count(rdram), static_cast<int32_t>(c.options.size())) << c.name;
     for (size_t i = 0; i < c.options.size(); ++i) {
       const int32_t o = static_cast<int32_t>(i);
-      EXPECT_EQ(main_menu_option_kind(rdram, o), c.options[i].kind) << c.name << " " << i;
-      EXPECT_EQ(main_menu_option_enabled(rdram, o), c.options[i].enabled) << c.name << " " << i;
-      EXPECT_EQ(main_menu_option_icon(rdram, o), c.options[i].icon) << c.name << " " << i;
-      EXPECT_EQ(main_menu_option_error(rdram, o), c.options[i].error) << c.name << " " << i;
+      EXPECT_EQ(data::main_menu_option_kind(rdram, o), c.options[i].kind) << c.name << " " << i;
+      EXPECT_EQ(data::main_menu_option_enabled(rdram, o), c.options[i].enabled) << c.name << " " << i;
+      EXPECT_EQ(data::main_menu_option_icon(rdram, o), c.options[i].icon) << c.name << " " << i;
+      EXPECT_EQ(data::main_menu_option_error(rdram, o), c.options[i].error) << c.name << " " << i;
     }
-    EXPECT_EQ(main_menu_initial_option(rdram), c.initial) << c.name;
-    EXPECT_EQ(main_menu_turn_base(rdram), 2 - c.initial) << c.name;
-    EXPECT_EQ(main_menu_option_msg(rdram, 0), 0x802AB4DC) << c.name;
+    EXPECT_EQ(data::main_menu_initial_option(rdram), c.initial) << c.name;
+    EXPECT_EQ(data::main_menu_turn_base(rdram), 2 - c.initial) << c.name;
+    EXPECT_EQ(data::main_menu_option_msg(rdram, 0), 0x802AB4DC) << c.name;
   }
 }
 
 TEST_F(PlayerMenuTest, TheStrategiesTitleAndTheSwitchHintFollowTheBattle) {
-  battle().command_input_mode() = 2;
+  battle().action_command_mode() = 2;
   menu_answers().partner_may_act = 0;
   frame();
-  EXPECT_EQ(main_menu_option_msg(rdram, 0), 0x1D0054);
-  EXPECT_EQ(main_menu_switch_shown(rdram), 0);
+  EXPECT_EQ(data::main_menu_option_msg(rdram, 0), 0x1D0054);
+  EXPECT_EQ(data::main_menu_switch_shown(rdram), 0);
   EXPECT_EQ(battle().flags1() & 0x2u, 0x2u);
   EXPECT_EQ(BattleActor(rdram, kPlayer).flags() & 0xC000000u, 0x8000000u);
   EXPECT_EQ(BattleActor(rdram, kPartner).flags() & 0xC000000u, 0xC000000u);
@@ -121,7 +121,7 @@ TEST_F(PlayerMenuTest, SwappedActorsTradePlacesOverFiveUpdatesBeforeTheWheel) {
   // The entry starts the swap; four moving frames and the placement follow.
   for (int update = 0; update <= 5; ++update) {
     frame();
-    EXPECT_EQ(battle_substate(rdram), update < 5 ? 300 : 1) << update;
+    EXPECT_EQ(data::battle_substate(rdram), update < 5 ? 300 : 1) << update;
   }
   EXPECT_EQ(partner.position().x(), -40.0f);
   EXPECT_EQ(partner.position().z(), 5.0f);
@@ -136,11 +136,11 @@ TEST_F(PlayerMenuTest, SwappedActorsTradePlacesOverFiveUpdatesBeforeTheWheel) {
 TEST_F(PlayerMenuTest, ABasicJumpGoesStraightToTheTargetChoiceAndBackOnCancel) {
   to_wheel();
   choose(0);
-  EXPECT_EQ(battle_substate(rdram), 10);
+  EXPECT_EQ(data::battle_substate(rdram), 10);
   EXPECT_EQ(battle().celebration_choice(), 0);
   EXPECT_EQ(battle().slot_bytes_a(0), 0);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 11);
+  EXPECT_EQ(data::battle_substate(rdram), 11);
   frame();  // the wheel concealed reports the choice
   EXPECT_EQ(entered(), std::vector<int32_t>{17});
   EXPECT_EQ(battle().action_kind(), 0);
@@ -150,25 +150,25 @@ TEST_F(PlayerMenuTest, ABasicJumpGoesStraightToTheTargetChoiceAndBackOnCancel) {
   EXPECT_EQ(battle().menu_resume_substate(), 13);
   EXPECT_EQ(battle().menu_free_substate(), 14);
   // The target choice hands a cancel back: the wheel is restored and takes input again.
-  battle_substate(rdram) = 13;
+  data::battle_substate(rdram) = 13;
   frame();
-  EXPECT_EQ(battle_substate(rdram), 12);
-  EXPECT_EQ(main_menu_state(rdram), kWheelRestore);
+  EXPECT_EQ(data::battle_substate(rdram), 12);
+  EXPECT_EQ(data::main_menu_state(rdram), kWheelRestore);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 12);  // restore reports nothing
+  EXPECT_EQ(data::battle_substate(rdram), 12);  // restore reports nothing
 }
 
 TEST_F(PlayerMenuTest, AChoiceWithinTheFirstEightFramesIsIgnored) {
   frame();
   frame();  // the wheel's first frame builds it, the first of the eight
   for (int i = 0; i < 7; ++i) {
-    main_menu_state(rdram) = kWheelChosen;  // a wheel that reports at once
+    data::main_menu_state(rdram) = kWheelChosen;  // a wheel that reports at once
     frame();
-    EXPECT_EQ(battle_substate(rdram), 1) << i;
+    EXPECT_EQ(data::battle_substate(rdram), 1) << i;
   }
-  main_menu_state(rdram) = kWheelChosen;
+  data::main_menu_state(rdram) = kWheelChosen;
   frame();
-  EXPECT_NE(battle_substate(rdram), 1);
+  EXPECT_NE(data::battle_substate(rdram), 1);
 }
 
 TEST_F(PlayerMenuTest, TheHammerListOpensTheMovesSubmenuAndCommitsTheChosenMove) {
@@ -176,16 +176,16 @@ TEST_F(PlayerMenuTest, TheHammerListOpensTheMovesSubmenuAndCommitsTheChosenMove)
   battle().slot_bytes_a(2) = 1;  // the hammer list's remembered row
   to_wheel();
   choose(1);
-  EXPECT_EQ(battle_substate(rdram), 2);
-  EXPECT_EQ(moves_menu_count(rdram), 3);
-  EXPECT_EQ(moves_menu_initial_row(rdram), 1);
-  EXPECT_EQ(moves_entry_name_msg(rdram, 2), 0x1E0005);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
+  EXPECT_EQ(data::moves_menu_count(rdram), 3);
+  EXPECT_EQ(data::moves_menu_initial_row(rdram), 1);
+  EXPECT_EQ(data::moves_entry_name_msg(rdram, 2), 0x1E0005);
   frame();  // the submenu builds
   frame(0x10, 0x10);
-  EXPECT_EQ(moves_menu_row(rdram), 2);
+  EXPECT_EQ(data::moves_menu_row(rdram), 2);
   frame(0x8000);  // chosen
   frame();
-  EXPECT_EQ(battle_substate(rdram), 3);
+  EXPECT_EQ(data::battle_substate(rdram), 3);
   EXPECT_EQ(battle().menu_move_index(), 2);
   EXPECT_EQ(battle().slot_bytes_a(2), 2);
   frame();
@@ -202,11 +202,11 @@ TEST_F(PlayerMenuTest, TheHammerListOpensTheMovesSubmenuAndCommitsTheChosenMove)
   choose(1);
   frame();
   frame(0x4000);
-  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(data::battle_substate(rdram), 2);
   frame();
-  EXPECT_EQ(battle_substate(rdram), 1);
-  EXPECT_EQ(main_menu_state(rdram), kWheelInput);
-  EXPECT_EQ(battle_menu_switch_delay(rdram), 2);  // 4, counted down by the two updates
+  EXPECT_EQ(data::battle_substate(rdram), 1);
+  EXPECT_EQ(data::main_menu_state(rdram), kWheelInput);
+  EXPECT_EQ(data::battle_menu_switch_delay(rdram), 2);  // 4, counted down by the two updates
 }
 
 TEST_F(PlayerMenuTest, TheSwitchButtonHandsTheTurnToThePartnerOrIsRefused) {
@@ -228,7 +228,7 @@ TEST_F(PlayerMenuTest, TheSwitchButtonHandsTheTurnToThePartnerOrIsRefused) {
     to_wheel();
     frame(0, 0, 0x2000);
     EXPECT_EQ(sounds(), std::vector<int32_t>{541});
-    EXPECT_EQ(battle_substate(rdram), 8);
+    EXPECT_EQ(data::battle_substate(rdram), 8);
     answers().popup_shown = 1;
     frame();
     const std::vector<Call> popup = calls_to(call::btl_open_message_popup_with_value.address);
@@ -236,19 +236,19 @@ TEST_F(PlayerMenuTest, TheSwitchButtonHandsTheTurnToThePartnerOrIsRefused) {
     EXPECT_EQ(popup[0].arg(0), c.message);
     EXPECT_EQ(popup[0].arg(1), 60);
     EXPECT_EQ(popup[0].arg(2), c.value);
-    EXPECT_EQ(strats_menu_input_disabled(rdram), 1);
+    EXPECT_EQ(data::strats_menu_input_disabled(rdram), 1);
     frame(0, 0, 0x2000);
-    EXPECT_EQ(battle_substate(rdram), 9);
+    EXPECT_EQ(data::battle_substate(rdram), 9);
     answers().popup_shown = 0;
     frame();
-    EXPECT_EQ(battle_substate(rdram), 1);
-    EXPECT_EQ(strats_menu_input_disabled(rdram), 0);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
+    EXPECT_EQ(data::strats_menu_input_disabled(rdram), 0);
     // The button is ignored for four frames.
     for (int i = 0; i < 4; ++i)
       frame(0, 0, 0x2000);
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
     frame(0, 0, 0x2000);
-    EXPECT_EQ(battle_substate(rdram), 8);
+    EXPECT_EQ(data::battle_substate(rdram), 8);
   }
 }
 
@@ -273,7 +273,7 @@ TEST_F(PlayerMenuTest, TheAutomaticActionPicksAMoveWithTargets) {
     player_stats(rdram).boots_level() = c.boots;
     player_stats(rdram).hammer_level() = c.hammer;
     frame();
-    EXPECT_EQ(battle_substate(rdram), 100);
+    EXPECT_EQ(data::battle_substate(rdram), 100);
     EXPECT_TRUE(calls_to(call::hud_element_alloc.address).empty());
     frame();
     EXPECT_EQ(entered(), std::vector<int32_t>{c.state}) << c.random;
@@ -289,7 +289,7 @@ TEST_F(PlayerMenuTest, TheAutomaticActionPicksAMoveWithTargets) {
 }
 
 TEST_F(PlayerMenuTest, QuickStrategiesCommitAtOnceAndOtherwiseOpenTheList) {
-  battle().command_input_mode() = 2;
+  battle().action_command_mode() = 2;
   to_wheel();
   choose(7);
   EXPECT_EQ(entered(), std::vector<int32_t>{18});
@@ -300,16 +300,16 @@ TEST_F(PlayerMenuTest, QuickStrategiesCommitAtOnceAndOtherwiseOpenTheList) {
   battle().change_partner_state() = 0;  // offered, not allowed
   to_wheel();
   choose(7);
-  EXPECT_EQ(battle_substate(rdram), 201);
+  EXPECT_EQ(data::battle_substate(rdram), 201);
   EXPECT_EQ(calls_to(call::btl_submenu_strats_open.address).size(), 1u);
-  EXPECT_EQ(strats_menu_count(rdram), 3);
-  const std::vector<int32_t> kinds = {strats_entry_kind(rdram, 0), strats_entry_kind(rdram, 1),
-                                      strats_entry_kind(rdram, 2)};
+  EXPECT_EQ(data::strats_menu_count(rdram), 3);
+  const std::vector<int32_t> kinds = {data::strats_entry_kind(rdram, 0), data::strats_entry_kind(rdram, 1),
+                                      data::strats_entry_kind(rdram, 2)};
   EXPECT_EQ(kinds, (std::vector<int32_t>{5, 9, 3}));
-  EXPECT_EQ(strats_entry_enabled(rdram, 0), 0);
-  EXPECT_EQ(strats_entry_icon_script(rdram, 0), 0x802AB438u + 16);
-  EXPECT_EQ(strats_entry_enabled(rdram, 2), 0);  // doing nothing needs its flag
-  EXPECT_EQ(strats_entry_error_kind(rdram, 2), 1);
+  EXPECT_EQ(data::strats_entry_enabled(rdram, 0), 0);
+  EXPECT_EQ(data::strats_entry_icon_script(rdram, 0), 0x802AB438u + 16);
+  EXPECT_EQ(data::strats_entry_enabled(rdram, 2), 0);  // doing nothing needs its flag
+  EXPECT_EQ(data::strats_entry_error_kind(rdram, 2), 1);
 }
 
 }  // namespace
@@ -325,7 +325,7 @@ TEST_F(PlayerMenuTest, TheDrawShowsTheWheelInTheSubStatesThatHaveIt) {
                                       201, 202, 203, 204, 205};
   for (int32_t substate = -1; substate <= 310; ++substate) {
     calls().clear();
-    battle_substate(rdram) = substate;
+    data::battle_substate(rdram) = substate;
     call::btl_state_draw_player_menu(rdram);
     const bool expected = std::find(shown.begin(), shown.end(), substate) != shown.end();
     EXPECT_EQ(calls_to(call::btl_main_menu_draw.address).size(), expected ? 1u : 0u) << substate;

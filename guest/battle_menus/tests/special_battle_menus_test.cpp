@@ -16,7 +16,7 @@
 #include "battle_menus/strategies_submenu.h"
 #include "battle_state_fixture.h"
 #include "calls/battle_menus.h"
-#include "player_data/move_table.h"
+#include "game_data/move_table.h"
 
 namespace game::battle_testing {
 namespace {
@@ -79,14 +79,14 @@ class SpecialMenusTest : public BattleStatesTest {
     battle().flags2() = BattleRecord::kSpecialMode;
     battle().control_half() = 0x100;
     for (int i = 0; i < 6; ++i)
-      special_menu_option_words(rdram, i) = kWords[i];
+      data::special_menu_option_words(rdram, i) = kWords[i];
     move_table(rdram, 129).targeting_flags() = 0x1234;
     move_table(rdram, 130).targeting_flags() = -0x10;
   }
   void enter(const Member& m) {
     call::btl_enter_state(rdram, m.state == 15 ? 13 : 14);
-    ASSERT_EQ(battle_state(rdram), m.state);
-    ASSERT_EQ(battle_substate(rdram), 0);
+    ASSERT_EQ(data::battle_state(rdram), m.state);
+    ASSERT_EQ(data::battle_substate(rdram), 0);
   }
   // One update of the member's state, through the lookup.
   void update(const Member& m) {
@@ -129,29 +129,29 @@ TEST_F(SpecialMenusTest, TheWheelOffersTheOneSpecialMove) {
       player.flags() = 0x4000000 | 0x1;
       enter(m);
       update(m);
-      EXPECT_EQ(battle_substate(rdram), 11);
+      EXPECT_EQ(data::battle_substate(rdram), 11);
       EXPECT_EQ(calls_to(call::btl_cam_use_preset_unless_locked.address).at(0).arg(0), 2);
       EXPECT_EQ(calls_to(call::btl_cam_start_move.address).at(0).arg(0), 10);
       EXPECT_TRUE(calls_to(call::btl_command_wheel_begin.address).empty());
       update(m);
-      EXPECT_EQ(battle_substate(rdram), 1);
+      EXPECT_EQ(data::battle_substate(rdram), 1);
       EXPECT_EQ(calls_to(call::btl_command_wheel_begin.address).size(), 1u);
-      EXPECT_EQ(battle_menu_choice_delay(rdram), 8);
+      EXPECT_EQ(data::battle_menu_choice_delay(rdram), 8);
       EXPECT_EQ(battle().flags1() & 0x2, 0x2u);
       EXPECT_EQ(battle().selected_move(), 0);
       EXPECT_EQ(player.flags(), 0x8000000u | 0x1);
       EXPECT_EQ(partner.flags(), 0xC000000u);
       const int32_t words = m.words;
-      EXPECT_EQ(main_menu_option_kind(rdram, 0), 8);
-      EXPECT_EQ(main_menu_option_enabled(rdram, 0), c.enabled ? 1 : 0);
-      EXPECT_EQ(main_menu_option_error(rdram, 0), c.enabled ? 0 : 72);
-      EXPECT_EQ(main_menu_option_icon(rdram, 0), kWords[words + (c.enabled ? 0 : 1)]);
-      EXPECT_EQ(main_menu_option_msg(rdram, 0), kWords[words + 2]);
-      EXPECT_EQ(main_menu_switch_shown(rdram), m.state == 15 ? c.switch_player : c.switch_partner);
-      EXPECT_EQ(main_menu_option_count(rdram), 1);
-      EXPECT_EQ(main_menu_owner(rdram), 0);
-      EXPECT_EQ(main_menu_initial_option(rdram), 0);
-      EXPECT_EQ(main_menu_turn_base(rdram), 2);
+      EXPECT_EQ(data::main_menu_option_kind(rdram, 0), 8);
+      EXPECT_EQ(data::main_menu_option_enabled(rdram, 0), c.enabled ? 1 : 0);
+      EXPECT_EQ(data::main_menu_option_error(rdram, 0), c.enabled ? 0 : 72);
+      EXPECT_EQ(data::main_menu_option_icon(rdram, 0), kWords[words + (c.enabled ? 0 : 1)]);
+      EXPECT_EQ(data::main_menu_option_msg(rdram, 0), kWords[words + 2]);
+      EXPECT_EQ(data::main_menu_switch_shown(rdram), m.state == 15 ? c.switch_player : c.switch_partner);
+      EXPECT_EQ(data::main_menu_option_count(rdram), 1);
+      EXPECT_EQ(data::main_menu_owner(rdram), 0);
+      EXPECT_EQ(data::main_menu_initial_option(rdram), 0);
+      EXPECT_EQ(data::main_menu_turn_base(rdram), 2);
     }
 }
 
@@ -162,21 +162,21 @@ TEST_F(SpecialMenusTest, TheChoiceWaitsForTheDelayThenHandsTheMoveToTheTargetCho
     enter(m);
     update(m);
     update(m);
-    ASSERT_EQ(battle_substate(rdram), 1);
+    ASSERT_EQ(data::battle_substate(rdram), 1);
     recorded().clear();
     // The wheel answers a choice every frame; the first eight are ignored.
     for (int frame = 0; frame < 8; ++frame) {
       wheel_answers().push_back(1);
       update(m);
-      EXPECT_EQ(battle_menu_choice_delay(rdram), 7 - frame);
-      EXPECT_EQ(battle_substate(rdram), 1);
+      EXPECT_EQ(data::battle_menu_choice_delay(rdram), 7 - frame);
+      EXPECT_EQ(data::battle_substate(rdram), 1);
     }
     wheel_answers().push_back(0);
     update(m);
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
     wheel_answers().push_back(1);
     update(m);
-    EXPECT_EQ(battle_substate(rdram), 2);
+    EXPECT_EQ(data::battle_substate(rdram), 2);
     std::vector<int32_t> expected(10, m.waiting);
     expected.push_back(m.chosen);
     EXPECT_EQ(anims(), expected);
@@ -186,16 +186,16 @@ TEST_F(SpecialMenusTest, TheChoiceWaitsForTheDelayThenHandsTheMoveToTheTargetCho
     }
     EXPECT_EQ(battle().celebration_choice(), 8);
     EXPECT_EQ(calls_to(call::btl_command_wheel_conceal.address).size(), 1u);
-    EXPECT_EQ(battle_menu_choice_delay(rdram), 8);
-    EXPECT_EQ(battle_menu_switch_delay(rdram), 4);
+    EXPECT_EQ(data::battle_menu_choice_delay(rdram), 8);
+    EXPECT_EQ(data::battle_menu_switch_delay(rdram), 4);
 
     // The wheel hides; once it answers, the target choice takes over.
     update(m);
-    EXPECT_EQ(battle_state(rdram), m.state);
+    EXPECT_EQ(data::battle_state(rdram), m.state);
     wheel_answers().push_back(1);
     update(m);
-    EXPECT_EQ(battle_state(rdram), 17);
-    EXPECT_EQ(battle_substate(rdram), 0);
+    EXPECT_EQ(data::battle_state(rdram), 17);
+    EXPECT_EQ(data::battle_substate(rdram), 0);
     EXPECT_EQ(battle().menu_resume_substate(), 4);
     EXPECT_EQ(battle().menu_free_substate(), 5);
     EXPECT_EQ(static_cast<uint8_t>(battle().action_kind()), 8);
@@ -205,20 +205,20 @@ TEST_F(SpecialMenusTest, TheChoiceWaitsForTheDelayThenHandsTheMoveToTheTargetCho
 
     // A cancel comes back at sub-state 4: the wheel reopens and runs twice at once.
     recorded().clear();
-    battle_menu_choice_delay(rdram) = 5;
-    battle_substate(rdram) = 4;
+    data::battle_menu_choice_delay(rdram) = 5;
+    data::battle_substate(rdram) = 4;
     update(m);
     EXPECT_EQ(calls_to(call::btl_command_wheel_reopen.address).size(), 1u);
     EXPECT_EQ(calls_to(call::btl_command_wheel_update.address).size(), 2u);
-    EXPECT_EQ(battle_menu_choice_delay(rdram), 3);
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_menu_choice_delay(rdram), 3);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
 
     // A confirm runs sub-state 5: the wheel is freed, and again on each call.
-    battle_substate(rdram) = 5;
+    data::battle_substate(rdram) = 5;
     update(m);
     update(m);
     EXPECT_EQ(calls_to(call::btl_command_wheel_free.address).size(), 2u);
-    EXPECT_EQ(battle_substate(rdram), 5);
+    EXPECT_EQ(data::battle_substate(rdram), 5);
   }
 }
 
@@ -243,7 +243,7 @@ TEST_F(SpecialMenusTest, ThePartnersMenuIsRefusedWhileThePlayerCannotAct) {
       enter(m);
       update(m);
       const bool refused = m.state == 16 && c.blocked;
-      EXPECT_EQ(battle_state(rdram), refused ? 22 : m.state);
+      EXPECT_EQ(data::battle_state(rdram), refused ? 22 : m.state);
       EXPECT_EQ(calls_to(call::btl_cam_start_move.address).size(), refused ? 0u : 1u);
     }
 }
@@ -261,7 +261,7 @@ TEST_F(SpecialMenusTest, ThePlayerAndThePartnerTradePlaces) {
     partner.position().set(-30.0f, 0.0f, 40.0f);
     enter(m);
     update(m);
-    ASSERT_EQ(battle_substate(rdram), 10);
+    ASSERT_EQ(data::battle_substate(rdram), 10);
     float px = 12.0f, pz = -18.0f, qx = -30.0f, qz = 40.0f;
     for (int frame = 0; frame < 4; ++frame) {
       const float t = static_cast<float>(4 - frame), angle = 90.0f * static_cast<float>(frame);
@@ -281,7 +281,7 @@ TEST_F(SpecialMenusTest, ThePlayerAndThePartnerTradePlaces) {
       const float yaw = std::fmod(360.0f - angle, 360.0f);
       EXPECT_NEAR(player.yaw(), yaw, 0.01f);
       EXPECT_NEAR(partner.yaw(), yaw, 0.01f);
-      EXPECT_EQ(battle_substate(rdram), 10);
+      EXPECT_EQ(data::battle_substate(rdram), 10);
       EXPECT_TRUE(calls_to(call::btl_command_wheel_begin.address).empty());
     }
     update(m);
@@ -295,7 +295,7 @@ TEST_F(SpecialMenusTest, ThePlayerAndThePartnerTradePlaces) {
     EXPECT_EQ(partner.home().z(), -20.0f);
     EXPECT_EQ(battle().flags1() & 0x100000, 0u);
     EXPECT_EQ(calls_to(call::btl_command_wheel_begin.address).size(), 1u);
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
   }
 }
 
@@ -303,25 +303,25 @@ TEST_F(SpecialMenusTest, APopupStopsTheInputUntilItCloses) {
   for (const Member& m : kMembers) {
     SCOPED_TRACE(m.what);
     plant();
-    battle_state(rdram) = m.state;
-    battle_substate(rdram) = 8;
-    battle_menu_choice_delay(rdram) = 6;
+    data::battle_state(rdram) = m.state;
+    data::battle_substate(rdram) = 8;
+    data::battle_menu_choice_delay(rdram) = 6;
     update(m);
     const auto popups = calls_to(call::btl_open_message_popup_with_value.address);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0].arg(0), 80);
     EXPECT_EQ(popups[0].arg(1), 60);
     EXPECT_EQ(popups[0].arg(2), 0);
-    EXPECT_EQ(strats_menu_input_disabled(rdram), 1);
-    EXPECT_EQ(battle_substate(rdram), 9);
+    EXPECT_EQ(data::strats_menu_input_disabled(rdram), 1);
+    EXPECT_EQ(data::battle_substate(rdram), 9);
     world().popup_shown = 1;
     update(m);
-    EXPECT_EQ(battle_substate(rdram), 9);
+    EXPECT_EQ(data::battle_substate(rdram), 9);
     world().popup_shown = 0;
     update(m);
-    EXPECT_EQ(strats_menu_input_disabled(rdram), 0);
-    EXPECT_EQ(battle_menu_choice_delay(rdram), 0);
-    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(data::strats_menu_input_disabled(rdram), 0);
+    EXPECT_EQ(data::battle_menu_choice_delay(rdram), 0);
+    EXPECT_EQ(data::battle_substate(rdram), 1);
   }
 }
 
@@ -330,7 +330,7 @@ TEST_F(SpecialMenusTest, TheWheelIsDrawnOnlyWhileItShows) {
     for (int32_t substate = -1; substate <= 12; ++substate) {
       SCOPED_TRACE(substate);
       recorded().clear();
-      battle_substate(rdram) = substate;
+      data::battle_substate(rdram) = substate;
       if (partner_menu)
         call::btl_state_draw_sparkit_menu(rdram);
       else
@@ -344,10 +344,10 @@ TEST_F(SpecialMenusTest, OtherSubStatesDoNothing) {
     for (int32_t substate : {3, 6, 7, 12, 40, -1}) {
       SCOPED_TRACE(substate);
       recorded().clear();
-      battle_state(rdram) = m.state;
-      battle_substate(rdram) = substate;
+      data::battle_state(rdram) = m.state;
+      data::battle_substate(rdram) = substate;
       update(m);
-      EXPECT_EQ(battle_substate(rdram), substate);
+      EXPECT_EQ(data::battle_substate(rdram), substate);
       EXPECT_TRUE(recorded().empty());
     }
 }

@@ -9,8 +9,8 @@
 
 #include "battle_menus/strategies_submenu.h"
 #include "battle_state_fixture.h"
-#include "boot_core/display_list.h"
 #include "calls/battle_menus.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 
 namespace game::battle_testing {
@@ -28,25 +28,25 @@ class StratsDrawingTest : public BattleStatesTest {
     stand_in(call::hud_element_set_opacity.address, record_only<call::hud_element_set_opacity.address>);
     stand_in(call::hud_element_draw.address, record_only<call::hud_element_draw.address>);
     stand_in(call::hud_element_draw_keep_scissor.address, record_only<call::hud_element_draw_keep_scissor.address>);
-    display_list_head(rdram) = kList;
-    strats_menu_count(rdram) = 4;
-    strats_menu_visible_rows(rdram) = 4;
-    strats_menu_end_row(rdram) = 4;
-    strats_menu_first_row(rdram) = 0;
-    strats_menu_row(rdram) = 2;
-    strats_menu_state(rdram) = 1;
-    strats_menu_opacity(rdram) = 200;
-    strats_menu_text_palette(rdram) = 10;
-    strats_menu_desc_shown(rdram) = 1;
-    strats_menu_cursor_hud(rdram) = 20;
-    strats_menu_up_arrow_hud(rdram) = 21;
-    strats_menu_down_arrow_hud(rdram) = 22;
+    data::display_list_head(rdram) = kList;
+    data::strats_menu_count(rdram) = 4;
+    data::strats_menu_visible_rows(rdram) = 4;
+    data::strats_menu_end_row(rdram) = 4;
+    data::strats_menu_first_row(rdram) = 0;
+    data::strats_menu_row(rdram) = 2;
+    data::strats_menu_state(rdram) = 1;
+    data::strats_menu_opacity(rdram) = 200;
+    data::strats_menu_text_palette(rdram) = 10;
+    data::strats_menu_desc_shown(rdram) = 1;
+    data::strats_menu_cursor_hud(rdram) = 20;
+    data::strats_menu_up_arrow_hud(rdram) = 21;
+    data::strats_menu_down_arrow_hud(rdram) = 22;
     for (int32_t i = 0; i < kStratsEntries; ++i) {
-      strats_entry_name_msg(rdram, i) = 0x1D0100 + static_cast<uint32_t>(i);
-      strats_entry_desc_msg(rdram, i) = 0x1D0200 + static_cast<uint32_t>(i);
-      strats_entry_enabled(rdram, i) = 1;
-      strats_entry_kind(rdram, i) = 0;
-      strats_menu_icon_huds(rdram, i) = 10 + i;
+      data::strats_entry_name_msg(rdram, i) = 0x1D0100 + static_cast<uint32_t>(i);
+      data::strats_entry_desc_msg(rdram, i) = 0x1D0200 + static_cast<uint32_t>(i);
+      data::strats_entry_enabled(rdram, i) = 1;
+      data::strats_entry_kind(rdram, i) = 0;
+      data::strats_menu_icon_huds(rdram, i) = 10 + i;
     }
   }
   void draw_list() { call::btl_menu_strats_draw_content(rdram, 0, kX, kY, 144, 78, 255, 0); }
@@ -63,42 +63,42 @@ TEST_F(StratsDrawingTest, TheListIsDrawnOnlyInTheStatesThatShowIt) {
   for (int32_t state = -3; state <= 43; ++state) {
     SCOPED_TRACE(state);
     recorded().clear();
-    display_list_head(rdram) = kList;
-    strats_menu_state(rdram) = static_cast<int8_t>(state);
+    data::display_list_head(rdram) = kList;
+    data::strats_menu_state(rdram) = static_cast<int8_t>(state);
     draw_list();
     call::btl_menu_strats_show_desc(rdram, 0, kX, kY, 0, 0, 0, 0);
-    const bool list = state == -1 || state == 1 || state == 10 || state == 20 || state == 30 || state == 40 ||
-                      state == 41;
+    const bool list =
+        state == -1 || state == 1 || state == 10 || state == 20 || state == 30 || state == 40 || state == 41;
     const bool desc = list && state != 40 && state != 41;
     EXPECT_EQ(calls_to(call::msg_draw_immediate.address).size(), (list ? 4u : 0u) + (desc ? 1u : 0u));
-    EXPECT_EQ(display_list_head(rdram), list ? kList + 8 : kList);
+    EXPECT_EQ(data::display_list_head(rdram), list ? kList + 8 : kList);
   }
 }
 
 TEST_F(StratsDrawingTest, TheRowsScrollClipAndCarryTheirPalettes) {
-  strats_menu_count(rdram) = 5;
-  strats_menu_visible_rows(rdram) = 5;
-  strats_menu_first_row(rdram) = 3;  // beyond what five rows need: the ease and the arrows show
-  strats_menu_end_row(rdram) = 4;
-  strats_menu_row(rdram) = 4;
-  strats_menu_list_offset(rdram) = 0;
-  strats_entry_enabled(rdram, 1) = 0;
-  strats_entry_enabled(rdram, 2) = 2;
-  strats_entry_kind(rdram, 3) = 5;
-  strats_entry_kind(rdram, 4) = 5;
-  strats_entry_enabled(rdram, 4) = 0;
+  data::strats_menu_count(rdram) = 5;
+  data::strats_menu_visible_rows(rdram) = 5;
+  data::strats_menu_first_row(rdram) = 3;  // beyond what five rows need: the ease and the arrows show
+  data::strats_menu_end_row(rdram) = 4;
+  data::strats_menu_row(rdram) = 4;
+  data::strats_menu_list_offset(rdram) = 0;
+  data::strats_entry_enabled(rdram, 1) = 0;
+  data::strats_entry_enabled(rdram, 2) = 2;
+  data::strats_entry_kind(rdram, 3) = 5;
+  data::strats_entry_kind(rdram, 4) = 5;
+  data::strats_entry_enabled(rdram, 4) = 0;
   stand_ins().active_abilities.insert(26);
   int32_t model = 0;
   for (int frame = 0; frame < 8; ++frame) {
     SCOPED_TRACE(frame);
     recorded().clear();
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     draw_list();
     const int32_t step = static_cast<int32_t>((-39 - model) * 0.5);
     model = step == 0 ? -39 : model + step;
-    EXPECT_EQ(strats_menu_list_offset(rdram), model);
-    const gbi::ScissorFields clip = gbi::decode_scissor({guest::load<uint32_t>(rdram, kList),
-                                                         guest::load<uint32_t>(rdram, kList + 4)});
+    EXPECT_EQ(data::strats_menu_list_offset(rdram), model);
+    const gbi::ScissorFields clip =
+        gbi::decode_scissor({guest::load<uint32_t>(rdram, kList), guest::load<uint32_t>(rdram, kList + 4)});
     EXPECT_EQ(guest::load<uint32_t>(rdram, kList) >> 24, 0xEDu);
     EXPECT_EQ(clip, (gbi::ScissorFields{0, (kX + 4) * 4, (kY + 18) * 4, (kX + 142) * 4, (kY + 19 + 65) * 4}));
     EXPECT_EQ(arg_of(call::msg_draw_immediate.address, 0),
@@ -120,7 +120,7 @@ TEST_F(StratsDrawingTest, TheRowsScrollClipAndCarryTheirPalettes) {
     EXPECT_EQ(y[6], kY + 16);
     EXPECT_EQ(y[7], kY + 100);
     EXPECT_EQ(arg_of(call::hud_element_set_opacity.address, 1), std::vector<int32_t>(8, 200));
-    EXPECT_EQ(strats_menu_cursor_offset(rdram), 13);
+    EXPECT_EQ(data::strats_menu_cursor_offset(rdram), 13);
   }
   EXPECT_EQ(model, -39);
 }
@@ -128,17 +128,17 @@ TEST_F(StratsDrawingTest, TheRowsScrollClipAndCarryTheirPalettes) {
 TEST_F(StratsDrawingTest, NoArrowsWhenEveryRowShows) {
   draw_list();
   EXPECT_EQ(arg_of(call::hud_element_draw.address, 0), std::vector<int32_t>{20});
-  EXPECT_EQ(strats_menu_cursor_offset(rdram), 26);
+  EXPECT_EQ(data::strats_menu_cursor_offset(rdram), 26);
 }
 
 TEST_F(StratsDrawingTest, TitleDescriptionAndMessage) {
   call::btl_menu_strats_draw_title(rdram, 0, kX, kY, 0, 0, 0, 0);
   call::btl_menu_strats_show_desc(rdram, 0, kX, kY, 0, 0, 0, 0);
-  strats_menu_desc_shown(rdram) = 0;
+  data::strats_menu_desc_shown(rdram) = 0;
   call::btl_menu_strats_show_desc(rdram, 0, kX, kY, 0, 0, 0, 0);
-  strats_menu_error_kind(rdram) = 0;
+  data::strats_menu_error_kind(rdram) = 0;
   call::btl_menu_strats_draw_error(rdram, 0, kX, kY, 0, 0, 0, 0);
-  strats_menu_error_kind(rdram) = 3;
+  data::strats_menu_error_kind(rdram) = 3;
   call::btl_menu_strats_draw_error(rdram, 0, kX, kY, 0, 0, 0, 0);
   const auto texts = calls_to(call::msg_draw_immediate.address);
   ASSERT_EQ(texts.size(), 4u);

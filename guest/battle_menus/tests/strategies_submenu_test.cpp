@@ -13,8 +13,8 @@
 
 #include "battle_menus/strategies_submenu.h"
 #include "battle_state_fixture.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_menus.h"
+#include "game_data/game_status.h"
 
 namespace game::battle_testing {
 namespace {
@@ -55,12 +55,13 @@ class StratsSubmenuTest : public BattleStatesTest {
   void open(int32_t count, int32_t initial, std::vector<int32_t> enabled = {}) {
     recorded().clear();
     next_hud() = 50;
-    strats_menu_count(rdram) = count;
-    strats_menu_initial_row(rdram) = initial;
+    data::strats_menu_count(rdram) = count;
+    data::strats_menu_initial_row(rdram) = initial;
     for (int32_t i = 0; i < kStratsEntries; ++i) {
-      strats_entry_icon_script(rdram, i) = 0x80300000 + 0x100 * static_cast<uint32_t>(i);
-      strats_entry_enabled(rdram, i) = static_cast<size_t>(i) < enabled.size() ? enabled[static_cast<size_t>(i)] : 1;
-      strats_entry_error_kind(rdram, i) = 0x10000 * i + i;  // only the low half counts
+      data::strats_entry_icon_script(rdram, i) = 0x80300000 + 0x100 * static_cast<uint32_t>(i);
+      data::strats_entry_enabled(rdram, i) =
+          static_cast<size_t>(i) < enabled.size() ? enabled[static_cast<size_t>(i)] : 1;
+      data::strats_entry_error_kind(rdram, i) = 0x10000 * i + i;  // only the low half counts
     }
     call::btl_submenu_strats_open(rdram);
   }
@@ -90,45 +91,45 @@ TEST_F(StratsSubmenuTest, OpenPlacesTheFirstVisibleRow) {
     int8_t visible, first, end;
   };
   const Case cases[] = {
-      {1, 0, 1, 0, 1}, {5, 0, 5, 0, 5}, {5, 4, 5, 0, 5},   {3, 7, 3, 5, 3},
+      {1, 0, 1, 0, 1}, {5, 0, 5, 0, 5}, {5, 4, 5, 0, 5},     {3, 7, 3, 5, 3},
       {8, 7, 6, 2, 8}, {8, 3, 6, 0, 6}, {3, 0xFF, 3, -1, 3}, {0x105, 2, 5, 0, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.count << " " << c.initial);
     open(c.count, c.initial);
     const int8_t row = static_cast<int8_t>(c.initial & 0xFF);
-    EXPECT_EQ(strats_menu_state(rdram), 0);
-    EXPECT_EQ(strats_menu_row(rdram), row);
-    EXPECT_EQ(strats_menu_prev_row(rdram), row);
-    EXPECT_EQ(strats_menu_visible_rows(rdram), c.visible);
-    EXPECT_EQ(strats_menu_first_row(rdram), c.first);
-    EXPECT_EQ(strats_menu_end_row(rdram), c.end);
-    EXPECT_EQ(strats_menu_list_offset(rdram), -13 * c.first);
-    EXPECT_EQ(strats_menu_cursor_offset(rdram), 13 * (row - c.first));
-    EXPECT_EQ(strats_menu_opacity(rdram), 255);
-    EXPECT_EQ(strats_menu_desc_shown(rdram), 1);
-    EXPECT_EQ(strats_menu_result(rdram), 0);
+    EXPECT_EQ(data::strats_menu_state(rdram), 0);
+    EXPECT_EQ(data::strats_menu_row(rdram), row);
+    EXPECT_EQ(data::strats_menu_prev_row(rdram), row);
+    EXPECT_EQ(data::strats_menu_visible_rows(rdram), c.visible);
+    EXPECT_EQ(data::strats_menu_first_row(rdram), c.first);
+    EXPECT_EQ(data::strats_menu_end_row(rdram), c.end);
+    EXPECT_EQ(data::strats_menu_list_offset(rdram), -13 * c.first);
+    EXPECT_EQ(data::strats_menu_cursor_offset(rdram), 13 * (row - c.first));
+    EXPECT_EQ(data::strats_menu_opacity(rdram), 255);
+    EXPECT_EQ(data::strats_menu_desc_shown(rdram), 1);
+    EXPECT_EQ(data::strats_menu_result(rdram), 0);
     EXPECT_TRUE(recorded().empty());
   }
 }
 
 TEST_F(StratsSubmenuTest, TheFirstUpdateBuildsTheIconsPointersAndWindows) {
   open(3, 1);
-  strats_menu_input_disabled(rdram) = 1;
+  data::strats_menu_input_disabled(rdram) = 1;
   call::btl_submenu_strats_open(rdram);
-  EXPECT_EQ(strats_menu_input_disabled(rdram), 0);
+  EXPECT_EQ(data::strats_menu_input_disabled(rdram), 0);
   EXPECT_EQ(update(), 0);
-  EXPECT_EQ(strats_menu_state(rdram), 1);
+  EXPECT_EQ(data::strats_menu_state(rdram), 1);
   const auto allocs = calls_to(call::hud_element_alloc.address);
   const std::vector<addr_t> scripts = {0x80300000, 0x80300100, 0x80300200, 0x80104A28, 0x801077E4, 0x80107798};
   ASSERT_EQ(allocs.size(), scripts.size());
   for (size_t i = 0; i < scripts.size(); ++i)
     EXPECT_EQ(static_cast<addr_t>(allocs[i].arg(0)), scripts[i]);
   for (int32_t i = 0; i < 3; ++i)
-    EXPECT_EQ(strats_menu_icon_huds(rdram, i), 50 + i);
-  EXPECT_EQ(strats_menu_cursor_hud(rdram), 53);
-  EXPECT_EQ(strats_menu_up_arrow_hud(rdram), 54);
-  EXPECT_EQ(strats_menu_down_arrow_hud(rdram), 55);
+    EXPECT_EQ(data::strats_menu_icon_huds(rdram, i), 50 + i);
+  EXPECT_EQ(data::strats_menu_cursor_hud(rdram), 53);
+  EXPECT_EQ(data::strats_menu_up_arrow_hud(rdram), 54);
+  EXPECT_EQ(data::strats_menu_down_arrow_hud(rdram), 55);
   const auto zooms = calls_to(call::hud_element_set_zoom.address);
   ASSERT_EQ(zooms.size(), 3u);
   EXPECT_FLOAT_EQ(zooms[0].farg(1), 0.45f);
@@ -155,7 +156,7 @@ TEST_F(StratsSubmenuTest, TheFirstUpdateBuildsTheIconsPointersAndWindows) {
     EXPECT_EQ(windows[i].arg(7), 0);
   }
   EXPECT_EQ(transitions(), (Transitions{{6, 1}, {7, 1}, {8, 1}}));
-  EXPECT_EQ(strats_menu_text_palette(rdram), 10);
+  EXPECT_EQ(data::strats_menu_text_palette(rdram), 10);
 }
 
 // Holding a direction stops at the ends and a fresh press wraps; the visible rows follow.
@@ -183,10 +184,10 @@ TEST_F(StratsSubmenuTest, DirectionsMoveTheRowAgainstAModel) {
         row = row < 0 ? count - 1 : row > count - 1 ? 0 : row;
         moves += row != before ? 1 : 0;
         EXPECT_EQ(update(pressed, repeated), 0);
-        ASSERT_EQ(strats_menu_row(rdram), row) << "frame " << frame;
-        EXPECT_EQ(strats_menu_prev_row(rdram), before);
-        EXPECT_EQ(strats_menu_first_row(rdram), 0);  // five rows always fit
-        EXPECT_EQ(strats_menu_end_row(rdram), count);
+        ASSERT_EQ(data::strats_menu_row(rdram), row) << "frame " << frame;
+        EXPECT_EQ(data::strats_menu_prev_row(rdram), before);
+        EXPECT_EQ(data::strats_menu_first_row(rdram), 0);  // five rows always fit
+        EXPECT_EQ(data::strats_menu_end_row(rdram), count);
       }
       EXPECT_EQ(sounds(), std::vector<int32_t>(static_cast<size_t>(moves), 199));
       EXPECT_EQ(calls_to(call::hud_element_set_zoom.address).size(), static_cast<size_t>(moves));
@@ -198,7 +199,7 @@ TEST_F(StratsSubmenuTest, ConfirmReportsTheRowFromTheNextUpdateOn) {
   update();
   recorded().clear();
   EXPECT_EQ(update(kConfirm | kCancel | kDown, kDown), 0);  // the move, then confirm before cancel
-  EXPECT_EQ(strats_menu_state(rdram), -1);
+  EXPECT_EQ(data::strats_menu_state(rdram), -1);
   EXPECT_EQ(sounds(), (std::vector<int32_t>{199, 201}));
   for (int frame = 0; frame < 3; ++frame)
     EXPECT_EQ(update(kCancel, kUp), 4);
@@ -206,7 +207,7 @@ TEST_F(StratsSubmenuTest, ConfirmReportsTheRowFromTheNextUpdateOn) {
   for (const Recorded& r : calls_to(call::hud_element_tint.address))
     EXPECT_EQ(r.arg(1) + r.arg(2) + r.arg(3), 3 * 160);
   EXPECT_EQ(static_cast<addr_t>(calls_to(call::hud_element_change_script.address).at(0).arg(1)), 0x80104A00u);
-  EXPECT_EQ(strats_menu_text_palette(rdram), 13);
+  EXPECT_EQ(data::strats_menu_text_palette(rdram), 13);
   const Transitions dimmed = transitions();
   ASSERT_EQ(dimmed.size(), 9u);
   EXPECT_EQ(Transitions(dimmed.begin(), dimmed.begin() + 3), (Transitions{{6, 4}, {7, 4}, {8, 2}}));
@@ -226,9 +227,9 @@ TEST_F(StratsSubmenuTest, ADisabledEntryShowsItsMessageUntilItEnds) {
     recorded().clear();
     EXPECT_EQ(update(kConfirm), 0);
     EXPECT_EQ(sounds(), std::vector<int32_t>{541});
-    EXPECT_EQ(strats_menu_error_kind(rdram), c.row);
+    EXPECT_EQ(data::strats_menu_error_kind(rdram), c.row);
     EXPECT_EQ(update(), -1);
-    EXPECT_EQ(strats_menu_result(rdram), -1);
+    EXPECT_EQ(data::strats_menu_result(rdram), -1);
     EXPECT_EQ(update(), -1);
     const auto window = calls_to(call::window_setup.address);
     ASSERT_EQ(window.size(), 1u);
@@ -252,7 +253,7 @@ TEST_F(StratsSubmenuTest, ADisabledEntryShowsItsMessageUntilItEnds) {
     }
     game_status(rdram).buttons_pressed(0) = 0;
     EXPECT_EQ(frames, c.ended_by_button ? 0 : 60);
-    EXPECT_EQ(strats_menu_state(rdram), 1);
+    EXPECT_EQ(data::strats_menu_state(rdram), 1);
     const auto after = transitions();
     EXPECT_EQ(Transitions(after.end() - 4, after.end()), (Transitions{{9, 2}, {6, 1}, {7, 1}, {8, 1}}));
   }
@@ -287,23 +288,23 @@ TEST_F(StratsSubmenuTest, TheControlCallsHideDimAndBringBackTheList) {
   recorded().clear();
   call::btl_submenu_strats_reshow(rdram);
   EXPECT_EQ(transitions(), (Transitions{{6, 5}, {7, 5}, {8, 1}}));
-  EXPECT_EQ(strats_menu_text_palette(rdram), 10);
+  EXPECT_EQ(data::strats_menu_text_palette(rdram), 10);
   EXPECT_EQ(update(), 2);
   EXPECT_EQ(update(), 0);
-  EXPECT_EQ(strats_menu_state(rdram), 1);
+  EXPECT_EQ(data::strats_menu_state(rdram), 1);
   // Dim: the next update shows the windows and the one after reports dimmed.
   call::btl_submenu_strats_dim(rdram);
   EXPECT_EQ(update(), 0);
   EXPECT_EQ(update(), 2);
-  EXPECT_EQ(strats_menu_state(rdram), -1);
+  EXPECT_EQ(data::strats_menu_state(rdram), -1);
   // Reactivate: full brightness, the normal cursor and input.
   recorded().clear();
-  strats_menu_opacity(rdram) = 7;
-  strats_menu_desc_shown(rdram) = 0;
+  data::strats_menu_opacity(rdram) = 7;
+  data::strats_menu_desc_shown(rdram) = 0;
   call::btl_submenu_strats_reactivate(rdram);
-  EXPECT_EQ(strats_menu_state(rdram), 1);
-  EXPECT_EQ(strats_menu_opacity(rdram), 255);
-  EXPECT_EQ(strats_menu_desc_shown(rdram), 1);
+  EXPECT_EQ(data::strats_menu_state(rdram), 1);
+  EXPECT_EQ(data::strats_menu_opacity(rdram), 255);
+  EXPECT_EQ(data::strats_menu_desc_shown(rdram), 1);
   EXPECT_EQ(calls_to(call::hud_element_tint.address).size(), 6u);
   EXPECT_EQ(calls_to(call::hud_element_tint.address).at(0).arg(1), 255);
   EXPECT_EQ(static_cast<addr_t>(calls_to(call::hud_element_change_script.address).at(0).arg(1)), 0x80104A28u);
@@ -313,16 +314,16 @@ TEST_F(StratsSubmenuTest, TheControlCallsHideDimAndBringBackTheList) {
 TEST_F(StratsSubmenuTest, NoInputWhileDisabledAndOtherStatesDoNothing) {
   open(3, 1);
   update();
-  strats_menu_input_disabled(rdram) = 1;
+  data::strats_menu_input_disabled(rdram) = 1;
   recorded().clear();
   EXPECT_EQ(update(kDown | kConfirm, kDown), 0);
-  EXPECT_EQ(strats_menu_row(rdram), 1);
-  EXPECT_EQ(strats_menu_state(rdram), 1);
+  EXPECT_EQ(data::strats_menu_row(rdram), 1);
+  EXPECT_EQ(data::strats_menu_state(rdram), 1);
   EXPECT_TRUE(recorded().empty());
   for (int8_t state : {int8_t{-3}, int8_t{2}, int8_t{12}, int8_t{43}, int8_t{100}}) {
-    strats_menu_state(rdram) = state;
+    data::strats_menu_state(rdram) = state;
     EXPECT_EQ(update(kConfirm), 0);
-    EXPECT_EQ(strats_menu_state(rdram), state);
+    EXPECT_EQ(data::strats_menu_state(rdram), state);
   }
   EXPECT_TRUE(recorded().empty());
 }

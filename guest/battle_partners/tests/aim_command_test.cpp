@@ -8,10 +8,13 @@
 
 #include "battle_actors/action_command.h"
 #include "battle_partners/aim_command.h"
-#include "boot_core/camera.h"
 #include "calls/battle_core.h"
 #include "calls/battle_script_api.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "data/battle_core.h"
+#include "data/battle_partners.h"
+#include "game_data/camera.h"
 #include "partner_fixture.h"
 #include "scripted_random.h"
 
@@ -103,7 +106,6 @@ void aim_at_part(uint8_t* rdram, recomp_context* ctx) {
 
 constexpr addr_t kDots[] = {0x80293014, 0x80292F7C, 0x80292EE4, 0x80292E4C, 0x80292DB4, 0x80292D1C};
 constexpr addr_t kUnderDots[] = {0x802934D4, 0x8029343C, 0x802933A4, 0x8029330C, 0x80293274, 0x802931DC};
-constexpr addr_t kArrowhead = 0x8029369C, kReticle = 0x802936D4, kOff = 0x80108E48, kOn = 0x80108E1C;
 constexpr uint32_t kStickLeft = 0x40000;
 
 // The command as its rules have it, in degrees: the limits, the lead-in, the sweep.
@@ -141,7 +143,7 @@ class AimCommandTest : public PartnerTest {
     aimed.extra(1) = static_cast<uint8_t>(-2);
     partner.target_actor() = static_cast<int16_t>(actor_id::enemy(1));
     partner.target_part() = 4;
-    current_camera_id(rdram) = kCamera;
+    data::current_camera_id(rdram) = kCamera;
     rows_per_unit() = 3.0;
     aim_point() = {8.0f, 16.0f, 0.0f};
     hud() = HudModel{};
@@ -227,9 +229,9 @@ TEST_F(AimCommandTest, TheSetUpMakesTheLineTheReticleAndTheIndicatorAndOpensTheL
     EXPECT_EQ(made(7 + k).script, kUnderDots[k]);
     EXPECT_EQ(made(7 + k).order, 9);
   }
-  EXPECT_EQ(made(6).script, kArrowhead);
+  EXPECT_EQ(made(6).script, data::kAimArrowheadScript);
   EXPECT_EQ(made(6).order, 10);
-  EXPECT_EQ(made(13).script, kReticle);
+  EXPECT_EQ(made(13).script, data::kAimReticleScript);
   EXPECT_TRUE(made(13).transform);
   EXPECT_NEAR(made(13).zoom, 37.0 / 24.0 * 2.0, 1e-5);
   EXPECT_EQ(made(14).order, 0);
@@ -238,11 +240,11 @@ TEST_F(AimCommandTest, TheSetUpMakesTheLineTheReticleAndTheIndicatorAndOpensTheL
     EXPECT_EQ(made(k).x, -100);
     EXPECT_EQ(made(k).y, -100);
   }
-  EXPECT_EQ(partner4_aim_line(rdram, 0), hud().order[0]);
-  EXPECT_EQ(partner4_aim_line(rdram, 6), hud().order[6]);
-  EXPECT_EQ(partner4_aim_line_under(rdram, 5), hud().order[12]);
-  EXPECT_EQ(partner4_aim_reticle(rdram), hud().order[13]);
-  EXPECT_EQ(partner4_aim_indicator(rdram), hud().order[14]);
+  EXPECT_EQ(data::partner4_aim_line(rdram, 0), hud().order[0]);
+  EXPECT_EQ(data::partner4_aim_line(rdram, 6), hud().order[6]);
+  EXPECT_EQ(data::partner4_aim_line_under(rdram, 5), hud().order[12]);
+  EXPECT_EQ(data::partner4_aim_reticle(rdram), hud().order[13]);
+  EXPECT_EQ(data::partner4_aim_indicator(rdram), hud().order[14]);
 
   const ActorMotion m = partner.motion();
   EXPECT_FLOAT_EQ(m.position().x(), -92.0f);
@@ -259,7 +261,7 @@ TEST_F(AimCommandTest, TheSetUpMakesTheLineTheReticleAndTheIndicatorAndOpensTheL
   EXPECT_EQ(draws[0].arg(0), static_cast<int32_t>(expected.upper - expected.lower - 2.0));
   EXPECT_NEAR(m.heading(), expected.lower + 7.0, 0.1);
   EXPECT_FLOAT_EQ(m.vertical_velocity(), 3.0f);
-  EXPECT_EQ(battle().command_bytes(2), 0);
+  EXPECT_EQ(battle().action_rating(), 0);
   EXPECT_EQ(calls_to(call::record_action_command_attempt.address).size(), 1u);
   const auto aims = calls_to(call::aim_movement_at_part.address);
   ASSERT_EQ(aims.size(), 1u);
@@ -321,8 +323,8 @@ TEST_F(AimCommandTest, WithoutInputTheLineJumpsToALimitAfterTheLeadInAndMisses) 
     EXPECT_NEAR(partner.motion().heading(), c.coin < 50 ? expected.lower : expected.upper, 0.1);
     EXPECT_EQ(step(script, false, false), kScriptBlocked);  // not held: the shot fires
     EXPECT_EQ(step(script, false, false), kScriptDoneGoOn);
-    EXPECT_EQ(battle().command_bytes(0), c.level);
-    EXPECT_EQ(battle().command_bytes(2), c.rating);
+    EXPECT_EQ(battle().action_level(), c.level);
+    EXPECT_EQ(battle().action_rating(), c.rating);
     EXPECT_TRUE(calls_to(call::record_action_command_success.address).empty());
     expect_all_destroyed();
   }
@@ -351,7 +353,7 @@ TEST_F(AimCommandTest, HoldingTheStickSweepsTheLineAndLettingGoOnTheTargetHits) 
       EXPECT_EQ(made(14).x, indicator_x[call - 1]);
     }
     EXPECT_EQ(made(14).y, 80);
-    EXPECT_EQ(made(14).script, expected.off() < 7.0 ? kOn : kOff);
+    EXPECT_EQ(made(14).script, expected.off() < 7.0 ? data::kStickPromptScript : data::kIndicatorOffScript);
     // The dots run along the line to its end, the second layer beneath them.
     const double ex = -92.0 + 116.0 * std::sin(expected.heading * kDegrees);
     const double ey = 16.0 - 116.0 * std::cos(expected.heading * kDegrees);
@@ -373,8 +375,8 @@ TEST_F(AimCommandTest, HoldingTheStickSweepsTheLineAndLettingGoOnTheTargetHits) 
   ASSERT_LT(call, 200);
   EXPECT_EQ(step(script, false, false), kScriptBlocked);  // let go
   EXPECT_EQ(step(script, false, false), kScriptDoneGoOn);
-  EXPECT_EQ(battle().command_bytes(0), 1);
-  EXPECT_EQ(battle().command_bytes(2), 1);
+  EXPECT_EQ(battle().action_level(), 1);
+  EXPECT_EQ(battle().action_rating(), 1);
   EXPECT_EQ(calls_to(call::record_action_command_success.address).size(), 1u);
   expect_all_destroyed();
 }
@@ -404,8 +406,8 @@ TEST_F(AimCommandTest, ACommandThatSucceedsByItselfSweepsSixtyFramesThenFiresOnT
   }
   ASSERT_GT(fired, 0);
   EXPECT_EQ(step(script, false, false), kScriptDoneGoOn);
-  EXPECT_EQ(battle().command_bytes(0), 1);
-  EXPECT_EQ(battle().command_bytes(2), 1);
+  EXPECT_EQ(battle().action_level(), 1);
+  EXPECT_EQ(battle().action_rating(), 1);
   EXPECT_TRUE(calls_to(call::record_action_command_attempt.address).size() == 1u);
   expect_all_destroyed();
 }
@@ -429,8 +431,8 @@ TEST_F(AimCommandTest, AMissIsRatedEarlyWhileTheLineStillSweepsTowardTheTarget) 
     EXPECT_EQ(step(script, false, false), kScriptDoneGoOn);
     const double d = expected.target - expected.heading;
     const bool closing = (expected.speed >= 0 && d >= 0) || (expected.speed < 0 && d < 0);
-    EXPECT_EQ(battle().command_bytes(2), closing ? -1 : 0);
-    EXPECT_EQ(battle().command_bytes(0), d > 0 ? -1 : 0);
+    EXPECT_EQ(battle().action_rating(), closing ? -1 : 0);
+    EXPECT_EQ(battle().action_level(), d > 0 ? -1 : 0);
     (closing ? early : late) += 1;
   }
   // Both ways of missing occur among the cases.
@@ -449,16 +451,16 @@ TEST_F(AimCommandTest, AMovesScriptWaitsOnTheCommandUntilTheShotIsDecided) {
     ++frames_run;
   }
   EXPECT_EQ(frames_run, 92);
-  EXPECT_EQ(battle().command_bytes(0), -1);  // the lower limit lies below the target
+  EXPECT_EQ(battle().action_level(), -1);  // the lower limit lies below the target
   expect_all_destroyed();
 }
 
 TEST_F(AimCommandTest, WithoutATargetTheShotMissesAtOnce) {
   partner.target_actor() = static_cast<int16_t>(actor_id::enemy(9));
-  battle().command_bytes(0) = 5;
+  battle().action_level() = 5;
   const ScriptInstance script = script_with({});
   EXPECT_EQ(step(script, true, true), kScriptDoneGoOn);
-  EXPECT_EQ(battle().command_bytes(0), 0);
+  EXPECT_EQ(battle().action_level(), 0);
   EXPECT_TRUE(hud().order.empty());
 }
 

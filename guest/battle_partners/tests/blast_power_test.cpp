@@ -4,7 +4,7 @@
 #include <array>
 
 #include "battle_partners/blast_power.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {

@@ -4,8 +4,9 @@
 #include "battle_partners/charge_examine.h"
 #include "battle_native_fixture.h"
 #include "calls/battle_script_api.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "data/battle_actors.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
@@ -73,12 +74,12 @@ TEST_F(ChargeExamineTest, ARepeatRollKeepsThePercentageOfTheChanceAndDrawsAgains
     SCOPED_TRACE(::testing::Message() << c.chance << " " << int(c.percent) << " " << c.draw);
     recorded().clear();
     target.blueprint().repeat_chance() = c.percent;
-    partner1_repeat_chance(rdram) = c.chance;
+    data::partner1_repeat_chance(rdram) = c.chance;
     queued_draws() = {c.draw};
     const ScriptInstance script = script_with({});
     script.ownerActorId() = actor_id::kPartner;
     EXPECT_EQ(call::battle_partner1_RollRepeatChance(rdram, script, true), kScriptDoneGoOn);
-    EXPECT_EQ(partner1_repeat_chance(rdram), c.kept);
+    EXPECT_EQ(data::partner1_repeat_chance(rdram), c.kept);
     EXPECT_EQ(script.localWords(0), c.local0);
     const auto draws = calls_to(call::random_number.address);
     ASSERT_EQ(draws.size(), 1u);
@@ -88,13 +89,13 @@ TEST_F(ChargeExamineTest, ARepeatRollKeepsThePercentageOfTheChanceAndDrawsAgains
 
 TEST_F(ChargeExamineTest, RepeatRollsInARowShrinkTheChanceByTheTargetsPercentage) {
   target.blueprint().repeat_chance() = 50;
-  partner1_repeat_chance(rdram) = 100;
+  data::partner1_repeat_chance(rdram) = 100;
   for (const int32_t chance : {50, 25, 12, 6, 3, 1, 0}) {
     queued_draws() = {1};
     const ScriptInstance script = script_with({});
     script.ownerActorId() = actor_id::kPartner;
     call::battle_partner1_RollRepeatChance(rdram, script, true);
-    EXPECT_EQ(partner1_repeat_chance(rdram), chance);
+    EXPECT_EQ(data::partner1_repeat_chance(rdram), chance);
     EXPECT_EQ(script.localWords(0), chance >= 1 ? 99 : 0) << chance;
   }
   // The calling script's own actor chooses the target: an enemy aiming at nothing misses
@@ -107,13 +108,13 @@ TEST_F(ChargeExamineTest, RepeatRollsInARowShrinkTheChanceByTheTargetsPercentage
   call::battle_partner1_RollRepeatChance(rdram, script, true);
   EXPECT_EQ(script.localWords(0), 0);
   EXPECT_TRUE(calls_to(call::random_number.address).empty());
-  EXPECT_EQ(partner1_repeat_chance(rdram), 0);
+  EXPECT_EQ(data::partner1_repeat_chance(rdram), 0);
 }
 
 TEST_F(ChargeExamineTest, TheExamineMessageFallsBackToTypeZerosAndTheTypeIsRecorded) {
-  actor_examine_messages(rdram, 0) = 0x1D00A0;
-  actor_examine_messages(rdram, 7) = 0x1D0047;
-  actor_examine_messages(rdram, 8) = 0;
+  data::actor_examine_messages(rdram, 0) = 0x1D00A0;
+  data::actor_examine_messages(rdram, 7) = 0x1D0047;
+  data::actor_examine_messages(rdram, 8) = 0;
   for (const auto& [type, message] : {std::pair{7, 0x1D0047}, {8, 0x1D00A0}, {0, 0x1D00A0}}) {
     recorded().clear();
     target.type() = static_cast<uint8_t>(type);
@@ -149,8 +150,8 @@ TEST_F(ChargeExamineTest, TheViewPointRisesByTheTargetsHeightAndReachesPastItsSi
     target.flags() = c.flags;
     target.type() = 12;
     for (int i = 0; i < 3; ++i)
-      guest::store<int8_t>(rdram, kActorShadowOffsets + 4 * 12 + static_cast<uint32_t>(i), c.shift[i]);
-    guest::store<int8_t>(rdram, kActorShadowOffsets + 4 * 12 + 3, 99);  // the shadow's, not read here
+      guest::store<int8_t>(rdram, data::kActorShadowOffsets + 4 * 12 + static_cast<uint32_t>(i), c.shift[i]);
+    guest::store<int8_t>(rdram, data::kActorShadowOffsets + 4 * 12 + 3, 99);  // the shadow's, not read here
     const ScriptInstance script = call_with_locals(call::battle_partner1_GetTargetViewPoint, 20, 40);
     EXPECT_EQ(script.localWords(0), c.x);
     EXPECT_EQ(script.localWords(1), c.y);
@@ -160,7 +161,7 @@ TEST_F(ChargeExamineTest, TheViewPointRisesByTheTargetsHeightAndReachesPastItsSi
 
 TEST_F(ChargeExamineTest, ThePanelOpensAtItsPlaceAndIsToldToEndWhenClosed) {
   // A close before any open finds no panel.
-  partner1_panel_effect(rdram) = 0;
+  data::partner1_panel_effect(rdram) = 0;
   call(call::battle_partner1_ClosePanelEffect);
 
   call(call::battle_partner1_OpenPanelEffect);
@@ -172,7 +173,7 @@ TEST_F(ChargeExamineTest, ThePanelOpensAtItsPlaceAndIsToldToEndWhenClosed) {
   EXPECT_FLOAT_EQ(spawns[0].farg(3), 0.0f);
   EXPECT_FLOAT_EQ(spawns[0].farg(4), 1.0f);
   EXPECT_EQ(spawns[0].arg(5), 0);
-  const EffectObject panel(rdram, partner1_panel_effect(rdram));
+  const EffectObject panel(rdram, data::partner1_panel_effect(rdram));
   ASSERT_NE(panel.address(), 0u);
   panel.flags() = 0x1;
   guest::store<float>(rdram, panel.data() + 8, 30.0f);
@@ -195,7 +196,7 @@ TEST_F(ChargeExamineTest, AChargeRisesByTwoForTheStoringMovesUpToNinetyNine) {
     battle().selected_move() = c.move;
     battle().flags1() = 0x4;
     partner.boost_mark() = c.before;
-    partner1_charge_was_held(rdram) = 5;
+    data::partner1_charge_was_held(rdram) = 5;
     call(call::battle_partner1_AddCharge, {-30, 12, FX(7.9)});
     EXPECT_EQ(partner.boost_mark(), c.after);
     EXPECT_EQ(battle().flags1(), 0x4u | kBattleChargeHeld);
@@ -208,7 +209,7 @@ TEST_F(ChargeExamineTest, AChargeRisesByTwoForTheStoringMovesUpToNinetyNine) {
     EXPECT_FLOAT_EQ(spawns[0].farg(4), 1.0f);
     EXPECT_EQ(spawns[0].arg(5), 60);
     // The message that follows says whether a charge was already there.
-    EXPECT_EQ(partner1_charge_was_held(rdram), c.before > 0 ? 1 : 0);
+    EXPECT_EQ(data::partner1_charge_was_held(rdram), c.before > 0 ? 1 : 0);
     EXPECT_EQ(call(call::battle_partner1_GetChargeMessage).localWords(0), c.before > 0 ? 37 : 36);
   }
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "battle_partners/flying_moves.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
 #include "partner_fixture.h"
 #include "scripted_random.h"
 
@@ -107,7 +107,7 @@ TEST_F(FlyingMovesTest, TheCarryChanceRisesAsTheTargetWeakensAndUnderAStatus) {
 
 TEST_F(FlyingMovesTest, TheCarryFliesTheTargetOffTheRightEdgeWithItsBob) {
   const double amplitude = 1.5;
-  partner4_carry_bob_amplitude(rdram) = amplitude;
+  data::partner4_carry_bob_amplitude(rdram) = amplitude;
   partner.position().set(-20.0f, 30.0f, 4.0f);
   partner.motion().position().set(0.0f, 30.0f, 4.0f);  // set by the move's script
   target.position().set(-5.0f, 10.0f, 9.0f);
@@ -140,7 +140,7 @@ TEST_F(FlyingMovesTest, TheCarryFliesTheTargetOffTheRightEdgeWithItsBob) {
       EXPECT_EQ(script.localWords(kAfterCall), 1);
       EXPECT_FLOAT_EQ(partner.position().x(), 240.0f);
       EXPECT_FLOAT_EQ(target.position().x(), 255.0f);
-      EXPECT_EQ(battle().command_bytes(0), 1);
+      EXPECT_EQ(battle().action_level(), 1);
       break;
     }
     ASSERT_EQ(script.localWords(kAfterCall), 0);
@@ -217,7 +217,7 @@ TEST_F(FlyingMovesTest, TheBounceLeavesFiveFramesAfterItsFirstEdgeOnceItsTimeIsO
   const ActorMotion m = partner.motion();
   EXPECT_FLOAT_EQ(m.heading(), 56.0f);
   EXPECT_FLOAT_EQ(m.pace(), 48.0f);
-  const EffectObject effect(rdram, partner4_bounce_effect(rdram));
+  const EffectObject effect(rdram, data::partner4_bounce_effect(rdram));
   ASSERT_TRUE(effect);
   const Vec3f trail(rdram, effect.data() + 0x38);
   int contact = -1;

@@ -19,7 +19,7 @@ class GlowAuraTest : public GlowTest {
   void set(const Native& native, std::initializer_list<int32_t> args = {}) {
     EXPECT_EQ(native(rdram, script_with(args), true), kScriptDoneGoOn);
   }
-  EffectObject instance(int32_t variant) { return EffectObject(rdram, partner5_aura_effect(rdram, variant)); }
+  EffectObject instance(int32_t variant) { return EffectObject(rdram, data::partner5_aura_effect(rdram, variant)); }
   Vec3f drawn_at(EffectObject e) { return Vec3f(rdram, e.data() + 0x04); }
   void expect_at_anchor(EffectObject e) {
     const auto a = anchor();
@@ -46,9 +46,9 @@ TEST_F(GlowAuraTest, TheLoopStartsBothVariantsAndKeepsTheFirstAtTheAnchorWithThe
   // The second variant is dismissed at once; the first sits on the anchor.
   const EffectObject second(rdram, kEffects + kEffectStride);
   EXPECT_NE(second.flags() & kEffectEndRequest, 0u);
-  EXPECT_EQ(partner5_aura_effect(rdram, 1), 0u);
+  EXPECT_EQ(data::partner5_aura_effect(rdram, 1), 0u);
   expect_at_anchor(instance(0));
-  EXPECT_EQ(partner5_aura_running(rdram), 1);
+  EXPECT_EQ(data::partner5_aura_running(rdram), 1);
   // The phase turns 15 degrees a frame and the partner bobs 3 units with its sine.
   for (int frame = 1; frame <= 30; ++frame) {
     SCOPED_TRACE(frame);
@@ -56,7 +56,7 @@ TEST_F(GlowAuraTest, TheLoopStartsBothVariantsAndKeepsTheFirstAtTheAnchorWithThe
       EXPECT_EQ(loop(script), kScriptBlocked);
     }
     const int32_t phase = (15 * frame) % 360;
-    EXPECT_EQ(partner5_aura_phase(rdram), phase);
+    EXPECT_EQ(data::partner5_aura_phase(rdram), phase);
     const double bob = 3.0 * std::sin(phase * 3.14159265358979 / 180.0);
     // Near a whole unit the game's table sine may fall either side.
     if (std::fabs(bob - std::round(bob)) > 1e-3) {
@@ -77,7 +77,7 @@ TEST_F(GlowAuraTest, TheSwitchesTurnTheVariantsTheSpinAndTheVisibility) {
   set(call::battle_partner5_SetAuraVariant, {1});
   EXPECT_EQ(loop(script), kScriptBlocked);
   EXPECT_NE(first.flags() & kEffectEndRequest, 0u);
-  EXPECT_EQ(partner5_aura_effect(rdram, 0), 0u);
+  EXPECT_EQ(data::partner5_aura_effect(rdram, 0), 0u);
   ASSERT_EQ(spawns().size(), 3u);
   EXPECT_EQ(spawns()[2].arg(0), 1);
   expect_at_anchor(instance(1));
@@ -89,20 +89,20 @@ TEST_F(GlowAuraTest, TheSwitchesTurnTheVariantsTheSpinAndTheVisibility) {
   EXPECT_EQ(second.flags() & kEffectEndRequest, 0u);
   // Spin off: the phase stays, and so does the bob.
   set(call::battle_partner5_StopAuraSpin);
-  const int32_t phase = partner5_aura_phase(rdram);
+  const int32_t phase = data::partner5_aura_phase(rdram);
   const int8_t bob = partner.extra_height();
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(loop(script), kScriptBlocked);
-  EXPECT_EQ(partner5_aura_phase(rdram), phase);
+  EXPECT_EQ(data::partner5_aura_phase(rdram), phase);
   EXPECT_EQ(partner.extra_height(), bob);
   set(call::battle_partner5_StartAuraSpin);
   EXPECT_EQ(loop(script), kScriptBlocked);
-  EXPECT_EQ(partner5_aura_phase(rdram), phase + 15);
+  EXPECT_EQ(data::partner5_aura_phase(rdram), phase + 15);
   // Hidden: the instance is dismissed but the loop goes on; shown again, a new one.
   set(call::battle_partner5_HideAura);
   EXPECT_EQ(loop(script), kScriptBlocked);
   EXPECT_NE(second.flags() & kEffectEndRequest, 0u);
-  EXPECT_EQ(partner5_aura_effect(rdram, 1), 0u);
+  EXPECT_EQ(data::partner5_aura_effect(rdram, 1), 0u);
   EXPECT_EQ(loop(script), kScriptBlocked);
   EXPECT_EQ(spawns().size(), 3u);
   set(call::battle_partner5_SetAuraVariant, {0});
@@ -133,15 +133,15 @@ TEST_F(GlowAuraTest, StoppingFreesBothInstancesAndEndsTheLoopInItsScript) {
   EXPECT_EQ(looping.localWords(kAfterCall), 0);
   set(call::battle_partner5_SetAuraVariant, {1});
   frames(1);  // now the second variant alone is shown
-  const addr_t shown = partner5_aura_effect(rdram, 1);
+  const addr_t shown = data::partner5_aura_effect(rdram, 1);
   // A stale first word: the stop frees what either word names.
-  partner5_aura_effect(rdram, 0) = kEffects;
+  data::partner5_aura_effect(rdram, 0) = kEffects;
   set(call::battle_partner5_StopAuraEffects);
   const auto freed = calls_to(call::free_effect_instance.address);
   ASSERT_EQ(freed.size(), 2u);
   EXPECT_EQ(freed[0].word[0], kEffects);
   EXPECT_EQ(freed[1].word[0], shown);
-  EXPECT_EQ(partner5_aura_effect(rdram, 1), shown);  // the words are left as they are
+  EXPECT_EQ(data::partner5_aura_effect(rdram, 1), shown);  // the words are left as they are
   frames(1);
   EXPECT_EQ(looping.localWords(kAfterCall), 1);
 }
@@ -149,7 +149,7 @@ TEST_F(GlowAuraTest, StoppingFreesBothInstancesAndEndsTheLoopInItsScript) {
 TEST_F(GlowAuraTest, TheTintDarkensEveryModelByTheBlendColour) {
   const addr_t tint = alloc(4);
   guest::store<uint8_t>(rdram, tint, 0);
-  current_model_byte(rdram) = tint;
+  data::current_model_byte(rdram) = tint;
   set(call::battle_partner5_EnableModelTint);
   EXPECT_EQ(guest::load<uint8_t>(rdram, tint), 1);
   const auto modes = calls_to(call::all_models_set_tint_mode.address);

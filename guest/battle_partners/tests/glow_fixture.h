@@ -9,9 +9,9 @@
 #include "battle_partners/glow_support.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "entities_models/models.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/models.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {

@@ -2,6 +2,7 @@
 // flashes with their levels, the fade toward a level of the table over ten frames, and the
 // effect held at the anchor point for its frames.
 
+#include "data/battle_partners.h"
 #include "glow_fixture.h"
 
 namespace game::battle_testing {
@@ -22,11 +23,11 @@ TEST_F(GlowFlashesTest, TheShimmerIsKeptUntilItIsDismissed) {
   EXPECT_FLOAT_EQ(s[0].farg(3), 30.0f);
   EXPECT_FLOAT_EQ(s[0].farg(4), 1.3f);
   EXPECT_EQ(s[0].arg(5), 55);
-  const EffectObject shimmer(rdram, partner5_shimmer_effect(rdram));
+  const EffectObject shimmer(rdram, data::partner5_shimmer_effect(rdram));
   ASSERT_TRUE(shimmer);
   EXPECT_EQ(call::battle_partner5_DismissShimmer(rdram, script_with({}), true), kScriptDoneGoOn);
   EXPECT_NE(shimmer.flags() & kEffectEndRequest, 0u);
-  EXPECT_EQ(partner5_shimmer_effect(rdram), 0u);
+  EXPECT_EQ(data::partner5_shimmer_effect(rdram), 0u);
   // A second dismissal has nothing left to end.
   shimmer.flags() = 0;
   EXPECT_EQ(call::battle_partner5_DismissShimmer(rdram, script_with({}), true), kScriptDoneGoOn);
@@ -52,14 +53,14 @@ TEST_F(GlowFlashesTest, TheShortAndLongFlashesLastAndShineAsTheyShould) {
     EXPECT_FLOAT_EQ(s[0].farg(3), 9.0f);
     EXPECT_FLOAT_EQ(s[0].farg(4), 1.0f);
     EXPECT_EQ(s[0].arg(5), c.time);
-    EXPECT_EQ(level_of(partner5_flash_effect(rdram)), c.level);
+    EXPECT_EQ(level_of(data::partner5_flash_effect(rdram)), c.level);
   }
 }
 
 TEST_F(GlowFlashesTest, TheFadeMovesToTheTablesLevelOverTenFramesAndEndsOnTheTwentyFirst) {
   const int32_t levels[] = {7, 13, 250};
   for (int i = 0; i < 3; ++i)
-    guest::store<int32_t>(rdram, kPartner5FlashLevels + 4 * i, levels[i]);
+    guest::store<int32_t>(rdram, data::kPartner5FlashLevels + 4 * i, levels[i]);
   const struct { int32_t index, level; } cases[] = {{0, 7}, {15, 7}, {16, 13}, {47, 250}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -70,7 +71,7 @@ TEST_F(GlowFlashesTest, TheFadeMovesToTheTablesLevelOverTenFramesAndEndsOnTheTwe
     ASSERT_EQ(s.size(), 1u);
     EXPECT_FLOAT_EQ(s[0].farg(3), 3.0f);
     EXPECT_EQ(s[0].arg(5), 30);
-    const EffectObject flash(rdram, partner5_flash_effect(rdram));
+    const EffectObject flash(rdram, data::partner5_flash_effect(rdram));
     EXPECT_EQ(level_of(flash.address()), 3);
     for (int call = 1; call <= 21; ++call) {
       SCOPED_TRACE(call);
@@ -99,7 +100,7 @@ TEST_F(GlowFlashesTest, TheHeldEffectSitsOnTheAnchorForItsFrames) {
       if (status == kScriptDoneGoOn)
         break;
       ASSERT_EQ(status, kScriptBlocked);
-      const EffectObject held(rdram, partner5_anchored_effect(rdram));
+      const EffectObject held(rdram, data::partner5_anchored_effect(rdram));
       EXPECT_EQ(guest::load<int32_t>(rdram, held.data() + 0x14), 0);
     }
     EXPECT_EQ(call, c.calls);
@@ -111,8 +112,8 @@ TEST_F(GlowFlashesTest, TheHeldEffectSitsOnTheAnchorForItsFrames) {
     EXPECT_FLOAT_EQ(s[0].farg(2), a[1]);
     EXPECT_FLOAT_EQ(s[0].farg(3), a[2]);
     EXPECT_FLOAT_EQ(s[0].farg(4), 1.0f);
-    EXPECT_EQ(s[0].word[5], partner5_anchored_effect.address);
-    const EffectObject held(rdram, partner5_anchored_effect(rdram));
+    EXPECT_EQ(s[0].word[5], data::partner5_anchored_effect.address);
+    const EffectObject held(rdram, data::partner5_anchored_effect(rdram));
     EXPECT_EQ(guest::load<int32_t>(rdram, held.data() + 0x14), 5);
   }
 }

@@ -27,7 +27,7 @@ class GustMoveTest : public Partner7Test {
   std::vector<int32_t> table(int32_t n) {
     std::vector<int32_t> out;
     for (int32_t j = 0; j < n; ++j)
-      out.push_back(partner7_target_chances(rdram, j));
+      out.push_back(data::partner7_target_chances(rdram, j));
     return out;
   }
   int32_t compute() {
@@ -93,16 +93,16 @@ TEST_F(GustMoveTest, EveryCandidateCarriesTheMeanChance) {
       counted += counts ? 1 : 0;
     }
     set_targets(targets);
-    partner7_carry_count(rdram) = 3;
-    partner7_gust_running(rdram) = 1;
+    data::partner7_carry_count(rdram) = 3;
+    data::partner7_gust_running(rdram) = 1;
     const int32_t mean = counted > 0 ? sum / counted : 0;
     EXPECT_EQ(compute(), mean);
     std::vector<int32_t> expected;
     for (const TargetShape& s : shapes)
       expected.push_back(s.status_14 || s.part_left_out ? -1 : model_chance(s).first != 0 ? mean : 0);
     EXPECT_EQ(table(static_cast<int32_t>(shapes.size())), expected);
-    EXPECT_EQ(partner7_carry_count(rdram), 0);
-    EXPECT_EQ(partner7_gust_running(rdram), 0);
+    EXPECT_EQ(data::partner7_carry_count(rdram), 0);
+    EXPECT_EQ(data::partner7_gust_running(rdram), 0);
   }
 }
 
@@ -170,10 +170,10 @@ TEST_F(GustMoveTest, ATargetWithoutMaximumHpHasNoChanceAndTheOthersKeepTheirs) {
 TEST_F(GustMoveTest, TheRollSettlesTheTargetAtThePartnersPlaceInTheOrder) {
   const BattleActor a = add_enemy(0), b = add_enemy(1), c = add_enemy(2), d = add_enemy(3);
   set_targets({a, b, c, d});  // order 3, 2, 1, 0
-  partner7_target_chances(rdram, 3) = -1;
-  partner7_target_chances(rdram, 2) = 0;
-  partner7_target_chances(rdram, 1) = 62;
-  partner7_target_chances(rdram, 0) = 62;
+  data::partner7_target_chances(rdram, 3) = -1;
+  data::partner7_target_chances(rdram, 2) = 0;
+  data::partner7_target_chances(rdram, 1) = 62;
+  data::partner7_target_chances(rdram, 0) = 62;
   // The draws are 3 and then 22.
   const struct {
     int8_t place;
@@ -184,11 +184,11 @@ TEST_F(GustMoveTest, TheRollSettlesTheTargetAtThePartnersPlaceInTheOrder) {
   for (const auto& s : steps) {
     SCOPED_TRACE(int{s.place});
     partner_actor.target_cursor() = s.place;
-    battle().command_result() = s.result;
+    battle().action_result() = s.result;
     const ScriptInstance script = script_with({});
     EXPECT_EQ(call::battle_partner7_RollTargetHit(rdram, script, true), kScriptDoneGoOn);
     EXPECT_EQ(script.localWords(0), s.local0);
-    EXPECT_EQ(partner7_target_chances(rdram, 3 - s.place), s.after);
+    EXPECT_EQ(data::partner7_target_chances(rdram, 3 - s.place), s.after);
     EXPECT_EQ(partner7_random().ranges.size(), s.draws);
   }
   EXPECT_EQ(partner7_random().ranges, (std::vector<int32_t>{99, 99}));
@@ -199,13 +199,13 @@ TEST_F(GustMoveTest, ACarriedTargetSpinsOffTheRightEdgeAndTheWaitEndsAfterIt) {
   e.position().set(20.0f, 5.0f, -3.0f);
   e.yaw() = 350.0f;
   battle().attack_flags() = 0x1234;
-  partner7_carry_count(rdram) = 0;
+  data::partner7_carry_count(rdram) = 0;
   const ScriptInstance carry = script_with({}), wait = script_with({});
   carry.localWords(kPartner7CarriedLocal) = e.id();
   EXPECT_EQ(call::battle_partner7_WaitFlagClear(rdram, wait, true), kScriptDoneGoOn);
 
   EXPECT_EQ(call::battle_partner7_BlowTargetAwayStep(rdram, carry, true), kScriptBlocked);
-  EXPECT_EQ(partner7_carry_count(rdram), 1);
+  EXPECT_EQ(data::partner7_carry_count(rdram), 1);
   EXPECT_EQ(battle().attack_flags(), 0);
   const auto events = calls_to(call::send_event_to_actor.address);
   ASSERT_EQ(events.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(GustMoveTest, ACarriedTargetSpinsOffTheRightEdgeAndTheWaitEndsAfterIt) {
   EXPECT_EQ(result, kScriptDoneGoOn);
   EXPECT_EQ(frames, 41);
   EXPECT_EQ(e.position().x(), 240.0f);  // the last step is not shown
-  EXPECT_EQ(partner7_carry_count(rdram), 0);
+  EXPECT_EQ(data::partner7_carry_count(rdram), 0);
   EXPECT_EQ(call::battle_partner7_WaitFlagClear(rdram, wait, false), kScriptDoneGoOn);
 }
 
@@ -249,23 +249,23 @@ TEST_F(GustMoveTest, CarriesCountThemselvesAndOneOfNoActorEndsAtOnce) {
   const BattleActor a = add_enemy(0), b = add_enemy(1);
   a.position().set(200.0f, 0, 0);
   b.position().set(100.0f, 0, 0);
-  partner7_carry_count(rdram) = 0;
+  data::partner7_carry_count(rdram) = 0;
   const ScriptInstance first = script_with({}), second = script_with({}), nobody = script_with({});
   first.localWords(kPartner7CarriedLocal) = a.id();
   second.localWords(kPartner7CarriedLocal) = b.id();
   nobody.localWords(kPartner7CarriedLocal) = actor_id::enemy(9);  // an empty slot
   EXPECT_EQ(call::battle_partner7_BlowTargetAwayStep(rdram, nobody, true), kScriptDoneGoOn);
-  EXPECT_EQ(partner7_carry_count(rdram), 0);
+  EXPECT_EQ(data::partner7_carry_count(rdram), 0);
   call::battle_partner7_BlowTargetAwayStep(rdram, first, true);
   call::battle_partner7_BlowTargetAwayStep(rdram, second, true);
-  EXPECT_EQ(partner7_carry_count(rdram), 2);
+  EXPECT_EQ(data::partner7_carry_count(rdram), 2);
   int32_t first_frames = 1, second_frames = 1;
   while (call::battle_partner7_BlowTargetAwayStep(rdram, first, false) == kScriptBlocked)
     ++first_frames;
-  EXPECT_EQ(partner7_carry_count(rdram), 1);
+  EXPECT_EQ(data::partner7_carry_count(rdram), 1);
   while (call::battle_partner7_BlowTargetAwayStep(rdram, second, false) == kScriptBlocked)
     ++second_frames;
-  EXPECT_EQ(partner7_carry_count(rdram), 0);
+  EXPECT_EQ(data::partner7_carry_count(rdram), 0);
   EXPECT_EQ(first_frames, 8);    // 200 + 5.5 × 8 passes 240
   EXPECT_EQ(second_frames, 26);  // 100 + 5.5 × 26 passes 240
 }
@@ -380,8 +380,8 @@ TEST_F(GustMoveTest, TheGustBreathesAsTheModelDoesAndEndsAfterItsFrames) {
   candidate.yaw() = 10.0f;
   excluded.yaw() = 20.0f;
   set_targets({candidate, excluded});
-  partner7_target_chances(rdram, 0) = 40;
-  partner7_target_chances(rdram, 1) = -1;
+  data::partner7_target_chances(rdram, 0) = 40;
+  data::partner7_target_chances(rdram, 1) = -1;
   partner_actor.position().set(-100.0f, 5.0f, -10.0f);
   const ScriptInstance script = script_with({}), flag = script_with({});
 
@@ -411,9 +411,9 @@ TEST_F(GustMoveTest, TheGustBreathesAsTheModelDoesAndEndsAfterItsFrames) {
     EXPECT_EQ(breath.level(), model.level);
     EXPECT_EQ(breath.fill(), model.fill);
     EXPECT_EQ(breath.phase(), model.phase);
-    EXPECT_EQ(partner7_breath_mode(rdram), model.mode);
-    EXPECT_EQ(partner7_strength(rdram), model.strength);
-    EXPECT_EQ(partner7_fill_percent(rdram), model.fill100);
+    EXPECT_EQ(data::partner7_breath_mode(rdram), model.mode);
+    EXPECT_EQ(data::partner7_strength(rdram), model.strength);
+    EXPECT_EQ(data::partner7_fill_percent(rdram), model.fill100);
     EXPECT_EQ(partner_actor.motion().jump_kind(), model.charge_flag ? 1 : 0);
     if (calls == 1) {
       EXPECT_EQ(breath.force(), 104);  // two rises of 52.5, truncated each time
@@ -447,7 +447,7 @@ TEST_F(GustMoveTest, TheGustBreathesAsTheModelDoesAndEndsAfterItsFrames) {
   EXPECT_EQ(candidate.yaw(), 0.0f);
   EXPECT_EQ(excluded.yaw(), 20.0f);
   EXPECT_EQ(arg_of(call::free_effect_instance.address, 0),
-            std::vector<int32_t>{static_cast<int32_t>(partner7_charge_effect(rdram).get())});
+            std::vector<int32_t>{static_cast<int32_t>(data::partner7_charge_effect(rdram).get())});
   call::battle_partner7_GetResultFlag(rdram, flag, true);
   EXPECT_EQ(flag.localWords(0), 0);
 }
@@ -462,7 +462,7 @@ TEST_F(GustMoveTest, TheChargeEffectSitsBesideThePartnerWhileItCharges) {
   EXPECT_EQ(spawned[0].arg(4), 0);
   EXPECT_EQ(spawned[0].farg(5), -2.0f);
   EXPECT_FLOAT_EQ(spawned[0].farg(6), 0.6f);
-  const addr_t data = EffectObject(rdram, partner7_charge_effect(rdram)).data();
+  const addr_t data = EffectObject(rdram, data::partner7_charge_effect(rdram)).data();
   const int32_t colours[] = {20, 80, 255, 0, 200, 240, 240};
   for (uint32_t i = 0; i < std::size(colours); ++i)
     EXPECT_EQ(guest::load<int32_t>(rdram, data + 0x18 + 4 * i), colours[i]) << i;
@@ -485,7 +485,7 @@ TEST_F(GustMoveTest, AMoveScriptBlowsTheHitTargetAwayAndWaitsForIt) {
   a.position().set(60.0f, 0.0f, 0.0f);
   set_targets({a, b});                // the order is b, a
   partner_actor.target_cursor() = 1;  // a
-  battle().command_result() = 100;    // every roll hits
+  battle().action_result() = 100;     // every roll hits
   namespace op = testing::op;
   const testing::Bytecode code = bytecode(0x800)
                                      .op(op::CALL_NATIVE, ADDR(call::battle_partner7_ComputeTargetChances.address))
@@ -510,14 +510,14 @@ TEST_F(GustMoveTest, AMoveScriptBlowsTheHitTargetAwayAndWaitsForIt) {
   }
   ASSERT_EQ(script.localWords(kAfterCall), 1);
   EXPECT_EQ(script.localWords(0), a.id());
-  EXPECT_EQ(partner7_target_chances(rdram, 0), -1);  // taken
-  EXPECT_EQ(partner7_target_chances(rdram, 1), 0);
+  EXPECT_EQ(data::partner7_target_chances(rdram, 0), -1);  // taken
+  EXPECT_EQ(data::partner7_target_chances(rdram, 1), 0);
   const auto events = calls_to(call::send_event_to_actor.address);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].word[0], a.address());
   EXPECT_GT(a.motion().position().x(), 240.0f);
-  EXPECT_EQ(partner7_carry_count(rdram), 0);
-  EXPECT_EQ(partner7_gust_running(rdram), 0);
+  EXPECT_EQ(data::partner7_carry_count(rdram), 0);
+  EXPECT_EQ(data::partner7_gust_running(rdram), 0);
   // The gust's 167 steps, then the carry from 60: 33 steps past 240 after the one that
   // starts it.
   EXPECT_EQ(frame, 167 + 1 + 33);

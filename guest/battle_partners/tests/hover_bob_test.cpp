@@ -37,12 +37,12 @@ TEST_F(HoverBobTest, TheBobGoesRoundInTwentyStepsAndTruncatesItsOffset) {
   const BattleActor partner = add_actor(actor_id::kPartner);
   const ScriptInstance script = script_with({});
   script.ownerActorId() = actor_id::kPartner;
-  partner9_bob_angle(rdram) = 0;
+  data::partner9_bob_angle(rdram) = 0;
   for (int step = 1; step <= 40; ++step) {
     SCOPED_TRACE(step);
     EXPECT_EQ(call::battle_partner9_BobStep(rdram, script, true), kScriptDoneGoOn);
     const int32_t angle = (18 * step) % 360;
-    EXPECT_EQ(partner9_bob_angle(rdram), angle);
+    EXPECT_EQ(data::partner9_bob_angle(rdram), angle);
     const double lift = 2.0 * std::sin(angle * std::numbers::pi / 180.0);
     // At the quarter points the game's table sine is exactly 1 or -1.
     const int32_t expected = angle == 90 ? 2 : angle == 270 ? -2 : static_cast<int32_t>(std::trunc(lift));
@@ -50,7 +50,7 @@ TEST_F(HoverBobTest, TheBobGoesRoundInTwentyStepsAndTruncatesItsOffset) {
   }
   // Four steps worked out by hand: 18 gives 0, 36 gives 1, 198 gives 0 and 216 gives -1.
   for (const auto& [angle, offset] : {std::pair{0, 0}, {18, 1}, {180, 0}, {198, -1}}) {
-    partner9_bob_angle(rdram) = angle;
+    data::partner9_bob_angle(rdram) = angle;
     call::battle_partner9_BobStep(rdram, script, true);
     EXPECT_EQ(partner.extra_height(), offset) << angle + 18;
   }
@@ -63,17 +63,17 @@ TEST_F(HoverBobTest, TheBobAngleIsWrappedFromWhereverItStarts) {
   const struct { int32_t from, to; } cases[] = {{350, 8}, {-30, 348}, {342, 0}, {720, 18}, {-400, 338}, {5000, 338}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);
-    partner9_bob_angle(rdram) = c.from;
+    data::partner9_bob_angle(rdram) = c.from;
     enemy.extra_height() = 99;
     EXPECT_EQ(call::battle_partner9_BobStep(rdram, script, false), kScriptDoneGoOn);
-    EXPECT_EQ(partner9_bob_angle(rdram), c.to);
+    EXPECT_EQ(data::partner9_bob_angle(rdram), c.to);
     EXPECT_NE(enemy.extra_height(), 99);
   }
   // A script whose owner names no actor moves the angle on and writes nothing.
   script.ownerActorId() = actor_id::enemy(7);
-  partner9_bob_angle(rdram) = 0;
+  data::partner9_bob_angle(rdram) = 0;
   EXPECT_EQ(call::battle_partner9_BobStep(rdram, script, true), kScriptDoneGoOn);
-  EXPECT_EQ(partner9_bob_angle(rdram), 18);
+  EXPECT_EQ(data::partner9_bob_angle(rdram), 18);
 }
 
 TEST_F(HoverBobTest, OnlyTheResidentOverlayIsReachedAtTheSharedAddress) {

@@ -69,7 +69,7 @@ TEST_F(JumpMoversTest, TheJumpTimeFollowsTheDistanceWithinItsBounds) {
                {40, 1, 10}, {100, 2, 15}, {0, 0, 15},   {INFINITY, 1, 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.distance);
-    battle().command_input_mode() = c.command_mode;
+    battle().action_command_mode() = c.command_mode;
     partner.position().set(10.0f, 0.0f, 5.0f);
     // Along y and z, too: the distance is taken in space.
     partner.motion().goal().set(10.0f, c.distance * 0.6f, 5.0f + c.distance * 0.8f);
@@ -138,7 +138,7 @@ TEST_F(JumpMoversTest, AMovesScriptTimesItsJumpByTheDistanceAndLandsOnTheGoal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command_mode);
     terminate_all_scripts(rdram);
-    battle().command_input_mode() = c.command_mode;
+    battle().action_command_mode() = c.command_mode;
     partner.position().set(-40.0f, 0.0f, 0.0f);
     partner.motion().goal().set(40.0f, 0.0f, 0.0f);
     const ScriptInstance script =
@@ -181,7 +181,7 @@ TEST_F(JumpMoversTest, TheDropAfterALandingNeedsActionCommandsAndEndsEarlyOnASuc
   } cases[] = {{0, 0, kScriptDoneGoOn, false}, {1, 0, kScriptDone, true}, {2, 0x2000, kScriptDoneGoOn, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command_mode);
-    battle().command_input_mode() = c.command_mode;
+    battle().action_command_mode() = c.command_mode;
     battle().flags1() = c.flags1;
     partner.position().set(20.0f, 10.0f, 0.0f);
     const ActorMotion m = partner.motion();

@@ -5,7 +5,7 @@
 #include "battle_partners/blast_power.h"
 #include "battle_partners/charge_examine.h"
 #include "battle_partners/slide_spin.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {

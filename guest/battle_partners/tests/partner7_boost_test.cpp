@@ -1,7 +1,7 @@
 // The seventh partner overlay's power levels, the best boost count with its effect on
 // the player, and the burst of random effects at the partner.
 
-#include "battle_core/turn_effect_counts.h"
+#include "game_data/turn_effect_counts.h"
 #include "partner7_fixture.h"
 
 namespace game::battle_testing {
@@ -83,7 +83,7 @@ TEST_F(Partner7BoostTest, TheGrowingEffectIsMadeOnThePlayerAndGrowsToFullSize) {
     size = static_cast<float>(size + tuning7.growth_step);
     effect_size = static_cast<float>(effect_size + tuning7.growth_step);
     ++growing;
-    EXPECT_FLOAT_EQ(partner7_growth_size(rdram), static_cast<float>(size));
+    EXPECT_FLOAT_EQ(data::partner7_growth_size(rdram), static_cast<float>(size));
     EXPECT_FLOAT_EQ(data.follow_scale(), static_cast<float>(effect_size));
   }
   EXPECT_EQ(growing, 8);  // 0.1 + 8 × 0.125 passes 1

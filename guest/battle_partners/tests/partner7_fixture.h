@@ -13,13 +13,13 @@
 #include "battle_partners/gust_move.h"
 #include "battle_partners/partner7_boost.h"
 #include "battle_partners/stick_aim.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/hud_sprites.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
@@ -131,8 +131,8 @@ class Partner7Test : public PartnerTest {
     write_tuning7(Partner7Tuning{});
     breath = GustBreathRecord(rdram, alloc(GustBreathRecord::kSize));
     clear(breath.address(), GustBreathRecord::kSize);
-    partner7_breath_record(rdram) = breath.address();
-    partner7_marker_scripts(rdram, 0) = kMarkerScript;
+    data::partner7_breath_record(rdram) = breath.address();
+    data::partner7_marker_scripts(rdram, 0) = kMarkerScript;
     partner_actor = add_actor(actor_id::kPartner, {0});
     const ActorBlueprint b = blueprint({.parts = {{.index = 0}}});
     partner_actor.blueprint_ptr() = b.address();
@@ -144,11 +144,11 @@ class Partner7Test : public PartnerTest {
 
   void write_tuning7(const Partner7Tuning& t) {
     tuning7 = t;
-    partner7_cursor_speed_limit(rdram) = t.speed_limit;
-    partner7_growth_step(rdram) = t.growth_step;
-    partner7_slow_streak_size(rdram) = t.slow_streak;
-    partner7_force_decay(rdram) = t.force_decay;
-    partner7_wobble(rdram) = t.wobble;
+    data::partner7_cursor_speed_limit(rdram) = t.speed_limit;
+    data::partner7_growth_step(rdram) = t.growth_step;
+    data::partner7_slow_streak_size(rdram) = t.slow_streak;
+    data::partner7_force_decay(rdram) = t.force_decay;
+    data::partner7_wobble(rdram) = t.wobble;
   }
 
   // An enemy in `slot` with one part of index 1 and a blueprint of its own.

@@ -47,15 +47,15 @@ struct Partner1Tuning {
 
 // Writes the constants where the first overlay's data keeps them.
 inline void write_partner1_tuning(guest::Rdram rdram, const Partner1Tuning& t) {
-  partner1_arc_bias_low(rdram) = t.bias_low;
-  partner1_arc_factor_mode2(rdram) = t.factor_mode2;
-  partner1_setup_shaping_low(rdram) = t.setup_low;
-  partner1_arc_bias_high(rdram) = t.bias_high;
-  partner1_setup_shaping_high(rdram) = t.setup_high;
-  partner1_flight_shaping_low(rdram) = t.flight_low;
-  partner1_flight_shaping_high(rdram) = t.flight_high;
-  partner1_drop_height_divisor(rdram) = t.drop_height;
-  partner1_drop_sideways_divisor(rdram) = t.drop_sideways;
+  data::partner1_arc_bias_low(rdram) = t.bias_low;
+  data::partner1_arc_factor_mode2(rdram) = t.factor_mode2;
+  data::partner1_setup_shaping_low(rdram) = t.setup_low;
+  data::partner1_arc_bias_high(rdram) = t.bias_high;
+  data::partner1_setup_shaping_high(rdram) = t.setup_high;
+  data::partner1_flight_shaping_low(rdram) = t.flight_low;
+  data::partner1_flight_shaping_high(rdram) = t.flight_high;
+  data::partner1_drop_height_divisor(rdram) = t.drop_height;
+  data::partner1_drop_sideways_divisor(rdram) = t.drop_sideways;
 }
 
 class PartnerTest : public BattleScriptTest {

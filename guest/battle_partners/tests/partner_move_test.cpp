@@ -10,6 +10,8 @@
 #include "battle_damage/partner_attack_natives.h"
 #include "battle_partners/charge_examine.h"
 #include "command_fixture.h"
+#include "data/action_commands.h"
+#include "data/battle_actors.h"
 #include "partner_fixture.h"
 
 namespace game::attack_testing {
@@ -19,7 +21,7 @@ namespace op = testing::op;
 using testing::ADDR;
 using testing::LW;
 
-constexpr addr_t kJumpWindows = 0x802941C0;  // the jump command's window by difficulty
+// the jump command's window by difficulty
 constexpr int32_t kWindow = 3;
 constexpr int32_t kDone = 15;        // set by the script once the hit is over
 constexpr int32_t kJumpFrames = 12;  // 80 units with action commands on
@@ -51,16 +53,16 @@ class PartnerMoveTest : public AttackTest {
     stand_in(call::load_rom_range.address, copy_with_overlays);
     stand_in(call::rom_read.address, partner_copy_with_overlays);
     const ActionCommandOverlayEntry row =
-        ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(kJumpOverlay.id);
+        ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(kJumpOverlay.id);
     row.rom_start() = kJumpOverlay.rom;
     row.rom_end() = kJumpOverlay.rom + kJumpOverlay.size;
     row.load_address() = kCommandAddress;
     for (uint32_t d = 0; d < 8; ++d)
-      guest::store<int32_t>(rdram, kJumpWindows + 4 * d, kWindow);
+      guest::store<int32_t>(rdram, data::kJumpWindows + 4 * d, kWindow);
     const PartnerOverlay& first = kPartnerOverlays[0];
     call::rom_read(rdram, first.rom_start, kPartnerOverlayAddress, first.rom_end - first.rom_start);
     write_partner1_tuning(rdram, Partner1Tuning{});
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     action_command_state(rdram).show_hud() = 1;
   }
   void TearDown() override {

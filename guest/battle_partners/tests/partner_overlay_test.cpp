@@ -3,8 +3,8 @@
 // overlay that another replaced is found no more.
 
 #include "battle_actors/actor_creation.h"
+#include "game_data/player_stats.h"
 #include "partner_fixture.h"
-#include "player_data/player_stats.h"
 
 namespace game::battle_testing {
 namespace {
@@ -26,7 +26,7 @@ TEST(PartnerOverlayAddresses, TheJumpMoversLieInTheFirstOverlay) {
 class PartnerOverlayTest : public PartnerTest {
  protected:
   // A row for `partner` naming overlay `k` (1 to 9) and a small blueprint.
-  void write_row(int32_t partner, int32_t k, float home_y) {
+  void write_row(int32_t partner, int32_t k, int32_t home_y) {
     const ActorBlueprint b =
         blueprint({.type = 9, .max_hp = 10, .init_script = idle_script(), .parts = {{.index = 1}}});
     const BattlePartnerOverlayRow row = partner_load_table(rdram, partner);
@@ -35,21 +35,21 @@ class PartnerOverlayTest : public PartnerTest {
     row.rom_end() = o.rom_end;
     row.load_address() = kPartnerOverlayAddress;
     row.blueprint() = b.address();
-    row.home_y() = home_y;
+    guest::store<int32_t>(rdram, row.address() + 0x10, home_y);  // the home y, a whole number
   }
 };
 
 TEST_F(PartnerOverlayTest, EachPartnerChangeReplacesTheResidentOverlay) {
   write_sound_row(9);
   // Partner ids choose their overlays through the rows alone: 4 uses the first overlay.
-  write_row(4, 1, 12.5f);
-  write_row(2, 2, 0.0f);
-  write_row(7, 9, -3.25f);
+  write_row(4, 1, 12);
+  write_row(2, 2, 0);
+  write_row(7, 9, -3);
   const struct {
     int32_t partner;
     int32_t overlay;
     float home_y;
-  } steps[] = {{4, 1, 12.5f}, {2, 2, 0.0f}, {4, 1, 12.5f}, {7, 9, -3.25f}};
+  } steps[] = {{4, 1, 12.0f}, {2, 2, 0.0f}, {4, 1, 12.0f}, {7, 9, -3.0f}};
   // The first overlay's entries by address: another overlay may have its own function at
   // one of them (every overlay starts at the shared address), never the first's.
   const std::pair<addr_t, recomp_func_t*> first_overlay[] = {
@@ -69,7 +69,7 @@ TEST_F(PartnerOverlayTest, EachPartnerChangeReplacesTheResidentOverlay) {
     EXPECT_EQ(reads.back().word[2], o.rom_end - o.rom_start);
     const BattleActor p(rdram, battle().partner_actor());
     ASSERT_TRUE(p);
-    EXPECT_FLOAT_EQ(p.position().y(), s.home_y);  // the row's height is a float
+    EXPECT_FLOAT_EQ(p.position().y(), s.home_y);  // the row's whole number, converted
     for (const auto& [a, entry] : first_overlay)
       EXPECT_EQ(recomp::overlays::find_function(a) == entry, s.overlay == 1) << std::hex << a;
     if (s.overlay != 1)
@@ -77,7 +77,7 @@ TEST_F(PartnerOverlayTest, EachPartnerChangeReplacesTheResidentOverlay) {
     // The resident overlay's function runs from a script through the lookup.
     write_tuning(tuning);
     p.motion().goal().set(p.position().x() + 80.0f, p.position().y(), p.position().z());
-    battle().command_input_mode() = 1;
+    battle().action_command_mode() = 1;
     const ScriptInstance script = call_script(kPartnerOverlayAddress, {});
     frames(1);
     EXPECT_EQ(script.localWords(kAfterCall), 1);

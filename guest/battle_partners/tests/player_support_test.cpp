@@ -5,6 +5,7 @@
 
 #include "battle_partners/player_support.h"
 #include "battle_actors/actor_creation.h"
+#include "data/battle_actors.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
@@ -79,16 +80,16 @@ TEST_F(PlayerSupportTest, TheSupportSwitchesThePlayersAnimationsAndClearsTheTurn
     b.flags1() = c.flags1;
     b.flags2() = c.flags2;
     b.room_set_byte() = 3;
-    first.anim_table() = kPlayerAnimTable;
+    first.anim_table() = data::kPlayerAnimTable;
     EXPECT_EQ(call::battle_partner8_ClearTurnFlags(rdram, script_with({}), true), kScriptDoneGoOn);
     EXPECT_EQ(b.player_dimmed(), c.marker);
-    EXPECT_EQ(first.anim_table(), kPlayerSupportAnimTable);
+    EXPECT_EQ(first.anim_table(), data::kPlayerSupportAnimTable);
     EXPECT_EQ(b.room_set_byte(), 0);
     EXPECT_EQ(b.flags1(), c.flags1 & ~0x04000000u);
     EXPECT_EQ(b.flags2(), c.flags2);
     // And back to the usual ones.
     EXPECT_EQ(call::battle_partner8_SetPlayerPartAnimTable(rdram, script_with({}), true), kScriptDoneGoOn);
-    EXPECT_EQ(first.anim_table(), kPlayerAnimTable);
+    EXPECT_EQ(first.anim_table(), data::kPlayerAnimTable);
     EXPECT_EQ(b.player_dimmed(), c.marker);
   }
   // The second part is left alone.

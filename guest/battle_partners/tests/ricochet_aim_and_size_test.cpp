@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "battle_core/turn_effect_counts.h"
 #include "battle_partners/ricochet_aim_and_size.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
+#include "game_data/turn_effect_counts.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {

@@ -9,7 +9,7 @@
 
 #include "battle_partners/ricochet_flight.h"
 #include "calls/effects_maps.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
@@ -215,10 +215,10 @@ TEST_F(RicochetFlightTest, TheFlightBouncesOffTheEdgesUntilItsTimeIsUpAndThenFli
     recorded().clear();
     rolls() = c.rolls;
     next_roll() = 0;
-    partner6_flight_shrink(rdram) = c.shrink;
+    data::partner6_flight_shrink(rdram) = c.shrink;
     partner.position().set(c.x, c.y, -10.0f);
     partner.scale().set(c.scale, c.scale, c.scale);
-    partner6_effect(rdram) = 0x12345678;  // what an earlier occupant left there
+    data::partner6_effect(rdram) = 0x12345678;  // what an earlier occupant left there
     FlightModel model{this, c.shrink, c.x, c.y, -10.0f, c.scale};
     const ScriptInstance script = call_script(call::battle_partner6_BounceStep.address, {});
     std::vector<uint32_t> all_sounds;
@@ -268,7 +268,7 @@ TEST_F(RicochetFlightTest, TheFlightBouncesOffTheEdgesUntilItsTimeIsUpAndThenFli
           EXPECT_EQ(r.arg(0), 1);
           EXPECT_FLOAT_EQ(r.farg(1), c.x);
           EXPECT_FLOAT_EQ(r.farg(2), c.y);
-          body_effect = partner6_effect(rdram);
+          body_effect = data::partner6_effect(rdram);
         }
       }
       EXPECT_EQ(sounds, model.sounds);
@@ -340,7 +340,7 @@ TEST_F(RicochetFlightTest, TheSetUpCallStaysInPlaceAndAlreadyLeavesAPuff) {
   ASSERT_EQ(puffs.size(), 1u);
   EXPECT_FLOAT_EQ(puffs[0].farg(1), 20.0f);
   EXPECT_FLOAT_EQ(puffs[0].farg(4), 1.0f);
-  const RicochetBodyData body(rdram, EffectObject(rdram, partner6_effect(rdram)).data());
+  const RicochetBodyData body(rdram, EffectObject(rdram, data::partner6_effect(rdram)).data());
   EXPECT_FLOAT_EQ(body.heading(), 315.0f);
   EXPECT_FLOAT_EQ(body.scale_x(), 2.0f);
   // The first flying call heads down and to the left.
@@ -354,7 +354,7 @@ TEST_F(RicochetFlightTest, TheSetUpCallStaysInPlaceAndAlreadyLeavesAPuff) {
 }
 
 TEST_F(RicochetFlightTest, TheTrailRunsFromThePartnerToThePlayerAtARandomSize) {
-  partner6_trail_size_step(rdram) = 0.1;
+  data::partner6_trail_size_step(rdram) = 0.1;
   partner.position().set(10.0f, 20.0f, 30.0f);
   player.position().set(-50.0f, 0.5f, 5.0f);
   for (const int32_t roll : {7, 0}) {
@@ -377,7 +377,7 @@ TEST_F(RicochetFlightTest, TheTrailRunsFromThePartnerToThePlayerAtARandomSize) {
     EXPECT_FLOAT_EQ(t.farg(6), 5.0f);
     EXPECT_EQ(t.farg(7), static_cast<float>(1.0 + roll * 0.1));
     EXPECT_EQ(trail_time(), 30);
-    EXPECT_EQ(partner6_effect(rdram), kEffects + stand_ins().next_effect - kEffectStride);
+    EXPECT_EQ(data::partner6_effect(rdram), kEffects + stand_ins().next_effect - kEffectStride);
   }
 }
 

@@ -6,13 +6,13 @@
 #include <array>
 #include <cmath>
 
+#include "data/action_commands.h"
+#include "data/battle_core.h"
 #include "partner7_fixture.h"
 
 namespace game::battle_testing {
 namespace {
 
-constexpr addr_t kCursorScript = 0x8029369C, kReticleScript = 0x802936D4;
-constexpr addr_t kIndicatorScript = 0x80108E1C, kIndicatorAimingScript = 0x801091E4;
 constexpr int32_t kCursorId = kFirstHudId, kReticleId = kFirstHudId + 1, kIndicatorId = kFirstHudId + 2,
                   kMarkerId = kFirstHudId + 3;
 // The partner stands at (-50, 0, -10): the cursor starts 33, 34 and 15 from it.
@@ -80,8 +80,9 @@ TEST_F(StickAimTest, TheSetUpMakesTheHudAndAimsAtTheTargetsPart) {
 
   EXPECT_EQ(step(true), kScriptBlocked);
   EXPECT_EQ(arg_of(call::hud_element_alloc.address, 0),
-            (std::vector<int32_t>{static_cast<int32_t>(kCursorScript), static_cast<int32_t>(kReticleScript),
-                                  static_cast<int32_t>(kIndicatorScript), static_cast<int32_t>(kMarkerScript)}));
+            (std::vector<int32_t>{
+                static_cast<int32_t>(data::kAimArrowheadScript), static_cast<int32_t>(data::kAimReticleScript),
+                static_cast<int32_t>(data::kStickPromptScript), static_cast<int32_t>(kMarkerScript)}));
   EXPECT_EQ(arg_of(call::hud_element_set_byte_44.address, 0),
             (std::vector<int32_t>{kCursorId, kReticleId, kIndicatorId, kMarkerId}));
   EXPECT_EQ(arg_of(call::hud_element_set_byte_44.address, 1), (std::vector<int32_t>{10, 10, 0, 10}));
@@ -102,7 +103,7 @@ TEST_F(StickAimTest, TheSetUpMakesTheHudAndAimsAtTheTargetsPart) {
   EXPECT_FLOAT_EQ(m.goal().z(), 10.0f);  // the aiming's lift toward the camera
   EXPECT_FLOAT_EQ(m.arc_angle(), kFactor);
   EXPECT_EQ(m.pace(), 0.0f);
-  EXPECT_EQ(partner7_aim_heading(rdram), -1.0f);
+  EXPECT_EQ(data::partner7_aim_heading(rdram), -1.0f);
 
   // The same call already shows it all: the reticle on the aim point, the cursor, the
   // indicator one slide in and the marker on the cursor, which the player's movement
@@ -120,7 +121,7 @@ TEST_F(StickAimTest, TheSetUpMakesTheHudAndAimsAtTheTargetsPart) {
   const auto turns = calls_to(call::hud_element_turn.address);
   ASSERT_EQ(turns.size(), 1u);
   EXPECT_EQ(turns[0].farg(3), 0.0f);
-  EXPECT_EQ(partner7_reticle_rotation(rdram), 350);
+  EXPECT_EQ(data::partner7_reticle_rotation(rdram), 350);
   EXPECT_FLOAT_EQ(player_actor.motion().position().x(), kStartX);
   EXPECT_FLOAT_EQ(player_actor.motion().position().y(), kStartY);
   EXPECT_EQ(arg_of(call::btl_message_popup_set_time.address, 0), std::vector<int32_t>{99});
@@ -157,7 +158,7 @@ TEST_F(StickAimTest, UntouchedItLeadsInThenAimsAndFiresWhenTheTimeRunsOut) {
   EXPECT_EQ(anim[1].arg(2), 0x100011);
   EXPECT_EQ(arg_of(call::hud_element_change_script.address, 0), std::vector<int32_t>{kIndicatorId});
   EXPECT_EQ(arg_of(call::hud_element_change_script.address, 1),
-            std::vector<int32_t>{static_cast<int32_t>(kIndicatorAimingScript)});
+            std::vector<int32_t>{static_cast<int32_t>(data::kStickAimingScript)});
 
   // The indicator slides in from -48 and stops at 50.
   const std::vector<int32_t> xs = indicator_xs();
@@ -238,7 +239,7 @@ TEST_F(StickAimTest, TheStickSteersTheCursorAsTheModelDoes) {
   battle().stick_x() = 5;
   EXPECT_EQ(step(), kScriptBlocked);
   EXPECT_EQ(calls_to(call::sound_play_positional.address).size(), 1u);
-  EXPECT_EQ(partner7_aim_timer(rdram), 80);
+  EXPECT_EQ(data::partner7_aim_timer(rdram), 80);
 
   struct Run {
     int32_t frames, magnitude, angle;
@@ -257,7 +258,7 @@ TEST_F(StickAimTest, TheStickSteersTheCursorAsTheModelDoes) {
       model.frame(r.magnitude, r.angle);
       const ActorMotion m = partner_actor.motion();
       EXPECT_NEAR(m.pace(), model.speed, 1e-4);
-      EXPECT_NEAR(partner7_aim_heading(rdram), model.heading, 1e-6);
+      EXPECT_NEAR(data::partner7_aim_heading(rdram), model.heading, 1e-6);
       EXPECT_NEAR(m.position().x(), model.x, 1e-3);
       EXPECT_NEAR(m.position().y(), model.y, 1e-3);
       EXPECT_FLOAT_EQ(m.position().z(), kStartZ);
@@ -286,7 +287,7 @@ TEST_F(StickAimTest, ScriptsRunTheCommandAndItsPopupHolderThroughTheOverlay) {
   battle().stick_y() = -3;
   battle().buttons_pressed() = 0x8000;
   frames(1);  // the command sets itself up
-  EXPECT_EQ(partner7_aim_ready(rdram), 1);
+  EXPECT_EQ(data::partner7_aim_ready(rdram), 1);
   frames(1);  // the stick ends the lead-in; the holder has gone on
   EXPECT_EQ(holder.localWords(kAfterCall), 1);
   EXPECT_EQ(aim.localWords(kAfterCall), 0);

@@ -6,13 +6,13 @@
 #include "battle_script_api/actor_messages.h"
 
 #include "battle_script_fixture.h"
-#include "boot_core/display_list.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
-#include "messages_items/message_printer.h"
+#include "game_data/display_list.h"
+#include "game_data/message_printer.h"
 
 namespace game::battle_testing {
 namespace {
@@ -46,7 +46,7 @@ class ActorMessagesTest : public BattleScriptTest {
     next_printer = kPrinter;
     clear(kPrinter, MessagePrinter::kSize);
     clear(kChoicePrinter, MessagePrinter::kSize);
-    game_flags(rdram) = 0x100;
+    data::game_flags(rdram) = 0x100;
     stand_in(call::msg_printer_set_origin.address, record_only<call::msg_printer_set_origin.address>);
     stand_in(call::msg_printer_clear_flag_40.address, record_only<call::msg_printer_clear_flag_40.address>);
     stand_in(call::status_bar_suspend.address, record_only<call::status_bar_suspend.address>);
@@ -96,14 +96,14 @@ TEST_F(ActorMessagesTest, TheMessageFollowsItsActorAndSwitchesTalkAndIdleUntilIt
   // Opened with the done word, anchored 31 above (10 + 1, 20 + 2, 30 - 3).
   ASSERT_EQ(count(call::msg_open_printer.address), 1);
   EXPECT_EQ(calls_to(call::msg_open_printer.address)[0].arg(0), 0x1D0012);
-  EXPECT_EQ(calls_to(call::msg_open_printer.address)[0].word[1], btl_message_done.address);
+  EXPECT_EQ(calls_to(call::msg_open_printer.address)[0].word[1], data::btl_message_done.address);
   const Recorded projected = calls_to(call::project_to_screen.address).at(0);
   EXPECT_EQ(projected.arg(0), 1);
   EXPECT_EQ(projected.farg(1), 11.0f);
   EXPECT_EQ(projected.farg(2), 53.0f);
   EXPECT_EQ(projected.farg(3), 27.0f);
-  EXPECT_EQ(btl_message_printer(rdram), kPrinter);
-  EXPECT_EQ(game_flags(rdram), 0x110u);
+  EXPECT_EQ(data::btl_message_printer(rdram), kPrinter);
+  EXPECT_EQ(data::game_flags(rdram), 0x110u);
   EXPECT_EQ(count(call::status_bar_suspend.address), 1);
   EXPECT_EQ(anims(), (std::vector<int32_t>{5, 6}));  // talk at the opening, idle while not typing
   EXPECT_EQ(script.localWords(kAfterCall), 0);
@@ -119,11 +119,11 @@ TEST_F(ActorMessagesTest, TheMessageFollowsItsActorAndSwitchesTalkAndIdleUntilIt
 
   // The message ends: idle again, the bar and the flag restored, the step ends.
   printer().flags() = 0;
-  btl_message_done(rdram) = 1;
+  data::btl_message_done(rdram) = 1;
   frames(1);
   EXPECT_EQ(anims(), (std::vector<int32_t>{5, 6, 5, 6}));
   EXPECT_EQ(count(call::status_bar_resume.address), 1);
-  EXPECT_EQ(game_flags(rdram), 0x100u);
+  EXPECT_EQ(data::game_flags(rdram), 0x100u);
   EXPECT_EQ(script.localWords(kAfterCall), 0);
   frames(1);
   EXPECT_EQ(script.localWords(kAfterCall), 1);
@@ -165,14 +165,14 @@ TEST_F(ActorMessagesTest, AHeldMessageHandsBackAndContinuesAtAnotherActorWithACh
   printer().flags() = MessagePrinter::kHeld;
   frames(1);  // opens, finds the printer waiting: hands back at once
   EXPECT_EQ(count(call::status_bar_resume.address), 1);
-  EXPECT_EQ(game_flags(rdram), 0x110u);  // still open
+  EXPECT_EQ(data::game_flags(rdram), 0x110u);  // still open
   EXPECT_EQ(anims(), (std::vector<int32_t>{5}));
   frames(1);  // the choice opens and waits
   EXPECT_EQ(script.localWords(1), 1);
   ASSERT_EQ(count(call::msg_open_printer.address), 2);
   EXPECT_EQ(calls_to(call::msg_open_printer.address)[1].arg(0), 8);
   EXPECT_EQ(calls_to(call::msg_open_printer.address)[1].word[1], script.scratch(1).address());
-  EXPECT_EQ(btl_choice_printer(rdram), kChoicePrinter);
+  EXPECT_EQ(data::btl_choice_printer(rdram), kChoicePrinter);
   frames(2);
   EXPECT_EQ(script.localWords(2), 0);
   MessagePrinter(rdram, kChoicePrinter).selected_option() = 2;
@@ -187,16 +187,16 @@ TEST_F(ActorMessagesTest, AHeldMessageHandsBackAndContinuesAtAnotherActorWithACh
   ASSERT_EQ(count(call::msg_printer_clear_flag_40.address), 1);
   EXPECT_EQ(calls_to(call::msg_printer_clear_flag_40.address)[0].word[0], kPrinter);
   EXPECT_EQ(count(call::status_bar_suspend.address), 2);
-  EXPECT_EQ(btl_message_actor(rdram), other.address());
+  EXPECT_EQ(data::btl_message_actor(rdram), other.address());
   EXPECT_EQ(origins().back().x, kScreenX - 20);
   const Recorded last_anim = calls_to(call::change_part_anim.address).back();
   EXPECT_EQ(last_anim.word[0], other.address());
   EXPECT_EQ(last_anim.arg(2), 9);  // idle
-  btl_message_done(rdram) = 1;
+  data::btl_message_done(rdram) = 1;
   frames(2);
   EXPECT_EQ(script.localWords(3), 1);
   EXPECT_EQ(count(call::status_bar_resume.address), 2);
-  EXPECT_EQ(game_flags(rdram), 0x100u);
+  EXPECT_EQ(data::game_flags(rdram), 0x100u);
 }
 
 TEST_F(ActorMessagesTest, StatusBarUpdatingSuspendsForZeroAndResumesOtherwise) {
@@ -213,7 +213,7 @@ TEST_F(ActorMessagesTest, AMessageAtNoActorIsIgnored) {
   EXPECT_EQ(script.localWords(kAfterCall), 1);
   EXPECT_EQ(count(call::msg_open_printer.address), 0);
   EXPECT_EQ(count(call::status_bar_suspend.address), 0);
-  EXPECT_EQ(game_flags(rdram), 0x100u);
+  EXPECT_EQ(data::game_flags(rdram), 0x100u);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "battle_script_fixture.h"
 #include "calls/battle_script_api.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
 
 namespace game::battle_testing {
 namespace {
@@ -157,7 +159,7 @@ TEST_F(ActorPositionsTest, GoalsHeadForTheHomeOrABuiltInRow) {
   run(call::HeadActorAuxToStation.address, {-127});
   EXPECT_EQ(of(actor.alt_motion().goal()), (Triple{40.0f, 0.0f, -15.0f}));
   EXPECT_EQ(of(actor.motion().goal()), (Triple{1.0f, 1.0f, 1.0f}));
-  const HomePosition row = HomePosition(rdram, kBuiltInHomePositions).at(3);
+  const HomePosition row = HomePosition(rdram, data::kBuiltInHomePositions).at(3);
   row.axis(0) = -105;
   row.axis(1) = 32767;
   row.axis(2) = -32768;

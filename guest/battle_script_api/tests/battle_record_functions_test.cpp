@@ -4,11 +4,13 @@
 
 #include "battle_script_api/battle_record_functions.h"
 
-#include "battle_core/battle_launch.h"
 #include "battle_script_fixture.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_launch.h"
+#include "game_data/game_status.h"
 
 namespace game::battle_testing {
 namespace {
@@ -56,7 +58,7 @@ TEST_F(BattleRecordFunctionsTest, HoldsCountUpWrapAndNeverGoBelowNone) {
 
 TEST_F(BattleRecordFunctionsTest, AnAreaLoadCopiesItsRowAndEndsTheStep) {
   constexpr int32_t kArea = 6;
-  const BattleAreaEntry row = BattleAreaEntry(rdram, kBattleAreaTable).at(kArea);
+  const BattleAreaEntry row = BattleAreaEntry(rdram, data::kBattleAreaTable).at(kArea);
   row.rom_start() = 0x4A0000;
   row.rom_end() = 0x4A8000;
   row.load_address() = 0x80218000;

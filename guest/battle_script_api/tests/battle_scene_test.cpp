@@ -5,14 +5,16 @@
 
 #include "battle_script_api/battle_scene.h"
 
-#include "battle_core/battle_launch.h"
 #include "battle_script_fixture.h"
-#include "boot_core/display_list.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
-#include "game_states/encounter_records.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_launch.h"
+#include "game_data/display_list.h"
+#include "game_data/encounter_records.h"
 #include "messages_items/screen_overlays.h"
 
 namespace game::battle_testing {
@@ -40,10 +42,10 @@ TEST_F(BattleSceneTest, AreaDataGoesToEachEntrysAddressOrToTheOverride) {
     guest::store<uint32_t>(rdram, list + 12 * i + 4, 0x100800 + 0x1000 * i);
     guest::store<uint32_t>(rdram, list + 12 * i + 8, 0x80230000 + 0x100 * i);
   }
-  guest::store<uint32_t>(rdram, kBattleAreaTable + 32 * kArea + 0x1C, list);
-  guest::store<uint32_t>(rdram, kBattleAreaTable + 32 * (kArea + 1) + 0x1C, 0);
+  guest::store<uint32_t>(rdram, data::kBattleAreaTable + 32 * kArea + 0x1C, list);
+  guest::store<uint32_t>(rdram, data::kBattleAreaTable + 32 * (kArea + 1) + 0x1C, 0);
   run(call::SetAreaCopyDestination.address, {static_cast<int32_t>(0x80200000)});
-  EXPECT_EQ(btl_area_copy_destination(rdram), 0x80200000u);
+  EXPECT_EQ(data::btl_area_copy_destination(rdram), 0x80200000u);
   run(call::CopyAreaData.address, {2});
   run(call::SetAreaCopyDestination.address, {0});
   run(call::CopyAreaData.address, {LW(0)});  // 0
@@ -58,13 +60,13 @@ TEST_F(BattleSceneTest, AreaDataGoesToEachEntrysAddressOrToTheOverride) {
 
 TEST_F(BattleSceneTest, SecondPassSetsAndClearsBothBits) {
   battle().mirror_flags() = 0xF0;
-  game_flags(rdram) = 0x11;
+  data::game_flags(rdram) = 0x11;
   run(call::SetActorsSecondPass.address, {5});
   EXPECT_EQ(battle().mirror_flags(), 0xF1);
-  EXPECT_EQ(game_flags(rdram), 0x91u);
+  EXPECT_EQ(data::game_flags(rdram), 0x91u);
   run(call::SetActorsSecondPass.address, {0});
   EXPECT_EQ(battle().mirror_flags(), 0xF0);
-  EXPECT_EQ(game_flags(rdram), 0x11u);
+  EXPECT_EQ(data::game_flags(rdram), 0x11u);
 }
 
 TEST_F(BattleSceneTest, DarknessModesGiveTheirControlValues) {
@@ -85,8 +87,8 @@ TEST_F(BattleSceneTest, TheBackOverlayIsDarkFrom128) {
     int32_t dark;
   } cases[] = {{0.0f, 0}, {127.9f, 0}, {128.0f, 1}, {255.0f, 1}};
   for (const auto& c : cases) {
-    screen_overlay_back_amount(rdram) = c.amount;
-    screen_overlay_front_amount(rdram) = 255.0f - c.amount;
+    data::screen_overlay_back_amount(rdram) = c.amount;
+    data::screen_overlay_front_amount(rdram) = 255.0f - c.amount;
     const ScriptInstance script = run(call::GetBackOverlayDark.address, {LW(0), LW(1)});
     EXPECT_EQ(script.localWords(0), 1);
     EXPECT_EQ(script.localWords(1), c.dark) << c.amount;

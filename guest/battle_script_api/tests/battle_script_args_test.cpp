@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_record.h"
 #include "battle_script_api/battle_script_args.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
-#include "battle_core/battle_record.h"
+#include "game_data/battle_record.h"
 
 namespace game::battle_testing {
 

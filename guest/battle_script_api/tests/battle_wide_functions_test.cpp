@@ -4,10 +4,10 @@
 
 #include "battle_script_api/battle_wide_functions.h"
 
-#include "battle_core/battle_launch.h"
 #include "battle_script_fixture.h"
 #include "calls/battle_core.h"
 #include "calls/battle_script_api.h"
+#include "game_data/battle_launch.h"
 
 namespace game::battle_testing {
 namespace {
@@ -53,9 +53,9 @@ TEST_F(BattleWideFunctionsTest, ButtonWordsAreFedAsWrittenAndQueriedByMask) {
     int32_t mask;
     int32_t out;
   } cases[] = {
-      {call::QueryBattleKeysPushed.address, 0x8000, 1},   {call::QueryBattleKeysPushed.address, 0x4000, 0},
-      {call::QueryBattleKeysPushed.address, 0, 0},        {call::QueryBattleKeysStruck.address, 0xC000, 1},
-      {call::QueryBattleKeysStruck.address, 0x8000, 0},   {call::QueryBattleKeysRepeating.address, 0xF, 1},
+      {call::QueryBattleKeysPushed.address, 0x8000, 1},    {call::QueryBattleKeysPushed.address, 0x4000, 0},
+      {call::QueryBattleKeysPushed.address, 0, 0},         {call::QueryBattleKeysStruck.address, 0xC000, 1},
+      {call::QueryBattleKeysStruck.address, 0x8000, 0},    {call::QueryBattleKeysRepeating.address, 0xF, 1},
       {call::QueryBattleKeysRepeating.address, 0x4000, 0},
   };
   for (const auto& c : cases) {
@@ -73,7 +73,7 @@ TEST_F(BattleWideFunctionsTest, ButtonWordsAreFedAsWrittenAndQueriedByMask) {
 
 TEST_F(BattleWideFunctionsTest, TheStateIsReadAndSwitchedThroughTheStateMachine) {
   stand_in(call::btl_enter_state.address, record_only<call::btl_enter_state.address>);
-  battle_state(rdram) = 12;
+  data::battle_state(rdram) = 12;
   EXPECT_EQ(run(call::FetchBattleStateCode.address, {LW(0)}).localWords(0), 12);
   const ScriptInstance script = call_script(call::SwitchBattleState.address, {LW(0)});
   script.localWords(0) = 20;
@@ -83,7 +83,7 @@ TEST_F(BattleWideFunctionsTest, TheStateIsReadAndSwitchedThroughTheStateMachine)
 }
 
 TEST_F(BattleWideFunctionsTest, AwaitingAStateHoldsItUntilAWaitForStateZero) {
-  battle_state(rdram) = 5;
+  data::battle_state(rdram) = 5;
   run(call::AwaitBattleState.address, {5});
   EXPECT_EQ(battle().awaited_state(), 5);
 
@@ -95,13 +95,13 @@ TEST_F(BattleWideFunctionsTest, AwaitingAStateHoldsItUntilAWaitForStateZero) {
   script.localWords(0) = 5;
   frames(3);
   EXPECT_EQ(script.localWords(kAfterCall), 0);
-  battle_state(rdram) = 7;
+  data::battle_state(rdram) = 7;
   frames(1);
   EXPECT_EQ(script.localWords(kAfterCall), 1);
   EXPECT_EQ(battle().awaited_state(), 7);
 
   // Another script releasing the hold ends the wait too.
-  battle_state(rdram) = 1;
+  data::battle_state(rdram) = 1;
   const ScriptInstance waiter = call_script(call::AwaitBattleState.address, {9}, kOwner, 0x200);
   frames(2);
   EXPECT_EQ(waiter.localWords(kAfterCall), 0);

@@ -97,7 +97,7 @@ class BoostSequencesTest : public BattleScriptTest {
     stand_in(kBurstAlt, record_burst<kBurstAlt>);
     stand_in(kShown, popup_shown);
     stand_in(kLive, script_live);
-    btl_sequence_running(rdram) = 0;
+    data::btl_sequence_running(rdram) = 0;
     // Anchor (40, 10, -20) plus offset (2, 4, 6), size 31 x 21: the scene's points are
     // A (42, 14 + a, -4) and B (57, 14 + b, -4).
     actor = add_actor(kOwner);
@@ -131,7 +131,7 @@ class BoostSequencesTest : public BattleScriptTest {
         log->push_back({frame, c.address, std::vector<uint32_t>(c.word.begin(), c.word.end())});
       }
       if (running)
-        running->push_back(btl_sequence_running(rdram));
+        running->push_back(data::btl_sequence_running(rdram));
       if (script.localWords(kAfterCall) == 1)
         return frame;
     }
@@ -216,10 +216,10 @@ TEST_F(BoostSequencesTest, TheSceneWaitsForALiveEventScriptAndAwaitingSeesTheRun
   // handler script is live on three tests (65 to 67).
   EXPECT_EQ(run_scene(script, 67, &log), 0);
   EXPECT_EQ(second.localWords(kAfterCall), 0);
-  EXPECT_EQ(btl_sequence_running(rdram), 1);
+  EXPECT_EQ(data::btl_sequence_running(rdram), 1);
   frames(1);
   EXPECT_EQ(script.localWords(kAfterCall), 1);
-  EXPECT_EQ(btl_sequence_running(rdram), 0);
+  EXPECT_EQ(data::btl_sequence_running(rdram), 0);
   std::vector<int> live_frames;
   for (const Logged& c : log) {
     if (c.at == kLive) {
@@ -325,8 +325,8 @@ TEST_F(BoostSequencesTest, EachMemberPlaysItsOwnEffectsResultAndMessage) {
     for (const addr_t with_actor : {kEvent, kInflict})
       for (const Recorded& e : calls_to(with_actor))
         EXPECT_EQ(e.word[0], actor.address());
-    EXPECT_EQ(static_cast<int32_t>(btl_heal_variant(rdram)), heal ? c.args[2] : 0);
-    btl_heal_variant(rdram) = 0;
+    EXPECT_EQ(static_cast<int32_t>(data::btl_heal_variant(rdram)), heal ? c.args[2] : 0);
+    data::btl_heal_variant(rdram) = 0;
   }
 }
 
@@ -372,7 +372,7 @@ TEST_F(BoostSequencesTest, ASceneOnNoActorEndsAtOnceWithoutMarkingItselfRunning)
   const ScriptInstance script = call_script(call::BoostAttack.address, {actor_id::enemy(9), 2});
   frames(1);
   EXPECT_EQ(script.localWords(kAfterCall), 1);
-  EXPECT_EQ(btl_sequence_running(rdram), 0);
+  EXPECT_EQ(data::btl_sequence_running(rdram), 0);
   EXPECT_TRUE(recorded().empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle_script_fixture.h"
 #include "calls/battle_script_api.h"
+#include "data/battle_script_api.h"
 #include "script_interpreter/save_vars.h"
 
 namespace game::battle_testing {
@@ -20,9 +21,9 @@ class SeenActorTypesTest : public BattleScriptTest {
       guest::store<uint8_t>(rdram, group_a + i, std::array<uint8_t, 4>{0x21, 0x22, 0x30, 0xFF}[i]);
     guest::store<uint8_t>(rdram, group_b, 0x40);
     guest::store<uint8_t>(rdram, group_b + 1, 0xFF);
-    guest::store<uint32_t>(rdram, kActorTypeGroups, group_a);
-    guest::store<uint32_t>(rdram, kActorTypeGroups + 4, group_b);
-    guest::store<uint32_t>(rdram, kActorTypeGroups + 8, 0);
+    guest::store<uint32_t>(rdram, data::kActorTypeGroups, group_a);
+    guest::store<uint32_t>(rdram, data::kActorTypeGroups + 4, group_b);
+    guest::store<uint32_t>(rdram, data::kActorTypeGroups + 8, 0);
   }
   int32_t save_bit(int32_t type) { return (save_byte_get(rdram, 0x16D + type / 8) >> (type % 8)) & 1; }
   int32_t battle_bit(int32_t type) { return (battle().seen_types(type / 8) >> (type % 8)) & 1; }

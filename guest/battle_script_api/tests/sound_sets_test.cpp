@@ -6,6 +6,8 @@
 
 #include "battle_script_fixture.h"
 #include "calls/battle_script_api.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
 
 namespace game::battle_testing {
 namespace {
@@ -63,9 +65,14 @@ struct KindCase {
   std::vector<std::pair<int, bool>> fields;  // index, from the second value
 };
 const KindCase kKinds[] = {
-    {0, {{0, false}, {1, true}}}, {1, {{2, false}, {3, true}}}, {2, {{4, false}}},
-    {3, {{5, false}}},            {4, {{6, false}}},            {5, {{7, false}}},
-    {6, {}},                      {-1, {}},
+    {0, {{0, false}, {1, true}}},
+    {1, {{2, false}, {3, true}}},
+    {2, {{4, false}}},
+    {3, {{5, false}}},
+    {4, {{6, false}}},
+    {5, {{7, false}}},
+    {6, {}},
+    {-1, {}},
 };
 
 TEST_F(SoundSetsTest, EachKindSetsItsOwnActorOrPartFields) {
@@ -92,7 +99,7 @@ TEST_F(SoundSetsTest, EachKindSetsItsOwnActorOrPartFields) {
 }
 
 TEST_F(SoundSetsTest, AResetCopiesTheKindFromTheTypesRowOnTheActorOnly) {
-  const ActorSoundSet row = ActorSoundSet(rdram, kActorSoundTable).at(3);
+  const ActorSoundSet row = ActorSoundSet(rdram, data::kActorSoundTable).at(3);
   for (const KindCase& c : kKinds) {
     SCOPED_TRACE(c.kind);
     fill(actor.sounds(), 0xA000);

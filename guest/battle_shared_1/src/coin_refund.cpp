@@ -5,7 +5,7 @@
 
 #include "battle_actors/player_resource_natives.h"
 #include "calls/hud_sprites.h"
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 #include "script_interpreter/native.h"
 
 namespace game {

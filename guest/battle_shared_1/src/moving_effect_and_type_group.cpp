@@ -4,10 +4,10 @@
 #include "battle_shared_1/moving_effect_and_type_group.h"
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/battle_actor.h"
 #include "calls/battle_actors.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/battle_actor.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 #include "script_interpreter/native.h"
 
 namespace game {

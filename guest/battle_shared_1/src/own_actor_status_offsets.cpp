@@ -5,8 +5,8 @@
 #include <array>
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/actor_blueprint.h"
 #include "calls/battle_actors.h"
+#include "game_data/actor_blueprint.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "battle_actors/battle_utilities.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "battle_shared_1/coin_refund.h"
-#include "boot_core/camera.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/camera.h"
+#include "game_data/item_table.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/item_table.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -87,7 +87,7 @@ class CoinRefund : public guest::testing::GuestTest {
     replace_function(call::hud_element_destroy.address, destroy_stand_in);
     battle_record(rdram).player_actor() = kPlayer;
     battle_record(rdram).selected_item() = kItem;
-    current_camera_id(rdram) = kCamera;
+    data::current_camera_id(rdram) = kCamera;
     const BattleActor player(rdram, kPlayer);
     player.position().x() = 10.0f, player.position().y() = 2.5f, player.position().z() = -4.0f;
     player.size_y() = 30;
@@ -119,8 +119,8 @@ TEST_F(CoinRefund, EachCopyPaysThreeQuartersOfThePriceAndKeepsItsHudElementInIts
       bool ability;
       int32_t coins, wait;
     };
-    const Case cases[] = {{"price 1", 1, true, 1, 33},  {"price 4", 4, true, 3, 39},   {"price 5", 5, true, 4, 42},
-                          {"price 20", 20, true, 15, 75}, {"price 0", 0, true, 0, 0},   {"price -3", -3, true, 0, 0},
+    const Case cases[] = {{"price 1", 1, true, 1, 33},    {"price 4", 4, true, 3, 39}, {"price 5", 5, true, 4, 42},
+                          {"price 20", 20, true, 15, 75}, {"price 0", 0, true, 0, 0},  {"price -3", -3, true, 0, 0},
                           {"no ability", 20, false, 0, 0}};
     const auto give = guest::testing::bind_copy_sections<ItemRefundCopy>(kGiveItemRefundCopies);
     const auto remove = guest::testing::bind_copy_sections<ItemRefundCopy>(kRemoveItemRefundHudCopies);
@@ -140,8 +140,7 @@ TEST_F(CoinRefund, EachCopyPaysThreeQuartersOfThePriceAndKeepsItsHudElementInIts
         script.localWords(0) = -1;
         script.localWords(1) = -1;
         calls.clear();
-        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, g.address, script, true),
-                  kScriptDoneGoOn)
+        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, g.address, script, true), kScriptDoneGoOn)
             << where;
         EXPECT_EQ(calls, payment(c.coins)) << where;
         EXPECT_EQ(script.localWords(0), c.wait) << where;
@@ -149,8 +148,7 @@ TEST_F(CoinRefund, EachCopyPaysThreeQuartersOfThePriceAndKeepsItsHudElementInIts
         EXPECT_EQ(guest::load<int32_t>(rdram, g.values.hud_id), c.coins > 0 ? kHudId : -9) << where;
         // The pair's second removes the element the first kept, under the same condition.
         calls.clear();
-        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, r.address, script, false),
-                  kScriptDoneGoOn)
+        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, r.address, script, false), kScriptDoneGoOn)
             << where;
         std::vector<Call> want = {{0, kPlayer, 29}};
         if (c.coins > 0)

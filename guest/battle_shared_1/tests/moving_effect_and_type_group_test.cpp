@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/battle_actor.h"
 #include "battle_shared_1/moving_effect_and_type_group.h"
 #include "calls/battle_actors.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/battle_actor.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -89,15 +89,27 @@ TEST_F(MovingEffectAndTypeGroup, EachSpawnCopyRaisesTheStartAndShrinksTheEffectF
       float scale;
     };
     const Case cases[] = {
-        {"plain", {fixed(10), fixed(0), fixed(-20), fixed(50), fixed(0), fixed(-20), 15}, 0,
-         {0, bits(10), bits(5), bits(-20), bits(50), bits(0), bits(-20), 15}, 1.0f},
+        {"plain",
+         {fixed(10), fixed(0), fixed(-20), fixed(50), fixed(0), fixed(-20), 15},
+         0,
+         {0, bits(10), bits(5), bits(-20), bits(50), bits(0), bits(-20), 15},
+         1.0f},
         // Only the start is raised; an end below the start stays.
-        {"status 10", {fixed(1), fixed(-5), fixed(2), fixed(3), fixed(-5), fixed(4), 0}, 10,
-         {0, bits(1), bits(0), bits(2), bits(3), bits(-5), bits(4), 0}, 0.4f},
-        {"status 9", {fixed(1), fixed(-5), fixed(2), fixed(3), fixed(-5), fixed(4), -2}, 9,
-         {0, bits(1), bits(0), bits(2), bits(3), bits(-5), bits(4), static_cast<uint32_t>(-2)}, 1.0f},
-        {"variables", {local(1), fixed(0.5f), 0, 0, 0, 0, local(2)}, 0,
-         {0, bits(7), bits(5.5f), bits(0), 0, 0, 0, 30}, 1.0f},
+        {"status 10",
+         {fixed(1), fixed(-5), fixed(2), fixed(3), fixed(-5), fixed(4), 0},
+         10,
+         {0, bits(1), bits(0), bits(2), bits(3), bits(-5), bits(4), 0},
+         0.4f},
+        {"status 9",
+         {fixed(1), fixed(-5), fixed(2), fixed(3), fixed(-5), fixed(4), -2},
+         9,
+         {0, bits(1), bits(0), bits(2), bits(3), bits(-5), bits(4), static_cast<uint32_t>(-2)},
+         1.0f},
+        {"variables",
+         {local(1), fixed(0.5f), 0, 0, 0, 0, local(2)},
+         0,
+         {0, bits(7), bits(5.5f), bits(0), 0, 0, 0, 30},
+         1.0f},
     };
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kSpawnMovingEffect12Copies);
     for (const Row& row : kSpawnMovingEffect12Copies) {
@@ -129,16 +141,16 @@ TEST_F(MovingEffectAndTypeGroup, EachTypeGroupCopyStoresMinusOneForTheGroupAndZe
       int32_t variable8;
       int32_t want;
     };
-    const Case cases[] = {{70, 1, 0},   {72, 1, 0},  {76, 0, 0},  {77, 0, -1}, {100, 0, -1}, {101, 0, 0},
-                          {255, 1, 0},  {0, 1, 0},   {71, 1, -1}, {71, 0, 0},  {71, 2, 0},   {71, -1, 0}};
+    const Case cases[] = {{70, 1, 0},  {72, 1, 0}, {76, 0, 0},  {77, 0, -1}, {100, 0, -1}, {101, 0, 0},
+                          {255, 1, 0}, {0, 1, 0},  {71, 1, -1}, {71, 0, 0},  {71, 2, 0},   {71, -1, 0}};
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kCheckActorTypeGroupCopies);
     for (const Row& row : kCheckActorTypeGroupCopies) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&CheckActorTypeGroup>(row, sections, kCheckActorTypeGroupSize));
       for (const Case& c : cases) {
         // The script's own actor through -127, another through its id.
         for (const int32_t id : {-127, 0x201}) {
-          const std::string where = "type " + std::to_string(c.type) + " var8 " + std::to_string(c.variable8) +
-                                    " id " + std::to_string(id) + " section " + std::to_string(row.section);
+          const std::string where = "type " + std::to_string(c.type) + " var8 " + std::to_string(c.variable8) + " id " +
+                                    std::to_string(id) + " section " + std::to_string(row.section);
           actor.type() = c.type;
           actor.variables(8) = c.variable8;
           script.localWords(5) = 5;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/actor_blueprint.h"
 #include "battle_shared_1/own_actor_status_offsets.h"
 #include "calls/battle_actors.h"
+#include "game_data/actor_blueprint.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"

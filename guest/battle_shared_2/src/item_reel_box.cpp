@@ -2,8 +2,8 @@
 
 #include "battle_shared_2/item_reel_box.h"
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
+#include "game_data/display_list.h"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 #include "battle_shared_2/move_set_up_queries.h"
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/actor_blueprint.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
+#include "game_data/actor_blueprint.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
 #include "guest/arith.h"
 #include "player_data/abilities.h"
 
@@ -38,7 +38,7 @@ int32_t SetMoveTimeFromDistance(guest::Rdram rdram, const guest::NoCopyValues&, 
   int32_t time = guest::trunc_w(distance * kTimePerDistance / kDistanceUnit);
   if (time > kLongestTime)
     time = kLongestTime;
-  const int32_t shortest = battle.command_input_mode() != 0 ? kShortestTimeWithCommands : kShortestTimeWithout;
+  const int32_t shortest = battle.action_command_mode() != 0 ? kShortestTimeWithCommands : kShortestTimeWithout;
   if (time < shortest)
     time = shortest;
   script.localWords(0) = time;
@@ -47,7 +47,7 @@ int32_t SetMoveTimeFromDistance(guest::Rdram rdram, const guest::NoCopyValues&, 
 
 int32_t GetActionCommandMode(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
   script.localWords(1) = kCompanion;
-  script.localWords(0) = battle_record(rdram).command_input_mode().get();
+  script.localWords(0) = battle_record(rdram).action_command_mode().get();
   if (call::is_ability_active(rdram, kCommandsOffAbility) != 0) {
     script.localWords(0) = 0;
     script.localWords(1) = kCompanionWithAbility;

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "battle_core/actor_blueprint.h"
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_actor.h"
 #include "calls/battle_actors.h"
 #include "calls/script_interpreter.h"
-#include "player_data/player_stats.h"
+#include "game_data/actor_blueprint.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -3,11 +3,11 @@
 
 #include "battle_shared_2/vertex_color_wave.h"
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
 #include "entities_models/vertex_copies.h"
+#include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "script_interpreter/native.h"
@@ -55,8 +55,8 @@ void appendGfx_vertex_color_wave(guest::Rdram rdram, const VertexColorWaveCopy& 
     const uint32_t red = guest::load<uint8_t>(rdram, vertex + kRed);
     guest::store<uint8_t>(rdram, vertex + kRed, static_cast<uint8_t>((static_cast<uint32_t>(s2 + 0x8000) * red) >> 16));
   }
-  const guest::addr_t head = display_list_head(rdram);
-  display_list_head(rdram) = head + 8;
+  const guest::addr_t head = data::display_list_head(rdram);
+  data::display_list_head(rdram) = head + 8;
   guest::store<uint32_t>(rdram, head, gbi::call_list(0).w0);
   guest::store<uint32_t>(rdram, head + 4, call::model_vertex_copy_flip(rdram, slot));
   guest::store<uint16_t>(rdram, phase, static_cast<uint16_t>(p + kVertexColorWaveStep));

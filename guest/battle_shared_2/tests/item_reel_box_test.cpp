@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "battle_shared_2/item_reel_box.h"
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
+#include "game_data/display_list.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -101,7 +101,7 @@ TEST_F(ItemReelBox, EveryCopyDrawsTheBoxTheScissorAndItsIconsScrolledInPhasesOne
           guest::store<int32_t>(rdram, row.values.icon_list + 4 * i, 40 + static_cast<int32_t>(i));
         guest::store<int32_t>(rdram, row.values.state, c.state);
         guest::store<int32_t>(rdram, row.values.scroll, c.scroll);
-        display_list_head(rdram) = kList;
+        data::display_list_head(rdram) = kList;
         guest::store<uint32_t>(rdram, kList, 0);
         events.clear();
         guest::call_copy<&draw_item_reel_box>(rdram, row.address);
@@ -116,9 +116,9 @@ TEST_F(ItemReelBox, EveryCopyDrawsTheBoxTheScissorAndItsIconsScrolledInPhasesOne
         }
         EXPECT_EQ(events, want) << where;
         if (c.ys.empty()) {
-          EXPECT_EQ(display_list_head(rdram), kList) << where;
+          EXPECT_EQ(data::display_list_head(rdram), kList) << where;
         } else {
-          EXPECT_EQ(display_list_head(rdram), kList + 8) << where;
+          EXPECT_EQ(data::display_list_head(rdram), kList + 8) << where;
           EXPECT_EQ(guest::load<uint32_t>(rdram, kList), 0xED1B0168u) << where;
           EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4), 0x0022C1D8u) << where;
         }

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/actor_blueprint.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "battle_shared_2/move_set_up_queries.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
+#include "game_data/actor_blueprint.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -99,8 +99,8 @@ TEST_F(MoveSetUpQueries, EachTimeCopyScalesTheDistanceAndHoldsItToTheModesRange)
       int8_t mode;
       int32_t want;
     };
-    const Case cases[] = {{0.0f, 0, 12},    {0.0f, 1, 6},     {60.0f, 0, 12},   {60.0f, 1, 9},   {80.0f, 0, 12},
-                          {80.0f, 2, 12},   {140.0f, 1, 20},  {139.9f, 0, 20},  {100.0f, -3, 15}, {1000.0f, 0, 20}};
+    const Case cases[] = {{0.0f, 0, 12},  {0.0f, 1, 6},    {60.0f, 0, 12},  {60.0f, 1, 9},    {80.0f, 0, 12},
+                          {80.0f, 2, 12}, {140.0f, 1, 20}, {139.9f, 0, 20}, {100.0f, -3, 15}, {1000.0f, 0, 20}};
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kSetMoveTimeFromDistanceCopies);
     for (const auto& row : kSetMoveTimeFromDistanceCopies) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&SetMoveTimeFromDistance>(row, sections));
@@ -108,7 +108,7 @@ TEST_F(MoveSetUpQueries, EachTimeCopyScalesTheDistanceAndHoldsItToTheModesRange)
         const std::string where = "distance " + std::to_string(c.distance) + " mode " + std::to_string(c.mode) +
                                   " section " + std::to_string(row.section);
         distance = c.distance;
-        battle_record(rdram).command_input_mode() = c.mode;
+        battle_record(rdram).action_command_mode() = c.mode;
         measured.clear();
         EXPECT_EQ(run(row, sections), kScriptDoneGoOn) << where;
         EXPECT_EQ(measured, (std::vector<std::array<float, 6>>{{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}})) << where;
@@ -131,23 +131,49 @@ TEST_F(MoveSetUpQueries, EachCommandModeAndAutoSuccessCopyAnswersFromTheModeTheA
     };
     const Case cases[] = {
         {"mode", kGetActionCommandModeCopies, &guest::copy_entry<&GetActionCommandMode>, 1, 0, {}, {1, 15}},
-        {"negative mode", kGetActionCommandModeCopies, &guest::copy_entry<&GetActionCommandMode>, -2, 0, {22}, {-2, 15}},
+        {"negative mode",
+         kGetActionCommandModeCopies,
+         &guest::copy_entry<&GetActionCommandMode>,
+         -2,
+         0,
+         {22},
+         {-2, 15}},
         {"ability 21", kGetActionCommandModeCopies, &guest::copy_entry<&GetActionCommandMode>, 3, 0, {21}, {0, 40}},
-        {"nothing", kCheckActionCommandAutoSuccessCopies, &guest::copy_entry<&CheckActionCommandAutoSuccess>, 1,
-         ~0x1000u, {21}, {0, kUntouched}},
-        {"flag", kCheckActionCommandAutoSuccessCopies, &guest::copy_entry<&CheckActionCommandAutoSuccess>, 0, 0x1000,
-         {}, {1, kUntouched}},
-        {"ability 22", kCheckActionCommandAutoSuccessCopies, &guest::copy_entry<&CheckActionCommandAutoSuccess>, 0, 0,
-         {22}, {1, kUntouched}},
-        {"both", kCheckActionCommandAutoSuccessCopies, &guest::copy_entry<&CheckActionCommandAutoSuccess>, 0, 0x1000,
-         {22}, {1, kUntouched}},
+        {"nothing",
+         kCheckActionCommandAutoSuccessCopies,
+         &guest::copy_entry<&CheckActionCommandAutoSuccess>,
+         1,
+         ~0x1000u,
+         {21},
+         {0, kUntouched}},
+        {"flag",
+         kCheckActionCommandAutoSuccessCopies,
+         &guest::copy_entry<&CheckActionCommandAutoSuccess>,
+         0,
+         0x1000,
+         {},
+         {1, kUntouched}},
+        {"ability 22",
+         kCheckActionCommandAutoSuccessCopies,
+         &guest::copy_entry<&CheckActionCommandAutoSuccess>,
+         0,
+         0,
+         {22},
+         {1, kUntouched}},
+        {"both",
+         kCheckActionCommandAutoSuccessCopies,
+         &guest::copy_entry<&CheckActionCommandAutoSuccess>,
+         0,
+         0x1000,
+         {22},
+         {1, kUntouched}},
     };
     for (const Case& c : cases) {
       const auto sections = guest::testing::bind_copy_sections(c.rows);
       for (const auto& row : c.rows) {
         ASSERT_TRUE(guest::testing::expect_copy_entry(c.entry, row, sections));
         const std::string where = std::string(c.name) + " section " + std::to_string(row.section);
-        battle_record(rdram).command_input_mode() = c.mode;
+        battle_record(rdram).action_command_mode() = c.mode;
         battle_record(rdram).flags1() = c.flags;
         abilities = c.active;
         EXPECT_EQ(run(row, sections), kScriptDoneGoOn) << where;

@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "battle_core/actor_blueprint.h"
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
 #include "battle_shared_2/part_defence_readers.h"
 #include "calls/battle_actors.h"
+#include "game_data/actor_blueprint.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/player_stats.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 

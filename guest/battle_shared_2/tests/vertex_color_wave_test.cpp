@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "battle_shared_2/vertex_color_wave.h"
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
-#include "entities_models/models.h"
 #include "entities_models/vertex_copies.h"
+#include "game_data/display_list.h"
+#include "game_data/models.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -79,7 +79,7 @@ class VertexColorWave : public guest::testing::GuestTest {
   }
   // Vertex copy `slot` with two buffers of random bytes; buffer `current` is current.
   std::array<Buffer, 2> make_copy(int32_t slot, int32_t current, std::mt19937& random) {
-    current_vertex_copies(rdram) = kCopyTable;
+    data::current_vertex_copies(rdram) = kCopyTable;
     guest::store<uint32_t>(rdram, kCopyTable + 4 * static_cast<addr_t>(slot), kRecord);
     const VertexCopyRecord record(rdram, kRecord);
     record.count() = static_cast<int32_t>(kCount);
@@ -132,7 +132,7 @@ TEST_F(VertexColorWave, EveryBuilderCopyRecoloursTheCurrentBufferCallsItsListFli
         for (addr_t i = 0; i < 16; ++i)
           guest::store<uint16_t>(rdram, row.values.phase_array + 2 * i, static_cast<uint16_t>(1000 + i));
         guest::store<uint16_t>(rdram, row.values.phase_array + 2 * static_cast<addr_t>(c.slot), c.phase);
-        display_list_head(rdram) = kList;
+        data::display_list_head(rdram) = kList;
         zero_sine = c.zero_sine;
         angles.clear();
         guest::call_copy<&appendGfx_vertex_color_wave>(rdram, row.address, c.slot);
@@ -141,7 +141,7 @@ TEST_F(VertexColorWave, EveryBuilderCopyRecoloursTheCurrentBufferCallsItsListFli
         EXPECT_EQ(buffer(current), recoloured(before[current], c.phase, asked)) << where;
         EXPECT_EQ(angles, asked) << where;
         EXPECT_EQ(buffer(1 - current), before[1 - current]) << where << ": the other buffer";
-        EXPECT_EQ(display_list_head(rdram), kList + 8) << where;
+        EXPECT_EQ(data::display_list_head(rdram), kList + 8) << where;
         EXPECT_EQ(guest::load<uint32_t>(rdram, kList), 0xDE000000u) << where;
         EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4), kListCopies[current]) << where;
         EXPECT_EQ(VertexCopyRecord(rdram, kRecord).current(), 1 - c.current) << where;
@@ -158,7 +158,7 @@ TEST_F(VertexColorWave, EveryBuilderCopyRecoloursTheCurrentBufferCallsItsListFli
     make_copy(2, 0, random);
     guest::store<uint8_t>(rdram, kVertices + 12, 201);
     guest::store<uint16_t>(rdram, row.values.phase_array + 4, 65000);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     guest::call_copy<&appendGfx_vertex_color_wave>(rdram, row.address, 2);
     EXPECT_EQ(guest::load<uint8_t>(rdram, kVertices + 12), 100);
     EXPECT_EQ(guest::load<uint8_t>(rdram, kVertices + 13), 127);
@@ -176,8 +176,8 @@ TEST_F(VertexColorWave, TheFramesCustomListPassDrivesTheBuilderOnItsBuffersInTur
     constexpr int32_t kSlot = 5;
     make_copy(kSlot, 0, random);
     constexpr addr_t kBuilders = 0x80394000, kLists = 0x80395000;
-    current_custom_gfx_builders(rdram) = kBuilders;
-    current_custom_gfx(rdram) = kLists;
+    data::current_custom_gfx_builders(rdram) = kBuilders;
+    data::current_custom_gfx(rdram) = kLists;
     for (addr_t i = 0; i < 2 * kCustomGfxUnits; ++i) {
       guest::store<uint32_t>(rdram, kBuilders + 4 * i, 0);
       guest::store<uint32_t>(rdram, kLists + 4 * i, 0);
@@ -190,7 +190,7 @@ TEST_F(VertexColorWave, TheFramesCustomListPassDrivesTheBuilderOnItsBuffersInTur
       const Buffer before = buffer(frame % 2);
       const Buffer other = buffer(1 - frame % 2);
       const auto phase = static_cast<uint16_t>(100 + 595 * frame);
-      display_list_head(rdram) = kList;
+      data::display_list_head(rdram) = kList;
       call::custom_gfx_build_all(rdram);
       // The branch over the slot's list, the list (the call) and its end.
       EXPECT_EQ(guest::load<uint32_t>(rdram, kList), 0xDE010000u) << where;
@@ -215,10 +215,10 @@ TEST_F(VertexColorWave, ASlotOutsideTheSixteenOrACopyWithoutBuffersGetsNothing) 
     make_copy(1, 0, random);
     VertexCopyRecord(rdram, kRecord).vertex_copy(0) = 0;
     for (const int32_t slot : {1, 16, -1}) {
-      display_list_head(rdram) = kList;
+      data::display_list_head(rdram) = kList;
       angles.clear();
       guest::call_copy<&appendGfx_vertex_color_wave>(rdram, row.address, slot);
-      EXPECT_EQ(display_list_head(rdram), kList) << "slot " << slot;
+      EXPECT_EQ(data::display_list_head(rdram), kList) << "slot " << slot;
       EXPECT_TRUE(angles.empty()) << "slot " << slot;
     }
     EXPECT_EQ(VertexCopyRecord(rdram, kRecord).current(), 0);

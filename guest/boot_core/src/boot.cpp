@@ -6,9 +6,11 @@
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "guest/resident_sections.h"
+#include "recomp/main_section.h"
 #include "system_library/boot.h"
 #include "system_library/print.h"
 #include "system_library/sdk.h"
@@ -17,17 +19,17 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kDebugHaltFormat = 0x80097D30;
+GUEST_DATA(guest::kMainSection, 0x80097D30, kDebugHaltFormat, guest::addr_t)
 
 uint32_t read_port_word(guest::Rdram rdram, uint32_t bus_address) {
   guest::Frame frame(rdram);
   const guest::addr_t word = frame.bytes(4);
-  call::osPiReadWord_recomp(rdram, cart_handle(rdram), bus_address, word);
+  call::osPiReadWord_recomp(rdram, data::cart_handle(rdram), bus_address, word);
   return guest::load<uint32_t>(rdram, word);
 }
 
 void write_port_word(guest::Rdram rdram, uint32_t bus_address, uint32_t value) {
-  sdk::cart_bus_write_recomp(rdram, cart_handle(rdram), bus_address, value);
+  sdk::cart_bus_write_recomp(rdram, data::cart_handle(rdram), bus_address, value);
 }
 
 }  // namespace
@@ -37,7 +39,7 @@ void boot_entry(guest::Rdram rdram) {
     guest::store<uint32_t>(rdram, address, 0);
     guest::store<uint32_t>(rdram, address + 4, 0);
   }
-  guest::current_context()->r29 = guest::reg_address(kBootStack);
+  guest::current_context()->r29 = guest::reg_address(data::kBootStack);
   // The guest jumps to boot main; its return is the entry's return to the runtime.
   call::boot_main(rdram);
 }
@@ -95,7 +97,7 @@ int32_t debug_port_write(guest::Rdram rdram, guest::addr_t, guest::addr_t buffer
 GUEST_FUNCTION(guest::kMainSection, 0x80025D74, debug_port_write)
 
 void debug_halt(guest::Rdram rdram, int32_t value) {
-  call::debug_printf_alt(rdram, kDebugHaltFormat, value);
+  call::debug_printf_alt(rdram, data::kDebugHaltFormat, value);
   sdk::pause_self(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025F44, debug_halt)

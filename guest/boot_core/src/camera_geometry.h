@@ -3,8 +3,8 @@
 // Steps the camera modes share: placing the eye at a pitch, yaw and distance from the
 // look-at point, and deriving the camera's yaw and pitch from its eye and look-at point.
 
-#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
+#include "game_data/camera.h"
 
 namespace game::camera_geometry {
 

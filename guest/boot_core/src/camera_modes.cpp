@@ -3,9 +3,10 @@
 
 #include <cmath>
 
+#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "camera_geometry.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -71,12 +72,12 @@ bool take_reset(CameraRecord c) {
 
 // An s16 setting in units of `unit` / S: the integer product, then the division.
 float setting_over_scale(guest::Rdram rdram, CameraRecord c, int32_t setting, int32_t unit) {
-  return static_cast<float>(c.setting(setting) * unit) / camera_distance_scale(rdram);
+  return static_cast<float>(c.setting(setting) * unit) / data::camera_distance_scale(rdram);
 }
 
 // An s16 setting in units of S.
 float setting_times_scale(guest::Rdram rdram, CameraRecord c, int32_t setting) {
-  return static_cast<float>(c.setting(setting)) * camera_distance_scale(rdram);
+  return static_cast<float>(c.setting(setting)) * data::camera_distance_scale(rdram);
 }
 
 // Mode 1's aim from the follow point toward the focus point; nearer than the dead
@@ -99,7 +100,7 @@ void update_camera_mode_fixed(guest::Rdram rdram, CameraRecord c) {
   if (c.reset_request() != 0) {
     c.look_at().set(0.0f, 0.0f, 0.0f);
     const Vec3f at = c.look_at();
-    c.eye().set(at.x(), at.y(), at.z() - 1000.0f / camera_distance_scale(rdram));
+    c.eye().set(at.x(), at.y(), at.z() - 1000.0f / data::camera_distance_scale(rdram));
     c.reset_request() = 0;
   }
   derive_orientation(rdram, c);
@@ -153,7 +154,7 @@ void update_camera_mode_orbit(guest::Rdram rdram, CameraRecord c) {
   const camera_geometry::Offset o = eye_offset(rdram, c.pitch_setting(), c.yaw_setting(), c.distance());
   const float wx = at.x() + o.x, wy = at.y() + o.y, wz = at.z() + o.z;  // the wanted eye
   eye.set(eye.x() + capped((wx - eye.x()) * 0.5f, 16.0f), eye.y() + capped((wy - eye.y()) * 0.5f, 16.0f),
-      eye.z() + capped((wz - eye.z()) * 0.5f, 16.0f));
+          eye.z() + capped((wz - eye.z()) * 0.5f, 16.0f));
   derive_orientation(rdram, c);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ECF8, update_camera_mode_orbit)

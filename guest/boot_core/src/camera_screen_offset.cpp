@@ -9,11 +9,12 @@
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
 #include "camera_geometry.h"
-#include "effects_maps/collision.h"
+#include "game_data/collision.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
+#include "system_library/matrix.h"
 #include "system_library/projection.h"
 
 namespace game {
@@ -222,12 +223,12 @@ void step_camera_screen_offset_lead(guest::Rdram rdram, CameraRecord c, float wi
   const float delta = c.screen_offset_goal() - c.screen_offset();
   float step = delta * c.screen_offset_speed();
   if (delta > 0.0f) {
-    if (static_cast<double>(delta) < screen_offset_snap_positive(rdram))
+    if (static_cast<double>(delta) < data::screen_offset_snap_positive(rdram))
       step = delta;
     if (step > kMaxStep)
       step = kMaxStep;
   } else {
-    if (static_cast<double>(delta) > screen_offset_snap_negative(rdram))
+    if (static_cast<double>(delta) > data::screen_offset_snap_negative(rdram))
       step = delta;
     if (step < -kMaxStep)
       step = -kMaxStep;

@@ -2,10 +2,10 @@
 // rectangles back.
 
 #include "boot_core/camera.h"
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -56,7 +56,7 @@ void set_up_initial_cameras(guest::Rdram rdram) {
 }  // namespace
 
 void init_all_cameras(guest::Rdram rdram) {
-  camera_distance_scale(rdram) = 1.0f;
+  data::camera_distance_scale(rdram) = 1.0f;
   clear_camera_flags(rdram);
   set_up_initial_cameras(rdram);
 }

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
+#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "camera_geometry.h"
-#include "guest/main_section.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
-
 
 namespace {
 

@@ -2,11 +2,12 @@
 // the screen) and the world-to-screen projection that the whole game calls.
 
 #include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/utilities.h"
+#include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
+#include "system_library/matrix.h"
 #include "system_library/projection.h"
 #include "system_library/view_matrix.h"
 
@@ -71,15 +72,15 @@ void update_cameras(guest::Rdram rdram) {
     const uint16_t flags = c.flags();
     if (flags == 0 || (flags & kCameraDisabled) != 0)
       continue;
-    active_camera_index(rdram) = i;
+    data::active_camera_index(rdram) = i;
     run_update_mode(rdram, c);
     const Vec3f eye = c.eye(), at = c.look_at();
-    mtx_f_look_at_axes(rdram, c.view(), ViewAxisLights(rdram, display_list_pool(rdram)), eye.x(), eye.y(), eye.z(),
+    mtx_f_look_at_axes(rdram, c.view(), ViewAxisLights(rdram, data::display_list_pool(rdram)), eye.x(), eye.y(), eye.z(),
                        at.x(), at.y(), at.z(), 0.0f, 1.0f, 0.0f);
     build_projection(rdram, c);
     project_focus(rdram, c);
   }
-  active_camera_index(rdram) = 0;
+  data::active_camera_index(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002D400, update_cameras)
 
@@ -102,7 +103,7 @@ void project_to_screen(guest::Rdram rdram, int32_t index, float x, float y, floa
     guest::store<int32_t>(rdram, depth, 10000);
 
   const double wide_w = ow;
-  if (unprojectable_lower(rdram) < wide_w && wide_w < unprojectable_upper(rdram)) {
+  if (data::unprojectable_lower(rdram) < wide_w && wide_w < data::unprojectable_upper(rdram)) {
     guest::store<int32_t>(rdram, screen_x, 0);
     guest::store<int32_t>(rdram, screen_y, 0);
     guest::store<int32_t>(rdram, depth, 0);

@@ -4,9 +4,10 @@
 
 #include <cmath>
 
+#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "camera_geometry.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -33,8 +34,8 @@ void reset_mode_state(guest::Rdram rdram, CameraRecord c) {
   c.use_previous_fixed_position() = 0;
   c.use_current_fixed_position() = 0;
   c.ease_start() = 0.0f;
-  zone_pitch_offset(rdram) = 0.0f;
-  zone_yaw_offset(rdram) = 0.0f;
+  data::zone_pitch_offset(rdram) = 0.0f;
+  data::zone_yaw_offset(rdram) = 0.0f;
   c.blend_weight() = 1.0f;
   c.follow_progress() = 1.0f;
   c.blend_speed() = 1.0f;
@@ -57,11 +58,11 @@ void follow_height(guest::Rdram rdram, CameraRecord c) {
   }
   const double progress = c.follow_progress();
   float next =
-      static_cast<float>((zone_follow_rate(rdram) - progress) / static_cast<double>(c.follow_rate()) + progress);
+      static_cast<float>((data::zone_follow_rate(rdram) - progress) / static_cast<double>(c.follow_rate()) + progress);
   if (next > 1.0f)
     next = 1.0f;
   if ((control & kCameraFastVerticalFollow) != 0) {
-    next = static_cast<float>(static_cast<double>(next) + zone_fast_follow_step(rdram));
+    next = static_cast<float>(static_cast<double>(next) + data::zone_fast_follow_step(rdram));
     if (next >= 1.0f)
       next = 1.0f;
   }
@@ -137,7 +138,7 @@ void step_blend_progress(guest::Rdram rdram, CameraRecord c) {
   if (!same_point(a, b)) {
     const float dx = a.x() - b.x(), dy = a.y() - b.y(), dz = a.z() - b.z();
     target_gap = static_cast<float>(static_cast<double>(square_root_f(rdram, (dx * dx + dy * dy) + dz * dz)) *
-                                    zone_target_blend_scale(rdram));
+                                    data::zone_target_blend_scale(rdram));
   }
   const float gaps[] = {angle_gap(p.pitch(), q.pitch()), angle_gap(p.view_pitch(), q.view_pitch()),
                         std::fabs(p.distance() - q.distance()), target_gap};
@@ -160,7 +161,7 @@ void step_blend_progress(guest::Rdram rdram, CameraRecord c) {
 // t = 2 K5 (c1 - c2) / (1 + c1), formed as the guest forms it.
 void ease_blend_weight(guest::Rdram rdram, CameraRecord c) {
   if (static_cast<double>(c.blend_weight()) < 1.0) {
-    const double e = c.ease_start(), k4 = zone_ease_angle_scale(rdram);
+    const double e = c.ease_start(), k4 = data::zone_ease_angle_scale(rdram);
     const float a = static_cast<float>(e * k4);
     const float c1 = cosine_radians(rdram, a);
     const float b = static_cast<float>(static_cast<double>(c.blend_progress()) * k4 * (1.0 - e) + a);
@@ -168,7 +169,7 @@ void ease_blend_weight(guest::Rdram rdram, CameraRecord c) {
     const float c3 = cosine_radians(rdram, a);
     const float q = 2.0f / (c1 + 1.0f);
     const float g = static_cast<float>((0.5 * (1.0 - static_cast<double>(c3)) + c2) * q);
-    c.blend_weight() = static_cast<float>(static_cast<double>(2.0f - (g + 1.0f)) * zone_ease_scale(rdram));
+    c.blend_weight() = static_cast<float>(static_cast<double>(2.0f - (g + 1.0f)) * data::zone_ease_scale(rdram));
   }
   if (c.blend_weight() >= 1.0f) {
     c.blend_weight() = 1.0f;
@@ -183,7 +184,7 @@ void blend_placements(guest::Rdram rdram, CameraRecord c) {
     blended.word(k) = (1.0f - t) * p.word(k) + t * q.word(k);
   const float percent = static_cast<float>(c.setting(7));
   blended.distance() =
-      static_cast<float>(static_cast<double>(blended.distance() * percent) * zone_distance_percent_scale(rdram));
+      static_cast<float>(static_cast<double>(blended.distance() * percent) * data::zone_distance_percent_scale(rdram));
 }
 
 // The eye at the blended angles and distance from the target, and the look-at point:
@@ -192,8 +193,8 @@ void place_from_blend(guest::Rdram rdram, CameraRecord c) {
   const CameraPlacement blended = zone_blended_placement(rdram);
   const Vec3f t = blended.target(), eye = c.eye(), at = c.look_at();
   const bool heights = (c.mode_control() & kCameraHoldHeights) == 0;
-  const float yaw = blended.yaw() + zone_yaw_offset(rdram);
-  const float pitch = zone_pitch_offset(rdram) + blended.pitch();
+  const float yaw = blended.yaw() + data::zone_yaw_offset(rdram);
+  const float pitch = data::zone_pitch_offset(rdram) + blended.pitch();
   const float d = blended.distance();
   if (heights)
     eye.y() = sine_degrees(rdram, pitch) * d + t.y();

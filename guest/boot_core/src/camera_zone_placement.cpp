@@ -3,11 +3,12 @@
 
 #include <cmath>
 
+#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
+#include "calls/effects_maps.h"
 #include "camera_geometry.h"
-#include "effects_maps/collision.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -302,8 +303,8 @@ int32_t zone_below(guest::Rdram rdram, float x, float y, float z) {
   guest::Frame frame(rdram);
   const addr_t out = frame.bytes(28);  // hit x, y, z, distance, normal x, y, z
   guest::store<float>(rdram, out + 12, 32767.0f);
-  return raycast_zones(rdram, x, y, z, 0.0f, -1.0f, 0.0f, out, out + 4, out + 8, out + 12, out + 16, out + 20,
-                       out + 24);
+  return call::raycast_zones(rdram, x, y, z, 0.0f, -1.0f, 0.0f, out, out + 4, out + 8, out + 12, out + 16, out + 20,
+                             out + 24);
 }
 
 }  // namespace camera_geometry

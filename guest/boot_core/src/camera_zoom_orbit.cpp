@@ -2,14 +2,14 @@
 // point offset by the focus point, and its player-anchored variant, which nothing
 // calls.
 
-#include "battle_core/battle_record.h"
+#include "boot_core/camera.h"
 #include "camera_geometry.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
-#include "guest/main_section.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
-
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include <bit>
 
 #include "calls/boot_core.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/memory.h"
 #include "system_library/print.h"
 #include "system_library/sdk.h"
@@ -17,19 +19,19 @@ constexpr uint32_t kEventCpuBreak = 10;
 constexpr uint32_t kEventFault = 12;
 
 // Tables of the game's read-only data.
-constexpr guest::addr_t kCauseNames = 0x80077390;    // 18 addresses
-constexpr guest::addr_t kFpCauseNames = 0x800773D8;  // 6 addresses
-constexpr guest::addr_t kGlyphIndices = 0x80077210;  // by character code; 0xFF = none
-constexpr guest::addr_t kFont = 0x80077290;          // 7 words per group of five glyphs
+GUEST_DATA(guest::kMainSection, 0x80077390, kCauseNames, guest::addr_t)    // 18 addresses
+GUEST_DATA(guest::kMainSection, 0x800773D8, kFpCauseNames, guest::addr_t)  // 6 addresses
+GUEST_DATA(guest::kMainSection, 0x80077210, kGlyphIndices, guest::addr_t)  // by character code; 0xFF = none
+GUEST_DATA(guest::kMainSection, 0x80077290, kFont, guest::addr_t)          // 7 words per group of five glyphs
 
 // Format strings of the game's data.
-constexpr guest::addr_t kFormatThread = 0x80098064;
-constexpr guest::addr_t kFormatPc = 0x80098074;
-constexpr guest::addr_t kFormatFpcsr = 0x80098050;
-constexpr guest::addr_t kFormatFpCause = 0x8009805C;
-constexpr guest::addr_t kFormatFloat = 0x80098034;
-constexpr guest::addr_t kFormatFloatInvalid = 0x80098040;
-constexpr guest::addr_t kFormatInstruction = 0x800981C8;
+GUEST_DATA(guest::kMainSection, 0x80098064, kFormatThread, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80098074, kFormatPc, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80098050, kFormatFpcsr, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x8009805C, kFormatFpCause, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80098034, kFormatFloat, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80098040, kFormatFloatInvalid, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x800981C8, kFormatInstruction, guest::addr_t)
 
 constexpr uint32_t kTicksPerMillisecond = 46875;
 
@@ -78,7 +80,7 @@ guest::addr_t crash_screen_find_faulted_thread(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C7B0, crash_screen_find_faulted_thread)
 
-guest::addr_t get_active_thread_list(guest::Rdram rdram) { return active_thread_list(rdram); }
+guest::addr_t get_active_thread_list(guest::Rdram rdram) { return data::active_thread_list(rdram); }
 GUEST_FUNCTION(guest::kMainSection, 0x80066290, get_active_thread_list)
 
 void crash_screen_set_frame_buffer(guest::Rdram rdram, guest::addr_t frame_buffer, uint32_t width, uint32_t height) {
@@ -115,7 +117,7 @@ void crash_screen_draw_glyph(guest::Rdram rdram, int32_t x, int32_t y, int32_t g
   if (row_pixels != 320 && row_pixels != 640)
     return;
   const int32_t scale = row_pixels == 640 ? 2 : 1;
-  const guest::addr_t group = kFont + static_cast<guest::addr_t>(glyph / 5) * 28;
+  const guest::addr_t group = data::kFont + static_cast<guest::addr_t>(glyph / 5) * 28;
   for (int32_t r = 0; r < 7; ++r) {
     const uint32_t bits = guest::load<uint32_t>(rdram, group + 4 * static_cast<guest::addr_t>(r));
     for (int32_t c = 0; c < 6; ++c) {
@@ -149,7 +151,7 @@ int32_t format_line(guest::Rdram rdram, guest::addr_t buffer, guest::addr_t form
 void draw_text(guest::Rdram rdram, int32_t x, int32_t y, guest::addr_t text, int32_t count) {
   for (int32_t i = 0; i < count; ++i, x += 6) {
     const uint8_t character = guest::load<uint8_t>(rdram, text + static_cast<guest::addr_t>(i));
-    const uint8_t glyph = guest::load<uint8_t>(rdram, kGlyphIndices + (character & 0x7F));
+    const uint8_t glyph = guest::load<uint8_t>(rdram, data::kGlyphIndices + (character & 0x7F));
     if (glyph != 0xFF)
       crash_screen_draw_glyph(rdram, x, y, glyph);
   }
@@ -185,11 +187,12 @@ void crash_screen_wait_ms(guest::Rdram rdram, uint32_t milliseconds) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002BF40, crash_screen_wait_ms)
 
 void crash_screen_print_fpcsr(guest::Rdram rdram, uint32_t value) {
-  call::crash_screen_printf(rdram, 30, 155, kFormatFpcsr, value);
+  call::crash_screen_printf(rdram, 30, 155, data::kFormatFpcsr, value);
   constexpr uint32_t kCauses[] = {0x20000, 0x10000, 0x8000, 0x4000, 0x2000, 0x1000};
   for (uint32_t k = 0; k < 6; ++k) {
     if ((value & kCauses[k]) != 0) {
-      call::crash_screen_printf(rdram, 132, 155, kFormatFpCause, guest::load<uint32_t>(rdram, kFpCauseNames + 4 * k));
+      call::crash_screen_printf(rdram, 132, 155, data::kFormatFpCause,
+                                guest::load<uint32_t>(rdram, data::kFpCauseNames + 4 * k));
       return;
     }
   }
@@ -200,9 +203,9 @@ void crash_screen_print_float_reg(guest::Rdram rdram, int32_t x, int32_t y, int3
   const uint32_t word = guest::load<uint32_t>(rdram, saved);
   const uint32_t exponent = (word >> 23) & 0xFF;
   if ((exponent >= 1 && exponent <= 254) || word == 0)
-    call::crash_screen_printf(rdram, x, y, kFormatFloat, number, static_cast<double>(std::bit_cast<float>(word)));
+    call::crash_screen_printf(rdram, x, y, data::kFormatFloat, number, static_cast<double>(std::bit_cast<float>(word)));
   else
-    call::crash_screen_printf(rdram, x, y, kFormatFloatInvalid, number);
+    call::crash_screen_printf(rdram, x, y, data::kFormatFloatInvalid, number);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C2B8, crash_screen_print_float_reg)
 
@@ -214,9 +217,9 @@ void crash_screen_draw(guest::Rdram rdram, SavedThreadContext t) {
     cause = 16;
   else if (cause == 31)
     cause = 17;
-  call::crash_screen_printf(rdram, 30, 25, kFormatThread, t.id(),
-                            guest::load<uint32_t>(rdram, kCauseNames + 4 * cause));
-  printf3(rdram, 30, 35, kFormatPc, t.pc(), t.status(), t.bad_address());
+  call::crash_screen_printf(rdram, 30, 25, data::kFormatThread, t.id(),
+                            guest::load<uint32_t>(rdram, data::kCauseNames + 4 * cause));
+  printf3(rdram, 30, 35, data::kFormatPc, t.pc(), t.status(), t.bad_address());
   crash_screen_wait_ms(rdram, 2000);
   call::osViSetBlack_recomp(rdram, 0);
   sdk::osViSetLineRepeat_recomp(rdram, 0);
@@ -237,7 +240,7 @@ void crash_screen_draw(guest::Rdram rdram, SavedThreadContext t) {
     crash_screen_print_float_reg(rdram, 30 + 90 * (k % 3), 170 + 10 * (k / 3), 2 * k, t.even_float(k));
   crash_screen_print_float_reg(rdram, 30, 220, 30, t.even_float(15));
   crash_screen_wait_ms(rdram, 500);
-  call::crash_screen_printf(rdram, 210, 140, kFormatInstruction, guest::load<uint32_t>(rdram, t.pc()));
+  call::crash_screen_printf(rdram, 210, 140, data::kFormatInstruction, guest::load<uint32_t>(rdram, t.pc()));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C3B0, crash_screen_draw)
 

@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "boot_core/trigonometry.h"
+#include "data/boot_core.h"
 #include "guest/arith.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 namespace {
 
-double curve_constant(guest::Rdram rdram, int32_t type) { return oscillation_constants(rdram, type - 7); }
+double curve_constant(guest::Rdram rdram, int32_t type) { return data::oscillation_constants(rdram, type - 7); }
 
 float f(int32_t v) { return static_cast<float>(v); }
 // A 32-bit integer product, wrapping like the guest's.
@@ -121,7 +122,7 @@ void append_solid_rect(guest::Rdram rdram, uint8_t r, uint8_t g, uint8_t b, uint
   const auto q = [](uint16_t v) { return static_cast<uint32_t>(v & 0x3FFu) << 2; };
   const gbi::Command commands[] = {
       gbi::pipe_sync(),
-      gbi::call_list(kSolidRectSetup),
+      gbi::call_list(data::kSolidRectSetup),
       gbi::set_render_mode(opaque ? 0x0F0A4000u : 0x00504240u),
       gbi::set_combine(opaque ? 0xFFFFFFFFFDFCFEu : 0xFFFFFFFFFDF6FBu),
       gbi::set_prim_color(uint32_t{r} << 24 | uint32_t{g} << 16 | uint32_t{b} << 8 | a),

@@ -4,9 +4,7 @@
 
 #include "boot_core/boot.h"
 #include "boot_core/crash_screen.h"
-#include "boot_core/display_list.h"
 #include "boot_core/frame_setup.h"
-#include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "boot_core/random.h"
 #include "boot_core/stage_fx.h"
@@ -20,8 +18,11 @@
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
+#include "data/boot_core.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
+#include "recomp/main_section.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
 #include "system_library/si_devices.h"
@@ -51,11 +52,13 @@ constexpr guest::Step kSystemUpdates[] = {
     guest::step<call::empty_frame_hook>,
 };
 
-guest::addr_t current_pool(guest::Rdram rdram) { return display_list_pool_address(display_list_pool_index(rdram)); }
+guest::addr_t current_pool(guest::Rdram rdram) {
+  return display_list_pool_address(data::display_list_pool_index(rdram));
+}
 
-void flip_pool(guest::Rdram rdram) { display_list_pool_index(rdram) ^= 1; }
+void flip_pool(guest::Rdram rdram) { data::display_list_pool_index(rdram) ^= 1; }
 
-uint32_t commands_since(guest::Rdram rdram, guest::addr_t start) { return (display_list_head(rdram) - start) / 8; }
+uint32_t commands_since(guest::Rdram rdram, guest::addr_t start) { return (data::display_list_head(rdram) - start) / 8; }
 
 // The game's check that a list stayed inside its area: one that did not stops the
 // frame thread for good, which no further frame ever shows; the stop says so first.
@@ -68,31 +71,31 @@ void check_list_size(guest::Rdram rdram, const char* list, guest::addr_t start, 
 void close_and_submit(guest::Rdram rdram, guest::addr_t start, uint32_t flags) {
   gfx_append(rdram, gbi::full_sync());
   gfx_append(rdram, gbi::end_list());
-  gfx_submit_task(rdram, start, (display_list_head(rdram) - start) & ~7u, 0, flags);
+  gfx_submit_task(rdram, start, (data::display_list_head(rdram) - start) & ~7u, 0, flags);
 }
 
 }  // namespace
 
 void frame_callback(guest::Rdram rdram, int32_t tasks_in_flight) {
-  if (frame_freeze_state(rdram) != 0) {
-    if (frame_freeze_state(rdram) == 1) {
+  if (data::frame_freeze_state(rdram) != 0) {
+    if (data::frame_freeze_state(rdram) == 1) {
       gfx_wait_idle(rdram);
       if (tasks_in_flight == 0) {
         const uint32_t shown = call::osViGetCurrentFramebuffer_recomp(rdram);
         for (uint32_t i = 0; i < 3; ++i)
-          guest::store<uint32_t>(rdram, kFrozenFrameBufferList + 4 * i, shown);
-        frozen_frame_buffer(rdram) = shown;
-        gfx_set_frame_buffers(rdram, kFrozenFrameBufferList, 3);
+          guest::store<uint32_t>(rdram, data::kFrozenFrameBufferList + 4 * i, shown);
+        data::frozen_frame_buffer(rdram) = shown;
+        gfx_set_frame_buffers(rdram, data::kFrozenFrameBufferList, 3);
         call::osViSwapBuffer_recomp(rdram, shown);
-        frame_freeze_state(rdram) = 2;
+        data::frame_freeze_state(rdram) = 2;
       }
     }
-    if (frame_freeze_state(rdram) == 2)
+    if (data::frame_freeze_state(rdram) == 2)
       draw_frozen_frame_transition(rdram);
     return;
   }
-  const uint16_t phase = frame_step_phase(rdram);
-  frame_step_phase(rdram) = phase ^ 1;
+  const uint16_t phase = data::frame_step_phase(rdram);
+  data::frame_step_phase(rdram) = phase ^ 1;
   if (phase != 1)
     return;
   // Through the lookup, so that a hook on the step sees every call.
@@ -105,7 +108,7 @@ void frame_callback(guest::Rdram rdram, int32_t tasks_in_flight) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002605C, frame_callback)
 
 void reset_callback(guest::Rdram rdram) {
-  frame_freeze_state(rdram) = 1;
+  data::frame_freeze_state(rdram) = 1;
   si_post_reset_request(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002670C, reset_callback)
@@ -121,74 +124,74 @@ void frame_step(guest::Rdram rdram) {
   call::update_input_idle_timer(rdram);
 
   // With reload R the systems run on every R-th step (every step for 0 or 1).
-  if (const int8_t countdown = step_skip_countdown(rdram); countdown != 0) {
+  if (const int8_t countdown = data::step_skip_countdown(rdram); countdown != 0) {
     const int8_t next = static_cast<int8_t>(countdown - 1);
-    step_skip_countdown(rdram) = next;
+    data::step_skip_countdown(rdram) = next;
     if (next != 0)
       return;
-    step_skip_countdown(rdram) = step_skip_reload(rdram);
+    data::step_skip_countdown(rdram) = data::step_skip_reload(rdram);
   }
 
   for (const guest::Step update : kSystemUpdates)
     update(rdram);
 
-  if ((game_flags(rdram) & kFlagFadeToRestart) != 0) {
-    if (restart_fade_phase(rdram) == 0) {
-      game_flags(rdram) |= 0x200;
+  if ((data::game_flags(rdram) & kFlagFadeToRestart) != 0) {
+    if (data::restart_fade_phase(rdram) == 0) {
+      data::game_flags(rdram) |= 0x200;
       call::player_begin_input_lock(rdram);
-      if (restart_fade_level(rdram) == 255) {
-        restart_fade_phase(rdram) = 1;
-        restart_fade_countdown(rdram) = 3;
+      if (data::restart_fade_level(rdram) == 255) {
+        data::restart_fade_phase(rdram) = 1;
+        data::restart_fade_countdown(rdram) = 3;
       } else {
-        const int16_t level = static_cast<int16_t>(restart_fade_level(rdram) + 10);
-        restart_fade_level(rdram) = level >= 256 ? int16_t{255} : level;
+        const int16_t level = static_cast<int16_t>(data::restart_fade_level(rdram) + 10);
+        data::restart_fade_level(rdram) = level >= 256 ? int16_t{255} : level;
       }
-    } else if (restart_fade_phase(rdram) == 1) {
-      game_flags(rdram) |= kFlagDrawNothing;
-      restart_fade_countdown(rdram) -= 1;
-      if (restart_fade_countdown(rdram) == 0) {
+    } else if (data::restart_fade_phase(rdram) == 1) {
+      data::game_flags(rdram) |= kFlagDrawNothing;
+      data::restart_fade_countdown(rdram) -= 1;
+      if (data::restart_fade_countdown(rdram) == 0) {
         call::sound_loops_stop_all(rdram);
         call::switch_game_mode(rdram, 0);
-        game_flags(rdram) &= ~kFlagFadeToRestart;
+        data::game_flags(rdram) &= ~kFlagFadeToRestart;
       }
     }
   } else {
-    restart_fade_level(rdram) = 0;
-    restart_fade_phase(rdram) = 0;
+    data::restart_fade_level(rdram) = 0;
+    data::restart_fade_phase(rdram) = 0;
   }
 
   // The freeze bits of this step, kept for the next.
-  const uint32_t flags = game_flags(rdram);
-  game_flags(rdram) = (flags & ~kFlagsTimeFreezeHistory) | ((flags & kFlagsTimeFreeze) << 4);
+  const uint32_t flags = data::game_flags(rdram);
+  data::game_flags(rdram) = (flags & ~kFlagsTimeFreezeHistory) | ((flags & kFlagsTimeFreeze) << 4);
   random_number(rdram, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80026740, frame_step)
 
 void begin_frame(guest::Rdram rdram) {
   const guest::addr_t pool = current_pool(rdram);
-  display_list_pool(rdram) = pool;
+  data::display_list_pool(rdram) = pool;
   const guest::addr_t start = pool + kPoolSetupList;
-  display_list_head(rdram) = start;
+  data::display_list_head(rdram) = start;
   gfx_append_base_lists(rdram);
   gfx_append_frame_setup(rdram);
   gfx_append(rdram, gbi::full_sync());
   gfx_append(rdram, gbi::end_list());
   check_list_size(rdram, "set-up", start, kSetupListLimit);
-  gfx_submit_task(rdram, start, (display_list_head(rdram) - start) & ~7u, 0, 0);
+  gfx_submit_task(rdram, start, (data::display_list_head(rdram) - start) & ~7u, 0, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800269EC, begin_frame)
 
 void draw_frame(guest::Rdram rdram) {
-  const uint32_t flags = game_flags(rdram);
-  matrix_slot_count(rdram) = 0;
+  const uint32_t flags = data::game_flags(rdram);
+  data::matrix_slot_count(rdram) = 0;
   const guest::addr_t pool = current_pool(rdram);
   const guest::addr_t start = pool + kPoolMainList;
-  display_list_head(rdram) = start;
+  data::display_list_head(rdram) = start;
   if ((flags & kFlagDrawNothing) != 0) {
     flip_pool(rdram);
     return;
   }
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad | gbi::kMatrixNoPush, kMainListMatrix));  // model-view
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad | gbi::kMatrixNoPush, data::kMainListMatrix));  // model-view
   call::sprites_frame_update(rdram);
   if ((flags & kFlagSkipWorldRender) == 0)
     render_cameras(rdram, 0);
@@ -217,27 +220,28 @@ void draw_frame(guest::Rdram rdram) {
   if ((flags & kFlagWindowsLate) != 0)
     call::windows_draw_all(rdram);
   call::draw_game_mode_slots_ui(rdram);
-  if ((flags & kFlagFadeToRestart) != 0 && (restart_fade_phase(rdram) == 0 || restart_fade_phase(rdram) == 1))
-    call::_render_transition_stencil(rdram, 7, static_cast<float>(restart_fade_level(rdram)), 0);
+  if ((flags & kFlagFadeToRestart) != 0 &&
+      (data::restart_fade_phase(rdram) == 0 || data::restart_fade_phase(rdram) == 1))
+    call::_render_transition_stencil(rdram, 7, static_cast<float>(data::restart_fade_level(rdram)), 0);
   check_list_size(rdram, "main", start, kMainListLimit);
   close_and_submit(rdram, start, kSubmitFrameEnd);
   flip_pool(rdram);
-  crash_screen_set_frame_buffer(rdram, drawn_frame_buffer(rdram), 320, 240);
+  crash_screen_set_frame_buffer(rdram, data::drawn_frame_buffer(rdram), 320, 240);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80026B08, draw_frame)
 
 void draw_frozen_frame_transition(guest::Rdram rdram) {
-  matrix_slot_count(rdram) = 0;
+  data::matrix_slot_count(rdram) = 0;
   const guest::addr_t pool = current_pool(rdram);
   const guest::addr_t start = pool + kPoolMainList;
-  display_list_head(rdram) = start;
+  data::display_list_head(rdram) = start;
   gfx_append_base_lists(rdram);
   using gbi::TexelFormat;
   using gbi::TexelSize;
   // The mask is 64 x 8 8-bit intensities, loaded as such and read as 4-bit ones.
   const gbi::Command fixed[] = {
-      gbi::set_depth_image(gfx_physical(depth_buffer(rdram))),
-      frame_color_image(call::osVirtualToPhysical_recomp(rdram, frozen_frame_buffer(rdram))),
+      gbi::set_depth_image(gfx_physical(data::depth_buffer(rdram))),
+      frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::frozen_frame_buffer(rdram))),
       kFullScreenScissor,
       gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
       gbi::set_cycle_type(gbi::CycleType::OneCycle),
@@ -248,7 +252,7 @@ void draw_frozen_frame_transition(guest::Rdram rdram) {
       gbi::set_combine(0xFFFFFFFFFFF3F9),
       gbi::set_other_mode_l(gbi::kAlphaCompare, 1),  // against the blend colour's alpha
       gbi::set_blend_color(0x0000007F),
-      gbi::set_texture_image(TexelFormat::I, TexelSize::Bits8, 64, kTransitionMask),
+      gbi::set_texture_image(TexelFormat::I, TexelSize::Bits8, 64, data::kTransitionMask),
       gbi::set_tile({TexelFormat::I, TexelSize::Bits8, 8, 0, 7}),
       gbi::load_sync(),
       gbi::load_tile({7, 0, 0, 0x0FE, 0x01C}),
@@ -260,7 +264,7 @@ void draw_frozen_frame_transition(guest::Rdram rdram) {
 
   // 40 x 30 cells of 8 x 8 pixels, symmetric about the screen's centre; each is drawn
   // on 16 consecutive frames with its phase falling from 15 to 0.
-  const int32_t counter = transition_counter(rdram);
+  const int32_t counter = data::transition_counter(rdram);
   const auto rectangle = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t s, int32_t t, int32_t dsdx,
                              int32_t dtdy) {
     const auto q = [](int32_t v) { return static_cast<uint16_t>(static_cast<uint32_t>(v * 4) & 0xFFF); };
@@ -282,7 +286,7 @@ void draw_frozen_frame_transition(guest::Rdram rdram) {
       rectangle(152 - 8 * c, 232 - 8 * r, 160 - 8 * c, 240 - 8 * r, 8 * k + 7, 7, -1, -1);
     }
   }
-  transition_counter(rdram) += 1;
+  data::transition_counter(rdram) += 1;
   close_and_submit(rdram, start, kSubmitTransition);
   flip_pool(rdram);
 }

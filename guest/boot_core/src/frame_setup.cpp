@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "calls/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
 
@@ -27,7 +27,7 @@ void append_fill(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t
 }
 
 void append_normal_list(guest::Rdram rdram) {
-  const uint32_t z = depth_buffer(rdram);
+  const uint32_t z = data::depth_buffer(rdram);
   const gbi::Command clear_depth[] = {
       gbi::set_depth_image(gfx_physical(z)),
       gbi::set_cycle_type(CycleType::Fill),
@@ -36,11 +36,11 @@ void append_normal_list(guest::Rdram rdram) {
       gbi::set_fill_color(0xFFFCFFFC),
       kFullScreenFill,
       gbi::pipe_sync(),
-      frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))),
+      frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))),
   };
   gfx_append(rdram, clear_depth);
 
-  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   const auto channel = [&](int32_t i) {
     return static_cast<uint32_t>(static_cast<int32_t>(camera.background_color(i)));
   };
@@ -82,7 +82,7 @@ void append_normal_list(guest::Rdram rdram) {
 void append_capture_request(guest::Rdram rdram) {
   const gbi::Command commands[] = {
       gbi::pipe_sync(),
-      frame_color_image(guest::load<uint32_t>(rdram, frame_buffer_list(rdram) + 4)),
+      frame_color_image(guest::load<uint32_t>(rdram, data::frame_buffer_list(rdram) + 4)),
       gbi::set_cycle_type(CycleType::OneCycle),
       gbi::set_blend_color(0x808080FF),
       gbi::set_prim_depth(0xFFFF, 0xFFFF),
@@ -121,14 +121,14 @@ void append_image_strips(guest::Rdram rdram, guest::addr_t image, bool copy_cycl
 }
 
 void append_capture_shown(guest::Rdram rdram) {
-  const uint32_t fade = std::min<uint32_t>(capture_fade(rdram) + 16, 128);
-  capture_fade(rdram) = fade;
+  const uint32_t fade = std::min<uint32_t>(data::capture_fade(rdram) + 16, 128);
+  data::capture_fade(rdram) = fade;
   const gbi::Command commands[] = {
       gbi::pipe_sync(),
       kFullScreenScissor,
       gbi::set_cycle_type(CycleType::Fill),
       gbi::set_render_mode(0),
-      frame_color_image(drawn_frame_buffer(rdram)),
+      frame_color_image(data::drawn_frame_buffer(rdram)),
       gbi::set_fill_color(0x00010001),
       kFullScreenFill,
       gbi::set_cycle_type(CycleType::OneCycle),
@@ -140,7 +140,7 @@ void append_capture_shown(guest::Rdram rdram) {
       gbi::set_texture_filter(gbi::TextureFilter::Point),
   };
   gfx_append(rdram, commands);
-  append_image_strips(rdram, depth_buffer(rdram), false);
+  append_image_strips(rdram, data::depth_buffer(rdram), false);
 }
 
 struct Sample {
@@ -172,10 +172,10 @@ void gfx_append_frame_setup(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   switch (status.background_flags() & kCaptureStateMask) {
     case kCaptureFiltering: {
-      const guest::addr_t list = frame_buffer_list(rdram);
+      const guest::addr_t list = data::frame_buffer_list(rdram);
       capture_filter_edges(rdram, guest::load<uint32_t>(rdram, list), guest::load<uint32_t>(rdram, list + 4),
-                           depth_buffer(rdram));
-      capture_fade(rdram) = 0;
+                           data::depth_buffer(rdram));
+      data::capture_fade(rdram) = 0;
       status.background_flags() = static_cast<uint16_t>((status.background_flags() & 0xFF0F) | kCaptureShown);
       append_capture_shown(rdram);
       break;
@@ -188,8 +188,8 @@ void gfx_append_frame_setup(guest::Rdram rdram) {
       status.background_flags() = static_cast<uint16_t>((status.background_flags() & 0xFF0F) | kCaptureFiltering);
       break;
     default:
-      if ((game_flags(rdram) & kFlagDrawNothing) != 0) {
-        gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+      if ((data::game_flags(rdram) & kFlagDrawNothing) != 0) {
+        gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
         return;
       }
       append_normal_list(rdram);

@@ -4,8 +4,9 @@
 #include <bit>
 #include <cstdio>
 
-#include "boot_core/game_status.h"
-#include "guest/main_section.h"
+#include "data/boot_core.h"
+#include "game_data/game_status.h"
+#include "recomp/main_section.h"
 #include "system_library/memory.h"
 
 namespace game {
@@ -63,7 +64,7 @@ void report_foreign_block(std::atomic<uint32_t>& refusals, const char* routine, 
 std::atomic<uint32_t> free_refusals{0};
 std::atomic<uint32_t> realloc_refusals{0};
 
-HeapBlockHeader battle_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kBattleHeap); }
+HeapBlockHeader battle_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, data::kBattleHeap); }
 bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0; }
 
 }  // namespace
@@ -109,8 +110,8 @@ addr_t heap_alloc_best_fit(guest::Rdram rdram, HeapBlockHeader heap, uint32_t si
     best.size() = rounded;
   }
   best.in_use() = 1;
-  best.stamp() = heap_alloc_counter(rdram);
-  heap_alloc_counter(rdram) += 1;
+  best.stamp() = data::heap_alloc_counter(rdram);
+  data::heap_alloc_counter(rdram) += 1;
   return best.data();
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002906C, heap_alloc_best_fit)
@@ -209,26 +210,26 @@ addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, addr_t block, uint
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800292C4, heap_realloc)
 
-addr_t general_heap_init(guest::Rdram rdram) { return heap_create(rdram, kGeneralHeap, kGeneralHeapSize); }
+addr_t general_heap_init(guest::Rdram rdram) { return heap_create(rdram, data::kGeneralHeap, kGeneralHeapSize); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC00, general_heap_init)
 
 addr_t general_heap_alloc(guest::Rdram rdram, uint32_t size) {
-  return heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, kGeneralHeap), size);
+  return heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC28, general_heap_alloc)
 
 addr_t general_heap_alloc_from_top(guest::Rdram rdram, uint32_t size) {
-  return heap_alloc_from_top(rdram, HeapBlockHeader(rdram, kGeneralHeap), size);
+  return heap_alloc_from_top(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC50, general_heap_alloc_from_top)
 
 int32_t general_heap_free(guest::Rdram rdram, addr_t block) {
-  return heap_free(rdram, HeapBlockHeader(rdram, kGeneralHeap), block);
+  return heap_free(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), block);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC78, general_heap_free)
 
 int32_t battle_heap_init(guest::Rdram rdram) {
-  return heap_create(rdram, kBattleHeap, kBattleHeapSize) == 0xFFFFFFFFu ? -1 : 0;
+  return heap_create(rdram, data::kBattleHeap, kBattleHeapSize) == 0xFFFFFFFFu ? -1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ACA0, battle_heap_init)
 
@@ -250,18 +251,18 @@ int32_t game_free(guest::Rdram rdram, addr_t block) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002AD2C, game_free)
 
 int32_t collision_heap_init(guest::Rdram rdram) {
-  return heap_create(rdram, kCollisionHeap, kCollisionHeapSize) == 0xFFFFFFFFu ? -1 : 0;
+  return heap_create(rdram, data::kCollisionHeap, kCollisionHeapSize) == 0xFFFFFFFFu ? -1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AD74, collision_heap_init)
 
 addr_t collision_heap_alloc(guest::Rdram rdram, uint32_t size) {
-  const addr_t heap = in_battle(rdram) ? kBattleHeap : kCollisionHeap;
+  const addr_t heap = in_battle(rdram) ? data::kBattleHeap : data::kCollisionHeap;
   return heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, heap), size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ADB0, collision_heap_alloc)
 
 int32_t collision_heap_free(guest::Rdram rdram, addr_t block) {
-  const addr_t heap = in_battle(rdram) ? kBattleHeap : kCollisionHeap;
+  const addr_t heap = in_battle(rdram) ? data::kBattleHeap : data::kCollisionHeap;
   return heap_free(rdram, HeapBlockHeader(rdram, heap), block);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ADF4, collision_heap_free)

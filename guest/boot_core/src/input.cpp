@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
-#include "guest/main_section.h"
+#include "game_data/game_status.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -95,10 +95,10 @@ GUEST_FUNCTION(guest::kMainSection, 0x800287F0, reset_input_state)
 
 void init_input(guest::Rdram rdram) {
   reset_input_state(rdram);
-  stick_reference_x(rdram) = 0;
-  stick_reference_y(rdram) = 0;
-  stick_armed_x(rdram) = 0;
-  stick_armed_y(rdram) = 0;
+  data::stick_reference_x(rdram) = 0;
+  data::stick_reference_y(rdram) = 0;
+  data::stick_armed_x(rdram) = 0;
+  data::stick_armed_y(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80028838, init_input)
 
@@ -128,8 +128,8 @@ void update_controller_input(guest::Rdram rdram) {
   status.stick_y(0) = y;
   uint32_t buttons = pad.buttons();
   const uint32_t previous = status.buttons_previous(0);
-  const StickAxis axis_x{stick_reference_x, stick_armed_x, kStickRight, kStickLeft};
-  const StickAxis axis_y{stick_reference_y, stick_armed_y, kStickUp, kStickDown};
+  const StickAxis axis_x{data::stick_reference_x, data::stick_armed_x, kStickRight, kStickLeft};
+  const StickAxis axis_y{data::stick_reference_y, data::stick_armed_y, kStickUp, kStickDown};
   track_axis(rdram, axis_x, x, previous, buttons);
   track_axis(rdram, axis_y, y, previous, buttons);
   repress_axis(rdram, axis_x, x, buttons);
@@ -173,7 +173,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80028EE0, init_vibration)
 // Nothing during a demo or once the player has left the pad alone for the idle time;
 // a run never outlasts twice the idle time left.
 void request_vibration(guest::Rdram rdram, int32_t strength, int32_t duration) {
-  const int32_t idle_left = input_idle_countdown(rdram);
+  const int32_t idle_left = data::input_idle_countdown(rdram);
   if (game_status(rdram).demo_state() != 0 || idle_left == 0)
     return;
   if (2 * idle_left < duration)
@@ -187,16 +187,16 @@ GUEST_FUNCTION(guest::kMainSection, 0x80028F08, request_vibration)
 
 void update_input_idle_timer(guest::Rdram rdram) {
   const uint32_t held = game_status(rdram).buttons_held(0);
-  if (held != input_idle_last_buttons(rdram)) {
-    input_idle_last_buttons(rdram) = held;
+  if (held != data::input_idle_last_buttons(rdram)) {
+    data::input_idle_last_buttons(rdram) = held;
     reset_input_idle_timer(rdram);
   }
-  if (input_idle_countdown(rdram) != 0)
-    input_idle_countdown(rdram) -= 1;
+  if (data::input_idle_countdown(rdram) != 0)
+    data::input_idle_countdown(rdram) -= 1;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80028F8C, update_input_idle_timer)
 
-void reset_input_idle_timer(guest::Rdram rdram) { input_idle_countdown(rdram) = 300; }
+void reset_input_idle_timer(guest::Rdram rdram) { data::input_idle_countdown(rdram) = 300; }
 GUEST_FUNCTION(guest::kMainSection, 0x80028FE0, reset_input_idle_timer)
 
 float vector_length_2d(guest::Rdram rdram, float x, float y) {

@@ -2,8 +2,6 @@
 
 #include "boot_core/boot.h"
 #include "boot_core/crash_screen.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "boot_core/random.h"
 #include "boot_core/rom_loader.h"
@@ -19,7 +17,10 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "guest/main_section.h"
+#include "data/boot_core.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "recomp/main_section.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/scheduler.h"
 #include "system_library/sdk.h"
@@ -27,7 +28,6 @@
 namespace game {
 
 namespace {
-
 
 // The code the initialisation copies in from the cartridge, in this order.
 struct BootOverlay {
@@ -81,12 +81,12 @@ constexpr guest::Step kSystemInits[] = {
 }  // namespace
 
 void main_thread(guest::Rdram rdram, uint32_t) {
-  switch (tv_type(rdram)) {
+  switch (data::tv_type(rdram)) {
     case 1:
-      call::osViSetMode_recomp(rdram, kVideoModeTv1);
+      call::osViSetMode_recomp(rdram, data::kVideoModeTv1);
       break;
     case 2:
-      call::osViSetMode_recomp(rdram, kVideoModeTv2);
+      call::osViSetMode_recomp(rdram, data::kVideoModeTv2);
       break;
     default:
       // No video mode for this TV type: the game never starts.
@@ -104,7 +104,7 @@ void main_thread(guest::Rdram rdram, uint32_t) {
   enter_game_init(rdram);
   gfx_set_frame_callback(rdram, call::frame_callback.address);
   gfx_set_reset_callback(rdram, call::reset_callback.address);
-  random_seed(rdram) += call::osGetCount_recomp(rdram);
+  data::random_seed(rdram) += call::osGetCount_recomp(rdram);
   gfx_unblank_on_next_frame(rdram);
   sdk::pause_self(rdram);
 }
@@ -114,7 +114,7 @@ void game_init(guest::Rdram rdram) {
   for (const BootOverlay& overlay : kBootOverlays)
     load_rom_range(rdram, overlay.rom_start, overlay.rom_end, overlay.destination);
 
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
   const GameStatusRecord status = game_status(rdram);
   status.cleared_79() = 0;
   status.music_enabled() = 1;
@@ -125,10 +125,10 @@ void game_init(guest::Rdram rdram) {
   status.partner_controller() = 0;
   status.screen_offset_x() = static_cast<int8_t>(0xF8);
   status.screen_offset_y() = 4;
-  time_freeze_mode(rdram) = 0;
+  data::time_freeze_mode(rdram) = 0;
   status.cleared_13c() = 0;
   status.cleared_75() = 0;
-  step_skip_countdown(rdram) = 5;
+  data::step_skip_countdown(rdram) = 5;
   status.save_count() = 0;
 
   for (const guest::Step init : kSystemInits)
@@ -138,7 +138,7 @@ void game_init(guest::Rdram rdram) {
     game_status(rdram).repeat_delay(i) = 12;
     game_status(rdram).repeat_interval(i) = 3;
   }
-  game_flags(rdram) |= kFlagDrawNothing;
+  data::game_flags(rdram) |= kFlagDrawNothing;
   call::switch_game_mode(rdram, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80026DDC, game_init)
@@ -146,7 +146,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80026DDC, game_init)
 void set_time_freeze_mode(guest::Rdram rdram, int32_t mode) {
   if (static_cast<uint32_t>(mode) >= 5)
     return;
-  time_freeze_mode(rdram) = static_cast<uint32_t>(mode);
+  data::time_freeze_mode(rdram) = static_cast<uint32_t>(mode);
   struct FreezeMode {
     uint32_t clear;
     uint32_t set;
@@ -160,13 +160,13 @@ void set_time_freeze_mode(guest::Rdram rdram, int32_t mode) {
       {0x000, 0xF00, nullptr},
   };
   const FreezeMode& m = kModes[mode];
-  game_flags(rdram) = (game_flags(rdram) & ~m.clear) | m.set;
+  data::game_flags(rdram) = (data::game_flags(rdram) & ~m.clear) | m.set;
   if (m.scripts != nullptr)
     m.scripts(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80027088, set_time_freeze_mode)
 
-int32_t get_time_freeze_mode(guest::Rdram rdram) { return static_cast<int32_t>(time_freeze_mode(rdram)); }
+int32_t get_time_freeze_mode(guest::Rdram rdram) { return static_cast<int32_t>(data::time_freeze_mode(rdram)); }
 GUEST_FUNCTION(guest::kMainSection, 0x80027190, get_time_freeze_mode)
 
 }  // namespace game

@@ -1,14 +1,14 @@
 #include "boot_core/random.h"
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 uint32_t next_random_word(guest::Rdram rdram) {
-  const uint32_t seed = random_seed(rdram) * 0x5D588B65u + 1;
-  random_seed(rdram) = seed;
+  const uint32_t seed = data::random_seed(rdram) * 0x5D588B65u + 1;
+  data::random_seed(rdram) = seed;
   game_status(rdram).random_word() = seed;
   return seed;
 }

@@ -1,7 +1,7 @@
 #include "boot_core/rom_loader.h"
 
 #include "calls/vivezuzor.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/cartridge.h"
 #include "system_library/sdk.h"
 

@@ -9,12 +9,14 @@
 
 #include "boot_core/save_medium.h"
 
-#include "boot_core/game_status.h"
 #include "boot_core/utilities.h"
 #include "calls/vivezuzor.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
+#include "recomp/main_section.h"
 #include "system_library/memory.h"
 #include "system_library/sdk.h"
 #include "system_library/string_lz.h"
@@ -42,7 +44,7 @@ uint32_t word_sum(guest::Rdram rdram, guest::addr_t address, uint32_t words) {
 // The validity rule of both record kinds, in the game's order: magic, complement, sum.
 bool record_valid(guest::Rdram rdram, guest::addr_t record, uint32_t checksum) {
   const uint32_t stored = guest::load<uint32_t>(rdram, record + kChecksumOffset);
-  return compare_strings(rdram, record, kSaveMagic) == 0 &&
+  return compare_strings(rdram, record, data::kSaveMagic) == 0 &&
          stored == ~guest::load<uint32_t>(rdram, record + kChecksumNotOffset) && stored == checksum;
 }
 
@@ -129,7 +131,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002AFD8, load_global_settings)
 // One copy after the other, so that a cut power leaves at least one whole.
 int32_t save_global_settings(guest::Rdram rdram) {
   const GlobalSettingsRecord settings = global_settings(rdram);
-  copy_string(rdram, settings.magic(), kSaveMagic);
+  copy_string(rdram, settings.magic(), data::kSaveMagic);
   seal(settings, [&] { return settings_checksum(rdram); });
   bool saved = true;
   for (const int32_t sector : kSettingsSectors) {
@@ -179,7 +181,7 @@ int32_t scan_save_sectors(guest::Rdram rdram) {
       newest = newest || save_slot_table(rdram, slot).sector() == sector;
     if (!newest && save_sector_table(rdram, sector).save_count() < lowest) {
       lowest = save_sector_table(rdram, sector).save_count();
-      next_save_sector(rdram) = sector;
+      data::next_save_sector(rdram) = sector;
     }
   }
   return 1;
@@ -192,12 +194,12 @@ int32_t write_game_save(guest::Rdram rdram, int32_t slot) {
   status.save_slot() = static_cast<uint8_t>(slot);
   build_game_save(rdram);
   const GameSaveRecord record = game_save(rdram);
-  copy_string(rdram, record.magic(), kSaveMagic);
+  copy_string(rdram, record.magic(), data::kSaveMagic);
   record.slot() = slot;
   status.save_count() += 1;
   record.save_count() = status.save_count();
   seal(record, [&] { return save_record_checksum(rdram, record); });
-  const int32_t sector = next_save_sector(rdram);
+  const int32_t sector = data::next_save_sector(rdram);
   const bool erased = flash_erase_sector(rdram, sector) != 0;
   const bool written = flash_write(rdram, sector, record.address(), GameSaveRecord::kSize) != 0;
   return erased && written ? 1 : 0;

@@ -2,9 +2,12 @@
 
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
 #include "guest/call.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/scheduler.h"
 #include "system_library/sdk.h"
 
@@ -12,7 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kSiEventSlots = 0x8009E6F0;
+GUEST_DATA(guest::kNoSection, 0x8009E6F0, kSiEventSlots, guest::addr_t)
 constexpr uint32_t kEventSi = 5;
 constexpr uint16_t kControllerType = 5;
 // The device library's start-ups, in their order.
@@ -33,12 +36,12 @@ uint32_t controllers_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8005F610, controllers_init)
 
 uint32_t si_manager_init(guest::Rdram rdram) {
-  call::osCreateMessageQueue_recomp(rdram, kSiEventQueue, kSiEventSlots, 8);
-  call::osSetEventMessage_recomp(rdram, kEventSi, kSiEventQueue, 0);
+  call::osCreateMessageQueue_recomp(rdram, data::kSiEventQueue, data::kSiEventSlots, 8);
+  call::osSetEventMessage_recomp(rdram, kEventSi, data::kSiEventQueue, 0);
   guest::Frame frame(rdram);
   const guest::addr_t pattern_byte = frame.bytes(4);
   const guest::addr_t statuses = frame.bytes(4 * ControllerStatus::kSize);
-  call::osControllerInit_recomp(rdram, kSiEventQueue, pattern_byte, statuses);
+  call::osControllerInit_recomp(rdram, data::kSiEventQueue, pattern_byte, statuses);
   uint32_t pattern = guest::load<uint8_t>(rdram, pattern_byte);
   for (int32_t i = 0; i < 4; ++i) {
     const ControllerStatus status(rdram, statuses + static_cast<guest::addr_t>(i) * ControllerStatus::kSize);
@@ -47,8 +50,8 @@ uint32_t si_manager_init(guest::Rdram rdram) {
     if ((pattern & (1u << i)) != 0 && status.error() == 0 && (status.type() & 0x1F07) != kControllerType)
       pattern &= ~(1u << i);
   }
-  call::osCreateThread_recomp(rdram, kSiManagerThread, 6, call::si_manager_thread.address, 0, 0x800A08C0, 115);
-  call::osStartThread_recomp(rdram, kSiManagerThread);
+  call::osCreateThread_recomp(rdram, data::kSiManagerThread, 6, call::si_manager_thread.address, 0, 0x800A08C0, 115);
+  call::osStartThread_recomp(rdram, data::kSiManagerThread);
   return pattern;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CE30, si_manager_init)
@@ -60,7 +63,7 @@ uint32_t si_request(guest::Rdram rdram, int32_t code, uint32_t argument) {
   request.code() = static_cast<int16_t>(code);
   request.reply_queue() = reply.address();
   request.argument() = argument;
-  call::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
+  call::osSendMessage_recomp(rdram, data::kSiRequestQueue, request.address(), sdk::kBlock);
   reply.wait();
   return request.result();
 }
@@ -69,7 +72,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002CF28, si_request)
 void si_manager_stop(guest::Rdram rdram) { si_request(rdram, kSiStopRequest, 0); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CF8C, si_manager_stop)
 
-void si_manager_restart(guest::Rdram rdram) { call::osStartThread_recomp(rdram, kSiManagerThread); }
+void si_manager_restart(guest::Rdram rdram) { call::osStartThread_recomp(rdram, data::kSiManagerThread); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CFAC, si_manager_restart)
 
 void si_manager_thread(guest::Rdram rdram, uint32_t) {
@@ -77,15 +80,16 @@ void si_manager_thread(guest::Rdram rdram, uint32_t) {
   const guest::addr_t slots = frame.bytes(8 * 4);
   const SchedulerClient client = frame.alloc<SchedulerClient>();
   const guest::addr_t received = frame.bytes(4);
-  call::osCreateMessageQueue_recomp(rdram, kSiRequestQueue, slots, 8);
-  sched_register_client(rdram, client, kSiRequestQueue, kSchedRetrace);
+  call::osCreateMessageQueue_recomp(rdram, data::kSiRequestQueue, slots, 8);
+  sched_register_client(rdram, client, data::kSiRequestQueue, kSchedRetrace);
   for (;;) {
-    call::osReceiveMessage_recomp(rdram, kSiRequestQueue, received, sdk::kBlock);
+    call::osReceiveMessage_recomp(rdram, data::kSiRequestQueue, received, sdk::kBlock);
     const SiRequest request(rdram, guest::load<uint32_t>(rdram, received));
     const int16_t code = request.code();
     if (code == static_cast<int16_t>(kSchedRetrace)) {
       // A retrace tick: every device's retrace handler, until one returns non-zero.
-      for (SiDevice device(rdram, si_devices(rdram)); !device.is_null(); device = SiDevice(rdram, device.next())) {
+      for (SiDevice device(rdram, data::si_devices(rdram)); !device.is_null();
+           device = SiDevice(rdram, device.next())) {
         const uint32_t handler = guest::load<uint32_t>(rdram, device.handlers());
         if (handler != 0 && guest::call_pointer<int32_t(guest::addr_t)>(rdram, handler, request.address()) != 0)
           break;
@@ -98,7 +102,7 @@ void si_manager_thread(guest::Rdram rdram, uint32_t) {
     } else {
       const uint16_t device_code = static_cast<uint16_t>(code) & 0xFF00;
       const uint32_t index = static_cast<uint16_t>(code) & 0xFF;
-      SiDevice device(rdram, si_devices(rdram));
+      SiDevice device(rdram, data::si_devices(rdram));
       while (!device.is_null() && device.code() != device_code)
         device = SiDevice(rdram, device.next());
       // A request for a device that is not registered runs nothing but is still

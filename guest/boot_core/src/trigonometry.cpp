@@ -3,11 +3,11 @@
 #include <bit>
 #include <cmath>
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -21,10 +21,10 @@ struct AngleUnit {
   float units_per_unit;
   guest::Global<double> sine_scale, cosine_scale, pair_scale;
 };
-const AngleUnit kRadians{std::bit_cast<float>(0x4622F983u), radians_sine_scale, radians_cosine_scale,
-                         radians_pair_scale};  // 65536 / 2 pi
-const AngleUnit kDegrees{std::bit_cast<float>(0x43360B61u), degrees_sine_scale, degrees_cosine_scale,
-                         degrees_pair_scale};  // 65536 / 360
+const AngleUnit kRadians{std::bit_cast<float>(0x4622F983u), data::radians_sine_scale, data::radians_cosine_scale,
+                         data::radians_pair_scale};  // 65536 / 2 pi
+const AngleUnit kDegrees{std::bit_cast<float>(0x43360B61u), data::degrees_sine_scale, data::degrees_cosine_scale,
+                         data::degrees_pair_scale};  // 65536 / 360
 
 float scaled(guest::Rdram rdram, int16_t value, guest::Global<double> scale) {
   return static_cast<float>(static_cast<double>(value) * scale(rdram));
@@ -53,7 +53,7 @@ void sincos_in(guest::Rdram rdram, float angle, addr_t out_sine, addr_t out_cosi
 int16_t sine_s16(guest::Rdram rdram, uint16_t angle) {
   const uint32_t p = (angle >> 4) & 0xFFF;
   const uint32_t index = (angle & 0x4000) != 0 ? (~p & 0x3FF) : (p & 0x3FF);
-  const uint16_t v = quarter_sine(rdram, static_cast<int32_t>(index));
+  const uint16_t v = data::quarter_sine(rdram, static_cast<int32_t>(index));
   return static_cast<int16_t>((angle & 0x8000) != 0 ? -v : v);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800645F0, sine_s16)
@@ -100,7 +100,7 @@ float sine_of_int_degrees(guest::Rdram rdram, int16_t degrees) {
   if (r < 0)
     r = static_cast<int16_t>(r + 360);
   const int16_t m = static_cast<int16_t>(r % 180);
-  const float v = int_degree_sines(rdram, m >= 91 ? 180 - m : m);
+  const float v = data::int_degree_sines(rdram, m >= 91 ? 180 - m : m);
   return r >= 180 ? -v : v;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800293D4, sine_of_int_degrees)
@@ -151,7 +151,7 @@ float angle_to_point(guest::Rdram rdram, float x1, float z1, float x2, float z2)
   const float adx = std::fabs(dx), adz = std::fabs(dz);
   const auto lean = [&](float ratio) {
     const float half = 45.0f * ratio;
-    return half * arc_tangent_corrections(rdram, round_to_int(rdram, half * 2.0f));
+    return half * data::arc_tangent_corrections(rdram, round_to_int(rdram, half * 2.0f));
   };
   if (adx > adz) {
     const float l = lean(adz / adx);

@@ -2,9 +2,10 @@
 
 #include "calls/script_interpreter.h"
 #include "calls/vivezuzor.h"
+#include "data/boot_core.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/division.h"
 #include "system_library/memory.h"
 #include "system_library/sdk.h"
@@ -43,7 +44,7 @@ guest::addr_t int_to_string(guest::Rdram rdram, int32_t value, guest::addr_t buf
   for (;; --position) {
     const int64_t digit = remainder_s64(rdram, n, base);
     guest::store<uint8_t>(rdram, position,
-                          guest::load<uint8_t>(rdram, kDigitCharacters + static_cast<guest::addr_t>(digit)));
+                          guest::load<uint8_t>(rdram, data::kDigitCharacters + static_cast<guest::addr_t>(digit)));
     n = divide_s64(rdram, n, base);
     if (n == 0 || position == text)
       break;
@@ -89,8 +90,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002AE40, story_progress_stage)
 
 int32_t push_onto_linked_list(guest::Rdram rdram, guest::addr_t record) {
   call::os_noop_before_list_push(rdram);
-  guest::store<uint32_t>(rdram, record, pushed_list_head(rdram));
-  pushed_list_head(rdram) = record;
+  guest::store<uint32_t>(rdram, record, data::pushed_list_head(rdram));
+  data::pushed_list_head(rdram) = record;
   call::os_noop_after_list_push(rdram);
   return 0;
 }

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/matrix.h"
 #include "system_library/projection.h"
@@ -24,7 +24,7 @@ namespace game {
 namespace {
 
 uint32_t frame_buffer_physical(guest::Rdram rdram) {
-  return call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram));
+  return call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram));
 }
 
 void append_standard_setup(guest::Rdram rdram, CameraRecord camera, guest::addr_t projection_slot) {
@@ -71,7 +71,7 @@ void append_standard_setup(guest::Rdram rdram, CameraRecord camera, guest::addr_
 
 void render_cameras(guest::Rdram rdram, int32_t which) {
   if (which == 0) {
-    active_camera_index(rdram) = 0;
+    data::active_camera_index(rdram) = 0;
     call::models_build_frame_matrices(rdram);
   }
   const int32_t first = which == 0 ? 0 : 3;
@@ -81,8 +81,8 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
     const uint16_t flags = camera.flags();
     if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
       continue;
-    active_camera_index(rdram) = static_cast<int16_t>(i);
-    const guest::addr_t pool = display_list_pool(rdram);
+    data::active_camera_index(rdram) = static_cast<int16_t>(i);
+    const guest::addr_t pool = data::display_list_pool(rdram);
     const guest::addr_t projection_slot = pool + kPoolCameraProjection + 64 * static_cast<guest::addr_t>(i);
     if (const uint32_t setup = camera.setup_routine(); setup != 0)
       guest::call_pointer<void(guest::addr_t)>(rdram, setup, camera.address());
@@ -109,7 +109,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
       mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
       gfx_append(rdram, load_projection(projection_slot));
       call::hud_elements_draw_3d_pass(rdram);
-      call::item_entities_render(rdram);
+      call::draw_item_entities_ortho(rdram);
     } else {
       if ((pass_flags & kCameraSkipEntities) == 0)
         call::entities_queue_render(rdram);

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "boot_core/boot.h"
-#include "boot_core/camera.h"
 #include "boot_core/crash_screen.h"
-#include "boot_core/display_list.h"
 #include "boot_core/frame_loop.h"
-#include "boot_core/game_status.h"
 #include "boot_core/stage_fx.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "guest/section.h"
 #include "guest/section_check.h"
 #include "null_renderer.h"
@@ -50,14 +50,13 @@ constexpr addr_t kFrameBuffers[3] = {0x80300000, 0x80325800, 0x8034B000};
 
 // Routines the boot reaches through the lookup that belong to systems built later.
 constexpr uint32_t kExternal[] = {
-    0x8002B84C, 0x80028838, 0x80028874, 0x80028F8C, 0x80028EE0, 0x8011D890, 0x801230B8, 0x802C31DC, 0x8002DEF4,
-    0x800DFC50, 0x80120BB0, 0x8011E224, 0x80115D44, 0x80145DF8, 0x80112B98, 0x800384BC, 0x80145680, 0x80110CB8,
-    0x800E73A0, 0x8003E338, 0x80059C9C, 0x80145320, 0x800334F0, 0x80033528, 0x8011BAE8, 0x8003857C, 0x80123404,
-    0x80145860, 0x802C3D74, 0x80112E78, 0x8010F6D0, 0x800E0178, 0x800E0260, 0x802C3EE4, 0x80123550, 0x80059F94,
-    0x80112F58, 0x801234E0, 0x80112FC4, 0x80116698, 0x80123470, 0x8011D9B8, 0x8010FEB4, 0x80116B90, 0x800E1138,
-    0x8003A7F0, 0x80059EF4, 0x80149838, 0x8010FA98,
-    0x801230B0,
-    0x8013A37C, 0x8013A704, 0x8013A854, 0x8013AA9C, 0x8013AF70,
+    0x8002B84C, 0x80028838, 0x80028874, 0x80028F8C, 0x80028EE0, 0x8011D890, 0x801230B8, 0x802C31DC,
+    0x8002DEF4, 0x800DFC50, 0x80120BB0, 0x8011E224, 0x80115D44, 0x80145DF8, 0x80112B98, 0x800384BC,
+    0x80145680, 0x80110CB8, 0x800E73A0, 0x8003E338, 0x80059C9C, 0x80145320, 0x800334F0, 0x80033528,
+    0x8011BAE8, 0x8003857C, 0x80123404, 0x80145860, 0x802C3D74, 0x80112E78, 0x8010F6D0, 0x800E0178,
+    0x800E0260, 0x802C3EE4, 0x80123550, 0x80059F94, 0x80112F58, 0x801234E0, 0x80112FC4, 0x80116698,
+    0x80123470, 0x8011D9B8, 0x8010FEB4, 0x80116B90, 0x800E1138, 0x8003A7F0, 0x80059EF4, 0x80149838,
+    0x8010FA98, 0x801230B0, 0x8013A37C, 0x8013A704, 0x8013A854, 0x8013AA9C, 0x8013AF70,
 };
 
 struct Task {
@@ -86,7 +85,7 @@ void logged_stand_in(uint8_t*, recomp_context* ctx) {
 
 // The first game mode: draws with camera 0 over a part of the screen.
 void mode_init(uint8_t* rdram, recomp_context*) {
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
   for (int32_t i = 0; i < 4; ++i)
     cameras(rdram, i).flags() = 0;
   const CameraRecord camera = cameras(rdram, 0);
@@ -99,14 +98,14 @@ void mode_init(uint8_t* rdram, recomp_context*) {
   camera.background_color(1) = 0x20;
   camera.background_color(2) = 0x30;
   camera.perspective_norm() = 0x40;
-  current_camera_id(rdram) = 0;
+  data::current_camera_id(rdram) = 0;
   const GameStatusRecord status = game_status(rdram);
   status.background_x() = -10;
   status.background_y() = -10;
   status.background_width() = 400;
   status.background_height() = 300;
   if (observed.overfull)
-    stage_fx_draw_routine(rdram) = kModeDrawRoutine;
+    data::stage_fx_draw_routine(rdram) = kModeDrawRoutine;
 }
 
 // Called every drawn frame by the stage overlay; on the third it overfills the list.
@@ -153,11 +152,11 @@ std::chrono::steady_clock::time_point started;
 // later than ten retraces), and the retraces went on well past the steps (the frame
 // thread parked); the deadline is one only a hang reaches.
 void pump(zuvududezi::GraphicsHandle) {
-  const bool enough = observed.overfull ? observed.extra_draws >= 3 && observed.main_lists >= 2 &&
-                                              observed.rdram != nullptr &&
-                                              sched_retrace_counter(observed.rdram) >
-                                                  2u * game_status(observed.rdram).step_counter() + 10
-                                        : observed.main_lists >= 6;
+  const bool enough =
+      observed.overfull
+          ? observed.extra_draws >= 3 && observed.main_lists >= 2 && observed.rdram != nullptr &&
+                data::sched_retrace_counter(observed.rdram) > 2u * game_status(observed.rdram).step_counter() + 10
+          : observed.main_lists >= 6;
   if (enough || std::chrono::steady_clock::now() - started > std::chrono::seconds(120))
     recomp::request_quit();
 }
@@ -289,8 +288,8 @@ TEST(GuestBoot, TheGameBootsItsThreadsAndDrawsFrames) {
     // The entry cleared the zero-initialised data; the boot took the cartridge handle,
     // copied the RSP boot code and the six boot-time overlays.
     EXPECT_EQ(guest::load<uint32_t>(rdram, 0x800C0000), 0u);
-    EXPECT_EQ(cart_handle(rdram), 0x80800000u);
-    EXPECT_EQ(idle_hook(rdram), 0u);
+    EXPECT_EQ(data::cart_handle(rdram), 0x80800000u);
+    EXPECT_EQ(data::idle_hook(rdram), 0u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, 0x800D9780 + 0xFC), 0xB00700FCu);
     EXPECT_EQ(guest::load<uint32_t>(rdram, 0x800DC500), 0xC0DE0000u | (0x759B0 >> 4));
     EXPECT_EQ(guest::load<uint32_t>(rdram, 0x802C3000), 0xC0DE0000u | (0xE79B0 >> 4));
@@ -336,8 +335,8 @@ TEST(GuestBoot, TheGameBootsItsThreadsAndDrawsFrames) {
     // One step for every second retrace the frame callback saw.
     const GameStatusRecord status = game_status(rdram);
     EXPECT_GE(status.step_counter(), pairs);
-    EXPECT_GE(sched_retrace_counter(rdram), 2u * status.step_counter() - 1);
-    EXPECT_EQ(black_screen_state(rdram), 1u);            // lifted by the first frame's end
+    EXPECT_GE(data::sched_retrace_counter(rdram), 2u * status.step_counter() - 1);
+    EXPECT_EQ(data::black_screen_state(rdram), 1u);      // lifted by the first frame's end
     EXPECT_EQ(game_status(rdram).controller_bits(), 0);  // no controller in this run
     EXPECT_EQ(observed.stand_ins_called.count(0x80028874), declared_addresses().count(0x80028874) == 0 ? 1u : 0u);
   });
@@ -354,7 +353,7 @@ TEST(GuestBoot, AnOverfullMainListParksTheFrameThread) {
     // although the retraces went on.
     EXPECT_EQ(observed.extra_draws, 3);
     EXPECT_EQ(observed.main_lists, 2);
-    EXPECT_GT(sched_retrace_counter(rdram), 2u * game_status(rdram).step_counter() + 10);
+    EXPECT_GT(data::sched_retrace_counter(rdram), 2u * game_status(rdram).step_counter() + 10);
   });
 }
 

@@ -11,6 +11,8 @@
 #include "boot_core/camera.h"
 #include "boot_core_testing/game_data.h"
 #include "camera_reference_zone.h"
+#include "data/game_data.h"
+#include "game_data/collision.h"
 #include "guest/testing/guest_test.h"
 
 namespace game::camera_model {
@@ -56,8 +58,8 @@ class ZoneFixture {
       guest::store<uint32_t>(rdram_, e + 0x0C, tris);
       guest::store<uint32_t>(rdram_, e + 0x10, z.settings);
     }
-    guest::store<uint32_t>(rdram_, 0x800D91D0 + 4, entries);
-    guest::store<int16_t>(rdram_, 0x800D91D0 + 0xC, static_cast<int16_t>(zones_.size()));
+    zone_set(rdram_).entries_ptr() = entries;
+    zone_set(rdram_).count() = static_cast<int16_t>(zones_.size());
   }
 
   // The host answer to "which zone lies straight below": the nearest plane below the
@@ -153,8 +155,8 @@ class CameraTest : public guest::testing::GuestTest {
     GuestTest::SetUp();
     test_data::install_game_status(rdram);
     install_constants(rdram);
-    for (addr_t a = 0x800D91D0; a < 0x800D91E0; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);  // no zones
+    for (addr_t a = 0; a < CollisionSet::kSize; a += 4)
+      guest::store<uint32_t>(rdram, data::kZoneSet + a, 0);  // no zones
     guest::store<uint32_t>(rdram, kPlayerPointer, kPlayer);
     for (addr_t a = 0; a < 0x288; a += 4)
       guest::store<uint32_t>(rdram, kPlayer + a, 0);

@@ -21,7 +21,7 @@
 
 #include "boot_core/trigonometry.h"
 #include "boot_core_testing/game_data.h"
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game::camera_model {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "camera_fixture.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 
 namespace game {
 namespace {

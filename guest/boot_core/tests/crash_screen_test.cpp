@@ -76,7 +76,7 @@ TEST_F(CrashScreenTest, TheFaultedThreadIsTheFirstBreakOrFaultBetweenPriorities1
       t.flags() = threads[i].flags;
       t.next_active() = t.address() + 0x200;
     }
-    active_thread_list(rdram) = kThreads;
+    data::active_thread_list(rdram) = kThreads;
   };
   build({{127, 2}, {0, 1}, {10, 0}, {126, 2}, {5, 1}, {-1, 3}});
   EXPECT_EQ(crash_screen_find_faulted_thread(rdram), kThreads + 0x600);

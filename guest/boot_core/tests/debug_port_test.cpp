@@ -43,7 +43,7 @@ class DebugPortTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     recomp::overlays::replace_function(0x80060DC0, fake_read_word);
-    cart_handle(rdram) = 0x80800000;
+    data::cart_handle(rdram) = 0x80800000;
     port = Port{};
   }
   int32_t print(const std::vector<uint8_t>& bytes) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "boot_core_testing/game_data.h"
+#include "data/boot_core.h"
 #include "guest/testing/guest_test.h"
 
 namespace game {
@@ -25,7 +26,7 @@ class EasingTest : public guest::testing::GuestTest {
     const double constants[] = {std::numbers::pi / 2, 15.0 * std::numbers::pi / 4, 10.0 * std::numbers::pi,
                                 std::numbers::pi,     std::numbers::pi / 2,        std::numbers::pi};
     for (int32_t k = 0; k < 6; ++k)
-      oscillation_constants(rdram, k) = constants[k];
+      data::oscillation_constants(rdram, k) = constants[k];
   }
 };
 
@@ -94,7 +95,7 @@ float lerp_model(guest::Rdram rdram, int32_t type, float start, float end, int32
       p *= static_cast<uint32_t>(v);
     return p;
   };
-  const auto k = [&](int32_t curve) { return oscillation_constants(rdram, curve - 7).get(); };
+  const auto k = [&](int32_t curve) { return data::oscillation_constants(rdram, curve - 7).get(); };
   const float delta = end - start;
   const uint32_t left = static_cast<uint32_t>(d) - static_cast<uint32_t>(t);
   const float fd = f(static_cast<uint32_t>(d)), ft = f(static_cast<uint32_t>(t)), fl = f(left);
@@ -143,7 +144,7 @@ TEST_F(EasingTest, RandomCurvesMatchTheirTable) {
   std::mt19937 random(124);
   std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
   for (int32_t k = 0; k < 6; ++k)
-    oscillation_constants(rdram, k) = std::uniform_real_distribution<double>(0.1, 40.0)(random);
+    data::oscillation_constants(rdram, k) = std::uniform_real_distribution<double>(0.1, 40.0)(random);
   for (int i = 0; i < 20000; ++i) {
     const int32_t type = static_cast<int32_t>(random() % 15) - 1;
     int32_t t = static_cast<int32_t>(random() % 90) - 5, d = static_cast<int32_t>(random() % 80) - 10;
@@ -165,11 +166,11 @@ class RectangleTest : public guest::testing::GuestTest {
   static constexpr addr_t kList = 0x80120000;
   void SetUp() override {
     GuestTest::SetUp();
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
   }
   std::vector<uint32_t> words() const {
     std::vector<uint32_t> out;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 4)
       out.push_back(guest::load<uint32_t>(rdram, a));
     return out;
   }
@@ -180,7 +181,7 @@ TEST_F(RectangleTest, ARectangleIsNineCommandsWithItsCornersOrdered) {
   const std::vector<uint32_t> opaque = {0xE7000000,
                                         0,
                                         0xDE000000,
-                                        kSolidRectSetup,
+                                        data::kSolidRectSetup,
                                         0xE200001C,
                                         0x0F0A4000,
                                         0xFCFFFFFF,
@@ -196,11 +197,11 @@ TEST_F(RectangleTest, ARectangleIsNineCommandsWithItsCornersOrdered) {
                                         0xFCFFFFFF,
                                         0xFFFCF279};
   EXPECT_EQ(words(), opaque);
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   draw_filled_rect(rdram, 5, 2, 10, 20, 0x12, 0x34, 0x56, 255);
   EXPECT_EQ(words(), opaque);
 
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   draw_solid_rect(rdram, -1, 0, 1030, 3, 1, 2, 3, 254);
   const std::vector<uint32_t> w = words();
   ASSERT_EQ(w.size(), 18u);

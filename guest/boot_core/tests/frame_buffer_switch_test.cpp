@@ -16,6 +16,7 @@
 
 #include "boot_core/graphics.h"
 #include "calls/boot_core.h"
+#include "data/boot_core.h"
 #include "guest/testing/guest_test.h"
 #include "null_renderer.h"
 #include "platform/testing/child_process.h"
@@ -93,11 +94,11 @@ void scenario(guest::Rdram rdram, uint32_t) {
   // What the ring's start-up adds to each record for the scheduler: a graphics task
   // whose answer goes to the task-done thread.
   for (addr_t k = 0; k < kGfxTaskRingSize; ++k) {
-    const GfxTaskRecord record(rdram, kGfxTaskRing + k * GfxTaskRecord::kSize);
+    const GfxTaskRecord record(rdram, data::kGfxTaskRing + k * GfxTaskRecord::kSize);
     record.task().type() = zuvududezi::kGraphicsTask;
-    record.reply_queue() = kGfxReplyQueue;
+    record.reply_queue() = data::kGfxReplyQueue;
   }
-  microcode_table(rdram) = kMicrocodeTable;
+  data::microcode_table(rdram) = kMicrocodeTable;
   sched_create(rdram, 0, 1);
   call::osCreateThread_recomp(rdram, kTaskDoneThread, 5, call::gfx_task_done_thread.address, 0, kTaskDoneStack, 60);
   call::osStartThread_recomp(rdram, kTaskDoneThread);
@@ -112,7 +113,7 @@ void scenario(guest::Rdram rdram, uint32_t) {
   submit_frame(rdram, 1);  // into B, held
   observed.release_at = zuvududezi::vi_counter().load() + kRetracesHeld;
   gfx_set_frame_buffers(rdram, kMenuBuffers, 2);
-  observed.drawn_after_switch = drawn_frame_buffer(rdram);
+  observed.drawn_after_switch = data::drawn_frame_buffer(rdram);
   submit_frame(rdram, 2);
   sdk::pause_self(rdram);
 }

@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "boot_core/boot.h"
-#include "boot_core/camera.h"
 #include "boot_core/crash_screen.h"
-#include "boot_core/display_list.h"
 #include "boot_core/graphics.h"
 #include "boot_core/random.h"
 #include "boot_core_testing/game_data.h"
 #include "call_log.h"
 #include "calls/boot_core.h"
+#include "data/boot_core.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/player_stats.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/player_stats.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
 #include "task_ring.h"
@@ -72,23 +73,23 @@ class FrameLoopTest : public guest::testing::GuestTest {
     step_calls().clear();
     // Task submission: the scheduler's queue, the ring, three frame buffers.
     testing::install_task_ring(rdram);
-    microcode_table(rdram) = 0x80330000;
+    data::microcode_table(rdram) = 0x80330000;
     for (addr_t i = 0; i < 3; ++i)
       guest::store<uint32_t>(rdram, 0x80340000 + 4 * i, 0x80380000 + 0x26000 * i);
-    frame_buffer_list(rdram) = 0x80340000;
-    frame_buffer_count(rdram) = 3;
-    frame_buffer_index(rdram) = 0;
-    drawn_frame_buffer(rdram) = 0x80380000;
-    depth_buffer(rdram) = 0x80000400;
-    gfx_tasks_in_flight(rdram) = 0;
-    display_list_pool_index(rdram) = 0;
-    game_flags(rdram) = 0;
-    step_skip_countdown(rdram) = 0;
-    step_skip_reload(rdram) = 0;
-    frame_freeze_state(rdram) = 0;
-    frame_step_phase(rdram) = 1;
-    restart_fade_level(rdram) = 0;
-    restart_fade_phase(rdram) = 0;
+    data::frame_buffer_list(rdram) = 0x80340000;
+    data::frame_buffer_count(rdram) = 3;
+    data::frame_buffer_index(rdram) = 0;
+    data::drawn_frame_buffer(rdram) = 0x80380000;
+    data::depth_buffer(rdram) = 0x80000400;
+    data::gfx_tasks_in_flight(rdram) = 0;
+    data::display_list_pool_index(rdram) = 0;
+    data::game_flags(rdram) = 0;
+    data::step_skip_countdown(rdram) = 0;
+    data::step_skip_reload(rdram) = 0;
+    data::frame_freeze_state(rdram) = 0;
+    data::frame_step_phase(rdram) = 1;
+    data::restart_fade_level(rdram) = 0;
+    data::restart_fade_phase(rdram) = 0;
     player_stats(rdram).play_time() = 0;
     for (int32_t i = 0; i < 4; ++i)
       cameras(rdram, i).flags() = 0;
@@ -132,13 +133,13 @@ TEST_F(FrameLoopTest, EverySecondCallStepsAndDrawsWhileFewerThanThreeTasksAreInF
       EXPECT_EQ(tasks[1], std::make_pair(pool + 0x230, 0x40001u));
       pool_index ^= 1;
     }
-    EXPECT_EQ(display_list_pool_index(rdram), pool_index);
+    EXPECT_EQ(data::display_list_pool_index(rdram), pool_index);
   }
 }
 
 TEST_F(FrameLoopTest, TheStepRunsTheSystemsInOrderAndSkipsThemWhileTheCountdownRuns) {
-  step_skip_countdown(rdram) = 5;
-  step_skip_reload(rdram) = 2;
+  data::step_skip_countdown(rdram) = 5;
+  data::step_skip_reload(rdram) = 2;
   std::vector<size_t> systems_ran;
   for (int step = 0; step < 10; ++step) {
     call_log().clear();
@@ -160,12 +161,12 @@ TEST_F(FrameLoopTest, TheStepRunsTheSystemsInOrderAndSkipsThemWhileTheCountdownR
 
 TEST_F(FrameLoopTest, PlayTimeStopsBelowAThousandHoursAndTheFreezeBitsAreKept) {
   player_stats(rdram).play_time() = 0x0CDFE5FE;
-  game_flags(rdram) = 0xA000 | 0x0500;
-  const uint32_t seed = random_seed(rdram);
+  data::game_flags(rdram) = 0xA000 | 0x0500;
+  const uint32_t seed = data::random_seed(rdram);
   frame_step(rdram);
   EXPECT_EQ(player_stats(rdram).play_time(), 0x0CDFE5FF);
-  EXPECT_EQ(game_flags(rdram), 0x0500u | 0x5000u);
-  EXPECT_NE(random_seed(rdram), seed);
+  EXPECT_EQ(data::game_flags(rdram), 0x0500u | 0x5000u);
+  EXPECT_NE(data::random_seed(rdram), seed);
   frame_step(rdram);
   EXPECT_EQ(player_stats(rdram).play_time(), 0x0CDFE5FF);
 }
@@ -198,30 +199,30 @@ TEST_F(FrameLoopTest, PlayTimeAddsAndCapsAsUnsignedWords) {
 }
 
 TEST_F(FrameLoopTest, TheFadeToRestartTakesThirtyStepsAndInstallsModeZero) {
-  game_flags(rdram) = kFlagFadeToRestart;
-  restart_fade_level(rdram) = 0;
+  data::game_flags(rdram) = kFlagFadeToRestart;
+  data::restart_fade_level(rdram) = 0;
   for (int step = 1; step <= 30; ++step) {
     call_log().clear();
     frame_step(rdram);
     if (step == 25) {
-      EXPECT_EQ(restart_fade_level(rdram), 250);
+      EXPECT_EQ(data::restart_fade_level(rdram), 250);
     }
     if (step == 26) {
-      EXPECT_EQ(restart_fade_level(rdram), 255);
+      EXPECT_EQ(data::restart_fade_level(rdram), 255);
     }
     if (step == 27) {
-      EXPECT_EQ(restart_fade_phase(rdram), 1);
-      EXPECT_EQ(restart_fade_countdown(rdram), 3);
+      EXPECT_EQ(data::restart_fade_phase(rdram), 1);
+      EXPECT_EQ(data::restart_fade_countdown(rdram), 3);
     }
     EXPECT_EQ(count_calls(kInputLock), step <= 27 ? 1u : 0u) << step;
     EXPECT_EQ(count_calls(kSwitchMode), step == 30 ? 1u : 0u) << step;
     EXPECT_EQ(count_calls(kStopLoops), step == 30 ? 1u : 0u) << step;
   }
-  EXPECT_EQ(game_flags(rdram) & kFlagFadeToRestart, 0u);
-  EXPECT_NE(game_flags(rdram) & (kFlagDrawNothing | 0x200), 0u);
+  EXPECT_EQ(data::game_flags(rdram) & kFlagFadeToRestart, 0u);
+  EXPECT_NE(data::game_flags(rdram) & (kFlagDrawNothing | 0x200), 0u);
   frame_step(rdram);
-  EXPECT_EQ(restart_fade_level(rdram), 0);
-  EXPECT_EQ(restart_fade_phase(rdram), 0);
+  EXPECT_EQ(data::restart_fade_level(rdram), 0);
+  EXPECT_EQ(data::restart_fade_phase(rdram), 0);
 }
 
 // The frame set-up's background image, standing in with as many no-ops as asked.
@@ -240,11 +241,11 @@ TEST_F(FrameLoopTest, ASetUpListOfFiveHundredAndTwelveCommandsStopsTheThreadWith
   begin_frame(rdram);
   const auto base = submitted();
   ASSERT_EQ(base.size(), 1u);
-  const uint32_t others = (display_list_head(rdram) - base[0].first) / 8;
+  const uint32_t others = (data::display_list_head(rdram) - base[0].first) / 8;
   background_commands = kSetupListLimit - 1 - others;
   begin_frame(rdram);
   EXPECT_EQ(submitted().size(), 1u);
-  EXPECT_EQ((display_list_head(rdram) - base[0].first) / 8, kSetupListLimit - 1);
+  EXPECT_EQ((data::display_list_head(rdram) - base[0].first) / 8, kSetupListLimit - 1);
 
   background_commands = kSetupListLimit - others;
   const platform::testing::ChildResult child = platform::testing::run_in_child(
@@ -259,10 +260,10 @@ TEST_F(FrameLoopTest, ASetUpListOfFiveHundredAndTwelveCommandsStopsTheThreadWith
 }
 
 TEST_F(FrameLoopTest, DrawingNothingOnlyFlipsThePoolAndTheMainListFollowsTheFlags) {
-  game_flags(rdram) = kFlagDrawNothing;
+  data::game_flags(rdram) = kFlagDrawNothing;
   draw_frame(rdram);
   EXPECT_TRUE(submitted().empty());
-  EXPECT_EQ(display_list_pool_index(rdram), 1u);
+  EXPECT_EQ(data::display_list_pool_index(rdram), 1u);
 
   // Messages early, windows early, camera 3 (no camera is enabled, so nothing of it).
   struct Case {
@@ -276,7 +277,7 @@ TEST_F(FrameLoopTest, DrawingNothingOnlyFlipsThePoolAndTheMainListFollowsTheFlag
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    game_flags(rdram) = c.flags;
+    data::game_flags(rdram) = c.flags;
     call_log().clear();
     draw_frame(rdram);
     std::vector<uint32_t> order = testing::logged_addresses();
@@ -291,11 +292,11 @@ TEST_F(FrameLoopTest, DrawingNothingOnlyFlipsThePoolAndTheMainListFollowsTheFlag
     EXPECT_EQ(tasks[0].second, 0x40001u);
     // The list starts with the frame's matrix and ends with a full sync and the end.
     EXPECT_EQ(guest::load<uint32_t>(rdram, tasks[0].first), 0xDA380003u);
-    EXPECT_EQ(guest::load<uint32_t>(rdram, tasks[0].first + 4), kMainListMatrix);
-    EXPECT_EQ(guest::load<uint32_t>(rdram, display_list_head(rdram) - 16), 0xE9000000u);
-    EXPECT_EQ(guest::load<uint32_t>(rdram, display_list_head(rdram) - 8), 0xDF000000u);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, tasks[0].first + 4), data::kMainListMatrix);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, data::display_list_head(rdram) - 16), 0xE9000000u);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, data::display_list_head(rdram) - 8), 0xDF000000u);
   }
-  EXPECT_EQ(crash_screen(rdram).frame_buffer(), drawn_frame_buffer(rdram) | 0xA0000000);
+  EXPECT_EQ(crash_screen(rdram).frame_buffer(), data::drawn_frame_buffer(rdram) | 0xA0000000);
 }
 
 TEST_F(FrameLoopTest, AFreezeWaitsForNoTaskThenDrawsOnlyTheTileTransition) {
@@ -311,9 +312,9 @@ TEST_F(FrameLoopTest, AFreezeWaitsForNoTaskThenDrawsOnlyTheTileTransition) {
       guest::store<uint32_t>(rdram, out, 0);
     ctx->r2 = 0;
   });
-  frame_freeze_state(rdram) = 1;
+  data::frame_freeze_state(rdram) = 1;
   frame_callback(rdram, 1);  // a task is still in flight: retried next time
-  EXPECT_EQ(frame_freeze_state(rdram), 1u);
+  EXPECT_EQ(data::frame_freeze_state(rdram), 1u);
   EXPECT_TRUE(submitted().empty());
   EXPECT_TRUE(step_calls().empty());
 
@@ -325,15 +326,15 @@ TEST_F(FrameLoopTest, AFreezeWaitsForNoTaskThenDrawsOnlyTheTileTransition) {
   } frames[] = {{0, 3, 15, -1}, {16, 0, -1, 15}, {31, 0, -1, 0}, {32, 0, -1, -1}};
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.counter);
-    transition_counter(rdram) = f.counter;
-    const uint32_t pool_index = display_list_pool_index(rdram);
+    data::transition_counter(rdram) = f.counter;
+    const uint32_t pool_index = data::display_list_pool_index(rdram);
     frame_callback(rdram, 0);
-    EXPECT_EQ(frame_freeze_state(rdram), 2u);
-    EXPECT_EQ(frozen_frame_buffer(rdram), 0x80390000u);
+    EXPECT_EQ(data::frame_freeze_state(rdram), 2u);
+    EXPECT_EQ(data::frozen_frame_buffer(rdram), 0x80390000u);
     for (addr_t i = 0; i < 3; ++i)
-      EXPECT_EQ(guest::load<uint32_t>(rdram, kFrozenFrameBufferList + 4 * i), 0x80390000u);
-    EXPECT_EQ(transition_counter(rdram), f.counter + 1);
-    EXPECT_EQ(display_list_pool_index(rdram), pool_index ^ 1);
+      EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFrozenFrameBufferList + 4 * i), 0x80390000u);
+    EXPECT_EQ(data::transition_counter(rdram), f.counter + 1);
+    EXPECT_EQ(data::display_list_pool_index(rdram), pool_index ^ 1);
     const auto tasks = submitted();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].second, 0x40000u);
@@ -372,7 +373,7 @@ TEST_F(FrameLoopTest, AFreezeWaitsForNoTaskThenDrawsOnlyTheTileTransition) {
       }
     }
     EXPECT_EQ(count, f.cells == 0 ? count : f.cells);
-    EXPECT_EQ(display_list_head(rdram), cells + static_cast<addr_t>(count) * 96 + 16);
+    EXPECT_EQ(data::display_list_head(rdram), cells + static_cast<addr_t>(count) * 96 + 16);
   }
   EXPECT_TRUE(step_calls().empty());
 }

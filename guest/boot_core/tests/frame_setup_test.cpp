@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/graphics.h"
 #include "boot_core_testing/game_data.h"
 #include "call_log.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "guest/testing/guest_test.h"
 #include "system_library/frame_buffers.h"
 
@@ -44,11 +44,11 @@ class FrameSetupTest : public guest::testing::GuestTest {
     testing::call_log().clear();
     guest::store<uint32_t>(rdram, kBuffers, kColour);
     guest::store<uint32_t>(rdram, kBuffers + 4, kCoverage);
-    frame_buffer_list(rdram) = kBuffers;
-    drawn_frame_buffer(rdram) = 0x80250000;
-    depth_buffer(rdram) = kDepth;
-    game_flags(rdram) = 0;
-    current_camera_id(rdram) = 1;
+    data::frame_buffer_list(rdram) = kBuffers;
+    data::drawn_frame_buffer(rdram) = 0x80250000;
+    data::depth_buffer(rdram) = kDepth;
+    data::game_flags(rdram) = 0;
+    data::current_camera_id(rdram) = 1;
     camera = cameras(rdram, 1);
     camera.background_color(0) = 0xFF;
     camera.background_color(1) = 0x80;
@@ -67,10 +67,10 @@ class FrameSetupTest : public guest::testing::GuestTest {
   }
 
   Words setup() {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     gfx_append_frame_setup(rdram);
     Words words;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 4)
       words.push_back(guest::load<uint32_t>(rdram, a));
     return words;
   }
@@ -146,7 +146,7 @@ TEST_F(FrameSetupTest, TheCameraRectangleIsFilledAndTheRestOfTheScreenIsBlack) {
 }
 
 TEST_F(FrameSetupTest, DrawingNothingLeavesOnlyTheScissorAndTheColourImage) {
-  game_flags(rdram) = kFlagDrawNothing;
+  data::game_flags(rdram) = kFlagDrawNothing;
   EXPECT_EQ(setup(), (Words{0xED000000, 0x005003C0, 0xFF10013F, 0x00250000}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(FrameSetupTest, ACaptureRendersCoverageThenFiltersThenShowsTheImageFading
                    0xF65003C0, 0,          0xE7000000, 0,          0xE2001D00, 0,         0xE7000000, 0}));
   EXPECT_EQ(status.background_flags(), 0x0101 | kCaptureFiltering);
 
-  capture_fade(rdram) = 99;
+  data::capture_fade(rdram) = 99;
   std::vector<uint32_t> fades;
   for (int frame = 0; frame < 10; ++frame) {
     const Words words = setup();

@@ -7,6 +7,8 @@
 
 #include "boot_core_testing/fatal_halt.h"
 #include "calls/entities_models.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
 #include "entities_models/game_mode_stub.h"
 #include "game_states/game_mode_slots.h"
 #include "guest/testing/guest_test.h"
@@ -16,7 +18,6 @@ namespace {
 
 using guest::addr_t;
 
-constexpr addr_t kTable = 0x80077850;
 constexpr addr_t kSlots = 0x80151700;
 constexpr addr_t kRecords = 0x80140000;
 
@@ -51,7 +52,7 @@ class GameModeTest : public guest::testing::GuestTest {
   // Mode `id`'s record: init, step, draw at +4, +8, +0x10; +0 and +0xC are not read.
   void set_mode(int32_t id, uint32_t init, uint32_t step, uint32_t draw) {
     const addr_t record = kRecords + 0x20 * static_cast<addr_t>(id & 0xFF);
-    guest::store<uint32_t>(rdram, kTable + 4 * static_cast<addr_t>(id), record);
+    guest::store<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<addr_t>(id), record);
     const uint32_t words[5] = {0xDEAD0000, init, step, 0xDEAD000C, draw};
     for (addr_t k = 0; k < 5; ++k)
       guest::store<uint32_t>(rdram, record + 4 * k, words[k]);
@@ -100,7 +101,7 @@ TEST_F(GameModeTest, TheCurrentIdIsReadSignExtended) {
 TEST_F(GameModeTest, SlotOneCanBeFilledAndOtherSlotsHalt) {
   set_mode(5, kInit, kStep, kDraw);
   ctx.r4 = 1;
-  ctx.r5 = static_cast<int32_t>(guest::load<uint32_t>(rdram, kTable + 20));
+  ctx.r5 = static_cast<int32_t>(guest::load<uint32_t>(rdram, data::kGameModeTable + 20));
   EXPECT_EQ(static_cast<uint32_t>(run(0x80112CA8)), kSlots + 24);  // install_game_mode_in_slot
   EXPECT_EQ(slot(1), (std::array<uint32_t, 6>{3, kInit, kStep, call::game_mode_stub.address, kDraw,
                                               call::game_mode_stub.address}));

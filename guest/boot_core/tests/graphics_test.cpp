@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/boot_core.h"
 #include "guest/testing/guest_test.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
@@ -27,11 +28,11 @@ class GraphicsTest : public guest::testing::GuestTest {
     testing::install_task_ring(rdram);
     for (addr_t i = 0; i < 3; ++i)
       guest::store<uint32_t>(rdram, kBuffers + 4 * i, 0x80400000 + 0x30000 * i);
-    frame_buffer_list(rdram) = kBuffers;
-    frame_buffer_count(rdram) = 3;
-    frame_buffer_index(rdram) = 2;
-    drawn_frame_buffer(rdram) = 0x80460000;
-    microcode_table(rdram) = kMicrocode;
+    data::frame_buffer_list(rdram) = kBuffers;
+    data::frame_buffer_count(rdram) = 3;
+    data::frame_buffer_index(rdram) = 2;
+    data::drawn_frame_buffer(rdram) = 0x80460000;
+    data::microcode_table(rdram) = kMicrocode;
     for (addr_t i = 0; i < 4; ++i)
       guest::store<uint32_t>(rdram, kMicrocode + 4 * i, 0x80001000 + 0x100 * i);
   }
@@ -47,7 +48,7 @@ class GraphicsTest : public guest::testing::GuestTest {
 TEST_F(GraphicsTest, AFrameEndSubmissionFillsItsRecordAndMovesDrawingOn) {
   gfx_submit_task(rdram, kList, 0x1238, 1, kSubmitFrameEnd);
   const GfxTaskRecord t = sent();
-  EXPECT_EQ(t.address(), kGfxTaskRing);
+  EXPECT_EQ(t.address(), data::kGfxTaskRing);
   EXPECT_EQ(t.task().flags(), 4u);
   EXPECT_EQ(t.scheduler_flags(), 1u);
   EXPECT_EQ(t.task().data(), kList);
@@ -56,10 +57,10 @@ TEST_F(GraphicsTest, AFrameEndSubmissionFillsItsRecordAndMovesDrawingOn) {
   EXPECT_EQ(t.task().microcode_data(), 0x80001300u);
   EXPECT_EQ(t.frame_buffer(), 0x80460000u);  // the buffer drawn before the move
   EXPECT_EQ(t.reply_message(), gfx_reply_frame_end(rdram).address());
-  EXPECT_EQ(frame_buffer_index(rdram), 0u);  // 2 -> 0 with three buffers
-  EXPECT_EQ(drawn_frame_buffer(rdram), 0x80400000u);
-  EXPECT_EQ(gfx_tasks_in_flight(rdram), 1);
-  EXPECT_EQ(gfx_next_task(rdram), kGfxTaskRing + 88);
+  EXPECT_EQ(data::frame_buffer_index(rdram), 0u);  // 2 -> 0 with three buffers
+  EXPECT_EQ(data::drawn_frame_buffer(rdram), 0x80400000u);
+  EXPECT_EQ(data::gfx_tasks_in_flight(rdram), 1);
+  EXPECT_EQ(data::gfx_next_task(rdram), data::kGfxTaskRing + 88);
 
   // The next submission after one with RSP flag 0x4 in its halfword gets RSP flag 0x2.
   gfx_submit_task(rdram, kList, 8, 0, 0x00000004);
@@ -68,15 +69,15 @@ TEST_F(GraphicsTest, AFrameEndSubmissionFillsItsRecordAndMovesDrawingOn) {
   const GfxTaskRecord third = sent();
   EXPECT_EQ(third.task().flags(), 2u);
   EXPECT_EQ(third.reply_message(), gfx_reply_ordinary(rdram).address());
-  EXPECT_EQ(frame_buffer_index(rdram), 0u);
-  EXPECT_EQ(gfx_tasks_in_flight(rdram), 3);
+  EXPECT_EQ(data::frame_buffer_index(rdram), 0u);
+  EXPECT_EQ(data::gfx_tasks_in_flight(rdram), 3);
 }
 
 TEST_F(GraphicsTest, TheEleventhSubmissionReusesTheFirstRecord) {
   for (int i = 0; i < 11; ++i) {
     gfx_submit_task(rdram, kList + 8 * static_cast<addr_t>(i), 8, 0, 0);
     const GfxTaskRecord t = sent();
-    EXPECT_EQ(t.address(), kGfxTaskRing + 88 * static_cast<addr_t>(i % 10));
+    EXPECT_EQ(t.address(), data::kGfxTaskRing + 88 * static_cast<addr_t>(i % 10));
   }
 }
 

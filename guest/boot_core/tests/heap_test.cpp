@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "boot_core_testing/game_data.h"
+#include "data/boot_core.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 
@@ -52,13 +53,13 @@ class HeapTest : public guest::testing::GuestTest {
 };
 
 TEST_F(HeapTest, CreationAlignsTheBaseAndRefusesTinyRanges) {
-  EXPECT_EQ(general_heap_init(rdram), kGeneralHeap);
-  EXPECT_EQ(layout(kGeneralHeap), (std::vector<Block>{{0, 0x53FF0, 0}}));
-  EXPECT_EQ(heap_at(kGeneralHeap).heap_size(), 0x54000u);
+  EXPECT_EQ(general_heap_init(rdram), data::kGeneralHeap);
+  EXPECT_EQ(layout(data::kGeneralHeap), (std::vector<Block>{{0, 0x53FF0, 0}}));
+  EXPECT_EQ(heap_at(data::kGeneralHeap).heap_size(), 0x54000u);
   EXPECT_EQ(battle_heap_init(rdram), 0);
-  EXPECT_EQ(layout(kBattleHeap), (std::vector<Block>{{0, 0x257F0, 0}}));
+  EXPECT_EQ(layout(data::kBattleHeap), (std::vector<Block>{{0, 0x257F0, 0}}));
   EXPECT_EQ(collision_heap_init(rdram), 0);
-  EXPECT_EQ(layout(kCollisionHeap), (std::vector<Block>{{0, 0x17FF0, 0}}));
+  EXPECT_EQ(layout(data::kCollisionHeap), (std::vector<Block>{{0, 0x17FF0, 0}}));
 
   EXPECT_EQ(heap_create(rdram, kBase + 4, 0x100), kBase + 0x10);
   EXPECT_EQ(layout(kBase + 0x10), (std::vector<Block>{{0, 0x100 - 16 - 16, 0}})) << "whole 16-byte units";
@@ -71,16 +72,16 @@ TEST_F(HeapTest, CreationAlignsTheBaseAndRefusesTinyRanges) {
 TEST_F(HeapTest, RequestsRoundUpAndTheWholeHeapCanBeHandedOut) {
   general_heap_init(rdram);
   EXPECT_EQ(general_heap_alloc(rdram, 0), 0u);
-  EXPECT_EQ(heap_alloc_from_top(rdram, heap_at(kGeneralHeap), 0), 0u);
+  EXPECT_EQ(heap_alloc_from_top(rdram, heap_at(data::kGeneralHeap), 0), 0u);
   EXPECT_EQ(general_heap_alloc(rdram, 0x53FF1), 0u);
-  EXPECT_EQ(general_heap_alloc(rdram, 0x53FF0), kGeneralHeap + 16);
-  EXPECT_EQ(layout(kGeneralHeap), (std::vector<Block>{{0, 0x53FF0, 1}}));
+  EXPECT_EQ(general_heap_alloc(rdram, 0x53FF0), data::kGeneralHeap + 16);
+  EXPECT_EQ(layout(data::kGeneralHeap), (std::vector<Block>{{0, 0x53FF0, 1}}));
   EXPECT_EQ(general_heap_alloc(rdram, 1), 0u);
 
   general_heap_init(rdram);
-  EXPECT_EQ(general_heap_alloc(rdram, 1), kGeneralHeap + 16);
-  EXPECT_EQ(general_heap_alloc(rdram, 16), kGeneralHeap + 0x30);
-  EXPECT_EQ(layout(kGeneralHeap), (std::vector<Block>{{0, 16, 1}, {0x20, 16, 1}, {0x40, 0x53FF0 - 0x40, 0}}));
+  EXPECT_EQ(general_heap_alloc(rdram, 1), data::kGeneralHeap + 16);
+  EXPECT_EQ(general_heap_alloc(rdram, 16), data::kGeneralHeap + 0x30);
+  EXPECT_EQ(layout(data::kGeneralHeap), (std::vector<Block>{{0, 16, 1}, {0x20, 16, 1}, {0x40, 0x53FF0 - 0x40, 0}}));
 }
 
 TEST_F(HeapTest, SplittingLeavesARemainderOnceItCanHoldAHeader) {
@@ -124,13 +125,13 @@ TEST_F(HeapTest, BestFitTakesTheSmallestLowestBlockAndTopAllocationTheHighest) {
 
 TEST_F(HeapTest, OnlyBestFitStampsBlocksAndCountsAllocations) {
   const HeapBlockHeader heap = heap_at(heap_create(rdram, kBase, 0x400));
-  heap_alloc_counter(rdram) = 0xFFFE;
+  data::heap_alloc_counter(rdram) = 0xFFFE;
   const addr_t blocks[] = {heap_alloc_best_fit(rdram, heap, 8), heap_alloc_best_fit(rdram, heap, 8),
                            heap_alloc_best_fit(rdram, heap, 8)};
   const uint16_t stamps[] = {0xFFFE, 0xFFFF, 0};
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(HeapBlockHeader(rdram, blocks[i] - 16).stamp(), stamps[i]);
-  EXPECT_EQ(heap_alloc_counter(rdram), 1);
+  EXPECT_EQ(data::heap_alloc_counter(rdram), 1);
 
   const addr_t top = heap_alloc_from_top(rdram, heap, 8);
   const HeapBlockHeader top_header(rdram, top - 16);
@@ -139,7 +140,7 @@ TEST_F(HeapTest, OnlyBestFitStampsBlocksAndCountsAllocations) {
   const addr_t again = heap_alloc_from_top(rdram, heap, 8);
   EXPECT_EQ(again, top);
   EXPECT_EQ(top_header.stamp(), 0x5A5A);
-  EXPECT_EQ(heap_alloc_counter(rdram), 1);
+  EXPECT_EQ(data::heap_alloc_counter(rdram), 1);
 }
 
 TEST_F(HeapTest, FreeingMergesWithBothFreeNeighboursInAnyOrder) {
@@ -257,20 +258,20 @@ TEST_F(HeapTest, GameAllocationFollowsTheInBattleByte) {
   collision_heap_init(rdram);
   const addr_t field = game_alloc(rdram, 0x10);
   const addr_t collision = collision_heap_alloc(rdram, 0x10);
-  EXPECT_EQ(field, kGeneralHeap + 16);
-  EXPECT_EQ(collision, kCollisionHeap + 16);
+  EXPECT_EQ(field, data::kGeneralHeap + 16);
+  EXPECT_EQ(collision, data::kCollisionHeap + 16);
   status.in_battle() = 1;
-  EXPECT_EQ(game_alloc(rdram, 0x10), kBattleHeap + 16);
-  EXPECT_EQ(collision_heap_alloc(rdram, 0x10), kBattleHeap + 0x30);
-  EXPECT_EQ(game_free(rdram, kBattleHeap + 16), 0);
-  EXPECT_EQ(collision_heap_free(rdram, kBattleHeap + 0x30), 0);
-  EXPECT_EQ(layout(kBattleHeap), (std::vector<Block>{{0, 0x257F0, 0}}));
+  EXPECT_EQ(game_alloc(rdram, 0x10), data::kBattleHeap + 16);
+  EXPECT_EQ(collision_heap_alloc(rdram, 0x10), data::kBattleHeap + 0x30);
+  EXPECT_EQ(game_free(rdram, data::kBattleHeap + 16), 0);
+  EXPECT_EQ(collision_heap_free(rdram, data::kBattleHeap + 0x30), 0);
+  EXPECT_EQ(layout(data::kBattleHeap), (std::vector<Block>{{0, 0x257F0, 0}}));
   EXPECT_EQ(battle_heap_release(rdram), 0);
   status.in_battle() = 0;
   EXPECT_EQ(game_free(rdram, field), 0);
   EXPECT_EQ(collision_heap_free(rdram, collision), 0);
-  EXPECT_EQ(layout(kGeneralHeap), (std::vector<Block>{{0, 0x53FF0, 0}}));
-  EXPECT_EQ(layout(kCollisionHeap), (std::vector<Block>{{0, 0x17FF0, 0}}));
+  EXPECT_EQ(layout(data::kGeneralHeap), (std::vector<Block>{{0, 0x53FF0, 0}}));
+  EXPECT_EQ(layout(data::kCollisionHeap), (std::vector<Block>{{0, 0x17FF0, 0}}));
 }
 
 TEST_F(HeapTest, RegisteredEntriesTakeTheirArgumentsInRegisters) {
@@ -280,9 +281,9 @@ TEST_F(HeapTest, RegisteredEntriesTakeTheirArgumentsInRegisters) {
   ctx.r4 = recomp::sign_extend32(kBase);
   ctx.r5 = 0x20;
   EXPECT_EQ(static_cast<uint32_t>(run(0x8002906C)), kBase + 16);
-  EXPECT_EQ(static_cast<uint32_t>(run(0x8002AC00)), kGeneralHeap);
+  EXPECT_EQ(static_cast<uint32_t>(run(0x8002AC00)), data::kGeneralHeap);
   ctx.r4 = 0x20;
-  EXPECT_EQ(static_cast<uint32_t>(run(0x8002ACE4)), kGeneralHeap + 16);
+  EXPECT_EQ(static_cast<uint32_t>(run(0x8002ACE4)), data::kGeneralHeap + 16);
 }
 
 }  // namespace

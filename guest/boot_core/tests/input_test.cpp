@@ -8,8 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "data/system_library.h"
+#include "game_data/game_status.h"
 #include "guest/testing/guest_test.h"
 #include "system_library/sdk.h"
 #include "system_library/si_devices.h"
@@ -24,7 +25,7 @@ class InputTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     init_input(rdram);
     status.controller_bits() = 1;
-    call::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
+    call::osCreateMessageQueue_recomp(rdram, data::kControllerDataLock, data::kControllerDataLockSlot, 1);
   }
   // One step with the pad showing these buttons and stick values.
   void step(uint16_t buttons, int8_t x = 0, int8_t y = 0) {
@@ -118,17 +119,17 @@ TEST_F(InputTest, DemoInputReplacesThePadAndThePlayerInterruptsIt) {
 }
 
 TEST_F(InputTest, TheIdleCountdownRestartsOnEveryChangeOfTheHeldButtons) {
-  input_idle_countdown(rdram) = 0;
-  input_idle_last_buttons(rdram) = 0;
+  data::input_idle_countdown(rdram) = 0;
+  data::input_idle_last_buttons(rdram) = 0;
   step(0x0001);
   update_input_idle_timer(rdram);
-  EXPECT_EQ(input_idle_countdown(rdram), 299);
+  EXPECT_EQ(data::input_idle_countdown(rdram), 299);
   step(0x0001);
   update_input_idle_timer(rdram);
-  EXPECT_EQ(input_idle_countdown(rdram), 298);
-  input_idle_countdown(rdram) = 0;
+  EXPECT_EQ(data::input_idle_countdown(rdram), 298);
+  data::input_idle_countdown(rdram) = 0;
   update_input_idle_timer(rdram);
-  EXPECT_EQ(input_idle_countdown(rdram), 0);
+  EXPECT_EQ(data::input_idle_countdown(rdram), 0);
 }
 
 TEST_F(InputTest, TheVectorLengthIsTheSingleSquareRootOfTheSquares) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "boot_core/boot.h"
-#include "boot_core/display_list.h"
 #include "boot_core/time_freeze.h"
 #include "boot_core_testing/game_data.h"
 #include "call_log.h"
+#include "game_data/display_list.h"
 #include "guest/testing/guest_test.h"
 #include "recomp/sdk_records.h"
 #include "system_library/boot.h"
@@ -70,12 +70,12 @@ class MainThreadTest : public guest::testing::GuestTest {
 TEST_F(MainThreadTest, GameInitCopiesTheBootCodeAndStartsEverySystemInItsOrder) {
   testing::log_calls_to<kInits>();
   recomp::overlays::replace_function(0x80060E20, fake_pi_dma);
-  cart_handle(rdram) = recomp::kCartHandleAddress;
+  data::cart_handle(rdram) = recomp::kCartHandleAddress;
   status.save_count() = 7;
   status.music_enabled() = 0;
   status.intro_chapter() = 3;
-  game_flags(rdram) = 0xFFFFFFFF;
-  time_freeze_mode(rdram) = 2;
+  data::game_flags(rdram) = 0xFFFFFFFF;
+  data::time_freeze_mode(rdram) = 2;
 
   game_init(rdram);
 
@@ -111,9 +111,9 @@ TEST_F(MainThreadTest, GameInitCopiesTheBootCodeAndStartsEverySystemInItsOrder) 
     EXPECT_EQ(status.repeat_delay(i), 12);
     EXPECT_EQ(status.repeat_interval(i), 3);
   }
-  EXPECT_EQ(game_flags(rdram), kFlagDrawNothing);
-  EXPECT_EQ(time_freeze_mode(rdram), 0u);
-  EXPECT_EQ(step_skip_countdown(rdram), 5);
+  EXPECT_EQ(data::game_flags(rdram), kFlagDrawNothing);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 0u);
+  EXPECT_EQ(data::step_skip_countdown(rdram), 5);
   EXPECT_EQ(status.save_count(), 0u);
   EXPECT_EQ(status.music_enabled(), 1);
   EXPECT_EQ(status.set_7c(), 1);
@@ -141,10 +141,10 @@ TEST_F(MainThreadTest, TimeFreezeModesSetTheirBitsAndSuspendTheirScriptGroups) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     call_log().clear();
-    time_freeze_mode(rdram) = 9;
-    game_flags(rdram) = c.flags_before;
+    data::time_freeze_mode(rdram) = 9;
+    data::game_flags(rdram) = c.flags_before;
     set_time_freeze_mode(rdram, c.mode);
-    EXPECT_EQ(game_flags(rdram), c.flags_after);
+    EXPECT_EQ(data::game_flags(rdram), c.flags_after);
     EXPECT_EQ(call_log(), c.calls);
     EXPECT_EQ(get_time_freeze_mode(rdram), c.mode >= 0 && c.mode < 5 ? c.mode : 9);
   }
@@ -154,17 +154,38 @@ TEST_F(MainThreadTest, TimeFreezeModesSetTheirBitsAndSuspendTheirScriptGroups) {
 // 0x800 bit that 4 set and keeps 0x700; mode 0 then clears all four, other bits stay.
 TEST_F(MainThreadTest, ModeThreeAfterModeFourClearsOnlyItsTopBit) {
   testing::log_calls_to<kScriptGroups>();
-  game_flags(rdram) = 0x10000021;
+  data::game_flags(rdram) = 0x10000021;
   call_log().clear();
   set_time_freeze_mode(rdram, 4);
-  EXPECT_EQ(game_flags(rdram), 0x10000F21u);
+  EXPECT_EQ(data::game_flags(rdram), 0x10000F21u);
   EXPECT_EQ(get_time_freeze_mode(rdram), 4);
   set_time_freeze_mode(rdram, 3);
-  EXPECT_EQ(game_flags(rdram), 0x10000721u);
+  EXPECT_EQ(data::game_flags(rdram), 0x10000721u);
   EXPECT_EQ(get_time_freeze_mode(rdram), 3);
   set_time_freeze_mode(rdram, 0);
-  EXPECT_EQ(game_flags(rdram), 0x10000021u);
+  EXPECT_EQ(data::game_flags(rdram), 0x10000021u);
   EXPECT_EQ(call_log(), (std::vector<LoggedCall>{{kSuspendScripts, 2, 0}, {kResumeScripts, 3, 0}}));
+}
+
+// Each mode's two words read out whole: from no flags the result is the set word alone,
+// from every flag the clear word's bits outside the set word are gone and nothing else.
+TEST_F(MainThreadTest, EachFreezeModeClearsAndSetsExactlyItsWords) {
+  testing::log_calls_to<kScriptGroups>();
+  const struct {
+    int32_t mode;
+    uint32_t from_none, from_all;
+  } cases[] = {
+      {0, 0x000, ~0xF00u}, {1, 0x100, ~0xE00u}, {2, 0x300, ~0xC00u}, {3, 0x700, ~0x800u}, {4, 0xF00, ~0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    data::game_flags(rdram) = 0;
+    set_time_freeze_mode(rdram, c.mode);
+    EXPECT_EQ(data::game_flags(rdram), c.from_none);
+    data::game_flags(rdram) = ~0u;
+    set_time_freeze_mode(rdram, c.mode);
+    EXPECT_EQ(data::game_flags(rdram), c.from_all);
+  }
 }
 
 }  // namespace

@@ -31,10 +31,10 @@ class RandomTest : public guest::testing::GuestTest {
 };
 
 TEST_F(RandomTest, WordsFollowTheSeedAndAreCopiedToTheStatusRecord) {
-  random_seed(rdram) = 0;
+  data::random_seed(rdram) = 0;
   for (const uint32_t expected : {0x00000001u, 0x5D588B66u, 0xE0AF613Fu, 0x2FA692DCu}) {
     EXPECT_EQ(next_random_word(rdram), expected);
-    EXPECT_EQ(random_seed(rdram), expected);
+    EXPECT_EQ(data::random_seed(rdram), expected);
     EXPECT_EQ(status.random_word(), expected);
   }
 }
@@ -45,7 +45,7 @@ TEST_F(RandomTest, FractionsHave32768Steps) {
     float fraction;
   } cases[] = {{0x00000000, 0.0f}, {0xFFFF7FFF, 32767.0f / 32768.0f}, {0x00018000, 0.0f}, {0x12344000, 0.5f}};
   for (const Case& c : cases) {
-    random_seed(rdram) = seed_before(c.word);
+    data::random_seed(rdram) = seed_before(c.word);
     EXPECT_EQ(random_fraction(rdram), c.fraction) << std::hex << c.word;
   }
 }
@@ -59,12 +59,12 @@ TEST_F(RandomTest, DrawsInTheLastPartialBucketAreRedrawn) {
   } cases[] = {{0xFFFFFD93, 1000, 1}, {0xFFFFFD94, 0, 2}, {0xFFFFFFFF, 0, 2}, {4290676 * 7, 7, 1}, {4290675, 0, 1}};
   for (const Case& c : cases) {
     const uint32_t seed = seed_before(c.word);
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     const uint32_t result = random_at_most(rdram, 1000);
     uint32_t replay = seed;
     for (int i = 0; i < c.draws; ++i)
       replay = replay * kMultiplier + 1;
-    EXPECT_EQ(random_seed(rdram), replay) << std::hex << c.word;
+    EXPECT_EQ(data::random_seed(rdram), replay) << std::hex << c.word;
     if (c.draws == 1)
       EXPECT_EQ(result, c.result) << std::hex << c.word;
     else
@@ -75,33 +75,33 @@ TEST_F(RandomTest, DrawsInTheLastPartialBucketAreRedrawn) {
 TEST_F(RandomTest, TheFullRangeBoundDividesByZeroAsTheGuestDoes) {
   // n + 1 wraps to 0; the guest's division then gives a bucket width of 0xFFFFFFFF.
   for (const uint32_t word : {0u, 0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu}) {
-    random_seed(rdram) = seed_before(word);
+    data::random_seed(rdram) = seed_before(word);
     EXPECT_EQ(random_at_most(rdram, 0xFFFFFFFFu), word == 0xFFFFFFFFu ? 1u : 0u);
   }
 }
 
 TEST_F(RandomTest, TheGameEntryHandlesSignZeroCoinFlipsAndPercentages) {
-  random_seed(rdram) = 1234;
+  data::random_seed(rdram) = 1234;
   EXPECT_EQ(random_number(rdram, 0), 0);
-  EXPECT_EQ(random_seed(rdram), 1234u);
+  EXPECT_EQ(data::random_seed(rdram), 1234u);
 
   for (const uint32_t seed : {1u, 99u, 0xCAFEu, 0xDEADBEEFu}) {
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     const int32_t plus = random_number(rdram, 7);
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     EXPECT_EQ(random_number(rdram, -7), plus);
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     const uint32_t coin = random_at_most(rdram, 1000);
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     EXPECT_EQ(random_number(rdram, 1), coin > 500 ? 1 : 0);
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     EXPECT_EQ(random_number(rdram, -1), coin > 500 ? 1 : 0);
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     const uint32_t percent = random_at_most(rdram, 1009);
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     EXPECT_EQ(random_number(rdram, 100), static_cast<int32_t>(percent / 10));
   }
-  random_seed(rdram) = 5;
+  data::random_seed(rdram) = 5;
   for (int i = 0; i < 2000; ++i) {
     const int32_t p = random_number(rdram, 100), c = random_number(rdram, 1);
     ASSERT_TRUE(p >= 0 && p <= 100 && (c == 0 || c == 1));
@@ -139,7 +139,7 @@ struct RandomModel {
 TEST_F(RandomTest, RandomDrawsMatchTheModel) {
   std::mt19937 random(122);
   RandomModel model{static_cast<uint32_t>(random())};
-  random_seed(rdram) = model.seed;
+  data::random_seed(rdram) = model.seed;
   for (int i = 0; i < 20000; ++i) {
     int32_t n;
     switch (random() % 6) {
@@ -162,7 +162,7 @@ TEST_F(RandomTest, RandomDrawsMatchTheModel) {
     }
     const int32_t expected = model.number(n);
     ASSERT_EQ(random_number(rdram, n), expected) << "draw " << i << " of " << n;
-    ASSERT_EQ(random_seed(rdram), model.seed) << "draw " << i;
+    ASSERT_EQ(data::random_seed(rdram), model.seed) << "draw " << i;
     if (n != 0) {
       ASSERT_EQ(status.random_word(), model.seed) << "draw " << i;
     }

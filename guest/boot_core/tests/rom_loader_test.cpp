@@ -48,7 +48,7 @@ class RomLoaderTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     transfers.clear();
-    cart_handle(rdram) = recomp::kCartHandleAddress;
+    data::cart_handle(rdram) = recomp::kCartHandleAddress;
     recomp::overlays::replace_function(0x80060E20, fake_pi_dma);
   }
 };

@@ -12,12 +12,14 @@
 #include <random>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/vivezuzor.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/player_stats.h"
 #include "recomp/save_medium.h"
 #include "zuvududezi/message_queue.h"
 
@@ -135,7 +137,7 @@ class SaveMediumTest : public guest::testing::GuestTest {
     load_section(guest::kSection3);  // the script engine's resolver
     recomp::set_save_type(recomp::SaveType::Flash);
     recomp::save_clear(0, recomp::save_buffer_size(recomp::SaveType::Flash), 0xFF);
-    guest::write_string(rdram, kSaveMagic, kMagic);
+    guest::write_string(rdram, data::kSaveMagic, kMagic);
     FlashFaults::operations_left = -1;
     FlashFaults::refuse_write = -1;
     FlashFaults::write = get_function(static_cast<int32_t>(call::osFlashWriteArray_recomp.address));
@@ -149,7 +151,7 @@ class SaveMediumTest : public guest::testing::GuestTest {
   // status that game_init prepares.
   void reboot() {
     status = test_data::install_game_status(rdram);
-    for (addr_t a = save_scan_buffer.address; a < next_save_sector.address + 4; a += 4)
+    for (addr_t a = save_scan_buffer.address; a < data::next_save_sector.address + 4; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     for (addr_t i = 0; i < GameSaveRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, game_save.address + i, 0);

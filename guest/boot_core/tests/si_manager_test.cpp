@@ -17,9 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/input.h"
 #include "boot_core_testing/game_data.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "game_data/game_status.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "recomp/runtime.h"
@@ -86,7 +88,7 @@ class SiManagerTest : public guest::testing::GuestTest {
     GuestTest::SetUp();
     status = test_data::install_game_status(rdram);
     test_data::install_si_device_data(rdram);
-    si_devices(rdram) = 0;
+    data::si_devices(rdram) = 0;
     scheduler(rdram).clients() = 0;
     scheduler(rdram).retrace_message().type() = kSchedRetrace;
   }
@@ -181,7 +183,7 @@ TEST_F(SiManagerTest, ThePadReachesTheGameStatusWordsAndRumbleRunsOnThePak) {
         retrace(rdram);
     });
     EXPECT_EQ(status.controller_bits(), 1);
-    EXPECT_EQ(controllers_found(rdram), 1u);
+    EXPECT_EQ(data::controllers_found(rdram), 1u);
     ASSERT_EQ(seen.size(), std::size(kFrames));
     for (size_t i = 0; i < seen.size(); ++i)
       EXPECT_EQ(seen[i], kFrames[i].expected) << "frame " << i;
@@ -213,7 +215,7 @@ TEST_F(SiManagerTest, AVibrationLastsAtMostTwiceTheIdleTimeLeftAndNeverDuringADe
       run([&](guest::Rdram rdram) {
         start_input(rdram);
         from = events_after(0).size();
-        input_idle_countdown(rdram) = c.idle_left;
+        data::input_idle_countdown(rdram) = c.idle_left;
         game_status(rdram).demo_state() = c.demo;
         request_vibration(rdram, 256, c.duration);
         for (int i = 0; i < 110; ++i)
@@ -276,7 +278,7 @@ TEST_F(SiManagerTest, AbsentControllersAndOtherDevicesLeaveThePadWordsAlone) {
         }
       });
       EXPECT_EQ(status.controller_bits(), 0);
-      EXPECT_EQ(controllers_found(rdram), 0u);
+      EXPECT_EQ(data::controllers_found(rdram), 0u);
       EXPECT_EQ(pad_words(status), (PadWords{0, 0, 0, 0, 0}));
     });
   }
@@ -327,12 +329,12 @@ TEST_F(SiManagerTest, TheManagerWalksItsDevicesAndServesRequestsByTheirHandlerCo
       request.code() = 0x0B02;
       request.reply_queue() = reply.address();
       request.result() = 0xDEADBEEF;
-      call::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
+      call::osSendMessage_recomp(rdram, data::kSiRequestQueue, request.address(), sdk::kBlock);
       reply.wait();
       untouched = request.result();
       // So is a request for a device that is not listed.
       request.code() = 0x3F01;
-      call::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
+      call::osSendMessage_recomp(rdram, data::kSiRequestQueue, request.address(), sdk::kBlock);
       reply.wait();
       unknown = request.result();
 

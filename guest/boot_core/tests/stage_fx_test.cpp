@@ -6,8 +6,9 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "boot_core_testing/game_data.h"
+#include "data/boot_core.h"
+#include "game_data/display_list.h"
 #include "guest/testing/guest_test.h"
 #include "system_library/frame_buffers.h"
 
@@ -35,21 +36,21 @@ class StageFxTest : public guest::testing::GuestTest {
     game_mode = 0;
     extra_calls = 0;
     // K1 to K5, of the tests' choosing.
-    stage_fx_ease_a(rdram) = 0.25;
-    stage_fx_ease_b(rdram) = 0.5;
-    stage_fx_visible_below(rdram) = 10.0;
-    stage_fx_scale_offset(rdram) = 2.0;
-    stage_fx_scale_factor(rdram) = 3.0;
-    drawn_frame_buffer(rdram) = 0x80250000;
+    data::stage_fx_ease_a(rdram) = 0.25;
+    data::stage_fx_ease_b(rdram) = 0.5;
+    data::stage_fx_visible_below(rdram) = 10.0;
+    data::stage_fx_scale_offset(rdram) = 2.0;
+    data::stage_fx_scale_factor(rdram) = 3.0;
+    data::drawn_frame_buffer(rdram) = 0x80250000;
     stage_fx_reset(rdram);
     status.controller_bits() = 1;
   }
 
   std::vector<uint32_t> draw() {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     stage_fx_draw(rdram);
     std::vector<uint32_t> words;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 4)
       words.push_back(guest::load<uint32_t>(rdram, a));
     return words;
   }
@@ -65,17 +66,22 @@ TEST_F(StageFxTest, TheOverlayIsDrawnWithItsGreyWhileSmallerThanTheLimit) {
   for (const Case& c : cases) {
     stage_fx_set_b_now(rdram, c.b);
     const std::vector<uint32_t> words = draw();
-    const std::vector<uint32_t> expected = {
-        0xE7000000,         0,          0xFF10013F,    0x00250000, 0xDE000000, 0x800760C0, 0xDA380007,
-        kStageFxProjection, 0xDA380002, kStageFxModel, 0xFA000000, c.grey,     0xDE000000, 0x80076078,
-        0xD8380002,         0x40,       0xE7000000,    0};
+    const std::vector<uint32_t> expected = {0xE7000000, 0,
+                                            0xFF10013F, 0x00250000,
+                                            0xDE000000, 0x800760C0,
+                                            0xDA380007, data::kStageFxProjection,
+                                            0xDA380002, data::kStageFxModel,
+                                            0xFA000000, c.grey,
+                                            0xDE000000, 0x80076078,
+                                            0xD8380002, 0x40,
+                                            0xE7000000, 0};
     EXPECT_EQ(words, expected) << c.b;
   }
   // Below K4 + 1 the scale is 1 x K5: the model matrix's diagonal holds 3.0 and its
   // translation z -320, in 16.16 fixed point.
-  const uint32_t integer_00_01 = guest::load<uint32_t>(rdram, kStageFxModel);
+  const uint32_t integer_00_01 = guest::load<uint32_t>(rdram, data::kStageFxModel);
   EXPECT_EQ(integer_00_01 >> 16, 3u);
-  const uint32_t integer_32_33 = guest::load<uint32_t>(rdram, kStageFxModel + 0x1C);
+  const uint32_t integer_32_33 = guest::load<uint32_t>(rdram, data::kStageFxModel + 0x1C);
   EXPECT_EQ(integer_32_33 >> 16, 0xFEC0u);  // -320
   EXPECT_EQ(integer_32_33 & 0xFFFF, 1u);
 }
@@ -84,15 +90,15 @@ TEST_F(StageFxTest, CurrentValuesEaseTowardTheirTargets) {
   stage_fx_set_target_a(rdram, 6.0f);  // from 2: d = 4, K1 = 0.25
   stage_fx_set_target_b(rdram, 1.0f);  // from 0: d = 1, K2 = 0.5
   draw();
-  EXPECT_EQ(stage_fx_a(rdram), 3.0f);
-  EXPECT_EQ(stage_fx_b(rdram), 0.5f);
+  EXPECT_EQ(data::stage_fx_a(rdram), 3.0f);
+  EXPECT_EQ(data::stage_fx_b(rdram), 0.5f);
   draw();
-  EXPECT_EQ(stage_fx_a(rdram), 3.75f);
-  EXPECT_EQ(stage_fx_b(rdram), 0.75f);
+  EXPECT_EQ(data::stage_fx_a(rdram), 3.75f);
+  EXPECT_EQ(data::stage_fx_b(rdram), 0.75f);
   stage_fx_set_a_now(rdram, 1.5f);
   draw();
-  EXPECT_EQ(stage_fx_a(rdram), 1.5f);
-  EXPECT_EQ(stage_fx_target_a(rdram), 1.5f);
+  EXPECT_EQ(data::stage_fx_a(rdram), 1.5f);
+  EXPECT_EQ(data::stage_fx_target_a(rdram), 1.5f);
 }
 
 TEST_F(StageFxTest, AtTheLimitOnlyTheExtraRoutineAndTheMarkerRun) {
@@ -127,8 +133,8 @@ TEST_F(StageFxTest, AtTheLimitOnlyTheExtraRoutineAndTheMarkerRun) {
   status.demo_state() = 0;
   EXPECT_TRUE(draw().empty());
   stage_fx_reset(rdram);
-  EXPECT_EQ(stage_fx_draw_routine(rdram), 0u);
-  EXPECT_EQ(stage_fx_a(rdram), 2.0f);
+  EXPECT_EQ(data::stage_fx_draw_routine(rdram), 0u);
+  EXPECT_EQ(data::stage_fx_a(rdram), 2.0f);
 }
 
 }  // namespace

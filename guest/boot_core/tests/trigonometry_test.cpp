@@ -25,7 +25,7 @@ class TrigonometryTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
   }
-  uint16_t table(int index) const { return quarter_sine(rdram, index); }
+  uint16_t table(int index) const { return data::quarter_sine(rdram, index); }
   GameStatusRecord status{nullptr, 0};
 };
 
@@ -70,7 +70,7 @@ TEST_F(TrigonometryTest, FloatSinesAndCosinesFollowTheTable) {
     EXPECT_EQ(guest::load<float>(rdram, kScratch + 4), cosine_degrees(rdram, d));
   }
   // Each routine scales by its own constant.
-  radians_sine_scale(rdram) = 2.0 * test_data::kSineScale;
+  data::radians_sine_scale(rdram) = 2.0 * test_data::kSineScale;
   EXPECT_NEAR(sine_radians(rdram, 1.0f), 2.0 * std::sin(1.0), 4e-3);
   EXPECT_NEAR(sine_degrees(rdram, 57.29578f), std::sin(1.0), 2e-3);
 
@@ -83,7 +83,7 @@ TEST_F(TrigonometryTest, FloatSinesAndCosinesFollowTheTable) {
 }
 
 TEST_F(TrigonometryTest, WholeDegreeSinesUseTheDegreeTable) {
-  const auto entry = [&](int d) { return float{int_degree_sines(rdram, d)}; };
+  const auto entry = [&](int d) { return float{data::int_degree_sines(rdram, d)}; };
   EXPECT_EQ(sine_of_int_degrees(rdram, -90), -entry(90));
   EXPECT_EQ(sine_of_int_degrees(rdram, 450), entry(90));
   EXPECT_TRUE(std::signbit(sine_of_int_degrees(rdram, 180)));
@@ -149,7 +149,7 @@ float heading_model(guest::Rdram rdram, float dx, float dz) {
     const float half = 45.0f * r;
     const double twice = static_cast<double>(half * 2.0f);
     const auto index = static_cast<int32_t>(twice >= 0 ? std::trunc(twice + 0.5) : -std::trunc(0.5 - twice));
-    return half * arc_tangent_corrections(rdram, index);
+    return half * data::arc_tangent_corrections(rdram, index);
   };
   if (adx > adz) {
     const float l = lean(adz / adx);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/game_save.h"
+#include "data/boot_core.h"
+#include "game_data/game_save.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -18,8 +19,8 @@ class IntToStringTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    guest::write_string(rdram, kDigitCharacters, "0123456789ABCDEF");
-    guest::store<uint8_t>(rdram, kDigitCharacters - 1, '?');  // below the table, for negative bases
+    guest::write_string(rdram, data::kDigitCharacters, "0123456789ABCDEF");
+    guest::store<uint8_t>(rdram, data::kDigitCharacters - 1, '?');  // below the table, for negative bases
   }
   std::string text(int32_t value, int32_t base) {
     EXPECT_EQ(int_to_string(rdram, value, kBuffer, base), kBuffer);
@@ -33,7 +34,7 @@ TEST_F(IntToStringTest, DigitsComeFromTheTable) {
   EXPECT_EQ(text(-2147483647 - 1, 10), "-2147483648");
   EXPECT_EQ(text(2147483647, 2), std::string(31, '1'));
   EXPECT_EQ(text(1234, 7), "3412");
-  guest::store<uint8_t>(rdram, kDigitCharacters + 1, 'i');
+  guest::store<uint8_t>(rdram, data::kDigitCharacters + 1, 'i');
   EXPECT_EQ(text(11, 10), "ii");
 }
 
@@ -75,9 +76,9 @@ TEST_F(SmallUtilitiesTest, SignClearCopyAndPush) {
   for (int32_t i = 0; i < 16; ++i)
     EXPECT_EQ(destination.entry(i), source.entry(i)) << i;
 
-  pushed_list_head(rdram) = 0x80132000;
+  data::pushed_list_head(rdram) = 0x80132000;
   EXPECT_EQ(push_onto_linked_list(rdram, 0x80132100), 0);
-  EXPECT_EQ(pushed_list_head(rdram), 0x80132100u);
+  EXPECT_EQ(data::pushed_list_head(rdram), 0x80132100u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, 0x80132100), 0x80132000u);
 }
 

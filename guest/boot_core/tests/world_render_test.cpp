@@ -7,12 +7,13 @@
 
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core_testing/game_data.h"
 #include "call_log.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "guest/testing/guest_test.h"
 #include "system_library/frame_buffers.h"
+#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -38,9 +39,9 @@ class WorldRenderTest : public guest::testing::GuestTest {
     test_data::install_trigonometry_tables(rdram);
     testing::log_calls_to<kPasses>();
     testing::call_log().clear();
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 3;
-    drawn_frame_buffer(rdram) = 0x80250000;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 3;
+    data::drawn_frame_buffer(rdram) = 0x80250000;
     for (int32_t i = 0; i < 4; ++i) {
       const CameraRecord c = cameras(rdram, i);
       c.flags() = 0;
@@ -50,10 +51,10 @@ class WorldRenderTest : public guest::testing::GuestTest {
   }
 
   Words render(int32_t which) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     render_cameras(rdram, which);
     Words words;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 4)
       words.push_back(guest::load<uint32_t>(rdram, a));
     return words;
   }
@@ -113,10 +114,10 @@ TEST_F(WorldRenderTest, APerspectiveCameraGetsTheStandardSetUpAndEveryPass) {
   EXPECT_EQ(words, expected_setup);
   EXPECT_EQ(testing::logged_addresses(), (std::vector<uint32_t>{kBuildMatrices, kEntities, kModels, kPlayer, kNpcs,
                                                                 kHooksWorld, kEffects, kQueueExecute, kHudWorld}));
-  EXPECT_EQ(active_camera_index(rdram), 1);
+  EXPECT_EQ(data::active_camera_index(rdram), 1);
   // The billboard matrix took the next slot; viewport B is A moved by the screen offset.
   EXPECT_EQ(c.billboard_matrix(), kPool + 0x11630 + 3 * 64);
-  EXPECT_EQ(matrix_slot_count(rdram), 4);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 4);
   EXPECT_EQ(c.shaken_viewport().translation(0), 637);
   EXPECT_EQ(c.shaken_viewport().translation(1), 482);
   // The projection slot holds the camera's matrix in fixed point: identity.

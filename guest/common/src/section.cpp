@@ -8,13 +8,8 @@ namespace guest {
 
 namespace {
 
-struct Declarations {
-  std::vector<SectionRow> test_sections;
-  std::vector<FunctionRow> functions;
-};
-
-Declarations& declarations() {
-  static Declarations instance;
+std::vector<SectionRow>& test_sections() {
+  static std::vector<SectionRow> instance;
   return instance;
 }
 
@@ -46,12 +41,7 @@ uint32_t layout_size(const std::vector<FunctionRow>& functions, size_t i, const 
 }  // namespace
 
 TestSection::TestSection(SectionNumber number, uint32_t rom_address, addr_t address, uint32_t size) {
-  declarations().test_sections.push_back(SectionRow{number.value, rom_address, address, size, kNoSectionIndex});
-}
-
-FunctionDeclaration::FunctionDeclaration(SectionNumber section, addr_t address, const char* name,
-                                         recomp_func_t* function, uint32_t size, uintptr_t data) {
-  declarations().functions.push_back(FunctionRow{section.value, address, name, function, size, data});
+  test_sections().push_back(SectionRow{number.value, rom_address, address, size, kNoSectionIndex});
 }
 
 std::vector<SectionRow> game_section_rows() {
@@ -65,8 +55,8 @@ std::vector<SectionRow> game_section_rows() {
 
 SectionTable assemble_section_table() {
   std::vector<SectionRow> rows = game_section_rows();
-  rows.insert(rows.end(), declarations().test_sections.begin(), declarations().test_sections.end());
-  return assemble_section_table(rows, declarations().functions);
+  rows.insert(rows.end(), test_sections().begin(), test_sections().end());
+  return assemble_section_table(rows, declared_functions());
 }
 
 SectionTable assemble_section_table(const std::vector<SectionRow>& sections,
@@ -125,7 +115,7 @@ SectionTable assemble_section_table(const std::vector<SectionRow>& sections,
 }
 
 const char* function_name(SectionNumber section, addr_t address) {
-  for (const FunctionRow& f : declarations().functions) {
+  for (const FunctionRow& f : declared_functions()) {
     if (f.section == section.value && f.address == address)
       return f.name;
   }

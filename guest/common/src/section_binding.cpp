@@ -1,3 +1,4 @@
+#include "data/game_data.h"
 #include "guest/section_binding.h"
 
 #include <algorithm>
@@ -5,6 +6,10 @@
 #include <map>
 #include <optional>
 
+#include "data/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/effects_maps.h"
+#include "data/pause_file_menus.h"
 #include "formatted.h"
 #include "recomp/overlays.h"
 
@@ -87,7 +92,7 @@ Catalogue strided(const Image& image, addr_t base, uint32_t stride, uint32_t sta
 
 Catalogue segment_descriptors(const Image& image) {
   Catalogue out;
-  for (const addr_t at : {addr_t{0x8007795C}, addr_t{0x8007798C}}) {
+  for (const addr_t at : {data::kPauseMenuDescriptor, data::kFileMenuDescriptor}) {
     const std::optional<CatalogueEntry> entry = entry_at(image, at, 0x0, 0x4, 0x8);
     if (!entry)
       return Catalogue{{}, unreadable(at)};
@@ -100,11 +105,10 @@ Catalogue segment_descriptors(const Image& image) {
 // room lists (32-byte entries: ROM start at +8, end at +12, load address at +16; a start
 // of 0 loads no overlay).
 Catalogue room_table(const Image& image) {
-  constexpr addr_t kAreaTable = 0x800934F0;
   constexpr size_t kMaxAreas = 256, kMaxRooms = 1024;
   Catalogue out;
   for (size_t area = 0;; ++area) {
-    const addr_t at = kAreaTable + static_cast<addr_t>(area) * 16;
+    const addr_t at = data::kAreaTable + static_cast<addr_t>(area) * 16;
     const auto count = image.word(at), list = image.word(at + 4);
     if (!count || !list)
       return Catalogue{{}, unreadable(at)};
@@ -112,8 +116,8 @@ Catalogue room_table(const Image& image) {
       break;
     if (area == kMaxAreas || *count > kMaxRooms)
       return Catalogue{{},
-                       formatted("the area table at 0x%08X does not end within %zu areas of %zu rooms", kAreaTable,
-                                 kMaxAreas, kMaxRooms)};
+                       formatted("the area table at 0x%08X does not end within %zu areas of %zu rooms",
+                                 data::kAreaTable, kMaxAreas, kMaxRooms)};
     for (uint32_t room = 0; room < *count; ++room) {
       const std::optional<CatalogueEntry> entry = entry_at(image, *list + room * 32, 0x8, 0xC, 0x10);
       if (!entry)
@@ -129,20 +133,21 @@ Catalogue room_table(const Image& image) {
 // start, end, load address); the item table has one row per entry of the list of items
 // with an overlay of their own, which ends with 0.
 Catalogue battle_move_tables(const Image& image, SectionFamily family) {
-  constexpr addr_t kItemList = 0x80293B80, kItemRows = 0x80293C04, kMoveRows = 0x80293E80, kStarPowerRows = 0x8029C7D0;
   constexpr size_t kMaxItems = 32;
   size_t items = 0;
   for (;; ++items) {
-    const auto word = image.word(kItemList + static_cast<addr_t>(items) * 4);
+    const auto word = image.word(data::kOwnOverlayItems + static_cast<addr_t>(items) * 4);
     if (!word)
-      return Catalogue{{}, unreadable(kItemList)};
+      return Catalogue{{}, unreadable(data::kOwnOverlayItems)};
     if (*word == 0)
       break;
     if (items == kMaxItems)
-      return Catalogue{{}, formatted("the item list at 0x%08X does not end within %zu items", kItemList, kMaxItems)};
+      return Catalogue{
+          {}, formatted("the item list at 0x%08X does not end within %zu items", data::kOwnOverlayItems, kMaxItems)};
   }
-  Catalogue out = strided(image, kItemRows, 16, 0x0, 0x4, 0x8, family, std::max<size_t>(items, 2));
-  for (const auto& [base, limit] : {std::pair{kMoveRows, size_t{512}}, std::pair{kStarPowerRows, size_t{64}}}) {
+  Catalogue out = strided(image, data::kItemOverlayTable, 16, 0x0, 0x4, 0x8, family, std::max<size_t>(items, 2));
+  for (const auto& [base, limit] :
+       {std::pair{data::kMoveOverlayTable, size_t{512}}, std::pair{data::kStarPowerOverlayTable, size_t{64}}}) {
     Catalogue more = strided(image, base, 16, 0x0, 0x4, 0x8, family, limit);
     if (!more.fault.empty())
       return more;
@@ -154,11 +159,10 @@ Catalogue battle_move_tables(const Image& image, SectionFamily family) {
 // The effect catalogue: 135 entries of 24 bytes by effect id (ROM start at +4, end at
 // +8, link address at +12); an id whose entry names no range has no code.
 Catalogue effect_catalogue(const Image& image) {
-  constexpr addr_t kEffectCatalogue = 0x8007F210;
   constexpr size_t kEffectIds = 135;
   Catalogue out;
   for (size_t id = 0; id < kEffectIds; ++id) {
-    const addr_t at = kEffectCatalogue + static_cast<addr_t>(id) * 24;
+    const addr_t at = data::kEffectCatalogTable + static_cast<addr_t>(id) * 24;
     const std::optional<CatalogueEntry> entry = entry_at(image, at, 0x4, 0x8, 0xC);
     if (!entry)
       return Catalogue{{}, unreadable(at)};
@@ -195,7 +199,7 @@ Catalogue read(SectionCatalogue which, const Image& image, SectionFamily family)
       catalogue = room_table(image);
       break;
     case SectionCatalogue::kBattleAreaTable:
-      catalogue = strided(image, 0x80095A30, 32, 0x4, 0x8, 0xC, family, 256);
+      catalogue = strided(image, data::kBattleAreaTable, 32, 0x4, 0x8, 0xC, family, 256);
       break;
     case SectionCatalogue::kBattleMoveTables:
       catalogue = battle_move_tables(image, family);

@@ -1,3 +1,4 @@
+#include "data/game_data.h"
 #include "guest/section_binding.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,9 @@
 #include <algorithm>
 #include <map>
 
+#include "data/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/effects_maps.h"
 #include "guest/section.h"
 #include "platform/testing/child_process.h"
 
@@ -74,9 +78,7 @@ class Cartridge {
   std::vector<uint8_t> bytes_;
 };
 
-constexpr addr_t kAreaTable = 0x800934F0, kRoomLists = 0x80094000, kBattleAreas = 0x80095A30;
-constexpr addr_t kEffects = 0x8007F210;
-constexpr addr_t kItemList = 0x80293B80, kItemRows = 0x80293C04, kMoveRows = 0x80293E80, kStarPowers = 0x8029C7D0;
+constexpr addr_t kRoomLists = 0x80094000;
 
 // Catalogues that agree with the small table. The overlays of one family appear out of
 // cartridge order and some more than once, as the game's catalogues name them.
@@ -84,26 +86,26 @@ void lay_out(Cartridge& c) {
   c.words(0x8007795C, {0x78000, 0x79000, 0x80242BA0});  // pause menu
   c.words(0x8007798C, {0x76000, 0x77800, 0x80242BA0});  // file select, earlier on the cartridge
   // Effect ids 0 and 2 have no code; ids 1, 3 and 4 are sections 4 to 6.
-  c.words(kEffects + 24 * 1, {0xE0002100, 0x100000, 0x100900, 0xE0002000});  // data past its code
-  c.words(kEffects + 24 * 3, {0xE0006100, 0x102000, 0x102A00, 0xE000C000});
-  c.words(kEffects + 24 * 4, {0xE0026100, 0x104000, 0x104400, 0xE0026000});
+  c.words(data::kEffectCatalogTable + 24 * 1, {0xE0002100, 0x100000, 0x100900, 0xE0002000});  // data past its code
+  c.words(data::kEffectCatalogTable + 24 * 3, {0xE0006100, 0x102000, 0x102A00, 0xE000C000});
+  c.words(data::kEffectCatalogTable + 24 * 4, {0xE0026100, 0x104000, 0x104400, 0xE0026000});
   // Battle areas: area 1 has no overlay, area 3 reuses area 0's.
-  c.words(kBattleAreas + 32 * 0, {0, 0x122000, 0x123000, 0x80231000});
-  c.words(kBattleAreas + 32 * 2, {0, 0x121000, 0x121800, 0x80218000});
-  c.words(kBattleAreas + 32 * 3, {0, 0x122000, 0x123000, 0x80231000});
-  c.words(kBattleAreas + 32 * 4, {0, 0x120000, 0x120400, 0x80218000});
+  c.words(data::kBattleAreaTable + 32 * 0, {0, 0x122000, 0x123000, 0x80231000});
+  c.words(data::kBattleAreaTable + 32 * 2, {0, 0x121000, 0x121800, 0x80218000});
+  c.words(data::kBattleAreaTable + 32 * 3, {0, 0x122000, 0x123000, 0x80231000});
+  c.words(data::kBattleAreaTable + 32 * 4, {0, 0x120000, 0x120400, 0x80218000});
   // Two items with overlays of their own; a move table with a gap; one star power.
-  c.words(kItemList, {0x80, 0x81, 0});
-  c.words(kItemRows, {0x140000, 0x140800, 0x802A1000, 0});
-  c.words(kItemRows + 16, {0x141000, 0x141400, 0x802A1000, 0});
-  c.words(kMoveRows + 16 * 2, {0x142000, 0x143000, 0x802A1000, 0});
-  c.words(kMoveRows + 16 * 3, {0x140000, 0x140800, 0x802A1000, 0});
-  c.words(kMoveRows + 16 * 4, {0x1234, 0x1235, 0x80100000, 0});  // not an overlay: the table ends
-  c.words(kMoveRows + 16 * 5, {0x150000, 0x150800, 0x802A1000, 0});
-  c.words(kStarPowers, {0x143000, 0x144000, 0x802A1000, 0});
+  c.words(data::kOwnOverlayItems, {0x80, 0x81, 0});
+  c.words(data::kItemOverlayTable, {0x140000, 0x140800, 0x802A1000, 0});
+  c.words(data::kItemOverlayTable + 16, {0x141000, 0x141400, 0x802A1000, 0});
+  c.words(data::kMoveOverlayTable + 16 * 2, {0x142000, 0x143000, 0x802A1000, 0});
+  c.words(data::kMoveOverlayTable + 16 * 3, {0x140000, 0x140800, 0x802A1000, 0});
+  c.words(data::kMoveOverlayTable + 16 * 4, {0x1234, 0x1235, 0x80100000, 0});  // not an overlay: the table ends
+  c.words(data::kMoveOverlayTable + 16 * 5, {0x150000, 0x150800, 0x802A1000, 0});
+  c.words(data::kStarPowerOverlayTable, {0x143000, 0x144000, 0x802A1000, 0});
   // Two areas; a room without an overlay and two rooms sharing one.
-  c.words(kAreaTable, {3, kRoomLists, 0, 0});
-  c.words(kAreaTable + 16, {3, kRoomLists + 0x100, 0, 0});
+  c.words(data::kAreaTable, {3, kRoomLists, 0, 0});
+  c.words(data::kAreaTable + 16, {3, kRoomLists + 0x100, 0, 0});
   c.words(kRoomLists + 32 * 0 + 8, {0x162000, 0x162800, 0x80240000});
   c.words(kRoomLists + 32 * 1 + 8, {0, 0, 0});
   c.words(kRoomLists + 32 * 2 + 8, {0x160000, 0x160C00, 0x80240000});
@@ -177,13 +179,14 @@ TEST(SectionBinding, ADisagreeingEntryLeavesItsRowUnbound) {
        "area and room table disagrees with section 16: it gives it 0x700 bytes, the table 0x800"},
       {"room load address", [](Cartridge& c) { c.word(kRoomLists + 0x100 + 16, 0x80250000); }, 17,
        "area and room table disagrees with section 17: it loads it at 0x80250000, the table at 0x80240000"},
-      {"effect address", [](Cartridge& c) { c.word(kEffects + 24 * 3 + 12, 0xE0010000); }, 5,
+      {"effect address", [](Cartridge& c) { c.word(data::kEffectCatalogTable + 24 * 3 + 12, 0xE0010000); }, 5,
        "effect catalogue disagrees with section 5: it loads it at 0xE0010000, the table at 0xE000C000"},
-      {"effect address off its boundary", [](Cartridge& c) { c.word(kEffects + 24 * 4 + 12, 0xE0026100); }, 6,
+      {"effect address off its boundary",
+       [](Cartridge& c) { c.word(data::kEffectCatalogTable + 24 * 4 + 12, 0xE0026100); }, 6,
        "effect catalogue disagrees with section 6: it loads it at 0xE0026100, where its family does not load"},
-      {"battle area load address", [](Cartridge& c) { c.word(kBattleAreas + 32 * 4 + 12, 0x80231000); }, 7,
+      {"battle area load address", [](Cartridge& c) { c.word(data::kBattleAreaTable + 32 * 4 + 12, 0x80231000); }, 7,
        "battle-area table disagrees with section 7: it loads it at 0x80231000, the table at 0x80218000"},
-      {"past the image", [](Cartridge& c) { c.word(kBattleAreas + 32 * 4 + 8, 0x300000); }, 7,
+      {"past the image", [](Cartridge& c) { c.word(data::kBattleAreaTable + 32 * 4 + 8, 0x300000); }, 7,
        "names 0x00120000 to 0x00300000, which is not a range of the image"},
       {"menu start", [](Cartridge& c) { c.word(0x8007795C, 0x78100); }, 2,
        "segment descriptors disagrees with section 2: it starts it at 0x00078100, the table at 0x00078000"},
@@ -211,23 +214,23 @@ TEST(SectionBinding, AFaultyCatalogueLeavesItsFamilyUnbound) {
        {14, 15, 17},
        "area and room table names 5 overlays where the table has 4 sections (14 to 17)"},
       {"a missing battle area",
-       [](Cartridge& c) { c.word(kBattleAreas + 32 * 4 + 4, 0); },
+       [](Cartridge& c) { c.word(data::kBattleAreaTable + 32 * 4 + 4, 0); },
        {7, 8, 9},
        "battle-area table names 2 overlays where the table has 3 sections (7 to 9)"},
       {"two ranges at one start",
-       [](Cartridge& c) { c.word(kMoveRows + 16 * 3 + 4, 0x140900); },
+       [](Cartridge& c) { c.word(data::kMoveOverlayTable + 16 * 3 + 4, 0x140900); },
        {10, 11, 13},
        "the overlay at 0x00140000 is named with two ranges"},
       {"an effect without code",
        [](Cartridge& c) {
-         c.words(kEffects + 24 * 3 + 4, {0, 0});
+         c.words(data::kEffectCatalogTable + 24 * 3 + 4, {0, 0});
        },
        {5, 6},
        "effect catalogue names 2 overlays where the table has 3 sections (4 to 6)"},
       {"an area table without end",
        [](Cartridge& c) {
          for (addr_t area = 2; area < 300; ++area)
-           c.words(kAreaTable + 16 * area, {0, kRoomLists, 0, 0});
+           c.words(data::kAreaTable + 16 * area, {0, kRoomLists, 0, 0});
        },
        {14, 15, 17},
        "area table at 0x800934F0 does not end within 256 areas"},
@@ -302,7 +305,7 @@ TEST(SectionBinding, TheEffectCatalogueBindsEveryEffectRowOfTheGameTable) {
       ++open_rows;
     }
     ASSERT_LE(start + size, kFirstOpenRom + 0x100000) << r.number;
-    c.words(kEffects + 24 * id + 4, {start, start + size, address});
+    c.words(data::kEffectCatalogTable + 24 * id + 4, {start, start + size, address});
   }
   EXPECT_EQ(row, rows.size());
   const BindingResult result = read_catalogues(c.bytes(), rows);

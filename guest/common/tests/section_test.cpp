@@ -78,6 +78,35 @@ TEST(GameSectionTable, RowsRiseWithoutOverlapAndFollowTheirFamilies) {
   }
 }
 
+// The effect overlays whose load address the descriptions of their effects state: the
+// table holds each one, and the catalogue binds only the cartridge range of these rows.
+TEST(GameSectionTable, TheEffectOverlaysLoadWhereTheirDescriptionsPlaceThem) {
+  const struct {
+    size_t section;
+    uint32_t address;
+  } stated[] = {
+      {27, 0xE0002000},  {28, 0xE000C000},  {29, 0xE000E000},  {30, 0xE0010000},  {31, 0xE0012000},  {32, 0xE0014000},
+      {33, 0xE0016000},  {34, 0xE0018000},  {35, 0xE001A000},  {36, 0xE001C000},  {37, 0xE001E000},  {38, 0xE0020000},
+      {39, 0xE0022000},  {40, 0xE0024000},  {41, 0xE0026000},  {42, 0xE0028000},  {43, 0xE002A000},  {44, 0xE002C000},
+      {45, 0xE002E000},  {46, 0xE0030000},  {47, 0xE0032000},  {48, 0xE0034000},  {49, 0xE0036000},  {50, 0xE0038000},
+      {51, 0xE003A000},  {52, 0xE003C000},  {53, 0xE003E000},  {54, 0xE0040000},  {55, 0xE0042000},  {56, 0xE0044000},
+      {57, 0xE0046000},  {58, 0xE0048000},  {59, 0xE004A000},  {101, 0xE00A0000}, {121, 0xE00C8000}, {122, 0xE00CA000},
+      {123, 0xE00CC000}, {124, 0xE00CE000}, {125, 0xE00D0000}, {126, 0xE00D2000}, {127, 0xE00D6000}, {128, 0xE00D8000},
+      {129, 0xE00DA000}, {130, 0xE00DC000}, {131, 0xE00DE000}, {132, 0xE00E0000}, {133, 0xE00E2000}, {134, 0xE00E4000},
+      {135, 0xE00E6000}, {136, 0xE00E8000}, {137, 0xE00EA000}, {138, 0xE010A000}, {139, 0xE010C000}, {140, 0xE010E000},
+      {141, 0xE0110000}, {142, 0xE0112000}, {143, 0xE0114000}, {144, 0xE0116000}, {145, 0xE0118000}, {146, 0xE011A000},
+      {147, 0xE011C000}, {148, 0xE011E000}, {149, 0xE0120000}, {150, 0xE0122000}, {151, 0xE0124000}, {152, 0xE0126000},
+      {153, 0xE0128000},
+  };
+  const std::span<const CodeSectionRow> rows = code_section_rows();
+  for (const auto& [section, address] : stated) {
+    const CodeSectionRow& row = rows[section];
+    EXPECT_EQ(row.address, address) << "section " << section;
+    EXPECT_EQ(row.family, kEffect) << section;
+    EXPECT_EQ(row.catalogue, kEffectCatalogue) << section;
+  }
+}
+
 // Each fault of the rows, alone in a small table.
 TEST(GameSectionTable, TheRowCheckFindsEachFault) {
   const std::vector<CodeSectionRow> good = {

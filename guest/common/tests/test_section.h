@@ -4,9 +4,9 @@
 
 #include "guest/call.h"
 #include "guest/copy.h"
-#include "guest/function.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace test_section {
 

@@ -3,7 +3,7 @@
 // What the collision casts share: starting a ray in collision_ray_state and writing
 // its accepted hit through a cast's output pointers.
 
-#include "effects_maps/collision.h"
+#include "game_data/collision.h"
 
 namespace game {
 

@@ -10,11 +10,13 @@
 #include "boot_core/camera.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
+#include "data/effects_maps.h"
+#include "data/game_data.h"
 #include "effects_maps/collision.h"
 #include "effects_maps/room_loading.h"
 #include "effects_maps_testing/asset_archive_fixture.h"
 #include "effects_maps_testing/collision_asset.h"
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
@@ -66,7 +68,7 @@ class CollisionLoading : public ScriptTest {
     install_test_cartridge(rdram);
     test_data::install_trigonometry_tables(rdram);
     reset_collision_heap(rdram);
-    guest::write_string(rdram, kMapCollisionAssetName, "tst_shape");
+    guest::write_string(rdram, data::kMapCollisionAssetName, "tst_shape");
     for (uint32_t i = 0; i < RoomSetupRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, loaded_room_setup.address + i, 0);
   }
@@ -325,7 +327,7 @@ TEST_F(CollisionLoading, ALinkedColliderFollowsItsModelAndSurvivesATripOutOfTheW
   load(s, std::nullopt);
 
   // Model 3 of the list: moved up by 7 and along x by 100 through its float transform.
-  current_model_list(rdram) = kModelList;
+  data::current_model_list(rdram) = kModelList;
   guest::store<uint32_t>(rdram, kModelList + 12, kModel);
   const Model model(rdram, kModel);
   model.fixed_transform() = 0;
@@ -360,7 +362,7 @@ TEST_F(CollisionLoading, ALinkedColliderFollowsItsModelAndSurvivesATripOutOfTheW
   collider_set(rdram).entry(1).flags() = 0xFFFFFFFFu;
   save_collider_flags(rdram);
   EXPECT_EQ(zone_set(rdram).count(), 0);
-  const addr_t backups = collider_flags_backup(rdram);
+  const addr_t backups = data::collider_flags_backup(rdram);
   reset_collision_heap(rdram);
   restore_collider_flags(rdram);
   EXPECT_EQ(general_heap_alloc(rdram, 0x10), backups) << "the backups are freed";

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/effects_maps.h"
+#include "data/boot_core.h"
 #include "effects_maps/effect_passes.h"
-#include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
 #include "effects_maps_testing/overlay_cartridge.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "guest/testing/guest_test.h"
 #include "recomp/memory.h"
@@ -97,19 +98,19 @@ class EffectOverlay : public guest::testing::GuestTest {
     testing::install_overlay_cartridge(rdram);
     test_data::install_game_status(rdram);
     // Garbage in the heap's memory shows what the code leaves unwritten.
-    for (addr_t a = kGeneralHeap; a < kGeneralHeap + 0x8000; a += 4)
+    for (addr_t a = data::kGeneralHeap; a < data::kGeneralHeap + 0x8000; a += 4)
       guest::store<uint32_t>(rdram, a, 0xABABABAB);
     general_heap_init(rdram);
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     for (int32_t i = 0; i < kEffectCodeSlots; ++i)
       effect_code_slots(rdram, i).flags() = 0;
     for (int32_t i = 0; i < kEffectInstances; ++i)
-      effect_instances(rdram, i) = 0;
+      data::effect_instances(rdram, i) = 0;
     for (int32_t i = 0; i < kEffectCodeSlots; ++i)
       sdk::osUnmapRange_recomp(rdram, i);
     seen.clear();
     made = 0;
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
   }
   // Effect 0x2F spawned, resident and updated once, so that both passes draw it.
   void spawn_and_update() {
@@ -154,7 +155,7 @@ TEST_F(EffectOverlay, TheOverlayIsMappedWhereTheCatalogueSaysAndItsRoutinesRun) 
   EXPECT_EQ(seen, (std::vector<std::string>{"main 3 1.000000 3.000000 4.000000 2", "init 47"}));
   ASSERT_NE(made, 0u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kInstanceWord), made);
-  EXPECT_EQ(effect_instances(rdram, 0), made);
+  EXPECT_EQ(data::effect_instances(rdram, 0), made);
   const EffectObject instance(rdram, made);
   const EffectCodeSlot slot = effect_code_slots(rdram, 1);
   EXPECT_EQ(instance.flags(), kEffectLive);
@@ -173,16 +174,16 @@ TEST_F(EffectOverlay, TheOverlayIsMappedWhereTheCatalogueSaysAndItsRoutinesRun) 
   draw_effects_world(rdram);
   draw_effects_ui(rdram);
   EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(display_list_head(rdram), kList);
+  EXPECT_EQ(data::display_list_head(rdram), kList);
   update_effects_frame(rdram);
   EXPECT_EQ(instance.flags(), kEffectLive | kEffectUpdated);
   draw_effects_world(rdram);
   draw_effects_ui(rdram);
   EXPECT_EQ(seen, (std::vector<std::string>{"update", "world", "ui"}));
-  EXPECT_NE(display_list_head(rdram), kList) << "the screen pass set the camera up";
+  EXPECT_NE(data::display_list_head(rdram), kList) << "the screen pass set the camera up";
   update_effects_frame(rdram);
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u);
   EXPECT_EQ(slot.flags(), kEffectSlotInUse) << "the code stays a few updates";
 
   // A second spawn finds the code resident: nothing is copied again.
@@ -192,7 +193,7 @@ TEST_F(EffectOverlay, TheOverlayIsMappedWhereTheCatalogueSaysAndItsRoutinesRun) 
   EXPECT_EQ(guest::load<uint32_t>(rdram, kLink + 0xF0), 0u);
   EXPECT_EQ(slot.flags(), kEffectSlotInUse);
   EXPECT_EQ(seen.size(), 2u);
-  EXPECT_EQ(effect_instances(rdram, 0), made);
+  EXPECT_EQ(data::effect_instances(rdram, 0), made);
 }
 
 // The screen pass sets the current camera up once, before the first instance that draws
@@ -216,7 +217,7 @@ TEST_F(EffectOverlay, TheScreenPassSetsTheCurrentCameraUpOnce) {
         0xDB040004, 2, 0xDB04000C, 2, 0xDB040014, 0xFFFE, 0xDB04001C, 0xFFFE}},
   };
   spawn_and_update();
-  display_list_pool(rdram) = kPool;
+  data::display_list_pool(rdram) = kPool;
   for (const Case& c : cases) {
     const CameraRecord camera = cameras(rdram, c.camera);
     camera.flags() = c.flags;
@@ -225,24 +226,24 @@ TEST_F(EffectOverlay, TheScreenPassSetsTheCurrentCameraUpOnce) {
     camera.screen_width() = 300;
     camera.screen_height() = 200;
     camera.perspective_norm() = 0x1234;
-    current_camera_id(rdram) = c.camera;
-    display_list_head(rdram) = kList;
+    data::current_camera_id(rdram) = c.camera;
+    data::display_list_head(rdram) = kList;
     seen.clear();
     draw_effects_ui(rdram);
     EXPECT_EQ(seen, (std::vector<std::string>{"ui"}));
     std::vector<uint32_t> words;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 4)
       words.push_back(guest::load<uint32_t>(rdram, a));
     EXPECT_EQ(words, c.words) << "camera " << c.camera;
   }
   // A second instance of the kind draws without a second set-up.
   effects::spawn_effect_2f(rdram, 1, 0.0f, 0.0f, 0.0f, 1.0f, 1, kInstanceWord);
   update_effects_frame(rdram);
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   seen.clear();
   draw_effects_ui(rdram);
   EXPECT_EQ(seen, (std::vector<std::string>{"ui", "ui"}));
-  EXPECT_EQ(display_list_head(rdram), kList + 9 * 8);
+  EXPECT_EQ(data::display_list_head(rdram), kList + 9 * 8);
 }
 
 TEST_F(EffectOverlay, ASpawnOfAnEffectWithoutCodeGetsAnInstanceThatDoesNothing) {
@@ -268,11 +269,11 @@ TEST_F(EffectOverlay, ASpawnOfAnEffectWithoutCodeGetsAnInstanceThatDoesNothing) 
   // Each spawn made its own live instance, handed back where the callers look for it.
   const addr_t first = guest::load<uint32_t>(rdram, kInstanceWord),
                second = guest::load<uint32_t>(rdram, kInstanceWord + 4);
-  EXPECT_EQ(effect_instances(rdram, 0), first);
-  EXPECT_EQ(effect_instances(rdram, 1), second);
-  EXPECT_EQ(effect_instances(rdram, 2), wave);
-  EXPECT_NE(effect_instances(rdram, 3), 0u);
-  EXPECT_EQ(effect_instances(rdram, 4), static_cast<uint32_t>(ctx.r2));
+  EXPECT_EQ(data::effect_instances(rdram, 0), first);
+  EXPECT_EQ(data::effect_instances(rdram, 1), second);
+  EXPECT_EQ(data::effect_instances(rdram, 2), wave);
+  EXPECT_NE(data::effect_instances(rdram, 3), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 4), static_cast<uint32_t>(ctx.r2));
   for (const addr_t address : {first, second, wave}) {
     const EffectObject instance(rdram, address);
     ASSERT_NE(address, 0u);
@@ -294,10 +295,10 @@ TEST_F(EffectOverlay, ASpawnOfAnEffectWithoutCodeGetsAnInstanceThatDoesNothing) 
   update_effects_frame(rdram);
   draw_effects_world(rdram);
   draw_effects_ui(rdram);
-  EXPECT_EQ(display_list_head(rdram), kList);
+  EXPECT_EQ(data::display_list_head(rdram), kList);
   free_effect_instance(rdram, EffectObject(rdram, first));
-  EXPECT_EQ(effect_instances(rdram, 0), 0u);
-  EXPECT_EQ(effect_instances(rdram, 1), second);
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 1), second);
 }
 
 // The step dust ends itself and its callers keep nothing: without its code a spawn makes
@@ -314,12 +315,12 @@ TEST_F(EffectOverlay, ASpawnOfASelfEndingEffectWithoutCodeIsIgnored) {
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[WARN] Effect 0x07 has no code: its spawns are ignored\n");
   for (int32_t i = 0; i < kEffectInstances; ++i)
-    ASSERT_EQ(effect_instances(rdram, i), 0u) << i;
+    ASSERT_EQ(data::effect_instances(rdram, i), 0u) << i;
   const addr_t after = general_heap_alloc(rdram, 16);
   EXPECT_EQ(after, before) << "the spawns took heap memory";
   update_effects_frame(rdram);
   draw_effects_world(rdram);
-  EXPECT_EQ(display_list_head(rdram), kList);
+  EXPECT_EQ(data::display_list_head(rdram), kList);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "boot_core/heap.h"
 #include "boot_core_testing/fatal_halt.h"
-#include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
 #include "guest/testing/guest_test.h"
 
 namespace game {
@@ -44,7 +44,7 @@ class EffectSpawn : public guest::testing::GuestTest {
     recomp::overlays::replace_function(kEntry, &entry_routine);
     general_heap_init(rdram);
     for (int i = 0; i < kEffectInstances; ++i)
-      effect_instances(rdram, i) = 0;
+      data::effect_instances(rdram, i) = 0;
   }
 };
 
@@ -71,9 +71,9 @@ TEST_F(EffectSpawn, TheEntryRoutineGetsTheCallersArgumentsAndGivesItsResult) {
 TEST_F(EffectSpawn, FreeingAnInstanceFreesItsDataAndEmptiesItsEntry) {
   const EffectObject instance(rdram, general_heap_alloc(rdram, EffectObject::kSize));
   instance.data() = general_heap_alloc(rdram, 0x40);
-  effect_instances(rdram, 4) = instance.address();
+  data::effect_instances(rdram, 4) = instance.address();
   free_effect_instance(rdram, instance);
-  EXPECT_EQ(effect_instances(rdram, 4), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 4), 0u);
   EXPECT_EQ(HeapBlockHeader(rdram, instance.address() - 16).in_use(), 0);
   EXPECT_EQ(HeapBlockHeader(rdram, instance.data() - 16).in_use(), 0);
   test_data::expect_parks(ctx, [&] { free_effect_instance(rdram, instance); });

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/fatal_halt.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/effects_maps.h"
 #include "effects_maps/effect_passes.h"
 #include "effects_maps/effects.h"
+#include "game_data/display_list.h"
 #include "guest/testing/guest_test.h"
 #include "recomp/memory.h"
 #include "system_library_testing/test_cartridge.h"
@@ -30,11 +30,11 @@ class EffectSystemTest : public guest::testing::GuestTest {
     testing::install_test_cartridge(rdram);
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     for (int32_t i = 0; i < kEffectCodeSlots; ++i)
       effect_code_slots(rdram, i).flags() = 0;
     for (int32_t i = 0; i < kEffectInstances; ++i)
-      effect_instances(rdram, i) = 0;
+      data::effect_instances(rdram, i) = 0;
   }
   // Effect `id`: 0x40 bytes of code linked at `address`, and `graphics` bytes of graphics.
   void catalogue(int32_t id, addr_t address, uint32_t graphics) {
@@ -104,9 +104,9 @@ TEST_F(EffectSystemTest, AnUnusedSlotIsEvictedOnTheFourthUpdate) {
     EXPECT_EQ(slot.flags(), kEffectSlotInUse | kEffectSlotEvictionPending) << update;
   }
   // Frozen updates do not count.
-  game_flags(rdram) = 0x800;
+  data::game_flags(rdram) = 0x800;
   update_effects_frame(rdram);
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
   EXPECT_EQ(slot.flags(), kEffectSlotInUse | kEffectSlotEvictionPending);
   update_effects_frame(rdram);
   EXPECT_EQ(slot.flags(), 0u);
@@ -138,11 +138,11 @@ TEST_F(EffectSystemTest, TheResetFreesEverySlotAndMapsTheLibrary) {
     testing::put_cartridge_word(kEffectLibraryRomStart + i, 0x11B00000 | i);
   catalogue(0x22, 0xE0046000, 0);
   load_effect_code(rdram, 0x22);
-  effect_instances(rdram, 7) = 0x80300000;
+  data::effect_instances(rdram, 7) = 0x80300000;
   reset_effect_system(rdram);
   EXPECT_EQ(effect_code_slots(rdram, 0).flags(), 0u);
   EXPECT_EQ(effect_code_slots(rdram, 0).effect_id(), 0x22) << "only the flags are cleared";
-  EXPECT_EQ(effect_instances(rdram, 7), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 7), 0u);
   const recomp::MappedRange& library = recomp::mapped_range_table()[16];
   EXPECT_EQ(library.valid, 1);
   EXPECT_EQ(library.virtual_start, 0xE0200000u);
@@ -167,10 +167,10 @@ TEST_F(EffectSystemTest, InstancesTakeTheLowestFreeEntryAndTheirSlotsRoutinesFro
   d.update() = 0;  // no update and no UI drawing: the empty routine stands in
   d.render_world() = 0xE0048100;
   d.render_ui() = 0;
-  effect_instances(rdram, 0) = 0x80300000;  // taken
+  data::effect_instances(rdram, 0) = 0x80300000;  // taken
   initialised = 0;
   const EffectObject first = create_effect_object(rdram, d);
-  EXPECT_EQ(effect_instances(rdram, 1), first.address());
+  EXPECT_EQ(data::effect_instances(rdram, 1), first.address());
   EXPECT_EQ(initialised, first.address());
   EXPECT_EQ(first.flags(), kEffectLive);
   EXPECT_EQ(first.effect_id(), 0x24);
@@ -186,7 +186,7 @@ TEST_F(EffectSystemTest, InstancesTakeTheLowestFreeEntryAndTheirSlotsRoutinesFro
   status.in_battle() = 1;
   const EffectObject second = create_effect_object(rdram, d);
   status.in_battle() = 0;
-  EXPECT_EQ(effect_instances(rdram, 2), second.address());
+  EXPECT_EQ(data::effect_instances(rdram, 2), second.address());
   EXPECT_EQ(second.flags(), kEffectLive | kEffectInBattle);
   EXPECT_EQ(slot.update(), call::effect_noop.address);
   EXPECT_EQ(slot.instances_created(), 2);
@@ -202,14 +202,53 @@ TEST_F(EffectSystemTest, ThePurgeFreesTheBattleInstancesOnly) {
   EffectObject(rdram, battle).data() = data;
   EffectObject(rdram, field).flags() = kEffectLive;
   EffectObject(rdram, field).data() = 0;
-  effect_instances(rdram, 3) = battle;
-  effect_instances(rdram, 4) = field;
+  data::effect_instances(rdram, 3) = battle;
+  data::effect_instances(rdram, 4) = field;
   purge_battle_effects(rdram);
-  EXPECT_EQ(effect_instances(rdram, 3), 0u);
-  EXPECT_EQ(effect_instances(rdram, 4), field);
+  EXPECT_EQ(data::effect_instances(rdram, 3), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 4), field);
   EXPECT_EQ(HeapBlockHeader(rdram, battle - 16).in_use(), 0);
   EXPECT_EQ(HeapBlockHeader(rdram, data - 16).in_use(), 0);
   EXPECT_EQ(HeapBlockHeader(rdram, field - 16).in_use(), 1);
+}
+
+// An update routine that ends its instance and spawns the follow-up from the descriptor
+// at kFollowUp, as a chain of effects does; a world routine that counts its draws.
+constexpr addr_t kFreeAndFollow = 0xE0146100, kCountDraw = 0xE0146200, kFollowUp = 0x80500100;
+int draws = 0;
+void free_and_follow(uint8_t* rdram, recomp_context* ctx) {
+  free_effect_instance(rdram, EffectObject(rdram, static_cast<addr_t>(ctx->r4)));
+  create_effect_object(rdram, EffectDescriptor(rdram, kFollowUp));
+}
+void count_draw(uint8_t*, recomp_context*) { ++draws; }
+
+TEST_F(EffectSystemTest, AFollowUpInTheRecordOfTheInstanceThatFreedItselfWaitsForItsOwnUpdate) {
+  recomp::overlays::replace_function(kFreeAndFollow, free_and_follow);
+  recomp::overlays::replace_function(kCountDraw, count_draw);
+  catalogue(0x24, 0xE0048000, 0);
+  load_effect_code(rdram, 0x24);
+  for (const addr_t at : {addr_t{0x80500000}, kFollowUp}) {
+    const EffectDescriptor d(rdram, at);
+    d.effect_id() = 0x24;
+    d.init() = 0;
+    d.update() = kFreeAndFollow;
+    d.render_world() = kCountDraw;
+    d.render_ui() = 0;
+  }
+  const EffectObject first = create_effect_object(rdram, EffectDescriptor(rdram, 0x80500000));
+  update_effects_frame(rdram);
+  const EffectObject follow_up(rdram, data::effect_instances(rdram, 0));
+  ASSERT_EQ(follow_up.address(), first.address()) << "the heap hands the follow-up the same record";
+  EXPECT_EQ(follow_up.flags(), kEffectLive);
+  draws = 0;
+  draw_effects_world(rdram);
+  EXPECT_EQ(draws, 0);
+  // An instance that stays is marked and drawn after its update.
+  EffectCodeSlot(rdram, follow_up.code_slot()).update() = call::effect_noop.address;
+  update_effects_frame(rdram);
+  EXPECT_EQ(follow_up.flags(), kEffectLive | kEffectUpdated);
+  draw_effects_world(rdram);
+  EXPECT_EQ(draws, 1);
 }
 
 }  // namespace

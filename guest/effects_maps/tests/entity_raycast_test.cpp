@@ -9,7 +9,7 @@
 #include "boot_core_testing/game_data.h"
 #include "effects_maps/collision.h"
 #include "effects_maps_testing/entity_box_tables.h"
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
 #include "script_interpreter_testing/script_test.h"
 #include "system_library/matrix.h"
 
@@ -26,9 +26,9 @@ class EntityRaycast : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     collision_testing::install_entity_box_tables(rdram);
-    current_entity_table(rdram) = kTable;
+    data::current_entity_table(rdram) = kTable;
     for (int slot = 0; slot < kEntitySlots; ++slot)
       guest::store<uint32_t>(rdram, kTable + 4u * slot, 0);
   }

@@ -23,13 +23,15 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "data/effects_maps.h"
+#include "data/game_data.h"
 #include "effects_maps/collision.h"
 #include "effects_maps/room_loading.h"
 #include "effects_maps_testing/asset_archive_fixture.h"
 #include "effects_maps_testing/collision_asset.h"
 #include "effects_maps_testing/overlay_cartridge.h"
+#include "game_data/player_record.h"
 #include "hud_sprites/hud_sprites.h"
-#include "player_movement/player_record.h"
 #include "recomp/memory.h"
 #include "script_interpreter_testing/script_test.h"
 #include "system_library_testing/test_cartridge.h"
@@ -152,13 +154,13 @@ class RoomLoadingTest : public ScriptTest {
     }
     (std::make_index_sequence<std::size(kWatched)>{});
     install_overlay_cartridge(rdram);
-    hud_graphics_buffer_size(rdram) = kHudGraphicsDefaultSize;
+    data::hud_graphics_buffer_size(rdram) = kHudGraphicsDefaultSize;
     calls.clear();
     init_result = 0;
     player_yaw_at_init = 0.0f;
-    guest::write_string(rdram, kShapeNameFormat, "%s_shape");
-    guest::write_string(rdram, kCollisionNameFormat, "%s_hit");
-    guest::write_string(rdram, kTextureNameFormat, "%s_tex");
+    guest::write_string(rdram, data::kShapeNameFormat, "%s_shape");
+    guest::write_string(rdram, data::kCollisionNameFormat, "%s_hit");
+    guest::write_string(rdram, data::kTextureNameFormat, "%s_tex");
     for (addr_t a = 0; a < 3 * AreaCatalogEntry::kSize; a += 4)
       guest::store<uint32_t>(rdram, area_table.address + a, 0);
     area(0, 2);
@@ -259,7 +261,7 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
   entry.flags() = 2;
   guest::write_string(rdram, kBackgroundName, "kmr_bg");
   entry.background_name() = kBackgroundName;
-  audio_mode_table(rdram, 2) = 5;
+  data::audio_mode_table(rdram, 2) = 5;
   for (uint32_t i = 0; i < 0x40; i += 4)
     put_cartridge_word(kOverlayRom + i, 0xA000 + i);
   const addr_t main_script = bytecode(0x800).op(op::PAUSE_FRAMES, 3).op(op::FINISH).end().start();
@@ -325,11 +327,11 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
                        "launch_script_in_group",
                    }));
   // The names, the entry and the setup record.
-  EXPECT_EQ(text_at(kMapShapeAssetName), "kmr_01_shape");
-  EXPECT_EQ(text_at(kMapCollisionAssetName), "kmr_01_hit");
-  EXPECT_EQ(text_at(kAreaTextureAssetName), "kmr_tex");
-  EXPECT_EQ(text_at(kRoomBackgroundName), "kmr_bg");
-  EXPECT_EQ(loaded_room_entry(rdram), entry.address());
+  EXPECT_EQ(text_at(data::kMapShapeAssetName), "kmr_01_shape");
+  EXPECT_EQ(text_at(data::kMapCollisionAssetName), "kmr_01_hit");
+  EXPECT_EQ(text_at(data::kAreaTextureAssetName), "kmr_tex");
+  EXPECT_EQ(text_at(data::kRoomBackgroundName), "kmr_bg");
+  EXPECT_EQ(data::loaded_room_entry(rdram), entry.address());
   EXPECT_NE(recomp::overlays::find_function(kOverlayInit), nullptr) << "the overlay's code is callable";
   const RoomSetupRecord setup = get_loaded_map_config(rdram);
   EXPECT_EQ(setup.address(), 0x800A41E8u);
@@ -339,7 +341,7 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
   EXPECT_EQ(status.load_type(), 0);
   // The shape, unpacked at its place, and its header in the setup record.
   for (uint32_t i = 0; i < shape.size(); ++i)
-    ASSERT_EQ(guest::load<uint8_t>(rdram, kMapShapeAddress + i), shape[i]) << i;
+    ASSERT_EQ(guest::load<uint8_t>(rdram, data::kMapShapeAddress + i), shape[i]) << i;
   EXPECT_EQ(setup.model_tree(), kShapeRoot);
   EXPECT_EQ(setup.shape_words(0), 0x5A000008u);
   EXPECT_EQ(setup.shape_words(1), 0x5A00000Cu);
@@ -358,11 +360,11 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
   EXPECT_EQ(guest::load<uint32_t>(rdram, 0x80286540), 0x600D0540u);
   EXPECT_EQ(recomp::mapped_range_table()[16].virtual_start, 0xE0200000u);
   EXPECT_EQ(player_record(rdram).facing_heading(), 33.0f);
-  EXPECT_EQ(sound_mode(rdram), 5u);
+  EXPECT_EQ(data::sound_mode(rdram), 5u);
   // Camera 0's viewport outside the intro; every camera starts disabled.
   for (int32_t i = 0; i < 4; ++i)
     EXPECT_NE(camera(i).flags() & kCameraDisabled, 0) << i;
-  EXPECT_EQ(current_camera_id(rdram), 0);
+  EXPECT_EQ(data::current_camera_id(rdram), 0);
   EXPECT_EQ(camera(0).screen_width(), 262);
   EXPECT_EQ(camera(0).screen_height(), 162);
   EXPECT_EQ(camera(0).screen_x(), 29);
@@ -390,7 +392,7 @@ TEST_F(RoomLoadingTest, ARoomWithItsOwnGeometryFromTheSaveTakesNoAssets) {
   init_result = 1;
   RoomSetupRecord(rdram, entry.setup_record()).background() = 0x80500000;
   collider_set(rdram).count() = 7;
-  audio_mode_table(rdram, 0) = 0;
+  data::audio_mode_table(rdram, 0) = 0;
   status.intro_chapter() = -1;
   load_room(rdram, 0, 0, kLoadRoomFromSave);
 
@@ -433,7 +435,7 @@ TEST_F(RoomLoadingTest, ARoomWithItsOwnGeometryFromTheSaveTakesNoAssets) {
                        "status_bar_init",
                        "launch_script_in_group",
                    }));
-  EXPECT_EQ(loaded_room_entry(rdram), entry.address());
+  EXPECT_EQ(data::loaded_room_entry(rdram), entry.address());
   EXPECT_EQ(status.load_type(), 1);
   EXPECT_EQ(status.previous_area(), 1);
   EXPECT_EQ(collider_set(rdram).count(), 7);

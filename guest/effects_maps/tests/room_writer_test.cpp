@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "boot_core/rom_loader.h"
-#include "effects_maps/room_loading.h"
+#include "game_data/room_loading.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter/script_tables.h"
 #include "script_interpreter_testing/script_test.h"

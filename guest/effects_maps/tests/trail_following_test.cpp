@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "boot_core_testing/game_data.h"
-#include "effects_maps/collision.h"
+#include "calls/effects_maps.h"
 #include "effects_maps/trail_following.h"
 #include "effects_maps_testing/collision_fixture.h"
-#include "game_states/npc_record.h"
-#include "player_movement/player_record.h"
+#include "game_data/collision.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
@@ -54,7 +55,9 @@ class TrailFollowing : public ScriptTest {
   void set_up_follower(float x, float z) {
     npc.pos().x() = x;
     npc.pos().z() = z;
-    trail_follower_init(rdram, npc, kTrailLeaderIsPlayer, TrailAnimations(rdram, kAnimations), 2.0f, 6.0f, 30, 120);
+    // Through the lookup at its address, with its last three arguments on the stack.
+    call::trail_follower_init(rdram, npc, kTrailLeaderIsPlayer, TrailAnimations(rdram, kAnimations), 2.0f, 6.0f, 30,
+                              120);
   }
   TrailFollowerRecord follower() const { return TrailFollowerRecord(rdram, npc.trail_buffer()); }
 

@@ -8,14 +8,16 @@
 #include <numbers>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
+#include "data/entities_models.h"
 #include "entities_models/animators.h"
+#include "entities_models/models.h"
 #include "entities_models/render_queue.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
@@ -62,14 +64,14 @@ class AnimatorTest : public guest::testing::GuestTest {
     general_heap_init(rdram);
     battle_heap_init(rdram);
     test_data::install_trigonometry_tables(rdram);
-    xyz_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::xyz_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     testing::host_store_fixed(rdram, fixed_identity_matrix.address, testing::host_identity());
     // Rotations in degrees as written, scales in hundredths.
     const double pairs[] = {1.0, 1.0, 1.0, 1.0, 1.0, 100.0};
     for (uint32_t i = 0; i < 6; ++i)
-      guest::store<double>(rdram, kAnimatorSetRotationScale + 8 * i, pairs[i]);
+      guest::store<double>(rdram, data::kAnimatorSetRotationScale + 8 * i, pairs[i]);
     for (int32_t mode = 0; mode < 64; ++mode)
-      render_mode_depth_base(rdram, mode) = 0;
+      data::render_mode_depth_base(rdram, mode) = 0;
     render_queue_init(rdram);
     models_init(rdram);
     animators_init(rdram);
@@ -164,20 +166,20 @@ TEST_F(AnimatorTest, TimingQueueingAndBattleIds) {
   const addr_t transform = 0x80532000;
   testing::host_store_fixed(rdram, transform, testing::host_identity());
 
-  active_camera_index(rdram) = 0;
+  data::active_camera_index(rdram) = 0;
   animators_queue_render(rdram, id, transform);
-  EXPECT_EQ(render_queue_count(rdram), 0) << "not queued before its first update";
+  EXPECT_EQ(data::render_queue_count(rdram), 0) << "not queued before its first update";
   animator.speed() = 0.5f;
   update_model_animator(rdram, id);
   EXPECT_FLOAT_EQ(n1.position().y(), 0.0f) << "speed 0.5: the first step comes on the second update";
   update_model_animator(rdram, id);
   EXPECT_FLOAT_EQ(n1.position().y(), 5.0f);
   animators_queue_render(rdram, id, transform);
-  ASSERT_EQ(render_queue_count(rdram), 1);
-  EXPECT_EQ(DrawQueueEntry(rdram, render_queue_buffers(rdram, 0)).argument(), animator.address());
-  active_camera_index(rdram) = 3;
+  ASSERT_EQ(data::render_queue_count(rdram), 1);
+  EXPECT_EQ(DrawQueueEntry(rdram, data::render_queue_buffers(rdram, 0)).argument(), animator.address());
+  data::active_camera_index(rdram) = 3;
   animators_queue_render(rdram, id, transform);
-  EXPECT_EQ(render_queue_count(rdram), 1) << "flags 0x57 leave out camera 3";
+  EXPECT_EQ(data::render_queue_count(rdram), 1) << "flags 0x57 leave out camera 3";
 
   // A world id is ignored while a battle runs; the paused flag freezes the countdown.
   status.in_battle() = 1;
@@ -202,7 +204,7 @@ TEST_F(AnimatorTest, TimingQueueingAndBattleIds) {
   // Deleting the animator frees its slot.
   delete_model_animator(rdram, animator);
   EXPECT_TRUE(animator_lookup(rdram, id).is_null());
-  EXPECT_EQ(animator_count(rdram), 1);
+  EXPECT_EQ(data::animator_count(rdram), 1);
 }
 
 TEST_F(AnimatorTest, AVertexCopyDeformsTheNodesVerticesAndIsFreedOnTheThirdUpdate) {
@@ -262,11 +264,11 @@ TEST_F(AnimatorTest, DrawingWritesTheMatrixSetUpFogAndEveryNodeWithVertexLoadsRe
   update_model_animator(rdram, id);
 
   const addr_t kFrameList = 0x80548000, kPool = 0x80550000;
-  display_list_head(rdram) = kFrameList;
-  display_list_pool(rdram) = kPool;
-  matrix_slot_count(rdram) = 0;
+  data::display_list_head(rdram) = kFrameList;
+  data::display_list_pool(rdram) = kPool;
+  data::matrix_slot_count(rdram) = 0;
   appendGfx_animator(rdram, animator);
-  const std::vector<gbi::Command> out = list_between(rdram, kFrameList, display_list_head(rdram));
+  const std::vector<gbi::Command> out = list_between(rdram, kFrameList, data::display_list_head(rdram));
   const addr_t slot0 = kPool + kPoolMatrixSlots, slot1 = slot0 + 64;
   ASSERT_EQ(out.size(), 14u);
   EXPECT_EQ(out[0], (gbi::Command{0xDA380002, slot0}));
@@ -294,9 +296,9 @@ TEST_F(AnimatorTest, DrawingWritesTheMatrixSetUpFogAndEveryNodeWithVertexLoadsRe
 
   // With fog: the fog set-up list, the fog colour and the range of 800 to 1000.
   animator_fog_on(rdram);
-  display_list_head(rdram) = kFrameList;
+  data::display_list_head(rdram) = kFrameList;
   appendGfx_animator(rdram, animator);
-  const std::vector<gbi::Command> fogged = list_between(rdram, kFrameList, display_list_head(rdram));
+  const std::vector<gbi::Command> fogged = list_between(rdram, kFrameList, data::display_list_head(rdram));
   EXPECT_EQ(fogged[1], (gbi::Command{0xDE000000, 0x8014BEF0}));
   EXPECT_EQ(fogged[2], (gbi::Command{0xF8000000, 0x0A0A0A0A}));
   EXPECT_EQ(fogged[3], (gbi::Command{0xDB080000, 0x0280FE80}));
@@ -305,7 +307,7 @@ TEST_F(AnimatorTest, DrawingWritesTheMatrixSetUpFogAndEveryNodeWithVertexLoadsRe
 TEST_F(AnimatorTest, StaticTreesBindModelsAndMeshTreesStepThroughTheirFrames) {
   // The static and the mesh trees' angle pairs: degrees as written.
   for (uint32_t i = 0; i < 4; ++i)
-    guest::store<double>(rdram, kStaticTreeAngleScale + 8 * i, 1.0);
+    guest::store<double>(rdram, data::kStaticTreeAngleScale + 8 * i, 1.0);
   const addr_t nodes = 0x80545000, list = 0x80546000;
   const auto node_at = [&](int i) {
     const StaticAnimatorNode n(rdram, nodes + 0x40 * static_cast<addr_t>(i));

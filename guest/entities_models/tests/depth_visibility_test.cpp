@@ -7,17 +7,18 @@
 
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/graphics.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "entities_models/models.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "system_library/frame_buffers.h"
+#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -34,10 +35,10 @@ class DepthVisibilityTest : public guest::testing::GuestTest {
     load_section(guest::kSection2);
     test_data::install_game_status(rdram);
     general_heap_init(rdram);
-    display_list_head(rdram) = kList;
-    depth_buffer(rdram) = kDepth;
-    drawn_frame_buffer(rdram) = kFrame;
-    current_camera_id(rdram) = 1;
+    data::display_list_head(rdram) = kList;
+    data::depth_buffer(rdram) = kDepth;
+    data::drawn_frame_buffer(rdram) = kFrame;
+    data::current_camera_id(rdram) = 1;
     const CameraRecord camera = cameras(rdram, 1);
     camera.screen_x() = 0;
     camera.screen_y() = 0;
@@ -56,7 +57,7 @@ class DepthVisibilityTest : public guest::testing::GuestTest {
   int32_t test_point(float x, float y, float z, int32_t slot) {
     return is_point_visible(rdram, x, y, z, slot, kOut, kOut + 4);
   }
-  uint32_t appended() const { return (display_list_head(rdram) - kList) / 8; }
+  uint32_t appended() const { return (data::display_list_head(rdram) - kList) / 8; }
 };
 
 // Screen (100.5, 10.5): x and y of the point through the identity projection.
@@ -64,7 +65,7 @@ constexpr float kX = 201.0f / 320.0f - 1.0f, kY = 1.0f - 21.0f / 240.0f;
 
 TEST_F(DepthVisibilityTest, APointBehindTheStoredDepthIsHiddenAndOneInFrontIsVisible) {
   // Slot 2 holds exponent 1, mantissa 1000: depth 8096 of 32704.
-  depth_copy_slots(rdram, 2) = static_cast<uint16_t>(1 << 13 | 1000 << 2);
+  data::depth_copy_slots(rdram, 2) = static_cast<uint16_t>(1 << 13 | 1000 << 2);
   struct Case {
     float depth;
     int32_t visible;
@@ -88,7 +89,7 @@ TEST_F(DepthVisibilityTest, TheCopyOfTheDepthPixelIsAppendedAsItsCommands) {
       {0xED008000, 0x0000C004}, {0xE4010004, 0x00008000}, {0xE1000000, 0x0C800000}, {0xF1000000, 0x04000400},
       {0xE7000000, 0},          {0xFF10013F, 0x00200000}, {0xE7000000, 0},          {0xED000000, 0x005003C0}};
   std::vector<Command> list;
-  for (addr_t at = kList; at < display_list_head(rdram); at += 8)
+  for (addr_t at = kList; at < data::display_list_head(rdram); at += 8)
     list.push_back({guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
   EXPECT_EQ(list, expected);
 }
@@ -103,10 +104,10 @@ TEST_F(DepthVisibilityTest, SlotsScreenEdgesAndTheCameraPlane) {
   EXPECT_EQ(appended(), 0u);
 
   // x = 319.9 on screen is copied, x = 320 is not (and answers by the depth's sign).
-  depth_copy_slots(rdram, 0) = 0xFFFF;
+  data::depth_copy_slots(rdram, 0) = 0xFFFF;
   test_point(319.9f / 160.0f - 1.0f, kY, 0.0f, 0);
   EXPECT_EQ(appended(), 28u);
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   EXPECT_EQ(test_point(1.0f, kY, 0.0f, 0), 1);
   EXPECT_EQ(appended(), 0u);
 
@@ -123,7 +124,7 @@ TEST_F(DepthVisibilityTest, AModelsCentreIsTestedByItsId) {
   testing::TreeWriter tree(rdram, 0x80500000);
   model_tree_init_transforms(rdram, tree.group(1, {tree.shape()}), 0, 0);
   model_lookup(rdram, 0).center().set(kX, kY, 0.9f);
-  depth_copy_slots(rdram, 5) = static_cast<uint16_t>(1 << 13 | 1000 << 2);
+  data::depth_copy_slots(rdram, 5) = static_cast<uint16_t>(1 << 13 | 1000 << 2);
   EXPECT_EQ(is_model_center_visible(rdram, 0, 5, kOut, kOut + 4), 0);
   model_lookup(rdram, 0).center().z() = -0.9f;
   EXPECT_EQ(is_model_center_visible(rdram, 0, 5, kOut, kOut + 4), 1);

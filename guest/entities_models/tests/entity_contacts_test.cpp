@@ -10,7 +10,7 @@
 #include "entities_models/entity_contacts.h"
 #include "entities_models_testing/model_tree_fixture.h"
 #include "entity_fixture.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 
 namespace game::entity_testing {
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "boot_core/heap.h"
+#include "data/entities_models.h"
+#include "data/game_data.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_contacts.h"
 #include "entities_models/render_hooks.h"
@@ -44,7 +46,7 @@ TEST_F(EntityCreationTest, AnEntityIsFilledFromItsBlueprintAndItsKindIsCalledInO
   ASSERT_EQ(slot, 0);
   const Entity e = entity_lookup(rdram, slot);
   ASSERT_FALSE(e.is_null());
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityTable), e.address());
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldEntityTable), e.address());
   EXPECT_EQ(e.flags(), 0x80000104u);
   EXPECT_EQ(e.slot(), 0);
   EXPECT_EQ(e.byte_05(), 1);
@@ -147,19 +149,19 @@ TEST_F(EntityCreationTest, KindTypesAndBlueprintPartsDecideShadowModelDataAndFla
 
 TEST_F(EntityCreationTest, ExtraCreationWordsStopAtTheEndMarkerOrAfterThree) {
   const EntityKindDescriptor b = write_blueprint(rdram, kBlueprints, {.type = 3});
-  entity_creation_arguments(rdram, 0) = 0x11;
-  entity_creation_arguments(rdram, 1) = 0x22;
-  entity_creation_arguments(rdram, 2) = 0x33;
+  data::entity_creation_arguments(rdram, 0) = 0x11;
+  data::entity_creation_arguments(rdram, 1) = 0x22;
+  data::entity_creation_arguments(rdram, 2) = 0x33;
   call::create_entity(rdram, b, 0, 0, 0, 0, 5, 0x80000000u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 0), 5u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 1), 0u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 2), 0u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 0), 5u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 1), 0u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 2), 0u);
   call::create_entity(rdram, b, 0, 0, 0, 0, 1, 2, 3, 4, 0x80000000u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 0), 1u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 1), 2u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 2), 3u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 0), 1u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 1), 2u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 2), 3u);
   call::create_entity(rdram, b, 0, 0, 0, 0, 0x80000000u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 0), 0u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 0), 0u);
 }
 
 TEST_F(EntityCreationTest, AFullTableRefusesTheThirtyFirstEntityAndAllocatesNothing) {
@@ -168,14 +170,14 @@ TEST_F(EntityCreationTest, AFullTableRefusesTheThirtyFirstEntityAndAllocatesNoth
   addr_t records[kEntitySlots];
   for (int32_t i = 0; i < kEntitySlots; ++i) {
     ASSERT_EQ(create(b, i), i);
-    records[i] = guest::load<uint32_t>(rdram, kFieldEntityTable + 4u * static_cast<addr_t>(i));
+    records[i] = guest::load<uint32_t>(rdram, data::kFieldEntityTable + 4u * static_cast<addr_t>(i));
   }
   calls().clear();
   const addr_t probe = game_alloc(rdram, 16);
   game_free(rdram, probe);
   EXPECT_EQ(create(b, 99), -1);
   for (int32_t i = 0; i < kEntitySlots; ++i) {
-    EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityTable + 4u * static_cast<addr_t>(i)), records[i]) << i;
+    EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldEntityTable + 4u * static_cast<addr_t>(i)), records[i]) << i;
     EXPECT_EQ(entity_lookup(rdram, i).pos().x(), static_cast<float>(i)) << i;
   }
   EXPECT_EQ(called_addresses(), (std::vector<addr_t>{call::entity_variant_overlay_load.address}));
@@ -189,20 +191,20 @@ TEST_F(EntityCreationTest, DestructionFreesTheRecordItsDataAndModelAndFadesItsSh
   const int32_t slot = create(b);
   const Entity e = entity_lookup(rdram, slot);
   // A shadow of its own (the kind's shadow blueprints: an entity model with no init).
-  ShadowBlueprint(rdram, kShadowBlueprintSquare).flags() = 0;
-  ShadowBlueprint(rdram, kShadowBlueprintSquare).model_commands() = kModelList;
-  ShadowBlueprint(rdram, kShadowBlueprintSquare).animator_data() = 0;
-  ShadowBlueprint(rdram, kShadowBlueprintSquare).init() = 0;
+  ShadowBlueprint(rdram, data::kShadowBlueprintSquare).flags() = 0;
+  ShadowBlueprint(rdram, data::kShadowBlueprintSquare).model_commands() = kModelList;
+  ShadowBlueprint(rdram, data::kShadowBlueprintSquare).animator_data() = 0;
+  ShadowBlueprint(rdram, data::kShadowBlueprintSquare).init() = 0;
   e.shadow_index() = static_cast<int16_t>(create_shadow_type(rdram, 1, 0.0f, 0.0f, 0.0f));
   const addr_t record = e.address(), buffer = e.data_buffer();
-  ASSERT_EQ(entity_model_count(rdram), 2);
+  ASSERT_EQ(data::entity_model_count(rdram), 2);
 
   entity_destroy(rdram, slot);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityTable), 0u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldEntityTable), 0u);
   EXPECT_EQ(HeapBlockHeader(rdram, record - HeapBlockHeader::kSize).in_use(), 0);
   EXPECT_EQ(HeapBlockHeader(rdram, buffer - HeapBlockHeader::kSize).in_use(), 0);
   EXPECT_TRUE(entity_model_lookup(rdram, 0).is_null());
-  EXPECT_EQ(entity_model_count(rdram), 1);
+  EXPECT_EQ(data::entity_model_count(rdram), 1);
   const Shadow shadow = shadow_lookup(rdram, 0);
   ASSERT_FALSE(shadow.is_null());
   EXPECT_NE(shadow.flags() & kShadowFading, 0u);
@@ -210,16 +212,16 @@ TEST_F(EntityCreationTest, DestructionFreesTheRecordItsDataAndModelAndFadesItsSh
   // An empty slot, or one past the table, destroys nothing (the game does not test).
   entity_destroy(rdram, slot);
   entity_destroy(rdram, 31);
-  EXPECT_EQ(entity_model_count(rdram), 1);
+  EXPECT_EQ(data::entity_model_count(rdram), 1);
   shadow_free(rdram, 59);
   shadow_free(rdram, 0x1FF);
   entity_model_destroy(rdram, 300);
-  EXPECT_EQ(entity_model_count(rdram), 1);
+  EXPECT_EQ(data::entity_model_count(rdram), 1);
 
   // Nothing to free: no data buffer, no model, no shadow.
   const int32_t bare = create(write_blueprint(rdram, kBlueprints, {.type = 3}));
   entity_destroy(rdram, bare);
-  EXPECT_EQ(entity_model_count(rdram), 1);
+  EXPECT_EQ(data::entity_model_count(rdram), 1);
   EXPECT_EQ(shadow_lookup(rdram, 0).flags() & kShadowFree, 0u);
 }
 
@@ -241,19 +243,19 @@ TEST_F(EntityCreationTest, AnimatorModelsGoWithTheirEntityAndShadow) {
   e.flags() |= kEntityAnimatorModel;
   e.model_id() = static_cast<int16_t>(animator_with_a_node());
   const int32_t kept = animator_with_a_node();
-  ASSERT_EQ(animator_count(rdram), 2);
+  ASSERT_EQ(data::animator_count(rdram), 2);
   entity_destroy(rdram, slot);
-  EXPECT_EQ(animator_count(rdram), 1);
+  EXPECT_EQ(data::animator_count(rdram), 1);
   EXPECT_TRUE(animator_lookup(rdram, e.model_id()).is_null());
   EXPECT_FALSE(animator_lookup(rdram, kept).is_null());
 
-  ShadowBlueprint(rdram, kShadowBlueprintRound).model_commands() = kModelList;
+  ShadowBlueprint(rdram, data::kShadowBlueprintRound).model_commands() = kModelList;
   const Shadow shadow = shadow_lookup(rdram, create_shadow_type(rdram, 0, 0.0f, 0.0f, 0.0f));
   entity_model_destroy(rdram, shadow.model());
   shadow.flags() |= kShadowAnimatorModel;
   shadow.model() = static_cast<int16_t>(kept);
   shadow_free(rdram, shadow.slot());
-  EXPECT_EQ(animator_count(rdram), 0);
+  EXPECT_EQ(data::animator_count(rdram), 0);
   EXPECT_TRUE(shadow_lookup(rdram, 0).is_null());
 }
 
@@ -266,46 +268,47 @@ TEST_F(EntityCreationTest, TheSetUpResetsTheBookkeepingOfItsMode) {
   };
   for (const Case c : {Case{false, 0}, Case{false, 1}, Case{true, 0}, Case{true, 1}}) {
     for (const guest::Global<int32_t>& g :
-         {entities_flag_16fc, entity_step_count, shadow_step_count, entity_step_counter, entity_visibility_mode,
-          entity_kind_code_loaded, entity_alpha, field_kind_words_used, battle_kind_words_used})
+         {data::entities_flag_16fc, data::entity_step_count, data::shadow_step_count, data::entity_step_counter,
+          data::entity_visibility_mode, data::entity_kind_code_loaded, data::entity_alpha, data::field_kind_words_used,
+          data::battle_kind_words_used})
       g(rdram) = 77;
-    entities_word_1304(rdram) = 77;
-    entities_word_1344(rdram) = 77;
+    data::entities_word_1304(rdram) = 77;
+    data::entities_word_1344(rdram) = 77;
     for (int32_t i = 0; i < 30; ++i)
-      field_kind_blueprints(rdram, i) = 0x80420000;
+      data::field_kind_blueprints(rdram, i) = 0x80420000;
     for (int32_t i = 0; i < 4; ++i)
-      battle_kind_blueprints(rdram, i) = 0x80420000;
+      data::battle_kind_blueprints(rdram, i) = 0x80420000;
     for (addr_t a = 0; a < 4; ++a)
-      guest::store<uint8_t>(rdram, kEntitySharedBytes + a, 9);
-    const addr_t entities = c.battle ? kBattleEntityTable : kFieldEntityTable;
-    const addr_t shadows = c.battle ? kBattleShadowTable : kFieldShadowTable;
+      guest::store<uint8_t>(rdram, data::kEntitySharedBytes + a, 9);
+    const addr_t entities = c.battle ? data::kBattleEntityTable : data::kFieldEntityTable;
+    const addr_t shadows = c.battle ? data::kBattleShadowTable : data::kFieldShadowTable;
     guest::store<uint32_t>(rdram, entities + 4 * 29, 0x80421000);
     guest::store<uint32_t>(rdram, shadows + 4 * 59, 0x80421000);
     status.in_battle() = c.battle ? 1 : 0;
     entities_init(rdram, c.keep);
 
     const std::string what = std::string(c.battle ? "battle" : "field") + " keep " + std::to_string(c.keep);
-    EXPECT_EQ(entities_flag_16fc(rdram), 1) << what;
-    EXPECT_EQ(entity_step_count(rdram), 0) << what;
-    EXPECT_EQ(shadow_step_count(rdram), 0) << what;
-    EXPECT_EQ(entity_step_counter(rdram), 0) << what;
-    EXPECT_EQ(entities_word_1304(rdram), 0u) << what;
-    EXPECT_EQ(entity_visibility_mode(rdram), c.battle ? 77 : 0) << what;
-    EXPECT_EQ(entity_kind_code_loaded(rdram), 0) << what;
-    EXPECT_EQ(entities_word_1344(rdram), c.keep != 0 ? 77u : 0u) << what;
-    EXPECT_EQ(entity_alpha(rdram), 255) << what;
-    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 0), 9) << what;
-    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 1), 0) << what;
-    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 2), 0) << what;
-    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 3), 9) << what;
-    EXPECT_EQ(field_kind_words_used(rdram), c.battle ? 77 : 0) << what;
-    EXPECT_EQ(battle_kind_words_used(rdram), c.battle ? 0 : 77) << what;
-    EXPECT_EQ(field_kind_blueprints(rdram, 29), c.battle ? 0x80420000u : 0u) << what;
-    EXPECT_EQ(battle_kind_blueprints(rdram, 3), c.battle ? 0u : 0x80420000u) << what;
-    EXPECT_EQ(entity_data_area_start(rdram), c.battle ? 0x801A7000u : 0x80250000u) << what;
-    EXPECT_EQ(entity_data_area_end(rdram), c.battle ? 0x801AA000u : 0x80267FF0u) << what;
-    EXPECT_EQ(current_entity_table(rdram), entities) << what;
-    EXPECT_EQ(current_shadow_table(rdram), shadows) << what;
+    EXPECT_EQ(data::entities_flag_16fc(rdram), 1) << what;
+    EXPECT_EQ(data::entity_step_count(rdram), 0) << what;
+    EXPECT_EQ(data::shadow_step_count(rdram), 0) << what;
+    EXPECT_EQ(data::entity_step_counter(rdram), 0) << what;
+    EXPECT_EQ(data::entities_word_1304(rdram), 0u) << what;
+    EXPECT_EQ(data::entity_visibility_mode(rdram), c.battle ? 77 : 0) << what;
+    EXPECT_EQ(data::entity_kind_code_loaded(rdram), 0) << what;
+    EXPECT_EQ(data::entities_word_1344(rdram), c.keep != 0 ? 77u : 0u) << what;
+    EXPECT_EQ(data::entity_alpha(rdram), 255) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, data::kEntitySharedBytes + 0), 9) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, data::kEntitySharedBytes + 1), 0) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, data::kEntitySharedBytes + 2), 0) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, data::kEntitySharedBytes + 3), 9) << what;
+    EXPECT_EQ(data::field_kind_words_used(rdram), c.battle ? 77 : 0) << what;
+    EXPECT_EQ(data::battle_kind_words_used(rdram), c.battle ? 0 : 77) << what;
+    EXPECT_EQ(data::field_kind_blueprints(rdram, 29), c.battle ? 0x80420000u : 0u) << what;
+    EXPECT_EQ(data::battle_kind_blueprints(rdram, 3), c.battle ? 0u : 0x80420000u) << what;
+    EXPECT_EQ(data::entity_data_area_start(rdram), c.battle ? 0x801A7000u : 0x80250000u) << what;
+    EXPECT_EQ(data::entity_data_area_end(rdram), c.battle ? 0x801AA000u : 0x80267FF0u) << what;
+    EXPECT_EQ(data::current_entity_table(rdram), entities) << what;
+    EXPECT_EQ(data::current_shadow_table(rdram), shadows) << what;
     EXPECT_EQ(guest::load<uint32_t>(rdram, entities + 4 * 29), 0u) << what;
     EXPECT_EQ(guest::load<uint32_t>(rdram, shadows + 4 * 59), 0u) << what;
   }
@@ -327,28 +330,28 @@ TEST_F(EntityCreationTest, FieldAndBattleTablesAreKeptApart) {
   render_hook_list_init(rdram);
   ASSERT_EQ(create(b), 0);
   ASSERT_EQ(render_hook_add_world(rdram, 0, 0), 0);
-  const addr_t field_entity = guest::load<uint32_t>(rdram, kFieldEntityTable);
-  const addr_t field_model = guest::load<uint32_t>(rdram, kFieldEntityModelTable);
+  const addr_t field_entity = guest::load<uint32_t>(rdram, data::kFieldEntityTable);
+  const addr_t field_model = guest::load<uint32_t>(rdram, data::kFieldEntityModelTable);
 
   status.in_battle() = 1;
   entities_init(rdram, 1);
   entity_models_init(rdram);
   render_hook_list_init(rdram);
-  EXPECT_EQ(current_entity_table(rdram), kBattleEntityTable);
-  EXPECT_EQ(current_shadow_table(rdram), kBattleShadowTable);
-  EXPECT_EQ(entity_data_area_start(rdram), 0x801A7000u);
-  EXPECT_EQ(entity_data_area_end(rdram), 0x801AA000u);
+  EXPECT_EQ(data::current_entity_table(rdram), data::kBattleEntityTable);
+  EXPECT_EQ(data::current_shadow_table(rdram), data::kBattleShadowTable);
+  EXPECT_EQ(data::entity_data_area_start(rdram), 0x801A7000u);
+  EXPECT_EQ(data::entity_data_area_end(rdram), 0x801AA000u);
   EXPECT_EQ(create(b), 0);
   const Entity battle = entity_lookup(rdram, 0);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleEntityTable), battle.address());
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kBattleEntityTable), battle.address());
   EXPECT_EQ(battle.model_id(), 0x800);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleEntityModelTable), entity_model_lookup(rdram, 0x800).address());
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kBattleEntityModelTable), entity_model_lookup(rdram, 0x800).address());
   EXPECT_EQ(render_hook_add_world(rdram, 0, 0), 0x800);
 
   // The field's tables still hold the field's records.
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityTable), field_entity);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityModelTable), field_model);
-  EXPECT_NE(guest::load<uint32_t>(rdram, kFieldDrawHooks), 0u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldEntityTable), field_entity);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldEntityModelTable), field_model);
+  EXPECT_NE(guest::load<uint32_t>(rdram, data::kFieldDrawHooks), 0u);
   status.in_battle() = 0;
   entity_tables_select(rdram);
   EXPECT_EQ(entity_lookup(rdram, 0).address(), field_entity);

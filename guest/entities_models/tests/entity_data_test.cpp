@@ -98,7 +98,7 @@ TEST_F(EntityDataTest, SplitDataOffsetsBecomeAddressesAndTheTableEndsWithZero) {
 // The reload applies the placement rule from an empty area: plain and split data from
 // the top down, a type-67 split blueprint at the bottom without moving the others.
 TEST_F(EntityDataTest, TheReloadPlacesTheFieldListTopDownInListOrder) {
-  const addr_t end = entity_data_area_end(rdram), start = entity_data_area_start(rdram);
+  const addr_t end = data::entity_data_area_end(rdram), start = data::entity_data_area_start(rdram);
   const EntityKindDescriptor plain = write_blueprint(rdram, kBlueprints, {.data_start = 0x100, .data_end = 0x202});
   const EntityKindDescriptor bottom = split_blueprint(kBlueprints + 0x100, kBlueprints + 0x140, 0x3000, 0x46, 0x4000,
                                                       0x100, kEntityTypeBottomSplitData);
@@ -108,8 +108,8 @@ TEST_F(EntityDataTest, TheReloadPlacesTheFieldListTopDownInListOrder) {
       write_blueprint(rdram, kBlueprints + 0x300, {.data_start = 0x7000, .data_end = 0x7010});
   const addr_t list[] = {plain.address(), bottom.address(), split.address(), last.address(), 0, last.address()};
   for (int32_t i = 0; i < 6; ++i)
-    field_kind_blueprints(rdram, i) = list[i];
-  field_kind_words_used(rdram) = 1234;
+    data::field_kind_blueprints(rdram, i) = list[i];
+  data::field_kind_words_used(rdram) = 1234;
   entity_data_reload_all(rdram);
 
   // 0x102 bytes: placed at a multiple of 4 below the top, 0x40 words counted.
@@ -120,7 +120,7 @@ TEST_F(EntityDataTest, TheReloadPlacesTheFieldListTopDownInListOrder) {
       {0x5000, 0x5030, split1}, {0x6000, 0x6100, split2}, {0x7000, 0x7010, split2 - 0x10},
   };
   EXPECT_EQ(loads(), expected);
-  EXPECT_EQ(field_kind_words_used(rdram), 1234);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 1234);
   // Both split blueprints were relocated where they landed.
   EXPECT_EQ(guest::load<uint32_t>(rdram, start + 0x44 + 0x80), start + 0x44 + 0x10);
   EXPECT_EQ(guest::load<uint32_t>(rdram, split2 + 0x80), split2 + 0x10);
@@ -131,30 +131,30 @@ TEST_F(EntityDataTest, OnlyTheLastBlueprintNotInUseGivesItsSpaceBack) {
   const EntityKindDescriptor a = write_blueprint(rdram, kBlueprints, {.data_start = 0x100, .data_end = 0x202});
   const EntityKindDescriptor s =
       split_blueprint(kBlueprints + 0x100, kBlueprints + 0x140, 0x3000, 0x46, 0x4000, 0x100, 9);
-  field_kind_blueprints(rdram, 0) = a.address();
-  field_kind_blueprints(rdram, 1) = s.address();
-  field_kind_words_used(rdram) = 500;
+  data::field_kind_blueprints(rdram, 0) = a.address();
+  data::field_kind_blueprints(rdram, 1) = s.address();
+  data::field_kind_words_used(rdram) = 500;
   entity_data_release(rdram, a);  // not the last
-  EXPECT_EQ(field_kind_blueprints(rdram, 0), a.address());
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 0), a.address());
   in_use() = 1;
   entity_data_release(rdram, s);  // still in use
-  EXPECT_EQ(field_kind_blueprints(rdram, 1), s.address());
-  EXPECT_EQ(field_kind_words_used(rdram), 500);
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 1), s.address());
+  EXPECT_EQ(data::field_kind_words_used(rdram), 500);
   in_use() = 0;
   entity_data_release(rdram, s);
-  EXPECT_EQ(field_kind_blueprints(rdram, 1), 0u);
-  EXPECT_EQ(field_kind_words_used(rdram), 500 - (0x46 >> 2) - (0x100 >> 2));
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 1), 0u);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 500 - (0x46 >> 2) - (0x100 >> 2));
   entity_data_release(rdram, a);
-  EXPECT_EQ(field_kind_blueprints(rdram, 0), 0u);
-  EXPECT_EQ(field_kind_words_used(rdram), 500 - 17 - 64 - (0x102 >> 2));
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 0), 0u);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 500 - 17 - 64 - (0x102 >> 2));
   entity_data_release(rdram, a);  // an empty list
-  EXPECT_EQ(field_kind_words_used(rdram), 500 - 17 - 64 - 64);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 500 - 17 - 64 - 64);
 
   // A full list keeps its last blueprint's space.
   for (int32_t i = 0; i < 30; ++i)
-    field_kind_blueprints(rdram, i) = a.address();
+    data::field_kind_blueprints(rdram, i) = a.address();
   entity_data_release(rdram, a);
-  EXPECT_EQ(field_kind_blueprints(rdram, 29), a.address());
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 29), a.address());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/fatal_halt.h"
 #include "boot_core_testing/game_data.h"
@@ -26,11 +25,12 @@
 #include "calls/hud_sprites.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/render_queue.h"
-#include "entities_models/shadows.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
+#include "game_data/render_queue.h"
+#include "game_data/shadows.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "system_library/matrix.h"
 
 namespace game::entity_testing {
 
@@ -127,7 +127,7 @@ class EntityTest : public guest::testing::GuestTest {
     general_heap_init(rdram);
     battle_heap_init(rdram);
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     calls().clear();
     install_test_functions(std::make_index_sequence<8>{});
     stand_in<call::entity_variant_overlay_load>();

@@ -11,14 +11,14 @@
 #include <map>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "calls/entities_models.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_kind_data.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/render_hooks.h"
-#include "entities_models/shadows.h"
+#include "game_data/display_list.h"
+#include "game_data/shadows.h"
 #include "gbi/commands.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
@@ -100,9 +100,9 @@ class EntityTest : public ScriptTest {
     stand_in_at<kEntityCompanions>();
     install_test_cartridge(rdram);
     select_mode(false);
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
   }
 
   // Selects the field's or the battle's tables and empties them.
@@ -110,9 +110,9 @@ class EntityTest : public ScriptTest {
     status.in_battle() = battle ? 1 : 0;
     entities_init(rdram, 0);
     for (int32_t i = 0; i < kFieldKindDataKinds; ++i)
-      field_kind_blueprints(rdram, i) = 0;
+      data::field_kind_blueprints(rdram, i) = 0;
     for (int32_t i = 0; i < kBattleKindDataKinds; ++i)
-      battle_kind_blueprints(rdram, i) = 0;
+      data::battle_kind_blueprints(rdram, i) = 0;
     entity_models_init(rdram);
     render_hook_list_init(rdram);
   }
@@ -141,14 +141,14 @@ class EntityTest : public ScriptTest {
     e.field<float>(0x54) = 1.0f;
     e.field<float>(0x58) = 1.0f;
     e.field<float>(0x5C) = 1.0f;
-    guest::store<uint32_t>(rdram, current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot), e.address());
+    guest::store<uint32_t>(rdram, data::current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot), e.address());
     return e;
   }
 
   // The commands appended since the head was at `from`.
   std::vector<gbi::Command> commands_since(guest::addr_t from = kList) {
     std::vector<gbi::Command> out;
-    for (guest::addr_t at = from; at < display_list_head(rdram); at += 8)
+    for (guest::addr_t at = from; at < data::display_list_head(rdram); at += 8)
       out.push_back({guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
     return out;
   }

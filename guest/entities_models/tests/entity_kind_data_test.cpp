@@ -10,6 +10,9 @@
 #include <string>
 
 #include "calls/script_interpreter.h"
+#include "data/audio_engine.h"
+#include "data/entities_models.h"
+#include "data/game_data.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_kind_data.h"
 #include "entities_models/entity_update.h"
@@ -96,33 +99,33 @@ TEST_F(EntityKindData, EachKindLoadsOnceBelowTheKindsBeforeIt) {
   const EntityKindDescriptor second = kind(1, 0x00A10000, 0x22, 0x90);  // not whole words
   const Entity a = load(0, first);
   EXPECT_EQ(a.data_segment(), 10);
-  EXPECT_EQ(a.kind_data(), kFieldKindDataTop - 0x40);
+  EXPECT_EQ(a.kind_data(), data::kFieldKindDataTop - 0x40);
   EXPECT_TRUE(holds_range(rdram, a.kind_data(), 0x40, 0x30));
-  EXPECT_EQ(field_kind_words_used(rdram), 0x10);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 0x10);
 
   // A second entity of the kind finds the data where it is: the cartridge is not read.
   put_range(0x00A00000, 0x40, 0x55);
   const Entity b = load(1, first);
   EXPECT_EQ(b.kind_data(), a.kind_data());
   EXPECT_TRUE(holds_range(rdram, a.kind_data(), 0x40, 0x30));
-  EXPECT_EQ(field_kind_words_used(rdram), 0x10);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 0x10);
 
   // The next kind lies below the first (its size cut to whole words), and is found there.
   const Entity c = load(2, second);
-  EXPECT_EQ(c.kind_data(), kFieldKindDataTop - 0x40 - 0x20);
+  EXPECT_EQ(c.kind_data(), data::kFieldKindDataTop - 0x40 - 0x20);
   EXPECT_TRUE(holds_range(rdram, c.kind_data(), 0x22, 0x90));
-  EXPECT_EQ(field_kind_words_used(rdram), 0x18);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 0x18);
   EXPECT_EQ(load(3, second).kind_data(), c.kind_data());
-  EXPECT_EQ(field_kind_blueprints(rdram, 0), first.address());
-  EXPECT_EQ(field_kind_blueprints(rdram, 1), second.address());
-  EXPECT_EQ(field_kind_blueprints(rdram, 2), 0u);
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 0), first.address());
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 1), second.address());
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 2), 0u);
 
   // In battle the battle's list and counter take the kinds.
   select_mode(true);
   const Entity d = load(0, second);
-  EXPECT_EQ(d.kind_data(), kBattleKindDataTop - 0x20);
-  EXPECT_EQ(battle_kind_blueprints(rdram, 0), second.address());
-  EXPECT_EQ(battle_kind_words_used(rdram), 8);
+  EXPECT_EQ(d.kind_data(), data::kAudioHeapBase - 0x20);
+  EXPECT_EQ(data::battle_kind_blueprints(rdram, 0), second.address());
+  EXPECT_EQ(data::battle_kind_words_used(rdram), 8);
 }
 
 TEST_F(EntityKindData, SplitKindsLoadBothRangesAndMakeAnAnimatorOverTheSecond) {
@@ -144,28 +147,28 @@ TEST_F(EntityKindData, SplitKindsLoadBothRangesAndMakeAnAnimatorOverTheSecond) {
   const EntityKindDescriptor fixed = split_kind(0, 0x44, 0x00B00000, 0x102, 0x40);
   const Entity f = place_entity(0, fixed);
   load_split_entity_data(rdram, f, fixed);
-  EXPECT_EQ(f.kind_data(), kFieldSplitArea + 0x6F00);
-  EXPECT_TRUE(holds_range(rdram, kFieldSplitArea + 0x6F00, 0x100, 0x11));
-  EXPECT_TRUE(holds_range(rdram, kFieldSplitArea + 0x6F00 + 0x100, 0x40, 0x77));
-  check_model(f, fixed, kFieldSplitArea + 0x6F00 + 0x100);
+  EXPECT_EQ(f.kind_data(), data::kFieldSplitArea + 0x6F00);
+  EXPECT_TRUE(holds_range(rdram, data::kFieldSplitArea + 0x6F00, 0x100, 0x11));
+  EXPECT_TRUE(holds_range(rdram, data::kFieldSplitArea + 0x6F00 + 0x100, 0x40, 0x77));
+  check_model(f, fixed, data::kFieldSplitArea + 0x6F00 + 0x100);
   const StandInCall relocated = calls_to(call::entity_split_data_relocate.address).back();
   EXPECT_EQ(relocated.a0, fixed.address());
-  EXPECT_EQ(relocated.a1, kFieldSplitArea + 0x6F00 + 0x100);
-  EXPECT_EQ(relocated.a2, kFieldSplitArea + 0x6F00);
-  EXPECT_EQ(field_kind_blueprints(rdram, 0), 0u);  // only type 0x43 is listed
-  EXPECT_EQ(field_kind_words_used(rdram), 0);
+  EXPECT_EQ(relocated.a1, data::kFieldSplitArea + 0x6F00 + 0x100);
+  EXPECT_EQ(relocated.a2, data::kFieldSplitArea + 0x6F00);
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 0), 0u);  // only type 0x43 is listed
+  EXPECT_EQ(data::field_kind_words_used(rdram), 0);
 
   // Another split kind goes to the kind-data area: A from the top, B right below it; a
   // second entity of the kind finds both and relocates nothing.
   const EntityKindDescriptor listed = split_kind(1, 0x50, 0x00B20000, 0x80, 0x30);
   const Entity g = place_entity(1, listed);
   load_split_entity_data(rdram, g, listed);
-  const addr_t a = kFieldKindDataTop - 0x80, b = a - 0x30;
+  const addr_t a = data::kFieldKindDataTop - 0x80, b = a - 0x30;
   EXPECT_EQ(g.kind_data(), a);
   EXPECT_TRUE(holds_range(rdram, a, 0x80, 0x11));
   EXPECT_TRUE(holds_range(rdram, b, 0x30, 0x77));
   check_model(g, listed, b);
-  EXPECT_EQ(field_kind_words_used(rdram), 0x20 + 0xC);
+  EXPECT_EQ(data::field_kind_words_used(rdram), 0x20 + 0xC);
   const size_t relocations = calls_to(call::entity_split_data_relocate.address).size();
   const Entity h = place_entity(2, listed);
   load_split_entity_data(rdram, h, listed);
@@ -182,22 +185,22 @@ TEST_F(EntityKindData, AKindListedAfterAFixedSlotKindIsFoundWhereItWasLoaded) {
   stand_in_at<kAnimatorCalls>();
   const EntityKindDescriptor fixed = split_kind(0, 0x43, 0x00B00000, 0x100, 0x40);
   load_split_entity_data(rdram, place_entity(0, fixed), fixed);
-  EXPECT_EQ(field_kind_blueprints(rdram, 0), fixed.address());
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 0), fixed.address());
   const EntityKindDescriptor ordinary = kind(1, 0x00A00000, 0x40, 0x30);
   const Entity first = load(1, ordinary);
-  EXPECT_EQ(first.kind_data(), kFieldKindDataTop - 0x40);
+  EXPECT_EQ(first.kind_data(), data::kFieldKindDataTop - 0x40);
   EXPECT_EQ(load(2, ordinary).kind_data(), first.kind_data());
 }
 
 TEST_F(EntityKindData, KindDataPastTheAreaAndKindsPastTheListStopTheThread) {
   // 24572 words in use fit; 24573 stop.
-  field_kind_words_used(rdram) = kKindDataWords - 1 - 0x10;
+  data::field_kind_words_used(rdram) = kKindDataWords - 1 - 0x10;
   const EntityKindDescriptor fits = kind(0, 0x00A00000, 0x40, 0x30);
-  EXPECT_EQ(load(0, fits).kind_data(), kFieldKindDataTop - 4u * (kKindDataWords - 1 - 0x10) - 0x40);
-  EXPECT_EQ(field_kind_words_used(rdram), kKindDataWords - 1);
+  EXPECT_EQ(load(0, fits).kind_data(), data::kFieldKindDataTop - 4u * (kKindDataWords - 1 - 0x10) - 0x40);
+  EXPECT_EQ(data::field_kind_words_used(rdram), kKindDataWords - 1);
   expect_parked(
       [&] {
-        field_kind_words_used(rdram) = kKindDataWords - 0x10;
+        data::field_kind_words_used(rdram) = kKindDataWords - 0x10;
         load(1, kind(1, 0x00A10000, 0x40, 0x30));
       },
       "[entities] the kind data of blueprint ");
@@ -205,19 +208,19 @@ TEST_F(EntityKindData, KindDataPastTheAreaAndKindsPastTheListStopTheThread) {
   // A 31st kind in the field.
   expect_parked(
       [&] {
-        field_kind_words_used(rdram) = 0;
+        data::field_kind_words_used(rdram) = 0;
         for (int i = 0; i < 31; ++i)
           load(i % kEntitySlots, kind(i, 0x00A00000 + 0x100u * static_cast<uint32_t>(i), 4, 0));
       },
       "[entities] the field kind-data list holds 30 kinds already");
   // The 30th kind keeps the list without an end marker, so that the battle's list is
   // left alone.
-  field_kind_words_used(rdram) = 0;
-  battle_kind_blueprints(rdram, 0) = 0x80123450;
+  data::field_kind_words_used(rdram) = 0;
+  data::battle_kind_blueprints(rdram, 0) = 0x80123450;
   for (int i = 1; i < 30; ++i)
     load(i % kEntitySlots, kind(i, 0x00A00000 + 0x100u * static_cast<uint32_t>(i), 4, 0));
-  EXPECT_EQ(field_kind_blueprints(rdram, 29), kBlueprints + 0x40u * 29);
-  EXPECT_EQ(battle_kind_blueprints(rdram, 0), 0x80123450u);
+  EXPECT_EQ(data::field_kind_blueprints(rdram, 29), kBlueprints + 0x40u * 29);
+  EXPECT_EQ(data::battle_kind_blueprints(rdram, 0), 0x80123450u);
 }
 
 TEST_F(EntityKindData, TheAreaChoosesItsKindOverlayWhichLoadsOnce) {
@@ -242,7 +245,7 @@ TEST_F(EntityKindData, TheAreaChoosesItsKindOverlayWhichLoadsOnce) {
     const uint32_t size = ranges[c.overlay][1] - ranges[c.overlay][0];
     EXPECT_EQ(guest::load<uint32_t>(rdram, kEntityKindCode), 0x70900000 + c.overlay) << c.area;
     EXPECT_EQ(guest::load<uint32_t>(rdram, kEntityKindCode + size - 4), 0x70910000 + c.overlay) << c.area;
-    EXPECT_EQ(entity_kind_code_loaded(rdram), 1);
+    EXPECT_EQ(data::entity_kind_code_loaded(rdram), 1);
     // Loaded once: another area's creation in the same room loads nothing.
     status.area() = static_cast<int16_t>(c.area == 8 ? 10 : 8);
     guest::store<uint32_t>(rdram, kEntityKindCode, 0);
@@ -253,31 +256,31 @@ TEST_F(EntityKindData, TheAreaChoosesItsKindOverlayWhichLoadsOnce) {
 
 TEST_F(EntityKindData, TheTablesSelectedAgainFollowTheMode) {
   const Entity field = place_entity(4, blueprint(0, 5));
-  battle_kind_blueprints(rdram, 2) = 0x80111111;
+  data::battle_kind_blueprints(rdram, 2) = 0x80111111;
   select_mode(true);
   EXPECT_TRUE(entity_lookup(rdram, 4).is_null());  // the battle's own table
   const Entity battle = place_entity(4, blueprint(1, 5));
-  battle_kind_blueprints(rdram, 2) = 0x80111111;
-  current_entity_table(rdram) = 0;
-  entity_step_count(rdram) = 3;
-  shadow_step_count(rdram) = 4;
+  data::battle_kind_blueprints(rdram, 2) = 0x80111111;
+  data::current_entity_table(rdram) = 0;
+  data::entity_step_count(rdram) = 3;
+  data::shadow_step_count(rdram) = 4;
   entity_tables_select(rdram);
-  EXPECT_EQ(current_entity_table(rdram), kBattleEntityTable);
-  EXPECT_EQ(current_shadow_table(rdram), kBattleShadowTable);
-  EXPECT_EQ(battle_kind_blueprints(rdram, 2), 0u);
-  EXPECT_EQ(entity_data_area_start(rdram), kBattleSplitArea);
-  EXPECT_EQ(entity_data_area_end(rdram), kBattleKindDataTop);
-  EXPECT_EQ(entity_step_count(rdram), 0);
-  EXPECT_EQ(shadow_step_count(rdram), 0);
+  EXPECT_EQ(data::current_entity_table(rdram), data::kBattleEntityTable);
+  EXPECT_EQ(data::current_shadow_table(rdram), data::kBattleShadowTable);
+  EXPECT_EQ(data::battle_kind_blueprints(rdram, 2), 0u);
+  EXPECT_EQ(data::entity_data_area_start(rdram), data::kBattleSplitArea);
+  EXPECT_EQ(data::entity_data_area_end(rdram), data::kAudioHeapBase);
+  EXPECT_EQ(data::entity_step_count(rdram), 0);
+  EXPECT_EQ(data::shadow_step_count(rdram), 0);
   EXPECT_TRUE(calls_to(call::entity_data_reload_all.address).empty());
   EXPECT_EQ(entity_lookup(rdram, 0x4004).address(), battle.address());  // a collider id names its slot
 
   status.in_battle() = 0;
   entity_tables_select(rdram);
-  EXPECT_EQ(current_entity_table(rdram), kFieldEntityTable);
-  EXPECT_EQ(current_shadow_table(rdram), kFieldShadowTable);
-  EXPECT_EQ(entity_data_area_start(rdram), kFieldSplitArea);
-  EXPECT_EQ(entity_data_area_end(rdram), kFieldKindDataTop);
+  EXPECT_EQ(data::current_entity_table(rdram), data::kFieldEntityTable);
+  EXPECT_EQ(data::current_shadow_table(rdram), data::kFieldShadowTable);
+  EXPECT_EQ(data::entity_data_area_start(rdram), data::kFieldSplitArea);
+  EXPECT_EQ(data::entity_data_area_end(rdram), data::kFieldKindDataTop);
   EXPECT_EQ(calls_to(call::entity_data_reload_all.address).size(), 1u);
   EXPECT_EQ(entity_lookup(rdram, 4).address(), field.address());
 }
@@ -298,7 +301,7 @@ TEST_F(EntityKindData, TheScriptFunctionsStoreVariableIndicesInTheEntityData) {
   e.data_buffer() = game_alloc(rdram, 16);
   for (uint32_t i = 0; i < 16; i += 4)
     guest::store<uint32_t>(rdram, e.data_buffer() + i, 0xFFFFFFFF);
-  current_script_entity(rdram) = 3;
+  data::current_script_entity(rdram) = 3;
   const Bytecode code = bytecode()
                             .op(op::ASSIGN, LW(5), 77)
                             .op(op::CALL_NATIVE, ADDR(call::AssignEntityVarIndex0.address), LW(5))

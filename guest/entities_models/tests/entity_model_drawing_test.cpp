@@ -7,15 +7,16 @@
 #include <cmath>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/hud_sprites.h"
+#include "data/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_model_drawing.h"
 #include "entities_models/entity_update.h"
 #include "entities_models/render_queue.h"
 #include "entity_frame_fixture.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "system_library/matrix.h"
 
 namespace game::testing {
@@ -63,7 +64,7 @@ class EntityModelDrawing : public EntityTest {
   }
 
   std::vector<Command> draw(EntityModel m) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     appendGfx_entity_model(rdram, m);
     return commands_since();
   }
@@ -80,7 +81,7 @@ class EntityModelDrawing : public EntityTest {
 };
 
 TEST_F(EntityModelDrawing, AModelDrawsItsMatrixStateAndListAsTheConsoleCommands) {
-  matrix_slot_count(rdram) = 3;
+  data::matrix_slot_count(rdram) = 3;
   const EntityModel m = model_with_list();
   const std::vector<Command> plain = {
       {0xDA380002, kSlot0 + 3 * 64}, {0xE7000000, 0},          {0xE200001C, 0x0F0A7008},
@@ -90,15 +91,15 @@ TEST_F(EntityModelDrawing, AModelDrawsItsMatrixStateAndListAsTheConsoleCommands)
       {0xDE000000, kModelList},      {0xD8380002, 0x40},       {0xE7000000, 0},
   };
   EXPECT_EQ(draw(m), plain);
-  EXPECT_EQ(matrix_slot_count(rdram), 4);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 4);
   const std::vector<float> expected = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, -2, 37.75f, 1};
   EXPECT_EQ(slot_matrix(3), expected);
 
   // Fog: the fog column's list, the colour and the factor (near 800, far 1000), and the
   // fog combine; a model excluded from fog draws as without it.
-  entity_model_fog_enabled(rdram) = 1;
+  data::entity_model_fog_enabled(rdram) = 1;
   for (int i = 0; i < 4; ++i)
-    entity_model_fog_color(rdram, i) = 0x100 + i + 1;  // only the low bytes count
+    data::entity_model_fog_color(rdram, i) = 0x100 + i + 1;  // only the low bytes count
   std::vector<Command> fogged = plain;
   fogged[0].w1 = kSlot0 + 4 * 64;
   fogged[7].w1 = 0x8014BE78;
@@ -122,7 +123,7 @@ TEST_F(EntityModelDrawing, AModelDrawsItsMatrixStateAndListAsTheConsoleCommands)
       EXPECT_EQ(out[7].w1, list) << int{mode};
     }
   }
-  entity_model_fog_enabled(rdram) = 0;
+  data::entity_model_fog_enabled(rdram) = 0;
   m.render_mode() = 4;
   EXPECT_EQ(draw(m)[7], (Command{0xDE000000, 0x8014BA48}));
 }
@@ -130,7 +131,7 @@ TEST_F(EntityModelDrawing, AModelDrawsItsMatrixStateAndListAsTheConsoleCommands)
 TEST_F(EntityModelDrawing, OwnStateSegmentCallbackAndMirrorAddTheirCommands) {
   const EntityModel m = model_with_list(kEntityModelOwnState);
   m.segment_base() = 0x00123000;
-  entity_model_segment_number(rdram) = 10;
+  data::entity_model_segment_number(rdram) = 10;
   entity_model_set_render_setup(rdram, 0, 7, kMarkerCallback);
   const std::vector<Command> own = {
       {0xDA380002, kSlot0}, {0xDB060028, 0x80123000}, {0xE7000000, 0},    {kMarker, 7},
@@ -226,8 +227,8 @@ TEST_F(EntityModelDrawing, TheAlphaRenderStatesFollowTheEntityAlpha) {
                {0x80, {{0xFCFFB3FF, 0xFF2CFE7F}, {0xFA000000, 0x80}}},
                {0, {{0xFCFFB3FF, 0xFF2CFE7F}, {0xFA000000, 0}}}};
   for (const auto& c : cases) {
-    display_list_head(rdram) = kList;
-    entity_alpha(rdram) = c.alpha;
+    data::display_list_head(rdram) = kList;
+    data::entity_alpha(rdram) = c.alpha;
     entity_default_render_setup(rdram, 99);
     EXPECT_EQ(commands_since(), c.commands) << c.alpha;
   }
@@ -265,10 +266,10 @@ TEST_F(EntityModelDrawing, TheCommandListSwitchesListsAndStateOverTime) {
   // Opcode 0 frees the model through its slot.
   guest::store<uint32_t>(rdram, kCommands + 60, 0);
   m.command_position() = kCommands + 60;
-  const int32_t before = entity_model_count(rdram);
+  const int32_t before = data::entity_model_count(rdram);
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(entity_model_lookup(rdram, id).is_null());
-  EXPECT_EQ(entity_model_count(rdram), before - 1);
+  EXPECT_EQ(data::entity_model_count(rdram), before - 1);
 }
 
 // A request as the queue routines push it: render mode, distance, record, draw function.
@@ -292,11 +293,11 @@ TEST_F(EntityModelDrawing, TheQueueRoutinesTakeLiveModelsOfTheCameraAndTheMode) 
   for (uint32_t i = 0; i < 64; i += 4)
     guest::store<uint32_t>(rdram, matrix.address() + i, guest::load<uint32_t>(rdram, m.transform().address() + i));
   const uint32_t draw = call::appendGfx_entity_model.address;
-  active_camera_index(rdram) = 1;
+  data::active_camera_index(rdram) = 1;
 
   entity_model_queue_render_segment(rdram, 0, matrix.address(), 9, 0x00200000);
   EXPECT_EQ(pushed, (std::vector<Request>{{-2, 48 + 37, m.address(), draw}}));
-  EXPECT_EQ(entity_model_segment_number(rdram), 9);
+  EXPECT_EQ(data::entity_model_segment_number(rdram), 9);
   EXPECT_EQ(m.segment_base(), 0x00200000u);
   entity_model_queue_render_mirrored(rdram, 0, matrix.address());
   EXPECT_EQ(pushed.back(), (Request{-2, 48, m.address(), draw}));
@@ -309,9 +310,9 @@ TEST_F(EntityModelDrawing, TheQueueRoutinesTakeLiveModelsOfTheCameraAndTheMode) 
   // Refused: another camera, hidden until its update, inactive; flag 0x40 only by the
   // routines that honour it.
   pushed.clear();
-  active_camera_index(rdram) = 3;
+  data::active_camera_index(rdram) = 3;
   entity_model_queue_render_segment(rdram, 0, matrix.address(), 9, 1);
-  active_camera_index(rdram) = 0;
+  data::active_camera_index(rdram) = 0;
   for (const uint32_t flag : {kEntityModelHiddenUntilTick, kEntityModelStopped}) {
     m.flags() |= flag;
     entity_model_queue_render_segment(rdram, 0, matrix.address(), 9, 1);
@@ -334,9 +335,9 @@ TEST_F(EntityModelDrawing, BattleIdsCarryTheirBitAndOnlyTheyAreQueuedInBattle) {
   };
   const int32_t field_id = entity_model_create(rdram, 0);
   EXPECT_EQ(field_id, 0);
-  EXPECT_EQ(current_entity_model_table(rdram), kFieldEntityModelTable);
+  EXPECT_EQ(data::current_entity_model_table(rdram), data::kFieldEntityModelTable);
   select_mode(true);
-  EXPECT_EQ(current_entity_model_table(rdram), kBattleEntityModelTable);
+  EXPECT_EQ(data::current_entity_model_table(rdram), data::kBattleEntityModelTable);
   const int32_t battle_id = entity_model_create(rdram, 0);
   EXPECT_EQ(battle_id, 0x800);
   const int32_t world_id_in_battle = 1;  // a slot filled as the field does it
@@ -345,7 +346,7 @@ TEST_F(EntityModelDrawing, BattleIdsCarryTheirBitAndOnlyTheyAreQueuedInBattle) {
   guest::Frame frame(rdram);
   const FixedMatrix matrix = frame.alloc<FixedMatrix>();
   mtx_identity(rdram, matrix);
-  active_camera_index(rdram) = 0;
+  data::active_camera_index(rdram) = 0;
   entity_model_queue_render_segment(rdram, world_id_in_battle, matrix.address(), 10, 1);
   EXPECT_TRUE(pushed.empty());
   entity_model_queue_render_segment(rdram, 0x801, matrix.address(), 10, 1);
@@ -357,7 +358,7 @@ TEST_F(EntityModelDrawing, BattleIdsCarryTheirBitAndOnlyTheyAreQueuedInBattle) {
   entity_model_set_camera_mask(rdram, 0x801, 0x8);
   EXPECT_EQ(plain.flags() & 0xF, 0x8u);
   // The field's table kept its model.
-  EXPECT_NE(guest::load<uint32_t>(rdram, kFieldEntityModelTable), 0u);
+  EXPECT_NE(guest::load<uint32_t>(rdram, data::kFieldEntityModelTable), 0u);
 }
 
 class EntityQueueing : public EntityModelDrawing {
@@ -372,7 +373,7 @@ class EntityQueueing : public EntityModelDrawing {
       pushed.push_back(DrawQueueRequest(rdram, c.a0).argument());
       return 0u;
     };
-    active_camera_index(rdram) = 0;
+    data::active_camera_index(rdram) = 0;
     guest::store<uint32_t>(rdram, player_record_ptr.address, player_record.address);
   }
   void TearDown() override {
@@ -407,12 +408,12 @@ TEST_F(EntityQueueing, EntitiesQueueTheirModelsWithTheirSetUpThenTheShadows) {
   animated.model_id() = 4;
   animated.kind_data() = 0x80251000;
   animated.data_segment() = 10;
-  entity_alpha(rdram) = 255;
+  data::entity_alpha(rdram) = 255;
   entities_queue_render(rdram);
   EXPECT_EQ(model_of(with_data).setup_callback(), 0x80660300u);
   EXPECT_EQ(model_of(with_data).setup_argument(), 0u);
   EXPECT_EQ(model_of(with_data).segment_base(), 0x80250000u);
-  EXPECT_EQ(entity_model_segment_number(rdram), 10);
+  EXPECT_EQ(data::entity_model_segment_number(rdram), 10);
   EXPECT_EQ(pushed, (std::vector<uint32_t>{model_of(with_data).address()}));
   EXPECT_EQ(model_of(plain).setup_callback(), 0u);
   EXPECT_EQ(model_of(hidden).setup_callback(), 0x80669999u);
@@ -427,7 +428,7 @@ TEST_F(EntityQueueing, EntitiesQueueTheirModelsWithTheirSetUpThenTheShadows) {
   EXPECT_TRUE(calls_to(call::animator_set_render_callback.address).empty());
 
   // Below full alpha every model takes the default set-up with its slot.
-  entity_alpha(rdram) = 100;
+  data::entity_alpha(rdram) = 100;
   entities_queue_render(rdram);
   EXPECT_EQ(model_of(with_data).setup_callback(), call::entity_default_render_setup.address);
   EXPECT_EQ(model_of(plain).setup_callback(), call::entity_default_render_setup.address);
@@ -454,7 +455,7 @@ TEST_F(EntityQueueing, TheVisibilityModesFilterByDistanceAndGroup) {
   for (int32_t i = 0; i < 5; ++i)
     with_model(i, cases[i].x, 0).flags() |= cases[i].flags;
   for (const int32_t mode : {1, 2}) {
-    entity_visibility_mode(rdram) = mode;
+    data::entity_visibility_mode(rdram) = mode;
     stand_in_calls().clear();
     entities_queue_render(rdram);
     for (int32_t i = 0; i < 5; ++i) {
@@ -494,7 +495,7 @@ TEST_F(EntityQueueing, ShadowsFadeWhileHiddenAndDrawWithTheirAlpha) {
   d.draw_word() = 0x80252000;
   shadows_queue_render(rdram);
   EXPECT_EQ(pushed, (std::vector<uint32_t>{model.address()}));
-  EXPECT_EQ(entity_model_segment_number(rdram), 11);
+  EXPECT_EQ(data::entity_model_segment_number(rdram), 11);
 }
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
+#include "data/entities_models.h"
 #include "entities_models_testing/model_tree_fixture.h"
 #include "entity_fixture.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 
 namespace game::entity_testing {
 namespace {
@@ -61,9 +62,9 @@ class EntityModelFrameTest : public EntityTest {
         guest::store<float>(mem, static_cast<addr_t>(ctx->r4) + 4 * i, i == 10 ? -1.0f : i % 5 == 0 ? 1.0f : 0.0f);
     });
     testing::host_store_fixed(rdram, kMatrix, testing::host_scale_translate(2.0, 11.0, -22.0, 123.75));
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
   }
 
   void TearDown() override {
@@ -81,13 +82,14 @@ class EntityModelFrameTest : public EntityTest {
   }
   int32_t id_of(EntityModel m) const {
     for (int32_t i = 0; i < kEntityModelSlots; ++i)
-      if (guest::load<uint32_t>(rdram, current_entity_model_table(rdram) + 4u * static_cast<addr_t>(i)) == m.address())
+      if (guest::load<uint32_t>(rdram, data::current_entity_model_table(rdram) + 4u * static_cast<addr_t>(i)) ==
+          m.address())
         return i;
     return -1;
   }
   std::vector<uint32_t> words() const {
     std::vector<uint32_t> out;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 4)
       out.push_back(guest::load<uint32_t>(rdram, a));
     return out;
   }
@@ -95,22 +97,22 @@ class EntityModelFrameTest : public EntityTest {
 };
 
 TEST_F(EntityModelFrameTest, TheInitSetsTheFogDefaultsAndTheSwitchesSetTheFog) {
-  EXPECT_EQ(current_entity_model_table(rdram), kFieldEntityModelTable);
+  EXPECT_EQ(data::current_entity_model_table(rdram), data::kFieldEntityModelTable);
   for (int32_t i = 0; i < 4; ++i)
-    EXPECT_EQ(entity_model_fog_color(rdram, i), 10);
-  EXPECT_EQ(entity_model_fog_near(rdram), 800);
-  EXPECT_EQ(entity_model_fog_far(rdram), 1000);
-  EXPECT_EQ(entity_model_fog_enabled(rdram), 0);
+    EXPECT_EQ(data::entity_model_fog_color(rdram, i), 10);
+  EXPECT_EQ(data::entity_model_fog_near(rdram), 800);
+  EXPECT_EQ(data::entity_model_fog_far(rdram), 1000);
+  EXPECT_EQ(data::entity_model_fog_enabled(rdram), 0);
   entity_model_fog_switch_on(rdram);
-  EXPECT_EQ(entity_model_fog_enabled(rdram), 1);
+  EXPECT_EQ(data::entity_model_fog_enabled(rdram), 1);
   entity_model_fog_switch_off(rdram);
-  EXPECT_EQ(entity_model_fog_enabled(rdram), 0);
+  EXPECT_EQ(data::entity_model_fog_enabled(rdram), 0);
   entity_model_fog_color_set(rdram, 1, 2, 3, 4);
   for (int32_t i = 0; i < 4; ++i)
-    EXPECT_EQ(entity_model_fog_color(rdram, i), i + 1);
+    EXPECT_EQ(data::entity_model_fog_color(rdram, i), i + 1);
   status.in_battle() = 1;
   entity_models_reselect(rdram);
-  EXPECT_EQ(current_entity_model_table(rdram), kBattleEntityModelTable);
+  EXPECT_EQ(data::current_entity_model_table(rdram), data::kBattleEntityModelTable);
 }
 
 TEST_F(EntityModelFrameTest, ATickStepsTheListWhenTheCountdownRunsOut) {
@@ -139,7 +141,7 @@ TEST_F(EntityModelFrameTest, ATickStepsTheListWhenTheCountdownRunsOut) {
   entity_model_queue_draw(rdram, 300, kMatrix);
   draw_entity_model_E(rdram, 300, kMatrix);
   EXPECT_TRUE(pushed().empty());
-  EXPECT_EQ(display_list_head(rdram), kList);
+  EXPECT_EQ(data::display_list_head(rdram), kList);
 
   // A list that never stops in one tick is cut off with a warning.
   m.flags() = kEntityModelCreated;
@@ -164,7 +166,7 @@ TEST_F(EntityModelFrameTest, ATickStepsTheListWhenTheCountdownRunsOut) {
 TEST_F(EntityModelFrameTest, QueueingPushesTheModeTheBiasedDepthAndTheDrawFunction) {
   const EntityModel m = make(kEntityModelCreated | 0x3000, -3);
   m.segment_base() = 0x1234;
-  active_camera_index(rdram) = 1;
+  data::active_camera_index(rdram) = 1;
   entity_model_queue_draw(rdram, id_of(m), kMatrix);
   ASSERT_EQ(pushed().size(), 1u);
   EXPECT_EQ(pushed()[0],
@@ -174,9 +176,9 @@ TEST_F(EntityModelFrameTest, QueueingPushesTheModeTheBiasedDepthAndTheDrawFuncti
 
   // Not for camera 3 (bit 3 clear), nor hidden until the tick, stopped or not drawn.
   pushed().clear();
-  active_camera_index(rdram) = 3;
+  data::active_camera_index(rdram) = 3;
   entity_model_queue_draw(rdram, id_of(m), kMatrix);
-  active_camera_index(rdram) = 0;
+  data::active_camera_index(rdram) = 0;
   for (const uint32_t skip : {kEntityModelHiddenUntilTick, kEntityModelStopped, kEntityModelNotDrawn}) {
     m.flags() = kEntityModelCreated | skip;
     entity_model_queue_draw(rdram, id_of(m), kMatrix);
@@ -221,17 +223,17 @@ TEST_F(EntityModelFrameTest, ImmediateDrawingAppendsTheDescribedWords) {
   for (const Case& c : cases) {
     const EntityModel m = make(kEntityModelCreated | kEntityModelImmediate | c.extra_flags, c.mode);
     c.fog ? entity_model_fog_switch_on(rdram) : entity_model_fog_switch_off(rdram);
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
     draw_entity_model_E(rdram, id_of(m), kMatrix);
     EXPECT_EQ(words(), join({push0, slot(0)}, c.after_push)) << int(c.mode) << " fog " << c.fog;
-    EXPECT_EQ(matrix_slot_count(rdram), 1);
+    EXPECT_EQ(data::matrix_slot_count(rdram), 1);
     EXPECT_EQ(testing::host_load_fixed(rdram, slot(0)), testing::host_load_fixed(rdram, kMatrix));
     entity_model_destroy(rdram, id_of(m));
   }
 
   // As created (no 0x8) it is not drawn; neither while hidden until its tick.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   const EntityModel created = make(kEntityModelCreated);
   draw_entity_model_E(rdram, id_of(created), kMatrix);
   created.flags() = kEntityModelImmediate | kEntityModelHiddenUntilTick;
@@ -241,13 +243,13 @@ TEST_F(EntityModelFrameTest, ImmediateDrawingAppendsTheDescribedWords) {
 
 TEST_F(EntityModelFrameTest, AMirroredModelTakesTwoMatrixSlotsAndKeepsItsMatrixMirrored) {
   const EntityModel m = make(kEntityModelImmediate | kEntityModelMirroredZ, 3);
-  matrix_slot_count(rdram) = 5;
+  data::matrix_slot_count(rdram) = 5;
   draw_entity_model_E(rdram, id_of(m) | 0x800, kMatrix);
   const std::vector<uint32_t> expected = {
       0xDA380002, slot(5), 0xD9FDFFFF, 0,       0xFC121824, 0xFF33FFFF,   0xDE000000, kDisplayList, 0xD8380002, 0x40,
       0xE7000000, 0,       0xDA380002, slot(6), 0xDE000000, kDisplayList, 0xD8380002, 0x40,         0xE7000000, 0};
   EXPECT_EQ(words(), expected);
-  EXPECT_EQ(matrix_slot_count(rdram), 7);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 7);
   testing::HostMatrix mirrored = testing::host_scale_translate(2.0, 11.0, -22.0, 123.75);
   for (int r = 0; r < 4; ++r)
     mirrored[4 * r + 2] = -mirrored[4 * r + 2];
@@ -282,12 +284,12 @@ TEST_F(EntityModelFrameTest, AnImageModelSetsItsStateAndHandsItsImageToTheImageE
   EXPECT_EQ(c.tz, 123.75f);
 
   // Destroying it frees its image too; a free slot changes nothing.
-  const int32_t count = entity_model_count(rdram);
+  const int32_t count = data::entity_model_count(rdram);
   entity_model_destroy(rdram, id_of(m));
   EXPECT_EQ(HeapBlockHeader(rdram, image.address() - HeapBlockHeader::kSize).in_use(), 0);
-  EXPECT_EQ(entity_model_count(rdram), count - 1);
+  EXPECT_EQ(data::entity_model_count(rdram), count - 1);
   entity_model_destroy(rdram, 200);
-  EXPECT_EQ(entity_model_count(rdram), count - 1);
+  EXPECT_EQ(data::entity_model_count(rdram), count - 1);
 }
 
 TEST_F(EntityModelFrameTest, TheTwoHundredFiftySeventhModelStopsTheThread) {

@@ -29,7 +29,7 @@ class EntityScriptFunctionsTest : public EntityTest {
     script.argCount() = static_cast<uint8_t>(words.size());
     return script;
   }
-  Entity spawned() const { return entity_lookup(rdram, current_script_entity(rdram)); }
+  Entity spawned() const { return entity_lookup(rdram, data::current_script_entity(rdram)); }
 
   ScriptInstance script{rdram, kScriptRecord};
   EntityKindDescriptor blueprint{nullptr, 0};
@@ -42,14 +42,14 @@ TEST_F(EntityScriptFunctionsTest, SpawnEntityCreatesFromItsArgumentsAndRemembers
       SpawnEntity(rdram, with_args({blueprint.address(), 5, static_cast<uint32_t>(-6), 7, 45, 11, 22, 0x80000000u}),
                   true),
       kScriptDoneGoOn);
-  EXPECT_EQ(current_script_entity(rdram), 1);
+  EXPECT_EQ(data::current_script_entity(rdram), 1);
   EXPECT_EQ(script.localWords(0), 1);
   const Entity e = spawned();
   EXPECT_EQ(e.pos().y(), -6.0f);
   EXPECT_EQ(e.rotation().y(), 45.0f);
-  EXPECT_EQ(entity_creation_arguments(rdram, 0), 11u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 1), 22u);
-  EXPECT_EQ(entity_creation_arguments(rdram, 2), 0u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 0), 11u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 1), 22u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 2), 0u);
   EXPECT_EQ(calls().back(),
             (Call{test_function(0), e.address(), calls().back().a1, calls().back().a2, calls().back().a3}));
 
@@ -57,16 +57,16 @@ TEST_F(EntityScriptFunctionsTest, SpawnEntityCreatesFromItsArgumentsAndRemembers
   script.localWords(3) = 99;
   SpawnEntity(rdram, with_args({blueprint.address(), 0, 0, 0, 0, 1, 2, 3, static_cast<uint32_t>(LW(3)), 0x80000000u}),
               true);
-  EXPECT_EQ(entity_creation_arguments(rdram, 2), 3u);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 2), 3u);
   SpawnEntity(rdram, with_args({blueprint.address(), 0, 0, 0, 0, 0x80000000u}), true);
-  EXPECT_EQ(entity_creation_arguments(rdram, 0), 0u);
-  EXPECT_EQ(current_script_entity(rdram), 3);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 0), 0u);
+  EXPECT_EQ(data::current_script_entity(rdram), 3);
   // A repeat call does nothing; a list without its end marker stops at the last argument.
   EXPECT_EQ(SpawnEntity(rdram, with_args({blueprint.address(), 0, 0, 0, 0}), false), kScriptDoneGoOn);
-  EXPECT_EQ(current_script_entity(rdram), 3);
+  EXPECT_EQ(data::current_script_entity(rdram), 3);
   SpawnEntity(rdram, with_args({blueprint.address(), 0, 0, 0, 0, 8}), true);
-  EXPECT_EQ(entity_creation_arguments(rdram, 0), 8u);
-  EXPECT_EQ(current_script_entity(rdram), 4);
+  EXPECT_EQ(data::entity_creation_arguments(rdram, 0), 8u);
+  EXPECT_EQ(data::current_script_entity(rdram), 4);
 }
 
 TEST_F(EntityScriptFunctionsTest, VisibilityGroupsOnlyAddFlags) {
@@ -113,7 +113,7 @@ TEST_F(EntityScriptFunctionsTest, ConfiguringWithoutALiveEntityChangesNothing) {
   for (int32_t i = 0; i < kEntitySlots; ++i)
     create(blueprint);
   SpawnEntity(rdram, with_args({blueprint.address(), 0, 0, 0, 0, 0x80000000u}), true);
-  EXPECT_EQ(current_script_entity(rdram), -1);
+  EXPECT_EQ(data::current_script_entity(rdram), -1);
   EXPECT_EQ(script.localWords(0), -1);
   const uint32_t flags = entity_lookup(rdram, 29).flags();
   save_flag_b_set(rdram, 5);
@@ -124,7 +124,7 @@ TEST_F(EntityScriptFunctionsTest, ConfiguringWithoutALiveEntityChangesNothing) {
 
   entity_destroy(rdram, 29);
   const int32_t slot = create(write_blueprint(rdram, kBlueprints + 0x40, {.type = 2}));
-  current_script_entity(rdram) = slot;
+  data::current_script_entity(rdram) = slot;
   EXPECT_EQ(LinkEntitySaveFlag(rdram, with_args({5}), true), kScriptDoneGoOn);
   EXPECT_NE(entity_lookup(rdram, slot).flags() & kEntityDestroy, 0u);
   EXPECT_EQ(entity_lookup(rdram, slot).data_buffer(), 0u);

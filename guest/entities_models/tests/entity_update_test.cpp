@@ -8,13 +8,13 @@
 #include <set>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_update.h"
 #include "entity_frame_fixture.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 
 namespace game::testing {
 namespace {
@@ -94,7 +94,7 @@ TEST_F(EntityUpdate, EachEntityRunsItsPartsInOrderByItsFlags) {
     status.freeze_state() = c.frozen ? 1 : 0;
     entities_step_all(rdram);
     EXPECT_EQ(reached(), c.parts) << std::hex << c.flags << c.frozen;
-    EXPECT_EQ(entity_step_count(rdram), 1);  // a skipped entity is counted too
+    EXPECT_EQ(data::entity_step_count(rdram), 1);  // a skipped entity is counted too
   }
   status.freeze_state() = 0;
   e.flags() = 0x80000000;
@@ -108,15 +108,15 @@ TEST_F(EntityUpdate, TheStepKeepsItsCountersAndFacesTheCamera) {
   const Entity e = place_entity(0, kind);
   place_entity(7, kind);
   e.flags() |= kEntityFacesCamera;
-  current_camera_id(rdram) = 2;
+  data::current_camera_id(rdram) = 2;
   cameras(rdram, 2).yaw() = 30.0f;
-  entity_step_counter(rdram) = 41;
-  entities_word_12bc(rdram) = 5;
+  data::entity_step_counter(rdram) = 41;
+  data::entities_word_12bc(rdram) = 5;
   player_contact(rdram).ground_impact() = 1;
   entities_step_all(rdram);
-  EXPECT_EQ(entity_step_counter(rdram), 42);
-  EXPECT_EQ(entity_step_count(rdram), 2);
-  EXPECT_EQ(entities_word_12bc(rdram), 0);
+  EXPECT_EQ(data::entity_step_counter(rdram), 42);
+  EXPECT_EQ(data::entity_step_count(rdram), 2);
+  EXPECT_EQ(data::entities_word_12bc(rdram), 0);
   EXPECT_EQ(player_contact(rdram).ground_impact(), 0);
   EXPECT_EQ(e.rotation().y(), -30.0f);
 }
@@ -228,12 +228,12 @@ TEST_F(EntityUpdate, DeletionFreesTheEntityOnceAtTheEndOfItsStep) {
 
   // With the kind's data: the data buffer, the model and the record freed, the shadow
   // set fading, the slot empty, the kind's data released.
-  guest::store<uint32_t>(rdram, current_entity_table(rdram) + 8, 0);
+  guest::store<uint32_t>(rdram, data::current_entity_table(rdram) + 8, 0);
   const Entity e = place_entity(5, kind);
   e.data_buffer() = game_alloc(rdram, 32);
   e.model_id() = static_cast<int16_t>(entity_model_create(rdram, 0));
   e.shadow_index() = static_cast<int16_t>(create_shadow_type(rdram, 0, 0, 0, 0));
-  const int32_t models = entity_model_count(rdram);
+  const int32_t models = data::entity_model_count(rdram);
   e.flags() |= kEntityDeleteReleasing;
   bool emptied_before_release = false;
   stand_in_results()[call::entity_data_release.address] = [&](const StandInCall&) {
@@ -243,7 +243,7 @@ TEST_F(EntityUpdate, DeletionFreesTheEntityOnceAtTheEndOfItsStep) {
   entities_step_all(rdram);
   EXPECT_TRUE(call::entity_lookup(rdram, 5).is_null());
   EXPECT_TRUE(entity_model_lookup(rdram, 0).is_null());
-  EXPECT_EQ(entity_model_count(rdram), models - 1);
+  EXPECT_EQ(data::entity_model_count(rdram), models - 1);
   EXPECT_NE(shadow_lookup(rdram, 0).flags() & kShadowFading, 0u);
   ASSERT_EQ(calls_to(call::entity_data_release.address).size(), 1u);
   EXPECT_EQ(calls_to(call::entity_data_release.address)[0].a0, kind.address());
@@ -281,7 +281,7 @@ TEST_F(EntityUpdate, PartnerInteractionsMarkTheKindsOfTheirPartner) {
 
 TEST_F(EntityUpdate, AssignEntityScriptBindsTheCurrentScriptEntity) {
   const Entity e = place_entity(9, kind);
-  current_script_entity(rdram) = 9;
+  data::current_script_entity(rdram) = 9;
   start(bytecode()
             .op(op::ASSIGN, LW(1), 0x80671230)
             .op(op::CALL_NATIVE, ADDR(call::AssignEntityScript.address), LW(1))

@@ -6,19 +6,21 @@
 
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/entities_models.h"
+#include "data/entities_models.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/model_textures.h"
 #include "entities_models/models.h"
 #include "entities_models/render_queue.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
+#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -45,17 +47,17 @@ class ModelDrawingTest : public guest::testing::GuestTest {
     for (uint32_t i = 0; i < 0x40; ++i)
       guest::store<uint32_t>(rdram, 0x8014AFC0 + 4 * i, setup_list(i));
     for (uint32_t row = 0; row < 200; ++row) {
-      guest::store<uint32_t>(rdram, kCombineModeTable + 8 * row, 0xFC000000 | row);
-      guest::store<uint32_t>(rdram, kCombineModeTable + 8 * row + 4, 0);
+      guest::store<uint32_t>(rdram, data::kCombineModeTable + 8 * row, 0xFC000000 | row);
+      guest::store<uint32_t>(rdram, data::kCombineModeTable + 8 * row + 4, 0);
     }
     models_init(rdram);
-    model_blend_amount(rdram) = 0;
+    data::model_blend_amount(rdram) = 0;
     for (int32_t i = 0; i < kTextureHandles; ++i)
       texture_handles(rdram, i).setup_gfx() = 0;
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
-    active_camera_index(rdram) = 1;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
+    data::active_camera_index(rdram) = 1;
     cameras(rdram, 1).billboard_matrix() = kCameraMatrix;
   }
 
@@ -72,10 +74,10 @@ class ModelDrawingTest : public guest::testing::GuestTest {
   }
 
   std::vector<Command> draw(Model model) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     appendGfx_model(rdram, model);
     std::vector<Command> out;
-    for (addr_t at = kList; at < display_list_head(rdram); at += 8)
+    for (addr_t at = kList; at < data::display_list_head(rdram); at += 8)
       out.push_back({guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
     return out;
   }
@@ -223,15 +225,15 @@ TEST_F(ModelDrawingTest, AGroupModelDrawsEachShapeOfItsSubtreeWithTheShapesTextu
   model.flags() = kModelInUse | kModelNoMatrix;
   model_id_map_entry(rdram, 2).texture_index() = 6;
   texture_handles(rdram, 6).setup_gfx() = 0x80766000;
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   model_group_draw(rdram, model);
   std::vector<addr_t> calls;
-  for (addr_t at = kList; at < display_list_head(rdram); at += 8) {
+  for (addr_t at = kList; at < data::display_list_head(rdram); at += 8) {
     if (guest::load<uint32_t>(rdram, at) == 0xDE000000)
       calls.push_back(guest::load<uint32_t>(rdram, at + 4));
   }
   EXPECT_EQ(calls, (std::vector<addr_t>{setup_list(0x02), 0x80581000, 0x80766000, setup_list(0x00), 0x80582000}));
-  EXPECT_EQ(model_tree_index(rdram), 3);
+  EXPECT_EQ(data::model_tree_index(rdram), 3);
 }
 
 TEST_F(ModelDrawingTest, AChangedModelDrawsFromFrameCopiesForThreeFramesThenFromItsStoredMatrix) {
@@ -248,15 +250,15 @@ TEST_F(ModelDrawingTest, AChangedModelDrawsFromFrameCopiesForThreeFramesThenFrom
   const HostMatrix moved = testing::host_scale_translate(1.0, 5.0, 6.0, 7.0);
   const addr_t slots = kPool + kPoolMatrixSlots;
   for (int frame = 0; frame < 4; ++frame) {
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
     models_build_frame_matrices(rdram);
     if (frame < 3) {
       EXPECT_EQ(model.frame_matrix(), slots) << "frame " << frame;
-      EXPECT_EQ(matrix_slot_count(rdram), 1) << "frame " << frame;
+      EXPECT_EQ(data::matrix_slot_count(rdram), 1) << "frame " << frame;
     } else {
       EXPECT_EQ(model.frame_matrix(), model.stored_transform().address());
-      EXPECT_EQ(matrix_slot_count(rdram), 0);
+      EXPECT_EQ(data::matrix_slot_count(rdram), 0);
     }
     const HostMatrix drawn = testing::host_load_fixed(rdram, model.frame_matrix());
     for (int i = 0; i < 16; ++i)
@@ -272,9 +274,9 @@ TEST_F(ModelDrawingTest, AChangedModelDrawsFromFrameCopiesForThreeFramesThenFrom
 
 TEST_F(ModelDrawingTest, RenderTasksTakeTheClampedDepthAndTheirDrawFunction) {
   for (int32_t mode = 0; mode < 64; ++mode)
-    render_mode_depth_base(rdram, mode) = 0;
+    data::render_mode_depth_base(rdram, mode) = 0;
   render_queue_init(rdram);
-  current_camera_id(rdram) = 2;
+  data::current_camera_id(rdram) = 2;
   mtx_f_identity(rdram, cameras(rdram, 2).projection());
   const float depths[] = {-6000.0f, 20000.0f, 4999.9f, 0.0f};
   std::vector<ModelNode> shapes;
@@ -286,13 +288,13 @@ TEST_F(ModelDrawingTest, RenderTasksTakeTheClampedDepthAndTheirDrawFunction) {
     model_lookup(rdram, i).center().set(0.0f, 0.0f, depths[i]);
   model_lookup(rdram, 3).flags() |= kModelHidden;
   models_queue_render(rdram);
-  ASSERT_EQ(render_queue_count(rdram), 4);
+  ASSERT_EQ(data::render_queue_count(rdram), 4);
   const int32_t keys[] = {0, 10000, 9999, 5000};
   const addr_t functions[] = {call::appendGfx_model.address, call::appendGfx_model.address,
                               call::appendGfx_model.address, call::model_group_draw.address};
   const int32_t slots[] = {0, 1, 2, 4};
   for (int i = 0; i < 4; ++i) {
-    const DrawQueueEntry entry(rdram, render_queue_buffers(rdram, 0) + 16u * static_cast<uint32_t>(i));
+    const DrawQueueEntry entry(rdram, data::render_queue_buffers(rdram, 0) + 16u * static_cast<uint32_t>(i));
     EXPECT_EQ(entry.depth_key(), keys[i]) << i;
     EXPECT_EQ(entry.draw_function(), functions[i]) << i;
     EXPECT_EQ(entry.argument(), model_lookup(rdram, slots[i]).address()) << i;
@@ -303,7 +305,7 @@ TEST_F(ModelDrawingTest, RenderTasksTakeTheClampedDepthAndTheirDrawFunction) {
   render_queue_init(rdram);
   for (int32_t i = 0; i < 5; ++i)
     model_lookup(rdram, i).flags() |= kModelHidden;
-  const addr_t table = current_transform_groups(rdram);
+  const addr_t table = data::current_transform_groups(rdram);
   const float zs[] = {-0.25f, 3.0f, 0.5f};
   const uint16_t flags[] = {kAssemblyInUse, kAssemblyInUse, kAssemblyInUse | kAssemblyHidden};
   for (uint32_t i = 0; i < 3; ++i) {
@@ -313,13 +315,13 @@ TEST_F(ModelDrawingTest, RenderTasksTakeTheClampedDepthAndTheirDrawFunction) {
     a.center().set(0.0f, 0.0f, zs[i]);
     guest::store<uint32_t>(rdram, table + 4 * i, a.address());
   }
-  render_mode_depth_base(rdram, 255) = 0;  // the byte is unsigned: mode 255, not -1
-  render_mode_depth_base(rdram, -1) = 777;
+  data::render_mode_depth_base(rdram, 255) = 0;  // the byte is unsigned: mode 255, not -1
+  data::render_mode_depth_base(rdram, -1) = 777;
   models_queue_render(rdram);
-  ASSERT_EQ(render_queue_count(rdram), 2);
+  ASSERT_EQ(data::render_queue_count(rdram), 2);
   const int32_t assembly_keys[] = {-2500, 30000};
   for (int i = 0; i < 2; ++i) {
-    const DrawQueueEntry entry(rdram, render_queue_buffers(rdram, 0) + 16u * static_cast<uint32_t>(i));
+    const DrawQueueEntry entry(rdram, data::render_queue_buffers(rdram, 0) + 16u * static_cast<uint32_t>(i));
     EXPECT_EQ(entry.depth_key(), assembly_keys[i]) << i;
     EXPECT_EQ(entry.draw_function(), call::model_assembly_draw.address) << i;
   }

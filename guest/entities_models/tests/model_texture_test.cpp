@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
+#include "data/entities_models.h"
 #include "entities_models/model_textures.h"
+#include "entities_models/models.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
@@ -71,13 +73,13 @@ class ModelTextureTest : public guest::testing::GuestTest {
     testing::install_test_cartridge(rdram);
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
-    model_buffer_base(rdram) = kBufferBase;
+    data::model_buffer_base(rdram) = kBufferBase;
     for (int32_t i = 0; i < kTextureHandles; ++i)
       texture_handles(rdram, i).setup_gfx() = 0;
     // Combiner row i: a combine command that names its row.
     for (uint32_t row = 0; row < 32; ++row) {
-      guest::store<uint32_t>(rdram, kCombineModeTable + kCombineModeRowSize * row, 0xFC000000 | row);
-      guest::store<uint32_t>(rdram, kCombineModeTable + kCombineModeRowSize * row + 4, 0x11110000 | row);
+      guest::store<uint32_t>(rdram, data::kCombineModeTable + kCombineModeRowSize * row, 0xFC000000 | row);
+      guest::store<uint32_t>(rdram, data::kCombineModeTable + kCombineModeRowSize * row + 4, 0x11110000 | row);
     }
     models_init(rdram);
   }
@@ -179,13 +181,13 @@ TEST_F(ModelTextureTest, ATreesTexturesLoadOnceEachWithTheirContinuationsIntoThe
   testing::TreeWriter tree(rdram, kTree);
   const auto named = [&](const char* name) { return tree.shape({{kModelPropTextureName, tree.string(name)}}); };
   const ModelNode a = named("stone"), b = named("grass"), c = named("grass"), d = named("missing");
-  model_tree_index(rdram) = 77;
+  data::model_tree_index(rdram) = 77;
   texture_archive_load_for_tree(rdram, tree.group(1, {a, b, c, d}), kArchive, archive_size);
 
   const uint8_t expected_ids[] = {3, 1, 1, 0};
   for (int32_t p = 0; p < 4; ++p)
     EXPECT_EQ(model_id_map_entry(rdram, p).texture_index(), expected_ids[p]) << "position " << p;
-  EXPECT_EQ(model_tree_index(rdram), 5);
+  EXPECT_EQ(data::model_tree_index(rdram), 5);
 
   // Loaded in walk order: stone and its continuation, then grass and its continuation;
   // each set-up list follows its pixels and the next texture follows its end command.
@@ -208,7 +210,7 @@ TEST_F(ModelTextureTest, ATreesTexturesLoadOnceEachWithTheirContinuationsIntoThe
     ASSERT_EQ(list.back().w0, 0xDF000000u);
     next = handle.setup_gfx() + 8u * static_cast<uint32_t>(list.size());
   }
-  EXPECT_EQ(texture_cursor(rdram), next);
+  EXPECT_EQ(data::texture_cursor(rdram), next);
   EXPECT_EQ(texture_handles(rdram, 1).main_palette(), texture_handles(rdram, 1).main_raster() + 0x400);
   EXPECT_EQ(texture_handles(rdram, 5).setup_gfx(), 0u) << "the archive ends after the last continuation";
 
@@ -242,7 +244,7 @@ TEST_F(ModelTextureTest, NamesPastTheFirst256KiBAndAResetWithoutATreeLoadNothing
   texture_handles(rdram, 1).setup_gfx() = 0x80612345;
   status.in_battle() = 1;
   texture_archive_load_for_tree(rdram, ModelNode(rdram, 0), 0, 0);
-  EXPECT_EQ(texture_cursor(rdram), kBufferBase + kBattleTextureOffset);
+  EXPECT_EQ(data::texture_cursor(rdram), kBufferBase + kBattleTextureOffset);
   EXPECT_EQ(texture_handles(rdram, 1).setup_gfx(), 0x80612345u);
 }
 

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/models.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 
@@ -94,8 +94,8 @@ TEST_F(ModelTreeTest, TheTreeIsNumberedInPostOrderAndEachDrawnNodeGetsAModelWith
     EXPECT_EQ(model_id_map_entry(rdram, p).model_index(), map[p].model) << "position " << p;
     EXPECT_EQ(model_id_map_entry(rdram, p).depth(), map[p].depth) << "position " << p;
   }
-  EXPECT_EQ(model_tree_index(rdram), 9);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, current_model_tree_root(rdram)), root.address());
+  EXPECT_EQ(data::model_tree_index(rdram), 9);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::current_model_tree_root(rdram)), root.address());
 
   struct ExpectedModel {
     ModelNode node;
@@ -205,13 +205,13 @@ TEST_F(ModelTreeTest, ATypeFiveGroupWithoutGroupInfoIsWalkedLikeAnyGroup) {
 TEST_F(ModelTreeTest, TheBattleSetLeavesTheWorldSetAndSelectingGivesItBack) {
   build(tree.group(1, {tree.shape(), tree.shape()}));
   set_model_blend_color(rdram, 1, 2, 3, 4);
-  const addr_t world_list = current_model_list(rdram);
+  const addr_t world_list = data::current_model_list(rdram);
   const addr_t world_model = model_lookup(rdram, 1).address();
   status.in_battle() = 1;
   models_init(rdram);
-  EXPECT_NE(current_model_list(rdram), world_list);
+  EXPECT_NE(data::current_model_list(rdram), world_list);
   EXPECT_TRUE(model_lookup(rdram, 1).is_null());
-  EXPECT_EQ(model_blend_amount(rdram), 4) << "a battle keeps the blend colour";
+  EXPECT_EQ(data::model_blend_amount(rdram), 4) << "a battle keeps the blend colour";
   const FogSettings fog = fog_settings(rdram);
   EXPECT_EQ(
       (std::vector<int32_t>{fog.enabled(), fog.red(), fog.green(), fog.blue(), fog.alpha(), fog.near(), fog.far()}),
@@ -222,11 +222,11 @@ TEST_F(ModelTreeTest, TheBattleSetLeavesTheWorldSetAndSelectingGivesItBack) {
   }
   status.in_battle() = 0;
   models_select_lists(rdram);
-  EXPECT_EQ(current_model_list(rdram), world_list);
+  EXPECT_EQ(data::current_model_list(rdram), world_list);
   EXPECT_EQ(model_lookup(rdram, 1).address(), world_model);
   EXPECT_EQ(model_id_map_entry(rdram, 1).model_index(), 1);
   models_init(rdram);
-  EXPECT_EQ(model_blend_amount(rdram), 0) << "the world's init clears the blend colour";
+  EXPECT_EQ(data::model_blend_amount(rdram), 0) << "the world's init clears the blend colour";
   EXPECT_TRUE(model_lookup(rdram, 1).is_null());
 }
 
@@ -249,7 +249,7 @@ TEST_F(ModelTreeTest, ExtentsCentreAndSizeAndClones) {
     EXPECT_FLOAT_EQ(guest::load<float>(rdram, out + 4 * i), 0.0f);
 
   // The copy takes the lowest free slot and is found by its new id through the search.
-  guest::store<uint32_t>(rdram, current_model_list(rdram) + 4 * 5, model_lookup(rdram, 1).address());
+  guest::store<uint32_t>(rdram, data::current_model_list(rdram) + 4 * 5, model_lookup(rdram, 1).address());
   clone_model(rdram, 0, 300);
   const Model copy = model_lookup(rdram, 2);
   ASSERT_FALSE(copy.is_null());

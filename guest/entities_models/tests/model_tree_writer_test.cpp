@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "entities_models/model_textures.h"
 #include "entities_models/models.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/model_tree_writer.h"
@@ -72,7 +72,7 @@ class ModelTreeWriterTest : public guest::testing::GuestTest {
     testing::install_test_cartridge(rdram);
     test_data::install_game_status(rdram);
     general_heap_init(rdram);
-    model_buffer_base(rdram) = kBufferBase;
+    data::model_buffer_base(rdram) = kBufferBase;
     testing::host_store_fixed(rdram, fixed_identity_matrix.address, testing::host_identity());
     models_init(rdram);
   }

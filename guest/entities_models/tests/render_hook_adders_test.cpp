@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boot_core/heap.h"
+#include "data/entities_models.h"
 #include "entities_models/render_hooks.h"
 #include "entity_fixture.h"
 
@@ -17,7 +18,7 @@ class RenderHookAddersTest : public EntityTest {
     render_hook_list_init(rdram);
   }
   DrawHook hook(int32_t id) const {
-    return DrawHook(rdram, guest::load<uint32_t>(rdram, draw_hook_table(rdram) + 4u * (id & 0xF)));
+    return DrawHook(rdram, guest::load<uint32_t>(rdram, data::draw_hook_table(rdram) + 4u * (id & 0xF)));
   }
 };
 
@@ -46,10 +47,10 @@ TEST_F(RenderHookAddersTest, EachAdderFixesItsFlagsAndStandsInForMissingFunction
   // In battle the battle table, and ids with 0x800.
   status.in_battle() = 1;
   render_hook_list_init(rdram);
-  EXPECT_EQ(draw_hook_table(rdram), kBattleDrawHooks);
+  EXPECT_EQ(data::draw_hook_table(rdram), data::kBattleDrawHooks);
   EXPECT_EQ(render_hook_add_front_ui(rdram, 0, 0), 0x800);
   EXPECT_EQ(render_hook_add_world(rdram, 0, 0), 0x801);
-  EXPECT_NE(guest::load<uint32_t>(rdram, kFieldDrawHooks + 4 * 5), 0u);
+  EXPECT_NE(guest::load<uint32_t>(rdram, data::kFieldDrawHooks + 4 * 5), 0u);
 }
 
 // A hook is first drawn after the update pass that follows its adding; a back-UI hook
@@ -76,25 +77,25 @@ TEST_F(RenderHookAddersTest, RemovalFreesTheRecordAndInBattleNeedsTheBattleBit) 
   const int32_t a = render_hook_add_world(rdram, 0, 0), b = render_hook_add_world(rdram, 0, 0);
   const addr_t record = hook(a).address();
   render_hook_remove(rdram, a | 0x800);  // outside battle the bit is ignored
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldDrawHooks), 0u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldDrawHooks), 0u);
   EXPECT_EQ(HeapBlockHeader(rdram, record - HeapBlockHeader::kSize).in_use(), 0);
   render_hook_remove(rdram, a);   // already removed: nothing
   render_hook_remove(rdram, 20);  // no slot: nothing
-  EXPECT_NE(guest::load<uint32_t>(rdram, kFieldDrawHooks + 4), 0u);
+  EXPECT_NE(guest::load<uint32_t>(rdram, data::kFieldDrawHooks + 4), 0u);
   EXPECT_EQ(render_hook_add_world(rdram, 0, 0), a);  // the slot is free again
 
   status.in_battle() = 1;
   render_hook_list_init(rdram);
   const int32_t c = render_hook_add_world(rdram, 0, 0);
   render_hook_remove(rdram, c & ~0x800);
-  EXPECT_NE(guest::load<uint32_t>(rdram, kBattleDrawHooks), 0u);
+  EXPECT_NE(guest::load<uint32_t>(rdram, data::kBattleDrawHooks), 0u);
   render_hook_remove(rdram, c);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleDrawHooks), 0u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kBattleDrawHooks), 0u);
   (void)b;
 }
 
 TEST_F(RenderHookAddersTest, WithoutATableNothingIsInstalledOrRemoved) {
-  draw_hook_table(rdram) = 0;
+  data::draw_hook_table(rdram) = 0;
   EXPECT_EQ(render_hook_add_world(rdram, 0, 0), -1);
   render_hook_remove(rdram, 0);
 }

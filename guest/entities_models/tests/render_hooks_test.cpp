@@ -6,8 +6,9 @@
 
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "data/entities_models.h"
+#include "game_data/game_status.h"
 #include "guest/testing/guest_test.h"
 
 namespace game {
@@ -41,7 +42,7 @@ class RenderHooksTest : public guest::testing::GuestTest {
     GuestTest::SetUp();
     install(std::make_index_sequence<5>{});
     calls().clear();
-    draw_hook_table(rdram) = kTable;
+    data::draw_hook_table(rdram) = kTable;
     for (addr_t i = 0; i < kDrawHookSlots; ++i)
       guest::store<uint32_t>(rdram, kTable + 4 * i, 0);
     // Slots 0, 2, 5, 9 and 15 hold hooks: plain, front, back, front and back, skipped.
@@ -81,19 +82,19 @@ TEST_F(RenderHooksTest, EachPassDrawsTheHooksOfItsLayerInSlotOrder) {
 // keeps what the table holds.
 TEST_F(RenderHooksTest, TheModeSelectsItsTableAndTheInitEmptiesIt) {
   const GameStatusRecord status = test_data::install_game_status(rdram);
-  for (const addr_t table : {kFieldDrawHooks, kBattleDrawHooks})
+  for (const addr_t table : {data::kFieldDrawHooks, data::kBattleDrawHooks})
     for (addr_t i = 0; i < kDrawHookSlots; ++i)
       guest::store<uint32_t>(rdram, table + 4 * i, 0x80500000 + i);
   status.in_battle() = 1;
   render_hook_list_select(rdram);
-  EXPECT_EQ(draw_hook_table(rdram), kBattleDrawHooks);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleDrawHooks + 4 * 15), 0x8050000Fu);
+  EXPECT_EQ(data::draw_hook_table(rdram), data::kBattleDrawHooks);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kBattleDrawHooks + 4 * 15), 0x8050000Fu);
   status.in_battle() = 0;
   render_hook_list_init(rdram);
-  EXPECT_EQ(draw_hook_table(rdram), kFieldDrawHooks);
+  EXPECT_EQ(data::draw_hook_table(rdram), data::kFieldDrawHooks);
   for (addr_t i = 0; i < kDrawHookSlots; ++i)
-    EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldDrawHooks + 4 * i), 0u) << i;
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleDrawHooks), 0x80500000u);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldDrawHooks + 4 * i), 0u) << i;
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::kBattleDrawHooks), 0x80500000u);
 }
 
 // What each routine is handed: the update its hook's record, the draw its flags word.

@@ -1,15 +1,17 @@
 // The render queue: entries from requests, the order of the three depth bands, the
 // buffers taking turns, and the display-list words of a mirrored entry.
 
+#include "data/game_data.h"
 #include "entities_models/render_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core_testing/fatal_halt.h"
+#include "data/entities_models.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 
@@ -45,13 +47,13 @@ class RenderQueue : public guest::testing::GuestTest {
     install(std::make_index_sequence<8>{});
     drawn().clear();
     for (int32_t mode = 0; mode < 64; ++mode)
-      render_mode_depth_base(rdram, mode) = 0;
+      data::render_mode_depth_base(rdram, mode) = 0;
     render_queue_init(rdram);
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 3;
-    game_flags(rdram) = 0;
-    active_camera_index(rdram) = 1;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 3;
+    data::game_flags(rdram) = 0;
+    data::active_camera_index(rdram) = 1;
   }
   DrawQueueEntry push(int32_t mode, int32_t distance, uint32_t argument, addr_t function) {
     const DrawQueueRequest request(rdram, kRequest);
@@ -92,42 +94,42 @@ TEST_F(RenderQueue, EntriesAreDrawnByTheirDepthBands) {
 }
 
 TEST_F(RenderQueue, EntriesCopyTheRequestAndTheKeyIsTheModesBaseLessTheDistance) {
-  render_mode_depth_base(rdram, 13) = 1000;
-  render_mode_depth_base(rdram, 45) = 7;
+  data::render_mode_depth_base(rdram, 13) = 1000;
+  data::render_mode_depth_base(rdram, 45) = 7;
   const DrawQueueEntry a = push(13, -250, 0x1234, draw_of(2)), b = push(45, 10, 5, draw_of(3));
-  EXPECT_EQ(a.address(), kRenderQueueBuffer0);
+  EXPECT_EQ(a.address(), data::kRenderQueueBuffer0);
   EXPECT_EQ(a.flags(), 0x01u);
   EXPECT_EQ(a.depth_key(), 1250);
   EXPECT_EQ(a.argument(), 0x1234u);
   EXPECT_EQ(a.draw_function(), draw_of(2));
   EXPECT_EQ(b.flags(), 0x21u);
   EXPECT_EQ(b.depth_key(), -3);
-  EXPECT_EQ(render_queue_count(rdram), 2);
+  EXPECT_EQ(data::render_queue_count(rdram), 2);
 }
 
 TEST_F(RenderQueue, BuffersTakeTurnsAndAnEmptyExecuteChangesNothing) {
-  render_task_count(rdram) = 77;
+  data::render_task_count(rdram) = 77;
   render_queue_execute(rdram);
-  EXPECT_EQ(render_queue_buffer(rdram), 0);
-  EXPECT_EQ(render_task_count(rdram), 77);
+  EXPECT_EQ(data::render_queue_buffer(rdram), 0);
+  EXPECT_EQ(data::render_task_count(rdram), 77);
   for (const int32_t expected : {1, 2, 0, 1}) {
     const DrawQueueEntry e = push(0, 0, 0, draw_of(0));
-    EXPECT_EQ(e.address(),
-              kRenderQueueBuffer0 + kRenderQueueBufferSize * static_cast<uint32_t>(expected == 0 ? 2 : expected - 1));
+    EXPECT_EQ(e.address(), data::kRenderQueueBuffer0 +
+                               kRenderQueueBufferSize * static_cast<uint32_t>(expected == 0 ? 2 : expected - 1));
     render_queue_execute(rdram);
-    EXPECT_EQ(render_queue_buffer(rdram), expected);
-    EXPECT_EQ(render_queue_count(rdram), 0);
-    EXPECT_EQ(render_task_count(rdram), 1);
+    EXPECT_EQ(data::render_queue_buffer(rdram), expected);
+    EXPECT_EQ(data::render_queue_count(rdram), 0);
+    EXPECT_EQ(data::render_task_count(rdram), 1);
   }
 }
 
 TEST_F(RenderQueue, AMirroredEntryRunsItsCommandsTwiceTheSecondTimeUpsideDown) {
-  game_flags(rdram) = kFlagMirrorScene;
+  data::game_flags(rdram) = kFlagMirrorScene;
   push(0, -2, 11, draw_of(1));  // keys 2 and 1: the near band, largest first
   push(0, -1, 22, draw_of(2)).flags() |= kDrawQueueMirrored;
   render_queue_execute(rdram);
   const addr_t mirror = kPool + kPoolMatrixSlots + 64 * 3;
-  EXPECT_EQ(matrix_slot_count(rdram), 4);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 4);
   const auto word = [&](addr_t a) { return guest::load<uint32_t>(rdram, a); };
   // The plain entry, then the mirrored one's reserved branch and its commands.
   const uint32_t expected[][2] = {
@@ -144,23 +146,23 @@ TEST_F(RenderQueue, AMirroredEntryRunsItsCommandsTwiceTheSecondTimeUpsideDown) {
     EXPECT_EQ(word(kList + 8 * static_cast<addr_t>(i)), expected[i][0]) << i;
     EXPECT_EQ(word(kList + 8 * static_cast<addr_t>(i) + 4), expected[i][1]) << i;
   }
-  EXPECT_EQ(display_list_head(rdram), kList + 8 * std::size(expected));
+  EXPECT_EQ(data::display_list_head(rdram), kList + 8 * std::size(expected));
   // The mirror: y negated, as a fixed-point matrix (integer halves 1, -1, 1, 1).
   const FixedMatrix m(rdram, mirror);
   EXPECT_EQ(m.integer_word(0), 0x00010000u);
   EXPECT_EQ(m.integer_word(2), 0x0000FFFFu);  // row 1: columns 0 and 1
   // Without mirroring on, a flagged entry is drawn once like any other.
-  game_flags(rdram) = 0;
-  display_list_head(rdram) = kList;
+  data::game_flags(rdram) = 0;
+  data::display_list_head(rdram) = kList;
   push(0, 0, 33, draw_of(3)).flags() |= kDrawQueueMirrored;
   render_queue_execute(rdram);
-  EXPECT_EQ(display_list_head(rdram), kList + 8);
+  EXPECT_EQ(data::display_list_head(rdram), kList + 8);
 }
 
 TEST_F(RenderQueue, The257thEntryOfAPassStopsTheThread) {
   for (int i = 0; i < kRenderQueueCapacity; ++i)
     push(0, 0, 0, draw_of(0));
-  EXPECT_EQ(render_queue_count(rdram), 256);
+  EXPECT_EQ(data::render_queue_count(rdram), 256);
   test_data::expect_parks(ctx, [&] { push(0, 0, 0, draw_of(0)); });
 }
 

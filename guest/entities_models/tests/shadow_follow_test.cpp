@@ -7,10 +7,12 @@
 #include <cmath>
 #include <memory>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
+#include "data/entities_models.h"
+#include "data/game_data.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entity_fixture.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 
 namespace game::entity_testing {
 namespace {
@@ -25,7 +27,8 @@ class ShadowTest : public EntityTest {
   void SetUp() override {
     EntityTest::SetUp();
     // The three blueprints: an entity model each, told apart by a flag bit and the list.
-    const addr_t blueprints[] = {kShadowBlueprintRound, kShadowBlueprintSquare, kShadowBlueprintThird};
+    const addr_t blueprints[] = {data::kShadowBlueprintRound, data::kShadowBlueprintSquare,
+                                 data::kShadowBlueprintThird};
     for (int i = 0; i < 3; ++i) {
       const ShadowBlueprint b(rdram, blueprints[i]);
       b.flags() = static_cast<uint16_t>(0x10 << i);
@@ -33,8 +36,8 @@ class ShadowTest : public EntityTest {
       b.animator_data() = 0;
       b.init() = 0;
     }
-    entity_shadow_distance_offset(rdram) = kOffset;
-    entity_shadow_distance_scale(rdram) = kScale;
+    data::entity_shadow_distance_offset(rdram) = kOffset;
+    data::entity_shadow_distance_scale(rdram) = kScale;
     world = std::make_unique<CollisionFixture>(rdram, kWorld);
     world->add_floor(-100, -100, 100, 100, 0.0f);
     world->install();
@@ -161,7 +164,7 @@ TEST_F(ShadowTest, GroundAboveTheEntityLiftsItAndSuspendsTheShadow) {
   // A suspended shadow is counted by the step but not stepped.
   shadow.transform().integer_word(0) = 0xDEADBEEF;
   shadows_step_all(rdram);
-  EXPECT_EQ(shadow_step_count(rdram), 1);
+  EXPECT_EQ(data::shadow_step_count(rdram), 1);
   EXPECT_EQ(shadow.transform().integer_word(0), 0xDEADBEEFu);
   EXPECT_TRUE(calls().empty());
 }
@@ -169,11 +172,11 @@ TEST_F(ShadowTest, GroundAboveTheEntityLiftsItAndSuspendsTheShadow) {
 TEST_F(ShadowTest, TheStepTurnsTicksRebuildsAndFreesShadows) {
   const Shadow second = shadow_lookup(rdram, create_shadow_type(rdram, 4, 5.0f, 6.0f, 7.0f));
   second.flags() |= kShadowFacesCamera;
-  current_camera_id(rdram) = 2;
+  data::current_camera_id(rdram) = 2;
   cameras(rdram, 2).yaw() = 30.0f;
   calls().clear();
   shadows_step_all(rdram);
-  EXPECT_EQ(shadow_step_count(rdram), 2);
+  EXPECT_EQ(data::shadow_step_count(rdram), 2);
   EXPECT_EQ(second.rotation().y(), -30.0f);
   EXPECT_NEAR(second.transform().element(3, 0), 5.0f, 1e-4);
   EXPECT_NEAR(second.transform().element(3, 2), 7.0f, 1e-4);
@@ -183,19 +186,19 @@ TEST_F(ShadowTest, TheStepTurnsTicksRebuildsAndFreesShadows) {
                                         {call::step_entity_model_commandlist.address,
                                          entity_model_lookup(rdram, second.model()).address(), 0, 0, 0}}));
   // Flag 0x20000000: freed with its model at the end of its step.
-  const int32_t models = entity_model_count(rdram);
+  const int32_t models = data::entity_model_count(rdram);
   second.flags() |= kShadowFree;
   shadows_step_all(rdram);
   EXPECT_TRUE(shadow_lookup(rdram, 1).is_null());
-  EXPECT_EQ(entity_model_count(rdram), models - 1);
+  EXPECT_EQ(data::entity_model_count(rdram), models - 1);
   shadows_step_all(rdram);
-  EXPECT_EQ(shadow_step_count(rdram), 1);
+  EXPECT_EQ(data::shadow_step_count(rdram), 1);
 }
 
 TEST_F(ShadowTest, TheDrawSetUpIsABlackPrimitiveAtTheLowByteOfTheAlpha) {
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   shadow_gfx_setup(rdram, 0x1FF);
-  EXPECT_EQ(display_list_head(rdram), kList + 16);
+  EXPECT_EQ(data::display_list_head(rdram), kList + 16);
   const uint32_t expected[] = {0xFCFFB3FF, 0xFF2FFFFF, 0xFA000000, 0x000000FF};
   for (addr_t i = 0; i < 4; ++i)
     EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4 * i), expected[i]) << i;

@@ -10,12 +10,14 @@
 #include "boot_core_testing/game_data.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
+#include "data/entities_models.h"
+#include "data/game_data.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "effects_maps_testing/entity_box_tables.h"
 #include "entities_models/entity_update.h"
 #include "entity_frame_fixture.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "system_library/matrix.h"
 
 namespace game::testing {
@@ -24,7 +26,6 @@ namespace {
 using guest::addr_t;
 
 constexpr addr_t kWorld = 0x80700000, kOut = 0x806F0000;
-constexpr addr_t kRoundBlueprint = 0x802E98BC, kSquareBlueprint = 0x802E9904;
 constexpr uint16_t kRoundMark = 0x1000, kSquareMark = 0x4000;
 
 struct Ground {
@@ -37,11 +38,12 @@ class ShadowPlacement : public EntityTest {
   void SetUp() override {
     EntityTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     collision_testing::install_entity_box_tables(rdram);
     world.add_floor(-100, -100, 100, 100, 0.0f);
     world.install();
-    for (const auto& [address, mark] : {std::pair{kRoundBlueprint, kRoundMark}, {kSquareBlueprint, kSquareMark}}) {
+    for (const auto& [address, mark] :
+         {std::pair{data::kShadowBlueprintRound, kRoundMark}, {data::kShadowBlueprintSquare, kSquareMark}}) {
       const ShadowBlueprint b(rdram, address);
       b.flags() = mark;
       b.model_commands() = 0;
@@ -162,8 +164,8 @@ TEST_F(ShadowPlacement, AnEntityShadowIsChosenByItsBlueprintAndLaidOnTheGround) 
     EXPECT_EQ(s.flags(), cases[i].shadow_flags | kShadowPlaceOnce | kShadowDark | kShadowInUse) << i;
     EXPECT_EQ(s.pos().y(), 50.0f);
   }
-  shadow_field_base(rdram) = 0.2;
-  shadow_floor(rdram) = 0.05;
+  data::shadow_field_base(rdram) = 0.2;
+  data::shadow_floor(rdram) = 0.05;
   const Shadow s = shadow_lookup(rdram, 0);
   guest::Frame frame(rdram);
   const addr_t out = frame.bytes(12);
@@ -181,14 +183,14 @@ TEST_F(ShadowPlacement, AnEntityShadowIsChosenByItsBlueprintAndLaidOnTheGround) 
 // Each rule against its own arithmetic: base - height / divisor (single-precision
 // division, double subtraction), 0.01 below the floor.
 TEST_F(ShadowPlacement, TheScaleRulesShrinkTheShadowWithTheHeight) {
-  shadow_field_base(rdram) = 0.3;
-  shadow_battle_base(rdram) = 0.25;
-  shadow_floor(rdram) = 0.1;
-  npc_shadow_field_base(rdram) = 0.4;
-  npc_shadow_battle_base(rdram) = 0.35;
-  npc_shadow_floor(rdram) = 0.02;
-  player_pose_shadow_floor(rdram) = 0.05;
-  player_shadow_floor(rdram) = 0.03;
+  data::shadow_field_base(rdram) = 0.3;
+  data::shadow_battle_base(rdram) = 0.25;
+  data::shadow_floor(rdram) = 0.1;
+  data::npc_shadow_field_base(rdram) = 0.4;
+  data::npc_shadow_battle_base(rdram) = 0.35;
+  data::npc_shadow_floor(rdram) = 0.02;
+  data::player_pose_shadow_floor(rdram) = 0.05;
+  data::player_shadow_floor(rdram) = 0.03;
   const int32_t id = create_shadow_type(rdram, 0, 0, 0, 0);
   const Shadow s = shadow_lookup(rdram, id);
   const auto rule = [](double base, float h, float d, double floor) {
@@ -235,7 +237,7 @@ TEST_F(ShadowPlacement, ScriptsSwitchTheShadowTrackingOfTheirEntity) {
   const Shadow s = shadow_lookup(rdram, e.shadow_index());
   s.flags() &= ~kShadowPlaceOnce;
   const Entity bare = place_entity(8, blueprint(8, 5));
-  current_script_entity(rdram) = 7;
+  data::current_script_entity(rdram) = 7;
   start(bytecode().op(op::CALL_NATIVE, ADDR(call::SetEntityShadowTracking.address), 1).op(op::FINISH).end());
   frames(1);
   EXPECT_NE(e.flags() & kEntityShadowFollows, 0u);
@@ -244,7 +246,7 @@ TEST_F(ShadowPlacement, ScriptsSwitchTheShadowTrackingOfTheirEntity) {
   frames(1);
   EXPECT_EQ(e.flags() & kEntityShadowFollows, 0u);
   // An entity without a shadow takes the flag alone.
-  current_script_entity(rdram) = 8;
+  data::current_script_entity(rdram) = 8;
   start(bytecode(0x200).op(op::CALL_NATIVE, ADDR(call::SetEntityShadowTracking.address), 1).op(op::FINISH).end());
   frames(1);
   EXPECT_NE(bare.flags() & kEntityShadowFollows, 0u);
@@ -255,9 +257,9 @@ TEST_F(ShadowPlacement, ScriptsSwitchTheShadowTrackingOfTheirEntity) {
 TEST_F(ShadowPlacement, ShadowsLiveInTheTableOfTheMode) {
   const int32_t field = create_shadow_type(rdram, 1, 0, 0, 0);
   const addr_t field_shadow = shadow_lookup(rdram, field).address();
-  EXPECT_EQ(current_shadow_table(rdram), kFieldShadowTable);
+  EXPECT_EQ(data::current_shadow_table(rdram), data::kFieldShadowTable);
   select_mode(true);
-  EXPECT_EQ(current_shadow_table(rdram), kBattleShadowTable);
+  EXPECT_EQ(data::current_shadow_table(rdram), data::kBattleShadowTable);
   EXPECT_TRUE(shadow_lookup(rdram, field).is_null());
   const int32_t battle = create_shadow_type(rdram, 1, 0, 0, 0);
   EXPECT_EQ(battle, 0);  // plain slots, no battle bit

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "entities_models/model_textures.h"
+#include "entities_models/models.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/texture_archive_writer.h"
@@ -66,7 +67,7 @@ class TextureArchiveWriterTest : public guest::testing::GuestTest {
     testing::install_test_cartridge(rdram);
     test_data::install_game_status(rdram);
     general_heap_init(rdram);
-    model_buffer_base(rdram) = kBufferBase;
+    data::model_buffer_base(rdram) = kBufferBase;
     for (int32_t i = 0; i < kTextureHandles; ++i)
       texture_handles(rdram, i).setup_gfx() = 0;
     models_init(rdram);

@@ -6,15 +6,16 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "entities_models/models.h"
 #include "entities_models/vertex_copies.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
+#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -35,7 +36,7 @@ class VertexCopyTest : public guest::testing::GuestTest {
     general_heap_init(rdram);
     testing::host_store_fixed(rdram, fixed_identity_matrix.address, testing::host_identity());
     models_init(rdram);
-    display_list_head(rdram) = kFrameList;
+    data::display_list_head(rdram) = kFrameList;
   }
 
   void put_list(addr_t at, const std::vector<Command>& commands) {
@@ -170,7 +171,7 @@ TEST_F(VertexCopyTest, AnAssemblyTakesOverItsSubtreesModelsAndDrawsThemUnderItsM
   model_lookup(rdram, 1).flags() |= kModelHidden;
   model_assembly_draw(rdram, assembly);
   std::vector<Command> matrices_and_lists;
-  for (addr_t at = kFrameList; at < display_list_head(rdram); at += 8) {
+  for (addr_t at = kFrameList; at < data::display_list_head(rdram); at += 8) {
     const Command c{guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)};
     const uint8_t op = static_cast<uint8_t>(c.w0 >> 24);
     if (op == 0xDA || op == 0xD8 || (op == 0xDE && (c.w1 & 0xFFFF0000) == 0x805A0000))
@@ -186,9 +187,9 @@ TEST_F(VertexCopyTest, AnAssemblyTakesOverItsSubtreesModelsAndDrawsThemUnderItsM
   model_assembly_disable(rdram, 2);
   EXPECT_NE(assembly.flags() & kAssemblyDisabled, 0);
   EXPECT_EQ(model_lookup(rdram, 0).flags() & kModelInGroup, 0);
-  const addr_t head = display_list_head(rdram);
+  const addr_t head = data::display_list_head(rdram);
   model_assembly_draw(rdram, assembly);
-  EXPECT_EQ(display_list_head(rdram), head) << "a disabled assembly draws nothing";
+  EXPECT_EQ(data::display_list_head(rdram), head) << "a disabled assembly draws nothing";
 }
 
 TEST_F(VertexCopyTest, TextureCoordinatesAreProjectedFromAReferenceModelsPlane) {

@@ -7,10 +7,13 @@
 
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/entity_kinds.h"
+#include "data/entity_kinds.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "entity_kinds/blocks.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
@@ -26,11 +29,11 @@ class BlockContents : public KindTest {
     const struct {
       addr_t at;
       uint8_t type;
-    } cartridge[] = {{kUsedBlockBlueprint, kUsedType},
-                     {kUsedBlockBlueprintB, kUsedTypeB},
-                     {kHitAnimationBlueprintB, kHitTypeB},
-                     {kHitAnimationBlueprintAbove, kHitTypeAbove},
-                     {kHitAnimationBlueprintGround, kHitTypeGround}};
+    } cartridge[] = {{data::kUsedBlockBlueprint, kUsedType},
+                     {data::kUsedBlockBlueprintB, kUsedTypeB},
+                     {data::kHitAnimationBlueprintB, kHitTypeB},
+                     {data::kHitAnimationBlueprintAbove, kHitTypeAbove},
+                     {data::kHitAnimationBlueprintGround, kHitTypeGround}};
     for (const auto& c : cartridge) {
       const EntityKindDescriptor d(rdram, c.at);
       for (uint32_t i = 0; i < EntityKindDescriptor::kSize; i += 4)
@@ -52,8 +55,8 @@ class BlockContents : public KindTest {
 };
 
 TEST_F(BlockContents, ATableOfContentsEachReleasedOnceAboveTheBlock) {
-  guest::store<uint16_t>(rdram, kItemTable + 0x20 * 0x80 + kItemTypeFlags, 0x40);
-  guest::store<uint16_t>(rdram, kItemTable + 0x20 * 0x81 + kItemTypeFlags, 0x0F);
+  guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 0x80 + kItemTypeFlags, 0x40);
+  guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 0x81 + kItemTypeFlags, 0x0F);
   struct Case {
     const char* what;
     uint32_t argument;
@@ -74,8 +77,8 @@ TEST_F(BlockContents, ATableOfContentsEachReleasedOnceAboveTheBlock) {
   for (const Case& c : cases) {
     entities_init(rdram, 0);
     recorded().clear();
-    const Entity e = create(blueprint(0, {.type = 16, .init = call::entity_item_block_init.address}), -8, 45, 16,
-                            c.argument);
+    const Entity e =
+        create(blueprint(0, {.type = 16, .init = call::entity_item_block_init.address}), -8, 45, 16, c.argument);
     block_data(rdram, e).save_flag() = c.save_flag;
     player().sprite_rotation() = c.facing;
     call::entity_item_block_release_item(rdram, e);
@@ -123,7 +126,7 @@ TEST_F(BlockContents, TheMultiCoinBlockGivesTenCoinsThenTurnsIntoAUsedBlock) {
   const Entity used = find_kind(kUsedType);
   EXPECT_EQ(used.pos().x(), 4.0f);
   EXPECT_EQ(used.pos().y(), 50.0f);
-  EXPECT_EQ(used.command_position(), kUsedBlockAfterCoinsList);
+  EXPECT_EQ(used.command_position(), data::kUsedBlockAfterCoinsList);
   EXPECT_EQ(used.wait_counter(), 1);
 }
 
@@ -154,7 +157,8 @@ TEST_F(BlockContents, WhenTheWindowRunsOutTheNextHitGivesTheLastCoin) {
 TEST_F(BlockContents, TheItemBlockIdleTakesForcedHitsAndUsedRequests) {
   floor_at(0.0f);
   const addr_t commands = list(0, {kWait, 0, 0, kCall, test_function(1), kWait, 0, 0});
-  const Entity e = create(blueprint(0, {.type = 16, .init = call::entity_item_block_init.address, .commands = commands}));
+  const Entity e =
+      create(blueprint(0, {.type = 16, .init = call::entity_item_block_init.address, .commands = commands}));
   start(e);
   block_data(rdram, e).used_request() = 1;
   e.contact_set() = 0x80;
@@ -174,9 +178,8 @@ TEST_F(BlockContents, SpentBlocksAreReplacedByTheirSaveFlag) {
       entities_init(rdram, 0);
       recorded().clear();
       guest::store<uint32_t>(rdram, 0x800DBC70 + 4 * 3, flag_set ? 1u << 2 : 0u);  // flag 98
-      const Entity e = create(blueprint(0, {.type = kind, .init = call::entity_block_init_common.address,
-                                            .commands = commands}),
-                              7, 8, 9);
+      const Entity e = create(
+          blueprint(0, {.type = kind, .init = call::entity_block_init_common.address, .commands = commands}), 7, 8, 9);
       e.rotation().y() = 270.0f;
       start(e);
       block_data(rdram, e).save_flag() = 98;
@@ -185,7 +188,7 @@ TEST_F(BlockContents, SpentBlocksAreReplacedByTheirSaveFlag) {
       EXPECT_EQ(used.is_null(), !flag_set) << int{kind};
       EXPECT_EQ(count(test_function(1)), flag_set ? 0u : 1u) << int{kind};
       if (flag_set) {
-        EXPECT_EQ(e.command_position(), kUsedBlockSwitchList);
+        EXPECT_EQ(e.command_position(), data::kUsedBlockSwitchList);
         EXPECT_EQ(used.rotation().y(), 270.0f);
         EXPECT_EQ(used.pos().z(), 9.0f);
       }
@@ -194,7 +197,8 @@ TEST_F(BlockContents, SpentBlocksAreReplacedByTheirSaveFlag) {
     }
   }
   // No flag index: never replaced, the list goes on.
-  const Entity e = create(blueprint(1, {.type = 16, .init = call::entity_item_block_init.address, .commands = commands}));
+  const Entity e =
+      create(blueprint(1, {.type = 16, .init = call::entity_item_block_init.address, .commands = commands}));
   start(e);
   guest::store<uint32_t>(rdram, 0x800DBC70 + 0x1FFC, 0xFFFFFFFF);
   call::entity_block_check_used(rdram, e);
@@ -212,14 +216,13 @@ TEST_F(BlockContents, AHitBlockSplitsIntoAHiddenUsedBlockAndItsHitAnimation) {
     uint8_t alpha;
     uint8_t used_type, hit_type, hit_alpha;
   } const cases[] = {
-      {16, 40, false, 255, kUsedType, kHitTypeAbove, 255}, {16, 0, false, 255, kUsedType, kHitTypeGround, 255},
+      {16, 40, false, 255, kUsedType, kHitTypeAbove, 255},  {16, 0, false, 255, kUsedType, kHitTypeGround, 255},
       {19, 40, false, 255, kUsedTypeB, kHitTypeAbove, 255}, {18, 40, false, 255, kUsedTypeB, kHitTypeB, 255},
       {20, 0, true, 255, kUsedTypeB, kHitTypeB, 32},        {16, 40, false, 200, kUsedType, kHitTypeAbove, 32},
   };
   for (const Case& c : cases) {
     entities_init(rdram, 0);
-    const Entity e =
-        create(blueprint(0, {.type = c.kind, .init = call::entity_block_init_common.address}), 0, c.y, 0);
+    const Entity e = create(blueprint(0, {.type = c.kind, .init = call::entity_block_init_common.address}), 0, c.y, 0);
     e.flags() |= 0x00040004 | kEntityShadow | (c.hidden ? kEntityHidden : 0u);
     e.alpha() = c.alpha;
     call::entity_block_split_used(rdram, e);
@@ -271,16 +274,16 @@ TEST_F(BlockContents, TranslucentBlocksDrawOpaqueOnlyAtFullOpacity) {
   EXPECT_EQ(e.render_setup(), call::entity_translucent_block_setup_render.address);
   const addr_t head = 0x80460000;
   for (const uint8_t alpha : {uint8_t{255}, uint8_t{77}}) {
-    for (const addr_t setup : {call::entity_translucent_block_setup_render.address,
-                               call::entity_item_block_setup_render.address}) {
-      display_list_head(rdram) = head;
+    for (const addr_t setup :
+         {call::entity_translucent_block_setup_render.address, call::entity_item_block_setup_render.address}) {
+      data::display_list_head(rdram) = head;
       e.alpha() = alpha;
       guest::call_pointer<void(int32_t)>(rdram, setup, int32_t{e.slot()});
-      ASSERT_EQ(display_list_head(rdram), head + 32);
+      ASSERT_EQ(data::display_list_head(rdram), head + 32);
       std::vector<uint32_t> words;
       for (addr_t a = head; a < head + 32; a += 4)
         words.push_back(guest::load<uint32_t>(rdram, a));
-      const std::vector<uint32_t> opaque{0xE3001001, 0, 0xD7000002, 0xFFFFFFFF,
+      const std::vector<uint32_t> opaque{0xE3001001, 0,          0xD7000002, 0xFFFFFFFF,
                                          0xE200001C, 0x00552078, 0xFC121824, 0xFF33FFFF};
       const std::vector<uint32_t> faded{0xE3001001, 0, 0xD7000002, 0xFFFFFFFF, 0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, 77};
       EXPECT_EQ(words, alpha == 255 ? opaque : faded);

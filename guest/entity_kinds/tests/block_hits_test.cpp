@@ -1,10 +1,15 @@
 // The block kinds' collision handler over a table of contacts, player states and
-// upgrade levels; and the whole road of a block struck from below, from the player's
-// collision status through the entity step to the item the block's list releases.
+// upgrade levels; the whole road of a block struck from below, from the player's
+// collision status through the entity step to the item the block's list releases; and
+// the player's own probes naming a block for the step and its handler.
 
 #include <gtest/gtest.h>
 
 #include "calls/entity_kinds.h"
+#include "data/entity_kinds.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "effects_maps_testing/entity_box_tables.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/blocks.h"
 #include "kind_fixture.h"
@@ -71,8 +76,7 @@ TEST_F(BlockHits, TheHandlerDecidesByContactPlayerAndKind) {
   for (const HandlerCase& c : kCases) {
     entities_init(rdram, 0);
     recorded().clear();
-    const Entity e =
-        create(blueprint(0, {.type = static_cast<uint8_t>(c.kind), .commands = commands}), 10, 20, 30);
+    const Entity e = create(blueprint(0, {.type = static_cast<uint8_t>(c.kind), .commands = commands}), 10, 20, 30);
     start(e);
     e.bound_script_source() = 0x80470000;
     e.contact_set() = static_cast<uint8_t>(c.contact);
@@ -88,7 +92,7 @@ TEST_F(BlockHits, TheHandlerDecidesByContactPlayerAndKind) {
     const std::vector<Recorded> sounds = calls_to(kSoundPositional);
     if (c.break_sound == 0) {
       EXPECT_TRUE(sounds.empty()) << c.what;
-      EXPECT_NE(e.command_position(), kBlockBreakList) << c.what;
+      EXPECT_NE(e.command_position(), data::kBlockBreakList) << c.what;
     } else {
       ASSERT_EQ(sounds.size(), 1u) << c.what;
       EXPECT_EQ(sounds[0].ia(0), c.break_sound) << c.what;
@@ -96,7 +100,7 @@ TEST_F(BlockHits, TheHandlerDecidesByContactPlayerAndKind) {
       EXPECT_EQ(sounds[0].fa(2), 10.0f) << c.what;
       EXPECT_EQ(sounds[0].fa(3), 20.0f) << c.what;
       EXPECT_EQ(sounds[0].fs(0), 30.0f) << c.what;
-      EXPECT_EQ(e.command_position(), kBlockBreakList) << c.what;
+      EXPECT_EQ(e.command_position(), data::kBlockBreakList) << c.what;
       EXPECT_EQ(e.wait_counter(), 1) << c.what;
     }
   }
@@ -133,7 +137,7 @@ TEST_F(BlockHits, CommonSetUpsAndSmallCallbacks) {
   EXPECT_EQ(fx.fa(3), 3.0f);
   EXPECT_EQ(fx.fs(0), 1.0f);
   EXPECT_EQ(fx.is(1), 60);
-  EXPECT_EQ(block_kept_effect(rdram), 0x80455500u);
+  EXPECT_EQ(data::block_kept_effect(rdram), 0x80455500u);
 
   player().speed() = 3.0f;
   call::entity_block_launch_player(rdram, e);
@@ -152,15 +156,17 @@ TEST_F(BlockHits, CommonSetUpsAndSmallCallbacks) {
 // callback throws the block's item out above it. The step also clears the spin impact.
 TEST_F(BlockHits, AJumpFromBelowReleasesTheItemThroughTheEntityStep) {
   floor_at(0.0f);
-  const addr_t commands = list(0, {kWait, 0, call::entity_item_block_idle.address, kCall,
-                                   call::entity_item_block_release_item.address, kWait, 0,
-                                   call::entity_item_block_idle.address});
-  const Entity e = create(blueprint(0, {.type = 16, .init = call::entity_item_block_init.address, .commands = commands,
+  const addr_t commands =
+      list(0, {kWait, 0, call::entity_item_block_idle.address, kCall, call::entity_item_block_release_item.address,
+               kWait, 0, call::entity_item_block_idle.address});
+  const Entity e = create(blueprint(0, {.type = 16,
+                                        .init = call::entity_item_block_init.address,
+                                        .commands = commands,
                                         .contact_handler = call::entity_block_handle_collision.address}),
                           40, 60, -20, 0x99);
   EXPECT_EQ(block_data(rdram, e).item(), 0x99);
   EXPECT_EQ(e.render_setup(), call::entity_item_block_setup_render.address);
-  guest::store<uint16_t>(rdram, kItemTable + 0x20 * 0x99 + kItemTypeFlags, 0x40);
+  guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 0x99 + kItemTypeFlags, 0x40);
   player().sprite_rotation() = 0.0f;  // facing right: camera yaw + 90
 
   entities_step_all(rdram);  // the list starts and waits in the idle callback
@@ -187,6 +193,61 @@ TEST_F(BlockHits, AJumpFromBelowReleasesTheItemThroughTheEntityStep) {
   for (int i = 0; i < 12; ++i)
     entities_step_all(rdram);
   EXPECT_EQ(count(kMakeItem), 1u);
+}
+
+// The player's own probes name the block: the ceiling rays of a jump under it and the
+// floor ray of a heavy landing on it; the entity step turns each into its contact bit and
+// the block's handler acts on it, as the table above says for those rows.
+TEST_F(BlockHits, ThePlayersProbesReachTheBlocksHandlerThroughTheEntityStep) {
+  collision_testing::install_entity_box_tables(rdram);
+  const addr_t commands = list(0, {kWait, 0, 0, kCall, test_function(1), kEnd});
+  struct Case {
+    const char* what;
+    int32_t kind;
+    float player_y;
+    uint32_t player_flags;
+    int8_t action;
+    bool from_below;
+    uint8_t contact;
+    bool marked;
+  } const cases[] = {
+      {"a jump from below", 14, 40.0f, kJumping, 0, true, kBelow, false},
+      {"a heavy landing on top", 11, 80.0f, 0, 14, false, kFloor, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    entities_init(rdram, 0);
+    floor_at(0.0f);
+    recorded().clear();
+    const Entity e = create(blueprint(0, {.type = static_cast<uint8_t>(c.kind),
+                                          .commands = commands,
+                                          .contact_handler = call::entity_block_handle_collision.address}),
+                            40, 60, -20);
+    start(e);
+    e.bound_script_source() = 0x80470000;
+    for (uint32_t i = 0; i < 0x34; i += 2)
+      guest::store<int16_t>(rdram, player_contact.address + i, -1);
+    entities_step_all(rdram);  // the first step places the block's box
+    player().pos_x() = 40.0f;
+    player().pos_y() = c.player_y;
+    player().pos_z() = -20.0f;
+    player().collision_height() = 30;
+    player().collision_width() = 20;
+    player().flags() = c.player_flags;
+    player().action_state() = c.action;
+    if (c.from_below)
+      call::player_check_ceiling(rdram);
+    else
+      call::player_check_floor_contact(rdram);
+    const int16_t named = static_cast<int16_t>(0x4000 | e.slot());
+    EXPECT_EQ(c.from_below ? player_contact(rdram).ceiling_collider() : player_contact(rdram).floor_collider(), named);
+
+    entities_step_all(rdram);
+    EXPECT_EQ(e.contact_set(), c.contact);
+    EXPECT_EQ(e.contact_timer(), 10) << "the handler took the contact";
+    EXPECT_EQ(count(test_function(1)), 1u) << "the handler resumed the block's list";
+    EXPECT_EQ((e.flags() & kEntityStartScript) != 0, c.marked);
+  }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "calls/entity_kinds.h"
 #include "entity_kinds/blocks.h"
+#include "game_data/item_entities.h"
 #include "kind_fixture.h"
-#include "messages_items/item_entities.h"
 
 namespace game::kind_testing {
 namespace {
@@ -21,13 +21,14 @@ class BlockMotion : public KindTest {
   void SetUp() override {
     KindTest::SetUp();
     floor_at(0.0f);
-    block_sink_speed_max(rdram) = kSinkMax;
-    block_sink_speed_min(rdram) = kSinkMin;
-    block_rise_speed_max(rdram) = kRiseMax;
-    block_rise_speed_min(rdram) = kRiseMin;
+    data::block_sink_speed_max(rdram) = kSinkMax;
+    data::block_sink_speed_min(rdram) = kSinkMin;
+    data::block_rise_speed_max(rdram) = kRiseMax;
+    data::block_rise_speed_min(rdram) = kRiseMin;
   }
   Entity floating_block(int32_t y) {
-    const Entity e = create(blueprint(0, {.type = 16, .init = call::entity_block_init_common.address,
+    const Entity e = create(blueprint(0, {.type = 16,
+                                          .init = call::entity_block_init_common.address,
                                           .commands = list(0, {kWait, 0, 0, kCall, test_function(1), kWait, 0, 0})}),
                             0, y, 0);
     start(e);
@@ -40,7 +41,7 @@ class BlockMotion : public KindTest {
     for (uint32_t i = 0; i < Shadow::kSize; i += 4)
       guest::store<uint32_t>(rdram, record + i, 0);
     Shadow(rdram, record).pos().y() = y;
-    guest::store<uint32_t>(rdram, current_shadow_table(rdram) + 4 * 5, record);
+    guest::store<uint32_t>(rdram, data::current_shadow_table(rdram) + 4 * 5, record);
     e.shadow_index() = 5;
   }
 };
@@ -135,7 +136,7 @@ TEST_F(BlockMotion, AnItemEntityRidesOnTheSinkingBlock) {
   for (uint32_t i = 0; i < 4 * kItemEntitySlots; i += 4)
     guest::store<uint32_t>(rdram, table + i, 0);
   guest::store<uint32_t>(rdram, table + 4 * 3, record);
-  current_item_entity_table(rdram) = table;
+  data::current_item_entity_table(rdram) = table;
   const Entity e = floating_block(80);
   block_data(rdram, e).item() = 3;
   call::entity_block_update_sink(rdram, e);

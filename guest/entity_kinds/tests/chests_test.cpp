@@ -7,10 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/entity_kinds.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/chests.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
@@ -19,9 +20,10 @@ namespace {
 class Chests : public KindTest {
  protected:
   Entity chest(float yaw = 0.0f) {
-    const Entity e = create(blueprint(0, {.type = 50, .data_size = ChestData::kSize,
-                                          .commands = list(0, {kWait, 0, 0, kCall, test_function(1), kWait, 0, 0,
-                                                               kCall, test_function(2), kWait, 0, 0})}));
+    const Entity e = create(blueprint(0, {.type = 50,
+                                          .data_size = ChestData::kSize,
+                                          .commands = list(0, {kWait, 0, 0, kCall, test_function(1), kWait, 0, 0, kCall,
+                                                               test_function(2), kWait, 0, 0})}));
     e.rotation().y() = yaw;
     start(e);
     chest_data(rdram, e).save_flag() = 0xFFFF;
@@ -42,9 +44,9 @@ TEST_F(Chests, AChestIsInspectableFromItsFrontOnly) {
     uint8_t contact;
     bool inspectable;
   } cases[] = {
-      {0, 180, 0, 0, true},    {0, 140.5f, 0, 0, true},   {0, 139.5f, 0, 0, false}, {0, 219.5f, 0, 0, true},
-      {0, 220.5f, 0, 0, false}, {170, 330.5f, 0, 0, true}, {170, 329.5f, 0, 0, false}, {0, 180, 1, 0, false},
-      {0, 180, 0, 0x01, false},
+      {0, 180, 0, 0, true},       {0, 140.5f, 0, 0, true},  {0, 139.5f, 0, 0, false},
+      {0, 219.5f, 0, 0, true},    {0, 220.5f, 0, 0, false}, {170, 330.5f, 0, 0, true},
+      {170, 329.5f, 0, 0, false}, {0, 180, 1, 0, false},    {0, 180, 0, 0x01, false},
   };
   for (const auto& c : cases) {
     const Entity e = chest(c.yaw);
@@ -150,7 +152,7 @@ TEST_F(Chests, AnOpenedChestTakesItsOpenLook) {
   EXPECT_EQ(d.item(), -1);
   EXPECT_EQ(d.lid_angle(), -28.7f);
   EXPECT_NE(e.flags() & 0x4000u, 0u);
-  EXPECT_EQ(e.command_position(), kChestOpenedList);
+  EXPECT_EQ(e.command_position(), data::kChestOpenedList);
 }
 
 TEST_F(Chests, TheLidIsDrawnTurnedAboutItsHinge) {
@@ -167,12 +169,12 @@ TEST_F(Chests, TheLidIsDrawnTurnedAboutItsHinge) {
   hinge.integer_word(6) = 0x00000005;  // translation y 5
   hinge.integer_word(7) = 0x00000001;
   const addr_t head = 0x80466000, pool = 0x80470000;
-  display_list_head(rdram) = head;
-  display_list_pool(rdram) = pool;
-  matrix_slot_count(rdram) = 2;
+  data::display_list_head(rdram) = head;
+  data::display_list_pool(rdram) = pool;
+  data::matrix_slot_count(rdram) = 2;
   chest_data(rdram, e).lid_angle() = 0.0f;
   call::entity_Chest_setup_render(rdram, e.slot());
-  ASSERT_EQ(display_list_head(rdram), head + 24);
+  ASSERT_EQ(data::display_list_head(rdram), head + 24);
   std::vector<uint32_t> words;
   for (addr_t a = head; a < head + 24; a += 4)
     words.push_back(guest::load<uint32_t>(rdram, a));
@@ -216,8 +218,8 @@ TEST_F(Chests, TheGiantChestSetsTheEquipmentItHolds) {
 }
 
 TEST_F(Chests, TheGiantChestCarriesItsItemToThePlayer) {
-  giant_chest_rise_slowdown(rdram) = 1.5;
-  giant_chest_descent_threshold(rdram) = 0.4;
+  data::giant_chest_rise_slowdown(rdram) = 1.5;
+  data::giant_chest_descent_threshold(rdram) = 0.4;
   for (const int16_t area : {int16_t{3}, int16_t{18}}) {
     entities_init(rdram, 0);
     recorded().clear();
@@ -261,8 +263,8 @@ TEST_F(Chests, AreaScriptsStartByTheAreaNumber) {
   const struct {
     int16_t area;
     addr_t first, second;
-  } cases[] = {{11, 0x802EAB30, 0x802EAC0C}, {2, 0x802EAC40, 0x802EACC8}, {18, 0x802EAC84, 0x802EACC8},
-               {5, 0, 0x802EACC8}};
+  } cases[] = {
+      {11, 0x802EAB30, 0x802EAC0C}, {2, 0x802EAC40, 0x802EACC8}, {18, 0x802EAC84, 0x802EACC8}, {5, 0, 0x802EACC8}};
   for (const auto& c : cases) {
     recorded().clear();
     status.area() = c.area;

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/entity_kinds.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/block_content.h"
 #include "entity_kinds/blocks.h"
+#include "game_data/display_list.h"
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
@@ -22,20 +23,19 @@ class HeartBlock : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
-    content_growth_step(rdram) = kGrowth;
-    heart_orbit_descent(rdram) = kDescent;
-    heart_throb_growth(rdram) = kThrobGrowth;
-    heart_throb_shrink(rdram) = kThrobShrink;
+    data::content_growth_step(rdram) = kGrowth;
+    data::heart_orbit_descent(rdram) = kDescent;
+    data::heart_throb_growth(rdram) = kThrobGrowth;
+    data::heart_throb_shrink(rdram) = kThrobShrink;
     // The cartridge's heart blueprint: a content kind with its set-up.
-    const EntityKindDescriptor d(rdram, kHeartContentBlueprint);
+    const EntityKindDescriptor d(rdram, data::kHeartContentBlueprint);
     for (uint32_t i = 0; i < EntityKindDescriptor::kSize; i += 4)
-      guest::store<uint32_t>(rdram, kHeartContentBlueprint + i, 0);
+      guest::store<uint32_t>(rdram, data::kHeartContentBlueprint + i, 0);
     d.type() = 33;
     d.data_size() = BlockContentData::kSize;
     d.init() = call::entity_HeartBlockContent_setup.address;
-    d.commands() = list(9, {kWait, 0, call::entity_HeartBlockContent_idle_step.address, kCall, test_function(1),
-                            kWait, 0, call::entity_HeartBlockContent_heal_step.address, kCall, test_function(2),
-                            kWait, 0, 0});
+    d.commands() = list(9, {kWait, 0, call::entity_HeartBlockContent_idle_step.address, kCall, test_function(1), kWait,
+                            0, call::entity_HeartBlockContent_heal_step.address, kCall, test_function(2), kWait, 0, 0});
   }
   // The heart block at (10, 50, -6) with its heart; the heart's entity.
   Entity heart_block(uint32_t argument = 0x80000000u) {
@@ -92,7 +92,7 @@ TEST_F(HeartBlock, AContentGrowsInSparklesAndTakesTheGameWhenItsBlockIsStruck) {
   // Sparkles: on the first idle frame, then every 50 frames while the game flags are 0.
   std::vector<int> sparkle_frames;
   for (int frame = 0; frame < 120; ++frame) {
-    game_flags(rdram) = frame >= 100 ? 0x100 : 0;
+    data::game_flags(rdram) = frame >= 100 ? 0x100 : 0;
     const size_t before = count(kStarsShimmer);
     call::entity_content_update(rdram, heart, 0);
     if (count(kStarsShimmer) != before)
@@ -107,7 +107,7 @@ TEST_F(HeartBlock, AContentGrowsInSparklesAndTakesTheGameWhenItsBlockIsStruck) {
   EXPECT_EQ(shimmer.is(2), 4);
   EXPECT_EQ(shimmer.is(3), 20);
 
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
   start(heart);
   block.contact_set() = 0x04;
   player().flags() = 0;
@@ -121,7 +121,7 @@ TEST_F(HeartBlock, AContentGrowsInSparklesAndTakesTheGameWhenItsBlockIsStruck) {
   EXPECT_EQ(player().speed(), 0.0f);
   EXPECT_NE(player().flags2() & 0x200u, 0u);
   EXPECT_EQ(calls_to(kTimeFreeze).back().ia(0), 1);
-  EXPECT_EQ(game_flags(rdram), 0x40u);
+  EXPECT_EQ(data::game_flags(rdram), 0x40u);
 }
 
 TEST_F(HeartBlock, TheHeartThrobsOneBeatEverySeventeenFrames) {
@@ -222,7 +222,7 @@ TEST_F(HeartBlock, TheHealRunsItsStatesAndGivesTheGameBack) {
   EXPECT_EQ(player().flags2() & 0x200u, 0u);
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(calls_to(kTimeFreeze).back().ia(0), 0);
-  EXPECT_EQ(game_flags(rdram) & 0x40u, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & 0x40u, 0u);
   // The yaw history holds the last 11 frames' yaws of states 2 to 4.
   EXPECT_EQ(d.history_index(), (5 + 15 + 35) % 11);
   const uint16_t last = static_cast<uint16_t>((d.history_index() + 10) % 11);
@@ -241,46 +241,46 @@ TEST_F(HeartBlock, TheAfterimagesTurnByEarlierYawsAndCapTheirAlpha) {
   const addr_t head = 0x80466000, pool = 0x80470000;
   for (const uint8_t alpha : {uint8_t{200}, uint8_t{80}}) {
     heart.alpha() = alpha;
-    display_list_head(rdram) = head;
-    display_list_pool(rdram) = pool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = head;
+    data::display_list_pool(rdram) = pool;
+    data::matrix_slot_count(rdram) = 0;
     call::entity_content_setup_render(rdram, heart.slot());
-    ASSERT_EQ(display_list_head(rdram), head + 16 + 2 * 56);
+    ASSERT_EQ(data::display_list_head(rdram), head + 16 + 2 * 56);
     std::vector<uint32_t> words;
-    for (addr_t a = head; a < display_list_head(rdram); a += 4)
+    for (addr_t a = head; a < data::display_list_head(rdram); a += 4)
       words.push_back(guest::load<uint32_t>(rdram, a));
     const uint32_t model = 0x80464000 + 0x808, slot0 = pool + 0x11630;
     const uint32_t cap1 = alpha < 92 ? alpha : 92, cap2 = alpha < 72 ? alpha : 72;
-    EXPECT_EQ(words, (std::vector<uint32_t>{0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, alpha,
-                                            0xDA380000, slot0, 0xE200001C, 0x00504358, 0xDE000000, model,
-                                            0xE7000000, 0, 0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, cap1, 0xD8380002, 0x40,
-                                            0xDA380000, slot0 + 64, 0xE200001C, 0x00504358, 0xDE000000, model,
-                                            0xE7000000, 0, 0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, cap2, 0xD8380002,
-                                            0x40}));
+    EXPECT_EQ(words, (std::vector<uint32_t>{
+                         0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, alpha,      0xDA380000, slot0,      0xE200001C, 0x00504358,
+                         0xDE000000, model,      0xE7000000, 0,          0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, cap1,
+                         0xD8380002, 0x40,       0xDA380000, slot0 + 64, 0xE200001C, 0x00504358, 0xDE000000, model,
+                         0xE7000000, 0,          0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, cap2,       0xD8380002, 0x40}));
     for (uint32_t i = 0; i < 64; i += 4)
-      EXPECT_EQ(guest::load<uint32_t>(rdram, slot0 + 64 + i), guest::load<uint32_t>(rdram, d.afterimage_2().address() + i));
+      EXPECT_EQ(guest::load<uint32_t>(rdram, slot0 + 64 + i),
+                guest::load<uint32_t>(rdram, d.afterimage_2().address() + i));
   }
 }
 
 TEST_F(HeartBlock, TheFirstUseMessageShowsOncePerSaveFile) {
-  const Entity e = create(blueprint(0, {.type = 17, .commands = list(0, {kWait, 0, 0, kCall, test_function(1),
-                                                                         kWait, 0, 0, kCall, test_function(1),
-                                                                         kWait, 0, 0})}));
+  const Entity e = create(blueprint(0, {.type = 17,
+                                        .commands = list(0, {kWait, 0, 0, kCall, test_function(1), kWait, 0, 0, kCall,
+                                                             test_function(1), kWait, 0, 0})}));
   start(e);
   call::entity_HeartBlock_first_use_message(rdram, e);
   ASSERT_EQ(count(kMessageOpen), 1u);
   EXPECT_EQ(calls_to(kMessageOpen)[0].ia(0), kMessageHeartFirstUse);
-  EXPECT_EQ(calls_to(kMessageOpen)[0].a[1], heart_message_done.address);
-  EXPECT_EQ(game_flags(rdram), 0x40u);
+  EXPECT_EQ(calls_to(kMessageOpen)[0].a[1], data::heart_message_done.address);
+  EXPECT_EQ(data::game_flags(rdram), 0x40u);
   EXPECT_EQ(player().input_lock_count(), 1);
   EXPECT_EQ(count(test_function(1)), 0u);
   EXPECT_NE(guest::load<uint32_t>(rdram, 0x800DBC70 + 12) & 1u, 0u) << "save flag 96";
   call::entity_HeartBlock_await_message(rdram, e);
   EXPECT_EQ(count(test_function(1)), 0u);
-  heart_message_done(rdram) = 1;
+  data::heart_message_done(rdram) = 1;
   call::entity_HeartBlock_await_message(rdram, e);
   EXPECT_EQ(count(test_function(1)), 1u);
-  EXPECT_EQ(game_flags(rdram), 0u);
+  EXPECT_EQ(data::game_flags(rdram), 0u);
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(calls_to(kTimeFreeze).back().ia(0), 0);
   call::entity_HeartBlock_first_use_message(rdram, e);

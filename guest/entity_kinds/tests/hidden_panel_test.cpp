@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/entity_kinds.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/hidden_panel.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/item_entities.h"
+#include "game_data/npc_record.h"
 #include "kind_fixture.h"
-#include "messages_items/item_entities.h"
 
 namespace game::kind_testing {
 namespace {
@@ -31,18 +31,19 @@ class HiddenPanel : public KindTest {
     results()[kNpcOnEntity] = [](const Recorded&) { return 0xFFFFFFFFu; };  // nobody on the panel
     for (uint32_t i = 0; i < 4 * kItemEntitySlots; i += 4)
       guest::store<uint32_t>(rdram, kItems + i, 0);
-    current_item_entity_table(rdram) = kItems;
+    data::current_item_entity_table(rdram) = kItems;
     results()[kItemSpawn] = [](const Recorded&) { return 7u; };
   }
   // A panel at (50, 0, 80) over map model 12, with item argument `item`, whose list
   // waits in the idle step, then in the flip, then calls test function 1 and idles.
   Entity panel(uint32_t item = 0x80000000u) {
-    const addr_t commands = list(0, {kWait, 0, call::entity_HiddenPanel_idle_step.address, kWait, 0,
-                                     call::entity_HiddenPanel_flip_over.address, kCall, test_function(1), kWait, 0,
-                                     call::entity_HiddenPanel_idle_step.address});
-    const EntityKindDescriptor b =
-        blueprint(0, {.type = 44, .data_size = HiddenPanelData::kSize, .init = call::entity_HiddenPanel_setup.address,
-                      .commands = commands});
+    const addr_t commands = list(
+        0, {kWait, 0, call::entity_HiddenPanel_idle_step.address, kWait, 0, call::entity_HiddenPanel_flip_over.address,
+            kCall, test_function(1), kWait, 0, call::entity_HiddenPanel_idle_step.address});
+    const EntityKindDescriptor b = blueprint(0, {.type = 44,
+                                                 .data_size = HiddenPanelData::kSize,
+                                                 .init = call::entity_HiddenPanel_setup.address,
+                                                 .commands = commands});
     const int32_t slot = call::create_entity(rdram, b, 50, 0, 80, 0, 0x0002000C, item, 0x80000000u);
     const Entity e = call::entity_lookup(rdram, slot);
     e.kind_data() = kKindData;
@@ -246,12 +247,12 @@ TEST_F(HiddenPanel, TheDetectorAnnouncesAnUncollectedItem) {
 TEST_F(HiddenPanel, ALiftedPanelDrawsTheHoleAtRestThenTheFloorPiece) {
   const Entity e = panel();
   const addr_t head = 0x80466000, pool = 0x80470000;
-  display_list_pool(rdram) = pool;
+  data::display_list_pool(rdram) = pool;
   for (const float y : {0.0f, 7.0f}) {
     recorded().clear();
     e.pos().y() = y;
-    display_list_head(rdram) = head;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = head;
+    data::matrix_slot_count(rdram) = 0;
     call::entity_HiddenPanel_setup_render(rdram, e.slot());
     ASSERT_EQ(count(kProjectTexCoords), 1u);
     const Recorded p = calls_to(kProjectTexCoords)[0];
@@ -260,13 +261,13 @@ TEST_F(HiddenPanel, ALiftedPanelDrawsTheHoleAtRestThenTheFloorPiece) {
     EXPECT_EQ(p.a[2], hidden_panel_data(rdram, e).pose().address());
     EXPECT_EQ(p.a[3], kKindData);
     ASSERT_EQ(count(kModelDrawInto), 1u);
-    EXPECT_EQ(calls_to(kModelDrawInto)[0].a[0], display_list_head.address);
+    EXPECT_EQ(calls_to(kModelDrawInto)[0].a[0], data::display_list_head.address);
     EXPECT_EQ(calls_to(kModelDrawInto)[0].a[1], 12u);
     if (y == 0.0f) {
-      EXPECT_EQ(display_list_head(rdram), head);
+      EXPECT_EQ(data::display_list_head(rdram), head);
       continue;
     }
-    ASSERT_EQ(display_list_head(rdram), head + 24);
+    ASSERT_EQ(data::display_list_head(rdram), head + 24);
     const addr_t slot0 = pool + 0x11630;
     EXPECT_EQ(guest::load<uint32_t>(rdram, head), 0xDA380002u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, head + 4), slot0);

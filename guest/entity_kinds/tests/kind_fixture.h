@@ -17,7 +17,6 @@
 #include <map>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
@@ -30,19 +29,20 @@
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/shadows.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/shadows.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
-#include "system_library/matrix.h"
 
 namespace game::kind_testing {
 
@@ -147,15 +147,15 @@ class KindTest : public guest::testing::GuestTest {
     general_heap_init(rdram);
     battle_heap_init(rdram);
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = 3.14159265358979323846f / 180.0f;
+    data::rotate_axis_radians_per_degree(rdram) = 3.14159265358979323846f / 180.0f;
     recorded().clear();
     results().clear();
     stand_in_at<call::entity_variant_overlay_load.address, kSoundPositional, kSoundStart, kEffect6F, kSparkles,
                 kStarsShimmer, kItemSpawn, kMakeItem, kMessageOpen, kMessageSet, kMessageClear40, kTimeFreeze,
                 kChangeAction, kJumpIntegrator, kWriteSave, kRestoreHp, kRestoreFp, kAnimatorScript, kAbilityActive,
                 kNpcOnEntity, kNpcByIndex, kBuiltinScript, kProjectTexCoords, kModelDrawInto, kPartnerMode15,
-                kItemMoveTo, kLaunchScript, kRadialShimmer, kEffect1B, kSetAnimHeld,
-                test_function(0), test_function(1), test_function(2), test_function(3)>();
+                kItemMoveTo, kLaunchScript, kRadialShimmer, kEffect1B, kSetAnimHeld, test_function(0), test_function(1),
+                test_function(2), test_function(3)>();
     collision_testing::CollisionFixture(rdram, kWorld).install();  // no colliders until a test adds them
     entities_init(rdram, 0);
     entity_models_init(rdram);
@@ -177,7 +177,7 @@ class KindTest : public guest::testing::GuestTest {
     collision_testing::CollisionFixture world(rdram, kWorld);
     world.add_floor(-500.0f, -500.0f, 500.0f, 500.0f, y);
     world.install();
-    current_entity_table(rdram) = entity_table_for_mode(rdram);
+    data::current_entity_table(rdram) = entity_table_for_mode(rdram);
   }
 
   EntityKindDescriptor blueprint(int n, const Blueprint& b) {

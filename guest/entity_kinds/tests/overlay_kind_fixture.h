@@ -13,13 +13,13 @@
 #include <numbers>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "boot_core_testing/game_data.h"
 #include "entities_models/entity_commands.h"
 #include "entity_frame_fixture.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/matrix.h"
+#include "game_data/player_record.h"
 #include "recomp/overlays.h"
-#include "system_library/matrix.h"
 
 namespace game::overlay_kind_testing {
 
@@ -85,7 +85,7 @@ class KindTest : public testing::EntityTest {
     EntityTest::SetUp();
     load_section(guest::kSection5);
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     taken().clear();
     answers().clear();
     const PlayerRecord player = player_record(rdram);

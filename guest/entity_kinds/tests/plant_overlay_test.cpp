@@ -14,7 +14,6 @@
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/animators.h"
 #include "entity_kinds/angled_part.h"
 #include "entity_kinds/cymbal_plant.h"
@@ -22,10 +21,11 @@
 #include "entity_kinds/item_plant.h"
 #include "entity_kinds/spinning_flower.h"
 #include "entity_kinds/strike_plants.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
 #include "gbi/commands.h"
-#include "overlay_kind_fixture.h"
 #include "messages_items/messages.h"
-#include "player_data/partner_action.h"
+#include "overlay_kind_fixture.h"
 
 namespace game::overlay_kind_testing {
 namespace {
@@ -60,8 +60,8 @@ class PlantOverlay : public KindTest {
     stand_in_unbuilt<call::partner_resume_following.address>();
     stand_in_unbuilt<call::player_lose_hp.address>();
     stand_in_unbuilt<call::item_entity_spawn.address>();
-    item_pickup_active(rdram) = 0;
-    item_pending_collect(rdram) = 0;
+    data::item_pickup_active(rdram) = 0;
+    data::item_pending_collect(rdram) = 0;
   }
   std::vector<uint32_t> addresses() {
     std::vector<uint32_t> out;
@@ -95,9 +95,9 @@ TEST_F(SpinningFlower, ItsTargetComesFromTheCreationWordsOrSitsAHundredAbove) {
   const Case cases[] = {{0, 0, 0, 10, 120, -5}, {0, 0, 7, 0, 0, 7}, {100, 200, 300, 100, 200, 300}};
   for (const Case& c : cases) {
     const Entity e = kind_entity(3, 0x80, 10.7f, 20.2f, -5.9f);
-    entity_creation_arguments(rdram, 0) = c.x;
-    entity_creation_arguments(rdram, 1) = c.y;
-    entity_creation_arguments(rdram, 2) = c.z;
+    data::entity_creation_arguments(rdram, 0) = c.x;
+    data::entity_creation_arguments(rdram, 1) = c.y;
+    data::entity_creation_arguments(rdram, 2) = c.z;
     call::entity_SpinningFlower_init(rdram, e);
     const SpinningFlowerData d(rdram, e.data_buffer());
     EXPECT_EQ(d.target_x(), c.tx);
@@ -129,7 +129,7 @@ TEST_F(SpinningFlower, StandingOnItHandsTheTargetToTheFlowerAction) {
     d.target_z() = 33;
     spinning_flower_target(rdram).y() = 0;
     e.contact_set() = c.contact;
-    item_pickup_active(rdram) = c.pickup;
+    data::item_pickup_active(rdram) = c.pickup;
     player_record(rdram).action_state() = c.action;
     player_record(rdram).flags2() = 0;
     call::entity_SpinningFlower_catch_player(rdram, e);
@@ -146,9 +146,9 @@ TEST_F(SpinningFlower, StandingOnItHandsTheTargetToTheFlowerAction) {
 }
 
 TEST_F(SpinningFlower, TheHeadSpinsFasterWhileThePlayerStandsOnIt) {
-  guest::store<double>(rdram, flower_spin_idle.address, 0.5);
-  guest::store<double>(rdram, flower_spin_slowdown.address, 0.75);
-  guest::store<double>(rdram, flower_spin_standing.address, 1.0);
+  guest::store<double>(rdram, data::flower_spin_idle.address, 0.5);
+  guest::store<double>(rdram, data::flower_spin_slowdown.address, 0.75);
+  guest::store<double>(rdram, data::flower_spin_standing.address, 1.0);
   const Entity e = kind_entity(3, 0x80);
   const SpinningFlowerData d(rdram, e.data_buffer());
   d.tilt_x() = 5.0f;
@@ -223,8 +223,8 @@ TEST_F(SpinningFlower, TheHeadIsDrawnTurnedByItsAngleAndKept) {
   write_translation(rdram, kKindData + 0xB70, 0, 30, 0);
   const SpinningFlowerData d(rdram, e.data_buffer());
   for (const float angle : {0.0f, 90.0f}) {
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
     d.angle() = angle;
     call::entity_SpinningFlower_setup_render(rdram, 3);
     const auto list = commands_since();
@@ -378,8 +378,8 @@ TEST_F(StrikePlants, TheArmedPlantShowsItsFlashOnceUntilItIsArmedAgain) {
 }
 
 TEST_F(StrikePlants, TheFlashPopsUpTiltsFadesAndShrinksWithTheCamera) {
-  guest::store<double>(rdram, strike_flash_shrink.address, 0.125);
-  guest::store<double>(rdram, strike_flash_end_size.address, 0.3);
+  guest::store<double>(rdram, data::strike_flash_shrink.address, 0.125);
+  guest::store<double>(rdram, data::strike_flash_end_size.address, 0.3);
   const Entity plant = kind_entity(5, 0x10);
   plant.rotation().y() = 70.0f;
   const Entity flash = kind_entity(7, 0x10);
@@ -443,7 +443,7 @@ TEST_F(StrikePlants, TheFlashIsDrawnWithItsOpacityAtItsMatrix) {
 using ItemPlant = PlantOverlay;
 
 TEST_F(ItemPlant, EveryCallBreathesAndAtMostThreeCoinsFlyOutInTurn) {
-  guest::store<double>(rdram, item_plant_effect_turn.address, 45.0);
+  guest::store<double>(rdram, data::item_plant_effect_turn.address, 45.0);
   const Entity e = kind_entity(6, 0x10, 200.0f, 10.0f, 40.0f);
   e.rotation().y() = 20.0f;
   const int32_t rolls[] = {16, 17, 0, 32, 20, 25, 30};
@@ -592,12 +592,12 @@ TEST_F(AngledPart, ItsPartIsTurnedByTheCreationAngleLessNinety) {
   const Case cases[] = {{90, 0.0f}, {0, 270.0f}, {static_cast<uint32_t>(-30), 240.0f}, {540, 90.0f}};
   for (const Case& c : cases) {
     const Entity e = kind_entity(10, 0x10);
-    entity_creation_arguments(rdram, 0) = c.word;
+    data::entity_creation_arguments(rdram, 0) = c.word;
     call::entity_AngledPart_init(rdram, e);
     EXPECT_FLOAT_EQ(AngledPartData(rdram, e.data_buffer()).angle_copy(),
                     static_cast<float>(static_cast<int32_t>(c.word)));
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
     call::entity_AngledPart_setup_render(rdram, 10);
     const auto list = commands_since();
     ASSERT_EQ(list.size(), 3u);

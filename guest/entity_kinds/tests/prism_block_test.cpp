@@ -6,10 +6,11 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/entity_kinds.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/blocks.h"
 #include "entity_kinds/prism_block.h"
+#include "game_data/display_list.h"
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
@@ -19,9 +20,9 @@ class PrismBlock : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
-    const EntityKindDescriptor d(rdram, kPrismContentBlueprint);
+    const EntityKindDescriptor d(rdram, data::kPrismContentBlueprint);
     for (uint32_t i = 0; i < EntityKindDescriptor::kSize; i += 4)
-      guest::store<uint32_t>(rdram, kPrismContentBlueprint + i, 0);
+      guest::store<uint32_t>(rdram, data::kPrismContentBlueprint + i, 0);
     d.type() = 34;
     d.data_size() = PrismContentData::kSize;
     d.init() = call::entity_PrismBlockContent_setup_a.address;
@@ -59,7 +60,7 @@ TEST_F(PrismBlock, TheContentAppearsOnlyForAnAssignedClearFlag) {
   // and every 50 after, not while the game flags are set.
   std::vector<int> shimmers;
   for (int frame = 0; frame < 130; ++frame) {
-    game_flags(rdram) = frame >= 60 && frame < 75 ? 0x40 : 0;
+    data::game_flags(rdram) = frame >= 60 && frame < 75 ? 0x40 : 0;
     const size_t before = count(kStarsShimmer);
     call::entity_PrismBlockContent_idle_step(rdram, c);
     if (count(kStarsShimmer) != before)
@@ -91,9 +92,9 @@ TEST_F(PrismBlock, TheColoursCycleThroughTheTableAndThreePassesAreDrawn) {
   // Pairs {2 frames, palette 1}, {3 frames, palette 0}, then the end (a count of 0).
   const int8_t pairs[] = {2, 1, 3, 0, 0, 2, -1, 0};
   for (size_t i = 0; i < sizeof pairs; ++i)
-    guest::store<int8_t>(rdram, kPrismColourTable + static_cast<addr_t>(i), pairs[i]);
+    guest::store<int8_t>(rdram, data::kPrismColourTable + static_cast<addr_t>(i), pairs[i]);
   for (uint16_t p = 0; p < 3; ++p)
-    guest::store<uint16_t>(rdram, kPrismPaletteTable + 4 * p + 2, static_cast<uint16_t>(0x400 + 0x200 * p));
+    guest::store<uint16_t>(rdram, data::kPrismPaletteTable + 4 * p + 2, static_cast<uint16_t>(0x400 + 0x200 * p));
   const Entity b = block();
   block_data(rdram, b).save_flag() = 3;
   call::entity_PrismBlock_spawn_content(rdram, b);
@@ -102,15 +103,15 @@ TEST_F(PrismBlock, TheColoursCycleThroughTheTableAndThreePassesAreDrawn) {
   c.alpha() = 100;
   const PrismContentData d = prism_content_data(rdram, c);
   const addr_t head = 0x80466000, pool = 0x80470000;
-  display_list_pool(rdram) = pool;
+  data::display_list_pool(rdram) = pool;
   std::vector<int> indices;
   std::vector<uint32_t> palettes;
   for (int frame = 0; frame < 8; ++frame) {
-    display_list_head(rdram) = head;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = head;
+    data::matrix_slot_count(rdram) = 0;
     call::entity_PrismBlockContent_setup_render(rdram, c.slot());
     indices.push_back(d.colour_index());
-    ASSERT_EQ(display_list_head(rdram), head + 8 * (12 + 7 + 7));
+    ASSERT_EQ(data::display_list_head(rdram), head + 8 * (12 + 7 + 7));
     palettes.push_back(guest::load<uint32_t>(rdram, head + 8 * 4 + 4));
     EXPECT_EQ(guest::load<uint32_t>(rdram, head + 8 * 4), 0xFD100000u);
   }
@@ -123,10 +124,17 @@ TEST_F(PrismBlock, TheColoursCycleThroughTheTableAndThreePassesAreDrawn) {
   std::vector<uint32_t> words;
   for (addr_t a = head; a < head + 8 * 26; a += 4)
     words.push_back(guest::load<uint32_t>(rdram, a));
-  const std::vector<uint32_t> colour{0xE7000000, 0,          0xDA380000, pool + 0x11630, 0xE200001C, 0x00553078,
-                                     0xFC121824, 0xFF33FFFF, 0xFD100000, 0x80464000 + 0x400,
-                                     0xE8000000, 0,          0xF5000100, 0x07000000, 0xE6000000, 0,
-                                     0xF0000000, 0x0703C000, 0xE7000000, 0,          0xDE000000, 0x0A000380,
+  const std::vector<uint32_t> colour{0xE7000000, 0,
+                                     0xDA380000, pool + 0x11630,
+                                     0xE200001C, 0x00553078,
+                                     0xFC121824, 0xFF33FFFF,
+                                     0xFD100000, 0x80464000 + 0x400,
+                                     0xE8000000, 0,
+                                     0xF5000100, 0x07000000,
+                                     0xE6000000, 0,
+                                     0xF0000000, 0x0703C000,
+                                     0xE7000000, 0,
+                                     0xDE000000, 0x0A000380,
                                      0xD8380002, 0x40};
   EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.begin() + 24), colour);
   EXPECT_EQ(words[24 + 2], 0xDA380000u);

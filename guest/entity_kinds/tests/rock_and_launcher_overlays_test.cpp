@@ -11,19 +11,20 @@
 #include "calls/entity_kinds.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/entity_kinds.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entity_kinds/padlock.h"
 #include "entity_kinds/shattering_rocks.h"
 #include "entity_kinds/star_box_launcher.h"
 #include "entity_kinds/whirlwind.h"
+#include "game_data/collision_probes.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
 #include "gbi/commands.h"
-#include "overlay_kind_fixture.h"
 #include "messages_items/messages.h"
-#include "player_data/partner_action.h"
-#include "player_movement/collision_probes.h"
+#include "overlay_kind_fixture.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 
 namespace game::overlay_kind_testing {
 namespace {
@@ -44,8 +45,8 @@ class OverlayKinds : public KindTest {
   void SetUp() override {
     KindTest::SetUp();
     stand_ins<kOverlayServices>();
-    item_pickup_active(rdram) = 0;
-    item_pending_collect(rdram) = 0;
+    data::item_pickup_active(rdram) = 0;
+    data::item_pending_collect(rdram) = 0;
   }
 };
 
@@ -107,10 +108,10 @@ TEST_F(Padlock, ALockedPadlockSlidesThePlayerOffAlongItsFacing) {
 }
 
 TEST_F(Padlock, UnlockedItLiftsFallsBouncesTipsOverBlinksAndHides) {
-  guest::store<double>(rdram, padlock_fall_tip.address, 0.1);
-  guest::store<double>(rdram, padlock_bounce_tip.address, 0.2);
-  guest::store<double>(rdram, padlock_first_tip_limit.address, 60.0);
-  guest::store<double>(rdram, padlock_second_tip_limit.address, 85.0);
+  guest::store<double>(rdram, data::padlock_fall_tip.address, 0.1);
+  guest::store<double>(rdram, data::padlock_bounce_tip.address, 0.2);
+  guest::store<double>(rdram, data::padlock_first_tip_limit.address, 60.0);
+  guest::store<double>(rdram, data::padlock_second_tip_limit.address, 85.0);
   const Entity e = kind_entity(2, 0x20, 0.0f, 40.0f, 0.0f);
   e.ground_height() = 10.0f;
   e.bound_script_source() = 0x80125000;
@@ -284,11 +285,11 @@ class Launcher : public OverlayKinds {
     load_section(kEntityKindOverlay711);
     const uint8_t table[] = {3, 2, 5, 1, 7, 2, 0xFF, 0};
     for (size_t i = 0; i < sizeof table; ++i)
-      guest::store<uint8_t>(rdram, kLauncherTextureTable + static_cast<addr_t>(i), table[i]);
-    guest::store<double>(rdram, launcher_bob_decay.address, 0.25);
-    guest::store<double>(rdram, launcher_bob_end.address, 0.5);
-    guest::store<double>(rdram, launcher_settle_wobble_decay.address, 0.1);
-    guest::store<double>(rdram, launcher_settle_bob_decay.address, 0.3);
+      guest::store<uint8_t>(rdram, data::kLauncherTextureTable + static_cast<addr_t>(i), table[i]);
+    guest::store<double>(rdram, data::launcher_bob_decay.address, 0.25);
+    guest::store<double>(rdram, data::launcher_bob_end.address, 0.5);
+    guest::store<double>(rdram, data::launcher_settle_wobble_decay.address, 0.1);
+    guest::store<double>(rdram, data::launcher_settle_bob_decay.address, 0.3);
   }
   Entity launcher() {
     const Entity e = kind_entity(4, 0x40, 10.0f, 20.0f, 30.0f);
@@ -363,7 +364,7 @@ TEST_F(Launcher, StandingOnItWithTheHammerReadyAndALaunchTargetAheadTriggersIt) 
     const Entity e = launcher();
     wait_on(e, call::entity_StarBoxLauncher_check_trigger.address);
     answers()[call::test_floor_two_rays.address] = c.floor_found;
-    last_collider_hit(rdram) = c.hit;
+    data::last_collider_hit(rdram) = c.hit;
     const uint32_t type = c.type;
     testing::stand_in_results()[call::entity_type_of.address] = [type](const testing::StandInCall&) { return type; };
     player_contact(rdram).floor_collider() = static_cast<int16_t>(0x4000 | 4);
@@ -491,12 +492,12 @@ class Whirlwind : public OverlayKinds {
     load_section(kEntityKindOverlay711);
     const uint8_t table[] = {4, 1, 6, 2, 0xFF, 0};
     for (size_t i = 0; i < sizeof table; ++i)
-      guest::store<uint8_t>(rdram, kWhirlwindTextureTable + static_cast<addr_t>(i), table[i]);
-    guest::store<double>(rdram, whirlwind_min_right_turn.address, 0.05);
-    guest::store<double>(rdram, whirlwind_min_left_turn.address, -0.05);
-    guest::store<double>(rdram, whirlwind_min_spin_up.address, 0.02);
-    guest::store<double>(rdram, whirlwind_min_spin_down.address, -0.02);
-    guest::store<double>(rdram, whirlwind_growth.address, 0.3);
+      guest::store<uint8_t>(rdram, data::kWhirlwindTextureTable + static_cast<addr_t>(i), table[i]);
+    guest::store<double>(rdram, data::whirlwind_min_right_turn.address, 0.05);
+    guest::store<double>(rdram, data::whirlwind_min_left_turn.address, -0.05);
+    guest::store<double>(rdram, data::whirlwind_min_spin_up.address, 0.02);
+    guest::store<double>(rdram, data::whirlwind_min_spin_down.address, -0.02);
+    guest::store<double>(rdram, data::whirlwind_growth.address, 0.3);
     // One path: (100, 0, 0), (100, 0, 100), then back to its start.
     const uint32_t path[] = {100, 0, 0, 100, 0, 100, 0x80000001};
     for (size_t i = 0; i < std::size(path); ++i)
@@ -506,7 +507,7 @@ class Whirlwind : public OverlayKinds {
   }
   Entity wind(float x = 0.0f, float z = 0.0f) {
     const Entity e = kind_entity(5, 0xC0, x, 0.0f, z);
-    entity_creation_arguments(rdram, 0) = kPaths;
+    data::entity_creation_arguments(rdram, 0) = kPaths;
     call::entity_Whirlwind_init(rdram, e);
     return e;
   }
@@ -603,18 +604,18 @@ TEST_F(Whirlwind, ItCatchesThePlayerWithinFiftyUnlessABlowIsInUse) {
     player.pos_z() = c.distance;
     partner_action(rdram).partner_ability_active() = c.ability_active;
     partner_action(rdram).partner_ability_id() = c.ability;
-    player_holding_entity(rdram) = 0;
-    time_freeze_mode(rdram) = 1;  // no roaming
+    data::player_holding_entity(rdram) = 0;
+    data::time_freeze_mode(rdram) = 1;  // no roaming
     call::entity_Whirlwind_idle(rdram, e);
     const auto changes = taken_by(call::player_change_action.address);
     ASSERT_EQ(changes.size(), c.caught ? 1u : 0u) << c.distance;
-    EXPECT_EQ(player_holding_entity(rdram), c.caught ? e.address() : 0u);
+    EXPECT_EQ(data::player_holding_entity(rdram), c.caught ? e.address() : 0u);
     if (c.caught) {
       EXPECT_EQ(changes[0].a0, static_cast<uint32_t>(kActionCarriedByWhirl));
       EXPECT_NE(player.flags2() & 4u, 0u);
     }
   }
-  time_freeze_mode(rdram) = 0;
+  data::time_freeze_mode(rdram) = 0;
 }
 
 TEST_F(Whirlwind, WhileItHoldsThePlayerItRecordsAMarkedNpcNearby) {
@@ -624,9 +625,9 @@ TEST_F(Whirlwind, WhileItHoldsThePlayerItRecordsAMarkedNpcNearby) {
   const addr_t npc = 0x806E1000;
   guest::store<uint32_t>(rdram, npc, 0x04000000);
   answers()[call::npc_nearest_flagged_in_radius.address] = npc;
-  partner_whirl_entity(rdram) = 0;
+  data::partner_whirl_entity(rdram) = 0;
   call::entity_Whirlwind_idle(rdram, e);
-  EXPECT_EQ(partner_whirl_entity(rdram), e.address());
+  EXPECT_EQ(data::partner_whirl_entity(rdram), e.address());
   const auto asked = taken_by(call::npc_nearest_flagged_in_radius.address);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_FLOAT_EQ(asked[0].a(3), 50.0f);

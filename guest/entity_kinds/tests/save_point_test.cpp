@@ -6,13 +6,14 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/entity_kinds.h"
 #include "calls/system_library.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/blocks.h"
 #include "entity_kinds/save_point.h"
+#include "game_data/display_list.h"
+#include "game_data/message_printer.h"
 #include "kind_fixture.h"
-#include "messages_items/message_printer.h"
 
 namespace game::kind_testing {
 namespace {
@@ -30,16 +31,32 @@ class SavePoint : public KindTest {
   // The list: pause, first message, wait for it, the question, wait, the choice (the
   // decline list on option 1), saved, save, resume.
   Entity save_point() {
-    const addr_t commands = list(0, {kCall, call::entity_save_point_begin_pause.address,
-                                     kCall, call::entity_save_point_show_first_message.address,
-                                     kWait, 0, call::entity_save_point_await_message.address,
-                                     kCall, call::entity_save_point_open_prompt.address,
-                                     kWait, 0, call::entity_save_point_await_prompt.address,
-                                     kWait, 0, call::entity_save_point_handle_choice.address,
-                                     kCall, call::entity_save_point_show_saved.address,
-                                     kCall, call::entity_save_point_save_game.address,
-                                     kCall, call::entity_save_point_end_pause.address,
-                                     kCall, test_function(1), kWait, 0, 0});
+    const addr_t commands = list(0, {kCall,
+                                     call::entity_save_point_begin_pause.address,
+                                     kCall,
+                                     call::entity_save_point_show_first_message.address,
+                                     kWait,
+                                     0,
+                                     call::entity_save_point_await_message.address,
+                                     kCall,
+                                     call::entity_save_point_open_prompt.address,
+                                     kWait,
+                                     0,
+                                     call::entity_save_point_await_prompt.address,
+                                     kWait,
+                                     0,
+                                     call::entity_save_point_handle_choice.address,
+                                     kCall,
+                                     call::entity_save_point_show_saved.address,
+                                     kCall,
+                                     call::entity_save_point_save_game.address,
+                                     kCall,
+                                     call::entity_save_point_end_pause.address,
+                                     kCall,
+                                     test_function(1),
+                                     kWait,
+                                     0,
+                                     0});
     return create(blueprint(0, {.type = 12, .init = call::entity_save_point_init.address, .commands = commands}));
   }
   bool first_use_shown() { return (guest::load<uint32_t>(rdram, 0x800DBC70 + 8) & (1u << 31)) != 0; }
@@ -61,28 +78,28 @@ TEST_F(SavePoint, AFirstSaveShowsTheMessageAsksAndWritesTheSave) {
   EXPECT_EQ(player().speed(), 0.0f);
   ASSERT_EQ(count(kMessageOpen), 1u);
   EXPECT_EQ(calls_to(kMessageOpen)[0].ia(0), kMessageSavePointFirstUse);
-  EXPECT_EQ(calls_to(kMessageOpen)[0].a[1], save_point_done_a.address);
+  EXPECT_EQ(calls_to(kMessageOpen)[0].a[1], data::save_point_done_a.address);
   EXPECT_TRUE(first_use_shown());
 
   // Waits run their callback each frame; each resumes when its done word is set.
   const auto frame = [&] { guest::call_pointer<void(Entity)>(rdram, e.update_function(), e); };
   frame();
   EXPECT_EQ(count(kMessageOpen), 1u);
-  save_point_done_a(rdram) = 1;
+  data::save_point_done_a(rdram) = 1;
   frame();
   ASSERT_EQ(count(kMessageOpen), 3u);
   EXPECT_EQ(calls_to(kMessageOpen)[1].ia(0), kMessageSaveQuestion);
-  EXPECT_EQ(calls_to(kMessageOpen)[1].a[1], save_point_done_b.address);
+  EXPECT_EQ(calls_to(kMessageOpen)[1].a[1], data::save_point_done_b.address);
   EXPECT_EQ(calls_to(kMessageOpen)[2].ia(0), kMessageYesNo);
-  EXPECT_EQ(save_point_question_printer(rdram), kQuestionPrinter);
-  EXPECT_EQ(save_point_choice_printer(rdram), kChoicePrinter);
-  EXPECT_EQ(save_point_done_a(rdram), 0u);
-  save_point_done_b(rdram) = 1;
+  EXPECT_EQ(data::save_point_question_printer(rdram), kQuestionPrinter);
+  EXPECT_EQ(data::save_point_choice_printer(rdram), kChoicePrinter);
+  EXPECT_EQ(data::save_point_done_a(rdram), 0u);
+  data::save_point_done_b(rdram) = 1;
   frame();
   frame();  // the choice is not made yet: nothing changes
   EXPECT_EQ(count(kMessageClear40), 0u);
   MessagePrinter(rdram, kChoicePrinter).selected_option() = 0;
-  save_point_done_a(rdram) = 1;
+  data::save_point_done_a(rdram) = 1;
   frame();
   ASSERT_EQ(count(kMessageClear40), 1u);
   EXPECT_EQ(calls_to(kMessageClear40)[0].a[0], kQuestionPrinter);
@@ -106,12 +123,12 @@ TEST_F(SavePoint, ALaterVisitSkipsTheMessageAndOptionOneDeclines) {
   const Entity e = save_point();
   start(e);
   EXPECT_EQ(count(kMessageOpen), 2u) << "the list ran past the message wait in the same frame";
-  save_point_done_b(rdram) = 1;
+  data::save_point_done_b(rdram) = 1;
   guest::call_pointer<void(Entity)>(rdram, e.update_function(), e);
   MessagePrinter(rdram, kChoicePrinter).selected_option() = 1;
-  save_point_done_a(rdram) = 1;
+  data::save_point_done_a(rdram) = 1;
   guest::call_pointer<void(Entity)>(rdram, e.update_function(), e);
-  EXPECT_EQ(e.command_position(), kSavePointDeclineList);
+  EXPECT_EQ(e.command_position(), data::kSavePointDeclineList);
   EXPECT_EQ(e.wait_counter(), 1);
   EXPECT_EQ(count(kMessageClear40), 1u);
   EXPECT_EQ(count(kWriteSave), 0u);
@@ -145,21 +162,21 @@ TEST_F(SavePoint, TheEmblemIsDrawnSpinningAndStillInThirteenCommands) {
   m.integer_word(5) = 0x00010000;  // [2][2]
   m.integer_word(6) = 0x00020003;  // [3][0] = 2, [3][1] = 3
   m.integer_word(7) = 0x00040001;  // [3][2] = 4, [3][3] = 1
-  display_list_head(rdram) = head;
-  display_list_pool(rdram) = pool;
-  matrix_slot_count(rdram) = 3;
+  data::display_list_head(rdram) = head;
+  data::display_list_pool(rdram) = pool;
+  data::matrix_slot_count(rdram) = 3;
   call::entity_save_point_setup_render(rdram, e.slot());
-  ASSERT_EQ(display_list_head(rdram), head + 13 * 8);
+  ASSERT_EQ(data::display_list_head(rdram), head + 13 * 8);
   std::vector<uint32_t> words;
   for (addr_t a = head; a < head + 13 * 8; a += 4)
     words.push_back(guest::load<uint32_t>(rdram, a));
   const addr_t slot3 = pool + 0x11630 + 3 * 64, slot4 = slot3 + 64;
-  EXPECT_EQ(words, (std::vector<uint32_t>{0xDA380000, slot3,      0xE200001C, 0x00504B50, 0xFCFFB3FF, 0xFF2CFE7F,
-                                          0xFA000000, 0x80,       0xDE000000, 0x0A0034E0, 0xD8380002, 0x40,
-                                          0xE7000000, 0,          0xDA380000, slot4,      0xE200001C, 0x005041D8,
-                                          0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000, 0x80,       0xDE000000,
-                                          kind_data + 0x34F0, 0xD8380002, 0x40}));
-  EXPECT_EQ(matrix_slot_count(rdram), 5);
+  EXPECT_EQ(words, (std::vector<uint32_t>{
+                       0xDA380000, slot3,      0xE200001C,         0x00504B50, 0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000,
+                       0x80,       0xDE000000, 0x0A0034E0,         0xD8380002, 0x40,       0xE7000000, 0,
+                       0xDA380000, slot4,      0xE200001C,         0x005041D8, 0xFCFFB3FF, 0xFF2CFE7F, 0xFA000000,
+                       0x80,       0xDE000000, kind_data + 0x34F0, 0xD8380002, 0x40}));
+  EXPECT_EQ(data::matrix_slot_count(rdram), 5);
   // The still part: the translation lifted by 12.5; the spinning part turned a quarter
   // about y first (x goes to -z), then placed the same way.
   FloatMatrix f(rdram, 0x80468000);

@@ -14,13 +14,13 @@
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/room_loading.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entity_kinds/burst_box.h"
 #include "entity_kinds/chest_callbacks.h"
 #include "entity_kinds/facing_check.h"
 #include "entity_kinds/fragments.h"
 #include "entity_kinds/sink_warp.h"
+#include "game_data/room_loading.h"
 #include "gbi/commands.h"
 #include "overlay_kind_fixture.h"
 #include "player_movement/player_actions.h"
@@ -44,7 +44,7 @@ TEST_F(ChestCallbacks, InitsFillTheItemAndTheLidDrawingAndTheGiantChestIsSmaller
                         {call::entity_GiantChest_init.address, 0x61, 1, 0.56f}};
   for (const Case& c : cases) {
     const Entity e = kind_entity(3);
-    entity_creation_arguments(rdram, 0) = c.item;
+    data::entity_creation_arguments(rdram, 0) = c.item;
     guest::call_pointer<void(Entity)>(rdram, c.init, e);
     const ChestData d(rdram, e.data_buffer());
     EXPECT_EQ(d.item(), static_cast<int32_t>(c.item));
@@ -166,7 +166,7 @@ class SinkWarp : public KindTest {
     KindTest::SetUp();
     load_section(guest::kSection4);
     stand_ins<kSinkServices>();
-    guest::store<double>(rdram, sink_warp_rise_step.address, 3.25);
+    guest::store<double>(rdram, data::sink_warp_rise_step.address, 3.25);
   }
   Entity create_warp(int32_t flag, bool flag_set) {
     if (flag_set)
@@ -174,9 +174,9 @@ class SinkWarp : public KindTest {
     else
       save_flag_clear(rdram, flag);
     const Entity e = kind_entity(1, 0x40, 10.0f, 100.0f, 20.0f);
-    entity_creation_arguments(rdram, 0) = 2;
-    entity_creation_arguments(rdram, 1) = 0x80125000;
-    entity_creation_arguments(rdram, 2) = static_cast<uint32_t>(flag);
+    data::entity_creation_arguments(rdram, 0) = 2;
+    data::entity_creation_arguments(rdram, 1) = 0x80125000;
+    data::entity_creation_arguments(rdram, 2) = static_cast<uint32_t>(flag);
     call::entity_SinkWarp_init(rdram, e);
     return e;
   }
@@ -263,7 +263,7 @@ TEST_F(SinkWarp, ThePlayerOnItEntersByPushingTheStickIntoItsRange) {
     player_record(rdram).stick_x() = c.stick_x;
     player_record(rdram).stick_y() = c.stick_y;
     call::entity_SinkWarp_check_enter(rdram, e);
-    EXPECT_EQ((game_flags(rdram) & 0x40) != 0, c.on_warp) << c.stick_x << "," << c.stick_y;
+    EXPECT_EQ((data::game_flags(rdram) & 0x40) != 0, c.on_warp) << c.stick_x << "," << c.stick_y;
     EXPECT_EQ(went_on(), c.enters ? 1u : 0u) << c.stick_x << "," << c.stick_y;
   }
 }
@@ -307,7 +307,7 @@ TEST_F(SinkWarp, TheWalkTakesThePlayerToTheEntranceAndTheSinkStartsTheScript) {
   // The sink: 26 frames of 1.0, then 50.0 at once, then the script.
   taken().clear();
   cameras(rdram, 0).yaw() = 30.0f;
-  current_camera_id(rdram) = 0;
+  data::current_camera_id(rdram) = 0;
   player.pos_y() = 100.0f;
   call::entity_SinkWarp_begin_sink(rdram, e);
   EXPECT_FLOAT_EQ(player.facing_heading(), 210.0f);
@@ -330,10 +330,10 @@ TEST_F(SinkWarp, TheWalkTakesThePlayerToTheEntranceAndTheSinkStartsTheScript) {
   EXPECT_FLOAT_EQ(player.pos_y(), 24.0f);
   EXPECT_EQ(taken_by(call::player_sprite_apply_imgfx_simple.address).back().a1, 0u);
 
-  game_flags(rdram) = 0x41;
+  data::game_flags(rdram) = 0x41;
   e.flags() = kEntityInUse;
   call::entity_SinkWarp_start_script(rdram, e);
-  EXPECT_EQ(game_flags(rdram), 0x1u);
+  EXPECT_EQ(data::game_flags(rdram), 0x1u);
   EXPECT_EQ(e.bound_script_source(), 0x80125000u);
   EXPECT_NE(e.flags() & kEntityStartScript, 0u);
 }
@@ -366,11 +366,11 @@ class BurstBox : public KindTest {
   void SetUp() override {
     KindTest::SetUp();
     stand_ins<kBurstServices>();
-    guest::store<double>(rdram, burst_box_spin_decay.address, 0.25);
-    guest::store<double>(rdram, burst_box_fall_gravity.address, 1.5);
-    guest::store<double>(rdram, burst_box_rise_gravity.address, 1.0);
-    guest::store<double>(rdram, burst_box_fall_limit.address, -8.0);
-    guest::store<double>(rdram, burst_box_item_height.address, 12.5);
+    guest::store<double>(rdram, data::burst_box_spin_decay.address, 0.25);
+    guest::store<double>(rdram, data::burst_box_fall_gravity.address, 1.5);
+    guest::store<double>(rdram, data::burst_box_rise_gravity.address, 1.0);
+    guest::store<double>(rdram, data::burst_box_fall_limit.address, -8.0);
+    guest::store<double>(rdram, data::burst_box_item_height.address, 12.5);
     // Fragment i rests 3 i to the side of the box's origin, its list at 0x100 + 8 i.
     for (int32_t i = 0; i < kBurstBoxFragments; ++i) {
       const addr_t m = kKindData + 0x26F0 + 64u * static_cast<addr_t>(i);
@@ -387,7 +387,7 @@ class BurstBox : public KindTest {
   }
   Entity box_at(float y) {
     const Entity e = kind_entity(2, 0x400, 40.0f, y, -30.0f);
-    entity_creation_arguments(rdram, 0) = 0x157;
+    data::entity_creation_arguments(rdram, 0) = 0x157;
     call::entity_BurstBox_init(rdram, e);
     return e;
   }

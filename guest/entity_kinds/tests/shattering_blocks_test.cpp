@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/entity_kinds.h"
 #include "entity_kinds/shattering_blocks.h"
+#include "game_data/display_list.h"
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
@@ -26,12 +26,12 @@ class Shattering : public KindTest {
     recomp::overlays::replace_function(call::random_fraction.address, &fraction_half);
     stand_in_at<call::random_number.address>();
     results()[call::random_number.address] = [](const Recorded& r) { return r.ia(0) == 255 ? 64u : 3u; };
-    fragment_launch_spread(rdram) = kSpread;
-    fragment_heading_scale(rdram) = kHeadingScale;
-    fragment_sink_step(rdram) = kSink;
-    fragment_gravity(rdram) = kGravity;
-    fragment_speed_floor(rdram) = kSpeedFloor;
-    fragment_wall_radians(rdram) = 6.28318;
+    data::fragment_launch_spread(rdram) = kSpread;
+    data::fragment_heading_scale(rdram) = kHeadingScale;
+    data::fragment_sink_step(rdram) = kSink;
+    data::fragment_gravity(rdram) = kGravity;
+    data::fragment_speed_floor(rdram) = kSpeedFloor;
+    data::fragment_wall_radians(rdram) = 6.28318;
   }
   void TearDown() override {
     recomp::overlays::replace_function(call::random_fraction.address, guest::entry<&random_fraction>);
@@ -46,14 +46,14 @@ class Shattering : public KindTest {
       guest::store<uint32_t>(rdram, at + i, 0);
     d.type() = type;
     d.data_size() = ShatteringBlockData::kSize;
-    d.commands() = list(8, {kWait, 0, call::entity_shattering_block_update_fragments.address, kCall,
-                            test_function(1), kWait, 0, 0});
+    d.commands() = list(
+        8, {kWait, 0, call::entity_shattering_block_update_fragments.address, kCall, test_function(1), kWait, 0, 0});
   }
   // A shattering entity of `type` at (0, y, 0) whose fragment i sits at (i, 2i, -i)
   // relative to it.
   Entity shattering(uint8_t type, int32_t y, uint32_t table, uint32_t matrices) {
-    const addr_t commands = list(8, {kWait, 0, call::entity_shattering_block_update_fragments.address, kCall,
-                                     test_function(1), kWait, 0, 0});
+    const addr_t commands = list(
+        8, {kWait, 0, call::entity_shattering_block_update_fragments.address, kCall, test_function(1), kWait, 0, 0});
     const Entity e =
         create(blueprint(0, {.type = type, .data_size = ShatteringBlockData::kSize, .commands = commands}), 0, y, 0);
     e.kind_data() = kKindData;
@@ -193,21 +193,21 @@ TEST_F(Shattering, FragmentsDrawOpaqueUntilTheFadeStarts) {
   const Entity e = shattering(21, 40, 0x31E0, 0x1508);
   const ShatteringBlockData d = shattering_data(rdram, e);
   const addr_t head = 0x80466000, pool = 0x80470000;
-  display_list_pool(rdram) = pool;
+  data::display_list_pool(rdram) = pool;
   for (const int16_t opacity : {int16_t{255}, int16_t{247}}) {
     d.opacity() = opacity;
-    display_list_head(rdram) = head;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = head;
+    data::matrix_slot_count(rdram) = 0;
     call::entity_shattering_block_draw_fragments(rdram, e.slot());
-    ASSERT_EQ(display_list_head(rdram), head + 24 * 5 * 8);
+    ASSERT_EQ(data::display_list_head(rdram), head + 24 * 5 * 8);
     for (uint32_t i = 0; i < 24; ++i) {
       const addr_t at = head + i * 40;
       std::vector<uint32_t> words;
       for (addr_t a = at; a < at + 40; a += 4)
         words.push_back(guest::load<uint32_t>(rdram, a));
-      const std::vector<uint32_t> look =
-          opacity == 255 ? std::vector<uint32_t>{0xE200001C, 0x00552078, 0xFC121824, 0xFF33FFFF}
-                         : std::vector<uint32_t>{0xFCFFC3FF, 0xFF30FE7F, 0xFA000000, 247};
+      const std::vector<uint32_t> look = opacity == 255
+                                             ? std::vector<uint32_t>{0xE200001C, 0x00552078, 0xFC121824, 0xFF33FFFF}
+                                             : std::vector<uint32_t>{0xFCFFC3FF, 0xFF30FE7F, 0xFA000000, 247};
       EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.begin() + 4), look) << i;
       EXPECT_EQ(words[4], 0xDA380000u);
       EXPECT_EQ(words[5], pool + 0x11630 + 64 * i);

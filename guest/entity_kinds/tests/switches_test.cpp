@@ -265,21 +265,21 @@ TEST_F(Switches, SettingTheSaveFlagMarksABoundScript) {
 
 TEST_F(Switches, LinkedSwitchesPairWithTheRememberedOne) {
   const uint32_t link = call::entity_base_switch_link_init.address;
-  remembered_switch(rdram) = 0;
+  data::remembered_switch(rdram) = 0;
   const Entity alone = make_switch(0, link, 0, 1);
   EXPECT_EQ(switch_data(rdram, alone).linked_switch(), 0u);
   EXPECT_EQ(alone.flags() & kEntityHidden, 0u);
   const Entity first = make_switch(1, link, 0, 2);
-  EXPECT_EQ(remembered_switch(rdram), first.address());
+  EXPECT_EQ(data::remembered_switch(rdram), first.address());
   const Entity second = make_switch(2, link, 0, 1), third = make_switch(3, link, 0, 1);
   for (const Entity& e : {second, third}) {
     EXPECT_EQ(switch_data(rdram, e).linked_switch(), first.address());
     EXPECT_NE(e.flags() & kEntityHidden, 0u);
     EXPECT_EQ(switch_data(rdram, e).base_across_scale(), 1.0f);
   }
-  EXPECT_EQ(remembered_switch(rdram), first.address());
+  EXPECT_EQ(data::remembered_switch(rdram), first.address());
   make_switch(4, link, 0, 0);
-  EXPECT_EQ(remembered_switch(rdram), 0u);
+  EXPECT_EQ(data::remembered_switch(rdram), 0u);
 }
 
 }  // namespace

@@ -5,15 +5,17 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
+#include "data/game_data.h"
+#include "data/player_movement.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
 
 namespace game::actions {
 
@@ -55,8 +57,8 @@ inline int32_t stick_square(PlayerRecord player) {
 
 // A disguise's animation word: +0 standing, +4 walking, +8 running.
 inline uint32_t disguise_anim(guest::Rdram rdram, PlayerRecord player, uint32_t offset) {
-  return guest::load<uint32_t>(rdram,
-                               kDisguiseAnimTable + 24u * static_cast<uint32_t>(player.disguise().get()) + offset);
+  return guest::load<uint32_t>(
+      rdram, data::kDisguiseAnimTable + 24u * static_cast<uint32_t>(player.disguise().get()) + offset);
 }
 
 inline bool disguised(PlayerRecord player) { return (player.flags2() & PlayerRecord::kDisguised) != 0; }

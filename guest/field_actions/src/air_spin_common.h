@@ -11,11 +11,11 @@
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/entities.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
 
 namespace game::air_spin {
 
@@ -37,8 +37,7 @@ inline void cap_fall_speed(PlayerRecord player, float v) {
 }
 
 // The shake of a heavy landing and the one-frame impact the entity kinds react to.
-inline void ground_impact(guest::Rdram rdram, PlayerRecord player, int32_t sound, int32_t strength,
-                          int32_t duration) {
+inline void ground_impact(guest::Rdram rdram, PlayerRecord player, int32_t sound, int32_t strength, int32_t duration) {
   call::launch_builtin_script_3i(rdram, 0, 0, 4);
   call::sound_play_near_player(rdram, sound, 0);
   call::request_vibration(rdram, strength, duration);

@@ -2,8 +2,8 @@
 
 // The camera target that some action states move with the player themselves.
 
-#include "boot_core/camera.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 
 namespace game::actions {
 

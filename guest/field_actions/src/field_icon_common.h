@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/system_library.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
 #include "hud_sprites/imgfx.h"
-#include "system_library/matrix.h"
 
 namespace game::icons {
 
@@ -37,8 +37,6 @@ inline float spin(float yaw, float step) {
 }
 
 inline bool edge_on(float yaw) { return (yaw >= 70.0f && yaw <= 110.0f) || (yaw >= 250.0f && yaw <= 290.0f); }
-
-inline float current_camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
 
 // Where an icon stands this frame: its position, its turn about the vertical axis
 // (degrees) and its scale.

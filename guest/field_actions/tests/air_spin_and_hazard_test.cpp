@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "../../player_movement/tests/player_fixture.h"
-#include "boot_core/display_list.h"
 #include "calls/script_api.h"
 #include "field_actions/spin_and_hazard_actions.h"
+#include "game_data/display_list.h"
 
 namespace game::player_testing {
 namespace {
 
-constexpr uint32_t kTornadoRom = 0xE26710, kSpinJumpRom = 0xE26DE0, kSlidingRom = 0xE27510,
-                   kKnockbackRom = 0xE27C90, kHitLavaRom = 0xE27F40;
+constexpr uint32_t kTornadoRom = 0xE26710, kSpinJumpRom = 0xE26DE0, kSlidingRom = 0xE27510, kKnockbackRom = 0xE27C90,
+                   kHitLavaRom = 0xE27F40;
 constexpr addr_t kHazardStandIn = 0x80001000;
 
 int hazard_frames = 0;
@@ -98,9 +98,9 @@ class AirSpinAndHazard : public PlayerRoom {
   }
 
   void plant_spin_jump_doubles() {
-    spin_jump_rise_slowdown(rdram) = 0.5;
-    spin_jump_hang_slowdown(rdram) = 0.25;
-    spin_jump_plunge_angle(rdram) = 450.0;
+    data::spin_jump_rise_slowdown(rdram) = 0.5;
+    data::spin_jump_hang_slowdown(rdram) = 0.25;
+    data::spin_jump_plunge_angle(rdram) = 450.0;
   }
 };
 
@@ -181,7 +181,7 @@ TEST_F(AirSpinAndHazard, TheTornadoJumpRisesHoversPlungesAndLandsHeavily) {
                                                {kStandingRom, kWalkingRom, 0x802B6000}}));
   // The history: one angle a frame, the index wrapping with the history's length.
   const int32_t written = frames + 8;
-  EXPECT_EQ(position_history_index(rdram), written % kPositionHistoryEntries);
+  EXPECT_EQ(data::position_history_index(rdram), written % kPositionHistoryEntries);
 }
 
 // Where a plunge ends by the floor's surface type.
@@ -333,7 +333,7 @@ TEST_P(Knockbacks, TheKnockbackThrowsThePlayerToTheSafePositionForOneHp) {
   {
     const PlayerRecord player = place_player(0.0f, 0.0f, 0.0f);
     player_stats(rdram).hp() = 5;
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     player.safe_pos_x() = 36;
     player.safe_pos_z() = -72;
     player.hazard_kind() = 3;
@@ -363,7 +363,7 @@ TEST_P(Knockbacks, TheKnockbackThrowsThePlayerToTheSafePositionForOneHp) {
       EXPECT_NEAR(player.pos_y(), y, 1e-3f) << "frame " << frames;
       EXPECT_EQ(player_stats(rdram).hp(), 4) << "one HP, on the first frame only";
       if (player.action_state() == kActionHazardKnockback) {
-        EXPECT_NE(game_flags(rdram) & 0x40u, 0u);
+        EXPECT_NE(data::game_flags(rdram) & 0x40u, 0u);
         EXPECT_NE(player.flags() & PlayerRecord::kHazardRefused, 0u);
       }
       ASSERT_LT(frames, 100);
@@ -373,7 +373,7 @@ TEST_P(Knockbacks, TheKnockbackThrowsThePlayerToTheSafePositionForOneHp) {
     EXPECT_EQ(player.hazard_kind(), 0);
     EXPECT_GE(player.blink_timer(), 59);
     EXPECT_EQ(player.flags() & PlayerRecord::kHazardRefused, 0u);
-    EXPECT_EQ(game_flags(rdram) & 0x40u, 0u);
+    EXPECT_EQ(data::game_flags(rdram) & 0x40u, 0u);
   }
 }
 

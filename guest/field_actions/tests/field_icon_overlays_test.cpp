@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "../../player_movement/tests/player_fixture.h"
-#include "boot_core/display_list.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
-#include "game_states/encounters.h"
+#include "calls/script_interpreter.h"
 #include "field_actions/inspect_icon.h"
 #include "field_actions/npc_icon.h"
 #include "field_actions/pulse_and_spy_icons.h"
-#include "game_states/npc_record.h"
+#include "game_data/display_list.h"
+#include "game_data/encounter_records.h"
+#include "game_data/matrix.h"
+#include "game_data/npc_record.h"
+#include "game_states/encounters.h"
 #include "hud_sprites/imgfx.h"
-#include "calls/script_interpreter.h"
 #include "script_interpreter/event_trigger.h"
-#include "system_library/matrix.h"
 
 namespace game::player_testing {
 namespace icon_overlay_tests {
@@ -62,8 +62,17 @@ void record_effect(uint8_t* rdram, recomp_context* ctx) {
 
 void record_image(uint8_t* rdram, recomp_context* ctx) {
   const ImgFxImage image(rdram, static_cast<addr_t>(ctx->r5));
-  ImageDraw draw{static_cast<uint32_t>(ctx->r4), image.raster(), image.palette(), image.width(), image.height(),
-                 image.x(), image.y(), image.alpha(), static_cast<uint32_t>(ctx->r6), static_cast<addr_t>(ctx->r7), {}};
+  ImageDraw draw{static_cast<uint32_t>(ctx->r4),
+                 image.raster(),
+                 image.palette(),
+                 image.width(),
+                 image.height(),
+                 image.x(),
+                 image.y(),
+                 image.alpha(),
+                 static_cast<uint32_t>(ctx->r6),
+                 static_cast<addr_t>(ctx->r7),
+                 {}};
   for (int i = 0; i < 16; ++i)
     draw.matrix_entries[i] = FloatMatrix(rdram, draw.matrix).entry(i);
   image_draws().push_back(draw);
@@ -85,29 +94,29 @@ class IconOverlays : public PlayerRoom {
     world->add_floor(-200, -200, 200, 200, 0.0f);
     world->install();
     player = place_player(5.0f, 10.0f, -5.0f);
-    inspect_icon_fn(rdram) = 0;
-    npc_icon_fn(rdram) = 0;
-    pulse_icon_fn(rdram) = 0;
-    ispy_icon_fn(rdram) = 0;
+    data::inspect_icon_fn(rdram) = 0;
+    data::npc_icon_fn(rdram) = 0;
+    data::pulse_icon_fn(rdram) = 0;
+    data::ispy_icon_fn(rdram) = 0;
     player_contact(rdram).ispy_trigger() = 0;
-    guest::store<uint32_t>(rdram, encounter_phase.address, 0);
+    guest::store<uint32_t>(rdram, data::encounter_phase.address, 0);
     cameras(rdram, 0).yaw() = kCameraYaw;
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(M_PI / 180.0);  // the library's data
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 3;
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(M_PI / 180.0);  // the library's data
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 3;
     // The overlays' data as the cartridge holds it.
     inspect_icon_record.pointer(rdram) = kInspectRecord;
     npc_icon_record.pointer(rdram) = kNpcRecordAt;
     pulse_stone_icon_record.pointer(rdram) = kPulseRecord;
     spy_icon_record.pointer(rdram) = kSpyRecord;
-    npc_icon_growth(rdram) = 0.0625;
-    npc_icon_full_scale(rdram) = 0.5;
+    data::npc_icon_growth(rdram) = 0.0625;
+    data::npc_icon_full_scale(rdram) = 0.5;
   }
 
   std::vector<gbi::Command> appended() {
     std::vector<gbi::Command> list;
-    for (addr_t at = kList; at < display_list_head(rdram); at += 8)
+    for (addr_t at = kList; at < data::display_list_head(rdram); at += 8)
       list.push_back({guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
     return list;
   }
@@ -142,15 +151,62 @@ struct DrawCase {
 
 TEST_F(IconOverlays, EachIconsDrawAppendsItsMatrixItsListItsImageAndThePop) {
   const DrawCase cases[] = {
-      {"inspect", kInspectIconOverlay, inspect_icon_fn, PlayerRecord::kInspectIconOn, 40.0f - kCameraYaw, 0.55f,
-       0x802B7C40, 0x802B7A20, 0x802B7C20, 32, -16, 26, 0,
+      {"inspect",
+       kInspectIconOverlay,
+       data::inspect_icon_fn,
+       PlayerRecord::kInspectIconOn,
+       40.0f - kCameraYaw,
+       0.55f,
+       0x802B7C40,
+       0x802B7A20,
+       0x802B7C20,
+       32,
+       -16,
+       26,
+       0,
        {{0, 0, 0, 0, 0, 0, 0x440}, {0, 6, 135, 135, 135, 255, 0x448}}},
-      {"npc", kNpcIconOverlay, npc_icon_fn, PlayerRecord::kNpcIconOn, 40.0f - kCameraYaw, 0.55f, 0x802B7930,
-       0x802B7710, 0x802B7910, 32, -16, 26, 0x40, {{0, 0, 0, 0, 0, 0, 0x440}, {0, 6, 135, 135, 135, 255, 0x440}}},
-      {"pulse stone", kPulseIconOverlay, pulse_icon_fn, PlayerRecord::kPulseIconOn, -kCameraYaw, 0.53f, 0x802B7CA0,
-       0x802B7640, 0x802B7C80, 56, -28, 46, 0, {}},
-      {"spy", kSpyIconOverlay, ispy_icon_fn, PlayerRecord::kSpyIconOn, -kCameraYaw, 0.53f, 0x802B7C00, 0x802B7580,
-       0x802B7BA0, 56, -28, 46, 0, {{0, 7, 255, 255, 255, 191, 0}}},
+      {"npc",
+       kNpcIconOverlay,
+       data::npc_icon_fn,
+       PlayerRecord::kNpcIconOn,
+       40.0f - kCameraYaw,
+       0.55f,
+       0x802B7930,
+       0x802B7710,
+       0x802B7910,
+       32,
+       -16,
+       26,
+       0x40,
+       {{0, 0, 0, 0, 0, 0, 0x440}, {0, 6, 135, 135, 135, 255, 0x440}}},
+      {"pulse stone",
+       kPulseIconOverlay,
+       data::pulse_icon_fn,
+       PlayerRecord::kPulseIconOn,
+       -kCameraYaw,
+       0.53f,
+       0x802B7CA0,
+       0x802B7640,
+       0x802B7C80,
+       56,
+       -28,
+       46,
+       0,
+       {}},
+      {"spy",
+       kSpyIconOverlay,
+       data::ispy_icon_fn,
+       PlayerRecord::kSpyIconOn,
+       -kCameraYaw,
+       0.53f,
+       0x802B7C00,
+       0x802B7580,
+       0x802B7BA0,
+       56,
+       -28,
+       46,
+       0,
+       {{0, 7, 255, 255, 255, 191, 0}}},
   };
   status.area() = 10;
   status.room() = 2;  // the pulse stone's own map: it blinks on its first frame
@@ -170,7 +226,7 @@ TEST_F(IconOverlays, EachIconsDrawAppendsItsMatrixItsListItsImageAndThePop) {
     pulse.x() = x, pulse.y() = y, pulse.z() = z, pulse.scale() = c.scale;
     const SpyIconRecord spy(rdram, kSpyRecord);
     spy.x() = x, spy.y() = y, spy.z() = z, spy.scale() = c.scale, spy.alpha() = 191;
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     effect_calls().clear();
     image_draws().clear();
 
@@ -182,13 +238,13 @@ TEST_F(IconOverlays, EachIconsDrawAppendsItsMatrixItsListItsImageAndThePop) {
     draw_field_icons(rdram);
     EXPECT_TRUE(appended().empty());
     c.word(rdram) = c.overlay.first_function;
-    const uint16_t slot_index = matrix_slot_count(rdram);
+    const uint16_t slot_index = data::matrix_slot_count(rdram);
     draw_field_icons(rdram);
     player.flags2() &= ~c.bit;
     c.word(rdram) = 0;
 
     const addr_t slot = kPool + kPoolMatrixSlots + 64u * slot_index;
-    EXPECT_EQ(matrix_slot_count(rdram), slot_index + 1);
+    EXPECT_EQ(data::matrix_slot_count(rdram), slot_index + 1);
     EXPECT_EQ(appended(), (std::vector<gbi::Command>{{0xDA380002, slot}, {0xDE000000, c.list}, {0xD8380002, 0x40}}));
     EXPECT_EQ(effect_calls(), c.effects);
     ASSERT_EQ(image_draws().size(), 1u);
@@ -205,8 +261,8 @@ TEST_F(IconOverlays, EachIconsDrawAppendsItsMatrixItsListItsImageAndThePop) {
     // The image's matrix scales, turns about the vertical axis and places the icon, and
     // the slot holds it in fixed point; checked against the host's cosine and sine.
     const double a = c.turn * M_PI / 180.0, s = c.scale;
-    const double expected[16] = {s * std::cos(a), 0, -s * std::sin(a), 0, 0, s, 0, 0, s * std::sin(a), 0,
-                                 s * std::cos(a), 0, x, y, z, 1};
+    const double expected[16] = {s * std::cos(a), 0, -s * std::sin(a), 0, 0, s, 0, 0,
+                                 s * std::sin(a), 0, s * std::cos(a),  0, x, y, z, 1};
     const FixedMatrix fixed(rdram, slot);
     for (int i = 0; i < 16; ++i) {
       EXPECT_NEAR(d.matrix_entries[i], expected[i], 2e-3) << "entry " << i;
@@ -231,7 +287,7 @@ TEST_F(IconOverlays, TheNpcIconSitsOnTheFacedNpcSpinsAndEndsEdgeOn) {
   update_npc_icon(rdram);  // load and init
   ASSERT_EQ(rom_loads().size(), 1u);
   EXPECT_EQ(rom_loads()[0], (RomLoad{kNpcIconOverlay.rom_start, kNpcIconOverlay.rom_end, kFieldIconRegion}));
-  EXPECT_EQ(npc_icon_fn(rdram), 0x802B742Cu);
+  EXPECT_EQ(data::npc_icon_fn(rdram), 0x802B742Cu);
   EXPECT_NE(player.flags2() & PlayerRecord::kNpcIconOn, 0u);
   EXPECT_EQ(icon.npc(), kNpcA);
   EXPECT_FLOAT_EQ(icon.y(), 5.0f + 24.0f + 8.0f);
@@ -262,7 +318,7 @@ TEST_F(IconOverlays, TheNpcIconSitsOnTheFacedNpcSpinsAndEndsEdgeOn) {
   // A menu opens: the icon spins out and ends the frame it turns edge-on (50 + 25 = 75).
   player.flags() |= PlayerRecord::kMenuOpen;
   update_npc_icon(rdram);
-  EXPECT_EQ(npc_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::npc_icon_fn(rdram), 0u);
   EXPECT_EQ(player.flags2() & PlayerRecord::kNpcIconOn, 0u);
   EXPECT_EQ(player.encounter_npc(), 0u);
   EXPECT_EQ(rom_loads().size(), 1u);
@@ -273,18 +329,18 @@ TEST_F(IconOverlays, AnNpcIconEndedByTheEncounterNeverSpinsAgain) {
   player.flags() |= PlayerRecord::kNpcContact;
   const NpcIconRecord icon(rdram, kNpcRecordAt);
   update_npc_icon(rdram);
-  guest::store<uint32_t>(rdram, encounter_phase.address, 4);
+  guest::store<uint32_t>(rdram, data::encounter_phase.address, 4);
   update_npc_icon(rdram);  // spins out from the init's yaw: -30 + 25
   EXPECT_EQ(icon.phase(), kIconSpinOut);
   EXPECT_FLOAT_EQ(icon.yaw(), -5.0f);
-  guest::store<uint32_t>(rdram, encounter_phase.address, 0);
+  guest::store<uint32_t>(rdram, data::encounter_phase.address, 0);
   update_npc_icon(rdram);
   update_npc_icon(rdram);
   EXPECT_EQ(icon.phase(), kIconSpinOut);
   EXPECT_FLOAT_EQ(icon.yaw(), 45.0f);
-  EXPECT_NE(npc_icon_fn(rdram), 0u);
+  EXPECT_NE(data::npc_icon_fn(rdram), 0u);
   update_npc_icon(rdram);  // 70: edge-on
-  EXPECT_EQ(npc_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::npc_icon_fn(rdram), 0u);
 }
 
 class PulseStone : public IconOverlays {
@@ -308,7 +364,7 @@ class PulseStone : public IconOverlays {
 
 TEST_F(PulseStone, ItPopsInAfterSixFramesAndBeepsEverySixFramesOnItsOwnMap) {
   update_pulse_icon(rdram);  // load and init
-  EXPECT_EQ(pulse_icon_fn(rdram), 0x802B74F0u);
+  EXPECT_EQ(data::pulse_icon_fn(rdram), 0x802B74F0u);
   EXPECT_FLOAT_EQ(icon().y(), 10.0f + 37.0f + 8.0f);
   std::vector<float> scales;
   std::vector<int32_t> beeps;
@@ -324,7 +380,8 @@ TEST_F(PulseStone, ItPopsInAfterSixFramesAndBeepsEverySixFramesOnItsOwnMap) {
   }
   EXPECT_EQ(scales, (std::vector<float>{0, 0, 0, 0, 0, 0, 0.36f, 0.57f, 0.53f, 0.53f, 0.53f, 0.53f}));
   EXPECT_EQ(beeps, (std::vector<int32_t>{6, 12}));
-  EXPECT_EQ(blinks, (std::vector<bool>{true, false, false, false, false, true, true, false, false, false, false, true}));
+  EXPECT_EQ(blinks,
+            (std::vector<bool>{true, false, false, false, false, true, true, false, false, false, false, true}));
   EXPECT_NEAR(icon().y(), 57.0 - 2.0 * std::pow(1.0 / 3.0, 12.0), 1e-4) << "eases toward 10 above the head";
 }
 
@@ -334,7 +391,7 @@ TEST_F(PulseStone, TheBeepSlowsWithTheMapsDistance) {
   const std::pair<int16_t, int32_t> cases[] = {{12, 66}, {37, 130}};  // 4 << d, plus two
   call::load_rom_range(rdram, kPulseIconOverlay.rom_start, kPulseIconOverlay.rom_end, kFieldIconRegion);
   player.flags2() |= PlayerRecord::kPulseIconOn;
-  pulse_icon_fn(rdram) = 0x802B74F0u;
+  data::pulse_icon_fn(rdram) = 0x802B74F0u;
   for (const auto& [map, period] : cases) {
     SCOPED_TRACE(map);
     status.room() = map;
@@ -372,14 +429,14 @@ TEST_F(PulseStone, ItGoesAtOnceWhenItMayNoLongerShow) {
     player.flags() &= ~PlayerRecord::kMenuOpen;
     player.action_state() = kActionStanding;
     status.room() = 2;
-    pulse_icon_fn(rdram) = 0;
+    data::pulse_icon_fn(rdram) = 0;
     update_pulse_icon(rdram);
     for (int32_t i = 0; i < 9; ++i)
       update_pulse_icon(rdram);
     ASSERT_FLOAT_EQ(icon().scale(), 0.53f);
     c.lose(player, status);
     update_pulse_icon(rdram);
-    EXPECT_EQ(pulse_icon_fn(rdram), 0u);
+    EXPECT_EQ(data::pulse_icon_fn(rdram), 0u);
     EXPECT_EQ(player.flags2() & PlayerRecord::kPulseIconOn, 0u);
   }
 }
@@ -393,7 +450,7 @@ TEST_F(SpyIcon, ItWaitsForTheLocksPopsInShowsFadesAndClearsTheRequest) {
   player_contact(rdram).ispy_trigger() = 1;
   player.flags() |= PlayerRecord::kInputLocked;
   update_ispy_icon(rdram);  // load and init
-  EXPECT_EQ(ispy_icon_fn(rdram), 0x802B735Cu);
+  EXPECT_EQ(data::ispy_icon_fn(rdram), 0x802B735Cu);
   EXPECT_EQ(icon().alpha(), 255);
   update_ispy_icon(rdram);
   update_ispy_icon(rdram);
@@ -403,7 +460,7 @@ TEST_F(SpyIcon, ItWaitsForTheLocksPopsInShowsFadesAndClearsTheRequest) {
   int32_t frames = 0, pop_in = 0, faded = 0;
   std::vector<int32_t> alphas;
   std::vector<uint32_t> palettes;
-  while (ispy_icon_fn(rdram) != 0 && frames < 200) {
+  while (data::ispy_icon_fn(rdram) != 0 && frames < 200) {
     ++frames;
     update_ispy_icon(rdram);
     if (pop_in == 0 && icon().scale() > 0.0f)
@@ -422,7 +479,7 @@ TEST_F(SpyIcon, ItWaitsForTheLocksPopsInShowsFadesAndClearsTheRequest) {
   EXPECT_EQ(sounds(), (std::vector<int32_t>{0x17B}));
   EXPECT_EQ(alphas, (std::vector<int32_t>{191, 127, 63, 0}));
   EXPECT_EQ(frames, faded) << "ends the frame the alpha reaches 0";
-  EXPECT_EQ(ispy_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::ispy_icon_fn(rdram), 0u);
   EXPECT_EQ(player.flags2() & PlayerRecord::kSpyIconOn, 0u);
   // The palette turns every four drawn frames and freezes once the fade begins.
   ASSERT_GE(palettes.size(), 12u);
@@ -440,14 +497,14 @@ TEST_F(SpyIcon, AMenuInTheDelaySkipsThePopIn) {
   update_ispy_icon(rdram);
   EXPECT_EQ(icon().phase(), 3);
   std::vector<int32_t> alphas;
-  for (int32_t i = 0; i < 10 && ispy_icon_fn(rdram) != 0; ++i) {
+  for (int32_t i = 0; i < 10 && data::ispy_icon_fn(rdram) != 0; ++i) {
     update_ispy_icon(rdram);
     EXPECT_FLOAT_EQ(icon().scale(), 0.53f);
     alphas.push_back(icon().alpha());
   }
   EXPECT_EQ(alphas, (std::vector<int32_t>{191, 127, 63, 0}));
   EXPECT_TRUE(sounds().empty()) << "no pop-in sound";
-  EXPECT_EQ(ispy_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::ispy_icon_fn(rdram), 0u);
   EXPECT_EQ(player_contact(rdram).ispy_trigger(), 0);
 }
 

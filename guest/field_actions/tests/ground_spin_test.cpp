@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../../player_movement/tests/player_fixture.h"
-#include "effects_maps/effect_spawn.h"
 #include "field_actions/spin_and_hazard_actions.h"
+#include "game_data/effect_spawn.h"
 
 namespace game::player_testing {
 namespace {
@@ -37,8 +37,8 @@ class GroundSpin : public PlayerRoom {
     entry.handler() = 0x802B6000;
     entry.rom_start() = kGroundSpinRom;
     entry.rom_end() = kTornadoRom;
-    spin_dash_gain(rdram) = kDashGain;
-    spin_min_dash_factor(rdram) = kMinDashFactor;
+    data::spin_dash_gain(rdram) = kDashGain;
+    data::spin_min_dash_factor(rdram) = kMinDashFactor;
     active_abilities().clear();
     halted().clear();
     effect_variants().clear();
@@ -123,7 +123,7 @@ TEST_F(GroundSpin, WithoutTheStickThePlayerSpinsInPlaceAndStandsAgain) {
     ASSERT_EQ(spin.dash_speed(), model.dash_speed) << "frame " << frames;
     ASSERT_EQ(player.speed(), 0.0f) << "no stick, no dash";
     ASSERT_EQ(player.pos_x(), 0.0f);
-    ASSERT_EQ(position_history_index(rdram), history) << "two slots a frame";
+    ASSERT_EQ(data::position_history_index(rdram), history) << "two slots a frame";
     if (model.ended)
       break;
     // Once the turn is over the sprite step owns the rotation again.
@@ -173,13 +173,13 @@ TEST_P(SpinBadges, TheBadgesChooseTheSoundTheAnimationTheLengthAndTheEffect) {
   EXPECT_EQ(player.action_effect(), c.effects.empty() ? 0u : 0x80300000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByBadge, SpinBadges,
-    testing::Values(BadgeCase{{}, 0x2111, 0x10010, 25, 15, {}}, BadgeCase{{0x27}, 0x2112, 0x10011, 30, 20, {0}},
-                    BadgeCase{{0x28}, 0x2113, 0x10012, 25, 15, {2}},
-                    BadgeCase{{0x27, 0x28}, 0x2114, 0x10012, 30, 20, {2}},
-                    BadgeCase{{0x2D}, 0x2111, 0x10010, 25, 15, {4}},
-                    BadgeCase{{0x2D, 0x28}, 0x2113, 0x10012, 25, 15, {2}}));
+INSTANTIATE_TEST_SUITE_P(ByBadge, SpinBadges,
+                         testing::Values(BadgeCase{{}, 0x2111, 0x10010, 25, 15, {}},
+                                         BadgeCase{{0x27}, 0x2112, 0x10011, 30, 20, {0}},
+                                         BadgeCase{{0x28}, 0x2113, 0x10012, 25, 15, {2}},
+                                         BadgeCase{{0x27, 0x28}, 0x2114, 0x10012, 30, 20, {2}},
+                                         BadgeCase{{0x2D}, 0x2111, 0x10010, 25, 15, {4}},
+                                         BadgeCase{{0x2D, 0x28}, 0x2113, 0x10012, 25, 15, {2}}));
 
 TEST_F(GroundSpin, ZLateInTheSpinBuffersTheNextAndCutsTheTurnShort) {
   const PlayerRecord player = start_spin();

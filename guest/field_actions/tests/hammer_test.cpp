@@ -9,15 +9,15 @@
 #include "../../player_movement/tests/player_fixture.h"
 #include "calls/player_data.h"
 #include "calls/script_api.h"
-#include "effects_maps/effect_spawn.h"
-#include "entities_models/entities.h"
 #include "field_actions/hammer.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/entities.h"
 
 namespace game::player_testing {
 namespace {
 
 constexpr uint32_t kHammerRom = 0xE24ED0, kHammerRomEnd = 0xE24ED0 + 0xE90;
-constexpr addr_t kHitRecord = 0x802B6E90;  // the overlay's variables after its image
+constexpr addr_t kHitRecord = 0x802B6000 + (kHammerRomEnd - kHammerRom);  // the overlay's variables after its image
 constexpr addr_t kEntity = 0x80210100;     // entity 0
 
 struct Effect {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../../player_movement/tests/player_fixture.h"
-#include "boot_core/display_list.h"
 #include "calls/script_api.h"
-#include "effects_maps/effect_spawn.h"
 #include "field_actions/spin_and_hazard_actions.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
 
 namespace game::player_testing {
 namespace {
@@ -62,14 +62,14 @@ TEST_P(HitLava, ThePlayerIsThrownOutOfTheHazardOverToTheResetPointAndLands) {
   world->install();
   const PlayerRecord player = place_player(0.0f, 0.0f, 0.0f);
   player_stats(rdram).hp() = 5;
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
   player.hazard_kind() = kind;
   call::player_change_action(rdram, kActionHitHazardFloor);
   frame();
   ASSERT_EQ(player.action_state(), kActionHitHazardFloor);
   EXPECT_EQ(player_stats(rdram).hp(), 4);
   EXPECT_EQ(sounds().back(), 0xE8);
-  EXPECT_NE(game_flags(rdram) & 0x40u, 0u);
+  EXPECT_NE(data::game_flags(rdram) & 0x40u, 0u);
   float y = 0.0f;
   if (lava) {
     // Three frames of sinking, the first one the entry's.
@@ -144,7 +144,7 @@ TEST_P(HitLava, ThePlayerIsThrownOutOfTheHazardOverToTheResetPointAndLands) {
   frame();
   EXPECT_EQ(player.action_state(), kActionStanding) << "through the landing";
   EXPECT_EQ(player.flags() & (PlayerRecord::kNoInputMove | PlayerRecord::kHazardRefused), 0u);
-  EXPECT_EQ(game_flags(rdram) & 0x40u, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & 0x40u, 0u);
   EXPECT_EQ(player_stats(rdram).hp(), 4) << "one HP in all";
   // Lava splashes once at the launch and trails on even airborne frames.
   if (!lava) {

@@ -27,13 +27,13 @@ class InspectIcon : public PlayerRoom {
     world->add_floor(-200, -200, 200, 200, 0.0f);
     world->install();
     player = place_player(0.0f, 0.0f, 0.0f);
-    inspect_icon_fn(rdram) = 0;
-    npc_icon_fn(rdram) = 0;
-    pulse_icon_fn(rdram) = 0;
+    data::inspect_icon_fn(rdram) = 0;
+    data::npc_icon_fn(rdram) = 0;
+    data::pulse_icon_fn(rdram) = 0;
     // The overlay's data as the cartridge holds it.
     inspect_icon_record.pointer(rdram) = kIconRecord;
-    inspect_icon_growth(rdram) = 0.0625;
-    inspect_icon_full_scale(rdram) = 0.5;
+    data::inspect_icon_growth(rdram) = 0.0625;
+    data::inspect_icon_full_scale(rdram) = 0.5;
   }
   InspectIconRecord icon() { return InspectIconRecord(rdram, kIconRecord); }
   PlayerRecord player{nullptr, 0};
@@ -52,8 +52,8 @@ TEST_F(InspectIcon, TheIconsLifeFromTheCheckToItsLastFrame) {
   player_contact(rdram).facing_wall() = kTriggerWall;
   check_for_interactables(rdram);  // starts the icon: load, init, first update next frame
   ASSERT_EQ(rom_loads().size(), 1u);
-  EXPECT_EQ(inspect_icon_fn(rdram), 0x802B7728u) << "the init hands over to the update";
-  EXPECT_EQ(inspect_trigger_flag(rdram), -1);
+  EXPECT_EQ(data::inspect_icon_fn(rdram), 0x802B7728u) << "the init hands over to the update";
+  EXPECT_EQ(data::inspect_trigger_flag(rdram), -1);
   EXPECT_FLOAT_EQ(icon().y(), 10.0f + 37.0f + 8.0f);
   EXPECT_FLOAT_EQ(icon().scale(), 0.4f);
   EXPECT_EQ(icon().shade(), 255);
@@ -84,13 +84,13 @@ TEST_F(InspectIcon, TheIconsLifeFromTheCheckToItsLastFrame) {
   check_for_interactables(rdram);  // 60 + 25 = 85: edge-on
   EXPECT_FLOAT_EQ(icon().yaw(), 85.0f);
   EXPECT_EQ(icon().phase(), kIconSpinOut) << "spinning out never returns to spinning";
-  EXPECT_EQ(inspect_icon_fn(rdram), 0x802B79C8u) << "the last frame comes next";
-  partner_follow_substate(rdram) = 2;
+  EXPECT_EQ(data::inspect_icon_fn(rdram), 0x802B79C8u) << "the last frame comes next";
+  data::partner_follow_substate(rdram) = 2;
   check_for_interactables(rdram);
-  EXPECT_EQ(inspect_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::inspect_icon_fn(rdram), 0u);
   EXPECT_EQ(player.flags2() & PlayerRecord::kInspectIconOn, 0u);
   EXPECT_EQ(player.interact_target(), -1);
-  EXPECT_EQ(partner_follow_substate(rdram), 0) << "the partner walks on";
+  EXPECT_EQ(data::partner_follow_substate(rdram), 0) << "the partner walks on";
   EXPECT_EQ(rom_loads().size(), 1u) << "loaded once for the icon's life";
 }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "hazard_ride_fixture.h"
 
 namespace game::player_testing {
@@ -34,14 +34,14 @@ TEST_F(MunchwortRelease, ThrowsAlongTheEntryHeadingLandsRecoversAndStands) {
     SCOPED_TRACE(c.what);
     const PlayerRecord player = place_player(0.0f, c.start_y, 0.0f);
     player.facing_heading() = c.heading;
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     builtin_scripts = 0;
     player_change_action(rdram, kActionMunchwort);
     frame();
     EXPECT_EQ(player.action_substate(), 1) << "the entry call starts the throw without moving";
     EXPECT_EQ(player.pos_y(), c.start_y);
     EXPECT_EQ(player.action_lock_count(), 1);
-    EXPECT_EQ(game_flags(rdram) & kEncounterHold, kEncounterHold);
+    EXPECT_EQ(data::game_flags(rdram) & kEncounterHold, kEncounterHold);
     // The model: y += v, v -= 1, 1.875 along the heading each frame; the floor probe
     // only once the velocity is no longer positive, meeting the floor at 0 within |v|.
     double x = 0.0, z = 0.0, y = c.start_y, v = 16.0;
@@ -87,7 +87,7 @@ TEST_F(MunchwortRelease, ThrowsAlongTheEntryHeadingLandsRecoversAndStands) {
     EXPECT_EQ(player.action_state(), kActionStanding);
     EXPECT_EQ(player.action_lock_count(), 0) << "the locks end with the state";
     EXPECT_EQ(player.input_lock_count(), 0);
-    EXPECT_EQ(game_flags(rdram) & kEncounterHold, 0u);
+    EXPECT_EQ(data::game_flags(rdram) & kEncounterHold, 0u);
   }
 }
 

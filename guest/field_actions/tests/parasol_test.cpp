@@ -11,8 +11,8 @@
 #include "../../player_movement/tests/player_fixture.h"
 #include "boot_core/time_freeze.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
 #include "field_actions/parasol.h"
+#include "game_data/effect_spawn.h"
 #include "game_states/npc_queries.h"
 #include "game_states/npc_record.h"
 #include "player_movement/disguise.h"
@@ -71,9 +71,8 @@ class Parasol : public PlayerRoom {
     stand_in<&player_set_anim>(call::player_set_anim.address, [](uint8_t*, recomp_context* ctx) {
       log().anims.push_back(static_cast<uint32_t>(ctx->r4));
     });
-    stand_in<&player_calc_sprite_yaw>(call::player_calc_sprite_yaw.address, [](uint8_t*, recomp_context* ctx) {
-      ctx->f0.fl = log().sprite_yaw;
-    });
+    stand_in<&player_calc_sprite_yaw>(call::player_calc_sprite_yaw.address,
+                                      [](uint8_t*, recomp_context* ctx) { ctx->f0.fl = log().sprite_yaw; });
     stand_in<&player_create_disguise_npc>(call::player_create_disguise_npc.address, [](uint8_t*, recomp_context* ctx) {
       log().created.push_back(static_cast<int32_t>(ctx->r4));
       ctx->r2 = 1;
@@ -92,26 +91,26 @@ class Parasol : public PlayerRoom {
     });
     stand_in<&player_test_side_clearance>(call::player_test_side_clearance.address,
                                           [](uint8_t*, recomp_context* ctx) { ctx->r2 = log().side_clearance; });
-    recomp::overlays::replace_function(effects::spawn_sparkles.address,
-                                       &record_spawn<effects::spawn_sparkles.address>);
+    recomp::overlays::replace_function(effects::spawn_sparkles.address, &record_spawn<effects::spawn_sparkles.address>);
     recomp::overlays::replace_function(effects::spawn_stars_shimmer.address,
                                        &record_spawn<effects::spawn_stars_shimmer.address>);
-    recomp::overlays::replace_function(effects::spawn_effect_84.address, &record_spawn<effects::spawn_effect_84.address>);
+    recomp::overlays::replace_function(effects::spawn_effect_84.address,
+                                       &record_spawn<effects::spawn_effect_84.address>);
     player = place_player(0.0f, 0.0f, 0.0f);
     player.flags2() |= PlayerRecord::kAltCharacter;
     player.parasol_disguise() = kLook;
     status.character_flags() = 1;
-    disguise_npc_index(rdram) = 7;
+    data::disguise_npc_index(rdram) = 7;
     for (const addr_t npc : {kTarget, kDisguiseNpc})
       for (uint32_t i = 0; i < 0x100; i += 4)
         guest::store<uint32_t>(rdram, npc + i, 0);
     target().pos().set(0.0f, 0.5f, -50.0f);
     target().facing_target() = 180;
     call::load_rom_range(rdram, kParasolRom, kParasolRomEnd, 0x802B6000);
-    parasol_disguise_slowdown_up(rdram) = 2.5;
-    parasol_disguise_slowdown_down(rdram) = 2.5;
-    parasol_return_slowdown_up(rdram) = 5.0;
-    parasol_return_slowdown_down(rdram) = 5.0;
+    data::parasol_disguise_slowdown_up(rdram) = 2.5;
+    data::parasol_disguise_slowdown_down(rdram) = 2.5;
+    data::parasol_return_slowdown_up(rdram) = 5.0;
+    data::parasol_return_slowdown_down(rdram) = 5.0;
     player.action_state() = kActionParasol;
     player.flags() |= PlayerRecord::kActionChanged;
   }
@@ -259,8 +258,8 @@ TEST_F(Parasol, TurningBackSpinsTheDisguiseAwayAndStopsFacing180) {
   EXPECT_EQ(first(s, 23), pass + 2);
   const int32_t stop = first(s, 24);
   EXPECT_FLOAT_EQ(rotations[stop - 1], 180.0f);
-  EXPECT_EQ(sprite_flip_side(rdram), 1);
-  EXPECT_EQ(sprite_facing_hold(rdram), 90);
+  EXPECT_EQ(data::sprite_flip_side(rdram), 1);
+  EXPECT_EQ(data::sprite_facing_hold(rdram), 90);
   EXPECT_FLOAT_EQ(player.yaw(), 90.0f);
   EXPECT_EQ(static_cast<int32_t>(s.size()), stop + 10);
   EXPECT_EQ(log().freeze_modes, (std::vector<int32_t>{0}));
@@ -278,12 +277,9 @@ TEST_F(Parasol, TheTargetIsTheNearNpcAtTheSameHeightWithinThirtyDegrees) {
     addr_t expected;
   };
   const Case cases[] = {
-      {"ahead", 0.5f, 10.0f, 0, kLook, kTarget},
-      {"one unit up", 1.0f, 0.0f, 0, kLook, kTarget},
-      {"too high", 1.5f, 0.0f, 0, kLook, 0},
-      {"thirty degrees off", 0.0f, 30.0f, 0, kLook, kTarget},
-      {"beyond the cone", 0.0f, 31.0f, 0, kLook, 0},
-      {"a skipped search", 0.0f, 0.0f, 0x8, kLook, 0},
+      {"ahead", 0.5f, 10.0f, 0, kLook, kTarget},     {"one unit up", 1.0f, 0.0f, 0, kLook, kTarget},
+      {"too high", 1.5f, 0.0f, 0, kLook, 0},         {"thirty degrees off", 0.0f, 30.0f, 0, kLook, kTarget},
+      {"beyond the cone", 0.0f, 31.0f, 0, kLook, 0}, {"a skipped search", 0.0f, 0.0f, 0x8, kLook, 0},
       {"no look to take", 0.0f, 0.0f, 0, 0, 0},
   };
   for (const Case& c : cases) {

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "boot_core/game_status.h"
+#include "data/game_data.h"
+#include "data/player_movement.h"
 #include "field_actions/action_updates.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/partner_overlays.h"
 #include "hazard_ride_fixture.h"
-#include "partners/partner_overlays.h"
-#include "player_data/partner_action.h"
 
 namespace game::player_testing {
 namespace {
@@ -53,12 +55,15 @@ class PartnerAbilityAndPoses : public RideRoom {
       entry.rom_end() = binding.rom_end;
     }
     using recomp::overlays::replace_function;
-    stand_in<&player_set_anim>(call::player_set_anim.address,
-                     [](uint8_t*, recomp_context* ctx) { anims().push_back({static_cast<uint32_t>(ctx->r4), 'p'}); });
-    stand_in<&player_set_anim_held>(call::player_set_anim_held.address,
-                     [](uint8_t*, recomp_context* ctx) { anims().push_back({static_cast<uint32_t>(ctx->r4), 'h'}); });
-    stand_in<&player_set_disguise_anim>(call::player_set_disguise_anim.address,
-                     [](uint8_t*, recomp_context* ctx) { anims().push_back({static_cast<uint32_t>(ctx->r4), 'd'}); });
+    stand_in<&player_set_anim>(call::player_set_anim.address, [](uint8_t*, recomp_context* ctx) {
+      anims().push_back({static_cast<uint32_t>(ctx->r4), 'p'});
+    });
+    stand_in<&player_set_anim_held>(call::player_set_anim_held.address, [](uint8_t*, recomp_context* ctx) {
+      anims().push_back({static_cast<uint32_t>(ctx->r4), 'h'});
+    });
+    stand_in<&player_set_disguise_anim>(call::player_set_disguise_anim.address, [](uint8_t*, recomp_context* ctx) {
+      anims().push_back({static_cast<uint32_t>(ctx->r4), 'd'});
+    });
     // The standing state the poses end in updates the second character's disguise.
     stand_in<&player_update_disguise>(call::player_update_disguise.address, [](uint8_t*, recomp_context*) {});
     stand_in<&player_sync_disguise_npc>(call::player_sync_disguise_npc.address, [](uint8_t*, recomp_context*) {});
@@ -68,7 +73,7 @@ class PartnerAbilityAndPoses : public RideRoom {
     world->add_floor(-400, -400, 400, 400, 0.0f);
     world->install();
     player = place_player(0.0f, 0.0f, 0.0f);
-    loaded_action_rom(rdram) = kStandingRom;
+    data::loaded_action_rom(rdram) = kStandingRom;
   }
   // Enters `state` and runs the dispatch loop `calls` times; the call on which the
   // state left for another, 0 when it never did.
@@ -95,7 +100,11 @@ TEST_F(PartnerAbilityAndPoses, TimedPosesEndOnTheirCountAndHeldOnesOnTheirCondit
   };
   const Case cases[] = {
       {"the short pause ends on its fifth call", kShortPauseState, 0, 0, 5, {0, 0}},
-      {"the second character's short pause never counts to 0", kShortPauseState, PlayerRecord::kAltCharacter, 0, 0,
+      {"the second character's short pause never counts to 0",
+       kShortPauseState,
+       PlayerRecord::kAltCharacter,
+       0,
+       0,
        {0, 0}},
       {"the contact hit holds the hurt pose 30 frames", kActionContactHit, 0, 0, 31, {0x10017, 'h'}},
       {"the contact hit lasts while a battle runs", kActionContactHit, 0, 1, 0, {0x10017, 'h'}},
@@ -160,8 +169,8 @@ TEST_F(PartnerAbilityAndPoses, TheSecondCharactersFixedPoseUsesItsDisguiseOrItsO
     player.flags2() = c.flags2;
     player.alt_idle_hold() = c.idle_hold;
     player.disguise() = 3;
-    guest::store<uint32_t>(rdram, kDisguiseAnimTable + 24 * 3 + 0x00, kDisguiseStand);
-    guest::store<uint32_t>(rdram, kDisguiseAnimTable + 24 * 3 + 0x0C, kDisguisePose);
+    guest::store<uint32_t>(rdram, data::kDisguiseAnimTable + 24 * 3 + 0x00, kDisguiseStand);
+    guest::store<uint32_t>(rdram, data::kDisguiseAnimTable + 24 * 3 + 0x0C, kDisguisePose);
     anims().clear();
     EXPECT_EQ(run(kFixedPoseState, 30), 0);
     EXPECT_EQ(anims(), c.entry) << "30 calls: the count runs down from 30 first";
@@ -216,10 +225,10 @@ TEST_F(PartnerAbilityAndPoses, TheSlopeSlideStepsDownTheSlopeAndFallsOnAGentleFl
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     player = place_player(10.0f, 2.0f, -4.0f);  // the probe reaches 5 units down to the floor
-    slope_slide_min_step(rdram) = kMinStep;
-    slope_slide_min_step_z(rdram) = kMinStepZ;
-    player_floor_slope(rdram) = c.slope;
-    player_floor_yaw(rdram) = c.heading;
+    data::slope_slide_min_step(rdram) = kMinStep;
+    data::slope_slide_min_step_z(rdram) = kMinStepZ;
+    data::player_floor_slope(rdram) = c.slope;
+    data::player_floor_yaw(rdram) = c.heading;
     // The model of one slide step.
     const double k = std::sin(radians(c.slope)) * 3.0;
     double dx = std::sin(radians(c.heading)) * k, dz = std::cos(radians(c.heading)) * k;
@@ -235,7 +244,7 @@ TEST_F(PartnerAbilityAndPoses, TheSlopeSlideStepsDownTheSlopeAndFallsOnAGentleFl
     EXPECT_NEAR(player.pos_x(), 10.0 + dx, 5e-3);
     EXPECT_NEAR(player.pos_z(), -4.0 - dz, 5e-3);
     EXPECT_EQ(player.pos_y(), 0.0f) << "onto the floor the probe found";
-    EXPECT_EQ(slope_slide_heading(rdram), c.heading);
+    EXPECT_EQ(data::slope_slide_heading(rdram), c.heading);
     EXPECT_EQ(player.jump_v0(), kFallCoefficients[0]) << "a fresh integrator";
   }
 }

@@ -26,9 +26,9 @@ class Sliding : public PlayerRoom {
     entry.handler() = 0x802B6060;
     entry.rom_start() = kSlidingRom;
     entry.rom_end() = kKnockbackRom;
-    slide_accel_gain(rdram) = kAccelGain;
-    slide_brake_stop(rdram) = kBrakeStop;
-    slide_final_stop(rdram) = kFinalStop;
+    data::slide_accel_gain(rdram) = kAccelGain;
+    data::slide_brake_stop(rdram) = kBrakeStop;
+    data::slide_final_stop(rdram) = kFinalStop;
     const float params[8] = {180.0f, kAccelMax, kBrake, kSpeedMax, 4.0f, -1.0f, 0.0f, 0.0f};
     for (uint32_t i = 0; i < 8; ++i)
       guest::store<float>(rdram, kSlideParams + 4 * i, params[i]);

@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-#include "boot_core/display_list.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
 #include "entity_kinds/spinning_flower.h"
 #include "field_actions/action_updates.h"
+#include "game_data/collision.h"
+#include "game_data/display_list.h"
+#include "game_data/entities.h"
 #include "hazard_ride_fixture.h"
 
 namespace game::player_testing {
@@ -68,27 +68,27 @@ class SpinningFlower : public RideRoom {
       counts().commands += 1;
     });
     stand_in<&partner_set_follow_mode_40>(call::partner_set_follow_mode_40.address,
-                     [](uint8_t*, recomp_context*) { counts().follow_mode_40 += 1; });
+                                          [](uint8_t*, recomp_context*) { counts().follow_mode_40 += 1; });
     stand_in<&partner_resume_following>(call::partner_resume_following.address,
-                     [](uint8_t*, recomp_context*) { counts().resumed += 1; });
+                                        [](uint8_t*, recomp_context*) { counts().resumed += 1; });
     stand_in<&collision_lateral_probe_fan>(call::collision_lateral_probe_fan.address, [](uint8_t*, recomp_context*) {});
     counts() = {};
     for (uint32_t i = 0; i < Entity::kSize; i += 4)
       guest::store<uint32_t>(rdram, kFlowerEntity + i, 0);
     Entity(rdram, kFlowerEntity).pos().x() = kFlowerX;
     Entity(rdram, kFlowerEntity).pos().z() = kFlowerZ;
-    current_entity_table(rdram) = kEntityTable;
+    data::current_entity_table(rdram) = kEntityTable;
     guest::store<uint32_t>(rdram, kEntityTable + 4 * kFlowerSlot, kFlowerEntity);
     // The overlay's data, as the cartridge copy would bring it.
-    flower_min_stick_step(rdram) = kMinStickStep;
-    flower_drift_accel(rdram) = kDriftAccel;
-    flower_drop_gravity(rdram) = kDropGravity;
-    game_flags(rdram) = 0;
+    data::flower_min_stick_step(rdram) = kMinStickStep;
+    data::flower_drift_accel(rdram) = kDriftAccel;
+    data::flower_drop_gravity(rdram) = kDropGravity;
+    data::game_flags(rdram) = 0;
     player = place_player(10.0f, kFlowerTop, 0.0f);
     player.collision_height() = 40;  // the probe reaches 20 units under the feet
     player_contact(rdram).floor_collider() = static_cast<int16_t>(kEntityColliderBit | kFlowerSlot);
     player_contact(rdram).ceiling_collider() = -1;  // open sky
-    loaded_action_rom(rdram) = kStandingRom;
+    data::loaded_action_rom(rdram) = kStandingRom;
     player_change_action(rdram, kActionSpinningFlower);
   }
   void call_with(uint32_t pressed = 0, int8_t stick_x = 0) {
@@ -112,16 +112,16 @@ TEST_F(SpinningFlower, HoversBobbingAndSpinningWhileDrawnToTheCentre) {
       d -= 1.0;
     ASSERT_EQ(player.action_state(), kActionSpinningFlower) << "frame " << f;
     EXPECT_EQ(player.action_substate(), 1) << "frame " << f;
-    EXPECT_EQ(flower_spin(rdram), static_cast<float>(spin)) << "frame " << f;
-    EXPECT_EQ(flower_base_height(rdram), static_cast<float>(base)) << "frame " << f;
+    EXPECT_EQ(data::flower_spin(rdram), static_cast<float>(spin)) << "frame " << f;
+    EXPECT_EQ(data::flower_base_height(rdram), static_cast<float>(base)) << "frame " << f;
     EXPECT_NEAR(player.pos_y(), base + 4.0 * std::sin(radians(std::fmod(bob, 360.0))), 0.01) << "frame " << f;
     EXPECT_NEAR(std::hypot(player.pos_x() - kFlowerX, player.pos_z() - kFlowerZ), d, 0.02) << "frame " << f;
     EXPECT_EQ(cameras(rdram, 0).focus().y(), player.pos_y().get());
   }
-  EXPECT_EQ(flower_index(rdram), kFlowerSlot);
+  EXPECT_EQ(data::flower_index(rdram), kFlowerSlot);
   EXPECT_EQ(player.action_lock_count(), 1);
   EXPECT_EQ(player.input_lock_count(), 1);
-  EXPECT_EQ(game_flags(rdram) & kEncounterHold, kEncounterHold);
+  EXPECT_EQ(data::game_flags(rdram) & kEncounterHold, kEncounterHold);
   EXPECT_EQ(counts().follow_mode_40, 1);
   EXPECT_NE(player.flags() & PlayerRecord::kParasolPose, 0u);
 }
@@ -132,7 +132,7 @@ TEST_F(SpinningFlower, SteppingOffDropsThePlayerInACurveUntilItLands) {
   player.pos_x() = 40.0f;  // pushed off the flower's top
   call_with();
   ASSERT_EQ(player.action_substate(), 2);
-  EXPECT_EQ(flower_drop_speed(rdram), 1.6f);
+  EXPECT_EQ(data::flower_drop_speed(rdram), 1.6f);
   EXPECT_NE(player.flags() & PlayerRecord::kNoInputMove, 0u);
   int frames = 0;
   double drop = 1.6, y = player.pos_y();
@@ -151,7 +151,7 @@ TEST_F(SpinningFlower, SteppingOffDropsThePlayerInACurveUntilItLands) {
   EXPECT_NE(player.action_state(), kActionSpinningFlower);
   EXPECT_EQ(player.action_lock_count(), 0);
   EXPECT_EQ(player.input_lock_count(), 0);
-  EXPECT_EQ(game_flags(rdram) & kEncounterHold, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & kEncounterHold, 0u);
   EXPECT_EQ(counts().resumed, 1);
   EXPECT_EQ(player.flags() & PlayerRecord::kParasolPose, 0u);
 }
@@ -172,7 +172,7 @@ TEST_F(SpinningFlower, TheLaunchChargesClimbsAndFliesToTheTargetInSixtyFourSteps
     ++f;
   }
   EXPECT_EQ(f, 30) << "the charge: 30 frames (the launch call counted one)";
-  EXPECT_EQ(flower_spin(rdram), 45.0f) << "spun up to its limit";
+  EXPECT_EQ(data::flower_spin(rdram), 45.0f) << "spun up to its limit";
   f = 0;
   while (player.action_substate() == 4 && f < 100) {
     call_with();
@@ -182,7 +182,7 @@ TEST_F(SpinningFlower, TheLaunchChargesClimbsAndFliesToTheTargetInSixtyFourSteps
   EXPECT_GT(player.pos_y(), 50.0f) << "climbed above the target by 30";
   const double start_x = player.pos_x(), start_z = player.pos_z();
   const double distance = std::hypot(300.0 - start_x, -400.0 - start_z);
-  const double step_x = flower_step_x(rdram), step_z = flower_step_z(rdram);
+  const double step_x = data::flower_step_x(rdram), step_z = data::flower_step_z(rdram);
   EXPECT_NEAR(std::hypot(step_x, step_z) * 64.0, distance, 0.5) << "the planar distance in 64 steps";
   for (int i = 1; i <= 64; ++i) {
     call_with();
@@ -198,7 +198,7 @@ TEST_F(SpinningFlower, TheLaunchChargesClimbsAndFliesToTheTargetInSixtyFourSteps
   EXPECT_EQ(player.action_state(), kActionFalling) << "the end falls with the fall curve";
   EXPECT_EQ(player.action_lock_count(), 0);
   EXPECT_EQ(player.input_lock_count(), 0);
-  EXPECT_EQ(game_flags(rdram) & kEncounterHold, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & kEncounterHold, 0u);
   EXPECT_EQ(counts().resumed, 1);
   EXPECT_EQ(player.flags() & PlayerRecord::kParasolPose, 0u);
   EXPECT_NE(player.flags() & PlayerRecord::kNoInputMove, 0u);

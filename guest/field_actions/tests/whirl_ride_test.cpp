@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "entities_models/entities.h"
-#include "game_states/npc_record.h"
+#include "game_data/entities.h"
+#include "game_data/npc_record.h"
 #include "hazard_ride_fixture.h"
 #include "player_data/partner_npc.h"
 
@@ -26,11 +26,11 @@ class WhirlRide : public RideRoom {
       guest::store<uint32_t>(rdram, kWhirlEntity + i, 0);
     for (uint32_t i = 0; i < NpcRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, kPartnerNpc + i, 0);
-    partner_npc(rdram) = kPartnerNpc;
-    player_holding_entity(rdram) = kWhirlEntity;
+    data::partner_npc(rdram) = kPartnerNpc;
+    data::player_holding_entity(rdram) = kWhirlEntity;
     // The overlay's data, as the cartridge copy would bring it.
-    whirl_block_pointer(rdram) = kWhirlBlock;
-    whirl_angular_accel(rdram) = kAngularAccel;
+    data::whirl_block_pointer(rdram) = kWhirlBlock;
+    data::whirl_angular_accel(rdram) = kAngularAccel;
   }
   Entity entity() { return Entity(rdram, kWhirlEntity); }
 };

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
 #include "script_interpreter/lifecycle.h"
 #include "script_interpreter/script_tables.h"
 

@@ -7,8 +7,8 @@
 // the field's tables again without clearing them and reloads what the menu shares with
 // the room: its geometry, collision, code overlay and background.
 
-#include "guest/function.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game::states {
 

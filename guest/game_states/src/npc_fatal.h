@@ -5,7 +5,7 @@
 // looked up by id does not exist; here each stop first prints one line that says which,
 // so that a frozen game can be diagnosed.
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // The palette list of an NPC's sprite as the palette modes and the sprite restoration
 // count it.
 
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
 
 namespace game {
 

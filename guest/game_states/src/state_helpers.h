@@ -2,16 +2,19 @@
 
 // Pieces of work that several game states share.
 
-#include "effects_maps/room_loading.h"
+#include "data/game_states.h"
+#include "game_data/room_loading.h"
 #include "game_states/state_pause.h"
-#include "guest/function.h"
+#include "guest/data.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game::states {
 
 // The frame-buffer lists of the game's data: the battle and field sets, the file menu's
 // (the pause menu's is game_states/state_pause.h's).
-inline constexpr guest::addr_t kBattleFrameBuffers = 0x800778A0;
-inline constexpr guest::addr_t kFileMenuFrameBuffers = 0x80077980;
+GUEST_DATA(guest::kMainSection, 0x800778A0, kBattleFrameBuffers, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80077980, kFileMenuFrameBuffers, guest::addr_t)
 inline constexpr int32_t kTwoFrameBuffers = 2;
 inline constexpr int32_t kThreeFrameBuffers = 3;
 

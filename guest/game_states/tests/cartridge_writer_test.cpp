@@ -14,6 +14,7 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "data/pause_file_menus.h"
 #include "effects_maps/asset_archive.h"
 #include "effects_maps/room_loading.h"
 #include "guest/section_binding.h"
@@ -217,7 +218,7 @@ TEST_F(CartridgeWriterTest, AMenuOverlayLoadsThroughItsDescriptorAndBindsItsSect
   const CodeSegment segment{0x163400, 0x163400 + 0x94E0, 0x80242BA0, 0x8024C080, 0x8024C110};
   const Bytes first{1, 2, 3, 4}, last{5, 6, 7, 8};
   CartridgeWriter writer(kImageSize);
-  writer.put_segment_descriptor(kFileMenuDescriptor, segment);
+  writer.put_segment_descriptor(data::kFileMenuDescriptor, segment);
   writer.put_segment_data(segment, segment.address, first);
   writer.put_segment_data(segment, segment.zero_start - 4, last);
   serve(writer.image());
@@ -225,7 +226,7 @@ TEST_F(CartridgeWriterTest, AMenuOverlayLoadsThroughItsDescriptorAndBindsItsSect
   load_rom_range(rdram, main.rom, main.rom + main.size, main.address);
   for (addr_t at = segment.zero_start; at < segment.zero_end + 8; ++at)
     guest::store<uint8_t>(rdram, at, 0xEE);
-  load_code_segment(rdram, SegmentDescriptor(rdram, kFileMenuDescriptor));
+  load_code_segment(rdram, SegmentDescriptor(rdram, data::kFileMenuDescriptor));
   EXPECT_EQ(guest_bytes(rdram, segment.address, 4), first);
   EXPECT_EQ(guest_bytes(rdram, segment.zero_start - 4, 4), last);
   EXPECT_EQ(guest_bytes(rdram, segment.zero_start, segment.zero_end - segment.zero_start),

@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "calls/battle_core.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "encounter_fixture.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "player_data/abilities.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game::encounter_testing {
 namespace {
@@ -26,7 +28,7 @@ class EncounterContactTest : public EncounterTest {
  protected:
   // Gives the player a badge of the ability's move (item 1).
   void grant_ability(uint8_t move) {
-    guest::store<uint8_t>(rdram, kItemTable + kItemRecordSize * 1 + kItemMoveId, move);
+    guest::store<uint8_t>(rdram, data::kItemTable + kItemRecordSize * 1 + kItemMoveId, move);
     player_stats(rdram).equipped_badges(0) = 1;
   }
 };
@@ -55,7 +57,7 @@ TEST_F(EncounterContactTest, ContactsByActionPlaceAndAbility) {
       {"the grace countdown blocks contacts", 0, 10, 0, 0,
        [](guest::Rdram rdram, EnemyRecord) { encounter_status(rdram).grace_countdown() = 3; }, kContactNone, 0, 0},
       {"so does the contact freeze", 0, 10, 0, 0,
-       [](guest::Rdram rdram, EnemyRecord) { game_flags(rdram) |= kFlagContactFreeze; }, kContactNone, 0, 0},
+       [](guest::Rdram rdram, EnemyRecord) { data::game_flags(rdram) |= kFlagContactFreeze; }, kContactNone, 0, 0},
   };
   for (const ContactCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,7 +65,7 @@ TEST_F(EncounterContactTest, ContactsByActionPlaceAndAbility) {
       if (const NpcRecord old = find_npc_by_id_or_null(rdram, id))
         delete_npc(rdram, old);
     reset_encounters_for_room(rdram);
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     player_stats(rdram).boots_level() = 0;
     player_stats(rdram).hammer_level() = 2;
     const PlayerRecord player = player_record(rdram);
@@ -86,7 +88,7 @@ TEST_F(EncounterContactTest, ContactsByActionPlaceAndAbility) {
     frame();
     const EncounterStatusRecord es = encounter_status(rdram);
     EXPECT_EQ(int{es.contact_kind()}, int{c.kind});
-    EXPECT_EQ(encounter_phase(rdram), c.kind == kContactNone ? kPhaseNeutral : kPhaseBattleEntry);
+    EXPECT_EQ(data::encounter_phase(rdram), c.kind == kContactNone ? kPhaseNeutral : kPhaseBattleEntry);
     if (c.kind != kContactNone) {
       EXPECT_EQ(int{es.first_strike()}, int{c.first_strike});
       EXPECT_EQ(int{es.strike_kind()}, int{c.strike_kind});
@@ -106,9 +108,9 @@ TEST_F(EncounterContactTest, TheGraceCountdownLetsTheThirdFrameTouch) {
   encounter_status(rdram).grace_countdown() = 3;
   frame();
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseBattleEntry);
 }
 
 TEST_F(EncounterContactTest, AbilitiesSettleContactsWithWeakerEnemies) {
@@ -156,13 +158,13 @@ TEST_F(EncounterContactTest, AbilitiesSettleContactsWithWeakerEnemies) {
     EXPECT_EQ(encounter_status(rdram).contact_kind(), c.kind);
     if (c.no_skip)
       encounter_status(rdram).no_skip() = 1;
-    for (int i = 0; i < 60 && encounter_phase(rdram) == kPhaseBattleEntry; ++i)
+    for (int i = 0; i < 60 && data::encounter_phase(rdram) == kPhaseBattleEntry; ++i)
       frame();
-    EXPECT_EQ(encounter_phase(rdram), kPhasePostBattle);
+    EXPECT_EQ(data::encounter_phase(rdram), kPhasePostBattle);
     EXPECT_EQ(calls_to(call::start_battle.address).size(), c.battle ? 1u : 0u);
     if (!c.battle) {
       EXPECT_EQ(encounter_status(rdram).battle_outcome(), 0);
-      EXPECT_EQ(battle_skipped_flag(rdram), 1u);
+      EXPECT_EQ(data::battle_skipped_flag(rdram), 1u);
     }
   }
 }
@@ -190,10 +192,10 @@ TEST_F(EncounterContactTest, TheSuspendCountdownHidesTheEnemyOnOddFramesAndHolds
   EXPECT_NE(e.flags() & kEnemyInactive, 0u);
   EXPECT_NE(npc.flags() & kNpcDisabled, 0u);
   EXPECT_NE(main_script.stateBits() & ScriptInstance::kHeld, 0);
-  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral) << "not tested while hidden";
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral) << "not tested while hidden";
   frame();
   EXPECT_EQ(e.flags() & kEnemyInactive, 0u);
-  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry) << "tested on the even frame";
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseBattleEntry) << "tested on the even frame";
 }
 
 TEST_F(EncounterContactTest, APassiveEnemyFacesThePlayerWhoIsAboutToTalkAndTurnsBack) {
@@ -218,7 +220,7 @@ TEST_F(EncounterContactTest, APassiveEnemyFacesThePlayerWhoIsAboutToTalkAndTurns
   EXPECT_FLOAT_EQ(npc.yaw(), 180.0f) << "the yaw of the frame before: the facing it had last";
   EXPECT_EQ(e.saved_yaw(), kNoSavedYaw);
   EXPECT_EQ(ScriptInstance(rdram, e.running(EnemySlot::Main)).stateBits() & ScriptInstance::kHeld, 0);
-  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral) << "a passive enemy is never touched";
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral) << "a passive enemy is never touched";
 }
 
 }  // namespace

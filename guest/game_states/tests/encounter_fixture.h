@@ -9,12 +9,14 @@
 #include "boot_core/time_freeze.h"
 #include "calls/battle_core.h"
 #include "calls/messages_items.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/partner_action.h"
 #include "game_states/encounters.h"
 #include "game_states/ui_tasks.h"
 #include "npc_fixture.h"
-#include "player_data/partner_action.h"
 #include "script_interpreter/lifecycle.h"
 #include "script_interpreter/scheduler.h"
 #include "script_interpreter/script_tables.h"
@@ -43,9 +45,9 @@ class EncounterTest : public NpcTest {
   void SetUp() override {
     NpcTest::SetUp();
     load_section(guest::kSection3);
-    nextScriptId(rdram) = 1;
-    time_freeze_mode(rdram) = 0;
-    defaultStepRate(rdram) = 1.0f;
+    data::nextScriptId(rdram) = 1;
+    data::time_freeze_mode(rdram) = 0;
+    data::defaultStepRate(rdram) = 1.0f;
     for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
       fieldScriptTable(rdram).slots(i) = 0;
       battleScriptTable(rdram).slots(i) = 0;
@@ -54,13 +56,13 @@ class EncounterTest : public NpcTest {
     for (addr_t a = encounter_status(rdram).address();
          a < encounter_status(rdram).address() + EncounterStatusRecord::kSize; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
-    touch_distance_factor(rdram) = 1.0;
-    random_seed(rdram) = 0x12345678;
+    data::touch_distance_factor(rdram) = 1.0;
+    data::random_seed(rdram) = 0x12345678;
     for (uint32_t a = 0; a < PartnerActionRecord::kSize; a += 4)
       guest::store<uint32_t>(rdram, partner_action(rdram).address() + a, 0);
     code_ = kBytecode;
     // The built-in scripts of the game's data end at once.
-    for (const addr_t builtin : {kDefaultAfterBattleScript, kCoinDropScript, kOutcome2Script})
+    for (const addr_t builtin : {data::kDefaultAfterBattleScript, data::kCoinDropScript, data::kOutcome2Script})
       Bytecode(rdram, builtin).op(op::FINISH).end();
     stand_in_effect<0x01>();
     stand_in_effect<0x10>();
@@ -70,7 +72,7 @@ class EncounterTest : public NpcTest {
                                                 ? &record_call<call::start_battle.address, -1>
                                                 : &record_call<call::make_item_entity.address, -1>);
     reset_encounter_status(rdram);
-    display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
+    data::display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
   }
 
   template <int32_t Id>
@@ -145,7 +147,7 @@ class EncounterTest : public NpcTest {
   void frame() {
     update_scripts_frame(rdram);
     update_encounters(rdram);
-    display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
+    data::display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
     draw_encounter_ui(rdram);
   }
   void frames_of_scripts(int n) {
@@ -164,9 +166,9 @@ class EncounterTest : public NpcTest {
     const addr_t main = code().op(op::CALL_NATIVE, ADDR(0x80044298), 0, ADDR(groups)).op(op::FINISH).end().start();
     launch_script(rdram, main, 1, 0);
     frame();
-    for (int i = 0; i < 20 && encounter_phase(rdram) != kPhaseNeutral; ++i)
+    for (int i = 0; i < 20 && data::encounter_phase(rdram) != kPhaseNeutral; ++i)
       frame();
-    ASSERT_EQ(encounter_phase(rdram), kPhaseNeutral);
+    ASSERT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
   }
 
   EnemyRecord enemy(int32_t encounter, int32_t slot) {

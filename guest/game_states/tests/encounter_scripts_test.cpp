@@ -6,9 +6,11 @@
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
 #include "encounter_fixture.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/suspension.h"
 
@@ -65,14 +67,14 @@ TEST_F(EncounterScriptsTest, TalkingToAPassiveEnemyRunsItsTalkScriptAndGivesTheF
   EXPECT_EQ(encounter_blocks_actions(rdram), 1);
 
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseTalk);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseTalk);
   EXPECT_TRUE(suspended(field_script));
   EXPECT_EQ(enemy(0, 0).contact_kind(), kContactTalk);
   EXPECT_NE(enemy(0, 0).running(EnemySlot::Talk), 0u);
   EXPECT_EQ(player.action_state(), 12);
-  for (int i = 0; i < 10 && encounter_phase(rdram) != kPhaseNeutral; ++i)
+  for (int i = 0; i < 10 && data::encounter_phase(rdram) != kPhaseNeutral; ++i)
     frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
   EXPECT_FALSE(suspended(field_script));
   EXPECT_EQ(player.action_state(), 0);
   EXPECT_EQ(encounter_blocks_actions(rdram), 0);
@@ -92,10 +94,10 @@ TEST_F(EncounterScriptsTest, AScriptBattleFromTheSecondEnemyStartsEveryContactSc
   }());
   player_record(rdram).pos_z() = 500.0f;
   set_up_room(group_list({{bp, 3, 0x0307, 2}}));
-  for (int i = 0; i < 4 && encounter_phase(rdram) == kPhaseNeutral; ++i)
+  for (int i = 0; i < 4 && data::encounter_phase(rdram) == kPhaseNeutral; ++i)
     frame();
   const EncounterStatusRecord es = encounter_status(rdram);
-  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseBattleEntry);
   EXPECT_EQ(es.current_enemy(), enemy(0, 1).address());
   EXPECT_EQ(es.no_skip(), 1);
   for (int32_t k = 0; k < 3; ++k)
@@ -213,15 +215,15 @@ TEST_F(EncounterScriptsTest, OutcomeTwoLetsTheEnemiesStayAndBlink) {
   const NpcRecord target = find_npc_by_id(rdram, 1);
   player_record(rdram).pos_x() = target.pos().x() + 10.0f;
   player_record(rdram).pos_z() = target.pos().z();
-  for (int i = 0; i < 60 && encounter_phase(rdram) != kPhasePostBattle; ++i)
+  for (int i = 0; i < 60 && data::encounter_phase(rdram) != kPhasePostBattle; ++i)
     frame();
-  ASSERT_EQ(encounter_phase(rdram), kPhasePostBattle);
+  ASSERT_EQ(data::encounter_phase(rdram), kPhasePostBattle);
   player_record(rdram).pos_z() = 500.0f;
   encounter_status(rdram).battle_outcome() = 2;
   set_encounter_battle_done(rdram, 1);
-  for (int i = 0; i < 40 && encounter_phase(rdram) != kPhaseNeutral; ++i)
+  for (int i = 0; i < 40 && data::encounter_phase(rdram) != kPhaseNeutral; ++i)
     frame();
-  ASSERT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  ASSERT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
   EXPECT_TRUE(enemy(0, 0));
   EXPECT_TRUE(enemy(0, 1));
   EXPECT_GT(enemy(0, 0).suspend_countdown(), 30);
@@ -232,7 +234,7 @@ TEST_F(EncounterScriptsTest, OutcomeTwoLetsTheEnemiesStayAndBlink) {
   player_record(rdram).pos_x() = target.pos().x();
   player_record(rdram).pos_z() = target.pos().z();
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
 }
 
 }  // namespace
@@ -249,16 +251,16 @@ class BattleEndingsTest : public EncounterScriptsTest {
     const NpcRecord target = find_npc_by_id(rdram, 1);
     player_record(rdram).pos_x() = target.pos().x() + 10.0f;
     player_record(rdram).pos_z() = target.pos().z();
-    for (int i = 0; i < 60 && encounter_phase(rdram) != kPhasePostBattle; ++i)
+    for (int i = 0; i < 60 && data::encounter_phase(rdram) != kPhasePostBattle; ++i)
       frame();
-    ASSERT_EQ(encounter_phase(rdram), kPhasePostBattle);
+    ASSERT_EQ(data::encounter_phase(rdram), kPhasePostBattle);
     player_record(rdram).pos_z() = 500.0f;
   }
   int frames_to_neutral(uint8_t outcome) {
     encounter_status(rdram).battle_outcome() = outcome;
     set_encounter_battle_done(rdram, 1);
     int n = 0;
-    while (encounter_phase(rdram) != kPhaseNeutral && n < 80) {
+    while (data::encounter_phase(rdram) != kPhaseNeutral && n < 80) {
       frame();
       ++n;
     }
@@ -308,10 +310,10 @@ TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
   recomp::overlays::replace_function(call::msg_measure_width.address,
                                      [](uint8_t*, recomp_context* ctx) { ctx->r2 = 100; });
   const EncounterStatusRecord es = encounter_status(rdram);
-  encounter_phase(rdram) = kPhaseBattleEntry;
+  data::encounter_phase(rdram) = kPhaseBattleEntry;
   es.fade_visible() = 0;
   draw_encounter_banner_layer(rdram);
-  EXPECT_EQ(first_strike_banner_x(rdram), -200);
+  EXPECT_EQ(data::first_strike_banner_x(rdram), -200);
   es.fade_visible() = 1;
   es.first_strike() = 1;
   es.contact_kind() = kContactStomp;
@@ -331,7 +333,7 @@ TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
   EXPECT_EQ(texts[5].arg(1), 109);
   EXPECT_EQ(texts[5].arg(2), 75);
   // Outside the pre-battle phase the layer draws nothing.
-  encounter_phase(rdram) = kPhaseNeutral;
+  data::encounter_phase(rdram) = kPhaseNeutral;
   recorded_calls().clear();
   draw_encounter_banner_layer(rdram);
   EXPECT_TRUE(calls_to(call::ui_box_render.address).empty());
@@ -414,7 +416,7 @@ TEST_F(EncounterScriptsTest, TheDefaultAfterBattleBehaviourReplacesTheCaller) {
   EXPECT_EQ(is_script_id_live(rdram, main_id), 0);
   const ScriptInstance s(rdram, enemy(0, 0).running(EnemySlot::AfterBattle));
   ASSERT_TRUE(s);
-  EXPECT_EQ(s.firstCommand(), kDefaultAfterBattleScript);
+  EXPECT_EQ(s.firstCommand(), data::kDefaultAfterBattleScript);
   EXPECT_EQ(s.ownerNpcId(), 7);
   EXPECT_EQ(find_npc_by_id(rdram, 7).animation(), 0x00050006u);
 }
@@ -426,7 +428,7 @@ TEST_F(EncounterScriptsTest, SettingUpNoDataWaitsOnceAndLeavesThePhase) {
       1, 0);
   update_scripts_frame(rdram);
   EXPECT_EQ(s.localWords(0), 0) << "the first call waits";
-  EXPECT_EQ(encounter_phase(rdram), kPhaseIdle);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseIdle);
   EXPECT_EQ(encounter_status(rdram).setup_mode(), 1);
   update_scripts_frame(rdram);
   EXPECT_EQ(s.localWords(0), 5);

@@ -2,10 +2,10 @@
 // battle request and the battle's end back to the neutral phase; the defeat flags and
 // the room history; the bounds on what a room's data can name.
 
-#include "battle_core/battle_launch.h"
 #include "calls/battle_core.h"
 #include "encounter_fixture.h"
-#include "player_movement/player_record.h"
+#include "game_data/battle_launch.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/suspension.h"
 
 namespace game::encounter_testing {
@@ -65,7 +65,7 @@ TEST_F(EncounterTest, ARoomsEnemiesMeetThePlayerFightAndStayDefeated) {
   player_record(rdram).pos_x() = target.pos().x() + 10.0f;
   player_record(rdram).pos_z() = target.pos().z();
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseBattleEntry);
   EXPECT_EQ(es.contact_kind(), kContactTouch);
   EXPECT_EQ(es.current_enemy(), enemy(0, 1).address());
   EXPECT_EQ(es.current_encounter(), es.encounter(0));
@@ -92,21 +92,21 @@ TEST_F(EncounterTest, ARoomsEnemiesMeetThePlayerFightAndStayDefeated) {
   EXPECT_EQ(battle_frame, 41);
   ASSERT_EQ(calls_to(call::start_battle.address).size(), 1u);
   EXPECT_EQ(calls_to(call::start_battle.address)[0].arg(0), 0x0102);
-  EXPECT_EQ(current_battle_stage(rdram), 2);
-  EXPECT_EQ(encounter_phase(rdram), kPhasePostBattle);
+  EXPECT_EQ(data::current_battle_stage(rdram), 2);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhasePostBattle);
   EXPECT_EQ(es.battle_done(), 0);
   EXPECT_EQ(es.battle_started(), 1);
   EXPECT_EQ(enemy(0, 0).running(EnemySlot::Contact), 0u) << "the contact scripts end with the battle start";
 
   // While the battle runs the phase waits; then the battle reports a victory.
   frames(5);
-  EXPECT_EQ(encounter_phase(rdram), kPhasePostBattle);
-  EXPECT_EQ(encounter_phase_substate(rdram), 0u);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhasePostBattle);
+  EXPECT_EQ(data::encounter_phase_substate(rdram), 0u);
   es.battle_outcome() = 0;
   set_encounter_battle_done(rdram, 1);
-  for (int i = 0; i < 40 && encounter_phase(rdram) != kPhaseNeutral; ++i)
+  for (int i = 0; i < 40 && data::encounter_phase(rdram) != kPhaseNeutral; ++i)
     frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
   EXPECT_FALSE(suspended(room_script));
   EXPECT_EQ(es.grace_countdown(), 15);
   EXPECT_EQ(player_record(rdram).flags() & 0x2000u, 0u) << "the player is free again";
@@ -137,16 +137,16 @@ TEST_F(EncounterTest, AnEnemyKindThatNeverFightsEndsWithOutcomeFourOnTheNextFram
   kind.flags |= kEnemyNeverFights;
   set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, 0}}, 1), 1, 0x0201, 1}}));
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseBattleEntry);
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseBattleEntry);
   EXPECT_EQ(encounter_status(rdram).fade_visible(), 0) << "no transition";
   frame();
   EXPECT_EQ(encounter_status(rdram).battle_outcome(), 4);
   EXPECT_EQ(encounter_status(rdram).battle_done(), 1);
-  EXPECT_EQ(encounter_phase(rdram), kPhasePostBattle);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhasePostBattle);
   frame();
-  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
   EXPECT_TRUE(calls_to(call::start_battle.address).empty());
   EXPECT_TRUE(enemy(0, 0)) << "it stays in the room";
 }

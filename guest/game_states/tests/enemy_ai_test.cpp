@@ -5,8 +5,8 @@
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
 #include "encounter_fixture.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 
 namespace game::encounter_testing {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <random>
 
-#include "boot_core/game_save.h"
 #include "boot_core/random.h"
 #include "calls/messages_items.h"
 #include "encounter_fixture.h"
 #include "entities_models/shadows.h"
+#include "game_data/game_save.h"
+#include "game_data/player_stats.h"
 #include "game_states/enemy_drops.h"
-#include "player_data/player_stats.h"
 #include "script_interpreter/save_vars.h"
 
 namespace game::encounter_testing {
@@ -215,20 +215,20 @@ TEST_F(EnemyDropsTest, SeededTablesDropWhatTheModelDrops) {
     const uint32_t flags = kEnemyNeverCulled | (pick(0, 5) == 0 ? kEnemyNoPickupDrops : 0u);
     e.flags() = flags;
     const int render_tasks = pick(0, 3) == 0 ? pick(220, 246) : pick(0, 100);
-    render_tasks_last_frame(rdram) = render_tasks;
+    data::render_task_count(rdram) = render_tasks;
     const int bonus = pick(0, 3) == 0, added = pick(-2, 5), triple = pick(0, 3) == 0;
     es.bonus_item() = static_cast<int8_t>(bonus);
     es.coins_added() = static_cast<int16_t>(added);
     es.coin_triple() = static_cast<int8_t>(triple);
     const float yaw = static_cast<float>(pick(0, 359));
-    cameras(rdram, current_camera_id(rdram)).yaw() = yaw;
+    cameras(rdram, data::current_camera_id(rdram)).yaw() = yaw;
     const uint32_t seed = static_cast<uint32_t>(gen());
 
     // The model first, from a copy of the save flags, then the code from the same seed.
     std::array<uint32_t, GameSaveRecord::kSaveFlagWords> flags_before;
     for (uint32_t w = 0; w < flags_before.size(); ++w)
       flags_before[w] = game_save(rdram).save_flags(static_cast<int32_t>(w));
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     Model model{rdram, {}};
     const std::vector<Drop> expected =
         model.drops(t, npc.pos().x(), npc.pos().y() + static_cast<float>(npc.collision_height() / 2), npc.pos().z(),
@@ -239,7 +239,7 @@ TEST_F(EnemyDropsTest, SeededTablesDropWhatTheModelDrops) {
       flags_model[w] = game_save(rdram).save_flags(static_cast<int32_t>(w));
       game_save(rdram).save_flags(static_cast<int32_t>(w)) = flags_before[w];
     }
-    random_seed(rdram) = seed;
+    data::random_seed(rdram) = seed;
     recorded_calls().clear();
     spawn_enemy_drops(rdram, e);
     ASSERT_EQ(spawned(), expected) << "round " << round;
@@ -254,8 +254,8 @@ TEST_F(EnemyDropsTest, RingsOfTwelveAndTheRenderBudget) {
   Table t;
   t.coins_a = t.coins_b = 13;
   write(t);
-  render_tasks_last_frame(rdram) = 0;
-  cameras(rdram, current_camera_id(rdram)).yaw() = 10.0f;
+  data::render_task_count(rdram) = 0;
+  cameras(rdram, data::current_camera_id(rdram)).yaw() = 10.0f;
   spawn_enemy_drops(rdram, enemy(0, 0));
   const std::vector<Drop> drops = spawned();
   ASSERT_EQ(drops.size(), 13u);
@@ -272,7 +272,7 @@ TEST_F(EnemyDropsTest, RingsOfTwelveAndTheRenderBudget) {
   write(t);
   player_stats(rdram).hp() = 1;
   player_stats(rdram).max_hp() = 10;
-  render_tasks_last_frame(rdram) = 240;
+  data::render_task_count(rdram) = 240;
   spawn_enemy_drops(rdram, enemy(0, 0));
   const std::vector<Drop> limited = spawned();
   ASSERT_EQ(limited.size(), 3u);
@@ -307,7 +307,7 @@ TEST_F(EnemyDropsTest, TheCoinCountAloneChangesNothing) {
   enemy(0, 0).flags() |= kEnemyNoBlinkNoCoins;
   EXPECT_EQ(count_enemy_coin_drops(rdram, enemy(0, 0)), 0);
   es.coin_triple() = 0;
-  render_tasks_last_frame(rdram) = 0;
+  data::render_task_count(rdram) = 0;
   ASSERT_GE(free_shadows(), 6);
   spawn_enemy_drops(rdram, enemy(0, 0));
   EXPECT_EQ(spawned().size(), 6u) << "yet the drops still give its coins";

@@ -1,5 +1,6 @@
 // The game-mode slots: installs, the flag setters and the frame loop's three passes.
 
+#include "data/game_data.h"
 #include "game_states/game_mode_slots.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "boot_core/game_mode.h"
 #include "boot_core_testing/fatal_halt.h"
 #include "calls/entities_models.h"
+#include "data/game_states.h"
 #include "entities_models/game_mode_stub.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
@@ -79,7 +81,7 @@ class GameModeSlotsTest : public guest::testing::GuestTest {
   }
   GameModeRecord set_mode(int16_t id, uint32_t init, uint32_t step, uint32_t draw) {
     const GameModeRecord record(rdram, kRecords + 0x20 * static_cast<addr_t>(id));
-    guest::store<uint32_t>(rdram, kGameModeTable + 4 * static_cast<addr_t>(id), record.address());
+    guest::store<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<addr_t>(id), record.address());
     record.init() = init;
     record.step() = step;
     record.draw() = draw;
@@ -180,7 +182,8 @@ TEST_F(GameModeSlotsTest, TheFlagSettersSteerEachPass) {
 TEST_F(GameModeSlotsTest, EachPassSkipsTheSlotsItsFlagsExclude) {
   // Both slots hold mode A's functions, with slot 1's own UI-draw function.
   switch_game_mode(rdram, kModeA);
-  install_game_mode_in_slot(rdram, 1, GameModeRecord(rdram, guest::load<uint32_t>(rdram, kGameModeTable + 4 * kModeB)));
+  install_game_mode_in_slot(rdram, 1,
+                            GameModeRecord(rdram, guest::load<uint32_t>(rdram, data::kGameModeTable + 4 * kModeB)));
   slot(0).ui_draw() = kUiA;
   slot(1).ui_draw() = kUiB;
   struct Case {
@@ -217,7 +220,7 @@ TEST_F(GameModeSlotsTest, EachPassSkipsTheSlotsItsFlagsExclude) {
 }
 
 TEST_F(GameModeSlotsTest, TheFirstFreeSlotIsTakenAndAFullSetHalts) {
-  const GameModeRecord a(rdram, guest::load<uint32_t>(rdram, kGameModeTable + 4 * kModeA));
+  const GameModeRecord a(rdram, guest::load<uint32_t>(rdram, data::kGameModeTable + 4 * kModeA));
   EXPECT_EQ(install_game_mode_first_free(rdram, a).address(), 0x80151700u);
   EXPECT_EQ(install_game_mode_first_free(rdram, a).address(), 0x80151718u);
   EXPECT_EQ(calls, (std::vector<std::string>{"init A", "init A"}));
@@ -236,7 +239,7 @@ TEST_F(GameModeSlotsTest, ASwitchToAModeWithoutARecordKeepsTheCurrentMode) {
   constexpr int16_t kMissing = 17;
   constexpr addr_t kMappedStart = 0x00400000;  // a mapped range onto the records' page
   recomp::set_mapped_range(0, {1, kMappedStart, kRecords - recomp::kCachedWindow, 0x1000});
-  const GameModeRecord b(rdram, guest::load<uint32_t>(rdram, kGameModeTable + 4 * kModeB));
+  const GameModeRecord b(rdram, guest::load<uint32_t>(rdram, data::kGameModeTable + 4 * kModeB));
   struct Case {
     addr_t word;
     bool installs;
@@ -255,7 +258,7 @@ TEST_F(GameModeSlotsTest, ASwitchToAModeWithoutARecordKeepsTheCurrentMode) {
         guest::store<uint32_t>(rdram, c.word + offset, value);
     clear_game_mode_slots(rdram);
     switch_game_mode(rdram, kModeA);
-    guest::store<uint32_t>(rdram, kGameModeTable + 4 * kMissing, c.word);
+    guest::store<uint32_t>(rdram, data::kGameModeTable + 4 * kMissing, c.word);
     calls.clear();
     ::testing::internal::CaptureStderr();
     switch_game_mode(rdram, kMissing);

@@ -123,13 +123,13 @@ TEST_F(NpcCollision, LargeBodiesStandOnTheHighestOfTheirThreeRays) {
   npc.collision_diameter() = 25;  // rays 10 units from the centre
   EXPECT_EQ(npc_drop_to_floor(rdram, npc, 0.0f), 1);
   EXPECT_EQ(npc.pos().y(), 5.0f);
-  EXPECT_EQ(floor_probe_hit_a(rdram), step);
+  EXPECT_EQ(data::floor_probe_hit_a(rdram), step);
 }
 
 TEST_F(NpcCollision, TheTwoRayFloorProbeAndItsHits) {
   const int32_t back = world->add_floor(-5, -15, 5, -5, 2.0f);  // under the -z ray only
   world->install();
-  floor_probe_hit_b(rdram) = 77;
+  data::floor_probe_hit_b(rdram) = 77;
   const addr_t p = alloc(16);
   const auto at = [&](float x, float y, float z, float length) {
     guest::store<float>(rdram, p, x);
@@ -142,9 +142,9 @@ TEST_F(NpcCollision, TheTwoRayFloorProbeAndItsHits) {
   EXPECT_EQ(guest::load<float>(rdram, p + 4), 2.0f);
   EXPECT_EQ(guest::load<float>(rdram, p + 12), 8.0f);
   EXPECT_EQ(guest::load<float>(rdram, p), 0.0f) << "x is never written";
-  EXPECT_EQ(floor_probe_hit_a(rdram), back);
-  EXPECT_EQ(floor_probe_hit_b(rdram), 77);
-  EXPECT_EQ(last_collider_hit(rdram), back);
+  EXPECT_EQ(data::floor_probe_hit_a(rdram), back);
+  EXPECT_EQ(data::floor_probe_hit_b(rdram), 77);
+  EXPECT_EQ(data::last_collider_hit(rdram), back);
   EXPECT_EQ(at(40.0f, 10.0f, 0.0f, 20.0f), 0);
   EXPECT_EQ(guest::load<float>(rdram, p + 4), 10.0f);
   EXPECT_EQ(guest::load<float>(rdram, p + 12), 20.0f);
@@ -261,7 +261,7 @@ TEST_F(PlayerPush, ThePlayerMovesOutAlongTheLineFromTheNpcsPreviousPosition) {
 
 TEST_F(PlayerPush, RidingMovesThePartnerAlong) {
   const NpcRecord partner = make_npc(0, 5.0f, 0.0f, 50.0f);
-  partner_npc(rdram) = partner.address();
+  data::partner_npc(rdram) = partner.address();
   place_player(0.0f, 0.0f, 20.0f, 90.0f);
   player.flags() = PlayerRecord::kJumping;  // not read while riding
   player.flags2() = PlayerRecord::kRidingPartner;
@@ -286,7 +286,7 @@ TEST_F(PlayerPush, NoPushOutOfReachOrWhenSwitchedOff) {
     place_player(c.x, c.y, c.z);
     player.flags2() = 0;
     npc.flags() = kNpcInUse | c.npc_flags;
-    npc_player_push_switch(rdram) = c.push_switch;
+    data::npc_player_push_switch(rdram) = c.push_switch;
     EXPECT_EQ(npc_push_player_away(rdram, npc), 0);
     EXPECT_EQ(player.pos_z(), c.z);
     EXPECT_EQ(player.flags2() & PlayerRecord::kFlag2_8000, 0u);

@@ -10,10 +10,10 @@
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/model_colors.h"
+#include "game_data/matrix.h"
 #include "game_states/npc_draw.h"
 #include "game_states/npc_imgfx.h"
 #include "npc_fixture.h"
-#include "system_library/matrix.h"
 #include "system_library/rotation.h"
 
 namespace game::npc_testing {
@@ -71,23 +71,23 @@ class NpcDraw : public NpcTest {
  protected:
   void SetUp() override {
     NpcTest::SetUp();
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-    xyz_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-    npc_clip_w_lower(rdram) = -0.5;
-    npc_clip_w_upper(rdram) = 0.5;
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::xyz_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::npc_clip_w_lower(rdram) = -0.5;
+    data::npc_clip_w_upper(rdram) = 0.5;
     for (int i = 0; i < 2; ++i) {
-      npc_scale_factors(rdram, i) = 1.0;
-      npc_mirror_scale_factors(rdram, i) = 1.0;
-      npc_reflection_scale_factors(rdram, i) = 1.0;
+      data::npc_scale_factors(rdram, i) = 1.0;
+      data::npc_mirror_scale_factors(rdram, i) = 1.0;
+      data::npc_reflection_scale_factors(rdram, i) = 1.0;
     }
-    npc_trail_scale_factor(rdram) = 1.0;
+    data::npc_trail_scale_factor(rdram) = 1.0;
     recomp::overlays::replace_function(kDrawCallback, &record_call<kDrawCallback, -1>);
   }
   static constexpr addr_t kDrawCallback = 0x80402000;
 
   DrawQueueEntry entry(int32_t i) {
-    return DrawQueueEntry(rdram,
-                          render_queue_buffers(rdram, render_queue_buffer(rdram)) + 16u * static_cast<uint32_t>(i));
+    return DrawQueueEntry(
+        rdram, data::render_queue_buffers(rdram, data::render_queue_buffer(rdram)) + 16u * static_cast<uint32_t>(i));
   }
 };
 
@@ -101,7 +101,7 @@ TEST_F(NpcDraw, QueuedRequestsCarryTheDepthTheAlphaAndTheDrawFunctions) {
   for (const uint32_t hidden : {kNpcDisabled, kNpcNoSprite, kNpcFrozen, kNpcNotDrawn})
     make_npc(hidden, 0.0f, 0.0f, 0.0f).frame_alpha() = 7;
   queue_npc_draws(rdram);
-  ASSERT_EQ(render_queue_count(rdram), 4);
+  ASSERT_EQ(data::render_queue_count(rdram), 4);
   const struct {
     NpcRecord npc;
     int32_t mode;
@@ -116,7 +116,7 @@ TEST_F(NpcDraw, QueuedRequestsCarryTheDepthTheAlphaAndTheDrawFunctions) {
     EXPECT_EQ(entry(i).flags(), kDrawQueuePushed);
     EXPECT_EQ(entry(i).argument(), expected[i].npc.address());
     EXPECT_EQ(entry(i).draw_function(), expected[i].function);
-    EXPECT_EQ(entry(i).depth_key(), render_mode_depth_base(rdram, expected[i].mode) - expected[i].distance);
+    EXPECT_EQ(entry(i).depth_key(), data::render_mode_depth_base(rdram, expected[i].mode) - expected[i].distance);
   }
   EXPECT_EQ(near.frame_alpha(), 255);
   EXPECT_EQ(trailing.frame_alpha(), 0);
@@ -132,7 +132,7 @@ TEST_F(NpcDraw, NpcsInTheClipBandAreNotQueuedAndKeepTheirAlpha) {
   const NpcRecord inside = make_npc(0, 0.0f, 0.4f, 0.0f), edge = make_npc(0, 0.0f, 0.5f, 0.0f);
   inside.frame_alpha() = 9;
   queue_npc_draws(rdram);
-  ASSERT_EQ(render_queue_count(rdram), 1) << "the band's bounds are outside it";
+  ASSERT_EQ(data::render_queue_count(rdram), 1) << "the band's bounds are outside it";
   EXPECT_EQ(entry(0).argument(), edge.address());
   EXPECT_EQ(inside.frame_alpha(), 9);
 }
@@ -168,8 +168,8 @@ TEST_F(NpcDraw, TheModelMatrixIsBuiltFromTheNpcsSteps) {
 }
 
 TEST_F(NpcDraw, AScaleThatComesOutAsOneWithTheTestFactorIsLeftOut) {
-  npc_scale_factors(rdram, 0) = 0.5;  // the test: 2 × 0.5 = 1 on every axis
-  npc_scale_factors(rdram, 1) = 3.0;  // the matrix, were it used
+  data::npc_scale_factors(rdram, 0) = 0.5;  // the test: 2 × 0.5 = 1 on every axis
+  data::npc_scale_factors(rdram, 1) = 3.0;  // the matrix, were it used
   const NpcRecord npc = make_npc(0, 1.0f, 2.0f, 3.0f);
   for (const Vec3f s : {npc.scale()}) {
     s.x() = 2.0f;
@@ -279,7 +279,7 @@ TEST_F(NpcDraw, FrozenFacingKeepsTheDrawnYaw) {
   EXPECT_EQ(npc.facing_side(), 0);
   npc.flags() &= ~kNpcKeepFacing;
   npc.facing_target() = 0;
-  game_flags(rdram) = 0x4000;
+  data::game_flags(rdram) = 0x4000;
   EXPECT_EQ(npc_compute_facing_yaw(rdram, npc), 42.0f);
   EXPECT_EQ(npc.facing_target(), 0) << "with the game's facing freeze nothing is touched";
 }
@@ -327,8 +327,8 @@ TEST_F(NpcDraw, TheQueueDrawsTheNpcsInDepthOrder) {
   EXPECT_EQ(renders[0].word[0], static_cast<uint32_t>(b.sprite_instance()));
   EXPECT_EQ(renders[1].word[0], static_cast<uint32_t>(a.sprite_instance()));
   EXPECT_EQ(renders[2].word[0], static_cast<uint32_t>(c.sprite_instance()));
-  EXPECT_EQ(render_task_count(rdram), 3);
-  EXPECT_EQ(render_queue_count(rdram), 0);
+  EXPECT_EQ(data::render_task_count(rdram), 3);
+  EXPECT_EQ(data::render_queue_count(rdram), 0);
 }
 
 }  // namespace

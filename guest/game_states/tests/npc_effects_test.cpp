@@ -29,7 +29,7 @@ class NpcEffects : public NpcTest {
 };
 
 TEST_F(NpcEffects, ABodyEffectFollowsAndIsSizedByTheNpcAndEndsByItself) {
-  decoration_body_size_factor(rdram) = 0.5;
+  data::decoration_body_size_factor(rdram) = 0.5;
   npc.scale().x() = 2.0f;
   npc.drawn_yaw() = 123.0f;
   npc_attach_decoration(rdram, npc, 0, kDecorationBodyEffect);
@@ -52,7 +52,7 @@ TEST_F(NpcEffects, ABodyEffectFollowsAndIsSizedByTheNpcAndEndsByItself) {
   const addr_t instance = npc.decoration_effect(0);
   npc_detach_decoration(rdram, npc, 0);
   EXPECT_EQ(guest::load<int32_t>(rdram, effect_data(0) + 0x2C), 5) << "its time left: six more frames";
-  EXPECT_EQ(effect_instances(rdram, 0), instance) << "not freed at once";
+  EXPECT_EQ(data::effect_instances(rdram, 0), instance) << "not freed at once";
   EXPECT_EQ(npc.decoration_kind(0), kDecorationNone);
 }
 
@@ -78,12 +78,12 @@ TEST_F(NpcEffects, AttachingAgainFreesTheOldHeadEffectBeforeTheNextSpawn) {
   npc_attach_decoration(rdram, npc, 1, kDecorationHeadEffect);
   npc_update_decorations(rdram, npc);
   const addr_t first = npc.decoration_effect(1);
-  ASSERT_EQ(effect_instances(rdram, 0), first);
+  ASSERT_EQ(data::effect_instances(rdram, 0), first);
   npc.pos().y() = 0.0f;
   npc_update_decorations(rdram, npc);
   EXPECT_EQ(data_float(1, 0x08), 64.0f) << "kept above the head";
   npc_attach_decoration(rdram, npc, 1, kDecorationHeadEffect);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u) << "freed";
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u) << "freed";
   EXPECT_EQ(effect_calls().size(), 1u) << "the new one comes with the next update";
   npc_update_decorations(rdram, npc);
   EXPECT_EQ(effect_calls().size(), 2u);
@@ -96,7 +96,7 @@ TEST_F(NpcEffects, AttachingAgainFreesTheOldHeadEffectBeforeTheNextSpawn) {
 TEST_F(NpcEffects, OrbWavesSitAtMidHeight) {
   const double k[] = {1.5, 0.25, 2.0, 0.5};
   for (int i = 0; i < 4; ++i)
-    decoration_orb_wave_factor(rdram, i) = k[i];
+    data::decoration_orb_wave_factor(rdram, i) = k[i];
   npc.scale().x() = 2.0f;
   npc_attach_decoration(rdram, npc, 0, kDecorationOrbWave);
   npc_attach_decoration(rdram, npc, 1, kDecorationOrbWaveBack);
@@ -117,7 +117,7 @@ TEST_F(NpcEffects, OrbWavesSitAtMidHeight) {
   // Deleting the NPC frees both waves.
   delete_npc(rdram, npc);
   for (int i = 0; i < kEffectInstances; ++i)
-    EXPECT_EQ(effect_instances(rdram, i), 0u);
+    EXPECT_EQ(data::effect_instances(rdram, i), 0u);
 }
 
 TEST_F(NpcEffects, TheRainbowCyclesTwentyColoursSevenDegreesAFrame) {
@@ -226,8 +226,8 @@ class SurfaceEffects : public NpcTest {
     world.install();
     npc = make_npc(0, 0.0f, 0.0f, 0.0f);
     npc.collision_diameter() = 20;
-    surface_fx_dust_angle(rdram) = 350.0f;
-    surface_fx_dust_counter(rdram) = 0;
+    data::surface_fx_dust_angle(rdram) = 350.0f;
+    data::surface_fx_dust_counter(rdram) = 0;
   }
   void on(uint32_t surface) {
     const uint32_t surfaces[] = {0, 1, 2, 6, 7, 8, 9, 0x10001};
@@ -319,10 +319,10 @@ TEST_F(SurfaceEffects, SurfaceSevenSplashesOnEveryCallAndBurstsFive) {
 
 TEST_F(SurfaceEffects, SurfaceSixNeedsFiveCallsBeforeItsBurst) {
   on(6);
-  surface_fx_6_readiness(rdram) = 0;
-  surface_fx_6_counter(rdram) = 0;
+  data::surface_fx_6_readiness(rdram) = 0;
+  data::surface_fx_6_counter(rdram) = 0;
   npc_surface_spawn_fx(rdram, npc, kSurfaceFxBurst);
-  EXPECT_EQ(surface_fx_6_readiness(rdram), 1);
+  EXPECT_EQ(data::surface_fx_6_readiness(rdram), 1);
   for (int i = 0; i < 4; ++i)
     npc_surface_spawn_fx(rdram, npc, kSurfaceFxWalking);
   const auto walk = effect_calls();
@@ -334,7 +334,7 @@ TEST_F(SurfaceEffects, SurfaceSixNeedsFiveCallsBeforeItsBurst) {
   npc_surface_spawn_fx(rdram, npc, kSurfaceFxBurst);
   ASSERT_EQ(effect_calls().size(), 1u);
   EXPECT_EQ(effect_calls()[0].effect_id, 0x08);
-  EXPECT_EQ(surface_fx_6_readiness(rdram), 0);
+  EXPECT_EQ(data::surface_fx_6_readiness(rdram), 0);
 }
 
 TEST_F(SurfaceEffects, SurfacesEightNineAndOne) {

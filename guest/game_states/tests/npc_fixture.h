@@ -17,26 +17,27 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/fatal_halt.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/hud_sprites.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/render_queue.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/player_record.h"
 #include "game_states/npc_record.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/hud_sprites.h"
 #include "hud_sprites/sprites.h"
 #include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
+#include "game_data/collision.h"
 
 namespace game::npc_testing {
 
@@ -96,15 +97,15 @@ inline void stand_in_npc_sprite_instantiate(uint8_t* rdram, recomp_context* ctx)
   int32_t slot = 0;
   while (slot < kNpcSpriteInstances && npc_sprite_instances(rdram, slot).sprite_id() != 0)
     ++slot;
-  if (slot > npc_sprite_highest_instance(rdram))
-    npc_sprite_highest_instance(rdram) = slot;
+  if (slot > data::npc_sprite_highest_instance(rdram))
+    data::npc_sprite_highest_instance(rdram) = slot;
   ctx->r2 = static_cast<uint32_t>(-1);
   if (slot == kNpcSpriteInstances || id >= kNpcSpriteIds)
     return;
   const NpcSpriteInstance instance = npc_sprite_instances(rdram, slot);
-  npc_sprite_counts(rdram, id) += 1;
+  data::npc_sprite_counts(rdram, id) += 1;
   instance.sprite_id() = id;
-  instance.data() = npc_sprite_table(rdram, id);
+  instance.data() = data::npc_sprite_table(rdram, id);
   instance.components() = 0;
   instance.animation() = -1;
   ctx->r2 = static_cast<uint32_t>(slot);
@@ -128,8 +129,8 @@ inline addr_t make_effect_instance(guest::Rdram rdram, int32_t id) {
   for (uint32_t i = 0; i < kEffectDataSize; i += 4)
     guest::store<uint32_t>(rdram, instance.data() + i, 0);
   for (int32_t i = 0; i < kEffectInstances; ++i) {
-    if (effect_instances(rdram, i) == 0) {
-      effect_instances(rdram, i) = instance.address();
+    if (data::effect_instances(rdram, i) == 0) {
+      data::effect_instances(rdram, i) = instance.address();
       break;
     }
   }
@@ -193,16 +194,16 @@ class NpcTest : public guest::testing::GuestTest {
     test_data::install_trigonometry_tables(rdram);
     general_heap_init(rdram);
     battle_heap_init(rdram);
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     clear_player_record(rdram);
     // The shadow blueprints, the default entity-model list and the depth bases.
     for (addr_t a = 0x802E98BC; a < 0x802E9914; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     for (int32_t mode = 0; mode < 64; ++mode)
-      render_mode_depth_base(rdram, mode) = 1000000 + 1000 * mode;
+      data::render_mode_depth_base(rdram, mode) = 1000000 + 1000 * mode;
     for (int32_t i = 0; i < kEffectInstances; ++i)
-      effect_instances(rdram, i) = 0;
-    guest::store<int16_t>(rdram, 0x800B42E0 + 0xC, 0);  // no colliders
+      data::effect_instances(rdram, i) = 0;
+    collider_set(rdram).count() = 0;  // no colliders
     // No sprite bank: the sprite system's reads of it and its image effects are stand-ins.
     for (const addr_t address : {call::sprite_rom_init.address, call::sprite_load_data.address,
                                  call::imgfx_init.address, call::imgfx_alloc.address, call::imgfx_free.address,
@@ -215,8 +216,8 @@ class NpcTest : public guest::testing::GuestTest {
     camera.yaw() = 0.0f;
     for (int i = 0; i < 16; ++i)
       camera.projection().entry(i) = i % 5 == 0 ? 1.0f : 0.0f;
-    active_camera_index(rdram) = 0;
-    current_camera_id(rdram) = 0;
+    data::active_camera_index(rdram) = 0;
+    data::current_camera_id(rdram) = 0;
 
     recorded_calls().clear();
     recomp::overlays::replace_function(call::npc_sprite_instantiate.address, stand_in_npc_sprite_instantiate);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "calls/hud_sprites.h"
+#include "data/game_states.h"
 #include "game_states/npc_palswap.h"
 #include "npc_fixture.h"
 
@@ -31,7 +32,7 @@ class NpcPalswap : public NpcTest {
     guest::store<uint32_t>(rdram, list + 4 * kPalettes, 0xFFFFFFFF);
     data.palettes() = list;
     data.palettes_per_set() = 2;
-    npc_sprite_table(rdram, 5) = data.address();
+    data::npc_sprite_table(rdram, 5) = data.address();
     npc = make_npc();
   }
   static uint16_t colour_of(int32_t p, int32_t c) {
@@ -191,7 +192,7 @@ TEST_F(NpcPalswap, TheCycleFollowsTheTimetableOfGroups) {
   // {group 0 for 4 / 2 draws}, {group 1 for 2 / 2}, {group 2 for 6 / 2}, end.
   const uint8_t table[] = {0, 4, 1, 2, 2, 6, 0xFF};
   for (size_t i = 0; i < sizeof table; ++i)
-    guest::store<uint8_t>(rdram, kPaletteCycleTable + static_cast<addr_t>(i), table[i]);
+    guest::store<uint8_t>(rdram, data::kPaletteCycleTable + static_cast<addr_t>(i), table[i]);
   npc_set_palswap_mode(rdram, npc, kPalswapCycle);
   // The first palette of the group shown at each draw: group 0 shows palettes 0 and 1,
   // group 1 palettes 10 and 11 (5n), group 2 palettes 12 and 13 (6n).

@@ -4,13 +4,13 @@
 
 #include "calls/hud_sprites.h"
 #include "effects_maps_testing/collision_fixture.h"
-#include "entities_models/entities.h"
 #include "entities_models/shadows.h"
+#include "game_data/collision_probes.h"
+#include "game_data/entities.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_palswap.h"
 #include "game_states/npc_queries.h"
 #include "npc_fixture.h"
-#include "player_movement/collision_probes.h"
 
 namespace game::npc_testing {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(NpcQueries, SettingTheAngleTurnsTheSideAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.camera << " " << c.yaw);
     cameras(rdram, 2).yaw() = c.camera;
-    current_camera_id(rdram) = 2;
+    data::current_camera_id(rdram) = 2;
     npc_set_angle_and_facing(rdram, npc, c.yaw);
     EXPECT_EQ(npc.yaw(), c.yaw);
     EXPECT_EQ(npc.facing_side(), c.side);
@@ -38,9 +38,9 @@ TEST_F(NpcQueries, SettingTheAngleTurnsTheSideAtOnce) {
   run(0x8003B340);
   EXPECT_EQ(npc.yaw(), 350.0f);
   npc_player_push_off(rdram);
-  EXPECT_EQ(npc_player_push_switch(rdram), 0);
+  EXPECT_EQ(data::npc_player_push_switch(rdram), 0);
   npc_player_push_on(rdram);
-  EXPECT_EQ(npc_player_push_switch(rdram), 1);
+  EXPECT_EQ(data::npc_player_push_switch(rdram), 1);
 }
 
 TEST_F(NpcQueries, TheNearestNpcStrictlyWithinTheRadius) {
@@ -59,7 +59,7 @@ TEST_F(NpcQueries, TheNearestNpcStrictlyWithinTheRadius) {
 TEST_F(NpcQueries, TheNpcStandingOnAnEntity) {
   const Entity entity(rdram, alloc(Entity::kSize));
   entity.pos().y() = 50.0f;
-  guest::store<uint32_t>(rdram, current_entity_table(rdram) + 4 * 3, entity.address());
+  guest::store<uint32_t>(rdram, data::current_entity_table(rdram) + 4 * 3, entity.address());
   const NpcRecord high = make_npc(0, 0.0f, 39.5f, 0.0f), on = make_npc(0, 0.0f, 40.5f, 0.0f);
   high.floor_collider() = 0x4003;
   on.floor_collider() = 0x4003;
@@ -85,7 +85,7 @@ TEST_F(NpcQueries, NpcsWithoutAFloorColliderOfTheirOwnAreProbed) {
   EXPECT_EQ(npc_probe_floor_collider(rdram, large), floor);
   // Standing on an entity is told by the probe for such NPCs.
   const Entity entity(rdram, alloc(Entity::kSize));
-  guest::store<uint32_t>(rdram, current_entity_table(rdram), entity.address());
+  guest::store<uint32_t>(rdram, data::current_entity_table(rdram), entity.address());
   npc.pos().y() = 2.0f;
   npc.floor_collider() = 0x4000;
   EXPECT_EQ(npc_slot_standing_on_entity(rdram, 0), -1) << "the probe finds the map's floor, not the entity";
@@ -107,7 +107,7 @@ TEST_F(NpcQueries, RestoringSpritesMakesNewInstancesAndAppliesTheEffectsAgain) {
   swapped.decoration_state(1) = 1;
   swapped.imgfx_kind() = 3;
   sprites_init(rdram, 0);  // a screen reused the sprite memory
-  npc_sprite_table(rdram, 5) = data.address();
+  data::npc_sprite_table(rdram, 5) = data.address();
   recorded_calls().clear();
   npc_restore_sprites(rdram);
   EXPECT_EQ(plain.sprite_instance(), 0);

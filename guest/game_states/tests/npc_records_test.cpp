@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calls/hud_sprites.h"
+#include "data/boot_core.h"
 #include "entities_models/shadows.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_record.h"
@@ -20,10 +21,10 @@ TEST_F(NpcRecords, CreationFillsTheLowestSlotWithTheCreatedValues) {
   ASSERT_EQ(index, 0);
   const NpcRecord npc = npc_by_list_index(rdram, index);
   ASSERT_FALSE(npc.is_null());
-  EXPECT_EQ(field_npc_slots(rdram, 0), npc.address());
-  EXPECT_EQ(active_npc_list(rdram), field_npc_slots.address);
-  EXPECT_GE(npc.address(), kGeneralHeap);
-  EXPECT_LT(npc.address(), kGeneralHeap + kGeneralHeapSize);
+  EXPECT_EQ(data::field_npc_slots(rdram, 0), npc.address());
+  EXPECT_EQ(data::active_npc_list(rdram), data::field_npc_slots.address);
+  EXPECT_GE(npc.address(), data::kGeneralHeap);
+  EXPECT_LT(npc.address(), data::kGeneralHeap + kGeneralHeapSize);
   EXPECT_EQ(npc.flags(), 0x00410111u);
   EXPECT_EQ(npc.update_callback(), 0x80401000u);
   EXPECT_EQ(npc.draw_callback(), 0x80038470u);  // npc_callback_none
@@ -50,8 +51,8 @@ TEST_F(NpcRecords, CreationFillsTheLowestSlotWithTheCreatedValues) {
   const Shadow shadow = shadow_lookup(rdram, npc.shadow_index());
   ASSERT_FALSE(shadow.is_null());
   EXPECT_EQ(shadow.flags(), kShadowInUse);
-  EXPECT_EQ(npc_list_count(rdram), 1);
-  EXPECT_EQ(npc_player_push_switch(rdram), 1);
+  EXPECT_EQ(data::npc_list_count(rdram), 1);
+  EXPECT_EQ(data::npc_player_push_switch(rdram), 1);
 }
 
 TEST_F(NpcRecords, BattleNpcsLiveInTheBattleListAndHeapWithTheBattleBit) {
@@ -60,12 +61,12 @@ TEST_F(NpcRecords, BattleNpcsLiveInTheBattleListAndHeapWithTheBattleBit) {
   const int32_t index = create_npc_basic(rdram, create_info());
   EXPECT_EQ(index, 0x800);
   const NpcRecord npc = npc_by_list_index(rdram, index);
-  EXPECT_EQ(battle_npc_slots(rdram, 0), npc.address());
-  EXPECT_GE(npc.address(), kBattleHeap);
-  EXPECT_LT(npc.address(), kBattleHeap + kBattleHeapSize);
-  EXPECT_EQ(field_npc_slots(rdram, 0), field.address()) << "the battle's reset leaves the field list alone";
+  EXPECT_EQ(data::battle_npc_slots(rdram, 0), npc.address());
+  EXPECT_GE(npc.address(), data::kBattleHeap);
+  EXPECT_LT(npc.address(), data::kBattleHeap + kBattleHeapSize);
+  EXPECT_EQ(data::field_npc_slots(rdram, 0), field.address()) << "the battle's reset leaves the field list alone";
   delete_npc_by_index(rdram, index);
-  EXPECT_EQ(battle_npc_slots(rdram, 0), 0u);
+  EXPECT_EQ(data::battle_npc_slots(rdram, 0), 0u);
 }
 
 TEST_F(NpcRecords, SelectingTheFieldListAfterABattleKeepsItsNpcs) {
@@ -75,12 +76,12 @@ TEST_F(NpcRecords, SelectingTheFieldListAfterABattleKeepsItsNpcs) {
   create_npc_basic(rdram, create_info());
   status.in_battle() = 0;
   select_npc_list(rdram);
-  EXPECT_EQ(active_npc_list(rdram), field_npc_slots.address);
+  EXPECT_EQ(data::active_npc_list(rdram), data::field_npc_slots.address);
   EXPECT_EQ(npc_by_list_index(rdram, 0).address(), a.address());
   EXPECT_EQ(npc_by_list_index(rdram, 1).address(), b.address());
-  EXPECT_EQ(npc_list_count(rdram), 0);
+  EXPECT_EQ(data::npc_list_count(rdram), 0);
   delete_npc(rdram, a);
-  EXPECT_EQ(npc_list_count(rdram), 0xFFFF) << "the count wraps below 0";
+  EXPECT_EQ(data::npc_list_count(rdram), 0xFFFF) << "the count wraps below 0";
 }
 
 TEST_F(NpcRecords, DeletionFreesWhatTheNpcOwnsAndTheLowestSlotIsTakenAgain) {
@@ -91,10 +92,10 @@ TEST_F(NpcRecords, DeletionFreesWhatTheNpcOwnsAndTheLowestSlotIsTakenAgain) {
   const int32_t instance = second.sprite_instance();
   ASSERT_EQ(instance, 1);
   delete_npc_by_index(rdram, 1);
-  EXPECT_EQ(field_npc_slots(rdram, 1), 0u);
+  EXPECT_EQ(data::field_npc_slots(rdram, 1), 0u);
   EXPECT_TRUE(shadow_lookup(rdram, shadow).is_null());
   EXPECT_EQ(npc_sprite_instances(rdram, instance).sprite_id(), 0);
-  EXPECT_EQ(npc_list_count(rdram), 1);
+  EXPECT_EQ(data::npc_list_count(rdram), 1);
   // The freed record is the best fit for the next one, in the slot just freed.
   const int32_t again = create_npc_basic(rdram, create_info());
   EXPECT_EQ(again, 1);
@@ -105,11 +106,11 @@ TEST_F(NpcRecords, DeletionFreesWhatTheNpcOwnsAndTheLowestSlotIsTakenAgain) {
 TEST_F(NpcRecords, DeletingAFreeSlotOrADeadRecordChangesNothing) {
   const NpcRecord npc = make_npc();
   delete_npc_by_index(rdram, 5);
-  EXPECT_EQ(npc_list_count(rdram), 1);
+  EXPECT_EQ(data::npc_list_count(rdram), 1);
   npc.flags() = 0;
   delete_npc_by_index(rdram, 0);
-  EXPECT_EQ(npc_list_count(rdram), 1);
-  EXPECT_EQ(field_npc_slots(rdram, 0), npc.address());
+  EXPECT_EQ(data::npc_list_count(rdram), 1);
+  EXPECT_EQ(data::field_npc_slots(rdram, 0), npc.address());
 }
 
 TEST_F(NpcRecords, DeletingARecordOutsideTheListWritesNoSlot) {
@@ -119,20 +120,20 @@ TEST_F(NpcRecords, DeletingARecordOutsideTheListWritesNoSlot) {
   const NpcRecord battle = make_npc();
   status.in_battle() = 0;
   select_npc_list(rdram);
-  const uint32_t before = npc_list_count(rdram);
+  const uint32_t before = data::npc_list_count(rdram);
   status.in_battle() = 1;  // its heap
   delete_npc(rdram, battle);
   status.in_battle() = 0;
-  EXPECT_EQ(npc_list_count(rdram), static_cast<uint16_t>(before - 1));
-  EXPECT_EQ(field_npc_slots(rdram, 0), listed.address());
-  EXPECT_EQ(battle_npc_slots(rdram, 0), battle.address()) << "only the active list is searched";
+  EXPECT_EQ(data::npc_list_count(rdram), static_cast<uint16_t>(before - 1));
+  EXPECT_EQ(data::field_npc_slots(rdram, 0), listed.address());
+  EXPECT_EQ(data::battle_npc_slots(rdram, 0), battle.address()) << "only the active list is searched";
 }
 
 // (The shadow table's 60 slots keep real NPCs fewer: the slots are filled directly.)
 TEST_F(NpcRecords, TheSixtyFifthNpcStopsTheThread) {
   const NpcRecord taken = make_npc();
   for (int32_t i = 1; i < 63; ++i)
-    field_npc_slots(rdram, i) = taken.address();
+    data::field_npc_slots(rdram, i) = taken.address();
   EXPECT_EQ(create_npc_basic(rdram, create_info()), 63);
   const NpcCreateInfo info = create_info();
   expect_stops_with(
@@ -223,7 +224,7 @@ TEST_F(NpcRecords, LargeBodiesAskForTheirSpriteWithBit31AndFailedInstancesStayNe
   EXPECT_EQ(npc_by_list_index(rdram, index).sprite_instance(), -1);
   // Such an NPC has nothing to release: deleting it does not stop the thread.
   delete_npc_by_index(rdram, index);
-  EXPECT_EQ(field_npc_slots(rdram, 0), 0u);
+  EXPECT_EQ(data::field_npc_slots(rdram, 0), 0u);
 }
 
 TEST_F(NpcRecords, ReplacingTheSpriteReleasesTheOldInstanceAndAnimatesTheNew) {

@@ -88,7 +88,7 @@ TEST_F(NpcUpdate, TheFlagsDecideWhatRuns) {
 TEST_F(NpcUpdate, SuspendingFlagsStopEveryNpcButThePlayerTouchIsStillCleared) {
   const NpcRecord npc = walking_npc(0);
   for (const uint32_t suspend : {0x400u, 0x800u}) {
-    game_flags(rdram) = suspend;
+    data::game_flags(rdram) = suspend;
     player_record(rdram).flags2() = PlayerRecord::kFlag2_8000;
     recorded_calls().clear();
     step_all_npcs(rdram);
@@ -208,8 +208,8 @@ TEST_F(NpcUpdate, TheShadowFollowsTheGroundOnlyAfterAMoveOrWhenAsked) {
   // Any move recasts it, from half the NPC's height above its feet: the ground 52 below
   // that is the ledge, and the shadow shrinks with the height (the data's base 0.25
   // less 52 / 2600).
-  guest::store<double>(rdram, npc_shadow_field_base.address, 0.25);
-  guest::store<double>(rdram, npc_shadow_floor.address, 0.0);
+  guest::store<double>(rdram, data::npc_shadow_field_base.address, 0.25);
+  guest::store<double>(rdram, data::npc_shadow_floor.address, 0.0);
   npc.pos().x() = 20.5f;
   npc.shadow_scale() = 2.0f;
   step_all_npcs(rdram);

@@ -6,16 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "battle_core/battle_launch.h"
 #include "boot_core/camera.h"
 #include "boot_core/game_mode.h"
+#include "effects_maps/collision.h"
+#include "effects_maps/room_loading.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_states/npc_record.h"
 #include "game_states/state_demo.h"
 #include "game_states/state_intro.h"
 #include "game_states/state_startup.h"
 #include "game_states/state_title_screen.h"
+#include "hud_sprites/hud_elements.h"
+#include "messages_items/item_entities.h"
 #include "messages_items/map_transitions.h"
+#include "messages_items/message_printer.h"
 #include "messages_items/screen_overlays.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "player_movement/player_frame.h"
 #include "state_test.h"
 
 namespace game::testing {
@@ -80,7 +88,7 @@ TEST_F(IntroTest, EachChapterSetsItsOverlayStepsAndDestinationAndLaterOnesEndThe
       {2, 0, 0, 6, 6, 1, kIntroNoSkipping, 5, 4, 4, -1},  // the overlay as chapter 1 left it
       {kIntroChapterSkipped, 0, 0, 6, 6, 1, kIntroNoSkipping, 5, 4, 4, -1},
   };
-  intro_variant(rdram) = 2;
+  data::intro_variant(rdram) = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chapter);
     status.intro_chapter() = c.chapter;
@@ -89,28 +97,28 @@ TEST_F(IntroTest, EachChapterSetsItsOverlayStepsAndDestinationAndLaterOnesEndThe
     state_init_intro(rdram);
     EXPECT_EQ(status.state_step(), 0);
     EXPECT_EQ(status.backdrop_level(), 0);
-    EXPECT_EQ(intro_overlay_level(rdram), c.level);
-    EXPECT_EQ(intro_overlay_red(rdram), c.grey);
-    EXPECT_EQ(intro_overlay_blue(rdram), c.grey);
-    EXPECT_EQ(intro_overlay_type(rdram), c.type);
-    EXPECT_EQ(intro_cover_step(rdram), c.cover);
-    EXPECT_EQ(intro_uncover_step(rdram), c.uncover);
-    EXPECT_EQ(intro_skip_state(rdram), c.skip);
+    EXPECT_EQ(data::intro_overlay_level(rdram), c.level);
+    EXPECT_EQ(data::intro_overlay_red(rdram), c.grey);
+    EXPECT_EQ(data::intro_overlay_blue(rdram), c.grey);
+    EXPECT_EQ(data::intro_overlay_type(rdram), c.type);
+    EXPECT_EQ(data::intro_cover_step(rdram), c.cover);
+    EXPECT_EQ(data::intro_uncover_step(rdram), c.uncover);
+    EXPECT_EQ(data::intro_skip_state(rdram), c.skip);
     EXPECT_EQ(status.area(), c.area);
     EXPECT_EQ(status.room(), c.room);
     EXPECT_EQ(status.entry(), c.entry);
     EXPECT_EQ(status.intro_chapter(), c.chapter_after);
-    EXPECT_EQ(screen_overlay_back_type(rdram), static_cast<int32_t>(c.type));
-    EXPECT_EQ(screen_overlay_back_amount(rdram), static_cast<float>(c.level));
+    EXPECT_EQ(data::screen_overlay_back_type(rdram), static_cast<int32_t>(c.type));
+    EXPECT_EQ(data::screen_overlay_back_amount(rdram), static_cast<float>(c.level));
     EXPECT_EQ(screen_overlays(rdram, kScreenOverlayBack).color_g(), c.grey);
   }
   EXPECT_EQ(status.backdrop_red(), kBackdropLightGrey);
   // Two calls through the last row: the variant goes 2, 3, 0.
-  EXPECT_EQ(intro_variant(rdram), 0);
+  EXPECT_EQ(data::intro_variant(rdram), 0);
   status.intro_chapter() = 3;
   state_init_intro(rdram);
   state_init_intro(rdram);
-  EXPECT_EQ(intro_variant(rdram), 2);
+  EXPECT_EQ(data::intro_variant(rdram), 2);
 }
 
 TEST_F(IntroTest, AChapterCoversLoadsItsRoomWaitsForTheMainScriptAndUncovers) {
@@ -146,19 +154,19 @@ TEST_F(IntroTest, AChapterCoversLoadsItsRoomWaitsForTheMainScriptAndUncovers) {
   EXPECT_EQ(save_byte_get(rdram, 5 * 16 + 5), 1);
   EXPECT_EQ(status.previous_area(), 5);
   EXPECT_EQ(cameras(rdram, 0).flags() & kCameraDisabled, 0);
-  EXPECT_EQ(game_flags(rdram) & kFlagSkipWorldRender, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & kFlagSkipWorldRender, 0u);
   // Uncovering from 255 less one step, 4 a frame; the overlays go off at 0.
-  EXPECT_EQ(screen_overlay_back_amount(rdram), 251.0f);
+  EXPECT_EQ(data::screen_overlay_back_amount(rdram), 251.0f);
   frames(62);
-  EXPECT_EQ(intro_overlay_level(rdram), 3);
+  EXPECT_EQ(data::intro_overlay_level(rdram), 3);
   frame();
-  EXPECT_EQ(intro_overlay_level(rdram), 0);
+  EXPECT_EQ(data::intro_overlay_level(rdram), 0);
   frame();
-  EXPECT_EQ(intro_overlay_level(rdram), 0);
+  EXPECT_EQ(data::intro_overlay_level(rdram), 0);
   // Switched off, then set again from the globals and the backdrop in the same frame.
-  EXPECT_EQ(screen_overlay_front_type(rdram), 0);
-  EXPECT_EQ(screen_overlay_front_amount(rdram), 0.0f);
-  EXPECT_EQ(screen_overlay_back_amount(rdram), 0.0f);
+  EXPECT_EQ(data::screen_overlay_front_type(rdram), 0);
+  EXPECT_EQ(data::screen_overlay_front_amount(rdram), 0.0f);
+  EXPECT_EQ(data::screen_overlay_back_amount(rdram), 0.0f);
   EXPECT_EQ(status.state_step(), 4);
 
   // The room's scripts move on to chapter 1.
@@ -181,7 +189,7 @@ TEST_F(IntroTest, ASkipIsRememberedUntilTheChapterPlaysThenTheBackdropCoversAndT
   press(0x4000);  // B, while the room starts: remembered only
   frame();
   press(0);
-  EXPECT_EQ(intro_skip_state(rdram), kIntroSkipRequested);
+  EXPECT_EQ(data::intro_skip_state(rdram), kIntroSkipRequested);
   EXPECT_EQ(status.intro_chapter(), 0);
   while (status.state_step() == 3)
     frame();
@@ -189,7 +197,7 @@ TEST_F(IntroTest, ASkipIsRememberedUntilTheChapterPlaysThenTheBackdropCoversAndT
   frame();
   EXPECT_EQ(status.intro_chapter(), -1);
   EXPECT_EQ(status.state_step(), 0);
-  EXPECT_EQ(intro_skip_state(rdram), kIntroNoSkipping);
+  EXPECT_EQ(data::intro_skip_state(rdram), kIntroNoSkipping);
   EXPECT_EQ(status.backdrop_red(), kBackdropLightGrey);
 
   // The backdrop covers from 0 at 6 a frame: 44 frames, then a blank frame and the reset.
@@ -241,9 +249,9 @@ TEST_F(TitleTest, TheInitLoadsTheTitleAssetAndInstallsTheLateDraw) {
   switch_game_mode(rdram, kModeTitle);
   EXPECT_EQ(slot0().ui_draw(), 0x80037638u);
   EXPECT_NE(slot0().flags() & kGameModeSlotUiDraw, 0);
-  EXPECT_EQ(game_flags(rdram), kFlagSkipWorldRender);
-  EXPECT_EQ(title_timeout(rdram), 480);
-  EXPECT_EQ(title_screen_marker(rdram), 1);
+  EXPECT_EQ(data::game_flags(rdram), kFlagSkipWorldRender);
+  EXPECT_EQ(data::title_timeout(rdram), 480);
+  EXPECT_EQ(data::title_screen_marker(rdram), 1);
   EXPECT_EQ(status.intro_chapter(), -1);
   const Texts texts = take_texts_of({"read_asset_from_archive", "decode_lz_asset", "background_load",
                                      "background_set_image", "music_set_song", "sound_set_mode"});
@@ -254,24 +262,24 @@ TEST_F(TitleTest, TheInitLoadsTheTitleAssetAndInstallsTheLateDraw) {
   EXPECT_EQ(texts[4], "background_set_image(0x80200000)");
   EXPECT_EQ(texts[5], "music_set_song(0, 106, 0, 500, 8)");
   // The asset's three offsets name the images.
-  const guest::addr_t data = title_data(rdram);
-  EXPECT_EQ(title_logo_image(rdram), data + 0x10);
-  EXPECT_EQ(title_text_image(rdram), data + 0x1900);
-  EXPECT_EQ(title_prompt_image(rdram), data + 0x5A00);
+  const guest::addr_t data = data::title_data(rdram);
+  EXPECT_EQ(data::title_logo_image(rdram), data + 0x10);
+  EXPECT_EQ(data::title_text_image(rdram), data + 0x1900);
+  EXPECT_EQ(data::title_prompt_image(rdram), data + 0x5A00);
 }
 
 TEST_F(TitleTest, TimeOutsStartTheDemoThenTheIntroInTurn) {
   for (const uint32_t toggle : {0u, 1u}) {
     SCOPED_TRACE(toggle);
-    title_attract_toggle(rdram) = toggle;
+    data::title_attract_toggle(rdram) = toggle;
     set_backdrop_level(rdram, 255);
     switch_game_mode(rdram, kModeTitle);
     take_calls();
     EXPECT_EQ(frames_until_step(2), 1 + 3 + 44);  // blank, the delay, the 6-a-frame fade in
     EXPECT_EQ(status.backdrop_level(), 0);
     EXPECT_EQ(frames_until_step(4), 480 - 48);  // the time-out counts from the mode's start
-    EXPECT_EQ(title_choice(rdram), toggle != 0 ? kTitleChoiceIntro : kTitleChoiceDemo);
-    EXPECT_EQ(title_attract_toggle(rdram), toggle ^ 1);
+    EXPECT_EQ(data::title_choice(rdram), toggle != 0 ? kTitleChoiceIntro : kTitleChoiceDemo);
+    EXPECT_EQ(data::title_attract_toggle(rdram), toggle ^ 1);
     // The title music fades out early only before the intro.
     EXPECT_EQ(names_only(take_texts(), {"music_set_song"}),
               toggle != 0 ? Texts{"music_set_song(0, -1, 0, 3900, 8)"} : Texts{});
@@ -283,7 +291,7 @@ TEST_F(TitleTest, TimeOutsStartTheDemoThenTheIntroInTurn) {
     EXPECT_TRUE(frozen());
     const int16_t next = toggle != 0 ? kModeIntro : kModeDemo;
     EXPECT_EQ(frames_until_mode(next), 4);
-    EXPECT_EQ(game_flags(rdram) & (kFlagDrawNothing | kFlagSkipWorldRender), 0u);
+    EXPECT_EQ(data::game_flags(rdram) & (kFlagDrawNothing | kFlagSkipWorldRender), 0u);
     if (toggle != 0) {
       EXPECT_EQ(status.intro_chapter(), 0);
     }
@@ -303,7 +311,7 @@ TEST_F(TitleTest, ANewPressOfAOrStartBeginsANewGame) {
   frame();
   press(0);
   EXPECT_EQ(status.state_step(), 4);
-  EXPECT_EQ(title_choice(rdram), kTitleChoiceStart);
+  EXPECT_EQ(data::title_choice(rdram), kTitleChoiceStart);
   EXPECT_EQ(names_only(take_texts(), {"sound_start", "music_set_song"}),
             (Texts{"music_set_song(0, 106, 0, 500, 8)", "sound_start(0xD5)", "music_set_song(0, 105, 0, 500, 8)"}));
   frame();
@@ -318,12 +326,12 @@ TEST_F(TitleTest, ANewPressOfAOrStartBeginsANewGame) {
 
 TEST_F(TitleTest, TheLogoSlidesAndClipsTheTextFadesAndThePromptBlinks) {
   switch_game_mode(rdram, kModeTitle);
-  title_logo_image(rdram) = 0x80500000;
+  data::title_logo_image(rdram) = 0x80500000;
   const auto word = [&](uint32_t command, uint32_t half) {
     return guest::load<uint32_t>(rdram, kDisplayList + 8 * command + 4 * half);
   };
   // At rest: the first strip's rectangle from row 15 to 17.
-  display_list_head(rdram) = kDisplayList;
+  data::display_list_head(rdram) = kDisplayList;
   appendGfx_title_logo(rdram, 0.0f);
   EXPECT_EQ(word(0, 0), 0xDE000000u);
   EXPECT_EQ(word(2, 1), 0x80500000u);
@@ -331,9 +339,9 @@ TEST_F(TitleTest, TheLogoSlidesAndClipsTheTextFadesAndThePromptBlinks) {
   EXPECT_EQ(word(9, 1), 0x000F0000u | 15 * 4);
   EXPECT_EQ(word(10, 1), 0u);
   EXPECT_EQ(word(2 + 10, 1), 0x80500000u + 1600);
-  EXPECT_EQ((display_list_head(rdram) - kDisplayList) / 8, 2u + 56 * 10 + 1);
+  EXPECT_EQ((data::display_list_head(rdram) - kDisplayList) / 8, 2u + 56 * 10 + 1);
   // Slid up by 100 rows: the rows above the screen are clipped by the texture start.
-  display_list_head(rdram) = kDisplayList;
+  data::display_list_head(rdram) = kDisplayList;
   appendGfx_title_logo(rdram, 1.0f);
   EXPECT_EQ(word(9, 0), 0xE4410000u);
   EXPECT_EQ(word(9, 1), 0x000F0000u);
@@ -343,7 +351,7 @@ TEST_F(TitleTest, TheLogoSlidesAndClipsTheTextFadesAndThePromptBlinks) {
   EXPECT_EQ(word(last + 7, 1), 0x000F0000u | 25 * 4);
 
   for (const float fade : {0.0f, 0.5f, 1.2f}) {
-    display_list_head(rdram) = kDisplayList;
+    data::display_list_head(rdram) = kDisplayList;
     appendGfx_title_text(rdram, fade);
     const bool blended = word(2, 0) == 0xFCFF97FF;
     EXPECT_EQ(blended, fade > 0.0f) << fade;
@@ -354,12 +362,12 @@ TEST_F(TitleTest, TheLogoSlidesAndClipsTheTextFadesAndThePromptBlinks) {
 
   // Invisible for 16 calls, visible for 16, through half alpha each way, from the state
   // the title's first step leaves.
-  title_prompt_alpha(rdram) = 0;
-  title_prompt_phase(rdram) = 0;
-  title_prompt_frames(rdram) = 0;
+  data::title_prompt_alpha(rdram) = 0;
+  data::title_prompt_phase(rdram) = 0;
+  data::title_prompt_frames(rdram) = 0;
   std::vector<uint32_t> alphas;
   for (int i = 0; i < 40; ++i) {
-    display_list_head(rdram) = kDisplayList;
+    data::display_list_head(rdram) = kDisplayList;
     appendGfx_title_prompt(rdram);
     alphas.push_back(word(2, 1) & 0xFF);
   }
@@ -413,7 +421,7 @@ TEST_F(DemoTest, EachEntryStartsTheNextSceneAndTheLastOneRepeats) {
   EXPECT_EQ(player_stats(rdram).current_partner(), 4);
   EXPECT_EQ(save_byte_get(rdram, 0), 7);
   EXPECT_EQ(cameras(rdram, 0).screen_width(), -262);
-  EXPECT_EQ(map_transition_kind(rdram), 3u);  // the first scene's own
+  EXPECT_EQ(data::map_transition_kind(rdram), 3u);  // the first scene's own
   EXPECT_EQ(names_only(take_texts(), {"choose_map_transition"}), (Texts{"choose_map_transition(3)"}));
   EXPECT_EQ(status.demo_scene(), 1);
 

@@ -9,25 +9,35 @@
 #include <vector>
 
 #include "audio_engine/audio_engine.h"
+#include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "boot_core/game_mode.h"
-#include "boot_core/game_save.h"
 #include "boot_core/time_freeze.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
+#include "data/entities_models.h"
+#include "data/game_data.h"
+#include "effects_maps/collision.h"
+#include "effects_maps/room_loading.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_update.h"
+#include "game_data/game_save.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_states/npc_record.h"
 #include "game_states/state_battle.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_map.h"
 #include "game_states/state_pause.h"
+#include "hud_sprites/hud_elements.h"
 #include "hud_sprites/hud_sprites.h"
+#include "hud_sprites/ui_windows.h"
 #include "messages_items/map_transitions.h"
 #include "messages_items/screen_overlays.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "player_data/status_bar.h"
+#include "player_movement/player_frame.h"
 #include "state_test.h"
 
 namespace game::testing {
@@ -150,25 +160,25 @@ class StateFlowTest : public StateTest {
   // An entity the field keeps; skipped and hidden, so that its frames do nothing with it.
   void place_field_entity() {
     Entity(rdram, kFieldEntity).flags() = 0x80000000 | kEntitySkipped | kEntityHidden;
-    guest::store<uint32_t>(rdram, kFieldEntityTable, kFieldEntity);
+    guest::store<uint32_t>(rdram, data::kFieldEntityTable, kFieldEntity);
   }
   void expect_field_entity() {
-    EXPECT_EQ(current_entity_table(rdram), kFieldEntityTable);
-    EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityTable), kFieldEntity);
-    EXPECT_EQ(current_entity_model_table(rdram), kFieldEntityModelTable);
+    EXPECT_EQ(data::current_entity_table(rdram), data::kFieldEntityTable);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, data::kFieldEntityTable), kFieldEntity);
+    EXPECT_EQ(data::current_entity_model_table(rdram), data::kFieldEntityModelTable);
   }
 };
 
 TEST_F(StateFlowTest, FromTheStartUpThroughTheTitleAndTheFileSelectIntoTheField) {
   game_save(rdram).area() = 1;  // the chosen file's room
   game_save(rdram).room() = 0;
-  game_flags(rdram) |= kFlagDrawNothing;  // as the game initialisation leaves it
+  data::game_flags(rdram) |= kFlagDrawNothing;  // as the game initialisation leaves it
   switch_game_mode(rdram, kModeStartup);
   expect_mode(kModeStartup);
   EXPECT_EQ(frames_until_mode(kModeLogos), 4);
   expect_mode(kModeLogos);
   EXPECT_FALSE(frozen());
-  EXPECT_NE(game_flags(rdram) & kFlagSkipWorldRender, 0u);
+  EXPECT_NE(data::game_flags(rdram) & kFlagSkipWorldRender, 0u);
 
   // A skip request during the logos: the backdrop covers, the title screen starts.
   frames(5);
@@ -187,9 +197,9 @@ TEST_F(StateFlowTest, FromTheStartUpThroughTheTitleAndTheFileSelectIntoTheField)
   EXPECT_EQ(frames_until_mode(kModeFileSelect), 1 + 11 + 4);
   expect_mode(kModeFileSelect);
   EXPECT_EQ(status.room(), 11);
-  EXPECT_NE(game_flags(rdram) & kFlagWindowsLate, 0u);
+  EXPECT_NE(data::game_flags(rdram) & kFlagWindowsLate, 0u);
   EXPECT_EQ(+player_record(rdram).input_lock_count(), 1);
-  EXPECT_EQ(time_freeze_mode(rdram), 2u);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 2u);
 
   // The file menu loads on the third frame and runs; on its fourth step the player has
   // chosen a file, and the menu switches to the exit.
@@ -206,19 +216,19 @@ TEST_F(StateFlowTest, FromTheStartUpThroughTheTitleAndTheFileSelectIntoTheField)
                               "filemenu_init(0)", "filemenu_step()"});
   EXPECT_EQ(frames_until_mode(kModeExitFileSelect), 3);
   expect_mode(kModeExitFileSelect);
-  EXPECT_EQ(map_transition_kind(rdram), 8u);
-  EXPECT_EQ(game_flags(rdram) & kFlagWindowsLate, 0u);
+  EXPECT_EQ(data::map_transition_kind(rdram), 8u);
+  EXPECT_EQ(data::game_flags(rdram) & kFlagWindowsLate, 0u);
   // A window of the menu still updating holds the exit.
   ui_windows(rdram, 50).flags() = WINDOW_FLAG_TRANSITION;
   ui_windows(rdram, 50).parent() = 44;
   frames(3);
-  EXPECT_EQ(menu_substate(rdram), 0);
+  EXPECT_EQ(data::menu_substate(rdram), 0);
   ui_windows(rdram, 50).flags() = 0;
   // The exit transition from 0 by 20, the clean-up, 11 and 11 frames, the field loading.
   EXPECT_EQ(frames_until_mode(kModeLoadFieldFromFile), 1 + 14 + 1 + 11 + 11 + 1);
   expect_mode(kModeLoadFieldFromFile);
   EXPECT_TRUE(frozen());
-  EXPECT_EQ(map_change_level(rdram), 255);
+  EXPECT_EQ(data::map_change_level(rdram), 255);
 
   // The field loading: four frames, the load from the save file, two frames and the
   // room's main script, then the entry transition.
@@ -240,8 +250,8 @@ TEST_F(StateFlowTest, FromTheStartUpThroughTheTitleAndTheFileSelectIntoTheField)
   take_calls();
   EXPECT_EQ(frames_until_mode(kModeField), 14);
   expect_mode(kModeField);
-  EXPECT_EQ(screen_overlay_front_type(rdram), 255);
-  EXPECT_EQ(screen_overlay_front_amount(rdram), -1.0f);
+  EXPECT_EQ(data::screen_overlay_front_type(rdram), 255);
+  EXPECT_EQ(data::screen_overlay_front_amount(rdram), -1.0f);
   EXPECT_EQ(+player_record(rdram).input_lock_count(), 0);  // the room load cleared the player record
 
   // The field is drawn in the frame of the switch; its late drawing waits for its first
@@ -264,13 +274,13 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
   status.background_flags() = kBackgroundImagePresent;
   call::sound_set_mode(rdram, 3);  // sound_set_mode
   player_record(rdram).alpha() = 0xFF;
-  pause_return_count_source(rdram) = 6;
+  data::pause_return_count_source(rdram) = 6;
   take_calls();
 
   switch_game_mode(rdram, kModePause);
   expect_mode(kModePause);
   EXPECT_EQ(+player_record(rdram).input_lock_count(), 1);
-  EXPECT_EQ(time_freeze_mode(rdram), 3u);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 3u);
   // The field runs on until a picture goes to the list's second buffer.
   frames(3);
   expect_calls(take_texts(), {"player_begin_input_lock()", "set_time_freeze_mode(3)", "windows_select_group(2)",
@@ -300,11 +310,11 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
   EXPECT_FALSE(frozen());
   EXPECT_EQ(status.background_status(), 180);  // the menu's, with the field's kept aside
   EXPECT_EQ(status.background_status_copy(), 123);
-  EXPECT_EQ(pause_saved_sound_mode(rdram), 3u);
-  EXPECT_EQ(music_volume_target(rdram), kMusicVolumeHalf);
+  EXPECT_EQ(data::pause_saved_sound_mode(rdram), 3u);
+  EXPECT_EQ(data::music_volume_target(rdram), kMusicVolumeHalf);
   EXPECT_EQ(currentScriptTable.pointer(rdram).get(), battleScriptTable.address);
-  EXPECT_EQ(current_entity_table(rdram), kBattleEntityTable);
-  EXPECT_EQ(hud_graphics_buffer(rdram), 0x80200000u);
+  EXPECT_EQ(data::current_entity_table(rdram), data::kBattleEntityTable);
+  EXPECT_EQ(data::hud_graphics_buffer(rdram), 0x80200000u);
 
   // The menu sees no buttons for its first ten steps.
   int closes_after = 13;
@@ -344,21 +354,21 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
   EXPECT_FALSE(frozen());
   EXPECT_EQ(status.background_status(), 123);
   EXPECT_EQ(status.background_flags() & 0xF0, 0);
-  EXPECT_EQ(sound_mode(rdram), 3u);
-  EXPECT_EQ(music_volume_target(rdram), kMusicVolumeFull);
-  EXPECT_EQ(hud_graphics_buffer(rdram), 0u);
+  EXPECT_EQ(data::sound_mode(rdram), 3u);
+  EXPECT_EQ(data::music_volume_target(rdram), kMusicVolumeFull);
+  EXPECT_EQ(data::hud_graphics_buffer(rdram), 0u);
   expect_field_scripts(scripts);
   expect_field_entity();
   EXPECT_EQ(player_record(rdram).applied_alpha(), 0xFE);
-  EXPECT_EQ(pause_return_count(rdram), 7);
-  EXPECT_EQ(time_freeze_mode(rdram), 1u);
-  EXPECT_EQ(pause_substate(rdram), 3);
+  EXPECT_EQ(data::pause_return_count(rdram), 7);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 1u);
+  EXPECT_EQ(data::pause_substate(rdram), 3);
 
   frame();
-  EXPECT_EQ(pause_substate(rdram), 4);
+  EXPECT_EQ(data::pause_substate(rdram), 4);
   EXPECT_EQ(frames_until_mode(kModeField), 1);
   expect_mode(kModeField);
-  EXPECT_EQ(time_freeze_mode(rdram), 0u);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 0u);
   EXPECT_EQ(+player_record(rdram).input_lock_count(), 0);
   expect_field_scripts(scripts);
 }
@@ -371,9 +381,9 @@ TEST_F(StateFlowTest, TheLanguageSelectCoversTheFieldSuspendsItAndItsExitRestore
   take_calls();
   // Covering by 20 a frame while the field runs: 13 frames to 255.
   frames(13);
-  EXPECT_EQ(menu_fade_level(rdram), 255);
-  EXPECT_EQ(screen_overlay_front_amount(rdram), 255.0f);
-  EXPECT_EQ(menu_substate(rdram), 1);
+  EXPECT_EQ(data::menu_fade_level(rdram), 255);
+  EXPECT_EQ(data::screen_overlay_front_amount(rdram), 255.0f);
+  EXPECT_EQ(data::menu_substate(rdram), 1);
   frame();
   EXPECT_TRUE(frozen());
   // Five frames on, the menu's frame buffers; the third buffer being drawn, it waits.
@@ -382,12 +392,12 @@ TEST_F(StateFlowTest, TheLanguageSelectCoversTheFieldSuspendsItAndItsExitRestore
   frames(5);
   EXPECT_EQ(take_texts(), (Texts{"gfx_set_frame_buffers(0x80077980, 2)"}));
   EXPECT_FALSE(frozen());
-  EXPECT_EQ(menu_substate(rdram), 2);
+  EXPECT_EQ(data::menu_substate(rdram), 2);
   draw_into_frame_buffer(0);
   frames(255);  // the byte counter comes round again
-  EXPECT_EQ(menu_substate(rdram), 2);
+  EXPECT_EQ(data::menu_substate(rdram), 2);
   frame();
-  EXPECT_EQ(menu_substate(rdram), 3);
+  EXPECT_EQ(data::menu_substate(rdram), 3);
   EXPECT_TRUE(frozen());
   take_calls();
   frame();
@@ -400,13 +410,13 @@ TEST_F(StateFlowTest, TheLanguageSelectCoversTheFieldSuspendsItAndItsExitRestore
   EXPECT_EQ(status.in_battle(), kContextMenu);
   // The menu uncovers itself, then switches to its exit.
   frames(12);
-  EXPECT_EQ(menu_fade_level(rdram), 0);
+  EXPECT_EQ(data::menu_fade_level(rdram), 0);
   switch_game_mode(rdram, kModeExitLanguageSelect);
-  EXPECT_EQ(menu_substate(rdram), 1);
+  EXPECT_EQ(data::menu_substate(rdram), 1);
   take_calls();
   // Covering the menu (13 frames to 255 and one to see it), then the restore.
   frames(14);
-  EXPECT_EQ(menu_substate(rdram), 2);
+  EXPECT_EQ(data::menu_substate(rdram), 2);
   take_calls();
   frame();
   expect_calls(
@@ -423,8 +433,8 @@ TEST_F(StateFlowTest, TheLanguageSelectCoversTheFieldSuspendsItAndItsExitRestore
   expect_field_entity();
   // Uncovering from 235 by 20: twelve frames, one that sees 0, and the switch.
   EXPECT_EQ(frames_until_mode(kModeField), 14);
-  EXPECT_EQ(screen_overlay_front_type(rdram), 255);
-  EXPECT_EQ(screen_overlay_front_amount(rdram), -1.0f);
+  EXPECT_EQ(data::screen_overlay_front_type(rdram), 255);
+  EXPECT_EQ(data::screen_overlay_front_amount(rdram), -1.0f);
   EXPECT_EQ(+player_record(rdram).input_lock_count(), 0);
   expect_field_scripts(scripts);
 }
@@ -443,10 +453,10 @@ TEST_F(StateFlowTest, AMapChangeLoadsTheRoomOnceTheScreenIsClosedAndShowsItOnceI
   take_calls();
   // The exit transition from 0 by 20: 14 frames with the room still running.
   frames(13);
-  EXPECT_EQ(map_change_substate(rdram), 0);
+  EXPECT_EQ(data::map_change_substate(rdram), 0);
   EXPECT_FALSE(frozen());
   frame();
-  EXPECT_EQ(map_change_substate(rdram), 1);
+  EXPECT_EQ(data::map_change_substate(rdram), 1);
   take_calls();
   frame();
   EXPECT_TRUE(frozen());
@@ -459,7 +469,7 @@ TEST_F(StateFlowTest, AMapChangeLoadsTheRoomOnceTheScreenIsClosedAndShowsItOnceI
   // The picture stays frozen until the room's main script has ended.
   int waited = 0;
   while (frozen() && waited < 100) {
-    EXPECT_EQ(map_change_substate(rdram), 3);
+    EXPECT_EQ(data::map_change_substate(rdram), 3);
     frame();
     ++waited;
   }
@@ -476,11 +486,11 @@ TEST_F(StateFlowTest, AMapChangeLoadsTheRoomOnceTheScreenIsClosedAndShowsItOnceI
 
   // During a demo the change goes back to the demo on its first frame of loading.
   status.demo_state() = kDemoRunning;
-  map_change_substate(rdram) = 2;
-  map_change_counter(rdram) = 4;
+  data::map_change_substate(rdram) = 2;
+  data::map_change_counter(rdram) = 4;
   frame();
   expect_mode(kModeDemo);
-  EXPECT_EQ(map_change_counter(rdram), 3);
+  EXPECT_EQ(data::map_change_counter(rdram), 3);
 }
 
 TEST_F(StateFlowTest, ARoomReloadFadesTheRoomInAtTheStepRoomCodeSets) {
@@ -501,12 +511,12 @@ TEST_F(StateFlowTest, ARoomReloadFadesTheRoomInAtTheStepRoomCodeSets) {
       set_map_change_fade_step(rdram, 10);  // the room's main script asks for a slower fade
     while (frozen())
       frame();
-    EXPECT_EQ(map_change_substate(rdram), 4);
+    EXPECT_EQ(data::map_change_substate(rdram), 4);
     const int faded = frames_until_mode(kModeField);
     EXPECT_EQ(faded, step == 20 ? 13 : 26);
     // The switch's own call, then the step's last: type 0 at level 0.
-    EXPECT_EQ(screen_overlay_front_type(rdram), 0);
-    EXPECT_EQ(screen_overlay_front_amount(rdram), 0.0f);
+    EXPECT_EQ(data::screen_overlay_front_type(rdram), 0);
+    EXPECT_EQ(data::screen_overlay_front_amount(rdram), 0.0f);
   }
 }
 
@@ -522,7 +532,7 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   take_calls();
   start_battle(rdram, 0x0102);
   expect_mode(kModeBattle);
-  EXPECT_EQ(battle_state_byte(rdram), kBattleWaiting);
+  EXPECT_EQ(data::battle_state_byte(rdram), kBattleWaiting);
 
   // Waiting for the frame-buffer point: nothing updates, the picture is still drawn.
   take_calls();
@@ -532,7 +542,7 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   draw_into_frame_buffer(1);
   frame();
   EXPECT_TRUE(frozen());
-  EXPECT_EQ(battle_state_byte(rdram), 3);
+  EXPECT_EQ(data::battle_state_byte(rdram), 3);
   EXPECT_EQ(take_texts(), (Texts{"si_post_reset_request()"}));
   frames(3);
   EXPECT_TRUE(take_texts().empty());
@@ -548,11 +558,11 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
                       "update_cameras()", "draw_encounter_ui()", "btl_draw_ui()"}}));
   EXPECT_EQ(status.in_battle(), kContextBattle);
   EXPECT_FALSE(frozen());
-  EXPECT_EQ(battle_state_byte(rdram), kBattleRunning);
-  EXPECT_EQ(battle_saved_player_flags2(rdram), 0x41u);
+  EXPECT_EQ(data::battle_state_byte(rdram), kBattleRunning);
+  EXPECT_EQ(data::battle_saved_player_flags2(rdram), 0x41u);
   EXPECT_EQ(player.flags2(), 0x01u);
-  EXPECT_EQ(battle_saved_time_freeze(rdram), 2);
-  EXPECT_EQ(time_freeze_mode(rdram), 0u);
+  EXPECT_EQ(data::battle_saved_time_freeze(rdram), 2);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 0u);
   EXPECT_EQ(currentScriptTable.pointer(rdram).get(), battleScriptTable.address);
 
   // The battle core ends the battle.
@@ -577,7 +587,7 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   EXPECT_EQ(status.in_battle(), kContextField);
   EXPECT_FALSE(frozen());
   EXPECT_EQ(player.flags2(), 0x41u);
-  EXPECT_EQ(time_freeze_mode(rdram), 2u);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 2u);
   expect_field_scripts(scripts);
   expect_field_entity();
 }
@@ -596,7 +606,7 @@ TEST_F(StateFlowTest, TheAlternateSpriteBattleAndADemoBattleEndTheirOwnWay) {
   // A demo battle goes back to the demo without reloading the room, and the time freeze
   // stays as the battle left it.
   status.battle_flags() |= kBattleFlagDemo;
-  battle_saved_time_freeze(rdram) = 3;
+  data::battle_saved_time_freeze(rdram) = 3;
   switch_game_mode(rdram, kModeEndBattle);
   take_calls();
   frames(5);
@@ -606,23 +616,23 @@ TEST_F(StateFlowTest, TheAlternateSpriteBattleAndADemoBattleEndTheirOwnWay) {
   EXPECT_EQ(texts, (Texts{"npc_restore_sprites()", "switch_game_mode(17)"}));
   EXPECT_EQ(status.character_flags() & 1, 0);
   EXPECT_EQ(player_record(rdram).flags2(), 0x40u);
-  EXPECT_EQ(time_freeze_mode(rdram), 0u);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 0u);
 }
 
 TEST_F(StateFlowTest, AFileSelectLeftWithoutAFileGoesBackToTheTitleAtOnce) {
   switch_game_mode(rdram, kModeFileSelect);
   frames(3);
-  game_flags(rdram) |= kFlagContactFreeze;
+  data::game_flags(rdram) |= kFlagContactFreeze;
   switch_game_mode(rdram, kModeExitFileSelect);
-  EXPECT_EQ(map_transition_kind(rdram), 7u);
-  EXPECT_EQ(game_flags(rdram) & kFlagContactFreeze, 0u);
+  EXPECT_EQ(data::map_transition_kind(rdram), 7u);
+  EXPECT_EQ(data::game_flags(rdram) & kFlagContactFreeze, 0u);
   take_calls();
   frame();  // the windows are settled
   frame();  // no transition
   EXPECT_EQ(mode(), kModeExitFileSelect);
   frame();
   expect_mode(kModeTitle);
-  EXPECT_EQ(game_flags(rdram) & kFlagWindowsLate, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & kFlagWindowsLate, 0u);
   const Texts texts = take_texts_of({"filemenu_cleanup", "update_exit_map_screen_overlay", "switch_game_mode"});
   EXPECT_EQ(texts, (Texts{"filemenu_cleanup()", "switch_game_mode(2)"}));
 }

@@ -7,12 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "battle_core/battle_launch.h"
 #include "boot_core/camera.h"
 #include "boot_core/game_mode.h"
-#include "boot_core/game_save.h"
+#include "data/game_states.h"
+#include "effects_maps/collision.h"
+#include "game_data/game_save.h"
+#include "game_states/npc_record.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_startup.h"
+#include "hud_sprites/hud_elements.h"
+#include "hud_sprites/ui_windows.h"
+#include "messages_items/item_entities.h"
+#include "messages_items/message_printer.h"
 #include "messages_items/screen_overlays.h"
+#include "player_movement/player_frame.h"
 #include "state_test.h"
 
 namespace game::testing {
@@ -56,8 +65,8 @@ TEST_F(StartupTest, TheBackdropFadesReportTheirEndOneCallLate) {
   EXPECT_EQ(status.backdrop_blue(), 0x1D0);
   set_backdrop_level(rdram, 77);
   update_backdrop_overlay(rdram);
-  EXPECT_EQ(screen_overlay_front_type(rdram), 0);
-  EXPECT_EQ(screen_overlay_front_amount(rdram), 77.0f);
+  EXPECT_EQ(data::screen_overlay_front_type(rdram), 0);
+  EXPECT_EQ(data::screen_overlay_front_amount(rdram), 77.0f);
   EXPECT_EQ(screen_overlays(rdram, 0).color_g(), 0xD0);
 }
 
@@ -146,16 +155,16 @@ TEST_F(StartupTest, TheStartUpWaitsThreeFramesResetsEverythingAndHandsOverToTheL
     ASSERT_GE(logos_init.size(), 7u);
     EXPECT_EQ(logos_init[0], "general_heap_init()");
     EXPECT_EQ(logos_init[1], "game_alloc(0x1B000)");
-    EXPECT_EQ(logos_init[2], "load_rom_range(0x1FE1B0, 0x2191B0, " + hex(logo_images_block(rdram)) + ")");
+    EXPECT_EQ(logos_init[2], "load_rom_range(0x1FE1B0, 0x2191B0, " + hex(data::logo_images_block(rdram)) + ")");
     EXPECT_EQ(logos_init[3], "si_post_reset_request()");
     EXPECT_EQ(logos_init[4], "init_all_cameras()");
     EXPECT_EQ(logos_init[5], "camera_build_viewport(0, 12, 28, 296, 184)");
     EXPECT_EQ(Texts(logos_init.begin() + 6, logos_init.begin() + 19), kPictureResets);
     EXPECT_EQ(Texts(logos_init.begin() + 19, logos_init.end()),
               (Texts{"screen_overlay_set_front(0, 255)", "screen_overlay_set_rgb(0, 0, 0, 0)"}));
-    EXPECT_EQ(logo_image_second(rdram), logo_images_block(rdram) + 0x15000);
-    EXPECT_EQ(logo_image_third(rdram), logo_images_block(rdram) + 0x7000);
-    EXPECT_EQ(logo_image_first(rdram), logo_images_block(rdram));
+    EXPECT_EQ(data::logo_image_second(rdram), data::logo_images_block(rdram) + 0x15000);
+    EXPECT_EQ(data::logo_image_third(rdram), data::logo_images_block(rdram) + 0x7000);
+    EXPECT_EQ(data::logo_image_first(rdram), data::logo_images_block(rdram));
 
     // What the reset left.
     EXPECT_EQ(status.stereo_output(), mono != 0 ? 0 : 1);
@@ -167,7 +176,7 @@ TEST_F(StartupTest, TheStartUpWaitsThreeFramesResetsEverythingAndHandsOverToTheL
     EXPECT_EQ(status.demo_state(), kDemoOff);
     EXPECT_EQ(status.repeat_delay(3), 15);
     EXPECT_EQ(status.repeat_interval(0), 4);
-    EXPECT_EQ(game_flags(rdram), kFlagSkipWorldRender);
+    EXPECT_EQ(data::game_flags(rdram), kFlagSkipWorldRender);
     EXPECT_EQ(status.backdrop_level(), 255);
     for (int32_t i = 0; i < 4; ++i)
       EXPECT_NE(cameras(rdram, i).flags() & kCameraDisabled, 0);
@@ -178,7 +187,7 @@ TEST_F(StartupTest, TheStartUpWaitsThreeFramesResetsEverythingAndHandsOverToTheL
 
 TEST_F(StartupTest, TheLogosUncoverHoldAndCoverEachLogoThenStartTheIntro) {
   switch_game_mode(rdram, kModeLogos);
-  const uint32_t block = logo_images_block(rdram);
+  const uint32_t block = data::logo_images_block(rdram);
   take_calls();
   // How many frames each step lasts, and what the step's drawing holds.
   std::vector<int> frames_in_step(12, 0);
@@ -191,7 +200,7 @@ TEST_F(StartupTest, TheLogosUncoverHoldAndCoverEachLogoThenStartTheIntro) {
     frames_in_step[static_cast<size_t>(step)] += 1;
     // What the frame drew, by the step it drew in.
     if (mode() == kModeLogos)
-      commands_in_step[static_cast<size_t>(status.state_step())] = (display_list_head(rdram) - kDisplayList) / 8;
+      commands_in_step[static_cast<size_t>(status.state_step())] = (data::display_list_head(rdram) - kDisplayList) / 8;
   }
   EXPECT_EQ(frames_in_step, (std::vector<int>{27, 31, 27, 27, 41, 27, 27, 31, 30, 27, 16, 1}));
   // The head of seven commands, the set-up call, then 11 commands a strip.
@@ -202,7 +211,7 @@ TEST_F(StartupTest, TheLogosUncoverHoldAndCoverEachLogoThenStartTheIntro) {
 
   EXPECT_EQ(mode(), kModeIntro);
   EXPECT_EQ(status.intro_chapter(), 0);  // the intro starts with its first chapter
-  EXPECT_EQ(logo_images_block(rdram), 0u);
+  EXPECT_EQ(data::logo_images_block(rdram), 0u);
   const Texts texts = take_texts_of({"game_free", "set_backdrop_level", "stage_fx_set_target_a", "stage_fx_set_mode",
                                      "stage_fx_set_target_b", "switch_game_mode"});
   EXPECT_EQ(texts, (Texts{"stage_fx_set_target_a(1)", "stage_fx_set_mode(0)", "stage_fx_set_target_b(0.3)",
@@ -213,7 +222,7 @@ TEST_F(StartupTest, TheLogosUncoverHoldAndCoverEachLogoThenStartTheIntro) {
 TEST_F(StartupTest, TheLogosDrawTheStepsLogoInStripsOverAGreyScreen) {
   switch_game_mode(rdram, kModeLogos);
   status.state_step() = 3;  // the second logo, 256 x 48
-  display_list_head(rdram) = kDisplayList;
+  data::display_list_head(rdram) = kDisplayList;
   appendGfx_intro_logos(rdram);
   const auto word = [&](uint32_t command, uint32_t half) {
     return guest::load<uint32_t>(rdram, kDisplayList + 8 * command + 4 * half);
@@ -222,18 +231,18 @@ TEST_F(StartupTest, TheLogosDrawTheStepsLogoInStripsOverAGreyScreen) {
   EXPECT_EQ(word(4, 1), 0xE739E739u);
   EXPECT_EQ(word(5, 0), 0xF64FC3BCu);
   EXPECT_EQ(word(7, 0), 0xDE000000u);
-  EXPECT_EQ(word(7, 1), kLogoDrawSetup);
+  EXPECT_EQ(word(7, 1), data::kLogoDrawSetup);
   // The second strip: 4096 bytes on, 8 rows lower.
   const uint32_t strip = 8 + 11;
   EXPECT_EQ(word(strip, 0), 0xFD1000FFu);  // 16-bit RGBA, 256 wide
-  EXPECT_EQ(word(strip, 1), logo_image_second(rdram) + 4096);
+  EXPECT_EQ(word(strip, 1), data::logo_image_second(rdram) + 4096);
   EXPECT_EQ(word(strip + 1, 0), 0xF5108000u);  // the load tile, 64 words a row
   EXPECT_EQ(word(strip + 1, 1), 0x07000000u);
   EXPECT_EQ(word(strip + 3, 1), 0x073FC01Cu);  // 256 x 8 texels
   EXPECT_EQ(word(strip + 7, 0), 0xE4000000u | (288u * 4) << 12 | (105u * 4));
   EXPECT_EQ(word(strip + 7, 1), (32u * 4) << 12 | (97u * 4));
   EXPECT_EQ(word(strip + 9, 1), 0x04000400u);
-  EXPECT_EQ((display_list_head(rdram) - kDisplayList) / 8, 8u + 6 * 11);
+  EXPECT_EQ((data::display_list_head(rdram) - kDisplayList) / 8, 8u + 6 * 11);
 }
 
 TEST_F(StartupTest, ASkipCoversTheScreenAndGoesToTheTitleScreenKeepingTheLogoBlock) {
@@ -248,7 +257,7 @@ TEST_F(StartupTest, ASkipCoversTheScreenAndGoesToTheTitleScreenKeepingTheLogoBlo
   EXPECT_EQ(frames_taken, 27);  // 26 frames to cover, the 27th reports it
   const Texts texts = take_texts_of({"game_free", "stage_fx_set_a_now", "stage_fx_set_b_now", "switch_game_mode"});
   EXPECT_EQ(texts, (Texts{"stage_fx_set_a_now(1)", "stage_fx_set_b_now(0)", "switch_game_mode(2)"}));
-  EXPECT_NE(logo_images_block(rdram), 0u);
+  EXPECT_NE(data::logo_images_block(rdram), 0u);
 }
 
 }  // namespace

@@ -5,12 +5,25 @@
 #include <cstdio>
 #include <utility>
 
+#include "battle_core/battle_core.h"
+#include "battle_core/battle_launch.h"
 #include "boot_core/game_mode.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
+#include "effects_maps/collision.h"
+#include "effects_maps/room_loading.h"
 #include "entities_models/animators.h"
 #include "entities_models/entities.h"
 #include "entities_models/models.h"
+#include "game_states/game_mode_slots.h"
+#include "game_states/npc_record.h"
+#include "hud_sprites/hud_elements.h"
+#include "hud_sprites/ui_windows.h"
+#include "messages_items/item_entities.h"
+#include "messages_items/message_printer.h"
+#include "player_data/status_bar.h"
 #include "player_movement/player_frame.h"
 #include "system_library/frame_buffers.h"
 #include "system_library_testing/test_cartridge.h"
@@ -174,7 +187,7 @@ constexpr StandIn kStandIns[] = {
     {0x80072B30, "clear_battle_state", "", kReal},
     {0x80072BDC, "setup_battle", "", kLogged},
     {0x80072E14, "load_demo_battle", "i", kReal},
-    {0x80072D2C, "load_demo_player_data", "", kLogged},
+    {0x80072D2C, "set_demo_player_loadout", "", kReal},
     {0x802B20B4, "create_battle_heap", "", kLogged},
     {0x8023E130, "btl_init_battle", "", kLogged},
     {0x8023E438, "btl_update", "", kLogged},
@@ -329,7 +342,7 @@ void StateTest::SetUp() {
 
   for (const ModeFunctions& m : kModes) {
     const GameModeRecord record(rdram, kModeRecords + 0x20 * static_cast<addr_t>(m.id));
-    guest::store<uint32_t>(rdram, kGameModeTable + 4 * static_cast<addr_t>(m.id), record.address());
+    guest::store<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<addr_t>(m.id), record.address());
     record.init() = m.init;
     record.step() = m.step;
     record.draw() = m.draw;
@@ -339,7 +352,7 @@ void StateTest::SetUp() {
   draw_into_frame_buffer(0);
   clear_player_record(rdram);
   clear_game_mode_slots(rdram);
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
 }
 
 void StateTest::TearDown() {
@@ -377,7 +390,7 @@ void StateTest::set_main_script(int16_t area, int16_t room, guest::addr_t script
 void StateTest::frame() {
   call::frame_step(rdram);  // the frame step
   if (!frozen()) {
-    display_list_head(rdram) = kDisplayList;
+    data::display_list_head(rdram) = kDisplayList;
     draw_game_mode_slots(rdram);
     draw_game_mode_slots_ui(rdram);
   }
@@ -396,14 +409,14 @@ int StateTest::frames_until_mode(int16_t wanted, int limit) {
 void StateTest::draw_into_frame_buffer(int32_t entry) {
   for (addr_t i = 0; i < 3; ++i)
     guest::store<uint32_t>(rdram, kFrameBufferList + 4 * i, kFrameBuffers[i]);
-  frame_buffer_list(rdram) = kFrameBufferList;
-  drawn_frame_buffer(rdram) = kFrameBuffers[entry];
+  data::frame_buffer_list(rdram) = kFrameBufferList;
+  data::drawn_frame_buffer(rdram) = kFrameBuffers[entry];
 }
 
 int16_t StateTest::mode() const { return get_game_mode(rdram); }
 
 GameModeRecord StateTest::record_of(int16_t id) const {
-  return GameModeRecord(rdram, guest::load<uint32_t>(rdram, kGameModeTable + 4 * static_cast<addr_t>(id)));
+  return GameModeRecord(rdram, guest::load<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<addr_t>(id)));
 }
 
 std::vector<RecordedCall> StateTest::take_calls() { return std::exchange(recording.calls, {}); }

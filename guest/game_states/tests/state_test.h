@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
-#include "effects_maps/room_loading.h"
-#include "game_states/game_mode_slots.h"
+#include "game_data/display_list.h"
+#include "game_data/game_mode_slots.h"
+#include "game_data/game_status.h"
+#include "game_data/room_loading.h"
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
@@ -92,7 +92,7 @@ class StateTest : public ScriptTest {
   void draw_into_frame_buffer(int32_t entry);
 
   int16_t mode() const;
-  bool frozen() const { return (game_flags(rdram) & kFlagDrawNothing) != 0; }
+  bool frozen() const { return (data::game_flags(rdram) & kFlagDrawNothing) != 0; }
   GameModeSlot slot0() const { return game_mode_slots(rdram, 0); }
   GameModeRecord record_of(int16_t id) const;
 

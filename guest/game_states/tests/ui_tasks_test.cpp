@@ -6,6 +6,7 @@
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "data/game_states.h"
 #include "encounter_fixture.h"
 
 namespace game::encounter_testing {
@@ -99,8 +100,8 @@ TEST_F(UiTasksTest, SlotsRunTheirCallbacksInSlotOrderPassByPass) {
 }
 
 TEST_F(UiTasksTest, TheMervaMessageShowsItsWindowWaitsAndCloses) {
-  guest::store<int32_t>(rdram, kMervaMessageIds + 4, 0x1D0042);
-  guest::store<int16_t>(rdram, kMervaWindowHeights, 40);
+  guest::store<int32_t>(rdram, data::kMervaMessageIds + 4, 0x1D0042);
+  guest::store<int16_t>(rdram, data::kMervaWindowHeights, 40);
   merva_message_start(rdram, 1, 0);
   EXPECT_EQ(get_merva_message_status(rdram), 1u);
   // The window opens on the first UI draw: 200 wide text, a 230-wide window at x 45.
@@ -178,10 +179,10 @@ TEST_F(UiTasksTest, StatusIconGroupsFadeTheirOldKindAndStackWithoutGaps) {
 
   // Drawing: a and c shown, b not: c takes b's slot, 17 units above its own.
   recorded_calls().clear();
-  display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
-  const addr_t list = display_list_head(rdram);
+  data::display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
+  const addr_t list = data::display_list_head(rdram);
   render_status_icon_hud(rdram, UiTaskSlot(rdram, 0));
-  EXPECT_EQ(display_list_head(rdram), list + 12 * 8);
+  EXPECT_EQ(data::display_list_head(rdram), list + 12 * 8);
   EXPECT_EQ(guest::load<uint32_t>(rdram, list), 0xED030050u);
   EXPECT_EQ(calls_to(call::hud_element_draw_batched.address).size(), 2u);
 

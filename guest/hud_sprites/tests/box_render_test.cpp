@@ -9,16 +9,17 @@
 #include <numbers>
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "data/hud_sprites.h"
 #include "entities_models/model_textures.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/box_render.h"
 #include "recomp/overlays.h"
 #include "system_library/frame_buffers.h"
-#include "system_library/matrix.h"
 #include "system_library/rotation.h"
 
 namespace game {
@@ -82,13 +83,13 @@ class BoxRenderTest : public guest::testing::GuestTest {
     load_section(guest::kSection1);
     load_section(guest::kSection2);
     status = test_data::install_game_status(rdram);
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
     content_calls().clear();
-    model_buffer_base(rdram) = kModelBuffer;
-    texture_cursor(rdram) = kModelBuffer;
-    drawn_frame_buffer(rdram) = kFrameBuffer;
+    data::model_buffer_base(rdram) = kModelBuffer;
+    data::texture_cursor(rdram) = kModelBuffer;
+    data::drawn_frame_buffer(rdram) = kFrameBuffer;
     recomp::overlays::replace_function(kContent, record_content);
     // A style with a 32 x 16 16-bit background and 8 x 8 4-bit intensity corners.
     const BoxStyle s(rdram, kStyle);
@@ -121,7 +122,7 @@ class BoxRenderTest : public guest::testing::GuestTest {
   }
   Words list() const {
     Words words;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       words.emplace_back(guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4));
     return words;
   }
@@ -167,7 +168,7 @@ TEST_F(BoxRenderTest, AFramedBoxIsFourQuartersOverItsBackground) {
   expected.push_back({0xE3000A01, 0});
   expected.push_back(kContentWords);
   EXPECT_EQ(list(), expected);
-  EXPECT_EQ(texture_cursor(rdram), kModelBuffer) << "a 2D box renders nothing off screen";
+  EXPECT_EQ(data::texture_cursor(rdram), kModelBuffer) << "a 2D box renders nothing off screen";
   ASSERT_EQ(content_calls().size(), 1u);
   const ContentCall c = content_calls()[0];
   EXPECT_EQ(c.argument, 0xA5u);
@@ -212,7 +213,7 @@ TEST_F(BoxRenderTest, ABuiltInStyleReadsItsTablesAndABoxLeftOfTheScreenIsCut) {
   bg.height() = 3;
   box_frames(rdram, 0).raster() = 0;
   for (uint32_t i = 0; i < 4; ++i)
-    guest::store<uint32_t>(rdram, kBoxCombineModes + 4 * i, 0xC0DE0000 + i);
+    guest::store<uint32_t>(rdram, data::kBoxCombineModes + 4 * i, 0xC0DE0000 + i);
   ASSERT_EQ(box(0, 3, -10, 30, 40, 20, 255, 0x30), 0);
   const Words words = list();
   EXPECT_EQ(words[6], (std::pair<uint32_t, uint32_t>{0xC0DE0002, 0xC0DE0003})) << "combiner 1, opaque";
@@ -233,23 +234,23 @@ TEST_F(BoxRenderTest, BoxesOutsideTheLimitsAreRejectedWithoutAWord) {
                            {-20, 0, 20, 10, 255},   {0, -20, 10, 20, 255}};
   for (const Case& c : rejected) {
     EXPECT_EQ(box(0, static_cast<int32_t>(kStyle), c.x, c.y, c.w, c.h, c.opacity), 1) << c.x << " " << c.y;
-    EXPECT_EQ(display_list_head(rdram), kList) << c.x << " " << c.y;
+    EXPECT_EQ(data::display_list_head(rdram), kList) << c.x << " " << c.y;
   }
   EXPECT_TRUE(content_calls().empty());
   EXPECT_EQ(box(0, static_cast<int32_t>(kStyle), 319, 239, 448, 528), 0) << "the largest box still drawn";
 }
 
 TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
-  euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-  box_vertex_ring_index(rdram) = 20;
-  texture_cursor(rdram) = kModelBuffer + kModelBufferBytes;  // no room: the content is left out
+  data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  data::box_vertex_ring_index(rdram) = 20;
+  data::texture_cursor(rdram) = kModelBuffer + kModelBufferBytes;  // no room: the content is left out
   constexpr guest::addr_t kOut = 0x80603000;
   ASSERT_EQ(box(BOX_FLAG_3D | BOX_FLAG_CULL_BACK, static_cast<int32_t>(kStyle), 100, 50, 15, 15, 255, 0x30, kOut), 0);
-  EXPECT_EQ(box_vertex_ring_index(rdram), 0) << "after slot 20 the ring starts again";
-  EXPECT_EQ(matrix_slot_count(rdram), 2);
+  EXPECT_EQ(data::box_vertex_ring_index(rdram), 0) << "after slot 20 the ring starts again";
+  EXPECT_EQ(data::matrix_slot_count(rdram), 2);
   const Words words = list();
   Words start = fixed_state(true, 0xFC111111, 0x22222222);
-  append(start, {{0xDC080008, kBoxViewport},
+  append(start, {{0xDC080008, data::kBoxViewport},
                  {0xDA380007, kPool + kPoolMatrixSlots},
                  {0xD9FDF9FF, 0},
                  {0xD9FFFFFF, 0x00000400},
@@ -272,12 +273,12 @@ TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
     }
   Words expected_quads;
   for (uint32_t q = 0; q < 4; ++q) {
-    expected_quads.push_back({0x01004008, kBoxVertexRing + 64 * q});
+    expected_quads.push_back({0x01004008, data::kBoxVertexRing + 64 * q});
     expected_quads.push_back({0x06000602, 0x00000406});
   }
   EXPECT_EQ(quads, expected_quads);
   const auto vertex = [&](uint32_t q, uint32_t v) {
-    const guest::addr_t a = kBoxVertexRing + 64 * q + 16 * v;
+    const guest::addr_t a = data::kBoxVertexRing + 64 * q + 16 * v;
     return std::array<int16_t, 5>{guest::load<int16_t>(rdram, a), guest::load<int16_t>(rdram, a + 2),
                                   guest::load<int16_t>(rdram, a + 4), guest::load<int16_t>(rdram, a + 8),
                                   guest::load<int16_t>(rdram, a + 10)};
@@ -292,9 +293,9 @@ TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
   EXPECT_TRUE(content_calls().empty()) << "without room for its image the content is left out";
 
   // Without culling no back-face command; the next 3D box takes slot 1.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   ASSERT_EQ(box(BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, 15, 15), 0);
-  EXPECT_EQ(box_vertex_ring_index(rdram), 1);
+  EXPECT_EQ(data::box_vertex_ring_index(rdram), 1);
   for (const auto& word : list())
     EXPECT_NE(word.first, 0xD9FFFFFFu);
 }
@@ -319,7 +320,7 @@ Words content_words(uint32_t w, uint32_t h, guest::addr_t image) {
                  {0xE7000000, 0},
                  {0xFF10013F, kFrameBuffer - 0x80000000},
                  {0xED000000, 0x005003C0},
-                 {0xDC080008, kBoxViewport},
+                 {0xDC080008, data::kBoxViewport},
                  {0xDA380007, projection},
                  {0xD7000002, 0xFFFFFFFF},
                  {0xE3000A01, 0},
@@ -347,7 +348,7 @@ Words content_words(uint32_t w, uint32_t h, guest::addr_t image) {
 }
 
 TEST_F(BoxRenderTest, A3DBoxsContentIsDrawnOffScreenAndMappedOntoItInStripsOfSixRows) {
-  euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   struct Case {
     int32_t width, height;
     uint32_t cursor;  // bytes of the model buffer in use
@@ -361,19 +362,19 @@ TEST_F(BoxRenderTest, A3DBoxsContentIsDrawnOffScreenAndMappedOntoItInStripsOfSix
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " with " << c.cursor << " bytes in use");
     // The same box without content: its words are the box part and the end.
-    texture_cursor(rdram) = kModelBuffer + c.cursor;
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
-    box_vertex_ring_index(rdram) = 0;
+    data::texture_cursor(rdram) = kModelBuffer + c.cursor;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
+    data::box_vertex_ring_index(rdram) = 0;
     ASSERT_EQ(ui_box_render(rdram, BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, 7, c.width, c.height, 200, 0x30,
                             1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 0xA5, 0, 0, 0, 0),
               0);
     const Words plain = list();
     ASSERT_GT(plain.size(), 3u);
 
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
-    box_vertex_ring_index(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
+    data::box_vertex_ring_index(rdram) = 0;
     content_calls().clear();
     ASSERT_EQ(box(BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, c.width, c.height, 200, 0x30), 0);
     Words expected(plain.begin(), plain.end() - 3);
@@ -392,26 +393,26 @@ TEST_F(BoxRenderTest, A3DBoxsContentIsDrawnOffScreenAndMappedOntoItInStripsOfSix
     EXPECT_EQ(box_strip_step(rdram).element(1, 1), 1.0f);
     const FixedMatrix top(rdram, kPool + kPoolMatrixSlots + 128);
     EXPECT_EQ(top.element(3, 1), static_cast<float>(-(c.height / 2)));
-    EXPECT_EQ(matrix_slot_count(rdram), 3);
+    EXPECT_EQ(data::matrix_slot_count(rdram), 3);
   }
 }
 
 TEST_F(BoxRenderTest, A3DBoxsContentIsLeftOutWhenTheModelBufferHasNoRoomForItsImage) {
-  euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   // 32 x 18 needs 1152 bytes; one byte more in use leaves 1088 after the rounding.
-  texture_cursor(rdram) = kModelBuffer + kModelBufferBytes - 1152 + 1;
-  box_vertex_ring_index(rdram) = 0;
+  data::texture_cursor(rdram) = kModelBuffer + kModelBufferBytes - 1152 + 1;
+  data::box_vertex_ring_index(rdram) = 0;
   ASSERT_EQ(ui_box_render(rdram, BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, 7, 32, 18, 255, 0x30, 1.0f, 1.0f,
                           0.0f, 0.0f, 0.0f, 0, 0xA5, 0, 0, 0, 0),
             0);
   const Words plain = list();
-  display_list_head(rdram) = kList;
-  matrix_slot_count(rdram) = 0;
-  box_vertex_ring_index(rdram) = 0;
+  data::display_list_head(rdram) = kList;
+  data::matrix_slot_count(rdram) = 0;
+  data::box_vertex_ring_index(rdram) = 0;
   ASSERT_EQ(box(BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, 32, 18), 0);
   EXPECT_EQ(list(), plain) << "the box is drawn as without content";
   EXPECT_TRUE(content_calls().empty());
-  EXPECT_EQ(matrix_slot_count(rdram), 2);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 2);
 }
 
 }  // namespace

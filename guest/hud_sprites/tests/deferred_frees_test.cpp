@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
+#include "game_data/game_status.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/hud_sprites.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "boot_core/camera.h"
 #include "boot_core/graphics.h"
 #include "calls/hud_sprites.h"
 #include "calls/vivezuzor.h"
+#include "game_data/camera.h"
 #include "hud_fixture.h"
 #include "hud_sprites/imgfx.h"
 #include "system_library/frame_buffers.h"
@@ -271,7 +271,7 @@ TEST_F(HudDrawTest, ThePassesDrawTheirElementsInDrawOrder) {
   EXPECT_EQ(hex(list_words()[0]), hex({0xDE000000, 0x0014F078}));
   const auto raster = [](int i) { return kRaster + 0x100 * static_cast<uint32_t>(i); };
   EXPECT_EQ(rasters(), (std::vector<uint32_t>{raster(1), raster(0), raster(2), raster(4), raster(3)}));
-  EXPECT_EQ(hud_frame_counter(rdram), 1);
+  EXPECT_EQ(data::hud_frame_counter(rdram), 1);
 
   // Equal keys: the exchange sort is not stable (keys 1, 1, 1, 3 come out 14, 12, 13, 11).
   for (int i = 0; i < 5; ++i)
@@ -288,7 +288,7 @@ TEST_F(HudDrawTest, ThePassesDrawTheirElementsInDrawOrder) {
   reset_list();
   hud_elements_draw_back(rdram);
   EXPECT_EQ(rasters(), std::vector<uint32_t>{raster(4)});
-  EXPECT_EQ(hud_frame_counter(rdram), 0) << "0, 1, 2, 0";
+  EXPECT_EQ(data::hud_frame_counter(rdram), 0) << "0, 1, 2, 0";
   reset_list();
   hud_elements_draw_front(rdram);
   EXPECT_EQ(hex(list_words()[0]), hex({0xDE000000, 0x0014F0A0}));
@@ -337,9 +337,9 @@ class Hud3dTest : public HudDrawTest {
     for (uint32_t i = 0; i < 64; i += 4)
       guest::store<uint32_t>(rdram, 0x8014F0C8 + i, 0x01020304 * (i + 1));
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-    depth_buffer(rdram) = 0x80390000;
-    drawn_frame_buffer(rdram) = 0x80380000;
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::depth_buffer(rdram) = 0x80390000;
+    data::drawn_frame_buffer(rdram) = 0x80380000;
   }
   // An element with a transform, drawn explicitly.
   int32_t make_3d(int32_t preset, uint32_t flags) {
@@ -390,7 +390,7 @@ TEST_F(Hud3dTest, AnIntensityAlphaElementIsAQuadOfTheSceneThroughCamera3) {
   camera.screen_y() = 20;
   camera.screen_width() = 300;
   camera.screen_height() = 200;
-  hud_frame_counter(rdram) = 1;
+  data::hud_frame_counter(rdram) = 1;
   hud_element_draw_3d(rdram, id);
 
   const uint32_t depth = call::osVirtualToPhysical_recomp(rdram, 0x80390000);
@@ -433,8 +433,8 @@ TEST_F(Hud3dTest, AnIntensityAlphaElementIsAQuadOfTheSceneThroughCamera3) {
                     {0xE2001E01, 0}};
   append(expected, element_words(0, 0, quad_words(t, 1, 0xFFFFFFFF, 0x0F0A7008)));
   expect_words(list_words(), expected);
-  EXPECT_EQ(matrix_slot_count(rdram), 1);
-  EXPECT_EQ(active_camera_index(rdram), 3);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 1);
+  EXPECT_EQ(data::active_camera_index(rdram), 3);
 
   // The quad's vertices, from the template, in the frame's vertex set.
   const guest::addr_t v = t.address() + 0x30 + 64;
@@ -552,11 +552,11 @@ TEST_F(Hud3dTest, ColourIndexedElementsDrawThroughTheirImageEffect) {
   ASSERT_EQ(fx_calls().size(), 2u);
   EXPECT_EQ(fx_calls()[1].instance, 7u);
   status.in_battle() = 1;
-  const int32_t count = hud_element_count(rdram);
+  const int32_t count = data::hud_element_count(rdram);
   hud_element_destroy(rdram, own);
   EXPECT_EQ(fx_freed(), std::vector<uint32_t>{7});
   EXPECT_EQ(HeapBlockHeader(rdram, block - 16).in_use(), 0);
-  EXPECT_EQ(hud_element_count(rdram), count - 1);
+  EXPECT_EQ(data::hud_element_count(rdram), count - 1);
 }
 
 TEST_F(Hud3dTest, ThePassDrawsTheCamerasElementsInDrawOrder) {
@@ -571,7 +571,7 @@ TEST_F(Hud3dTest, ThePassDrawsTheCamerasElementsInDrawOrder) {
   hud_element_set_byte_44(rdram, b, 5);
   hud_element_set_byte_44(rdram, a, 1);
 
-  active_camera_index(rdram) = 3;
+  data::active_camera_index(rdram) = 3;
   hud_elements_draw_3d_pass(rdram);
   const Words w = list_words();
   const Words pass_state = {{0xED030050, 0x004D0370}, {0xE7000000, 0},          {0xD9C0F9FA, 0},
@@ -582,11 +582,11 @@ TEST_F(Hud3dTest, ThePassDrawsTheCamerasElementsInDrawOrder) {
   EXPECT_EQ(rasters(), (std::vector<uint32_t>{kRaster + 0x1000, kRaster}));
 
   reset_list();
-  active_camera_index(rdram) = 1;
+  data::active_camera_index(rdram) = 1;
   hud_elements_draw_3d_pass(rdram);
   EXPECT_EQ(rasters(), std::vector<uint32_t>{kRaster + 0x2000});
   reset_list();
-  active_camera_index(rdram) = 0;
+  data::active_camera_index(rdram) = 0;
   hud_elements_draw_3d_pass(rdram);
   EXPECT_TRUE(list_words().empty());
 

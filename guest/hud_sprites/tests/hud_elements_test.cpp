@@ -5,11 +5,14 @@
 
 #include <tuple>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
+#include "data/game_data.h"
+#include "data/hud_sprites.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
+#include "hud_sprites/hud_elements.h"
 #include "hud_sprites/hud_sprites.h"
 
 namespace game {
@@ -27,13 +30,13 @@ class HudElementsTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
     battle_heap_init(rdram);
-    hud_element_table(rdram) = kWorldTable;
+    data::hud_element_table(rdram) = kWorldTable;
     for (guest::addr_t i = 0; i < kHudElementSlots; ++i)
       guest::store<uint32_t>(rdram, kWorldTable + 4 * i, 0);
-    hud_element_count(rdram) = 0;
+    data::hud_element_count(rdram) = 0;
     // Both scripts end at once.
     guest::store<uint32_t>(rdram, kScript, kHudOpEnd);
-    guest::store<uint32_t>(rdram, kHudDefaultScript, kHudOpEnd);
+    guest::store<uint32_t>(rdram, data::kHudDefaultScript, kHudOpEnd);
   }
   HudElement element(int32_t id) { return HudElement(rdram, hud_element_get_record(rdram, id)); }
   GameStatusRecord status{nullptr, 0};
@@ -43,7 +46,7 @@ TEST_F(HudElementsTest, CreationFillsTheLowestFreeSlotAndDestructionEmptiesIt) {
   EXPECT_EQ(hud_element_alloc(rdram, kScript), 0);
   EXPECT_EQ(hud_element_alloc(rdram, 0), 1);
   EXPECT_EQ(hud_element_alloc(rdram, kScript), 2);
-  EXPECT_EQ(hud_element_count(rdram), 3);
+  EXPECT_EQ(data::hud_element_count(rdram), 3);
 
   const HudElement first = element(0);
   EXPECT_NE(first.address(), 0u);
@@ -61,18 +64,18 @@ TEST_F(HudElementsTest, CreationFillsTheLowestFreeSlotAndDestructionEmptiesIt) {
   EXPECT_EQ(first.texStepY(), 1024);
   EXPECT_EQ(first.scale(), 1.0f);
   // A null script runs the default one and leaves the loop mark null.
-  EXPECT_EQ(element(1).scriptCursor(), kHudDefaultScript);
-  EXPECT_EQ(element(1).scriptBase(), kHudDefaultScript);
+  EXPECT_EQ(element(1).scriptCursor(), data::kHudDefaultScript);
+  EXPECT_EQ(element(1).scriptBase(), data::kHudDefaultScript);
   EXPECT_EQ(element(1).scriptLoop(), 0u);
 
   const guest::addr_t second = element(1).address();
   hud_element_destroy(rdram, 1);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kWorldTable + 4), 0u);
-  EXPECT_EQ(hud_element_count(rdram), 2);
+  EXPECT_EQ(data::hud_element_count(rdram), 2);
   // The record went back to the heap: the next element's record is the same block.
   EXPECT_EQ(hud_element_alloc(rdram, kScript), 1);
   EXPECT_EQ(element(1).address(), second);
-  EXPECT_EQ(hud_element_count(rdram), 3);
+  EXPECT_EQ(data::hud_element_count(rdram), 3);
 }
 
 TEST_F(HudElementsTest, InBattleIdsCarryTheBattleBitAndAddressTheSameSlot) {
@@ -85,7 +88,7 @@ TEST_F(HudElementsTest, InBattleIdsCarryTheBattleBitAndAddressTheSameSlot) {
   EXPECT_EQ(element(id).flags() & 0x2, 0x2u);
   hud_element_destroy(rdram, id);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kWorldTable), 0u);
-  EXPECT_EQ(hud_element_count(rdram), 0);
+  EXPECT_EQ(data::hud_element_count(rdram), 0);
 }
 
 TEST_F(HudElementsTest, FlagsAndScreenPositionChangeOnlyWhatTheyName) {
@@ -107,20 +110,20 @@ TEST_F(HudElementsTest, FlagsAndScreenPositionChangeOnlyWhatTheyName) {
 
 TEST_F(HudElementsTest, TheModeChangeEmptiesOrKeepsTheTableOfTheMode) {
   constexpr guest::addr_t kBattleTable = 0x80157460;
-  hud_graphics_buffer_size(rdram) = 0x1000;
+  data::hud_graphics_buffer_size(rdram) = 0x1000;
   hud_element_alloc(rdram, kScript);
   guest::store<uint32_t>(rdram, kBattleTable + 4 * 319, 0x80400000);
   guest::store<uint32_t>(rdram, kHudWorldMode.raster_cache + 8 * 191, 0x1234);
 
-  hud_element_table(rdram) = 0;
+  data::hud_element_table(rdram) = 0;
   hud_elements_init(rdram);
-  EXPECT_EQ(hud_element_table(rdram), kWorldTable);
+  EXPECT_EQ(data::hud_element_table(rdram), kWorldTable);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kWorldTable), 0u);
-  EXPECT_EQ(hud_element_count(rdram), 0);
+  EXPECT_EQ(data::hud_element_count(rdram), 0);
   EXPECT_EQ(guest::load<int32_t>(rdram, kHudWorldMode.raster_cache + 8 * 191), -1);
   EXPECT_EQ(guest::load<int32_t>(rdram, kHudWorldMode.palette_cache), -1);
-  EXPECT_EQ(hud_buffer_counter(rdram), kHudWorldMode.counter);
-  const guest::addr_t world_buffer = hud_image_buffer(rdram);
+  EXPECT_EQ(data::hud_buffer_counter(rdram), kHudWorldMode.counter);
+  const guest::addr_t world_buffer = data::hud_image_buffer(rdram);
   EXPECT_NE(world_buffer, 0u);
   EXPECT_EQ(HeapBlockHeader(rdram, world_buffer - 16).size(), 0x1000u);
   EXPECT_EQ(hud_element_alloc(rdram, kScript), 0);
@@ -128,22 +131,22 @@ TEST_F(HudElementsTest, TheModeChangeEmptiesOrKeepsTheTableOfTheMode) {
   // In battle: a buffer of half the size, the battle table emptied, ids with 0x800.
   status.in_battle() = 1;
   hud_elements_init(rdram);
-  EXPECT_EQ(hud_element_table(rdram), kBattleTable);
+  EXPECT_EQ(data::hud_element_table(rdram), kBattleTable);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleTable + 4 * 319), 0u);
-  const guest::addr_t battle_buffer = hud_image_buffer(rdram);
+  const guest::addr_t battle_buffer = data::hud_image_buffer(rdram);
   EXPECT_EQ(HeapBlockHeader(rdram, battle_buffer - 16).size(), 0x800u);
   EXPECT_EQ(hud_element_alloc(rdram, kScript), 0x800);
 
   // Back in the world the world's element is still there; the battle buffer is freed once.
   status.in_battle() = 0;
   hud_elements_switch_table(rdram);
-  EXPECT_EQ(hud_element_table(rdram), kWorldTable);
+  EXPECT_EQ(data::hud_element_table(rdram), kWorldTable);
   EXPECT_NE(guest::load<uint32_t>(rdram, kWorldTable), 0u);
-  EXPECT_EQ(hud_image_buffer(rdram), world_buffer);
+  EXPECT_EQ(data::hud_image_buffer(rdram), world_buffer);
   EXPECT_EQ(HeapBlockHeader(rdram, battle_buffer - 16).in_use(), 0);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kHudBattleMode.buffer), 0u);
   hud_elements_switch_table(rdram);
-  EXPECT_EQ(hud_image_buffer(rdram), world_buffer);
+  EXPECT_EQ(data::hud_image_buffer(rdram), world_buffer);
 }
 
 // The slot copy takes the field table's record pointer into the battle table, ids with
@@ -231,42 +234,42 @@ TEST_F(HudElementsTest, SettersChangeTheirFieldsByIdInEitherTable) {
   EXPECT_EQ(t.position_y(), 8.0f);
   EXPECT_EQ(t.imgfx_index(), 0);
   // Destruction releases the transform before the record.
-  const int32_t count = hud_element_count(rdram);
+  const int32_t count = data::hud_element_count(rdram);
   hud_element_destroy(rdram, id);
   EXPECT_EQ(HeapBlockHeader(rdram, t.address() - 16).in_use(), 0);
-  EXPECT_EQ(hud_element_count(rdram), count - 1);
+  EXPECT_EQ(data::hud_element_count(rdram), count - 1);
 }
 
 TEST_F(HudElementsTest, TheGraphicsResetEmptiesTheCurrentCachesWithANewBuffer) {
-  hud_graphics_buffer_size(rdram) = 0x800;
+  data::hud_graphics_buffer_size(rdram) = 0x800;
   hud_elements_init(rdram);
-  const guest::addr_t old = hud_image_buffer(rdram);
+  const guest::addr_t old = data::hud_image_buffer(rdram);
   general_heap_alloc(rdram, 0x10);  // keeps the old buffer from merging with what follows
   guest::store<int32_t>(rdram, kHudWorldMode.raster_cache + 8 * 5, 0x44);
   guest::store<uint32_t>(rdram, kHudWorldMode.counter, 0x123);
-  hud_graphics_buffer_size(rdram) = 0x900;
+  data::hud_graphics_buffer_size(rdram) = 0x900;
   hud_graphics_reset(rdram);
   EXPECT_EQ(guest::load<int32_t>(rdram, kHudWorldMode.raster_cache + 8 * 5), -1);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kHudWorldMode.counter), 0u);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, kHudWorldMode.buffer), hud_image_buffer(rdram));
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kHudWorldMode.buffer), data::hud_image_buffer(rdram));
   EXPECT_EQ(HeapBlockHeader(rdram, old - 16).in_use(), 0);
-  EXPECT_EQ(HeapBlockHeader(rdram, hud_image_buffer(rdram) - 16).size(), 0x900u);
+  EXPECT_EQ(HeapBlockHeader(rdram, data::hud_image_buffer(rdram) - 16).size(), 0x900u);
   // In battle a supplied buffer is used as it is.
   status.in_battle() = 1;
   hud_elements_set_battle_buffer(rdram, 0x80200000, 0x20000);
   hud_graphics_reset(rdram);
-  EXPECT_EQ(hud_image_buffer(rdram), 0x80200000u);
-  EXPECT_EQ(hud_raster_cache(rdram), kHudBattleMode.raster_cache);
-  EXPECT_EQ(hud_buffer_counter(rdram), kHudBattleMode.counter);
+  EXPECT_EQ(data::hud_image_buffer(rdram), 0x80200000u);
+  EXPECT_EQ(data::hud_raster_cache(rdram), kHudBattleMode.raster_cache);
+  EXPECT_EQ(data::hud_buffer_counter(rdram), kHudBattleMode.counter);
   hud_elements_set_battle_buffer(rdram, 0, 0x20000);
-  EXPECT_EQ(hud_graphics_buffer_size(rdram), kHudGraphicsDefaultSize);
+  EXPECT_EQ(data::hud_graphics_buffer_size(rdram), kHudGraphicsDefaultSize);
 }
 
 TEST_F(HudElementsTest, OperationsOnAnEmptySlotChangeNothing) {
   hud_element_add_flags(rdram, 7, 0x2);
   hud_element_set_screen_pos(rdram, 7, 1, 2);
   hud_element_destroy(rdram, 7);
-  EXPECT_EQ(hud_element_count(rdram), 0);
+  EXPECT_EQ(data::hud_element_count(rdram), 0);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kWorldTable + 4 * 7), 0u);
 }
 

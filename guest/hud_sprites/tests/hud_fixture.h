@@ -13,10 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
+#include "data/game_data.h"
+#include "data/hud_sprites.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/hud_elements.h"
@@ -41,22 +43,22 @@ class HudTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
     battle_heap_init(rdram);
-    hud_element_table(rdram) = kWorldTable;
+    data::hud_element_table(rdram) = kWorldTable;
     for (guest::addr_t i = 0; i < kHudElementSlots; ++i) {
       guest::store<uint32_t>(rdram, kHudWorldMode.table + 4 * i, 0);
       guest::store<uint32_t>(rdram, kHudBattleMode.table + 4 * i, 0);
     }
-    hud_element_count(rdram) = 0;
-    hud_frame_counter(rdram) = 0;
-    hud_graphics_buffer(rdram) = 0;
-    hud_graphics_buffer_size(rdram) = kHudGraphicsDefaultSize;
+    data::hud_element_count(rdram) = 0;
+    data::hud_frame_counter(rdram) = 0;
+    data::hud_graphics_buffer(rdram) = 0;
+    data::hud_graphics_buffer_size(rdram) = kHudGraphicsDefaultSize;
     for (guest::addr_t a = kScripts; a < kScripts + 0x1000; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     // The default script ends at once.
-    guest::store<uint32_t>(rdram, kHudDefaultScript, kHudOpEnd);
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    guest::store<uint32_t>(rdram, data::kHudDefaultScript, kHudOpEnd);
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
     for (const auto& [n, w, h] : {std::tuple{0, 8, 8},
                                   {1, 16, 16},
                                   {2, 24, 24},
@@ -86,11 +88,11 @@ class HudTest : public guest::testing::GuestTest {
   // The commands appended since the list's start (or `from`).
   Words list_words(guest::addr_t from = kList) {
     Words out;
-    for (guest::addr_t a = from; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = from; a < data::display_list_head(rdram); a += 8)
       out.emplace_back(guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4));
     return out;
   }
-  void reset_list() { display_list_head(rdram) = kList; }
+  void reset_list() { data::display_list_head(rdram) = kList; }
 
   GameStatusRecord status{nullptr, 0};
 };

@@ -199,11 +199,11 @@ TEST_F(HudScriptsTest, ControlCommandsBranchWaitFlagAndPlaySounds) {
   const int32_t f = hud_element_alloc(rdram, script(kScripts + 0x380, {kHudOpDestroy}));
   EXPECT_EQ(element(c).waitFrames(), 1);
   EXPECT_NE(element(f).flags() & HudElement::kDestroyPending, 0u);
-  EXPECT_EQ(hud_element_count(rdram), 5);
+  EXPECT_EQ(data::hud_element_count(rdram), 5);
   hud_elements_step(rdram);
   EXPECT_EQ(element(c).waitFrames(), 0);
   EXPECT_EQ(hud_element_get_record(rdram, f), 0u);
-  EXPECT_EQ(hud_element_count(rdram), 4);
+  EXPECT_EQ(data::hud_element_count(rdram), 4);
   hud_elements_step(rdram);
   EXPECT_EQ(element(c).waitFrames(), 255);
   EXPECT_EQ(element(c).scriptCursor(), kScripts + 0x300);
@@ -267,7 +267,7 @@ class HudCacheTest : public HudScriptsTest {
   void SetUp() override {
     HudScriptsTest::SetUp();
     testing::install_test_cartridge(rdram);
-    hud_graphics_buffer_size(rdram) = 0x1000;
+    data::hud_graphics_buffer_size(rdram) = 0x1000;
     hud_elements_init(rdram);
   }
   // A script that shows the image under `image` with the palette under `palette`.
@@ -287,7 +287,7 @@ TEST_F(HudCacheTest, ImagesLoadOnceFromTheCartridgeAndTheSlotWordsNameTheirEntri
   const int32_t first = hud_element_alloc(rdram, s);
   const int32_t second = hud_element_alloc(rdram, s);
 
-  const guest::addr_t buffer = hud_image_buffer(rdram);
+  const guest::addr_t buffer = data::hud_image_buffer(rdram);
   EXPECT_EQ(HudCacheEntry(rdram, kHudWorldMode.raster_cache).key(), 0x400);
   EXPECT_EQ(HudCacheEntry(rdram, kHudWorldMode.raster_cache).address(), buffer);
   EXPECT_EQ(HudCacheEntry(rdram, kHudWorldMode.raster_cache + 8).key(), -1);
@@ -313,7 +313,7 @@ TEST_F(HudCacheTest, ImagesLoadOnceFromTheCartridgeAndTheSlotWordsNameTheirEntri
   EXPECT_EQ(slot_word(other, 0), 0x00000001u);
   EXPECT_EQ(slot_word(other, 1), 0x00000000u);
   EXPECT_EQ(HudCacheEntry(rdram, kHudBattleMode.raster_cache).key(), 0x800);
-  EXPECT_EQ(element(battle).raster(), hud_image_buffer(rdram));  // the battle caches, by the element's flag
+  EXPECT_EQ(element(battle).raster(), data::hud_image_buffer(rdram));  // the battle caches, by the element's flag
   hud_element_alloc(rdram, s);
   EXPECT_EQ(slot_word(s, 0), 0x00010000u);
 }

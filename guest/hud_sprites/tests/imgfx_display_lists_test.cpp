@@ -63,7 +63,7 @@ class ImgFxDisplayListsTest : public ImgFxTest {
     n = imgfx_alloc(rdram, 1);
     instance = imgfx_get_instance(rdram, n);
   }
-  addr_t at(uint32_t v) const { return imgfx_vertex_buffer(rdram) + 16 * v; }
+  addr_t at(uint32_t v) const { return data::imgfx_vertex_buffer(rdram) + 16 * v; }
 
   // Vertex v at texel (column, row) of the mesh.
   void put_vertex(uint32_t v, int32_t column, int32_t row) const {
@@ -115,7 +115,7 @@ TEST_F(ImgFxDisplayListsTest, EveryBandLoadsItsOwnRowsAndSharesAnEdgeWithTheNext
   }
   expect_list(expected);
   // Last vertex 3: exactly one band.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   instance.last_vertex() = 3;
   imgfx_appendGfx_strips(rdram, instance, kMatrix);
   expected = palette_load();
@@ -123,7 +123,7 @@ TEST_F(ImgFxDisplayListsTest, EveryBandLoadsItsOwnRowsAndSharesAnEdgeWithTheNext
   add(expected, band(at(0)));
   expect_list(expected);
   // Without textures: the bands alone.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   instance.flags() |= kImgFxNoTextures;
   instance.last_vertex() = 5;
   imgfx_appendGfx_strips(rdram, instance, kMatrix);
@@ -137,7 +137,7 @@ TEST_F(ImgFxDisplayListsTest, AGridOfOneColumnLoadsEachCellsOwnRows) {
   instance.columns() = 1;
   instance.rows() = 16;
   make_current(8, 32, -4, 32);
-  imgfx_vertex_count(rdram) = 2;
+  data::imgfx_vertex_count(rdram) = 2;
   ASSERT_TRUE(imgfx_build_grid(rdram, instance));
   imgfx_appendGfx_grid(rdram, instance, kMatrix);
   List expected = palette_load();
@@ -153,7 +153,7 @@ TEST_F(ImgFxDisplayListsTest, AGridOfOneColumnLoadsEachCellsOwnRows) {
   }
   expect_list(expected);
   // No rows: the palette alone.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   instance.rows() = 0;
   imgfx_appendGfx_grid(rdram, instance, kMatrix);
   expect_list(palette_load());
@@ -174,7 +174,7 @@ TEST_F(ImgFxDisplayListsTest, EligibleBandsAreShadedWithTheirRenderTypesOpacity)
   const Case cases[] = {{0, true, 255}, {2, true, 77}, {7, true, -1}, {15, true, 77}, {1, false, 0}, {12, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.render_type));
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     shading_calls().clear();
     instance.render_type() = c.render_type;
     imgfx_appendGfx_strips(rdram, instance, kMatrix);
@@ -194,7 +194,7 @@ TEST_F(ImgFxDisplayListsTest, EligibleBandsAreShadedWithTheirRenderTypesOpacity)
   instance.render_type() = 0;
   const auto unshaded = [&](auto&& change, auto&& undo) {
     change();
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     shading_calls().clear();
     imgfx_appendGfx_strips(rdram, instance, kMatrix);
     EXPECT_TRUE(shading_calls().empty());
@@ -259,7 +259,7 @@ class ImgFxRenderSetUpTest : public ImgFxDisplayListsTest {
     mode.flags() = translucent ? 1 : 0;
     instance.render_type() = render_type;
     instance.flags() = kImgFxInUse | flags;
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     imgfx_render_image(rdram, static_cast<uint32_t>(n), image(32, 32, -16, 32, alpha), 0, kMatrix);
     return commands();
   }
@@ -331,10 +331,10 @@ TEST_F(ImgFxRenderSetUpTest, NoiseWithTheBlendThresholdAndItsClosingModes) {
   // Without the render state: the syncs around the mesh and the closing modes alone.
   instance.render_type() = 12;
   instance.flags() = kImgFxInUse | kImgFxNoRenderState | kImgFxNoTextures;
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   imgfx_render_image(rdram, static_cast<uint32_t>(n), image(32, 32, -16, 32), 0, kMatrix);
   List expected = {{0xE7000000, 0}};
-  add(expected, band(imgfx_vertex_buffer(rdram) + 16 * instance.first_vertex()));
+  add(expected, band(data::imgfx_vertex_buffer(rdram) + 16 * instance.first_vertex()));
   add(expected, {{0xE7000000, 0}, {0xE2001E01, 0}, {0xE3001A01, 0x30}});
   expect_list(expected);
 }
@@ -342,7 +342,7 @@ TEST_F(ImgFxRenderSetUpTest, NoiseWithTheBlendThresholdAndItsClosingModes) {
 TEST_F(ImgFxRenderSetUpTest, LitKeyframeColoursFollowTheCameraYaw) {
   for (const auto& [yaw, x, z] : {std::tuple<float, int8_t, int8_t>{0.0f, 0, 120}, {90.0f, 120, 0}}) {
     SCOPED_TRACE(yaw);
-    current_camera_id(rdram) = 1;
+    data::current_camera_id(rdram) = 1;
     cameras(rdram, 1).yaw() = yaw;
     const List list = set_up(11, false, 255, 0x2000);
     EXPECT_EQ(List(list.begin() + 4, list.begin() + 10), (List{{0xFC127E24, 0xFFFFF3F9},
@@ -382,8 +382,8 @@ TEST_F(ImgFxDisplayListsTest, AnAnimatedMeshLoadsTheWholeImageAndCallsItsPatched
                         {11, 0x80000, true, 255}, {1, 0x80000, false, 0},  {0, 0, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.render_type});
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 2;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 2;
     shading_calls().clear();
     instance.render_type() = c.render_type;
     instance.flags() = kImgFxInUse | c.flags;
@@ -408,7 +408,7 @@ TEST_F(ImgFxDisplayListsTest, AnAnimatedMeshLoadsTheWholeImageAndCallsItsPatched
     }
     add(expected, {{0xDE000000, 0x80433000}, {0xD8380002, 0x40}});
     expect_list(expected);
-    EXPECT_EQ(matrix_slot_count(rdram), 3);
+    EXPECT_EQ(data::matrix_slot_count(rdram), 3);
     if (c.shaded) {
       EXPECT_EQ(shading_calls(), (std::vector<ShadingCall>{{kMatrix, 0, 0, 16, 16, c.opacity, 0x00104B50}}));
     } else {
@@ -416,8 +416,8 @@ TEST_F(ImgFxDisplayListsTest, AnAnimatedMeshLoadsTheWholeImageAndCallsItsPatched
     }
   }
   // The caller's own textures: the matrix and the list alone.
-  display_list_head(rdram) = kList;
-  matrix_slot_count(rdram) = 0;
+  data::display_list_head(rdram) = kList;
+  data::matrix_slot_count(rdram) = 0;
   instance.flags() = kImgFxInUse | kImgFxNoTextures;
   imgfx_draw_anim_mesh(rdram, instance, kMatrix);
   expect_list({{0xDA380000, kPool + kPoolMatrixSlots - 0x80000000}, {0xDE000000, 0x80433000}, {0xD8380002, 0x40}});
@@ -456,7 +456,7 @@ TEST_F(ImgFxDisplayListsTest, AnOverlayScrollsByItsStepAndWrapsAtItsSize) {
                  {0xDE000000, 0x80504000},
                  {0xD8380002, 0x40}});
   expect_list(expected);
-  EXPECT_EQ(matrix_slot_count(rdram), 1);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 1);
   EXPECT_EQ(guest::load<uint32_t>(rdram, matrix + 0x20), static_cast<uint32_t>(std::lround(0.5 * 65536)) << 16)
       << "the x scale's fraction: 50 / 100";
   int32_t s = 8;

@@ -9,11 +9,12 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/hud_sprites.h"
+#include "data/hud_sprites.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/imgfx.h"
@@ -62,18 +63,18 @@ class ImgFxTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
     general_heap_init(rdram);
-    heap_create(rdram, kSpriteHeap, 0x40000);
-    imgfx_vertex_budget(rdram) = kBudget;
-    display_list_pool_index(rdram) = 0;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    heap_create(rdram, data::kSpriteHeap, 0x40000);
+    data::imgfx_vertex_budget(rdram) = kBudget;
+    data::display_list_pool_index(rdram) = 0;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
     imgfx_current_image.pointer(rdram) = kCurrentImage;
-    imgfx_color_alpha_divisor(rdram) = 255.0;
-    imgfx_image_alpha_divisor(rdram) = 255.0;
+    data::imgfx_color_alpha_divisor(rdram) = 255.0;
+    data::imgfx_image_alpha_divisor(rdram) = 255.0;
     guest::store<uint16_t>(rdram, kProfile, 0);
     shading_profile_current.pointer(rdram) = kProfile;
     imgfx_init(rdram);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     shading_calls().clear();
     recomp::overlays::replace_function(call::sprite_shading_apply.address, record_shading);
   }
@@ -103,13 +104,13 @@ class ImgFxTest : public guest::testing::GuestTest {
   }
 
   ImgFxVertex vertex(uint32_t index) const {
-    return ImgFxVertex(rdram, imgfx_vertex_buffer(rdram) + index * ImgFxVertex::kSize);
+    return ImgFxVertex(rdram, data::imgfx_vertex_buffer(rdram) + index * ImgFxVertex::kSize);
   }
 
   // The commands appended since the set-up.
   std::vector<gbi::Command> commands() const {
     std::vector<gbi::Command> out;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       out.push_back({guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4)});
     return out;
   }

@@ -1,6 +1,7 @@
 // Image-effect instances: the start-up, reserving and releasing chains, the effect kinds'
 // render types and mesh kinds, the colour arrays and what the frame start releases.
 
+#include "data/hud_sprites.h"
 #include "imgfx_fixture.h"
 
 namespace game::testing {
@@ -9,29 +10,30 @@ namespace {
 using ImgFxInstancesTest = ImgFxTest;
 
 TEST_F(ImgFxInstancesTest, TheStartUpTakesItsMemoryFromTheSpriteHeap) {
-  const addr_t heap_start = kSpriteHeap + HeapBlockHeader::kSize;
-  const addr_t heap_end = kSpriteHeap + 0x40000;
-  const addr_t blocks[] = {imgfx_vertex_buffers(rdram, 0), imgfx_vertex_buffers(rdram, 1), imgfx_instance_table(rdram)};
+  const addr_t heap_start = data::kSpriteHeap + HeapBlockHeader::kSize;
+  const addr_t heap_end = data::kSpriteHeap + 0x40000;
+  const addr_t blocks[] = {data::imgfx_vertex_buffers(rdram, 0), data::imgfx_vertex_buffers(rdram, 1),
+                           data::imgfx_instance_table(rdram)};
   for (const addr_t block : blocks) {
     EXPECT_GE(block, heap_start);
     EXPECT_LT(block, heap_end);
   }
-  EXPECT_GE(imgfx_vertex_buffers(rdram, 1), imgfx_vertex_buffers(rdram, 0) + kBudget * 16u);
-  EXPECT_GE(imgfx_instance_table(rdram), imgfx_vertex_buffers(rdram, 1) + kBudget * 16u);
-  EXPECT_EQ(imgfx_vertex_buffer(rdram), imgfx_vertex_buffers(rdram, 0));
-  EXPECT_EQ(imgfx_vertex_count(rdram), 0);
+  EXPECT_GE(data::imgfx_vertex_buffers(rdram, 1), data::imgfx_vertex_buffers(rdram, 0) + kBudget * 16u);
+  EXPECT_GE(data::imgfx_instance_table(rdram), data::imgfx_vertex_buffers(rdram, 1) + kBudget * 16u);
+  EXPECT_EQ(data::imgfx_vertex_buffer(rdram), data::imgfx_vertex_buffers(rdram, 0));
+  EXPECT_EQ(data::imgfx_vertex_count(rdram), 0);
   for (int32_t i = 0; i < kImgFxInstances; ++i) {
     const ImgFxInstance instance = imgfx_get_instance(rdram, i);
-    EXPECT_EQ(instance.address(), imgfx_instance_table(rdram) + 124u * static_cast<uint32_t>(i));
+    EXPECT_EQ(instance.address(), data::imgfx_instance_table(rdram) + 124u * static_cast<uint32_t>(i));
     EXPECT_EQ(instance.flags(), 0u);
     EXPECT_EQ(instance.next(), -1);
     EXPECT_EQ(instance.colors(), 0u);
     EXPECT_EQ(instance.anim_vertices(1), 0u);
   }
   // The display context being built picks the vertex buffer.
-  display_list_pool_index(rdram) = 1;
+  data::display_list_pool_index(rdram) = 1;
   imgfx_frame_update(rdram);
-  EXPECT_EQ(imgfx_vertex_buffer(rdram), imgfx_vertex_buffers(rdram, 1));
+  EXPECT_EQ(data::imgfx_vertex_buffer(rdram), data::imgfx_vertex_buffers(rdram, 1));
 }
 
 TEST_F(ImgFxInstancesTest, ChainsAreTakenInIndexOrderAroundInstancesInUse) {
@@ -85,7 +87,7 @@ TEST_F(ImgFxInstancesTest, EffectKindsSelectRenderAndMeshTypes) {
     int32_t kind, p1, p2, p3, p4;
     uint8_t render_type, mesh_type;
   };
-  imgfx_light_up_full(rdram) = 255.0;
+  data::imgfx_light_up_full(rdram) = 255.0;
   const Case cases[] = {
       {kImgFxTint, 255, 255, 255, 255, 0, 0},
       {kImgFxTint, 255, 255, 255, 128, 2, 0},
@@ -207,7 +209,7 @@ TEST_F(ImgFxInstancesTest, TheFrameStartResetsTheScratchInstanceAndDropsUnusedAn
   const ImgFxInstance scratch = imgfx_get_instance(rdram, 0);
   scratch.render_type() = 3;
   scratch.color_kind() = kImgFxTint;
-  imgfx_vertex_count(rdram) = 40;
+  data::imgfx_vertex_count(rdram) = 40;
   const int32_t n = imgfx_alloc(rdram, 2);
   const ImgFxInstance animated = imgfx_get_instance(rdram, n), other = imgfx_get_instance(rdram, n + 1);
   animated.motion_kind() = kImgFxAnimation;
@@ -227,7 +229,7 @@ TEST_F(ImgFxInstancesTest, TheFrameStartResetsTheScratchInstanceAndDropsUnusedAn
   EXPECT_EQ(scratch.flags(), kImgFxInUse);
   EXPECT_EQ(scratch.render_type(), 0);
   EXPECT_EQ(scratch.color_kind(), 0);
-  EXPECT_EQ(imgfx_vertex_count(rdram), 0);
+  EXPECT_EQ(data::imgfx_vertex_count(rdram), 0);
   EXPECT_EQ(animated.anim_vertices(0), 0x80400000u);
   EXPECT_EQ(other.anim_header_rom(), 0u);
   for (int32_t i = 0; i < 4; ++i) {

@@ -3,6 +3,7 @@
 // cartridge (header, patched display lists, interpolation, stepping, holding, ending).
 
 #include "boot_core/trigonometry.h"
+#include "data/hud_sprites.h"
 #include "imgfx_fixture.h"
 
 namespace game::testing {
@@ -44,7 +45,7 @@ TEST_F(ImgFxMeshesTest, StripsCoverTheImageInBandsOfAtMost2048Bytes) {
   EXPECT_EQ(instance.last_vertex(), 3);
   EXPECT_EQ(instance.rows(), 1);
   EXPECT_EQ(instance.columns(), 1);
-  EXPECT_EQ(imgfx_vertex_count(rdram), 4);
+  EXPECT_EQ(data::imgfx_vertex_count(rdram), 4);
   // 64 x 100 after it in the same buffer: bands of 64 and 36 rows.
   make_current(64, 100, -32, 100);
   ASSERT_TRUE(imgfx_build_strips(rdram, instance));
@@ -66,7 +67,7 @@ TEST_F(ImgFxMeshesTest, StripsCoverTheImageInBandsOfAtMost2048Bytes) {
                        {300, -3, 17792, 8608, 78},
                        {0, -10, 8192, 8832, 240},
                        {300, -10, 17792, 8832, 120}});
-  EXPECT_EQ(imgfx_vertex_count(rdram), 16);
+  EXPECT_EQ(data::imgfx_vertex_count(rdram), 16);
 }
 
 TEST_F(ImgFxMeshesTest, AGridPlacesItsLastColumnAndRowExactlyOnTheImageEdges) {
@@ -74,7 +75,7 @@ TEST_F(ImgFxMeshesTest, AGridPlacesItsLastColumnAndRowExactlyOnTheImageEdges) {
   const ImgFxInstance instance = imgfx_get_instance(rdram, n);
   instance.columns() = 4;
   instance.rows() = 4;
-  imgfx_vertex_count(rdram) = 7;
+  data::imgfx_vertex_count(rdram) = 7;
   make_current(30, 30, -15, 30);
   ASSERT_TRUE(imgfx_build_grid(rdram, instance));
   const int16_t xs[] = {-15, -7, 0, 7, 15}, us[] = {0, 7, 15, 22, 30};
@@ -87,7 +88,7 @@ TEST_F(ImgFxMeshesTest, AGridPlacesItsLastColumnAndRowExactlyOnTheImageEdges) {
   expect_vertices(7, expected, false);
   EXPECT_EQ(instance.first_vertex(), 7);
   EXPECT_EQ(instance.last_vertex(), 31);
-  EXPECT_EQ(imgfx_vertex_count(rdram), 32);
+  EXPECT_EQ(data::imgfx_vertex_count(rdram), 32);
   // 7 / 6 summed six times in single precision falls short of 7: the edges are set, not summed.
   instance.columns() = 6;
   instance.rows() = 6;
@@ -106,19 +107,19 @@ TEST_F(ImgFxMeshesTest, AGridPlacesItsLastColumnAndRowExactlyOnTheImageEdges) {
 TEST_F(ImgFxMeshesTest, AMeshThatDoesNotFitTheFramesBudgetIsNotBuiltNorDrawn) {
   const int32_t n = imgfx_alloc(rdram, 1);
   imgfx_update(rdram, static_cast<uint32_t>(n), kImgFxWave, 1, 1, 1, 0, 0);
-  imgfx_vertex_count(rdram) = kBudget - 24;  // a 4 x 4 grid takes 25
-  const addr_t guard = imgfx_vertex_buffer(rdram) + kBudget * 16u;
+  data::imgfx_vertex_count(rdram) = kBudget - 24;  // a 4 x 4 grid takes 25
+  const addr_t guard = data::imgfx_vertex_buffer(rdram) + kBudget * 16u;
   const uint32_t after = guest::load<uint32_t>(rdram, guard);
   EXPECT_EQ(imgfx_render_image(rdram, static_cast<uint32_t>(n), image(30, 30, -15, 30), 0, kMatrix), 0);
-  EXPECT_EQ(imgfx_vertex_count(rdram), kBudget - 24);
+  EXPECT_EQ(data::imgfx_vertex_count(rdram), kBudget - 24);
   EXPECT_EQ(guest::load<uint32_t>(rdram, guard), after);
   EXPECT_TRUE(commands().empty());
   // An image wider than a band can hold, or without texels, is not drawn either.
   imgfx_update(rdram, static_cast<uint32_t>(n), kImgFxReset, 0, 0, 0, 0, 0);
-  imgfx_vertex_count(rdram) = 0;
+  data::imgfx_vertex_count(rdram) = 0;
   for (const auto& [w, h] : {std::pair<uint16_t, uint16_t>{5000, 2}, {0, 10}, {10, 0}})
     EXPECT_EQ(imgfx_render_image(rdram, static_cast<uint32_t>(n), image(w, h, 0, 0), 0, kMatrix), 0);
-  EXPECT_EQ(imgfx_vertex_count(rdram), 0);
+  EXPECT_EQ(data::imgfx_vertex_count(rdram), 0);
   EXPECT_TRUE(commands().empty());
 }
 
@@ -127,8 +128,8 @@ TEST_F(ImgFxMeshesTest, AWaveMovesEveryVertexButTheLastRow) {
   // least 5 loses 5 once: 4, 2, 20.
   const double steps[] = {10.0, 6.0, 20.0, 100.0, 5.0, 100.0};
   for (int32_t i = 0; i < 6; ++i)
-    imgfx_wave_steps(rdram, i) = steps[i];
-  imgfx_wave_phase_limit(rdram) = 5.0;
+    data::imgfx_wave_steps(rdram, i) = steps[i];
+  data::imgfx_wave_phase_limit(rdram) = 5.0;
   status.step_counter() = 100;
   const int32_t n = imgfx_alloc(rdram, 1);
   const ImgFxInstance instance = imgfx_get_instance(rdram, n);
@@ -203,8 +204,8 @@ class ImgFxAnimationTest : public ImgFxMeshesTest {
 
   void SetUp() override {
     ImgFxMeshesTest::SetUp();
-    imgfx_anim_shade_step(rdram) = 2.0;
-    imgfx_anim_shade_step_between(rdram) = 1.0;
+    data::imgfx_anim_shade_step(rdram) = 2.0;
+    data::imgfx_anim_shade_step_between(rdram) = 1.0;
     put_animation(2, kHeader, 6, true);
   }
 
@@ -215,7 +216,7 @@ class ImgFxAnimationTest : public ImgFxMeshesTest {
   // Animation `number` with its header at `header`: 4 vertices, 3 keyframes in model
   // units, and a template of `commands` commands, ended by 0xDF when `ended`.
   void put_animation(int32_t number, uint32_t header, uint16_t commands, bool ended) {
-    guest::store<uint32_t>(rdram, kImgFxAnimOffsets + 4u * static_cast<uint32_t>(number), header);
+    guest::store<uint32_t>(rdram, data::kImgFxAnimOffsets + 4u * static_cast<uint32_t>(number), header);
     const uint32_t h = kImgFxAnimBlockRom + header;
     put_cartridge_word(h, kKeyframes);
     put_cartridge_word(h + 4, kGfx + header);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calls/entities_models.h"
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "hud_sprites/map_background.h"
 #include "script_interpreter/background.h"
 #include "sprite_fixture.h"
@@ -62,7 +62,7 @@ class MapBackgroundTest : public SpriteTest {
     recomp::overlays::replace_function(call::fog_color_read.address, fake_fog_color);
     recomp::overlays::replace_function(call::get_model_blend_color.address, fake_blend);
     recomp::overlays::replace_function(call::get_model_tint_color_b.address, fake_tint);
-    current_model_byte(rdram) = kTintMode;
+    data::current_model_byte(rdram) = kTintMode;
     guest::store<uint8_t>(rdram, kTintMode, 0);
     status.background_flags() = 1;
     status.background_x() = 12;
@@ -71,10 +71,10 @@ class MapBackgroundTest : public SpriteTest {
     status.background_height() = 100;
     status.background_pixels() = kPixels;
     status.background_palette() = kPalette;
-    background_row_offset(rdram) = 0;
-    background_last_scroll(rdram) = 0.0f;
-    background_wave_enabled(rdram) = 0;
-    background_wave_phase(rdram) = 0.0f;
+    data::background_row_offset(rdram) = 0;
+    data::background_last_scroll(rdram) = 0.0f;
+    data::background_wave_enabled(rdram) = 0;
+    data::background_wave_phase(rdram) = 0.0f;
     const CameraRecord camera = cameras(rdram, 0);
     camera.mode_yaw() = -45.0f;
     camera.look_at().set(0.0f, 0.0f, 0.0f);
@@ -125,12 +125,12 @@ TEST_F(MapBackgroundTest, ScrollFollowsTheHeadingWithHysteresis) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.last);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     cameras(rdram, 0).mode_yaw() = c.heading;
-    background_last_scroll(rdram) = c.last;
+    data::background_last_scroll(rdram) = c.last;
     appendGfx_background_texture(rdram);
     EXPECT_EQ(status.background_scroll(), c.offset);
-    EXPECT_EQ(background_last_scroll(rdram), c.stored);
+    EXPECT_EQ(data::background_last_scroll(rdram), c.stored);
   }
 }
 
@@ -138,14 +138,14 @@ TEST_F(MapBackgroundTest, PaletteIsRecolouredForBlendTintAndFog) {
   guest::store<uint16_t>(rdram, kPalette, 0x7FFF);
   guest::store<uint16_t>(rdram, kPalette + 2, 0xFFFF);
   const auto run = [&] {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     appendGfx_background_texture(rdram);
-    return std::vector<uint16_t>{background_tinted_palette(rdram, 0), background_tinted_palette(rdram, 1)};
+    return std::vector<uint16_t>{data::background_tinted_palette(rdram, 0), data::background_tinted_palette(rdram, 1)};
   };
   colors().blend[0] = 255;
   colors().blend[3] = 128;
   EXPECT_EQ(run()[0], 0xBC21);
-  EXPECT_EQ(appended()[8], (Command{0xFD100000, background_tinted_palette.address}));
+  EXPECT_EQ(appended()[8], (Command{0xFD100000, data::background_tinted_palette.address}));
   colors().blend[3] = 255;
   EXPECT_EQ(run(), (std::vector<uint16_t>{1, 1}));
   guest::store<uint8_t>(rdram, kTintMode, 2);
@@ -176,21 +176,21 @@ TEST_F(MapBackgroundTest, PaletteIsRecolouredForBlendTintAndFog) {
 
 TEST_F(MapBackgroundTest, WaveSwitchAndWavyStrips) {
   background_wave_on(rdram);
-  EXPECT_EQ(background_wave_enabled(rdram), 1);
+  EXPECT_EQ(data::background_wave_enabled(rdram), 1);
   status.background_height() = 5;
   appendGfx_background_texture(rdram);
   const std::vector<Command> list = appended();
   ASSERT_EQ(list.size(), 14u + 13u);  // one strip of 5 lines
   EXPECT_EQ(list[14 + 3], (Command{0xF4000000, 0x0749C010}));
-  EXPECT_FLOAT_EQ(background_wave_phase(rdram), 0.10471967f);
+  EXPECT_FLOAT_EQ(data::background_wave_phase(rdram), 0.10471967f);
   // h = trunc(2 (3 sin(0.1047) + 148)) = 296: the first rectangle ends at x 12 + 148 - 1
   // and the second starts at 12 + 148, as without the wave.
   EXPECT_EQ(list[14 + 7].w0, 0xE4000000u | (12 * 4 + 2 * 296 - 4) << 12 | 24 * 4);
   EXPECT_EQ(list[14 + 8].w1, static_cast<uint32_t>(296 * 32 - 296 * 16) << 16);
   background_wave_disable(rdram);
-  EXPECT_EQ(background_wave_enabled(rdram), 0);
+  EXPECT_EQ(data::background_wave_enabled(rdram), 0);
   // A width of 0 draws nothing.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   status.background_width() = 0;
   appendGfx_background_texture(rdram);
   EXPECT_TRUE(appended().empty());

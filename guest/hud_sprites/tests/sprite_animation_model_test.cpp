@@ -245,8 +245,8 @@ TEST_F(SpriteAnimationModelTest, RandomTracksMatchTheModel) {
     const SpriteData data = place_sprite({place_raster(8, 8, static_cast<int8_t>(kDefaults[0])), place_raster(8, 8, 2),
                                           place_raster(8, 8, 0), place_raster(8, 8, 3)},
                                          {0x80610000}, {animation}, 2);
-    npc_sprite_table(rdram, 20) = data.address();
-    npc_sprite_counts(rdram, 20) = 1;
+    data::npc_sprite_table(rdram, 20) = data.address();
+    data::npc_sprite_counts(rdram, 20) = 1;
     const int32_t instance = npc_sprite_instantiate(rdram, 20u << 16, 0);
     ASSERT_EQ(instance, 0);
     const guest::addr_t list = npc_sprite_instances(rdram, 0).components();

@@ -44,8 +44,8 @@ class SpriteAnimationTest : public SpriteTest {
     data =
         place_sprite({place_raster(16, 16, 0), place_raster(8, 8, 2), place_raster(32, 16, 1), place_raster(16, 32, 0)},
                      {0x80610000, 0x80610020, 0x80610040}, {other, animation}, 2);
-    npc_sprite_table(rdram, kId) = data.address();
-    npc_sprite_counts(rdram, kId) = 1;
+    data::npc_sprite_table(rdram, kId) = data.address();
+    data::npc_sprite_counts(rdram, kId) = 1;
     instance = npc_sprite_instantiate(rdram, static_cast<uint32_t>(kId) << 16, 0);
   }
 
@@ -62,7 +62,7 @@ class SpriteAnimationTest : public SpriteTest {
 
 TEST_F(SpriteAnimationTest, TwoComponentsFollowTheirTracksUpdateByUpdate) {
   ASSERT_EQ(instance, 0);
-  EXPECT_EQ(npc_sprite_counts(rdram, kId), 2);  // shared with the data already loaded
+  EXPECT_EQ(data::npc_sprite_counts(rdram, kId), 2);  // shared with the data already loaded
   EXPECT_EQ(npc_sprite_instances(rdram, 0).data(), data.address());
   EXPECT_EQ(component(0).effect(), 1u);  // one image-effect instance per component
   EXPECT_EQ(component(1).effect(), 2u);
@@ -161,7 +161,7 @@ TEST_F(SpriteAnimationTest, CommandEdgeCases) {
     SpriteAnimTrack(rdram, track).commands() = list;
     SpriteAnimTrack(rdram, track).length() = static_cast<int16_t>(2 * c.commands.size());
     sprite_component_init(rdram, k, track);
-    sprite_time_step(rdram) = c.step;
+    data::sprite_time_step(rdram) = c.step;
     for (int u = 0; u < c.updates; ++u) {
       sprite_component_step(rdram, k, track);
       sprite_component_finish_update(rdram, k, npc_sprite_instances(rdram, instance).components(), data.rasters(), 0);
@@ -176,10 +176,10 @@ TEST_F(SpriteAnimationTest, CommandEdgeCases) {
 TEST_F(SpriteAnimationTest, InstancesShareDataUntilTheLastIsReleased) {
   const int32_t second = npc_sprite_instantiate(rdram, static_cast<uint32_t>(kId) << 16, 0);
   EXPECT_EQ(second, 1);
-  EXPECT_EQ(npc_sprite_counts(rdram, kId), 3);
+  EXPECT_EQ(data::npc_sprite_counts(rdram, kId), 3);
   EXPECT_EQ(npc_sprite_release(rdram, instance), 0);
-  EXPECT_EQ(npc_sprite_table(rdram, kId), data.address());
-  EXPECT_EQ(npc_sprite_counts(rdram, kId), 2);
+  EXPECT_EQ(data::npc_sprite_table(rdram, kId), data.address());
+  EXPECT_EQ(data::npc_sprite_counts(rdram, kId), 2);
   // Each component's image-effect instance was freed.
   ASSERT_GE(testing::recorded_calls().size(), 2u);
   const auto& calls = testing::recorded_calls();
@@ -194,7 +194,7 @@ TEST_F(SpriteAnimationTest, InstancesShareDataUntilTheLastIsReleased) {
     npc_sprite_instances(rdram, i).sprite_id() = i == 0 ? 0 : kId;
   EXPECT_EQ(npc_sprite_instantiate(rdram, static_cast<uint32_t>(kId) << 16, 0), 0);
   EXPECT_EQ(npc_sprite_instantiate(rdram, static_cast<uint32_t>(kId) << 16, 0), -1);
-  EXPECT_EQ(npc_sprite_highest_instance(rdram), kNpcSpriteInstances);
+  EXPECT_EQ(data::npc_sprite_highest_instance(rdram), kNpcSpriteInstances);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/hud_sprites.h"
 #include "guest/testing/sprite_bank_writer.h"
 #include "sprite_fixture.h"
 #include "system_library_testing/test_cartridge.h"
@@ -63,9 +64,9 @@ class SpriteBankWriterTest : public SpriteTest {
     bank.npc = {two_raster_sprite(9), two_raster_sprite(30), two_raster_sprite(77)};
     testing::install_test_cartridge(rdram);
     testing::put_cartridge_bytes(guest::testing::kSpriteBankRom, guest::testing::sprite_bank(bank));
-    heap_create(rdram, kSpriteHeap, kSpriteHeapSize);
+    heap_create(rdram, data::kSpriteHeap, kSpriteHeapSize);
     sprite_rom_init(rdram, 4, 0x100);
-    player_component_count(rdram) = 0;
+    data::player_component_count(rdram) = 0;
   }
   uint32_t word(guest::addr_t a) const { return guest::load<uint32_t>(rdram, a); }
   uint16_t half(guest::addr_t a) const { return guest::load<uint16_t>(rdram, a); }
@@ -117,9 +118,9 @@ class SpriteBankWriterTest : public SpriteTest {
 };
 
 TEST_F(SpriteBankWriterTest, NpcAndPlayerSpritesLoadAsDescribed) {
-  EXPECT_EQ(player_raster_start_index(rdram, 0), 0u);
-  EXPECT_EQ(player_raster_start_index(rdram, 1), 2u);
-  EXPECT_EQ(player_raster_start_index(rdram, 2), 4u);
+  EXPECT_EQ(data::player_raster_start_index(rdram, 0), 0u);
+  EXPECT_EQ(data::player_raster_start_index(rdram, 1), 2u);
+  EXPECT_EQ(data::player_raster_start_index(rdram, 2), 4u);
   for (int32_t n = 0; n < 3; ++n) {
     SCOPED_TRACE("NPC sprite " + std::to_string(n + 1));
     expect_loaded(sprite_load_data(rdram, n, 0, n & 1), bank.npc[static_cast<size_t>(n)], false);
@@ -128,13 +129,13 @@ TEST_F(SpriteBankWriterTest, NpcAndPlayerSpritesLoadAsDescribed) {
     SCOPED_TRACE("player sprite " + std::to_string(n + 1));
     expect_loaded(sprite_load_data(rdram, n, 1, 0), bank.player[static_cast<size_t>(n)], true);
   }
-  EXPECT_EQ(player_raster_word_count(rdram), 4u);
+  EXPECT_EQ(data::player_raster_word_count(rdram), 4u);
 }
 
 TEST_F(SpriteBankWriterTest, PlayerRastersStreamFromTheRasterArea) {
   player_sprite_load(rdram, 1);
   player_sprite_load(rdram, 2);
-  EXPECT_EQ(player_component_count(rdram), 2);
+  EXPECT_EQ(data::player_component_count(rdram), 2);
   for (int32_t sprite = 0; sprite < 2; ++sprite) {
     for (int32_t raster = 0; raster < 2; ++raster) {
       SCOPED_TRACE("player sprite " + std::to_string(sprite + 1) + " raster " + std::to_string(raster));
@@ -166,7 +167,7 @@ TEST_F(SpriteBankWriterTest, AnInstanceOfOneAnimationKeepsItsRasterWhole) {
   // where raster 0 began; raster 0's entry then names it too.
   const guest::addr_t animations = place_words({0, kSpriteListEnd});
   ASSERT_EQ(npc_sprite_instantiate(rdram, 3u << 16, animations), 0);
-  const SpriteData data(rdram, npc_sprite_table(rdram, 3));
+  const SpriteData data(rdram, data::npc_sprite_table(rdram, 3));
   const SpriteRasterDescription& kept = bank.npc[2].rasters[1];
   for (const int32_t i : {0, 1}) {
     const SpriteRaster raster(rdram, entry(data.rasters(), i));

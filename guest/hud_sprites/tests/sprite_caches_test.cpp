@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/hud_sprites.h"
 #include "sprite_fixture.h"
 #include "system_library_testing/test_cartridge.h"
 
@@ -24,7 +25,7 @@ class SpriteCacheTest : public SpriteTest {
 TEST_F(SpriteCacheTest, QuadsAreBuiltPerSizeFromTheTemplate) {
   // The template's lower vertices sit at y = -3, z = 7, flag 0x55, colour 0x11223344.
   for (uint32_t v = 0; v < 4; ++v) {
-    const SpriteVertex vertex(rdram, kSpriteQuadTemplate + 16 * v);
+    const SpriteVertex vertex(rdram, data::kSpriteQuadTemplate + 16 * v);
     vertex.y() = -3;
     vertex.z() = 7;
     vertex.flag() = 0x55;
@@ -35,8 +36,8 @@ TEST_F(SpriteCacheTest, QuadsAreBuiltPerSizeFromTheTemplate) {
   const guest::addr_t quad = sprite_quad_for_size(rdram, first, 32, 48);
   ASSERT_NE(quad, 0u);
   EXPECT_EQ(guest::load<int32_t>(rdram, first), 0);
-  EXPECT_EQ(quad, sprite_quad_block(rdram));
-  EXPECT_EQ(sprite_quad_keys(rdram, 0), static_cast<int32_t>(0x2030001F));
+  EXPECT_EQ(quad, data::sprite_quad_block(rdram));
+  EXPECT_EQ(data::sprite_quad_keys(rdram, 0), static_cast<int32_t>(0x2030001F));
   const struct {
     int16_t x, y, s, t;
   } expected[] = {
@@ -78,15 +79,15 @@ TEST_F(SpriteCacheTest, QuadsAreSharedAgedAndEvicted) {
   // Taken at 31, the 32 x 48 quad lives through 30 agings; taking it again renews it.
   for (int i = 0; i < 30; ++i)
     sprite_quad_cache_age(rdram);
-  EXPECT_EQ(sprite_quad_keys(rdram, 0), static_cast<int32_t>(0x20300001));
+  EXPECT_EQ(data::sprite_quad_keys(rdram, 0), static_cast<int32_t>(0x20300001));
   EXPECT_EQ(sprite_quad_for_size(rdram, a, 32, 48), quad);
-  EXPECT_EQ(sprite_quad_keys(rdram, 0), static_cast<int32_t>(0x2030001F));
+  EXPECT_EQ(data::sprite_quad_keys(rdram, 0), static_cast<int32_t>(0x2030001F));
   for (int i = 0; i < 30; ++i)
     sprite_quad_cache_age(rdram);
-  EXPECT_NE(sprite_quad_keys(rdram, 0), -1);
+  EXPECT_NE(data::sprite_quad_keys(rdram, 0), -1);
   sprite_quad_cache_age(rdram);
-  EXPECT_EQ(sprite_quad_keys(rdram, 0), -1);
-  EXPECT_EQ(sprite_quad_keys(rdram, 1), -1);  // the 64 x 64 quad went with it
+  EXPECT_EQ(data::sprite_quad_keys(rdram, 0), -1);
+  EXPECT_EQ(data::sprite_quad_keys(rdram, 1), -1);  // the 64 x 64 quad went with it
 
   // All 22 quads in use by other sizes: no quad.
   for (int32_t n = 0; n < kSpriteQuads; ++n)
@@ -101,9 +102,9 @@ class PlayerRasterCacheTest : public SpriteCacheTest {
   void SetUp() override {
     SpriteCacheTest::SetUp();
     testing::install_test_cartridge(rdram);
-    sprite_bank_directory(rdram, kSpriteBankPlayerRasters) = kArea;
-    player_raster_cache_count(rdram) = 2;
-    player_raster_cache_buffer_size(rdram) = 0x40;
+    data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters) = kArea;
+    data::player_raster_cache_count(rdram) = 2;
+    data::player_raster_cache_buffer_size(rdram) = 0x40;
     for (int32_t i = 0; i < kPlayerRasterCacheEntries; ++i) {
       const PlayerRasterCacheEntry entry = player_raster_cache(rdram, i);
       entry.state() = 0;
@@ -112,10 +113,10 @@ class PlayerRasterCacheTest : public SpriteCacheTest {
       entry.buffer() = kBuffers + 0x40 * static_cast<uint32_t>(i);
     }
     // Player sprite 1's three rasters: 32, 16 and 48 bytes at 0x100, 0x200, 0x300.
-    player_raster_base(rdram, 1) = 4;
-    player_raster_words(rdram, 4) = 2u << 20 | 0x100;
-    player_raster_words(rdram, 5) = 1u << 20 | 0x200;
-    player_raster_words(rdram, 6) = 3u << 20 | 0x300;
+    data::player_raster_base(rdram, 1) = 4;
+    data::player_raster_words(rdram, 4) = 2u << 20 | 0x100;
+    data::player_raster_words(rdram, 5) = 1u << 20 | 0x200;
+    data::player_raster_words(rdram, 6) = 3u << 20 | 0x300;
     fill(0x100, 0x10);
     fill(0x200, 0x20);
     fill(0x300, 0x30);
@@ -165,7 +166,7 @@ TEST_F(PlayerRasterCacheTest, ReusesBusyEntriesAndFreesThemTwoFramesAfterTheirLa
 }
 
 TEST_F(PlayerRasterCacheTest, AnImageLargerThanABufferIsCutToIt) {
-  player_raster_words(rdram, 4) = 8u << 20 | 0x100;  // 128 bytes into a 64-byte buffer
+  data::player_raster_words(rdram, 4) = 8u << 20 | 0x100;  // 128 bytes into a 64-byte buffer
   guest::store<uint8_t>(rdram, kBuffers + 0x40, 0xEE);
   EXPECT_EQ(player_raster_cache_get(rdram, 0, 1), kBuffers);
   EXPECT_EQ(byte(kBuffers, 0x3F), 0x10 + 0x3F);

@@ -8,6 +8,7 @@
 #include <bit>
 #include <vector>
 
+#include "data/hud_sprites.h"
 #include "sprite_fixture.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/matrix.h"
@@ -91,7 +92,7 @@ TEST_F(SpriteDisplayListTest, ShadedTranslucentRasterWithSilhouetteInBattle) {
   status.in_battle() = 2;
   status.screen_offset_x() = -8;
   status.screen_offset_y() = 4;
-  const CameraViewport battle(rdram, kSpriteBattleViewport), offset(rdram, kSpriteSilhouetteViewport);
+  const CameraViewport battle(rdram, data::kSpriteBattleViewport), offset(rdram, data::kSpriteSilhouetteViewport);
   battle.translation(0) = 640;
   battle.translation(1) = 480;
   sprite_draw_raster_flat(rdram, kQuad, kImage, kPalette, 16, 16, 0.0f, kMatrix, 128);
@@ -106,14 +107,14 @@ TEST_F(SpriteDisplayListTest, ShadedTranslucentRasterWithSilhouetteInBattle) {
                                  {0xF5400200, 0x001A0280},
                                  {0xF5100900, 0x02000000},
                                  {0xF2000000, 0x020FC000},
-                                 {0xDC080008, kSpriteSilhouetteViewport},
+                                 {0xDC080008, data::kSpriteSilhouetteViewport},
                                  {0xE200001C, 0x0C184B50},
                                  {0xFB000000, 128},
                                  {0xFCFFD5FF, 0xFFFFFFF8},
                                  {0x01004008, kQuad},
                                  {0x06000402, 0x00000604},
                                  {0xE7000000, 0},
-                                 {0xDC080008, kSpriteBattleViewport}},
+                                 {0xDC080008, data::kSpriteBattleViewport}},
                                 kQuadDraw}));
   // The shading is computed for the whole raster with the translucent main render mode.
   ASSERT_EQ(testing::recorded_calls().size(), 1u);
@@ -134,17 +135,17 @@ class SpriteRasterDrawTest : public SpriteDisplayListTest {
 };
 
 TEST_F(SpriteRasterDrawTest, TranslucentQuadDrawPushesTheTranslatedMatrix) {
-  sprite_draw_effect(rdram) = 5;  // an instance but no running effect
+  data::sprite_draw_effect(rdram) = 5;  // an instance but no running effect
   sprite_draw_raster(rdram, raster, 3.0f, 4.0f, 5.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0x1280, kPalette, kMatrix);
   const std::vector<Command> list = appended();
   ASSERT_GE(list.size(), 4u);
   const uint32_t slot = kPool + 0x11630;
   EXPECT_EQ(list[0], (Command{0xDA380002, slot - 0x80000000}));
   EXPECT_EQ(list[1], (Command{0xFA000000, 0x80}));  // only the low byte is the opacity
-  EXPECT_EQ(list[2], (Command{0xDE000000, kSpriteSetupTranslucent}));
+  EXPECT_EQ(list[2], (Command{0xDE000000, data::kSpriteSetupTranslucent}));
   EXPECT_EQ(list[3], (Command{0xFD100000, kPalette}));
   EXPECT_EQ(list.back(), (Command{0xD8380002, 0x40}));
-  EXPECT_EQ(matrix_slot_count(rdram), 1);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 1);
   EXPECT_EQ(raster.quad_hint(), 0);
   // All angles 0 and scales 1: translation x parent (the identity).
   const FloatMatrix back(rdram, place(64));
@@ -153,17 +154,17 @@ TEST_F(SpriteRasterDrawTest, TranslucentQuadDrawPushesTheTranslatedMatrix) {
     const float identity = i % 5 == 0 ? 1.0f : 0.0f;
     EXPECT_EQ(back.entry(i), i == 12 ? 3.0f : i == 13 ? 4.0f : i == 14 ? 5.0f : identity) << i;
   }
-  EXPECT_EQ(sprite_draw_effect(rdram), 5u);
+  EXPECT_EQ(data::sprite_draw_effect(rdram), 5u);
 }
 
 TEST_F(SpriteRasterDrawTest, RunningEffectDrawsThroughTheImageEffect) {
   shading(ShadingProfile::kShaded);
-  sprite_draw_effect(rdram) = 0x10000005;
+  data::sprite_draw_effect(rdram) = 0x10000005;
   testing::imgfx_render_result() = 1;
   sprite_draw_raster(rdram, raster, 0.0f, 0.0f, 0.0f, 0.0f, 90.0f, 0.0f, 2.0f, 1.0f, 1.0f, 255, kPalette, kMatrix);
   const std::vector<Command> list = appended();
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[1], (Command{0xDE000000, kSpriteSetupShadedOpaque}));
+  EXPECT_EQ(list[1], (Command{0xDE000000, data::kSpriteSetupShadedOpaque}));
   EXPECT_EQ(list[2], (Command{0xD8380002, 0x40}));
   const auto& calls = testing::recorded_calls();
   ASSERT_EQ(calls.size(), 1u);
@@ -179,7 +180,7 @@ TEST_F(SpriteRasterDrawTest, RunningEffectDrawsThroughTheImageEffect) {
   EXPECT_EQ(desc.y(), 8);
   EXPECT_EQ(desc.alpha(), 255);
   // The effect ended with this draw.
-  EXPECT_EQ(sprite_draw_effect(rdram), 5u);
+  EXPECT_EQ(data::sprite_draw_effect(rdram), 5u);
   // A vertex is scaled, then rotated about y by 90 degrees: (1, 0, 0) goes to (0, 0, -2).
   const FloatMatrix w(rdram, calls[0].words[3]);
   EXPECT_NEAR(w.m(0, 0), 0.0f, 1e-6f);
@@ -210,7 +211,7 @@ TEST_F(SpriteShadingTest, TheLightModelSumsTheLightsOnBothSides) {
                                      &testing::record_call<call::sprite_shading_append_gfx.address, 17>);
   sprite_shading_init(rdram);
   const ShadingProfile profile = shading_profile_current(rdram);
-  EXPECT_EQ(profile.address(), kFieldShadingProfile);
+  EXPECT_EQ(profile.address(), data::kFieldShadingProfile);
   EXPECT_EQ(profile.ambient(0), 50);
   EXPECT_EQ(profile.strength(), 10);
   EXPECT_EQ(shading_profile_second(rdram).strength(), 20);
@@ -243,7 +244,7 @@ TEST_F(SpriteShadingTest, LightSetterAndProfiles) {
   sprite_shading_init(rdram);
   EXPECT_EQ(shading_profile_current.pointer(rdram), 0x80159670u);
   EXPECT_EQ(shading_profile_second.pointer(rdram), 0x801597D0u);
-  const guest::addr_t field_light = kFieldShadingProfile + 4;
+  const guest::addr_t field_light = data::kFieldShadingProfile + 4;
   guest::store<uint8_t>(rdram, field_light, 0x7F);  // the field keeps its lights
   sprite_shading_set_light(rdram, 6, 0x105, 1.0f, 2.0f, 3.0f, 0x1FF, 2, 3, 0.25f, 0x1AB);
   const ShadingLight last(rdram, 0x80159670 + 148);
@@ -266,7 +267,7 @@ TEST_F(SpriteShadingTest, LightSetterAndProfiles) {
 }
 
 TEST_F(SpriteShadingTest, ShadingCommandsRenderThePaletteAndLoadItBack) {
-  drawn_frame_buffer(rdram) = 0x80200000;
+  data::drawn_frame_buffer(rdram) = 0x80200000;
   const CameraRecord camera = cameras(rdram, 0);
   camera.screen_x() = 10;
   camera.screen_y() = 20;
@@ -290,7 +291,7 @@ TEST_F(SpriteShadingTest, ShadingCommandsRenderThePaletteAndLoadItBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dz);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     sprite_shading_append_gfx(rdram, m.address(), 0, 0, 16, 8, c.alpha, c.dx, c.dy, c.dz, 300, 20, 30, 40, 50, 60, 20,
                               0x00104B50);
     const uint32_t prim = 0xFF141E00 | static_cast<uint32_t>(c.alpha);

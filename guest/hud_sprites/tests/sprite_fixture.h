@@ -10,17 +10,18 @@
 #include <initializer_list>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/hud_sprites.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/imgfx.h"
 #include "hud_sprites/sprite_shading.h"
 #include "hud_sprites/sprites.h"
 #include "recomp/overlays.h"
-#include "system_library/matrix.h"
 
 namespace game::testing {
 
@@ -69,13 +70,13 @@ class SpriteTest : public guest::testing::GuestTest {
       load_section(section);
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = 3.14159265f / 180.0f;
+    data::rotate_axis_radians_per_degree(rdram) = 3.14159265f / 180.0f;
     status.in_battle() = 0;
     status.character_flags() = 0;
     general_heap_init(rdram);
-    heap_create(rdram, kSpriteHeap, kSpriteHeapSize);
+    heap_create(rdram, data::kSpriteHeap, kSpriteHeapSize);
     imgfx_init(rdram);  // the frame's image-effect update runs with the raster cache's
-    sprite_component_heap_switch(rdram) = 0;
+    data::sprite_component_heap_switch(rdram) = 0;
     recorded_calls().clear();
     next_imgfx_instance() = 1;
     imgfx_render_result() = 0;
@@ -85,36 +86,36 @@ class SpriteTest : public guest::testing::GuestTest {
     recomp::overlays::replace_function(call::imgfx_update.address, &record_call<call::imgfx_update.address, 7>);
     recomp::overlays::replace_function(call::imgfx_render_image.address,
                                        &record_call<call::imgfx_render_image.address, 4>);
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
     // Camera 0 current, looking along -z with an identity projection.
     const CameraRecord camera = cameras(rdram, 0);
     for (int i = 0; i < 16; ++i)
       camera.projection().entry(i) = i % 5 == 0 ? 1.0f : 0.0f;
     camera.yaw() = 0.0f;
-    current_camera_id(rdram) = 0;
-    active_camera_index(rdram) = 0;
+    data::current_camera_id(rdram) = 0;
+    data::active_camera_index(rdram) = 0;
     // Shading off.
-    shading_profile_current.pointer(rdram) = kFieldShadingProfile;
+    shading_profile_current.pointer(rdram) = data::kFieldShadingProfile;
     shading_profile_current(rdram).flags() = 0;
     for (int32_t i = 0; i < kNpcSpriteIds; ++i) {
-      npc_sprite_table(rdram, i) = 0;
-      npc_sprite_counts(rdram, i) = 0;
+      data::npc_sprite_table(rdram, i) = 0;
+      data::npc_sprite_counts(rdram, i) = 0;
     }
     for (int32_t i = 0; i < kNpcSpriteInstances; ++i) {
       npc_sprite_instances(rdram, i).sprite_id() = 0;
       npc_sprite_instances(rdram, i).animation() = -1;
     }
     for (int32_t i = 0; i < kSpriteQuads; ++i)
-      sprite_quad_keys(rdram, i) = -1;
-    sprite_quad_block(rdram) = heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, kSpriteHeap), 0x580);
+      data::sprite_quad_keys(rdram, i) = -1;
+    data::sprite_quad_block(rdram) = heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, data::kSpriteHeap), 0x580);
   }
 
   // The commands appended since the list was set up, as word pairs.
   std::vector<gbi::Command> appended() const {
     std::vector<gbi::Command> out;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       out.push_back({guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4)});
     return out;
   }

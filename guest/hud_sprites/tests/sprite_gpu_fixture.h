@@ -15,6 +15,7 @@
 #include "recomp/rdram.h"
 #include "sprite_fixture.h"
 #include "system_library/frame_buffers.h"
+#include "system_library/matrix.h"
 #include "textured_render_fixture.h"
 
 namespace game::testing {
@@ -44,7 +45,7 @@ class SpriteGpuFixture : public SpriteTest {
     SpriteTest::SetUp();
     gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
     gpu->SetUp();
-    drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
+    data::drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
     // Camera 0 sees the whole frame: the shading restores the scissor to its viewport.
     const CameraRecord camera = cameras(rdram, 0);
     camera.screen_x() = 0;
@@ -83,7 +84,7 @@ class SpriteGpuFixture : public SpriteTest {
   // what it wrote back is guest memory for the next frame.
   template <class Emit>
   void render_frame(Emit emit) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     emit();
     gfx_append(rdram, gbi::end_list());
 

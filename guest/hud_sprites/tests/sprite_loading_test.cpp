@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "data/boot_core.h"
+#include "data/hud_sprites.h"
 #include "sprite_fixture.h"
 #include "system_library/string_lz.h"
 #include "system_library_testing/test_cartridge.h"
@@ -106,7 +108,7 @@ class SpriteLoadingTest : public SpriteTest {
       testing::put_cartridge_word(area + 0x10 + 4 * i, starts[i]);
     for (uint32_t i = 0; i < 8; ++i)
       testing::put_cartridge_word(area + 0x80 + 4 * i, 0x00100000 | (0x1000 + 0x10 * i));
-    heap_create(rdram, kSpriteHeap, kSpriteHeapSize);
+    heap_create(rdram, data::kSpriteHeap, kSpriteHeapSize);
     sprite_rom_init(rdram, 2, 0x40);
   }
   void put_file(uint32_t table, int32_t n, const std::vector<uint8_t>& packed) {
@@ -120,22 +122,22 @@ class SpriteLoadingTest : public SpriteTest {
 };
 
 TEST_F(SpriteLoadingTest, TheBankDirectoryAndThePlayerTablesAreRead) {
-  EXPECT_EQ(sprite_bank_directory(rdram, 0), kBank + kPlayerArea);
-  EXPECT_EQ(sprite_bank_directory(rdram, 2), kBank + kNpcTable);
-  EXPECT_EQ(player_raster_start_index(rdram, 2), 5u);
-  EXPECT_EQ(player_raster_cache_count(rdram), 2);
+  EXPECT_EQ(data::sprite_bank_directory(rdram, 0), kBank + kPlayerArea);
+  EXPECT_EQ(data::sprite_bank_directory(rdram, 2), kBank + kNpcTable);
+  EXPECT_EQ(data::player_raster_start_index(rdram, 2), 5u);
+  EXPECT_EQ(data::player_raster_cache_count(rdram), 2);
   EXPECT_EQ(player_raster_cache(rdram, 17).sprite(), 0xFF);
   EXPECT_EQ(player_raster_cache(rdram, 1).buffer() - player_raster_cache(rdram, 0).buffer(), 0x40u);
 }
 
 TEST_F(SpriteLoadingTest, AnNpcFileIsDecompressedAndRelocated) {
   put_file(kNpcTable, 4, compress(npc_file(1).bytes));
-  const uint32_t general_free_before = HeapBlockHeader(rdram, kGeneralHeap).size();
+  const uint32_t general_free_before = HeapBlockHeader(rdram, data::kGeneralHeap).size();
   const SpriteData data = sprite_load_data(rdram, 4, 0, 0);
   const guest::addr_t b = data.address();
   ASSERT_NE(b, 0u);
   EXPECT_EQ(HeapBlockHeader(rdram, b - 16).in_use(), 1);
-  EXPECT_EQ(HeapBlockHeader(rdram, kGeneralHeap).size(), general_free_before);  // the packed copy is freed
+  EXPECT_EQ(HeapBlockHeader(rdram, data::kGeneralHeap).size(), general_free_before);  // the packed copy is freed
   EXPECT_EQ(data.rasters(), b + 0x80);
   EXPECT_EQ(word(b + 0x84), b + 0x58);
   EXPECT_EQ(SpriteRaster(rdram, b + 0x58).image(), b + 0x50);  // NPC images become addresses
@@ -163,21 +165,21 @@ TEST_F(SpriteLoadingTest, SpritesInitRebuildsTheHeapInItsOrder) {
   npc_sprite_instances(rdram, 7).sprite_id() = 12;
   sprites_init(rdram, 1);
   EXPECT_EQ(testing::recorded_calls().front().address, call::imgfx_init.address);
-  EXPECT_EQ(player_raster_cache_count(rdram), 3);
+  EXPECT_EQ(data::player_raster_cache_count(rdram), 3);
   const guest::addr_t cache = player_raster_cache(rdram, 0).buffer();
-  const guest::addr_t first = player_sprite_table(rdram, 0), second = player_sprite_table(rdram, 1);
+  const guest::addr_t first = data::player_sprite_table(rdram, 0), second = data::player_sprite_table(rdram, 1);
   EXPECT_NE(first, 0u);
   EXPECT_NE(second, 0u);
-  EXPECT_EQ(player_sprite_table(rdram, 2), 0u);
+  EXPECT_EQ(data::player_sprite_table(rdram, 2), 0u);
   EXPECT_LT(cache, first);
   EXPECT_LT(first, second);
-  EXPECT_LT(second, sprite_quad_block(rdram));
-  EXPECT_EQ(player_component_count(rdram), 3);
-  EXPECT_EQ(player_raster_word_count(rdram), 5u);  // 2 words of sprite 1, 3 of sprite 2
+  EXPECT_LT(second, data::sprite_quad_block(rdram));
+  EXPECT_EQ(data::player_component_count(rdram), 3);
+  EXPECT_EQ(data::player_raster_word_count(rdram), 5u);  // 2 words of sprite 1, 3 of sprite 2
   EXPECT_EQ(player_sprite_slots(rdram, 1).animation(), -1);
   EXPECT_EQ(player_sprite_slots(rdram, 1).signal(), 9);  // kept
   EXPECT_EQ(npc_sprite_instances(rdram, 7).sprite_id(), 0);
-  EXPECT_EQ(sprite_quad_keys(rdram, 21), -1);
+  EXPECT_EQ(data::sprite_quad_keys(rdram, 21), -1);
 }
 
 TEST_F(SpriteLoadingTest, AFileWithoutASpriteIsRefused) {
@@ -185,30 +187,30 @@ TEST_F(SpriteLoadingTest, AFileWithoutASpriteIsRefused) {
   testing::put_cartridge_word(kBank + kNpcTable + 8, 0x100);
   testing::put_cartridge_word(kBank + kNpcTable + 12, 0x100);
   put_file(kNpcTable, 3, compress(std::vector<uint8_t>(8, 0)));
-  const uint32_t sprite_heap_free = HeapBlockHeader(rdram, kSpriteHeap).size();
+  const uint32_t sprite_heap_free = HeapBlockHeader(rdram, data::kSpriteHeap).size();
   for (const uint32_t id : {3u, 4u}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(npc_sprite_instantiate(rdram, id << 16, 0), -1);
-    EXPECT_EQ(npc_sprite_counts(rdram, static_cast<int32_t>(id)), 0);
-    EXPECT_EQ(npc_sprite_table(rdram, static_cast<int32_t>(id)), 0u);
+    EXPECT_EQ(data::npc_sprite_counts(rdram, static_cast<int32_t>(id)), 0);
+    EXPECT_EQ(data::npc_sprite_table(rdram, static_cast<int32_t>(id)), 0u);
     EXPECT_EQ(npc_sprite_instances(rdram, 0).sprite_id(), 0);
   }
-  EXPECT_EQ(HeapBlockHeader(rdram, kSpriteHeap).size(), sprite_heap_free);
+  EXPECT_EQ(HeapBlockHeader(rdram, data::kSpriteHeap).size(), sprite_heap_free);
 }
 
 TEST_F(SpriteLoadingTest, PlayerFilesGatherTheirRasterWordsAndKeepTheirImages) {
   put_file(kPlayerTable, 1, compress(npc_file(1).bytes));
   const SpriteData first = sprite_load_data(rdram, 1, 1, 0);
   EXPECT_EQ(SpriteRaster(rdram, first.address() + 0x58).image(), 0x50u);  // not relocated
-  EXPECT_EQ(player_raster_word_count(rdram), 3u);
-  EXPECT_EQ(player_raster_base(rdram, 1), 0u);
-  EXPECT_EQ(player_raster_words(rdram, 0), 0x00101020u);
-  EXPECT_EQ(player_raster_words(rdram, 2), 0x00101040u);
+  EXPECT_EQ(data::player_raster_word_count(rdram), 3u);
+  EXPECT_EQ(data::player_raster_base(rdram, 1), 0u);
+  EXPECT_EQ(data::player_raster_words(rdram, 0), 0x00101020u);
+  EXPECT_EQ(data::player_raster_words(rdram, 2), 0x00101040u);
   // Loaded again: appended again.
   sprite_load_data(rdram, 1, 1, 1);
-  EXPECT_EQ(player_raster_word_count(rdram), 6u);
-  EXPECT_EQ(player_raster_base(rdram, 1), 3u);
-  EXPECT_EQ(player_raster_words(rdram, 5), 0x00101040u);
+  EXPECT_EQ(data::player_raster_word_count(rdram), 6u);
+  EXPECT_EQ(data::player_raster_base(rdram, 1), 3u);
+  EXPECT_EQ(data::player_raster_words(rdram, 5), 0x00101040u);
 }
 
 TEST_F(SpriteLoadingTest, AnInstanceKeepsOnlyTheRastersItsAnimationsName) {
@@ -216,9 +218,9 @@ TEST_F(SpriteLoadingTest, AnInstanceKeepsOnlyTheRastersItsAnimationsName) {
   const guest::addr_t animations = place_words({0x0100, kSpriteListEnd});  // animation 0, palette bits ignored
   const int32_t instance = npc_sprite_instantiate(rdram, 1u << 16, animations);
   ASSERT_EQ(instance, 0);
-  const SpriteData data(rdram, npc_sprite_table(rdram, 1));
+  const SpriteData data(rdram, data::npc_sprite_table(rdram, 1));
   const guest::addr_t b = data.address();
-  EXPECT_EQ(npc_sprite_counts(rdram, 1), 1);
+  EXPECT_EQ(data::npc_sprite_counts(rdram, 1), 1);
   // Raster 1 moved to where raster 0's image began, with its record after it.
   const guest::addr_t kept = b + 0x48;
   EXPECT_EQ(SpriteRaster(rdram, kept).image(), b + 0x40);

@@ -21,9 +21,9 @@ class SpriteRenderTest : public SpriteTest {
     const guest::addr_t animation = place_words({place_track({0x1000, 0x0000}), kSpriteListEnd});
     front = place_sprite({place_raster(8, 8, 0)}, {0x80610000}, {animation}, 1);
     back = place_sprite({place_raster(8, 8, 0)}, {0x80610020}, {animation}, 1);
-    player_sprite_table(rdram, 0) = front.address();
-    player_sprite_table(rdram, 1) = back.address();
-    player_component_count(rdram) = 1;
+    data::player_sprite_table(rdram, 0) = front.address();
+    data::player_sprite_table(rdram, 1) = back.address();
+    data::player_component_count(rdram) = 1;
     for (int32_t i = 0; i < kPlayerSpriteSlots; ++i) {
       player_sprite_slots(rdram, i).components() = 0;
       player_sprite_slots(rdram, i).animation() = -1;
@@ -75,7 +75,7 @@ TEST_F(SpriteRenderTest, PlayerDepthFollowsTheYawAgainstTheCamera) {
     EXPECT_EQ(draws()[0].flags, 255u | kSpritePlayerRasters);
     EXPECT_EQ(draws()[0].rasters, front.rasters());
     EXPECT_EQ(draws()[0].palettes, front.palettes());
-    EXPECT_EQ(sprite_rotation(rdram, 1), c.rotation);
+    EXPECT_EQ(data::sprite_rotation(rdram, 1), c.rotation);
   }
 }
 
@@ -95,16 +95,16 @@ TEST_F(SpriteRenderTest, OpacityPalettesAndTheBackView) {
   ASSERT_EQ(draws().size(), 1u);
   EXPECT_EQ(draws()[0].rasters, back.rasters());
   EXPECT_EQ(draws()[0].palettes, front.palettes());
-  EXPECT_EQ(current_player_sprite(rdram), 1);
+  EXPECT_EQ(data::current_player_sprite(rdram), 1);
   // A slot with no animation, or whose sprite is not loaded, draws nothing.
-  player_sprite_table(rdram, 0) = 0;
+  data::player_sprite_table(rdram, 0) = 0;
   EXPECT_EQ(player_sprite_render(rdram, 0, 0, 0, 0, kData), 0);
   EXPECT_EQ(player_sprite_render(rdram, 1, 0, 0, 0, kData), 0);
 }
 
 TEST_F(SpriteRenderTest, NpcRendersTakeTheirYawAsGivenAndNoPlayerRasters) {
-  npc_sprite_table(rdram, 9) = front.address();
-  npc_sprite_counts(rdram, 9) = 1;
+  data::npc_sprite_table(rdram, 9) = front.address();
+  data::npc_sprite_counts(rdram, 9) = 1;
   const int32_t instance = npc_sprite_instantiate(rdram, 9u << 16, 0);
   EXPECT_EQ(npc_sprite_render(rdram, static_cast<uint32_t>(instance), 0, 0, 0, kData), 0);  // no animation yet
   npc_sprite_animate(rdram, static_cast<uint32_t>(instance), 0, 1.0f);
@@ -114,7 +114,7 @@ TEST_F(SpriteRenderTest, NpcRendersTakeTheirYawAsGivenAndNoPlayerRasters) {
   ASSERT_EQ(draws().size(), 1u);
   EXPECT_EQ(draws()[0].depth, -1.5f);  // 0 + 100 faces away; bit 28 means nothing here
   EXPECT_EQ(draws()[0].flags, 255u);
-  EXPECT_EQ(sprite_rotation(rdram, 1), 0);  // the yaw as given
+  EXPECT_EQ(data::sprite_rotation(rdram, 1), 0);  // the yaw as given
 }
 
 TEST_F(SpriteRenderTest, ImageEffectsMarkTheirComponents) {

@@ -8,12 +8,13 @@
 #include <map>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/vivezuzor.h"
+#include "game_data/display_list.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/hud_sprites.h"
+#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "system_library/frame_buffers.h"
 
@@ -62,10 +63,17 @@ std::vector<int32_t>& update_runs() {
   static std::vector<int32_t> runs;
   return runs;
 }
+// A window the tests' update hangs under itself (-1: none).
+int32_t& window_hung_under_itself() {
+  static int32_t window = -1;
+  return window;
+}
 void update_stand_in(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t, guest::addr_t,
                      guest::addr_t, guest::addr_t scale_x, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t,
                      guest::addr_t darkening, guest::addr_t opacity) {
   update_runs().push_back(window);
+  if (window == window_hung_under_itself())
+    ui_windows(rdram, window).parent() = static_cast<int8_t>(window);
   // Shown from its first frame on, as the show transition does.
   const UiWindow w = ui_windows(rdram, window);
   if (w.update_frames() == 0)
@@ -90,25 +98,25 @@ class WindowsTest : public guest::testing::GuestTest {
       w.queued_update() = 0;
       w.update_frames() = 0;
       w.draw_position() = 0;
-      window_styles(rdram, i) = 100 + static_cast<uint32_t>(i);
+      data::window_styles(rdram, i) = 100 + static_cast<uint32_t>(i);
     }
     for (int32_t c = 0; c < kWindowShowFrames; ++c) {
-      window_show_scales(rdram, c) = static_cast<uint8_t>(10 * (c + 1));
-      window_show_box_flags(rdram, c) = c < kWindowShowFrames - 1 ? 0x08 : 0x00;
+      data::window_show_scales(rdram, c) = static_cast<uint8_t>(10 * (c + 1));
+      data::window_show_box_flags(rdram, c) = c < kWindowShowFrames - 1 ? 0x08 : 0x00;
     }
-    window_show_scale_factor(rdram) = 0.02;
+    data::window_show_scale_factor(rdram) = 0.02;
     for (int32_t c = 0; c < kWindowHideFrames; ++c) {
-      window_hide_scales(rdram, c) = static_cast<uint8_t>(100 - 10 * c);
-      window_hide_box_flags(rdram, c) = c < kWindowHideFrames - 1 ? 0x08 : 0x00;
+      data::window_hide_scales(rdram, c) = static_cast<uint8_t>(100 - 10 * c);
+      data::window_hide_box_flags(rdram, c) = c < kWindowHideFrames - 1 ? 0x08 : 0x00;
     }
-    window_hide_scale_factor(rdram) = 0.01;
+    data::window_hide_scale_factor(rdram) = 0.01;
     box_calls().clear();
     box_result() = 0;
     update_outputs().clear();
     update_runs().clear();
     recomp::overlays::replace_function(call::ui_box_render.address, &guest::entry<&box_stand_in>);
     recomp::overlays::replace_function(kUpdate, &guest::entry<&update_stand_in>);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
   }
   // One game frame: the frame step's install of queued updates, then the frame's draw.
   void frame() {
@@ -241,6 +249,34 @@ TEST_F(WindowsTest, ChildrenCombineWithTheirParentAndFollowItsDrawing) {
   EXPECT_TRUE(box_calls().empty());
 }
 
+// An update that hangs its window under itself while the tree is drawn: the walk meets
+// the window again below itself, and ends once it has gone deeper than there are windows.
+TEST_F(WindowsTest, AWindowHungUnderItselfWhileDrawnEndsTheWalkWithAWarning) {
+  setup(1, 50, 60, 200, 100, 0, -1);
+  setup(2, 5, 6, 40, 30, 1, 1);
+  window_queue_update_fn(rdram, 1, static_cast<int32_t>(kUpdate));
+  window_queue_update_fn(rdram, 2, static_cast<int32_t>(kUpdate));
+  window_hung_under_itself() = 2;
+  ui_windows(rdram, 2).flags() = static_cast<uint8_t>(ui_windows(rdram, 2).flags() | WINDOW_FLAG_HAS_CHILDREN);
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [&] {
+        frame();
+        // The root's call and one for each window drawn with children below it: window 1,
+        // then window 2 again and again.
+        ASSERT_EQ(box_calls().size(), static_cast<size_t>(kUiWindows + 1));
+        EXPECT_EQ(box_calls()[0].window, 1);
+        for (size_t i = 1; i < box_calls().size(); ++i)
+          EXPECT_EQ(box_calls()[i].window, 2) << i;
+      },
+      std::chrono::seconds(60));
+  window_hung_under_itself() = -1;
+  EXPECT_EQ(child.exit_code, 0) << "signal " << child.signal << "\n" << child.err;
+  EXPECT_EQ(
+      child.err,
+      "[WARN] A walk over a window tree met more than 65 nodes (a chain too deep or a tree that holds itself): it "
+      "ends there\n");
+}
+
 TEST_F(WindowsTest, PresetKindsSetFlagsEveryFrameAndReinsertOnTheFirst) {
   const WindowUpdatePreset p = window_update_presets(rdram, 3);
   p.control() = WindowUpdatePreset::kReinsert | WindowUpdatePreset::kSetsOpacity | WindowUpdatePreset::kSetsDarkening;
@@ -314,8 +350,8 @@ TEST_F(WindowsTest, QueueingGroupsAndTheSetUpTable) {
   EXPECT_EQ(ui_windows(rdram, 40).flags(), 0);
 
   // Groups: the range's windows in use are shown, the others hidden.
-  window_groups(rdram, 2 * 3) = 10;
-  window_groups(rdram, 2 * 3 + 1) = 12;
+  data::window_groups(rdram, 2 * 3) = 10;
+  data::window_groups(rdram, 2 * 3 + 1) = 12;
   for (int32_t i = 0; i < kUiWindows; ++i)
     ui_windows(rdram, i).flags() = i % 2 == 0 ? 0x21 : 0x00;
   ui_windows(rdram, 11).flags() = 0x09;
@@ -353,8 +389,8 @@ TEST_F(WindowsTest, QueueingGroupsAndTheSetUpTable) {
   EXPECT_EQ(ui_windows(rdram, 21).parent(), 20);
   EXPECT_EQ(ui_windows(rdram, 21).x(), -5);
   EXPECT_EQ(ui_windows(rdram, 21).queued_update(), call::window_update_show.address);
-  EXPECT_EQ(window_styles(rdram, 20), 9u);
-  EXPECT_EQ(window_styles(rdram, 21), 121u);
+  EXPECT_EQ(data::window_styles(rdram, 20), 9u);
+  EXPECT_EQ(data::window_styles(rdram, 21), 121u);
   windows_setup_from_table(rdram, kTable, 0);  // nothing
 
   // The darkening: 16 a frame to 160, then the hidden and transition bits go.
@@ -374,7 +410,7 @@ TEST_F(WindowsTest, QueueingGroupsAndTheSetUpTable) {
 
 TEST_F(WindowsTest, TheDrawSetsUpTheWindowRenderState) {
   constexpr guest::addr_t kFrameBuffer = 0x80380000;
-  drawn_frame_buffer(rdram) = kFrameBuffer;
+  data::drawn_frame_buffer(rdram) = kFrameBuffer;
   windows_draw_all(rdram);
   const uint32_t buffer = call::osVirtualToPhysical_recomp(rdram, kFrameBuffer);
   const std::vector<std::pair<uint32_t, uint32_t>> expected = {
@@ -382,7 +418,7 @@ TEST_F(WindowsTest, TheDrawSetsUpTheWindowRenderState) {
       {0xE2001E01, 0},      {0xE3000C0F, 0x00002CF0}, {0xDB040004, 2},      {0xDB04000C, 2},
       {0xDB040014, 0xFFFE}, {0xDB04001C, 0xFFFE},     {0xFF10013F, buffer}, {0xE7000000, 0},
   };
-  ASSERT_EQ(display_list_head(rdram), kList + 8 * expected.size());
+  ASSERT_EQ(data::display_list_head(rdram), kList + 8 * expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 8 * static_cast<uint32_t>(i)), expected[i].first) << i;
     EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 8 * static_cast<uint32_t>(i) + 4), expected[i].second) << i;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
@@ -43,9 +43,9 @@ class FrameBlendGpuTest : public guest::testing::GuestTest {
     gpu->SetUp();
     guest::store<uint32_t>(rdram, kBufferList, 0x80000000 + kFrame);
     guest::store<uint32_t>(rdram, kBufferList + 4, 0x80000000 + kPrevious);
-    frame_buffer_list(rdram) = kBufferList;
-    frame_buffer_count(rdram) = 2;
-    drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
+    data::frame_buffer_list(rdram) = kBufferList;
+    data::frame_buffer_count(rdram) = 2;
+    data::drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
     for (uint32_t y = 0; y < 240; ++y)
       for (uint32_t x = 0; x < 320; ++x)
         guest::store<uint16_t>(rdram, 0x80000000 + kPrevious + 2 * (y * 320 + x), previous_pixel(x, y));
@@ -59,7 +59,7 @@ class FrameBlendGpuTest : public guest::testing::GuestTest {
   // The guest list blends the rectangle; the renderer runs it after a list of its own
   // that fills the frame with the background.
   void draw(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float alpha) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     draw_previous_frame_rect(rdram, x0, y0, x1, y1, alpha);
     gfx_append(rdram, gbi::end_list());
     Vyre::Testing::GuestMemory& memory = gpu->hle.memory;

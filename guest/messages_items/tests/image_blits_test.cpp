@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "messages_items/image_blits.h"
@@ -20,11 +20,11 @@ class ImageBlitsTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     load_section(guest::kSection2);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
   }
   Words list() const {
     Words words;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       words.emplace_back(guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4));
     return words;
   }
@@ -110,7 +110,7 @@ TEST_F(ImageBlitsTest, AnImageIsDrawnInBlocksCutAtEachClipEdge) {
       {"clip inside", 100, 100, 170, 133, 20, 4, {{64, 89, 32, 36, 170, 133, 190, 137, 70, 33}}},
   };
   for (const Case& c : cases) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     blit_image_clipped(rdram, kRaster, 100, 40, 4, 1, c.x, c.y, c.clip_x, c.clip_y, c.clip_w, c.clip_h);
     EXPECT_EQ(list(), blocks_words(4, 1, 100, c.blocks)) << c.name;
   }
@@ -120,12 +120,12 @@ TEST_F(ImageBlitsTest, FourBitImagesLoadAsHalfWidthBytesAndOutsideImagesDrawNoth
   blit_image_clipped(rdram, kRaster, 9, 4, 2, 0, 10, 20, 0, 0, 320, 240);
   EXPECT_EQ(list(), blocks_words(2, 0, 9, {{0, 8, 0, 3, 10, 20, 19, 24, 0, 0}}));
   for (const auto& [x, y] : {std::pair{320, 0}, {0, 240}, {-100, 0}, {0, -40}}) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     blit_image_clipped(rdram, kRaster, 100, 40, 4, 1, x, y, 0, 0, 320, 240);
     EXPECT_TRUE(list().empty()) << x << " " << y;
   }
   // Sizes other than 4, 8 and 16 bits draw the rectangles without loads.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   blit_image_clipped(rdram, kRaster, 10, 10, 0, 3, 0, 0, 0, 0, 320, 240);
   EXPECT_EQ(list(), (Words{{0xE4000000 | 10 << 14 | 10 << 2, 0}, {0xE1000000, 0}, {0xF1000000, 0x04000400}}));
 }
@@ -149,17 +149,17 @@ TEST_F(ImageBlitsTest, ThePalettizedBlitSetsTheStateForItsOpacity) {
   expected.push_back({0xE7000000, 0});
   EXPECT_EQ(list(), expected);
 
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   blit_palettized_image(rdram, kRaster, 8, 8, 2, 1, kPalette, 0, 0, 0, 0, 320, 240, 255);
   EXPECT_EQ(list()[11], (std::pair<uint32_t, uint32_t>{0xF0000000, 0x073FC000})) << "256 colours";
 
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   blit_palettized_image(rdram, kRaster, 8, 8, 3, 1, kPalette, 0, 0, 0, 0, 320, 240, 200);
   const Words words = list();
   EXPECT_EQ(Words(words.begin() + 4, words.begin() + 8),
             (Words{{0xE200001C, 0x00504240}, {0xFCFF97FF, 0xFF2CFE7F}, {0xFA000000, 200}, {0xE3001001, 0}}));
 
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   blit_palettized_image(rdram, kRaster, 8, 8, 3, 1, kPalette, 0, 0, 0, 0, 320, 240, 0);
   EXPECT_EQ(list(), modes) << "opacity 0: the modes and nothing more";
 }
@@ -169,9 +169,9 @@ class ScaledBlitsTest : public ImageBlitsTest {
  protected:
   void SetUp() override {
     ImageBlitsTest::SetUp();
-    scaled_blocks_min_scale(rdram) = 0.125;
-    scaled_blocks_width_term(rdram) = 0.5;
-    scaled_bands_min_scale(rdram) = 0.25;
+    data::scaled_blocks_min_scale(rdram) = 0.125;
+    data::scaled_blocks_width_term(rdram) = 0.5;
+    data::scaled_bands_min_scale(rdram) = 0.25;
   }
 };
 
@@ -255,7 +255,7 @@ TEST_F(ScaledBlitsTest, TheBlockBlitDrawsScaledBlocksCutAtTheClipEdges) {
        {{0, 63, 32, 39, 0, 0, 98, 10, 480, 1120}, {64, 99, 32, 39, 98, 0, 169, 10, 0, 1120}}},
   };
   for (const Case& c : cases) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     EXPECT_EQ(
         blit_image_scaled_blocks(rdram, kRaster, 100, 40, static_cast<int32_t>(c.format), static_cast<int32_t>(c.size),
                                  c.x, c.y, c.clip_x, c.clip_y, c.clip_w, c.clip_h, c.scale, c.scale),
@@ -270,7 +270,7 @@ TEST_F(ScaledBlitsTest, TheBlockBlitDrawsScaledBlocksCutAtTheClipEdges) {
     EXPECT_EQ(list(), expected) << c.name;
   }
   // 8-bit texels are not loaded; the rectangles are still drawn.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   EXPECT_EQ(blit_image_scaled_blocks(rdram, kRaster, 10, 10, 4, 1, 0, 0, 0, 0, 320, 240, 1.0f, 1.0f), 1);
   Words expected;
   append_scaled_rectangle(expected, {0, 9, 0, 9, 0, 0, 9, 10, 0, 0}, 1024, 1024);
@@ -297,7 +297,7 @@ TEST_F(ScaledBlitsTest, RejectedImagesAppendNothing) {
       {"bands: no width", true, 0, 16, 4, 1, 60, 60, 1.0f, 1.0f},
   };
   for (const Case& c : cases) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     const auto blit = c.bands ? blit_image_scaled_bands : blit_image_scaled_blocks;
     EXPECT_EQ(
         blit(rdram, kRaster, c.width, c.height, c.format, c.size, c.x, c.y, 50, 10, 100, 80, c.scale_x, c.scale_y), 0)
@@ -387,7 +387,7 @@ TEST_F(ScaledBlitsTest, TheBandBlitLoadsFullWidthBandsThatOverlapWhenEnlarged) {
        {{32, 63, 0, 0, 48, 24, 512, 1280}}},
   };
   for (const Case& c : cases) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     EXPECT_EQ(blit_image_scaled_bands(rdram, kRaster, static_cast<int32_t>(c.width), static_cast<int32_t>(c.height),
                                       static_cast<int32_t>(c.format), static_cast<int32_t>(c.size), c.x, c.y, 0, 0, 320,
                                       240, c.scale_x, c.scale_y),
@@ -412,8 +412,8 @@ TEST_F(ScaledBlitsTest, EveryBandMovesDownTheImageAndAStuckWalkIsRejected) {
       first_rows.push_back((w0 & 0xFFF) >> 2);
   EXPECT_EQ(first_rows, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
   // A scale too small to move a band down a pixel never reaches the clip rectangle.
-  scaled_blocks_min_scale(rdram) = 0.0;
-  display_list_head(rdram) = kList;
+  data::scaled_blocks_min_scale(rdram) = 0.0;
+  data::display_list_head(rdram) = kList;
   EXPECT_EQ(blit_image_scaled_blocks(rdram, kRaster, 16, 8000, 0, 2, 0, 10, 0, 50, 320, 100, 1.0f, 0.01f), 0);
   EXPECT_TRUE(list().empty());
 }

@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/entities_models.h"
-#include "entities_models/render_queue.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/render_queue.h"
 #include "hud_sprites/sprite_shading.h"
 #include "item_fixture.h"
 
@@ -35,18 +37,18 @@ class ItemDrawing : public ItemTest {
   void SetUp() override {
     ItemTest::SetUp();
     floor_at_zero();
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
     guest::store<uint16_t>(rdram, kProfile, 0);
     shading_profile_current.pointer(rdram) = kProfile;
-    active_camera_index(rdram) = 0;
+    data::active_camera_index(rdram) = 0;
     queued.clear();
     replace_function(call::render_queue_push.address, &guest::entry<&queue_stand_in>);
   }
   Words words() const {
     Words out;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       out.push_back({guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4)});
     return out;
   }
@@ -66,11 +68,11 @@ TEST_F(ItemDrawing, TheWorldHookQueuesVisibleEntitiesOfTheCameraAndGroup) {
   EXPECT_EQ(queued, (Queued{{13, plain.address()}, {13, every.address()}, {17, faded.address()}}));
   EXPECT_EQ(guest::load<uint32_t>(rdram, kQueueEntry), kDrawQueuePushed | kDrawQueueMirrored);
   queued.clear();
-  item_render_group(rdram) = 2;
-  active_camera_index(rdram) = 3;  // no entity has camera bit 3
+  data::item_render_group(rdram) = 2;
+  data::active_camera_index(rdram) = 3;  // no entity has camera bit 3
   queue_item_entities_world(rdram);
   EXPECT_TRUE(queued.empty());
-  active_camera_index(rdram) = 1;
+  data::active_camera_index(rdram) = 1;
   queue_item_entities_world(rdram);
   EXPECT_EQ(queued, (Queued{{13, group2.address()}, {13, every.address()}}));
   (void)kind2;
@@ -80,17 +82,16 @@ TEST_F(ItemDrawing, OneIconIsTwentyCommandsAndTwentyThreeWhenFading) {
   const ItemEntity e = entity(make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0));
   draw_item_entity_world(rdram, e);
   const uint32_t palette = kHudBuffer + 0x120, raster = kHudBuffer;
-  const Words plain = {{0xDA380002, kFirstSlot},   {0xDE000000, 0x8014B870}, {0xD9FDF9FF, 0},
-                       {0xDE000000, 0x8014C620},   {0xFD100000, palette},    {0xE8000000, 0},
-                       {0xF5000100, 0x07000000},   {0xE6000000, 0},          {0xF0000000, 0x0703C000},
-                       {0xE7000000, 0},            {0xFD48000B, raster},     {0xF5480400, 0x070A0280},
-                       {0xE6000000, 0},            {0xF4000000, 0x0702E05C}, {0xE7000000, 0},
-                       {0xF5400400, 0x000A0280},   {0xF2400400, 0x0045C45C}, {0xDE000000, 0x8014C678},
-                       {0xD8380002, 0x40},         {0xE7000000, 0}};
+  const Words plain = {
+      {0xDA380002, kFirstSlot}, {0xDE000000, 0x8014B870}, {0xD9FDF9FF, 0},          {0xDE000000, 0x8014C620},
+      {0xFD100000, palette},    {0xE8000000, 0},          {0xF5000100, 0x07000000}, {0xE6000000, 0},
+      {0xF0000000, 0x0703C000}, {0xE7000000, 0},          {0xFD48000B, raster},     {0xF5480400, 0x070A0280},
+      {0xE6000000, 0},          {0xF4000000, 0x0702E05C}, {0xE7000000, 0},          {0xF5400400, 0x000A0280},
+      {0xF2400400, 0x0045C45C}, {0xDE000000, 0x8014C678}, {0xD8380002, 0x40},       {0xE7000000, 0}};
   EXPECT_EQ(words(), plain);
-  EXPECT_EQ(matrix_slot_count(rdram), 1);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 1);
   // alpha 128, translucent: the blended commands after the common list.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   e.flags() |= kItemEntityTranslucent;
   e.alpha() = 128;
   draw_item_entity_world(rdram, e);
@@ -101,10 +102,10 @@ TEST_F(ItemDrawing, OneIconIsTwentyCommandsAndTwentyThreeWhenFading) {
 }
 
 TEST_F(ItemDrawing, ALargeIconLoadsTheWiderRasterAndTheOrthographicPassDrawsKindTwo) {
-  guest::store<uint16_t>(rdram, kItemTable + kItemRecordSize * 200 + kItemTypeFlags, kItemTypeLargeIcon);
+  guest::store<uint16_t>(rdram, data::kItemTable + kItemRecordSize * 200 + kItemTypeFlags, kItemTypeLargeIcon);
   const ItemEntity large = entity(make_item_entity(rdram, 200, 0.0f, 0.0f, 0.0f, 2, 0, -1, 0));
   make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0);  // not drawn by the orthographic pass
-  item_entities_render(rdram);
+  draw_item_entities_ortho(rdram);
   const Words w = words();
   ASSERT_EQ(w.size(), 20u);
   EXPECT_EQ(w[2], (std::pair<uint32_t, uint32_t>{0xD9FDFFFF, 0})) << "lighting off, culling kept";
@@ -113,8 +114,8 @@ TEST_F(ItemDrawing, ALargeIconLoadsTheWiderRasterAndTheOrthographicPassDrawsKind
   EXPECT_EQ(w[16].second, 0x0047C47Cu);
   EXPECT_EQ(w[17].second, 0x8014C6A0u);
   large.flags() |= kItemEntityHidden;
-  display_list_head(rdram) = kList;
-  item_entities_render(rdram);
+  data::display_list_head(rdram) = kList;
+  draw_item_entities_ortho(rdram);
   EXPECT_TRUE(words().empty());
 }
 
@@ -135,7 +136,7 @@ TEST_F(ItemDrawing, ExpiringItemsBlinkInOppositePhasesAndTheFadeKindFades) {
   }
   EXPECT_EQ(fade.alpha(), 9 * 28);
   EXPECT_NE(fade.flags() & kItemEntityTranslucent, 0u);
-  game_flags(rdram) = 0x4000;
+  data::game_flags(rdram) = 0x4000;
   a.flags() &= ~kItemEntityHidden;
   status.step_counter() = 10 + ((a.flags() & kItemEntityOdd) != 0 ? 1 : 0);
   draw_ui_item_entities(rdram);

@@ -8,6 +8,9 @@
 #include <set>
 #include <tuple>
 
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "data/player_data.h"
 #include "item_fixture.h"
 #include "messages_items/item_entities.h"
 
@@ -30,9 +33,9 @@ TEST_F(ItemEntities, EachSpawnKindIsStoredWithItsFlagsScaleAndShadow) {
     float scale;
   };
   const Row rows[] = {
-      {0, 0, 0x80000000, 1.0f},  {1, 1, 0x00800000, 1.0f},  {2, 2, 0x00100000, 1.0f},  {3, 3, 0x00800000, 1.0f},
-      {4, 3, 0x00810000, 1.0f},  {5, 3, 0x00800600, 1.0f},  {6, 3, 0x00800400, 1.0f},  {7, 3, 0x00800800, 1.0f},
-      {8, 3, 0x00800A00, 1.0f},  {9, 3, 0x00800200, 1.0f},  {10, 3, 0x40800400, 1.0f}, {11, 3, 0x40800600, 1.0f},
+      {0, 0, 0x80000000, 1.0f},   {1, 1, 0x00800000, 1.0f},   {2, 2, 0x00100000, 1.0f},   {3, 3, 0x00800000, 1.0f},
+      {4, 3, 0x00810000, 1.0f},   {5, 3, 0x00800600, 1.0f},   {6, 3, 0x00800400, 1.0f},   {7, 3, 0x00800800, 1.0f},
+      {8, 3, 0x00800A00, 1.0f},   {9, 3, 0x00800200, 1.0f},   {10, 3, 0x40800400, 1.0f},  {11, 3, 0x40800600, 1.0f},
       {12, 12, 0x00800000, 1.0f}, {13, 12, 0x00800600, 1.0f}, {14, 12, 0x00800400, 1.0f}, {15, 12, 0x00800800, 1.0f},
       {16, 16, 0x10802000, 1.0f}, {17, 16, 0x10802600, 1.0f}, {18, 16, 0x10802400, 1.0f}, {19, 16, 0x10802200, 1.0f},
       {20, 20, 0x00808200, 1.0f}, {21, 20, 0x00808600, 1.0f}, {22, 3, 0x01800600, 1.0f},  {23, 23, 0x00805000, 0.8f},
@@ -48,7 +51,8 @@ TEST_F(ItemEntities, EachSpawnKindIsStoredWithItsFlagsScaleAndShadow) {
     EXPECT_EQ(e.flags() & ~kItemEntityOdd, 0x4097u | row.flags);
     EXPECT_EQ(e.scale(), row.scale);
     EXPECT_EQ(e.toss_angle(), 45);
-    const bool shadowed = row.stored == 0 || row.stored == 3 || row.stored == 12 || row.stored == 16 || row.stored == 20;
+    const bool shadowed =
+        row.stored == 0 || row.stored == 3 || row.stored == 12 || row.stored == 16 || row.stored == 20;
     EXPECT_EQ(e.shadow_index() >= 0, shadowed);
     EXPECT_EQ(recorded.next_shadow - shadows_before, shadowed ? 1 : 0);
     if (shadowed) {
@@ -78,7 +82,7 @@ TEST_F(ItemEntities, TheSaveFlagKeepsCollectedItemsOfTheTestedKindsAway) {
 }
 
 TEST_F(ItemEntities, GroupsParityLargeIconsAndTheGraceOfTheCounterItem) {
-  guest::store<uint16_t>(rdram, kItemTable + kItemRecordSize * 200 + kItemTypeFlags, kItemTypeLargeIcon);
+  guest::store<uint16_t>(rdram, data::kItemTable + kItemRecordSize * 200 + kItemTypeFlags, kItemTypeLargeIcon);
   const int32_t a = make_item_entity(rdram, 100 | (5 << 16), 0.0f, 0.0f, 0.0f, 1, 0, -1, 0);
   const int32_t b = make_item_entity(rdram, 100 | (7 << 16), 0.0f, 0.0f, 0.0f, 1, 0, -1, 0);
   const int32_t large = make_item_entity(rdram, 200, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0);
@@ -94,8 +98,8 @@ TEST_F(ItemEntities, GroupsParityLargeIconsAndTheGraceOfTheCounterItem) {
             kItemEntityScaled | kItemEntityLargeIcon);
   EXPECT_EQ(entity(counter).flags() & kItemEntityGrace, 0u);
   EXPECT_NE(entity(a).flags() & kItemEntityGrace, 0u);
-  EXPECT_EQ(item_entities_created(rdram), 5);
-  EXPECT_EQ(item_grace_countdown(rdram), 30);
+  EXPECT_EQ(data::item_entities_created(rdram), 5);
+  EXPECT_EQ(data::item_grace_countdown(rdram), 30);
   remove_item_entity_by_index(rdram, 1);
   EXPECT_EQ(make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0), 1) << "the first free slot";
 }
@@ -104,21 +108,21 @@ TEST_F(ItemEntities, BattleHasItsOwnTableAndReselectFindsTheWorldAgain) {
   const int32_t slot = make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0);
   const addr_t world_entity = entity(slot).address();
   status.in_battle() = 1;
-  item_render_group(rdram) = 3;
+  data::item_render_group(rdram) = 3;
   item_entities_init(rdram);
-  EXPECT_EQ(current_item_entity_table(rdram), kBattleItemEntityTable);
-  EXPECT_EQ(item_render_group(rdram), 3) << "kept in battle";
+  EXPECT_EQ(data::current_item_entity_table(rdram), data::kBattleItemEntityTable);
+  EXPECT_EQ(data::item_render_group(rdram), 3) << "kept in battle";
   EXPECT_EQ(entity(slot).address(), 0u);
   status.in_battle() = 0;
-  item_pickup_active(rdram) = 1;
+  data::item_pickup_active(rdram) = 1;
   item_entities_reselect(rdram);
   EXPECT_EQ(entity(slot).address(), world_entity);
-  EXPECT_EQ(item_pickup_active(rdram), 0);
+  EXPECT_EQ(data::item_pickup_active(rdram), 0);
 }
 
 TEST_F(ItemEntities, MadeAtThePlayerIsAHiddenShadowedPickup) {
   place_player(5.0f, 7.0f, 9.0f);
-  item_grace_countdown(rdram) = 3;
+  data::item_grace_countdown(rdram) = 3;
   const ItemEntity e = entity(make_item_entity_at_player(rdram, 100, 1, 0x12));
   EXPECT_EQ(e.flags() & ~kItemEntityOdd, 0x6004017u);
   EXPECT_EQ(e.spawn_kind(), kItemKindPickup);
@@ -126,7 +130,7 @@ TEST_F(ItemEntities, MadeAtThePlayerIsAHiddenShadowedPickup) {
   EXPECT_EQ(e.render_group(), -1);
   EXPECT_EQ(std::make_tuple(e.position_x(), e.position_y(), e.position_z()), std::make_tuple(5.0f, 7.0f, 9.0f));
   EXPECT_NE(shadow(e.shadow_index()).flags() & kShadowHidden, 0u);
-  EXPECT_EQ(item_grace_countdown(rdram), 3);
+  EXPECT_EQ(data::item_grace_countdown(rdram), 3);
   EXPECT_EQ(entity(make_item_entity_at_player(rdram, 100, 0, 0)).flags() & kItemEntityGiven, 0u);
 }
 
@@ -134,9 +138,10 @@ TEST_F(ItemEntities, MadeAtThePlayerIsAHiddenShadowedPickup) {
 // the script (the battle's in the high half), and the frames shown for their durations.
 TEST_F(ItemEntities, ScriptsLoadTheirIconsOnceAndStepTheirFrames) {
   const ItemEntity first = entity(make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0));
-  const std::vector<std::pair<uint32_t, uint32_t>> reads = {
-      {kHudImageArea + 0x100, 0x120}, {kHudImageArea + 0x20, 0x20}, {kHudImageArea + 0x400, 0x120},
-      {kHudImageArea + 0x40, 0x20}};
+  const std::vector<std::pair<uint32_t, uint32_t>> reads = {{kHudImageArea + 0x100, 0x120},
+                                                            {kHudImageArea + 0x20, 0x20},
+                                                            {kHudImageArea + 0x400, 0x120},
+                                                            {kHudImageArea + 0x40, 0x20}};
   EXPECT_EQ(recorded.rom_reads, reads);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kScripts + 20), 0u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kScripts + 44), 1u);
@@ -166,8 +171,17 @@ TEST_F(ItemEntities, ScriptsLoadTheirIconsOnceAndStepTheirFrames) {
 TEST_F(ItemEntities, RandomRestartAndEndCommands) {
   // loop start; frame (1 frame); random restart (range 10, threshold t); end
   for (const auto& [threshold, loops] : {std::pair{0, false}, std::pair{11, true}}) {
-    const uint32_t words[] = {kItemScriptLoopStart, kItemScriptFrame, 1, 0x100, 0x20, 0, 0,
-                              kItemScriptRandomRestart, 10, static_cast<uint32_t>(threshold), kItemScriptEnd};
+    const uint32_t words[] = {kItemScriptLoopStart,
+                              kItemScriptFrame,
+                              1,
+                              0x100,
+                              0x20,
+                              0,
+                              0,
+                              kItemScriptRandomRestart,
+                              10,
+                              static_cast<uint32_t>(threshold),
+                              kItemScriptEnd};
     for (size_t i = 0; i < std::size(words); ++i)
       guest::store<uint32_t>(rdram, kScripts + 4u * static_cast<addr_t>(i), words[i]);
     const ItemEntity e = entity(make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0));
@@ -183,14 +197,14 @@ TEST_F(ItemEntities, RemovalFreesTheRecordsAndEndsAnyPickup) {
   const ItemEntity e = entity(slot);
   update_item_entities(rdram);
   ASSERT_NE(e.physics(), 0u);
-  item_pickup_active(rdram) = 1;
+  data::item_pickup_active(rdram) = 1;
   remove_item_entity_by_reference(rdram, ItemEntity(rdram, kData + 0x100));
-  EXPECT_EQ(item_pickup_active(rdram), 1) << "an entity not in the table is not removed";
+  EXPECT_EQ(data::item_pickup_active(rdram), 1) << "an entity not in the table is not removed";
   EXPECT_EQ(entity(slot).address(), e.address());
   const addr_t physics = e.physics();
   remove_item_entity_by_reference(rdram, e);
   EXPECT_EQ(entity(slot).address(), 0u);
-  EXPECT_EQ(item_pickup_active(rdram), 0);
+  EXPECT_EQ(data::item_pickup_active(rdram), 0);
   EXPECT_EQ(recorded.shadows_freed, std::vector<int32_t>{0});
   EXPECT_EQ(recorded.freed, (std::vector<addr_t>{physics, e.address()}));
   remove_item_entity_by_index(rdram, 7);  // an empty slot: nothing happens
@@ -200,17 +214,17 @@ TEST_F(ItemEntities, RemovalFreesTheRecordsAndEndsAnyPickup) {
 TEST_F(ItemEntities, FlagSettersAndThePendingCollection) {
   const int32_t slot = make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0);
   item_entity_add_flags(rdram, slot, kItemEntityPendingCollect);
-  EXPECT_EQ(item_pending_collect(rdram), 1);
+  EXPECT_EQ(data::item_pending_collect(rdram), 1);
   EXPECT_EQ(item_pickup_busy(rdram), 1);
-  item_pending_collect(rdram) = 0;
+  data::item_pending_collect(rdram) = 0;
   item_entity_add_flags(rdram, slot, 0x1);
-  EXPECT_EQ(item_pending_collect(rdram), 1) << "the held bit raises it again";
+  EXPECT_EQ(data::item_pending_collect(rdram), 1) << "the held bit raises it again";
   item_entity_clear_flags(rdram, slot, kItemEntityPendingCollect);
   item_entity_move_to(rdram, slot, 4.0f, 5.0f, 6.0f);
   EXPECT_EQ(entity(slot).position_y(), 5.0f);
   entity(slot).flags() |= kItemEntityHidden;
   item_entity_mark_collected(rdram, slot);
-  EXPECT_NE(game_flags(rdram) & kGameFlagItemCollecting, 0u);
+  EXPECT_NE(data::game_flags(rdram) & kGameFlagItemCollecting, 0u);
   EXPECT_EQ(item_entity_test_player_touch(rdram, entity(slot)), 1) << "the force bit comes first";
   EXPECT_EQ(item_entity_test_player_touch(rdram, entity(slot)), 0);
   item_entity_set_render_group(rdram, 4);
@@ -239,16 +253,21 @@ TEST_F(ItemEntities, TheTouchTestsDistanceHeightAndGates) {
   };
   const PlayerRecord player = player_record(rdram);
   const Gate gates[] = {
-      {"phase", [&] { encounter_phase(rdram) = 1; }, [&] { encounter_phase(rdram) = 2; }},
-      {"contact", [&] { encounter_status(rdram).contact_kind() = 5; }, [&] { encounter_status(rdram).contact_kind() = 0; }},
+      {"phase", [&] { data::encounter_phase(rdram) = 1; }, [&] { data::encounter_phase(rdram) = 2; }},
+      {"contact", [&] { encounter_status(rdram).contact_kind() = 5; },
+       [&] { encounter_status(rdram).contact_kind() = 0; }},
       {"pending", [&] { e.flags() |= kItemEntityPendingCollect; }, [&] { e.flags() &= ~kItemEntityPendingCollect; }},
-      {"pickup", [&] { item_pickup_active(rdram) = 1; }, [&] { item_pickup_active(rdram) = 0; }},
+      {"pickup", [&] { data::item_pickup_active(rdram) = 1; }, [&] { data::item_pickup_active(rdram) = 0; }},
       {"hidden", [&] { e.flags() |= kItemEntityHidden; }, [&] { e.flags() &= ~kItemEntityHidden; }},
-      {"freeze", [&] { time_freeze_mode(rdram) = 1; }, [&] { time_freeze_mode(rdram) = 0; }},
-      {"partner", [&] { partner_action(rdram).partner_ability_active() = 1; partner_action(rdram).partner_ability_id() = 9; },
+      {"freeze", [&] { data::time_freeze_mode(rdram) = 1; }, [&] { data::time_freeze_mode(rdram) = 0; }},
+      {"partner",
+       [&] {
+         partner_action(rdram).partner_ability_active() = 1;
+         partner_action(rdram).partner_ability_id() = 9;
+       },
        [&] { partner_action(rdram).partner_ability_active() = 0; }},
       {"action", [&] { player.action_state() = 30; }, [&] { player.action_state() = 0; }},
-      {"flags", [&] { game_flags(rdram) = kGameFlagNoItemCollection; }, [&] { game_flags(rdram) = 0; }},
+      {"flags", [&] { data::game_flags(rdram) = kGameFlagNoItemCollection; }, [&] { data::game_flags(rdram) = 0; }},
   };
   for (const Gate& gate : gates) {
     gate.set();
@@ -264,12 +283,12 @@ TEST_F(ItemEntities, TheTouchTestsDistanceHeightAndGates) {
 TEST_F(ItemEntities, GraceCountsDownWhileTouchedAndEndsWhenLeft) {
   place_player(0.0f, 0.0f, 0.0f);
   const ItemEntity e = entity(make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0));
-  item_grace_countdown(rdram) = 3;
+  data::item_grace_countdown(rdram) = 3;
   for (int32_t test = 1; test <= 3; ++test)
     EXPECT_EQ(item_entity_test_player_touch(rdram, e), 0) << test;
   EXPECT_EQ(item_entity_test_player_touch(rdram, e), 1);
   const ItemEntity left = entity(make_item_entity(rdram, 100, 0.0f, 0.0f, 0.0f, 1, 0, -1, 0));
-  item_grace_countdown(rdram) = 3;
+  data::item_grace_countdown(rdram) = 3;
   EXPECT_EQ(item_entity_test_player_touch(rdram, left), 0);
   EXPECT_EQ(item_entity_test_player_touch(rdram, left), 0);
   place_player(100.0f, 0.0f, 0.0f);
@@ -288,7 +307,7 @@ TEST_F(ItemEntities, TheSearchFindsTheLowestCollectableSlotWithinTheRadius) {
   EXPECT_EQ(item_entity_find_near_point(rdram, 0.0f, 0.0f, 0.0f, 50.5f), far) << "the lowest slot, not the nearest";
   EXPECT_EQ(item_entity_find_near_point(rdram, 0.0f, 0.0f, 0.0f, 5.0f), -1) << "a distance equal to the radius";
   EXPECT_EQ(item_entity_find_near_point(rdram, 0.0f, 0.0f, 0.0f, 5.5f), near);
-  item_pickup_active(rdram) = 1;
+  data::item_pickup_active(rdram) = 1;
   EXPECT_EQ(item_entity_find_near_point(rdram, 0.0f, 0.0f, 0.0f, 100.0f), -1);
 }
 

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_save.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
@@ -24,17 +21,24 @@
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "data/player_data.h"
 #include "effects_maps_testing/collision_fixture.h"
-#include "entities_models/shadows.h"
-#include "game_states/encounter_records.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_save.h"
+#include "game_data/hud_elements.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/shadows.h"
 #include "guest/testing/guest_test.h"
-#include "hud_sprites/hud_elements.h"
 #include "messages_items/item_entities.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
+#include "game_data/collision.h"
 
 namespace game::item_testing {
 
@@ -61,11 +65,11 @@ struct Dice {
 struct Recorded {
   Dice dice;
   std::vector<int32_t> shadows_freed;
-  std::vector<addr_t> freed;  // heap blocks
+  std::vector<addr_t> freed;                              // heap blocks
   std::vector<std::pair<int32_t, float>> shadow_heights;  // shadow id, height
   std::vector<int32_t> sounds;
   std::vector<std::string> effects;
-  std::vector<addr_t> pickups;  // entities handed to the pickup sequence
+  std::vector<addr_t> pickups;                           // entities handed to the pickup sequence
   std::vector<std::pair<uint32_t, uint32_t>> rom_reads;  // cartridge address, size
   int32_t next_shadow = 0;
 };
@@ -120,9 +124,9 @@ class ItemTest : public guest::testing::GuestTest {
       guest::store<uint32_t>(rdram, a, 0);
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
-    game_flags(rdram) = 0;
-    time_freeze_mode(rdram) = 0;
-    encounter_phase(rdram) = 0;
+    data::game_flags(rdram) = 0;
+    data::time_freeze_mode(rdram) = 0;
+    data::encounter_phase(rdram) = 0;
     encounter_status(rdram).contact_kind() = 0;
     partner_action(rdram).partner_ability_active() = 0;
     for (int32_t i = 0; i < static_cast<int32_t>(GameSaveRecord::kSaveFlagWords); ++i)
@@ -139,17 +143,17 @@ class ItemTest : public guest::testing::GuestTest {
     for (int32_t i = 0; i < 4; ++i)
       cameras(rdram, i).yaw() = 0.0f;
     cameras(rdram, 1).yaw() = 90.0f;
-    current_camera_id(rdram) = 0;
-    item_toss_speed_step(rdram) = 0.25;
+    data::current_camera_id(rdram) = 0;
+    data::item_toss_speed_step(rdram) = 0.25;
     install_scripts();
     install_hud_caches();
     for (int32_t i = 0; i < kItemEntitySlots; ++i)
-      guest::store<uint32_t>(rdram, kWorldItemEntityTable + 4u * static_cast<addr_t>(i), 0);
+      guest::store<uint32_t>(rdram, data::kWorldItemEntityTable + 4u * static_cast<addr_t>(i), 0);
     recorded = Recorded{};
     stand_in();
     item_entities_init(rdram);
     world = std::make_unique<collision_testing::CollisionFixture>(rdram, kWorld);
-    guest::store<int16_t>(rdram, 0x800B42E0 + 0xC, 0);  // no entity colliders
+    collider_set(rdram).count() = 0;  // no entity colliders
   }
   // The stand-ins stay for the whole test process: every test puts the entries back.
   void TearDown() override {
@@ -185,15 +189,14 @@ class ItemTest : public guest::testing::GuestTest {
   // Every item's script: frame A for 10 frames, frame B for 5, for ever. Large items
   // (the type bit set by a test) load the larger rasters.
   void install_scripts() {
-    const uint32_t words[] = {kItemScriptLoopStart,
-                              kItemScriptFrame, 10, 0x100, 0x20, 0, 0,
-                              kItemScriptFrame, 5, 0x400, 0x40, 0, 0,
-                              kItemScriptRestart};
+    const uint32_t words[] = {
+        kItemScriptLoopStart, kItemScriptFrame, 10, 0x100, 0x20, 0, 0, kItemScriptFrame, 5, 0x400, 0x40, 0, 0,
+        kItemScriptRestart};
     for (size_t i = 0; i < std::size(words); ++i)
       guest::store<uint32_t>(rdram, kScripts + 4u * static_cast<addr_t>(i), words[i]);
     for (int32_t item = 0; item <= kLastItem; ++item) {
-      guest::store<uint32_t>(rdram, kItemScriptTable + 4u * static_cast<addr_t>(item), kScripts);
-      guest::store<uint16_t>(rdram, kItemTable + kItemRecordSize * static_cast<addr_t>(item) + kItemTypeFlags, 0);
+      guest::store<uint32_t>(rdram, data::kItemScriptTable + 4u * static_cast<addr_t>(item), kScripts);
+      guest::store<uint16_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<addr_t>(item) + kItemTypeFlags, 0);
     }
   }
   void install_hud_caches() {
@@ -201,10 +204,10 @@ class ItemTest : public guest::testing::GuestTest {
       HudCacheEntry(rdram, kRasterCache + 8u * static_cast<addr_t>(i)).key() = -1;
       HudCacheEntry(rdram, kPaletteCache + 8u * static_cast<addr_t>(i)).key() = -1;
     }
-    hud_raster_cache(rdram) = kRasterCache;
-    hud_palette_cache(rdram) = kPaletteCache;
-    hud_image_buffer(rdram) = kHudBuffer;
-    hud_buffer_counter(rdram) = kHudUsed;
+    data::hud_raster_cache(rdram) = kRasterCache;
+    data::hud_palette_cache(rdram) = kPaletteCache;
+    data::hud_image_buffer(rdram) = kHudBuffer;
+    data::hud_buffer_counter(rdram) = kHudUsed;
   }
 
   void place_player(float x, float y, float z) {

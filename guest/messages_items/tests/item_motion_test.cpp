@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/game_data.h"
+#include "data/messages_items.h"
 #include "item_fixture.h"
 #include "messages_items/item_entities.h"
 
@@ -259,8 +261,8 @@ class ItemMotion : public ItemTest {
   }
   Stats stats() {
     const PlayerStatsRecord s = player_stats(rdram);
-    return {s.coins(), s.coins_total(), s.hp(), s.max_hp(), s.fp(), s.max_fp(), s.star_points(),
-            s.pickup_counter_total()};
+    return {s.coins(), s.coins_total(), s.hp(),          s.max_hp(),
+            s.fp(),    s.max_fp(),      s.star_points(), s.pickup_counter_total()};
   }
 
   // Creates the item, steps it with its model until it is gone, becomes a pickup or the
@@ -273,8 +275,16 @@ class ItemMotion : public ItemTest {
     const int32_t slot = make_item_entity(rdram, item, x, y, z, kind, delay, toss, 0);
     EXPECT_GE(slot, 0);
     const ItemEntity e = entity(slot);
-    ItemModel m{item, e.spawn_kind(), e.flags(), delay, static_cast<int16_t>(toss), x, y, z,
-                (e.flags() & kItemEntityHidden) != 0, (e.flags() & kItemEntityGrace) != 0};
+    ItemModel m{item,
+                e.spawn_kind(),
+                e.flags(),
+                delay,
+                static_cast<int16_t>(toss),
+                x,
+                y,
+                z,
+                (e.flags() & kItemEntityHidden) != 0,
+                (e.flags() & kItemEntityGrace) != 0};
     w.dice = recorded.dice;
     const int16_t shadow_id = e.shadow_index();
     // The shadow is placed again only on frames whose truncated position changed.
@@ -285,7 +295,7 @@ class ItemMotion : public ItemTest {
       update_item_entities(rdram);
       m.frame(w);
       if (!m.alive) {
-        EXPECT_EQ(guest::load<uint32_t>(rdram, kWorldItemEntityTable + 4u * static_cast<addr_t>(slot)), 0u);
+        EXPECT_EQ(guest::load<uint32_t>(rdram, data::kWorldItemEntityTable + 4u * static_cast<addr_t>(slot)), 0u);
         break;
       }
       EXPECT_EQ(e.position_x(), m.x);
@@ -295,8 +305,8 @@ class ItemMotion : public ItemTest {
       if (m.pickup) {
         EXPECT_EQ(e.spawn_kind(), kItemKindPickup);
         EXPECT_EQ(e.pickup_state(), 0);
-        EXPECT_EQ(item_pickup_active(rdram), 1);
-        EXPECT_NE(game_flags(rdram) & kGameFlagItemCollecting, 0u);
+        EXPECT_EQ(data::item_pickup_active(rdram), 1);
+        EXPECT_NE(data::game_flags(rdram) & kGameFlagItemCollecting, 0u);
         break;
       }
       EXPECT_EQ((e.flags() & kItemEntityHidden) != 0, m.hidden);
@@ -334,8 +344,8 @@ class ItemMotion : public ItemTest {
       EXPECT_NE(std::find(recorded.shadows_freed.begin(), recorded.shadows_freed.end(), shadow_id),
                 recorded.shadows_freed.end());
     }
-    item_pickup_active(rdram) = 0;
-    game_flags(rdram) = 0;
+    data::item_pickup_active(rdram) = 0;
+    data::game_flags(rdram) = 0;
     return m;
   }
 };
@@ -419,11 +429,11 @@ TEST_F(ItemMotion, ATouchItemBecomesAPickupAfterTheGrace) {
   for (int frame = 1; frame <= 30; ++frame) {
     update_item_entities(rdram);
     ASSERT_EQ(e.spawn_kind(), kItemKindCollectOnTouch) << frame;
-    EXPECT_EQ(item_grace_countdown(rdram), 30 - frame);
+    EXPECT_EQ(data::item_grace_countdown(rdram), 30 - frame);
   }
   update_item_entities(rdram);
   EXPECT_EQ(e.spawn_kind(), kItemKindPickup);
-  EXPECT_EQ(item_pickup_active(rdram), 1);
+  EXPECT_EQ(data::item_pickup_active(rdram), 1);
   EXPECT_TRUE(recorded.pickups.empty());
   update_item_entities(rdram);
   EXPECT_EQ(recorded.pickups, std::vector<addr_t>{e.address()});
@@ -437,12 +447,12 @@ TEST_F(ItemMotion, APickupOrTheStopBitsFreezeEveryItem) {
   update_item_entities(rdram);
   const float y = e.position_y();
   const uint8_t timer = e.script_timer();
-  item_pickup_active(rdram) = 1;
+  data::item_pickup_active(rdram) = 1;
   update_item_entities(rdram);
   EXPECT_EQ(e.position_y(), y);
-  item_pickup_active(rdram) = 0;
+  data::item_pickup_active(rdram) = 0;
   for (const uint32_t bits : {0x400u, 0x800u}) {
-    game_flags(rdram) = bits;
+    data::game_flags(rdram) = bits;
     update_item_entities(rdram);
     EXPECT_EQ(e.position_y(), y);
   }

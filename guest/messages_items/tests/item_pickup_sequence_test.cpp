@@ -13,9 +13,11 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "hud_sprites/ui_windows.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/popup_menu.h"
+#include "game_data/ui_windows.h"
 #include "item_fixture.h"
-#include "player_data/popup_menu.h"
 #include "script_interpreter/save_vars.h"
 
 namespace game::item_testing {
@@ -25,22 +27,33 @@ std::vector<std::string> log;
 int16_t menu_result = 0;
 void note(const std::string& what) { log.push_back(what); }
 
-int32_t begin_lock(guest::Rdram) { note("lock"); return 0; }
-int32_t end_lock(guest::Rdram) { note("unlock"); return 0; }
+int32_t begin_lock(guest::Rdram) {
+  note("lock");
+  return 0;
+}
+int32_t end_lock(guest::Rdram) {
+  note("unlock");
+  return 0;
+}
 void freeze(guest::Rdram rdram, int32_t mode) {
   note("freeze " + std::to_string(mode));
-  time_freeze_mode(rdram) = static_cast<uint32_t>(mode);
+  data::time_freeze_mode(rdram) = static_cast<uint32_t>(mode);
 }
 // The save-flag space of the script words, read and written through the save flags.
 constexpr int32_t kSaveFlagSpace = -130000000;
-int32_t resolve(guest::Rdram rdram, ScriptInstance, int32_t word) { return save_flag_test(rdram, word - kSaveFlagSpace); }
+int32_t resolve(guest::Rdram rdram, ScriptInstance, int32_t word) {
+  return save_flag_test(rdram, word - kSaveFlagSpace);
+}
 int32_t store(guest::Rdram rdram, ScriptInstance, int32_t word, int32_t value) {
   return value != 0 ? save_flag_set(rdram, word - kSaveFlagSpace) : 0;
 }
 void partner_lock(guest::Rdram) { note("partner lock"); }
 void partner_unlock(guest::Rdram) { note("partner unlock"); }
 void sound(guest::Rdram, int32_t id) { note("sound " + std::to_string(id)); }
-int32_t hud_alloc(guest::Rdram, addr_t) { note("icon"); return 7; }
+int32_t hud_alloc(guest::Rdram, addr_t) {
+  note("icon");
+  return 7;
+}
 void hud_flags(guest::Rdram, int32_t, uint32_t) {}
 void hud_pos(guest::Rdram, int32_t, int32_t, int32_t) {}
 void hud_destroy(guest::Rdram, int32_t id) { note("icon gone " + std::to_string(id)); }
@@ -51,7 +64,8 @@ void setup(guest::Rdram, int32_t window, int16_t, int16_t, int16_t, int16_t, uin
   note("setup " + std::to_string(window));
 }
 void queue_update(guest::Rdram, int32_t window, int32_t function) {
-  note((static_cast<addr_t>(function) == call::window_update_show.address ? "show " : "hide ") + std::to_string(window));
+  note((static_cast<addr_t>(function) == call::window_update_show.address ? "show " : "hide ") +
+       std::to_string(window));
 }
 int32_t measure(guest::Rdram, int32_t, int32_t) { return 100; }
 int32_t lines(guest::Rdram, int32_t) { return 1; }
@@ -113,15 +127,15 @@ class PickupSequence : public ItemTest {
       ui_windows(rdram, w).flags() = 0;
     log.clear();
     menu_result = 0;
-    item_pickup_printer_done(rdram) = 0;
-    guest::store<uint16_t>(rdram, kItemTable + kItemRecordSize * 130 + kItemTypeFlags, kListItem);
+    data::item_pickup_printer_done(rdram) = 0;
+    guest::store<uint16_t>(rdram, data::kItemTable + kItemRecordSize * 130 + kItemTypeFlags, kListItem);
     place_player(0.0f, 0.0f, 0.0f);
   }
   // Runs frames until the entity is gone or the frames run out; presses A on `press_at`.
   int32_t run(int32_t frames, int32_t press_at = -1) {
     for (int32_t frame = 0; frame < frames; ++frame) {
       status.buttons_pressed(0) = frame == press_at ? 0x8000u : 0u;
-      if (item_pickup_active(rdram) == 0 && frame > 0)
+      if (data::item_pickup_active(rdram) == 0 && frame > 0)
         return frame;
       update_item_entities(rdram);
     }
@@ -143,7 +157,7 @@ TEST_F(PickupSequence, AListItemIsHeldUpShownStoredAndFollowedByItsFirstMessage)
   status.buttons_pressed(0) = 0;
   update_item_entities(rdram);  // start and wait for the player: stored at once (action state 0)
   EXPECT_EQ(log, (std::vector<std::string>{"lock", "partner lock", "freeze 2", "sound 209", "icon", "bar off"}));
-  EXPECT_EQ(time_freeze_mode(rdram), 2u);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 2u);
   EXPECT_EQ(carried(), std::vector<int16_t>{130});
   EXPECT_EQ(e.pickup_state(), 2);
   log.clear();
@@ -169,13 +183,13 @@ TEST_F(PickupSequence, AListItemIsHeldUpShownStoredAndFollowedByItsFirstMessage)
   EXPECT_EQ(save_flag_test(rdram, 97), 1) << "the one-time flag is set";
   EXPECT_EQ(log.back(), "message " + std::to_string(0x1D0002));
   log.clear();
-  item_pickup_printer_done(rdram) = 1;
+  data::item_pickup_printer_done(rdram) = 1;
   update_item_entities(rdram);
   EXPECT_EQ(log, (std::vector<std::string>{"freeze 0", "unlock", "partner unlock", "icon gone 7", "bar on"}));
   EXPECT_EQ(entity(0).address(), 0u) << "removed";
-  EXPECT_EQ(item_pickup_active(rdram), 0);
-  EXPECT_EQ(time_freeze_mode(rdram), 0u);
-  EXPECT_EQ(game_flags(rdram) & kGameFlagItemCollecting, 0u);
+  EXPECT_EQ(data::item_pickup_active(rdram), 0);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 0u);
+  EXPECT_EQ(data::game_flags(rdram) & kGameFlagItemCollecting, 0u);
 
   // The second list item: no one-time message.
   log.clear();
@@ -192,8 +206,9 @@ TEST_F(PickupSequence, AListItemIsHeldUpShownStoredAndFollowedByItsFirstMessage)
 }
 
 TEST_F(PickupSequence, AFullListOpensTheDiscardMenuAndTossesTheChosenItem) {
-  for (const auto& [choice, kept] : {std::pair<int16_t, std::vector<int16_t>>{2, {130, 141, 142, 143, 144, 145, 146, 147, 148, 149}},
-                                     {255, {140, 141, 142, 143, 144, 145, 146, 147, 148, 149}}}) {
+  for (const auto& [choice, kept] :
+       {std::pair<int16_t, std::vector<int16_t>>{2, {130, 141, 142, 143, 144, 145, 146, 147, 148, 149}},
+        {255, {140, 141, 142, 143, 144, 145, 146, 147, 148, 149}}}) {
     SCOPED_TRACE(choice);
     for (int32_t i = 0; i < kItemSlots; ++i)
       player_stats(rdram).items(i) = static_cast<int16_t>(140 + i);
@@ -212,7 +227,7 @@ TEST_F(PickupSequence, AFullListOpensTheDiscardMenuAndTossesTheChosenItem) {
     status.buttons_pressed(0) = 0;
     EXPECT_EQ(log.back(), "hide 17");
     EXPECT_NE(std::find(log.begin(), log.end(), "menu 11"), log.end()) << "the new item and the ten carried";
-    const PopupMenuRecord menu(rdram, item_pickup_menu.address);
+    const PopupMenuRecord menu(rdram, data::item_pickup_menu.address);
     EXPECT_EQ(menu.entry_values(0), 130);
     EXPECT_EQ(menu.entry_values(1), 140);
     EXPECT_EQ(menu.menu_type(), 2);
@@ -225,7 +240,7 @@ TEST_F(PickupSequence, AFullListOpensTheDiscardMenuAndTossesTheChosenItem) {
     EXPECT_EQ(e.pickup_state(), 13);
     EXPECT_EQ(carried(), kept);
     const int32_t dropped = choice == 2 ? 140 : 130;
-    EXPECT_EQ(item_pickup_dropped_item(rdram), dropped);
+    EXPECT_EQ(data::item_pickup_dropped_item(rdram), dropped);
     const ItemEntity tossed = entity(1);
     ASSERT_NE(tossed.address(), 0u);
     EXPECT_EQ(tossed.item_id(), dropped);
@@ -237,7 +252,7 @@ TEST_F(PickupSequence, AFullListOpensTheDiscardMenuAndTossesTheChosenItem) {
     update_item_entities(rdram);
     update_item_entities(rdram);
     EXPECT_EQ(entity(0).address(), 0u);
-    EXPECT_EQ(item_pickup_active(rdram), 0);
+    EXPECT_EQ(data::item_pickup_active(rdram), 0);
     EXPECT_NE(std::find(log.begin(), log.end(), "held " + std::to_string(0x10002)), log.end());
     remove_item_entity_by_index(rdram, 1);
   }
@@ -245,11 +260,11 @@ TEST_F(PickupSequence, AFullListOpensTheDiscardMenuAndTossesTheChosenItem) {
 
 TEST_F(PickupSequence, AnItemGivenAtThePlayerTakesNoLocksAndLeavesTheInventory) {
   const ItemEntity e = entity(make_item_entity_at_player(rdram, 130, 1, 0));
-  item_pickup_printer_done(rdram) = 1;  // the first list item's message closes at once
+  data::item_pickup_printer_done(rdram) = 1;  // the first list item's message closes at once
   update_item_entities(rdram);
   EXPECT_TRUE(carried().empty());
   EXPECT_EQ(std::count(log.begin(), log.end(), "lock"), 0);
-  EXPECT_EQ(time_freeze_mode(rdram), 0u);
+  EXPECT_EQ(data::time_freeze_mode(rdram), 0u);
   for (int frame = 0; frame < 3; ++frame)
     update_item_entities(rdram);
   EXPECT_EQ(e.position_y(), 38.0f) << "held up over the player at timer 9";

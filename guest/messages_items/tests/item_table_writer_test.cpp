@@ -3,6 +3,7 @@
 // their moves, and an item's name message, stored as a text variable, is the name's text
 // in the message tables. Malformed descriptions are refused with their reason.
 
+#include "data/game_data.h"
 #include "guest/testing/item_table_writer.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,15 @@
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "boot_core_testing/game_data.h"
+#include "data/player_data.h"
+#include "game_data/item_table.h"
+#include "game_data/message_printer.h"
 #include "guest/resident_sections.h"
 #include "guest/section_table.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/message_table_writer.h"
-#include "messages_items/message_printer.h"
 #include "messages_items/message_text.h"
 #include "player_data/abilities.h"
-#include "player_data/item_table.h"
 #include "player_data/player_data_reset.h"
 #include "player_data/player_stats.h"
 #include "system_library_testing/test_cartridge.h"
@@ -79,8 +81,8 @@ class ItemTableTest : public guest::testing::GuestTest {
         test_cartridge()[i] = image[i];
     }
     const guest::CodeSectionRow& main = guest::code_section_rows()[0];
-    const uint32_t from = main.rom + (kItemTable - main.address), to = main.rom + (0x8008E3D8 - main.address);
-    load_rom_range(rdram, from, to, kItemTable);
+    const uint32_t from = main.rom + (data::kItemTable - main.address), to = main.rom + (0x8008E3D8 - main.address);
+    load_rom_range(rdram, from, to, data::kItemTable);
   }
 };
 

@@ -11,7 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "boot_core/display_list.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
 #include "message_fixture.h"
 #include "messages_items/message_draw.h"
 #include "recomp/overlays.h"
@@ -42,26 +45,26 @@ class MessageBoxTest : public MessageTest {
  protected:
   static constexpr guest::addr_t kList = 0x80400000;
   // The first matrix slot of pool 0, as a display list names it.
-  static constexpr uint32_t kFirstSlot = 0x80164000 + 0x11630 - 0x80000000;
+  static constexpr uint32_t kFirstSlot = data::kDisplayListPools + 0x11630 - 0x80000000;
 
   void SetUp() override {
     MessageTest::SetUp();
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = display_list_pool_address(0);
-    display_list_pool_index(rdram) = 0;
-    matrix_slot_count(rdram) = 0;
-    message_last_draw_end(rdram) = 0;
-    message_draw_state.pointer(rdram) = kMessageDrawStateRecord;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = display_list_pool_address(0);
+    data::display_list_pool_index(rdram) = 0;
+    data::matrix_slot_count(rdram) = 0;
+    data::message_last_draw_end(rdram) = 0;
+    message_draw_state.pointer(rdram) = data::kMessageDrawStateRecord;
     recorded_calls().clear();
   }
   Words list() const {
     Words words;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       words.emplace_back(guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4));
     return words;
   }
-  void clear_list() { display_list_head(rdram) = kList; }
-  MessageDrawState draw_state() const { return MessageDrawState(rdram, kMessageDrawStateRecord); }
+  void clear_list() { data::display_list_head(rdram) = kList; }
+  MessageDrawState draw_state() const { return MessageDrawState(rdram, data::kMessageDrawStateRecord); }
 };
 
 }  // namespace game::testing

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/display_list.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
 #include "message_fixture.h"
 
 namespace game {
@@ -20,15 +21,15 @@ class MessageDrawingTest : public testing::MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = display_list_pool_address(0);
-    display_list_pool_index(rdram) = 0;
-    matrix_slot_count(rdram) = 0;
-    message_last_draw_end(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = display_list_pool_address(0);
+    data::display_list_pool_index(rdram) = 0;
+    data::matrix_slot_count(rdram) = 0;
+    data::message_last_draw_end(rdram) = 0;
   }
   Words list() const {
     Words words;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       words.emplace_back(guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4));
     return words;
   }
@@ -90,10 +91,10 @@ TEST_F(MessageDrawingTest, AGlyphLineIsOnePaletteLoadAndARectanglePerGlyph) {
     expected.push_back(w);
   expected.push_back({0xE7000000, 0});
   EXPECT_EQ(list(), expected);
-  EXPECT_EQ(message_last_draw_end(rdram), display_list_head(rdram));
+  EXPECT_EQ(data::message_last_draw_end(rdram), data::display_list_head(rdram));
 
   // Nothing came between: the second call does not re-send the render state.
-  const guest::addr_t second = display_list_head(rdram);
+  const guest::addr_t second = data::display_list_head(rdram);
   appendGfx_message(rdram, p, 20, 30, 0, 0, kDrawFullScissor, 0);
   EXPECT_EQ(guest::load<uint32_t>(rdram, second), 0xED000000u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, second + 4), 0x004FC3BCu);
@@ -113,11 +114,11 @@ TEST_F(MessageDrawingTest, TranslucentTextSetsItsModesOnceAndAnEmptyBufferOnlyCl
   EXPECT_EQ(primitive_colours, 1) << "the second glyph keeps the alpha sent";
 
   // Opacity 0 hides every glyph; the empty buffer draws only the closing sync.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   appendGfx_message(rdram, p, 20, 30, 0, 0, kDrawGivenOpacity, 0);
   EXPECT_TRUE(rectangles().empty());
-  message_last_draw_end(rdram) = kList;
-  display_list_head(rdram) = kList;
+  data::message_last_draw_end(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   appendGfx_message(rdram, parsed({0xFD}), 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(list(), (Words{{0xE7000000, 0}}));
 }
@@ -134,13 +135,13 @@ TEST_F(MessageDrawingTest, GlyphsAreCutAtTheClipRectangle) {
   EXPECT_EQ(rects[1], (Rect{55 + 5, 150, 71, 160, static_cast<uint32_t>((5.0 + 0.5) * 32), 0}));
 
   // Above the clip top the texture starts lower, with no half texel.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   const MessagePrinter q = parsed({0xFC, 0x0E, 0x10, 0xFD});
   appendGfx_message(rdram, q, 0, -4, 0, 0, 0, 0);
   ASSERT_EQ(rectangles().size(), 1u);
   EXPECT_EQ(rectangles()[0], (Rect{60, 110, 76, 120, 0, 6 * 32}));
   // ... unless the printer lets glyphs at y >= 0 reach above it.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   q.flags() |= MessagePrinter::kNoClipTop;
   appendGfx_message(rdram, q, 0, -4, 0, 0, 0, 0);
   ASSERT_EQ(rectangles().size(), 1u);
@@ -148,7 +149,7 @@ TEST_F(MessageDrawingTest, GlyphsAreCutAtTheClipRectangle) {
 }
 
 TEST_F(MessageDrawingTest, NarrowFontsLoadTheirGlyphsAsTiles) {
-  MessageFont(rdram, message_fonts(rdram, 1)).cell_width() = 8;
+  MessageFont(rdram, data::message_fonts(rdram, 1)).cell_width() = 8;
   const MessagePrinter p = parsed({0xFF, 0x00, 0x01, 0x10, 0xFD});
   appendGfx_message(rdram, p, 0, 0, 0, 0, 0, 0);
   const Words words = list();
@@ -192,7 +193,7 @@ TEST_F(MessageDrawingTest, AnAnimationDrawsOnlyItsCurrentFrame) {
     p.print_buffer(static_cast<int32_t>(i)) = buffer[i];
   p.print_pos() = static_cast<uint16_t>(buffer.size() - 1);
   const auto draw = [&] {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     appendGfx_message(rdram, p, 0, 0, 0, 0, 0, 0);
     return glyphs_loaded();
   };
@@ -220,7 +221,7 @@ TEST_F(MessageDrawingTest, ImmediateDrawingPrintsAndDrawsAWholeMessage) {
   EXPECT_EQ(general_heap_alloc(rdram, 0x10), probe) << "the text's block is freed";
 
   // By address, with the shadow: a dark copy two pixels right and down first.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   msg_draw_immediate(rdram, text({0x10, 0xFD}), 50, 60, 255, -1, 8);
   const std::vector<Rect> rects = rectangles();
   ASSERT_EQ(rects.size(), 2u);
@@ -228,7 +229,7 @@ TEST_F(MessageDrawingTest, ImmediateDrawingPrintsAndDrawsAWholeMessage) {
   EXPECT_EQ(rects[0].top, 62u);
   EXPECT_EQ(rects[1].left, 50u);
 
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   msg_draw_immediate(rdram, 0, 50, 60, 255, -1, 0);
   EXPECT_TRUE(list().empty());
 }
@@ -238,10 +239,10 @@ TEST_F(MessageDrawingTest, BoxStylesLayOutTheirBoxesAndStepTheirOpenings) {
     p.print_buffer(0) = 0xF8;
     p.print_buffer(1) = style;
     p.print_buffer(2) = 0xFB;
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     appendGfx_message(rdram, p, 0, 0, 0, 0, 0, 0);
   };
-  const MessageDrawState state(rdram, kMessageDrawStateRecord);
+  const MessageDrawState state(rdram, data::kMessageDrawStateRecord);
   // Style 4: a bubble above its speaker, sized by the lines of the text, kept on screen.
   struct Bubble {
     int16_t speaker_x;

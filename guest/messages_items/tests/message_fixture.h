@@ -11,12 +11,12 @@
 #include <span>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/message_drawing_writer.h"
@@ -88,15 +88,15 @@ class MessageTest : public guest::testing::GuestTest {
     install_fonts();
     put_constants(guest::testing::kMessageMeasureConstants);
     put_constants(guest::testing::kMessageSoundConstants);
-    message_text_buffer_index(rdram) = 0;
-    message_font_set(rdram) = -1;
+    data::message_text_buffer_index(rdram) = 0;
+    data::message_font_set(rdram) = -1;
     msg_system_init(rdram);
   }
 
   void install_fonts() {
     for (int32_t f = 0; f < 2; ++f) {
       const guest::addr_t font = kFontRecords + 0x1000 * static_cast<uint32_t>(f);
-      message_fonts(rdram, f) = font;
+      data::message_fonts(rdram, f) = font;
       const MessageFont record(rdram, font);
       record.cell_width() = 16;
       record.cell_height() = 16;
@@ -115,7 +115,7 @@ class MessageTest : public guest::testing::GuestTest {
       }
     }
     for (int32_t s = 0; s < 256; ++s)
-      message_style_spacing(rdram, s) = kStyleSpacing;
+      data::message_style_spacing(rdram, s) = kStyleSpacing;
   }
 
   // A group of the message code's doubles in guest memory.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "boot_core/utilities.h"
+#include "data/boot_core.h"
 #include "message_fixture.h"
 #include "messages_items/image_blits.h"
 
@@ -20,7 +21,7 @@ class MessageMeasureTest : public testing::MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
-    guest::write_string(rdram, kDigitCharacters, "0123456789ABCDEF");
+    guest::write_string(rdram, data::kDigitCharacters, "0123456789ABCDEF");
   }
   Bytes variable(int32_t n) const {
     Bytes bytes;
@@ -266,7 +267,7 @@ TEST_F(MessageMeasureTest, TextVariablesHoldTextsAndNumbers) {
 }
 
 // The count against the exact host answer, smallest k with base^k >= value, for values a
-// float holds exactly and bases it divides exactly by; and the Part's own examples.
+// float holds exactly and bases it divides exactly by; and a few worked by hand.
 TEST_F(MessageMeasureTest, TheIntegerLogarithmCountsDivisions) {
   const auto host = [](int64_t value, int64_t base) {
     int32_t k = 1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_data.h"
+#include "data/messages_items.h"
 #include "message_fixture.h"
 
 namespace game {
@@ -116,6 +118,18 @@ TEST_F(MessageParserTest, FunctionCodesSetThePrinter) {
   EXPECT_EQ(q.flags(), MessagePrinter::kFree);
 }
 
+// FF 2C's two sound words are big-endian at any offset of the text.
+TEST_F(MessageParserTest, TypingSoundWordsAreReadAtAnyAlignment) {
+  for (size_t shift = 0; shift < 4; ++shift) {
+    Bytes text(shift, 0xF7);
+    text.insert(text.end(), {0xFF, 0x2C, 0x00, 0x01, 0x02, 0x03, 0x80, 0x05, 0x06, 0x07, 0xFD});
+    const MessagePrinter p = printer_on(text);
+    msg_copy_to_print_buffer(rdram, p, 1, 1);
+    EXPECT_EQ(p.char_sound_odd(), 0x00010203u) << "shift " << shift;
+    EXPECT_EQ(p.char_sound_even(), 0x80050607u) << "shift " << shift;
+  }
+}
+
 // One call with a budget: where it stops, what it wrote and what it left for the next.
 struct BudgetCase {
   const char* name;
@@ -139,7 +153,14 @@ const BudgetCase kBudgetCases[] = {
      1,
      {0xFF, 0x11, 1, 2, 3, 0x10, 0x11, 0xFF, 0x13, 5, 0xFB},
      10,
-     0,
+     kDelay,
+     0},
+    {"FF 1C taking the last unit",
+     {0x10, 0xFF, 0x1A, 1, 2, 3, 0xFF, 0x1C, 5, 0x12, 0xFD},
+     2,
+     {0x10, 0xFF, 0x11, 1, 2, 3, 0xFF, 0x13, 5, 0xFB},
+     9,
+     kDelay,
      0},
     {"a box style", {0xFC, 0x01, 0x10, 0xFD}, 5, {0xF8, 0x01, 0xFB}, 2, 0, kMessageOpening},
     {"a box style in instant text",
@@ -335,10 +356,10 @@ TEST_F(MessageParserTest, TheInlineIconLoadsFromItsTables) {
   testing::put_cartridge_bytes(0x1CC310 + 0x800 + 31, {0x6B});
   const MessagePrinter p = printer_on({0xFF, 0x17, 0x01, 0x02, 0xFD});
   msg_copy_to_print_buffer(rdram, p, 5, 0);
-  EXPECT_EQ(message_inline_icon(rdram), kMessageInlineIconImage);
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kMessageInlineIconImage), 0x5A);
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kMessageInlineIconImage + 511), 0x5B);
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kMessageInlineIconPalette + 31), 0x6B);
+  EXPECT_EQ(data::message_inline_icon(rdram), data::kMessageInlineIconImage);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, data::kMessageInlineIconImage), 0x5A);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, data::kMessageInlineIconImage + 511), 0x5B);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, data::kMessageInlineIconPalette + 31), 0x6B);
 }
 
 TEST_F(MessageParserTest, ATextThatOverflowsThePrintBufferKeepsItsTerminator) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_data.h"
+#include "data/messages_items.h"
 #include "message_fixture.h"
 
 namespace game {
@@ -31,13 +33,13 @@ TEST_F(MessagePrinterTest, OpeningTakesTheFirstFreePrinterAndMeasuresTheText) {
   guest::store<uint32_t>(rdram, kDone, 0xAAAA);
   const MessagePrinter first(rdram, msg_open_printer(rdram, 0x10001, kDone));
   EXPECT_EQ(first.address(), message_printers(rdram, 0).address());
-  EXPECT_EQ(first.source(), kMessageTextBuffers);
+  EXPECT_EQ(first.source(), data::kMessageTextBuffers);
   EXPECT_EQ(first.message(), 0x10001u);
   EXPECT_EQ(first.state(), kMessageStarting);
   EXPECT_EQ(first.flags(), MessagePrinter::kInUse);
   EXPECT_EQ(first.done_word(), kDone);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kDone), 0u);
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kMessageTextBuffers + 3), 0x12);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, data::kMessageTextBuffers + 3), 0x12);
   const int32_t width = testing::glyph_width(0, 0, 0x10) + testing::glyph_width(0, 0, 0x11);
   EXPECT_EQ(first.measured_width(), width);
   EXPECT_EQ(first.measured_lines(), 2);
@@ -48,11 +50,11 @@ TEST_F(MessagePrinterTest, OpeningTakesTheFirstFreePrinterAndMeasuresTheText) {
   // The second load takes the other shared buffer, the third the first again.
   const MessagePrinter second(rdram, msg_open_printer(rdram, 0x10000, 0));
   EXPECT_EQ(second.address(), message_printers(rdram, 1).address());
-  EXPECT_EQ(second.source(), kMessageTextBuffers + kMessageTextBufferSize);
+  EXPECT_EQ(second.source(), data::kMessageTextBuffers + kMessageTextBufferSize);
   const MessagePrinter third(rdram, msg_open_printer(rdram, text({0x30, 0xFD}), 0));
   EXPECT_EQ(third.source(), testing::MessageTest::kText);
   EXPECT_EQ(msg_open_printer(rdram, 0x00000, 0), 0u) << "all three are in use";
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kMessageTextBuffers), 0x10) << "loaded all the same";
+  EXPECT_EQ(guest::load<uint8_t>(rdram, data::kMessageTextBuffers), 0x10) << "loaded all the same";
   EXPECT_EQ(msg_open_printer(rdram, 0, 0), 0u);
 
   // Retargeting keeps what is printed and goes on with the new text from its start.
@@ -97,25 +99,25 @@ TEST_F(MessagePrinterTest, FontSetsLoadUnlessTheMarkerNamesThem) {
   guest::store<uint8_t>(rdram, 0x802F4560, 0);
   msg_load_font_set(rdram, 2);
   EXPECT_EQ(reads(), (Bytes{0x11, 0, 0x21}));
-  message_font_set(rdram) = 0;
+  data::message_font_set(rdram) = 0;
   msg_load_font_set(rdram, 0);
   EXPECT_EQ(reads(), (Bytes{0x11, 0, 0x21}));
   msg_invalidate_font_set(rdram);
-  EXPECT_EQ(message_font_set(rdram), -1);
+  EXPECT_EQ(data::message_font_set(rdram), -1);
 }
 
 TEST_F(MessagePrinterTest, TheFrameStepStepsItsCounters) {
-  message_wave_counter(rdram) = 358;
-  message_scroll_forward(rdram) = 2040;
-  message_scroll_backward(rdram) = 4;
+  data::message_wave_counter(rdram) = 358;
+  data::message_scroll_forward(rdram) = 2040;
+  data::message_scroll_backward(rdram) = 4;
   update_messages(rdram);
-  EXPECT_EQ(message_wave_counter(rdram), 359);
-  EXPECT_EQ(message_scroll_forward(rdram), 4);
-  EXPECT_EQ(message_scroll_backward(rdram), 2040);
+  EXPECT_EQ(data::message_wave_counter(rdram), 359);
+  EXPECT_EQ(data::message_scroll_forward(rdram), 4);
+  EXPECT_EQ(data::message_scroll_backward(rdram), 2040);
   update_messages(rdram);
-  EXPECT_EQ(message_wave_counter(rdram), 0);
-  EXPECT_EQ(message_scroll_forward(rdram), 16);
-  EXPECT_EQ(message_scroll_backward(rdram), 2028);
+  EXPECT_EQ(data::message_wave_counter(rdram), 0);
+  EXPECT_EQ(data::message_scroll_forward(rdram), 16);
+  EXPECT_EQ(data::message_scroll_backward(rdram), 2028);
 }
 
 // A message from open to close: one character per frame, a wait, a page scroll, a

@@ -17,8 +17,6 @@
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/message_font_writer.h"
-#include "guest/testing/road_cartridge.h"
-#include "guest/testing/road_messages.h"
 #include "messages_items/message_draw.h"
 #include "messages_items/message_printer.h"
 #include "messages_items/message_text.h"
@@ -295,37 +293,6 @@ TEST(MessageFontsWriter, MalformedDescriptionsAreRefusedWithTheirReason) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.name << ": " << error.what();
     }
     EXPECT_EQ(writer.image(), before) << c.name << ": nothing is written";
-  }
-}
-
-// The road's cartridge: the NPC's speech in font 0, measured and described by the game
-// once its start-up has loaded the font.
-TEST_F(MessageFontsTest, TheRoadsNpcSpeaksInTheRoadsFont) {
-  namespace road = guest::testing::road;
-  CartridgeWriter writer(road::kImageSize);
-  writer.put(0, road::cartridge());
-  serve(writer);
-  load_rom_range(rdram, 0x10CC10, 0x10F1B0, 0x802EB3D0);
-  msg_invalidate_font_set(rdram);
-  msg_system_init(rdram);
-  const MessagePrinter printer(rdram, msg_open_printer(rdram, road::kNpcSpeech, 0));
-  ASSERT_NE(printer.address(), 0u);
-  const Bytes glyphs = guest::testing::message_glyphs("Welcome to the road!");
-  EXPECT_EQ(printer.measured_width(), glyphs.size() * road::kGlyphAdvance);
-  EXPECT_EQ(printer.measured_lines(), 1);
-  EXPECT_EQ(printer.measured_height(), road::kFontLineHeight);
-  // Each glyph: texel index 1 inside a transparent border, and index 1 in the glyph
-  // colour in every palette.
-  const MessageGlyphInfo info(rdram, kResults);
-  for (const uint8_t code : glyphs) {
-    if (!is_glyph_code(code))
-      continue;
-    msg_describe_glyph(rdram, 0, 0, code, code % 40, info);
-    const Bytes raster = guest_bytes(rdram, info.raster(), 128);
-    EXPECT_EQ(raster[0], 0x00) << int{code};
-    EXPECT_EQ(raster[8 * 8 + 4], 0x11) << int{code} << ": the middle of row 8";
-    EXPECT_EQ(guest::load<uint16_t>(rdram, info.palette() + 2), road::kGlyphColour) << int{code};
-    EXPECT_EQ(guest::load<uint16_t>(rdram, info.palette()), 0) << int{code};
   }
 }
 

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "boot_core/display_list.h"
 #include "boot_core/utilities.h"
+#include "data/boot_core.h"
+#include "game_data/display_list.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "messages_items/number_text.h"
@@ -32,8 +33,8 @@ class NumberTextTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     load_section(guest::kSection2);
-    display_list_head(rdram) = kList;
-    guest::write_string(rdram, kDigitCharacters, "0123456789ABCDEF");
+    data::display_list_head(rdram) = kList;
+    guest::write_string(rdram, data::kDigitCharacters, "0123456789ABCDEF");
     for (uint32_t s = 0; s < 2; ++s) {
       const guest::addr_t a = 0x8014C340 + 20 * s;
       guest::store<uint32_t>(rdram, a, kGlyphs + 0x1000 * s);
@@ -47,7 +48,7 @@ class NumberTextTest : public guest::testing::GuestTest {
   }
   Words list() const {
     Words words;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       words.emplace_back(guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4));
     return words;
   }
@@ -144,7 +145,7 @@ TEST_F(NumberTextTest, ValuesAreDrawnAsPlacedDigitGlyphs) {
       {86420, 1, 200, 1, 4, 0, 7},
   };
   for (const Case& c : cases) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     msg_draw_number_text(rdram, c.value, c.x, c.y, static_cast<int32_t>(c.style), static_cast<int32_t>(c.palette),
                          static_cast<int32_t>(c.opacity), static_cast<int32_t>(c.flags));
     EXPECT_EQ(list(), expected(c.value, c.x, c.y, c.style, c.palette, c.opacity, c.flags))
@@ -162,7 +163,7 @@ TEST_F(NumberTextTest, PositionsFollowTheAlignmentAndThePassesTheirOwnXTests) {
       lefts.push_back((w1 >> 14) & 0x3FF);
   EXPECT_EQ(lefts, (std::vector<uint32_t>{84, 92}));
   // A glyph at 0 is skipped in the main pass but its shadow at 2 is drawn.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   msg_draw_number_text(rdram, 5, 0, 50, 0, 0, 255, 4);
   lefts.clear();
   for (const auto& [w0, w1] : list())

@@ -6,8 +6,8 @@
 
 #include <numbers>
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
+#include "game_data/display_list.h"
 #include "message_fixture.h"
 
 namespace game {
@@ -40,17 +40,17 @@ class PrinterDrawingTest : public testing::MessageTest {
  protected:
   void SetUp() override {
     MessageTest::SetUp();
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    display_list_pool_index(rdram) = 1;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::display_list_pool_index(rdram) = 1;
+    data::matrix_slot_count(rdram) = 0;
     test_data::install_trigonometry_tables(rdram);
     box_calls().clear();
     recomp::overlays::replace_function(call::ui_box_render.address, record_box);
   }
   Words list() const {
     Words words;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       words.emplace_back(guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4));
     return words;
   }
@@ -124,7 +124,7 @@ TEST_F(PrinterDrawingTest, TheRewindArrowGrowsRestsAndSwings) {
   p.arrow_y() = 50;
   std::vector<std::tuple<int, int, int>> seen;  // phase, timer, angle after each frame
   for (int i = 0; i < 32; ++i) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     msg_update_rewind_arrow(rdram, 0);
     seen.emplace_back(p.arrow_phase(), p.arrow_timer(), p.arrow_angle());
   }
@@ -155,14 +155,14 @@ TEST_F(PrinterDrawingTest, TheRewindArrowGrowsRestsAndSwings) {
   EXPECT_EQ(words[words.size() - 17].first, 0xDA380002u);
   // The tint of phase 3's first frames: white toward (224, 224, 208).
   for (int i = 0; i < 3; ++i) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     msg_update_rewind_arrow(rdram, 0);
   }
   EXPECT_EQ(list()[2].first, 0xFA000000u);
   EXPECT_EQ(list()[2].second >> 24, static_cast<uint32_t>(255.0f + (224.0f - 255.0f) * 5 / 15));
 
   // Drawn by the frame's pass only at a wait, and not for held or popup text.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   p.flags() |= MessagePrinter::kHeld;
   const uint8_t phase = p.arrow_phase();
   const int16_t timer = p.arrow_timer();
@@ -177,7 +177,7 @@ TEST_F(PrinterDrawingTest, TheBlinkingArrowShowsSixFramesOfTwelve) {
   p.state() = kMessageRewound;
   std::vector<int> shown;
   for (int i = 0; i < 14; ++i) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     msg_draw_all_printers(rdram);
     shown.push_back(count(0xFD100000, 0x802ED670) != 0 ? 1 : 0);
   }
@@ -198,7 +198,7 @@ TEST_F(PrinterDrawingTest, TheOptionPointerMovesInSixthsAndFadesWhenPicked) {
   p.option_x(1) = 90;
   p.option_y(1) = 100;
   const auto pointer_at = [&] {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     msg_draw_option_pointer(rdram, p);
     // The pointer's rectangle is the last one drawn.
     const Words words = list();

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "messages_items/map_transitions.h"
@@ -39,7 +39,7 @@ class ScreenTransitionsTest : public guest::testing::GuestTest {
     for (int i = 0; i < 300; ++i) {
       run.counters.push_back(progress());
       const int32_t done = update(rdram, kProgress);
-      run.amounts.push_back(screen_overlay_front_amount(rdram));
+      run.amounts.push_back(data::screen_overlay_front_amount(rdram));
       if (done != 0)
         break;
     }
@@ -50,15 +50,15 @@ class ScreenTransitionsTest : public guest::testing::GuestTest {
 };
 
 TEST_F(ScreenTransitionsTest, TheSettersKeepTheTypesLowByteAndIgnoreOtherOverlays) {
-  EXPECT_EQ(screen_overlay_front_type(rdram), -1);
-  EXPECT_EQ(screen_overlay_back_amount(rdram), -1.0f);
+  EXPECT_EQ(data::screen_overlay_front_type(rdram), -1);
+  EXPECT_EQ(data::screen_overlay_back_amount(rdram), -1.0f);
   EXPECT_EQ(front().opacity(), 255.0f);
 
   screen_overlay_set_front(rdram, 0x1FF, 12.5f);
   screen_overlay_set_back(rdram, 3, 40.0f);
-  EXPECT_EQ(screen_overlay_front_type(rdram), 0xFF);
-  EXPECT_EQ(screen_overlay_front_amount(rdram), 12.5f);
-  EXPECT_EQ(screen_overlay_back_type(rdram), 3);
+  EXPECT_EQ(data::screen_overlay_front_type(rdram), 0xFF);
+  EXPECT_EQ(data::screen_overlay_front_amount(rdram), 12.5f);
+  EXPECT_EQ(data::screen_overlay_back_type(rdram), 3);
 
   screen_overlay_set_rgb(rdram, 1, 0x1A0, 2, 3);
   screen_overlay_set_rgb(rdram, -1, 9, 9, 9);
@@ -86,8 +86,8 @@ TEST_F(ScreenTransitionsTest, TheSettersKeepTheTypesLowByteAndIgnoreOtherOverlay
   EXPECT_EQ(guest::load<float>(rdram, kProgress + 4), 40.0f);
 
   screen_overlay_clear_back_amount(rdram);
-  EXPECT_EQ(screen_overlay_back_amount(rdram), 0.0f);
-  EXPECT_EQ(screen_overlay_back_type(rdram), 3);
+  EXPECT_EQ(data::screen_overlay_back_amount(rdram), 0.0f);
+  EXPECT_EQ(data::screen_overlay_back_type(rdram), 3);
 }
 
 // The step of each kind's exit and entry, and the front type each sets.
@@ -109,7 +109,7 @@ TEST_F(ScreenTransitionsTest, ExitsClimbTo255AndEntriesFallTo0ByTheirKindsStep) 
   for (const KindRow& row : kRows) {
     SCOPED_TRACE(row.kind);
     choose_map_transition(rdram, row.kind);
-    EXPECT_EQ(map_transition_kind(rdram), static_cast<uint32_t>(row.kind));
+    EXPECT_EQ(data::map_transition_kind(rdram), static_cast<uint32_t>(row.kind));
     progress() = 0;
     const Run exit = run_until_done(update_exit_map_screen_overlay);
     // The counter before each call, clamped at 255, and one more call to report it.
@@ -120,7 +120,7 @@ TEST_F(ScreenTransitionsTest, ExitsClimbTo255AndEntriesFallTo0ByTheirKindsStep) 
     EXPECT_EQ(exit.counters, expected);
     EXPECT_EQ(exit.amounts.front(), 0.0f);  // the amount is the counter before the step
     EXPECT_EQ(exit.amounts.back(), 255.0f);
-    EXPECT_EQ(screen_overlay_front_type(rdram), row.exit_type);
+    EXPECT_EQ(data::screen_overlay_front_type(rdram), row.exit_type);
     EXPECT_EQ(front().color_r(), row.exit_grey);
     EXPECT_EQ(front().color_b(), row.exit_grey);
 
@@ -130,7 +130,7 @@ TEST_F(ScreenTransitionsTest, ExitsClimbTo255AndEntriesFallTo0ByTheirKindsStep) 
       expected.push_back(static_cast<int16_t>(v));
     expected.push_back(0);
     EXPECT_EQ(enter.counters, expected);
-    EXPECT_EQ(screen_overlay_front_type(rdram), row.enter_type);
+    EXPECT_EQ(data::screen_overlay_front_type(rdram), row.enter_type);
     EXPECT_EQ(progress(), 0);
   }
 }
@@ -141,7 +141,7 @@ TEST_F(ScreenTransitionsTest, TheKindsWithExtrasSetThemOnEveryCall) {
   progress() = 100;
   EXPECT_EQ(update_exit_map_screen_overlay(rdram, kProgress), 0);
   EXPECT_EQ(front().color_g(), 126);
-  EXPECT_EQ(screen_overlay_front_amount(rdram), 255.0f);
+  EXPECT_EQ(data::screen_overlay_front_amount(rdram), 255.0f);
   EXPECT_EQ(progress(), 107);
 
   // Kind 16 closes at once over its rectangle and opens by 2 a frame.
@@ -149,7 +149,7 @@ TEST_F(ScreenTransitionsTest, TheKindsWithExtrasSetThemOnEveryCall) {
   progress() = 0;
   EXPECT_EQ(update_exit_map_screen_overlay(rdram, kProgress), 1);
   EXPECT_EQ(progress(), 255);
-  EXPECT_EQ(screen_overlay_front_type(rdram), 12);
+  EXPECT_EQ(data::screen_overlay_front_type(rdram), 12);
   EXPECT_EQ(front().point0_x(), 15);
   EXPECT_EQ(front().point1_y(), 156);
   const Run enter = run_until_done(update_enter_map_screen_overlay);

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "calls/boot_core.h"
+#include "data/messages_items.h"
 #include "message_box_fixture.h"
 #include "system_library/matrix.h"
 
@@ -29,8 +30,6 @@ float host_sine(guest::Rdram, int16_t degrees) {
   return static_cast<float>(std::sin(degrees * std::numbers::pi / 180));
 }
 
-constexpr guest::addr_t kLeftCap = 0x8014C3C0, kMiddle = 0x8014C400, kRightCap = 0x8014C440;
-
 class SpeechBubbleTest : public testing::MessageBoxTest {
  protected:
   void SetUp() override {
@@ -41,7 +40,7 @@ class SpeechBubbleTest : public testing::MessageBoxTest {
     // The tail's search fractions: left from 0.25 up by 0.125 to 0.6, right from 0.75 down.
     put_constants(guest::testing::kBubbleTailConstants);
     // The quads' stored fields, with a top-edge y of 77, which the bubble keeps.
-    for (const guest::addr_t quad : {kLeftCap, kMiddle, kRightCap})
+    for (const guest::addr_t quad : {data::kBubbleLeftCap, data::kBubbleMiddle, data::kBubbleRightCap})
       testing::put_guest_bytes(rdram, quad, guest::testing::message_quad_vertices(quad, 77));
   }
   // Which of the four vertices of the quad at `quad`: {x, y}.
@@ -84,8 +83,9 @@ Words bubble_words(uint32_t matrix, uint32_t filter, const Words& colour, uint32
   const Words lut = {{0xE3001001, 0x8000}, {0xFD100000, palette},    {0xE8000000, 0}, {0xF5000100, 0x07000000},
                      {0xE6000000, 0},      {0xF0000000, 0x0703C000}, {0xE7000000, 0}};
   w.insert(w.end(), lut.begin(), lut.end());
-  for (const Words& q : {quad_words(true, 0x802EB670, kLeftCap), quad_words(false, 0x802EBA70, kMiddle),
-                         quad_words(true, 0x802EBB70, kRightCap)})
+  for (const Words& q :
+       {quad_words(true, 0x802EB670, data::kBubbleLeftCap), quad_words(false, 0x802EBA70, data::kBubbleMiddle),
+        quad_words(true, 0x802EBB70, data::kBubbleRightCap)})
     w.insert(w.end(), q.begin(), q.end());
   w.emplace_back(0xE7000000, 0);
   return w;
@@ -99,15 +99,15 @@ TEST_F(SpeechBubbleTest, TheBoxIsThreeTexturedQuadsUnderItsMatrix) {
   EXPECT_EQ(list(), bubble_words(kFirstSlot, 0x2000, {{0xE200001C, 0x00551208}, {0xFCFFFFFF, 0xFFFCF279}},
                                  0x802EC3F0 + 3 * 32));
   using V = std::array<std::pair<int16_t, int16_t>, 4>;
-  EXPECT_EQ(quad(kLeftCap), (V{{{1, 77}, {24, 77}, {1, -36}, {24, -36}}}));
-  EXPECT_EQ(quad(kMiddle), (V{{{24, 77}, {112, 77}, {24, -36}, {112, -36}}}));
-  EXPECT_EQ(quad(kRightCap), (V{{{112, 77}, {136, 77}, {112, -36}, {136, -36}}}));
-  EXPECT_EQ(matrix_slot_count(rdram), 1);
+  EXPECT_EQ(quad(data::kBubbleLeftCap), (V{{{1, 77}, {24, 77}, {1, -36}, {24, -36}}}));
+  EXPECT_EQ(quad(data::kBubbleMiddle), (V{{{24, 77}, {112, 77}, {24, -36}, {112, -36}}}));
+  EXPECT_EQ(quad(data::kBubbleRightCap), (V{{{112, 77}, {136, 77}, {112, -36}, {136, -36}}}));
+  EXPECT_EQ(data::matrix_slot_count(rdram), 1);
   EXPECT_EQ(first_matrix(), (std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 88, -68, 0, 1}));
 
   // Translucent, on a three-line page (nearest texels), and scaled about its corner.
   clear_list();
-  matrix_slot_count(rdram) = 0;
+  data::matrix_slot_count(rdram) = 0;
   p.measured_page_lines() = 3;
   msg_bubble_box_draw(rdram, p, 90, 110, 218, 32, 68, 0.07f, 0.3f, 96);
   EXPECT_EQ(list(),
@@ -153,8 +153,8 @@ TEST_F(SpeechBubbleTest, TheTailPointsFromTheBottomEdgeTowardTheSpeaker) {
   };
   for (const Case& c : cases) {
     clear_list();
-    matrix_slot_count(rdram) = 0;
-    display_list_pool_index(rdram) = 1;
+    data::matrix_slot_count(rdram) = 0;
+    data::display_list_pool_index(rdram) = 1;
     const MessagePrinter p = printer_on({0xFD});
     p.style() = c.style;
     p.box_x() = 40;

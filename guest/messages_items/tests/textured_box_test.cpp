@@ -23,8 +23,8 @@ class TexturedBoxTest : public testing::MessageBoxTest {
       for (uint32_t i = 0; i < 16; ++i)
         guest::store<uint32_t>(rdram, 0x8008FEE0 + 0x40 * k + 4 * i, kPieceImages + 0x200 * k + 0x20 * i);
     guest::store<uint16_t>(rdram, 0x802EC3F8, kFlatColour);
-    message_scroll_forward(rdram) = 120;
-    message_scroll_backward(rdram) = 1928;
+    data::message_scroll_forward(rdram) = 120;
+    data::message_scroll_backward(rdram) = 1928;
   }
   // The frame pieces drawn: {piece, left, top, right, bottom, s, t} with screen
   // coordinates in pixels and texture coordinates in texels x 32.

@@ -63,7 +63,7 @@ void circle(guest::Rdram rdram, const OverlayShape& shape, PartnerWhirlState whi
 }  // namespace
 
 void whirl_or_follow(guest::Rdram rdram, const OverlayShape& shape, NpcRecord npc) {
-  const uint32_t caught = partner_whirl_entity(rdram);
+  const uint32_t caught = data::partner_whirl_entity(rdram);
   if (caught == 0) {
     follow_step(rdram, shape.follow, npc);
     return;
@@ -89,7 +89,7 @@ void whirl_or_follow(guest::Rdram rdram, const OverlayShape& shape, NpcRecord np
       if (whirl.timer() == 0) {
         whirl.timer() = 0;
         whirl.state() = PartnerWhirlState::kIdle;
-        partner_whirl_entity(rdram) = 0;
+        data::partner_whirl_entity(rdram) = 0;
       }
       break;
     default:
@@ -98,11 +98,11 @@ void whirl_or_follow(guest::Rdram rdram, const OverlayShape& shape, NpcRecord np
 }
 
 void end_whirl(guest::Rdram rdram, const OverlayShape& shape, NpcRecord npc) {
-  if (partner_whirl_entity(rdram) == 0)
+  if (data::partner_whirl_entity(rdram) == 0)
     return;
   const PartnerWhirlState whirl = whirl_record(rdram, shape);
   npc.flags() = whirl.saved_flags().get();
-  partner_whirl_entity(rdram) = 0;
+  data::partner_whirl_entity(rdram) = 0;
   whirl.state() = PartnerWhirlState::kIdle;
   call::partner_reset_follow_trail(rdram, npc);
 }

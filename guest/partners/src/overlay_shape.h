@@ -9,12 +9,12 @@
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/player_data.h"
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
+#include "game_data/partner_action.h"
+#include "game_data/partner_overlays.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
-#include "partners/partner_overlays.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_frame.h"
 
 namespace game::partners {
 
@@ -128,7 +128,7 @@ inline int32_t put_away(guest::Rdram rdram, ScriptInstance script, bool isInitia
 inline void whirl_update_start(guest::Rdram rdram, const OverlayShape& shape, NpcRecord npc) {
   follow_init(rdram, shape.follow, npc);
   call::fill_zero(rdram, whirl_record(rdram, shape).address(), PartnerWhirlState::kSize);
-  partner_whirl_entity(rdram) = 0;
+  data::partner_whirl_entity(rdram) = 0;
 }
 
 // One frame of the follow, or of the whirl while an entity holds the partner in one.

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "partner_fixture.h"
 #include "partners/burster.h"
 
@@ -21,10 +21,10 @@ class Burster : public PartnerRoom {
   void SetUp() override {
     PartnerRoom::SetUp();
     load_section(kBursterSection);
-    guest::store<uint32_t>(rdram, burster_whirl_record.address, kWhirlRecord);
-    guest::store<double>(rdram, burster_whirl_step_increment.address, 0.5);
-    guest::store<double>(rdram, burster_landing_tolerance.address, 40.0);
-    guest::store<double>(rdram, burster_enemy_size_factor.address, 0.5);
+    guest::store<uint32_t>(rdram, data::burster_whirl_record.address, kWhirlRecord);
+    guest::store<double>(rdram, data::burster_whirl_step_increment.address, 0.5);
+    guest::store<double>(rdram, data::burster_landing_tolerance.address, 40.0);
+    guest::store<double>(rdram, data::burster_enemy_size_factor.address, 0.5);
     run_npc_function(kInit);
     npc().flags() = kNpcOnFloor;
     npc().pos().set(-20.0f, 0.0f, 10.0f);
@@ -123,7 +123,7 @@ TEST_F(Burster, TheAbilityRunsBurstsAndComesBackBesideThePlayer) {
   EXPECT_EQ(npc().animation(), 0x30003u);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
   EXPECT_EQ(player().input_lock_count(), 0);
-  EXPECT_EQ(burster_burst(rdram), 0);
+  EXPECT_EQ(data::burster_burst(rdram), 0);
 }
 
 TEST_F(Burster, TheBurstSoundFollowsTheRank) {
@@ -179,7 +179,7 @@ TEST_F(Burster, AHazardFloorOrASecondRequestBurstsAtOnce) {
         frame();
       EXPECT_EQ(run_npc_function(kCanAct), 0);
       EXPECT_EQ(run_npc_function(kCanUse), 0) << "asked again while it runs";
-      EXPECT_EQ(burster_stop_request(rdram), 1);
+      EXPECT_EQ(data::burster_stop_request(rdram), 1);
       frame();
       EXPECT_EQ(state(), kBursterBurst);
       EXPECT_EQ(timer(), 20);
@@ -188,7 +188,7 @@ TEST_F(Burster, AHazardFloorOrASecondRequestBurstsAtOnce) {
       EXPECT_EQ(state(), kBursterBurst);
       EXPECT_EQ(timer(), 2);
       EXPECT_EQ(player().input_lock_count(), 0) << "the hazard frees the player";
-      EXPECT_EQ(burster_input_locked(rdram), 0);
+      EXPECT_EQ(data::burster_input_locked(rdram), 0);
       for (int i = 0; i < 3; ++i)
         frame();
       EXPECT_EQ(state(), kBursterAfterBurst) << "burst two frames after the hazard";

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "boot_core/display_list.h"
 #include "calls/messages_items.h"
+#include "game_data/collision_probes.h"
+#include "game_data/display_list.h"
 #include "partner_fixture.h"
 #include "partners/dozavu.h"
-#include "player_movement/collision_probes.h"
 
 namespace game::partner_testing {
 namespace {
@@ -37,20 +37,20 @@ class Dozavu : public PartnerRoom {
     (std::make_index_sequence<std::size(kItemStandIns)>{});
     recomp::overlays::replace_function(kItemStandIns[kWallProbe], item_originals_[kWallProbe]);
     load_section(kDozavuSection);
-    guest::store<uint32_t>(rdram, dozavu_whirl_record.address, kWhirlRecord);
-    guest::store<double>(rdram, dozavu_whirl_step_increment.address, 0.5);
-    for (const auto word : {dozavu_brake_floor_out, dozavu_brake_floor_far, dozavu_brake_floor_carry})
+    guest::store<uint32_t>(rdram, data::dozavu_whirl_record.address, kWhirlRecord);
+    guest::store<double>(rdram, data::dozavu_whirl_step_increment.address, 0.5);
+    for (const auto word : {data::dozavu_brake_floor_out, data::dozavu_brake_floor_far, data::dozavu_brake_floor_carry})
       guest::store<double>(rdram, word.address, kFloor);
-    guest::store<double>(rdram, dozavu_return_speed_gain.address, kReturnGain);
-    guest::store<double>(rdram, dozavu_enemy_radius_scale.address, kRadiusScale);
-    guest::store<double>(rdram, dozavu_partner_radius_scale.address, kRadiusScale);
+    guest::store<double>(rdram, data::dozavu_return_speed_gain.address, kReturnGain);
+    guest::store<double>(rdram, data::dozavu_enemy_radius_scale.address, kRadiusScale);
+    guest::store<double>(rdram, data::dozavu_partner_radius_scale.address, kRadiusScale);
     run_npc_function(kInit);
     npc().flags() = kNpcOnFloor;
     npc().pos().set(-20.0f, 0.0f, 10.0f);
     player().facing_heading() = 90.0f;  // along +x
     player().collision_height() = 38;
     player().collision_width() = 24;
-    last_collider_hit(rdram) = -1;
+    data::last_collider_hit(rdram) = -1;
     results()[call::item_entity_find_near_point.address] = [](recomp_context*) { return 0xFFFFFFFFu; };
     results()[call::item_entity_lookup.address] = [](recomp_context*) { return kItem; };
     results()[call::npc_drop_to_floor.address] = [](recomp_context*) { return 1u; };
@@ -170,7 +170,7 @@ TEST_F(Dozavu, TheTossStepsHopsRunsOutAndSlidesBack) {
   EXPECT_EQ(count_calls(call::player_set_anim.address), 6u) << "four of stepping, the jump, then one fall";
   EXPECT_EQ(player().input_lock_count(), 0) << "the launch frees the player";
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 2);
-  EXPECT_EQ(dozavu_shell_state(rdram), 1);
+  EXPECT_EQ(data::dozavu_shell_state(rdram), 1);
   EXPECT_EQ(count_calls(call::player_start_partner_hop.address), 1u);
   EXPECT_EQ(npc().move_speed(), 8.0f);
   // The run out, against the worked-out distances.
@@ -188,7 +188,7 @@ TEST_F(Dozavu, TheTossStepsHopsRunsOutAndSlidesBack) {
   // up to 14, and drops by 4 (not below 4) once the distance is within 20 of the start.
   float distance = npc().jump_distance(), speed = npc().move_speed();
   const auto gap = [&] {
-    return std::hypot(npc().pos().x() - dozavu_return_x(rdram), npc().pos().z() - dozavu_return_z(rdram));
+    return std::hypot(npc().pos().x() - data::dozavu_return_x(rdram), npc().pos().z() - data::dozavu_return_z(rdram));
   };
   float last_gap = gap();
   int32_t result = 0;
@@ -215,7 +215,7 @@ TEST_F(Dozavu, TheTossStepsHopsRunsOutAndSlidesBack) {
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
   EXPECT_EQ(partner_action(rdram).partner_ability_id(), 0);
-  EXPECT_EQ(dozavu_shell_state(rdram), 0);
+  EXPECT_EQ(data::dozavu_shell_state(rdram), 0);
   EXPECT_EQ(npc().collision_height(), 24);
   EXPECT_EQ(npc().animation(), 0x20004u);
   EXPECT_EQ(npc().flags() & 0x840u, 0u);
@@ -240,7 +240,7 @@ TEST_F(Dozavu, AWallAheadEndsTheRunAndAnEntityReactsInsteadOfTheBump) {
       results()[call::npc_test_move_wall_twice.address] = [this, probes = 0](recomp_context*) mutable {
         if (++probes > 1)
           return 0u;  // the return's probe finds nothing
-        last_collider_hit(rdram) = 0x4003;
+        data::last_collider_hit(rdram) = 0x4003;
         return 1u;
       };
     }
@@ -276,7 +276,7 @@ TEST_F(Dozavu, TheEntityTriggerTakesOnlyEntityColliders) {
   };
   for (const auto& [collider, result] :
        {std::pair{-1, 0}, std::pair{5, 0}, std::pair{0x4005, 105}, std::pair{static_cast<int32_t>(0xFFFF4005u), 0}}) {
-    last_collider_hit(rdram) = collider;
+    data::last_collider_hit(rdram) = collider;
     calls().clear();
     EXPECT_EQ(static_cast<int32_t>(run(kTryTrigger)), result) << collider;
     EXPECT_EQ(calls().size(), result != 0 ? 1u : 0u) << collider;
@@ -294,10 +294,10 @@ TEST_F(Dozavu, AnItemPickedUpIsCarriedOutThenRidesBesideThePartnerHome) {
   calls().clear();
   frame();
   EXPECT_EQ(state(), kTossCarry);
-  EXPECT_EQ(dozavu_countdown(rdram), 8);
-  EXPECT_EQ(dozavu_item_index(rdram), 7);
-  EXPECT_EQ(dozavu_item_carried(rdram), 1);
-  EXPECT_EQ(game_flags(rdram) & 0x40u, 0x40u);
+  EXPECT_EQ(data::dozavu_countdown(rdram), 8);
+  EXPECT_EQ(data::dozavu_item_index(rdram), 7);
+  EXPECT_EQ(data::dozavu_item_carried(rdram), 1);
+  EXPECT_EQ(data::game_flags(rdram) & 0x40u, 0x40u);
   EXPECT_FLOAT_EQ(npc().move_speed(), std::fmin(speed + 2.0f, 14.0f) - 4.0f);
   ASSERT_EQ(count_calls(call::item_entity_add_flags.address), 1u);
   for (const Call& c : calls())
@@ -317,7 +317,7 @@ TEST_F(Dozavu, AnItemPickedUpIsCarriedOutThenRidesBesideThePartnerHome) {
     }
   }
   EXPECT_EQ(state(), kTossReturn);
-  EXPECT_EQ(dozavu_countdown(rdram), -1);
+  EXPECT_EQ(data::dozavu_countdown(rdram), -1);
   ItemEntity item(rdram, kItem);
   int32_t result = 0;
   for (int i = 0; i < 100 && result == 0; ++i) {
@@ -331,7 +331,7 @@ TEST_F(Dozavu, AnItemPickedUpIsCarriedOutThenRidesBesideThePartnerHome) {
   }
   EXPECT_EQ(result, 2);
   EXPECT_EQ(count_calls(call::item_entity_mark_collected.address), 1u);
-  EXPECT_EQ(dozavu_item_carried(rdram), 0);
+  EXPECT_EQ(data::dozavu_item_carried(rdram), 0);
 }
 
 TEST_F(Dozavu, TheEnemyTestHitsOnlyAnOutShellWithinReachAndInTheClear) {
@@ -355,9 +355,9 @@ TEST_F(Dozavu, TheEnemyTestHitsOnlyAnOutShellWithinReachAndInTheClear) {
     world->install();
     npc().pos().set(0.0f, 0.0f, 0.0f);
     enemy().pos().set(c.dx, c.dy, 0.0f);
-    dozavu_shell_state(rdram) = c.shell;
+    data::dozavu_shell_state(rdram) = c.shell;
     EXPECT_EQ(enemy_hit(), c.hit) << c.name;
-    EXPECT_EQ(dozavu_shell_state(rdram), c.hit != 0 ? 2 : c.shell) << c.name;
+    EXPECT_EQ(data::dozavu_shell_state(rdram), c.hit != 0 ? 2 : c.shell) << c.name;
     TearDown();
   }
 }
@@ -366,17 +366,17 @@ TEST_F(Dozavu, AStruckEnemyRestsTheShellThenABattleResumesTheReturn) {
   open_room();
   run_until(kTossOut);
   frame();
-  dozavu_shell_state(rdram) = 2;  // the enemy test struck
+  data::dozavu_shell_state(rdram) = 2;  // the enemy test struck
   frame();
   EXPECT_EQ(state(), kTossRest);
   EXPECT_EQ(npc().move_speed(), 0.0f);
-  EXPECT_EQ(dozavu_countdown(rdram), 30);
+  EXPECT_EQ(data::dozavu_countdown(rdram), 30);
   const float x = npc().pos().x();
   // The battle breaks in.
   calls().clear();
   run_npc_function(kPreBattle);
-  EXPECT_EQ(dozavu_resume(rdram), 1);
-  EXPECT_EQ(dozavu_shell_state(rdram), 0);
+  EXPECT_EQ(data::dozavu_resume(rdram), 1);
+  EXPECT_EQ(data::dozavu_shell_state(rdram), 0);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
   EXPECT_EQ(count_calls(call::player_change_action.address), 1u);
   EXPECT_EQ(count_calls(call::player_end_input_lock.address), 0u) << "released once, at the launch";
@@ -404,12 +404,12 @@ TEST_F(Dozavu, AStruckEnemyRestsTheShellThenABattleResumesTheReturn) {
   for (int i = 0; i < 100 && result == 0; ++i)
     result = frame();
   EXPECT_EQ(result, 2);
-  EXPECT_EQ(dozavu_resume(rdram), 0);
+  EXPECT_EQ(data::dozavu_resume(rdram), 0);
   // A battle with no toss running only clears the resume flag.
-  dozavu_resume(rdram) = 1;
+  data::dozavu_resume(rdram) = 1;
   calls().clear();
   run_npc_function(kPreBattle);
-  EXPECT_EQ(dozavu_resume(rdram), 0);
+  EXPECT_EQ(data::dozavu_resume(rdram), 0);
   EXPECT_TRUE(calls().empty());
   run_npc_function(kPostBattle);
   EXPECT_TRUE(calls().empty());

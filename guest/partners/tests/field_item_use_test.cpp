@@ -3,10 +3,12 @@
 
 #include <bit>
 
-#include "boot_core/display_list.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/partner_overlays.h"
 #include "partner_fixture.h"
 #include "partners/field_item_use.h"
-#include "partners/partner_overlays.h"
 
 namespace game::partner_testing {
 namespace {
@@ -15,7 +17,6 @@ constexpr addr_t kSparkles = 0x802C0000, kEffect40A = 0x802C00AC, kEffect40B = 0
                  kAddFP = 0x802C0288, kFreezeTime = 0x802C02E4, kResumeTime = 0x802C031C, kGetItemValues = 0x802C0358,
                  kRemoveItem = 0x802C03E8;
 constexpr addr_t kArgs = 0x80643000;
-constexpr addr_t kItemTable = 0x800878E0;
 
 class FieldItemUse : public PartnerRoom {
  protected:
@@ -88,7 +89,7 @@ TEST_F(FieldItemUse, ItemValuesGoToTheLocals) {
   };
   for (const Case c : {Case{0, -3, 0, 0, 1}, Case{5, -3, 0, 0, 0}, Case{-2, 4, 0x100, 1, 1}, Case{0, 0, 0x1FF, 1, 0},
                        Case{10, 5, 0xFEFF, 0, 0}}) {
-    const addr_t item = kItemTable + 32 * 0x90;
+    const addr_t item = data::kItemTable + 32 * 0x90;
     guest::store<int8_t>(rdram, item + 0x1B, c.hp);
     guest::store<int8_t>(rdram, item + 0x1C, c.fp);
     guest::store<uint16_t>(rdram, item + 0x18, c.flags);
@@ -105,14 +106,14 @@ TEST_F(FieldItemUse, ItemValuesGoToTheLocals) {
 }
 
 TEST_F(FieldItemUse, TimeFreezesAndResumesWithOnlyItsFlag) {
-  game_flags(rdram) = 0x80000001u;
+  data::game_flags(rdram) = 0x80000001u;
   EXPECT_EQ(call_with(kFreezeTime, {}), 2);
-  EXPECT_EQ(game_flags(rdram), 0x80200001u);
+  EXPECT_EQ(data::game_flags(rdram), 0x80200001u);
   EXPECT_EQ(call_with(kResumeTime, {}), 2);
-  EXPECT_EQ(game_flags(rdram), 0x80000001u);
-  game_flags(rdram) = 0xFFFFFFFFu;
+  EXPECT_EQ(data::game_flags(rdram), 0x80000001u);
+  data::game_flags(rdram) = 0xFFFFFFFFu;
   EXPECT_EQ(call_with(kResumeTime, {}), 2);
-  EXPECT_EQ(game_flags(rdram), 0xFFDFFFFFu);
+  EXPECT_EQ(data::game_flags(rdram), 0xFFDFFFFFu);
   ASSERT_EQ(calls().size(), 3u);
   EXPECT_EQ(calls()[0].address, call::set_time_freeze_mode.address);
   EXPECT_EQ(calls()[0].a0, 2u);

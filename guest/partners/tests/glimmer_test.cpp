@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "boot_core/game_status.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
 #include "partner_fixture.h"
 #include "partners/glimmer.h"
 #include "player_data/partner_npc.h"
@@ -23,10 +23,10 @@ class Glimmer : public PartnerRoom {
   void SetUp() override {
     PartnerRoom::SetUp();
     load_section(kGlimmerSection);
-    guest::store<uint32_t>(rdram, glimmer_whirl_record.address, kWhirlRecord);
-    glimmer_glow_moving(rdram) = 0;
+    guest::store<uint32_t>(rdram, data::glimmer_whirl_record.address, kWhirlRecord);
+    data::glimmer_glow_moving(rdram) = 0;
     for (int i = 0; i < 8; ++i)
-      glimmer_glow_amplitudes(rdram, i) = 4 * i + 3;  // mode 1: 7, halved 3.5
+      data::glimmer_glow_amplitudes(rdram, i) = 4 * i + 3;  // mode 1: 7, halved 3.5
     for (addr_t a = 0; a < 0x200; a += 4)
       guest::store<uint32_t>(rdram, kGlowData + a, 0);
     const EffectObject glow(rdram, kGlow);
@@ -34,7 +34,7 @@ class Glimmer : public PartnerRoom {
     glow.data() = kGlowData;
     results()[effects::spawn_effect_73.address] = [](recomp_context*) { return kGlow; };
     run_npc_function(kInit);
-    partner_npc(rdram) = kNpc;
+    data::partner_npc(rdram) = kNpc;
     npc().pos().set(-30.0f, 0.0f, 0.0f);
     player().facing_heading() = 90.0f;
     player().collision_width() = 20;
@@ -70,7 +70,7 @@ TEST_F(Glimmer, TheGlowIsSpawnedOnceShapedByModeAndEnded) {
   run_npc_function(kSpawnGlow);
   ASSERT_EQ(count_calls(effects::spawn_effect_73.address), 1u);
   EXPECT_EQ(std::bit_cast<float>(calls()[0].a2), 15.0f) << "13 above the partner";
-  EXPECT_EQ(glimmer_glow(rdram), kGlow);
+  EXPECT_EQ(data::glimmer_glow(rdram), kGlow);
   for (const auto& [parts, mode, offsets] :
        {std::tuple{4, 1, std::vector<int32_t>{0, -4, -1, 0}}, std::tuple{3, 1, std::vector<int32_t>{0, -4, 0, 0}},
         std::tuple{4, 2, std::vector<int32_t>{0, -6, -1, 0}}}) {
@@ -85,7 +85,7 @@ TEST_F(Glimmer, TheGlowIsSpawnedOnceShapedByModeAndEnded) {
           << parts << " parts, mode " << mode << ", segment " << i;
   }
   run(kEndGlow);
-  EXPECT_EQ(glimmer_glow(rdram), 0u);
+  EXPECT_EQ(data::glimmer_glow(rdram), 0u);
   EXPECT_EQ(GlimmerGlowData(rdram, kGlowData).end_request(), 1);
   run(kEndGlow);  // nothing to end
   ctx.r4 = 1;
@@ -95,19 +95,19 @@ TEST_F(Glimmer, TheGlowIsSpawnedOnceShapedByModeAndEnded) {
 TEST_F(Glimmer, UpdateCarriesTheGlowAndShapesItWhileMoving) {
   npc().pos().set(4.0f, 0.0f, -2.0f);
   run_script_function(kUpdate, true);
-  EXPECT_EQ(glimmer_glow(rdram), kGlow);
+  EXPECT_EQ(data::glimmer_glow(rdram), kGlow);
   EXPECT_EQ(GlimmerGlowData(rdram, kGlowData).pos().y(), 13.0f);
   EXPECT_EQ(GlimmerGlowData(rdram, kGlowData).pos().x(), 4.0f);
   npc().move_speed() = 2.0f;
   npc().pos().x() = 10.0f;
   run_script_function(kUpdate, false);
-  EXPECT_EQ(glimmer_glow_moving(rdram), 1);
+  EXPECT_EQ(data::glimmer_glow_moving(rdram), 1);
   EXPECT_EQ(npc().animation(), 0x60003u);
   EXPECT_EQ(GlimmerGlowData(rdram, kGlowData).mode(), 1);
   EXPECT_EQ(GlimmerGlowData(rdram, kGlowData).pos().x(), 10.0f);
   npc().move_speed() = 0.0f;
   run_script_function(kUpdate, false);
-  EXPECT_EQ(glimmer_glow_moving(rdram), 0);
+  EXPECT_EQ(data::glimmer_glow_moving(rdram), 0);
   EXPECT_EQ(npc().animation(), 0x60001u);
   EXPECT_EQ(player_stats(rdram).partner_field_frames(6), 3);
   // Waiting to resume after a battle, it does nothing.
@@ -122,7 +122,7 @@ TEST_F(Glimmer, TheAbilityTakesItsPlaceBesideThePlayerUntilTheButton) {
   std::vector<int32_t> states;
   for (int i = 0; i < 14; ++i) {
     EXPECT_EQ(frame(i == 0), 0) << i;
-    states.push_back(glimmer_ability_state(rdram));
+    states.push_back(data::glimmer_ability_state(rdram));
     if (i == 5) {  // the take-position frame: the target 15 ahead of the player, 5 up
       EXPECT_NEAR(npc().target().x(), 15.0f, 0.05);
       EXPECT_EQ(npc().target().y(), 5.0f);
@@ -145,7 +145,7 @@ TEST_F(Glimmer, TheAbilityTakesItsPlaceBesideThePlayerUntilTheButton) {
   calls().clear();
   EXPECT_EQ(frame(), 1);
   EXPECT_EQ(player().flags2() & 3u, 0u);
-  EXPECT_EQ(glimmer_ability_state(rdram), 20);
+  EXPECT_EQ(data::glimmer_ability_state(rdram), 20);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
   ASSERT_FALSE(calls().empty());
   EXPECT_EQ(calls().back().address, call::player_change_action.address);
@@ -165,7 +165,7 @@ TEST_F(Glimmer, ASecondUseOrAHitEndsItAndALockedPlayerIsRefused) {
   EXPECT_EQ(player().flags2() & 3u, 0u);
   EXPECT_EQ(calls().back().address, call::player_change_action.address);
   // A hit while beside ends it and leaves the player's action alone.
-  glimmer_ability_state(rdram) = kGlimmerBeside;
+  data::glimmer_ability_state(rdram) = kGlimmerBeside;
   partner_action(rdram).partner_ability_active() = 1;
   player().flags() = 0x800;
   calls().clear();
@@ -192,7 +192,7 @@ TEST_F(Glimmer, ForceWalkBesideWalksThePlayerWithThePartnerAtItsSide) {
   };
   for (const bool keep_on : {true, false}) {
     calls().clear();
-    glimmer_glow(rdram) = 0;
+    data::glimmer_glow(rdram) = 0;
     partner_action(rdram).partner_ability_active() = 0;
     script().localWords(1) = 0;  // toward (0, -40): straight to -z
     script().localWords(3) = -40;
@@ -209,7 +209,7 @@ TEST_F(Glimmer, ForceWalkBesideWalksThePlayerWithThePartnerAtItsSide) {
       if (c.address == call::player_force_move.address) {
         EXPECT_EQ(c.a0, 3u);
       }
-    EXPECT_EQ(glimmer_glow(rdram) != 0, keep_on);
+    EXPECT_EQ(data::glimmer_glow(rdram) != 0, keep_on);
     EXPECT_EQ(count_calls(call::partner_stop_ability.address), keep_on ? 0u : 1u);
     EXPECT_EQ(run_script_function(kForceWalk, false), 0);
     expect_beside(player(), npc(), 0.0f);  // the first call placed it before the ability was on

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "game_data/partner_overlays.h"
 #include "partner_fixture.h"
 #include "partners/burster.h"
-#include "partners/partner_overlays.h"
 #include "partners/vovedizez.h"
 #include "partners/zedivurez.h"
 
@@ -111,10 +111,10 @@ TEST_F(OverlayShape, UpdateFollowsAndCountsItsOwnFrames) {
   for (const FollowCase& f : kFollowCases) {
     load_section(f.section);
     // The whirl record's pointer word is data of each overlay with a whirl.
-    for (const auto& [section, pointer] : {std::pair{kVovedizezSection, vovedizez_whirl_record.address},
-                                           std::pair{kBursterSection, burster_whirl_record.address},
-                                           std::pair{kZedivurezSection, zedivurez_whirl_record.address},
-                                           std::pair{kAmblerSection, ambler_whirl_record.address}})
+    for (const auto& [section, pointer] : {std::pair{kVovedizezSection, data::vovedizez_whirl_record.address},
+                                           std::pair{kBursterSection, data::burster_whirl_record.address},
+                                           std::pair{kZedivurezSection, data::zedivurez_whirl_record.address},
+                                           std::pair{kAmblerSection, data::ambler_whirl_record.address}})
       if (f.section.value == section.value)
         guest::store<uint32_t>(rdram, pointer, kWhirlRecord);
     for (int i = 0; i < 12; ++i)
@@ -150,13 +150,13 @@ TEST_F(OverlayShape, PartnersWithoutAWhirlIgnoreTheWhirlingEntity) {
     if (f.counts_first)
       continue;
     load_section(f.section);
-    partner_whirl_entity(rdram) = kEntity;
+    data::partner_whirl_entity(rdram) = kEntity;
     npc().pos().set(30.0f, 0.0f, 0.0f);
     calls().clear();
     run_script_function(f.update, false);
     EXPECT_EQ(calls().size(), 2u) << f.name;
     EXPECT_EQ(npc().pos().x(), 30.0f) << f.name;
-    EXPECT_EQ(partner_whirl_entity(rdram), kEntity) << f.name;
+    EXPECT_EQ(data::partner_whirl_entity(rdram), kEntity) << f.name;
   }
 }
 
@@ -203,8 +203,8 @@ TEST_F(OverlayShape, TheWhirlCirclesTheEntityThenLetsGoAndSettles) {
   for (const Case c : {Case{30.0f, 0.0f, 0.0f, 0.0f, 0.5}, Case{-5.0f, 12.0f, 5.0f, 4.0f, 0.25},
                        Case{3.0f, 0.0f, 0.0f, -4.0f, 0.125}}) {
     load_section(kAmblerSection);
-    guest::store<uint32_t>(rdram, ambler_whirl_record.address, kWhirlRecord);
-    guest::store<double>(rdram, ambler_whirl_step_increment.address, c.increment);
+    guest::store<uint32_t>(rdram, data::ambler_whirl_record.address, kWhirlRecord);
+    guest::store<double>(rdram, data::ambler_whirl_step_increment.address, c.increment);
     for (addr_t a = 0; a < 0x100; a += 4)
       guest::store<uint32_t>(rdram, kEntity + a, 0);
     const Entity entity(rdram, kEntity);
@@ -212,7 +212,7 @@ TEST_F(OverlayShape, TheWhirlCirclesTheEntityThenLetsGoAndSettles) {
     npc().pos().set(c.start_x, 0.0f, c.start_z);
     npc().flags() = 0x20300;
     run_script_function(0x802BD14C, true);  // follows: nothing holds it yet
-    partner_whirl_entity(rdram) = kEntity;
+    data::partner_whirl_entity(rdram) = kEntity;
     player_stats(rdram).partner_field_frames(5) = 0;
     calls().clear();
 
@@ -253,20 +253,20 @@ TEST_F(OverlayShape, TheWhirlCirclesTheEntityThenLetsGoAndSettles) {
     EXPECT_EQ(whirl.timer(), 30);
     EXPECT_TRUE(calls().empty());
     for (int frame = 1; frame <= 30; ++frame) {
-      EXPECT_EQ(partner_whirl_entity(rdram), kEntity) << frame;
+      EXPECT_EQ(data::partner_whirl_entity(rdram), kEntity) << frame;
       run_script_function(0x802BD14C, false);
     }
     EXPECT_EQ(count_calls(call::partner_walking_update.address), 30u);
     EXPECT_EQ(count_calls(call::partner_walking_record_trail.address), 30u);
     EXPECT_EQ(whirl.state(), 0);
-    EXPECT_EQ(partner_whirl_entity(rdram), 0u);
+    EXPECT_EQ(data::partner_whirl_entity(rdram), 0u);
     EXPECT_EQ(player_stats(rdram).partner_field_frames(5), 120 + 1 + 30);
   }
 }
 
 TEST_F(OverlayShape, EndWhirlGivesTheFlagsBackOnlyWhileAWhirlRuns) {
   load_section(kAmblerSection);
-  guest::store<uint32_t>(rdram, ambler_whirl_record.address, kWhirlRecord);
+  guest::store<uint32_t>(rdram, data::ambler_whirl_record.address, kWhirlRecord);
   const PartnerWhirlState whirl(rdram, kWhirlRecord);
   whirl.state() = 1;
   whirl.saved_flags() = 0x1234;
@@ -274,11 +274,11 @@ TEST_F(OverlayShape, EndWhirlGivesTheFlagsBackOnlyWhileAWhirlRuns) {
   run_npc_function(0x802BD4E0);
   EXPECT_EQ(npc().flags(), 0x40148u) << "no entity, nothing to end";
   EXPECT_TRUE(calls().empty());
-  partner_whirl_entity(rdram) = kEntity;
+  data::partner_whirl_entity(rdram) = kEntity;
   run_npc_function(0x802BD4E0);
   EXPECT_EQ(npc().flags(), 0x1234u);
   EXPECT_EQ(whirl.state(), 0);
-  EXPECT_EQ(partner_whirl_entity(rdram), 0u);
+  EXPECT_EQ(data::partner_whirl_entity(rdram), 0u);
   EXPECT_EQ(called_addresses(), (std::vector<uint32_t>{call::partner_reset_follow_trail.address}));
   EXPECT_EQ(calls().front().a0, kNpc);
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/camera.h"
 #include "boot_core/time_freeze.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
@@ -26,15 +25,16 @@
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
 #include "effects_maps_testing/collision_fixture.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
-#include "player_data/partner_action.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -182,8 +182,8 @@ class PartnerRoom : public testing::ScriptTest {
       guest::store<uint32_t>(rdram, kScript + a, 0);
     script().ownerNpcId() = static_cast<int32_t>(kNpc);
     encounter_status(rdram).battle_done() = 0;
-    partner_whirl_entity(rdram) = 0;
-    current_camera_id(rdram) = 0;
+    data::partner_whirl_entity(rdram) = 0;
+    data::current_camera_id(rdram) = 0;
     for (int i = 0; i < 4; ++i) {
       cameras(rdram, i).yaw() = 0.0f;
       cameras(rdram, i).mode_control() = 0;

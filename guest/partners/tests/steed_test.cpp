@@ -7,7 +7,7 @@
 #include <bit>
 #include <cmath>
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "partner_fixture.h"
 #include "partners/steed.h"
 
@@ -24,8 +24,8 @@ class Steed : public PartnerRoom {
   void SetUp() override {
     PartnerRoom::SetUp();
     load_section(kSteedSection);
-    guest::store<uint32_t>(rdram, steed_whirl_record.address, kWhirlRecord);
-    steed_fall_increment(rdram) = 0.5;
+    guest::store<uint32_t>(rdram, data::steed_whirl_record.address, kWhirlRecord);
+    data::steed_fall_increment(rdram) = 0.5;
     results()[call::find_npc_by_id.address] = [](recomp_context*) { return kNpc; };
     npc().pos().set(-30.0f, 20.0f, 0.0f);
     run_npc_function(kInit);
@@ -39,7 +39,7 @@ class Steed : public PartnerRoom {
     game_status(rdram).steed_state() = 0;
   }
   int32_t frame(bool first = false) { return run_script_function(kUseAbility, first); }
-  int32_t state() const { return steed_ride_state(rdram); }
+  int32_t state() const { return data::steed_ride_state(rdram); }
   // One frame of the ride as the game runs it: the ability, then the player's action code
   // puts the rider on top while the riding bit is set.
   int32_t ride_frame() {
@@ -125,7 +125,7 @@ TEST_F(Steed, TheMountGlidesUnderTheHoppingPlayerAndLands) {
   }
   EXPECT_EQ(frame(), 0);
   EXPECT_EQ(state(), kSteedGlideStart);
-  EXPECT_EQ(steed_ridden(rdram), 1);
+  EXPECT_EQ(data::steed_ridden(rdram), 1);
   EXPECT_EQ(player().action_lock_count(), 1);
   EXPECT_EQ(npc().state_timer(), 12);
   // The glide, against the model: a 1/k share toward the target, the player rising by the
@@ -170,7 +170,7 @@ TEST_F(Steed, RidesAlongTheFloorBobsPlaysTheEngineAndStopsAtAWall) {
   mount();
   partner_action(rdram).stick_y() = 60;  // straight ahead (-z) at full speed
   calls().clear();
-  const int32_t bob0 = steed_bob(rdram);
+  const int32_t bob0 = data::steed_bob(rdram);
   float z = npc().pos().z();
   for (int f = 1; f <= 8; ++f) {
     ASSERT_EQ(ride_frame(), 0) << f;
@@ -182,7 +182,7 @@ TEST_F(Steed, RidesAlongTheFloorBobsPlaysTheEngineAndStopsAtAWall) {
     EXPECT_EQ(player().pos_x(), npc().pos().x());
     EXPECT_NEAR(player().pos_z(), npc().pos().z() - 2.0f, 1e-4);
     const int32_t b = bob0 + f > 9 ? bob0 + f - 18 : bob0 + f;
-    EXPECT_EQ(steed_bob(rdram), b) << f;
+    EXPECT_EQ(data::steed_bob(rdram), b) << f;
     EXPECT_NEAR(player().pos_y(), 12.0 + std::abs(b) * 0.34, 1e-4) << f;
     EXPECT_EQ(player_contact(rdram).floor_collider(), 0);
     EXPECT_EQ(player().safe_pos_z(), static_cast<int16_t>(npc().pos().z()));
@@ -247,7 +247,7 @@ TEST_F(Steed, TheDismountJumpsOntoTheFloorAndEndsTheRide) {
   while ((r = ride_frame()) == 0 && state() != kSteedCleanUp && frames < 60)
     ++frames;
   ASSERT_EQ(state(), kSteedCleanUp);
-  EXPECT_EQ(steed_ridden(rdram), 0);
+  EXPECT_EQ(data::steed_ridden(rdram), 0);
   EXPECT_EQ(player().action_lock_count(), 0);
   EXPECT_NEAR(player().pos_y(), 0.0f, 1e-4) << "on the floor";
   EXPECT_EQ(ride_frame(), 1);
@@ -271,7 +271,7 @@ TEST_F(Steed, AHurtRiderIsThrownOffAndARefusedDismountIsHeard) {
   EXPECT_EQ(player().flags2() & 0x40000000u, 0u);
   player().flags() |= 0x800;
   EXPECT_EQ(ride_frame(), 1);
-  EXPECT_EQ(steed_ridden(rdram), 0);
+  EXPECT_EQ(data::steed_ridden(rdram), 0);
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(player().action_lock_count(), 0);
   uint32_t last_action = 0;
@@ -288,7 +288,7 @@ TEST_F(Steed, PutAwayJumpsTheRiderOffFirst) {
   results()[call::partner_put_away_update.address] = [](recomp_context*) { return 1u; };
   // Nobody rides: straight to the clean-up, the player's floor looked at.
   EXPECT_EQ(run_script_function(kPutAway, true), 0);
-  EXPECT_EQ(steed_put_away_step(rdram), 4);
+  EXPECT_EQ(data::steed_put_away_step(rdram), 4);
   EXPECT_EQ(count_calls(call::player_check_floor_contact.address), 1u);
   EXPECT_EQ(run_script_function(kPutAway, false), 0);
   EXPECT_EQ(run_script_function(kPutAway, false), 1);
@@ -303,20 +303,20 @@ TEST_F(Steed, PutAwayJumpsTheRiderOffFirst) {
   player().pos_y() = 300.0f;
   calls().clear();
   EXPECT_EQ(run_script_function(kPutAway, true), 0);
-  EXPECT_EQ(steed_put_away_step(rdram), 1);
+  EXPECT_EQ(data::steed_put_away_step(rdram), 1);
   EXPECT_EQ(npc().vertical_speed(), 6.0f);
   float slowest = 0.0f;
   int frames = 0;
-  while (steed_put_away_step(rdram) < 3 && frames++ < 200) {
+  while (data::steed_put_away_step(rdram) < 3 && frames++ < 200) {
     EXPECT_EQ(run_script_function(kPutAway, false), 0);
     slowest = std::min(slowest, npc().vertical_speed().get());
   }
   EXPECT_EQ(slowest, -10.0f);
   EXPECT_EQ(player().pos_y(), 0.0f) << "on the floor";
   EXPECT_EQ(player().flags() & 0x4u, 0x4u);
-  EXPECT_EQ(steed_put_away_step(rdram), 4) << "the landing call also hands the player its falling action";
+  EXPECT_EQ(data::steed_put_away_step(rdram), 4) << "the landing call also hands the player its falling action";
   EXPECT_EQ(run_script_function(kPutAway, false), 0);
-  EXPECT_EQ(steed_ridden(rdram), 0);
+  EXPECT_EQ(data::steed_ridden(rdram), 0);
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(player().action_lock_count(), 0);
   EXPECT_EQ(run_script_function(kPutAway, false), 1);
@@ -331,16 +331,16 @@ TEST_F(Steed, TheBattleHooksKeepTheRideAcrossABattle) {
   run_npc_function(kPostBattle);
   EXPECT_EQ(game_status(rdram).steed_state(), 0) << "nothing to resume";
 
-  steed_ridden(rdram) = 1;  // ridden, holding both locks
-  steed_input_lock(rdram) = 1;
-  steed_action_lock(rdram) = 1;
-  steed_bob(rdram) = 5;
+  data::steed_ridden(rdram) = 1;  // ridden, holding both locks
+  data::steed_input_lock(rdram) = 1;
+  data::steed_action_lock(rdram) = 1;
+  data::steed_bob(rdram) = 5;
   player().input_lock_count() = 1;
   player().action_lock_count() = 1;
   npc().pos().set(1.0f, 2.0f, 3.0f);
   npc().animation() = 0x80005;
   run_npc_function(kPreBattle);
-  EXPECT_EQ(steed_bob(rdram), 0);
+  EXPECT_EQ(data::steed_bob(rdram), 0);
   EXPECT_EQ(partner_action(rdram).ability_sub_flag(), 1);
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(player().action_lock_count(), 0);
@@ -361,7 +361,7 @@ TEST_F(Steed, TheBattleHooksKeepTheRideAcrossABattle) {
   player().pos_x() = 30.0f;
   ASSERT_EQ(frame(true), 0);
   EXPECT_EQ(partner_action(rdram).ability_sub_flag(), 0);
-  EXPECT_EQ(steed_ridden(rdram), 1);
+  EXPECT_EQ(data::steed_ridden(rdram), 1);
   EXPECT_EQ(npc().pos().x(), 30.0f);
   EXPECT_EQ(player().action_lock_count(), 1);
   EXPECT_EQ(player().input_lock_count(), 1) << "the lock the hook took is the ride's";
@@ -373,7 +373,7 @@ TEST_F(Steed, TheRiderSitsOnTopAndIsCarriedToAPoint) {
   player().flags() = 0x4000 | 0x40000;
   player().speed() = 4.0f;
   player().move_heading() = 90.0f;
-  steed_bob(rdram) = -5;
+  data::steed_bob(rdram) = -5;
   run(kCarryRider);
   EXPECT_NEAR(npc().pos().x(), 2.0f, 1e-5);
   EXPECT_NEAR(player().pos_y(), 5.0 + 10.0 + 5 * 0.34, 1e-5);
@@ -393,7 +393,7 @@ TEST_F(Steed, TheRiderSitsOnTopAndIsCarriedToAPoint) {
   EXPECT_NEAR(npc().yaw(), 90.0f, 0.05);
   EXPECT_EQ(npc().facing_side(), 1);
   EXPECT_EQ(npc().facing_target(), 90);
-  EXPECT_EQ(steed_wall_report(rdram), 0);
+  EXPECT_EQ(data::steed_wall_report(rdram), 0);
   EXPECT_EQ(game_status(rdram).steed_state(), 1);
   EXPECT_EQ(player().pos_y(), 10.0f);
   EXPECT_EQ(player().input_lock_count(), 1);

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "boot_core/game_status.h"
-#include "entities_models/shadows.h"
+#include "game_data/game_status.h"
+#include "game_data/shadows.h"
 #include "partner_fixture.h"
 #include "partners/veiler.h"
 
@@ -23,7 +23,7 @@ class Veiler : public PartnerRoom {
   void SetUp() override {
     PartnerRoom::SetUp();
     load_section(kVeilerSection);
-    guest::store<uint32_t>(rdram, veiler_whirl_record.address, kWhirlRecord);
+    guest::store<uint32_t>(rdram, data::veiler_whirl_record.address, kWhirlRecord);
     run_npc_function(kInit);
     npc().pos().set(-30.0f, 10.0f, 6.0f);
     player().pos_x() = 0.0f;
@@ -45,7 +45,7 @@ TEST_F(Veiler, VeilsThePlayerFrameByFrameAndEndsOnAStickPush) {
   ASSERT_EQ(frame(true), 0);
   EXPECT_EQ(state(), kVeilerSettle);
   EXPECT_EQ(player().input_lock_count(), 1);
-  EXPECT_EQ(veiler_input_lock(rdram), 1);
+  EXPECT_EQ(data::veiler_input_lock(rdram), 1);
   EXPECT_EQ(player().flags() & 0x100u, 0x100u);
   EXPECT_EQ(frame(), 0);
   EXPECT_EQ(frame(), 0);
@@ -53,7 +53,7 @@ TEST_F(Veiler, VeilsThePlayerFrameByFrameAndEndsOnAStickPush) {
   calls().clear();
   EXPECT_EQ(frame(), 0);  // the wait is over: the set-up runs in this call
   EXPECT_EQ(state(), kVeilerApproach);
-  EXPECT_EQ(veiler_veiled(rdram), 1);
+  EXPECT_EQ(data::veiler_veiled(rdram), 1);
   EXPECT_EQ(partner_action(rdram).partner_ability_id(), 9);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 1);
   EXPECT_EQ(player().flags() & 0x8000u, 0x8000u);
@@ -73,7 +73,7 @@ TEST_F(Veiler, VeilsThePlayerFrameByFrameAndEndsOnAStickPush) {
     EXPECT_NEAR(npc().pos().z(), z, 1e-4) << k;
   }
   EXPECT_EQ(state(), kVeilerFade);
-  EXPECT_EQ(veiler_offset(rdram, 1), -19);
+  EXPECT_EQ(data::veiler_offset(rdram, 1), -19);
   EXPECT_EQ(count_calls(call::sound_start_at_npc.address), 1u);
 
   // The fade: 8 less opacity a frame until it would drop below 129, then 128.
@@ -109,7 +109,7 @@ TEST_F(Veiler, VeilsThePlayerFrameByFrameAndEndsOnAStickPush) {
   EXPECT_EQ(shadow().alpha(), 127);
   EXPECT_EQ(npc().render_mode(), 17);
   EXPECT_EQ(player().input_lock_count(), 0);
-  EXPECT_EQ(veiler_veiled(rdram), 0);
+  EXPECT_EQ(data::veiler_veiled(rdram), 0);
   EXPECT_EQ(partner_action(rdram).partner_ability_id(), 0);
   EXPECT_EQ(player().flags() & 0x8102u, 0u);
   ASSERT_EQ(count_calls(call::player_change_action.address), 1u);
@@ -135,7 +135,7 @@ TEST_F(Veiler, RefusesABusyPlayerAndDropsTheVeilWithTheFloor) {
     results()[call::partner_can_start_ability.address] = [&](recomp_context*) { return c.can_start; };
     EXPECT_EQ(frame(true), 2) << c.what;
     EXPECT_EQ(player().input_lock_count(), c.locks) << c.what;
-    EXPECT_EQ(veiler_veiled(rdram), 0) << c.what;
+    EXPECT_EQ(data::veiler_veiled(rdram), 0) << c.what;
   }
   // Straight to the set-up; the floor goes during the approach.
   SetUp();
@@ -148,7 +148,7 @@ TEST_F(Veiler, RefusesABusyPlayerAndDropsTheVeilWithTheFloor) {
   player_contact(rdram).floor_collider() = -1;
   EXPECT_EQ(frame(), 2);
   EXPECT_EQ(player().input_lock_count(), 0);
-  EXPECT_EQ(veiler_veiled(rdram), 0);
+  EXPECT_EQ(data::veiler_veiled(rdram), 0);
   EXPECT_EQ(player().alpha(), 255);
 }
 
@@ -189,18 +189,18 @@ TEST_F(Veiler, AWallBehindThePushedPlayerKeepsTheVeil) {
 TEST_F(Veiler, PutAwayAndBattleEndTheVeil) {
   player().flags2() = 0x200000;
   frame(true);
-  EXPECT_EQ(veiler_veiled(rdram), 1);
+  EXPECT_EQ(data::veiler_veiled(rdram), 1);
   calls().clear();
   run_npc_function(kPreBattle);
-  EXPECT_EQ(veiler_veiled(rdram), 0);
+  EXPECT_EQ(data::veiler_veiled(rdram), 0);
   EXPECT_EQ(player().input_lock_count(), 0);
-  EXPECT_EQ(veiler_input_lock(rdram), 1) << "the battle hook leaves the word as it is";
+  EXPECT_EQ(data::veiler_input_lock(rdram), 1) << "the battle hook leaves the word as it is";
   EXPECT_EQ(count_calls(call::partner_reset_follow_trail.address), 1u);
   calls().clear();
   run_npc_function(kPreBattle);
   EXPECT_TRUE(calls().empty()) << "nothing veiled";
   // Put away without a veil: no sound, the veil's end all the same.
-  veiler_input_lock(rdram) = 0;
+  data::veiler_input_lock(rdram) = 0;
   results()[call::partner_put_away_update.address] = [](recomp_context*) { return 1u; };
   player().flags() = 0x800;
   EXPECT_EQ(run_script_function(kPutAway, true), 1);

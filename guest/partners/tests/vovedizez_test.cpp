@@ -3,6 +3,7 @@
 // interaction trigger, the room), and the talk mode that waits for the enemy's tattle.
 
 #include "partners/vovedizez.h"
+#include "data/partners.h"
 #include "field_actions/action_updates.h"
 #include "partner_fixture.h"
 
@@ -28,7 +29,7 @@ class Vovedizez : public PartnerRoom {
     // The entity tattles of the overlay's data.
     const int32_t table[] = {9, 0x1B0100, 12, 0x1B0101, 50, 0x1B0102, -1, 0};
     for (size_t i = 0; i < std::size(table); ++i)
-      guest::store<int32_t>(rdram, kVovedizezEntityTattles + 4 * static_cast<addr_t>(i), table[i]);
+      guest::store<int32_t>(rdram, data::kVovedizezEntityTattles + 4 * static_cast<addr_t>(i), table[i]);
     for (addr_t base : {kEntity, kOtherNpc, kEnemy, kTrigger, kRoomConfig})
       for (addr_t a = 0; a < 0x400; a += 4)
         guest::store<uint32_t>(rdram, base + a, 0);
@@ -83,7 +84,7 @@ TEST_F(Vovedizez, TheTattleFindsTheMessageForWhatThePlayerLooksAt) {
            Case{"no room tattle", 3, 0, 0, 0, 0, 0, 0, 0, 0, 99, 99},
        }) {
     SetUp();
-    vovedizez_target(rdram) = c.target;
+    data::partner_1_interact_target(rdram) = c.target;
     results()[call::entity_type_of.address] = [c](recomp_context*) { return static_cast<uint32_t>(c.entity_type); };
     player_stats(rdram).boots_level() = c.boots;
     player_stats(rdram).hammer_level() = c.hammer;
@@ -125,16 +126,16 @@ TEST_F(Vovedizez, ALockedPlayerOrAnotherLockGetsNoTattle) {
   EXPECT_EQ(calls_made, 4);
   EXPECT_EQ(script().localWords(0), -1);
   EXPECT_EQ(player().input_lock_count(), 1) << "its own lock given back, the other kept";
-  EXPECT_EQ(vovedizez_input_locked(rdram), 0);
+  EXPECT_EQ(data::vovedizez_input_locked(rdram), 0);
 }
 
 TEST_F(Vovedizez, TalkModeWaitsForTheEnemysTattle) {
-  guest::store<uint32_t>(rdram, talk_npc_pointer.address, kTalkWord);
+  guest::store<uint32_t>(rdram, data::talk_npc_pointer.address, kTalkWord);
   guest::store<uint32_t>(rdram, kTalkWord, kOtherNpc);
   player().flags2() = 0x20;
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(run_script_function(kSelect, i == 0), 0) << i;
-  EXPECT_EQ(vovedizez_npc(rdram), kOtherNpc);
+  EXPECT_EQ(data::vovedizez_npc(rdram), kOtherNpc);
   EXPECT_EQ(script().localWords(0), 0);
   guest::store<int32_t>(rdram, kEnemy + 0xD8, 0x1B0500);
   EXPECT_EQ(run_script_function(kSelect, false), 2);

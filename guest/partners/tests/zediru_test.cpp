@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/partners.h"
 #include "calls/player_movement.h"
+#include "game_data/collision_probes.h"
+#include "game_data/game_status.h"
 #include "partner_fixture.h"
 #include "partners/zediru.h"
-#include "player_movement/collision_probes.h"
 
 namespace game::partner_testing {
 namespace {
@@ -43,18 +43,19 @@ class Zediru : public PartnerRoom {
   void SetUp() override {
     PartnerRoom::SetUp();
     load_section(kZediruSection);
-    guest::store<uint32_t>(rdram, zediru_whirl_record.address, kWhirlRecord);
-    guest::store<double>(rdram, zediru_whirl_step_increment.address, 0.5);
-    guest::store<double>(rdram, zediru_coast_loss.address, kCoastLoss);
-    guest::store<double>(rdram, zediru_rise_gain.address, kRiseGain);
-    guest::store<double>(rdram, zediru_rise_cap.address, kRiseCap);
-    guest::store<double>(rdram, zediru_landing_scale.address, 1.0);
-    for (const auto word : {zediru_stick_x, zediru_stick_y, zediru_smoothed_x, zediru_smoothed_y})
+    guest::store<uint32_t>(rdram, data::zediru_whirl_record.address, kWhirlRecord);
+    guest::store<double>(rdram, data::zediru_whirl_step_increment.address, 0.5);
+    guest::store<double>(rdram, data::zediru_coast_loss.address, kCoastLoss);
+    guest::store<double>(rdram, data::zediru_rise_gain.address, kRiseGain);
+    guest::store<double>(rdram, data::zediru_rise_cap.address, kRiseCap);
+    guest::store<double>(rdram, data::zediru_landing_scale.address, 1.0);
+    for (const auto word :
+         {data::zediru_stick_x, data::zediru_stick_y, data::zediru_smoothed_x, data::zediru_smoothed_y})
       word(rdram) = 0.0f;
     run_npc_function(kInit);
     player().collision_height() = 38;
     player().collision_width() = 24;
-    last_collider_hit(rdram) = -1;
+    data::last_collider_hit(rdram) = -1;
     game_status(rdram).step_counter() = 1;
   }
   // A pool: its surface at y 0 over the middle, land around it at y 10.
@@ -90,17 +91,17 @@ TEST_F(Zediru, TheStickGivesACameraRelativeYawAndAStepSpeed) {
   for (const Case c : {Case{0, 0, 0, 0.0f, -1.0f}, Case{30, 0, 0, 2.0f, 90.0f}, Case{55, 0, 0, 2.0f, 90.0f},
                        Case{56, 0, 0, 4.0f, 90.0f}, Case{40, 40, 0, 4.0f, 45.0f}, Case{40, 40, 2, 2.0f, 45.0f},
                        Case{0, 60, 0, 4.0f, 0.0f}, Case{-60, 0, 0, 4.0f, 270.0f}}) {
-    zediru_dive_mode(rdram) = c.dive;
+    data::zediru_dive_mode(rdram) = c.dive;
     const auto [yaw, speed] = read_stick(c.sx, c.sy);
     EXPECT_EQ(speed, c.speed) << c.sx << "," << c.sy << " dive " << c.dive;
     if (c.yaw >= 0.0f) {
       EXPECT_NEAR(yaw, c.yaw, 0.5f) << c.sx << "," << c.sy;
     }
-    EXPECT_EQ(zediru_stick_x(rdram), static_cast<float>(c.sx));
-    EXPECT_EQ(zediru_stick_y(rdram), -static_cast<float>(c.sy));
+    EXPECT_EQ(data::zediru_stick_x(rdram), static_cast<float>(c.sx));
+    EXPECT_EQ(data::zediru_stick_y(rdram), -static_cast<float>(c.sy));
   }
   // The camera's yaw turns the stick.
-  zediru_dive_mode(rdram) = 0;
+  data::zediru_dive_mode(rdram) = 0;
   cameras(rdram, 0).yaw() = 45.0f;
   EXPECT_NEAR(read_stick(30, 0).first, 135.0f, 0.5f);
 }
@@ -134,9 +135,9 @@ TEST_F(Zediru, TheSwimRampsTowardTheStickAndCoastsToAStop) {
     swim(30, 0);
     model.steer(30.0f, 2.0f, 32.0f);
     x += model.speed;
-    EXPECT_FLOAT_EQ(zediru_smoothed_x(rdram), model.smoothed_x) << i;
-    EXPECT_FLOAT_EQ(zediru_swim_speed(rdram), model.speed) << i;
-    EXPECT_NEAR(zediru_swim_yaw(rdram), 90.0f, 0.01f);
+    EXPECT_FLOAT_EQ(data::zediru_smoothed_x(rdram), model.smoothed_x) << i;
+    EXPECT_FLOAT_EQ(data::zediru_swim_speed(rdram), model.speed) << i;
+    EXPECT_NEAR(data::zediru_swim_yaw(rdram), 90.0f, 0.01f);
     EXPECT_NEAR(npc().pos().x(), x, 0.05f + 0.002f * static_cast<float>(i)) << i;
     // On the surface: floating half its height below the water, at speed 3.
     EXPECT_EQ(npc().target().y(), kSurface - 12.0f);
@@ -145,18 +146,18 @@ TEST_F(Zediru, TheSwimRampsTowardTheStickAndCoastsToAStop) {
   EXPECT_LT(model.speed, 2.0f) << "an r-th of the gap a frame never quite gets there";
   // Centred: the speed falls by the constant each frame, along the stored yaw, to 0.
   int coasting = 0;
-  while (zediru_swim_speed(rdram) != 0.0f && coasting < 100) {
+  while (data::zediru_swim_speed(rdram) != 0.0f && coasting < 100) {
     swim(0, 0);
     model.coast();
     x += model.speed;
     ++coasting;
-    EXPECT_FLOAT_EQ(zediru_swim_speed(rdram), model.speed) << coasting;
+    EXPECT_FLOAT_EQ(data::zediru_swim_speed(rdram), model.speed) << coasting;
   }
   EXPECT_GT(coasting, 30) << "a slow coast, not a stop";
-  EXPECT_EQ(zediru_smoothed_x(rdram), 0.0f);
-  EXPECT_EQ(zediru_smoothed_y(rdram), 0.0f);
+  EXPECT_EQ(data::zediru_smoothed_x(rdram), 0.0f);
+  EXPECT_EQ(data::zediru_smoothed_y(rdram), 0.0f);
   EXPECT_NEAR(npc().pos().x(), x, 0.5f);
-  EXPECT_EQ(zediru_dive_mode(rdram), kDiveSurface);
+  EXPECT_EQ(data::zediru_dive_mode(rdram), kDiveSurface);
 }
 
 TEST_F(Zediru, TheSwimSlidesAlongAWallAndCountsTheWatersEdge) {
@@ -166,15 +167,15 @@ TEST_F(Zediru, TheSwimSlidesAlongAWallAndCountsTheWatersEdge) {
     world->add_wall_x(40.0f, -100.0f, 100.0f, -60.0f, 60.0f, true, kind);
     world->install();
     npc().pos().set(0.0f, -12.0f, 0.0f);
-    zediru_swim_speed(rdram) = 2.0f;
+    data::zediru_swim_speed(rdram) = 2.0f;
     for (int i = 0; i < 60; ++i)
       swim(30, 0);
     EXPECT_LT(npc().pos().x(), 40.0f - 17.0f) << "kept out of the wall by its radius";
     EXPECT_GT(npc().pos().x(), 40.0f - 20.0f) << "but pressed against it";
     if (kind == 4) {
-      EXPECT_GE(zediru_edge_frames(rdram), 30) << "a frame a call against the water's edge";
+      EXPECT_GE(data::zediru_edge_frames(rdram), 30) << "a frame a call against the water's edge";
     } else {
-      EXPECT_EQ(zediru_edge_frames(rdram), 0);
+      EXPECT_EQ(data::zediru_edge_frames(rdram), 0);
     }
     EXPECT_GE(player_contact(rdram).pushing_wall(), 0);
     TearDown();
@@ -188,8 +189,8 @@ TEST_F(Zediru, ADiveGoesDownTowardTwoPlayerHeightsAndRisesBackCapped) {
   player().pos_y() = 4.0f;
   // The press that is also held dives in the same call.
   swim(0, 0, 0x4, 0x4);
-  EXPECT_EQ(zediru_dive_mode(rdram), kDiving);
-  EXPECT_EQ(zediru_dive_frames(rdram), 1);
+  EXPECT_EQ(data::zediru_dive_mode(rdram), kDiving);
+  EXPECT_EQ(data::zediru_dive_frames(rdram), 1);
   float base = -12.0f;
   const float goal = kSurface - 2.0f * 38.0f;
   base += (goal - base) * 0.1f;
@@ -198,34 +199,34 @@ TEST_F(Zediru, ADiveGoesDownTowardTwoPlayerHeightsAndRisesBackCapped) {
   EXPECT_EQ(count_calls(call::player_set_anim_held.address), 1u);
   // Held: down for 30 dive frames at most.
   int frames = 1;
-  while (zediru_dive_mode(rdram) == kDiving && frames < 100) {
+  while (data::zediru_dive_mode(rdram) == kDiving && frames < 100) {
     npc().pos().y() = npc().target().y();  // the ability puts the partner at its base
     swim(0, 0, 0, 0x4);
     ++frames;
     base += (goal - base) * 0.1f;
-    if (zediru_dive_mode(rdram) == kDiving) {
+    if (data::zediru_dive_mode(rdram) == kDiving) {
       EXPECT_FLOAT_EQ(npc().target().y(), base) << frames;
     }
   }
   EXPECT_EQ(frames, 30);
-  EXPECT_EQ(zediru_dive_mode(rdram), kDiveRising);
-  EXPECT_EQ(zediru_under_water(rdram), 0) << "the player's middle stays above the surface";
+  EXPECT_EQ(data::zediru_dive_mode(rdram), kDiveRising);
+  EXPECT_EQ(data::zediru_under_water(rdram), 0) << "the player's middle stays above the surface";
   // Rising: the speed grows by the constant, and once past the cap it is 1.8. The
   // frame that ended the dive already rose once.
   float rise = static_cast<float>(0.0 + kRiseGain);
   int rising = 0;
-  while (zediru_dive_mode(rdram) == kDiveRising && rising < 100) {
+  while (data::zediru_dive_mode(rdram) == kDiveRising && rising < 100) {
     const float before = npc().target().y();
     swim(0, 0, 0, 0);
     ++rising;
     rise = static_cast<float>(static_cast<double>(rise) + kRiseGain);
     if (static_cast<double>(rise) > kRiseCap)
       rise = 1.8f;
-    if (zediru_dive_mode(rdram) == kDiveRising) {
+    if (data::zediru_dive_mode(rdram) == kDiveRising) {
       EXPECT_NEAR(npc().target().y() - before, rise, 1e-4f) << rising;
     }
   }
-  EXPECT_EQ(zediru_dive_mode(rdram), kDiveSurface);
+  EXPECT_EQ(data::zediru_dive_mode(rdram), kDiveSurface);
   EXPECT_EQ(npc().target().y(), kSurface - 12.0f);
   EXPECT_FLOAT_EQ(zediru_rise_speed(rdram), 1.8f) << "kept for the next dive";
 }
@@ -238,7 +239,7 @@ TEST_F(Zediru, AShortPressStillDivesTenFramesAndDrawsThePlayerUnderWater) {
   npc().pos().set(0.0f, -12.0f, 0.0f);
   player().pos_y() = -30.0f;  // the player's middle below the surface
   swim(0, 0, 0x4, 0x4);
-  EXPECT_EQ(zediru_under_water(rdram), 1);
+  EXPECT_EQ(data::zediru_under_water(rdram), 1);
   EXPECT_EQ(player().render_mode(), 13);
   std::vector<Call> effects_set;
   for (const Call& c : calls())
@@ -250,7 +251,7 @@ TEST_F(Zediru, AShortPressStillDivesTenFramesAndDrawsThePlayerUnderWater) {
     EXPECT_EQ(c.a2, 2u);
   }
   int frames = 1;
-  while (zediru_dive_mode(rdram) == kDiving && frames < 100) {
+  while (data::zediru_dive_mode(rdram) == kDiving && frames < 100) {
     swim(0, 0, 0, 0);  // released at once
     ++frames;
   }
@@ -268,13 +269,13 @@ TEST_F(Zediru, TheCeilingPushesTheDiverDown) {
     return 1u;
   };
   npc().pos().set(0.0f, -50.0f, 0.0f);
-  zediru_dive_mode(rdram) = kDiveRising;
-  zediru_dive_frames(rdram) = 20;
+  data::zediru_dive_mode(rdram) = kDiveRising;
+  data::zediru_dive_frames(rdram) = 20;
   npc().target().y() = -50.0f;
   swim(0, 0);
   // base + (reach' + (base - y') - (H + h/2)) * 0.2 = -50 + (30 - 10 - 50) * 0.2.
   EXPECT_FLOAT_EQ(npc().target().y(), -56.0f);
-  EXPECT_EQ(zediru_dive_mode(rdram), kDiveRising);
+  EXPECT_EQ(data::zediru_dive_mode(rdram), kDiveRising);
 }
 
 TEST_F(Zediru, TheRideStartsOnlyAtTheWatersEdgeOrWhenEnteredRiding) {
@@ -309,7 +310,7 @@ TEST_F(Zediru, TheRideStartsOnlyAtTheWatersEdgeOrWhenEnteredRiding) {
   player().flags2() = 0x400000;
   EXPECT_EQ(run_script_function(kUseAbility, true), 0);
   EXPECT_EQ(static_cast<int32_t>(script().scratch(0).get()), kRiding);
-  EXPECT_EQ(zediru_riding(rdram), 1);
+  EXPECT_EQ(data::zediru_riding(rdram), 1);
   EXPECT_EQ(player().pos_y(), 4.0f);
   EXPECT_EQ(npc().move_speed(), 2.5f);
   EXPECT_EQ(partner_action(rdram).partner_ability_id(), 7);
@@ -344,7 +345,7 @@ TEST_F(Zediru, AtTheFarEdgeThePlayerJumpsToLandAndThePartnerFollows) {
   const int32_t edge = world->add_wall_x(100.0f, -100.0f, 100.0f, -20.0f, 60.0f, true, 4);
   world->add_floor(100.0f, -300.0f, 300.0f, 300.0f, 10.0f);
   world->install();
-  guest::store<double>(rdram, zediru_landing_scale.address, 1.5);
+  guest::store<double>(rdram, data::zediru_landing_scale.address, 1.5);
   StandIn<call::player_hide_shadow.address> hide;
   StandIn<call::player_show_shadow.address> show;
   StandIn<call::npc_disable_shadow.address> partner_hide;
@@ -404,7 +405,7 @@ TEST_F(Zediru, AtTheFarEdgeThePlayerJumpsToLandAndThePartnerFollows) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(out, 17);
   EXPECT_NEAR(npc().pos().x(), 80.0f + 17.0f * reach, 0.2f);
-  EXPECT_EQ(zediru_riding(rdram), 0);
+  EXPECT_EQ(data::zediru_riding(rdram), 0);
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(player().action_lock_count(), 0);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
@@ -453,7 +454,7 @@ TEST_F(Zediru, ThePartnerJumpsInOverTwelveStepsAndThePlayerJumpsOnInSixteen) {
   }
   EXPECT_EQ(jumps, 17) << "16 steps and the landing";
   EXPECT_EQ(player().pos_x(), npc().pos().x()) << "on the partner's back";
-  EXPECT_EQ(zediru_riding(rdram), 0) << "set only where the ride began";
+  EXPECT_EQ(data::zediru_riding(rdram), 0) << "set only where the ride began";
   EXPECT_EQ(partner_action(rdram).partner_ability_id(), 7);
   EXPECT_EQ(npc().move_speed(), 3.0f);
 }
@@ -506,7 +507,7 @@ TEST_F(Zediru, ABattleDuringTheRideSavesThePartnerAndAsksForTheRideAgain) {
   EXPECT_EQ(partner_action(rdram).ability_sub_flag(), 0);
   run_npc_function(kPostBattle);
   EXPECT_TRUE(calls().empty());
-  zediru_riding(rdram) = 1;
+  data::zediru_riding(rdram) = 1;
   npc().pos().set(1.0f, 2.0f, 3.0f);
   npc().animation() = 0x7000A;
   player().input_lock_count() = 1;

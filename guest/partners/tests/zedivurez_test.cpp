@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "partner_fixture.h"
 #include "partners/zedivurez.h"
 
@@ -24,11 +24,11 @@ class Zedivurez : public PartnerRoom {
     PartnerRoom::SetUp();
     load_section(kZedivurezSection);
     // The overlay's read-only data, as the cartridge would bring it.
-    guest::store<uint32_t>(rdram, zedivurez_whirl_record.address, kWhirlRecord);
-    guest::store<double>(rdram, zedivurez_whirl_step_increment.address, 0.5);
-    guest::store<double>(rdram, zedivurez_lift_scale.address, kLiftScale);
-    guest::store<double>(rdram, zedivurez_carry_speed_increment.address, kSpeedIncrement);
-    guest::store<double>(rdram, zedivurez_wing_rate_decrement.address, kRateDecrement);
+    guest::store<uint32_t>(rdram, data::zedivurez_whirl_record.address, kWhirlRecord);
+    guest::store<double>(rdram, data::zedivurez_whirl_step_increment.address, 0.5);
+    guest::store<double>(rdram, data::zedivurez_lift_scale.address, kLiftScale);
+    guest::store<double>(rdram, data::zedivurez_carry_speed_increment.address, kSpeedIncrement);
+    guest::store<double>(rdram, data::zedivurez_wing_rate_decrement.address, kRateDecrement);
     run_npc_function(kInit);
     npc().pos().set(-20.0f, 0.0f, 10.0f);
     player().facing_heading() = kHeading;
@@ -48,7 +48,7 @@ class Zedivurez : public PartnerRoom {
     std::vector<int32_t> states;
     for (int i = 0; i < most; ++i) {
       const int32_t r = frame(i == 0);
-      states.push_back(zedivurez_ability_state(rdram));
+      states.push_back(data::zedivurez_ability_state(rdram));
       if (r != 0) {
         if (result != nullptr)
           *result = r;
@@ -97,10 +97,10 @@ TEST_F(Zedivurez, TheCarryRunsItsTimelineAndLeavesThePlayerFalling) {
   int lift_call = 0;
   int32_t result = 0;
   for (size_t i = 0; i < expected.size() + 5 && result == 0; ++i) {
-    const int32_t before = zedivurez_ability_state(rdram);
-    const int32_t timer = zedivurez_ability_timer(rdram);
+    const int32_t before = data::zedivurez_ability_state(rdram);
+    const int32_t timer = data::zedivurez_ability_timer(rdram);
     result = frame(i == 0);
-    states.push_back(zedivurez_ability_state(rdram));
+    states.push_back(data::zedivurez_ability_state(rdram));
     if (i == 7) {  // the swoop's last frame: beside the player, 32 above it
       EXPECT_NEAR(npc().pos().x(), 0.0f, 0.01);
       EXPECT_NEAR(npc().pos().y(), 32.0f, 0.01);
@@ -137,7 +137,7 @@ TEST_F(Zedivurez, TheCarryRunsItsTimelineAndLeavesThePlayerFalling) {
   EXPECT_NEAR(player().pos_y(), rise - 12.25f, 0.1);
   EXPECT_EQ(npc().vertical_speed(), 0.0f);
   EXPECT_EQ(npc().animation(), 0x40001u);
-  EXPECT_EQ(zedivurez_carrying(rdram), 0);
+  EXPECT_EQ(data::zedivurez_carrying(rdram), 0);
   EXPECT_EQ(player().input_lock_count(), 0);
   EXPECT_EQ(player().action_lock_count(), 0);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
@@ -189,7 +189,7 @@ TEST_F(Zedivurez, RefusalsReturnAtOnceAndTakeNoLock) {
     EXPECT_EQ(results_seen.back(), 2) << c.name;
     EXPECT_EQ(count_calls(call::player_begin_input_lock.address), 0u) << c.name;
     EXPECT_EQ(count_calls(call::player_change_action.address), 0u) << c.name;
-    EXPECT_EQ(zedivurez_carrying(rdram), 0) << c.name;
+    EXPECT_EQ(data::zedivurez_carrying(rdram), 0) << c.name;
     TearDown();
   }
 }
@@ -209,14 +209,14 @@ TEST_F(Zedivurez, EarlyEndsLeaveThePlayerAsTheirCauseAsks) {
     SetUp();
     add_floor(c.hazard ? 2u : 0u);
     // A low lift, so that the descent of the carry reaches the floor.
-    guest::store<double>(rdram, zedivurez_lift_scale.address, c.hazard ? 0.5 : kLiftScale);
+    guest::store<double>(rdram, data::zedivurez_lift_scale.address, c.hazard ? 0.5 : kLiftScale);
     if (c.wall)
       world->add_wall_x(30.0f, -100.0f, 100.0f, -100.0f, 200.0f, true);
     world->install();
     int32_t result = 0;
     int carry_frames = 0;
     for (int i = 0; i < 200 && result == 0; ++i) {
-      if (zedivurez_ability_state(rdram) == 2 && ++carry_frames == 10)
+      if (data::zedivurez_ability_state(rdram) == 2 && ++carry_frames == 10)
         partner_action(rdram).pressed_buttons() = c.buttons;
       result = frame(i == 0);
       partner_action(rdram).pressed_buttons() = 0;
@@ -251,7 +251,7 @@ TEST_F(Zedivurez, ABattleKeepsTheCarryAndResumesItWhereItStopped) {
   add_floor();
   world->install();
   int i = 0;
-  while (zedivurez_ability_state(rdram) != 2)
+  while (data::zedivurez_ability_state(rdram) != 2)
     frame(i++ == 0);
   frame();
   frame();
@@ -283,7 +283,7 @@ TEST_F(Zedivurez, ABattleKeepsTheCarryAndResumesItWhereItStopped) {
   // The ability script starts again: its first call goes on carrying.
   calls().clear();
   EXPECT_EQ(frame(true), 0);
-  EXPECT_EQ(zedivurez_ability_state(rdram), 2);
+  EXPECT_EQ(data::zedivurez_ability_state(rdram), 2);
   EXPECT_EQ(partner_action(rdram).ability_sub_flag(), 0);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 1);
   EXPECT_EQ(npc().animation(), 0x40009u) << "the resumed carry's animation";
@@ -305,7 +305,7 @@ TEST_F(Zedivurez, NothingRunsWhileAnEncounterIsBeingDecided) {
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(frame(i == 0), 0);
   EXPECT_TRUE(calls().empty());
-  EXPECT_EQ(zedivurez_ability_state(rdram), 0);
+  EXPECT_EQ(data::zedivurez_ability_state(rdram), 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 
 namespace game::menus {

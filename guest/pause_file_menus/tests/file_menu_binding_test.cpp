@@ -1,7 +1,14 @@
-// The page functions only the overlay's page records name: the menu's init binds them
-// where the records say, for as long as the overlay is loaded, and refuses an address
-// outside the overlay's code or on another of its functions with a warning.
+// The functions only the overlay's records name (the page records' functions and the
+// window descriptors' draw functions): the menu's init binds them where the records say,
+// for as long as the overlay is loaded, and refuses an address outside the overlay's
+// code or on another of its functions with a warning. Every function address the menu's
+// data names resolves through the lookup once the menu is open.
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/pause_file_menus.h"
 #include "file_menu_fixture.h"
 
 namespace game::testing {
@@ -18,7 +25,7 @@ TEST_F(FileMenuBindingTest, TheMenusInitCallsThePageFunctionsWhereTheRecordsName
   EXPECT_EQ(main().enabled(), 1);
   EXPECT_EQ(menu_page(kFileMenuYesNoPage).enabled(), 1);
   EXPECT_EQ(menu_page(kFileMenuNamePage).enabled(), 1);
-  EXPECT_EQ(filemenu_hud_ids(rdram, 0), 101);
+  EXPECT_EQ(data::filemenu_hud_ids(rdram, 0), 101);
   call::filemenu_cleanup(rdram);
   std::vector<int32_t> main_huds;
   for (int32_t id = 101; id <= 120; ++id)
@@ -31,6 +38,60 @@ TEST_F(FileMenuBindingTest, TheMenusInitCallsThePageFunctionsWhereTheRecordsName
   recomp::overlays::unload_overlays(static_cast<int32_t>(kMenuOverlay), kMenuOverlaySize);
   for (const guest::addr_t at : {kMainInit, kMainCleanup, kYesNoInit, kNameInit})
     EXPECT_EQ(recomp::overlays::find_function(at), nullptr) << std::hex << at << " outlived its overlay";
+}
+
+// Every function address of the overlay's data: the page records' four functions and
+// the draw and update functions of every window descriptor the menu sets up (an update
+// below 14 is one of the window system's built-in kinds, not an address).
+std::vector<std::pair<std::string, guest::addr_t>> functions_the_data_names(guest::Rdram rdram) {
+  std::vector<std::pair<std::string, guest::addr_t>> named;
+  for (int32_t k = 0; k < kFileMenuPages; ++k) {
+    const MenuPageDesc page(rdram, filemenu_pages(rdram, k));
+    const std::string at = "page " + std::to_string(k);
+    for (const auto& [field, address] : {std::pair{"init", page.init().get()},
+                                         {"input", page.handle_input().get()},
+                                         {"update", page.update().get()},
+                                         {"cleanup", page.cleanup().get()}})
+      named.emplace_back(at + " " + field, address);
+  }
+  for (const auto& [first, count] : {std::pair{data::kFileMenuBaseWindows, 3},
+                                     {data::kFileMenuMainWindows, kFileMenuMainWindowCount},
+                                     {data::kFileMenuYesNoWindows, 2},
+                                     {data::kFileMenuInfoWindows, 1},
+                                     {data::kFileMenuNameWindows, 2}}) {
+    for (int32_t i = 0; i < count; ++i) {
+      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+      const std::string at = "window " + std::to_string(d.index());
+      if (d.draw_fn() != 0)
+        named.emplace_back(at + " draw", d.draw_fn());
+      if (d.update() > kWindowPresetKinds)
+        named.emplace_back(at + " update", d.update());
+    }
+  }
+  return named;
+}
+
+TEST_F(FileMenuBindingTest, EveryFunctionTheDataNamesResolvesOnceTheMenuIsOpen) {
+  const auto named = functions_the_data_names(rdram);
+  // The descriptors name the draw functions of the pointer cursor, the copy arrow, the
+  // title bar, the question, the result, the name windows, the answers, the audio and
+  // stereo icons, the button labels, the cancel button and the panels.
+  size_t draws = 0;
+  for (const auto& [what, address] : named)
+    draws += what.ends_with(" draw") ? 1 : 0;
+  EXPECT_EQ(draws, 21u);
+  open(kFileMenuFileSelect);
+  for (const auto& [what, address] : named)
+    EXPECT_NE(recomp::overlays::find_function(address), nullptr)
+        << what << " names 0x" << std::hex << address << ", which nothing is registered at";
+  // The bound ones are the menu's own functions: the title bar's draw writes its text.
+  EXPECT_EQ(recomp::overlays::find_function(kMenuData.draws), &guest::entry<&filemenu_draw_contents_title>);
+  // The stereo icon and the copy arrow share their windows' pairs with functions of their
+  // own addresses, and are bound on the other window of each pair.
+  EXPECT_EQ(recomp::overlays::find_function(file_menu_window_draw(kMenuData, 52)),
+            &guest::entry<&filemenu_draw_contents_stereo>);
+  EXPECT_EQ(recomp::overlays::find_function(file_menu_window_draw(kMenuData, 24)),
+            &guest::entry<&filemenu_draw_copy_arrow>);
 }
 
 TEST_F(FileMenuBindingTest, AnAddressOutsideTheCodeOrOnAnotherFunctionIsRefused) {
@@ -52,6 +113,9 @@ TEST_F(FileMenuBindingTest, AnAddressOutsideTheCodeOrOnAnotherFunctionIsRefused)
        "page 3 names its init function at 0x802431A0, where another function of the overlay starts: "
        "filemenu_choose_name_init"},
   };
+  ::testing::internal::CaptureStderr();
+  const int32_t all = filemenu_bind_page_functions(rdram);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const MenuPageDesc page = menu_page(c.page);
@@ -60,7 +124,7 @@ TEST_F(FileMenuBindingTest, AnAddressOutsideTheCodeOrOnAnotherFunctionIsRefused)
     ::testing::internal::CaptureStderr();
     const int32_t bound = filemenu_bind_page_functions(rdram);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(bound, 3) << "the other three are bound";
+    EXPECT_EQ(bound, all - 1) << "the others are bound";
     EXPECT_NE(err.find(std::string("[WARN] The file menu's ") + c.warning + " is not bound"), std::string::npos) << err;
     EXPECT_EQ(recomp::overlays::find_function(c.address), before) << "the lookup changed at a refused address";
     lay_out_data();  // the records as they were

@@ -73,9 +73,9 @@ class FileMenuDrawingTest : public FileMenuTest {
     replace_function(call::hud_element_draw_keep_scissor.address, [](uint8_t*, recomp_context* ctx) { keep(ctx); });
     replace_function(call::hud_element_draw_batched.address, [](uint8_t*, recomp_context* ctx) { batch(ctx); });
     for (int32_t i = 0; i < 20; ++i)
-      filemenu_hud_ids(rdram, i) = 100 + i;
+      data::filemenu_hud_ids(rdram, i) = 100 + i;
     for (int32_t id = 0; id < 40; ++id)
-      filemenu_messages(rdram, id) = 0x80500000 + 0x10u * static_cast<uint32_t>(id);
+      data::filemenu_messages(rdram, id) = 0x80500000 + 0x10u * static_cast<uint32_t>(id);
   }
   static std::string text(int32_t id) { return "text " + std::to_string(0x80500000 + 0x10 * id); }
   static std::string number(int32_t v) { return "number " + std::to_string(v); }
@@ -84,7 +84,7 @@ class FileMenuDrawingTest : public FileMenuTest {
   }
 
   void file(int32_t slot, uint8_t present, uint32_t play_time, uint8_t level, uint8_t progress) {
-    save_file_present(rdram, slot) = present;
+    data::save_file_present(rdram, slot) = present;
     save_summaries(rdram, slot).play_time() = play_time;
     save_summaries(rdram, slot).level() = level;
     save_summaries(rdram, slot).story_stage() = progress;
@@ -141,7 +141,7 @@ TEST_F(FileMenuDrawingTest, ATitleLineShowsTheFileNumberAndAValidFilesName) {
   const std::array<uint8_t, 8> name = name_codes("Al_x");
   for (int32_t i = 0; i < 8; ++i)
     save_summaries(rdram, 0).name(i) = name[static_cast<size_t>(i)];
-  save_file_present(rdram, 0) = 1;
+  data::save_file_present(rdram, 0) = 1;
   call::filemenu_draw_file0_title(rdram, 0, 10, 20, 140, 16, 255, 0);
   const std::vector<Drawn> expected = {{text(26), 15, 21, 0, 1},
                                        {"number 1", 43, 21, 0, 2},
@@ -151,39 +151,39 @@ TEST_F(FileMenuDrawingTest, ATitleLineShowsTheFileNumberAndAValidFilesName) {
   // The number goes through the number drawer with character set 1, not 0: checked there.
   EXPECT_EQ(drawn(), expected);
   drawn().clear();
-  save_file_present(rdram, 0) = 0;
+  data::save_file_present(rdram, 0) = 0;
   call::filemenu_draw_file0_title(rdram, 0, 10, 20, 140, 16, 255, 0);
   EXPECT_EQ(drawn().size(), 2u) << "no name on an empty file";
 }
 
 TEST_F(FileMenuDrawingTest, TheCopyArrowRunsFromTheSourcePanelToTheTargetWhileATargetIsChosen) {
   test_data::install_trigonometry_tables(rdram);
-  rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   constexpr guest::addr_t kPool = 0x80500000;
-  display_list_pool(rdram) = kPool;
+  data::display_list_pool(rdram) = kPool;
   const auto draw = [&] {
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
     filemenu_draw_copy_arrow(rdram, 0, 0, 0, 320, 240, 255, 0);
   };
-  filemenu_copy_source(rdram) = 0;
+  data::filemenu_copy_source(rdram) = 0;
   for (const auto& [state, selected, page] :
        {std::tuple{3, 3, 0}, std::tuple{4, 0, 0}, std::tuple{4, 5, 0}, std::tuple{4, 3, 2}}) {
     main().page_state() = static_cast<int8_t>(state);
     main().selected() = static_cast<uint8_t>(selected);
-    filemenu_current_page(rdram) = static_cast<uint8_t>(page);
+    data::filemenu_current_page(rdram) = static_cast<uint8_t>(page);
     draw();
-    EXPECT_EQ(display_list_head(rdram), kList) << state << " " << selected << " " << page;
+    EXPECT_EQ(data::display_list_head(rdram), kList) << state << " " << selected << " " << page;
   }
   main().page_state() = kFileMenuCopyTarget;
   main().selected() = 3;
-  filemenu_current_page(rdram) = kFileMenuMainPage;
+  data::filemenu_current_page(rdram) = kFileMenuMainPage;
   status.step_counter() = 70;  // head offset 70 mod 15 = 10, tile at 8 x 70 mod 512 = 48
   for (int32_t i = 0; i < 15; ++i)
     guest::store<float>(rdram, 0x80249D70 + 4u * static_cast<uint32_t>(i), static_cast<float>(i));
   draw();
   std::vector<uint32_t> w0;
-  for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+  for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
     w0.push_back(guest::load<uint32_t>(rdram, a));
   const std::vector<uint32_t> body = {0xDA380002, 0xDE000000, 0xD8380002, 0xDA380002, 0xF2000000 | 48 << 12,
                                       0xDE000000, 0xD8380002};
@@ -193,7 +193,7 @@ TEST_F(FileMenuDrawingTest, TheCopyArrowRunsFromTheSourcePanelToTheTargetWhileAT
   expected.insert(expected.end(), body.begin(), body.end());
   EXPECT_EQ(w0, expected);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 8 * 9 + 4), 0x01000000u | (48 + 60) << 12) << "tile 1's size";
-  EXPECT_EQ(matrix_slot_count(rdram), 5) << "projection and two matrices per body";
+  EXPECT_EQ(data::matrix_slot_count(rdram), 5) << "projection and two matrices per body";
   // The shadow's body sits 4 pixels down and right of the source's point (130, 90): its
   // first matrix takes the origin there; the head's matrix adds the slide first.
   const FloatMatrix m(rdram, 0x80510000);
@@ -218,7 +218,7 @@ TEST_F(FileMenuDrawingTest, TheNameQuestionCentresTheTypedNameOnItsLastCharacter
     SCOPED_TRACE(c.name);
     const std::array<uint8_t, 8> codes = name_codes(c.name);
     for (int32_t i = 0; i < 8; ++i)
-      filemenu_name_buffer(rdram, i) = codes[static_cast<size_t>(i)];
+      data::filemenu_name_buffer(rdram, i) = codes[static_cast<size_t>(i)];
     drawn().clear();
     filemenu_yesno_draw_prompt_contents(rdram, yes_no.address(), 100, 60, 164, 62, 255, 0);
     std::vector<Drawn> expected = {{text(19), 110, 66, 0, 0}, {text(21), 170, 98, 0, 0}};
@@ -258,7 +258,7 @@ class GlyphTest : public FileMenuTest {
   // The commands from kList on, by their opcode.
   std::vector<gbi::Command> commands() const {
     std::vector<gbi::Command> out;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       out.push_back({guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4)});
     return out;
   }
@@ -271,7 +271,7 @@ class GlyphTest : public FileMenuTest {
 };
 
 TEST_F(GlyphTest, GlyphsShareOneSetUpUntilOtherDrawingComesBetween) {
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   EXPECT_EQ(filemenu_draw_char(rdram, 5, 10, 10, 0, 3, 0), 5);
   EXPECT_EQ(filemenu_draw_char(rdram, 6, 20, 10, 0, 3, 0), 6);
   EXPECT_EQ(count(0xDE, 0x8024B760), 1) << "one set-up for consecutive glyphs";
@@ -296,7 +296,7 @@ TEST_F(GlyphTest, GlyphsShareOneSetUpUntilOtherDrawingComesBetween) {
 }
 
 TEST_F(GlyphTest, VariantCodesSwitchColoursUntilTheFontChangesAndTheBlankAdvances) {
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   EXPECT_EQ(filemenu_draw_char(rdram, 245, 0, 0, 0, 0, 0), 0);  // variant 2
   EXPECT_EQ(filemenu_draw_char(rdram, 3, 0, 0, 0, 0, 0), 3 % 7 + 2);
   EXPECT_EQ(filemenu_draw_char(rdram, kNameBlank, 0, 0, 0, 0, 0), 22 - 6);
@@ -305,7 +305,7 @@ TEST_F(GlyphTest, VariantCodesSwitchColoursUntilTheFontChangesAndTheBlankAdvance
   EXPECT_EQ(filemenu_draw_char(rdram, 246, 0, 0, 1, 0, 0), 0);
   EXPECT_EQ(filemenu_draw_char(rdram, kNameBlank, 0, 0, 1, 0, 0), 23 - 6);
   // With the shadow: the glyph twice, the second at (x, y), the first 2 pixels lower right.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   filemenu_draw_char(rdram, 1, 10, 10, 1, 0, 1);
   EXPECT_EQ(count(0xE4), 2);
   EXPECT_EQ(count(0xFC, 0xFF2DFEFF), 1);

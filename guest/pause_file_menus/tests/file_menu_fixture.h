@@ -3,10 +3,10 @@
 // The file menu in a test: its overlay bound to a cartridge range of the test's own and
 // loaded, its data (page records, grids, window descriptors, offset tables) laid out as
 // the road's cartridge lays it out (pause_file_menus_testing/file_menu_data.h), its page
-// records naming the page functions that the menu's init binds, the save medium on the runtime's flash, real UI windows with the box
-// renderer stood in, and recording stand-ins for sounds, game-mode switches, HUD
-// elements and the cartridge copy. A frame is the frame step's install of queued window
-// updates, the menu's step and the windows' draw (which runs their updates).
+// records naming the page functions that the menu's init binds, the save medium on the runtime's flash, real UI windows
+// with the box renderer stood in, and recording stand-ins for sounds, game-mode switches, HUD elements and the
+// cartridge copy. A frame is the frame step's install of queued window updates, the menu's step and the windows' draw
+// (which runs their updates).
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "boot_core/save_medium.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
@@ -26,6 +23,12 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "game_data/display_list.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/ui_windows.h"
@@ -33,7 +36,6 @@
 #include "pause_file_menus_testing/file_menu_data.h"
 #include "pause_file_menus_testing/flash_reader.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
-#include "player_data/player_stats.h"
 #include "recomp/overlays.h"
 #include "recomp/save_medium.h"
 
@@ -75,13 +77,13 @@ class FileMenuTest : public guest::testing::GuestTest {
     stand_in();
     recomp::set_save_type(recomp::SaveType::Flash);
     recomp::save_clear(0, recomp::save_buffer_size(recomp::SaveType::Flash), 0xFF);
-    guest::write_string(rdram, kSaveMagic, kSaveMagicText);
-    for (guest::addr_t a = save_scan_buffer.address; a < next_save_sector.address + 4; a += 4)
+    guest::write_string(rdram, data::kSaveMagic, kSaveMagicText);
+    for (guest::addr_t a = save_scan_buffer.address; a < data::next_save_sector.address + 4; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     flash_init(rdram);
     clear(kMenuOverlay, 0x8024C200 - kMenuOverlay);
     clear(save_summaries.address, 4 * SaveSummary::kSize);
-    clear(save_file_present.address, 4);
+    clear(data::save_file_present.address, 4);
     clear(global_settings.address, GlobalSettingsRecord::kSize);
     lay_out_data();
     windows_reset(rdram);
@@ -92,7 +94,7 @@ class FileMenuTest : public guest::testing::GuestTest {
       w.update_frames() = 0;
       w.draw_position() = 0;
     }
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
   }
 
   void TearDown() override {
@@ -150,9 +152,11 @@ class FileMenuTest : public guest::testing::GuestTest {
   void frame(uint32_t pressed = 0, uint32_t repeat = 0) {
     status.buttons_pressed(0) = pressed;
     status.buttons_repeat(0) = repeat;
-    display_list_head(rdram) = kList;
-    windows_start_queued_updates(rdram);
+    data::display_list_head(rdram) = kList;
+    // The game's frame order: the game mode's step, then the windows' updates, then the
+    // draw.
     run(call::filemenu_step.address);
+    windows_start_queued_updates(rdram);
     windows_draw_all(rdram);
   }
   // Frames until no window of the menu is in transition (bounded well past any animation).

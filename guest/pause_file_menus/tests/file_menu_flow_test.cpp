@@ -36,14 +36,14 @@ TEST_F(FileMenuFlowTest, ANewFileIsNamedThroughBothCharacterSetsAndWrittenToItsS
   open(kFileMenuFileSelect);
   EXPECT_EQ(recorder().rom_loads, (std::vector<std::array<uint32_t, 3>>{{0x131340, 0x135EE0, 0x8023E000}}));
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBaseStyle), 0u) << "the choose mode clears the base style's first word";
-  EXPECT_EQ((std::array<uint8_t, 4>{save_file_present(rdram, 0), save_file_present(rdram, 1),
-                                    save_file_present(rdram, 2), save_file_present(rdram, 3)}),
+  EXPECT_EQ((std::array<uint8_t, 4>{data::save_file_present(rdram, 0), data::save_file_present(rdram, 1),
+                                    data::save_file_present(rdram, 2), data::save_file_present(rdram, 3)}),
             (std::array<uint8_t, 4>{0, 0, 0, 1}));
   EXPECT_EQ(main().selected(), 0);
   EXPECT_EQ(filemenu_get_exit_result(rdram), 1) << "a file is under the cursor";
 
   press(kA);  // the empty slot 0: a new file
-  ASSERT_EQ(filemenu_current_page(rdram), kFileMenuNamePage);
+  ASSERT_EQ(data::filemenu_current_page(rdram), kFileMenuNamePage);
   EXPECT_EQ(take_sounds(), (std::vector<int32_t>{kFileMenuSoundConfirm}));
   type_at(0, 0);  // 'A'
   type_at(4, 3);  // to the second set
@@ -59,12 +59,12 @@ TEST_F(FileMenuFlowTest, ANewFileIsNamedThroughBothCharacterSetsAndWrittenToItsS
   type_at(2, 2);  // 'A' + 28
   const std::array<uint8_t, 8> typed = {'A', 'b', '6', 'A' + 28, kNameBlank, kNameBlank, kNameBlank, kNameBlank};
   for (int32_t i = 0; i < 8; ++i)
-    EXPECT_EQ(filemenu_name_buffer(rdram, i), typed[static_cast<size_t>(i)]) << i;
-  EXPECT_EQ(filemenu_name_cursor(rdram), 4);
+    EXPECT_EQ(data::filemenu_name_buffer(rdram, i), typed[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(data::filemenu_name_cursor(rdram), 4);
   take_sounds();
 
   press(kStart);  // end: is the name right?
-  ASSERT_EQ(filemenu_current_page(rdram), kFileMenuYesNoPage);
+  ASSERT_EQ(data::filemenu_current_page(rdram), kFileMenuYesNoPage);
   EXPECT_EQ(menu_page(kFileMenuYesNoPage).page_state(), kAskName);
   EXPECT_EQ(menu_page(kFileMenuYesNoPage).selected(), 0) << "the name question proposes yes";
   EXPECT_FALSE(FlashReader{}.slot(0).has_value());
@@ -74,14 +74,14 @@ TEST_F(FileMenuFlowTest, ANewFileIsNamedThroughBothCharacterSetsAndWrittenToItsS
   ASSERT_TRUE(created.has_value());
   EXPECT_EQ(created->name, typed);
   EXPECT_EQ(created->play_time, 0u) << "a new game";
-  EXPECT_EQ(save_file_present(rdram, 0), 1);
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuInfoPage);
+  EXPECT_EQ(data::save_file_present(rdram, 0), 1);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuInfoPage);
   EXPECT_EQ(menu_page(kFileMenuInfoPage).page_state(), kFileCreated);
   EXPECT_EQ(status.area(), 0);
   EXPECT_EQ(status.room(), 11);
 
   press(kA);  // the result is read
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuMainPage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuMainPage);
   EXPECT_EQ(main().page_state(), kFileMenuChoose);
   EXPECT_EQ(main().selected(), 0);
   EXPECT_EQ(ui_windows(rdram, kFileMenuInfoWindow).flags() & WINDOW_FLAG_HIDDEN, WINDOW_FLAG_HIDDEN);
@@ -105,14 +105,14 @@ TEST_F(FileMenuFlowTest, CopiesDeletesAndAStartChangeTheSaveMediumOnlyAfterTheir
   ASSERT_EQ(main().selected(), 0);
   press(kA);
   EXPECT_EQ(main().page_state(), kFileMenuCopyTarget);
-  EXPECT_EQ(filemenu_copy_source(rdram), 0);
+  EXPECT_EQ(data::filemenu_copy_source(rdram), 0);
   take_sounds();
   press(kA);  // the source itself is refused
   EXPECT_EQ(take_sounds(), (std::vector<int32_t>{kFileMenuSoundRefused}));
   move(kRight);
   ASSERT_EQ(main().selected(), 1) << "a move right leaves the whole file";
   press(kA);
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuInfoPage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuInfoPage);
   EXPECT_EQ(menu_page(kFileMenuInfoPage).page_state(), kFileCopied);
   std::optional<FlashReader::Slot> copy = FlashReader{}.slot(1);
   ASSERT_TRUE(copy.has_value());
@@ -134,11 +134,11 @@ TEST_F(FileMenuFlowTest, CopiesDeletesAndAStartChangeTheSaveMediumOnlyAfterTheir
   move(kLeft);
   ASSERT_EQ(main().selected(), 0) << "a move left leaves the whole file";
   press(kA);
-  ASSERT_EQ(filemenu_current_page(rdram), kFileMenuYesNoPage);
+  ASSERT_EQ(data::filemenu_current_page(rdram), kFileMenuYesNoPage);
   EXPECT_EQ(menu_page(kFileMenuYesNoPage).page_state(), kAskCopyOver);
   EXPECT_EQ(menu_page(kFileMenuYesNoPage).selected(), 1) << "a destructive question proposes no";
   press(kB);
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuMainPage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuMainPage);
   EXPECT_EQ(FlashReader{}.slot(0)->name, name_codes("ONE")) << "no is no";
   press(kA);
   move(kUp);
@@ -175,7 +175,7 @@ TEST_F(FileMenuFlowTest, CopiesDeletesAndAStartChangeTheSaveMediumOnlyAfterTheir
   move(kUp);
   press(kA);
   EXPECT_FALSE(FlashReader{}.slot(3).has_value());
-  EXPECT_EQ(save_file_present(rdram, 3), 0);
+  EXPECT_EQ(data::save_file_present(rdram, 3), 0);
   EXPECT_EQ(summary_name(3), name_codes(""));
   EXPECT_EQ(save_summaries(rdram, 3).level(), 0);
   EXPECT_EQ(save_summaries(rdram, 3).play_time(), 0u);
@@ -244,7 +244,7 @@ TEST_F(FileMenuFlowTest, SavingTheRunningGameAsksOnlyBeforeOverwriting) {
   move(kRight);
   ASSERT_EQ(main().selected(), 1);
   press(kA);  // empty: saved at once, with the running game's name
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuInfoPage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuInfoPage);
   EXPECT_EQ(menu_page(kFileMenuInfoPage).page_state(), kGameSaved);
   std::optional<FlashReader::Slot> saved = FlashReader{}.slot(1);
   ASSERT_TRUE(saved.has_value());

@@ -4,6 +4,7 @@
 // from guest memory and compared with the colours the palettes and the shade's blend
 // give. The picture is written as file_menu_screen.png beside the test.
 
+#include "data/pause_file_menus.h"
 #include "file_menu_fixture.h"
 #include "menu_gpu_screen.h"
 
@@ -11,7 +12,7 @@ namespace game::testing {
 namespace {
 
 constexpr uint16_t kBackground = MenuScreen::kBackground;
-constexpr guest::addr_t kFonts = 0x802EB5A8, kPalettes = 0x802F4560, kSetupList = 0x8024B760;
+constexpr guest::addr_t kFonts = 0x802EB5A8, kPalettes = 0x802F4560;
 constexpr guest::addr_t kFontData = 0x80600000;
 constexpr uint8_t kGlyphA = 10, kGlyphB = 11;
 // Palette 0's glyph colour and palette 10's, RGBA 5-5-5-1.
@@ -74,7 +75,7 @@ class FileMenuGpuTest : public FileMenuTest {
     const uint32_t setup[] = {0xE7000000, 0,          0xE3000A11, 0x00088CF0, 0xE200001C, 0x0F0A4000, 0xE2001E01,
                               0x00000001, 0xF9000000, 0x00000080, 0xFCFFFFFF, 0xFFFCF279, 0xDF000000, 0};
     for (uint32_t i = 0; i < std::size(setup); ++i)
-      guest::store<uint32_t>(rdram, kSetupList + 4 * i, setup[i]);
+      guest::store<uint32_t>(rdram, data::kGlyphSetupList + 4 * i, setup[i]);
     // Two strings in the message table: "AB" and "BA" with a palette code between.
     const guest::addr_t strings = kFontData + 0x3000;
     const uint8_t text0[] = {kGlyphA, kGlyphB, 0xFD};
@@ -83,8 +84,8 @@ class FileMenuGpuTest : public FileMenuTest {
       guest::store<uint8_t>(rdram, strings + i, text0[i]);
     for (uint32_t i = 0; i < 4; ++i)
       guest::store<uint8_t>(rdram, strings + 0x10 + i, text1[i]);
-    filemenu_messages(rdram, 14) = strings;
-    filemenu_messages(rdram, 15) = strings + 0x10;
+    data::filemenu_messages(rdram, 14) = strings;
+    data::filemenu_messages(rdram, 15) = strings + 0x10;
   }
 
   void render() { screen.render(rdram, kList); }
@@ -97,7 +98,7 @@ class FileMenuGpuTest : public FileMenuTest {
 TEST_F(FileMenuGpuTest, TheShadeDarkensTheScreenAndTheGlyphsShowTheirPalettes) {
   // The shade over the right half only: the question window's shade at full cover,
   // clipped by the scissor the test sets first.
-  display_list_head(rdram) = kList;
+  data::display_list_head(rdram) = kList;
   gfx_append(rdram, gbi::set_scissor({0, 160 * 4, 0, 320 * 4, 240 * 4}));
   window_setup(rdram, 44, 0, 0, 320, 240, 0, 0, 0, -1);
   window_setup(rdram, 50, 100, 100, 69, 44, 0, 0, 0, 44);

@@ -47,7 +47,7 @@ TEST_F(FileMenuPagesTest, AVisitReadsValidSlotsAndKeepsTheOldSummaryOfEmptyAndDa
       {1, 1234, name_codes("ALPHA")}, {0, 777, stale1}, {0, 777, stale2}, {1, 99, name_codes("DELTA")}};
   for (int32_t slot = 0; slot < 4; ++slot) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(save_file_present(rdram, slot), expected[slot].present);
+    EXPECT_EQ(data::save_file_present(rdram, slot), expected[slot].present);
     EXPECT_EQ(save_summaries(rdram, slot).play_time(), expected[slot].play_time);
     EXPECT_EQ(summary_name(slot), expected[slot].name);
   }
@@ -136,7 +136,7 @@ TEST_F(FileMenuPagesTest, TheExitWordSaysWhetherAFileIsChosenOrToBeStarted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.state} << " " << int{c.page} << " " << int{c.main_selected});
     main().page_state() = c.state;
-    filemenu_current_page(rdram) = c.page;
+    data::filemenu_current_page(rdram) = c.page;
     main().selected() = c.main_selected;
     menu_page(kFileMenuYesNoPage).selected() = c.yes_no_selected;
     EXPECT_EQ(static_cast<int32_t>(run(call::filemenu_get_exit_result.address)), c.result);
@@ -150,7 +150,7 @@ TEST_F(FileMenuPagesTest, InputIsIgnoredWhileAMenuWindowMovesAndCancelLeavesTheS
   ASSERT_TRUE(filemenu_windows_in_transition(rdram));
   frame(kA, kRight);
   EXPECT_EQ(main().selected(), 0) << "no move";
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuMainPage) << "no new file";
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuMainPage) << "no new file";
   settle();
   take_sounds();
   press(kB);
@@ -169,7 +169,7 @@ class NameEntryTest : public FileMenuTest {
     FileMenuTest::SetUp();
     open(kFileMenuFileSelect);
     press(kA);
-    ASSERT_EQ(filemenu_current_page(rdram), kFileMenuNamePage);
+    ASSERT_EQ(data::filemenu_current_page(rdram), kFileMenuNamePage);
     take_sounds();
   }
   MenuPageDesc name() const { return menu_page(kFileMenuNamePage); }
@@ -177,7 +177,7 @@ class NameEntryTest : public FileMenuTest {
   std::array<uint8_t, 8> buffer() const {
     std::array<uint8_t, 8> b;
     for (int32_t i = 0; i < 8; ++i)
-      b[static_cast<size_t>(i)] = filemenu_name_buffer(rdram, i);
+      b[static_cast<size_t>(i)] = data::filemenu_name_buffer(rdram, i);
     return b;
   }
 };
@@ -214,13 +214,13 @@ TEST_F(NameEntryTest, ANinthCharacterReplacesTheEighthAndAFullNameJumpsToTheEndC
   at(0, 1);
   press(kA);
   EXPECT_EQ(buffer(), (std::array<uint8_t, 8>{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'A' + 13}));
-  EXPECT_EQ(filemenu_name_cursor(rdram), 8);
+  EXPECT_EQ(data::filemenu_name_cursor(rdram), 8);
   at(3, 3);
   press(kA);  // a space on a full name replaces the last character too
   EXPECT_EQ(buffer()[7], kNameBlank);
-  EXPECT_EQ(filemenu_name_cursor(rdram), 8);
+  EXPECT_EQ(data::filemenu_name_cursor(rdram), 8);
   press(kB);
-  EXPECT_EQ(filemenu_name_cursor(rdram), 7);
+  EXPECT_EQ(data::filemenu_name_cursor(rdram), 7);
   EXPECT_EQ(buffer()[7], kNameBlank);
 }
 
@@ -231,32 +231,34 @@ TEST_F(NameEntryTest, OnlyANameWithACharacterEndsAndBackOnAnEmptyNameLeaves) {
   at(10, 3);
   press(kA);
   EXPECT_EQ(take_sounds(), (std::vector<int32_t>{kNameSoundType, kNameSoundType, kFileMenuSoundRefused}));
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuNamePage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuNamePage);
   at(0, 1);
   press(kA);  // "__N": leading blanks and one character
   at(10, 3);
   press(kA);
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuYesNoPage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuYesNoPage);
   EXPECT_EQ(ui_windows(rdram, kFileMenuQuestionWindow).width(), 164);
   press(kB);  // no: back to the name
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuNamePage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuNamePage);
   for (int32_t i = 0; i < 3; ++i)
     press(kB);
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuNamePage);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuNamePage);
   take_sounds();
   press(kB);
-  EXPECT_EQ(filemenu_current_page(rdram), kFileMenuMainPage);
-  EXPECT_EQ(filemenu_name_cursor(rdram), 0);
+  EXPECT_EQ(data::filemenu_current_page(rdram), kFileMenuMainPage);
+  EXPECT_EQ(data::filemenu_name_cursor(rdram), 0);
   EXPECT_EQ(take_sounds(), (std::vector<int32_t>{kNameSoundBack}));
   EXPECT_FALSE(FlashReader{}.slot(0).has_value());
 }
 
 TEST_F(NameEntryTest, TheSetCellOfTheSetShownDoesNothing) {
   at(4, 3);
-  press(kA);
+  frame(kA);
   ASSERT_EQ(name().page_state(), 1);
   EXPECT_EQ(name().selected(), kNameCellSet0);
+  // The grid waits, then shows itself again.
   EXPECT_EQ(ui_windows(rdram, kFileMenuNameGridWindow).update(), call::filemenu_update_wait_then_show.address);
+  settle();
   EXPECT_EQ(take_sounds(), (std::vector<int32_t>{kNameSoundSwitchSet}));
   // Set 1's switch cell as the first set's cell: pressing a cell for the set shown.
   guest::store<uint8_t>(rdram, name().cell_address(1, 4, 3), kNameCellSet1);

@@ -129,7 +129,7 @@ std::vector<std::array<int32_t, 4>> rectangles(guest::Rdram rdram, guest::addr_t
 TEST_F(FileMenuWindowsTest, TheShadeClosesInFromTheEdgesThenCoversTheScreenAndFadesOut) {
   for (const int32_t f : {0, 3, 9, 10, 15, 19, 20, 30}) {
     SCOPED_TRACE(f);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     const Values v = run_update(call::filemenu_update_show_with_shade.address, f, 0x0D);
     std::vector<std::array<int32_t, 4>> expected;
     if (f < 10) {
@@ -141,21 +141,21 @@ TEST_F(FileMenuWindowsTest, TheShadeClosesInFromTheEdgesThenCoversTheScreenAndFa
     } else {
       expected = {{0, 0, 1280, 960}};
     }
-    EXPECT_EQ(rectangles(rdram, kList, display_list_head(rdram)), expected);
+    EXPECT_EQ(rectangles(rdram, kList, data::display_list_head(rdram)), expected);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4 * 8 + 4), 140u) << "the shade's alpha";
     EXPECT_EQ(v.y, f >= 10 && f < 20 ? 30 - table(0x80249D34, f - 10) : 30);
     EXPECT_EQ(v.window_flags, f < 10 ? 0x0D : f < 20 ? 0x09 : 0x05) << "shown from frame 10, over at 20";
 
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     const Values out = run_update(call::filemenu_update_hide_with_shade.address, f, 0x09);
     if (f < 10) {
-      EXPECT_EQ(rectangles(rdram, kList, display_list_head(rdram)),
+      EXPECT_EQ(rectangles(rdram, kList, data::display_list_head(rdram)),
                 (std::vector<std::array<int32_t, 4>>{{0, 0, 1280, 960}}));
       EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4 * 8 + 4), static_cast<uint32_t>(140 - 14 * f));
       EXPECT_EQ(out.y, 30 - table(0x80249D48, f));
       EXPECT_EQ(out.window_flags, 0x09);
     } else {
-      EXPECT_EQ(display_list_head(rdram), kList) << "nothing drawn";
+      EXPECT_EQ(data::display_list_head(rdram), kList) << "nothing drawn";
       EXPECT_EQ(out.window_flags, 0x05);
     }
   }
@@ -222,13 +222,13 @@ TEST_F(FileMenuWindowsTest, TheTextureRectangleIsDroppedOffScreenAndCutAtTheLeft
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.ulx << ", " << c.uly << " - " << c.lrx << ", " << c.lry);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     call::filemenu_draw_rect(rdram, c.ulx, c.uly, c.lrx, c.lry, c.tile, c.s, c.t, c.dsdx, c.dtdy);
     if (!c.drawn) {
-      EXPECT_EQ(display_list_head(rdram), kList);
+      EXPECT_EQ(data::display_list_head(rdram), kList);
       continue;
     }
-    ASSERT_EQ(display_list_head(rdram), kList + 24);
+    ASSERT_EQ(data::display_list_head(rdram), kList + 24);
     for (uint32_t i = 0; i < 6; ++i)
       EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4 * i), c.words[i]) << i;
   }
@@ -271,15 +271,15 @@ TEST_F(FileMenuWindowsTest, TheCursorGlidesFadesAndReappearsAsItsModelDoes) {
   window_setup(rdram, 44, 0, 0, 320, 240, 0, 0, 0, -1);
   ui_windows(rdram, 44).flags() = WINDOW_FLAG_IN_USE;
   CursorModel model;
-  filemenu_cursor_x(rdram) = 0;
-  filemenu_cursor_y(rdram) = 0;
-  filemenu_cursor_alpha(rdram) = 0;
-  filemenu_cursor_goal_x(rdram) = 0;
-  filemenu_cursor_goal_y(rdram) = 0;
-  filemenu_cursor_shown(rdram) = 255;
-  filemenu_cursor_request(rdram) = 255;
-  filemenu_cursor_countdown(rdram) = 0;
-  filemenu_cursor_snap(rdram) = 0;
+  data::filemenu_cursor_x(rdram) = 0;
+  data::filemenu_cursor_y(rdram) = 0;
+  data::filemenu_cursor_alpha(rdram) = 0;
+  data::filemenu_cursor_goal_x(rdram) = 0;
+  data::filemenu_cursor_goal_y(rdram) = 0;
+  data::filemenu_cursor_shown(rdram) = 255;
+  data::filemenu_cursor_request(rdram) = 255;
+  data::filemenu_cursor_countdown(rdram) = 0;
+  data::filemenu_cursor_snap(rdram) = 0;
   std::mt19937 random(7);
   for (int32_t frame = 0; frame < 400; ++frame) {
     SCOPED_TRACE(frame);
@@ -300,42 +300,42 @@ TEST_F(FileMenuWindowsTest, TheCursorGlidesFadesAndReappearsAsItsModelDoes) {
     }
     run(call::filemenu_update_cursor.address);
     model.step(moving);
-    ASSERT_EQ(filemenu_cursor_x(rdram), model.x);
-    ASSERT_EQ(filemenu_cursor_y(rdram), model.y);
-    ASSERT_EQ(filemenu_cursor_alpha(rdram), model.alpha);
-    ASSERT_EQ(filemenu_cursor_shown(rdram), model.shown);
-    ASSERT_EQ(filemenu_cursor_countdown(rdram), model.countdown);
+    ASSERT_EQ(data::filemenu_cursor_x(rdram), model.x);
+    ASSERT_EQ(data::filemenu_cursor_y(rdram), model.y);
+    ASSERT_EQ(data::filemenu_cursor_alpha(rdram), model.alpha);
+    ASSERT_EQ(data::filemenu_cursor_shown(rdram), model.shown);
+    ASSERT_EQ(data::filemenu_cursor_countdown(rdram), model.countdown);
   }
 }
 
 TEST_F(FileMenuWindowsTest, TheCursorJumpsWhileSnappingOrLeaving) {
-  filemenu_cursor_x(rdram) = 0;
-  filemenu_cursor_y(rdram) = 0;
-  filemenu_cursor_snap(rdram) = 1;
+  data::filemenu_cursor_x(rdram) = 0;
+  data::filemenu_cursor_y(rdram) = 0;
+  data::filemenu_cursor_snap(rdram) = 1;
   ui_windows(rdram, kWindow).flags() = WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION;
   filemenu_set_cursor_goal_pos(rdram, kWindow, 50, 60);
-  EXPECT_EQ(filemenu_cursor_x(rdram), 50);
-  EXPECT_EQ(filemenu_cursor_y(rdram), 60);
-  EXPECT_EQ(filemenu_cursor_snap(rdram), 1) << "snapping lasts while a window moves";
+  EXPECT_EQ(data::filemenu_cursor_x(rdram), 50);
+  EXPECT_EQ(data::filemenu_cursor_y(rdram), 60);
+  EXPECT_EQ(data::filemenu_cursor_snap(rdram), 1) << "snapping lasts while a window moves";
   ui_windows(rdram, kWindow).flags() = WINDOW_FLAG_IN_USE;
   filemenu_set_cursor_goal_pos(rdram, kWindow, 52, 62);
-  EXPECT_EQ(filemenu_cursor_x(rdram), 52);
-  EXPECT_EQ(filemenu_cursor_snap(rdram), 0);
+  EXPECT_EQ(data::filemenu_cursor_x(rdram), 52);
+  EXPECT_EQ(data::filemenu_cursor_snap(rdram), 0);
   ui_windows(rdram, kWindow).flags() = WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION;
   filemenu_set_cursor_goal_pos(rdram, kWindow, 70, 80);
-  EXPECT_EQ(filemenu_cursor_goal_x(rdram), 52) << "a moving window does not move the goal";
+  EXPECT_EQ(data::filemenu_cursor_goal_x(rdram), 52) << "a moving window does not move the goal";
   ui_windows(rdram, kWindow).flags() = WINDOW_FLAG_IN_USE;
   ui_windows(rdram, 44).flags() = WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION;
   filemenu_set_cursor_goal_pos(rdram, kWindow, 70, 80);
-  EXPECT_EQ(filemenu_cursor_goal_x(rdram), 52) << "nor one whose parent moves";
+  EXPECT_EQ(data::filemenu_cursor_goal_x(rdram), 52) << "nor one whose parent moves";
   ui_windows(rdram, 44).flags() = WINDOW_FLAG_IN_USE;
   filemenu_set_cursor_goal_pos(rdram, kWindow, 70, 80);
-  EXPECT_EQ(filemenu_cursor_goal_x(rdram), 70);
-  EXPECT_EQ(filemenu_cursor_x(rdram), 52) << "the goal alone moves";
+  EXPECT_EQ(data::filemenu_cursor_goal_x(rdram), 70);
+  EXPECT_EQ(data::filemenu_cursor_x(rdram), 52) << "the goal alone moves";
   recorder().game_mode = kGameModeLeaveSave;
   filemenu_set_cursor_goal_pos(rdram, kWindow, 90, 100);
-  EXPECT_EQ(filemenu_cursor_x(rdram), 90);
-  EXPECT_EQ(filemenu_cursor_goal_y(rdram), 100);
+  EXPECT_EQ(data::filemenu_cursor_x(rdram), 90);
+  EXPECT_EQ(data::filemenu_cursor_goal_y(rdram), 100);
 }
 
 }  // namespace

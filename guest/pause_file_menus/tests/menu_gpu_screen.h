@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "recomp/rdram.h"
 #include "system_library/frame_buffers.h"
@@ -32,7 +32,7 @@ class MenuScreen {
   void SetUp(guest::Rdram rdram) {
     gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
     gpu->SetUp();
-    drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
+    data::drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
   }
   void TearDown() {
     gpu->TearDown();

@@ -36,7 +36,7 @@ class PauseBadgesTest : public PauseListsTest {
     page().update() = call::pause_badges_update.address;
     ctx.r4 = kPage;
     run(call::pause_badges_init.address);
-    pause_page_index(rdram) = kPauseBadgePage;
+    data::pause_page_index(rdram) = kPauseBadgePage;
   }
   void step(uint32_t pressed, uint32_t held = 0) {
     frame(call::pause_badges_handle_input.address, call::pause_badges_update.address, pressed, held);
@@ -162,9 +162,9 @@ TEST_F(PauseBadgesTest, TheListIsCutIntoSectionsOfEightAndLaidOut) {
   owned.push_back(2);
   own(owned);
   call::pause_badges_build_list(rdram, 0);
-  EXPECT_EQ(pause_badge_count(rdram), 17);
-  EXPECT_EQ(pause_badge_list(rdram, 16), 17);
-  EXPECT_EQ(pause_badge_list(rdram, 17), kListFiller);
+  EXPECT_EQ(data::pause_badge_count(rdram), 17);
+  EXPECT_EQ(data::pause_badge_list(rdram, 16), 17);
+  EXPECT_EQ(data::pause_badge_list(rdram, 17), kListFiller);
   const int32_t rows[] = {8, 8, 1};
   for (int32_t s = 0; s < 3; ++s) {
     const ListSection section = pause_badge_sections(rdram, s);
@@ -176,13 +176,13 @@ TEST_F(PauseBadgesTest, TheListIsCutIntoSectionsOfEightAndLaidOut) {
   }
   EXPECT_EQ(pause_badge_sections(rdram, 3).valid(), 0);
   EXPECT_EQ(call::pause_badges_entry_y(rdram, 2, 0), 289);
-  EXPECT_EQ(pause_badge_scroll_pos(rdram), 11);
-  EXPECT_EQ(pause_badge_scroll_target(rdram), 11);
+  EXPECT_EQ(data::pause_badge_scroll_pos(rdram), 11);
+  EXPECT_EQ(data::pause_badge_scroll_target(rdram), 11);
   pause_badge_sections(rdram, 0).columns() = 2;
   EXPECT_EQ(call::pause_badges_get_pos_x(rdram, 0, 3), 141);
   EXPECT_EQ(call::pause_badges_entry_col(rdram, 0, 3), 1);
   EXPECT_EQ(call::pause_badges_entry_row(rdram, 1, 3), 11);
-  pause_badge_scroll_pos(rdram) = 100;
+  data::pause_badge_scroll_pos(rdram) = 100;
   EXPECT_EQ(call::pause_badges_is_row_visible(rdram, 68), 1);
   EXPECT_EQ(call::pause_badges_is_row_visible(rdram, 67), 0);
   EXPECT_EQ(call::pause_badges_is_row_visible(rdram, 227), 1);
@@ -194,8 +194,8 @@ TEST_F(PauseBadgesTest, WithNoBadgeThePageStaysAwayAndCreatesNothing) {
   ctx.r4 = kPage;
   run(call::pause_badges_init.address);
   EXPECT_EQ(page().enabled(), 0);
-  EXPECT_EQ(pause_badge_list(rdram, 0), kListNoEntry);
-  EXPECT_EQ(pause_badge_count(rdram), 1);
+  EXPECT_EQ(data::pause_badge_list(rdram, 0), kListNoEntry);
+  EXPECT_EQ(data::pause_badge_count(rdram), 1);
   EXPECT_TRUE(log().window_setups.empty());
   EXPECT_EQ(log().next_hud, 300);
 
@@ -206,7 +206,7 @@ TEST_F(PauseBadgesTest, WithNoBadgeThePageStaysAwayAndCreatesNothing) {
   EXPECT_EQ(page().enabled(), 1);
   EXPECT_EQ(log().window_setups, std::vector<guest::addr_t>{pause_badge_window_desc.address});
   EXPECT_EQ(pause_badge_window_desc(rdram).draw_arg(), kPage);
-  EXPECT_EQ(pause_badge_hud_ids(rdram, 21), 321);
+  EXPECT_EQ(data::pause_badge_hud_ids(rdram, 21), 321);
   ctx.r4 = kPage;
   run(kBadgeCleanup);
   EXPECT_EQ(log().huds_destroyed.size(), 22u);
@@ -251,11 +251,11 @@ TEST_F(PauseBadgesTest, APageVisitEquipsRefusesWithAPopupUnequipsAndGoesBack) {
     SCOPED_TRACE(s.what);
     step(s.pressed, s.held);
     EXPECT_EQ(take_sounds(), s.sounds);
-    EXPECT_EQ(pause_badge_focus(rdram), s.focus);
-    EXPECT_EQ(pause_badge_cursor(rdram), s.cursor);
-    EXPECT_EQ(pause_badge_popup(rdram), s.popup);
+    EXPECT_EQ(data::pause_badge_focus(rdram), s.focus);
+    EXPECT_EQ(data::pause_badge_cursor(rdram), s.cursor);
+    EXPECT_EQ(data::pause_badge_popup(rdram), s.popup);
     EXPECT_EQ(equipped(), s.equipped);
-    EXPECT_EQ(pause_page_index(rdram), s.page_index);
+    EXPECT_EQ(data::pause_page_index(rdram), s.page_index);
   }
   EXPECT_EQ(std::count(log().calls.begin(), log().calls.end(), "refresh"), 1) << "HP and FP on leaving the list";
 }
@@ -267,18 +267,18 @@ TEST_F(PauseBadgesTest, TheHelpTextFollowsTheFocusAndTheEquippedListDropsUnequip
   equip({1, 2});
   open();
   step(0);
-  EXPECT_EQ(pause_help_msg(rdram), kMessageBase + 76);
+  EXPECT_EQ(data::pause_help_msg(rdram), kMessageBase + 76);
   step(0, kMenuStickDown);
-  EXPECT_EQ(pause_help_msg(rdram), kMessageBase + 77);
-  EXPECT_EQ(pause_badge_count(rdram), 2);
+  EXPECT_EQ(data::pause_help_msg(rdram), kMessageBase + 77);
+  EXPECT_EQ(data::pause_badge_count(rdram), 2);
   step(kMenuButtonA);
   step(0);
-  EXPECT_EQ(pause_help_msg(rdram), 0x2000u + 1) << "the badge's description";
+  EXPECT_EQ(data::pause_help_msg(rdram), 0x2000u + 1) << "the badge's description";
   step(kMenuButtonA);  // unequips badge 1: it stays listed
-  EXPECT_EQ(pause_badge_list(rdram, 0), 1);
+  EXPECT_EQ(data::pause_badge_list(rdram, 0), 1);
   step(kMenuButtonB);
-  EXPECT_EQ(pause_badge_count(rdram), 1);
-  EXPECT_EQ(pause_badge_list(rdram, 0), 2);
+  EXPECT_EQ(data::pause_badge_count(rdram), 1);
+  EXPECT_EQ(data::pause_badge_list(rdram, 0), 2);
 }
 
 TEST_F(PauseBadgesTest, TheCursorCrossesSectionsAndTheScrollEasesToTheCursorsSection) {
@@ -307,18 +307,18 @@ TEST_F(PauseBadgesTest, TheCursorCrossesSectionsAndTheScrollEasesToTheCursorsSec
   for (const Step& s : steps) {
     SCOPED_TRACE(s.cursor);
     step(s.pressed, s.held);
-    EXPECT_EQ(pause_badge_cursor(rdram), s.cursor);
-    EXPECT_EQ(pause_badge_section(rdram), s.section);
-    EXPECT_EQ(pause_badge_scroll_target(rdram), s.target);
-    EXPECT_EQ(pause_badge_selected(rdram), s.cursor + 1);
+    EXPECT_EQ(data::pause_badge_cursor(rdram), s.cursor);
+    EXPECT_EQ(data::pause_badge_section(rdram), s.section);
+    EXPECT_EQ(data::pause_badge_scroll_target(rdram), s.target);
+    EXPECT_EQ(data::pause_badge_selected(rdram), s.cursor + 1);
     EXPECT_EQ(take_sounds(), s.sound ? std::vector<int32_t>{199} : std::vector<int32_t>{});
     // The scroll eases to the target within frames of no input, each step the menu's.
-    for (int32_t i = 0; i < 40 && pause_badge_scroll_pos(rdram) != s.target; ++i) {
-      const int32_t before = pause_badge_scroll_pos(rdram);
+    for (int32_t i = 0; i < 40 && data::pause_badge_scroll_pos(rdram) != s.target; ++i) {
+      const int32_t before = data::pause_badge_scroll_pos(rdram);
       step(0);
-      ASSERT_EQ(pause_badge_scroll_pos(rdram), before + scroll_step(s.target - before));
+      ASSERT_EQ(data::pause_badge_scroll_pos(rdram), before + scroll_step(s.target - before));
     }
-    EXPECT_EQ(pause_badge_scroll_pos(rdram), s.target);
+    EXPECT_EQ(data::pause_badge_scroll_pos(rdram), s.target);
   }
 }
 
@@ -329,7 +329,7 @@ TEST_F(PauseBadgesTest, TheWindowDrawsCostPipsSummaryRowsAndPlacesTheCursor) {
   own({1, 2, 3, 4});
   player_stats(rdram).max_bp() = 11;
   open();
-  pause_badge_scroll_pos(rdram) = pause_badge_scroll_target(rdram) = 11;
+  data::pause_badge_scroll_pos(rdram) = data::pause_badge_scroll_target(rdram) = 11;
   constexpr int32_t x = 10, y = 20;
   call::pause_badges_draw_contents(rdram, page(), x, y, 300, 160, 255, 0);
   // Per badge row (list y 11 + 16 r, drawn from y + 17 + 16 r): cost 3 one row at +4,
@@ -367,7 +367,7 @@ TEST_F(PauseBadgesTest, ThePipsTheCursorsBadgeWouldTakeBlinkWhenItIsAffordable) 
   player_stats(rdram).max_bp() = 10;
   open();
   game_status(rdram).step_counter() = 0;  // the sine's phase 0: alpha 255 x (0.5 + K)
-  pause_badge_pip_pulse(rdram) = 0.2;
+  data::pause_badge_pip_pulse(rdram) = 0.2;
   step(kMenuButtonA);
   struct Case {
     int32_t cursor;
@@ -376,12 +376,12 @@ TEST_F(PauseBadgesTest, ThePipsTheCursorsBadgeWouldTakeBlinkWhenItIsAffordable) 
   const Case cases[] = {{0, 3}, {1, 0}, {2, 0}};  // affordable, equipped, too expensive
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor);
-    pause_badge_cursor(rdram) = c.cursor;
+    data::pause_badge_cursor(rdram) = c.cursor;
     log().rects.clear();
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     call::pause_badges_draw_contents(rdram, page(), 0, 0, 300, 160, 255, 0);
     guest::addr_t blink = 0;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       if (guest::load<uint32_t>(rdram, a) == 0xFA000000 && guest::load<uint32_t>(rdram, a + 4) == 0x00FF64B2)
         blink = a;
     EXPECT_EQ(blink != 0, c.blinking != 0);

@@ -28,7 +28,7 @@ class PauseItemsTest : public PauseListsTest {
   void open() {
     ctx.r4 = kPage;
     run(kItemInit);
-    pause_page_index(rdram) = kPauseItemPage;
+    data::pause_page_index(rdram) = kPauseItemPage;
   }
   void step(uint32_t pressed, uint32_t held = 0) { frame(kItemInput, call::pause_items_update.address, pressed, held); }
 };
@@ -74,29 +74,29 @@ TEST_F(PauseItemsTest, TheListIsSortedAndScrollsToTheCursorsSectionOverInventori
     std::sort(expected.begin(), expected.end());
     if (expected.empty())
       expected.push_back(kListNoEntry);
-    EXPECT_EQ(list(pause_item_list, static_cast<int32_t>(expected.size())), expected);
-    EXPECT_EQ(pause_item_count(rdram), static_cast<int16_t>(expected.size()));
+    EXPECT_EQ(list(data::pause_item_list, static_cast<int32_t>(expected.size())), expected);
+    EXPECT_EQ(data::pause_item_count(rdram), static_cast<int16_t>(expected.size()));
     for (int32_t i = static_cast<int32_t>(expected.size()); i < kItemListSize; ++i)
-      ASSERT_EQ(pause_item_list(rdram, i), kListFiller) << i;
+      ASSERT_EQ(data::pause_item_list(rdram, i), kListFiller) << i;
     const int32_t sections = (static_cast<int32_t>(expected.size()) + 7) / 8;
     for (int32_t s = 0; s < kListSections; ++s)
       EXPECT_EQ(pause_item_sections(rdram, s).valid(), s < sections ? 1 : 0) << s;
-    EXPECT_EQ(pause_item_scroll_pos(rdram), 11);
+    EXPECT_EQ(data::pause_item_scroll_pos(rdram), 11);
 
-    pause_item_kind(rdram) = c.kind;
-    pause_item_focus(rdram) = 1;
-    pause_page_index(rdram) = kPauseItemPage;
+    data::pause_item_kind(rdram) = c.kind;
+    data::pause_item_focus(rdram) = 1;
+    data::pause_page_index(rdram) = kPauseItemPage;
     for (int32_t i = 0; i < c.downs; ++i)
       step(0, kMenuStickDown);
-    EXPECT_EQ(pause_item_cursor(rdram), c.cursor);
-    EXPECT_EQ(pause_item_section(rdram), c.section);
+    EXPECT_EQ(data::pause_item_cursor(rdram), c.cursor);
+    EXPECT_EQ(data::pause_item_section(rdram), c.section);
     if (c.downs > 0) {
-      EXPECT_EQ(pause_item_selected(rdram), expected[static_cast<size_t>(c.cursor)]);
+      EXPECT_EQ(data::pause_item_selected(rdram), expected[static_cast<size_t>(c.cursor)]);
     }
-    EXPECT_EQ(pause_item_scroll_target(rdram), c.target);
-    for (int32_t i = 0; i < 40 && pause_item_scroll_pos(rdram) != c.target; ++i)
+    EXPECT_EQ(data::pause_item_scroll_target(rdram), c.target);
+    for (int32_t i = 0; i < 40 && data::pause_item_scroll_pos(rdram) != c.target; ++i)
       step(0);
-    EXPECT_EQ(pause_item_scroll_pos(rdram), c.target);
+    EXPECT_EQ(data::pause_item_scroll_pos(rdram), c.target);
   }
 }
 
@@ -124,7 +124,7 @@ TEST_F(PauseItemsTest, TheLayoutAndTheOrdersComparison) {
   s.columns() = 0;  // never built so; the guest's division, no host fault
   EXPECT_EQ(call::pause_items_get_row(rdram, 2, 4), 15);
   EXPECT_EQ(call::pause_items_get_column(rdram, 2, 4), 4);
-  pause_item_scroll_pos(rdram) = 50;
+  data::pause_item_scroll_pos(rdram) = 50;
   EXPECT_EQ(call::pause_items_scroll_offset_y(rdram, 80), 30);
   EXPECT_TRUE(pause_items_visible(rdram, 18));
   EXPECT_FALSE(pause_items_visible(rdram, 17));
@@ -140,20 +140,20 @@ TEST_F(PauseItemsTest, ALongSectionKeepsTheCursorRowInView) {
   s.rows() = 20;
   s.entry_count() = 20;
   for (int32_t i = 0; i < 20; ++i)
-    pause_item_list(rdram, i) = static_cast<int16_t>(i + 1);
-  pause_item_count(rdram) = 20;
-  pause_item_focus(rdram) = 1;
+    data::pause_item_list(rdram, i) = static_cast<int16_t>(i + 1);
+  data::pause_item_count(rdram) = 20;
+  data::pause_item_focus(rdram) = 1;
   const int32_t down_tops[] = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12};
   for (int32_t r = 1; r < 20; ++r) {
     step(0, kMenuStickDown);
-    ASSERT_EQ(pause_item_cursor(rdram), r);
-    EXPECT_EQ(pause_item_first_row(rdram), down_tops[r]) << r;
-    EXPECT_EQ(pause_item_scroll_target(rdram), 11 + 16 * down_tops[r]) << r;
+    ASSERT_EQ(data::pause_item_cursor(rdram), r);
+    EXPECT_EQ(data::pause_item_first_row(rdram), down_tops[r]) << r;
+    EXPECT_EQ(data::pause_item_scroll_target(rdram), 11 + 16 * down_tops[r]) << r;
   }
   const int32_t up_tops[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 12, 12, 12, 12, 12};
   for (int32_t r = 18; r >= 0; --r) {
     step(0, kMenuStickUp);
-    EXPECT_EQ(pause_item_first_row(rdram), up_tops[r]) << r;
+    EXPECT_EQ(data::pause_item_first_row(rdram), up_tops[r]) << r;
   }
 }
 
@@ -188,11 +188,11 @@ TEST_F(PauseItemsTest, APageVisitSwitchesKindsEntersTheListAndGoesBack) {
     SCOPED_TRACE(s.what);
     step(s.pressed, s.held);
     EXPECT_EQ(take_sounds(), s.sounds);
-    EXPECT_EQ(pause_item_focus(rdram), s.focus);
-    EXPECT_EQ(pause_item_kind(rdram), s.kind);
-    EXPECT_EQ(pause_item_cursor(rdram), s.cursor);
-    EXPECT_EQ(pause_help_msg(rdram), s.help);
-    EXPECT_EQ(pause_page_index(rdram), s.page_index);
+    EXPECT_EQ(data::pause_item_focus(rdram), s.focus);
+    EXPECT_EQ(data::pause_item_kind(rdram), s.kind);
+    EXPECT_EQ(data::pause_item_cursor(rdram), s.cursor);
+    EXPECT_EQ(data::pause_help_msg(rdram), s.help);
+    EXPECT_EQ(data::pause_page_index(rdram), s.page_index);
   }
   ctx.r4 = kPage;
   run(kItemCleanup);
@@ -208,13 +208,13 @@ TEST_F(PauseItemsTest, TheWindowPlacesTheCursorOnTheKindOrJumpsWithTheScroll) {
   constexpr int32_t x = 10, y = 20;
   call::pause_items_draw(rdram, page(), x, y, 300, 160, 255, 0);
   EXPECT_EQ(log().calls.back(), "cursor 33 22 46");
-  pause_item_focus(rdram) = 1;
+  data::pause_item_focus(rdram) = 1;
   step(0, kMenuButtonR);  // section 1: the scroll starts to move
   log().calls.clear();
   call::pause_items_draw(rdram, page(), x, y, 300, 160, 255, 0);
-  const int32_t v = std::clamp(11 * 2 + 16 * 8 - pause_item_scroll_pos(rdram), 0, 112);
+  const int32_t v = std::clamp(11 * 2 + 16 * 8 - data::pause_item_scroll_pos(rdram), 0, 112);
   EXPECT_EQ(log().calls.back(), "jump 33 " + std::to_string(x + 85) + " " + std::to_string(y + 23 + v));
-  for (int32_t i = 0; i < 40 && pause_item_scroll_pos(rdram) != pause_item_scroll_target(rdram); ++i)
+  for (int32_t i = 0; i < 40 && data::pause_item_scroll_pos(rdram) != data::pause_item_scroll_target(rdram); ++i)
     step(0);
   log().calls.clear();
   call::pause_items_draw(rdram, page(), x, y, 300, 160, 255, 0);
@@ -236,8 +236,8 @@ TEST_F(PauseItemsTest, TheWindowDrawsNamesAndIconsWithTheCursorsEntryRaisedAndIt
   carry(0, {40, 20});
   item_icon(rdram, 40).script() = 0x80301234;
   open();
-  pause_item_focus(rdram) = 1;
-  pause_item_cursor(rdram) = 1;
+  data::pause_item_focus(rdram) = 1;
+  data::pause_item_cursor(rdram) = 1;
   constexpr int32_t x = 10, y = 20;
   call::pause_items_draw(rdram, page(), x, y, 300, 160, 255, 0);
   const auto message = [](uint32_t id) { return std::to_string(static_cast<int32_t>(id)); };
@@ -247,7 +247,7 @@ TEST_F(PauseItemsTest, TheWindowDrawsNamesAndIconsWithTheCursorsEntryRaisedAndIt
                          message(kMessageBase + 79) + " 31 37 255 1",
                          message(kMessageBase + 80) + " 35 69 191 1",
                      }));
-  EXPECT_EQ(pause_help_icon(rdram), 0x80301234u);
+  EXPECT_EQ(data::pause_help_icon(rdram), 0x80301234u);
 }
 
 }  // namespace pause_items_test

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calls/audio_engine.h"
@@ -20,10 +21,10 @@
 #include "calls/pause_file_menus.h"
 #include "calls/player_data.h"
 #include "file_menu_fixture.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
 #include "pause_file_menus/pause_items.h"
 #include "pause_overlay_rom.h"
-#include "player_data/item_table.h"
-#include "player_data/move_table.h"
 
 namespace game::testing {
 
@@ -32,8 +33,11 @@ namespace pause_lists_fixture {
 inline constexpr guest::addr_t kPage = 0x80268000;    // the page record of the test
 inline constexpr guest::addr_t kList = 0x80400000;    // the frame's display list
 inline constexpr uint32_t kMessageBase = 0x00A00000;  // menu message n is kMessageBase + n
-inline constexpr guest::addr_t kBadgeInit = 0x80700100, kBadgeCleanup = 0x80700110, kItemInit = 0x80700120,
-                               kItemInput = 0x80700130, kItemCleanup = 0x80700140;
+// The badge and item pages' records in the page table, and the functions only they name,
+// anywhere in the overlay's code where no other function of it starts.
+inline constexpr guest::addr_t kBadgeRecord = 0x80268100, kItemRecord = 0x80268140;
+inline constexpr guest::addr_t kBadgeInit = call::pause_badges_init.address, kBadgeCleanup = 0x8024A500,
+                               kItemInit = 0x8024A510, kItemInput = 0x8024A520, kItemCleanup = 0x8024A530;
 
 // What the stand-ins saw, in call order where order matters.
 struct Log {
@@ -76,14 +80,29 @@ class PauseListsTest : public guest::testing::GuestTest {
     for (uint32_t i = 0; i < PlayerStatsRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, player_stats.address + i, 0);
     stand_in();
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     page() = MenuPageDesc(rdram, kPage);
     for (uint32_t i = 0; i < MenuPageDesc::kSize; i += 4)
       guest::store<uint32_t>(rdram, kPage + i, 0);
     for (int32_t i = 0; i < kBadgeHuds; ++i)
-      pause_badge_hud_scripts(rdram, i) = 0x80241000 + 0x10u * static_cast<uint32_t>(i);
+      data::pause_badge_hud_scripts(rdram, i) = 0x80241000 + 0x10u * static_cast<uint32_t>(i);
     for (int32_t i = 0; i < kItemHuds; ++i)
-      pause_item_hud_scripts(rdram, i) = 0x80241400 + 0x10u * static_cast<uint32_t>(i);
+      data::pause_item_hud_scripts(rdram, i) = 0x80241400 + 0x10u * static_cast<uint32_t>(i);
+    // The page table's records name the pages' functions, as the game's do; the menu's
+    // init binds those without an address of their own where the records say.
+    for (const auto& [page, at, init, input, update, cleanup] :
+         {std::tuple{kPauseBadgePage, kBadgeRecord, kBadgeInit, call::pause_badges_handle_input.address,
+                     call::pause_badges_update.address, kBadgeCleanup},
+          std::tuple{kPauseItemPage, kItemRecord, kItemInit, kItemInput, call::pause_items_update.address,
+                     kItemCleanup}}) {
+      const MenuPageDesc record(rdram, at);
+      record.init() = init;
+      record.handle_input() = input;
+      record.update() = update;
+      record.cleanup() = cleanup;
+      pause_pages(rdram, page) = at;
+    }
+    ASSERT_EQ(pause_bind_page_functions(rdram), 4);
   }
   void TearDown() override {
     recomp::overlays::restore_section_functions();
@@ -131,7 +150,7 @@ class PauseListsTest : public guest::testing::GuestTest {
       std::array<int32_t, 10> r;
       for (int32_t i = 0; i < 9; ++i)
         r[static_cast<size_t>(i)] = arg(ctx, i);
-      r[9] = static_cast<int32_t>(display_list_head(guest::testing::GuestTest::rdram).get());
+      r[9] = static_cast<int32_t>(data::display_list_head(guest::testing::GuestTest::rdram).get());
       log().rects.push_back(r);
     });
     for (const uint32_t idle : {call::hud_element_add_flags.address, call::hud_element_remove_flags.address,
@@ -140,12 +159,6 @@ class PauseListsTest : public guest::testing::GuestTest {
                                 call::hud_element_draw_batched.address, call::msg_draw_immediate.address,
                                 call::msg_draw_number_text.address, call::ui_box_render.address})
       replace_function(idle, [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0; });
-    // The page functions without a known address, where the test's page record names them.
-    replace_function(kBadgeInit, &guest::entry<&pause_badges_init>);
-    replace_function(kBadgeCleanup, &guest::entry<&pause_badges_cleanup>);
-    replace_function(kItemInit, &guest::entry<&pause_items_init>);
-    replace_function(kItemInput, &guest::entry<&pause_items_handle_input>);
-    replace_function(kItemCleanup, &guest::entry<&pause_items_cleanup>);
   }
 
   // A badge: its sort key, its name, description and icon, and its move with its cost.
@@ -169,8 +182,8 @@ class PauseListsTest : public guest::testing::GuestTest {
 
   // One frame of a page that has the input: this frame's buttons, its input, its update.
   void frame(guest::addr_t input, guest::addr_t update, uint32_t pressed = 0, uint32_t held = 0) {
-    pause_pressed_buttons(rdram) = pressed;
-    pause_repeat_buttons(rdram) = held;
+    data::pause_pressed_buttons(rdram) = pressed;
+    data::pause_repeat_buttons(rdram) = held;
     ctx.r4 = kPage;
     run(input);
     ctx.r4 = kPage;

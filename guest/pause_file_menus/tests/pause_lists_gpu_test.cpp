@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "data/pause_file_menus.h"
 #include "hud_sprites/box_render.h"
 #include "menu_gpu_screen.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
@@ -31,14 +32,14 @@ class PauseListsGpuTest : public PauseListsTest {
     PauseListsTest::SetUp();
     recomp::overlays::replace_function(call::ui_box_render.address, &guest::entry<&ui_box_render>);
     screen.SetUp(rdram);
-    box_style(kBadgeListBox, kListColour);
-    box_style(kBadgeEquippedBox, kHighlightColour);
-    box_style(kBadgeKindBox, kKindColour);
-    box_style(kItemListBox, kListColour);
-    box_style(kItemKindBox, kKindColour);
+    box_style(data::kBadgeListBox, kListColour);
+    box_style(data::kBadgeEquippedBox, kHighlightColour);
+    box_style(data::kBadgeKindBox, kKindColour);
+    box_style(data::kItemListBox, kListColour);
+    box_style(data::kItemKindBox, kKindColour);
     // The pips' image list of the overlay: empty here (the rectangles are the menu's).
-    guest::store<uint32_t>(rdram, kBadgePipList, gbi::end_list().w0);
-    guest::store<uint32_t>(rdram, kBadgePipList + 4, gbi::end_list().w1);
+    guest::store<uint32_t>(rdram, data::kBadgePipList, gbi::end_list().w0);
+    guest::store<uint32_t>(rdram, data::kBadgePipList + 4, gbi::end_list().w1);
     gfx_append(rdram, gbi::set_scissor({0, 0, 0, 320 * 4, 240 * 4}));
   }
   void TearDown() override {
@@ -68,8 +69,8 @@ TEST_F(PauseListsGpuTest, TheBadgePageShowsItsBoxesHighlightsAndPopup) {
   player_stats(rdram).max_bp() = 10;
   ctx.r4 = kPage;
   run(call::pause_badges_init.address);
-  pause_page_index(rdram) = kPauseBadgePage;
-  pause_badge_popup(rdram) = 1;
+  data::pause_page_index(rdram) = kPauseBadgePage;
+  data::pause_badge_popup(rdram) = 1;
   constexpr int32_t x = 10, y = 30, w = 300, h = 170;
   call::pause_badges_draw_contents(rdram, page(), x, y, w, h, 255, 0);
   screen.render(rdram, kList);
@@ -90,8 +91,8 @@ TEST_F(PauseListsGpuTest, TheBadgePageShowsItsBoxesHighlightsAndPopup) {
 TEST_F(PauseListsGpuTest, TheItemPageShowsItsListBoxAndKindBoxes) {
   ctx.r4 = kPage;
   run(kItemInit);
-  pause_page_index(rdram) = kPauseItemPage;
-  pause_item_kind(rdram) = 1;
+  data::pause_page_index(rdram) = kPauseItemPage;
+  data::pause_item_kind(rdram) = 1;
   constexpr int32_t x = 10, y = 30, w = 300, h = 170;
   call::pause_items_draw(rdram, page(), x, y, w, h, 255, 0);
   screen.render(rdram, kList);

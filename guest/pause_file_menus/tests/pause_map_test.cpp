@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "data/pause_file_menus.h"
 #include "pause_file_menus/pause_map.h"
 #include "pause_pages_fixture.h"
 
@@ -19,14 +20,14 @@ class PauseMapTest : public pause_pages::PausePageTest {
  protected:
   void SetUp() override {
     PausePageTest::SetUp();
-    pause_map_view_x(rdram) = kViewX;
-    pause_map_view_y(rdram) = kViewY;
-    pause_map_glide(rdram) = kGlide;
-    pause_map_centre_x(rdram) = kCentreX;
-    pause_map_centre_y(rdram) = kCentreY;
-    pause_map_right_bound(rdram) = kRight;
-    pause_map_left_bound(rdram) = kLeft;
-    pause_map_left_correction(rdram) = kLeftCorrection;
+    data::pause_map_view_x(rdram) = kViewX;
+    data::pause_map_view_y(rdram) = kViewY;
+    data::pause_map_glide(rdram) = kGlide;
+    data::pause_map_centre_x(rdram) = kCentreX;
+    data::pause_map_centre_y(rdram) = kCentreY;
+    data::pause_map_right_bound(rdram) = kRight;
+    data::pause_map_left_bound(rdram) = kLeft;
+    data::pause_map_left_correction(rdram) = kLeftCorrection;
     for (int32_t i = 0; i < kPauseMapLocations; ++i) {
       const PauseMapLocation l = pause_map_locations(rdram, i);
       l.x() = static_cast<int16_t>(20 + 8 * i);
@@ -72,16 +73,16 @@ TEST_F(PauseMapTest, InitStartsAtTheAreaLocationWithTheScrollClamped) {
     pause_map_locations(rdram, 7).y() = c.y;
     open(c.match ? 107 : 999);
     const int32_t hx = c.match ? c.x : 0, hy = c.match ? c.y : 0;
-    EXPECT_EQ(pause_map_home_x(rdram), hx);
-    EXPECT_EQ(pause_map_home_y(rdram), hy);
-    EXPECT_EQ(pause_map_cursor_x(rdram), static_cast<float>(hx));
-    EXPECT_EQ(pause_map_cursor_y(rdram), static_cast<float>(hy));
-    EXPECT_EQ(pause_map_scroll_x(rdram), c.scroll_x);
-    EXPECT_EQ(pause_map_scroll_y(rdram), c.scroll_y);
-    EXPECT_EQ(pause_map_selected(rdram), -1);
+    EXPECT_EQ(data::pause_map_home_x(rdram), hx);
+    EXPECT_EQ(data::pause_map_home_y(rdram), hy);
+    EXPECT_EQ(data::pause_map_cursor_x(rdram), static_cast<float>(hx));
+    EXPECT_EQ(data::pause_map_cursor_y(rdram), static_cast<float>(hy));
+    EXPECT_EQ(data::pause_map_scroll_x(rdram), c.scroll_x);
+    EXPECT_EQ(data::pause_map_scroll_y(rdram), c.scroll_y);
+    EXPECT_EQ(data::pause_map_selected(rdram), -1);
     EXPECT_EQ(page().enabled(), 1);
   }
-  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(kPauseMapWindows), 7, 0, 0}}));
+  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(data::kPauseMapWindows), 7, 0, 0}}));
   EXPECT_EQ(rec().hud_flags, (std::vector<Call>{{100, 0x80, 0, 0}}));
   call::pause_map_cleanup(rdram, page());
   EXPECT_EQ(rec().huds_destroyed, (std::vector<Call>{{100, 0, 0, 0}}));
@@ -109,6 +110,32 @@ struct MapModel {
   }
 };
 
+TEST_F(PauseMapTest, ARoutesStepsAreTheEvenPartsOfTheWayToItsTarget) {
+  // From (10, 20) to (41, 13) in three steps: x at 31/4, 62/4, 93/4 = 7, 15, 23 and y at
+  // -7/4, -14/4, -21/4 = -1, -3, -5 (toward zero): the steps the differences.
+  constexpr guest::addr_t kRoute = 0x80268400;
+  const PauseMapLocation from = pause_map_locations(rdram, 3), to = pause_map_locations(rdram, 9);
+  from.x() = 10;
+  from.y() = 20;
+  to.x() = 41;
+  to.y() = 13;
+  from.route_target() = 9;
+  from.route() = kRoute;
+  for (uint32_t i = 0; i < 8; ++i)
+    guest::store<uint8_t>(rdram, kRoute + i, 0x55);
+  from.route_steps() = 0;
+  pause_map_compute_path(rdram, from);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kRoute), 0x55) << "no steps: nothing is written";
+  from.route_steps() = 3;
+  pause_map_compute_path(rdram, from);
+  const int8_t want[] = {7, -1, 8, -2, 8, -2};
+  for (uint32_t i = 0; i < 6; ++i)
+    EXPECT_EQ(guest::load<int8_t>(rdram, kRoute + i), want[i]) << "byte " << i;
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kRoute + 6), 0x55) << "past the last step";
+  from.route() = 0;
+  pause_map_compute_path(rdram, from);  // no buffer: nothing to write through
+}
+
 TEST_F(PauseMapTest, CursorAndScrollStayWithinTheirLimitsOverStickInputs) {
   struct Hold {
     int8_t x, y;
@@ -117,17 +144,17 @@ TEST_F(PauseMapTest, CursorAndScrollStayWithinTheirLimitsOverStickInputs) {
   const Hold holds[] = {{80, 0, 120}, {0, -80, 300}, {127, -127, 200}, {-128, 127, 400},
                         {-40, 0, 30}, {0, 60, 50},   {3, -3, 10},      {0, 0, 5}};
   open(999);
-  MapModel model{pause_map_cursor_x(rdram), pause_map_cursor_y(rdram), pause_map_scroll_x(rdram),
-                 pause_map_scroll_y(rdram)};
+  MapModel model{data::pause_map_cursor_x(rdram), data::pause_map_cursor_y(rdram), data::pause_map_scroll_x(rdram),
+                 data::pause_map_scroll_y(rdram)};
   bool hit_right = false, hit_bottom = false, hit_left = false, hit_top = false;
   for (const Hold& h : holds) {
     for (int32_t f = 0; f < h.frames; ++f) {
       frame(h.x, h.y);
       model.step(h.x, h.y);
-      ASSERT_EQ(pause_map_cursor_x(rdram), model.cx) << int{h.x} << "," << int{h.y} << " frame " << f;
-      ASSERT_EQ(pause_map_cursor_y(rdram), model.cy) << int{h.x} << "," << int{h.y} << " frame " << f;
-      ASSERT_EQ(pause_map_scroll_x(rdram), model.sx) << int{h.x} << "," << int{h.y} << " frame " << f;
-      ASSERT_EQ(pause_map_scroll_y(rdram), model.sy) << int{h.x} << "," << int{h.y} << " frame " << f;
+      ASSERT_EQ(data::pause_map_cursor_x(rdram), model.cx) << int{h.x} << "," << int{h.y} << " frame " << f;
+      ASSERT_EQ(data::pause_map_cursor_y(rdram), model.cy) << int{h.x} << "," << int{h.y} << " frame " << f;
+      ASSERT_EQ(data::pause_map_scroll_x(rdram), model.sx) << int{h.x} << "," << int{h.y} << " frame " << f;
+      ASSERT_EQ(data::pause_map_scroll_y(rdram), model.sy) << int{h.x} << "," << int{h.y} << " frame " << f;
       hit_right |= model.cx == 315.0f && model.sx == -86.0f;
       hit_bottom |= model.cy == 307.0f && model.sy == -210.0f;
       hit_left |= model.cx == 16.0f && model.sx == 0.0f;
@@ -136,11 +163,11 @@ TEST_F(PauseMapTest, CursorAndScrollStayWithinTheirLimitsOverStickInputs) {
   }
   EXPECT_TRUE(hit_right && hit_bottom && hit_left && hit_top);
   // A stick x of 80 moves the cursor 4 a frame; at rest with nothing in reach it stays.
-  pause_map_cursor_x(rdram) = 100.0f;
+  data::pause_map_cursor_x(rdram) = 100.0f;
   frame(80, 0);
-  EXPECT_EQ(pause_map_cursor_x(rdram), 104.0f);
+  EXPECT_EQ(data::pause_map_cursor_x(rdram), 104.0f);
   frame(0, 0);
-  EXPECT_EQ(pause_map_cursor_x(rdram), 104.0f);
+  EXPECT_EQ(data::pause_map_cursor_x(rdram), 104.0f);
 }
 
 TEST_F(PauseMapTest, NearestVisitedLocationInReachIsPickedUpAndTheCursorGlidesOntoIt) {
@@ -149,32 +176,32 @@ TEST_F(PauseMapTest, NearestVisitedLocationInReachIsPickedUpAndTheCursorGlidesOn
   location(4, 100, 112, true);   // 12
   location(5, 100, 100, false);  // under the cursor, not visited
   location(6, 100, 88, true);    // 12 as well, after 4
-  pause_map_cursor_x(rdram) = 100.0f;
-  pause_map_cursor_y(rdram) = 100.0f;
+  data::pause_map_cursor_x(rdram) = 100.0f;
+  data::pause_map_cursor_y(rdram) = 100.0f;
   call::pause_map_update(rdram, page());
-  EXPECT_EQ(pause_map_selected(rdram), 3);
+  EXPECT_EQ(data::pause_map_selected(rdram), 3);
   location(3, 110, 100, false);
   call::pause_map_update(rdram, page());
-  EXPECT_EQ(pause_map_selected(rdram), 4);  // equal distances: the lower index
+  EXPECT_EQ(data::pause_map_selected(rdram), 4);  // equal distances: the lower index
   location(4, 100, 115, true);              // 15: out of reach (225 > 200)
   location(6, 100, 85, true);
   call::pause_map_update(rdram, page());
-  EXPECT_EQ(pause_map_selected(rdram), -1);
+  EXPECT_EQ(data::pause_map_selected(rdram), -1);
   // At rest the cursor glides onto a selected location by the glide fraction.
   location(4, 110, 105, true);
   call::pause_map_update(rdram, page());
-  ASSERT_EQ(pause_map_selected(rdram), 4);
+  ASSERT_EQ(data::pause_map_selected(rdram), 4);
   frame(0, 0);
-  EXPECT_EQ(pause_map_cursor_x(rdram), static_cast<float>(100.0f + static_cast<float>(10.0f * kGlide)));
-  EXPECT_EQ(pause_map_cursor_y(rdram), static_cast<float>(100.0f + static_cast<float>(5.0f * kGlide)));
+  EXPECT_EQ(data::pause_map_cursor_x(rdram), static_cast<float>(100.0f + static_cast<float>(10.0f * kGlide)));
+  EXPECT_EQ(data::pause_map_cursor_y(rdram), static_cast<float>(100.0f + static_cast<float>(5.0f * kGlide)));
 }
 
 TEST_F(PauseMapTest, HelpAndTitleNameTheSelectedLocation) {
   open(999);
-  pause_page_index(rdram) = kPauseMapPage;
+  data::pause_page_index(rdram) = kPauseMapPage;
   location(9, 100, 100, true);
-  pause_map_cursor_x(rdram) = 100.0f;
-  pause_map_cursor_y(rdram) = 100.0f;
+  data::pause_map_cursor_x(rdram) = 100.0f;
+  data::pause_map_cursor_y(rdram) = 100.0f;
   call::pause_map_update(rdram, page());
   struct Case {
     int32_t progress;
@@ -183,7 +210,7 @@ TEST_F(PauseMapTest, HelpAndTitleNameTheSelectedLocation) {
   for (const Case c : {Case{49, 0x1D00F3u + 27}, Case{50, 0x1D00F4u + 27}, Case{200, 0x1D00F4u + 27}}) {
     rec().save_words[kSaveProgressWord] = c.progress;
     frame(0, 0);
-    EXPECT_EQ(pause_help_msg(rdram), c.want) << c.progress;
+    EXPECT_EQ(data::pause_help_msg(rdram), c.want) << c.progress;
   }
   rec().widths[0x1D00F2 + 27] = 61;
   call::pause_map_draw_title(rdram, 0, 30, 40, 200, 20, 255, 0);
@@ -192,13 +219,13 @@ TEST_F(PauseMapTest, HelpAndTitleNameTheSelectedLocation) {
   location(9, 100, 100, false);
   call::pause_map_update(rdram, page());
   frame(0, 0);
-  EXPECT_EQ(pause_help_msg(rdram), 0u);
+  EXPECT_EQ(data::pause_help_msg(rdram), 0u);
   rec().texts.clear();
   call::pause_map_draw_title(rdram, 0, 30, 40, 200, 20, 255, 0);
   EXPECT_TRUE(rec().texts.empty());
   // B leaves the page.
   frame(0, 0, kMenuButtonB);
-  EXPECT_EQ(pause_page_index(rdram), kPauseTabBar);
+  EXPECT_EQ(data::pause_page_index(rdram), kPauseTabBar);
   EXPECT_EQ(take_sounds(), std::vector<int32_t>{202});
 }
 
@@ -213,8 +240,8 @@ class PauseMapDrawingTest : public PauseMapTest {
   void SetUp() override {
     PauseMapTest::SetUp();
     for (int32_t i = 0; i < 12; ++i)
-      pause_map_arrow_bob(rdram, i) = i % 4;
-    pause_map_hud(rdram) = 150;
+      data::pause_map_arrow_bob(rdram, i) = i % 4;
+    data::pause_map_hud(rdram) = 150;
   }
   void draw() { call::pause_map_draw_contents(rdram, 0, kX, kY, kW, kH, 255, 0); }
   // A route from one location to another in n steps, as the route-step rule lays them
@@ -244,8 +271,8 @@ class PauseMapDrawingTest : public PauseMapTest {
 };
 
 TEST_F(PauseMapDrawingTest, MapImageBandsFollowTheScroll) {
-  pause_map_scroll_x(rdram) = -30.7f;
-  pause_map_scroll_y(rdram) = -100.2f;
+  data::pause_map_scroll_x(rdram) = -30.7f;
+  data::pause_map_scroll_y(rdram) = -100.2f;
   draw();
   // 28 bands of 4 rows, the last of 3, each from the map's scrolled place.
   std::vector<Call> want, want_texels;
@@ -277,10 +304,10 @@ TEST_F(PauseMapDrawingTest, VisitedLocationsShowMarkersAndTheirRoutesDots) {
 TEST_F(PauseMapDrawingTest, SelectedMarkerPulsesWithAPeriodOfTwelveFrames) {
   location(2, 100, 100, true);
   location(5, 120, 100, true);
-  pause_map_selected(rdram) = 5;
+  data::pause_map_selected(rdram) = 5;
   for (uint16_t frame : {0, 1, 7, 11, 12, 13}) {
     SCOPED_TRACE(frame);
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     status.step_counter() = frame;
     draw();
     std::vector<uint32_t> prims;
@@ -294,7 +321,7 @@ TEST_F(PauseMapDrawingTest, SelectedMarkerPulsesWithAPeriodOfTwelveFrames) {
 }
 
 TEST_F(PauseMapDrawingTest, ArrowsRestAtTheEdgesTheMapCannotScrollPast) {
-  pause_page_index(rdram) = kPauseMapPage;
+  data::pause_page_index(rdram) = kPauseMapPage;
   struct Case {
     float sx, sy;
     std::array<bool, 4> open;  // left, right, up, down
@@ -307,8 +334,8 @@ TEST_F(PauseMapDrawingTest, ArrowsRestAtTheEdgesTheMapCannotScrollPast) {
       SCOPED_TRACE(::testing::Message() << c.sx << "," << c.sy << " frame " << frame);
       rec().arrows.clear();
       status.step_counter() = frame;
-      pause_map_scroll_x(rdram) = c.sx;
-      pause_map_scroll_y(rdram) = c.sy;
+      data::pause_map_scroll_x(rdram) = c.sx;
+      data::pause_map_scroll_y(rdram) = c.sy;
       draw();
       const int32_t b = frame % 4;
       auto bob = [&](int32_t i) { return c.open[static_cast<size_t>(i)] ? b : 0; };
@@ -319,7 +346,7 @@ TEST_F(PauseMapDrawingTest, ArrowsRestAtTheEdgesTheMapCannotScrollPast) {
     }
   }
   // Off the page: no arrows and no cursor.
-  pause_page_index(rdram) = kPauseStatsPage;
+  data::pause_page_index(rdram) = kPauseStatsPage;
   rec().arrows.clear();
   rec().cursor.clear();
   draw();

@@ -107,9 +107,9 @@ class PauseMenuTest : public FileMenuTest {
     }
     set_window_presets();
     lay_out_pause_data();
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
   }
 
   void TearDown() override {
@@ -180,9 +180,9 @@ class PauseMenuTest : public FileMenuTest {
       replace_function(kPageFns + 0x40 * k + 4, [](uint8_t* rdram, recomp_context* ctx) {
         const MenuPageDesc page(rdram, static_cast<uint32_t>(ctx->r4));
         pause_recorder().page_calls.push_back("input " + std::to_string(page_number(page)));
-        if ((pause_pressed_buttons(rdram) & kMenuButtonB) != 0) {
+        if ((data::pause_pressed_buttons(rdram) & kMenuButtonB) != 0) {
           call::sound_start(rdram, kPauseSoundBack);
-          pause_page_index(rdram) = 0;
+          data::pause_page_index(rdram) = 0;
         }
       });
       replace_function(kPageFns + 0x40 * k + 8, [](uint8_t* rdram, recomp_context* ctx) {
@@ -242,14 +242,15 @@ class PauseMenuTest : public FileMenuTest {
     set_content_windows();
     call::pause_menu_init(rdram);
   }
-  // One game frame: the queued window updates start, the menu steps, the windows draw.
+  // One game frame in the game's order: the menu steps, the queued window updates
+  // start, the windows draw.
   void pause_frame(uint32_t pressed = 0, uint32_t repeat = 0) {
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 0;
     pause_recorder().drawn.clear();
     pause_recorder().huds_drawn.clear();
-    windows_start_queued_updates(rdram);
     call::pause_menu_step(rdram, pressed, repeat);
+    windows_start_queued_updates(rdram);
     windows_draw_all(rdram);
   }
   bool pause_windows_moving() const {

@@ -35,11 +35,11 @@ TEST_F(PauseMenuFlowTest, OpeningBuildsTheFrameAndLaysTheTabsOutFromTheRight) {
   ASSERT_EQ(recorder().rom_loads.size(), 1u);
   EXPECT_EQ(recorder().rom_loads[0], (std::array<uint32_t, 3>{0x131340, 0x135EE0, 0x8023E000}));
   for (int32_t i = 0; i < 8; ++i)
-    EXPECT_EQ(pause_hud_ids(rdram, i), 100 + i);
+    EXPECT_EQ(data::pause_hud_ids(rdram, i), 100 + i);
   EXPECT_EQ(take_page_calls(), (Calls{"init 1", "init 2", "init 3", "init 4", "init 5", "init 6"}));
-  EXPECT_EQ(pause_page_index(rdram), 0);
+  EXPECT_EQ(data::pause_page_index(rdram), 0);
   EXPECT_EQ(pause_record(0).enabled(), 1);
-  EXPECT_EQ(pause_tabs_prev_tab(rdram), 5);
+  EXPECT_EQ(data::pause_tabs_prev_tab(rdram), 5);
   // Five tabs from the right, 45 apart; page 3's tab is put away.
   const int16_t expected_x[7] = {0, 59, 104, 0, 149, 194, 239};
   for (int32_t k = 1; k <= 6; ++k) {
@@ -76,13 +76,13 @@ TEST_F(PauseMenuFlowTest, StartClosesFromAnyPageAndBClosesOnlyFromTheTabBar) {
   pause_settle();
   take_sounds();
   pause_frame(kMenuButtonA);
-  EXPECT_EQ(pause_page_index(rdram), 2);
+  EXPECT_EQ(data::pause_page_index(rdram), 2);
   EXPECT_EQ(take_sounds(), Sounds{201});
   pause_settle();
   take_page_calls();
   // B inside a page goes back to the tab bar; the menu stays open.
   pause_frame(kMenuButtonB);
-  EXPECT_EQ(pause_page_index(rdram), 0);
+  EXPECT_EQ(data::pause_page_index(rdram), 0);
   EXPECT_EQ(take_sounds(), Sounds{202});
   EXPECT_TRUE(recorder().mode_switches.empty());
   take_page_calls();
@@ -95,7 +95,7 @@ TEST_F(PauseMenuFlowTest, StartClosesFromAnyPageAndBClosesOnlyFromTheTabBar) {
 
   // Start inside a page closes at once.
   recorder().mode_switches.clear();
-  pause_page_index(rdram) = 4;
+  data::pause_page_index(rdram) = 4;
   pause_frame(kMenuButtonStart);
   EXPECT_EQ(recorder().mode_switches, std::vector<int16_t>{11});
   EXPECT_EQ(take_sounds(), Sounds{198});
@@ -106,12 +106,12 @@ TEST_F(PauseMenuFlowTest, OnlyTheShownPageTakesInputAndEveryEnabledPageUpdates) 
   open_with({5});
   pause_frame();
   EXPECT_EQ(take_page_calls(), (Calls{"update 1", "update 2", "update 3", "update 4", "update 6"}));
-  pause_page_index(rdram) = 3;
+  data::pause_page_index(rdram) = 3;
   pause_frame();
   EXPECT_EQ(take_page_calls(), (Calls{"input 3", "update 1", "update 2", "update 3", "update 4", "update 6"}));
   // A page not built yet is a record with zero pointers: entered, it is skipped.
   test_page(2, false);
-  pause_page_index(rdram) = 2;
+  data::pause_page_index(rdram) = 2;
   pause_frame();
   EXPECT_EQ(take_page_calls(), (Calls{"update 1", "update 3", "update 4", "update 6"}));
   pause_frame(kMenuButtonStart);
@@ -133,23 +133,23 @@ TEST_P(PauseTabMoveTest, SkipsDisabledTabsAndWrapsWithTheAngle) {
   for (const int32_t k : m.disabled_pages)
     pause_recorder().page_enables[static_cast<size_t>(k)] = false;
   pause_record(0).col() = static_cast<int8_t>(m.from);
-  pause_tabs_last_tab(rdram) = m.from;
+  data::pause_tabs_last_tab(rdram) = m.from;
   open();
   pause_settle();
   take_sounds();
-  pause_tabs_angle(rdram) = m.angle_before;
+  data::pause_tabs_angle(rdram) = m.angle_before;
   pause_frame(0, m.repeat);
   EXPECT_EQ(tab(), m.to);
-  EXPECT_EQ(pause_tabs_angle(rdram), m.angle_after);
-  EXPECT_EQ(pause_tabs_last_tab(rdram), m.to);
-  EXPECT_EQ(pause_tabs_prev_tab(rdram), m.from);
+  EXPECT_EQ(data::pause_tabs_angle(rdram), m.angle_after);
+  EXPECT_EQ(data::pause_tabs_last_tab(rdram), m.to);
+  EXPECT_EQ(data::pause_tabs_prev_tab(rdram), m.from);
   EXPECT_EQ(take_sounds(), Sounds{200});
   // The new tab's window is restored and the old one dims, both at priority 64.
   EXPECT_EQ(update_of(25 + m.to), call::pause_update_window_restore.address);
   EXPECT_EQ(update_of(25 + m.from), call::pause_window_tab_deselect.address);
   EXPECT_EQ(ui_windows(rdram, 25 + m.to).priority(), 64);
   EXPECT_EQ(ui_windows(rdram, 43).x(), ui_windows(rdram, 25 + m.to).x() + 6);
-  EXPECT_EQ(pause_help_msg(rdram), kHelpMessageBase + 20 + static_cast<uint32_t>(m.to));
+  EXPECT_EQ(data::pause_help_msg(rdram), kHelpMessageBase + 20 + static_cast<uint32_t>(m.to));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,20 +163,20 @@ TEST_F(PauseMenuFlowTest, ConfirmEntersOnlyAPageEnabledExactlyOnce) {
   open_with();
   pause_record(1).enabled() = 2;
   pause_frame(kMenuButtonA);
-  EXPECT_EQ(pause_page_index(rdram), 0);
+  EXPECT_EQ(data::pause_page_index(rdram), 0);
   EXPECT_TRUE(take_sounds().empty());
   pause_record(1).enabled() = 1;
   pause_frame(kMenuButtonA);
-  EXPECT_EQ(pause_page_index(rdram), 1);
+  EXPECT_EQ(data::pause_page_index(rdram), 1);
   EXPECT_EQ(take_sounds(), Sounds{201});
 }
 
 TEST_F(PauseMenuFlowTest, AChangeOfTabFlipsTheOldContentOutThenTheNewOneIn) {
   open();
   // The first content window opens with the plain opening once the put-away windows settle.
-  for (int32_t f = 0; f < 20 && pause_tab_first_show(rdram) != 0; ++f)
+  for (int32_t f = 0; f < 20 && data::pause_tab_first_show(rdram) != 0; ++f)
     pause_frame();
-  EXPECT_EQ(pause_tab_first_show(rdram), 0);
+  EXPECT_EQ(data::pause_tab_first_show(rdram), 0);
   EXPECT_EQ(update_of(31), call::window_update_show.address);
   pause_settle();
   take_sounds();
@@ -195,9 +195,10 @@ TEST_F(PauseMenuFlowTest, AChangeOfTabFlipsTheOldContentOutThenTheNewOneIn) {
   for (const Step& s : steps) {
     pause_frame(0, s.repeat);
     EXPECT_EQ(update_of(s.old_window), s.out);
-    // While the old window flips out (five frames and its last), the new one waits hidden.
+    // While the old window flips out (five frames; its last frame, the game's windows
+    // updating after the menu's step, queues the new one's flip), the new one waits hidden.
     float angle = 0;
-    for (int32_t f = 0; f < 6; ++f) {
+    for (int32_t f = 0; f < 5; ++f) {
       pause_frame();
       EXPECT_NE(update_of(s.new_window), s.in) << "frame " << f;
       if (const DrawnWindow* d = drawn(s.old_window); d != nullptr)
@@ -225,18 +226,18 @@ TEST_F(PauseMenuFlowTest, TheTabIconsFadeWithTheirWindowsDarkeningAndTheCursorPo
     const DrawnWindow* d = drawn(25 + k);
     ASSERT_NE(d, nullptr) << "tab " << k;
     EXPECT_EQ(d->darkening, k == 1 ? 0 : 160) << "tab " << k;
-    const int32_t icon = pause_tab_icon_ids(rdram, k);
+    const int32_t icon = data::pause_tab_icon_ids(rdram, k);
     EXPECT_EQ(pause_recorder().hud_pos[icon], (std::array<int32_t, 2>{d->x + 22, d->y + 7}));
   }
   const DrawnWindow* selected = drawn(26);
-  EXPECT_EQ(pause_cursor_target_x(rdram), selected->x);
-  EXPECT_EQ(pause_cursor_target_y(rdram), selected->y + 6);
-  EXPECT_EQ(pause_cursor_x(rdram), selected->x);
+  EXPECT_EQ(data::pause_cursor_target_x(rdram), selected->x);
+  EXPECT_EQ(data::pause_cursor_target_y(rdram), selected->y + 6);
+  EXPECT_EQ(data::pause_cursor_x(rdram), selected->x);
   // Inside a page the tabs leave the cursor alone.
   pause_frame(kMenuButtonA);
-  pause_cursor_target_x(rdram) = 7;
+  data::pause_cursor_target_x(rdram) = 7;
   pause_frame();
-  EXPECT_EQ(pause_cursor_target_x(rdram), 7);
+  EXPECT_EQ(data::pause_cursor_target_x(rdram), 7);
 }
 
 TEST_F(PauseMenuFlowTest, TeardownFreesWhatTheEnabledPagesHoldAndPutsTheWindowsAway) {
@@ -248,7 +249,7 @@ TEST_F(PauseMenuFlowTest, TeardownFreesWhatTheEnabledPagesHoldAndPutsTheWindowsA
   for (int32_t i = 0; i < 8; ++i)
     expected.push_back(100 + i);
   for (int32_t k = 0; k < 6; ++k)
-    expected.push_back(pause_tab_icon_ids(rdram, k));
+    expected.push_back(data::pause_tab_icon_ids(rdram, k));
   EXPECT_EQ(recorder().huds_destroyed, expected);
   EXPECT_EQ(take_page_calls(), (Calls{"cleanup 1", "cleanup 3", "cleanup 4", "cleanup 5", "cleanup 6"}));
   EXPECT_TRUE(pause_recorder().sprites.empty());
@@ -280,21 +281,21 @@ TEST_F(PauseMenuFlowTest, TheTutorialShowsItsWindowAndCharactersAndFiltersEachSt
   pause_frame(kMenuButtonR, kMenuButtonR);
   EXPECT_EQ(take_sounds(), Sounds{541});
   EXPECT_EQ(tab(), 0);
-  EXPECT_EQ(pause_tutorial_state(rdram), 0);
+  EXPECT_EQ(data::pause_tutorial_state(rdram), 0);
   EXPECT_EQ(pause_recorder().sprites[0], "animate 41 10485761");
   // The first step's button advances the tutorial, but the menu does not see it.
   pause_frame(kMenuButtonA);
-  EXPECT_EQ(pause_page_index(rdram), 0);
-  EXPECT_EQ(pause_pressed_buttons(rdram), 0u);
-  EXPECT_EQ(pause_tutorial_state(rdram), 1);
+  EXPECT_EQ(data::pause_page_index(rdram), 0);
+  EXPECT_EQ(data::pause_pressed_buttons(rdram), 0u);
+  EXPECT_EQ(data::pause_tutorial_state(rdram), 1);
   // Nineteen frames without input, then step 1 lets R through.
   for (int32_t f = 0; f < 19; ++f) {
     pause_frame(kMenuButtonR, kMenuButtonR);
-    EXPECT_EQ(pause_pressed_buttons(rdram), 0u) << "frame " << f;
+    EXPECT_EQ(data::pause_pressed_buttons(rdram), 0u) << "frame " << f;
     EXPECT_EQ(tab(), 0);
   }
-  EXPECT_EQ(pause_tutorial_state(rdram), 0);
-  EXPECT_EQ(pause_tutorial_step(rdram), 1);
+  EXPECT_EQ(data::pause_tutorial_state(rdram), 0);
+  EXPECT_EQ(data::pause_tutorial_step(rdram), 1);
   take_sounds();
   pause_frame(kMenuButtonR, kMenuButtonR);
   EXPECT_EQ(tab(), 1);

@@ -17,11 +17,11 @@ class PauseFrameTest : public PauseMenuTest {
 
   std::vector<gbi::Command> commands() const {
     std::vector<gbi::Command> out;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       out.push_back({guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4)});
     return out;
   }
-  void reset_list() { display_list_head(rdram) = kList; }
+  void reset_list() { data::display_list_head(rdram) = kList; }
 
   struct Values {
     int32_t box_flags, darkening, opacity;
@@ -71,24 +71,24 @@ TEST_F(PauseFrameTest, TheHelpBoxScrollsTwoLinesAtATimeWithinTheMessage) {
                         {0x303, 4, 2}, {0x304, 5, 4}, {0x305, 8, 6}};
   for (const Case& c : cases) {
     pause_recorder().message_lines[c.message] = c.lines;
-    pause_page_index(rdram) = 1;  // a page that leaves the help message alone
-    pause_help_msg(rdram) = c.message;
+    data::pause_page_index(rdram) = 1;  // a page that leaves the help message alone
+    data::pause_help_msg(rdram) = c.message;
     pause_frame();
-    EXPECT_EQ(pause_help_shown_msg(rdram), c.message);
-    EXPECT_EQ(pause_help_max_scroll(rdram), c.max) << c.lines << " lines";
+    EXPECT_EQ(data::pause_help_shown_msg(rdram), c.message);
+    EXPECT_EQ(data::pause_help_max_scroll(rdram), c.max) << c.lines << " lines";
   }
   // Scrolling down as far as the message goes, eased 16 pixels a line.
-  pause_help_msg(rdram) = 0x304;
+  data::pause_help_msg(rdram) = 0x304;
   pause_frame();
-  EXPECT_EQ(pause_help_scroll_target(rdram), 0);
+  EXPECT_EQ(data::pause_help_scroll_target(rdram), 0);
   int32_t pos = 0;
   const auto expect_frame = [&](uint32_t repeat, int32_t target) {
-    pause_help_msg(rdram) = 0x304;
+    data::pause_help_msg(rdram) = 0x304;
     pause_frame(0, repeat);
-    EXPECT_EQ(pause_help_scroll_target(rdram), target);
+    EXPECT_EQ(data::pause_help_scroll_target(rdram), target);
     const int32_t d = target * 16 - pos, m = std::abs(d);
     pos += (d > 0 ? 1 : d < 0 ? -1 : 0) * (m < 16 ? (m + 1) / 2 : 8);
-    EXPECT_EQ(pause_help_scroll_pos(rdram), pos);
+    EXPECT_EQ(data::pause_help_scroll_pos(rdram), pos);
   };
   expect_frame(kMenuButtonCDown, 2);
   expect_frame(kMenuButtonCDown, 4);
@@ -100,26 +100,26 @@ TEST_F(PauseFrameTest, TheHelpBoxScrollsTwoLinesAtATimeWithinTheMessage) {
   expect_frame(kMenuButtonCUp, 0);
   expect_frame(kMenuButtonCUp, 0);
   // A new message starts at the top.
-  pause_help_msg(rdram) = 0x305;
+  data::pause_help_msg(rdram) = 0x305;
   pause_frame(0, kMenuButtonCDown);
-  EXPECT_EQ(pause_help_scroll_target(rdram), 2);
-  EXPECT_EQ(pause_help_scroll_pos(rdram), 8);
-  EXPECT_EQ(pause_help_shown_msg(rdram), 0x305u);
+  EXPECT_EQ(data::pause_help_scroll_target(rdram), 2);
+  EXPECT_EQ(data::pause_help_scroll_pos(rdram), 8);
+  EXPECT_EQ(data::pause_help_shown_msg(rdram), 0x305u);
   // The icon follows the page's request.
-  pause_help_icon(rdram) = 0x80261000;
+  data::pause_help_icon(rdram) = 0x80261000;
   pause_frame();
-  EXPECT_EQ(pause_help_shown_icon(rdram), 0x80261000u);
+  EXPECT_EQ(data::pause_help_shown_icon(rdram), 0x80261000u);
 }
 
 TEST_F(PauseFrameTest, TheHelpBoxDrawsItsArrowsTextAndIconByTheScroll) {
   open();
-  const int32_t up = pause_hud_ids(rdram, 1), down = pause_hud_ids(rdram, 2), icon = pause_hud_ids(rdram, 3);
+  const int32_t up = data::pause_hud_ids(rdram, 1), down = data::pause_hud_ids(rdram, 2), icon = data::pause_hud_ids(rdram, 3);
   const auto draw = [&](uint32_t message, int32_t target, int32_t max, uint32_t shown_icon) {
-    pause_help_shown_msg(rdram) = message;
-    pause_help_scroll_target(rdram) = target;
-    pause_help_max_scroll(rdram) = max;
-    pause_help_scroll_pos(rdram) = 24;
-    pause_help_shown_icon(rdram) = shown_icon;
+    data::pause_help_shown_msg(rdram) = message;
+    data::pause_help_scroll_target(rdram) = target;
+    data::pause_help_max_scroll(rdram) = max;
+    data::pause_help_scroll_pos(rdram) = 24;
+    data::pause_help_shown_icon(rdram) = shown_icon;
     pause_recorder().huds_drawn.clear();
     pause_recorder().texts.clear();
     reset_list();
@@ -148,12 +148,12 @@ TEST_F(PauseFrameTest, TheHelpBoxDrawsItsArrowsTextAndIconByTheScroll) {
 }
 
 TEST_F(PauseFrameTest, TheCursorGlidesByHalvesLandsExactlyAndFades) {
-  pause_cursor_x(rdram) = 0;
-  pause_cursor_y(rdram) = 100;
-  pause_cursor_target_x(rdram) = 101;
-  pause_cursor_target_y(rdram) = 37;
-  pause_cursor_opacity(rdram) = 0;
-  pause_cursor_visible(rdram) = 255;
+  data::pause_cursor_x(rdram) = 0;
+  data::pause_cursor_y(rdram) = 100;
+  data::pause_cursor_target_x(rdram) = 101;
+  data::pause_cursor_target_y(rdram) = 37;
+  data::pause_cursor_opacity(rdram) = 0;
+  data::pause_cursor_visible(rdram) = 255;
   int32_t x = 0, y = 100, opacity = 0;
   for (int32_t f = 0; f < 12; ++f) {
     // Hidden on request for frames 4 and 5.
@@ -169,10 +169,10 @@ TEST_F(PauseFrameTest, TheCursorGlidesByHalvesLandsExactlyAndFades) {
     x += dx;
     y += dy;
     opacity = shown ? std::min(opacity + 32, 255) : std::max(opacity - 128, 0);
-    EXPECT_EQ(pause_cursor_x(rdram), x) << f;
-    EXPECT_EQ(pause_cursor_y(rdram), y) << f;
-    EXPECT_EQ(pause_cursor_opacity(rdram), opacity) << f;
-    EXPECT_EQ(pause_cursor_visible(rdram), 255);
+    EXPECT_EQ(data::pause_cursor_x(rdram), x) << f;
+    EXPECT_EQ(data::pause_cursor_y(rdram), y) << f;
+    EXPECT_EQ(data::pause_cursor_opacity(rdram), opacity) << f;
+    EXPECT_EQ(data::pause_cursor_visible(rdram), 255);
   }
   EXPECT_EQ(x, 101);
   EXPECT_EQ(y, 37);
@@ -183,19 +183,19 @@ TEST_F(PauseFrameTest, PlacementsWaitForMovingWindowsAndSnapWhileTheMenuOpens) {
   window_setup(rdram, 31, 0, 0, 10, 10, 0, 0, 0, 30);
   window_setup(rdram, 40, 0, 0, 10, 10, 0, 0, 0, 45);
   const auto place = [&](bool glide, int32_t window, int32_t px, int32_t py) {
-    pause_cursor_x(rdram) = 1;
-    pause_cursor_y(rdram) = 2;
-    pause_cursor_target_x(rdram) = 3;
-    pause_cursor_target_y(rdram) = 4;
+    data::pause_cursor_x(rdram) = 1;
+    data::pause_cursor_y(rdram) = 2;
+    data::pause_cursor_target_x(rdram) = 3;
+    data::pause_cursor_target_y(rdram) = 4;
     if (glide)
       call::pause_set_cursor_pos(rdram, window, px, py);
     else
       call::pause_set_cursor_pos_immediate(rdram, window, px, py);
-    return std::array<int32_t, 4>{pause_cursor_x(rdram), pause_cursor_y(rdram), pause_cursor_target_x(rdram),
-                                  pause_cursor_target_y(rdram)};
+    return std::array<int32_t, 4>{data::pause_cursor_x(rdram), data::pause_cursor_y(rdram), data::pause_cursor_target_x(rdram),
+                                  data::pause_cursor_target_y(rdram)};
   };
   using Cursor = std::array<int32_t, 4>;
-  pause_cursor_snap(rdram) = 0;
+  data::pause_cursor_snap(rdram) = 0;
   EXPECT_EQ(place(true, 31, 50, 60), (Cursor{1, 2, 50, 60}));
   EXPECT_EQ(place(false, 31, 50, 60), (Cursor{50, 60, 50, 60}));
   // A window, or its parent, in a transition holds every placement back.
@@ -209,31 +209,31 @@ TEST_F(PauseFrameTest, PlacementsWaitForMovingWindowsAndSnapWhileTheMenuOpens) {
   EXPECT_EQ(place(false, 31, 50, 60), (Cursor{50, 60, 50, 60}));
   recorder().game_mode = 0;
   // While a top-level window of the menu moves, placements snap and the request stays.
-  pause_cursor_snap(rdram) = 1;
+  data::pause_cursor_snap(rdram) = 1;
   EXPECT_EQ(place(true, 31, 70, 80), (Cursor{70, 80, 70, 80}));
-  EXPECT_EQ(pause_cursor_snap(rdram), 1);
+  EXPECT_EQ(data::pause_cursor_snap(rdram), 1);
   // A moving window under another parent does not keep it.
   ui_windows(rdram, 30).flags() &= static_cast<uint8_t>(~WINDOW_FLAG_TRANSITION);
   ui_windows(rdram, 40).flags() |= WINDOW_FLAG_TRANSITION;
   EXPECT_EQ(place(false, 40, 70, 80), (Cursor{70, 80, 70, 80}));
-  EXPECT_EQ(pause_cursor_snap(rdram), 0);
+  EXPECT_EQ(data::pause_cursor_snap(rdram), 0);
   EXPECT_EQ(place(true, 31, 90, 95), (Cursor{1, 2, 90, 95}));
 }
 
 TEST_F(PauseFrameTest, TheCursorWindowDrawsTheCursorElementAtItsPosition) {
   open();
-  pause_cursor_x(rdram) = 30;
-  pause_cursor_y(rdram) = 40;
-  pause_cursor_target_x(rdram) = 30;
-  pause_cursor_target_y(rdram) = 40;
-  pause_cursor_opacity(rdram) = 0;
-  pause_cursor_visible(rdram) = 0;
+  data::pause_cursor_x(rdram) = 30;
+  data::pause_cursor_y(rdram) = 40;
+  data::pause_cursor_target_x(rdram) = 30;
+  data::pause_cursor_target_y(rdram) = 40;
+  data::pause_cursor_opacity(rdram) = 0;
+  data::pause_cursor_visible(rdram) = 0;
   pause_recorder().huds_drawn.clear();
   call::pause_cursor_draw(rdram, 0, 5, 6, 320, 240, 255, 0);
   EXPECT_TRUE(pause_recorder().huds_drawn.empty());
   call::pause_cursor_draw(rdram, 0, 5, 6, 320, 240, 255, 0);
-  EXPECT_EQ(pause_recorder().huds_drawn, std::vector<int32_t>{pause_hud_ids(rdram, 0)});
-  EXPECT_EQ(pause_recorder().hud_pos[pause_hud_ids(rdram, 0)], (std::array<int32_t, 2>{35, 46}));
+  EXPECT_EQ(pause_recorder().huds_drawn, std::vector<int32_t>{data::pause_hud_ids(rdram, 0)});
+  EXPECT_EQ(pause_recorder().hud_pos[data::pause_hud_ids(rdram, 0)], (std::array<int32_t, 2>{35, 46}));
 }
 
 TEST_F(PauseFrameTest, TheDimmingAndRestoringUpdatesFollowTheirFrames) {
@@ -255,6 +255,43 @@ TEST_F(PauseFrameTest, TheDimmingAndRestoringUpdatesFollowTheirFrames) {
                                    WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION);
   EXPECT_EQ(dimmed.darkening, 160);
   EXPECT_EQ(dimmed.window_flags, WINDOW_FLAG_IN_USE);
+}
+
+// The frame's descriptors name the fades and the half dimming; the menu binds them.
+TEST_F(PauseFrameTest, TheFadesStepSixteenAFrameAndTheHalfDimmingHoldsAtOnce) {
+  window_setup(rdram, 31, 0, 0, 10, 10, 0, 0, 0, -1);
+  lay_out_pause_data();
+  ASSERT_GE(pause_bind_page_functions(rdram), 3);
+  const PauseMenuData data;
+  const uint8_t hidden_moving = WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION;
+  // Frame by frame from a hidden window: in, opacity 0, 16, ... 240 over 16 frames, shown
+  // from the first frame, 255 and settled from the 17th call.
+  uint8_t flags = hidden_moving;
+  for (int32_t f = 0; f <= 17; ++f) {
+    const Values v = run_update(data.fade_in, f, flags);
+    flags = v.window_flags;
+    EXPECT_EQ(v.opacity, f < 16 ? 16 * f : 255) << f;
+    EXPECT_EQ(v.darkening, 0) << f;
+    EXPECT_EQ((flags & WINDOW_FLAG_HIDDEN) != 0, false) << f;
+    EXPECT_EQ((flags & WINDOW_FLAG_TRANSITION) != 0, f < 16) << f;
+  }
+  // Out from a shown window: 255, 239, ... 15, then 0 and hidden.
+  flags = WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION;
+  for (int32_t f = 0; f <= 17; ++f) {
+    const Values v = run_update(data.fade_out, f, flags);
+    flags = v.window_flags;
+    EXPECT_EQ(v.opacity, f < 16 ? 255 - 16 * f : 0) << f;
+    EXPECT_EQ((flags & WINDOW_FLAG_HIDDEN) != 0, f >= 16) << f;
+    EXPECT_EQ((flags & WINDOW_FLAG_TRANSITION) != 0, f < 16) << f;
+  }
+  // A fade out that starts hidden stays hidden while it runs.
+  EXPECT_NE(run_update(data.fade_out, 3, hidden_moving).window_flags & WINDOW_FLAG_HIDDEN, 0);
+  for (const int32_t f : {0, 1, 40}) {
+    const Values v = run_update(data.dim_half, f, hidden_moving);
+    EXPECT_EQ(v.darkening, 160) << f;
+    EXPECT_EQ(v.opacity, 80) << f;
+    EXPECT_EQ(v.window_flags, WINDOW_FLAG_IN_USE) << f;
+  }
 }
 
 TEST_F(PauseFrameTest, TheFlipsTurnByTheirTablesAndEndShownOrHidden) {
@@ -359,9 +396,9 @@ TEST_F(PauseFrameTest, LabelsAndArrowsAreOneRectangleEach) {
 
 TEST_F(PauseFrameTest, TheTutorialWindowDrawsOnlyWhileTheFlagIsSet) {
   open();
-  pause_tutorial_sprites(rdram, 0) = 41;
-  pause_tutorial_sprites(rdram, 1) = 42;
-  pause_tutorial_sprites(rdram, 2) = 43;
+  data::pause_tutorial_sprites(rdram, 0) = 41;
+  data::pause_tutorial_sprites(rdram, 1) = 42;
+  data::pause_tutorial_sprites(rdram, 2) = 43;
   reset_list();
   call::pause_tutorial_draw_contents(rdram, 0, 40, 40, 240, 120, 255, 0);
   EXPECT_TRUE(commands().empty());
@@ -370,7 +407,7 @@ TEST_F(PauseFrameTest, TheTutorialWindowDrawsOnlyWhileTheFlagIsSet) {
   pause_recorder().tutorial = true;
   const auto draw = [&]() {
     reset_list();
-    matrix_slot_count(rdram) = 0;
+    data::matrix_slot_count(rdram) = 0;
     pause_recorder().texts.clear();
     pause_recorder().sprites.clear();
     call::pause_tutorial_draw_contents(rdram, 0, 40, 40, 240, 120, 255, 0);
@@ -387,7 +424,7 @@ TEST_F(PauseFrameTest, TheTutorialWindowDrawsOnlyWhileTheFlagIsSet) {
   }
   EXPECT_EQ(pops, 3);
   EXPECT_EQ(loads, 4);
-  EXPECT_EQ(matrix_slot_count(rdram), 4);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 4);
   EXPECT_EQ(pause_recorder().sprites, (std::vector<std::string>{"render 41", "render 42", "render 43"}));
   // Title, caption 13 below the top, instruction beside the icon.
   ASSERT_EQ(pause_recorder().texts.size(), 3u);
@@ -397,7 +434,7 @@ TEST_F(PauseFrameTest, TheTutorialWindowDrawsOnlyWhileTheFlagIsSet) {
   EXPECT_EQ(pause_recorder().texts[2],
             (std::array<int32_t, 7>{int32_t(kHelpMessageBase + 40), 170, 84, 255, 10, 0, 0}));
   // The next step's caption starts 140 lower and slides up as the scroll catches up.
-  pause_tutorial_step(rdram) = 1;
+  data::pause_tutorial_step(rdram) = 1;
   int32_t scroll = 0;
   for (int32_t f = 0; f < 30; ++f) {
     draw();

@@ -4,6 +4,7 @@
 // with the panel's colours and the window's rectangle. The picture is written as
 // pause_tutorial_screen.png beside the test.
 
+#include "data/pause_file_menus.h"
 #include "menu_gpu_screen.h"
 #include "pause_menu_fixture.h"
 
@@ -27,9 +28,9 @@ TEST_F(PauseMenuGpuTest, TheTutorialWindowShowsItsTitleBarAndPanel) {
   // The characters' viewport: the whole 320 x 240 screen.
   const uint16_t viewport[8] = {640, 480, 511, 0, 640, 480, 511, 0};
   for (uint32_t i = 0; i < 8; ++i)
-    guest::store<uint16_t>(rdram, kPauseTutorialViewport + 2 * i, viewport[i]);
-  display_list_head(rdram) = kList;
-  matrix_slot_count(rdram) = 0;
+    guest::store<uint16_t>(rdram, data::kPauseTutorialViewport + 2 * i, viewport[i]);
+  data::display_list_head(rdram) = kList;
+  data::matrix_slot_count(rdram) = 0;
   constexpr int32_t x = 60, y = 50, w = 200, h = 100;
   call::pause_tutorial_draw_contents(rdram, 0, x, y, w, h, 255, 0);
   gfx_append(rdram, gbi::set_scissor({0, 0, 0, 320 * 4, 240 * 4}));

@@ -13,8 +13,6 @@
 #include <numbers>
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
@@ -22,15 +20,17 @@
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
 #include "calls/script_interpreter.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
+#include "game_data/player_stats.h"
+#include "game_data/ui_windows.h"
 #include "guest/testing/guest_test.h"
-#include "hud_sprites/ui_windows.h"
 #include "pause_file_menus/menu_page.h"
 #include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_menu.h"
 #include "pause_overlay_rom.h"
-#include "player_data/player_stats.h"
 #include "recomp/overlays.h"
-#include "system_library/matrix.h"
 
 namespace game::testing::pause_pages {
 
@@ -101,18 +101,18 @@ class PausePageTest : public guest::testing::GuestTest {
     stand_in();
     for (int32_t i = 0; i < kUiWindows; ++i)
       ui_windows(rdram, i).height() = 0;
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::matrix_slot_count(rdram) = 0;
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   }
   static constexpr guest::addr_t kList = 0x80400000, kPool = 0x80680000;
 
   // The commands appended to the frame's list since the test began.
   std::vector<gbi::Command> commands() const {
     std::vector<gbi::Command> out;
-    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    for (guest::addr_t a = kList; a < data::display_list_head(rdram); a += 8)
       out.push_back({guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4)});
     return out;
   }
@@ -245,8 +245,8 @@ class PausePageTest : public guest::testing::GuestTest {
 
   // The page's input for one frame with the buttons newly pressed and the auto-repeat ones.
   void buttons(uint32_t pressed, uint32_t repeat) {
-    pause_pressed_buttons(rdram) = pressed;
-    pause_repeat_buttons(rdram) = repeat;
+    data::pause_pressed_buttons(rdram) = pressed;
+    data::pause_repeat_buttons(rdram) = repeat;
   }
   std::vector<int32_t> take_sounds() {
     std::vector<int32_t> s;

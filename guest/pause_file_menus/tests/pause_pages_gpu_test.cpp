@@ -11,10 +11,11 @@
 #include <cstring>
 #include <memory>
 
+#include "data/pause_file_menus.h"
+#include "menu_gpu_screen.h"
 #include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_partners.h"
 #include "pause_file_menus/pause_roster.h"
-#include "menu_gpu_screen.h"
 #include "pause_pages_fixture.h"
 #include "recomp/rdram.h"
 #include "system_library/frame_buffers.h"
@@ -98,13 +99,13 @@ uint8_t backdrop_index(int32_t x, int32_t y) { return static_cast<uint8_t>((x / 
 TEST_F(PausePagesGpuTest, MapShowsTheImageAtItsScroll) {
   for (int32_t y = 0; y < 320; ++y)
     for (int32_t x = 0; x < 320; ++x)
-      guest::store<uint8_t>(rdram, kPauseMapImage + static_cast<guest::addr_t>(y * 320 + x), map_index(x, y));
-  render_state(kPauseMapImageRenderState);
-  empty_list(kPauseMapMarkerRenderState);
-  empty_list(kPauseMapArrowRenderState);
-  pause_page_index(rdram) = kPauseMapPage;
-  pause_map_scroll_x(rdram) = -30.0f;
-  pause_map_scroll_y(rdram) = -100.0f;
+      guest::store<uint8_t>(rdram, data::kPauseMapImage + static_cast<guest::addr_t>(y * 320 + x), map_index(x, y));
+  render_state(data::kPauseMapImageRenderState);
+  empty_list(data::kPauseMapMarkerRenderState);
+  empty_list(data::kPauseMapArrowRenderState);
+  data::pause_page_index(rdram) = kPauseMapPage;
+  data::pause_map_scroll_x(rdram) = -30.0f;
+  data::pause_map_scroll_y(rdram) = -100.0f;
   call::pause_map_draw_contents(rdram, 0, kX, kY, 288, 150, 255, 0);
   render();
   write_png("pause_map_screen.png");
@@ -122,11 +123,12 @@ TEST_F(PausePagesGpuTest, MapShowsTheImageAtItsScroll) {
 TEST_F(PausePagesGpuTest, RosterBackdropMirrorsPastItsWidth) {
   for (int32_t y = 0; y < 110; ++y)
     for (int32_t x = 0; x < 128; x += 2)
-      guest::store<uint8_t>(rdram, kPauseRosterBackdrop + static_cast<guest::addr_t>(y * 64 + x / 2),
+      guest::store<uint8_t>(rdram, data::kPauseRosterBackdrop + static_cast<guest::addr_t>(y * 64 + x / 2),
                             static_cast<uint8_t>(backdrop_index(x, y) << 4 | backdrop_index(x + 1, y)));
-  render_state(kPauseRosterRenderState);
+  render_state(data::kPauseRosterRenderState);
   for (uint32_t i = 0; i < 8; ++i)
-    guest::store<uint16_t>(rdram, kPauseRosterViewport + 2 * i, guest::load<uint16_t>(rdram, kTestViewport + 2 * i));
+    guest::store<uint16_t>(rdram, data::kPauseRosterViewport + 2 * i,
+                           guest::load<uint16_t>(rdram, kTestViewport + 2 * i));
   call::pause_collection_draw_contents(rdram, page(), kX, kY, 290, 150, 255, 0);
   render();
   write_png("pause_roster_screen.png");
@@ -146,8 +148,8 @@ TEST_F(PausePagesGpuTest, PartnerPortraitsSlideThroughTheirClipBox) {
   // one's colours in reverse order).
   constexpr guest::addr_t kImages[2] = {0x80650000, 0x80658000}, kPalettes[2] = {0x80660000, 0x80660200};
   for (int32_t p = 0; p < 2; ++p) {
-    pause_partner_portrait_images(rdram, p) = kImages[p];
-    pause_partner_portrait_buffers(rdram, p) = kPalettes[p];
+    data::pause_partner_portrait_images(rdram, p) = kImages[p];
+    data::pause_partner_portrait_buffers(rdram, p) = kPalettes[p];
     for (int32_t i = 0; i < 256; ++i)
       guest::store<uint16_t>(rdram, kPalettes[p] + 2u * static_cast<uint32_t>(i),
                              colour(p == 0 ? i % 16 : 15 - i % 16));
@@ -155,16 +157,17 @@ TEST_F(PausePagesGpuTest, PartnerPortraitsSlideThroughTheirClipBox) {
       for (int32_t x = 0; x < 150; ++x)
         guest::store<uint8_t>(rdram, kImages[p] + static_cast<guest::addr_t>(y * 150 + x), map_index(x, y));
   }
-  render_state(kPausePartnerPortraitRenderState);
+  render_state(data::kPausePartnerPortraitRenderState);
   for (uint32_t i = 0; i < 8; ++i)
-    guest::store<uint16_t>(rdram, kPausePartnerViewport + 2 * i, guest::load<uint16_t>(rdram, kTestViewport + 2 * i));
+    guest::store<uint16_t>(rdram, data::kPausePartnerViewport + 2 * i,
+                           guest::load<uint16_t>(rdram, kTestViewport + 2 * i));
   replace_function(call::pause_partners_load_portraits.address, [](uint8_t*, recomp_context*) {});
-  pause_partner_count(rdram) = 2;
-  pause_partner_slots(rdram, 0) = 0;
-  pause_partner_slots(rdram, 1) = 3;
-  pause_partner_portrait_scale(rdram) = 0.01;
+  data::pause_partner_count(rdram) = 2;
+  data::pause_partner_slots(rdram, 0) = 0;
+  data::pause_partner_slots(rdram, 1) = 3;
+  data::pause_partner_portrait_scale(rdram) = 0.01;
   // 45 degrees of a two-partner carousel: a quarter step, the strip 37 pixels to the left.
-  pause_partner_angle(rdram) = 45.0f;
+  data::pause_partner_angle(rdram) = 45.0f;
   call::pause_partners_draw_contents(rdram, 0, kX, kY, 280, 140, 255, 0);
   render();
   write_png("pause_partner_screen.png");

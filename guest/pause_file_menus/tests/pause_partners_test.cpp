@@ -6,11 +6,13 @@
 #include <string>
 
 #include "boot_core/heap.h"
+#include "data/pause_file_menus.h"
+#include "data/player_movement.h"
 #include "effects_maps_testing/asset_archive_fixture.h"
+#include "game_data/move_table.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_partners.h"
 #include "pause_pages_fixture.h"
-#include "player_data/move_table.h"
 #include "player_movement/menu_input.h"
 #include "system_library_testing/test_cartridge.h"
 
@@ -25,12 +27,12 @@ class PausePartnersTest : public pause_pages::PausePageTest {
   void SetUp() override {
     PausePageTest::SetUp();
     for (int32_t s = 0; s < kPausePartnerSlots; ++s) {
-      pause_partner_ids(rdram, s) = s + 1;
-      pause_partner_help(rdram, s) = 0x1D0100u + static_cast<uint32_t>(s);
-      pause_partner_first_move(rdram, s) = 10 * s + 20;
+      data::pause_partner_ids(rdram, s) = s + 1;
+      data::pause_partner_help(rdram, s) = 0x1D0100u + static_cast<uint32_t>(s);
+      data::pause_partner_first_move(rdram, s) = 10 * s + 20;
       pause_partner_anims(rdram, s).idle() = 0x100u + static_cast<uint32_t>(s);
       pause_partner_anims(rdram, s).selected() = 0x200u + static_cast<uint32_t>(s);
-      pause_partner_hud_scripts(rdram, s) = 0x80400000u + static_cast<uint32_t>(s);
+      data::pause_partner_hud_scripts(rdram, s) = 0x80400000u + static_cast<uint32_t>(s);
     }
     for (int32_t m = 0; m < kMoveCount; ++m) {
       move_table(rdram, m).name_msg() = 0x1D5000u + static_cast<uint32_t>(m);
@@ -38,16 +40,16 @@ class PausePartnersTest : public pause_pages::PausePageTest {
       move_table(rdram, m).fp_cost() = static_cast<int8_t>(m % 7);
     }
     for (int32_t i = 0; i < 16; ++i)
-      pause_partner_turn_steps(rdram, i) = static_cast<uint8_t>((i + 1) / 2);
-    pause_partner_turn_fraction(rdram) = 0.25;
+      data::pause_partner_turn_steps(rdram, i) = static_cast<uint8_t>((i + 1) / 2);
+    data::pause_partner_turn_fraction(rdram) = 0.25;
     // The portraits' names point at strings of the overlay's data.
     for (int32_t s = 0; s < kPausePartnerSlots; ++s) {
       const guest::addr_t name = kNames + 16u * static_cast<uint32_t>(s);
       guest::write_string(rdram, name, ("party_" + std::to_string(s)).c_str());
-      pause_partner_portrait_names(rdram, s) = name;
+      data::pause_partner_portrait_names(rdram, s) = name;
     }
-    pause_partner_portrait_buffers(rdram, 0) = kBuffer0;
-    pause_partner_portrait_buffers(rdram, 1) = kBuffer1;
+    data::pause_partner_portrait_buffers(rdram, 0) = kBuffer0;
+    data::pause_partner_portrait_buffers(rdram, 1) = kBuffer1;
   }
   static constexpr guest::addr_t kNames = 0x80610000, kBuffer0 = 0x80620000, kBuffer1 = 0x80621000;
 
@@ -69,8 +71,8 @@ class PausePartnersTest : public pause_pages::PausePageTest {
   }
   std::vector<int32_t> slots() const {
     std::vector<int32_t> s;
-    for (int32_t i = 0; i < pause_partner_count(rdram); ++i)
-      s.push_back(pause_partner_slots(rdram, i));
+    for (int32_t i = 0; i < data::pause_partner_count(rdram); ++i)
+      s.push_back(data::pause_partner_slots(rdram, i));
     return s;
   }
 };
@@ -78,37 +80,51 @@ class PausePartnersTest : public pause_pages::PausePageTest {
 TEST_F(PausePartnersTest, InitListsTheRecruitedPartnersAndSelectsTheCurrentOne) {
   open({{1, 0}, {4, 1}, {6, 2}}, 5);  // partner id 5 is slot 4
   EXPECT_EQ(slots(), (std::vector<int32_t>{1, 4, 6}));
-  EXPECT_EQ(pause_partner_selected(rdram), 1);
-  EXPECT_EQ(pause_partner_angle(rdram), 120.0f);
-  EXPECT_EQ(pause_partner_focus(rdram), kPausePartnerCarousel);
+  EXPECT_EQ(data::pause_partner_selected(rdram), 1);
+  EXPECT_EQ(data::pause_partner_angle(rdram), 120.0f);
+  EXPECT_EQ(data::pause_partner_focus(rdram), kPausePartnerCarousel);
   EXPECT_EQ(page().enabled(), 1);
   ASSERT_EQ(rec().sprites_made.size(), 8u);  // all eight, recruited or not
   for (int32_t s = 0; s < kPausePartnerSlots; ++s) {
     EXPECT_EQ(rec().sprites_made[static_cast<size_t>(s)],
               (Call{0x100 + s, static_cast<int32_t>(pause_partner_anims(rdram, s).address()), 0, 0}));
-    EXPECT_EQ(pause_partner_sprites(rdram, s), 200 + s);
+    EXPECT_EQ(data::pause_partner_sprites(rdram, s), 200 + s);
   }
   EXPECT_EQ(rec().hud_flags.size(), 8u);
   for (int32_t w = 0; w < 5; ++w)
-    EXPECT_EQ(WindowSetupDesc(rdram, kPausePartnerWindows + 36u * static_cast<uint32_t>(w)).draw_arg(),
+    EXPECT_EQ(WindowSetupDesc(rdram, data::kPausePartnerWindows + 36u * static_cast<uint32_t>(w)).draw_arg(),
               page().address());
-  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(kPausePartnerWindows), 5, 0, 0}}));
+  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(data::kPausePartnerWindows), 5, 0, 0}}));
+}
+
+TEST_F(PausePartnersTest, CleanUpDestroysTheHudElementsThenReleasesEverySprite) {
+  open({{1, 0}, {4, 1}}, 2);
+  rec().huds_destroyed.clear();
+  rec().sprites_released.clear();
+  pause_partners_cleanup(rdram, page());
+  std::vector<Call> huds, sprites;
+  for (int32_t i = 0; i < kPausePartnerSlots; ++i) {
+    huds.push_back({data::pause_partner_hud(rdram, i), 0, 0, 0});
+    sprites.push_back({200 + i, 0, 0, 0});  // all eight, recruited or not
+  }
+  EXPECT_EQ(rec().huds_destroyed, huds);
+  EXPECT_EQ(rec().sprites_released, sprites);
 }
 
 TEST_F(PausePartnersTest, WithNoPartnerThePageIsDisabledAndItsWindowClosed) {
   open({});
-  EXPECT_EQ(pause_partner_count(rdram), 0);
+  EXPECT_EQ(data::pause_partner_count(rdram), 0);
   EXPECT_EQ(page().enabled(), 0);
   EXPECT_EQ(rec().window_updates, (std::vector<Call>{{kPausePartnerWindow, kWindowUpdateHide, 0, 0}}));
   EXPECT_TRUE(rec().sprites_made.empty());
   EXPECT_TRUE(rec().hud_scripts.empty());
   // Reached anyway, the update and the portrait loader find nothing to do.
   replace_function(call::pause_partners_load_portraits.address, &guest::entry<&pause_partners_load_portraits>);
-  pause_partner_portrait_cached(rdram, 0) = 7;
+  data::pause_partner_portrait_cached(rdram, 0) = 7;
   call::pause_partners_update(rdram, page());
   call::pause_partners_load_portraits(rdram, 0);
   EXPECT_TRUE(rec().sprite_anims.empty());
-  EXPECT_EQ(pause_partner_portrait_cached(rdram, 0), 7);
+  EXPECT_EQ(data::pause_partner_portrait_cached(rdram, 0), 7);
 }
 
 TEST_F(PausePartnersTest, TurningWrapsAndTurnsTheAngleAWholeCircle) {
@@ -132,29 +148,29 @@ TEST_F(PausePartnersTest, TurningWrapsAndTurnsTheAngleAWholeCircle) {
   open({{0, 0}, {2, 0}, {3, 0}, {5, 0}});
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "from " << c.from << " by " << std::hex << c.repeat);
-    pause_partner_selected(rdram) = c.from;
-    pause_partner_angle(rdram) = c.angle;
-    pause_partner_move_row(rdram) = 1;
+    data::pause_partner_selected(rdram) = c.from;
+    data::pause_partner_angle(rdram) = c.angle;
+    data::pause_partner_move_row(rdram) = 1;
     take_sounds();
     input(0, c.repeat);
-    EXPECT_EQ(pause_partner_selected(rdram), c.want);
-    EXPECT_EQ(pause_partner_angle(rdram), c.want_angle);
+    EXPECT_EQ(data::pause_partner_selected(rdram), c.want);
+    EXPECT_EQ(data::pause_partner_angle(rdram), c.want_angle);
     const bool moved = c.want != c.from;
     EXPECT_EQ(take_sounds(), moved ? std::vector<int32_t>{199} : std::vector<int32_t>{});
-    EXPECT_EQ(pause_partner_move_row(rdram), moved ? 0 : 1);
+    EXPECT_EQ(data::pause_partner_move_row(rdram), moved ? 0 : 1);
   }
 }
 
 TEST_F(PausePartnersTest, OnePartnerDoesNotTurn) {
   open({{3, 0}});
   input(0, kMenuStickRight | kMenuButtonR);
-  EXPECT_EQ(pause_partner_selected(rdram), 0);
+  EXPECT_EQ(data::pause_partner_selected(rdram), 0);
   EXPECT_TRUE(take_sounds().empty());
 }
 
 TEST_F(PausePartnersTest, MoveListOpensMovesAndClosesFrameByFrame) {
   open({{0, 0}, {2, 2}});  // slot 0 rank 0 (2 moves), slot 2 rank 2 (4 moves)
-  pause_page_index(rdram) = kPausePartnerPage;
+  data::pause_page_index(rdram) = kPausePartnerPage;
   struct Frame {
     uint32_t pressed, repeat;
     int32_t selected, focus, row;
@@ -179,16 +195,16 @@ TEST_F(PausePartnersTest, MoveListOpensMovesAndClosesFrameByFrame) {
   for (const Frame& f : frames) {
     SCOPED_TRACE(n++);
     input(f.pressed, f.repeat);
-    EXPECT_EQ(pause_partner_selected(rdram), f.selected);
-    EXPECT_EQ(pause_partner_focus(rdram), f.focus);
-    EXPECT_EQ(pause_partner_move_row(rdram), f.row);
+    EXPECT_EQ(data::pause_partner_selected(rdram), f.selected);
+    EXPECT_EQ(data::pause_partner_focus(rdram), f.focus);
+    EXPECT_EQ(data::pause_partner_move_row(rdram), f.row);
     EXPECT_EQ(ui_windows(rdram, kPausePartnerMoveWindow).height(), f.height);
     EXPECT_EQ(take_sounds(), f.sounds);
     if (f.help != 0) {
-      EXPECT_EQ(pause_help_msg(rdram), f.help);
+      EXPECT_EQ(data::pause_help_msg(rdram), f.help);
     }
   }
-  EXPECT_EQ(pause_page_index(rdram), kPauseTabBar);
+  EXPECT_EQ(data::pause_page_index(rdram), kPauseTabBar);
   EXPECT_EQ(rec().window_updates, (std::vector<Call>{{kPausePartnerMoveWindow, kWindowUpdateShow, 0, 0},
                                                      {kPausePartnerMoveWindow, kWindowUpdateHide, 0, 0}}));
 }
@@ -208,7 +224,7 @@ float next_angle(float angle, int32_t target, double k, const std::array<uint8_t
 TEST_F(PausePartnersTest, CarouselTurnsTowardTheSelectionOverFrames) {
   std::array<uint8_t, 16> steps{};
   for (int32_t i = 0; i < 16; ++i)
-    steps[static_cast<size_t>(i)] = pause_partner_turn_steps(rdram, i);
+    steps[static_cast<size_t>(i)] = data::pause_partner_turn_steps(rdram, i);
   open({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
   struct Case {
     int32_t selected;
@@ -216,31 +232,31 @@ TEST_F(PausePartnersTest, CarouselTurnsTowardTheSelectionOverFrames) {
   };
   for (const Case c : {Case{1, 0.0f}, Case{3, 360.0f}, Case{0, -90.0f}, Case{2, 195.6f}}) {
     SCOPED_TRACE(::testing::Message() << "to " << c.selected << " from " << c.start);
-    pause_partner_selected(rdram) = c.selected;
-    pause_partner_angle(rdram) = c.start;
+    data::pause_partner_selected(rdram) = c.selected;
+    data::pause_partner_angle(rdram) = c.start;
     float model = c.start;
     const int32_t target = c.selected * 90;
     for (int32_t frame = 0; frame < 60; ++frame) {
       call::pause_partners_update(rdram, page());
       model = next_angle(model, target, 0.25, steps);
-      ASSERT_EQ(pause_partner_angle(rdram), model) << "frame " << frame;
+      ASSERT_EQ(data::pause_partner_angle(rdram), model) << "frame " << frame;
     }
-    EXPECT_EQ(pause_partner_angle(rdram), static_cast<float>(target));
+    EXPECT_EQ(data::pause_partner_angle(rdram), static_cast<float>(target));
   }
   // The first frame from 0 toward 90 turns by 90 * K.
-  pause_partner_selected(rdram) = 1;
-  pause_partner_angle(rdram) = 0.0f;
+  data::pause_partner_selected(rdram) = 1;
+  data::pause_partner_angle(rdram) = 0.0f;
   call::pause_partners_update(rdram, page());
-  EXPECT_EQ(pause_partner_angle(rdram), 22.5f);
+  EXPECT_EQ(data::pause_partner_angle(rdram), 22.5f);
   // 15.6 degrees short: entry 15 after the fraction is dropped.
-  pause_partner_angle(rdram) = 90.0f - 15.6f;
+  data::pause_partner_angle(rdram) = 90.0f - 15.6f;
   call::pause_partners_update(rdram, page());
-  EXPECT_EQ(pause_partner_angle(rdram), 74.0f + 8.0f);
+  EXPECT_EQ(data::pause_partner_angle(rdram), 74.0f + 8.0f);
 }
 
 TEST_F(PausePartnersTest, TheSelectedPartnerPlaysItsSelectedAnimation) {
   open({{1, 0}, {4, 0}, {6, 0}});
-  pause_partner_selected(rdram) = 2;
+  data::pause_partner_selected(rdram) = 2;
   rec().sprite_anims.clear();
   call::pause_partners_update(rdram, page());
   EXPECT_EQ(rec().sprite_anims, (std::vector<Call>{{201, 0x101, 0, 0}, {204, 0x104, 0, 0}, {206, 0x206, 0, 0}}));
@@ -271,8 +287,8 @@ TEST_F(PausePortraitsTest, PortraitsAreReadOnlyWhenABufferMustChange) {
   open({{1, 0}, {4, 0}, {6, 0}}, 0, true);
   EXPECT_EQ(held(kBuffer0), 1);
   EXPECT_EQ(held(kBuffer1), 4);
-  EXPECT_EQ(pause_partner_portrait_cached(rdram, 0), 1);
-  EXPECT_EQ(pause_partner_portrait_cached(rdram, 1), 4);
+  EXPECT_EQ(data::pause_partner_portrait_cached(rdram, 0), 1);
+  EXPECT_EQ(data::pause_partner_portrait_cached(rdram, 1), 4);
   // A second call with the same slot reads nothing: bytes written over stay.
   guest::store<uint8_t>(rdram, kBuffer0, 0x11);
   guest::store<uint8_t>(rdram, kBuffer1, 0x11);
@@ -295,7 +311,7 @@ class PausePartnerWindowsTest : public PausePartnersTest {
  protected:
   static constexpr int32_t kX = 40, kY = 50;
   uint32_t name_of(int32_t id) const {
-    return guest::load<uint32_t>(rdram, kPartnerTexts + 16u * static_cast<uint32_t>(id));
+    return guest::load<uint32_t>(rdram, data::kPartnerTexts + 16u * static_cast<uint32_t>(id));
   }
 };
 
@@ -314,7 +330,7 @@ TEST_F(PausePartnerWindowsTest, NameIsCentredWithRoomForTheRankIcons) {
     SCOPED_TRACE(int{c.rank});
     rec() = {};
     open({{3, c.rank}});
-    guest::store<uint32_t>(rdram, kPartnerTexts + 16u * 4, 0x1D0777);
+    guest::store<uint32_t>(rdram, data::kPartnerTexts + 16u * 4, 0x1D0777);
     rec().widths[0x1D0777] = 100;
     call::pause_partners_draw_title(rdram, page().address(), kX, kY, 200, 20, 255, 0);
     EXPECT_EQ(rec().texts, (std::vector<Call>{{static_cast<int32_t>(name_of(4)), kX + c.name_x, kY + 1, 0}}));
@@ -322,13 +338,29 @@ TEST_F(PausePartnerWindowsTest, NameIsCentredWithRoomForTheRankIcons) {
   }
 }
 
+TEST_F(PausePartnerWindowsTest, TheHeadingIsMenuText85AndItsIconHudElement1) {
+  open({{0, 0}, {2, 2}});
+  rec().texts.clear();
+  rec().hud_positions.clear();
+  rec().hud_draws.clear();
+  pause_partners_draw_heading(rdram, page().address(), kX, kY, 120, 20, 255, 0);
+  EXPECT_EQ(rec().texts,
+            (std::vector<Call>{{static_cast<int32_t>(pause_pages::kMenuMsgBase) + 85, kX + 12, kY + 1, 1}}));
+  EXPECT_TRUE(rec().hud_positions.empty());
+  pause_partners_draw_icon(rdram, page().address(), kX, kY, 40, 40, 255, 0);
+  const int32_t icon = data::pause_partner_hud(rdram, 1);
+  EXPECT_EQ(rec().hud_positions, (std::vector<Call>{{icon, kX + 17, kY + 16, 0}}));
+  EXPECT_EQ(rec().hud_draws, (std::vector<Call>{{icon, 0, 0, 0}}));  // keeping the window's scissor
+  EXPECT_EQ(rec().texts.size(), 1u);
+}
+
 TEST_F(PausePartnerWindowsTest, MoveListShowsTheRankMovesTheirCostsAndTheCursor) {
   open({{0, 0}, {2, 2}});
   // Slot 2's moves are 40, 43, 44, 45: costs 5, 1, -3 and 0 for row 0 always.
   move_table(rdram, 44).fp_cost() = -3;
-  pause_page_index(rdram) = kPausePartnerPage;
-  pause_partner_selected(rdram) = 1;
-  pause_partner_focus(rdram) = kPausePartnerCarousel;
+  data::pause_page_index(rdram) = kPausePartnerPage;
+  data::pause_partner_selected(rdram) = 1;
+  data::pause_partner_focus(rdram) = kPausePartnerCarousel;
   call::pause_partners_draw_movelist(rdram, 0, kX, kY, 150, 82, 255, 0);
   EXPECT_EQ(rec().texts, (std::vector<Call>{{0x1D5000 + 40, kX + 21, kY + 22, 1},
                                             {0x1D5000 + 43, kX + 21, kY + 35, 1},
@@ -345,13 +377,13 @@ TEST_F(PausePartnerWindowsTest, MoveListShowsTheRankMovesTheirCostsAndTheCursor)
                                                     {107, kX + 12, kY + 67, 0},
                                                     {100, kX + 134, kY + 68, 0}}));
   EXPECT_TRUE(rec().cursor.empty());
-  pause_partner_focus(rdram) = kPausePartnerMoveList;
-  pause_partner_move_row(rdram) = 2;
+  data::pause_partner_focus(rdram) = kPausePartnerMoveList;
+  data::pause_partner_move_row(rdram) = 2;
   call::pause_partners_draw_movelist(rdram, 0, kX, kY, 150, 82, 255, 0);
   EXPECT_EQ(rec().cursor, (std::vector<Call>{{kPausePartnerMoveWindow, kX - 2, kY + 28 + 26, 0}}));
   rec() = {};
-  pause_partner_selected(rdram) = 0;  // rank 0: two rows
-  pause_page_index(rdram) = kPauseMapPage;
+  data::pause_partner_selected(rdram) = 0;  // rank 0: two rows
+  data::pause_page_index(rdram) = kPauseMapPage;
   call::pause_partners_draw_movelist(rdram, 0, kX, kY, 150, 82, 255, 0);
   EXPECT_EQ(rec().texts.size(), 2u);
   EXPECT_EQ(rec().texts[1].a, 0x1D5000 + 23);
@@ -367,9 +399,9 @@ class PauseCarouselTest : public PausePartnersTest {
   static constexpr int32_t kX = 20, kY = 30;
   void SetUp() override {
     PausePartnersTest::SetUp();
-    pause_partner_portrait_scale(rdram) = 0.01;  // 150 pixels a step
-    pause_partner_portrait_images(rdram, 0) = 0x80640000;
-    pause_partner_portrait_images(rdram, 1) = 0x80644000;
+    data::pause_partner_portrait_scale(rdram) = 0.01;  // 150 pixels a step
+    data::pause_partner_portrait_images(rdram, 0) = 0x80640000;
+    data::pause_partner_portrait_images(rdram, 1) = 0x80644000;
   }
   void draw() {
     rec().renders.clear();
@@ -401,7 +433,7 @@ TEST_F(PauseCarouselTest, PartnersAreDrawnBackToFrontScaledAndShadedByDepth) {
   });
   for (const float angle : {10.0f, 0.0f, 200.0f, -50.0f}) {
     SCOPED_TRACE(angle);
-    pause_partner_angle(rdram) = angle;
+    data::pause_partner_angle(rdram) = angle;
     draw();
     ASSERT_EQ(rec().renders.size(), 3u);
     // Back to front: the depth keys 20 cos θ ascending.
@@ -409,7 +441,7 @@ TEST_F(PauseCarouselTest, PartnersAreDrawnBackToFrontScaledAndShadedByDepth) {
     for (size_t n = 0; n < 3; ++n) {
       const pause_pages::PageRecorder::Render& r = rec().renders[n];
       const int32_t i = r.sprite == 201 ? 0 : r.sprite == 204 ? 1 : 2;
-      ASSERT_EQ(r.sprite, 200 + pause_partner_slots(rdram, i));
+      ASSERT_EQ(r.sprite, 200 + data::pause_partner_slots(rdram, i));
       const Placed p = placed(i, 3, angle);
       const float key = (p.y - static_cast<float>(kY + 81));
       EXPECT_GE(key, last);
@@ -425,7 +457,7 @@ TEST_F(PauseCarouselTest, PartnersAreDrawnBackToFrontScaledAndShadedByDepth) {
     }
   }
   // Exactly in front: drawn last at full size and brightness.
-  pause_partner_angle(rdram) = 120.0f;
+  data::pause_partner_angle(rdram) = 120.0f;
   draw();
   EXPECT_EQ(rec().renders.back().sprite, 204);
   EXPECT_NEAR(rec().renders.back().matrix[0], -1.0f, 1e-6);
@@ -445,7 +477,7 @@ TEST_F(PauseCarouselTest, PortraitStripAdvancesOnePortraitAStep) {
   const Case cases[] = {{0.0f, 0, 0}, {45.0f, 0, -75}, {90.0f, 1, 0}, {300.0f, 3, -50}, {-90.0f, 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
-    pause_partner_angle(rdram) = c.angle;
+    data::pause_partner_angle(rdram) = c.angle;
     draw();
     EXPECT_EQ(rec().portrait_loads, std::vector<int32_t>{c.portrait});
     // Nine bands of 12 rows and one of 10 per portrait, the second 150 pixels on.
@@ -462,15 +494,15 @@ TEST_F(PauseCarouselTest, PortraitStripAdvancesOnePortraitAStep) {
 
 TEST_F(PauseCarouselTest, CursorAndLabelOnlyOnTheCarousel) {
   open({{0, 0}, {2, 0}});
-  pause_page_index(rdram) = kPausePartnerPage;
+  data::pause_page_index(rdram) = kPausePartnerPage;
   draw();
   EXPECT_EQ(rec().cursor, (std::vector<Call>{{kPausePartnerWindow, kX + 42, kY + 88, 0}}));
   EXPECT_EQ(rec().labels, (std::vector<Call>{{8, 18, 158, 0}}));
   rec().cursor.clear();
-  pause_partner_focus(rdram) = kPausePartnerMoveList;
+  data::pause_partner_focus(rdram) = kPausePartnerMoveList;
   draw();
-  pause_partner_focus(rdram) = kPausePartnerCarousel;
-  pause_page_index(rdram) = kPauseMapPage;
+  data::pause_partner_focus(rdram) = kPausePartnerCarousel;
+  data::pause_page_index(rdram) = kPauseMapPage;
   draw();
   EXPECT_TRUE(rec().cursor.empty());
 }

@@ -2,6 +2,7 @@
 // title texts by the collected count, the figures' animations, init and clean-up.
 
 #include "pause_file_menus/pause_roster.h"
+#include "data/pause_file_menus.h"
 #include "pause_pages_fixture.h"
 
 namespace game::testing::pause_roster_test {
@@ -38,15 +39,15 @@ class PauseRosterTest : public pause_pages::PausePageTest {
 };
 
 TEST_F(PauseRosterTest, InitMakesSevenFiguresAndCleanUpReleasesThem) {
-  EXPECT_EQ(pause_roster_count(rdram), 7);
+  EXPECT_EQ(data::pause_roster_count(rdram), 7);
   ASSERT_EQ(rec().sprites_made.size(), 7u);
   for (int32_t f = 0; f < kPauseRosterFigures; ++f) {
-    EXPECT_EQ(pause_roster_entries(rdram, f), f);
+    EXPECT_EQ(data::pause_roster_entries(rdram, f), f);
     EXPECT_EQ(rec().sprites_made[static_cast<size_t>(f)],
               (Call{0x300 + f, static_cast<int32_t>(pause_roster_anims(rdram, f).address()), 0, 0}));
   }
-  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(kPauseRosterWindows), 2, 0, 0}}));
-  EXPECT_EQ(WindowSetupDesc(rdram, kPauseRosterWindows + 36).draw_arg(), page().address());
+  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(data::kPauseRosterWindows), 2, 0, 0}}));
+  EXPECT_EQ(WindowSetupDesc(rdram, data::kPauseRosterWindows + 36).draw_arg(), page().address());
   EXPECT_EQ(page().enabled(), 1);
   call::pause_roster_cleanup(rdram, page());
   std::vector<Call> released;
@@ -101,34 +102,34 @@ TEST_F(PauseRosterTest, TextsFollowTheCollectedCount) {
       {7, 3, 0, 0x1D0031 + 2, 0x1D002A + 2},
       {9, 1, 1, 0x1D0031 + 4, 0x1D002A + 4},  // above 7 is as 7
   };
-  pause_page_index(rdram) = kPauseCollectionPage;
+  data::pause_page_index(rdram) = kPauseCollectionPage;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.collected} << " collected, at " << int{c.col} << "," << int{c.row});
     player_stats(rdram).star_power_bars() = c.collected;
     at(c.col, c.row);
     input(0, 0);
-    EXPECT_EQ(pause_help_msg(rdram), c.want_help);
-    EXPECT_EQ(pause_help_icon(rdram), 0u);
+    EXPECT_EQ(data::pause_help_msg(rdram), c.want_help);
+    EXPECT_EQ(data::pause_help_icon(rdram), 0u);
     rec().texts.clear();
     rec().widths[static_cast<int32_t>(c.want_name)] = 50;
     call::pause_roster_draw_title(rdram, page(), 10, 20, 150, 20, 255, 0);
     EXPECT_EQ(rec().texts, (std::vector<Call>{{static_cast<int32_t>(c.want_name), 10 + 50, 21, 0}}));
   }
   // On another page the title draws nothing.
-  pause_page_index(rdram) = kPauseMapPage;
+  data::pause_page_index(rdram) = kPauseMapPage;
   rec().texts.clear();
   call::pause_roster_draw_title(rdram, page(), 10, 20, 150, 20, 255, 0);
   EXPECT_TRUE(rec().texts.empty());
 }
 
 TEST_F(PauseRosterTest, BackLeavesThePage) {
-  pause_page_index(rdram) = kPauseCollectionPage;
+  data::pause_page_index(rdram) = kPauseCollectionPage;
   at(1, 0);
-  pause_help_msg(rdram) = 0x1234;
+  data::pause_help_msg(rdram) = 0x1234;
   input(kMenuButtonB, 0);
-  EXPECT_EQ(pause_page_index(rdram), kPauseTabBar);
+  EXPECT_EQ(data::pause_page_index(rdram), kPauseTabBar);
   EXPECT_EQ(take_sounds(), std::vector<int32_t>{202});
-  EXPECT_EQ(pause_help_msg(rdram), 0x1234u);
+  EXPECT_EQ(data::pause_help_msg(rdram), 0x1234u);
 }
 
 TEST_F(PauseRosterTest, OnlyTheSelectedCollectedFigureOnThePagePlaysItsSelectedAnimation) {
@@ -141,7 +142,7 @@ TEST_F(PauseRosterTest, OnlyTheSelectedCollectedFigureOnThePagePlaysItsSelectedA
   for (const Case c : {Case{kPauseCollectionPage, 3, 2, 2}, Case{kPauseCollectionPage, 2, 2, -1},
                        Case{kPauseMapPage, 7, 2, -1}, Case{kPauseCollectionPage, 0, 0, -1}}) {
     SCOPED_TRACE(::testing::Message() << int{c.page_index} << " " << int{c.collected} << " " << int{c.selected});
-    pause_page_index(rdram) = c.page_index;
+    data::pause_page_index(rdram) = c.page_index;
     player_stats(rdram).star_power_bars() = c.collected;
     page().selected() = c.selected;
     rec().sprite_anims.clear();
@@ -164,14 +165,14 @@ class PauseRosterDrawingTest : public PauseRosterTest {
     PauseRosterTest::SetUp();
     const int32_t order[7] = {3, 0, 6, 1, 5, 2, 4};
     for (int32_t i = 0; i < kPauseRosterFigures; ++i) {
-      pause_roster_draw_order(rdram, i) = order[i];
+      data::pause_roster_draw_order(rdram, i) = order[i];
       pause_roster_places(rdram, i).x() = 30 * i;
       pause_roster_places(rdram, i).y() = 5 * i;
       pause_roster_cursor_places(rdram, i).x() = 30 * i + 3;
       pause_roster_cursor_places(rdram, i).y() = 40;
     }
     for (int32_t c = 0; c < 5; ++c)
-      pause_roster_bob(rdram, c) = 0.5 + 0.25 * c;
+      data::pause_roster_bob(rdram, c) = 0.5 + 0.25 * c;
   }
   void draw() {
     rec().renders.clear();
@@ -198,7 +199,7 @@ TEST_F(PauseRosterDrawingTest, CollectedFiguresAreLitAndBobTheOthersAreSilhouett
       draw();
       ASSERT_EQ(rec().renders.size(), 7u);
       for (size_t i = 0; i < 7; ++i) {
-        const int32_t e = pause_roster_draw_order(rdram, static_cast<int32_t>(i));
+        const int32_t e = data::pause_roster_draw_order(rdram, static_cast<int32_t>(i));
         const bool lit = e < collected;
         const pause_pages::PageRecorder::Render& r = rec().renders[i];
         EXPECT_EQ(r.sprite, 200 + e);  // in drawing order: later ones over earlier ones
@@ -231,7 +232,7 @@ TEST_F(PauseRosterDrawingTest, BackdropIsFiveMirroredBandsAndTheCursorShowsOnlyO
   }
   EXPECT_TRUE(mirrored);
   EXPECT_TRUE(rec().cursor.empty());
-  pause_page_index(rdram) = kPauseCollectionPage;
+  data::pause_page_index(rdram) = kPauseCollectionPage;
   page().selected() = 4;
   draw();
   EXPECT_EQ(rec().cursor, (std::vector<Call>{{kPauseRosterWindow, kX + 123, kY + 40, 0}}));

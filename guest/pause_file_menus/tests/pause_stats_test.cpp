@@ -3,6 +3,7 @@
 
 #include <tuple>
 
+#include "data/pause_file_menus.h"
 #include "pause_file_menus/pause_stats.h"
 #include "pause_pages_fixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(PauseStatsTest, CursorStepsOverEntriesAndStopsAtTheEdges) {
     EXPECT_EQ(page().row(), c.want_row);
     EXPECT_EQ(page().selected(), kCells[static_cast<size_t>(c.want_row * 4 + c.want_col)]);
     EXPECT_EQ(take_sounds(), c.sound ? std::vector<int32_t>{199} : std::vector<int32_t>{});
-    EXPECT_EQ(pause_help_icon(rdram), 0u);
+    EXPECT_EQ(data::pause_help_icon(rdram), 0u);
   }
 }
 
@@ -91,31 +92,31 @@ TEST_F(PauseStatsTest, HelpTextFollowsTheEquipmentLevelsAndTheSaveFlag) {
     rec().save_words[-129999899] = c.flag;
     at(c.col, 0);
     input(0, 0);
-    EXPECT_EQ(pause_help_msg(rdram), kMenuMsgBase + static_cast<uint32_t>(c.want));
+    EXPECT_EQ(data::pause_help_msg(rdram), kMenuMsgBase + static_cast<uint32_t>(c.want));
   }
 }
 
 TEST_F(PauseStatsTest, BackGoesToTheTabBarAlsoInAFrameTheCursorMoved) {
-  pause_page_index(rdram) = kPauseStatsPage;
+  data::pause_page_index(rdram) = kPauseStatsPage;
   at(0, 1);
   input(kMenuButtonB, kMenuStickRight);
-  EXPECT_EQ(pause_page_index(rdram), kPauseTabBar);
+  EXPECT_EQ(data::pause_page_index(rdram), kPauseTabBar);
   EXPECT_EQ(page().col(), 1);
   EXPECT_EQ(take_sounds(), (std::vector<int32_t>{199, 202}));
 }
 
 TEST_F(PauseStatsTest, InitCreatesTheElementsAndTheWindowAndCleanUpDestroysThem) {
   for (int32_t i = 0; i < kPauseStatsHuds; ++i)
-    pause_stats_hud_scripts(rdram, i) = 0x80400000u + 0x10u * static_cast<uint32_t>(i);
+    data::pause_stats_hud_scripts(rdram, i) = 0x80400000u + 0x10u * static_cast<uint32_t>(i);
   call::pause_stats_init(rdram, page());
   ASSERT_EQ(rec().hud_scripts.size(), 12u);
   for (int32_t i = 0; i < kPauseStatsHuds; ++i) {
     EXPECT_EQ(rec().hud_scripts[static_cast<size_t>(i)], 0x80400000u + 0x10u * static_cast<uint32_t>(i));
-    EXPECT_EQ(pause_stats_hud(rdram, i), 100 + i);
+    EXPECT_EQ(data::pause_stats_hud(rdram, i), 100 + i);
     EXPECT_EQ(rec().hud_flags[static_cast<size_t>(i)], (Call{100 + i, 0x80, 0, 0}));
   }
-  EXPECT_EQ(WindowSetupDesc(rdram, kPauseStatsWindows).draw_arg(), page().address());
-  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(kPauseStatsWindows), 1, 0, 0}}));
+  EXPECT_EQ(WindowSetupDesc(rdram, data::kPauseStatsWindows).draw_arg(), page().address());
+  EXPECT_EQ(rec().window_setups, (std::vector<Call>{{static_cast<int32_t>(data::kPauseStatsWindows), 1, 0, 0}}));
   EXPECT_EQ(page().enabled(), 1);
   call::pause_grid_cleanup(rdram, page());
   ASSERT_EQ(rec().huds_destroyed.size(), 12u);
@@ -129,11 +130,11 @@ class PauseStatsDrawingTest : public PauseStatsTest {
   void SetUp() override {
     PauseStatsTest::SetUp();
     for (int32_t i = 0; i < kPauseStatsHuds; ++i)
-      pause_stats_hud(rdram, i) = 100 + i;
+      data::pause_stats_hud(rdram, i) = 100 + i;
     for (int32_t b = 0; b < 7; ++b) {
-      pause_stats_piece_scripts(rdram, b) = 0x80500000u + static_cast<uint32_t>(b);
-      pause_stats_star_scripts(rdram, b) = 0x80510000u + static_cast<uint32_t>(b);
-      pause_stats_piece_x(rdram, b) = 2 * b;
+      data::pause_stats_piece_scripts(rdram, b) = 0x80500000u + static_cast<uint32_t>(b);
+      data::pause_stats_star_scripts(rdram, b) = 0x80510000u + static_cast<uint32_t>(b);
+      data::pause_stats_piece_x(rdram, b) = 2 * b;
     }
   }
   void draw() { call::pause_stats_draw_contents(rdram, page(), kX, kY, 280, 150, 255, 0); }
@@ -238,11 +239,11 @@ TEST_F(PauseStatsDrawingTest, LevelBoxWidensAtLevelTenAndTheCursorMovesOnlyOnThe
   pause_stats_entries(rdram, 5).x() = 11;
   pause_stats_entries(rdram, 5).y() = 22;
   page().selected() = 5;
-  pause_page_index(rdram) = kPauseBadgePage;
+  data::pause_page_index(rdram) = kPauseBadgePage;
   rec() = {};
   draw();
   EXPECT_TRUE(rec().cursor.empty());
-  pause_page_index(rdram) = kPauseStatsPage;
+  data::pause_page_index(rdram) = kPauseStatsPage;
   draw();
   EXPECT_EQ(rec().cursor, (std::vector<Call>{{kPauseStatsWindow, kX + 11, kY + 22, 0}}));
 }
@@ -258,10 +259,10 @@ TEST_F(PauseStatsDrawingTest, NumbersAndEquipmentComeFromThePlayerData) {
   p.max_bp() = 6;
   p.boots_level() = -1;
   p.hammer_level() = 2;
-  pause_stats_boots_scripts(rdram, 0) = 0x80520000;
-  pause_stats_hammer_scripts(rdram, 3) = 0x80530003;
-  pause_stats_boots_texts(rdram, 0) = 70;
-  pause_stats_hammer_texts(rdram, 3) = 75;
+  data::pause_stats_boots_scripts(rdram, 0) = 0x80520000;
+  data::pause_stats_hammer_scripts(rdram, 3) = 0x80530003;
+  data::pause_stats_boots_texts(rdram, 0) = 70;
+  data::pause_stats_hammer_texts(rdram, 3) = 75;
   draw();
   auto number_at = [&](int32_t x, int32_t y) {
     for (const Call& n : rec().numbers)

@@ -1,15 +1,17 @@
 // The ability query: equipped badges counted by the move their item grants.
 
+#include "data/game_data.h"
 #include "player_data/abilities.h"
 
 #include <gtest/gtest.h>
 
-#include "boot_core/game_status.h"
 #include "boot_core/random.h"
 #include "boot_core_testing/game_data.h"
+#include "data/player_data.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 namespace {
@@ -27,7 +29,7 @@ class AbilitiesTest : public guest::testing::GuestTest {
   }
   // Equips item `item`, which grants `move`.
   void equip(int32_t slot, int16_t item, uint8_t move) {
-    guest::store<uint8_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemMoveId, move);
+    guest::store<uint8_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemMoveId, move);
     player_stats(rdram).equipped_badges(slot) = item;
   }
   GameStatusRecord status{nullptr, 0};

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "guest/memory.h"
 #include "recomp/context.h"
+#include "recomp/guest_memory.h"
 #include "recomp/overlays.h"
 
 namespace game::testing {

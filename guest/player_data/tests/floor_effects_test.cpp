@@ -6,17 +6,17 @@
 #include <cmath>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "call_recorder.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/player_data.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/special_floors.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 namespace {
@@ -49,14 +49,14 @@ class FloorEffectsTest : public guest::testing::GuestTest {
     player.pos_z() = -50.0f;
     player.collision_width() = 20;
     player.yaw() = -90.0f;
-    floor_kind_last(rdram) = 0;
-    landing_air_frames(rdram) = 0;
-    air_frames_prev(rdram) = 0;
-    for (const auto& counter : {floor_default_step_counter, floor6_step_counter, floor6_jump_counter,
-                                floor9_step_counter, floor_step_a_counter, floor_step_b_counter})
+    data::floor_kind_last(rdram) = 0;
+    data::landing_air_frames(rdram) = 0;
+    data::air_frames_prev(rdram) = 0;
+    for (const auto& counter : {data::floor_default_step_counter, data::floor6_step_counter, data::floor6_jump_counter,
+                                data::floor9_step_counter, data::floor_step_a_counter, data::floor_step_b_counter})
       counter(rdram) = 4;
-    floor_step_b_toggle(rdram) = 0;
-    floor6_toggle(rdram) = 0;
+    data::floor_step_b_toggle(rdram) = 0;
+    data::floor6_toggle(rdram) = 0;
   }
   void set_state(int8_t state, int8_t substate = 0, bool changed = false) {
     player.action_state() = state;
@@ -141,7 +141,7 @@ TEST_F(FloorEffectsTest, StepEffectsSitBehindThePlayerAndKind8Alternates) {
   EXPECT_FLOAT_EQ(spawns[0].farg(4), 0.0f);
 
   recorder.set_result(call::collider_flags_of.address, 9);
-  floor9_step_counter(rdram) = 4;
+  data::floor9_step_counter(rdram) = 4;
   recorder.clear();
   call::handle_floor_behavior(rdram);
   const std::vector<Call> kind9 = recorder.calls_to(effect_spawn_address(0x2C));
@@ -176,7 +176,7 @@ TEST_F(FloorEffectsTest, LandingsAfterALongFallLeaveDustAndAJumpKeepsTheFloorItL
   reset();
   gs.area() = 5;
   gs.room() = 2;
-  landing_air_frames(rdram) = 0;
+  data::landing_air_frames(rdram) = 0;
   set_state(14);
   player.flags() = 0x400;
   EXPECT_EQ(run_frames(0, 1), (std::vector<int32_t>{0x72}));
@@ -186,7 +186,7 @@ TEST_F(FloorEffectsTest, LandingsAfterALongFallLeaveDustAndAJumpKeepsTheFloorItL
   set_state(1);
   run_frames(6, 1);
   set_state(3);
-  floor6_jump_counter(rdram) = 5;
+  data::floor6_jump_counter(rdram) = 5;
   player.air_frames() = 5;
   EXPECT_EQ(run_frames(0, 1), (std::vector<int32_t>{0x08}));
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "boot_core_testing/game_data.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/player_data_reset.h"
@@ -31,7 +33,8 @@ class Inventory : public guest::testing::GuestTest {
       type(item, 0);
   }
   void type(int16_t item, uint16_t flags) {
-    guest::store<uint16_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags, flags);
+    guest::store<uint16_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags,
+                           flags);
   }
   std::array<int16_t, 10> items() const {
     std::array<int16_t, 10> list{};
@@ -86,11 +89,11 @@ TEST_F(Inventory, TheItemListCompactsTowardItsEndAndTakesNewItemsFirst) {
   EXPECT_EQ(items(),
             (std::array<int16_t, 10>{kItemA, kItemB, kItemC, kItemA, kItemB, kItemC, kItemA, kItemB, kItemC, kItemA}));
   EXPECT_EQ(player_count_item_slots_free(rdram), 0);
-  used_item_index(rdram) = 1;
+  data::used_item_index(rdram) = 1;
   player_remove_used_item(rdram);
   EXPECT_EQ(items(),
             (std::array<int16_t, 10>{0, kItemA, kItemC, kItemA, kItemB, kItemC, kItemA, kItemB, kItemC, kItemA}));
-  used_item_index(rdram) = 10;
+  data::used_item_index(rdram) = 10;
   player_remove_used_item(rdram);
   EXPECT_EQ(player_count_item_slots_used(rdram), 9) << "an index past the list removes nothing";
 }

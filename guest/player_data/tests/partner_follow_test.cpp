@@ -10,22 +10,22 @@
 #include <cmath>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/collision_probes.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_follow.h"
 #include "player_data/partner_npc.h"
 #include "player_data/partner_state.h"
-#include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -121,10 +121,10 @@ class PartnerFollowTest : public guest::testing::GuestTest {
     npc.collision_height() = 20;
     npc.floor_collider() = -1;
     npc.wall_collider() = -1;
-    last_collider_hit(rdram) = -1;
-    partner_npc(rdram) = kNpc;
-    partner_current(rdram) = kPartner;
-    partner_descriptor(rdram) = kDescriptor;
+    data::last_collider_hit(rdram) = -1;
+    data::partner_npc(rdram) = kNpc;
+    data::partner_current(rdram) = kPartner;
+    data::partner_descriptor(rdram) = kDescriptor;
     PartnerDescriptor(rdram, kDescriptor).is_flying() = 0;
     const PartnerAnimRow anims = partner_anim_table(rdram, kPartner);
     anims.idle() = kIdle;
@@ -133,17 +133,17 @@ class PartnerFollowTest : public guest::testing::GuestTest {
     anims.jump() = kJump;
     anims.fall() = kFall;
     anims.land() = kLand;
-    partner_entry_mode(rdram) = 0;
+    data::partner_entry_mode(rdram) = 0;
     partner_action(rdram).lock_count() = 0;
-    partner_follow_distance(rdram) = kDefaultFollowDistance;
-    partner_follow_state(rdram) = kFollowTrail;
-    partner_follow_substate(rdram) = 0;
-    partner_move_step(rdram) = 0;
-    partner_trail_read(rdram) = 0;
-    partner_trail_write(rdram) = 0;
-    partner_blocked_frames(rdram) = 0;
-    partner_ceiling_hit(rdram) = 0;
-    current_camera_id(rdram) = 0;
+    data::partner_follow_distance(rdram) = kDefaultFollowDistance;
+    data::partner_follow_state(rdram) = kFollowTrail;
+    data::partner_follow_substate(rdram) = 0;
+    data::partner_move_step(rdram) = 0;
+    data::partner_trail_read(rdram) = 0;
+    data::partner_trail_write(rdram) = 0;
+    data::partner_blocked_frames(rdram) = 0;
+    data::partner_ceiling_hit(rdram) = 0;
+    data::current_camera_id(rdram) = 0;
     cameras(rdram, 0).yaw() = 0.0f;
     player.flags() = 0;
     player.flags2() = 0;
@@ -254,8 +254,8 @@ TEST_F(PartnerFollowTest, AWalkingPartnerFollowsTheRecordedTrailAsTheRulesSay) {
   partner_saved_pos(rdram).set(-30.0f, 0.0f, 0.0f);
   call::partner_walking_init(rdram, npc, 0);
   EXPECT_EQ(npc.pos().x(), -30.0f);
-  EXPECT_EQ(partner_follow_distance(rdram), 40.0f);
-  EXPECT_EQ(partner_move_frames(rdram), 16);
+  EXPECT_EQ(data::partner_follow_distance(rdram), 40.0f);
+  EXPECT_EQ(data::partner_move_frames(rdram), 16);
   EXPECT_EQ(npc.animation(), kIdle);
   EXPECT_EQ(npc.jump_scale(), 1.8f);
   EXPECT_EQ(npc.collision_mask(), 0x10000u);
@@ -281,9 +281,9 @@ TEST_F(PartnerFollowTest, AWalkingPartnerFollowsTheRecordedTrailAsTheRulesSay) {
       surface_fx.clear();
       call::partner_walking_follow_player(rdram, npc);
       const bool walked = model.frame(px, pz);
-      ASSERT_EQ(partner_follow_state(rdram), model.state);
-      ASSERT_EQ(partner_trail_write(rdram), model.write);
-      ASSERT_EQ(partner_trail_read(rdram), model.read);
+      ASSERT_EQ(data::partner_follow_state(rdram), model.state);
+      ASSERT_EQ(data::partner_trail_write(rdram), model.write);
+      ASSERT_EQ(data::partner_trail_read(rdram), model.read);
       ASSERT_NEAR(npc.pos().x(), model.x, 0.05);
       ASSERT_NEAR(npc.pos().z(), model.z, 0.05);
       ASSERT_EQ(npc.animation(), model.idle ? kIdle : kWalk);
@@ -353,8 +353,8 @@ TEST_F(PartnerFollowTest, AFlyingPartnerFloatsAlongTheTrailAsTheRulesSay) {
       speed = y >= 0.0 ? (speed >= d * 0.25 ? d * 0.25 : speed + d * 0.0625) : (speed > 6.0 ? 6.0 : speed + 1.0);
     yaw = heading;
     step_along(x, z, speed, heading);
-    ASSERT_EQ(partner_follow_state(rdram), 0);
-    ASSERT_EQ(partner_trail_read(rdram), read);
+    ASSERT_EQ(data::partner_follow_state(rdram), 0);
+    ASSERT_EQ(data::partner_trail_read(rdram), read);
     ASSERT_NEAR(npc.pos().y(), y, 1e-3);
     ASSERT_NEAR(npc.move_speed(), speed, 1e-3);
     ASSERT_NEAR(npc.pos().x(), x, 0.05);
@@ -382,17 +382,17 @@ TEST_F(PartnerFollowTest, AWalkingJumpIsPlannedFromItsDistance) {
     npc.pos().set(0.0f, 100.0f, 0.0f);
     npc.flags() = kNpcInUse | kNpcOnFloor;
     place_player(0.0f, 100.0f, -200.0f);
-    partner_trail_read(rdram) = 4;
-    partner_trail_write(rdram) = 6;
+    data::partner_trail_read(rdram) = 4;
+    data::partner_trail_write(rdram) = 6;
     const FollowTrailPoint target = partner_trail(rdram, 5);
     target.x() = c.distance;
     target.y() = 100.0f + c.rise;
     target.z() = 0.0f;
-    partner_follow_state(rdram) = kFollowJumpStart;
-    partner_follow_distance(rdram) = 40.0f;
+    data::partner_follow_state(rdram) = kFollowJumpStart;
+    data::partner_follow_distance(rdram) = 40.0f;
     call::partner_walking_follow_player(rdram, npc);
-    EXPECT_EQ(partner_trail_read(rdram), 5);
-    EXPECT_EQ(partner_follow_state(rdram), c.state_after);
+    EXPECT_EQ(data::partner_trail_read(rdram), 5);
+    EXPECT_EQ(data::partner_follow_state(rdram), c.state_after);
     if (c.state_after == 2) {
       EXPECT_EQ(npc.state_timer(), c.frames);
       EXPECT_NEAR(npc.move_speed(), c.speed, 1e-5);
@@ -438,15 +438,15 @@ TEST_F(PartnerFollowTest, AFlyingJumpIsPlannedByDistanceAndRise) {
     npc.move_speed() = c.speed_before;
     npc.vertical_speed() = 1.0f;
     place_player(0.0f, 0.0f, -300.0f);
-    partner_trail_read(rdram) = 0;
-    partner_trail_write(rdram) = 3;
+    data::partner_trail_read(rdram) = 0;
+    data::partner_trail_write(rdram) = 3;
     const FollowTrailPoint target = partner_trail(rdram, 1);
     target.x() = c.distance;
     target.y() = 50.0f + c.rise;
     target.z() = 0.0f;
-    partner_follow_state(rdram) = c.state;
+    data::partner_follow_state(rdram) = c.state;
     call::partner_flying_follow_player(rdram, npc);
-    EXPECT_EQ(partner_follow_state(rdram), c.state_after);
+    EXPECT_EQ(data::partner_follow_state(rdram), c.state_after);
     EXPECT_NEAR(npc.move_speed(), c.speed, 1e-5);
     EXPECT_NEAR(npc.vertical_speed(), c.vertical_speed, 1e-4);
     if (c.state_after == kFollowJumping) {
@@ -462,11 +462,11 @@ TEST_F(PartnerFollowTest, AFlyingJumpIsPlannedByDistanceAndRise) {
   npc.jump_scale() = 1.3f;
   npc.move_speed() = 1.0f;
   npc.yaw() = 90.0f;
-  partner_follow_state(rdram) = kFollowJumping;
+  data::partner_follow_state(rdram) = kFollowJumping;
   call::partner_flying_follow_player(rdram, npc);
   EXPECT_EQ(npc.pos().y(), 50.0f);
   EXPECT_EQ(npc.animation(), kLand);
-  EXPECT_EQ(partner_follow_state(rdram), kFollowStepBehind);
+  EXPECT_EQ(data::partner_follow_state(rdram), kFollowStepBehind);
 }
 
 // A walking jump in flight lands on the floor, or, landing where it began, beside the
@@ -487,9 +487,9 @@ TEST_F(PartnerFollowTest, AWalkingJumpLandsOnTheFloor) {
     npc.jump_scale() = 3.0f;
     npc.move_speed() = 4.0f;
     surface_fx.clear();
-    partner_follow_state(rdram) = kFollowJumping;
+    data::partner_follow_state(rdram) = kFollowJumping;
     call::partner_walking_follow_player(rdram, npc);
-    EXPECT_EQ(partner_follow_state(rdram), c.state_after);
+    EXPECT_EQ(data::partner_follow_state(rdram), c.state_after);
     EXPECT_EQ(npc.flags() & 0x800u, 0u);
     EXPECT_EQ(npc.vertical_speed(), 0.0f);
     EXPECT_EQ(npc.animation(), kLand);
@@ -504,10 +504,10 @@ TEST_F(PartnerFollowTest, AWalkingJumpLandsOnTheFloor) {
   // Fallen out of the world: back on the player.
   npc.pos().set(0.0f, -1990.0f, 0.0f);
   npc.vertical_speed() = -20.0f;
-  partner_follow_state(rdram) = kFollowJumping;
+  data::partner_follow_state(rdram) = kFollowJumping;
   call::partner_walking_follow_player(rdram, npc);
   EXPECT_EQ(npc.pos().x(), 100.0f);
-  EXPECT_EQ(partner_follow_state(rdram), kFollowWait);
+  EXPECT_EQ(data::partner_follow_state(rdram), kFollowWait);
 }
 
 // State 15: 16 frames to the spot behind the player, then 30 frames standing, then the
@@ -520,10 +520,10 @@ TEST_F(PartnerFollowTest, StepBehindThePlayerTakesItsFramesAndThenRests) {
   npc.pos().set(-60.0f, 0.0f, 30.0f);
   npc.flags() = kNpcInUse | kNpcOnFloor;
   npc.jump_scale() = 0.0f;
-  partner_move_frames(rdram) = 16;
-  partner_move_step(rdram) = 0;
-  partner_follow_state(rdram) = kFollowStepBehind;
-  partner_follow_substate(rdram) = 2;
+  data::partner_move_frames(rdram) = 16;
+  data::partner_move_step(rdram) = 0;
+  data::partner_follow_state(rdram) = kFollowStepBehind;
+  data::partner_follow_substate(rdram) = 2;
   const double speed = ground_distance(-60.0, 30.0, -24.0, 0.0) / 16.0;
   for (int frame = 1; frame <= 48; ++frame) {
     SCOPED_TRACE(frame);
@@ -531,7 +531,7 @@ TEST_F(PartnerFollowTest, StepBehindThePlayerTakesItsFramesAndThenRests) {
     if (frame <= 16) {
       ASSERT_NEAR(npc.move_speed(), speed, 1e-4);
       ASSERT_EQ(npc.animation(), speed >= 4.0 ? kWalk : 0x300004u);
-      ASSERT_EQ(partner_move_frames(rdram), 16 - frame);
+      ASSERT_EQ(data::partner_move_frames(rdram), 16 - frame);
     } else if (frame == 17) {
       EXPECT_NEAR(npc.pos().x(), -24.0f, 0.05f);
       EXPECT_NEAR(npc.pos().z(), 0.0f, 0.05f);
@@ -539,12 +539,12 @@ TEST_F(PartnerFollowTest, StepBehindThePlayerTakesItsFramesAndThenRests) {
       EXPECT_EQ(npc.animation(), kIdle);
       EXPECT_NEAR(npc.yaw(), 240.0f, 1e-4) << "camera yaw + 270 - facing";
       EXPECT_EQ(partner_trail(rdram, 20).x(), npc.pos().x());
-      EXPECT_EQ(partner_move_step(rdram), 2);
+      EXPECT_EQ(data::partner_move_step(rdram), 2);
     }
-    ASSERT_EQ(partner_follow_state(rdram), frame < 48 ? kFollowStepBehind : kFollowTrail);
+    ASSERT_EQ(data::partner_follow_state(rdram), frame < 48 ? kFollowStepBehind : kFollowTrail);
   }
-  EXPECT_EQ(partner_follow_substate(rdram), 0);
-  EXPECT_EQ(partner_move_step(rdram), 0);
+  EXPECT_EQ(data::partner_follow_substate(rdram), 0);
+  EXPECT_EQ(data::partner_move_step(rdram), 0);
 }
 
 // Waiting with a sub-state: the walk to the spot beside the player, or giving up against
@@ -557,10 +557,10 @@ TEST_F(PartnerFollowTest, WaitingWithASubStateWalksToThePlayersSide) {
     player.facing_heading() = 33.0f;
     npc.pos().set(0.0f, 0.0f, -10.0f);
     npc.flags() = kNpcInUse | kNpcOnFloor | (blocked ? kNpcFrontWallHit : 0u);
-    partner_follow_state(rdram) = kFollowWait;
-    partner_follow_substate(rdram) = 2;
-    partner_blocked_frames(rdram) = 0;
-    partner_follow_distance(rdram) = 40.0f;
+    data::partner_follow_state(rdram) = kFollowWait;
+    data::partner_follow_substate(rdram) = 2;
+    data::partner_blocked_frames(rdram) = 0;
+    data::partner_follow_distance(rdram) = 40.0f;
     const int last = blocked ? 11 : 16;  // 15 steps of 2 leave 1.6 of the 31.6 to the spot
     for (int frame = 1; frame <= last; ++frame) {
       SCOPED_TRACE(frame);
@@ -568,15 +568,15 @@ TEST_F(PartnerFollowTest, WaitingWithASubStateWalksToThePlayersSide) {
       if (frame < last) {
         ASSERT_EQ(npc.move_speed(), 2.0f);
         ASSERT_EQ(npc.animation(), kWalk);
-        ASSERT_EQ(partner_follow_substate(rdram), 2);
+        ASSERT_EQ(data::partner_follow_substate(rdram), 2);
       }
     }
     EXPECT_EQ(npc.move_speed(), 0.0f);
     EXPECT_EQ(npc.animation(), kIdle);
-    EXPECT_EQ(partner_follow_substate(rdram), 0);
-    EXPECT_EQ(partner_follow_state(rdram), kFollowWait);
+    EXPECT_EQ(data::partner_follow_substate(rdram), 0);
+    EXPECT_EQ(data::partner_follow_state(rdram), kFollowWait);
     if (blocked) {
-      EXPECT_EQ(partner_blocked_frames(rdram), 11);
+      EXPECT_EQ(data::partner_blocked_frames(rdram), 11);
       EXPECT_EQ(npc.yaw(), 33.0f) << "the player's heading";
     } else {
       EXPECT_NEAR(npc.pos().x(), 30.0f, 2.0f);
@@ -592,13 +592,13 @@ TEST_F(PartnerFollowTest, DropAndStopFallsOntoTheFloorAndRests) {
   npc.flags() = kNpcInUse;
   npc.vertical_speed() = 0.0f;
   surface_fx.clear();
-  partner_follow_state(rdram) = kFollowDropAndStop;
+  data::partner_follow_state(rdram) = kFollowDropAndStop;
   const float heights[] = {7.0f, 1.0f, 0.0f};
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
     call::partner_walking_follow_player(rdram, npc);
     EXPECT_EQ(npc.pos().y(), heights[frame]);
-    EXPECT_EQ(partner_follow_state(rdram), frame < 2 ? kFollowDropAndStop : kFollowSuspended);
+    EXPECT_EQ(data::partner_follow_state(rdram), frame < 2 ? kFollowDropAndStop : kFollowSuspended);
   }
   EXPECT_EQ(npc.animation(), kIdle);
   EXPECT_EQ(npc.vertical_speed(), 0.0f);
@@ -607,9 +607,9 @@ TEST_F(PartnerFollowTest, DropAndStopFallsOntoTheFloorAndRests) {
 
   // Standing on an ordinary floor it just rests.
   npc.flags() = kNpcInUse | kNpcOnFloor;
-  partner_follow_state(rdram) = kFollowDropAndStop;
+  data::partner_follow_state(rdram) = kFollowDropAndStop;
   call::partner_walking_follow_player(rdram, npc);
-  EXPECT_EQ(partner_follow_state(rdram), kFollowSuspended);
+  EXPECT_EQ(data::partner_follow_state(rdram), kFollowSuspended);
 }
 
 // A flying partner's height each frame, by where it is against the floor and the player.
@@ -628,14 +628,14 @@ TEST_F(PartnerFollowTest, AFlyingPartnerKeepsItsHoverHeight) {
     place_player(0.0f, c.player_y, 0.0f);
     player.speed() = c.player_speed;
     npc.pos().set(100.0f, c.y, 0.0f);
-    partner_follow_state(rdram) = kFollowDropAndStop;  // the follow machine only sets the idle pose
+    data::partner_follow_state(rdram) = kFollowDropAndStop;  // the follow machine only sets the idle pose
     call::partner_flying_update(rdram, npc);
-    EXPECT_EQ(partner_ceiling_hit(rdram), 0);
-    EXPECT_NEAR(partner_vertical_step(rdram), c.step, 1e-5);
+    EXPECT_EQ(data::partner_ceiling_hit(rdram), 0);
+    EXPECT_NEAR(data::partner_vertical_step(rdram), c.step, 1e-5);
     EXPECT_NEAR(npc.pos().y(), c.y + c.step, 1e-5);
     EXPECT_EQ(partner_saved_pos(rdram).y(), npc.pos().y());
   }
-  partner_follow_state(rdram) = kFollowSuspended;
+  data::partner_follow_state(rdram) = kFollowSuspended;
   npc.pos().y() = 4.0f;
   call::partner_flying_update(rdram, npc);
   EXPECT_EQ(npc.pos().y(), 4.0f) << "no height change while following is suspended";
@@ -650,10 +650,10 @@ TEST_F(PartnerFollowTest, AFlyingPartnerUnderACeilingHoldsItsHeight) {
   recomp::overlays::replace_function(call::collision_ray_test.address, ceiling_hit);
   place_player(0.0f, 0.0f, 0.0f);
   npc.pos().set(100.0f, 4.0f, 0.0f);
-  partner_follow_state(rdram) = kFollowDropAndStop;
+  data::partner_follow_state(rdram) = kFollowDropAndStop;
   npc.animation() = 0;
   call::partner_flying_update(rdram, npc);
-  EXPECT_EQ(partner_ceiling_hit(rdram), 1);
+  EXPECT_EQ(data::partner_ceiling_hit(rdram), 1);
   EXPECT_EQ(npc.pos().y(), 4.0f);
   EXPECT_EQ(partner_saved_pos(rdram).x(), 100.0f);
   EXPECT_EQ(npc.animation(), kIdle) << "the follow machine ran";
@@ -681,7 +681,7 @@ TEST_F(PartnerFollowTest, AFlyingPartnersTrailRisesAboveAHoldingPlayer) {
     player.flags() = 0x2;  // airborne is never recorded for a flying partner
     place_player(static_cast<float>(action), 7.0f, 0.0f);
     call::partner_flying_record_trail(rdram, npc);
-    const FollowTrailPoint newest = partner_trail(rdram, partner_trail_write(rdram));
+    const FollowTrailPoint newest = partner_trail(rdram, data::partner_trail_write(rdram));
     EXPECT_EQ(newest.x(), static_cast<float>(action));
     EXPECT_EQ(newest.y(), action == 3 ? 7.0f : 75.0f) << "held: +0x18 + NPC height + 5";
     EXPECT_EQ(newest.airborne(), 0);
@@ -709,14 +709,14 @@ TEST_F(PartnerFollowTest, ThePartnerStepsAsideWhereItCoversThePlayer) {
 
 TEST_F(PartnerFollowTest, ModeOneWithAnEmptyTrailWaitsAndHigherStatesDoNothing) {
   npc.pos().set(5.0f, 0.0f, 5.0f);
-  partner_trail_read(rdram) = 9;
-  partner_trail_write(rdram) = 9;
+  data::partner_trail_read(rdram) = 9;
+  data::partner_trail_write(rdram) = 9;
   for (const int16_t state : {kFollowJumpStart, kFollowSuspended, int16_t{60}}) {
-    partner_follow_state(rdram) = state;
+    data::partner_follow_state(rdram) = state;
     call::partner_walking_follow_player(rdram, npc);
-    EXPECT_EQ(partner_follow_state(rdram), state);
+    EXPECT_EQ(data::partner_follow_state(rdram), state);
     EXPECT_EQ(npc.pos().x(), 5.0f);
-    EXPECT_EQ(partner_trail_read(rdram), 9);
+    EXPECT_EQ(data::partner_trail_read(rdram), 9);
   }
 }
 
@@ -771,7 +771,7 @@ TEST_F(PartnerFollowTest, TheTakeOutHopGrowsThePartnerOnItsWayToThePlayersSide) 
       if (--left < 0)
         break;
     }
-    EXPECT_EQ(partner_follow_state(rdram), 2);
+    EXPECT_EQ(data::partner_follow_state(rdram), 2);
     EXPECT_EQ(call::partner_emerge_step(rdram, npc), 1);
     EXPECT_EQ(npc.scale().y(), 1.0f);
     EXPECT_EQ(npc.vertical_speed(), 0.0f);
@@ -790,7 +790,7 @@ TEST_F(PartnerFollowTest, ThePutAwayHopShrinksThePartnerIntoThePlayer) {
   npc.scale().set(1.0f, 1.0f, 1.0f);
   call::partner_put_away_init(rdram, npc);
   EXPECT_EQ(npc.collision_mask(), 0x10000u);
-  EXPECT_EQ(partner_follow_state(rdram), 0);
+  EXPECT_EQ(data::partner_follow_state(rdram), 0);
   const double target_y = 18.0, gravity = 1.6;
   double vy = (target_y - 0.0 + 0.5 * gravity * 15 * 15) / 15, y = 0.0, x = 30.0;
   int counter = 15;
@@ -837,59 +837,59 @@ TEST_F(PartnerFollowTest, AWalkingPartnerWithoutAFloorAtItsSideHopsOntoThePlayer
 }
 
 TEST_F(PartnerFollowTest, TheTrailRecorderKeepsOnePointPerChangeAndStopsWhenFull) {
-  partner_trail_write(rdram) = 0;
-  partner_trail_read(rdram) = 0;
+  data::partner_trail_write(rdram) = 0;
+  data::partner_trail_read(rdram) = 0;
   call::partner_walking_init(rdram, npc, 0);
   call::partner_walking_record_trail(rdram);
-  EXPECT_EQ(partner_trail_write(rdram), 0) << "a standing player adds nothing";
+  EXPECT_EQ(data::partner_trail_write(rdram), 0) << "a standing player adds nothing";
   player.flags() = 0x2;  // in the air, where the newest point already is: nothing
   call::partner_walking_record_trail(rdram);
-  EXPECT_EQ(partner_trail_write(rdram), 0);
+  EXPECT_EQ(data::partner_trail_write(rdram), 0);
   place_player(0.5f, 0.0f, 0.0f);
   call::partner_walking_record_trail(rdram);
   call::partner_walking_record_trail(rdram);
-  EXPECT_EQ(partner_trail_write(rdram), 2) << "airborne after airborne: every frame";
+  EXPECT_EQ(data::partner_trail_write(rdram), 2) << "airborne after airborne: every frame";
   EXPECT_EQ(partner_trail(rdram, 2).airborne(), 1);
   player.action_state() = 9;
   place_player(1.0f, 0.0f, 0.0f);
   call::partner_walking_record_trail(rdram);
   EXPECT_EQ(partner_trail(rdram, 3).airborne(), 0);
 
-  partner_trail_write(rdram) = 39;
-  partner_trail_read(rdram) = 0;
+  data::partner_trail_write(rdram) = 39;
+  data::partner_trail_read(rdram) = 0;
   place_player(7.0f, 0.0f, 0.0f);
   call::partner_walking_record_trail(rdram);
-  EXPECT_EQ(partner_trail_write(rdram), 39) << "full";
+  EXPECT_EQ(data::partner_trail_write(rdram), 39) << "full";
 
   npc.pos().set(4.0f, 5.0f, 6.0f);
-  partner_trail_read(rdram) = 12;
-  partner_trail_write(rdram) = 12;
+  data::partner_trail_read(rdram) = 12;
+  data::partner_trail_write(rdram) = 12;
   call::partner_reset_follow_trail(rdram, npc);
-  EXPECT_EQ(partner_trail_read(rdram), 12);
+  EXPECT_EQ(data::partner_trail_read(rdram), 12);
   EXPECT_EQ(partner_trail(rdram, 0).z(), 6.0f);
   EXPECT_EQ(partner_saved_pos(rdram).y(), 5.0f);
 }
 
 TEST_F(PartnerFollowTest, TheSettersSteerTheFollowState) {
   call::partner_set_follow_mode_15(rdram);
-  EXPECT_EQ(partner_follow_state(rdram), 15);
-  EXPECT_EQ(partner_move_frames(rdram), 10);
+  EXPECT_EQ(data::partner_follow_state(rdram), 15);
+  EXPECT_EQ(data::partner_move_frames(rdram), 10);
   call::partner_start_move_to(rdram, 100, 200);
-  EXPECT_EQ(partner_follow_state(rdram), 20);
-  EXPECT_EQ(partner_target_x(rdram), 100);
-  EXPECT_EQ(partner_target_z(rdram), 200);
+  EXPECT_EQ(data::partner_follow_state(rdram), 20);
+  EXPECT_EQ(data::partner_target_x(rdram), 100);
+  EXPECT_EQ(data::partner_target_z(rdram), 200);
   call::partner_set_follow_param(rdram, 12.5f);
-  EXPECT_EQ(partner_follow_distance(rdram), 12.5f);
+  EXPECT_EQ(data::partner_follow_distance(rdram), 12.5f);
   call::partner_reset_follow_param(rdram);
-  EXPECT_EQ(partner_follow_distance(rdram), 40.0f);
+  EXPECT_EQ(data::partner_follow_distance(rdram), 40.0f);
   call::partner_clear_follow_mode(rdram);
-  EXPECT_EQ(partner_follow_state(rdram), 0);
+  EXPECT_EQ(data::partner_follow_state(rdram), 0);
   call::partner_action_unlock(rdram);
   EXPECT_EQ(partner_action(rdram).lock_count(), 0);
 
   // State 20: 18 frames toward a point 5 beyond (100, 200), an 18th of the way a frame.
   npc.pos().set(0.0f, 0.0f, 0.0f);
-  partner_move_step(rdram) = 0;
+  data::partner_move_step(rdram) = 0;
   call::partner_start_move_to(rdram, 100, 200);
   const double distance = std::hypot(100.0, 200.0) + 5.0;
   for (int i = 0; i < 18; ++i)
@@ -898,22 +898,27 @@ TEST_F(PartnerFollowTest, TheSettersSteerTheFollowState) {
   EXPECT_NEAR(std::hypot(npc.pos().x(), npc.pos().z()), distance, distance * 0.002);
   EXPECT_EQ(npc.animation(), kWalk);
   call::partner_walking_follow_player(rdram, npc);
-  EXPECT_EQ(partner_move_step(rdram), 2);
+  EXPECT_EQ(data::partner_move_step(rdram), 2);
   EXPECT_EQ(npc.animation(), kIdle);
 }
 
 TEST_F(PartnerFollowTest, TheTurnSidewaysFacesAcrossTheScreen) {
   cameras(rdram, 0).yaw() = 30.0f;
+  // The sprite's remaining half-turn on camera 0 picks the rule; the walking speed plays
+  // no part (a turning sprite at rest still goes by its heading).
   struct Case {
-    float speed, heading, facing;
+    float turn, speed, heading, facing;
     int32_t side;
     float turned;
   } cases[] = {
-      {0.0f, 0.0f, 90.0f, 0, 120.0f}, {0.0f, 0.0f, 270.0f, 1, 300.0f}, {0.0f, 0.0f, 269.0f, 0, 120.0f},
-      {2.0f, 10.0f, 0.0f, 1, 300.0f}, {2.0f, 50.0f, 0.0f, 0, 120.0f},
+      {0.0f, 0.0f, 0.0f, 90.0f, 0, 120.0f},    {0.0f, 0.0f, 0.0f, 270.0f, 1, 300.0f},
+      {0.0f, 0.0f, 0.0f, 269.0f, 0, 120.0f},   {2.0f, 0.0f, 10.0f, 0.0f, 1, 300.0f},
+      {-2.0f, 0.0f, 50.0f, 0.0f, 0, 120.0f},   {2.0f, 0.0f, 100.0f, 0.0f, 0, 120.0f},
+      {0.0f, 3.0f, 100.0f, 300.0f, 1, 300.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.facing);
+    player.camera_turn(0) = c.turn;
     player.speed() = c.speed;
     player.facing_heading() = c.heading;
     player.sprite_rotation() = c.facing;
@@ -925,7 +930,7 @@ TEST_F(PartnerFollowTest, TheTurnSidewaysFacesAcrossTheScreen) {
 
 TEST_F(PartnerFollowTest, TheUpdatePutsAFarPartnerBackOnThePlayer) {
   for (const int16_t state : {kFollowTrail, kFollowSuspended}) {
-    partner_follow_state(rdram) = state;
+    data::partner_follow_state(rdram) = state;
     place_player(10.0f, 0.0f, 10.0f);
     npc.pos().set(0.0f, -1500.0f, 0.0f);
     player.flags2() = 0x800;  // no follow this frame

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
@@ -17,14 +16,15 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "effects_maps_testing/overlay_cartridge.h"
-#include "game_states/npc_record.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/section.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -47,7 +47,7 @@ std::vector<std::string> events;
 int32_t slot_answer = 1;
 
 void log_with_npc(guest::Rdram rdram, const char* what, NpcRecord npc) {
-  events.push_back(std::string(what) + (npc.address() == partner_npc(rdram) ? "" : " (not the partner NPC)"));
+  events.push_back(std::string(what) + (npc.address() == data::partner_npc(rdram) ? "" : " (not the partner NPC)"));
 }
 void overlay_a_init(guest::Rdram rdram, NpcRecord npc) { log_with_npc(rdram, "init A", npc); }
 GUEST_FUNCTION(kPartnerOverlayA, kInit, overlay_a_init)
@@ -142,9 +142,9 @@ class PartnerManagerTest : public ScriptTest {
     partner_anim_table(rdram, kPartnerB).land() = 0x00050010;
 
     partner_state_reset(rdram);
-    partner_command(rdram) = 0;
-    partner_command_step(rdram) = 0;
-    partner_script_id(rdram) = -1;
+    data::partner_command(rdram) = 0;
+    data::partner_command_step(rdram) = 0;
+    data::partner_script_id(rdram) = -1;
     player_stats(rdram).current_partner() = 0;
     const PlayerRecord player = player_record(rdram);
     player.pos_x() = 10.0f;
@@ -188,20 +188,20 @@ class PartnerManagerTest : public ScriptTest {
   int frames_until_idle() {
     for (int n = 1; n <= 100; ++n) {
       frame();
-      if (partner_command(rdram) == kPartnerCommandIdle)
+      if (data::partner_command(rdram) == kPartnerCommandIdle)
         return n;
     }
     ADD_FAILURE() << "the command never ended";
     return -1;
   }
   addr_t running_script() {
-    const ScriptInstance script(rdram, partner_script(rdram));
-    return call::is_script_id_live(rdram, partner_script_id(rdram).get()) != 0 ? script.firstCommand() : 0;
+    const ScriptInstance script(rdram, data::partner_script(rdram));
+    return call::is_script_id_live(rdram, data::partner_script_id(rdram).get()) != 0 ? script.firstCommand() : 0;
   }
   // A partner out and following, as after a room entry.
   void bring_out_now(int32_t partner) {
     partner_request_change_quick(rdram, partner);
-    partner_command_request(rdram) = kPartnerCommandBringOutQuick;
+    data::partner_command_request(rdram) = kPartnerCommandBringOutQuick;
     frames_until_idle();
     events.clear();
   }
@@ -220,13 +220,13 @@ std::string creation(uint32_t anim) {
 // at the addresses where B has none of its own.
 TEST_F(PartnerManagerTest, AnOverlayLoadedOverAnotherLeavesNoneOfTheOldOneReachable) {
   const addr_t only_a[] = {kCanUse, kCanAct, kPreBattle, kPostBattle, kEnemyTest};
-  partner_current(rdram) = kPartnerA;
+  data::partner_current(rdram) = kPartnerA;
   partner_load_and_create(rdram);
   for (const addr_t a : only_a)
     EXPECT_NE(recomp::overlays::find_function(a), nullptr) << std::hex << a;
   guest::call_pointer<void(NpcRecord)>(rdram, kInit, NpcRecord(rdram, kNpc));
 
-  partner_current(rdram) = kPartnerB;
+  data::partner_current(rdram) = kPartnerB;
   partner_load_and_create(rdram);
   for (const addr_t a : only_a)
     EXPECT_EQ(recomp::overlays::find_function(a), nullptr) << std::hex << a;
@@ -234,12 +234,12 @@ TEST_F(PartnerManagerTest, AnOverlayLoadedOverAnotherLeavesNoneOfTheOldOneReacha
   guest::call_pointer<void(NpcRecord)>(rdram, kInit, NpcRecord(rdram, kNpc));
 
   // And back: A's functions are found again.
-  partner_current(rdram) = kPartnerA;
+  data::partner_current(rdram) = kPartnerA;
   partner_load_and_create(rdram);
   for (const addr_t a : only_a)
     EXPECT_NE(recomp::overlays::find_function(a), nullptr) << std::hex << a;
-  EXPECT_EQ(events, (std::vector<std::string>{creation(kAnimA), "init A", creation(kAnimB), "init B",
-                                              creation(kAnimA)}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{creation(kAnimA), "init A", creation(kAnimB), "init B", creation(kAnimA)}));
 }
 
 TEST_F(PartnerManagerTest, BringingOutWithAnimationWaitsForTheTakeOutScript) {
@@ -250,42 +250,42 @@ TEST_F(PartnerManagerTest, BringingOutWithAnimationWaitsForTheTakeOutScript) {
 
   frame();
   EXPECT_EQ(events, (std::vector<std::string>{"lock", creation(kAnimA), "init A"}));
-  EXPECT_EQ(partner_current(rdram), kPartnerA);
+  EXPECT_EQ(data::partner_current(rdram), kPartnerA);
   EXPECT_EQ(player_stats(rdram).current_partner(), kPartnerA);
-  EXPECT_EQ(partner_descriptor(rdram), partner_descriptor_table(rdram, kPartnerA).address());
-  EXPECT_EQ(partner_npc(rdram), kNpc);
-  EXPECT_EQ(partner_npc_index(rdram), kNpcIndex);
+  EXPECT_EQ(data::partner_descriptor(rdram), partner_descriptor_table(rdram, kPartnerA).address());
+  EXPECT_EQ(data::partner_npc(rdram), kNpc);
+  EXPECT_EQ(data::partner_npc_index(rdram), kNpcIndex);
   const NpcRecord npc(rdram, kNpc);
   EXPECT_EQ(npc.npc_id(), -4);
   EXPECT_EQ(npc.collision_diameter(), 10);
   EXPECT_EQ(npc.collision_height(), 10);
   EXPECT_EQ(npc.pos().y(), -1000.0f);
   EXPECT_EQ(npc.scale().x(), 0.0f);
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandBringOut);
-  EXPECT_EQ(partner_command_step(rdram), 2);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandBringOut);
+  EXPECT_EQ(data::partner_command_step(rdram), 2);
 
   // The take-out script runs as the partner's script, then the update script replaces it.
-  const ScriptInstance script(rdram, partner_script(rdram));
+  const ScriptInstance script(rdram, data::partner_script(rdram));
   EXPECT_EQ(script.ownerNpcId(), static_cast<int32_t>(kNpc));
   EXPECT_EQ(script.groupMask(), 10);
   EXPECT_EQ(script.runPriority(), 20);
   int waited = 0;
   while (running_script() == take_out) {
-    EXPECT_EQ(partner_command_step(rdram), 2);
+    EXPECT_EQ(data::partner_command_step(rdram), 2);
     frame();
     ++waited;
     ASSERT_LT(waited, 50);
   }
   EXPECT_GT(waited, 1);
-  EXPECT_EQ(partner_command_step(rdram), 2) << "the machine sees the script gone on its next run";
+  EXPECT_EQ(data::partner_command_step(rdram), 2) << "the machine sees the script gone on its next run";
   frame();
   EXPECT_EQ(running_script(), update);
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandDone);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandDone);
   EXPECT_EQ(events.back(), "unlock");
-  EXPECT_EQ(partner_change_pending(rdram), 1);
+  EXPECT_EQ(data::partner_change_pending(rdram), 1);
   frame();
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandIdle);
-  EXPECT_EQ(partner_change_pending(rdram), 0);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandIdle);
+  EXPECT_EQ(data::partner_change_pending(rdram), 0);
 }
 
 TEST_F(PartnerManagerTest, ASwapWithAnimationReplacesTheOverlayBetweenItsTwoScripts) {
@@ -295,14 +295,14 @@ TEST_F(PartnerManagerTest, ASwapWithAnimationReplacesTheOverlayBetweenItsTwoScri
   frame();
   EXPECT_EQ(events, (std::vector<std::string>{"lock", "sound 13", "freeze 1"}));
   EXPECT_EQ(running_script(), put_away);
-  EXPECT_EQ(partner_entry_mode(rdram), kEntrySwap);
+  EXPECT_EQ(data::partner_entry_mode(rdram), kEntrySwap);
   while (running_script() == put_away)
     frame();
   frame();
   EXPECT_EQ(events, (std::vector<std::string>{"lock", "sound 13", "freeze 1", "freeze 0", "delete 7", creation(kAnimB),
                                               "sound 14", "init B", "freeze 1"}));
   EXPECT_EQ(running_script(), take_out + 0x400) << "the new partner's take-out script";
-  EXPECT_EQ(partner_current(rdram), kPartnerB);
+  EXPECT_EQ(data::partner_current(rdram), kPartnerB);
   events.clear();
   while (running_script() == take_out + 0x400)
     frame();
@@ -310,8 +310,8 @@ TEST_F(PartnerManagerTest, ASwapWithAnimationReplacesTheOverlayBetweenItsTwoScri
   EXPECT_EQ(events, (std::vector<std::string>{"unlock", "freeze 0"}));
   EXPECT_EQ(running_script(), update + 0x400);
   frame();
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandIdle);
-  EXPECT_EQ(partner_entry_mode(rdram), kEntrySwap) << "the finish keeps a swap's entry mode";
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandIdle);
+  EXPECT_EQ(data::partner_entry_mode(rdram), kEntrySwap) << "the finish keeps a swap's entry mode";
   // Partner A's overlay is gone: its slot now reaches partner B's code.
   events.clear();
   guest::call_pointer<void(guest::addr_t)>(rdram, kInit, kNpc);
@@ -323,7 +323,7 @@ TEST_F(PartnerManagerTest, PuttingAwayWithAndWithoutAnimation) {
   EXPECT_EQ(partner_request_change(rdram, 0), kPartnerCommandPutAway);
   frames_until_idle();
   EXPECT_EQ(events, (std::vector<std::string>{"lock", "sound 13", "delete 7", "unlock"}));
-  EXPECT_EQ(partner_current(rdram), 0);
+  EXPECT_EQ(data::partner_current(rdram), 0);
   EXPECT_EQ(player_stats(rdram).current_partner(), 0);
   EXPECT_EQ(running_script(), 0u);
 
@@ -332,8 +332,8 @@ TEST_F(PartnerManagerTest, PuttingAwayWithAndWithoutAnimation) {
   frame();
   EXPECT_EQ(events, std::vector<std::string>{"delete 7"});
   EXPECT_EQ(running_script(), 0u);
-  EXPECT_EQ(partner_current(rdram), 0);
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandDone);
+  EXPECT_EQ(data::partner_current(rdram), 0);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandDone);
 }
 
 TEST_F(PartnerManagerTest, QuickSwapAndQuickBringOutFinishInTheirOwnFrames) {
@@ -346,14 +346,14 @@ TEST_F(PartnerManagerTest, QuickSwapAndQuickBringOutFinishInTheirOwnFrames) {
   EXPECT_EQ(npc.pos().x(), 3.0f);
   EXPECT_EQ(npc.pos().y(), 4.0f);
   EXPECT_EQ(npc.scale().y(), 1.0f);
-  EXPECT_EQ(partner_entry_mode(rdram), kEntryQuick);
+  EXPECT_EQ(data::partner_entry_mode(rdram), kEntryQuick);
   frame();
   EXPECT_EQ(running_script(), update + 0x400);
   EXPECT_EQ(npc.animation(), 0x00050010u);
   EXPECT_EQ(events.back(), "unlock");
   frame();
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandIdle);
-  EXPECT_EQ(partner_entry_mode(rdram), 0);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandIdle);
+  EXPECT_EQ(data::partner_entry_mode(rdram), 0);
 
   // The quick swap: steps 0, 1 and 3 in one frame, the update script the next.
   events.clear();
@@ -361,23 +361,23 @@ TEST_F(PartnerManagerTest, QuickSwapAndQuickBringOutFinishInTheirOwnFrames) {
   EXPECT_EQ(partner_request_change_quick(rdram, kPartnerA), kPartnerCommandSwapQuick);
   frame();
   EXPECT_EQ(events, (std::vector<std::string>{"delete 7", creation(kAnimA), "init A"}));
-  EXPECT_EQ(partner_command_step(rdram), 3);
+  EXPECT_EQ(data::partner_command_step(rdram), 3);
   EXPECT_EQ(running_script(), 0u) << "the old update script was stopped";
   EXPECT_EQ(npc.vertical_speed(), 0.0f);
   frame();
   EXPECT_EQ(running_script(), update);
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandDone);
-  EXPECT_EQ(partner_entry_mode(rdram), kEntrySwap);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandDone);
+  EXPECT_EQ(data::partner_entry_mode(rdram), kEntrySwap);
 }
 
 TEST_F(PartnerManagerTest, TheAbilityRequestRunsItsScriptAndANewRequestWinsAtOnce) {
   bring_out_now(kPartnerA);
-  partner_entry_mode(rdram) = 2;
+  data::partner_entry_mode(rdram) = 2;
   EXPECT_EQ(partner_try_use_ability(rdram), 1);  // runs the machine once itself
   EXPECT_EQ(events, std::vector<std::string>{"can use A"});
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandUseAbility);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandUseAbility);
   EXPECT_EQ(running_script(), ability);
-  EXPECT_EQ(partner_entry_mode(rdram), 2) << "the ability leaves the entry mode alone";
+  EXPECT_EQ(data::partner_entry_mode(rdram), 2) << "the ability leaves the entry mode alone";
   frame();
   frame();
   // Silenced in the middle of the ability's wait: the ability script stops and the
@@ -386,9 +386,9 @@ TEST_F(PartnerManagerTest, TheAbilityRequestRunsItsScriptAndANewRequestWinsAtOnc
   EXPECT_EQ(running_script(), 0u);
   for (int i = 0; i < 3; ++i)
     frame();
-  EXPECT_EQ(partner_command(rdram), kPartnerCommandSilence);
-  EXPECT_EQ(partner_command_step(rdram), 1);
-  EXPECT_EQ(partner_entry_mode(rdram), 0);
+  EXPECT_EQ(data::partner_command(rdram), kPartnerCommandSilence);
+  EXPECT_EQ(data::partner_command_step(rdram), 1);
+  EXPECT_EQ(data::partner_entry_mode(rdram), 0);
 }
 
 TEST_F(PartnerManagerTest, TheAbilityIsRefusedWhereThePartsSay) {
@@ -410,12 +410,12 @@ TEST_F(PartnerManagerTest, TheAbilityIsRefusedWhereThePartsSay) {
     partner_action(rdram).held_buttons() = c.held;
     EXPECT_EQ(partner_try_use_ability(rdram), 0);
     EXPECT_EQ(events, c.events);
-    EXPECT_EQ(partner_command_request(rdram), 0);
-    EXPECT_EQ(partner_command(rdram), kPartnerCommandIdle);
+    EXPECT_EQ(data::partner_command_request(rdram), 0);
+    EXPECT_EQ(data::partner_command(rdram), kPartnerCommandIdle);
   }
   // Without a descriptor nothing is asked.
   events.clear();
-  partner_descriptor(rdram) = 0;
+  data::partner_descriptor(rdram) = 0;
   EXPECT_EQ(partner_try_use_ability(rdram), 0);
   EXPECT_TRUE(events.empty());
 }
@@ -431,7 +431,7 @@ TEST_F(PartnerManagerTest, TheDescriptorCallbacksSeeThePartnerNpc) {
   EXPECT_EQ(running_script(), 0u) << "the interrupt stops the partner's script";
   partner_post_battle(rdram);
   EXPECT_EQ(running_script(), update);
-  EXPECT_EQ(partner_command_request(rdram), kPartnerCommandDone);
+  EXPECT_EQ(data::partner_command_request(rdram), kPartnerCommandDone);
   EXPECT_EQ(events,
             (std::vector<std::string>{"can act A", "can use A", "enemy test A", "pre battle A", "post battle A"}));
 
@@ -441,13 +441,13 @@ TEST_F(PartnerManagerTest, TheDescriptorCallbacksSeeThePartnerNpc) {
   EXPECT_EQ(partner_permits_player(rdram), 1);
   EXPECT_EQ(partner_ability_refused(rdram), 0);
   EXPECT_EQ(partner_test_enemy_collision(rdram, NpcRecord(rdram, 0x80310042)), 0);
-  partner_current(rdram) = 0;
+  data::partner_current(rdram) = 0;
   partner_post_battle(rdram);
-  EXPECT_EQ(partner_command_request(rdram), 0) << "nothing at all without a partner";
+  EXPECT_EQ(data::partner_command_request(rdram), 0) << "nothing at all without a partner";
   EXPECT_TRUE(events.empty());
   // Without a descriptor the two unguarded questions answer as for a partner without
   // callbacks instead of reading guest address 0.
-  partner_descriptor(rdram) = 0;
+  data::partner_descriptor(rdram) = 0;
   EXPECT_EQ(partner_is_walker(rdram), 1);
   EXPECT_EQ(partner_ability_refused(rdram), 0);
 }
@@ -462,7 +462,7 @@ TEST_F(PartnerManagerTest, TheFieldItemUseLoadsItsOverlayAndStartsItsScript) {
   overlay.use_script() = ability;
   player_stats(rdram).items(3) = 0x8A;
   const int32_t id = call::field_use_item(rdram, 3);
-  EXPECT_EQ(used_item_index(rdram), 3);
+  EXPECT_EQ(data::used_item_index(rdram), 3);
   for (uint32_t i = 0; i < 0x40; i += 4)
     ASSERT_EQ(guest::load<uint32_t>(rdram, kFieldItemOverlayAddress + i), 0xA1100000 | i) << i;
   const ScriptInstance script = find_script_by_id(rdram, id);
@@ -494,21 +494,21 @@ TEST_F(PartnerManagerTest, TheRoomEntryStartsTheUpdateScriptUnlessAnAbilityCarri
   for (const int carried : {0, 1}) {
     SCOPED_TRACE(carried);
     partner_state_reset(rdram);
-    partner_current(rdram) = kPartnerA;
+    data::partner_current(rdram) = kPartnerA;
     call::partner_load_and_create(rdram);
     events.clear();
     partner_action(rdram).partner_ability_active() = static_cast<uint8_t>(carried);
     partner_saved_pos(rdram).set(0.0f, 0.0f, 0.0f);
-    partner_command_request(rdram) = kPartnerCommandRoomEntry;
-    call::stop_scripts_with_id(rdram, partner_script_id(rdram).get());
+    data::partner_command_request(rdram) = kPartnerCommandRoomEntry;
+    call::stop_scripts_with_id(rdram, data::partner_script_id(rdram).get());
     frame();
-    EXPECT_EQ(partner_command_step(rdram), 2);
+    EXPECT_EQ(data::partner_command_step(rdram), 2);
     frame();
     EXPECT_EQ(events, (std::vector<std::string>{"lock", "init A", "unlock"}));
-    EXPECT_EQ(partner_command(rdram), kPartnerCommandDone);
+    EXPECT_EQ(data::partner_command(rdram), kPartnerCommandDone);
     EXPECT_EQ(running_script(), carried != 0 ? 0u : update);
     EXPECT_EQ(partner_saved_pos(rdram).x(), carried != 0 ? 0.0f : 10.0f);
-    EXPECT_EQ(partner_entry_mode(rdram), kEntryRoom);
+    EXPECT_EQ(data::partner_entry_mode(rdram), kEntryRoom);
   }
 }
 

@@ -7,18 +7,19 @@
 
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/player_data.h"
+#include "data/entities_models.h"
 #include "entities_models/render_hooks.h"
-#include "game_states/npc_record.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -35,10 +36,10 @@ class PartnerStateTest : public guest::testing::GuestTest {
     player.pos_z() = 30.0f;
   }
   void set_request_words(int32_t current) {
-    partner_current(rdram) = current;
-    partner_change_pending(rdram) = 0;
-    partner_requested(rdram) = -9;
-    partner_command_request(rdram) = -9;
+    data::partner_current(rdram) = current;
+    data::partner_change_pending(rdram) = 0;
+    data::partner_requested(rdram) = -9;
+    data::partner_command_request(rdram) = -9;
     partner_action(rdram).partner_ability_active() = 3;
     partner_action(rdram).ability_sub_flag() = 3;
     partner_saved_pos(rdram).x() = 99.0f;
@@ -58,12 +59,12 @@ TEST_F(PartnerStateTest, AQuickChangeRequestsTheCommandForTheChange) {
     SCOPED_TRACE(c.next);
     set_request_words(c.current);
     EXPECT_EQ(partner_request_change_quick(rdram, c.next), c.command);
-    EXPECT_EQ(partner_command_request(rdram), c.command);
-    EXPECT_EQ(partner_change_pending(rdram), 1);
-    EXPECT_EQ(partner_requested(rdram), c.next);
+    EXPECT_EQ(data::partner_command_request(rdram), c.command);
+    EXPECT_EQ(data::partner_change_pending(rdram), 1);
+    EXPECT_EQ(data::partner_requested(rdram), c.next);
     EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
     EXPECT_EQ(partner_action(rdram).ability_sub_flag(), 0);
-    EXPECT_EQ(partner_current(rdram), c.current);  // the command machine changes it later
+    EXPECT_EQ(data::partner_current(rdram), c.current);  // the command machine changes it later
     if (c.moves_saved_position) {
       EXPECT_EQ(partner_saved_pos(rdram).x(), 1.5f);
       EXPECT_EQ(partner_saved_pos(rdram).y(), -2.0f);
@@ -76,33 +77,33 @@ TEST_F(PartnerStateTest, AQuickChangeRequestsTheCommandForTheChange) {
   // The partner already out: nothing changes.
   set_request_words(4);
   EXPECT_EQ(partner_request_change_quick(rdram, 4), 1);
-  EXPECT_EQ(partner_change_pending(rdram), 0);
-  EXPECT_EQ(partner_command_request(rdram), -9);
+  EXPECT_EQ(data::partner_change_pending(rdram), 0);
+  EXPECT_EQ(data::partner_command_request(rdram), -9);
   EXPECT_EQ(partner_action(rdram).ability_sub_flag(), 3);
 }
 
 TEST_F(PartnerStateTest, TheResetClearsTheManagerAndTheActionBytes) {
   set_request_words(6);
-  partner_descriptor(rdram) = 0x800F803C;
-  partner_entry_mode(rdram) = 2;
+  data::partner_descriptor(rdram) = 0x800F803C;
+  data::partner_entry_mode(rdram) = 2;
   const PartnerActionRecord action = partner_action(rdram);
   action.partner_ability_id() = 6;
   action.lock_count() = 2;
   action.cleared_358() = 5;
   action.stick_x() = 40;
-  partner_requested(rdram) = 6;
+  data::partner_requested(rdram) = 6;
   partner_state_reset(rdram);
-  EXPECT_EQ(partner_current(rdram), 0);
-  EXPECT_EQ(partner_command_request(rdram), 0);
-  EXPECT_EQ(partner_descriptor(rdram), 0u);
-  EXPECT_EQ(partner_entry_mode(rdram), 0);
+  EXPECT_EQ(data::partner_current(rdram), 0);
+  EXPECT_EQ(data::partner_command_request(rdram), 0);
+  EXPECT_EQ(data::partner_descriptor(rdram), 0u);
+  EXPECT_EQ(data::partner_entry_mode(rdram), 0);
   EXPECT_EQ(action.partner_ability_active(), 0);
   EXPECT_EQ(action.partner_ability_id(), 0);
   EXPECT_EQ(action.lock_count(), 0);
   EXPECT_EQ(action.cleared_358(), 0u);
   EXPECT_EQ(partner_saved_pos(rdram).x(), 0.0f);
   EXPECT_EQ(action.stick_x(), 40);         // the inputs are not the reset's
-  EXPECT_EQ(partner_requested(rdram), 6);  // nor the last request
+  EXPECT_EQ(data::partner_requested(rdram), 6);  // nor the last request
 }
 
 // A stand-in for the partner's creation: the partner NPC at a fixed record, unscaled,
@@ -112,8 +113,8 @@ constexpr guest::addr_t kTestDescriptor = 0x80301000;
 int partner_creations = 0;
 void fake_partner_load_and_create(uint8_t* rdram, recomp_context*) {
   ++partner_creations;
-  partner_npc(rdram) = kPartnerNpc;
-  partner_descriptor(rdram) = kTestDescriptor;
+  data::partner_npc(rdram) = kPartnerNpc;
+  data::partner_descriptor(rdram) = kTestDescriptor;
   PartnerDescriptor(rdram, kTestDescriptor).init() = call::callback_always_true.address;
   NpcRecord(rdram, kPartnerNpc).scale().set(0.0f, 0.0f, 0.0f);
 }
@@ -129,21 +130,24 @@ class PartnerRoomInitTest : public PartnerStateTest {
     real_load_and_create = get_function(static_cast<int32_t>(call::partner_load_and_create.address));
     recomp::overlays::replace_function(call::partner_load_and_create.address, fake_partner_load_and_create);
     partner_creations = 0;
-    partner_npc(rdram) = 0;
+    data::partner_npc(rdram) = 0;
     for (uint32_t a = 0; a < PartnerActionRecord::kSize; a += 4)
       guest::store<uint32_t>(rdram, partner_action.address + a, 0xA5A5A5A5);
     partner_action(rdram).lock_count() = 0;
-    partner_descriptor(rdram) = 0x800F807C;
+    data::partner_descriptor(rdram) = 0x800F807C;
     partner_saved_pos(rdram).set(9.0f, 9.0f, 9.0f);
-    partner_command(rdram) = 4;
-    partner_command_step(rdram) = 3;
+    data::partner_command(rdram) = 4;
+    data::partner_command_step(rdram) = 3;
     // Controller 1 drives the partner.
     status.partner_controller() = 1;
     status.buttons_held(1) = 0x8000;
     status.buttons_pressed(1) = 0x4000;
     status.buttons_repeat(1) = 0x0010;
-    status.stick_x(1) = -20;
-    status.stick_y(1) = 35;
+    // The stick bytes lie one per controller, x at +0x40 + c and y at +0x44 + c: written
+    // raw, beside controller 0's own, so that a read of the wrong byte shows.
+    const uint8_t sticks[8] = {7, static_cast<uint8_t>(-20), 0, 0, 9, 35, 0, 0};
+    for (uint32_t i = 0; i < 8; ++i)
+      guest::store<uint8_t>(rdram, status.address() + 0x40 + i, sticks[i]);
     status.buttons_held(0) = 0x1234;
   }
   void TearDown() override {
@@ -154,7 +158,7 @@ class PartnerRoomInitTest : public PartnerStateTest {
   std::vector<uint32_t> hook_updates() {
     std::vector<uint32_t> out;
     for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
-      const guest::addr_t record = guest::load<uint32_t>(rdram, kFieldDrawHooks + 4 * i);
+      const guest::addr_t record = guest::load<uint32_t>(rdram, data::kFieldDrawHooks + 4 * i);
       if (record != 0)
         out.push_back(DrawHook(rdram, record).update());
     }
@@ -166,26 +170,26 @@ class PartnerRoomInitTest : public PartnerStateTest {
 
 TEST_F(PartnerRoomInitTest, WithoutAPartnerTheRoomEndsTheCommandAtTheNextFrame) {
   player_stats(rdram).current_partner() = 0;
-  partner_current(rdram) = 3;
+  data::partner_current(rdram) = 3;
   call::partner_room_init(rdram);
   for (uint32_t a = 0; a < PartnerActionRecord::kSize; ++a)
     ASSERT_EQ(guest::load<uint8_t>(rdram, partner_action.address + a), 0) << a;
   EXPECT_EQ(hook_updates(), std::vector<uint32_t>{call::_use_partner_ability.address});
-  EXPECT_EQ(partner_current(rdram), 0);
-  EXPECT_EQ(partner_change_pending(rdram), 1);
-  EXPECT_EQ(partner_command_request(rdram), 1);
-  EXPECT_EQ(partner_descriptor(rdram), 0u);
+  EXPECT_EQ(data::partner_current(rdram), 0);
+  EXPECT_EQ(data::partner_change_pending(rdram), 1);
+  EXPECT_EQ(data::partner_command_request(rdram), 1);
+  EXPECT_EQ(data::partner_descriptor(rdram), 0u);
   EXPECT_EQ(partner_saved_pos(rdram).x(), 1.5f);
   EXPECT_EQ(partner_saved_pos(rdram).y(), -2.0f);
   EXPECT_EQ(partner_saved_pos(rdram).z(), 30.0f);
   EXPECT_EQ(partner_creations, 0);
-  EXPECT_EQ(partner_command(rdram), 4);  // the machine has not run yet
+  EXPECT_EQ(data::partner_command(rdram), 4);  // the machine has not run yet
 
   render_hooks_update_all(rdram);  // the next frame: the command ends at once
-  EXPECT_EQ(partner_command(rdram), 0);
-  EXPECT_EQ(partner_command_step(rdram), 0);
-  EXPECT_EQ(partner_command_request(rdram), 0);
-  EXPECT_EQ(partner_change_pending(rdram), 0);
+  EXPECT_EQ(data::partner_command(rdram), 0);
+  EXPECT_EQ(data::partner_command_step(rdram), 0);
+  EXPECT_EQ(data::partner_command_request(rdram), 0);
+  EXPECT_EQ(data::partner_change_pending(rdram), 0);
   EXPECT_EQ(partner_action(rdram).held_buttons(), 0x8000u);
 }
 
@@ -195,9 +199,9 @@ TEST_F(PartnerRoomInitTest, APartnerNumberPastTheTableStartsTheRoomWithoutAPartn
     player_stats(rdram).current_partner() = saved;
     call::partner_room_init(rdram);
     EXPECT_EQ(partner_creations, 0);
-    EXPECT_EQ(partner_current(rdram), 0);
+    EXPECT_EQ(data::partner_current(rdram), 0);
     EXPECT_EQ(player_stats(rdram).current_partner(), 0);
-    EXPECT_EQ(partner_command_request(rdram), 1);
+    EXPECT_EQ(data::partner_command_request(rdram), 1);
   }
 }
 
@@ -206,7 +210,7 @@ TEST_F(PartnerRoomInitTest, WithAPartnerItIsCreatedShownAndTakesTheRoomEntryComm
   status.steed_state() = 1;  // an ability was in use when the last room was left
   call::partner_room_init(rdram);
   EXPECT_EQ(partner_creations, 1);
-  EXPECT_EQ(partner_current(rdram), 4);
+  EXPECT_EQ(data::partner_current(rdram), 4);
   const NpcRecord npc(rdram, kPartnerNpc);
   EXPECT_EQ(npc.scale().x(), 1.0f);
   EXPECT_EQ(npc.scale().y(), 1.0f);
@@ -215,11 +219,11 @@ TEST_F(PartnerRoomInitTest, WithAPartnerItIsCreatedShownAndTakesTheRoomEntryComm
   EXPECT_EQ(status.steed_state(), 0);
   // The machine ran once: it took the room entry into the command, called the partner's
   // init and stepped on to the step that finishes the entry on the next frame.
-  EXPECT_EQ(partner_command(rdram), 9);
-  EXPECT_EQ(partner_command_step(rdram), 2);
-  EXPECT_EQ(partner_entry_mode(rdram), 1);
-  EXPECT_EQ(partner_command_request(rdram), 0);
-  EXPECT_EQ(partner_change_pending(rdram), 1);
+  EXPECT_EQ(data::partner_command(rdram), 9);
+  EXPECT_EQ(data::partner_command_step(rdram), 2);
+  EXPECT_EQ(data::partner_entry_mode(rdram), 1);
+  EXPECT_EQ(data::partner_command_request(rdram), 0);
+  EXPECT_EQ(data::partner_change_pending(rdram), 1);
   EXPECT_EQ(partner_action(rdram).stick_x(), -20);
   EXPECT_EQ(hook_updates().size(), 1u);
 }
@@ -232,8 +236,8 @@ TEST_F(PartnerRoomInitTest, TheMachineCopiesThePartnersControllerUnlessLocked) {
   EXPECT_EQ(action.held_buttons(), 0x8000u);
   EXPECT_EQ(action.pressed_buttons(), 0x4000u);
   EXPECT_EQ(action.repeat_buttons(), 0x0010u);
-  EXPECT_EQ(partner_command(rdram), 4);  // no request: the command goes on
-  EXPECT_EQ(partner_command_step(rdram), 3);
+  EXPECT_EQ(data::partner_command(rdram), 4);  // no request: the command goes on
+  EXPECT_EQ(data::partner_command_step(rdram), 3);
 
   status.partner_controller() = 7;  // no such controller: the player's own
   call::_use_partner_ability(rdram);

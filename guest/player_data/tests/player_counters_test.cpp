@@ -7,10 +7,10 @@
 
 #include "boot_core_testing/game_data.h"
 #include "calls/player_data.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
 
 namespace game {
 namespace {

@@ -6,8 +6,6 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "call_recorder.h"
 #include "calls/audio_engine.h"
@@ -15,10 +13,12 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/popup_menu.h"
+#include "game_data/status_bar.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/popup_menu.h"
-#include "player_data/status_bar.h"
 
 namespace game {
 namespace {
@@ -78,8 +78,8 @@ class PopupMenuTest : public guest::testing::GuestTest {
     const int32_t delay = battle ? 1 : 4;
     for (int32_t n = 0; n <= delay; ++n)
       ASSERT_EQ(frame(kA), 0);
-    ASSERT_EQ(popup_state(rdram), 1);
-    ASSERT_EQ(popup_timer(rdram), 0);
+    ASSERT_EQ(data::popup_state(rdram), 1);
+    ASSERT_EQ(data::popup_timer(rdram), 0);
   }
   std::vector<int32_t> sounds() const {
     std::vector<int32_t> out;
@@ -97,7 +97,7 @@ TEST_F(PopupMenuTest, AFieldMenuOpensScrollsChoosesHidesAndCloses) {
   menu.enabled(3) = 0;
   call::popup_menu_open(rdram, menu);
   EXPECT_EQ(status_bar(rdram).pinned(), 1);
-  EXPECT_EQ(popup_render_hook(rdram), kHook);
+  EXPECT_EQ(data::popup_render_hook(rdram), kHook);
   const std::vector<Call> hooks = recorder.calls_to(call::render_hook_add_front_ui.address);
   ASSERT_EQ(hooks.size(), 1u);
   EXPECT_EQ(hooks[0].word[0], call::popup_menu_update.address);
@@ -112,48 +112,48 @@ TEST_F(PopupMenuTest, AFieldMenuOpensScrollsChoosesHidesAndCloses) {
   // Four frames of input delay: a held confirm does nothing.
   for (int n = 0; n < 4; ++n)
     EXPECT_EQ(frame(kA), 0);
-  EXPECT_EQ(popup_state(rdram), 1);
+  EXPECT_EQ(data::popup_state(rdram), 1);
 
   recorder.clear();
   EXPECT_EQ(frame(0, kDown), 0);  // auto-repeat moves down
-  EXPECT_EQ(popup_cursor(rdram), 1);
+  EXPECT_EQ(data::popup_cursor(rdram), 1);
   EXPECT_EQ(frame(kUp, kUp), 0);
-  EXPECT_EQ(popup_cursor(rdram), 0);
+  EXPECT_EQ(data::popup_cursor(rdram), 0);
   EXPECT_EQ(frame(0, kUp), 0);  // a held key stops at the top
-  EXPECT_EQ(popup_cursor(rdram), 0);
+  EXPECT_EQ(data::popup_cursor(rdram), 0);
   EXPECT_EQ(frame(kUp, kUp), 0);  // a fresh press wraps to the end, and the page follows
-  EXPECT_EQ(popup_cursor(rdram), 9);
-  EXPECT_EQ(popup_top_row(rdram), 4);
-  EXPECT_EQ(popup_end_row(rdram), 10);
+  EXPECT_EQ(data::popup_cursor(rdram), 9);
+  EXPECT_EQ(data::popup_top_row(rdram), 4);
+  EXPECT_EQ(data::popup_end_row(rdram), 10);
   EXPECT_EQ(sounds(), (std::vector<int32_t>{199, 199, 199}));
   // Stepping down onto the page's last row scrolls one row, keeping a row below the cursor.
-  popup_cursor(rdram) = 4;
-  popup_top_row(rdram) = 0;
-  popup_end_row(rdram) = 6;
+  data::popup_cursor(rdram) = 4;
+  data::popup_top_row(rdram) = 0;
+  data::popup_end_row(rdram) = 6;
   EXPECT_EQ(frame(kDown, kDown), 0);
-  EXPECT_EQ(popup_cursor(rdram), 5);
-  EXPECT_EQ(popup_top_row(rdram), 1);
-  EXPECT_EQ(popup_end_row(rdram), 7);
+  EXPECT_EQ(data::popup_cursor(rdram), 5);
+  EXPECT_EQ(data::popup_top_row(rdram), 1);
+  EXPECT_EQ(data::popup_end_row(rdram), 7);
   EXPECT_EQ(frame(kUp, kUp), 0);  // and back up: the row above stays in view
-  EXPECT_EQ(popup_top_row(rdram), 1);
+  EXPECT_EQ(data::popup_top_row(rdram), 1);
   EXPECT_EQ(frame(kUp, kUp), 0);
-  EXPECT_EQ(popup_cursor(rdram), 3);
-  EXPECT_EQ(popup_top_row(rdram), 1);
+  EXPECT_EQ(data::popup_cursor(rdram), 3);
+  EXPECT_EQ(data::popup_top_row(rdram), 1);
   EXPECT_EQ(frame(kUp, kUp), 0);
-  EXPECT_EQ(popup_top_row(rdram), 1);
+  EXPECT_EQ(data::popup_top_row(rdram), 1);
   EXPECT_EQ(frame(kUp, kUp), 0);
-  EXPECT_EQ(popup_cursor(rdram), 1);
-  EXPECT_EQ(popup_top_row(rdram), 0);
+  EXPECT_EQ(data::popup_cursor(rdram), 1);
+  EXPECT_EQ(data::popup_top_row(rdram), 0);
 
   // A greyed entry is refused with a sound; an enabled one is chosen.
-  popup_cursor(rdram) = 3;
+  data::popup_cursor(rdram) = 3;
   recorder.clear();
   EXPECT_EQ(frame(kA), 0);
   EXPECT_EQ(sounds(), (std::vector<int32_t>{541}));
-  EXPECT_EQ(popup_state(rdram), 1);
-  popup_cursor(rdram) = 5;
+  EXPECT_EQ(data::popup_state(rdram), 1);
+  data::popup_cursor(rdram) = 5;
   EXPECT_EQ(frame(kA), 0);
-  EXPECT_EQ(popup_state(rdram), -2);
+  EXPECT_EQ(data::popup_state(rdram), -2);
   for (int n = 0; n < 3; ++n)
     EXPECT_EQ(frame(), 6);  // reported every frame until the owner acts
 
@@ -162,7 +162,7 @@ TEST_F(PopupMenuTest, AFieldMenuOpensScrollsChoosesHidesAndCloses) {
   for (int n = 0; n < 8; ++n)
     results.push_back(frame());
   EXPECT_EQ(results, (std::vector<int16_t>{0, 0, 0, 0, 0, 6, 0, 0}));
-  EXPECT_EQ(popup_state(rdram), 11);
+  EXPECT_EQ(data::popup_state(rdram), 11);
 
   recorder.clear();
   call::popup_menu_free(rdram);
@@ -192,11 +192,11 @@ TEST_F(PopupMenuTest, OpeningNormalisesTheTypeAndClampsTheCursor) {
     menu.title_mode() = 2;
     call::popup_menu_open(rdram, menu);
     EXPECT_EQ(menu.menu_type(), c.stored_type);
-    EXPECT_EQ(popup_plain_type(rdram), c.plain);
-    EXPECT_EQ(popup_variant(rdram), c.variant);
-    EXPECT_EQ(popup_cursor(rdram), c.cursor);
-    EXPECT_EQ(popup_visible_rows(rdram), c.rows);
-    EXPECT_EQ(popup_end_row(rdram), c.rows);
+    EXPECT_EQ(data::popup_plain_type(rdram), c.plain);
+    EXPECT_EQ(data::popup_variant(rdram), c.variant);
+    EXPECT_EQ(data::popup_cursor(rdram), c.cursor);
+    EXPECT_EQ(data::popup_visible_rows(rdram), c.rows);
+    EXPECT_EQ(data::popup_end_row(rdram), c.rows);
     EXPECT_EQ(menu.title_mode(), 0);
   }
 }
@@ -218,7 +218,7 @@ TEST_F(PopupMenuTest, CancelAndSwitchFollowTheTypeAndTheMode) {
     open_and_settle(fill(c.type, 4), c.battle);
     recorder.clear();
     frame(c.button);
-    EXPECT_EQ(popup_state(rdram), c.state);
+    EXPECT_EQ(data::popup_state(rdram), c.state);
     if (c.state != 1) {
       EXPECT_EQ(sounds(), (std::vector<int32_t>{202}));
     }
@@ -226,7 +226,7 @@ TEST_F(PopupMenuTest, CancelAndSwitchFollowTheTypeAndTheMode) {
     if (c.state == -3) {
       // The battle menu frees itself and removes its hook.
       EXPECT_EQ(recorder.calls_to(call::render_hook_remove.address).size(), 1u);
-      EXPECT_EQ(popup_state(rdram), -5);
+      EXPECT_EQ(data::popup_state(rdram), -5);
       EXPECT_EQ(frame(), 255);
     }
   }
@@ -256,7 +256,7 @@ TEST_F(PopupMenuTest, ARefusedPartnerShowsTheNoticeUntilItsTimeOrAPress) {
     }
     EXPECT_EQ(frames, press ? 6 : 61);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(popup_state(rdram), 1);
+    EXPECT_EQ(data::popup_state(rdram), 1);
   }
 }
 
@@ -272,26 +272,26 @@ TEST_F(PopupMenuTest, CancellingAVariantMenuAsksFirst) {
     open_and_settle(fill(c.type, 4));
     recorder.clear();
     frame(kB);
-    EXPECT_EQ(popup_state(rdram), 100);
+    EXPECT_EQ(data::popup_state(rdram), 100);
     frame();
-    EXPECT_EQ(popup_state(rdram), 101);
+    EXPECT_EQ(data::popup_state(rdram), 101);
     const std::vector<Call> measured = recorder.calls_to(call::msg_measure_width.address);
     ASSERT_EQ(measured.size(), 1u);
     EXPECT_EQ(measured[0].arg(0), c.message);
     const std::vector<Call> printers = recorder.calls_to(call::msg_open_printer.address);
     ASSERT_EQ(printers.size(), 1u);
     EXPECT_EQ(printers[0].arg(0), 0x1E001D);
-    EXPECT_EQ(printers[0].word[1], popup_confirm_done.address);
-    EXPECT_EQ(popup_text_palette(rdram), 13);
+    EXPECT_EQ(printers[0].word[1], data::popup_confirm_done.address);
+    EXPECT_EQ(data::popup_text_palette(rdram), 13);
     frame();
-    EXPECT_EQ(popup_state(rdram), 101);  // waits for the printer
+    EXPECT_EQ(data::popup_state(rdram), 101);  // waits for the printer
     guest::store<uint8_t>(rdram, kPrinter + 0x4E8, c.choice);
-    popup_confirm_done(rdram) = 1;
-    for (int n = 0; n < 4 && popup_state(rdram) != c.state_after; ++n)
+    data::popup_confirm_done(rdram) = 1;
+    for (int n = 0; n < 4 && data::popup_state(rdram) != c.state_after; ++n)
       frame();
-    EXPECT_EQ(popup_state(rdram), c.state_after);
+    EXPECT_EQ(data::popup_state(rdram), c.state_after);
     if (c.state_after == 1) {
-      EXPECT_EQ(popup_text_palette(rdram), 10);
+      EXPECT_EQ(data::popup_text_palette(rdram), 10);
     }
   }
 }
@@ -301,42 +301,44 @@ TEST_F(PopupMenuTest, TheListEasesToItsPageAndShowsArrowsOnlyForLongLists) {
                                  call::hud_element_set_screen_pos.address, call::hud_element_set_opacity.address,
                                  call::hud_element_draw_keep_scissor.address, call::hud_element_draw_batched.address})
     recorder.stand_in(address);
-  display_list_head(rdram) = 0x80330000;
+  data::display_list_head(rdram) = 0x80330000;
   const PopupMenuRecord menu = fill(0, 10);
   open_and_settle(menu);
-  popup_top_row(rdram) = 1;
-  popup_end_row(rdram) = 7;
+  data::popup_top_row(rdram) = 1;
+  data::popup_end_row(rdram) = 7;
   std::vector<int16_t> scroll;
   for (int n = 0; n < 6; ++n) {
     call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
-    scroll.push_back(popup_scroll_y(rdram));
+    scroll.push_back(data::popup_scroll_y(rdram));
   }
   EXPECT_EQ(scroll, (std::vector<int16_t>{-6, -9, -11, -12, -13, -13}));
   // Back from the last page of a long list: two-thirds steps while the distance is 130 or
   // more, then halves.
-  popup_scroll_y(rdram) = -13 * 27;
-  popup_top_row(rdram) = 0;
+  data::popup_scroll_y(rdram) = -13 * 27;
+  data::popup_top_row(rdram) = 0;
   call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
-  EXPECT_EQ(popup_scroll_y(rdram), -351 + 351 * 100 / 150);
+  EXPECT_EQ(data::popup_scroll_y(rdram), -351 + 351 * 100 / 150);
 
   const auto arrows_drawn = [&](int32_t count, int8_t top) {
     menu.entry_count() = count;
-    popup_top_row(rdram) = top;
-    popup_end_row(rdram) = static_cast<int8_t>(top + 6);
+    data::popup_top_row(rdram) = top;
+    data::popup_end_row(rdram) = static_cast<int8_t>(top + 6);
     recorder.clear();
     call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
     std::vector<int32_t> drawn;
     for (const Call& c : recorder.calls_to(call::hud_element_draw_keep_scissor.address))
-      if (c.arg(0) == popup_hud_arrow_up(rdram) || c.arg(0) == popup_hud_arrow_down(rdram) ||
-          c.arg(0) == popup_hud_list_mark(rdram))
+      if (c.arg(0) == data::popup_hud_arrow_up(rdram) || c.arg(0) == data::popup_hud_arrow_down(rdram) ||
+          c.arg(0) == data::popup_hud_list_mark(rdram))
         drawn.push_back(c.arg(0));
     return drawn;
   };
   EXPECT_TRUE(arrows_drawn(6, 0).empty());
-  EXPECT_EQ(arrows_drawn(10, 0), (std::vector<int32_t>{popup_hud_list_mark(rdram), popup_hud_arrow_down(rdram)}));
-  EXPECT_EQ(arrows_drawn(10, 4), (std::vector<int32_t>{popup_hud_list_mark(rdram), popup_hud_arrow_up(rdram)}));
+  EXPECT_EQ(arrows_drawn(10, 0),
+            (std::vector<int32_t>{data::popup_hud_list_mark(rdram), data::popup_hud_arrow_down(rdram)}));
+  EXPECT_EQ(arrows_drawn(10, 4),
+            (std::vector<int32_t>{data::popup_hud_list_mark(rdram), data::popup_hud_arrow_up(rdram)}));
   // Nothing is drawn before the set-up or after the free.
-  popup_state(rdram) = 0;
+  data::popup_state(rdram) = 0;
   recorder.clear();
   call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
   EXPECT_TRUE(recorder.calls().empty());
@@ -346,8 +348,8 @@ TEST_F(PopupMenuTest, TitlesByModeShowTheirCountAndPage) {
   recorder.stand_in(call::msg_draw_immediate.address);
   recorder.stand_in(call::msg_draw_number_text.address);
   const PopupMenuRecord menu = fill(0, 4);
-  popup_menu(rdram) = kMenu;
-  popup_opacity(rdram) = 255;
+  data::popup_menu(rdram) = kMenu;
+  data::popup_opacity(rdram) = 255;
   menu.title_mode() = 2;
   menu.title_count() = 1;
   call::popup_draw_title_content(rdram, 0, 10, 20, 0, 0, 0, 0);

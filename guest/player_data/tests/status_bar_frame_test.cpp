@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "call_recorder.h"
 #include "calls/audio_engine.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 namespace {
@@ -44,7 +44,7 @@ class StatusBarFrameTest : public guest::testing::GuestTest {
       guest::store<uint8_t>(rdram, kPlayer + 0xB0 + a, 0);
     guest::store<uint32_t>(rdram, kPlayer, 0);
     guest::store<uint8_t>(rdram, kPlayer + 0x15, 0);
-    display_list_head(rdram) = kListStart;
+    data::display_list_head(rdram) = kListStart;
     for (const uint32_t address :
          {call::hud_element_change_script.address, call::hud_element_set_screen_pos.address,
           call::hud_element_remove_flags.address, call::hud_element_draw_batched.address, call::ui_box_render.address,
@@ -220,14 +220,14 @@ TEST_F(StatusBarFrameTest, TheGateAndTheSuspendCounterStopTheBar) {
   // Suspended: the values count, nothing moves and nothing is drawn.
   EXPECT_EQ(bar.shown_coins(), 2);
   EXPECT_EQ(bar.pos_y(), -50);
-  EXPECT_EQ(display_list_head(rdram), kListStart);
+  EXPECT_EQ(data::display_list_head(rdram), kListStart);
   call::status_bar_resume(rdram);
   frame(2);
   EXPECT_EQ(bar.pos_y(), -50);
   call::status_bar_resume(rdram);
   frame(3);
   EXPECT_EQ(bar.pos_y(), -40);
-  EXPECT_EQ(display_list_head(rdram), kListStart + 8);
+  EXPECT_EQ(data::display_list_head(rdram), kListStart + 8);
   call::status_bar_resume(rdram);
   EXPECT_EQ(bar.suspend_count(), 0);
 
@@ -306,7 +306,7 @@ TEST_F(StatusBarFrameTest, TheDrawingAppendsTheBarsClipAndDrawsEveryGroupAtItsPl
   stats.star_power() = 600;
   bar.shown_star_power() = 600;
   frame(1);
-  ASSERT_EQ(display_list_head(rdram), kListStart + 8);
+  ASSERT_EQ(data::display_list_head(rdram), kListStart + 8);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kListStart), 0xED030050u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kListStart + 4), 0x004D0370u);
 
@@ -367,8 +367,8 @@ TEST_F(StatusBarFrameTest, TheCoinCounterOpensPinsTheBarClosesAndFreesItsElement
   for (const uint8_t pinned : {0, 1}) {
     SCOPED_TRACE(static_cast<int>(pinned));
     recorder.clear();
-    coin_counter_shown(rdram) = 0;
-    coin_counter_just_closed(rdram) = 0;
+    data::coin_counter_shown(rdram) = 0;
+    data::coin_counter_just_closed(rdram) = 0;
     bar.coin_counter_saved_pin() = -1;
     bar.coin_counter_dead_elem_a() = -1;
     bar.pinned() = pinned;
@@ -378,7 +378,7 @@ TEST_F(StatusBarFrameTest, TheCoinCounterOpensPinsTheBarClosesAndFreesItsElement
     EXPECT_EQ((std::vector<uint32_t>(setup[0].word.begin(), setup[0].word.begin() + 9)),
               (std::vector<uint32_t>{20, 32, 164, 64, 20, 21, call::coin_counter_draw_content.address, 0, 0xFFFFFFFF}));
     EXPECT_EQ(bar.pinned(), 1);
-    EXPECT_EQ(coin_counter_shown(rdram), 1);
+    EXPECT_EQ(data::coin_counter_shown(rdram), 1);
     const int32_t a = bar.coin_counter_elem_a(), b = bar.coin_counter_elem_b();
     call::coin_counter_open(rdram);  // again: the pin saved before the first stays
     EXPECT_EQ(bar.coin_counter_saved_pin(), pinned);
@@ -393,18 +393,18 @@ TEST_F(StatusBarFrameTest, TheCoinCounterOpensPinsTheBarClosesAndFreesItsElement
     EXPECT_EQ(bar.coin_counter_close_timer(), 60);  // waits for the shown coins
     bar.shown_coins() = 5;
     int frames = 0;
-    while (coin_counter_shown(rdram) != 0 && frames < 100) {
+    while (data::coin_counter_shown(rdram) != 0 && frames < 100) {
       call::coin_counter_update(rdram);
       ++frames;
     }
     EXPECT_EQ(frames, 30);
     EXPECT_EQ(bar.pinned(), pinned);
-    EXPECT_EQ(coin_counter_just_closed(rdram), 1);
+    EXPECT_EQ(data::coin_counter_just_closed(rdram), 1);
     EXPECT_NE(bar.coin_counter_elem_a(), a);  // the second open's elements
     recorder.clear();
     for (int n = 0; n < 15; ++n)
       call::coin_counter_update(rdram);
-    EXPECT_EQ(coin_counter_just_closed(rdram), 0);
+    EXPECT_EQ(data::coin_counter_just_closed(rdram), 0);
     EXPECT_EQ(bar.coin_counter_dead_elem_a(), -1);
     const std::vector<Call> destroyed = recorder.calls_to(call::hud_element_destroy.address);
     ASSERT_EQ(destroyed.size(), 2u);
@@ -412,6 +412,47 @@ TEST_F(StatusBarFrameTest, TheCoinCounterOpensPinsTheBarClosesAndFreesItsElement
     EXPECT_EQ(destroyed[1].arg(0), bar.coin_counter_elem_b());
     EXPECT_NE(bar.coin_counter_elem_b(), b);
   }
+}
+
+// The closing flag stays up through the whole teardown, so a counter opened again before
+// the closing one's elements are gone hides the old window and frees them at once; left
+// to the teardown, a second quick close would take over its slots and lose them.
+TEST_F(StatusBarFrameTest, AReopenDuringTheTeardownFreesTheClosingCounterAtOnce) {
+  data::coin_counter_shown(rdram) = 0;
+  data::coin_counter_just_closed(rdram) = 0;
+  bar.coin_counter_saved_pin() = -1;
+  bar.coin_counter_dead_elem_a() = -1;
+  call::coin_counter_open(rdram);
+  const int32_t a = bar.coin_counter_elem_a(), b = bar.coin_counter_elem_b();
+  call::coin_counter_close_now(rdram);
+  call::coin_counter_update(rdram);
+  ASSERT_EQ(data::coin_counter_shown(rdram), 0);
+  for (int n = 1; n < 15; ++n) {
+    call::coin_counter_update(rdram);
+    ASSERT_EQ(data::coin_counter_just_closed(rdram), 1) << n;
+  }
+  recorder.clear();
+  call::coin_counter_open(rdram);
+  const std::vector<Call> queued = recorder.calls_to(call::window_queue_update_fn.address);
+  ASSERT_FALSE(queued.empty());
+  EXPECT_EQ(queued[0].arg(0), 20);
+  EXPECT_EQ(queued[0].arg(1), 2);  // hidden at once
+  const std::vector<Call> destroyed = recorder.calls_to(call::hud_element_destroy.address);
+  ASSERT_EQ(destroyed.size(), 2u);
+  EXPECT_EQ(destroyed[0].arg(0), a);
+  EXPECT_EQ(destroyed[1].arg(0), b);
+  EXPECT_EQ(bar.coin_counter_free_delay(), 0);
+  EXPECT_EQ(data::coin_counter_just_closed(rdram), 0);
+
+  // Left alone, the flag drops on the teardown's last frame, with the elements.
+  call::coin_counter_close_now(rdram);
+  call::coin_counter_update(rdram);
+  for (int n = 1; n < 15; ++n)
+    call::coin_counter_update(rdram);
+  EXPECT_EQ(data::coin_counter_just_closed(rdram), 1);
+  call::coin_counter_update(rdram);
+  EXPECT_EQ(data::coin_counter_just_closed(rdram), 0);
+  EXPECT_EQ(bar.coin_counter_dead_elem_a(), -1);
 }
 
 }  // namespace

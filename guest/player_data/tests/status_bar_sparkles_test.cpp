@@ -5,12 +5,13 @@
 
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "call_recorder.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/status_bar_sparkles.h"
@@ -32,14 +33,14 @@ class SparkleTest : public guest::testing::GuestTest {
     for (guest::addr_t a = 0; a < SparkleBurstRecord::kSize; ++a)
       guest::store<uint8_t>(rdram, kBurst + a, 0);
     for (guest::addr_t k = 0; k < 56; ++k) {
-      guest::store<int8_t>(rdram, kSparkleVelocities + 2 * k, static_cast<int8_t>(k % 7 - 3));
-      guest::store<int8_t>(rdram, kSparkleVelocities + 2 * k + 1, static_cast<int8_t>(k % 5 - 2));
+      guest::store<int8_t>(rdram, data::kSparkleVelocities + 2 * k, static_cast<int8_t>(k % 7 - 3));
+      guest::store<int8_t>(rdram, data::kSparkleVelocities + 2 * k + 1, static_cast<int8_t>(k % 5 - 2));
     }
     for (guest::addr_t a = 0; a < 30; ++a)
-      guest::store<uint8_t>(rdram, kSparkleScaleCurve + a, static_cast<uint8_t>(3 * a + 1));
-    sparkle_speed_factor(rdram) = 1.5;
-    sparkle_drag(rdram) = 0.9;
-    sparkle_scale_factor(rdram) = 0.05;
+      guest::store<uint8_t>(rdram, data::kSparkleScaleCurve + a, static_cast<uint8_t>(3 * a + 1));
+    data::sparkle_speed_factor(rdram) = 1.5;
+    data::sparkle_drag(rdram) = 0.9;
+    data::sparkle_scale_factor(rdram) = 0.05;
   }
   CallRecorder recorder;
   GameStatusRecord gs{nullptr, 0};
@@ -85,25 +86,25 @@ TEST_F(SparkleTest, EachParticleFliesOnceAlongItsDraggedVelocity) {
 }
 
 TEST_F(SparkleTest, TheDrawAppendsItsSetUpAlwaysAndFourCommandsAParticle) {
-  display_list_head(rdram) = kListStart;
-  display_list_pool(rdram) = kPool;
-  matrix_slot_count(rdram) = 3;
+  data::display_list_head(rdram) = kListStart;
+  data::display_list_pool(rdram) = kPool;
+  data::matrix_slot_count(rdram) = 3;
   call::status_bar_sparkle_draw(rdram);
   const uint32_t slot3 = kPool + 0x11630 + 64 * 3;
   const std::vector<uint32_t> setup = {0xE7000000, 0,          0xDB060000, 0,          0xED000000,
                                        0x005003C0, 0xDC080008, 0x801096B0, 0xDA380007, slot3,
                                        0xDE000000, 0x80109710, 0xFB000000, 0x7F7F7F7F};
-  ASSERT_EQ(display_list_head(rdram), kListStart + 4 * setup.size());
+  ASSERT_EQ(data::display_list_head(rdram), kListStart + 4 * setup.size());
   for (size_t i = 0; i < setup.size(); ++i)
     EXPECT_EQ(guest::load<uint32_t>(rdram, kListStart + 4 * static_cast<uint32_t>(i)), setup[i]) << i;
 
   call::status_bar_sparkle_spawn(rdram, 0, 100.0f, 50.0f, 1.0f);
   for (int i = 0; i < 3; ++i)
     call::status_bar_sparkle_update(rdram);  // every particle at age 2
-  display_list_head(rdram) = kListStart;
-  matrix_slot_count(rdram) = 0;
+  data::display_list_head(rdram) = kListStart;
+  data::matrix_slot_count(rdram) = 0;
   call::status_bar_sparkle_draw(rdram);
-  ASSERT_EQ(display_list_head(rdram), kListStart + 56 + 56 * 32);
+  ASSERT_EQ(data::display_list_head(rdram), kListStart + 56 + 56 * 32);
   for (uint32_t k = 0; k < 56; ++k) {
     const guest::addr_t at = kListStart + 56 + 32 * k;
     EXPECT_EQ(guest::load<uint32_t>(rdram, at), 0xDA380000u);

@@ -10,10 +10,10 @@
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/player_data.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/hud_elements.h"
-#include "player_data/player_stats.h"
 #include "player_data/status_bar_sparkles.h"
 
 namespace game {
@@ -30,10 +30,10 @@ class StatusBarTest : public guest::testing::GuestTest {
     load_section(guest::kSection2);
     test_data::install_game_status(rdram);
     general_heap_init(rdram);
-    hud_element_table(rdram) = kWorldTable;
+    data::hud_element_table(rdram) = kWorldTable;
     for (guest::addr_t i = 0; i < kHudElementSlots; ++i)
       guest::store<uint32_t>(rdram, kWorldTable + 4 * i, 0);
-    hud_element_count(rdram) = 0;
+    data::hud_element_count(rdram) = 0;
   }
   void fill_bar(uint8_t value) {
     for (guest::addr_t a = 0; a < StatusBarRecord::kSize; ++a)
@@ -93,8 +93,8 @@ TEST_F(StatusBarTest, TheSetUpHidesTheBarWithThePlayersValues) {
   stats.coins() = 123;
   stats.star_points() = -5;
   stats.star_power() = 300;
-  coin_counter_shown(rdram) = 1;
-  coin_counter_just_closed(rdram) = 1;
+  data::coin_counter_shown(rdram) = 1;
+  data::coin_counter_just_closed(rdram) = 1;
   guest::store<uint8_t>(rdram, 0x8010D000, 1);   // a burst running
   guest::store<uint8_t>(rdram, 0x8010D001, 17);  // with its life left
   call::status_bar_init(rdram);
@@ -116,8 +116,8 @@ TEST_F(StatusBarTest, TheSetUpHidesTheBarWithThePlayersValues) {
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBar + 0x5C), 0xA5A5A5A5u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBar + 0x60), 0xA5A5A5A5u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBar + 0x68), 0xA5A5A5A5u);
-  EXPECT_EQ(coin_counter_shown(rdram), 0);
-  EXPECT_EQ(coin_counter_just_closed(rdram), 0);
+  EXPECT_EQ(data::coin_counter_shown(rdram), 0);
+  EXPECT_EQ(data::coin_counter_just_closed(rdram), 0);
   EXPECT_EQ(guest::load<uint8_t>(rdram, 0x8010D000), 0);
   EXPECT_EQ(guest::load<uint8_t>(rdram, 0x8010D001), 17);
 }
@@ -141,7 +141,7 @@ TEST_F(StatusBarTest, TheSetUpMakesThirteenElementsFromTheBarsScripts) {
   }
   fill_bar(0xA5);
   call::status_bar_init(rdram);
-  EXPECT_EQ(hud_element_count(rdram), 13);
+  EXPECT_EQ(data::hud_element_count(rdram), 13);
   std::set<int32_t> ids;
   for (const Element& e : elements) {
     SCOPED_TRACE(e.offset);

@@ -9,6 +9,7 @@
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_movement/collision_probes.h"
+#include "game_data/collision.h"
 
 namespace game {
 namespace {
@@ -24,7 +25,7 @@ class CollisionProbes : public guest::testing::GuestTest {
     load_section(guest::kSection1);
     test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    guest::store<int16_t>(rdram, 0x800B42E0 + 0xC, 0);
+    collider_set(rdram).count() = 0;
     world = std::make_unique<CollisionFixture>(rdram, kData + 0x100);
   }
   // A point at (x, y, z) for a probe; returns the probe's result.
@@ -60,7 +61,7 @@ TEST_F(CollisionProbes, AWallAheadStopsThePointItsRadiusInFront) {
   EXPECT_EQ(move(npc_test_move_wall, x, 0.0f, z, 5.0f, 90.0f, 0.0f, 20.0f), 1);
   EXPECT_NEAR(x, -2.0f, 1e-3);  // 10 (half the width) in front of the wall
   EXPECT_NEAR(z, 0.0f, 1e-3);
-  EXPECT_EQ(last_collider_hit(rdram), wall);
+  EXPECT_EQ(data::last_collider_hit(rdram), wall);
 }
 
 TEST_F(CollisionProbes, AWallMetAtAnAngleIsSlidAlong) {
@@ -84,7 +85,7 @@ TEST_F(CollisionProbes, TheTwiceAndTallTestsProbeAtTheirHeights) {
   float x = 0.0f, z = 0.0f;
   EXPECT_EQ(move(npc_test_move_wall_twice, x, 0.0f, z, 5.0f, 90.0f, 40.0f, 20.0f), 1);
   EXPECT_NEAR(x, -2.0f, 1e-3) << "the position the second probe produced";
-  EXPECT_EQ(last_collider_hit(rdram), low);
+  EXPECT_EQ(data::last_collider_hit(rdram), low);
   x = 0.0f;
   EXPECT_EQ(move(npc_test_move_wall_tall, x, 0.0f, z, 5.0f, 270.0f, 40.0f, 20.0f), 3);
   // The 20 probe stopped it 10 from the band's wall; the 10.01 probe started from there

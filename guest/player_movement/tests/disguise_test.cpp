@@ -10,9 +10,11 @@
 
 #include "calls/game_states.h"
 #include "calls/player_data.h"
-#include "game_states/npc_record.h"
-#include "player_fixture.h"
+#include "data/game_data.h"
+#include "data/player_movement.h"
+#include "game_data/npc_record.h"
 #include "player_data/status_bar.h"
+#include "player_fixture.h"
 #include "player_movement/disguise.h"
 
 namespace game::player_testing {
@@ -63,8 +65,8 @@ class Disguise : public PlayerRoom {
     status.character_flags() = 0x1;
     player = place_player(10.0f, 0.0f, -5.0f);
     constexpr int32_t kKind = 3;
-    guest::store<uint32_t>(rdram, kDisguiseAnimTable + 24 * kKind, 0x2A0001);
-    disguise_anim_lists(rdram, kKind) = kAnimList;
+    guest::store<uint32_t>(rdram, data::kDisguiseAnimTable + 24 * kKind, 0x2A0001);
+    data::disguise_anim_lists(rdram, kKind) = kAnimList;
     NpcRecord(rdram, kNpc).flags() = 0x40148;
   }
   PlayerRecord player{nullptr, 0};
@@ -90,7 +92,7 @@ TEST_F(Disguise, TheNpcTakesTheLookAndThePlayersPlaceFacingTheScreenSide) {
   EXPECT_EQ(calls().created_flags.back(), 0x40148u);
   EXPECT_EQ(calls().created_anims.back(), 0x2A0001u);
   EXPECT_EQ(calls().created_lists.back(), kAnimList);
-  EXPECT_EQ(disguise_npc_index(rdram), kNpcIndex);
+  EXPECT_EQ(data::disguise_npc_index(rdram), kNpcIndex);
   EXPECT_EQ(player.collision_height(), 37);
   EXPECT_EQ(player.collision_width(), 38);
   EXPECT_EQ(player.disguise(), 3);
@@ -104,16 +106,16 @@ TEST_F(Disguise, ARoomEntryRebuildsTheDisguiseOnceTheCountdownRunsOutOnTheGround
   status.character_flags() = 0x3;
   status.disguise_kind() = 3;
   player = place_player(10.0f, 0.0f, -5.0f);
-  ASSERT_EQ(disguise_countdown(rdram), 2);
+  ASSERT_EQ(data::disguise_countdown(rdram), 2);
   player.action_state() = kActionJumping;
   player_update_disguise(rdram);
-  EXPECT_EQ(disguise_countdown(rdram), 2) << "counted only in states 0 to 2";
+  EXPECT_EQ(data::disguise_countdown(rdram), 2) << "counted only in states 0 to 2";
   player.action_state() = kActionStanding;
   player_update_disguise(rdram);
-  EXPECT_EQ(disguise_countdown(rdram), 1);
+  EXPECT_EQ(data::disguise_countdown(rdram), 1);
   EXPECT_EQ(player.flags2() & PlayerRecord::kDisguised, 0u);
   player_update_disguise(rdram);
-  EXPECT_EQ(disguise_countdown(rdram), 0);
+  EXPECT_EQ(data::disguise_countdown(rdram), 0);
   EXPECT_NE(player.flags2() & PlayerRecord::kDisguised, 0u);
   EXPECT_EQ(calls().created_anims.size(), 1u);
   EXPECT_EQ(NpcRecord(rdram, kNpc).flags() & 0x40000u, 0u) << "the rebuilt NPC faces by the heading";
@@ -169,8 +171,8 @@ TEST_F(Disguise, TheSideClearanceStopsAtTheFirstTestThatMeetsAWall) {
   stand_in<&player_test_lateral>(call::player_test_lateral.address, [](uint8_t* mem, recomp_context* ctx) {
     calls().probe_x.push_back(guest::load<float>(mem, static_cast<uint32_t>(ctx->r6)));
     const size_t i = calls().probe_x.size() - 1;
-    ctx->r2 = static_cast<uint64_t>(static_cast<int64_t>(i < calls().lateral_results.size() ? calls().lateral_results[i]
-                                                                                            : -1));
+    ctx->r2 = static_cast<uint64_t>(
+        static_cast<int64_t>(i < calls().lateral_results.size() ? calls().lateral_results[i] : -1));
   });
   struct Case {
     std::vector<int32_t> results;
@@ -195,10 +197,9 @@ TEST_F(Disguise, TheSideClearanceStopsAtTheFirstTestThatMeetsAWall) {
 TEST_F(Disguise, CUpTogglesTheStatusBar) {
   using recomp::overlays::replace_function;
   stand_in<&status_bar_can_toggle>(call::status_bar_can_toggle.address,
-                                    [](uint8_t*, recomp_context* ctx) { ctx->r2 = 1; });
-  stand_in<&status_bar_is_shown>(call::status_bar_is_shown.address, [](uint8_t*, recomp_context* ctx) {
-    ctx->r2 = static_cast<uint64_t>(calls().shown);
-  });
+                                   [](uint8_t*, recomp_context* ctx) { ctx->r2 = 1; });
+  stand_in<&status_bar_is_shown>(call::status_bar_is_shown.address,
+                                 [](uint8_t*, recomp_context* ctx) { ctx->r2 = static_cast<uint64_t>(calls().shown); });
   stand_in<&status_bar_hide>(call::status_bar_hide.address,
                              [](uint8_t*, recomp_context*) { calls().bar.push_back(0); });
   stand_in<&status_bar_show_timed>(call::status_bar_show_timed.address,
@@ -212,7 +213,8 @@ TEST_F(Disguise, CUpTogglesTheStatusBar) {
     std::vector<int32_t> bar, sounds;
   };
   const Case cases[] = {
-      {1, 0, 0x8, {0}, {4}}, {0, 0, 0x8, {1}, {3}}, {0, kButtonZ, 0x8, {}, {}}, {0, 0x10, 0x8, {}, {}}, {1, 0, 0x2, {}, {}},
+      {1, 0, 0x8, {0}, {4}},  {0, 0, 0x8, {1}, {3}}, {0, kButtonZ, 0x8, {}, {}},
+      {0, 0x10, 0x8, {}, {}}, {1, 0, 0x2, {}, {}},
   };
   for (const Case& c : cases) {
     calls().bar.clear();

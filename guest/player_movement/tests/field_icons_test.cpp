@@ -8,9 +8,9 @@
 
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/entities.h"
 #include "field_actions/inspect_icon.h"
-#include "game_states/npc_record.h"
+#include "game_data/entities.h"
+#include "game_data/npc_record.h"
 #include "player_data/partner_follow.h"
 #include "player_fixture.h"
 #include "player_movement/field_icons.h"
@@ -61,8 +61,8 @@ class FieldIcons : public PlayerRoom {
     player_contact(rdram).facing_wall() = -1;
     player_contact(rdram).floor_collider() = -1;
     player_contact(rdram).ispy_trigger() = 0;
-    for (const uint32_t word : {inspect_icon_fn.address, npc_icon_fn.address, pulse_icon_fn.address,
-                                ispy_icon_fn.address})
+    for (const uint32_t word : {data::inspect_icon_fn.address, data::npc_icon_fn.address, data::pulse_icon_fn.address,
+                                data::ispy_icon_fn.address})
       guest::store<uint32_t>(rdram, word, 0);
     NpcRecord(rdram, kNpc).flags() = 0;
     NpcRecord(rdram, kNpc).npc_id() = 7;
@@ -108,8 +108,8 @@ TEST_F(FieldIcons, TheInteractableCheckOverATableOfPlacements) {
       {"an NPC of its own icon clears", -1, -1, 0, 0, true, 0, 0, 0, 0, 0x2007, true, -1, false, false},
       {"a used target does not prompt again", kTriggerWall, -1, 0, 0, false, 0, 0, 0, 0, kTriggerWall, true,
        kTriggerWall, false, true},
-      {"a new target clears the used mark", kTriggerWall, -1, 0, 0, false, 0, 0, 0, 0, kPlainWall, true,
-       kTriggerWall, true, false},
+      {"a new target clears the used mark", kTriggerWall, -1, 0, 0, false, 0, 0, 0, 0, kPlainWall, true, kTriggerWall,
+       true, false},
       {"locked: the target follows the wall, no icon", kPlainWall, -1, 0, 0, false, 0, 0, 1, 0, -1, true, kPlainWall,
        false, true},
       {"in the air nothing changes", kTriggerWall, -1, 0, 0, false, 0, 0, 0, 4, 9, true, 9, false, true},
@@ -120,13 +120,13 @@ TEST_F(FieldIcons, TheInteractableCheckOverATableOfPlacements) {
     SCOPED_TRACE(c.what);
     world_state().icon_calls.clear();
     world_state().entity_kind = c.entity_kind;
-    inspect_icon_fn(rdram) = 0;
+    data::inspect_icon_fn(rdram) = 0;
     rom_loads().clear();
     Entity(rdram, kEntity).flags() = c.entity_flags;
     NpcRecord(rdram, kNpc).flags() = c.npc_flags;
     player.encounter_npc() = c.npc_touched ? kNpc : 0;
-    player.flags() = (c.npc_touched ? PlayerRecord::kNpcContact : 0) |
-                     (c.used_before ? PlayerRecord::kInteractionUsed : 0);
+    player.flags() =
+        (c.npc_touched ? PlayerRecord::kNpcContact : 0) | (c.used_before ? PlayerRecord::kInteractionUsed : 0);
     player.flags2() = 0;
     player.action_state() = c.state;
     player.input_lock_count() = c.lock_count;
@@ -134,18 +134,18 @@ TEST_F(FieldIcons, TheInteractableCheckOverATableOfPlacements) {
     player.interact_target() = c.target_before;
     player_contact(rdram).facing_wall() = c.facing_wall;
     player_contact(rdram).floor_collider() = c.floor;
-    partner_follow_substate(rdram) = 9;
+    data::partner_follow_substate(rdram) = 9;
     check_for_interactables(rdram);
     EXPECT_EQ(player.interact_target(), c.target);
     EXPECT_EQ((player.flags2() & PlayerRecord::kInspectIconOn) != 0, c.icon);
     EXPECT_EQ((player.flags() & PlayerRecord::kInteractionUsed) != 0, c.used);
     if (c.icon) {
       EXPECT_EQ(rom_loads(), (std::vector<RomLoad>{{0xE20110, 0xE20EB0, 0x802B7000}}));
-      EXPECT_EQ(inspect_icon_fn(rdram), kInspectUpdate) << "the icon's init ran the frame it started";
-      EXPECT_EQ(partner_follow_substate(rdram), 2) << "the partner waits";
+      EXPECT_EQ(data::inspect_icon_fn(rdram), kInspectUpdate) << "the icon's init ran the frame it started";
+      EXPECT_EQ(data::partner_follow_substate(rdram), 2) << "the partner waits";
     } else {
       EXPECT_TRUE(rom_loads().empty());
-      EXPECT_EQ(inspect_icon_fn(rdram), 0u);
+      EXPECT_EQ(data::inspect_icon_fn(rdram), 0u);
     }
   }
 }
@@ -153,11 +153,11 @@ TEST_F(FieldIcons, TheInteractableCheckOverATableOfPlacements) {
 TEST_F(FieldIcons, ARunningInspectIconKeepsRunningAfterThePlayerTurnsAway) {
   player_contact(rdram).facing_wall() = kTriggerWall;
   check_for_interactables(rdram);
-  ASSERT_NE(inspect_icon_fn(rdram), 0u);
+  ASSERT_NE(data::inspect_icon_fn(rdram), 0u);
   player_contact(rdram).facing_wall() = -1;
   check_for_interactables(rdram);
   EXPECT_EQ(InspectIconRecord(rdram, kInspectRecord).phase(), kIconSpinOut) << "the icon's update ran";
-  EXPECT_EQ(inspect_icon_fn(rdram), kInspectUpdate);
+  EXPECT_EQ(data::inspect_icon_fn(rdram), kInspectUpdate);
   EXPECT_EQ(rom_loads().size(), 1u) << "loaded once";
 }
 
@@ -166,16 +166,16 @@ TEST_F(FieldIcons, ThePulseIconStartsOnlyInsideItsMaps) {
     int16_t area, map;
     bool starts;
   };
-  const Case cases[] = {{10, 2, true},  {10, 37, true}, {10, 8, true},  {10, 40, false},
-                        {10, -1, true}, {10, 41, false}, {9, 2, false}, {10, 36, false}, {10, 15, true}};
+  const Case cases[] = {{10, 2, true},   {10, 37, true}, {10, 8, true},   {10, 40, false}, {10, -1, true},
+                        {10, 41, false}, {9, 2, false},  {10, 36, false}, {10, 15, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map);
-    pulse_icon_fn(rdram) = 0;
+    data::pulse_icon_fn(rdram) = 0;
     status.area() = c.area;
     status.room() = c.map;
     player.flags2() = PlayerRecord::kPulseIconOn;
     update_pulse_icon(rdram);
-    EXPECT_EQ(pulse_icon_fn(rdram), c.starts ? kPulseIconOverlay.first_function : 0u);
+    EXPECT_EQ(data::pulse_icon_fn(rdram), c.starts ? kPulseIconOverlay.first_function : 0u);
   }
 }
 
@@ -185,42 +185,42 @@ TEST_F(FieldIcons, TheIconWordsThroughARoomChange) {
   // The spy icon starts where the hidden-object code says it applies.
   player_contact(rdram).ispy_trigger() = 1;
   update_ispy_icon(rdram);
-  ASSERT_EQ(ispy_icon_fn(rdram), kSpyIconOverlay.first_function);
+  ASSERT_EQ(data::ispy_icon_fn(rdram), kSpyIconOverlay.first_function);
   EXPECT_EQ(rom_loads().back(), (RomLoad{0xE225B0, 0xE23260, 0x802B7000}));
   player.flags2() |= PlayerRecord::kSpyIconOn;  // as the overlay sets it
   // While it runs neither the NPC nor the pulse icon starts, nor the inspect check.
   player.flags2() |= PlayerRecord::kPulseIconOn;
   update_pulse_icon(rdram);
-  EXPECT_EQ(pulse_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::pulse_icon_fn(rdram), 0u);
   player.flags() = PlayerRecord::kNpcContact;
   player.encounter_npc() = kNpc;
   EXPECT_EQ(player_npc_icon_allowed(rdram), 1);
   update_npc_icon(rdram);
-  EXPECT_EQ(npc_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::npc_icon_fn(rdram), 0u);
   player_contact(rdram).facing_wall() = kTriggerWall;
   check_for_interactables(rdram);
-  EXPECT_EQ(inspect_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::inspect_icon_fn(rdram), 0u);
   // The running icon is called even once the trigger is gone.
   player_contact(rdram).ispy_trigger() = 0;
   world_state().icon_calls.clear();
   update_ispy_icon(rdram);
   EXPECT_EQ(world_state().icon_calls.size(), 1u);
   // A room change clears the inspect, NPC and pulse words but lets the spy icon finish.
-  inspect_icon_fn(rdram) = kInspectIconOverlay.first_function;
-  pulse_icon_fn(rdram) = kPulseIconOverlay.first_function;
+  data::inspect_icon_fn(rdram) = kInspectIconOverlay.first_function;
+  data::pulse_icon_fn(rdram) = kPulseIconOverlay.first_function;
   reset_player_state(rdram);
-  EXPECT_EQ(inspect_icon_fn(rdram), 0u);
-  EXPECT_EQ(pulse_icon_fn(rdram), 0u);
-  EXPECT_EQ(npc_icon_fn(rdram), 0u);
-  EXPECT_EQ(ispy_icon_fn(rdram), kSpyIconOverlay.first_function);
+  EXPECT_EQ(data::inspect_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::pulse_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::npc_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::ispy_icon_fn(rdram), kSpyIconOverlay.first_function);
   // The overlay ends its icon: word and bit clear; a new field start resets all four.
   reset_ispy_icon(rdram);
-  EXPECT_EQ(ispy_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::ispy_icon_fn(rdram), 0u);
   EXPECT_EQ(player.flags2() & PlayerRecord::kSpyIconOn, 0u);
-  pulse_icon_fn(rdram) = kPulseIconOverlay.first_function;
+  data::pulse_icon_fn(rdram) = kPulseIconOverlay.first_function;
   player.flags2() |= PlayerRecord::kPulseIconOn;
   reset_pulse_icon(rdram);
-  EXPECT_EQ(pulse_icon_fn(rdram), 0u);
+  EXPECT_EQ(data::pulse_icon_fn(rdram), 0u);
   EXPECT_EQ(player.flags2() & PlayerRecord::kPulseIconOn, 0u);
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 namespace {

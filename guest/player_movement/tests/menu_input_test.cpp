@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "boot_core_testing/game_data.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/abilities.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
+#include "player_data/popup_menu.h"
 #include "player_movement/menu_input.h"
 #include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -65,7 +68,7 @@ class MenuInputTest : public guest::testing::GuestTest {
     save_byte = pickup = 0;
     clear_player_record(rdram);
     partner_action(rdram).partner_ability_active() = 0;
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     menu_input_reset(rdram);
     const PlayerStatsRecord stats = player_stats(rdram);
     for (int32_t p = 0; p < 12; ++p)
@@ -91,25 +94,25 @@ class MenuInputTest : public guest::testing::GuestTest {
 TEST_F(MenuInputTest, StartSwitchesToThePauseModeAndHoldsTheLockTenFrames) {
   const PlayerRecord player = player_record(rdram);
   frame(0x1000 | 0x2);  // START wins over a C button
-  EXPECT_EQ(menu_input_kind(rdram), kMenuPause);
-  EXPECT_EQ(menu_input_state(rdram), 1);
+  EXPECT_EQ(data::menu_input_kind(rdram), kMenuPause);
+  EXPECT_EQ(data::menu_input_state(rdram), 1);
   EXPECT_EQ(player.input_lock_count(), 1);
   EXPECT_NE(player.flags() & PlayerRecord::kMenuOpen, 0u);
   for (int f = 0; f < 3; ++f)
     frame();
-  EXPECT_EQ(menu_input_state(rdram), 2);
-  EXPECT_EQ(game_flags(rdram) & 0x40, 0x40u);
+  EXPECT_EQ(data::menu_input_state(rdram), 2);
+  EXPECT_EQ(data::game_flags(rdram) & 0x40, 0x40u);
   frame();
   EXPECT_EQ(calls(), (std::vector<Call>{{kLock, 0}, {kSwitchMode, 10}, {kSound, 0xC5}}));
   for (int f = 1; f < 10; ++f) {
     frame();
     EXPECT_EQ(player.input_lock_count(), 1) << f;
-    EXPECT_EQ(game_flags(rdram) & 0x40, 0x40u);
+    EXPECT_EQ(data::game_flags(rdram) & 0x40, 0x40u);
   }
   frame();
-  EXPECT_EQ(menu_input_state(rdram), 0);
+  EXPECT_EQ(data::menu_input_state(rdram), 0);
   EXPECT_EQ(player.input_lock_count(), 0);
-  EXPECT_EQ(game_flags(rdram) & 0x40, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & 0x40, 0u);
   EXPECT_EQ(player.flags() & PlayerRecord::kMenuOpen, 0u);
   EXPECT_EQ(calls().back(), (Call{kUnlock, 0}));
 }
@@ -122,11 +125,11 @@ TEST_F(MenuInputTest, ThePartnerMenuListsThePartyAndRequestsTheChoice) {
   stats.partner_in_party(5) = 1;  // never listed
   stats.current_partner() = 4;
   partner_menu_position(rdram, 4) = 3;
-  partner_icon_scripts(rdram, 2) = 0x80400200;
-  partner_current_icon_scripts(rdram, 4) = 0x80400444;
+  data::partner_icon_scripts(rdram, 2) = 0x80400200;
+  data::partner_current_icon_scripts(rdram, 4) = 0x80400444;
   frame(0x1 | 0x2);  // C-left with C-right: the partner menu
   const PopupMenuRecord menu = field_menu(rdram);
-  EXPECT_EQ(menu_input_kind(rdram), kMenuPartners);
+  EXPECT_EQ(data::menu_input_kind(rdram), kMenuPartners);
   EXPECT_EQ(menu.entry_count(), 2);
   EXPECT_EQ(menu.menu_type(), 1);
   EXPECT_EQ(menu.initial_index(), 2);
@@ -139,38 +142,38 @@ TEST_F(MenuInputTest, ThePartnerMenuListsThePartyAndRequestsTheChoice) {
   EXPECT_EQ(menu.icon_scripts(1), 0x80400444u);
   for (int f = 0; f < 4; ++f)
     frame();
-  EXPECT_EQ(menu_input_state(rdram), 3);
+  EXPECT_EQ(data::menu_input_state(rdram), 3);
   EXPECT_EQ(names(), (std::vector<std::string>{kLock, kOpen, kFreeze}));
   EXPECT_EQ(calls()[1].a0, static_cast<int32_t>(field_menu.address));
   EXPECT_EQ(calls()[2].a0, 3);
   menu.result() = -1;  // a refusal notice: the menu stays
   frame();
-  EXPECT_EQ(menu_input_state(rdram), 3);
+  EXPECT_EQ(data::menu_input_state(rdram), 3);
   menu.result() = 1;
   frame();
-  EXPECT_EQ(menu_input_state(rdram), 4);
+  EXPECT_EQ(data::menu_input_state(rdram), 4);
   calls().clear();
   for (int f = 0; f < 15; ++f)
     frame();
   EXPECT_EQ(calls(), (std::vector<Call>{{kFree, 0}, {kUnlock, 0}, {kPartnerChange, 2}, {kFreeze, 0}}));
-  EXPECT_EQ(menu_input_state(rdram), 0);
+  EXPECT_EQ(data::menu_input_state(rdram), 0);
   EXPECT_EQ(player_record(rdram).input_lock_count(), 0);
 }
 
 TEST_F(MenuInputTest, AnItemChosenIsUsedAndAnEmptyListOpensNothing) {
   frame(0x2);  // no items
-  EXPECT_EQ(menu_input_state(rdram), 0);
+  EXPECT_EQ(data::menu_input_state(rdram), 0);
   EXPECT_EQ(player_record(rdram).input_lock_count(), 0);
   EXPECT_TRUE(calls().empty());
 
   const PlayerStatsRecord stats = player_stats(rdram);
   stats.items(3) = 0x80;
   stats.items(7) = 0x81;
-  guest::store<uint16_t>(rdram, kItemTable + 0x80 * kItemRecordSize + 0x18, 1);  // usable in the field
-  guest::store<int16_t>(rdram, kItemTable + 0x80 * kItemRecordSize + 0x04, 6);
-  guest::store<int16_t>(rdram, kItemTable + 0x81 * kItemRecordSize + 0x04, 6);
-  guest::store<uint32_t>(rdram, kItemIconScripts + 8 * 6, 0x80500000);
-  guest::store<uint32_t>(rdram, kItemIconScripts + 8 * 6 + 4, 0x80500004);
+  guest::store<uint16_t>(rdram, data::kItemTable + 0x80 * kItemRecordSize + 0x18, 1);  // usable in the field
+  guest::store<int16_t>(rdram, data::kItemTable + 0x80 * kItemRecordSize + 0x04, 6);
+  guest::store<int16_t>(rdram, data::kItemTable + 0x81 * kItemRecordSize + 0x04, 6);
+  guest::store<uint32_t>(rdram, data::kItemIconScripts + 8 * 6, 0x80500000);
+  guest::store<uint32_t>(rdram, data::kItemIconScripts + 8 * 6 + 4, 0x80500004);
   frame(0x2);
   const PopupMenuRecord menu = field_menu(rdram);
   EXPECT_EQ(menu.entry_count(), 2);
@@ -185,14 +188,14 @@ TEST_F(MenuInputTest, AnItemChosenIsUsedAndAnEmptyListOpensNothing) {
   for (int f = 0; f < 16; ++f)
     frame();
   EXPECT_EQ(calls()[calls().size() - 2], (Call{kUseItem, 7}));
-  EXPECT_EQ(game_flags(rdram) & 0x200000, 0x200000u);
+  EXPECT_EQ(data::game_flags(rdram) & 0x200000, 0x200000u);
 }
 
 TEST_F(MenuInputTest, ALockTakenWhileOpeningCancelsTheOpening) {
   frame(0x1000);
   player_begin_input_lock(rdram);  // something else locks the player
   frame();
-  EXPECT_EQ(menu_input_state(rdram), 0);
+  EXPECT_EQ(data::menu_input_state(rdram), 0);
   EXPECT_EQ(player_record(rdram).input_lock_count(), 1);
   EXPECT_EQ(player_record(rdram).flags() & PlayerRecord::kMenuOpen, 0u);
   // Blocked input opens nothing: a held Z, a menu-blocking flag, a demo save byte.
@@ -201,12 +204,12 @@ TEST_F(MenuInputTest, ALockTakenWhileOpeningCancelsTheOpening) {
   player_record(rdram).buttons_held() = 0x2000;
   frame(0x1000);
   player_record(rdram).buttons_held() = 0;
-  game_flags(rdram) = 0x40000;
+  data::game_flags(rdram) = 0x40000;
   frame(0x1000);
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
   save_byte = -128;
   frame(0x1000);
-  EXPECT_EQ(menu_input_state(rdram), 0);
+  EXPECT_EQ(data::menu_input_state(rdram), 0);
   EXPECT_TRUE(calls().empty());
 }
 
@@ -254,12 +257,12 @@ TEST_F(MenuInputTest, NoMenuOpensWhileThePlayerIsLockedBusyOrInTheAir) {
     player.flags2() = c.flags2;
     player.action_state() = c.state;
     player.buttons_held() = c.held;
-    game_flags(rdram) = c.game_flag_bits;
+    data::game_flags(rdram) = c.game_flag_bits;
     save_byte = c.save;
     pickup = c.busy;
     status.freeze_state() = c.freeze;
     frame(c.pressed);
-    EXPECT_EQ(menu_input_state(rdram), c.opens ? 1 : 0);
+    EXPECT_EQ(data::menu_input_state(rdram), c.opens ? 1 : 0);
     EXPECT_EQ(player.input_lock_count(), c.opens ? 1 : 0) << "a lock only with a menu";
     EXPECT_EQ((player.flags() & PlayerRecord::kMenuOpen) != 0, c.opens);
     EXPECT_EQ(calls(), c.log);

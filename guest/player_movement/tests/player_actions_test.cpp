@@ -76,18 +76,18 @@ TEST_F(PlayerActions, TheDispatchLoopLoadsAnOverlayOnlyOnAChangeToAnotherRange) 
     SCOPED_TRACE(c.what);
     rom_loads().clear();
     handled().clear();
-    loaded_action_rom(rdram) = c.loaded_before;
+    data::loaded_action_rom(rdram) = c.loaded_before;
     player.action_state() = static_cast<int8_t>(c.state);
     player.flags() = c.change ? PlayerRecord::kActionChanged : 0;
     player_update_action(rdram);
     EXPECT_EQ(rom_loads(), c.loads);
-    EXPECT_EQ(loaded_action_rom(rdram), c.loaded_after);
+    EXPECT_EQ(data::loaded_action_rom(rdram), c.loaded_after);
     EXPECT_EQ(handled(), std::vector<int32_t>{c.state}) << "the handler runs once";
   }
 }
 
 TEST_F(PlayerActions, AChangeMadeByAHandlerRunsTheNextHandlerInTheSameFrame) {
-  loaded_action_rom(rdram) = kStandingRom;
+  data::loaded_action_rom(rdram) = kStandingRom;
   player_change_action(rdram, kChainFrom);
   player_update_action(rdram);
   EXPECT_EQ(handled(), (std::vector<int32_t>{kChainFrom, kChainTo}));
@@ -96,7 +96,7 @@ TEST_F(PlayerActions, AChangeMadeByAHandlerRunsTheNextHandlerInTheSameFrame) {
   EXPECT_EQ(rom_loads(), (std::vector<RomLoad>{{kJumpingRom, kSteppingUpRom, 0x802B6000}}))
       << "jumping and falling share overlay 693";
   player_reset_action_state(rdram);
-  EXPECT_EQ(loaded_action_rom(rdram), 0u);
+  EXPECT_EQ(data::loaded_action_rom(rdram), 0u);
 }
 
 TEST_F(PlayerActions, ChangesFollowTheirRules) {

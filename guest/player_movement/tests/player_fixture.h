@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/rom_loader.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
@@ -29,17 +27,19 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "effects_maps_testing/collision_fixture.h"
-#include "entities_models/shadows.h"
 #include "field_actions/action_updates.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/shadows.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
 #include "player_movement/menu_input.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 
 namespace game::player_testing {
@@ -117,8 +117,8 @@ class PlayerRoom : public guest::testing::GuestTest {
     for (const uint32_t idle :
          {call::handle_floor_behavior.address, call::check_input_status_bar.address,
           call::check_for_interactables.address, call::update_npc_icon.address, call::update_pulse_icon.address,
-          call::update_ispy_icon.address, call::shadow_scale_by_height.address,
-          call::shadow_scale_for_player.address, call::partner_try_use_ability.address})
+          call::update_ispy_icon.address, call::shadow_scale_by_height.address, call::shadow_scale_for_player.address,
+          call::partner_try_use_ability.address})
       replace_function(idle, [](uint8_t*, recomp_context*) {});
     rom_loads().clear();
     sounds().clear();
@@ -141,17 +141,17 @@ class PlayerRoom : public guest::testing::GuestTest {
       entry.rom_start() = binding.rom_start;
       entry.rom_end() = binding.rom_end;
     }
-    walk_speed_setting(rdram) = kWalkSpeed;
-    run_speed_setting(rdram) = kRunSpeed;
-    max_vertical_speed_setting(rdram) = kMaxVerticalSpeed;
+    data::walk_speed_setting(rdram) = kWalkSpeed;
+    data::run_speed_setting(rdram) = kRunSpeed;
+    data::max_vertical_speed_setting(rdram) = kMaxVerticalSpeed;
     for (int32_t i = 0; i < 4; ++i) {
-      jump_coef_table(rdram, i) = kJumpCoefficients[i];
-      fall_coef_table(rdram, i) = kFallCoefficients[i];
+      data::jump_coef_table(rdram, i) = kJumpCoefficients[i];
+      data::fall_coef_table(rdram, i) = kFallCoefficients[i];
     }
-    lateral_side_angle(rdram) = kSideProbeAngle;
-    shadow_tilt_offset(rdram) = 0.0;
-    current_camera_id(rdram) = 0;
-    active_camera_index(rdram) = 0;
+    data::lateral_side_angle(rdram) = kSideProbeAngle;
+    data::shadow_tilt_offset(rdram) = 0.0;
+    data::current_camera_id(rdram) = 0;
+    data::active_camera_index(rdram) = 0;
     cameras(rdram, 0).yaw() = 0.0f;
     cameras(rdram, 0).mode_control() = 0;
     player_record_ptr.pointer(rdram) = player_record.address;

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "game_data/matrix.h"
 #include "player_fixture.h"
-#include "system_library/matrix.h"
 
 namespace game::player_testing {
 namespace {
@@ -113,16 +113,16 @@ TEST_F(PlayerServices, TheStickGivesACameraRelativeHeadingAndAStrengthUpTo70) {
 TEST_F(PlayerServices, TheSpriteFlipsSidesOutsideTheDeadBandAndEasesTheHalfTurn) {
   player.facing_heading() = 4.9f;
   player.yaw() = 4.9f;
-  sprite_facing_hold(rdram) = 0;
-  sprite_flip_side(rdram) = 0;
+  data::sprite_facing_hold(rdram) = 0;
+  data::sprite_flip_side(rdram) = 0;
   update_player_sprite(rdram);
   EXPECT_EQ(player.camera_turn(0), 0.0f) << "within 5 degrees of the camera the side is kept";
-  EXPECT_EQ(sprite_facing_hold(rdram), 0);
+  EXPECT_EQ(data::sprite_facing_hold(rdram), 0);
   player.yaw() = 5.1f;
   player.facing_heading() = 5.1f;
   update_player_sprite(rdram);
-  EXPECT_EQ(sprite_flip_side(rdram), 1);
-  EXPECT_EQ(sprite_facing_hold(rdram), 180);
+  EXPECT_EQ(data::sprite_flip_side(rdram), 1);
+  EXPECT_EQ(data::sprite_facing_hold(rdram), 180);
   EXPECT_EQ(player.camera_turn(0), 180.0f - 28.0f) << "the flip starts a half-turn, eased at once";
   EXPECT_NE(player.flags() & PlayerRecord::kSpriteUpdated, 0u);
   std::vector<float> turns;
@@ -131,7 +131,7 @@ TEST_F(PlayerServices, TheSpriteFlipsSidesOutsideTheDeadBandAndEasesTheHalfTurn)
     turns.push_back(player.camera_turn(0));
   }
   EXPECT_EQ(turns, (std::vector<float>{124, 96, 68, 40, 12, 0}));
-  sprite_flip_side(rdram) = 0;
+  data::sprite_flip_side(rdram) = 0;
   player.flags() |= PlayerRecord::kHammerSwing;
   update_player_sprite(rdram);
   EXPECT_EQ(player.camera_turn(0), 0.0f) << "a hammer swing holds the turn at 0";
@@ -143,7 +143,7 @@ TEST_F(PlayerServices, TheSpriteFlipsSidesOutsideTheDeadBandAndEasesTheHalfTurn)
 TEST_F(PlayerServices, FootstepsAlternateByTheFloorsSurface) {
   const int32_t plain = 0;
   player_contact(rdram).floor_collider() = static_cast<int16_t>(plain);
-  footstep_toggle(rdram) = 0;
+  data::footstep_toggle(rdram) = 0;
   status.step_counter() = 8;
   for (int i = 0; i < 3; ++i)
     player_play_footstep(rdram, 4);
@@ -213,7 +213,7 @@ TEST_F(PlayerServices, TheDrawScalesTheSpriteAboutItsFeetAndMirrorsTheOtherSide)
   });
   recomp::overlays::replace_function(call::player_sprite_apply_imgfx.address, [](uint8_t*, recomp_context*) {});
   drawn().clear();
-  rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
+  data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
   cameras(rdram, 0).yaw() = 0.0f;
   player.pos_x() = 10.0f;
   player.pos_y() = 20.0f;
@@ -276,7 +276,7 @@ TEST_F(PlayerServices, TheLandingCameraFollowsByAreaAndMap) {
     player.pos_y() = c.y;
     cameras(rdram, 0).mode_control() = 0;
     EXPECT_EQ(phys_adjust_cam_on_landing(rdram), c.result);
-    EXPECT_EQ(landing_camera_latch(rdram), c.latch_after);
+    EXPECT_EQ(data::landing_camera_latch(rdram), c.latch_after);
   }
   // On a floor of surface type 3 the ordinary rule holds the camera and marks it.
   const int32_t hot = 1;

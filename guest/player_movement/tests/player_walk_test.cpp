@@ -28,7 +28,7 @@ TEST_F(PlayerWalk, StandingOnTheFloorStaysPutAndLoadsTheStandingOverlayOnce) {
     EXPECT_EQ(player.pos_z(), -3.0f);
   }
   EXPECT_EQ(rom_loads(), (std::vector<RomLoad>{{kStandingRom, kWalkingRom, 0x802B6000}}));
-  EXPECT_EQ(loaded_action_rom(rdram), kStandingRom);
+  EXPECT_EQ(data::loaded_action_rom(rdram), kStandingRom);
   EXPECT_EQ(player_contact(rdram).floor_collider(), floor);
   EXPECT_EQ(player.safe_pos_x(), 5);
   EXPECT_EQ(player.safe_pos_z(), -3);
@@ -98,7 +98,7 @@ TEST_F(PlayerWalk, AHighStepIsHoppedUpAlongAFixedCurve) {
   }
   ASSERT_EQ(player.action_state(), kActionSteppingUp);
   EXPECT_EQ(player.pos_y(), 0.0f) << "the step up starts from the lower floor";
-  EXPECT_EQ(step_up_target_y(rdram), 10.0f);
+  EXPECT_EQ(data::step_up_target_y(rdram), 10.0f);
   // The hop: the curve 17.7566, -11.3862, 3.5, -0.75 stepped once a frame, 3 units
   // forward, the floor tested only while descending.
   float v0 = 17.7566f, v1 = -11.3862f, v2 = 3.5f;

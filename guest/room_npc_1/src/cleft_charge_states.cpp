@@ -4,10 +4,10 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/cleft.h"
 
 namespace game {

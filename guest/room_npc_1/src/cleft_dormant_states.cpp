@@ -1,7 +1,7 @@
 // The cleft behaviour's states 0 and 1: the dormant form and the watch for the player.
 
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "room_npc_1/cleft.h"
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "room_npc_1/cleft.h"
 
 namespace game {
@@ -29,7 +29,7 @@ int32_t cleft_ai_player_in_reach(guest::Rdram rdram, const CleftReachCopy& copy,
   float side = kTowardMinusX;
   int32_t result =
       call::enemy_ai_player_ahead(rdram, enemy, 0, settings.roam_radius(), settings.roam_look_ahead()) != 0 ? 1 : 0;
-  const CameraRecord camera = cameras(rdram, active_camera_index(rdram));
+  const CameraRecord camera = cameras(rdram, data::active_camera_index(rdram));
   const float relative = call::wrap_angle_360(rdram, call::signed_angle_difference(rdram, camera.yaw(), npc.yaw()));
   if (guest::load<double>(rdram, copy.side_threshold) > static_cast<double>(relative))
     side = kTowardPlusX;

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/cleft.h"
 
 namespace game {
@@ -575,7 +575,7 @@ TEST_F(CleftStates, PlayerInReachUsesItsRoomsThresholds) {
     stand_in_for_services();
     const auto addresses = guest::testing::bind_copy_sections(
         std::span<const guest::CopyRow<CleftReachCopy>>(kCleftAiPlayerInReachCopies));
-    active_camera_index(rdram) = 2;
+    data::active_camera_index(rdram) = 2;
     for (const auto& row : kCleftAiPlayerInReachCopies) {
       ASSERT_TRUE(
           guest::testing::expect_copy_entry<&cleft_ai_player_in_reach>(row, addresses, kCleftAiPlayerInReachSize));

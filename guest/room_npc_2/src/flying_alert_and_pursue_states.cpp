@@ -3,8 +3,8 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_2/flying_behaviour.h"
 

@@ -7,9 +7,9 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_2/swooper.h"
 #include "script_interpreter/native.h"
@@ -215,7 +215,6 @@ constexpr SwooperState kSwooperStates[] = {
     &hang_begin, &hang,   nullptr,     nullptr, nullptr,      nullptr, nullptr,       nullptr,
     nullptr,     nullptr, &dive_begin, &dive,   &swoop_begin, &swoop,  &rehang_begin, &rehang,
 };
-
 
 }  // namespace
 

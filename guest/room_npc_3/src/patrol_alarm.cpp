@@ -1,7 +1,7 @@
 // The emotes of a patroller, the alarm when it notices the player and the state it goes on to.
 
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "room_npc_3/patrol_behaviour.h"
 

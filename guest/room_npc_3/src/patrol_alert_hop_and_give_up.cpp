@@ -1,7 +1,7 @@
 // The patrol's states 10 and 14: the hop in alarm on noticing the player, and the wait
 // after losing it.
 
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
 #include "room_npc_3/patrol_behaviour.h"
 
 namespace game {

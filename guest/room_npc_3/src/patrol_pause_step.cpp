@@ -3,7 +3,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 #include "room_npc_3/patrol_behaviour.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "room_npc_3/spear_loiter.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 
 namespace game {
 

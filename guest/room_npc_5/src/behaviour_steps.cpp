@@ -6,9 +6,9 @@
 #include "behaviour_steps.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 
 namespace game::steps {

@@ -5,7 +5,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 #include "room_npc_5/sentinel_behaviour.h"
 
 namespace game {

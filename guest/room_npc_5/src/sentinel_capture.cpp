@@ -9,8 +9,8 @@
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_5/sentinel_behaviour.h"
 

@@ -13,7 +13,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"

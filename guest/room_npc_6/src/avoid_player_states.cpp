@@ -6,9 +6,9 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_npc_6/avoid_player.h"
 
 namespace game {
@@ -53,10 +53,9 @@ FleeProbe probe_flight(guest::Rdram rdram, NpcRecord npc, float length, float he
   guest::store<float>(rdram, point, npc.pos().x());
   guest::store<float>(rdram, point + 4, npc.pos().y());
   guest::store<float>(rdram, point + 8, npc.pos().z());
-  const bool hit =
-      call::npc_test_move_wall_stop(rdram, npc.collision_mask(), point, point + 4, point + 8, length, heading,
-                                    static_cast<float>(npc.collision_height().get()),
-                                    static_cast<float>(npc.collision_diameter().get())) != 0;
+  const bool hit = call::npc_test_move_wall_stop(rdram, npc.collision_mask(), point, point + 4, point + 8, length,
+                                                 heading, static_cast<float>(npc.collision_height().get()),
+                                                 static_cast<float>(npc.collision_diameter().get())) != 0;
   return {hit, guest::load<float>(rdram, point), guest::load<float>(rdram, point + 8)};
 }
 
@@ -124,9 +123,8 @@ void avoid_player_ai_flee_step(guest::Rdram rdram, const guest::NoCopyValues&, S
                                  kFleeSeesAlongYaw) == 0) {
     guest::Frame frame(rdram);
     const guest::addr_t emote = frame.bytes(4);
-    effects::spawn_effect_10(rdram, kAvoidLostEmoteKind, npc.address(), 0,
-                             static_cast<float>(npc.collision_height()), 1.0f, 2.0f, -20.0f, kAvoidLostEmoteFrames,
-                             emote);
+    effects::spawn_effect_10(rdram, kAvoidLostEmoteKind, npc.address(), 0, static_cast<float>(npc.collision_height()),
+                             1.0f, 2.0f, -20.0f, kAvoidLostEmoteFrames, emote);
     npc.state_timer() = kAvoidGiveUpFrames;
     set_avoid_animation(enemy, npc, kAvoidIdleAnimation);
     ai_state(script) = kAvoidPlayerGiveUpWait;

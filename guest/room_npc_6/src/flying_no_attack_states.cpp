@@ -2,9 +2,9 @@
 // after losing the player, one body each for the copies of every room that has them.
 
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_6/flying_no_attack.h"
 
@@ -47,9 +47,8 @@ void flying_no_attack_ai_pursue_step(guest::Rdram rdram, const FlyingNoAttackPur
   float floor_height = 0.0f;
   if ((npc.flags() & kNpcNoDropToFloor) == 0) {
     const float height = static_cast<float>(npc.collision_height().get());
-    const FloorProbe floor =
-        flying_probe_floor(rdram, npc, npc.pos().x(), npc.pos().y() + height, npc.pos().z(),
-                           static_cast<float>(static_cast<double>(height) + kFloorProbeMargin));
+    const FloorProbe floor = flying_probe_floor(rdram, npc, npc.pos().x(), npc.pos().y() + height, npc.pos().z(),
+                                                static_cast<float>(static_cast<double>(height) + kFloorProbeMargin));
     above_floor = floor.hit && floor.length < height;
     floor_height = floor.height;
   }
@@ -60,8 +59,9 @@ void flying_no_attack_ai_pursue_step(guest::Rdram rdram, const FlyingNoAttackPur
     const float error = static_cast<float>(static_cast<double>(npc.pos().y().get()) -
                                            (static_cast<double>(player_y) + kLowestAbovePlayer));
     if (error < 0.0f || error > kHeightBandWidth)
-      npc.pos().y() = static_cast<float>(static_cast<double>(npc.pos().y().get()) +
-                                         static_cast<double>(-error) * guest::load<double>(rdram, copy.height_follow_factor));
+      npc.pos().y() =
+          static_cast<float>(static_cast<double>(npc.pos().y().get()) +
+                             static_cast<double>(-error) * guest::load<double>(rdram, copy.height_follow_factor));
   }
   if (npc.state_timer() > 0)
     npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);

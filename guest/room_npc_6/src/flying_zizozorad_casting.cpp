@@ -5,7 +5,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 
@@ -76,8 +76,8 @@ bool caster_timer_out(NpcRecord npc) {
 void caster_hover_bob(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
   const int32_t phase = enemy.vars(kCasterHoverPhase);
   const double base = static_cast<float>(static_cast<double>(enemy.vars(kCasterBaseHeight).get()) / 100.0);
-  npc.pos().y() = static_cast<float>(
-      base + static_cast<double>(call::sine_degrees(rdram, static_cast<float>(phase))) * kCasterBobHeight);
+  npc.pos().y() = static_cast<float>(base + static_cast<double>(call::sine_degrees(rdram, static_cast<float>(phase))) *
+                                                kCasterBobHeight);
   enemy.vars(kCasterHoverPhase) = guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(phase + 10)));
 }
 

@@ -8,9 +8,9 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -25,8 +25,8 @@ constexpr double kHeadingOffset = 5.0;
 constexpr float kFarWall = 160.0f;
 // The headings tried, after the first, in turn: 5 degrees more to either side each time,
 // and last 35 to the one side.
-constexpr std::array<float, 14> kCandidateTurns = {0.0f,   -5.0f,  5.0f,   -10.0f, 10.0f,  -15.0f, 15.0f,
-                                                   -20.0f, 20.0f,  -25.0f, 25.0f,  -30.0f, 30.0f,  -35.0f};
+constexpr std::array<float, 14> kCandidateTurns = {0.0f,   -5.0f, 5.0f,   -10.0f, 10.0f,  -15.0f, 15.0f,
+                                                   -20.0f, 20.0f, -25.0f, 25.0f,  -30.0f, 30.0f,  -35.0f};
 constexpr int32_t kFlightFramesDraw = 10;
 constexpr int32_t kLeastFlightFrames = 35;
 constexpr float kFlightSpeed = 3.0f;
@@ -74,7 +74,7 @@ void flying_zizozorad_ai_relocate_plan(guest::Rdram rdram, const CasterRelocateP
     const PlayerRecord player = player_record_ptr(rdram);
     const float bearing = call::angle_to_point(rdram, x, z, player.pos_x(), player.pos_z());
     const double side = least > static_cast<double>(bearing) ? guest::load<double>(rdram, copy.low_heading)
-                                                              : guest::load<double>(rdram, copy.high_heading);
+                                                             : guest::load<double>(rdram, copy.high_heading);
     const float base =
         static_cast<float>(static_cast<double>(call::random_number(rdram, kHeadingDraw)) + side - kHeadingOffset);
     guest::Frame frame(rdram);
@@ -89,8 +89,8 @@ void flying_zizozorad_ai_relocate_plan(guest::Rdram rdram, const CasterRelocateP
                                          static_cast<float>(npc.collision_height().get()),
                                          static_cast<float>(npc.collision_diameter().get())) == 0)
         break;
-      const float reach = call::planar_distance(rdram, x, z, guest::load<float>(rdram, probe),
-                                                guest::load<float>(rdram, probe + 8));
+      const float reach =
+          call::planar_distance(rdram, x, z, guest::load<float>(rdram, probe), guest::load<float>(rdram, probe + 8));
       if (reach > kFarWall) {
         if (distance > reach)
           distance = reach;
@@ -124,9 +124,9 @@ void flying_zizozorad_ai_relocate_start(guest::Rdram rdram, const guest::NoCopyV
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const int32_t phase = next_phase(rdram, enemy.vars(kCasterHoverPhase));
   enemy.vars(kCasterHoverPhase) = phase;
-  const float height = static_cast<float>(
-      static_cast<double>(hundredths(enemy.vars(kCasterBaseHeight))) +
-      static_cast<double>(call::sine_degrees(rdram, static_cast<float>(phase))) * kBobAmplitude);
+  const float height =
+      static_cast<float>(static_cast<double>(hundredths(enemy.vars(kCasterBaseHeight))) +
+                         static_cast<double>(call::sine_degrees(rdram, static_cast<float>(phase))) * kBobAmplitude);
   npc.pos().y() = height;
   if (npc.turn_angle() == 0) {
     enemy.vars(kCasterStartHeight) = to_hundredths(height);
@@ -140,14 +140,15 @@ void flying_zizozorad_ai_relocate_step(guest::Rdram rdram, const CasterRelocateS
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const int16_t elapsed = npc.state_timer();
   const int32_t frames = enemy.vars(kCasterFlightFrames);
-  npc.pos().x() = call::update_lerp(rdram, kEaseSine, hundredths(enemy.vars(kCasterStartX)), npc.target().x(), elapsed,
-                                    frames);
-  npc.pos().z() = call::update_lerp(rdram, kEaseSine, hundredths(enemy.vars(kCasterStartZ)), npc.target().z(), elapsed,
-                                    frames);
+  npc.pos().x() =
+      call::update_lerp(rdram, kEaseSine, hundredths(enemy.vars(kCasterStartX)), npc.target().x(), elapsed, frames);
+  npc.pos().z() =
+      call::update_lerp(rdram, kEaseSine, hundredths(enemy.vars(kCasterStartZ)), npc.target().z(), elapsed, frames);
   const double sweep = guest::load<double>(rdram, copy.dip_sweep);
   const int32_t dip = guest::trunc_w(static_cast<double>(elapsed) * (sweep / static_cast<double>(frames))) + kDipBase;
-  npc.pos().y() = static_cast<float>(static_cast<double>(hundredths(enemy.vars(kCasterStartHeight))) +
-                                     static_cast<double>(call::sine_degrees(rdram, static_cast<float>(dip))) * kDipDepth);
+  npc.pos().y() =
+      static_cast<float>(static_cast<double>(hundredths(enemy.vars(kCasterStartHeight))) +
+                         static_cast<double>(call::sine_degrees(rdram, static_cast<float>(dip))) * kDipDepth);
   npc.state_timer() = static_cast<int16_t>(elapsed + 1);
   if (npc.state_timer() == frames - kFacePlayerBeforeEnd) {
     const PlayerRecord player = player_record_ptr(rdram);

@@ -6,8 +6,8 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_npc_6/ranged_attacker.h"
 #include "room_npc_6/room_ai_frame.h"
 #include "script_interpreter/native.h"

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "room_npc_3/patrol_behaviour.h"
 #include "room_npc_6/rarir_patrol.h"

@@ -9,12 +9,12 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -52,7 +52,7 @@ bool wakes(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc, AiTerritoryView
       wake = true;
   }
   if ((partner == 1 && ability != 0) || (partner == 3 && ability == 2)) {
-    const NpcRecord partner_npc_record(rdram, partner_npc(rdram));
+    const NpcRecord partner_npc_record(rdram, data::partner_npc(rdram));
     if (call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), partner_npc_record.pos().x(),
                               partner_npc_record.pos().z()) <= kWakeRadius)
       wake = true;
@@ -87,8 +87,8 @@ void zadidi_ai_nap_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptIn
     set_zadidi_animation(enemy, npc, kWakingAnimation);
     guest::Frame frame(rdram);
     const guest::addr_t emote = frame.bytes(4);
-    effects::spawn_effect_10(rdram, 0, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f,
-                             -20.0f, kWakeEmoteFrames, emote);
+    effects::spawn_effect_10(rdram, 0, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f, -20.0f,
+                             kWakeEmoteFrames, emote);
     call::enemy_ai_play_sound(rdram, npc, kAlertSound, kAlertSoundFlags);
     ai_state(script) = 2;
   }

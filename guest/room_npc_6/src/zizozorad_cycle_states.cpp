@@ -6,7 +6,7 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 #include "room_npc_1/flying_roam.h"
 
 namespace game {
@@ -52,12 +52,13 @@ void zizozorad_ai_vanish_wait(guest::Rdram rdram, const guest::NoCopyValues&, Sc
   ai_state(script) = 1;
 }
 
-void zizozorad_ai_vanish_step(guest::Rdram rdram, const ZizozoradVanishCopy& copy, ScriptInstance script,
-                              NpcAiSettings, AiTerritoryView) {
+void zizozorad_ai_vanish_step(guest::Rdram rdram, const ZizozoradVanishCopy& copy, ScriptInstance script, NpcAiSettings,
+                              AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const int16_t row = npc.state_timer();
-  const ZizozoradVanishRow frame(rdram, copy.vanish_table + static_cast<guest::addr_t>(row * ZizozoradVanishRow::kSize));
+  const ZizozoradVanishRow frame(rdram,
+                                 copy.vanish_table + static_cast<guest::addr_t>(row * ZizozoradVanishRow::kSize));
   npc.scale().x() = frame.scale_x().get();
   npc.scale().y() = frame.scale_y().get();
   npc.base_alpha() = frame.opacity().get();
@@ -114,17 +115,17 @@ void zizozorad_ai_appear_start(guest::Rdram rdram, const guest::NoCopyValues&, S
   ai_state(script) = kAppearing;
 }
 
-void zizozorad_ai_appear_step(guest::Rdram rdram, const ZizozoradAppearCopy& copy, ScriptInstance script,
-                              NpcAiSettings, AiTerritoryView) {
+void zizozorad_ai_appear_step(guest::Rdram rdram, const ZizozoradAppearCopy& copy, ScriptInstance script, NpcAiSettings,
+                              AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const int16_t frame = npc.state_timer();
   const bool short_appear = enemy.vars(kAppearMode) != 0;
   const int16_t opacity = static_cast<int16_t>(15 * frame + (short_appear ? 30 : 130));
   npc.base_alpha() = static_cast<uint8_t>(opacity >= 256 ? 255 : opacity);
-  const float scale = static_cast<float>(static_cast<double>(static_cast<float>(frame)) *
-                                             guest::load<double>(rdram, copy.scale_step) +
-                                         guest::load<double>(rdram, copy.first_scale));
+  const float scale =
+      static_cast<float>(static_cast<double>(static_cast<float>(frame)) * guest::load<double>(rdram, copy.scale_step) +
+                         guest::load<double>(rdram, copy.first_scale));
   npc.scale().x() = scale > 1.0f ? 1.0f : scale;
   npc.state_timer() = static_cast<int16_t>(frame + 1);
   npc.scale().y() = npc.scale().x().get();

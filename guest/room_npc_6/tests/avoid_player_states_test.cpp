@@ -16,11 +16,11 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_npc_6/avoid_player.h"
 
 namespace game {
@@ -216,29 +216,63 @@ TEST_F(AvoidPlayerStates, FleeStartPlansTheFlightAroundTheWalls) {
       {"free way, a turn of exactly the limit", 100.0f, {}, false, 1, false, NAN},
       {"free way, a capped turn", 150.0f, {}, false, 1, false, NAN},
       {"free way, a turn past 180", 260.0f, {}, false, 1, false, NAN},
-      {"cornered", 100.0f,
-       {{kAway, {true, 1.0f, 11.0f}}, {kPlus, {true, 2.0f, 12.0f}}, {kMinus, {true, 2.5f, 13.0f}}}, true, 3, true, NAN},
-      {"closed in but the player away: the most room", 100.0f,
-       {{kAway, {true, 1.0f, 55.0f}}, {kPlus, {true, 2.0f, 58.0f}}, {kMinus, {true, 2.5f, 61.0f}}}, false, 3, false,
+      {"cornered",
+       100.0f,
+       {{kAway, {true, 1.0f, 11.0f}}, {kPlus, {true, 2.0f, 12.0f}}, {kMinus, {true, 2.5f, 13.0f}}},
+       true,
+       3,
+       true,
+       NAN},
+      {"closed in but the player away: the most room",
+       100.0f,
+       {{kAway, {true, 1.0f, 55.0f}}, {kPlus, {true, 2.0f, 58.0f}}, {kMinus, {true, 2.5f, 61.0f}}},
+       false,
+       3,
+       false,
        61.0f},
-      {"the -35 side has most room", 150.0f,
-       {{kAway, {true, 10.0f, 101.0f}}, {kPlus, {true, 5.0f, 102.0f}}, {kMinus, {true, 20.0f, 103.0f}}}, true, 3,
-       false, 103.0f},
-      {"straight has most room", 150.0f,
-       {{kAway, {true, 20.0f, 106.0f}}, {kPlus, {true, 5.0f, 107.0f}}, {kMinus, {true, 10.0f, 108.0f}}}, true, 3,
-       false, 106.0f},
-      {"the +35 side has most room", 100.0f,
-       {{kAway, {true, 8.0f, 61.0f}}, {kPlus, {true, 9.0f, 62.0f}}, {kMinus, {true, 7.0f, 63.0f}}}, false, 3, false,
+      {"the -35 side has most room",
+       150.0f,
+       {{kAway, {true, 10.0f, 101.0f}}, {kPlus, {true, 5.0f, 102.0f}}, {kMinus, {true, 20.0f, 103.0f}}},
+       true,
+       3,
+       false,
+       103.0f},
+      {"straight has most room",
+       150.0f,
+       {{kAway, {true, 20.0f, 106.0f}}, {kPlus, {true, 5.0f, 107.0f}}, {kMinus, {true, 10.0f, 108.0f}}},
+       true,
+       3,
+       false,
+       106.0f},
+      {"the +35 side has most room",
+       100.0f,
+       {{kAway, {true, 8.0f, 61.0f}}, {kPlus, {true, 9.0f, 62.0f}}, {kMinus, {true, 7.0f, 63.0f}}},
+       false,
+       3,
+       false,
        62.0f},
-      {"the +35 side has most room, the -35 side next", 150.0f,
-       {{kAway, {true, 4.0f, 81.0f}}, {kPlus, {true, 9.0f, 110.0f}}, {kMinus, {true, 6.0f, 83.0f}}}, false, 3, false,
+      {"the +35 side has most room, the -35 side next",
+       150.0f,
+       {{kAway, {true, 4.0f, 81.0f}}, {kPlus, {true, 9.0f, 110.0f}}, {kMinus, {true, 6.0f, 83.0f}}},
+       false,
+       3,
+       false,
        110.0f},
       {"blocked ahead only, near and seen", 100.0f, {{kAway, {true, 2.0f, 31.0f}}}, true, 3, true, NAN},
       {"blocked ahead only, far: away again", 150.0f, {{kAway, {true, 8.0f, 31.0f}}}, true, 3, false, kAway},
-      {"blocked ahead and at +35: a free side is never chosen", 100.0f,
-       {{kAway, {true, 8.0f, 51.0f}}, {kPlus, {true, 5.0f, 52.0f}}}, true, 3, false, 51.0f},
-      {"two equal clearances: away again", 150.0f,
-       {{kAway, {true, 8.0f, 71.0f}}, {kPlus, {true, 8.0f, 72.0f}}, {kMinus, {true, 4.0f, 73.0f}}}, false, 3, false,
+      {"blocked ahead and at +35: a free side is never chosen",
+       100.0f,
+       {{kAway, {true, 8.0f, 51.0f}}, {kPlus, {true, 5.0f, 52.0f}}},
+       true,
+       3,
+       false,
+       51.0f},
+      {"two equal clearances: away again",
+       150.0f,
+       {{kAway, {true, 8.0f, 71.0f}}, {kPlus, {true, 8.0f, 72.0f}}, {kMinus, {true, 4.0f, 73.0f}}},
+       false,
+       3,
+       false,
        kAway},
   };
   EXPECT_CHILD_OK([&] {
@@ -289,12 +323,10 @@ TEST_F(AvoidPlayerStates, FleeStepRunsWhileThePlayerIsInSightThenGivesUp) {
     int32_t state_after;
   };
   const std::vector<Flee> flees = {
-      {true, 4.0f, false, 3, {1}, true, 2, 13},
-      {true, 3.5f, false, 1, {0}, true, 0, 13},
+      {true, 4.0f, false, 3, {1}, true, 2, 13},  {true, 3.5f, false, 1, {0}, true, 0, 13},
       {true, 3.5f, false, 0, {0}, true, 0, 12},  // moved, and the plan again
       {true, 6.0f, true, 4, {}, false, 3, 13},   // the cornered pose holds the NPC
-      {true, 6.0f, true, -1, {}, false, -1, 12},
-      {false, 4.0f, false, 8, {}, false, 25, 14},
+      {true, 6.0f, true, -1, {}, false, -1, 12}, {false, 4.0f, false, 8, {}, false, 25, 14},
       {false, 4.0f, true, 8, {}, false, 25, 14},
   };
   EXPECT_CHILD_OK([&] {

@@ -12,11 +12,11 @@
 
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_6/flying_no_attack.h"
 
@@ -67,8 +67,8 @@ void move(guest::Rdram, NpcRecord npc, float distance, float heading) {
 int32_t probe_floor(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t y, addr_t z, addr_t length) {
   EXPECT_EQ(mask, 0x40000u);
   const float from = guest::load<float>(rdram, y);
-  world.probes.push_back({guest::load<float>(rdram, x), from, guest::load<float>(rdram, z),
-                          guest::load<float>(rdram, length)});
+  world.probes.push_back(
+      {guest::load<float>(rdram, x), from, guest::load<float>(rdram, z), guest::load<float>(rdram, length)});
   if (!world.floor_hit)
     return 0;
   guest::store<float>(rdram, y, world.floor);
@@ -149,13 +149,13 @@ TEST_F(FlyingNoAttackStates, FollowHoldsItsHeightAboveTheFloorOrThePlayer) {
       int32_t state_after;
     };
     const std::vector<Follow> cases = {
-        {64.0f, 0, false, 0.0f, 5, false, 0.0f, -8.0f, 4, 13},        // 14 above: drawn down by 8 K
-        {40.0f, 0, false, 0.0f, 1, false, 0.0f, 16.0f, 0, 13},        // 10 below the band: drawn up
-        {56.0f, 0, false, 0.0f, 3, false, 0.0f, 0.0f, 2, 13},         // 6 above: left alone
-        {60.0f, 0, false, 0.0f, 3, false, 0.0f, 0.0f, 2, 13},         // 10 above: left alone
-        {56.0f, 0, true, 40.0f, 0, false, 0.0f, 0.0f, 0, 12},         // floor 36 down: too far
-        {30.0f, 0, true, 35.0f, 0, true, 36.0f, 0.0f, 0, 12},         // floor 15 down: 1 above it
-        {30.0f, 0, true, 31.0f, -2, true, 32.0f, 0.0f, -2, 12},       // a floor above the NPC too
+        {64.0f, 0, false, 0.0f, 5, false, 0.0f, -8.0f, 4, 13},                  // 14 above: drawn down by 8 K
+        {40.0f, 0, false, 0.0f, 1, false, 0.0f, 16.0f, 0, 13},                  // 10 below the band: drawn up
+        {56.0f, 0, false, 0.0f, 3, false, 0.0f, 0.0f, 2, 13},                   // 6 above: left alone
+        {60.0f, 0, false, 0.0f, 3, false, 0.0f, 0.0f, 2, 13},                   // 10 above: left alone
+        {56.0f, 0, true, 40.0f, 0, false, 0.0f, 0.0f, 0, 12},                   // floor 36 down: too far
+        {30.0f, 0, true, 35.0f, 0, true, 36.0f, 0.0f, 0, 12},                   // floor 15 down: 1 above it
+        {30.0f, 0, true, 31.0f, -2, true, 32.0f, 0.0f, -2, 12},                 // a floor above the NPC too
         {30.0f, kNpcNoDropToFloor, true, 35.0f, 9, false, 0.0f, 26.0f, 8, 13},  // no probe: the player
     };
     const auto sections = guest::testing::bind_copy_sections(
@@ -169,8 +169,8 @@ TEST_F(FlyingNoAttackStates, FollowHoldsItsHeightAboveTheFloorOrThePlayer) {
       k = k == 0.25 ? 0.5 : k == 0.5 ? 0.125 : 0.25;
       guest::store<double>(rdram, row.values.height_follow_factor, k);
       for (const Follow& c : cases) {
-        const std::string where = "section " + std::to_string(row.section) + " y " + std::to_string(c.y) +
-                                  " floor " + std::to_string(c.floor_hit);
+        const std::string where = "section " + std::to_string(row.section) + " y " + std::to_string(c.y) + " floor " +
+                                  std::to_string(c.floor_hit);
         lay_out(13, c.y, c.timer, c.flags);
         world = World{};
         world.floor_hit = c.floor_hit;

@@ -13,7 +13,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -45,9 +45,9 @@ struct World {
   int32_t cast = -1;
   int tests = 0;
   std::vector<std::array<uint32_t, 2>> sounds;
-  std::vector<std::array<float, 3>> emotes;   // kind, height, frames
-  std::vector<std::array<float, 6>> glows;    // the effect at the cast point
-  std::vector<std::array<float, 2>> points;   // distance, heading
+  std::vector<std::array<float, 3>> emotes;  // kind, height, frames
+  std::vector<std::array<float, 6>> glows;   // the effect at the cast point
+  std::vector<std::array<float, 2>> points;  // distance, heading
 };
 World world;
 
@@ -168,10 +168,10 @@ TEST_F(CasterCasting, HoverWatchesForACastOrRelocates) {
             EXPECT_EQ(ai_state(script), h.state_after) << where;
             const bool noticed = h.cast == 1;
             EXPECT_EQ(world.emotes, (noticed ? std::vector<std::array<float, 3>>{{0.0f, 28.0f, 15.0f}}
-                                            : std::vector<std::array<float, 3>>{}))
+                                             : std::vector<std::array<float, 3>>{}))
                 << where;
             EXPECT_EQ(world.sounds, (noticed ? std::vector<std::array<uint32_t, 2>>{{0x2F4, 0x200000}}
-                                            : std::vector<std::array<uint32_t, 2>>{}))
+                                             : std::vector<std::array<uint32_t, 2>>{}))
                 << where;
           }
         });
@@ -195,36 +195,37 @@ TEST_F(CasterCasting, WatchAimsWhenTheTestAllowsOrGivesUp) {
       {"the time is up", 1, 0, 1, 15, 50, 0, false, true},
   };
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&flying_zizozorad_ai_cast_watch>(
-        casting_rows(kFlyingZizozoradAiCastWatchCopies), [&](const auto& row, const std::string& where) {
-          for (const Watch& w : watches) {
-            const std::string at = where + ": " + w.name;
-            lay_out(21, w.timer);
-            npc.turn_angle() = w.turn;
-            world.cast = w.cast;
-            step<&flying_zizozorad_ai_cast_watch>(row.address);
-            EXPECT_EQ(world.tests, w.tests) << at;
-            EXPECT_EQ(npc.state_timer(), w.timer_after) << at;
-            EXPECT_EQ(ai_state(script), w.state_after) << at;
-            EXPECT_EQ(npc.pos().y(), 50.0f) << at;  // no bob while aiming
-            if (w.aims) {
-              EXPECT_EQ(world.sounds, (std::vector<std::array<uint32_t, 2>>{{0x20D4, 0}})) << at;
-              // 30 ahead along 270 minus the drawn heading, from 1 past the caster on z.
-              EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{30.0f, 225.0f}})) << at;
-              EXPECT_EQ(world.glows, (std::vector<std::array<float, 6>>{{0.0f, 40.0f, 79.0f, -17.0f, 0.1f, 13.0f}}))
-                  << at;
-              EXPECT_EQ(npc.animation(), 0x00A70008u) << at;
-            } else {
-              EXPECT_TRUE(world.sounds.empty() && world.glows.empty()) << at;
-            }
-            if (w.gives_up) {
-              EXPECT_EQ(world.emotes, (std::vector<std::array<float, 3>>{{2.0f, 28.0f, 12.0f}})) << at;
-              EXPECT_EQ(npc.animation(), 0x00A70000u) << at;
-            } else {
-              EXPECT_TRUE(world.emotes.empty()) << at;
-            }
-          }
-        });
+    for_every_copy<
+        &flying_zizozorad_ai_cast_watch>(casting_rows(kFlyingZizozoradAiCastWatchCopies), [&](const auto& row,
+                                                                                              const std::string&
+                                                                                                  where) {
+      for (const Watch& w : watches) {
+        const std::string at = where + ": " + w.name;
+        lay_out(21, w.timer);
+        npc.turn_angle() = w.turn;
+        world.cast = w.cast;
+        step<&flying_zizozorad_ai_cast_watch>(row.address);
+        EXPECT_EQ(world.tests, w.tests) << at;
+        EXPECT_EQ(npc.state_timer(), w.timer_after) << at;
+        EXPECT_EQ(ai_state(script), w.state_after) << at;
+        EXPECT_EQ(npc.pos().y(), 50.0f) << at;  // no bob while aiming
+        if (w.aims) {
+          EXPECT_EQ(world.sounds, (std::vector<std::array<uint32_t, 2>>{{0x20D4, 0}})) << at;
+          // 30 ahead along 270 minus the drawn heading, from 1 past the caster on z.
+          EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{30.0f, 225.0f}})) << at;
+          EXPECT_EQ(world.glows, (std::vector<std::array<float, 6>>{{0.0f, 40.0f, 79.0f, -17.0f, 0.1f, 13.0f}})) << at;
+          EXPECT_EQ(npc.animation(), 0x00A70008u) << at;
+        } else {
+          EXPECT_TRUE(world.sounds.empty() && world.glows.empty()) << at;
+        }
+        if (w.gives_up) {
+          EXPECT_EQ(world.emotes, (std::vector<std::array<float, 3>>{{2.0f, 28.0f, 12.0f}})) << at;
+          EXPECT_EQ(npc.animation(), 0x00A70000u) << at;
+        } else {
+          EXPECT_TRUE(world.emotes.empty()) << at;
+        }
+      }
+    });
   });
 }
 
@@ -250,10 +251,10 @@ TEST_F(CasterCasting, ReleaseLaunchesTheSpellOrGivesUp) {
             EXPECT_EQ(EnemyRecord(rdram, kSpell).vars(0), r.spell_word) << where;
             const bool released = r.state_after == 24, refused = r.state_after == 50;
             EXPECT_EQ(world.sounds, (released ? std::vector<std::array<uint32_t, 2>>{{0x20D5, 0}}
-                                             : std::vector<std::array<uint32_t, 2>>{}))
+                                              : std::vector<std::array<uint32_t, 2>>{}))
                 << where;
             EXPECT_EQ(world.emotes, (refused ? std::vector<std::array<float, 3>>{{2.0f, 28.0f, 12.0f}}
-                                            : std::vector<std::array<float, 3>>{}))
+                                             : std::vector<std::array<float, 3>>{}))
                 << where;
             EXPECT_EQ(npc.animation(), refused ? 0x00A70000u : 0x00E00003u) << where;
           }

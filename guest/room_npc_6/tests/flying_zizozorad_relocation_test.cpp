@@ -17,10 +17,10 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_npc_6/flying_zizozorad_relocation.h"
 
 namespace game {
@@ -47,10 +47,10 @@ struct World {
   std::deque<int32_t> draws;
   std::vector<int32_t> bounds;
   bool outside = false;
-  std::map<float, Wall> walls;                // by heading
-  std::vector<std::array<float, 5>> probes;   // heading, length, height, width, y
-  std::vector<std::array<float, 2>> points;   // distance, heading of the moved point
-  std::vector<std::array<float, 5>> eases;    // start, end, elapsed, duration, type
+  std::map<float, Wall> walls;               // by heading
+  std::vector<std::array<float, 5>> probes;  // heading, length, height, width, y
+  std::vector<std::array<float, 2>> points;  // distance, heading of the moved point
+  std::vector<std::array<float, 5>> eases;   // start, end, elapsed, duration, type
 };
 World world;
 
@@ -80,7 +80,8 @@ float wrap(guest::Rdram, float angle) {
 // A sine of the test's own: 0 at 180 degrees, falling by 1/8 a degree above it.
 float sine(guest::Rdram, float degrees) { return (180.0f - degrees) / 8.0f; }
 float ease(guest::Rdram, int32_t type, float start, float end, int32_t elapsed, int32_t duration) {
-  world.eases.push_back({start, end, static_cast<float>(elapsed), static_cast<float>(duration), static_cast<float>(type)});
+  world.eases.push_back(
+      {start, end, static_cast<float>(elapsed), static_cast<float>(duration), static_cast<float>(type)});
   return start + (end - start) * static_cast<float>(elapsed) / static_cast<float>(duration);
 }
 void move_point(guest::Rdram rdram, addr_t x, addr_t z, float distance, float heading) {
@@ -182,71 +183,79 @@ TEST_F(CasterRelocation, PlanChoosesTheFlightsHeadingAndLength) {
       {"outside, a short flight", true, 2.0, 5.0f, {}, {12, 4}, 0, 50.0f, 14.0f},
       {"inside, player on the low side", false, 20.0, 5.0f, {}, {12, 6, 4}, 1, 101.0f, 32.0f},
       {"inside, player on the high side", false, 20.0, 30.0f, {}, {12, 6, 4}, 1, 201.0f, 32.0f},
-      {"near walls, then a free way", false, 20.0, 5.0f, {{101.0f, near}, {96.0f, near}, {106.0f, near}},
-       {12, 6, 4}, 4, 91.0f, 32.0f},
+      {"near walls, then a free way",
+       false,
+       20.0,
+       5.0f,
+       {{101.0f, near}, {96.0f, near}, {106.0f, near}},
+       {12, 6, 4},
+       4,
+       91.0f,
+       32.0f},
       {"a far wall ends the search", false, 20.0, 5.0f, {{101.0f, far}}, {12, 6, 4}, 1, 101.0f, 32.0f},
       {"a far wall shortens a long flight", false, 200.0, 300.0f, {{201.0f, far}}, {12, 6, 4}, 1, 201.0f, 170.0f},
   };
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&flying_zizozorad_ai_relocate_plan>(
-        caster_rows(kFlyingZizozoradAiRelocatePlanCopies), [&](const auto& row, const std::string& where) {
-          for (const auto& other : kFlyingZizozoradAiRelocatePlanCopies) {
-            guest::store<double>(rdram, other.values.least_distance, 5000.0);
-            guest::store<double>(rdram, other.values.low_heading, 5000.0);
-            guest::store<double>(rdram, other.values.high_heading, 5000.0);
-          }
-          guest::store<double>(rdram, row.values.low_heading, 100.0);
-          guest::store<double>(rdram, row.values.high_heading, 200.0);
-          // Nothing before the wait is over.
-          lay_out(15, 3);
-          step<&flying_zizozorad_ai_relocate_plan>(row.address);
-          EXPECT_EQ(npc.state_timer(), 2) << where;
-          EXPECT_TRUE(world.bounds.empty()) << where;
-          for (const Plan& p : plans) {
-            const std::string at = where + ": " + p.name;
-            lay_out(15, 1);
-            guest::store<double>(rdram, row.values.least_distance, p.least);
-            world.outside = p.outside;
-            world.walls = p.walls;
-            world.draws = p.draws;
-            player_record(rdram).pos_x() = 10.0f + p.player_dx;
-            player_record(rdram).pos_z() = -20.0f;
-            step<&flying_zizozorad_ai_relocate_plan>(row.address);
-            const std::vector<int32_t> bounds =
-                p.outside ? std::vector<int32_t>{30, 10} : std::vector<int32_t>{30, 10, 10};
-            EXPECT_EQ(world.bounds, bounds) << at;
-            ASSERT_EQ(world.probes.size(), p.probes) << at;
-            for (const auto& probe : world.probes) {
-              EXPECT_EQ(probe[1], p.outside ? 0.0f : (p.least == 200.0 ? 212.0f : 32.0f)) << at;  // the planned length
-              EXPECT_EQ((std::array<float, 3>{probe[2], probe[3], probe[4]}), (std::array<float, 3>{30.0f, 26.0f, 5.0f}))
-                  << at;
-            }
-            EXPECT_EQ(npc.yaw(), p.yaw) << at;
-            EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{p.distance, p.yaw}})) << at;
-            EXPECT_EQ(npc.target().x(), 10.0f + p.distance) << at;
-            EXPECT_EQ(npc.target().y(), 5.0f) << at;
-            EXPECT_EQ(npc.target().z(), -19.0f) << at;
-            EXPECT_EQ(enemy.vars(kCasterStartX), 1000) << at;
-            EXPECT_EQ(enemy.vars(kCasterStartZ), -2000) << at;
-            EXPECT_EQ(enemy.vars(kCasterFlightFrames), 39) << at;
-            EXPECT_EQ(npc.state_timer(), 0) << at;
-            EXPECT_EQ(npc.move_speed(), 3.0f) << at;
-            EXPECT_EQ(npc.vertical_speed(), 1.4f) << at;
-            EXPECT_EQ(npc.jump_scale(), 0.2f) << at;
-            EXPECT_EQ(ai_state(script), 16) << at;
-          }
-          // Every heading meets a wall nearby: the last one, with the planned distance.
-          lay_out(15, 0);
-          guest::store<double>(rdram, row.values.least_distance, 20.0);
-          world.draws = {12, 6, 4};
-          player_record(rdram).pos_x() = 15.0f;
-          for (int turn = -35; turn <= 30; turn += 5)
-            world.walls[101.0f + static_cast<float>(turn)] = near;
-          step<&flying_zizozorad_ai_relocate_plan>(row.address);
-          EXPECT_EQ(world.probes.size(), 14u) << where;
-          EXPECT_EQ(npc.yaw(), 66.0f) << where;
-          EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{32.0f, 66.0f}})) << where;
-        });
+    for_every_copy<
+        &flying_zizozorad_ai_relocate_plan>(caster_rows(kFlyingZizozoradAiRelocatePlanCopies), [&](const auto& row,
+                                                                                                   const std::string&
+                                                                                                       where) {
+      for (const auto& other : kFlyingZizozoradAiRelocatePlanCopies) {
+        guest::store<double>(rdram, other.values.least_distance, 5000.0);
+        guest::store<double>(rdram, other.values.low_heading, 5000.0);
+        guest::store<double>(rdram, other.values.high_heading, 5000.0);
+      }
+      guest::store<double>(rdram, row.values.low_heading, 100.0);
+      guest::store<double>(rdram, row.values.high_heading, 200.0);
+      // Nothing before the wait is over.
+      lay_out(15, 3);
+      step<&flying_zizozorad_ai_relocate_plan>(row.address);
+      EXPECT_EQ(npc.state_timer(), 2) << where;
+      EXPECT_TRUE(world.bounds.empty()) << where;
+      for (const Plan& p : plans) {
+        const std::string at = where + ": " + p.name;
+        lay_out(15, 1);
+        guest::store<double>(rdram, row.values.least_distance, p.least);
+        world.outside = p.outside;
+        world.walls = p.walls;
+        world.draws = p.draws;
+        player_record(rdram).pos_x() = 10.0f + p.player_dx;
+        player_record(rdram).pos_z() = -20.0f;
+        step<&flying_zizozorad_ai_relocate_plan>(row.address);
+        const std::vector<int32_t> bounds = p.outside ? std::vector<int32_t>{30, 10} : std::vector<int32_t>{30, 10, 10};
+        EXPECT_EQ(world.bounds, bounds) << at;
+        ASSERT_EQ(world.probes.size(), p.probes) << at;
+        for (const auto& probe : world.probes) {
+          EXPECT_EQ(probe[1], p.outside ? 0.0f : (p.least == 200.0 ? 212.0f : 32.0f)) << at;  // the planned length
+          EXPECT_EQ((std::array<float, 3>{probe[2], probe[3], probe[4]}), (std::array<float, 3>{30.0f, 26.0f, 5.0f}))
+              << at;
+        }
+        EXPECT_EQ(npc.yaw(), p.yaw) << at;
+        EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{p.distance, p.yaw}})) << at;
+        EXPECT_EQ(npc.target().x(), 10.0f + p.distance) << at;
+        EXPECT_EQ(npc.target().y(), 5.0f) << at;
+        EXPECT_EQ(npc.target().z(), -19.0f) << at;
+        EXPECT_EQ(enemy.vars(kCasterStartX), 1000) << at;
+        EXPECT_EQ(enemy.vars(kCasterStartZ), -2000) << at;
+        EXPECT_EQ(enemy.vars(kCasterFlightFrames), 39) << at;
+        EXPECT_EQ(npc.state_timer(), 0) << at;
+        EXPECT_EQ(npc.move_speed(), 3.0f) << at;
+        EXPECT_EQ(npc.vertical_speed(), 1.4f) << at;
+        EXPECT_EQ(npc.jump_scale(), 0.2f) << at;
+        EXPECT_EQ(ai_state(script), 16) << at;
+      }
+      // Every heading meets a wall nearby: the last one, with the planned distance.
+      lay_out(15, 0);
+      guest::store<double>(rdram, row.values.least_distance, 20.0);
+      world.draws = {12, 6, 4};
+      player_record(rdram).pos_x() = 15.0f;
+      for (int turn = -35; turn <= 30; turn += 5)
+        world.walls[101.0f + static_cast<float>(turn)] = near;
+      step<&flying_zizozorad_ai_relocate_plan>(row.address);
+      EXPECT_EQ(world.probes.size(), 14u) << where;
+      EXPECT_EQ(npc.yaw(), 66.0f) << where;
+      EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{32.0f, 66.0f}})) << where;
+    });
   });
 }
 
@@ -282,7 +291,7 @@ TEST_F(CasterRelocation, StepFliesTheEasedPathWithItsDipAndLands) {
   // 40 frames, a dip of 80 degrees over them: 2 a frame; the sine rule gives (180 - dip) / 8.
   const std::vector<Fly> flies = {
       {"the first frame", 0, 500, 120, 5.0f, 120, 17, false},
-      {"dipping", 20, 500, 120, -120.0f, 120, 17, false},  // dip 220: 5 + 25 x -5
+      {"dipping", 20, 500, 120, -120.0f, 120, 17, false},            // dip 220: 5 + 25 x -5
       {"facing the player", 31, 500, 120, -188.75f, 120, 17, true},  // dip 242: 5 + 25 x -7.75
       {"started at the base height", 0, 1000, 120, 10.0f, 0, 10, false},
       {"the last frame, mirrored", 39, 500, 100, -238.75f, 80, 10, false},  // dip 258: 5 + 25 x -9.75

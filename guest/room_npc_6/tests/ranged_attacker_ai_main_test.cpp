@@ -15,9 +15,9 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_data/player_record.h"
 #include "game_states_testing/behaviour_root.h"
 #include "guest/testing/copy_sections.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_npc_6/ranged_attacker.h"
 #include "script_interpreter/native.h"

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_npc_6/ranged_attacker.h"
 #include "room_shared_5/ranged_attack.h"
@@ -107,7 +107,7 @@ class RangedAttackerCycle : public guest::testing::GuestTest {
     npc.animation() = 0x00C40001;
     const NpcAiSettings settings(rdram, kSettings);
     settings.chase_radius() = 120.0f, settings.chase_look_ahead() = 30.0f;
-    active_camera_index(rdram) = 0;
+    data::active_camera_index(rdram) = 0;
     cameras(rdram, 0).yaw() = 10.0f;
     player_record_ptr.pointer(rdram) = player_record.address;
     partner_action(rdram).partner_ability_id() = 0;

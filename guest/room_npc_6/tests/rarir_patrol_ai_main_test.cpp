@@ -14,7 +14,7 @@
 
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "game_states_testing/behaviour_root.h"
 #include "recomp/overlays.h"
 #include "room_npc_3/patrol_behaviour.h"

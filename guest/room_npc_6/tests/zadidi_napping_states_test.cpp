@@ -12,14 +12,14 @@
 
 #include "calls/game_states.h"
 #include "calls/player_data.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "room_npc_6/zadidi_napping.h"
 
 namespace game {
@@ -82,7 +82,7 @@ class ZadidiNapping : public guest::testing::GuestTest {
     for (int i = 0; i < 16; ++i)
       enemy.animation(i) = 0x00C10000 + i;
     player_record_ptr.pointer(rdram) = player_record.address;
-    partner_npc(rdram) = kPartnerNpc;
+    data::partner_npc(rdram) = kPartnerNpc;
     using recomp::overlays::replace_function;
     replace_function(call::find_npc_by_id.address, &guest::entry<&find_guard>);
     replace_function(call::enemy_ai_sees_player.address, &guest::entry<&sees>);
@@ -129,19 +129,22 @@ TEST_F(ZadidiNapping, NapStartSettlesIntoTheSleep) {
     uint32_t animation;
     int32_t state;
   };
-  const Settle settles[] = {{30, 29, 0x00E00003, 0}, {2, 1, 0x00C1000C, 0}, {1, 0, 0x00C1000A, 1},
-                            {0, 0, 0x00C1000A, 1},   {-3, 0, 0x00C1000A, 1}};
+  const Settle settles[] = {{30, 29, 0x00E00003, 0},
+                            {2, 1, 0x00C1000C, 0},
+                            {1, 0, 0x00C1000A, 1},
+                            {0, 0, 0x00C1000A, 1},
+                            {-3, 0, 0x00C1000A, 1}};
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zadidi_ai_nap_start>(zadidi_rows(kZadidiAiNapStartCopies), [&](const auto& row,
-                                                                                   const std::string& where) {
-      for (const Settle& s : settles) {
-        lay_out(0, s.timer);
-        step<&zadidi_ai_nap_start>(row.address);
-        EXPECT_EQ(npc.state_timer(), s.timer_after) << where << " timer " << s.timer;
-        EXPECT_EQ(npc.animation(), s.animation) << where << " timer " << s.timer;
-        EXPECT_EQ(ai_state(script), s.state) << where << " timer " << s.timer;
-      }
-    });
+    for_every_copy<&zadidi_ai_nap_start>(
+        zadidi_rows(kZadidiAiNapStartCopies), [&](const auto& row, const std::string& where) {
+          for (const Settle& s : settles) {
+            lay_out(0, s.timer);
+            step<&zadidi_ai_nap_start>(row.address);
+            EXPECT_EQ(npc.state_timer(), s.timer_after) << where << " timer " << s.timer;
+            EXPECT_EQ(npc.animation(), s.animation) << where << " timer " << s.timer;
+            EXPECT_EQ(ai_state(script), s.state) << where << " timer " << s.timer;
+          }
+        });
   });
 }
 
@@ -171,33 +174,33 @@ TEST_F(ZadidiNapping, OnlyTheListedActionsAndPartnersWakeTheGuard) {
       {"partner 2 not noticed", false, 0, 2, 2, 1.0f, 1.0f, false},
   };
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zadidi_ai_nap_step>(zadidi_rows(kZadidiAiNapStepCopies), [&](const auto& row,
-                                                                                 const std::string& where) {
-      for (const Wake& w : wakes) {
-        const std::string at = where + ": " + w.name;
-        lay_out(1, 6);
-        world.seen = w.seen;
-        player_record(rdram).action_state() = w.action;
-        player_stats(rdram).current_partner() = w.partner;
-        partner_action(rdram).partner_ability_active() = w.ability;
-        NpcRecord(rdram, kPartnerNpc).pos().x() = 10.0f + w.partner_x;
-        NpcRecord(rdram, kPartnerNpc).pos().z() = -20.0f + w.partner_z;
-        step<&zadidi_ai_nap_step>(row.address);
-        EXPECT_EQ(world.sights, (std::vector<std::array<float, 3>>{{80.0f, 0.0f, 0.0f}})) << at;
-        if (w.wakes) {
-          EXPECT_EQ(world.sounds, (std::vector<std::array<uint32_t, 2>>{{0xB000000E, 0}, {0x2F4, 0x200000}})) << at;
-          EXPECT_EQ(world.emotes, (std::vector<std::array<float, 3>>{{0.0f, 36.0f, 15.0f}})) << at;
-          EXPECT_EQ(npc.state_timer(), 11) << at;  // 10, then the snore count
-          EXPECT_EQ(npc.animation(), 0x00C1000Bu) << at;
-          EXPECT_EQ(ai_state(script), 2) << at;
-        } else {
-          EXPECT_TRUE(world.sounds.empty() && world.emotes.empty()) << at;
-          EXPECT_EQ(npc.state_timer(), 7) << at;
-          EXPECT_EQ(npc.animation(), 0x00E00003u) << at;
-          EXPECT_EQ(ai_state(script), 1) << at;
-        }
-      }
-    });
+    for_every_copy<&zadidi_ai_nap_step>(
+        zadidi_rows(kZadidiAiNapStepCopies), [&](const auto& row, const std::string& where) {
+          for (const Wake& w : wakes) {
+            const std::string at = where + ": " + w.name;
+            lay_out(1, 6);
+            world.seen = w.seen;
+            player_record(rdram).action_state() = w.action;
+            player_stats(rdram).current_partner() = w.partner;
+            partner_action(rdram).partner_ability_active() = w.ability;
+            NpcRecord(rdram, kPartnerNpc).pos().x() = 10.0f + w.partner_x;
+            NpcRecord(rdram, kPartnerNpc).pos().z() = -20.0f + w.partner_z;
+            step<&zadidi_ai_nap_step>(row.address);
+            EXPECT_EQ(world.sights, (std::vector<std::array<float, 3>>{{80.0f, 0.0f, 0.0f}})) << at;
+            if (w.wakes) {
+              EXPECT_EQ(world.sounds, (std::vector<std::array<uint32_t, 2>>{{0xB000000E, 0}, {0x2F4, 0x200000}})) << at;
+              EXPECT_EQ(world.emotes, (std::vector<std::array<float, 3>>{{0.0f, 36.0f, 15.0f}})) << at;
+              EXPECT_EQ(npc.state_timer(), 11) << at;  // 10, then the snore count
+              EXPECT_EQ(npc.animation(), 0x00C1000Bu) << at;
+              EXPECT_EQ(ai_state(script), 2) << at;
+            } else {
+              EXPECT_TRUE(world.sounds.empty() && world.emotes.empty()) << at;
+              EXPECT_EQ(npc.state_timer(), 7) << at;
+              EXPECT_EQ(npc.animation(), 0x00E00003u) << at;
+              EXPECT_EQ(ai_state(script), 1) << at;
+            }
+          }
+        });
   });
 }
 
@@ -205,41 +208,41 @@ TEST_F(ZadidiNapping, OnlyTheListedActionsAndPartnersWakeTheGuard) {
 // the 59th, the sleep pose and a new cycle on the 60th.
 TEST_F(ZadidiNapping, TheSnoreCycleRepeatsEverySixtyCalls) {
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zadidi_ai_nap_step>(zadidi_rows(kZadidiAiNapStepCopies), [&](const auto& row,
-                                                                                 const std::string& where) {
-      lay_out(1, 0);
-      npc.animation() = 0x00C1000A;
-      for (int call = 1; call <= 60; ++call) {
-        const std::string at = where + " call " + std::to_string(call);
-        world.sounds.clear();
-        step<&zadidi_ai_nap_step>(row.address);
-        std::vector<std::array<uint32_t, 2>> sounds;
-        if (call == 27)
-          sounds.push_back({0xB000000C, 0});
-        if (call == 57)
-          sounds.push_back({0xB000000D, 0});
-        EXPECT_EQ(world.sounds, sounds) << at;
-        EXPECT_EQ(npc.state_timer(), call == 60 ? 0 : call) << at;
-        EXPECT_EQ(npc.animation(), call == 59 ? 0x00C1000Cu : 0x00C1000Au) << at;
-        EXPECT_EQ(ai_state(script), 1) << at;
-      }
-    });
+    for_every_copy<&zadidi_ai_nap_step>(zadidi_rows(kZadidiAiNapStepCopies),
+                                        [&](const auto& row, const std::string& where) {
+                                          lay_out(1, 0);
+                                          npc.animation() = 0x00C1000A;
+                                          for (int call = 1; call <= 60; ++call) {
+                                            const std::string at = where + " call " + std::to_string(call);
+                                            world.sounds.clear();
+                                            step<&zadidi_ai_nap_step>(row.address);
+                                            std::vector<std::array<uint32_t, 2>> sounds;
+                                            if (call == 27)
+                                              sounds.push_back({0xB000000C, 0});
+                                            if (call == 57)
+                                              sounds.push_back({0xB000000D, 0});
+                                            EXPECT_EQ(world.sounds, sounds) << at;
+                                            EXPECT_EQ(npc.state_timer(), call == 60 ? 0 : call) << at;
+                                            EXPECT_EQ(npc.animation(), call == 59 ? 0x00C1000Cu : 0x00C1000Au) << at;
+                                            EXPECT_EQ(ai_state(script), 1) << at;
+                                          }
+                                        });
   });
 }
 
 TEST_F(ZadidiNapping, WakingEndsInTheLookAround) {
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zadidi_ai_wake_step>(zadidi_rows(kZadidiAiWakeStepCopies), [&](const auto& row,
-                                                                                   const std::string& where) {
-      for (const int16_t timer : {11, 1, 0}) {
-        lay_out(2, timer);
-        step<&zadidi_ai_wake_step>(row.address);
-        const bool ends = timer <= 1;
-        EXPECT_EQ(npc.state_timer(), ends ? 1 : timer - 1) << where;
-        EXPECT_EQ(ai_state(script), ends ? 3 : 2) << where;
-        EXPECT_EQ(enemy.vars(kZadidiStateAfterLook), ends ? 40 : 0) << where;
-      }
-    });
+    for_every_copy<&zadidi_ai_wake_step>(zadidi_rows(kZadidiAiWakeStepCopies),
+                                         [&](const auto& row, const std::string& where) {
+                                           for (const int16_t timer : {11, 1, 0}) {
+                                             lay_out(2, timer);
+                                             step<&zadidi_ai_wake_step>(row.address);
+                                             const bool ends = timer <= 1;
+                                             EXPECT_EQ(npc.state_timer(), ends ? 1 : timer - 1) << where;
+                                             EXPECT_EQ(ai_state(script), ends ? 3 : 2) << where;
+                                             EXPECT_EQ(enemy.vars(kZadidiStateAfterLook), ends ? 40 : 0) << where;
+                                           }
+                                         });
   });
 }
 

@@ -13,10 +13,10 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_npc_6/zadidi_napping.h"
 
 namespace game {
@@ -154,24 +154,23 @@ TEST_F(ZadidiReturn, LookAroundPausesWithHalfTurnsThenGoesOnByTheEnemysWord) {
       {"neither", false, 0, 1, 7, -1, 0, 4, 250.0f, {}},
   };
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zadidi_ai_look_around_step>(return_rows(kZadidiAiLookAroundStepCopies), [&](
-                                                                                                const auto& row,
-                                                                                                const std::string& where) {
-      for (const Look& l : looks) {
-        const std::string at = where + ": " + l.name;
-        lay_out(4, l.timer);
-        ai_counter(script) = l.looks;
-        enemy.vars(kZadidiStateAfterLook) = l.next;
-        world.seen = l.seen;
-        step<&zadidi_ai_look_around_step>(row.address);
-        EXPECT_EQ(world.sights, (std::vector<std::array<float, 3>>{{70.0f, 9.0f, 0.0f}})) << at;
-        EXPECT_EQ(npc.state_timer(), l.timer_after) << at;
-        EXPECT_EQ(ai_counter(script), l.looks_after) << at;
-        EXPECT_EQ(ai_state(script), l.state_after) << at;
-        EXPECT_EQ(npc.yaw(), l.yaw_after) << at;
-        EXPECT_EQ(world.draws, l.draws) << at;
-      }
-    });
+    for_every_copy<&zadidi_ai_look_around_step>(
+        return_rows(kZadidiAiLookAroundStepCopies), [&](const auto& row, const std::string& where) {
+          for (const Look& l : looks) {
+            const std::string at = where + ": " + l.name;
+            lay_out(4, l.timer);
+            ai_counter(script) = l.looks;
+            enemy.vars(kZadidiStateAfterLook) = l.next;
+            world.seen = l.seen;
+            step<&zadidi_ai_look_around_step>(row.address);
+            EXPECT_EQ(world.sights, (std::vector<std::array<float, 3>>{{70.0f, 9.0f, 0.0f}})) << at;
+            EXPECT_EQ(npc.state_timer(), l.timer_after) << at;
+            EXPECT_EQ(ai_counter(script), l.looks_after) << at;
+            EXPECT_EQ(ai_state(script), l.state_after) << at;
+            EXPECT_EQ(npc.yaw(), l.yaw_after) << at;
+            EXPECT_EQ(world.draws, l.draws) << at;
+          }
+        });
   });
 }
 
@@ -194,8 +193,7 @@ TEST_F(ZadidiReturn, WalkHomeGoesStraightHomeAndStopsWithinAStep) {
       {"just more than a step", false, 37.0f, -6.0f, 4.9375f, 0, false, true, -5.0f},
   };
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zadidi_ai_walk_home_step>(return_rows(kZadidiAiWalkHomeStepCopies), [&](
-                                                                                            const auto& row,
+    for_every_copy<&zadidi_ai_walk_home_step>(return_rows(kZadidiAiWalkHomeStepCopies), [&](const auto& row,
                                                                                             const std::string& where) {
       for (const Walk& w : walks) {
         const std::string at = where + ": " + w.name;
@@ -227,17 +225,17 @@ TEST_F(ZadidiReturn, LieDownWaitsForTheTurnThenNaps) {
   };
   const Lie lies[] = {{20, 1, 1, 50}, {0, 25, 24, 50}, {0, 1, 0, 0}, {0, -2, 0, 0}};
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zadidi_ai_lie_down_step>(return_rows(kZadidiAiLieDownStepCopies), [&](const auto& row,
-                                                                                         const std::string& where) {
-      for (const Lie& l : lies) {
-        lay_out(50, l.timer);
-        npc.turn_angle() = l.turn;
-        step<&zadidi_ai_lie_down_step>(row.address);
-        EXPECT_EQ(npc.state_timer(), l.timer_after) << where << " timer " << l.timer;
-        EXPECT_EQ(ai_state(script), l.state_after) << where << " timer " << l.timer;
-        EXPECT_EQ(npc.yaw(), 250.0f) << where;
-      }
-    });
+    for_every_copy<&zadidi_ai_lie_down_step>(
+        return_rows(kZadidiAiLieDownStepCopies), [&](const auto& row, const std::string& where) {
+          for (const Lie& l : lies) {
+            lay_out(50, l.timer);
+            npc.turn_angle() = l.turn;
+            step<&zadidi_ai_lie_down_step>(row.address);
+            EXPECT_EQ(npc.state_timer(), l.timer_after) << where << " timer " << l.timer;
+            EXPECT_EQ(ai_state(script), l.state_after) << where << " timer " << l.timer;
+            EXPECT_EQ(npc.yaw(), 250.0f) << where;
+          }
+        });
   });
 }
 

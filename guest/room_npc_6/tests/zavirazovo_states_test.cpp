@@ -14,10 +14,10 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_6/zavirazovo.h"
 
@@ -55,8 +55,8 @@ void move(guest::Rdram, NpcRecord npc, float distance, float heading) {
 int32_t probe_floor(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t y, addr_t z, addr_t length) {
   EXPECT_EQ(mask, 0x40000u);
   const float from = guest::load<float>(rdram, y);
-  world.probes.push_back({guest::load<float>(rdram, x), from, guest::load<float>(rdram, z),
-                          guest::load<float>(rdram, length)});
+  world.probes.push_back(
+      {guest::load<float>(rdram, x), from, guest::load<float>(rdram, z), guest::load<float>(rdram, length)});
   if (!world.floor_hit)
     return 0;
   guest::store<float>(rdram, y, world.floor);
@@ -200,9 +200,9 @@ TEST_F(ZavirazovoStates, ClimbRisesToTheCruiseHeightAboveTheFloorThenHovers) {
       };
       // The cruise height is 25.5 (2550 hundredths); y rises by 0.25 before the probe.
       const Climb climbs[] = {
-          {10.0f, true, -20.0f, 31, true, 31},          // target 5.5, below the NPC
-          {10.0f, true, 0.0f, 31, false, 44},           // target 25.5, above it
-          {10.0f, false, 0.0f, 31, false, 44},          // no floor: the cruise height itself
+          {10.0f, true, -20.0f, 31, true, 31},           // target 5.5, below the NPC
+          {10.0f, true, 0.0f, 31, false, 44},            // target 25.5, above it
+          {10.0f, false, 0.0f, 31, false, 44},           // no floor: the cruise height itself
           {25.25f, false, 0.0f, 0x12345, true, 0x2345},  // target 25.5 reached exactly: the low half restored
           {40.0f, true, 14.5f, -9, true, -9},
       };

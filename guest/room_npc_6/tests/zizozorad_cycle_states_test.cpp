@@ -15,10 +15,10 @@
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_movement.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_npc_6/zizozorad_cycle.h"
 
 namespace game {
@@ -55,9 +55,8 @@ void shadow_off(guest::Rdram, NpcRecord npc) { world.events.push_back(npc.addres
 void shadow_on(guest::Rdram, NpcRecord npc) { world.events.push_back(npc.address() == kNpc ? "on" : "on?"); }
 void image_effect(guest::Rdram, int32_t instance, int32_t kind, int32_t p1, int32_t p2, int32_t p3, int32_t p4,
                   int32_t flags) {
-  world.events.push_back(instance == 5 && kind == 0 && p1 == 0 && p2 == 0 && p3 == 0 && p4 == 0 && flags == 0
-                             ? "reset"
-                             : "effect?");
+  world.events.push_back(
+      instance == 5 && kind == 0 && p1 == 0 && p2 == 0 && p3 == 0 && p4 == 0 && flags == 0 ? "reset" : "effect?");
 }
 void move(guest::Rdram, NpcRecord npc, float distance, float heading) {
   EXPECT_EQ(npc.address(), kNpc);
@@ -147,19 +146,19 @@ class ZizozoradCycle : public guest::testing::GuestTest {
 
 TEST_F(ZizozoradCycle, WaitEndsByDrawingTheCasterAgainForTheVanish) {
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zizozorad_ai_vanish_wait>(rows_of(kZizozoradAiVanishWaitCopies), [&](const auto& row,
-                                                                                           const std::string& where) {
-      for (const int16_t timer : {3, 1, 0, -4}) {
-        lay_out(0, timer);
-        npc.flags() |= kNpcNotDrawn;
-        call_it<&zizozorad_ai_vanish_wait>(row);
-        const bool ends = timer <= 1;
-        EXPECT_EQ(npc.state_timer(), ends ? 0 : timer - 1) << where;
-        EXPECT_EQ(ai_state(script), ends ? 1 : 0) << where;
-        EXPECT_EQ((npc.flags() & kNpcNotDrawn) != 0, !ends) << where;
-        EXPECT_EQ(npc.animation(), ends ? 0x00A40000u : 0x00E00003u) << where;
-      }
-    });
+    for_every_copy<&zizozorad_ai_vanish_wait>(rows_of(kZizozoradAiVanishWaitCopies),
+                                              [&](const auto& row, const std::string& where) {
+                                                for (const int16_t timer : {3, 1, 0, -4}) {
+                                                  lay_out(0, timer);
+                                                  npc.flags() |= kNpcNotDrawn;
+                                                  call_it<&zizozorad_ai_vanish_wait>(row);
+                                                  const bool ends = timer <= 1;
+                                                  EXPECT_EQ(npc.state_timer(), ends ? 0 : timer - 1) << where;
+                                                  EXPECT_EQ(ai_state(script), ends ? 1 : 0) << where;
+                                                  EXPECT_EQ((npc.flags() & kNpcNotDrawn) != 0, !ends) << where;
+                                                  EXPECT_EQ(npc.animation(), ends ? 0x00A40000u : 0x00E00003u) << where;
+                                                }
+                                              });
   });
 }
 
@@ -168,47 +167,45 @@ TEST_F(ZizozoradCycle, WaitEndsByDrawingTheCasterAgainForTheVanish) {
 TEST_F(ZizozoradCycle, VanishPlaysTheRoomsTableUntilItsEndRow) {
   EXPECT_CHILD_OK([&] {
     const std::vector<std::array<float, 3>> table = {{0.875f, 0.75f, 0.0f},  // row 0's own 0 is not tested
-                                                     {0.625f, 0.5f, 150.0f},
-                                                     {0.5f, 0.375f, 100.0f},
-                                                     {0.375f, 0.25f, 50.0f},
-                                                     {0.25f, 0.125f, 25.0f},
+                                                     {0.625f, 0.5f, 150.0f}, {0.5f, 0.375f, 100.0f},
+                                                     {0.375f, 0.25f, 50.0f}, {0.25f, 0.125f, 25.0f},
                                                      {9.0f, 9.0f, 0.0f}};
-    for_every_copy<&zizozorad_ai_vanish_step>(rows_of(kZizozoradAiVanishStepCopies), [&](const auto& row,
-                                                                                          const std::string& where) {
-      for (const auto& other : kZizozoradAiVanishStepCopies)
-        plant_table(other.values.vanish_table, {{7.0f, 7.0f, 7.0f}, {7.0f, 7.0f, 0.0f}});
-      plant_table(row.values.vanish_table, table);
-      lay_out(1, 0);
-      for (int call = 0; call < 5; ++call) {
-        const std::string at = where + " call " + std::to_string(call);
-        call_it<&zizozorad_ai_vanish_step>(row);
-        EXPECT_EQ(npc.state_timer(), call + 1) << at;
-        EXPECT_EQ(npc.scale().z(), call < 4 ? 4.0f : 1.0f) << at;
-        if (call < 4) {
-          EXPECT_EQ(npc.scale().x(), table[call][0]) << at;
-          EXPECT_EQ(npc.scale().y(), table[call][1]) << at;
-          EXPECT_EQ(npc.base_alpha(), table[call][2]) << at;
-          EXPECT_EQ(ai_state(script), 1) << at;
-          EXPECT_EQ(npc.flags() & kNpcNotDrawn, 0u) << at;
-        }
-        // The fourth row's frame turns the shadow off and marks the caster away.
-        EXPECT_EQ(world.events, call < 3 ? std::vector<std::string>{} : std::vector<std::string>{"off"}) << at;
-        EXPECT_EQ(enemy.flags(), call < 3 ? 0x00200000u : 0x1F300000u) << at;
-      }
-      EXPECT_EQ(npc.scale().x(), 1.0f) << where;
-      EXPECT_EQ(npc.scale().y(), 1.0f) << where;
-      EXPECT_EQ(npc.base_alpha(), 255) << where;
-      EXPECT_NE(npc.flags() & kNpcNotDrawn, 0u) << where;
-      EXPECT_EQ(ai_state(script), 5) << where;
-      // An end row at index 1: the vanish ends on its first frame, nothing of it seen.
-      plant_table(row.values.vanish_table, {{0.5f, 0.5f, 90.0f}, {0.0f, 0.0f, 0.0f}});
-      lay_out(1, 0);
-      call_it<&zizozorad_ai_vanish_step>(row);
-      EXPECT_EQ(ai_state(script), 5) << where;
-      EXPECT_EQ(npc.state_timer(), 1) << where;
-      EXPECT_EQ(npc.base_alpha(), 255) << where;
-      EXPECT_TRUE(world.events.empty()) << where;
-    });
+    for_every_copy<&zizozorad_ai_vanish_step>(
+        rows_of(kZizozoradAiVanishStepCopies), [&](const auto& row, const std::string& where) {
+          for (const auto& other : kZizozoradAiVanishStepCopies)
+            plant_table(other.values.vanish_table, {{7.0f, 7.0f, 7.0f}, {7.0f, 7.0f, 0.0f}});
+          plant_table(row.values.vanish_table, table);
+          lay_out(1, 0);
+          for (int call = 0; call < 5; ++call) {
+            const std::string at = where + " call " + std::to_string(call);
+            call_it<&zizozorad_ai_vanish_step>(row);
+            EXPECT_EQ(npc.state_timer(), call + 1) << at;
+            EXPECT_EQ(npc.scale().z(), call < 4 ? 4.0f : 1.0f) << at;
+            if (call < 4) {
+              EXPECT_EQ(npc.scale().x(), table[call][0]) << at;
+              EXPECT_EQ(npc.scale().y(), table[call][1]) << at;
+              EXPECT_EQ(npc.base_alpha(), table[call][2]) << at;
+              EXPECT_EQ(ai_state(script), 1) << at;
+              EXPECT_EQ(npc.flags() & kNpcNotDrawn, 0u) << at;
+            }
+            // The fourth row's frame turns the shadow off and marks the caster away.
+            EXPECT_EQ(world.events, call < 3 ? std::vector<std::string>{} : std::vector<std::string>{"off"}) << at;
+            EXPECT_EQ(enemy.flags(), call < 3 ? 0x00200000u : 0x1F300000u) << at;
+          }
+          EXPECT_EQ(npc.scale().x(), 1.0f) << where;
+          EXPECT_EQ(npc.scale().y(), 1.0f) << where;
+          EXPECT_EQ(npc.base_alpha(), 255) << where;
+          EXPECT_NE(npc.flags() & kNpcNotDrawn, 0u) << where;
+          EXPECT_EQ(ai_state(script), 5) << where;
+          // An end row at index 1: the vanish ends on its first frame, nothing of it seen.
+          plant_table(row.values.vanish_table, {{0.5f, 0.5f, 90.0f}, {0.0f, 0.0f, 0.0f}});
+          lay_out(1, 0);
+          call_it<&zizozorad_ai_vanish_step>(row);
+          EXPECT_EQ(ai_state(script), 5) << where;
+          EXPECT_EQ(npc.state_timer(), 1) << where;
+          EXPECT_EQ(npc.base_alpha(), 255) << where;
+          EXPECT_TRUE(world.events.empty()) << where;
+        });
   });
 }
 
@@ -252,30 +249,30 @@ TEST_F(ZizozoradCycle, AppearStartFacesThePlayerOnTheFloorBelow) {
   };
   const Start starts[] = {{0, true, -52.25f, 1}, {0, false, -40.5f, 1}, {kNpcNoDropToFloor, true, -40.5f, 0}};
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zizozorad_ai_appear_start>(rows_of(kZizozoradAiAppearStartCopies), [&](const auto& row,
-                                                                                             const std::string& where) {
-      for (const Start& s : starts) {
-        lay_out(10, 9);
-        npc.flags() |= kNpcNotDrawn | s.flags;
-        world.floor_hit = s.hit;
-        world.floor = -52.25f;
-        call_it<&zizozorad_ai_appear_start>(row);
-        EXPECT_EQ(enemy.vars(0), 1) << where;
-        EXPECT_EQ(npc.animation(), 0x00A40008u) << where;
-        EXPECT_EQ(npc.yaw(), 7.0f) << where;  // (20 - 12.75) + 2 (-4 + 3.875)
-        EXPECT_EQ(npc.flags() & kNpcNotDrawn, 0u) << where;
-        EXPECT_EQ(npc.scale().x(), 0.1f) << where;
-        EXPECT_EQ(npc.scale().y(), 0.1f) << where;
-        EXPECT_EQ(npc.scale().z(), 0.1f) << where;
-        ASSERT_EQ(world.probes.size(), s.probes) << where;
-        if (s.probes != 0) {
-          EXPECT_EQ(world.probes[0], (std::array<float, 3>{59.5f, 200.0f, static_cast<float>(0x40000)})) << where;
-        }
-        EXPECT_EQ(npc.pos().y(), s.y_after) << where;
-        EXPECT_EQ(npc.state_timer(), 0) << where;
-        EXPECT_EQ(ai_state(script), 11) << where;
-      }
-    });
+    for_every_copy<&zizozorad_ai_appear_start>(
+        rows_of(kZizozoradAiAppearStartCopies), [&](const auto& row, const std::string& where) {
+          for (const Start& s : starts) {
+            lay_out(10, 9);
+            npc.flags() |= kNpcNotDrawn | s.flags;
+            world.floor_hit = s.hit;
+            world.floor = -52.25f;
+            call_it<&zizozorad_ai_appear_start>(row);
+            EXPECT_EQ(enemy.vars(0), 1) << where;
+            EXPECT_EQ(npc.animation(), 0x00A40008u) << where;
+            EXPECT_EQ(npc.yaw(), 7.0f) << where;  // (20 - 12.75) + 2 (-4 + 3.875)
+            EXPECT_EQ(npc.flags() & kNpcNotDrawn, 0u) << where;
+            EXPECT_EQ(npc.scale().x(), 0.1f) << where;
+            EXPECT_EQ(npc.scale().y(), 0.1f) << where;
+            EXPECT_EQ(npc.scale().z(), 0.1f) << where;
+            ASSERT_EQ(world.probes.size(), s.probes) << where;
+            if (s.probes != 0) {
+              EXPECT_EQ(world.probes[0], (std::array<float, 3>{59.5f, 200.0f, static_cast<float>(0x40000)})) << where;
+            }
+            EXPECT_EQ(npc.pos().y(), s.y_after) << where;
+            EXPECT_EQ(npc.state_timer(), 0) << where;
+            EXPECT_EQ(ai_state(script), 11) << where;
+          }
+        });
   });
 }
 
@@ -283,41 +280,41 @@ TEST_F(ZizozoradCycle, AppearStartFacesThePlayerOnTheFloorBelow) {
 // chosen so that every scale is exact.
 TEST_F(ZizozoradCycle, AppearGrowsAndFadesInThenCasts) {
   EXPECT_CHILD_OK([&] {
-    for_every_copy<&zizozorad_ai_appear_step>(rows_of(kZizozoradAiAppearStepCopies), [&](const auto& row,
-                                                                                           const std::string& where) {
-      for (const auto& other : kZizozoradAiAppearStepCopies) {
-        guest::store<double>(rdram, other.values.scale_step, 5.0);
-        guest::store<double>(rdram, other.values.first_scale, 5.0);
-      }
-      guest::store<double>(rdram, row.values.scale_step, 0.0625);
-      guest::store<double>(rdram, row.values.first_scale, 0.125);
-      for (const int32_t mode : {1, 0}) {
-        const int frames = mode != 0 ? 10 : 20;
-        lay_out(11, 0);
-        enemy.flags() = 0x1F300000;
-        enemy.vars(0) = mode;
-        for (int t = 0; t < frames; ++t) {
-          const std::string at = where + " mode " + std::to_string(mode) + " frame " + std::to_string(t);
-          call_it<&zizozorad_ai_appear_step>(row);
-          EXPECT_EQ(npc.state_timer(), t + 1) << at;
-          const bool last = t == frames - 1;
-          const int opacity = 15 * t + (mode != 0 ? 30 : 130);
-          EXPECT_EQ(npc.base_alpha(), last ? 255 : std::min(opacity, 255)) << at;
-          const float scale = last ? 1.0f : std::min(1.0f, 0.0625f * static_cast<float>(t) + 0.125f);
-          EXPECT_EQ(npc.scale().x(), scale) << at;
-          EXPECT_EQ(npc.scale().y(), scale) << at;
-          EXPECT_EQ(npc.scale().z(), scale) << at;
-          EXPECT_EQ(ai_state(script), last ? 20 : 11) << at;
-          EXPECT_EQ(enemy.flags(), t < 4 ? 0x1F300000u : 0x00200000u) << at;
-          std::vector<std::string> events;
-          if (t >= 4)
-            events.push_back("on");
-          if (last && mode == 0)
-            events.push_back("reset");
-          EXPECT_EQ(world.events, events) << at;
-        }
-      }
-    });
+    for_every_copy<&zizozorad_ai_appear_step>(
+        rows_of(kZizozoradAiAppearStepCopies), [&](const auto& row, const std::string& where) {
+          for (const auto& other : kZizozoradAiAppearStepCopies) {
+            guest::store<double>(rdram, other.values.scale_step, 5.0);
+            guest::store<double>(rdram, other.values.first_scale, 5.0);
+          }
+          guest::store<double>(rdram, row.values.scale_step, 0.0625);
+          guest::store<double>(rdram, row.values.first_scale, 0.125);
+          for (const int32_t mode : {1, 0}) {
+            const int frames = mode != 0 ? 10 : 20;
+            lay_out(11, 0);
+            enemy.flags() = 0x1F300000;
+            enemy.vars(0) = mode;
+            for (int t = 0; t < frames; ++t) {
+              const std::string at = where + " mode " + std::to_string(mode) + " frame " + std::to_string(t);
+              call_it<&zizozorad_ai_appear_step>(row);
+              EXPECT_EQ(npc.state_timer(), t + 1) << at;
+              const bool last = t == frames - 1;
+              const int opacity = 15 * t + (mode != 0 ? 30 : 130);
+              EXPECT_EQ(npc.base_alpha(), last ? 255 : std::min(opacity, 255)) << at;
+              const float scale = last ? 1.0f : std::min(1.0f, 0.0625f * static_cast<float>(t) + 0.125f);
+              EXPECT_EQ(npc.scale().x(), scale) << at;
+              EXPECT_EQ(npc.scale().y(), scale) << at;
+              EXPECT_EQ(npc.scale().z(), scale) << at;
+              EXPECT_EQ(ai_state(script), last ? 20 : 11) << at;
+              EXPECT_EQ(enemy.flags(), t < 4 ? 0x1F300000u : 0x00200000u) << at;
+              std::vector<std::string> events;
+              if (t >= 4)
+                events.push_back("on");
+              if (last && mode == 0)
+                events.push_back("reset");
+              EXPECT_EQ(world.events, events) << at;
+            }
+          }
+        });
   });
 }
 

@@ -2,7 +2,7 @@
 
 #include "room_shared_1/button_wait.h"
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "script_interpreter/native.h"
 
 namespace game {

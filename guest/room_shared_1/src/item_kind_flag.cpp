@@ -1,7 +1,9 @@
 // The item kind-flag test, one shared source of the room overlays.
 
+#include "data/game_data.h"
 #include "room_shared_1/item_kind_flag.h"
 
+#include "data/player_data.h"
 #include "player_data/abilities.h"
 #include "script_interpreter/native.h"
 
@@ -20,7 +22,7 @@ int32_t TestItemKindFlag40(guest::Rdram rdram, const guest::NoCopyValues&, Scrip
   script.localWords(0) = 0;
   if (item >= 0 && item <= kLastItemId) {
     const auto flags =
-        guest::load<uint16_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags);
+        guest::load<uint16_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags);
     if ((flags & kKindFlag40) != 0)
       script.localWords(0) = 1;
   }

@@ -9,9 +9,9 @@
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_record.h"
 #include "guest/call.h"
-#include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

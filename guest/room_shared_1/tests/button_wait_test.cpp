@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "game_data/game_status.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"

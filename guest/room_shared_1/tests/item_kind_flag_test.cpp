@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -27,7 +29,8 @@ class ItemKindFlag : public guest::testing::GuestTest {
  protected:
   ScriptInstance script() { return ScriptInstance(rdram, kScript); }
   void set_kind_flags(int32_t item, uint16_t flags) {
-    guest::store<uint16_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags, flags);
+    guest::store<uint16_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags,
+                           flags);
   }
   // Calls the copy at `address` through the lookup with one argument word; local word
   // 0 holds a value of its own before.

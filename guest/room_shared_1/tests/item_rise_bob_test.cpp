@@ -10,9 +10,9 @@
 
 #include "boot_core/trigonometry.h"
 #include "boot_core_testing/game_data.h"
+#include "game_data/item_entities.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "messages_items/item_entities.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_1/item_rise_bob.h"
 #include "script_interpreter/native.h"
@@ -43,7 +43,7 @@ class ItemRiseBob : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    current_item_entity_table(rdram) = kTable;
+    data::current_item_entity_table(rdram) = kTable;
     for (int32_t i = 0; i < kItemEntitySlots; ++i)
       guest::store<uint32_t>(rdram, kTable + 4 * i, 0);
     guest::store<uint32_t>(rdram, kTable + 4 * kSlot, kItem);

@@ -15,11 +15,11 @@
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/boot_core.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_shared_1/orbit_monitor.h"
 #include "script_interpreter/native.h"
@@ -233,8 +233,8 @@ TEST_F(OrbitMonitor, EachCopyFollowsWalksAsTheModelDoes) {
         {"wide circle: past the inner radius", join({arc(90.2, 0.5, 60.5, 15), arc(150.7, 75.5, 800.5, 15)})},
     };
     for (const auto& row : rows) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&MonitorPlayerOrbiting>(row, addresses,
-                                                                           kMonitorPlayerOrbitingSize));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&MonitorPlayerOrbiting>(row, addresses, kMonitorPlayerOrbitingSize));
       for (const auto& [what, walk] : walks) {
         prepare();
         expect_walk(row.address, walk, "section " + std::to_string(row.section) + ": " + what);

@@ -77,10 +77,10 @@ class TexPanScroll : public guest::testing::GuestTest {
       script().localWords(9 + c) = model.offset[c];
     }
     for (int32_t unit = 0; unit < kTexturePanUnits; ++unit) {
-      texture_pan_u0(rdram, unit) = -1;
-      texture_pan_v0(rdram, unit) = -1;
-      texture_pan_u1(rdram, unit) = -1;
-      texture_pan_v1(rdram, unit) = -1;
+      data::texture_pan_u0(rdram, unit) = -1;
+      data::texture_pan_v0(rdram, unit) = -1;
+      data::texture_pan_u1(rdram, unit) = -1;
+      data::texture_pan_v1(rdram, unit) = -1;
     }
   }
 
@@ -90,8 +90,9 @@ class TexPanScroll : public guest::testing::GuestTest {
   }
 
   void expect_unit(const Channels& model, const std::string& where) {
-    const std::array<int32_t, 4> written = {texture_pan_u0(rdram, model.unit), texture_pan_v0(rdram, model.unit),
-                                            texture_pan_u1(rdram, model.unit), texture_pan_v1(rdram, model.unit)};
+    const std::array<int32_t, 4> written = {
+        data::texture_pan_u0(rdram, model.unit), data::texture_pan_v0(rdram, model.unit),
+        data::texture_pan_u1(rdram, model.unit), data::texture_pan_v1(rdram, model.unit)};
     EXPECT_EQ(written, model.offset) << where;
     for (int c = 0; c < 4; ++c)
       EXPECT_EQ(script().localWords(9 + c).get(), model.offset[c]) << where << " channel " << c;
@@ -219,7 +220,7 @@ TEST_F(TexPanScroll, OffsetsFoldOnceAndIntervalsPaceEachChannel) {
       preset(model);
       for (size_t n = 0; n < c.written.size(); ++n) {
         call(stepping, n == 0);
-        EXPECT_EQ(texture_pan_u0(rdram, 0).get(), c.written[n]) << c.offset << " + " << c.speed << " call " << n;
+        EXPECT_EQ(data::texture_pan_u0(rdram, 0).get(), c.written[n]) << c.offset << " + " << c.speed << " call " << n;
       }
     }
     // Intervals 1 to 4: over 12 calls the channels step 12, 6, 4 and 3 times.
@@ -245,13 +246,13 @@ TEST_F(TexPanScroll, AUnitOutsideTheTablesWritesNothing) {
       model.unit = unit;
       model.speed = {0x10, 0x20, 0x30, 0x40};
       preset(model);
-      const uint32_t after = guest::load<uint32_t>(rdram, texture_pan_v1.address + 4 * kTexturePanUnits);
-      const uint32_t before = guest::load<uint32_t>(rdram, texture_pan_u0.address - 4);
+      const uint32_t after = guest::load<uint32_t>(rdram, data::texture_pan_v1.address + 4 * kTexturePanUnits);
+      const uint32_t before = guest::load<uint32_t>(rdram, data::texture_pan_u0.address - 4);
       EXPECT_EQ(call(copy_in(kScrollTexPanOffsetsEveryStepCopies, 312), true), kScriptBlocked);
       for (int32_t u = 0; u < kTexturePanUnits; ++u)
-        EXPECT_EQ(texture_pan_u0(rdram, u).get(), -1) << unit;
-      EXPECT_EQ(guest::load<uint32_t>(rdram, texture_pan_v1.address + 4 * kTexturePanUnits), after);
-      EXPECT_EQ(guest::load<uint32_t>(rdram, texture_pan_u0.address - 4), before);
+        EXPECT_EQ(data::texture_pan_u0(rdram, u).get(), -1) << unit;
+      EXPECT_EQ(guest::load<uint32_t>(rdram, data::texture_pan_v1.address + 4 * kTexturePanUnits), after);
+      EXPECT_EQ(guest::load<uint32_t>(rdram, data::texture_pan_u0.address - 4), before);
       EXPECT_EQ(script().localWords(12).get(), 0x40);
     }
   });

@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
+#include "game_data/camera.h"
+#include "game_data/matrix.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "player_movement/player_actions.h"
 #include "reflection_tasks.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -36,7 +36,7 @@ struct Mirror {
 // The player's sprite turned toward the drawn camera with the player's roll and turn,
 // scaled and moved to the mirror's origin.
 void draw_reflection(guest::Rdram rdram, PlayerRecord player, const Mirror& mirror) {
-  const float yaw = -cameras(rdram, active_camera_index(rdram)).yaw();
+  const float yaw = -cameras(rdram, data::active_camera_index(rdram)).yaw();
   guest::Frame frame(rdram);
   const auto m = frame.alloc<FloatMatrix>(), r = frame.alloc<FloatMatrix>(), s = frame.alloc<FloatMatrix>(),
              t = frame.alloc<FloatMatrix>();
@@ -86,7 +86,7 @@ void draw_player_floor_reflection_with_afterimage(guest::Rdram rdram, const gues
              t = frame.alloc<FloatMatrix>();
   const guest::addr_t recorded = frame.bytes(12);  // the history entry's x, y and z
   for (int pass = 0; pass < 2; ++pass) {
-    float theta = -cameras(rdram, active_camera_index(rdram)).yaw();
+    float theta = -cameras(rdram, data::active_camera_index(rdram)).yaw();
     const float turn = player.sprite_rotation();
     float px = player.pos_x(), py = player.pos_y(), pz = player.pos_z();
     if (pass == 0) {

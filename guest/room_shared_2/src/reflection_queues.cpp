@@ -3,15 +3,15 @@
 
 #include "room_shared_2/reflection_queues.h"
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
+#include "game_data/shadows.h"
 #include "game_states/state_pause.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "reflection_tasks.h"
 
 namespace game {
@@ -30,8 +30,8 @@ bool paired(uint32_t id) { return id - kPairedFirst < kPairedCount; }
 
 // The bytes the floor and wall hooks keep of the opacity they last gave their slots
 // (each shared by every room).
-const auto& floor_reflection_last_opacity = pause_return_count;
-const auto& wall_reflection_last_opacity = pause_return_count_source;
+const auto& floor_reflection_last_opacity = data::pause_return_count;
+const auto& wall_reflection_last_opacity = data::pause_return_count_source;
 
 }  // namespace
 
@@ -68,8 +68,8 @@ void queue_player_wall_reflection(guest::Rdram rdram, const WallReflectionCopy& 
   guest::Frame frame(rdram);
   const guest::addr_t screen = frame.bytes(12);
   // The mirror image behind the wall plane z = 0.
-  call::project_to_screen(rdram, active_camera_index(rdram), player.pos_x(), player.pos_y(), -player.pos_z(), screen,
-                          screen + 4, screen + 8);
+  call::project_to_screen(rdram, data::active_camera_index(rdram), player.pos_x(), player.pos_y(), -player.pos_z(),
+                          screen, screen + 4, screen + 8);
   uint32_t id = guest::call_copy<&anim_id_to_front>(rdram, copy.anim_id_to_front, player.sprite_anim().get());
   const float facing = player.facing_heading();
   if (facing > kBackViewFrom && facing < kBackViewTo)
@@ -86,8 +86,8 @@ void queue_player_floor_reflection(guest::Rdram rdram, const FloorReflectionCopy
   guest::Frame frame(rdram);
   const guest::addr_t screen = frame.bytes(12);
   // The mirror image below the floor plane y = 0.
-  call::project_to_screen(rdram, active_camera_index(rdram), player.pos_x(), -player.pos_y(), player.pos_z(), screen,
-                          screen + 4, screen + 8);
+  call::project_to_screen(rdram, data::active_camera_index(rdram), player.pos_x(), -player.pos_y(), player.pos_z(),
+                          screen, screen + 4, screen + 8);
   call::player_sprite_animate(rdram, kFloorReflectionSlot, player.sprite_anim().get(), kAnimationRate);
   const bool afterimage = (player.flags() & kPlayerAfterimage) != 0;
   const int32_t mode = reflection_render_mode(rdram, player, kFloorReflectionSlot, floor_reflection_last_opacity);

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
-#include "entities_models/render_queue.h"
-#include "game_states/npc_record.h"
+#include "game_data/display_list.h"
+#include "game_data/npc_record.h"
+#include "game_data/render_queue.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -52,7 +52,7 @@ int32_t EnablePlayerFloorReflection(guest::Rdram rdram, const PlayerFloorReflect
     return kScriptDoneGoOn;
   keep_hook_id(rdram, script, kPlayerHookWord,
                call::render_hook_add_world(rdram, 0, copy.queue_player_floor_reflection));
-  game_flags(rdram) = game_flags(rdram) | kFlagMirrorScene;
+  data::game_flags(rdram) = data::game_flags(rdram) | kFlagMirrorScene;
   return kScriptDoneGoOn;
 }
 

@@ -4,7 +4,7 @@
 
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
-#include "entities_models/render_queue.h"
+#include "game_data/render_queue.h"
 #include "guest/frame.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // What the floor and wall mirrors' queue functions share: the player sprite slot's image
 // effect kept in step with the player's opacity, and the task that draws the reflection.
 
+#include "game_data/player_record.h"
 #include "guest/global.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 

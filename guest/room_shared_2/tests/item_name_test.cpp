@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -32,7 +34,7 @@ class ItemName : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     for (uint32_t index = 0; index < 0x120; ++index)
-      guest::store<int32_t>(rdram, kItemTable + kItemRecordSize * index, name_of(index));
+      guest::store<int32_t>(rdram, data::kItemTable + kItemRecordSize * index, name_of(index));
   }
   ScriptInstance script() { return ScriptInstance(rdram, kScript); }
   int32_t read(addr_t address, int32_t word, int32_t local2, bool initial = true) {

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_2/reflection_drawing.h"
 
 namespace game {
@@ -138,7 +138,7 @@ TEST_F(ReflectionDrawing, EveryCopyDrawsItsSlotTurnedScaledAndMirroredThroughIts
           guest::testing::make_section_resident(row.section, sections.at(row.section));
           for (int32_t i = 0; i < 4; ++i)
             cameras(rdram, i).yaw() = i == c.camera ? c.yaw : 1000.0f + static_cast<float>(i);
-          active_camera_index(rdram) = c.camera;
+          data::active_camera_index(rdram) = c.camera;
           const PlayerRecord player = player_record(rdram);
           player.flip_rotation() = c.roll;
           player.sprite_rotation() = c.turn;
@@ -211,7 +211,7 @@ TEST_F(ReflectionDrawing, EveryAfterimageCopyDrawsTheGreyReflectionAndThenItsAft
         guest::testing::make_section_resident(row.section, sections.at(row.section));
         for (int32_t i = 0; i < 4; ++i)
           cameras(rdram, i).yaw() = i == 1 ? kYaw : 1000.0f;
-        active_camera_index(rdram) = 1;
+        data::active_camera_index(rdram) = 1;
         const PlayerRecord player = player_record(rdram);
         player.flip_rotation() = kRoll;
         player.sprite_rotation() = c.turn;

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
+#include "game_data/shadows.h"
 #include "game_states/state_pause.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_2/reflection_queues.h"
 #include "room_shared_2/reflection_setup.h"
 
@@ -88,7 +88,7 @@ class ReflectionQueues : public guest::testing::GuestTest {
     replace_function(call::render_queue_push.address, push_stand_in);
     Shadow(rdram, kShadow).model() = kEntityModelIndex;
     player_record(rdram).shadow_index() = kShadowIndex;
-    active_camera_index(rdram) = 3;
+    data::active_camera_index(rdram) = 3;
   }
 };
 
@@ -171,7 +171,7 @@ TEST_F(ReflectionQueues, EveryHookCopyTurnsSlotTwoMarksTheShadowAndQueuesItsRoom
         player.sprite_anim() = c.anim;
         player.alpha() = c.alpha;
         player.render_mode() = c.render_mode;
-        pause_return_count_source(rdram) = c.cached;
+        data::pause_return_count_source(rdram) = c.cached;
         EntityModel(rdram, kEntityModel).flags() = 0x41;
         calls.clear();
         guest::call_copy<&queue_player_wall_reflection>(rdram, row.address);
@@ -186,17 +186,17 @@ TEST_F(ReflectionQueues, EveryHookCopyTurnsSlotTwoMarksTheShadowAndQueuesItsRoom
                        hex(row.values.draw_player_wall_reflection));
         EXPECT_EQ(calls, want) << where;
         EXPECT_EQ(EntityModel(rdram, kEntityModel).flags(), 0x241u) << where;
-        EXPECT_EQ(pause_return_count_source(rdram), c.want_cache) << where;
+        EXPECT_EQ(data::pause_return_count_source(rdram), c.want_cache) << where;
       }
       // Without the reflection flag nothing is called or changed.
       guest::testing::make_section_resident(row.section, sections.at(row.section));
       player_record(rdram).flags() = 0x20000;
-      pause_return_count_source(rdram) = 77;
+      data::pause_return_count_source(rdram) = 77;
       EntityModel(rdram, kEntityModel).flags() = 0x41;
       calls.clear();
       guest::call_copy<&queue_player_wall_reflection>(rdram, row.address);
       EXPECT_TRUE(calls.empty()) << in;
-      EXPECT_EQ(pause_return_count_source(rdram), 77) << in;
+      EXPECT_EQ(data::pause_return_count_source(rdram), 77) << in;
       EXPECT_EQ(EntityModel(rdram, kEntityModel).flags(), 0x41u) << in;
     }
   });
@@ -238,8 +238,8 @@ TEST_F(ReflectionQueues, EveryFloorHookCopyKeepsSlotOneInStepAndQueuesItsRoomsDr
         player.sprite_anim() = 0x1010003;
         player.alpha() = c.alpha;
         player.render_mode() = c.render_mode;
-        pause_return_count(rdram) = c.cached;
-        pause_return_count_source(rdram) = 0x66;  // the wall's byte
+        data::pause_return_count(rdram) = c.cached;
+        data::pause_return_count_source(rdram) = 0x66;  // the wall's byte
         EntityModel(rdram, kEntityModel).flags() = 0x41;
         calls.clear();
         guest::call_copy<&queue_player_floor_reflection>(rdram, row.address);
@@ -252,17 +252,17 @@ TEST_F(ReflectionQueues, EveryFloorHookCopyKeepsSlotOneInStepAndQueuesItsRoomsDr
         want.push_back("push " + std::to_string(c.want_mode) + " " + std::to_string(-kDepth) + " 8010EFC8 " +
                        hex(c.afterimage ? row.values.draw_with_afterimage : row.values.draw_player_floor_reflection));
         EXPECT_EQ(calls, want) << where;
-        EXPECT_EQ(pause_return_count(rdram), c.want_cache) << where;
-        EXPECT_EQ(pause_return_count_source(rdram), 0x66) << where;
+        EXPECT_EQ(data::pause_return_count(rdram), c.want_cache) << where;
+        EXPECT_EQ(data::pause_return_count_source(rdram), 0x66) << where;
         EXPECT_EQ(EntityModel(rdram, kEntityModel).flags(), 0x41u) << where << ": the shadow is the wall's";
       }
       guest::testing::make_section_resident(row.section, sections.at(row.section));
       player_record(rdram).flags() = 0x20000;
-      pause_return_count(rdram) = 77;
+      data::pause_return_count(rdram) = 77;
       calls.clear();
       guest::call_copy<&queue_player_floor_reflection>(rdram, row.address);
       EXPECT_TRUE(calls.empty()) << in;
-      EXPECT_EQ(pause_return_count(rdram), 77) << in;
+      EXPECT_EQ(data::pause_return_count(rdram), 77) << in;
     }
     // The rooms' floor set-up registers these copies.
     for (size_t n = 0; n < std::size(kQueuePlayerFloorReflectionCopies); ++n)

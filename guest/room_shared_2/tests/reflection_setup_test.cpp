@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
-#include "entities_models/render_queue.h"
-#include "game_states/npc_record.h"
+#include "game_data/display_list.h"
+#include "game_data/npc_record.h"
+#include "game_data/render_queue.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -80,9 +80,9 @@ TEST_F(ReflectionSetup, EveryPlayerFloorCopyHooksItsRoomsQueueAndSetsTheFloorMir
         for (const uint32_t flags : {0x00000000u, 0x12345600u, 0xFFFFFFFFu}) {
           const std::string where = "kind " + std::to_string(c.kind) + " section " + std::to_string(row.section);
           guest::testing::make_section_resident(row.section, sections.at(row.section));
-          game_flags(rdram) = flags;
+          data::game_flags(rdram) = flags;
           EXPECT_EQ(call(row.address, c.kind, 1, flags != 0), kScriptDoneGoOn) << where;
-          EXPECT_EQ(game_flags(rdram), c.on ? flags | kFlagMirrorScene : flags) << where;
+          EXPECT_EQ(data::game_flags(rdram), c.on ? flags | kFlagMirrorScene : flags) << where;
           std::vector<std::pair<addr_t, addr_t>> want;
           if (c.on)
             want.emplace_back(0, row.values.queue_player_floor_reflection);

@@ -7,11 +7,11 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_shared_3/flying_carrier.h"
 #include "room_shared_3/rider_tackle.h"
@@ -48,10 +48,10 @@ void chase(guest::Rdram rdram, NpcRecord npc, NpcAiSettings settings, AiTerritor
   face_player(rdram, npc);
   const PlayerRecord player = player_record_ptr(rdram);
   const float distance = call::planar_distance(rdram, player.pos_x(), player.pos_z(), npc.pos().x(), npc.pos().z());
-  const bool outside = call::is_outside_territory(rdram, view.shape(), static_cast<float>(view.centre_x().get()),
-                                                  static_cast<float>(view.centre_z().get()), npc.pos().x(),
-                                                  npc.pos().z(), static_cast<float>(view.size_x().get()),
-                                                  static_cast<float>(view.size_z().get())) != 0;
+  const bool outside =
+      call::is_outside_territory(rdram, view.shape(), static_cast<float>(view.centre_x().get()),
+                                 static_cast<float>(view.centre_z().get()), npc.pos().x(), npc.pos().z(),
+                                 static_cast<float>(view.size_x().get()), static_cast<float>(view.size_z().get())) != 0;
   if (outside || !(distance > kChaseNearest) || npc.turn_angle() != 0)
     return;
   float excess = distance - kChaseStart;

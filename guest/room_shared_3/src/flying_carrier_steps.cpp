@@ -4,9 +4,9 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
 #include "guest/frame.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_shared_3/flying_carrier.h"
@@ -37,15 +37,14 @@ void bob(guest::Rdram rdram, NpcRecord npc, EnemyRecord enemy) {
   const FloorProbe floor = flying_probe_floor(rdram, npc, npc.pos().x(), npc.pos().y(), npc.pos().z(), kProbeLength);
   const int32_t phase = enemy.vars(kFlyingBobPhase);
   npc.pos().y() = floor.height + hover + amplitude * call::sine_degrees(rdram, static_cast<float>(phase));
-  enemy.vars(kFlyingBobPhase) =
-      guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(phase) + kBobStep));
+  enemy.vars(kFlyingBobPhase) = guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(phase) + kBobStep));
 }
 
 // The notice: the emote over the NPC and its sound.
 void notice(guest::Rdram rdram, NpcRecord npc) {
   guest::Frame frame(rdram);
-  effects::spawn_effect_10(rdram, 0, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f,
-                           -20.0f, kNoticeEmoteFrames, frame.bytes(4));
+  effects::spawn_effect_10(rdram, 0, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f, -20.0f,
+                           kNoticeEmoteFrames, frame.bytes(4));
   call::enemy_ai_play_sound(rdram, npc, kNoticeSound, kNoticeSoundFlags);
 }
 

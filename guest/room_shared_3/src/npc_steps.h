@@ -4,8 +4,8 @@
 // turned toward the player.
 
 #include "calls/boot_core.h"
-#include "game_states/npc_record.h"
-#include "player_movement/player_record.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 
 namespace game {
 

@@ -6,8 +6,9 @@
 
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
-#include "player_data/player_stats.h"
-#include "player_data/popup_menu.h"
+#include "data/player_movement.h"
+#include "game_data/player_stats.h"
+#include "game_data/popup_menu.h"
 #include "player_movement/menu_input.h"
 #include "script_interpreter/native.h"
 
@@ -27,7 +28,7 @@ int32_t level_limit(ScriptInstance script) { return script.localWords(kLimitLoca
 bool has_partner(guest::Rdram rdram, int32_t id) { return player_stats(rdram).partner_in_party(id) != 0; }
 
 int32_t partner_name(guest::Rdram rdram, int32_t id) {
-  return guest::load<int32_t>(rdram, kPartnerTexts + kPartnerTextBytes * static_cast<uint32_t>(id));
+  return guest::load<int32_t>(rdram, data::kPartnerTexts + kPartnerTextBytes * static_cast<uint32_t>(id));
 }
 
 // Fills the menu with the listed partners the player has; the number of entries.
@@ -45,11 +46,11 @@ int32_t fill_menu(guest::Rdram rdram, const PartnerChoiceMenuCopy& copy, PopupMe
         guest::call_copy<&partner_level_within_limit>(rdram, copy.partner_level_within_limit, id, limit);
     if (level >= 0) {
       menu.enabled(k) = 1;
-      menu.icon_scripts(k) = partner_icon_scripts(rdram, id);
+      menu.icon_scripts(k) = data::partner_icon_scripts(rdram, id);
       menu.desc_msgs(k) = table.descriptions(2 * i + level);
     } else {
       menu.enabled(k) = 0;
-      menu.icon_scripts(k) = partner_current_icon_scripts(rdram, id);
+      menu.icon_scripts(k) = data::partner_current_icon_scripts(rdram, id);
       menu.desc_msgs(k) = table.locked_description(limit);
     }
     menu.entry_values(k) = player_stats(rdram).partner_level(id);

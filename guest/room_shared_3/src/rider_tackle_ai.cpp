@@ -10,12 +10,12 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_shared_3/rider_tackle.h"
 #include "room_shared_6/tackle.h"
 #include "script_interpreter/native.h"
@@ -163,8 +163,7 @@ void pick_up_test(guest::Rdram rdram, const RiderTackleCopy& copy, NpcRecord npc
 
 }  // namespace
 
-int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, ScriptInstance script,
-                           bool isInitialCall) {
+int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, ScriptInstance script, bool isInitialCall) {
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   ScriptArgs args(script);

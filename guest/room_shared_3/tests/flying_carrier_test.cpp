@@ -17,13 +17,13 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_npc_1/flying_pursue.h"
 #include "room_npc_1/flying_roam.h"
@@ -125,9 +125,10 @@ int32_t sees(guest::Rdram rdram, AiTerritoryView view, EnemyRecord enemy, float 
 }
 void emote(guest::Rdram, int32_t kind, addr_t npc, int32_t x, float y, float z, float a, float b, int32_t frames,
            addr_t out) {
-  world.emote = {static_cast<uint32_t>(kind), npc, static_cast<uint32_t>(x), std::bit_cast<uint32_t>(y),
-                 std::bit_cast<uint32_t>(z), std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b),
-                 static_cast<uint32_t>(frames)};
+  world.emote = {static_cast<uint32_t>(kind), npc,
+                 static_cast<uint32_t>(x),    std::bit_cast<uint32_t>(y),
+                 std::bit_cast<uint32_t>(z),  std::bit_cast<uint32_t>(a),
+                 std::bit_cast<uint32_t>(b),  static_cast<uint32_t>(frames)};
   if (out == 0)
     world.faults.push_back("the emote's word");
   saw("emote");
@@ -147,17 +148,17 @@ int32_t draw(guest::Rdram, int32_t n) {
 // The root's callees, in the order of its record.
 enum Callee { kInit, kRoamStart, kRoamStep, kPauseStart, kPauseStep, kPursueStart, kPursueDelay, kPursueStep, kFree };
 constexpr addr_t FlyingCarrierCopy::*kCallee[] = {
-    &FlyingCarrierCopy::init,         &FlyingCarrierCopy::roam_start,   &FlyingCarrierCopy::roam_step,
-    &FlyingCarrierCopy::pause_start,  &FlyingCarrierCopy::pause_step,   &FlyingCarrierCopy::pursue_start,
-    &FlyingCarrierCopy::pursue_delay, &FlyingCarrierCopy::pursue_step,  &FlyingCarrierCopy::free_rider};
-constexpr const char* kCalleeName[] = {"init",          "roam start",   "roam step",   "pause start", "pause step",
+    &FlyingCarrierCopy::init,         &FlyingCarrierCopy::roam_start,  &FlyingCarrierCopy::roam_step,
+    &FlyingCarrierCopy::pause_start,  &FlyingCarrierCopy::pause_step,  &FlyingCarrierCopy::pursue_start,
+    &FlyingCarrierCopy::pursue_delay, &FlyingCarrierCopy::pursue_step, &FlyingCarrierCopy::free_rider};
+constexpr const char* kCalleeName[] = {"init",         "roam start",   "roam step",   "pause start", "pause step",
                                        "pursue start", "pursue delay", "pursue step", "free rider"};
 
 template <int I>
 void callee_stand_in(uint8_t* rdram, recomp_context* ctx) {
   const std::string name = kCalleeName[I];
-  const addr_t a0 = static_cast<addr_t>(ctx->r4), a1 = static_cast<addr_t>(ctx->r5),
-               a2 = static_cast<addr_t>(ctx->r6), a3 = static_cast<addr_t>(ctx->r7);
+  const addr_t a0 = static_cast<addr_t>(ctx->r4), a1 = static_cast<addr_t>(ctx->r5), a2 = static_cast<addr_t>(ctx->r6),
+               a3 = static_cast<addr_t>(ctx->r7);
   if (I == kInit) {
     if (a0 != kNpc || a1 != kEnemy || a2 != kScript || a3 != kSettings)
       world.faults.push_back("the set-up: not (npc, enemy, script, settings)");
@@ -352,8 +353,7 @@ TEST_F(FlyingCarrier, EveryCopyRunsTheHandlersOfItsState) {
       {3,
        {{"pause step", 12}},
        kRiderId,
-       {"pause step", face, "free rider", "find enemy 52", face,
-        "distance -40.000000 75.000000 10.000000 -30.000000",
+       {"pause step", face, "free rider", "find enemy 52", face, "distance -40.000000 75.000000 10.000000 -30.000000",
         "outside 0 -75.000000 310.000000 10.000000 -30.000000 90.000000 45.000000", "lerp", "move 3.000000"},
        30},
       {4, {}, -1, {}, 4},
@@ -417,8 +417,8 @@ TEST_F(FlyingCarrier, FirstCallSetsUpAndTheHoldStopsEverything) {
       guest::testing::make_section_resident(row.section, sections.at(row.section));
       stand_in_at(row.values);
       for (const Hold& h : holds) {
-        const std::string where = "section " + std::to_string(row.section) + " initial " +
-                                  std::to_string(h.initial) + " hold " + std::to_string(h.hold);
+        const std::string where = "section " + std::to_string(row.section) + " initial " + std::to_string(h.initial) +
+                                  " hold " + std::to_string(h.hold);
         lay_out(3);
         world.sets = {{"init", 5}};
         enemy.ai_flags() = 0x100 | h.hold;
@@ -491,7 +491,7 @@ TEST_F(FlyingCarrier, TheChaseMovesFasterTheFartherInsideTheZone) {
       int32_t elapsed;  // -1: no move
     };
     const Case cases[] = {
-        {30, 30.0f, false, 0, -1},   {30, 30.5f, false, 0, 10},  {31, 100.7f, false, 0, 80},
+        {30, 30.0f, false, 0, -1},   {30, 30.5f, false, 0, 10},   {31, 100.7f, false, 0, 80},
         {30, 219.9f, false, 0, 199}, {30, 220.0f, false, 0, 200}, {30, 5000.0f, false, 0, 200},
         {30, 100.0f, true, 0, -1},   {31, 100.0f, false, 20, -1}, {32, 100.0f, false, 0, -1},
         {33, 100.0f, false, 0, -1},
@@ -597,20 +597,77 @@ TEST_F(FlyingCarrier, TheRoamStepLooksMovesAndEndsTheRoam) {
     const Case cases[] = {
         {"never looks", -1, 0, true, false, 5, 0, 0, 1, 60, 10.0f, {home, "move 1.500000"}, 1, 0, 1000, 4},
         {"looks at once", 0, 0, false, false, 5, 0, 0, 1, 60, 10.0f, {"sees", home, "move 1.500000"}, 1, -1, 1000, 4},
-        {"reloads the interval", 6, 0, false, false, 5, 0, 0, 1, 60, 10.0f, {"sees", home, "move 1.500000"}, 1, 5, 1000, 4},
+        {"reloads the interval",
+         6,
+         0,
+         false,
+         false,
+         5,
+         0,
+         0,
+         1,
+         60,
+         10.0f,
+         {"sees", home, "move 1.500000"},
+         1,
+         5,
+         1000,
+         4},
         {"between looks", 6, 3, true, false, 5, 0, 0, 1, 60, 10.0f, {home, "move 1.500000"}, 1, 2, 1000, 4},
         {"notices", 6, -2, true, false, 5, 0, 0, 1, 60, 10.0f, {"sees", "emote", "sound"}, 12, 6, 1000, 4},
-        {"back toward the centre", -1, 0, false, true, 5, 0, 0, 1, 60, 10.0f, {home, face_home, "move 1.500000"}, 1, 0,
-         1000, 4},
+        {"back toward the centre",
+         -1,
+         0,
+         false,
+         true,
+         5,
+         0,
+         0,
+         1,
+         60,
+         10.0f,
+         {home, face_home, "move 1.500000"},
+         1,
+         0,
+         1000,
+         4},
         {"sprite turning", -1, 0, false, false, 5, 20, 0, 1, 60, 10.0f, {home}, 1, 0, 1000, 4},
         {"sprite turning at the end", -1, 0, false, false, 0, 20, 0, 1, 60, 10.0f, {home}, 1, 0, 1000, 0},
         // Base 10.0, hover 25.0: a floor target of 45 raises it by 2, one of 5 lowers it by 2,
         // one of 11 is taken.
         {"base rises by 2", -1, 0, false, false, 5, 0, 1, 1, 60, 20.0f, {home, "move 1.500000"}, 1, 0, 1200, 4},
-        {"base rises by 2 just past the step", -1, 0, false, false, 5, 0, 1, 1, 60, -12.5f, {home, "move 1.500000"}, 1,
-         0, 1200, 4},
-        {"base at a step of 2 takes the target", -1, 0, false, false, 5, 0, 1, 1, 60, -13.0f,
-         {home, "move 1.500000"}, 1, 0, 1200, 4},
+        {"base rises by 2 just past the step",
+         -1,
+         0,
+         false,
+         false,
+         5,
+         0,
+         1,
+         1,
+         60,
+         -12.5f,
+         {home, "move 1.500000"},
+         1,
+         0,
+         1200,
+         4},
+        {"base at a step of 2 takes the target",
+         -1,
+         0,
+         false,
+         false,
+         5,
+         0,
+         1,
+         1,
+         60,
+         -13.0f,
+         {home, "move 1.500000"},
+         1,
+         0,
+         1200,
+         4},
         {"base sinks by 2", -1, 0, false, false, 5, 0, 1, 1, 60, -20.0f, {home, "move 1.500000"}, 1, 0, 800, 4},
         {"base takes the target", -1, 0, false, false, 5, 0, 1, 1, 60, -14.0f, {home, "move 1.500000"}, 1, 0, 1100, 4},
         {"roam time over", -1, 0, false, false, 1, 0, 0, 1, 60, 10.0f, {home, "draw"}, 2, 3, 1000, 0},
@@ -648,9 +705,9 @@ TEST_F(FlyingCarrier, TheRoamStepLooksMovesAndEndsTheRoam) {
         EXPECT_EQ(npc.yaw(), c.outside ? 300.0f : 135.0f) << where;
         if (c.sees && c.interval >= 0 && c.counter <= 0) {
           EXPECT_EQ(world.sight, (std::vector<float>{80.0f, 10.0f, 0.0f})) << where;
-          EXPECT_EQ(world.emote, (std::vector<uint32_t>{0, kNpc, 0, std::bit_cast<uint32_t>(24.0f),
-                                                        std::bit_cast<uint32_t>(1.0f), std::bit_cast<uint32_t>(2.0f),
-                                                        std::bit_cast<uint32_t>(-20.0f), 15}))
+          EXPECT_EQ(world.emote,
+                    (std::vector<uint32_t>{0, kNpc, 0, std::bit_cast<uint32_t>(24.0f), std::bit_cast<uint32_t>(1.0f),
+                                           std::bit_cast<uint32_t>(2.0f), std::bit_cast<uint32_t>(-20.0f), 15}))
               << where;
           // The floor under the NPC after the bob, plus the hover height.
           EXPECT_EQ(npc.target().y(), c.floor_y + 25.0f) << where;

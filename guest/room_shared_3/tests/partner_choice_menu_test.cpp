@@ -14,11 +14,12 @@
 
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
+#include "data/player_movement.h"
+#include "game_data/player_stats.h"
+#include "game_data/popup_menu.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/player_stats.h"
-#include "player_data/popup_menu.h"
 #include "player_movement/menu_input.h"
 #include "recomp/overlays.h"
 #include "room_shared_3/partner_choice_menu.h"
@@ -57,7 +58,9 @@ void alloc_stand_in(uint8_t*, recomp_context* ctx) {
   calls.push_back("alloc " + std::to_string(ctx->r4));
   ctx->r2 = static_cast<int32_t>(kMenu);
 }
-void free_stand_in(uint8_t*, recomp_context* ctx) { calls.push_back("free " + std::to_string(static_cast<uint32_t>(ctx->r4) - kMenu)); }
+void free_stand_in(uint8_t*, recomp_context* ctx) {
+  calls.push_back("free " + std::to_string(static_cast<uint32_t>(ctx->r4) - kMenu));
+}
 void open_stand_in(uint8_t* rdram, recomp_context* ctx) {
   calls.push_back("open " + std::to_string(static_cast<uint32_t>(ctx->r4) - kMenu));
   PopupMenuRecord(rdram, static_cast<addr_t>(ctx->r4)).result() = 0;
@@ -81,9 +84,9 @@ class PartnerChoiceMenu : public guest::testing::GuestTest {
     replace_function(call::popup_menu_free.address, popup_free_stand_in);
     set_party(rdram, kParty);
     for (int32_t id = 0; id < 12; ++id) {
-      guest::store<int32_t>(rdram, kPartnerTexts + 16 * static_cast<addr_t>(id), name_of(id));
-      partner_icon_scripts(rdram, id) = icon_of(id);
-      partner_current_icon_scripts(rdram, id) = locked_icon_of(id);
+      guest::store<int32_t>(rdram, data::kPartnerTexts + 16 * static_cast<addr_t>(id), name_of(id));
+      data::partner_icon_scripts(rdram, id) = icon_of(id);
+      data::partner_current_icon_scripts(rdram, id) = locked_icon_of(id);
     }
   }
   ScriptInstance script() { return ScriptInstance(rdram, kScript); }

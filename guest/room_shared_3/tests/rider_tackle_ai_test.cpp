@@ -14,13 +14,13 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_shared_3/rider_tackle.h"
 #include "room_shared_6/tackle.h"
@@ -116,9 +116,10 @@ int32_t floor_probe(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t y, addr_
 }
 void emote(guest::Rdram rdram, int32_t kind, addr_t npc, int32_t x, float y, float z, float a, float b, int32_t frames,
            addr_t out) {
-  world.emote = {static_cast<uint32_t>(kind), npc, static_cast<uint32_t>(x), std::bit_cast<uint32_t>(y),
-                 std::bit_cast<uint32_t>(z), std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b),
-                 static_cast<uint32_t>(frames)};
+  world.emote = {static_cast<uint32_t>(kind), npc,
+                 static_cast<uint32_t>(x),    std::bit_cast<uint32_t>(y),
+                 std::bit_cast<uint32_t>(z),  std::bit_cast<uint32_t>(a),
+                 std::bit_cast<uint32_t>(b),  static_cast<uint32_t>(frames)};
   if (out == 0 || guest::load<uint32_t>(rdram, npc) != kNpcInUse)
     world.faults.push_back("the emote's NPC or word");
   world.calls.push_back("emote");
@@ -328,15 +329,14 @@ TEST_F(RiderRoot, TheFloorFlagsFollowTheHeightOrTheTerritory) {
     struct Case {
       int32_t state;
       int32_t height_rule, airborne;
-      float y;  // the NPC's y, or the floor's at a landing
+      float y;         // the NPC's y, or the floor's at a landing
       uint32_t flags;  // the floor flags after
     };
     constexpr uint32_t kStays = kNpcNoDropToFloor, kFalls = kNpcGravity, kBoth = kStays | kFalls;
     const Case cases[] = {
-        {0, 0, 0, 5.0f, kBoth},     {0, 0, 1, -5.0f, kBoth},    {0, 1, 0, 5.0f, kFalls},
-        {0, 1, 0, 0.0f, kStays},    {0, -7, 1, -3.0f, kStays},  {102, 1, 0, 4.0f, kFalls},
-        {102, 1, 1, -4.0f, kStays}, {102, 1, 0, 0.0f, kStays},  {102, 0, 1, 4.0f, kStays},
-        {102, 0, 0, -4.0f, kFalls},
+        {0, 0, 0, 5.0f, kBoth},    {0, 0, 1, -5.0f, kBoth},    {0, 1, 0, 5.0f, kFalls},    {0, 1, 0, 0.0f, kStays},
+        {0, -7, 1, -3.0f, kStays}, {102, 1, 0, 4.0f, kFalls},  {102, 1, 1, -4.0f, kStays}, {102, 1, 0, 0.0f, kStays},
+        {102, 0, 1, 4.0f, kStays}, {102, 0, 0, -4.0f, kFalls},
     };
     for (const auto& row : kRiderTackleAIMainCopies) {
       enter(row, sections);
@@ -374,13 +374,12 @@ TEST_F(RiderRoot, TheSetUpAndTheResetHideTheRiderFree) {
       int32_t carry;
       bool resets;
     };
-    const Case cases[] = {{true, 3, true}, {true, 100, true}, {false, 100, true}, {false, 1, false},
-                          {false, 0, false}};
+    const Case cases[] = {{true, 3, true}, {true, 100, true}, {false, 100, true}, {false, 1, false}, {false, 0, false}};
     for (const auto& row : kRiderTackleAIMainCopies) {
       enter(row, sections);
       for (const Case& c : cases) {
-        const std::string where = "section " + std::to_string(row.section) + " initial " +
-                                  std::to_string(c.initial) + " carry " + std::to_string(c.carry);
+        const std::string where = "section " + std::to_string(row.section) + " initial " + std::to_string(c.initial) +
+                                  " carry " + std::to_string(c.carry);
         lay_out(1);
         npc.collision_height() = -20;
         npc.flags() = kNpcInUse | kNpcNoFloorHandling | kNpcGravity;
@@ -430,9 +429,9 @@ TEST_F(RiderRoot, AnInterruptWaitsOnTheGroundAndDropsInTheAir) {
         EXPECT_EQ(enemy.ai_flags(), 0x100u) << where;
         EXPECT_EQ(npc.collision_height(), 33) << where;
         EXPECT_EQ(world.calls, (std::vector<std::string>{"emote", "wait resume"})) << where;
-        EXPECT_EQ(world.emote, (std::vector<uint32_t>{2, kNpc, 0, std::bit_cast<uint32_t>(33.0f),
-                                                      std::bit_cast<uint32_t>(1.0f), std::bit_cast<uint32_t>(2.0f),
-                                                      std::bit_cast<uint32_t>(-20.0f), 40}))
+        EXPECT_EQ(world.emote,
+                  (std::vector<uint32_t>{2, kNpc, 0, std::bit_cast<uint32_t>(33.0f), std::bit_cast<uint32_t>(1.0f),
+                                         std::bit_cast<uint32_t>(2.0f), std::bit_cast<uint32_t>(-20.0f), 40}))
             << where;
         EXPECT_EQ(npc.state_timer(), 0) << where;
         EXPECT_EQ(npc.animation(), animation_id(0)) << where;
@@ -470,16 +469,17 @@ TEST_F(RiderRoot, ThePickUpPlacesTheRiderAndTheDropStartsTheJump) {
       float x;
     };
     const Case cases[] = {
-        {1, 90.0f, false, 10.0f},  {0, 90.0f, false, 10.0f},   {3, 90.0f, false, 10.0f},
-        {2, 90.0f, true, 112.0f},  {2, 179.9f, true, 112.0f},  {2, 180.0f, true, 88.0f},
+        {1, 90.0f, false, 10.0f},  {0, 90.0f, false, 10.0f},
+        {3, 90.0f, false, 10.0f},  {2, 90.0f, true, 112.0f},
+        {2, 179.9f, true, 112.0f}, {2, 180.0f, true, 88.0f},
         {2, 270.0f, true, 88.0f},  {2, std::bit_cast<float>(0x7FC00000u), true, 88.0f},
     };
     const NpcRecord carrier(rdram, kCarrierNpc);
     for (const auto& row : kRiderTackleAIMainCopies) {
       enter(row, sections);
       for (const Case& c : cases) {
-        const std::string where = "section " + std::to_string(row.section) + " carry " + std::to_string(c.carry) +
-                                  " yaw " + f(c.carrier_yaw);
+        const std::string where =
+            "section " + std::to_string(row.section) + " carry " + std::to_string(c.carry) + " yaw " + f(c.carrier_yaw);
         lay_out(kRiderHidden);
         npc.flags() = kNpcInUse | kNpcNotDrawn | kNpcGravity;
         npc.rotation().y() = 3.0f;
@@ -554,10 +554,30 @@ TEST_F(RiderRoot, TheFallLandsOnAFloorWithinReach) {
         {"at the top", 0.0f, 0.0f, false, true, 1.0f, {}, false, 10.0f, 2.0f, -0.5f, 0.0f},
         {"no floor", 0.0f, -3.0f, false, false, 1.0f, {"floor probe"}, false, 10.0f, -1.0f, -3.5f, 0.0f},
         {"floor too far", 0.0f, -3.0f, false, true, 16.5f, {"floor probe"}, false, 10.0f, -1.0f, -3.5f, 0.0f},
-        {"floor at the reach", 0.0f, -3.0f, false, true, 16.0f, {"floor probe", "angle"}, true, 10.0f, -6.0f, 0.0f,
+        {"floor at the reach",
+         0.0f,
+         -3.0f,
+         false,
+         true,
+         16.0f,
+         {"floor probe", "angle"},
+         true,
+         10.0f,
+         -6.0f,
+         0.0f,
          0.0f},
-        {"floor near", 2.5f, -3.0f, false, true, 4.0f, {"wall test", "move 2.500000", "floor probe", "angle"}, true,
-         12.5f, -6.0f, 0.0f, 2.5f},
+        {"floor near",
+         2.5f,
+         -3.0f,
+         false,
+         true,
+         4.0f,
+         {"wall test", "move 2.500000", "floor probe", "angle"},
+         true,
+         12.5f,
+         -6.0f,
+         0.0f,
+         2.5f},
     };
     for (const auto& row : kRiderTackleAIMainCopies) {
       enter(row, sections);
@@ -620,7 +640,7 @@ TEST_F(RiderRoot, TheLandingPoseAndTheVanishCountDown) {
       int32_t state_after;
       int16_t timer_after;
     };
-    const Case cases[] = {{103, 3, 103, 2}, {103, 1, 0, 0}, {103, 0, 0, -1}, {103, -4, 0, -5},
+    const Case cases[] = {{103, 3, 103, 2},   {103, 1, 0, 0},   {103, 0, 0, -1},   {103, -4, 0, -5},
                           {111, 30, 111, 29}, {111, 1, 100, 0}, {111, -2, 100, -3}};
     for (const auto& row : kRiderTackleAIMainCopies) {
       enter(row, sections);

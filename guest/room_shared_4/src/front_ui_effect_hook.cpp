@@ -4,7 +4,7 @@
 
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "script_interpreter/native.h"
 
 namespace game {

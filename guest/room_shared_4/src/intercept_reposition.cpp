@@ -5,15 +5,15 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "room_shared_4/intercept.h"
 
 namespace game {
@@ -62,8 +62,7 @@ bool wall_probe(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, const Pr
                 float side) {
   probe.point.set(player.pos_x(), static_cast<float>(static_cast<double>(player.pos_y()) + lift), player.pos_z());
   return call::npc_test_move_wall(rdram, npc.collision_mask(), probe.point.x().address(), probe.point.y().address(),
-                                  probe.point.z().address(), distance, side,
-                                  static_cast<float>(npc.collision_height()),
+                                  probe.point.z().address(), distance, side, static_cast<float>(npc.collision_height()),
                                   static_cast<float>(npc.collision_diameter())) != 0;
 }
 
@@ -143,7 +142,7 @@ void intercept_ai_reposition_step(guest::Rdram rdram, const InterceptRepositionC
 
   const PlayerRecord player = player_record_ptr(rdram);
   const float facing = call::wrap_angle_360(rdram, player.sprite_rotation());
-  const float camera_yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   const float side = call::wrap_angle_360(rdram, facing < 180.0f ? camera_yaw - 90.0f : camera_yaw + 90.0f);
   const float back = call::wrap_angle_360(rdram, side + 180.0f);
   const bool open_floor = enemy.vars(kInterceptPlacementWord) == 0;
@@ -165,9 +164,8 @@ void intercept_ai_reposition_step(guest::Rdram rdram, const InterceptRepositionC
       place_at_probe();
   } else if (wall_probe(rdram, npc, player, probe, kFirstProbeHeight, approach, side)) {
     const bool second = wall_probe(rdram, npc, player, probe, limit(rdram, copy, kSecondProbeHeight), approach, side);
-    const bool floor = floor_probe(rdram, npc, probe,
-                                   static_cast<float>(static_cast<double>(npc.pos().y()) + kStepProbeLift),
-                                   kStepProbeLength);
+    const bool floor = floor_probe(
+        rdram, npc, probe, static_cast<float>(static_cast<double>(npc.pos().y()) + kStepProbeLift), kStepProbeLength);
     const double length = probe.length.get();
     if (!second && floor && length > kStepNearest && length < kStepFarthest && !(npc.pos().y() == probe.point.y())) {
       force_drop = true;

@@ -3,9 +3,9 @@
 // recheck after the reposition, each on the NPC's state timer.
 
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
 #include "guest/frame.h"
 #include "room_shared_4/intercept.h"
 

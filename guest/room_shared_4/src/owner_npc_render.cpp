@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_data/camera.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -33,7 +33,7 @@ void npc_flag_block_render_callback(guest::Rdram rdram, const guest::NoCopyValue
   if (block.is_null() || (block.flags() & kNpcFlagBlockFaceCamera) == 0)
     return;
   // The direction facing the camera being drawn; the draw keeps nothing of it.
-  call::wrap_angle_360(rdram, -cameras(rdram, active_camera_index(rdram)).yaw());
+  call::wrap_angle_360(rdram, -cameras(rdram, data::active_camera_index(rdram)).yaw());
 }
 
 }  // namespace game

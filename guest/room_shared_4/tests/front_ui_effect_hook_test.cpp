@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "calls/entities_models.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/render_hooks.h"
+#include "game_data/effect_spawn.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_4/front_ui_effect_hook.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "room_shared_4/global_wait.h"
 #include "script_interpreter/native.h"
 
@@ -47,11 +47,13 @@ TEST_F(GlobalWait, EachCopyWaitsExactlyWhileItsGlobalHoldsItsValue) {
     const std::map<size_t, Room> rooms = {
         {416,
          {[](guest::Rdram r) { return player_contact(r).floor_collider().address(); },
-          [](guest::Rdram r, int32_t v) { player_contact(r).floor_collider() = static_cast<int16_t>(v); }, 37,
+          [](guest::Rdram r, int32_t v) { player_contact(r).floor_collider() = static_cast<int16_t>(v); },
+          37,
           {-1, 0, 36, 38, 0x4025}}},
         {337,
          {[](guest::Rdram r) { return partner_action(r).partner_ability_id().address(); },
-          [](guest::Rdram r, int32_t v) { partner_action(r).partner_ability_id() = static_cast<uint8_t>(v); }, 6,
+          [](guest::Rdram r, int32_t v) { partner_action(r).partner_ability_id() = static_cast<uint8_t>(v); },
+          6,
           {0, 7, 8, 0x86, -6}}},
     };
     ASSERT_EQ(rows.size(), rooms.size());

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_shared_4/intercept.h"
 
@@ -128,8 +128,7 @@ NpcRecord find_npc(guest::Rdram rdram, int32_t id) {
 class InterceptReposition : public guest::testing::GuestTest {
  protected:
   std::map<size_t, addr_t> set_up() {
-    const auto sections =
-        guest::testing::bind_copy_sections<InterceptRepositionCopy>(kInterceptAiRepositionStepCopies);
+    const auto sections = guest::testing::bind_copy_sections<InterceptRepositionCopy>(kInterceptAiRepositionStepCopies);
     using recomp::overlays::replace_function;
     replace_function(call::find_npc_by_id.address, &guest::entry<&find_npc>);
     replace_function(call::move_point_by_heading.address, &guest::entry<&move_point>);
@@ -172,7 +171,7 @@ class InterceptReposition : public guest::testing::GuestTest {
     player.pos_y() = 7.0f;
     player.pos_z() = 20.0f;
     player.sprite_rotation() = 90.0f;
-    current_camera_id(rdram) = 2;
+    data::current_camera_id(rdram) = 2;
     cameras(rdram, 2).yaw() = 0.0f;
     cameras(rdram, 0).yaw() = 90.0f;
     view.shape() = 0;
@@ -207,11 +206,11 @@ TEST_F(InterceptReposition, TheDelayCountsDownToTheReposition) {
       int32_t hide;
       bool hidden, moved;
     };
-    const Case cases[] = {{5, 2, false, false}, {3, 2, true, false}, {1, 0, true, true},
-                          {1, -1, false, true},  {0, -1, true, false}, {0, -2, false, false}};
+    const Case cases[] = {{5, 2, false, false}, {3, 2, true, false},  {1, 0, true, true},
+                          {1, -1, false, true}, {0, -1, true, false}, {0, -2, false, false}};
     for (const auto& row : kInterceptAiRepositionStepCopies) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&intercept_ai_reposition_step>(row, sections,
-                                                                                  kInterceptAiRepositionStepSize));
+                                                                                   kInterceptAiRepositionStepSize));
       for (const Case& c : cases) {
         const std::string where = "section " + std::to_string(row.section) + " timer " + std::to_string(c.timer) +
                                   " hide " + std::to_string(c.hide);
@@ -250,10 +249,10 @@ TEST_F(InterceptReposition, TheSpotLiesBesideThePlayerAtTheApproachDistance) {
       float x;
     };
     const Case cases[] = {
-        {90.0f, 0, 0, 50.0f - 32.0f},  {90.0f, 0, 1, 50.0f - 90.0f},  {90.0f, 0, 7, 50.0f - 100.0f},
-        {90.0f, 0, -1, 50.0f - 100.0f}, {90.0f, 3, 0, 50.0f - 38.0f}, {90.0f, 3, 1, 50.0f - 75.0f},
-        {90.0f, 3, 2, 50.0f - 90.0f},  {180.0f, 0, 0, 50.0f + 32.0f}, {540.0f, 0, 0, 50.0f + 32.0f},
-        {-90.0f, 0, 0, 50.0f + 32.0f}, {179.0f, 0, 0, 50.0f - 32.0f},
+        {90.0f, 0, 0, 50.0f - 32.0f},   {90.0f, 0, 1, 50.0f - 90.0f},  {90.0f, 0, 7, 50.0f - 100.0f},
+        {90.0f, 0, -1, 50.0f - 100.0f}, {90.0f, 3, 0, 50.0f - 38.0f},  {90.0f, 3, 1, 50.0f - 75.0f},
+        {90.0f, 3, 2, 50.0f - 90.0f},   {180.0f, 0, 0, 50.0f + 32.0f}, {540.0f, 0, 0, 50.0f + 32.0f},
+        {-90.0f, 0, 0, 50.0f + 32.0f},  {179.0f, 0, 0, 50.0f - 32.0f},
     };
     for (const auto& row : kInterceptAiRepositionStepCopies) {
       guest::testing::make_section_resident(row.section, sections.at(row.section));
@@ -331,23 +330,72 @@ TEST_F(InterceptReposition, WallProbesPlaceTheNpcAtTheWallOrOnAStep) {
         {"one probe, open", kOne | kNpcNoDropToFloor, {}, {}, 12.0f, 3.0f, {25.0f}, {}, {}},
         {"one probe, a wall", kOne | kNpcNoDropToFloor, {20.0f}, {}, 30.0f, 3.0f, {25.0f}, {}, {}},
         // Flag 0x8 clear: the drop from 5 above the NPC still follows a one-probe wall.
-        {"one probe, a wall, then the drop", kOne, {20.0f}, {{true, -2.0f, 7.0f}}, 30.0f, -2.0f, {25.0f}, {8.0f},
+        {"one probe, a wall, then the drop",
+         kOne,
+         {20.0f},
+         {{true, -2.0f, 7.0f}},
+         30.0f,
+         -2.0f,
+         {25.0f},
+         {8.0f},
          {400.0f}},
         {"three probes, open", kThree | kNpcNoDropToFloor, {}, {}, 12.0f, 3.0f, {25.0f}, {}, {}},
         // A wall low, none high, a step 100 down: the ideal spot and a forced drop.
-        {"a step", kThree | kNpcNoDropToFloor, {20.0f, -1.0f}, {{true, 5.0f, 100.0f}, {true, -4.0f, 9.0f}}, 12.0f,
-         -4.0f, {25.0f, 37.0f}, {103.0f, 8.0f}, {200.0f, 400.0f}},
+        {"a step",
+         kThree | kNpcNoDropToFloor,
+         {20.0f, -1.0f},
+         {{true, 5.0f, 100.0f}, {true, -4.0f, 9.0f}},
+         12.0f,
+         -4.0f,
+         {25.0f, 37.0f},
+         {103.0f, 8.0f},
+         {200.0f, 400.0f}},
         // Otherwise the third probe's wall, 15 away, and no drop even with flag 0x8 clear.
-        {"a step at 80 is a wall", kThree, {20.0f, -1.0f, 15.0f}, {{true, 5.0f, 80.0f}}, 35.0f, 3.0f,
-         {25.0f, 37.0f, 17.0f}, {103.0f}, {200.0f}},
-        {"a step at 120 is a wall", kThree, {20.0f, -1.0f, 15.0f}, {{true, 5.0f, 120.0f}}, 35.0f, 3.0f,
-         {25.0f, 37.0f, 17.0f}, {103.0f}, {200.0f}},
-        {"a step level with the NPC is a wall", kThree, {20.0f, -1.0f, 15.0f}, {{true, 3.0f, 100.0f}}, 35.0f, 3.0f,
-         {25.0f, 37.0f, 17.0f}, {103.0f}, {200.0f}},
-        {"no floor is a wall", kThree, {20.0f, -1.0f, 15.0f}, {{false, 0.0f, 0.0f}}, 35.0f, 3.0f,
-         {25.0f, 37.0f, 17.0f}, {103.0f}, {200.0f}},
-        {"a wall high too", kThree, {20.0f, 10.0f, 15.0f}, {{true, 5.0f, 100.0f}}, 35.0f, 3.0f,
-         {25.0f, 37.0f, 17.0f}, {103.0f}, {200.0f}},
+        {"a step at 80 is a wall",
+         kThree,
+         {20.0f, -1.0f, 15.0f},
+         {{true, 5.0f, 80.0f}},
+         35.0f,
+         3.0f,
+         {25.0f, 37.0f, 17.0f},
+         {103.0f},
+         {200.0f}},
+        {"a step at 120 is a wall",
+         kThree,
+         {20.0f, -1.0f, 15.0f},
+         {{true, 5.0f, 120.0f}},
+         35.0f,
+         3.0f,
+         {25.0f, 37.0f, 17.0f},
+         {103.0f},
+         {200.0f}},
+        {"a step level with the NPC is a wall",
+         kThree,
+         {20.0f, -1.0f, 15.0f},
+         {{true, 3.0f, 100.0f}},
+         35.0f,
+         3.0f,
+         {25.0f, 37.0f, 17.0f},
+         {103.0f},
+         {200.0f}},
+        {"no floor is a wall",
+         kThree,
+         {20.0f, -1.0f, 15.0f},
+         {{false, 0.0f, 0.0f}},
+         35.0f,
+         3.0f,
+         {25.0f, 37.0f, 17.0f},
+         {103.0f},
+         {200.0f}},
+        {"a wall high too",
+         kThree,
+         {20.0f, 10.0f, 15.0f},
+         {{true, 5.0f, 100.0f}},
+         35.0f,
+         3.0f,
+         {25.0f, 37.0f, 17.0f},
+         {103.0f},
+         {200.0f}},
     };
     for (const auto& row : kInterceptAiRepositionStepCopies) {
       guest::testing::make_section_resident(row.section, sections.at(row.section));

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -79,8 +79,14 @@ void wait_resume(guest::Rdram, ScriptInstance script) {
 }
 // The emote the handlers show: (kind, the NPC, 0, the NPC's height 24, 1, 2, -20, frames).
 std::vector<uint32_t> emote_of(int32_t kind, int32_t frames) {
-  return {static_cast<uint32_t>(kind),     kNpc, 0, std::bit_cast<uint32_t>(24.0f), std::bit_cast<uint32_t>(1.0f),
-          std::bit_cast<uint32_t>(2.0f), std::bit_cast<uint32_t>(-20.0f), static_cast<uint32_t>(frames)};
+  return {static_cast<uint32_t>(kind),
+          kNpc,
+          0,
+          std::bit_cast<uint32_t>(24.0f),
+          std::bit_cast<uint32_t>(1.0f),
+          std::bit_cast<uint32_t>(2.0f),
+          std::bit_cast<uint32_t>(-20.0f),
+          static_cast<uint32_t>(frames)};
 }
 
 // The root's handlers, in the order of its record.
@@ -295,8 +301,8 @@ TEST_F(Intercept, TheRestCountsOutAndTheWatchRaisesTheAlert) {
         int32_t delay_word;
         int16_t timer;
       };
-      for (const Watch& w : {Watch{false, 5, 3}, Watch{true, 5, 5}, Watch{true, 0x00030005, 5},
-                             Watch{true, 0x0000FFFF, -1}}) {
+      for (const Watch& w :
+           {Watch{false, 5, 3}, Watch{true, 5, 5}, Watch{true, 0x00030005, 5}, Watch{true, 0x0000FFFF, -1}}) {
         const std::string where = section + " watch " + std::to_string(w.sees) + " " + std::to_string(w.delay_word);
         lay_out(1);
         npc.state_timer() = 3;
@@ -333,8 +339,8 @@ TEST_F(Intercept, TheClosingStepsCountTheirTimesAndPlayTheSequence) {
       int32_t reveal;
       bool cleared, ended;
     };
-    const Hold holds[] = {{5, 3, false, false}, {4, 3, true, false}, {1, -1, false, true}, {1, 0, true, true},
-                          {0, 100, true, false}, {0, -2, false, false}};
+    const Hold holds[] = {{5, 3, false, false}, {4, 3, true, false},   {1, -1, false, true},
+                          {1, 0, true, true},   {0, 100, true, false}, {0, -2, false, false}};
     // The act: the count's animation and phase words and the end.
     struct Act {
       int16_t timer;
@@ -344,9 +350,9 @@ TEST_F(Intercept, TheClosingStepsCountTheirTimesAndPlayTheSequence) {
       bool ended;
     };
     const Act acts[] = {
-        {0, 5, 1, 2, animation_id(11), 9, false},  {1, 5, 1, 2, 0x00C100FFu, 3, false},
-        {4, 5, 5, 5, animation_id(0), 4, true},    {0, 1, 1, 1, animation_id(0), 4, true},
-        {0, -5, 7, 7, animation_id(0), 4, true},   {32767, 5, -32768, 9, animation_id(11), 9, false},
+        {0, 5, 1, 2, animation_id(11), 9, false}, {1, 5, 1, 2, 0x00C100FFu, 3, false},
+        {4, 5, 5, 5, animation_id(0), 4, true},   {0, 1, 1, 1, animation_id(0), 4, true},
+        {0, -5, 7, 7, animation_id(0), 4, true},  {32767, 5, -32768, 9, animation_id(11), 9, false},
         {2, 9, 2, 2, 0x00C100FFu, 9, false},
     };
     for (size_t i = 0; i < std::size(kInterceptAiHoldStepCopies); ++i) {
@@ -359,7 +365,7 @@ TEST_F(Intercept, TheClosingStepsCountTheirTimesAndPlayTheSequence) {
       ASSERT_TRUE(
           guest::testing::expect_copy_entry<&intercept_ai_settle_step>(settle, sections, kInterceptAiSettleStepSize));
       ASSERT_TRUE(guest::testing::expect_copy_entry<&intercept_ai_recheck_step>(recheck, sections,
-                                                                               kInterceptAiRecheckStepSize));
+                                                                                kInterceptAiRecheckStepSize));
       const std::string section = "section " + std::to_string(hold.section);
       for (const Hold& h : holds) {
         const std::string where = section + " hold " + std::to_string(h.timer) + " " + std::to_string(h.reveal);
@@ -387,8 +393,8 @@ TEST_F(Intercept, TheClosingStepsCountTheirTimesAndPlayTheSequence) {
         EXPECT_EQ(enemy.vars(kInterceptPhaseWord), a.phase_after) << where;
         EXPECT_EQ(ai_state(script), a.ended ? kInterceptSettle : kInterceptAct) << where;
         EXPECT_EQ(npc.state_timer(), a.ended ? 8 : static_cast<int16_t>(a.timer + 1)) << where;
-        EXPECT_EQ(world.emotes, a.ended ? std::vector<std::vector<uint32_t>>{emote_of(3, 10)}
-                                        : std::vector<std::vector<uint32_t>>{})
+        EXPECT_EQ(world.emotes,
+                  a.ended ? std::vector<std::vector<uint32_t>>{emote_of(3, 10)} : std::vector<std::vector<uint32_t>>{})
             << where;
       }
       for (const int16_t timer : {8, 1, 0}) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_data/camera.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -118,7 +118,7 @@ TEST_F(OwnerNpcRender, EveryCallbackCopyFacesTheDrawingCameraOnlyWithBitZeroAndC
   EXPECT_CHILD_OK([&] {
     for (int32_t i = 0; i < 4; ++i)
       cameras(rdram, i).yaw() = 10.0f + 100.0f * static_cast<float>(i);
-    current_camera_id(rdram) = 1;  // not the camera being drawn
+    data::current_camera_id(rdram) = 1;  // not the camera being drawn
     struct Case {
       const char* name;
       addr_t block;
@@ -142,7 +142,7 @@ TEST_F(OwnerNpcRender, EveryCallbackCopyFacesTheDrawingCameraOnlyWithBitZeroAndC
         guest::testing::make_section_resident(row.section, sections.at(row.section));
         NpcRecord(rdram, kNpc).trail_buffer() = c.block;
         guest::store<uint32_t>(rdram, kBlock, c.flags);
-        active_camera_index(rdram) = c.drawing;
+        data::active_camera_index(rdram) = c.drawing;
         const std::vector<uint8_t> npc = bytes(rdram, kNpc, NpcRecord::kSize);
         const std::vector<uint8_t> block = bytes(rdram, kBlock, 8);
         const std::vector<uint8_t> camera_records = bytes(rdram, cameras(rdram, 0).address(), 4 * CameraRecord::kSize);

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -51,7 +51,7 @@ void start_recovery(ScriptInstance script, EnemyRecord enemy, NpcRecord npc) {
 int32_t ranged_ai_pick_projectile(guest::Rdram rdram, const RangedPickCopy& copy, ScriptInstance script) {
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
-  const CameraRecord camera = cameras(rdram, active_camera_index(rdram));
+  const CameraRecord camera = cameras(rdram, data::active_camera_index(rdram));
   ScriptArgs args(script);
   const NpcAiSettings settings(rdram, args.next_address());
   if (call::enemy_ai_player_ahead(rdram, enemy, 0, settings.chase_radius(), settings.chase_look_ahead()) == 0)

@@ -1,6 +1,7 @@
 // The shear builder, one shared source of the overlays that shear models.
 
 #include "room_shared_5/shear.h"
+#include "system_library/matrix.h"
 
 namespace game {
 

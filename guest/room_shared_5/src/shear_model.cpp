@@ -3,6 +3,7 @@
 #include "entities_models/models.h"
 #include "room_shared_5/shear.h"
 #include "script_interpreter/native.h"
+#include "system_library/matrix.h"
 
 namespace game {
 

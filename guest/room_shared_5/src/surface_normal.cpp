@@ -7,7 +7,7 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "script_interpreter/native.h"

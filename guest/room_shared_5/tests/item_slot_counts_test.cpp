@@ -10,11 +10,11 @@
 #include <span>
 #include <string>
 
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/player_stats.h"
 #include "room_shared_5/item_slot_counts.h"
 #include "script_interpreter/native.h"
 

@@ -15,15 +15,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_shared_5/ranged_attack.h"
 
@@ -156,7 +156,7 @@ class RangedAttack : public guest::testing::GuestTest {
     npc.pos().x() = 12.0f, npc.pos().y() = 0.0f, npc.pos().z() = -8.0f;
     npc.collision_height() = 26;
     settings.chase_radius() = 120.0f, settings.chase_look_ahead() = 30.0f;
-    active_camera_index(rdram) = 2;
+    data::active_camera_index(rdram) = 2;
     cameras(rdram, 2).yaw() = 10.0f;
     player_record_ptr.pointer(rdram) = player_record.address;
     player_record(rdram).pos_x() = 20.0f;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/matrix_product.h"
@@ -21,6 +21,7 @@
 #include "room_shared_5/shear.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
+#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -103,8 +104,8 @@ class ShearModel : public Shear {
 
   void SetUp() override {
     Shear::SetUp();
-    current_model_list(rdram) = kList;
-    current_model_id_map(rdram) = kIdMap;
+    data::current_model_list(rdram) = kList;
+    data::current_model_id_map(rdram) = kIdMap;
     for (int32_t i = 0; i < kModelSlots; ++i) {
       guest::store<uint32_t>(rdram, kList + 4 * i, 0);
       guest::store<uint32_t>(rdram, kIdMap + 4 * i, 0xFFFFFFFF);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "calls/entities_models.h"
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"

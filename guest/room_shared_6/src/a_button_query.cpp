@@ -2,7 +2,7 @@
 
 #include "room_shared_6/a_button_query.h"
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 
 #include "room_shared_6/effect_0f_spawns.h"
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

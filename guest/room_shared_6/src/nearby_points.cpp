@@ -3,13 +3,13 @@
 
 #include "room_shared_6/nearby_points.h"
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -42,8 +42,6 @@ void store_point(const PointVars& vars, float x, float y, float z) {
   vars.y.set_int(guest::trunc_w(y));
   vars.z.set_int(guest::trunc_w(z));
 }
-
-float current_camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "room_shared_6/npc_field_accessors.h"
 
 #include "calls/game_states.h"
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -9,11 +9,11 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -44,8 +44,8 @@ void tackle_windup_start(guest::Rdram rdram, const guest::NoCopyValues&, ScriptI
   ai_state(script) = kTackleWindup;
 }
 
-void tackle_windup_step(guest::Rdram rdram, const TackleWindupCopy& copy, ScriptInstance script,
-                        NpcAiSettings settings, AiTerritoryView) {
+void tackle_windup_step(guest::Rdram rdram, const TackleWindupCopy& copy, ScriptInstance script, NpcAiSettings settings,
+                        AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   if (npc.state_timer() > 0) {

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "game_data/game_status.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -32,9 +32,9 @@ TEST_F(AButtonQuery, EachCopyStoresTheABitOfTheNewPressesInLocalWord8) {
     const ScriptInstance script(rdram, kScript);
     // (newly pressed word, what local word 8 holds after): A alone, A with others,
     // others alone, nothing, every bit but A's.
-    const std::pair<uint32_t, int32_t> presses[] = {
-        {0x8000, 0x8000}, {0xC000, 0x8000}, {0x8000 | 0x0010, 0x8000}, {0x4000, 0}, {0x2000 | 0x1000, 0},
-        {0, 0},           {0xFFFF7FFF, 0},  {0xFFFFFFFF, 0x8000}};
+    const std::pair<uint32_t, int32_t> presses[] = {{0x8000, 0x8000}, {0xC000, 0x8000},     {0x8000 | 0x0010, 0x8000},
+                                                    {0x4000, 0},      {0x2000 | 0x1000, 0}, {0, 0},
+                                                    {0xFFFF7FFF, 0},  {0xFFFFFFFF, 0x8000}};
     for (const auto& row : rows) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&GetAButtonPressed>(row, addresses));
       for (const auto& [pressed, want] : presses) {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_6/effect_0f_spawns.h"
 #include "script_interpreter/native.h"
 
@@ -144,7 +144,7 @@ TEST_F(Effect0FSpawns, EachFallingCopyPlacesItsEffectByCameraZeroAndItsRoomsSide
             guest::store<double>(rdram, row.values.side_angle, side);
             cameras(rdram, 0).yaw() = c.yaw;
             cameras(rdram, 1).yaw() = c.yaw + 45.0f;  // only camera 0 counts
-            current_camera_id(rdram) = 1;
+            data::current_camera_id(rdram) = 1;
             player_record(rdram).pos_x() = c.px;
             player_record(rdram).pos_y() = c.py;
             player_record(rdram).pos_z() = c.pz;

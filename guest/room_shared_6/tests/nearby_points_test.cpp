@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/game_states.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_6/nearby_points.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
@@ -65,7 +65,7 @@ class NearbyPoints : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    current_camera_id(rdram) = kCamera;
+    data::current_camera_id(rdram) = kCamera;
     for (int32_t i = 0; i < 4; ++i)
       cameras(rdram, i).yaw() = 45.0f + static_cast<float>(i);
     player_record(rdram).collision_height() = kCollisionHeight;
@@ -74,7 +74,8 @@ class NearbyPoints : public guest::testing::GuestTest {
 
   // Places every row, then for each copy brings its section in and runs each case on
   // local words 0 to 2 through the lookup, as the first call and as a repeat.
-  void run_cases(Rows rows, recomp_func_t* entry, const std::vector<Case>& cases, void (*set_angle)(guest::Rdram, float)) {
+  void run_cases(Rows rows, recomp_func_t* entry, const std::vector<Case>& cases,
+                 void (*set_angle)(guest::Rdram, float)) {
     const std::map<size_t, addr_t> sections = guest::testing::bind_copy_sections(rows);
     for (const Row& row : rows) {
       ASSERT_TRUE(guest::testing::expect_copy_entry(entry, row, sections));
@@ -165,10 +166,20 @@ TEST_F(NearbyPoints, TheVariablesAreReadFirstAndWrittenInOrderAndALiteralTakesNo
       Point literal_x;        // words 0 to 2 after (X a literal 7, words 1 and 2 from 0)
     };
     const Shared shared[] = {
-        {"beside", kGetPointBesidePlayerCopies, &guest::copy_entry<&GetPointBesidePlayer>, set_player_facing, 0.0f,
-         {2, 18, kUntouched}, {kUntouched, 18, 2}},
-        {"ahead", kGetPointAheadOfPartnerCopies, &guest::copy_entry<&GetPointAheadOfPartner>, set_partner_yaw, 20.0f,
-         {-4, 0, kUntouched}, {kUntouched, 0, -4}},
+        {"beside",
+         kGetPointBesidePlayerCopies,
+         &guest::copy_entry<&GetPointBesidePlayer>,
+         set_player_facing,
+         0.0f,
+         {2, 18, kUntouched},
+         {kUntouched, 18, 2}},
+        {"ahead",
+         kGetPointAheadOfPartnerCopies,
+         &guest::copy_entry<&GetPointAheadOfPartner>,
+         set_partner_yaw,
+         20.0f,
+         {-4, 0, kUntouched},
+         {kUntouched, 0, -4}},
     };
     for (const Shared& s : shared) {
       const std::map<size_t, addr_t> sections = guest::testing::bind_copy_sections(s.rows);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calls/game_states.h"
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"

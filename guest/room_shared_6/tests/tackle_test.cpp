@@ -14,12 +14,12 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_6/tackle.h"
 
 namespace game {
@@ -341,9 +341,10 @@ TEST_F(Tackle, TheRecoveryCountsUpAndPutsTheHeightBackAtThreeAndAtItsEnd) {
     };
     // The normal height word 0x00120021: its low half, 33, is put back.
     const Case cases[] = {
-        {0, 10, 1, 16, false}, {1, 10, 2, 16, false}, {2, 10, 3, 33, false}, {3, 10, 4, 16, false},
-        {9, 10, 10, 33, true}, {0, 1, 1, 33, true},   {0, 0, 1, 33, true},   {0, -5, 1, 33, true},
-        {1, 2, 2, 33, true},   {-1, 3, 0, 16, false}, {32767, 10, -32768, 16, false},
+        {0, 10, 1, 16, false}, {1, 10, 2, 16, false},          {2, 10, 3, 33, false},
+        {3, 10, 4, 16, false}, {9, 10, 10, 33, true},          {0, 1, 1, 33, true},
+        {0, 0, 1, 33, true},   {0, -5, 1, 33, true},           {1, 2, 2, 33, true},
+        {-1, 3, 0, 16, false}, {32767, 10, -32768, 16, false},
     };
     for (const auto& row : kTackleRecoverStepCopies) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&tackle_recover_step>(row, sections));

@@ -5,14 +5,14 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
 
 namespace game {
 
 namespace {
 
-constexpr int32_t kTurnDraw = 180;   // a whole number from 0 to 180 ...
+constexpr int32_t kTurnDraw = 180;    // a whole number from 0 to 180 ...
 constexpr float kTurnOffset = 90.0f;  // ... less 90 degrees
 
 }  // namespace

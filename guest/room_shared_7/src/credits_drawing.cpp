@@ -1,14 +1,14 @@
 // The credits' set-up and the render hook's draw: the room's block cleared and its hook
 // registered, and every frame a 320 x 240 screen projection and the lines in use updated.
 
-#include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
 #include "credits_glyphs.h"
-#include "guest/memory.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
+#include "recomp/guest_memory.h"
 #include "script_interpreter/native.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ constexpr uint32_t kClearedGeometry = 0x3F0604, kSetGeometry = 0x200004;
 void credits_draw_lines(guest::Rdram rdram, const CreditsDrawCopy& copy) {
   gfx_append(rdram, gbi::viewport(copy.viewport));
   // Each of the frame's two display contexts has its own projection slot.
-  const guest::addr_t slot = copy.projections + 64u * display_list_pool_index(rdram);
+  const guest::addr_t slot = copy.projections + 64u * data::display_list_pool_index(rdram);
   call::mtx_ortho(rdram, FixedMatrix(rdram, slot), 0.0f, 320.0f, -240.0f, 0.0f, -100.0f, 100.0f, 1.0f);
   gfx_append(rdram, load_projection(gfx_physical(slot)));
   gfx_append(rdram, gbi::pipe_sync());

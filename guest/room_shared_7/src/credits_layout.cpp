@@ -6,8 +6,8 @@
 #include "calls/messages_items.h"
 #include "credits_glyphs.h"
 #include "guest/frame.h"
-#include "guest/memory.h"
 #include "messages_items/message_printer.h"
+#include "recomp/guest_memory.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -1,17 +1,17 @@
 // The credits movers that draw through image-effect instance 0: the animated entries and
 // exits with a scale or a turn, and the ones that only light or fade the glyph in place.
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
 #include "credits_glyphs.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "hud_sprites/imgfx.h"
 #include "messages_items/message_draw.h"
-#include "system_library/matrix.h"
 
 namespace game {
 

@@ -1,12 +1,13 @@
 // The staging behind the credits: the rooms' NPCs placed from a table, one NPC and the
 // camera's target drifting along x at one pace, and blocks borrowed from the sprite heap.
 
-#include "boot_core/camera.h"
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "credits_glyphs.h"
-#include "game_states/npc_record.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/npc_record.h"
 #include "guest/frame.h"
 #include "hud_sprites/sprites.h"
 #include "script_interpreter/native.h"
@@ -30,7 +31,7 @@ constexpr uint32_t kNpcFlagCleared = 0x04000000;
 constexpr float kDrift = 2.0f / 3.0f;
 constexpr int kScrolledNpcWord = 1;  // scratch word +0x74
 
-HeapBlockHeader sprite_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kSpriteHeap); }
+HeapBlockHeader sprite_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, data::kSpriteHeap); }
 
 }  // namespace
 
@@ -45,7 +46,7 @@ int32_t CreateCreditsNpc(guest::Rdram rdram, const CreateCreditsNpcCopy& copy, S
   blueprint.update_callback() = 0;
   blueprint.draw_callback() = 0;
   // This NPC's sprite memory comes from the general heap, and so does every later one's.
-  sprite_component_heap_switch(rdram) = 1;
+  data::sprite_component_heap_switch(rdram) = 1;
   const NpcRecord npc =
       call::npc_by_list_index(rdram, call::create_npc_with_anims(rdram, blueprint, entry.animations()));
   npc.npc_id() = static_cast<int8_t>(n);
@@ -66,7 +67,7 @@ int32_t ScrollNpcX(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstanc
 }
 
 int32_t ScrollCameraTargetX(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
-  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   camera.next_fixed_position().x() = camera.next_fixed_position().x() + kDrift;
   camera.force_settings_change() = 1;
   return kScriptDoneGoOn;

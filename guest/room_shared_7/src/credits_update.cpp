@@ -9,7 +9,7 @@
 #include "credits_glyphs.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 

@@ -13,9 +13,9 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
 #include "game_states/enemy_ai.h"
-#include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -69,11 +69,10 @@ TEST_F(AiPauseStart, EachCopyArmsTheTimerTurnsTheNpcAndMovesToState3) {
         // 80 exactly (adding -90 + 180 at once would keep the fraction).
         {"draw added before the offset", 20, 0x43AF0001, 0, 180, 10, 0x42A00000},
         // Only the low 16 bits of the timer are kept.
-        {"timer past 16 bits", 0x30000, std::bit_cast<uint32_t>(45.0f), 0x8000, 90, 0,
-         std::bit_cast<uint32_t>(45.0f)},
+        {"timer past 16 bits", 0x30000, std::bit_cast<uint32_t>(45.0f), 0x8000, 90, 0, std::bit_cast<uint32_t>(45.0f)},
     };
-    const std::map<size_t, addr_t> sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(
-        kAiPauseStartCopies);
+    const std::map<size_t, addr_t> sections =
+        guest::testing::bind_copy_sections<guest::NoCopyValues>(kAiPauseStartCopies);
     const ScriptInstance script(rdram, kScript);
     const EnemyRecord enemy(rdram, kEnemy);
     const NpcRecord npc(rdram, kNpc);

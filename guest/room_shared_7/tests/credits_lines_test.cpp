@@ -17,16 +17,16 @@
 #include <tuple>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/message_table_writer.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_7/credits.h"
 #include "script_interpreter/native.h"
-#include "system_library/matrix.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {

@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_7/credits.h"
-#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -83,7 +83,7 @@ void describe_stand_in(uint8_t* rdram, recomp_context* ctx) {
   guest::store<uint8_t>(rdram, out + 8, 9);
   guest::store<uint8_t>(rdram, out + 9, 13);
   guest::store<uint8_t>(rdram, out + 10, advance);
-  slots_when_described = matrix_slot_count(rdram);
+  slots_when_described = data::matrix_slot_count(rdram);
 }
 
 // A turn: recorded, and a matrix of exact entries written, so that products with it are
@@ -203,9 +203,9 @@ class CreditsMovers : public guest::testing::GuestTest {
     turns.clear();
     renders.clear();
     blits.clear();
-    display_list_pool(rdram) = kPool;
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 3;
+    data::display_list_pool(rdram) = kPool;
+    data::display_list_head(rdram) = kList;
+    data::matrix_slot_count(rdram) = 3;
   }
 };
 
@@ -302,13 +302,13 @@ TEST_F(CreditsMovers, EachImageEffectCopyAnimatesItsGlyphUnderItsOwnPlacement) {
         EXPECT_EQ(renders[0].matrix, want) << where;
         // One slot, holding the placement, pushed before the mesh and popped after it.
         const addr_t slot = kPool + 0x11630 + 3 * 64;
-        EXPECT_EQ(matrix_slot_count(rdram), 4) << where;
+        EXPECT_EQ(data::matrix_slot_count(rdram), 4) << where;
         for (int i = 0; i < 16; ++i)
           EXPECT_NEAR(FixedMatrix(rdram, slot).element(i / 4, i % 4), want[i], 0x1p-16) << where << " element " << i;
         const std::vector<uint32_t> list = {0xDA380002, slot - 0x80000000, kMarker, 1, 0xD8380002, 64};
         for (uint32_t i = 0; i < list.size(); ++i)
           EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4 * i), list[i]) << where << " word " << i;
-        EXPECT_EQ(display_list_head(rdram), kList + 24) << where;
+        EXPECT_EQ(data::display_list_head(rdram), kList + 24) << where;
         EXPECT_TRUE(blits.empty()) << where;
       }
     }
@@ -375,8 +375,8 @@ TEST_F(CreditsMovers, EachBlitCopyDrawsItsGlyphFlatAtThePenThroughTheClip) {
                             c.want_alpha};
         EXPECT_EQ(blits, std::vector<Words>{want}) << where;
         EXPECT_TRUE(effects.empty() && renders.empty()) << where;
-        EXPECT_EQ(matrix_slot_count(rdram), 3) << where;
-        EXPECT_EQ(display_list_head(rdram), kList) << where;
+        EXPECT_EQ(data::matrix_slot_count(rdram), 3) << where;
+        EXPECT_EQ(data::display_list_head(rdram), kList) << where;
       }
     }
   });

@@ -13,21 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
-#include "game_states/npc_record.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
+#include "game_data/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/sprites.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_7/credits.h"
 #include "script_interpreter/native.h"
-#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -111,8 +112,8 @@ TEST_F(CreditsStaging, EachDrawAndSetUpCopyServesItsOwnRoom) {
       credits.line(9).flags() = kCreditsLineRestart;
       credits.line(31).flags() = kCreditsLineInUse;
       for (uint32_t context = 0; context < 2; ++context) {
-        display_list_pool_index(rdram) = context;
-        display_list_head(rdram) = kList;
+        data::display_list_pool_index(rdram) = context;
+        data::display_list_head(rdram) = kList;
         updated.clear();
         guest::call_copy<&credits_draw_lines>(rdram, draw.address);
         const addr_t slot = draw.values.projections + 64 * context;
@@ -121,7 +122,7 @@ TEST_F(CreditsStaging, EachDrawAndSetUpCopyServesItsOwnRoom) {
             0,          0xD9C0F9FB,           0,          0xD9FFFFFF,        0x00200004};
         for (uint32_t w = 0; w < want.size(); ++w)
           EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4 * w), want[w]) << where << " word " << w;
-        EXPECT_EQ(display_list_head(rdram), kList + 40) << where;
+        EXPECT_EQ(data::display_list_head(rdram), kList + 40) << where;
         EXPECT_EQ(updated, (std::vector<addr_t>{credits.line(0).address(), credits.line(7).address(),
                                                 credits.line(31).address()}))
             << where;
@@ -140,7 +141,7 @@ std::vector<std::vector<uint32_t>> created;
 void create_stand_in(uint8_t* rdram, recomp_context* ctx) {
   const NpcCreateInfo blueprint(rdram, static_cast<addr_t>(ctx->r4));
   created.push_back({blueprint.flags(), blueprint.animation(), blueprint.update_callback(), blueprint.draw_callback(),
-                     static_cast<uint32_t>(ctx->r5), static_cast<uint32_t>(sprite_component_heap_switch(rdram))});
+                     static_cast<uint32_t>(ctx->r5), static_cast<uint32_t>(data::sprite_component_heap_switch(rdram))});
   ctx->r2 = 12;
 }
 void by_index_stand_in(uint8_t*, recomp_context* ctx) {
@@ -180,7 +181,7 @@ TEST_F(CreditsStaging, EachStagingCopyPlacesDriftsAndBorrows) {
                                 std::bit_cast<uint32_t>(270.0f)};
       for (uint32_t w = 0; w < 6; ++w)
         guest::store<uint32_t>(rdram, entry + 4 * w, words[w]);
-      sprite_component_heap_switch(rdram) = 0;
+      data::sprite_component_heap_switch(rdram) = 0;
       npc.flags() = 0x04000101;
       npc.npc_id() = -2;
       created.clear();
@@ -195,7 +196,7 @@ TEST_F(CreditsStaging, EachStagingCopyPlacesDriftsAndBorrows) {
       EXPECT_EQ(npc.pos().y(), 0.25f) << where;
       EXPECT_EQ(npc.pos().z(), 300.0f) << where;
       EXPECT_EQ(facings, (std::vector<std::vector<uint32_t>>{{kNpc, std::bit_cast<uint32_t>(270.0f)}})) << where;
-      EXPECT_EQ(sprite_component_heap_switch(rdram), 1) << where;
+      EXPECT_EQ(data::sprite_component_heap_switch(rdram), 1) << where;
     }
 
     // The drifts: 2/3 in single precision a call, the NPC found once.
@@ -223,7 +224,7 @@ TEST_F(CreditsStaging, EachStagingCopyPlacesDriftsAndBorrows) {
 
       const auto& camera_row = kScrollCameraTargetXCopies[i];
       ASSERT_TRUE(guest::testing::expect_copy_entry<&ScrollCameraTargetX>(camera_row, camera_sections));
-      current_camera_id(rdram) = 2;
+      data::current_camera_id(rdram) = 2;
       const CameraRecord camera = cameras(rdram, 2);
       camera.next_fixed_position().x() = -3.0f;
       camera.next_fixed_position().y() = 7.0f;
@@ -248,12 +249,12 @@ TEST_F(CreditsStaging, EachStagingCopyPlacesDriftsAndBorrows) {
       const std::string where = "section " + std::to_string(alloc.section);
       ASSERT_TRUE(guest::testing::expect_copy_entry<&AllocSpriteHeapBlock>(alloc, alloc_sections));
       ASSERT_TRUE(guest::testing::expect_copy_entry<&FreeSpriteHeapBlock>(release, free_sections));
-      call::heap_create(rdram, kSpriteHeap, kSpriteHeapSize);
+      call::heap_create(rdram, data::kSpriteHeap, kSpriteHeapSize);
       ScriptInstance script = script_with({0x100, kLocal3});
       EXPECT_EQ(guest::call_copy<&AllocSpriteHeapBlock>(rdram, alloc.address, script, true), kScriptDoneGoOn);
       const addr_t block = static_cast<addr_t>(script.localWords(3).get());
-      EXPECT_GT(block, kSpriteHeap) << where;
-      EXPECT_LT(block, kSpriteHeap + kSpriteHeapSize) << where;
+      EXPECT_GT(block, data::kSpriteHeap) << where;
+      EXPECT_LT(block, data::kSpriteHeap + kSpriteHeapSize) << where;
       // Too large: 0.
       script = script_with({static_cast<int32_t>(kSpriteHeapSize), kLocal3});
       EXPECT_EQ(guest::call_copy<&AllocSpriteHeapBlock>(rdram, alloc.address, script, true), kScriptDoneGoOn);

@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_7/origin_distance.h"
 #include "script_interpreter/native.h"
 

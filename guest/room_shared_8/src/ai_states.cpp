@@ -7,15 +7,15 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
-#include "player_movement/player_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 
 namespace game {
 
 namespace {
 
-constexpr int32_t kChaseAnimation = 3;  // entry of the enemy's animation list
+constexpr int32_t kChaseAnimation = 3;   // entry of the enemy's animation list
 constexpr uint32_t kAiAirborne = 0x800;  // the NPC system leaves the NPC off the floor
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
+#include "game_data/item_entities.h"
 #include "guest/arith.h"
-#include "messages_items/item_entities.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -5,16 +5,16 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
 
 namespace game {
 
 namespace {
 
 constexpr int32_t kIdleAnimation = 0, kWalkAnimation = 1;  // entries of the enemy's animation list
-constexpr int32_t kTurnDraw = 180;                          // a whole number from 0 to 180 ...
-constexpr float kTurnOffset = 90.0f;                        // ... less 90 degrees
+constexpr int32_t kTurnDraw = 180;                         // a whole number from 0 to 180 ...
+constexpr float kTurnOffset = 90.0f;                       // ... less 90 degrees
 constexpr int32_t kLookDraw = 1000;
 constexpr int32_t kFewestLooks = 2;
 constexpr int32_t kWalkHome = 41;
@@ -42,8 +42,9 @@ void ai_countdown_to_return(guest::Rdram rdram, const CountdownToReturnCopy& cop
     return;
   npc.animation() = static_cast<uint32_t>(enemy.animation(kWalkAnimation).get());
   const int32_t speed = EnemyTerritoryRecord(rdram, enemy.territory()).speed_override();
-  npc.move_speed() = speed < 0 ? settings.roam_speed().get()
-                               : static_cast<float>(static_cast<double>(speed) / guest::load<double>(rdram, copy.divisor));
+  npc.move_speed() = speed < 0
+                         ? settings.roam_speed().get()
+                         : static_cast<float>(static_cast<double>(speed) / guest::load<double>(rdram, copy.divisor));
   ai_state(script) = kWalkHome;
 }
 

@@ -3,13 +3,13 @@
 
 #include "room_shared_8/one_line_functions.h"
 
-#include "battle_core/battle_record.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 

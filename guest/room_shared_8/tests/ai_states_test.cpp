@@ -14,13 +14,13 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "game_states/enemy_ai.h"
-#include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_8/ai_states.h"
 
 namespace game {
@@ -154,7 +154,9 @@ TEST_F(AiStates, EachAlertHopCopyRisesAndFallsAndLandsAtItsHeightInState12) {
     };
     // From 0.0 the heights are 10, 18, 24, 28, 30, 30, 28, 24, 18, 10 and 0; from 0.1 the
     // rounding leaves the 11th a little above the landing height.
-    const Case cases[] = {{"from 0", 0.0f, 10.0f, 11}, {"from 37.5", 37.5f, 10.0f, 11}, {"from 0.1", 0.1f, 10.0f, 12},
+    const Case cases[] = {{"from 0", 0.0f, 10.0f, 11},
+                          {"from 37.5", 37.5f, 10.0f, 11},
+                          {"from 0.1", 0.1f, 10.0f, 12},
                           {"at rest", 5.0f, 0.0f, 1}};
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kAiAlertHopStepCopies);
     for (const auto& row : kAiAlertHopStepCopies) {
@@ -196,10 +198,12 @@ TEST_F(AiStates, EachCountdownCopyCountsTheTimerDownToState0) {
     struct Case {
       const char* name;
       int16_t timer;
-      int calls;        // calls until state 0 (0: none of the three)
-      int16_t after;    // the timer after the last call made
+      int calls;      // calls until state 0 (0: none of the three)
+      int16_t after;  // the timer after the last call made
     };
-    const Case cases[] = {{"from 3", 3, 3, 0}, {"from 1", 1, 1, 0}, {"from 0", 0, 1, -1},
+    const Case cases[] = {{"from 3", 3, 3, 0},
+                          {"from 1", 1, 1, 0},
+                          {"from 0", 0, 1, -1},
                           // -32768 less 1 wraps to 32767: the countdown goes on.
                           {"wrapping", -32768, 0, 32765}};
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kAiCountdownToRoamCopies);

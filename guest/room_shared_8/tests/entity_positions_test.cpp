@@ -13,10 +13,10 @@
 
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
+#include "game_data/item_entities.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "messages_items/item_entities.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_8/entity_positions.h"
 #include "script_interpreter/native.h"
@@ -52,8 +52,8 @@ struct Family {
   addr_t position;  // offset of x; y and z follow
 };
 const Family kReaders[] = {
-    {"ReadEntityPosition", kReadEntityPositionCopies, &guest::copy_entry<&ReadEntityPosition>,
-     kReadEntityPositionSize, 0x48},
+    {"ReadEntityPosition", kReadEntityPositionCopies, &guest::copy_entry<&ReadEntityPosition>, kReadEntityPositionSize,
+     0x48},
     {"ReadItemEntityPosition", kReadItemEntityPositionCopies, &guest::copy_entry<&ReadItemEntityPosition>,
      kReadItemEntityPositionSize, 0x08},
 };

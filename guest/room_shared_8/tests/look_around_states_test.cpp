@@ -13,9 +13,9 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
 #include "game_states/enemy_ai.h"
-#include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -118,12 +118,14 @@ TEST_F(LookAroundStates, EachCountdownCopyEndsInTheWalkHomeAtItsOwnDivisorsSpeed
       int32_t speed_word;
       int calls;  // the call that starts the walk
     };
-    const Case cases[] = {{"from 15", 15, 10, 15}, {"from 0", 0, 10, 1}, {"from -32767", -32767, 7, 1},
-                          {"no territory speed", 2, -1, 2}, {"speed word 0", 1, 0, 1}};
+    const Case cases[] = {{"from 15", 15, 10, 15},
+                          {"from 0", 0, 10, 1},
+                          {"from -32767", -32767, 7, 1},
+                          {"no territory speed", 2, -1, 2},
+                          {"speed word 0", 1, 0, 1}};
     const auto sections = guest::testing::bind_copy_sections<CountdownToReturnCopy>(kAiCountdownToReturnCopies);
     for (const auto& row : kAiCountdownToReturnCopies) {
-      ASSERT_TRUE(
-          guest::testing::expect_copy_entry<&ai_countdown_to_return>(row, sections, kAiCountdownToReturnSize));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&ai_countdown_to_return>(row, sections, kAiCountdownToReturnSize));
       for (const Case& c : cases) {
         const std::string where = std::string(c.name) + " section " + std::to_string(row.section);
         guest::testing::make_section_resident(row.section, sections.at(row.section));

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "battle_core/battle_record.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "room_shared_8/one_line_functions.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
@@ -203,7 +203,8 @@ TEST_F(OneLineFunctions, EachReaderCopyStoresItsGlobalSignExtendedIntoTheNamedVa
           for (addr_t a : {0x800DC1E8u, 0x8015A550u, 0x8010EFD0u, 0x8010EBB0u})
             guest::store<uint32_t>(rdram, a, 0x11111111), guest::store<uint32_t>(rdram, a + 4, 0x22222222);
           reader.plant(rdram, reader.raw);
-          EXPECT_EQ(run_native(row, sections, {local(5), local(6)}, initial), kScriptDoneGoOn) << where(reader.name, row);
+          EXPECT_EQ(run_native(row, sections, {local(5), local(6)}, initial), kScriptDoneGoOn)
+              << where(reader.name, row);
           for (int i = 0; i < ScriptInstance::kLocalWords; ++i)
             EXPECT_EQ(script().localWords(i), i == 5 ? reader.want : kUntouched) << where(reader.name, row) << " " << i;
         }
@@ -227,9 +228,8 @@ TEST_F(OneLineFunctions, EachReaderCopyStoresItsGlobalSignExtendedIntoTheNamedVa
 
 TEST_F(OneLineFunctions, EachOwnerTestCopyTellsWhetherTheOwnerIsTheEncounterEventsEnemy) {
   EXPECT_CHILD_OK([&] {
-    const auto sections =
-        place(kTestOwnerIsEncounterEnemyCopies, &guest::copy_entry<&TestOwnerIsEncounterEnemy>,
-              kTestOwnerIsEncounterEnemySize);
+    const auto sections = place(kTestOwnerIsEncounterEnemyCopies, &guest::copy_entry<&TestOwnerIsEncounterEnemy>,
+                                kTestOwnerIsEncounterEnemySize);
     // (owner word, the encounter event's enemy, local word 0 after).
     const std::array<std::tuple<uint32_t, uint32_t, int32_t>, 4> cases = {{
         {0x8009A000, 0x8009A000, 1},

@@ -2,8 +2,8 @@
 
 #include "room_shared_9/camera_rolls.h"
 
-#include "boot_core/camera.h"
 #include "calls/system_library.h"
+#include "game_data/camera.h"
 #include "script_interpreter/native.h"
 
 namespace game {

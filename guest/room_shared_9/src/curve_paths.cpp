@@ -6,11 +6,11 @@
 
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
-#include "entities_models/render_queue.h"
+#include "game_data/render_queue.h"
+#include "game_data/script_instance.h"
 #include "guest/frame.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter/script_arg_word.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

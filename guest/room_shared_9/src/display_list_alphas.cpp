@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 
 namespace game {
 
@@ -87,7 +87,7 @@ void dl_prim_alpha_combine_b(guest::Rdram rdram, const PrimAlphaCopy& copy) {
 }
 
 void dl_prim_alpha_combine_b_shared(guest::Rdram rdram, const guest::NoCopyValues&) {
-  combine_with_alpha(rdram, kTexelShadeTimesTexelAlpha, shared_prim_alpha(rdram));
+  combine_with_alpha(rdram, kTexelShadeTimesTexelAlpha, data::shared_prim_alpha(rdram));
 }
 
 void dl_prim_alpha_combine_c(guest::Rdram rdram, const PrimAlphaCopy& copy) {

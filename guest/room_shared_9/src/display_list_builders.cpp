@@ -2,10 +2,10 @@
 
 #include "room_shared_9/display_list_builders.h"
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
+#include "game_data/display_list.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -42,8 +42,8 @@ void recolour_and_call(guest::Rdram rdram, const VertexColourWaveCopy& copy, int
     guest::store<uint8_t>(rdram, vertex + kBlue,
                           static_cast<uint8_t>(static_cast<uint32_t>(s2 + 0x8000) * red / 65536));
   }
-  const guest::addr_t head = display_list_head(rdram);
-  display_list_head(rdram) = head + 8;
+  const guest::addr_t head = data::display_list_head(rdram);
+  data::display_list_head(rdram) = head + 8;
   guest::store<uint32_t>(rdram, head, gbi::call_list(0).w0);
   guest::store<uint32_t>(rdram, head + 4, call::model_vertex_copy_flip(rdram, vertex_copy));
   guest::store<uint16_t>(rdram, copy.phase,

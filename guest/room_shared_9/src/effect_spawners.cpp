@@ -4,8 +4,8 @@
 #include "room_shared_9/effect_spawners.h"
 
 #include "calls/script_api.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 #include "guest/frame.h"
 #include "script_interpreter/native.h"
 

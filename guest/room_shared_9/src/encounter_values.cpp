@@ -1,12 +1,14 @@
 // Encounter, flag and item script values, shared by the rooms that read their encounters
 // and tables into script variables.
 
+#include "data/game_data.h"
 #include "room_shared_9/encounter_values.h"
 
 #include <algorithm>
 
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "data/player_data.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -69,8 +71,8 @@ int32_t GetItemTypeFlag80(guest::Rdram rdram, const guest::NoCopyValues&, Script
   if (item < 0 || item > kLastItemId) {
     result = 0;  // names no record of the item table
   } else if (item != kSpecialItem) {
-    const auto flags = guest::load<uint16_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) +
-                                                        kItemTypeFlags);
+    const auto flags =
+        guest::load<uint16_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags);
     result = (flags & kTypeFlag80) != 0 ? 1 : 0;
   }
   script.localWords(9) = result;

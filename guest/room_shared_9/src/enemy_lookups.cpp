@@ -4,7 +4,7 @@
 #include "room_shared_9/enemy_lookups.h"
 
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
 #include "script_interpreter/native.h"
 
 namespace game {

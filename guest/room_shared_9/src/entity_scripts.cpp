@@ -5,7 +5,7 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -79,7 +79,7 @@ void hos_05_UpdateIntroMessages(guest::Rdram rdram, const IntroMessagesCopy& cop
   const CaptionStatics s{guest::Field<int32_t>(rdram, copy.state), guest::Field<int32_t>(rdram, copy.alpha),
                          guest::Field<uint32_t>(rdram, copy.entry), guest::Field<int32_t>(rdram, copy.timer)};
   if (s.entry == 0)
-    s.entry = guest::load<uint32_t>(rdram, lists + 4u * intro_variant(rdram));
+    s.entry = guest::load<uint32_t>(rdram, lists + 4u * data::intro_variant(rdram));
   step_caption(rdram, s);
   const float back = overlay_amount(rdram, kScreenOverlayBack);
   const float front = overlay_amount(rdram, kScreenOverlayFront);

@@ -3,10 +3,10 @@
 
 #include "room_shared_9/local_word_queries.h"
 
-#include "boot_core/game_status.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -34,7 +34,9 @@ int32_t ability_in_use(guest::Rdram rdram) {
 }
 
 // The kind byte alone: it keeps the last kind after the ability ends.
-int32_t ability_kind(guest::Rdram rdram) { return static_cast<int8_t>(partner_action(rdram).partner_ability_id().get()); }
+int32_t ability_kind(guest::Rdram rdram) {
+  return static_cast<int8_t>(partner_action(rdram).partner_ability_id().get());
+}
 
 int32_t floor_or_takeoff_is(guest::Rdram rdram, ScriptInstance script, int16_t collider) {
   script.localWords(10) = 0;

@@ -4,8 +4,8 @@
 
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/models.h"
-#include "entities_models/shadows.h"
+#include "game_data/models.h"
+#include "game_data/shadows.h"
 #include "guest/frame.h"
 #include "script_interpreter/native.h"
 

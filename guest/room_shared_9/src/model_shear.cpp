@@ -4,6 +4,7 @@
 
 #include "entities_models/models.h"
 #include "script_interpreter/native.h"
+#include "system_library/matrix.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include "room_shared_9/model_tints.h"
 
-#include "boot_core/camera.h"
 #include "calls/entities_models.h"
+#include "game_data/camera.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -96,8 +96,8 @@ int32_t FadeModelTintColorB(guest::Rdram rdram, const TintFadeCopy& copy, Script
   const int32_t elapsed = fade.elapsed() + 1;
   for (int32_t i = 0; i < kColourBytes; ++i) {
     const int32_t start = fade.start(i);
-    const auto product = static_cast<int32_t>(static_cast<uint32_t>(fade.target(i) - start) *
-                                              static_cast<uint32_t>(elapsed));
+    const auto product =
+        static_cast<int32_t>(static_cast<uint32_t>(fade.target(i) - start) * static_cast<uint32_t>(elapsed));
     value[i] = low_byte(start + product / fade.duration());
   }
   call::set_model_tint_color_b(rdram, value[0], value[1], value[2], value[3], value[4], value[5]);

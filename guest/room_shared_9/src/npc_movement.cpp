@@ -8,12 +8,12 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "effects_maps/trail_following.h"
+#include "game_data/collision_probes.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "game_states/enemy_ai.h"
-#include "game_states/npc_record.h"
 #include "guest/frame.h"
-#include "player_data/player_stats.h"
-#include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -88,7 +88,7 @@ int32_t GetColliderBelowPartner(guest::Rdram rdram, const NoCopy&, ScriptInstanc
         rdram, partner.collision_mask(), probe.x().address(), probe.y().address(), probe.z().address(),
         length.address(), partner.yaw(), static_cast<float>(partner.collision_diameter().get()));
     if (hit != 0 && kProbeReach >= length)
-      below = last_collider_hit(rdram);
+      below = data::last_collider_hit(rdram);
   }
   out.set_int(below);
   return kScriptDoneGoOn;

@@ -3,11 +3,11 @@
 
 #include "room_shared_9/player_camera_values.h"
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -79,7 +79,7 @@ int32_t SetCurrentPartnerByte(guest::Rdram rdram, const NoCopy&, ScriptInstance 
 
 int32_t SetSceneAlphaHalfword(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  story_book_scene_alpha(rdram) = static_cast<int16_t>(args.next_int() & 0xFFFF);
+  data::story_book_scene_alpha(rdram) = static_cast<int16_t>(args.next_int() & 0xFFFF);
   return kScriptDoneGoOn;
 }
 

@@ -6,11 +6,11 @@
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "player_data/partner_npc.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -107,7 +107,7 @@ int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy,
       guest::store<int32_t>(rdram, copy.counter_word, calls + 1);
     return kScriptBlocked;
   }
-  const NpcRecord partner(rdram, partner_npc(rdram));
+  const NpcRecord partner(rdram, data::partner_npc(rdram));
   const PlayerRecord player = player_record(rdram);
   if (partner)
     call::partner_reset_follow_trail(rdram, partner);

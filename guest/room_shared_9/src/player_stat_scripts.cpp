@@ -3,12 +3,12 @@
 
 #include "room_shared_9/player_stat_scripts.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
-#include "player_data/player_stats.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -98,7 +98,7 @@ int32_t ReleaseStatusBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool
 
 int32_t SetGlobalFlag40000HideStatusBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
   constexpr uint32_t kGlobalFlag40000 = 0x40000;
-  game_flags(rdram) |= kGlobalFlag40000;
+  data::game_flags(rdram) |= kGlobalFlag40000;
   call::status_bar_pin(rdram);
   call::status_bar_hide(rdram);
   return kScriptDoneGoOn;

@@ -3,7 +3,7 @@
 
 #include "room_shared_9/player_waits.h"
 
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

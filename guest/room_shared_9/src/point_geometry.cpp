@@ -3,12 +3,12 @@
 
 #include "room_shared_9/point_geometry.h"
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

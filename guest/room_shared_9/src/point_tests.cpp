@@ -5,8 +5,8 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "game_data/player_record.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -5,10 +5,10 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/room_unique_2.h"
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -128,12 +128,12 @@ int32_t LinkNpcToNpcZero(guest::Rdram rdram, const NoCopy&, ScriptInstance scrip
 
 void update_ring_npcs_imgfx_p255(guest::Rdram rdram, const NoCopy&) {
   for (int32_t id = kFirstRingNpc; id <= kLastRingNpc; ++id)
-    call::npc_imgfx_by_angle_p255(rdram, call::find_npc_by_id(rdram, id).address());
+    call::obk_04_set_member_look_by_yaw(rdram, call::find_npc_by_id(rdram, id).address());
 }
 
 void update_ring_npcs_imgfx_p0(guest::Rdram rdram, const NoCopy&) {
   for (int32_t id = kFirstRingNpc; id <= kLastRingNpc; ++id)
-    call::npc_imgfx_by_angle_p0(rdram, call::find_npc_by_id(rdram, id).address());
+    call::obk_08_update_npc_facing_fx(rdram, call::find_npc_by_id(rdram, id).address());
 }
 
 void clear_ring_npcs_effect_param(guest::Rdram rdram, const NoCopy&) {

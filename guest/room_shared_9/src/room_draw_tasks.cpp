@@ -2,19 +2,19 @@
 
 #include "room_shared_9/room_draw_tasks.h"
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/system_library.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/render_queue.h"
-#include "entities_models/shadows.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/matrix.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
+#include "game_data/render_queue.h"
+#include "game_data/shadows.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void queue_npc_wall_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy,
     return;
   guest::Frame frame(rdram);
   const guest::addr_t screen = frame.bytes(12);
-  call::project_to_screen(rdram, active_camera_index(rdram), npc.pos().x(), npc.pos().y(), -npc.pos().z(), screen,
+  call::project_to_screen(rdram, data::active_camera_index(rdram), npc.pos().x(), npc.pos().y(), -npc.pos().z(), screen,
                           screen + 4, screen + 8);
   queue_room_task(rdram, npc.render_mode(), copy.draw_function, -guest::load<int32_t>(rdram, screen + 8),
                   npc.address());
@@ -59,8 +59,9 @@ void queue_player_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy, M
   guest::Frame frame(rdram);
   const guest::addr_t screen = frame.bytes(12);
   const bool wall = mirror == Mirror::kWall;
-  call::project_to_screen(rdram, active_camera_index(rdram), player.pos_x(), wall ? player.pos_y() : -player.pos_y(),
-                          wall ? -player.pos_z() : player.pos_z(), screen, screen + 4, screen + 8);
+  call::project_to_screen(rdram, data::active_camera_index(rdram), player.pos_x(),
+                          wall ? player.pos_y() : -player.pos_y(), wall ? -player.pos_z() : player.pos_z(), screen,
+                          screen + 4, screen + 8);
   queue_room_task(rdram, static_cast<int8_t>(player.render_mode().get()), copy.draw_function,
                   -guest::load<int32_t>(rdram, screen + 8), player.address());
 }
@@ -100,8 +101,8 @@ void draw_player_sprite_at_npc(guest::Rdram rdram, const guest::NoCopyValues&, N
   const FloatMatrix turn = frame.alloc<FloatMatrix>(), scale = frame.alloc<FloatMatrix>(),
                     move = frame.alloc<FloatMatrix>();
   // Turned first (the sum is not wrapped), then scaled, then moved.
-  call::mtx_f_rotate_axis(rdram, turn, npc.drawn_yaw() + cameras(rdram, active_camera_index(rdram)).yaw(), 0.0f, 1.0f,
-                          0.0f);
+  call::mtx_f_rotate_axis(rdram, turn, npc.drawn_yaw() + cameras(rdram, data::active_camera_index(rdram)).yaw(), 0.0f,
+                          1.0f, 0.0f);
   call::mtx_f_scale(rdram, scale, kReflectionScale, kReflectionScale, kReflectionScale);
   call::mtx_f_multiply(rdram, turn, scale, turn);
   call::mtx_f_translate(rdram, move, npc.pos().x(), npc.pos().y(), npc.pos().z());

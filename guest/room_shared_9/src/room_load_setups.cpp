@@ -3,8 +3,8 @@
 
 #include "room_shared_9/room_load_setups.h"
 
-#include "boot_core/game_status.h"
 #include "calls/messages_items.h"
+#include "game_data/game_status.h"
 #include "script_interpreter/native.h"
 
 namespace game {

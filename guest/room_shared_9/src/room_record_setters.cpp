@@ -4,11 +4,11 @@
 
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effects.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
-#include "messages_items/item_entities.h"
-#include "player_movement/player_record.h"
+#include "game_data/effects.h"
+#include "game_data/encounter_records.h"
+#include "game_data/item_entities.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/npc_record.h"
-#include "player_movement/player_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

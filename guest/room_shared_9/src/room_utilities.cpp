@@ -3,7 +3,7 @@
 
 #include "room_shared_9/room_utilities.h"
 
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
 #include "guest/arith.h"
 #include "script_interpreter/native.h"
 

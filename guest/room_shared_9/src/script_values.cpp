@@ -7,7 +7,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/script_interpreter.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 

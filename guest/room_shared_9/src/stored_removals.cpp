@@ -4,7 +4,7 @@
 
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -3,14 +3,14 @@
 
 #include "room_shared_9/switch_setters.h"
 
-#include "battle_core/battle_record.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
-#include "entities_models/entities.h"
-#include "game_states/encounter_records.h"
+#include "game_data/battle_record.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/encounter_records.h"
+#include "game_data/entities.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "hud_sprites/sprite_shading.h"
-#include "player_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -38,12 +38,12 @@ int32_t turn_off_sprite_lights(guest::Rdram rdram, int32_t count) {
 }  // namespace
 
 int32_t EnableEntityDrawFilter(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
-  entity_visibility_mode(rdram) = 1;
+  data::entity_visibility_mode(rdram) = 1;
   return kScriptDoneGoOn;
 }
 
 int32_t DisableEntityDrawFilter(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
-  entity_visibility_mode(rdram) = 0;
+  data::entity_visibility_mode(rdram) = 0;
   return kScriptDoneGoOn;
 }
 
@@ -101,12 +101,12 @@ int32_t SetOwnerEnemyPendingState3(guest::Rdram rdram, const NoCopy&, ScriptInst
 }
 
 int32_t ClearGlobalFlag80(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
-  game_flags(rdram) &= ~kGlobalFlag80;
+  data::game_flags(rdram) &= ~kGlobalFlag80;
   return kScriptDoneGoOn;
 }
 
 int32_t ClearGlobalFlag40000(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
-  game_flags(rdram) &= ~kGlobalFlag40000;
+  data::game_flags(rdram) &= ~kGlobalFlag40000;
   return kScriptDoneGoOn;
 }
 

@@ -9,15 +9,15 @@
 #include <span>
 #include <string>
 
-#include "boot_core/camera.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/system_library.h"
+#include "game_data/camera.h"
+#include "game_data/matrix.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/camera_rolls.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
-#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -33,7 +33,7 @@ class CameraRolls : public ScriptTest {};
 TEST_F(CameraRolls, EveryCopySpinsCameraZeroUntilItsRoomsEndAngle) {
   EXPECT_CHILD_OK([&] {
     test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     const auto sections = guest::testing::bind_copy_sections(std::span<const Row>(kSpinCameraRollCopies));
     struct Case {
       double end_angle;

@@ -112,8 +112,8 @@ TEST_F(CurvePaths, EveryDrawCallbackQueuesItsOverlaysRoutine) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&queue_curve_draw_task>(row, addresses));
       render_queue_init(rdram);
       guest::call_copy<&queue_curve_draw_task>(rdram, row.address);
-      ASSERT_EQ(render_queue_count(rdram), 1);
-      const addr_t entry = render_queue_buffers(rdram, render_queue_buffer(rdram));
+      ASSERT_EQ(data::render_queue_count(rdram), 1);
+      const addr_t entry = data::render_queue_buffers(rdram, data::render_queue_buffer(rdram));
       const DrawQueueEntry queued(rdram, entry);
       EXPECT_EQ(queued.draw_function(), row.values.draw_routine);
       EXPECT_EQ(queued.argument(), 0u);

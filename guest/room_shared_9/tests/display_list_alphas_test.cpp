@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -27,12 +27,12 @@ class DisplayListAlphas : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
   }
   // The words appended since the head was set to kList.
   Words appended() {
     Words words;
-    for (addr_t at = kList; at < display_list_head(rdram); at += 4)
+    for (addr_t at = kList; at < data::display_list_head(rdram); at += 4)
       words.push_back(guest::load<uint32_t>(rdram, at));
     return words;
   }
@@ -49,7 +49,7 @@ class DisplayListAlphas : public guest::testing::GuestTest {
       ASSERT_TRUE(guest::testing::expect_copy_entry<Body>(row, addresses)) << where;
       for (const uint32_t word : {0x1FFu, 0x12345640u}) {
         guest::store<uint32_t>(rdram, row.values.alpha_word, word);
-        display_list_head(rdram) = kList;
+        data::display_list_head(rdram) = kList;
         guest::call_copy<Body>(rdram, row.address);
         EXPECT_EQ(appended(), (Words{combine_high, combine_low, 0xFA000000, word & 0xFF})) << where;
       }
@@ -69,7 +69,7 @@ TEST_F(DisplayListAlphas, EveryCopyAppendsItsCombinerAndTheLowByteOfItsRoomsWord
     for (const auto& row : kPrimAlphaCombineBSharedCopies) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&dl_prim_alpha_combine_b_shared>(row, shared));
       guest::store<uint16_t>(rdram, 0x802D9D72, 0x0177);
-      display_list_head(rdram) = kList;
+      data::display_list_head(rdram) = kList;
       guest::call_copy<&dl_prim_alpha_combine_b_shared>(rdram, row.address);
       EXPECT_EQ(appended(), (Words{0xFC121624, 0xFF2FFFFF, 0xFA000000, 0x77}));
     }
@@ -101,7 +101,7 @@ TEST_F(DisplayListAlphas, EachFadeRunsItsPhasesForTheirCallsAndAppendsItsFourCom
         std::map<int32_t, int> calls_in;  // calls that ended in each state
         std::vector<int32_t> alphas;
         for (int call = 0; call < 1 + 26 + fade.hold_calls + fade.fall_calls + 3; ++call) {
-          display_list_head(rdram) = kList;
+          data::display_list_head(rdram) = kList;
           if (fade.hold50)
             guest::call_copy<&fade_step_and_set_dl_hold50>(rdram, row.address);
           else
@@ -122,7 +122,7 @@ TEST_F(DisplayListAlphas, EachFadeRunsItsPhasesForTheirCallsAndAppendsItsFourCom
         EXPECT_EQ(record.state(), kDlFadeResting) << where;
         // A restart while it rests begins again from alpha 0.
         record.state() = kDlFadeStart;
-        display_list_head(rdram) = kList;
+        data::display_list_head(rdram) = kList;
         fade.hold50 ? fade_step_and_set_dl_hold50(rdram, row.values) : fade_step_and_set_dl_hold20(rdram, row.values);
         EXPECT_EQ(record.alpha(), 0) << where;
         EXPECT_EQ(record.state(), kDlFadeIn) << where;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
-#include "entities_models/models.h"
 #include "entities_models/vertex_copies.h"
+#include "game_data/display_list.h"
+#include "game_data/models.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -56,8 +56,8 @@ class DisplayListBuilders : public guest::testing::GuestTest {
     load_section(guest::kSection2);  // the vertex copies
     recomp::overlays::replace_function(call::sine_s16.address, sine_stand_in);
     recomp::overlays::replace_function(call::mtx_scale.address, scale_stand_in);
-    display_list_pool(rdram) = kPool;
-    display_list_head(rdram) = kList;
+    data::display_list_pool(rdram) = kPool;
+    data::display_list_head(rdram) = kList;
   }
 };
 
@@ -73,16 +73,16 @@ TEST_F(DisplayListBuilders, EveryPulseCopyScalesByItsRoomsBaseAndSineAndAdvances
           guest::testing::make_section_resident(row.section, sections.at(row.section));
           guest::store<uint16_t>(rdram, row.values.phase, phase);
           guest::store<double>(rdram, row.values.pulse_base, base);
-          matrix_slot_count(rdram) = 7;
-          display_list_head(rdram) = kList;
+          data::matrix_slot_count(rdram) = 7;
+          data::display_list_head(rdram) = kList;
           scaled.clear();
           guest::call_copy<&pulse_scale_builder>(rdram, row.address, 3);
           const float f = static_cast<float>(sine_of(phase)) * (1.0f / 32768.0f);
           const auto scale = static_cast<float>(static_cast<double>(f) * 0.25 + base);
           const addr_t matrix = kPool + kPoolMatrixSlots + 64 * 7;
           EXPECT_EQ(scaled, (std::vector<Scaled>{{matrix, scale, scale, scale}})) << where;
-          EXPECT_EQ(matrix_slot_count(rdram), 8) << where;
-          EXPECT_EQ(display_list_head(rdram), kList + 8) << where;
+          EXPECT_EQ(data::matrix_slot_count(rdram), 8) << where;
+          EXPECT_EQ(data::display_list_head(rdram), kList + 8) << where;
           EXPECT_EQ(guest::load<uint32_t>(rdram, kList), 0xDA380001u) << where;
           EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4), matrix) << where;
           EXPECT_EQ(guest::load<uint16_t>(rdram, row.values.phase), static_cast<uint16_t>(phase + 409)) << where;
@@ -133,7 +133,7 @@ TEST_F(DisplayListBuilders, EveryWaveCopyRecoloursItsVertexCopyCallsItsListAndAd
         {kVertexColourWaveCopy0Copies, &guest::copy_entry<&vertex_colour_wave_copy0>, 0},
         {kVertexColourWaveCopy2Copies, &guest::copy_entry<&vertex_colour_wave_copy2>, 2},
     };
-    current_vertex_copies(rdram) = kCopyTable;
+    data::current_vertex_copies(rdram) = kCopyTable;
     for (const Family& f : families) {
       const auto sections = guest::testing::bind_copy_sections(f.rows);
       for (const auto& row : f.rows) {
@@ -159,7 +159,7 @@ TEST_F(DisplayListBuilders, EveryWaveCopyRecoloursItsVertexCopyCallsItsListAndAd
               }
             }
             guest::store<uint16_t>(rdram, row.values.phase, phase);
-            display_list_head(rdram) = kList;
+            data::display_list_head(rdram) = kList;
             guest::call_copy<&vertex_colour_wave_copy0>(rdram, row.address, 9);
             const auto buffer = [&](uint32_t b) {
               Buffer out(16 * kCount);
@@ -172,7 +172,7 @@ TEST_F(DisplayListBuilders, EveryWaveCopyRecoloursItsVertexCopyCallsItsListAndAd
             EXPECT_EQ(buffer(1 - c), before[1 - c]) << where;
             EXPECT_EQ(guest::load<uint32_t>(rdram, kList), 0xDE000000u) << where;
             EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4), kCopyList + 0x100 * c) << where;
-            EXPECT_EQ(display_list_head(rdram), kList + 8) << where;
+            EXPECT_EQ(data::display_list_head(rdram), kList + 8) << where;
             EXPECT_EQ(record.current(), 1 - current) << where;
             EXPECT_EQ(guest::load<uint16_t>(rdram, row.values.phase), static_cast<uint16_t>(phase + 595)) << where;
           }

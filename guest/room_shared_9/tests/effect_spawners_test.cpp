@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "effects_maps/effect_spawn.h"
+#include "data/script_api.h"
 #include "entities_models/render_hooks.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/effect_spawners.h"
@@ -73,7 +74,7 @@ class EffectSpawners : public ScriptTest {
     render_hook_list_init(rdram);
     replace_spawn_entries<0x01, 0x11, 0x19, 0x1A, 0x23, 0x3D, 0x3F, 0x45, 0x82>();
     // The built-in script waits, so that the test finds it and its local words.
-    bytecode(kBuiltinScript3i - kBytecode).op(op::PAUSE_FRAMES, 100).end();
+    bytecode(data::kBuiltinScript3i - kBytecode).op(op::PAUSE_FRAMES, 100).end();
   }
   void place(Rows rows, recomp_func_t* entry) {
     const auto sections = guest::testing::bind_copy_sections(rows);
@@ -103,7 +104,7 @@ class EffectSpawners : public ScriptTest {
     std::vector<ScriptInstance> out;
     for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
       const ScriptInstance s = script_in_slot(rdram, i);
-      if (s && s.firstCommand() == kBuiltinScript3i)
+      if (s && s.firstCommand() == data::kBuiltinScript3i)
         out.push_back(s);
     }
     return out;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"

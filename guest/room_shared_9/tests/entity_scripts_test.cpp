@@ -13,8 +13,8 @@
 #include "boot_core_testing/game_data.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
-#include "entities_models/entities.h"
 #include "entities_models/render_hooks.h"
+#include "game_data/entities.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/entity_scripts.h"
@@ -43,7 +43,7 @@ class EntityScripts : public ScriptTest {
     render_hook_list_init(rdram);  // the script tables' reset adds a hook each time
     test_data::install_trigonometry_tables(rdram);
     recomp::overlays::replace_function(call::animator_start_script.address, &animator_stand_in);
-    current_entity_table(rdram) = kTable;
+    data::current_entity_table(rdram) = kTable;
     for (addr_t i = 0; i < kEntitySlots; ++i)
       guest::store<uint32_t>(rdram, kTable + 4 * i, 0);
   }

@@ -76,10 +76,10 @@ TEST_F(ForwardingCalls, EachCopyPassesItsResolvedArgumentOn) {
         for (const auto& [word, value] :
              std::vector<std::pair<int32_t, int32_t>>{{LW(2), 3}, {FX(2.75), 2}, {-9, -9}}) {
           passed.clear();
-          stage_fx_draw_routine(rdram) = 0x11111111;
+          data::stage_fx_draw_routine(rdram) = 0x11111111;
           EXPECT_EQ(run(row, word), 7) << where;
           if (f.stored) {
-            EXPECT_EQ(stage_fx_draw_routine(rdram), static_cast<uint32_t>(value)) << where;
+            EXPECT_EQ(data::stage_fx_draw_routine(rdram), static_cast<uint32_t>(value)) << where;
             EXPECT_TRUE(passed.empty()) << where;
           } else {
             EXPECT_EQ(passed, std::vector<int32_t>{value}) << where;

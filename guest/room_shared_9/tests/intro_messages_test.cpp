@@ -56,7 +56,7 @@ class IntroMessages : public guest::testing::GuestTest {
     ASSERT_TRUE(guest::testing::expect_copy_entry<&hos_05_UpdateIntroMessages>(row, sections));
     for (const addr_t at : {row.values.state, row.values.alpha, row.values.entry, row.values.timer})
       guest::store<int32_t>(rdram, at, 0);
-    intro_variant(rdram) = 1;
+    data::intro_variant(rdram) = 1;
     guest::store<uint32_t>(rdram, kLists, kDecoy);
     guest::store<uint32_t>(rdram, kLists + 4, kList);
     guest::store<int32_t>(rdram, kDecoy, 0x999);
@@ -68,8 +68,8 @@ class IntroMessages : public guest::testing::GuestTest {
     draws.clear();
   }
   void overlays(float front, float back) {
-    screen_overlay_front_amount(rdram) = front;
-    screen_overlay_back_amount(rdram) = back;
+    data::screen_overlay_front_amount(rdram) = front;
+    data::screen_overlay_back_amount(rdram) = back;
   }
   // The opacities drawn over `count` frames, 0 where nothing was drawn.
   std::vector<int32_t> run(const guest::CopyRow<IntroMessagesCopy>& row, int count, int32_t y = 196) {

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/matrix_product.h"
 #include "platform/testing/child_process.h"
@@ -45,8 +45,8 @@ class ModelShear : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    current_model_list(rdram) = kList;
-    current_model_id_map(rdram) = kIdMap;
+    data::current_model_list(rdram) = kList;
+    data::current_model_id_map(rdram) = kIdMap;
     for (int32_t i = 0; i < kModelSlots; ++i) {
       guest::store<uint32_t>(rdram, kList + 4 * static_cast<addr_t>(i), 0);
       guest::store<uint32_t>(rdram, kIdMap + 4 * static_cast<addr_t>(i), 0xFFFFFFFF);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "entities_models/models.h"
+#include "data/entities_models.h"
+#include "game_data/models.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/model_tints.h"
@@ -21,8 +22,8 @@ namespace {
 using guest::addr_t;
 using namespace game::testing;
 
-constexpr addr_t kBlendAmount = 0x8014B74C, kBlendColour = 0x8014B74D;
-constexpr addr_t kTintC = 0x8014B750, kTintB = 0x8014B760;
+constexpr addr_t kBlendAmount = data::model_blend_amount.address, kBlendColour = data::model_blend_color.address;
+constexpr addr_t kTintC = data::model_tint_c_prim.address, kTintB = data::model_tint_b_prim.address;
 constexpr addr_t kClearColour = 0x800B1D80 + 0x2C;
 constexpr addr_t kList = 0x80423000, kModels = 0x80424000, kModelStride = 0x100, kIdMap = 0x80428000;
 
@@ -55,17 +56,17 @@ class ModelTints : public ScriptTest {
       guest::store<uint32_t>(rdram, a, 0);
     guest::store<uint32_t>(rdram, kList, kModels);
     guest::store<uint32_t>(rdram, kList + 8, kModels + kModelStride);
-    current_model_list(rdram) = kList;
+    data::current_model_list(rdram) = kList;
     // An id map of leaves of model 0: each group's range is model 0 alone.
     for (addr_t a = kIdMap; a < kIdMap + 4 * 0x200; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
-    current_model_id_map(rdram) = kIdMap;
+    data::current_model_id_map(rdram) = kIdMap;
     model(0).selectors() = 0x02;
     model(2).selectors() = 0x05;
   }
   Model model(int i) { return Model(rdram, kModels + (i == 0 ? 0 : kModelStride)); }
   std::vector<int> blend_and_clear() {
-    return {guest::load<uint8_t>(rdram, kBlendColour), guest::load<uint8_t>(rdram, kBlendColour + 1),
+    return {guest::load<uint8_t>(rdram, kBlendColour),     guest::load<uint8_t>(rdram, kBlendColour + 1),
             guest::load<uint8_t>(rdram, kBlendColour + 2), guest::load<int16_t>(rdram, kClearColour),
             guest::load<int16_t>(rdram, kClearColour + 2), guest::load<int16_t>(rdram, kClearColour + 4)};
   }
@@ -150,8 +151,12 @@ TEST_F(ModelTints, TintColourFadesAndSets) {
         std::vector<std::vector<int>> frames;  // the colours after each call until done
       };
       const Case cases[] = {
-          {{255, 255, 255, 0, 0, 0}, {0, 0, 0, 255, 255, 255}, 4,
-           {{192, 192, 192, 63, 63, 63}, {128, 128, 128, 127, 127, 127}, {64, 64, 64, 191, 191, 191},
+          {{255, 255, 255, 0, 0, 0},
+           {0, 0, 0, 255, 255, 255},
+           4,
+           {{192, 192, 192, 63, 63, 63},
+            {128, 128, 128, 127, 127, 127},
+            {64, 64, 64, 191, 191, 191},
             {0, 0, 0, 255, 255, 255}}},
           {{10, 20, 30, 40, 50, 60}, {1, 2, 3, 4, 5, 6}, 1, {{1, 2, 3, 4, 5, 6}}},
           {{10, 20, 30, 40, 50, 60}, {300, -1, 7, 8, 9, 10}, 0, {{44, 255, 7, 8, 9, 10}}},

@@ -16,13 +16,13 @@
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "effects_maps/trail_following.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/collision_probes.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
-#include "player_data/player_stats.h"
-#include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
 #include "room_shared_9/npc_movement.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -179,7 +179,7 @@ TEST_F(NpcMovement, TheColliderBelowThePartnerIsWithinOneUnitOfItsFeet) {
         npc().collision_diameter() = 24;
         npc().collision_mask() = 0x40000;
         player_contact(rdram).blast_marker() = c.marker;
-        last_collider_hit(rdram) = 77;
+        data::last_collider_hit(rdram) = 77;
         floor_hit = c.hit;
         floor_distance = c.distance;
         probes.clear();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game_data/status_bar.h"
 #include "guest/testing/copy_sections.h"
 #include "messages_items/screen_overlays.h"
 #include "platform/testing/child_process.h"
-#include "player_data/status_bar.h"
 #include "room_shared_9/overlay_fades.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -61,8 +61,8 @@ TEST_F(OverlayFades, EachFadeShowsItsAmountsAndEndsOnItsLastCall) {
       for (const auto& row : f.rows) {
         const std::string where = std::string(f.name) + " in section " + std::to_string(row.section);
         ASSERT_TRUE(guest::testing::expect_copy_entry(f.entry, row, sections));
-        screen_overlay_front_type(rdram) = -1;
-        screen_overlay_front_amount(rdram) = -1.0f;
+        data::screen_overlay_front_type(rdram) = -1;
+        data::screen_overlay_front_amount(rdram) = -1.0f;
         screen_overlays(rdram, 0).color_r() = 1;
         // Two fades one after the other, a pause between: the second starts afresh from its
         // initial call, in the frame that sets local word 3.
@@ -82,12 +82,12 @@ TEST_F(OverlayFades, EachFadeShowsItsAmountsAndEndsOnItsLastCall) {
             for (int wait = 0; word == 2 && call == 1 && script.localWords(3) != 7 && wait < 5; ++wait)
               frames(1);
             if (call < f.calls || f.shown.back() == 255.0f)
-              shown.push_back(screen_overlay_front_amount(rdram));
+              shown.push_back(data::screen_overlay_front_amount(rdram));
             EXPECT_EQ(script.localWords(word), call == f.calls ? 7 : 0) << where << " call " << call;
           }
           EXPECT_EQ(shown, f.shown) << where;
-          EXPECT_EQ(screen_overlay_front_amount(rdram), f.shown.back()) << where;  // the last amount stays
-          EXPECT_EQ(screen_overlay_front_type(rdram), f.kind) << where;
+          EXPECT_EQ(data::screen_overlay_front_amount(rdram), f.shown.back()) << where;  // the last amount stays
+          EXPECT_EQ(data::screen_overlay_front_type(rdram), f.kind) << where;
           EXPECT_EQ(screen_overlays(rdram, 0).color_r(), f.kind == 1 ? 208 : 1) << where;
         }
         reset_game_state();
@@ -105,10 +105,10 @@ TEST_F(OverlayFades, SuspendingTheStatusBarDarkensTheBackAtOnce) {
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
       ASSERT_TRUE(guest::testing::expect_copy_entry(&guest::copy_entry<&SuspendStatusBarAndDarkenBack>, row, sections));
-      screen_overlay_back_type(rdram) = -1;
-      screen_overlay_back_amount(rdram) = 3.0f;
-      screen_overlay_front_type(rdram) = -1;
-      screen_overlay_front_amount(rdram) = -1.0f;
+      data::screen_overlay_back_type(rdram) = -1;
+      data::screen_overlay_back_amount(rdram) = 3.0f;
+      data::screen_overlay_front_type(rdram) = -1;
+      data::screen_overlay_front_amount(rdram) = -1.0f;
       status_bar(rdram).suspend_count() = 0;
       const ScriptInstance script = start(bytecode()
                                               .op(op::CALL_NATIVE, ADDR(row.address))
@@ -120,10 +120,10 @@ TEST_F(OverlayFades, SuspendingTheStatusBarDarkensTheBackAtOnce) {
       frames(1);
       EXPECT_EQ(script.localWords(1), 7) << where;
       EXPECT_EQ(script.localWords(2), 7) << where;
-      EXPECT_EQ(screen_overlay_back_type(rdram), 0) << where;
-      EXPECT_EQ(screen_overlay_back_amount(rdram), 255.0f) << where;
-      EXPECT_EQ(screen_overlay_front_type(rdram), -1) << where;
-      EXPECT_EQ(screen_overlay_front_amount(rdram), -1.0f) << where;
+      EXPECT_EQ(data::screen_overlay_back_type(rdram), 0) << where;
+      EXPECT_EQ(data::screen_overlay_back_amount(rdram), 255.0f) << where;
+      EXPECT_EQ(data::screen_overlay_front_type(rdram), -1) << where;
+      EXPECT_EQ(data::screen_overlay_front_amount(rdram), -1.0f) << where;
       EXPECT_EQ(status_bar(rdram).suspend_count(), 2) << where;
       reset_game_state();
     }

@@ -12,12 +12,12 @@
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "player_data/partner_follow.h"
 #include "player_data/partner_npc.h"
-#include "player_movement/player_record.h"
 #include "room_shared_9/player_placement.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -233,13 +233,13 @@ TEST_F(PlayerPlacement, RestartingThePartnerWaitsThreeCallsOnItsRoomsCounter) {
           if (other.section == row.section) {
             guest::store<int32_t>(rdram, other.values.counter_word, 0);
           }
-        partner_npc(rdram) = partner;
+        data::partner_npc(rdram) = partner;
         NpcRecord(rdram, kPartner).yaw() = 0.0f;
         player().pos_x() = -12.75f;
         player().pos_z() = 30.5f;
         player().facing_heading() = player().yaw() = player().sprite_rotation() = 45.0f;
-        partner_target_x(rdram) = partner_target_z(rdram) = 99;
-        partner_follow_substate(rdram) = 4;
+        data::partner_target_x(rdram) = data::partner_target_z(rdram) = 99;
+        data::partner_follow_substate(rdram) = 4;
         trails_reset.clear();
         const ScriptInstance script = start(
             bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(8), 7).op(op::PAUSE_FRAMES, 100).end());
@@ -248,7 +248,7 @@ TEST_F(PlayerPlacement, RestartingThePartnerWaitsThreeCallsOnItsRoomsCounter) {
           EXPECT_EQ(guest::load<int32_t>(rdram, counter), call) << where;
           EXPECT_NE(script.localWords(8), 7) << where << ": waits at call " << call;
         }
-        EXPECT_EQ(partner_follow_substate(rdram), 4) << where << ": nothing set while waiting";
+        EXPECT_EQ(data::partner_follow_substate(rdram), 4) << where << ": nothing set while waiting";
         frames(1);
         EXPECT_EQ(script.localWords(8), 7) << where << ": the fourth call goes on";
         EXPECT_EQ(guest::load<int32_t>(rdram, counter), 3) << where;
@@ -256,9 +256,9 @@ TEST_F(PlayerPlacement, RestartingThePartnerWaitsThreeCallsOnItsRoomsCounter) {
           if (other.section == row.section && other.address != row.address) {
             EXPECT_EQ(guest::load<int32_t>(rdram, other.values.counter_word), 0) << where;
           }
-        EXPECT_EQ(partner_target_x(rdram), -12) << where;
-        EXPECT_EQ(partner_target_z(rdram), 30) << where;
-        EXPECT_EQ(partner_follow_substate(rdram), 0) << where;
+        EXPECT_EQ(data::partner_target_x(rdram), -12) << where;
+        EXPECT_EQ(data::partner_target_z(rdram), 30) << where;
+        EXPECT_EQ(data::partner_follow_substate(rdram), 0) << where;
         EXPECT_EQ(trails_reset, partner ? std::vector<addr_t>{kPartner} : std::vector<addr_t>{}) << where;
         EXPECT_EQ(NpcRecord(rdram, kPartner).yaw(), partner ? 90.0f : 0.0f) << where;
         EXPECT_EQ(player().facing_heading(), 90.0f) << where;

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
 #include "room_shared_9/player_stat_scripts.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -152,13 +152,13 @@ TEST_F(PlayerStatScripts, StatusBarReleasesAndBlinks) {
     EXPECT_EQ(calls, (std::vector<Call>{{kHpStop, 0, 0}, {kAStop, 0, 0}}));
     // The flag goes up beside the others, then the bar is pinned and hidden, in that order.
     for (const auto& row : kSetGlobalFlag40000HideStatusBarCopies) {
-      game_flags(rdram) = 0x81;
+      data::game_flags(rdram) = 0x81;
       calls.clear();
       const ScriptInstance script =
           start_copy(kSetGlobalFlag40000HideStatusBarCopies, row, entry<&SetGlobalFlag40000HideStatusBar>());
       frames(1);
       EXPECT_EQ(script.localWords(1), 7) << "section " << row.section;
-      EXPECT_EQ(game_flags(rdram), 0x40081u) << "section " << row.section;
+      EXPECT_EQ(data::game_flags(rdram), 0x40081u) << "section " << row.section;
       EXPECT_EQ(calls, (std::vector<Call>{{kPin, 0, 0}, {kHide, 0, 0}})) << "section " << row.section;
     }
   });

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/encounter_values.h"
@@ -27,7 +29,6 @@ constexpr addr_t kPlayer = 0x8010EFC8;
 constexpr addr_t kFloor = 0x8015A552;
 constexpr addr_t kCamera0 = 0x800B1D80;
 constexpr addr_t kEncounterStatus = 0x800B0F10;
-constexpr addr_t kItems = 0x800878E0;
 constexpr addr_t kEncounters = 0x80421000, kEnemies = 0x80422000;
 
 class PlayerValues : public ScriptTest {
@@ -116,8 +117,8 @@ TEST_F(PlayerValues, SineTimes20TruncatesTheProduct) {
   EXPECT_CHILD_OK([&] {
     test_data::install_trigonometry_tables(rdram);
     for (const auto& row : placed<&SineTimes20>(kSineTimes20Copies)) {
-      for (const auto& [angle, want] : std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {90, 20}, {30, 9}, {-90, -20},
-                                                                                {270, -20}, {45, 14}}) {
+      for (const auto& [angle, want] :
+           std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {90, 20}, {30, 9}, {-90, -20}, {270, -20}, {45, 14}}) {
         resident(row);
         const ScriptInstance script = start(bytecode()
                                                 .op(op::ASSIGN, LW(2), angle)
@@ -219,15 +220,15 @@ TEST_F(PlayerValues, EncounterFlagAndItemValues) {
       }
     }
     for (const auto& row : placed<&GetItemTypeFlag80>(kGetItemTypeFlag80Copies)) {
-      guest::store<uint16_t>(rdram, kItems + 0x20 * 5 + 0x18, 0x0088);
-      guest::store<uint16_t>(rdram, kItems + 0x20 * 6 + 0x18, 0xFF7F);
-      guest::store<uint16_t>(rdram, kItems + 0x20 * 187 + 0x18, 0x0000);
+      guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 5 + 0x18, 0x0088);
+      guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 6 + 0x18, 0xFF7F);
+      guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 187 + 0x18, 0x0000);
       for (const auto& [item, want] : std::vector<std::pair<int32_t, int32_t>>{{5, 1}, {6, 0}, {187, 2}, {-1, 0}}) {
         const ScriptInstance s = run(row, item);
         EXPECT_EQ(s.localWords(9), want) << "section " << row.section << " item " << item;
         reset_game_state();
-        guest::store<uint16_t>(rdram, kItems + 0x20 * 5 + 0x18, 0x0088);
-        guest::store<uint16_t>(rdram, kItems + 0x20 * 6 + 0x18, 0xFF7F);
+        guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 5 + 0x18, 0x0088);
+        guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 6 + 0x18, 0xFF7F);
       }
     }
   });

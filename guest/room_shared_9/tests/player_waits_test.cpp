@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_9/player_waits.h"
 #include "script_interpreter/native.h"
 
@@ -56,19 +56,29 @@ TEST_F(PlayerWaits, EachPositionWaitEndsOnItsSideOfItsThreshold) {
     using Rows = std::span<const guest::CopyRow<guest::NoCopyValues>>;
     constexpr int32_t kWait = kScriptBlocked, kGoOn = kScriptDoneGoOn;
     const std::vector<PositionCase> cases = {
-        {"below -50", placements<&WaitUntilPlayerBelowMinus50>(Rows(kWaitUntilPlayerBelowMinus50Copies)), false,
+        {"below -50",
+         placements<&WaitUntilPlayerBelowMinus50>(Rows(kWaitUntilPlayerBelowMinus50Copies)),
+         false,
          {{0.0f, kWait}, {-50.0f, kWait}, {-50.001f, kGoOn}, {-1000.0f, kGoOn}, {kNaN, kWait}}},
-        {"below -10", placements<&WaitUntilPlayerBelowMinus10>(Rows(kWaitUntilPlayerBelowMinus10Copies)), false,
+        {"below -10",
+         placements<&WaitUntilPlayerBelowMinus10>(Rows(kWaitUntilPlayerBelowMinus10Copies)),
+         false,
          {{-9.99f, kWait}, {-10.0f, kWait}, {-10.01f, kGoOn}, {kNaN, kWait}}},
         {"at or below -60",
-         placements<&WaitUntilPlayerAtOrBelowMinus60>(Rows(kWaitUntilPlayerAtOrBelowMinus60Copies)), false,
+         placements<&WaitUntilPlayerAtOrBelowMinus60>(Rows(kWaitUntilPlayerAtOrBelowMinus60Copies)),
+         false,
          {{-59.9f, kWait}, {-60.0f, kGoOn}, {-61.0f, kGoOn}, {kNaN, kGoOn}}},
         {"at or below -270",
-         placements<&WaitUntilPlayerAtOrBelowMinus270>(Rows(kWaitUntilPlayerAtOrBelowMinus270Copies)), false,
+         placements<&WaitUntilPlayerAtOrBelowMinus270>(Rows(kWaitUntilPlayerAtOrBelowMinus270Copies)),
+         false,
          {{0.0f, kWait}, {-269.99f, kWait}, {-270.0f, kGoOn}, {kNaN, kGoOn}}},
-        {"x at least 100", placements<&WaitUntilPlayerXAtLeast100>(Rows(kWaitUntilPlayerXAtLeast100Copies)), true,
+        {"x at least 100",
+         placements<&WaitUntilPlayerXAtLeast100>(Rows(kWaitUntilPlayerXAtLeast100Copies)),
+         true,
          {{99.99f, kWait}, {-500.0f, kWait}, {100.0f, kGoOn}, {100.5f, kGoOn}, {kNaN, kGoOn}}},
-        {"x at least 850", placements<&WaitUntilPlayerXAtLeast850>(Rows(kWaitUntilPlayerXAtLeast850Copies)), true,
+        {"x at least 850",
+         placements<&WaitUntilPlayerXAtLeast850>(Rows(kWaitUntilPlayerXAtLeast850Copies)),
+         true,
          {{849.9f, kWait}, {850.0f, kGoOn}, {kNaN, kGoOn}}},
     };
     const PlayerRecord player = player_record(rdram);
@@ -101,7 +111,7 @@ TEST_F(PlayerWaits, TheListedFloorWaitHoldsOnlyWhileTheRoomsFloorIsWorkedOn) {
       int32_t status;
     };
     const Case cases[] = {{12, 14, kScriptBlocked}, {40, 16, kScriptBlocked}, {12, 15, kScriptDoneGoOn},
-                          {40, 0, kScriptDoneGoOn}, {7, 14, kScriptDoneGoOn},  {-1, 16, kScriptBlocked},
+                          {40, 0, kScriptDoneGoOn}, {7, 14, kScriptDoneGoOn}, {-1, 16, kScriptBlocked},
                           {-2, 16, kScriptDoneGoOn}};
     for (const auto& row : rows) {
       EXPECT_EQ(row.values.listed_colliders, lists.at(row.section));

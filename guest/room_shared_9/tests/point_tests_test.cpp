@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "calls/game_states.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_9/point_tests.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"

@@ -9,16 +9,18 @@
 #include <deque>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "boot_core_testing/game_data.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "calls/room_unique_2.h"
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_shared_9/ring_npcs.h"
 #include "script_interpreter/native.h"
@@ -313,31 +315,56 @@ TEST_F(RingNpcs, TheRingPointIsThePlayersOwnNearTheCentreAndOnTheRingFurtherOut)
   });
 }
 
-// While the ring is low, the room's image effect by angle for NPCs 1 to 8 in order, each
-// handed its own record.
-std::vector<addr_t> imgfx_given;
-void imgfx_stand_in(uint8_t*, recomp_context* ctx) { imgfx_given.push_back(static_cast<addr_t>(ctx->r4)); }
+// While the ring is low, the room's own look by angle for NPCs 1 to 8 in order: facing
+// the viewer (angle above 340 or below 20) drawn plainly, otherwise translucent with the
+// image effect's kind 7 and the player's opacity, 255 (section 556) or 0 (section 559)
+// its second parameter. The sprite system's call is what the test stands in for.
+std::vector<std::array<int32_t, 2>> sprite_effects;  // instance, effect
+void sprite_imgfx_stand_in(uint8_t*, recomp_context* ctx) {
+  sprite_effects.push_back({static_cast<int32_t>(ctx->r4), static_cast<int32_t>(ctx->r5)});
+}
 
-TEST_F(RingNpcs, TheRingsImageEffectsReachNpcsOneToEightInOrder) {
+TEST_F(RingNpcs, TheRingsLooksByAngleReachNpcsOneToEightInOrder) {
   EXPECT_CHILD_OK([&] {
-    recomp::overlays::replace_function(call::npc_imgfx_by_angle_p255.address, imgfx_stand_in);
-    recomp::overlays::replace_function(call::npc_imgfx_by_angle_p0.address, imgfx_stand_in);
-    std::vector<addr_t> want;
-    for (int32_t id = 1; id <= 8; ++id)
-      want.push_back(npc_address(id));
-    for (const auto& [rows, entry] : {std::pair{std::span<const Row>(kUpdateRingNpcsImgfxP255Copies),
-                                                &guest::copy_entry<&update_ring_npcs_imgfx_p255>},
-                                      std::pair{std::span<const Row>(kUpdateRingNpcsImgfxP0Copies),
-                                                &guest::copy_entry<&update_ring_npcs_imgfx_p0>}}) {
+    recomp::overlays::replace_function(call::npc_sprite_apply_imgfx_simple.address, sprite_imgfx_stand_in);
+    player_record_ptr.pointer(rdram) = player_record.address;
+    player_record(rdram).alpha() = 0x99;
+    const float yaws[8] = {10.0f, 20.0f, 90.0f, 180.0f, 340.0f, 340.5f, 0.0f, 200.0f};
+    for (const auto& [rows, entry, second] : {std::tuple{std::span<const Row>(kUpdateRingNpcsImgfxP255Copies),
+                                                         &guest::copy_entry<&update_ring_npcs_imgfx_p255>, 255},
+                                              std::tuple{std::span<const Row>(kUpdateRingNpcsImgfxP0Copies),
+                                                         &guest::copy_entry<&update_ring_npcs_imgfx_p0>, 0}}) {
       const auto sections = guest::testing::bind_copy_sections(rows);
       for (const Row& row : rows) {
         const std::string where = "section " + std::to_string(row.section);
         ASSERT_TRUE(guest::testing::expect_copy_entry(entry, row, sections)) << where;
         scribble();
-        imgfx_given.clear();
+        sprite_effects.clear();
+        for (int32_t id = 1; id <= 8; ++id) {
+          const NpcRecord npc(rdram, npc_address(id));
+          npc.yaw() = yaws[id - 1];
+          npc.sprite_instance() = 40 + id;
+          npc.imgfx_flags() = static_cast<uint16_t>(id);
+        }
         guest::call_copy<&update_ring_npcs_imgfx_p255>(rdram, row.address);
         EXPECT_EQ(lookups, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8})) << where;
-        EXPECT_EQ(imgfx_given, want) << where;
+        // Each NPC's sprite has its effect cleared, then gets the kind's effect.
+        ASSERT_EQ(sprite_effects.size(), 16u) << where;
+        for (int32_t id = 1; id <= 8; ++id) {
+          const NpcRecord npc(rdram, npc_address(id));
+          const bool plain = yaws[id - 1] > 340.0f || yaws[id - 1] < 20.0f;
+          const std::string at = where + ", NPC " + std::to_string(id);
+          const size_t call = 2 * static_cast<size_t>(id - 1);
+          EXPECT_EQ(sprite_effects[call], (std::array<int32_t, 2>{40 + id, 0})) << at;
+          EXPECT_EQ(sprite_effects[call + 1], (std::array<int32_t, 2>{40 + id, plain ? 0 : 7})) << at;
+          EXPECT_EQ(npc.render_mode(), plain ? 13 : 22) << at;
+          EXPECT_EQ(npc.imgfx_kind(), plain ? 0 : 7) << at;
+          EXPECT_EQ(npc.imgfx_flags(), plain ? 0 : id) << at;
+          if (!plain) {
+            EXPECT_EQ(npc.imgfx_param(0), 255) << at << ": set after the call";
+            EXPECT_EQ(npc.imgfx_param(1), second) << at;
+          }
+        }
       }
     }
   });

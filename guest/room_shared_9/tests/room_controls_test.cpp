@@ -13,11 +13,11 @@
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "entities_models/models.h"
+#include "game_data/models.h"
+#include "game_data/player_stats.h"
 #include "guest/testing/copy_sections.h"
 #include "messages_items/map_transitions.h"
 #include "platform/testing/child_process.h"
-#include "player_data/player_stats.h"
 #include "room_shared_9/one_call_controls.h"
 #include "room_shared_9/tattle_selectors.h"
 #include "script_interpreter/native.h"
@@ -121,18 +121,18 @@ TEST_F(RoomControls, OneCallControlsMakeTheirCall) {
     for (addr_t a = kList; a < kList + 0x400; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     guest::store<uint32_t>(rdram, kList + 8, kModel);
-    current_model_list(rdram) = kList;
+    data::current_model_list(rdram) = kList;
     for (const auto& row : Rows(kSetAllModelsTintMode3Copies)) {
       Model(rdram, kModel).selectors() = 0x5A;
       run(Rows(&row, 1), entry<&SetAllModelsTintMode3>());
       EXPECT_EQ(Model(rdram, kModel).selectors(), 0x3A) << "section " << row.section;
     }
-    map_transition_kind(rdram) = 0;
+    data::map_transition_kind(rdram) = 0;
     run(kChooseMapTransition4Copies, entry<&ChooseMapTransition4>());
-    EXPECT_EQ(map_transition_kind(rdram), 4u);
-    stage_fx_target_a(rdram) = 0.5f;
+    EXPECT_EQ(data::map_transition_kind(rdram), 4u);
+    data::stage_fx_target_a(rdram) = 0.5f;
     run(kSetStageFxTargetA2Copies, entry<&SetStageFxTargetA2>());
-    EXPECT_EQ(stage_fx_target_a(rdram), 2.0f);
+    EXPECT_EQ(data::stage_fx_target_a(rdram), 2.0f);
   });
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "boot_core/game_status.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/render_hooks.h"
+#include "game_data/game_status.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"

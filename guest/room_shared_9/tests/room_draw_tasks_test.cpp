@@ -11,23 +11,23 @@
 #include <tuple>
 #include <vector>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/system_library.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/render_queue.h"
-#include "entities_models/shadows.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/matrix.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
+#include "game_data/render_queue.h"
+#include "game_data/shadows.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_shared_9/room_draw_tasks.h"
-#include "system_library/matrix.h"
 
 namespace game {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(RoomDrawTasks, EveryNpcReflectionCopyQueuesTheRoomsDrawAtTheNpcsMirrorIma
     replace_function(call::find_npc_by_id_or_null.address, npc_stand_in);
     replace_function(call::project_to_screen.address, project_stand_in);
     guest::store<uint32_t>(rdram, kPlayerPointer, kPlayer);
-    active_camera_index(rdram) = 2;
+    data::active_camera_index(rdram) = 2;
     const NpcRecord npc(rdram, kNpc);
     npc.pos().x() = 4.0f;
     npc.pos().y() = 5.0f;
@@ -156,7 +156,7 @@ TEST_F(RoomDrawTasks, EveryPlayerMirrorCopyQueuesTheRoomsDrawAtThePlayersMirrorI
     replace_function(call::project_to_screen.address, project_stand_in);
     replace_function(call::shadow_lookup.address, shadow_stand_in);
     replace_function(call::entity_model_lookup.address, model_stand_in);
-    active_camera_index(rdram) = 1;
+    data::active_camera_index(rdram) = 1;
     const PlayerRecord player(rdram, kPlayerRecord);
     player.pos_x() = 3.0f;
     player.pos_y() = 0.0f;
@@ -247,7 +247,7 @@ TEST_F(RoomDrawTasks, EveryNpcSpriteCopyDrawsThePlayersSpriteTurnedScaledAndMove
     npc.pos().y() = -2.0f;
     npc.pos().z() = 30.0f;
     npc.animation() = 0x00090004;
-    active_camera_index(rdram) = 3;
+    data::active_camera_index(rdram) = 3;
     cameras(rdram, 3).yaw() = 270.0f;
     for (const auto& row : kDrawPlayerSpriteAtNpcCopies) {
       const std::string where = "section " + std::to_string(row.section);

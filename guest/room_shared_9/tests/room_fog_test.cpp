@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "boot_core/game_status.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/models.h"
 #include "entities_models/render_hooks.h"
+#include "game_data/game_status.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/room_fog.h"
@@ -40,11 +40,11 @@ class RoomFog : public ScriptTest {
     write(battle ? kFieldFog : kBattleFog, {7, 7, 7, 7, 7, 7, 7});
     game_status(rdram).in_battle() = battle ? 1 : 0;
     models_init(rdram);
-    entity_model_fog_enabled(rdram) = 0;
+    data::entity_model_fog_enabled(rdram) = 0;
     for (int i = 0; i < 4; ++i)
-      entity_model_fog_color(rdram, i) = 10;
-    entity_model_fog_near(rdram) = 800;
-    entity_model_fog_far(rdram) = 1000;
+      data::entity_model_fog_color(rdram, i) = 10;
+    data::entity_model_fog_near(rdram) = 800;
+    data::entity_model_fog_far(rdram) = 1000;
   }
   void write(addr_t at, const Fog& fog) {
     for (addr_t i = 0; i < 7; ++i)
@@ -57,9 +57,10 @@ class RoomFog : public ScriptTest {
     return fog;
   }
   std::array<int32_t, 7> entity_fog() {
-    return {entity_model_fog_enabled(rdram),  entity_model_fog_color(rdram, 0), entity_model_fog_color(rdram, 1),
-            entity_model_fog_color(rdram, 2), entity_model_fog_color(rdram, 3), entity_model_fog_near(rdram),
-            entity_model_fog_far(rdram)};
+    return {data::entity_model_fog_enabled(rdram),  data::entity_model_fog_color(rdram, 0),
+            data::entity_model_fog_color(rdram, 1), data::entity_model_fog_color(rdram, 2),
+            data::entity_model_fog_color(rdram, 3), data::entity_model_fog_near(rdram),
+            data::entity_model_fog_far(rdram)};
   }
   // Runs the copy from a script that sets local word 1 once the call is done.
   int32_t run(Rows rows, const guest::CopyRow<guest::NoCopyValues>& row, recomp_func_t* entry) {

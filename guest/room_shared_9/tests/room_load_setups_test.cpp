@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
+#include "game_data/message_printer.h"
 #include "guest/testing/copy_sections.h"
-#include "messages_items/message_printer.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/room_load_setups.h"
 #include "script_interpreter/native.h"
@@ -62,12 +62,12 @@ TEST_F(RoomLoadSetups, TwoRoomsInstallTheirOwnImageTables) {
     ASSERT_EQ(rows.size(), tables.size());
     for (const auto& row : rows) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&UseRoomMessageImageTable>(row, sections));
-      message_image_table(rdram) = 0x80123450;
+      data::message_image_table(rdram) = 0x80123450;
       const ScriptInstance script = start(
           bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(1), 7).op(op::PAUSE_FRAMES, 100).end());
       frames(1);
       EXPECT_EQ(script.localWords(1), 7) << "section " << row.section;
-      EXPECT_EQ(message_image_table(rdram), tables.at(row.section)) << "section " << row.section;
+      EXPECT_EQ(data::message_image_table(rdram), tables.at(row.section)) << "section " << row.section;
       reset_game_state();
     }
   });

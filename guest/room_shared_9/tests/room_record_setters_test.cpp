@@ -10,13 +10,13 @@
 #include <span>
 #include <string>
 
-#include "effects_maps/effects.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "game_data/effects.h"
+#include "game_data/encounter_records.h"
+#include "game_data/item_entities.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
-#include "messages_items/item_entities.h"
 #include "platform/testing/child_process.h"
-#include "player_movement/player_record.h"
 #include "room_shared_9/room_record_setters.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -37,7 +37,7 @@ class RoomRecordSetters : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    current_item_entity_table(rdram) = kItemTable;
+    data::current_item_entity_table(rdram) = kItemTable;
     for (int32_t i = 0; i < kItemEntitySlots; ++i)
       guest::store<uint32_t>(rdram, kItemTable + 4 * static_cast<addr_t>(i), 0);
     for (int32_t i = 0; i < 4; ++i) {

@@ -10,11 +10,11 @@
 
 #include "calls/audio_engine.h"
 #include "calls/player_data.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
 #include "room_shared_9/single_calls.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -133,7 +133,7 @@ TEST_F(SingleCalls, CalleesWithTheirBodiesAct) {
       reset_game_state();
     }
     for (const auto& row : kResumePartnerActionScriptCopies) {
-      partner_current(rdram) = 0;
+      data::partner_current(rdram) = 0;
       EXPECT_EQ(run(kResumePartnerActionScriptCopies, row, &guest::copy_entry<&ResumePartnerActionScript>), 7);
       reset_game_state();
     }

@@ -3,9 +3,11 @@
 // The fields of the game's item table that the item and shop natives read: one 32-byte
 // entry per item id at the table's address, and the icon table the entries index.
 
-#include "guest/record.h"
-#include "player_data/player_stats.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/player_stats.h"
 #include "player_movement/menu_input.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -22,12 +24,12 @@ struct ItemTableEntry : guest::Record<ItemTableEntry, 0x20> {
 };
 
 inline ItemTableEntry item_table_entry(guest::Rdram rdram, int32_t item) {
-  return ItemTableEntry(rdram, kItemTable + static_cast<guest::addr_t>(item) * kItemRecordSize);
+  return ItemTableEntry(rdram, data::kItemTable + static_cast<guest::addr_t>(item) * kItemRecordSize);
 }
 // The HUD script of an item's icon: word 0 of its icon entry.
 inline uint32_t item_icon_script(guest::Rdram rdram, int32_t item) {
   return guest::load<uint32_t>(
-      rdram, kItemIconScripts + 8 * static_cast<guest::addr_t>(item_table_entry(rdram, item).iconIndex().get()));
+      rdram, data::kItemIconScripts + 8 * static_cast<guest::addr_t>(item_table_entry(rdram, item).iconIndex().get()));
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@
 // moved.
 
 #include "calls/system_library.h"
+#include "game_data/matrix.h"
 #include "guest/frame.h"
-#include "system_library/matrix.h"
 
 namespace game {
 

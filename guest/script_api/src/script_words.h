@@ -3,9 +3,9 @@
 // The script-record words the multi-frame natives keep their state in, seen as the
 // floats and records they hold.
 
-#include "boot_core/camera.h"
 #include "calls/script_interpreter.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/npc_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

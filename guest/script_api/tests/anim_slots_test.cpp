@@ -60,7 +60,7 @@ class AnimSlotTest : public ScriptApiTest {
  protected:
   void SetUp() override {
     ScriptApiTest::SetUp();
-    rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
+    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
     next_animator() = 2;
     recomp::overlays::replace_function(as::animator_create, create_stand_in);
     recomp::overlays::replace_function(as::animator_lookup, lookup_stand_in);
@@ -89,10 +89,10 @@ class AnimSlotTest : public ScriptApiTest {
 };
 
 TEST_F(AnimSlotTest, CreationFillsTheSlotOfTheCurrentTableWithEitherLoader) {
-  EXPECT_EQ(current_anim_slots(rdram), 0x802DADF0u);
+  EXPECT_EQ(data::current_anim_slots(rdram), 0x802DADF0u);
   for (int32_t i = 0; i < kAnimSlots; ++i)
     EXPECT_EQ(anim_slot(rdram, i).animatorId(), -1);
-  const DrawHook hook(rdram, guest::load<uint32_t>(rdram, draw_hook_table(rdram)));
+  const DrawHook hook(rdram, guest::load<uint32_t>(rdram, data::draw_hook_table(rdram)));
   EXPECT_EQ(hook.update(), as::update_hook);
   EXPECT_EQ(hook.draw(), as::draw_hook);
 
@@ -124,7 +124,7 @@ TEST_F(AnimSlotTest, CreationFillsTheSlotOfTheCurrentTableWithEitherLoader) {
   // Battle has its own table: slot 3 there is another, free record; the field's comes back.
   status.in_battle() = 1;
   anim_slots_init(rdram);
-  EXPECT_EQ(current_anim_slots(rdram), 0x802DADB0u);
+  EXPECT_EQ(data::current_anim_slots(rdram), 0x802DADB0u);
   EXPECT_EQ(anim_slot(rdram, 3).animatorId(), -1);
   EXPECT_NE(anim_slot(rdram, 3).address(), three.address());
   status.in_battle() = 0;

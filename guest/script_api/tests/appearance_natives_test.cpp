@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/display_list.h"
 #include "calls/script_api.h"
+#include "game_data/display_list.h"
 #include "script_api/player_imgfx.h"
 #include "script_api_fixture.h"
 
@@ -123,7 +123,7 @@ TEST_F(AppearanceTest, ImageEffectsTakeTheArmedFlagsOnceAndSetTheRenderMode) {
       EXPECT_EQ(args(calls[1], 0, 7), expected) << c.words[0];
     }
     EXPECT_EQ(player.render_mode(), c.render_mode) << c.words[0];
-    EXPECT_EQ(playerImgFxFlags(rdram), 0);
+    EXPECT_EQ(data::playerImgFxFlags(rdram), 0);
     frames(1);  // a later call has no flags left
     EXPECT_EQ(args(calls_to(at::player_sprite_apply_imgfx_simple).back(), 0, 7),
               (std::vector<int32_t>{0x77, 2, 0, 0, 0, 0, 0}));
@@ -156,9 +156,9 @@ TEST_F(AppearanceTest, AScreenBoxIsSevenOrEightCommands) {
         0xFCFFFFFF, 0xFFFCF279}},
   };
   for (const Case& c : cases) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     call::draw_screen_box(rdram, 0x11, 0x22, 0x33, c.a, c.x, c.y, c.w, c.h);
-    ASSERT_EQ(display_list_head(rdram), kList + 4 * static_cast<addr_t>(c.words.size())) << c.a;
+    ASSERT_EQ(data::display_list_head(rdram), kList + 4 * static_cast<addr_t>(c.words.size())) << c.a;
     for (size_t i = 0; i < c.words.size(); ++i)
       EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4 * static_cast<addr_t>(i)), c.words[i]) << c.a << " word " << i;
   }

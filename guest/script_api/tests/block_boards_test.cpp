@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "effects_maps_testing/collision_fixture.h"
-#include "entities_models/entities.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/entities.h"
+#include "game_data/player_record.h"
 #include "room_overlay_fixture.h"
 #include "script_interpreter/event_trigger.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr addr_t kCreateBoard = 0x802832E0, kSetCell = 0x8028347C, kGetCell = 0x802835C0, kGetCellAt = 0x802836B8;
 constexpr addr_t kTestShove = 0x80282E30, kMoveBlock = 0x80283080, kAnimateShove = 0x802828DC;
 constexpr addr_t kDropBlock = 0x80282C40, kIsShoving = 0x80283174;
-constexpr addr_t kCreateEntityAt = 0x801118C4, kStepTableAt = 0x80285640;
+constexpr addr_t kCreateEntityAt = 0x801118C4, kStepTableAt = data::blockStepTable.address;
 constexpr addr_t kInitialCells = 0x80770000, kBlockAt = 0x80771000, kColliders = 0x80780000;
 constexpr int32_t kBlockSlot = 7;
 
@@ -31,7 +31,7 @@ void create_entity_stand_in(uint8_t* rdram, recomp_context* ctx) {
   const Recorded call = record(rdram, ctx, kCreateEntityAt);
   const Entity block(rdram, kBlockAt);
   block.pos().set(static_cast<float>(call.arg(1)), static_cast<float>(call.arg(2)), static_cast<float>(call.arg(3)));
-  guest::store<uint32_t>(rdram, current_entity_table(rdram) + 4 * kBlockSlot, kBlockAt);
+  guest::store<uint32_t>(rdram, data::current_entity_table(rdram) + 4 * kBlockSlot, kBlockAt);
   ctx->r2 = kBlockSlot;
 }
 

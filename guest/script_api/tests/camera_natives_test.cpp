@@ -12,8 +12,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "boot_core/camera.h"
 #include "effects_maps/collision.h"
+#include "game_data/camera.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {
@@ -64,7 +64,7 @@ class CameraNativesTest : public ScriptApiTest {
  protected:
   void SetUp() override {
     ScriptApiTest::SetUp();
-    rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
+    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
     for (int i = 0; i < 4; ++i)
       zero(cameras(rdram, i).address(), CameraRecord::kSize);
     zone_casts().clear();
@@ -213,7 +213,7 @@ struct ShakeModel {
 };
 
 TEST_F(CameraNativesTest, ShakesFlipFrameByFrameAndTheLongOneHoldsAndShrinks) {
-  camera_shake_decay(rdram) = 0.75;
+  data::camera_shake_decay(rdram) = 0.75;
   struct Case {
     int kind, frames;
     int32_t magnitude;  // argument word

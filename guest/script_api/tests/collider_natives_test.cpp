@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "effects_maps/collision.h"
-#include "effects_maps/room_loading.h"
-#include "entities_models/models.h"
-#include "player_movement/player_record.h"
+#include "game_data/collision.h"
+#include "game_data/models.h"
+#include "game_data/player_record.h"
+#include "game_data/room_loading.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {
@@ -108,7 +108,7 @@ TEST_F(ColliderNativesTest, LinksCentresAndSounds) {
   for (addr_t i = 0; i < 0x400; i += 4)
     guest::store<uint32_t>(rdram, kIdMap + i, 0xFF000000);
   guest::store<uint8_t>(rdram, kIdMap + 4 * 40, 12);  // model id 40 is list index 12
-  current_model_id_map(rdram) = kIdMap;
+  data::current_model_id_map(rdram) = kIdMap;
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(cn::link), 0x10003, 40)
       .op(op::CALL_NATIVE, ADDR(cn::refresh), 5)
@@ -143,7 +143,7 @@ TEST_F(ColliderNativesTest, TheSafeGroundWatchRecordsTheMarkedFloorAndGivesTheRe
   Bytecode empty = bytecode();
   empty.op(op::CALL_NATIVE, ADDR(cn::watch), ADDR(kList));
   const ScriptInstance first = run(empty);
-  EXPECT_EQ(lastSafeGroundCollider(rdram), -1);
+  EXPECT_EQ(data::lastSafeGroundCollider(rdram), -1);
   for (int i = 0; i < 7; ++i)
     EXPECT_EQ(flags(i) & kColliderSafeGround, 0u);
   const addr_t out = kList + 0x100;
@@ -162,8 +162,8 @@ TEST_F(ColliderNativesTest, TheSafeGroundWatchRecordsTheMarkedFloorAndGivesTheRe
   const ScriptInstance script = run(code);
   for (int i = 0; i < 7; ++i)
     EXPECT_EQ(flags(i) & kColliderSafeGround, i == 1 || i == 3 || i == 5 || i == 6 ? kColliderSafeGround : 0u) << i;
-  EXPECT_EQ(safeGroundList(rdram), kList);
-  EXPECT_EQ(lastSafeGroundCollider(rdram), -1);
+  EXPECT_EQ(data::safeGroundList(rdram), kList);
+  EXPECT_EQ(data::lastSafeGroundCollider(rdram), -1);
   struct Step {
     int16_t floor;
     int32_t recorded, result;
@@ -175,7 +175,7 @@ TEST_F(ColliderNativesTest, TheSafeGroundWatchRecordsTheMarkedFloorAndGivesTheRe
     player_contact(rdram).floor_collider() = s.floor;
     frames(1);
     EXPECT_EQ(script.localWords(9), 0);  // never finishes
-    EXPECT_EQ(lastSafeGroundCollider(rdram), s.recorded) << s.floor;
+    EXPECT_EQ(data::lastSafeGroundCollider(rdram), s.recorded) << s.floor;
     EXPECT_EQ(find_ground_return_point(rdram, out, out + 4, out + 8), s.result) << s.floor;
     EXPECT_EQ(guest::load<float>(rdram, out), s.x) << s.floor;
   }

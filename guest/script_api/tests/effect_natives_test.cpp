@@ -7,8 +7,8 @@
 
 #include <bit>
 
-#include "effects_maps/effects.h"
-#include "player_movement/player_record.h"
+#include "game_data/effects.h"
+#include "game_data/player_record.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/display_list.h"
 #include "calls/script_api.h"
+#include "data/script_api.h"
+#include "game_data/display_list.h"
 #include "script_api/builtin_scripts.h"
 #include "script_api_fixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(GameStateNativesTest, ReferencesAreFollowedAndVariablesZeroed) {
 }
 
 TEST_F(GameStateNativesTest, FlagBitsModesAndTheStatusBar) {
-  game_flags(rdram) = 0x141;
+  data::game_flags(rdram) = 0x141;
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(0x802D585C), 0, 0x40)
       .op(op::CALL_NATIVE, ADDR(0x802D585C), 7, 0x1000)
@@ -63,7 +64,7 @@ TEST_F(GameStateNativesTest, FlagBitsModesAndTheStatusBar) {
       .op(op::CALL_NATIVE, ADDR(0x802D59DC), 1)
       .op(op::CALL_NATIVE, ADDR(0x802D59DC), 0);
   run(code);
-  EXPECT_EQ(game_flags(rdram), 0x1101u);
+  EXPECT_EQ(data::game_flags(rdram), 0x1101u);
   EXPECT_EQ(recorded_addresses(), (std::vector<addr_t>{at::set_time_freeze_mode, at::switch_game_mode,
                                                        at::status_bar_suspend, at::status_bar_resume,
                                                        at::status_bar_pin, at::status_bar_hide, at::status_bar_unpin}));
@@ -99,12 +100,12 @@ TEST_F(GameStateNativesTest, TheDemoStickIsTruncatedIntoBytes) {
 }
 
 TEST_F(GameStateNativesTest, TheBuiltinLaunchersHandTheirValuesToANewGroupFourScript) {
-  Bytecode first(rdram, kBuiltinScript3i);
+  Bytecode first(rdram, data::kBuiltinScript3i);
   first.op(op::PAUSE_FRAMES, 99).end();
-  Bytecode second(rdram, kBuiltinScript3i1f);
+  Bytecode second(rdram, data::kBuiltinScript3i1f);
   second.op(op::PAUSE_FRAMES, 99).end();
   const ScriptInstance a = call::launch_builtin_script_3i(rdram, 5, -1, 0);
-  EXPECT_EQ(a.firstCommand(), kBuiltinScript3i);
+  EXPECT_EQ(a.firstCommand(), data::kBuiltinScript3i);
   EXPECT_EQ(a.localWords(0), 5);
   EXPECT_EQ(a.localWords(1), -1);
   EXPECT_EQ(a.localWords(2), 0);
@@ -115,7 +116,7 @@ TEST_F(GameStateNativesTest, TheBuiltinLaunchersHandTheirValuesToANewGroupFourSc
   int found = 0;
   for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
     const ScriptInstance s = script_in_slot(rdram, i);
-    if (!s || s.firstCommand() != kBuiltinScript3i1f)
+    if (!s || s.firstCommand() != data::kBuiltinScript3i1f)
       continue;
     ++found;
     EXPECT_EQ(s.localWords(0), 7);

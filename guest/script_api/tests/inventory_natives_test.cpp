@@ -1,6 +1,7 @@
 // The inventory and counter natives against a small model of the player's lists, and the
 // item choice popups driven frame by frame with the popup's result set by the test.
 
+#include "data/game_data.h"
 #include "script_api/inventory_natives.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,9 @@
 #include <algorithm>
 #include <random>
 
-#include "boot_core/display_list.h"
-#include "player_data/player_stats.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/player_stats.h"
 #include "script_api/item_choice.h"
 #include "script_api_fixture.h"
 #include "script_interpreter/event_trigger.h"
@@ -26,7 +28,7 @@ constexpr addr_t kGrantCoins = 0x802D7278, kGrantPoints = 0x802D72B4, kGrantColl
 constexpr addr_t kReadItemTableBytes = 0x802D732C;
 constexpr addr_t kOfferKeyItem = 0x802D6420, kOfferCarriedItem = 0x802D663C, kEndItemChoice = 0x802D6954;
 
-constexpr addr_t kItemTableAt = 0x800878E0, kIconTableAt = 0x8008A680, kMenuAt = 0x802DB830;
+constexpr addr_t kMenuAt = 0x802DB830;
 constexpr addr_t kPopupOpen = 0x800F4E40, kPopupHide = 0x800F13B0, kPopupFree = 0x800F1538;
 constexpr addr_t kCollectiblesAdd = 0x800EA170;
 constexpr addr_t kTrigger = 0x80720000, kAccepted = 0x80720100;
@@ -169,7 +171,7 @@ TEST_F(InventoryNativesTest, KeyItemEdgesTallyBadgesAndCounters) {
   EXPECT_EQ(stats().spend_counter(), 0);
 
   // Badges: the owned slot, 0 when all 128 are taken; purging clears owned and equipped.
-  const addr_t badge = kItemTableAt + 0x20 * 300, plain = kItemTableAt + 0x20 * 140;
+  const addr_t badge = data::kItemTable + 0x20 * 300, plain = data::kItemTable + 0x20 * 140;
   guest::store<uint16_t>(rdram, badge + 0x18, 0x40);
   guest::store<uint16_t>(rdram, plain + 0x18, 0);
   stats().badges(0) = 12;
@@ -226,11 +228,11 @@ class ItemChoiceTest : public InventoryNativesTest {
   }
   void name_items(std::initializer_list<int32_t> items) {
     for (const int32_t item : items) {
-      const addr_t entry = kItemTableAt + 0x20 * static_cast<addr_t>(item);
+      const addr_t entry = data::kItemTable + 0x20 * static_cast<addr_t>(item);
       guest::store<uint32_t>(rdram, entry + 0x00, 0x1000 + item);
       guest::store<int16_t>(rdram, entry + 0x04, static_cast<int16_t>(item + 1));
       guest::store<uint32_t>(rdram, entry + 0x14, 0x2000 + item);
-      guest::store<uint32_t>(rdram, kIconTableAt + 8 * static_cast<addr_t>(item + 1), 0x3000 + item);
+      guest::store<uint32_t>(rdram, data::kItemIconScripts + 8 * static_cast<addr_t>(item + 1), 0x3000 + item);
     }
   }
   PopupMenuRecord menu() { return PopupMenuRecord(rdram, kMenuAt); }
@@ -241,7 +243,7 @@ TEST_F(ItemChoiceTest, TheChosenKeyItemArrivesFourteenCallsAfterTheChoice) {
   for (int i = 0; i < 6; ++i)
     stats().key_items(i) = keys[i];
   name_items({3, 5, 7, 9});
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
   const ScriptInstance script = offer(kOfferKeyItem, {7, 7, 9, -2, 3});  // 3 lies past the end
   frames(1);
 
@@ -260,7 +262,7 @@ TEST_F(ItemChoiceTest, TheChosenKeyItemArrivesFourteenCallsAfterTheChoice) {
     EXPECT_EQ(menu().desc_msgs(n), 0x2000 + item) << n;
     EXPECT_EQ(menu().icon_scripts(n), static_cast<uint32_t>(0x3000 + item)) << n;
   }
-  EXPECT_EQ(game_flags(rdram) & 0x40, 0x40u);
+  EXPECT_EQ(data::game_flags(rdram) & 0x40, 0x40u);
   EXPECT_EQ(recorded_addresses().front(), at::player_begin_input_lock);
 
   menu().result() = 0;
@@ -280,7 +282,7 @@ TEST_F(ItemChoiceTest, TheChosenKeyItemArrivesFourteenCallsAfterTheChoice) {
   frames(1);
   EXPECT_EQ(script.localWords(2), 1);
   // The end releases the locks and the flag.
-  EXPECT_EQ(game_flags(rdram) & 0x40, 0u);
+  EXPECT_EQ(data::game_flags(rdram) & 0x40, 0u);
   EXPECT_EQ(calls_to(at::player_end_input_lock).size(), 1u);
   EXPECT_EQ(calls_to(at::partner_action_unlock).size(), 1u);
 }
@@ -304,18 +306,18 @@ TEST_F(ItemChoiceTest, CancelledAndEmptyOffers) {
   for (const std::vector<int32_t>& list : {std::vector<int32_t>{41, 0}, std::vector<int32_t>{0, 40}}) {
     reset_game_state();
     recorded().clear();
-    game_flags(rdram) = 0;
+    data::game_flags(rdram) = 0;
     const ScriptInstance script = offer(kOfferCarriedItem, list);
     script.localWords(0) = 5;
     frames(1);
     EXPECT_TRUE(calls_to(kPopupOpen).empty());
     EXPECT_EQ(script.localWords(0), 0);
     EXPECT_EQ(script.localWords(2), 0);  // status 1: the step ended with the native
-    EXPECT_EQ(game_flags(rdram) & 0x40, 0x40u);
+    EXPECT_EQ(data::game_flags(rdram) & 0x40, 0x40u);
     EXPECT_EQ(calls_to(at::player_begin_action_lock).size(), 1u);
     frames(1);
     EXPECT_EQ(script.localWords(2), 1);
-    EXPECT_EQ(game_flags(rdram) & 0x40, 0u);
+    EXPECT_EQ(data::game_flags(rdram) & 0x40, 0u);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "messages_items/item_entities.h"
+#include "game_data/item_entities.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {
@@ -40,7 +40,7 @@ class ItemEntityNativesTest : public ScriptApiTest {
     recomp::overlays::replace_function(kServiceRemove, &recorder<kServiceRemove>);
     zero(kTable, 4 * kItemEntitySlots);
     zero(kEntities, 0x40 * 16);
-    current_item_entity_table(rdram) = kTable;
+    data::current_item_entity_table(rdram) = kTable;
     for (int i = 0; i < 8; ++i)
       guest::store<uint32_t>(rdram, kTable + 4 * static_cast<addr_t>(i), kEntities + 0x40 * static_cast<addr_t>(i));
   }

@@ -7,11 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/camera.h"
 #include "calls/effects_maps.h"
+#include "data/script_api.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "effects_maps_testing/overlay_cartridge.h"
-#include "entities_models/entities.h"
+#include "game_data/camera.h"
+#include "game_data/entities.h"
 #include "guest/section.h"
 #include "recomp/overlays.h"
 #include "room_overlay_fixture.h"
@@ -28,7 +29,6 @@ constexpr addr_t kFade = 0x80282414, kBlendRate = 0x80282594, kFilter1 = 0x80282
 constexpr addr_t kFilterOff = 0x80282624, kFadeNpcs = 0x80282634, kStopNpcFade = 0x80282700;
 constexpr addr_t kEnterItems = 0x80282774, kLeaveItems = 0x802827A8, kCopyToLocals = 0x802827CC;
 constexpr addr_t kStepHalfway = 0x80282880;
-constexpr addr_t kFrontDoorScript = 0x802847D4, kBackDoorScript = 0x80284F80;
 
 constexpr addr_t kColliders = 0x80740000, kNpcList = 0x80750000;
 constexpr addr_t kSetTintModes = 0x8011B950, kSetBlendColor = 0x8011BE5C;
@@ -109,7 +109,7 @@ TEST_F(MapRoomsTest, TheRecordHoldsTheDoorsPointsAndTheTriggersStartTheDoorScrip
     uint32_t event;
     int32_t target, word0;
   };
-  const Expected expected[] = {{kFrontDoorScript, 0x100, door, 0}, {kBackDoorScript, 0x100, back, 1}};
+  const Expected expected[] = {{data::kDoorScriptFront, 0x100, door, 0}, {data::kDoorScriptBack, 0x100, back, 1}};
   for (int i = 0; i < 2; ++i) {
     const EventTrigger trigger = trigger_in_slot(rdram, i);
     ASSERT_TRUE(trigger) << i;
@@ -154,7 +154,7 @@ TEST_F(MapRoomsTest, ADoorScriptWaitsFadesAndCopiesTheRecord) {
   const MapRoom room = create_room(0x2004, 0, 0x21);
   const ScriptInstance helper = start(bytecode(0x2000).op(op::PAUSE_FRAMES, 3).op(op::FINISH).end());
 
-  Bytecode door_script(rdram, kFrontDoorScript);
+  Bytecode door_script(rdram, data::kDoorScriptFront);
   door_script.op(op::CALL_NATIVE, ADDR(kBindRoom))
       .op(op::CALL_NATIVE, ADDR(kWriteState), 5)
       .op(op::CALL_NATIVE, ADDR(kReadState))  // local word 0 := 5
@@ -170,7 +170,7 @@ TEST_F(MapRoomsTest, ADoorScriptWaitsFadesAndCopiesTheRecord) {
       .op(op::CALL_NATIVE, ADDR(kEnterItems))
       .op(op::PAUSE_FRAMES, 99)
       .end();
-  itemDrawGroup(rdram) = 7;
+  data::item_render_group(rdram) = 7;
   const EventTrigger front = trigger_in_slot(rdram, 0);
   ASSERT_EQ(trigger_run_bound_script(rdram, front), 1);  // started, and live
   const ScriptInstance script = front.runningScript();
@@ -215,7 +215,7 @@ TEST_F(MapRoomsTest, ADoorScriptWaitsFadesAndCopiesTheRecord) {
   EXPECT_EQ(calls_to(kSetTintModes)[0].arg(1), -1);
   EXPECT_EQ(calls_to(kSetTintModes)[0].arg(2), 1);
   EXPECT_EQ(room.savedDrawGroup(), 7);
-  EXPECT_EQ(itemDrawGroup(rdram), 2);
+  EXPECT_EQ(data::item_render_group(rdram), 2);
 }
 
 TEST_F(MapRoomsTest, FiltersBlendRatesAndTheNpcsOfTheInside) {
@@ -254,13 +254,13 @@ TEST_F(MapRoomsTest, FiltersBlendRatesAndTheNpcsOfTheInside) {
   const uint32_t faded[] = {0, 0x800000, 0, 0};
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(NpcRecord(rdram, active_npc_slot(rdram, i)).flags(), 1 | faded[i]) << int{ids[i]};
-  EXPECT_EQ(entity_visibility_mode(rdram), 2);
+  EXPECT_EQ(data::entity_visibility_mode(rdram), 2);
   EXPECT_EQ(cameras(rdram, 0).next_blend_speed(), 2.0f);
   frames(1);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(NpcRecord(rdram, active_npc_slot(rdram, i)).flags(), 1u) << i;
   EXPECT_EQ(cameras(rdram, 0).next_blend_speed(), 0.25f);
-  EXPECT_EQ(entity_visibility_mode(rdram), 1);
+  EXPECT_EQ(data::entity_visibility_mode(rdram), 1);
   EXPECT_EQ(script.localWords(1), static_cast<int32_t>(room.address()));
 }
 

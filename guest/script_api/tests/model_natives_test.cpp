@@ -32,8 +32,8 @@ class ModelNativesTest : public ScriptApiTest {
     zero(kModelList, 0x400);
     for (addr_t i = 0; i < 0x800; i += 4)
       guest::store<uint32_t>(rdram, kIdMap + i, 0xFFFFFFFF);
-    current_model_list(rdram) = kModelList;
-    current_model_id_map(rdram) = kIdMap;
+    data::current_model_list(rdram) = kModelList;
+    data::current_model_id_map(rdram) = kIdMap;
     // List slot 0 holds model 300, slot 2 model 7 (found through a scan).
     model = add_model(2, kModelId);
     other = add_model(0, kOtherId);
@@ -153,10 +153,10 @@ TEST_F(ModelNativesTest, BytesPanUnitsAndTheUnknownIdNamingSlotZero) {
   EXPECT_EQ(model.render_mode(), 13);
   EXPECT_EQ(model.texture_pan_unit(), 11);
   EXPECT_EQ(model.flags(), kModelInUse | kModelTexturePan);
-  EXPECT_EQ(texture_pan_u0(rdram, 11), 100);
-  EXPECT_EQ(texture_pan_v0(rdram, 11), 200);
-  EXPECT_EQ(texture_pan_u1(rdram, 11), -5);
-  EXPECT_EQ(texture_pan_v1(rdram, 11), 6);
+  EXPECT_EQ(data::texture_pan_u0(rdram, 11), 100);
+  EXPECT_EQ(data::texture_pan_v0(rdram, 11), 200);
+  EXPECT_EQ(data::texture_pan_u1(rdram, 11), -5);
+  EXPECT_EQ(data::texture_pan_v1(rdram, 11), 6);
   EXPECT_EQ(other.flags(), kModelInUse | kModelHidden);
 }
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {
@@ -48,9 +48,9 @@ class ModelTreesTest : public ScriptApiTest {
     zero(kGroupTable, 16);
     for (addr_t i = 0; i < 0x400; i += 4)
       guest::store<uint32_t>(rdram, kIdMap + i, 0xFF000000);  // no model, depth 0
-    current_model_list(rdram) = kModelList;
-    current_model_id_map(rdram) = kIdMap;
-    current_transform_groups(rdram) = kGroupTable;
+    data::current_model_list(rdram) = kModelList;
+    data::current_model_id_map(rdram) = kIdMap;
+    data::current_transform_groups(rdram) = kGroupTable;
     // Group 13 (depth 1) holds ids 10, 11, 12 (depth 2) at list slots 5, 6, 7 and group
     // 9 (depth 2, no model) holding id 8 at slot 3 (depth 3); id 7 (depth 1, slot 4)
     // ends the subtree; id 14 (slot 9) is the next sibling.

@@ -125,7 +125,7 @@ TEST_F(NpcMovesTest, AShortHopWithoutFramesLandsAtOnceKeepingItsFacing) {
 
 TEST_F(NpcMovesTest, AGlideEasesItsPositionAndArcsWithTheGroundProgress) {
   constexpr double kArcScale = 180.0;
-  glide_arc_angle_scale(rdram) = kArcScale;
+  data::glide_arc_angle_scale(rdram) = kArcScale;
   const NpcRecord npc = make_npc(4, 0, 5, 0);
   Bytecode code = bytecode();
   // To (100, 5, 0) in 4 frames, arc 20, easing 1 (the square of the elapsed part).
@@ -156,7 +156,7 @@ TEST_F(NpcMovesTest, AGlideEasesItsPositionAndArcsWithTheGroundProgress) {
 }
 
 TEST_F(NpcMovesTest, AGlideStraightUpHasNoArc) {
-  glide_arc_angle_scale(rdram) = 180.0;
+  data::glide_arc_angle_scale(rdram) = 180.0;
   const NpcRecord npc = make_npc(4, 0, 0, 0);
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(0x802CE6FC), 4, 0, FX(40.0), 0, 4, -30, 0);

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "calls/script_interpreter.h"
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {

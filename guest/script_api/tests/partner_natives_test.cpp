@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
+#include "game_data/player_stats.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {
@@ -23,7 +23,7 @@ class PartnerNativesTest : public ScriptApiTest {
  protected:
   void SetUp() override {
     ScriptApiTest::SetUp();
-    previewPartnerKind(rdram) = 0;
+    data::previewPartnerKind(rdram) = 0;
     player_stats(rdram).current_partner() = 2;
     for (int i = 0; i < 9; ++i)
       partner_anim_table(rdram, kPreviewKind).animation(i) = 0x00500000u + static_cast<uint32_t>(i);
@@ -40,7 +40,7 @@ class PartnerNativesTest : public ScriptApiTest {
 };
 
 TEST_F(PartnerNativesTest, FollowControlReachesItsEntries) {
-  partner_descriptor(rdram) = 0;
+  data::partner_descriptor(rdram) = 0;
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(0x802CF56C), 2)
       .op(op::CALL_NATIVE, ADDR(0x802CF56C), 3)
@@ -57,12 +57,11 @@ TEST_F(PartnerNativesTest, FollowControlReachesItsEntries) {
   EXPECT_EQ(static_cast<int16_t>(calls_to(at::partner_set_follow_substate)[0].arg(0)), 3);
   EXPECT_EQ(script.localWords(0), 0);
   recorded().clear();
-  partner_descriptor(rdram) = 0x80400000;
+  data::partner_descriptor(rdram) = 0x80400000;
   Bytecode again = bytecode(0x200);
   again.op(op::CALL_NATIVE, ADDR(0x802CF52C)).op(op::CALL_NATIVE, ADDR(0x802CFCE8), LW(0));
   run(again);
-  EXPECT_EQ(recorded_addresses(),
-            (std::vector<addr_t>{at::partner_resume_following, at::partner_is_walker}));
+  EXPECT_EQ(recorded_addresses(), (std::vector<addr_t>{at::partner_resume_following, at::partner_is_walker}));
 }
 
 TEST_F(PartnerNativesTest, PartnerQueries) {
@@ -95,8 +94,8 @@ TEST_F(PartnerNativesTest, ThePreviewPopsOutGrowingAndBackShrinking) {
   const ScriptInstance script = start_native(code);
   frames(1);
   EXPECT_EQ(present.npc_id(), kHiddenPartnerNpcId);
-  EXPECT_EQ(previewPartnerKind(rdram), kPreviewKind);
-  const NpcRecord preview(rdram, active_npc_slot(rdram, previewPartnerNpcIndex(rdram)));
+  EXPECT_EQ(data::previewPartnerKind(rdram), kPreviewKind);
+  const NpcRecord preview(rdram, active_npc_slot(rdram, data::previewPartnerNpcIndex(rdram)));
   ASSERT_NE(preview.address(), present.address());
   EXPECT_EQ(NpcCreateInfo(rdram, calls_to(at::create_npc_basic)[0].word[0]).flags(), 0x100u);
   EXPECT_EQ(preview.npc_id(), kPartnerNpcId);
@@ -143,7 +142,7 @@ TEST_F(PartnerNativesTest, ThePreviewPopsOutGrowingAndBackShrinking) {
   EXPECT_EQ(second.localWords(9), 1);
   EXPECT_EQ(calls_to(at::delete_npc_by_index).size(), 1u);
   EXPECT_EQ(present.npc_id(), kPartnerNpcId);
-  EXPECT_EQ(previewPartnerKind(rdram), kPreviewKind);  // kept after a full pair
+  EXPECT_EQ(data::previewPartnerKind(rdram), kPreviewKind);  // kept after a full pair
 }
 
 TEST_F(PartnerNativesTest, ThePresentPartnersKindOrNoPartnerIsRefused) {
@@ -156,7 +155,7 @@ TEST_F(PartnerNativesTest, ThePresentPartnersKindOrNoPartnerIsRefused) {
     code.op(op::CALL_NATIVE, ADDR(0x802CF5B8), partner_out ? 2 : kPreviewKind).op(op::CALL_NATIVE, ADDR(0x802CF988));
     const ScriptInstance script = run(code);
     EXPECT_EQ(script.localWords(9), 1);
-    EXPECT_EQ(previewPartnerKind(rdram), 0);
+    EXPECT_EQ(data::previewPartnerKind(rdram), 0);
     EXPECT_TRUE(calls_to(at::create_npc_basic).empty());
   }
 }

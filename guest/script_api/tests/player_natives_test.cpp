@@ -8,11 +8,12 @@
 
 #include <cmath>
 
-#include "boot_core/display_list.h"
 #include "calls/script_api.h"
-#include "effects_maps/room_loading.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
+#include "data/script_api.h"
+#include "game_data/display_list.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_stats.h"
+#include "game_data/room_loading.h"
 #include "script_api/builtin_scripts.h"
 #include "script_api/player_moves.h"
 #include "script_api_fixture.h"
@@ -39,21 +40,22 @@ class PlayerNativesTest : public ScriptApiTest {
 
 TEST_F(PlayerNativesTest, TheCutsceneLockCallsItsServicesInOrder) {
   player.action_state() = 26;
-  game_flags(rdram) = 0x1;
+  data::game_flags(rdram) = 0x1;
   Bytecode lock = bytecode();
   lock.op(op::CALL_NATIVE, ADDR(0x802D0E28), 1);
   run(lock);
   EXPECT_EQ(recorded_addresses(), (std::vector<addr_t>{at::player_begin_input_lock, at::partner_action_lock,
                                                        at::status_bar_hide, at::status_bar_disable_toggle}));
   EXPECT_EQ(player.flags2() & PlayerRecord::kFlag2_40000, PlayerRecord::kFlag2_40000);
-  EXPECT_EQ(game_flags(rdram), 0x41u);
+  EXPECT_EQ(data::game_flags(rdram), 0x41u);
   recorded().clear();
   Bytecode unlock = bytecode(0x100);
   unlock.op(op::CALL_NATIVE, ADDR(0x802D0E28), 0);
   run(unlock);
-  EXPECT_EQ(recorded_addresses(), (std::vector<addr_t>{at::player_end_input_lock, at::partner_action_unlock,
-                                                       at::player_apply_deferred_flag, at::status_bar_clear_input_hold}));
-  EXPECT_EQ(game_flags(rdram), 0x1u);
+  EXPECT_EQ(recorded_addresses(),
+            (std::vector<addr_t>{at::player_end_input_lock, at::partner_action_unlock, at::player_apply_deferred_flag,
+                                 at::status_bar_clear_input_hold}));
+  EXPECT_EQ(data::game_flags(rdram), 0x1u);
 }
 
 TEST_F(PlayerNativesTest, SizesFlagsAndTheProxy) {
@@ -90,7 +92,7 @@ TEST_F(PlayerNativesTest, SizesFlagsAndTheProxy) {
 }
 
 TEST_F(PlayerNativesTest, ShowingTheCartwheelAnimationStartsTheBuiltinScript) {
-  Bytecode builtin(rdram, kBuiltinScript3i);
+  Bytecode builtin(rdram, data::kBuiltinScript3i);
   builtin.op(op::PAUSE_FRAMES, 99).end();
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(0x802D1084), 0x10002).op(op::CALL_NATIVE, ADDR(0x802D1084), kPlayerAnimStartsBuiltin);
@@ -100,7 +102,7 @@ TEST_F(PlayerNativesTest, ShowingTheCartwheelAnimationStartsTheBuiltinScript) {
   int builtins = 0;
   for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
     const ScriptInstance s = script_in_slot(rdram, i);
-    if (s && s.firstCommand() == kBuiltinScript3i) {
+    if (s && s.firstCommand() == data::kBuiltinScript3i) {
       ++builtins;
       EXPECT_EQ(s.localWords(2), 2);
       EXPECT_EQ(s.groupMask(), 4);

@@ -7,8 +7,8 @@
 
 #include "calls/effects_maps.h"
 #include "effects_maps/collision.h"
-#include "effects_maps/room_loading.h"
 #include "effects_maps_testing/overlay_cartridge.h"
+#include "game_data/room_loading.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {

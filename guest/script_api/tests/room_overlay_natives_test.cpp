@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "boot_core/camera.h"
-#include "effects_maps/room_loading.h"
-#include "player_data/partner_action.h"
+#include "game_data/camera.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/room_loading.h"
 #include "player_data/partner_follow.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "room_overlay_fixture.h"
 #include "script_api/player_moves.h"
 
@@ -24,7 +24,8 @@ constexpr addr_t kPackTwoPerList = 0x80283E2C, kWalkForFrames = 0x80283BD0, kRai
 constexpr addr_t kReadMapEntry = 0x80283C34, kIsInState = 0x802831DC, kIsSourceRunning = 0x80283240;
 constexpr addr_t kPlacePartner = 0x8028387C;
 constexpr addr_t kSendPartnerToPoint = 0x80281C20, kFollowParam20 = 0x80283B88, kReadAbilityState = 0x80283810;
-constexpr addr_t kFollowState = 0x8010CFC8, kFollowParam = 0x8010CFC0, kTargetX = 0x800F8024, kTargetZ = 0x800F8028;
+constexpr addr_t kFollowState = 0x8010CFC8, kFollowParam = 0x8010CFC0, kTargetX = data::partner_target_x.address,
+                 kTargetZ = data::partner_target_z.address;
 constexpr addr_t kAbilityInUse = 0x8010EBB0, kCurrentDescriptor = 0x8010CFEC, kDescriptorAt = 0x80763000;
 constexpr addr_t kListOne = 0x802DBD28, kListTwo = 0x802DBC7C;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game::testing {
 

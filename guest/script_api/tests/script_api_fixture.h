@@ -15,10 +15,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "boot_core/camera.h"
 #include "boot_core_testing/game_data.h"
+#include "effects_maps/room_loading.h"
+#include "game_data/player_record.h"
 #include "game_states/npc_record.h"
-#include "guest/function.h"
-#include "player_movement/player_record.h"
+#include "messages_items/message_printer.h"
+#include "player_data/status_bar.h"
+#include "player_movement/player_frame.h"
+#include "recomp/guest_function.h"
 #include "recomp/overlays.h"
 #include "script_api/player_natives.h"
 #include "script_interpreter_testing/script_test.h"
@@ -253,7 +258,7 @@ class ScriptApiTest : public ScriptTest {
     recomp::overlays::replace_function(at::delete_npc_by_index, delete_npc_by_index_stand_in);
     recomp::overlays::replace_function(at::delete_npc, delete_npc_stand_in);
     clear_npcs();
-    active_npc_list(rdram) = field_npc_slots.address;
+    data::active_npc_list(rdram) = data::field_npc_slots.address;
     zero(player_record.address, PlayerRecord::kSize);
     zero(kProxy, NpcRecord::kSize);
     playerProxy.pointer(rdram) = kProxy;
@@ -261,7 +266,7 @@ class ScriptApiTest : public ScriptTest {
 
   void clear_npcs() {
     for (int32_t i = 0; i < kNpcSlots; ++i)
-      field_npc_slots(rdram, i) = 0;
+      data::field_npc_slots(rdram, i) = 0;
   }
   void zero(addr_t address, uint32_t size) {
     for (uint32_t i = 0; i < size; i += 4)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "calls/messages_items.h"
+#include "data/script_api.h"
 #include "hud_sprites/sprite_shading.h"
 #include "messages_items/screen_overlays.h"
 #include "script_api_fixture.h"
@@ -15,7 +16,7 @@ namespace game::testing {
 namespace {
 
 constexpr addr_t kLoadProfile = 0x802D9700, kToggle = 0x802D9A3C, kLaunch = 0x802D7CF8, kStep = 0x802D7BA4;
-constexpr addr_t kTransitionScript = 0x802D9D50, kProfileAt = 0x80798000;
+constexpr addr_t kProfileAt = 0x80798000;
 constexpr uint32_t kGroups = 0x315B80, kRecords = 0x315D50;
 
 class ShadingNativesTest : public ScriptApiTest {
@@ -95,9 +96,13 @@ TEST_F(ShadingNativesTest, ATransitionStepsTheBackOverlayEvenlyToItsTarget) {
       {255.0f, 0, 5, {255, 204, 153, 102, 51, 0}}, {100.0f, 100, 2, {100, 100, 100}}, {10.9f, 40, 3, {10, 20, 30, 40}}};
   for (const Case& c : cases) {
     reset_game_state();
-    Bytecode(rdram, kTransitionScript).op(op::CALL_NATIVE, ADDR(kStep)).op(op::ASSIGN, CW(9), 1).op(op::FINISH).end();
-    screen_overlay_back_type(rdram) = 12;
-    screen_overlay_back_amount(rdram) = c.start;
+    Bytecode(rdram, data::kBackOverlayTransitionScript)
+        .op(op::CALL_NATIVE, ADDR(kStep))
+        .op(op::ASSIGN, CW(9), 1)
+        .op(op::FINISH)
+        .end();
+    data::screen_overlay_back_type(rdram) = 12;
+    data::screen_overlay_back_amount(rdram) = c.start;
     Bytecode code = bytecode();
     code.op(op::CALL_NATIVE, ADDR(kLaunch), 0, 10, 20, 30, 40, c.target, c.frames);
     const addr_t back = 0x8015C790 + 24;
@@ -105,14 +110,14 @@ TEST_F(ShadingNativesTest, ATransitionStepsTheBackOverlayEvenlyToItsTarget) {
     const ScriptInstance launcher = run(code);
     std::vector<float> shown;
     if (guest::load<int32_t>(rdram, back + 4) == 10)  // the transition took its first step in that frame
-      shown.push_back(screen_overlay_back_amount(rdram));
+      shown.push_back(data::screen_overlay_back_amount(rdram));
     for (int frame = 0; frame < 20 && evt_resolve_int(rdram, launcher, CW(9)) == 0; ++frame) {
       frames(1);
-      shown.push_back(screen_overlay_back_amount(rdram));
+      shown.push_back(data::screen_overlay_back_amount(rdram));
     }
     // The last frame shows the target and finishes in the same call.
     EXPECT_EQ(shown, c.shown) << c.start;
-    EXPECT_EQ(screen_overlay_back_type(rdram), 12);
+    EXPECT_EQ(data::screen_overlay_back_type(rdram), 12);
     EXPECT_EQ((std::array<int32_t, 4>{guest::load<int32_t>(rdram, back + 4), guest::load<int32_t>(rdram, back + 8),
                                       guest::load<int32_t>(rdram, back + 12), guest::load<int32_t>(rdram, back + 16)}),
               (std::array<int32_t, 4>{10, 20, 30, 40}));

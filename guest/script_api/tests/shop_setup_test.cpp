@@ -7,17 +7,20 @@
 #include <cmath>
 #include <map>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "data/script_api.h"
 #include "entities_models/models.h"
 #include "entities_models/render_hooks.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/ui_windows.h"
 #include "hud_sprites/hud_elements.h"
-#include "hud_sprites/ui_windows.h"
 #include "messages_items/item_entities.h"
 #include "messages_items/message_text.h"
 #include "messages_items/messages.h"
@@ -30,9 +33,9 @@ namespace game::testing {
 namespace {
 
 // Addresses written out apart from the code.
-constexpr addr_t kSetUpShop = 0x80281860, kShelfScriptAt = 0x80283F58, kPointerScriptAt = 0x80080868;
+constexpr addr_t kSetUpShop = 0x80281860;
 constexpr addr_t kDrawOverlayAt = 0x80281524, kDrawNameAt = 0x80281434, kDrawDescriptionAt = 0x802814D0;
-constexpr addr_t kShowUpdate = 0x80147474, kHideUpdate = 0x80147574, kItemTableAt = 0x800878E0;
+constexpr addr_t kShowUpdate = 0x80147474, kHideUpdate = 0x80147574;
 constexpr addr_t kSlotsAt = 0x80764000, kItemsAt = 0x80764100, kPricesAt = 0x80764200, kEmptyAt = 0x80764300;
 constexpr addr_t kModelList = 0x80765000, kIdMap = 0x80765400, kModels = 0x80766000;
 constexpr addr_t kEntityTable = 0x80768000, kEntities = 0x80768400;
@@ -47,8 +50,8 @@ struct SlotSetup {
 // Items 0 and 1 stand at one point (prices 99 and 100); 2 and 3 project to depth 0 and 1;
 // 4 is drawn hidden.
 const SlotSetup kSlots[] = {
-    {5, 20, 40.3f, 4.0f, 10.0f, 130, 99, 0x6100},   {6, 21, 40.3f, 4.0f, 10.0f, 131, 100, 0x6101},
-    {8, 22, 10.0f, 0.0f, -200.0f, 132, 5, 0x6102},  {9, 23, 10.0f, 0.0f, 200.0f, 133, 6, 0x6103},
+    {5, 20, 40.3f, 4.0f, 10.0f, 130, 99, 0x6100},      {6, 21, 40.3f, 4.0f, 10.0f, 131, 100, 0x6101},
+    {8, 22, 10.0f, 0.0f, -200.0f, 132, 5, 0x6102},     {9, 23, 10.0f, 0.0f, 200.0f, 133, 6, 0x6103},
     {11, 24, -55.1f, -20.0f, 61.0f, 134, 250, 0x6104},
 };
 constexpr int32_t kItemCount = 5;
@@ -101,8 +104,7 @@ const Service kServices[] = {
      guest::entry<&render_hook_add_front_ui>},
     {call::msg_draw_number_text.address, recorder<call::msg_draw_number_text.address>,
      guest::entry<&msg_draw_number_text>},
-    {call::msg_draw_immediate.address, recorder<call::msg_draw_immediate.address>,
-     guest::entry<&msg_draw_immediate>},
+    {call::msg_draw_immediate.address, recorder<call::msg_draw_immediate.address>, guest::entry<&msg_draw_immediate>},
     {call::msg_measure_width.address, measure_stand_in, guest::entry<&msg_measure_width>},
 };
 
@@ -117,10 +119,10 @@ class ShopSetupTest : public RoomOverlayTest {
     zero(kModelList, 0x400);
     for (addr_t i = 0; i < 0x800; i += 4)
       guest::store<uint32_t>(rdram, kIdMap + i, 0xFFFFFFFF);
-    current_model_list(rdram) = kModelList;
-    current_model_id_map(rdram) = kIdMap;
+    data::current_model_list(rdram) = kModelList;
+    data::current_model_id_map(rdram) = kIdMap;
     zero(kEntityTable, 4 * kItemEntitySlots);
-    current_item_entity_table(rdram) = kEntityTable;
+    data::current_item_entity_table(rdram) = kEntityTable;
     for (int32_t i = 0; i < kItemCount; ++i) {
       const SlotSetup& s = kSlots[i];
       centres()[s.model] = &s;
@@ -135,7 +137,7 @@ class ShopSetupTest : public RoomOverlayTest {
       item.itemId() = s.item;
       item.price() = s.price;
       item.descriptionMsg() = s.description;
-      guest::store<uint32_t>(rdram, kItemTableAt + 0x20 * static_cast<addr_t>(s.item), 0x7000u + s.item);
+      guest::store<uint32_t>(rdram, data::kItemTable + 0x20 * static_cast<addr_t>(s.item), 0x7000u + s.item);
       const addr_t entity = kEntities + 0x60 * static_cast<addr_t>(i);
       zero(entity, ItemEntity::kSize);
       guest::store<uint32_t>(rdram, entity, 1);
@@ -213,7 +215,7 @@ TEST_F(ShopSetupTest, SetUpShopMakesTheShelvesPointerWindowsAndPriceDraw) {
     for (int32_t k = 0; k < 2; ++k) {
       const Recorded& t = triggers[static_cast<size_t>(2 * i + k)];
       EXPECT_EQ((std::array<uint32_t, 6>{t.word[0], t.word[1], t.word[2], t.word[3], t.word[4], t.word[5]}),
-                (std::array<uint32_t, 6>{kShelfScriptAt, static_cast<uint32_t>(events[k]), s.collider,
+                (std::array<uint32_t, 6>{data::kShelfScript, static_cast<uint32_t>(events[k]), s.collider,
                                          static_cast<uint32_t>(i), 0, 3}))
           << i << " " << k;
     }
@@ -221,7 +223,7 @@ TEST_F(ShopSetupTest, SetUpShopMakesTheShelvesPointerWindowsAndPriceDraw) {
   EXPECT_EQ(guest::load<uint16_t>(rdram, kModels + Model::kSize * 8), 0x0001);
 
   ASSERT_EQ(calls_to(call::hud_element_alloc.address).size(), 1u);
-  EXPECT_EQ(calls_to(call::hud_element_alloc.address)[0].word[0], kPointerScriptAt);
+  EXPECT_EQ(calls_to(call::hud_element_alloc.address)[0].word[0], data::kShopPointerHudScript);
   ASSERT_EQ(calls_to(call::hud_element_add_flags.address).size(), 1u);
   EXPECT_EQ(calls_to(call::hud_element_add_flags.address)[0].arg(0), kPointerId);
   EXPECT_EQ(calls_to(call::hud_element_add_flags.address)[0].word[1], 0x80u);
@@ -291,7 +293,7 @@ TEST_F(ShopSetupTest, ThePriceDisplayDrawsPricesAndThePointerWhereTheItemsProjec
   set_up_shop(kItemsAt, kPricesAt, 0);
   const Shop shop = current_shop(rdram);
   // Camera 1: a simple projection with w = 2 and a viewport off the origin.
-  current_camera_id(rdram) = 1;
+  data::current_camera_id(rdram) = 1;
   const CameraRecord camera = cameras(rdram, 1);
   const double m[4][4] = {{0.01, 0, 0, 0}, {0, 0.012, 0, 0}, {0, 0, 0.01, 0}, {0.05, -0.1, 0, 2.0}};
   for (int r = 0; r < 4; ++r)
@@ -374,11 +376,11 @@ TEST_F(ShopSetupTest, TheWindowsDrawTheSelectedItemsNameCentredAndItsDescription
   const auto draws = calls_to(call::msg_draw_immediate.address);
   ASSERT_EQ(draws.size(), 2u);
   // Width 37: half of it by an arithmetic shift is 18.
-  EXPECT_EQ((std::array<int32_t, 6>{draws[0].arg(0), draws[0].arg(1), draws[0].arg(2), draws[0].arg(3),
-                                    draws[0].arg(4), draws[0].arg(5)}),
+  EXPECT_EQ((std::array<int32_t, 6>{draws[0].arg(0), draws[0].arg(1), draws[0].arg(2), draws[0].arg(3), draws[0].arg(4),
+                                    draws[0].arg(5)}),
             (std::array<int32_t, 6>{0x7000 + 133, 100 + 60 - 18, 72, 255, 0, 0}));
-  EXPECT_EQ((std::array<int32_t, 6>{draws[1].arg(0), draws[1].arg(1), draws[1].arg(2), draws[1].arg(3),
-                                    draws[1].arg(4), draws[1].arg(5)}),
+  EXPECT_EQ((std::array<int32_t, 6>{draws[1].arg(0), draws[1].arg(1), draws[1].arg(2), draws[1].arg(3), draws[1].arg(4),
+                                    draws[1].arg(5)}),
             (std::array<int32_t, 6>{0x6103, 40, 184, 255, 10, 0}));
 }
 

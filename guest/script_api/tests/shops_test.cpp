@@ -2,13 +2,16 @@
 // (talk scripts written at the overlay's addresses, the question answered by the test),
 // the inventory and coins they leave, the shelf focus and the ready test.
 
+#include "data/game_data.h"
 #include "script_api/shops.h"
 
 #include <gtest/gtest.h>
 
-#include "boot_core/game_status.h"
+#include "data/player_data.h"
+#include "data/script_api.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "messages_items/message_printer.h"
-#include "player_data/player_stats.h"
 #include "room_overlay_fixture.h"
 #include "script_interpreter/save_vars.h"
 
@@ -19,8 +22,6 @@ namespace {
 constexpr addr_t kPurchaseShelfItem = 0x8028051C, kSetShopkeeper = 0x80281BD8, kFocusShelfItem = 0x80280410;
 constexpr addr_t kTestReadyToShop = 0x802803C8;
 constexpr addr_t kTalkScripts[] = {0x80283E80, 0x80283EB0, 0x80283EE0, 0x80283F2C};
-constexpr addr_t kShelfItemScriptAt = 0x80284034;
-constexpr addr_t kItemTableAt = 0x800878E0, kBadgeCostsAt = 0x8008F072;
 constexpr addr_t kShopAt = 0x80760000, kItemsAt = 0x80761000, kKeeperAt = 0x80762000, kMessagesAt = 0x80762100;
 
 class ShopsTest : public RoomOverlayTest {
@@ -54,14 +55,14 @@ class ShopsTest : public RoomOverlayTest {
       const ShopItem item(rdram, kItemsAt + 12 * static_cast<addr_t>(i));
       item.itemId() = items[i][0];
       item.price() = items[i][1];
-      const addr_t entry = kItemTableAt + 0x20 * static_cast<addr_t>(items[i][0]);
+      const addr_t entry = data::kItemTable + 0x20 * static_cast<addr_t>(items[i][0]);
       zero(entry, 0x20);
       guest::store<uint32_t>(rdram, entry, 0x7000 + static_cast<uint32_t>(items[i][0]));  // its name
     }
     guest::store<int32_t>(rdram, kItemsAt + 36, 0);
-    guest::store<uint16_t>(rdram, kItemTableAt + 0x20 * 224 + 0x18, 0x40);
-    guest::store<uint8_t>(rdram, kItemTableAt + 0x20 * 224 + 0x1A, 2);
-    guest::store<int8_t>(rdram, kBadgeCostsAt + 40, 3);
+    guest::store<uint16_t>(rdram, data::kItemTable + 0x20 * 224 + 0x18, 0x40);
+    guest::store<uint8_t>(rdram, data::kItemTable + 0x20 * 224 + 0x1A, 2);
+    guest::store<int8_t>(rdram, data::kBadgeCosts + 40, 3);
     const Shop shop(rdram, kShopAt);
     shop.items() = kItemsAt;
     shop.itemCount() = 3;
@@ -170,7 +171,7 @@ TEST_F(ShopsTest, TheOfferNamesTheItemThePriceAndABadgesCost) {
 }
 
 TEST_F(ShopsTest, AFocusedShelfStartsOneShelfItemScriptAndBlocksUntilItEnds) {
-  Bytecode(rdram, kShelfItemScriptAt).op(op::ASSIGN, CW(3), LW(0)).op(op::PAUSE_FRAMES, 3).op(op::FINISH).end();
+  Bytecode(rdram, data::kShelfItemScript).op(op::ASSIGN, CW(3), LW(0)).op(op::PAUSE_FRAMES, 3).op(op::FINISH).end();
   status.buttons_pressed(0) = 0x8000;
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(kFocusShelfItem), 2)
@@ -219,7 +220,7 @@ TEST_F(ShopsTest, SellingThroughTheShopkeepersMenu) {
   shop.shopkeeper_ptr() = kKeeperAt;
   const addr_t farewell = bytecode(0x3800).op(op::ASSIGN, CW(6), 1).op(op::FINISH).end().start();
   Shopkeeper(rdram, kKeeperAt).farewellScript() = farewell;
-  guest::store<int16_t>(rdram, kItemTableAt + 0x20 * 131 + 0x0C, 7);
+  guest::store<int16_t>(rdram, data::kItemTable + 0x20 * 131 + 0x0C, 7);
   const PlayerStatsRecord stats = player_stats(rdram);
   stats.coins() = 50;
   stats.items(4) = 130;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <utility>
+#include <vector>
 
+#include "data/script_api.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {
@@ -18,7 +21,7 @@ constexpr addr_t kStopWithFade = 0x802D5CE0, kStartSong = 0x802D5D4C, kStartRamp
 constexpr addr_t kControl = 0x802D5F28, kStash = 0x802D5FF8, kStartLoop = 0x802D611C, kStopLoop = 0x802D60E8;
 constexpr addr_t kSoundAtVolume = 0x802D617C, kSoundAtPoint = 0x802D61DC, kSoundAtFloatPoint = 0x802D636C;
 constexpr addr_t kReleaseLoop = 0x802D62E4, kSetA = 0x802D6314, kSetB = 0x802D6340;
-constexpr addr_t kInstall = 0x802D5C70, kDispatch = 0x802D5B10, kWatcher = 0x802D9D34;
+constexpr addr_t kInstall = 0x802D5C70, kDispatch = 0x802D5B10;
 
 namespace svc {
 constexpr addr_t music_set_song = 0x8014A918, volume_ramp = 0x8014A964, player_control = 0x8014AA54;
@@ -39,6 +42,16 @@ void loop_request_stand_in(uint8_t* rdram, recomp_context* ctx) {
   ctx->r2 = loop_answers().empty() ? 1 : static_cast<uint64_t>(loop_answers().front());
   if (!loop_answers().empty())
     loop_answers().pop_front();
+}
+std::deque<int32_t>& song_answers() {
+  static std::deque<int32_t> answers;
+  return answers;
+}
+void music_set_song_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  record(rdram, ctx, svc::music_set_song);
+  ctx->r2 = song_answers().empty() ? 1 : static_cast<uint64_t>(song_answers().front());
+  if (!song_answers().empty())
+    song_answers().pop_front();
 }
 // The ramp's request is accepted.
 void volume_ramp_stand_in(uint8_t* rdram, recomp_context* ctx) {
@@ -65,17 +78,24 @@ class SoundNativesTest : public ScriptApiTest {
       saved.push_back(get_function(static_cast<int32_t>(service)));
       recomp::overlays::replace_function(service, recorder_for(service));
     }
-    saved.push_back(get_function(static_cast<int32_t>(svc::events_fetch)));
-    recomp::overlays::replace_function(svc::events_fetch, events_fetch_stand_in);
-    recomp::overlays::replace_function(svc::loop_request, loop_request_stand_in);
-    recomp::overlays::replace_function(svc::volume_ramp, volume_ramp_stand_in);
+    // The stand-ins that answer, each put back when the test ends.
+    for (const auto& [service, stand_in] : {std::pair{svc::events_fetch, &events_fetch_stand_in},
+                                            {svc::loop_request, &loop_request_stand_in},
+                                            {svc::volume_ramp, &volume_ramp_stand_in},
+                                            {svc::music_set_song, &music_set_song_stand_in}}) {
+      answering.push_back({service, get_function(static_cast<int32_t>(service))});
+      recomp::overlays::replace_function(service, stand_in);
+    }
     loop_answers().clear();
+    song_answers().clear();
     pending_events().clear();
   }
   void TearDown() override {
+    // Latest first: the ramp's answering stand-in replaced its recorder.
+    for (const auto& [service, original] : answering)
+      recomp::overlays::replace_function(service, original);
     for (size_t i = 0; i < std::size(kServices); ++i)
       recomp::overlays::replace_function(kServices[i], saved[i]);
-    recomp::overlays::replace_function(svc::events_fetch, saved.back());
     ScriptApiTest::TearDown();
   }
   static recomp_func_t* recorder_for(addr_t service) {
@@ -94,6 +114,7 @@ class SoundNativesTest : public ScriptApiTest {
   }
 
   std::vector<recomp_func_t*> saved;
+  std::vector<std::pair<addr_t, recomp_func_t*>> answering;
 };
 
 TEST_F(SoundNativesTest, MusicAndSoundRequestsCarryTheScriptsValues) {
@@ -165,6 +186,25 @@ TEST_F(SoundNativesTest, ARefusedBackgroundLoopIsAskedAgainAtTheNextStep) {
   EXPECT_EQ(requests[4].arg(1), 900);
 }
 
+TEST_F(SoundNativesTest, ARefusedSongStartOrStopIsAskedAgainAtTheNextStep) {
+  song_answers() = {0, 2, 0, 0, 1};
+  Bytecode code = bytecode();
+  code.op(op::CALL_NATIVE, ADDR(kStartSong), 0, 17, 2, 8).op(op::CALL_NATIVE, ADDR(kStopWithFade), 1, 3000);
+  const ScriptInstance script = run(code);
+  for (int frame = 2; frame <= 4; ++frame) {
+    EXPECT_EQ(script.localWords(15), 0) << frame;
+    frames(1);
+  }
+  EXPECT_EQ(script.localWords(15), 1);
+  const auto requests = calls_to(svc::music_set_song);
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_EQ(requests[1].arg(1), 17);
+  for (int i = 2; i < 5; ++i) {
+    EXPECT_EQ(requests[i].arg(0), 1);
+    EXPECT_EQ(requests[i].arg(1), -1);
+  }
+}
+
 TEST_F(SoundNativesTest, MusicEventsStartAndStopTheirHandlers) {
   // Handlers that note they ran in a context word of their own and then wait.
   const addr_t handlers[4] = {
@@ -181,7 +221,7 @@ TEST_F(SoundNativesTest, MusicEventsStartAndStopTheirHandlers) {
     first.handlers(i) = i < 2 ? handlers[i] : 0;
     last.handlers(i) = i == 2 ? handlers[3] : 0;
   }
-  Bytecode(rdram, kWatcher).op(op::CALL_NATIVE, ADDR(kDispatch)).end();
+  Bytecode(rdram, data::kMusicEventWatcher).op(op::CALL_NATIVE, ADDR(kDispatch)).end();
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(kInstall), ADDR(kEventTable));
   run(code);

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "messages_items/message_printer.h"
 #include "script_api_fixture.h"
 
@@ -62,8 +62,8 @@ TEST_F(SpeechTest, ASpeakerTalksWhileTypingAndGetsItsAnimationAndYawBack) {
   frames(1);
   ASSERT_EQ(calls_to(at::msg_open_printer).size(), 1u);
   EXPECT_EQ(calls_to(at::msg_open_printer)[0].arg(0), kMessage);
-  EXPECT_EQ(answers().done_word, scriptMessageDone.address);
-  EXPECT_EQ(scriptMessagePrinter(rdram), kPrinters);
+  EXPECT_EQ(answers().done_word, data::scriptMessageDone.address);
+  EXPECT_EQ(data::scriptMessagePrinter(rdram), kPrinters);
   EXPECT_EQ(script.localWords(12), static_cast<int32_t>(speaker.address()));
   EXPECT_EQ(script.localWords(13), static_cast<int32_t>(kTalk));
   EXPECT_EQ(script.localWords(14), static_cast<int32_t>(kIdle));
@@ -152,7 +152,7 @@ TEST_F(SpeechTest, APlayerSpeakerTurnsNobodyAndOffsetsAndPlaceOnceMoveTheBubble)
   const ScriptInstance script = start_speech(code);
   frames(1);
   EXPECT_EQ(calls_to(at::msg_open_printer)[0].arg(0), kMessage);  // after the two offsets
-  EXPECT_EQ(speechOffsetX(rdram), 7);
+  EXPECT_EQ(data::speechOffsetX(rdram), 7);
   EXPECT_EQ(script.localWords(12), kSpeakerPlayer);
   EXPECT_EQ(player_record(rdram).anim_id(), kTalk);
   EXPECT_EQ(player_record(rdram).facing_heading(), 30.0f);
@@ -170,7 +170,7 @@ TEST_F(SpeechTest, APlayerSpeakerTurnsNobodyAndOffsetsAndPlaceOnceMoveTheBubble)
   plain.op(op::CALL_NATIVE, ADDR(0x802D02B0), kSpeakerPlayer, -1, -1, 0, kMessage);
   start_speech(plain);
   frames(1);
-  EXPECT_EQ(speechOffsetX(rdram), 0);
+  EXPECT_EQ(data::speechOffsetX(rdram), 0);
   EXPECT_EQ(origins().back(), (std::pair<int32_t, int32_t>{90, 37}));
 }
 
@@ -216,7 +216,7 @@ TEST_F(SpeechTest, AChoiceListCopiesTheHighlightedOptionOnEveryCall) {
   frames(1);
   answers().next_printer = choice.address();
   frames(1);  // the question reported 1 at once; the list opens
-  EXPECT_EQ(scriptChoicePrinter(rdram), choice.address());
+  EXPECT_EQ(data::scriptChoicePrinter(rdram), choice.address());
   EXPECT_EQ(answers().done_word, script.scratch(1).address());
   for (const uint8_t option : {1, 3}) {
     choice.selected_option() = option;
@@ -251,7 +251,7 @@ TEST_F(SpeechTest, WithoutAPrinterTheNativesFinishAndTouchNothing) {
 }
 
 TEST_F(SpeechTest, SmallMessageNatives) {
-  game_flags(rdram) = 0x11;
+  data::game_flags(rdram) = 0x11;
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(0x802D0C94), 1)
       .op(op::CALL_NATIVE, ADDR(0x802D0C70), LW(3))
@@ -260,7 +260,7 @@ TEST_F(SpeechTest, SmallMessageNatives) {
   const ScriptInstance script = start_speech(code);
   script.localWords(4) = 1234;
   frames(1);
-  EXPECT_EQ(game_flags(rdram), 0x01u);
+  EXPECT_EQ(data::game_flags(rdram), 0x01u);
   EXPECT_EQ(calls_to(at::msg_use_image_table)[0].arg(0), LW(3));  // the word itself
   EXPECT_EQ(calls_to(at::msg_var_store_text)[0].arg(0), kMessage);
   EXPECT_EQ(calls_to(at::msg_var_store_text)[0].arg(1), 2);
@@ -270,7 +270,7 @@ TEST_F(SpeechTest, SmallMessageNatives) {
   set.op(op::CALL_NATIVE, ADDR(0x802D0C94), 0);
   start_speech(set);
   frames(1);
-  EXPECT_EQ(game_flags(rdram), 0x11u);
+  EXPECT_EQ(data::game_flags(rdram), 0x11u);
 }
 
 }  // namespace

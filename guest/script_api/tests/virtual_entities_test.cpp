@@ -71,7 +71,7 @@ class VirtualEntityTest : public ScriptApiTest {
     recomp::overlays::replace_function(ve::model_create_image, create_image_stand_in);
     recomp::overlays::replace_function(ve::model_queue_render, draw_stand_in<ve::model_queue_render>);
     recomp::overlays::replace_function(ve::model_draw_now, draw_stand_in<ve::model_draw_now>);
-    rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
+    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
     entity_models_init(rdram);
     render_hook_list_init(rdram);
     virtual_entity_list_setup(rdram);
@@ -108,7 +108,7 @@ class VirtualEntityTest : public ScriptApiTest {
 };
 
 TEST_F(VirtualEntityTest, SetUpEmptiesEverySlotAndCreationTakesTheFirstEmptyOne) {
-  EXPECT_EQ(current_virtual_entities(rdram), 0x802DB6C0u);
+  EXPECT_EQ(data::current_virtual_entities(rdram), 0x802DB6C0u);
   for (int32_t i = 0; i < kVirtualEntitySlots; ++i) {
     ASSERT_NE(virtual_entity_slot(rdram, i), 0u);
     EXPECT_EQ(slot(i).modelId(), -1);
@@ -117,7 +117,7 @@ TEST_F(VirtualEntityTest, SetUpEmptiesEverySlotAndCreationTakesTheFirstEmptyOne)
     }
   }
   // The two hooks: the world hook steps and queues, the back-UI hook only draws.
-  const DrawHook hook(rdram, guest::load<uint32_t>(rdram, draw_hook_table(rdram)));
+  const DrawHook hook(rdram, guest::load<uint32_t>(rdram, data::draw_hook_table(rdram)));
   EXPECT_EQ(hook.update(), ve::step_hook);
   EXPECT_EQ(hook.draw(), ve::world_hook);
   ASSERT_EQ(calls_to(ve::hook_add_back_ui).size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(VirtualEntityTest, SetUpEmptiesEverySlotAndCreationTakesTheFirstEmptyOne)
     EXPECT_EQ(r.scaling().z(), 1.0f);
   }
   EXPECT_EQ(entity_model_lookup(rdram, slot(3).modelId()).flags() & 0x400u, 0x400u);
-  EXPECT_EQ(entity_model_count(rdram), 5);  // one destroyed, one made
+  EXPECT_EQ(data::entity_model_count(rdram), 5);  // one destroyed, one made
   // Each model ran its first step when it was made: six steps for six creations.
   const auto ticks = calls_to(ve::model_tick);
   ASSERT_EQ(ticks.size(), 6u);
@@ -177,7 +177,7 @@ TEST_F(VirtualEntityTest, AFullListLeavesTheOutVariableAndThePlainFunctionsAnswe
   virtual_entity_remove_record(rdram, VirtualEntityRecord(rdram, kCommands));
   virtual_entity_remove(rdram, 10);
   virtual_entity_remove(rdram, 64);
-  EXPECT_EQ(entity_model_count(rdram), 63);
+  EXPECT_EQ(data::entity_model_count(rdram), 63);
 }
 
 TEST_F(VirtualEntityTest, TheBattleListIsSeparateAndTheFieldListComesBackUntouched) {
@@ -189,7 +189,7 @@ TEST_F(VirtualEntityTest, TheBattleListIsSeparateAndTheFieldListComesBackUntouch
   code.op(op::CALL_NATIVE, ADDR(ve::select));
   run(code);
   frames(1);
-  EXPECT_EQ(current_virtual_entities(rdram), 0x802DB5C0u);
+  EXPECT_EQ(data::current_virtual_entities(rdram), 0x802DB5C0u);
   virtual_entity_list_setup(rdram);  // the battle's own records
   EXPECT_EQ(slot(0).modelId(), -1);
   status.in_battle() = 0;
@@ -213,23 +213,23 @@ TEST_F(VirtualEntityTest, TheScriptTablesResetAndReselectCarryTheListsWithTheCon
   virtual_entity_make(rdram, kCommands);
   const int32_t field_model = slot(0).modelId();
   ASSERT_GE(field_model, 0);
-  const addr_t field_anim_slot = guest::load<uint32_t>(rdram, current_anim_slots(rdram));
+  const addr_t field_anim_slot = guest::load<uint32_t>(rdram, data::current_anim_slots(rdram));
   EXPECT_EQ(AnimSlot(rdram, field_anim_slot).animatorId(), -1);
 
   status.in_battle() = 1;
   select_script_tables(rdram);
-  EXPECT_EQ(current_virtual_entities(rdram), battle_virtual_entities.address);
-  EXPECT_EQ(current_anim_slots(rdram), battle_anim_slots.address);
+  EXPECT_EQ(data::current_virtual_entities(rdram), data::battle_virtual_entities.address);
+  EXPECT_EQ(data::current_anim_slots(rdram), data::battle_anim_slots.address);
   reset_script_tables(rdram);  // the battle's own records
   EXPECT_EQ(slot(0).modelId(), -1);
 
   status.in_battle() = 0;
   select_script_tables(rdram);
-  EXPECT_EQ(current_virtual_entities(rdram), field_virtual_entities.address);
-  EXPECT_EQ(current_anim_slots(rdram), field_anim_slots.address);
+  EXPECT_EQ(data::current_virtual_entities(rdram), data::field_virtual_entities.address);
+  EXPECT_EQ(data::current_anim_slots(rdram), data::field_anim_slots.address);
   EXPECT_EQ(virtual_entity_slot(rdram, 0), fresh_field_record);
   EXPECT_EQ(slot(0).modelId(), field_model);
-  EXPECT_EQ(guest::load<uint32_t>(rdram, current_anim_slots(rdram)), field_anim_slot);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::current_anim_slots(rdram)), field_anim_slot);
 }
 
 TEST_F(VirtualEntityTest, EachDrawPassDrawsItsOwnSlotsWithTheScaledTurnedAndMovedMatrix) {

@@ -3,7 +3,7 @@
 // The handlers of opcodes 2 to 94, each a guest function called with the script record;
 // each answers with a status of the native protocol (script_interpreter/native.h).
 
-#include "script_interpreter/script_instance.h"
+#include "game_data/script_instance.h"
 
 namespace game {
 

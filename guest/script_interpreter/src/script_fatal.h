@@ -4,8 +4,8 @@
 // table or broken bytecode; here each stop first prints one line that names the
 // condition and where it happened, so that a frozen game can be diagnosed.
 
-#include "guest/memory.h"
-#include "script_interpreter/script_instance.h"
+#include "game_data/script_instance.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "data/game_data.h"
+#include "data/script_interpreter.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -82,7 +84,7 @@ TEST_F(Arguments, WordVariablesHoldingFixedPointNumbers) {
   // Exactly -270,000,000 is the bound itself: an integer read takes it as it is in every
   // word space, a float read decodes it to -40,000,000 / 1024.
   const std::pair<int32_t, guest::addr_t> word_spaces[] = {
-      {LW(5), script.localWords(5).address()}, {CW(6), kFieldContextWords + 24}, {AW(2), kWordArray + 8}};
+      {LW(5), script.localWords(5).address()}, {CW(6), data::kFieldContextWords + 24}, {AW(2), kWordArray + 8}};
   for (const auto& [word, address] : word_spaces) {
     SCOPED_TRACE(word);
     guest::store<int32_t>(rdram, address, -270000000);
@@ -98,7 +100,7 @@ TEST_F(Arguments, WordVariablesHoldingFixedPointNumbers) {
   EXPECT_EQ(evt_decode_fixed_float(rdram, -229997440), 2.5f);
 
   EXPECT_EQ(store_f(CW(4), 2.5f), 0.0f);
-  EXPECT_EQ(guest::load<int32_t>(rdram, kFieldContextWords + 16), -229997440);
+  EXPECT_EQ(guest::load<int32_t>(rdram, data::kFieldContextWords + 16), -229997440);
   EXPECT_EQ(resolve(CW(4)), 2);
   EXPECT_EQ(store_f(CW(4), 7.0f), 2.5f);  // the previous word, decoded
 }
@@ -162,7 +164,7 @@ TEST_F(Arguments, ContextSpacesFollowTheCurrentContext) {
   const ScriptInstance battle_script = start(bytecode(0x100).end());
   EXPECT_EQ(evt_resolve_int(rdram, battle_script, CW(0)), 0);
   evt_store_int(rdram, battle_script, CW(0), 9);
-  EXPECT_EQ(guest::load<int32_t>(rdram, kBattleContextWords), 9);
+  EXPECT_EQ(guest::load<int32_t>(rdram, data::kBattleContextWords), 9);
   status.in_battle() = 0;
   select_script_tables(rdram);
   EXPECT_EQ(resolve(CW(0)), 5);
@@ -371,7 +373,7 @@ TEST_F(Arguments, RandomStoresAndReadsMatchAModelOfTheSpaces) {
   }
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(script.localWords(i), model.local[i]);
-    EXPECT_EQ(guest::load<int32_t>(rdram, kFieldContextWords + 4 * i), model.context[i]);
+    EXPECT_EQ(guest::load<int32_t>(rdram, data::kFieldContextWords + 4 * i), model.context[i]);
     EXPECT_EQ(guest::load<int32_t>(rdram, kWordArray + 4 * i), model.array[i]);
   }
   for (int i = 0; i < 64; ++i)

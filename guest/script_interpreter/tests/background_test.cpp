@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "boot_core/heap.h"
+#include "boot_core_testing/fatal_halt.h"
+#include "data/script_interpreter.h"
 #include "effects_maps/asset_archive.h"
+#include "effects_maps_testing/asset_archive_fixture.h"
 #include "script_interpreter/background.h"
 #include "script_interpreter_testing/script_test.h"
-#include "boot_core_testing/fatal_halt.h"
-#include "effects_maps_testing/asset_archive_fixture.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
@@ -26,12 +27,12 @@ class Background : public ScriptTest {
     guest::write_string(rdram, 0x8014F128, "bg_dusk");
     build_asset_archive({{"bg_day", {1, 2, 3, 4, 5}}, {"bg_dusk", {9, 8, 7}}, {"bg_dayx", {6, 6, 6}}});
     for (guest::addr_t i = 0; i < 16; ++i)
-      guest::store<uint8_t>(rdram, kBackgroundImage + i, 0xEE);
+      guest::store<uint8_t>(rdram, data::kBackgroundImage + i, 0xEE);
   }
   std::vector<uint8_t> image(uint32_t n) {
     std::vector<uint8_t> out(n);
     for (uint32_t i = 0; i < n; ++i)
-      out[i] = guest::load<uint8_t>(rdram, kBackgroundImage + i);
+      out[i] = guest::load<uint8_t>(rdram, data::kBackgroundImage + i);
     return out;
   }
 };
@@ -60,14 +61,14 @@ TEST_F(Background, StateFieldsAndBlend) {
   EXPECT_EQ(status.background_height(), 50);
   EXPECT_EQ(status.background_x(), -3);
   EXPECT_EQ(status.background_y(), 7);
-  background_last_scroll(rdram) = 5.0f;
-  background_wave_enabled(rdram) = 5;
+  data::background_last_scroll(rdram) = 5.0f;
+  data::background_wave_enabled(rdram) = 5;
   status.background_flags() = 0xFFFF;
   background_clear(rdram);
   EXPECT_EQ(status.background_flags(), 0x00F0);
   EXPECT_EQ(status.background_status(), 180);
-  EXPECT_EQ(background_last_scroll(rdram), 0.0f);
-  EXPECT_EQ(background_wave_enabled(rdram), 0);
+  EXPECT_EQ(data::background_last_scroll(rdram), 0.0f);
+  EXPECT_EQ(data::background_wave_enabled(rdram), 0);
 
   struct Blend {
     int32_t from, to, weight;
@@ -112,8 +113,9 @@ TEST_F(Background, ArchiveComparesWholeNamesAndReportsAMissingOne) {
   // A prefix of two names matches neither: the search ends after the table's last
   // entry, says so once and stops the thread.
   guest::write_string(rdram, kName, "bg_da");
-  for (const auto& read : {+[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { read_asset_from_archive(r, n, s); },
-                           +[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { locate_asset_in_archive(r, n, s); }}) {
+  for (const auto& read :
+       {+[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { read_asset_from_archive(r, n, s); },
+        +[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { locate_asset_in_archive(r, n, s); }}) {
     const auto result = test_data::run_until_parked(ctx, [&] { read(rdram, kName, size); });
     EXPECT_EQ(result.exit_code, 0) << "the read came back";
     EXPECT_EQ(result.err, "[WARN] The asset archive holds no asset named \"bg_da\"\n");

@@ -1,5 +1,7 @@
 // Script tables, starting and ending scripts, suspension and the time freeze.
 
+#include "data/game_data.h"
+#include "data/script_interpreter.h"
 #include "script_interpreter/suspension.h"
 #include "script_interpreter_testing/script_test.h"
 
@@ -26,8 +28,8 @@ TEST_F(Lifecycle, ResetForgetsTheContextAndReselectKeepsIt) {
   status.in_battle() = 1;
   reset_script_tables(rdram);
   EXPECT_EQ(currentScriptTable.pointer(rdram), battleScriptTable.address);
-  EXPECT_EQ(contextWordsPointer(rdram), kBattleContextWords);
-  EXPECT_EQ(contextFlagsPointer(rdram), kBattleContextFlags);
+  EXPECT_EQ(data::contextWordsPointer(rdram), data::kBattleContextWords);
+  EXPECT_EQ(data::contextFlagsPointer(rdram), data::kBattleContextFlags);
   EXPECT_FALSE(find_script_by_id(rdram, field.scriptId()));
   EXPECT_EQ(is_script_live(rdram, field), 0);
   const ScriptInstance battle = start(idle(0x40));
@@ -85,10 +87,10 @@ TEST_F(Lifecycle, IdsCountOnAndSkipZeroAfterAWrap) {
   EXPECT_EQ(is_script_id_live(rdram, ended), 0);
   EXPECT_EQ(is_script_id_live(rdram, in_its_slot.scriptId()), 1);
 
-  nextScriptId(rdram) = -1;
+  data::nextScriptId(rdram) = -1;
   const ScriptInstance c = start(idle());
   EXPECT_EQ(c.scriptId(), -1);
-  EXPECT_EQ(nextScriptId(rdram), 1);
+  EXPECT_EQ(data::nextScriptId(rdram), 1);
   EXPECT_EQ(start(idle()).scriptId(), 1);
 }
 
@@ -294,7 +296,7 @@ TEST_F(Lifecycle, TimeFreezeSuspendsMatchingGroupsAtEveryStart) {
     two.groupMask() = 0x02;
     const ScriptInstance one = start(idle());
     one.groupMask() = 0x01;
-    time_freeze_mode(rdram) = c.mode;
+    data::time_freeze_mode(rdram) = c.mode;
     const ScriptInstance fresh = start(idle());
     EXPECT_EQ((fresh.stateBits() & 0x02) != 0, c.group_ef);
     EXPECT_EQ((two.stateBits() & 0x02) != 0, c.group_02);

@@ -1,9 +1,9 @@
 // Event triggers: their conditions, their callbacks and the scripts they start.
 
 #include "calls/script_interpreter.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
@@ -97,19 +97,19 @@ TEST_F(Triggers, EveryConditionBitMustHold) {
   inactive.triggerFlags() = 0;
   update_triggers(rdram);
   EXPECT_EQ(inactive.triggerFlags(), 0u);
-  EXPECT_EQ(triggerCount(rdram), 5);
+  EXPECT_EQ(data::triggerCount(rdram), 5);
 }
 
 TEST_F(Triggers, TouchLatchAndInteractionSideEffects) {
   const EventTrigger touch = make(0x40, 8);
-  inspect_trigger_flag(rdram) = 7;
+  data::inspect_trigger_flag(rdram) = 7;
   contact().facing_wall() = 8;
   update_triggers(rdram);
-  EXPECT_EQ(inspect_trigger_flag(rdram), 1);  // set even though the push test fails
+  EXPECT_EQ(data::inspect_trigger_flag(rdram), 1);  // set even though the push test fails
   EXPECT_FALSE(fired(touch));
   contact().pushing_wall() = 8;
   update_triggers(rdram);
-  EXPECT_EQ(inspect_trigger_flag(rdram), 0);
+  EXPECT_EQ(data::inspect_trigger_flag(rdram), 0);
   EXPECT_TRUE(fired(touch));
 
   const EventTrigger interact = make(0x100 | 0x200, 9);
@@ -190,7 +190,7 @@ TEST_F(Triggers, InteractionOfferAndTableHousekeeping) {
   EXPECT_TRUE(trigger_in_slot(rdram, 0));
   make(0, 0);
   EXPECT_EQ(trigger_in_slot(rdram, 1).triggerTarget(), 0);
-  EXPECT_EQ(triggerCount(rdram), 4);
+  EXPECT_EQ(data::triggerCount(rdram), 4);
 
   // The battle table is its own; selecting keeps a table's triggers.
   status.in_battle() = 1;
@@ -202,7 +202,7 @@ TEST_F(Triggers, InteractionOfferAndTableHousekeeping) {
   status.in_battle() = 0;
   trigger_list_select(rdram);
   EXPECT_EQ(trigger_in_slot(rdram, 0).address(), t.address());
-  EXPECT_EQ(triggerCount(rdram), 0);
+  EXPECT_EQ(data::triggerCount(rdram), 0);
 }
 
 TEST_F(Triggers, BoundScriptsStartOnceAndKeepTheTriggerFired) {

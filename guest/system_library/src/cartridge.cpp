@@ -1,6 +1,6 @@
 #include "system_library/cartridge.h"
 
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/boot.h"
 #include "system_library/memory.h"
 #include "system_library/sdk.h"
@@ -23,7 +23,7 @@ void PiTransfer::start(uint32_t device, guest::addr_t ram, uint32_t size, int32_
   request_.ram_address() = ram;
   request_.device_address() = device;
   request_.size() = size;
-  call::osStartPiDma_recomp(rdram_, cart_handle(rdram_), request_.address(), direction);
+  call::osStartPiDma_recomp(rdram_, data::cart_handle(rdram_), request_.address(), direction);
 }
 
 void PiTransfer::wait() const { done_.wait(); }

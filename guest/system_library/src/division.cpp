@@ -1,7 +1,7 @@
 #include "system_library/division.h"
 
 #include "guest/arith.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "system_library/frame_buffers.h"
 
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -25,10 +25,10 @@ void wait_for_pictures_shown(guest::Rdram rdram) {
 }  // namespace
 
 void gfx_set_frame_buffers(guest::Rdram rdram, guest::addr_t list, uint32_t count) {
-  frame_buffer_list(rdram) = list;
-  frame_buffer_count(rdram) = count;
-  frame_buffer_index(rdram) = 0;
-  drawn_frame_buffer(rdram) = guest::load<uint32_t>(rdram, list);
+  data::frame_buffer_list(rdram) = list;
+  data::frame_buffer_count(rdram) = count;
+  data::frame_buffer_index(rdram) = 0;
+  data::drawn_frame_buffer(rdram) = guest::load<uint32_t>(rdram, list);
   wait_retraces(rdram, 1);
   wait_for_pictures_shown(rdram);
   sched_set_frame_buffer_count(rdram, count & 0xFF);
@@ -45,8 +45,8 @@ void gfx_set_frame_buffers(guest::Rdram rdram, guest::addr_t list, uint32_t coun
   }
   for (uint32_t i = 0; i < count; ++i) {
     if (entry(i) != call::osViGetCurrentFramebuffer_recomp(rdram)) {
-      frame_buffer_index(rdram) = i;
-      drawn_frame_buffer(rdram) = entry(i);
+      data::frame_buffer_index(rdram) = i;
+      data::drawn_frame_buffer(rdram) = entry(i);
       return;
     }
   }
@@ -92,32 +92,32 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F120, sched_wait_frame_buffer)
 void gfx_set_frame_callback(guest::Rdram rdram, guest::addr_t callback) {
   gfx_wait_idle(rdram);
   const uint32_t previous = sdk::osSetInterruptMask_recomp(rdram, 1);
-  frame_callback_hook(rdram) = callback;
+  data::frame_callback_hook(rdram) = callback;
   sdk::osSetInterruptMask_recomp(rdram, previous);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F250, gfx_set_frame_callback)
 
 void gfx_set_reset_callback(guest::Rdram rdram, guest::addr_t callback) {
   const uint32_t previous = sdk::osSetInterruptMask_recomp(rdram, 1);
-  pre_reset_callback_hook(rdram) = callback;
+  data::pre_reset_callback_hook(rdram) = callback;
   sdk::osSetInterruptMask_recomp(rdram, previous);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F290, gfx_set_reset_callback)
 
 void gfx_wait_idle(guest::Rdram rdram) {
   // The tasks are answered by other guest threads: let them run between polls.
-  while (gfx_tasks_in_flight(rdram) != 0)
+  while (data::gfx_tasks_in_flight(rdram) != 0)
     sdk::yield_for_host_messages(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F2D0, gfx_wait_idle)
 
 void gfx_blank_screen(guest::Rdram rdram) {
-  black_screen_state(rdram) = 0;
+  data::black_screen_state(rdram) = 0;
   call::osViSetBlack_recomp(rdram, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F400, gfx_blank_screen)
 
-void gfx_unblank_on_next_frame(guest::Rdram rdram) { black_screen_state(rdram) = kUnblankOnNextFrame; }
+void gfx_unblank_on_next_frame(guest::Rdram rdram) { data::black_screen_state(rdram) = kUnblankOnNextFrame; }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F430, gfx_unblank_on_next_frame)
 
 }  // namespace game

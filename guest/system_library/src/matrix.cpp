@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -26,8 +26,8 @@ void write_axis_rotation(guest::Rdram rdram, FloatMatrix m, float angle, float a
   axis.z() = az;
   vec3f_normalize(rdram, axis.x().address(), axis.y().address(), axis.z().address());
   const float x = axis.x(), y = axis.y(), z = axis.z();
-  const float theta = angle * rotate_axis_radians_per_degree(rdram);
-  const float s = sine_radians(rdram, theta), c = cosine_radians(rdram, theta);
+  const float theta = angle * data::rotate_axis_radians_per_degree(rdram);
+  const float s = call::sine_radians(rdram, theta), c = call::cosine_radians(rdram, theta);
   const float t = 1.0f - c;
   mtx_f_identity(rdram, m);
   m.m(0, 0) = x * x + (1.0f - x * x) * c;

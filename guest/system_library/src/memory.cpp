@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 

@@ -6,7 +6,11 @@
 #include <algorithm>
 
 #include "calls/vivezuzor.h"
-#include "guest/main_section.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "data/system_library.h"
+#include "guest/data.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 #include "system_library/si_devices.h"
 
@@ -16,8 +20,8 @@ namespace {
 
 // The pak services, at their guest addresses.
 // Two values of the game's data the pak services are given.
-constexpr guest::Global<uint16_t> pak_company_code{0x80093CA0};
-constexpr guest::Global<uint32_t> pak_game_code{0x80093CA4};
+GUEST_DATA(guest::kMainSection, 0x80093CA0, pak_company_code, guest::Global<uint16_t>)
+GUEST_DATA(guest::kMainSection, 0x80093CA4, pak_game_code, guest::Global<uint32_t>)
 
 constexpr int32_t kPakNeedsRepair = 5;
 
@@ -38,7 +42,7 @@ int32_t pak_handler_open(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t a = args_of(request);
   guest::store<uint32_t>(rdram, a + 12, 0);
   const guest::addr_t p = word(rdram, a);
-  const int32_t result = call::os_pak_open(rdram, kSiEventQueue, p, word(rdram, p + 8));
+  const int32_t result = call::os_pak_open(rdram, data::kSiEventQueue, p, word(rdram, p + 8));
   if (result == 0)
     guest::store<uint32_t>(rdram, a + 12, 1);
   return result;
@@ -64,8 +68,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F770, pak_handler_3)
 int32_t pak_handler_4(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t a = args_of(request);
   const guest::addr_t p = word(rdram, a);
-  const int32_t result =
-      call::os_pak_service_4(rdram, p, static_cast<uint32_t>(pak_company_code(rdram)), pak_game_code(rdram));
+  const int32_t result = call::os_pak_service_4(rdram, p, static_cast<uint32_t>(data::pak_company_code(rdram)),
+                                                data::pak_game_code(rdram));
   if (result == kPakNeedsRepair && word(rdram, a + 16) == 1)
     return call::os_pak_service_4_repair(rdram, p);
   return result;
@@ -74,7 +78,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F7B0, pak_handler_4)
 
 int32_t pak_handler_5(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t p = word(rdram, args_of(request));
-  return call::os_pak_service_5(rdram, p, static_cast<uint32_t>(pak_company_code(rdram)), pak_game_code(rdram));
+  return call::os_pak_service_5(rdram, p, static_cast<uint32_t>(data::pak_company_code(rdram)),
+                                data::pak_game_code(rdram));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F864, pak_handler_5)
 

@@ -1,9 +1,10 @@
 #include <cmath>
 
+#include "data/system_library.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/division.h"
 #include "system_library/memory.h"
 #include "system_library/print.h"
@@ -49,14 +50,14 @@ int32_t scale_magnitude(guest::Rdram rdram, double& x, int16_t binary_exponent) 
     e = -n;
     for (int k = 0; n >> k != 0; ++k) {
       if (((n >> k) & 1) != 0)
-        x *= decimal_powers(rdram, k);
+        x *= data::decimal_powers(rdram, k);
     }
   } else if (e > 0) {
     e &= ~3;
-    double factor = print_one(rdram);
+    double factor = data::print_one(rdram);
     for (int k = 0; e >> k != 0; ++k) {
       if (((e >> k) & 1) != 0)
-        factor *= decimal_powers(rdram, k);
+        factor *= data::decimal_powers(rdram, k);
     }
     x /= factor;
   }
@@ -74,7 +75,7 @@ int32_t generate_digits(guest::Rdram rdram, addr_t buffer, double x, int32_t wan
     int32_t lo = guest::trunc_w(x);
     wanted -= 8;
     if (wanted > 0)
-      x = (x - static_cast<double>(lo)) * print_group_scale(rdram);
+      x = (x - static_cast<double>(lo)) * data::print_group_scale(rdram);
     for (addr_t i = 8; i > 0; --i) {
       uint8_t digit = '0';
       if (lo > 0) {
@@ -105,7 +106,7 @@ void format_float_digits(guest::Rdram rdram, PrintField field, int32_t conversio
   double x = field.value_double();
   const int32_t kind = unscale_double(rdram, exponent_slot, field.address());
   if (kind == 2 || kind == 1) {
-    copy_bytes(rdram, field.text(), kind == 2 ? kNotANumberWord : kInfinityWord, 3);
+    copy_bytes(rdram, field.text(), kind == 2 ? data::kNotANumberWord : data::kInfinityWord, 3);
     field.first_count() = 3;
     return;
   }
@@ -260,7 +261,7 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
   FloatLayout l{significant, exponent, field.precision(), field.flags()};
   if (l.nsig <= 0) {
     l.nsig = 1;
-    digits = kZeroDigit;
+    digits = data::kZeroDigit;
   }
   Text text(rdram, field.text());
   if (conversion == 'f' || (is_g(conversion) && -4 <= l.e && l.e < l.precision))

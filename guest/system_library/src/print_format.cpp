@@ -1,11 +1,12 @@
 #include <algorithm>
 
 #include "calls/system_library.h"
+#include "data/system_library.h"
 #include "guest/arith.h"
 #include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/memory.h"
 #include "system_library/print.h"
 
@@ -84,10 +85,10 @@ int32_t read_number(guest::Rdram rdram, addr_t& position) {
 bool parse_specification(guest::Rdram rdram, PrintField field, addr_t slot, addr_t& position) {
   uint32_t flags = 0;
   for (uint8_t c; (c = load<uint8_t>(rdram, position)) != 0; ++position) {
-    const addr_t found = find_char(rdram, kFlagCharacters, c);
+    const addr_t found = find_char(rdram, data::kFlagCharacters, c);
     if (found == 0)
       break;
-    flags |= flag_bits(rdram, static_cast<int32_t>(found - kFlagCharacters));
+    flags |= data::flag_bits(rdram, static_cast<int32_t>(found - data::kFlagCharacters));
   }
   int32_t width;
   if (load<uint8_t>(rdram, position) == '*') {
@@ -111,7 +112,7 @@ bool parse_specification(guest::Rdram rdram, PrintField field, addr_t slot, addr
     }
   }
   uint8_t qualifier = load<uint8_t>(rdram, position);
-  if (qualifier != 0 && find_char(rdram, kQualifierLetters, qualifier) != 0) {
+  if (qualifier != 0 && find_char(rdram, data::kQualifierLetters, qualifier) != 0) {
     ++position;
     if (qualifier == 'l' && load<uint8_t>(rdram, position) == 'l') {
       qualifier = 'L';
@@ -234,11 +235,11 @@ int32_t format_to_output(guest::Rdram rdram, addr_t callback, addr_t state, addr
     field.width() = padding;
     const bool left = (field.flags() & kPrintMinus) != 0;
     const addr_t text = field.text();
-    const bool delivered = (left || out.pad(kSpaces, padding)) && out.run(work, field.prefix_count()) &&
-                           out.pad(kZeros, field.leading_zeros()) && out.run(text, field.first_count()) &&
-                           out.pad(kZeros, field.middle_zeros()) &&
+    const bool delivered = (left || out.pad(data::kSpaces, padding)) && out.run(work, field.prefix_count()) &&
+                           out.pad(data::kZeros, field.leading_zeros()) && out.run(text, field.first_count()) &&
+                           out.pad(data::kZeros, field.middle_zeros()) &&
                            out.run(text + static_cast<addr_t>(field.first_count().get()), field.second_count()) &&
-                           out.pad(kZeros, field.trailing_zeros()) && (!left || out.pad(kSpaces, padding));
+                           out.pad(data::kZeros, field.trailing_zeros()) && (!left || out.pad(data::kSpaces, padding));
     if (!delivered)
       break;
     position += 1;

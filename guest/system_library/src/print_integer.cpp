@@ -1,6 +1,7 @@
+#include "data/system_library.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/division.h"
 #include "system_library/memory.h"
 #include "system_library/print.h"
@@ -14,7 +15,7 @@ inline constexpr uint32_t kDigitRoom = 24;
 }  // namespace
 
 void format_integer_digits(guest::Rdram rdram, PrintField field, int32_t conversion) {
-  const addr_t digits = conversion == 'X' ? kUpperDigits : kLowerDigits;
+  const addr_t digits = conversion == 'X' ? data::kUpperDigits : data::kLowerDigits;
   const uint64_t base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X') ? 16 : 10;
   guest::Frame frame(rdram);
   const addr_t buffer = frame.bytes(kDigitRoom);

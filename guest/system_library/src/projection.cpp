@@ -1,10 +1,11 @@
 #include "system_library/projection.h"
 
-#include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void write_perspective(guest::Rdram rdram, const PerspectiveConstants& k, FloatM
                        float aspect, float near, float far, float scale) {
   const float angle = static_cast<float>(static_cast<double>(fovy) * k.radians_per_degree(rdram));
   const float half = angle * 0.5f;
-  const float cot = cosine_radians(rdram, half) / sine_radians(rdram, half);
+  const float cot = call::cosine_radians(rdram, half) / call::sine_radians(rdram, half);
   mtx_f_identity(rdram, m);
   m.m(0, 0) = cot / aspect;
   m.m(1, 1) = cot;

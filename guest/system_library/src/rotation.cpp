@@ -1,9 +1,10 @@
 #include "system_library/rotation.h"
 
-#include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -17,9 +18,9 @@ struct Rotation {
 Rotation rotation(guest::Rdram rdram, guest::Global<float> radians_per_degree, float rx, float ry, float rz) {
   const float k = radians_per_degree(rdram);
   const float x = rx * k, y = ry * k, z = rz * k;
-  const float sx = sine_radians(rdram, x), cx = cosine_radians(rdram, x);
-  const float sy = sine_radians(rdram, y), cy = cosine_radians(rdram, y);
-  const float sz = sine_radians(rdram, z), cz = cosine_radians(rdram, z);
+  const float sx = call::sine_radians(rdram, x), cx = call::cosine_radians(rdram, x);
+  const float sy = call::sine_radians(rdram, y), cy = call::cosine_radians(rdram, y);
+  const float sz = call::sine_radians(rdram, z), cz = call::cosine_radians(rdram, z);
   return {{{cy * cz, cy * sz, -sy},
            {sx * sy * cz - cx * sz, sx * sy * sz + cx * cz, sx * cy},
            {cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy}}};
@@ -27,7 +28,7 @@ Rotation rotation(guest::Rdram rdram, guest::Global<float> radians_per_degree, f
 
 void write_euler(guest::Rdram rdram, FloatMatrix m, float rx, float ry, float rz, float scale, float tx, float ty,
                  float tz) {
-  const Rotation rot = rotation(rdram, euler_radians_per_degree, rx, ry, rz);
+  const Rotation rot = rotation(rdram, data::euler_radians_per_degree, rx, ry, rz);
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c)
       m.m(r, c) = rot.r[r][c] * scale;
@@ -40,7 +41,7 @@ void write_euler(guest::Rdram rdram, FloatMatrix m, float rx, float ry, float rz
 }
 
 void write_xyz(guest::Rdram rdram, FloatMatrix m, float rx, float ry, float rz) {
-  const Rotation rot = rotation(rdram, xyz_radians_per_degree, rx, ry, rz);
+  const Rotation rot = rotation(rdram, data::xyz_radians_per_degree, rx, ry, rz);
   mtx_f_identity(rdram, m);
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c)

@@ -4,9 +4,13 @@
 // thread; the clients reach the states through requests, except the probe's pak state
 // and the mode byte, which they write directly under the guest's interrupt mask.
 
+#include "calls/boot_core.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "data/system_library.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 #include "system_library/si_devices.h"
 
@@ -21,7 +25,7 @@ constexpr uint16_t kStoppingRetraces = 2;
 constexpr guest::addr_t kProbePeriodBreak = 0x8005FB10;
 
 guest::addr_t handle_of(int32_t controller) {
-  return kRumbleHandles + kRumbleHandleSize * static_cast<guest::addr_t>(controller);
+  return data::kRumbleHandles + kRumbleHandleSize * static_cast<guest::addr_t>(controller);
 }
 
 int32_t controller_of(guest::Rdram rdram, SiRequest request) {
@@ -33,7 +37,7 @@ int32_t set_motor(guest::Rdram rdram, int32_t controller, bool on) {
 }
 
 int32_t init_pak(guest::Rdram rdram, int32_t controller) {
-  return call::osRumbleInit_recomp(rdram, kSiEventQueue, handle_of(controller), controller);
+  return call::osRumbleInit_recomp(rdram, data::kSiEventQueue, handle_of(controller), controller);
 }
 
 }  // namespace
@@ -111,7 +115,7 @@ int32_t rumble_device_retrace(guest::Rdram rdram, SiRequest) {
             state.pak_state() = 0;
           }
         } else if (state.pak_ok() == 0) {
-          const uint32_t period = rumble_probe_period(rdram);
+          const uint32_t period = data::rumble_probe_period(rdram);
           if (guest::divide_or_break<uint32_t>(state.counter(), period, kProbePeriodBreak).remainder == 0 &&
               init_pak(rdram, c) == 0) {
             state.pak_ok() = 1;
@@ -186,7 +190,7 @@ int32_t rumble_probe(guest::Rdram rdram, int32_t controller) {
   guest::Frame frame(rdram);
   const RumbleRequestArgs args = frame.alloc<RumbleRequestArgs>();
   args.controller() = static_cast<uint8_t>(controller);
-  const int32_t result = static_cast<int32_t>(si_request(rdram, kRequestRumbleProbe, args.address()));
+  const int32_t result = static_cast<int32_t>(call::si_request(rdram, kRequestRumbleProbe, args.address()));
   const uint32_t mask = sdk::osSetInterruptMask_recomp(rdram, 1);
   rumble_states(rdram, controller).pak_state() = result == 0 ? kRumblePakPresent : 0;
   sdk::osSetInterruptMask_recomp(rdram, mask);
@@ -206,7 +210,7 @@ void rumble_start(guest::Rdram rdram, int32_t controller, int32_t strength, int3
   run.phase() = kRumbleRunning;
   args.controller() = static_cast<uint8_t>(controller);
   args.run() = run.address();
-  si_request(rdram, kRequestRumbleStart, args.address());
+  call::si_request(rdram, kRequestRumbleStart, args.address());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005FE90, rumble_start)
 
@@ -236,10 +240,10 @@ void rumble_set_mode(guest::Rdram rdram, int32_t controller, int32_t mode) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005FF90, rumble_set_mode)
 
-uint32_t si_post_reset_request(guest::Rdram rdram) { return si_request(rdram, kRequestRumbleSuspendAll, 0); }
+uint32_t si_post_reset_request(guest::Rdram rdram) { return call::si_request(rdram, kRequestRumbleSuspendAll, 0); }
 GUEST_FUNCTION(guest::kMainSection, 0x800600A0, si_post_reset_request)
 
-uint32_t rumble_resume_all(guest::Rdram rdram) { return si_request(rdram, kRequestRumbleResumeAll, 0); }
+uint32_t rumble_resume_all(guest::Rdram rdram) { return call::si_request(rdram, kRequestRumbleResumeAll, 0); }
 GUEST_FUNCTION(guest::kMainSection, 0x800600C0, rumble_resume_all)
 
 }  // namespace game

@@ -2,9 +2,10 @@
 
 #include "calls/system_library.h"
 #include "calls/vivezuzor.h"
+#include "data/system_library.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
 #include "system_library/string_lz.h"
@@ -57,13 +58,13 @@ void sched_create(guest::Rdram rdram, uint32_t mode, uint32_t retraces_per_messa
   s.audio_task_running() = 0;
   s.gfx_task_waiting() = 0;
   s.clients() = 0;
-  s.retrace_rate() = tv_type(rdram) != 0 ? 60 : 50;
-  sched_reset_state(rdram) = 0;
+  s.retrace_rate() = data::tv_type(rdram) != 0 ? 60 : 50;
+  data::sched_reset_state(rdram) = 0;
   for (const guest::addr_t queue :
        {s.retrace_queue(), s.rsp_done_queue(), s.rdp_done_queue(), s.gfx_queue(), s.audio_queue(), s.wake_queue()})
     create_queue(rdram, queue);
   call::os_noop_video_init(rdram, 254);
-  call::osViSetMode_recomp(rdram, kVideoModeTable + (mode & 0xFF) * 80);
+  call::osViSetMode_recomp(rdram, data::kVideoModeTable + (mode & 0xFF) * 80);
   call::osViSetBlack_recomp(rdram, 1);
   call::osViSetEvent_recomp(rdram, s.retrace_queue(), kMsgRetrace, s.retraces_per_message());
   call::osSetEventMessage_recomp(rdram, 4, s.rsp_done_queue(), kMsgRspDone);
@@ -82,7 +83,7 @@ void sched_register_client(guest::Rdram rdram, SchedulerClient client, guest::ad
   client.mask() = static_cast<uint16_t>(mask);
   client.next() = s.clients();
   s.clients() = client.address();
-  if ((mask & kSchedPreReset) != 0 && sched_reset_state(rdram) != 0)
+  if ((mask & kSchedPreReset) != 0 && data::sched_reset_state(rdram) != 0)
     call::osSendMessage_recomp(rdram, queue, s.pre_reset_message().address(), sdk::kNoBlock);
   sdk::osSetInterruptMask_recomp(rdram, previous);
 }
@@ -135,16 +136,16 @@ void sched_broadcast(guest::Rdram rdram, SchedulerMessage message) {
 GUEST_FUNCTION(guest::kMainSection, 0x8005F0C0, sched_broadcast)
 
 void sched_retrace_thread(guest::Rdram rdram, SchedulerRecord s) {
-  sched_retrace_counter(rdram) = 0;
+  data::sched_retrace_counter(rdram) = 0;
   uint32_t countdown = 0;
   for (;;) {
     const uint32_t message = receive(rdram, s.retrace_queue());
     if (message == kMsgRetrace) {
-      sched_retrace_counter(rdram) += 1;
+      data::sched_retrace_counter(rdram) += 1;
       sched_broadcast(rdram, s.retrace_message());
-      if (sched_reset_state(rdram) != 0) {
+      if (data::sched_reset_state(rdram) != 0) {
         if (countdown == 0) {
-          sched_reset_state(rdram) |= 2;
+          data::sched_reset_state(rdram) |= 2;
           reset_stub_call(rdram);
           call::osViSetVerticalScale_recomp(rdram, 1.0f);
           call::osViSetBlack_recomp(rdram, 1);
@@ -153,9 +154,9 @@ void sched_retrace_thread(guest::Rdram rdram, SchedulerRecord s) {
         }
       }
     } else if (message == kMsgPreReset) {
-      sched_reset_state(rdram) = 1;
+      data::sched_reset_state(rdram) = 1;
       sched_broadcast(rdram, s.pre_reset_message());
-      if (const uint32_t hook = sched_pre_reset_hook(rdram); hook != 0)
+      if (const uint32_t hook = data::sched_pre_reset_hook(rdram); hook != 0)
         guest::call_pointer<void()>(rdram, hook);
       // An unsigned division; the scheduler is always created with one retrace per
       // message, so the divisor is never 0.
@@ -168,7 +169,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005EFA8, sched_retrace_thread)
 void sched_audio_thread(guest::Rdram rdram, SchedulerRecord s) {
   for (;;) {
     const GfxTaskRecord task(rdram, receive(rdram, s.audio_queue()));
-    if ((sched_reset_state(rdram) & 2) == 0) {
+    if ((data::sched_reset_state(rdram) & 2) == 0) {
       call::osWritebackDataCacheAll_recomp(rdram);
       const GfxTaskRecord gfx(rdram, s.gfx_task_running());
       bool gfx_yielded = false;
@@ -203,7 +204,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005EBE0, sched_audio_thread)
 void sched_gfx_thread(guest::Rdram rdram, SchedulerRecord s) {
   for (;;) {
     const GfxTaskRecord task(rdram, receive(rdram, s.gfx_queue()));
-    if ((sched_reset_state(rdram) & 2) == 0) {
+    if ((data::sched_reset_state(rdram) & 2) == 0) {
       sched_wait_frame_buffer(rdram, task);
       uint32_t previous = sdk::osSetInterruptMask_recomp(rdram, 1);
       if (s.audio_task_running() != 0) {

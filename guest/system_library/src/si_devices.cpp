@@ -4,14 +4,14 @@
 
 #include "system_library/si_devices.h"
 
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 
 namespace game {
 
 void si_register_device(guest::Rdram rdram, SiDevice device) {
   SiDevice last(rdram, 0);
-  for (SiDevice listed(rdram, si_devices(rdram)); !listed.is_null(); listed = SiDevice(rdram, listed.next())) {
+  for (SiDevice listed(rdram, data::si_devices(rdram)); !listed.is_null(); listed = SiDevice(rdram, listed.next())) {
     // A second record for a listed device code is ignored.
     if (listed.code() == device.code())
       return;
@@ -23,7 +23,7 @@ void si_register_device(guest::Rdram rdram, SiDevice device) {
     ++count;
   const uint32_t mask = sdk::osSetInterruptMask_recomp(rdram, 1);
   if (last.is_null())
-    si_devices(rdram) = device.address();
+    data::si_devices(rdram) = device.address();
   else
     last.next() = device.address();
   device.next() = 0;
@@ -34,9 +34,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x800603F0, si_register_device)
 
 // Only successors are compared, so the first device of the list stays.
 void si_unregister_device(guest::Rdram rdram, SiDevice device) {
-  if (si_devices(rdram) == 0)
+  if (data::si_devices(rdram) == 0)
     return;
-  for (SiDevice listed(rdram, si_devices(rdram)); listed.next() != 0; listed = SiDevice(rdram, listed.next())) {
+  for (SiDevice listed(rdram, data::si_devices(rdram)); listed.next() != 0; listed = SiDevice(rdram, listed.next())) {
     if (listed.next() == device.address()) {
       const uint32_t mask = sdk::osSetInterruptMask_recomp(rdram, 1);
       listed.next() = device.next();

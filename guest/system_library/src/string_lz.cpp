@@ -5,7 +5,7 @@
 
 #include "calls/vivezuzor.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "recomp/memory.h"
 
 namespace game {

@@ -5,7 +5,8 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -123,10 +124,10 @@ void mtx_f_look_at_highlight(guest::Rdram rdram, FloatMatrix mf, ViewAxisLights 
   const Basis b =
       write_view(rdram, kHighlightLookAt, mf, {x_eye, y_eye, z_eye}, {x_at, y_at, z_at}, {x_up, y_up, z_up});
   write_axis_lights(lights, b);
-  highlight_position(kHighlightLookAt.side(rdram), first_light_guard(rdram), b, {x_l1, y_l1, z_l1}, width, height,
+  highlight_position(kHighlightLookAt.side(rdram), data::first_light_guard(rdram), b, {x_l1, y_l1, z_l1}, width, height,
                      highlight.x1(), highlight.y1());
-  highlight_position(second_light_scale(rdram), second_light_guard(rdram), b, {x_l2, y_l2, z_l2}, width, height,
-                     highlight.x2(), highlight.y2());
+  highlight_position(data::second_light_scale(rdram), data::second_light_guard(rdram), b, {x_l2, y_l2, z_l2}, width,
+                     height, highlight.x2(), highlight.y2());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800628C0, mtx_f_look_at_highlight)
 

@@ -64,7 +64,7 @@ class CartridgeTest : public guest::testing::GuestTest {
     recomp::register_game(recomp::testing::make_game("cart.test", image, "CARTTEST"));
     recomp::write_whole_file(recomp::installed_rom_path("cart.test"), image);
     ASSERT_TRUE(recomp::load_stored_rom("cart.test"));
-    cart_handle(rdram) = call::osCartHandleInit_recomp(rdram);
+    data::cart_handle(rdram) = call::osCartHandleInit_recomp(rdram);
     real_dma = get_function(static_cast<int32_t>(call::osStartPiDma_recomp.address));
     recomp::overlays::replace_function(call::osStartPiDma_recomp.address, logged_dma);
     recomp::overlays::replace_function(0x80061720, logged_cache<0>);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "calls/system_library.h"
-#include "guest/main_section.h"
 #include "guest/testing/guest_test.h"
+#include "recomp/main_section.h"
 #include "system_library_testing/print_data.h"
 
 namespace game {

@@ -29,7 +29,7 @@ class SchedulerTest : public guest::testing::GuestTest {
     scheduler(rdram).clients() = 0;
     scheduler(rdram).retrace_message().type() = kSchedRetrace;
     scheduler(rdram).pre_reset_message().type() = kSchedPreReset;
-    sched_reset_state(rdram) = 0;
+    data::sched_reset_state(rdram) = 0;
     for (int i = 0; i < 4; ++i)
       call::osCreateMessageQueue_recomp(rdram, queue(i), queue(i) + 0x20, 8);
   }
@@ -77,7 +77,7 @@ TEST_F(SchedulerTest, BroadcastsReachTheClientsWhoseMaskMatches) {
 }
 
 TEST_F(SchedulerTest, AClientAskingForPreResetAfterItArrivedGetsItAtOnce) {
-  sched_reset_state(rdram) = 1;
+  data::sched_reset_state(rdram) = 1;
   sched_register_client(rdram, client(0), queue(0), kSchedRetrace);
   sched_register_client(rdram, client(1), queue(1), kSchedPreReset);
   EXPECT_TRUE(taken(0).empty());
@@ -111,7 +111,7 @@ TEST_F(SchedulerTest, TheFrameBufferListStartsAtTheFirstBufferNotShown) {
   recomp::overlays::replace_function(call::osViGetCurrentFramebuffer_recomp.address, fake_current_framebuffer);
   recomp::overlays::replace_function(call::osViGetNextFramebuffer_recomp.address, fake_next_framebuffer);
   recomp::overlays::replace_function(call::osReceiveMessage_recomp.address, fake_receive);
-  gfx_tasks_in_flight(rdram) = 0;
+  data::gfx_tasks_in_flight(rdram) = 0;
   const addr_t list = 0x80340000;
   struct Case {
     std::vector<uint32_t> buffers;
@@ -139,8 +139,8 @@ TEST_F(SchedulerTest, TheFrameBufferListStartsAtTheFirstBufferNotShown) {
       guest::store<uint32_t>(rdram, list + 4 * static_cast<addr_t>(i), c.buffers[i]);
     screen = {c.shown, c.next, c.swap_shown_at, 0};
     gfx_set_frame_buffers(rdram, list, static_cast<uint32_t>(c.buffers.size()));
-    EXPECT_EQ(frame_buffer_index(rdram), c.index);
-    EXPECT_EQ(drawn_frame_buffer(rdram), c.buffers[c.index]);
+    EXPECT_EQ(data::frame_buffer_index(rdram), c.index);
+    EXPECT_EQ(data::drawn_frame_buffer(rdram), c.buffers[c.index]);
     EXPECT_EQ(scheduler(rdram).frame_buffer_count(), c.scheduler_count);
     EXPECT_EQ(screen.retraces, c.retraces);
     EXPECT_EQ(scheduler(rdram).clients(), 0u);  // the retrace wait's client is gone again

@@ -3,6 +3,7 @@
 // stand-ins that log each call; the controller services answer from input callbacks
 // (process-wide, so those cases run in child processes).
 
+#include "data/game_data.h"
 #include "system_library/si_devices.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/boot_core.h"
+#include "data/system_library.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "system_library/sdk.h"
@@ -37,7 +40,7 @@ int32_t init_result = 0;
 int32_t set_result = 0;
 
 int32_t controller_of_handle(uint32_t handle) {
-  return static_cast<int32_t>((handle - kRumbleHandles) / kRumbleHandleSize);
+  return static_cast<int32_t>((handle - data::kRumbleHandles) / kRumbleHandleSize);
 }
 
 void fake_rumble_init(uint8_t*, recomp_context* ctx) {
@@ -53,7 +56,7 @@ class SiDevicesTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    si_devices(rdram) = 0;
+    data::si_devices(rdram) = 0;
     test_data::install_si_device_data(rdram);
     for (addr_t i = 0; i < 4 * RumbleState::kSize; ++i)
       guest::store<uint8_t>(rdram, rumble_states.address + i, 0);
@@ -96,7 +99,7 @@ class SiDevicesTest : public guest::testing::GuestTest {
 
 std::vector<SiDevice> listed(guest::Rdram rdram) {
   std::vector<SiDevice> devices;
-  for (SiDevice d(rdram, si_devices(rdram)); !d.is_null(); d = SiDevice(rdram, d.next()))
+  for (SiDevice d(rdram, data::si_devices(rdram)); !d.is_null(); d = SiDevice(rdram, d.next()))
     devices.push_back(d);
   return devices;
 }
@@ -138,7 +141,7 @@ TEST_F(SiDevicesTest, RegistrationCountsHandlersToTheFirstGapAndIgnoresAKnownCod
 }
 
 TEST_F(SiDevicesTest, TheGameDevicesRegisterInTheirOrderWithTheirHandlerCounts) {
-  call::osCreateMessageQueue_recomp(rdram, kSiEventQueue, 0x80330000, 8);
+  call::osCreateMessageQueue_recomp(rdram, data::kSiEventQueue, 0x80330000, 8);
   pak_device_add(rdram);
   rumble_device_init(rdram);
   si_register_device(rdram, controller_device(rdram));
@@ -283,7 +286,7 @@ TEST_F(SiDevicesTest, ALostPakIsProbedEveryPeriodOnRetracesApartPerController) {
 
 TEST_F(SiDevicesTest, AProbePeriodOfZeroEndsAtTheGuestBreak) {
   const platform::testing::ChildResult result = platform::testing::run_in_child([&] {
-    rumble_probe_period(rdram) = 0;
+    data::rumble_probe_period(rdram) = 0;
     rumble_set_mode(rdram, 0, kRumbleTracked);
     rumble_device_retrace(rdram, request(1, 0));
   });
@@ -422,10 +425,10 @@ class ControllerDeviceTest : public SiDevicesTest {
  protected:
   void SetUp() override {
     SiDevicesTest::SetUp();
-    call::osCreateMessageQueue_recomp(rdram, kSiEventQueue, 0x80330000, 8);
-    call::osSetEventMessage_recomp(rdram, 5, kSiEventQueue, 0);
-    call::osCreateMessageQueue_recomp(rdram, kSiAccessQueue, kSiAccessSlot, 1);
-    call::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
+    call::osCreateMessageQueue_recomp(rdram, data::kSiEventQueue, 0x80330000, 8);
+    call::osSetEventMessage_recomp(rdram, 5, data::kSiEventQueue, 0);
+    call::osCreateMessageQueue_recomp(rdram, data::kSiAccessQueue, data::kSiAccessSlot, 1);
+    call::osCreateMessageQueue_recomp(rdram, data::kControllerDataLock, data::kControllerDataLockSlot, 1);
     for (addr_t i = 0; i < 24; ++i)
       guest::store<uint8_t>(rdram, controller_data.address + i, 0xEE);
   }
@@ -433,7 +436,7 @@ class ControllerDeviceTest : public SiDevicesTest {
   // manager's set-up makes.
   void start_front_end() {
     FrontEnd::install();
-    call::osControllerInit_recomp(rdram, kSiEventQueue, 0x80330100, 0x80330110);
+    call::osControllerInit_recomp(rdram, data::kSiEventQueue, 0x80330100, 0x80330110);
   }
   void expect_pad(ControllerData pad, uint16_t buttons) {
     EXPECT_EQ(pad.buttons(), buttons);
@@ -455,8 +458,8 @@ TEST_F(ControllerDeviceTest, TheRetracePollFillsTheTableUnlessSuspended) {
     // The access token is back and the lock free (this thread's sends arrive as host
     // messages).
     zuvududezi::deliver_host_messages(rdram);
-    EXPECT_EQ(zuvududezi::guest_queue_count(rdram, kSiAccessQueue), 1);
-    EXPECT_EQ(zuvududezi::guest_queue_count(rdram, kControllerDataLock), 0);
+    EXPECT_EQ(zuvududezi::guest_queue_count(rdram, data::kSiAccessQueue), 1);
+    EXPECT_EQ(zuvududezi::guest_queue_count(rdram, data::kControllerDataLock), 0);
 
     // Suspended: no poll, the table keeps the last reading, and the copy still works.
     controller_device_suspend_polling(rdram);
@@ -483,7 +486,7 @@ TEST_F(ControllerDeviceTest, ReadRequestsFillTheirBuffersAndTheHookSeesTheCode) 
   EXPECT_CHILD_OK([&] {
     start_front_end();
     recomp::overlays::replace_function(0x80410000, read_hook);
-    controller_read_hook(rdram) = 0x80410000;
+    data::controller_read_hook(rdram) = 0x80410000;
     FrontEnd::buttons = 0x0040;
     EXPECT_EQ(controller_device_read_into(rdram, request(0x101, 0x80360000)), 0);
     expect_pad(ControllerData(rdram, 0x80360000), 0x0040);

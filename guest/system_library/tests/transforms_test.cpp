@@ -9,6 +9,7 @@
 
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
+#include "system_library/matrix.h"
 #include "system_library/projection.h"
 #include "system_library/rotation.h"
 #include "system_library/view_matrix.h"
@@ -29,8 +30,8 @@ class TransformTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    euler_radians_per_degree(rdram) = kRadiansPerDegree;
-    xyz_radians_per_degree(rdram) = kRadiansPerDegree;
+    data::euler_radians_per_degree(rdram) = kRadiansPerDegree;
+    data::xyz_radians_per_degree(rdram) = kRadiansPerDegree;
     for (const PerspectiveConstants& k : {kFloatPerspective, kFixedPerspective}) {
       k.radians_per_degree(rdram) = std::numbers::pi / 180.0;
       k.threshold(rdram) = 2.0;
@@ -41,9 +42,9 @@ class TransformTest : public guest::testing::GuestTest {
       k.look(rdram) = 1.0;
       k.side(rdram) = 1.0;
     }
-    second_light_scale(rdram) = 1.0;
-    first_light_guard(rdram) = 0.001;
-    second_light_guard(rdram) = 0.001;
+    data::second_light_scale(rdram) = 1.0;
+    data::first_light_guard(rdram) = 0.001;
+    data::second_light_guard(rdram) = 0.001;
   }
   FloatMatrix fm(addr_t a = kM) const { return FloatMatrix(rdram, a); }
   FixedMatrix xm(addr_t a = kFixed) const { return FixedMatrix(rdram, a); }
@@ -282,7 +283,7 @@ TEST_F(TransformTest, EulerRotationsTurnAboutXThenYThenZ) {
   mtx_rotate_xyz(rdram, xm(), 30, 40, 50);
   mtx_f_rotate_xyz(rdram, fm(), 30, 40, 50);
   EXPECT_EQ(words(kFixed), converted());
-  xyz_radians_per_degree(rdram) = 2 * kRadiansPerDegree;  // the rotation alone reads its own factor
+  data::xyz_radians_per_degree(rdram) = 2 * kRadiansPerDegree;  // the rotation alone reads its own factor
   mtx_f_rotate_xyz(rdram, fm(), 45, 0, 0);
   EXPECT_NEAR(fm().m(1, 1), 0.0f, 2e-3f);
 }

@@ -10,8 +10,8 @@
 #include <initializer_list>
 
 #include "battle_actors/action_command.h"
-#include "battle_core/battle_record.h"
-#include "guest/memory.h"
+#include "game_data/battle_record.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 
@@ -40,10 +40,7 @@ inline constexpr int32_t kCommandMeterSound = static_cast<int32_t>(0x80000041);
 inline constexpr int32_t kCommandMeterPitchPerPercent = 12;
 inline constexpr int16_t kCommandMeterFull = 10000;
 
-// The outcome bytes after the result: the level reached, the stage, the rating.
-inline guest::Field<int8_t> command_level(const BattleRecord& battle) { return battle.command_bytes(0); }
-inline guest::Field<int8_t> command_stage(const BattleRecord& battle) { return battle.command_bytes(1); }
-inline guest::Field<int8_t> command_rating(const BattleRecord& battle) { return battle.command_bytes(2); }
+// The ratings a command writes into the battle's action_rating.
 inline constexpr int8_t kRatingGood = 1, kRatingFailed = -1, kRatingBelowGood = -2, kRatingFarBelowGood = -4,
                         kRatingNone = 0, kRatingPending = 127;
 

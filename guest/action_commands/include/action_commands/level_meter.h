@@ -11,8 +11,6 @@
 namespace game {
 
 inline constexpr int32_t kLevelPrompt = 0, kLevelFrame = 1, kLevelMeterDy = 28;
-inline constexpr guest::addr_t kLevelPromptScript = 0x80108B28, kLevelMashScript = 0x80108B80,
-                               kLevelFrameScript = 0x80108AFC;
 
 // The start of the init: the outcome bytes and the table, and, unless action commands
 // are off (false), the command's id, anchor, state, meter and its prompt and frame.

@@ -7,14 +7,16 @@
 #include <cstdint>
 
 #include "action_commands/command_frame.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
 // Words of air_lift's and power_shock's own data: 1 once the input phase has begun, until
 // the next init; the meter follows its fill faster then.
-inline constexpr guest::Global<int32_t> air_lift_input_started{0x802A98B0};
-inline constexpr guest::Global<int32_t> power_shock_input_started{0x802A9B00};
+GUEST_DATA(guest::kNoSection, 0x802A98B0, air_lift_input_started, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802A9B00, power_shock_input_started, guest::Global<int32_t>)
 
 inline constexpr int32_t kPressMeterWeakLingerDrain = 100;  // a frame, after a phase without strength
 inline constexpr int16_t kPressMeterSlideDelay = 30;

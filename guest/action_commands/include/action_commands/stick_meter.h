@@ -8,13 +8,15 @@
 #include <cstdint>
 
 #include "action_commands/command_frame.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
 // spike_surge's own data: the held word of the previous input frame.
-inline constexpr guest::Global<uint32_t> spike_surge_prev_held{0x802A98C0};
+GUEST_DATA(guest::kNoSection, 0x802A98C0, spike_surge_prev_held, guest::Global<uint32_t>)
 
 // spike_surge's stick phase, in the state's armed flag.
 inline constexpr int8_t kStickPhaseNone = 0, kStickPhaseLeft = 1, kStickPhaseRight = -1, kStickPhaseLetGo = 2;

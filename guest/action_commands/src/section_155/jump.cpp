@@ -2,12 +2,14 @@
 // press before the window spoils the attempt.
 
 #include "action_commands/command_frame.h"
-#include "boot_core/game_status.h"
+#include "action_commands/command_sections.h"
 #include "calls/action_commands.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
+#include "game_data/game_status.h"
+#include "guest/data.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -15,15 +17,14 @@ namespace game {
 namespace {
 
 constexpr int16_t kJumpCommandId = 1;
-constexpr guest::addr_t kJumpWindows = 0x802941C0;  // eight window lengths, by difficulty
-constexpr guest::addr_t kJumpPromptScript = 0x80108B28, kJumpActNowScript = 0x80108B54,
-                        kJumpAutoMarkScript = 0x80292A2C;
+GUEST_DATA(kBattleSection, 0x802941C0, kJumpWindows, guest::addr_t)  // eight window lengths, by difficulty
+GUEST_DATA(kBattleSection, 0x80292A2C, kJumpAutoMarkScript, guest::addr_t)
 constexpr int32_t kJumpPrompt = 0, kJumpAutoMark = 1, kJumpElements = 2;
 constexpr int32_t kJumpStartPopupTime = 10;
 
 // The popup is kept only while a script runs the command.
 void jump_keep_popup(guest::Rdram rdram) {
-  if (battle_record(rdram).command_input_mode() == 2)
+  if (battle_record(rdram).action_command_mode() == 2)
     call::btl_message_popup_set_time(rdram, kCommandPopupKept);
 }
 
@@ -33,16 +34,16 @@ void jump_window(guest::Rdram rdram) {
   const ActionCommandState state = action_command_state(rdram);
   const BattleRecord battle = battle_record(rdram);
   jump_keep_popup(rdram);
-  const bool scripted = battle.command_input_mode() >= 2;
+  const bool scripted = battle.action_command_mode() >= 2;
   if (scripted && state.phase_timer() == 0)
     return;  // the outcome stands until the script frees the command
-  if (!scripted && battle.command_result() >= 0) {
+  if (!scripted && battle.action_result() >= 0) {
     if (state.show_hud() != 0)
       call::hud_element_add_flags(rdram, state.hud_element_ids(kJumpPrompt), kCommandElementHidden);
-  } else if (battle.command_result() < 0) {
+  } else if (battle.action_result() < 0) {
     if ((jump_a_pressed(rdram) && state.early_press() == 0) || state.auto_succeed() != 0) {
-      battle.command_result() = 1;
-      command_rating(battle) = kRatingGood;
+      battle.action_result() = 1;
+      battle.action_rating() = kRatingGood;
       battle.flags1() = battle.flags1() | kBattleActionCommandSucceeded;
     }
   }
@@ -50,7 +51,7 @@ void jump_window(guest::Rdram rdram) {
     state.phase_timer() -= 1;
     return;
   }
-  if (battle.command_result() == 1)
+  if (battle.action_result() == 1)
     call::record_action_command_success(rdram);
   state.phase_timer() = kCommandLingerFrames;
   state.command_state() = kCommandLinger;
@@ -61,8 +62,8 @@ void jump_window(guest::Rdram rdram) {
 int32_t action_command_jump_init(guest::Rdram rdram, ScriptInstance, bool) {
   const BattleRecord battle = battle_record(rdram);
   battle.action_success_threshold() = 1;
-  battle.command_word() = kJumpWindows;
-  command_rating(battle) = kRatingNone;
+  battle.action_command_table() = data::kJumpWindows;
+  battle.action_rating() = kRatingNone;
   if (command_mode_off(rdram))
     return kScriptDoneGoOn;
   call::action_command_prepare_auto_success(rdram);
@@ -72,9 +73,10 @@ int32_t action_command_jump_init(guest::Rdram rdram, ScriptInstance, bool) {
   state.hud_y() = kCommandHudY;
   state.command_state() = kCommandShow;
   state.early_press() = 0;
-  state.hud_element_ids(kJumpPrompt) = create_command_element(rdram, kJumpPromptScript, state.hud_x(), state.hud_y());
+  state.hud_element_ids(kJumpPrompt) =
+      create_command_element(rdram, data::kCommandPromptScript, state.hud_x(), state.hud_y());
   state.hud_element_ids(kJumpAutoMark) =
-      create_command_element(rdram, kJumpAutoMarkScript, state.hud_x(), state.hud_y());
+      create_command_element(rdram, data::kJumpAutoMarkScript, state.hud_x(), state.hud_y());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandJumpSection, 0x802A9000, action_command_jump_init)
@@ -90,7 +92,7 @@ int32_t action_command_jump_start(guest::Rdram rdram, ScriptInstance script, boo
   state.prepare_time() = static_cast<int16_t>(args.next_int());
   state.difficulty() = static_cast<int16_t>(call::lower_action_command_difficulty(rdram, args.next_int()));
   state.early_press() = 0;
-  battle.command_result() = 0;
+  battle.action_result() = 0;
   state.hud_x() = kCommandHudX;
   battle.flags1() = battle.flags1() & ~(kBattleFreeActionCommand | kBattleActionCommandSucceeded);
   place_command_element(rdram, kJumpPrompt, 0, 0);
@@ -124,17 +126,17 @@ void action_command_jump_update(guest::Rdram rdram) {
       jump_keep_popup(rdram);
       const int32_t window = command_table_entry(rdram);
       if (state.prepare_time() - window - 2 <= 0)
-        call::hud_element_change_script(rdram, state.hud_element_ids(kJumpPrompt), kJumpActNowScript);
+        call::hud_element_change_script(rdram, state.hud_element_ids(kJumpPrompt), data::kCommandPressScript);
       if (jump_a_pressed(rdram) && state.auto_succeed() == 0) {
         state.early_press() = 1;
-        command_rating(battle) = kRatingFailed;
+        battle.action_rating() = kRatingFailed;
       }
       if (state.prepare_time() > window) {
         state.prepare_time() -= 1;
         break;
       }
       state.phase_timer() = static_cast<int16_t>(window);
-      battle.command_result() = -1;
+      battle.action_result() = -1;
       state.command_state() = kCommandInput;
       jump_window(rdram);
       break;

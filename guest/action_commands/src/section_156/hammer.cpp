@@ -4,12 +4,16 @@
 #include <algorithm>
 
 #include "action_commands/command_frame.h"
+#include "action_commands/command_sections.h"
 #include "calls/action_commands.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -17,7 +21,7 @@ namespace game {
 namespace {
 
 constexpr int16_t kHammerCommandId = 2;
-constexpr guest::addr_t kHammerWindows = 0x802941E0;  // eight release windows, by difficulty
+GUEST_DATA(kBattleSection, 0x802941E0, kHammerWindows, guest::addr_t)  // eight release windows, by difficulty
 constexpr int16_t kHammerHudY = 96;
 constexpr int32_t kHammerElements = 7, kHammerLitElements = 6, kHammerAutoMark = 6;
 constexpr int32_t kHammerFinalLight = 1, kHammerStick = 5;
@@ -33,16 +37,22 @@ struct HammerElement {
   int32_t dx, dy;
 };
 constexpr HammerElement kHammerLayout[kHammerElements] = {
-    {0x802922F0, 0, 0},  {0x8029275C, 21, -3}, {0x802927F0, 5, 1},   {0x80292848, -7, 1},
-    {0x802928A0, -19, 1}, {0x80108E48, 0, -23}, {0x80292A2C, 50, 0},
+    {0x802922F0, 0, 0},
+    {data::kCommandLightScript, 21, -3},
+    {0x802927F0, 5, 1},
+    {data::kThreeChancesSecondCueScript, -7, 1},
+    {data::kThreeChancesFirstCueScript, -19, 1},
+    {data::kIndicatorOffScript, 0, -23},
+    {data::kJumpAutoMarkScript, 50, 0},
 };
 // The stage lights in order of their stages: the element and the script it lights with.
 struct HammerStage {
   int32_t element;
   guest::addr_t lit;
 };
-constexpr HammerStage kHammerStages[3] = {{4, 0x802928CC}, {3, 0x80292874}, {2, 0x8029281C}};
-constexpr guest::addr_t kHammerFinalLightScript = 0x80292788, kHammerFinalStickScript = 0x80108FF0;
+constexpr HammerStage kHammerStages[3] = {
+    {4, data::kThreeChancesFirstCuedScript}, {3, data::kThreeChancesSecondCuedScript}, {2, 0x8029281C}};
+GUEST_DATA(guest::kSection1, 0x80108FF0, kHammerFinalStickScript, guest::addr_t)
 
 bool hammer_stick_held(guest::Rdram rdram) { return (battle_record(rdram).buttons_held() & kCommandStickLeft) != 0; }
 
@@ -51,11 +61,11 @@ void hammer_sound(guest::Rdram rdram, int32_t sound) {
     call::sound_start(rdram, sound);
 }
 
-// A release among the last `frames` held words, or any word once the automatic release
-// is set up (at the final stage, so an automatic success never comes before it).
+// A release among the last `frames` held words, or any word while auto-success is on:
+// then the command succeeds as soon as the window opens, a frame before the final stage.
 bool hammer_released_within(guest::Rdram rdram, int32_t frames) {
   const BattleRecord battle = battle_record(rdram);
-  const bool automatic = action_command_state(rdram).auto_succeed() == kHammerAutoReleasing;
+  const bool automatic = action_command_state(rdram).auto_succeed() != 0;
   int32_t slot = battle.button_history_index() - frames;
   if (slot < 0)
     slot += BattleRecord::kButtonHistory;
@@ -69,7 +79,7 @@ void hammer_hold(guest::Rdram rdram) {
   const ActionCommandState state = action_command_state(rdram);
   const BattleRecord battle = battle_record(rdram);
   call::btl_message_popup_set_time(rdram, kCommandPopupKept);
-  const int8_t mode = battle.command_input_mode();
+  const int8_t mode = battle.action_command_mode();
   if (mode < 0)
     return;
   const int32_t window = command_table_entry(rdram);
@@ -81,15 +91,15 @@ void hammer_hold(guest::Rdram rdram) {
       continue;
     call::hud_element_change_script(rdram, state.hud_element_ids(kHammerStages[stage].element),
                                     kHammerStages[stage].lit);
-    command_level(battle) = static_cast<int8_t>(stage);
+    battle.action_level() = static_cast<int8_t>(stage);
     if (t == stage * third)
       hammer_sound(rdram, kHammerStageSound);
     break;
   }
   if (t == hold - window - 1) {
-    command_level(battle) = kHammerFinalLevel;
-    call::hud_element_change_script(rdram, state.hud_element_ids(kHammerFinalLight), kHammerFinalLightScript);
-    call::hud_element_change_script(rdram, state.hud_element_ids(kHammerStick), kHammerFinalStickScript);
+    battle.action_level() = kHammerFinalLevel;
+    call::hud_element_change_script(rdram, state.hud_element_ids(kHammerFinalLight), data::kCommandFullLightScript);
+    call::hud_element_change_script(rdram, state.hud_element_ids(kHammerStick), data::kHammerFinalStickScript);
     hammer_sound(rdram, kHammerFinalSound);
     if (state.auto_succeed() == 1) {
       state.auto_succeed() = kHammerAutoReleasing;
@@ -98,14 +108,14 @@ void hammer_hold(guest::Rdram rdram) {
   }
   const int32_t open_frames = std::max(0, window - (hold - state.phase_timer()) + 3);
   if (!hammer_stick_held(rdram) && open_frames == 0 && state.auto_succeed() == 0 && mode < 2) {
-    battle.command_result() = -1;
-    command_rating(battle) = kRatingFailed;
+    battle.action_result() = -1;
+    battle.action_rating() = kRatingFailed;
     call::action_command_free(rdram);
     return;
   }
-  if (battle.command_result() == 0 && open_frames > 0 && hammer_released_within(rdram, open_frames)) {
-    battle.command_result() = 1;
-    command_rating(battle) = kRatingGood;
+  if (battle.action_result() == 0 && open_frames > 0 && hammer_released_within(rdram, open_frames)) {
+    battle.action_result() = 1;
+    battle.action_rating() = kRatingGood;
     battle.flags1() = battle.flags1() | kBattleActionCommandSucceeded;
   }
   if (mode >= 2 && state.phase_timer() == hold)
@@ -113,9 +123,9 @@ void hammer_hold(guest::Rdram rdram) {
   state.phase_timer() += 1;
   if (state.phase_timer() <= hold)
     return;
-  if (battle.command_result() == 0)
-    battle.command_result() = -1;
-  if (battle.command_result() == 1)
+  if (battle.action_result() == 0)
+    battle.action_result() = -1;
+  if (battle.action_result() == 1)
     call::record_action_command_success(rdram);
   call::btl_message_popup_set_time(rdram, 0);
   state.phase_timer() = kCommandLingerFrames;
@@ -127,10 +137,10 @@ void hammer_hold(guest::Rdram rdram) {
 int32_t action_command_hammer_init(guest::Rdram rdram, ScriptInstance, bool) {
   const BattleRecord battle = battle_record(rdram);
   battle.action_success_threshold() = 1;
-  battle.command_word() = kHammerWindows;
-  command_rating(battle) = kRatingNone;
+  battle.action_command_table() = data::kHammerWindows;
+  battle.action_rating() = kRatingNone;
   if (command_mode_off(rdram)) {
-    command_level(battle) = 0;
+    battle.action_level() = 0;
     return kScriptDoneGoOn;
   }
   call::action_command_prepare_auto_success(rdram);
@@ -153,7 +163,7 @@ GUEST_SCRIPT_NATIVE(kActionCommandHammerSection, 0x802A9000, action_command_hamm
 int32_t action_command_hammer_start(guest::Rdram rdram, ScriptInstance script, bool) {
   const BattleRecord battle = battle_record(rdram);
   if (command_mode_off(rdram)) {
-    command_level(battle) = 0;
+    battle.action_level() = 0;
     return kScriptDoneGoOn;
   }
   call::action_command_prepare_auto_success(rdram);
@@ -166,9 +176,9 @@ int32_t action_command_hammer_start(guest::Rdram rdram, ScriptInstance script, b
   state.difficulty() = static_cast<int16_t>(call::lower_action_command_difficulty(rdram, args.next_int()));
   state.early_press() = 0;
   state.stick_not_held() = 0;
-  battle.command_result() = 0;
-  command_level(battle) = 0;
-  command_rating(battle) = kRatingNone;
+  battle.action_result() = 0;
+  battle.action_level() = 0;
+  battle.action_rating() = kRatingNone;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   state.command_state() = kCommandPrepare;
   call::record_action_command_attempt(rdram);
@@ -205,7 +215,7 @@ void action_command_hammer_update(guest::Rdram rdram) {
         break;
       }
       state.phase_timer() = 0;
-      if (!hammer_stick_held(rdram) && battle_record(rdram).command_input_mode() < 2)
+      if (!hammer_stick_held(rdram) && battle_record(rdram).action_command_mode() < 2)
         state.stick_not_held() = 1;
       state.command_state() = kCommandInput;
       hammer_hold(rdram);

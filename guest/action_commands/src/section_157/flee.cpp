@@ -2,14 +2,17 @@
 // marker sweeping quickly over the whole meter; the escape succeeds when the meter
 // reaches the marker's place at the end.
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "action_commands/target_marker.h"
+#include "battle_core/battle_core.h"
 #include "calls/action_commands.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "action_commands/command_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -17,11 +20,8 @@ namespace game {
 namespace {
 
 constexpr int16_t kFleeCommandId = 3;
-constexpr guest::addr_t kFleeTable = 0x80294200;  // eight mash strengths, by difficulty
+GUEST_DATA(kBattleSection, 0x80294200, kFleeTable, guest::addr_t)  // eight mash strengths, by difficulty
 constexpr int32_t kFleePrompt = 0, kFleeFrame = 1, kFleeFullMark = 4, kFleeElements = 5;
-constexpr guest::addr_t kFleePromptScript = 0x80108B28, kFleeMashScript = 0x80108B80,
-                        kFleeFrameScript = 0x80108AFC, kFleeMarkerTopScript = 0x802928F8,
-                        kFleeMarkerBottomScript = 0x80109244, kFleeFullMarkScript = 0x80292974;
 constexpr int32_t kFleeFullMarkDx = 50;
 constexpr int32_t kFleeMarkerStartTop = 50, kFleeScale = 100;
 constexpr int16_t kFleeStepFast = 8, kFleeStepSlow = 7;
@@ -30,7 +30,7 @@ constexpr int32_t kFleeCatchUpBefore = 1, kFleeCatchUpDuring = 4;
 constexpr int8_t kFleeRising = 0, kFleeFalling = 1;
 
 // 1 once the input phase has begun: the drawn meter then follows the fill slowly.
-constexpr guest::Global<int32_t> flee_mashing{0x802A9920};
+GUEST_DATA(guest::kNoSection, 0x802A9920, flee_mashing, guest::Global<int32_t>)
 
 void flee_move_marker(guest::Rdram rdram) {
   const ActionCommandState state = action_command_state(rdram);
@@ -53,7 +53,7 @@ void flee_move_marker(guest::Rdram rdram) {
 void flee_mash(guest::Rdram rdram) {
   const ActionCommandState state = action_command_state(rdram);
   const BattleRecord battle = battle_record(rdram);
-  if (battle.command_input_mode() != 0 && mash_a_pressed(rdram))
+  if (battle.action_command_mode() != 0 && mash_a_pressed(rdram))
     state.meter_fill() += kFleeGainPercent * command_table_entry(rdram) / 100;
   if (state.meter_fill() >= kCommandMeterFull) {
     state.meter_fill() = kCommandMeterFull;
@@ -62,14 +62,14 @@ void flee_mash(guest::Rdram rdram) {
     call::hud_element_remove_flags(rdram, state.hud_element_ids(kFleeFullMark), kCommandElementHidden);
   }
   const int32_t percent = command_meter_percent(state);
-  battle.command_result() = static_cast<int8_t>(percent);
+  battle.action_result() = static_cast<int8_t>(percent);
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
     return;
   }
   const bool escaped = percent >= kFleeScale - state.marker_value();
-  command_rating(battle) = escaped ? kRatingGood : kRatingBelowGood;
-  battle.command_result() = escaped ? 1 : -1;
+  battle.action_rating() = escaped ? kRatingGood : kRatingBelowGood;
+  battle.action_result() = escaped ? 1 : -1;
   state.phase_timer() = kTargetLingerFrames;
   state.command_state() = kCommandLinger;
 }
@@ -79,9 +79,9 @@ void flee_mash(guest::Rdram rdram) {
 // (escape chance in percent)
 int32_t action_command_flee_init(guest::Rdram rdram, ScriptInstance script, bool) {
   const BattleRecord battle = battle_record(rdram);
-  battle.command_word() = kFleeTable;
+  battle.action_command_table() = data::kFleeTable;
   battle.action_success_threshold() = 0;
-  command_rating(battle) = kRatingPending;
+  battle.action_rating() = kRatingPending;
   call::action_command_prepare_auto_success(rdram);
   const ActionCommandState state = action_command_state(rdram);
   ScriptArgs args(script);
@@ -96,15 +96,16 @@ int32_t action_command_flee_init(guest::Rdram rdram, ScriptInstance script, bool
   state.aux_param() = static_cast<int16_t>(call::random_number(rdram, 1));
   state.meter_display() = 0;
   state.meter_full() = 0;
-  battle.command_result() = 0;
-  flee_mashing(rdram) = 0;
+  battle.action_result() = 0;
+  data::flee_mashing(rdram) = 0;
   const int32_t x = state.hud_x(), y = state.hud_y();
-  state.hud_element_ids(kFleePrompt) = create_command_element(rdram, kFleePromptScript, x, y);
-  state.hud_element_ids(kFleeFrame) = create_command_element(rdram, kFleeFrameScript, x, y + kTargetMeterDy);
-  state.hud_element_ids(kTargetMarkerTop) = create_command_element(rdram, kFleeMarkerTopScript, x, y);
-  state.hud_element_ids(kTargetMarkerBottom) = create_command_element(rdram, kFleeMarkerBottomScript, x, y);
+  state.hud_element_ids(kFleePrompt) = create_command_element(rdram, data::kCommandPromptScript, x, y);
+  state.hud_element_ids(kFleeFrame) =
+      create_command_element(rdram, data::kCommandMeterFrameScript, x, y + kTargetMeterDy);
+  state.hud_element_ids(kTargetMarkerTop) = create_command_element(rdram, data::kCommandMarkerTopScript, x, y);
+  state.hud_element_ids(kTargetMarkerBottom) = create_command_element(rdram, data::kCommandMarkerBottomScript, x, y);
   state.hud_element_ids(kFleeFullMark) =
-      create_command_element(rdram, kFleeFullMarkScript, x, y + kTargetMeterDy);
+      create_command_element(rdram, data::kCommandFullMarkScript, x, y + kTargetMeterDy);
   place_target_marker(rdram, kFleeScale);
   return kScriptDoneGoOn;
 }
@@ -120,8 +121,8 @@ int32_t action_command_flee_start(guest::Rdram rdram, ScriptInstance script, boo
   state.input_duration() = static_cast<int16_t>(args.next_int());
   state.difficulty() = static_cast<int16_t>(call::lower_action_command_difficulty(rdram, args.next_int()));
   state.early_press() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingPending;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingPending;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   battle.action_success_threshold() = static_cast<int8_t>(command_meter_scale(rdram).good & 0xFF);
   state.command_state() = kCommandPrepare;
@@ -146,9 +147,9 @@ void action_command_flee_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kFleePrompt), kFleeMashScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kFleePrompt), data::kCommandMashScript);
       state.phase_timer() = state.input_duration();
-      flee_mashing(rdram) = 1;
+      data::flee_mashing(rdram) = 1;
       state.command_state() = kCommandInput;
       flee_mash(rdram);
       break;
@@ -176,7 +177,7 @@ GUEST_FUNCTION(kActionCommandFleeSection, 0x802A9378, action_command_flee_update
 void action_command_flee_draw(guest::Rdram rdram) {
   const ActionCommandState state = action_command_state(rdram);
   place_target_marker(rdram, kFleeScale);
-  if (battle_record(rdram).command_input_mode() != 0)
+  if (battle_record(rdram).action_command_mode() != 0)
     draw_command_elements(rdram, {kFleePrompt});
   draw_command_elements(rdram, {kFleeFrame});
   guest::Frame frame(rdram);
@@ -188,7 +189,7 @@ void action_command_flee_draw(guest::Rdram rdram) {
     call::draw_meter_blinking(rdram, x, y, percent);
   else
     call::draw_meter_eased_by(rdram, x, y, percent,
-                              flee_mashing(rdram) == 0 ? kFleeCatchUpBefore : kFleeCatchUpDuring);
+                              data::flee_mashing(rdram) == 0 ? kFleeCatchUpBefore : kFleeCatchUpDuring);
   draw_command_elements(rdram, {kTargetMarkerTop, kTargetMarkerBottom, kFleeFullMark});
 }
 GUEST_FUNCTION(kActionCommandFleeSection, 0x802A96F4, action_command_flee_draw)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "action_commands/target_marker.h"
 #include "calls/action_commands.h"
@@ -12,8 +13,9 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "action_commands/command_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -21,11 +23,8 @@ namespace game {
 namespace {
 
 constexpr int16_t kBreakFreeCommandId = 4;
-constexpr guest::addr_t kBreakFreeTable = 0x80294220;  // eight press values, by difficulty
+GUEST_DATA(kBattleSection, 0x80294220, kBreakFreeTable, guest::addr_t)  // eight press values, by difficulty
 constexpr int32_t kBreakFreePrompt = 0, kBreakFreeFrame = 1, kBreakFreeElements = 4;
-constexpr guest::addr_t kBreakFreePromptScript = 0x80108B28, kBreakFreeMashScript = 0x80108B80,
-                        kBreakFreeFrameScript = 0x80108AFC, kBreakFreeMarkerTopScript = 0x802928F8,
-                        kBreakFreeMarkerBottomScript = 0x80109244;
 constexpr int32_t kBreakFreeMarkerDx = 31, kBreakFreeMarkerTopDy = -1, kBreakFreeMarkerBottomDy = 17;
 constexpr int8_t kBreakFreeRising = 0, kBreakFreeFalling = 1;
 
@@ -74,14 +73,14 @@ void break_free_mash(guest::Rdram rdram) {
   // their top, so that more presses never read as fewer.
   state.meter_fill() = static_cast<int16_t>(std::clamp<int32_t>(fill, 0, INT16_MAX));
   const int8_t percent = static_cast<int8_t>(std::min<int32_t>(command_meter_percent(state), INT8_MAX));
-  battle.command_result() = percent;
+  battle.action_result() = percent;
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
     return;
   }
   const bool freed = percent >= command_meter_scale(rdram).full - state.marker_value();
-  command_rating(battle) = freed ? kRatingGood : kRatingBelowGood;
-  battle.command_result() = freed ? 1 : -1;
+  battle.action_rating() = freed ? kRatingGood : kRatingBelowGood;
+  battle.action_result() = freed ? 1 : -1;
   call::btl_message_popup_set_time(rdram, 0);
   state.phase_timer() = kTargetLingerFrames;
   state.command_state() = kCommandLinger;
@@ -91,8 +90,8 @@ void break_free_mash(guest::Rdram rdram) {
 
 int32_t action_command_break_free_init(guest::Rdram rdram, ScriptInstance, bool) {
   const BattleRecord battle = battle_record(rdram);
-  battle.command_word() = kBreakFreeTable;
-  command_rating(battle) = kRatingPending;
+  battle.action_command_table() = data::kBreakFreeTable;
+  battle.action_rating() = kRatingPending;
   battle.action_success_threshold() = 0;
   if (command_mode_off(rdram))
     return kScriptDoneGoOn;
@@ -107,13 +106,15 @@ int32_t action_command_break_free_init(guest::Rdram rdram, ScriptInstance, bool)
   state.meter_fill() = 0;
   state.marker_value() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
+  battle.action_result() = 0;
   const int32_t x = state.hud_x(), y = state.hud_y();
-  state.hud_element_ids(kBreakFreePrompt) = create_command_element(rdram, kBreakFreePromptScript, x, y);
-  state.hud_element_ids(kBreakFreeFrame) = create_command_element(rdram, kBreakFreeFrameScript, x, y + kTargetMeterDy);
-  state.hud_element_ids(kTargetMarkerTop) = create_command_element(rdram, kBreakFreeMarkerTopScript, x, y + kTargetMeterDy);
+  state.hud_element_ids(kBreakFreePrompt) = create_command_element(rdram, data::kCommandPromptScript, x, y);
+  state.hud_element_ids(kBreakFreeFrame) =
+      create_command_element(rdram, data::kCommandMeterFrameScript, x, y + kTargetMeterDy);
+  state.hud_element_ids(kTargetMarkerTop) =
+      create_command_element(rdram, data::kCommandMarkerTopScript, x, y + kTargetMeterDy);
   state.hud_element_ids(kTargetMarkerBottom) =
-      create_command_element(rdram, kBreakFreeMarkerBottomScript, x, y + kTargetMeterDy);
+      create_command_element(rdram, data::kCommandMarkerBottomScript, x, y + kTargetMeterDy);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandBreakFreeSection, 0x802A9000, action_command_break_free_init)
@@ -133,8 +134,8 @@ int32_t action_command_break_free_start(guest::Rdram rdram, ScriptInstance scrip
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingPending;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingPending;
   battle.action_success_threshold() = static_cast<int8_t>(command_meter_scale(rdram).good & 0xFF);
   state.marker_value() = static_cast<int16_t>(call::random_number(rdram, state.aux_param()));
   state.aux_flag() = kBreakFreeRising;
@@ -166,7 +167,7 @@ void action_command_break_free_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kBreakFreePrompt), kBreakFreeMashScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kBreakFreePrompt), data::kCommandMashScript);
       state.meter_fill() = 0;
       state.phase_timer() = state.input_duration();
       state.command_state() = kCommandInput;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "action_commands/command_sections.h"
 #include "action_commands/level_meter.h"
 #include "action_commands/mash_meter.h"
 #include "calls/action_commands.h"
@@ -10,23 +11,27 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "action_commands/command_sections.h"
 
 namespace game {
 
 namespace {
 
 constexpr int16_t kWhirlwindCommandId = 5;
-constexpr guest::addr_t kWhirlwindTable = 0x80294240;  // eight press values, by difficulty
+GUEST_DATA(kBattleSection, 0x80294240, kWhirlwindTable, guest::addr_t)  // eight press values, by difficulty
 constexpr int32_t kWhirlwindLevelIcon = 2, kWhirlwindIcon = 3, kWhirlwindElements = 4;
-constexpr guest::addr_t kWhirlwindLevelIconScript = 0x802AA7F0, kWhirlwindIconScript = 0x802AA818;
+GUEST_DATA(kActionCommandWhirlwindSection, 0x802AA7F0, kWhirlwindLevelIconScript, guest::addr_t)
+GUEST_DATA(kActionCommandWhirlwindSection, 0x802AA818, kWhirlwindIconScript, guest::addr_t)
 constexpr int32_t kWhirlwindLevelIconDx = 54, kWhirlwindIconDx = 60, kWhirlwindIconDy = 23;
 // The drain by fifth of the meter for variant 0 and by tenth for the others; the level of
 // each tenth of the meter for the others; the level icons of each kind.
-constexpr guest::addr_t kWhirlwindPlainDrain = 0x802AA844, kWhirlwindStrongDrain = 0x802AA85C,
-                        kWhirlwindLevels = 0x802AA8B4, kWhirlwindPlainIcons = 0x802AA888,
-                        kWhirlwindStrongIcons = 0x802AA8A0;
+GUEST_DATA(kActionCommandWhirlwindSection, 0x802AA844, kWhirlwindPlainDrain, guest::addr_t)
+GUEST_DATA(kActionCommandWhirlwindSection, 0x802AA85C, kWhirlwindStrongDrain, guest::addr_t)
+GUEST_DATA(kActionCommandWhirlwindSection, 0x802AA8B4, kWhirlwindLevels, guest::addr_t)
+GUEST_DATA(kActionCommandWhirlwindSection, 0x802AA888, kWhirlwindPlainIcons, guest::addr_t)
+GUEST_DATA(kActionCommandWhirlwindSection, 0x802AA8A0, kWhirlwindStrongIcons, guest::addr_t)
 constexpr int32_t kWhirlwindPlainGain = 5, kWhirlwindStrongGain = 6, kWhirlwindAssistShare = 4;
 constexpr int32_t kWhirlwindPlainLevelStep = 2000, kWhirlwindStrongLevelStep = 1000;
 constexpr int8_t kWhirlwindStrongStartLevel = 3;
@@ -45,8 +50,8 @@ void whirlwind_mash(guest::Rdram rdram) {
   int32_t fill = state.meter_fill();
   if (full > 0) {
     const int32_t band = fill / full / (plain ? 20 : 10);
-    fill -= guest::load<int32_t>(rdram, (plain ? kWhirlwindPlainDrain : kWhirlwindStrongDrain) +
-                                            4 * static_cast<uint32_t>(band));
+    fill -= guest::load<int32_t>(
+        rdram, (plain ? data::kWhirlwindPlainDrain : data::kWhirlwindStrongDrain) + 4 * static_cast<uint32_t>(band));
     fill = std::max(fill, 0);
   }
   if (state.auto_mash() == 0) {
@@ -57,18 +62,18 @@ void whirlwind_mash(guest::Rdram rdram) {
   }
   fill = std::min(fill, full * 100);
   state.meter_fill() = static_cast<int16_t>(fill);
-  command_level(battle) =
+  battle.action_level() =
       plain ? static_cast<int8_t>(fill / kWhirlwindPlainLevelStep)
-            : static_cast<int8_t>(guest::load<int32_t>(rdram, kWhirlwindLevels +
-                                                                  4 * static_cast<uint32_t>(
-                                                                          fill / kWhirlwindStrongLevelStep)) &
-                                  0xFF);
+            : static_cast<int8_t>(
+                  guest::load<int32_t>(rdram,
+                                       data::kWhirlwindLevels + 4 * static_cast<uint32_t>(fill / kWhirlwindStrongLevelStep)) &
+                  0xFF);
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
     return;
   }
-  command_rating(battle) = kRatingPending;
-  battle.command_result() = command_level(battle);
+  battle.action_rating() = kRatingPending;
+  battle.action_result() = battle.action_level();
   call::btl_message_popup_set_time(rdram, 0);
   state.phase_timer() = kCommandLingerFrames;
   state.command_state() = kCommandLinger;
@@ -80,13 +85,14 @@ void whirlwind_mash(guest::Rdram rdram) {
 int32_t action_command_whirlwind_init(guest::Rdram rdram, ScriptInstance script, bool) {
   const ActionCommandState state = action_command_state(rdram);
   state.variant() = static_cast<int16_t>(ScriptArgs(script).next_int());
-  if (!begin_level_command_init(rdram, kWhirlwindCommandId, kWhirlwindTable))
+  if (!begin_level_command_init(rdram, kWhirlwindCommandId, data::kWhirlwindTable))
     return kScriptDoneGoOn;
-  command_level(battle_record(rdram)) = whirlwind_start_level(state);
+  battle_record(rdram).action_level() = whirlwind_start_level(state);
   const int32_t x = state.hud_x(), y = state.hud_y() + kLevelMeterDy;
   state.hud_element_ids(kWhirlwindLevelIcon) =
-      create_command_element(rdram, kWhirlwindLevelIconScript, x + kWhirlwindLevelIconDx, y);
-  state.hud_element_ids(kWhirlwindIcon) = create_command_element(rdram, kWhirlwindIconScript, x + kWhirlwindIconDx, y);
+      create_command_element(rdram, data::kWhirlwindLevelIconScript, x + kWhirlwindLevelIconDx, y);
+  state.hud_element_ids(kWhirlwindIcon) =
+      create_command_element(rdram, data::kWhirlwindIconScript, x + kWhirlwindIconDx, y);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandWhirlwindSection, 0x802A9000, action_command_whirlwind_init)
@@ -94,7 +100,7 @@ GUEST_SCRIPT_NATIVE(kActionCommandWhirlwindSection, 0x802A9000, action_command_w
 // (prepare time, input time, difficulty)
 int32_t action_command_whirlwind_start(guest::Rdram rdram, ScriptInstance script, bool) {
   if (start_level_command(rdram, script))
-    command_level(battle_record(rdram)) = whirlwind_start_level(action_command_state(rdram));
+    battle_record(rdram).action_level() = whirlwind_start_level(action_command_state(rdram));
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandWhirlwindSection, 0x802A91E0, action_command_whirlwind_start)
@@ -121,7 +127,7 @@ void action_command_whirlwind_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kLevelPrompt), kLevelMashScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kLevelPrompt), data::kCommandMashScript);
       state.meter_fill() = 0;
       state.phase_timer() = state.input_duration();
       state.command_state() = kCommandInput;
@@ -150,9 +156,9 @@ void action_command_whirlwind_draw(guest::Rdram rdram) {
   call::draw_meter_eased_by(rdram, guest::load<int32_t>(rdram, px), guest::load<int32_t>(rdram, py),
                             command_meter_percent(state), 1);
   draw_command_elements(rdram, {kWhirlwindIcon});
-  const guest::addr_t icons = state.variant() == 0 ? kWhirlwindPlainIcons : kWhirlwindStrongIcons;
-  const guest::addr_t icon = guest::load<guest::addr_t>(
-      rdram, icons + 4 * static_cast<uint32_t>(command_level(battle_record(rdram))));
+  const guest::addr_t icons = state.variant() == 0 ? data::kWhirlwindPlainIcons : data::kWhirlwindStrongIcons;
+  const guest::addr_t icon =
+      guest::load<guest::addr_t>(rdram, icons + 4 * static_cast<uint32_t>(battle_record(rdram).action_level()));
   const int32_t id = state.hud_element_ids(kWhirlwindLevelIcon);
   if (call::hud_element_current_script(rdram, id) != icon)
     call::hud_element_change_script(rdram, id, icon);

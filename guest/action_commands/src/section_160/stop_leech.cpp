@@ -1,6 +1,7 @@
 // The stop-leech command: A mashed to fill a meter that never drains; the level reached
 // is the percent, and a full meter ends the command at once.
 
+#include "action_commands/command_sections.h"
 #include "action_commands/level_meter.h"
 #include "action_commands/mash_meter.h"
 #include "calls/action_commands.h"
@@ -8,15 +9,16 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "action_commands/command_sections.h"
 
 namespace game {
 
 namespace {
 
 constexpr int16_t kStopLeechCommandId = 6;
-constexpr guest::addr_t kStopLeechTable = 0x80294260;  // eight press values, by difficulty
+GUEST_DATA(kBattleSection, 0x80294260, kStopLeechTable, guest::addr_t)  // eight press values, by difficulty
 constexpr int32_t kStopLeechElements = 2;
 constexpr int32_t kStopLeechAssistShare = 6, kStopLeechCatchUp = 2;
 
@@ -29,11 +31,11 @@ void stop_leech_mash(guest::Rdram rdram) {
     if (mash_a_pressed(rdram))
       state.meter_fill() += static_cast<int16_t>(entry);
   } else {
-    state.meter_fill() += static_cast<int16_t>(entry / kStopLeechAssistShare +
-                                               call::random_number(rdram, entry / kStopLeechAssistShare));
+    state.meter_fill() +=
+        static_cast<int16_t>(entry / kStopLeechAssistShare + call::random_number(rdram, entry / kStopLeechAssistShare));
   }
-  command_level(battle) = static_cast<int8_t>(command_meter_percent(state));
-  if (command_level(battle) >= command_meter_scale(rdram).full)
+  battle.action_level() = static_cast<int8_t>(command_meter_percent(state));
+  if (battle.action_level() >= command_meter_scale(rdram).full)
     state.phase_timer() = 0;  // full: the phase ends now
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
@@ -47,7 +49,7 @@ void stop_leech_mash(guest::Rdram rdram) {
 }  // namespace
 
 int32_t action_command_stop_leech_init(guest::Rdram rdram, ScriptInstance, bool) {
-  begin_level_command_init(rdram, kStopLeechCommandId, kStopLeechTable);
+  begin_level_command_init(rdram, kStopLeechCommandId, data::kStopLeechTable);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandStopLeechSection, 0x802A9000, action_command_stop_leech_init)
@@ -80,7 +82,7 @@ void action_command_stop_leech_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kLevelPrompt), kLevelMashScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kLevelPrompt), data::kCommandMashScript);
       state.meter_fill() = 0;
       state.phase_timer() = state.input_duration();
       state.command_state() = kCommandInput;
@@ -94,8 +96,8 @@ void action_command_stop_leech_update(guest::Rdram rdram) {
         state.phase_timer() -= 1;
         break;
       }
-      battle.command_result() = 1;
-      command_rating(battle) = kRatingPending;
+      battle.action_result() = 1;
+      battle.action_rating() = kRatingPending;
       call::action_command_free(rdram);
       break;
     default:

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "calls/action_commands.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
 
 namespace game {
 
@@ -20,8 +21,8 @@ void dizzy_shell_linger(guest::Rdram rdram);
 constexpr MashCommand kDizzyShell{
     .id = 8,
     .table = 0x802942A0,
-    .init_prompt = 0x80108B28,
-    .mash_prompt = 0x80108B80,
+    .init_prompt = data::kCommandPromptScript,
+    .mash_prompt = data::kCommandMashScript,
     .drain_table = 0x802A9800,
     .looping_sound = true,
     .full_at_exactly = true,

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-#include "action_commands/mash_meter.h"
-#include "battle_core/battle_actor.h"
-#include "calls/action_commands.h"
 #include "action_commands/command_sections.h"
+#include "action_commands/mash_meter.h"
+#include "calls/action_commands.h"
+#include "data/action_commands.h"
+#include "game_data/battle_actor.h"
 
 namespace game {
 
@@ -20,8 +21,8 @@ void fire_shell_track_stage(guest::Rdram rdram);
 constexpr MashCommand kFireShell{
     .id = 9,
     .table = 0x802942C0,
-    .init_prompt = 0x80108E1C,
-    .mash_prompt = 0x80108F30,
+    .init_prompt = data::kStickPromptScript,
+    .mash_prompt = data::kStickActionScript,
     .drain_table = 0x802A9950,
     .looping_sound = true,
     .full_at_exactly = false,
@@ -55,7 +56,7 @@ int32_t fire_shell_input(guest::Rdram rdram, int32_t fill, int32_t entry) {
 }
 
 void fire_shell_phase_start(guest::Rdram rdram) {
-  command_stage(battle_record(rdram)) = 0;
+  battle_record(rdram).action_stage() = 0;
   action_command_state(rdram).aux_flag() = 0;
 }
 
@@ -70,10 +71,10 @@ void fire_shell_track_stage(guest::Rdram rdram) {
     return;
   const guest::addr_t marks = kFireShellStageMarks[level];
   const auto mark = [&](int32_t i) { return guest::load<int32_t>(rdram, marks + 4 * static_cast<uint32_t>(i)); };
-  const guest::Field<int8_t> stage = command_stage(battle);
-  if (command_level(battle) >= mark(stage))
+  const guest::Field<int8_t> stage = battle.action_stage();
+  if (battle.action_level() >= mark(stage))
     stage += 1;
-  if (stage > 0 && command_level(battle) < mark(stage - 1))
+  if (stage > 0 && battle.action_level() < mark(stage - 1))
     stage -= 1;
 }
 

@@ -1,8 +1,9 @@
 // A mash command no move uses: A mashed against the time, no drain and no sound.
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "calls/action_commands.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
 
 namespace game {
 
@@ -15,8 +16,8 @@ int32_t unused_mash_a_input(guest::Rdram rdram, int32_t fill, int32_t entry) {
 constexpr MashCommand kUnusedMashA{
     .id = 10,
     .table = 0x802942E0,
-    .init_prompt = 0x80108B28,
-    .mash_prompt = 0x80108B80,
+    .init_prompt = data::kCommandPromptScript,
+    .mash_prompt = data::kCommandMashScript,
     .drain_table = 0,
     .looping_sound = false,
     .full_at_exactly = true,

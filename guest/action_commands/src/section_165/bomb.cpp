@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "calls/action_commands.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
 
 namespace game {
 
@@ -16,8 +17,8 @@ int32_t bomb_input(guest::Rdram rdram, int32_t fill, int32_t entry);
 constexpr MashCommand kBomb{
     .id = 11,
     .table = 0x80294300,
-    .init_prompt = 0x80108B28,
-    .mash_prompt = 0x80108B80,
+    .init_prompt = data::kCommandPromptScript,
+    .mash_prompt = data::kCommandMashScript,
     .drain_table = 0x802A9810,
     .looping_sound = true,
     .full_at_exactly = false,

@@ -1,6 +1,7 @@
 // The body-slam command: A held while the meter fills at a fixed rate, let go shortly
 // after it is full; how late the release may come depends on the difficulty.
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "audio_engine/sound_manager.h"
 #include "calls/action_commands.h"
@@ -8,8 +9,9 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "action_commands/command_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -17,13 +19,12 @@ namespace game {
 namespace {
 
 constexpr int16_t kBodySlamCommandId = 12;
-constexpr guest::addr_t kBodySlamLateness = 0x80294320;  // eight allowances in held frames, by difficulty
+GUEST_DATA(kBattleSection, 0x80294320, kBodySlamLateness,
+           guest::addr_t)  // eight allowances in held frames, by difficulty
 constexpr int32_t kBodySlamPrompt = 0, kBodySlamFrame = 1, kBodySlamLight = 2, kBodySlamBacking = 3,
                   kBodySlamElements = 4;
 constexpr int32_t kBodySlamMeterDy = 28;
-constexpr guest::addr_t kBodySlamPromptScript = 0x80108B28, kBodySlamFrameScript = 0x80108AFC,
-                        kBodySlamBackingScript = 0x80292BAC, kBodySlamLightScript = 0x8029275C;
-constexpr guest::addr_t kBodySlamHoldScript = 0x80108B54, kBodySlamFullLightScript = 0x80292788;
+GUEST_DATA(kBattleSection, 0x80292BAC, kBodySlamBackingScript, guest::addr_t)
 constexpr int16_t kBodySlamFillPerFrame = 154;
 constexpr int32_t kBodySlamLatestBase = 10309;  // the latest release with no allowance, in fill units
 constexpr int32_t kBodySlamFullSound = 0x234;
@@ -43,24 +44,24 @@ void body_slam_hold(guest::Rdram rdram) {
   }
   if (state.meter_fill() >= kCommandMeterFull) {
     state.meter_fill() = kCommandMeterFull;
-    call::hud_element_change_script(rdram, state.hud_element_ids(kBodySlamLight), kBodySlamFullLightScript);
-    call::hud_element_change_script(rdram, state.hud_element_ids(kBodySlamPrompt), kBodySlamPromptScript);
+    call::hud_element_change_script(rdram, state.hud_element_ids(kBodySlamLight), data::kCommandFullLightScript);
+    call::hud_element_change_script(rdram, state.hud_element_ids(kBodySlamPrompt), data::kCommandPromptScript);
     if (state.meter_full() == 0) {
       call::sound_start(rdram, kBodySlamFullSound);
       state.meter_full() = 1;
     }
   }
-  command_level(battle) = static_cast<int8_t>(command_meter_percent(state));
+  battle.action_level() = static_cast<int8_t>(command_meter_percent(state));
   // The adjustment has no guest address of its own in the sound code: called directly.
-  sound_adjust(rdram, kCommandMeterSound, 0, 0, command_level(battle) * kCommandMeterPitchPerPercent);
+  sound_adjust(rdram, kCommandMeterSound, 0, 0, battle.action_level() * kCommandMeterPitchPerPercent);
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
     return;
   }
   const int32_t held = state.marker_value();
   const bool timely = held >= kCommandMeterFull && held < kBodySlamLatestBase + kBodySlamFillPerFrame * allowance;
-  battle.command_result() = timely ? 1 : -1;
-  command_rating(battle) = kRatingNone;
+  battle.action_result() = timely ? 1 : -1;
+  battle.action_rating() = kRatingNone;
   if (timely)
     call::record_action_command_success(rdram);
   call::btl_message_popup_set_time(rdram, 0);
@@ -72,16 +73,17 @@ void body_slam_hold(guest::Rdram rdram) {
 }  // namespace
 
 int32_t action_command_body_slam_init(guest::Rdram rdram, ScriptInstance, bool) {
-  if (!begin_meter_command_init(rdram, kBodySlamCommandId, kBodySlamLateness))
+  if (!begin_meter_command_init(rdram, kBodySlamCommandId, data::kBodySlamLateness))
     return kScriptDoneGoOn;
   const ActionCommandState state = action_command_state(rdram);
   const int32_t x = state.hud_x(), y = state.hud_y();
-  state.hud_element_ids(kBodySlamPrompt) = create_command_element(rdram, kBodySlamPromptScript, x, y);
-  state.hud_element_ids(kBodySlamFrame) = create_command_element(rdram, kBodySlamFrameScript, x, y + kBodySlamMeterDy);
+  state.hud_element_ids(kBodySlamPrompt) = create_command_element(rdram, data::kCommandPromptScript, x, y);
+  state.hud_element_ids(kBodySlamFrame) =
+      create_command_element(rdram, data::kCommandMeterFrameScript, x, y + kBodySlamMeterDy);
   state.hud_element_ids(kBodySlamBacking) =
-      create_command_element(rdram, kBodySlamBackingScript, x, y + kBodySlamMeterDy);
+      create_command_element(rdram, data::kBodySlamBackingScript, x, y + kBodySlamMeterDy);
   state.hud_element_ids(kBodySlamLight) =
-      create_command_element(rdram, kBodySlamLightScript, x + 41, y + 22, kCommandElementOwnDraw);
+      create_command_element(rdram, data::kCommandLightScript, x + 41, y + 22, kCommandElementOwnDraw);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandBodySlamSection, 0x802A9000, action_command_body_slam_init)
@@ -114,7 +116,7 @@ void action_command_body_slam_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kBodySlamPrompt), kBodySlamHoldScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kBodySlamPrompt), data::kCommandPressScript);
       state.meter_fill() = 0;
       state.marker_value() = 0;
       state.phase_timer() = state.input_duration();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "action_commands/press_meter.h"
 #include "audio_engine/sound_manager.h"
@@ -12,7 +13,8 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -20,11 +22,10 @@ namespace game {
 namespace {
 
 constexpr int16_t kAirLiftCommandId = 13;
-constexpr guest::addr_t kAirLiftTable = 0x80294340, kAirLiftDrains = 0x802A9850;
+GUEST_DATA(kBattleSection, 0x80294340, kAirLiftTable, guest::addr_t)
+GUEST_DATA(kActionCommandAirLiftSection, 0x802A9850, kAirLiftDrains, guest::addr_t)
 constexpr int32_t kAirLiftPrompt = 0, kAirLiftFrame = 1, kAirLiftBadge = 2, kAirLiftElements = 3;
 constexpr int32_t kAirLiftMeterDy = 28;
-constexpr guest::addr_t kAirLiftPromptScript = 0x80108B28, kAirLiftFrameScript = 0x80108AFC,
-                        kAirLiftBadgeScript = 0x80292974, kAirLiftMashScript = 0x80108B80;
 constexpr int16_t kAirLiftLinger = 20;
 constexpr int32_t kAirLiftRoll = 99;
 constexpr int32_t kAirLiftSlowDivisor = 1, kAirLiftFastDivisor = 4;
@@ -34,27 +35,27 @@ void air_lift_input(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   call::btl_message_popup_set_time(rdram, kCommandPopupKept);
   const int32_t strength = state.aux_param();
-  const bool counted = battle.command_input_mode() != 0 && (battle.buttons_pressed() & kCommandButtonA) != 0;
+  const bool counted = battle.action_command_mode() != 0 && (battle.buttons_pressed() & kCommandButtonA) != 0;
   const int32_t gain = 820 * strength * command_table_entry(rdram) / 10000;
-  const int32_t percent = press_meter_step(rdram, strength, kAirLiftDrains, counted, gain, kAirLiftBadge);
-  battle.command_result() = static_cast<int8_t>(percent);
-  if (percent > command_level(battle))
-    command_level(battle) = static_cast<int8_t>(percent);  // the best percent so far
+  const int32_t percent = press_meter_step(rdram, strength, data::kAirLiftDrains, counted, gain, kAirLiftBadge);
+  battle.action_result() = static_cast<int8_t>(percent);
+  if (percent > battle.action_level())
+    battle.action_level() = static_cast<int8_t>(percent);  // the best percent so far
   sound_adjust(rdram, kCommandMeterSound, 0, 0, percent * kCommandMeterPitchPerPercent);
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
     return;
   }
   if (strength == 0)
-    command_level(battle) = 0;
-  battle.command_result() = command_level(battle);
-  if (call::random_number(rdram, kAirLiftRoll) < battle.command_result()) {
-    command_rating(battle) = kRatingGood;
-    battle.command_result() = 1;
+    battle.action_level() = 0;
+  battle.action_result() = battle.action_level();
+  if (call::random_number(rdram, kAirLiftRoll) < battle.action_result()) {
+    battle.action_rating() = kRatingGood;
+    battle.action_result() = 1;
     call::record_action_command_success(rdram);
   } else {
-    command_rating(battle) = kRatingBelowGood;
-    battle.command_result() = -1;
+    battle.action_rating() = kRatingBelowGood;
+    battle.action_result() = -1;
   }
   call::btl_message_popup_set_time(rdram, 0);
   call::sound_halt(rdram, kCommandMeterSound);
@@ -68,9 +69,9 @@ void air_lift_input(guest::Rdram rdram) {
 // for nothing.
 int32_t action_command_air_lift_init(guest::Rdram rdram, ScriptInstance script, bool) {
   const BattleRecord battle = battle_record(rdram);
-  battle.command_word() = kAirLiftTable;
+  battle.action_command_table() = data::kAirLiftTable;
   battle.action_success_threshold() = 0;
-  command_rating(battle) = kRatingPending;
+  battle.action_rating() = kRatingPending;
   call::action_command_prepare_auto_success(rdram);
   const ActionCommandState state = action_command_state(rdram);
   state.aux_param() = static_cast<int16_t>(ScriptArgs(script).next_int());
@@ -81,19 +82,19 @@ int32_t action_command_air_lift_init(guest::Rdram rdram, ScriptInstance script, 
   state.meter_fill() = 0;
   state.meter_display() = 0;
   state.meter_full() = 0;
-  battle.command_result() = 0;
-  command_level(battle) = 0;
+  battle.action_result() = 0;
+  battle.action_level() = 0;
   state.slide_delay() = kPressMeterSlideDelay;
   state.hud_x() = kCommandHudStartX;
   state.hud_y() = kCommandHudY;
-  air_lift_input_started(rdram) = 0;
+  data::air_lift_input_started(rdram) = 0;
   const int32_t x = state.hud_x(), y = state.hud_y();
   const auto element = [&](guest::addr_t script_at, int32_t at_y) {
     return create_command_element(rdram, script_at, x, at_y, kCommandElementFlags, 0, false);
   };
-  state.hud_element_ids(kAirLiftPrompt) = element(kAirLiftPromptScript, y);
-  state.hud_element_ids(kAirLiftFrame) = element(kAirLiftFrameScript, y + kAirLiftMeterDy);
-  state.hud_element_ids(kAirLiftBadge) = element(kAirLiftBadgeScript, y + kAirLiftMeterDy);
+  state.hud_element_ids(kAirLiftPrompt) = element(data::kCommandPromptScript, y);
+  state.hud_element_ids(kAirLiftFrame) = element(data::kCommandMeterFrameScript, y + kAirLiftMeterDy);
+  state.hud_element_ids(kAirLiftBadge) = element(data::kCommandFullMarkScript, y + kAirLiftMeterDy);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandAirLiftSection, 0x802A9000, action_command_air_lift_init)
@@ -109,8 +110,8 @@ int32_t action_command_air_lift_start(guest::Rdram rdram, ScriptInstance script,
   state.difficulty() = static_cast<int16_t>(call::lower_action_command_difficulty(rdram, args.next_int()));
   state.variant() = static_cast<int16_t>(args.next_int());
   state.early_press() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingPending;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingPending;
   state.aux_flag() = 0;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   state.command_state() = kCommandPrepare;
@@ -144,8 +145,8 @@ void action_command_air_lift_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kAirLiftPrompt), kAirLiftMashScript);
-      air_lift_input_started(rdram) = 1;
+      call::hud_element_change_script(rdram, state.hud_element_ids(kAirLiftPrompt), data::kCommandMashScript);
+      data::air_lift_input_started(rdram) = 1;
       state.phase_timer() = state.input_duration();
       call::sound_start_ex(rdram, kCommandMeterSound, 0, 0, 0);
       state.command_state() = kCommandInput;
@@ -165,11 +166,11 @@ void action_command_air_lift_update(guest::Rdram rdram) {
 GUEST_FUNCTION(kActionCommandAirLiftSection, 0x802A9278, action_command_air_lift_update)
 
 void action_command_air_lift_draw(guest::Rdram rdram) {
-  if (battle_record(rdram).command_input_mode() != 0)
+  if (battle_record(rdram).action_command_mode() != 0)
     draw_command_elements(rdram, {kAirLiftPrompt});
   draw_command_elements(rdram, {kAirLiftFrame});
   draw_press_meter(rdram, kAirLiftFrame,
-                   air_lift_input_started(rdram) != 0 ? kAirLiftFastDivisor : kAirLiftSlowDivisor);
+                   data::air_lift_input_started(rdram) != 0 ? kAirLiftFastDivisor : kAirLiftSlowDivisor);
   draw_command_elements(rdram, {kAirLiftBadge});
 }
 GUEST_FUNCTION(kActionCommandAirLiftSection, 0x802A96EC, action_command_air_lift_draw)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "audio_engine/sound_manager.h"
 #include "calls/action_commands.h"
@@ -11,8 +12,9 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "action_commands/command_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -21,11 +23,11 @@ namespace {
 
 constexpr int16_t kSquirtCommandId = 15;
 constexpr int8_t kSquirtThreshold = 5;
-constexpr guest::addr_t kSquirtTable = 0x80294380, kSquirtDrains = 0x802A9760, kSquirtHoldGains = 0x802A9778;
+GUEST_DATA(kBattleSection, 0x80294380, kSquirtTable, guest::addr_t)
+GUEST_DATA(kActionCommandSquirtSection, 0x802A9760, kSquirtDrains, guest::addr_t)
+GUEST_DATA(kActionCommandSquirtSection, 0x802A9778, kSquirtHoldGains, guest::addr_t)
 constexpr int32_t kSquirtPrompt = 0, kSquirtFrame = 1, kSquirtElements = 2;
 constexpr int32_t kSquirtMeterDy = 28;
-constexpr guest::addr_t kSquirtPromptScript = 0x80108B28, kSquirtFrameScript = 0x80108AFC,
-                        kSquirtHoldScript = 0x80108B54, kSquirtNearTopScript = 0x80108BBC;
 constexpr int32_t kSquirtNearTopLevel = 80, kSquirtOverflowDrain = 250;
 constexpr int32_t kSquirtMeterRate = 1, kSquirtOverflowStyle = 1;
 
@@ -40,9 +42,10 @@ void squirt_input_frame(guest::Rdram rdram) {
   if (state.aux_flag() == 0) {
     const bool held = (battle.buttons_held() & kCommandButtonA) != 0;
     if (!held)
-      fill = std::max(fill - static_cast<int32_t>(guest::load<uint32_t>(rdram, kSquirtDrains + 4 * band) & 0xFFFF), 0);
+      fill = std::max(
+          fill - static_cast<int32_t>(guest::load<uint32_t>(rdram, data::kSquirtDrains + 4 * band) & 0xFFFF), 0);
     else
-      fill += command_table_entry(rdram) * guest::load<int32_t>(rdram, kSquirtHoldGains + 4 * band) / 100;
+      fill += command_table_entry(rdram) * guest::load<int32_t>(rdram, data::kSquirtHoldGains + 4 * band) / 100;
     if (fill > kCommandMeterFull) {
       fill = kCommandMeterFull;
       state.aux_flag() = 1;
@@ -56,19 +59,19 @@ void squirt_input_frame(guest::Rdram rdram) {
   }
   state.meter_fill() = static_cast<int16_t>(fill);
   const int32_t percent = command_meter_percent(state);
-  command_level(battle) = static_cast<int8_t>(percent);
+  battle.action_level() = static_cast<int8_t>(percent);
   sound_adjust(rdram, kCommandMeterSound, 0, 0, percent * kCommandMeterPitchPerPercent);
   const int32_t prompt = state.hud_element_ids(kSquirtPrompt);
-  const guest::addr_t script = level >= kSquirtNearTopLevel ? kSquirtNearTopScript : kSquirtHoldScript;
+  const guest::addr_t script = level >= kSquirtNearTopLevel ? data::kCommandPromptLitScript : data::kCommandPressScript;
   if (call::hud_element_current_script(rdram, prompt) != script)
     call::hud_element_change_script(rdram, prompt, script);
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
     return;
   }
-  battle.command_result() = static_cast<int8_t>(state.meter_fill() == 0 ? -1 : percent);
-  command_rating(battle) = percent > command_meter_scale(rdram).good / 2 ? kRatingGood : kRatingFarBelowGood;
-  if (battle.command_result() == 100)
+  battle.action_result() = static_cast<int8_t>(state.meter_fill() == 0 ? -1 : percent);
+  battle.action_rating() = percent > command_meter_scale(rdram).good / 2 ? kRatingGood : kRatingFarBelowGood;
+  if (battle.action_result() == 100)
     call::record_action_command_success(rdram);
   call::btl_message_popup_set_time(rdram, 0);
   call::sound_halt(rdram, kCommandMeterSound);
@@ -81,7 +84,7 @@ void squirt_input_frame(guest::Rdram rdram) {
 int32_t action_command_squirt_init(guest::Rdram rdram, ScriptInstance, bool) {
   const BattleRecord battle = battle_record(rdram);
   battle.action_success_threshold() = kSquirtThreshold;
-  battle.command_word() = kSquirtTable;
+  battle.action_command_table() = data::kSquirtTable;
   if (command_mode_off(rdram))
     return kScriptDoneGoOn;
   call::action_command_prepare_auto_success(rdram);
@@ -91,15 +94,15 @@ int32_t action_command_squirt_init(guest::Rdram rdram, ScriptInstance, bool) {
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  command_level(battle) = 0;
+  battle.action_level() = 0;
   state.hud_x() = kCommandHudStartX;
   state.hud_y() = kCommandHudY;
   state.aux_flag() = 0;
   const int32_t x = state.hud_x(), y = state.hud_y();
   state.hud_element_ids(kSquirtPrompt) =
-      create_command_element(rdram, kSquirtPromptScript, x, y, kCommandElementFlags, 0, false);
-  state.hud_element_ids(kSquirtFrame) =
-      create_command_element(rdram, kSquirtFrameScript, x, y + kSquirtMeterDy, kCommandElementFlags, 0, false);
+      create_command_element(rdram, data::kCommandPromptScript, x, y, kCommandElementFlags, 0, false);
+  state.hud_element_ids(kSquirtFrame) = create_command_element(rdram, data::kCommandMeterFrameScript, x,
+                                                               y + kSquirtMeterDy, kCommandElementFlags, 0, false);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandSquirtSection, 0x802A9000, action_command_squirt_init)
@@ -118,8 +121,8 @@ int32_t action_command_squirt_start(guest::Rdram rdram, ScriptInstance script, b
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingNone;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingNone;
   state.command_state() = kCommandPrepare;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   call::record_action_command_attempt(rdram);
@@ -147,7 +150,7 @@ void action_command_squirt_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kSquirtPrompt), kSquirtHoldScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kSquirtPrompt), data::kCommandPressScript);
       state.meter_fill() = 0;
       state.aux_flag() = 0;
       state.phase_timer() = state.input_duration();

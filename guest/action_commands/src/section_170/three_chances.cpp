@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "action_commands/command_frame.h"
+#include "action_commands/command_sections.h"
 #include "calls/action_commands.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int16_t kThreeChancesCommandId = 22;
 // Two values a difficulty, whose sum sets the length of each chance's window.
-constexpr guest::addr_t kThreeChancesWindows = 0x80294460;
+GUEST_DATA(kBattleSection, 0x80294460, kThreeChancesWindows, guest::addr_t)
 constexpr int8_t kThreeChancesThreshold = 5;
 constexpr int16_t kThreeChancesSlideDelay = 30;
 
@@ -29,14 +31,15 @@ constexpr int32_t kThreeChancesPrompt = 0, kThreeChancesPanel = 1, kThreeChances
                   kThreeChancesSecondCue = 12, kThreeChancesBadge = 13;
 constexpr int32_t kThreeChancesChances = 3;
 
-constexpr guest::addr_t kThreeChancesPromptScript = 0x80108B28, kThreeChancesPressScript = 0x80108B54,
-                        kThreeChancesPanelScript = 0x80292AFC, kThreeChancesLightScript = 0x8029275C,
-                        kThreeChancesActiveLightScript = 0x80292788, kThreeChancesHitScript = 0x80292B54,
-                        kThreeChancesMissScript = 0x80292B80, kThreeChancesFirstCueScript = 0x802928A0,
-                        kThreeChancesFirstCuedScript = 0x802928CC, kThreeChancesSecondCueScript = 0x80292848,
-                        kThreeChancesSecondCuedScript = 0x80292874;
+GUEST_DATA(kBattleSection, 0x80292AFC, kThreeChancesPanelScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80292B54, kThreeChancesHitScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80292B80, kThreeChancesMissScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x802928A0, kThreeChancesFirstCueScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x802928CC, kThreeChancesFirstCuedScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80292848, kThreeChancesSecondCueScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80292874, kThreeChancesSecondCuedScript, guest::addr_t)
 // The hit counter's scripts by level, and the badges by variant, in the overlay's data.
-constexpr guest::addr_t kThreeChancesCountScripts = 0x802AB180;
+GUEST_DATA(kActionCommandThreeChancesSection, 0x802AB180, kThreeChancesCountScripts, guest::addr_t)
 constexpr guest::addr_t kThreeChancesBadgeScripts[3] = {0x802AB108, 0x802AB130, 0x802AB158};
 
 constexpr int16_t kThreeChancesCountdown = 11, kThreeChancesFirstChance = 12, kThreeChancesLastChance = 14,
@@ -45,7 +48,7 @@ constexpr int16_t kThreeChancesShortestCountdown = 42, kThreeChancesCountdownCut
 constexpr int16_t kThreeChancesFirstCueAt = 42, kThreeChancesSecondCueAt = 22, kThreeChancesLightAt = 2;
 constexpr int16_t kThreeChancesChanceFrames = 20;
 constexpr int8_t kThreeChancesWindowEnd = -5;  // the chance's counter on its sixth frame
-constexpr int32_t kThreeChancesTooEarly = 5;    // the oldest entries of a scan only spoil the chance
+constexpr int32_t kThreeChancesTooEarly = 5;   // the oldest entries of a scan only spoil the chance
 constexpr int32_t kThreeChancesShortestScan = 6;
 constexpr int8_t kThreeChancesSuccessResult = 3;
 constexpr int32_t kThreeChancesCueSound = 0x233, kThreeChancesLightSound = 0x234;
@@ -61,15 +64,15 @@ void three_chances_set_script(guest::Rdram rdram, int32_t k, guest::addr_t scrip
 
 // An indicator turns active two frames before its chance, with the press prompt.
 void three_chances_light(guest::Rdram rdram, int32_t chance) {
-  three_chances_set_script(rdram, kThreeChancesFirstLight + chance, kThreeChancesActiveLightScript);
-  three_chances_set_script(rdram, kThreeChancesPrompt, kThreeChancesPressScript);
+  three_chances_set_script(rdram, kThreeChancesFirstLight + chance, data::kCommandFullLightScript);
+  three_chances_set_script(rdram, kThreeChancesPrompt, data::kCommandPressScript);
   call::sound_start(rdram, kThreeChancesLightSound);
 }
 
 // The number of history entries a chance's scan covers.
 int32_t three_chances_scan_length(guest::Rdram rdram, int32_t chance) {
   const ActionCommandState state = action_command_state(rdram);
-  const guest::addr_t row = battle_record(rdram).command_word() + 8 * static_cast<uint32_t>(state.difficulty());
+  const guest::addr_t row = battle_record(rdram).action_command_table() + 8 * static_cast<uint32_t>(state.difficulty());
   const int32_t window = guest::load<int32_t>(rdram, row) + guest::load<int32_t>(rdram, row + 4);
   const int32_t n = window + kThreeChancesTooEarly - chance;
   return chance == 0 ? n : std::max(n, kThreeChancesShortestScan);
@@ -90,7 +93,7 @@ void three_chances_scan(guest::Rdram rdram, int32_t chance) {
       state.early_press() = 1;
     if ((a && state.early_press() == 0) || state.auto_succeed() != 0) {
       state.aux_flag() = 1;
-      command_level(battle) += 1;
+      battle.action_level() += 1;
       return;
     }
   }
@@ -99,7 +102,8 @@ void three_chances_scan(guest::Rdram rdram, int32_t chance) {
 void three_chances_show_icon(guest::Rdram rdram, int32_t chance) {
   const ActionCommandState state = action_command_state(rdram);
   const int32_t r = kThreeChancesFirstIcon + chance;
-  three_chances_set_script(rdram, r, state.aux_flag() != 0 ? kThreeChancesHitScript : kThreeChancesMissScript);
+  three_chances_set_script(rdram, r,
+                           state.aux_flag() != 0 ? data::kThreeChancesHitScript : data::kThreeChancesMissScript);
   place_command_element(rdram, r, 28 + 20 * chance, 38);
   call::hud_element_remove_flags(rdram, state.hud_element_ids(r), kCommandElementHidden);
 }
@@ -117,11 +121,11 @@ void three_chances_countdown(guest::Rdram rdram) {
   const ActionCommandState state = action_command_state(rdram);
   switch (state.phase_timer()) {
     case kThreeChancesFirstCueAt:
-      three_chances_set_script(rdram, kThreeChancesFirstCue, kThreeChancesFirstCuedScript);
+      three_chances_set_script(rdram, kThreeChancesFirstCue, data::kThreeChancesFirstCuedScript);
       call::sound_start(rdram, kThreeChancesCueSound);
       break;
     case kThreeChancesSecondCueAt:
-      three_chances_set_script(rdram, kThreeChancesSecondCue, kThreeChancesSecondCuedScript);
+      three_chances_set_script(rdram, kThreeChancesSecondCue, data::kThreeChancesSecondCuedScript);
       call::sound_start(rdram, kThreeChancesCueSound);
       break;
     case kThreeChancesLightAt:
@@ -144,7 +148,7 @@ void three_chances_chance(guest::Rdram rdram) {
     three_chances_show_icon(rdram, chance);
   if (state.aux_counter() == kThreeChancesWindowEnd) {
     three_chances_show_icon(rdram, chance);  // an unanswered chance shows a miss
-    three_chances_set_script(rdram, kThreeChancesPrompt, kThreeChancesPromptScript);
+    three_chances_set_script(rdram, kThreeChancesPrompt, data::kCommandPromptScript);
   }
   if (chance == kThreeChancesChances - 1) {
     if (state.aux_counter() == kThreeChancesWindowEnd)
@@ -167,8 +171,8 @@ void three_chances_chance(guest::Rdram rdram) {
 int32_t action_command_three_chances_init(guest::Rdram rdram, ScriptInstance script, bool) {
   const BattleRecord battle = battle_record(rdram);
   battle.action_success_threshold() = kThreeChancesThreshold;
-  battle.command_word() = kThreeChancesWindows;
-  command_rating(battle) = kRatingNone;
+  battle.action_command_table() = data::kThreeChancesWindows;
+  battle.action_rating() = kRatingNone;
   if (command_mode_off(rdram))
     return kScriptDoneGoOn;
   call::action_command_prepare_auto_success(rdram);
@@ -179,7 +183,7 @@ int32_t action_command_three_chances_init(guest::Rdram rdram, ScriptInstance scr
   state.meter_fill() = 0;
   state.meter_display() = 0;
   state.variant() = static_cast<int16_t>(ScriptArgs(script).next_int());
-  command_level(battle) = 1;
+  battle.action_level() = 1;
   state.slide_delay() = kThreeChancesSlideDelay;
   state.hud_x() = kCommandHudStartX;
   state.hud_y() = kCommandHudY;
@@ -194,15 +198,15 @@ int32_t action_command_three_chances_init(guest::Rdram rdram, ScriptInstance scr
     call::hud_element_set_screen_pos(rdram, id, x, y);
     state.hud_element_ids(k) = id;
   };
-  owned(kThreeChancesPrompt, kThreeChancesPromptScript, y);
-  owned(kThreeChancesPanel, kThreeChancesPanelScript, y + 28);
+  owned(kThreeChancesPrompt, data::kCommandPromptScript, y);
+  owned(kThreeChancesPanel, data::kThreeChancesPanelScript, y + 28);
   for (int32_t c = 0; c < kThreeChancesChances; ++c)
-    owned(kThreeChancesFirstLight + c, kThreeChancesLightScript, y + 28);
+    owned(kThreeChancesFirstLight + c, data::kCommandLightScript, y + 28);
   for (int32_t c = 0; c < kThreeChancesChances; ++c)
-    owned(kThreeChancesFirstIcon + c, kThreeChancesHitScript, y);
-  shared(kThreeChancesCount, guest::load<guest::addr_t>(rdram, kThreeChancesCountScripts + 4));
-  shared(kThreeChancesFirstCue, kThreeChancesFirstCueScript);
-  shared(kThreeChancesSecondCue, kThreeChancesSecondCueScript);
+    owned(kThreeChancesFirstIcon + c, data::kThreeChancesHitScript, y);
+  shared(kThreeChancesCount, guest::load<guest::addr_t>(rdram, data::kThreeChancesCountScripts + 4));
+  shared(kThreeChancesFirstCue, data::kThreeChancesFirstCueScript);
+  shared(kThreeChancesSecondCue, data::kThreeChancesSecondCueScript);
   if (three_chances_has_badge(rdram))
     shared(kThreeChancesBadge, kThreeChancesBadgeScripts[state.variant()]);
   return kScriptDoneGoOn;
@@ -223,9 +227,9 @@ int32_t action_command_three_chances_start(guest::Rdram rdram, ScriptInstance sc
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  command_level(battle) = 1;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingNone;
+  battle.action_level() = 1;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingNone;
   state.command_state() = kCommandPrepare;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   call::record_action_command_attempt(rdram);
@@ -288,10 +292,10 @@ void action_command_three_chances_update(guest::Rdram rdram) {
       three_chances_chance(rdram);
       break;
     case kThreeChancesOutcome: {
-      const int8_t level = command_level(battle);
-      battle.command_result() = level == 0 ? int8_t{-1} : level;
-      command_rating(battle) = kRatingGood;
-      if (battle.command_result() == kThreeChancesSuccessResult)
+      const int8_t level = battle.action_level();
+      battle.action_result() = level == 0 ? int8_t{-1} : level;
+      battle.action_rating() = kRatingGood;
+      if (battle.action_result() == kThreeChancesSuccessResult)
         call::record_action_command_success(rdram);
       call::btl_message_popup_set_time(rdram, 0);
       state.phase_timer() = kCommandLingerFrames;
@@ -314,7 +318,7 @@ void action_command_three_chances_draw(guest::Rdram rdram) {
     draw_command_elements(rdram, {kThreeChancesBadge});
   const int32_t count = state.hud_element_ids(kThreeChancesCount);
   const guest::addr_t script = guest::load<guest::addr_t>(
-      rdram, kThreeChancesCountScripts + 4 * static_cast<uint32_t>(command_level(battle_record(rdram))));
+      rdram, data::kThreeChancesCountScripts + 4 * static_cast<uint32_t>(battle_record(rdram).action_level()));
   if (call::hud_element_current_script(rdram, count) != script)
     call::hud_element_change_script(rdram, count, script);
   draw_command_elements(rdram, {kThreeChancesCount, kThreeChancesFirstCue, kThreeChancesSecondCue});

@@ -6,13 +6,15 @@
 #include <algorithm>
 
 #include "action_commands/command_frame.h"
+#include "action_commands/command_sections.h"
 #include "calls/action_commands.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -20,13 +22,13 @@ namespace game {
 namespace {
 
 constexpr int16_t kTidalWaveCommandId = 23;
-constexpr guest::addr_t kTidalWaveTable = 0x802944A0;  // eight fill steps, by difficulty
+GUEST_DATA(kBattleSection, 0x802944A0, kTidalWaveTable, guest::addr_t)  // eight fill steps, by difficulty
 constexpr int8_t kTidalWaveThreshold = 5;
 constexpr int32_t kTidalWaveFrame = 0, kTidalWaveFirstButton = 1, kTidalWaveElements = 15;
 constexpr int32_t kTidalWaveFrameDy = 28;
-constexpr guest::addr_t kTidalWaveFrameScript = 0x80108AFC, kTidalWaveButtonScript = 0x80108B28;
 // The prompt scripts by kind, in the overlay's data: shown, and pressed.
-constexpr guest::addr_t kTidalWaveShownScripts = 0x802A97C0, kTidalWavePressedScripts = 0x802A97CC;
+GUEST_DATA(kActionCommandTidalWaveSection, 0x802A97C0, kTidalWaveShownScripts, guest::addr_t)
+GUEST_DATA(kActionCommandTidalWaveSection, 0x802A97CC, kTidalWavePressedScripts, guest::addr_t)
 // The kinds' button words: A, B, C Down.
 constexpr uint32_t kTidalWaveKindWords[3] = {0x8000, 0x4000, 0x0004};
 constexpr int16_t kTidalWaveShowButton = 11, kTidalWaveWait = 12, kTidalWaveOutcome = 13, kTidalWaveLinger = 14;
@@ -35,6 +37,14 @@ constexpr int16_t kTidalWaveLockout = 10, kTidalWaveLongestScan = 20;
 constexpr int32_t kTidalWaveFillPerPress = 18;
 constexpr int8_t kTidalWaveSuccessPresses = 10;
 constexpr int32_t kTidalWaveShowSound = 0x233, kTidalWaveRightSound = 0x21C, kTidalWaveWrongSound = 0x21D;
+
+// A kind outside the three, which only a guest writing the state byte makes, has no
+// button: every press is wrong for it.
+uint32_t tidal_wave_kind_word(int8_t kind) {
+  return kind >= 0 && kind < static_cast<int8_t>(std::size(kTidalWaveKindWords))
+             ? kTidalWaveKindWords[static_cast<size_t>(kind)]
+             : 0;
+}
 
 guest::addr_t tidal_wave_script(guest::Rdram rdram, guest::addr_t table, int8_t kind) {
   return guest::load<guest::addr_t>(rdram, table + 4 * static_cast<uint32_t>(kind));
@@ -50,7 +60,8 @@ void tidal_wave_show_button(guest::Rdram rdram) {
   // The fifteenth button has no element of its own: only its sound and the wait remain.
   if (e < kTidalWaveElements) {
     const int32_t id = state.hud_element_ids(e);
-    call::hud_element_change_script(rdram, id, tidal_wave_script(rdram, kTidalWaveShownScripts, state.aux_flag()));
+    call::hud_element_change_script(rdram, id,
+                                    tidal_wave_script(rdram, data::kTidalWaveShownScripts, state.aux_flag()));
     place_command_element(rdram, e, kTidalWaveShownDx + kTidalWaveButtonStep * (e - 1), 0);
     call::hud_element_remove_flags(rdram, id, kCommandElementHidden);
   }
@@ -64,14 +75,15 @@ void tidal_wave_right_press(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const int32_t e = state.aux_counter();
   const int32_t id = state.hud_element_ids(e);
-  call::hud_element_change_script(rdram, id, tidal_wave_script(rdram, kTidalWavePressedScripts, state.aux_flag()));
+  call::hud_element_change_script(rdram, id,
+                                  tidal_wave_script(rdram, data::kTidalWavePressedScripts, state.aux_flag()));
   call::hud_element_set_zoom(rdram, id, 0.5f);
   place_command_element(rdram, e, kTidalWaveButtonStep * (e - 1), kTidalWavePressedDy);
   state.aux_counter() += 1;
   state.meter_fill() = static_cast<int16_t>(
       std::min<int32_t>(state.meter_fill() + kTidalWaveFillPerPress * command_table_entry(rdram), kCommandMeterFull));
   state.command_state() = kTidalWaveShowButton;
-  command_level(battle) += 1;
+  battle.action_level() += 1;
   call::sound_start(rdram, kTidalWaveRightSound);
 }
 
@@ -92,7 +104,7 @@ void tidal_wave_scan(guest::Rdram rdram) {
     if (!right) {
       if (pressed == 0)
         continue;
-      right = pressed == kTidalWaveKindWords[state.aux_flag()];
+      right = pressed == tidal_wave_kind_word(state.aux_flag());
       if (!right)
         state.early_press() = 1;
     }
@@ -127,8 +139,8 @@ void tidal_wave_wait(guest::Rdram rdram) {
 int32_t action_command_tidal_wave_init(guest::Rdram rdram, ScriptInstance, bool) {
   const BattleRecord battle = battle_record(rdram);
   battle.action_success_threshold() = kTidalWaveThreshold;
-  battle.command_word() = kTidalWaveTable;
-  command_rating(battle) = kRatingNone;
+  battle.action_command_table() = data::kTidalWaveTable;
+  battle.action_rating() = kRatingNone;
   if (command_mode_off(rdram))
     return kScriptDoneGoOn;
   call::action_command_prepare_auto_success(rdram);
@@ -138,14 +150,14 @@ int32_t action_command_tidal_wave_init(guest::Rdram rdram, ScriptInstance, bool)
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  command_level(battle) = 0;
+  battle.action_level() = 0;
   state.hud_x() = kCommandHudStartX;
   state.hud_y() = kCommandHudY;
   const int32_t x = state.hud_x(), y = state.hud_y();
   state.hud_element_ids(kTidalWaveFrame) =
-      create_command_element(rdram, kTidalWaveFrameScript, x, y + kTidalWaveFrameDy);
+      create_command_element(rdram, data::kCommandMeterFrameScript, x, y + kTidalWaveFrameDy);
   for (int32_t k = kTidalWaveFirstButton; k < kTidalWaveElements; ++k)
-    state.hud_element_ids(k) = create_command_element(rdram, kTidalWaveButtonScript, x, y);
+    state.hud_element_ids(k) = create_command_element(rdram, data::kCommandPromptScript, x, y);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandTidalWaveSection, 0x802A9000, action_command_tidal_wave_init)
@@ -164,9 +176,9 @@ int32_t action_command_tidal_wave_start(guest::Rdram rdram, ScriptInstance scrip
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_level(battle) = 0;
-  command_rating(battle) = kRatingNone;
+  battle.action_result() = 0;
+  battle.action_level() = 0;
+  battle.action_rating() = kRatingNone;
   state.command_state() = kCommandPrepare;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   call::record_action_command_attempt(rdram);
@@ -207,10 +219,10 @@ void action_command_tidal_wave_update(guest::Rdram rdram) {
       tidal_wave_wait(rdram);
       break;
     case kTidalWaveOutcome: {
-      const int8_t presses = command_level(battle);
-      battle.command_result() = presses == 0 ? int8_t{-1} : presses;
-      command_rating(battle) = kRatingGood;
-      if (battle.command_result() >= kTidalWaveSuccessPresses)
+      const int8_t presses = battle.action_level();
+      battle.action_result() = presses == 0 ? int8_t{-1} : presses;
+      battle.action_rating() = kRatingGood;
+      if (battle.action_result() >= kTidalWaveSuccessPresses)
         call::record_action_command_success(rdram);
       call::btl_message_popup_set_time(rdram, 0);
       state.phase_timer() = kCommandLingerFrames;

@@ -2,6 +2,7 @@
 // itself, against a target sweeping to and fro across the meter; reaching the target at
 // the end succeeds.
 
+#include "action_commands/command_sections.h"
 #include "action_commands/mash_meter.h"
 #include "action_commands/press_meter.h"
 #include "audio_engine/sound_manager.h"
@@ -11,7 +12,8 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "action_commands/command_sections.h"
+#include "data/action_commands.h"
+#include "guest/data.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -19,12 +21,10 @@ namespace game {
 namespace {
 
 constexpr int16_t kPowerShockCommandId = 16;
-constexpr guest::addr_t kPowerShockTable = 0x802943A0, kPowerShockDrains = 0x802A9AA0;
+GUEST_DATA(kBattleSection, 0x802943A0, kPowerShockTable, guest::addr_t)
+GUEST_DATA(kActionCommandPowerShockSection, 0x802A9AA0, kPowerShockDrains, guest::addr_t)
 constexpr int32_t kPowerShockPrompt = 0, kPowerShockFrame = 1, kPowerShockBadge = 3, kPowerShockTarget = 4;
 constexpr int32_t kPowerShockMeterDy = 28;
-constexpr guest::addr_t kPowerShockPromptScript = 0x80108B28, kPowerShockFrameScript = 0x80108AFC,
-                        kPowerShockBadgeScript = 0x80292974, kPowerShockTargetScript = 0x80109244,
-                        kPowerShockMashScript = 0x80108B80;
 constexpr int8_t kPowerShockSuccessThreshold = 100;
 constexpr int16_t kPowerShockTargetStep = 7, kPowerShockTargetTop = 100;
 constexpr int16_t kTargetRising = 0, kTargetFalling = 1;
@@ -39,19 +39,19 @@ void power_shock_input(guest::Rdram rdram) {
   const int32_t strength = state.variant();
   const bool counted = (battle.buttons_pressed() & kCommandButtonA) != 0;
   const int32_t gain = 850 * command_table_entry(rdram) / 100 * strength / 100;
-  const int32_t percent = press_meter_step(rdram, strength, kPowerShockDrains, counted, gain, kPowerShockBadge);
-  command_level(battle) = static_cast<int8_t>(percent);
+  const int32_t percent = press_meter_step(rdram, strength, data::kPowerShockDrains, counted, gain, kPowerShockBadge);
+  battle.action_level() = static_cast<int8_t>(percent);
   sound_adjust(rdram, kCommandMeterSound, 0, 0, percent * kCommandMeterPitchPerPercent);
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
     return;
   }
   const int32_t reached = strength != 0 ? state.meter_fill() : 0;
-  command_level(battle) = static_cast<int8_t>(reached / 100);
-  battle.command_result() = static_cast<int8_t>(reached == 0 ? -1 : reached / 100 >= state.marker_value() ? 1 : 0);
-  command_rating(battle) =
-      command_level(battle) > command_meter_scale(rdram).good / 2 ? kRatingGood : kRatingFarBelowGood;
-  if (battle.command_result() == 1)
+  battle.action_level() = static_cast<int8_t>(reached / 100);
+  battle.action_result() = static_cast<int8_t>(reached == 0 ? -1 : reached / 100 >= state.marker_value() ? 1 : 0);
+  battle.action_rating() =
+      battle.action_level() > command_meter_scale(rdram).good / 2 ? kRatingGood : kRatingFarBelowGood;
+  if (battle.action_result() == 1)
     call::record_action_command_success(rdram);
   call::btl_message_popup_set_time(rdram, 0);
   call::sound_halt(rdram, kCommandMeterSound);
@@ -81,7 +81,7 @@ void sweep_power_shock_target(guest::Rdram rdram) {
 
 int32_t action_command_power_shock_init(guest::Rdram rdram, ScriptInstance, bool) {
   const BattleRecord battle = battle_record(rdram);
-  battle.command_word() = kPowerShockTable;
+  battle.action_command_table() = data::kPowerShockTable;
   battle.action_success_threshold() = kPowerShockSuccessThreshold;
   if (command_mode_off(rdram))
     return kScriptDoneGoOn;
@@ -98,15 +98,15 @@ int32_t action_command_power_shock_init(guest::Rdram rdram, ScriptInstance, bool
   state.slide_delay() = kPressMeterSlideDelay;
   state.hud_x() = kCommandHudStartX;
   state.hud_y() = kCommandHudY;
-  power_shock_input_started(rdram) = 0;
+  data::power_shock_input_started(rdram) = 0;
   const int32_t x = state.hud_x(), y = state.hud_y();
   const auto element = [&](guest::addr_t script, int32_t at_y) {
     return create_command_element(rdram, script, x, at_y, kCommandElementFlags, 0, false);
   };
-  state.hud_element_ids(kPowerShockPrompt) = element(kPowerShockPromptScript, y);
-  state.hud_element_ids(kPowerShockFrame) = element(kPowerShockFrameScript, y + kPowerShockMeterDy);
-  state.hud_element_ids(kPowerShockBadge) = element(kPowerShockBadgeScript, y + kPowerShockMeterDy);
-  state.hud_element_ids(kPowerShockTarget) = element(kPowerShockTargetScript, y + kPowerShockMeterDy);
+  state.hud_element_ids(kPowerShockPrompt) = element(data::kCommandPromptScript, y);
+  state.hud_element_ids(kPowerShockFrame) = element(data::kCommandMeterFrameScript, y + kPowerShockMeterDy);
+  state.hud_element_ids(kPowerShockBadge) = element(data::kCommandFullMarkScript, y + kPowerShockMeterDy);
+  state.hud_element_ids(kPowerShockTarget) = element(data::kCommandMarkerBottomScript, y + kPowerShockMeterDy);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kActionCommandPowerShockSection, 0x802A9000, action_command_power_shock_init)
@@ -126,8 +126,8 @@ int32_t action_command_power_shock_start(guest::Rdram rdram, ScriptInstance scri
   state.early_press() = 0;
   state.meter_fill() = 0;
   state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingNone;
+  battle.action_result() = 0;
+  battle.action_rating() = kRatingNone;
   state.command_state() = kCommandPrepare;
   battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
   call::record_action_command_attempt(rdram);
@@ -162,10 +162,10 @@ void action_command_power_shock_update(guest::Rdram rdram) {
         state.prepare_time() -= 1;
         break;
       }
-      call::hud_element_change_script(rdram, state.hud_element_ids(kPowerShockPrompt), kPowerShockMashScript);
+      call::hud_element_change_script(rdram, state.hud_element_ids(kPowerShockPrompt), data::kCommandMashScript);
       state.meter_fill() = 0;
       state.aux_flag() = 0;
-      power_shock_input_started(rdram) = 1;
+      data::power_shock_input_started(rdram) = 1;
       state.phase_timer() = state.input_duration();
       call::sound_start_ex(rdram, kCommandMeterSound, 0, 0, 0);
       state.command_state() = kCommandInput;
@@ -195,7 +195,7 @@ void action_command_power_shock_draw(guest::Rdram rdram) {
                                    state.hud_y() + kTargetDy);
   draw_command_elements(rdram, {kPowerShockPrompt, kPowerShockFrame});
   draw_press_meter(rdram, kPowerShockFrame,
-                   power_shock_input_started(rdram) != 0 ? kPowerShockFastDivisor : kPowerShockSlowDivisor);
+                   data::power_shock_input_started(rdram) != 0 ? kPowerShockFastDivisor : kPowerShockSlowDivisor);
   draw_command_elements(rdram, {kPowerShockBadge, kPowerShockTarget});
 }
 GUEST_FUNCTION(kActionCommandPowerShockSection, 0x802A98D0, action_command_power_shock_draw)

@@ -4,10 +4,12 @@
 // music requests: the entries the main thread, the frame step, the game initialisation
 // and the game states call. They grow here with the engine.
 
+#include "data/audio_engine.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -23,9 +25,9 @@ void sound_manager_init(guest::Rdram rdram);
 void clear_room_script_halfwords(guest::Rdram rdram);
 
 // The sound and music settings the game states change and restore.
-inline constexpr guest::Global<uint32_t> sound_mode{0x80159AD4};
-inline constexpr guest::Global<uint16_t> music_volume{0x80159AE2};
-inline constexpr guest::Global<int16_t> music_volume_target{0x80159AE4};  // the music moves toward it
+GUEST_DATA(guest::kNoSection, 0x80159AD4, sound_mode, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x80159AE2, music_volume, guest::Global<uint16_t>)
+GUEST_DATA(guest::kNoSection, 0x80159AE4, music_volume_target, guest::Global<int16_t>)  // the music moves toward it
 inline constexpr int16_t kMusicVolumeFull = 8;
 inline constexpr int16_t kMusicVolumeHalf = 4;
 
@@ -41,22 +43,16 @@ int32_t sound_get_mode(guest::Rdram rdram);
 void sound_start(guest::Rdram rdram, int32_t sound);
 // Starts a sound effect with a volume, a pan (64: the centre) and a pitch.
 void sound_halt(guest::Rdram rdram, int32_t sound);
-// Asks for the background sound loop (-1: none) with a fade time: 2 when that loop is
-// already current, 1 when the change was taken; with the audio off, stops the loop at once.
-int32_t background_loop_request(guest::Rdram rdram, int32_t sound, int32_t fade);
-GUEST_PENDING(guest::kSection2, 0x80147368, background_loop_request)
 void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
-// Plays `sound` at the position of the NPC with id `npc_id` (nothing when there is none).
-void sound_start_at_npc(guest::Rdram rdram, int32_t sound, int32_t flags, int32_t npc_id);
-GUEST_PENDING(guest::kSection2, 0x80149D08, sound_start_at_npc)
 void music_restore_previous_song(guest::Rdram rdram);
 void music_switch_to_alternate_song(guest::Rdram rdram);
 void music_set_alternate_song(guest::Rdram rdram, int32_t song, int32_t variation);
 void music_volumes_init(guest::Rdram rdram);
-// Song -1 stops the player's song.
-void music_set_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,
-                    int32_t volume);
-void music_stop_both(guest::Rdram rdram);
+// Song -1 stops the player's song. 1: queued, ignored or stopped; 2: the song was set
+// already.
+int32_t music_set_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,
+                       int32_t volume);
+int32_t music_stop_both(guest::Rdram rdram);  // 1
 void music_volume_target_half(guest::Rdram rdram);
 void music_volume_target_full(guest::Rdram rdram);
 

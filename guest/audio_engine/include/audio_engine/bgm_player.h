@@ -5,8 +5,11 @@
 // sequence commands reached through the command table by guest address.
 
 #include "audio_engine/engine.h"
-#include "guest/function.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -175,13 +178,13 @@ inline constexpr guest::GlobalPointer<SongPlayer> bgm_player_0{0x8009A664};
 inline constexpr guest::GlobalPointer<SongPlayer> bgm_player_1{0x8009A5FC};
 // Game data: ticks per beat by the song header's selector, command handlers and their
 // argument counts.
-inline constexpr guest::GlobalArray<uint8_t, 8> au_bgm_ticks_per_beat{0x80078510};
-inline constexpr guest::addr_t kBgmCommandHandlers = 0x80078470;   // 32 by (byte - 0xE0)
-inline constexpr guest::addr_t kBgmCommandArgCounts = 0x80078410;  // by the command byte
-inline constexpr guest::addr_t kBgmEnvelopeTimeCodes = 0x80078558;
+GUEST_DATA(guest::kMainSection, 0x80078510, au_bgm_ticks_per_beat, guest::GlobalArray<uint8_t, 8>)
+GUEST_DATA(guest::kMainSection, 0x80078470, kBgmCommandHandlers, guest::addr_t)   // 32 by (byte - 0xE0)
+GUEST_DATA(guest::kMainSection, 0x80078410, kBgmCommandArgCounts, guest::addr_t)  // by the command byte
+GUEST_DATA(guest::kMainSection, 0x80078558, kBgmEnvelopeTimeCodes, guest::addr_t)
 // Game data: the short release a note gets when its track is switched off.
-inline constexpr guest::addr_t kBgmShortReleaseEnvelope = 0x80078554;
-inline constexpr guest::Global<uint32_t> au_bgm_handler_called{0x800A3FD0};
+GUEST_DATA(guest::kMainSection, 0x80078554, kBgmShortReleaseEnvelope, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x800A3FD0, au_bgm_handler_called, guest::Global<uint32_t>)
 
 void au_bgm_player_setup(guest::Rdram rdram, SongPlayer player, uint8_t priority, uint8_t bus, AuGlobals globals);
 void au_bgm_set_channel_buses(guest::Rdram rdram, SongPlayer player, const uint8_t (&buses)[4]);
@@ -209,7 +212,7 @@ void au_bgm_play_tick(guest::Rdram rdram, SongPlayer player);
 // song loader's.
 inline constexpr int32_t kBgmSongNotLoaded = 1;
 inline constexpr int32_t kBgmNoPlayer = 2;
-inline constexpr int32_t kBgmNoSong = 3;  // name 0, or a bad slot for loading
+inline constexpr int32_t kBgmNoSong = 3;   // name 0, or a bad slot for loading
 inline constexpr int32_t kBgmBadTime = 4;  // also: no suspend buffer, nothing suspended
 inline constexpr int32_t kBgmNoTrackVolumeSet = 11;
 int32_t au_bgm_start_song(guest::Rdram rdram, SongRequest request);

@@ -4,8 +4,11 @@
 // builds the next frame, the sample DMA cache every voice reads through, and the soft
 // fade-out after the console's reset message.
 
-#include "guest/function.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -29,24 +32,25 @@ struct SampleDmaState : guest::Record<SampleDmaState, 0x0C> {
 inline constexpr uint32_t kSampleDmaBytes = 1280;
 inline constexpr int32_t kSampleDmaBuffers = 50;
 
-inline constexpr guest::GlobalArray<uint32_t, 3> au_command_lists{0x800A3510};
-inline constexpr guest::addr_t kAudioTaskRecords = 0x800A3520;  // 3 task records, 0x58 apart
-inline constexpr guest::GlobalArray<uint32_t, 3> au_output_buffers{0x800A3628};
-inline constexpr guest::Global<int32_t> au_max_frame_samples{0x800A3634};
-inline constexpr guest::Global<int32_t> au_min_frame_samples{0x800A3638};
-inline constexpr guest::addr_t kSampleDmaQueue = 0x800A3640;
-inline constexpr guest::addr_t kSampleDmaMessages = 0x800A3658;
-inline constexpr guest::addr_t kSampleDmaRequests = 0x800A3720;  // 50 I/O requests, 24 bytes apart
+GUEST_DATA(guest::kNoSection, 0x800A3510, au_command_lists, guest::GlobalArray<uint32_t, 3>)
+GUEST_DATA(guest::kNoSection, 0x800A3520, kAudioTaskRecords, guest::addr_t)  // 3 task records, 0x58 apart
+GUEST_DATA(guest::kNoSection, 0x800A3628, au_output_buffers, guest::GlobalArray<uint32_t, 3>)
+GUEST_DATA(guest::kNoSection, 0x800A3634, au_max_frame_samples, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A3638, au_min_frame_samples, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A3640, kSampleDmaQueue, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x800A3658, kSampleDmaMessages, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x800A3720, kSampleDmaRequests, guest::addr_t)  // 50 I/O requests, 24 bytes apart
 inline constexpr guest::GlobalRecord<SampleDmaState> au_sample_dma_state{0x800A3BD0};
 inline constexpr guest::GlobalRecordArray<SampleDmaBuffer, 50> au_sample_dma_buffers{0x800A3BE0};
-inline constexpr guest::addr_t kAudioThread = 0x800A0F58;
-inline constexpr guest::addr_t kAudioThreadStackTop = 0x800A3510;
-inline constexpr guest::Global<int16_t> au_reset_saved_volume{0x800A0F50};
-inline constexpr guest::Global<uint8_t> au_reset_counter{0x80078170};
-inline constexpr guest::Global<uint32_t> au_reset_callback{0x80078174};
-inline constexpr guest::Global<int32_t> au_sample_dma_count{0x80078178};
-inline constexpr guest::Global<uint32_t> au_frame_counter{0x8007817C};
-inline constexpr guest::Global<uint8_t> au_output_enabled{0x80078180};
+GUEST_DATA(guest::kNoSection, 0x800A0F58, kAudioThread, guest::addr_t)
+// The audio thread's stack runs down from the command lists.
+inline constexpr guest::addr_t kAudioThreadStackTop = data::au_command_lists.address;
+GUEST_DATA(guest::kNoSection, 0x800A0F50, au_reset_saved_volume, guest::Global<int16_t>)
+GUEST_DATA(guest::kMainSection, 0x80078170, au_reset_counter, guest::Global<uint8_t>)
+GUEST_DATA(guest::kMainSection, 0x80078174, au_reset_callback, guest::Global<uint32_t>)
+GUEST_DATA(guest::kMainSection, 0x80078178, au_sample_dma_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kMainSection, 0x8007817C, au_frame_counter, guest::Global<uint32_t>)
+GUEST_DATA(guest::kMainSection, 0x80078180, au_output_enabled, guest::Global<uint8_t>)
 
 void au_engine_init(guest::Rdram rdram);
 void au_thread_main(guest::Rdram rdram, uint32_t argument);

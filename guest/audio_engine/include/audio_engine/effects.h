@@ -4,7 +4,10 @@
 // an optional low-pass and an optional chorus), the bus gains and the channel delay.
 
 #include "audio_engine/synth.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -54,11 +57,23 @@ struct FxUnit : guest::Record<FxUnit, 0x14> {
 
 inline constexpr uint32_t kFxLineSamples = 2576;
 
+// A single echo with its own low-pass, which only au_echo_create makes (nothing calls it).
+struct EchoUnit : guest::Record<EchoUnit, 0x14> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, line, 0x00);
+  GUEST_FIELD(int16_t, first_coefficient, 0x06);
+  GUEST_FIELD(int16_t, second_coefficient, 0x08);
+  GUEST_FIELD(uint32_t, lowpass_in_use, 0x0C);  // the low-pass record's address, or 0
+  GUEST_POINTER(FxLowPass, lowpass, 0x10);
+};
+inline constexpr uint32_t kEchoLineSamples = 5152;
+inline constexpr int16_t kEchoFirstCutoff = 0x5000;
+
 // Game data: the preset blocks and the two chorus depth scales.
-inline constexpr guest::Global<uint32_t> au_fx_default_preset{0x8007F1D0};
-inline constexpr guest::GlobalArray<uint32_t, 4> au_fx_preset_words{0x8007F1F8};  // presets 6 to 9
-inline constexpr guest::Global<double> au_fx_depth_scale{0x80098968};
-inline constexpr guest::Global<double> au_fx_param_depth_scale{0x80098990};
+GUEST_DATA(guest::kMainSection, 0x8007F1D0, au_fx_default_preset, guest::Global<uint32_t>)
+GUEST_DATA(guest::kMainSection, 0x8007F1F8, au_fx_preset_words, guest::GlobalArray<uint32_t, 4>)  // presets 6 to 9
+GUEST_DATA(guest::kMainSection, 0x80098968, au_fx_depth_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80098990, au_fx_param_depth_scale, guest::Global<double>)
 
 void au_bus_set_fx_preset(guest::Rdram rdram, uint8_t bus, uint8_t preset);
 void au_bus_set_fx_param(guest::Rdram rdram, uint8_t bus, int16_t tap, int16_t parameter, int32_t value);
@@ -71,6 +86,10 @@ uint32_t au_pull_fx(guest::Rdram rdram, FxUnit unit, uint32_t commands, uint32_t
 uint32_t au_fx_load_line(guest::Rdram rdram, FxUnit unit, uint32_t position, uint32_t dmem, int32_t samples,
                          uint32_t commands);
 float au_fx_chorus_step(guest::Rdram rdram, FxTap tap, int32_t samples);
+// The echo's line and low-pass from the heap, then no echo and the first cut-off.
+void au_echo_create(guest::Rdram rdram, EchoUnit echo, AuHeap heap);
+// Both coefficients; a cut-off of 0 turns the low-pass off, any other sets it up.
+void au_echo_set_params(guest::Rdram rdram, EchoUnit echo, int16_t first, int16_t second, int16_t cutoff);
 
 void au_channel_delay_set_left(guest::Rdram rdram, uint8_t bus);
 void au_channel_delay_set_right(guest::Rdram rdram, uint8_t bus);

@@ -4,8 +4,11 @@
 // per-voice request records the players fill, the volume fades, and the per-frame and
 // per-update scheduling the frame builder runs.
 
-#include "guest/function.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -114,18 +117,18 @@ inline constexpr int32_t kVoiceCount = 24;
 inline constexpr int32_t kBusCount = 4;
 
 inline constexpr guest::GlobalPointer<AuGlobals> au_globals{0x8009A5C0};
-inline constexpr guest::Global<uint32_t> au_bgm_player_0{0x8009A664};
-inline constexpr guest::Global<uint32_t> au_bgm_player_1{0x8009A5FC};
-inline constexpr guest::Global<uint32_t> au_unused_song_player{0x8009A5CC};
+GUEST_DATA(guest::kNoSection, 0x8009A664, au_bgm_player_0, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A5FC, au_bgm_player_1, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A5CC, au_unused_song_player, guest::Global<uint32_t>)
 // 1 while a BGM start or resume on the main thread rewrites a player record: the audio
 // thread then leaves both BGM players alone.
-inline constexpr guest::Global<uint32_t> au_bgm_busy{0x80078DB0};
-inline constexpr guest::Global<uint32_t> au_frame_callback_copy{0x8009A5E8};
+GUEST_DATA(guest::kMainSection, 0x80078DB0, au_bgm_busy, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A5E8, au_frame_callback_copy, guest::Global<uint32_t>)
 // Game data: the cents-to-ratio tables.
-inline constexpr guest::GlobalArray<float, 128> au_cents_fine_up{0x80078730};
-inline constexpr guest::GlobalArray<float, 32> au_cents_coarse_up{0x80078930};
-inline constexpr guest::GlobalArray<float, 128> au_cents_fine_down{0x800789B0};
-inline constexpr guest::GlobalArray<float, 128> au_cents_coarse_down{0x80078BB0};
+GUEST_DATA(guest::kMainSection, 0x80078730, au_cents_fine_up, guest::GlobalArray<float, 128>)
+GUEST_DATA(guest::kMainSection, 0x80078930, au_cents_coarse_up, guest::GlobalArray<float, 32>)
+GUEST_DATA(guest::kMainSection, 0x800789B0, au_cents_fine_down, guest::GlobalArray<float, 128>)
+GUEST_DATA(guest::kMainSection, 0x80078BB0, au_cents_coarse_down, guest::GlobalArray<float, 128>)
 
 // The engine's start-up has run: game code that asks for sound before it finds nothing to ask.
 inline bool au_engine_started(guest::Rdram rdram) { return au_globals.pointer(rdram) != 0; }
@@ -155,7 +158,7 @@ float au_cents_to_ratio(guest::Rdram rdram, int32_t cents);
 void au_engine_voice_free(guest::Rdram rdram, uint8_t voice);
 
 // Voice envelopes: byte scripts of segments that the update turns into targets and ramps.
-inline constexpr guest::GlobalArray<int32_t, 128> au_env_time_table{0x800785A0};  // microseconds
+GUEST_DATA(guest::kMainSection, 0x800785A0, au_env_time_table, guest::GlobalArray<int32_t, 128>)  // microseconds
 void au_env_init_voices(guest::Rdram rdram, AuGlobals globals);
 void au_env_start(guest::Rdram rdram, AuVoice voice, uint32_t attack, uint32_t release);
 void au_env_update(guest::Rdram rdram, AuGlobals globals);

@@ -3,7 +3,7 @@
 // The instrument record every voice and player reads: its sample data, loop, codebook,
 // tuning and envelope table, as the bank loader relocates it.
 
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -5,10 +5,12 @@
 // start the new one), the music volume creeps toward its limit, and an alternate song
 // plays around battles while the field song is suspended.
 
+#include "data/audio_engine.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -37,12 +39,12 @@ struct MusicPlayer : guest::Record<MusicPlayer, 48> {
 };
 
 inline constexpr guest::GlobalRecordArray<MusicPlayer, 2> music_players{0x80159AF0};
-inline constexpr guest::Global<int16_t> music_requested_volume{0x80159AE0};
-inline constexpr guest::Global<int16_t> music_applied_volume{0x80159AE6};
-inline constexpr guest::Global<int16_t> music_ramp_countdown{0x8014F738};
+GUEST_DATA(guest::kNoSection, 0x80159AE0, music_requested_volume, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x80159AE6, music_applied_volume, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection2, 0x8014F738, music_ramp_countdown, guest::Global<int16_t>)
 // Game data: the records' template and the six songs whose variation follows the room.
-inline constexpr guest::addr_t kMusicPlayerTemplate = 0x8014F6F0;
-inline constexpr guest::GlobalArray<int32_t, 6> music_room_songs{0x8014F720};
+GUEST_DATA(guest::kSection2, 0x8014F6F0, kMusicPlayerTemplate, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014F720, music_room_songs, guest::GlobalArray<int32_t, 6>)
 // A bit of the game's flags word (`game_flags`): no alternate song.
 inline constexpr uint32_t kNoAlternateSong = 0x20000;
 

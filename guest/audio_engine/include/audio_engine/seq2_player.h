@@ -6,7 +6,11 @@
 // requests, and the game-side control scripts use to change the sequence on slot 0.
 
 #include "audio_engine/engine.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -140,11 +144,11 @@ inline constexpr int32_t kSeq2BadSlot = 3;
 inline constexpr guest::GlobalPointer<Seq2Player> au_seq2_player{0x8009A628};
 // Game data: the built-in stop sequence, and the extra-file table entries of the sixteen
 // single sequences, the set of four and the set's bank.
-inline constexpr guest::addr_t kSeq2StopSequence = 0x80078520;
-inline constexpr guest::GlobalArray<uint8_t, 21> au_seq2_file_table{0x80078580};
+GUEST_DATA(guest::kMainSection, 0x80078520, kSeq2StopSequence, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80078580, au_seq2_file_table, guest::GlobalArray<uint8_t, 21>)
 inline constexpr int32_t kSeq2SetIndex = 16;
 // The variation of a set that is audible; 255 = none.
-inline constexpr guest::Global<uint16_t> seq2_selected_variation{0x80078DB6};
+GUEST_DATA(guest::kMainSection, 0x80078DB6, seq2_selected_variation, guest::Global<uint16_t>)
 
 void au_seq2_init(guest::Rdram rdram, Seq2Player player, uint8_t priority, uint8_t bus, AuGlobals globals);
 void au_seq2_tick(guest::Rdram rdram, Seq2Player player);
@@ -190,7 +194,7 @@ inline constexpr int16_t kSeq2RequestStop = 1;
 inline constexpr int16_t kSeq2RequestStart = 2;
 
 inline constexpr guest::GlobalRecord<Seq2Request> seq2_request{0x8015C7C0};
-inline constexpr guest::addr_t kSeq2RequestTemplate = 0x8014F140;  // game data
+GUEST_DATA(guest::kSection2, 0x8014F140, kSeq2RequestTemplate, guest::addr_t)  // game data
 
 // 1 when taken (or stopped at once with music off), 2 when that sequence is already asked for.
 int32_t sound_seq2_request(guest::Rdram rdram, int32_t sequence, int32_t fade_ms);

@@ -5,8 +5,11 @@
 // tick that runs simple and script sounds and writes the voice requests.
 
 #include "audio_engine/engine.h"
-#include "guest/function.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -122,12 +125,11 @@ inline constexpr uint8_t kSfxLockPitch = 0x10;
 inline constexpr uint8_t kSfxPlayerReverb = 0x20;
 
 // Game data the player reads.
-inline constexpr guest::addr_t kSfxTriggerKinds = 0x8007836A;  // 6-byte records by kind
-inline constexpr guest::addr_t kSfxEnvelopeVariants = 0x800783C0;
-inline constexpr guest::addr_t kSfxHandlerTable = 0x80078080;  // indexed by the opcode byte
-inline constexpr guest::addr_t kSfxStopScript = 0x80078464;
-inline constexpr guest::Global<uint32_t> au_fx_preset_6{0x8007F1F8};
-inline constexpr guest::Global<uint32_t> au_sfx_handler_called{0x8009A5D4};
+GUEST_DATA(guest::kMainSection, 0x8007836A, kSfxTriggerKinds, guest::addr_t)  // 6-byte records by kind
+GUEST_DATA(guest::kMainSection, 0x800783C0, kSfxEnvelopeVariants, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80078080, kSfxHandlerTable, guest::addr_t)  // indexed by the opcode byte
+GUEST_DATA(guest::kMainSection, 0x80078464, kSfxStopScript, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x8009A5D4, au_sfx_handler_called, guest::Global<uint32_t>)
 
 inline constexpr guest::GlobalPointer<SfxPlayer> sfx_player{0x8009A640};
 

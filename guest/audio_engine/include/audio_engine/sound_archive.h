@@ -8,6 +8,9 @@
 #include "audio_engine/engine.h"
 #include "audio_engine/instrument.h"
 #include "audio_engine/synth.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -35,11 +38,11 @@ inline constexpr uint32_t kDefaultPresetOffset = 0x14;
 inline constexpr uint32_t kInstrumentGroup2Offset = 0xAC;
 
 // Game data the defaults point at.
-inline constexpr uint32_t kDefaultSample = 0x800781D0;
-inline constexpr uint32_t kDefaultCodebook = 0x80078190;
-inline constexpr uint32_t kDefaultEnvelopes = 0x80078544;
-inline constexpr uint32_t kDefaultAttackScript = 0x8007854C;
-inline constexpr uint32_t kDefaultReleaseScript = 0x80078550;
+GUEST_DATA(guest::kMainSection, 0x800781D0, kDefaultSample, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80078190, kDefaultCodebook, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80078544, kDefaultEnvelopes, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x8007854C, kDefaultAttackScript, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80078550, kDefaultReleaseScript, guest::addr_t)
 
 struct ArchiveEntry {
   uint32_t address;  // in the cartridge

@@ -6,12 +6,15 @@
 
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/engine.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
-inline constexpr guest::Global<uint16_t> au_packed_commands_enabled{0x80078DB4};
-inline constexpr guest::GlobalArray<uint16_t, 9> au_volume_levels{0x80078530};  // game data
+GUEST_DATA(guest::kMainSection, 0x80078DB4, au_packed_commands_enabled, guest::Global<uint16_t>)
+GUEST_DATA(guest::kMainSection, 0x80078530, au_volume_levels, guest::GlobalArray<uint16_t, 9>)  // game data
 inline constexpr uint32_t kLevelMusic = 0x01;
 inline constexpr uint32_t kLevelEffects = 0x10;
 

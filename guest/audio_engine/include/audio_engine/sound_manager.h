@@ -4,9 +4,12 @@
 // looping sounds kept in a world and a battle bank of ten slots, and positional sounds
 // whose volume and pan come from where their world position lands on the screen.
 
-#include "guest/function.h"
+#include "data/audio_engine.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -24,17 +27,18 @@ struct SoundLoopSlot : guest::Record<SoundLoopSlot, 0x1C> {
 };
 
 inline constexpr int32_t kSoundLoopSlots = 10;
-inline constexpr guest::addr_t kSoundLoopsWorld = 0x801598A0;
-inline constexpr guest::addr_t kSoundLoopsBattle = 0x801599B8;
-inline constexpr guest::Global<uint32_t> sound_loop_bank{0x80159AD0};
+GUEST_DATA(guest::kNoSection, 0x801598A0, kSoundLoopsWorld, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x801599B8, kSoundLoopsBattle, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80159AD0, sound_loop_bank, guest::Global<uint32_t>)
 // Game data: the looping ids, the sound pairs and the cycling sequences.
-inline constexpr guest::GlobalArray<uint32_t, 256> sound_looping_ids{0x8014F2D0};
-inline constexpr guest::addr_t kSoundPairs = 0x8014F6B4;      // 8-byte rows of two ids
-inline constexpr guest::addr_t kSoundSequences = 0x8014F5A4;  // {list, s16 count, s16 position}
-inline constexpr guest::Global<int16_t> sound_pair_selector_1{0x80151340};
-inline constexpr guest::Global<int16_t> sound_pair_selector_2{0x80151308};
+GUEST_DATA(guest::kSection2, 0x8014F2D0, sound_looping_ids, guest::GlobalArray<uint32_t, 256>)
+GUEST_DATA(guest::kSection2, 0x8014F6B4, kSoundPairs, guest::addr_t)      // 8-byte rows of two ids
+GUEST_DATA(guest::kSection2, 0x8014F5A4, kSoundSequences, guest::addr_t)  // {list, s16 count, s16 position}
+GUEST_DATA(guest::kNoSection, 0x80151340, sound_pair_selector_1, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x80151308, sound_pair_selector_2, guest::Global<int16_t>)
 // Game data: the positional models' constants K0 to K7.
-inline constexpr guest::GlobalArray<double, 8> sound_position_constants{0x80151250};  // K4 K5 K6 K7 K0 K1 K2 K3
+GUEST_DATA(guest::kSection2, 0x80151250, sound_position_constants,
+           guest::GlobalArray<double, 8>)  // K4 K5 K6 K7 K0 K1 K2 K3
 
 // Position flags.
 inline constexpr uint32_t kSoundModelMask = 0xFFFF;
@@ -43,7 +47,8 @@ inline constexpr uint32_t kSoundVolumeZero = 0x10000;
 void sound_start_ex(guest::Rdram rdram, int32_t id, int32_t volume, int32_t pan, int32_t pitch);
 void sound_adjust(guest::Rdram rdram, int32_t id, int32_t volume, int32_t pan, int32_t pitch);
 void sound_play_near_player(guest::Rdram rdram, int32_t id, uint32_t flags);
-void sound_play_at_npc(guest::Rdram rdram, int32_t id, uint32_t flags, int32_t npc);
+// Plays the sound at the position of the NPC with that id (nothing when there is none).
+void sound_start_at_npc(guest::Rdram rdram, int32_t id, uint32_t flags, int32_t npc);
 int32_t sound_loop_set_position(guest::Rdram rdram, uint32_t id, uint32_t flags, float x, float y, float z);
 void sound_loop_stop(guest::Rdram rdram, uint32_t id, int32_t keep_playing);
 SoundLoopSlot sound_loop_find(guest::Rdram rdram, uint32_t id);
@@ -56,7 +61,12 @@ struct SoundPlacement {
   int16_t volume;
   int16_t pan;
 };
-void sound_spatialize(guest::Rdram rdram, float x, float y, float z, SoundPlacement& out, uint32_t flags);
+// Writes the volume and the pan (s16 each) of a world position through the two
+// addresses; the flags' low halfword picks the model.
+void sound_spatialize(guest::Rdram rdram, float x, float y, float z, guest::addr_t volume, guest::addr_t pan,
+                      uint32_t flags);
+// The same, read back.
+SoundPlacement sound_placement(guest::Rdram rdram, float x, float y, float z, uint32_t flags);
 void sound_spatialize_screen(guest::Rdram rdram, float x, float y, float z, SoundPlacement& out);
 void sound_spatialize_viewport(guest::Rdram rdram, float x, float y, float z, SoundPlacement& out);
 void sound_spatialize_falloff(guest::Rdram rdram, float x, float y, float z, SoundPlacement& out, uint32_t high_flags);

@@ -4,8 +4,11 @@
 // the voice operations the engine's request layer calls between updates, and the frame
 // builder that turns 184-sample updates into the RSP audio task's command list.
 
-#include "guest/function.h"
+#include "data/audio_engine.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -104,25 +107,25 @@ struct SynthConfig : guest::Record<SynthConfig, 0x18> {
 
 inline constexpr guest::GlobalRecord<AuHeap> au_heap{0x800D9248};
 inline constexpr guest::GlobalRecord<AuSynthDriver> au_synth_driver_record{0x800B91A0};
-inline constexpr guest::Global<uint32_t> au_synth_active{0x80078E50};
+GUEST_DATA(guest::kMainSection, 0x80078E50, au_synth_active, guest::Global<uint32_t>)
 inline constexpr guest::GlobalPointer<AuSynthDriver> au_synth_driver{0x80078E54};
-inline constexpr guest::Global<uint8_t> au_master_volume_enabled{0x80078E58};
-inline constexpr guest::Global<int16_t> au_master_volume{0x80078E5A};
-inline constexpr guest::Global<uint8_t> au_output_mode_changed{0x80078E5C};
-inline constexpr guest::Global<uint8_t> au_output_stereo{0x80078181};
+GUEST_DATA(guest::kMainSection, 0x80078E58, au_master_volume_enabled, guest::Global<uint8_t>)
+GUEST_DATA(guest::kMainSection, 0x80078E5A, au_master_volume, guest::Global<int16_t>)
+GUEST_DATA(guest::kMainSection, 0x80078E5C, au_output_mode_changed, guest::Global<uint8_t>)
+GUEST_DATA(guest::kMainSection, 0x80078181, au_output_stereo, guest::Global<uint8_t>)
 // The pan and send gain law, game data: index 64 is the centre.
-inline constexpr guest::GlobalArray<uint16_t, 128> au_pan_table{0x80078E60};
+GUEST_DATA(guest::kMainSection, 0x80078E60, au_pan_table, guest::GlobalArray<uint16_t, 128>)
 // Game data: the 16-bit fraction scale of the ramp rates and the pitch limit.
-inline constexpr guest::Global<double> au_ramp_fraction_scale{0x80098938};
-inline constexpr guest::Global<double> au_pitch_limit{0x80098930};
+GUEST_DATA(guest::kMainSection, 0x80098938, au_ramp_fraction_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80098930, au_pitch_limit, guest::Global<double>)
 
 // The channel delay: one bus's chosen side sounds some updates late.
-inline constexpr guest::Global<uint32_t> au_delay_main_ring{0x800A3FE0};
-inline constexpr guest::Global<uint32_t> au_delay_fx_ring{0x800A3FE4};
-inline constexpr guest::Global<int32_t> au_delay_counter{0x800A3FE8};
-inline constexpr guest::Global<uint8_t> au_delay_bus{0x800A3FEC};
-inline constexpr guest::Global<int16_t> au_delay_mode{0x800A3FEE};  // 1 left, 2 right, else off
-inline constexpr guest::Global<int32_t> au_delay_length{0x800A3FF0};
+GUEST_DATA(guest::kNoSection, 0x800A3FE0, au_delay_main_ring, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A3FE4, au_delay_fx_ring, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A3FE8, au_delay_counter, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A3FEC, au_delay_bus, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x800A3FEE, au_delay_mode, guest::Global<int16_t>)  // 1 left, 2 right, else off
+GUEST_DATA(guest::kNoSection, 0x800A3FF0, au_delay_length, guest::Global<int32_t>)
 
 inline constexpr int32_t kUpdateSamples = 184;
 inline constexpr int16_t kFullScale = 0x7FFF;

@@ -37,19 +37,19 @@ void file_voices(guest::Rdram rdram, AuSynthDriver driver) {
 
 // The bus's chosen side trades places with the ring slot saved (length - 1) updates ago.
 void delay_channel(guest::Rdram rdram, AudioList& list) {
-  const int16_t mode = au_delay_mode(rdram);
-  const int32_t length = au_delay_length(rdram);
+  const int16_t mode = data::au_delay_mode(rdram);
+  const int32_t length = data::au_delay_length(rdram);
   if ((mode != 1 && mode != 2) || length <= 0)
     return;
   const uint32_t main_side = mode == 1 ? kBusMainLeft : kBusMainRight;
   const uint32_t fx_side = mode == 1 ? kBusFxLeft : kBusFxRight;
-  const int32_t counter = au_delay_counter(rdram);
+  const int32_t counter = data::au_delay_counter(rdram);
   const uint32_t slot = static_cast<uint32_t>(counter % length) * kSideBytes;
   const uint32_t next = static_cast<uint32_t>((counter + 1) % length) * kSideBytes;
-  list.save(main_side, kSideBytes, au_physical(rdram, au_delay_main_ring(rdram) + slot));
-  list.load(main_side, kSideBytes, au_physical(rdram, au_delay_main_ring(rdram) + next));
-  list.save(fx_side, kSideBytes, au_physical(rdram, au_delay_fx_ring(rdram) + slot));
-  list.load(fx_side, kSideBytes, au_physical(rdram, au_delay_fx_ring(rdram) + next));
+  list.save(main_side, kSideBytes, au_physical(rdram, data::au_delay_main_ring(rdram) + slot));
+  list.load(main_side, kSideBytes, au_physical(rdram, data::au_delay_main_ring(rdram) + next));
+  list.save(fx_side, kSideBytes, au_physical(rdram, data::au_delay_fx_ring(rdram) + slot));
+  list.load(fx_side, kSideBytes, au_physical(rdram, data::au_delay_fx_ring(rdram) + next));
 }
 
 // Adds the bus's two sides into an accumulator in RAM.
@@ -83,7 +83,7 @@ void render_buses(guest::Rdram rdram, AuSynthDriver driver, AudioList& list) {
       list.set_position(au_pull_fx(rdram, FxUnit(rdram, bus.left_fx()), list.position(), kBusFxLeft, 0));
       list.set_position(au_pull_fx(rdram, FxUnit(rdram, bus.right_fx()), list.position(), kBusFxRight, 0));
     }
-    if (j == au_delay_bus(rdram))
+    if (j == data::au_delay_bus(rdram))
       delay_channel(rdram, list);
     accumulate(rdram, list, first, driver.fx_accumulator(), bus.gain(), kBusFxLeft, kBusFxRight);
     accumulate(rdram, list, first, driver.main_accumulator(), bus.gain(), kBusMainLeft, kBusMainRight);
@@ -98,8 +98,8 @@ void output_update(guest::Rdram rdram, AuSynthDriver driver, AudioList& list, ui
   list.load(kBusFxLeft, kStereoBytes, au_physical(rdram, driver.fx_accumulator()));
   list.mix(kFullScale, kBusFxLeft, kBusMainLeft);
   list.mix(kFullScale, kBusFxRight, kBusMainRight);
-  if (au_master_volume_enabled(rdram) != 0) {
-    const int16_t master = au_master_volume(rdram);
+  if (data::au_master_volume_enabled(rdram) != 0) {
+    const int16_t master = data::au_master_volume(rdram);
     list.move(kBusMainLeft, kAccumulatorLeft, kStereoBytes);
     list.clear(kBusMainLeft, kStereoBytes);
     list.mix(master, kAccumulatorLeft, kBusMainLeft);
@@ -112,20 +112,20 @@ void output_update(guest::Rdram rdram, AuSynthDriver driver, AudioList& list, ui
 }  // namespace
 
 void au_synth_init(guest::Rdram rdram, AuSynthDriver driver, SynthConfig config) {
-  if (au_synth_active(rdram) != 0)
+  if (data::au_synth_active(rdram) != 0)
     return;
   const AuHeap heap(rdram, config.heap());
   driver.voice_count() = config.voice_count().get();
-  au_synth_active(rdram) = driver.address();
+  data::au_synth_active(rdram) = driver.address();
   driver.sample_clock() = 0;
   driver.unused_04() = 0;
   driver.bus_count() = config.bus_count().get();
   au_synth_driver.pointer(rdram) = driver.address();
-  au_master_volume_enabled(rdram) = 0;
+  data::au_master_volume_enabled(rdram) = 0;
   driver.output_rate() = config.output_rate().get();
-  au_master_volume(rdram) = kFullScale;
+  data::au_master_volume(rdram) = kFullScale;
   driver.dma_setup() = config.dma_setup().get();
-  au_output_mode_changed(rdram) = 1;
+  data::au_output_mode_changed(rdram) = 1;
 
   driver.voices() = au_heap_alloc(rdram, heap, static_cast<uint32_t>(driver.voice_count()), SynthVoice::kSize);
   for (int32_t i = 0; i < driver.voice_count(); ++i) {
@@ -173,12 +173,12 @@ void au_synth_init(guest::Rdram rdram, AuSynthDriver driver, SynthConfig config)
   driver.main_accumulator() = au_heap_alloc(rdram, heap, 368, 2);
   driver.fx_accumulator() = au_heap_alloc(rdram, heap, 368, 2);
 
-  au_delay_bus(rdram) = 0;
-  au_delay_mode(rdram) = 0;
-  au_delay_length(rdram) = 4;
-  au_delay_main_ring(rdram) = au_heap_alloc(rdram, heap, 736, 2);
-  au_delay_fx_ring(rdram) = au_heap_alloc(rdram, heap, 736, 2);
-  for (const uint32_t ring : {au_delay_main_ring(rdram).get(), au_delay_fx_ring(rdram).get()}) {
+  data::au_delay_bus(rdram) = 0;
+  data::au_delay_mode(rdram) = 0;
+  data::au_delay_length(rdram) = 4;
+  data::au_delay_main_ring(rdram) = au_heap_alloc(rdram, heap, 736, 2);
+  data::au_delay_fx_ring(rdram) = au_heap_alloc(rdram, heap, 736, 2);
+  for (const uint32_t ring : {data::au_delay_main_ring(rdram).get(), data::au_delay_fx_ring(rdram).get()}) {
     for (uint32_t i = 0; i < 736; ++i)
       guest::store<int16_t>(rdram, ring + 2 * i, 0);
   }
@@ -187,20 +187,20 @@ void au_synth_init(guest::Rdram rdram, AuSynthDriver driver, SynthConfig config)
 
 uint32_t au_build_audio_frame(guest::Rdram rdram, uint32_t list_address, uint32_t count_pointer, uint32_t output,
                               int32_t samples) {
-  if (au_synth_active(rdram) == 0) {
+  if (data::au_synth_active(rdram) == 0) {
     guest::store<int32_t>(rdram, count_pointer, 0);
     return list_address;
   }
   const AuSynthDriver driver = au_synth_driver(rdram);
   AudioList list(rdram, list_address);
   au_update_frame(rdram);
-  if (au_output_mode_changed(rdram) != 0) {
+  if (data::au_output_mode_changed(rdram) != 0) {
     for (int32_t i = 0; i < driver.voice_count(); ++i) {
       const SynthVoice voice = driver.voice(i);
       if (voice.play_state() == 1)
         au_synth_voice_set_pan(rdram, static_cast<uint8_t>(i), voice.pan_byte());
     }
-    au_output_mode_changed(rdram) = 0;
+    data::au_output_mode_changed(rdram) = 0;
   }
   while (samples > 0) {
     au_update_players(rdram);
@@ -209,7 +209,7 @@ uint32_t au_build_audio_frame(guest::Rdram rdram, uint32_t list_address, uint32_
     output_update(rdram, driver, list, output);
     output += kStereoBytes;
     samples -= kUpdateSamples;
-    au_delay_counter(rdram) += 1;
+    data::au_delay_counter(rdram) += 1;
     driver.sample_clock() += kUpdateSamples;
   }
   guest::store<int32_t>(rdram, count_pointer, static_cast<int32_t>((list.position() - list_address) / 8));
@@ -217,8 +217,8 @@ uint32_t au_build_audio_frame(guest::Rdram rdram, uint32_t list_address, uint32_
 }
 
 void au_synth_disable(guest::Rdram rdram) {
-  if (au_synth_active(rdram) != 0)
-    au_synth_active(rdram) = 0;
+  if (data::au_synth_active(rdram) != 0)
+    data::au_synth_active(rdram) = 0;
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "calls/vivezuzor.h"
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 

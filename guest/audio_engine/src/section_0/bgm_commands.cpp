@@ -5,8 +5,9 @@
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/sound_interface.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 #include "guest/arith.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -58,7 +59,7 @@ void special_envelope_point(guest::Rdram rdram, SongPlayer player, uint32_t a1, 
   const int32_t n = player.envelope_edit() - 1;
   if (n < 0 || n >= 8 || player.envelope_points(n) >= 8)
     return;
-  const uint32_t time = a1 < 40 ? guest::load<uint8_t>(rdram, kBgmEnvelopeTimeCodes + a1) : a1;
+  const uint32_t time = a1 < 40 ? guest::load<uint8_t>(rdram, data::kBgmEnvelopeTimeCodes + a1) : a1;
   guest::store<uint16_t>(rdram, player.custom_envelope(n) + 2 * player.envelope_points(n),
                          static_cast<uint16_t>(time << 8 | a2));
   player.envelope_points(n) += 1;

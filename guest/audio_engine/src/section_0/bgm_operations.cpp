@@ -16,9 +16,9 @@ int16_t end_volume(int32_t v) { return v >= 128 || v == 0 ? kFullScale : static_
 
 // The start operations hold the audio thread off both BGM players while they rewrite one.
 int32_t start_held(guest::Rdram rdram, SongRequest request) {
-  au_bgm_busy(rdram) = 1;
+  data::au_bgm_busy(rdram) = 1;
   const int32_t result = au_bgm_start_song(rdram, request);
-  au_bgm_busy(rdram) = 0;
+  data::au_bgm_busy(rdram) = 0;
   return result;
 }
 
@@ -50,7 +50,8 @@ int32_t au_bgm_start_song(guest::Rdram rdram, SongRequest request) {
   au_fade_init(rdram, player.fade(), time, start_volume(request.start_volume()), end_volume(request.end_volume()));
   player.fade().song_level_target() = kFullScale;
   player.fade().song_level_remaining() = 1;
-  au_bgm_set_tick_rate(rdram, player, 156250, au_bgm_ticks_per_beat(rdram, guest::load<uint8_t>(rdram, file + 16) & 7));
+  au_bgm_set_tick_rate(rdram, player, 156250,
+                       data::au_bgm_ticks_per_beat(rdram, guest::load<uint8_t>(rdram, file + 16) & 7));
   const auto offset_of = [&](uint32_t v) { return uint32_t{guest::load<uint16_t>(rdram, file + 20 + 2 * v)}; };
   const uint32_t asked = static_cast<uint32_t>(request.argument());
   const uint32_t variation = asked < 4 && offset_of(asked) != 0 ? asked : 0;
@@ -339,9 +340,9 @@ int32_t bgm_resume_song(guest::Rdram rdram, uint32_t name) {
   request.end_volume() = 127;
   request.argument() = 0;
   request.mode() = 0;
-  au_bgm_busy(rdram) = 1;
+  data::au_bgm_busy(rdram) = 1;
   const int32_t result = au_bgm_resume_song(rdram, request);
-  au_bgm_busy(rdram) = 0;
+  data::au_bgm_busy(rdram) = 0;
   return result;
 }
 

@@ -19,7 +19,7 @@ constexpr uint8_t kVoicesPerClass[8] = {0, 1, 0, 0, 0, 2, 3, 4};
 uint32_t header_byte(guest::Rdram rdram, uint32_t file, uint32_t at) { return guest::load<uint8_t>(rdram, file + at); }
 uint32_t header_half(guest::Rdram rdram, uint32_t file, uint32_t at) { return guest::load<uint16_t>(rdram, file + at); }
 uint32_t ticks_per_beat_of(guest::Rdram rdram, uint32_t file) {
-  return au_bgm_ticks_per_beat(rdram, static_cast<int32_t>(header_byte(rdram, file, 16) & 7));
+  return data::au_bgm_ticks_per_beat(rdram, static_cast<int32_t>(header_byte(rdram, file, 16) & 7));
 }
 
 uint32_t segment_offset(guest::Rdram rdram, uint32_t file, uint32_t variation) {

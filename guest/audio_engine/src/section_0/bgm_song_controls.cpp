@@ -8,7 +8,9 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/synth.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 #include "guest/frame.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -57,7 +59,7 @@ void let_voices_go(SongPlayer player, SongTrack t) {
     const AuVoice voice = globals.voice(v);
     if (voice.owner_priority() != player.priority())
       continue;
-    voice.release_script() = kBgmShortReleaseEnvelope;
+    voice.release_script() = data::kBgmShortReleaseEnvelope;
     voice.envelope_flags() |= kEnvReleaseRequested;
   }
 }
@@ -185,7 +187,9 @@ int32_t bgm_fade_track(guest::Rdram rdram, uint32_t name, int32_t track, int32_t
                            static_cast<uint8_t>(std::min(level, 127)));
   return 0;
 }
-int32_t bgm_track_off(guest::Rdram rdram, uint32_t name, int32_t track) { return bgm_fade_track(rdram, name, track, 0); }
+int32_t bgm_track_off(guest::Rdram rdram, uint32_t name, int32_t track) {
+  return bgm_fade_track(rdram, name, track, 0);
+}
 int32_t bgm_track_half(guest::Rdram rdram, uint32_t name, int32_t track) {
   return bgm_fade_track(rdram, name, track, 63);
 }
@@ -200,6 +204,7 @@ int32_t bgm_set_tempo_scale(guest::Rdram rdram, uint32_t name, float scale) {
   au_bgm_set_tempo_scale(rdram, player, scale);
   return 0;
 }
+GUEST_FUNCTION(guest::kMainSection, 0x80055D38, bgm_set_tempo_scale)
 
 int32_t bgm_set_pitch_shift(guest::Rdram rdram, uint32_t name, int32_t cents) {
   const SongPlayer player = find_song(rdram, name);

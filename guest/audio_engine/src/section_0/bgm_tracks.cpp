@@ -4,6 +4,7 @@
 #include "audio_engine/instrument.h"
 #include "audio_engine/sound_archive.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 #include "guest/call.h"
 
 namespace game {
@@ -210,11 +211,12 @@ bool read_stream(guest::Rdram rdram, SongPlayer player, SongTrack t) {
     } else if (b < 0xD4) {
       play_note(rdram, player, t, in, b, next_voice);
     } else {
-      const uint32_t count = std::min<uint32_t>(guest::load<uint8_t>(rdram, kBgmCommandArgCounts + b), 4);
+      const uint32_t count = std::min<uint32_t>(guest::load<uint8_t>(rdram, data::kBgmCommandArgCounts + b), 4);
       for (uint32_t k = 0; k < count; ++k)
         player.cmd_args(static_cast<int32_t>(k)) = in.next();
-      const uint32_t handler = guest::load<uint32_t>(rdram, kBgmCommandHandlers + 4 * static_cast<uint32_t>(b - 0xE0));
-      au_bgm_handler_called(rdram) = handler;
+      const uint32_t handler =
+          guest::load<uint32_t>(rdram, data::kBgmCommandHandlers + 4 * static_cast<uint32_t>(b - 0xE0));
+      data::au_bgm_handler_called(rdram) = handler;
       guest::call_pointer<void(SongPlayer, SongTrack)>(rdram, handler, player, t);
     }
   }

@@ -8,9 +8,12 @@
 #include "calls/audio_engine.h"
 #include "calls/system_library.h"
 #include "calls/vivezuzor.h"
+#include "data/audio_engine.h"
+#include "data/boot_core.h"
 #include "guest/call.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "recomp/sdk_records.h"
 #include "system_library/boot.h"
 #include "system_library/cartridge.h"
@@ -20,7 +23,7 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kAudioHeapBase = 0x801AA000;
+GUEST_DATA(guest::kNoSection, 0x801AA000, kAudioHeapBase, guest::addr_t)
 constexpr uint32_t kAudioHeapBytes = 0x56000;
 constexpr uint32_t kCommandListBytes = 0x4000;
 constexpr uint32_t kOutputRate = 32000;
@@ -28,13 +31,13 @@ constexpr uint16_t kMessageRetrace = 1;
 constexpr uint16_t kMessageReset = 2;
 constexpr int32_t kResetFadeFrames = 20;
 
-GfxTaskRecord task_record(guest::Rdram rdram, int32_t i) { return GfxTaskRecord(rdram, kAudioTaskRecords).at(i); }
+GfxTaskRecord task_record(guest::Rdram rdram, int32_t i) { return GfxTaskRecord(rdram, data::kAudioTaskRecords).at(i); }
 
 void fill_task_record(GfxTaskRecord record) {
   record.next() = 0;
   const RspTask task = record.task();
   task.type() = 2;
-  task.boot_code() = 0x800D9780;
+  task.boot_code() = data::kRspBootCode;
   task.boot_code_size() = 0x100;
   task.microcode() = 0x800731A0;
   task.microcode_data() = 0x80097A80;
@@ -50,19 +53,19 @@ void fill_task_record(GfxTaskRecord record) {
 
 // Calls the reset callback, when there is one, with (kind, counter).
 void run_reset_callback(guest::Rdram rdram, int32_t kind) {
-  if (au_reset_callback(rdram) != 0)
-    guest::call_pointer<void(int32_t, int32_t)>(rdram, au_reset_callback(rdram), kind,
-                                                int32_t{au_reset_counter(rdram)});
+  if (data::au_reset_callback(rdram) != 0)
+    guest::call_pointer<void(int32_t, int32_t)>(rdram, data::au_reset_callback(rdram), kind,
+                                                int32_t{data::au_reset_counter(rdram)});
 }
 
 }  // namespace
 
 void au_engine_init(guest::Rdram rdram) {
   guest::Frame frame(rdram);
-  au_output_enabled(rdram) = 1;
-  au_reset_counter(rdram) = 0;
+  data::au_output_enabled(rdram) = 1;
+  data::au_reset_counter(rdram) = 0;
   const AuHeap heap = au_heap(rdram);
-  au_heap_init(rdram, heap, kAudioHeapBase, kAudioHeapBytes);
+  au_heap_init(rdram, heap, data::kAudioHeapBase, kAudioHeapBytes);
   const SynthConfig config = frame.alloc<SynthConfig>();
   const int32_t rate = static_cast<int32_t>(call::osAiSetFrequency_recomp(rdram, kOutputRate).value);
   config.voice_count() = kVoiceCount;
@@ -73,15 +76,16 @@ void au_engine_init(guest::Rdram rdram) {
   config.heap() = heap.address();
 
   const int32_t nominal = (rate * static_cast<int32_t>(scheduler(rdram).retraces_per_message()) + 59) / 60;
-  au_max_frame_samples(rdram) = nominal / kUpdateSamples * kUpdateSamples + kUpdateSamples;
-  au_min_frame_samples(rdram) = au_max_frame_samples(rdram) - kUpdateSamples;
+  data::au_max_frame_samples(rdram) = nominal / kUpdateSamples * kUpdateSamples + kUpdateSamples;
+  data::au_min_frame_samples(rdram) = data::au_max_frame_samples(rdram) - kUpdateSamples;
 
   for (int32_t i = 0; i < 3; ++i)
-    au_command_lists(rdram, i) = au_heap_alloc(rdram, heap, 1, kCommandListBytes);
+    data::au_command_lists(rdram, i) = au_heap_alloc(rdram, heap, 1, kCommandListBytes);
   for (int32_t i = 0; i < 3; ++i)
     fill_task_record(task_record(rdram, i));
   for (int32_t i = 0; i < 3; ++i)
-    au_output_buffers(rdram, i) = au_heap_alloc(rdram, heap, 1, static_cast<uint32_t>(au_max_frame_samples(rdram)) * 4);
+    data::au_output_buffers(rdram, i) =
+        au_heap_alloc(rdram, heap, 1, static_cast<uint32_t>(data::au_max_frame_samples(rdram)) * 4);
 
   const SampleDmaBuffer first = au_sample_dma_buffers(rdram, 0);
   first.next() = 0;
@@ -90,13 +94,13 @@ void au_engine_init(guest::Rdram rdram) {
     au_list_link(rdram, au_sample_dma_buffers(rdram, i + 1), au_sample_dma_buffers(rdram, i));
   for (int32_t i = 0; i < kSampleDmaBuffers; ++i)
     au_sample_dma_buffers(rdram, i).data() = au_heap_alloc(rdram, heap, 1, kSampleDmaBytes);
-  call::osCreateMessageQueue_recomp(rdram, kSampleDmaQueue, kSampleDmaMessages, kSampleDmaBuffers);
-  au_reset_callback(rdram) = call::au_reset_fade.address;
+  call::osCreateMessageQueue_recomp(rdram, data::kSampleDmaQueue, data::kSampleDmaMessages, kSampleDmaBuffers);
+  data::au_reset_callback(rdram) = call::au_reset_fade.address;
 
   au_synth_init(rdram, au_synth_driver_record(rdram), config);
   au_engine_globals_init(rdram, rate);
-  call::osCreateThread_recomp(rdram, kAudioThread, 3, call::au_thread_main.address, 0, kAudioThreadStackTop, 70);
-  call::osStartThread_recomp(rdram, kAudioThread);
+  call::osCreateThread_recomp(rdram, data::kAudioThread, 3, call::au_thread_main.address, 0, kAudioThreadStackTop, 70);
+  call::osStartThread_recomp(rdram, data::kAudioThread);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8004AB00, au_engine_init)
 
@@ -112,20 +116,20 @@ void au_thread_main(guest::Rdram rdram, uint32_t) {
 
   int32_t task_index = 0, output_index = 0, last_size = 0;
   bool alternate = false;
-  uint32_t list = au_command_lists(rdram, 0), output = au_output_buffers(rdram, 0), end = list;
+  uint32_t list = data::au_command_lists(rdram, 0), output = data::au_output_buffers(rdram, 0), end = list;
   guest::store<int32_t>(rdram, count, 0);
   for (;;) {
     call::osReceiveMessage_recomp(rdram, retraces, message, 1);
     const uint16_t type = guest::load<uint16_t>(rdram, guest::load<uint32_t>(rdram, message));
     if (type == kMessageReset) {
       run_reset_callback(rdram, kMessageReset);
-      au_reset_counter(rdram) += 1;
+      data::au_reset_counter(rdram) += 1;
       continue;
     }
     if (type != kMessageRetrace)
       continue;
     const bool built = guest::load<int32_t>(rdram, count) != 0;
-    if (built && au_output_enabled(rdram) == 1) {
+    if (built && data::au_output_enabled(rdram) == 1) {
       const GfxTaskRecord record = task_record(rdram, task_index);
       record.task().data() = list;
       record.task().data_size() = (end - list) & ~7u;
@@ -144,22 +148,22 @@ void au_thread_main(guest::Rdram rdram, uint32_t) {
       continue;
     }
     const int32_t left = static_cast<int32_t>(call::osAiGetLength_recomp(rdram) >> 2);
-    if (built && au_output_enabled(rdram) == 1) {
+    if (built && data::au_output_enabled(rdram) == 1) {
       call::osAiSetNextBuffer_recomp(rdram, output, static_cast<uint32_t>(last_size) * 4);
-      list = au_command_lists(rdram, task_index);
-      output = au_output_buffers(rdram, output_index);
+      list = data::au_command_lists(rdram, task_index);
+      output = data::au_output_buffers(rdram, output_index);
     }
     if (left >= kUpdateSamples && !alternate) {
-      last_size = au_min_frame_samples(rdram);
+      last_size = data::au_min_frame_samples(rdram);
       alternate = true;
     } else {
-      last_size = au_max_frame_samples(rdram);
+      last_size = data::au_max_frame_samples(rdram);
       alternate = false;
     }
     end = au_build_audio_frame(rdram, list, count, au_physical(rdram, output), last_size);
-    if (au_reset_callback(rdram) != 0 && au_reset_counter(rdram) != 0) {
+    if (data::au_reset_callback(rdram) != 0 && data::au_reset_counter(rdram) != 0) {
       run_reset_callback(rdram, 1);
-      au_reset_counter(rdram) += 1;
+      data::au_reset_counter(rdram) += 1;
     }
   }
 }
@@ -173,7 +177,7 @@ guest::addr_t au_sample_dma_new(guest::Rdram rdram, guest::addr_t out_state) {
     state.free_list() = au_sample_dma_buffers(rdram, 0).address();
     state.initialised() = 1;
   }
-  au_sample_dma_count(rdram) = 0;
+  data::au_sample_dma_count(rdram) = 0;
   guest::store<uint32_t>(rdram, out_state, state.address());
   return call::au_sample_dma.address;
 }
@@ -189,7 +193,7 @@ uint32_t au_sample_dma(guest::Rdram rdram, uint32_t address, int32_t length, uin
       break;
     if (static_cast<int32_t>(b.start() + kSampleDmaBytes) >=
         static_cast<int32_t>(address + static_cast<uint32_t>(length))) {
-      b.last_used() = au_frame_counter(rdram).get();
+      b.last_used() = data::au_frame_counter(rdram).get();
       return au_physical(rdram, b.data() + (address - b.start()));
     }
     passed = b;
@@ -213,22 +217,23 @@ uint32_t au_sample_dma(guest::Rdram rdram, uint32_t address, int32_t length, uin
   }
   const uint32_t delta = address & 1;
   taken.start() = address - delta;
-  taken.last_used() = au_frame_counter(rdram).get();
-  const recomp::PiRequest request(rdram, kSampleDmaRequests + 24 * static_cast<uint32_t>(au_sample_dma_count(rdram)));
+  taken.last_used() = data::au_frame_counter(rdram).get();
+  const recomp::PiRequest request(
+      rdram, data::kSampleDmaRequests + 24 * static_cast<uint32_t>(data::au_sample_dma_count(rdram)));
   request.priority() = 0;
-  request.completion_queue() = kSampleDmaQueue;
+  request.completion_queue() = data::kSampleDmaQueue;
   request.ram_address() = taken.data();
   request.device_address() = taken.start();
   request.size() = kSampleDmaBytes;
-  au_sample_dma_count(rdram) += 1;
-  call::osStartPiDma_recomp(rdram, cart_handle(rdram), request.address(), kPiRead);
+  data::au_sample_dma_count(rdram) += 1;
+  call::osStartPiDma_recomp(rdram, data::cart_handle(rdram), request.address(), kPiRead);
   return au_physical(rdram, taken.data() + delta);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8004B260, au_sample_dma)
 
 void au_sample_dma_release(guest::Rdram rdram) {
   const SampleDmaState state = au_sample_dma_state(rdram);
-  const uint32_t frame = au_frame_counter(rdram);
+  const uint32_t frame = data::au_frame_counter(rdram);
   for (SampleDmaBuffer b(rdram, state.in_use()); b;) {
     const SampleDmaBuffer next(rdram, b.next());
     if (b.last_used() + 1 < frame) {
@@ -246,8 +251,8 @@ void au_sample_dma_release(guest::Rdram rdram) {
     }
     b = next;
   }
-  au_sample_dma_count(rdram) = 0;
-  au_frame_counter(rdram) += 1;
+  data::au_sample_dma_count(rdram) = 0;
+  data::au_frame_counter(rdram) += 1;
 }
 
 void au_list_link(guest::Rdram rdram, SampleDmaBuffer node, SampleDmaBuffer after) {
@@ -267,24 +272,24 @@ void au_list_unlink(guest::Rdram rdram, SampleDmaBuffer node) {
 
 void au_reset_fade(guest::Rdram rdram, int32_t kind, int32_t counter) {
   if (kind == kMessageReset) {
-    au_reset_saved_volume(rdram) = au_get_master_volume(rdram);
+    data::au_reset_saved_volume(rdram) = au_get_master_volume(rdram);
     au_enable_master_volume(rdram);
     return;
   }
   if (kind != kMessageRetrace)
     return;
-  const int32_t saved = au_reset_saved_volume(rdram);
+  const int32_t saved = data::au_reset_saved_volume(rdram);
   const int32_t v = std::max(saved - saved / kResetFadeFrames * counter, 0);
   const auto volume = static_cast<int16_t>((v * v) >> 15);
   au_set_master_volume(rdram, volume);
   if (volume == 0)
-    au_output_enabled(rdram) = 0;
+    data::au_output_enabled(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8004B0C8, au_reset_fade)
 
 void au_set_reset_callback(guest::Rdram rdram, guest::addr_t callback) {
   // The store is one word: masking interrupts around it changes nothing here.
-  au_reset_callback(rdram) = callback;
+  data::au_reset_callback(rdram) = callback;
 }
 
 }  // namespace game

@@ -30,9 +30,9 @@ uint32_t preset_block(guest::Rdram rdram, uint8_t preset) {
     case 7:
     case 8:
     case 9:
-      return au_fx_preset_words(rdram, preset - 6);
+      return data::au_fx_preset_words(rdram, preset - 6);
     default:
-      return au_fx_default_preset.address;
+      return data::au_fx_default_preset.address;
   }
 }
 
@@ -51,7 +51,7 @@ uint32_t wrap_into_line(FxUnit unit, uint32_t position) {
 }
 
 void zero_rings(guest::Rdram rdram) {
-  for (const uint32_t ring : {au_delay_main_ring(rdram).get(), au_delay_fx_ring(rdram).get()}) {
+  for (const uint32_t ring : {data::au_delay_main_ring(rdram).get(), data::au_delay_fx_ring(rdram).get()}) {
     for (uint32_t i = 0; i < 368; ++i)
       guest::store<uint32_t>(rdram, ring + 4 * i, 0);
   }
@@ -93,6 +93,24 @@ void au_fx_create(guest::Rdram rdram, FxUnit unit, uint8_t preset, AuHeap heap) 
   au_fx_load_preset(rdram, unit, preset);
 }
 
+void au_echo_create(guest::Rdram rdram, EchoUnit echo, AuHeap heap) {
+  echo.line() = au_heap_alloc(rdram, heap, kEchoLineSamples, 2);
+  echo.lowpass_ptr() = au_heap_alloc(rdram, heap, 1, FxLowPass::kSize);
+  au_echo_set_params(rdram, echo, 0, 0, kEchoFirstCutoff);
+}
+
+void au_echo_set_params(guest::Rdram rdram, EchoUnit echo, int16_t first, int16_t second, int16_t cutoff) {
+  echo.first_coefficient() = first;
+  echo.second_coefficient() = second;
+  if (cutoff == 0) {
+    echo.lowpass_in_use() = 0;
+    return;
+  }
+  echo.lowpass_in_use() = echo.lowpass_ptr().get();
+  echo.lowpass().cutoff() = cutoff;
+  au_fx_lowpass_init(rdram, echo.lowpass());
+}
+
 void au_fx_load_preset(guest::Rdram rdram, FxUnit unit, uint8_t preset) {
   const uint32_t block = preset_block(rdram, preset);
   unit.tap_count() = guest::load<uint8_t>(rdram, block + 3);
@@ -115,7 +133,7 @@ void au_fx_load_preset(guest::Rdram rdram, FxUnit unit, uint8_t preset) {
     } else {
       tap.chorus_rate() = chorus_rate(rdram, static_cast<float>(static_cast<int32_t>(word(5))));
       const float depth = static_cast<float>(static_cast<int32_t>(word(6)));
-      tap.chorus_depth() = chorus_depth(tap, static_cast<double>(depth) / au_fx_depth_scale(rdram));
+      tap.chorus_depth() = chorus_depth(tap, static_cast<double>(depth) / data::au_fx_depth_scale(rdram));
       tap.chorus_offset() = 0;
       tap.chorus_phase() = 1.0f;
       tap.chorus_in_use() = tap.resampler_ptr().get();
@@ -154,7 +172,7 @@ int32_t au_fx_param_hdl(guest::Rdram rdram, FxUnit unit, int16_t tap, int16_t pa
       t.chorus_rate() = chorus_rate(rdram, static_cast<float>(value));
       break;
     case 6:
-      t.chorus_depth() = chorus_depth(t, static_cast<double>(value) / au_fx_param_depth_scale(rdram));
+      t.chorus_depth() = chorus_depth(t, static_cast<double>(value) / data::au_fx_param_depth_scale(rdram));
       break;
     case 7:
       if (t.lowpass_in_use() != 0) {
@@ -275,40 +293,40 @@ uint32_t au_pull_fx(guest::Rdram rdram, FxUnit unit, uint32_t commands, uint32_t
 
 void au_channel_delay_set_left(guest::Rdram rdram, uint8_t bus) {
   zero_rings(rdram);
-  au_delay_bus(rdram) = bus;
-  au_delay_mode(rdram) = 1;
-  au_delay_counter(rdram) = 0;
+  data::au_delay_bus(rdram) = bus;
+  data::au_delay_mode(rdram) = 1;
+  data::au_delay_counter(rdram) = 0;
 }
 
 void au_channel_delay_set_right(guest::Rdram rdram, uint8_t bus) {
   zero_rings(rdram);
-  au_delay_bus(rdram) = bus;
-  au_delay_mode(rdram) = 2;
-  au_delay_counter(rdram) = 0;
+  data::au_delay_bus(rdram) = bus;
+  data::au_delay_mode(rdram) = 2;
+  data::au_delay_counter(rdram) = 0;
 }
 
 void au_channel_delay_reset(guest::Rdram rdram, int16_t mode) {
   zero_rings(rdram);
-  au_delay_bus(rdram) = 0;
-  au_delay_mode(rdram) = mode;
-  au_delay_counter(rdram) = 0;
+  data::au_delay_bus(rdram) = 0;
+  data::au_delay_mode(rdram) = mode;
+  data::au_delay_counter(rdram) = 0;
 }
 
 void au_channel_delay_off(guest::Rdram rdram) {
-  au_delay_bus(rdram) = 0;
-  au_delay_mode(rdram) = 0;
-  au_delay_counter(rdram) = 0;
+  data::au_delay_bus(rdram) = 0;
+  data::au_delay_mode(rdram) = 0;
+  data::au_delay_counter(rdram) = 0;
 }
 
 void au_channel_delay_set_length(guest::Rdram rdram, int32_t length) {
   if (length < 2) {
-    au_delay_length(rdram) = 0;
-    au_delay_mode(rdram) = 0;
-    au_delay_length(rdram) = length;
+    data::au_delay_length(rdram) = 0;
+    data::au_delay_mode(rdram) = 0;
+    data::au_delay_length(rdram) = length;
   } else if (length > 4) {
-    au_delay_length(rdram) = 4;
+    data::au_delay_length(rdram) = 4;
   } else {
-    au_delay_length(rdram) = length;
+    data::au_delay_length(rdram) = length;
   }
 }
 

@@ -53,13 +53,13 @@ void tick_song_player(guest::Rdram rdram, SongPlayer player) {
 // player and the sequence player learn where the sound player and the record are.
 AuGlobals engine_globals_alloc_players(guest::Rdram rdram, AuHeap heap) {
   au_globals.pointer(rdram) = au_heap_alloc(rdram, heap, 1, AuGlobals::kSize);
-  au_bgm_player_0(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
-  au_bgm_player_1(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
-  au_unused_song_player(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
+  data::au_bgm_player_0(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
+  data::au_bgm_player_1(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
+  data::au_unused_song_player(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
   sfx_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SfxPlayer::kSize);
   au_seq2_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, Seq2Player::kSize);
   const AuGlobals globals = au_globals(rdram);
-  guest::store<uint32_t>(rdram, au_bgm_player_0(rdram) + 4, sfx_player.pointer(rdram));
+  guest::store<uint32_t>(rdram, data::au_bgm_player_0(rdram) + 4, sfx_player.pointer(rdram));
   au_seq2_player(rdram).globals_ptr() = globals.address();
   return globals;
 }
@@ -178,7 +178,7 @@ void au_update_frame(guest::Rdram rdram) {
   const AuGlobals globals = au_globals(rdram);
   if (globals.music_event_reset() != 0)
     au_music_events_reset(rdram);
-  au_frame_callback_copy(rdram) = globals.frame_callback().get();
+  data::au_frame_callback_copy(rdram) = globals.frame_callback().get();
   if (globals.frame_callback() != 0)
     guest::call_pointer<void()>(rdram, globals.frame_callback());
   au_bgm_take_requests(rdram, bgm_player_0(rdram));
@@ -205,13 +205,13 @@ void au_update_players(guest::Rdram rdram) {
     sfx.tick_counter() += sfx.tick_period();
     sfx.tick_result() = au_sfxplayer_tick(rdram, sfx);
   }
-  if (au_bgm_busy(rdram) == 0) {
+  if (data::au_bgm_busy(rdram) == 0) {
     const SongPlayer second = bgm_player_1(rdram);
     if (second.fade().remaining() != 0)
       au_bgm_step_fade(rdram, second);
     tick_song_player(rdram, second);
   }
-  if (au_bgm_busy(rdram) == 0) {
+  if (data::au_bgm_busy(rdram) == 0) {
     if (globals.restore_suspended() != 0)
       au_bgm_restore_suspended(rdram, globals);
     const SongPlayer first = bgm_player_0(rdram);
@@ -243,8 +243,8 @@ void au_apply_engine_requests(guest::Rdram rdram, AuGlobals globals) {
       else
         au_channel_delay_set_right(rdram, globals.delay_bus());
       // A side turned on with a ring of no slot stays off.
-      if (au_delay_length(rdram) <= 0)
-        au_delay_mode(rdram) = 0;
+      if (data::au_delay_length(rdram) <= 0)
+        data::au_delay_mode(rdram) = 0;
     } else {
       au_channel_delay_off(rdram);
     }
@@ -350,9 +350,9 @@ void au_voice_release_owned(guest::Rdram rdram, AuVoice voice, uint8_t number) {
 
 float au_cents_to_ratio(guest::Rdram rdram, int32_t cents) {
   if (cents >= 0)
-    return au_cents_fine_up(rdram, cents & 0x7F) * au_cents_coarse_up(rdram, (cents >> 7) & 0x1F);
+    return data::au_cents_fine_up(rdram, cents & 0x7F) * data::au_cents_coarse_up(rdram, (cents >> 7) & 0x1F);
   const int32_t down = -cents;
-  return au_cents_fine_down(rdram, down & 0x7F) * au_cents_coarse_down(rdram, (down >> 7) & 0x7F);
+  return data::au_cents_fine_down(rdram, down & 0x7F) * data::au_cents_coarse_down(rdram, (down >> 7) & 0x7F);
 }
 
 void au_engine_voice_free(guest::Rdram rdram, uint8_t voice) {
@@ -364,9 +364,9 @@ void au_engine_voice_free(guest::Rdram rdram, uint8_t voice) {
 uint32_t au_get_player(guest::Rdram rdram, int32_t kind) {
   switch (kind) {
     case 1:
-      return au_bgm_player_0(rdram);
+      return data::au_bgm_player_0(rdram);
     case 2:
-      return au_bgm_player_1(rdram);
+      return data::au_bgm_player_1(rdram);
     case 4:
       return sfx_player.pointer(rdram);
     default:
@@ -375,8 +375,8 @@ uint32_t au_get_player(guest::Rdram rdram, int32_t kind) {
 }
 
 void au_get_bgm_player(guest::Rdram rdram, int32_t index, uint32_t out_player) {
-  const uint32_t player = index == 1                 ? au_bgm_player_1(rdram).get()
-                          : index == 0 || index == 2 ? au_bgm_player_0(rdram).get()
+  const uint32_t player = index == 1                 ? data::au_bgm_player_1(rdram).get()
+                          : index == 0 || index == 2 ? data::au_bgm_player_0(rdram).get()
                                                      : 0;
   guest::store<uint32_t>(rdram, out_player, player);
 }
@@ -386,10 +386,10 @@ void au_get_bgm_player_and_buffer(guest::Rdram rdram, int32_t index, uint32_t ou
   uint32_t buffer = 0, player = 0;
   if (index == 1) {
     buffer = globals.song_buffer_1();
-    player = au_bgm_player_1(rdram);
+    player = data::au_bgm_player_1(rdram);
   } else if (index == 0 || index == 2) {
     buffer = globals.song_buffer_0();
-    player = au_bgm_player_0(rdram);
+    player = data::au_bgm_player_0(rdram);
   }
   guest::store<uint32_t>(rdram, out_buffer, buffer);
   guest::store<uint32_t>(rdram, out_player, player);

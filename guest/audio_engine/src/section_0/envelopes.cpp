@@ -30,7 +30,7 @@ int16_t envelope_volume(AuVoice v, int32_t level) {
   return static_cast<int16_t>((scaled * v.envelope_scale()) >> 7);
 }
 
-int32_t time_of(guest::Rdram rdram, uint8_t code) { return au_env_time_table(rdram, code & 0x7F); }
+int32_t time_of(guest::Rdram rdram, uint8_t code) { return data::au_env_time_table(rdram, code & 0x7F); }
 
 // The level the running segment has reached after `elapsed` microseconds.
 uint8_t level_after(AuVoice v, int32_t elapsed) {

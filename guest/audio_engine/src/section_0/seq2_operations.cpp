@@ -2,6 +2,8 @@
 
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_archive.h"
+#include "data/audio_engine.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -41,6 +43,7 @@ int32_t when_set_up(guest::Rdram rdram, uint32_t slot, Op&& op) {
 }  // namespace
 
 int32_t snd_seq2_load(guest::Rdram rdram, int32_t sequence) { return au_seq2_load_files(rdram, sequence); }
+GUEST_FUNCTION(guest::kMainSection, 0x80055448, snd_seq2_load)
 
 int32_t snd_seq2_play(guest::Rdram rdram, uint32_t slot, int32_t fade_ms) {
   const int32_t check = au_seq2_check_slot(rdram, slot);
@@ -50,7 +53,7 @@ int32_t snd_seq2_play(guest::Rdram rdram, uint32_t slot, int32_t fade_ms) {
 int32_t snd_seq2_stop(guest::Rdram rdram, uint32_t slot) {
   return when_set_up(rdram, slot, [](Seq2Slot s) {
     if (s.run_state() == kSeq2Playing) {
-      s.read_pos() = kSeq2StopSequence;  // it ends the slot through its end event
+      s.read_pos() = data::kSeq2StopSequence;  // it ends the slot through its end event
       s.delay() = 1;
     } else {
       s.read_pos() = 0;
@@ -86,6 +89,7 @@ int32_t snd_seq2_set_volume(guest::Rdram rdram, uint32_t slot, int32_t ms, int32
     request_fade(s, or_default(ms), 255, to, kSeq2FadeThenNothing);
   });
 }
+GUEST_FUNCTION(guest::kMainSection, 0x8005566C, snd_seq2_set_volume)
 
 int32_t snd_seq2_get_state(guest::Rdram rdram, uint32_t slot) {
   const int32_t check = au_seq2_check_slot(rdram, slot);
@@ -119,15 +123,16 @@ int32_t snd_seq2_unmute(guest::Rdram rdram, uint32_t slot) {
 }
 
 int32_t snd_seq2_play_variations(guest::Rdram rdram, int32_t variation) {
-  seq2_selected_variation(rdram) = kNoVariation;
+  data::seq2_selected_variation(rdram) = kNoVariation;
   for (uint32_t slot = 0; slot < kSeq2Slots; ++slot)
     if (const int32_t result = snd_seq2_play(rdram, slot, 0); result != kAuOk)
       return result;
   return snd_seq2_select_variation(rdram, variation);
 }
+GUEST_FUNCTION(guest::kMainSection, 0x80055760, snd_seq2_play_variations)
 
 int32_t snd_seq2_select_variation(guest::Rdram rdram, int32_t variation) {
-  if (variation == seq2_selected_variation(rdram))
+  if (variation == data::seq2_selected_variation(rdram))
     return kAuOk;
   for (uint32_t slot = 0; slot < kSeq2Slots; ++slot) {
     const int32_t result =
@@ -135,13 +140,14 @@ int32_t snd_seq2_select_variation(guest::Rdram rdram, int32_t variation) {
     if (result != kAuOk)
       return result;
   }
-  seq2_selected_variation(rdram) = static_cast<uint16_t>(variation);
+  data::seq2_selected_variation(rdram) = static_cast<uint16_t>(variation);
   return kAuOk;
 }
+GUEST_FUNCTION(guest::kMainSection, 0x80055848, snd_seq2_select_variation)
 
 int32_t snd_seq2_stop_variations(guest::Rdram rdram, int32_t ms) {
   for (uint32_t slot = 0; slot < kSeq2Slots; ++slot) {
-    const int32_t result = static_cast<int32_t>(slot) == seq2_selected_variation(rdram)
+    const int32_t result = static_cast<int32_t>(slot) == data::seq2_selected_variation(rdram)
                                ? snd_seq2_stop_with_fade(rdram, slot, ms)
                                : snd_seq2_stop(rdram, slot);
     if (result != kAuOk)

@@ -4,6 +4,7 @@
 
 #include "audio_engine/instrument.h"
 #include "audio_engine/sound_archive.h"
+#include "data/audio_engine.h"
 #include "guest/arith.h"
 
 namespace game {
@@ -381,7 +382,7 @@ void SlotRun::tick() {
     if (slot_.fade_ticks() == 0) {
       slot_.volume() = shifted_24(slot_.fade_end_volume());
       if (slot_.fade_end_action() == kSeq2FadeThenStop) {
-        slot_.read_pos() = kSeq2StopSequence;
+        slot_.read_pos() = data::kSeq2StopSequence;
         slot_.delay() = 1;
       } else if (slot_.fade_end_action() == kSeq2FadeThenPause) {
         slot_.run_state() = kSeq2PauseRequested;
@@ -572,8 +573,8 @@ void au_seq2_slot_reset(guest::Rdram rdram, Seq2Player player, uint32_t file, ui
     const Seq2Channel ch = record.channel(c);
     ch.instrument() = instrument;
     // Notes before the channel's first instrument event play the default envelopes.
-    ch.attack_script() = kDefaultAttackScript;
-    ch.release_script() = kDefaultReleaseScript;
+    ch.attack_script() = data::kDefaultAttackScript;
+    ch.release_script() = data::kDefaultReleaseScript;
     ch.volume() = 0x7FFFFFFF;
     ch.pan() = 64;
   }

@@ -1,7 +1,8 @@
 #include "audio_engine/instrument.h"
 #include "audio_engine/sfx_player.h"
 #include "audio_engine/sound_archive.h"
-#include "guest/main_section.h"
+#include "data/audio_engine.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void au_sfxcmd_use_envelope_variant(guest::Rdram rdram, SfxPlayer, SfxChannel c)
   to.sample_rate() = from.sample_rate().get();
   to.wave_type() = from.wave_type().get();
   to.medium() = from.medium().get();
-  const uint32_t variant = guest::load<uint32_t>(rdram, kSfxEnvelopeVariants + 4 * index);
+  const uint32_t variant = guest::load<uint32_t>(rdram, data::kSfxEnvelopeVariants + 4 * index);
   c.envelope_variant() = variant;
   c.instrument() = to.address();
   if (variant != 0 && guest::load<uint8_t>(rdram, variant) != 0) {

@@ -1,6 +1,7 @@
 #include "audio_engine/sfx_player.h"
 
 #include "audio_engine/sound_archive.h"
+#include "data/audio_engine.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -101,7 +102,7 @@ void start_parts(guest::Rdram rdram, SfxPlayer player, SfxCommand command, uint1
           --c;
         continue;
       }
-      const bool takes = pass == 0   ? channel.read() == kSfxStopScript
+      const bool takes = pass == 0   ? channel.read() == data::kSfxStopScript
                          : pass == 1 ? idle(channel)
                                      : channel.group() < g && channel.priority() <= p;
       if (takes) {
@@ -115,7 +116,7 @@ void start_parts(guest::Rdram rdram, SfxPlayer player, SfxCommand command, uint1
 }
 
 void stop_channel(SfxChannel c) {
-  c.read() = kSfxStopScript;
+  c.read() = data::kSfxStopScript;
   c.armed_branch() = 0;
   c.flags() = kSfxScript;
   c.start_pending() = 0;
@@ -231,7 +232,7 @@ void au_sfxplayer_frame_update(guest::Rdram rdram, SfxPlayer player) {
     const uint32_t slot = player.trigger_slots(i).address();
     const uint8_t kind = guest::load<uint8_t>(rdram, slot);
     if (kind == 1) {
-      const uint32_t record = kSfxTriggerKinds + 6 * kind;
+      const uint32_t record = data::kSfxTriggerKinds + 6 * kind;
       const uint16_t id = half_at(rdram, record), required = half_at(rdram, record + 2);
       const uint8_t slot_volume = guest::load<uint8_t>(rdram, slot + 3);
       const bool with_volume = (guest::load<uint8_t>(rdram, record + 4) & 1) && slot_volume != 0;
@@ -281,7 +282,7 @@ uint8_t au_sfxplayer_set_effect_type(guest::Rdram rdram, SfxPlayer player, uint8
       const AuGlobals globals = player.globals();
       globals.bus_fx_preset(1) = 6;
       globals.bus_fx_pending(1) = 1;
-      au_fx_preset_6(rdram) = player.effect_presets(type).get();
+      data::au_fx_preset_words(rdram, 0) = player.effect_presets(type).get();
     }
     player.reverb_amount() = player.reverb_amounts(type).get();
   } else {

@@ -3,6 +3,7 @@
 #include "audio_engine/instrument.h"
 #include "audio_engine/sfx_player.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 #include "guest/call.h"
 
 namespace game {
@@ -119,8 +120,8 @@ bool tick_script_ops(guest::Rdram rdram, SfxPlayer player, SfxChannel c, AuVoice
       if (tick_script_note(rdram, player, c, voice, index, op))
         note_started = true;
     } else {
-      const uint32_t handler = guest::load<uint32_t>(rdram, kSfxHandlerTable + 4 * op);
-      au_sfx_handler_called(rdram) = handler;
+      const uint32_t handler = guest::load<uint32_t>(rdram, data::kSfxHandlerTable + 4 * op);
+      data::au_sfx_handler_called(rdram) = handler;
       guest::call_pointer<void(SfxPlayer, SfxChannel)>(rdram, handler, player, c);
     }
   }

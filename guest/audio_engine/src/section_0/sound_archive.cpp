@@ -4,6 +4,7 @@
 
 #include "audio_engine/seq2_player.h"
 #include "calls/system_library.h"
+#include "data/audio_engine.h"
 
 namespace game {
 
@@ -277,7 +278,7 @@ uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t select
     out.attack = table + guest::load<uint16_t>(rdram, table + 4 + 4 * variant);
     out.release = table + guest::load<uint16_t>(rdram, table + 6 + 4 * variant);
   } else {
-    out = {kDefaultAttackScript, kDefaultReleaseScript};
+    out = {data::kDefaultAttackScript, data::kDefaultReleaseScript};
   }
   return instrument;
 }
@@ -382,7 +383,7 @@ int32_t au_seq2_load_files(guest::Rdram rdram, int32_t index) {
   const Seq2Player player = au_seq2_player(rdram);
   ArchiveEntry file{};
   const auto fetch = [&](int32_t entry, uint8_t kind) {
-    return au_fetch_extra_file(rdram, globals, au_seq2_file_table(rdram, entry), kind, file) == kAuOk;
+    return au_fetch_extra_file(rdram, globals, data::au_seq2_file_table(rdram, entry), kind, file) == kAuOk;
   };
   if (index >= 0 && index < kSeq2SetIndex) {
     // A file larger than the buffer is not loaded rather than written past it.
@@ -434,13 +435,13 @@ void au_byte_copy(guest::Rdram rdram, uint32_t source, uint32_t destination, int
 }
 
 void au_init_default_instrument(guest::Rdram, Instrument instrument) {
-  instrument.sample() = kDefaultSample;
+  instrument.sample() = data::kDefaultSample;
   instrument.length() = 190;
   instrument.loop_state() = 0;
   instrument.loop_start() = 0;
   instrument.loop_end() = 0;
   instrument.loop_count() = 0;
-  instrument.codebook() = kDefaultCodebook;
+  instrument.codebook() = data::kDefaultCodebook;
   instrument.codebook_size() = 64;
   instrument.key_base() = 4800;
   instrument.tuning() = 0.5f;
@@ -448,7 +449,7 @@ void au_init_default_instrument(guest::Rdram, Instrument instrument) {
   instrument.medium() = 0;
   for (int32_t i = 0; i < 6; ++i)
     instrument.unread(i) = 0;
-  instrument.envelopes() = kDefaultEnvelopes;
+  instrument.envelopes() = data::kDefaultEnvelopes;
 }
 
 void au_init_default_drum(guest::Rdram rdram, uint32_t entry) {

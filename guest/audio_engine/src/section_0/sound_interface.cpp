@@ -5,7 +5,7 @@
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/sfx_player.h"
 #include "audio_engine/synth.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -26,8 +26,8 @@ void push(guest::Rdram rdram, uint32_t id, int16_t volume, int16_t shift, uint8_
 }  // namespace
 
 void au_sound_interface_init(guest::Rdram rdram, uint32_t) {
-  au_packed_commands_enabled(rdram) = 1;
-  au_bgm_busy(rdram) = 0;
+  data::au_packed_commands_enabled(rdram) = 1;
+  data::au_bgm_busy(rdram) = 0;
 }
 
 void snd_output_stereo(guest::Rdram rdram) {
@@ -57,9 +57,9 @@ void au_channel_delay_suspend(guest::Rdram rdram, int32_t flag) {
 void au_set_volume_level(guest::Rdram rdram, uint32_t flags, uint32_t level) {
   if (level >= 9)
     return;
-  const uint16_t scale = au_volume_levels(rdram, static_cast<int32_t>(level));
+  const uint16_t scale = data::au_volume_levels(rdram, static_cast<int32_t>(level));
   if (flags & kLevelMusic) {
-    for (const uint32_t player : {au_bgm_player_0(rdram).get(), au_bgm_player_1(rdram).get()}) {
+    for (const uint32_t player : {data::au_bgm_player_0(rdram).get(), data::au_bgm_player_1(rdram).get()}) {
       if (player == 0)
         continue;  // the engine has not been started
       const AuFade fade = SongPlayer(rdram, player).fade();
@@ -148,7 +148,7 @@ void snd_push_bgm_request(guest::Rdram rdram, uint32_t word) {
 }
 
 void snd_play_command_word(guest::Rdram rdram, uint32_t word) {
-  if (au_packed_commands_enabled(rdram) != 1)
+  if (data::au_packed_commands_enabled(rdram) != 1)
     return;
   switch (word & 0xF) {
     case 1: {
@@ -168,6 +168,7 @@ void snd_play_command_word(guest::Rdram rdram, uint32_t word) {
 void snd_start_effect_with_params(guest::Rdram rdram, uint32_t id, uint8_t volume, uint8_t pan) {
   push(rdram, id, request_volume_of(volume), 0, request_pan_of(pan));
 }
+GUEST_FUNCTION(guest::kMainSection, 0x800551E0, snd_start_effect_with_params)
 void snd_start_effect_shifted(guest::Rdram rdram, uint32_t id, uint8_t volume, uint8_t pan, int16_t shift) {
   push(rdram, id, request_volume_of(volume), clamped_shift(shift), request_pan_of(pan));
 }
@@ -178,6 +179,7 @@ void snd_adjust_effect_shifted(guest::Rdram rdram, uint32_t id, uint8_t volume, 
   push(rdram, id | 0x1000, request_volume_of(volume), clamped_shift(shift), request_pan_of(pan));
 }
 void snd_cancel_effect(guest::Rdram rdram, uint32_t id) { push(rdram, id | 0x8000, 0, 0, 0); }
+GUEST_FUNCTION(guest::kMainSection, 0x800553C0, snd_cancel_effect)
 void snd_queue_effect_command(guest::Rdram rdram, uint32_t id, int16_t a, int16_t b, uint8_t c) {
   push(rdram, id, a, b, c);
 }

@@ -8,7 +8,9 @@ namespace {
 
 SynthVoice voice_at(guest::Rdram rdram, uint8_t voice) { return au_synth_driver(rdram).voice(voice); }
 
-int16_t pan_gain(guest::Rdram rdram, int32_t index) { return static_cast<int16_t>(au_pan_table(rdram, index).get()); }
+int16_t pan_gain(guest::Rdram rdram, int32_t index) {
+  return static_cast<int16_t>(data::au_pan_table(rdram, index).get());
+}
 
 int16_t scaled(int32_t gain, int32_t volume) { return static_cast<int16_t>((gain * volume) >> 15); }
 
@@ -52,8 +54,8 @@ void capture_levels(guest::Rdram rdram, SynthVoice v) {
 }
 
 void set_sends(guest::Rdram rdram, SynthVoice v, uint8_t fx_mix) {
-  v.dry_gain() = au_pan_table(rdram, fx_mix);
-  v.wet_gain() = au_pan_table(rdram, 127 - fx_mix);
+  v.dry_gain() = data::au_pan_table(rdram, fx_mix);
+  v.wet_gain() = data::au_pan_table(rdram, 127 - fx_mix);
 }
 
 int16_t squared(int16_t volume) { return static_cast<int16_t>((volume * volume) >> 15); }
@@ -62,7 +64,7 @@ int16_t squared(int16_t volume) { return static_cast<int16_t>((volume * volume) 
 
 VoiceLevels au_voice_final_levels(guest::Rdram rdram, SynthVoice voice) {
   const int32_t pan = voice.pan_byte(), volume = voice.volume();
-  if (au_output_stereo(rdram) != 0)
+  if (data::au_output_stereo(rdram) != 0)
     return {scaled(pan_gain(rdram, pan), volume), scaled(pan_gain(rdram, 127 - pan), volume)};
   const int16_t centre = scaled(pan_gain(rdram, 64), volume);
   return {centre, centre};
@@ -210,7 +212,8 @@ RampRate au_ramp_rate(guest::Rdram rdram, double start, double target, int32_t s
   const double y = x - static_cast<int16_t>(i) + 1.0;
   const int32_t j = guest::trunc_w(y);
   const double f = y - static_cast<int16_t>(j);
-  const auto fraction = static_cast<uint16_t>(static_cast<uint32_t>(guest::trunc_l(f * au_ramp_fraction_scale(rdram))));
+  const auto fraction =
+      static_cast<uint16_t>(static_cast<uint32_t>(guest::trunc_l(f * data::au_ramp_fraction_scale(rdram))));
   return {static_cast<int16_t>(i + j - 1), fraction};
 }
 
@@ -227,13 +230,13 @@ void au_copy_bytes(guest::Rdram rdram, uint32_t source, uint32_t destination, in
 }
 
 void au_set_output_mode(guest::Rdram rdram, uint8_t stereo) {
-  au_output_stereo(rdram) = stereo;
-  au_output_mode_changed(rdram) = 1;
+  data::au_output_stereo(rdram) = stereo;
+  data::au_output_mode_changed(rdram) = 1;
 }
 
-void au_enable_master_volume(guest::Rdram rdram) { au_master_volume_enabled(rdram) = 1; }
-void au_set_master_volume(guest::Rdram rdram, int16_t volume) { au_master_volume(rdram) = volume; }
-int16_t au_get_master_volume(guest::Rdram rdram) { return au_master_volume(rdram); }
+void au_enable_master_volume(guest::Rdram rdram) { data::au_master_volume_enabled(rdram) = 1; }
+void au_set_master_volume(guest::Rdram rdram, int16_t volume) { data::au_master_volume(rdram) = volume; }
+int16_t au_get_master_volume(guest::Rdram rdram) { return data::au_master_volume(rdram); }
 
 void au_heap_init(guest::Rdram rdram, AuHeap heap, uint32_t base, uint32_t length) {
   const uint32_t aligned = (base & 15) == 0 ? base : base + 16 - (base & 15);

@@ -230,7 +230,7 @@ uint32_t au_pull_voice(guest::Rdram rdram, SynthVoice voice, uint32_t commands) 
     return commands;
   AudioList list(rdram, commands);
   float ratio = voice.pitch();
-  if (static_cast<double>(ratio) > au_pitch_limit(rdram)) {
+  if (static_cast<double>(ratio) > data::au_pitch_limit(rdram)) {
     ratio = std::bit_cast<float>(0x3FFFFEB0u);
     voice.pitch() = ratio;
   }

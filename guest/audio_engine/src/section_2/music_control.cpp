@@ -4,9 +4,10 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_interface.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
-#include "effects_maps/room_loading.h"
+#include "data/audio_engine.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/room_loading.h"
 #include "guest/resident_sections.h"
 
 namespace game {
@@ -64,7 +65,7 @@ void start_new_song(guest::Rdram rdram, MusicPlayer m, int32_t index) {
     bgm_start_song_with_fade(rdram, handle, m.variation(), m.fade_in(), m.fade_in_from(), m.fade_in_to());
     clear_flags(m, MusicPlayer::kFadeIn);
   } else {
-    music_set_song_volume(rdram, music_requested_volume(rdram));
+    music_set_song_volume(rdram, data::music_requested_volume(rdram));
   }
   if (bgm_start_song(rdram, handle, m.variation()) != 0)
     return;
@@ -108,24 +109,25 @@ void step_player(guest::Rdram rdram, MusicPlayer m, int32_t index) {
 }
 
 void ramp_volume(guest::Rdram rdram) {
-  if (music_ramp_countdown(rdram) != 0) {
-    music_ramp_countdown(rdram) -= 1;
+  if (data::music_ramp_countdown(rdram) != 0) {
+    data::music_ramp_countdown(rdram) -= 1;
     return;
   }
-  const int16_t target = std::min<int16_t>(static_cast<int16_t>(music_volume(rdram).get()), music_volume_target(rdram));
-  const int16_t applied = music_applied_volume(rdram);
+  const int16_t target =
+      std::min<int16_t>(static_cast<int16_t>(data::music_volume(rdram).get()), data::music_volume_target(rdram));
+  const int16_t applied = data::music_applied_volume(rdram);
   if (applied == target)
     return;
-  music_applied_volume(rdram) = static_cast<int16_t>(applied < target ? applied + 1 : applied - 1);
-  snd_set_music_volume_level(rdram, static_cast<uint32_t>(music_applied_volume(rdram).get()));
-  music_ramp_countdown(rdram) = 3;
+  data::music_applied_volume(rdram) = static_cast<int16_t>(applied < target ? applied + 1 : applied - 1);
+  snd_set_music_volume_level(rdram, static_cast<uint32_t>(data::music_applied_volume(rdram).get()));
+  data::music_ramp_countdown(rdram) = 3;
 }
 
 }  // namespace
 
 int32_t music_get_room_variation(guest::Rdram rdram, int32_t song) {
   for (int32_t i = 0; i < 6; ++i) {
-    if (music_room_songs(rdram, i) == song) {
+    if (data::music_room_songs(rdram, i) == song) {
       const GameStatusRecord status = game_status(rdram);
       const RoomCatalogEntry room = area_table(rdram).at(status.area()).room(status.room());
       return room.song_variation() & 1;
@@ -148,14 +150,14 @@ int32_t music_request_song(guest::Rdram rdram, int32_t player, int32_t song, int
   if (room_variation >= 0)
     variation = room_variation;
   if (m.song() == song && m.variation() == variation) {
-    music_volume(rdram) = static_cast<uint16_t>(volume);
+    data::music_volume(rdram) = static_cast<uint16_t>(volume);
     if (has(m, MusicPlayer::kSuspendOnReplace)) {
       bgm_snapshot_song(rdram, m.handle());
       clear_flags(m, MusicPlayer::kSuspendOnReplace);
     }
     return 2;
   }
-  music_requested_volume(rdram) = static_cast<int16_t>(volume);
+  data::music_requested_volume(rdram) = static_cast<int16_t>(volume);
   m.song() = song;
   m.variation() = variation;
   m.fade_out() = fade_ms;
@@ -164,10 +166,10 @@ int32_t music_request_song(guest::Rdram rdram, int32_t player, int32_t song, int
   return 1;
 }
 
-void music_set_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,
-                    int32_t volume) {
+int32_t music_set_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,
+                       int32_t volume) {
   clear_flags(music_players(rdram, player), MusicPlayer::kResumeSaved);
-  music_request_song(rdram, player, song, variation, fade_ms, volume);
+  return music_request_song(rdram, player, song, variation, fade_ms, volume);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014A918, music_set_song)
 
@@ -196,9 +198,10 @@ int32_t music_set_song_with_fade_in(guest::Rdram rdram, int32_t player, int32_t 
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014A964, music_set_song_with_fade_in)
 
-void music_stop_both(guest::Rdram rdram) {
+int32_t music_stop_both(guest::Rdram rdram) {
   for (int32_t player : {0, 1})
     music_set_song(rdram, player, -1, 0, 250, kMusicVolumeFull);
+  return 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014AC08, music_stop_both)
 
@@ -211,7 +214,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8014AF8C, music_set_alternate_song)
 
 // The field song is kept for a resume while the alternate (battle) song plays.
 void music_switch_to_alternate_song(guest::Rdram rdram) {
-  if (demo(rdram) || (game_flags(rdram) & kNoAlternateSong))
+  if (demo(rdram) || (data::game_flags(rdram) & kNoAlternateSong))
     return;
   snd_seq2_pause(rdram, 0, 250);
   const MusicPlayer m = music_players(rdram, 0);
@@ -226,8 +229,8 @@ GUEST_FUNCTION(guest::kSection2, 0x8014AEF8, music_switch_to_alternate_song)
 void music_restore_previous_song(guest::Rdram rdram) {
   if (demo(rdram))
     return;
-  if (game_flags(rdram) & kNoAlternateSong) {
-    game_flags(rdram) &= ~kNoAlternateSong;
+  if (data::game_flags(rdram) & kNoAlternateSong) {
+    data::game_flags(rdram) &= ~kNoAlternateSong;
     return;
   }
   const MusicPlayer m = music_players(rdram, 0);
@@ -294,21 +297,23 @@ int32_t music_player_switch_linked_tracks(guest::Rdram rdram, int32_t player, in
   return has(m, MusicPlayer::kPlaying) ? bgm_switch_linked_tracks(rdram, m.handle(), value) : 0;
 }
 
-void music_set_song_volume(guest::Rdram rdram, int16_t level) { music_volume(rdram) = static_cast<uint16_t>(level); }
+void music_set_song_volume(guest::Rdram rdram, int16_t level) {
+  data::music_volume(rdram) = static_cast<uint16_t>(level);
+}
 
 void music_set_volume_limit(guest::Rdram rdram, int16_t level) {
-  music_volume(rdram) = kMusicVolumeFull;
-  music_volume_target(rdram) = level;
+  data::music_volume(rdram) = kMusicVolumeFull;
+  data::music_volume_target(rdram) = level;
 }
 
 // Both limits back to full: the song volume and the cap.
 void music_volumes_init(guest::Rdram rdram) { music_set_volume_limit(rdram, kMusicVolumeFull); }
 GUEST_FUNCTION(guest::kSection2, 0x8014A52C, music_volumes_init)
 
-void music_volume_target_half(guest::Rdram rdram) { music_volume_target(rdram) = kMusicVolumeHalf; }
+void music_volume_target_half(guest::Rdram rdram) { data::music_volume_target(rdram) = kMusicVolumeHalf; }
 GUEST_FUNCTION(guest::kSection2, 0x8014AC5C, music_volume_target_half)
 
-void music_volume_target_full(guest::Rdram rdram) { music_volume_target(rdram) = kMusicVolumeFull; }
+void music_volume_target_full(guest::Rdram rdram) { data::music_volume_target(rdram) = kMusicVolumeFull; }
 GUEST_FUNCTION(guest::kSection2, 0x8014AC70, music_volume_target_full)
 
 // The music control's start at boot: both records from the template, full volumes.
@@ -316,11 +321,11 @@ void music_players_init(guest::Rdram rdram) {
   for (int32_t player : {0, 1}) {
     for (uint32_t i = 0; i < MusicPlayer::kSize; i += 4)
       guest::store<uint32_t>(rdram, music_players(rdram, player).address() + i,
-                             guest::load<uint32_t>(rdram, kMusicPlayerTemplate + i));
+                             guest::load<uint32_t>(rdram, data::kMusicPlayerTemplate + i));
   }
-  music_volume(rdram) = kMusicVolumeFull;
-  music_volume_target(rdram) = kMusicVolumeFull;
-  music_applied_volume(rdram) = kMusicVolumeFull;
+  data::music_volume(rdram) = kMusicVolumeFull;
+  data::music_volume_target(rdram) = kMusicVolumeFull;
+  data::music_applied_volume(rdram) = kMusicVolumeFull;
   snd_set_music_volume_level(rdram, kMusicVolumeFull);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014A498, music_players_init)

@@ -1,7 +1,8 @@
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_archive.h"
-#include "boot_core/game_status.h"
+#include "data/audio_engine.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 
 namespace game {
@@ -47,7 +48,8 @@ void start_requested(guest::Rdram rdram, Seq2Request r) {
 
 void sound_seq2_init(guest::Rdram rdram) {
   for (uint32_t i = 0; i < Seq2Request::kSize; i += 4)
-    guest::store<uint32_t>(rdram, seq2_request.address + i, guest::load<uint32_t>(rdram, kSeq2RequestTemplate + i));
+    guest::store<uint32_t>(rdram, seq2_request.address + i,
+                           guest::load<uint32_t>(rdram, data::kSeq2RequestTemplate + i));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80147230, sound_seq2_init)
 
@@ -68,6 +70,7 @@ int32_t sound_seq2_request(guest::Rdram rdram, int32_t sequence, int32_t fade_ms
   r.state() = kSeq2RequestStop;
   return 1;
 }
+GUEST_FUNCTION(guest::kSection2, 0x80147368, sound_seq2_request)
 
 void sound_seq2_update(guest::Rdram rdram) {
   const Seq2Request r = seq2_request(rdram);

@@ -3,12 +3,13 @@
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/sfx_player.h"
 #include "audio_engine/sound_interface.h"
-#include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "calls/system_library.h"
-#include "game_states/npc_record.h"
+#include "data/audio_engine.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -19,11 +20,13 @@ constexpr uint32_t kSpecialId = 0x80000000;
 bool special(int32_t id) { return (static_cast<uint32_t>(id) & kSpecialId) != 0; }
 uint32_t kind_of(int32_t id) { return (static_cast<uint32_t>(id) >> 28) & 7; }
 
-SoundLoopSlot bank_slot(guest::Rdram rdram, int32_t i) { return SoundLoopSlot(rdram, sound_loop_bank(rdram)).at(i); }
+SoundLoopSlot bank_slot(guest::Rdram rdram, int32_t i) {
+  return SoundLoopSlot(rdram, data::sound_loop_bank(rdram)).at(i);
+}
 
 // The bank of the current game state: battle or world.
 void select_bank(guest::Rdram rdram) {
-  sound_loop_bank(rdram) = game_status(rdram).in_battle() != 0 ? kSoundLoopsBattle : kSoundLoopsWorld;
+  data::sound_loop_bank(rdram) = game_status(rdram).in_battle() != 0 ? data::kSoundLoopsBattle : data::kSoundLoopsWorld;
 }
 
 // The first slot that is not active; all ten active takes none (the sound is not kept).
@@ -35,7 +38,7 @@ SoundLoopSlot free_slot(guest::Rdram rdram) {
   return SoundLoopSlot(rdram, 0);
 }
 
-uint32_t looping_id(guest::Rdram rdram, int32_t id) { return sound_looping_ids(rdram, id & 0xFFFF); }
+uint32_t looping_id(guest::Rdram rdram, int32_t id) { return data::sound_looping_ids(rdram, id & 0xFFFF); }
 
 void start_plain(guest::Rdram rdram, uint32_t id, int32_t volume, int32_t pan, int32_t pitch) {
   snd_start_effect_shifted(rdram, id, static_cast<uint8_t>(volume & 0xFF), static_cast<uint8_t>(pan & 0xFF),
@@ -61,17 +64,19 @@ void sound_start_ex(guest::Rdram rdram, int32_t id, int32_t volume, int32_t pan,
   const uint32_t index = static_cast<uint32_t>(id) & 0xFF;
   switch (kind_of(id)) {
     case 0:
-      sound_loop_start(rdram, sound_looping_ids(rdram, static_cast<int32_t>(index)), volume, pan, pitch);
+      sound_loop_start(rdram, data::sound_looping_ids(rdram, static_cast<int32_t>(index)), volume, pan, pitch);
       return;
     case 1:
     case 2: {
-      const int16_t selector = kind_of(id) == 1 ? sound_pair_selector_1(rdram) : sound_pair_selector_2(rdram);
-      const uint32_t real = guest::load<uint32_t>(rdram, kSoundPairs + 8 * static_cast<uint32_t>(selector) + 4 * index);
+      const int16_t selector =
+          kind_of(id) == 1 ? data::sound_pair_selector_1(rdram) : data::sound_pair_selector_2(rdram);
+      const uint32_t real =
+          guest::load<uint32_t>(rdram, data::kSoundPairs + 8 * static_cast<uint32_t>(selector) + 4 * index);
       start_plain(rdram, real, volume, pan, pitch);
       return;
     }
     case 3: {
-      const uint32_t record = kSoundSequences + 8 * index;
+      const uint32_t record = data::kSoundSequences + 8 * index;
       const guest::Field<int16_t> position(rdram, record + 6);
       if (position >= guest::load<int16_t>(rdram, record + 4))
         position = 0;
@@ -115,8 +120,7 @@ void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, fl
     sound_loop_start_at(rdram, looping_id(rdram, sound), flags, x, y, z);
     return;
   }
-  SoundPlacement placed{};
-  sound_spatialize(rdram, x, y, z, placed, flags);
+  const SoundPlacement placed = sound_placement(rdram, x, y, z, flags);
   if (placed.volume >= 0)
     sound_start_ex(rdram, sound, placed.volume & 0xFF, placed.pan & 0xFF, 0);
 }
@@ -128,11 +132,12 @@ void sound_play_near_player(guest::Rdram rdram, int32_t id, uint32_t flags) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149CD8, sound_play_near_player)
 
-void sound_play_at_npc(guest::Rdram rdram, int32_t id, uint32_t flags, int32_t npc_id) {
+void sound_start_at_npc(guest::Rdram rdram, int32_t id, uint32_t flags, int32_t npc_id) {
   const NpcRecord npc = call::find_npc_by_id_or_null(rdram, npc_id);
   if (npc)
     sound_play_positional(rdram, id, flags, npc.pos().x(), npc.pos().y(), npc.pos().z());
 }
+GUEST_FUNCTION(guest::kSection2, 0x80149D08, sound_start_at_npc)
 
 int32_t sound_loop_set_position(guest::Rdram rdram, uint32_t id, uint32_t flags, float x, float y, float z) {
   const SoundLoopSlot slot = sound_loop_find(rdram, id);
@@ -205,7 +210,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80149838, sound_loops_stop_all)
 void sound_loops_restart_or_clear(guest::Rdram rdram, int32_t restart) {
   select_bank(rdram);
   if ((restart & 0xFFFF) == 0) {
-    clear_bank(rdram, sound_loop_bank(rdram));
+    clear_bank(rdram, data::sound_loop_bank(rdram));
     return;
   }
   for (int32_t i = 0; i < kSoundLoopSlots; ++i) {
@@ -217,25 +222,24 @@ void sound_loops_restart_or_clear(guest::Rdram rdram, int32_t restart) {
 GUEST_FUNCTION(guest::kSection2, 0x80149670, sound_loops_restart_or_clear)
 
 void sound_manager_init(guest::Rdram rdram) {
-  clear_bank(rdram, kSoundLoopsWorld);
-  clear_bank(rdram, kSoundLoopsBattle);
-  sound_loop_bank(rdram) = kSoundLoopsWorld;
+  clear_bank(rdram, data::kSoundLoopsWorld);
+  clear_bank(rdram, data::kSoundLoopsBattle);
+  data::sound_loop_bank(rdram) = data::kSoundLoopsWorld;
   sound_set_mode(rdram, 0);
   clear_room_script_halfwords(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149618, sound_manager_init)
 
 void sound_manager_update(guest::Rdram rdram) {
-  if (sound_loop_bank(rdram) == 0)
+  if (data::sound_loop_bank(rdram) == 0)
     return;  // the manager has not been started: no bank to refresh
   for (int32_t i = 0; i < kSoundLoopSlots; ++i) {
     const SoundLoopSlot slot = bank_slot(rdram, i);
     if ((slot.state() & SoundLoopSlot::kActive) == 0)
       continue;
     if (slot.state() & SoundLoopSlot::kPositional) {
-      SoundPlacement placed{};
-      sound_spatialize(rdram, slot.position().x(), slot.position().y(), slot.position().z(), placed,
-                       slot.position_flags());
+      const SoundPlacement placed =
+          sound_placement(rdram, slot.position().x(), slot.position().y(), slot.position().z(), slot.position_flags());
       slot.volume() = static_cast<uint8_t>(placed.volume);
       slot.pan() = static_cast<uint8_t>(placed.pan);
     }
@@ -247,17 +251,17 @@ GUEST_FUNCTION(guest::kSection2, 0x80149734, sound_manager_update)
 // The mode is the sound-effect player's reverb type; it is remembered for the game.
 void sound_set_mode(guest::Rdram rdram, int32_t mode) {
   snd_set_sfx_reverb_type(rdram, static_cast<uint8_t>(mode));
-  sound_mode(rdram) = static_cast<uint32_t>(mode);
+  data::sound_mode(rdram) = static_cast<uint32_t>(mode);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801497FC, sound_set_mode)
 
-int32_t sound_get_mode(guest::Rdram rdram) { return static_cast<int32_t>(sound_mode(rdram)); }
+int32_t sound_get_mode(guest::Rdram rdram) { return static_cast<int32_t>(data::sound_mode(rdram)); }
 GUEST_FUNCTION(guest::kSection2, 0x80149828, sound_get_mode)
 
 // The room loader calls it too: the selectors that a room's scripts set start at 0.
 void clear_room_script_halfwords(guest::Rdram rdram) {
-  sound_pair_selector_1(rdram) = 0;
-  sound_pair_selector_2(rdram) = 0;
+  data::sound_pair_selector_1(rdram) = 0;
+  data::sound_pair_selector_2(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149600, clear_room_script_halfwords)
 

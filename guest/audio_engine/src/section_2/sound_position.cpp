@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "audio_engine/sound_manager.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 
@@ -15,7 +15,7 @@ namespace {
 // The position constants in their table order.
 enum PositionConstant : int32_t { kK4, kK5, kK6, kK7, kK0, kK1, kK2, kK3 };
 
-double constant(guest::Rdram rdram, PositionConstant k) { return sound_position_constants(rdram, k); }
+double constant(guest::Rdram rdram, PositionConstant k) { return data::sound_position_constants(rdram, k); }
 
 struct ScreenPoint {
   int32_t x, y, depth;
@@ -24,7 +24,7 @@ struct ScreenPoint {
 ScreenPoint project(guest::Rdram rdram, float x, float y, float z) {
   guest::Frame frame(rdram);
   const guest::addr_t sx = frame.bytes(4), sy = frame.bytes(4), depth = frame.bytes(4);
-  call::project_to_screen(rdram, current_camera_id(rdram), x, y, z, sx, sy, depth);
+  call::project_to_screen(rdram, data::current_camera_id(rdram), x, y, z, sx, sy, depth);
   return {guest::load<int32_t>(rdram, sx), guest::load<int32_t>(rdram, sy), guest::load<int32_t>(rdram, depth)};
 }
 
@@ -73,7 +73,7 @@ void sound_spatialize_screen(guest::Rdram rdram, float x, float y, float z, Soun
 }
 
 void sound_spatialize_viewport(guest::Rdram rdram, float x, float y, float z, SoundPlacement& out) {
-  const int32_t width = cameras(rdram, current_camera_id(rdram)).screen_width();
+  const int32_t width = cameras(rdram, data::current_camera_id(rdram)).screen_width();
   ScreenPoint p = project(rdram, x, y, z);
   if (outside(p.x, -3000, 3000) || outside(p.y, -3000, 3000)) {
     out = {1, 0};
@@ -114,7 +114,9 @@ void sound_spatialize_falloff(guest::Rdram rdram, float x, float y, float z, Sou
   out = {static_cast<int16_t>(guest::trunc_w(v)), static_cast<int16_t>(guest::trunc_w(pan))};
 }
 
-void sound_spatialize(guest::Rdram rdram, float x, float y, float z, SoundPlacement& out, uint32_t flags) {
+void sound_spatialize(guest::Rdram rdram, float x, float y, float z, guest::addr_t volume, guest::addr_t pan,
+                      uint32_t flags) {
+  SoundPlacement out{};
   switch (flags & kSoundModelMask) {
     case 0:
       sound_spatialize_screen(rdram, x, y, z, out);
@@ -141,6 +143,16 @@ void sound_spatialize(guest::Rdram rdram, float x, float y, float z, SoundPlacem
     out.pan = 1;
   if (out.pan >= 128)
     out.pan = 127;
+  guest::store<int16_t>(rdram, volume, out.volume);
+  guest::store<int16_t>(rdram, pan, out.pan);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80149E04, sound_spatialize)
+
+SoundPlacement sound_placement(guest::Rdram rdram, float x, float y, float z, uint32_t flags) {
+  guest::Frame frame(rdram);
+  const guest::addr_t volume = frame.bytes(4), pan = volume + 2;
+  sound_spatialize(rdram, x, y, z, volume, pan, flags);
+  return {guest::load<int16_t>(rdram, volume), guest::load<int16_t>(rdram, pan)};
 }
 
 }  // namespace game

@@ -23,7 +23,6 @@ namespace {
 using namespace game;
 using game::testing::require;
 
-constexpr uint32_t kStackTop = 0x80280000;
 constexpr uint32_t kFile = 0x80300000;
 constexpr uint32_t kFileArea = 0x20000;  // the file and everything its offsets reach
 constexpr int32_t kUpdates = 800;
@@ -40,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const guest::Rdram rdram = session->rdram;
-  session->ctx.r29 = recomp::sign_extend32(kStackTop);
+  session->ctx.r29 = recomp::sign_extend32(guest::testing::kGuestStackTop);
   game::testing::install_audio_game_data(rdram);
   game::testing::place_heap_guards(rdram);
   game::testing::fill_words(rdram, kFile, kFile + kFileArea, 0);

@@ -25,8 +25,6 @@ namespace {
 using namespace game;
 using game::testing::require;
 
-constexpr uint32_t kStackTop = 0x80280000;
-
 guest::testing::GuestSession* session = nullptr;
 
 }  // namespace
@@ -38,12 +36,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const guest::Rdram rdram = session->rdram;
-  session->ctx.r29 = recomp::sign_extend32(kStackTop);
+  session->ctx.r29 = recomp::sign_extend32(guest::testing::kGuestStackTop);
   game::testing::install_test_cartridge(rdram);
   game::testing::put_cartridge_bytes(kSoundArchiveRom, std::vector<uint8_t>(data, data + size));
   game::testing::install_audio_game_data(rdram);
   for (int32_t i = 0; i < 21; ++i)  // sequence i from extra file i
-    au_seq2_file_table(rdram, i) = static_cast<uint8_t>(i);
+    data::au_seq2_file_table(rdram, i) = static_cast<uint8_t>(i);
   game::testing::place_heap_guards(rdram);
   game::testing::start_synthesizer(rdram);
   au_engine_globals_init(rdram, 32000);

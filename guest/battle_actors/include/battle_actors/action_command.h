@@ -6,10 +6,12 @@
 // starts (auto-success, difficulty, the attempt and success counters); the timed guard
 // press; and the segmented meter the overlays draw.
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -53,7 +55,7 @@ struct ActionCommandState : guest::Record<ActionCommandState, 0x84> {
 inline constexpr guest::GlobalRecord<ActionCommandState> action_command_state{0x8029FBE0};
 
 // How fast the drawn meter follows its target; every meter entry sets it before drawing.
-inline constexpr guest::Global<int32_t> command_meter_catch_up_divisor{0x8029FBC0};
+GUEST_DATA(guest::kNoSection, 0x8029FBC0, command_meter_catch_up_divisor, guest::Global<int32_t>)
 
 // The overlays' table (cartridge data), 12-byte rows by command id.
 struct ActionCommandOverlayEntry : guest::Record<ActionCommandOverlayEntry, 0x0C> {
@@ -62,7 +64,7 @@ struct ActionCommandOverlayEntry : guest::Record<ActionCommandOverlayEntry, 0x0C
   GUEST_FIELD(uint32_t, rom_end, 0x4);
   GUEST_FIELD(uint32_t, load_address, 0x8);
 };
-inline constexpr guest::addr_t kActionCommandOverlayTable = 0x802944C0;
+GUEST_DATA(kBattleSection, 0x802944C0, kActionCommandOverlayTable, guest::addr_t)
 inline constexpr int32_t kActionCommandKinds = 23;
 
 // The meter's colour tables (cartridge data): 3-byte rows (red, green, blue) by segment.
@@ -72,8 +74,9 @@ struct MeterColor : guest::Record<MeterColor, 3> {
   GUEST_FIELD(uint8_t, g, 1);
   GUEST_FIELD(uint8_t, b, 2);
 };
-inline constexpr guest::addr_t kMeterBackgroundColors = 0x80294190, kMeterFillColors = 0x802941A0,
-                               kMeterSeparatorColors = 0x802941B0;
+GUEST_DATA(kBattleSection, 0x80294190, kMeterBackgroundColors, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x802941A0, kMeterFillColors, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x802941B0, kMeterSeparatorColors, guest::addr_t)
 inline constexpr int32_t kMeterWidth = 60, kMeterHeight = 5;
 
 // The battle's flags 1 the commands follow (the hint popup's 0x4000 is in battle_popups.h;
@@ -83,7 +86,7 @@ inline constexpr uint32_t kBattleCommandsSucceed = 0x1000;  // every command suc
 inline constexpr uint32_t kBattleActionCommandSucceeded = 0x2000;
 inline constexpr uint32_t kBattleFreeActionCommand = 0x8000;  // freed at the next update
 inline constexpr uint32_t kBattleGuardSucceeds = 0x2000000;   // with input mode -1
-inline constexpr int8_t kGuardAutomatic = -1;                 // BattleRecord::command_input_mode
+inline constexpr int8_t kGuardAutomatic = -1;                 // BattleRecord::action_command_mode
 
 // The badge abilities the commands look at.
 inline constexpr int32_t kAbilityEasierCommands = 0, kAbilityAssistedCommands = 21, kAbilityPerfectCommands = 22;

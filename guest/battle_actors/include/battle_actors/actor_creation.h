@@ -4,22 +4,24 @@
 // (whose battle overlay is copied in first), each with its parts, render and movement
 // records, sprite instances, shadow, status icons, status display and init script.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
 // The player's built-in blueprint and tables (battle code data).
-inline constexpr guest::addr_t kPlayerBlueprint = 0x802834D8;
-inline constexpr guest::addr_t kPlayerPartBlueprint = 0x80283500;
-inline constexpr guest::addr_t kPlayerDefenceTable = 0x80283420;
-inline constexpr guest::addr_t kPlayerAnimTable = 0x80283238;
-inline constexpr guest::addr_t kPlayerSpecialAnimTable = 0x8028340C;  // in a special-mode battle
-inline constexpr guest::addr_t kPlayerSupportAnimTable = 0x80283370;  // while a partner supports the player
-inline constexpr guest::addr_t kPlayerStatusTable = 0x8028342C;
+GUEST_DATA(kBattleSection, 0x802834D8, kPlayerBlueprint, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80283500, kPlayerPartBlueprint, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80283420, kPlayerDefenceTable, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80283238, kPlayerAnimTable, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x8028340C, kPlayerSpecialAnimTable, guest::addr_t)  // in a special-mode battle
+GUEST_DATA(kBattleSection, 0x80283370, kPlayerSupportAnimTable, guest::addr_t)  // while a partner supports the player
+GUEST_DATA(kBattleSection, 0x8028342C, kPlayerStatusTable, guest::addr_t)
 
 // One row per partner id: the partner's battle overlay and its blueprint.
 struct BattlePartnerOverlayRow : guest::Record<BattlePartnerOverlayRow, 0x14> {
@@ -28,7 +30,7 @@ struct BattlePartnerOverlayRow : guest::Record<BattlePartnerOverlayRow, 0x14> {
   GUEST_FIELD(uint32_t, rom_end, 0x04);
   GUEST_FIELD(uint32_t, load_address, 0x08);
   GUEST_FIELD(uint32_t, blueprint, 0x0C);  // 0: no partner blueprint
-  GUEST_FIELD(float, home_y, 0x10);  // the partner's height on the field
+  GUEST_FIELD(int32_t, home_y, 0x10);      // the partner's height on the field, whole units
 };
 inline constexpr guest::GlobalRecordArray<BattlePartnerOverlayRow, 12> partner_load_table{0x80283F10};
 

@@ -6,22 +6,24 @@
 // actor, the status icons, the change of size, the palette adjustment, image effect and
 // animation a status calls for), and the mirrored drawing in the floor.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
 // Sprite scales and the size the shrinking status moves toward (battle code data).
-inline constexpr guest::Global<double> sprite_actor_shrunk_scale{0x8029D368};
-inline constexpr guest::Global<double> sprite_actor_sprite_scale{0x8029D370};
-inline constexpr guest::Global<double> sprite_actor_own_part_scale{0x8029D378};
-inline constexpr guest::Global<double> sprite_actor_mirror_scale{0x8029D380};
-inline constexpr guest::Global<double> player_actor_shrunk_scale{0x8029D388};
-inline constexpr guest::Global<double> player_actor_sprite_scale{0x8029D390};
-inline constexpr guest::Global<double> player_actor_mirror_scale{0x8029D398};
+GUEST_DATA(kBattleSection, 0x8029D368, sprite_actor_shrunk_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D370, sprite_actor_sprite_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D378, sprite_actor_own_part_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D380, sprite_actor_mirror_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D388, player_actor_shrunk_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D390, player_actor_sprite_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D398, player_actor_mirror_scale, guest::Global<double>)
 
 // The data of the actor's status display effect.
 struct StatusDisplayData : guest::Record<StatusDisplayData, 0x40> {

@@ -3,9 +3,9 @@
 // Finding battle actors by `ActorId` and their parts by index, and the lookups of the
 // key/value tables an actor carries (animation, status and defence tables).
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -5,14 +5,16 @@
 // laid on the floor below them, and the actor's render mode (opaque or translucent) is
 // chosen for the frame's drawing.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // Four-byte rows by actor type (battle code data); byte 3 moves the actor's shadow in z.
-inline constexpr guest::addr_t kActorShadowOffsets = 0x80282EE8;
+GUEST_DATA(kBattleSection, 0x80282EE8, kActorShadowOffsets, guest::addr_t)
 
 void btl_update_enemy_actors(guest::Rdram rdram);
 void btl_update_player_side_actors(guest::Rdram rdram);

@@ -6,11 +6,13 @@
 // fainter copies from every third entry back in time. Starts and stops are counted in
 // the first part's record; the last stop lets the trail close over 20 drawing visits.
 
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
+#include "data/battle_actors.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -18,9 +20,9 @@ inline constexpr uint8_t kTrailClosingVisits = 20;
 
 // The scale constants of the copies (the game's values): the player's, and the
 // enemies' and partner's for parts that follow the actor and parts placed on their own.
-inline constexpr guest::Global<double> trail_player_scale{0x8029D350};
-inline constexpr guest::Global<double> trail_actor_scale{0x8029D358};
-inline constexpr guest::Global<double> trail_own_part_scale{0x8029D360};
+GUEST_DATA(kBattleSection, 0x8029D350, trail_player_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D358, trail_actor_scale, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D360, trail_own_part_scale, guest::Global<double>)
 
 void actor_trail_start(guest::Rdram rdram, BattleActor actor);
 void actor_trail_stop(guest::Rdram rdram, BattleActor actor);

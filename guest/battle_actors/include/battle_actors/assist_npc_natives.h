@@ -4,9 +4,13 @@
 // of the current NPC list) with its fades and its show of two glowing orbs, and the two
 // marker icons above a point.
 
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -14,12 +18,12 @@ inline constexpr int32_t kAssistNpcId = -10;
 
 // The orb show's state, kept in the battle section's data.
 inline constexpr int16_t kOrbsWaiting = 0, kOrbsGrowing = 1, kOrbsEnding = 2;
-inline constexpr guest::Global<int32_t> btl_orbs_delay{0x8029FB90};
-inline constexpr guest::Global<float> btl_orbs_base_height{0x8029FB94};
-inline constexpr guest::Global<uint32_t> btl_orbs_first{0x8029FB98};   // EffectObject
-inline constexpr guest::Global<uint32_t> btl_orbs_second{0x8029FB9C};  // EffectObject
-inline constexpr guest::Global<int16_t> btl_orbs_phase{0x8029FBA4};
-inline constexpr guest::Global<double> btl_orbs_first_growth{0x8029D590};  // added a step while growing
+GUEST_DATA(guest::kNoSection, 0x8029FB90, btl_orbs_delay, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029FB94, btl_orbs_base_height, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8029FB98, btl_orbs_first, guest::Global<uint32_t>)   // EffectObject
+GUEST_DATA(guest::kNoSection, 0x8029FB9C, btl_orbs_second, guest::Global<uint32_t>)  // EffectObject
+GUEST_DATA(guest::kNoSection, 0x8029FBA4, btl_orbs_phase, guest::Global<int16_t>)
+GUEST_DATA(kBattleSection, 0x8029D590, btl_orbs_first_growth, guest::Global<double>)  // added a step while growing
 
 // The data of the orb effects that these functions place and size.
 struct OrbEffectData : guest::Record<OrbEffectData, 0x34> {
@@ -29,9 +33,9 @@ struct OrbEffectData : guest::Record<OrbEffectData, 0x34> {
 };
 
 // The marker icons' HUD elements and scripts.
-inline constexpr guest::Global<int32_t> btl_marker_icon_first{0x8029FBAC};
-inline constexpr guest::Global<int32_t> btl_marker_icon_second{0x8029FBA8};
-inline constexpr guest::addr_t kMarkerIconFirstScript = 0x80108AD4;
-inline constexpr guest::addr_t kMarkerIconSecondScript = 0x80108AAC;
+GUEST_DATA(guest::kNoSection, 0x8029FBAC, btl_marker_icon_first, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029FBA8, btl_marker_icon_second, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x80108AD4, kMarkerIconFirstScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80108AAC, kMarkerIconSecondScript, guest::addr_t)
 
 }  // namespace game

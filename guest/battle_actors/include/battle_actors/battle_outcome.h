@@ -4,10 +4,10 @@
 // ending the battle flow when one side is finished, clearing every actor's per-turn
 // counters before a move, and the player part's animation table for the kind of battle.
 
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "guest/function.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

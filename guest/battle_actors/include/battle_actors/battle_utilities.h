@@ -4,17 +4,21 @@
 // counts for an actor's side, the stage models the current stage lists, the rumble
 // patterns and a flat rectangle on the screen.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
+#include "data/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
 // The battle code's data these read (the game's values).
-inline constexpr guest::Global<uint32_t> actor_default_sounds{0x80281468};  // ActorSoundSet by actor type
-inline constexpr guest::Global<int32_t> btl_rumble_script_id{0x802939C0};   // 0: none ran yet
-inline constexpr guest::addr_t kBtlScreenRectSetup = 0x80293970;          // display list
+inline constexpr guest::Global<uint32_t> actor_default_sounds{data::kActorSoundTable};  // ActorSoundSet by actor type
+GUEST_DATA(kBattleSection, 0x802939C0, btl_rumble_script_id, guest::Global<int32_t>)    // 0: none ran yet
+GUEST_DATA(kBattleSection, 0x80293970, kBtlScreenRectSetup, guest::addr_t)              // display list
 inline constexpr int32_t kRumbleTypes = 12;
 
 // The stage record +0x18: its list of stage model ids, words ended by 0.

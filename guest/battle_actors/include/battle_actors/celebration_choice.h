@@ -5,18 +5,19 @@
 // windows, the current choice's text and the caption. The celebration state keeps the
 // icons, the windows and the choice (`BattleRecord` +0x48: 0, 1, anything else the third).
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
-// The HUD element of each choice's icon, and the words that select each choice's second
-// text; the celebration state sets them.
-inline constexpr guest::Global<int32_t> btl_celebration_icon_0{0x8029FA80};
-inline constexpr guest::Global<int32_t> btl_celebration_icon_1{0x8029FA8C};
-inline constexpr guest::Global<int32_t> btl_celebration_icon_2{0x8029FA88};
-inline constexpr guest::GlobalArray<int32_t, 3> btl_celebration_second_text{0x8029FB60};
+// The level-up screen's header HUD elements (+0 HP, +4 and +0xC FP, +8 BP), whose first,
+// fourth and third are the icons of the choices, and the words of the stats that cannot
+// rise (HP, FP, BP), which select each choice's second text; the celebration state sets them.
+GUEST_DATA(guest::kNoSection, 0x8029FA80, btl_levelup_headers, guest::GlobalArray<int32_t, 4>)
+GUEST_DATA(guest::kNoSection, 0x8029FB60, btl_celebration_second_text, guest::GlobalArray<int32_t, 3>)
 
 inline constexpr int32_t kCelebrationChoices = 3;
 // The choice texts, their second texts, and the caption (messages of the game).

@@ -5,7 +5,9 @@
 // the look of the entity models that show the reward, and the confetti. None reads a
 // script argument; they read and write the calling script's local words.
 
-#include "battle_core/battle_core.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
@@ -13,9 +15,9 @@ namespace game {
 
 // The digit table (game data): entries 0 to 9 for the digits, entry 10 for a blank.
 inline constexpr int32_t kRewardDigitEntries = 11, kRewardDigitBlank = 10;
-inline constexpr guest::GlobalArray<int32_t, kRewardDigitEntries> btl_reward_digit_table{0x80284188};
+GUEST_DATA(kBattleSection, 0x80284188, btl_reward_digit_table, guest::GlobalArray<int32_t, 11>)
 // Cleared and later set to 1 by the celebration state.
-inline constexpr guest::Global<int32_t> btl_celebration_signal{0x8029FB78};
+GUEST_DATA(guest::kNoSection, 0x8029FB78, btl_celebration_signal, guest::Global<int32_t>)
 
 // The local words these use: the count, the three digits, the reward models' entities.
 inline constexpr int32_t kRewardCountLocal = 0, kRewardDigitLocals = 10, kRewardModelLocals = 6;

@@ -2,7 +2,7 @@
 
 // Two floor tests of the battle code that data reaches by their guest addresses alone.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -5,16 +5,18 @@
 // the point of impact, and the action rating above an attacker with its streak of
 // repeated top ratings.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 inline constexpr int32_t kDamageCountSlots = 24;
-inline constexpr guest::GlobalArray<uint32_t, kDamageCountSlots> damage_count_effects{0x802938AC};  // 0: free
-inline constexpr guest::GlobalArray<int32_t, kDamageCountSlots> damage_count_timers{0x8029390C};
+GUEST_DATA(kBattleSection, 0x802938AC, damage_count_effects, guest::GlobalArray<uint32_t, 24>)  // 0: free
+GUEST_DATA(kBattleSection, 0x8029390C, damage_count_timers, guest::GlobalArray<int32_t, 24>)
 
 // Attack flag bit 0x8000000: a best defence of 99 becomes 999, any other above 0 becomes 0.
 inline constexpr uint32_t kAttackPiercesDefence = 0x8000000;

@@ -5,9 +5,9 @@
 // lists, with every move's state from its cost and its targets; the charge of the chosen
 // move's cost and the count of the badges that add to the player's damage.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

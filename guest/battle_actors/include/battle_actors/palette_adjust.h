@@ -14,10 +14,12 @@
 // instance. `no_advance`: non-zero draws the current state without moving timers (the
 // mirrored drawing and the after-images pass 1, the main drawing 0).
 
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_core.h"
+#include "data/battle_actors.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_section.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -47,14 +49,14 @@ inline constexpr int32_t kPaletteParamB = 1;
 inline constexpr int32_t kPaletteParamPhase0 = 2;
 
 // The battle code's data the modes read (the game's values, loaded with the section).
-inline constexpr guest::GlobalArray<double, 3> palette_scale_a_factors{0x8029D3E8};  // red, green, blue
-inline constexpr guest::Global<double> palette_sequence_a_factor{0x8029D400};
-inline constexpr guest::GlobalArray<double, 3> palette_scale_b_factors{0x8029D408};
-inline constexpr guest::Global<uint32_t> palette_shift_x_table{0x802840B4};  // s16 offsets ended by 255
-inline constexpr guest::Global<uint32_t> palette_shift_y_table{0x802840DC};
-inline constexpr guest::Global<uint32_t> palette_sequence_a_table{0x80284080};  // {selector, duration} bytes
-inline constexpr guest::Global<uint32_t> palette_sequence_b_table{0x80284104};
-inline constexpr guest::Global<uint32_t> palette_sequence_c_table{0x80284120};
+GUEST_DATA(kBattleSection, 0x8029D3E8, palette_scale_a_factors, guest::GlobalArray<double, 3>)  // red, green, blue
+GUEST_DATA(kBattleSection, 0x8029D400, palette_sequence_a_factor, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D408, palette_scale_b_factors, guest::GlobalArray<double, 3>)
+GUEST_DATA(kBattleSection, 0x802840B4, palette_shift_x_table, guest::Global<uint32_t>)  // s16 offsets ended by 255
+GUEST_DATA(kBattleSection, 0x802840DC, palette_shift_y_table, guest::Global<uint32_t>)
+GUEST_DATA(kBattleSection, 0x80284080, palette_sequence_a_table, guest::Global<uint32_t>)  // {selector, duration} bytes
+GUEST_DATA(kBattleSection, 0x80284104, palette_sequence_b_table, guest::Global<uint32_t>)
+GUEST_DATA(kBattleSection, 0x80284120, palette_sequence_c_table, guest::Global<uint32_t>)
 
 // Draws the part through its palette mode (its own palettes when it has no render
 // record); returns 0.

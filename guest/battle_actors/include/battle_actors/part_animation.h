@@ -4,15 +4,17 @@
 // through its NPC sprite instance), the per-actor and per-part setters by id and index,
 // the player's animation for an animation key and the actor's auxiliary script.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
-#include "script_interpreter/script_instance.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "game_data/script_instance.h"
+#include "guest/data.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // Battle code data: the auxiliary script started with one argument.
-inline constexpr guest::addr_t kActorAuxScript = 0x80293820;
+GUEST_DATA(kBattleSection, 0x80293820, kActorAuxScript, guest::addr_t)
 
 // A negative or unchanged animation id does nothing (the sprite is not restarted).
 void change_actor_part_anim(guest::Rdram rdram, int32_t id, int32_t index, int32_t anim);

@@ -5,9 +5,9 @@
 // an actor. A part qualifies when it has an animation table and a render record;
 // setting the mode a part already has changes nothing, a new mode restarts.
 
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
 
 namespace game {
 

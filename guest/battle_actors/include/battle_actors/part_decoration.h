@@ -4,8 +4,10 @@
 // add routine runs every frame from the actor's main drawing: lasting effects that
 // follow the part, or effects spawned again and again at its place.
 
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_core.h"
+#include "data/battle_actors.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
@@ -19,8 +21,8 @@ inline constexpr int8_t kRunning = 1;
 }  // namespace part_decoration
 
 // The battle code's data the decorations read (the game's values).
-inline constexpr guest::Global<uint32_t> decoration_sparkle_periods{0x80284134};  // s16 by p0; negative: off
-inline constexpr guest::Global<double> decoration_glow_height_factor{0x8029D4E8};  // kind 10
+GUEST_DATA(kBattleSection, 0x80284134, decoration_sparkle_periods, guest::Global<uint32_t>)  // s16 by p0; negative: off
+GUEST_DATA(kBattleSection, 0x8029D4E8, decoration_glow_height_factor, guest::Global<double>)  // kind 10
 
 void _add_part_decoration(guest::Rdram rdram, ActorPartRecord part);
 void _remove_part_decoration(guest::Rdram rdram, ActorPartRecord part, int32_t slot);

@@ -4,8 +4,8 @@
 // the attack has done so far, then switches its flash off. The white flag it leaves in
 // the render record makes the palette adjustment draw white copies.
 
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_core.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_section.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // change, mode 11 splits the sprite into 20 colour bands that run round the colour wheel
 // by 7 degrees a call.
 
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_core.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_section.h"
 
 namespace game {
 

@@ -5,20 +5,23 @@
 // interrupted, paying a move's FP with the player's second animation table, and the
 // coin bonus an ability adds to an item with the icon that shows it.
 
-#include "battle_core/battle_core.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 inline constexpr int16_t kReviveItem = 0x95;
 // The player's animation table while a move's FP are paid.
-inline constexpr guest::addr_t kPlayerPaidMoveAnims = 0x802832D4;
+GUEST_DATA(kBattleSection, 0x802832D4, kPlayerPaidMoveAnims, guest::addr_t)
 inline constexpr int32_t kPlayerPaidMoveAnim = 0x10014;
 // The bonus icon: its HUD element and script.
-inline constexpr guest::Global<int32_t> btl_coin_bonus_icon{0x8029FBA0};
-inline constexpr guest::addr_t kCoinBonusIconScript = 0x80108A64;
+GUEST_DATA(guest::kNoSection, 0x8029FBA0, btl_coin_bonus_icon, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x80108A64, kCoinBonusIconScript, guest::addr_t)
 inline constexpr int32_t kAbilityItemCoinBonus = 0x1D;
 // The low-HP abilities whose danger marks the revival sets again.
 inline constexpr int32_t kAbilityDangerMark1 = 20, kAbilityDangerMark2 = 30;

@@ -6,7 +6,7 @@
 // weighted random answer that leans on the player's health.
 
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -7,9 +7,11 @@
 // aimed at an enemy records its target).
 
 #include "battle_actors/star_power_loader.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -19,8 +21,9 @@ namespace game {
 using ScriptOverlayEntry = StarPowerOverlayEntry;
 // Items with an overlay of their own: the item at position i uses item overlay row i; the
 // list ends with 0. Other items use row 0 (item flag 0x80 set) or row 1.
-inline constexpr guest::addr_t kOwnOverlayItems = 0x80293B80;
-inline constexpr guest::addr_t kItemOverlayTable = 0x80293C04, kMoveOverlayTable = 0x80293E80;
+GUEST_DATA(kBattleSection, 0x80293B80, kOwnOverlayItems, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80293C04, kItemOverlayTable, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80293E80, kMoveOverlayTable, guest::addr_t)
 inline constexpr uint16_t kItemUsesFirstOverlay = 0x80;   // item flags
 inline constexpr uint32_t kItemTargetingChosen = 0x8000;  // added to the item's targeting flags
 // Moves whose item use also pays the move's FP in a battle with that refusal byte.

@@ -3,8 +3,11 @@
 // The battle script function that pays for the selected star power from the player's star
 // energy, copies its code overlay in and hands its main script to the calling script.
 
-#include "battle_core/battle_core.h"
-#include "guest/record.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
+#include "recomp/guest_record.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -17,14 +20,13 @@ struct StarPowerOverlayEntry : guest::Record<StarPowerOverlayEntry, 0x10> {
   GUEST_FIELD(uint32_t, load_address, 0x8);
   GUEST_FIELD(uint32_t, main_script, 0xC);
 };
-inline constexpr guest::addr_t kStarPowerOverlayTable = 0x8029C7D0;
+GUEST_DATA(kBattleSection, 0x8029C7D0, kStarPowerOverlayTable, guest::addr_t)
 
 // The move table's rows (game data): +0x11 the move's cost.
 struct MoveTableEntry : guest::Record<MoveTableEntry, 0x14> {
   using Record::Record;
   GUEST_FIELD(int8_t, cost, 0x11);
 };
-inline constexpr guest::addr_t kMoveTable = 0x8008F060;
 
 // Star energy units per unit of a star power's cost.
 inline constexpr int32_t kStarEnergyPerCost = 256;

@@ -6,9 +6,9 @@
 // status table, the stacking key 13, keeping the turn counters in step after a move,
 // ending the player side's statuses and battle-wide effects, and the timed actor flag.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -17,13 +17,12 @@ namespace game {
 // from 15 on are not inflicted.
 namespace status {
 inline constexpr int8_t kNone = 0, kSleep = 3, kDizzy = 4, kParalyze = 5, kStop = 6, kStatus7 = 7, kStatus8 = 8,
-                        kPoison = 9, kShrink = 10, kLasting = 11, kStatus12 = 12, kPartnerKey13 = 13,
-                        kTransparent = 14;
+                        kPoison = 9, kShrink = 10, kLasting = 11, kStatus12 = 12, kPartnerKey13 = 13, kTransparent = 14;
 inline constexpr int8_t kFirstPrimary = kSleep, kLastPrimary = kShrink;
 }  // namespace status
 
 // Bits of the current attack's status flags (`BattleRecord` +0x190).
-inline constexpr uint32_t kAttackStatusCertain = 0x40000000;  // chance 100 unless the table refuses
+inline constexpr uint32_t kAttackStatusCertain = 0x40000000;   // chance 100 unless the table refuses
 inline constexpr uint32_t kAttackStatusOwnTurns = 0x80000000;  // turns from the attack's turns byte
 
 // Bits of btl_remove_player_effects.

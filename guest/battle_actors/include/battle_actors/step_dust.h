@@ -3,14 +3,16 @@
 // Ground-plane arithmetic of the battle's movement code: moving a point along a heading,
 // and the dust of footsteps (a puff every fifth step after a walk starts) and landings.
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
-inline constexpr guest::Global<int16_t> step_dust_counter{0x802938A8};
-inline constexpr guest::Global<float> landing_dust_angle{0x802938A4};
+GUEST_DATA(kBattleSection, 0x802938A8, step_dust_counter, guest::Global<int16_t>)
+GUEST_DATA(kBattleSection, 0x802938A4, landing_dust_angle, guest::Global<float>)
 
 inline constexpr int32_t kStepDustStartWalk = 1;
 inline constexpr int32_t kStepDustLanding = 2;

@@ -5,10 +5,12 @@
 // battle grid and a priority) and a sort order over it. What may be targeted is chosen by
 // the targeting flags the caller puts into the battle record first.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -46,8 +48,8 @@ inline constexpr float kDarknessHidingAmount = 215.0f;
 
 // The doubles (game data) that scale the player's and the partner's size into their
 // target point: x and y for the current position, then x and y for the home position.
-inline constexpr guest::addr_t kPlayerTargetScales = 0x8029D5A0;
-inline constexpr guest::addr_t kPartnerTargetScales = 0x8029D5C0;
+GUEST_DATA(kBattleSection, 0x8029D5A0, kPlayerTargetScales, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x8029D5C0, kPartnerTargetScales, guest::addr_t)
 
 // The enemy-part target priority of an actor whose flags hold 0x4000 without 0x10.
 inline constexpr int32_t kIntangibleTargetPriority = 100;

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/game_status.h"
 #include "calls/action_commands.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_data.h"
-#include "player_data/player_stats.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -140,7 +141,7 @@ int32_t load_action_command_overlay(guest::Rdram rdram, ScriptInstance script, b
     std::fprintf(stderr, "[WARN] load_action_command_overlay: there is no action command %d; nothing is loaded\n", id);
     return kScriptDoneGoOn;
   }
-  const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(id);
+  const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(id);
   call::load_rom_range(rdram, row.rom_start(), row.rom_end(), row.load_address().get());
   return kScriptDoneGoOn;
 }
@@ -196,7 +197,7 @@ GUEST_FUNCTION(kBattleSection, 0x80269160, record_action_command_success)
 int32_t check_timed_guard_press(guest::Rdram rdram, int32_t mask) {
   const BattleRecord battle = battle_record(rdram);
   const ActionCommandState state = action_command_state(rdram);
-  const int8_t mode = battle.command_input_mode();
+  const int8_t mode = battle.action_command_mode();
   battle.guard_result() = 0;
   if (mode == kGuardAutomatic && (battle.flags1() & kBattleGuardSucceeds)) {
     battle.guard_result() = 1;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
+#include "data/battle_actors.h"
+#include "game_data/game_status.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void draw_action_command_meter(guest::Rdram rdram, int32_t x, int32_t y, int32_t
   const int32_t full = threshold(n);
   if (full <= 0)
     return;
-  const int32_t divisor = std::max(command_meter_catch_up_divisor(rdram).get(), 1);
+  const int32_t divisor = std::max(data::command_meter_catch_up_divisor(rdram).get(), 1);
   const int32_t left = x - 28, top = y - 4;
   const int32_t v = std::max(value, 0);
 
@@ -61,10 +62,10 @@ void draw_action_command_meter(guest::Rdram rdram, int32_t x, int32_t y, int32_t
   for (int32_t i = 0; i < n; ++i) {
     const int32_t end = threshold(i + 1) * kMeterWidth / full;
     meter_rect(rdram, left + start, top, left + end, top + kMeterHeight,
-               meter_color_row(rdram, kMeterBackgroundColors, i));
+               meter_color_row(rdram, data::kMeterBackgroundColors, i));
     if (i < n - 1)
       meter_rect(rdram, left + end - 1, top, left + end, top + kMeterHeight,
-                 meter_color_row(rdram, kMeterSeparatorColors, i));
+                 meter_color_row(rdram, data::kMeterSeparatorColors, i));
     start = end;
   }
 
@@ -82,7 +83,7 @@ void draw_action_command_meter(guest::Rdram rdram, int32_t x, int32_t y, int32_t
       width = std::min(rem, seg);
     else
       seg = rem;
-    MeterRgb color = meter_color_row(rdram, kMeterFillColors, i);
+    MeterRgb color = meter_color_row(rdram, data::kMeterFillColors, i);
     if (style > 0)
       color = kMeterStyledFill;
     else if (style < 0 && !blink_lit)
@@ -94,38 +95,38 @@ void draw_action_command_meter(guest::Rdram rdram, int32_t x, int32_t y, int32_t
 GUEST_FUNCTION(kBattleSection, 0x80268284, draw_action_command_meter)
 
 void draw_meter_standard(guest::Rdram rdram, int32_t x, int32_t y, int32_t value) {
-  command_meter_catch_up_divisor(rdram) = 2;
+  data::command_meter_catch_up_divisor(rdram) = 2;
   call::draw_action_command_meter(rdram, x, y, value, 0);
 }
 GUEST_FUNCTION(kBattleSection, 0x80268770, draw_meter_standard)
 
 void draw_meter_eased_by(guest::Rdram rdram, int32_t x, int32_t y, int32_t value, int32_t divisor) {
-  command_meter_catch_up_divisor(rdram) = divisor;
+  data::command_meter_catch_up_divisor(rdram) = divisor;
   call::draw_action_command_meter(rdram, x, y, value, 0);
 }
 GUEST_FUNCTION(kBattleSection, 0x80268798, draw_meter_eased_by)
 
 void draw_meter_colored(guest::Rdram rdram, int32_t x, int32_t y, int32_t value, int32_t style) {
-  command_meter_catch_up_divisor(rdram) = 2;
+  data::command_meter_catch_up_divisor(rdram) = 2;
   call::draw_action_command_meter(rdram, x, y, value, style);
 }
 GUEST_FUNCTION(kBattleSection, 0x802687BC, draw_meter_colored)
 
 void draw_meter_colored_eased_by(guest::Rdram rdram, int32_t x, int32_t y, int32_t value, int32_t divisor,
                                  int32_t style) {
-  command_meter_catch_up_divisor(rdram) = divisor;
+  data::command_meter_catch_up_divisor(rdram) = divisor;
   call::draw_action_command_meter(rdram, x, y, value, style);
 }
 GUEST_FUNCTION(kBattleSection, 0x802687E4, draw_meter_colored_eased_by)
 
 void draw_meter_blinking(guest::Rdram rdram, int32_t x, int32_t y, int32_t value) {
-  command_meter_catch_up_divisor(rdram) = 2;
+  data::command_meter_catch_up_divisor(rdram) = 2;
   call::draw_action_command_meter(rdram, x, y, value, -1);
 }
 GUEST_FUNCTION(kBattleSection, 0x8026880C, draw_meter_blinking)
 
 void draw_meter_blinking_eased_by(guest::Rdram rdram, int32_t x, int32_t y, int32_t value, int32_t divisor) {
-  command_meter_catch_up_divisor(rdram) = divisor;
+  data::command_meter_catch_up_divisor(rdram) = divisor;
   call::draw_action_command_meter(rdram, x, y, value, -1);
 }
 GUEST_FUNCTION(kBattleSection, 0x80268834, draw_meter_blinking_eased_by)

@@ -1,11 +1,11 @@
 #include "battle_actors/action_command_script.h"
 
 #include "battle_actors/action_command.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ int32_t command_switch_in(ScriptInstance script, guest::Field<int8_t> byte) {
 }  // namespace
 
 int32_t SetBattleWord434(guest::Rdram rdram, ScriptInstance script, bool) {
-  battle_record(rdram).command_word() = static_cast<uint32_t>(ScriptArgs(script).next_int());
+  battle_record(rdram).action_command_table() = static_cast<uint32_t>(ScriptArgs(script).next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026919C, SetBattleWord434)
@@ -51,22 +51,22 @@ int32_t SetupActionCommandMeter(guest::Rdram rdram, ScriptInstance script, bool)
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802691C8, SetupActionCommandMeter)
 
 int32_t GetActionResult(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_out(script, battle_record(rdram).command_result());
+  return command_byte_out(script, battle_record(rdram).action_result());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80269294, GetActionResult)
 
 int32_t SetActionResult(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_in(script, battle_record(rdram).command_result());
+  return command_byte_in(script, battle_record(rdram).action_result());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802692C0, SetActionResult)
 
 int32_t SetCommandInputMode(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_in(script, battle_record(rdram).command_input_mode());
+  return command_byte_in(script, battle_record(rdram).action_command_mode());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802692EC, SetCommandInputMode)
 
 int32_t GetCommandInputMode(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_out(script, battle_record(rdram).command_input_mode());
+  return command_byte_out(script, battle_record(rdram).action_command_mode());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80269318, GetCommandInputMode)
 
@@ -124,17 +124,17 @@ int32_t SetMeterVisible(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802694A4, SetMeterVisible)
 
 int32_t PeekActionResult(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_out(script, battle_record(rdram).command_result());
+  return command_byte_out(script, battle_record(rdram).action_result());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802694F8, PeekActionResult)
 
 int32_t GetBattleByte86(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_out(script, battle_record(rdram).command_bytes(2));
+  return command_byte_out(script, battle_record(rdram).action_rating());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80269524, GetBattleByte86)
 
 int32_t SetBattleByte86(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_in(script, battle_record(rdram).command_bytes(2));
+  return command_byte_in(script, battle_record(rdram).action_rating());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80269550, SetBattleByte86)
 
@@ -144,22 +144,22 @@ int32_t GetGuardResult(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026957C, GetGuardResult)
 
 int32_t GetBattleByte84(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_out(script, battle_record(rdram).command_bytes(0));
+  return command_byte_out(script, battle_record(rdram).action_level());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802695A8, GetBattleByte84)
 
 int32_t SetBattleByte84(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_in(script, battle_record(rdram).command_bytes(0));
+  return command_byte_in(script, battle_record(rdram).action_level());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802695D4, SetBattleByte84)
 
 int32_t GetBattleByte85(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_out(script, battle_record(rdram).command_bytes(1));
+  return command_byte_out(script, battle_record(rdram).action_stage());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80269600, GetBattleByte85)
 
 int32_t SetBattleByte85(guest::Rdram rdram, ScriptInstance script, bool) {
-  return command_byte_in(script, battle_record(rdram).command_bytes(1));
+  return command_byte_in(script, battle_record(rdram).action_stage());
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026962C, SetBattleByte85)
 

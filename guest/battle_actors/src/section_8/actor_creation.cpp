@@ -1,8 +1,6 @@
 #include "battle_actors/actor_creation.h"
 
 #include "battle_actors/status_infliction.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -11,9 +9,14 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
-#include "player_data/player_stats.h"
-#include "script_interpreter/script_instance.h"
+#include "data/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
+#include "game_data/script_instance.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -44,7 +47,7 @@ guest::addr_t alloc_or_park(guest::Rdram rdram, uint32_t size) {
 int16_t trunc16(float v) { return static_cast<int16_t>(static_cast<int32_t>(v)); }
 
 void copy_sound_set(guest::Rdram rdram, uint8_t type, ActorSoundSet to) {
-  const ActorSoundSet row = ActorSoundSet(rdram, kActorSoundTable).at(type);
+  const ActorSoundSet row = ActorSoundSet(rdram, data::kActorSoundTable).at(type);
   for (int32_t i = 0; i < ActorSoundSet::kSounds; ++i)
     to.sounds(i) = row.sounds(i);
   for (int32_t i = 0; i < ActorSoundSet::kSpacings; ++i)
@@ -243,7 +246,7 @@ Start enemy_start(guest::Rdram rdram, FormationEntry entry) {
             static_cast<float>(guest::load<int32_t>(rdram, at + 4)),
             static_cast<float>(guest::load<int32_t>(rdram, at + 8))};
   }
-  const HomePosition row = HomePosition(rdram, kBuiltInHomePositions).at(home);
+  const HomePosition row = HomePosition(rdram, data::kBuiltInHomePositions).at(home);
   return {static_cast<float>(row.axis(0)), static_cast<float>(row.axis(1)), static_cast<float>(row.axis(2))};
 }
 
@@ -252,7 +255,8 @@ Start enemy_start(guest::Rdram rdram, FormationEntry entry) {
 void spawn_player_actor(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const Start at = special_battle(rdram) ? Start{-130.0f, 0.0f, -10.0f} : Start{-95.0f, 0.0f, 0.0f};
-  const BattleActor actor = create_body(rdram, battle.player_actor(), ActorBlueprint(rdram, kPlayerBlueprint), at);
+  const BattleActor actor =
+      create_body(rdram, battle.player_actor(), ActorBlueprint(rdram, data::kPlayerBlueprint), at);
   actor.flags() = 0;
   actor.part_count() = 1;
   actor.turn_priority() = 0;
@@ -261,12 +265,12 @@ void spawn_player_actor(guest::Rdram rdram) {
     actor.script(i) = 0;
   }
   actor.id() = actor_id::kPlayer;
-  actor.status_table() = kPlayerStatusTable;
+  actor.status_table() = data::kPlayerStatusTable;
   status_point_at_start(actor, at);
 
   actor.first_part_ptr() = alloc_or_park(rdram, ActorPartRecord::kSize);
   const ActorPartRecord part = actor.first_part();
-  part.blueprint_ptr() = kPlayerPartBlueprint;
+  part.blueprint_ptr() = data::kPlayerPartBlueprint;
   part.flags() = 0;
   part.flags2() = 0;
   part.offset(0) = 12;
@@ -277,8 +281,9 @@ void spawn_player_actor(guest::Rdram rdram) {
   part.own_position().set(0.0f, 0.0f, 0.0f);
   for (int32_t i = 0; i < 3; ++i)
     part.second_offset(i) = 0;
-  part.defence_table() = kPlayerDefenceTable;
-  part.anim_table() = (battle.flags2() & BattleRecord::kSpecialMode) != 0 ? kPlayerSpecialAnimTable : kPlayerAnimTable;
+  part.defence_table() = data::kPlayerDefenceTable;
+  part.anim_table() =
+      (battle.flags2() & BattleRecord::kSpecialMode) != 0 ? data::kPlayerSpecialAnimTable : data::kPlayerAnimTable;
   part.flags3() = 0;
   part.flags4() = 0;
   part.opacity() = 255;
@@ -315,7 +320,7 @@ void spawn_partner_actor(guest::Rdram rdram) {
   if (!blueprint)
     sdk::pause_self(rdram);
   call::rom_read(rdram, row.rom_start(), row.load_address().get(), row.rom_end() - row.rom_start());
-  const float home_y = row.home_y();
+  const float home_y = static_cast<float>(row.home_y());
   Start at{-130.0f, home_y, -10.0f};
   if (special_battle(rdram)) {
     at = {-95.0f, home_y, 0.0f};

@@ -1,6 +1,6 @@
 #include "battle_actors/actor_lookup.h"
 
-#include "battle_core/battle_record.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

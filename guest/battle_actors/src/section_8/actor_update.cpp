@@ -7,13 +7,14 @@
 #include "battle_actors/part_decoration.h"
 #include "battle_actors/part_flash.h"
 #include "battle_actors/part_image_effect.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/camera.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_movement.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_record.h"
+#include "game_data/camera.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -130,7 +131,7 @@ void btl_update_sprite_actor(guest::Rdram rdram, int32_t is_partner, BattleActor
 
   if ((flags & BattleActor::kNoShadow) == 0)
     own_shadow.flags() &= ~kShadowHidden;
-  const int8_t z_shift = guest::load<int8_t>(rdram, kActorShadowOffsets + 4u * actor.type() + 3u);
+  const int8_t z_shift = guest::load<int8_t>(rdram, data::kActorShadowOffsets + 4u * actor.type() + 3u);
   place_shadow(rdram, own_shadow, at.x, probe_start(at.y, false), at.z, actor.yaw(),
                actor.size_factor() * actor.shadow_size(), static_cast<float>(z_shift));
 }

@@ -142,7 +142,7 @@ void player_trail_draw(guest::Rdram rdram, BattleActor actor) {
     call::mtx_f_translate(rdram, p1, -e.px, -e.py, 0.0f);
     call::mtx_f_translate(rdram, p2, e.px, e.py, 0.0f);
     rotation_xyz(rdram, r, scratch, e.rx, e.ry, e.rz);
-    const double k = trail_player_scale(rdram);
+    const double k = data::trail_player_scale(rdram);
     const float size = actor.size_factor();
     call::mtx_f_scale(rdram, s, scaled(actor.scale().x(), k, size),
                       static_cast<float>(static_cast<double>(actor.scale().y()) * k * static_cast<double>(size) *
@@ -166,7 +166,7 @@ void actor_trail_draw(guest::Rdram rdram, int32_t partner, BattleActor actor) {
   const Vec3f scale = actor.scale();
   const float size = actor.size_factor();
   rotation_xyz(rdram, rot, scratch, actor.rotation().x(), actor.rotation().y(), actor.rotation().z());
-  const double k2 = trail_actor_scale(rdram);
+  const double k2 = data::trail_actor_scale(rdram);
   call::mtx_f_scale(rdram, sr, scaled(scale.x(), k2, size), scaled(scale.y(), k2, size), scaled(scale.z(), k2));
   call::mtx_f_multiply(rdram, sr, rot, sr);
   const bool upside_down = (actor.flags() & BattleActor::kUpsideDown) != 0;
@@ -180,7 +180,7 @@ void actor_trail_draw(guest::Rdram rdram, int32_t partner, BattleActor actor) {
       continue;
     const bool own_place = (part.flags() & ActorPartRecord::kPlacedOnItsOwn) != 0;
     if (own_place) {
-      const double k3 = trail_own_part_scale(rdram);
+      const double k3 = data::trail_own_part_scale(rdram);
       call::mtx_f_scale(rdram, s3, scaled(scale.x(), k3), scaled(scale.y(), k3), scaled(scale.z(), k3));
     }
     const TrailOpacity opacity = trail_opacity(part.opacity());

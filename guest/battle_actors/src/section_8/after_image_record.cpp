@@ -1,8 +1,8 @@
 // After-image trails: the start and stop requests and the history one entry a frame.
 
 #include "battle_actors/after_image.h"
-#include "battle_core/battle_record.h"
 #include "calls/boot_core.h"
+#include "game_data/battle_record.h"
 #include "guest/arith.h"
 
 namespace game {

@@ -2,16 +2,17 @@
 
 #include <bit>
 
-#include "battle_core/battle_core.h"
-#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "game_states/npc_record.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/npc_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "script_interpreter/native.h"
@@ -64,8 +65,8 @@ Point next_point(ScriptArgs& args) {
 int32_t SpawnEnergyInOutAt(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const auto p = assist_npc_natives::next_point(args);
-  effects::spawn_energy_in_out(rdram, 6, static_cast<float>(p.x), static_cast<float>(p.y + 15),
-                               static_cast<float>(p.z), 1.2f, 30);
+  effects::spawn_energy_in_out(rdram, 6, static_cast<float>(p.x), static_cast<float>(p.y + 15), static_cast<float>(p.z),
+                               1.2f, 30);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802613BC, SpawnEnergyInOutAt)
@@ -105,23 +106,23 @@ int32_t RunAssistNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool isIniti
   const Vec3f pos = npc.pos();
   if (isInitialCall) {
     float_angle(script) = 0;
-    btl_orbs_base_height(rdram) = pos.y().get();
-    btl_orbs_first(rdram) = effects::spawn_energy_orb_wave(rdram, 0, pos.x(), pos.y(), pos.z(), 0.4f, 0);
-    btl_orbs_second(rdram) = effects::spawn_energy_orb_wave(rdram, 3, pos.x(), pos.y(), pos.z(), 0.00001f, 0);
-    btl_orbs_phase(rdram) = kOrbsWaiting;
-    btl_orbs_delay(rdram) = kOrbsDelay;
+    data::btl_orbs_base_height(rdram) = pos.y().get();
+    data::btl_orbs_first(rdram) = effects::spawn_energy_orb_wave(rdram, 0, pos.x(), pos.y(), pos.z(), 0.4f, 0);
+    data::btl_orbs_second(rdram) = effects::spawn_energy_orb_wave(rdram, 3, pos.x(), pos.y(), pos.z(), 0.00001f, 0);
+    data::btl_orbs_phase(rdram) = kOrbsWaiting;
+    data::btl_orbs_delay(rdram) = kOrbsDelay;
     call::sound_start(rdram, kOrbsSound);
   }
   const int32_t angle = static_cast<int32_t>(float_angle(script).get());
   pos.y() = call::sine_radians(rdram, degrees_to_radians(static_cast<float>(angle))) * kFloatHeight +
-            btl_orbs_base_height(rdram);
-  float_angle(script) = static_cast<uint32_t>(
-      guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(angle + kFloatAngleStep))));
-  const guest::addr_t first = btl_orbs_first(rdram), second = btl_orbs_second(rdram);
+            data::btl_orbs_base_height(rdram);
+  float_angle(script) =
+      static_cast<uint32_t>(guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(angle + kFloatAngleStep))));
+  const guest::addr_t first = data::btl_orbs_first(rdram), second = data::btl_orbs_second(rdram);
   const float x = pos.x(), y = pos.y().get() + kOrbRaise, z = pos.z();
   place_orb(rdram, first, x, y, z);
   place_orb(rdram, second, x, y, z + kSecondOrbBack);
-  switch (btl_orbs_phase(rdram).get()) {
+  switch (data::btl_orbs_phase(rdram).get()) {
     case kOrbsEnding:
       for (const guest::addr_t effect : {first, second}) {
         orb_data(rdram, effect).size() = orb_vanished();
@@ -130,15 +131,15 @@ int32_t RunAssistNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool isIniti
       return kScriptDone;
     case kOrbsGrowing: {
       const OrbEffectData grown = orb_data(rdram, first);
-      const float size = static_cast<float>(static_cast<double>(grown.size()) + btl_orbs_first_growth(rdram));
+      const float size = static_cast<float>(static_cast<double>(grown.size()) + data::btl_orbs_first_growth(rdram));
       grown.size() = size > kFirstOrbLimit ? kFirstOrbLimit : size;
-      if (btl_orbs_delay(rdram) != 0) {
-        btl_orbs_delay(rdram) -= 1;
+      if (data::btl_orbs_delay(rdram) != 0) {
+        data::btl_orbs_delay(rdram) -= 1;
       } else {
         const OrbEffectData late = orb_data(rdram, second);
         late.size() = late.size() + kSecondOrbGrowth;
         if (late.size() > kSecondOrbLimit)
-          btl_orbs_phase(rdram) = kOrbsEnding;
+          data::btl_orbs_phase(rdram) = kOrbsEnding;
       }
       return kScriptBlocked;
     }
@@ -149,7 +150,7 @@ int32_t RunAssistNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool isIniti
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802616F4, RunAssistNpcOrbs)
 
 int32_t ReleaseAssistNpcOrbs(guest::Rdram rdram, ScriptInstance, bool) {
-  btl_orbs_phase(rdram) = kOrbsGrowing;
+  data::btl_orbs_phase(rdram) = kOrbsGrowing;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802619B4, ReleaseAssistNpcOrbs)
@@ -160,19 +161,19 @@ int32_t ShowMarkerIconsAt(guest::Rdram rdram, ScriptInstance script, bool) {
   const Point p = next_point(args);
   guest::Frame frame(rdram);
   const guest::addr_t screen_x = frame.bytes(4), screen_y = frame.bytes(4), depth = frame.bytes(4);
-  call::project_to_screen(rdram, current_camera_id(rdram), static_cast<float>(p.x), static_cast<float>(p.y),
+  call::project_to_screen(rdram, data::current_camera_id(rdram), static_cast<float>(p.x), static_cast<float>(p.y),
                           static_cast<float>(p.z), screen_x, screen_y, depth);
   const int32_t sx = guest::load<int32_t>(rdram, screen_x) + kMarkerDx;
   int32_t sy = guest::load<int32_t>(rdram, screen_y) + kMarkerDy;
   if (wants_first_marker(script)) {
-    const int32_t icon = call::hud_element_alloc(rdram, kMarkerIconFirstScript);
-    btl_marker_icon_first(rdram) = icon;
+    const int32_t icon = call::hud_element_alloc(rdram, data::kMarkerIconFirstScript);
+    data::btl_marker_icon_first(rdram) = icon;
     call::hud_element_set_screen_pos(rdram, icon, sx, sy);
     sy += kMarkerGap;
   }
   if (wants_second_marker(script)) {
-    const int32_t icon = call::hud_element_alloc(rdram, kMarkerIconSecondScript);
-    btl_marker_icon_second(rdram) = icon;
+    const int32_t icon = call::hud_element_alloc(rdram, data::kMarkerIconSecondScript);
+    data::btl_marker_icon_second(rdram) = icon;
     call::hud_element_set_screen_pos(rdram, icon, sx, sy);
   }
   return kScriptDoneGoOn;
@@ -181,9 +182,9 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x802619E8, ShowMarkerIconsAt)
 
 int32_t HideMarkerIcons(guest::Rdram rdram, ScriptInstance script, bool) {
   if (assist_npc_natives::wants_first_marker(script))
-    call::hud_element_destroy(rdram, btl_marker_icon_first(rdram));
+    call::hud_element_destroy(rdram, data::btl_marker_icon_first(rdram));
   if (assist_npc_natives::wants_second_marker(script))
-    call::hud_element_destroy(rdram, btl_marker_icon_second(rdram));
+    call::hud_element_destroy(rdram, data::btl_marker_icon_second(rdram));
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80261B40, HideMarkerIcons)

@@ -1,12 +1,13 @@
 #include "battle_actors/battle_outcome.h"
 
 #include "battle_actors/actor_creation.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
-#include "player_data/player_stats.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -44,8 +45,8 @@ GUEST_FUNCTION(kBattleSection, 0x80263434, btl_finish_if_enemies_gone)
 int32_t btl_finish_if_player_down(guest::Rdram rdram) {
   if (player_stats(rdram).hp() >= 1)
     return 0;
-  battle_state_before_down(rdram) = battle_state(rdram).get();
-  battle_substate_before_down(rdram) = battle_substate(rdram).get();
+  data::battle_state_before_down(rdram) = data::battle_state(rdram).get();
+  data::battle_substate_before_down(rdram) = data::battle_substate(rdram).get();
   call::btl_enter_state(rdram, kBattleStatePlayerDown);
   return 1;
 }
@@ -67,10 +68,10 @@ void btl_refresh_player_anim_table(guest::Rdram rdram) {
   const ActorPartRecord part = BattleActor(rdram, battle.player_actor()).first_part();
   if ((battle.flags2() & BattleRecord::kSpecialMode) == 0) {
     if (battle.player_dimmed() == 0)
-      part.anim_table() = kPlayerAnimTable;
+      part.anim_table() = data::kPlayerAnimTable;
     return;
   }
-  part.anim_table() = kPlayerSpecialAnimTable;
+  part.anim_table() = data::kPlayerSpecialAnimTable;
   call::change_actor_part_anim(rdram, actor_id::kPlayer, 0, kSpecialModePlayerAnim);
 }
 GUEST_FUNCTION(kBattleSection, 0x80260A60, btl_refresh_player_anim_table)

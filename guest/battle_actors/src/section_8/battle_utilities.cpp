@@ -1,13 +1,14 @@
 #include "battle_actors/battle_utilities.h"
 
-#include "battle_core/actor_blueprint.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/models.h"
+#include "data/battle_actors.h"
+#include "game_data/actor_blueprint.h"
+#include "game_data/battle_record.h"
+#include "game_data/display_list.h"
+#include "game_data/models.h"
 #include "gbi/commands.h"
 
 namespace game {
@@ -63,12 +64,14 @@ GUEST_FUNCTION(kBattleSection, 0x80267A9C, restore_default_actor_sounds)
 
 int32_t actor_side_has_ability(guest::Rdram rdram, BattleActor actor, int32_t ability) {
   switch (actor.actor_class()) {
-    case actor_id::kPartner: return call::partner_is_ability_active(rdram, ability);
+    case actor_id::kPartner:
+      return call::partner_is_ability_active(rdram, ability);
     case actor_id::kPlayer:
       if ((battle_record(rdram).flags2() & BattleRecord::kSpecialMode) != 0)
         return 0;
       return call::is_ability_active(rdram, ability);
-    default: return 0;
+    default:
+      return 0;
   }
 }
 GUEST_FUNCTION(kBattleSection, 0x802672AC, actor_side_has_ability)
@@ -86,12 +89,12 @@ void btl_stage_show_listed_models_to_end(guest::Rdram rdram) { set_listed_models
 GUEST_FUNCTION(kBattleSection, 0x80267D28, btl_stage_show_listed_models_to_end)
 
 void start_rumble_type(guest::Rdram rdram, uint32_t type) {
-  if (btl_rumble_script_id(rdram) != 0)
-    call::stop_scripts_with_id(rdram, btl_rumble_script_id(rdram));
+  if (data::btl_rumble_script_id(rdram) != 0)
+    call::stop_scripts_with_id(rdram, data::btl_rumble_script_id(rdram));
   if (type == 0 || type >= static_cast<uint32_t>(kRumbleTypes))
     return;
   const ScriptInstance script = call::launch_script(rdram, kRumbleScripts[type], kRumblePriority, kRumbleFlags);
-  btl_rumble_script_id(rdram) = script.scriptId();
+  data::btl_rumble_script_id(rdram) = script.scriptId();
 }
 GUEST_FUNCTION(kBattleSection, 0x80267DF4, start_rumble_type)
 
@@ -111,7 +114,7 @@ void btl_fill_screen_rect(guest::Rdram rdram, int32_t red, int32_t green, int32_
   const bool opaque = byte(alpha) == 255;
   const gbi::Command commands[] = {
       gbi::pipe_sync(),
-      gbi::call_list(kBtlScreenRectSetup),
+      gbi::call_list(data::kBtlScreenRectSetup),
       gbi::set_render_mode(opaque ? 0x0F0A4000u : 0x00504240u),
       gbi::set_combine(opaque ? 0xFFFFFFFFFDFCFEu : 0xFFFFFFFFFDF6FBu),
       gbi::set_prim_color(byte(red) << 24 | byte(green) << 16 | byte(blue) << 8 | byte(alpha)),

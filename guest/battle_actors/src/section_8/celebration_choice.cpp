@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -31,8 +31,8 @@ void btl_draw_celebration_choice_boxes(guest::Rdram rdram, int32_t mark) {
   int32_t shade[kCelebrationChoices] = {kShadePlain, kShadePlain, kShadePlain};
   if (mark == 1)
     shade[current_choice(rdram)] = kShadeMarked;
-  const int32_t icons[kCelebrationChoices] = {btl_celebration_icon_0(rdram), btl_celebration_icon_1(rdram),
-                                              btl_celebration_icon_2(rdram)};
+  const int32_t icons[kCelebrationChoices] = {data::btl_levelup_headers(rdram, 0), data::btl_levelup_headers(rdram, 3),
+                                              data::btl_levelup_headers(rdram, 2)};
   for (int32_t i = 0; i < kCelebrationChoices; ++i) {
     guest::Frame frame(rdram);
     const guest::addr_t x = frame.bytes(4), y = frame.bytes(4);
@@ -48,13 +48,13 @@ GUEST_FUNCTION(kBattleSection, 0x8025FF8C, btl_draw_celebration_choice_boxes)
 
 void btl_celebration_choice_text_draw(guest::Rdram rdram, int32_t, int32_t x, int32_t y) {
   using namespace celebration_choice;
-  const int32_t substate = battle_substate(rdram);
+  const int32_t substate = data::battle_substate(rdram);
   if (std::find(std::begin(kCelebrationTextSubstates), std::end(kCelebrationTextSubstates), substate) ==
       std::end(kCelebrationTextSubstates))
     return;
   const int32_t c = current_choice(rdram);
   const int32_t text =
-      btl_celebration_second_text(rdram, c) != 0 ? kCelebrationSecondTexts[c] : kCelebrationChoiceTexts[c];
+      data::btl_celebration_second_text(rdram, c) != 0 ? kCelebrationSecondTexts[c] : kCelebrationChoiceTexts[c];
   call::msg_draw_immediate(rdram, text, x + 26, y, kTextOpacity, kChoicePalette, 0);
 }
 GUEST_FUNCTION(kBattleSection, 0x80260948, btl_celebration_choice_text_draw)

@@ -1,10 +1,10 @@
 #include "battle_actors/celebration_natives.h"
 
-#include "battle_core/battle_record.h"
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/entity_models.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
 #include "script_api/virtual_entities.h"
 
 namespace game {
@@ -15,7 +15,7 @@ namespace celebration_natives {
 constexpr int32_t kConfettiVariant = 3, kConfettiDuration = 120;
 constexpr float kConfettiX = 0.0f, kConfettiY = 100.0f, kConfettiZ = 0.0f, kConfettiScale = 1.0f;
 
-int32_t digit_entry(guest::Rdram rdram, int32_t index) { return btl_reward_digit_table(rdram, index); }
+int32_t digit_entry(guest::Rdram rdram, int32_t index) { return data::btl_reward_digit_table(rdram, index); }
 
 // The entity model of the script-created entity a local word names gets the mark; an
 // index that names no entity, or an entity without a model, changes nothing.
@@ -55,7 +55,7 @@ int32_t GetRewardDigits(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8025DEC4, GetRewardDigits)
 
 int32_t WaitForCelebrationSignal(guest::Rdram rdram, ScriptInstance, bool) {
-  return btl_celebration_signal(rdram) != 0 ? kScriptDoneGoOn : kScriptBlocked;
+  return data::btl_celebration_signal(rdram) != 0 ? kScriptDoneGoOn : kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8025E030, WaitForCelebrationSignal)
 

@@ -1,8 +1,8 @@
 #include "drawing_steps.h"
 
-#include "battle_core/battle_record.h"
 #include "calls/system_library.h"
-#include "effects_maps/effects.h"
+#include "game_data/battle_record.h"
+#include "game_data/effects.h"
 
 namespace game::drawing {
 

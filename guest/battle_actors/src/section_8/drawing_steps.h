@@ -8,9 +8,9 @@
 
 #include "battle_actors/actor_drawing.h"
 #include "battle_actors/status_infliction.h"
-#include "battle_core/battle_actor.h"
+#include "game_data/battle_actor.h"
+#include "game_data/matrix.h"
 #include "guest/frame.h"
-#include "system_library/matrix.h"
 
 namespace game::drawing {
 

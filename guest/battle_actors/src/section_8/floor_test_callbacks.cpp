@@ -1,10 +1,10 @@
 #include "battle_actors/floor_test_callbacks.h"
 
-#include "battle_core/battle_core.h"
 #include "calls/effects_maps.h"
 #include "calls/player_movement.h"
+#include "game_data/battle_section.h"
+#include "game_data/collision_probes.h"
 #include "guest/frame.h"
-#include "player_movement/collision_probes.h"
 
 namespace game {
 
@@ -28,8 +28,8 @@ int32_t probe_floor_marked(guest::Rdram rdram, float x, float y, float z, float 
     return 0;
   if (!(guest::load<float>(rdram, depth) <= limit))
     return 0;
-  const int32_t first = floor_test_callbacks::collider_low_byte(rdram, floor_probe_hit_a);
-  const int32_t second = floor_test_callbacks::collider_low_byte(rdram, floor_probe_hit_b);
+  const int32_t first = floor_test_callbacks::collider_low_byte(rdram, data::floor_probe_hit_a);
+  const int32_t second = floor_test_callbacks::collider_low_byte(rdram, data::floor_probe_hit_b);
   uint32_t common = call::collider_flags_of(rdram, first) & call::collider_flags_of(rdram, second);
   if (common != static_cast<uint32_t>(first))
     common = 0;

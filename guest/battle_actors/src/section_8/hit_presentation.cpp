@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/battle_record.h"
-#include "battle_core/model_bursts.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "guest/record.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -24,9 +23,8 @@ struct ElementKey {
   uint32_t bit;
   uint32_t key;
 };
-constexpr ElementKey kElementKeys[] = {{0x2, 2},    {0x4, 3},    {0x8, 4},    {0x10, 7},
-                                       {0x40, 8},   {0x80, 9},   {0x100, 10}, {0x200, 11},
-                                       {0x20, 12},  {0x800, 13}, {0x40000, 15}};
+constexpr ElementKey kElementKeys[] = {{0x2, 2},    {0x4, 3},    {0x8, 4},   {0x10, 7},   {0x40, 8},    {0x80, 9},
+                                       {0x100, 10}, {0x200, 11}, {0x20, 12}, {0x800, 13}, {0x40000, 15}};
 
 constexpr uint32_t kAttackFire = 0x2, kAttackOnParts = 0x20, kAttackKind4 = 0x4;
 
@@ -54,14 +52,14 @@ RatingData rating_data(guest::Rdram rdram, uint32_t instance) {
 
 void spawn_damage_count(guest::Rdram rdram, int32_t slot, float x, float y, float z, int32_t value, int32_t side) {
   effects::spawn_effect_1e(rdram, 0, x, y, z, kDamageCountSize, side != 0 ? kDamageCountDrift : -kDamageCountDrift,
-                           value, damage_count_effects(rdram, slot).address());
-  damage_count_timers(rdram, slot) = kDamageCountFrames;
+                           value, data::damage_count_effects(rdram, slot).address());
+  data::damage_count_timers(rdram, slot) = kDamageCountFrames;
 }
 
 // Ends the count in slot 0 and frees the slot.
 void reuse_slot_0(guest::Rdram rdram) {
-  damage_count_data(rdram, damage_count_effects(rdram, 0)).life() = kDamageCountEndingLife;
-  damage_count_effects(rdram, 0) = 0;
+  damage_count_data(rdram, data::damage_count_effects(rdram, 0)).life() = kDamageCountEndingLife;
+  data::damage_count_effects(rdram, 0) = 0;
 }
 
 // The next step of a streak, at most the top.
@@ -88,7 +86,7 @@ GUEST_FUNCTION(kBattleSection, 0x802662BC, defense_for_attack_elements)
 
 void show_damage_count(guest::Rdram rdram, float x, float y, float z, int32_t value, int32_t side) {
   int32_t slot = 0;
-  while (slot < kDamageCountSlots && damage_count_effects(rdram, slot) != 0)
+  while (slot < kDamageCountSlots && data::damage_count_effects(rdram, slot) != 0)
     ++slot;
   if (slot == kDamageCountSlots) {
     reuse_slot_0(rdram);
@@ -99,7 +97,7 @@ void show_damage_count(guest::Rdram rdram, float x, float y, float z, int32_t va
 GUEST_FUNCTION(kBattleSection, 0x802665AC, show_damage_count)
 
 void show_damage_count_single(guest::Rdram rdram, float x, float y, float z, int32_t value, int32_t side) {
-  if (damage_count_effects(rdram, 0) != 0)
+  if (data::damage_count_effects(rdram, 0) != 0)
     reuse_slot_0(rdram);
   spawn_damage_count(rdram, 0, x, y, z, value, side);
 }
@@ -107,13 +105,13 @@ GUEST_FUNCTION(kBattleSection, 0x802664DC, show_damage_count_single)
 
 void btl_tick_damage_counts(guest::Rdram rdram) {
   for (int32_t slot = 0; slot < kDamageCountSlots; ++slot) {
-    const uint32_t instance = damage_count_effects(rdram, slot);
+    const uint32_t instance = data::damage_count_effects(rdram, slot);
     if (instance == 0)
       continue;
-    damage_count_timers(rdram, slot) -= 1;
-    if (damage_count_timers(rdram, slot) == 0) {
+    data::damage_count_timers(rdram, slot) -= 1;
+    if (data::damage_count_timers(rdram, slot) == 0) {
       damage_count_data(rdram, instance).life() = kDamageCountEndingLife;
-      damage_count_effects(rdram, slot) = 0;
+      data::damage_count_effects(rdram, slot) = 0;
     }
   }
 }
@@ -121,8 +119,8 @@ GUEST_FUNCTION(kBattleSection, 0x80266684, btl_tick_damage_counts)
 
 void clear_damage_counts(guest::Rdram rdram) {
   for (int32_t slot = 0; slot < kDamageCountSlots; ++slot) {
-    damage_count_effects(rdram, slot) = 0;
-    damage_count_timers(rdram, slot) = 0;
+    data::damage_count_effects(rdram, slot) = 0;
+    data::damage_count_timers(rdram, slot) = 0;
   }
 }
 

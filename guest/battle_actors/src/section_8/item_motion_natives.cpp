@@ -1,11 +1,11 @@
 #include "battle_actors/item_motion_natives.h"
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_record.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
-#include "messages_items/item_entities.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/item_entities.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -67,12 +67,12 @@ int32_t BounceDroppedItem(guest::Rdram rdram, ScriptInstance script, bool isInit
       }
       return kScriptBlocked;
     case kSecondBounce:
-      if (bounce_step(item, speed, btl_item_second_bounce_step(rdram)))
+      if (bounce_step(item, speed, data::btl_item_second_bounce_step(rdram)))
         phase = kLanded;
       return kScriptBlocked;
     case kLanded:
       for (int32_t i = 0; i < kItemCountdowns; ++i)
-        btl_item_countdowns(rdram, i) = kItemCountdownStart;
+        data::btl_item_countdowns(rdram, i) = kItemCountdownStart;
       return kScriptDoneGoOn;
     default:
       return kScriptBlocked;
@@ -113,7 +113,7 @@ int32_t WaitItemSlotTimer(guest::Rdram rdram, ScriptInstance script, bool) {
   const int32_t index = script.localWords(item_motion_natives::kCountdownLocal);
   if (index < 0 || index >= kItemCountdowns)
     return kScriptDoneGoOn;
-  const guest::Field<int32_t> countdown = btl_item_countdowns(rdram, index);
+  const guest::Field<int32_t> countdown = data::btl_item_countdowns(rdram, index);
   if (countdown.get() == 0)
     return kScriptDoneGoOn;
   countdown = countdown.get() - 1;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "battle_actors/target_lists.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
-#include "player_data/item_table.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_record.h"
+#include "game_data/game_status.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "battle_actors/palette_adjust.h"
-#include "battle_core/battle_record.h"
+#include "game_data/battle_record.h"
 #include "palette_work.h"
 
 namespace game {

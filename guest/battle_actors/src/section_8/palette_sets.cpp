@@ -19,9 +19,9 @@ struct SequenceKind {
   int32_t set_for_1;
   int32_t set_for_2;  // -1: the base set scaled
 };
-constexpr SequenceKind kSequenceA{&palette_sequence_a_table, 3, -1};
-constexpr SequenceKind kSequenceB{&palette_sequence_b_table, 5, 6};
-constexpr SequenceKind kSequenceC{&palette_sequence_c_table, 5, 6};
+constexpr SequenceKind kSequenceA{&data::palette_sequence_a_table, 3, -1};
+constexpr SequenceKind kSequenceB{&data::palette_sequence_b_table, 5, 6};
+constexpr SequenceKind kSequenceC{&data::palette_sequence_c_table, 5, 6};
 
 uint8_t sequence_byte(guest::Rdram rdram, const SequenceKind& kind, int32_t index) {
   return guest::load<uint8_t>(rdram, kind.table->address + static_cast<uint32_t>(index));
@@ -42,7 +42,7 @@ void apply_selector(guest::Rdram rdram, PartRenderRecord rr, const SequenceKind&
       if (kind.set_for_2 >= 0) {
         copy_set(rdram, rr, kind.set_for_2);
       } else {
-        const double f = palette_sequence_a_factor(rdram);
+        const double f = data::palette_sequence_a_factor(rdram);
         for (int32_t i = 0; i < rr.palettes_per_set(); ++i)
           palette_work::fill_buffer(rdram, rr, i, palette_work::entry(rdram, rr, i),
                                     [=](uint16_t c) { return palette_work::scale(c, f, f, f); });

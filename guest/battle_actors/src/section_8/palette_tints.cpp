@@ -58,7 +58,7 @@ void adjust_palettes_scale_a(guest::Rdram rdram, int32_t npc_sprite, ActorPartRe
     rr.palette_restart() = 0;
   }
   palette_work::point_slots(rr);
-  scale_all(rdram, rr, palette_scale_a_factors);
+  scale_all(rdram, rr, data::palette_scale_a_factors);
   if (rr.palette_step() == 0 || rr.palette_step() == 1)
     palette_work::draw_adjusted(rdram, npc_sprite, part, yaw, matrix);
 }
@@ -78,7 +78,7 @@ void adjust_palettes_halve_shift_x(guest::Rdram rdram, int32_t npc_sprite, Actor
   palette_work::point_slots(rr);
   for (int32_t i = 0; i < rr.palette_count(); ++i)
     palette_work::fill_buffer(rdram, rr, i, palette_work::entry(rdram, rr, i), halve_colour);
-  twitch_step(rdram, rr, part.draw_offset(0), palette_shift_x_table.address, no_advance);
+  twitch_step(rdram, rr, part.draw_offset(0), data::palette_shift_x_table.address, no_advance);
   palette_work::draw_adjusted(rdram, npc_sprite, part, yaw, matrix);
 }
 GUEST_FUNCTION(kBattleSection, 0x8025A2C4, adjust_palettes_halve_shift_x)
@@ -98,7 +98,7 @@ void adjust_palettes_blink_shift_y(guest::Rdram rdram, int32_t npc_sprite, Actor
   palette_work::point_slots(rr);
   if (rr.palette_step() != 0 && rr.palette_step() != 1)
     return;
-  twitch_step(rdram, rr, part.draw_offset(1), palette_shift_y_table.address, no_advance);
+  twitch_step(rdram, rr, part.draw_offset(1), data::palette_shift_y_table.address, no_advance);
   const int16_t c = rr.palette_counter();
   if (c == 10 || c == 12) {
     palette_work::draw_adjusted(rdram, npc_sprite, part, yaw, matrix);
@@ -121,7 +121,7 @@ void adjust_palettes_scale_b(guest::Rdram rdram, int32_t npc_sprite, ActorPartRe
     rr.palette_counter() = 0;
     rr.palette_restart() = 0;
   }
-  scale_all(rdram, rr, palette_scale_b_factors);
+  scale_all(rdram, rr, data::palette_scale_b_factors);
   palette_work::point_slots(rr);
   palette_work::draw_adjusted(rdram, npc_sprite, part, yaw, matrix);
 }

@@ -1,11 +1,12 @@
 #include "battle_actors/part_animation.h"
 
 #include "battle_actors/status_infliction.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
 #include "calls/script_interpreter.h"
-#include "player_data/player_stats.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -138,7 +139,7 @@ uint32_t player_anim_for_key(guest::Rdram rdram, int32_t key) {
 GUEST_FUNCTION(kBattleSection, 0x80265D44, player_anim_for_key)
 
 ScriptInstance launch_actor_aux_script(guest::Rdram rdram, int32_t arg) {
-  const ScriptInstance script = call::launch_script(rdram, kActorAuxScript, kAuxScriptPriority, 0);
+  const ScriptInstance script = call::launch_script(rdram, data::kActorAuxScript, kAuxScriptPriority, 0);
   script.localWords(0) = arg;
   return script;
 }

@@ -1,10 +1,10 @@
 #include "battle_actors/part_decoration.h"
 
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
 
 namespace game {
 
@@ -29,7 +29,9 @@ struct DecorationSlot {
   float height() const { return static_cast<float>(part.size_y()); }
   guest::Field<int8_t> state() const { return rr.decoration_state(slot); }
   guest::Field<int16_t> timer() const { return rr.decoration_timer(slot); }
-  guest::Field<int16_t> param(int32_t p) const { return rr.decoration_param(slot * PartRenderRecord::kDecorationParams + p); }
+  guest::Field<int16_t> param(int32_t p) const {
+    return rr.decoration_param(slot * PartRenderRecord::kDecorationParams + p);
+  }
   float param_hundredths(int32_t p) const { return static_cast<float>(param(p).get()) / 100.0f; }
   guest::Field<uint32_t> effect() const { return rr.decoration_effect(slot); }
   void set_params(std::initializer_list<int16_t> values) const {
@@ -103,8 +105,8 @@ void puff_step(const DecorationSlot& d) {
 
 void sparkle_step(const DecorationSlot& d) {
   guest::Rdram rdram = d.rdram();
-  const int16_t period =
-      guest::load<int16_t>(rdram, decoration_sparkle_periods.address + 2u * static_cast<uint32_t>(d.param(0).get()));
+  const int16_t period = guest::load<int16_t>(
+      rdram, data::decoration_sparkle_periods.address + 2u * static_cast<uint32_t>(d.param(0).get()));
   if (period < 0)
     return;
   const float half_height = static_cast<float>(d.part.size_y() >> 1);
@@ -200,7 +202,8 @@ GUEST_FUNCTION(kBattleSection, 0x8025D3C4, _remove_part_decoration_2)
 void _add_part_decoration_3(guest::Rdram rdram, ActorPartRecord part, int32_t slot) {
   const DecorationSlot d = decoration_slot(part, slot);
   run_decoration(
-      d, false, [&] { effects::spawn_effect_2f(rdram, 0, d.x(), d.y() + d.height(), d.z(), 20.0f, 3, d.effect().address()); },
+      d, false,
+      [&] { effects::spawn_effect_2f(rdram, 0, d.x(), d.y() + d.height(), d.z(), 20.0f, 3, d.effect().address()); },
       [&] { place_xyz(d, kDataX, kDataY, kDataZ, d.x(), d.y() + d.height(), d.z()); });
 }
 GUEST_FUNCTION(kBattleSection, 0x8025D3CC, _add_part_decoration_3)
@@ -277,7 +280,8 @@ GUEST_FUNCTION(kBattleSection, 0x8025D8EC, _remove_part_decoration_7)
 // A puff of dust (effect 0x07) beside the part every fourth call.
 void _add_part_decoration_8(guest::Rdram, ActorPartRecord part, int32_t slot) {
   const DecorationSlot d = decoration_slot(part, slot);
-  run_decoration(d, true, [&] { d.timer() = 0; }, [&] { puff_step(d); });
+  run_decoration(
+      d, true, [&] { d.timer() = 0; }, [&] { puff_step(d); });
 }
 GUEST_FUNCTION(kBattleSection, 0x8025D90C, _add_part_decoration_8)
 void _remove_part_decoration_8(guest::Rdram, ActorPartRecord, int32_t) {}
@@ -286,7 +290,8 @@ GUEST_FUNCTION(kBattleSection, 0x8025DA60, _remove_part_decoration_8)
 // Sparkles at the part every (period + 1) calls, the period by p0 from the table.
 void _add_part_decoration_9(guest::Rdram, ActorPartRecord part, int32_t slot) {
   const DecorationSlot d = decoration_slot(part, slot);
-  run_decoration(d, true, [&] { d.timer() = 0; }, [&] { sparkle_step(d); });
+  run_decoration(
+      d, true, [&] { d.timer() = 0; }, [&] { sparkle_step(d); });
 }
 GUEST_FUNCTION(kBattleSection, 0x8025DA68, _add_part_decoration_9)
 void _remove_part_decoration_9(guest::Rdram, ActorPartRecord, int32_t) {}
@@ -306,7 +311,7 @@ void _add_part_decoration_10(guest::Rdram rdram, ActorPartRecord part, int32_t s
         place_xyz(d, kDataX, kDataY, kDataZ, d.x(), d.y(), d.z() + static_cast<float>(d.param(3).get()));
         d.put(kDataScaleX, d.param_hundredths(0));
         d.put(kDataScaleY, static_cast<float>(static_cast<double>(d.param_hundredths(1)) *
-                                              decoration_glow_height_factor(rdram)));
+                                              data::decoration_glow_height_factor(rdram)));
         d.put_word(kDataWord, d.param(2));
         d.put(kDataYaw, part.yaw());
       });

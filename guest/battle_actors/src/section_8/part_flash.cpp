@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "battle_actors/part_appearance.h"
-#include "battle_core/battle_record.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -47,9 +47,14 @@ void step_part_flash(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord par
   if ((part.flags() & ActorPartRecord::kNoRender) != 0)
     return;
   switch (part.render().flash_mode()) {
-    case 0: part_flash_reset(rdram, npc_sprite, part); break;
-    case 1: part_flash_on(rdram, npc_sprite, part, yaw, no_advance); break;
-    default: break;
+    case 0:
+      part_flash_reset(rdram, npc_sprite, part);
+      break;
+    case 1:
+      part_flash_on(rdram, npc_sprite, part, yaw, no_advance);
+      break;
+    default:
+      break;
   }
 }
 GUEST_FUNCTION(kBattleSection, 0x8025CCC8, step_part_flash)
@@ -77,7 +82,9 @@ void part_flash_on(guest::Rdram rdram, int32_t, ActorPartRecord part, int32_t, i
   }
   const int8_t t = rr.flash_frame();
   switch (rr.flash_pattern()) {
-    case kFlashShort: apply_flash_row(rr, kShortWhite, std::size(kShortWhite), t); break;
+    case kFlashShort:
+      apply_flash_row(rr, kShortWhite, std::size(kShortWhite), t);
+      break;
     case kFlashSingle:
       if (t == 0) {
         rr.white() = kFlashWhite;
@@ -86,8 +93,11 @@ void part_flash_on(guest::Rdram rdram, int32_t, ActorPartRecord part, int32_t, i
       }
       rr.white() = 0;
       break;
-    case kFlashLong: apply_flash_row(rr, kLongWhite, std::size(kLongWhite), t); break;
-    default: return;
+    case kFlashLong:
+      apply_flash_row(rr, kLongWhite, std::size(kLongWhite), t);
+      break;
+    default:
+      return;
   }
   if (no_advance == 0)
     rr.flash_frame() -= 1;

@@ -6,26 +6,26 @@
 #include "battle_actors/part_decoration.h"
 #include "battle_actors/part_flash.h"
 #include "battle_actors/part_image_effect.h"
-#include "battle_core/battle_record.h"
-#include "battle_core/turn_effect_counts.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "drawing_steps.h"
-#include "effects_maps/effects.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_record.h"
+#include "game_data/effects.h"
+#include "game_data/player_stats.h"
+#include "game_data/turn_effect_counts.h"
 
 namespace game {
 
 namespace {
 
 using drawing::Anchor;
+using drawing::kEffectBoost, drawing::kEffectNone, status::kDizzy, status::kLasting, status::kParalyze, status::kPoison,
+    status::kShrink, status::kSleep, status::kStatus12, status::kStatus7, status::kStatus8, status::kStop,
+    status::kTransparent, status::kPartnerKey13;
 using drawing::Matrices;
-using drawing::kEffectBoost, drawing::kEffectNone, status::kDizzy, status::kLasting, status::kParalyze,
-    status::kPoison, status::kShrink, status::kSleep, status::kStatus12, status::kStatus7, status::kStatus8,
-    status::kStop, status::kTransparent, status::kPartnerKey13;
 
 constexpr int32_t kAbilityLasting = 19, kAbility21 = 21;
 constexpr int32_t kKeyNormal = 1, kKeyFaded = 18, kKeyFadedAbility = 19, kKeyFadedStop = 21, kKeyFadedDizzy = 24,
@@ -120,8 +120,8 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
       play(rdram, part, plookup(rdram, key));
       chosen.anim = true;
     }
-    call::apply_palette_mode_to_actor(rdram, player,
-                                      status == kPoison ? palette_mode::kFadeSet1ToSet2 : palette_mode::kFadeBaseToSet2);
+    call::apply_palette_mode_to_actor(
+        rdram, player, status == kPoison ? palette_mode::kFadeSet1ToSet2 : palette_mode::kFadeBaseToSet2);
     call::apply_image_effect_to_actor(rdram, player, kEffectNone);
     chosen.palette = chosen.effect = true;
   }
@@ -262,7 +262,7 @@ void btl_draw_player_actor(guest::Rdram rdram) {
   drawing::place_status_7_effect(rdram, player, {at.x - kStatus7OffsetX, at.y, at.z}, shown);
   const TurnEffectCounts effects(rdram, EffectObject(rdram, battle.player_effects_display()).data());
   effects.shown() = (battle.flags2() & BattleRecord::kPlayerEffectHidden) == 0 && presented ? 1 : 0;
-  const float s = drawing::step_size_factor(player, player_actor_shrunk_scale(rdram));
+  const float s = drawing::step_size_factor(player, data::player_actor_shrunk_scale(rdram));
   player_icons(rdram, player);
 
   if (player.transparency_key() == kTransparent)
@@ -286,7 +286,7 @@ void btl_draw_player_actor(guest::Rdram rdram) {
   const float tx = at.x + static_cast<float>(part.draw_offset(0)), ty = at.y + static_cast<float>(part.draw_offset(1));
   part.world_position().set(tx, ty, at.z);
   const FloatMatrix matrix =
-      player_matrix(m, player, part, s, player_actor_sprite_scale(rdram), m.translate(tx, ty, at.z));
+      player_matrix(m, player, part, s, data::player_actor_sprite_scale(rdram), m.translate(tx, ty, at.z));
   if (part.anim() != anim0)
     call::player_sprite_animate(rdram, 0u, static_cast<uint32_t>(part.anim()), part.anim_rate().get());
   const int32_t yaw = static_cast<int32_t>(call::wrap_angle_360(rdram, player.yaw() + 180.0f));
@@ -309,8 +309,8 @@ void btl_draw_player_actor_mirror(guest::Rdram rdram) {
                   ((pos.z() + static_cast<float>(player.draw_offset(2))) - 5.0f) - 1.0f);
   const FloatMatrix flip = m.make();
   call::mtx_f_flip_y(rdram, flip);
-  const FloatMatrix matrix =
-      m.product({player_matrix(m, player, part, player.size_factor(), player_actor_mirror_scale(rdram), t), flip});
+  const FloatMatrix matrix = m.product(
+      {player_matrix(m, player, part, player.size_factor(), data::player_actor_mirror_scale(rdram), t), flip});
   const int32_t yaw = static_cast<int32_t>(call::wrap_angle_360(rdram, player.yaw() + 180.0f));
   call::step_part_image_effect(rdram, 0, part, yaw, 1);
   call::step_part_flash(rdram, 0, part, yaw, 1);

@@ -1,20 +1,21 @@
 #include "battle_actors/player_resource_natives.h"
 
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/camera.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "data/battle_actors.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/camera.h"
+#include "game_data/item_table.h"
+#include "game_data/player_stats.h"
 #include "game_states/enemy_drops.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_data/item_table.h"
-#include "player_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -58,8 +59,8 @@ int32_t give_item_coin_bonus(guest::Rdram rdram, guest::addr_t icon_word) {
   }
   guest::Frame frame(rdram);
   const guest::addr_t screen_x = frame.bytes(4), screen_y = frame.bytes(4), depth = frame.bytes(4);
-  call::project_to_screen(rdram, current_camera_id(rdram), x, y, z, screen_x, screen_y, depth);
-  const int32_t icon = call::hud_element_alloc(rdram, kCoinBonusIconScript);
+  call::project_to_screen(rdram, data::current_camera_id(rdram), x, y, z, screen_x, screen_y, depth);
+  const int32_t icon = call::hud_element_alloc(rdram, data::kCoinBonusIconScript);
   guest::store<int32_t>(rdram, icon_word, icon);
   call::hud_element_set_screen_pos(rdram, icon, guest::load<int32_t>(rdram, screen_x) + kBonusIconDx,
                                    guest::load<int32_t>(rdram, screen_y) + kBonusIconDy);
@@ -69,21 +70,22 @@ int32_t give_item_coin_bonus(guest::Rdram rdram, guest::addr_t icon_word) {
 int32_t PayMoveAndSwapPlayerAnims(guest::Rdram rdram, ScriptInstance, bool) {
   call::deduct_move_fp_cost(rdram);
   battle_record(rdram).flags1() |= kBattleFlags1PaidMove;
-  player_resource_natives::player_actor(rdram).first_part().anim_table() = kPlayerPaidMoveAnims;
+  player_resource_natives::player_actor(rdram).first_part().anim_table() = data::kPlayerPaidMoveAnims;
   call::change_actor_part_anim(rdram, actor_id::kPlayer, 0, kPlayerPaidMoveAnim);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80260B04, PayMoveAndSwapPlayerAnims)
 
 int32_t GrantItemCoinBonus(guest::Rdram rdram, ScriptInstance script, bool) {
-  script.localWords(player_resource_natives::kBonusLocal) = give_item_coin_bonus(rdram, btl_coin_bonus_icon.address);
+  script.localWords(player_resource_natives::kBonusLocal) =
+      give_item_coin_bonus(rdram, data::btl_coin_bonus_icon.address);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80260E90, GrantItemCoinBonus)
 
 int32_t RemoveItemCoinBonusIcon(guest::Rdram rdram, ScriptInstance, bool) {
   if (item_coin_bonus_value(rdram) > 0)
-    call::hud_element_destroy(rdram, btl_coin_bonus_icon(rdram));
+    call::hud_element_destroy(rdram, data::btl_coin_bonus_icon(rdram));
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80261064, RemoveItemCoinBonusIcon)
@@ -106,8 +108,8 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x802611E8, ConsumeReviveItem)
 int32_t ResumeAfterRevive(guest::Rdram rdram, ScriptInstance, bool) {
   const BattleRecord battle = battle_record(rdram);
   battle.danger_marks() = 0;
-  battle_state(rdram) = battle_state_before_down(rdram).get();
-  battle_substate(rdram) = battle_substate_before_down(rdram).get();
+  data::battle_state(rdram) = data::battle_state_before_down(rdram).get();
+  data::battle_substate(rdram) = data::battle_substate_before_down(rdram).get();
   battle.flags1() |= BattleRecord::kRevived;
   battle.flags2() &= ~BattleRecord::kPlayerInDanger;
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0)

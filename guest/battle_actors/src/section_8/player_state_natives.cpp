@@ -1,14 +1,14 @@
 #include "battle_actors/player_state_natives.h"
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_record.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
-#include "player_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game {

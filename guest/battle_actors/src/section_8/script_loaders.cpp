@@ -1,11 +1,12 @@
 #include "battle_actors/script_loaders.h"
 
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
-#include "player_data/item_table.h"
-#include "player_data/player_stats.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_record.h"
+#include "game_data/item_table.h"
+#include "game_data/player_stats.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -13,12 +14,12 @@ namespace game {
 namespace {
 
 // The list ends where the item rows begin, whatever it holds.
-constexpr int32_t kOwnOverlayItemWords = static_cast<int32_t>((kItemOverlayTable - kOwnOverlayItems) / 4);
+constexpr int32_t kOwnOverlayItemWords = static_cast<int32_t>((data::kItemOverlayTable - data::kOwnOverlayItems) / 4);
 
 ScriptOverlayEntry item_overlay_row(guest::Rdram rdram, int16_t item) {
   int32_t row = -1;
   for (int32_t i = 0; i < kOwnOverlayItemWords; ++i) {
-    const uint32_t word = guest::load<uint32_t>(rdram, kOwnOverlayItems + static_cast<guest::addr_t>(i) * 4);
+    const uint32_t word = guest::load<uint32_t>(rdram, data::kOwnOverlayItems + static_cast<guest::addr_t>(i) * 4);
     if (word == 0)
       break;
     if (word == static_cast<uint32_t>(static_cast<int32_t>(item))) {
@@ -28,7 +29,7 @@ ScriptOverlayEntry item_overlay_row(guest::Rdram rdram, int16_t item) {
   }
   if (row < 0)
     row = (item_record(rdram, item).type_flags() & kItemUsesFirstOverlay) != 0 ? 0 : 1;
-  return ScriptOverlayEntry(rdram, kItemOverlayTable).at(row);
+  return ScriptOverlayEntry(rdram, data::kItemOverlayTable).at(row);
 }
 
 // Copies the row's overlay in over whatever held its range (the battle menus among them,
@@ -91,7 +92,7 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026801C, ReadyItemScriptOnTarget)
 
 int32_t ReadyMoveScript(guest::Rdram rdram, ScriptInstance script, bool) {
   const BattleRecord battle = battle_record(rdram);
-  load_script_overlay(rdram, script, ScriptOverlayEntry(rdram, kMoveOverlayTable).at(battle.selected_move()));
+  load_script_overlay(rdram, script, ScriptOverlayEntry(rdram, data::kMoveOverlayTable).at(battle.selected_move()));
   call::deduct_move_fp_cost(rdram);
   if (battle.flags2() & BattleRecord::kPlayerInDanger)
     call::player_trail_start(rdram);

@@ -6,23 +6,23 @@
 #include "battle_actors/part_decoration.h"
 #include "battle_actors/part_flash.h"
 #include "battle_actors/part_image_effect.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "drawing_steps.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
 namespace {
 
 using drawing::Anchor;
+using drawing::kEffectBoost, drawing::kEffectNone, status::kDizzy, status::kLasting, status::kParalyze, status::kPoison,
+    status::kShrink, status::kSleep, status::kStatus12, status::kStatus7, status::kStatus8, status::kStop,
+    status::kTransparent, status::kPartnerKey13;
 using drawing::Matrices;
-using drawing::kEffectBoost, drawing::kEffectNone, status::kDizzy, status::kLasting, status::kParalyze,
-    status::kPoison, status::kShrink, status::kSleep, status::kStatus12, status::kStatus7, status::kStatus8,
-    status::kStop, status::kTransparent, status::kPartnerKey13;
 
 constexpr uint32_t kNormalKey = 1, kPartnerFadedKey = 18;
 constexpr int8_t kShadowPartnerId = 6;
@@ -238,14 +238,14 @@ void btl_draw_sprite_actor(guest::Rdram rdram, int32_t is_partner, int32_t slot)
   const float height = upside_down ? -static_cast<float>(actor.size_y()) : static_cast<float>(actor.size_y());
   call::status_icon_set_single_offset(rdram, actor.status_icons(), static_cast<int32_t>(height * s0),
                                       static_cast<int32_t>(static_cast<float>(actor.size_x()) * s0));
-  const float s = drawing::step_size_factor(actor, sprite_actor_shrunk_scale(rdram));
+  const float s = drawing::step_size_factor(actor, data::sprite_actor_shrunk_scale(rdram));
 
   Matrices m(rdram);
   FloatMatrix minus = m.make(), plus = m.make();
   m.pivot(actor.pivot(0), actor.pivot(1), actor.pivot(2), s, upside_down, minus, plus);
   const FloatMatrix rotation = m.rotate(actor.rotation().x(), actor.rotation().y(), actor.rotation().z());
   const Vec3f second = actor.second_scale();
-  const FloatMatrix a = m.product({minus, scaled(m, actor, sprite_actor_sprite_scale(rdram), s),
+  const FloatMatrix a = m.product({minus, scaled(m, actor, data::sprite_actor_sprite_scale(rdram), s),
                                    m.scale(second.x(), second.y(), second.z()), rotation, plus});
 
   ActorPartRecord part = actor.first_part();
@@ -268,7 +268,7 @@ void btl_draw_sprite_actor(guest::Rdram rdram, int32_t is_partner, int32_t slot)
       part.anim_result() = static_cast<uint32_t>(call::npc_sprite_get_signal(rdram, part.sprite_instance()));
     }
     const float dx = static_cast<float>(part.draw_offset(0)), dy = static_cast<float>(part.draw_offset(1));
-    const FloatMatrix placed = own ? scaled(pm, actor, sprite_actor_own_part_scale(rdram), 1.0f) : a;
+    const FloatMatrix placed = own ? scaled(pm, actor, data::sprite_actor_own_part_scale(rdram), 1.0f) : a;
     const FloatMatrix matrix =
         pm.product({part_layer(pm, part, s, upside_down), placed, pm.translate(p.x + dx, p.y + dy, p.z)});
     part.world_position().set(p.x + dx, p.y + dy, p.z);
@@ -289,7 +289,7 @@ void btl_draw_sprite_actor_mirror(guest::Rdram rdram, int32_t is_partner, Battle
   const bool upside_down = (actor.flags() & BattleActor::kUpsideDown) != 0;
   const Anchor on = anchor(actor, upside_down);
   const Anchor at{on.x, on.y, on.z - 5.0f};
-  const double k = sprite_actor_mirror_scale(rdram);
+  const double k = data::sprite_actor_mirror_scale(rdram);
 
   Matrices m(rdram);
   FloatMatrix minus = m.make(), plus = m.make();

@@ -2,10 +2,10 @@
 // colour grows step by step, one step a call, and shrinks again to bring them back. The
 // step counter is the calling script's first scratch word.
 
-#include "battle_core/battle_core.h"
 #include "calls/battle_core.h"
 #include "calls/entities_models.h"
-#include "entities_models/models.h"
+#include "game_data/battle_section.h"
+#include "game_data/models.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -34,7 +34,7 @@ void set_black(guest::Rdram rdram, int32_t alpha) {
 int32_t darken(guest::Rdram rdram, ScriptInstance script, bool first, const Fade& fade) {
   if (first) {
     call::all_models_set_tint_mode(rdram, 1);
-    guest::store<uint8_t>(rdram, current_model_byte(rdram), 1);
+    guest::store<uint8_t>(rdram, data::current_model_byte(rdram), 1);
     set_black(rdram, 0);
     counter(script) = static_cast<uint32_t>(fade.steps);
   }

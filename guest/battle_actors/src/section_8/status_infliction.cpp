@@ -2,16 +2,16 @@
 
 #include "battle_actors/actor_drawing.h"
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/battle_record.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "guest/record.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -36,14 +36,14 @@ struct PrimaryLook {
   bool icon;
 };
 constexpr PrimaryLook kPrimaryLooks[] = {
-    {5, true},   // 3
-    {-1, true},  // 4
-    {7, true},   // 5
-    {3, true},   // 6
-    {-1, true},  // 7, with its effect
-    {-1, false}, // 8
-    {6, true},   // 9
-    {-1, true},  // 10
+    {5, true},    // 3
+    {-1, true},   // 4
+    {7, true},    // 5
+    {3, true},    // 6
+    {-1, true},   // 7, with its effect
+    {-1, false},  // 8
+    {6, true},    // 9
+    {-1, true},   // 10
 };
 constexpr int32_t kLastingPaletteMode = 4;
 

@@ -1,8 +1,8 @@
 #include "battle_actors/step_dust.h"
 
 #include "calls/boot_core.h"
-#include "effects_maps/effect_spawn.h"
-#include "system_library/matrix.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/matrix.h"
 
 namespace game {
 
@@ -40,18 +40,18 @@ GUEST_FUNCTION(kBattleSection, 0x80264258, offset_xz_by_heading_3)
 
 void emit_step_dust(guest::Rdram rdram, int32_t mode, float x, float y, float z, float heading) {
   if (mode == kStepDustLanding) {
-    effects::spawn_landing_dust(rdram, 0, x, y, z, landing_dust_angle(rdram).get());
+    effects::spawn_landing_dust(rdram, 0, x, y, z, data::landing_dust_angle(rdram).get());
     return;
   }
   if (mode == kStepDustStartWalk) {
-    step_dust_counter(rdram) = kStepsBetweenPuffs;
+    data::step_dust_counter(rdram) = kStepsBetweenPuffs;
     return;
   }
-  const int16_t steps = step_dust_counter(rdram);
-  step_dust_counter(rdram) = static_cast<int16_t>(steps + 1);
+  const int16_t steps = data::step_dust_counter(rdram);
+  data::step_dust_counter(rdram) = static_cast<int16_t>(steps + 1);
   if (steps < kStepsBetweenPuffs)
     return;
-  step_dust_counter(rdram) = 0;
+  data::step_dust_counter(rdram) = 0;
   const float angle = call::wrap_angle_360(rdram, -heading);
   const float radians = (angle * kTwoPi) / 360.0f;
   const float s = call::sine_radians(rdram, radians), c = call::cosine_radians(rdram, radians);

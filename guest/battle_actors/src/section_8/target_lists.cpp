@@ -1,9 +1,10 @@
 #include "battle_actors/target_lists.h"
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/messages_items.h"
+#include "data/battle_actors.h"
+#include "game_data/battle_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 
@@ -207,12 +208,12 @@ void build_target_list(guest::Rdram rdram, BattleActor actor, int32_t mode) {
   int32_t n = 0;
   if ((flags & targeting::kPlayer) != 0) {
     put_side_entry(rdram, actor.target(n), BattleActor(rdram, battle.player_actor()), actor_id::kPlayer,
-                   kPlayerTargetScales, mode, kPlayerTargetPriority);
+                   data::kPlayerTargetScales, mode, kPlayerTargetPriority);
     ++n;
   }
   if ((flags & targeting::kPartner) != 0 && battle.partner_actor() != 0) {
     put_side_entry(rdram, actor.target(n), BattleActor(rdram, battle.partner_actor()), actor_id::kPartner,
-                   kPartnerTargetScales, mode, kPartnerTargetPriority);
+                   data::kPartnerTargetScales, mode, kPartnerTargetPriority);
     ++n;
   }
   const bool side_only = (flags & (targeting::kPlayer | targeting::kPartner)) != 0;

@@ -6,11 +6,13 @@
 // update turns into the view. While the lock is held every preset request and every setter
 // does nothing.
 
-#include "battle_core/battle_core.h"
-#include "boot_core/camera.h"
+#include "data/battle_core.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -107,46 +109,46 @@ enum BattleCamPreset : int32_t {
 inline constexpr int32_t kBattleCamPresets = 74;
 
 // The battle camera's state (the battle code's data).
-inline constexpr guest::Global<uint8_t> btl_cam_locked{0x80280CE0};
-inline constexpr guest::Global<int32_t> btl_cam_preset{0x80280CE4};  // the preset applied last
+GUEST_DATA(kBattleSection, 0x80280CE0, btl_cam_locked, guest::Global<uint8_t>)
+GUEST_DATA(kBattleSection, 0x80280CE4, btl_cam_preset, guest::Global<int32_t>)  // the preset applied last
 inline constexpr guest::GlobalRecord<Vec3f> btl_cam_point{0x8029F270};
-inline constexpr guest::Global<int16_t> btl_cam_target_actor{0x8029F27C};  // an ActorId
-inline constexpr guest::Global<int16_t> btl_cam_target_part{0x8029F27E};
-inline constexpr guest::Global<int16_t> btl_cam_goal_boom_length{0x8029F280};
-inline constexpr guest::Global<int16_t> btl_cam_goal_boom_yaw{0x8029F282};
-inline constexpr guest::Global<int16_t> btl_cam_goal_boom_pitch{0x8029F284};
-inline constexpr guest::Global<int16_t> btl_cam_goal_look_height{0x8029F286};  // whole units
+GUEST_DATA(guest::kNoSection, 0x8029F27C, btl_cam_target_actor, guest::Global<int16_t>)  // an ActorId
+GUEST_DATA(guest::kNoSection, 0x8029F27E, btl_cam_target_part, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F280, btl_cam_goal_boom_length, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F282, btl_cam_goal_boom_yaw, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F284, btl_cam_goal_boom_pitch, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F286, btl_cam_goal_look_height, guest::Global<int16_t>)  // whole units
 // The camera captured when a move starts.
-inline constexpr guest::Global<float> btl_cam_start_boom_length{0x8029F28C};
-inline constexpr guest::Global<float> btl_cam_start_boom_yaw{0x8029F290};
-inline constexpr guest::Global<float> btl_cam_start_boom_pitch{0x8029F294};
-inline constexpr guest::Global<float> btl_cam_start_look_height{0x8029F298};
+GUEST_DATA(guest::kNoSection, 0x8029F28C, btl_cam_start_boom_length, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8029F290, btl_cam_start_boom_yaw, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8029F294, btl_cam_start_boom_pitch, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8029F298, btl_cam_start_look_height, guest::Global<float>)
 inline constexpr guest::GlobalRecord<Vec3f> btl_cam_start_look_at{0x8029F2A8};
-inline constexpr guest::Global<uint8_t> btl_cam_move_done{0x8029F29C};
-inline constexpr guest::Global<int16_t> btl_cam_move_time{0x8029F29E};   // frames left
-inline constexpr guest::Global<int16_t> btl_cam_move_total{0x8029F2A0};  // frames of the move
-inline constexpr guest::Global<int8_t> btl_cam_height_mode{0x8029F2A2};
-inline constexpr guest::Global<uint8_t> btl_cam_frame_x{0x8029F2A3};
-inline constexpr guest::Global<uint8_t> btl_cam_instant{0x8029F2A4};
-inline constexpr guest::Global<uint8_t> btl_cam_linear{0x8029F2A5};
-inline constexpr guest::Global<uint8_t> btl_cam_keep_in_view{0x8029F2A6};
-inline constexpr guest::Global<int8_t> btl_cam_x_offset{0x8029F2A7};
-inline constexpr guest::Global<uint32_t> btl_cam_script_source{0x8029F2B4};  // the script launched last
+GUEST_DATA(guest::kNoSection, 0x8029F29C, btl_cam_move_done, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F29E, btl_cam_move_time, guest::Global<int16_t>)   // frames left
+GUEST_DATA(guest::kNoSection, 0x8029F2A0, btl_cam_move_total, guest::Global<int16_t>)  // frames of the move
+GUEST_DATA(guest::kNoSection, 0x8029F2A2, btl_cam_height_mode, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F2A3, btl_cam_frame_x, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F2A4, btl_cam_instant, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F2A5, btl_cam_linear, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F2A6, btl_cam_keep_in_view, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F2A7, btl_cam_x_offset, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F2B4, btl_cam_script_source, guest::Global<uint32_t>)  // the script launched last
 
 // The fourteen camera scripts (cartridge data): script k calls camera mode k every frame.
-inline constexpr guest::addr_t kBattleCamScripts = 0x80280CE8;
+GUEST_DATA(kBattleSection, 0x80280CE8, kBattleCamScripts, guest::addr_t)
 inline constexpr guest::addr_t kBattleCamScriptStride = 0x1C;
 constexpr guest::addr_t battle_cam_script(int32_t mode) {
-  return kBattleCamScripts + kBattleCamScriptStride * static_cast<guest::addr_t>(mode - 1);
+  return data::kBattleCamScripts + kBattleCamScriptStride * static_cast<guest::addr_t>(mode - 1);
 }
 inline constexpr int32_t kBattleCamScriptPriority = 10;
 inline constexpr int32_t kBattleCamScriptFlags = 0x20;
 
 // Read-only constants of the battle code: the keep-in-view band's growth per unit of boom
 // length of modes 2 to 6, and the snap thresholds of the follow modes.
-inline constexpr guest::GlobalArray<double, 5> btl_cam_keep_in_view_scale{0x8029CC00};  // modes 2..6
-inline constexpr guest::Global<double> btl_cam_follow_height_snap{0x8029CC28};
-inline constexpr guest::GlobalArray<double, 3> btl_cam_follow_snap{0x8029CC30};  // x, y, z
+GUEST_DATA(kBattleSection, 0x8029CC00, btl_cam_keep_in_view_scale, guest::GlobalArray<double, 5>)  // modes 2..6
+GUEST_DATA(kBattleSection, 0x8029CC28, btl_cam_follow_height_snap, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029CC30, btl_cam_follow_snap, guest::GlobalArray<double, 3>)  // x, y, z
 
 void btl_cam_use_preset_impl(guest::Rdram rdram, int32_t preset);
 

@@ -6,8 +6,8 @@
 // special battle's menus and the target choice are declared by the battle menus themselves.
 
 #include "guest/call.h"
-#include "guest/function.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

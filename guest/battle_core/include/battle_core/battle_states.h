@@ -4,8 +4,10 @@
 // the state machine calls once a frame while its state is current. The end of the battle
 // is declared with the battle core; the others are rows here until their bodies land.
 
-#include "battle_core/battle_core.h"
 #include "battle_core/battle_state_draws.h"
+#include "data/battle_core.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
@@ -14,34 +16,37 @@ namespace game {
 // Words that several states share: a frame countdown a state sets and counts down
 // before it goes on, a flag for a state's own use, the frames a turn state still waits
 // after a status counted out or struck, and the number of enemies spawned at the start.
-inline constexpr guest::Global<int32_t> btl_state_timer{0x8029F248};
-inline constexpr guest::Global<int32_t> btl_state_flag{0x8029F254};
-inline constexpr guest::Global<int32_t> btl_status_change_delay{0x8029F258};
-inline constexpr guest::Global<int32_t> btl_enemy_count{0x8029F240};
+GUEST_DATA(guest::kNoSection, 0x8029F248, btl_state_timer, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F254, btl_state_flag, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F258, btl_status_change_delay, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F240, btl_enemy_count, guest::Global<int32_t>)
 
-inline constexpr guest::Global<uint8_t> btl_acting_enemy_serial{0x8029F244};  // of the enemy chosen to act
+GUEST_DATA(guest::kNoSection, 0x8029F244, btl_acting_enemy_serial,
+           guest::Global<uint8_t>)  // of the enemy chosen to act
 
 // The scripts through which the player acts (the special mode's player has its own); the
 // action cue (`BattleRecord::situation`) chooses what they do. Both are data of the
 // battle code.
-inline constexpr guest::addr_t btl_player_action_script = 0x80284EBC;
+GUEST_DATA(kBattleSection, 0x80284EBC, btl_player_action_script, guest::addr_t)
 inline constexpr guest::addr_t btl_quenby_action_script = 0x80285010;
 // Every actor script a state starts runs at this priority.
 inline constexpr int32_t kBattleStateScriptPriority = 10;
 
 // The escape's move of the battle's points into the player's star points, in hundredths.
-inline constexpr guest::Global<int32_t> btl_points_transfer_timer{0x8029F250};
-inline constexpr guest::Global<int32_t> btl_points_transfer_left{0x8029F25C};
-inline constexpr guest::Global<int32_t> btl_points_transfer_step{0x8029F260};
-inline constexpr guest::Global<int32_t> btl_points_transfer_word_a{0x8029F24C};  // 0 when a transfer starts
-inline constexpr guest::Global<int32_t> btl_points_transfer_word_b{0x8029F264};  // 0 when a transfer starts
+GUEST_DATA(guest::kNoSection, 0x8029F250, btl_points_transfer_timer, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F25C, btl_points_transfer_left, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F260, btl_points_transfer_step, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8029F24C, btl_points_transfer_word_a,
+           guest::Global<int32_t>)  // 0 when a transfer starts
+GUEST_DATA(guest::kNoSection, 0x8029F264, btl_points_transfer_word_b,
+           guest::Global<int32_t>)  // 0 when a transfer starts
 
 // The scripts of a partner change (battle code data).
-inline constexpr guest::addr_t kBtlPartnerLeaveScript = 0x80280A34;
-inline constexpr guest::addr_t kBtlPartnerArriveScript = 0x80280B6C;
+GUEST_DATA(kBattleSection, 0x80280A34, kBtlPartnerLeaveScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80280B6C, kBtlPartnerArriveScript, guest::addr_t)
 
 // Frames a demo battle still plays before it fades out; a script of the demo's area sets it.
-inline constexpr guest::Global<uint16_t> btl_demo_end_timer{0x802809F8};
+GUEST_DATA(kBattleSection, 0x802809F8, btl_demo_end_timer, guest::Global<uint16_t>)
 
 void btl_state_update_normal_start(guest::Rdram rdram);
 void btl_state_update_player_opening_strike(guest::Rdram rdram);

@@ -5,9 +5,13 @@
 // popup pool, whose update and world-draw callbacks run it; its particles live in a heap
 // block the slot frees. And effect 74 over the parts of an actor.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_popups.h"
-#include "system_library/matrix.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_section.h"
+#include "game_data/matrix.h"
+#include "game_data/script_instance.h"
+#include "guest/data.h"
 
 namespace game {
 
@@ -32,8 +36,8 @@ inline constexpr int32_t kModelBurstMaxParticles = 10;
 // The battle code's tables (cartridge data).
 inline constexpr guest::GlobalRecordArray<Vec3f, 8> btl_burst_directions{0x802835DC};
 inline constexpr guest::GlobalRecordArray<Vec3f, 8> btl_burst_scales{0x80283690};  // x: a particle scale
-inline constexpr guest::GlobalArray<uint32_t, kModelBurstMaxParticles + 1> btl_burst_command_lists{0x80283744};
-inline constexpr guest::Global<double> btl_burst_roll_damping{0x8029CA90};
+GUEST_DATA(kBattleSection, 0x80283744, btl_burst_command_lists, guest::GlobalArray<uint32_t, 11>)
+GUEST_DATA(kBattleSection, 0x8029CA90, btl_burst_roll_damping, guest::Global<double>)
 // The battle's flags 1 bits that double the size of a burst.
 inline constexpr uint32_t kBattleBigBursts = 0x40 | 0x200;
 

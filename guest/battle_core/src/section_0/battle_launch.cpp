@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/rom_loader.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
@@ -15,11 +13,15 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/demo_player_data.h"
-#include "game_states/encounter_records.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
-#include "script_interpreter/script_instance.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "effects_maps/field_natives.h"
+#include "game_data/display_list.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
+#include "game_data/script_instance.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -31,7 +33,7 @@ struct BattleAreaRow {
   uint32_t rom_start, rom_end, address, formations, stages;
 };
 BattleAreaRow battle_area_row(guest::Rdram rdram, uint32_t area) {
-  const guest::addr_t row = kBattleAreaTable + 32 * area;
+  const guest::addr_t row = data::kBattleAreaTable + 32 * area;
   const auto word = [&](guest::addr_t offset) { return guest::load<uint32_t>(rdram, row + offset); };
   return {word(4), word(8), word(12), word(16), word(20)};
 }
@@ -72,49 +74,54 @@ constexpr guest::Step kDemoResets[] = {
 
 void clear_battle_state(guest::Rdram rdram) {
   game_status(rdram).battle_flags() = 0;
-  battle_state(rdram) = 0;
-  battle_substate(rdram) = 0;
-  battle_state_drawn(rdram) = 0;
-  current_battle_formation_entry(rdram) = 0;
-  battle_extra_word(rdram) = 0;
-  current_battle_id(rdram) = 0;
-  current_battle_stage_entry(rdram) = 0;
-  current_battle_stage(rdram) = 0;
-  battle_formation_override(rdram) = 0;
+  data::battle_state(rdram) = 0;
+  data::battle_substate(rdram) = 0;
+  data::battle_state_drawn(rdram) = 0;
+  data::current_battle_formation_entry(rdram) = 0;
+  data::battle_extra_word(rdram) = 0;
+  data::current_battle_id(rdram) = 0;
+  data::current_battle_stage_entry(rdram) = 0;
+  data::current_battle_stage(rdram) = 0;
+  data::battle_formation_override(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072B30, clear_battle_state)
+
+void call_clear_battle_state(guest::Rdram rdram) { call::clear_battle_state(rdram); }
+GUEST_FUNCTION(guest::kMainSection, 0x80072BB0, call_clear_battle_state)
 
 // Runs once the battle code is in: the area's overlay, its formation and stage entries,
 // then battle state 1.
 void setup_battle(guest::Rdram rdram) {
-  const BattleAreaRow row = battle_area_row(rdram, current_battle_area(rdram));
+  const BattleAreaRow row = battle_area_row(rdram, data::current_battle_area(rdram));
   load_rom_range(rdram, row.rom_start, row.rom_end, row.address);
-  current_battle_formation_entry(rdram) = row.formations + 20u * current_battle_formation(rdram);
-  current_battle_stage_entry(rdram) =
-      current_battle_stage(rdram) >= 0 ? row.stages + 8u * static_cast<uint32_t>(current_battle_stage(rdram)) : 0;
+  data::current_battle_formation_entry(rdram) = row.formations + 20u * data::current_battle_formation(rdram);
+  data::current_battle_stage_entry(rdram) =
+      data::current_battle_stage(rdram) >= 0
+          ? row.stages + 8u * static_cast<uint32_t>(data::current_battle_stage(rdram))
+          : 0;
   call::btl_enter_state(rdram, 1);
-  battle_state_drawn(rdram) = 0;
+  data::battle_state_drawn(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072BDC, setup_battle)
 
-void set_battle_extra_word(guest::Rdram rdram, int32_t value) { battle_extra_word(rdram) = value; }
+void set_battle_extra_word(guest::Rdram rdram, int32_t value) { data::battle_extra_word(rdram) = value; }
 GUEST_FUNCTION(guest::kMainSection, 0x80072BCC, set_battle_extra_word)
 
 void start_battle(guest::Rdram rdram, int32_t id) {
-  current_battle_id(rdram) = id;
+  data::current_battle_id(rdram) = id;
   call::switch_game_mode(rdram, kBattleGameMode);
-  battle_state(rdram) = 0;
-  battle_state_drawn(rdram) = 0;
-  battle_substate(rdram) = 0;
+  data::battle_state(rdram) = 0;
+  data::battle_state_drawn(rdram) = 0;
+  data::battle_substate(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072C90, start_battle)
 
-void set_battle_stage(guest::Rdram rdram, int32_t stage) { current_battle_stage(rdram) = stage; }
+void set_battle_stage(guest::Rdram rdram, int32_t stage) { data::current_battle_stage(rdram) = stage; }
 GUEST_FUNCTION(guest::kMainSection, 0x80072CCC, set_battle_stage)
 
 // A formation the battle start takes in place of the battle's own when non-zero.
 void set_battle_formation_override(guest::Rdram rdram, guest::addr_t formation) {
-  battle_formation_override(rdram) = formation;
+  data::battle_formation_override(rdram) = formation;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072CDC, set_battle_formation_override)
 
@@ -130,7 +137,7 @@ void load_demo_battle(guest::Rdram rdram, int32_t index) {
     reset(rdram);
   call::screen_overlay_set_front(rdram, 9, 255.0f);
 
-  call::load_demo_player_data(rdram);
+  call::set_demo_player_loadout(rdram);
   const bool listed = static_cast<uint32_t>(index) < std::size(kDemoBattles);
   const DemoBattle& demo = kDemoBattles[listed ? index : 0];
   PlayerStatsRecord stats = player_stats(rdram);
@@ -162,7 +169,7 @@ void load_demo_battle(guest::Rdram rdram, int32_t index) {
 
   set_battle_stage(rdram, -1);
   status.battle_flags() |= kBattleFlagDemo;
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
   start_battle(rdram, demo.battle);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072E14, load_demo_battle)

@@ -1,8 +1,6 @@
 #include <cstdio>
 
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_core.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
@@ -10,7 +8,9 @@
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effects.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/effects.h"
 #include "system_library/sdk.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 // locked, so that one sequence can hold the camera against every other request.
 
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_core.h"
 #include "calls/script_interpreter.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t kOwnActor = -127;  // an actor argument that names the script's own actor
 
-bool cam_locked(guest::Rdram rdram) { return btl_cam_locked(rdram) != 0; }
+bool cam_locked(guest::Rdram rdram) { return data::btl_cam_locked(rdram) != 0; }
 
 // Restarts the running camera script, so that its mode begins a new move.
 void rewind_camera_script(guest::Rdram rdram) {
@@ -41,7 +41,7 @@ int32_t script_actor(ScriptInstance script, int32_t actor) {
 void btl_cam_use_preset_instant(guest::Rdram rdram, int32_t preset) {
   if (cam_locked(rdram))
     return;
-  btl_cam_instant(rdram) = 1;
+  data::btl_cam_instant(rdram) = 1;
   call::btl_cam_use_preset_impl(rdram, preset);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E3D8, btl_cam_use_preset_instant)
@@ -49,22 +49,22 @@ GUEST_FUNCTION(kBattleSection, 0x8024E3D8, btl_cam_use_preset_instant)
 void btl_cam_use_preset_unless_locked(guest::Rdram rdram, int32_t preset) {
   if (cam_locked(rdram))
     return;
-  btl_cam_instant(rdram) = 0;
+  data::btl_cam_instant(rdram) = 0;
   call::btl_cam_use_preset_impl(rdram, preset);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E40C, btl_cam_use_preset_unless_locked)
 
 void btl_cam_set_target_actor(guest::Rdram rdram, int32_t actor) {
   if (!cam_locked(rdram))
-    btl_cam_target_actor(rdram) = static_cast<int16_t>(actor);
+    data::btl_cam_target_actor(rdram) = static_cast<int16_t>(actor);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E43C, btl_cam_set_target_actor)
 
 void btl_cam_set_target_actor_part(guest::Rdram rdram, int32_t actor, int32_t part) {
   if (cam_locked(rdram))
     return;
-  btl_cam_target_actor(rdram) = static_cast<int16_t>(actor);
-  btl_cam_target_part(rdram) = static_cast<int16_t>(part);
+  data::btl_cam_target_actor(rdram) = static_cast<int16_t>(actor);
+  data::btl_cam_target_part(rdram) = static_cast<int16_t>(part);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E45C, btl_cam_set_target_actor_part)
 
@@ -78,7 +78,7 @@ GUEST_FUNCTION(kBattleSection, 0x8024E484, btl_cam_set_params)
 void btl_cam_start_move(guest::Rdram rdram, int32_t frames) {
   if (cam_locked(rdram))
     return;
-  btl_cam_move_time(rdram) = static_cast<int16_t>(frames);
+  data::btl_cam_move_time(rdram) = static_cast<int16_t>(frames);
   rewind_camera_script(rdram);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E4D8, btl_cam_start_move)
@@ -95,31 +95,31 @@ void btl_cam_set_look_at(guest::Rdram rdram, float x, float y, float z) {
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E554, btl_cam_set_look_at)
 
-int32_t btl_cam_is_move_done(guest::Rdram rdram) { return static_cast<int8_t>(btl_cam_move_done(rdram).get()); }
+int32_t btl_cam_is_move_done(guest::Rdram rdram) { return static_cast<int8_t>(data::btl_cam_move_done(rdram).get()); }
 GUEST_FUNCTION(kBattleSection, 0x8024E584, btl_cam_is_move_done)
 
 void btl_cam_set_boom_length(guest::Rdram rdram, int32_t length) {
   if (!cam_locked(rdram))
-    btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(length);
+    data::btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(length);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E594, btl_cam_set_boom_length)
 
 void btl_cam_add_boom_length(guest::Rdram rdram, int32_t delta) {
   if (!cam_locked(rdram))
-    btl_cam_goal_boom_length(rdram) += static_cast<int16_t>(delta);
+    data::btl_cam_goal_boom_length(rdram) += static_cast<int16_t>(delta);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E5B4, btl_cam_add_boom_length)
 
 void btl_cam_set_boom_pitch(guest::Rdram rdram, int32_t pitch) {
   if (!cam_locked(rdram))
-    btl_cam_goal_boom_pitch(rdram) = static_cast<int16_t>(pitch);
+    data::btl_cam_goal_boom_pitch(rdram) = static_cast<int16_t>(pitch);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024E5E0, btl_cam_set_boom_pitch)
 
-void btl_cam_unlock(guest::Rdram rdram) { btl_cam_locked(rdram) = 0; }
+void btl_cam_unlock(guest::Rdram rdram) { data::btl_cam_locked(rdram) = 0; }
 GUEST_FUNCTION(kBattleSection, 0x8024E600, btl_cam_unlock)
 
-void btl_cam_clear_keep_in_view(guest::Rdram rdram) { btl_cam_keep_in_view(rdram) = 0; }
+void btl_cam_clear_keep_in_view(guest::Rdram rdram) { data::btl_cam_keep_in_view(rdram) = 0; }
 GUEST_FUNCTION(kBattleSection, 0x8024E60C, btl_cam_clear_keep_in_view)
 
 int32_t UseBattleCamPreset(guest::Rdram rdram, ScriptInstance script, bool) {
@@ -127,7 +127,7 @@ int32_t UseBattleCamPreset(guest::Rdram rdram, ScriptInstance script, bool) {
     return kScriptDoneGoOn;
   ScriptArgs args(script);
   const int32_t preset = args.next_int();
-  btl_cam_instant(rdram) = 0;
+  data::btl_cam_instant(rdram) = 0;
   call::btl_cam_use_preset_impl(rdram, preset);
   return kScriptDoneGoOn;
 }
@@ -138,7 +138,7 @@ int32_t UseBattleCamPresetInstant(guest::Rdram rdram, ScriptInstance script, boo
     return kScriptDoneGoOn;
   ScriptArgs args(script);
   const int32_t preset = args.next_int();
-  btl_cam_instant(rdram) = 1;
+  data::btl_cam_instant(rdram) = 1;
   call::btl_cam_use_preset_impl(rdram, preset);
   return kScriptDoneGoOn;
 }
@@ -214,7 +214,7 @@ int32_t SetBattleCamHeight(guest::Rdram rdram, ScriptInstance script, bool) {
   if (cam_locked(rdram))
     return kScriptDoneGoOn;
   ScriptArgs args(script);
-  btl_cam_goal_look_height(rdram) = static_cast<int16_t>(args.next_int());
+  data::btl_cam_goal_look_height(rdram) = static_cast<int16_t>(args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024EA58, SetBattleCamHeight)
@@ -223,7 +223,7 @@ int32_t AddBattleCamHeight(guest::Rdram rdram, ScriptInstance script, bool) {
   if (cam_locked(rdram))
     return kScriptDoneGoOn;
   ScriptArgs args(script);
-  btl_cam_goal_look_height(rdram) += static_cast<int16_t>(args.next_int());
+  data::btl_cam_goal_look_height(rdram) += static_cast<int16_t>(args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024EA98, AddBattleCamHeight)
@@ -232,7 +232,7 @@ int32_t SetBattleCamBoomYaw(guest::Rdram rdram, ScriptInstance script, bool) {
   if (cam_locked(rdram))
     return kScriptDoneGoOn;
   ScriptArgs args(script);
-  btl_cam_goal_boom_yaw(rdram) = static_cast<int16_t>(args.next_int());
+  data::btl_cam_goal_boom_yaw(rdram) = static_cast<int16_t>(args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024EAE4, SetBattleCamBoomYaw)
@@ -261,8 +261,8 @@ int32_t MoveBattleCamOver(guest::Rdram rdram, ScriptInstance script, bool) {
   if (cam_locked(rdram))
     return kScriptDoneGoOn;
   ScriptArgs args(script);
-  btl_cam_move_time(rdram) = static_cast<int16_t>(args.next_int());
-  btl_cam_preset(rdram) = 0;
+  data::btl_cam_move_time(rdram) = static_cast<int16_t>(args.next_int());
+  data::btl_cam_preset(rdram) = 0;
   rewind_camera_script(rdram);
   return kScriptDoneGoOn;
 }
@@ -272,7 +272,7 @@ int32_t SetBattleCamBoomLength(guest::Rdram rdram, ScriptInstance script, bool) 
   if (cam_locked(rdram))
     return kScriptDoneGoOn;
   ScriptArgs args(script);
-  btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(args.next_int());
+  data::btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024EC6C, SetBattleCamBoomLength)
@@ -281,7 +281,7 @@ int32_t AddBattleCamBoomLength(guest::Rdram rdram, ScriptInstance script, bool) 
   if (cam_locked(rdram))
     return kScriptDoneGoOn;
   ScriptArgs args(script);
-  btl_cam_goal_boom_length(rdram) += static_cast<int16_t>(args.next_int());
+  data::btl_cam_goal_boom_length(rdram) += static_cast<int16_t>(args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024ECAC, AddBattleCamBoomLength)
@@ -291,22 +291,22 @@ int32_t SetBattleCamFraming(guest::Rdram rdram, ScriptInstance script, bool) {
     return kScriptDoneGoOn;
   ScriptArgs args(script);
   const int32_t height_mode = args.next_int(), frame_x = args.next_int(), linear = args.next_int();
-  btl_cam_height_mode(rdram) = static_cast<int8_t>(height_mode);
-  btl_cam_frame_x(rdram) = static_cast<uint8_t>(frame_x);
-  btl_cam_linear(rdram) = static_cast<uint8_t>(linear);
+  data::btl_cam_height_mode(rdram) = static_cast<int8_t>(height_mode);
+  data::btl_cam_frame_x(rdram) = static_cast<uint8_t>(frame_x);
+  data::btl_cam_linear(rdram) = static_cast<uint8_t>(linear);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024ECF8, SetBattleCamFraming)
 
 int32_t LockBattleCam(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  btl_cam_locked(rdram) = static_cast<uint8_t>(args.next_int());
+  data::btl_cam_locked(rdram) = static_cast<uint8_t>(args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024ED78, LockBattleCam)
 
 int32_t ClearBattleCamKeepInView(guest::Rdram rdram, ScriptInstance, bool) {
-  btl_cam_keep_in_view(rdram) = 0;
+  data::btl_cam_keep_in_view(rdram) = 0;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024EDA4, ClearBattleCamKeepInView)

@@ -5,13 +5,13 @@
 
 #include "battle_actors/actor_lookup.h"
 #include "battle_camera_move.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -46,11 +46,11 @@ int32_t max0(int32_t v) { return v > 0 ? v : 0; }
 
 // The band around x = 0 that modes 2 to 6 pull the aim point halfway back into.
 float keep_in_view(guest::Rdram rdram, Framing mode, float x) {
-  if (btl_cam_keep_in_view(rdram) == 0)
+  if (data::btl_cam_keep_in_view(rdram) == 0)
     return x;
-  const double scale = btl_cam_keep_in_view_scale(rdram, static_cast<int32_t>(mode) - 2);
+  const double scale = data::btl_cam_keep_in_view_scale(rdram, static_cast<int32_t>(mode) - 2);
   const float limit =
-      static_cast<float>(30.0 + (500.0 - static_cast<double>(btl_cam_start_boom_length(rdram).get())) * scale);
+      static_cast<float>(30.0 + (500.0 - static_cast<double>(data::btl_cam_start_boom_length(rdram).get())) * scale);
   if (x < -limit)
     return x + (-limit - x) * 0.5f;
   if (x > limit)
@@ -60,7 +60,7 @@ float keep_in_view(guest::Rdram rdram, Framing mode, float x) {
 
 // The aim height of the pair modes by the height mode.
 float pair_height(guest::Rdram rdram, Framing mode, int32_t cls, const Framed& s, const Framed& t) {
-  const int32_t m = btl_cam_height_mode(rdram);
+  const int32_t m = data::btl_cam_height_mode(rdram);
   if (m > 0)
     return t.hy + (s.hy - t.hy) * 0.5f + (s.hy - t.hy) / 6.0f;
   if (m == 0)
@@ -76,7 +76,7 @@ float pair_height(guest::Rdram rdram, Framing mode, int32_t cls, const Framed& s
 
 int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
   const BattleRecord battle = battle_record(rdram);
-  const int32_t id = btl_cam_target_actor(rdram);
+  const int32_t id = data::btl_cam_target_actor(rdram);
   const int32_t cls = id & 0x700;
   const bool pair = mode == Framing::Pair || mode == Framing::PairAlt || mode == Framing::PartPair;
   guest::addr_t subject_address = 0;
@@ -107,7 +107,7 @@ int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
     s = framed_pair(subject.position(), subject_w, subject_h);
     if (mode == Framing::PartPair && cls == kEnemyClass) {
       // A part the enemy does not have is taken like a missing actor.
-      const ActorPartRecord part = call::actor_part_by_index(rdram, subject, btl_cam_target_part(rdram));
+      const ActorPartRecord part = call::actor_part_by_index(rdram, subject, data::btl_cam_target_part(rdram));
       if (part.is_null())
         return kScriptBlocked;
       subject_w = part.size_x();
@@ -127,9 +127,9 @@ int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
   } else {
     const Vec3f goal = subject.motion().goal();
     const float gx = goal.x(), gy = goal.y(), gz = goal.z();
-    aim.y = btl_cam_height_mode(rdram) != 0 ? gy + (s.hy - gy) * 0.5f + (s.hy - gy) / 6.0f : gy;
+    aim.y = data::btl_cam_height_mode(rdram) != 0 ? gy + (s.hy - gy) * 0.5f + (s.hy - gy) / 6.0f : gy;
     aim.x = gx;
-    if (btl_cam_frame_x(rdram) != 0) {
+    if (data::btl_cam_frame_x(rdram) != 0) {
       aim.x = gx + (s.x - gx) * 0.5f;
       if (aim.x > kGoalXLimit)
         aim.x = kGoalXLimit;
@@ -140,15 +140,15 @@ int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
 
   if (first) {
     if (mode != Framing::Goal)
-      btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(guest::trunc_w(
-          static_cast<float>(btl_cam_goal_boom_length(rdram).get() + max0(subject_w - 24) + max0(subject_h - 24))));
-    if (pair && btl_cam_instant(rdram) != 0) {
+      data::btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(guest::trunc_w(static_cast<float>(
+          data::btl_cam_goal_boom_length(rdram).get() + max0(subject_w - 24) + max0(subject_h - 24))));
+    if (pair && data::btl_cam_instant(rdram) != 0) {
       const CameraRecord camera = battle_camera(rdram);
       camera.follow().set(aim.x, aim.y, aim.z);
-      camera.setting(kCamSettingBoomLength) = btl_cam_goal_boom_length(rdram).get();
-      camera.setting(kCamSettingLookHeight) = static_cast<int16_t>(btl_cam_goal_look_height(rdram) * 256);
-      camera.setting(kCamSettingBoomYaw) = btl_cam_goal_boom_yaw(rdram).get();
-      camera.setting(kCamSettingBoomPitch) = btl_cam_goal_boom_pitch(rdram).get();
+      camera.setting(kCamSettingBoomLength) = data::btl_cam_goal_boom_length(rdram).get();
+      camera.setting(kCamSettingLookHeight) = static_cast<int16_t>(data::btl_cam_goal_look_height(rdram) * 256);
+      camera.setting(kCamSettingBoomYaw) = data::btl_cam_goal_boom_yaw(rdram).get();
+      camera.setting(kCamSettingBoomPitch) = data::btl_cam_goal_boom_pitch(rdram).get();
     }
     btl_cam_capture_start(rdram);
   }
@@ -158,16 +158,16 @@ int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
   const Vec3f start = btl_cam_start_look_at(rdram);
   const Vec3f look = battle_camera(rdram).follow();
   if (mode == Framing::Focus) {
-    if (btl_cam_frame_x(rdram) != 0)
-      look.x() = btl_cam_blend(w, start.x(), aim.x + static_cast<float>(btl_cam_x_offset(rdram).get()));
-    if (btl_cam_height_mode(rdram) != 0)
+    if (data::btl_cam_frame_x(rdram) != 0)
+      look.x() = btl_cam_blend(w, start.x(), aim.x + static_cast<float>(data::btl_cam_x_offset(rdram).get()));
+    if (data::btl_cam_height_mode(rdram) != 0)
       look.y() = btl_cam_blend(w, start.y(), aim.y);
     look.z() = btl_cam_blend(w, start.z(), aim.z);
   } else {
     btl_cam_blend_look_at(rdram, w, aim);
   }
 
-  const float goal = static_cast<float>(btl_cam_goal_boom_length(rdram).get());
+  const float goal = static_cast<float>(data::btl_cam_goal_boom_length(rdram).get());
   float length = goal;
   if (mode == Framing::Pair || mode == Framing::PairAlt) {
     const float a_s = static_cast<float>(subject_w + subject_h) * 0.5f;

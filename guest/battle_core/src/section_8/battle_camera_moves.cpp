@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "battle_camera_move.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "calls/boot_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ int32_t point_move(guest::Rdram rdram, bool first, CamCurve curve) {
     btl_cam_capture_start(rdram);
   const float w = btl_cam_move_weight(rdram, curve);
   btl_cam_blend_look_at(rdram, w, goal);
-  btl_cam_blend_boom_length(rdram, w, static_cast<float>(btl_cam_goal_boom_length(rdram).get()));
+  btl_cam_blend_boom_length(rdram, w, static_cast<float>(data::btl_cam_goal_boom_length(rdram).get()));
   btl_cam_blend_angles(rdram, w);
   return btl_cam_count_down(rdram);
 }
@@ -44,7 +44,7 @@ struct FollowSubject {
 };
 FollowSubject follow_subject(guest::Rdram rdram, bool other_is_enemy) {
   const BattleRecord battle = battle_record(rdram);
-  const int32_t id = btl_cam_target_actor(rdram);
+  const int32_t id = data::btl_cam_target_actor(rdram);
   const int32_t cls = id & 0x700;
   if (cls == 0x000)
     return {true, battle.player_actor()};
@@ -62,7 +62,7 @@ CamPoint follow_target(guest::Rdram rdram, guest::addr_t actor) {
   const BattleActor subject(rdram, actor);
   const Vec3f pos = subject.position();
   CamPoint target{pos.x(), pos.y(), pos.z()};
-  if ((btl_cam_target_actor(rdram) & 0x700) == 0)
+  if ((data::btl_cam_target_actor(rdram) & 0x700) == 0)
     target.y += static_cast<float>(player_record(rdram).collision_height() / 2);
   return target;
 }
@@ -89,19 +89,19 @@ float approach(float present, float target, double snap) {
 
 void btl_cam_capture_start(guest::Rdram rdram) {
   const CameraRecord camera = battle_camera(rdram);
-  btl_cam_start_boom_length(rdram) = static_cast<float>(camera.setting(kCamSettingBoomLength).get());
-  btl_cam_start_boom_pitch(rdram) = static_cast<float>(camera.setting(kCamSettingBoomPitch).get());
-  btl_cam_start_boom_yaw(rdram) = static_cast<float>(camera.setting(kCamSettingBoomYaw).get());
-  btl_cam_start_look_height(rdram) = static_cast<float>(camera.setting(kCamSettingLookHeight).get() / 256);
+  data::btl_cam_start_boom_length(rdram) = static_cast<float>(camera.setting(kCamSettingBoomLength).get());
+  data::btl_cam_start_boom_pitch(rdram) = static_cast<float>(camera.setting(kCamSettingBoomPitch).get());
+  data::btl_cam_start_boom_yaw(rdram) = static_cast<float>(camera.setting(kCamSettingBoomYaw).get());
+  data::btl_cam_start_look_height(rdram) = static_cast<float>(camera.setting(kCamSettingLookHeight).get() / 256);
   btl_cam_start_look_at(rdram).set(camera.follow().x(), camera.follow().y(), camera.follow().z());
-  btl_cam_move_total(rdram) = btl_cam_move_time(rdram).get();
+  data::btl_cam_move_total(rdram) = data::btl_cam_move_time(rdram).get();
 }
 
 float btl_cam_move_weight(guest::Rdram rdram, CamCurve curve) {
   // A move of 0 frames is taken as one of 1.
-  const int16_t total = btl_cam_move_total(rdram) != 0 ? btl_cam_move_total(rdram).get() : int16_t{1};
-  const float r = static_cast<float>(btl_cam_move_time(rdram).get()) / static_cast<float>(total);
-  if (btl_cam_linear(rdram) != 0)
+  const int16_t total = data::btl_cam_move_total(rdram) != 0 ? data::btl_cam_move_total(rdram).get() : int16_t{1};
+  const float r = static_cast<float>(data::btl_cam_move_time(rdram).get()) / static_cast<float>(total);
+  if (data::btl_cam_linear(rdram) != 0)
     return r;
   const float s1 = call::sine_radians(rdram, 0.5f * kCamPi * (1.0f - r));
   const float s2 = call::sine_radians(rdram, 0.5f * kCamPi * s1);
@@ -119,30 +119,31 @@ void btl_cam_blend_look_at(guest::Rdram rdram, float w, CamPoint goal) {
 
 void btl_cam_blend_boom_length(guest::Rdram rdram, float w, float goal) {
   battle_camera(rdram).setting(kCamSettingBoomLength) =
-      to_halfword(btl_cam_blend(w, btl_cam_start_boom_length(rdram), goal));
+      to_halfword(btl_cam_blend(w, data::btl_cam_start_boom_length(rdram), goal));
 }
 
 void btl_cam_blend_angles(guest::Rdram rdram, float w) {
   const CameraRecord camera = battle_camera(rdram);
-  camera.setting(kCamSettingLookHeight) = to_halfword(
-      btl_cam_blend(w, btl_cam_start_look_height(rdram), static_cast<float>(btl_cam_goal_look_height(rdram).get())) *
-      256.0f);
-  camera.setting(kCamSettingBoomYaw) = to_halfword(
-      btl_cam_blend(w, btl_cam_start_boom_yaw(rdram), static_cast<float>(btl_cam_goal_boom_yaw(rdram).get())));
-  camera.setting(kCamSettingBoomPitch) = to_halfword(
-      btl_cam_blend(w, btl_cam_start_boom_pitch(rdram), static_cast<float>(btl_cam_goal_boom_pitch(rdram).get())));
+  camera.setting(kCamSettingLookHeight) =
+      to_halfword(btl_cam_blend(w, data::btl_cam_start_look_height(rdram),
+                                static_cast<float>(data::btl_cam_goal_look_height(rdram).get())) *
+                  256.0f);
+  camera.setting(kCamSettingBoomYaw) = to_halfword(btl_cam_blend(
+      w, data::btl_cam_start_boom_yaw(rdram), static_cast<float>(data::btl_cam_goal_boom_yaw(rdram).get())));
+  camera.setting(kCamSettingBoomPitch) = to_halfword(btl_cam_blend(
+      w, data::btl_cam_start_boom_pitch(rdram), static_cast<float>(data::btl_cam_goal_boom_pitch(rdram).get())));
 }
 
 int32_t btl_cam_count_down(guest::Rdram rdram) {
-  if (btl_cam_move_time(rdram) != 0)
-    btl_cam_move_time(rdram) -= 1;
+  if (data::btl_cam_move_time(rdram) != 0)
+    data::btl_cam_move_time(rdram) -= 1;
   else
-    btl_cam_move_done(rdram) = 1;
+    data::btl_cam_move_done(rdram) = 1;
   return kScriptBlocked;
 }
 
 int32_t btl_cam_mode_hold(guest::Rdram rdram, ScriptInstance, bool) {
-  btl_cam_move_done(rdram) = 1;
+  data::btl_cam_move_done(rdram) = 1;
   return kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80248DD0, btl_cam_mode_hold)
@@ -155,16 +156,16 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024B5FC, btl_cam_mode_point)
 int32_t btl_cam_mode_view_center(guest::Rdram rdram, ScriptInstance, bool isInitialCall) {
   if (isInitialCall) {
     btl_cam_point(rdram).set(0.0f, kViewY, 0.0f);
-    btl_cam_goal_boom_yaw(rdram) = 0;
-    btl_cam_goal_boom_pitch(rdram) = kViewPitch;
-    btl_cam_goal_look_height(rdram) = 0;
-    if (btl_cam_instant(rdram) != 0) {
+    data::btl_cam_goal_boom_yaw(rdram) = 0;
+    data::btl_cam_goal_boom_pitch(rdram) = kViewPitch;
+    data::btl_cam_goal_look_height(rdram) = 0;
+    if (data::btl_cam_instant(rdram) != 0) {
       const CameraRecord camera = battle_camera(rdram);
       camera.follow().set(0.0f, kViewY, 0.0f);
       camera.setting(kCamSettingLookHeight) = 0;
       camera.setting(kCamSettingBoomYaw) = 0;
       camera.setting(kCamSettingBoomPitch) = kViewPitch;
-      camera.setting(kCamSettingBoomLength) = btl_cam_goal_boom_length(rdram).get();
+      camera.setting(kCamSettingBoomLength) = data::btl_cam_goal_boom_length(rdram).get();
     }
   }
   return point_move(rdram, isInitialCall, CamCurve::TwoPasses);
@@ -173,8 +174,8 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024B9A0, btl_cam_mode_view_center)
 
 int32_t btl_cam_mode_view_offset(guest::Rdram rdram, ScriptInstance, bool isInitialCall) {
   if (isInitialCall) {
-    btl_cam_goal_boom_pitch(rdram) = kViewPitch;
-    btl_cam_goal_boom_yaw(rdram) = 0;
+    data::btl_cam_goal_boom_pitch(rdram) = kViewPitch;
+    data::btl_cam_goal_boom_yaw(rdram) = 0;
     btl_cam_point(rdram).set(kViewOffsetX, kViewY, 0.0f);
   }
   return point_move(rdram, isInitialCall, CamCurve::ThreePasses);
@@ -185,15 +186,15 @@ int32_t btl_cam_mode_view_offset_high(guest::Rdram rdram, ScriptInstance, bool i
   if (isInitialCall) {
     const float y = battle_camera(rdram).follow().y();
     btl_cam_point(rdram).set(kViewOffsetX, y < kViewY ? kViewY : y, 0.0f);
-    btl_cam_goal_boom_pitch(rdram) = kViewPitch;
-    btl_cam_goal_boom_yaw(rdram) = 0;
+    data::btl_cam_goal_boom_pitch(rdram) = kViewPitch;
+    data::btl_cam_goal_boom_yaw(rdram) = 0;
   }
   return point_move(rdram, isInitialCall, CamCurve::ThreePasses);
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024C180, btl_cam_mode_view_offset_high)
 
 int32_t btl_cam_mode_point_alt(guest::Rdram rdram, ScriptInstance, bool isInitialCall) {
-  if (isInitialCall && btl_cam_instant(rdram) != 0) {
+  if (isInitialCall && data::btl_cam_instant(rdram) != 0) {
     const CamPoint look = btl_cam_look_at(rdram);
     btl_cam_point(rdram).set(look.x, look.y, look.z);
   }
@@ -217,7 +218,7 @@ int32_t btl_cam_mode_follow_height(guest::Rdram rdram, ScriptInstance, bool isIn
   if (target.y < point.y())
     target.y = point.y();
   const Vec3f look = battle_camera(rdram).follow();
-  look.y() = approach(look.y(), target.y, btl_cam_follow_height_snap(rdram));
+  look.y() = approach(look.y(), target.y, data::btl_cam_follow_height_snap(rdram));
   return kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024C944, btl_cam_mode_follow_height)
@@ -244,21 +245,21 @@ int32_t btl_cam_mode_follow(guest::Rdram rdram, ScriptInstance, bool isInitialCa
   if (screen.x >= kFollowScreenRight)
     target.x += kFollowNudge;
   const Vec3f look = battle_camera(rdram).follow();
-  look.x() = approach(look.x(), target.x, btl_cam_follow_snap(rdram, 0));
-  look.y() = approach(look.y(), target.y, btl_cam_follow_snap(rdram, 1));
-  look.z() = approach(look.z(), target.z, btl_cam_follow_snap(rdram, 2));
+  look.x() = approach(look.x(), target.x, data::btl_cam_follow_snap(rdram, 0));
+  look.y() = approach(look.y(), target.y, data::btl_cam_follow_snap(rdram, 1));
+  look.z() = approach(look.z(), target.z, data::btl_cam_follow_snap(rdram, 2));
   return kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024CB68, btl_cam_mode_follow)
 
 int32_t btl_cam_mode_reset(guest::Rdram rdram, ScriptInstance, bool) {
-  btl_cam_goal_boom_pitch(rdram) = kViewPitch;
-  btl_cam_goal_look_height(rdram) = 0;
-  btl_cam_goal_boom_yaw(rdram) = 0;
+  data::btl_cam_goal_boom_pitch(rdram) = kViewPitch;
+  data::btl_cam_goal_look_height(rdram) = 0;
+  data::btl_cam_goal_boom_yaw(rdram) = 0;
   const CameraRecord camera = battle_camera(rdram);
   camera.setting(kCamSettingBoomYaw) = 0;
   camera.setting(kCamSettingLookHeight) = 0;
-  btl_cam_locked(rdram) = 0;
+  data::btl_cam_locked(rdram) = 0;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8024CE9C, btl_cam_mode_reset)

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_record.h"
 #include "calls/script_interpreter.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -123,53 +123,53 @@ void store_unless_kept(guest::Field<int16_t> field, int16_t value) {
 }  // namespace
 
 void btl_cam_use_preset_impl(guest::Rdram rdram, int32_t preset) {
-  if (btl_cam_locked(rdram) != 0)
+  if (data::btl_cam_locked(rdram) != 0)
     return;
   // Numbers outside the table would launch a script from address 0; they are ignored.
   if (preset < 0 || preset >= kBattleCamPresets)
     return;
-  btl_cam_keep_in_view(rdram) = 1;
-  btl_cam_height_mode(rdram) = 0;
-  btl_cam_frame_x(rdram) = 0;
-  btl_cam_linear(rdram) = 0;
-  btl_cam_x_offset(rdram) = 0;
+  data::btl_cam_keep_in_view(rdram) = 1;
+  data::btl_cam_height_mode(rdram) = 0;
+  data::btl_cam_frame_x(rdram) = 0;
+  data::btl_cam_linear(rdram) = 0;
+  data::btl_cam_x_offset(rdram) = 0;
 
   const PresetRow& row = kPresets[preset];
-  if ((row.flags & kSkipIfCurrent) != 0 && btl_cam_preset(rdram) == preset)
+  if ((row.flags & kSkipIfCurrent) != 0 && data::btl_cam_preset(rdram) == preset)
     return;
-  if ((row.flags & kSkipIfViewCenter) != 0 && btl_cam_script_source(rdram) == battle_cam_script(8))
+  if ((row.flags & kSkipIfViewCenter) != 0 && data::btl_cam_script_source(rdram) == battle_cam_script(8))
     return;
 
   const guest::addr_t script =
-      row.mode == kRunningScript ? btl_cam_script_source(rdram).get() : battle_cam_script(row.mode);
-  store_unless_kept(btl_cam_target_actor(rdram), row.subject);
-  store_unless_kept(btl_cam_goal_boom_length(rdram), row.length);
-  store_unless_kept(btl_cam_goal_boom_pitch(rdram), row.pitch);
-  store_unless_kept(btl_cam_goal_boom_yaw(rdram), row.yaw);
-  store_unless_kept(btl_cam_goal_look_height(rdram), row.height);
-  store_unless_kept(btl_cam_move_time(rdram), row.frames);
-  btl_cam_height_mode(rdram) = row.height_mode;
-  btl_cam_x_offset(rdram) = row.x_offset;
+      row.mode == kRunningScript ? data::btl_cam_script_source(rdram).get() : battle_cam_script(row.mode);
+  store_unless_kept(data::btl_cam_target_actor(rdram), row.subject);
+  store_unless_kept(data::btl_cam_goal_boom_length(rdram), row.length);
+  store_unless_kept(data::btl_cam_goal_boom_pitch(rdram), row.pitch);
+  store_unless_kept(data::btl_cam_goal_boom_yaw(rdram), row.yaw);
+  store_unless_kept(data::btl_cam_goal_look_height(rdram), row.height);
+  store_unless_kept(data::btl_cam_move_time(rdram), row.frames);
+  data::btl_cam_height_mode(rdram) = row.height_mode;
+  data::btl_cam_x_offset(rdram) = row.x_offset;
   if ((row.flags & kFrameX) != 0)
-    btl_cam_frame_x(rdram) = 1;
+    data::btl_cam_frame_x(rdram) = 1;
   if ((row.flags & kLinear) != 0)
-    btl_cam_linear(rdram) = 1;
+    data::btl_cam_linear(rdram) = 1;
   if ((row.flags & kNoKeepInView) != 0)
-    btl_cam_keep_in_view(rdram) = 0;
+    data::btl_cam_keep_in_view(rdram) = 0;
   if ((row.flags & kPoint) != 0)
     btl_cam_point(rdram).set(row.px, row.py, row.pz);
   if ((row.flags & kLock) != 0)
-    btl_cam_locked(rdram) = 1;
+    data::btl_cam_locked(rdram) = 1;
 
-  btl_cam_preset(rdram) = preset;
+  data::btl_cam_preset(rdram) = preset;
   const BattleRecord battle = battle_record(rdram);
   if (battle.camera_script() != 0)
     call::stop_scripts_with_id(rdram, battle.camera_script_id());
-  btl_cam_script_source(rdram) = script;
+  data::btl_cam_script_source(rdram) = script;
   const ScriptInstance instance = call::launch_script(rdram, script, kBattleCamScriptPriority, kBattleCamScriptFlags);
   battle.camera_script() = instance.address();
   battle.camera_script_id() = instance.scriptId();
-  btl_cam_move_done(rdram) = 0;
+  data::btl_cam_move_done(rdram) = 0;
 }
 GUEST_FUNCTION(kBattleSection, 0x8024CF34, btl_cam_use_preset_impl)
 

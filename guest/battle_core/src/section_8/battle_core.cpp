@@ -4,16 +4,10 @@
 
 #include "battle_actors/actor_timers.h"
 #include "battle_actors/actor_update.h"
-#include "battle_core/battle_launch.h"
 #include "battle_core/battle_menu_states.h"
-#include "calls/battle_menus.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
+
 #include "battle_core/battle_states.h"
 #include "battle_core/model_bursts.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -24,16 +18,24 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
 #include "entities_models/render_hooks.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/hud_elements.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
+#include "game_data/ui_windows.h"
 #include "game_states/state_startup.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "hud_sprites/hud_elements.h"
-#include "hud_sprites/ui_windows.h"
 #include "messages_items/screen_overlays.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 namespace {
@@ -53,8 +55,8 @@ void btl_init_battle(guest::Rdram rdram) {
   battle.flags1() = 0;
   battle.flags2() = 0;
   battle.input_mask() = -1;
-  btl_saved_global_flags(rdram) = game_flags(rdram);
-  game_flags(rdram) = game_flags(rdram) & ~kBattleKeptGameFlag;
+  data::btl_saved_global_flags(rdram) = data::game_flags(rdram);
+  data::game_flags(rdram) = data::game_flags(rdram) & ~kBattleKeptGameFlag;
   for (int32_t i = 0; i < kClearedPressedHistory; ++i)
     battle.button_history(i) = 0;
   battle.button_history_index() = 0;
@@ -81,12 +83,12 @@ void btl_init_battle(guest::Rdram rdram) {
   call::action_command_install_hook(rdram);
   call::windows_select_group(rdram, 1);
 
-  btl_hp_bar_hud_id(rdram) = call::hud_element_alloc(rdram, kHpBarHudScript);
-  call::hud_element_add_flags(rdram, btl_hp_bar_hud_id(rdram), 0x80);
+  data::btl_hp_bar_hud_id(rdram) = call::hud_element_alloc(rdram, data::kHpBarHudScript);
+  call::hud_element_add_flags(rdram, data::btl_hp_bar_hud_id(rdram), 0x80);
   for (int32_t group = 0; group < kCounterGroups; ++group) {
     for (int32_t i = 0; i < kCounterGroupElements; ++i) {
       const int32_t element = call::hud_element_alloc(rdram, kCounterGroupScripts[group]);
-      btl_digit_hud_ids(rdram, group * kCounterGroupElements + i) = element;
+      data::btl_digit_hud_ids(rdram, group * kCounterGroupElements + i) = element;
       call::hud_element_add_flags(rdram, element, 0x82);  // hidden until the counter shows it
       call::hud_element_set_byte_44(rdram, element, 20);
     }
@@ -98,10 +100,14 @@ void btl_init_battle(guest::Rdram rdram) {
   PlayerStatsRecord stats = player_stats(rdram);
   if (stats.stat_counters(kBattlesFoughtCounter) < kBattlesFoughtMax)
     stats.stat_counters(kBattlesFoughtCounter) = static_cast<int16_t>(stats.stat_counters(kBattlesFoughtCounter) + 1);
-  btl_saved_partner(rdram) = stats.current_partner();
-  if (battle.flags2() & BattleRecord::kSpecialMode) stats.current_partner() = kSpecialModePartner;
+  data::btl_saved_partner(rdram) = stats.current_partner();
+  if (battle.flags2() & BattleRecord::kSpecialMode)
+    stats.current_partner() = kSpecialModePartner;
 }
 GUEST_FUNCTION(kBattleSection, 0x8023E130, btl_init_battle)
+
+void btl_nop(guest::Rdram) {}
+GUEST_FUNCTION(kBattleSection, 0x8023E3FC, btl_nop)
 
 namespace {
 
@@ -147,7 +153,7 @@ constexpr guest::Step kStateUpdates[kBattleStateCount] = {
 
 // The per-frame services that follow every state, in their order.
 constexpr guest::Step kFrameServices[] = {
-    guest::step<call::btl_tick_damage_counts>, guest::step<call::btl_tick_rating_effects>,
+    guest::step<call::btl_tick_damage_counts>,      guest::step<call::btl_tick_rating_effects>,
     guest::step<call::btl_tick_actor_timed_states>, guest::step<call::btl_popups_update>,
     guest::step<call::btl_update_actors>,
 };
@@ -162,7 +168,8 @@ constexpr uint8_t kOverlayOff = 255;
 
 void capture_input(guest::Rdram rdram, BattleRecord battle) {
   const uint32_t mask = static_cast<uint32_t>(battle.input_mask());
-  if (mask == 0xFFFFFFFFu) return;
+  if (mask == 0xFFFFFFFFu)
+    return;
   const GameStatusRecord status = game_status(rdram);
   const int32_t slot =
       (battle.flags1() & BattleRecord::kSecondControllerInput) && status.partner_controller() != 0 ? 1 : 0;
@@ -211,24 +218,26 @@ void control_back_overlay(guest::Rdram rdram, BattleRecord battle, int8_t darkne
 
 // The grey fade out of a demo battle that the player leaves, then its end state.
 void step_demo_fade(guest::Rdram rdram, bool may_start) {
-  const int16_t level = demo_battle_fade_level(rdram);
+  const int16_t level = data::demo_battle_fade_level(rdram);
   if (level == kNoDemoFade) {
-    if (!may_start || game_status(rdram).demo_state() != kDemoInterrupted) return;
+    if (!may_start || game_status(rdram).demo_state() != kDemoInterrupted)
+      return;
     guest::Frame frame(rdram);
     const guest::addr_t type = frame.bytes(4), amount = frame.bytes(4);
     call::screen_overlay_query(rdram, 0, type, amount);
     if (guest::load<uint8_t>(rdram, type) == kOverlayOff) {
-      demo_battle_fade_level(rdram) = 0;
+      data::demo_battle_fade_level(rdram) = 0;
       call::screen_overlay_set_front(rdram, 0, 0.0f);
     }
     return;
   }
   if (level == kDemoFadeFull) {
-    if (battle_state(rdram) != kBattleStateEndDemoBattle) call::btl_enter_state(rdram, kBattleStateEndDemoBattle);
+    if (data::battle_state(rdram) != kBattleStateEndDemoBattle)
+      call::btl_enter_state(rdram, kBattleStateEndDemoBattle);
     return;
   }
   const int16_t next = static_cast<int16_t>(std::min(level + 10, static_cast<int>(kDemoFadeFull)));
-  demo_battle_fade_level(rdram) = next;
+  data::demo_battle_fade_level(rdram) = next;
   call::screen_overlay_set_front(rdram, 0, static_cast<float>(next));
   call::screen_overlay_set_rgb(rdram, 0, 208, 208, 208);
   call::set_backdrop_level(rdram, 255);
@@ -246,9 +255,12 @@ void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle,
   if (held & 0x0F00) {
     x = 0.0f;
     y = (held & 0x0800) ? 60.0f : 0.0f;
-    if (held & 0x0400) y = -60.0f;
-    if (held & 0x0200) x = -60.0f;
-    if (held & 0x0100) x = 60.0f;
+    if (held & 0x0400)
+      y = -60.0f;
+    if (held & 0x0200)
+      x = -60.0f;
+    if (held & 0x0100)
+      x = 60.0f;
   }
   guest::store<float>(rdram, magnitude, std::min(call::planar_distance(rdram, 0.0f, 0.0f, x, -y), 60.0f));
   guest::store<float>(rdram, angle, call::angle_to_point(rdram, 0.0f, 0.0f, x, -y));
@@ -256,7 +268,8 @@ void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle,
 GUEST_FUNCTION(kBattleSection, 0x8023E000, btl_calc_stick_angle_and_magnitude)
 
 void btl_update_actors(guest::Rdram rdram) {
-  if (!(battle_record(rdram).flags1() & BattleRecord::kActorsLive)) return;
+  if (!(battle_record(rdram).flags1() & BattleRecord::kActorsLive))
+    return;
   call::btl_update_enemy_actors(rdram);
   call::btl_update_player_side_actors(rdram);
 }
@@ -280,23 +293,27 @@ void btl_update(guest::Rdram rdram) {
     guest::call_pointer<void()>(rdram, callback);
 
   bool fade_may_start = true;
-  const int32_t state = battle_state(rdram);
+  const int32_t state = data::battle_state(rdram);
   const int8_t awaited = battle.awaited_state();
   if (awaited == 0 || awaited != state) {
-    if (state == -1 || state == 0) return;
+    if (state == -1 || state == 0)
+      return;
     if (state > 0 && state < kBattleStateCount && kStateUpdates[state] != nullptr) {
-      if (state == kBattleStateNormalStart || state == kBattleStateEndDemoBattle) fade_may_start = false;
+      if (state == kBattleStateNormalStart || state == kBattleStateEndDemoBattle)
+        fade_may_start = false;
       kStateUpdates[state](rdram);
     }
   }
 
   battle.frames_since_burst() = static_cast<uint16_t>(battle.frames_since_burst() + 1);
-  if (battle.frames_since_burst() == kBurstFadeFrames) call::btl_fade_out_model_bursts(rdram);
+  if (battle.frames_since_burst() == kBurstFadeFrames)
+    call::btl_fade_out_model_bursts(rdram);
   for (const guest::Step service : kFrameServices)
     service(rdram);
 
   const int8_t darkness = battle.darkness();
-  if (darkness == kBackOverlaySkip) return;
+  if (darkness == kBackOverlaySkip)
+    return;
   control_back_overlay(rdram, battle, darkness, had_partner);
   step_demo_fade(rdram, fade_may_start);
 }
@@ -337,26 +354,28 @@ GUEST_FUNCTION(kBattleSection, 0x802409F4, btl_save_field_state)
 void btl_restore_field_state(guest::Rdram rdram) {
   for (int32_t i = 0; i < static_cast<int32_t>(decltype(cameras)::kCount); ++i)
     copy_camera(rdram, btl_saved_cameras(rdram, i).address(), cameras(rdram, i).address());
-  current_camera_id(rdram) = 0;
+  data::current_camera_id(rdram) = 0;
   PlayerRecord player = player_record(rdram);
   Vec3f saved = btl_saved_player_pos(rdram);
   player.pos_x() = saved.x();
   player.pos_y() = saved.y();
   player.pos_z() = saved.z();
-  game_flags(rdram) = (game_flags(rdram) & ~kBattleKeptGameFlag) | (btl_saved_global_flags(rdram) & kBattleKeptGameFlag);
+  data::game_flags(rdram) =
+      (data::game_flags(rdram) & ~kBattleKeptGameFlag) | (data::btl_saved_global_flags(rdram) & kBattleKeptGameFlag);
   if (battle_record(rdram).flags2() & BattleRecord::kSpecialMode)
-    player_stats(rdram).current_partner() = static_cast<int8_t>(btl_saved_partner(rdram));
+    player_stats(rdram).current_partner() = static_cast<int8_t>(data::btl_saved_partner(rdram));
 }
 GUEST_FUNCTION(kBattleSection, 0x80240AA8, btl_restore_field_state)
 
 // Every state entry starts at its first step.
 void btl_enter_state(guest::Rdram rdram, int32_t state) {
-  battle_state(rdram) = state;
-  battle_substate(rdram) = 0;
-  if (!(battle_record(rdram).flags2() & BattleRecord::kSpecialMode)) return;
+  data::battle_state(rdram) = state;
+  data::battle_substate(rdram) = 0;
+  if (!(battle_record(rdram).flags2() & BattleRecord::kSpecialMode))
+    return;
   for (const StateSwap& swap : kSpecialModeStates) {
     if (swap.from == state) {
-      battle_state(rdram) = swap.to;
+      data::battle_state(rdram) = swap.to;
       return;
     }
   }

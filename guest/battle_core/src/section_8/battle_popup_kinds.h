@@ -3,7 +3,7 @@
 // What the message popups' callbacks share: the kind of a message index, the end of a
 // popup, and the action-hint branches of the update, the window set-up and the draw.
 
-#include "battle_core/battle_popups.h"
+#include "game_data/battle_popups.h"
 
 namespace game {
 

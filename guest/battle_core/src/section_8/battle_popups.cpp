@@ -2,14 +2,17 @@
 // draw, the countdown by states, the plain, number, sub-message and icon kinds' drawing,
 // and the script functions that open, time and wait for them.
 
-#include "battle_core/battle_record.h"
 #include "battle_popup_kinds.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
+#include "data/battle_core.h"
+#include "game_data/battle_record.h"
 #include "guest/call.h"
+#include "guest/data.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -18,7 +21,8 @@ namespace {
 constexpr uint32_t kButtonA = 0x8000, kButtonB = 0x4000;
 constexpr int16_t kPopupWindowY = 80, kIconWindowHeight = 40;
 constexpr int32_t kTextVariable = 0, kFont = 0;
-constexpr guest::addr_t kIconScripts = 0x800806A0, kIconScriptStride = 0x30;  // messages 73..79
+GUEST_DATA(guest::kMainSection, 0x800806A0, kIconScripts, guest::addr_t)
+constexpr guest::addr_t kIconScriptStride = 0x30;  // messages 73..79
 constexpr uint32_t kOwnerDrawn = 0x80;
 
 using PopupCallback = void(BattleMessagePopup);
@@ -50,35 +54,37 @@ void open_popup(guest::Rdram rdram, int32_t message, int32_t time, int32_t value
   popup.state() = 0;
   popup.window_pending() = 1;
   popup.heap_block() = 0;
-  btl_cur_message_popup(rdram) = popup.address();
-  btl_hint_popup_active(rdram) = 0;
-  btl_hint_popup_pinned(rdram) = 0;
-  btl_hint_popup_y(rdram) = 0;
-  btl_hint_popup_y_offset(rdram) = 0;
-  btl_popup_value(rdram) = static_cast<int16_t>(value);
+  data::btl_cur_message_popup(rdram) = popup.address();
+  data::btl_hint_popup_active(rdram) = 0;
+  data::btl_hint_popup_pinned(rdram) = 0;
+  data::btl_hint_popup_y(rdram) = 0;
+  data::btl_hint_popup_y_offset(rdram) = 0;
+  data::btl_popup_value(rdram) = static_cast<int16_t>(value);
 }
 
 // Fills text variable 0 for the kinds that show a value.
 void store_popup_value(guest::Rdram rdram, PopupKind kind) {
   if (kind == PopupKind::Number)
-    call::msg_var_store_number(rdram, btl_popup_value(rdram), kTextVariable);
+    call::msg_var_store_number(rdram, data::btl_popup_value(rdram), kTextVariable);
   else if (kind == PopupKind::SubMessage)
-    call::msg_var_store_text(rdram, btl_popup_value_message_ids(rdram, btl_popup_value(rdram)), kTextVariable);
+    call::msg_var_store_text(rdram, data::btl_popup_value_message_ids(rdram, data::btl_popup_value(rdram)),
+                             kTextVariable);
 }
 
 void update_icon_popup(guest::Rdram rdram, BattleMessagePopup popup) {
   if (popup.state() == 0) {
-    const guest::addr_t script = kIconScripts + kIconScriptStride * static_cast<guest::addr_t>(popup.message() - 73);
+    const guest::addr_t script =
+        data::kIconScripts + kIconScriptStride * static_cast<guest::addr_t>(popup.message() - 73);
     const int32_t id = call::hud_element_alloc(rdram, script);
     call::hud_element_add_flags(rdram, id, kOwnerDrawn);
     call::hud_element_set_screen_pos(rdram, id, kPopupOffScreen, kPopupOffScreen);
-    btl_hint_hud_ids(rdram, 0) = static_cast<int16_t>(id);
+    data::btl_hint_hud_ids(rdram, 0) = static_cast<int16_t>(id);
     popup.state() = 1;
   } else if (popup.state() == 1) {
     if (popup.time() != 0) {
       popup.time() -= 1;
     } else {
-      call::hud_element_destroy(rdram, btl_hint_hud_ids(rdram, 0));
+      call::hud_element_destroy(rdram, data::btl_hint_hud_ids(rdram, 0));
       btl_end_message_popup(rdram, popup);
     }
   }
@@ -115,7 +121,7 @@ void update_plain_popup(guest::Rdram rdram, BattleMessagePopup popup) {
 
 void btl_end_message_popup(guest::Rdram rdram, BattleMessagePopup popup) {
   call::window_queue_update_fn(rdram, kBattlePopupWindow, kPopupWindowHide);
-  btl_cur_message_popup(rdram) = 0;
+  data::btl_cur_message_popup(rdram) = 0;
   call::btl_popup_free(rdram, popup);
 }
 
@@ -179,12 +185,12 @@ void btl_open_message_popup_with_value(guest::Rdram rdram, int32_t message, int3
 }
 GUEST_FUNCTION(kBattleSection, 0x8024FA04, btl_open_message_popup_with_value)
 
-int32_t btl_message_popup_is_shown(guest::Rdram rdram) { return btl_cur_message_popup(rdram) != 0 ? 1 : 0; }
+int32_t btl_message_popup_is_shown(guest::Rdram rdram) { return data::btl_cur_message_popup(rdram) != 0 ? 1 : 0; }
 GUEST_FUNCTION(kBattleSection, 0x8024FAB4, btl_message_popup_is_shown)
 
 void btl_message_popup_set_time(guest::Rdram rdram, int32_t time) {
-  if (btl_hint_popup_active(rdram) != 0 && btl_cur_message_popup(rdram) != 0)
-    BattleMessagePopup(rdram, btl_cur_message_popup(rdram)).time() = static_cast<int16_t>(time);
+  if (data::btl_hint_popup_active(rdram) != 0 && data::btl_cur_message_popup(rdram) != 0)
+    BattleMessagePopup(rdram, data::btl_cur_message_popup(rdram)).time() = static_cast<int16_t>(time);
 }
 GUEST_FUNCTION(kBattleSection, 0x8024FAC4, btl_message_popup_set_time)
 
@@ -210,7 +216,7 @@ void btl_show_message_popup(guest::Rdram rdram, BattleMessagePopup popup) {
   if (popup.window_pending() == 0 || kind == PopupKind::Invalid)
     return;
   popup.window_pending() = 0;
-  const int32_t message = btl_popup_message_ids(rdram, popup.message());
+  const int32_t message = data::btl_popup_message_ids(rdram, popup.message());
   store_popup_value(rdram, kind);
   const int32_t addition = kind == PopupKind::Plain ? 30 : kind == PopupKind::Icon ? 55 : 31;
   const int32_t width = call::msg_measure_width(rdram, message, kFont) + addition;
@@ -220,7 +226,7 @@ void btl_show_message_popup(guest::Rdram rdram, BattleMessagePopup popup) {
     return;
   }
   const int16_t height =
-      kind == PopupKind::Icon ? kIconWindowHeight : btl_popup_window_heights(rdram, line_index(lines)).get();
+      kind == PopupKind::Icon ? kIconWindowHeight : data::btl_popup_window_heights(rdram, line_index(lines)).get();
   call::window_setup(rdram, kBattlePopupWindow, static_cast<int16_t>(160 - width / 2), kPopupWindowY,
                      static_cast<int16_t>(width), height, 0, call::btl_message_popup_draw_content.address,
                      popup.address(), -1);
@@ -232,7 +238,7 @@ void btl_message_popup_draw_content(guest::Rdram rdram, BattleMessagePopup popup
   const PopupKind kind = popup_kind(popup.message());
   if (kind == PopupKind::Invalid)
     return;
-  const int32_t message = btl_popup_message_ids(rdram, popup.message());
+  const int32_t message = data::btl_popup_message_ids(rdram, popup.message());
   const int32_t lines = call::msg_count_lines(rdram, message);
   if (kind == PopupKind::Hint) {
     btl_hint_popup_draw(rdram, popup, x, y, lines);
@@ -240,13 +246,13 @@ void btl_message_popup_draw_content(guest::Rdram rdram, BattleMessagePopup popup
   }
   if (kind == PopupKind::Icon) {
     call::msg_draw_immediate(rdram, message, x + 44, y + 12, kPopupOpaque, kPopupTextPalette, kPopupTextFlags);
-    const int32_t icon = btl_hint_hud_ids(rdram, 0);
+    const int32_t icon = data::btl_hint_hud_ids(rdram, 0);
     call::hud_element_set_screen_pos(rdram, icon, x + 28, y + 20);
     call::hud_element_draw(rdram, icon);
     return;
   }
   store_popup_value(rdram, kind);
-  call::msg_draw_immediate(rdram, message, x + 15, y + 6 + btl_popup_text_y_offsets(rdram, line_index(lines)),
+  call::msg_draw_immediate(rdram, message, x + 15, y + 6 + data::btl_popup_text_y_offsets(rdram, line_index(lines)),
                            kPopupOpaque, kPopupTextPalette, kPopupTextFlags);
 }
 GUEST_FUNCTION(kBattleSection, 0x80250818, btl_message_popup_draw_content)
@@ -283,7 +289,7 @@ int32_t WaitForBattleMessagePopup(guest::Rdram rdram, ScriptInstance, bool) {
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802513CC, WaitForBattleMessagePopup)
 
 int32_t EndBattleMessagePopup(guest::Rdram rdram, ScriptInstance, bool) {
-  if (const uint32_t current = btl_cur_message_popup(rdram); current != 0)
+  if (const uint32_t current = data::btl_cur_message_popup(rdram); current != 0)
     BattleMessagePopup(rdram, current).time() = 0;
   return kScriptDoneGoOn;
 }

@@ -1,14 +1,14 @@
 #include "battle_actors/battle_outcome.h"
-#include "battle_actors/target_lists.h"
 #include "battle_actors/battle_utilities.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
+#include "battle_actors/target_lists.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
 
 namespace game {
 namespace acting_ally_steps {
@@ -29,7 +29,7 @@ constexpr int32_t kResumedMenuStep = 70;
 void reset_for_action(guest::Rdram rdram) {
   call::btl_clear_actor_turn_counters(rdram);
   BattleRecord battle = battle_record(rdram);
-  battle.command_bytes(2) = kNoGuard;
+  battle.action_rating() = kNoGuard;
   battle.guard_result() = kNoGuard;
   battle.selected_move() = 0;
 }
@@ -49,7 +49,7 @@ void mark_for_menu(guest::Rdram rdram, uint32_t player_marks, uint32_t partner_m
 // The player is the acting ally.
 void btl_state_update_switch_to_player(guest::Rdram rdram) {
   using namespace acting_ally_steps;
-  if (battle_substate(rdram) != 0)
+  if (data::battle_substate(rdram) != 0)
     return;
   BattleRecord battle = battle_record(rdram);
   battle.flags1() &= ~BattleRecord::kSecondControllerInput;
@@ -66,7 +66,7 @@ GUEST_FUNCTION(kBattleSection, 0x80242BA8, btl_state_draw_switch_to_player)
 // The partner is the acting ally; the state is entered only when there is one.
 void btl_state_update_switch_to_partner(guest::Rdram rdram) {
   using namespace acting_ally_steps;
-  if (battle_substate(rdram) != 0)
+  if (data::battle_substate(rdram) != 0)
     return;
   reset_for_action(rdram);
   BattleRecord battle = battle_record(rdram);
@@ -95,10 +95,10 @@ void btl_state_update_prepare_menu(guest::Rdram rdram) {
     call::btl_enter_state(rdram, kStatePartnerMenu);
     return;
   }
-  const bool resumed = battle_substate(rdram) == kResumedMenuStep;
+  const bool resumed = data::battle_substate(rdram) == kResumedMenuStep;
   call::btl_enter_state(rdram, kStatePlayerMenu);
   if (resumed)
-    battle_substate(rdram) = kResumedMenuStep;
+    data::battle_substate(rdram) = kResumedMenuStep;
 }
 GUEST_FUNCTION(kBattleSection, 0x80243918, btl_state_update_prepare_menu)
 

@@ -9,14 +9,15 @@
 #include "battle_actors/battle_outcome.h"
 #include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
+#include "data/battle_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ bool wins_roll(guest::Rdram rdram) { return call::random_number(rdram, kRollOdds
 void roll_recoveries(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram);
-  battle_substate(rdram) = 5;
+  data::battle_substate(rdram) = 5;
   if (repeats_again(battle))
     return;
   const bool bonus_waits = (battle.flags2() & kKeepBonusAmount) != 0;
@@ -67,7 +68,7 @@ void roll_recoveries(guest::Rdram rdram) {
     c = call::is_ability_active(rdram, kRecoveryAbilityC);
   if (a + b + c == 0)
     return;
-  launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kRecovery,
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, data::btl_player_action_script, cue::kRecovery,
                       actor_id::kPlayer);
   const ScriptInstance script(rdram, player.script(BattleActor::kTurnSlot));
   script.localWords(kRecoveryWords) = std::min(a, kMostRecovery);
@@ -84,9 +85,9 @@ void choose_swap(guest::Rdram rdram) {
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0 && (battle.flags1() & BattleRecord::kPartnerInFront) == 0 &&
       partner) {
     start_ally_walk(player, player.home().x(), player.home().z(), partner.home().x(), partner.home().z());
-    battle_substate(rdram) = 6;
+    data::battle_substate(rdram) = 6;
   } else {
-    battle_substate(rdram) = 10;
+    data::battle_substate(rdram) = 10;
   }
 }
 
@@ -96,7 +97,7 @@ void swap_walk(guest::Rdram rdram) {
     return;
   settle_home(player);
   settle_home(partner);
-  battle_substate(rdram) = 10;
+  data::battle_substate(rdram) = 10;
   battle_record(rdram).flags1() |= BattleRecord::kPartnerInFront;
 }
 
@@ -132,7 +133,7 @@ void choose_next(guest::Rdram rdram) {
     battle.refuse_statuses() -= 1;
     if (battle.refuse_statuses() != 0) {
       call::btl_enter_state(rdram, state::kPrepareMenu);
-      battle_substate(rdram) = kMenuResumeStep;
+      data::battle_substate(rdram) = kMenuResumeStep;
       return;
     }
     if (!extra_action(battle)) {
@@ -152,13 +153,13 @@ void choose_next(guest::Rdram rdram) {
 
 void btl_state_update_after_player_move(guest::Rdram rdram) {
   using namespace after_player_move;
-  if (battle_substate(rdram) == 0)
+  if (data::battle_substate(rdram) == 0)
     roll_recoveries(rdram);
-  if (battle_substate(rdram) == 5)
+  if (data::battle_substate(rdram) == 5)
     choose_swap(rdram);
-  if (battle_substate(rdram) == 6)
+  if (data::battle_substate(rdram) == 6)
     swap_walk(rdram);
-  if (battle_substate(rdram) == 10)
+  if (data::battle_substate(rdram) == 10)
     choose_next(rdram);
 }
 GUEST_FUNCTION(kBattleSection, 0x80246450, btl_state_update_after_player_move)
@@ -166,12 +167,12 @@ GUEST_FUNCTION(kBattleSection, 0x80246450, btl_state_update_after_player_move)
 void btl_state_update_player_guard(guest::Rdram rdram) {
   using namespace battle_state_steps;
   const BattleActor player = player_actor(rdram);
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       battle_record(rdram).hold_counter() = 0;
-      launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kGuard,
+      launch_actor_script(rdram, player, BattleActor::kTurnSlot, data::btl_player_action_script, cue::kGuard,
                           actor_id::kPlayer);
-      battle_substate(rdram) = 1;
+      data::battle_substate(rdram) = 1;
       return;
     case 1:
       if (slot_script_runs(rdram, player, BattleActor::kTurnSlot) || battle_record(rdram).hold_counter() != 0)

@@ -1,12 +1,8 @@
 #include <algorithm>
 
 #include "audio_engine/audio_engine.h"
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_celebration.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_state_draws.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
@@ -17,18 +13,25 @@
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
-#include "entities_models/models.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/models.h"
+#include "game_data/player_stats.h"
+#include "game_data/script_instance.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "levelup_screen.h"
-#include "player_data/player_stats.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
 namespace celebration {
 
-constexpr guest::addr_t kStarPointScript = 0x802842B0, kPlayerActionScript = 0x80284EBC, kLevelUpScript = 0x80284880;
+GUEST_DATA(kBattleSection, 0x802842B0, kStarPointScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80284880, kLevelUpScript, guest::addr_t)
 // The celebration's graphics, copied to one place: first the star points', then the
 // level-up screen's over them.
 constexpr guest::addr_t kGraphics = 0x802A1000;
@@ -64,9 +67,9 @@ enum Step : int32_t {
 };
 
 bool count_down(guest::Rdram rdram) {
-  if (btl_celebration_timer(rdram) == 0)
+  if (data::btl_celebration_timer(rdram) == 0)
     return false;
-  btl_celebration_timer(rdram) = btl_celebration_timer(rdram) - 1;
+  data::btl_celebration_timer(rdram) = data::btl_celebration_timer(rdram) - 1;
   return true;
 }
 
@@ -75,19 +78,19 @@ void start(guest::Rdram rdram, BattleRecord battle) {
     return;
   BattleActor player(rdram, battle.player_actor());
   player.flags() = player.flags() & ~kPlayerHiddenStatus;
-  btl_celebration_level_up(rdram) = 0;
-  btl_celebration_fade(rdram) = 0;
-  btl_celebration_banner_x(rdram) = 0;
-  btl_celebration_banner_speed(rdram) = 0;
-  btl_celebration_points_left(rdram) = 100 * battle.reward_count();
+  data::btl_celebration_level_up(rdram) = 0;
+  data::btl_celebration_fade(rdram) = 0;
+  data::btl_celebration_banner_x(rdram) = 0;
+  data::btl_celebration_banner_speed(rdram) = 0;
+  data::btl_celebration_points_left(rdram) = 100 * battle.reward_count();
   call::sound_start(rdram, 212);
   const bool completes_level = battle.reward_count() + player_stats(rdram).star_points() >= kPointsPerLevel;
   call::music_set_song(rdram, 0, completes_level ? 142 : 139, 0, 250, 8);
-  btl_celebration_frames(rdram) = 0;
+  data::btl_celebration_frames(rdram) = 0;
   call::btl_cam_use_preset_unless_locked(rdram, 23);
-  btl_celebration_points_wait(rdram) = 0;
-  btl_celebration_timer(rdram) = 1;
-  battle_substate(rdram) = kStarPoints;
+  data::btl_celebration_points_wait(rdram) = 0;
+  data::btl_celebration_timer(rdram) = 1;
+  data::battle_substate(rdram) = kStarPoints;
   battle.flags2() = battle.flags2() | BattleRecord::kCounterCentred;
 }
 
@@ -96,12 +99,12 @@ void start_star_points(guest::Rdram rdram, BattleRecord battle) {
     return;
   call::load_rom_range(rdram, kStarPointGraphics[0], kStarPointGraphics[1], kGraphics);
   battle_state_steps::launch_actor_script(rdram, BattleActor(rdram, battle.player_actor()), BattleActor::kTurnSlot,
-                                          kStarPointScript, actor_id::kPlayer);
-  btl_celebration_points_step(rdram) = btl_celebration_points_left(rdram) / kAwardFrames;
-  btl_celebration_points_done(rdram) = 0;
-  btl_celebration_points_wait(rdram) = kAwardFrames;
-  btl_celebration_timer(rdram) = 1;
-  battle_substate(rdram) = kAward;
+                                          data::kStarPointScript, actor_id::kPlayer);
+  data::btl_celebration_points_step(rdram) = data::btl_celebration_points_left(rdram) / kAwardFrames;
+  data::btl_celebration_signal(rdram) = 0;
+  data::btl_celebration_points_wait(rdram) = kAwardFrames;
+  data::btl_celebration_timer(rdram) = 1;
+  data::battle_substate(rdram) = kAward;
 }
 
 // A twentieth of the points a frame; a completed level is taken off the star points and
@@ -112,8 +115,9 @@ void award(guest::Rdram rdram, BattleRecord battle) {
   PlayerStatsRecord stats = player_stats(rdram);
   if (battle.reward_count() != 0) {
     const int32_t before = battle.reward_count();
-    btl_celebration_points_left(rdram) = btl_celebration_points_left(rdram) - btl_celebration_points_step(rdram);
-    const int32_t after = btl_celebration_points_left(rdram) / 100;
+    data::btl_celebration_points_left(rdram) =
+        data::btl_celebration_points_left(rdram) - data::btl_celebration_points_step(rdram);
+    const int32_t after = data::btl_celebration_points_left(rdram) / 100;
     battle.reward_count() = static_cast<int8_t>(after);
     stats.star_points() = static_cast<int8_t>(stats.star_points() + (before - after));
     if (before - after > 0)
@@ -122,15 +126,15 @@ void award(guest::Rdram rdram, BattleRecord battle) {
   if (stats.level() >= kTopLevel)
     stats.star_points() = 0;
   if (stats.star_points() >= kPointsPerLevel) {
-    btl_celebration_level_up(rdram) = 1;
+    data::btl_celebration_level_up(rdram) = 1;
     stats.star_points() = static_cast<int8_t>(stats.star_points() - kPointsPerLevel);
   }
-  if (stats.level() + btl_celebration_level_up(rdram) == kTopLevel)
+  if (stats.level() + data::btl_celebration_level_up(rdram) == kTopLevel)
     stats.star_points() = 0;
   if (battle.reward_count() != 0)
     return;
-  if (btl_celebration_points_wait(rdram) != 0) {
-    btl_celebration_points_wait(rdram) = btl_celebration_points_wait(rdram) - 1;
+  if (data::btl_celebration_points_wait(rdram) != 0) {
+    data::btl_celebration_points_wait(rdram) = data::btl_celebration_points_wait(rdram) - 1;
     return;
   }
   BattleActor player(rdram, battle.player_actor());
@@ -139,20 +143,20 @@ void award(guest::Rdram rdram, BattleRecord battle) {
     BattleActor partner(rdram, battle.partner_actor());
     partner.flags() = partner.flags() & ~kPoseClearedFlags;
   }
-  btl_celebration_points_done(rdram) = 1;
-  battle_state_steps::launch_actor_script(rdram, player, BattleActor::kTurnSlot, kPlayerActionScript, kVictoryPoseCue,
-                                          actor_id::kPlayer);
+  data::btl_celebration_signal(rdram) = 1;
+  battle_state_steps::launch_actor_script(rdram, player, BattleActor::kTurnSlot, data::btl_player_action_script,
+                                          kVictoryPoseCue, actor_id::kPlayer);
   if (battle.partner_actor() != 0) {
     const BattleActor partner(rdram, battle.partner_actor());
     battle_state_steps::launch_actor_script(rdram, partner, BattleActor::kTurnSlot,
                                             partner.script_source(BattleActor::kTurnSlot), actor_id::kPartner);
   }
-  btl_celebration_timer(rdram) = kPoseFrames;
-  battle_substate(rdram) = kPose;
+  data::btl_celebration_timer(rdram) = kPoseFrames;
+  data::battle_substate(rdram) = kPose;
 }
 
 void level_up(guest::Rdram rdram) {
-  if (btl_celebration_frames(rdram) < kWaitBeforeWalk)
+  if (data::btl_celebration_frames(rdram) < kWaitBeforeWalk)
     return;
   PlayerStatsRecord stats = player_stats(rdram);
   stats.level() = static_cast<int8_t>(stats.level() + 1);
@@ -160,18 +164,18 @@ void level_up(guest::Rdram rdram) {
   call::btl_cam_start_move(rdram, 5);
   call::load_rom_range(rdram, kLevelUpGraphics[0], kLevelUpGraphics[1], kGraphics);
   call::sound_start(rdram, static_cast<int32_t>(0x80000008u));
-  btl_celebration_frames(rdram) = 0;
-  battle_substate(rdram) = kStartLevelUpScript;
+  data::btl_celebration_frames(rdram) = 0;
+  data::battle_substate(rdram) = kStartLevelUpScript;
 }
 
 void start_level_up_script(guest::Rdram rdram) {
-  const ScriptInstance script = call::launch_script(rdram, kLevelUpScript, kBattleStateScriptPriority, 0);
-  btl_celebration_script(rdram) = script.address();
-  btl_celebration_script_id(rdram) = script.scriptId();
-  btl_celebration_timer(rdram) = 25;
-  battle_substate(rdram) = kRefill;
+  const ScriptInstance script = call::launch_script(rdram, data::kLevelUpScript, kBattleStateScriptPriority, 0);
+  data::btl_celebration_script(rdram) = script.address();
+  data::btl_celebration_script_id(rdram) = script.scriptId();
+  data::btl_celebration_timer(rdram) = 25;
+  data::battle_substate(rdram) = kRefill;
   call::all_models_set_tint_mode(rdram, 1);
-  guest::store<uint8_t>(rdram, current_model_byte(rdram), 1);
+  guest::store<uint8_t>(rdram, data::current_model_byte(rdram), 1);
   call::set_model_blend_color(rdram, 0, 0, 0, 0);
 }
 
@@ -179,7 +183,7 @@ void start_level_up_script(guest::Rdram rdram) {
 // steps before the level-up screen.
 void refill(guest::Rdram rdram, BattleRecord battle) {
   PlayerStatsRecord stats = player_stats(rdram);
-  if (btl_celebration_timer(rdram) == 18) {
+  if (data::btl_celebration_timer(rdram) == 18) {
     stats.hp() = stats.max_hp().get();
     stats.fp() = stats.max_fp().get();
     const BattleActor player(rdram, battle.player_actor());
@@ -190,9 +194,9 @@ void refill(guest::Rdram rdram, BattleRecord battle) {
     effects::spawn_effect_40(rdram, 1, x + 20.0f, static_cast<float>(y + 25), z, stats.fp());
     stats.star_power() = static_cast<int16_t>(stats.star_power_bars() * 256);
   }
-  if (btl_celebration_timer(rdram) != 0) {
-    const int32_t v = btl_celebration_timer(rdram) - 1;
-    btl_celebration_timer(rdram) = v;
+  if (data::btl_celebration_timer(rdram) != 0) {
+    const int32_t v = data::btl_celebration_timer(rdram) - 1;
+    data::btl_celebration_timer(rdram) = v;
     if (v < 10)
       call::set_model_blend_color(rdram, 0, 0, 0, static_cast<uint8_t>((10 - v) * 16));
     return;
@@ -202,25 +206,25 @@ void refill(guest::Rdram rdram, BattleRecord battle) {
 
 void wait_before_walk(guest::Rdram rdram, BattleRecord battle) {
   if (battle.buttons_pressed() & (kButtonA | kButtonB))
-    btl_celebration_frames(rdram) = kWaitBeforeWalk;
-  if (btl_celebration_frames(rdram) < kWaitBeforeWalk)
+    data::btl_celebration_frames(rdram) = kWaitBeforeWalk;
+  if (data::btl_celebration_frames(rdram) < kWaitBeforeWalk)
     return;
   if (!(battle.flags2() & kKeepMusic))
     call::music_set_song(rdram, 0, -1, 0, 1500, 8);
   call::btl_cam_set_params(rdram, 1, 270, 100, 8, 0, 9216, 0, 100);
-  btl_celebration_fade(rdram) = 0;
+  data::btl_celebration_fade(rdram) = 0;
   call::change_actor_part_anim(rdram, actor_id::kPlayer, 0, kPoseAnim);
   if (battle.partner_actor() != 0)
     call::change_actor_part_anim(rdram, actor_id::kPartner, 0,
-                                 btl_partner_victory_anims(rdram, player_stats(rdram).current_partner()));
-  btl_celebration_timer(rdram) = 6;
-  battle_substate(rdram) = kWalkOff;
+                                 data::btl_partner_victory_anims(rdram, player_stats(rdram).current_partner()));
+  data::btl_celebration_timer(rdram) = 6;
+  data::battle_substate(rdram) = kWalkOff;
 }
 
 void walk_off(guest::Rdram rdram, BattleRecord battle) {
-  if (count_down(rdram) && btl_celebration_timer(rdram) == 0)
+  if (count_down(rdram) && data::btl_celebration_timer(rdram) == 0)
     call::change_actor_part_anim(rdram, actor_id::kPlayer, 0, kWalkOffAnim);
-  if (btl_celebration_timer(rdram) == 0) {
+  if (data::btl_celebration_timer(rdram) == 0) {
     for (const guest::addr_t address : {battle.player_actor(), battle.partner_actor()}) {
       if (address == 0)
         continue;
@@ -229,10 +233,10 @@ void walk_off(guest::Rdram rdram, BattleRecord battle) {
       actor.position().x() = actor.position().x() + kWalkStep;
     }
   }
-  if (btl_celebration_fade(rdram) == kFadeFull)
-    battle_substate(rdram) = kEnd;
+  if (data::btl_celebration_fade(rdram) == kFadeFull)
+    data::battle_substate(rdram) = kEnd;
   else
-    btl_celebration_fade(rdram) = std::min(btl_celebration_fade(rdram) + kFadeStep, kFadeFull);
+    data::btl_celebration_fade(rdram) = std::min(data::btl_celebration_fade(rdram) + kFadeStep, kFadeFull);
 }
 
 void end(guest::Rdram rdram, BattleRecord battle) {
@@ -244,7 +248,7 @@ void end(guest::Rdram rdram, BattleRecord battle) {
       call::stop_scripts_with_id(rdram, actor.script_id(BattleActor::kTurnSlot));
   }
   call::btl_enter_state(rdram, kBattleStateEndBattle);
-  battle_substate(rdram) = 2;  // past the end's own fade and script
+  data::battle_substate(rdram) = 2;  // past the end's own fade and script
 }
 
 }  // namespace celebration
@@ -254,7 +258,7 @@ void end(guest::Rdram rdram, BattleRecord battle) {
 void btl_state_update_celebration(guest::Rdram rdram) {
   using namespace celebration;
   const BattleRecord battle = battle_record(rdram);
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kStart:
       start(rdram, battle);
       break;
@@ -266,7 +270,7 @@ void btl_state_update_celebration(guest::Rdram rdram) {
       break;
     case kPose:
       if (!count_down(rdram))
-        battle_substate(rdram) = btl_celebration_level_up(rdram) ? kLevelUp : kWait;
+        data::battle_substate(rdram) = data::btl_celebration_level_up(rdram) ? kLevelUp : kWait;
       break;
     case kLevelUp:
       level_up(rdram);
@@ -310,18 +314,18 @@ void btl_state_update_celebration(guest::Rdram rdram) {
     default:
       break;
   }
-  btl_celebration_frames(rdram) = btl_celebration_frames(rdram) + 1;
+  data::btl_celebration_frames(rdram) = data::btl_celebration_frames(rdram) + 1;
 }
 GUEST_FUNCTION(kBattleSection, 0x8025E190, btl_state_update_celebration)
 
 // The level-up screen in its steps, and the walk-off's fade to black.
 void btl_state_draw_celebration(guest::Rdram rdram) {
-  if (battle_substate(rdram) != celebration::kWalkOff) {
+  if (data::battle_substate(rdram) != celebration::kWalkOff) {
     levelup::draw(rdram);
     return;
   }
-  if (btl_celebration_fade(rdram) != 0)
-    call::screen_overlay_set_front(rdram, 0, static_cast<float>(btl_celebration_fade(rdram)));
+  if (data::btl_celebration_fade(rdram) != 0)
+    call::screen_overlay_set_front(rdram, 0, static_cast<float>(data::btl_celebration_fade(rdram)));
 }
 GUEST_FUNCTION(kBattleSection, 0x802601BC, btl_state_draw_celebration)
 

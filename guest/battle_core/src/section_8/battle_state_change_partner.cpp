@@ -5,15 +5,16 @@
 
 #include "battle_actors/battle_utilities.h"
 #include "battle_actors/move_lists.h"
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
-#include "player_data/player_stats.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -56,8 +57,8 @@ void frame_the_scene(guest::Rdram rdram) {
     if (const BattleActor enemy(rdram, battle.enemy_actors(slot)); !enemy.is_null())
       enemy.flags() &= ~(BattleActor::kTimedFlag | BattleActor::kStatusShown);
   battle.slot_bytes_b(0) = 0xFF;
-  btl_state_timer(rdram) = kFrameFrames;
-  battle_substate(rdram) = 2;
+  data::btl_state_timer(rdram) = kFrameFrames;
+  data::battle_substate(rdram) = 2;
 }
 
 // After the wait the move is paid and the old partner leaves; the player marks its place.
@@ -65,12 +66,12 @@ void old_partner_leaves(guest::Rdram rdram) {
   if (state_timer_runs(rdram))
     return;
   call::deduct_move_fp_cost(rdram);
-  launch_change_script(rdram, kBtlPartnerLeaveScript);
+  launch_change_script(rdram, data::kBtlPartnerLeaveScript);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null()) {
     const Vec3f old_place = partner.position();
     player_actor(rdram).motion().goal_copy().set(old_place.x(), 0.0f, old_place.z());
   }
-  battle_substate(rdram) = 3;
+  data::battle_substate(rdram) = 3;
 }
 
 // The new partner appears small above the player with the old one's place as its goal.
@@ -90,7 +91,7 @@ void new_partner_comes(guest::Rdram rdram) {
     const Vec3f at = player.position();
     partner.position().set(at.x(), at.y() + kNewPartnerRise, at.z());
   }
-  battle_substate(rdram) = 4;
+  data::battle_substate(rdram) = 4;
 }
 
 void partner_arrives(guest::Rdram rdram) {
@@ -99,8 +100,8 @@ void partner_arrives(guest::Rdram rdram) {
       return;
     partner.script(BattleActor::kTurnSlot) = 0;
   }
-  launch_change_script(rdram, kBtlPartnerArriveScript);
-  battle_substate(rdram) = 5;
+  launch_change_script(rdram, data::kBtlPartnerArriveScript);
+  data::battle_substate(rdram) = 5;
 }
 
 bool has_phase_script(BattleActor partner) {
@@ -114,7 +115,7 @@ void after_arrival(guest::Rdram rdram) {
     launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
                         kCueArrived, actor_id::kPartner);
   }
-  battle_substate(rdram) = 6;
+  data::battle_substate(rdram) = 6;
 }
 
 void after_phase(guest::Rdram rdram) {
@@ -122,7 +123,7 @@ void after_phase(guest::Rdram rdram) {
       has_phase_script(partner) && script_id_live(rdram, partner.script_id(BattleActor::kPhaseSlot)))
     return;
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
-  battle_substate(rdram) = 7;
+  data::battle_substate(rdram) = 7;
 }
 
 // The menus come back with the ability; otherwise the acting ally's action ends.
@@ -142,7 +143,7 @@ void finish(guest::Rdram rdram) {
 }  // namespace change_partner
 
 void btl_state_update_change_partner(guest::Rdram rdram) {
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       change_partner::frame_the_scene(rdram);
       change_partner::old_partner_leaves(rdram);

@@ -3,18 +3,19 @@
 // revival item, the revival; a revival that resumes the battle leaves this state behind,
 // otherwise the battle is lost.
 
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
-#include "effects_maps/effects.h"
-#include "game_states/encounter_records.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/effects.h"
+#include "game_data/encounter_records.h"
 
 namespace game {
 
@@ -59,11 +60,12 @@ void begin(guest::Rdram rdram) {
   end_player_status(rdram, player);
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_PLAYER_POINT_266);
   call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
-  launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, kCueDefeat, actor_id::kPlayer);
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, data::btl_player_action_script, kCueDefeat,
+                      actor_id::kPlayer);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
     launch_actor_script(rdram, partner, BattleActor::kTurnSlot, partner.script_source(BattleActor::kTurnSlot),
                         actor_id::kPartner);
-  battle_substate(rdram) = 1;
+  data::battle_substate(rdram) = 1;
 }
 
 bool player_script_or_hold(guest::Rdram rdram) {
@@ -75,18 +77,18 @@ void after_defeat_script(guest::Rdram rdram) {
   if (player_script_or_hold(rdram))
     return;
   if (call::player_locate_item(rdram, kRevivalItem) < 0) {
-    battle_substate(rdram) = 10;
+    data::battle_substate(rdram) = 10;
     return;
   }
-  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, btl_player_action_script, kCueRevival,
+  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, data::btl_player_action_script, kCueRevival,
                       actor_id::kPlayer);
-  battle_substate(rdram) = 2;
+  data::battle_substate(rdram) = 2;
 }
 
 }  // namespace defeat
 
 void btl_state_update_defeat(guest::Rdram rdram) {
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       defeat::begin(rdram);
       break;
@@ -95,12 +97,12 @@ void btl_state_update_defeat(guest::Rdram rdram) {
       break;
     case 2:
       if (!defeat::player_script_or_hold(rdram))
-        battle_substate(rdram) = 10;
+        data::battle_substate(rdram) = 10;
       break;
     default:
       break;
   }
-  if (battle_substate(rdram) != 10)
+  if (data::battle_substate(rdram) != 10)
     return;
   encounter_status(rdram).battle_outcome() = defeat::kOutcomeLost;
   battle_state_steps::fade_out_music(rdram);

@@ -6,14 +6,15 @@
 #include "battle_actors/battle_outcome.h"
 #include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
 #include "calls/game_states.h"
+#include "data/battle_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
 
 namespace game {
 
@@ -44,7 +45,7 @@ bool count_down(const guest::Field<int8_t>& kind, const guest::Field<uint8_t>& t
 }
 
 void count_enemy_statuses(guest::Rdram rdram, BattleActor enemy) {
-  const auto delay = [&] { btl_status_change_delay(rdram) = kStatusCountedDelay; };
+  const auto delay = [&] { data::btl_status_change_delay(rdram) = kStatusCountedDelay; };
   enemy.flags() = (enemy.flags() | kTurnMarks) & ~BattleActor::kSkipsTurn;
   if (is_disabling(enemy.status_key()))
     enemy.flags() |= BattleActor::kSkipsTurn;
@@ -93,8 +94,8 @@ void decide(guest::Rdram rdram) {
   }
   mark_waiting(player_actor(rdram));
   mark_waiting(partner);
-  battle_substate(rdram) = 1;
-  btl_status_change_delay(rdram) = 0;
+  data::battle_substate(rdram) = 1;
+  data::btl_status_change_delay(rdram) = 0;
   battle.flags2() &= ~kAlliesTurnBits;
 }
 
@@ -103,7 +104,7 @@ void count_statuses(guest::Rdram rdram) {
     return;
   call::btl_clear_actor_turn_counters(rdram);
   for_each_enemy(rdram, [&](BattleActor enemy, int32_t) { count_enemy_statuses(rdram, enemy); });
-  battle_substate(rdram) = 2;
+  data::battle_substate(rdram) = 2;
 }
 
 void start_walk_back(guest::Rdram rdram, BattleActor player, BattleActor partner) {
@@ -133,9 +134,9 @@ void after_statuses(guest::Rdram rdram) {
   if (partner && (battle.flags1() & BattleRecord::kPartnerInFront) != 0 &&
       (battle.flags2() & BattleRecord::kSpecialMode) == 0) {
     start_walk_back(rdram, player, partner);
-    battle_substate(rdram) = 3;
+    data::battle_substate(rdram) = 3;
   } else {
-    battle_substate(rdram) = 4;
+    data::battle_substate(rdram) = 4;
   }
 }
 
@@ -148,26 +149,26 @@ void walk_back(guest::Rdram rdram) {
     settle_home(partner);
   settle_home(player);
   battle.flags1() &= ~BattleRecord::kPartnerInFront;
-  battle_substate(rdram) = 4;
+  data::battle_substate(rdram) = 4;
 }
 
 void play_bonus(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
-  if (btl_status_change_delay(rdram) != 0) {
-    btl_status_change_delay(rdram) -= 1;
+  if (data::btl_status_change_delay(rdram) != 0) {
+    data::btl_status_change_delay(rdram) -= 1;
     return;
   }
   const BattleActor player = player_actor(rdram);
   if (battle.turn_bonus_kind() == kBonusAtAlliesEnd) {
     battle.bonus_shown_b() = kBonusPlayed;
     battle.turn_bonus_kind() = 0;
-    launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kBonusTurnEnd,
+    launch_actor_script(rdram, player, BattleActor::kTurnSlot, data::btl_player_action_script, cue::kBonusTurnEnd,
                         actor_id::kPlayer);
   }
   battle.flags1() &= ~kAllHpBarsShown;
   mark_waiting(player);
   mark_waiting(partner_actor(rdram));
-  battle_substate(rdram) = 5;
+  data::battle_substate(rdram) = 5;
   battle.flags2() &= ~kAlliesTurnBits;
 }
 
@@ -175,31 +176,31 @@ void enemy_phases(guest::Rdram rdram) {
   if (slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
     return;
   launch_enemy_phase_scripts(rdram, cue::kEnemyPhase);
-  battle_substate(rdram) = 6;
+  data::battle_substate(rdram) = 6;
 }
 
 }  // namespace end_allies_turn
 
 void btl_state_update_end_player_turn(guest::Rdram rdram) {
   using namespace end_allies_turn;
-  if (battle_substate(rdram) == 0)
+  if (data::battle_substate(rdram) == 0)
     decide(rdram);
-  if (battle_substate(rdram) == 1)
+  if (data::battle_substate(rdram) == 1)
     count_statuses(rdram);
-  if (battle_substate(rdram) == 2)
+  if (data::battle_substate(rdram) == 2)
     after_statuses(rdram);
-  if (battle_substate(rdram) == 3)
+  if (data::battle_substate(rdram) == 3)
     walk_back(rdram);
-  if (battle_substate(rdram) == 4)
+  if (data::battle_substate(rdram) == 4)
     play_bonus(rdram);
-  if (battle_substate(rdram) == 5)
+  if (data::battle_substate(rdram) == 5)
     enemy_phases(rdram);
-  if (battle_substate(rdram) == 6) {
+  if (data::battle_substate(rdram) == 6) {
     if (enemy_phase_scripts_live(rdram))
       return;
-    battle_substate(rdram) = 7;
+    data::battle_substate(rdram) = 7;
   }
-  if (battle_substate(rdram) == 7)
+  if (data::battle_substate(rdram) == 7)
     call::btl_enter_state(rdram, state::kChooseActingEnemy);
 }
 GUEST_FUNCTION(kBattleSection, 0x80242FE0, btl_state_update_end_player_turn)

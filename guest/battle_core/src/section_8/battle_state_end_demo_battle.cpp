@@ -3,17 +3,17 @@
 // stage's post-battle script, removes everything the battle made and goes back to the
 // field's game mode.
 
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_end_steps.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/game_status.h"
 
 namespace game {
 
@@ -25,18 +25,18 @@ constexpr int16_t kFieldMode = 9;
 constexpr int8_t kCutShortScene = 18;  // the game status's demo scene after an exit fade
 
 void fade_out(guest::Rdram rdram) {
-  if (demo_battle_fade_level(rdram) != kNoExitFade) {
-    if (demo_battle_fade_level(rdram) == 255)
-      battle_substate(rdram) = 2;
+  if (data::demo_battle_fade_level(rdram) != kNoExitFade) {
+    if (data::demo_battle_fade_level(rdram) == 255)
+      data::battle_substate(rdram) = 2;
     return;
   }
-  if (btl_fade_amount(rdram) == 255) {
-    battle_substate(rdram) = 2;
+  if (data::btl_fade_amount(rdram) == 255) {
+    data::battle_substate(rdram) = 2;
     return;
   }
-  btl_fade_amount(rdram) += kFadeStep;
-  if (btl_fade_amount(rdram) >= 256)
-    btl_fade_amount(rdram) = 255;
+  data::btl_fade_amount(rdram) += kFadeStep;
+  if (data::btl_fade_amount(rdram) >= 256)
+    data::btl_fade_amount(rdram) = 255;
 }
 
 void clean_up(guest::Rdram rdram) {
@@ -45,24 +45,24 @@ void clean_up(guest::Rdram rdram) {
   call::windows_select_group(rdram, 0);
   if ((battle_record(rdram).flags2() & BattleRecord::kSpecialMode) != 0)
     call::status_bar_resume(rdram);
-  if (demo_battle_fade_level(rdram) != kNoExitFade)
+  if (data::demo_battle_fade_level(rdram) != kNoExitFade)
     game_status(rdram).demo_scene() = kCutShortScene;
   call::btl_enter_state(rdram, 0);
-  battle_state_drawn(rdram) = battle_state(rdram);
+  data::battle_state_drawn(rdram) = data::battle_state(rdram);
   call::switch_game_mode(rdram, kFieldMode);
 }
 
 }  // namespace end_demo_battle
 
 void btl_state_update_end_demo_battle(guest::Rdram rdram) {
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
-      btl_fade_amount(rdram) = 0;
-      if (demo_battle_fade_level(rdram) == end_demo_battle::kNoExitFade && btl_demo_end_timer(rdram) != 0) {
-        btl_demo_end_timer(rdram) = static_cast<uint16_t>(btl_demo_end_timer(rdram) - 1);
+      data::btl_fade_amount(rdram) = 0;
+      if (data::demo_battle_fade_level(rdram) == end_demo_battle::kNoExitFade && data::btl_demo_end_timer(rdram) != 0) {
+        data::btl_demo_end_timer(rdram) = static_cast<uint16_t>(data::btl_demo_end_timer(rdram) - 1);
         return;
       }
-      battle_substate(rdram) = 1;
+      data::battle_substate(rdram) = 1;
       return;
     case 1:
       end_demo_battle::fade_out(rdram);
@@ -73,7 +73,7 @@ void btl_state_update_end_demo_battle(guest::Rdram rdram) {
     case 3:
       if (battle_end::post_battle_script_runs(rdram))
         return;
-      battle_substate(rdram) = 4;
+      data::battle_substate(rdram) = 4;
       end_demo_battle::clean_up(rdram);
       return;
     case 4:
@@ -87,10 +87,10 @@ GUEST_FUNCTION(kBattleSection, 0x80248B08, btl_state_update_end_demo_battle)
 
 // The state's own black fade, unless the exit fade owns the front overlay.
 void btl_state_draw_end_demo_battle(guest::Rdram rdram) {
-  if (demo_battle_fade_level(rdram) != end_demo_battle::kNoExitFade)
+  if (data::demo_battle_fade_level(rdram) != end_demo_battle::kNoExitFade)
     return;
   call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
-  call::screen_overlay_set_front(rdram, 0, static_cast<float>(btl_fade_amount(rdram)));
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(data::btl_fade_amount(rdram)));
 }
 GUEST_FUNCTION(kBattleSection, 0x80248D78, btl_state_draw_end_demo_battle)
 

@@ -6,13 +6,13 @@
 #include "battle_actors/battle_outcome.h"
 #include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void wait_for_enemies(guest::Rdram rdram) {
   if (enemy_scripts_run(rdram, BattleActor::kEventSlot) || enemy_scripts_run(rdram, BattleActor::kTurnSlot))
     return;
   call::btl_cam_use_preset_unless_locked(rdram, kStageView);
-  battle_substate(rdram) = 1;
+  data::battle_substate(rdram) = 1;
 }
 
 void choose_walk(guest::Rdram rdram) {
@@ -35,13 +35,13 @@ void choose_walk(guest::Rdram rdram) {
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0 || (battle.flags1() & BattleRecord::kPartnerInFront) == 0 ||
       !partner) {
-    battle_substate(rdram) = 12;
+    data::battle_substate(rdram) = 12;
     return;
   }
   mark_waiting(player);
   mark_waiting(partner);
   start_ally_walk(partner, partner.home().x(), partner.home().z(), player.home().x(), player.home().z());
-  battle_substate(rdram) = 11;
+  data::battle_substate(rdram) = 11;
 }
 
 void walk_back(guest::Rdram rdram) {
@@ -57,7 +57,7 @@ void walk_back(guest::Rdram rdram) {
     battle.flags1() |= BattleRecord::kPartnerInFront;
   else
     battle.flags1() &= ~BattleRecord::kPartnerInFront;
-  battle_substate(rdram) = 12;
+  data::battle_substate(rdram) = 12;
 }
 
 void reset_allies(guest::Rdram rdram) {
@@ -81,28 +81,28 @@ void reset_allies(guest::Rdram rdram) {
   if (partner && partner.script_source(BattleActor::kPhaseSlot) != 0)
     launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
                         cue::kTurnEnd, actor_id::kPartner);
-  battle_substate(rdram) = 2;
+  data::battle_substate(rdram) = 2;
 }
 
 }  // namespace end_turn
 
 void btl_state_update_end_turn(guest::Rdram rdram) {
   using namespace end_turn;
-  if (battle_substate(rdram) == 0)
+  if (data::battle_substate(rdram) == 0)
     wait_for_enemies(rdram);
-  if (battle_substate(rdram) == 1)
+  if (data::battle_substate(rdram) == 1)
     choose_walk(rdram);
-  if (battle_substate(rdram) == 11)
+  if (data::battle_substate(rdram) == 11)
     walk_back(rdram);
-  if (battle_substate(rdram) == 12)
+  if (data::battle_substate(rdram) == 12)
     reset_allies(rdram);
-  if (battle_substate(rdram) == 2) {
+  if (data::battle_substate(rdram) == 2) {
     if (enemy_phase_scripts_live(rdram) || sourced_script_runs(rdram, partner_actor(rdram), BattleActor::kPhaseSlot))
       return;
     call::btl_cam_use_preset_unless_locked(rdram, kStageView);
-    battle_substate(rdram) = 3;
+    data::battle_substate(rdram) = 3;
   }
-  if (battle_substate(rdram) == 3 || battle_substate(rdram) == 4)
+  if (data::battle_substate(rdram) == 3 || data::battle_substate(rdram) == 4)
     call::btl_enter_state(rdram, state::kBeginTurn);
 }
 GUEST_FUNCTION(kBattleSection, 0x802439D8, btl_state_update_end_turn)

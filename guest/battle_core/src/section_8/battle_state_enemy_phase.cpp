@@ -1,17 +1,17 @@
-#include "battle_actors/battle_outcome.h"
-#include "battle_actors/target_lists.h"
 #include "battle_actors/actor_lookup.h"
+#include "battle_actors/battle_outcome.h"
 #include "battle_actors/battle_utilities.h"
+#include "battle_actors/target_lists.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/game_status.h"
 
 namespace game {
 namespace enemy_phase_steps {
@@ -48,7 +48,7 @@ enum EnemyMoveStep : int32_t {
   kMoveDone = 30,
 };
 
-void go(guest::Rdram rdram, int32_t step) { battle_substate(rdram) = step; }
+void go(guest::Rdram rdram, int32_t step) { data::battle_substate(rdram) = step; }
 
 // The enemy-phase control a script may make negative: the phase ends at the next
 // hand-over, and the control reads 0 again.
@@ -108,7 +108,7 @@ void choose_enemy(guest::Rdram rdram) {
   if (const BattleActor partner = partner_actor(rdram))
     wait_aside(partner);
   battle.flags2() = (battle.flags2() & ~(BattleRecord::kPlayerFaded | BattleRecord::kPartnerFaded)) | kEnemyActing;
-  btl_acting_enemy_serial(rdram) = enemy.serial();
+  data::btl_acting_enemy_serial(rdram) = enemy.serial();
   launch_phase_script(rdram, enemy, id, kPhaseCue);
   go(rdram, kAwaitMove);
 }
@@ -118,7 +118,7 @@ void await_phase_script(guest::Rdram rdram) {
   if (battle.hold_counter() != 0)
     return;
   const BattleActor enemy = call::actor_from_id(rdram, battle.turn_entry());
-  if (!enemy || enemy.serial() != btl_acting_enemy_serial(rdram)) {
+  if (!enemy || enemy.serial() != data::btl_acting_enemy_serial(rdram)) {
     call::btl_enter_state(rdram, kStateChooseEnemy);
     return;
   }
@@ -137,8 +137,8 @@ void start_move(guest::Rdram rdram) {
     partner.flags() &= ~BattleActor::kStatusShown;
   battle.hold_counter() = 0;
   battle.hit_damage() = 0;
-  battle.command_result() = 0;
-  battle.command_bytes(2) = kNoGuard;
+  battle.action_result() = 0;
+  battle.action_rating() = kNoGuard;
   battle.guard_result() = kNoGuard;
   battle.script_byte() = 0;
   call::btl_clear_actor_turn_counters(rdram);
@@ -234,7 +234,7 @@ void return_after_popup(guest::Rdram rdram, int32_t next) {
     return;
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
   call::btl_cam_start_move(rdram, kReturnMoveFrames);
-  btl_state_timer(rdram) = kPauseFrames;
+  data::btl_state_timer(rdram) = kPauseFrames;
   go(rdram, next);
 }
 
@@ -257,7 +257,7 @@ void partner_status(guest::Rdram rdram) {
 // of the allies' action, or the end of the turn when a script cut the enemy phase short.
 void btl_state_update_after_partner_move(guest::Rdram rdram) {
   using namespace enemy_phase_steps;
-  if (battle_substate(rdram) != 0)
+  if (data::battle_substate(rdram) != 0)
     return;
   BattleRecord battle = battle_record(rdram);
   battle.flags2() |= BattleRecord::kPartnerFaded;
@@ -276,7 +276,7 @@ GUEST_FUNCTION(kBattleSection, 0x802472A4, btl_state_draw_after_partner_move)
 // end of the turn once the order is used up.
 void btl_state_update_choose_acting_enemy(guest::Rdram rdram) {
   using namespace enemy_phase_steps;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
     case 1:
       choose_enemy(rdram);
@@ -297,7 +297,7 @@ GUEST_FUNCTION(kBattleSection, 0x80247568, btl_state_draw_choose_acting_enemy)
 // left on the player and the partner announced, each with its popup and a pause.
 void btl_state_update_enemy_move(guest::Rdram rdram) {
   using namespace enemy_phase_steps;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kStartMove:
     case kStartMoveAgain:
       start_move(rdram);
@@ -315,9 +315,9 @@ void btl_state_update_enemy_move(guest::Rdram rdram) {
     default:
       break;
   }
-  if (battle_state(rdram) != kStateEnemyMove)
+  if (data::battle_state(rdram) != kStateEnemyMove)
     return;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kPartnerStatus:
       partner_status(rdram);
       break;
@@ -331,7 +331,7 @@ void btl_state_update_enemy_move(guest::Rdram rdram) {
     default:
       break;
   }
-  if (battle_substate(rdram) == kMoveDone)
+  if (data::battle_substate(rdram) == kMoveDone)
     call::btl_enter_state(rdram, kStateChooseEnemy);
 }
 GUEST_FUNCTION(kBattleSection, 0x80247570, btl_state_update_enemy_move)

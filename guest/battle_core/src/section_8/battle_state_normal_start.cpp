@@ -3,13 +3,8 @@
 #include "battle_actors/actor_creation.h"
 #include "battle_actors/status_infliction.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
@@ -19,11 +14,21 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/room_loading.h"
-#include "game_states/encounter_records.h"
+#include "data/battle_core.h"
+#include "data/effects_maps.h"
+#include "data/game_data.h"
+#include "data/script_interpreter.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/room_loading.h"
+#include "game_data/status_bar.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "player_data/status_bar.h"
 #include "script_interpreter/background.h"
 #include "system_library/sdk.h"
 
@@ -33,12 +38,14 @@ namespace normal_start_steps {
 using namespace battle_state_steps;
 
 // The battle section's scripts that start a battle.
-constexpr guest::addr_t kOpeningCameraScript = 0x80280EB8;
-constexpr guest::addr_t kPlayerSetupScript = 0x80284A20, kQuenbySetupScript = 0x80284A30;
-constexpr guest::addr_t kPlayerIntroScript = 0x80284A40, kQuenbyIntroScript = 0x80284D04;
-constexpr guest::addr_t kLeadEnemyScript = 0x8028907C;
+GUEST_DATA(kBattleSection, 0x80280EB8, kOpeningCameraScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80284A20, kPlayerSetupScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80284A30, kQuenbySetupScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80284A40, kPlayerIntroScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x80284D04, kQuenbyIntroScript, guest::addr_t)
+GUEST_DATA(kBattleSection, 0x8028907C, kLeadEnemyScript, guest::addr_t)
 // Actor types, ended by -1, that the formation's count of enemies leaves out.
-constexpr guest::addr_t kUncountedActorTypes = 0x80281454;
+GUEST_DATA(kBattleSection, 0x80281454, kUncountedActorTypes, guest::addr_t)
 
 constexpr uint32_t kShapeSizeLimit = 0x8000;  // of the unpacked stage shape
 constexpr int32_t kBattleCameraIndex = 1;
@@ -59,19 +66,19 @@ constexpr int32_t kOverlayOff = 255;
 enum NormalStartStep : int32_t { kLoad = 0, kSpawn = 1, kStartPlay = 4, kFadeIn = 7, kAwaitHold = 8 };
 
 BattleFormation current_formation(guest::Rdram rdram) {
-  const guest::addr_t override_entry = battle_formation_override(rdram);
-  return BattleFormation(rdram, override_entry != 0 ? override_entry : current_battle_formation_entry(rdram));
+  const guest::addr_t override_entry = data::battle_formation_override(rdram);
+  return BattleFormation(rdram, override_entry != 0 ? override_entry : data::current_battle_formation_entry(rdram));
 }
 
 BattleStage current_stage(guest::Rdram rdram, BattleFormation formation) {
-  const guest::addr_t entry = current_battle_stage_entry(rdram);
+  const guest::addr_t entry = data::current_battle_stage_entry(rdram);
   return BattleStage(rdram, entry != 0 ? BattleStageEntry(rdram, entry).stage() : formation.stage());
 }
 
 bool demo_battle(guest::Rdram rdram) { return (game_status(rdram).battle_flags() & kBattleFlagDemo) != 0; }
 
 bool uncounted_type(guest::Rdram rdram, uint8_t type) {
-  for (guest::addr_t at = kUncountedActorTypes;; at += 4) {
+  for (guest::addr_t at = data::kUncountedActorTypes;; at += 4) {
     const int32_t listed = guest::load<int32_t>(rdram, at);
     if (listed == -1)
       return false;
@@ -90,16 +97,16 @@ void load_stage(guest::Rdram rdram, BattleStage stage) {
     call::general_heap_free(rdram, packed);
     sdk::pause_self(rdram);
   }
-  call::decode_lz_asset(rdram, packed, kMapShapeAddress);
+  call::decode_lz_asset(rdram, packed, data::kMapShapeAddress);
   call::general_heap_free(rdram, packed);
-  const guest::addr_t root = ShapeAssetHeader(rdram, kMapShapeAddress).model_tree();
+  const guest::addr_t root = ShapeAssetHeader(rdram, data::kMapShapeAddress).model_tree();
   const uint32_t rom = call::locate_asset_in_archive(rdram, stage.model_tree_name(), size);
   if (root != 0)
     call::model_tree_init_transforms(rdram, root, rom, guest::load<uint32_t>(rdram, size));
-  call::load_collision_asset(rdram, stage.collision_name());
+  call::load_battle_collision(rdram, stage.collision_name());
   if (stage.background_name() != 0) {
     call::background_load(rdram, stage.background_name());
-    call::background_set_image(rdram, kBackgroundImage);
+    call::background_set_image(rdram, data::kBackgroundImage);
   }
 }
 
@@ -120,12 +127,12 @@ void reset_battle_record(guest::Rdram rdram) {
   battle.tally_timer() = 0;
   battle.coin_bonus() = 0;
   battle.turn_bonus_kind() = 0;
-  battle.command_input_mode() = 0;
+  battle.action_command_mode() = 0;
   for (int32_t i = 0; i < 3; ++i)
     cameras(rdram, i).flags() |= kCameraStartFlag;
   if (call::is_ability_active(rdram, kAbilityCommandInput) != 0)
-    battle.command_input_mode() = 1;
-  battle.command_result() = 0;
+    battle.action_command_mode() = 1;
+  battle.action_result() = 0;
   battle.action_success_threshold() = 0;
   battle.control_half() = -1;
   battle.control_word() = -1;
@@ -167,21 +174,21 @@ void reset_battle_record(guest::Rdram rdram) {
 
 void load_and_reset(guest::Rdram rdram, BattleFormation formation, BattleStage stage) {
   BattleRecord battle = battle_record(rdram);
-  btl_enemy_count(rdram) = formation.enemy_count();
+  data::btl_enemy_count(rdram) = formation.enemy_count();
   call::screen_overlay_set_back(rdram, kOverlayOff, -1.0f);
   load_stage(rdram, stage);
   if (demo_battle(rdram))
     call::stage_fx_set_target_a(rdram, 1.0f);
   reset_battle_record(rdram);
-  btl_fade_amount(rdram) = kFadeOpaque;
+  data::btl_fade_amount(rdram) = kFadeOpaque;
   battle.input_mask() = kInputMask;
   battle.player_effects_display() = effects::spawn_partner_buff(rdram, 0, 0, 0, 0, 0, 0);
   call::status_bar_show_now(rdram);
-  current_camera_id(rdram) = kBattleCameraIndex;
-  const ScriptInstance camera = call::launch_script(rdram, kOpeningCameraScript, kBattleStateScriptPriority, 0);
+  data::current_camera_id(rdram) = kBattleCameraIndex;
+  const ScriptInstance camera = call::launch_script(rdram, data::kOpeningCameraScript, kBattleStateScriptPriority, 0);
   battle.camera_script() = camera.address();
   battle.camera_script_id() = camera.scriptId();
-  battle_substate(rdram) = kSpawn;
+  data::battle_substate(rdram) = kSpawn;
 }
 
 bool extra_enemies_come(guest::Rdram rdram, BattleStage stage) {
@@ -214,7 +221,7 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
                                           encounter.modifier_value(0));
   };
   // A count past the slots spawns no more than the slots hold.
-  const auto last = [&] { return std::min(btl_enemy_count(rdram).get(), BattleRecord::kEnemySlots); };
+  const auto last = [&] { return std::min(data::btl_enemy_count(rdram).get(), BattleRecord::kEnemySlots); };
   int32_t i = 0;
   for (; i < last(); ++i) {
     call::spawn_enemy_actor(rdram, formation.enemies() + FormationEntry::kSize * static_cast<uint32_t>(i));
@@ -231,7 +238,7 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
     }
   }
   if (extra_enemies_come(rdram, stage)) {
-    btl_enemy_count(rdram) += stage.extra_enemy_count();
+    data::btl_enemy_count(rdram) += stage.extra_enemy_count();
     for (int32_t k = 0; i < last(); ++i, ++k) {
       call::spawn_enemy_actor(rdram, stage.extra_enemies() + FormationEntry::kSize * static_cast<uint32_t>(k));
       BattleActor enemy = enemy_actor(rdram, i);
@@ -245,9 +252,9 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
 
   call::spawn_player_actor(rdram);
   launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot,
-                      special_mode(rdram) ? kQuenbySetupScript : kPlayerSetupScript, actor_id::kPlayer);
+                      special_mode(rdram) ? data::kQuenbySetupScript : data::kPlayerSetupScript, actor_id::kPlayer);
   call::spawn_partner_actor(rdram);
-  battle_substate(rdram) = kStartPlay;
+  data::battle_substate(rdram) = kStartPlay;
 }
 
 // Whether the set-up script in an actor's turn slot still runs; a finished one's word is
@@ -260,7 +267,7 @@ bool setup_script_runs(guest::Rdram rdram, BattleActor actor) {
 }
 
 void start_play(guest::Rdram rdram, BattleFormation formation) {
-  for (int32_t i = 0; i < std::min(btl_enemy_count(rdram).get(), BattleRecord::kEnemySlots); ++i)
+  for (int32_t i = 0; i < std::min(data::btl_enemy_count(rdram).get(), BattleRecord::kEnemySlots); ++i)
     if (const BattleActor enemy = enemy_actor(rdram, i); enemy && setup_script_runs(rdram, enemy))
       return;
   if (setup_script_runs(rdram, player_actor(rdram)))
@@ -287,24 +294,26 @@ void start_play(guest::Rdram rdram, BattleFormation formation) {
   }
   if (!demo_battle(rdram))
     launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot,
-                        special_mode(rdram) ? kQuenbyIntroScript : kPlayerIntroScript, actor_id::kPlayer);
+                        special_mode(rdram) ? data::kQuenbyIntroScript : data::kPlayerIntroScript, actor_id::kPlayer);
   const EnemyRecord enemy = encounter.current_enemy_record();
   if (enemy && enemy.contact_kind() == kContactAbilityTouch && call::is_ability_active(rdram, kAbilityLeadEnemy) != 0)
-    launch_actor_script(rdram, enemy_actor(rdram, 0), BattleActor::kTurnSlot, kLeadEnemyScript, actor_id::enemy(0));
-  btl_fade_amount(rdram) = kFadeStartAmount;
-  btl_state_timer(rdram) = 0;
-  battle_substate(rdram) = kFadeIn;
+    launch_actor_script(rdram, enemy_actor(rdram, 0), BattleActor::kTurnSlot, data::kLeadEnemyScript,
+                        actor_id::enemy(0));
+  data::btl_fade_amount(rdram) = kFadeStartAmount;
+  data::btl_state_timer(rdram) = 0;
+  data::battle_substate(rdram) = kFadeIn;
 }
 
 void fade_in(guest::Rdram rdram) {
-  if (btl_fade_amount(rdram) == 0) {
-    battle_substate(rdram) = kAwaitHold;
+  if (data::btl_fade_amount(rdram) == 0) {
+    data::battle_substate(rdram) = kAwaitHold;
     return;
   }
-  btl_state_timer(rdram) += 1;
-  if (btl_state_timer(rdram) == kCenterPresetFrame)
+  data::btl_state_timer(rdram) += 1;
+  if (data::btl_state_timer(rdram) == kCenterPresetFrame)
     call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
-  btl_fade_amount(rdram) = std::max(btl_fade_amount(rdram) - (demo_battle(rdram) ? kDemoFadeStep : kFadeStep), 0);
+  data::btl_fade_amount(rdram) =
+      std::max(data::btl_fade_amount(rdram) - (demo_battle(rdram) ? kDemoFadeStep : kFadeStep), 0);
 }
 
 }  // namespace normal_start_steps
@@ -317,7 +326,7 @@ void btl_state_update_normal_start(guest::Rdram rdram) {
   const BattleFormation formation = current_formation(rdram);
   const BattleStage stage = current_stage(rdram, formation);
   battle_record(rdram).stage() = stage.address();
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kLoad:
       load_and_reset(rdram, formation, stage);
       return;
@@ -346,7 +355,7 @@ GUEST_FUNCTION(kBattleSection, 0x80241218, btl_state_update_normal_start)
 void btl_state_draw_normal_start(guest::Rdram rdram) {
   using namespace normal_start_steps;
   call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
-  const int32_t amount = btl_fade_amount(rdram);
+  const int32_t amount = data::btl_fade_amount(rdram);
   call::screen_overlay_set_front(rdram, 0, amount >= 256 ? 255.0f : static_cast<float>(amount));
 }
 GUEST_FUNCTION(kBattleSection, 0x80241AB8, btl_state_draw_normal_start)

@@ -1,30 +1,30 @@
 #include <algorithm>
 
-#include "battle_actors/battle_outcome.h"
-#include "battle_actors/target_lists.h"
 #include "battle_actors/actor_lookup.h"
+#include "battle_actors/battle_outcome.h"
 #include "battle_actors/battle_utilities.h"
+#include "battle_actors/target_lists.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
-#include "game_states/encounter_records.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
+#include "data/battle_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 namespace opening_strike_steps {
 
 using namespace battle_state_steps;
 
-constexpr guest::addr_t kPlayerActionScript = 0x80284EBC;
 constexpr int32_t kStateBeginTurn = 5, kStatePartnerOpeningStrike = 3, kStateEndDemoBattle = 35;
 constexpr int32_t kPlayerOpenedBattles = 4, kEnemyOpenedBattles = 5;  // of the player's counters
 constexpr int16_t kCounterMax = 9999;
@@ -46,12 +46,12 @@ constexpr int32_t kFadeStep = 20, kDemoFadeStep = 50;
 
 enum StrikeStep : int32_t { kChooseMove = 0, kStartStrike = 1, kCloseStrike = 2, kEndStrike = 3 };
 
-void go(guest::Rdram rdram, int32_t step) { battle_substate(rdram) = step; }
+void go(guest::Rdram rdram, int32_t step) { data::battle_substate(rdram) = step; }
 
 // The fade in waits three frames of the strike.
 void fade_gate(guest::Rdram rdram) {
   if (!state_timer_runs(rdram))
-    btl_state_flag(rdram) = 1;
+    data::btl_state_flag(rdram) = 1;
 }
 
 void choose_move(guest::Rdram rdram, int8_t category, int16_t move, int16_t variant) {
@@ -89,7 +89,7 @@ void raise_end_event(guest::Rdram rdram, BattleActor striker) {
 }
 
 void player_choose(guest::Rdram rdram) {
-  btl_state_flag(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
   call::btl_roll_opening_strike_bonus(rdram);
   const PlayerStatsRecord stats = player_stats(rdram);
   if (stats.stat_counters(kPlayerOpenedBattles) < kCounterMax)
@@ -116,8 +116,7 @@ void player_choose(guest::Rdram rdram) {
 
 void player_start(guest::Rdram rdram) {
   const BattleActor target = enemy_actor(rdram, 0);
-  if (target.script_source(BattleActor::kEventSlot) != 0 &&
-      slot_script_runs(rdram, target, BattleActor::kEventSlot))
+  if (target.script_source(BattleActor::kEventSlot) != 0 && slot_script_runs(rdram, target, BattleActor::kEventSlot))
     return;
   const BattleActor player = player_actor(rdram);
   call::build_single_actor_target_list(rdram, player, target);
@@ -129,8 +128,9 @@ void player_start(guest::Rdram rdram) {
   call::btl_cam_use_preset_unless_locked(rdram, kStrikePreset);
   call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
   call::btl_clear_actor_turn_counters(rdram);
-  launch_actor_script(rdram, player, BattleActor::kTurnSlot, kPlayerActionScript, kStrikeCue, actor_id::kPlayer);
-  btl_state_timer(rdram) = kFadeGateFrames;
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, data::btl_player_action_script, kStrikeCue,
+                      actor_id::kPlayer);
+  data::btl_state_timer(rdram) = kFadeGateFrames;
   go(rdram, kCloseStrike);
 }
 
@@ -168,7 +168,7 @@ void player_end(guest::Rdram rdram) {
 }
 
 void partner_choose(guest::Rdram rdram) {
-  btl_state_flag(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
   const int8_t partner = player_stats(rdram).current_partner();
   if (partner == kStrikePartnerA || partner == kStrikePartnerB) {
     const int16_t level = partner_actor(rdram).blueprint().level();
@@ -195,7 +195,7 @@ void partner_start(guest::Rdram rdram) {
   call::btl_clear_actor_turn_counters(rdram);
   battle.situation() = kStrikeCue;
   start_turn_script(rdram, partner, actor_id::kPartner);
-  btl_state_timer(rdram) = kFadeGateFrames;
+  data::btl_state_timer(rdram) = kFadeGateFrames;
   go(rdram, kCloseStrike);
 }
 
@@ -221,7 +221,7 @@ void enemy_start(guest::Rdram rdram) {
   stats.stat_counters(kEnemyOpenedBattles) = static_cast<int16_t>(stats.stat_counters(kEnemyOpenedBattles) + 1);
   BattleRecord battle = battle_record(rdram);
   battle.flags1() &= ~kFlags1StrikeCleared;
-  btl_state_flag(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
   player_actor(rdram).flags() &= ~BattleActor::kStatusShown;
   if (const BattleActor partner = partner_actor(rdram))
     partner.flags() &= ~BattleActor::kStatusShown;
@@ -247,7 +247,7 @@ void enemy_start(guest::Rdram rdram) {
     battle.situation() = kStrikeCue;
     start_turn_script(rdram, striker, id);
   }
-  btl_state_timer(rdram) = kFadeGateFrames;
+  data::btl_state_timer(rdram) = kFadeGateFrames;
   go(rdram, kCloseStrike);
 }
 
@@ -271,16 +271,16 @@ void enemy_close(guest::Rdram rdram) {
 // The picture comes in from black once the fade gate opens, `step` a frame, and the front
 // overlay goes off the frame after it is clear.
 void fade_in(guest::Rdram rdram, int32_t step) {
-  if (btl_fade_amount(rdram) == 0) {
+  if (data::btl_fade_amount(rdram) == 0) {
     call::screen_overlay_set_front(rdram, 255, -1.0f);
     return;
   }
-  btl_fade_amount(rdram) = std::max(btl_fade_amount(rdram) - step, 0);
-  call::screen_overlay_set_front(rdram, 0, static_cast<float>(btl_fade_amount(rdram).get()));
+  data::btl_fade_amount(rdram) = std::max(data::btl_fade_amount(rdram) - step, 0);
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(data::btl_fade_amount(rdram).get()));
 }
 
 void draw_ally_or_enemy_strike(guest::Rdram rdram) {
-  if (btl_state_flag(rdram) != 0)
+  if (data::btl_state_flag(rdram) != 0)
     fade_in(rdram, kFadeStep);
 }
 
@@ -290,7 +290,7 @@ void draw_ally_or_enemy_strike(guest::Rdram rdram) {
 // script against the enemy of slot 0, the closing event on the target, then the first turn.
 void btl_state_update_player_opening_strike(guest::Rdram rdram) {
   using namespace opening_strike_steps;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kChooseMove:
       player_choose(rdram);
       return;
@@ -311,7 +311,7 @@ GUEST_FUNCTION(kBattleSection, 0x80247B04, btl_state_update_player_opening_strik
 
 void btl_state_draw_player_opening_strike(guest::Rdram rdram) {
   using namespace opening_strike_steps;
-  if (demo_battle_fade_level(rdram) != -1 || btl_state_flag(rdram) == 0)
+  if (data::demo_battle_fade_level(rdram) != -1 || data::btl_state_flag(rdram) == 0)
     return;
   fade_in(rdram, (game_status(rdram).battle_flags() & kBattleFlagDemo) ? kDemoFadeStep : kFadeStep);
 }
@@ -321,7 +321,7 @@ GUEST_FUNCTION(kBattleSection, 0x802480F0, btl_state_draw_player_opening_strike)
 // closing event on its target and the first turn.
 void btl_state_update_partner_opening_strike(guest::Rdram rdram) {
   using namespace opening_strike_steps;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kChooseMove:
       partner_choose(rdram);
       return;
@@ -350,7 +350,7 @@ GUEST_FUNCTION(kBattleSection, 0x802485FC, btl_state_draw_partner_opening_strike
 // the first turn.
 void btl_state_update_enemy_opening_strike(guest::Rdram rdram) {
   using namespace opening_strike_steps;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kChooseMove:
       enemy_start(rdram);
       return;

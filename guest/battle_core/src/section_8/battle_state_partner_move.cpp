@@ -7,16 +7,16 @@
 #include "battle_actors/move_lists.h"
 #include "battle_actors/status_infliction.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/player_data.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_section.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ namespace partner_move {
 using namespace battle_state_steps;
 
 constexpr int8_t kNoChoiceYet = 127;
-constexpr int8_t kBoostingPartner = 1;     // its boost ends with any move but one
+constexpr int8_t kBoostingPartner = 1;  // its boost ends with any move but one
 constexpr uint8_t kPartnerMoveCategory = 5;
 constexpr int16_t kBoostKeepingMove = 135;
 constexpr uint8_t kPartnerBoostStatus = 13;
@@ -40,7 +40,7 @@ void start_move(guest::Rdram rdram) {
     return;
   }
   battle.hold_counter() = 0;
-  battle.command_bytes(2) = kNoChoiceYet;
+  battle.action_rating() = kNoChoiceYet;
   battle.guard_result() = kNoChoiceYet;
   battle.script_byte() = 0;
   battle.flags1() &= ~(kAutoCommands | kAllHpBarsShown);
@@ -54,7 +54,7 @@ void start_move(guest::Rdram rdram) {
   battle.flags1() &= ~kGoOnWithScripts;
   for_each_enemy(rdram, [](BattleActor enemy, int32_t) { enemy.last_status_key() = 0; });
   call::btl_cam_use_preset_unless_locked(rdram, kStageView);
-  battle_substate(rdram) = 2;
+  data::battle_substate(rdram) = 2;
 }
 
 void run_move(guest::Rdram rdram) {
@@ -67,9 +67,9 @@ void run_move(guest::Rdram rdram) {
   battle.flags1() |= kMoveRuns;
   call::btl_clear_actor_turn_counters(rdram);
   call::restore_default_actor_sounds(rdram, partner);
-  launch_actor_script(rdram, partner, BattleActor::kTurnSlot, partner.script_source(BattleActor::kTurnSlot),
-                      cue::kMove, actor_id::kPartner);
-  battle_substate(rdram) = 3;
+  launch_actor_script(rdram, partner, BattleActor::kTurnSlot, partner.script_source(BattleActor::kTurnSlot), cue::kMove,
+                      actor_id::kPartner);
+  data::battle_substate(rdram) = 3;
 }
 
 void wrap_up(guest::Rdram rdram) {
@@ -100,18 +100,18 @@ void wrap_up(guest::Rdram rdram) {
     call::btl_open_message_popup(rdram, kBoostMessage, kBoostPopupFrames);
     partner.last_status_key() = 0;
     partner.status_display_delay() = 0;
-    battle_substate(rdram) = 11;
+    data::battle_substate(rdram) = 11;
     partner.flags() |= BattleActor::kStatusShown;
     return;
   }
-  battle_substate(rdram) = 20;
+  data::battle_substate(rdram) = 20;
 }
 
 }  // namespace partner_move
 
 void btl_state_update_partner_move(guest::Rdram rdram) {
   using namespace partner_move;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       start_move(rdram);
       break;
@@ -123,31 +123,31 @@ void btl_state_update_partner_move(guest::Rdram rdram) {
       break;
     case 11:
       if (popup_closed_then_view_stage(rdram))
-        battle_substate(rdram) = 12;
+        data::battle_substate(rdram) = 12;
       break;
     case 12:
       if (state_timer_ran_out(rdram))
-        battle_substate(rdram) = 20;
+        data::battle_substate(rdram) = 20;
       break;
     default:
       break;
   }
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 20:
-      battle_substate(rdram) = report_enemy_status(rdram) ? 21 : 30;
+      data::battle_substate(rdram) = report_enemy_status(rdram) ? 21 : 30;
       break;
     case 21:
       if (popup_closed_then_view_stage(rdram))
-        battle_substate(rdram) = 22;
+        data::battle_substate(rdram) = 22;
       break;
     case 22:
       if (state_timer_ran_out(rdram))
-        battle_substate(rdram) = 30;
+        data::battle_substate(rdram) = 30;
       break;
     default:
       break;
   }
-  if (battle_substate(rdram) != 30)
+  if (data::battle_substate(rdram) != 30)
     return;
   if (const BattleActor partner = partner_actor(rdram);
       partner && slot_script_runs(rdram, partner, BattleActor::kTurnSlot))

@@ -5,13 +5,13 @@
 #include "battle_actors/battle_outcome.h"
 #include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
 
 namespace game {
 
@@ -26,14 +26,14 @@ constexpr int32_t kStatusEndedEvent = 52;
 constexpr uint32_t kStatusEventRuns = 0x8;  // battle flags 2, while the event plays
 
 // The partner cannot act: no partner, or its disabling status counted this turn.
-void pass(guest::Rdram rdram) { btl_state_flag(rdram) = 1; }
+void pass(guest::Rdram rdram) { data::btl_state_flag(rdram) = 1; }
 
 void decide(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const BattleActor partner = partner_actor(rdram);
   if (!partner) {
     pass(rdram);
-    battle_substate(rdram) = 10;
+    data::battle_substate(rdram) = 10;
     return;
   }
   const uint32_t both_used = kPlayerTurnUsed | kPartnerTurnUsed;
@@ -43,18 +43,18 @@ void decide(guest::Rdram rdram) {
   }
   call::btl_cam_use_preset_unless_locked(rdram, kStageView);
   call::btl_cam_start_move(rdram, kCameraMoveFrames);
-  battle_substate(rdram) = 100;
+  data::battle_substate(rdram) = 100;
 }
 
 // The camera has arrived: the partner becomes the acting ally and its status counts.
 void begin(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   const BattleActor partner = partner_actor(rdram);
-  btl_status_change_delay(rdram) = 0;
+  data::btl_status_change_delay(rdram) = 0;
   call::btl_clear_actor_turn_counters(rdram);
-  battle.command_bytes(2) = kNoChoiceYet;
+  battle.action_rating() = kNoChoiceYet;
   battle.guard_result() = kNoChoiceYet;
-  btl_state_flag(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
   battle.flags1() |= kPartnerActs;
   battle.flags2() |= kPartnerTurnStarts;
   partner.flags() |= BattleActor::kStatusShown;
@@ -62,7 +62,7 @@ void begin(guest::Rdram rdram) {
     const auto left = static_cast<int8_t>(partner.status_turns_13() - 1);
     partner.status_turns_13() = static_cast<uint8_t>(left);
     pass(rdram);
-    btl_status_change_delay(rdram) = kStatusCountedDelay;
+    data::btl_status_change_delay(rdram) = kStatusCountedDelay;
     if (left > 0) {
       show_status_turns(rdram, partner, left);
     } else {
@@ -73,7 +73,7 @@ void begin(guest::Rdram rdram) {
     }
   }
   for_each_enemy(rdram, [](BattleActor enemy, int32_t) { enemy.flags() |= kTurnMarks; });
-  battle_substate(rdram) = 1;
+  data::battle_substate(rdram) = 1;
 }
 
 void after_event(guest::Rdram rdram) {
@@ -82,22 +82,22 @@ void after_event(guest::Rdram rdram) {
   battle_record(rdram).flags2() &= ~kStatusEventRuns;
   if (call::btl_finish_if_player_down(rdram) != 0 || call::btl_finish_if_enemies_gone(rdram) != 0)
     return;
-  battle_substate(rdram) = 8;
+  data::battle_substate(rdram) = 8;
 }
 
 void start_phase_script(guest::Rdram rdram) {
   launch_phase_script(rdram, partner_actor(rdram), actor_id::kPartner, cue::kPartnerPhase);
-  battle_substate(rdram) = 9;
+  data::battle_substate(rdram) = 9;
 }
 
 void hand_over(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
-  if (btl_status_change_delay(rdram) != 0) {
-    btl_status_change_delay(rdram) -= 1;
+  if (data::btl_status_change_delay(rdram) != 0) {
+    data::btl_status_change_delay(rdram) -= 1;
     return;
   }
   battle.flags2() &= ~kPartnerTurnStarts;
-  if (btl_state_flag(rdram) != 0) {
+  if (data::btl_state_flag(rdram) != 0) {
     battle.flags2() |= kPartnerTurnUsed;
     call::btl_enter_state(rdram, state::kEndAlliesTurn);
   } else {
@@ -109,20 +109,20 @@ void hand_over(guest::Rdram rdram) {
 
 void btl_state_update_begin_partner_turn(guest::Rdram rdram) {
   using namespace partner_turn;
-  if (battle_substate(rdram) == 0)
+  if (data::battle_substate(rdram) == 0)
     decide(rdram);
-  if (battle_substate(rdram) == 100 && call::btl_cam_is_move_done(rdram) != 0)
+  if (data::battle_substate(rdram) == 100 && call::btl_cam_is_move_done(rdram) != 0)
     begin(rdram);
-  if (battle_substate(rdram) == 1)
+  if (data::battle_substate(rdram) == 1)
     after_event(rdram);
-  if (battle_substate(rdram) == 8)
+  if (data::battle_substate(rdram) == 8)
     start_phase_script(rdram);
-  if (battle_substate(rdram) == 9) {
+  if (data::battle_substate(rdram) == 9) {
     if (sourced_script_runs(rdram, partner_actor(rdram), BattleActor::kPhaseSlot))
       return;
-    battle_substate(rdram) = 10;
+    data::battle_substate(rdram) = 10;
   }
-  if (battle_substate(rdram) == 10)
+  if (data::battle_substate(rdram) == 10)
     hand_over(rdram);
 }
 GUEST_FUNCTION(kBattleSection, 0x80242BB0, btl_state_update_begin_partner_turn)

@@ -8,17 +8,18 @@
 #include "battle_actors/move_lists.h"
 #include "battle_actors/status_infliction.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/player_data.h"
-#include "player_data/move_table.h"
+#include "data/battle_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_section.h"
+#include "game_data/game_status.h"
+#include "game_data/move_table.h"
 
 namespace game {
 
@@ -78,7 +79,7 @@ bool popup_closed_then_view_stage(guest::Rdram rdram) {
     return false;
   call::btl_cam_use_preset_unless_locked(rdram, kStageView);
   call::btl_cam_start_move(rdram, kStatusMoveFrames);
-  btl_state_timer(rdram) = kStatusPause;
+  data::btl_state_timer(rdram) = kStatusPause;
   return true;
 }
 
@@ -110,7 +111,7 @@ bool keeps_chain(const int16_t (&moves)[3], int16_t move) {
 void start_move(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  battle.command_bytes(2) = kNoChoiceYet;
+  battle.action_rating() = kNoChoiceYet;
   battle.guard_result() = kNoChoiceYet;
   battle.hold_counter() = 0;
   battle.hit_damage() = 0;
@@ -129,17 +130,18 @@ void start_move(guest::Rdram rdram) {
   for_each_enemy(rdram, [](BattleActor enemy, int32_t) {
     enemy.flags() &= ~(BattleActor::kStatusShown | BattleActor::kTimedFlag);
   });
-  if (static_cast<uint8_t>(battle.action_kind()) < kFirstNonGearCategory && battle.turn_bonus_kind() == kArmedBonusMove) {
+  if (static_cast<uint8_t>(battle.action_kind()) < kFirstNonGearCategory &&
+      battle.turn_bonus_kind() == kArmedBonusMove) {
     battle.bonus_shown_a() = kBonusSpent;
     battle.turn_bonus_kind() = 0;
-    launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kBonusMove,
+    launch_actor_script(rdram, player, BattleActor::kTurnSlot, data::btl_player_action_script, cue::kBonusMove,
                         actor_id::kPlayer);
     battle.flags1() |= kCommandOver;
     call::btl_close_action_hint_popup(rdram);
-    battle_substate(rdram) = 1;
+    data::battle_substate(rdram) = 1;
     return;
   }
-  battle_substate(rdram) = 3;
+  data::battle_substate(rdram) = 3;
   battle.flags1() &= ~kAllHpBarsShown;
 }
 
@@ -156,8 +158,8 @@ void after_bonus(guest::Rdram rdram) {
         call::btl_open_message_popup(rdram, kHintPopupBase + hint, kStatusPopupFrames);
     }
   }
-  btl_state_timer(rdram) = kBonusPause;
-  battle_substate(rdram) = 2;
+  data::btl_state_timer(rdram) = kBonusPause;
+  data::battle_substate(rdram) = 2;
 }
 
 void run_move(guest::Rdram rdram) {
@@ -168,9 +170,9 @@ void run_move(guest::Rdram rdram) {
   battle.flags1() |= kMoveRuns;
   call::restore_default_actor_sounds(rdram, player);
   const guest::addr_t script =
-      (battle.flags2() & BattleRecord::kSpecialMode) != 0 ? btl_quenby_action_script : btl_player_action_script;
+      (battle.flags2() & BattleRecord::kSpecialMode) != 0 ? btl_quenby_action_script : data::btl_player_action_script;
   launch_actor_script(rdram, player, BattleActor::kTurnSlot, script, cue::kMove, actor_id::kPlayer);
-  battle_substate(rdram) = 4;
+  data::battle_substate(rdram) = 4;
 }
 
 void wrap_up(guest::Rdram rdram) {
@@ -201,20 +203,21 @@ void wrap_up(guest::Rdram rdram) {
       enemy.flags() |= kTurnMarks;
   });
   call::btl_refresh_status_turn_counters(rdram);
-  battle_substate(rdram) = report_enemy_status(rdram) ? 11 : 20;
+  data::battle_substate(rdram) = report_enemy_status(rdram) ? 11 : 20;
 }
 
 void report_player_status(guest::Rdram rdram) {
   const BattleActor player = player_actor(rdram);
   if (player.last_status_key() == 0) {
-    battle_substate(rdram) = 30;
+    data::battle_substate(rdram) = 30;
     return;
   }
   call::btl_cam_use_preset_unless_locked(rdram, kPlayerFocus);
-  call::btl_open_message_popup(rdram, status_message(kPlayerStatusMessages, player.last_status_key()), kStatusPopupFrames);
+  call::btl_open_message_popup(rdram, status_message(kPlayerStatusMessages, player.last_status_key()),
+                               kStatusPopupFrames);
   player.last_status_key() = 0;
   player.status_display_delay() = 0;
-  battle_substate(rdram) = 21;
+  data::battle_substate(rdram) = 21;
   player.flags() |= BattleActor::kStatusShown;
 }
 
@@ -222,25 +225,25 @@ void report_player_status(guest::Rdram rdram) {
 
 void btl_state_update_player_move(guest::Rdram rdram) {
   using namespace player_move;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       start_move(rdram);
       break;
     default:
       break;
   }
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 1:
       after_bonus(rdram);
       break;
     case 2:
       if (state_timer_ran_out(rdram))
-        battle_substate(rdram) = 3;
+        data::battle_substate(rdram) = 3;
       break;
     default:
       break;
   }
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 3:
       run_move(rdram);
       break;
@@ -249,31 +252,31 @@ void btl_state_update_player_move(guest::Rdram rdram) {
       break;
     case 11:
       if (popup_closed_then_view_stage(rdram))
-        battle_substate(rdram) = 12;
+        data::battle_substate(rdram) = 12;
       break;
     case 12:
       if (state_timer_ran_out(rdram))
-        battle_substate(rdram) = 20;
+        data::battle_substate(rdram) = 20;
       break;
     default:
       break;
   }
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 20:
       report_player_status(rdram);
       break;
     case 21:
       if (popup_closed_then_view_stage(rdram))
-        battle_substate(rdram) = 22;
+        data::battle_substate(rdram) = 22;
       break;
     case 22:
       if (state_timer_ran_out(rdram))
-        battle_substate(rdram) = 30;
+        data::battle_substate(rdram) = 30;
       break;
     default:
       break;
   }
-  if (battle_substate(rdram) == 30 && !slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
+  if (data::battle_substate(rdram) == 30 && !slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
     call::btl_enter_state(rdram, state::kAfterPlayerMove);
 }
 GUEST_FUNCTION(kBattleSection, 0x80245AD0, btl_state_update_player_move)

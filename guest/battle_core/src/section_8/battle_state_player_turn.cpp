@@ -1,14 +1,9 @@
-#include "battle_actors/battle_outcome.h"
-#include "battle_actors/target_lists.h"
 #include "battle_actors/actor_drawing.h"
+#include "battle_actors/battle_outcome.h"
 #include "battle_actors/battle_utilities.h"
+#include "battle_actors/target_lists.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
-#include "battle_core/turn_effect_counts.h"
 #include "battle_state_steps.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -18,16 +13,23 @@
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "player_data/player_stats.h"
+#include "data/battle_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/player_stats.h"
+#include "game_data/turn_effect_counts.h"
+#include "guest/data.h"
 
 namespace game {
 namespace player_turn_steps {
 
 using namespace battle_state_steps;
 
-constexpr guest::addr_t kCountdownEventScript = 0x80289110;
+GUEST_DATA(kBattleSection, 0x80289110, kCountdownEventScript, guest::addr_t)
 constexpr int32_t kSettleFrames = 5;
 constexpr int8_t kEarlyPhaseCue = 12;
 constexpr uint32_t kFlags2ActionCleared = 0x1000000;
@@ -62,8 +64,8 @@ enum PlayerTurnStep : int32_t {
   kCameraMove = 100,
 };
 
-int32_t substate(guest::Rdram rdram) { return battle_substate(rdram); }
-void go(guest::Rdram rdram, int32_t step) { battle_substate(rdram) = step; }
+int32_t substate(guest::Rdram rdram) { return data::battle_substate(rdram); }
+void go(guest::Rdram rdram, int32_t step) { data::battle_substate(rdram) = step; }
 
 // Lowers a count of turns and answers what is left, as the signed byte it is.
 int8_t lower(guest::Field<uint8_t> turns) {
@@ -109,7 +111,7 @@ void reset_for_turn(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   battle.flags1() &= ~BattleRecord::kSecondControllerInput;
   call::btl_clear_actor_turn_counters(rdram);
-  battle.command_bytes(2) = kNoGuard;
+  battle.action_rating() = kNoGuard;
   battle.guard_result() = kNoGuard;
   battle.selected_move() = 0;
   battle.flags1() |= BattleRecord::kRevived;
@@ -118,8 +120,8 @@ void reset_for_turn(guest::Rdram rdram) {
   if (const BattleActor partner = partner_actor(rdram))
     mark_ally(partner);
   battle.hold_counter() = 0;
-  btl_state_flag(rdram) = 0;
-  btl_status_change_delay(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
+  data::btl_status_change_delay(rdram) = 0;
   if (battle.player_dimmed() != 0) {
     const BattleActor partner = partner_actor(rdram);
     launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
@@ -254,8 +256,8 @@ void count_player_statuses(guest::Rdram rdram, BattleActor player) {
   }
   if (const int8_t kind = player.status_key(); kind != 0) {
     if (kind < kKindDamageOverTime)
-      btl_state_flag(rdram) = 1;
-    btl_status_change_delay(rdram) = kStatusChangeDelay;
+      data::btl_state_flag(rdram) = 1;
+    data::btl_status_change_delay(rdram) = kStatusChangeDelay;
     if (lower(player.status_turns()) <= 0) {
       int32_t event = kEventStatusEnded;
       if (kind == kKindFrozenEffect) {
@@ -288,7 +290,7 @@ void count_statuses(guest::Rdram rdram) {
     return;
   if (call::btl_finish_if_player_down(rdram) == 1)
     return;
-  btl_state_flag(rdram) = 0;
+  data::btl_state_flag(rdram) = 0;
   BattleActor player = player_actor(rdram);
   player.status_display_delay() = 0;
   player.flags() |= kAllyTurnMarks;
@@ -301,7 +303,7 @@ void count_statuses(guest::Rdram rdram) {
     if (enemy.bonus_companion() != 0 && lower(enemy.bonus_companion()) == 0) {
       enemy.icon_group_d() = 0;
       call::status_icon_end_group_d(rdram, enemy.status_icons());
-      btl_status_change_delay(rdram) = kStatusChangeDelay;
+      data::btl_status_change_delay(rdram) = kStatusChangeDelay;
     }
   }
   go(rdram, kCountdownsFired);
@@ -319,7 +321,7 @@ void fire_countdowns(guest::Rdram rdram) {
     if (lower(battle.script_countdowns(i)) != -1)
       continue;
     const ScriptInstance script = launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot,
-                                                      kCountdownEventScript, actor_id::kPlayer);
+                                                      data::kCountdownEventScript, actor_id::kPlayer);
     script.localWords(0) = stagger;
     script.localWords(10) = kCountdownMarks[i];
     battle.hold_counter() = 1;
@@ -333,11 +335,11 @@ void finish(guest::Rdram rdram) {
     return;
   if (call::btl_finish_if_player_down(rdram) == 1 || call::btl_finish_if_enemies_gone(rdram) == 1)
     return;
-  if (btl_status_change_delay(rdram) != 0) {
-    btl_status_change_delay(rdram) -= 1;
+  if (data::btl_status_change_delay(rdram) != 0) {
+    data::btl_status_change_delay(rdram) -= 1;
     return;
   }
-  if (btl_state_flag(rdram) != 0) {
+  if (data::btl_state_flag(rdram) != 0) {
     call::btl_enter_state(rdram, kStatePartnerTurn);
     battle_record(rdram).flags2() |= BattleRecord::kPlayerFaded;
   } else {

@@ -2,19 +2,20 @@
 // the enemies and runs the player's action script, which marks a success in the battle
 // flags; an escape may turn the battle's points into star points before the battle ends.
 
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
 #include "calls/player_data.h"
-#include "game_states/encounter_records.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 
@@ -63,12 +64,12 @@ int32_t escape_chance(guest::Rdram rdram) {
 // The player's action script with the cue, and the partner's turn script beside it while
 // the partner is free to act.
 void launch_scripts(guest::Rdram rdram, int8_t cue, int32_t next) {
-  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, btl_player_action_script, cue,
+  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, data::btl_player_action_script, cue,
                       actor_id::kPlayer);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null() && partner.status_key_13() == 0)
     launch_actor_script(rdram, partner, BattleActor::kTurnSlot, partner.script_source(BattleActor::kTurnSlot),
                         actor_id::kPartner);
-  battle_substate(rdram) = next;
+  data::battle_substate(rdram) = next;
 }
 
 void bump_counter(guest::Rdram rdram, int32_t counter) {
@@ -96,24 +97,24 @@ void await_attempt(guest::Rdram rdram) {
   if (script_id_live(rdram, player_actor(rdram).script_id(BattleActor::kTurnSlot)) || battle.hold_counter() != 0)
     return;
   if ((battle.flags1() & BattleRecord::kOutcomeByScript) == 0) {
-    battle_substate(rdram) = 3;
+    data::battle_substate(rdram) = 3;
     return;
   }
   encounter_status(rdram).battle_outcome() = kOutcomeFled;
   if (call::is_ability_active(rdram, kPointsToStarPointsAbility) == 0) {
-    battle_substate(rdram) = 11;
+    data::battle_substate(rdram) = 11;
     return;
   }
   call::status_bar_blink_points_start(rdram);
   call::btl_counter_start_blink(rdram);
   const int32_t hundredths = battle.reward_count() * 100;
-  btl_points_transfer_left(rdram) = hundredths;
-  btl_points_transfer_step(rdram) = hundredths / kTransferFrames;
-  btl_points_transfer_timer(rdram) = kTransferFrames;
-  btl_points_transfer_word_a(rdram) = 0;
-  btl_points_transfer_word_b(rdram) = 0;
-  btl_fade_amount(rdram) = 0;
-  battle_substate(rdram) = 10;
+  data::btl_points_transfer_left(rdram) = hundredths;
+  data::btl_points_transfer_step(rdram) = hundredths / kTransferFrames;
+  data::btl_points_transfer_timer(rdram) = kTransferFrames;
+  data::btl_points_transfer_word_a(rdram) = 0;
+  data::btl_points_transfer_word_b(rdram) = 0;
+  data::btl_fade_amount(rdram) = 0;
+  data::battle_substate(rdram) = 10;
 }
 
 // One frame of the move of the battle's points into the star points; what is left below a
@@ -122,26 +123,26 @@ void transfer_points(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const PlayerStatsRecord stats = player_stats(rdram);
   if (battle.reward_count() != 0) {
-    btl_points_transfer_left(rdram) -= btl_points_transfer_step(rdram);
-    const int32_t left = btl_points_transfer_left(rdram) / 100;
+    data::btl_points_transfer_left(rdram) -= data::btl_points_transfer_step(rdram);
+    const int32_t left = data::btl_points_transfer_left(rdram) / 100;
     const int32_t paid = battle.reward_count() - left;
     battle.reward_count() = static_cast<int8_t>(left);
     if (paid > 0)
       call::sound_start(rdram, kPointPaidSound);
     stats.star_points() = static_cast<int8_t>(stats.star_points() + paid);
-    btl_fade_amount(rdram) += 1;
+    data::btl_fade_amount(rdram) += 1;
   }
   if (stats.star_points() > kStarPointsMax - 1)
     stats.star_points() = kStarPointsMax;
   if (battle.reward_count() != 0)
     return;
-  if (btl_points_transfer_timer(rdram) != 0) {
-    btl_points_transfer_timer(rdram) -= 1;
+  if (data::btl_points_transfer_timer(rdram) != 0) {
+    data::btl_points_transfer_timer(rdram) -= 1;
     return;
   }
   call::status_bar_blink_points_stop(rdram);
   call::btl_counter_stop_blink(rdram);
-  battle_substate(rdram) = 11;
+  data::battle_substate(rdram) = 11;
 }
 
 void fled(guest::Rdram rdram) {
@@ -166,7 +167,7 @@ void await_failure(guest::Rdram rdram) {
 }  // namespace run_away
 
 void btl_state_update_run_away(guest::Rdram rdram) {
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       run_away::attempt(rdram);
       break;
@@ -176,11 +177,11 @@ void btl_state_update_run_away(guest::Rdram rdram) {
     default:
       break;
   }
-  if (battle_substate(rdram) == 10)
+  if (data::battle_substate(rdram) == 10)
     run_away::transfer_points(rdram);
-  if (battle_substate(rdram) == 11)
+  if (data::battle_substate(rdram) == 11)
     run_away::fled(rdram);
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 3:
       run_away::launch_scripts(rdram, run_away::kCueFailed, 4);
       break;

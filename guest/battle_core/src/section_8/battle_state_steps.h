@@ -7,15 +7,15 @@
 // the fade of the battle music.
 
 #include "battle_actors/actor_drawing.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effects.h"
-#include "script_interpreter/script_instance.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/effects.h"
+#include "game_data/script_instance.h"
 
 namespace game::battle_state_steps {
 
@@ -196,17 +196,17 @@ inline void show_status_turns(guest::Rdram rdram, BattleActor actor, int32_t tur
 
 // Counts the shared countdown down a frame; true once it has run out.
 inline bool state_timer_ran_out(guest::Rdram rdram) {
-  if (btl_state_timer(rdram) > 0)
-    btl_state_timer(rdram) -= 1;
-  return btl_state_timer(rdram) <= 0;
+  if (data::btl_state_timer(rdram) > 0)
+    data::btl_state_timer(rdram) -= 1;
+  return data::btl_state_timer(rdram) <= 0;
 }
 
 // True while the shared countdown still runs, counting it down a frame; once it is 0 it
 // stays there and the state goes on.
 inline bool state_timer_runs(guest::Rdram rdram) {
-  if (btl_state_timer(rdram) == 0)
+  if (data::btl_state_timer(rdram) == 0)
     return false;
-  btl_state_timer(rdram) -= 1;
+  data::btl_state_timer(rdram) -= 1;
   return true;
 }
 

@@ -1,19 +1,19 @@
 #include "battle_actors/battle_outcome.h"
-#include "battle_actors/target_lists.h"
 #include "battle_actors/battle_utilities.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
+#include "battle_actors/target_lists.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 namespace turn_start_steps {
@@ -141,7 +141,7 @@ void set_up_turn(guest::Rdram rdram) {
       launch_actor_script(rdram, enemy, BattleActor::kEventSlot, source, actor_id::enemy(slot));
       enemy.last_event() = kTurnStartEvent;
     }
-    battle_substate(rdram) = kAwaitEventScripts;
+    data::battle_substate(rdram) = kAwaitEventScripts;
     return;
   }
   for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot)
@@ -149,7 +149,7 @@ void set_up_turn(guest::Rdram rdram) {
       launch_phase_script(rdram, enemy, actor_id::enemy(slot), kTurnStartCue);
   if (const BattleActor partner = partner_actor(rdram))
     launch_phase_script(rdram, partner, actor_id::kPartner, kTurnStartCue);
-  battle_substate(rdram) = kAwaitPhaseScripts;
+  data::battle_substate(rdram) = kAwaitPhaseScripts;
 }
 
 void await_scripts(guest::Rdram rdram, int32_t slot, bool with_partner) {
@@ -216,7 +216,7 @@ GUEST_FUNCTION(kBattleSection, 0x80240FDC, btl_roll_opening_strike_bonus)
 // status, the enemies' event scripts) before the player's turn.
 void btl_state_update_begin_turn(guest::Rdram rdram) {
   using namespace turn_start_steps;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kSetUp:
       set_up_turn(rdram);
       return;

@@ -3,16 +3,17 @@
 // victory also walks swapped allies back, settles a turn bonus that acts on the battle's
 // points and waits for the point counter before the celebration or the end of the battle.
 
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_state_steps.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "data/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -54,7 +55,7 @@ void drop_turn_marks(guest::Rdram rdram) {
 void end_statuses(guest::Rdram rdram, BattleActor actor, void (*send_event)(guest::Rdram, int32_t)) {
   if (actor.status_key_13() == kStatusSlot13) {
     send_event(rdram, kStatusEndedEvent);
-    battle_substate(rdram) = 10;
+    data::battle_substate(rdram) = 10;
   }
   actor.status_key() = 0;
   actor.status_key_11() = 0;
@@ -74,7 +75,7 @@ void clean_up_statuses(guest::Rdram rdram, bool victory) {
   battle.flags2() &= ~BattleRecord::kTurnMarks;
   if (victory)
     battle.flags1() &= ~BattleRecord::kRevived;
-  battle_substate(rdram) = 11;
+  data::battle_substate(rdram) = 11;
   end_statuses(rdram, player_actor(rdram), start_player_event_script);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
     end_statuses(rdram, partner, send_event_to_partner);
@@ -90,7 +91,7 @@ void await_events(guest::Rdram rdram) {
   player.script(BattleActor::kEventSlot) = 0;
   if (!partner.is_null())
     partner.script(BattleActor::kEventSlot) = 0;
-  battle_substate(rdram) = 11;
+  data::battle_substate(rdram) = 11;
 }
 
 // The partner's phase script with the victory cue, when the battle asks for it.
@@ -101,7 +102,7 @@ bool launch_partner_phase(guest::Rdram rdram, int32_t next) {
     return false;
   launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
                       kCuePartnerVictory, actor_id::kPartner);
-  battle_substate(rdram) = next;
+  data::battle_substate(rdram) = next;
   return true;
 }
 
@@ -121,9 +122,9 @@ void begin(guest::Rdram rdram) {
   drop_turn_marks(rdram);
   battle.hold_counter() = 0;
   if (battle.player_dimmed() > 0)
-    btl_state_flag(rdram) = 1;
+    data::btl_state_flag(rdram) = 1;
   if (!launch_partner_phase(rdram, 1))
-    battle_substate(rdram) = 5;
+    data::battle_substate(rdram) = 5;
 }
 
 // Allies that stand swapped walk back, the partner leading: it heads for the player's
@@ -131,12 +132,12 @@ void begin(guest::Rdram rdram) {
 void plan_walk_back(guest::Rdram rdram) {
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
   if (partner.is_null() || (battle_record(rdram).flags1() & BattleRecord::kPartnerInFront) == 0) {
-    battle_substate(rdram) = 2;
+    data::battle_substate(rdram) = 2;
     return;
   }
   start_ally_walk(partner, partner.position().x(), partner.position().z(), player.position().x(),
                   player.position().z());
-  battle_substate(rdram) = 12;
+  data::battle_substate(rdram) = 12;
 }
 
 void walk_back(guest::Rdram rdram) {
@@ -145,7 +146,7 @@ void walk_back(guest::Rdram rdram) {
     return;
   settle_home(partner);
   settle_home(player);
-  battle_substate(rdram) = 2;
+  data::battle_substate(rdram) = 2;
   battle_record(rdram).flags1() &= ~BattleRecord::kPartnerInFront;
 }
 
@@ -156,7 +157,7 @@ void settle_bonus(guest::Rdram rdram) {
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
   if (battle.turn_bonus_kind() == kPointsBonus) {
     if (battle.reward_count() != 0) {
-      launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, btl_player_action_script,
+      launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, data::btl_player_action_script,
                           kCuePointsBonus, actor_id::kPlayer);
     } else {
       const PlayerStatsRecord stats = player_stats(rdram);
@@ -165,8 +166,8 @@ void settle_bonus(guest::Rdram rdram) {
       stats.coinless_victories() = static_cast<int8_t>(stats.coinless_victories() + 1);
     }
   }
-  battle_substate(rdram) = 3;
-  btl_state_timer(rdram) = 0;
+  data::battle_substate(rdram) = 3;
+  data::btl_state_timer(rdram) = 0;
   battle.flags1() &= ~BattleRecord::kEnemyHpBarsShown;
 }
 
@@ -181,7 +182,7 @@ void await_bonus(guest::Rdram rdram) {
     battle.turn_bonus_kind() = 0;
     battle.points_pending() = static_cast<int8_t>(battle.reward_count() + 2 * battle.points_pending());
   }
-  battle_substate(rdram) = 4;
+  data::battle_substate(rdram) = 4;
 }
 
 void record_win(guest::Rdram rdram) {
@@ -206,12 +207,12 @@ void scripted_end_phase(guest::Rdram rdram) {
   battle.hold_counter() = 0;
   battle.flags2() &= ~BattleRecord::kTurnMarks;
   if (!launch_partner_phase(rdram, 12))
-    battle_substate(rdram) = 13;
+    data::battle_substate(rdram) = 13;
 }
 
 void scripted_end_count(guest::Rdram rdram) {
-  btl_state_timer(rdram) -= 1;
-  if (btl_state_timer(rdram) != 0)
+  data::btl_state_timer(rdram) -= 1;
+  if (data::btl_state_timer(rdram) != 0)
     return;
   bump_counter(rdram, kScriptedEndsCounter);
   encounter_status(rdram).battle_outcome() = kOutcomeByScript;
@@ -222,7 +223,7 @@ void scripted_end_count(guest::Rdram rdram) {
 }  // namespace victory
 
 void btl_state_update_victory(guest::Rdram rdram) {
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       victory::begin(rdram);
       break;
@@ -230,12 +231,12 @@ void btl_state_update_victory(guest::Rdram rdram) {
       if (victory::partner_phase_runs(rdram))
         return;
       battle_record(rdram).player_dimmed() = 0;
-      battle_substate(rdram) = 5;
+      data::battle_substate(rdram) = 5;
       break;
     default:
       break;
   }
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 5:
       victory::clean_up_statuses(rdram, true);
       break;
@@ -245,15 +246,15 @@ void btl_state_update_victory(guest::Rdram rdram) {
     default:
       break;
   }
-  if (battle_substate(rdram) == 11)
+  if (data::battle_substate(rdram) == 11)
     victory::plan_walk_back(rdram);
-  if (battle_substate(rdram) == 12)
+  if (data::battle_substate(rdram) == 12)
     victory::walk_back(rdram);
-  if (battle_substate(rdram) == 2)
+  if (data::battle_substate(rdram) == 2)
     victory::settle_bonus(rdram);
-  if (battle_substate(rdram) == 3)
+  if (data::battle_substate(rdram) == 3)
     victory::await_bonus(rdram);
-  if (battle_substate(rdram) == 4)
+  if (data::battle_substate(rdram) == 4)
     victory::record_win(rdram);
 }
 GUEST_FUNCTION(kBattleSection, 0x80244008, btl_state_update_victory)
@@ -262,7 +263,7 @@ void btl_state_draw_victory(guest::Rdram) {}
 GUEST_FUNCTION(kBattleSection, 0x80244708, btl_state_draw_victory)
 
 void btl_state_update_scripted_end(guest::Rdram rdram) {
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
       victory::clean_up_statuses(rdram, false);
       break;
@@ -272,7 +273,7 @@ void btl_state_update_scripted_end(guest::Rdram rdram) {
     default:
       break;
   }
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 11:
       victory::scripted_end_phase(rdram);
       break;
@@ -280,16 +281,16 @@ void btl_state_update_scripted_end(guest::Rdram rdram) {
       if (victory::partner_phase_runs(rdram))
         return;
       battle_record(rdram).player_dimmed() = 0;
-      battle_substate(rdram) = 13;
+      data::battle_substate(rdram) = 13;
       break;
     default:
       break;
   }
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 13:
       call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
-      btl_state_timer(rdram) = victory::kScriptedEndFrames;
-      battle_substate(rdram) = 14;
+      data::btl_state_timer(rdram) = victory::kScriptedEndFrames;
+      data::battle_substate(rdram) = 14;
       break;
     case 14:
       victory::scripted_end_count(rdram);

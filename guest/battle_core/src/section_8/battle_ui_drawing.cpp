@@ -1,13 +1,8 @@
 #include <algorithm>
 
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_state_draws.h"
-#include "battle_script_api/seen_actor_types.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_menus.h"
@@ -15,6 +10,12 @@
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 
@@ -74,7 +75,7 @@ constexpr uint32_t kHudHidden = 0x2;
 constexpr int32_t kTensGroup = 0, kTensShadeGroup = 1, kOnesGroup = 2;
 
 int32_t counter_element(guest::Rdram rdram, int32_t group, int32_t i) {
-  return btl_digit_hud_ids(rdram, group * kCounterGroupElements + i);
+  return data::btl_digit_hud_ids(rdram, group * kCounterGroupElements + i);
 }
 
 void show_counter_element(guest::Rdram rdram, int32_t group, int32_t i, int32_t x, int32_t y) {
@@ -93,23 +94,23 @@ void hide_counter_element(guest::Rdram rdram, int32_t group, int32_t i) {
 
 // Whether the counter shows this frame: 9 frames shown, 4 hidden while it blinks.
 bool counter_visible(guest::Rdram rdram) {
-  if (!btl_counter_blink(rdram))
+  if (!data::btl_counter_blink(rdram))
     return true;
-  const int8_t phase = btl_counter_blink_phase(rdram);
+  const int8_t phase = data::btl_counter_blink_phase(rdram);
   bool visible = true;
   if (phase >= kBlinkCycle)
-    btl_counter_blink_phase(rdram) = 0;
+    data::btl_counter_blink_phase(rdram) = 0;
   else if (phase >= kBlinkShownFrames)
     visible = false;
-  btl_counter_blink_phase(rdram) = static_cast<int8_t>(btl_counter_blink_phase(rdram) + 1);
+  data::btl_counter_blink_phase(rdram) = static_cast<int8_t>(data::btl_counter_blink_phase(rdram) + 1);
   return visible;
 }
 
 // One point of the pending ones at most a frame, spread over the tally time that is left.
 void tally_points(guest::Rdram rdram, BattleRecord battle) {
   battle.tally_timer() = static_cast<int8_t>(battle.tally_timer() - 1);
-  const float interval = btl_counter_tally_interval(rdram) - 1.0f;
-  btl_counter_tally_interval(rdram) = interval;
+  const float interval = data::btl_counter_tally_interval(rdram) - 1.0f;
+  data::btl_counter_tally_interval(rdram) = interval;
   if (interval > 0.0f)
     return;
   if (battle.points_pending() > 0) {
@@ -117,7 +118,7 @@ void tally_points(guest::Rdram rdram, BattleRecord battle) {
     battle.points_pending() = static_cast<int8_t>(battle.points_pending() - 1);
   }
   const int32_t spread = std::max<int32_t>(battle.points_pending(), 1);
-  btl_counter_tally_interval(rdram) =
+  data::btl_counter_tally_interval(rdram) =
       std::clamp(static_cast<float>(battle.tally_timer()) / static_cast<float>(spread), kFastestTally, kSlowestTally);
 }
 
@@ -126,14 +127,14 @@ int32_t move_toward(int32_t from, int32_t to, int32_t steps) { return from + gue
 }  // namespace ui_drawing
 
 void btl_counter_start_blink(guest::Rdram rdram) {
-  btl_counter_blink(rdram) = 1;
-  btl_counter_blink_phase(rdram) = 0;
+  data::btl_counter_blink(rdram) = 1;
+  data::btl_counter_blink_phase(rdram) = 0;
 }
 GUEST_FUNCTION(kBattleSection, 0x8023E104, btl_counter_start_blink)
 
 void btl_counter_stop_blink(guest::Rdram rdram) {
-  btl_counter_blink(rdram) = 0;
-  btl_counter_blink_phase(rdram) = 0;
+  data::btl_counter_blink(rdram) = 0;
+  data::btl_counter_blink_phase(rdram) = 0;
 }
 GUEST_FUNCTION(kBattleSection, 0x8023E11C, btl_counter_stop_blink)
 
@@ -145,20 +146,22 @@ void btl_draw_point_counter(guest::Rdram rdram) {
     return;
   const bool centred = battle.flags2() & BattleRecord::kCounterCentred;
   if (!centred) {
-    btl_counter_pos(rdram, 0) = ui_drawing::kCounterRestX;
-    btl_counter_pos(rdram, 1) = ui_drawing::kCounterRestY;
-    btl_counter_move_steps(rdram) = ui_drawing::kCounterMoveFrames;
+    data::btl_counter_pos(rdram, 0) = ui_drawing::kCounterRestX;
+    data::btl_counter_pos(rdram, 1) = ui_drawing::kCounterRestY;
+    data::btl_counter_move_steps(rdram) = ui_drawing::kCounterMoveFrames;
   } else {
-    const int32_t steps = btl_counter_move_steps(rdram);
-    btl_counter_pos(rdram, 0) = ui_drawing::move_toward(btl_counter_pos(rdram, 0), ui_drawing::kCounterCentreX, steps);
-    btl_counter_pos(rdram, 1) = ui_drawing::move_toward(btl_counter_pos(rdram, 1), ui_drawing::kCounterCentreY, steps);
-    btl_counter_move_steps(rdram) = std::max(steps - 1, 1);
+    const int32_t steps = data::btl_counter_move_steps(rdram);
+    data::btl_counter_pos(rdram, 0) =
+        ui_drawing::move_toward(data::btl_counter_pos(rdram, 0), ui_drawing::kCounterCentreX, steps);
+    data::btl_counter_pos(rdram, 1) =
+        ui_drawing::move_toward(data::btl_counter_pos(rdram, 1), ui_drawing::kCounterCentreY, steps);
+    data::btl_counter_move_steps(rdram) = std::max(steps - 1, 1);
   }
   if (!ui_drawing::counter_visible(rdram))
     return;
   ui_drawing::tally_points(rdram, battle);
 
-  const int32_t x = btl_counter_pos(rdram, 0), y = btl_counter_pos(rdram, 1);
+  const int32_t x = data::btl_counter_pos(rdram, 0), y = data::btl_counter_pos(rdram, 1);
   const int32_t total = battle.reward_count();
   const int32_t tens = total / 10, ones = total - 10 * tens;
   for (int32_t i = 0; i < tens; ++i) {
@@ -217,9 +220,9 @@ bool hp_bar_shown(guest::Rdram rdram, BattleRecord battle, BattleActor enemy) {
 
 // One digit of the HP over a black backing square.
 void draw_hp_digit(guest::Rdram rdram, int32_t digit, int32_t x, int32_t y) {
-  const int32_t element = btl_hp_bar_hud_id(rdram);
+  const int32_t element = data::btl_hp_bar_hud_id(rdram);
   call::hud_element_set_byte_44(rdram, element, kHpBarDepthKey);
-  call::hud_element_change_script(rdram, element, btl_digit_hud_scripts(rdram, digit));
+  call::hud_element_change_script(rdram, element, data::btl_digit_hud_scripts(rdram, digit));
   call::btl_draw_screen_rect(rdram, 0, 0, 0, 0, x, y + 2, 8, 8);
   call::hud_element_set_screen_pos(rdram, element, x + 4, y + 6);
   call::hud_element_draw_batched(rdram, element);
@@ -237,9 +240,9 @@ void draw_hp_bar(guest::Rdram rdram, BattleActor enemy, int32_t shown) {
     sy = guest::load<int32_t>(rdram, at_y);
   }
   const int32_t y = sy + 16;
-  const int32_t frame_element = btl_hp_bar_hud_id(rdram);
+  const int32_t frame_element = data::btl_hp_bar_hud_id(rdram);
   call::hud_element_set_byte_44(rdram, frame_element, kHpBarDepthKey);
-  call::hud_element_change_script(rdram, frame_element, kHpBarHudScript);
+  call::hud_element_change_script(rdram, frame_element, data::kHpBarHudScript);
   call::hud_element_set_screen_pos(rdram, frame_element, sx, y);
   call::hud_element_draw(rdram, frame_element);
 
@@ -276,9 +279,9 @@ GUEST_FUNCTION(kBattleSection, 0x8023FFA0, btl_draw_enemy_hp_bars)
 // The first UI frame of a state draws what every frame shows but not the state's own
 // drawing, whose state has then had one update.
 void btl_draw_ui(guest::Rdram rdram) {
-  const int32_t state = battle_state(rdram);
+  const int32_t state = data::battle_state(rdram);
   bool first_frame = false;
-  if (state == battle_state_drawn(rdram)) {
+  if (state == data::battle_state_drawn(rdram)) {
     if (state == ui_drawing::kNoBattleState) {
       call::btl_draw_point_counter(rdram);
       call::btl_draw_enemy_hp_bars(rdram);
@@ -288,7 +291,7 @@ void btl_draw_ui(guest::Rdram rdram) {
     if (state == 0)
       return;
   } else {
-    battle_state_drawn(rdram) = state;
+    data::battle_state_drawn(rdram) = state;
     first_frame = true;
   }
   call::btl_draw_point_counter(rdram);

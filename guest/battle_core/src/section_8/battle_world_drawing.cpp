@@ -2,26 +2,26 @@
 
 #include "battle_actors/actor_drawing.h"
 #include "battle_actors/after_image.h"
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
 #include "calls/vivezuzor.h"
-#include "entities_models/render_queue.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
+#include "game_data/render_queue.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "system_library/frame_buffers.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -79,7 +79,7 @@ void queue_actor(guest::Rdram rdram, guest::addr_t address, uint32_t slot, const
 // The battle's world pass: the popups' world side, the optional callback and, for the
 // battle and stage cameras, every live actor's render tasks.
 void btl_draw_world(guest::Rdram rdram) {
-  if (battle_state(rdram) == 0)
+  if (data::battle_state(rdram) == 0)
     return;
   call::btl_popups_draw_world(rdram);
   const BattleRecord battle = battle_record(rdram);
@@ -88,7 +88,7 @@ void btl_draw_world(guest::Rdram rdram) {
   if (!(battle.flags1() & BattleRecord::kActorsLive))
     return;
   call::btl_actor_draw_noop(rdram);
-  const int16_t camera = active_camera_index(rdram);
+  const int16_t camera = data::active_camera_index(rdram);
   if (camera != kBattleCamera && camera != world_drawing::kStageCamera)
     return;
   for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
@@ -146,14 +146,14 @@ void build_tinted_palette(guest::Rdram rdram, GameStatusRecord status) {
   const int32_t weight = status.background_status();
   for (int32_t i = 0; i < kPaletteEntries; ++i) {
     if (weight == kTintBlack) {
-      btl_tinted_palette(rdram, i) = kBlackEntry;
+      data::btl_tinted_palette(rdram, i) = kBlackEntry;
       continue;
     }
     const uint16_t entry = guest::load<uint16_t>(rdram, status.background_palette() + 2u * static_cast<uint32_t>(i));
     const int32_t r = btl_blend_channel(rdram, entry >> 11 & 0x1F, fog[0] >> 3, weight);
     const int32_t g = btl_blend_channel(rdram, entry >> 6 & 0x1F, fog[1] >> 3, weight);
     const int32_t b = btl_blend_channel(rdram, entry >> 1 & 0x1F, fog[2] >> 3, weight);
-    btl_tinted_palette(rdram, i) = static_cast<uint16_t>(r << 11 | g << 6 | b << 1 | 1);
+    data::btl_tinted_palette(rdram, i) = static_cast<uint16_t>(r << 11 | g << 6 | b << 1 | 1);
   }
 }
 
@@ -189,7 +189,7 @@ void append_bands(guest::Rdram rdram, GameStatusRecord status, const Viewport& v
   const int32_t rows = kBandBytes / width;
   const int32_t full_bands = height / rows, rest = height % rows;
   const guest::addr_t texels = status.background_pixels();
-  const int32_t offset = btl_bg_row_offset(rdram);
+  const int32_t offset = data::btl_bg_row_offset(rdram);
   for (int32_t band = 0; band < full_bands + (rest != 0 ? 1 : 0); ++band) {
     const int32_t start = band * rows;
     const int32_t count = band < full_bands ? rows : rest;
@@ -243,11 +243,11 @@ void append_state_restore(guest::Rdram rdram, CameraRecord cam, const Viewport& 
 void append_depth_clear(guest::Rdram rdram, const Viewport& v) {
   append(rdram, {{0xE7000000, 0},
                  {0xE3000A01, 0x00300000},
-                 {0xFF10013F, call::osVirtualToPhysical_recomp(rdram, depth_buffer(rdram))},
+                 {0xFF10013F, call::osVirtualToPhysical_recomp(rdram, data::depth_buffer(rdram))},
                  {0xF7000000, 0xFFFCFFFC},
                  v.fill(),
                  {0xE7000000, 0},
-                 {0xFF10013F, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))}});
+                 {0xFF10013F, call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))}});
 }
 
 void append_background_fill(guest::Rdram rdram, CameraRecord cam, const Viewport& v) {
@@ -258,7 +258,7 @@ void append_background_fill(guest::Rdram rdram, CameraRecord cam, const Viewport
 }
 
 void append_projection(guest::Rdram rdram, CameraRecord cam, int32_t index) {
-  const guest::addr_t slot = display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index);
+  const guest::addr_t slot = data::display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index);
   call::mtx_f_to_fixed(rdram, cam.projection(), FixedMatrix(rdram, slot));
   append(rdram, {{0xE7000000, 0}, {0xDB0E0000, cam.perspective_norm()}, {0xDA380007, slot}});
 }
@@ -269,7 +269,7 @@ void append_projection(guest::Rdram rdram, CameraRecord cam, int32_t index) {
 // (its palette tinted toward the fog), the camera's render state, a clear depth buffer, the
 // background colour where there is no image, and the camera's projection again.
 void btl_cam2_pre_draw(guest::Rdram rdram, guest::addr_t) {
-  const int32_t index = active_camera_index(rdram);
+  const int32_t index = data::active_camera_index(rdram);
   const CameraRecord cam = cameras(rdram, index);
   const world_drawing::Viewport v{cam.screen_x(), cam.screen_y(), cam.screen_width(), cam.screen_height()};
   call::btl_stage_hide_listed_models(rdram);
@@ -280,7 +280,7 @@ void btl_cam2_pre_draw(guest::Rdram rdram, guest::addr_t) {
   const bool image = status.background_flags() & kBackgroundImagePresent;
   if (image) {
     world_drawing::append_image_setup(rdram, v,
-                                      tinted ? btl_tinted_palette.address : status.background_palette().get());
+                                      tinted ? data::btl_tinted_palette.address : status.background_palette().get());
     world_drawing::append_bands(rdram, status, v);
   }
   world_drawing::append_state_restore(rdram, cam, v);

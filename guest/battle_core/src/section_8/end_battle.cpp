@@ -4,11 +4,7 @@
 
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_end_steps.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
@@ -16,7 +12,13 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
-#include "game_states/encounter_records.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/camera.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -52,7 +54,7 @@ void clean_up(guest::Rdram rdram) {
     call::status_bar_resume(rdram);
   const bool defeat = real_defeat(rdram);
   btl_enter_state(rdram, 0);
-  battle_state_drawn(rdram) = battle_state(rdram);
+  data::battle_state_drawn(rdram) = data::battle_state(rdram);
   if (!defeat) {
     call::set_encounter_battle_done(rdram, 1);
     call::switch_game_mode(rdram, kFieldMode);
@@ -63,7 +65,7 @@ void clean_up(guest::Rdram rdram) {
   const guest::addr_t indices = frame.bytes(4);
   guest::store<int16_t>(rdram, indices, status.area());
   guest::store<int16_t>(rdram, indices + 2, status.room());
-  call::find_map_indices_by_name(rdram, kBtlDefeatMapName, indices, indices + 2);
+  call::find_map_indices_by_name(rdram, data::kBtlDefeatMapName, indices, indices + 2);
   status.area() = guest::load<int16_t>(rdram, indices);
   status.room() = guest::load<int16_t>(rdram, indices + 2);
   status.entry() = 0;
@@ -74,25 +76,25 @@ void clean_up(guest::Rdram rdram) {
 
 void btl_state_update_end_battle(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case 0:
-      btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == end_battle::kStartsBlack ? 255 : 0;
+      data::btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == end_battle::kStartsBlack ? 255 : 0;
       if (end_battle::real_defeat(rdram)) {
         call::btl_cam_unlock(rdram);
         call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_HOLD);
         call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
         call::screen_overlay_set_point(rdram, 0, 0, 160, 120);
       }
-      battle_substate(rdram) = 1;
+      data::battle_substate(rdram) = 1;
       return;
     case 1:
-      if (btl_fade_amount(rdram) == 255) {
-        battle_substate(rdram) = 2;
+      if (data::btl_fade_amount(rdram) == 255) {
+        data::battle_substate(rdram) = 2;
         return;
       }
-      btl_fade_amount(rdram) += battle.fade_step();
-      if (btl_fade_amount(rdram) >= 256)
-        btl_fade_amount(rdram) = 255;
+      data::btl_fade_amount(rdram) += battle.fade_step();
+      if (data::btl_fade_amount(rdram) >= 256)
+        data::btl_fade_amount(rdram) = 255;
       return;
     case 2:
       battle_end::start_post_battle_script(rdram);
@@ -100,7 +102,7 @@ void btl_state_update_end_battle(guest::Rdram rdram) {
     case 3:
       if (battle_end::post_battle_script_runs(rdram))
         return;
-      battle_substate(rdram) = 4;
+      data::battle_substate(rdram) = 4;
       end_battle::clean_up(rdram);
       return;
     case 4:
@@ -118,9 +120,9 @@ void btl_state_draw_end_battle(guest::Rdram rdram) {
   int32_t type = end_battle::kOverlayFade;
   if (end_battle::real_defeat(rdram)) {
     type = end_battle::kOverlayDefeat;
-    cameras(rdram, current_camera_id(rdram)).setting(kCamSettingLookHeight) += end_battle::kDefeatCameraRise;
+    cameras(rdram, data::current_camera_id(rdram)).setting(kCamSettingLookHeight) += end_battle::kDefeatCameraRise;
   }
-  call::screen_overlay_set_front(rdram, type, static_cast<float>(btl_fade_amount(rdram)));
+  call::screen_overlay_set_front(rdram, type, static_cast<float>(data::btl_fade_amount(rdram)));
 }
 GUEST_FUNCTION(kBattleSection, 0x80244D90, btl_state_draw_end_battle)
 

@@ -4,11 +4,7 @@
 #include <array>
 
 #include "battle_actors/celebration_choice.h"
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_celebration.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -17,10 +13,18 @@
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
+#include "game_data/script_instance.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "player_data/player_stats.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game::levelup {
 
@@ -32,14 +36,14 @@ constexpr int32_t kRowDigitsY = 46;
 constexpr int32_t kChoiceWindow = 8, kCappedWindow = 9;
 constexpr int32_t kWindowOpen = 1, kWindowClose = 2;
 constexpr int32_t kCappedMessage = 0x1D00AB;
-constexpr guest::addr_t kIconTable = 0x8008A680;  // 8-byte records, the HUD script at +0
+// 8-byte records, the HUD script at +0
 constexpr uint32_t kButtonA = 0x8000, kButtonsAB = 0xC000, kLeft = 0x40000, kRight = 0x80000;
 constexpr uint32_t kKeepMusic = 0x2000000;
 constexpr int32_t kSlideFrames = 10, kSlideStep = 20;
 
 // One stat's panel, in the order the rows are filled: FP, HP, BP.
 struct StatPanel {
-  int32_t choice;                  // also its index in btl_levelup_stat_capped
+  int32_t choice;                  // also its index in data::btl_celebration_second_text
   int32_t row;                     // in btl_levelup_columns
   std::array<int32_t, 2> headers;  // its header slots (one twice for a single header)
   guest::addr_t label_word, now_digits, raised_digits, arrow;
@@ -62,14 +66,15 @@ struct Header {
 };
 constexpr Header kHeaders[] = {
     {0, 0x802A9F0C, 310, 140}, {1, 0x802A9F5C, 158, 340}, {3, 0x802A9F84, 158, 340}, {2, 0x802A9FAC, 6, 140}};
-constexpr guest::addr_t kPointerScript = 0x80292C28, kBannerScript = 0x802AAA30;
+GUEST_DATA(kBattleSection, 0x80292C28, kPointerScript, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802AAA30, kBannerScript, guest::addr_t)
 
 const StatPanel& panel_of(int32_t choice) {
   return *std::find_if(std::begin(kPanels), std::end(kPanels), [&](const StatPanel& p) { return p.choice == choice; });
 }
 
 int32_t slot(guest::Rdram rdram, const StatPanel& panel, int32_t i) {
-  return btl_levelup_columns(rdram, panel.row * kLevelUpRowSlots + i);
+  return data::btl_levelup_columns(rdram, panel.row * kLevelUpRowSlots + i);
 }
 
 int32_t shown_value(PlayerStatsRecord stats, int32_t choice) {
@@ -110,15 +115,15 @@ void fill_row(guest::Rdram rdram, const StatPanel& p, PlayerStatsRecord stats) {
     place(rdram, slot(rdram, p, 4), digit(rdram, p.raised_digits, raised / 10), p.x + 3, y, raised / 10 != 0);
     place(rdram, slot(rdram, p, 5), digit(rdram, p.raised_digits, raised % 10), p.x + 10, y, true);
   } else {
-    btl_levelup_stat_capped(rdram, p.choice) = 1;
+    data::btl_celebration_second_text(rdram, p.choice) = 1;
     place(rdram, slot(rdram, p, 4), digit(rdram, p.raised_digits, value / 10), p.x - 6, y, value / 10 != 0);
     place(rdram, slot(rdram, p, 5), digit(rdram, p.raised_digits, value % 10), p.x + 2, y, true);
   }
   if (p.icon_ability >= 0 && call::is_ability_active(rdram, p.icon_ability) != 0) {
     const int32_t icon = guest::load<int16_t>(rdram, p.icon_index);
     const int32_t id = slot(rdram, p, 6);
-    call::hud_element_change_script(rdram, id,
-                                    guest::load<uint32_t>(rdram, kIconTable + 8u * static_cast<uint32_t>(icon)));
+    call::hud_element_change_script(
+        rdram, id, guest::load<uint32_t>(rdram, data::kItemIconScripts + 8u * static_cast<uint32_t>(icon)));
     call::hud_element_set_screen_pos(rdram, id, p.x + 17, y);
     call::hud_element_set_zoom(rdram, id, 0.5f);
     call::hud_element_remove_flags(rdram, id, kHudHidden);
@@ -156,22 +161,22 @@ void raise_stat(guest::Rdram rdram, BattleRecord battle, int32_t choice) {
 // value alone), the pointer and the banner; FP is chosen first.
 void build_screen(guest::Rdram rdram) {
   for (const Header& h : kHeaders)
-    btl_levelup_headers(rdram, h.slot) = create(rdram, h.script, h.x, h.y, kHudOwnDrawing);
+    data::btl_levelup_headers(rdram, h.slot) = create(rdram, h.script, h.x, h.y, kHudOwnDrawing);
   for (const StatPanel& p : kPanels) {
-    btl_levelup_columns(rdram, p.row * kLevelUpRowSlots) =
+    data::btl_levelup_columns(rdram, p.row * kLevelUpRowSlots) =
         create(rdram, guest::load<uint32_t>(rdram, p.label_word), p.x, p.y, kHudOwnDrawing);
     for (int32_t i = 1; i < kLevelUpRowSlots; ++i)
-      btl_levelup_columns(rdram, p.row * kLevelUpRowSlots + i) =
+      data::btl_levelup_columns(rdram, p.row * kLevelUpRowSlots + i) =
           create(rdram, digit(rdram, p.raised_digits, 0), p.x, p.y, kHudOwnDrawing | kHudHidden);
   }
   for (int32_t i = 0; i < 3; ++i)
-    btl_levelup_stat_capped(rdram, i) = 0;
+    data::btl_celebration_second_text(rdram, i) = 0;
   const PlayerStatsRecord stats = player_stats(rdram);
   for (const StatPanel& p : kPanels)
     fill_row(rdram, p, stats);
 
-  const int32_t pointer = call::hud_element_alloc(rdram, kPointerScript);
-  btl_levelup_pointer(rdram) = pointer;
+  const int32_t pointer = call::hud_element_alloc(rdram, data::kPointerScript);
+  data::btl_levelup_pointer(rdram) = pointer;
   call::hud_element_add_transform(rdram, pointer);
   call::hud_element_set_screen_pos(rdram, pointer, 156, 13);
   call::hud_element_tint(rdram, pointer, 255, 255, 255);
@@ -180,28 +185,28 @@ void build_screen(guest::Rdram rdram) {
   call::hud_element_stretch(rdram, pointer, 1.0f, 1.5f, 1.0f);
   call::hud_element_set_opacity(rdram, pointer, 200);
   call::hud_element_add_flags(rdram, pointer, 0x8080);
-  btl_levelup_banner(rdram) = create(rdram, kBannerScript, 0, 0, kHudOwnDrawing);
+  data::btl_levelup_banner(rdram) = create(rdram, data::kBannerScript, 0, 0, kHudOwnDrawing);
 
   battle_record(rdram).celebration_choice() = kChoiceFp;
-  btl_celebration_timer(rdram) = kSlideFrames;
-  battle_substate(rdram) = 7;
+  data::btl_celebration_timer(rdram) = kSlideFrames;
+  data::battle_substate(rdram) = 7;
 }
 
 // The three panels slide in from the sides and from below, then the text window opens.
 void slide_in(guest::Rdram rdram) {
   for (const StatPanel& p : kPanels) {
-    move_element(rdram, btl_levelup_headers(rdram, p.headers[0]), p.dx, p.dy);
+    move_element(rdram, data::btl_levelup_headers(rdram, p.headers[0]), p.dx, p.dy);
     if (p.headers[1] != p.headers[0])
-      move_element(rdram, btl_levelup_headers(rdram, p.headers[1]), p.dx, p.dy);
+      move_element(rdram, data::btl_levelup_headers(rdram, p.headers[1]), p.dx, p.dy);
     for (int32_t i = 0; i < kLevelUpRowSlots; ++i)
       move_element(rdram, slot(rdram, p, i), p.dx, p.dy);
   }
-  btl_celebration_timer(rdram) = btl_celebration_timer(rdram) - 1;
-  if (btl_celebration_timer(rdram) > 0)
+  data::btl_celebration_timer(rdram) = data::btl_celebration_timer(rdram) - 1;
+  if (data::btl_celebration_timer(rdram) > 0)
     return;
   call::window_setup(rdram, kChoiceWindow, 20, 186, 280, 32, 20, call::btl_celebration_choice_text_draw.address, 0, -1);
   call::window_queue_update_fn(rdram, kChoiceWindow, kWindowOpen);
-  battle_substate(rdram) = 8;
+  data::battle_substate(rdram) = 8;
 }
 
 // A confirms a stat that can rise; left and right move the choice without wrapping; the
@@ -209,13 +214,13 @@ void slide_in(guest::Rdram rdram) {
 void choose(guest::Rdram rdram, BattleRecord battle) {
   const int32_t choice = battle.celebration_choice();
   if (battle.buttons_pressed() & kButtonA) {
-    if (btl_levelup_stat_capped(rdram, choice)) {
+    if (data::btl_celebration_second_text(rdram, choice)) {
       call::sound_start(rdram, 541);
-      battle_substate(rdram) = 15;
+      data::battle_substate(rdram) = 15;
     } else {
       call::sound_start(rdram, 201);
       call::sound_start(rdram, 1865);
-      battle_substate(rdram) = 9;
+      data::battle_substate(rdram) = 9;
     }
   } else {
     const uint32_t held = battle.buttons_repeated() & (kLeft | kRight);
@@ -230,15 +235,15 @@ void choose(guest::Rdram rdram, BattleRecord battle) {
       call::sound_start(rdram, 199);
     }
   }
-  btl_celebration_frames(rdram) = btl_celebration_frames(rdram) + 1;
-  if (btl_celebration_frames(rdram) > 100) {
-    effects::spawn_effect_44(rdram, 3, 0.0f, 100.0f, 0.0f, 1.0f, 120);
-    btl_celebration_frames(rdram) = 0;
+  data::btl_celebration_frames(rdram) = data::btl_celebration_frames(rdram) + 1;
+  if (data::btl_celebration_frames(rdram) > 100) {
+    effects::spawn_confetti(rdram, 3, 0.0f, 100.0f, 0.0f, 1.0f, 120);
+    data::btl_celebration_frames(rdram) = 0;
   }
 }
 
 void raise(guest::Rdram rdram, BattleRecord battle) {
-  call::hud_element_destroy(rdram, btl_levelup_pointer(rdram));
+  call::hud_element_destroy(rdram, data::btl_levelup_pointer(rdram));
   call::window_queue_update_fn(rdram, kChoiceWindow, kWindowClose);
   raise_stat(rdram, battle, battle.celebration_choice());
   call::change_actor_part_anim(rdram, 0, 0, 0x30009);
@@ -251,8 +256,8 @@ void raise(guest::Rdram rdram, BattleRecord battle) {
   }
   if (!(battle.flags2() & kKeepMusic))
     call::music_set_song(rdram, 0, -1, 0, 2000, 8);
-  btl_celebration_fade(rdram) = 0;
-  battle_substate(rdram) = 10;
+  data::btl_celebration_fade(rdram) = 0;
+  data::battle_substate(rdram) = 10;
 }
 
 // The chosen panel's header blinks with the frame counter while the screen fades out.
@@ -260,7 +265,7 @@ void blink_and_fade(guest::Rdram rdram, BattleRecord battle) {
   const StatPanel& p = panel_of(battle.celebration_choice());
   const bool hidden = game_status(rdram).step_counter() & 1;
   for (const int32_t h : {p.headers[0], p.headers[1]}) {
-    const int32_t id = btl_levelup_headers(rdram, h);
+    const int32_t id = data::btl_levelup_headers(rdram, h);
     if (hidden)
       call::hud_element_add_flags(rdram, id, kHudHidden);
     else
@@ -268,21 +273,21 @@ void blink_and_fade(guest::Rdram rdram, BattleRecord battle) {
     if (p.headers[1] == p.headers[0])
       break;
   }
-  if (btl_celebration_fade(rdram) == 255)
-    battle_substate(rdram) = 11;
+  if (data::btl_celebration_fade(rdram) == 255)
+    data::battle_substate(rdram) = 11;
   else
-    btl_celebration_fade(rdram) = std::min(btl_celebration_fade(rdram) + 10, 255);
+    data::btl_celebration_fade(rdram) = std::min(data::btl_celebration_fade(rdram) + 10, 255);
 }
 
 void close_screen(guest::Rdram rdram) {
   for (int32_t i = 0; i < 4; ++i)
-    call::hud_element_destroy(rdram, btl_levelup_headers(rdram, i));
+    call::hud_element_destroy(rdram, data::btl_levelup_headers(rdram, i));
   for (int32_t i = 0; i < 3 * kLevelUpRowSlots; ++i)
-    call::hud_element_destroy(rdram, btl_levelup_columns(rdram, i));
-  call::hud_element_destroy(rdram, btl_levelup_banner(rdram));
+    call::hud_element_destroy(rdram, data::btl_levelup_columns(rdram, i));
+  call::hud_element_destroy(rdram, data::btl_levelup_banner(rdram));
   call::set_model_blend_color(rdram, 0, 0, 0, 0);
   call::btl_enter_state(rdram, kBattleStateEndBattle);
-  battle_substate(rdram) = 2;
+  data::battle_substate(rdram) = 2;
 }
 
 void show_capped(guest::Rdram rdram) {
@@ -290,19 +295,19 @@ void show_capped(guest::Rdram rdram) {
   call::window_setup(rdram, kCappedWindow, static_cast<int16_t>(160 - width / 2), 80, static_cast<int16_t>(width), 28,
                      10, call::btl_celebration_caption_draw.address, 0, -1);
   call::window_queue_update_fn(rdram, kCappedWindow, kWindowOpen);
-  btl_celebration_timer(rdram) = 60;
-  battle_substate(rdram) = 16;
+  data::btl_celebration_timer(rdram) = 60;
+  data::battle_substate(rdram) = 16;
 }
 
 void wait_capped(guest::Rdram rdram) {
   if (game_status(rdram).buttons_pressed(0) & kButtonsAB)
-    btl_celebration_timer(rdram) = 0;
-  if (btl_celebration_timer(rdram) != 0) {
-    btl_celebration_timer(rdram) = btl_celebration_timer(rdram) - 1;
+    data::btl_celebration_timer(rdram) = 0;
+  if (data::btl_celebration_timer(rdram) != 0) {
+    data::btl_celebration_timer(rdram) = data::btl_celebration_timer(rdram) - 1;
     return;
   }
   call::window_queue_update_fn(rdram, kCappedWindow, kWindowClose);
-  battle_substate(rdram) = 8;
+  data::battle_substate(rdram) = 8;
 }
 
 namespace {
@@ -320,7 +325,7 @@ void tint(guest::Rdram rdram, int32_t id, int32_t level) { call::hud_element_tin
 
 void draw_headers_and_rows(guest::Rdram rdram, int32_t tint_level) {
   for (const int32_t h : kHeaderDrawOrder) {
-    const int32_t id = btl_levelup_headers(rdram, h);
+    const int32_t id = data::btl_levelup_headers(rdram, h);
     if (tint_level > 0)
       tint(rdram, id, tint_level);
     call::hud_element_draw(rdram, id);
@@ -340,13 +345,13 @@ void draw_headers_and_rows(guest::Rdram rdram, int32_t tint_level) {
 void draw_choice(guest::Rdram rdram, int32_t choice) {
   const StatPanel& chosen = panel_of(choice);
   for (int32_t h = 0; h < 4; ++h)
-    tint(rdram, btl_levelup_headers(rdram, h), header_of(chosen, h) ? kLit : kDim);
+    tint(rdram, data::btl_levelup_headers(rdram, h), header_of(chosen, h) ? kLit : kDim);
   for (const StatPanel& p : kPanels)
     for (int32_t i = 0; i < kLevelUpRowSlots; ++i)
       tint(rdram, slot(rdram, p, i), p.choice == choice ? kLit : kDim);
   if (choice == kChoiceHp) {
     for (const int32_t h : kHeaderDrawOrder) {
-      const int32_t id = btl_levelup_headers(rdram, h);
+      const int32_t id = data::btl_levelup_headers(rdram, h);
       if (call::hud_element_current_script(rdram, id) != kHpChosenHeaderScripts[h])
         call::hud_element_change_script(rdram, id, kHpChosenHeaderScripts[h]);
     }
@@ -354,18 +359,18 @@ void draw_choice(guest::Rdram rdram, int32_t choice) {
   call::btl_draw_celebration_choice_boxes(rdram, 1);
   draw_headers_and_rows(rdram, 0);
   call::hud_element_draw_3d(rdram, -1);
-  const int32_t pointer = btl_levelup_pointer(rdram);
+  const int32_t pointer = data::btl_levelup_pointer(rdram);
   call::hud_element_turn(rdram, pointer, 0.0f, 0.0f, kPointerAngles[choice]);
   call::hud_element_draw_3d_batched(rdram, pointer);
 }
 
 void draw_fade(guest::Rdram rdram) {
-  call::screen_overlay_set_front(rdram, 0, static_cast<float>(btl_celebration_fade(rdram)));
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(data::btl_celebration_fade(rdram)));
 }
 
 // The banner falls in and bounces to rest at 200, and leaves faster once the choice is made.
 void move_banner(guest::Rdram rdram, int32_t step) {
-  int32_t speed = btl_celebration_banner_speed(rdram), x = btl_celebration_banner_x(rdram);
+  int32_t speed = data::btl_celebration_banner_speed(rdram), x = data::btl_celebration_banner_x(rdram);
   if (step != 10) {
     speed += 2;
     x += speed;
@@ -377,9 +382,9 @@ void move_banner(guest::Rdram rdram, int32_t step) {
     speed += 4;
     x = std::min(x + speed, 500);
   }
-  btl_celebration_banner_speed(rdram) = speed;
-  btl_celebration_banner_x(rdram) = x;
-  const int32_t banner = btl_levelup_banner(rdram);
+  data::btl_celebration_banner_speed(rdram) = speed;
+  data::btl_celebration_banner_x(rdram) = x;
+  const int32_t banner = data::btl_levelup_banner(rdram);
   call::hud_element_set_screen_pos(rdram, banner, x - 43, 176);
   call::hud_element_draw(rdram, banner);
 }
@@ -387,7 +392,7 @@ void move_banner(guest::Rdram rdram, int32_t step) {
 }  // namespace
 
 void draw(guest::Rdram rdram) {
-  const int32_t step = battle_substate(rdram);
+  const int32_t step = data::battle_substate(rdram);
   switch (step) {
     case 7:
       call::btl_draw_celebration_choice_boxes(rdram, 0);

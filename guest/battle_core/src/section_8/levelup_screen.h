@@ -4,8 +4,8 @@
 // sliding in, the choice, the raise, the blink and fade out, and the message of a stat that
 // cannot rise, and its drawing.
 
-#include "battle_core/battle_record.h"
-#include "guest/function.h"
+#include "game_data/battle_record.h"
+#include "recomp/guest_function.h"
 
 namespace game::levelup {
 

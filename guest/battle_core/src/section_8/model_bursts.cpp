@@ -3,13 +3,13 @@
 #include "battle_core/model_bursts.h"
 
 #include "battle_core/battle_camera.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/display_list.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/battle_record.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -71,7 +71,7 @@ void btl_spawn_model_burst(guest::Rdram rdram, float x, float y, float z, int32_
     const ModelBurstParticle particle = particle_of(rdram, popup, k);
     const Vec3f v = btl_burst_directions(rdram, (d + k) % 8);
     particle.active() = 1;
-    const int32_t model = call::entity_model_create(rdram, btl_burst_command_lists(rdram, count));
+    const int32_t model = call::entity_model_create(rdram, data::btl_burst_command_lists(rdram, count));
     particle.model() = model;
     call::entity_model_add_flags(rdram, model, kModelHeld);
     call::entity_model_set_render_setup(rdram, model, particle.address(), call::btl_model_burst_set_alpha.address);
@@ -113,7 +113,7 @@ void btl_model_burst_update(guest::Rdram rdram, BattleMessagePopup popup) {
     }
     p.yaw() = facing_yaw(rdram);
     p.roll() = call::wrap_angle_360(rdram, p.roll() + p.roll_speed());
-    p.roll_speed() = static_cast<float>(static_cast<double>(p.roll_speed()) * btl_burst_roll_damping(rdram));
+    p.roll_speed() = static_cast<float>(static_cast<double>(p.roll_speed()) * data::btl_burst_roll_damping(rdram));
     if (p.phase_timer() < kSlowPhase) {
       const Vec3f drift = p.drift();
       drift.set(drift.x() * 0.5f, drift.y() * 0.5f, drift.z() * 0.5f);

@@ -2,9 +2,9 @@
 // after-image trail on and off; both finish at once.
 
 #include "battle_actors/after_image.h"
-#include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "calls/battle_actors.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 // that rebounds off the goal height) and drops to the goal or to the ground. Each blocks
 // its script until the motion ends.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // health, kind, size, the last event and hit, the chosen target, defense and status
 // tables, aiming offsets, the timed state, and a few bytes other code gives meaning to.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

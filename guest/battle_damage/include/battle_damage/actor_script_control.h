@@ -4,7 +4,7 @@
 // scripts' sources, starting the background script, and suspending, resuming or
 // restarting the turn and background scripts that run.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

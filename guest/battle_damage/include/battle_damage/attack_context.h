@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "battle_actors/status_infliction.h"
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/memory.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_memory.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,9 +6,11 @@
 // answers with an attack outcome. Also the hit sounds by kind and actor class, and the hit
 // mode word that the attack-setting script functions end with.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "data/battle_damage.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -38,7 +40,7 @@ inline constexpr uint32_t kBlocked = 0x80000000;
 inline constexpr int32_t kPendingHpChange = 0, kDamageCounter = 1;
 
 // The player's reactions: one fixed script of the battle code.
-inline constexpr guest::addr_t kPlayerEventScript = 0x802852D4;
+GUEST_DATA(kBattleSection, 0x802852D4, kPlayerEventScript, guest::addr_t)
 inline constexpr int32_t kEventScriptPriority = 10, kEventScriptFlags = 0x20;
 
 // The hit mode word: 0x10 and 0x20 choose the first- and last-hit flags as `both_when_both`

@@ -4,7 +4,9 @@
 // to a goal over a set number of frames along an eased path, with an optional arc above
 // it, and the easing function that shapes the path.
 
-#include "battle_core/battle_core.h"
+#include "data/battle_damage.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
@@ -12,15 +14,15 @@ namespace game {
 
 // The easing constants of the battle code section's read-only data: those of easing kinds
 // 7 to 12, and the arc constant of each eased command.
-inline constexpr guest::Global<double> lerp_battle_c7{0x8029D9E0};
-inline constexpr guest::Global<double> lerp_battle_c8{0x8029D9E8};
-inline constexpr guest::Global<double> lerp_battle_c9{0x8029D9F0};
-inline constexpr guest::Global<double> lerp_battle_c10{0x8029D9F8};
-inline constexpr guest::Global<double> lerp_battle_c11{0x8029DA00};
-inline constexpr guest::Global<double> lerp_battle_c12{0x8029DA08};
-inline constexpr guest::Global<double> ease_actor_arc_k{0x8029DA10};
-inline constexpr guest::Global<double> ease_actor_alt_arc_k{0x8029DA18};
-inline constexpr guest::Global<double> ease_part_arc_k{0x8029DA20};
+GUEST_DATA(kBattleSection, 0x8029D9E0, lerp_battle_c7, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D9E8, lerp_battle_c8, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D9F0, lerp_battle_c9, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029D9F8, lerp_battle_c10, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029DA00, lerp_battle_c11, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029DA08, lerp_battle_c12, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029DA10, ease_actor_arc_k, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029DA18, ease_actor_alt_arc_k, guest::Global<double>)
+GUEST_DATA(kBattleSection, 0x8029DA20, ease_part_arc_k, guest::Global<double>)
 
 // The value between `start` and `end` after `t` of `duration` frames, by easing kind
 // (0 linear, 1..3 powers of t, 4..6 powers of the frames left, 7..9 a damped cosine,

@@ -5,9 +5,9 @@
 // with boosts and the player's abilities, the timed block, statuses, death, events,
 // popups and sounds, and the recoil of an attacker that touched a target that hurts.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // words 0, 1 and 2 (where the player's hit leaves its position), one of them sized by the
 // actor in local word 3.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

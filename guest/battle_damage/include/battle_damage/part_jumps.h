@@ -4,7 +4,7 @@
 // movement record, apart from the actor: a ballistic jump and a drop to a point given as
 // arguments, and a fall to the ground. Each blocks its script until the motion ends.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 // statuses, chance rolls, popups, sounds and the action rating), and the delivery of an
 // amount to the partner, which always starts from a full HP byte.
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

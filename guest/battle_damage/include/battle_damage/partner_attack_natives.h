@@ -5,8 +5,8 @@
 // actor, a battle byte, a battle flag, the tier of the last hit's damage and moving an
 // effect instance. Each finishes in one call and lets the script go on.
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 // richest reaction rules: events chosen by attack flags against part flags, the stripping
 // of boosts, a chance-based special event and the action rating of marked hit modes.
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 // power with every bonus, HP, the event the target receives, statuses, popups, sounds,
 // the action rating and the shock a charged target gives back).
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

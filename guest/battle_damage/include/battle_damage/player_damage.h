@@ -5,8 +5,8 @@
 // goal, and the event started on his fixed event script. Also the small script functions
 // of the same code that read battle values or switch the player's after-image.
 
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
+#include "game_data/battle_section.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

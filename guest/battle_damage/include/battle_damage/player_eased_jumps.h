@@ -7,7 +7,9 @@
 // success cuts short. A full arc leaves gravity and a vertical velocity in the record for
 // the fall to the floor to continue from.
 
-#include "battle_core/battle_core.h"
+#include "data/battle_damage.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
@@ -15,19 +17,19 @@ namespace game {
 
 // The constants of the battle code section's read-only data that these jumps read, one
 // double every 8 bytes from the first; `PlayerEasedArcConstant` names them by index.
-inline constexpr guest::GlobalArray<double, 29> player_eased_arc_constants{0x8029D8A0};
+GUEST_DATA(kBattleSection, 0x8029D8A0, player_eased_arc_constants, guest::GlobalArray<double, 29>)
 
 enum class PlayerEasedArcConstant : int32_t {
-  kArcHeightLow = 0,       // the plain arc's height offset, kinds below 3
-  kArcHeightFactor = 1,    // kind 2's height factor
-  kArcSetUpLow = 2,        // easing constants of the plain arc's set-up and frames
+  kArcHeightLow = 0,     // the plain arc's height offset, kinds below 3
+  kArcHeightFactor = 1,  // kind 2's height factor
+  kArcSetUpLow = 2,      // easing constants of the plain arc's set-up and frames
   kArcHeightHigh = 3,
   kArcSetUpHigh = 4,
   kArcFrameLow = 5,
   kArcFrameHigh = 6,
   kArcReboundDivisor = 7,
   kArcReboundXDivisor = 8,
-  kFlipRiseSetUp0 = 9,     // the flip command's
+  kFlipRiseSetUp0 = 9,  // the flip command's
   kFlipRiseSetUp = 10,
   kFlipFallSetUp1 = 11,
   kFlipFallSetUp = 12,
@@ -37,7 +39,7 @@ enum class PlayerEasedArcConstant : int32_t {
   kFlipFall1 = 16,
   kFlipFall = 17,
   kFlipReboundXDivisor = 18,
-  kTwirlHeight = 19,       // the twirl's
+  kTwirlHeight = 19,  // the twirl's
   kTwirlSetUp = 20,
   kTwirlReboundDivisor = 23,
   kTwirlFixedSetUp = 24,

@@ -4,7 +4,9 @@
 // movement record: a walk with dust and footsteps (one that an A press can cut short), a
 // timed drop onto the goal, the rest of a fall down to the floor, and a jump on an arc.
 
-#include "battle_core/battle_core.h"
+#include "data/battle_damage.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
@@ -12,7 +14,7 @@ namespace game {
 
 // The height above the goal past which the jump of kind 2 slows its climb (read-only data
 // of the battle code section).
-inline constexpr guest::Global<double> player_jump_slow_height{0x8029D898};
+GUEST_DATA(kBattleSection, 0x8029D898, player_jump_slow_height, guest::Global<double>)
 
 int32_t WalkPlayerToGoal(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t WalkPlayerToGoalUntilPress(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -4,7 +4,7 @@
 // its parts over the ground to a goal at an even speed, with step dust and the footsteps
 // of its sound set. Each blocks its script until the walk ends.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

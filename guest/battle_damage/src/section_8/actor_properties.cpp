@@ -1,13 +1,13 @@
 #include "battle_damage/actor_properties.h"
 
 #include "battle_actors/part_appearance.h"
-#include "battle_core/battle_record.h"
 #include "battle_script_api/actor_fields.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_record.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 

@@ -3,15 +3,15 @@
 #include <array>
 
 #include "battle_actors/actor_drawing.h"
-#include "battle_core/battle_record.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
-#include "effects_maps/effects.h"
-#include "game_states/encounter_records.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_record.h"
+#include "game_data/effects.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -179,7 +179,7 @@ int32_t ScatterStarPointItems(guest::Rdram rdram, ScriptInstance script, bool) {
     player = 1.0f;
   float share = 0.0f;
   if (!(player > enemy)) {
-    const float reward = static_cast<float>(star_point_rewards(rdram, battle.counted_enemies()).get());
+    const float reward = static_cast<float>(data::star_point_rewards(rdram, battle.counted_enemies()).get());
     share = (reward * ((enemy - player) * 0.5f) + 50.0f) / 100.0f;
   }
   const int32_t count = static_cast<int32_t>(share);

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "battle_core/battle_record.h"
 #include "battle_damage/battle_events.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/script_interpreter.h"
+#include "game_data/battle_record.h"
 #include "guest/arith.h"
 
 namespace game {

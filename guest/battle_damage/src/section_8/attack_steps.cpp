@@ -4,7 +4,7 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "guest/arith.h"
 #include "system_library/sdk.h"
 

@@ -6,9 +6,9 @@
 
 #include <span>
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "battle_damage/battle_events.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
 
 namespace game::attack_steps {
 

@@ -7,10 +7,11 @@
 
 #include <iterator>
 
-#include "battle_core/battle_record.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_damage.h"
 #include "calls/script_interpreter.h"
+#include "data/battle_damage.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -112,14 +113,14 @@ void send_event_to_partner_keep_turn(guest::Rdram rdram, int32_t event) {
 GUEST_FUNCTION(kBattleSection, 0x8027DF0C, send_event_to_partner_keep_turn)
 
 void start_player_event_script(guest::Rdram rdram, int32_t event) {
-  battle_events::send_ally_event(rdram, battle_events::player(rdram), event, kPlayerEventScript, actor_id::kPlayer,
-                                 true);
+  battle_events::send_ally_event(rdram, battle_events::player(rdram), event, data::kPlayerEventScript,
+                                 actor_id::kPlayer, true);
 }
 GUEST_FUNCTION(kBattleSection, 0x80271658, start_player_event_script)
 
 void start_player_event_script_keep_turn(guest::Rdram rdram, int32_t event) {
-  battle_events::send_ally_event(rdram, battle_events::player(rdram), event, kPlayerEventScript, actor_id::kPlayer,
-                                 false);
+  battle_events::send_ally_event(rdram, battle_events::player(rdram), event, data::kPlayerEventScript,
+                                 actor_id::kPlayer, false);
 }
 GUEST_FUNCTION(kBattleSection, 0x802716E4, start_player_event_script_keep_turn)
 

@@ -5,12 +5,12 @@
 
 #include "battle_actors/hit_presentation.h"
 #include "battle_actors/target_lists.h"
-#include "battle_core/battle_record.h"
 #include "battle_damage/battle_events.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_damage.h"
 #include "calls/script_interpreter.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

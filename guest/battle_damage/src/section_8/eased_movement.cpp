@@ -184,17 +184,17 @@ float update_lerp_battle(guest::Rdram rdram, int32_t kind, float start, float en
       return (w + start) - (power(left, n) * w) / power(duration, n);
     }
     case 7: {
-      const double a = 4.0 * (static_cast<double>(tf / td) * lerp_battle_c7(rdram));
+      const double a = 4.0 * (static_cast<double>(tf / td) * data::lerp_battle_c7(rdram));
       return eased_movement::damped(rdram, end, w, a, t, duration);
     }
     case 8: {
       const float q = static_cast<float>(eased_movement::wrapping_product(t, t)) / td;
-      const double a = (4.0 * (static_cast<double>(q) * lerp_battle_c8(rdram))) / 15.0;
+      const double a = (4.0 * (static_cast<double>(q) * data::lerp_battle_c8(rdram))) / 15.0;
       return eased_movement::damped(rdram, end, w, a, t, duration);
     }
     case 9: {
       const float q = static_cast<float>(eased_movement::wrapping_product(t, t)) / td;
-      const double a = (4.0 * (static_cast<double>(q) * lerp_battle_c9(rdram))) / 40.0;
+      const double a = (4.0 * (static_cast<double>(q) * data::lerp_battle_c9(rdram))) / 40.0;
       const float lf = static_cast<float>(left);
       float k = (lf * call::cosine_radians(rdram, static_cast<float>(a)) * lf) /
                 static_cast<float>(eased_movement::wrapping_product(duration, duration));
@@ -203,16 +203,16 @@ float update_lerp_battle(guest::Rdram rdram, int32_t kind, float start, float en
       return end - w * k;
     }
     case 10: {
-      const double x = static_cast<double>(t) * lerp_battle_c10(rdram) / static_cast<double>(duration);
+      const double x = static_cast<double>(t) * data::lerp_battle_c10(rdram) / static_cast<double>(duration);
       const double c = call::cosine_radians(rdram, static_cast<float>(x));
       return static_cast<float>(0.5 * ((1.0 - c) * static_cast<double>(w)) + static_cast<double>(start));
     }
     case 11: {
-      const double x = static_cast<double>(t) * lerp_battle_c11(rdram) / static_cast<double>(duration);
+      const double x = static_cast<double>(t) * data::lerp_battle_c11(rdram) / static_cast<double>(duration);
       return call::sine_radians(rdram, static_cast<float>(x)) * w + start;
     }
     default: {
-      const double x = static_cast<double>(t) * lerp_battle_c12(rdram) / static_cast<double>(duration);
+      const double x = static_cast<double>(t) * data::lerp_battle_c12(rdram) / static_cast<double>(duration);
       const double c = call::cosine_radians(rdram, static_cast<float>(x));
       return static_cast<float>((1.0 - c) * static_cast<double>(w) + static_cast<double>(start));
     }
@@ -265,7 +265,7 @@ int32_t EaseActorToGoal(guest::Rdram rdram, ScriptInstance script, bool isInitia
     return kScriptDoneGoOn;
   }
   steps(rdram, r, actor, actor.sounds(), actor.position());
-  place_on_arc(rdram, r, ease_actor_arc_k(rdram), actor.position());
+  place_on_arc(rdram, r, data::ease_actor_arc_k(rdram), actor.position());
   return kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027B624, EaseActorToGoal)
@@ -300,7 +300,7 @@ int32_t EaseActorAltToGoal(guest::Rdram rdram, ScriptInstance script, bool isIni
     copy_to(actor.position(), m.goal());
     return kScriptDoneGoOn;
   }
-  place_on_arc(rdram, r, ease_actor_alt_arc_k(rdram), actor.position());
+  place_on_arc(rdram, r, data::ease_actor_alt_arc_k(rdram), actor.position());
   return kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027BBB8, EaseActorAltToGoal)
@@ -346,7 +346,7 @@ int32_t EasePartToGoal(guest::Rdram rdram, ScriptInstance script, bool isInitial
     return kScriptDoneGoOn;
   }
   steps(rdram, r, moved_actor(script), part.sounds(), part.own_position());
-  place_on_arc(rdram, r, ease_part_arc_k(rdram), part.own_position());
+  place_on_arc(rdram, r, data::ease_part_arc_k(rdram), part.own_position());
   return kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027BF38, EasePartToGoal)

@@ -2,12 +2,12 @@
 // battle record, run the test or the damage routine with the attacker and store the
 // outcome; an attack that ended in a counter or a recoil stores nothing and ends the script.
 
-#include "battle_core/battle_record.h"
 #include "battle_damage/battle_events.h"
 #include "battle_damage/enemy_attacks.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_damage.h"
 #include "calls/script_interpreter.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

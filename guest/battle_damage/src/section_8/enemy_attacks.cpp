@@ -10,7 +10,7 @@
 #include "calls/battle_damage.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
-#include "player_data/player_stats.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 

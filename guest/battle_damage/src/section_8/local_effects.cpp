@@ -3,8 +3,8 @@
 #include <array>
 
 #include "calls/boot_core.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 
 namespace game {
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/actor_part.h"
 #include "audio_engine/sfx_player.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
 #include "script_interpreter/native.h"
 
 namespace game::battle_moves {

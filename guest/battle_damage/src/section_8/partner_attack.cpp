@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle_core/battle_record.h"
 #include "battle_core/model_bursts.h"
 #include "battle_damage/attack_context.h"
 #include "battle_damage/battle_events.h"
@@ -14,7 +13,8 @@
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
 
 namespace game {
 

@@ -1,13 +1,13 @@
 #include "battle_damage/partner_attack_natives.h"
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "battle_damage/player_damage.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
 #include "calls/battle_script_api.h"
-#include "effects_maps/effects.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/effects.h"
 
 namespace game {
 

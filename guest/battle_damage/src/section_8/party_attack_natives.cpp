@@ -1,12 +1,12 @@
 // The script functions of the party's attacks without an attacker: the attack context from
 // the script, the target from the script's own actor, and the outcome stored.
 
-#include "battle_core/battle_record.h"
 #include "battle_damage/battle_events.h"
 #include "battle_damage/party_attacks.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_damage.h"
 #include "calls/script_interpreter.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "battle_core/battle_record.h"
 #include "battle_core/model_bursts.h"
 #include "battle_damage/attack_context.h"
 #include "battle_damage/battle_events.h"
@@ -16,8 +15,9 @@
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 

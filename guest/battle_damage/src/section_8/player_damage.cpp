@@ -1,13 +1,13 @@
 #include "battle_damage/player_damage.h"
 
-#include "battle_core/battle_record.h"
 #include "battle_damage/battle_events.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_damage.h"
 #include "calls/battle_script_api.h"
 #include "calls/script_interpreter.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -120,7 +120,7 @@ int32_t ReadPlayerHealth(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80274234, ReadPlayerHealth)
 
 int32_t ReadBattleByte81(guest::Rdram rdram, ScriptInstance script, bool) {
-  const int8_t value = battle_record(rdram).command_result();
+  const int8_t value = battle_record(rdram).action_result();
   ScriptArgs(script).next_var().set_int(value > 0 ? value : 0);
   return kScriptDoneGoOn;
 }

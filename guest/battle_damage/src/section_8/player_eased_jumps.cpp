@@ -21,7 +21,7 @@ inline constexpr int32_t kSoundTwirl = 0x147;
 inline constexpr uint32_t kCommandSucceeded = 0x2000;  // `BattleRecord` flags
 inline constexpr int32_t kArcTimeForClamp = 3;
 
-double k(guest::Rdram rdram, K which) { return player_eased_arc_constants(rdram, static_cast<int32_t>(which)); }
+double k(guest::Rdram rdram, K which) { return data::player_eased_arc_constants(rdram, static_cast<int32_t>(which)); }
 
 // The record words as these jumps use them.
 struct Arc {
@@ -192,7 +192,7 @@ int32_t JumpPlayerEasedArc(guest::Rdram rdram, ScriptInstance script, bool isIni
         anim(rdram, m.land_anim());
         return kScriptDone;
       case 2:
-        if (battle_record(rdram).command_input_mode() == 0)
+        if (battle_record(rdram).action_command_mode() == 0)
           return kScriptDoneGoOn;
         rebound_setup(actor, k(rdram, K::kArcReboundDivisor));
         hand_off(arc);

@@ -3,7 +3,7 @@
 // What the player's movement commands share: the player actor, the goal set-up with its
 // optional remainder correction, and the animations, sounds and dust at the player.
 
-#include "battle_core/battle_record.h"
+#include "game_data/battle_record.h"
 #include "movement_steps.h"
 
 namespace game::player_moves {

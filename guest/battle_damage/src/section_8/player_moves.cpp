@@ -214,7 +214,7 @@ int32_t JumpPlayerArc(guest::Rdram rdram, ScriptInstance script, bool isInitialC
   float dv = m.vertical_velocity();
   const float above = m.position().y() - m.goal_y_copy();
   if ((m.jump_kind() == kSlowedNearHeight && above > kSlowHeight) ||
-      (m.jump_kind() == kSlowedNearTableHeight && static_cast<double>(above) > player_jump_slow_height(rdram)))
+      (m.jump_kind() == kSlowedNearTableHeight && static_cast<double>(above) > data::player_jump_slow_height(rdram)))
     dv = m.vertical_velocity() * kSlowFactor;
   m.position().y() = m.position().y() + dv;
   m.vertical_velocity() = m.vertical_velocity() - m.gravity();

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "data/battle_menus.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
-inline constexpr guest::Global<int32_t> battle_menu_choice_delay{0x802ACC60};
-inline constexpr guest::Global<int32_t> battle_menu_switch_delay{0x802ACC6C};
+GUEST_DATA(guest::kNoSection, 0x802ACC60, battle_menu_choice_delay, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802ACC6C, battle_menu_switch_delay, guest::Global<int32_t>)
 
 }  // namespace game

@@ -7,23 +7,26 @@
 
 #include <cstdint>
 
-#include "battle_core/battle_actor.h"
 #include "battle_core/battle_menu_states.h"
-#include "guest/function.h"
+#include "data/battle_menus.h"
+#include "game_data/battle_actor.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 void btl_state_update_select_target(guest::Rdram rdram);
 void btl_state_draw_select_target(guest::Rdram rdram);
 
-inline constexpr guest::Global<int32_t> target_choice_pointer_opacity{0x802ACC64};
-inline constexpr guest::Global<int32_t> target_choice_box_slide{0x802ACC68};  // -100 up to 0
-inline constexpr guest::GlobalArray<int32_t, BattleActor::kTargets> target_choice_pointer_huds{0x802ACC70};
+GUEST_DATA(guest::kNoSection, 0x802ACC64, target_choice_pointer_opacity, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802ACC68, target_choice_box_slide, guest::Global<int32_t>)  // -100 up to 0
+GUEST_DATA(guest::kNoSection, 0x802ACC70, target_choice_pointer_huds, guest::GlobalArray<int32_t, 24>)
+static_assert(data::target_choice_pointer_huds.kCount == BattleActor::kTargets);
 
 // The names the box shows: one per partner, and the enemies' by actor type (game data).
 inline constexpr int32_t kPartnerNameCount = 12;
-inline constexpr guest::GlobalArray<uint32_t, kPartnerNameCount> target_choice_partner_names{0x802AB738};
-inline constexpr guest::GlobalArray<uint32_t, 256> battle_actor_type_names{0x80281104};
+GUEST_DATA(kBattleMenuSection, 0x802AB738, target_choice_partner_names, guest::GlobalArray<uint32_t, 12>)
+GUEST_DATA(guest::kNoSection, 0x80281104, battle_actor_type_names, guest::GlobalArray<uint32_t, 256>)
 
 }  // namespace game

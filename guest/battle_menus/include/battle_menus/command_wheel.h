@@ -7,6 +7,8 @@
 // it when they are done. Everything lives in the battle menus' code section.
 
 #include "battle_core/battle_menu_states.h"
+#include "data/battle_menus.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
@@ -14,42 +16,42 @@ namespace game {
 inline constexpr int32_t kWheelOptions = 6;
 
 // Filled by the menu states before a showing; the wheel only reads them.
-inline constexpr guest::GlobalArray<uint32_t, kWheelOptions> main_menu_option_icon{0x802AD078};  // HUD scripts
-inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_msg{0x802AD090};
-inline constexpr guest::Global<int32_t> main_menu_owner{0x802AD0A8};  // 1: the partner's menu built it
-inline constexpr guest::Global<int32_t> main_menu_option_count{0x802AD0AC};
-inline constexpr guest::Global<int32_t> main_menu_initial_option{0x802AD0B0};
-inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_kind{0x802AD0B8};
-inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_enabled{0x802AD0D0};  // 1: may be chosen
-inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_error{0x802AD0E8};  // popup message
-inline constexpr guest::Global<int32_t> main_menu_turn_base{0x802AD100};  // 2 - the initial option
-inline constexpr guest::Global<int32_t> main_menu_switch_shown{0x802AD104};
+GUEST_DATA(guest::kNoSection, 0x802AD078, main_menu_option_icon, guest::GlobalArray<uint32_t, 6>)  // HUD scripts
+GUEST_DATA(guest::kNoSection, 0x802AD090, main_menu_option_msg, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x802AD0A8, main_menu_owner, guest::Global<int32_t>)  // 1: the partner's menu built it
+GUEST_DATA(guest::kNoSection, 0x802AD0AC, main_menu_option_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD0B0, main_menu_initial_option, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD0B8, main_menu_option_kind, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x802AD0D0, main_menu_option_enabled, guest::GlobalArray<int32_t, 6>)  // 1: may be chosen
+GUEST_DATA(guest::kNoSection, 0x802AD0E8, main_menu_option_error, guest::GlobalArray<int32_t, 6>)    // popup message
+GUEST_DATA(guest::kNoSection, 0x802AD100, main_menu_turn_base, guest::Global<int32_t>)  // 2 - the initial option
+GUEST_DATA(guest::kNoSection, 0x802AD104, main_menu_switch_shown, guest::Global<int32_t>)
 
 // The wheel's own state.
-inline constexpr guest::Global<int8_t> main_menu_state{0x802AD000};
-inline constexpr guest::Global<int8_t> main_menu_appear_timer{0x802AD001};
-inline constexpr guest::Global<int8_t> main_menu_offset{0x802AD002};  // selected option - base option
-inline constexpr guest::Global<int8_t> main_menu_prev_offset{0x802AD003};
-inline constexpr guest::Global<int8_t> main_menu_turning{0x802AD004};
-inline constexpr guest::Global<int16_t> main_menu_opacity{0x802AD006};
-inline constexpr guest::Global<int16_t> main_menu_dim_opacity{0x802AD008};  // 255 normal, 100 dimmed
-inline constexpr guest::Global<int16_t> main_menu_slide{0x802AD00A};
-inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_huds{0x802AD010};
-inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_disc_huds{0x802AD028};
-inline constexpr guest::Global<int32_t> main_menu_cursor_hud{0x802AD040};
-inline constexpr guest::Global<int32_t> main_menu_base_hud{0x802AD044};
-inline constexpr guest::Global<int32_t> main_menu_base_spin_hud{0x802AD048};
-inline constexpr guest::Global<int32_t> main_menu_pointer_hud{0x802AD04C};
-inline constexpr guest::GlobalArray<int32_t, 3> main_menu_switch_huds{0x802AD050};
-inline constexpr guest::Global<int32_t> main_menu_switch_bg_hud{0x802AD05C};
-inline constexpr guest::Global<int32_t> main_menu_centre_x{0x802AD060};
-inline constexpr guest::Global<int32_t> main_menu_centre_y{0x802AD064};
-inline constexpr guest::Global<int8_t> main_menu_error_msg{0x802AD068};  // -1: none
-inline constexpr guest::Global<int8_t> main_menu_min_offset{0x802AD069};
-inline constexpr guest::Global<int8_t> main_menu_max_offset{0x802AD06A};
-inline constexpr guest::Global<int8_t> main_menu_base_option{0x802AD06B};
-inline constexpr guest::Global<float> main_menu_angle{0x802AD06C};  // of option 0, degrees
-inline constexpr guest::Global<float> main_menu_turn_speed{0x802AD070};
+GUEST_DATA(guest::kNoSection, 0x802AD000, main_menu_state, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD001, main_menu_appear_timer, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD002, main_menu_offset, guest::Global<int8_t>)  // selected option - base option
+GUEST_DATA(guest::kNoSection, 0x802AD003, main_menu_prev_offset, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD004, main_menu_turning, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD006, main_menu_opacity, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD008, main_menu_dim_opacity, guest::Global<int16_t>)  // 255 normal, 100 dimmed
+GUEST_DATA(guest::kNoSection, 0x802AD00A, main_menu_slide, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD010, main_menu_option_huds, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x802AD028, main_menu_option_disc_huds, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x802AD040, main_menu_cursor_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD044, main_menu_base_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD048, main_menu_base_spin_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD04C, main_menu_pointer_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD050, main_menu_switch_huds, guest::GlobalArray<int32_t, 3>)
+GUEST_DATA(guest::kNoSection, 0x802AD05C, main_menu_switch_bg_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD060, main_menu_centre_x, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD064, main_menu_centre_y, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD068, main_menu_error_msg, guest::Global<int8_t>)  // -1: none
+GUEST_DATA(guest::kNoSection, 0x802AD069, main_menu_min_offset, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD06A, main_menu_max_offset, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD06B, main_menu_base_option, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD06C, main_menu_angle, guest::Global<float>)  // of option 0, degrees
+GUEST_DATA(guest::kNoSection, 0x802AD070, main_menu_turn_speed, guest::Global<float>)
 
 // The wheel's states.
 inline constexpr int8_t kWheelBuild = 0, kWheelAppear = 1, kWheelInput = 2, kWheelChosen = -1, kWheelPopup = 100,

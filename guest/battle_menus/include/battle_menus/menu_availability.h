@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "battle_core/battle_menu_states.h"
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

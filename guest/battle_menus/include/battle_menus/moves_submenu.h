@@ -8,6 +8,8 @@
 // callbacks below.
 
 #include "battle_core/battle_menu_states.h"
+#include "data/battle_menus.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
@@ -16,45 +18,45 @@ inline constexpr int32_t kMovesEntries = 24;
 inline constexpr int32_t kMovesVisibleRows = 6;
 
 // The entry tables, by entry index (the cost kind by row).
-inline constexpr guest::GlobalArray<uint32_t, kMovesEntries> moves_entry_icon_script{0x802AD260};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_entry_name_msg{0x802AD2C0};  // negative: none
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_entry_cost{0x802AD320};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_entry_cost_discount{0x802AD380};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_row_cost_kind{0x802AD3E0};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_entry_sort_key{0x802AD440};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_entry_move_index{0x802AD4B0};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_entry_enabled{0x802AD510};  // 1: may be chosen
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_entry_desc_msg{0x802AD570};
-inline constexpr guest::GlobalArray<int8_t, kMovesEntries> moves_entry_sort_group{0x802AD5D0};
-inline constexpr guest::GlobalArray<int8_t, kMovesEntries> moves_entry_error_flag{0x802AD5E8};
-inline constexpr guest::Global<int32_t> moves_menu_style{0x802AD4A0};  // 0 standard, 1 special
-inline constexpr guest::Global<int32_t> moves_menu_count{0x802AD4A4};
-inline constexpr guest::Global<int32_t> moves_menu_initial_row{0x802AD4A8};
-inline constexpr guest::Global<int32_t> moves_menu_result_row{0x802AD600};
+GUEST_DATA(guest::kNoSection, 0x802AD260, moves_entry_icon_script, guest::GlobalArray<uint32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD2C0, moves_entry_name_msg, guest::GlobalArray<int32_t, 24>)  // negative: none
+GUEST_DATA(guest::kNoSection, 0x802AD320, moves_entry_cost, guest::GlobalArray<int32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD380, moves_entry_cost_discount, guest::GlobalArray<int32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD3E0, moves_row_cost_kind, guest::GlobalArray<int32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD440, moves_entry_sort_key, guest::GlobalArray<int32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD4B0, moves_entry_move_index, guest::GlobalArray<int32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD510, moves_entry_enabled, guest::GlobalArray<int32_t, 24>)  // 1: may be chosen
+GUEST_DATA(guest::kNoSection, 0x802AD570, moves_entry_desc_msg, guest::GlobalArray<int32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD5D0, moves_entry_sort_group, guest::GlobalArray<int8_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD5E8, moves_entry_error_flag, guest::GlobalArray<int8_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x802AD4A0, moves_menu_style, guest::Global<int32_t>)  // 0 standard, 1 special
+GUEST_DATA(guest::kNoSection, 0x802AD4A4, moves_menu_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD4A8, moves_menu_initial_row, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD600, moves_menu_result_row, guest::Global<int32_t>)
 
 // The submenu's state.
-inline constexpr guest::Global<int8_t> moves_menu_state{0x802AD108};
-inline constexpr guest::Global<int8_t> moves_menu_row{0x802AD109};
-inline constexpr guest::Global<int8_t> moves_menu_prev_row{0x802AD10A};
-inline constexpr guest::Global<int8_t> moves_menu_error_timer{0x802AD10B};
-inline constexpr guest::Global<int8_t> moves_menu_first_row{0x802AD10C};
-inline constexpr guest::Global<int8_t> moves_menu_end_row{0x802AD10D};
-inline constexpr guest::Global<int8_t> moves_menu_visible_rows{0x802AD10E};
-inline constexpr guest::Global<int8_t> moves_menu_desc_shown{0x802AD10F};
-inline constexpr guest::Global<int16_t> moves_menu_list_offset{0x802AD110};
-inline constexpr guest::Global<int16_t> moves_menu_cursor_offset{0x802AD112};
-inline constexpr guest::Global<int16_t> moves_menu_text_palette{0x802AD114};  // 10 normal, 13 dimmed
-inline constexpr guest::Global<int16_t> moves_menu_opacity{0x802AD116};
-inline constexpr guest::Global<int32_t> moves_menu_cursor_hud{0x802AD118};
-inline constexpr guest::Global<int32_t> moves_menu_up_arrow_hud{0x802AD11C};
-inline constexpr guest::Global<int32_t> moves_menu_down_arrow_hud{0x802AD120};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_menu_icon_huds{0x802AD128};  // by row
-inline constexpr guest::Global<int32_t> moves_menu_title_hud{0x802AD188};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_menu_cost_huds{0x802AD190};  // by row
-inline constexpr guest::Global<int16_t> moves_menu_pos_x{0x802AD1F0};
-inline constexpr guest::Global<int16_t> moves_menu_pos_y{0x802AD1F2};
-inline constexpr guest::GlobalArray<int32_t, kMovesEntries> moves_menu_order{0x802AD1F8};  // entry by row
-inline constexpr guest::Global<int32_t> moves_menu_error_kind{0x802AD258};
+GUEST_DATA(guest::kNoSection, 0x802AD108, moves_menu_state, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD109, moves_menu_row, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD10A, moves_menu_prev_row, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD10B, moves_menu_error_timer, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD10C, moves_menu_first_row, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD10D, moves_menu_end_row, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD10E, moves_menu_visible_rows, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD10F, moves_menu_desc_shown, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD110, moves_menu_list_offset, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD112, moves_menu_cursor_offset, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD114, moves_menu_text_palette, guest::Global<int16_t>)  // 10 normal, 13 dimmed
+GUEST_DATA(guest::kNoSection, 0x802AD116, moves_menu_opacity, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD118, moves_menu_cursor_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD11C, moves_menu_up_arrow_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD120, moves_menu_down_arrow_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD128, moves_menu_icon_huds, guest::GlobalArray<int32_t, 24>)  // by row
+GUEST_DATA(guest::kNoSection, 0x802AD188, moves_menu_title_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD190, moves_menu_cost_huds, guest::GlobalArray<int32_t, 24>)  // by row
+GUEST_DATA(guest::kNoSection, 0x802AD1F0, moves_menu_pos_x, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD1F2, moves_menu_pos_y, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD1F8, moves_menu_order, guest::GlobalArray<int32_t, 24>)  // entry by row
+GUEST_DATA(guest::kNoSection, 0x802AD258, moves_menu_error_kind, guest::Global<int32_t>)
 
 inline constexpr int8_t kMovesBuild = 0, kMovesInput = 1, kMovesChosen = -1, kMovesCancelled = -2,
                         kMovesConceal = 10, kMovesConcealed = 11, kMovesReshow = 20, kMovesDim = 30,

@@ -7,9 +7,11 @@
 #include <cstdint>
 
 #include "battle_core/battle_menu_states.h"
-#include "guest/function.h"
+#include "data/battle_menus.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -20,8 +22,8 @@ void btl_state_draw_partner_menu(guest::Rdram rdram);
 // when a command is chosen, and a row of icons (the wheel icon enabled and disabled, then
 // four move icons); the strategies and the third command's icons; option titles by kind.
 inline constexpr int32_t kPartnerMenuRows = 12;
-inline constexpr guest::GlobalArray<uint32_t, kPartnerMenuRows> partner_menu_wheel_anims{0x802AB520};
-inline constexpr guest::GlobalArray<uint32_t, kPartnerMenuRows> partner_menu_chosen_anims{0x802AB558};
+GUEST_DATA(kBattleMenuSection, 0x802AB520, partner_menu_wheel_anims, guest::GlobalArray<uint32_t, 12>)
+GUEST_DATA(kBattleMenuSection, 0x802AB558, partner_menu_chosen_anims, guest::GlobalArray<uint32_t, 12>)
 struct PartnerMenuIconRow : guest::Record<PartnerMenuIconRow, 0x28> {
   using Record::Record;
   GUEST_FIELD(uint32_t, wheel_icon, 0x00);
@@ -29,9 +31,10 @@ struct PartnerMenuIconRow : guest::Record<PartnerMenuIconRow, 0x28> {
   GUEST_ARRAY(uint32_t, move_icons, 0x08, 8);  // move i: 2i enabled, 2i + 1 disabled
 };
 inline constexpr guest::GlobalRecordArray<PartnerMenuIconRow, kPartnerMenuRows> partner_menu_icon_rows{0x802AB590};
-inline constexpr guest::GlobalArray<uint32_t, 2> partner_menu_strategy_icons{0x802AB478};
-inline constexpr guest::GlobalArray<uint32_t, 2> partner_menu_third_icons{0x802AB390};
-inline constexpr guest::GlobalArray<uint32_t, 2> partner_menu_special_icons{0x802AB398};  // enabled, disabled
-inline constexpr guest::GlobalArray<uint32_t, 12> battle_menu_option_titles{0x802AB4C0};
+GUEST_DATA(kBattleMenuSection, 0x802AB478, partner_menu_strategy_icons, guest::GlobalArray<uint32_t, 2>)
+GUEST_DATA(kBattleMenuSection, 0x802AB390, partner_menu_third_icons, guest::GlobalArray<uint32_t, 2>)
+GUEST_DATA(kBattleMenuSection, 0x802AB398, partner_menu_special_icons,
+           guest::GlobalArray<uint32_t, 2>)  // enabled, disabled
+GUEST_DATA(kBattleMenuSection, 0x802AB4C0, battle_menu_option_titles, guest::GlobalArray<uint32_t, 12>)
 
 }  // namespace game

@@ -8,8 +8,8 @@
 
 #include "battle_core/battle_menu_states.h"
 #include "battle_menus/battle_menu_counters.h"
+#include "game_data/popup_menu.h"
 #include "guest/global.h"
-#include "player_data/popup_menu.h"
 
 namespace game {
 

@@ -7,8 +7,10 @@
 #include <cstdint>
 
 #include "battle_core/battle_menu_states.h"
-#include "guest/function.h"
+#include "data/battle_menus.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -19,6 +21,6 @@ void btl_state_draw_sparkit_menu(guest::Rdram rdram);
 
 // The two menus' option words (game data): the player's enabled icon, disabled icon and
 // title, then the partner's.
-inline constexpr guest::GlobalArray<uint32_t, 6> special_menu_option_words{0x802AB720};
+GUEST_DATA(kBattleMenuSection, 0x802AB720, special_menu_option_words, guest::GlobalArray<uint32_t, 6>)
 
 }  // namespace game

@@ -8,43 +8,45 @@
 #include <cstdint>
 
 #include "battle_core/battle_menu_states.h"
-#include "guest/function.h"
+#include "data/battle_menus.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 inline constexpr int32_t kStratsEntries = 5;
-inline constexpr guest::GlobalArray<uint32_t, kStratsEntries> strats_entry_icon_script{0x802AD640};
-inline constexpr guest::GlobalArray<uint32_t, kStratsEntries> strats_entry_name_msg{0x802AD658};
-inline constexpr guest::GlobalArray<int32_t, kStratsEntries> strats_entry_kind{0x802AD678};
-inline constexpr guest::GlobalArray<int32_t, kStratsEntries> strats_entry_enabled{0x802AD690};
-inline constexpr guest::GlobalArray<int32_t, kStratsEntries> strats_entry_error_kind{0x802AD6A8};
-inline constexpr guest::GlobalArray<uint32_t, kStratsEntries> strats_entry_desc_msg{0x802AD6C0};
-inline constexpr guest::Global<int32_t> strats_menu_count{0x802AD66C};
-inline constexpr guest::Global<int32_t> strats_menu_initial_row{0x802AD670};
-inline constexpr guest::Global<int32_t> strats_menu_result{0x802AD6D4};
+GUEST_DATA(guest::kNoSection, 0x802AD640, strats_entry_icon_script, guest::GlobalArray<uint32_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x802AD658, strats_entry_name_msg, guest::GlobalArray<uint32_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x802AD678, strats_entry_kind, guest::GlobalArray<int32_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x802AD690, strats_entry_enabled, guest::GlobalArray<int32_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x802AD6A8, strats_entry_error_kind, guest::GlobalArray<int32_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x802AD6C0, strats_entry_desc_msg, guest::GlobalArray<uint32_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x802AD66C, strats_menu_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD670, strats_menu_initial_row, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD6D4, strats_menu_result, guest::Global<int32_t>)
 
-inline constexpr guest::Global<int8_t> strats_menu_state{0x802AD604};
-inline constexpr guest::Global<int8_t> strats_menu_row{0x802AD605};
-inline constexpr guest::Global<int8_t> strats_menu_prev_row{0x802AD606};
+GUEST_DATA(guest::kNoSection, 0x802AD604, strats_menu_state, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD605, strats_menu_row, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD606, strats_menu_prev_row, guest::Global<int8_t>)
 // 1 while a menu state's message popup shows: the list takes no input.
-inline constexpr guest::Global<uint8_t> strats_menu_input_disabled{0x802AD607};
-inline constexpr guest::Global<int8_t> strats_menu_first_row{0x802AD608};
-inline constexpr guest::Global<int8_t> strats_menu_end_row{0x802AD609};
-inline constexpr guest::Global<int8_t> strats_menu_visible_rows{0x802AD60A};
-inline constexpr guest::Global<int8_t> strats_menu_desc_shown{0x802AD60B};
-inline constexpr guest::Global<int16_t> strats_menu_list_offset{0x802AD60C};
-inline constexpr guest::Global<int16_t> strats_menu_cursor_offset{0x802AD60E};
-inline constexpr guest::Global<int16_t> strats_menu_error_kind{0x802AD610};
-inline constexpr guest::Global<int16_t> strats_menu_error_timer{0x802AD612};
-inline constexpr guest::Global<uint8_t> strats_menu_text_palette{0x802AD614};
-inline constexpr guest::Global<int32_t> strats_menu_cursor_hud{0x802AD618};
-inline constexpr guest::Global<int32_t> strats_menu_up_arrow_hud{0x802AD61C};
-inline constexpr guest::Global<int32_t> strats_menu_down_arrow_hud{0x802AD620};
-inline constexpr guest::Global<int32_t> strats_menu_opacity{0x802AD624};
-inline constexpr guest::GlobalArray<int32_t, kStratsEntries> strats_menu_icon_huds{0x802AD628};
-inline constexpr guest::Global<int16_t> strats_menu_pos_x{0x802AD63C};
-inline constexpr guest::Global<int16_t> strats_menu_pos_y{0x802AD63E};
+GUEST_DATA(guest::kNoSection, 0x802AD607, strats_menu_input_disabled, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD608, strats_menu_first_row, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD609, strats_menu_end_row, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD60A, strats_menu_visible_rows, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD60B, strats_menu_desc_shown, guest::Global<int8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD60C, strats_menu_list_offset, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD60E, strats_menu_cursor_offset, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD610, strats_menu_error_kind, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD612, strats_menu_error_timer, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD614, strats_menu_text_palette, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD618, strats_menu_cursor_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD61C, strats_menu_up_arrow_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD620, strats_menu_down_arrow_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD624, strats_menu_opacity, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD628, strats_menu_icon_huds, guest::GlobalArray<int32_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x802AD63C, strats_menu_pos_x, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802AD63E, strats_menu_pos_y, guest::Global<int16_t>)
 
 void btl_submenu_strats_open(guest::Rdram rdram);
 int32_t btl_submenu_strats_update(guest::Rdram rdram);

@@ -9,15 +9,8 @@
 
 #include "battle_actors/actor_lookup.h"
 #include "battle_actors/target_lists.h"
-#include "battle_core/actor_part.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_popups.h"
-#include "battle_core/battle_record.h"
 #include "battle_menus/battle_menu_counters.h"
 #include "battle_menus/battle_state_select_target.h"
-#include "boot_core/camera.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -26,9 +19,19 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "data/battle_menus.h"
+#include "game_data/actor_part.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
+#include "game_data/camera.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -50,7 +53,8 @@ constexpr int32_t kNoHintAbility = 21;
 constexpr int32_t kHintMessageBase = 46, kHintTime = 60;
 constexpr int32_t kPlayerMoveState = 18, kPartnerMoveState = 19;
 constexpr int32_t kPlayerMenuState = 13, kPartnerMenuState = 14;
-constexpr guest::addr_t kPointerScript = 0x8007FF20, kPointerScriptUpsideDown = 0x80080208;
+GUEST_DATA(guest::kMainSection, 0x8007FF20, kSelectTargetPointerScript, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80080208, kPointerScriptUpsideDown, guest::addr_t)
 constexpr int32_t kBattleCamera = 1;
 constexpr uint32_t kNamePlayer = 0x1D00C4, kNameSeveral = 0x1D00C5;
 constexpr int32_t kBoxStyle = 4, kBoxX = 52, kBoxY = 64, kBoxHeight = 20, kBoxPadding = 10;
@@ -76,8 +80,8 @@ struct PointerLook {
 };
 PointerLook pointer_look(guest::Rdram rdram, TargetEntry entry) {
   if (call::actor_from_id(rdram, entry.actor()).flags() & BattleActor::kUpsideDown)
-    return {kPointerScriptUpsideDown, 16, 2};
-  return {kPointerScript, 5, -11};
+    return {data::kPointerScriptUpsideDown, 16, 2};
+  return {data::kSelectTargetPointerScript, 5, -11};
 }
 
 void run_player_menu(guest::Rdram rdram) {
@@ -95,7 +99,7 @@ void run_partner_menu(guest::Rdram rdram) {
 
 // The menu state runs its confirm sub-state once, then the acting ally's move follows.
 void go_to_move(guest::Rdram rdram) {
-  battle_substate(rdram) = battle_record(rdram).menu_free_substate();
+  data::battle_substate(rdram) = battle_record(rdram).menu_free_substate();
   if (partner_acts(rdram)) {
     run_partner_menu(rdram);
     call::btl_enter_state(rdram, kPartnerMoveState);
@@ -107,7 +111,7 @@ void go_to_move(guest::Rdram rdram) {
 
 void destroy_pointers(guest::Rdram rdram, int32_t count) {
   for (int32_t i = 0; i < count; ++i)
-    call::hud_element_destroy(rdram, target_choice_pointer_huds(rdram, i));
+    call::hud_element_destroy(rdram, data::target_choice_pointer_huds(rdram, i));
 }
 
 void show_action_hint(guest::Rdram rdram) {
@@ -123,8 +127,8 @@ void show_action_hint(guest::Rdram rdram) {
 
 void set_up(guest::Rdram rdram, BattleActor actor) {
   BattleRecord battle = battle_record(rdram);
-  target_choice_pointer_opacity(rdram) = kOpaque;
-  target_choice_box_slide(rdram) = kSlideStart;
+  data::target_choice_pointer_opacity(rdram) = kOpaque;
+  data::target_choice_box_slide(rdram) = kSlideStart;
   battle.flags1() &= ~BattleRecord::kEnemyHpBarsShown;
   show_action_hint(rdram);
   call::build_target_list_current(rdram, actor);
@@ -148,28 +152,28 @@ void set_up(guest::Rdram rdram, BattleActor actor) {
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t id = call::hud_element_alloc(rdram, kPointerScript);
-    target_choice_pointer_huds(rdram, i) = id;
+    const int32_t id = call::hud_element_alloc(rdram, data::kSelectTargetPointerScript);
+    data::target_choice_pointer_huds(rdram, i) = id;
     call::hud_element_set_byte_44(rdram, id, 0);
     call::hud_element_set_screen_pos(rdram, id, 0, -100);
   }
-  battle_substate(rdram) = kChoosing;
+  data::battle_substate(rdram) = kChoosing;
 }
 
 void choose(guest::Rdram rdram, BattleActor actor) {
   BattleRecord battle = battle_record(rdram);
-  if (target_choice_box_slide(rdram) < 0)
-    target_choice_box_slide(rdram) = std::min(target_choice_box_slide(rdram) + kSlideStep, 0);
+  if (data::target_choice_box_slide(rdram) < 0)
+    data::target_choice_box_slide(rdram) = std::min(data::target_choice_box_slide(rdram) + kSlideStep, 0);
   if (battle.buttons_pressed() & kButtonCancel) {
     call::sound_start(rdram, kSoundCancel);
-    battle_substate(rdram) = kCancel;
+    data::battle_substate(rdram) = kCancel;
     return;
   }
   if (battle.buttons_pressed() & kButtonConfirm) {
     call::sound_start(rdram, kSoundConfirm);
-    battle_menu_choice_delay(rdram) = kChoiceDelay;
-    battle_menu_switch_delay(rdram) = kSwitchDelay;
-    battle_substate(rdram) = kConfirm;
+    data::battle_menu_choice_delay(rdram) = kChoiceDelay;
+    data::battle_menu_switch_delay(rdram) = kSwitchDelay;
+    data::battle_substate(rdram) = kConfirm;
     return;
   }
   if (battle.buttons_held() & kButtonsHoldingCycle) {
@@ -190,7 +194,7 @@ void choose(guest::Rdram rdram, BattleActor actor) {
   if (next >= count)
     next = 0;
   if (next != selected) {
-    call::hud_element_change_script(rdram, target_choice_pointer_huds(rdram, 0),
+    call::hud_element_change_script(rdram, data::target_choice_pointer_huds(rdram, 0),
                                     pointer_look(rdram, entry_at(actor, next)).script);
     call::sound_start(rdram, kSoundCycle);
   }
@@ -214,11 +218,11 @@ void cancel(guest::Rdram rdram, BattleActor actor) {
   const int16_t resume = battle.menu_resume_substate();
   if (battle.refuse_statuses() == 0 && partner_acts(rdram)) {
     call::btl_enter_state(rdram, kPartnerMenuState);
-    battle_substate(rdram) = resume;
+    data::battle_substate(rdram) = resume;
     run_partner_menu(rdram);
   } else {
     call::btl_enter_state(rdram, kPlayerMenuState);
-    battle_substate(rdram) = resume;
+    data::battle_substate(rdram) = resume;
     run_player_menu(rdram);
   }
 }
@@ -232,7 +236,7 @@ uint32_t target_name(guest::Rdram rdram, BattleActor actor) {
     return kNamePlayer;
   if (entry.actor() == actor_id::kPartner) {
     const int32_t partner = special_battle(rdram) ? kSpecialModePartner : player_stats(rdram).current_partner();
-    return partner >= 0 && partner < kPartnerNameCount ? target_choice_partner_names(rdram, partner) : 0;
+    return partner >= 0 && partner < kPartnerNameCount ? data::target_choice_partner_names(rdram, partner) : 0;
   }
   if (!single && count > 1)
     return kNameSeveral;
@@ -240,7 +244,7 @@ uint32_t target_name(guest::Rdram rdram, BattleActor actor) {
   const ActorPartRecord part = call::actor_part_by_index(rdram, target, entry.part_index());
   if (!part.is_null() && !part.blueprint().is_null() && part.blueprint().name_msg() != 0)
     return part.blueprint().name_msg();
-  return battle_actor_type_names(rdram, target.type());
+  return data::battle_actor_type_names(rdram, target.type());
 }
 
 void draw_pointer(guest::Rdram rdram, int32_t hud, TargetEntry entry) {
@@ -253,7 +257,7 @@ void draw_pointer(guest::Rdram rdram, int32_t hud, TargetEntry entry) {
                           static_cast<float>(entry.point(2)), sx, sy, depth);
   call::hud_element_set_screen_pos(rdram, hud, guest::load<int32_t>(rdram, sx) + look.dx,
                                    guest::load<int32_t>(rdram, sy) + look.dy);
-  call::hud_element_set_opacity(rdram, hud, target_choice_pointer_opacity(rdram));
+  call::hud_element_set_opacity(rdram, hud, data::target_choice_pointer_opacity(rdram));
 }
 
 }  // namespace select_target
@@ -262,7 +266,7 @@ void btl_state_update_select_target(guest::Rdram rdram) {
   using namespace select_target;
   const BattleActor actor = acting_actor(rdram);
   actor.flags() &= ~BattleActor::kStatusShown;
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kSetUp:
       set_up(rdram, actor);
       break;
@@ -288,13 +292,13 @@ void btl_state_draw_select_target(guest::Rdram rdram) {
   if (count <= 0)
     return;
   if (one_target(rdram)) {
-    draw_pointer(rdram, target_choice_pointer_huds(rdram, 0), entry_at(actor, actor.target_cursor()));
+    draw_pointer(rdram, data::target_choice_pointer_huds(rdram, 0), entry_at(actor, actor.target_cursor()));
   } else {
     for (int32_t i = 0; i < count; ++i)
-      draw_pointer(rdram, target_choice_pointer_huds(rdram, i), entry_at(actor, i));
+      draw_pointer(rdram, data::target_choice_pointer_huds(rdram, i), entry_at(actor, i));
   }
   const uint32_t name = target_name(rdram, actor);
-  const int32_t slide = target_choice_box_slide(rdram);
+  const int32_t slide = data::target_choice_box_slide(rdram);
   const int32_t width = call::msg_measure_width(rdram, name, 0) + kBoxPadding;
   call::ui_box_render(rdram, 0, kBoxStyle, kBoxX + slide, kBoxY, 0, width, kBoxHeight, kOpaque, 0, 0.0f, 0.0f, 0.0f,
                       0.0f, 0.0f, 0, 0, 0, kScreenWidth, kScreenHeight, 0);

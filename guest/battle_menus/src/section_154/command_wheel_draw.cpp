@@ -4,21 +4,26 @@
 
 #include <cmath>
 
-#include "battle_core/battle_record.h"
+#include "battle_core/battle_menu_states.h"
 #include "battle_menus/command_wheel.h"
-#include "command_wheel_ring.h"
 #include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
-#include "hud_sprites/hud_elements.h"
+#include "command_wheel_ring.h"
+#include "data/battle_menus.h"
+#include "game_data/battle_record.h"
 #include "guest/call.h"
+#include "guest/data.h"
+#include "hud_sprites/hud_elements.h"
 
 namespace game {
 
 namespace wheel_draw {
 
 // The pulse of the pointer while the wheel turns: doubles of the section's data.
-constexpr guest::addr_t kPulseScale = 0x802AB7F0, kPulseBias = 0x802AB7F8, kPulseBase = 0x802AB800;
+GUEST_DATA(kBattleMenuSection, 0x802AB7F0, kPulseScale, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB7F8, kPulseBias, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB800, kPulseBase, guest::addr_t)
 constexpr uint32_t kHidden = 0x2;
 constexpr uint32_t kSwitchBlocked = 0x2000000;  // flags 1
 constexpr int32_t kTitlePalette = 53;
@@ -27,14 +32,14 @@ constexpr int32_t kBaseX = 40, kBaseY = 212, kBaseOffScreenX = 3940;
 int32_t scaled(int32_t n, int32_t opacity) { return n * opacity / 255; }
 
 void appear(guest::Rdram rdram) {
-  const int32_t slide = main_menu_slide(rdram), alpha = scaled(254, main_menu_opacity(rdram));
+  const int32_t slide = data::main_menu_slide(rdram), alpha = scaled(254, data::main_menu_opacity(rdram));
   call::hud_element_draw_3d(rdram, -1);
-  const int32_t spin = main_menu_base_spin_hud(rdram);
+  const int32_t spin = data::main_menu_base_spin_hud(rdram);
   call::hud_element_turn(rdram, spin, 0.0f, 0.0f, 0.0f);
   call::hud_element_set_opacity(rdram, spin, alpha);
   call::hud_element_set_screen_pos(rdram, spin, kBaseOffScreenX - slide, slide + kBaseY);
   call::hud_element_draw_3d_batched(rdram, spin);
-  const int32_t base = main_menu_base_hud(rdram);
+  const int32_t base = data::main_menu_base_hud(rdram);
   call::hud_element_set_opacity(rdram, base, alpha);
   call::hud_element_set_screen_pos(rdram, base, kBaseX - slide, slide + kBaseY);
   call::hud_element_draw_3d_batched(rdram, base);
@@ -42,8 +47,8 @@ void appear(guest::Rdram rdram) {
 
 // One frame of the turn towards the selected option; true once the wheel rests there.
 bool turn(guest::Rdram rdram, float target) {
-  float angle = main_menu_angle(rdram);
-  const float speed = main_menu_turn_speed(rdram);
+  float angle = data::main_menu_angle(rdram);
+  const float speed = data::main_menu_turn_speed(rdram);
   bool arrived = true;
   if (angle > target) {
     angle -= speed;
@@ -52,30 +57,32 @@ bool turn(guest::Rdram rdram, float target) {
     angle += speed;
     arrived = angle > target;
   }
-  main_menu_angle(rdram) = arrived ? target : angle;
+  data::main_menu_angle(rdram) = arrived ? target : angle;
   if (arrived) {
-    main_menu_turn_speed(rdram) = kWheelTurnSpeed;
-    main_menu_turning(rdram) = 0;
+    data::main_menu_turn_speed(rdram) = kWheelTurnSpeed;
+    data::main_menu_turning(rdram) = 0;
   } else {
     const double s = speed;
-    main_menu_turn_speed(rdram) = static_cast<float>(s * (s + 1.0) * (s + 1.0));
+    data::main_menu_turn_speed(rdram) = static_cast<float>(s * (s + 1.0) * (s + 1.0));
   }
   return arrived;
 }
 
 void main_path(guest::Rdram rdram) {
-  const int32_t a = main_menu_opacity(rdram) * main_menu_dim_opacity(rdram) / 255;
+  const int32_t a = data::main_menu_opacity(rdram) * data::main_menu_dim_opacity(rdram) / 255;
   call::hud_element_draw_3d(rdram, -1);
-  const float target = static_cast<float>((main_menu_turn_base(rdram) - main_menu_offset(rdram)) * kWheelStep);
+  const float target =
+      static_cast<float>((data::main_menu_turn_base(rdram) - data::main_menu_offset(rdram)) * kWheelStep);
   const bool settled = turn(rdram, target);
-  const int32_t count = main_menu_option_count(rdram);
-  const int32_t selected = main_menu_base_option(rdram) + main_menu_offset(rdram);
-  const float cx = static_cast<float>(main_menu_centre_x(rdram)), cy = static_cast<float>(main_menu_centre_y(rdram));
+  const int32_t count = data::main_menu_option_count(rdram);
+  const int32_t selected = data::main_menu_base_option(rdram) + data::main_menu_offset(rdram);
+  const float cx = static_cast<float>(data::main_menu_centre_x(rdram)),
+              cy = static_cast<float>(data::main_menu_centre_y(rdram));
 
-  float angle = main_menu_angle(rdram);
+  float angle = data::main_menu_angle(rdram);
   for (int32_t i = 0; i < count; ++i, angle += static_cast<float>(kWheelStep)) {
     const WheelPoint at = wheel_ring_point(rdram, angle);
-    const int32_t disc = main_menu_option_disc_huds(rdram, i);
+    const int32_t disc = data::main_menu_option_disc_huds(rdram, i);
     hud_element_place(rdram, disc, cx + at.x, -(cy + at.y), 0.0f);
     call::hud_element_set_screen_pos(rdram, disc, 0, 0);
     call::hud_element_set_opacity(rdram, disc, scaled(150, a));
@@ -84,7 +91,7 @@ void main_path(guest::Rdram rdram) {
     if (i != selected)
       continue;
     const WheelPoint rest = wheel_ring_point(rdram, kWheelSelectedAngle);
-    const int32_t cursor = main_menu_cursor_hud(rdram);
+    const int32_t cursor = data::main_menu_cursor_hud(rdram);
     hud_element_place(rdram, cursor, cx + rest.x, -(cy + rest.y), 0.0f);
     call::hud_element_set_screen_pos(rdram, cursor, 0, 0);
     call::hud_element_set_opacity(rdram, cursor, scaled(180, a));
@@ -96,14 +103,15 @@ void main_path(guest::Rdram rdram) {
     call::hud_element_draw_3d_batched(rdram, cursor);
   }
 
-  const double k1 = guest::load<double>(rdram, kPulseScale), k2 = guest::load<double>(rdram, kPulseBias),
-               k3 = guest::load<double>(rdram, kPulseBase);
-  const float d = main_menu_angle(rdram) - target;
+  const double k1 = guest::load<double>(rdram, data::kPulseScale), k2 = guest::load<double>(rdram, data::kPulseBias),
+               k3 = guest::load<double>(rdram, data::kPulseBase);
+  const float d = data::main_menu_angle(rdram) - target;
   const float tilt = static_cast<float>(static_cast<double>(d) * k1);
   const double u = static_cast<double>(std::fabs(tilt)) - k2;
-  const float pulse = settled ? 1.0f : static_cast<float>(static_cast<double>(std::fabs(static_cast<float>(u))) / k2 + k3);
+  const float pulse =
+      settled ? 1.0f : static_cast<float>(static_cast<double>(std::fabs(static_cast<float>(u))) / k2 + k3);
 
-  const int32_t pointer = main_menu_pointer_hud(rdram);
+  const int32_t pointer = data::main_menu_pointer_hud(rdram);
   call::hud_element_pivot_at(rdram, pointer, 0, 0);
   call::hud_element_turn(rdram, pointer, 0.0f, 0.0f, -43.0f);
   call::hud_element_set_zoom(rdram, pointer, pulse);
@@ -112,46 +120,46 @@ void main_path(guest::Rdram rdram) {
   call::hud_element_set_screen_pos(rdram, pointer, 79, 176);
   call::hud_element_draw_3d_batched(rdram, pointer);
 
-  const int32_t slide = main_menu_slide(rdram);
-  const int32_t spin = main_menu_base_spin_hud(rdram);
+  const int32_t slide = data::main_menu_slide(rdram);
+  const int32_t spin = data::main_menu_base_spin_hud(rdram);
   call::hud_element_turn(rdram, spin, 0.0f, 0.0f, -tilt);
   call::hud_element_pivot_at(rdram, spin, 18, -20);
   call::hud_element_set_zoom(rdram, spin, 0.95f);
   call::hud_element_set_opacity(rdram, spin, scaled(254, a));
   call::hud_element_set_screen_pos(rdram, spin, kBaseX - slide, slide + kBaseY);
   call::hud_element_draw_3d_batched(rdram, spin);
-  const int32_t base = main_menu_base_hud(rdram);
+  const int32_t base = data::main_menu_base_hud(rdram);
   call::hud_element_set_opacity(rdram, base, scaled(254, a));
   call::hud_element_set_screen_pos(rdram, base, kBaseX - slide, slide + kBaseY);
   call::hud_element_set_zoom(rdram, base, 1.0f);
   call::hud_element_draw_3d_batched(rdram, base);
 
-  angle = main_menu_angle(rdram);
+  angle = data::main_menu_angle(rdram);
   for (int32_t i = 0; i < count; ++i, angle += static_cast<float>(kWheelStep)) {
     const WheelPoint at = wheel_ring_point(rdram, angle);
     const int32_t x = static_cast<int32_t>(cx + at.x), y = static_cast<int32_t>(cy + at.y);
     call::btl_draw_screen_rect(rdram, 0, 0, 0, 0, x - 12, y - 12, 24, 24);
-    const int32_t icon = main_menu_option_huds(rdram, i);
+    const int32_t icon = data::main_menu_option_huds(rdram, i);
     call::hud_element_set_screen_pos(rdram, icon, x, y);
     call::hud_element_set_opacity(rdram, icon, i == selected ? a : scaled(180, a));
     call::hud_element_draw(rdram, icon);
   }
 
-  const int32_t x = main_menu_centre_x(rdram), y = main_menu_centre_y(rdram);
+  const int32_t x = data::main_menu_centre_x(rdram), y = data::main_menu_centre_y(rdram);
   if (settled) {
     call::btl_draw_screen_rect(rdram, 0, 0, 0, 0, x + 46, y - 34, 48, 16);
-    call::msg_draw_immediate(rdram, main_menu_option_msg(rdram, selected), x + 20, y - 34, a, kTitlePalette, 0);
+    call::msg_draw_immediate(rdram, data::main_menu_option_msg(rdram, selected), x + 20, y - 34, a, kTitlePalette, 0);
   }
 
   const BattleRecord battle = battle_record(rdram);
   if ((battle.flags1() & kSwitchBlocked) || (battle.flags2() & BattleRecord::kSpecialMode))
-    main_menu_switch_shown(rdram) = 0;
-  if (main_menu_switch_shown(rdram) != 0) {
-    const int32_t background = main_menu_switch_bg_hud(rdram);
+    data::main_menu_switch_shown(rdram) = 0;
+  if (data::main_menu_switch_shown(rdram) != 0) {
+    const int32_t background = data::main_menu_switch_bg_hud(rdram);
     call::hud_element_set_opacity(rdram, background, scaled(200, a));
     call::hud_element_draw(rdram, background);
     for (int32_t i = 0; i < 3; ++i) {
-      const int32_t hint = main_menu_switch_huds(rdram, i);
+      const int32_t hint = data::main_menu_switch_huds(rdram, i);
       call::hud_element_set_opacity(rdram, hint, a);
       call::hud_element_draw(rdram, hint);
     }
@@ -161,7 +169,7 @@ void main_path(guest::Rdram rdram) {
 }  // namespace wheel_draw
 
 void btl_main_menu_draw(guest::Rdram rdram) {
-  switch (main_menu_state(rdram)) {
+  switch (data::main_menu_state(rdram)) {
     case kWheelAppear:
       wheel_draw::appear(rdram);
       break;

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_record.h"
 #include "battle_menus/menu_availability.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 
 namespace game::moves_parts {
 
-inline bool standard(guest::Rdram rdram) { return moves_menu_style(rdram) == 0; }
+inline bool standard(guest::Rdram rdram) { return data::moves_menu_style(rdram) == 0; }
 inline int32_t header_window(guest::Rdram rdram) { return standard(rdram) ? 2 : 4; }
 inline int32_t title_window(guest::Rdram rdram) { return standard(rdram) ? 3 : 5; }
 
@@ -29,11 +29,9 @@ inline void stop_blink(guest::Rdram rdram) {
 
 inline constexpr int32_t kErrorMessage = 0x1D00C3, kStandardRefusal = 0x1D009F, kSpecialRefusal = 0x1D00A0;
 inline int32_t refusal_message(guest::Rdram rdram) {
-  if (moves_menu_error_kind(rdram) != 0)
+  if (data::moves_menu_error_kind(rdram) != 0)
     return kErrorMessage;
   return standard(rdram) ? kStandardRefusal : kSpecialRefusal;
 }
-
-inline constexpr uint32_t kCursorScript = 0x80104A28, kCursorDimScript = 0x80104A00;
 
 }  // namespace game::moves_parts

@@ -6,33 +6,43 @@
 #include <cstdint>
 
 #include "battle_actors/move_lists.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
+#include "battle_core/battle_menu_states.h"
 #include "battle_menus/battle_menu_counters.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/moves_submenu.h"
 #include "battle_menus/partner_menu_state.h"
+#include "battle_menus/strategies_submenu.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_menus.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
-#include "battle_menus/strategies_submenu.h"
+#include "data/battle_menus.h"
+#include "data/player_movement.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
+#include "game_data/popup_menu.h"
+#include "guest/data.h"
 #include "moves_cost_discount.h"
-#include "partner_popup_entries.h"
-#include "player_data/item_table.h"
-#include "player_data/player_stats.h"
-#include "player_data/popup_menu.h"
 #include "partner_menu_steps.h"
-#include "player_data/move_table.h"
+#include "partner_popup_entries.h"
 
 namespace game::partner_menu {
 
 namespace {
 
 // The battle record's remembered rows of the partner's lists (`slot_bytes_b`).
-enum RememberedRow : int32_t { kAbilitiesRow = 1, kItemsRow = 4, kPartnersRow = 5, kSpecialRow = 6, kStrategiesRow = 7 };
+enum RememberedRow : int32_t {
+  kAbilitiesRow = 1,
+  kItemsRow = 4,
+  kPartnersRow = 5,
+  kSpecialRow = 6,
+  kStrategiesRow = 7
+};
 int8_t remembered_row(BattleRecord battle, RememberedRow which) {
   const guest::Field<uint8_t> field = battle.slot_bytes_b(which);
   if (static_cast<int8_t>(field.get()) < 0)
@@ -53,25 +63,25 @@ void build_abilities(guest::Rdram rdram) {
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t id = battle.move_ids(i);
     const MoveRecord move = move_table(rdram, id);
-    moves_entry_error_flag(rdram, i) = 0;
+    data::moves_entry_error_flag(rdram, i) = 0;
     const int8_t usability = battle.move_states(i);
     if (usability == -1 || usability == -2) {
       battle.move_states(i) = 0;
-      moves_entry_error_flag(rdram, i) = kNotNowError;
+      data::moves_entry_error_flag(rdram, i) = kNotNowError;
     }
-    moves_entry_icon_script(rdram, i) = icons.move_icons(2 * i + (battle.move_states(i) == 0 ? 1 : 0));
-    moves_entry_move_index(rdram, i) = id;
-    moves_entry_enabled(rdram, i) = battle.move_states(i);
-    moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
-    moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
-    moves_entry_cost(rdram, i) = move.fp_cost();
-    moves_entry_sort_group(rdram, i) = static_cast<int8_t>(i);
-    moves_entry_sort_key(rdram, i) = move.bp_cost();
+    data::moves_entry_icon_script(rdram, i) = icons.move_icons(2 * i + (battle.move_states(i) == 0 ? 1 : 0));
+    data::moves_entry_move_index(rdram, i) = id;
+    data::moves_entry_enabled(rdram, i) = battle.move_states(i);
+    data::moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
+    data::moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
+    data::moves_entry_cost(rdram, i) = move.fp_cost();
+    data::moves_entry_sort_group(rdram, i) = static_cast<int8_t>(i);
+    data::moves_entry_sort_key(rdram, i) = move.bp_cost();
     fill_moves_cost_discount(rdram, BattleActor(rdram, battle.player_actor()), i);
   }
-  moves_menu_style(rdram) = 0;
-  moves_menu_count(rdram) = count;
-  moves_menu_initial_row(rdram) = remembered_row(battle, kAbilitiesRow);
+  data::moves_menu_style(rdram) = 0;
+  data::moves_menu_count(rdram) = count;
+  data::moves_menu_initial_row(rdram) = remembered_row(battle, kAbilitiesRow);
   call::btl_submenu_moves_open(rdram);
 }
 
@@ -82,19 +92,19 @@ void build_special(guest::Rdram rdram) {
   battle.move_badges(0) = kSpecialMoveBadge;
   battle.move_states(0) = 1;
   const MoveRecord move = move_table(rdram, kSpecialMoveId);
-  moves_entry_icon_script(rdram, 0) = partner_menu_special_icons(rdram, battle.move_states(0) == 0 ? 1 : 0);
-  moves_entry_cost(rdram, 0) = move.fp_cost();
-  moves_entry_sort_key(rdram, 0) = move.bp_cost();
-  moves_entry_move_index(rdram, 0) = 0;
-  moves_entry_sort_group(rdram, 0) = 0;
-  moves_entry_enabled(rdram, 0) = battle.move_states(0);
-  moves_entry_name_msg(rdram, 0) = static_cast<int32_t>(move.name_msg());
-  moves_entry_desc_msg(rdram, 0) = static_cast<int32_t>(move.battle_desc_msg());
-  moves_entry_cost_discount(rdram, 0) = 0;
-  moves_row_cost_kind(rdram, 0) = 0;
-  moves_menu_style(rdram) = 1;
-  moves_menu_count(rdram) = 1;
-  moves_menu_initial_row(rdram) = remembered_row(battle, kSpecialRow);
+  data::moves_entry_icon_script(rdram, 0) = data::partner_menu_special_icons(rdram, battle.move_states(0) == 0 ? 1 : 0);
+  data::moves_entry_cost(rdram, 0) = move.fp_cost();
+  data::moves_entry_sort_key(rdram, 0) = move.bp_cost();
+  data::moves_entry_move_index(rdram, 0) = 0;
+  data::moves_entry_sort_group(rdram, 0) = 0;
+  data::moves_entry_enabled(rdram, 0) = battle.move_states(0);
+  data::moves_entry_name_msg(rdram, 0) = static_cast<int32_t>(move.name_msg());
+  data::moves_entry_desc_msg(rdram, 0) = static_cast<int32_t>(move.battle_desc_msg());
+  data::moves_entry_cost_discount(rdram, 0) = 0;
+  data::moves_row_cost_kind(rdram, 0) = 0;
+  data::moves_menu_style(rdram) = 1;
+  data::moves_menu_count(rdram) = 1;
+  data::moves_menu_initial_row(rdram) = remembered_row(battle, kSpecialRow);
   call::btl_submenu_moves_open(rdram);
 }
 
@@ -116,20 +126,20 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
         build_special(rdram);
       else
         build_abilities(rdram);
-      battle_substate(rdram) = list.first + 1;
+      data::battle_substate(rdram) = list.first + 1;
       break;
     case 1: {
       const int32_t r = call::btl_submenu_moves_update(rdram);
       if (r == kMenuMessageShown && !list.special) {
-        battle_substate(rdram) = list.first + 6;
+        data::battle_substate(rdram) = list.first + 6;
       } else if (r == kMenuCancelled) {
         back_to_wheel(rdram);
       } else if (r != kMenuBusy && r > 0) {
-        battle.menu_move_entry() =
-            list.special ? static_cast<uint8_t>(moves_entry_move_index(rdram, r - 1)) : static_cast<uint8_t>(r - 1);
+        battle.menu_move_entry() = list.special ? static_cast<uint8_t>(data::moves_entry_move_index(rdram, r - 1))
+                                                : static_cast<uint8_t>(r - 1);
         call::btl_submenu_moves_conceal(rdram);
         call::btl_command_wheel_conceal(rdram);
-        battle_substate(rdram) = list.first + 2;
+        data::battle_substate(rdram) = list.first + 2;
       }
       break;
     }
@@ -138,7 +148,7 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
       if (call::btl_command_wheel_update(rdram) == 0)
         break;
       const int32_t e = battle.menu_move_entry();
-      const uint8_t row = static_cast<uint8_t>(moves_menu_result_row(rdram));
+      const uint8_t row = static_cast<uint8_t>(data::moves_menu_result_row(rdram));
       battle.menu_resume_substate() = static_cast<int16_t>(list.first + 4);
       battle.menu_free_substate() = static_cast<int16_t>(list.first + 5);
       if (list.special) {
@@ -148,7 +158,7 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
         battle.slot_bytes_b(kSpecialRow) = row;
       } else {
         battle.action_kind() = kAbilitiesAction;
-        battle.selected_move() = static_cast<int16_t>(moves_entry_move_index(rdram, e));
+        battle.selected_move() = static_cast<int16_t>(data::moves_entry_move_index(rdram, e));
         battle.slot_bytes_b(kAbilitiesRow) = row;
       }
       battle.targeting_flags() = move_table(rdram, battle.selected_move()).targeting_flags();
@@ -158,12 +168,12 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
     case 3:
       call::btl_submenu_moves_update(rdram);
       if (call::btl_command_wheel_update(rdram) != 0)
-        battle_substate(rdram) = list.first + 1;
+        data::battle_substate(rdram) = list.first + 1;
       break;
     case 4:
       call::btl_submenu_moves_reshow(rdram);
       call::btl_command_wheel_dim(rdram);
-      battle_substate(rdram) = list.first + 3;
+      data::battle_substate(rdram) = list.first + 3;
       break;
     case 5:
       call::btl_submenu_moves_free(rdram);
@@ -171,7 +181,7 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
       break;
     case 6:
       if (call::btl_submenu_moves_update(rdram) != kMenuMessageShown)
-        battle_substate(rdram) = list.first + 1;
+        data::battle_substate(rdram) = list.first + 1;
       break;
     default:
       break;
@@ -182,8 +192,11 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
 // of the partner's turn.
 enum StrategyKind : int32_t { kStrategyRun = 3, kStrategyChange = 5, kStrategyEndTurn = 9, kStrategyToPlayer = 10 };
 constexpr uint32_t kChangeDesc = 0x1D00A1, kEndTurnDesc = 0x1D00A2;
-constexpr guest::addr_t kChangeIcons = 0x802AB4F8, kChangeGreyedIcons = 0x802AB538;  // words by partner
-constexpr guest::addr_t kEndTurnIcon = 0x802AB480, kChangeName = 0x802AB4A4, kEndTurnName = 0x802AB4B4;
+GUEST_DATA(kBattleMenuSection, 0x802AB4F8, kChangeIcons, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB538, kChangeGreyedIcons, guest::addr_t)  // words by partner
+GUEST_DATA(kBattleMenuSection, 0x802AB480, kEndTurnIcon, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB4A4, kChangeName, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB4B4, kEndTurnName, guest::addr_t)
 constexpr int16_t kRunMove = 57;
 uint32_t word_at(guest::Rdram rdram, guest::addr_t at) { return guest::load<uint32_t>(rdram, at); }
 
@@ -193,25 +206,25 @@ void build_strategies(guest::Rdram rdram) {
   const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(current_partner(rdram));
   int32_t n = 0;
   if (battle.change_partner_state() >= 0) {
-    strats_entry_kind(rdram, 0) = kStrategyChange;
-    strats_entry_name_msg(rdram, 0) = word_at(rdram, kChangeName);
-    strats_entry_enabled(rdram, 0) = 1;
-    strats_entry_desc_msg(rdram, 0) = kChangeDesc;
-    strats_entry_icon_script(rdram, 0) = word_at(rdram, kChangeIcons + by_partner);
+    data::strats_entry_kind(rdram, 0) = kStrategyChange;
+    data::strats_entry_name_msg(rdram, 0) = word_at(rdram, data::kChangeName);
+    data::strats_entry_enabled(rdram, 0) = 1;
+    data::strats_entry_desc_msg(rdram, 0) = kChangeDesc;
+    data::strats_entry_icon_script(rdram, 0) = word_at(rdram, data::kChangeIcons + by_partner);
     if (battle.change_partner_state() == 0) {
-      strats_entry_icon_script(rdram, 0) = word_at(rdram, kChangeGreyedIcons + by_partner);
-      strats_entry_enabled(rdram, 0) = 0;
-      strats_entry_error_kind(rdram, 0) = 0;
+      data::strats_entry_icon_script(rdram, 0) = word_at(rdram, data::kChangeGreyedIcons + by_partner);
+      data::strats_entry_enabled(rdram, 0) = 0;
+      data::strats_entry_error_kind(rdram, 0) = 0;
     }
     n = 1;
   }
-  strats_entry_kind(rdram, n) = kStrategyEndTurn;
-  strats_entry_enabled(rdram, n) = 1;
-  strats_entry_icon_script(rdram, n) = word_at(rdram, kEndTurnIcon);
-  strats_entry_desc_msg(rdram, n) = kEndTurnDesc;
-  strats_entry_name_msg(rdram, n) = word_at(rdram, kEndTurnName);
-  strats_menu_count(rdram) = n + 1;
-  strats_menu_initial_row(rdram) = remembered_row(battle, kStrategiesRow);
+  data::strats_entry_kind(rdram, n) = kStrategyEndTurn;
+  data::strats_entry_enabled(rdram, n) = 1;
+  data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kEndTurnIcon);
+  data::strats_entry_desc_msg(rdram, n) = kEndTurnDesc;
+  data::strats_entry_name_msg(rdram, n) = word_at(rdram, data::kEndTurnName);
+  data::strats_menu_count(rdram) = n + 1;
+  data::strats_menu_initial_row(rdram) = remembered_row(battle, kStrategiesRow);
   call::btl_submenu_strats_open(rdram);
 }
 
@@ -220,21 +233,21 @@ void strategies(guest::Rdram rdram, int32_t substate) {
   switch (substate) {
     case 200:
       build_strategies(rdram);
-      battle_substate(rdram) = 201;
+      data::battle_substate(rdram) = 201;
       break;
     case 201: {
       const int32_t r = call::btl_submenu_strats_update(rdram);
       if (r == kMenuCancelled) {
         back_to_wheel(rdram);
-      } else if (r > 0 && r <= strats_menu_count(rdram)) {
+      } else if (r > 0 && r <= data::strats_menu_count(rdram)) {
         battle.slot_bytes_b(kStrategiesRow) = static_cast<uint8_t>(r - 1);
-        battle.menu_strategy() = static_cast<uint8_t>(strats_entry_kind(rdram, r - 1));
+        battle.menu_strategy() = static_cast<uint8_t>(data::strats_entry_kind(rdram, r - 1));
         if (battle.menu_strategy() == kStrategyChange) {
           switch_now(rdram, 30);
         } else {
           call::btl_submenu_strats_conceal(rdram);
           call::btl_command_wheel_conceal(rdram);
-          battle_substate(rdram) = 202;
+          data::battle_substate(rdram) = 202;
         }
       }
       break;
@@ -251,7 +264,7 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       constexpr Next kNext[] = {{kStrategyEndTurn, 23}, {kStrategyToPlayer, 10}, {kStrategyRun, 24}};
       for (const Next& next : kNext)
         if (next.kind == battle.menu_strategy()) {
-          battle_substate(rdram) = 205;
+          data::battle_substate(rdram) = 205;
           call::btl_state_update_partner_menu(rdram);
           if (next.kind == kStrategyRun) {
             battle.action_kind() = kStrategyRun;
@@ -265,12 +278,12 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       // Shown again after a cancelled choice: input resumes in the list, as in every other list.
       call::btl_submenu_strats_update(rdram);
       if (call::btl_command_wheel_update(rdram) != 0)
-        battle_substate(rdram) = 201;
+        data::battle_substate(rdram) = 201;
       break;
     case 204:
       call::btl_submenu_strats_reshow(rdram);
       call::btl_command_wheel_dim(rdram);
-      battle_substate(rdram) = 203;
+      data::battle_substate(rdram) = 203;
       break;
     case 205:
       call::btl_submenu_strats_free(rdram);
@@ -301,17 +314,18 @@ void partners(guest::Rdram rdram, int32_t first, int32_t step) {
       popup.title_mode() = 0;
       popup.title_count() = 0;
       popup.initial_index() =
-          static_cast<int32_t>(word_at(rdram, partner_popup::kPositions +
-                                                  4 * static_cast<guest::addr_t>(current_partner(rdram)))) - 1;
+          static_cast<int32_t>(
+              word_at(rdram, data::kPartnerMenuPositions + 4 * static_cast<guest::addr_t>(current_partner(rdram)))) -
+          1;
       call::popup_menu_open_battle(rdram, popup);
       call::popup_menu_update(rdram);
-      battle_substate(rdram) = first + 1;
+      data::battle_substate(rdram) = first + 1;
       break;
     }
     case 1: {
       const int16_t r = popup.result();
       if (r == PopupMenuRecord::kRefusalShown) {
-        battle_substate(rdram) = first + 6;
+        data::battle_substate(rdram) = first + 6;
       } else if (r == PopupMenuRecord::kCancelled) {
         if (over_strategies) {
           call::btl_submenu_strats_reactivate(rdram);
@@ -333,7 +347,7 @@ void partners(guest::Rdram rdram, int32_t first, int32_t step) {
         if (over_strategies)
           call::btl_submenu_strats_conceal(rdram);
         call::btl_command_wheel_conceal(rdram);
-        battle_substate(rdram) = first + 2;
+        data::battle_substate(rdram) = first + 2;
       }
       break;
     }
@@ -341,7 +355,7 @@ void partners(guest::Rdram rdram, int32_t first, int32_t step) {
       if (over_strategies)
         call::btl_submenu_strats_update(rdram);
       if (call::btl_command_wheel_update(rdram) != 0) {
-        battle_substate(rdram) = battle.menu_free_substate();
+        data::battle_substate(rdram) = battle.menu_free_substate();
         call::btl_state_update_partner_menu(rdram);
         call::btl_enter_state(rdram, kChangeState);
       }
@@ -350,14 +364,14 @@ void partners(guest::Rdram rdram, int32_t first, int32_t step) {
       if (over_strategies)
         call::btl_submenu_strats_update(rdram);
       if (call::btl_command_wheel_update(rdram) != 0)
-        battle_substate(rdram) = first + 1;
+        data::battle_substate(rdram) = first + 1;
       break;
     case 4:
       call::show_popup_menu(rdram);
       if (over_strategies)
         call::btl_submenu_strats_dim(rdram);
       call::btl_command_wheel_dim(rdram);
-      battle_substate(rdram) = first + 3;
+      data::battle_substate(rdram) = first + 3;
       break;
     case 5:
       call::popup_menu_free(rdram);
@@ -374,7 +388,7 @@ void partners(guest::Rdram rdram, int32_t first, int32_t step) {
       if (over_strategies)
         for (const int32_t window : kStratsWindows)
           call::window_queue_update_fn(rdram, window, 9);
-      battle_substate(rdram) = first + 1;
+      data::battle_substate(rdram) = first + 1;
       break;
     default:
       break;
@@ -419,7 +433,7 @@ void items(guest::Rdram rdram, int32_t substate) {
   switch (substate) {
     case 40:
       build_items(rdram);
-      battle_substate(rdram) = 41;
+      data::battle_substate(rdram) = 41;
       break;
     case 41: {
       const int16_t r = popup.result();
@@ -437,7 +451,7 @@ void items(guest::Rdram rdram, int32_t substate) {
         battle.slot_bytes_b(kItemsRow) = static_cast<uint8_t>(r - 1);
         call::hide_popup_menu(rdram);
         call::btl_command_wheel_conceal(rdram);
-        battle_substate(rdram) = 42;
+        data::battle_substate(rdram) = 42;
       }
       break;
     }
@@ -447,12 +461,12 @@ void items(guest::Rdram rdram, int32_t substate) {
       break;
     case 43:
       if (call::btl_command_wheel_update(rdram) != 0)
-        battle_substate(rdram) = 41;
+        data::battle_substate(rdram) = 41;
       break;
     case 44:
       call::show_popup_menu(rdram);
       call::btl_command_wheel_dim(rdram);
-      battle_substate(rdram) = 43;
+      data::battle_substate(rdram) = 43;
       break;
     case 45:
       call::popup_menu_free(rdram);
@@ -467,8 +481,8 @@ void items(guest::Rdram rdram, int32_t substate) {
 
 void back_to_wheel(guest::Rdram rdram) {
   call::btl_command_wheel_reopen(rdram);
-  battle_menu_choice_delay(rdram) = 8;
-  battle_menu_switch_delay(rdram) = 4;
+  data::battle_menu_choice_delay(rdram) = 8;
+  data::battle_menu_switch_delay(rdram) = 4;
   switch_now(rdram, 2);
 }
 

@@ -7,23 +7,23 @@
 #include <cstdint>
 
 #include "battle_actors/move_lists.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_menus/battle_menu_counters.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/menu_availability.h"
 #include "battle_menus/partner_menu_state.h"
 #include "battle_menus/strategies_submenu.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_menus.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
-#include "player_data/move_table.h"
-#include "player_data/player_stats.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/game_status.h"
+#include "game_data/move_table.h"
+#include "game_data/player_stats.h"
 #include "partner_menu_steps.h"
 
 namespace game {
@@ -31,17 +31,32 @@ namespace game {
 namespace partner_menu {
 
 enum Substate : int32_t {
-  kEnter = 0, kWheelShown = 2, kWheelInput = 3, kCommitSpecial = 4, kWheelBack = 5, kResume = 6, kFree = 7,
-  kRefusedPopup = 8, kRefusedWait = 9, kSwap = 301, kBuild = 302,
+  kEnter = 0,
+  kWheelShown = 2,
+  kWheelInput = 3,
+  kCommitSpecial = 4,
+  kWheelBack = 5,
+  kResume = 6,
+  kFree = 7,
+  kRefusedPopup = 8,
+  kRefusedWait = 9,
+  kSwap = 301,
+  kBuild = 302,
 };
 // Commands (the option's kind) and the first sub-state of their lists.
-enum Command : int32_t { kItems = 2, kChangePartner = 5, kAbilities = 6, kStrategies = 7, kSpecialList = 8,
-                         kThirdCommand = 11 };
+enum Command : int32_t {
+  kItems = 2,
+  kChangePartner = 5,
+  kAbilities = 6,
+  kStrategies = 7,
+  kSpecialList = 8,
+  kThirdCommand = 11
+};
 struct ListEntry {
   int32_t kind, substate;
 };
-constexpr ListEntry kLists[] = {{kAbilities, 10}, {kStrategies, 200}, {kSpecialList, 60}, {kItems, 40},
-                                {kChangePartner, 50}};
+constexpr ListEntry kLists[] = {
+    {kAbilities, 10}, {kStrategies, 200}, {kSpecialList, 60}, {kItems, 40}, {kChangePartner, 50}};
 
 constexpr uint32_t kActorsSwapped = 0x100000;   // flags1
 constexpr uint32_t kSwitchBlocked = 0x2000000;  // flags1
@@ -69,7 +84,7 @@ int32_t current_partner(guest::Rdram rdram) {
 uint16_t permissions(guest::Rdram rdram) { return static_cast<uint16_t>(battle_record(rdram).control_half()); }
 
 void switch_now(guest::Rdram rdram, int32_t substate) {
-  battle_substate(rdram) = substate;
+  data::battle_substate(rdram) = substate;
   call::btl_state_update_partner_menu(rdram);
   call::btl_state_update_partner_menu(rdram);
 }
@@ -89,7 +104,7 @@ void enter(guest::Rdram rdram) {
   player.flags() &= ~kActorMenuFlags;
   partner.flags() &= ~kActorMenuFlags;
   if (battle.flags1() & kActorsSwapped) {
-    battle_substate(rdram) = kBuild;
+    data::battle_substate(rdram) = kBuild;
     return;
   }
   ActorMotion motion = partner.motion();
@@ -99,7 +114,7 @@ void enter(guest::Rdram rdram) {
   motion.goal().z() = player.home().z();
   motion.move_time() = kSwapFrames;
   motion.heading() = 0.0f;
-  battle_substate(rdram) = kSwap;
+  data::battle_substate(rdram) = kSwap;
 }
 
 float arc_offset(guest::Rdram rdram, float angle) {
@@ -135,16 +150,16 @@ void swap_step(guest::Rdram rdram) {
     actor.home().x() = actor.position().x();
     actor.home().z() = actor.position().z();
   }
-  battle_substate(rdram) = kBuild;
+  data::battle_substate(rdram) = kBuild;
   battle_record(rdram).flags1() |= kActorsSwapped;
 }
 
 void set_option(guest::Rdram rdram, int32_t option, int32_t kind, uint32_t icon, uint32_t icon_disabled, bool allowed) {
-  main_menu_option_kind(rdram, option) = kind;
-  main_menu_option_enabled(rdram, option) = allowed ? 1 : 0;
-  main_menu_option_error(rdram, option) = allowed ? 0 : kDisabledError;
-  main_menu_option_icon(rdram, option) = allowed ? icon : icon_disabled;
-  main_menu_option_msg(rdram, option) = battle_menu_option_titles(rdram, kind);
+  data::main_menu_option_kind(rdram, option) = kind;
+  data::main_menu_option_enabled(rdram, option) = allowed ? 1 : 0;
+  data::main_menu_option_error(rdram, option) = allowed ? 0 : kDisabledError;
+  data::main_menu_option_icon(rdram, option) = allowed ? icon : icon_disabled;
+  data::main_menu_option_msg(rdram, option) = data::battle_menu_option_titles(rdram, kind);
 }
 
 void build(guest::Rdram rdram) {
@@ -162,8 +177,8 @@ void build(guest::Rdram rdram) {
   const int8_t remembered = static_cast<int8_t>(battle.slot_bytes_b(0));
   const uint16_t allowed = permissions(rdram);
   int32_t initial = 1;
-  set_option(rdram, 0, kStrategies, partner_menu_strategy_icons(rdram, 0), partner_menu_strategy_icons(rdram, 1),
-             (allowed & kAllowStrategies) != 0);
+  set_option(rdram, 0, kStrategies, data::partner_menu_strategy_icons(rdram, 0),
+             data::partner_menu_strategy_icons(rdram, 1), (allowed & kAllowStrategies) != 0);
   if (remembered == kStrategies)
     initial = 0;
   const PartnerMenuIconRow row = partner_menu_icon_rows(rdram, current_partner(rdram));
@@ -173,55 +188,55 @@ void build(guest::Rdram rdram) {
     initial = 1;
   int32_t count = 2;
   if (player_stats(rdram).star_power_bars() != 0 && call::is_ability_active(rdram, kThirdCommandAbility) != 0) {
-    set_option(rdram, 2, kThirdCommand, partner_menu_third_icons(rdram, 0), partner_menu_third_icons(rdram, 1),
-               (allowed & kAllowThird) != 0);
+    set_option(rdram, 2, kThirdCommand, data::partner_menu_third_icons(rdram, 0),
+               data::partner_menu_third_icons(rdram, 1), (allowed & kAllowThird) != 0);
     count = 3;
     if (remembered == kThirdCommand)
       initial = 2;
   }
-  main_menu_option_count(rdram) = count;
-  main_menu_owner(rdram) = 1;
-  main_menu_initial_option(rdram) = initial;
-  main_menu_turn_base(rdram) = 2 - initial;
-  main_menu_switch_shown(rdram) = call::btl_menu_player_may_act(rdram) != 0 ? 1 : 0;
+  data::main_menu_option_count(rdram) = count;
+  data::main_menu_owner(rdram) = 1;
+  data::main_menu_initial_option(rdram) = initial;
+  data::main_menu_turn_base(rdram) = 2 - initial;
+  data::main_menu_switch_shown(rdram) = call::btl_menu_player_may_act(rdram) != 0 ? 1 : 0;
   call::btl_command_wheel_begin(rdram);
-  battle_menu_choice_delay(rdram) = kChoiceDelay;
-  battle_menu_switch_delay(rdram) = 0;
-  battle_substate(rdram) = kWheelShown;
+  data::battle_menu_choice_delay(rdram) = kChoiceDelay;
+  data::battle_menu_switch_delay(rdram) = 0;
+  data::battle_substate(rdram) = kWheelShown;
 }
 
 int32_t option_kind(guest::Rdram rdram, int32_t option) {
   if (option < 0 || option >= kWheelOptions)
     return -1;
-  return static_cast<int8_t>(main_menu_option_kind(rdram, option) & 0xFF);
+  return static_cast<int8_t>(data::main_menu_option_kind(rdram, option) & 0xFF);
 }
 
 void wheel_input(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   const int32_t chosen = call::btl_command_wheel_update(rdram);
-  if (battle_menu_switch_delay(rdram) != 0) {
-    battle_menu_switch_delay(rdram) -= 1;
+  if (data::battle_menu_switch_delay(rdram) != 0) {
+    data::battle_menu_switch_delay(rdram) -= 1;
   } else if ((battle.flags1() & kSwitchBlocked) == 0 && (game_status(rdram).buttons_pressed(0) & kButtonSwitch)) {
     if (call::btl_menu_player_may_act(rdram) != 0) {
       call::sound_start(rdram, kSoundSwitch);
       battle.slot_bytes_b(0) =
-          static_cast<uint8_t>(option_kind(rdram, main_menu_base_option(rdram) + main_menu_offset(rdram)));
+          static_cast<uint8_t>(option_kind(rdram, data::main_menu_base_option(rdram) + data::main_menu_offset(rdram)));
       call::btl_command_wheel_free(rdram);
       call::btl_enter_state(rdram, kSwitchToPlayerState);
     } else {
       call::sound_start(rdram, kSoundRefused);
-      battle_substate(rdram) = kRefusedPopup;
+      data::battle_substate(rdram) = kRefusedPopup;
     }
     return;
   }
-  if (battle_menu_choice_delay(rdram) != 0) {
-    battle_menu_choice_delay(rdram) -= 1;
+  if (data::battle_menu_choice_delay(rdram) != 0) {
+    data::battle_menu_choice_delay(rdram) -= 1;
     return;
   }
   if (chosen == 0)
     return;
   call::change_actor_part_anim(rdram, actor_id::kPartner, 0,
-                               static_cast<int32_t>(partner_menu_chosen_anims(rdram, current_partner(rdram))));
+                               static_cast<int32_t>(data::partner_menu_chosen_anims(rdram, current_partner(rdram))));
   const int32_t kind = option_kind(rdram, chosen - 1);
   battle.menu_strategy() = static_cast<uint8_t>(kind);
   battle.slot_bytes_b(0) = static_cast<uint8_t>(kind);
@@ -233,7 +248,7 @@ void wheel_input(guest::Rdram rdram) {
   battle.menu_resume_substate() = kResume;
   battle.menu_free_substate() = kFree;
   call::btl_command_wheel_conceal(rdram);
-  battle_substate(rdram) = kCommitSpecial;
+  data::battle_substate(rdram) = kCommitSpecial;
 }
 
 void commit_special(guest::Rdram rdram) {
@@ -241,7 +256,7 @@ void commit_special(guest::Rdram rdram) {
   const int32_t chosen = call::btl_command_wheel_update(rdram);
   if ((battle.buttons_pressed() & kButtonCancel) && chosen == 0) {
     call::btl_command_wheel_restore(rdram);
-    battle_substate(rdram) = kWheelBack;
+    data::battle_substate(rdram) = kWheelBack;
     return;
   }
   if (chosen == 0)
@@ -257,12 +272,12 @@ void commit_special(guest::Rdram rdram) {
 
 void btl_state_update_partner_menu(guest::Rdram rdram) {
   using namespace partner_menu;
-  if (battle_substate(rdram) == kSwap)
+  if (data::battle_substate(rdram) == kSwap)
     swap_step(rdram);
-  switch (battle_substate(rdram)) {
+  switch (data::battle_substate(rdram)) {
     case kEnter:
       enter(rdram);
-      if (battle_substate(rdram) == kBuild)
+      if (data::battle_substate(rdram) == kBuild)
         build(rdram);
       break;
     case kBuild:
@@ -270,8 +285,8 @@ void btl_state_update_partner_menu(guest::Rdram rdram) {
       break;
     case kWheelShown:
       call::change_actor_part_anim(rdram, actor_id::kPartner, 0,
-                                   static_cast<int32_t>(partner_menu_wheel_anims(rdram, current_partner(rdram))));
-      battle_substate(rdram) = Substate::kWheelInput;
+                                   static_cast<int32_t>(data::partner_menu_wheel_anims(rdram, current_partner(rdram))));
+      data::battle_substate(rdram) = Substate::kWheelInput;
       wheel_input(rdram);
       break;
     case Substate::kWheelInput:
@@ -282,14 +297,14 @@ void btl_state_update_partner_menu(guest::Rdram rdram) {
       break;
     case kWheelBack:
       if (call::btl_command_wheel_update(rdram) != 0) {
-        battle_menu_choice_delay(rdram) = kChoiceDelay;
-        battle_menu_switch_delay(rdram) = kSwitchDelay;
-        battle_substate(rdram) = kWheelShown;
+        data::battle_menu_choice_delay(rdram) = kChoiceDelay;
+        data::battle_menu_switch_delay(rdram) = kSwitchDelay;
+        data::battle_substate(rdram) = kWheelShown;
       }
       break;
     case kResume:
       call::btl_command_wheel_restore(rdram);
-      battle_substate(rdram) = kWheelBack;
+      data::battle_substate(rdram) = kWheelBack;
       break;
     case kFree:
       call::btl_command_wheel_free(rdram);
@@ -297,19 +312,19 @@ void btl_state_update_partner_menu(guest::Rdram rdram) {
     case kRefusedPopup:
       call::btl_open_message_popup_with_value(
           rdram, call::btl_menu_player_may_act(rdram) != 0 ? kPopupPlayerMayAct : kPopupPlayerCannot, kPopupTime, 0);
-      strats_menu_input_disabled(rdram) = 1;
-      battle_substate(rdram) = kRefusedWait;
+      data::strats_menu_input_disabled(rdram) = 1;
+      data::battle_substate(rdram) = kRefusedWait;
       break;
     case kRefusedWait:
       if (call::btl_message_popup_is_shown(rdram) == 0) {
-        battle_menu_switch_delay(rdram) = kSwitchDelay;
-        battle_menu_choice_delay(rdram) = 0;
-        strats_menu_input_disabled(rdram) = 0;
-        battle_substate(rdram) = kWheelShown;
+        data::battle_menu_switch_delay(rdram) = kSwitchDelay;
+        data::battle_menu_choice_delay(rdram) = 0;
+        data::strats_menu_input_disabled(rdram) = 0;
+        data::battle_substate(rdram) = kWheelShown;
       }
       break;
     default:
-      run_list(rdram, battle_substate(rdram));
+      run_list(rdram, data::battle_substate(rdram));
       break;
   }
 }
@@ -319,9 +334,8 @@ void btl_state_draw_partner_menu(guest::Rdram rdram) {
   struct Range {
     int32_t first, last;
   };
-  constexpr Range kWheelShownIn[] = {{2, 6},   {10, 14}, {20, 24}, {30, 34},
-                                     {40, 44}, {51, 54}, {61, 65}, {200, 205}};
-  const int32_t substate = battle_substate(rdram);
+  constexpr Range kWheelShownIn[] = {{2, 6}, {10, 14}, {20, 24}, {30, 34}, {40, 44}, {51, 54}, {61, 65}, {200, 205}};
+  const int32_t substate = data::battle_substate(rdram);
   for (const Range& range : kWheelShownIn)
     if (substate >= range.first && substate <= range.last) {
       call::btl_main_menu_draw(rdram);

@@ -6,15 +6,19 @@
 
 #include <cstdint>
 
+#include "battle_core/battle_menu_states.h"
+#include "data/battle_menus.h"
+#include "data/player_movement.h"
+#include "game_data/player_stats.h"
+#include "game_data/popup_menu.h"
 #include "guest/call.h"
-#include "player_data/player_stats.h"
-#include "player_data/popup_menu.h"
+#include "guest/data.h"
+#include "recomp/main_section.h"
 
 namespace game::partner_popup {
 
-inline constexpr guest::addr_t kIcons = 0x802AB3F8, kGreyedIcons = 0x802AB438;  // words by partner
-inline constexpr guest::addr_t kOrder = 0x8008EEC4, kTexts = 0x8008EF20;        // 11 partners, 16 bytes each
-inline constexpr guest::addr_t kPositions = 0x8008EEF0;                         // 1-based list positions
+GUEST_DATA(kBattleMenuSection, 0x802AB3F8, kIcons, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB438, kGreyedIcons, guest::addr_t)  // words by partner
 inline constexpr int32_t kCount = 11;
 
 // Fills the popup's entries; the number of entries.
@@ -24,19 +28,19 @@ inline int32_t fill_entries(guest::Rdram rdram, PopupMenuRecord popup) {
   const auto word = [&](guest::addr_t at) { return guest::load<uint32_t>(rdram, at); };
   int32_t n = 0;
   for (int32_t i = 0; i < kCount; ++i) {
-    const int32_t p = static_cast<int32_t>(word(kOrder + 4 * static_cast<guest::addr_t>(i)));
+    const int32_t p = static_cast<int32_t>(word(data::kPartnerMenuOrder + 4 * static_cast<guest::addr_t>(i)));
     if (p < 0 || p >= 12 || stats.partner_in_party(p) == 0)
       continue;
-    const guest::addr_t texts = kTexts + 16 * static_cast<guest::addr_t>(p);
+    const guest::addr_t texts = data::kPartnerTexts + 16 * static_cast<guest::addr_t>(p);
     popup.entry_numbers(n) = p;
     popup.enabled(n) = 1;
-    popup.icon_scripts(n) = word(kIcons + 4 * static_cast<guest::addr_t>(p));
+    popup.icon_scripts(n) = word(data::kIcons + 4 * static_cast<guest::addr_t>(p));
     popup.name_msgs(n) = static_cast<int32_t>(word(texts));
     popup.desc_msgs(n) = static_cast<int32_t>(word(texts + 12));
     popup.entry_values(n) = stats.partner_level(p);
     if (p == current) {
       popup.enabled(n) = 0;
-      popup.icon_scripts(n) = word(kGreyedIcons + 4 * static_cast<guest::addr_t>(p));
+      popup.icon_scripts(n) = word(data::kGreyedIcons + 4 * static_cast<guest::addr_t>(p));
     }
     ++n;
   }

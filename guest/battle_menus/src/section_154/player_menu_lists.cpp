@@ -6,15 +6,19 @@
 
 #include "battle_actors/battle_utilities.h"
 #include "battle_actors/move_lists.h"
-#include "battle_menus/menu_availability.h"
-#include "battle_menus/strategies_submenu.h"
+#include "battle_core/battle_menu_states.h"
 #include "battle_menus/command_wheel.h"
+#include "battle_menus/menu_availability.h"
 #include "battle_menus/moves_submenu.h"
+#include "battle_menus/strategies_submenu.h"
 #include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
-#include "player_data/item_table.h"
-#include "player_data/move_table.h"
+#include "data/battle_menus.h"
+#include "data/player_movement.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
+#include "guest/data.h"
 #include "moves_cost_discount.h"
 #include "partner_popup_entries.h"
 #include "player_menu_steps.h"
@@ -27,10 +31,10 @@ constexpr int32_t kErrorOther = 84;
 constexpr int32_t kDoubleItemMove = 53, kTripleItemMove = 54, kItemMove = 52;
 constexpr int32_t kChangeMemberMove = 55, kRunMove = 49, kDoNothingMove = 57;
 constexpr uint32_t kItemTargetChosen = 0x8000;
-constexpr uint32_t kDoNothingAllowed = 0x20;  // flags 2
-constexpr uint32_t kPartnerLost = 0x4000000;  // flags 1, cleared by defending
-constexpr guest::addr_t kStarPowerIcons = 0x802AAFE0;  // two words by move
-constexpr guest::addr_t kPartnerMenuRows = partner_popup::kPositions;  // 16 bytes by partner
+constexpr uint32_t kDoNothingAllowed = 0x20;                                // flags 2
+constexpr uint32_t kPartnerLost = 0x4000000;                                // flags 1, cleared by defending
+GUEST_DATA(kBattleMenuSection, 0x802AAFE0, kStarPowerIcons, guest::addr_t)  // two words by move
+constexpr guest::addr_t kPartnerMenuRows = data::kPartnerMenuPositions;     // 16 bytes by partner
 
 Remembered row_of(int8_t kind) {
   return kind == menu_command::kJump ? kJumpRow : kind == menu_command::kHammer ? kHammerRow : kItemListRow;
@@ -46,28 +50,28 @@ void player_menu::open_moves_list(guest::Rdram rdram, int8_t kind) {
   for (int32_t i = 0; i < count; ++i) {
     const MoveRecord move = move_table(rdram, battle.move_ids(i));
     const ItemIconRecord icon = item_icon(rdram, item_record(rdram, battle.move_badges(i)).icon());
-    moves_entry_error_flag(rdram, i) = 0;
+    data::moves_entry_error_flag(rdram, i) = 0;
     const int8_t usability = battle.move_states(i);
     if (usability == -1 || usability == -2) {
       battle.move_states(i) = 0;
-      moves_entry_error_flag(rdram, i) = kErrorNotNow;
+      data::moves_entry_error_flag(rdram, i) = kErrorNotNow;
     } else if (usability == -3) {
       battle.move_states(i) = 0;
-      moves_entry_error_flag(rdram, i) = kErrorOther;
+      data::moves_entry_error_flag(rdram, i) = kErrorOther;
     }
-    moves_entry_icon_script(rdram, i) = battle.move_states(i) == 0 ? icon.greyed_script() : icon.script();
-    moves_entry_cost(rdram, i) = move.fp_cost();
-    moves_entry_sort_group(rdram, i) = 0;
-    moves_entry_sort_key(rdram, i) = move.bp_cost();
+    data::moves_entry_icon_script(rdram, i) = battle.move_states(i) == 0 ? icon.greyed_script() : icon.script();
+    data::moves_entry_cost(rdram, i) = move.fp_cost();
+    data::moves_entry_sort_group(rdram, i) = 0;
+    data::moves_entry_sort_key(rdram, i) = move.bp_cost();
     fill_moves_cost_discount(rdram, player, i);
-    moves_entry_move_index(rdram, i) = i;
-    moves_entry_enabled(rdram, i) = battle.move_states(i);
-    moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
-    moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
+    data::moves_entry_move_index(rdram, i) = i;
+    data::moves_entry_enabled(rdram, i) = battle.move_states(i);
+    data::moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
+    data::moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
   }
-  moves_menu_style(rdram) = 0;
-  moves_menu_initial_row(rdram) = initial;
-  moves_menu_count(rdram) = count;
+  data::moves_menu_style(rdram) = 0;
+  data::moves_menu_initial_row(rdram) = initial;
+  data::moves_menu_count(rdram) = count;
   call::btl_submenu_moves_open(rdram);
   go_to(rdram, 2);
 }
@@ -87,9 +91,9 @@ void moves_list(guest::Rdram rdram, int32_t substate) {
       } else if (r == kMenuCancelled) {
         back_to_wheel(rdram);
       } else if (r != kMenuBusy) {
-        battle.menu_move_index() = static_cast<int8_t>(moves_entry_move_index(rdram, r - 1));
+        battle.menu_move_index() = static_cast<int8_t>(data::moves_entry_move_index(rdram, r - 1));
         battle.selected_move() = battle.move_ids(battle.menu_move_index());
-        remember(battle, row_of(kind), static_cast<uint8_t>(moves_menu_result_row(rdram)));
+        remember(battle, row_of(kind), static_cast<uint8_t>(data::moves_menu_result_row(rdram)));
         if (kind == menu_command::kItems) {
           go_to_twice(rdram, 20);
         } else {
@@ -382,14 +386,14 @@ void further_item_uses(guest::Rdram rdram, int32_t substate) {
       battle.menu_free_substate() = 75;
       commit_item(rdram);
       call::hide_popup_menu(rdram);
-      battle_menu_choice_delay(rdram) = 5;
+      data::battle_menu_choice_delay(rdram) = 5;
       go_to(rdram, 72);
       break;
     }
     case 72:
     case 73:
-      if (battle_menu_choice_delay(rdram) != 0) {
-        battle_menu_choice_delay(rdram) -= 1;
+      if (data::battle_menu_choice_delay(rdram) != 0) {
+        data::battle_menu_choice_delay(rdram) -= 1;
         break;
       }
       if (substate == 72)
@@ -399,7 +403,7 @@ void further_item_uses(guest::Rdram rdram, int32_t substate) {
       break;
     case 74:
       call::show_popup_menu(rdram);
-      battle_menu_choice_delay(rdram) = 5;
+      data::battle_menu_choice_delay(rdram) = 5;
       go_to(rdram, 73);
       break;
     case 75:
@@ -419,31 +423,31 @@ void star_powers(guest::Rdram rdram, int32_t substate) {
       for (int32_t i = 0; i < count; ++i) {
         const int32_t m = battle.move_ids(i);
         const MoveRecord move = move_table(rdram, m);
-        moves_entry_error_flag(rdram, i) = 0;
+        data::moves_entry_error_flag(rdram, i) = 0;
         int32_t u = battle.move_states(i);
         if (u == -1 || u == -2) {
           u = 0;
-          moves_entry_error_flag(rdram, i) = kErrorNotNow;
+          data::moves_entry_error_flag(rdram, i) = kErrorNotNow;
         }
         if (!(battle.control_word() & (1 << i))) {
           u = 0;
-          moves_entry_error_flag(rdram, i) = kErrorNotNow;
+          data::moves_entry_error_flag(rdram, i) = kErrorNotNow;
         }
-        const guest::addr_t icons = kStarPowerIcons + 8 * static_cast<guest::addr_t>(m);
-        moves_entry_icon_script(rdram, i) = word_at(rdram, u == 0 ? icons + 4 : icons);
-        moves_entry_cost(rdram, i) = move.fp_cost();
-        moves_entry_sort_group(rdram, i) = 0;
-        moves_entry_move_index(rdram, i) = i;
-        moves_entry_sort_key(rdram, i) = move.bp_cost();
-        moves_entry_enabled(rdram, i) = u;
-        moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
-        moves_entry_cost_discount(rdram, i) = 0;
-        moves_row_cost_kind(rdram, i) = 0;
-        moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
+        const guest::addr_t icons = data::kStarPowerIcons + 8 * static_cast<guest::addr_t>(m);
+        data::moves_entry_icon_script(rdram, i) = word_at(rdram, u == 0 ? icons + 4 : icons);
+        data::moves_entry_cost(rdram, i) = move.fp_cost();
+        data::moves_entry_sort_group(rdram, i) = 0;
+        data::moves_entry_move_index(rdram, i) = i;
+        data::moves_entry_sort_key(rdram, i) = move.bp_cost();
+        data::moves_entry_enabled(rdram, i) = u;
+        data::moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
+        data::moves_entry_cost_discount(rdram, i) = 0;
+        data::moves_row_cost_kind(rdram, i) = 0;
+        data::moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
       }
-      moves_menu_initial_row(rdram) = remembered(battle, kStarPowerRow);
-      moves_menu_style(rdram) = 1;
-      moves_menu_count(rdram) = count;
+      data::moves_menu_initial_row(rdram) = remembered(battle, kStarPowerRow);
+      data::moves_menu_style(rdram) = 1;
+      data::moves_menu_count(rdram) = count;
       call::btl_submenu_moves_open(rdram);
       go_to(rdram, 61);
       break;
@@ -455,8 +459,8 @@ void star_powers(guest::Rdram rdram, int32_t substate) {
       } else if (r == kMenuCancelled) {
         back_to_wheel(rdram);
       } else if (r != kMenuBusy) {
-        battle.menu_move_index() = static_cast<int8_t>(moves_entry_move_index(rdram, r - 1));
-        remember(battle, kStarPowerRow, static_cast<uint8_t>(moves_menu_result_row(rdram)));
+        battle.menu_move_index() = static_cast<int8_t>(data::moves_entry_move_index(rdram, r - 1));
+        remember(battle, kStarPowerRow, static_cast<uint8_t>(data::moves_menu_result_row(rdram)));
         call::btl_submenu_moves_conceal(rdram);
         call::btl_command_wheel_conceal(rdram);
         go_to(rdram, 62);
@@ -514,34 +518,34 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       call::btl_compute_partner_swap_state(rdram);
       int32_t n = 0;
       const auto entry = [&](int32_t kind, uint32_t icon, uint32_t name, int32_t desc) {
-        strats_entry_kind(rdram, n) = kind;
-        strats_entry_icon_script(rdram, n) = icon;
-        strats_entry_name_msg(rdram, n) = static_cast<int32_t>(name);
-        strats_entry_desc_msg(rdram, n) = desc;
-        strats_entry_enabled(rdram, n) = 1;
+        data::strats_entry_kind(rdram, n) = kind;
+        data::strats_entry_icon_script(rdram, n) = icon;
+        data::strats_entry_name_msg(rdram, n) = static_cast<int32_t>(name);
+        data::strats_entry_desc_msg(rdram, n) = desc;
+        data::strats_entry_enabled(rdram, n) = 1;
       };
       const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(partner);
       if (battle.change_partner_state() >= 0) {
-        entry(menu_command::kChangeMember, word_at(rdram, partner_popup::kIcons + by_partner), word_at(rdram, 0x802AB4A4),
+        entry(menu_command::kChangeMember, word_at(rdram, data::kIcons + by_partner), word_at(rdram, data::kChangeName),
               0x1D00A1);
         if (battle.change_partner_state() <= 0) {
-          strats_entry_icon_script(rdram, n) = word_at(rdram, partner_popup::kGreyedIcons + by_partner);
-          strats_entry_enabled(rdram, n) = 0;
-          strats_entry_error_kind(rdram, n) = 0;
+          data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kGreyedIcons + by_partner);
+          data::strats_entry_enabled(rdram, n) = 0;
+          data::strats_entry_error_kind(rdram, n) = 0;
         }
         ++n;
       }
-      entry(menu_command::kDefend, word_at(rdram, 0x802AB480), word_at(rdram, 0x802AB4B4), 0x1D00A2);
+      entry(menu_command::kDefend, word_at(rdram, data::kEndTurnIcon), word_at(rdram, data::kEndTurnName), 0x1D00A2);
       ++n;
       entry(menu_command::kDoNothing, word_at(rdram, 0x802AB488), word_at(rdram, 0x802AB49C), 0x1D00A3);
       if (!(battle.flags2() & kDoNothingAllowed)) {
-        strats_entry_icon_script(rdram, n) = word_at(rdram, 0x802AB48C);
-        strats_entry_enabled(rdram, n) = 0;
-        strats_entry_error_kind(rdram, n) = 1;
+        data::strats_entry_icon_script(rdram, n) = word_at(rdram, 0x802AB48C);
+        data::strats_entry_enabled(rdram, n) = 0;
+        data::strats_entry_error_kind(rdram, n) = 1;
       }
       ++n;
-      strats_menu_initial_row(rdram) = remembered(battle, kStrategiesRow);
-      strats_menu_count(rdram) = n;
+      data::strats_menu_initial_row(rdram) = remembered(battle, kStrategiesRow);
+      data::strats_menu_count(rdram) = n;
       call::btl_submenu_strats_open(rdram);
       go_to(rdram, 201);
       break;
@@ -554,7 +558,7 @@ void strategies(guest::Rdram rdram, int32_t substate) {
         back_to_wheel(rdram);
       } else if (r != kMenuBusy) {
         remember(battle, kStrategiesRow, r - 1);
-        battle.celebration_choice() = static_cast<int8_t>(static_cast<uint8_t>(strats_entry_kind(rdram, r - 1)));
+        battle.celebration_choice() = static_cast<int8_t>(static_cast<uint8_t>(data::strats_entry_kind(rdram, r - 1)));
         if (battle.celebration_choice() == menu_command::kChangeMember) {
           go_to_twice(rdram, 30);
         } else {

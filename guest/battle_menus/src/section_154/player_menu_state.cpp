@@ -6,15 +6,19 @@
 
 #include "battle_actors/move_lists.h"
 #include "battle_actors/part_animation.h"
+#include "battle_core/battle_menu_states.h"
+#include "battle_menus/command_wheel.h"
 #include "battle_menus/menu_availability.h"
 #include "battle_menus/strategies_submenu.h"
-#include "battle_menus/command_wheel.h"
-#include "boot_core/game_status.h"
+
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
-#include "player_data/item_table.h"
-#include "player_data/move_table.h"
+#include "data/battle_menus.h"
+#include "game_data/game_status.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
+#include "guest/data.h"
 #include "player_menu_steps.h"
 
 namespace game {
@@ -22,11 +26,11 @@ namespace game {
 namespace player_menu {
 
 constexpr uint32_t kWheelBuilt = 0x2, kSwapped = 0x100000, kSwitchBlocked = 0x2000000;  // flags 1
-constexpr uint32_t kStarPowersBlocked = 0x1000;                                          // flags 2
+constexpr uint32_t kStarPowersBlocked = 0x1000;                                         // flags 2
 constexpr uint32_t kActorMenuHidden = 0x4000000, kActorMenuShown = 0x8000000, kActorCannotSwitch = 0x200000;
 constexpr uint16_t kMayJump = 0x1, kMayHammer = 0x2, kMayUseItems = 0x4, kMayUseStrategies = 0x80,
                    kMayUseStarPowers = 0x100;
-constexpr int8_t kCommandModeQuick = 2;  // `command_input_mode`: lists skipped
+constexpr int8_t kCommandModeQuick = 2;  // `action_command_mode`: lists skipped
 constexpr int32_t kAutoActionAbility = 21;
 constexpr int32_t kMenuPose = 28, kStillPose = 0x10027, kChosenPose = 0x10004;
 constexpr uint32_t kSwitchButton = 0x2000;
@@ -35,10 +39,10 @@ constexpr int32_t kErrorNoItems = 69, kErrorNoJump = 67, kErrorNoHammer = 68;
 constexpr int32_t kQuickStrategiesTitle = 0x1D0054;
 constexpr int16_t kFixedEntrySource = 341;
 constexpr int32_t kBasicStarPower = 119, kFirstStarPower = 120, kSpecialStarPowers[2] = {127, 128};
-constexpr guest::addr_t kItemCommandFirstMove = 0x802AB510, kCommandCategories = 0x802AB4F0;
+GUEST_DATA(kBattleMenuSection, 0x802AB510, kItemCommandFirstMove, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB4F0, kCommandCategories, guest::addr_t)
 constexpr int32_t kJumpBase = 26, kHammerBase = 3;
 constexpr int32_t kAutoJump = 30, kAutoHammer = 7;
-
 
 struct WheelOptions {
   guest::Rdram rdram;
@@ -46,19 +50,19 @@ struct WheelOptions {
   int8_t last_kind;
 
   void add(int8_t kind, uint32_t icon, uint32_t title) {
-    main_menu_option_kind(rdram, count) = kind;
-    main_menu_option_icon(rdram, count) = icon;
-    main_menu_option_msg(rdram, count) = static_cast<int32_t>(title);
-    main_menu_option_enabled(rdram, count) = 1;
-    main_menu_option_error(rdram, count) = 0;
+    data::main_menu_option_kind(rdram, count) = kind;
+    data::main_menu_option_icon(rdram, count) = icon;
+    data::main_menu_option_msg(rdram, count) = static_cast<int32_t>(title);
+    data::main_menu_option_enabled(rdram, count) = 1;
+    data::main_menu_option_error(rdram, count) = 0;
   }
   void disable(uint32_t icon, int32_t error) {
-    main_menu_option_enabled(rdram, count) = 0;
-    main_menu_option_icon(rdram, count) = icon;
-    main_menu_option_error(rdram, count) = error;
+    data::main_menu_option_enabled(rdram, count) = 0;
+    data::main_menu_option_icon(rdram, count) = icon;
+    data::main_menu_option_error(rdram, count) = error;
   }
   void done() {
-    if (main_menu_option_kind(rdram, count) == last_kind)
+    if (data::main_menu_option_kind(rdram, count) == last_kind)
       initial = count;
     ++count;
   }
@@ -84,7 +88,7 @@ void build_wheel(guest::Rdram rdram) {
 
   WheelOptions o{rdram, 0, 2, remembered(battle, kLastKind)};
   const uint16_t allowed = static_cast<uint16_t>(battle.control_half());
-  const bool quick = battle.command_input_mode() == kCommandModeQuick || (battle.flags1() & kSwitchBlocked);
+  const bool quick = battle.action_command_mode() == kCommandModeQuick || (battle.flags1() & kSwitchBlocked);
   o.add(menu_command::kStrategies, word_at(rdram, 0x802AB478), quick ? kQuickStrategiesTitle : word_at(rdram, 0x802AB4DC));
   if (!(allowed & kMayUseStrategies))
     o.disable(word_at(rdram, 0x802AB47C), kErrorNotNow);
@@ -127,14 +131,14 @@ void build_wheel(guest::Rdram rdram) {
     o.done();
   }
 
-  main_menu_option_count(rdram) = o.count;
-  main_menu_owner(rdram) = 0;
-  main_menu_initial_option(rdram) = o.initial;
-  main_menu_turn_base(rdram) = 2 - o.initial;
-  main_menu_switch_shown(rdram) = call::btl_menu_partner_may_act(rdram) != 0 ? 1 : 0;
+  data::main_menu_option_count(rdram) = o.count;
+  data::main_menu_owner(rdram) = 0;
+  data::main_menu_initial_option(rdram) = o.initial;
+  data::main_menu_turn_base(rdram) = 2 - o.initial;
+  data::main_menu_switch_shown(rdram) = call::btl_menu_partner_may_act(rdram) != 0 ? 1 : 0;
   call::btl_command_wheel_begin(rdram);
-  battle_menu_choice_delay(rdram) = 8;
-  battle_menu_switch_delay(rdram) = 0;
+  data::battle_menu_choice_delay(rdram) = 8;
+  data::battle_menu_switch_delay(rdram) = 0;
   go_to(rdram, 1);
 }
 
@@ -208,7 +212,7 @@ void build_item_command_list(guest::Rdram rdram, int8_t kind) {
   const BattleRecord battle = battle_record(rdram);
   const PlayerStatsRecord stats = player_stats(rdram);
   ListBuilder list{battle};
-  list.add(static_cast<uint8_t>(word_at(rdram, kItemCommandFirstMove)), kFixedEntrySource, 1);
+  list.add(static_cast<uint8_t>(word_at(rdram, data::kItemCommandFirstMove)), kFixedEntrySource, 1);
   for (int32_t i = 0; i < kItemSlots; ++i) {
     const int16_t item = stats.items(i);
     if (item == 0)
@@ -218,7 +222,8 @@ void build_item_command_list(guest::Rdram rdram, int8_t kind) {
     battle.targeting_flags() = item_record(rdram, item).targeting_flags();
     call::build_target_list_current(rdram, player_actor(rdram));
   }
-  const int32_t category = static_cast<int32_t>(word_at(rdram, kCommandCategories + 4 * static_cast<guest::addr_t>(kind)));
+  const int32_t category =
+      static_cast<int32_t>(word_at(rdram, data::kCommandCategories + 4 * static_cast<guest::addr_t>(kind)));
   for (int32_t i = 0; i < kEquippedBadgeSlots; ++i) {
     const int16_t badge = stats.equipped_badges(i);
     if (badge == 0)
@@ -269,17 +274,18 @@ void build_star_power_list(guest::Rdram rdram) {
 
 void wheel(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  call::change_actor_part_anim(rdram, 0, 0,
-                               battle.room_set_byte() == 0 ? static_cast<int32_t>(call::player_anim_for_key(rdram, kMenuPose))
-                                                           : kStillPose);
+  call::change_actor_part_anim(
+      rdram, 0, 0,
+      battle.room_set_byte() == 0 ? static_cast<int32_t>(call::player_anim_for_key(rdram, kMenuPose)) : kStillPose);
   const int32_t r = call::btl_command_wheel_update(rdram);
-  if (battle_menu_switch_delay(rdram) != 0) {
-    battle_menu_switch_delay(rdram) -= 1;
+  if (data::battle_menu_switch_delay(rdram) != 0) {
+    data::battle_menu_switch_delay(rdram) -= 1;
   } else if (!(battle.flags1() & kSwitchBlocked) && (game_status(rdram).buttons_pressed(0) & kSwitchButton)) {
     if (call::btl_menu_partner_may_act(rdram) != 0 && battle.room_set_byte() != 1) {
       call::sound_start(rdram, kSoundSwitch);
       remember(battle, kLastKind,
-               static_cast<uint8_t>(main_menu_option_kind(rdram, main_menu_base_option(rdram) + main_menu_offset(rdram))));
+               static_cast<uint8_t>(data::main_menu_option_kind(
+                   rdram, data::main_menu_base_option(rdram) + data::main_menu_offset(rdram))));
       call::btl_command_wheel_free(rdram);
       enter_state(rdram, 11);
     } else if (battle.partner_actor() != 0 &&
@@ -290,15 +296,15 @@ void wheel(guest::Rdram rdram) {
     }
     return;
   }
-  if (battle_menu_choice_delay(rdram) != 0) {
-    battle_menu_choice_delay(rdram) -= 1;
+  if (data::battle_menu_choice_delay(rdram) != 0) {
+    data::battle_menu_choice_delay(rdram) -= 1;
     return;
   }
   if (r == 0)
     return;
 
   call::change_actor_part_anim(rdram, 0, 0, kChosenPose);
-  const int8_t k = static_cast<int8_t>(static_cast<uint8_t>(main_menu_option_kind(rdram, r - 1)));
+  const int8_t k = static_cast<int8_t>(static_cast<uint8_t>(data::main_menu_option_kind(rdram, r - 1)));
   battle.celebration_choice() = k;
   remember(battle, kLastKind, k);
   for (int32_t i = 0; i < BattleRecord::kMoveListEntries; ++i) {
@@ -306,7 +312,7 @@ void wheel(guest::Rdram rdram) {
     battle.move_badges(i) = 0;
     battle.move_states(i) = 0;
   }
-  const bool quick = battle.command_input_mode() == kCommandModeQuick;
+  const bool quick = battle.action_command_mode() == kCommandModeQuick;
   switch (k) {
     case menu_command::kJump:
     case menu_command::kHammer:
@@ -357,15 +363,15 @@ void switch_refused(guest::Rdram rdram, int32_t substate) {
       call::btl_open_message_popup_with_value(rdram, 80, 60, 0);
     else
       call::btl_open_message_popup_with_value(rdram, 81, 60, player_stats(rdram).current_partner());
-    strats_menu_input_disabled(rdram) = 1;
+    data::strats_menu_input_disabled(rdram) = 1;
     go_to(rdram, 9);
     return;
   }
   if (call::btl_message_popup_is_shown(rdram) != 0)
     return;
-  battle_menu_switch_delay(rdram) = 4;
-  strats_menu_input_disabled(rdram) = 0;
-  battle_menu_choice_delay(rdram) = 0;
+  data::battle_menu_switch_delay(rdram) = 4;
+  data::strats_menu_input_disabled(rdram) = 0;
+  data::battle_menu_choice_delay(rdram) = 0;
   go_to(rdram, 1);
 }
 
@@ -429,7 +435,7 @@ void automatic_action(guest::Rdram rdram) {
 
 void update(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  if (battle_substate(rdram) == 0) {
+  if (data::battle_substate(rdram) == 0) {
     battle.action_kind() = static_cast<int8_t>(-1);
     battle.selected_move() = 0;
     battle.attack_flags() = 0;
@@ -440,18 +446,18 @@ void update(guest::Rdram rdram) {
     call::btl_cam_use_preset_unless_locked(rdram, 2);
     call::btl_cam_start_move(rdram, 10);
     if (!(battle.flags1() & kSwapped)) {
-      battle_substate(rdram) = 302;
+      data::battle_substate(rdram) = 302;
     } else {
       start_swap(rdram);
       go_to(rdram, 300);
       return;
     }
   }
-  if (battle_substate(rdram) == 300) {
+  if (data::battle_substate(rdram) == 300) {
     swap_step(rdram);
     return;
   }
-  const int32_t substate = battle_substate(rdram);
+  const int32_t substate = data::battle_substate(rdram);
   switch (substate) {
     case 302:
       build_wheel(rdram);
@@ -495,7 +501,7 @@ void btl_state_update_player_menu(guest::Rdram rdram) { player_menu::update(rdra
 GUEST_FUNCTION(kBattleMenuSection, 0x802A5988, btl_state_update_player_menu)
 
 void btl_state_draw_player_menu(guest::Rdram rdram) {
-  const int32_t s = battle_substate(rdram);
+  const int32_t s = data::battle_substate(rdram);
   const auto within = [s](int32_t from, int32_t to) { return s >= from && s <= to; };
   if (within(1, 5) || within(10, 13) || within(20, 24) || within(30, 34) || within(40, 44) || within(61, 65) ||
       within(200, 205))

@@ -4,27 +4,27 @@
 // record's remembered rows, and the steps the lists hand back to.
 
 #include "battle_actors/battle_utilities.h"
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_menus/player_menu.h"
 #include "calls/battle_core.h"
 #include "calls/battle_menus.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/player_stats.h"
 #include "guest/call.h"
-#include "player_data/player_stats.h"
 
 namespace game::player_menu {
 
 void update(guest::Rdram rdram);
 
 // To go to n ends the frame; now runs the update once more, twice two more times.
-inline void go_to(guest::Rdram rdram, int32_t substate) { battle_substate(rdram) = substate; }
+inline void go_to(guest::Rdram rdram, int32_t substate) { data::battle_substate(rdram) = substate; }
 inline void go_to_now(guest::Rdram rdram, int32_t substate) {
-  battle_substate(rdram) = substate;
+  data::battle_substate(rdram) = substate;
   update(rdram);
 }
 inline void go_to_twice(guest::Rdram rdram, int32_t substate) {
-  battle_substate(rdram) = substate;
+  data::battle_substate(rdram) = substate;
   update(rdram);
   update(rdram);
 }
@@ -65,16 +65,16 @@ inline bool cancel_pressed(guest::Rdram rdram) { return (battle_record(rdram).bu
 // Back to the wheel from a list that was cancelled.
 inline void back_to_wheel(guest::Rdram rdram) {
   call::btl_command_wheel_reopen(rdram);
-  battle_menu_choice_delay(rdram) = 8;
-  battle_menu_switch_delay(rdram) = 4;
+  data::battle_menu_choice_delay(rdram) = 8;
+  data::battle_menu_switch_delay(rdram) = 4;
   go_to_twice(rdram, 1);
 }
 
 // Sub-state 12's step: when the wheel reports, it takes input again.
 inline void wheel_takes_input_again(guest::Rdram rdram) {
   if (call::btl_command_wheel_update(rdram) != 0) {
-    battle_menu_choice_delay(rdram) = 8;
-    battle_menu_switch_delay(rdram) = 4;
+    data::battle_menu_choice_delay(rdram) = 8;
+    data::battle_menu_switch_delay(rdram) = 4;
     go_to(rdram, 1);
   }
 }

@@ -7,9 +7,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "battle_menus/battle_menu_counters.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/menu_availability.h"
@@ -19,15 +16,26 @@
 #include "calls/battle_core.h"
 #include "calls/battle_menus.h"
 #include "calls/boot_core.h"
-#include "player_data/move_table.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/move_table.h"
 
 namespace game {
 
 namespace special_menus {
 
 enum Substate : uint32_t {
-  kEnter = 0, kChoosing = 1, kHiding = 2, kResume = 4, kFinish = 5,
-  kPopup = 8, kPopupWait = 9, kSwap = 10, kBuildWheel = 11, kSubstates = 12,
+  kEnter = 0,
+  kChoosing = 1,
+  kHiding = 2,
+  kResume = 4,
+  kFinish = 5,
+  kPopup = 8,
+  kPopupWait = 9,
+  kSwap = 10,
+  kBuildWheel = 11,
+  kSubstates = 12,
 };
 
 // What tells the two menus apart.
@@ -44,7 +52,7 @@ int32_t partner_switch(guest::Rdram rdram) { return call::btl_sparkit_menu_can_s
 constexpr Member kPlayerMember{actor_id::kPlayer, 0xC0009, 0xA0002, false, 129, 10, 0, player_switch};
 constexpr Member kPartnerMember{actor_id::kPartner, 0x200001, 0x200008, true, 130, 0, 3, partner_switch};
 
-constexpr uint32_t kSwapPlaces = 0x100000;  // flags1: the two trade places before the wheel
+constexpr uint32_t kSwapPlaces = 0x100000;       // flags1: the two trade places before the wheel
 constexpr uint16_t kSpecialMoveAllowed = 0x100;  // of the command permission bits
 constexpr int32_t kCameraPreset = 2, kCameraFrames = 10;
 constexpr int32_t kBlockedState = 22, kTargetState = 17;
@@ -129,42 +137,43 @@ void build_wheel(guest::Rdram rdram, const Member& member) {
   if (!partner.is_null())
     partner.flags() |= BattleActor::kStatusAnims | BattleActor::kStatusShown;
   battle.selected_move() = 0;
-  main_menu_option_kind(rdram, 0) = kOptionKind;
-  main_menu_option_enabled(rdram, 0) = 1;
-  main_menu_option_error(rdram, 0) = 0;
-  main_menu_option_icon(rdram, 0) = special_menu_option_words(rdram, member.words);
-  main_menu_option_msg(rdram, 0) = special_menu_option_words(rdram, member.words + 2);
+  data::main_menu_option_kind(rdram, 0) = kOptionKind;
+  data::main_menu_option_enabled(rdram, 0) = 1;
+  data::main_menu_option_error(rdram, 0) = 0;
+  data::main_menu_option_icon(rdram, 0) = data::special_menu_option_words(rdram, member.words);
+  data::main_menu_option_msg(rdram, 0) = data::special_menu_option_words(rdram, member.words + 2);
   if ((static_cast<uint16_t>(battle.control_half()) & kSpecialMoveAllowed) == 0) {
-    main_menu_option_enabled(rdram, 0) = 0;
-    main_menu_option_icon(rdram, 0) = special_menu_option_words(rdram, member.words + 1);
-    main_menu_option_error(rdram, 0) = kDisabledError;
+    data::main_menu_option_enabled(rdram, 0) = 0;
+    data::main_menu_option_icon(rdram, 0) = data::special_menu_option_words(rdram, member.words + 1);
+    data::main_menu_option_error(rdram, 0) = kDisabledError;
   }
-  main_menu_switch_shown(rdram) = member.may_switch(rdram) != 0 ? 1 : 0;
-  main_menu_option_count(rdram) = 1;
-  main_menu_owner(rdram) = 0;
-  main_menu_initial_option(rdram) = 0;
-  main_menu_turn_base(rdram) = 2;
+  data::main_menu_switch_shown(rdram) = member.may_switch(rdram) != 0 ? 1 : 0;
+  data::main_menu_option_count(rdram) = 1;
+  data::main_menu_owner(rdram) = 0;
+  data::main_menu_initial_option(rdram) = 0;
+  data::main_menu_turn_base(rdram) = 2;
   call::btl_command_wheel_begin(rdram);
-  battle_menu_choice_delay(rdram) = kChoiceDelay;
-  battle_substate(rdram) = kChoosing;
+  data::battle_menu_choice_delay(rdram) = kChoiceDelay;
+  data::battle_substate(rdram) = kChoosing;
 }
 
 void choose(guest::Rdram rdram, const Member& member) {
   call::change_actor_part_anim(rdram, member.actor, 0, member.waiting_anim);
   const int32_t chosen = call::btl_command_wheel_update(rdram);
-  if (battle_menu_choice_delay(rdram) != 0) {
-    battle_menu_choice_delay(rdram) -= 1;
+  if (data::battle_menu_choice_delay(rdram) != 0) {
+    data::battle_menu_choice_delay(rdram) -= 1;
     return;
   }
   if (chosen <= 0 || chosen > kWheelOptions)
     return;
   call::change_actor_part_anim(rdram, member.actor, 0, member.chosen_anim);
   // The wheel command chosen last, in the byte the celebration choice shares.
-  battle_record(rdram).celebration_choice() = static_cast<int8_t>(main_menu_option_kind(rdram, chosen - 1) & 0xFF);
+  battle_record(rdram).celebration_choice() =
+      static_cast<int8_t>(data::main_menu_option_kind(rdram, chosen - 1) & 0xFF);
   call::btl_command_wheel_conceal(rdram);
-  battle_menu_choice_delay(rdram) = kChoiceDelay;
-  battle_menu_switch_delay(rdram) = kSwitchDelay;
-  battle_substate(rdram) = kHiding;
+  data::battle_menu_choice_delay(rdram) = kChoiceDelay;
+  data::battle_menu_switch_delay(rdram) = kSwitchDelay;
+  data::battle_substate(rdram) = kHiding;
 }
 
 void hide(guest::Rdram rdram, const Member& member) {
@@ -181,7 +190,7 @@ void hide(guest::Rdram rdram, const Member& member) {
 }
 
 void run(guest::Rdram rdram, const Member& member, void (*again)(guest::Rdram)) {
-  const uint32_t substate = static_cast<uint32_t>(battle_substate(rdram));
+  const uint32_t substate = static_cast<uint32_t>(data::battle_substate(rdram));
   if (substate >= kSubstates)
     return;
   switch (substate) {
@@ -194,9 +203,9 @@ void run(guest::Rdram rdram, const Member& member, void (*again)(guest::Rdram)) 
       call::btl_cam_start_move(rdram, kCameraFrames);
       if (battle_record(rdram).flags1() & kSwapPlaces) {
         prepare_swap(rdram);
-        battle_substate(rdram) = kSwap;
+        data::battle_substate(rdram) = kSwap;
       } else {
-        battle_substate(rdram) = kBuildWheel;
+        data::battle_substate(rdram) = kBuildWheel;
       }
       break;
     case kChoosing:
@@ -207,7 +216,7 @@ void run(guest::Rdram rdram, const Member& member, void (*again)(guest::Rdram)) 
       break;
     case kResume:
       call::btl_command_wheel_reopen(rdram);
-      battle_substate(rdram) = kChoosing;
+      data::battle_substate(rdram) = kChoosing;
       again(rdram);
       again(rdram);
       break;
@@ -216,14 +225,14 @@ void run(guest::Rdram rdram, const Member& member, void (*again)(guest::Rdram)) 
       break;
     case kPopup:
       call::btl_open_message_popup_with_value(rdram, kPopupMessage, kPopupTime, 0);
-      strats_menu_input_disabled(rdram) = 1;
-      battle_substate(rdram) = kPopupWait;
+      data::strats_menu_input_disabled(rdram) = 1;
+      data::battle_substate(rdram) = kPopupWait;
       break;
     case kPopupWait:
       if (call::btl_message_popup_is_shown(rdram) == 0) {
-        strats_menu_input_disabled(rdram) = 0;
-        battle_menu_choice_delay(rdram) = 0;
-        battle_substate(rdram) = kChoosing;
+        data::strats_menu_input_disabled(rdram) = 0;
+        data::battle_menu_choice_delay(rdram) = 0;
+        data::battle_substate(rdram) = kChoosing;
       }
       break;
     case kSwap:
@@ -239,7 +248,7 @@ void run(guest::Rdram rdram, const Member& member, void (*again)(guest::Rdram)) 
 }
 
 void draw(guest::Rdram rdram) {
-  const int32_t substate = battle_substate(rdram);
+  const int32_t substate = data::battle_substate(rdram);
   if (substate >= static_cast<int32_t>(kChoosing) && substate <= static_cast<int32_t>(kFinish))
     call::btl_main_menu_draw(rdram);
 }

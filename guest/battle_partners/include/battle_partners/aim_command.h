@@ -14,21 +14,23 @@
 // length and `command_value` the angle toward the target.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
 inline constexpr int32_t kAimLineDots = 6;
 // The line's elements: its dots, then the arrowhead; a second layer of dots beneath them.
-inline constexpr guest::GlobalArray<int32_t, kAimLineDots + 1> partner4_aim_line{0x8023BD78};
-inline constexpr guest::GlobalArray<int32_t, kAimLineDots> partner4_aim_line_under{0x8023BD98};
-inline constexpr guest::Global<int32_t> partner4_aim_reticle{0x8023BDB4};
-inline constexpr guest::Global<int32_t> partner4_aim_reticle_turn{0x8023BDB8};  // degrees
-inline constexpr guest::Global<int32_t> partner4_aim_timer{0x8023BDBC};
+GUEST_DATA(guest::kNoSection, 0x8023BD78, partner4_aim_line, guest::GlobalArray<int32_t, 7>)
+GUEST_DATA(guest::kNoSection, 0x8023BD98, partner4_aim_line_under, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8023BDB4, partner4_aim_reticle, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023BDB8, partner4_aim_reticle_turn, guest::Global<int32_t>)  // degrees
+GUEST_DATA(guest::kNoSection, 0x8023BDBC, partner4_aim_timer, guest::Global<int32_t>)
 // The on-target indicator and its screen position.
-inline constexpr guest::Global<int32_t> partner4_aim_indicator{0x8023BDC0};
-inline constexpr guest::Global<int32_t> partner4_aim_indicator_x{0x8023BDC4};
-inline constexpr guest::Global<int32_t> partner4_aim_indicator_y{0x8023BDC8};
+GUEST_DATA(guest::kNoSection, 0x8023BDC0, partner4_aim_indicator, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023BDC4, partner4_aim_indicator_x, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023BDC8, partner4_aim_indicator_y, guest::Global<int32_t>)
 
 // 0 until the shot is decided, 2 on that frame.
 int32_t battle_partner4_AimCommandStep(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -7,6 +7,9 @@
 // effect on the screen) and two effect spawners. Each finishes in one call.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_actors.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
@@ -20,14 +23,14 @@ inline constexpr int16_t kPartner1FirstChargingMove = 134, kPartner1LastCharging
 // Overlay data: the running repeat chance (initialised data, so every load of the
 // overlay starts it again from the cartridge's value); then, past the image, the panel
 // effect kept from its opening to its closing and whether the last charge found one.
-inline constexpr guest::Global<int32_t> partner1_repeat_chance{0x8023BB98};
-inline constexpr guest::Global<uint32_t> partner1_panel_effect{0x8023CDA0};
-inline constexpr guest::Global<int32_t> partner1_charge_was_held{0x8023CDA4};
+GUEST_DATA(kBattlePartner1Section, 0x8023BB98, partner1_repeat_chance, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023CDA0, partner1_panel_effect, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023CDA4, partner1_charge_was_held, guest::Global<int32_t>)
 
 // Battle code data: the message id of the look at each actor type (0: type 0's message).
 // The view point's shifts by type are the first three bytes of the actor types' four-byte
-// rows whose last byte shifts the shadow (`kActorShadowOffsets`).
-inline constexpr guest::GlobalArray<uint32_t, 256> actor_examine_messages{0x80282B98};
+// rows whose last byte shifts the shadow (`data::kActorShadowOffsets`).
+GUEST_DATA(guest::kNoSection, 0x80282B98, actor_examine_messages, guest::GlobalArray<uint32_t, 256>)
 
 // Local 0 := 99 when the repeated attack hits, 0 when it misses.
 int32_t battle_partner1_RollRepeatChance(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

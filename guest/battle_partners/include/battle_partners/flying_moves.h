@@ -11,14 +11,16 @@
 // turn rate and `move_time` the carry's bob phase (degrees) or the bounce's frame count.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
 // The carry's bob amplitude, a double of the overlay's own data.
-inline constexpr guest::Global<double> partner4_carry_bob_amplitude{0x8023BD60};
+GUEST_DATA(kBattlePartner4Section, 0x8023BD60, partner4_carry_bob_amplitude, guest::Global<double>)
 // The effect that trails the bouncing partner.
-inline constexpr guest::Global<uint32_t> partner4_bounce_effect{0x8023BD70};
+GUEST_DATA(guest::kNoSection, 0x8023BD70, partner4_bounce_effect, guest::Global<uint32_t>)
 
 // Local 15 := 5, 6 or 7 by the partner's rank (0 for any other rank).
 int32_t battle_partner4_RankPower(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -6,17 +6,19 @@
 // darkening of the scene's models.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
-inline constexpr guest::Global<int32_t> partner5_aura_running{0x8023C1B8};
-inline constexpr guest::Global<int32_t> partner5_aura_spin{0x8023C1BC};
-inline constexpr guest::Global<int32_t> partner5_aura_phase{0x8023C1C0};  // whole degrees
-inline constexpr guest::Global<int32_t> partner5_aura_visible{0x8023C1C4};
-inline constexpr guest::Global<int32_t> partner5_aura_variant{0x8023C1C8};  // 0 or 1
+GUEST_DATA(guest::kNoSection, 0x8023C1B8, partner5_aura_running, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023C1BC, partner5_aura_spin, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023C1C0, partner5_aura_phase, guest::Global<int32_t>)  // whole degrees
+GUEST_DATA(guest::kNoSection, 0x8023C1C4, partner5_aura_visible, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023C1C8, partner5_aura_variant, guest::Global<int32_t>)  // 0 or 1
 // The aura's instance of each variant; 0 while that variant is not shown.
-inline constexpr guest::GlobalArray<uint32_t, 2> partner5_aura_effect{0x8023C1CC};
+GUEST_DATA(guest::kNoSection, 0x8023C1CC, partner5_aura_effect, guest::GlobalArray<uint32_t, 2>)
 
 // The point effects are kept at: the partner's anchor, raised by its bob and 12 units.
 struct Partner5Point {

@@ -5,16 +5,18 @@
 // effect held at the partner's anchor point for a number of frames.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
-inline constexpr guest::Global<uint32_t> partner5_anchored_effect{0x8023C1B0};
-inline constexpr guest::Global<uint32_t> partner5_flash_effect{0x8023C1B4};
+GUEST_DATA(guest::kNoSection, 0x8023C1B0, partner5_anchored_effect, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023C1B4, partner5_flash_effect, guest::Global<uint32_t>)
 // A word of the overlay's own data, so a fresh load finds no shimmer.
-inline constexpr guest::Global<uint32_t> partner5_shimmer_effect{0x80239A0C};
+GUEST_DATA(kBattlePartner5Section, 0x80239A0C, partner5_shimmer_effect, guest::Global<uint32_t>)
 // The levels the fade ends at, one per 16 of its argument (the overlay's own data).
-inline constexpr guest::addr_t kPartner5FlashLevels = 0x8023B948;
+GUEST_DATA(kBattlePartner5Section, 0x8023B948, kPartner5FlashLevels, guest::addr_t)
 
 // (x, y, z)
 int32_t battle_partner5_SpawnShimmer(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

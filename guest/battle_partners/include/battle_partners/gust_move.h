@@ -13,6 +13,8 @@
 // `position` is its path, `pace` its speed and `move_time` the phase of its wobble.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
@@ -33,23 +35,26 @@ struct GustBreathRecord : guest::Record<GustBreathRecord, 0x74> {
 };
 
 // The overlay's initialised data.
-inline constexpr guest::Global<uint32_t> partner7_breath_record{0x8023CCC0};   // a GustBreathRecord
-inline constexpr guest::Global<double> partner7_slow_streak_size{0x8023D1C0};  // base size of the second streak
-inline constexpr guest::Global<double> partner7_force_decay{0x8023D1C8};       // divisor of the force at each turn
-inline constexpr guest::Global<double> partner7_wobble{0x8023D1D0};            // of a carried target
+GUEST_DATA(kBattlePartner7Section, 0x8023CCC0, partner7_breath_record, guest::Global<uint32_t>)  // a GustBreathRecord
+GUEST_DATA(kBattlePartner7Section, 0x8023D1C0, partner7_slow_streak_size,
+           guest::Global<double>)  // base size of the second streak
+GUEST_DATA(kBattlePartner7Section, 0x8023D1C8, partner7_force_decay,
+           guest::Global<double>)  // divisor of the force at each turn
+GUEST_DATA(kBattlePartner7Section, 0x8023D1D0, partner7_wobble, guest::Global<double>)  // of a carried target
 
 // Working storage. The chances, one per entry of the partner's target list: -1 excluded or
 // already hit, 0 no chance or missed, otherwise the chance still to be rolled.
-inline constexpr guest::GlobalArray<int32_t, 24> partner7_target_chances{0x8023D2D0};
-inline constexpr guest::Global<int32_t> partner7_carry_count{0x8023D330};  // targets being carried off
-inline constexpr guest::Global<int32_t> partner7_gust_running{0x8023D334};
-inline constexpr guest::Global<uint32_t> partner7_charge_effect{0x8023D1E4};
-inline constexpr guest::Global<int32_t> partner7_lean{0x8023D26C};         // level / 100
-inline constexpr guest::Global<int32_t> partner7_strength{0x8023D270};     // force / 100, at most 10
-inline constexpr guest::Global<int32_t> partner7_breath_mode{0x8023D274};  // 1 charging, -1 releasing, 0 turning
-inline constexpr guest::Global<int32_t> partner7_breath_pace{0x8023D278};
-inline constexpr guest::Global<int32_t> partner7_fill_percent{0x8023D280};
-inline constexpr guest::Global<int32_t> partner7_breath_margin{0x8023D284};
+GUEST_DATA(guest::kNoSection, 0x8023D2D0, partner7_target_chances, guest::GlobalArray<int32_t, 24>)
+GUEST_DATA(guest::kNoSection, 0x8023D330, partner7_carry_count, guest::Global<int32_t>)  // targets being carried off
+GUEST_DATA(guest::kNoSection, 0x8023D334, partner7_gust_running, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D1E4, partner7_charge_effect, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D26C, partner7_lean, guest::Global<int32_t>)      // level / 100
+GUEST_DATA(guest::kNoSection, 0x8023D270, partner7_strength, guest::Global<int32_t>)  // force / 100, at most 10
+GUEST_DATA(guest::kNoSection, 0x8023D274, partner7_breath_mode,
+           guest::Global<int32_t>)  // 1 charging, -1 releasing, 0 turning
+GUEST_DATA(guest::kNoSection, 0x8023D278, partner7_breath_pace, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D280, partner7_fill_percent, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D284, partner7_breath_margin, guest::Global<int32_t>)
 
 inline constexpr int32_t kPartner7NoChance = 0, kPartner7Excluded = -1;
 inline constexpr int32_t kPartner7CarriedLocal = 10;  // the actor id a carry takes

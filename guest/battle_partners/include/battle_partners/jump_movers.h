@@ -14,20 +14,22 @@
 // `command_value` the arc height and `jump_kind` the arc mode.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
 // Tuning of the arcs, double constants of the overlay's own data.
-inline constexpr guest::Global<double> partner1_arc_bias_low{0x8023CD50};  // arc modes below 3
-inline constexpr guest::Global<double> partner1_arc_factor_mode2{0x8023CD58};
-inline constexpr guest::Global<double> partner1_setup_shaping_low{0x8023CD60};
-inline constexpr guest::Global<double> partner1_arc_bias_high{0x8023CD68};  // arc modes from 3 on
-inline constexpr guest::Global<double> partner1_setup_shaping_high{0x8023CD70};
-inline constexpr guest::Global<double> partner1_flight_shaping_low{0x8023CD78};
-inline constexpr guest::Global<double> partner1_flight_shaping_high{0x8023CD80};
-inline constexpr guest::Global<double> partner1_drop_height_divisor{0x8023CD88};
-inline constexpr guest::Global<double> partner1_drop_sideways_divisor{0x8023CD90};
+GUEST_DATA(kBattlePartner1Section, 0x8023CD50, partner1_arc_bias_low, guest::Global<double>)  // arc modes below 3
+GUEST_DATA(kBattlePartner1Section, 0x8023CD58, partner1_arc_factor_mode2, guest::Global<double>)
+GUEST_DATA(kBattlePartner1Section, 0x8023CD60, partner1_setup_shaping_low, guest::Global<double>)
+GUEST_DATA(kBattlePartner1Section, 0x8023CD68, partner1_arc_bias_high, guest::Global<double>)  // arc modes from 3 on
+GUEST_DATA(kBattlePartner1Section, 0x8023CD70, partner1_setup_shaping_high, guest::Global<double>)
+GUEST_DATA(kBattlePartner1Section, 0x8023CD78, partner1_flight_shaping_low, guest::Global<double>)
+GUEST_DATA(kBattlePartner1Section, 0x8023CD80, partner1_flight_shaping_high, guest::Global<double>)
+GUEST_DATA(kBattlePartner1Section, 0x8023CD88, partner1_drop_height_divisor, guest::Global<double>)
+GUEST_DATA(kBattlePartner1Section, 0x8023CD90, partner1_drop_sideways_divisor, guest::Global<double>)
 
 // Local 0 := the jump's length in frames.
 int32_t battle_partner1_JumpTimeFromDistance(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

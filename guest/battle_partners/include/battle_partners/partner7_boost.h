@@ -5,14 +5,16 @@
 // effect that grows on the player for it, and a burst of random effects at the partner.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
 // The overlay's initialised data: the growth per frame of the effect on the player.
-inline constexpr guest::Global<double> partner7_growth_step{0x8023D1B8};
+GUEST_DATA(kBattlePartner7Section, 0x8023D1B8, partner7_growth_step, guest::Global<double>)
 // Working storage: the size the growing effect has reached.
-inline constexpr guest::Global<float> partner7_growth_size{0x8023D1E0};
+GUEST_DATA(guest::kNoSection, 0x8023D1E0, partner7_growth_size, guest::Global<float>)
 
 // The value the scripts hand these functions, and what they get back.
 inline constexpr int32_t kPartner7ValueLocal = 10;

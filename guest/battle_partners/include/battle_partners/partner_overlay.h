@@ -12,9 +12,9 @@
 // local words, and a function that runs over several frames keeps its state number in
 // the script's first scratch word, reset to 0 (set-up) by the first call.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_record.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
 #include "guest/section.h"
 #include "script_interpreter/native.h"
 

@@ -6,16 +6,18 @@
 // effect that belongs to the battle's boost.
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
 // Tuning of the overlay's own data, and the word that keeps the last effect it made (the
 // flight's body while it flies). The word lies past the image: every user writes it first.
-inline constexpr guest::Global<double> partner6_trail_size_step{0x8023C060};
-inline constexpr guest::Global<double> partner6_flight_shrink{0x8023C068};
-inline constexpr guest::Global<guest::addr_t> partner6_effect{0x8023C070};
+GUEST_DATA(kBattlePartner6Section, 0x8023C060, partner6_trail_size_step, guest::Global<double>)
+GUEST_DATA(kBattlePartner6Section, 0x8023C068, partner6_flight_shrink, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x8023C070, partner6_effect, guest::Global<guest::addr_t>)
 
 // The data of the flight's body (effect 0x5C) as the flight moves it.
 struct RicochetBodyData : guest::Record<RicochetBodyData, 0x44> {

@@ -12,28 +12,31 @@
 // (one of the HUD elements is placed from it).
 
 #include "battle_partners/partner_overlay.h"
+#include "data/battle_partners.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
 // The overlay's working storage.
-inline constexpr guest::Global<int32_t> partner7_cursor_element{0x8023D288};
-inline constexpr guest::Global<int32_t> partner7_reticle_element{0x8023D28C};
-inline constexpr guest::Global<int32_t> partner7_reticle_rotation{0x8023D290};  // whole degrees
-inline constexpr guest::Global<int32_t> partner7_aim_timer{0x8023D298};
+GUEST_DATA(guest::kNoSection, 0x8023D288, partner7_cursor_element, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D28C, partner7_reticle_element, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D290, partner7_reticle_rotation, guest::Global<int32_t>)  // whole degrees
+GUEST_DATA(guest::kNoSection, 0x8023D298, partner7_aim_timer, guest::Global<int32_t>)
 // The last three stick magnitudes, newest first.
-inline constexpr guest::GlobalArray<float, 3> partner7_stick_magnitudes{0x8023D2A0};
-inline constexpr guest::Global<float> partner7_aim_heading{0x8023D2B4};  // degrees; negative: none yet
-inline constexpr guest::Global<int32_t> partner7_marker_element{0x8023D2B8};
-inline constexpr guest::Global<int32_t> partner7_indicator_element{0x8023D2BC};
-inline constexpr guest::Global<int32_t> partner7_indicator_x{0x8023D2C0};
-inline constexpr guest::Global<int32_t> partner7_indicator_y{0x8023D2C4};
-inline constexpr guest::Global<int32_t> partner7_aim_ready{0x8023D2C8};  // 1 once the command has set itself up
+GUEST_DATA(guest::kNoSection, 0x8023D2A0, partner7_stick_magnitudes, guest::GlobalArray<float, 3>)
+GUEST_DATA(guest::kNoSection, 0x8023D2B4, partner7_aim_heading, guest::Global<float>)  // degrees; negative: none yet
+GUEST_DATA(guest::kNoSection, 0x8023D2B8, partner7_marker_element, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D2BC, partner7_indicator_element, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D2C0, partner7_indicator_x, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D2C4, partner7_indicator_y, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8023D2C8, partner7_aim_ready,
+           guest::Global<int32_t>)  // 1 once the command has set itself up
 
 // The overlay's initialised data: the HUD scripts of its markers (the command uses the
 // first) and the cursor's speed limit.
-inline constexpr guest::GlobalArray<uint32_t, 1> partner7_marker_scripts{0x8023AB80};
-inline constexpr guest::Global<double> partner7_cursor_speed_limit{0x8023D1B0};
+GUEST_DATA(kBattlePartner7Section, 0x8023AB80, partner7_marker_scripts, guest::GlobalArray<uint32_t, 1>)
+GUEST_DATA(kBattlePartner7Section, 0x8023D1B0, partner7_cursor_speed_limit, guest::Global<double>)
 
 // What the command leaves in the script when it fires.
 inline constexpr int32_t kPartner7CursorLocal = 7;  // locals 7, 8, 9: the cursor, truncated

@@ -5,8 +5,9 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "data/battle_actors.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 #include "guest/arith.h"
 
 namespace game {
@@ -62,9 +63,9 @@ int32_t battle_partner1_RollRepeatChance(guest::Rdram rdram, ScriptInstance scri
     return kScriptDoneGoOn;
   }
   script.localWords(0) = kRepeatHit;
-  const int64_t kept = static_cast<int64_t>(partner1_repeat_chance(rdram)) * target.blueprint().repeat_chance();
+  const int64_t kept = static_cast<int64_t>(data::partner1_repeat_chance(rdram)) * target.blueprint().repeat_chance();
   const int32_t chance = static_cast<int32_t>(kept) / 100;
-  partner1_repeat_chance(rdram) = chance;
+  data::partner1_repeat_chance(rdram) = chance;
   if (chance < call::random_number(rdram, 100))
     script.localWords(0) = kRepeatMiss;
   return kScriptDoneGoOn;
@@ -77,9 +78,9 @@ int32_t battle_partner1_GetExamineMessage(guest::Rdram rdram, ScriptInstance scr
   if (!target)
     return kScriptDoneGoOn;
   const int32_t type = target.type();
-  uint32_t message = actor_examine_messages(rdram, type);
+  uint32_t message = data::actor_examine_messages(rdram, type);
   if (message == 0)
-    message = actor_examine_messages(rdram, 0);
+    message = data::actor_examine_messages(rdram, 0);
   script.localWords(0) = static_cast<int32_t>(message);
   call::record_actor_type_seen(rdram, type);
   return kScriptDoneGoOn;
@@ -101,7 +102,7 @@ int32_t battle_partner1_GetTargetViewPoint(guest::Rdram rdram, ScriptInstance sc
     y = add_scaled(y, -(h / 2), s);
   const int32_t across = guest::trunc_w(static_cast<float>(h) * s);
   int32_t distance = (across > target.size_x() ? across : static_cast<int32_t>(target.size_x())) + kViewDistanceBase;
-  const guest::addr_t shift = kActorShadowOffsets + 4u * static_cast<guest::addr_t>(target.type());
+  const guest::addr_t shift = data::kActorShadowOffsets + 4u * static_cast<guest::addr_t>(target.type());
   script.localWords(0) = script.localWords(0) + guest::load<int8_t>(rdram, shift + 0);
   y += guest::load<int8_t>(rdram, shift + 1);
   distance += guest::load<int8_t>(rdram, shift + 2);
@@ -113,7 +114,7 @@ GUEST_SCRIPT_NATIVE(kBattlePartner1Section, 0x80238BCC, battle_partner1_GetTarge
 
 int32_t battle_partner1_OpenPanelEffect(guest::Rdram rdram, ScriptInstance, bool) {
   using namespace partner1_charge;
-  partner1_panel_effect(rdram) = effects::spawn_effect_6c(rdram, 0, kPanelX, kPanelY, 0.0f, kPanelScale, 0);
+  data::partner1_panel_effect(rdram) = effects::spawn_effect_6c(rdram, 0, kPanelX, kPanelY, 0.0f, kPanelScale, 0);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner1Section, 0x80238E04, battle_partner1_OpenPanelEffect)
@@ -121,7 +122,7 @@ GUEST_SCRIPT_NATIVE(kBattlePartner1Section, 0x80238E04, battle_partner1_OpenPane
 int32_t battle_partner1_ClosePanelEffect(guest::Rdram rdram, ScriptInstance, bool) {
   using namespace partner1_charge;
   // A close without an open has no panel to end.
-  const EffectObject panel(rdram, partner1_panel_effect(rdram));
+  const EffectObject panel(rdram, data::partner1_panel_effect(rdram));
   if (!panel)
     return kScriptDoneGoOn;
   if (panel.data() != 0)
@@ -143,7 +144,7 @@ int32_t battle_partner1_AddCharge(guest::Rdram rdram, ScriptInstance script, boo
   ScriptArgs args(script);
   const int32_t x = args.next_int(), y = args.next_int(), z = args.next_int();
   const BattleActor p = partner(rdram);
-  partner1_charge_was_held(rdram) = charge(p) > 0 ? 1 : 0;
+  data::partner1_charge_was_held(rdram) = charge(p) > 0 ? 1 : 0;
   int32_t variant = 0;
   if (charging_move(rdram)) {
     const int32_t raised = charge(p) + kChargeStep;
@@ -198,7 +199,7 @@ GUEST_SCRIPT_NATIVE(kBattlePartner1Section, 0x802390C8, battle_partner1_SpawnEne
 
 int32_t battle_partner1_GetChargeMessage(guest::Rdram rdram, ScriptInstance script, bool) {
   using namespace partner1_charge;
-  script.localWords(0) = partner1_charge_was_held(rdram) != 0 ? kChargeFoundMessage : kChargeNewMessage;
+  script.localWords(0) = data::partner1_charge_was_held(rdram) != 0 ? kChargeFoundMessage : kChargeNewMessage;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner1Section, 0x80239190, battle_partner1_GetChargeMessage)

@@ -64,16 +64,17 @@ bool set_up_arc(guest::Rdram rdram, BattleActor partner) {
   m.arc_angle_step() = static_cast<float>(360 / time);
   const int32_t mode = m.jump_kind();
   double height = static_cast<double>((distance - 20.0f) / 6.0f) +
-                  (mode < kHighModes ? partner1_arc_bias_low(rdram) : partner1_arc_bias_high(rdram));
+                  (mode < kHighModes ? data::partner1_arc_bias_low(rdram) : data::partner1_arc_bias_high(rdram));
   if (mode == kMode2)
-    height *= partner1_arc_factor_mode2(rdram);
+    height *= data::partner1_arc_factor_mode2(rdram);
   float arc_height = static_cast<float>(height);
   if (mode == kMode4)
     arc_height *= 1.25f;
   m.command_value() = arc_height;
   m.goal_copy().x() = 0.0f;
   m.goal_copy().y() = 0.0f;
-  const double k = mode < kHighModes ? partner1_setup_shaping_low(rdram) : partner1_setup_shaping_high(rdram);
+  const double k =
+      mode < kHighModes ? data::partner1_setup_shaping_low(rdram) : data::partner1_setup_shaping_high(rdram);
   m.vertical_velocity() = shaped(m.vertical_velocity(), m.gravity(), k, sine_of_degrees(rdram, 90.0f));
   anim(rdram, kArcPart, m.rise_anim());
   return true;
@@ -96,7 +97,7 @@ int32_t fly(guest::Rdram rdram, BattleActor partner) {
   partner.rotation().z() = -call::angle_to_point(rdram, old_x, -old_y, at.x(), -at.y());
   m.goal_copy().y() = at.y();
   const double l =
-      m.jump_kind() < kHighModes ? partner1_flight_shaping_low(rdram) : partner1_flight_shaping_high(rdram);
+      m.jump_kind() < kHighModes ? data::partner1_flight_shaping_low(rdram) : data::partner1_flight_shaping_high(rdram);
   m.vertical_velocity() = shaped(m.vertical_velocity(), m.gravity(), l, sine_of_degrees(rdram, m.arc_angle()));
   m.arc_angle() = call::wrap_angle_360(rdram, m.arc_angle() + m.arc_angle_step());
   m.move_time() = static_cast<int16_t>(m.move_time() - 1);
@@ -111,7 +112,7 @@ int32_t fly(guest::Rdram rdram, BattleActor partner) {
 
 // False when action commands are off: then there is no drop.
 bool set_up_drop(guest::Rdram rdram, BattleActor partner) {
-  if (battle_record(rdram).command_input_mode() == 0)
+  if (battle_record(rdram).action_command_mode() == 0)
     return false;
   const ActorMotion m = partner.motion();
   m.move_time() = 1;
@@ -119,7 +120,8 @@ bool set_up_drop(guest::Rdram rdram, BattleActor partner) {
   m.arc_angle() = 90.0f;
   const float fall = m.goal_copy().x() - m.goal_copy().y();
   m.vertical_velocity() = -fall;
-  m.command_value() = static_cast<float>(static_cast<double>(std::fabs(fall)) / partner1_drop_height_divisor(rdram));
+  m.command_value() =
+      static_cast<float>(static_cast<double>(std::fabs(fall)) / data::partner1_drop_height_divisor(rdram));
   m.arc_angle_step() = static_cast<float>(360 / m.move_time());
   const Vec3f at = partner.position();
   m.position().set(at.x(), at.y(), at.z());
@@ -131,7 +133,7 @@ int32_t drop(guest::Rdram rdram, BattleActor partner) {
   const float s = sine_of_degrees(rdram, m.arc_angle());
   m.position().x() =
       static_cast<float>(static_cast<double>(m.position().x()) +
-                         static_cast<double>(m.command_value() * s) / partner1_drop_sideways_divisor(rdram));
+                         static_cast<double>(m.command_value() * s) / data::partner1_drop_sideways_divisor(rdram));
   m.position().y() = m.position().y() - m.command_value() * s;
   m.arc_angle() = call::wrap_angle_360(rdram, m.arc_angle() + m.arc_angle_step());
   partner.position().set(m.position().x(), m.position().y(), m.position().z());
@@ -151,7 +153,7 @@ int32_t battle_partner1_JumpTimeFromDistance(guest::Rdram rdram, ScriptInstance 
   // A distance too large for a frame count (or none at all) gives the longest jump.
   const float frames = d * 15.0f / 100.0f;
   int32_t t = frames < static_cast<float>(kLongestJump + 1) ? static_cast<int32_t>(frames) : kLongestJump;
-  const int32_t shortest = battle_record(rdram).command_input_mode() != 0 ? kShortestWithCommands : kShortestWithout;
+  const int32_t shortest = battle_record(rdram).action_command_mode() != 0 ? kShortestWithCommands : kShortestWithout;
   if (t < shortest)
     t = shortest;
   script.localWords(0) = t;

@@ -4,7 +4,7 @@
 
 #include "battle_partners/slide_spin.h"
 #include "calls/audio_engine.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 
 namespace game {
 

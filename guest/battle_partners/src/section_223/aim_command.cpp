@@ -5,16 +5,21 @@
 
 #include "battle_actors/action_command.h"
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/battle_popups.h"
 #include "battle_script_api/aiming_points.h"
-#include "boot_core/camera.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "data/battle_core.h"
+#include "data/battle_partners.h"
+#include "game_data/battle_popups.h"
+#include "game_data/camera.h"
+#include "guest/data.h"
 #include "guest/frame.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -28,11 +33,9 @@ inline constexpr int32_t kSetUp = 0, kLeadIn = 1, kSweep = 2, kResult = 3;
 // the indicator.
 inline constexpr guest::addr_t kDotScripts[kAimLineDots] = {0x80293014, 0x80292F7C, 0x80292EE4,
                                                             0x80292E4C, 0x80292DB4, 0x80292D1C};
-inline constexpr guest::addr_t kArrowheadScript = 0x8029369C;
 inline constexpr guest::addr_t kUnderDotScripts[kAimLineDots] = {0x802934D4, 0x8029343C, 0x802933A4,
                                                                  0x8029330C, 0x80293274, 0x802931DC};
-inline constexpr guest::addr_t kReticleScript = 0x802936D4;
-inline constexpr guest::addr_t kIndicatorOffScript = 0x80108E48, kIndicatorOnScript = 0x80108E1C;
+GUEST_DATA(guest::kSection1, 0x80108E48, kIndicatorOffScript, guest::addr_t)
 inline constexpr int32_t kLineOrder = 10, kUnderOrder = 9, kIndicatorOrder = 0;
 inline constexpr int32_t kOffScreen = -100;
 inline constexpr int32_t kIndicatorStartX = -48, kIndicatorX = 50, kIndicatorY = 80, kIndicatorStep = 20;
@@ -76,7 +79,7 @@ float off_target(guest::Rdram rdram, BattleActor partner) {
 Screen project(guest::Rdram rdram, float x, float y, float z) {
   guest::Frame frame(rdram);
   const guest::addr_t sx = frame.bytes(4), sy = frame.bytes(4), depth = frame.bytes(4);
-  call::project_to_screen(rdram, current_camera_id(rdram), x, y, z, sx, sy, depth);
+  call::project_to_screen(rdram, data::current_camera_id(rdram), x, y, z, sx, sy, depth);
   return {guest::load<int32_t>(rdram, sx), guest::load<int32_t>(rdram, sy)};
 }
 
@@ -100,19 +103,19 @@ int32_t new_element(guest::Rdram rdram, guest::addr_t script, int32_t order) {
 
 void set_up(guest::Rdram rdram, BattleActor partner, BattleActor target) {
   for (int32_t i = 0; i < kAimLineDots; ++i)
-    partner4_aim_line(rdram, i) = new_element(rdram, kDotScripts[i], kLineOrder);
-  partner4_aim_line(rdram, kAimLineDots) = new_element(rdram, kArrowheadScript, kLineOrder);
+    data::partner4_aim_line(rdram, i) = new_element(rdram, kDotScripts[i], kLineOrder);
+  data::partner4_aim_line(rdram, kAimLineDots) = new_element(rdram, data::kAimArrowheadScript, kLineOrder);
   for (int32_t i = 0; i < kAimLineDots; ++i)
-    partner4_aim_line_under(rdram, i) = new_element(rdram, kUnderDotScripts[i], kUnderOrder);
-  const int32_t reticle = call::hud_element_alloc(rdram, kReticleScript);
-  partner4_aim_reticle(rdram) = reticle;
+    data::partner4_aim_line_under(rdram, i) = new_element(rdram, kUnderDotScripts[i], kUnderOrder);
+  const int32_t reticle = call::hud_element_alloc(rdram, data::kAimReticleScript);
+  data::partner4_aim_reticle(rdram) = reticle;
   call::hud_element_set_byte_44(rdram, reticle, kLineOrder);
   call::hud_element_add_transform(rdram, reticle);
   call::hud_element_set_screen_pos(rdram, reticle, kOffScreen, kOffScreen);
-  const int32_t indicator = call::hud_element_alloc(rdram, kIndicatorOffScript);
-  partner4_aim_indicator(rdram) = indicator;
-  partner4_aim_indicator_x(rdram) = kIndicatorStartX;
-  partner4_aim_indicator_y(rdram) = kIndicatorY;
+  const int32_t indicator = call::hud_element_alloc(rdram, data::kIndicatorOffScript);
+  data::partner4_aim_indicator(rdram) = indicator;
+  data::partner4_aim_indicator_x(rdram) = kIndicatorStartX;
+  data::partner4_aim_indicator_y(rdram) = kIndicatorY;
   call::hud_element_set_screen_pos(rdram, indicator, kIndicatorStartX, kIndicatorY);
   call::hud_element_set_byte_44(rdram, indicator, kIndicatorOrder);
 
@@ -150,9 +153,9 @@ void set_up(guest::Rdram rdram, BattleActor partner, BattleActor target) {
   const int32_t r = call::random_number(rdram, static_cast<int32_t>(m.goal_copy().y() - m.goal_copy().x() - 2.0f));
   m.heading() = m.goal_copy().x() + static_cast<float>(r);
   m.vertical_velocity() = kSweepSpeed;
-  partner4_aim_timer(rdram) = kLeadInFrames;
-  partner4_aim_reticle_turn(rdram) = 0;
-  battle_record(rdram).command_bytes(2) = kRatingNone;
+  data::partner4_aim_timer(rdram) = kLeadInFrames;
+  data::partner4_aim_reticle_turn(rdram) = 0;
+  battle_record(rdram).action_rating() = kRatingNone;
   call::action_command_prepare_auto_success(rdram);
   call::record_action_command_attempt(rdram);
 }
@@ -163,26 +166,26 @@ bool aiming(guest::Rdram rdram) {
 
 void lead_in(guest::Rdram rdram, ScriptInstance script, ActorMotion m) {
   if (aiming(rdram))
-    partner4_aim_timer(rdram) = 0;
-  const int32_t timer = partner4_aim_timer(rdram);
+    data::partner4_aim_timer(rdram) = 0;
+  const int32_t timer = data::partner4_aim_timer(rdram);
   if (timer > 1) {
-    partner4_aim_timer(rdram) = timer - 1;
+    data::partner4_aim_timer(rdram) = timer - 1;
     return;
   }
   if (timer == 1) {
-    partner4_aim_timer(rdram) = 0;
+    data::partner4_aim_timer(rdram) = 0;
     m.heading() = call::random_number(rdram, 100) < 50 ? m.goal_copy().x() : m.goal_copy().y();
   }
   call::sound_start(rdram, kSweepSound);
-  partner4_aim_timer(rdram) = kSweepFrames;
+  data::partner4_aim_timer(rdram) = kSweepFrames;
   set_state(script, kSweep);
 }
 
 void sweep(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   const ActorMotion m = partner.motion();
   if (action_command_state(rdram).auto_succeed() != 0) {
-    if (partner4_aim_timer(rdram) != 0) {
-      partner4_aim_timer(rdram) = partner4_aim_timer(rdram) - 1;
+    if (data::partner4_aim_timer(rdram) != 0) {
+      data::partner4_aim_timer(rdram) = data::partner4_aim_timer(rdram) - 1;
     } else if (off_target(rdram, partner) < kAutoFireMeasure) {
       set_state(script, kResult);
       return;
@@ -207,19 +210,21 @@ void draw(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   const ActorMotion m = partner.motion();
   const int32_t now = state(script);
   if (now == kLeadIn || now == kSweep) {
-    const int32_t indicator = partner4_aim_indicator(rdram);
+    const int32_t indicator = data::partner4_aim_indicator(rdram);
     call::hud_element_change_script(
-        rdram, indicator, off_target(rdram, partner) < kHitMeasure ? kIndicatorOnScript : kIndicatorOffScript);
-    partner4_aim_indicator_x(rdram) = std::min(partner4_aim_indicator_x(rdram) + kIndicatorStep, kIndicatorX);
-    call::hud_element_set_screen_pos(rdram, indicator, partner4_aim_indicator_x(rdram),
-                                     partner4_aim_indicator_y(rdram));
+        rdram, indicator,
+        off_target(rdram, partner) < kHitMeasure ? data::kStickPromptScript : data::kIndicatorOffScript);
+    data::partner4_aim_indicator_x(rdram) =
+        std::min(data::partner4_aim_indicator_x(rdram) + kIndicatorStep, kIndicatorX);
+    call::hud_element_set_screen_pos(rdram, indicator, data::partner4_aim_indicator_x(rdram),
+                                     data::partner4_aim_indicator_y(rdram));
   }
   const Screen on_target = project(rdram, m.goal().x(), m.goal().y(), m.goal().z());
-  const int32_t reticle = partner4_aim_reticle(rdram);
+  const int32_t reticle = data::partner4_aim_reticle(rdram);
   call::hud_element_set_screen_pos(rdram, reticle, on_target.x, on_target.y);
-  call::hud_element_turn(rdram, reticle, 0.0f, 0.0f, static_cast<float>(partner4_aim_reticle_turn(rdram)));
-  partner4_aim_reticle_turn(rdram) = static_cast<int32_t>(
-      call::wrap_angle_360(rdram, static_cast<float>(partner4_aim_reticle_turn(rdram) - kReticleTurnStep)));
+  call::hud_element_turn(rdram, reticle, 0.0f, 0.0f, static_cast<float>(data::partner4_aim_reticle_turn(rdram)));
+  data::partner4_aim_reticle_turn(rdram) = static_cast<int32_t>(
+      call::wrap_angle_360(rdram, static_cast<float>(data::partner4_aim_reticle_turn(rdram) - kReticleTurnStep)));
   if (now != kSweep)
     return;
   const Point end = along(rdram, m, m.distance(), m.heading());
@@ -227,21 +232,21 @@ void draw(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   for (int32_t k = 0; k < kAimLineDots; ++k) {
     const float f = static_cast<float>(k + 1) / static_cast<float>(kAimLineDots);
     const Screen s = project(rdram, x0 + (end.x - x0) * f, y0 + (end.y - y0) * f, z);
-    call::hud_element_set_screen_pos(rdram, partner4_aim_line(rdram, k), s.x, s.y);
-    call::hud_element_set_screen_pos(rdram, partner4_aim_line_under(rdram, k), s.x, s.y);
+    call::hud_element_set_screen_pos(rdram, data::partner4_aim_line(rdram, k), s.x, s.y);
+    call::hud_element_set_screen_pos(rdram, data::partner4_aim_line_under(rdram, k), s.x, s.y);
   }
   const Screen tip = project(rdram, end.x, end.y, z);
-  call::hud_element_set_screen_pos(rdram, partner4_aim_line(rdram, kAimLineDots), tip.x, tip.y);
+  call::hud_element_set_screen_pos(rdram, data::partner4_aim_line(rdram, kAimLineDots), tip.x, tip.y);
   call::btl_message_popup_set_time(rdram, kPopupKept);
 }
 
 void destroy_elements(guest::Rdram rdram) {
   for (int32_t i = 0; i <= kAimLineDots; ++i)
-    call::hud_element_destroy(rdram, partner4_aim_line(rdram, i));
+    call::hud_element_destroy(rdram, data::partner4_aim_line(rdram, i));
   for (int32_t i = 0; i < kAimLineDots; ++i)
-    call::hud_element_destroy(rdram, partner4_aim_line_under(rdram, i));
-  call::hud_element_destroy(rdram, partner4_aim_reticle(rdram));
-  call::hud_element_destroy(rdram, partner4_aim_indicator(rdram));
+    call::hud_element_destroy(rdram, data::partner4_aim_line_under(rdram, i));
+  call::hud_element_destroy(rdram, data::partner4_aim_reticle(rdram));
+  call::hud_element_destroy(rdram, data::partner4_aim_indicator(rdram));
 }
 
 int32_t judge(guest::Rdram rdram, BattleActor partner) {
@@ -251,14 +256,14 @@ int32_t judge(guest::Rdram rdram, BattleActor partner) {
   const float e = off_target(rdram, partner);
   const float speed = m.vertical_velocity();
   const bool closing = (speed >= 0.0f && d >= 0.0f) || (speed < 0.0f && d < 0.0f);
-  battle.command_bytes(2) = closing ? kRatingTooSoon : kRatingNone;
-  battle.command_bytes(0) = kMissBelow;
+  battle.action_rating() = closing ? kRatingTooSoon : kRatingNone;
+  battle.action_level() = kMissBelow;
   if (e < kHitMeasure) {
-    battle.command_bytes(0) = kHit;
-    battle.command_bytes(2) = kRatingGood;
+    battle.action_level() = kHit;
+    battle.action_rating() = kRatingGood;
     call::record_action_command_success(rdram);
   } else if (m.command_value() > m.heading()) {
-    battle.command_bytes(0) = kMissAbove;
+    battle.action_level() = kMissAbove;
   }
   destroy_elements(rdram);
   call::btl_message_popup_set_time(rdram, 0);
@@ -276,8 +281,8 @@ int32_t battle_partner4_AimCommandStep(guest::Rdram rdram, ScriptInstance script
       // With no target left to aim at, the shot misses at once.
       const BattleActor target = target_of(rdram, p);
       if (!target) {
-        battle_record(rdram).command_bytes(0) = kMissBelow;
-        battle_record(rdram).command_bytes(2) = kRatingNone;
+        battle_record(rdram).action_level() = kMissBelow;
+        battle_record(rdram).action_rating() = kRatingNone;
         return kScriptDoneGoOn;
       }
       set_up(rdram, p, target);

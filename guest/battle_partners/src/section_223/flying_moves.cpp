@@ -6,13 +6,13 @@
 #include "battle_actors/action_command.h"
 #include "battle_actors/actor_lookup.h"
 #include "battle_partners/move_chances.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
 
 namespace game {
 
@@ -159,12 +159,12 @@ int32_t battle_partner4_CarryTargetAwayStep(guest::Rdram rdram, ScriptInstance s
     const float phase = static_cast<float>(m.move_time());
     const float wave = call::sine_radians(rdram, kTwoPiBelow * call::sine_radians(rdram, degrees_to_radians(phase)));
     at.y() = static_cast<float>(static_cast<double>(at.y()) +
-                                (static_cast<double>(kCarryRise) + partner4_carry_bob_amplitude(rdram) * wave));
+                                (static_cast<double>(kCarryRise) + data::partner4_carry_bob_amplitude(rdram) * wave));
     m.move_time() = static_cast<int16_t>(call::wrap_angle_360(rdram, phase + static_cast<float>(kCarryPhaseStep)));
     if (game_status(rdram).step_counter() % kCarrySoundEvery == 0)
       call::sound_play_positional(rdram, kCarrySound, 0, at.x(), at.y(), at.z());
     if (at.x() > kCarryLeaveX) {
-      battle_record(rdram).command_bytes(0) = kCarriedOff;
+      battle_record(rdram).action_level() = kCarriedOff;
       return kScriptDoneGoOn;
     }
   }
@@ -192,14 +192,14 @@ int32_t battle_partner4_BounceFlightStep(guest::Rdram rdram, ScriptInstance scri
       script.scratch(kSpareWord) = 0;
       script.scratch(kSoundToggleWord) = 0;
       const Vec3f at = m.position();
-      partner4_bounce_effect(rdram) = effects::spawn_effect_65(rdram, 0, at.x(), at.y(), at.z(), 1.0f, 0);
+      data::partner4_bounce_effect(rdram) = effects::spawn_effect_65(rdram, 0, at.x(), at.y(), at.z(), 1.0f, 0);
       set_state(script, kBouncing);
       place_partner(p);
       return kScriptBlocked;
     }
     case kBouncing: {
       move_along_heading(rdram, m);
-      const EffectObject effect(rdram, partner4_bounce_effect(rdram));
+      const EffectObject effect(rdram, data::partner4_bounce_effect(rdram));
       if (effect && effect.data() != 0)
         TrailEffectData(rdram, effect.data()).position().set(m.position());
       if (bounce_off_edges(rdram, script, p)) {
@@ -216,7 +216,7 @@ int32_t battle_partner4_BounceFlightStep(guest::Rdram rdram, ScriptInstance scri
     case kLeaving: {
       m.move_time() = kLeaveFrames;
       set_state(script, kLeft);
-      const EffectObject effect(rdram, partner4_bounce_effect(rdram));
+      const EffectObject effect(rdram, data::partner4_bounce_effect(rdram));
       if (effect)
         effect.flags() |= kEffectEndRequest;
       [[fallthrough]];

@@ -4,9 +4,9 @@
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "entities_models/models.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/models.h"
 
 namespace game {
 
@@ -33,18 +33,18 @@ guest::addr_t spawn_aura(guest::Rdram rdram, int32_t variant, float x, float y, 
 
 // Asks a shown variant's instance to end and forgets it.
 void dismiss(guest::Rdram rdram, int32_t variant) {
-  const EffectObject effect(rdram, partner5_aura_effect(rdram, variant));
+  const EffectObject effect(rdram, data::partner5_aura_effect(rdram, variant));
   if (!effect)
     return;
   effect.flags() |= kEffectEndRequest;
-  partner5_aura_effect(rdram, variant) = 0;
+  data::partner5_aura_effect(rdram, variant) = 0;
 }
 
 void show(guest::Rdram rdram, int32_t variant, Partner5Point at) {
-  if (partner5_aura_effect(rdram, variant) == 0)
-    partner5_aura_effect(rdram, variant) = spawn_aura(rdram, variant, at.x, at.y, at.z);
+  if (data::partner5_aura_effect(rdram, variant) == 0)
+    data::partner5_aura_effect(rdram, variant) = spawn_aura(rdram, variant, at.x, at.y, at.z);
   dismiss(rdram, 1 - variant);
-  const EffectObject effect(rdram, partner5_aura_effect(rdram, variant));
+  const EffectObject effect(rdram, data::partner5_aura_effect(rdram, variant));
   if (effect && effect.data() != 0)
     AuraData(rdram, effect.data()).position().set(at.x, at.y, at.z);
 }
@@ -69,27 +69,28 @@ int32_t battle_partner5_AuraEffectsLoop(guest::Rdram rdram, ScriptInstance, bool
   using namespace partner5_aura;
   const BattleActor p = partner(rdram);
   if (isInitialCall) {
-    partner5_aura_spin(rdram) = 1;
-    partner5_aura_phase(rdram) = 0;
-    partner5_aura_visible(rdram) = 1;
-    partner5_aura_variant(rdram) = 0;
+    data::partner5_aura_spin(rdram) = 1;
+    data::partner5_aura_phase(rdram) = 0;
+    data::partner5_aura_visible(rdram) = 1;
+    data::partner5_aura_variant(rdram) = 0;
     const Vec3f at = p.position();
-    partner5_aura_effect(rdram, 0) = spawn_aura(rdram, 0, at.x(), at.y(), at.z());
-    partner5_aura_effect(rdram, 1) = spawn_aura(rdram, 1, at.x(), kBelowTheFloor, at.z());
-    partner5_aura_running(rdram) = 1;
+    data::partner5_aura_effect(rdram, 0) = spawn_aura(rdram, 0, at.x(), at.y(), at.z());
+    data::partner5_aura_effect(rdram, 1) = spawn_aura(rdram, 1, at.x(), kBelowTheFloor, at.z());
+    data::partner5_aura_running(rdram) = 1;
   }
-  if (partner5_aura_running(rdram) == 0)
+  if (data::partner5_aura_running(rdram) == 0)
     return kScriptDoneGoOn;
-  if (partner5_aura_spin(rdram) != 0)
-    partner5_aura_phase(rdram) =
-        static_cast<int32_t>(call::wrap_angle_360(rdram, static_cast<float>(partner5_aura_phase(rdram) + kPhaseStep)));
-  const float sine = call::sine_radians(rdram, degrees_to_radians(static_cast<float>(partner5_aura_phase(rdram))));
+  if (data::partner5_aura_spin(rdram) != 0)
+    data::partner5_aura_phase(rdram) = static_cast<int32_t>(
+        call::wrap_angle_360(rdram, static_cast<float>(data::partner5_aura_phase(rdram) + kPhaseStep)));
+  const float sine =
+      call::sine_radians(rdram, degrees_to_radians(static_cast<float>(data::partner5_aura_phase(rdram))));
   p.extra_height() = static_cast<int8_t>(kBobHeight * sine);
   Partner5Point at = partner5_anchor_point(rdram);
   if ((battle_record(rdram).flags2() & kAwayMask) == kAway)
     at.y = kBelowTheFloor;
-  if (partner5_aura_visible(rdram) != 0) {
-    const int32_t variant = partner5_aura_variant(rdram);
+  if (data::partner5_aura_visible(rdram) != 0) {
+    const int32_t variant = data::partner5_aura_variant(rdram);
     if (variant == 0 || variant == 1)
       show(rdram, variant, at);
   } else {
@@ -101,43 +102,43 @@ int32_t battle_partner5_AuraEffectsLoop(guest::Rdram rdram, ScriptInstance, bool
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x80238000, battle_partner5_AuraEffectsLoop)
 
 int32_t battle_partner5_StopAuraEffects(guest::Rdram rdram, ScriptInstance, bool) {
-  partner5_aura_running(rdram) = 0;
+  data::partner5_aura_running(rdram) = 0;
   for (int32_t variant = 0; variant < 2; ++variant)
-    if (const EffectObject effect(rdram, partner5_aura_effect(rdram, variant)); effect)
+    if (const EffectObject effect(rdram, data::partner5_aura_effect(rdram, variant)); effect)
       call::free_effect_instance(rdram, effect);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x80238370, battle_partner5_StopAuraEffects)
 
 int32_t battle_partner5_StartAuraSpin(guest::Rdram rdram, ScriptInstance, bool) {
-  return partner5_aura::set_word(rdram, partner5_aura_spin, 1);
+  return partner5_aura::set_word(rdram, data::partner5_aura_spin, 1);
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x802383C0, battle_partner5_StartAuraSpin)
 
 int32_t battle_partner5_StopAuraSpin(guest::Rdram rdram, ScriptInstance, bool) {
-  return partner5_aura::set_word(rdram, partner5_aura_spin, 0);
+  return partner5_aura::set_word(rdram, data::partner5_aura_spin, 0);
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x802383D4, battle_partner5_StopAuraSpin)
 
 int32_t battle_partner5_ShowAura(guest::Rdram rdram, ScriptInstance, bool) {
-  return partner5_aura::set_word(rdram, partner5_aura_visible, 1);
+  return partner5_aura::set_word(rdram, data::partner5_aura_visible, 1);
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x802383E4, battle_partner5_ShowAura)
 
 int32_t battle_partner5_HideAura(guest::Rdram rdram, ScriptInstance, bool) {
-  return partner5_aura::set_word(rdram, partner5_aura_visible, 0);
+  return partner5_aura::set_word(rdram, data::partner5_aura_visible, 0);
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x802383F8, battle_partner5_HideAura)
 
 int32_t battle_partner5_SetAuraVariant(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  return partner5_aura::set_word(rdram, partner5_aura_variant, args.next_int());
+  return partner5_aura::set_word(rdram, data::partner5_aura_variant, args.next_int());
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x80238408, battle_partner5_SetAuraVariant)
 
 int32_t battle_partner5_EnableModelTint(guest::Rdram rdram, ScriptInstance, bool) {
   call::all_models_set_tint_mode(rdram, 1);
-  guest::store<uint8_t>(rdram, current_model_byte(rdram), 1);
+  guest::store<uint8_t>(rdram, data::current_model_byte(rdram), 1);
   call::set_model_blend_color(rdram, 0, 0, 0, 0);
   return kScriptDoneGoOn;
 }

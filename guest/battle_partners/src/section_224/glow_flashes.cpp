@@ -1,8 +1,9 @@
 #include "battle_partners/glow_flashes.h"
 
 #include "battle_partners/glow_aura.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "data/battle_partners.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 
 namespace game {
 
@@ -41,13 +42,13 @@ Where next_point(ScriptArgs& args) {
 
 void spawn_flash(guest::Rdram rdram, Where at, int32_t time, int32_t level) {
   const EffectObject flash(rdram, effects::spawn_effect_58(rdram, 0, at.x, at.y, at.z, 1.0f, time));
-  partner5_flash_effect(rdram) = flash.address();
+  data::partner5_flash_effect(rdram) = flash.address();
   if (flash && flash.data() != 0)
     FlashData(rdram, flash.data()).level() = level;
 }
 
 FlashData flash_data(guest::Rdram rdram) {
-  const EffectObject flash(rdram, partner5_flash_effect(rdram));
+  const EffectObject flash(rdram, data::partner5_flash_effect(rdram));
   return FlashData(rdram, flash ? flash.data() : 0);
 }
 
@@ -57,16 +58,16 @@ int32_t battle_partner5_SpawnShimmer(guest::Rdram rdram, ScriptInstance script, 
   using namespace partner5_flashes;
   ScriptArgs args(script);
   const Where at = next_point(args);
-  partner5_shimmer_effect(rdram) =
+  data::partner5_shimmer_effect(rdram) =
       effects::spawn_radial_shimmer(rdram, kShimmerKind, at.x, at.y, at.z, kShimmerScale, kShimmerTime);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x802384B0, battle_partner5_SpawnShimmer)
 
 int32_t battle_partner5_DismissShimmer(guest::Rdram rdram, ScriptInstance, bool) {
-  if (const EffectObject shimmer(rdram, partner5_shimmer_effect(rdram)); shimmer)
+  if (const EffectObject shimmer(rdram, data::partner5_shimmer_effect(rdram)); shimmer)
     shimmer.flags() |= kEffectEndRequest;
-  partner5_shimmer_effect(rdram) = 0;
+  data::partner5_shimmer_effect(rdram) = 0;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner5Section, 0x80238570, battle_partner5_DismissShimmer)
@@ -96,8 +97,8 @@ int32_t battle_partner5_FlashFadeStep(guest::Rdram rdram, ScriptInstance script,
     script.scratch(kHoldWord) = kFadeHold;
     script.scratch(kFadeWord) = kFadeFrames;
     spawn_flash(rdram, next_point(args), kFadeTime, kFadeStartLevel);
-    script.scratch(kLevelWord) = static_cast<uint32_t>(
-        guest::load<int32_t>(rdram, kPartner5FlashLevels + 4 * static_cast<guest::addr_t>(index / kLevelsPerEntry)));
+    script.scratch(kLevelWord) = static_cast<uint32_t>(guest::load<int32_t>(
+        rdram, data::kPartner5FlashLevels + 4 * static_cast<guest::addr_t>(index / kLevelsPerEntry)));
     set_state(script, 1);
     return kScriptBlocked;
   }
@@ -113,7 +114,7 @@ int32_t battle_partner5_FlashFadeStep(guest::Rdram rdram, ScriptInstance script,
     script.scratch(kHoldWord) = static_cast<uint32_t>(hold - 1);
     return kScriptBlocked;
   }
-  if (const EffectObject flash(rdram, partner5_flash_effect(rdram)); flash)
+  if (const EffectObject flash(rdram, data::partner5_flash_effect(rdram)); flash)
     flash.flags() |= kEffectEndRequest;
   return kScriptDoneGoOn;
 }
@@ -125,14 +126,14 @@ int32_t battle_partner5_AnchoredEffectCountdown(guest::Rdram rdram, ScriptInstan
     ScriptArgs args(script);
     script.scratch(kFrameWord) = static_cast<uint32_t>(args.next_int());
     const Partner5Point at = partner5_anchor_point(rdram);
-    effects::spawn_effect_3c(rdram, 0, at.x, at.y, at.z, 1.0f, partner5_anchored_effect.address);
+    effects::spawn_effect_3c(rdram, 0, at.x, at.y, at.z, 1.0f, data::partner5_anchored_effect.address);
   }
   const int32_t left = static_cast<int32_t>(script.scratch(kFrameWord));
   script.scratch(kFrameWord) = static_cast<uint32_t>(left - 1);
   // A count of 1 or less holds the effect for this frame alone: nothing waits for ever.
   if (left > 1)
     return kScriptBlocked;
-  const EffectObject held(rdram, partner5_anchored_effect(rdram));
+  const EffectObject held(rdram, data::partner5_anchored_effect(rdram));
   if (held && held.data() != 0)
     HeldEffectData(rdram, held.data()).stage() = kHeldEffectEnd;
   return kScriptDoneGoOn;

@@ -1,12 +1,12 @@
 #include "battle_partners/glow_support.h"
 
 #include "battle_actors/actor_lookup.h"
-#include "battle_core/turn_effect_counts.h"
 #include "battle_partners/move_chances.h"
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
+#include "game_data/turn_effect_counts.h"
 
 namespace game {
 

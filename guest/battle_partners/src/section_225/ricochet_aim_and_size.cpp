@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "battle_core/turn_effect_counts.h"
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
+#include "game_data/turn_effect_counts.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 

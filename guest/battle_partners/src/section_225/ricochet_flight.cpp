@@ -6,8 +6,8 @@
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -50,7 +50,7 @@ inline constexpr std::array<Edge, 4> kEdges{{
 }};
 
 RicochetBodyData body(guest::Rdram rdram) {
-  const EffectObject e(rdram, partner6_effect(rdram));
+  const EffectObject e(rdram, data::partner6_effect(rdram));
   return RicochetBodyData(rdram, e ? e.data() : 0);
 }
 
@@ -94,7 +94,7 @@ void set_up(guest::Rdram rdram, ScriptInstance script, BattleActor p) {
   script.scratch(kTimeUp) = 0;
   script.scratch(kSoundPhase) = 0;
   const Vec3f at = m.position();
-  partner6_effect(rdram) = effects::spawn_effect_5c(rdram, kBodyVariant, at.x(), at.y(), at.z(), 1.0f, 0);
+  data::partner6_effect(rdram) = effects::spawn_effect_5c(rdram, kBodyVariant, at.x(), at.y(), at.z(), 1.0f, 0);
   turn_body(rdram, p);
 }
 
@@ -135,7 +135,7 @@ bool bounce(guest::Rdram rdram, ScriptInstance script, BattleActor p) {
       rdram, static_cast<float>(static_cast<double>(m.heading()) +
                                 static_cast<double>(m.command_value()) * static_cast<double>(kTurnShare)));
   p.rotation().z() = call::wrap_angle_360(rdram, m.heading() - kTiltBase);
-  float s = static_cast<float>(static_cast<double>(p.scale().x()) - partner6_flight_shrink(rdram));
+  float s = static_cast<float>(static_cast<double>(p.scale().x()) - data::partner6_flight_shrink(rdram));
   if (s < 1.0f)
     s = 1.0f;
   p.scale().set(s, s, s);
@@ -169,9 +169,10 @@ int32_t battle_partner6_SpawnTrailEffect(guest::Rdram rdram, ScriptInstance, boo
   const Vec3f at = partner_overlay::partner(rdram).position();
   const Vec3f player = BattleActor(rdram, battle.player_actor()).position();
   const int32_t r = call::random_number(rdram, kSizeSteps);
-  const float size = static_cast<float>(1.0 + static_cast<double>(r) * partner6_trail_size_step(rdram));
-  partner6_effect(rdram) = effects::spawn_effect_59(rdram, kTrailVariant, at.x() - 5.5f, at.y() + 15.5f, at.z() + 5.0f,
-                                                    player.x(), player.y(), player.z(), size, kTrailTime);
+  const float size = static_cast<float>(1.0 + static_cast<double>(r) * data::partner6_trail_size_step(rdram));
+  data::partner6_effect(rdram) =
+      effects::spawn_effect_59(rdram, kTrailVariant, at.x() - 5.5f, at.y() + 15.5f, at.z() + 5.0f, player.x(),
+                               player.y(), player.z(), size, kTrailTime);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner6Section, 0x80238388, battle_partner6_SpawnTrailEffect)
@@ -215,7 +216,7 @@ int32_t battle_partner6_BounceStep(guest::Rdram rdram, ScriptInstance script, bo
         return leave_puff(rdram, p);
       }
       p.rotation().z() = 0.0f;
-      const EffectObject e(rdram, partner6_effect(rdram));
+      const EffectObject e(rdram, data::partner6_effect(rdram));
       if (e)
         e.flags() |= kEffectEndRequest;
       return kScriptDoneGoOn;

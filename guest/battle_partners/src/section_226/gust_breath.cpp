@@ -1,13 +1,13 @@
 #include <algorithm>
 
 #include "battle_partners/gust_move.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 
@@ -47,10 +47,10 @@ struct ChargeEffectData : guest::Record<ChargeEffectData, 0x50> {
 };
 inline constexpr int32_t kColour[] = {20, 80, 255}, kSecondColour[] = {200, 240, 240};
 
-GustBreathRecord breath(guest::Rdram rdram) { return GustBreathRecord(rdram, partner7_breath_record(rdram)); }
+GustBreathRecord breath(guest::Rdram rdram) { return GustBreathRecord(rdram, data::partner7_breath_record(rdram)); }
 
 ChargeEffectData charge_data(guest::Rdram rdram) {
-  return ChargeEffectData(rdram, EffectObject(rdram, partner7_charge_effect(rdram)).data());
+  return ChargeEffectData(rdram, EffectObject(rdram, data::partner7_charge_effect(rdram)).data());
 }
 
 // The breath's pace: fast while the force is low, slower as it nears its top.
@@ -64,7 +64,7 @@ template <class F>
 void for_each_candidate(guest::Rdram rdram, BattleActor partner, F&& f) {
   const int32_t n = std::clamp<int32_t>(partner.target_count(), 0, BattleActor::kTargets);
   for (int32_t j = 0; j < n; ++j) {
-    const int32_t chance = partner7_target_chances(rdram, j);
+    const int32_t chance = data::partner7_target_chances(rdram, j);
     if (chance == kPartner7Excluded || chance == kPartner7NoChance)
       continue;
     if (const BattleActor target = call::actor_from_id(rdram, partner.target(j).actor()))
@@ -77,8 +77,8 @@ void set_up(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   m.heading() = 0.0f;
   m.move_time() = kGustFrames;
   m.jump_kind() = 0;
-  partner7_gust_running(rdram) = 1;
-  partner7_charge_effect(rdram) = effects::spawn_effect_6e(rdram, 0, 0.0f, kParkedY, 0.0f, 0, kFlowOut, 0.6f, 0);
+  data::partner7_gust_running(rdram) = 1;
+  data::partner7_charge_effect(rdram) = effects::spawn_effect_6e(rdram, 0, 0.0f, kParkedY, 0.0f, 0, kFlowOut, 0.6f, 0);
   const ChargeEffectData d = charge_data(rdram);
   if (d) {
     for (int32_t i = 0; i < 3; ++i) {
@@ -94,12 +94,12 @@ void set_up(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   r.force() = 0;
   r.level() = kRestLevel;
   r.charge_start_level() = -1;
-  partner7_breath_mode(rdram) = kReleasing;
-  partner7_lean(rdram) = 0;
-  partner7_strength(rdram) = 0;
-  partner7_fill_percent(rdram) = 0;
-  partner7_breath_margin(rdram) = kFirstMargin;
-  partner7_breath_pace(rdram) = pace_for(rdram, r.force());
+  data::partner7_breath_mode(rdram) = kReleasing;
+  data::partner7_lean(rdram) = 0;
+  data::partner7_strength(rdram) = 0;
+  data::partner7_fill_percent(rdram) = 0;
+  data::partner7_breath_margin(rdram) = kFirstMargin;
+  data::partner7_breath_pace(rdram) = pace_for(rdram, r.force());
   script.scratch(kLeanWord) = static_cast<uint32_t>(call::random_number(rdram, 10) + 11);
   script.scratch(kSoundWord) = 0;
 }
@@ -108,13 +108,13 @@ void set_up(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
 // gust is over.
 bool blow(guest::Rdram rdram, BattleActor partner) {
   const ActorMotion m = partner.motion();
-  m.heading() = static_cast<float>(partner7_lean(rdram) * 150 / 100 - 75);
-  const float spin = 13.0f + static_cast<float>(4 * partner7_strength(rdram));
+  m.heading() = static_cast<float>(data::partner7_lean(rdram) * 150 / 100 - 75);
+  const float spin = 13.0f + static_cast<float>(4 * data::partner7_strength(rdram));
   for_each_candidate(rdram, partner, [&](BattleActor t) { t.yaw() = call::wrap_angle_360(rdram, t.yaw() + spin); });
   if (m.move_time() == 0) {
     for_each_candidate(rdram, partner, [](BattleActor t) { t.yaw() = 0.0f; });
-    partner7_gust_running(rdram) = 0;
-    if (const EffectObject effect(rdram, partner7_charge_effect(rdram)); effect)
+    data::partner7_gust_running(rdram) = 0;
+    if (const EffectObject effect(rdram, data::partner7_charge_effect(rdram)); effect)
       call::free_effect_instance(rdram, effect);
     return false;
   }
@@ -132,7 +132,7 @@ void show_mode(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   const ChargeEffectData d = charge_data(rdram);
   const ActorMotion m = partner.motion();
   const Vec3f at = partner.position();
-  switch (partner7_breath_mode(rdram)) {
+  switch (data::partner7_breath_mode(rdram)) {
     case kTurning:
       park(d);
       break;
@@ -173,7 +173,7 @@ void show_mode(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
 // Two streaks, near and far, every few frames; the stronger the gust, the more often
 // and the faster.
 void spawn_streaks(guest::Rdram rdram) {
-  const int32_t strength = partner7_strength(rdram);
+  const int32_t strength = data::partner7_strength(rdram);
   const int32_t interval = 7 - strength / 2;
   if (interval <= 0 || game_status(rdram).step_counter() % interval != 0)
     return;
@@ -187,30 +187,30 @@ void spawn_streaks(guest::Rdram rdram) {
   }
   const int32_t y0 = 176 - call::random_number(rdram, 100);
   const int32_t y1 = y0 - (call::random_number(rdram, 100) + 100);
-  const double size = call::random_number(rdram, 1000) / 4000.0 + partner7_slow_streak_size(rdram);
+  const double size = call::random_number(rdram, 1000) / 4000.0 + data::partner7_slow_streak_size(rdram);
   const double speed = call::random_number(rdram, 1000) / 300.0 + 2.75 + strength / 2;
   effects::spawn_effect_74(rdram, 1, kStreakFromX, static_cast<float>(y0), kFarStreakZ, kStreakToX,
                            static_cast<float>(y1), kFarStreakZ, static_cast<float>(speed), static_cast<float>(size));
 }
 
 void charge(guest::Rdram rdram, GustBreathRecord r) {
-  partner7_breath_mode(rdram) = kCharging;
+  data::partner7_breath_mode(rdram) = kCharging;
   if (r.charge_start_level() < 0)
     r.charge_start_level() = r.level();
   const float a = std::min(static_cast<float>(r.level().get()), static_cast<float>(kRestLevel)) * kHalfTurn * 0.5f /
                       static_cast<float>(kRestLevel) +
                   kQuarterTurn;
-  const double pace = partner7_breath_pace(rdram);
+  const double pace = data::partner7_breath_pace(rdram);
   const float inc = static_cast<float>(pace + 1.5 * pace * (1.0 - static_cast<double>(call::sine_radians(rdram, a))));
   int32_t force = guest::trunc_w(static_cast<float>(r.force()) + inc);
   if (force < 0)
     force = 0;
   force = guest::trunc_w(static_cast<float>(force) + inc);
   r.force() = static_cast<int16_t>(std::min<int32_t>(force, kMostForce));
-  if (partner7_breath_margin(rdram) > kChargeMargin)
-    partner7_breath_margin(rdram) = kChargeMargin;
+  if (data::partner7_breath_margin(rdram) > kChargeMargin)
+    data::partner7_breath_margin(rdram) = kChargeMargin;
   r.level() = static_cast<int16_t>(r.level() + r.force());
-  const int32_t margin = partner7_breath_margin(rdram);
+  const int32_t margin = data::partner7_breath_margin(rdram);
   if (r.level() > margin + kRestLevel) {
     r.phase() = GustBreathRecord::kTurningToRelease;
     r.level() = static_cast<int16_t>(margin + kRestLevel);
@@ -221,16 +221,16 @@ void charge(guest::Rdram rdram, GustBreathRecord r) {
 
 void release(guest::Rdram rdram, GustBreathRecord r) {
   const int32_t force = r.force();
-  partner7_breath_mode(rdram) = kReleasing;
+  data::partner7_breath_mode(rdram) = kReleasing;
   const float dec = std::max(static_cast<float>(force + force / 3), static_cast<float>(kLeastRelease));
   r.level() = static_cast<int16_t>(guest::trunc_w(static_cast<float>(r.level().get()) - dec));
-  const int32_t margin = partner7_breath_margin(rdram);
+  const int32_t margin = data::partner7_breath_margin(rdram);
   if (r.level() < kRestLevel - margin) {
     r.phase() = GustBreathRecord::kTurningToCharge;
     r.level() = static_cast<int16_t>(kRestLevel - margin);
     r.turn_marker() = kTurnMarker;
     r.charge_start_level() = -1;
-    partner7_breath_margin(rdram) = std::min(margin + kMarginStep, kMostMargin);
+    data::partner7_breath_margin(rdram) = std::min(margin + kMarginStep, kMostMargin);
   }
 }
 
@@ -242,7 +242,7 @@ void breathe(guest::Rdram rdram) {
     if (r.phase() == GustBreathRecord::kCharging) {
       charge(rdram, r);
     } else if (r.phase() == GustBreathRecord::kTurningToRelease) {
-      partner7_breath_mode(rdram) = kTurning;
+      data::partner7_breath_mode(rdram) = kTurning;
       r.phase() = GustBreathRecord::kReleasing;
     }
     if (r.phase() == GustBreathRecord::kReleasing) {
@@ -251,18 +251,18 @@ void breathe(guest::Rdram rdram) {
     }
     if (r.phase() != GustBreathRecord::kTurningToCharge)
       return;
-    partner7_breath_mode(rdram) = kTurning;
+    data::partner7_breath_mode(rdram) = kTurning;
     r.phase() = GustBreathRecord::kCharging;
     const double force = r.force();
-    r.force() = static_cast<int16_t>(guest::trunc_w(force - force / partner7_force_decay(rdram)));
-    partner7_breath_pace(rdram) = pace_for(rdram, r.force());
+    r.force() = static_cast<int16_t>(guest::trunc_w(force - force / data::partner7_force_decay(rdram)));
+    data::partner7_breath_pace(rdram) = pace_for(rdram, r.force());
   }
 }
 
 int32_t step(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   const ChargeEffectData d = charge_data(rdram);
   if (d)
-    d.size() = 1.0f + static_cast<float>(partner7_fill_percent(rdram).get()) / 50.0f;
+    d.size() = 1.0f + static_cast<float>(data::partner7_fill_percent(rdram).get()) / 50.0f;
   call::random_number(rdram, 1000);  // drawn and left unused
   show_mode(rdram, script, partner);
   spawn_streaks(rdram);
@@ -270,9 +270,9 @@ int32_t step(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   const GustBreathRecord r = breath(rdram);
   if (r.phase() == GustBreathRecord::kCharging)
     r.fill() = static_cast<int16_t>(std::min<int32_t>(r.fill() + r.force() / 4, kMostFill));
-  partner7_lean(rdram) = r.level() / 100;
-  partner7_strength(rdram) = std::min<int32_t>(r.force() / 100, kMostStrength);
-  partner7_fill_percent(rdram) = r.fill() / 100;
+  data::partner7_lean(rdram) = r.level() / 100;
+  data::partner7_strength(rdram) = std::min<int32_t>(r.force() / 100, kMostStrength);
+  data::partner7_fill_percent(rdram) = r.fill() / 100;
   return kScriptBlocked;
 }
 

@@ -26,7 +26,7 @@ inline constexpr int32_t kTargetWord = 1;  // the scratch word that keeps the ca
 // table has no entry for.
 int32_t order_entry(BattleActor partner, int32_t i) {
   const int32_t j = partner.target_order(i);
-  return j >= 0 && j < static_cast<int32_t>(partner7_target_chances.kCount) ? j : -1;
+  return j >= 0 && j < static_cast<int32_t>(data::partner7_target_chances.kCount) ? j : -1;
 }
 
 int32_t order_length(BattleActor partner) {
@@ -77,10 +77,10 @@ int32_t battle_partner7_ComputeTargetChances(guest::Rdram rdram, ScriptInstance 
   using namespace partner7_targets;
   const BattleActor p = partner(rdram);
   const int32_t n = order_length(p);
-  partner7_carry_count(rdram) = 0;
-  partner7_gust_running(rdram) = 0;
+  data::partner7_carry_count(rdram) = 0;
+  data::partner7_gust_running(rdram) = 0;
   for (int32_t j = 0; j < n; ++j)
-    partner7_target_chances(rdram, j) = kPartner7NoChance;
+    data::partner7_target_chances(rdram, j) = kPartner7NoChance;
   int32_t sum = 0, counted = 0;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t j = order_entry(p, i);
@@ -92,13 +92,13 @@ int32_t battle_partner7_ComputeTargetChances(guest::Rdram rdram, ScriptInstance 
     if (!t.actor || t.actor.max_hp() == 0) {
       std::fprintf(stderr, "[WARN] The gust's target 0x%03X %s: it gets no chance\n",
                    static_cast<unsigned>(p.target(j).actor()) & 0xFFFFu, t.actor ? "has no maximum HP" : "is no actor");
-      partner7_target_chances(rdram, j) = kPartner7NoChance;
+      data::partner7_target_chances(rdram, j) = kPartner7NoChance;
       continue;
     }
     const Chance c = chance_of(t.actor, t.part);
     if (c.counted)
       ++counted;
-    partner7_target_chances(rdram, j) = c.value;
+    data::partner7_target_chances(rdram, j) = c.value;
     sum += c.value;
   }
   const int32_t mean = counted > 0 ? sum / counted : 0;
@@ -110,9 +110,9 @@ int32_t battle_partner7_ComputeTargetChances(guest::Rdram rdram, ScriptInstance 
       continue;
     const TargetAt t = target_at(rdram, p, j);
     if (t.actor && kept_out_of_chance(t.actor, t.part))
-      partner7_target_chances(rdram, j) = kPartner7Excluded;
-    else if (partner7_target_chances(rdram, j) != kPartner7NoChance)
-      partner7_target_chances(rdram, j) = mean;
+      data::partner7_target_chances(rdram, j) = kPartner7Excluded;
+    else if (data::partner7_target_chances(rdram, j) != kPartner7NoChance)
+      data::partner7_target_chances(rdram, j) = mean;
   }
   return kScriptDoneGoOn;
 }
@@ -126,14 +126,14 @@ int32_t battle_partner7_RollTargetHit(guest::Rdram rdram, ScriptInstance script,
     script.localWords(0) = kPartner7NoChance;
     return kScriptDoneGoOn;
   }
-  const int32_t chance = partner7_target_chances(rdram, j);
+  const int32_t chance = data::partner7_target_chances(rdram, j);
   script.localWords(0) = chance;
   if (chance != kPartner7Excluded && chance != kPartner7NoChance) {
-    if (call::random_number(rdram, kRollRange) < battle_record(rdram).command_result()) {
-      partner7_target_chances(rdram, j) = kPartner7Excluded;  // hit: it is taken no more
+    if (call::random_number(rdram, kRollRange) < battle_record(rdram).action_result()) {
+      data::partner7_target_chances(rdram, j) = kPartner7Excluded;  // hit: it is taken no more
       script.localWords(0) = p.target(j).actor();
     } else {
-      partner7_target_chances(rdram, j) = kPartner7NoChance;
+      data::partner7_target_chances(rdram, j) = kPartner7NoChance;
       script.localWords(0) = 0;
     }
   }
@@ -156,7 +156,7 @@ int32_t battle_partner7_BlowTargetAwayStep(guest::Rdram rdram, ScriptInstance sc
     m.position().set(a.position());
     m.move_time() = 0;
     m.pace() = kCarrySpeed;
-    partner7_carry_count(rdram) += 1;
+    data::partner7_carry_count(rdram) += 1;
     battle_record(rdram).attack_flags() = 0;
     call::send_event_to_actor(rdram, a, kPartner7BlownAwayEvent);
     set_state(script, 1);
@@ -168,12 +168,12 @@ int32_t battle_partner7_BlowTargetAwayStep(guest::Rdram rdram, ScriptInstance sc
   const float wave = call::sine_radians(rdram, degrees_to_radians(static_cast<float>(m.move_time().get())));
   const float wobble = call::sine_radians(rdram, 2.0f * kPi * wave);
   m.position().y() = static_cast<float>(static_cast<double>(m.position().y()) + kCarryRise +
-                                        partner7_wobble(rdram) * static_cast<double>(wobble));
+                                        data::partner7_wobble(rdram) * static_cast<double>(wobble));
   m.move_time() = static_cast<int16_t>(
       guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(m.move_time().get() + kWobbleStep))));
   a.yaw() = call::wrap_angle_360(rdram, a.yaw() + kCarrySpin);
   if (m.position().x() > kFieldEdge) {
-    partner7_carry_count(rdram) -= 1;
+    data::partner7_carry_count(rdram) -= 1;
     return kScriptDoneGoOn;
   }
   a.position().set(m.position());
@@ -182,12 +182,12 @@ int32_t battle_partner7_BlowTargetAwayStep(guest::Rdram rdram, ScriptInstance sc
 GUEST_SCRIPT_NATIVE(kBattlePartner7Section, 0x80239F84, battle_partner7_BlowTargetAwayStep)
 
 int32_t battle_partner7_WaitFlagClear(guest::Rdram rdram, ScriptInstance, bool) {
-  return partner7_carry_count(rdram) == 0 ? kScriptDoneGoOn : kScriptBlocked;
+  return data::partner7_carry_count(rdram) == 0 ? kScriptDoneGoOn : kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner7Section, 0x8023A19C, battle_partner7_WaitFlagClear)
 
 int32_t battle_partner7_GetResultFlag(guest::Rdram rdram, ScriptInstance script, bool) {
-  script.localWords(0) = partner7_gust_running(rdram);
+  script.localWords(0) = data::partner7_gust_running(rdram);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner7Section, 0x8023A1B0, battle_partner7_GetResultFlag)

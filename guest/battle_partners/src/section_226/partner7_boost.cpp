@@ -3,11 +3,11 @@
 #include <iterator>
 
 #include "battle_actors/actor_drawing.h"
-#include "battle_core/turn_effect_counts.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/turn_effect_counts.h"
 
 namespace game {
 
@@ -81,15 +81,15 @@ int32_t battle_partner7_GrowEffectStep(guest::Rdram rdram, ScriptInstance script
   if (state(script) == 0) {
     const Vec3f at = BattleActor(rdram, battle.player_actor()).position();
     effects::spawn_effect_34(rdram, 0, at.x(), at.y(), at.z(), kStartSize, battle.player_follow_b().address());
-    partner7_growth_size(rdram) = kStartSize;
+    data::partner7_growth_size(rdram) = kStartSize;
     set_state(script, 1);
     return kScriptBlocked;
   }
-  const float size = partner7_growth_size(rdram);
+  const float size = data::partner7_growth_size(rdram);
   if (size >= kFullSize)
     return kScriptDoneGoOn;
-  const double step = partner7_growth_step(rdram);
-  partner7_growth_size(rdram) = static_cast<float>(static_cast<double>(size) + step);
+  const double step = data::partner7_growth_step(rdram);
+  data::partner7_growth_size(rdram) = static_cast<float>(static_cast<double>(size) + step);
   // The effect keeps its own size; an effect that was not made has none to grow.
   if (const EffectObject effect(rdram, battle.player_follow_b()); effect && effect.data() != 0) {
     const FollowingEffectData data(rdram, effect.data());

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battle_actors/actor_lookup.h"
-#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -11,9 +10,12 @@
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "data/action_commands.h"
+#include "data/battle_core.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -22,8 +24,6 @@ namespace partner7_aim {
 using namespace partner_overlay;
 
 inline constexpr int32_t kSetUp = 0, kLeadIn = 1, kAiming = 2;
-inline constexpr guest::addr_t kCursorScript = 0x8029369C, kReticleScript = 0x802936D4;
-inline constexpr guest::addr_t kIndicatorScript = 0x80108E1C, kIndicatorAimingScript = 0x801091E4;
 inline constexpr int32_t kWorldDrawOrder = 10, kIndicatorDrawOrder = 0;
 inline constexpr int32_t kIndicatorStartX = -48, kIndicatorRow = 70, kIndicatorSlide = 20, kIndicatorEndX = 50;
 inline constexpr float kCursorOffsetX = 33.0f, kCursorOffsetY = 34.0f, kCursorOffsetZ = 15.0f;
@@ -45,7 +45,7 @@ struct ScreenPoint {
 ScreenPoint project(guest::Rdram rdram, Vec3f at) {
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(12);
-  call::project_to_screen(rdram, current_camera_id(rdram), at.x(), at.y(), at.z(), out, out + 4, out + 8);
+  call::project_to_screen(rdram, data::current_camera_id(rdram), at.x(), at.y(), at.z(), out, out + 4, out + 8);
   return {guest::load<int32_t>(rdram, out), guest::load<int32_t>(rdram, out + 4)};
 }
 
@@ -61,17 +61,17 @@ int32_t alloc_element(guest::Rdram rdram, guest::addr_t script, int32_t draw_ord
 }
 
 void set_up(guest::Rdram rdram, BattleActor partner) {
-  partner7_cursor_element(rdram) = alloc_element(rdram, kCursorScript, kWorldDrawOrder);
-  const int32_t reticle = alloc_element(rdram, kReticleScript, kWorldDrawOrder);
-  partner7_reticle_element(rdram) = reticle;
+  data::partner7_cursor_element(rdram) = alloc_element(rdram, data::kAimArrowheadScript, kWorldDrawOrder);
+  const int32_t reticle = alloc_element(rdram, data::kAimReticleScript, kWorldDrawOrder);
+  data::partner7_reticle_element(rdram) = reticle;
   call::hud_element_add_transform(rdram, reticle);
-  partner7_indicator_x(rdram) = kIndicatorStartX;
-  partner7_indicator_y(rdram) = kIndicatorRow;
-  const int32_t indicator = call::hud_element_alloc(rdram, kIndicatorScript);
-  partner7_indicator_element(rdram) = indicator;
+  data::partner7_indicator_x(rdram) = kIndicatorStartX;
+  data::partner7_indicator_y(rdram) = kIndicatorRow;
+  const int32_t indicator = call::hud_element_alloc(rdram, data::kStickPromptScript);
+  data::partner7_indicator_element(rdram) = indicator;
   call::hud_element_set_screen_pos(rdram, indicator, kIndicatorStartX, kIndicatorRow);
   call::hud_element_set_byte_44(rdram, indicator, kIndicatorDrawOrder);
-  partner7_marker_element(rdram) = alloc_element(rdram, partner7_marker_scripts(rdram, 0), kWorldDrawOrder);
+  data::partner7_marker_element(rdram) = alloc_element(rdram, data::partner7_marker_scripts(rdram, 0), kWorldDrawOrder);
 
   const ActorMotion m = partner.motion();
   const Vec3f at = partner.position();
@@ -93,27 +93,27 @@ void set_up(guest::Rdram rdram, BattleActor partner) {
   m.pace() = 0.0f;
   m.line_velocity().x() = 0.0f;
   m.line_velocity().y() = 0.0f;
-  partner7_aim_timer(rdram) = kLeadInFrames;
-  partner7_reticle_rotation(rdram) = 0;
+  data::partner7_aim_timer(rdram) = kLeadInFrames;
+  data::partner7_reticle_rotation(rdram) = 0;
   for (int32_t i = 0; i < 3; ++i)
-    partner7_stick_magnitudes(rdram, i) = 0.0f;
-  partner7_aim_heading(rdram) = -1.0f;
+    data::partner7_stick_magnitudes(rdram, i) = 0.0f;
+  data::partner7_aim_heading(rdram) = -1.0f;
   m.arc_angle() = factor;
   call::hud_element_set_zoom(rdram, reticle, zoom);
-  partner7_aim_ready(rdram) = 1;
+  data::partner7_aim_ready(rdram) = 1;
 }
 
 // The lead-in: it ends early once the stick moves.
 void lead_in(guest::Rdram rdram, ScriptInstance script) {
   const BattleRecord battle = battle_record(rdram);
   if (battle.stick_x() != 0 || battle.stick_y() != 0)
-    partner7_aim_timer(rdram) = 0;
-  if (partner7_aim_timer(rdram) != 0) {
-    partner7_aim_timer(rdram) -= 1;
+    data::partner7_aim_timer(rdram) = 0;
+  if (data::partner7_aim_timer(rdram) != 0) {
+    data::partner7_aim_timer(rdram) -= 1;
     return;
   }
-  partner7_aim_timer(rdram) = kAimingFrames;
-  call::hud_element_change_script(rdram, partner7_indicator_element(rdram), kIndicatorAimingScript);
+  data::partner7_aim_timer(rdram) = kAimingFrames;
+  call::hud_element_change_script(rdram, data::partner7_indicator_element(rdram), data::kStickAimingScript);
   call::sound_play_positional(rdram, kAimSound, 0, 0.0f, 0.0f, 0.0f);
   set_state(script, kAiming);
 }
@@ -127,29 +127,29 @@ void steer(guest::Rdram rdram, BattleActor partner) {
     m = guest::trunc_w(static_cast<float>(m) *
                        call::sine_radians(rdram, degrees_to_radians(static_cast<float>(2 * m))));
   const float theta = static_cast<float>(battle.stick_angle().get());
-  const float newest = partner7_stick_magnitudes(rdram, 0), second = partner7_stick_magnitudes(rdram, 1),
-              third = partner7_stick_magnitudes(rdram, 2);
+  const float newest = data::partner7_stick_magnitudes(rdram, 0), second = data::partner7_stick_magnitudes(rdram, 1),
+              third = data::partner7_stick_magnitudes(rdram, 2);
   const float average = (newest + second + third) / 3.0f;
-  partner7_stick_magnitudes(rdram, 2) = second;
-  partner7_stick_magnitudes(rdram, 1) = newest;
-  partner7_stick_magnitudes(rdram, 0) = static_cast<float>(m);
+  data::partner7_stick_magnitudes(rdram, 2) = second;
+  data::partner7_stick_magnitudes(rdram, 1) = newest;
+  data::partner7_stick_magnitudes(rdram, 0) = static_cast<float>(m);
   const int32_t push = guest::trunc_w(static_cast<float>(m) - average);
   const ActorMotion motion = partner.motion();
   if (push > 0) {
     const double step = static_cast<double>(push) / 8.5;
     const double speed = motion.pace();
     motion.pace() = static_cast<float>(speed == 0.0 ? speed + step * 0.5 : speed + step / 3.0);
-    partner7_aim_heading(rdram) = theta;
+    data::partner7_aim_heading(rdram) = theta;
   }
   if (m >= kSteersFrom)
-    partner7_aim_heading(rdram) = theta;
-  if (static_cast<double>(motion.pace()) > partner7_cursor_speed_limit(rdram))
+    data::partner7_aim_heading(rdram) = theta;
+  if (static_cast<double>(motion.pace()) > data::partner7_cursor_speed_limit(rdram))
     motion.pace() = kSpeedCap;
   // A deflection past the cruise magnitude speeds the cursor up, a smaller one brakes it.
   const float braked =
       static_cast<float>(static_cast<double>(motion.pace()) - static_cast<double>((kCruiseMagnitude - m) * 2) / 40.0);
   motion.pace() = braked <= 0.0f ? 0.0f : braked;
-  const float heading = partner7_aim_heading(rdram);
+  const float heading = data::partner7_aim_heading(rdram);
   const Vec3f cursor = motion.position();
   if (heading >= 0.0f) {
     const float radians = degrees_to_radians(heading);
@@ -174,10 +174,10 @@ int32_t fire(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   m.distance() = d;
   if (d <= kPartner7HitRadius)
     script.localWords(kPartner7HitLocal) = 1;
-  call::hud_element_destroy(rdram, partner7_reticle_element(rdram));
-  call::hud_element_destroy(rdram, partner7_cursor_element(rdram));
-  call::hud_element_destroy(rdram, partner7_indicator_element(rdram));
-  call::hud_element_destroy(rdram, partner7_marker_element(rdram));
+  call::hud_element_destroy(rdram, data::partner7_reticle_element(rdram));
+  call::hud_element_destroy(rdram, data::partner7_cursor_element(rdram));
+  call::hud_element_destroy(rdram, data::partner7_indicator_element(rdram));
+  call::hud_element_destroy(rdram, data::partner7_marker_element(rdram));
   call::btl_message_popup_set_time(rdram, kPopupClosing);
   call::sound_halt(rdram, kAimSound);
   return kScriptDoneGoOn;
@@ -186,20 +186,20 @@ int32_t fire(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
 // The reticle turning on the aim point, the cursor, the sliding indicator and the marker.
 void show(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
   const ActorMotion m = partner.motion();
-  const int32_t reticle = partner7_reticle_element(rdram);
+  const int32_t reticle = data::partner7_reticle_element(rdram);
   place(rdram, reticle, m.goal());
-  call::hud_element_turn(rdram, reticle, 0.0f, 0.0f, static_cast<float>(partner7_reticle_rotation(rdram).get()));
-  partner7_reticle_rotation(rdram) = guest::trunc_w(
-      call::wrap_angle_360(rdram, static_cast<float>(partner7_reticle_rotation(rdram).get() - kRetreatDegrees)));
-  place(rdram, partner7_cursor_element(rdram), m.position());
+  call::hud_element_turn(rdram, reticle, 0.0f, 0.0f, static_cast<float>(data::partner7_reticle_rotation(rdram).get()));
+  data::partner7_reticle_rotation(rdram) = guest::trunc_w(
+      call::wrap_angle_360(rdram, static_cast<float>(data::partner7_reticle_rotation(rdram).get() - kRetreatDegrees)));
+  place(rdram, data::partner7_cursor_element(rdram), m.position());
   if (state(script) == kLeadIn || state(script) == kAiming) {
-    partner7_indicator_x(rdram) = std::min(partner7_indicator_x(rdram) + kIndicatorSlide, kIndicatorEndX);
-    call::hud_element_set_screen_pos(rdram, partner7_indicator_element(rdram), partner7_indicator_x(rdram),
+    data::partner7_indicator_x(rdram) = std::min(data::partner7_indicator_x(rdram) + kIndicatorSlide, kIndicatorEndX);
+    call::hud_element_set_screen_pos(rdram, data::partner7_indicator_element(rdram), data::partner7_indicator_x(rdram),
                                      kIndicatorRow);
     // The marker stands where the cursor is, by way of the player's movement position.
     if (const BattleActor player(rdram, battle_record(rdram).player_actor()); player)
       player.motion().position().set(m.position());
-    place(rdram, partner7_marker_element(rdram), m.position());
+    place(rdram, data::partner7_marker_element(rdram), m.position());
   }
   call::btl_message_popup_set_time(rdram, kPopupHeld);
 }
@@ -208,8 +208,8 @@ void show(guest::Rdram rdram, ScriptInstance script, BattleActor partner) {
 
 int32_t battle_partner7_HoldPopupUntilDone(guest::Rdram rdram, ScriptInstance, bool isInitialCall) {
   if (isInitialCall)
-    partner7_aim_ready(rdram) = 0;
-  if (partner7_aim_ready(rdram) != 0)
+    data::partner7_aim_ready(rdram) = 0;
+  if (data::partner7_aim_ready(rdram) != 0)
     return kScriptDoneGoOn;
   call::btl_message_popup_set_time(rdram, partner7_aim::kPopupHeld);
   return kScriptBlocked;
@@ -231,15 +231,15 @@ int32_t battle_partner7_AimCommandStep(guest::Rdram rdram, ScriptInstance script
     case kAiming: {
       steer(rdram, p);
       if ((battle_record(rdram).buttons_pressed() & kButtonA) != 0)
-        partner7_aim_timer(rdram) = 0;
-      const int32_t t = partner7_aim_timer(rdram);
+        data::partner7_aim_timer(rdram) = 0;
+      const int32_t t = data::partner7_aim_timer(rdram);
       if (t == kWindUpFrame)
         call::change_actor_part_anim(rdram, actor_id::kPartner, 0, kWindUpAnim);
       if (t == kReleaseFrame)
         call::change_actor_part_anim(rdram, actor_id::kPartner, 0, kReleaseAnim);
       if (t == 0)
         return fire(rdram, script, p);
-      partner7_aim_timer(rdram) = t - 1;
+      data::partner7_aim_timer(rdram) = t - 1;
       break;
     }
     default:

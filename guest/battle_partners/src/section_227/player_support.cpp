@@ -4,6 +4,7 @@
 #include "battle_partners/move_chances.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
+#include "data/battle_actors.h"
 #include "guest/arith.h"
 
 namespace game {
@@ -46,7 +47,7 @@ int32_t battle_partner8_ClearTurnFlags(guest::Rdram rdram, ScriptInstance, bool)
   using namespace partner8_support;
   const BattleRecord battle = battle_record(rdram);
   battle.player_dimmed() = (battle.flags2() & BattleRecord::kPlayerFaded) != 0 ? kMarkerFaded : kMarkerShown;
-  set_player_anim_table(rdram, kPlayerSupportAnimTable);
+  set_player_anim_table(rdram, data::kPlayerSupportAnimTable);
   battle.room_set_byte() = 0;
   battle.flags1() &= ~kRoomEffectTurns;
   return kScriptDoneGoOn;
@@ -75,7 +76,7 @@ int32_t battle_partner8_CheckPlayerStatus(guest::Rdram rdram, ScriptInstance scr
 GUEST_SCRIPT_NATIVE(kBattlePartner8Section, 0x80238198, battle_partner8_CheckPlayerStatus)
 
 int32_t battle_partner8_SetPlayerPartAnimTable(guest::Rdram rdram, ScriptInstance, bool) {
-  partner8_support::set_player_anim_table(rdram, kPlayerAnimTable);
+  partner8_support::set_player_anim_table(rdram, data::kPlayerAnimTable);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner8Section, 0x802381C8, battle_partner8_SetPlayerPartAnimTable)

@@ -25,8 +25,8 @@ int32_t battle_partner9_BobStep(guest::Rdram rdram, ScriptInstance script, bool)
   const BattleActor actor = call::actor_from_id(rdram, script.ownerActorId());
   const int32_t a = guest::trunc_w(call::wrap_angle_360(
       rdram,
-      static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(partner9_bob_angle(rdram)) + kStepDegrees))));
-  partner9_bob_angle(rdram) = a;
+      static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(data::partner9_bob_angle(rdram)) + kStepDegrees))));
+  data::partner9_bob_angle(rdram) = a;
   // A script without an actor keeps the angle going and moves nothing.
   if (actor)
     actor.extra_height() = static_cast<int8_t>(

@@ -4,7 +4,7 @@
 // script's owner actor, an actor's existence, a part's sprite words, an actor's statuses
 // as one bit set, the boost bonuses and the distance left to a movement goal.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

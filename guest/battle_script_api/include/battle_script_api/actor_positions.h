@@ -3,7 +3,7 @@
 // Battle script functions that place actors (their current and home positions) and set
 // the goals of their movement records, and the setters by actor id behind them.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

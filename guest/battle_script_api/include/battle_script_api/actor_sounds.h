@@ -3,7 +3,7 @@
 // Battle script functions that play sounds at an actor or one of its parts, and the
 // actor's two looping-sound slots, stopped later by slot.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 // goal of a movement record), the sixteen cells of the battle field, and the count of the
 // targets an actor reaches from its cell.
 
-#include "battle_core/battle_actor.h"
-#include "battle_core/battle_core.h"
+#include "game_data/battle_actor.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // the current attack's flags, a byte kept for scripts, the hold on the battle's moving on,
 // and the copy of another battle area's overlay.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -4,9 +4,11 @@
 // cartridge, the actors' mirrored second drawing, the stage's darkness and listed models,
 // the battle's sudden end and controller rumble.
 
-#include "battle_core/battle_core.h"
+#include "data/battle_script_api.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -19,7 +21,7 @@ struct AreaDataCopy : guest::Record<AreaDataCopy, 0xC> {
   GUEST_FIELD(uint32_t, load_address, 0x8);
 };
 // 0: every entry goes to its own load address.
-inline constexpr guest::Global<uint32_t> btl_area_copy_destination{0x80284000};
+GUEST_DATA(kBattleSection, 0x80284000, btl_area_copy_destination, guest::Global<uint32_t>)
 // The game-flags bit kept together with the battle record's mirrored-drawing bit.
 inline constexpr uint32_t kActorsSecondPassGameFlag = 0x80;
 inline constexpr uint8_t kActorsSecondPass = 0x1;  // the battle record's `mirror_flags`

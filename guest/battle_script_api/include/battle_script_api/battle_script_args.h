@@ -4,7 +4,7 @@
 // of its own, an actor argument is an id whose value -127 names the script's own actor,
 // and a part argument is an index into the parts of the actor named before it.
 
-#include "battle_core/battle_actor.h"
+#include "game_data/battle_actor.h"
 #include "script_interpreter/native.h"
 
 namespace game {

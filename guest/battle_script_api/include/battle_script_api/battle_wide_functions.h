@@ -5,7 +5,7 @@
 // switch, wait for and hold a state, the detour of state 23), the current hit's target
 // and source, the words kept for scripts and the end-of-battle fade step.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,15 +6,17 @@
 // function waits for the popup and the actor's reaction to end. One byte for the whole
 // battle tells whether a scene is running, so that a script can wait for all of them.
 
-#include "battle_core/battle_core.h"
+#include "data/battle_script_api.h"
+#include "game_data/battle_section.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
-inline constexpr guest::Global<uint8_t> btl_sequence_running{0x8029FBD4};
+GUEST_DATA(guest::kNoSection, 0x8029FBD4, btl_sequence_running, guest::Global<uint8_t>)
 // The heal scene's variant (0: message 31, otherwise 32), kept from its set-up.
-inline constexpr guest::Global<int32_t> btl_heal_variant{0x8029FBD0};
+GUEST_DATA(guest::kNoSection, 0x8029FBD0, btl_heal_variant, guest::Global<int32_t>)
 
 int32_t BoostAttack(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t BoostDefense(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -5,7 +5,7 @@
 // in the enemies' turn order (ahead of the others or last) and hands its id to the
 // script in local word 0.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

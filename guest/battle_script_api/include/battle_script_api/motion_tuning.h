@@ -3,7 +3,7 @@
 // Battle script functions that tune the movement records before a move (pace, arc
 // gravity, the leap's animations) and keep the scripts' own numbers per actor and per part.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 // their parameters, its opacity and its own ground shadow; and an effect at every part of
 // an actor, and the end of player-side effects.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // the actor, or a position of its own), where it is aimed at, the actor's draw offset, the
 // parts' animations and their rates, and the yaw of the actor and its parts.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // Battle script functions that turn, tilt and stretch actors and their parts: rotation
 // angles about the three axes, the pivot they turn about, and three-axis scales.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

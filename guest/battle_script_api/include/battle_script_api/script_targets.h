@@ -4,7 +4,7 @@
 // actor's target list with chosen targeting flags, walk it in its target order, pick a
 // target in the actor's column, and read or set the chosen target.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // spacings, in six kinds) and on an actor's type, the row of the actor sound table it
 // takes its sounds from.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

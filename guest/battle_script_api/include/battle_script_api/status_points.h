@@ -5,7 +5,7 @@
 // position with the blueprint's offsets (and a shift of the script's choosing), and the
 // placers bring the HP bar's fill up to date.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

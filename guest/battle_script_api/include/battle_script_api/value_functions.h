@@ -4,7 +4,7 @@
 // integers, variables scaled by the script's own actor's size factor, and a variable
 // halved while the own actor carries one status.
 
-#include "battle_core/battle_core.h"
+#include "game_data/battle_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "battle_script_api/actor_fields.h"
 
-#include "battle_core/battle_record.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -297,8 +297,7 @@ int32_t FetchDestinationDistance(guest::Rdram rdram, ScriptInstance script, bool
   if (!actor)
     return kScriptDoneGoOn;
   const Vec3f goal = actor.motion().goal();
-  const float distance =
-      call::planar_distance(rdram, actor.position().x(), actor.position().z(), goal.x(), goal.z());
+  const float distance = call::planar_distance(rdram, actor.position().x(), actor.position().z(), goal.x(), goal.z());
   out.set_int(static_cast<int32_t>(distance));
   return kScriptDoneGoOn;
 }

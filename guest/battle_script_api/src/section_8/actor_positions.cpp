@@ -2,6 +2,8 @@
 
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
 #include "guest/arith.h"
 
 namespace game {
@@ -149,7 +151,7 @@ int32_t HeadActorToSlotPosition(guest::Rdram rdram, ScriptInstance script, bool)
   const BattleActor actor = args.next_actor();
   const int32_t n = args.next_int();
   if (actor) {
-    const HomePosition row = HomePosition(rdram, kBuiltInHomePositions).at(n);
+    const HomePosition row = HomePosition(rdram, data::kBuiltInHomePositions).at(n);
     actor.motion().goal().set(static_cast<float>(row.axis(0)), static_cast<float>(row.axis(1)),
                               static_cast<float>(row.axis(2)));
   }

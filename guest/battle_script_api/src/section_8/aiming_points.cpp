@@ -1,9 +1,9 @@
 #include "battle_script_api/aiming_points.h"
 
-#include "battle_core/battle_record.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_script_api.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

@@ -1,8 +1,10 @@
 #include "battle_script_api/battle_record_functions.h"
 
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "calls/boot_core.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -46,7 +48,7 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026BF48, HoldBattleFlow)
 // at the script's next step.
 int32_t load_battle_area_by_arg(guest::Rdram rdram, ScriptInstance script, bool) {
   const int32_t n = ScriptArgs(script).next_int();
-  const BattleAreaEntry area = BattleAreaEntry(rdram, kBattleAreaTable).at(n);
+  const BattleAreaEntry area = BattleAreaEntry(rdram, data::kBattleAreaTable).at(n);
   call::load_rom_range(rdram, area.rom_start(), area.rom_end(), area.load_address().get());
   return kScriptDone;
 }

@@ -1,13 +1,15 @@
 #include "battle_script_api/battle_scene.h"
 
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/display_list.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
-#include "game_states/encounter_records.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/display_list.h"
+#include "game_data/encounter_records.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -22,7 +24,7 @@ constexpr int8_t kDarknessControl[] = {-1, 1, -2, 1};
 }  // namespace battle_scene
 
 int32_t SetAreaCopyDestination(guest::Rdram rdram, ScriptInstance script, bool) {
-  btl_area_copy_destination(rdram) = static_cast<uint32_t>(ScriptArgs(script).next_int());
+  data::btl_area_copy_destination(rdram) = static_cast<uint32_t>(ScriptArgs(script).next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802535F8, SetAreaCopyDestination)
@@ -30,11 +32,11 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x802535F8, SetAreaCopyDestination)
 // An area without a list copies nothing, whatever the entry.
 int32_t CopyAreaData(guest::Rdram rdram, ScriptInstance script, bool) {
   const int32_t n = ScriptArgs(script).next_int();
-  const BattleAreaEntry area = BattleAreaEntry(rdram, kBattleAreaTable).at(battle_record(rdram).area());
+  const BattleAreaEntry area = BattleAreaEntry(rdram, data::kBattleAreaTable).at(battle_record(rdram).area());
   if (area.data_copies() == 0)
     return kScriptDoneGoOn;
   const AreaDataCopy entry = AreaDataCopy(rdram, area.data_copies()).at(n);
-  const uint32_t destination = btl_area_copy_destination(rdram);
+  const uint32_t destination = data::btl_area_copy_destination(rdram);
   call::load_rom_range(rdram, entry.rom_start(), entry.rom_end(),
                        destination != 0 ? destination : entry.load_address().get());
   return kScriptDoneGoOn;
@@ -45,10 +47,10 @@ int32_t SetActorsSecondPass(guest::Rdram rdram, ScriptInstance script, bool) {
   const BattleRecord battle = battle_record(rdram);
   if (ScriptArgs(script).next_int() == 0) {
     battle.mirror_flags() = battle.mirror_flags() & static_cast<uint8_t>(~kActorsSecondPass);
-    game_flags(rdram) = game_flags(rdram) & ~kActorsSecondPassGameFlag;
+    data::game_flags(rdram) = data::game_flags(rdram) & ~kActorsSecondPassGameFlag;
   } else {
     battle.mirror_flags() = battle.mirror_flags() | kActorsSecondPass;
-    game_flags(rdram) = game_flags(rdram) | kActorsSecondPassGameFlag;
+    data::game_flags(rdram) = data::game_flags(rdram) | kActorsSecondPassGameFlag;
   }
   return kScriptDoneGoOn;
 }

@@ -1,8 +1,8 @@
 #include "battle_script_api/battle_wide_functions.h"
 
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
 #include "calls/battle_core.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -97,7 +97,7 @@ int32_t QueryBattleKeysPushed(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026E108, QueryBattleKeysPushed)
 
 int32_t FetchBattleStateCode(guest::Rdram rdram, ScriptInstance script, bool) {
-  ScriptArgs(script).next_var().set_int(battle_state(rdram));
+  ScriptArgs(script).next_var().set_int(data::battle_state(rdram));
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026E140, FetchBattleStateCode)
@@ -119,7 +119,7 @@ int32_t AwaitBattleState(guest::Rdram rdram, ScriptInstance script, bool isIniti
       return kScriptDoneGoOn;
   }
   const int32_t s = awaited;
-  return s == 0 || battle_state(rdram) == s ? kScriptDoneGoOn : kScriptBlocked;
+  return s == 0 || data::battle_state(rdram) == s ? kScriptDoneGoOn : kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8026E198, AwaitBattleState)
 

@@ -6,7 +6,7 @@
 #include "calls/battle_damage.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 
 namespace game {
 
@@ -104,7 +104,7 @@ int32_t attack_message(guest::Rdram) { return 29; }
 int32_t defense_message(guest::Rdram) { return 30; }
 int32_t vanish_message(guest::Rdram) { return 33; }
 int32_t electrify_message(guest::Rdram) { return 34; }
-int32_t heal_message(guest::Rdram rdram) { return btl_heal_variant(rdram) == 0 ? 31 : 32; }
+int32_t heal_message(guest::Rdram rdram) { return data::btl_heal_variant(rdram) == 0 ? 31 : 32; }
 
 constexpr Member kAttack{false, boost_shimmer, boost_attack, attack_message};
 constexpr Member kDefense{false, boost_shimmer, boost_defense, defense_message};
@@ -132,7 +132,7 @@ bool set_up(guest::Rdram rdram, ScriptInstance script, const Member& member) {
   const BattleActor actor = args.next_actor();
   const int32_t amount = args.next_int();
   if (member.heal)
-    btl_heal_variant(rdram) = args.next_int();
+    data::btl_heal_variant(rdram) = args.next_int();
   if (!actor)
     return false;
   script.scratch(kActor) = actor.address();
@@ -146,7 +146,7 @@ bool set_up(guest::Rdram rdram, ScriptInstance script, const Member& member) {
   call::btl_cam_clear_keep_in_view(rdram);
   if (!member.heal && (actor.flags() & BattleActor::kUpsideDown) != 0)
     call::btl_cam_set_boom_pitch(rdram, 0);
-  btl_sequence_running(rdram) = 1;
+  data::btl_sequence_running(rdram) = 1;
   enter(script, 1, 5);
   return true;
 }
@@ -195,7 +195,7 @@ int32_t run(guest::Rdram rdram, ScriptInstance script, bool first_call, const Me
         return kScriptBlocked;
       if (actor.script(2) != 0 && call::is_script_id_live(rdram, actor.script_id(2)) == 1)
         return kScriptBlocked;
-      btl_sequence_running(rdram) = 0;
+      data::btl_sequence_running(rdram) = 0;
       return kScriptDoneGoOn;
     default:
       return kScriptBlocked;
@@ -230,7 +230,7 @@ int32_t HealActor(guest::Rdram rdram, ScriptInstance script, bool isInitialCall)
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80270CA4, HealActor)
 
 int32_t AwaitActorSequences(guest::Rdram rdram, ScriptInstance, bool) {
-  return btl_sequence_running(rdram) == 0 ? kScriptDoneGoOn : kScriptBlocked;
+  return data::btl_sequence_running(rdram) == 0 ? kScriptDoneGoOn : kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027114C, AwaitActorSequences)
 

@@ -1,8 +1,8 @@
 #include "battle_script_api/bring_in_enemy.h"
 
-#include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/script_interpreter.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "battle_script_api/script_targets.h"
 
-#include "battle_core/battle_record.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 

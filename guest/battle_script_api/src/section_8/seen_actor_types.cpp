@@ -1,8 +1,9 @@
 #include "battle_script_api/seen_actor_types.h"
 
-#include "battle_core/battle_record.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
+#include "data/battle_script_api.h"
+#include "game_data/battle_record.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void mark(guest::Rdram rdram, int32_t type, bool to_save) {
 
 // Marks the group that lists `type` (the first such), or the type alone.
 void mark_group(guest::Rdram rdram, int32_t type, bool to_save) {
-  for (guest::addr_t entry = kActorTypeGroups;; entry += 4) {
+  for (guest::addr_t entry = data::kActorTypeGroups;; entry += 4) {
     const guest::addr_t group = guest::load<uint32_t>(rdram, entry);
     if (group == 0)
       break;

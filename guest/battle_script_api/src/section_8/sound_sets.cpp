@@ -3,6 +3,8 @@
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_script_api.h"
+#include "data/battle_core.h"
+#include "data/game_data.h"
 
 namespace game {
 
@@ -41,7 +43,7 @@ void copy(ActorSoundSet to, ActorSoundSet from, int32_t kind) {
 }
 
 ActorSoundSet table_row(guest::Rdram rdram, BattleActor actor) {
-  return ActorSoundSet(rdram, kActorSoundTable).at(actor.type());
+  return ActorSoundSet(rdram, data::kActorSoundTable).at(actor.type());
 }
 
 }  // namespace sound_sets

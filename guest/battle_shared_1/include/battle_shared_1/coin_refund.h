@@ -6,8 +6,8 @@
 // HUD element; the second removes that element. Each overlay keeps the element's id in a
 // word of its own data.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -19,8 +19,7 @@ struct ItemRefundCopy {
 // Local word 0: the frames the payment takes (0 when nothing is paid). Returns 2.
 int32_t GiveItemRefund(guest::Rdram rdram, const ItemRefundCopy& copy, ScriptInstance script, bool isInitialCall);
 // Returns 2.
-int32_t RemoveItemRefundHud(guest::Rdram rdram, const ItemRefundCopy& copy, ScriptInstance script,
-                            bool isInitialCall);
+int32_t RemoveItemRefundHud(guest::Rdram rdram, const ItemRefundCopy& copy, ScriptInstance script, bool isInitialCall);
 
 // The copies, what the descriptions count of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).

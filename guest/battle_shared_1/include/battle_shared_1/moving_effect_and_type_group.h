@@ -5,8 +5,8 @@
 // script's own actor has status key 10, and the test whether an actor's type belongs to
 // a fixed group.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // the native script function with which battle scripts give the four offsets as whole
 // values, stored as the actor's adjustments to its blueprint's defaults.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

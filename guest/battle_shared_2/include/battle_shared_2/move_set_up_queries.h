@@ -5,8 +5,8 @@
 // the player actor's goal, the action-command mode and its companion value, whether the
 // action command succeeds by itself, and a chance roll against the actor's target.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // battle areas read the base defence of one part of an actor and the player's jump and
 // hammer levels into script variables.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

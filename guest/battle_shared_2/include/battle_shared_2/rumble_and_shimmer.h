@@ -4,8 +4,8 @@
 // scripts start the controller's vibration and spawn a burst of the stars-shimmer effect
 // (in its mode 1 or 2) at a point, each handing its script's integers on to the service.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // four battle areas recolour a model's vertex copy with a sine wave every frame, and the
 // native script function that turns a counter into a small vertical bob.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -3,18 +3,23 @@
 // The game's entry, the debug port, the entry points of the small start-up section,
 // the main thread and the game initialisation.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "data/system_library.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 // The game's zero-initialised data, which the entry clears.
-inline constexpr guest::addr_t kZeroDataStart = 0x8009A5B0;
+// It begins with the scheduler's reset state.
+inline constexpr guest::addr_t kZeroDataStart = data::sched_reset_state.address;
 inline constexpr guest::addr_t kZeroDataEnd = 0x800DC500;
-inline constexpr guest::addr_t kBootStack = 0x800B6590;
+GUEST_DATA(guest::kNoSection, 0x800B6590, kBootStack, guest::addr_t)
 // The video modes the main thread sets, by TV type (section 0's initialised data).
-inline constexpr guest::addr_t kVideoModeTv1 = 0x80095820;
-inline constexpr guest::addr_t kVideoModeTv2 = 0x80095870;
+GUEST_DATA(guest::kMainSection, 0x80095820, kVideoModeTv1, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x80095870, kVideoModeTv2, guest::addr_t)
 
 // The debug port on the cartridge bus: a magic word, read and write offsets, and a
 // ring of bytes packed big-endian into words.
@@ -26,8 +31,8 @@ inline constexpr uint32_t kDebugPortRingSize = 0xFFE0;
 inline constexpr uint32_t kDebugPortMagicWord = 0x5451565A;  // "TQVZ"
 
 // The frame-step skip: a countdown and its reload (cartridge data nothing writes).
-inline constexpr guest::Global<int8_t> step_skip_countdown{0x80074021};
-inline constexpr guest::Global<int8_t> step_skip_reload{0x80074020};
+GUEST_DATA(guest::kMainSection, 0x80074021, step_skip_countdown, guest::Global<int8_t>)
+GUEST_DATA(guest::kMainSection, 0x80074020, step_skip_reload, guest::Global<int8_t>)
 
 void boot_entry(guest::Rdram rdram);
 void debug_port_init(guest::Rdram rdram);

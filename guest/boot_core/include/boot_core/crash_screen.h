@@ -4,9 +4,12 @@
 // processor break or fault, then paints the faulted thread's registers as text over
 // the last drawn frame, with the processor and a small bitmap font.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -44,7 +47,7 @@ struct SavedThreadContext : guest::Record<SavedThreadContext, 0x1B0> {
   guest::addr_t even_float(int32_t k) const { return address() + 0x134 + 8 * static_cast<uint32_t>(k); }
 };
 
-inline constexpr guest::Global<uint32_t> active_thread_list{0x8009465C};
+GUEST_DATA(guest::kMainSection, 0x8009465C, active_thread_list, guest::Global<uint32_t>)
 
 void crash_screen_init(guest::Rdram rdram);
 void crash_screen_thread(guest::Rdram rdram, uint32_t argument);

@@ -5,23 +5,26 @@
 // main display lists, and the reset path that freezes the picture under a tile
 // transition.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 // 0 normal, 1 freeze requested (by reset_callback), 2 frozen.
-inline constexpr guest::Global<uint32_t> frame_freeze_state{0x80073E00};
-inline constexpr guest::Global<uint32_t> frozen_frame_buffer{0x80073E04};
-inline constexpr guest::Global<uint16_t> frame_step_phase{0x80073E0A};
-inline constexpr guest::addr_t kFrozenFrameBufferList = 0x8009A680;  // three copies of one address
-inline constexpr guest::Global<uint16_t> transition_counter{0x80074010};
-inline constexpr guest::addr_t kTransitionMask = 0x80073E10;  // 64 x 8 texels, 8-bit intensity
+GUEST_DATA(guest::kMainSection, 0x80073E00, frame_freeze_state, guest::Global<uint32_t>)
+GUEST_DATA(guest::kMainSection, 0x80073E04, frozen_frame_buffer, guest::Global<uint32_t>)
+GUEST_DATA(guest::kMainSection, 0x80073E0A, frame_step_phase, guest::Global<uint16_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A680, kFrozenFrameBufferList, guest::addr_t)  // three copies of one address
+GUEST_DATA(guest::kMainSection, 0x80074010, transition_counter, guest::Global<uint16_t>)
+GUEST_DATA(guest::kMainSection, 0x80073E10, kTransitionMask, guest::addr_t)  // 64 x 8 texels, 8-bit intensity
 // The fade to restart.
-inline constexpr guest::Global<int16_t> restart_fade_level{0x800741A0};  // 0 to 255
-inline constexpr guest::Global<int16_t> restart_fade_phase{0x800741A2};  // 0 fading, 1 counting down
-inline constexpr guest::Global<uint16_t> restart_fade_countdown{0x8009A690};
-inline constexpr guest::addr_t kMainListMatrix = 0x800741A8;
+GUEST_DATA(guest::kMainSection, 0x800741A0, restart_fade_level, guest::Global<int16_t>)  // 0 to 255
+GUEST_DATA(guest::kMainSection, 0x800741A2, restart_fade_phase, guest::Global<int16_t>)  // 0 fading, 1 counting down
+GUEST_DATA(guest::kNoSection, 0x8009A690, restart_fade_countdown, guest::Global<uint16_t>)
+GUEST_DATA(guest::kMainSection, 0x800741A8, kMainListMatrix, guest::addr_t)
 // The step holds the player's play time (1/60 s) at this.
 inline constexpr uint32_t kPlayTimeLimit = 0x0CDFE5FF;
 

@@ -5,13 +5,16 @@
 // asks for it, a capture of the last frame, filtered on the processor and shown,
 // darkened, behind everything.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 // 0 to 128; its low byte is the primitive alpha of the shown capture.
-inline constexpr guest::Global<uint32_t> capture_fade{0x800741F8};
+GUEST_DATA(guest::kMainSection, 0x800741F8, capture_fade, guest::Global<uint32_t>)
 
 void gfx_append_base_lists(guest::Rdram rdram);
 void gfx_append_frame_setup(guest::Rdram rdram);

@@ -3,9 +3,12 @@
 // The game's three heaps: blocks with 16-byte headers in one ascending list, best fit
 // with splitting, allocation from the top, merging on free, and resizing.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -20,13 +23,13 @@ struct HeapBlockHeader : guest::Record<HeapBlockHeader, 0x10> {
   guest::addr_t data() const { return address() + kSize; }
 };
 
-inline constexpr guest::Global<uint16_t> heap_alloc_counter{0x80074270};
+GUEST_DATA(guest::kMainSection, 0x80074270, heap_alloc_counter, guest::Global<uint16_t>)
 
-inline constexpr guest::addr_t kGeneralHeap = 0x802FB800;
+GUEST_DATA(guest::kNoSection, 0x802FB800, kGeneralHeap, guest::addr_t)
 inline constexpr uint32_t kGeneralHeapSize = 0x54000;
-inline constexpr guest::addr_t kBattleHeap = 0x803DA800;
+GUEST_DATA(guest::kNoSection, 0x803DA800, kBattleHeap, guest::addr_t)
 inline constexpr uint32_t kBattleHeapSize = 0x25800;
-inline constexpr guest::addr_t kCollisionHeap = 0x80268000;
+GUEST_DATA(guest::kNoSection, 0x80268000, kCollisionHeap, guest::addr_t)
 inline constexpr uint32_t kCollisionHeapSize = 0x18000;
 
 // The primitives; a heap is the address of its first header, a block its data address.

@@ -5,19 +5,22 @@
 // demo input), the input idle countdown, the start-up of input and vibration, and the
 // game's rumble request, which vibrates only while the player is holding the pad.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 #include "system_library/si_devices.h"
 
 namespace game {
 
 inline constexpr guest::GlobalRecord<ControllerData> pad_copy{0x8009A5B8};  // this step's copy of controller 0
-inline constexpr guest::Global<int16_t> stick_reference_x{0x8009A6A0};
-inline constexpr guest::Global<int16_t> stick_reference_y{0x8009A6A2};
-inline constexpr guest::Global<int16_t> stick_armed_x{0x8009A6A4};
-inline constexpr guest::Global<int16_t> stick_armed_y{0x8009A6A6};
-inline constexpr guest::Global<uint16_t> input_idle_countdown{0x80074260};  // frames
-inline constexpr guest::Global<uint32_t> input_idle_last_buttons{0x80074264};
+GUEST_DATA(guest::kNoSection, 0x8009A6A0, stick_reference_x, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A6A2, stick_reference_y, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A6A4, stick_armed_x, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A6A6, stick_armed_y, guest::Global<int16_t>)
+GUEST_DATA(guest::kMainSection, 0x80074260, input_idle_countdown, guest::Global<uint16_t>)  // frames
+GUEST_DATA(guest::kMainSection, 0x80074264, input_idle_last_buttons, guest::Global<uint32_t>)
 
 void reset_input_state(guest::Rdram rdram);
 void init_input(guest::Rdram rdram);

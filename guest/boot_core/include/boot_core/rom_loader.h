@@ -4,7 +4,7 @@
 // resident code alike): pieces of 0x2000 bytes over rom_read. Its write-direction
 // twin, which nothing in the game calls, writes RAM to the device in the same pieces.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -6,10 +6,12 @@
 // copies of the global settings record. Reading picks, per slot, the valid copy with
 // the highest save count; a copy that fails its check is never used.
 
-#include "boot_core/game_save.h"
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "game_data/game_save.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -35,7 +37,7 @@ struct SaveSectorEntry : guest::Record<SaveSectorEntry, 0x8> {
 inline constexpr guest::GlobalRecord<GameSaveRecord> save_scan_buffer{0x8009A6B0};
 inline constexpr guest::GlobalRecordArray<SaveSlotEntry, kSaveSlots> save_slot_table{0x8009BA30};
 inline constexpr guest::GlobalRecordArray<SaveSectorEntry, kSaveSectors> save_sector_table{0x8009BA50};
-inline constexpr guest::Global<int32_t> next_save_sector{0x8009BA80};
+GUEST_DATA(guest::kNoSection, 0x8009BA80, next_save_sector, guest::Global<int32_t>)
 
 // The flash. Reads and writes move whole pages; the results report whether the flash
 // took every page (1) or refused one (0).

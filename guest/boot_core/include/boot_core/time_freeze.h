@@ -4,12 +4,14 @@
 // parts of the game: it sets the freeze bits 0x100 to 0x800 of the game flags and
 // suspends or resumes script groups.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
-inline constexpr guest::Global<uint32_t> time_freeze_mode{0x8009A5D8};
+GUEST_DATA(guest::kNoSection, 0x8009A5D8, time_freeze_mode, guest::Global<uint32_t>)
 
 void set_time_freeze_mode(guest::Rdram rdram, int32_t mode);
 int32_t get_time_freeze_mode(guest::Rdram rdram);

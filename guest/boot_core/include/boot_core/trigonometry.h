@@ -5,8 +5,11 @@
 
 #include <bit>
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -18,16 +21,16 @@ inline float degrees_to_radians(float degrees) { return degrees * kTwoPiBelow / 
 
 // The sine tables: a quarter turn of 16-bit sines, the sines of whole degrees 0 to
 // 90, and the arc-tangent corrections of the heading routine.
-inline constexpr guest::GlobalArray<uint16_t, 1024> quarter_sine{0x80093DE0};
-inline constexpr guest::GlobalArray<float, 91> int_degree_sines{0x80074274};
-inline constexpr guest::GlobalArray<float, 91> arc_tangent_corrections{0x80074414};
+GUEST_DATA(guest::kMainSection, 0x80093DE0, quarter_sine, guest::GlobalArray<uint16_t, 1024>)
+GUEST_DATA(guest::kMainSection, 0x80074274, int_degree_sines, guest::GlobalArray<float, 91>)
+GUEST_DATA(guest::kMainSection, 0x80074414, arc_tangent_corrections, guest::GlobalArray<float, 91>)
 // The scale of a 16-bit table value for each float routine, one double each.
-inline constexpr guest::Global<double> radians_pair_scale{0x80097D60};
-inline constexpr guest::Global<double> radians_sine_scale{0x80097D68};
-inline constexpr guest::Global<double> radians_cosine_scale{0x80097D70};
-inline constexpr guest::Global<double> degrees_pair_scale{0x80097D78};
-inline constexpr guest::Global<double> degrees_sine_scale{0x80097D80};
-inline constexpr guest::Global<double> degrees_cosine_scale{0x80097D88};
+GUEST_DATA(guest::kMainSection, 0x80097D60, radians_pair_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80097D68, radians_sine_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80097D70, radians_cosine_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80097D78, degrees_pair_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80097D80, degrees_sine_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80097D88, degrees_cosine_scale, guest::Global<double>)
 
 int16_t sine_s16(guest::Rdram rdram, uint16_t angle);
 int16_t cosine_s16(guest::Rdram rdram, uint16_t angle);

@@ -4,17 +4,20 @@
 // transform and a copy on the float matrix layout, the story-progress stage the save
 // code records, and a list push that nothing calls.
 
-#include "guest/function.h"
+#include "data/boot_core.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 // The digit characters of int_to_string, "0123456789ABCDEF..." as the guest keeps them.
-inline constexpr guest::addr_t kDigitCharacters = 0x800743E0;
+GUEST_DATA(guest::kMainSection, 0x800743E0, kDigitCharacters, guest::addr_t)
 
 // The head of the list push_onto_linked_list pushes onto (no other user).
-inline constexpr guest::Global<uint32_t> pushed_list_head{0x80093D6C};
+GUEST_DATA(guest::kMainSection, 0x80093D6C, pushed_list_head, guest::Global<uint32_t>)
 
 int32_t int_sign(guest::Rdram rdram, int32_t value);
 // The text of `value` in `base` (digits from the game's table) copied to `buffer`.

@@ -4,7 +4,7 @@
 // scissor, modes, clip ratio, projection), its billboard matrix, and the draw passes
 // of the world's object systems in a fixed order.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "guest/memory.h"
 #include "recomp/float_to_int.h"
+#include "recomp/guest_memory.h"
 #include "recomp/traps.h"
 
 namespace guest {

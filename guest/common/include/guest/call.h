@@ -26,8 +26,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "guest/function.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
 
 namespace guest {
 

@@ -52,8 +52,8 @@
 #include <vector>
 
 #include "guest/call.h"
-#include "guest/function.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
 #include "recomp/overlays.h"
 
 namespace guest {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace guest {
 

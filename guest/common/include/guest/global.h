@@ -8,7 +8,7 @@
 //   inline constexpr guest::GlobalPointer<GameStatusRecord> game_status{0x8007419C};
 //   if (game_status(rdram).in_battle() != 0) ...
 
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace guest {
 

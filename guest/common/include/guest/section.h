@@ -2,7 +2,8 @@
 
 // Guest code sections and their function lists. The rows come from the game's table
 // (guest/section_table.h); guest source files name their section by its number in
-// that table and declare their functions in it:
+// that table and declare their functions in it (the declaration form is the runtime
+// core's, recomp/guest_declaration.h, which the runtime's natives use too):
 //
 //   GUEST_SECTION(kRoomSection, 306);
 //
@@ -31,18 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "guest/function.h"
 #include "guest/section_table.h"
+#include "recomp/guest_declaration.h"
+#include "recomp/guest_function.h"
 #include "recomp/overlays.h"
 
 namespace guest {
-
-// A section's number in the table: its place among the code sections, in cartridge
-// order. The runtime registers the table in this order, so the number is also the
-// section's registration number there (bind_section_rom, save states).
-struct SectionNumber {
-  size_t value;
-};
 
 // One row as the assembly takes it: the game's rows and the tests' own.
 struct SectionRow {
@@ -53,30 +48,10 @@ struct SectionRow {
   size_t index;   // among all sections of the image; kNoSectionIndex when not known
 };
 
-// Function entries without a stated size get the distance to the next function in
-// their section (or to the section's end; the last function of a section whose size
-// is bound at start-up keeps this marker until then).
-inline constexpr uint32_t kSizeFromLayout = kSizeToSectionEnd;
-
-struct FunctionRow {
-  size_t section;
-  addr_t address;
-  const char* name;
-  recomp_func_t* function;
-  uint32_t size;
-  uintptr_t data = 0;  // a copy's own values (guest/copy.h); 0 for every other function
-};
-
-// Declaration objects; constructing one records its row.
+// A test's own section; constructing one records its row.
 class TestSection {
  public:
   TestSection(SectionNumber number, uint32_t rom_address, addr_t address, uint32_t size);
-};
-
-class FunctionDeclaration {
- public:
-  FunctionDeclaration(SectionNumber section, addr_t address, const char* name, recomp_func_t* function,
-                      uint32_t size = kSizeFromLayout, uintptr_t data = 0);
 };
 
 // The assembled tables, in section-number order: owns the function lists the section
@@ -102,9 +77,6 @@ const char* function_name(SectionNumber section, addr_t address);
 
 }  // namespace guest
 
-#define GUEST_CONCAT_INNER_(a, b) a##b
-#define GUEST_CONCAT_(a, b) GUEST_CONCAT_INNER_(a, b)
-
 #define GUEST_SECTION(name, number)                      \
   inline constexpr ::guest::SectionNumber name{number};  \
   static_assert((number) < ::guest::kCodeSectionTotal,   \
@@ -115,17 +87,3 @@ const char* function_name(SectionNumber section, addr_t address);
   inline constexpr ::guest::SectionNumber name{number};                                            \
   static_assert((number) >= ::guest::kCodeSectionTotal, "test sections are numbered from 732 on"); \
   static const ::guest::TestSection GUEST_CONCAT_(guest_section_, __COUNTER__) { name, rom, address, size }
-
-#define GUEST_FUNCTION(section, address, function)                                                                   \
-  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #function, \
-                                                                                        &::guest::entry<&function>};
-
-// A native service of the runtime at a guest SDK routine's address: a typed function
-// like any guest function, with no guest code of its own (size 0).
-#define GUEST_NATIVE(section, address, native)                                                                     \
-  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #native, \
-                                                                                        &::guest::entry<&native>, 0};
-
-// One native body standing in for several guest routines, each at its own address: the
-// row at each address is called as call::<call_name> (the name says which routine).
-#define GUEST_NATIVE_AS(section, address, native, call_name) GUEST_NATIVE(section, address, native)

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace guest {
 

@@ -1,3 +1,4 @@
+#include "data/game_data.h"
 #include "guest/testing/cartridge_writer.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/effects_maps.h"
 #include "guest/section_table.h"
 
 namespace guest::testing {
@@ -307,7 +309,7 @@ void CartridgeWriter::put_area_catalogue(std::span<const AreaDescription> areas,
   }
   table.resize(table.size() + 16, 0);  // the end of the table
   CartridgeWriter staged = *this;
-  staged.put_section_data(0, kAreaTable, table);
+  staged.put_section_data(0, data::kAreaTable, table);
   staged.put_section_data(0, pool, pool_bytes);
   image_ = std::move(staged.image_);
 }

@@ -1,4 +1,7 @@
+#include "data/game_data.h"
 #include "guest/testing/item_table_writer.h"
+#include "data/messages_items.h"
+#include "data/player_data.h"
 
 #include <stdexcept>
 #include <string>
@@ -9,9 +12,9 @@ namespace {
 
 // The icon table follows the item table; the message icons' offset table follows the
 // icon table.
-constexpr size_t kItemLimit = (kItemIconTableAddress - kItemTableAddress) / kItemRecordBytes;
-constexpr addr_t kIconTableEnd = 0x8008E3D8;
-constexpr size_t kIconLimit = (kIconTableEnd - kItemIconTableAddress) / kItemIconRecordBytes;
+constexpr size_t kItemLimit = (data::kItemIconScripts - data::kItemTable) / kItemRecordBytes;
+constexpr addr_t kIconTableEnd = data::icon_raster_offsets.address;
+constexpr size_t kIconLimit = (kIconTableEnd - data::kItemIconScripts) / kItemIconRecordBytes;
 
 [[noreturn]] void refuse(const std::string& what) { throw std::invalid_argument("item table: " + what); }
 
@@ -54,8 +57,8 @@ void put_item_table(CartridgeWriter& writer, const ItemTable& table) {
     put_be(icons, kItemIconRecordBytes * i + 4, table.icons[i].greyed_script, 4);
   }
   CartridgeWriter staged = writer;
-  staged.put_section_data(0, kItemTableAddress, items);
-  staged.put_section_data(0, kItemIconTableAddress, icons);
+  staged.put_section_data(0, data::kItemTable, items);
+  staged.put_section_data(0, data::kItemIconScripts, icons);
   writer = std::move(staged);
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/messages_items.h"
 #include "guest/testing/message_font_writer.h"
 
 namespace guest::testing {
@@ -24,12 +25,12 @@ struct QuadRow {
   bool placed_by_data;
 };
 constexpr QuadRow kQuads[] = {
-    {kBubbleQuads, 32, 64, false},
-    {kBubbleQuads + 4 * kVertexBytes, 8, 64, false},
-    {kBubbleQuads + 8 * kVertexBytes, 32, 64, false},
+    {data::kBubbleLeftCap, 32, 64, false},
+    {data::kBubbleLeftCap + 4 * kVertexBytes, 8, 64, false},
+    {data::kBubbleLeftCap + 8 * kVertexBytes, 32, 64, false},
     {kBubbleTailQuads, 16, 16, false},
     {kBubbleTailQuads + 4 * kVertexBytes, 16, 16, false},
-    {kRewindArrowQuad, 16, 18, true},
+    {data::kRewindArrowQuad, 16, 18, true},
 };
 
 // The second resident section's range and the resident data block's, as the cartridge
@@ -89,11 +90,11 @@ void put_message_drawing_data(CartridgeWriter& writer, const MessageBoxArt& art)
     bool is_list;
   };
   std::vector<Blob> blobs = {
-      {"the render-state list", kMessageRenderStateList, list_bytes(art.render_state), 0x80, true},
-      {"the number set-up list", kNumberSetupList, list_bytes(art.number_setup), 0x58, true},
-      {"the rewind arrow's set-up list", kRewindArrowSetupList, list_bytes(art.rewind_arrow_setup), 0x68, true},
-      {"the popup's opening scales", kPopupOpenScales, art.popup_open_scales, 8, false},
-      {"the popup's closing scales", kPopupCloseScales, art.popup_close_scales, 8, false},
+      {"the render-state list", data::kMessageRenderState, list_bytes(art.render_state), 0x80, true},
+      {"the number set-up list", data::kNumberSetupList, list_bytes(art.number_setup), 0x58, true},
+      {"the rewind arrow's set-up list", data::kRewindArrowSetup, list_bytes(art.rewind_arrow_setup), 0x68, true},
+      {"the popup's opening scales", data::kPopupOpenScales, art.popup_open_scales, 8, false},
+      {"the popup's closing scales", data::kPopupCloseScales, art.popup_close_scales, 8, false},
       {"the bubble's left cap", kBubbleLeftCapArt, art.bubble_left_cap, 32 * 64 / 2, false},
       {"the bubble's middle", kBubbleMiddleArt, art.bubble_middle, 8 * 64 / 2, false},
       {"the bubble's right cap", kBubbleRightCapArt, art.bubble_right_cap, 32 * 64 / 2, false},
@@ -136,7 +137,7 @@ void put_message_drawing_data(CartridgeWriter& writer, const MessageBoxArt& art)
   Bytes viewport;
   for (const uint16_t half : {640, 480, 511, 0, 640, 480, 511, 0})
     append_half(viewport, half);
-  put(kMessageViewport, viewport);
+  put(data::kMessageViewport, viewport);
   for (const QuadRow& row : kQuads)
     put(row.address, message_quad_vertices(row.address));
   for (const std::span<const MessageConstant> group :

@@ -2,7 +2,7 @@
 // stands, which must compile, and once for each VELT_MISMATCH case, which must not.
 
 #include "guest/call.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace typed_call_test {
 

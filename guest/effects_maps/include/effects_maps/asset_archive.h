@@ -5,8 +5,8 @@
 // of them packed in the game's LZ format. The table is read from the cartridge anew on
 // every call.
 
-#include "guest/function.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // world render, the main list and the game initialisation call. They grow here with
 // the effect system.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // player loadout, two script natives room scripts call, and a query of the encounter
 // status.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 // waits when it is close. Room code sets a follower up once and records and updates it
 // every frame.
 
-#include "game_states/npc_record.h"
-#include "guest/function.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "game_data/matrix.h"
+#include "game_data/npc_record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

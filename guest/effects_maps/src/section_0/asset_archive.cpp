@@ -5,7 +5,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 #include "system_library/string_lz.h"
 

@@ -6,12 +6,15 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/utilities.h"
+#include "data/effects_maps.h"
+#include "data/game_data.h"
 #include "effects_maps/asset_archive.h"
 #include "effects_maps/collision.h"
 #include "effects_maps/room_loading.h"
 #include "entities_models/models.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
+#include "system_library/matrix.h"
 #include "system_library/sdk.h"
 #include "system_library/string_lz.h"
 
@@ -142,7 +145,7 @@ void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t ass
 
 void load_collision_assets(guest::Rdram rdram) {
   const RoomSetupRecord setup = get_loaded_map_config(rdram);
-  const guest::addr_t asset = read_unpacked_asset(rdram, kMapCollisionAssetName);
+  const guest::addr_t asset = read_unpacked_asset(rdram, data::kMapCollisionAssetName);
   const CollisionAssetHeader header(rdram, asset);
   setup.collider_section() = header.collider_section();
   setup.zone_section() = header.zone_section();
@@ -162,6 +165,7 @@ void load_battle_collision(guest::Rdram rdram, guest::addr_t name) {
   parse_collision_section(rdram, static_cast<int32_t>(CollisionSetKind::Colliders), asset);
   game_free(rdram, asset);
 }
+GUEST_FUNCTION(guest::kMainSection, 0x8005B1A0, load_battle_collision)
 
 void pointer_list_add_unique(guest::Rdram rdram, guest::addr_t list, uint32_t value, guest::addr_t count) {
   const int32_t n = guest::load<int32_t>(rdram, count);

@@ -3,7 +3,7 @@
 
 #include "boot_core/heap.h"
 #include "effects_maps/collision.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -39,8 +39,8 @@ void put_back(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> back
 }  // namespace
 
 void save_collider_flags(guest::Rdram rdram) {
-  back_up(rdram, collider_set(rdram), collider_flags_backup);
-  back_up(rdram, zone_set(rdram), zone_flags_backup);
+  back_up(rdram, collider_set(rdram), data::collider_flags_backup);
+  back_up(rdram, zone_set(rdram), data::zone_flags_backup);
   zone_set(rdram).count() = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005AEA0, save_collider_flags)
@@ -57,8 +57,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005AF94, reset_collision_heap)
 
 void restore_collider_flags(guest::Rdram rdram) {
   load_collision_assets(rdram);
-  put_back(rdram, collider_set(rdram), collider_flags_backup, true);
-  put_back(rdram, zone_set(rdram), zone_flags_backup, false);
+  put_back(rdram, collider_set(rdram), data::collider_flags_backup, true);
+  put_back(rdram, zone_set(rdram), data::zone_flags_backup, false);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005B058, restore_collider_flags)
 

@@ -2,7 +2,7 @@
 // the demo-battle set-up starts every scenario from.
 
 #include "effects_maps/field_natives.h"
-#include "player_data/player_stats.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -41,5 +41,6 @@ void set_demo_player_loadout(guest::Rdram rdram) {
   stats.star_power() = 0;
   stats.cleared_292() = 0;
 }
+GUEST_FUNCTION(guest::kMainSection, 0x80072D2C, set_demo_player_loadout)
 
 }  // namespace game

@@ -1,15 +1,16 @@
 #include "effects_maps/effect_passes.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "calls/effects_maps.h"
-#include "effects_maps/effects.h"
+#include "effect_update.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/call.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -31,7 +32,7 @@ bool drawn(guest::Rdram rdram, EffectObject instance) {
 }
 
 void append_ui_camera_setup(guest::Rdram rdram) {
-  const int32_t index = current_camera_id(rdram);
+  const int32_t index = data::current_camera_id(rdram);
   const CameraRecord camera = cameras(rdram, index);
   const auto quarter = [](int32_t v) {
     return static_cast<uint16_t>(static_cast<uint32_t>(guest::trunc_w(static_cast<float>(v) * 4.0f)) & 0xFFF);
@@ -52,7 +53,7 @@ void append_ui_camera_setup(guest::Rdram rdram) {
     return;
   gfx_append(rdram, gbi::perspective_normalization(camera.perspective_norm()));
   gfx_append(rdram,
-             load_projection(display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index)));
+             load_projection(data::display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index)));
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void reset_effect_system(guest::Rdram rdram) {
   for (int32_t i = 0; i < kEffectCodeSlots; ++i)
     effect_code_slots(rdram, i).flags() = 0;
   for (int32_t i = 0; i < kEffectInstances; ++i)
-    effect_instances(rdram, i) = 0;
+    data::effect_instances(rdram, i) = 0;
   sdk::osMapRange_recomp(rdram, kEffectLibraryTlbEntry, 0, kEffectLibraryAddress, kEffectLibraryPage, -1, -1);
   load_rom_range(rdram, kEffectLibraryRomStart, kEffectLibraryRomEnd, kEffectLibraryAddress);
 }
@@ -72,7 +73,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80059C9C, reset_effect_system)
 // Updates the live instances of the current mode; a slot no live instance used for four
 // frame updates in a row is evicted.
 void update_effects_frame(guest::Rdram rdram) {
-  if ((game_flags(rdram) & kEffectsFrozen) != 0)
+  if ((data::game_flags(rdram) & kEffectsFrozen) != 0)
     return;
   for (int32_t i = 0; i < kEffectCodeSlots; ++i) {
     const EffectCodeSlot slot = effect_code_slots(rdram, i);
@@ -82,7 +83,7 @@ void update_effects_frame(guest::Rdram rdram) {
     }
   }
   for (int32_t i = 0; i < kEffectInstances; ++i) {
-    const guest::addr_t address = effect_instances(rdram, i);
+    const guest::addr_t address = data::effect_instances(rdram, i);
     if (address == 0)
       continue;
     const EffectObject instance(rdram, address);
@@ -92,8 +93,12 @@ void update_effects_frame(guest::Rdram rdram) {
     slot.flags() &= ~kEffectSlotEvictionPending;
     if (!of_current_mode(rdram, instance))
       continue;
+    EffectUpdateInProgress& update = effect_update_in_progress();
+    update = {i, false};
     guest::call_pointer<void(EffectObject)>(rdram, slot.update(), instance);
-    if (effect_instances(rdram, i) == address)
+    const bool freed = update.freed;
+    update = {};
+    if (!freed)
       instance.flags() |= kEffectUpdated;
   }
   for (int32_t i = 0; i < kEffectCodeSlots; ++i) {
@@ -117,7 +122,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80059D50, update_effects_frame)
 
 void draw_effects_world(guest::Rdram rdram) {
   for (int32_t i = 0; i < kEffectInstances; ++i) {
-    const guest::addr_t address = effect_instances(rdram, i);
+    const guest::addr_t address = data::effect_instances(rdram, i);
     if (address == 0 || !drawn(rdram, EffectObject(rdram, address)))
       continue;
     const EffectObject instance(rdram, address);
@@ -133,7 +138,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80059EF4, draw_effects_world)
 void draw_effects_ui(guest::Rdram rdram) {
   bool set_up = false;
   for (int32_t i = 0; i < kEffectInstances; ++i) {
-    const guest::addr_t address = effect_instances(rdram, i);
+    const guest::addr_t address = data::effect_instances(rdram, i);
     if (address == 0 || !drawn(rdram, EffectObject(rdram, address)))
       continue;
     const EffectObject instance(rdram, address);

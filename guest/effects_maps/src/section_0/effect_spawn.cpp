@@ -1,6 +1,6 @@
 // The effect spawn entry points: one routine, instantiated per effect id.
 
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "boot_core/heap.h"
 #include "effects_maps/effects.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "recomp/overlays.h"
 #include "system_library/sdk.h"
 

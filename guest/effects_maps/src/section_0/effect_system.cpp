@@ -1,12 +1,15 @@
 // The effect system's code slots and instances.
 
+#include "data/game_data.h"
 #include "effects_maps/effects.h"
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "calls/effects_maps.h"
-#include "guest/main_section.h"
+#include "data/effects_maps.h"
+#include "effect_update.h"
+#include "game_data/game_status.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -23,6 +26,11 @@ int32_t resident_slot(guest::Rdram rdram, int32_t id) {
 }
 
 }  // namespace
+
+EffectUpdateInProgress& effect_update_in_progress() {
+  thread_local EffectUpdateInProgress update;
+  return update;
+}
 
 void effect_noop(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x80059C80, effect_noop)
@@ -52,7 +60,8 @@ int32_t load_effect_code(guest::Rdram rdram, int32_t id) {
       sdk::pause_self(rdram);
     const EffectCodeSlot slot = effect_code_slots(rdram, index);
     if (c.code_rom_start() < c.code_rom_end()) {
-      const auto page = static_cast<int32_t>((kEffectCodePages + 0x1000u * static_cast<uint32_t>(index)) & 0xFFFFFFu);
+      const auto page =
+          static_cast<int32_t>((data::kEffectCodePages + 0x1000u * static_cast<uint32_t>(index)) & 0xFFFFFFu);
       sdk::osMapRange_recomp(rdram, index, 0, c.code_address(), page, -1, -1);
       load_rom_range(rdram, c.code_rom_start(), c.code_rom_end(), c.code_address());
     }
@@ -76,12 +85,12 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005A564, load_effect_code)
 
 EffectObject create_effect_object(guest::Rdram rdram, EffectDescriptor descriptor) {
   int32_t index = 0;
-  while (index < kEffectInstances && effect_instances(rdram, index) != 0)
+  while (index < kEffectInstances && data::effect_instances(rdram, index) != 0)
     ++index;
   if (index == kEffectInstances)
     sdk::pause_self(rdram);
   const guest::addr_t address = general_heap_alloc(rdram, EffectObject::kSize);
-  effect_instances(rdram, index) = address;
+  data::effect_instances(rdram, index) = address;
   if (address == 0)
     sdk::pause_self(rdram);
   const EffectObject instance(rdram, address);
@@ -109,21 +118,24 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005A2BC, create_effect_object)
 
 void free_effect_instance(guest::Rdram rdram, EffectObject instance) {
   int32_t index = 0;
-  while (index < kEffectInstances && effect_instances(rdram, index) != instance.address())
+  while (index < kEffectInstances && data::effect_instances(rdram, index) != instance.address())
     ++index;
   if (index == kEffectInstances)
     sdk::pause_self(rdram);
   if (instance.data() != 0)
     general_heap_free(rdram, instance.data());
   general_heap_free(rdram, instance.address());
-  effect_instances(rdram, index) = 0;
+  data::effect_instances(rdram, index) = 0;
+  EffectUpdateInProgress& update = effect_update_in_progress();
+  if (update.index == index)
+    update.freed = true;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005A450, free_effect_instance)
 
 // Frees every instance made in battle, live or not; the code slots are not touched.
 void purge_battle_effects(guest::Rdram rdram) {
   for (int32_t i = 0; i < kEffectInstances; ++i) {
-    const guest::addr_t address = effect_instances(rdram, i);
+    const guest::addr_t address = data::effect_instances(rdram, i);
     if (address == 0)
       continue;
     const EffectObject instance(rdram, address);
@@ -132,7 +144,7 @@ void purge_battle_effects(guest::Rdram rdram) {
     if (instance.data() != 0)
       general_heap_free(rdram, instance.data());
     general_heap_free(rdram, address);
-    effect_instances(rdram, i) = 0;
+    data::effect_instances(rdram, i) = 0;
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005A4E0, purge_battle_effects)

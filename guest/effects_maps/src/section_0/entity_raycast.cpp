@@ -5,11 +5,13 @@
 
 #include <cmath>
 
+#include "data/effects_maps.h"
 #include "effects_maps/collision.h"
 #include "entities_models/entities.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "ray_casts.h"
+#include "recomp/main_section.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -17,8 +19,8 @@ namespace game {
 namespace {
 
 // Three corner indices (s16) per triangle, and each triangle's outward normal.
-inline constexpr guest::addr_t kEntityBoxTriangleTable = 0x8008FF70;
-inline constexpr guest::addr_t kEntityBoxNormalTable = 0x8008FFB8;
+GUEST_DATA(guest::kMainSection, 0x8008FF70, kEntityBoxTriangleTable, guest::addr_t)
+GUEST_DATA(guest::kMainSection, 0x8008FFB8, kEntityBoxNormalTable, guest::addr_t)
 inline constexpr int32_t kEntityBoxTriangles = 12;
 inline constexpr int32_t kEntityBoxCorners = 8;
 
@@ -41,7 +43,7 @@ void build_corners(Entity entity, Vec3f corners) {
 }
 
 void fill_triangle(guest::Rdram rdram, ColliderTriangle triangle, Vec3f corners, int32_t k) {
-  const guest::addr_t indices = kEntityBoxTriangleTable + 6u * static_cast<uint32_t>(k);
+  const guest::addr_t indices = data::kEntityBoxTriangleTable + 6u * static_cast<uint32_t>(k);
   const Vec3f p1 = corners.at(guest::load<int16_t>(rdram, indices));
   const Vec3f p2 = corners.at(guest::load<int16_t>(rdram, indices + 2));
   const Vec3f p3 = corners.at(guest::load<int16_t>(rdram, indices + 4));
@@ -49,7 +51,7 @@ void fill_triangle(guest::Rdram rdram, ColliderTriangle triangle, Vec3f corners,
   triangle.p2_ptr() = p2.address();
   triangle.p3_ptr() = p3.address();
   compute_triangle_edges(triangle);
-  const Vec3f normal(rdram, kEntityBoxNormalTable + Vec3f::kSize * static_cast<uint32_t>(k));
+  const Vec3f normal(rdram, data::kEntityBoxNormalTable + Vec3f::kSize * static_cast<uint32_t>(k));
   triangle.normal().set(normal);
   triangle.one_sided() = 1;
 }

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
+#include "calls/game_states.h"
+#include "game_data/encounter_records.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -29,11 +29,11 @@ int32_t local_word(int32_t index) { return ScriptArgWord::variable(VarSpace::Loc
 
 int32_t AwaitPlayerInNpcView(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const EnemyRecord owner(rdram, static_cast<guest::addr_t>(script.ownerActorId()));
-  const NpcRecord npc = find_npc_by_id(rdram, owner.npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, owner.npc_id());
   if (isInitialCall)
     script.scratch(0) = kViewSetUp;
   if (script.scratch(0) == kViewSetUp) {
-    npc.jump_distance() = evt_resolve_float(rdram, script, local_word(0));  // the view distance
+    npc.jump_distance() = evt_resolve_float(rdram, script, local_word(0));                    // the view distance
     npc.state_timer() = static_cast<int16_t>(evt_resolve_int(rdram, script, local_word(1)));  // the distance mode
     script.scratch(1) = static_cast<uint32_t>(evt_resolve_int(rdram, script, local_word(2)));
     script.scratch(2) = static_cast<uint32_t>(evt_resolve_int(rdram, script, local_word(3)) / 2);

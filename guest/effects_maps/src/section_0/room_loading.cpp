@@ -1,10 +1,8 @@
 // Room loading: an (area, room) pair becomes a running room.
 
+#include "data/game_data.h"
 #include "effects_maps/room_loading.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "calls/audio_engine.h"
@@ -19,11 +17,15 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/effects_maps.h"
 #include "effects_maps/collision.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/script_instance.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_movement/player_record.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -48,14 +50,14 @@ constexpr uint32_t kTexturePrefixLength = 3;
 
 // The three asset names, formatted from the room's name.
 void format_asset_names(guest::Rdram rdram, guest::addr_t room_name) {
-  call::format_to_buffer(rdram, kMapShapeAssetName, kShapeNameFormat, room_name);
-  call::format_to_buffer(rdram, kMapCollisionAssetName, kCollisionNameFormat, room_name);
+  call::format_to_buffer(rdram, data::kMapShapeAssetName, data::kShapeNameFormat, room_name);
+  call::format_to_buffer(rdram, data::kMapCollisionAssetName, data::kCollisionNameFormat, room_name);
   guest::Frame frame(rdram);
   const guest::addr_t prefix = frame.bytes(kTexturePrefixLength + 1);
   for (uint32_t i = 0; i < kTexturePrefixLength; ++i)
     guest::store<uint8_t>(rdram, prefix + i, guest::load<uint8_t>(rdram, room_name + i));
   guest::store<uint8_t>(rdram, prefix + kTexturePrefixLength, 0);
-  call::format_to_buffer(rdram, kAreaTextureAssetName, kTextureNameFormat, prefix);
+  call::format_to_buffer(rdram, data::kAreaTextureAssetName, data::kTextureNameFormat, prefix);
 }
 
 // The room's shape, unpacked at its fixed place; its header fills the setup record.
@@ -63,11 +65,11 @@ void load_shape(guest::Rdram rdram, RoomSetupRecord setup) {
   guest::addr_t packed = 0;
   {
     guest::Frame frame(rdram);
-    packed = call::read_asset_from_archive(rdram, kMapShapeAssetName, frame.bytes(4));
+    packed = call::read_asset_from_archive(rdram, data::kMapShapeAssetName, frame.bytes(4));
   }
-  call::decode_lz_asset(rdram, packed, kMapShapeAddress);
+  call::decode_lz_asset(rdram, packed, data::kMapShapeAddress);
   call::general_heap_free(rdram, packed);
-  const ShapeAssetHeader shape(rdram, kMapShapeAddress);
+  const ShapeAssetHeader shape(rdram, data::kMapShapeAddress);
   setup.model_tree() = shape.model_tree();
   for (int32_t i = 0; i < 3; ++i)
     setup.shape_words(i) = shape.setup_words(i);
@@ -77,7 +79,7 @@ void load_shape(guest::Rdram rdram, RoomSetupRecord setup) {
 void build_model_tree(guest::Rdram rdram, RoomSetupRecord setup) {
   guest::Frame frame(rdram);
   const guest::addr_t size = frame.bytes(4);
-  const uint32_t rom = call::locate_asset_in_archive(rdram, kAreaTextureAssetName, size);
+  const uint32_t rom = call::locate_asset_in_archive(rdram, data::kAreaTextureAssetName, size);
   if (setup.model_tree() != 0)
     call::model_tree_init_transforms(rdram, setup.model_tree(), rom, guest::load<uint32_t>(rdram, size));
 }
@@ -95,7 +97,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005A6C0, load_map_script_overlay)
 void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type) {
   const GameStatusRecord status = game_status(rdram);
   call::sound_loops_stop_all(rdram);
-  game_flags(rdram) &= ~kFlagsClearedByALoad;
+  data::game_flags(rdram) &= ~kFlagsClearedByALoad;
   status.battle_sprite_set() = 0;
   call::general_heap_init(rdram);
   call::render_queue_init(rdram);
@@ -115,9 +117,9 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
 
   const RoomCatalogEntry entry = area_table(rdram).at(area).room(room);
   format_asset_names(rdram, entry.name());
-  loaded_room_entry(rdram) = entry.address();
+  data::loaded_room_entry(rdram) = entry.address();
   if (entry.background_name() != 0)
-    call::copy_string(rdram, kRoomBackgroundName, entry.background_name());
+    call::copy_string(rdram, data::kRoomBackgroundName, entry.background_name());
   call::load_map_script_overlay(rdram);
   if (entry.overlay_rom_start() != 0)
     load_rom_range(rdram, entry.overlay_rom_start(), entry.overlay_rom_end(), entry.overlay_address());
@@ -128,7 +130,7 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
   if (!own_geometry)
     load_shape(rdram, setup);
   if (entry.background_name() != 0)
-    call::background_load(rdram, kRoomBackgroundName);
+    call::background_load(rdram, data::kRoomBackgroundName);
 
   call::general_heap_init(rdram);
   call::sound_loops_restart_or_clear(rdram, 0);
@@ -147,7 +149,7 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
   for (const guest::Step reset : kStateResets)
     reset(rdram);
   player_record(rdram).facing_heading() = player_record(rdram).yaw();
-  call::sound_set_mode(rdram, audio_mode_table(rdram, static_cast<int32_t>(entry.flags() & 3)));
+  call::sound_set_mode(rdram, data::audio_mode_table(rdram, static_cast<int32_t>(entry.flags() & 3)));
   call::clear_room_script_halfwords(rdram);
   if (!own_geometry)
     build_model_tree(rdram, setup);
@@ -156,7 +158,7 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
     call::background_set_image(rdram, setup.background());
   else
     call::background_set_layout(rdram, 296, 200, 12, 20);
-  current_camera_id(rdram) = 0;
+  data::current_camera_id(rdram) = 0;
   for (int32_t i = 0; i < static_cast<int32_t>(cameras.kCount); ++i)
     cameras(rdram, i).flags() |= kCameraDisabled;
   if (status.intro_chapter() == -1)

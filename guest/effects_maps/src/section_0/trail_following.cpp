@@ -7,11 +7,12 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
-#include "game_states/npc_motion.h"
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -96,7 +97,7 @@ void update_walking(guest::Rdram rdram, NpcRecord npc, TrailFollowerRecord follo
   if (!on_ground(npc))
     npc.move_speed() = npc.move_speed() * 0.5f;
   npc.yaw() = heading;
-  npc_move_along_heading(rdram, npc, npc.move_speed(), heading);
+  call::npc_move_along_heading(rdram, npc, npc.move_speed(), heading);
   if ((npc.flags() & (kNpcOnFloor | kNpcFrontWallHit)) == (kNpcOnFloor | kNpcFrontWallHit))
     follower.state() = kTrailTakingOff;
 }
@@ -141,7 +142,7 @@ void update_jumping(guest::Rdram rdram, NpcRecord npc, TrailFollowerRecord follo
   npc.pos().y() = npc.pos().y() + npc.vertical_speed();
   if (npc.vertical_speed() <= 0.0f)
     npc.animation() = follower.animations().in_air();
-  npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
+  call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   if (npc.vertical_speed() > 0.0f)
     return;
   const double fall = std::fabs(double{npc.vertical_speed()}) + 8.0;
@@ -152,7 +153,7 @@ void update_jumping(guest::Rdram rdram, NpcRecord npc, TrailFollowerRecord follo
   guest::store<float>(rdram, words + 4, npc.pos().y() + length);
   guest::store<float>(rdram, words + 8, npc.pos().z());
   guest::store<float>(rdram, words + 12, length);
-  if (test_floor_two_rays(rdram, npc.collision_mask(), words, words + 4, words + 8, words + 12) == 0 ||
+  if (call::test_floor_two_rays(rdram, npc.collision_mask(), words, words + 4, words + 8, words + 12) == 0 ||
       fall < double{guest::load<float>(rdram, words + 12)})
     return;
   npc.vertical_speed() = 0.0f;
@@ -204,7 +205,7 @@ void get_trail_target_position(guest::Rdram rdram, int32_t leader, guest::addr_t
     guest::store<int32_t>(rdram, airborne, (player.flags() & kPlayerAirborne) != 0 ? 1 : 0);
     return;
   }
-  const NpcRecord npc = find_npc_by_id(rdram, leader);
+  const NpcRecord npc = call::find_npc_by_id(rdram, leader);
   guest::store<float>(rdram, x, npc.pos().x());
   guest::store<float>(rdram, y, npc.pos().y());
   guest::store<float>(rdram, z, npc.pos().z());
@@ -240,6 +241,7 @@ void trail_follower_init(guest::Rdram rdram, NpcRecord npc, int32_t leader, Trai
   npc.collision_mask() = kFollowerCollisionMask;
   npc.animation() = animations.standing();
 }
+GUEST_FUNCTION(guest::kMainSection, 0x8005DECC, trail_follower_init)
 
 void trail_follower_record(guest::Rdram rdram, NpcRecord npc) {
   const TrailFollowerRecord follower = follower_of(npc);

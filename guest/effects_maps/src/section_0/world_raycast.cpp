@@ -3,11 +3,11 @@
 
 #include <bit>
 
-#include "effects_maps/collision.h"
 #include "boot_core/trigonometry.h"
+#include "effects_maps/collision.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "ray_casts.h"
+#include "recomp/main_section.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // The downward ray cast through the zone set.
 
 #include "effects_maps/collision.h"
-#include "guest/main_section.h"
 #include "ray_casts.h"
+#include "recomp/main_section.h"
 
 namespace game {
 

@@ -5,19 +5,23 @@
 // bound to its nodes. Sixteen animators a table, one table for the field and one for
 // battle; ids made in battle carry bit 0x800.
 
-#include "entities_models/models.h"
+#include "data/entities_models.h"
+#include "game_data/matrix.h"
+#include "game_data/models.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
-#include "system_library/matrix.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
 inline constexpr int32_t kAnimatorSlots = 16;
 inline constexpr int32_t kAnimatorChildSlots = 32;
 inline constexpr int32_t kAnimatorIndexEntries = 122;
+// Node ids are bytes counted from 1: no animator tree has more nodes.
+inline constexpr int32_t kAnimatorNodeIds = 255;
 inline constexpr int32_t kDeferredFreeEntries = 96;
 inline constexpr int32_t kBattleAnimatorBit = 0x800;
 
@@ -89,23 +93,23 @@ struct DeferredFreeEntry : guest::Record<DeferredFreeEntry, 0x8> {
   GUEST_FIELD(uint32_t, block, 0x4);
 };
 
-inline constexpr guest::addr_t kFieldAnimatorTable = 0x801539C0;
-inline constexpr guest::addr_t kBattleAnimatorTable = 0x80153A00;
-inline constexpr guest::Global<uint32_t> current_animator_table{0x80153A40};
-inline constexpr guest::Global<int32_t> animator_count{0x801512D4};
-inline constexpr guest::Global<int32_t> animator_fog_enabled{0x80153A44};
-inline constexpr guest::GlobalArray<int32_t, 4> animator_fog_color{0x80153A48};
-inline constexpr guest::Global<int32_t> animator_fog_near{0x80153A58};
-inline constexpr guest::Global<int32_t> animator_fog_far{0x80153A5C};
-inline constexpr guest::Global<int32_t> animator_segment_number{0x80153A60};
+GUEST_DATA(guest::kNoSection, 0x801539C0, kFieldAnimatorTable, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80153A00, kBattleAnimatorTable, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80153A40, current_animator_table, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x801512D4, animator_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80153A44, animator_fog_enabled, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80153A48, animator_fog_color, guest::GlobalArray<int32_t, 4>)
+GUEST_DATA(guest::kNoSection, 0x80153A58, animator_fog_near, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80153A5C, animator_fog_far, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80153A60, animator_segment_number, guest::Global<int32_t>)
 inline constexpr guest::GlobalRecordArray<DeferredFreeEntry, 96> vertex_copy_frees{0x801533C0};
 inline constexpr guest::GlobalRecordArray<DeferredFreeEntry, 96> node_draw_frees{0x801536C0};
 // The script of an animator created without one (the game's data).
-inline constexpr guest::addr_t kDefaultAnimatorScript = 0x8014C250;
+GUEST_DATA(guest::kSection2, 0x8014C250, kDefaultAnimatorScript, guest::addr_t)
 // The double pairs that scale the rotation and scale arguments of the script.
-inline constexpr guest::addr_t kAnimatorSetRotationScale = 0x8014FEB0;
-inline constexpr guest::addr_t kAnimatorAddRotationScale = 0x8014FEC0;
-inline constexpr guest::addr_t kAnimatorScaleScale = 0x8014FED0;
+GUEST_DATA(guest::kSection2, 0x8014FEB0, kAnimatorSetRotationScale, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014FEC0, kAnimatorAddRotationScale, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014FED0, kAnimatorScaleScale, guest::addr_t)
 
 // An angle or scale of a script or a static tree: (float)((double)(float)a * c1 / c2),
 // c1 and c2 the double pair at `constants`.
@@ -169,12 +173,12 @@ struct StaticAnimatorNode : guest::Record<StaticAnimatorNode, 0x2C> {
   GUEST_FIELD(int16_t, bound_model, 0x28);  // map model id + 1, 0: none
 };
 // The node list of the tree being loaded (its first entry is the root).
-inline constexpr guest::Global<uint32_t> animator_tree_nodes{0x80153B68};
-inline constexpr guest::addr_t kStaticTreeAngleScale = 0x80150010;
-inline constexpr guest::addr_t kMeshTreeAngleScale = 0x80150020;
-inline constexpr guest::addr_t kMeshSetRotationScale = 0x80150080;
-inline constexpr guest::addr_t kMeshAddRotationScale = 0x80150090;
-inline constexpr guest::addr_t kMeshScaleScale = 0x801500A0;
+GUEST_DATA(guest::kNoSection, 0x80153B68, animator_tree_nodes, guest::Global<uint32_t>)
+GUEST_DATA(guest::kSection2, 0x80150010, kStaticTreeAngleScale, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x80150020, kMeshTreeAngleScale, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x80150080, kMeshSetRotationScale, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x80150090, kMeshAddRotationScale, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x801500A0, kMeshScaleScale, guest::addr_t)
 
 void animator_load_index_table(guest::Rdram rdram, ModelAnimator animator, guest::addr_t list, int32_t count);
 void add_model_animator_node(guest::Rdram rdram, StaticAnimatorNode node, ModelAnimator animator, int32_t parent_id,

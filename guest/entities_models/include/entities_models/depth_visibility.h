@@ -4,9 +4,11 @@
 // depth pixel under the point into the caller's slot as the frame's list is drawn, and
 // the test reads what an earlier frame's copy left there.
 
-#include "guest/function.h"
+#include "data/entities_models.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -17,7 +19,7 @@ struct DepthDecodeEntry : guest::Record<DepthDecodeEntry, 0x8> {
   GUEST_FIELD(uint32_t, add, 0x4);
 };
 
-inline constexpr guest::GlobalArray<uint16_t, 16> depth_copy_slots{0x80153380};
+GUEST_DATA(guest::kNoSection, 0x80153380, depth_copy_slots, guest::GlobalArray<uint16_t, 16>)
 inline constexpr guest::GlobalRecordArray<DepthDecodeEntry, 8> depth_decode_table{0x8014B7A8};
 
 // 1 when the point is in front of what was drawn under it (and in front of the camera),

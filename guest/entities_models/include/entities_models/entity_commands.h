@@ -4,8 +4,8 @@
 // sequence an entity's behaviour: waits with a per-frame function, calls, jumps,
 // labels, flag changes, sounds and the start of its bound script.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "game_data/entities.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // it: the contact set of a frame, the box overlap and the action-state test the kinds
 // use.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "game_data/entities.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // vertices, model-animator parts), stacked down from the top of a fixed region in load
 // order, with the blueprint list that says whose data it holds.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "game_data/entities.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -6,11 +6,13 @@
 // entity-kind overlay; and the script functions that bind variables to an entity's
 // data buffer.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "data/entities_models.h"
+#include "game_data/entities.h"
+#include "game_data/script_instance.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -22,9 +24,11 @@ inline constexpr int32_t kFieldKindDataKinds = 30, kBattleKindDataKinds = 4;
 
 // The blueprints whose data is loaded, in load order, ended by 0, are
 // `field_kind_blueprints` and `battle_kind_blueprints` (entities.h).
-static_assert(field_kind_blueprints.kCount == kFieldKindDataKinds && battle_kind_blueprints.kCount == kBattleKindDataKinds);
-inline constexpr guest::addr_t kFieldKindDataTop = 0x80267FF0, kBattleKindDataTop = 0x801AA000;
-inline constexpr guest::addr_t kFieldSplitArea = 0x80250000, kBattleSplitArea = 0x801A7000;
+static_assert(data::field_kind_blueprints.kCount == kFieldKindDataKinds &&
+              data::battle_kind_blueprints.kCount == kBattleKindDataKinds);
+GUEST_DATA(guest::kNoSection, 0x80267FF0, kFieldKindDataTop, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80250000, kFieldSplitArea, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x801A7000, kBattleSplitArea, guest::addr_t)
 // Where the second of the fixed split kinds' slots starts in the split area.
 inline constexpr uint32_t kSplitSlotOffset = 0x6F00;
 // The entity-kind overlays, one at a time at this address.

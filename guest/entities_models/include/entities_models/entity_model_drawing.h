@@ -4,17 +4,21 @@
 // shadows for the camera being drawn, the single-model queue routines, and the render
 // task that writes a model's display-list commands.
 
+#include "data/entities_models.h"
 #include "entities_models/entity_models.h"
-#include "guest/function.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // The segment the segment-carrying queue routines name, one for every model.
-inline constexpr guest::Global<int32_t> entity_model_segment_number{0x80154374};
+GUEST_DATA(guest::kNoSection, 0x80154374, entity_model_segment_number, guest::Global<int32_t>)
 // The lights of the image models (the game's data).
-inline constexpr guest::addr_t kEntityImageLight1 = 0x8014C270, kEntityImageLight2 = 0x8014C268;
+GUEST_DATA(guest::kSection2, 0x8014C270, kEntityImageLight1, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C268, kEntityImageLight2, guest::addr_t)
 inline constexpr float kEntityFilterDistance = 200.0f;
 
 void entities_queue_render(guest::Rdram rdram);

@@ -4,11 +4,14 @@
 // battle code show, in the 256 slots of the current entity-model table. An id is the
 // slot, plus 0x800 when the model was made in battle.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "data/entities_models.h"
+#include "game_data/entities.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -26,7 +29,6 @@ inline constexpr uint32_t kEntityModelFrozen = 0x20000;  // not ticked
 inline constexpr int32_t kBattleEntityModelBit = 0x800;
 inline constexpr uint32_t kEntityModelOwnState = 0x10000;  // the set-up callback provides the render state
 
-
 struct EntityModel : guest::Record<EntityModel, 0x68> {
   using Record::Record;
   GUEST_FIELD(uint32_t, flags, 0x00);  // 0 = dead
@@ -42,11 +44,11 @@ struct EntityModel : guest::Record<EntityModel, 0x68> {
   GUEST_FIELD(uint32_t, setup_argument, 0x64);
 };
 
-inline constexpr guest::addr_t kFieldEntityModelTable = 0x80153B70;
-inline constexpr guest::addr_t kBattleEntityModelTable = 0x80153F70;
-inline constexpr guest::Global<uint32_t> current_entity_model_table{0x80154370};
-inline constexpr guest::Global<int32_t> entity_model_count{0x80151318};
-inline constexpr guest::addr_t kDefaultEntityModelCommands = 0x8014C260;
+GUEST_DATA(guest::kNoSection, 0x80153B70, kFieldEntityModelTable, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80153F70, kBattleEntityModelTable, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80154370, current_entity_model_table, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x80151318, entity_model_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection2, 0x8014C260, kDefaultEntityModelCommands, guest::addr_t)
 
 // An image model's image (where display_list points with kEntityModelImage).
 struct EntityModelImage : guest::Record<EntityModelImage, 0x10> {
@@ -57,13 +59,12 @@ struct EntityModelImage : guest::Record<EntityModelImage, 0x10> {
   GUEST_FIELD(int32_t, height, 0xC);
 };
 // The two light records image models are lit by (the game's data).
-inline constexpr guest::addr_t kEntityModelImageLight1 = 0x8014C270, kEntityModelImageLight2 = 0x8014C268;
 
 // The entity models' fog.
-inline constexpr guest::Global<int32_t> entity_model_fog_enabled{0x80154378};
-inline constexpr guest::GlobalArray<int32_t, 4> entity_model_fog_color{0x8015437C};
-inline constexpr guest::Global<int32_t> entity_model_fog_near{0x8015438C};
-inline constexpr guest::Global<int32_t> entity_model_fog_far{0x80154390};
+GUEST_DATA(guest::kNoSection, 0x80154378, entity_model_fog_enabled, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8015437C, entity_model_fog_color, guest::GlobalArray<int32_t, 4>)
+GUEST_DATA(guest::kNoSection, 0x8015438C, entity_model_fog_near, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80154390, entity_model_fog_far, guest::Global<int32_t>)
 
 int32_t entity_model_create(guest::Rdram rdram, guest::addr_t commands);
 EntityModel entity_model_lookup(guest::Rdram rdram, int32_t id);

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "guest/memory.h"
+#include "data/game_data.h"
+#include "recomp/guest_memory.h"
 
 namespace game::entity_render_modes {
 
@@ -17,7 +18,7 @@ struct ModeLists {
 };
 inline constexpr ModeLists kModeLists[] = {
     {1, 0x8014B7F8, 0x8014BE78}, {4, 0x8014BA48, 0},           {42, 0x8014BA48, 0}, {5, 0x8014B820, 0x8014BEA0},
-    {9, 0x8014B848, 0x8014BEC8}, {13, 0x8014B870, 0x8014BEF0}, {15, 0x8014B988, 0}, {16, 0x8014BA70, 0},
+    {9, 0x8014B848, 0x8014BEC8}, {13, data::kRenderStateList, 0x8014BEF0}, {15, 0x8014B988, 0}, {16, 0x8014BA70, 0},
     {43, 0x8014BA70, 0},         {17, 0x8014B898, 0x8014BF18}, {22, 0x8014B898, 0}, {34, 0x8014B898, 0},
     {19, 0x8014B9B0, 0},         {20, 0x8014BA98, 0},          {44, 0x8014BA98, 0}, {26, 0x8014B8C0, 0x8014BF40},
     {30, 0x8014B8C0, 0},         {28, 0x8014B9D8, 0},          {32, 0x8014B9D8, 0}, {38, 0x8014B8E8, 0x8014BF68},

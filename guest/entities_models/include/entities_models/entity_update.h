@@ -5,14 +5,15 @@
 // and shadow, deletion), the triggers entity kinds and partner abilities pull, and the
 // deletion that also gives back the kind's data.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "data/entities_models.h"
+#include "game_data/entities.h"
+#include "game_data/script_instance.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_function.h"
 
 namespace game {
-
 
 // A contact starts a cool-down of this many frames.
 inline constexpr uint8_t kEntityCollisionCooldown = 10;
@@ -20,7 +21,7 @@ inline constexpr int32_t kBoundScriptPriority = 10;
 inline constexpr int32_t kBoundScriptState = 0x20;
 
 // Cleared at the start of every step.
-inline constexpr guest::Global<int32_t> entities_word_12bc{0x801512BC};
+GUEST_DATA(guest::kNoSection, 0x801512BC, entities_word_12bc, guest::Global<int32_t>)
 
 void entities_step_all(guest::Rdram rdram);
 int32_t entity_try_partner_interaction_trigger(guest::Rdram rdram, int32_t slot);

@@ -2,7 +2,7 @@
 
 // The empty function that stands in for every missing game-mode slot function.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -3,11 +3,14 @@
 // The map models' global blend colour: how far tint mode 1 moves a model toward the
 // colour, and the colour itself.
 
+#include "data/entities_models.h"
 #include "entities_models/models.h"
 #include "gbi/commands.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -24,16 +27,16 @@ struct FogSettings : guest::Record<FogSettings, 0x20> {
 };
 inline constexpr guest::GlobalPointer<FogSettings> fog_settings{0x80153264};
 
-inline constexpr guest::Global<uint8_t> model_blend_amount{0x8014B74C};  // 255: tint-1 models not drawn
-inline constexpr guest::GlobalArray<uint8_t, 3> model_blend_color{0x8014B74D};
+GUEST_DATA(guest::kSection2, 0x8014B74C, model_blend_amount, guest::Global<uint8_t>)  // 255: tint-1 models not drawn
+GUEST_DATA(guest::kSection2, 0x8014B74D, model_blend_color, guest::GlobalArray<uint8_t, 3>)
 // Tint mode 2 (set c): a primitive colour, a fog colour and its own fog range.
-inline constexpr guest::GlobalArray<uint8_t, 4> model_tint_c_prim{0x8014B750};
-inline constexpr guest::GlobalArray<uint8_t, 3> model_tint_c_fog{0x8014B754};
-inline constexpr guest::Global<int32_t> model_tint_c_fog_near{0x8014B758};
-inline constexpr guest::Global<int32_t> model_tint_c_fog_far{0x8014B75C};
+GUEST_DATA(guest::kSection2, 0x8014B750, model_tint_c_prim, guest::GlobalArray<uint8_t, 4>)
+GUEST_DATA(guest::kSection2, 0x8014B754, model_tint_c_fog, guest::GlobalArray<uint8_t, 3>)
+GUEST_DATA(guest::kSection2, 0x8014B758, model_tint_c_fog_near, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection2, 0x8014B75C, model_tint_c_fog_far, guest::Global<int32_t>)
 // Tint mode 3 (set b): primitive and environment colours, alpha 255.
-inline constexpr guest::GlobalArray<uint8_t, 3> model_tint_b_prim{0x8014B760};
-inline constexpr guest::GlobalArray<uint8_t, 3> model_tint_b_env{0x8014B763};
+GUEST_DATA(guest::kSection2, 0x8014B760, model_tint_b_prim, guest::GlobalArray<uint8_t, 3>)
+GUEST_DATA(guest::kSection2, 0x8014B763, model_tint_b_env, guest::GlobalArray<uint8_t, 3>)
 
 // The fog-range command of a near and a far distance; an empty range divides as the
 // guest CPU does, without a trap.

@@ -5,10 +5,13 @@
 // aux image and the aux palette), the 128 texture handles a loaded texture fills, and
 // the set-up display list each handle holds.
 
-#include "entities_models/models.h"
-#include "guest/function.h"
+#include "data/entities_models.h"
+#include "game_data/models.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -52,25 +55,26 @@ inline constexpr guest::GlobalRecordArray<TextureHandle, 128> texture_handles{0x
 inline constexpr guest::GlobalRecord<TextureHeader> texture_scan_header{0x80151740};
 // The next free byte of the texture heap: images and set-up lists are placed here one
 // after the other while a tree's textures load.
-inline constexpr guest::Global<uint32_t> texture_cursor{0x80153368};
+GUEST_DATA(guest::kNoSection, 0x80153368, texture_cursor, guest::Global<uint32_t>)
 // The model buffer region; the battle's textures start 0x20000 bytes into it.
-inline constexpr guest::Global<uint32_t> model_buffer_base{0x8014B748};
+GUEST_DATA(guest::kSection2, 0x8014B748, model_buffer_base, guest::Global<uint32_t>)
 inline constexpr uint32_t kBattleTextureOffset = 0x20000;
 // Names are matched only in the archive's first 256 KiB.
 inline constexpr uint32_t kTextureArchiveSearchLimit = 0x40000;
 // The combiner rows, five commands of 8 bytes each; the first of a row sets the
 // combiner up for a texture's combine type.
-inline constexpr guest::addr_t kCombineModeTable = 0x8014B0B8;
+GUEST_DATA(guest::kSection2, 0x8014B0B8, kCombineModeTable, guest::addr_t)
 inline constexpr uint32_t kCombineModeRowSize = 40;
 // The combiner rows used instead for render modes 13 and 15.
-inline constexpr guest::addr_t kCombineModeTableAlt = 0x8014B400;
-inline constexpr uint32_t kCombineModeRows = (kCombineModeTableAlt - kCombineModeTable) / kCombineModeRowSize;
+GUEST_DATA(guest::kSection2, 0x8014B400, kCombineModeTableAlt, guest::addr_t)
+inline constexpr uint32_t kCombineModeRows =
+    (data::kCombineModeTableAlt - data::kCombineModeTable) / kCombineModeRowSize;
 // The set-up lists of the render modes (game data): one list address per set-up index
 // of the model drawing's render-mode rows (0x00 to 0x3C), and the word holding the
 // set-up list of tint mode 1.
-inline constexpr guest::addr_t kRenderModeSetupLists = 0x8014AFC0;
+GUEST_DATA(guest::kSection2, 0x8014AFC0, kRenderModeSetupLists, guest::addr_t)
 inline constexpr int32_t kRenderModeSetupIndices = 0x3D;
-inline constexpr guest::addr_t kTintOneSetupList = 0x8014B000;
+GUEST_DATA(guest::kSection2, 0x8014B000, kTintOneSetupList, guest::addr_t)
 
 // The byte sizes of the four parts of an archive entry.
 struct TextureEntrySizes {

@@ -3,9 +3,11 @@
 // Render hooks: 16 slots of records that game code installs to update and draw
 // objects of its own, drawn in the world render or on the frame's back or front layer.
 
-#include "guest/function.h"
+#include "data/entities_models.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -22,9 +24,10 @@ inline constexpr uint32_t kDrawHookSlots = 16;
 inline constexpr uint32_t kDrawHookWorld = 0x3;  // in use, not yet updated
 inline constexpr int32_t kBattleDrawHookBit = 0x800;
 // The address of the current table of 16 record addresses (0 = a free slot).
-inline constexpr guest::Global<uint32_t> draw_hook_table{0x80154420};
+GUEST_DATA(guest::kNoSection, 0x80154420, draw_hook_table, guest::Global<uint32_t>)
 // The field's and the battle's tables.
-inline constexpr guest::addr_t kFieldDrawHooks = 0x801543A0, kBattleDrawHooks = 0x801543E0;
+GUEST_DATA(guest::kNoSection, 0x801543A0, kFieldDrawHooks, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x801543E0, kBattleDrawHooks, guest::addr_t)
 
 void render_hooks_update_all(guest::Rdram rdram);
 // Hooks in the first free slot of the current table, drawn in the world pass, the

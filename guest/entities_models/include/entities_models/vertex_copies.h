@@ -3,9 +3,9 @@
 // Vertex copies of map models: two copies of a model's display list, each loading its
 // own copy of the model's vertices, taken in turn frame by frame.
 
-#include "entities_models/models.h"
-#include "guest/function.h"
-#include "guest/record.h"
+#include "game_data/models.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -2,14 +2,17 @@
 // then every node under its parent's matrix; nodes with a vertex range draw a copy of
 // their list whose vertex loads take this frame's vertex buffers.
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "calls/entities_models.h"
+#include "data/game_data.h"
 #include "entities_models/animators.h"
 #include "entities_models/model_colors.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
+#include "system_library/matrix.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -29,7 +32,7 @@ struct AnimatorRenderMode {
 };
 constexpr AnimatorRenderMode kAnimatorRenderModes[] = {
     {1, 0x8014B7F8, 0x8014BE78},  {5, 0x8014B820, 0x8014BEA0},  {9, 0x8014B848, 0x8014BEC8},
-    {13, 0x8014B870, 0x8014BEF0}, {17, 0x8014B898, 0x8014BF18}, {26, 0x8014B8C0, 0x8014BF40},
+    {13, data::kRenderStateList, 0x8014BEF0}, {17, 0x8014B898, 0x8014BF18}, {26, 0x8014B8C0, 0x8014BF40},
     {38, 0x8014B8E8, 0x8014BF68},
 };
 
@@ -75,21 +78,21 @@ guest::addr_t vertex_list_copy(guest::Rdram rdram, ModelAnimator animator, Anima
 
 void appendGfx_animator(guest::Rdram rdram, ModelAnimator animator) {
   if (animator.segment_base() != 0)
-    gfx_append(rdram, gbi::segment(static_cast<uint32_t>(animator_segment_number(rdram)),
+    gfx_append(rdram, gbi::segment(static_cast<uint32_t>(data::animator_segment_number(rdram)),
                                    gfx_physical(animator.segment_base())));
   const guest::addr_t slot = take_matrix_slot(rdram);
   for (uint32_t i = 0; i < FixedMatrix::kSize; i += 4)
     guest::store<uint32_t>(rdram, slot + i, guest::load<uint32_t>(rdram, animator.transform().address() + i));
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, slot));
-  const bool fog = animator_fog_enabled(rdram) != 0;
+  const bool fog = data::animator_fog_enabled(rdram) != 0;
   for (const AnimatorRenderMode& row : kAnimatorRenderModes) {
     if (row.mode == static_cast<uint8_t>(animator.render_mode()))
       gfx_append(rdram, gbi::call_list(fog ? row.fog : row.plain));
   }
   if (fog) {
-    const auto low = [&](int32_t i) { return static_cast<uint32_t>(animator_fog_color(rdram, i)) & 0xFF; };
+    const auto low = [&](int32_t i) { return static_cast<uint32_t>(data::animator_fog_color(rdram, i)) & 0xFF; };
     gfx_append(rdram, gbi::set_fog_color(low(0) << 24 | low(1) << 16 | low(2) << 8 | low(3)));
-    gfx_append(rdram, fog_range(animator_fog_near(rdram), animator_fog_far(rdram)));
+    gfx_append(rdram, fog_range(data::animator_fog_near(rdram), data::animator_fog_far(rdram)));
   }
   guest::Frame frame(rdram);
   const FloatMatrix local = frame.alloc<FloatMatrix>();
@@ -99,7 +102,15 @@ void appendGfx_animator(guest::Rdram rdram, ModelAnimator animator) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011F4D4, appendGfx_animator)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk drawing_walk{"tree of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 void appendGfx_animator_node(guest::Rdram rdram, ModelAnimator animator, AnimatorNode node, FloatMatrix parent) {
+  const guest::TreeWalkNode visit(drawing_walk);
+  if (visit.refused())
+    return;
   guest::Frame frame(rdram);
   const FloatMatrix product = frame.alloc<FloatMatrix>();
   const auto multiply_parent = [&] {
@@ -127,7 +138,7 @@ void appendGfx_animator_node(guest::Rdram rdram, ModelAnimator animator, Animato
   gfx_append(rdram, gbi::clear_geometry_mode(gbi::kGeometryLighting));
   if ((animator.flags() & kAnimatorCullBack) != 0)
     gfx_append(rdram, gbi::set_geometry_mode(gbi::kGeometryCullBack));
-  gfx_append(rdram, gbi::set_combine(animator_fog_enabled(rdram) != 0 ? kAnimatorFogCombine : kAnimatorCombine));
+  gfx_append(rdram, gbi::set_combine(data::animator_fog_enabled(rdram) != 0 ? kAnimatorFogCombine : kAnimatorCombine));
   gfx_append(rdram, gbi::pipe_sync());
   if (animator.node_callback() != 0)
     guest::call_pointer<void(uint32_t)>(rdram, animator.node_callback(), animator.node_callback_argument().get());

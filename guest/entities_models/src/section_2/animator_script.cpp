@@ -1,13 +1,16 @@
 // The animator scripts and the per-frame update: the time countdown, the script
 // interpreter, the node matrices of the tree and the ageing of the deferred frees.
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
 #include "calls/entities_models.h"
+#include "data/entities_models.h"
 #include "entities_models/animators.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
+#include "guest/tree_walk.h"
+#include "system_library/matrix.h"
 #include "system_library/rotation.h"
 #include "system_library/sdk.h"
 
@@ -108,9 +111,9 @@ int32_t step_model_animator(guest::Rdram rdram, ModelAnimator animator) {
     case kOpSetScale: {
       const int16_t op = guest::load<int16_t>(rdram, at);
       const AnimatorNode node = node_of(arg(0));
-      const guest::addr_t scale = op == kOpSetRotation   ? kAnimatorSetRotationScale
-                                  : op == kOpAddRotation ? kAnimatorAddRotationScale
-                                                         : kAnimatorScaleScale;
+      const guest::addr_t scale = op == kOpSetRotation   ? data::kAnimatorSetRotationScale
+                                  : op == kOpAddRotation ? data::kAnimatorAddRotationScale
+                                                         : data::kAnimatorScaleScale;
       const float x = animator_scaled_angle(rdram, arg(1), scale), y = animator_scaled_angle(rdram, arg(2), scale),
                   z = animator_scaled_angle(rdram, arg(3), scale);
       if (op == kOpSetRotation)
@@ -240,8 +243,16 @@ void update_model_animator_transforms(guest::Rdram rdram, ModelAnimator animator
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011F058, update_model_animator_transforms)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk transform_walk{"tree of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 void update_animator_node_transform(guest::Rdram rdram, ModelAnimator animator, FloatMatrix parent, AnimatorNode node,
                                     guest::addr_t root_transform) {
+  const guest::TreeWalkNode visit(transform_walk);
+  if (visit.refused())
+    return;
   guest::Frame frame(rdram);
   const FloatMatrix rotation = frame.alloc<FloatMatrix>(), scale = frame.alloc<FloatMatrix>();
   const FloatMatrix translation = frame.alloc<FloatMatrix>(), product = frame.alloc<FloatMatrix>();

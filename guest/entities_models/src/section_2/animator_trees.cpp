@@ -4,9 +4,11 @@
 
 #include <array>
 
+#include "data/entities_models.h"
 #include "entities_models/animators.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
 
 namespace game {
 
@@ -34,7 +36,7 @@ constexpr uint8_t kNoNodeIndex = 255;
 // Stores the node's id at the static node's position in the loaded list; a node missing
 // from the list's 122 entries stores nothing.
 void record_node_position(guest::Rdram rdram, StaticAnimatorNode node, AnimatorNode made, guest::addr_t table) {
-  const guest::addr_t list = animator_tree_nodes(rdram);
+  const guest::addr_t list = data::animator_tree_nodes(rdram);
   for (uint32_t k = 0; k < static_cast<uint32_t>(kAnimatorIndexEntries); ++k) {
     if (guest::load<uint32_t>(rdram, list + 4 * k) == node.address()) {
       guest::store<int32_t>(rdram, table + 4 * k, made.id());
@@ -63,11 +65,19 @@ void animator_load_index_table(guest::Rdram rdram, ModelAnimator animator, guest
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011FFB4, animator_load_index_table)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk static_tree_walk{"static tree of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 void add_model_animator_node(guest::Rdram rdram, StaticAnimatorNode node, ModelAnimator animator, int32_t parent_id,
                              guest::addr_t table) {
+  const guest::TreeWalkNode visit(static_tree_walk);
+  if (visit.refused())
+    return;
   if (node.is_null())
     return;
-  const AnimatorNode made = add_static_node(rdram, node, animator, parent_id, kStaticTreeAngleScale);
+  const AnimatorNode made = add_static_node(rdram, node, animator, parent_id, data::kStaticTreeAngleScale);
   if (node.bound_model() != 0) {
     made.key() = static_cast<uint32_t>(node.bound_model() - 1);
     made.flags() |= kAnimatorNodeBoundToModel;
@@ -80,11 +90,19 @@ void add_model_animator_node(guest::Rdram rdram, StaticAnimatorNode node, ModelA
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120234, add_model_animator_node)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk mesh_chain_walk{"mesh chain of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 void animator_load_mesh_chain(guest::Rdram rdram, StaticAnimatorNode node, ModelAnimator animator, int32_t parent_id,
                               guest::addr_t table) {
+  const guest::TreeWalkNode visit(mesh_chain_walk);
+  if (visit.refused())
+    return;
   if (node.is_null())
     return;
-  const AnimatorNode made = add_static_node(rdram, node, animator, parent_id, kMeshTreeAngleScale);
+  const AnimatorNode made = add_static_node(rdram, node, animator, parent_id, data::kMeshTreeAngleScale);
   made.first_vertex() = node.first_vertex().get();
   made.key() = node.vertices().get();
   record_node_position(rdram, node, made, table);
@@ -93,8 +111,16 @@ void animator_load_mesh_chain(guest::Rdram rdram, StaticAnimatorNode node, Model
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120530, animator_load_mesh_chain)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk mesh_frames_walk{"mesh chain of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 // Frames past the 122 the record holds are not stored.
 void animator_collect_mesh_frames(guest::Rdram rdram, StaticAnimatorNode node, ModelAnimator animator, int32_t first) {
+  const guest::TreeWalkNode visit(mesh_frames_walk);
+  if (visit.refused())
+    return;
   if (node.is_null())
     return;
   if (node.child() != 0 && first == 0) {
@@ -117,7 +143,7 @@ void animator_load_static_tree(guest::Rdram rdram, int32_t id, guest::addr_t lis
   const guest::addr_t table = frame.bytes(4 * kAnimatorIndexEntries);
   for (uint32_t i = 0; i < static_cast<uint32_t>(kAnimatorIndexEntries); ++i)
     guest::store<uint32_t>(rdram, table + 4 * i, 0);
-  animator_tree_nodes(rdram) = list;
+  data::animator_tree_nodes(rdram) = list;
   add_model_animator_node(rdram, StaticAnimatorNode(rdram, guest::load<uint32_t>(rdram, list)), animator, 0, table);
   animator_load_index_table(rdram, animator, table, kAnimatorIndexEntries);
 }
@@ -132,7 +158,7 @@ void animator_load_tree(guest::Rdram rdram, int32_t id, guest::addr_t list) {
     animator_load_static_tree(rdram, id, list);
     return;
   }
-  animator_tree_nodes(rdram) = list;
+  data::animator_tree_nodes(rdram) = list;
   animator.mesh_nodes() = list;
   animator.current_mesh_frame() = 0;
   animator.saved_mesh_frame() = 0;
@@ -145,7 +171,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80120474, animator_load_tree)
 
 void reload_mesh_animator_tree(guest::Rdram rdram, ModelAnimator animator) {
   clear_model_animator_nodes(rdram, animator);
-  animator_tree_nodes(rdram) = animator.mesh_nodes().get();
+  data::animator_tree_nodes(rdram) = animator.mesh_nodes().get();
   guest::Frame frame(rdram);
   const guest::addr_t table = frame.bytes(4 * kAnimatorIndexEntries);
   for (uint32_t i = 0; i < static_cast<uint32_t>(kAnimatorIndexEntries); ++i)
@@ -196,12 +222,12 @@ int32_t step_mesh_transform(const MeshCommand& cmd, int16_t op) {
   switch (op) {
     case kMeshSetRotation:
       return step_mesh_with_node(cmd, [&](AnimatorNode node) {
-        const auto a = cmd.angles(kMeshSetRotationScale);
+        const auto a = cmd.angles(data::kMeshSetRotationScale);
         node.rotation().set(a[0], a[1], a[2]);
       });
     case kMeshAddRotation:
       return step_mesh_with_node(cmd, [&](AnimatorNode node) {
-        const auto a = cmd.angles(kMeshAddRotationScale);
+        const auto a = cmd.angles(data::kMeshAddRotationScale);
         node.rotation().set(node.rotation().x() + a[0], node.rotation().y() + a[1], node.rotation().z() + a[2]);
       });
     case kMeshSetPosition:
@@ -211,7 +237,7 @@ int32_t step_mesh_transform(const MeshCommand& cmd, int16_t op) {
       });
     default:  // kMeshSetScale
       return step_mesh_with_node(cmd, [&](AnimatorNode node) {
-        const auto a = cmd.angles(kMeshScaleScale);
+        const auto a = cmd.angles(data::kMeshScaleScale);
         node.scale().set(a[0], a[1], a[2]);
       });
   }

@@ -4,13 +4,15 @@
 #include "entities_models/animators.h"
 
 #include <utility>
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
 
 #include "calls/entities_models.h"
-#include "entities_models/render_queue.h"
+#include "data/entities_models.h"
+#include "game_data/render_queue.h"
 #include "guest/frame.h"
+#include "guest/tree_walk.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -18,9 +20,9 @@ namespace game {
 namespace {
 
 guest::Field<uint32_t> animator_slot(guest::Rdram rdram, int32_t id) {
-  return guest::Field<uint32_t>(
-      rdram,
-      current_animator_table(rdram) + 4u * (static_cast<uint32_t>(id) & ~static_cast<uint32_t>(kBattleAnimatorBit)));
+  return guest::Field<uint32_t>(rdram,
+                                data::current_animator_table(rdram) +
+                                    4u * (static_cast<uint32_t>(id) & ~static_cast<uint32_t>(kBattleAnimatorBit)));
 }
 
 bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0; }
@@ -28,20 +30,20 @@ bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0;
 // The animator fog and count as every selection of a table leaves them.
 void reset_animator_fog(guest::Rdram rdram) {
   for (int32_t i = 0; i < 4; ++i)
-    animator_fog_color(rdram, i) = 10;
-  animator_fog_near(rdram) = 800;
-  animator_count(rdram) = 0;
-  animator_fog_enabled(rdram) = 0;
-  animator_fog_far(rdram) = 1000;
+    data::animator_fog_color(rdram, i) = 10;
+  data::animator_fog_near(rdram) = 800;
+  data::animator_count(rdram) = 0;
+  data::animator_fog_enabled(rdram) = 0;
+  data::animator_fog_far(rdram) = 1000;
 }
 
 }  // namespace
 
 void animators_init(guest::Rdram rdram) {
   if (in_battle(rdram)) {
-    current_animator_table(rdram) = kBattleAnimatorTable;
+    data::current_animator_table(rdram) = data::kBattleAnimatorTable;
   } else {
-    current_animator_table(rdram) = kFieldAnimatorTable;
+    data::current_animator_table(rdram) = data::kFieldAnimatorTable;
     for (int32_t i = 0; i < kDeferredFreeEntries; ++i) {
       vertex_copy_frees(rdram, i).countdown() = -1;
       node_draw_frees(rdram, i).countdown() = -1;
@@ -54,7 +56,7 @@ void animators_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x8011E224, animators_init)
 
 void animators_select_table(guest::Rdram rdram) {
-  current_animator_table(rdram) = in_battle(rdram) ? kBattleAnimatorTable : kFieldAnimatorTable;
+  data::current_animator_table(rdram) = in_battle(rdram) ? data::kBattleAnimatorTable : data::kFieldAnimatorTable;
   reset_animator_fog(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E310, animators_select_table)
@@ -74,7 +76,7 @@ std::pair<int32_t, ModelAnimator> new_animator(guest::Rdram rdram) {
     sdk::pause_self(rdram);
   const ModelAnimator animator(rdram, game_alloc(rdram, ModelAnimator::kSize));
   animator_slot(rdram, slot) = animator.address();
-  animator_count(rdram) += 1;
+  data::animator_count(rdram) += 1;
   if (animator.is_null())
     sdk::pause_self(rdram);
   animator.flags() = kAnimatorCreated;
@@ -95,7 +97,7 @@ std::pair<int32_t, ModelAnimator> new_animator(guest::Rdram rdram) {
 
 int32_t create_model_animator(guest::Rdram rdram, guest::addr_t script) {
   const auto [id, animator] = new_animator(rdram);
-  animator.script_position() = script != 0 ? script : kDefaultAnimatorScript;
+  animator.script_position() = script != 0 ? script : data::kDefaultAnimatorScript;
   animator.loop_start() = script;
   return id;
 }
@@ -110,7 +112,15 @@ int32_t animator_create_with_base(guest::Rdram rdram, guest::addr_t script, gues
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E5E0, animator_create_with_base)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk delete_walk{"tree of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 void animator_node_delete_tree(guest::Rdram rdram, AnimatorNode node) {
+  const guest::TreeWalkNode visit(delete_walk);
+  if (visit.refused())
+    return;
   node.flags() = 0;
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) == 0)
@@ -122,7 +132,15 @@ void animator_node_delete_tree(guest::Rdram rdram, AnimatorNode node) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E398, animator_node_delete_tree)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk free_walk{"tree of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 void animator_node_free_tree(guest::Rdram rdram, AnimatorNode node) {
+  const guest::TreeWalkNode visit(free_walk);
+  if (visit.refused())
+    return;
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) != 0)
       animator_node_free_tree(rdram, AnimatorNode(rdram, node.child(i)));
@@ -154,7 +172,7 @@ void delete_model_animator(guest::Rdram rdram, ModelAnimator animator) {
     }
   }
   game_free(rdram, animator.address());
-  animator_count(rdram) -= 1;
+  data::animator_count(rdram) -= 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E438, delete_model_animator)
 
@@ -194,7 +212,15 @@ AnimatorNode animator_add_node(guest::Rdram rdram, ModelAnimator animator, int32
 GUEST_FUNCTION(guest::kSection2, 0x8011E718, animator_add_node)
 
 // An empty tree has no node.
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk find_walk{"tree of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 AnimatorNode animator_find_node(guest::Rdram rdram, AnimatorNode node, int32_t id) {
+  const guest::TreeWalkNode visit(find_walk);
+  if (visit.refused())
+    return AnimatorNode(rdram, 0);
   if (node.is_null())
     return node;
   if (node.id() == id)
@@ -210,7 +236,15 @@ AnimatorNode animator_find_node(guest::Rdram rdram, AnimatorNode node, int32_t i
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E0DC, animator_find_node)
 
+namespace {
+// Bounded by the node ids an animator has (see guest/tree_walk.h).
+thread_local guest::TreeWalk find_by_key_walk{"tree of animator nodes", kAnimatorNodeIds};
+}  // namespace
+
 AnimatorNode animator_find_node_by_key(guest::Rdram rdram, AnimatorNode node, int32_t key) {
+  const guest::TreeWalkNode visit(find_by_key_walk);
+  if (visit.refused())
+    return AnimatorNode(rdram, 0);
   if (node.is_null())
     return node;
   if (node.key() == static_cast<uint32_t>(key))
@@ -245,12 +279,12 @@ void queue_animator(guest::Rdram rdram, int32_t id, guest::addr_t transform, boo
   const ModelAnimator animator = animator_lookup(rdram, id);
   if (animator.is_null() || animator.flags() == 0 || (animator.flags() & kAnimatorNotUpdated) != 0)
     return;
-  if ((animator.flags() & (1u << active_camera_index(rdram))) == 0 || (animator.flags() & kAnimatorHidden) != 0)
+  if ((animator.flags() & (1u << data::active_camera_index(rdram))) == 0 || (animator.flags() & kAnimatorHidden) != 0)
     return;
   for (uint32_t i = 0; i < FixedMatrix::kSize; i += 4)
     guest::store<uint32_t>(rdram, animator.transform().address() + i, guest::load<uint32_t>(rdram, transform + i));
   if (segment)
-    animator_segment_number(rdram) = number;
+    data::animator_segment_number(rdram) = number;
   animator.segment_base() = segment ? base : 0u;
   guest::Frame frame(rdram);
   const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
@@ -321,36 +355,36 @@ GUEST_FUNCTION(guest::kSection2, 0x80120000, animator_set_render_callback)
 void animator_fog_color_set(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
   const int32_t color[] = {red, green, blue, alpha};
   for (int32_t i = 0; i < 4; ++i)
-    animator_fog_color(rdram, i) = color[i];
+    data::animator_fog_color(rdram, i) = color[i];
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120064, animator_fog_color_set)
 
 void animator_fog_distances_set(guest::Rdram rdram, int32_t near, int32_t far) {
-  animator_fog_near(rdram) = near;
-  animator_fog_far(rdram) = far;
+  data::animator_fog_near(rdram) = near;
+  data::animator_fog_far(rdram) = far;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012004C, animator_fog_distances_set)
 
 void animator_fog_distances_read(guest::Rdram rdram, guest::addr_t near, guest::addr_t far) {
-  guest::store<int32_t>(rdram, near, animator_fog_near(rdram));
-  guest::store<int32_t>(rdram, far, animator_fog_far(rdram));
+  guest::store<int32_t>(rdram, near, data::animator_fog_near(rdram));
+  guest::store<int32_t>(rdram, far, data::animator_fog_far(rdram));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012009C, animator_fog_distances_read)
 
-void animator_fog_on(guest::Rdram rdram) { animator_fog_enabled(rdram) = 1; }
+void animator_fog_on(guest::Rdram rdram) { data::animator_fog_enabled(rdram) = 1; }
 GUEST_FUNCTION(guest::kSection2, 0x80120028, animator_fog_on)
 
-void animator_fog_off(guest::Rdram rdram) { animator_fog_enabled(rdram) = 0; }
+void animator_fog_off(guest::Rdram rdram) { data::animator_fog_enabled(rdram) = 0; }
 GUEST_FUNCTION(guest::kSection2, 0x8012003C, animator_fog_off)
 
-int32_t animator_fog_is_on(guest::Rdram rdram) { return animator_fog_enabled(rdram); }
+int32_t animator_fog_is_on(guest::Rdram rdram) { return data::animator_fog_enabled(rdram); }
 GUEST_FUNCTION(guest::kSection2, 0x8012008C, animator_fog_is_on)
 
 void animator_fog_get_color(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
                             guest::addr_t alpha) {
   const guest::addr_t outs[] = {red, green, blue, alpha};
   for (int32_t i = 0; i < 4; ++i)
-    guest::store<int32_t>(rdram, outs[i], animator_fog_color(rdram, i));
+    guest::store<int32_t>(rdram, outs[i], data::animator_fog_color(rdram, i));
 }
 GUEST_FUNCTION(guest::kSection2, 0x801200B8, animator_fog_get_color)
 

@@ -4,12 +4,12 @@
 
 #include "entities_models/depth_visibility.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/graphics.h"
 #include "boot_core/utilities.h"
 #include "calls/vivezuzor.h"
 #include "entities_models/models.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -36,8 +36,8 @@ void append_depth_copy(guest::Rdram rdram, CameraRecord camera, int32_t px, int3
   const gbi::SetTileFields tile{.format = TexelFormat::Rgba, .size = TexelSize::Bits16, .line = 1, .masks = 9};
   gbi::SetTileFields load_tile_fields = tile;
   load_tile_fields.tile = 7;
-  const uint32_t row =
-      call::osVirtualToPhysical_recomp(rdram, depth_buffer(rdram) + 2u * kScreenWidth * static_cast<uint32_t>(py));
+  const uint32_t row = call::osVirtualToPhysical_recomp(
+      rdram, data::depth_buffer(rdram) + 2u * kScreenWidth * static_cast<uint32_t>(py));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_texture_image(TexelFormat::Rgba, TexelSize::Bits16, kScreenWidth, row));
   gfx_append(rdram, gbi::set_tile(load_tile_fields));
@@ -47,7 +47,8 @@ void append_depth_copy(guest::Rdram rdram, CameraRecord camera, int32_t px, int3
   gfx_append(rdram, gbi::set_tile(tile));
   gfx_append(rdram, gbi::set_tile_size({.tile = 0, .uls = q(4 * px), .lrs = q(4 * (px + 3))}));
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::set_color_image(TexelFormat::Rgba, TexelSize::Bits16, kScreenWidth, depth_copy_slots.address));
+  gfx_append(rdram,
+             gbi::set_color_image(TexelFormat::Rgba, TexelSize::Bits16, kScreenWidth, data::depth_copy_slots.address));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
   gfx_append(rdram, gbi::set_render_mode(kDepthCopyRenderMode));
@@ -65,7 +66,7 @@ void append_depth_copy(guest::Rdram rdram, CameraRecord camera, int32_t px, int3
            {.ulx = q(4 * k), .lrx = 16, .lry = 4}, {.s = static_cast<int16_t>(px << 5), .dsdx = 0x400, .dtdy = 0x400}))
     gfx_append(rdram, c);
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
   gfx_append(rdram, gbi::pipe_sync());
   const float vl = camera.screen_x(), vt = camera.screen_y(), vw = camera.screen_width(), vh = camera.screen_height();
   gfx_append(rdram, gbi::set_scissor({.ulx = q(guest::trunc_w(4.0f * vl)),
@@ -79,7 +80,7 @@ int32_t point_visible(guest::Rdram rdram, float x, float y, float z, int32_t slo
                       guest::addr_t out_y) {
   if (slot > 15)
     return 0;
-  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(16);
   transform_point_homogeneous(rdram, camera.projection(), x, y, z, 1.0f, out, out + 4, out + 8, out + 12);
@@ -102,7 +103,7 @@ int32_t point_visible(guest::Rdram rdram, float x, float y, float z, int32_t slo
     return depth <= 0.0f ? 1 : 0;
   if (sx >= 0.0f && sy >= 0.0f && sx < static_cast<float>(kScreenWidth) && sy < static_cast<float>(kScreenHeight)) {
     append_depth_copy(rdram, camera, guest::trunc_w(sx), guest::trunc_w(sy), slot);
-    const uint16_t pixel = depth_copy_slots(rdram, slot);
+    const uint16_t pixel = data::depth_copy_slots(rdram, slot);
     const uint32_t exponent = pixel >> 13, mantissa = (pixel >> 2) & 0x7FF;
     const DepthDecodeEntry decode = depth_decode_table(rdram, static_cast<int32_t>(exponent));
     const uint32_t stored = ((mantissa << decode.shift()) + decode.add()) >> 3;

@@ -4,11 +4,12 @@
 
 #include <cmath>
 
-#include "effects_maps/collision.h"
+#include "game_data/collision.h"
+#include "game_data/player_record.h"
 #include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
+#include "system_library/matrix.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@ namespace {
 constexpr uint32_t kEndOfExtraWords = 0x80000000;
 
 guest::Field<uint32_t> entity_table_word(guest::Rdram rdram, int32_t slot) {
-  return guest::Field<uint32_t>(rdram, current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot));
+  return guest::Field<uint32_t>(rdram, data::current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot));
 }
 
 // Zero-filled game memory; the game uses a failed allocation as it is, here it stops.
@@ -46,12 +46,12 @@ int32_t create_entity(guest::Rdram rdram, EntityKindDescriptor blueprint, int32_
   call::entity_variant_overlay_load(rdram);
   const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
   for (int32_t i = 2; i >= 0; --i)
-    entity_creation_arguments(rdram, i) = 0;
+    data::entity_creation_arguments(rdram, i) = 0;
   for (int32_t i = 0; i < 3; ++i) {
     const uint32_t word = guest::load<uint32_t>(rdram, extra.address + 4u * static_cast<uint32_t>(i));
     if (word == kEndOfExtraWords)
       break;
-    entity_creation_arguments(rdram, i) = word;
+    data::entity_creation_arguments(rdram, i) = word;
   }
 
   int32_t slot = 0;

@@ -16,7 +16,8 @@ bool split_data(EntityKindDescriptor blueprint) { return (blueprint.flags() & kE
 
 // Copies [start, end) below the `placed` words at the top of the area and counts it in.
 guest::addr_t place_from_top(guest::Rdram rdram, uint32_t start, uint32_t end, int32_t& placed) {
-  const guest::addr_t at = entity_data_area_end(rdram) - 4u * static_cast<uint32_t>(placed) - ((end - start) & ~3u);
+  const guest::addr_t at =
+      data::entity_data_area_end(rdram) - 4u * static_cast<uint32_t>(placed) - ((end - start) & ~3u);
   placed += static_cast<int32_t>(call::load_rom_range(rdram, start, end, at) / 4);
   return at;
 }
@@ -30,8 +31,8 @@ guest::addr_t relocated(uint32_t word, guest::addr_t chunk, uint32_t mask) {
 // The words-in-use counter stays as it is: the list is loaded again as it was.
 void entity_data_reload_all(guest::Rdram rdram) {
   int32_t placed = 0;
-  for (int32_t i = 0; i < static_cast<int32_t>(field_kind_blueprints.kCount); ++i) {
-    const EntityKindDescriptor blueprint(rdram, field_kind_blueprints(rdram, i));
+  for (int32_t i = 0; i < static_cast<int32_t>(data::field_kind_blueprints.kCount); ++i) {
+    const EntityKindDescriptor blueprint(rdram, data::field_kind_blueprints(rdram, i));
     if (blueprint.is_null())
       break;
     if (!split_data(blueprint)) {
@@ -41,7 +42,7 @@ void entity_data_reload_all(guest::Rdram rdram) {
     const EntitySplitData chunks(rdram, blueprint.data_start());
     guest::addr_t chunk1 = 0, chunk2 = 0;
     if (blueprint.type() == kEntityTypeBottomSplitData) {
-      chunk1 = entity_data_area_start(rdram);
+      chunk1 = data::entity_data_area_start(rdram);
       const uint32_t c1 = call::load_rom_range(rdram, chunks.start1(), chunks.end1(), chunk1);
       chunk2 = chunk1 + (c1 & ~3u);
       call::load_rom_range(rdram, chunks.start2(), chunks.end2(), chunk2);
@@ -73,11 +74,12 @@ GUEST_FUNCTION(guest::kSection2, 0x801110B4, entity_split_data_relocate)
 // blueprint loaded last can give its space back, and a full list keeps it.
 void entity_data_release(guest::Rdram rdram, EntityKindDescriptor blueprint) {
   int32_t count = 0;
-  while (count < static_cast<int32_t>(field_kind_blueprints.kCount) && field_kind_blueprints(rdram, count) != 0)
+  while (count < static_cast<int32_t>(data::field_kind_blueprints.kCount) &&
+         data::field_kind_blueprints(rdram, count) != 0)
     ++count;
-  if (count == static_cast<int32_t>(field_kind_blueprints.kCount) || count == 0)
+  if (count == static_cast<int32_t>(data::field_kind_blueprints.kCount) || count == 0)
     return;
-  if (field_kind_blueprints(rdram, count - 1) != blueprint.address())
+  if (data::field_kind_blueprints(rdram, count - 1) != blueprint.address())
     return;
   const auto words = [](uint32_t start, uint32_t end) { return static_cast<int32_t>(end - start) >> 2; };
   int32_t used = 0;
@@ -88,8 +90,8 @@ void entity_data_release(guest::Rdram rdram, EntityKindDescriptor blueprint) {
     used = words(blueprint.data_start(), blueprint.data_end());
   }
   if (call::entity_kind_data_in_use(rdram, blueprint) == 0) {
-    field_kind_blueprints(rdram, count - 1) = 0;
-    field_kind_words_used(rdram) -= used;
+    data::field_kind_blueprints(rdram, count - 1) = 0;
+    data::field_kind_words_used(rdram) -= used;
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x801117DC, entity_data_release)

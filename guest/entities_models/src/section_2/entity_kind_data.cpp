@@ -3,11 +3,11 @@
 
 #include "entities_models/entity_kind_data.h"
 
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
 #include "entities_models/entity_update.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "guest/section_table.h"
 #include "script_interpreter/native.h"
@@ -26,8 +26,8 @@ struct KindDataList {
 };
 KindDataList current_kind_data_list(guest::Rdram rdram) {
   if (game_status(rdram).in_battle() != 0)
-    return {battle_kind_blueprints.address, kBattleKindDataKinds, battle_kind_words_used(rdram), "battle"};
-  return {field_kind_blueprints.address, kFieldKindDataKinds, field_kind_words_used(rdram), "field"};
+    return {data::battle_kind_blueprints.address, kBattleKindDataKinds, data::battle_kind_words_used(rdram), "battle"};
+  return {data::field_kind_blueprints.address, kFieldKindDataKinds, data::field_kind_words_used(rdram), "field"};
 }
 
 bool is_split(EntityKindDescriptor blueprint) { return (blueprint.flags() & kBlueprintSplitData) != 0; }
@@ -73,7 +73,7 @@ constexpr uint16_t kDefaultKindOverlay = 709;
 }  // namespace
 
 void entity_variant_overlay_load(guest::Rdram rdram) {
-  if (entity_kind_code_loaded(rdram) != 0)
+  if (data::entity_kind_code_loaded(rdram) != 0)
     return;
   const int16_t area = game_status(rdram).area();
   uint16_t section = kDefaultKindOverlay;
@@ -83,7 +83,7 @@ void entity_variant_overlay_load(guest::Rdram rdram) {
   }
   const guest::CodeSectionRow& row = guest::code_section_rows()[section];
   call::load_rom_range(rdram, row.rom, row.rom + row.size, row.address);
-  entity_kind_code_loaded(rdram) = 1;
+  data::entity_kind_code_loaded(rdram) = 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110C14, entity_variant_overlay_load)
 
@@ -124,15 +124,15 @@ void entity_load_kind_data(guest::Rdram rdram, Entity entity, EntityKindDescript
   int32_t used = list.used;
   const uint32_t bytes = blueprint.data_end() - blueprint.data_start();
   const int32_t words = static_cast<int32_t>(bytes) / 4;
-  const guest::addr_t top = entity_data_area_end(rdram);
+  const guest::addr_t top = data::entity_data_area_end(rdram);
   guest::Frame frame(rdram);
   const guest::addr_t offsets = frame.bytes(8);
   if (call::entity_kind_data_offset(rdram, 0, blueprint, offsets, offsets + 4) != 0) {
     if (words + used >= kKindDataWords)
       kind_data_full(rdram, blueprint, words, used);
     entity.kind_data() = top - 4u * static_cast<uint32_t>(used) - (bytes & ~3u);
-    used += static_cast<int32_t>(call::load_rom_range(rdram, blueprint.data_start(), blueprint.data_end(),
-                                                      entity.kind_data())) /
+    used += static_cast<int32_t>(
+                call::load_rom_range(rdram, blueprint.data_start(), blueprint.data_end(), entity.kind_data())) /
             4;
   } else {
     entity.kind_data() = top - 4u * static_cast<uint32_t>(guest::load<int32_t>(rdram, offsets) + words);
@@ -154,12 +154,12 @@ void load_split_entity_data(guest::Rdram rdram, Entity entity, EntityKindDescrip
   if (has_fixed_slot(blueprint.type())) {
     if (blueprint.type() == 0x43)
       call::entity_kind_data_offset(rdram, 0, blueprint, offsets, offsets + 4);
-    a = entity_data_area_start(rdram) + ((blueprint.type() - 0x43) % 2 != 0 ? kSplitSlotOffset : 0);
+    a = data::entity_data_area_start(rdram) + ((blueprint.type() - 0x43) % 2 != 0 ? kSplitSlotOffset : 0);
     b = a + (call::load_rom_range(rdram, where.start_a(), where.end_a(), a) & ~3u);
     call::load_rom_range(rdram, where.start_b(), where.end_b(), b);
   } else {
     const KindDataList list = current_kind_data_list(rdram);
-    const guest::addr_t top = entity_data_area_end(rdram);
+    const guest::addr_t top = data::entity_data_area_end(rdram);
     if (call::entity_kind_data_offset(rdram, 0, blueprint, offsets, offsets + 4) != 0) {
       const int32_t used = list.used;
       if (words_a + words_b + used >= kKindDataWords)
@@ -203,7 +203,7 @@ int32_t assign_entity_var_index(guest::Rdram rdram, ScriptInstance script, bool 
   if (isInitialCall) {
     ScriptArgs args(script);
     const int32_t index = call::evt_var_slot(rdram, script, args.next_raw());
-    const Entity entity = call::entity_lookup(rdram, current_script_entity(rdram));
+    const Entity entity = call::entity_lookup(rdram, data::current_script_entity(rdram));
     guest::store<int16_t>(rdram, entity.data_buffer() + offset, static_cast<int16_t>(index));
   }
   return kScriptDoneGoOn;

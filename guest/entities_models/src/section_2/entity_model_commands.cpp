@@ -1,6 +1,7 @@
 // The entity models' command lists, their setters and the entity-model fog settings.
 
 #include "calls/entities_models.h"
+#include "data/entities_models.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_update.h"
 #include "guest/resident_sections.h"
@@ -56,7 +57,7 @@ int32_t step_entity_model_commandlist(guest::Rdram rdram, EntityModel model) {
 GUEST_FUNCTION(guest::kSection2, 0x80120FB8, step_entity_model_commandlist)
 
 void entity_model_free_record(guest::Rdram rdram, EntityModel model) {
-  const guest::addr_t table = current_entity_model_table(rdram);
+  const guest::addr_t table = data::current_entity_model_table(rdram);
   for (int32_t slot = 0; slot < kEntityModelSlots; ++slot) {
     if (guest::load<uint32_t>(rdram, table + 4u * static_cast<uint32_t>(slot)) == model.address()) {
       call::entity_model_destroy(rdram, slot);
@@ -70,7 +71,7 @@ void entity_model_set_commandlist(guest::Rdram rdram, int32_t id, guest::addr_t 
   const EntityModel model = entity_model_lookup(rdram, id);
   if (!model || model.flags() == 0)
     return;
-  const guest::addr_t list = commands != 0 ? commands : kDefaultEntityModelCommands;
+  const guest::addr_t list = commands != 0 ? commands : data::kDefaultEntityModelCommands;
   model.command_position() = list;
   model.restart_position() = list;
   model.time_left() = 1.0f;
@@ -124,14 +125,14 @@ void entity_model_set_render_setup(guest::Rdram rdram, int32_t id, uint32_t argu
 GUEST_FUNCTION(guest::kSection2, 0x80122F64, entity_model_set_render_setup)
 
 void entity_model_fog_distances_set(guest::Rdram rdram, int32_t near, int32_t far) {
-  entity_model_fog_near(rdram) = near;
-  entity_model_fog_far(rdram) = far;
+  data::entity_model_fog_near(rdram) = near;
+  data::entity_model_fog_far(rdram) = far;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123010, entity_model_fog_distances_set)
 
 void entity_model_fog_distances_get(guest::Rdram rdram, guest::addr_t near, guest::addr_t far) {
-  guest::store<int32_t>(rdram, near, entity_model_fog_near(rdram));
-  guest::store<int32_t>(rdram, far, entity_model_fog_far(rdram));
+  guest::store<int32_t>(rdram, near, data::entity_model_fog_near(rdram));
+  guest::store<int32_t>(rdram, far, data::entity_model_fog_far(rdram));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123060, entity_model_fog_distances_get)
 
@@ -139,11 +140,11 @@ void entity_model_fog_color_get(guest::Rdram rdram, guest::addr_t red, guest::ad
                                 guest::addr_t alpha) {
   const guest::addr_t out[] = {red, green, blue, alpha};
   for (int32_t i = 0; i < 4; ++i)
-    guest::store<int32_t>(rdram, out[i], entity_model_fog_color(rdram, i));
+    guest::store<int32_t>(rdram, out[i], data::entity_model_fog_color(rdram, i));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012307C, entity_model_fog_color_get)
 
-int32_t entity_model_fog_is_enabled(guest::Rdram rdram) { return entity_model_fog_enabled(rdram); }
+int32_t entity_model_fog_is_enabled(guest::Rdram rdram) { return data::entity_model_fog_enabled(rdram); }
 GUEST_FUNCTION(guest::kSection2, 0x80123050, entity_model_fog_is_enabled)
 
 }  // namespace game

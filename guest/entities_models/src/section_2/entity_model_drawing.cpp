@@ -3,22 +3,24 @@
 
 #include "entities_models/entity_model_drawing.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
+#include "data/entities_models.h"
+#include "entities_models/entity_render_modes.h"
 #include "entities_models/entity_update.h"
 #include "entities_models/model_colors.h"
-#include "entities_models/render_queue.h"
-#include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/render_queue.h"
+#include "game_data/shadows.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
-#include "entities_models/entity_render_modes.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -56,7 +58,7 @@ EntityModel queueable_entity_model(guest::Rdram rdram, int32_t id, bool honour_n
   uint32_t refused = kEntityModelHiddenUntilTick | kEntityModelStopped;
   if (honour_not_queued)
     refused |= kEntityModelNotDrawn;
-  if (flags == 0 || (flags & refused) != 0 || (flags & (1u << (active_camera_index(rdram) & 31))) == 0)
+  if (flags == 0 || (flags & refused) != 0 || (flags & (1u << (data::active_camera_index(rdram) & 31))) == 0)
     return none;
   return model;
 }
@@ -88,7 +90,7 @@ void queue_entity_model(guest::Rdram rdram, int32_t id, guest::addr_t matrix, bo
     model.flags() |= kEntityModelMirroredZ;
   copy_fixed_matrix(rdram, matrix, model.transform().address());
   if (segment) {
-    entity_model_segment_number(rdram) = segment_number;
+    data::entity_model_segment_number(rdram) = segment_number;
     model.segment_base() = segment_base;
   } else if (mirrored) {
     model.segment_base() = 0;
@@ -108,7 +110,7 @@ void fade_shadow(Shadow shadow) {
 
 // The distance and group filters of the field's visibility modes.
 bool filtered_out(guest::Rdram rdram, Entity entity) {
-  const int32_t mode = entity_visibility_mode(rdram);
+  const int32_t mode = data::entity_visibility_mode(rdram);
   if (game_status(rdram).in_battle() != 0 || mode == 0)
     return false;
   const uint32_t flags = entity.flags();
@@ -136,7 +138,7 @@ void entities_queue_render(guest::Rdram rdram) {
       else
         call::entity_model_set_render_setup(rdram, id, static_cast<uint32_t>(slot), callback);
     };
-    if (entity_alpha(rdram) != 255)
+    if (data::entity_alpha(rdram) != 255)
       install(call::entity_default_render_setup.address);
     else if (entity.render_setup() != 0 || !animator)
       install(entity.render_setup());
@@ -204,7 +206,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80122188, entity_model_queue_render_mirrored_
 void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, entity_model_matrix_slot(rdram, model.transform())));
   if ((model.flags() & kEntityModelImage) == 0) {
-    const bool fog = entity_model_fog_enabled(rdram) != 0 && (model.flags() & kEntityModelNoFog) == 0;
+    const bool fog = data::entity_model_fog_enabled(rdram) != 0 && (model.flags() & kEntityModelNoFog) == 0;
     if ((model.flags() & kEntityModelOwnState) == 0) {
       gfx_append(rdram, gbi::pipe_sync());
       gfx_append(rdram, gbi::set_render_mode(kEntityModelRenderMode));
@@ -215,18 +217,20 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
       if (const guest::addr_t list = entity_render_modes::mode_list(model.render_mode(), fog); list != 0)
         gfx_append(rdram, gbi::call_list(list));
       if (fog) {
-        const auto low = [&](int32_t i) { return static_cast<uint32_t>(entity_model_fog_color(rdram, i)) & 0xFF; };
+        const auto low = [&](int32_t i) {
+          return static_cast<uint32_t>(data::entity_model_fog_color(rdram, i)) & 0xFF;
+        };
         gfx_append(rdram, gbi::set_fog_color(low(0) << 24 | low(1) << 16 | low(2) << 8 | low(3)));
-        gfx_append(rdram, fog_range(entity_model_fog_near(rdram), entity_model_fog_far(rdram)));
+        gfx_append(rdram, fog_range(data::entity_model_fog_near(rdram), data::entity_model_fog_far(rdram)));
       }
       gfx_append(rdram, gbi::clear_geometry_mode(gbi::kGeometryLighting));
       gfx_append(rdram, gbi::set_combine(fog ? entity_render_modes::kFogCombine : entity_render_modes::kShadeCombine));
     }
     if (model.segment_base() != 0) {
-      gfx_append(rdram,
-                 gbi::move_word(gbi::kMoveWordSegment,
-                                static_cast<uint16_t>(static_cast<uint32_t>(entity_model_segment_number(rdram)) * 4),
-                                gfx_physical(model.segment_base())));
+      gfx_append(rdram, gbi::move_word(
+                            gbi::kMoveWordSegment,
+                            static_cast<uint16_t>(static_cast<uint32_t>(data::entity_model_segment_number(rdram)) * 4),
+                            gfx_physical(model.segment_base())));
     }
     gfx_append(rdram, gbi::pipe_sync());
     if (model.setup_callback() != 0)
@@ -253,8 +257,8 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
   gfx_append(rdram, gbi::geometry_mode(0xC0F9FA, 0));
   gfx_append(rdram, gbi::set_geometry_mode(0x220005));
   gfx_append(rdram, gbi::light_count(1));
-  gfx_append(rdram, gbi::light(1, kEntityImageLight1));
-  gfx_append(rdram, gbi::light(2, kEntityImageLight2));
+  gfx_append(rdram, gbi::light(1, data::kEntityImageLight1));
+  gfx_append(rdram, gbi::light(2, data::kEntityImageLight2));
   gfx_append(rdram, gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}));
   gfx_append(rdram, gbi::set_other_mode_l(gbi::kAlphaCompare, 0));
   gfx_append(rdram, gbi::set_other_mode_h(kEntityModelModeBits, 0x82CF0));
@@ -283,7 +287,7 @@ void mtx_f_mirror_z(guest::Rdram rdram, FloatMatrix out) {
 GUEST_FUNCTION(guest::kSection2, 0x80121140, mtx_f_mirror_z)
 
 void entity_default_render_setup(guest::Rdram rdram, uint32_t) {
-  call::entity_emit_alpha_render_state(rdram, 0, entity_alpha(rdram));
+  call::entity_emit_alpha_render_state(rdram, 0, data::entity_alpha(rdram));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8010FE44, entity_default_render_setup)
 

@@ -3,19 +3,21 @@
 
 #include <cstdio>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
+#include "data/entities_models.h"
 #include "entities_models/entity_models.h"
+#include "entities_models/entity_render_modes.h"
 #include "entities_models/model_colors.h"
-#include "entities_models/render_queue.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/render_queue.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_sprites.h"
-#include "entities_models/entity_render_modes.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -70,8 +72,8 @@ void draw_image_model(guest::Rdram rdram, EntityModel model) {
   gfx_append(rdram, gbi::clear_geometry_mode(kImageGeometryOff));
   gfx_append(rdram, gbi::set_geometry_mode(kImageGeometryOn));
   gfx_append(rdram, gbi::light_count(1));
-  gfx_append(rdram, gbi::light(1, kEntityModelImageLight1));
-  gfx_append(rdram, gbi::light(2, kEntityModelImageLight2));
+  gfx_append(rdram, gbi::light(1, data::kEntityImageLight1));
+  gfx_append(rdram, gbi::light(2, data::kEntityImageLight2));
   gfx_append(rdram, gbi::texture({.on = 1, .scale_s = 0xFFFF, .scale_t = 0xFFFF}));
   gfx_append(rdram, gbi::set_other_mode_l(gbi::kAlphaCompare, 0));
   gfx_append(rdram, gbi::set_other_mode_h(kImageOtherModeRange, kImageOtherModes));
@@ -91,13 +93,13 @@ void draw_image_model(guest::Rdram rdram, EntityModel model) {
 }
 
 void draw_display_list_model(guest::Rdram rdram, EntityModel model) {
-  const bool fog = entity_model_fog_enabled(rdram) != 0 && (model.flags() & kEntityModelNoFog) == 0;
+  const bool fog = data::entity_model_fog_enabled(rdram) != 0 && (model.flags() & kEntityModelNoFog) == 0;
   if (const guest::addr_t list = entity_render_modes::mode_list(model.render_mode(), fog); list != 0)
     gfx_append(rdram, gbi::call_list(list));
   if (fog) {
-    const auto low = [&](int32_t i) { return static_cast<uint32_t>(entity_model_fog_color(rdram, i)) & 0xFF; };
+    const auto low = [&](int32_t i) { return static_cast<uint32_t>(data::entity_model_fog_color(rdram, i)) & 0xFF; };
     gfx_append(rdram, gbi::set_fog_color(low(0) << 24 | low(1) << 16 | low(2) << 8 | low(3)));
-    gfx_append(rdram, fog_range(entity_model_fog_near(rdram), entity_model_fog_far(rdram)));
+    gfx_append(rdram, fog_range(data::entity_model_fog_near(rdram), data::entity_model_fog_far(rdram)));
   }
   gfx_append(rdram, gbi::clear_geometry_mode(kNoLightingClear));
   gfx_append(rdram, gbi::set_combine(fog ? entity_render_modes::kFogCombine : entity_render_modes::kShadeCombine));
@@ -143,7 +145,7 @@ void entity_model_queue_draw(guest::Rdram rdram, int32_t id, guest::addr_t matri
   if (in_battle(rdram) && (id & kBattleEntityModelBit) == 0)
     return;
   const EntityModel model = model_of(rdram, id);
-  if (!drawable(model) || (model.flags() & (1u << (active_camera_index(rdram) & 31))) == 0)
+  if (!drawable(model) || (model.flags() & (1u << (data::active_camera_index(rdram) & 31))) == 0)
     return;
   copy_matrix(rdram, matrix, model.transform().address());
   model.segment_base() = 0;
@@ -177,17 +179,17 @@ void draw_entity_model_E(guest::Rdram rdram, int32_t id, guest::addr_t matrix) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80122288, draw_entity_model_E)
 
-void entity_model_fog_switch_on(guest::Rdram rdram) { entity_model_fog_enabled(rdram) = 1; }
+void entity_model_fog_switch_on(guest::Rdram rdram) { data::entity_model_fog_enabled(rdram) = 1; }
 GUEST_FUNCTION(guest::kSection2, 0x80122FEC, entity_model_fog_switch_on)
 
-void entity_model_fog_switch_off(guest::Rdram rdram) { entity_model_fog_enabled(rdram) = 0; }
+void entity_model_fog_switch_off(guest::Rdram rdram) { data::entity_model_fog_enabled(rdram) = 0; }
 GUEST_FUNCTION(guest::kSection2, 0x80123000, entity_model_fog_switch_off)
 
 void entity_model_fog_color_set(guest::Rdram rdram, int32_t r, int32_t g, int32_t b, int32_t a) {
-  entity_model_fog_color(rdram, 0) = r;
-  entity_model_fog_color(rdram, 1) = g;
-  entity_model_fog_color(rdram, 2) = b;
-  entity_model_fog_color(rdram, 3) = a;
+  data::entity_model_fog_color(rdram, 0) = r;
+  data::entity_model_fog_color(rdram, 1) = g;
+  data::entity_model_fog_color(rdram, 2) = b;
+  data::entity_model_fog_color(rdram, 3) = a;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123028, entity_model_fog_color_set)
 

@@ -3,9 +3,10 @@
 
 #include "entities_models/entity_models.h"
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
+#include "data/entities_models.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "system_library/sdk.h"
 #include "system_library/thread_stop.h"
@@ -15,7 +16,8 @@ namespace game {
 namespace {
 
 guest::Field<uint32_t> model_slot(guest::Rdram rdram, int32_t id) {
-  return guest::Field<uint32_t>(rdram, current_entity_model_table(rdram) + 4u * (static_cast<uint32_t>(id) & ~0x800u));
+  return guest::Field<uint32_t>(rdram,
+                                data::current_entity_model_table(rdram) + 4u * (static_cast<uint32_t>(id) & ~0x800u));
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ int32_t create_entity_model(guest::Rdram rdram, guest::addr_t commands, bool ima
     stop_guest_thread(rdram, "entity models", "all %d slots of the entity-model table are in use", kEntityModelSlots);
   const EntityModel model(rdram, call::game_alloc(rdram, EntityModel::kSize));
   model_slot(rdram, slot) = model.address();
-  entity_model_count(rdram) += 1;
+  data::entity_model_count(rdram) += 1;
   if (model.is_null())
     stop_guest_thread(rdram, "entity models", "no memory for an entity model");
   if (image) {
@@ -40,7 +42,7 @@ int32_t create_entity_model(guest::Rdram rdram, guest::addr_t commands, bool ima
     if (model.display_list() == 0)
       stop_guest_thread(rdram, "entity models", "no memory for an entity model's image record");
   }
-  const guest::addr_t list = commands != 0 ? commands : kDefaultEntityModelCommands;
+  const guest::addr_t list = commands != 0 ? commands : data::kDefaultEntityModelCommands;
   model.flags() = image ? kEntityModelCreated | kEntityModelImage : kEntityModelCreated;
   model.render_mode() = 1;
   if (!image)
@@ -80,7 +82,7 @@ void entity_model_destroy(guest::Rdram rdram, int32_t id) {
     game_free(rdram, model.display_list());
   game_free(rdram, model.address());
   model_slot(rdram, id) = 0;
-  entity_model_count(rdram) -= 1;
+  data::entity_model_count(rdram) -= 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80122DFC, entity_model_destroy)
 
@@ -88,8 +90,8 @@ GUEST_FUNCTION(guest::kSection2, 0x80122DFC, entity_model_destroy)
 // near 800, far 1000, off.
 namespace {
 void select_entity_model_table(guest::Rdram rdram) {
-  current_entity_model_table(rdram) =
-      game_status(rdram).in_battle() != 0 ? kBattleEntityModelTable : kFieldEntityModelTable;
+  data::current_entity_model_table(rdram) =
+      game_status(rdram).in_battle() != 0 ? data::kBattleEntityModelTable : data::kFieldEntityModelTable;
 }
 }  // namespace
 
@@ -98,11 +100,11 @@ void entity_models_init(guest::Rdram rdram) {
   for (int32_t i = 0; i < kEntityModelSlots; ++i)
     model_slot(rdram, i) = 0;
   for (int32_t i = 0; i < 4; ++i)
-    entity_model_fog_color(rdram, i) = 10;
-  entity_model_fog_near(rdram) = 800;
-  entity_model_fog_far(rdram) = 1000;
-  entity_model_fog_enabled(rdram) = 0;
-  entity_model_count(rdram) = 0;
+    data::entity_model_fog_color(rdram, i) = 10;
+  data::entity_model_fog_near(rdram) = 800;
+  data::entity_model_fog_far(rdram) = 1000;
+  data::entity_model_fog_enabled(rdram) = 0;
+  data::entity_model_count(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120BB0, entity_models_init)
 

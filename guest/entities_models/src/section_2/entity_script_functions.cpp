@@ -27,7 +27,7 @@ constexpr uint32_t kOtherVisibilityGroupFlags = kEntityVisibilityGroup1 | kEntit
 
 // A failed spawn leaves -1, which names no slot.
 Entity script_entity(guest::Rdram rdram) {
-  const int32_t slot = current_script_entity(rdram);
+  const int32_t slot = data::current_script_entity(rdram);
   return slot >= 0 && slot < kEntitySlots ? entity_lookup(rdram, slot) : Entity(rdram, 0);
 }
 
@@ -48,20 +48,20 @@ int32_t SpawnEntity(guest::Rdram rdram, ScriptInstance script, bool isInitialCal
   const int32_t x = args.next_int(), y = args.next_int(), z = args.next_int(), rotation_y = args.next_int();
   uint32_t extra[3] = {0, 0, 0};
   for (int32_t i = 2; i >= 0; --i)
-    entity_creation_arguments(rdram, i) = 0;
+    data::entity_creation_arguments(rdram, i) = 0;
   for (int32_t n = 0, left = script.argCount() - 5; left > 0; --left) {
     const auto value = static_cast<uint32_t>(args.next_int());
     if (value == kEndOfSpawnArguments)
       break;
     if (n < 3) {
       extra[n] = value;
-      entity_creation_arguments(rdram, n) = value;
+      data::entity_creation_arguments(rdram, n) = value;
       ++n;
     }
   }
   const int32_t slot =
       call::create_entity(rdram, blueprint, x, y, z, rotation_y, extra[0], extra[1], extra[2], kEndOfSpawnArguments);
-  current_script_entity(rdram) = slot;
+  data::current_script_entity(rdram) = slot;
   script.localWords(0) = slot;
   return kScriptDoneGoOn;
 }

@@ -6,14 +6,14 @@
 #include <array>
 #include <iterator>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/shadows.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/shadows.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -39,7 +39,7 @@ void step_entity_model(guest::Rdram rdram, Entity entity) {
 
 void face_camera(guest::Rdram rdram, Entity entity) {
   if ((entity.flags() & kEntityFacesCamera) != 0)
-    entity.rotation().y() = -cameras(rdram, current_camera_id(rdram)).yaw();
+    entity.rotation().y() = -cameras(rdram, data::current_camera_id(rdram)).yaw();
 }
 
 // The cool-down counts down and no contact is taken while it runs; otherwise this
@@ -124,14 +124,14 @@ void step_entity(guest::Rdram rdram, int32_t slot, Entity entity) {
 
 // Every flag is read again from the record, since the callbacks change them.
 void entities_step_all(guest::Rdram rdram) {
-  entity_step_counter(rdram) += 1;
-  entities_word_12bc(rdram) = 0;
-  entity_step_count(rdram) = 0;
+  data::entity_step_counter(rdram) += 1;
+  data::entities_word_12bc(rdram) = 0;
+  data::entity_step_count(rdram) = 0;
   for (int32_t slot = 0; slot < kEntitySlots; ++slot) {
     const Entity entity = call::entity_lookup(rdram, slot);
     if (!entity)
       continue;
-    entity_step_count(rdram) += 1;
+    data::entity_step_count(rdram) += 1;
     step_entity(rdram, slot, entity);
   }
   call::shadows_step_all(rdram);
@@ -180,7 +180,7 @@ void entity_free_with_kind_data(guest::Rdram rdram, int32_t slot) {
     call::entity_model_destroy(rdram, entity.model_id());
   if (entity.shadow_index() >= 0)
     call::shadow_lookup(rdram, entity.shadow_index()).flags() |= kShadowFading;
-  guest::store<uint32_t>(rdram, current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot), 0);
+  guest::store<uint32_t>(rdram, data::current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot), 0);
   call::entity_data_release(rdram, entity.blueprint());
   call::game_free(rdram, entity.address());
 }
@@ -189,7 +189,8 @@ GUEST_FUNCTION(guest::kSection2, 0x80110790, entity_free_with_kind_data)
 int32_t AssignEntityScript(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   if (isInitialCall) {
     ScriptArgs args(script);
-    call::entity_lookup(rdram, current_script_entity(rdram)).bound_script_source() = static_cast<uint32_t>(args.next_int());
+    call::entity_lookup(rdram, data::current_script_entity(rdram)).bound_script_source() =
+        static_cast<uint32_t>(args.next_int());
   }
   return kScriptDoneGoOn;
 }

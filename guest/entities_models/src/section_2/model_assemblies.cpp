@@ -5,13 +5,15 @@
 #include "boot_core/heap.h"
 #include "entities_models/models.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
 namespace {
 
 guest::Field<uint32_t> assembly_slot(guest::Rdram rdram, int32_t slot) {
-  return guest::Field<uint32_t>(rdram, current_transform_groups(rdram) + 4u * static_cast<uint32_t>(slot));
+  return guest::Field<uint32_t>(rdram, data::current_transform_groups(rdram) + 4u * static_cast<uint32_t>(slot));
 }
 
 bool is_group_model(guest::Rdram rdram, ModelNode node) {
@@ -47,14 +49,22 @@ void hand_over_models(guest::Rdram rdram, int32_t id, bool enable) {
 
 }  // namespace
 
+namespace {
+// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
+thread_local guest::TreeWalk search_walk{"model tree", kModelSlots};
+}  // namespace
+
 void model_tree_find_node(guest::Rdram rdram, ModelNode node) {
+  const guest::TreeWalkNode visit(search_walk);
+  if (visit.refused())
+    return;
   if (node.type() == kModelNodeShape) {
-    tree_search_last_model(rdram) = static_cast<uint16_t>(model_tree_index(rdram));
+    data::tree_search_last_model(rdram) = static_cast<uint16_t>(data::model_tree_index(rdram));
     return;
   }
   if (is_group_model(rdram, node)) {
-    model_tree_index(rdram) += model_tree_count_descendants(rdram, node);
-    tree_search_last_model(rdram) = static_cast<uint16_t>(model_tree_index(rdram));
+    data::model_tree_index(rdram) += model_tree_count_descendants(rdram, node);
+    data::tree_search_last_model(rdram) = static_cast<uint16_t>(data::model_tree_index(rdram));
     return;
   }
   const ModelGroupData group = node.group();
@@ -62,18 +72,18 @@ void model_tree_find_node(guest::Rdram rdram, ModelNode node) {
     return;
   for (int32_t i = 0; i < group.child_count(); ++i) {
     const ModelNode child(rdram, group.child(i));
-    uint16_t first = static_cast<uint16_t>(model_tree_index(rdram));
+    uint16_t first = static_cast<uint16_t>(data::model_tree_index(rdram));
     if (is_group_model(rdram, child))
       first = static_cast<uint16_t>(first + model_tree_count_descendants(rdram, child));
     model_tree_find_node(rdram, child);
-    if (tree_search_found(rdram) != 0)
+    if (data::tree_search_found(rdram) != 0)
       return;
-    if (tree_search_target(rdram) == static_cast<uint16_t>(model_tree_index(rdram))) {
-      tree_search_found(rdram) = child.address();
-      tree_search_first(rdram) = first;
+    if (data::tree_search_target(rdram) == static_cast<uint16_t>(data::model_tree_index(rdram))) {
+      data::tree_search_found(rdram) = child.address();
+      data::tree_search_first(rdram) = first;
       return;
     }
-    model_tree_index(rdram) += 1;
+    data::model_tree_index(rdram) += 1;
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011B1D8, model_tree_find_node)
@@ -81,13 +91,13 @@ GUEST_FUNCTION(guest::kSection2, 0x8011B1D8, model_tree_find_node)
 // A fifth assembly has no slot: nothing is made.
 void model_assembly_make(guest::Rdram rdram, int32_t position) {
   const uint16_t pos = static_cast<uint16_t>(position);
-  model_tree_index(rdram) = 0;
-  tree_search_found(rdram) = 0;
-  tree_search_target(rdram) = pos;
-  tree_search_first(rdram) = 0;
-  tree_search_last_model(rdram) = 0;
-  model_tree_find_node(rdram, ModelNode(rdram, guest::load<uint32_t>(rdram, current_model_tree_root(rdram))));
-  const ModelNode node(rdram, tree_search_found(rdram));
+  data::model_tree_index(rdram) = 0;
+  data::tree_search_found(rdram) = 0;
+  data::tree_search_target(rdram) = pos;
+  data::tree_search_first(rdram) = 0;
+  data::tree_search_last_model(rdram) = 0;
+  model_tree_find_node(rdram, ModelNode(rdram, guest::load<uint32_t>(rdram, data::current_model_tree_root(rdram))));
+  const ModelNode node(rdram, data::tree_search_found(rdram));
   if (node.is_null())
     return;
   int32_t slot = 0;
@@ -99,8 +109,8 @@ void model_assembly_make(guest::Rdram rdram, int32_t position) {
   assembly_slot(rdram, slot) = assembly.address();
   assembly.flags() = kAssemblyInUse;
   assembly.id() = pos;
-  assembly.first_model() = static_cast<uint8_t>(model_index_for_id(rdram, tree_search_first(rdram)));
-  assembly.last_model() = static_cast<uint8_t>(model_index_for_id(rdram, tree_search_last_model(rdram)));
+  assembly.first_model() = static_cast<uint8_t>(model_index_for_id(rdram, data::tree_search_first(rdram)));
+  assembly.last_model() = static_cast<uint8_t>(model_index_for_id(rdram, data::tree_search_last_model(rdram)));
   assembly.matrix_hold() = 0;
   assembly.fixed_transform() = 0;
   assembly.node_ptr() = node.address();

@@ -3,9 +3,9 @@
 
 #include "entities_models/model_colors.h"
 
-#include "boot_core/display_list.h"
 #include "entities_models/model_textures.h"
 #include "entities_models/models.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/call.h"
@@ -43,16 +43,16 @@ GUEST_FUNCTION(guest::kSection2, 0x8011BB88, fog_color_set)
 int32_t fog_active(guest::Rdram rdram) { return fog_settings(rdram).enabled(); }
 GUEST_FUNCTION(guest::kSection2, 0x8011BBA4, fog_active)
 
-void tex_pan_unit_set_u0(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_u0(rdram, unit) = value; }
+void tex_pan_unit_set_u0(guest::Rdram rdram, int32_t unit, int32_t value) { data::texture_pan_u0(rdram, unit) = value; }
 GUEST_FUNCTION(guest::kSection2, 0x8011BC1C, tex_pan_unit_set_u0)
 
-void tex_pan_unit_set_v0(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_v0(rdram, unit) = value; }
+void tex_pan_unit_set_v0(guest::Rdram rdram, int32_t unit, int32_t value) { data::texture_pan_v0(rdram, unit) = value; }
 GUEST_FUNCTION(guest::kSection2, 0x8011BC34, tex_pan_unit_set_v0)
 
-void tex_pan_unit_set_u1(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_u1(rdram, unit) = value; }
+void tex_pan_unit_set_u1(guest::Rdram rdram, int32_t unit, int32_t value) { data::texture_pan_u1(rdram, unit) = value; }
 GUEST_FUNCTION(guest::kSection2, 0x8011BC4C, tex_pan_unit_set_u1)
 
-void tex_pan_unit_set_v1(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_v1(rdram, unit) = value; }
+void tex_pan_unit_set_v1(guest::Rdram rdram, int32_t unit, int32_t value) { data::texture_pan_v1(rdram, unit) = value; }
 GUEST_FUNCTION(guest::kSection2, 0x8011BC64, tex_pan_unit_set_v1)
 
 void model_set_tint_modes(guest::Rdram rdram, Model model, int32_t custom_unit, int32_t tint_mode) {
@@ -74,19 +74,19 @@ void all_models_set_tint_mode(guest::Rdram rdram, int32_t mode) {
 GUEST_FUNCTION(guest::kSection2, 0x8011D82C, all_models_set_tint_mode)
 
 void set_model_blend_color(guest::Rdram rdram, uint8_t red, uint8_t green, uint8_t blue, uint8_t amount) {
-  model_blend_color(rdram, 0) = red;
-  model_blend_color(rdram, 1) = green;
-  model_blend_color(rdram, 2) = blue;
-  model_blend_amount(rdram) = amount;
+  data::model_blend_color(rdram, 0) = red;
+  data::model_blend_color(rdram, 1) = green;
+  data::model_blend_color(rdram, 2) = blue;
+  data::model_blend_amount(rdram) = amount;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE5C, set_model_blend_color)
 
 void get_model_blend_color(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
                            guest::addr_t amount) {
-  guest::store<uint8_t>(rdram, red, model_blend_color(rdram, 0));
-  guest::store<uint8_t>(rdram, green, model_blend_color(rdram, 1));
-  guest::store<uint8_t>(rdram, blue, model_blend_color(rdram, 2));
-  guest::store<uint8_t>(rdram, amount, model_blend_amount(rdram));
+  guest::store<uint8_t>(rdram, red, data::model_blend_color(rdram, 0));
+  guest::store<uint8_t>(rdram, green, data::model_blend_color(rdram, 1));
+  guest::store<uint8_t>(rdram, blue, data::model_blend_color(rdram, 2));
+  guest::store<uint8_t>(rdram, amount, data::model_blend_amount(rdram));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE80, get_model_blend_color)
 
@@ -94,42 +94,42 @@ void set_model_tint_color_c(guest::Rdram rdram, uint8_t red, uint8_t green, uint
                             uint8_t fog_red, uint8_t fog_green, uint8_t fog_blue, int32_t near, int32_t far) {
   const uint8_t prim[] = {red, green, blue, alpha}, fog[] = {fog_red, fog_green, fog_blue};
   for (int32_t i = 0; i < 4; ++i)
-    model_tint_c_prim(rdram, i) = prim[i];
+    data::model_tint_c_prim(rdram, i) = prim[i];
   for (int32_t i = 0; i < 3; ++i)
-    model_tint_c_fog(rdram, i) = fog[i];
-  model_tint_c_fog_near(rdram) = near;
-  model_tint_c_fog_far(rdram) = far;
+    data::model_tint_c_fog(rdram, i) = fog[i];
+  data::model_tint_c_fog_near(rdram) = near;
+  data::model_tint_c_fog_far(rdram) = far;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BEB4, set_model_tint_color_c)
 
 void custom_gfx_set(guest::Rdram rdram, int32_t slot, guest::addr_t before, guest::addr_t after) {
-  custom_word(rdram, current_custom_gfx(rdram), 2 * slot) = before;
-  custom_word(rdram, current_custom_gfx(rdram), 2 * slot + 1) = after;
+  custom_word(rdram, data::current_custom_gfx(rdram), 2 * slot) = before;
+  custom_word(rdram, data::current_custom_gfx(rdram), 2 * slot + 1) = after;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BCB4, custom_gfx_set)
 
 // The lists are built inside the frame's list behind a branch that skips them; they are
 // reached only through calls.
 void custom_gfx_build_all(guest::Rdram rdram) {
-  const guest::addr_t branch = display_list_head(rdram);
-  display_list_head(rdram) = branch + 8;
+  const guest::addr_t branch = data::display_list_head(rdram);
+  data::display_list_head(rdram) = branch + 8;
   for (int32_t slot = 0; slot < kCustomGfxUnits; ++slot) {
     for (int32_t side = 0; side < 2; ++side) {
-      const guest::addr_t builder = custom_word(rdram, current_custom_gfx_builders(rdram), 2 * slot + side);
+      const guest::addr_t builder = custom_word(rdram, data::current_custom_gfx_builders(rdram), 2 * slot + side);
       if (builder == 0)
         continue;
-      custom_word(rdram, current_custom_gfx(rdram), 2 * slot + side) = display_list_head(rdram);
+      custom_word(rdram, data::current_custom_gfx(rdram), 2 * slot + side) = data::display_list_head(rdram);
       guest::call_pointer<void(int32_t)>(rdram, builder, slot);
       gfx_append(rdram, gbi::end_list());
     }
   }
-  gfx_store(rdram, branch, gbi::branch_list(display_list_head(rdram)));
+  gfx_store(rdram, branch, gbi::branch_list(data::display_list_head(rdram)));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BCEC, custom_gfx_build_all)
 
 guest::addr_t model_buffer_fit(guest::Rdram rdram, uint32_t size) {
-  const uint32_t used = (texture_cursor(rdram) - model_buffer_base(rdram) + 63) & ~63u;
-  return size + used <= kModelBufferSize ? model_buffer_base(rdram) + used : 0u;
+  const uint32_t used = (data::texture_cursor(rdram) - data::model_buffer_base(rdram) + 63) & ~63u;
+  return size + used <= kModelBufferSize ? data::model_buffer_base(rdram) + used : 0u;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011D7E4, model_buffer_fit)
 
@@ -165,8 +165,8 @@ void model_set_tex_pan_unit(guest::Rdram, Model model, uint8_t unit) { model.tex
 GUEST_FUNCTION(guest::kSection2, 0x8011BC14, model_set_tex_pan_unit)
 
 void set_custom_gfx_builders(guest::Rdram rdram, int32_t unit, guest::addr_t pre, guest::addr_t post) {
-  custom_word(rdram, current_custom_gfx_builders(rdram), 2 * unit) = pre;
-  custom_word(rdram, current_custom_gfx_builders(rdram), 2 * unit + 1) = post;
+  custom_word(rdram, data::current_custom_gfx_builders(rdram), 2 * unit) = pre;
+  custom_word(rdram, data::current_custom_gfx_builders(rdram), 2 * unit + 1) = post;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BCD0, set_custom_gfx_builders)
 
@@ -175,11 +175,11 @@ void get_model_tint_color_c(guest::Rdram rdram, guest::addr_t red, guest::addr_t
                             guest::addr_t near, guest::addr_t far) {
   const guest::addr_t prim[] = {red, green, blue, alpha}, fog[] = {fog_red, fog_green, fog_blue};
   for (int32_t i = 0; i < 4; ++i)
-    guest::store<uint8_t>(rdram, prim[i], model_tint_c_prim(rdram, i));
+    guest::store<uint8_t>(rdram, prim[i], data::model_tint_c_prim(rdram, i));
   for (int32_t i = 0; i < 3; ++i)
-    guest::store<uint8_t>(rdram, fog[i], model_tint_c_fog(rdram, i));
-  guest::store<int32_t>(rdram, near, model_tint_c_fog_near(rdram));
-  guest::store<int32_t>(rdram, far, model_tint_c_fog_far(rdram));
+    guest::store<uint8_t>(rdram, fog[i], data::model_tint_c_fog(rdram, i));
+  guest::store<int32_t>(rdram, near, data::model_tint_c_fog_near(rdram));
+  guest::store<int32_t>(rdram, far, data::model_tint_c_fog_far(rdram));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BF14, get_model_tint_color_c)
 
@@ -187,8 +187,8 @@ void set_model_tint_color_b(guest::Rdram rdram, uint8_t prim_red, uint8_t prim_g
                             uint8_t env_red, uint8_t env_green, uint8_t env_blue) {
   const uint8_t prim[] = {prim_red, prim_green, prim_blue}, env[] = {env_red, env_green, env_blue};
   for (int32_t i = 0; i < 3; ++i) {
-    model_tint_b_prim(rdram, i) = prim[i];
-    model_tint_b_env(rdram, i) = env[i];
+    data::model_tint_b_prim(rdram, i) = prim[i];
+    data::model_tint_b_env(rdram, i) = env[i];
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BF98, set_model_tint_color_b)
@@ -198,8 +198,8 @@ void get_model_tint_color_b(guest::Rdram rdram, guest::addr_t prim_red, guest::a
                             guest::addr_t env_blue) {
   const guest::addr_t prim[] = {prim_red, prim_green, prim_blue}, env[] = {env_red, env_green, env_blue};
   for (int32_t i = 0; i < 3; ++i) {
-    guest::store<uint8_t>(rdram, prim[i], model_tint_b_prim(rdram, i));
-    guest::store<uint8_t>(rdram, env[i], model_tint_b_env(rdram, i));
+    guest::store<uint8_t>(rdram, prim[i], data::model_tint_b_prim(rdram, i));
+    guest::store<uint8_t>(rdram, env[i], data::model_tint_b_env(rdram, i));
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BFD4, get_model_tint_color_b)

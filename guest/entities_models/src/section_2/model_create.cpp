@@ -2,10 +2,11 @@
 // operation uses.
 
 #include "boot_core/heap.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/models.h"
+#include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "system_library/matrix.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -76,8 +77,8 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   if (slot == kModelSlots)
     sdk::pause_self(rdram);
   const Model model(rdram, game_alloc(rdram, Model::kSize));
-  guest::store<uint32_t>(rdram, current_model_list(rdram) + 4u * static_cast<uint32_t>(slot), model.address());
-  const int32_t position = model_tree_index(rdram);
+  guest::store<uint32_t>(rdram, data::current_model_list(rdram) + 4u * static_cast<uint32_t>(slot), model.address());
+  const int32_t position = data::model_tree_index(rdram);
   const ModelIdMapEntry entry = model_id_map_entry(rdram, position);
 
   model.flags() = static_cast<uint16_t>(info.flags() | kModelInUse);

@@ -2,15 +2,17 @@
 // matrices, custom lists and the node's own list; the subtree of a group model; the
 // walk of a model assembly.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
+#include "data/entities_models.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/model_textures.h"
 #include "entities_models/models.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
 
 namespace game {
 
@@ -54,11 +56,11 @@ constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 constexpr uint32_t kTintOneFogRange = 0x10AAF056;
 
 void call_setup(guest::Rdram rdram, uint8_t index) {
-  gfx_append(rdram, gbi::call_list(guest::load<uint32_t>(rdram, kRenderModeSetupLists + 4u * index)));
+  gfx_append(rdram, gbi::call_list(guest::load<uint32_t>(rdram, data::kRenderModeSetupLists + 4u * index)));
 }
 
 guest::Field<uint32_t> custom_list(guest::Rdram rdram, int32_t word) {
-  return guest::Field<uint32_t>(rdram, current_custom_gfx(rdram) + 4u * static_cast<uint32_t>(word));
+  return guest::Field<uint32_t>(rdram, data::current_custom_gfx(rdram) + 4u * static_cast<uint32_t>(word));
 }
 
 // The texture of a model: its handle when it names one with a set-up list, else null.
@@ -101,20 +103,21 @@ void appendGfx_model_tint(guest::Rdram rdram, Model model, int8_t mode, AppendMo
       if (mode < kFirstUnfoggedUntexturedMode) {
         v.variant += 9;
         v.state = 3;
-        gfx_append(rdram, gbi::set_prim_color(rgba(model_tint_c_prim(rdram, 0), model_tint_c_prim(rdram, 1),
-                                                   model_tint_c_prim(rdram, 2), model_tint_c_prim(rdram, 3))));
-        gfx_append(rdram, gbi::set_fog_color(rgba(model_tint_c_fog(rdram, 0), model_tint_c_fog(rdram, 1),
-                                                  model_tint_c_fog(rdram, 2), 0)));
-        gfx_append(rdram, fog_range(model_tint_c_fog_near(rdram), model_tint_c_fog_far(rdram)));
+        gfx_append(rdram,
+                   gbi::set_prim_color(rgba(data::model_tint_c_prim(rdram, 0), data::model_tint_c_prim(rdram, 1),
+                                            data::model_tint_c_prim(rdram, 2), data::model_tint_c_prim(rdram, 3))));
+        gfx_append(rdram, gbi::set_fog_color(rgba(data::model_tint_c_fog(rdram, 0), data::model_tint_c_fog(rdram, 1),
+                                                  data::model_tint_c_fog(rdram, 2), 0)));
+        gfx_append(rdram, fog_range(data::model_tint_c_fog_near(rdram), data::model_tint_c_fog_far(rdram)));
       }
       break;
     case 3:
       v.variant = 2;
       v.state = 4;
-      gfx_append(rdram, gbi::set_prim_color(rgba(model_tint_b_prim(rdram, 0), model_tint_b_prim(rdram, 1),
-                                                 model_tint_b_prim(rdram, 2), 255)));
-      gfx_append(rdram, gbi::set_env_color(rgba(model_tint_b_env(rdram, 0), model_tint_b_env(rdram, 1),
-                                                model_tint_b_env(rdram, 2), 255)));
+      gfx_append(rdram, gbi::set_prim_color(rgba(data::model_tint_b_prim(rdram, 0), data::model_tint_b_prim(rdram, 1),
+                                                 data::model_tint_b_prim(rdram, 2), 255)));
+      gfx_append(rdram, gbi::set_env_color(rgba(data::model_tint_b_env(rdram, 0), data::model_tint_b_env(rdram, 1),
+                                                data::model_tint_b_env(rdram, 2), 255)));
       break;
     default:
       break;
@@ -143,7 +146,7 @@ void appendGfx_model_texture_setup(guest::Rdram rdram, ModelNode node, TextureHa
   } else if (const ModelNodeProperty tiling = model_node_find_property(rdram, node, kModelPropSpecial);
              (tile_mode == kTextureWithAux || tile_mode == 4) && !tiling.is_null()) {
     const uint32_t value = tiling.value(), aux = static_cast<uint32_t>(tiling.aux().get());
-    appendGfx_texture_setup(rdram, handle.header(), display_list_head.address, handle.main_raster(),
+    appendGfx_texture_setup(rdram, handle.header(), data::display_list_head.address, handle.main_raster(),
                             handle.main_palette(), handle.aux_raster(), handle.aux_palette(),
                             static_cast<int32_t>((value >> 12) & 0xF), static_cast<int32_t>((value >> 16) & 0xF),
                             static_cast<int32_t>(aux & 0xFFF), static_cast<int32_t>((aux >> 12) & 0xFFF));
@@ -161,8 +164,8 @@ void appendGfx_model_combine(guest::Rdram rdram, TextureHandle handle, bool text
       const uint32_t c = handle.header().combine();
       combine_row = (c >> 2) < 3 ? tile_mode * 3u + 1 + (c & 3) : (c >> 2) + 10;
     }
-    const guest::addr_t at =
-        (alt_table ? kCombineModeTableAlt : kCombineModeTable) + (combine_row * 5 + static_cast<uint32_t>(state)) * 8;
+    const guest::addr_t at = (alt_table ? data::kCombineModeTableAlt : data::kCombineModeTable) +
+                             (combine_row * 5 + static_cast<uint32_t>(state)) * 8;
     gfx_append(rdram, gbi::Command{guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
   }
 }
@@ -170,16 +173,16 @@ void appendGfx_model_combine(guest::Rdram rdram, TextureHandle handle, bool text
 // Tint mode 1 blends the fog towards the blend colour; false when the blend is full and
 // the model is not drawn further.
 bool appendGfx_model_tint_one(guest::Rdram rdram, const RenderModeRow& row, const FogSettings& fog) {
-  if (model_blend_amount(rdram) == 255)
+  if (data::model_blend_amount(rdram) == 255)
     return false;
-  gfx_append(rdram, gbi::call_list(guest::load<uint32_t>(rdram, kTintOneSetupList)));
+  gfx_append(rdram, gbi::call_list(guest::load<uint32_t>(rdram, data::kTintOneSetupList)));
   if (row.tint1_render_mode != 0)
     gfx_append(rdram, gbi::set_render_mode(row.tint1_render_mode));
   gfx_append(rdram,
              gbi::set_fog_color(rgba(static_cast<uint32_t>(fog.red().get()), static_cast<uint32_t>(fog.green().get()),
-                                     static_cast<uint32_t>(fog.blue().get()), model_blend_amount(rdram))));
-  gfx_append(rdram, gbi::set_blend_color(rgba(model_blend_color(rdram, 0), model_blend_color(rdram, 1),
-                                              model_blend_color(rdram, 2), 255)));
+                                     static_cast<uint32_t>(fog.blue().get()), data::model_blend_amount(rdram))));
+  gfx_append(rdram, gbi::set_blend_color(rgba(data::model_blend_color(rdram, 0), data::model_blend_color(rdram, 1),
+                                              data::model_blend_color(rdram, 2), 255)));
   gfx_append(rdram, gbi::move_word(gbi::kMoveWordFog, 0, kTintOneFogRange));
   return true;
 }
@@ -187,11 +190,11 @@ bool appendGfx_model_tint_one(guest::Rdram rdram, const RenderModeRow& row, cons
 // Tint mode 1 over fog mixes the fog colour and range towards the blend colour.
 void appendGfx_model_tint_one_fog(guest::Rdram rdram, const RenderModeRow& row, const FogSettings& fog) {
   call_setup(rdram, row.fog);
-  const int32_t a = model_blend_amount(rdram), keep = 255 - a;
+  const int32_t a = data::model_blend_amount(rdram), keep = 255 - a;
   const auto mix = [&](int32_t from, int32_t to) { return guest::divide<int32_t>(from * keep + to * a, 255).quotient; };
-  gfx_append(rdram, gbi::set_fog_color(rgba(static_cast<uint32_t>(mix(fog.red(), model_blend_color(rdram, 0))),
-                                            static_cast<uint32_t>(mix(fog.green(), model_blend_color(rdram, 1))),
-                                            static_cast<uint32_t>(mix(fog.blue(), model_blend_color(rdram, 2))),
+  gfx_append(rdram, gbi::set_fog_color(rgba(static_cast<uint32_t>(mix(fog.red(), data::model_blend_color(rdram, 0))),
+                                            static_cast<uint32_t>(mix(fog.green(), data::model_blend_color(rdram, 1))),
+                                            static_cast<uint32_t>(mix(fog.blue(), data::model_blend_color(rdram, 2))),
                                             static_cast<uint32_t>(fog.alpha().get()))));
   gfx_append(rdram, fog_range(mix(fog.near(), 900), mix(fog.far(), 1000)));
 }
@@ -247,8 +250,8 @@ void appendGfx_model_matrix(guest::Rdram rdram, Model model, uint16_t flags, App
 
 void appendGfx_model_texture_pan(guest::Rdram rdram, Model model, TextureHandle handle, uint8_t tile_mode) {
   const int32_t p = model.texture_pan_unit();
-  const int32_t u0 = texture_pan_u0(rdram, p) >> 8, v0 = texture_pan_v0(rdram, p) >> 8;
-  const int32_t u1 = texture_pan_u1(rdram, p) >> 8, v1 = texture_pan_v1(rdram, p) >> 8;
+  const int32_t u0 = data::texture_pan_u0(rdram, p) >> 8, v0 = data::texture_pan_v0(rdram, p) >> 8;
+  const int32_t u1 = data::texture_pan_u1(rdram, p) >> 8, v1 = data::texture_pan_v1(rdram, p) >> 8;
   const TextureHeader header = handle.header();
   const int32_t w = header.main_width(), h = header.main_height();
   const auto tile_size = [&](uint8_t tile, int32_t u, int32_t v, int32_t lrs, int32_t lrt) {
@@ -305,7 +308,8 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
 
   // Camera matrix.
   if ((flags & kModelCameraMatrix) != 0) {
-    gfx_append(rdram, gbi::matrix(matrices.params(), cameras(rdram, active_camera_index(rdram)).billboard_matrix()));
+    gfx_append(rdram,
+               gbi::matrix(matrices.params(), cameras(rdram, data::active_camera_index(rdram)).billboard_matrix()));
     matrices.push = 0;
   }
 
@@ -319,7 +323,15 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80113090, appendGfx_model)
 
+namespace {
+// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
+thread_local guest::TreeWalk subtree_walk{"model tree", kModelSlots};
+}  // namespace
+
 void appendGfx_model_subtree(guest::Rdram rdram, Model group) {
+  const guest::TreeWalkNode visit(subtree_walk);
+  if (visit.refused())
+    return;
   const ModelNode node = group.node();
   if (node.type() == kModelNodeShape) {
     appendGfx_model(rdram, group);
@@ -339,10 +351,10 @@ void appendGfx_model_subtree(guest::Rdram rdram, Model group) {
                                        ? model_node_find_property(rdram, child, kModelPropRenderMode)
                                        : ModelNodeProperty(rdram, 0);
     copy.render_mode() = mode.is_null() ? int8_t{0} : static_cast<int8_t>(mode.value_low_byte().get());
-    copy.texture_index() = model_id_map_entry(rdram, model_tree_index(rdram)).texture_index().get();
+    copy.texture_index() = model_id_map_entry(rdram, data::model_tree_index(rdram)).texture_index().get();
     copy.texture_variant() = 0;
     appendGfx_model_subtree(rdram, copy);
-    model_tree_index(rdram) += 1;
+    data::model_tree_index(rdram) += 1;
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80117D00, appendGfx_model_subtree)
@@ -353,7 +365,7 @@ void model_group_draw(guest::Rdram rdram, Model model) {
   int32_t i = id - 1;
   while (i >= 0 && model_id_map_entry(rdram, i).depth() > depth)
     --i;
-  model_tree_index(rdram) = i + 1;
+  data::model_tree_index(rdram) = i + 1;
   appendGfx_model_subtree(rdram, model);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80117C94, model_group_draw)
@@ -362,7 +374,7 @@ void model_assembly_draw(guest::Rdram rdram, ModelAssembly assembly) {
   const uint16_t flags = assembly.flags();
   if ((flags & kAssemblyDisabled) != 0)
     return;
-  assembly_model_counter(rdram) = assembly.first_model().get();
+  data::assembly_model_counter(rdram) = assembly.first_model().get();
   if ((flags & kAssemblyNoMatrix) == 0)
     gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, assembly.frame_matrix()));
   model_assembly_draw_node(rdram, assembly.node());
@@ -372,20 +384,28 @@ void model_assembly_draw(guest::Rdram rdram, ModelAssembly assembly) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011800C, model_assembly_draw)
 
+namespace {
+// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
+thread_local guest::TreeWalk assembly_walk{"model tree", kModelSlots};
+}  // namespace
+
 void model_assembly_draw_node(guest::Rdram rdram, ModelNode node) {
+  const guest::TreeWalkNode visit(assembly_walk);
+  if (visit.refused())
+    return;
   if (node.is_null())
     return;
   const ModelNodeProperty info = model_node_find_property(rdram, node, kModelPropGroupInfo);
   const bool group_model = node.type() == kModelNodeGroupModel && !info.is_null() && info.value() != 0;
   if (group_model || node.type() == kModelNodeShape) {
-    const Model model = model_lookup(rdram, assembly_model_counter(rdram));
+    const Model model = model_lookup(rdram, data::assembly_model_counter(rdram));
     if ((model.flags() & kModelHidden) == 0) {
       if (group_model)
         model_group_draw(rdram, model);
       else
         appendGfx_model(rdram, model);
     }
-    assembly_model_counter(rdram) += 1;
+    data::assembly_model_counter(rdram) += 1;
     return;
   }
   const ModelGroupData group = node.group();

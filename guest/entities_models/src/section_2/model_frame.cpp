@@ -2,22 +2,22 @@
 // held in frame-area copies for two more frames), and per camera the render tasks of
 // the drawable models and the enabled assemblies.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/utilities.h"
 #include "calls/entities_models.h"
 #include "entities_models/models.h"
-#include "entities_models/render_queue.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/render_queue.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
 namespace {
 
 constexpr int32_t kMaxModelDepth = 10000;
-
 
 void copy_matrix_bytes(guest::Rdram rdram, guest::addr_t from, guest::addr_t to) {
   for (uint32_t i = 0; i < FixedMatrix::kSize; i += 4)
@@ -76,7 +76,7 @@ void update_frame_matrix(guest::Rdram rdram, const FrameMatrixRecord& r) {
 
 ModelAssembly assembly_slot(guest::Rdram rdram, int32_t slot) {
   return ModelAssembly(
-      rdram, guest::load<uint32_t>(rdram, current_transform_groups(rdram) + 4u * static_cast<uint32_t>(slot)));
+      rdram, guest::load<uint32_t>(rdram, data::current_transform_groups(rdram) + 4u * static_cast<uint32_t>(slot)));
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void models_queue_render(guest::Rdram rdram) {
   guest::Frame frame(rdram);
   const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
   const guest::addr_t out = frame.bytes(16);
-  const FloatMatrix view = cameras(rdram, current_camera_id(rdram)).projection();
+  const FloatMatrix view = cameras(rdram, data::current_camera_id(rdram)).projection();
   const auto transform = [&](Vec3f c) {
     transform_point_homogeneous(rdram, view, c.x(), c.y(), c.z(), 1.0f, out, out + 4, out + 8, out + 12);
     return std::pair{guest::load<float>(rdram, out + 8), guest::load<float>(rdram, out + 12)};

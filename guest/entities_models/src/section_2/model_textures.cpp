@@ -3,11 +3,13 @@
 
 #include "entities_models/model_textures.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/rom_loader.h"
+#include "entities_models/models.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
 #include "system_library/string_lz.h"
 
 namespace game {
@@ -76,17 +78,26 @@ TextureEntrySizes texture_entry_sizes(TextureHeader header) {
 }
 
 void texture_archive_load_for_tree(guest::Rdram rdram, ModelNode root, uint32_t archive_rom, uint32_t archive_size) {
-  texture_cursor(rdram) = model_buffer_base(rdram) + (game_status(rdram).in_battle() != 0 ? kBattleTextureOffset : 0);
+  data::texture_cursor(rdram) =
+      data::model_buffer_base(rdram) + (game_status(rdram).in_battle() != 0 ? kBattleTextureOffset : 0);
   if (root.is_null() || archive_rom == 0 || archive_size == 0)
     return;
   for (int32_t i = 0; i < kTextureHandles; ++i)
     texture_handles(rdram, i).setup_gfx() = 0;
-  model_tree_index(rdram) = 0;
+  data::model_tree_index(rdram) = 0;
   texture_archive_load_node(rdram, root, archive_rom, archive_size);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80115C24, texture_archive_load_for_tree)
 
+namespace {
+// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
+thread_local guest::TreeWalk texture_walk{"model tree", kModelSlots};
+}  // namespace
+
 void texture_archive_load_node(guest::Rdram rdram, ModelNode node, uint32_t archive_rom, uint32_t archive_size) {
+  const guest::TreeWalkNode visit(texture_walk);
+  if (visit.refused())
+    return;
   if (node.type() == kModelNodeShape) {
     const ModelNodeProperty name = model_node_find_property(rdram, node, kModelPropTextureName);
     if (!name.is_null())
@@ -95,7 +106,7 @@ void texture_archive_load_node(guest::Rdram rdram, ModelNode node, uint32_t arch
     for (int32_t i = 0; i < group.child_count(); ++i)
       texture_archive_load_node(rdram, ModelNode(rdram, group.child(i)), archive_rom, archive_size);
   }
-  model_tree_index(rdram) += 1;
+  data::model_tree_index(rdram) += 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80115B44, texture_archive_load_node)
 
@@ -103,7 +114,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80115B44, texture_archive_load_node)
 // untextured instead of writing past the handles.
 void load_model_texture(guest::Rdram rdram, ModelNodeProperty name_property, uint32_t archive_rom,
                         uint32_t archive_size) {
-  const ModelIdMapEntry entry = model_id_map_entry(rdram, model_tree_index(rdram));
+  const ModelIdMapEntry entry = model_id_map_entry(rdram, data::model_tree_index(rdram));
   const guest::addr_t name = name_property.value();
   const TextureHeader header = texture_scan_header(rdram);
   const uint32_t end = archive_rom + archive_size;
@@ -142,29 +153,29 @@ void texture_record_load(guest::Rdram rdram, uint32_t data_rom, TextureHandle ha
                          uint32_t main_image_size, uint32_t main_palette_size, uint32_t aux_image_size,
                          uint32_t aux_palette_size) {
   const auto copy_to_cursor = [&](uint32_t rom, uint32_t size) {
-    const guest::addr_t at = texture_cursor(rdram);
+    const guest::addr_t at = data::texture_cursor(rdram);
     load_rom_range(rdram, rom, rom + size, at);
-    texture_cursor(rdram) = at + size;
+    data::texture_cursor(rdram) = at + size;
   };
-  handle.main_raster() = texture_cursor(rdram);
-  handle.main_palette() = main_palette_size != 0 ? texture_cursor(rdram) + main_image_size : 0u;
+  handle.main_raster() = data::texture_cursor(rdram);
+  handle.main_palette() = main_palette_size != 0 ? data::texture_cursor(rdram) + main_image_size : 0u;
   copy_to_cursor(data_rom, main_image_size + main_palette_size);
   if (aux_image_size != 0) {
-    handle.aux_raster() = texture_cursor(rdram);
-    handle.aux_palette() = aux_palette_size != 0 ? texture_cursor(rdram) + aux_image_size : 0u;
+    handle.aux_raster() = data::texture_cursor(rdram);
+    handle.aux_palette() = aux_palette_size != 0 ? data::texture_cursor(rdram) + aux_image_size : 0u;
     copy_to_cursor(data_rom + main_image_size + main_palette_size, aux_image_size + aux_palette_size);
   } else {
     handle.aux_raster() = 0;
     handle.aux_palette() = 0;
   }
-  handle.setup_gfx() = texture_cursor(rdram);
+  handle.setup_gfx() = data::texture_cursor(rdram);
   for (uint32_t i = 0; i < TextureHeader::kSize; i += 4)
     guest::store<uint32_t>(rdram, handle.header().address() + i, guest::load<uint32_t>(rdram, header.address() + i));
-  appendGfx_texture_setup(rdram, header, texture_cursor.address, handle.main_raster(), handle.main_palette(),
+  appendGfx_texture_setup(rdram, header, data::texture_cursor.address, handle.main_raster(), handle.main_palette(),
                           handle.aux_raster(), handle.aux_palette(), 0, 0, 0, 0);
-  const guest::addr_t end = texture_cursor(rdram);
+  const guest::addr_t end = data::texture_cursor(rdram);
   gfx_store(rdram, end, gbi::end_list());
-  texture_cursor(rdram) = end + 8;
+  data::texture_cursor(rdram) = end + 8;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80114B58, texture_record_load)
 

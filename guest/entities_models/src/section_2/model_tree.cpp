@@ -6,6 +6,8 @@
 #include "entities_models/models.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -15,15 +17,23 @@ void model_tree_init_transforms(guest::Rdram rdram, ModelNode root, uint32_t arc
   mtx_f_identity(rdram, identity);
   if (archive_rom != 0)
     call::texture_archive_load_for_tree(rdram, root, archive_rom, archive_size);
-  guest::store<uint32_t>(rdram, current_model_tree_root(rdram), root.address());
-  model_tree_index(rdram) = 0;
+  guest::store<uint32_t>(rdram, data::current_model_tree_root(rdram), root.address());
+  data::model_tree_index(rdram) = 0;
   if (!root.is_null())
     model_tree_create_models(rdram, root, ModelNode(rdram, 0), identity, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011AD48, model_tree_init_transforms)
 
+namespace {
+// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
+thread_local guest::TreeWalk create_walk{"model tree", kModelSlots};
+}  // namespace
+
 void model_tree_create_models(guest::Rdram rdram, ModelNode node, ModelNode parent, FloatMatrix parent_matrix,
                               int32_t depth) {
+  const guest::TreeWalkNode visit(create_walk);
+  if (visit.refused())
+    return;
   guest::Frame frame(rdram);
   const ModelGroupData group = node.group();
   if (!group.is_null() && group.child_count() != 0) {
@@ -39,10 +49,10 @@ void model_tree_create_models(guest::Rdram rdram, ModelNode node, ModelNode pare
     if (node.type() != kModelNodeGroupModel || info_value == 0) {
       for (int32_t i = 0; i < group.child_count(); ++i)
         model_tree_create_models(rdram, ModelNode(rdram, group.child(i)), node, child_matrix, depth + 1);
-      const ModelIdMapEntry entry = model_id_map_entry(rdram, model_tree_index(rdram));
+      const ModelIdMapEntry entry = model_id_map_entry(rdram, data::model_tree_index(rdram));
       entry.model_index() = kNoModel;
       entry.depth() = static_cast<uint8_t>(depth);
-      model_tree_index(rdram) += 1;
+      data::model_tree_index(rdram) += 1;
       return;
     }
   }
@@ -57,15 +67,15 @@ void model_tree_create_models(guest::Rdram rdram, ModelNode node, ModelNode pare
   if (node.type() == kModelNodeGroupModel) {
     const int32_t below = model_tree_count_descendants(rdram, node);
     for (int32_t i = 0; i < below; ++i) {
-      const ModelIdMapEntry entry = model_id_map_entry(rdram, model_tree_index(rdram) + i);
+      const ModelIdMapEntry entry = model_id_map_entry(rdram, data::model_tree_index(rdram) + i);
       entry.model_index() = kNoModel;
       entry.depth() = static_cast<uint8_t>(depth + 1);
     }
-    model_tree_index(rdram) += below;
+    data::model_tree_index(rdram) += below;
   }
   model_create(rdram, info, 0);
-  model_id_map_entry(rdram, model_tree_index(rdram)).depth() = static_cast<uint8_t>(depth);
-  model_tree_index(rdram) += 1;
+  model_id_map_entry(rdram, data::model_tree_index(rdram)).depth() = static_cast<uint8_t>(depth);
+  data::model_tree_index(rdram) += 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011ADC8, model_tree_create_models)
 

@@ -3,10 +3,11 @@
 
 #include "entities_models/models.h"
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "entities_models/model_colors.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -20,10 +21,14 @@ struct ModelGlobalTarget {
   guest::addr_t battle;
 };
 constexpr ModelGlobalTarget kModelGlobalTargets[] = {
-    {current_model_list, 0x80151770, 0x80151B70},      {current_transform_groups, 0x80151F70, 0x80151F80},
-    {current_custom_gfx, 0x80151F90, 0x80152010},      {current_custom_gfx_builders, 0x80152090, 0x80152110},
-    {current_model_tree_root, 0x80152214, 0x80152218}, {current_vertex_copies, 0x80152190, 0x801521D0},
-    {current_model_id_map, 0x80152220, 0x80152A20},    {current_model_byte, 0x80153220, 0x80153221},
+    {data::current_model_list, 0x80151770, 0x80151B70},
+    {data::current_transform_groups, 0x80151F70, 0x80151F80},
+    {data::current_custom_gfx, 0x80151F90, 0x80152010},
+    {data::current_custom_gfx_builders, 0x80152090, 0x80152110},
+    {data::current_model_tree_root, 0x80152214, 0x80152218},
+    {data::current_vertex_copies, 0x80152190, 0x801521D0},
+    {data::current_model_id_map, 0x80152220, 0x80152A20},
+    {data::current_model_byte, 0x80153220, 0x80153221},
     {{fog_settings.address}, 0x80153228, 0x80153248},
 };
 
@@ -35,7 +40,7 @@ bool select_model_set(guest::Rdram rdram) {
 }
 
 guest::Field<uint32_t> model_slot(guest::Rdram rdram, int32_t index) {
-  return guest::Field<uint32_t>(rdram, current_model_list(rdram) + 4u * static_cast<uint32_t>(index));
+  return guest::Field<uint32_t>(rdram, data::current_model_list(rdram) + 4u * static_cast<uint32_t>(index));
 }
 
 void clear_words(guest::Rdram rdram, guest::addr_t first, int32_t count) {
@@ -46,27 +51,27 @@ void clear_words(guest::Rdram rdram, guest::addr_t first, int32_t count) {
 }  // namespace
 
 ModelIdMapEntry model_id_map_entry(guest::Rdram rdram, int32_t position) {
-  return ModelIdMapEntry(rdram, current_model_id_map(rdram)).at(position);
+  return ModelIdMapEntry(rdram, data::current_model_id_map(rdram)).at(position);
 }
 
 void models_init(guest::Rdram rdram) {
   if (!select_model_set(rdram)) {
-    model_blend_amount(rdram) = 0;
+    data::model_blend_amount(rdram) = 0;
     for (int32_t i = 0; i < 3; ++i)
-      model_blend_color(rdram, i) = 0;
+      data::model_blend_color(rdram, i) = 0;
   }
-  clear_words(rdram, current_model_list(rdram), kModelSlots);
-  clear_words(rdram, current_transform_groups(rdram), kTransformGroupSlots);
-  clear_words(rdram, current_custom_gfx(rdram), 2 * kCustomGfxUnits);
-  clear_words(rdram, current_custom_gfx_builders(rdram), 2 * kCustomGfxUnits);
-  guest::store<uint32_t>(rdram, current_model_tree_root(rdram), 0);
+  clear_words(rdram, data::current_model_list(rdram), kModelSlots);
+  clear_words(rdram, data::current_transform_groups(rdram), kTransformGroupSlots);
+  clear_words(rdram, data::current_custom_gfx(rdram), 2 * kCustomGfxUnits);
+  clear_words(rdram, data::current_custom_gfx_builders(rdram), 2 * kCustomGfxUnits);
+  guest::store<uint32_t>(rdram, data::current_model_tree_root(rdram), 0);
   for (int32_t i = 0; i < kModelIdMapEntries; ++i) {
     const ModelIdMapEntry entry = model_id_map_entry(rdram, i);
     entry.model_index() = kNoModel;
     entry.depth() = 0;
     entry.texture_index() = 0;
   }
-  guest::store<uint8_t>(rdram, current_model_byte(rdram), 0);
+  guest::store<uint8_t>(rdram, data::current_model_byte(rdram), 0);
   const FogSettings fog = fog_settings(rdram);
   fog.enabled() = 0;
   fog.red() = 10;
@@ -76,10 +81,10 @@ void models_init(guest::Rdram rdram) {
   fog.near() = 950;
   fog.far() = 1000;
   for (int32_t unit = 0; unit < kTexturePanUnits; ++unit) {
-    texture_pan_u0(rdram, unit) = 0;
-    texture_pan_v0(rdram, unit) = 0;
-    texture_pan_u1(rdram, unit) = 0;
-    texture_pan_v1(rdram, unit) = 0;
+    data::texture_pan_u0(rdram, unit) = 0;
+    data::texture_pan_v0(rdram, unit) = 0;
+    data::texture_pan_u1(rdram, unit) = 0;
+    data::texture_pan_v1(rdram, unit) = 0;
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80115D44, models_init)
@@ -90,7 +95,15 @@ GUEST_FUNCTION(guest::kSection2, 0x80115FE8, models_select_lists)
 Model model_lookup(guest::Rdram rdram, int32_t index) { return Model(rdram, model_slot(rdram, index)); }
 GUEST_FUNCTION(guest::kSection2, 0x8011AD30, model_lookup)
 
+namespace {
+// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
+thread_local guest::TreeWalk count_walk{"model tree", kModelSlots};
+}  // namespace
+
 int32_t model_tree_count_descendants(guest::Rdram rdram, ModelNode node) {
+  const guest::TreeWalkNode visit(count_walk);
+  if (visit.refused())
+    return 0;
   if (node.type() == kModelNodeShape)
     return 0;
   const ModelGroupData group = node.group();

@@ -1,9 +1,9 @@
 // Adding and removing render hooks.
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/entities_models.h"
 #include "entities_models/render_hooks.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "system_library/thread_stop.h"
 
@@ -12,13 +12,13 @@ namespace game {
 namespace {
 
 guest::Field<uint32_t> hook_slot(guest::Rdram rdram, uint32_t slot) {
-  return guest::Field<uint32_t>(rdram, draw_hook_table(rdram) + 4 * slot);
+  return guest::Field<uint32_t>(rdram, data::draw_hook_table(rdram) + 4 * slot);
 }
 
 // Before any table is selected nothing is installed and the id is -1 (the game always
 // selects one first).
 int32_t add_render_hook(guest::Rdram rdram, uint32_t flags, guest::addr_t update, guest::addr_t draw) {
-  if (draw_hook_table(rdram) == 0)
+  if (data::draw_hook_table(rdram) == 0)
     return -1;
   uint32_t slot = 0;
   while (slot < kDrawHookSlots && hook_slot(rdram, slot) != 0)
@@ -57,7 +57,7 @@ void render_hook_remove(guest::Rdram rdram, int32_t id) {
   if (game_status(rdram).in_battle() != 0 && (id & kBattleDrawHookBit) == 0)
     return;
   const uint32_t slot = static_cast<uint32_t>(id & ~kBattleDrawHookBit);
-  if (draw_hook_table(rdram) == 0 || slot >= kDrawHookSlots || hook_slot(rdram, slot) == 0)
+  if (data::draw_hook_table(rdram) == 0 || slot >= kDrawHookSlots || hook_slot(rdram, slot) == 0)
     return;
   game_free(rdram, hook_slot(rdram, slot));
   hook_slot(rdram, slot) = 0;

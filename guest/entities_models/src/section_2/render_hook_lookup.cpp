@@ -6,8 +6,8 @@
 namespace game {
 
 DrawHook render_hook_lookup(guest::Rdram rdram, int32_t id) {
-  return DrawHook(rdram,
-                  guest::load<uint32_t>(rdram, draw_hook_table(rdram) + 4u * (static_cast<uint32_t>(id) & ~0x800u)));
+  return DrawHook(
+      rdram, guest::load<uint32_t>(rdram, data::draw_hook_table(rdram) + 4u * (static_cast<uint32_t>(id) & ~0x800u)));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012363C, render_hook_lookup)
 

@@ -1,7 +1,8 @@
 #include "entities_models/render_hooks.h"
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "data/entities_models.h"
+#include "game_data/game_status.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
 #include "system_library/thread_stop.h"
@@ -14,7 +15,7 @@ namespace {
 // with the hook's flags word in a0; a new hook is not drawn before its first update.
 template <class Test>
 void draw_hooks(guest::Rdram rdram, Test test) {
-  const guest::addr_t table = draw_hook_table(rdram);
+  const guest::addr_t table = data::draw_hook_table(rdram);
   if (table == 0)
     return;
   for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
@@ -29,7 +30,7 @@ void draw_hooks(guest::Rdram rdram, Test test) {
 // Each hook in use loses its new mark and runs its update with a0 = its record; an
 // update word of 0 names no routine and is passed over.
 void render_hooks_update_all(guest::Rdram rdram) {
-  const guest::addr_t table = draw_hook_table(rdram);
+  const guest::addr_t table = data::draw_hook_table(rdram);
   if (table == 0)
     return;
   for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
@@ -63,13 +64,13 @@ GUEST_FUNCTION(guest::kSection2, 0x80123550, render_hooks_draw_back_ui)
 void render_hook_list_init(guest::Rdram rdram) {
   render_hook_list_select(rdram);
   for (uint32_t i = 0; i < kDrawHookSlots; ++i)
-    guest::store<uint32_t>(rdram, draw_hook_table(rdram) + 4 * i, 0);
+    guest::store<uint32_t>(rdram, data::draw_hook_table(rdram) + 4 * i, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801230B8, render_hook_list_init)
 
 // Re-selects the field or battle hook list by the context byte without emptying it.
 void render_hook_list_select(guest::Rdram rdram) {
-  draw_hook_table(rdram) = game_status(rdram).in_battle() != 0 ? kBattleDrawHooks : kFieldDrawHooks;
+  data::draw_hook_table(rdram) = game_status(rdram).in_battle() != 0 ? data::kBattleDrawHooks : data::kFieldDrawHooks;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123114, render_hook_list_select)
 

@@ -1,13 +1,13 @@
 // Shadows frame by frame: the step over the table, an entity's shadow following it
 // over the ground, and the draw set-up of a shadow's model.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "entities_models/animators.h"
-#include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/entities.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -42,16 +42,16 @@ GroundProbe probe_ground(guest::Rdram rdram, Entity entity) {
 }  // namespace
 
 void shadows_step_all(guest::Rdram rdram) {
-  shadow_step_count(rdram) = 0;
+  data::shadow_step_count(rdram) = 0;
   for (int32_t slot = 0; slot < kShadowSlots; ++slot) {
     const Shadow shadow = shadow_lookup(rdram, slot);
     if (shadow.is_null())
       continue;
-    shadow_step_count(rdram) += 1;
+    data::shadow_step_count(rdram) += 1;
     if ((shadow.flags() & kShadowSuspended) != 0)
       continue;
     if ((shadow.flags() & kShadowFacesCamera) != 0)
-      shadow.rotation().y() = -cameras(rdram, current_camera_id(rdram)).yaw();
+      shadow.rotation().y() = -cameras(rdram, data::current_camera_id(rdram)).yaw();
     shadow_update_transform(rdram, shadow);
     if ((shadow.flags() & kShadowAnimatorModel) != 0)
       update_model_animator(rdram, shadow.model());
@@ -86,9 +86,9 @@ void entity_shadow_follow(guest::Rdram rdram, Entity entity) {
     shadow.scale().x() = static_cast<float>(entity.box_size_x()) / kFixedShadowSize;
     shadow.scale().z() = static_cast<float>(entity.box_size_z()) / kFixedShadowSize;
   } else {
-    const float f =
-        static_cast<float>((static_cast<double>(ground.distance / 150.0f) + entity_shadow_distance_offset(rdram)) *
-                           entity_shadow_distance_scale(rdram));
+    const float f = static_cast<float>(
+        (static_cast<double>(ground.distance / 150.0f) + data::entity_shadow_distance_offset(rdram)) *
+        data::entity_shadow_distance_scale(rdram));
     shadow.scale().x() = static_cast<float>(entity.box_size_x()) / f * entity.scale().x();
     shadow.scale().z() = static_cast<float>(entity.box_size_z()) / f * entity.scale().z();
   }

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 
-#include "boot_core/game_status.h"
 #include "calls/entities_models.h"
-#include "entities_models/entities.h"
 #include "entities_models/entity_update.h"
 #include "entities_models/shadows.h"
-#include "player_movement/player_record.h"
+#include "game_data/entities.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -30,8 +30,8 @@ constexpr std::array<uint32_t, 4> kStretchedShadowPoses = {0xC0018, 0xC0019, 0xC
 
 void shadow_scale_by_height(guest::Rdram rdram, Shadow shadow, float height) {
   const bool battle = game_status(rdram).in_battle() != 0;
-  const float scale = shadow_height_scale(battle ? shadow_battle_base(rdram) : shadow_field_base(rdram), height,
-                                          battle ? 3600.0f : 2600.0f, shadow_floor(rdram));
+  const float scale = shadow_height_scale(battle ? data::shadow_battle_base(rdram) : data::shadow_field_base(rdram),
+                                          height, battle ? 3600.0f : 2600.0f, data::shadow_floor(rdram));
   shadow.scale().x() = scale;
   shadow.scale().z() = scale;
 }
@@ -39,14 +39,14 @@ GUEST_FUNCTION(guest::kSection2, 0x8011285C, shadow_scale_by_height)
 
 void shadow_scale_for_player(guest::Rdram rdram, Shadow shadow, float height) {
   if (game_status(rdram).in_battle() != 0) {
-    shadow.scale().x() = shadow_height_scale(0.12, height, 3600.0f, player_shadow_floor(rdram));
+    shadow.scale().x() = shadow_height_scale(0.12, height, 3600.0f, data::player_shadow_floor(rdram));
   } else if (std::ranges::find(kStretchedShadowPoses, player_record(rdram).anim_id().get()) !=
              kStretchedShadowPoses.end()) {
-    shadow.scale().x() = shadow_height_scale(0.26, height, 2600.0f, player_pose_shadow_floor(rdram));
-    shadow.scale().z() = shadow_height_scale(0.13, height, 2600.0f, player_pose_shadow_floor(rdram));
+    shadow.scale().x() = shadow_height_scale(0.26, height, 2600.0f, data::player_pose_shadow_floor(rdram));
+    shadow.scale().z() = shadow_height_scale(0.13, height, 2600.0f, data::player_pose_shadow_floor(rdram));
     return;
   } else {
-    shadow.scale().x() = shadow_height_scale(0.16, height, 3600.0f, player_shadow_floor(rdram));
+    shadow.scale().x() = shadow_height_scale(0.16, height, 3600.0f, data::player_shadow_floor(rdram));
   }
   shadow.scale().z() = shadow.scale().x();
 }
@@ -68,7 +68,7 @@ GUEST_FUNCTION(guest::kSection2, 0x801121CC, entity_create_shadow)
 // An entity without a shadow only takes the flag (no shadow slot is touched).
 int32_t SetEntityShadowTracking(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const Entity entity = call::entity_lookup(rdram, current_script_entity(rdram));
+  const Entity entity = call::entity_lookup(rdram, data::current_script_entity(rdram));
   if (args.next_int() != 0) {
     entity.flags() |= kEntityShadowFollows;
     if (entity.shadow_index() >= 0)

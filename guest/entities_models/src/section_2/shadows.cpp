@@ -1,20 +1,23 @@
 // Shadows: creation from the game's blueprints, the lookup, the transform, the ground
 // ray, the NPC distance rule and destruction.
 
+#include "data/game_data.h"
 #include "entities_models/shadows.h"
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
-#include "effects_maps/collision.h"
+#include "data/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_models.h"
+#include "game_data/collision.h"
+#include "game_data/game_status.h"
 #include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "system_library/matrix.h"
 #include "system_library/sdk.h"
 #include "system_library/thread_stop.h"
 
@@ -23,7 +26,7 @@ namespace game {
 namespace {
 
 guest::Field<uint32_t> shadow_slot(guest::Rdram rdram, int32_t id) {
-  return guest::Field<uint32_t>(rdram, current_shadow_table(rdram) + 4u * (static_cast<uint32_t>(id) & 0xFFF));
+  return guest::Field<uint32_t>(rdram, data::current_shadow_table(rdram) + 4u * (static_cast<uint32_t>(id) & 0xFFF));
 }
 
 constexpr float kGroundReach = 32767.0f;
@@ -35,7 +38,7 @@ Shadow shadow_lookup(guest::Rdram rdram, int32_t id) { return Shadow(rdram, shad
 GUEST_FUNCTION(guest::kSection2, 0x80110604, shadow_lookup)
 
 guest::addr_t shadow_table_for_mode(guest::Rdram rdram) {
-  return game_status(rdram).in_battle() != 0 ? kBattleShadowTable : kFieldShadowTable;
+  return game_status(rdram).in_battle() != 0 ? data::kBattleShadowTable : data::kFieldShadowTable;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011064C, shadow_table_for_mode)
 
@@ -101,8 +104,9 @@ int32_t create_shadow_type(guest::Rdram rdram, int32_t kind, float x, float y, f
   static constexpr struct {
     guest::addr_t blueprint;
     bool fixed_size;
-  } kKinds[] = {{kShadowBlueprintRound, false}, {kShadowBlueprintSquare, false}, {kShadowBlueprintRound, true},
-                {kShadowBlueprintSquare, true}, {kShadowBlueprintThird, false},  {kShadowBlueprintThird, true}};
+  } kKinds[] = {{data::kShadowBlueprintRound, false}, {data::kShadowBlueprintSquare, false},
+                {data::kShadowBlueprintRound, true},  {data::kShadowBlueprintSquare, true},
+                {data::kShadowBlueprintThird, false}, {data::kShadowBlueprintThird, true}};
   const auto& entry = kKinds[static_cast<uint32_t>(kind) < std::size(kKinds) ? kind : 0];
   const int32_t id = shadow_create(rdram, ShadowBlueprint(rdram, entry.blueprint), x, y, z);
   if (entry.fixed_size)
@@ -169,9 +173,9 @@ GUEST_FUNCTION(guest::kSection2, 0x801125E8, shadow_find_ground)
 // get a shadow twice as deep.
 void shadow_scale_for_npc(guest::Rdram rdram, Shadow shadow, float height, float width) {
   const bool battle = game_status(rdram).in_battle() != 0;
-  const double base = battle ? npc_shadow_battle_base(rdram) : npc_shadow_field_base(rdram);
+  const double base = battle ? data::npc_shadow_battle_base(rdram) : data::npc_shadow_field_base(rdram);
   float scale = static_cast<float>(base - static_cast<double>(height / (battle ? 3600.0f : 2600.0f)));
-  if (npc_shadow_floor(rdram) > static_cast<double>(scale))
+  if (data::npc_shadow_floor(rdram) > static_cast<double>(scale))
     scale = 0.01f;
   shadow.scale().x() = scale;
   shadow.scale().z() = width > 60.0f ? scale * 2.0f : scale;

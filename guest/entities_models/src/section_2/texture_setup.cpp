@@ -2,8 +2,9 @@
 // combiner row of its combine type, the texture unit, the loads of its images into
 // TMEM with their tiles and tile sizes, and the texture bits of the other mode.
 
-#include "boot_core/display_list.h"
+#include "data/entities_models.h"
 #include "entities_models/model_textures.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 
@@ -311,7 +312,7 @@ void appendGfx_texture_setup(guest::Rdram rdram, TextureHeader header, guest::ad
 
   const uint32_t combine_type = header.combine() >> 2, sub_type = header.combine() & 3u;
   const uint32_t row = combine_type < 3 ? 3u * kind + sub_type + 1 : combine_type + 10;
-  const guest::addr_t combiner = kCombineModeTable + kCombineModeRowSize * row;
+  const guest::addr_t combiner = data::kCombineModeTable + kCombineModeRowSize * row;
   emit(gbi::Command{guest::load<uint32_t>(rdram, combiner), guest::load<uint32_t>(rdram, combiner + 4)});
 
   switch (kind) {

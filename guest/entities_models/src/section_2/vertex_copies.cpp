@@ -6,8 +6,9 @@
 
 #include <cstdio>
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
+#include "entities_models/models.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -37,7 +38,7 @@ uint32_t list_commands(guest::Rdram rdram, guest::addr_t list) {
 
 VertexCopyRecord vertex_copy(guest::Rdram rdram, int32_t slot) {
   return VertexCopyRecord(
-      rdram, guest::load<uint32_t>(rdram, current_vertex_copies(rdram) + 4u * static_cast<uint32_t>(slot)));
+      rdram, guest::load<uint32_t>(rdram, data::current_vertex_copies(rdram) + 4u * static_cast<uint32_t>(slot)));
 }
 
 }  // namespace
@@ -95,7 +96,8 @@ void model_vertex_copy_make(guest::Rdram rdram, int32_t slot, int32_t id, int32_
   const guest::addr_t base = guest::load<uint32_t>(rdram, out + 4);
   const int32_t commands = guest::load<int32_t>(rdram, out + 8);
   const VertexCopyRecord record(rdram, game_alloc(rdram, VertexCopyRecord::kSize));
-  guest::store<uint32_t>(rdram, current_vertex_copies(rdram) + 4u * static_cast<uint32_t>(slot), record.address());
+  guest::store<uint32_t>(rdram, data::current_vertex_copies(rdram) + 4u * static_cast<uint32_t>(slot),
+                         record.address());
   if (mode == 0) {
     for (int32_t b = 0; b < 2; ++b) {
       record.list_copy(b) = 0;
@@ -141,14 +143,14 @@ void model_draw_into(guest::Rdram rdram, guest::addr_t head, int32_t id) {
   const Model local = frame.alloc<Model>();
   for (uint32_t i = 0; i < Model::kSize; i += 4)
     guest::store<uint32_t>(rdram, local.address() + i, guest::load<uint32_t>(rdram, model.address() + i));
-  const guest::addr_t frame_head = display_list_head(rdram);
+  const guest::addr_t frame_head = data::display_list_head(rdram);
   const bool same = guest::load<uint32_t>(rdram, head) == frame_head;
-  display_list_head(rdram) = guest::load<uint32_t>(rdram, head);
+  data::display_list_head(rdram) = guest::load<uint32_t>(rdram, head);
   local.flags() = kModelInUse | kModelNoOwnList;
   appendGfx_model(rdram, local);
-  guest::store<uint32_t>(rdram, head, display_list_head(rdram));
+  guest::store<uint32_t>(rdram, head, data::display_list_head(rdram));
   if (!same)
-    display_list_head(rdram) = frame_head;
+    data::display_list_head(rdram) = frame_head;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011D72C, model_draw_into)
 

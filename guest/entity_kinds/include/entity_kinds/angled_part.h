@@ -3,9 +3,9 @@
 // The angled part: one part of its model drawn turned about z by its creation angle less
 // 90 degrees; an inspect of it marks its bound script.
 
-#include "entities_models/entities.h"
 #include "entity_kinds/kind_overlays.h"
-#include "guest/record.h"
+#include "game_data/entities.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

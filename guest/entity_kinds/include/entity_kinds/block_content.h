@@ -4,15 +4,18 @@
 // block) that grow in, follow the block, sparkle, take the game when the block is struck
 // from below, and draw two fading afterimages; and the heart block's own callbacks.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/block_data.h"
-#include "guest/function.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // The growth a frame of a content's grow-in (the section's read-only data).
-inline constexpr guest::Global<double> content_growth_step{0x802EB270};
+GUEST_DATA(guest::kSection5, 0x802EB270, content_growth_step, guest::Global<double>)
 inline constexpr uint32_t kContentAfterimageList = 0x0A000808;
 inline constexpr float kContentHeight = 14.0f;
 // Set in the game flags while a content (or a first-use message) holds the game.
@@ -20,13 +23,14 @@ inline constexpr uint32_t kGameFlagKindHolds = 0x40;
 inline constexpr uint32_t kPlayerFlag2HeldByContent = 0x200;
 
 // The heart block.
-inline constexpr guest::addr_t kHeartContentBlueprint = 0x802EA7BC;
-inline constexpr guest::addr_t kHeartModelIdle = 0x802EA728, kHeartModelSpin = 0x802EA744,
-                               kHeartModelAfter = 0x802EA760;
-inline constexpr guest::Global<double> heart_orbit_descent{0x802EB290};
-inline constexpr guest::Global<double> heart_throb_growth{0x802EB298};
-inline constexpr guest::Global<double> heart_throb_shrink{0x802EB2A0};
-inline constexpr guest::Global<uint32_t> heart_message_done{0x802EB3C0};
+GUEST_DATA(guest::kSection5, 0x802EA7BC, kHeartContentBlueprint, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA728, kHeartModelIdle, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA744, kHeartModelSpin, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA760, kHeartModelAfter, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EB290, heart_orbit_descent, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB298, heart_throb_growth, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB2A0, heart_throb_shrink, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x802EB3C0, heart_message_done, guest::Global<uint32_t>)
 inline constexpr int32_t kMessageHeartFirstUse = 0x1D0001;
 // Save flag 96 in the scripts' encoding of a flag variable.
 inline constexpr int32_t kHeartFirstUseFlag = -129999904;

@@ -4,8 +4,8 @@
 // uses the fields of BlockData it needs (the blueprint gives the buffer's size and the
 // entity's creation zeroes it), every content kind those of BlockContentData.
 
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "game_data/matrix.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

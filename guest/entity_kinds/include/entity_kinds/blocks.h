@@ -5,11 +5,14 @@
 // blocks, and their contents (items, coins) and looks (hidden and translucent blocks).
 // Blueprints and command lists are cartridge data that reach these by guest address.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/block_data.h"
+#include "game_data/entities.h"
 #include "game_states/enemy_drops.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -22,23 +25,23 @@ inline constexpr int32_t kBlockKindBreakableFirst = 21, kBlockKindBreakableLast 
 inline constexpr int32_t kBlockKindHalfSizeFirst = 24;
 
 // Cartridge records the block code names.
-inline constexpr guest::addr_t kBlockBreakList = 0x802E9E80;
-inline constexpr guest::addr_t kUsedBlockBlueprint = 0x802EA07C;
-inline constexpr guest::addr_t kUsedBlockBlueprintB = 0x802EA0A0;  // kinds 18 to 20
-inline constexpr guest::addr_t kHitAnimationBlueprintB = 0x802EA660;  // kinds 18 and 20
-inline constexpr guest::addr_t kHitAnimationBlueprintAbove = 0x802EA618;
-inline constexpr guest::addr_t kHitAnimationBlueprintGround = 0x802EA63C;
-inline constexpr guest::addr_t kUsedBlockSwitchList = 0x802EA310;
-inline constexpr guest::addr_t kUsedBlockAfterCoinsList = 0x802E9E54;
+GUEST_DATA(guest::kSection5, 0x802E9E80, kBlockBreakList, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA07C, kUsedBlockBlueprint, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA0A0, kUsedBlockBlueprintB, guest::addr_t)     // kinds 18 to 20
+GUEST_DATA(guest::kSection5, 0x802EA660, kHitAnimationBlueprintB, guest::addr_t)  // kinds 18 and 20
+GUEST_DATA(guest::kSection5, 0x802EA618, kHitAnimationBlueprintAbove, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA63C, kHitAnimationBlueprintGround, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA310, kUsedBlockSwitchList, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802E9E54, kUsedBlockAfterCoinsList, guest::addr_t)
 
 // The effect entity_block_play_effect_6f_keep keeps.
-inline constexpr guest::Global<uint32_t> block_kept_effect{0x802EB3B0};
+GUEST_DATA(guest::kNoSection, 0x802EB3B0, block_kept_effect, guest::Global<uint32_t>)
 
 // The sink motion's speed clamps (the section's read-only data).
-inline constexpr guest::Global<double> block_rise_speed_max{0x802EB1F0};
-inline constexpr guest::Global<double> block_rise_speed_min{0x802EB1F8};
-inline constexpr guest::Global<double> block_sink_speed_max{0x802EB200};
-inline constexpr guest::Global<double> block_sink_speed_min{0x802EB208};
+GUEST_DATA(guest::kSection5, 0x802EB1F0, block_rise_speed_max, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB1F8, block_rise_speed_min, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB200, block_sink_speed_max, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB208, block_sink_speed_min, guest::Global<double>)
 
 // Entity flags of the block kinds.
 inline constexpr uint32_t kBlockItemReleased = 0x00100000;

@@ -4,8 +4,11 @@
 // twice, fade and sink; the command list goes on once they are all gone, and a further
 // callback gives the box's item.
 
-#include "entities_models/entities.h"
-#include "guest/record.h"
+#include "data/entity_kinds.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -30,13 +33,13 @@ struct BurstBoxData : guest::Record<BurstBoxData, 0x394> {
 };
 
 // Doubles of the section's data (cartridge data).
-inline constexpr guest::Global<double> burst_box_spin_decay{0x802EB350};
-inline constexpr guest::Global<double> burst_box_fall_gravity{0x802EB358};
-inline constexpr guest::Global<double> burst_box_rise_gravity{0x802EB360};
-inline constexpr guest::Global<double> burst_box_fall_limit{0x802EB368};
-inline constexpr guest::Global<double> burst_box_item_height{0x802EB370};
+GUEST_DATA(guest::kSection5, 0x802EB350, burst_box_spin_decay, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB358, burst_box_fall_gravity, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB360, burst_box_rise_gravity, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB368, burst_box_fall_limit, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB370, burst_box_item_height, guest::Global<double>)
 // The entity-model command list of the burst box (cartridge data).
-inline constexpr guest::addr_t kBurstBoxModelCommands = 0x802EAE7C;
+GUEST_DATA(guest::kSection5, 0x802EAE7C, kBurstBoxModelCommands, guest::addr_t)
 
 inline constexpr uint32_t kBurstBoxFragmentLists = 0x0A004350, kBurstBoxFragmentMatrices = 0x0A0026F0;
 inline constexpr float kBurstBoxScaleY = 0.857142866f;

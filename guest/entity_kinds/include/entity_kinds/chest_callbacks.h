@@ -4,11 +4,11 @@
 // the item scene: the set-up of the chest's data at creation, the bound script's mark,
 // the end of the item scene's input lock, and the giant chest's wait for a map script.
 
-#include "entities_models/entities.h"
 #include "entity_kinds/chests.h"
+#include "game_data/entities.h"
 #include "guest/call.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -4,10 +4,13 @@
 // pauses, swings open with a rebound and later closes to a resting angle; the giant
 // chest raises its equipment, carries it to the player in an arc and sets the level.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "data/entity_kinds.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -33,9 +36,9 @@ struct ChestData : guest::Record<ChestData, 0x38> {
   GUEST_FIELD(uint32_t, sparkle, 0x34);  // the item's sparkle effect instance
 };
 
-inline constexpr guest::addr_t kChestOpenedList = 0x802EAD7C;
-inline constexpr guest::Global<double> giant_chest_rise_slowdown{0x802EB320};
-inline constexpr guest::Global<double> giant_chest_descent_threshold{0x802EB328};
+GUEST_DATA(guest::kSection5, 0x802EAD7C, kChestOpenedList, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EB320, giant_chest_rise_slowdown, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB328, giant_chest_descent_threshold, guest::Global<double>)
 
 void entity_GiantChest_start_area_script(guest::Rdram rdram, Entity entity);
 void entity_GiantChest_start_area_script_b(guest::Rdram rdram, Entity entity);

@@ -4,10 +4,12 @@
 // centre over four frames, claps, shakes the controller, gives the player a sprite
 // effect and a forced facing, hands control back and rearms once the player is off.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -21,7 +23,7 @@ struct CymbalPlantData : guest::Record<CymbalPlantData, 0x0C> {
 };
 
 // The player's sprite rotation kept during the clap (one word for all cymbal plants).
-inline constexpr guest::Global<float> cymbal_saved_rotation{0x802BCE20};
+GUEST_DATA(guest::kNoSection, 0x802BCE20, cymbal_saved_rotation, guest::Global<float>)
 
 inline constexpr int32_t kCymbalPullFrames = 4, kCymbalClapFrames = 30, kCymbalForcedFrames = 80;
 inline constexpr uint32_t kCymbalClapScript = 0x214;

@@ -4,7 +4,7 @@
 // inspectable while the player stands on the ground within 40 degrees of the direction
 // it faces, and an inspect of it marks its bound script.
 
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
 
 namespace game {
 

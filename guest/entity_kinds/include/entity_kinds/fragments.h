@@ -6,8 +6,8 @@
 // entity draws every fragment with its own matrix and transparency. The kinds keep the
 // same arrays at offsets of their own in their data buffers.
 
-#include "entities_models/entities.h"
-#include "guest/record.h"
+#include "game_data/entities.h"
+#include "recomp/guest_record.h"
 
 namespace game::kinds {
 

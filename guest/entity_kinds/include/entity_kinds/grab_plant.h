@@ -5,9 +5,9 @@
 // player with a periodic sound, spawn the kind's own entities at the plant (one step
 // costs 1 HP) and release the player.
 
-#include "entities_models/entities.h"
 #include "entity_kinds/kind_overlays.h"
-#include "guest/record.h"
+#include "game_data/entities.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 // strike nearby flips over (releasing the item under it the first time) or, too far
 // away or weighed down, only bumps. It draws the floor piece it took over.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "game_data/entities.h"
+#include "game_data/matrix.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ struct HiddenPanelData : guest::Record<HiddenPanelData, 0x7C> {
   GUEST_FIELD(int32_t, npc_index, 0x08);     // an NPC on the panel at the last trigger, -1 none
   GUEST_FIELD(uint32_t, npc_bits, 0x0C);     // that NPC's flags 0x208, to be restored
   GUEST_FIELD(int32_t, item, 0x10);
-  GUEST_FIELD(int32_t, item_index, 0x14);  // the released item entity, -1 none
+  GUEST_FIELD(int32_t, item_index, 0x14);    // the released item entity, -1 none
   GUEST_ARRAY(int32_t, item_rest, 0x18, 3);  // where it rests, 0x8000 while it does not
   GUEST_FIELD(float, rest_y, 0x24);
   GUEST_FIELD(float, strength, 0x28);    // 10 a full flip, 0.5 a bump

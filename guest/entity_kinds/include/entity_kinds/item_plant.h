@@ -3,10 +3,12 @@
 // The item plant: it breathes an effect from its mouth and throws up to three coins in
 // its life, by chance; another callback drops one coin above it.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -16,7 +18,7 @@ struct ItemPlantData : guest::Record<ItemPlantData, 0x04> {
 };
 
 // Subtracted from the plant's yaw for the effect's direction (overlay data).
-inline constexpr guest::Global<double> item_plant_effect_turn{0x802BCE10};
+GUEST_DATA(kEntityKindOverlay710, 0x802BCE10, item_plant_effect_turn, guest::Global<double>)
 
 inline constexpr int32_t kItemPlantCoin = 0x157, kItemPlantMostCoins = 3;
 

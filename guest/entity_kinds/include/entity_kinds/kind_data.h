@@ -2,7 +2,7 @@
 
 // Reading an entity's data buffer as the kind's own record.
 
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
 
 namespace game::kinds {
 

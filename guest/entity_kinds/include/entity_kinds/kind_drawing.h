@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "boot_core/display_list.h"
 #include "calls/system_library.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
-#include "system_library/matrix.h"
 
 namespace game {
 

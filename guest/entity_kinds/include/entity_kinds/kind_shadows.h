@@ -4,7 +4,7 @@
 // slot of the shadow table).
 
 #include "calls/entities_models.h"
-#include "entities_models/shadows.h"
+#include "game_data/shadows.h"
 
 namespace game {
 

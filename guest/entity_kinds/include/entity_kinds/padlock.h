@@ -4,10 +4,12 @@
 // the unlock request its top lifts, the body falls turning and bounces twice, rocks onto
 // its side while blinking, and then hides and continues its command list.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -28,10 +30,10 @@ inline constexpr uint32_t kPadlockUnlock = 0x00100000;  // entity flag: the unlo
 
 // Doubles of the overlay's data: the tip accelerations of the fall and after the first
 // bounce, and the x-rotation limits of the two tipping phases.
-inline constexpr guest::Global<double> padlock_fall_tip{0x802BCF78};
-inline constexpr guest::Global<double> padlock_bounce_tip{0x802BCF80};
-inline constexpr guest::Global<double> padlock_first_tip_limit{0x802BCF88};
-inline constexpr guest::Global<double> padlock_second_tip_limit{0x802BCF90};
+GUEST_DATA(kEntityKindOverlay709, 0x802BCF78, padlock_fall_tip, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay709, 0x802BCF80, padlock_bounce_tip, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay709, 0x802BCF88, padlock_first_tip_limit, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay709, 0x802BCF90, padlock_second_tip_limit, guest::Global<double>)
 
 void entity_Padlock_init_1(guest::Rdram rdram, Entity padlock);
 void entity_Padlock_init_2(guest::Rdram rdram, Entity padlock);

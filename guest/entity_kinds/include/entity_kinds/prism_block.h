@@ -4,10 +4,13 @@
 // floats above it, turns, cycles its colours through a palette table, leaves two fading
 // afterimages and shimmers; room code retires the content.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "data/entity_kinds.h"
+#include "game_data/entities.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -31,9 +34,9 @@ struct PrismContentData : guest::Record<PrismContentData, 0x130> {
 // Cartridge data: {frame count, palette number} byte pairs, ended by a count of 0 or
 // less; and per palette number a 4-byte entry whose halfword +2 is its offset in the
 // kind's data.
-inline constexpr guest::addr_t kPrismColourTable = 0x802EA870;
-inline constexpr guest::addr_t kPrismPaletteTable = 0x802EA860;
-inline constexpr guest::addr_t kPrismContentBlueprint = 0x802EA934;
+GUEST_DATA(guest::kSection5, 0x802EA870, kPrismColourTable, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA860, kPrismPaletteTable, guest::addr_t)
+GUEST_DATA(guest::kSection5, 0x802EA934, kPrismContentBlueprint, guest::addr_t)
 
 float entity_PrismBlockContent_yaw_history_get(guest::Rdram rdram, PrismContentData data, int32_t n);
 void entity_PrismBlock_retire_content(guest::Rdram rdram, int32_t block);

@@ -5,23 +5,26 @@
 // and writes the save. Beside it, the hit-from-below test of the block contents and a
 // shadow kind's one-tenth set-up.
 
-#include "entities_models/entities.h"
-#include "entities_models/shadows.h"
-#include "guest/function.h"
+#include "data/entity_kinds.h"
+#include "game_data/entities.h"
+#include "game_data/shadows.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // The message printers' done words and the two printers of the save question.
-inline constexpr guest::Global<uint32_t> save_point_done_a{0x802EB390};
-inline constexpr guest::Global<uint32_t> save_point_done_b{0x802EB394};
-inline constexpr guest::Global<uint32_t> save_point_choice_printer{0x802EB398};
-inline constexpr guest::Global<uint32_t> save_point_question_printer{0x802EB39C};
+GUEST_DATA(guest::kNoSection, 0x802EB390, save_point_done_a, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x802EB394, save_point_done_b, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x802EB398, save_point_choice_printer, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x802EB39C, save_point_question_printer, guest::Global<uint32_t>)
 
 inline constexpr int32_t kSavePointFirstUseFlag = 95;
 inline constexpr int32_t kMessageSavePointFirstUse = 0x1D0000, kMessageSaveQuestion = 0x1D0004,
                          kMessageYesNo = 0x1E000A, kMessageSaved = 0x1D0005;
-inline constexpr guest::addr_t kSavePointDeclineList = 0x802E99DC;
+GUEST_DATA(guest::kSection5, 0x802E99DC, kSavePointDeclineList, guest::addr_t)
 
 void entity_save_point_init(guest::Rdram rdram, Entity entity);
 void entity_save_point_idle(guest::Rdram rdram, Entity entity);

@@ -3,10 +3,13 @@
 // Breakable blocks: the shattering entity a broken block leaves, whose 24 fragments fly
 // out, fall, bounce, glance off walls, spin and fade; and the breakable blocks' squash.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "data/entity_kinds.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -14,7 +17,7 @@ struct ShatteringBlockData : guest::Record<ShatteringBlockData, 0x250> {
   using Record::Record;
   static constexpr int32_t kFragments = 24;
   GUEST_ARRAY(uint16_t, fragment_flags, 0x00, 25);  // 0x1 set up on the ground, 0x2 above it
-  GUEST_FIELD(uint32_t, display_lists, 0x34);        // the fragments' table in the kind's data
+  GUEST_FIELD(uint32_t, display_lists, 0x34);       // the fragments' table in the kind's data
   GUEST_FIELD(float, base_y, 0x38);
   GUEST_FIELD(int16_t, opacity, 0x3C);
   GUEST_FIELD(int16_t, fade_delay, 0x3E);
@@ -30,12 +33,12 @@ struct ShatteringBlockData : guest::Record<ShatteringBlockData, 0x250> {
 };
 
 // The fragments' constants (the section's read-only data).
-inline constexpr guest::Global<double> fragment_launch_spread{0x802EB130};
-inline constexpr guest::Global<double> fragment_heading_scale{0x802EB138};
-inline constexpr guest::Global<double> fragment_sink_step{0x802EB140};
-inline constexpr guest::Global<double> fragment_gravity{0x802EB148};
-inline constexpr guest::Global<double> fragment_speed_floor{0x802EB150};
-inline constexpr guest::Global<double> fragment_wall_radians{0x802EB158};
+GUEST_DATA(guest::kSection5, 0x802EB130, fragment_launch_spread, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB138, fragment_heading_scale, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB140, fragment_sink_step, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB148, fragment_gravity, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB150, fragment_speed_floor, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB158, fragment_wall_radians, guest::Global<double>)
 
 void entity_breakable_block_create_shattering_entity(guest::Rdram rdram, Entity entity);
 void entity_shattering_block_init(guest::Rdram rdram, Entity entity);

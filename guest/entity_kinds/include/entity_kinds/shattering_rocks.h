@@ -3,9 +3,11 @@
 // The rocks that break into fragments: the bombable rock (5 fragments) under a partner's
 // interaction, the stompable rock (12) under a landing in a jump.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/fragments.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
@@ -52,7 +54,7 @@ inline constexpr kinds::FragmentLayout kBombableRockLayout{kBombableRockFragment
 inline constexpr uint32_t kStompableRockLists = 0x0A002E18, kStompableRockMatrices = 0x0A002478;
 inline constexpr uint32_t kBombableRockLists = 0x0A001660, kBombableRockMatrices = 0x0A001118;
 // The entity-model command list the raised fragments get (overlay data).
-inline constexpr guest::addr_t kStompableRockRaisedModel = 0x802BCE1C;
+GUEST_DATA(kEntityKindOverlay709, 0x802BCE1C, kStompableRockRaisedModel, guest::addr_t)
 
 void entity_StompableRock_idle(guest::Rdram rdram, Entity rock);
 void entity_StompableRock_init(guest::Rdram rdram, Entity rock);

@@ -5,8 +5,11 @@
 // it and pushes the stick into its range is walked to the entrance, turned toward the
 // camera and sunk in, and the warp's script starts.
 
-#include "entities_models/entities.h"
-#include "guest/record.h"
+#include "data/entity_kinds.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -21,7 +24,7 @@ struct SinkWarpData : guest::Record<SinkWarpData, 0x1C> {
 };
 
 // The rise step of each of the 16 rising calls (cartridge data).
-inline constexpr guest::Global<double> sink_warp_rise_step{0x802EB380};
+GUEST_DATA(guest::kSection5, 0x802EB380, sink_warp_rise_step, guest::Global<double>)
 
 inline constexpr float kSinkWarpRaisedDepth = 15.0f, kSinkWarpLoweredDepth = 52.0f;
 inline constexpr int32_t kSinkWarpRiseFrames = 16, kSinkWarpSinkFrames = 25;

@@ -4,11 +4,13 @@
 // stands on it; standing on it hands its launch target to the player's spinning-flower
 // action. A player with the flower's call flag near it continues its command list.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -39,9 +41,9 @@ inline constexpr guest::GlobalRecord<SpinningFlowerTarget> spinning_flower_targe
 
 // Doubles of the overlay's data: the spin change with nobody on the flower, the extra
 // slowdown above 2.0, the spin change with the player on it.
-inline constexpr guest::Global<double> flower_spin_idle{0x802BCDC0};
-inline constexpr guest::Global<double> flower_spin_slowdown{0x802BCDC8};
-inline constexpr guest::Global<double> flower_spin_standing{0x802BCDD0};
+GUEST_DATA(kEntityKindOverlay710, 0x802BCDC0, flower_spin_idle, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay710, 0x802BCDC8, flower_spin_slowdown, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay710, 0x802BCDD0, flower_spin_standing, guest::Global<double>)
 
 inline constexpr uint32_t kPlayerNearFlowerCall = 0x00010000;  // the player's flags2 bit
 inline constexpr uint32_t kFlowerLoopSound = 0x8000006A;

@@ -4,9 +4,9 @@
 // launch spring changes the player's flags (and action, with a bound script) itself,
 // the hold spring stops the player and leaves the launch to its list.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
-#include "guest/record.h"
+#include "game_data/entities.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

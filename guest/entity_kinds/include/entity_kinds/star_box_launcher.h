@@ -5,10 +5,12 @@
 // (after a landing) starts its bound script; its base part stays put and its face
 // scrolls.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -34,11 +36,11 @@ inline constexpr uint8_t kLauncherTargetType = 0x31;
 
 // The texture-offset table {offset, frames}, 0xFF ending it, and the decays and the
 // threshold of the bobbing (overlay data).
-inline constexpr guest::addr_t kLauncherTextureTable = 0x802BCAA0;
-inline constexpr guest::Global<double> launcher_bob_decay{0x802BCBC0};
-inline constexpr guest::Global<double> launcher_bob_end{0x802BCBC8};
-inline constexpr guest::Global<double> launcher_settle_wobble_decay{0x802BCBD0};
-inline constexpr guest::Global<double> launcher_settle_bob_decay{0x802BCBD8};
+GUEST_DATA(kEntityKindOverlay711, 0x802BCAA0, kLauncherTextureTable, guest::addr_t)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCBC0, launcher_bob_decay, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCBC8, launcher_bob_end, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCBD0, launcher_settle_wobble_decay, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCBD8, launcher_settle_bob_decay, guest::Global<double>)
 
 void entity_StarBoxLauncher_init(guest::Rdram rdram, Entity box);
 void entity_StarBoxLauncher_check_trigger(guest::Rdram rdram, Entity box);

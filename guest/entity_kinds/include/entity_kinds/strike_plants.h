@@ -5,10 +5,12 @@
 // plant with a flash owns a companion entity that pops up, tilts, shrinks and fades
 // each time the armed plant is struck.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -26,9 +28,9 @@ struct StrikeFlashData : guest::Record<StrikeFlashData, 0x0C> {
 };
 
 // The flash's blueprint, and the shrink step and end size (overlay data).
-inline constexpr guest::addr_t kStrikeFlashBlueprint = 0x802BC7D0;
-inline constexpr guest::Global<double> strike_flash_shrink{0x802BCDD8};
-inline constexpr guest::Global<double> strike_flash_end_size{0x802BCDE0};
+GUEST_DATA(kEntityKindOverlay710, 0x802BC7D0, kStrikeFlashBlueprint, guest::addr_t)
+GUEST_DATA(kEntityKindOverlay710, 0x802BCDD8, strike_flash_shrink, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay710, 0x802BCDE0, strike_flash_end_size, guest::Global<double>)
 
 inline constexpr uint32_t kStrikePlantArmed = 0x00001000;  // entity flag
 inline constexpr uint32_t kPlayerStrikes = 0x10;           // the player's flags2 bit

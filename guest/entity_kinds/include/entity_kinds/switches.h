@@ -4,10 +4,13 @@
 // squash and stretch, settle onto the ground and set their save flag; the press switch
 // sinks under a heavy landing. Two set-up variants pair switches or make a large one.
 
-#include "entities_models/entities.h"
-#include "guest/function.h"
+#include "data/entity_kinds.h"
+#include "game_data/entities.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -28,10 +31,10 @@ struct SwitchData : guest::Record<SwitchData, 0x2C> {
 };
 
 // The press switch's steps (the section's read-only data).
-inline constexpr guest::Global<double> press_switch_sink_step{0x802EB000};
-inline constexpr guest::Global<double> press_switch_rise_step{0x802EB008};
+GUEST_DATA(guest::kSection5, 0x802EB000, press_switch_sink_step, guest::Global<double>)
+GUEST_DATA(guest::kSection5, 0x802EB008, press_switch_rise_step, guest::Global<double>)
 // The switch that the next linked switch pairs with (see entity_base_switch_link_init).
-inline constexpr guest::Global<uint32_t> remembered_switch{0x802EB3A0};
+GUEST_DATA(guest::kNoSection, 0x802EB3A0, remembered_switch, guest::Global<uint32_t>)
 
 inline constexpr uint32_t kPlayerFlag2SwitchesPlaced = 0x01000000;
 

@@ -4,11 +4,13 @@
 // its list, spins two textured parts, faces the camera, and catches the player who comes
 // within 50 units.
 
-#include "entities_models/entities.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/kind_overlays.h"
+#include "game_data/entities.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -41,12 +43,12 @@ inline constexpr uint32_t kPathStop = 0x80000000, kPathRestart = 0x80000001;
 
 // The texture-offset table {offset, frames}, 0xFF going back to its start, and the
 // steering and spin limits and the growth step (overlay data).
-inline constexpr guest::addr_t kWhirlwindTextureTable = 0x802BCA30;
-inline constexpr guest::Global<double> whirlwind_min_right_turn{0x802BCB70};
-inline constexpr guest::Global<double> whirlwind_min_left_turn{0x802BCB78};
-inline constexpr guest::Global<double> whirlwind_min_spin_up{0x802BCB80};
-inline constexpr guest::Global<double> whirlwind_min_spin_down{0x802BCB88};
-inline constexpr guest::Global<double> whirlwind_growth{0x802BCB90};
+GUEST_DATA(kEntityKindOverlay711, 0x802BCA30, kWhirlwindTextureTable, guest::addr_t)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCB70, whirlwind_min_right_turn, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCB78, whirlwind_min_left_turn, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCB80, whirlwind_min_spin_up, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCB88, whirlwind_min_spin_down, guest::Global<double>)
+GUEST_DATA(kEntityKindOverlay711, 0x802BCB90, whirlwind_growth, guest::Global<double>)
 
 inline constexpr float kWhirlwindReach = 50.0f;
 

@@ -3,19 +3,19 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/block_content.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -65,7 +65,7 @@ void entity_content_update(guest::Rdram rdram, Entity entity, int32_t hold) {
       data.state() = kContentGrowing;
       break;
     case kContentGrowing: {
-      float scale = static_cast<float>(static_cast<double>(entity.scale().x()) + content_growth_step(rdram));
+      float scale = static_cast<float>(static_cast<double>(entity.scale().x()) + data::content_growth_step(rdram));
       if (1.0f <= scale) {
         scale = 1.0f;
         data.sparkle_countdown() = 0;
@@ -80,7 +80,7 @@ void entity_content_update(guest::Rdram rdram, Entity entity, int32_t hold) {
         call::entity_content_follow_parent(rdram, entity);
         data.state() = kContentIdle;
       }
-      if (game_flags(rdram) == 0) {
+      if (data::game_flags(rdram) == 0) {
         data.sparkle_countdown() = static_cast<int8_t>(data.sparkle_countdown() - 1);
         if (data.sparkle_countdown() <= 0) {
           data.sparkle_countdown() = kSparkleInterval;
@@ -101,7 +101,7 @@ void entity_content_update(guest::Rdram rdram, Entity entity, int32_t hold) {
   player.speed() = 0.0f;
   player.flags2() |= kPlayerFlag2HeldByContent;
   call::set_time_freeze_mode(rdram, 1);
-  game_flags(rdram) |= kGameFlagKindHolds;
+  data::game_flags(rdram) |= kGameFlagKindHolds;
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E4C10, entity_content_update)
 

@@ -5,16 +5,19 @@
 #include "calls/entity_kinds.h"
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
+#include "data/entity_kinds.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/blocks.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_spawning.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "messages_items/messages.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -30,7 +33,7 @@ constexpr guest::addr_t kHitAnimationScript = 0x94;
 
 // Replaces the block by a used block, which starts its own list, and lets the block go.
 void replace_by_used_block(guest::Rdram rdram, Entity entity) {
-  create_entity_at(rdram, kUsedBlockBlueprint, entity, entity.rotation().y());
+  create_entity_at(rdram, data::kUsedBlockBlueprint, entity, entity.rotation().y());
   entity.flags() |= kBlockReplaced;
 }
 
@@ -70,9 +73,9 @@ void entity_multi_coin_block_give_coin(guest::Rdram rdram, Entity entity) {
   if (data.coins_left() != 0 && data.coin_window() != 0)
     return;
   data.used_request() = 1;
-  const int32_t used = create_entity_at(rdram, kUsedBlockBlueprint, entity, entity.rotation().y());
+  const int32_t used = create_entity_at(rdram, data::kUsedBlockBlueprint, entity, entity.rotation().y());
   if (used >= 0)
-    call::entity_start_commandlist(rdram, call::entity_lookup(rdram, used), kUsedBlockAfterCoinsList);
+    call::entity_start_commandlist(rdram, call::entity_lookup(rdram, used), data::kUsedBlockAfterCoinsList);
   entity.flags() |= kBlockReplaced;
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E38D8, entity_multi_coin_block_give_coin)
@@ -113,17 +116,18 @@ void entity_item_block_release_item(guest::Rdram rdram, Entity entity) {
     call::make_item_entity(rdram, kCoinItem, x, y + kCoinHeight, z, kSpawnReleasedCoin, 0, angle, data.save_flag());
     return;
   }
-  const uint16_t item_flags = guest::load<uint16_t>(
-      rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags);
-  call::make_item_entity(rdram, item, x, y + kItemHeight, z, (item_flags & kItemFlagSpawnB) != 0 ? kSpawnItemB : kSpawnItem,
-                         0, angle + 360, data.save_flag());
+  const uint16_t item_flags =
+      guest::load<uint16_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags);
+  call::make_item_entity(rdram, item, x, y + kItemHeight, z,
+                         (item_flags & kItemFlagSpawnB) != 0 ? kSpawnItemB : kSpawnItem, 0, angle + 360,
+                         data.save_flag());
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E3F0C, entity_item_block_release_item)
 
 void entity_item_block_init(guest::Rdram rdram, Entity entity) {
   call::entity_block_init_common(rdram, entity);
   const BlockData data = block_data(rdram, entity);
-  data.item() = static_cast<int16_t>(entity_creation_arguments(rdram, 0));
+  data.item() = static_cast<int16_t>(data::entity_creation_arguments(rdram, 0));
   data.save_flag() = kNoSaveFlag;
   entity.render_setup() = call::entity_item_block_setup_render.address;
 }

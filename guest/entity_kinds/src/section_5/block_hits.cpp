@@ -5,13 +5,14 @@
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/blocks.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
-#include "player_data/player_stats.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -73,8 +74,9 @@ int32_t entity_block_handle_collision(guest::Rdram rdram, Entity entity) {
   if (kind >= kBlockKindBreakableFirst && kind <= kBlockKindBreakableLast) {
     const BreakRule& rule = kBreakRules[(kind - kBlockKindBreakableFirst) % 3];
     if (breaks(rdram, rule, from_above)) {
-      call::entity_start_commandlist(rdram, entity, kBlockBreakList);
-      call::sound_play_positional(rdram, rule.sound, 0, entity.pos().x().get(), entity.pos().y().get(), entity.pos().z().get());
+      call::entity_start_commandlist(rdram, entity, data::kBlockBreakList);
+      call::sound_play_positional(rdram, rule.sound, 0, entity.pos().x().get(), entity.pos().y().get(),
+                                  entity.pos().z().get());
     }
     return 1;
   }
@@ -145,8 +147,8 @@ void entity_block_play_effect_6f(guest::Rdram rdram, Entity entity) {
 GUEST_FUNCTION(guest::kSection5, 0x802E31B0, entity_block_play_effect_6f)
 
 void entity_block_play_effect_6f_keep(guest::Rdram rdram, Entity entity) {
-  block_kept_effect(rdram) =
-      effects::spawn_effect_6f(rdram, 0, entity.pos().x().get(), entity.pos().y().get(), entity.pos().z().get(), 1.0f, 60);
+  data::block_kept_effect(rdram) = effects::spawn_effect_6f(rdram, 0, entity.pos().x().get(), entity.pos().y().get(),
+                                                            entity.pos().z().get(), 1.0f, 60);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E405C, entity_block_play_effect_6f_keep)
 

@@ -1,19 +1,20 @@
 // Block motion (the sink, wait and rise of floating blocks, the bounce and the bump of a
 // hit block) and the replacement of spent blocks by used blocks.
 
+#include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/blocks.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_shadows.h"
 #include "entity_kinds/kind_spawning.h"
+#include "game_data/item_entities.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
-#include "messages_items/item_entities.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -86,8 +87,8 @@ void entity_block_sink_motion(guest::Rdram rdram, Entity entity) {
       data.sink_state() = 1;
       return;
     }
-    const float y = entity.pos().y() -
-                    sink_speed(entity.pos().y(), base, block_sink_speed_max(rdram), block_sink_speed_min(rdram));
+    const float y = entity.pos().y() - sink_speed(entity.pos().y(), base, data::block_sink_speed_max(rdram),
+                                                  data::block_sink_speed_min(rdram));
     if (y < base - kSinkDepth) {
       entity.pos().y() = base - kSinkDepth;
       data.sink_state() = 1;
@@ -97,8 +98,8 @@ void entity_block_sink_motion(guest::Rdram rdram, Entity entity) {
   } else if (state < kSinkRising) {
     data.sink_state() = static_cast<int16_t>(state + 1);
   } else {
-    const float y = entity.pos().y() +
-                    sink_speed(entity.pos().y(), base, block_rise_speed_max(rdram), block_rise_speed_min(rdram));
+    const float y = entity.pos().y() + sink_speed(entity.pos().y(), base, data::block_rise_speed_max(rdram),
+                                                  data::block_rise_speed_min(rdram));
     if (y > base) {
       entity.pos().y() = base;
       data.sink_state() = kSinkIdle;
@@ -154,7 +155,7 @@ GUEST_FUNCTION(guest::kSection5, 0x802E37E4, entity_block_bump_update)
 void entity_block_replace_if_used(guest::Rdram rdram, Entity entity) {
   if (!used_flag_set(rdram, block_data(rdram, entity)))
     return;
-  create_entity_at(rdram, kUsedBlockBlueprint, entity, entity.rotation().y());
+  create_entity_at(rdram, data::kUsedBlockBlueprint, entity, entity.rotation().y());
   entity.flags() |= kBlockReplaced;
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E3B08, entity_block_replace_if_used)
@@ -165,16 +166,18 @@ void entity_block_check_used(guest::Rdram rdram, Entity entity) {
     return;
   }
   const bool kind_b = call::entity_type_of(rdram, entity.slot()) == 20;
-  create_entity_at(rdram, kind_b ? kUsedBlockBlueprintB : kUsedBlockBlueprint, entity, entity.rotation().y());
-  call::entity_start_commandlist(rdram, entity, kUsedBlockSwitchList);
+  create_entity_at(rdram, kind_b ? data::kUsedBlockBlueprintB : data::kUsedBlockBlueprint, entity,
+                   entity.rotation().y());
+  call::entity_start_commandlist(rdram, entity, data::kUsedBlockSwitchList);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E4154, entity_block_check_used)
 
 void entity_block_split_used(guest::Rdram rdram, Entity entity) {
   const int32_t kind = call::entity_type_of(rdram, entity.slot());
   const uint32_t copied = entity.flags() & kBlockCopiedFlags;
-  const int32_t used_slot = create_entity_at(rdram, kind >= 18 && kind <= 20 ? kUsedBlockBlueprintB : kUsedBlockBlueprint,
-                                             entity, entity.rotation().y());
+  const int32_t used_slot =
+      create_entity_at(rdram, kind >= 18 && kind <= 20 ? data::kUsedBlockBlueprintB : data::kUsedBlockBlueprint, entity,
+                       entity.rotation().y());
   if (used_slot >= 0) {
     const Entity used = call::entity_lookup(rdram, used_slot);
     used.flags() |= kEntityHidden | copied;
@@ -184,9 +187,9 @@ void entity_block_split_used(guest::Rdram rdram, Entity entity) {
   }
 
   const int32_t distance = call::entity_ground_distance(rdram, entity);
-  const guest::addr_t blueprint = kind == 18 || kind == 20 ? kHitAnimationBlueprintB
-                                  : distance != 0          ? kHitAnimationBlueprintAbove
-                                                           : kHitAnimationBlueprintGround;
+  const guest::addr_t blueprint = kind == 18 || kind == 20 ? data::kHitAnimationBlueprintB
+                                  : distance != 0          ? data::kHitAnimationBlueprintAbove
+                                                           : data::kHitAnimationBlueprintGround;
   const int32_t hit_slot = create_entity_at(rdram, blueprint, entity, entity.rotation().y());
   Entity hit(rdram, 0);
   if (hit_slot >= 0) {

@@ -8,13 +8,14 @@
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/fragments.h"
 #include "entity_kinds/kind_data.h"
+#include "game_data/player_record.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -33,10 +34,10 @@ constexpr kinds::FragmentLayout kBurstBoxLayout{kBurstBoxFragments,
                                                 0x1E4,
                                                 0x274,
                                                 0x304,
-                                                burst_box_spin_decay.address,
-                                                burst_box_fall_gravity.address,
-                                                burst_box_rise_gravity.address,
-                                                burst_box_fall_limit.address,
+                                                data::burst_box_spin_decay.address,
+                                                data::burst_box_fall_gravity.address,
+                                                data::burst_box_rise_gravity.address,
+                                                data::burst_box_fall_limit.address,
                                                 8.0f};
 
 BurstBoxData box_data(Entity box) { return kinds::data_of<BurstBoxData>(box); }
@@ -52,7 +53,7 @@ void entity_BurstBox_init(guest::Rdram rdram, Entity box) {
   const BurstBoxData data = box_data(box);
   box.scale().y() = kBurstBoxScaleY;
   data.save_flag() = -1;
-  data.item() = static_cast<int32_t>(entity_creation_arguments(rdram, 0));
+  data.item() = static_cast<int32_t>(data::entity_creation_arguments(rdram, 0));
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E7F40, entity_BurstBox_init)
 
@@ -64,7 +65,7 @@ int32_t entity_BurstBox_handle_collision(guest::Rdram rdram, Entity box) {
     return 1;
   call::player_change_action(rdram, kActionFalling);
   entity_BurstBox_start_burst(rdram, box);
-  call::entity_set_model_commandlist(rdram, box, kBurstBoxModelCommands);
+  call::entity_set_model_commandlist(rdram, box, data::kBurstBoxModelCommands);
   call::entity_mark_if_bound(rdram, box);
   call::run_entity_commandlist(rdram, box);
   call::sound_start(rdram, kBurstBoxSound);
@@ -102,7 +103,7 @@ void entity_BurstBox_spawn_item(guest::Rdram rdram, Entity box) {
   const int16_t flag = data.save_flag();
   if (flag != -1 && call::save_flag_test(rdram, flag) != 0)
     return;
-  const float y = static_cast<float>(static_cast<double>(box.pos().y()) + burst_box_item_height(rdram));
+  const float y = static_cast<float>(static_cast<double>(box.pos().y()) + data::burst_box_item_height(rdram));
   call::make_item_entity(rdram, data.item(), box.pos().x(), y, box.pos().z(), kBurstBoxItemSpawn, 0,
                          guest::trunc_w(call::player_camera_side_yaw(rdram)), static_cast<uint16_t>(flag));
 }

@@ -9,9 +9,9 @@
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
+#include "game_data/player_frame.h"
 #include "messages_items/messages.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 
 namespace game {
@@ -24,7 +24,7 @@ constexpr uint32_t kItemTakenAnim = 0x10002;
 
 void entity_Chest_setup_data(guest::Rdram rdram, Entity chest) {
   const auto data = kinds::data_of<ChestData>(chest);
-  data.item() = static_cast<int32_t>(entity_creation_arguments(rdram, 0));
+  data.item() = static_cast<int32_t>(data::entity_creation_arguments(rdram, 0));
   data.save_flag() = kChestNoSaveFlag;
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E7D38, entity_Chest_setup_data)

@@ -4,9 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
+#include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -16,16 +14,19 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/chests.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -59,7 +60,9 @@ struct Equipment {
 constexpr Equipment kEquipment[] = {{1, false, 0}, {2, false, 1}, {3, false, 2},
                                     {4, true, 0},  {5, true, 1},  {6, true, 2}};
 
-float sine_degrees_of(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees_to_radians(degrees)); }
+float sine_degrees_of(guest::Rdram rdram, float degrees) {
+  return call::sine_radians(rdram, degrees_to_radians(degrees));
+}
 float cosine_degrees_of(guest::Rdram rdram, float degrees) {
   return call::cosine_radians(rdram, degrees_to_radians(degrees));
 }
@@ -81,8 +84,7 @@ void entity_GiantChest_start_area_script(guest::Rdram rdram, Entity) {
 GUEST_FUNCTION(guest::kSection5, 0x802E6E20, entity_GiantChest_start_area_script)
 
 void entity_GiantChest_start_area_script_b(guest::Rdram rdram, Entity) {
-  call::launch_script(rdram, game_status(rdram).area() == 11 ? 0x802EAC0C : 0x802EACC8, kScriptPriority,
-                      kScriptState);
+  call::launch_script(rdram, game_status(rdram).area() == 11 ? 0x802EAC0C : 0x802EACC8, kScriptPriority, kScriptState);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E6E90, entity_GiantChest_start_area_script_b)
 
@@ -107,7 +109,7 @@ void entity_Chest_check_opened(guest::Rdram rdram, Entity entity) {
   entity.flags() |= kChestShut;
   data.item() = -1;
   data.lid_angle() = std::bit_cast<float>(kOpenedLidAngle);
-  call::entity_start_commandlist(rdram, entity, kChestOpenedList);
+  call::entity_start_commandlist(rdram, entity, data::kChestOpenedList);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E7034, entity_Chest_check_opened)
 
@@ -255,7 +257,7 @@ void entity_GiantChest_present_item(guest::Rdram rdram, Entity entity) {
     case kSceneRise:
       data.item_y() += data.rise_speed();
       data.rise_speed() =
-          static_cast<float>(static_cast<double>(data.rise_speed()) - giant_chest_rise_slowdown(rdram));
+          static_cast<float>(static_cast<double>(data.rise_speed()) - data::giant_chest_rise_slowdown(rdram));
       if (data.rise_speed() <= 2.0f)
         data.substate() = kSceneCarry;
       break;
@@ -265,7 +267,7 @@ void entity_GiantChest_present_item(guest::Rdram rdram, Entity entity) {
         data.item_y() += 3.0f * cosine_degrees_of(rdram, data.arc_angle());
       } else {
         const float m = (data.item_y() - player.pos_y() - 30.0f) * 0.25f;
-        data.item_y() -= giant_chest_descent_threshold(rdram) >= m ? 0.4f : m;
+        data.item_y() -= data::giant_chest_descent_threshold(rdram) >= m ? 0.4f : m;
       }
       const float s = sine_degrees_of(rdram, data.sweep_angle());
       const float d = degrees_to_radians(toward_player(rdram, entity));

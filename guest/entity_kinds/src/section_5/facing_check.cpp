@@ -7,7 +7,7 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "entities_models/entity_update.h"
-#include "player_movement/player_record.h"
+#include "game_data/player_record.h"
 
 namespace game {
 

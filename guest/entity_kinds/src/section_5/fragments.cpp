@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot_core/display_list.h"
+#include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
 #include "entities_models/entity_commands.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/collision_probes.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
-#include "player_movement/collision_probes.h"
 
 namespace game::kinds {
 

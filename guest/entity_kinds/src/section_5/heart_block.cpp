@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
+#include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -13,14 +13,15 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/block_content.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_spawning.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ void entity_HeartBlockContent__anim_heal(guest::Rdram rdram, Entity entity, int3
         data.state() = kHealSpinUp;
         entity.flags() &= ~kEntityFacesCamera;
         data.spin_speed() = -10.0f;
-        call::entity_set_model_commandlist(rdram, entity, kHeartModelSpin);
+        call::entity_set_model_commandlist(rdram, entity, data::kHeartModelSpin);
         entity.render_setup() = call::entity_content_setup_render.address;
       }
       return;
@@ -96,14 +97,14 @@ void entity_HeartBlockContent__anim_heal(guest::Rdram rdram, Entity entity, int3
       break;
     }
     case kHealOrbit: {
-      data.orbit_radius() = static_cast<float>(std::min(static_cast<double>(data.orbit_radius()) + 2.0,
-                                                        static_cast<double>(kOrbitRadiusMax)));
+      data.orbit_radius() = static_cast<float>(
+          std::min(static_cast<double>(data.orbit_radius()) + 2.0, static_cast<double>(kOrbitRadiusMax)));
       float angle = data.orbit_angle() + 18.0f;
       if (angle >= 360.0f)
         angle -= 360.0f;
       data.orbit_angle() = angle;
       const float a = degrees_to_radians(angle), r = data.orbit_radius(), h = data.orbit_height();
-      data.orbit_height() = static_cast<float>(static_cast<double>(h) - heart_orbit_descent(rdram));
+      data.orbit_height() = static_cast<float>(static_cast<double>(h) - data::heart_orbit_descent(rdram));
       if ((data.orbit_sparkle_counter() & 1) != 0)
         effects::spawn_sparkles(rdram, 3, player.pos_x() + r * call::sine_radians(rdram, a), player.pos_y() + h,
                                 player.pos_z() - r * call::cosine_radians(rdram, a), 8.0f);
@@ -122,7 +123,7 @@ void entity_HeartBlockContent__anim_heal(guest::Rdram rdram, Entity entity, int3
       player.flags2() &= ~kPlayerFlag2HeldByContent;
       call::player_end_input_lock(rdram);
       call::set_time_freeze_mode(rdram, 0);
-      game_flags(rdram) &= ~kGameFlagKindHolds;
+      data::game_flags(rdram) &= ~kGameFlagKindHolds;
       call::run_entity_commandlist(rdram, entity);
       return;
     default:
@@ -144,10 +145,10 @@ void entity_HeartBlockContent_throb(guest::Rdram rdram, Entity entity) {
   const BlockContentData data = content_data(rdram, entity);
   const uint8_t phase = data.throb_phase();
   if (phase == 0) {
-    entity.scale().x() = static_cast<float>(static_cast<double>(entity.scale().x()) + heart_throb_growth(rdram));
+    entity.scale().x() = static_cast<float>(static_cast<double>(entity.scale().x()) + data::heart_throb_growth(rdram));
     data.throb_phase() = 1;
   } else if (phase == 1) {
-    const float scale = static_cast<float>(static_cast<double>(entity.scale().x()) - heart_throb_shrink(rdram));
+    const float scale = static_cast<float>(static_cast<double>(entity.scale().x()) - data::heart_throb_shrink(rdram));
     entity.scale().x() = scale;
     if (scale <= 1.0f) {
       entity.scale().x() = 1.0f;
@@ -169,7 +170,7 @@ GUEST_FUNCTION(guest::kSection5, 0x802E540C, entity_HeartBlockContent_follow_ste
 
 void entity_HeartBlockContent_setup(guest::Rdram rdram, Entity entity) {
   call::entity_content_init(rdram, entity);
-  call::entity_set_model_commandlist(rdram, entity, kHeartModelIdle);
+  call::entity_set_model_commandlist(rdram, entity, data::kHeartModelIdle);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E5428, entity_HeartBlockContent_setup)
 
@@ -185,7 +186,7 @@ void entity_HeartBlockContent_heal_step(guest::Rdram rdram, Entity entity) {
 GUEST_FUNCTION(guest::kSection5, 0x802E548C, entity_HeartBlockContent_heal_step)
 
 void entity_HeartBlockContent_switch_model(guest::Rdram rdram, Entity entity) {
-  call::entity_set_model_commandlist(rdram, entity, kHeartModelAfter);
+  call::entity_set_model_commandlist(rdram, entity, data::kHeartModelAfter);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E54A8, entity_HeartBlockContent_switch_model)
 
@@ -194,27 +195,27 @@ void entity_HeartBlock_first_use_message(guest::Rdram rdram, Entity entity) {
     call::run_entity_commandlist(rdram, entity);
     return;
   }
-  heart_message_done(rdram) = 0;
-  call::msg_open_printer(rdram, kMessageHeartFirstUse, heart_message_done.address);
+  data::heart_message_done(rdram) = 0;
+  call::msg_open_printer(rdram, kMessageHeartFirstUse, data::heart_message_done.address);
   call::set_time_freeze_mode(rdram, 1);
-  game_flags(rdram) |= kGameFlagKindHolds;
+  data::game_flags(rdram) |= kGameFlagKindHolds;
   call::player_begin_input_lock(rdram);
   call::save_flag_set(rdram, kHeartFirstUseFlag);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E54CC, entity_HeartBlock_first_use_message)
 
 void entity_HeartBlock_await_message(guest::Rdram rdram, Entity entity) {
-  if (heart_message_done(rdram) == 0)
+  if (data::heart_message_done(rdram) == 0)
     return;
   call::run_entity_commandlist(rdram, entity);
   call::set_time_freeze_mode(rdram, 0);
-  game_flags(rdram) &= ~kGameFlagKindHolds;
+  data::game_flags(rdram) &= ~kGameFlagKindHolds;
   call::player_end_input_lock(rdram);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E555C, entity_HeartBlock_await_message)
 
 void entity_block_create_content(guest::Rdram rdram, Entity block, guest::addr_t blueprint) {
-  const uint32_t argument = entity_creation_arguments(rdram, 0);
+  const uint32_t argument = data::entity_creation_arguments(rdram, 0);
   call::entity_block_init_common(rdram, block);
   const int32_t slot = create_entity_at(rdram, blueprint, block, 0.0f);
   if (slot < 0)
@@ -226,7 +227,7 @@ void entity_block_create_content(guest::Rdram rdram, Entity block, guest::addr_t
 GUEST_FUNCTION(guest::kSection5, 0x802E55A8, entity_block_create_content)
 
 void entity_HeartBlock_setup(guest::Rdram rdram, Entity entity) {
-  call::entity_block_create_content(rdram, entity, kHeartContentBlueprint);
+  call::entity_block_create_content(rdram, entity, data::kHeartContentBlueprint);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E5648, entity_HeartBlock_setup)
 

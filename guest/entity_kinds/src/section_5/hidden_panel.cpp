@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
+#include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -18,14 +17,15 @@
 #include "calls/system_library.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/hidden_panel.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/item_entities.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "messages_items/item_entities.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -84,7 +84,7 @@ void entity_HiddenPanel_setup_render(guest::Rdram rdram, int32_t slot) {
     gfx_append(rdram, commands);
   }
   project_floor_piece(rdram, entity, data);
-  call::model_draw_into(rdram, display_list_head.address, data.model_id());
+  call::model_draw_into(rdram, data::display_list_head.address, data.model_id());
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E61B0, entity_HiddenPanel_setup_render)
 
@@ -130,8 +130,7 @@ void entity_HiddenPanel_idle_step(guest::Rdram rdram, Entity entity) {
   data.npc_bits() = 0;
 
   const PlayerContactRecord impact = player_contact(rdram);
-  if (impact.ground_impact() == 0 ||
-      !(std::fabs(impact.ground_impact_y() - entity.pos().y()) <= kImpactHeightReach))
+  if (impact.ground_impact() == 0 || !(std::fabs(impact.ground_impact_y() - entity.pos().y()) <= kImpactHeightReach))
     return;
   data.state() = kPanelBumpStart;
   const int32_t distance = guest::trunc_w(call::distance_to_player(rdram, entity.pos().x(), entity.pos().z()));
@@ -179,9 +178,8 @@ void entity_HiddenPanel_flip_over(guest::Rdram rdram, Entity entity) {
       player.flags2() |= kPlayerFlag2PanelFlips;
       if (data.item_pending() != 0) {
         data.item_pending() = 0;
-        data.item_index() = call::item_entity_spawn(rdram, data.item(), entity.pos().x().get(),
-                                                    entity.pos().y() + 2.0f, entity.pos().z().get(), kSpawnPanelItem,
-                                                    data.save_flag());
+        data.item_index() = call::item_entity_spawn(rdram, data.item(), entity.pos().x().get(), entity.pos().y() + 2.0f,
+                                                    entity.pos().z().get(), kSpawnPanelItem, data.save_flag());
       }
       entity.flags() &= ~kEntityHidden;
       break;
@@ -293,10 +291,10 @@ void entity_HiddenPanel_setup(guest::Rdram rdram, Entity entity) {
   entity.render_setup() = call::entity_HiddenPanel_setup_render.address;
   data.save_flag() = 0xFFFF;
   data.rest_y() = entity.pos().y();
-  data.model_id() = static_cast<uint16_t>(entity_creation_arguments(rdram, 0));
+  data.model_id() = static_cast<uint16_t>(data::entity_creation_arguments(rdram, 0));
   data.item_pending() = 1;
   data.item_index() = -1;
-  const int32_t item = static_cast<int32_t>(entity_creation_arguments(rdram, 1));
+  const int32_t item = static_cast<int32_t>(data::entity_creation_arguments(rdram, 1));
   data.item() = item != 0 ? item : kHiddenPanelDefaultItem;
 
   guest::Frame frame(rdram);

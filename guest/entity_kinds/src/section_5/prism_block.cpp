@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/entity_kinds.h"
 #include "entity_kinds/block_content.h"
 #include "entity_kinds/blocks.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_spawning.h"
 #include "entity_kinds/prism_block.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 
@@ -35,7 +36,7 @@ struct PrismPass {
 constexpr PrismPass kPrismPasses[] = {{1, 0}, {6, 120}, {10, 80}};
 
 int8_t colour_pair_count(guest::Rdram rdram, uint8_t index) {
-  return guest::load<int8_t>(rdram, kPrismColourTable + index);
+  return guest::load<int8_t>(rdram, data::kPrismColourTable + index);
 }
 
 // The content's turn n frames back, as a fixed-point matrix kept in `kept` and copied
@@ -82,7 +83,7 @@ void entity_PrismBlock_spawn_content(guest::Rdram rdram, Entity entity) {
   const BlockData data = block_data(rdram, entity);
   if (data.save_flag() == kNoSaveFlag || call::save_flag_test(rdram, data.save_flag()) != 0)
     return;
-  const int32_t slot = create_entity_at(rdram, kPrismContentBlueprint, entity, 0.0f);
+  const int32_t slot = create_entity_at(rdram, data::kPrismContentBlueprint, entity, 0.0f);
   data.linked_slot() = static_cast<int16_t>(slot);
   if (slot >= 0)
     prism_content_data(rdram, call::entity_lookup(rdram, slot)).parent_slot() = entity.slot();
@@ -126,9 +127,9 @@ void entity_PrismBlockContent_setup_render(guest::Rdram rdram, int32_t slot) {
       data.colour_countdown() = static_cast<uint8_t>(colour_pair_count(rdram, 0));
     }
   }
-  const int8_t palette_number = guest::load<int8_t>(rdram, kPrismColourTable + data.colour_index() + 1);
+  const int8_t palette_number = guest::load<int8_t>(rdram, data::kPrismColourTable + data.colour_index() + 1);
   const guest::addr_t palette =
-      entity.kind_data() + guest::load<uint16_t>(rdram, kPrismPaletteTable + 4 * palette_number + 2);
+      entity.kind_data() + guest::load<uint16_t>(rdram, data::kPrismPaletteTable + 4 * palette_number + 2);
   const FixedMatrix kept[] = {data.pass_1(), data.pass_2(), data.pass_3()};
   const uint8_t alpha = entity.alpha();
   for (int pass = 0; pass < 3; ++pass) {
@@ -150,9 +151,12 @@ void entity_PrismBlockContent_setup_render(guest::Rdram rdram, int32_t slot) {
           kKindPopMatrix};
       gfx_append(rdram, commands);
     } else {
-      const gbi::Command commands[] = {gbi::matrix(kKindMatrixMultiply, matrix), kPrismAfterimageMode,
-                                       kKindAlphaCombine, gbi::set_prim_color(std::min(alpha, p.alpha_cap)),
-                                       gbi::call_list(data.display_list()), kKindPopMatrix};
+      const gbi::Command commands[] = {gbi::matrix(kKindMatrixMultiply, matrix),
+                                       kPrismAfterimageMode,
+                                       kKindAlphaCombine,
+                                       gbi::set_prim_color(std::min(alpha, p.alpha_cap)),
+                                       gbi::call_list(data.display_list()),
+                                       kKindPopMatrix};
       gfx_append(rdram, commands);
     }
   }
@@ -170,7 +174,7 @@ void entity_PrismBlockContent_idle_step(guest::Rdram rdram, Entity entity) {
   const uint16_t index = data.history_index();
   data.yaw_history(index % PrismContentData::kHistorySlots) = entity.rotation().y().get();
   data.history_index() = static_cast<uint16_t>(index + 1 >= PrismContentData::kHistorySlots ? 0 : index + 1);
-  if (retired || game_flags(rdram) != 0)
+  if (retired || data::game_flags(rdram) != 0)
     return;
   data.shimmer_countdown() = static_cast<int8_t>(data.shimmer_countdown() - 1);
   if (data.shimmer_countdown() <= 0) {

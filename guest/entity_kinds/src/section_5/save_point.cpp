@@ -1,8 +1,7 @@
 // The save point's callbacks, the block contents' hit-from-below test and the
 // one-tenth shadow set-up.
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
+#include "entity_kinds/save_point.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -11,15 +10,17 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/blocks.h"
 #include "entity_kinds/kind_drawing.h"
-#include "entity_kinds/save_point.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/message_printer.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "messages_items/message_printer.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -41,8 +42,12 @@ void emblem_matrix(guest::Rdram rdram, guest::addr_t base, FloatMatrix out) {
 }
 
 void draw_emblem_part(guest::Rdram rdram, guest::addr_t matrix, gbi::Command mode, uint32_t part) {
-  const gbi::Command commands[] = {gbi::matrix(kKindMatrixMultiply, matrix), mode, kKindAlphaCombine,
-                                   gbi::set_prim_color(kEmblemShadeBlack), gbi::call_list(part), kKindPopMatrix};
+  const gbi::Command commands[] = {gbi::matrix(kKindMatrixMultiply, matrix),
+                                   mode,
+                                   kKindAlphaCombine,
+                                   gbi::set_prim_color(kEmblemShadeBlack),
+                                   gbi::call_list(part),
+                                   kKindPopMatrix};
   gfx_append(rdram, commands);
 }
 
@@ -98,45 +103,47 @@ void entity_save_point_show_first_message(guest::Rdram rdram, Entity entity) {
     call::run_entity_commandlist(rdram, entity);
     return;
   }
-  save_point_done_a(rdram) = 0;
-  call::msg_open_printer(rdram, kMessageSavePointFirstUse, save_point_done_a.address);
+  data::save_point_done_a(rdram) = 0;
+  call::msg_open_printer(rdram, kMessageSavePointFirstUse, data::save_point_done_a.address);
   call::save_flag_set(rdram, kSavePointFirstUseFlag);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E1204, entity_save_point_show_first_message)
 
 void entity_save_point_await_message(guest::Rdram rdram, Entity entity) {
-  if (save_point_done_a(rdram) != 0)
+  if (data::save_point_done_a(rdram) != 0)
     call::run_entity_commandlist(rdram, entity);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E1270, entity_save_point_await_message)
 
 void entity_save_point_open_prompt(guest::Rdram rdram, Entity) {
-  save_point_done_a(rdram) = 0;
-  save_point_done_b(rdram) = 0;
-  save_point_question_printer(rdram) = call::msg_open_printer(rdram, kMessageSaveQuestion, save_point_done_b.address);
-  save_point_choice_printer(rdram) = call::msg_open_printer(rdram, kMessageYesNo, save_point_done_a.address);
+  data::save_point_done_a(rdram) = 0;
+  data::save_point_done_b(rdram) = 0;
+  data::save_point_question_printer(rdram) =
+      call::msg_open_printer(rdram, kMessageSaveQuestion, data::save_point_done_b.address);
+  data::save_point_choice_printer(rdram) =
+      call::msg_open_printer(rdram, kMessageYesNo, data::save_point_done_a.address);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E1298, entity_save_point_open_prompt)
 
 void entity_save_point_await_prompt(guest::Rdram rdram, Entity entity) {
-  if (save_point_done_b(rdram) != 0)
+  if (data::save_point_done_b(rdram) != 0)
     call::run_entity_commandlist(rdram, entity);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E1328, entity_save_point_await_prompt)
 
 void entity_save_point_handle_choice(guest::Rdram rdram, Entity entity) {
-  if (save_point_done_a(rdram) == 0)
+  if (data::save_point_done_a(rdram) == 0)
     return;
-  if (MessagePrinter(rdram, save_point_choice_printer(rdram)).selected_option() == 1)
-    call::entity_start_commandlist(rdram, entity, kSavePointDeclineList);
+  if (MessagePrinter(rdram, data::save_point_choice_printer(rdram)).selected_option() == 1)
+    call::entity_start_commandlist(rdram, entity, data::kSavePointDeclineList);
   else
     call::run_entity_commandlist(rdram, entity);
-  call::msg_printer_clear_flag_40(rdram, save_point_question_printer(rdram));
+  call::msg_printer_clear_flag_40(rdram, data::save_point_question_printer(rdram));
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E1350, entity_save_point_handle_choice)
 
 void entity_save_point_show_saved(guest::Rdram rdram, Entity) {
-  call::msg_printer_set_message(rdram, kMessageSaved, save_point_question_printer(rdram));
+  call::msg_printer_set_message(rdram, kMessageSaved, data::save_point_question_printer(rdram));
   call::sound_start(rdram, kSoundSaved);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E12F8, entity_save_point_show_saved)

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "boot_core/display_list.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -13,6 +12,7 @@
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_spawning.h"
 #include "entity_kinds/shattering_blocks.h"
+#include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -23,7 +23,7 @@ namespace {
 
 struct ShatterKind {
   int32_t kind;
-  guest::addr_t blueprint;  // the shattering entity a block of this kind leaves
+  guest::addr_t blueprint;           // the shattering entity a block of this kind leaves
   uint32_t display_lists, matrices;  // the fragments' tables in the shattering kind's data
 };
 constexpr ShatterKind kShatterKinds[] = {
@@ -49,7 +49,7 @@ bool half_size(int32_t kind) { return kind >= 24 && kind <= 26; }
 
 // The fragment's heading in degrees.
 float fragment_heading(guest::Rdram rdram, uint8_t heading) {
-  return static_cast<float>(heading * fragment_heading_scale(rdram) / 256.0);
+  return static_cast<float>(heading * data::fragment_heading_scale(rdram) / 256.0);
 }
 
 struct SineCosine {
@@ -102,7 +102,8 @@ void entity_shattering_block_setup_fragments(guest::Rdram rdram, Entity entity, 
   data.fade_delay() = 0;
   data.opacity() = 255;
   for (int32_t i = 0; i < ShatteringBlockData::kFragments; ++i) {
-    call::mtx_fixed_to_f(rdram, part, FixedMatrix(rdram, base + ((matrices + 64u * static_cast<uint32_t>(i)) & 0xFFFF)));
+    call::mtx_fixed_to_f(rdram, part,
+                         FixedMatrix(rdram, base + ((matrices + 64u * static_cast<uint32_t>(i)) & 0xFFFF)));
     call::mtx_f_multiply(rdram, place, part, part);
     data.x(i) = part.entry(12).get();
     data.y(i) = part.entry(13).get();
@@ -112,7 +113,8 @@ void entity_shattering_block_setup_fragments(guest::Rdram rdram, Entity entity, 
     const int32_t spin = call::random_number(rdram, 10) + spin_base;
     data.spin(i) = static_cast<int8_t>(i % 2 == 0 ? -spin : spin);
     data.vertical_speed(i) =
-        static_cast<float>(static_cast<double>(call::random_fraction(rdram)) * fragment_launch_spread(rdram)) + launch;
+        static_cast<float>(static_cast<double>(call::random_fraction(rdram)) * data::fragment_launch_spread(rdram)) +
+        launch;
     data.state(i) = 0;
     data.rotation_x(i) = 0;
     data.rotation_y(i) = 0;
@@ -144,13 +146,13 @@ void entity_shattering_block_update_fragments(guest::Rdram rdram, Entity entity)
           data.state(i) = 3;
         break;
       case 3:
-        data.y(i) = static_cast<float>(static_cast<double>(data.y(i)) - fragment_sink_step(rdram));
+        data.y(i) = static_cast<float>(static_cast<double>(data.y(i)) - data::fragment_sink_step(rdram));
         continue;
       default:
         break;
     }
-    float fall = static_cast<float>(static_cast<double>(data.vertical_speed(i)) - fragment_gravity(rdram));
-    if (fragment_speed_floor(rdram) > fall)
+    float fall = static_cast<float>(static_cast<double>(data.vertical_speed(i)) - data::fragment_gravity(rdram));
+    if (data::fragment_speed_floor(rdram) > fall)
       fall = kFallFloorSpeed;
     data.vertical_speed(i) = fall;
     data.y(i) += fall;
@@ -170,8 +172,9 @@ void entity_shattering_block_update_fragments(guest::Rdram rdram, Entity entity)
       data.y(i) = at.y().get();
       data.z(i) = at.z().get();
       data.heading(i) = static_cast<uint8_t>(data.heading(i) + 128);
-      const float radians = static_cast<float>(data.heading(i) * fragment_heading_scale(rdram) / 256.0 *
-                                               fragment_wall_radians(rdram) / fragment_heading_scale(rdram));
+      const float radians =
+          static_cast<float>(data.heading(i) * data::fragment_heading_scale(rdram) / 256.0 *
+                             data::fragment_wall_radians(rdram) / data::fragment_heading_scale(rdram));
       const SineCosine glance = sincos_of(rdram, radians);
       data.x(i) += glance.sine * kWallGlance;
       data.z(i) += glance.cosine * kWallGlance;
@@ -229,9 +232,9 @@ void entity_shattering_block_draw_fragments(guest::Rdram rdram, int32_t slot) {
     call::mtx_f_multiply(rdram, turn, unplace, turn);
     call::mtx_f_translate(rdram, step, data.x(i).get(), data.y(i).get(), data.z(i).get());
     call::mtx_f_multiply(rdram, turn, step, turn);
-    const gbi::Command commands[] = {
-        gbi::matrix(kKindMatrixMultiply, kind_matrix_slot(rdram, turn)),
-        gbi::call_list(entity.kind_data() + guest::load<uint16_t>(rdram, entry + 2)), kKindPopMatrix};
+    const gbi::Command commands[] = {gbi::matrix(kKindMatrixMultiply, kind_matrix_slot(rdram, turn)),
+                                     gbi::call_list(entity.kind_data() + guest::load<uint16_t>(rdram, entry + 2)),
+                                     kKindPopMatrix};
     gfx_append(rdram, commands);
   }
 }

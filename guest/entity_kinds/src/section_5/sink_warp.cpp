@@ -5,9 +5,6 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
@@ -17,13 +14,16 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
-#include "effects_maps/room_loading.h"
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/room_loading.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ namespace {
 SinkWarpData warp_data(Entity warp) { return kinds::data_of<SinkWarpData>(warp); }
 
 void set_on_warp(guest::Rdram rdram, bool on) {
-  game_flags(rdram) = on ? game_flags(rdram) | kFlagContactFreeze : game_flags(rdram) & ~kFlagContactFreeze;
+  data::game_flags(rdram) = on ? data::game_flags(rdram) | kFlagContactFreeze : data::game_flags(rdram) & ~kFlagContactFreeze;
 }
 
 }  // namespace
@@ -40,9 +40,9 @@ void set_on_warp(guest::Rdram rdram, bool on) {
 void entity_SinkWarp_init(guest::Rdram rdram, Entity warp) {
   const SinkWarpData data = warp_data(warp);
   warp.render_setup() = call::entity_SinkWarp_setup_gfx.address;
-  data.entrance() = static_cast<int32_t>(entity_creation_arguments(rdram, 0));
-  data.script() = entity_creation_arguments(rdram, 1);
-  data.save_flag() = static_cast<int32_t>(entity_creation_arguments(rdram, 2));
+  data.entrance() = static_cast<int32_t>(data::entity_creation_arguments(rdram, 0));
+  data.script() = data::entity_creation_arguments(rdram, 1);
+  data.save_flag() = static_cast<int32_t>(data::entity_creation_arguments(rdram, 2));
   data.base_height() = warp.pos().y();
   data.raised() = call::save_flag_test(rdram, data.save_flag());
   const double depth = data.raised() != 0 ? kSinkWarpRaisedDepth : kSinkWarpLoweredDepth;
@@ -66,7 +66,7 @@ void entity_SinkWarp_rise(guest::Rdram rdram, Entity warp) {
     data.counter() = 0;
     call::run_entity_commandlist(rdram, warp);
   } else if (data.raised() == 0) {
-    warp.pos().y() = static_cast<float>(static_cast<double>(warp.pos().y()) + sink_warp_rise_step(rdram));
+    warp.pos().y() = static_cast<float>(static_cast<double>(warp.pos().y()) + data::sink_warp_rise_step(rdram));
   } else {
     data.counter() = 0;
     call::run_entity_commandlist(rdram, warp);
@@ -144,7 +144,7 @@ GUEST_FUNCTION(guest::kSection5, 0x802E8C94, entity_SinkWarp_count_down)
 
 void entity_SinkWarp_begin_sink(guest::Rdram rdram, Entity warp) {
   const PlayerRecord player = player_record(rdram);
-  player.facing_heading() = cameras(rdram, current_camera_id(rdram)).yaw() + 180.0f;
+  player.facing_heading() = cameras(rdram, data::current_camera_id(rdram)).yaw() + 180.0f;
   warp_data(warp).counter() = kSinkWarpSinkFrames;
   player.render_mode() = kPlayerDrawSinking;
   call::player_sprite_apply_imgfx_simple(rdram, kSinkWarpImgfx, 5, 2, 1, 1, 0, 0);

@@ -1,13 +1,13 @@
 // The launch and hold springs.
 
+#include "entity_kinds/springs.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "entities_models/entity_commands.h"
-#include "entity_kinds/springs.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -85,7 +85,7 @@ void entity_Spring_no_op(guest::Rdram, Entity) {}
 GUEST_FUNCTION(guest::kSection5, 0x802E6194, entity_Spring_no_op)
 
 void entity_Spring_setup(guest::Rdram rdram, Entity entity) {
-  spring_data(rdram, entity).launch_height() = static_cast<int32_t>(entity_creation_arguments(rdram, 0));
+  spring_data(rdram, entity).launch_height() = static_cast<int32_t>(data::entity_creation_arguments(rdram, 0));
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E619C, entity_Spring_setup)
 

@@ -1,18 +1,18 @@
 // Switches: the trigger test, settling onto the ground, the squash-and-stretch
 // animations, the save flag and the press switch.
 
+#include "entity_kinds/switches.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/entity_commands.h"
-#include "entity_kinds/switches.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -38,21 +38,24 @@ struct ScalePhase {
 using Target = ScalePhase::Target;
 
 constexpr ScalePhase kRedAcross[] = {
-    {Target::Data, 0x802EB028, 0, 0, true, 0x802EB030},  {Target::Data, 0x802EB038, 0, 6, false, 0x802EB040},
-    {Target::Data, 0x802EB048, 0, 0, true, 0x802EB050},  {Target::Data, 0x802EB058, 0, 6, false, 0x802EB060},
+    {Target::Data, 0x802EB028, 0, 0, true, 0x802EB030}, {Target::Data, 0x802EB038, 0, 6, false, 0x802EB040},
+    {Target::Data, 0x802EB048, 0, 0, true, 0x802EB050}, {Target::Data, 0x802EB058, 0, 6, false, 0x802EB060},
     {Target::Base, 0, 0, 0, true, 0x802EB068},
 };
 constexpr ScalePhase kRedVertical[] = {
-    {Target::Fixed, 0, -0.5, 5, false, 0x802EB088}, {Target::Data, 0x802EB090, 0, 10, true, 0x802EB098},
+    {Target::Fixed, 0, -0.5, 5, false, 0x802EB088},      {Target::Data, 0x802EB090, 0, 10, true, 0x802EB098},
     {Target::Data, 0x802EB0A0, 0, 5, false, 0x802EB0A8}, {Target::Fixed, 0, 0.0, 10, true, 0x802EB0B0},
     {Target::Base, 0, 0, 5, false, 0x802EB0B8},
 };
 constexpr ScalePhase kBaseAcross[] = {
-    {Target::Data, 0x802EB0D8, 0, 0, true, 0x802EB0E0},  {Target::Data, 0x802EB0E8, 0, 6, false, 0x802EB108},
-    {Target::Data, 0x802EB0F0, 0, 0, true, 0x802EB0F8},  {Target::Data, 0x802EB100, 0, 6, false, 0x802EB108},
+    {Target::Data, 0x802EB0D8, 0, 0, true, 0x802EB0E0},
+    {Target::Data, 0x802EB0E8, 0, 6, false, 0x802EB108},
+    {Target::Data, 0x802EB0F0, 0, 0, true, 0x802EB0F8},
+    {Target::Data, 0x802EB100, 0, 6, false, 0x802EB108},
 };
 constexpr ScalePhase kBaseVertical[] = {
-    {Target::Fixed, 0, -0.5, 5, false, 0x802EB128}, {Target::Data, 0x802EB110, 0, 10, true, 0x802EB118},
+    {Target::Fixed, 0, -0.5, 5, false, 0x802EB128},
+    {Target::Data, 0x802EB110, 0, 10, true, 0x802EB118},
     {Target::Data, 0x802EB120, 0, 5, false, 0x802EB128},
 };
 
@@ -113,7 +116,8 @@ void trigger_switch(guest::Rdram rdram, Entity entity) {
 
 bool heavy_landing(guest::Rdram rdram, Entity entity) {
   const int8_t action = player_record(rdram).action_state();
-  return (entity.contact_set() & kEntityContactFloor) != 0 && (action == kActionSpinJumpImpact || action == kActionTornadoJumpImpact);
+  return (entity.contact_set() & kEntityContactFloor) != 0 &&
+         (action == kActionSpinJumpImpact || action == kActionTornadoJumpImpact);
 }
 
 // n frames of motion, then on the next frame the list resumes and the countdown rearms.
@@ -234,29 +238,29 @@ void entity_press_switch_await_release(guest::Rdram rdram, Entity entity) {
 GUEST_FUNCTION(guest::kSection5, 0x802E1740, entity_press_switch_await_release)
 
 void entity_press_switch_sink(guest::Rdram rdram, Entity entity) {
-  press_switch_move(rdram, entity, -press_switch_sink_step(rdram), true);
+  press_switch_move(rdram, entity, -data::press_switch_sink_step(rdram), true);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E1460, entity_press_switch_sink)
 
 void entity_press_switch_rise(guest::Rdram rdram, Entity entity) {
-  press_switch_move(rdram, entity, press_switch_rise_step(rdram), false);
+  press_switch_move(rdram, entity, data::press_switch_rise_step(rdram), false);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E14D8, entity_press_switch_rise)
 
 void entity_base_switch_link_init(guest::Rdram rdram, Entity entity) {
   call::entity_switch_init_common(rdram, entity);
-  switch (entity_creation_arguments(rdram, 0)) {
+  switch (data::entity_creation_arguments(rdram, 0)) {
     case 2:
-      remembered_switch(rdram) = entity.address();
+      data::remembered_switch(rdram) = entity.address();
       break;
     case 1:
-      if (remembered_switch(rdram) != 0) {
-        switch_data(rdram, entity).linked_switch() = remembered_switch(rdram);
+      if (data::remembered_switch(rdram) != 0) {
+        switch_data(rdram, entity).linked_switch() = data::remembered_switch(rdram);
         entity.flags() |= kEntityHidden;
       }
       break;
     default:
-      remembered_switch(rdram) = 0;
+      data::remembered_switch(rdram) = 0;
       break;
   }
 }

@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -105,7 +105,7 @@ void entity_Padlock_idle(guest::Rdram rdram, Entity padlock) {
       }
       break;
     case 2:
-      data.tip_speed() = plus(data.tip_speed(), padlock_fall_tip(rdram));
+      data.tip_speed() = plus(data.tip_speed(), data::padlock_fall_tip(rdram));
       tip(padlock, data.tip_speed());
       if (fall(padlock, data, 1.0)) {
         data.fall_speed() = 5.0f;
@@ -116,7 +116,7 @@ void entity_Padlock_idle(guest::Rdram rdram, Entity padlock) {
       }
       break;
     case 3:
-      data.tip_speed() = plus(data.tip_speed(), padlock_bounce_tip(rdram));
+      data.tip_speed() = plus(data.tip_speed(), data::padlock_bounce_tip(rdram));
       tip(padlock, data.tip_speed());
       if (fall(padlock, data, 2.0)) {
         data.timer() = 2;
@@ -134,7 +134,7 @@ void entity_Padlock_idle(guest::Rdram rdram, Entity padlock) {
     case 5:
       data.tip_speed() = std::min(2.0f * data.tip_speed(), 30.0f);
       tip(padlock, data.tip_speed());
-      if (static_cast<double>(padlock.rotation().x()) >= padlock_first_tip_limit(rdram)) {
+      if (static_cast<double>(padlock.rotation().x()) >= data::padlock_first_tip_limit(rdram)) {
         padlock.rotation().x() = 90.0f;
         data.state() = 6;
         data.tip_speed() = -20.0f;
@@ -144,7 +144,7 @@ void entity_Padlock_idle(guest::Rdram rdram, Entity padlock) {
     case 6:
       data.tip_speed() = std::min(data.tip_speed() + 10.0f, 30.0f);
       tip(padlock, data.tip_speed());
-      if (static_cast<double>(padlock.rotation().x()) >= padlock_second_tip_limit(rdram)) {
+      if (static_cast<double>(padlock.rotation().x()) >= data::padlock_second_tip_limit(rdram)) {
         padlock.rotation().x() = 90.0f;
         data.timer() = 5;
         data.state() = 7;

@@ -4,13 +4,14 @@
 
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -61,7 +62,7 @@ void entity_StompableRock_raise_fragments(guest::Rdram rdram, Entity rock) {
     const kinds::Fragment f(rdram, rock.data_buffer(), kStompableRockLayout, i);
     f.y() = f.y() + 1.0f;
   }
-  call::entity_set_model_commandlist(rdram, rock, kStompableRockRaisedModel);
+  call::entity_set_model_commandlist(rdram, rock, data::kStompableRockRaisedModel);
 }
 GUEST_FUNCTION(kEntityKindOverlay709, 0x802BC1A8, entity_StompableRock_raise_fragments)
 

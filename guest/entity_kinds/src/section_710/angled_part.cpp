@@ -9,8 +9,8 @@
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ constexpr uint32_t kPartMatrix = 0xB28, kPartList = 0xBC8;
 
 void entity_AngledPart_init(guest::Rdram rdram, Entity part) {
   const auto data = kinds::data_of<AngledPartData>(part);
-  const float angle = static_cast<float>(static_cast<int32_t>(entity_creation_arguments(rdram, 0)));
+  const float angle = static_cast<float>(static_cast<int32_t>(data::entity_creation_arguments(rdram, 0)));
   data.angle() = angle;
   data.angle_copy() = angle;
   part.render_setup() = call::entity_AngledPart_setup_render.address;

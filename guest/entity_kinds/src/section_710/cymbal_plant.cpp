@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -12,8 +11,9 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "entity_kinds/kind_data.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 
 namespace game {
 
@@ -68,7 +68,7 @@ void entity_CymbalPlant_idle(guest::Rdram rdram, Entity plant) {
         call::request_vibration(rdram, 0x80, 10);
         data.timer() = kCymbalClapFrames;
         data.state() = 2;
-        cymbal_saved_rotation(rdram) = player.sprite_rotation();
+        data::cymbal_saved_rotation(rdram) = player.sprite_rotation();
         player.sprite_rotation() = kClapRotation;
         player.flags() = player.flags() | kPlayerClapped;
       }
@@ -85,8 +85,8 @@ void entity_CymbalPlant_idle(guest::Rdram rdram, Entity plant) {
       data.state() = 4;
       break;
     case 4:
-      player.sprite_rotation() = cymbal_saved_rotation(rdram);
-      player.facing_heading() = cymbal_saved_rotation(rdram) == 0.0f ? 270.0f : 90.0f;
+      player.sprite_rotation() = data::cymbal_saved_rotation(rdram);
+      player.facing_heading() = data::cymbal_saved_rotation(rdram) == 0.0f ? 270.0f : 90.0f;
       data.timer() = kCymbalForcedFrames;
       data.state() = 5;
       break;

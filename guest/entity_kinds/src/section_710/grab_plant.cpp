@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
+#include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -14,9 +14,9 @@
 #include "calls/player_movement.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 
 namespace game {
 

@@ -2,13 +2,13 @@
 
 #include "entity_kinds/item_plant.h"
 
+#include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
-#include "effects_maps/effect_spawn.h"
 #include "entity_kinds/kind_data.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/effect_spawn.h"
 #include "messages_items/messages.h"
 
 namespace game {
@@ -34,7 +34,7 @@ Mouth mouth_of(guest::Rdram rdram, Entity plant) {
 
 void entity_ItemPlant_play_effect(guest::Rdram rdram, Entity plant) {
   const float direction = call::wrap_angle_360(
-      rdram, static_cast<float>(static_cast<double>(plant.rotation().y()) - item_plant_effect_turn(rdram)));
+      rdram, static_cast<float>(static_cast<double>(plant.rotation().y()) - data::item_plant_effect_turn(rdram)));
   const Mouth m = mouth_of(rdram, plant);
   effects::spawn_effect_21(rdram, 0, m.x, m.y, m.z, direction, kEffectDistance, kEffectCount);
 }

@@ -16,9 +16,9 @@
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -39,9 +39,9 @@ void turn_head(guest::Rdram rdram, SpinningFlowerData data) {
 
 void entity_SpinningFlower_init(guest::Rdram rdram, Entity flower) {
   const SpinningFlowerData data = flower_data(flower);
-  int32_t x = static_cast<int32_t>(entity_creation_arguments(rdram, 0));
-  int32_t y = static_cast<int32_t>(entity_creation_arguments(rdram, 1));
-  int32_t z = static_cast<int32_t>(entity_creation_arguments(rdram, 2));
+  int32_t x = static_cast<int32_t>(data::entity_creation_arguments(rdram, 0));
+  int32_t y = static_cast<int32_t>(data::entity_creation_arguments(rdram, 1));
+  int32_t z = static_cast<int32_t>(data::entity_creation_arguments(rdram, 2));
   if (x == 0 && y == 0 && z == 0) {
     x = guest::trunc_w(flower.pos().x());
     y = guest::trunc_w(static_cast<double>(flower.pos().y()) + kFlowerDefaultLift);
@@ -86,11 +86,11 @@ void entity_SpinningFlower_idle(guest::Rdram rdram, Entity flower) {
     data.state() = 1;
   } else if (data.state() == 1) {
     if (!on) {
-      data.spin() = static_cast<float>(data.spin() + flower_spin_idle(rdram));
+      data.spin() = static_cast<float>(data.spin() + data::flower_spin_idle(rdram));
       if (data.spin() > 2.0f)
-        data.spin() = static_cast<float>(data.spin() - flower_spin_slowdown(rdram));
+        data.spin() = static_cast<float>(data.spin() - data::flower_spin_slowdown(rdram));
     } else {
-      data.spin() = static_cast<float>(data.spin() + flower_spin_standing(rdram));
+      data.spin() = static_cast<float>(data.spin() + data::flower_spin_standing(rdram));
       if (data.spin() > kStandingSpinLimit)
         data.spin() = kStandingSpinLimit;
     }

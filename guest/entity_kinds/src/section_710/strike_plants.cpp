@@ -4,18 +4,19 @@
 
 #include <algorithm>
 
-#include "boot_core/camera.h"
+#include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
 #include "calls/system_library.h"
+#include "data/entity_kinds.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -40,9 +41,9 @@ void react(guest::Rdram rdram, Entity plant, uint32_t script) {
 
 void entity_StrikePlant_init(guest::Rdram rdram, Entity plant) {
   call::animator_lookup(rdram, plant.model_id()).render_mode() = kStrikePlantRenderMode;
-  const int32_t slot =
-      call::create_entity(rdram, EntityKindDescriptor(rdram, kStrikeFlashBlueprint), guest::trunc_w(plant.pos().x()),
-                          guest::trunc_w(plant.pos().y()), guest::trunc_w(plant.pos().z()), 0, 0x80000000u);
+  const int32_t slot = call::create_entity(rdram, EntityKindDescriptor(rdram, data::kStrikeFlashBlueprint),
+                                           guest::trunc_w(plant.pos().x()), guest::trunc_w(plant.pos().y()),
+                                           guest::trunc_w(plant.pos().z()), 0, 0x80000000u);
   kinds::data_of<StrikePlantData>(plant).flash() = static_cast<int16_t>(slot);
   const Entity flash = call::entity_lookup(rdram, slot);
   const auto flash_data = kinds::data_of<StrikeFlashData>(flash);
@@ -99,8 +100,8 @@ void entity_StrikeFlash_update(guest::Rdram rdram, Entity flash) {
     flash.alpha() = static_cast<uint8_t>(flash.alpha() - kFlashFade);
     if (flash.alpha() < kFlashFade)
       flash.alpha() = kFlashFade;
-    flash.scale().x() = static_cast<float>(flash.scale().x() - strike_flash_shrink(rdram));
-    if (static_cast<double>(flash.scale().x()) <= strike_flash_end_size(rdram)) {
+    flash.scale().x() = static_cast<float>(flash.scale().x() - data::strike_flash_shrink(rdram));
+    if (static_cast<double>(flash.scale().x()) <= data::strike_flash_end_size(rdram)) {
       data.state() = 0;
       flash.scale().x() = 0.0f;
     }

@@ -4,24 +4,25 @@
 
 #include <cmath>
 
+#include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
-#include "effects_maps/collision.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_textures.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -38,11 +39,13 @@ constexpr kinds::Ci4Texture kLauncherFace{0x0A000D08, 0x0A000508, 128, 32, 1, 0,
 StarBoxLauncherData launcher_data(Entity box) { return kinds::data_of<StarBoxLauncherData>(box); }
 
 uint8_t table(guest::Rdram rdram, int32_t i) {
-  return guest::load<uint8_t>(rdram, kLauncherTextureTable + static_cast<uint32_t>(i));
+  return guest::load<uint8_t>(rdram, data::kLauncherTextureTable + static_cast<uint32_t>(i));
 }
 
 float launcher_sin(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees_to_radians(degrees)); }
-float launcher_cos(guest::Rdram rdram, float degrees) { return call::cosine_radians(rdram, degrees_to_radians(degrees)); }
+float launcher_cos(guest::Rdram rdram, float degrees) {
+  return call::cosine_radians(rdram, degrees_to_radians(degrees));
+}
 
 // Adds the step and takes 360 once when that reaches it.
 float advance(float phase, float step) {
@@ -63,7 +66,7 @@ bool target_ahead(guest::Rdram rdram) {
   guest::store<float>(rdram, length, 10.0f);
   if (call::test_floor_two_rays(rdram, kProbeMask, x, y, z, length) == 0)
     return false;
-  const int32_t hit = last_collider_hit(rdram);
+  const int32_t hit = data::last_collider_hit(rdram);
   return (hit & kEntityColliderBit) != 0 && call::entity_type_of(rdram, hit) == kLauncherTargetType;
 }
 
@@ -149,19 +152,19 @@ void entity_StarBoxLauncher_launch(guest::Rdram rdram, Entity box) {
       data.wobble_phase() = advance(data.wobble_phase(), kWobbleStep);
       box.pos().y() = box.pos().y() + launcher_cos(rdram, data.phase()) * data.bob();
       data.phase() = advance(data.phase(), kWobbleStep);
-      data.bob() = static_cast<float>(data.bob() - launcher_bob_decay(rdram));
-      if (static_cast<double>(data.bob()) < launcher_bob_end(rdram))
+      data.bob() = static_cast<float>(data.bob() - data::launcher_bob_decay(rdram));
+      if (static_cast<double>(data.bob()) < data::launcher_bob_end(rdram))
         data.state() = 3;
       break;
     case 3: {
-      const float wobble = static_cast<float>(data.wobble() - launcher_settle_wobble_decay(rdram));
+      const float wobble = static_cast<float>(data.wobble() - data::launcher_settle_wobble_decay(rdram));
       data.wobble() = wobble <= 0.0f ? 0.0f : wobble;
       box.rotation().z() = launcher_sin(rdram, data.wobble_phase()) * data.wobble();
       data.wobble_phase() = advance(data.wobble_phase(), kWobbleStep);
       entity_StarBoxLauncher_step_texture_frames(rdram, box);
       box.pos().y() = box.pos().y() + launcher_cos(rdram, data.phase()) * data.bob();
       data.phase() = advance(data.phase(), kWobbleStep);
-      data.bob() = static_cast<float>(data.bob() - launcher_settle_bob_decay(rdram));
+      data.bob() = static_cast<float>(data.bob() - data::launcher_settle_bob_decay(rdram));
       if (data.bob() > 0.0f)
         break;
       data.bob() = 0.0f;

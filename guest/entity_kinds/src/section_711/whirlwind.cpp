@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "boot_core/camera.h"
+#include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
@@ -13,18 +13,19 @@
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
+#include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
-#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_textures.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -93,14 +94,14 @@ void spin_ramp(guest::Rdram rdram, WhirlwindData data) {
   const double speed = data.spin();
   if (data.spin_ramp() < kSpinUpFrames) {
     double delta = (kFastSpin - speed) / 28.0;
-    if (delta < whirlwind_min_spin_up(rdram))
+    if (delta < data::whirlwind_min_spin_up(rdram))
       delta = 0.02;
     const float next = static_cast<float>(speed + delta);
     data.spin() = next >= kFastSpin ? kFastSpin : next;
     return;
   }
   double delta = (kSlowSpin - speed) * 0.0625;
-  if (delta > whirlwind_min_spin_down(rdram))
+  if (delta > data::whirlwind_min_spin_down(rdram))
     delta = -0.02;
   const float next = static_cast<float>(speed + delta);
   if (next > kSlowSpin) {
@@ -115,7 +116,7 @@ void spin_ramp(guest::Rdram rdram, WhirlwindData data) {
 
 void entity_Whirlwind_init(guest::Rdram rdram, Entity wind) {
   const WhirlwindData data = wind_data(wind);
-  data.paths() = entity_creation_arguments(rdram, 0);
+  data.paths() = data::entity_creation_arguments(rdram, 0);
   entity_Whirlwind_next_point(rdram, wind);
   data.texture_offset() = 0;
   wind.render_setup() = call::entity_Whirlwind_setup_gfx.address;
@@ -124,7 +125,7 @@ void entity_Whirlwind_init(guest::Rdram rdram, Entity wind) {
 GUEST_FUNCTION(kEntityKindOverlay711, 0x802BBE14, entity_Whirlwind_init)
 
 void entity_Whirlwind_grow(guest::Rdram rdram, Entity wind) {
-  float size = static_cast<float>(wind.scale().x() + whirlwind_growth(rdram));
+  float size = static_cast<float>(wind.scale().x() + data::whirlwind_growth(rdram));
   size = size > 1.0f ? 1.0f : size;
   wind.scale().set(size, size, size);
 }
@@ -159,7 +160,7 @@ void entity_Whirlwind_idle(guest::Rdram rdram, Entity wind) {
     const NpcRecord npc =
         call::npc_nearest_flagged_in_radius(rdram, wind.pos().x(), wind.pos().y(), wind.pos().z(), kWhirlwindReach);
     if (npc && (npc.flags() & kNpcMarked) != 0)
-      partner_whirl_entity(rdram) = wind.address();
+      data::partner_whirl_entity(rdram) = wind.address();
   }
   if (call::item_pickup_busy(rdram) != 0 || menu_open || player.action_state() == kActionCarriedByWhirl ||
       player.blink_timer() != 0)
@@ -167,7 +168,7 @@ void entity_Whirlwind_idle(guest::Rdram rdram, Entity wind) {
   const float d = call::planar_distance(rdram, wind.pos().x(), wind.pos().z(), player.pos_x(), player.pos_z());
   if (std::fabs(d) > kWhirlwindReach)
     return;
-  player_holding_entity(rdram) = wind.address();
+  data::player_holding_entity(rdram) = wind.address();
   player.flags2() = player.flags2() | PlayerRecord::kFlag2_04;
   call::player_change_action(rdram, kActionCarriedByWhirl);
 }
@@ -181,9 +182,9 @@ void entity_Whirlwind_move(guest::Rdram rdram, Entity wind) {
                                             static_cast<float>(data.target_z()));
   float turn = (target - data.heading()) * 0.03125f;
   if (turn >= 0.0f) {
-    if (static_cast<double>(turn) < whirlwind_min_right_turn(rdram))
+    if (static_cast<double>(turn) < data::whirlwind_min_right_turn(rdram))
       turn = 0.01f;
-  } else if (static_cast<double>(turn) > whirlwind_min_left_turn(rdram)) {
+  } else if (static_cast<double>(turn) > data::whirlwind_min_left_turn(rdram)) {
     turn = -0.01f;
   }
   data.heading() = call::wrap_angle_360(rdram, data.heading() + turn);
@@ -245,7 +246,7 @@ void entity_Whirlwind_step_texture_frames(guest::Rdram rdram, Entity wind) {
     return;
   int32_t i = data.table_position();
   const auto table = [&](int32_t j) {
-    return guest::load<uint8_t>(rdram, kWhirlwindTextureTable + static_cast<uint32_t>(j));
+    return guest::load<uint8_t>(rdram, data::kWhirlwindTextureTable + static_cast<uint32_t>(j));
   };
   if (table(i) == 0xFF)
     i = 0;

@@ -4,10 +4,12 @@
 // overlay is copied to the one action region when the dispatch loop enters a state of
 // it, and each update runs once a frame through the lookup, with no arguments.
 
-#include "guest/function.h"
+#include "data/field_actions.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -23,13 +25,13 @@ GUEST_SECTION(kSpinningFlowerSection, 706);
 GUEST_SECTION(kWhirlRideSection, 707);
 
 // The word of the resident action overlay that points at the NPC the player talks to.
-inline constexpr guest::Global<uint32_t> talk_npc_pointer{0x802B79A8};
+GUEST_DATA(guest::kNoSection, 0x802B79A8, talk_npc_pointer, guest::Global<uint32_t>)
 
 // Standing (state 0).
 void action_update_standing(guest::Rdram rdram);
 void action_update_standing_alt(guest::Rdram rdram);
 // The second character's standing animation by its look (overlay data).
-inline constexpr guest::GlobalArray<uint32_t, 8> standing_alt_anims{0x802B6430};
+GUEST_DATA(kStandingSection, 0x802B6430, standing_alt_anims, guest::GlobalArray<uint32_t, 8>)
 
 // Walking and running (states 1 and 2).
 void action_update_walking(guest::Rdram rdram);
@@ -37,7 +39,7 @@ void action_update_running(guest::Rdram rdram);
 void action_walking_set_alt_anim(guest::Rdram rdram);
 void action_update_walking_alt(guest::Rdram rdram);
 void action_update_running_alt(guest::Rdram rdram);
-inline constexpr guest::GlobalArray<uint32_t, 8> walking_alt_anims{0x802B6910};
+GUEST_DATA(kWalkingSection, 0x802B6910, walking_alt_anims, guest::GlobalArray<uint32_t, 8>)
 
 // Jumping (3 and 6), launched (7), falling (8), stepping down (9).
 void action_jump_begin(guest::Rdram rdram);
@@ -52,7 +54,7 @@ void action_update_stepping_down_alt(guest::Rdram rdram);
 void action_update_stepping_up(guest::Rdram rdram);
 void action_stepping_up_set_alt_anim(guest::Rdram rdram);
 void action_update_bumped(guest::Rdram rdram);
-inline constexpr guest::GlobalArray<uint32_t, 8> stepping_up_alt_anims{0x802B6300};
+GUEST_DATA(kSteppingUpSection, 0x802B6300, stepping_up_alt_anims, guest::GlobalArray<uint32_t, 8>)
 
 // Landing (10) and the step landing (11).
 void action_update_landing(guest::Rdram rdram);
@@ -63,7 +65,7 @@ void action_update_step_landing_alt(guest::Rdram rdram);
 // The bounce back to the safe position after a hazard (38); its heading in degrees,
 // fixed on entry (overlay data).
 void action_update_bounce_to_safe_pos(guest::Rdram rdram);
-inline constexpr guest::Global<float> bounce_heading{0x802B6240};
+GUEST_DATA(guest::kNoSection, 0x802B6240, bounce_heading, guest::Global<float>)
 
 // The partner-ability state (33), the slope slide, the contact hit (27), the pose held
 // while `hold_pose` is set (28) and the short, face-stick and fixed poses. The slide's
@@ -75,35 +77,36 @@ void action_update_contact_hit(guest::Rdram rdram);
 void action_update_hold_pose_while_flag(guest::Rdram rdram);
 void action_update_face_stick_pose(guest::Rdram rdram);
 void action_update_fixed_pose(guest::Rdram rdram);
-inline constexpr guest::Global<double> slope_slide_min_step{0x802B6760};
-inline constexpr guest::Global<double> slope_slide_min_step_z{0x802B6768};
-inline constexpr guest::Global<float> slope_slide_heading{0x802B6770};
+GUEST_DATA(kPartnerAbilitySection, 0x802B6760, slope_slide_min_step, guest::Global<double>)
+GUEST_DATA(kPartnerAbilitySection, 0x802B6768, slope_slide_min_step_z, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x802B6770, slope_slide_heading, guest::Global<float>)
 
 // The release from a munchwort (30) and its throw (overlay data).
 void action_update_use_munchwort(guest::Rdram rdram);
-inline constexpr guest::Global<float> munchwort_velocity{0x802B62D0};
-inline constexpr guest::Global<float> munchwort_step{0x802B62D4};
-inline constexpr guest::Global<float> munchwort_gravity{0x802B62D8};
-inline constexpr guest::Global<float> munchwort_heading{0x802B62DC};
+GUEST_DATA(guest::kNoSection, 0x802B62D0, munchwort_velocity, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B62D4, munchwort_step, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B62D8, munchwort_gravity, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B62DC, munchwort_heading, guest::Global<float>)
 
 // The ride on a spinning flower (29) and the floor probe under the player it uses; the
 // ride's minimum stick step, drift acceleration and gravity are overlay data, its
 // variables follow the overlay's image.
 int32_t spinning_flower_probe_floor(guest::Rdram rdram);
 void action_update_use_spinning_flower(guest::Rdram rdram);
-inline constexpr guest::Global<double> flower_min_stick_step{0x802B6E90};
-inline constexpr guest::Global<double> flower_drift_accel{0x802B6E98};
-inline constexpr guest::Global<double> flower_drop_gravity{0x802B6EA0};
-inline constexpr guest::Global<int32_t> flower_index{0x802B6ED0};  // the flower's entity, -1 none
-inline constexpr guest::Global<float> flower_step_x{0x802B6ED4};
-inline constexpr guest::Global<float> flower_step_z{0x802B6ED8};
-inline constexpr guest::Global<float> flower_drift_speed{0x802B6EDC};
-inline constexpr guest::Global<float> flower_lift{0x802B6EE0};  // degrees; its sine scales the climb
-inline constexpr guest::Global<float> flower_spin{0x802B6EE4};
-inline constexpr guest::Global<float> flower_bob_phase{0x802B6EE8};
-inline constexpr guest::Global<float> flower_orbit_angle{0x802B6EEC};  // from the flower; the flight heading
-inline constexpr guest::Global<float> flower_drop_speed{0x802B6EF0};
-inline constexpr guest::Global<float> flower_base_height{0x802B6EF4};
+GUEST_DATA(kSpinningFlowerSection, 0x802B6E90, flower_min_stick_step, guest::Global<double>)
+GUEST_DATA(kSpinningFlowerSection, 0x802B6E98, flower_drift_accel, guest::Global<double>)
+GUEST_DATA(kSpinningFlowerSection, 0x802B6EA0, flower_drop_gravity, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x802B6ED0, flower_index, guest::Global<int32_t>)  // the flower's entity, -1 none
+GUEST_DATA(guest::kNoSection, 0x802B6ED4, flower_step_x, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B6ED8, flower_step_z, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B6EDC, flower_drift_speed, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B6EE0, flower_lift, guest::Global<float>)  // degrees; its sine scales the climb
+GUEST_DATA(guest::kNoSection, 0x802B6EE4, flower_spin, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B6EE8, flower_bob_phase, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B6EEC, flower_orbit_angle,
+           guest::Global<float>)  // from the flower; the flight heading
+GUEST_DATA(guest::kNoSection, 0x802B6EF0, flower_drop_speed, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802B6EF4, flower_base_height, guest::Global<float>)
 
 // The ride around a whirling entity (31). The overlay's data holds the address of the
 // ride's block and the angular acceleration.
@@ -116,7 +119,7 @@ struct WhirlBlock : guest::Record<WhirlBlock, 0x1C> {
   GUEST_FIELD(float, angular_speed, 0x14);  // degrees per frame
   GUEST_FIELD(float, lift, 0x18);           // degrees; its sine scales the climb
 };
-inline constexpr guest::Global<uint32_t> whirl_block_pointer{0x802B6350};
-inline constexpr guest::Global<double> whirl_angular_accel{0x802B6360};
+GUEST_DATA(kWhirlRideSection, 0x802B6350, whirl_block_pointer, guest::Global<uint32_t>)
+GUEST_DATA(kWhirlRideSection, 0x802B6360, whirl_angular_accel, guest::Global<double>)
 
 }  // namespace game

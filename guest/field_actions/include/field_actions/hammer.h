@@ -3,10 +3,10 @@
 // The hammer swing (action state 18): a two-frame wind-up and the swing, whose sweep in
 // front of the player publishes the collider the hammer touches.
 
-#include "guest/function.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

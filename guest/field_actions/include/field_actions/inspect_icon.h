@@ -3,10 +3,12 @@
 // The inspect icon: a small sign that appears over the player's head, holds, spins while
 // there is still something to inspect, and spins out once there is not.
 
-#include "guest/function.h"
+#include "data/field_actions.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "player_movement/field_icons.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -26,8 +28,8 @@ struct InspectIconRecord : guest::Record<InspectIconRecord, 40> {
 
 inline constexpr guest::GlobalPointer<InspectIconRecord> inspect_icon_record{0x802B7CB8};
 // The appear phase's growth per frame and the scale at which it holds (overlay data).
-inline constexpr guest::Global<double> inspect_icon_growth{0x802B7D88};
-inline constexpr guest::Global<double> inspect_icon_full_scale{0x802B7D90};
+GUEST_DATA(kInspectIconSection, 0x802B7D88, inspect_icon_growth, guest::Global<double>)
+GUEST_DATA(kInspectIconSection, 0x802B7D90, inspect_icon_full_scale, guest::Global<double>)
 
 inline constexpr uint8_t kIconAppear = 0, kIconHold = 1, kIconSpin = 2, kIconSpinOut = 3;
 

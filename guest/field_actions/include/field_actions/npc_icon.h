@@ -6,10 +6,13 @@
 
 #include <cstdint>
 
+#include "data/field_actions.h"
 #include "field_actions/inspect_icon.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "player_movement/field_icons.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -28,11 +31,13 @@ struct NpcIconRecord : guest::Record<NpcIconRecord, 44> {
 
 inline constexpr guest::GlobalPointer<NpcIconRecord> npc_icon_record{0x802B79A8};
 // The appear phase's growth per frame and the scale at which it holds (overlay data).
-inline constexpr guest::Global<double> npc_icon_growth{0x802B79B0};
-inline constexpr guest::Global<double> npc_icon_full_scale{0x802B79B8};
+GUEST_DATA(kNpcIconSection, 0x802B79B0, npc_icon_growth, guest::Global<double>)
+GUEST_DATA(kNpcIconSection, 0x802B79B8, npc_icon_full_scale, guest::Global<double>)
 // The icon's display list, its colour-indexed image (4 bits a texel, kNpcIconSize texels
 // square) and the image's palette (overlay data).
-inline constexpr guest::addr_t kNpcIconList = 0x802B7930, kNpcIconImage = 0x802B7710, kNpcIconPalette = 0x802B7910;
+GUEST_DATA(kNpcIconSection, 0x802B7930, kNpcIconList, guest::addr_t)
+GUEST_DATA(kNpcIconSection, 0x802B7710, kNpcIconImage, guest::addr_t)
+GUEST_DATA(kNpcIconSection, 0x802B7910, kNpcIconPalette, guest::addr_t)
 inline constexpr uint16_t kNpcIconSize = 32;
 
 int32_t npc_icon_shade_for_angle(guest::Rdram rdram, float angle);

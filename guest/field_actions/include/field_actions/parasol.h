@@ -4,10 +4,12 @@
 // front, through a sparkle trail, an effect on that NPC and a spin, or turns a disguised
 // character back through the same spin.
 
-#include "guest/function.h"
+#include "data/field_actions.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -30,10 +32,10 @@ inline constexpr guest::GlobalRecord<ParasolBlock> parasol_block{0x802B6E80};
 
 // The spin's slow-down per frame (overlay data): disguising and turning back, for a
 // positive and a negative spin.
-inline constexpr guest::Global<double> parasol_disguise_slowdown_up{0x802B6E60};
-inline constexpr guest::Global<double> parasol_disguise_slowdown_down{0x802B6E68};
-inline constexpr guest::Global<double> parasol_return_slowdown_up{0x802B6E70};
-inline constexpr guest::Global<double> parasol_return_slowdown_down{0x802B6E78};
+GUEST_DATA(kParasolSection, 0x802B6E60, parasol_disguise_slowdown_up, guest::Global<double>)
+GUEST_DATA(kParasolSection, 0x802B6E68, parasol_disguise_slowdown_down, guest::Global<double>)
+GUEST_DATA(kParasolSection, 0x802B6E70, parasol_return_slowdown_up, guest::Global<double>)
+GUEST_DATA(kParasolSection, 0x802B6E78, parasol_return_slowdown_down, guest::Global<double>)
 
 uint32_t parasol_find_target(guest::Rdram rdram);
 void action_update_parasol(guest::Rdram rdram);

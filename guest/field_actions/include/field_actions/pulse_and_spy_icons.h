@@ -4,10 +4,10 @@
 // stays while the player carries it near the area's hidden map and beeps faster the
 // nearer it is, and the spy icon, which shows once when a hidden object is near.
 
-#include "guest/function.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "player_movement/field_icons.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -5,17 +5,20 @@
 #include "field_actions/inspect_icon.h"
 
 #include "../field_icon_common.h"
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/field_actions.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
-#include "game_states/npc_record.h"
-#include "player_movement/player_record.h"
+#include "data/field_actions.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/entities.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
+#include "guest/data.h"
+#include "player_movement/field_icons.h"
 
 namespace game {
 
@@ -24,7 +27,7 @@ namespace {
 constexpr uint32_t kUpdate = 0x802B7728, kFinish = 0x802B79C8;
 // The icon's display list and 32 x 32 image in the overlay's data.
 constexpr icons::Look kInspectIconLook{0x802B7C40, 0x802B7A20, 32, -16, 26, 0};
-constexpr uint32_t kInspectIconPalette = 0x802B7C20;
+GUEST_DATA(kInspectIconSection, 0x802B7C20, kInspectIconPalette, guest::addr_t)
 
 float head_offset(PlayerRecord player) { return (player.flags2() & PlayerRecord::kAltCharacter) != 0 ? 2.0f : 8.0f; }
 
@@ -62,10 +65,10 @@ void inspect_icon_init(guest::Rdram rdram) {
   icon.z() = player.pos_z();
   icon.scale() = 0.4f;
   icon.phase() = kIconAppear;
-  icon.yaw() = -icons::current_camera_yaw(rdram);
+  icon.yaw() = -current_camera_yaw(rdram);
   icon.shade() = 255;
-  inspect_trigger_flag(rdram) = -1;
-  inspect_icon_fn(rdram) = kUpdate;
+  data::inspect_trigger_flag(rdram) = -1;
+  data::inspect_icon_fn(rdram) = kUpdate;
 }
 GUEST_FUNCTION(kInspectIconSection, 0x802B70B4, inspect_icon_init)
 
@@ -73,10 +76,10 @@ void appendGfx_inspect_icon(guest::Rdram rdram) {
   if ((player_record(rdram).flags2() & PlayerRecord::kInspectIconOn) == 0)
     return;
   const InspectIconRecord icon = inspect_icon_record(rdram);
-  const icons::Place place{icon.x(), icon.y(), icon.z(), icon.yaw() - icons::current_camera_yaw(rdram), icon.scale()};
+  const icons::Place place{icon.x(), icon.y(), icon.z(), icon.yaw() - current_camera_yaw(rdram), icon.scale()};
   icons::append_icon(rdram, place, kInspectIconLook, [&] {
     icons::shade_effect(rdram, icon.shade(), 0x448);
-    return kInspectIconPalette;
+    return data::kInspectIconPalette;
   });
 }
 GUEST_FUNCTION(kInspectIconSection, 0x802B71E8, appendGfx_inspect_icon)
@@ -142,8 +145,8 @@ void inspect_icon_update(guest::Rdram rdram) {
   switch (icon.phase()) {
     case kIconAppear:
       icon.yaw() = 0.0f;
-      icon.scale() = static_cast<float>(static_cast<double>(icon.scale()) + inspect_icon_growth(rdram));
-      if (static_cast<double>(icon.scale()) >= inspect_icon_full_scale(rdram)) {
+      icon.scale() = static_cast<float>(static_cast<double>(icon.scale()) + data::inspect_icon_growth(rdram));
+      if (static_cast<double>(icon.scale()) >= data::inspect_icon_full_scale(rdram)) {
         icon.scale() = 0.55f;
         icon.phase() = kIconHold;
         icon.hold_frames() = 12;
@@ -162,7 +165,7 @@ void inspect_icon_update(guest::Rdram rdram) {
     case kIconSpinOut:
       icon.yaw() = spin(icon.yaw(), 25.0f);
       if (edge_on(icon.yaw()))
-        inspect_icon_fn(rdram) = kFinish;
+        data::inspect_icon_fn(rdram) = kFinish;
       shade = call::inspect_icon_shade_for_angle(rdram, icon.yaw());
       break;
     default:
@@ -184,7 +187,7 @@ void inspect_icon_finish(guest::Rdram rdram) {
   player.interact_target() = -1;
   player.flags2() &= ~PlayerRecord::kInspectIconOn;
   player.encounter_npc() = 0;
-  inspect_icon_fn(rdram) = 0;
+  data::inspect_icon_fn(rdram) = 0;
   call::partner_set_follow_substate(rdram, 0);
   call::partner_reset_follow_param(rdram);
 }

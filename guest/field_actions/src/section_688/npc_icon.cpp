@@ -7,16 +7,17 @@
 #include "../field_icon_common.h"
 #include "calls/boot_core.h"
 #include "calls/field_actions.h"
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
-#include "player_movement/player_record.h"
+#include "data/field_actions.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 
 namespace game {
 
 namespace {
 
 constexpr uint32_t kNpcIconUpdate = 0x802B742C;
-constexpr icons::Look kNpcIconLook{kNpcIconList, kNpcIconImage, kNpcIconSize, -16, 26, 0x40};
+constexpr icons::Look kNpcIconLook{data::kNpcIconList, data::kNpcIconImage, kNpcIconSize, -16, 26, 0x40};
 // The encounter phase in which the NPC icon gives way.
 constexpr uint32_t kEncounterPhaseEnds = 4;
 
@@ -29,7 +30,8 @@ void sit_on_npc(guest::Rdram rdram, NpcIconRecord icon) {
 
 bool icon_must_end(guest::Rdram rdram, PlayerRecord player) {
   constexpr uint32_t kContactMask = PlayerRecord::kNpcContact | PlayerRecord::kMenuOpen;
-  return (player.flags() & kContactMask) != PlayerRecord::kNpcContact || encounter_phase(rdram) == kEncounterPhaseEnds ||
+  return (player.flags() & kContactMask) != PlayerRecord::kNpcContact ||
+         data::encounter_phase(rdram) == kEncounterPhaseEnds ||
          (player.flags2() & (PlayerRecord::kCarryPoseA | PlayerRecord::kSpinActive)) != 0 ||
          player.input_lock_count() != 0;
 }
@@ -48,9 +50,9 @@ void npc_icon_init(guest::Rdram rdram) {
   icon.phase() = kIconAppear;
   icon.scale() = 0.4f;
   icon.shade() = 255;
-  icon.yaw() = -icons::current_camera_yaw(rdram);
+  icon.yaw() = -current_camera_yaw(rdram);
   player.flags2() |= PlayerRecord::kNpcIconOn;
-  npc_icon_fn(rdram) = kNpcIconUpdate;
+  data::npc_icon_fn(rdram) = kNpcIconUpdate;
 }
 GUEST_FUNCTION(kNpcIconSection, 0x802B70B4, npc_icon_init)
 
@@ -58,10 +60,10 @@ void appendGfx_npc_icon(guest::Rdram rdram) {
   if ((player_record(rdram).flags2() & PlayerRecord::kNpcIconOn) == 0)
     return;
   const NpcIconRecord icon = npc_icon_record(rdram);
-  const icons::Place place{icon.x(), icon.y(), icon.z(), icon.yaw() - icons::current_camera_yaw(rdram), icon.scale()};
+  const icons::Place place{icon.x(), icon.y(), icon.z(), icon.yaw() - current_camera_yaw(rdram), icon.scale()};
   icons::append_icon(rdram, place, kNpcIconLook, [&] {
     icons::shade_effect(rdram, icon.shade(), 0x440);
-    return kNpcIconPalette;
+    return data::kNpcIconPalette;
   });
 }
 GUEST_FUNCTION(kNpcIconSection, 0x802B71C8, appendGfx_npc_icon)
@@ -75,8 +77,8 @@ void npc_icon_update(guest::Rdram rdram) {
   switch (icon.phase()) {
     case kIconAppear:
       icon.yaw() = 0.0f;
-      icon.scale() = static_cast<float>(static_cast<double>(icon.scale()) + npc_icon_growth(rdram));
-      if (static_cast<double>(icon.scale()) >= npc_icon_full_scale(rdram)) {
+      icon.scale() = static_cast<float>(static_cast<double>(icon.scale()) + data::npc_icon_growth(rdram));
+      if (static_cast<double>(icon.scale()) >= data::npc_icon_full_scale(rdram)) {
         icon.scale() = 0.55f;
         icon.phase() = kIconHold;
         icon.hold_frames() = 12;
@@ -96,7 +98,7 @@ void npc_icon_update(guest::Rdram rdram) {
       icon.yaw() = icons::spin(icon.yaw(), 25.0f);
       if (icons::edge_on(icon.yaw())) {
         player.flags2() &= ~PlayerRecord::kNpcIconOn;
-        npc_icon_fn(rdram) = 0;
+        data::npc_icon_fn(rdram) = 0;
         player.encounter_npc() = 0;
         return;
       }

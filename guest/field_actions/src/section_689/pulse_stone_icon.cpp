@@ -5,15 +5,18 @@
 #include "field_actions/pulse_and_spy_icons.h"
 
 #include "../field_icon_common.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/field_actions.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "player_data/partner_action.h"
+#include "data/field_actions.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "guest/data.h"
+#include "player_movement/field_icons.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -22,7 +25,8 @@ namespace {
 constexpr uint32_t kPulseStoneUpdate = 0x802B74F0;
 // The stone's display list and 56 x 56 image, its palette and the palette of the blink.
 constexpr icons::Look kPulseStoneLook{0x802B7CA0, 0x802B7640, 56, -28, 46, 0};
-constexpr uint32_t kPulseStonePalette = 0x802B7C60, kPulseStoneBlinkPalette = 0x802B7C80;
+GUEST_DATA(kPulseIconSection, 0x802B7C60, kPulseStonePalette, guest::addr_t)
+GUEST_DATA(kPulseIconSection, 0x802B7C80, kPulseStoneBlinkPalette, guest::addr_t)
 constexpr int32_t kPulseBeepSound = 0x7D;
 constexpr int32_t kPulseBlinkFrames = 2;
 
@@ -66,7 +70,7 @@ void pulse_stone_icon_init(guest::Rdram rdram) {
   icon.y() = player.pos_y() + static_cast<float>(player.collision_height().get()) + 8.0f;
   icon.z() = player.pos_z();
   player.flags2() |= PlayerRecord::kPulseIconOn;
-  pulse_icon_fn(rdram) = kPulseStoneUpdate;
+  data::pulse_icon_fn(rdram) = kPulseStoneUpdate;
 }
 GUEST_FUNCTION(kPulseIconSection, 0x802B7140, pulse_stone_icon_init)
 
@@ -74,12 +78,12 @@ void appendGfx_pulse_stone_icon(guest::Rdram rdram) {
   if ((player_record(rdram).flags2() & PlayerRecord::kPulseIconOn) == 0)
     return;
   const PulseStoneIconRecord icon = pulse_stone_icon_record(rdram);
-  const icons::Place place{icon.x(), icon.y(), icon.z(), -icons::current_camera_yaw(rdram), icon.scale()};
+  const icons::Place place{icon.x(), icon.y(), icon.z(), -current_camera_yaw(rdram), icon.scale()};
   icons::append_icon(rdram, place, kPulseStoneLook, [&] {
     const auto d = static_cast<uint32_t>(pulse_distance_here(rdram));
     if (d >= static_cast<uint32_t>(kPulseMapReach)) {
       icon.pulse() = 0;
-      return kPulseStonePalette;
+      return data::kPulseStonePalette;
     }
     const int32_t period = 4 << d;
     icon.pulse() += 1;
@@ -87,7 +91,7 @@ void appendGfx_pulse_stone_icon(guest::Rdram rdram) {
       icon.pulse() = 0;
       call::sound_play_near_player(rdram, kPulseBeepSound, 0);
     }
-    return icon.pulse() < kPulseBlinkFrames ? kPulseStoneBlinkPalette : kPulseStonePalette;
+    return icon.pulse() < kPulseBlinkFrames ? data::kPulseStoneBlinkPalette : data::kPulseStonePalette;
   });
 }
 GUEST_FUNCTION(kPulseIconSection, 0x802B71D4, appendGfx_pulse_stone_icon)
@@ -97,7 +101,7 @@ void pulse_stone_icon_update(guest::Rdram rdram) {
   const PulseStoneIconRecord icon = pulse_stone_icon_record(rdram);
   pulse_stone_follow_head(icon, player);
   if (call::pulse_stone_icon_allowed(rdram) == 0) {
-    pulse_icon_fn(rdram) = 0;
+    data::pulse_icon_fn(rdram) = 0;
     player.flags2() &= ~PlayerRecord::kPulseIconOn;
     return;
   }

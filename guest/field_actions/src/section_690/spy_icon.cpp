@@ -5,11 +5,11 @@
 #include "field_actions/pulse_and_spy_icons.h"
 
 #include "../field_icon_common.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ bool spy_may_show(guest::Rdram rdram, PlayerRecord player) {
 
 void end_spy_icon(guest::Rdram rdram, PlayerRecord player) {
   player_contact(rdram).ispy_trigger() = 0;
-  ispy_icon_fn(rdram) = 0;
+  data::ispy_icon_fn(rdram) = 0;
   player.flags2() &= ~PlayerRecord::kSpyIconOn;
 }
 
@@ -45,7 +45,7 @@ void appendGfx_ispy_icon(guest::Rdram rdram) {
   if ((player_record(rdram).flags2() & PlayerRecord::kSpyIconOn) == 0)
     return;
   const SpyIconRecord icon = spy_icon_record(rdram);
-  const icons::Place place{icon.x(), icon.y(), icon.z(), -icons::current_camera_yaw(rdram), icon.scale()};
+  const icons::Place place{icon.x(), icon.y(), icon.z(), -current_camera_yaw(rdram), icon.scale()};
   icons::append_icon(rdram, place, kSpyLook, [&] {
     if (icon.age() < kSpyFadeAge)
       icon.frame() += 1;
@@ -64,7 +64,7 @@ void ispy_icon_init(guest::Rdram rdram) {
   icon.z() = player.pos_z();
   icon.alpha() = 255;
   player.flags2() |= PlayerRecord::kSpyIconOn;
-  ispy_icon_fn(rdram) = kSpyUpdate;
+  data::ispy_icon_fn(rdram) = kSpyUpdate;
 }
 GUEST_FUNCTION(kSpyIconSection, 0x802B72C0, ispy_icon_init)
 

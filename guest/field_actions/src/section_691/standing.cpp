@@ -4,7 +4,7 @@
 #include "calls/field_actions.h"
 #include "calls/player_movement.h"
 #include "field_actions/action_updates.h"
-#include "player_data/player_stats.h"
+#include "game_data/player_stats.h"
 
 namespace game {
 
@@ -68,9 +68,10 @@ void action_update_standing_alt(guest::Rdram rdram) {
     if (actions::disguised(player))
       call::player_set_disguise_anim(rdram, actions::disguise_anim(rdram, player, 0));
     else
-      call::player_set_anim(rdram, actions::alt_anim_set(rdram)
-                                       ? 0xC000Eu
-                                       : standing_alt_anims(rdram, game_status(rdram).second_character_look()).get());
+      call::player_set_anim(rdram,
+                            actions::alt_anim_set(rdram)
+                                ? 0xC000Eu
+                                : data::standing_alt_anims(rdram, game_status(rdram).second_character_look()).get());
   }
   if (!actions::disguised(player)) {
     const bool locked = (player.flags() & (PlayerRecord::kActionLocked | PlayerRecord::kInputLocked)) != 0;

@@ -6,8 +6,8 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "field_actions/action_updates.h"
+#include "game_data/player_stats.h"
 #include "player_data/abilities.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 
@@ -47,7 +47,7 @@ bool button_checks(guest::Rdram rdram, bool first) {
 }
 
 float facing_distance(guest::Rdram rdram, float angle) {
-  return std::fabs(static_cast<float>(sprite_facing_hold(rdram).get()) - angle);
+  return std::fabs(static_cast<float>(data::sprite_facing_hold(rdram).get()) - angle);
 }
 
 // A sharp turn waits for the latch: the first such frame only sets it.
@@ -139,7 +139,7 @@ void action_walking_set_alt_anim(guest::Rdram rdram) {
   }
   call::player_set_anim(rdram, actions::alt_anim_set(rdram)
                                    ? 0xD000Du
-                                   : walking_alt_anims(rdram, game_status(rdram).second_character_look()).get());
+                                   : data::walking_alt_anims(rdram, game_status(rdram).second_character_look()).get());
 }
 GUEST_FUNCTION(kWalkingSection, 0x802B6550, action_walking_set_alt_anim)
 
@@ -174,7 +174,7 @@ void action_update_running_alt(guest::Rdram rdram) {
       call::player_set_disguise_anim(rdram, actions::disguise_anim(rdram, player, 8));
     else
       call::player_set_anim(rdram, actions::alt_anim_set(rdram) ? 0xD000Du
-                                   : look != 0                  ? walking_alt_anims(rdram, look).get()
+                                   : look != 0                  ? data::walking_alt_anims(rdram, look).get()
                                                                 : 0xA0003u);
   }
   if (follow_timed_move(rdram, player, 4))

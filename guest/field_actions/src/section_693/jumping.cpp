@@ -9,9 +9,9 @@
 #include "calls/entities_models.h"
 #include "calls/field_actions.h"
 #include "calls/player_movement.h"
-#include "entities_models/entities.h"
 #include "field_actions/action_updates.h"
-#include "player_movement/collision_probes.h"
+#include "game_data/collision_probes.h"
+#include "game_data/entities.h"
 
 namespace game {
 
@@ -68,8 +68,8 @@ void action_update_launched(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::first_frame(player)) {
     const Entity entity = call::entity_lookup(rdram, player_contact(rdram).floor_collider());
-    guest::store<uint32_t>(rdram, launch_target_x.address, entity.field<uint32_t>(0x48));
-    guest::store<uint32_t>(rdram, launch_target_z.address, entity.field<uint32_t>(0x50));
+    guest::store<uint32_t>(rdram, data::launch_target_x.address, entity.field<uint32_t>(0x48));
+    guest::store<uint32_t>(rdram, data::launch_target_z.address, entity.field<uint32_t>(0x50));
     call::action_jump_begin(rdram);
     player.flags() |= PlayerRecord::kNoInputMove | PlayerRecord::kFlag80000;
     call::player_begin_input_lock(rdram);

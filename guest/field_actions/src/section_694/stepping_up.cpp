@@ -58,9 +58,10 @@ void action_stepping_up_set_alt_anim(guest::Rdram rdram) {
     call::player_set_disguise_anim(rdram, actions::disguise_anim(rdram, player, 4));
     return;
   }
-  call::player_set_anim(rdram, actions::alt_anim_set(rdram)
-                                   ? 0xD000Du
-                                   : stepping_up_alt_anims(rdram, game_status(rdram).second_character_look()).get());
+  call::player_set_anim(rdram,
+                        actions::alt_anim_set(rdram)
+                            ? 0xD000Du
+                            : data::stepping_up_alt_anims(rdram, game_status(rdram).second_character_look()).get());
 }
 GUEST_FUNCTION(kSteppingUpSection, 0x802B6198, action_stepping_up_set_alt_anim)
 

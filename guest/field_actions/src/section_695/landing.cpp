@@ -7,8 +7,8 @@
 #include "calls/audio_engine.h"
 #include "calls/field_actions.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
 #include "field_actions/action_updates.h"
+#include "game_data/collision.h"
 
 namespace game {
 

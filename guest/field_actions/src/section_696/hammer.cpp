@@ -14,12 +14,12 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
-#include "effects_maps/collision.h"
-#include "effects_maps/effect_spawn.h"
-#include "entities_models/entities.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/entities.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
-#include "player_data/player_stats.h"
-#include "player_movement/collision_probes.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ constexpr int32_t kBadgeHitSounds[7] = {0, 0x372, 0xF1, 0xDC, 0x2072, 0x2073, 0x
 
 // The camera-relative side of a heading: true for the half from 90 to 270.
 bool far_side(guest::Rdram rdram, float yaw) {
-  const float camera_yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   const float rel = call::wrap_angle_360(rdram, yaw + 90.0f - camera_yaw);
   return rel >= 90.0f && rel < 270.0f;
 }
@@ -111,7 +111,10 @@ struct ReachRule {
 };
 constexpr int32_t kNeverPasses = 1000;
 constexpr ReachRule kReachRules[] = {
-    {{21, 24}, 0}, {{22, 25}, 1}, {{23, 26}, 2}, {{36, 38}, kNeverPasses},
+    {{21, 24}, 0},
+    {{22, 25}, 1},
+    {{23, 26}, 2},
+    {{36, 38}, kNeverPasses},
 };
 constexpr int32_t kPassedKinds[] = {7, 8, 13};
 
@@ -166,7 +169,7 @@ void action_hammer_play_hit_fx(guest::Rdram rdram, int32_t collider) {
     style = 6;
   }
   call::launch_builtin_script_3i1f(rdram, 0, 2, 1, feel.shake);
-  effects::spawn_effect_1d(rdram, 0, x, y, z, static_cast<float>(count), style, 0, 12);
+  effects::spawn_effect_1d(rdram, 0, x, y, z, static_cast<float>(count), style, 0.0f, 12);
   const int32_t badges = call::is_ability_active(rdram, kHammerAbility);
   const int32_t sound = badges >= 1 && badges <= 6 ? kBadgeHitSounds[badges] : feel.hit_sound;
   call::sound_play_near_player(rdram, sound, 0);

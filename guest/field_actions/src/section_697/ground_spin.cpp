@@ -10,8 +10,8 @@
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
 #include "field_actions/spin_and_hazard_actions.h"
+#include "game_data/effect_spawn.h"
 #include "player_data/abilities.h"
 
 namespace game {
@@ -27,7 +27,7 @@ constexpr int32_t kLongSpinAbility = 0x27, kEffectAAbility = 0x28, kEffectBAbili
 constexpr float kMaxDashSpeed = 9.0f;
 
 float camera_relative(guest::Rdram rdram, PlayerRecord player) {
-  return call::wrap_angle_360(rdram, player.facing_heading() - cameras(rdram, current_camera_id(rdram)).yaw());
+  return call::wrap_angle_360(rdram, player.facing_heading() - cameras(rdram, data::current_camera_id(rdram)).yaw());
 }
 
 void set_dash_velocity(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) {
@@ -37,8 +37,8 @@ void set_dash_velocity(guest::Rdram rdram, PlayerRecord player, SpinStateRecord 
 }
 
 void first_frame(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) {
-  player.flags() = (player.flags() & ~(PlayerRecord::kActionChanged | PlayerRecord::kFlag80000)) |
-                   PlayerRecord::kSpinDraw;
+  player.flags() =
+      (player.flags() & ~(PlayerRecord::kActionChanged | PlayerRecord::kFlag80000)) | PlayerRecord::kSpinDraw;
   player.action_timer() = 0;
   player.action_substate() = kSpinning;
   spin.spin_countdown() = 0;
@@ -122,14 +122,14 @@ void first_frame(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) 
 void record_history(guest::Rdram rdram, PlayerRecord player) {
   const auto next = [](int32_t i) { return i + 1 >= kPositionHistoryEntries ? 0 : i + 1; };
   const int16_t angle = static_cast<int16_t>(static_cast<int32_t>(player.sprite_rotation().get()));
-  int32_t index = position_history_index(rdram);
-  position_history_angle(rdram, index) = angle;
+  int32_t index = data::position_history_index(rdram);
+  data::position_history_angle(rdram, index) = angle;
   index = next(index);
-  position_history_x(rdram, index) = static_cast<int32_t>(player.pos_x().get());
-  position_history_y(rdram, index) = static_cast<int32_t>(player.pos_y().get());
-  position_history_z(rdram, index) = static_cast<int32_t>(player.pos_z().get());
-  position_history_angle(rdram, index) = angle;
-  position_history_index(rdram) = next(index);
+  data::position_history_x(rdram, index) = static_cast<int32_t>(player.pos_x().get());
+  data::position_history_y(rdram, index) = static_cast<int32_t>(player.pos_y().get());
+  data::position_history_z(rdram, index) = static_cast<int32_t>(player.pos_z().get());
+  data::position_history_angle(rdram, index) = angle;
+  data::position_history_index(rdram) = next(index);
 }
 
 void end_spin_flags(PlayerRecord player) {
@@ -142,7 +142,7 @@ float dash(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) {
   const int32_t t = player.action_timer();
   if (t > spin.dash_frames()) {
     float factor = spin.dash_factor() - static_cast<float>(t - spin.dash_frames() - 1) * spin.decel_step();
-    if (spin_min_dash_factor(rdram) > factor)
+    if (data::spin_min_dash_factor(rdram) > factor)
       factor = 0.1f;
     if (spin.stick_magnitude() == 0.0f)
       factor = 0.0f;
@@ -150,7 +150,7 @@ float dash(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) {
     return factor;
   }
   const float factor = spin.stick_magnitude() == 0.0f ? 0.0f : spin.dash_factor().get();
-  spin.dash_speed() = std::min(static_cast<float>(spin.dash_speed() + spin_dash_gain(rdram)), kMaxDashSpeed);
+  spin.dash_speed() = std::min(static_cast<float>(spin.dash_speed() + data::spin_dash_gain(rdram)), kMaxDashSpeed);
   set_dash_velocity(rdram, player, spin);
   return factor;
 }

@@ -33,7 +33,7 @@ void first_frame(guest::Rdram rdram, PlayerRecord player) {
   call::player_begin_input_lock(rdram);
   player.flags() |= PlayerRecord::kActionInputLock;
   actions::mark_left_ground(rdram);
-  const float rel = call::wrap_angle_360(rdram, player.facing_heading() - cameras(rdram, current_camera_id(rdram)).yaw());
+  const float rel = call::wrap_angle_360(rdram, player.facing_heading() - cameras(rdram, data::current_camera_id(rdram)).yaw());
   player.spin_rate() = rel <= 180.0f ? 60.0f : -60.0f;
 }
 
@@ -145,11 +145,12 @@ void action_update_tornado_jump(guest::Rdram rdram) {
       rotation += 360.0f;
     player.sprite_rotation() = rotation;
   }
-  const int32_t index = position_history_index(rdram);
+  const int32_t index = data::position_history_index(rdram);
   if (player.jump_v0() <= 0.0f)
-    position_history_y(rdram, index) = static_cast<int32_t>(player.pos_y().get());
-  position_history_angle(rdram, index) = static_cast<int16_t>(static_cast<int32_t>(player.sprite_rotation().get()));
-  position_history_index(rdram) = index + 1 >= kPositionHistoryEntries ? 0 : index + 1;
+    data::position_history_y(rdram, index) = static_cast<int32_t>(player.pos_y().get());
+  data::position_history_angle(rdram, index) =
+      static_cast<int16_t>(static_cast<int32_t>(player.sprite_rotation().get()));
+  data::position_history_index(rdram) = index + 1 >= kPositionHistoryEntries ? 0 : index + 1;
   if (run_substate(rdram, player) && player.jump_v0() < 0.0f)
     air_spin::take_floor(rdram, call::action_tornado_jump_test_floor(rdram));
 }

@@ -98,7 +98,7 @@ Outcome run_substate(guest::Rdram rdram, PlayerRecord player) {
   switch (player.action_substate()) {
     case kRiseAndFlip:
       player.flip_rotation() = std::min(player.flip_rotation() + 40.0f, 360.0f);
-      rise(rdram, player, spin_jump_rise_slowdown(rdram), true);
+      rise(rdram, player, data::spin_jump_rise_slowdown(rdram), true);
       if (player.flip_rotation() == 360.0f && player.jump_v0() <= 0.0f) {
         player.action_timer() = 5;
         player.jump_v0() = 2.0f;
@@ -107,7 +107,7 @@ Outcome run_substate(guest::Rdram rdram, PlayerRecord player) {
       player_contact(rdram).ceiling_collider() = -1;
       return Outcome::kGoOn;
     case kHang:
-      rise(rdram, player, spin_jump_hang_slowdown(rdram), false);
+      rise(rdram, player, data::spin_jump_hang_slowdown(rdram), false);
       player.action_timer() -= 1;
       if (player.action_timer() == 0)
         player.action_substate() = kTurnOn;
@@ -115,7 +115,7 @@ Outcome run_substate(guest::Rdram rdram, PlayerRecord player) {
     case kTurnOn:
       player.pos_y() = move_vertically(rdram, 0.0f, floor_out);
       player.flip_rotation() = player.flip_rotation() + 45.0f;
-      if (player.flip_rotation() >= spin_jump_plunge_angle(rdram)) {
+      if (player.flip_rotation() >= data::spin_jump_plunge_angle(rdram)) {
         player.flip_rotation() = 0.0f;
         player.jump_v0() = -3.4744f;
         set_plunge_curve(player);

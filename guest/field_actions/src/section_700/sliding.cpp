@@ -12,9 +12,9 @@
 #include "calls/effects_maps.h"
 #include "calls/field_actions.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
 #include "field_actions/spin_and_hazard_actions.h"
-#include "player_movement/collision_probes.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
 
 namespace game {
 
@@ -30,8 +30,16 @@ struct SlideParamsRecord : guest::Record<SlideParamsRecord, 0x20> {
   GUEST_ARRAY(float, hop, 0x10, 4);
 };
 
-enum : int8_t { kSliding = 0, kBraking = 1, kHop = 2, kFalling = 3, kTouchDown = 4, kGettingUp = 5, kPause = 6,
-                kStop = 7 };
+enum : int8_t {
+  kSliding = 0,
+  kBraking = 1,
+  kHop = 2,
+  kFalling = 3,
+  kTouchDown = 4,
+  kGettingUp = 5,
+  kPause = 6,
+  kStop = 7
+};
 
 constexpr uint32_t kSlideSurface = 5;
 constexpr int32_t kSlideSound = 0x167, kStopSound = 0x172;
@@ -55,7 +63,7 @@ FloorHit probe_floor(guest::Rdram rdram, PlayerRecord player, float length) {
 }
 
 void brake(guest::Rdram rdram, PlayerRecord player) {
-  player.speed() = std::max(player.speed() + slide_brake(rdram), 0.0f);
+  player.speed() = std::max(player.speed() + data::slide_brake(rdram), 0.0f);
 }
 
 // A third of the speed off; true when that stops the player.
@@ -81,22 +89,23 @@ void hop(guest::Rdram rdram, PlayerRecord player) {
 }
 
 void slide(guest::Rdram rdram, PlayerRecord player) {
-  slide_accel(rdram) = std::min(static_cast<float>(slide_accel(rdram) + slide_accel_gain(rdram)), slide_accel_max(rdram).get());
-  player.speed() = std::min(player.speed() + slide_accel(rdram), slide_speed_max(rdram).get());
+  data::slide_accel(rdram) = std::min(static_cast<float>(data::slide_accel(rdram) + data::slide_accel_gain(rdram)),
+                                      data::slide_accel_max(rdram).get());
+  player.speed() = std::min(player.speed() + data::slide_accel(rdram), data::slide_speed_max(rdram).get());
   const FloorHit floor = probe_floor(rdram, player, 100.0f);
-  slide_prev_tilt(rdram) = slide_tilt(rdram).get();
-  slide_tilt(rdram) = floor.tilt_z;
+  data::slide_prev_tilt(rdram) = data::slide_tilt(rdram).get();
+  data::slide_tilt(rdram) = floor.tilt_z;
   if (floor.collider >= 0 && (call::collider_flags_of(rdram, floor.collider) & 0xFF) == kSlideSurface) {
     player_contact(rdram).floor_collider() = static_cast<int16_t>(floor.collider);
-    slide_slope(rdram) = 180.0f + floor.tilt_z;
+    data::slide_slope(rdram) = 180.0f + floor.tilt_z;
     player.pos_y() = floor.y;
     return;
   }
-  const bool abrupt = floor.collider < 0 || std::fabs(slide_prev_tilt(rdram) - slide_tilt(rdram)) >= 50.0f;
+  const bool abrupt = floor.collider < 0 || std::fabs(data::slide_prev_tilt(rdram) - data::slide_tilt(rdram)) >= 50.0f;
   player.action_substate() = abrupt ? kHop : kBraking;
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(8);
-  call::sincos_radians(rdram, degrees_to_radians(slide_slope(rdram)), out, out + 4);
+  call::sincos_radians(rdram, degrees_to_radians(data::slide_slope(rdram)), out, out + 4);
   const float tangent = guest::load<float>(rdram, out) / guest::load<float>(rdram, out + 4);
   player.pos_y() = player.pos_y() + std::fabs(tangent * player.speed());
   snd_cancel_effect(rdram, kSlideSound);
@@ -119,9 +128,9 @@ void action_sliding_load_params(guest::Rdram rdram) {
   player.jump_v2() = params.hop(2).get();
   player.jump_v3() = params.hop(3).get();
   player.move_heading() = params.heading().get();
-  slide_accel_max(rdram) = params.accel_max().get();
-  slide_brake(rdram) = params.brake().get();
-  slide_speed_max(rdram) = params.speed_max().get();
+  data::slide_accel_max(rdram) = params.accel_max().get();
+  data::slide_brake(rdram) = params.brake().get();
+  data::slide_speed_max(rdram) = params.speed_max().get();
 }
 GUEST_FUNCTION(kSlidingSection, 0x802B6000, action_sliding_load_params)
 
@@ -134,10 +143,10 @@ void action_update_sliding(guest::Rdram rdram) {
     player.speed() = 0.0f;
     player.flags2() |= PlayerRecord::kFlag2_04;
     call::action_sliding_load_params(rdram);
-    slide_accel(rdram) = 0.0f;
-    slide_slope(rdram) = 0.0f;
-    slide_prev_tilt(rdram) = 0.0f;
-    slide_tilt(rdram) = 0.0f;
+    data::slide_accel(rdram) = 0.0f;
+    data::slide_slope(rdram) = 0.0f;
+    data::slide_prev_tilt(rdram) = 0.0f;
+    data::slide_tilt(rdram) = 0.0f;
     call::player_set_anim(rdram, 0x1000A);
     call::sound_play_near_player(rdram, kSlideSound, 0);
     cameras(rdram, 0).mode_control() |= kCameraHoldVerticalFollow;
@@ -163,7 +172,7 @@ void action_update_sliding(guest::Rdram rdram) {
         hop(rdram, player);
         return;
       }
-      if (lose_a_third(player, slide_brake_stop(rdram))) {
+      if (lose_a_third(player, data::slide_brake_stop(rdram))) {
         call::sound_play_near_player(rdram, kStopSound, 0);
         call::player_set_anim_held(rdram, 0x10031);
         player.action_substate() = kPause;
@@ -183,7 +192,7 @@ void action_update_sliding(guest::Rdram rdram) {
       const float v = call::player_integrate_vertical(rdram);
       player.pos_y() = call::player_test_vertical_move(rdram, v, floor);
       if (guest::load<int32_t>(rdram, floor) >= 0) {
-        slide_brake(rdram) = -1.0f;
+        data::slide_brake(rdram) = -1.0f;
         call::player_set_anim_held(rdram, 0x80003);
         call::sound_play_near_player(rdram, 0x162, 0);
         player.action_substate() = kTouchDown;
@@ -211,7 +220,7 @@ void action_update_sliding(guest::Rdram rdram) {
         player.action_substate() = kStop;
       return;
     case kStop:
-      if (lose_a_third(player, slide_final_stop(rdram))) {
+      if (lose_a_third(player, data::slide_final_stop(rdram))) {
         player.speed() = 0.0f;
         call::player_change_action(rdram, kActionStanding);
       }

@@ -3,13 +3,13 @@
 // in the landing state, blinking.
 
 #include "../action_common.h"
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "field_actions/spin_and_hazard_actions.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
+#include "game_data/display_list.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 
 namespace game {
 
@@ -34,16 +34,16 @@ void action_update_hazard_knockback(guest::Rdram rdram) {
     player.jump_v3() = -0.0987f;
     cameras(rdram, 0).mode_control() |= kCameraHoldVerticalFollow;
     const float safe_x = player.safe_pos_x(), safe_z = player.safe_pos_z();
-    knockback_yaw(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), safe_x, safe_z);
+    data::knockback_yaw(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), safe_x, safe_z);
     player.speed() = call::distance_to_player(rdram, safe_x, safe_z) / 18.0f;
     call::player_lose_hp(rdram, 1);
     call::status_bar_show_timed(rdram);
-    game_flags(rdram) |= kHazardActionFlag;
+    data::game_flags(rdram) |= kHazardActionFlag;
   }
   {
     guest::Frame frame(rdram);
     const guest::addr_t out = frame.bytes(8);
-    call::sincos_radians(rdram, degrees_to_radians(knockback_yaw(rdram)), out, out + 4);
+    call::sincos_radians(rdram, degrees_to_radians(data::knockback_yaw(rdram)), out, out + 4);
     const float sine = guest::load<float>(rdram, out), cosine = guest::load<float>(rdram, out + 4);
     float step = player.speed();
     if ((player.flags() & PlayerRecord::kEncounterSlowdown) != 0)
@@ -72,7 +72,7 @@ void action_update_hazard_knockback(guest::Rdram rdram) {
   player.blink_timer() = 60;
   player.hazard_kind() = 0;
   player.flags() &= ~PlayerRecord::kHazardRefused;
-  game_flags(rdram) &= ~kHazardActionFlag;
+  data::game_flags(rdram) &= ~kHazardActionFlag;
 }
 GUEST_FUNCTION(kHazardKnockbackSection, 0x802B6000, action_update_hazard_knockback)
 

@@ -5,16 +5,16 @@
 
 #include "../action_common.h"
 #include "audio_engine/audio_engine.h"
-#include "boot_core/display_list.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
-#include "effects_maps/effect_spawn.h"
 #include "field_actions/spin_and_hazard_actions.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 #include "script_api/builtin_scripts.h"
 #include "script_api/collider_natives.h"
 
@@ -46,7 +46,7 @@ void trail(guest::Rdram rdram, PlayerRecord player) {
 
 void aim(guest::Rdram rdram, PlayerRecord player) {
   const float safe_x = player.safe_pos_x(), safe_z = player.safe_pos_z();
-  lava_travel_yaw(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), safe_x, safe_z);
+  data::lava_travel_yaw(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), safe_x, safe_z);
 }
 
 // Counts down; true on the frame the timer reaches `end`.
@@ -57,7 +57,7 @@ bool count_down(PlayerRecord player, int16_t end) {
 
 void fly_over(guest::Rdram rdram, PlayerRecord player) {
   aim(rdram, player);
-  const float radians = degrees_to_radians(lava_travel_yaw(rdram));
+  const float radians = degrees_to_radians(data::lava_travel_yaw(rdram));
   const float target_x = player.safe_pos_x(), target_z = player.safe_pos_z();
   const float dx = player.speed() * call::sine_radians(rdram, radians);
   player.pos_x() = player.pos_x() + dx;
@@ -93,7 +93,7 @@ void run_substate(guest::Rdram rdram, PlayerRecord player) {
       player.flags() |= PlayerRecord::kJumping;
       player.jump_v0() = 20.0f;
       player.jump_v2() = 250.0f;
-      player.jump_v3() = lava_entry_y(rdram).get();
+      player.jump_v3() = data::lava_entry_y(rdram).get();
       player.jump_start_x() = player.pos_x().get();
       player.jump_start_z() = player.pos_z().get();
       player.jump_start_y() = player.pos_y().get();
@@ -107,12 +107,12 @@ void run_substate(guest::Rdram rdram, PlayerRecord player) {
         player.action_substate() = kChooseTarget;
         return;
       }
-      const float step = 16.0f * call::sine_radians(rdram, degrees_to_radians(lava_rise_angle(rdram)));
-      lava_rise_step(rdram) = std::max(step, -1.0f);
-      player.pos_y() = player.pos_y() + lava_rise_step(rdram);
-      lava_rise_angle(rdram) = lava_rise_angle(rdram) + 3.0f;
-      if (lava_rise_angle(rdram) > 180.0f) {
-        lava_rise_angle(rdram) = 180.0f;
+      const float step = 16.0f * call::sine_radians(rdram, degrees_to_radians(data::lava_rise_angle(rdram)));
+      data::lava_rise_step(rdram) = std::max(step, -1.0f);
+      player.pos_y() = player.pos_y() + data::lava_rise_step(rdram);
+      data::lava_rise_angle(rdram) = data::lava_rise_angle(rdram) + 3.0f;
+      if (data::lava_rise_angle(rdram) > 180.0f) {
+        data::lava_rise_angle(rdram) = 180.0f;
         player.action_substate() = kChooseTarget;
       }
       return;
@@ -174,7 +174,7 @@ void run_substate(guest::Rdram rdram, PlayerRecord player) {
       if (count_down(player, 0)) {
         call::player_change_action(rdram, kActionLanding);
         player.flags() &= ~PlayerRecord::kNoInputMove;
-        game_flags(rdram) &= ~kHazardActionFlag;
+        data::game_flags(rdram) &= ~kHazardActionFlag;
       }
       return;
     case kWaitThenRise:
@@ -206,13 +206,13 @@ void action_update_hit_lava(guest::Rdram rdram) {
       player.action_substate() = kLaunch;
     }
     player.speed() = 0.0f;
-    lava_rise_step(rdram) = 0.0f;
-    lava_entry_y(rdram) = player.pos_y().get();
+    data::lava_rise_step(rdram) = 0.0f;
+    data::lava_entry_y(rdram) = player.pos_y().get();
     cameras(rdram, 0).mode_control() |= kCameraHoldVerticalFollow | kCameraHoldHeights;
-    lava_rise_angle(rdram) = 90.0f;
+    data::lava_rise_angle(rdram) = 90.0f;
     call::player_lose_hp(rdram, 1);
     call::status_bar_show_timed(rdram);
-    game_flags(rdram) |= kHazardActionFlag;
+    data::game_flags(rdram) |= kHazardActionFlag;
     call::sound_play_near_player(rdram, 0xE8, 0);
   }
   run_substate(rdram, player);

@@ -33,10 +33,10 @@ void action_update_bounce_to_safe_pos(guest::Rdram rdram) {
     actions::mark_left_ground(rdram);
     const float safe_x = static_cast<float>(player.safe_pos_x().get());
     const float safe_z = static_cast<float>(player.safe_pos_z().get());
-    bounce_heading(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), safe_x, safe_z);
+    data::bounce_heading(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), safe_x, safe_z);
     player.speed() = call::distance_to_player(rdram, safe_x, safe_z) / kBounceFrames;
   }
-  const actions::SinCos direction = actions::sincos_of_degrees(rdram, bounce_heading(rdram));
+  const actions::SinCos direction = actions::sincos_of_degrees(rdram, data::bounce_heading(rdram));
   float step = player.speed();
   if ((player.flags() & PlayerRecord::kEncounterSlowdown) != 0)
     step *= 0.5f;

@@ -5,14 +5,14 @@
 
 #include "../action_common.h"
 #include "../degree_trig.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
 #include "field_actions/action_updates.h"
+#include "game_data/collision_probes.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/partner_overlays.h"
 #include "guest/call.h"
-#include "partners/partner_overlays.h"
-#include "player_data/partner_action.h"
-#include "player_movement/collision_probes.h"
 
 namespace game {
 
@@ -31,9 +31,8 @@ constexpr float kSlideEndSlope = 60.0f, kSlideEndSlopeSteepArea = 30.0f;
 constexpr int16_t kSteepSlideArea = 10;
 
 constexpr int16_t kShortPauseFrames = 5, kContactHitFrames = 30, kFaceStickFrames = 5, kFixedPoseFrames = 30;
-constexpr uint32_t kHurtAnim = 0x10017, kHoldPoseAnim = 0x1001F, kFaceStickSideAnim = 0x80020,
-                   kFaceStickAnim = 0x60004, kFixedPoseAnim = 0x80007, kAltFixedPoseAnim = 0xC0000,
-                   kAltFixedPoseEndAnim = 0xA0001;
+constexpr uint32_t kHurtAnim = 0x10017, kHoldPoseAnim = 0x1001F, kFaceStickSideAnim = 0x80020, kFaceStickAnim = 0x60004,
+                   kFixedPoseAnim = 0x80007, kAltFixedPoseAnim = 0xC0000, kAltFixedPoseEndAnim = 0xA0001;
 constexpr uint32_t kDisguiseStanding = 0x00, kDisguiseFixedPose = 0x0C;
 
 void entry_resets(PlayerRecord player) {
@@ -54,11 +53,11 @@ bool raise_small(float& component, double threshold) {
 }
 
 void slide(guest::Rdram rdram, PlayerRecord player) {
-  const float k = actions::sincos_of_degrees(rdram, player_floor_slope(rdram)).sine * kSlideScale;
-  const actions::SinCos direction = actions::sincos_of_degrees(rdram, slope_slide_heading(rdram));
+  const float k = actions::sincos_of_degrees(rdram, data::player_floor_slope(rdram)).sine * kSlideScale;
+  const actions::SinCos direction = actions::sincos_of_degrees(rdram, data::slope_slide_heading(rdram));
   float dx = direction.sine * k, dz = direction.cosine * k;
-  const double z_threshold = raise_small(dx, slope_slide_min_step(rdram)) ? slope_slide_min_step_z(rdram)
-                                                                           : slope_slide_min_step(rdram);
+  const double z_threshold = raise_small(dx, data::slope_slide_min_step(rdram)) ? data::slope_slide_min_step_z(rdram)
+                                                                                : data::slope_slide_min_step(rdram);
   raise_small(dz, z_threshold);
   player.pos_x() += dx;
   player.pos_z() -= dz;
@@ -72,7 +71,7 @@ void slide(guest::Rdram rdram, PlayerRecord player) {
                                       out + 28) >= 0)
     player.pos_y() = guest::load<float>(rdram, out + 4);
   const float limit = game_status(rdram).area() == kSteepSlideArea ? kSlideEndSlopeSteepArea : kSlideEndSlope;
-  if (limit > player_floor_slope(rdram)) {
+  if (limit > data::player_floor_slope(rdram)) {
     call::player_change_action(rdram, kActionFalling);
     call::player_init_jump_integrator(rdram);
   }
@@ -112,7 +111,7 @@ void action_update_slope_slide(guest::Rdram rdram) {
   if (actions::first_frame(player)) {
     player.flags() &= kEntryMask;
     entry_resets(player);
-    slope_slide_heading(rdram) = player_floor_yaw(rdram);
+    data::slope_slide_heading(rdram) = data::player_floor_yaw(rdram);
   }
   const int8_t phase = player.action_substate();
   if (phase == 0)

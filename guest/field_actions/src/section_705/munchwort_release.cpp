@@ -6,12 +6,12 @@
 
 #include "../action_common.h"
 #include "../camera_follow.h"
-#include "boot_core/display_list.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
 #include "entity_kinds/block_content.h"
 #include "field_actions/action_updates.h"
+#include "game_data/display_list.h"
 
 namespace game {
 
@@ -25,10 +25,10 @@ constexpr uint32_t kThrowAnim = 0x1002E, kLandingAnim = 0x80003, kRecoveryAnim =
 constexpr int32_t kLandingSound = 0x162;
 
 void throw_step(guest::Rdram rdram, PlayerRecord player) {
-  player.pos_y() += munchwort_velocity(rdram);
-  munchwort_velocity(rdram) -= munchwort_gravity(rdram);
-  call::move_point_by_heading(rdram, player.pos_x().address(), player.pos_z().address(), munchwort_step(rdram),
-                              munchwort_heading(rdram));
+  player.pos_y() += data::munchwort_velocity(rdram);
+  data::munchwort_velocity(rdram) -= data::munchwort_gravity(rdram);
+  call::move_point_by_heading(rdram, player.pos_x().address(), player.pos_z().address(), data::munchwort_step(rdram),
+                              data::munchwort_heading(rdram));
 }
 
 }  // namespace
@@ -38,23 +38,23 @@ void action_update_use_munchwort(guest::Rdram rdram) {
   if (actions::first_frame(player)) {
     player.flags() &= ~PlayerRecord::kActionChanged;
     player.action_substate() = kStart;
-    game_flags(rdram) |= kGameFlagKindHolds;
+    data::game_flags(rdram) |= kGameFlagKindHolds;
     call::player_begin_action_lock(rdram);
     call::player_begin_input_lock(rdram);
   }
   switch (player.action_substate()) {
     case kStart:
       call::player_set_anim(rdram, kThrowAnim);
-      munchwort_velocity(rdram) = kThrowVelocity;
-      munchwort_step(rdram) = kThrowStep;
-      munchwort_gravity(rdram) = kThrowGravity;
-      munchwort_heading(rdram) = player.facing_heading().get();
+      data::munchwort_velocity(rdram) = kThrowVelocity;
+      data::munchwort_step(rdram) = kThrowStep;
+      data::munchwort_gravity(rdram) = kThrowGravity;
+      data::munchwort_heading(rdram) = player.facing_heading().get();
       player.action_substate() = kRising;
       break;
     case kRising:
       throw_step(rdram, player);
       actions::camera_target_to_player(rdram, player);
-      if (munchwort_velocity(rdram) <= 0.0f)
+      if (data::munchwort_velocity(rdram) <= 0.0f)
         player.action_substate() = kFalling;
       break;
     case kFalling: {
@@ -62,7 +62,7 @@ void action_update_use_munchwort(guest::Rdram rdram) {
       actions::camera_target_to_player(rdram, player);
       guest::Frame frame(rdram);
       const guest::addr_t collider = frame.bytes(4);
-      const float y = call::player_test_vertical_move(rdram, munchwort_velocity(rdram), collider);
+      const float y = call::player_test_vertical_move(rdram, data::munchwort_velocity(rdram), collider);
       if (guest::load<int32_t>(rdram, collider) >= 0) {
         call::sound_play_near_player(rdram, kLandingSound, 0);
         call::player_set_anim_held(rdram, kLandingAnim);
@@ -86,7 +86,7 @@ void action_update_use_munchwort(guest::Rdram rdram) {
       call::player_end_action_lock(rdram);
       call::player_end_input_lock(rdram);
       call::player_change_action(rdram, kActionStanding);
-      game_flags(rdram) &= ~kGameFlagKindHolds;
+      data::game_flags(rdram) &= ~kGameFlagKindHolds;
       break;
     default:
       break;

@@ -10,18 +10,18 @@
 #include "../action_common.h"
 #include "../camera_follow.h"
 #include "../degree_trig.h"
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/field_actions.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
 #include "entity_kinds/block_content.h"
 #include "entity_kinds/spinning_flower.h"
 #include "field_actions/action_updates.h"
-#include "player_movement/collision_probes.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/display_list.h"
+#include "game_data/entities.h"
 
 namespace game {
 
@@ -40,8 +40,7 @@ enum FlowerPhase : int8_t {
 constexpr uint32_t kLaunchButton = 0x2000;
 constexpr uint32_t kRideAnim = 0x1002B, kLaunchAnim = 0x10007;
 constexpr float kHoverSpinStep = 1.0f, kHoverSpinMax = 20.0f, kChargeSpinStep = 2.0f, kLaunchSpinMax = 45.0f;
-constexpr float kBobStep = 8.0f, kBobHeight = 4.0f, kCentreRadius = 4.0f, kStickScale = 0.03125f,
-                kMinStickStep = 0.1f;
+constexpr float kBobStep = 8.0f, kBobHeight = 4.0f, kCentreRadius = 4.0f, kStickScale = 0.03125f, kMinStickStep = 0.1f;
 constexpr int16_t kRiseFrames = 10, kLeaveFrames = 20, kChargeFrames = 30, kFlightFrames = 64, kShortClimbFrames = 20;
 constexpr float kDropStartSpeed = 1.6f, kDriftStartSpeed = 3.0f, kDriftAngleOffset = 60.0f;
 constexpr float kFlowerLiftStep = 2.0f, kFlowerMaxLift = 45.0f, kTargetReach = 40.0f;
@@ -53,54 +52,55 @@ uint32_t ride_suppressed(PlayerRecord player) {
 }
 
 void spin_by(guest::Rdram rdram, PlayerRecord player, float step, float max) {
-  float spin = flower_spin(rdram) + step;
+  float spin = data::flower_spin(rdram) + step;
   if (spin >= max)
     spin = max;
-  flower_spin(rdram) = spin;
+  data::flower_spin(rdram) = spin;
   player.sprite_rotation() = call::wrap_angle_360(rdram, player.sprite_rotation() + spin);
 }
 
 void bob(guest::Rdram rdram, PlayerRecord player) {
-  flower_bob_phase(rdram) += kBobStep;
-  player.pos_y() = flower_base_height(rdram) +
-                   kBobHeight * actions::sine_of_degrees(rdram, call::wrap_angle_360(rdram, flower_bob_phase(rdram)));
+  data::flower_bob_phase(rdram) += kBobStep;
+  player.pos_y() =
+      data::flower_base_height(rdram) +
+      kBobHeight * actions::sine_of_degrees(rdram, call::wrap_angle_360(rdram, data::flower_bob_phase(rdram)));
 }
 
 // Draws the player toward the flower's centre, one unit a frame.
 void orbit_placement(guest::Rdram rdram, PlayerRecord player) {
-  const Entity flower = call::entity_lookup(rdram, flower_index(rdram));
+  const Entity flower = call::entity_lookup(rdram, data::flower_index(rdram));
   const float ex = flower.pos().x(), ez = flower.pos().z();
   float d = call::planar_distance(rdram, ex, ez, player.pos_x(), player.pos_z());
-  flower_orbit_angle(rdram) = call::angle_to_point(rdram, ex, ez, player.pos_x(), player.pos_z());
+  data::flower_orbit_angle(rdram) = call::angle_to_point(rdram, ex, ez, player.pos_x(), player.pos_z());
   if (d > kCentreRadius)
     d -= 1.0f;
-  const actions::SinCos around = actions::sincos_of_degrees(rdram, flower_orbit_angle(rdram));
+  const actions::SinCos around = actions::sincos_of_degrees(rdram, data::flower_orbit_angle(rdram));
   player.pos_x() = ex + d * around.sine;
   player.pos_z() = ez - d * around.cosine;
 }
 
 void raise_lift(guest::Rdram rdram, float climb_scale, PlayerRecord player) {
-  float lift = flower_lift(rdram) + kFlowerLiftStep;
+  float lift = data::flower_lift(rdram) + kFlowerLiftStep;
   if (lift > kFlowerMaxLift)
     lift = kFlowerMaxLift;
-  flower_lift(rdram) = lift;
+  data::flower_lift(rdram) = lift;
   player.pos_y() += climb_scale * actions::sine_of_degrees(rdram, lift);
 }
 
 void end_ride_flags(guest::Rdram rdram) {
   call::partner_resume_following(rdram);
-  game_flags(rdram) &= ~kGameFlagKindHolds;
+  data::game_flags(rdram) &= ~kGameFlagKindHolds;
 }
 
 void hover(guest::Rdram rdram, PlayerRecord player) {
   spin_by(rdram, player, kHoverSpinStep, kHoverSpinMax);
-  game_flags(rdram) |= kGameFlagKindHolds;
+  data::game_flags(rdram) |= kGameFlagKindHolds;
   if (player.action_timer() < kRiseFrames) {
-    flower_base_height(rdram) += 1.0f;
+    data::flower_base_height(rdram) += 1.0f;
     player.action_timer() += 1;
   }
   bob(rdram, player);
-  if (flower_index(rdram) >= 0)
+  if (data::flower_index(rdram) >= 0)
     orbit_placement(rdram, player);
   const actions::Stick stick = [&] {
     guest::Frame frame(rdram);
@@ -110,7 +110,7 @@ void hover(guest::Rdram rdram, PlayerRecord player) {
   }();
   if (stick.magnitude != 0.0f) {
     float step = stick.magnitude * kStickScale;
-    if (step < flower_min_stick_step(rdram))
+    if (step < data::flower_min_stick_step(rdram))
       step = kMinStickStep;
     const actions::SinCos push = actions::sincos_of_degrees(rdram, stick.angle);
     player.pos_x() += push.sine * step;
@@ -120,45 +120,47 @@ void hover(guest::Rdram rdram, PlayerRecord player) {
   const int32_t floor = call::spinning_flower_probe_floor(rdram);
   if (floor < 0 || (floor & kEntityColliderBit) == 0) {
     player.action_timer() = kLeaveFrames;
-    flower_bob_phase(rdram) = 0.0f;
-    flower_base_height(rdram) = player.pos_y().get();
+    data::flower_bob_phase(rdram) = 0.0f;
+    data::flower_base_height(rdram) = player.pos_y().get();
     player.action_substate() += 1;
-    flower_drop_speed(rdram) = kDropStartSpeed;
+    data::flower_drop_speed(rdram) = kDropStartSpeed;
     player.flags() |= PlayerRecord::kNoInputMove;
   }
   if ((game_status(rdram).buttons_pressed(0) & kLaunchButton) != 0 && ride_suppressed(player) == 0) {
     call::player_set_anim_held(rdram, kLaunchAnim);
     player.action_substate() = kCharge;
     player.action_timer() = kChargeFrames;
-    flower_lift(rdram) = 0.0f;
+    data::flower_lift(rdram) = 0.0f;
     player_contact(rdram).floor_collider() = -1;
     // Without a flower under the player at entry there is no command list to run.
-    if (flower_index(rdram) >= 0)
-      call::run_entity_commandlist(rdram, call::entity_lookup(rdram, flower_index(rdram)));
+    if (data::flower_index(rdram) >= 0)
+      call::run_entity_commandlist(rdram, call::entity_lookup(rdram, data::flower_index(rdram)));
   }
 }
 
 // Returns true when the player has landed and the state has ended.
 bool drop_off(guest::Rdram rdram, PlayerRecord player) {
-  float spin = flower_spin(rdram) - 1.0f;
-  game_flags(rdram) |= kGameFlagKindHolds;
+  float spin = data::flower_spin(rdram) - 1.0f;
+  data::game_flags(rdram) |= kGameFlagKindHolds;
   if (spin < 0.0f) {
     spin = 0.0f;
     player.flags() &= ~PlayerRecord::kParasolPose;
   }
-  flower_spin(rdram) = spin;
+  data::flower_spin(rdram) = spin;
   player.sprite_rotation() = call::wrap_angle_360(rdram, player.sprite_rotation() + spin);
-  const actions::SinCos drift = actions::sincos_of_degrees(rdram, flower_orbit_angle(rdram) - kDriftAngleOffset);
-  flower_drift_speed(rdram) = static_cast<float>(flower_drift_speed(rdram) + flower_drift_accel(rdram));
-  flower_step_x(rdram) = flower_drift_speed(rdram) * drift.sine;
-  flower_step_z(rdram) = -drift.cosine * flower_drift_speed(rdram);
-  flower_drop_speed(rdram) = static_cast<float>(flower_drop_speed(rdram) - flower_drop_gravity(rdram));
-  player.pos_x() += flower_step_x(rdram);
-  player.pos_z() += flower_step_z(rdram);
+  const actions::SinCos drift = actions::sincos_of_degrees(rdram, data::flower_orbit_angle(rdram) - kDriftAngleOffset);
+  data::flower_drift_speed(rdram) =
+      static_cast<float>(data::flower_drift_speed(rdram) + data::flower_drift_accel(rdram));
+  data::flower_step_x(rdram) = data::flower_drift_speed(rdram) * drift.sine;
+  data::flower_step_z(rdram) = -drift.cosine * data::flower_drift_speed(rdram);
+  data::flower_drop_speed(rdram) =
+      static_cast<float>(data::flower_drop_speed(rdram) - data::flower_drop_gravity(rdram));
+  player.pos_x() += data::flower_step_x(rdram);
+  player.pos_z() += data::flower_step_z(rdram);
   call::collision_lateral_probe_fan(rdram);
   guest::Frame frame(rdram);
   const guest::addr_t collider = frame.bytes(4);
-  player.pos_y() = call::player_test_vertical_move(rdram, flower_drop_speed(rdram), collider);
+  player.pos_y() = call::player_test_vertical_move(rdram, data::flower_drop_speed(rdram), collider);
   actions::camera_target_to_player(rdram, player);
   if (guest::load<int32_t>(rdram, collider) < 0)
     return false;
@@ -171,7 +173,7 @@ bool drop_off(guest::Rdram rdram, PlayerRecord player) {
 }
 
 void charge(guest::Rdram rdram, PlayerRecord player) {
-  if (flower_index(rdram) >= 0)
+  if (data::flower_index(rdram) >= 0)
     orbit_placement(rdram, player);
   bob(rdram, player);
   actions::camera_target_to_player(rdram, player);
@@ -196,10 +198,10 @@ void climb(guest::Rdram rdram, PlayerRecord player) {
     if (!(player.pos_y() > static_cast<float>(target.y() + kTargetHeightMargin)))
       return;
     player.action_substate() += 1;
-    flower_orbit_angle(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), tx, tz);
-    const actions::SinCos heading = actions::sincos_of_degrees(rdram, flower_orbit_angle(rdram));
-    flower_step_x(rdram) = static_cast<float>(static_cast<double>(d * heading.sine) * 0.015625);
-    flower_step_z(rdram) = static_cast<float>(static_cast<double>(-heading.cosine * d) * 0.015625);
+    data::flower_orbit_angle(rdram) = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), tx, tz);
+    const actions::SinCos heading = actions::sincos_of_degrees(rdram, data::flower_orbit_angle(rdram));
+    data::flower_step_x(rdram) = static_cast<float>(static_cast<double>(d * heading.sine) * 0.015625);
+    data::flower_step_z(rdram) = static_cast<float>(static_cast<double>(-heading.cosine * d) * 0.015625);
     player.action_timer() = kFlightFrames;
     return;
   }
@@ -212,16 +214,16 @@ void climb(guest::Rdram rdram, PlayerRecord player) {
 }
 
 void flight(guest::Rdram rdram, PlayerRecord player) {
-  player.sprite_rotation() = call::wrap_angle_360(rdram, player.sprite_rotation() + flower_spin(rdram));
+  player.sprite_rotation() = call::wrap_angle_360(rdram, player.sprite_rotation() + data::flower_spin(rdram));
   if (player.action_timer() != 0) {
     player.action_timer() -= 1;
-    const float before = flower_lift(rdram);
-    flower_lift(rdram) = before - 1.0f;
+    const float before = data::flower_lift(rdram);
+    data::flower_lift(rdram) = before - 1.0f;
     if (before < 0.0f)
-      flower_lift(rdram) = 0.0f;
-    player.pos_x() += flower_step_x(rdram);
-    player.pos_z() += flower_step_z(rdram);
-    player.pos_y() += 2.0f * actions::sine_of_degrees(rdram, flower_lift(rdram));
+      data::flower_lift(rdram) = 0.0f;
+    player.pos_x() += data::flower_step_x(rdram);
+    player.pos_z() += data::flower_step_z(rdram);
+    player.pos_y() += 2.0f * actions::sine_of_degrees(rdram, data::flower_lift(rdram));
   } else {
     player.action_substate() = kEnd;
   }
@@ -238,19 +240,19 @@ void end_ride(guest::Rdram rdram, PlayerRecord player) {
 
 void flower_entry(guest::Rdram rdram, PlayerRecord player) {
   player.flags() &= ~PlayerRecord::kActionChanged;
-  game_flags(rdram) |= kGameFlagKindHolds;
+  data::game_flags(rdram) |= kGameFlagKindHolds;
   call::partner_set_follow_mode_40(rdram);
   player.action_substate() = kHover;
   player.action_timer() = 0;
-  flower_spin(rdram) = 0.0f;
-  flower_bob_phase(rdram) = 0.0f;
-  flower_base_height(rdram) = player.pos_y().get();
-  flower_drift_speed(rdram) = kDriftStartSpeed;
+  data::flower_spin(rdram) = 0.0f;
+  data::flower_bob_phase(rdram) = 0.0f;
+  data::flower_base_height(rdram) = player.pos_y().get();
+  data::flower_drift_speed(rdram) = kDriftStartSpeed;
   call::player_begin_action_lock(rdram);
   call::player_begin_input_lock(rdram);
   player.flags() |= PlayerRecord::kParasolPose;
   const int32_t floor = player_contact(rdram).floor_collider();
-  flower_index(rdram) =
+  data::flower_index(rdram) =
       floor >= 0 && (floor & kEntityColliderBit) != 0 ? static_cast<int32_t>(floor & kEntityIndexMask) : -1;
   if (ride_suppressed(player) == 0)
     call::player_set_anim(rdram, kRideAnim);
@@ -300,8 +302,7 @@ int32_t spinning_flower_probe_floor(guest::Rdram rdram) {
   const guest::addr_t out = frame.bytes(8 * 4);
   const int16_t height = player.collision_height();
   guest::store<float>(rdram, out, player.pos_x());
-  guest::store<float>(rdram, out + 4,
-                      static_cast<float>(player.pos_y() + static_cast<double>(height) * 0.5));
+  guest::store<float>(rdram, out + 4, static_cast<float>(player.pos_y() + static_cast<double>(height) * 0.5));
   guest::store<float>(rdram, out + 8, player.pos_z());
   guest::store<float>(rdram, out + 12, static_cast<float>(height));
   return call::player_probe_floor_facing(rdram, player, out, out + 4, out + 8, out + 12, out + 16, out + 20, out + 24,

@@ -10,9 +10,9 @@
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "entities_models/entities.h"
 #include "field_actions/action_updates.h"
-#include "game_states/npc_record.h"
+#include "game_data/entities.h"
+#include "game_data/npc_record.h"
 #include "player_data/partner_npc.h"
 
 namespace game {
@@ -62,7 +62,7 @@ void whirl_step(guest::Rdram rdram, PlayerRecord player, WhirlBlock block, Entit
     block.lift() = kWhirlMaxLift;
   player.pos_y() += kClimbScale * climb;
   player.sprite_rotation() = call::wrap_angle_360(rdram, 360.0f - block.angle());
-  float speed = static_cast<float>(static_cast<double>(block.angular_speed()) + whirl_angular_accel(rdram));
+  float speed = static_cast<float>(static_cast<double>(block.angular_speed()) + data::whirl_angular_accel(rdram));
   if (speed > kMaxAngularSpeed)
     speed = kMaxAngularSpeed;
   block.angular_speed() = speed;
@@ -77,8 +77,8 @@ void whirl_step(guest::Rdram rdram, PlayerRecord player, WhirlBlock block, Entit
 
 void action_update_whirl_ride(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  const Entity entity(rdram, player_holding_entity(rdram));
-  const WhirlBlock block(rdram, whirl_block_pointer(rdram));
+  const Entity entity(rdram, data::player_holding_entity(rdram));
+  const WhirlBlock block(rdram, data::whirl_block_pointer(rdram));
   if (actions::first_frame(player))
     whirl_entry(rdram, player, block, entity);
   switch (player.action_substate()) {
@@ -87,7 +87,7 @@ void action_update_whirl_ride(guest::Rdram rdram) {
       break;
     case kRelease:
       call::player_hide_shadow(rdram);
-      call::npc_disable_shadow(rdram, NpcRecord(rdram, partner_npc(rdram)));
+      call::npc_disable_shadow(rdram, NpcRecord(rdram, data::partner_npc(rdram)));
       player.blink_timer() = kBlinkFrames;
       call::player_end_action_lock(rdram);
       call::player_end_input_lock(rdram);

@@ -17,8 +17,8 @@
 #include "calls/field_actions.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/npc_record.h"
 #include "player_movement/disguise.h"
 
 namespace game {
@@ -53,15 +53,19 @@ constexpr int16_t kParasolOwnHeight = 55, kParasolOwnWidth = 38;
 constexpr float kParasolSpinLimit = 50.0f, kParasolTargetReach = 100.0f, kParasolTargetCone = 30.0f;
 constexpr int32_t kParasolTrailStart = 15, kParasolTrailPlaced = 11;
 
-float parasol_camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
+float parasol_camera_yaw(guest::Rdram rdram) { return cameras(rdram, data::current_camera_id(rdram)).yaw(); }
 
-bool parasol_faces_back(PlayerRecord player) { return player.sprite_rotation() >= 90.0f && player.sprite_rotation() < 270.0f; }
+bool parasol_faces_back(PlayerRecord player) {
+  return player.sprite_rotation() >= 90.0f && player.sprite_rotation() < 270.0f;
+}
 
 // FACE: the heading follows the spinning sprite.
 float parasol_facing_of_sprite(guest::Rdram rdram, PlayerRecord player) {
   return call::wrap_angle_360(rdram, parasol_camera_yaw(rdram) - player.sprite_rotation() - 90.0f);
 }
-void parasol_face_sprite(guest::Rdram rdram, PlayerRecord player) { player.facing_heading() = parasol_facing_of_sprite(rdram, player); }
+void parasol_face_sprite(guest::Rdram rdram, PlayerRecord player) {
+  player.facing_heading() = parasol_facing_of_sprite(rdram, player);
+}
 
 // CROSS: this frame's spin step passed 270 degrees in the spin's direction.
 bool parasol_passes_270(ParasolBlock block, float before, float after) {
@@ -111,7 +115,9 @@ void parasol_end_state(guest::Rdram rdram) {
   call::player_end_action_lock(rdram);
 }
 
-NpcRecord parasol_disguise_npc(guest::Rdram rdram) { return call::npc_by_list_index(rdram, disguise_npc_index(rdram)); }
+NpcRecord parasol_disguise_npc(guest::Rdram rdram) {
+  return call::npc_by_list_index(rdram, data::disguise_npc_index(rdram));
+}
 
 void parasol_start(guest::Rdram rdram, ParasolBlock block, PlayerRecord player) {
   player.flags() &= ~PlayerRecord::kActionChanged;
@@ -138,8 +144,12 @@ void parasol_start(guest::Rdram rdram, ParasolBlock block, PlayerRecord player) 
   }
 }
 
-float parasol_sine_deg(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees_to_radians(degrees)); }
-float parasol_cosine_deg(guest::Rdram rdram, float degrees) { return call::cosine_radians(rdram, degrees_to_radians(degrees)); }
+float parasol_sine_deg(guest::Rdram rdram, float degrees) {
+  return call::sine_radians(rdram, degrees_to_radians(degrees));
+}
+float parasol_cosine_deg(guest::Rdram rdram, float degrees) {
+  return call::cosine_radians(rdram, degrees_to_radians(degrees));
+}
 
 // The sparkle trail: placed beside the character at 11, moved on by 10 each odd count.
 void parasol_run_trail(guest::Rdram rdram, ParasolBlock block, PlayerRecord player) {
@@ -195,7 +205,8 @@ uint32_t parasol_find_target(guest::Rdram rdram) {
     status.character_flags() &= static_cast<uint8_t>(~kParasolStatusSkipSearch);
     return 0;
   }
-  const NpcRecord npc = call::npc_nearest_in_radius(rdram, player.pos_x(), player.pos_y(), player.pos_z(), kParasolTargetReach);
+  const NpcRecord npc =
+      call::npc_nearest_in_radius(rdram, player.pos_x(), player.pos_y(), player.pos_z(), kParasolTargetReach);
   if (npc.address() == 0)
     return 0;
   if (std::fabs(static_cast<double>(npc.pos().y() - player.pos_y())) - 1.0 > 0.0)
@@ -296,7 +307,8 @@ void action_update_parasol(guest::Rdram rdram) {
       call::parasol_spin_step(rdram);
       break;
     case kSpinDown:
-      if (parasol_spin_down(block, player, parasol_disguise_slowdown_up(rdram), parasol_disguise_slowdown_down(rdram))) {
+      if (parasol_spin_down(block, player, data::parasol_disguise_slowdown_up(rdram),
+                            data::parasol_disguise_slowdown_down(rdram))) {
         const NpcRecord npc = parasol_disguise_npc(rdram);
         npc.facing_side() = player.sprite_rotation() == 180.0f ? 1 : 0;
         const float y = parasol_facing_of_sprite(rdram, player);
@@ -331,17 +343,18 @@ void action_update_parasol(guest::Rdram rdram) {
         player.flags2() &= ~PlayerRecord::kDisguised;
         status.character_flags() &= static_cast<uint8_t>(~kParasolStatusDisguised);
         player.disguise() = 0;
-        call::delete_npc_by_index(rdram, disguise_npc_index(rdram));
+        call::delete_npc_by_index(rdram, data::disguise_npc_index(rdram));
         player.collision_height() = kParasolOwnHeight;
         player.collision_width() = kParasolOwnWidth;
       }
       break;
     }
     case kReturnSpinDown:
-      if (parasol_spin_down(block, player, parasol_return_slowdown_up(rdram), parasol_return_slowdown_down(rdram))) {
-        sprite_flip_side(rdram) = player.sprite_rotation() == 180.0f ? 1 : 0;
+      if (parasol_spin_down(block, player, data::parasol_return_slowdown_up(rdram),
+                            data::parasol_return_slowdown_down(rdram))) {
+        data::sprite_flip_side(rdram) = player.sprite_rotation() == 180.0f ? 1 : 0;
         const float y = parasol_facing_of_sprite(rdram, player);
-        sprite_facing_hold(rdram) = static_cast<int32_t>(y);
+        data::sprite_facing_hold(rdram) = static_cast<int32_t>(y);
         player.yaw() = y;
       }
       parasol_finish_spin_down(rdram, block, player);

@@ -5,8 +5,8 @@
 // and script restarts, the defeat flags and the enemy lookups. The records are in
 // encounter_records.h.
 
-#include "game_states/encounter_records.h"
-#include "guest/function.h"
+#include "game_data/encounter_records.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -5,10 +5,13 @@
 // nothing but the generic handlers, the territory, detection and wall-steering tests,
 // and the generic state handlers that room behaviours call by guest address.
 
-#include "game_states/encounter_records.h"
-#include "game_states/npc_record.h"
-#include "guest/function.h"
-#include "script_interpreter/script_instance.h"
+#include "data/game_states.h"
+#include "game_data/encounter_records.h"
+#include "game_data/npc_record.h"
+#include "game_data/script_instance.h"
+#include "guest/data.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -99,8 +102,8 @@ void enemy_ai_pursue(guest::Rdram rdram, ScriptInstance script, NpcAiSettings se
 void enemy_ai_lose_track(guest::Rdram rdram, ScriptInstance script, NpcAiSettings settings, AiTerritoryView view);
 
 // Game data the AI reads.
-inline constexpr guest::Global<double> territory_speed_divisor{0x80098720};
-inline constexpr guest::Global<double> detect_radius_action1{0x80098710};
-inline constexpr guest::Global<double> detect_radius_action2{0x80098718};
+GUEST_DATA(guest::kMainSection, 0x80098720, territory_speed_divisor, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80098710, detect_radius_action1, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80098718, detect_radius_action2, guest::Global<double>)
 
 }  // namespace game

@@ -4,8 +4,9 @@
 // item, hearts and flowers by how far HP and FP are below their maximum, and coins; and
 // the coin count alone, which the post-battle phase asks for.
 
-#include "game_states/encounter_records.h"
-#include "guest/function.h"
+#include "game_data/encounter_records.h"
+#include "game_data/render_queue.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -17,7 +18,6 @@ inline constexpr int32_t kDropSpawnKind = 4;
 inline constexpr int32_t kMaxCoinDrops = 20;
 inline constexpr int32_t kDropShadowSlots = 60;
 inline constexpr int32_t kDropRenderBudget = 246;
-inline constexpr guest::Global<int32_t> render_tasks_last_frame{0x8014B7F0};
 
 void spawn_enemy_drops(guest::Rdram rdram, EnemyRecord enemy);
 int32_t count_enemy_coin_drops(guest::Rdram rdram, EnemyRecord enemy);

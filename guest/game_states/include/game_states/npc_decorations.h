@@ -5,9 +5,12 @@
 // rainbow colour cycle over its sprite), each run by its kind's update handler once a
 // frame and ended by its remove handler.
 
-#include "game_states/npc_record.h"
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "game_data/npc_record.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -23,8 +26,8 @@ enum NpcDecorationKind : int8_t {
 inline constexpr int32_t kDecorationKinds = 7;
 
 // Constants of the game's data that size the effects.
-inline constexpr guest::Global<double> decoration_body_size_factor{0x80098520};
-inline constexpr guest::GlobalArray<double, 4> decoration_orb_wave_factor{0x80098528};  // K1..K4
+GUEST_DATA(guest::kMainSection, 0x80098520, decoration_body_size_factor, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80098528, decoration_orb_wave_factor, guest::GlobalArray<double, 4>)  // K1..K4
 
 void npc_attach_decoration(guest::Rdram rdram, NpcRecord npc, int32_t slot, int32_t kind);
 void npc_detach_decoration(guest::Rdram rdram, NpcRecord npc, int32_t slot);

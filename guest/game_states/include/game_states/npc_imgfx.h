@@ -4,8 +4,8 @@
 // the effect can be applied to its sprite again whenever something else changed the
 // sprite's image-effect state (the trail's ghosts, a sprite made anew).
 
-#include "game_states/npc_record.h"
-#include "guest/function.h"
+#include "game_data/npc_record.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

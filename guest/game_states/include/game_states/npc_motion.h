@@ -6,8 +6,8 @@
 // sprite), and the physical steps it applies, which partner and behaviour code also call
 // one by one.
 
-#include "game_states/npc_record.h"
-#include "guest/function.h"
+#include "game_data/npc_record.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -6,9 +6,12 @@
 // back (mode 2 with one time for every phase), mode 4 palettes 0 and 3 together. The
 // NPC keeps the palettes it changes as copies in its record; each draw steps the mode.
 
-#include "game_states/npc_record.h"
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "game_data/npc_record.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -21,7 +24,7 @@ enum NpcPalswapMode : int8_t {
 };
 
 // Pairs {palette group, duration} ended by a group of 0xFF (the game's data).
-inline constexpr guest::addr_t kPaletteCycleTable = 0x80077BF0;
+GUEST_DATA(guest::kMainSection, 0x80077BF0, kPaletteCycleTable, guest::addr_t)
 inline constexpr int32_t kBlendFull = 25500;  // the fade accumulator at weight 255
 
 void npc_set_palswap_mode(guest::Rdram rdram, NpcRecord npc, int32_t mode);

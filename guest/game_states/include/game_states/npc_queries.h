@@ -5,8 +5,8 @@
 // NPC's sprite anew after a screen reused the sprite memory, and finding NPCs near a
 // point or standing on an entity.
 
-#include "game_states/npc_record.h"
-#include "guest/function.h"
+#include "game_data/npc_record.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -6,19 +6,21 @@
 // The end-of-battle mode switches every system back to its field tables without clearing
 // them, reloads what the battle overwrote and returns to the field (or to the demo).
 
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // Shared by both modes: 5 waiting, 4 to 1 counting down, 0 set-up due, -1 running (the
 // battle) or restored (its end).
-inline constexpr guest::Global<int8_t> battle_state_byte{0x800A0900};
+GUEST_DATA(guest::kNoSection, 0x800A0900, battle_state_byte, guest::Global<int8_t>)
 inline constexpr int8_t kBattleWaiting = 5;
 inline constexpr int8_t kBattleRunning = -1;
 // Kept across the battle: the player's second flags word and the time-freeze mode.
-inline constexpr guest::Global<uint32_t> battle_saved_player_flags2{0x800A0904};
-inline constexpr guest::Global<int32_t> battle_saved_time_freeze{0x800A0908};
+GUEST_DATA(guest::kNoSection, 0x800A0904, battle_saved_player_flags2, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0908, battle_saved_time_freeze, guest::Global<int32_t>)
 
 void state_init_battle(guest::Rdram rdram);
 void state_step_battle(guest::Rdram rdram);

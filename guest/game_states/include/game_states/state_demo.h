@@ -6,9 +6,9 @@
 // on; ending the demo covers the screen in grey, resets every system and returns to the
 // title screen. The mode draws nothing: its draw is the NPC system's empty function.
 
-#include "guest/function.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

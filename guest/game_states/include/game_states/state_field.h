@@ -4,7 +4,7 @@
 // systems in a fixed order and draws the status bar and the encounters' drawing; the
 // mode that loaded the room set up the room, the player and the NPCs before it.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -6,15 +6,17 @@
 // uncovers it. The file select's exit waits for the menu's windows, plays a transition
 // when a file was chosen and goes on to load that file's room (or back to the title).
 
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
-inline constexpr guest::Global<int8_t> menu_frame_counter{0x800A0930};  // negative once the menu runs
-inline constexpr guest::Global<uint8_t> menu_substate{0x800A0931};
+GUEST_DATA(guest::kNoSection, 0x800A0930, menu_frame_counter, guest::Global<int8_t>)  // negative once the menu runs
+GUEST_DATA(guest::kNoSection, 0x800A0931, menu_substate, guest::Global<uint8_t>)
 // The front overlay's level (0 clear, 255 covered), also the exit transition's progress.
-inline constexpr guest::Global<int16_t> menu_fade_level{0x800A0932};
+GUEST_DATA(guest::kNoSection, 0x800A0932, menu_fade_level, guest::Global<int16_t>)
 
 void state_init_language_select(guest::Rdram rdram);
 void state_step_language_select(guest::Rdram rdram);

@@ -6,20 +6,23 @@
 // chapter through state_init_intro. Once the chapters are over (or the player skips),
 // the backdrop covers the screen, every system is reset and the title screen starts.
 
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
-inline constexpr guest::Global<int16_t> intro_overlay_level{0x800A0954};  // the back overlay's amount
-inline constexpr guest::Global<int16_t> intro_cover_step{0x800A0956};
-inline constexpr guest::Global<int16_t> intro_uncover_step{0x800A0958};
-inline constexpr guest::Global<int16_t> intro_overlay_red{0x800A095A};  // low bytes used
-inline constexpr guest::Global<int16_t> intro_overlay_green{0x800A095C};
-inline constexpr guest::Global<int16_t> intro_overlay_blue{0x800A095E};
-inline constexpr guest::Global<uint32_t> intro_overlay_type{0x800A0960};  // low byte used
-inline constexpr guest::Global<uint32_t> intro_skip_state{0x800A0964};
-inline constexpr guest::Global<uint8_t> intro_variant{0x800779B0};  // 0 to 3: the rooms' message set
+GUEST_DATA(guest::kNoSection, 0x800A0954, intro_overlay_level, guest::Global<int16_t>)  // the back overlay's amount
+GUEST_DATA(guest::kNoSection, 0x800A0956, intro_cover_step, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0958, intro_uncover_step, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A095A, intro_overlay_red, guest::Global<int16_t>)  // low bytes used
+GUEST_DATA(guest::kNoSection, 0x800A095C, intro_overlay_green, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A095E, intro_overlay_blue, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0960, intro_overlay_type, guest::Global<uint32_t>)  // low byte used
+GUEST_DATA(guest::kNoSection, 0x800A0964, intro_skip_state, guest::Global<uint32_t>)
+GUEST_DATA(guest::kMainSection, 0x800779B0, intro_variant, guest::Global<uint8_t>)  // 0 to 3: the rooms' message set
 
 inline constexpr uint32_t kIntroMaySkip = 0;
 inline constexpr uint32_t kIntroSkipRequested = 1;

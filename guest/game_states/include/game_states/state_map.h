@@ -7,17 +7,19 @@
 // faded in at a speed room scripts may change. Each waits for the room's main script to
 // end before it shows the room.
 
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // The transitions' progress; the front overlay's level in the reload.
-inline constexpr guest::Global<int16_t> map_change_level{0x800A0940};
-inline constexpr guest::Global<int16_t> map_change_fade_step{0x800A0942};
-inline constexpr guest::Global<int16_t> map_change_substate{0x800A0944};
-inline constexpr guest::Global<int16_t> map_change_counter{0x800A0946};
-inline constexpr guest::Global<int16_t> map_load_from_file{0x800A0948};
+GUEST_DATA(guest::kNoSection, 0x800A0940, map_change_level, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0942, map_change_fade_step, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0944, map_change_substate, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0946, map_change_counter, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0948, map_load_from_file, guest::Global<int16_t>)
 
 void state_init_change_map(guest::Rdram rdram);
 void state_step_change_map(guest::Rdram rdram);

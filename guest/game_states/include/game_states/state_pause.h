@@ -5,22 +5,26 @@
 // pause-menu overlay, its input held back for the first ten frames; the leave-pause mode
 // restores the field, lets it run once more and returns to the field mode.
 
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 // The pause's frame-buffer list (game data): three buffer addresses, the first two in use
 // while the menu runs.
-inline constexpr guest::addr_t kPauseFrameBuffers = 0x80077950;
+GUEST_DATA(guest::kMainSection, 0x80077950, kPauseFrameBuffers, guest::addr_t)
 
-inline constexpr guest::Global<int8_t> pause_frame_counter{0x800A0920};  // negative once the menu runs
-inline constexpr guest::Global<uint8_t> pause_substate{0x800A0921};
-inline constexpr guest::Global<int16_t> pause_fade_level{0x800A0922};
-inline constexpr guest::Global<uint32_t> pause_saved_sound_mode{0x800A0924};
+GUEST_DATA(guest::kNoSection, 0x800A0920, pause_frame_counter, guest::Global<int8_t>)  // negative once the menu runs
+GUEST_DATA(guest::kNoSection, 0x800A0921, pause_substate, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0922, pause_fade_level, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0924, pause_saved_sound_mode, guest::Global<uint32_t>)
 // A byte pair of the script API's data that the field's return from the pause moves on.
-inline constexpr guest::Global<uint8_t> pause_return_count_source{0x802D9D70};
-inline constexpr guest::Global<uint8_t> pause_return_count{0x802D9D71};
+GUEST_DATA(guest::kSection3, 0x802D9D70, pause_return_count_source, guest::Global<uint8_t>)
+GUEST_DATA(guest::kSection3, 0x802D9D71, pause_return_count, guest::Global<uint8_t>)
 
 void state_init_pause_menu(guest::Rdram rdram);
 void state_step_pause_menu(guest::Rdram rdram);

@@ -4,16 +4,18 @@
 // the logos mode's init, its partner; and the backdrop, the full-screen colour cover of
 // the game-status record that the menu-like states fade in and out.
 
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // The logo images: one block of three 16-bit RGBA images from the cartridge.
-inline constexpr guest::Global<uint32_t> logo_images_block{0x800A0910};
-inline constexpr guest::Global<uint32_t> logo_image_third{0x800A0914};   // 256 x 112, block + 0x7000
-inline constexpr guest::Global<uint32_t> logo_image_first{0x800A0918};   // 128 x 112, block + 0
-inline constexpr guest::Global<uint32_t> logo_image_second{0x800A091C};  // 256 x 48, block + 0x15000
+GUEST_DATA(guest::kNoSection, 0x800A0910, logo_images_block, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0914, logo_image_third, guest::Global<uint32_t>)   // 256 x 112, block + 0x7000
+GUEST_DATA(guest::kNoSection, 0x800A0918, logo_image_first, guest::Global<uint32_t>)   // 128 x 112, block + 0
+GUEST_DATA(guest::kNoSection, 0x800A091C, logo_image_second, guest::Global<uint32_t>)  // 256 x 48, block + 0x15000
 inline constexpr uint32_t kLogoImagesRomStart = 0x1FE1B0;
 inline constexpr uint32_t kLogoImagesRomEnd = 0x2191B0;
 inline constexpr uint32_t kLogoImagesSize = 0x1B000;

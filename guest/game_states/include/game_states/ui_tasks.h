@@ -4,8 +4,11 @@
 // Merva message box that is one of their users, and the status icons over battle
 // actors, which are the other.
 
-#include "game_states/encounter_records.h"
-#include "guest/function.h"
+#include "data/game_states.h"
+#include "game_data/encounter_records.h"
+#include "guest/data.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -24,9 +27,9 @@ void update_merva_message(guest::Rdram rdram, UiTaskSlot slot);
 void render_merva_message_window(guest::Rdram rdram, UiTaskSlot slot);
 void render_merva_message_text(guest::Rdram rdram, UiTaskSlot slot, int32_t x, int32_t y);
 
-inline constexpr guest::addr_t kMervaMessageIds = 0x80078168;     // s32 message id by index
-inline constexpr guest::addr_t kMervaWindowHeights = 0x80078160;  // s16 by line count - 1
-inline constexpr guest::addr_t kMervaTextOffsets = 0x80078164;    // s16 by line count - 1
+GUEST_DATA(guest::kMainSection, 0x80078168, kMervaMessageIds, guest::addr_t)     // s32 message id by index
+GUEST_DATA(guest::kMainSection, 0x80078160, kMervaWindowHeights, guest::addr_t)  // s16 by line count - 1
+GUEST_DATA(guest::kMainSection, 0x80078164, kMervaTextOffsets, guest::addr_t)    // s16 by line count - 1
 inline constexpr int32_t kMervaWindow = 9;
 
 // The status icons: 64 records in one heap block that the battle code addresses by index.

@@ -5,21 +5,21 @@
 // follows.
 
 #include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "encounter_loops.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
-#include "script_interpreter/suspension.h"
 #include "player_data/abilities.h"
+#include "recomp/main_section.h"
+#include "script_interpreter/suspension.h"
 
 namespace game {
 
@@ -56,8 +56,8 @@ void enter(guest::Rdram rdram) {
   status.fade_visible() = 1;
   status.fade_step() = 1;
   status.battle_done() = 0xFF;
-  battle_music_started(rdram) = 0;
-  battle_skipped_flag(rdram) = 0;
+  data::battle_music_started(rdram) = 0;
+  data::battle_skipped_flag(rdram) = 0;
   suspend_scripts_in_group(rdram, 0x10);
   for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
     if ((enemy.flags() & kEnemyDisabled) != 0)
@@ -73,7 +73,7 @@ void enter(guest::Rdram rdram) {
   const auto settle = [&](int32_t countdown, uint32_t next_step) {
     status.fade_visible() = 0;
     status.countdown() = countdown;
-    encounter_phase_substate(rdram) = next_step;
+    data::encounter_phase_substate(rdram) = next_step;
   };
   if ((current.flags() & kEnemyNeverFights) != 0 && status.no_skip() == 0) {
     settle(0, 3);
@@ -89,7 +89,7 @@ void enter(guest::Rdram rdram) {
       ability_settles(rdram, kAbilityWeakNoStrike) ||
       (kind == kContactAbilityTouch && ability_settles(rdram, kAbilityBeatWeak))) {
     settle(10, 2);
-    battle_skipped_flag(rdram) = 1;
+    data::battle_skipped_flag(rdram) = 1;
     return;
   }
   if (status.battle_song() >= 0) {
@@ -98,9 +98,9 @@ void enter(guest::Rdram rdram) {
     call::music_set_alternate_song(rdram, kBattleSong, static_cast<int32_t>(status.first_strike()));
   }
   call::music_switch_to_alternate_song(rdram);
-  battle_music_started(rdram) = 1;
+  data::battle_music_started(rdram) = 1;
   status.countdown() = 10;
-  encounter_phase_substate(rdram) = 1;
+  data::encounter_phase_substate(rdram) = 1;
 }
 
 void start_battle_now(guest::Rdram rdram) {
@@ -142,10 +142,10 @@ bool counting_down(EncounterStatusRecord status) {
 
 void update_encounters_battle_entry(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
-  switch (encounter_phase_substate(rdram)) {
+  switch (data::encounter_phase_substate(rdram)) {
     case 0:
       enter(rdram);
-      if (encounter_phase_substate(rdram) != 1)
+      if (data::encounter_phase_substate(rdram) != 1)
         break;
       [[fallthrough]];
     case 1:
@@ -202,7 +202,7 @@ void draw_battle_entry_overlay(guest::Rdram rdram) {
   guest::Frame frame(rdram);
   const guest::addr_t x1 = frame.bytes(4), y1 = frame.bytes(4), x2 = frame.bytes(4), y2 = frame.bytes(4),
                       depth = frame.bytes(4);
-  const int32_t camera = current_camera_id(rdram);
+  const int32_t camera = data::current_camera_id(rdram);
   project_to_screen(rdram, camera, player.pos_x(), player.pos_y() + 20.0f, player.pos_z(), x1, y1, depth);
   project_to_screen(rdram, camera, ex, ey + 15.0f, ez, x2, y2, depth);
   const int32_t px = guest::load<int32_t>(rdram, x1), py = guest::load<int32_t>(rdram, y1);
@@ -214,11 +214,11 @@ GUEST_FUNCTION(guest::kMainSection, 0x80041964, draw_battle_entry_overlay)
 void draw_first_strike_banner(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   if (status.fade_visible() == 0) {
-    first_strike_banner_x(rdram) = -200;
+    data::first_strike_banner_x(rdram) = -200;
     return;
   }
-  first_strike_banner_x(rdram) += 40;
-  const int32_t value = first_strike_banner_x(rdram);
+  data::first_strike_banner_x(rdram) += 40;
+  const int32_t value = data::first_strike_banner_x(rdram);
   const int32_t offset = value <= 0 ? value : value <= 1600 ? 0 : value - 1600;
   const uint8_t side = status.first_strike(), kind = status.contact_kind();
   int32_t message = 0, style = 0;

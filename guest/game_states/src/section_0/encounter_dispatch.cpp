@@ -8,7 +8,7 @@
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
 #include "game_states/ui_tasks.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ constexpr std::array<PhaseFunction, 6> kPhaseDraws = {
 };
 
 void run_phase(guest::Rdram rdram, const std::array<PhaseFunction, 6>& table) {
-  const uint32_t phase = encounter_phase(rdram);
+  const uint32_t phase = data::encounter_phase(rdram);
   if (phase < table.size() && table[phase] != nullptr)
     table[phase](rdram);
 }
@@ -84,7 +84,7 @@ void draw_encounter_ui(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8003E5B0, draw_encounter_ui)
 
 void draw_encounter_banner_layer(guest::Rdram rdram) {
-  if (encounter_phase(rdram) == kPhaseBattleEntry)
+  if (data::encounter_phase(rdram) == kPhaseBattleEntry)
     draw_first_strike_banner(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003E63C, draw_encounter_banner_layer)

@@ -8,25 +8,25 @@
 #include <optional>
 
 #include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
 #include "encounter_loops.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "player_data/abilities.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
 #include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/script_tables.h"
 #include "script_interpreter/suspension.h"
 
@@ -53,7 +53,7 @@ constexpr uint32_t kPlayerAbilityTouched = 0x20000;
 constexpr uint32_t kPlayerTiltedPose = 0x1000000;
 
 float wrap(guest::Rdram rdram, float angle) { return wrap_angle_360(rdram, angle); }
-float camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
+float camera_yaw(guest::Rdram rdram) { return cameras(rdram, data::current_camera_id(rdram)).yaw(); }
 
 // Holding a script sets the scheduler's skip bit on its whole tree; releasing clears it.
 void hold_script(guest::Rdram rdram, int32_t id, bool hold) {
@@ -82,14 +82,14 @@ void set_inactive(EnemyRecord enemy, NpcRecord npc, bool inactive) {
 bool on_screen(guest::Rdram rdram, NpcRecord npc) {
   guest::Frame frame(rdram);
   const guest::addr_t sx = frame.bytes(4), sy = frame.bytes(4), depth = frame.bytes(4);
-  project_to_screen(rdram, current_camera_id(rdram), npc.pos().x(), npc.pos().y(), npc.pos().z(), sx, sy, depth);
+  project_to_screen(rdram, data::current_camera_id(rdram), npc.pos().x(), npc.pos().y(), npc.pos().z(), sx, sy, depth);
   const int32_t x = guest::load<int32_t>(rdram, sx), y = guest::load<int32_t>(rdram, sy);
   return x >= -160 && x <= 480 && y >= -120 && y <= 360 && guest::load<int32_t>(rdram, depth) >= 0;
 }
 
 // Step 1 of the pass: the enemy's activity and its scripts' hold.
 void update_activity(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
-  const bool frozen = (game_flags(rdram) & kFlagContactFreeze) != 0;
+  const bool frozen = (data::game_flags(rdram) & kFlagContactFreeze) != 0;
   if (enemy.suspend_countdown() != 0) {
     if (!frozen) {
       enemy.suspend_countdown() -= 1;
@@ -133,7 +133,7 @@ void passive_facing(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
 bool contact_gate_open(guest::Rdram rdram, EnemyRecord enemy) {
   return encounter_status(rdram).grace_countdown() == 0 && game_status(rdram).saved_flag_74() != 1 &&
          (player_record(rdram).flags() & kPlayerNoContact) == 0 &&
-         (game_flags(rdram) & (kFlagContactFreeze | kFlagsTimeFreeze)) == 0 &&
+         (data::game_flags(rdram) & (kFlagContactFreeze | kFlagsTimeFreeze)) == 0 &&
          partner_action(rdram).partner_ability_id() != 9 && (enemy.flags() & kEnemyPassive) == 0 &&
          call::item_pickup_busy(rdram) == 0;
 }
@@ -308,7 +308,7 @@ Found test_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord en
   const float py = player.pos_y();
   const float d = planar(b.x, b.z, player.pos_x(), player.pos_z());
   if ((enemy.flags() & kEnemyNoTouch) == 0 &&
-      static_cast<double>(d) < static_cast<double>(b.r + kContactMargin) * touch_distance_factor(rdram) &&
+      static_cast<double>(d) < static_cast<double>(b.r + kContactMargin) * data::touch_distance_factor(rdram) &&
       !(py > b.top) && !(b.y > py + kVerticalReach) && path_clear(rdram, b, d))
     return Found::Touch;
   return Found::Nothing;
@@ -437,7 +437,7 @@ void update_encounters_neutral(guest::Rdram rdram) {
     const float facing = wrap(rdram, player.sprite_rotation()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
                                                                         : wrap(rdram, camera_yaw(rdram) + 90.0f);
     if (status.grace_countdown() != 0) {
-      if ((game_flags(rdram) & kFlagContactFreeze) == 0)
+      if ((data::game_flags(rdram) & kFlagContactFreeze) == 0)
         status.grace_countdown() -= 1;
       if (player.blink_timer() != 0)
         player.blink_timer() = (player.flags() & kPlayerInputLocked) != 0 ? 1 : status.grace_countdown().get();

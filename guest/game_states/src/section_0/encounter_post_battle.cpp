@@ -4,19 +4,21 @@
 // blink through a grace period; then the field's scripts resume and the phase is
 // neutral again.
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
 #include "encounter_loops.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "game_states/encounters.h"
 #include "game_states/enemy_drops.h"
 #include "game_states/npc_record.h"
-#include "guest/main_section.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/suspension.h"
 
 namespace game {
@@ -156,38 +158,38 @@ bool leave_battle(guest::Rdram rdram) {
     status.modifier_kind(i) = 0;
     status.modifier_value(i) = 0;
   }
-  if (battle_music_started(rdram) == 1)
+  if (data::battle_music_started(rdram) == 1)
     call::music_restore_previous_song(rdram);
   status.fade_step() = 1;
   status.countdown() = 0;
-  ability_touch_battle(rdram) = 0;
+  data::ability_touch_battle(rdram) = 0;
   player.flags() &= ~0x40000u;
   if (status.contact_kind() == kContactAbilityTouch)
-    ability_touch_battle(rdram) = 1;
+    data::ability_touch_battle(rdram) = 1;
   status.contact_kind() = 0;
-  if (battle_skipped_flag(rdram) == 0)
+  if (data::battle_skipped_flag(rdram) == 0)
     call::partner_post_battle(rdram);
-  skip_post_battle_pose(rdram) = 0;
+  data::skip_post_battle_pose(rdram) = 0;
   if (partner_action(rdram).ability_sub_flag() != 0) {
-    skip_post_battle_pose(rdram) = 1;
-  } else if (ability_touch_battle(rdram) == 0 && (player.flags() & 0x6) == 0 && player.action_state() != 33 &&
+    data::skip_post_battle_pose(rdram) = 1;
+  } else if (data::ability_touch_battle(rdram) == 0 && (player.flags() & 0x6) == 0 && player.action_state() != 33 &&
              player.action_state() != 29) {
     call::player_change_action(rdram, 0);
   }
   static constexpr uint32_t kOutcomeSteps[] = {kVictoryCoins, kOutcome1, kOutcome2, kOutcome3, kNeverFought};
   if (status.battle_outcome() < std::size(kOutcomeSteps))
-    encounter_phase_substate(rdram) = kOutcomeSteps[status.battle_outcome()];
+    data::encounter_phase_substate(rdram) = kOutcomeSteps[status.battle_outcome()];
   return true;
 }
 
 bool victory_pose_allowed(guest::Rdram rdram) {
-  return (encounter_status(rdram).flags() & kNoVictoryPose) == 0 && skip_post_battle_pose(rdram) == 0;
+  return (encounter_status(rdram).flags() & kNoVictoryPose) == 0 && data::skip_post_battle_pose(rdram) == 0;
 }
 
 // The step after an outcome's first: the fade runs out, then the next step.
 void fade_then_next(guest::Rdram rdram) {
   if (!fade_step(encounter_status(rdram)))
-    encounter_phase_substate(rdram) += 1;
+    data::encounter_phase_substate(rdram) += 1;
 }
 
 // The after-battle script of every member (the enemy's own or the default), once the
@@ -197,13 +199,13 @@ void start_victory_scripts(guest::Rdram rdram) {
   const EnemyRecord current = status.current_enemy_record();
   if (status.coin_triple() != 0 && count_enemy_coin_drops(rdram, current) != 0) {
     fade_step(status);
-    if (is_script_id_live(rdram, coin_drop_script_id(rdram)) != 0)
+    if (is_script_id_live(rdram, data::coin_drop_script_id(rdram)) != 0)
       return;
   }
   for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
     const guest::addr_t own = enemy.source(EnemySlot::AfterBattle);
     const ScriptInstance script =
-        launch_script_in_group(rdram, own != 0 ? own : kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
+        launch_script_in_group(rdram, own != 0 ? own : data::kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
     if (own != 0)
       status.countdown() = 1;
     enemy.running(EnemySlot::AfterBattle) = script.address();
@@ -212,9 +214,9 @@ void start_victory_scripts(guest::Rdram rdram) {
     script.groupMask() = 0;
     script.ownerNpcId() = enemy.npc_id();
   });
-  if (victory_pose_allowed(rdram) && status.countdown() == 0 && ability_touch_battle(rdram) == 0)
+  if (victory_pose_allowed(rdram) && status.countdown() == 0 && data::ability_touch_battle(rdram) == 0)
     call::player_set_anim(rdram, kAnimVictory);
-  encounter_phase_substate(rdram) = kVictoryFade;
+  data::encounter_phase_substate(rdram) = kVictoryFade;
 }
 
 // Once the after-battle scripts ended: the beaten enemies marked defeated and removed.
@@ -236,7 +238,7 @@ void remove_beaten_enemies(guest::Rdram rdram) {
     remove_enemy(rdram, enemy);
   }
   status.fade_visible() = victory_pose_allowed(rdram) && status.countdown() == 1 ? 30 : 0;
-  encounter_phase_substate(rdram) = kVictoryWait;
+  data::encounter_phase_substate(rdram) = kVictoryWait;
 }
 
 // Victory: the coin drop, the after-battle scripts, the fade, the beaten enemies removed
@@ -248,23 +250,23 @@ void victory_step(guest::Rdram rdram, uint32_t step) {
     case kVictoryCoins:
       if (status.coin_triple() != 0) {
         if (count_enemy_coin_drops(rdram, current) != 0) {
-          const ScriptInstance script = launch_script(rdram, kCoinDropScript, kEnemyScriptPriority, 0);
-          coin_drop_script(rdram) = script.address();
+          const ScriptInstance script = launch_script(rdram, data::kCoinDropScript, kEnemyScriptPriority, 0);
+          data::coin_drop_script(rdram) = script.address();
           script.groupMask() = 0;
-          coin_drop_script_id(rdram) = script.scriptId();
+          data::coin_drop_script_id(rdram) = script.scriptId();
         } else {
           player_stats(rdram).coinless_victories() += 1;
           player_stats(rdram).coinless_victory_word() = 0;
         }
       }
-      encounter_phase_substate(rdram) = kVictoryScripts;
+      data::encounter_phase_substate(rdram) = kVictoryScripts;
       break;
     case kVictoryScripts:
       start_victory_scripts(rdram);
       break;
     case kVictoryFade:
       if (!fade_step(status))
-        encounter_phase_substate(rdram) = kVictoryRemove;
+        data::encounter_phase_substate(rdram) = kVictoryRemove;
       break;
     case kVictoryRemove:
       remove_beaten_enemies(rdram);
@@ -280,7 +282,7 @@ void victory_step(guest::Rdram rdram, uint32_t step) {
       status.grace_countdown() = 15;
       call::player_end_input_lock(rdram);
       call::partner_action_unlock(rdram);
-      if (skip_post_battle_pose(rdram) == 0)
+      if (data::skip_post_battle_pose(rdram) == 0)
         call::player_set_anim(rdram, kAnimStand);
       call::screen_overlay_set_front(rdram, 255, -1.0f);
       return_to_neutral(rdram);
@@ -297,7 +299,7 @@ void outcome1_step(guest::Rdram rdram, uint32_t step) {
     case kOutcome1:
       call::player_set_anim(rdram, kAnimHurt);
       start_after_battle_scripts(rdram, false);
-      encounter_phase_substate(rdram) = kOutcome1 + 1;
+      data::encounter_phase_substate(rdram) = kOutcome1 + 1;
       break;
     case kOutcome1 + 1:
       fade_then_next(rdram);
@@ -308,7 +310,7 @@ void outcome1_step(guest::Rdram rdram, uint32_t step) {
       resume_all(rdram);
       release(rdram);
       status.fade_visible() = 15;
-      encounter_phase_substate(rdram) = kOutcome1 + 3;
+      data::encounter_phase_substate(rdram) = kOutcome1 + 3;
       break;
     case kOutcome1 + 3:
       if (status.fade_visible() == 0) {
@@ -332,7 +334,7 @@ void outcome2_step(guest::Rdram rdram, uint32_t step) {
   switch (step) {
     case kOutcome2:
       start_after_battle_scripts(rdram, true);
-      encounter_phase_substate(rdram) = kOutcome2 + 1;
+      data::encounter_phase_substate(rdram) = kOutcome2 + 1;
       break;
     case kOutcome2 + 1:
       fade_then_next(rdram);
@@ -344,12 +346,12 @@ void outcome2_step(guest::Rdram rdram, uint32_t step) {
       if ((current.flags() & kEnemyNoBlinkNoCoins) == 0)
         blink_stayers(rdram);
       if ((status.flags() & kNoOutcome2Script) == 0)
-        start_enemy_script(rdram, current, EnemySlot::AfterBattle, kOutcome2Script);
+        start_enemy_script(rdram, current, EnemySlot::AfterBattle, data::kOutcome2Script);
       status.grace_countdown() = kBlinkFrames;
       player_record(rdram).blink_timer() = kBlinkFrames;
       release(rdram);
-      status.fade_visible() = skip_post_battle_pose(rdram) != 0 ? 0 : 15;
-      encounter_phase_substate(rdram) = kOutcome2 + 3;
+      status.fade_visible() = data::skip_post_battle_pose(rdram) != 0 ? 0 : 15;
+      data::encounter_phase_substate(rdram) = kOutcome2 + 3;
       break;
     case kOutcome2 + 3:
       if (status.fade_visible() != 0) {
@@ -357,7 +359,7 @@ void outcome2_step(guest::Rdram rdram, uint32_t step) {
         if (!any_input(rdram))
           break;
       }
-      if (skip_post_battle_pose(rdram) == 0 && player_record(rdram).anim_id() == kAnimOutcome2)
+      if (data::skip_post_battle_pose(rdram) == 0 && player_record(rdram).anim_id() == kAnimOutcome2)
         call::player_set_anim(rdram, kAnimStand);
       return_to_neutral(rdram);
       break;
@@ -373,7 +375,7 @@ void outcome3_step(guest::Rdram rdram, uint32_t step) {
   switch (step) {
     case kOutcome3:
       start_after_battle_scripts(rdram, false);
-      encounter_phase_substate(rdram) = kOutcome3 + 1;
+      data::encounter_phase_substate(rdram) = kOutcome3 + 1;
       break;
     case kOutcome3 + 1:
       fade_then_next(rdram);
@@ -415,11 +417,11 @@ constexpr OutcomeSteps kOutcomeStepRanges[] = {
 }  // namespace
 
 void update_encounters_post_battle(guest::Rdram rdram) {
-  const uint32_t step = encounter_phase_substate(rdram);
+  const uint32_t step = data::encounter_phase_substate(rdram);
   if (step == kWait) {
     if (!leave_battle(rdram))
       return;
-    if (encounter_phase_substate(rdram) != kWait) {
+    if (data::encounter_phase_substate(rdram) != kWait) {
       update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
       return;
     }

@@ -2,22 +2,25 @@
 // the world's models, the visiting character's fade and orbs, two effect bursts, an
 // enemy's defeat blink with its stars, smoke and drops, and the player's scattered coins.
 
-#include "boot_core/camera.h"
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "data/game_states.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/models.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "game_states/encounters.h"
 #include "game_states/enemy_drops.h"
 #include "game_states/npc_record.h"
 #include "game_states/ui_tasks.h"
 #include "guest/arith.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "guest/data.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -25,13 +28,12 @@ namespace game {
 namespace {
 
 constexpr int32_t kVisitorNpc = -10;
-constexpr guest::Global<int32_t> orb_delay{0x800A0BA0};
-constexpr guest::Global<float> orb_base_height{0x800A0BA4};
-constexpr guest::Global<uint32_t> first_orb{0x800A0BA8};
-constexpr guest::Global<uint32_t> second_orb{0x800A0BAC};
-constexpr guest::Global<int16_t> visitor_orb_mode{0x800A0BB8};
-constexpr guest::Global<double> first_orb_growth{0x800985F0};
-constexpr guest::Global<uint32_t> model_tint_record{0x801512F0};  // its first byte is set before the darkening
+GUEST_DATA(guest::kNoSection, 0x800A0BA0, orb_delay, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0BA4, orb_base_height, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x800A0BA8, first_orb, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0BAC, second_orb, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x800A0BB8, visitor_orb_mode, guest::Global<int16_t>)
+GUEST_DATA(guest::kMainSection, 0x800985F0, first_orb_growth, guest::Global<double>)
 constexpr int32_t kCoinItem343 = 343;
 
 guest::Field<int32_t> word(ScriptInstance script, int32_t i) {
@@ -89,8 +91,8 @@ int32_t DarkenModelsGradually(guest::Rdram rdram, ScriptInstance script, bool is
   const guest::Field<int32_t> n = word(script, 0);
   if (isInitialCall) {
     call::all_models_set_tint_mode(rdram, 1);
-    if (model_tint_record(rdram) != 0)
-      guest::store<uint8_t>(rdram, model_tint_record(rdram), 1);
+    if (data::current_model_byte(rdram) != 0)
+      guest::store<uint8_t>(rdram, data::current_model_byte(rdram), 1);
     set_blend(rdram, 0);
     n = 25;
   }
@@ -138,39 +140,40 @@ int32_t AnimateVisitorNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool is
   const guest::Field<int32_t> a = word(script, 1);
   if (isInitialCall) {
     a = 0;
-    orb_base_height(rdram) = npc.pos().y();
-    first_orb(rdram) = effects::spawn_energy_orb_wave(rdram, 0, npc.pos().x(), npc.pos().y(), npc.pos().z(), 0.4f, 0);
-    second_orb(rdram) =
+    data::orb_base_height(rdram) = npc.pos().y();
+    data::first_orb(rdram) =
+        effects::spawn_energy_orb_wave(rdram, 0, npc.pos().x(), npc.pos().y(), npc.pos().z(), 0.4f, 0);
+    data::second_orb(rdram) =
         effects::spawn_energy_orb_wave(rdram, 3, npc.pos().x(), npc.pos().y(), npc.pos().z(), 0.00001f, 0);
-    visitor_orb_mode(rdram) = 0;
-    orb_delay(rdram) = 12;
+    data::visitor_orb_mode(rdram) = 0;
+    data::orb_delay(rdram) = 12;
     call::sound_start(rdram, 8308);
   }
-  npc.pos().y() = sine_radians(rdram, static_cast<float>(a) * 6.28318f / 360.0f) * 3.0f + orb_base_height(rdram);
+  npc.pos().y() = sine_radians(rdram, static_cast<float>(a) * 6.28318f / 360.0f) * 3.0f + data::orb_base_height(rdram);
   a = guest::trunc_w(wrap_angle_360(rdram, static_cast<float>(a + 10)));
-  place_orb(rdram, first_orb, npc, 16.0f);
-  place_orb(rdram, second_orb, npc, 5.0f);
-  switch (visitor_orb_mode(rdram)) {
+  place_orb(rdram, data::first_orb, npc, 16.0f);
+  place_orb(rdram, data::second_orb, npc, 5.0f);
+  switch (data::visitor_orb_mode(rdram)) {
     case 1: {
-      if (!orb_exists(rdram, first_orb) || !orb_exists(rdram, second_orb)) {
-        visitor_orb_mode(rdram) = 2;  // nothing to grow: finish
+      if (!orb_exists(rdram, data::first_orb) || !orb_exists(rdram, data::second_orb)) {
+        data::visitor_orb_mode(rdram) = 2;  // nothing to grow: finish
         return kScriptBlocked;
       }
-      float scale =
-          static_cast<float>(static_cast<double>(orb_data(rdram, first_orb, kOrbScale)) + first_orb_growth(rdram));
-      orb_data(rdram, first_orb, kOrbScale) = scale > 3.5f ? 3.5f : scale;
-      if (orb_delay(rdram) != 0) {
-        orb_delay(rdram) -= 1;
+      float scale = static_cast<float>(static_cast<double>(orb_data(rdram, data::first_orb, kOrbScale)) +
+                                       data::first_orb_growth(rdram));
+      orb_data(rdram, data::first_orb, kOrbScale) = scale > 3.5f ? 3.5f : scale;
+      if (data::orb_delay(rdram) != 0) {
+        data::orb_delay(rdram) -= 1;
       } else {
-        scale = static_cast<float>(static_cast<double>(orb_data(rdram, second_orb, kOrbScale)) + 0.5);
-        orb_data(rdram, second_orb, kOrbScale) = scale;
+        scale = static_cast<float>(static_cast<double>(orb_data(rdram, data::second_orb, kOrbScale)) + 0.5);
+        orb_data(rdram, data::second_orb, kOrbScale) = scale;
         if (scale > 5.0f)
-          visitor_orb_mode(rdram) = 2;
+          data::visitor_orb_mode(rdram) = 2;
       }
       return kScriptBlocked;
     }
     case 2:
-      for (const auto which : {first_orb, second_orb}) {
+      for (const auto which : {data::first_orb, data::second_orb}) {
         if (!orb_exists(rdram, which))
           continue;
         orb_data(rdram, which, kOrbScale) = 0.00001f;
@@ -184,13 +187,13 @@ int32_t AnimateVisitorNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool is
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003F0C4, AnimateVisitorNpcOrbs)
 
 int32_t SetVisitorOrbsGrowing(guest::Rdram rdram, ScriptInstance, bool) {
-  visitor_orb_mode(rdram) = 1;
+  data::visitor_orb_mode(rdram) = 1;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003F384, SetVisitorOrbsGrowing)
 
 int32_t CopyCameraVectorToLocals(guest::Rdram rdram, ScriptInstance script, bool) {
-  const guest::addr_t camera = cameras(rdram, current_camera_id(rdram)).address();
+  const guest::addr_t camera = cameras(rdram, data::current_camera_id(rdram)).address();
   for (int32_t i = 0; i < 3; ++i)
     script.localWords(i) = guest::trunc_w(guest::load<float>(rdram, camera + 0x48 + 4u * static_cast<uint32_t>(i)));
   return kScriptDoneGoOn;

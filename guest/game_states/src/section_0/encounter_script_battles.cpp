@@ -2,14 +2,16 @@
 // start battles against their own enemy, remove enemies and encounters, read the
 // outcome and a few enemy values, and forward values to the battle set-up.
 
-#include "boot_core/game_status.h"
 #include "calls/battle_core.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
 #include "encounter_loops.h"
+#include "game_data/game_status.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/suspension.h"
 
@@ -125,7 +127,7 @@ int32_t SetUpRoomEncounters(guest::Rdram rdram, ScriptInstance script, bool isIn
       return kScriptBlocked;
     }
     case 1:
-      return encounter_phase(rdram) == kPhaseSetup ? kScriptBlocked : kScriptDoneGoOn;
+      return data::encounter_phase(rdram) == kPhaseSetup ? kScriptBlocked : kScriptDoneGoOn;
     default:
       return kScriptBlocked;
   }
@@ -199,7 +201,7 @@ int32_t SwitchToDefaultAfterBattleScript(guest::Rdram rdram, ScriptInstance scri
   const NpcRecord npc = find_npc_by_id(rdram, owner.npc_id());
   terminate_script(rdram, script);
   npc.animation() = static_cast<uint32_t>(owner.animation(6).get());
-  start_enemy_script(rdram, owner, EnemySlot::AfterBattle, kDefaultAfterBattleScript);
+  start_enemy_script(rdram, owner, EnemySlot::AfterBattle, data::kDefaultAfterBattleScript);
   return kScriptEnded;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8004462C, SwitchToDefaultAfterBattleScript)

@@ -3,16 +3,18 @@
 // a few encounter-wide values. An NPC-id argument of -1 names the calling script's own
 // enemy.
 
-#include "boot_core/game_status.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/game_states.h"
 #include "encounter_loops.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
 #include "game_states/encounters.h"
 #include "game_states/enemy_ai.h"
 #include "game_states/npc_record.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "player_movement/collision_probes.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/suspension.h"
 
@@ -22,7 +24,7 @@ using namespace encounters;
 
 namespace {
 
-constexpr guest::Global<uint32_t> script_value_word{0x8010EF08};
+GUEST_DATA(guest::kNoSection, 0x8010EF08, script_value_word, guest::Global<uint32_t>)
 
 EnemyRecord owner_of(ScriptInstance script) {
   return EnemyRecord(script.rdram(), static_cast<guest::addr_t>(script.ownerActorId().get()));
@@ -298,7 +300,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80045734, GetOwnEnemyAnimation)
 
 int32_t StoreScriptValueToGlobal(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  script_value_word(rdram) = static_cast<uint32_t>(args.next_int());
+  data::script_value_word(rdram) = static_cast<uint32_t>(args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80045798, StoreScriptValueToGlobal)

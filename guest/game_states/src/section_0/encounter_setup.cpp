@@ -5,14 +5,16 @@
 #include <algorithm>
 
 #include "boot_core/heap.h"
+#include "data/game_data.h"
+#include "data/game_states.h"
 #include "encounter_loops.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_queries.h"
 #include "game_states/npc_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "npc_fatal.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/suspension.h"
 
 namespace game {
@@ -94,8 +96,8 @@ void fill_enemy(guest::Rdram rdram, EnemyRecord enemy, int32_t index, NpcBluepri
   enemy.main_value() = 0;
   enemy.animations() = blueprint.address() + NpcBlueprintRecord::kAnimations;
   enemy.territory() = blueprint.address() + NpcBlueprintRecord::kTerritory;
-  enemy.drop_table() =
-      (blueprint.drop_marker() >> 8) == 0x80 ? blueprint.address() + NpcBlueprintRecord::kDropTable : kDefaultDropTable;
+  enemy.drop_table() = (blueprint.drop_marker() >> 8) == 0x80 ? blueprint.address() + NpcBlueprintRecord::kDropTable
+                                                              : data::kDefaultDropTable;
   enemy.extra_word() = blueprint.extra_word();
   enemy.hit_centre_offset() = 0;
   enemy.saved_yaw() = kNoSavedYaw;
@@ -186,10 +188,10 @@ bool any_running(guest::Rdram rdram, EnemySlot slot) {
 }  // namespace
 
 void update_encounters_setup(guest::Rdram rdram) {
-  switch (encounter_phase_substate(rdram)) {
+  switch (data::encounter_phase_substate(rdram)) {
     case 0:
       build_encounters(rdram);
-      encounter_phase_substate(rdram) = 1;
+      data::encounter_phase_substate(rdram) = 1;
       break;
     case 1:
       if (for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
@@ -201,7 +203,7 @@ void update_encounters_setup(guest::Rdram rdram) {
           start_enemy_script(rdram, enemy, EnemySlot::Init, enemy.source(EnemySlot::Init));
         return false;
       });
-      encounter_phase_substate(rdram) = 2;
+      data::encounter_phase_substate(rdram) = 2;
       break;
     case 2:
       if (any_running(rdram, EnemySlot::Init))

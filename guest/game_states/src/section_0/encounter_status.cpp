@@ -3,14 +3,14 @@
 
 #include <optional>
 
-#include "boot_core/game_status.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "encounter_loops.h"
+#include "game_data/game_status.h"
 #include "game_states/encounters.h"
 #include "game_states/ui_tasks.h"
-#include "guest/main_section.h"
 #include "npc_fatal.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ void reset_encounter_status(guest::Rdram rdram) {
   clear_defeat_flags(status);
   clear_room_history(status);
   ui_tasks_init(rdram);
-  encounter_phase(rdram) = kPhaseIdle;
+  data::encounter_phase(rdram) = kPhaseIdle;
   register_encounter_hook(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003E338, reset_encounter_status)
@@ -82,7 +82,7 @@ void reset_encounters_for_room(guest::Rdram rdram) {
   status.battle_done() = 0;
   status.no_skip() = 0;
   ui_tasks_init(rdram);
-  encounter_phase(rdram) = kPhaseIdle;
+  data::encounter_phase(rdram) = kPhaseIdle;
   register_encounter_hook(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003E400, reset_encounters_for_room)

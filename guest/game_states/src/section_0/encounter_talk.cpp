@@ -4,19 +4,20 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "encounter_loops.h"
+#include "game_data/camera.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/partner_action.h"
+
 #include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/suspension.h"
 
 namespace game {
@@ -46,7 +47,7 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
   NpcRecord target(rdram, 0);
   EnemyRecord target_enemy(rdram, 0);
   EncounterRecord target_encounter(rdram, 0);
-  const float camera_yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   for_each_enemy(rdram, [&](EncounterRecord encounter, int32_t, EnemyRecord enemy) {
     const uint32_t flags = enemy.flags();
     if ((flags & (kEnemyInactive | kEnemyDisabled)) != 0 || (flags & kEnemyPassive) == 0 ||
@@ -108,12 +109,12 @@ GUEST_FUNCTION(guest::kMainSection, 0x800431DC, player_check_enemy_talk)
 void update_encounters_talk(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyRecord current = status.current_enemy_record();
-  switch (encounter_phase_substate(rdram)) {
+  switch (data::encounter_phase_substate(rdram)) {
     case 0: {
       const bool talking = enemy_script_running(rdram, current, EnemySlot::Talk);
       const bool contact = enemy_script_running(rdram, current, EnemySlot::Contact);
       if (!talking && !contact)
-        encounter_phase_substate(rdram) = 1;
+        data::encounter_phase_substate(rdram) = 1;
       break;
     }
     case 1:
@@ -139,7 +140,9 @@ void talk_phase_draw_noop(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x800431D4, talk_phase_draw_noop)
 
 int32_t encounter_blocks_actions(guest::Rdram rdram) {
-  return encounter_status(rdram).contact_kind() == kContactTalk || encounter_phase(rdram) == kPhaseBattleEntry ? 1 : 0;
+  return encounter_status(rdram).contact_kind() == kContactTalk || data::encounter_phase(rdram) == kPhaseBattleEntry
+             ? 1
+             : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80044148, encounter_blocks_actions)
 

@@ -6,7 +6,7 @@
 #include "calls/game_states.h"
 #include "encounter_loops.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -3,17 +3,19 @@
 
 #include <cmath>
 
-#include "boot_core/game_status.h"
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "game_states/enemy_ai.h"
 #include "game_states/npc_motion.h"
+#include "game_states/npc_record.h"
 #include "game_states/npc_surface_fx.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
+#include "player_movement/player_frame.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -92,10 +94,10 @@ void enemy_ai_roam_begin(guest::Rdram rdram, ScriptInstance script, NpcAiSetting
   ai.npc.yaw() = wrap_angle_360(rdram, ai.npc.yaw() + static_cast<float>(random_number(rdram, 60) - 30));
   ai.npc.animation() = static_cast<uint32_t>(ai.enemy.animation(1).get());
   ai_counter(script) = 0;
-  ai.npc.move_speed() =
-      ai.territory.speed_override() < 0
-          ? settings.roam_speed().get()
-          : static_cast<float>(static_cast<double>(ai.territory.speed_override()) / territory_speed_divisor(rdram));
+  ai.npc.move_speed() = ai.territory.speed_override() < 0
+                            ? settings.roam_speed().get()
+                            : static_cast<float>(static_cast<double>(ai.territory.speed_override()) /
+                                                 data::territory_speed_divisor(rdram));
   ai.enemy.ai_flags() &= ~(kEnemyAiReturning | kEnemyAiFaceHomeDue);
   ai_state(script) = kAiRoam;
 }

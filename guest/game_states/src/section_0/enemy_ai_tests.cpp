@@ -7,13 +7,15 @@
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "game_states/encounters.h"
 #include "game_states/enemy_ai.h"
+#include "game_states/npc_record.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/partner_action.h"
+
 #include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -106,9 +108,9 @@ int32_t enemy_ai_sees_player(guest::Rdram rdram, AiTerritoryView view, EnemyReco
     return 0;
   if ((enemy.detection_flags() & 0x2) != 0) {
     if (player.action_state() == 1)
-      radius = static_cast<float>(static_cast<double>(radius) * detect_radius_action1(rdram));
+      radius = static_cast<float>(static_cast<double>(radius) * data::detect_radius_action1(rdram));
     else if (player.action_state() == 2)
-      radius = static_cast<float>(static_cast<double>(radius) * detect_radius_action2(rdram));
+      radius = static_cast<float>(static_cast<double>(radius) * data::detect_radius_action2(rdram));
   }
   const auto [lx, lz] = look_point(rdram, npc, look_ahead, along_yaw != 0);
   return planar_distance(rdram, lx, lz, player.pos_x(), player.pos_z()) <= radius ? 1 : 0;

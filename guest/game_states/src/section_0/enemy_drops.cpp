@@ -3,17 +3,17 @@
 
 #include "game_states/enemy_drops.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/game_save.h"
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/game_save.h"
+#include "game_data/player_stats.h"
 #include "game_states/npc_record.h"
 #include "guest/arith.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
+#include "recomp/main_section.h"
 #include "script_interpreter/save_vars.h"
 
 namespace game {
@@ -124,12 +124,12 @@ void spawn_enemy_drops(guest::Rdram rdram, EnemyRecord enemy) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyDropTable table(rdram, enemy.drop_table());
   const PlayerStatsRecord stats = player_stats(rdram);
-  Limits limits{kDropRenderBudget - render_tasks_last_frame(rdram), 0};
+  Limits limits{kDropRenderBudget - data::render_task_count(rdram), 0};
   for (int32_t i = 0; i < kDropShadowSlots; ++i) {
     if (!shadow_lookup(rdram, i))
       ++limits.shadows;
   }
-  const float camera_yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   Scatter scatter{npc.pos().x(), npc.pos().y() + static_cast<float>(npc.collision_height() / 2), npc.pos().z(),
                   guest::trunc_w(wrap_angle_360(rdram, camera_yaw + 90.0f))};
   const bool no_pickups = (enemy.flags() & kEnemyNoPickupDrops) != 0;

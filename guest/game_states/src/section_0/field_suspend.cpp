@@ -1,7 +1,5 @@
 #include "field_suspend.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
@@ -13,9 +11,13 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/game_states.h"
+#include "data/pause_file_menus.h"
+#include "data/script_interpreter.h"
+#include "game_data/display_list.h"
+#include "game_data/file_menu_modes.h"
+#include "game_data/game_status.h"
 #include "game_states/state_pause.h"
-#include "pause_file_menus/file_menu.h"
-#include "pause_file_menus/pause_menu.h"
 #include "state_calls.h"
 #include "state_helpers.h"
 
@@ -24,7 +26,6 @@ namespace game::states {
 namespace {
 
 // The menu's HUD graphics share the room's background and geometry memory.
-constexpr guest::addr_t kMenuHudGraphics = 0x80200000;
 constexpr uint32_t kPauseHudGraphicsSize = 0x38000;
 constexpr uint32_t kLanguageHudGraphicsSize = 0x20000;
 
@@ -51,7 +52,7 @@ void suspend_field(guest::Rdram rdram, FieldMenu menu) {
   const GameStatusRecord status = game_status(rdram);
   const bool pause = menu == FieldMenu::Pause;
   if (pause) {
-    call::gfx_set_frame_buffers(rdram, kPauseFrameBuffers, kTwoFrameBuffers);
+    call::gfx_set_frame_buffers(rdram, data::kPauseFrameBuffers, kTwoFrameBuffers);
     status.background_status_copy() = status.background_status();
   }
   call::sound_loops_stop_all(rdram);  // the field's, the context being the field still
@@ -62,20 +63,20 @@ void suspend_field(guest::Rdram rdram, FieldMenu menu) {
   if (pause)
     call::si_post_reset_request(rdram);
   run_calls(rdram, kMenuTableResets);
-  call::hud_elements_set_battle_buffer(rdram, kMenuHudGraphics,
+  call::hud_elements_set_battle_buffer(rdram, data::kBackgroundImage,
                                        pause ? kPauseHudGraphicsSize : kLanguageHudGraphicsSize);
   run_calls(rdram, kMenuObjectResets);
   if (pause) {
-    pause_saved_sound_mode(rdram) = call::sound_get_mode(rdram);
+    data::pause_saved_sound_mode(rdram) = call::sound_get_mode(rdram);
     call::sound_set_mode(rdram, 0);
     call::music_volume_target_half(rdram);
   }
-  call::load_code_segment(rdram, pause ? kPauseMenuDescriptor : kFileMenuDescriptor);
+  call::load_code_segment(rdram, pause ? data::kPauseMenuDescriptor : data::kFileMenuDescriptor);
   if (pause)
     call::pause_menu_init(rdram);
   else
     call::filemenu_init(rdram, kFileMenuLanguageSelect);
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
   if (!pause)
     call::screen_overlay_set_front(rdram, 255, 255.0f);
 }
@@ -84,12 +85,13 @@ void restore_field(guest::Rdram rdram, FieldMenu menu, guest::Global<int8_t> cou
   const GameStatusRecord status = game_status(rdram);
   const bool pause = menu == FieldMenu::Pause;
   counter(rdram) = -1;
-  call::gfx_set_frame_buffers(rdram, pause ? kPauseFrameBuffers : kFileMenuFrameBuffers, kThreeFrameBuffers);
+  call::gfx_set_frame_buffers(rdram, pause ? data::kPauseFrameBuffers : data::kFileMenuFrameBuffers,
+                              kThreeFrameBuffers);
   if (pause)
     call::pause_cleanup(rdram);
   else
     call::filemenu_cleanup(rdram);
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
   const RoomSetupRecord config = call::get_loaded_map_config(rdram);
   const RoomCatalogEntry entry = current_room_entry(rdram);
   status.in_battle() = kContextField;
@@ -103,7 +105,7 @@ void restore_field(guest::Rdram rdram, FieldMenu menu, guest::Global<int8_t> cou
   call::sprites_init(rdram, static_cast<int32_t>(status.battle_sprite_set()));
   run_calls(rdram, kFieldTableSelects);
   if (pause) {
-    call::sound_set_mode(rdram, pause_saved_sound_mode(rdram));
+    call::sound_set_mode(rdram, data::pause_saved_sound_mode(rdram));
     call::music_volume_target_full(rdram);
     call::load_map_script_overlay(rdram);
   }

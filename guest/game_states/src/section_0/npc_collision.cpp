@@ -4,19 +4,19 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "game_states/npc_motion.h"
+#include "game_states/npc_record.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/partner_action.h"
+
 #include "player_data/partner_npc.h"
 #include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 namespace {
-
-
 
 using WallProbe = int32_t (*)(guest::Rdram, uint32_t, guest::addr_t, guest::addr_t, guest::addr_t, float, float, float,
                               float);
@@ -38,7 +38,6 @@ bool probe_wall(guest::Rdram rdram, NpcRecord npc, WallProbe probe, float yaw) {
   return true;
 }
 
-
 // Down from 13 above the feet; the three-ray probe for large bodies. On a hit within the
 // length the NPC stands on the floor.
 bool probe_floor(guest::Rdram rdram, NpcRecord npc, float length) {
@@ -59,7 +58,7 @@ bool probe_floor(guest::Rdram rdram, NpcRecord npc, float length) {
     return false;
   npc.pos().y() = at.y().get();
   npc.flags() |= kNpcOnFloor;
-  npc.floor_collider() = guest::load<int16_t>(rdram, last_collider_hit.address + 2);
+  npc.floor_collider() = guest::load<int16_t>(rdram, data::last_collider_hit.address + 2);
   return true;
 }
 
@@ -79,7 +78,7 @@ void npc_resolve_wall_contacts(guest::Rdram rdram, NpcRecord npc) {
   const float yaw = npc.yaw();
   if (probe_wall(rdram, npc, large ? npc_test_move_wall_tall : npc_test_move_wall, yaw)) {
     npc.flags() |= kNpcSideWallHit | kNpcFrontWallHit;
-    npc.wall_collider() = guest::load<int16_t>(rdram, last_collider_hit.address + 2);
+    npc.wall_collider() = guest::load<int16_t>(rdram, data::last_collider_hit.address + 2);
   } else {
     npc.flags() &= ~(kNpcSideWallHit | kNpcFrontWallHit);
   }
@@ -132,7 +131,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x800397E8, npc_drop_to_floor)
 // position: all the way when walking into it head-on, half otherwise, less while
 // airborne; the NPC goes back to where it was.
 int32_t npc_push_player_away(guest::Rdram rdram, NpcRecord npc) {
-  if ((npc.flags() & (kNpcNoPush | kNpcLargeBody)) != 0 || npc_player_push_switch(rdram) == 0)
+  if ((npc.flags() & (kNpcNoPush | kNpcLargeBody)) != 0 || data::npc_player_push_switch(rdram) == 0)
     return 0;
   const PlayerRecord player = player_record(rdram);
   const float px = player.pos_x(), py = player.pos_y(), pz = player.pos_z();
@@ -153,7 +152,7 @@ int32_t npc_push_player_away(guest::Rdram rdram, NpcRecord npc) {
     factor = (player.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) != 0 ? 0.4f : head_on ? 1.0f : 0.5f;
   } else {
     factor = head_on ? 1.0f : 0.5f;
-    const NpcRecord partner(rdram, partner_npc(rdram));
+    const NpcRecord partner(rdram, data::partner_npc(rdram));
     partner.pos().x() -= factor * push_x;
     partner.pos().z() -= factor * push_z;
   }

@@ -5,10 +5,10 @@
 
 #include "boot_core/trigonometry.h"
 #include "calls/hud_sprites.h"
-#include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
-#include "guest/main_section.h"
+#include "game_data/effect_spawn.h"
 #include "hud_sprites/sprites.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -60,7 +60,6 @@ void free_slot_effect(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
     free_effect_instance(rdram, slot_effect(rdram, npc, slot));
 }
 
-
 }  // namespace
 
 void npc_decoration_kind0_update(guest::Rdram, NpcRecord, int32_t) {}
@@ -80,11 +79,10 @@ void npc_decoration_kind1_update(guest::Rdram rdram, NpcRecord npc, int32_t slot
     return;
   place_effect(rdram, npc, slot, npc.pos().x(), npc.pos().y(), npc.pos().z());
   const guest::addr_t data = slot_effect(rdram, npc, slot).data();
-  const double k = decoration_body_size_factor(rdram);
+  const double k = data::decoration_body_size_factor(rdram);
   const float width = static_cast<float>(npc.collision_diameter().get()) * npc.scale().x();
   guest::store<float>(rdram, data + 0x1C, static_cast<float>(static_cast<double>(width) * k));
-  guest::store<float>(rdram, data + 0x20,
-                      static_cast<float>(static_cast<double>(npc.height() * npc.scale().y()) * k));
+  guest::store<float>(rdram, data + 0x20, static_cast<float>(static_cast<double>(npc.height() * npc.scale().y()) * k));
   guest::store<float>(rdram, data + 0x64, npc.drawn_yaw());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003C668, npc_decoration_kind1_update)
@@ -136,7 +134,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003C984, npc_decoration_kind3_remove)
 void npc_decoration_kind4_update(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
   const double sx = npc.scale().x();
   const double y = npc.pos().y(), h = npc.height();
-  const auto k = [&](int32_t i) { return decoration_orb_wave_factor(rdram, i).get(); };
+  const auto k = [&](int32_t i) { return data::decoration_orb_wave_factor(rdram, i).get(); };
   if (npc.decoration_state(slot) == kNotStarted) {
     npc.decoration_effect(slot) =
         effects::spawn_energy_orb_wave(rdram, 2, npc.pos().x(), static_cast<float>(y + h * 0.5), npc.pos().z(),

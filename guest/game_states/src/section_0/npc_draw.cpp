@@ -5,21 +5,22 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/render_queue.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "game_states/npc_imgfx.h"
 #include "game_states/npc_palswap.h"
 #include "guest/arith.h"
 #include "guest/call.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
+#include "recomp/main_section.h"
+#include "system_library/matrix.h"
 #include "system_library/rotation.h"
 
 namespace game {
@@ -30,7 +31,7 @@ constexpr uint32_t kNotQueued = kNpcDisabled | kNpcNoSprite | kNpcFrozen | kNpcN
 constexpr uint32_t kFlagsFreezeFacing = 0xC000;  // in the game flags
 constexpr uint32_t kPlayerSlot1 = kSpriteYawIsRelative | 1;
 
-CameraRecord drawing_camera(guest::Rdram rdram) { return cameras(rdram, active_camera_index(rdram)); }
+CameraRecord drawing_camera(guest::Rdram rdram) { return cameras(rdram, data::active_camera_index(rdram)); }
 
 // Builds one step's matrix and puts it in front: M := step × M.
 class MatrixBuilder {
@@ -127,7 +128,8 @@ void queue_npc_draws(guest::Rdram rdram) {
     transform_point_homogeneous(rdram, camera.projection(), npc.pos().x(), npc.pos().y(), npc.pos().z(), 1.0f, clip,
                                 clip + 4, clip + 8, clip + 12);
     const float z = guest::load<float>(rdram, clip + 8), w = guest::load<float>(rdram, clip + 12);
-    if (static_cast<double>(w) > npc_clip_w_lower(rdram) && static_cast<double>(w) < npc_clip_w_upper(rdram))
+    if (static_cast<double>(w) > data::npc_clip_w_lower(rdram) &&
+        static_cast<double>(w) < data::npc_clip_w_upper(rdram))
       continue;
     float depth = 5000.0f * z / w + 5000.0f;
     depth = depth < 0.0f ? 0.0f : depth > 10000.0f ? 10000.0f : depth;
@@ -168,7 +170,7 @@ void draw_queued_npc(guest::Rdram rdram, NpcRecord npc) {
     m.translate(0.0f, -pivot, 0.0f);
   if (npc.draw_offset_x2() != 0.0f || npc.draw_offset_y2() != 0.0f)
     m.translate(npc.draw_offset_x2(), npc.draw_offset_y2(), 0.0f);
-  m.scale(npc, npc_scale_factors(rdram, 0), npc_scale_factors(rdram, 1));
+  m.scale(npc, data::npc_scale_factors(rdram, 0), data::npc_scale_factors(rdram, 1));
 
   if ((flags & kNpcPlayerSprite) != 0) {
     npc_draw_with_palswap(rdram, npc, yaw, m.matrix().address());
@@ -190,9 +192,10 @@ void draw_queued_npc(guest::Rdram rdram, NpcRecord npc) {
     draw_plain_image(rdram, npc, yaw, m.matrix(), true);
   };
   if ((flags & kNpcMirroredZ) != 0)
-    image(y, -z, (flags & kNpcUpsideDown) != 0, npc_mirror_scale_factors(rdram, 0), npc_mirror_scale_factors(rdram, 1));
+    image(y, -z, (flags & kNpcUpsideDown) != 0, data::npc_mirror_scale_factors(rdram, 0),
+          data::npc_mirror_scale_factors(rdram, 1));
   if ((flags & kNpcReflectedY) != 0)
-    image(-y, z, true, npc_reflection_scale_factors(rdram, 0), npc_reflection_scale_factors(rdram, 1));
+    image(-y, z, true, data::npc_reflection_scale_factors(rdram, 0), data::npc_reflection_scale_factors(rdram, 1));
 
   guest::call_pointer<void(NpcRecord)>(rdram, npc.draw_callback(), npc);
 }
@@ -206,7 +209,7 @@ void draw_queued_npc_trail(guest::Rdram rdram, NpcRecord npc) {
   const int32_t write = trail.write_index();
   const int32_t yaw = guest::trunc_w(npc.drawn_yaw().get());
   const bool own_instance = (npc.flags() & (kNpcPlayerSprite | kNpcNoSprite)) == 0;
-  const double factor = npc_trail_scale_factor(rdram);
+  const double factor = data::npc_trail_scale_factor(rdram);
   int32_t copies = 0;
   for (int32_t back = 1, i = write; copies < 3; ++back) {
     i = i == 0 ? kNpcTrailLength - 1 : i - 1;
@@ -233,7 +236,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003AE38, draw_queued_npc_trail)
 // way it keeps its side. A change of side turns the sprite through 180 degrees, 20 a
 // frame, unless the NPC turns without the flip.
 float npc_compute_facing_yaw(guest::Rdram rdram, NpcRecord npc) {
-  if ((game_flags(rdram) & kFlagsFreezeFacing) != 0)
+  if ((data::game_flags(rdram) & kFlagsFreezeFacing) != 0)
     return npc.drawn_yaw();
   const float camera_yaw = drawing_camera(rdram).yaw();
   const float d = signed_angle_difference(rdram, camera_yaw, npc.yaw());

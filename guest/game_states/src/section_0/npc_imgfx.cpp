@@ -4,8 +4,8 @@
 #include "game_states/npc_imgfx.h"
 
 #include "calls/hud_sprites.h"
-#include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
+#include "recomp/main_section.h"
 
 namespace game {
 

@@ -4,9 +4,10 @@
 #include "game_states/npc_palswap.h"
 
 #include "calls/hud_sprites.h"
-#include "guest/main_section.h"
+#include "data/game_states.h"
 #include "hud_sprites/sprites.h"
 #include "npc_palettes.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -255,7 +256,7 @@ void npc_draw_palswap_cycle(guest::Rdram rdram, NpcRecord npc, int32_t yaw, gues
     npc.palswap_restart() = 0;
     npc.palswap_timer() = 0;
   }
-  const auto table = [&](int32_t offset) { return guest::load<uint8_t>(rdram, kPaletteCycleTable + offset); };
+  const auto table = [&](int32_t offset) { return guest::load<uint8_t>(rdram, data::kPaletteCycleTable + offset); };
   if (npc.palswap_timer() == 0) {
     npc.palswap_state() += 2;
     if (table(npc.palswap_state()) == kCycleEnd)

@@ -4,20 +4,20 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "calls/hud_sprites.h"
-#include "effects_maps/collision.h"
 #include "entities_models/entities.h"
 #include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_imgfx.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
 #include "npc_palettes.h"
 #include "player_movement/collision_probes.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -48,17 +48,17 @@ NpcRecord nearest(guest::Rdram rdram, float x, float z, float radius, bool large
 // The side the sprite faces follows at once; the drawing animates the turn.
 void npc_set_angle_and_facing(guest::Rdram rdram, NpcRecord npc, float yaw) {
   npc.yaw() = yaw;
-  const float camera_yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   const bool right = signed_angle_difference(rdram, camera_yaw, yaw) >= 0.0f;
   npc.facing_target() = right ? 180 : 0;
   npc.facing_side() = right ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003B340, npc_set_angle_and_facing)
 
-void npc_player_push_on(guest::Rdram rdram) { npc_player_push_switch(rdram) = 1; }
+void npc_player_push_on(guest::Rdram rdram) { data::npc_player_push_switch(rdram) = 1; }
 GUEST_FUNCTION(guest::kMainSection, 0x8003B184, npc_player_push_on)
 
-void npc_player_push_off(guest::Rdram rdram) { npc_player_push_switch(rdram) = 0; }
+void npc_player_push_off(guest::Rdram rdram) { data::npc_player_push_switch(rdram) = 0; }
 GUEST_FUNCTION(guest::kMainSection, 0x8003B198, npc_player_push_off)
 
 void npc_stub_empty(guest::Rdram) {}
@@ -130,7 +130,7 @@ int32_t npc_probe_floor_collider(guest::Rdram rdram, NpcRecord npc) {
   guest::store<float>(rdram, length, kFloorProbeLength);
   if (test_floor_two_rays(rdram, kFloorProbeMask, at.x().address(), at.y().address(), at.z().address(), length) != 0 &&
       guest::load<float>(rdram, length) <= kFloorProbeLength)
-    return last_collider_hit(rdram);
+    return data::last_collider_hit(rdram);
   return 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003D2F8, npc_probe_floor_collider)

@@ -2,16 +2,16 @@
 // deletion with everything an NPC owns, the lookups, and the shadow, motion trail and
 // sprite an NPC may be given or relieved of.
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/shadows.h"
+#include "game_data/game_status.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_record.h"
-#include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
 #include "npc_fatal.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -19,7 +19,8 @@ namespace {
 
 // The list of the current mode, made active.
 void activate_list_of_mode(guest::Rdram rdram) {
-  active_npc_list(rdram) = game_status(rdram).in_battle() != 0 ? battle_npc_slots.address : field_npc_slots.address;
+  data::active_npc_list(rdram) =
+      game_status(rdram).in_battle() != 0 ? data::battle_npc_slots.address : data::field_npc_slots.address;
 }
 
 uint32_t sprite_animation_word(NpcRecord npc, uint32_t animation) {
@@ -76,16 +77,16 @@ void reset_npc_list(guest::Rdram rdram) {
   activate_list_of_mode(rdram);
   for (int32_t i = kNpcSlots - 1; i >= 0; --i)
     active_npc_slot(rdram, i) = 0;
-  npc_list_count(rdram) = 0;
-  npc_player_push_switch(rdram) = 1;
+  data::npc_list_count(rdram) = 0;
+  data::npc_player_push_switch(rdram) = 1;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800384BC, reset_npc_list)
 
 // For the states that return to a mode whose NPCs still exist.
 void select_npc_list(guest::Rdram rdram) {
   activate_list_of_mode(rdram);
-  npc_list_count(rdram) = 0;
-  npc_player_push_switch(rdram) = 1;
+  data::npc_list_count(rdram) = 0;
+  data::npc_player_push_switch(rdram) = 1;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003852C, select_npc_list)
 
@@ -104,7 +105,7 @@ int32_t create_npc_record(guest::Rdram rdram, NpcCreateInfo info, guest::addr_t 
     stop_npc_thread(rdram, "all %d NPC slots are taken", kNpcSlots);
   const NpcRecord npc(rdram, game_alloc(rdram, NpcRecord::kSize));
   active_npc_slot(rdram, slot) = npc.address();
-  npc_list_count(rdram) += 1;
+  data::npc_list_count(rdram) += 1;
   if (npc.is_null())
     stop_npc_thread(rdram, "no memory for an NPC record");
 
@@ -190,7 +191,7 @@ void delete_npc_by_index(guest::Rdram rdram, int32_t index) {
     return;
   tear_down(rdram, npc);
   active_npc_slot(rdram, slot) = 0;
-  npc_list_count(rdram) -= 1;
+  data::npc_list_count(rdram) -= 1;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800388A0, delete_npc_by_index)
 
@@ -204,7 +205,7 @@ void delete_npc(guest::Rdram rdram, NpcRecord npc) {
       break;
     }
   }
-  npc_list_count(rdram) -= 1;
+  data::npc_list_count(rdram) -= 1;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800389CC, delete_npc)
 

@@ -4,13 +4,13 @@
 
 #include <optional>
 
-#include "boot_core/game_status.h"
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
 #include "effects_maps/collision.h"
-#include "effects_maps/effect_spawn.h"
-#include "guest/main_section.h"
-#include "player_data/partner_action.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -55,7 +55,6 @@ Direction direction(guest::Rdram rdram, float degrees) {
 
 // Behind the NPC, the way dust drifts.
 Direction back_of(guest::Rdram rdram, NpcRecord npc) { return direction(rdram, -npc.yaw()); }
-
 
 // A splash of surface 7, off the NPC along `dir` with a random spread, lower the
 // farther it lands.
@@ -115,10 +114,10 @@ void npc_surface_fx_default(guest::Rdram rdram, NpcRecord npc, int32_t mode) {
     if (special_room)
       effects::spawn_effect_72(rdram, 3, x, y, z, 13.0f, 10.0f, 1.0f, 5, 30);
     else
-      effects::spawn_landing_dust(rdram, 0, x, y, z, next_burst_angle(rdram, surface_fx_dust_angle));
+      effects::spawn_landing_dust(rdram, 0, x, y, z, next_burst_angle(rdram, data::surface_fx_dust_angle));
     return;
   }
-  if (mode == kSurfaceFxAlways || !walk_counter_fires(rdram, surface_fx_dust_counter))
+  if (mode == kSurfaceFxAlways || !walk_counter_fires(rdram, data::surface_fx_dust_counter))
     return;
   if (special_room) {
     const Direction dir = direction(rdram, npc.yaw());
@@ -133,22 +132,22 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003D788, npc_surface_fx_default)
 // A burst once five calls have made it ready; otherwise an effect every second call.
 void npc_surface_fx_6(guest::Rdram rdram, NpcRecord npc, int32_t mode) {
   const float x = npc.pos().x(), y = npc.pos().y(), z = npc.pos().z(), d = npc.diameter();
-  if (mode == kSurfaceFxBurst && surface_fx_6_readiness(rdram) == 5) {
-    effects::spawn_effect_08(rdram, x, y + 14.0f, z, next_burst_angle(rdram, surface_fx_6_angle));
-    surface_fx_6_readiness(rdram) = 0;
+  if (mode == kSurfaceFxBurst && data::surface_fx_6_readiness(rdram) == 5) {
+    effects::spawn_effect_08(rdram, x, y + 14.0f, z, next_burst_angle(rdram, data::surface_fx_6_angle));
+    data::surface_fx_6_readiness(rdram) = 0;
     return;
   }
-  if (surface_fx_6_readiness(rdram) < 5)
-    surface_fx_6_readiness(rdram) += 1;
-  const int16_t w = surface_fx_6_counter(rdram);
-  surface_fx_6_counter(rdram) = static_cast<int16_t>(w + 1);
+  if (data::surface_fx_6_readiness(rdram) < 5)
+    data::surface_fx_6_readiness(rdram) += 1;
+  const int16_t w = data::surface_fx_6_counter(rdram);
+  data::surface_fx_6_counter(rdram) = static_cast<int16_t>(w + 1);
   if (w <= 0)
     return;
-  surface_fx_6_counter(rdram) = 0;
+  data::surface_fx_6_counter(rdram) = 0;
   const float r = static_cast<float>(random_number(rdram, 10));
   const Direction dir = back_of(rdram, npc);
   effects::spawn_effect_09(rdram, 1, x + d * dir.s * -0.4f, y + 15.5f, z + d * dir.c * -0.4f, r - npc.yaw() - 5.0f,
-                           next_toggle(rdram, surface_fx_6_toggle));
+                           next_toggle(rdram, data::surface_fx_6_toggle));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003DA38, npc_surface_fx_6)
 
@@ -160,28 +159,28 @@ void npc_surface_fx_7(guest::Rdram rdram, NpcRecord npc, int32_t mode) {
     return;
   }
   effects::spawn_effect_0a(rdram, npc.pos().x(), (npc.pos().y() + 14.0f) - 5.0f, npc.pos().z(),
-                           next_burst_angle(rdram, surface_fx_7_angle));
+                           next_burst_angle(rdram, data::surface_fx_7_angle));
   for (int32_t k = 0; k < 4; ++k)
     splash(rdram, npc, direction(rdram, static_cast<float>(90 * k) - npc.yaw()));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003DC38, npc_surface_fx_7)
 
 void npc_surface_fx_8(guest::Rdram rdram, NpcRecord npc, int32_t) {
-  if (const auto at = trailing_point(rdram, npc, surface_fx_8_counter))
+  if (const auto at = trailing_point(rdram, npc, data::surface_fx_8_counter))
     effects::spawn_effect_0c(rdram, at->x, npc.pos().y() + 1.5f, at->z, -npc.yaw(),
-                             next_toggle(rdram, surface_fx_8_toggle));
+                             next_toggle(rdram, data::surface_fx_8_toggle));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003DFA0, npc_surface_fx_8)
 
 // Its effect stands at the fixed height 40, not at the NPC's.
 void npc_surface_fx_9(guest::Rdram rdram, NpcRecord npc, int32_t) {
-  if (const auto at = trailing_point(rdram, npc, surface_fx_9_counter))
+  if (const auto at = trailing_point(rdram, npc, data::surface_fx_9_counter))
     effects::spawn_effect_2c(rdram, 1, at->x, 40.0f, at->z);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003E0D4, npc_surface_fx_9)
 
 void npc_surface_fx_1(guest::Rdram rdram, NpcRecord npc, int32_t) {
-  if (const auto at = trailing_point(rdram, npc, surface_fx_1_counter))
+  if (const auto at = trailing_point(rdram, npc, data::surface_fx_1_counter))
     effects::spawn_effect_23(rdram, 0, at->x, npc.pos().y(), at->z, 0.0f);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003E1D0, npc_surface_fx_1)

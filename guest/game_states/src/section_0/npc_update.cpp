@@ -1,25 +1,24 @@
 // The per-frame NPC update: every NPC of the active list, in slot order, runs its own
 // update callback and then the shared steps in their fixed order.
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/shadows.h"
+#include "game_data/display_list.h"
+#include "game_data/player_record.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_motion.h"
 #include "guest/call.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
 #include "npc_fatal.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kShadowRayReach = 1000.0f;
-
 
 // The shadow under the NPC: along with it without a ray, or on the ground the ray finds
 // (only after a move, or when asked), scaled by the height above that ground.
@@ -128,7 +127,7 @@ void update_npc(guest::Rdram rdram, NpcRecord npc) {
 // The player's touch bit is cleared every frame, also while the update is suspended.
 void step_all_npcs(guest::Rdram rdram) {
   player_record(rdram).flags2() &= ~PlayerRecord::kFlag2_8000;
-  if ((game_flags(rdram) & kFlagsSuspendNpcs) != 0)
+  if ((data::game_flags(rdram) & kFlagsSuspendNpcs) != 0)
     return;
   for (int32_t i = 0; i < kNpcSlots; ++i) {
     const NpcRecord npc(rdram, active_npc_slot(rdram, i));

@@ -1,10 +1,7 @@
-#include "game_states/state_battle.h"
 #include "game_modes.h"
+#include "data/game_data.h"
+#include "game_states/state_battle.h"
 
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
@@ -16,10 +13,16 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/effects_maps.h"
+#include "data/game_states.h"
+#include "game_data/battle_launch.h"
+#include "game_data/battle_section.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 #include "state_helpers.h"
 
@@ -55,8 +58,8 @@ constexpr guest::Step kBattleTableResets[] = {
 // Everything the set-up does once the countdown has run out.
 void set_up_battle(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
-  battle_state_byte(rdram) = kBattleRunning;
-  call::gfx_set_frame_buffers(rdram, kBattleFrameBuffers, kTwoFrameBuffers);
+  data::battle_state_byte(rdram) = kBattleRunning;
+  call::gfx_set_frame_buffers(rdram, data::kBattleFrameBuffers, kTwoFrameBuffers);
   call::rumble_resume_all(rdram);
   call::sound_loops_stop_all(rdram);
   call::npc_stub_empty(rdram);
@@ -68,7 +71,7 @@ void set_up_battle(guest::Rdram rdram) {
   call::sound_loops_restart_or_clear(rdram, 0);
   int32_t sprite_set = kFieldSpriteSet;
   if ((status.character_flags() & 1) != 0 ||
-      (current_battle_area(rdram) == kAlternateSpriteArea && current_battle_formation(rdram) == 0)) {
+      (data::current_battle_area(rdram) == kAlternateSpriteArea && data::current_battle_formation(rdram) == 0)) {
     status.character_flags() |= 1;
     sprite_set = kAlternateSpriteSet;
   }
@@ -79,11 +82,11 @@ void set_up_battle(guest::Rdram rdram) {
   call::btl_save_field_state(rdram);
   call::setup_battle(rdram);
   const PlayerRecord player = player_record_ptr(rdram);
-  battle_saved_player_flags2(rdram) = player.flags2();
+  data::battle_saved_player_flags2(rdram) = player.flags2();
   player.flags2() &= ~kFlagsClearedForBattle;
-  battle_saved_time_freeze(rdram) = call::get_time_freeze_mode(rdram);
+  data::battle_saved_time_freeze(rdram) = call::get_time_freeze_mode(rdram);
   call::set_time_freeze_mode(rdram, 0);
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
 }
 
 // What the battle overwrote of the loaded room, loaded again, and the player as it was.
@@ -94,31 +97,31 @@ void restore_field_after_battle(guest::Rdram rdram, RoomSetupRecord config, Room
   {
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
-    const uint32_t textures = call::locate_asset_in_archive(rdram, kAreaTextureAssetName, size);
+    const uint32_t textures = call::locate_asset_in_archive(rdram, data::kAreaTextureAssetName, size);
     call::texture_archive_load_for_tree(rdram, config.model_tree(), textures, guest::load<uint32_t>(rdram, size));
   }
   call::models_init_bounding_extents(rdram);
   call::npc_restore_sprites(rdram);
-  player_record(rdram).flags2() = battle_saved_player_flags2(rdram);
+  player_record(rdram).flags2() = data::battle_saved_player_flags2(rdram);
   // A mode of 0 is not applied again: the battle's own stays.
-  if (battle_saved_time_freeze(rdram) != 0)
-    call::set_time_freeze_mode(rdram, battle_saved_time_freeze(rdram));
+  if (data::battle_saved_time_freeze(rdram) != 0)
+    call::set_time_freeze_mode(rdram, data::battle_saved_time_freeze(rdram));
   call::switch_game_mode(rdram, kFieldMode);
 }
 
 }  // namespace
 
-void state_init_battle(guest::Rdram rdram) { battle_state_byte(rdram) = kBattleWaiting; }
+void state_init_battle(guest::Rdram rdram) { data::battle_state_byte(rdram) = kBattleWaiting; }
 GUEST_FUNCTION(guest::kMainSection, 0x800338D0, state_init_battle)
 
 void state_step_battle(guest::Rdram rdram) {
-  const guest::Field<int8_t> byte = battle_state_byte(rdram);
+  const guest::Field<int8_t> byte = data::battle_state_byte(rdram);
   if (byte == kBattleWaiting) {
     // Drawing stops once the next picture goes to the list's second buffer.
     if (!drawing_into_frame_buffer(rdram, 1))
       return;
     byte = 4;
-    game_flags(rdram) |= kFlagDrawNothing;
+    data::game_flags(rdram) |= kFlagDrawNothing;
     call::si_post_reset_request(rdram);
   }
   if (byte >= 0) {
@@ -142,21 +145,21 @@ GUEST_FUNCTION(guest::kMainSection, 0x800338E4, state_step_battle)
 
 void state_drawUI_battle(guest::Rdram rdram) {
   call::draw_encounter_ui(rdram);
-  if (battle_state_byte(rdram) < 0)
+  if (data::battle_state_byte(rdram) < 0)
     call::btl_draw_ui(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033B54, state_drawUI_battle)
 
 void state_init_end_battle(guest::Rdram rdram) {
-  game_flags(rdram) |= kFlagDrawNothing;
+  data::game_flags(rdram) |= kFlagDrawNothing;
   call::si_post_reset_request(rdram);
-  battle_state_byte(rdram) = kBattleWaiting;
+  data::battle_state_byte(rdram) = kBattleWaiting;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033B88, state_init_end_battle)
 
 // Nothing is drawn until the restore, on the fifth step.
 void state_step_end_battle(guest::Rdram rdram) {
-  const guest::Field<int8_t> byte = battle_state_byte(rdram);
+  const guest::Field<int8_t> byte = data::battle_state_byte(rdram);
   if (byte < 0)
     return;
   byte = static_cast<int8_t>(byte - 1);
@@ -164,8 +167,8 @@ void state_step_end_battle(guest::Rdram rdram) {
     return;
   const GameStatusRecord status = game_status(rdram);
   byte = kBattleRunning;
-  call::gfx_set_frame_buffers(rdram, kBattleFrameBuffers, kThreeFrameBuffers);
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  call::gfx_set_frame_buffers(rdram, data::kBattleFrameBuffers, kThreeFrameBuffers);
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
   call::rumble_resume_all(rdram);
   call::sound_loops_stop_all(rdram);
   const RoomSetupRecord config = call::get_loaded_map_config(rdram);
@@ -185,7 +188,7 @@ void state_step_end_battle(guest::Rdram rdram) {
   }
   // A demo battle goes back to the demo with the room as the battle left it.
   call::npc_restore_sprites(rdram);
-  player_record(rdram).flags2() = battle_saved_player_flags2(rdram);
+  player_record(rdram).flags2() = data::battle_saved_player_flags2(rdram);
   call::switch_game_mode(rdram, kDemoMode);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033BC0, state_step_end_battle)

@@ -1,18 +1,18 @@
-#include "game_states/state_demo.h"
 #include "game_modes.h"
+#include "game_states/state_demo.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "game_states/state_startup.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 
 namespace game {
@@ -85,7 +85,7 @@ void state_step_demo(guest::Rdram rdram) {
       set_backdrop_level(rdram, kBackdropCovered);
       set_backdrop_rgb(rdram, kDemoEndGrey);
       status.state_step() = 3;
-      game_flags(rdram) |= kFlagDrawNothing;
+      data::game_flags(rdram) |= kFlagDrawNothing;
       update_backdrop_overlay(rdram);
       status.demo_state() = kDemoEnding;
       break;
@@ -101,7 +101,7 @@ void state_step_demo(guest::Rdram rdram) {
         status.saved_flag_76() = 0;
         status.freeze_state() = 0;
         status.steed_state() = 0;
-        game_flags(rdram) &= ~kFlagDrawNothing;
+        data::game_flags(rdram) &= ~kFlagDrawNothing;
         run_calls(rdram, kFullResetHead);
         run_calls(rdram, kFullResetTail);
         call::switch_game_mode(rdram, kTitleScreenMode);

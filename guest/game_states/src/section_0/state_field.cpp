@@ -4,7 +4,7 @@
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "game_states/game_mode_slots.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 #include "state_helpers.h"
 

@@ -1,8 +1,6 @@
-#include "game_states/state_file_select.h"
 #include "game_modes.h"
+#include "game_states/state_file_select.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
@@ -13,10 +11,14 @@
 #include "calls/pause_file_menus.h"
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
+#include "data/game_states.h"
+#include "data/pause_file_menus.h"
 #include "field_suspend.h"
-#include "guest/main_section.h"
+#include "game_data/display_list.h"
+#include "game_data/file_menu_modes.h"
+#include "game_data/game_status.h"
 #include "hud_sprites/hud_sprites.h"
-#include "pause_file_menus/file_menu.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 #include "state_helpers.h"
 
@@ -41,14 +43,14 @@ void step_field(guest::Rdram rdram) {
 }
 
 void set_overlay(guest::Rdram rdram) {
-  call::screen_overlay_set_front(rdram, 0, static_cast<float>(menu_fade_level(rdram)));
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(data::menu_fade_level(rdram)));
 }
 
 // Moves the level by `step`, held within 0 to 255, and shows it.
 void fade(guest::Rdram rdram, int16_t step) {
-  int32_t level = menu_fade_level(rdram) + step;
+  int32_t level = data::menu_fade_level(rdram) + step;
   level = level < 0 ? 0 : level > 255 ? 255 : level;
-  menu_fade_level(rdram) = static_cast<int16_t>(level);
+  data::menu_fade_level(rdram) = static_cast<int16_t>(level);
   set_overlay(rdram);
 }
 
@@ -69,8 +71,8 @@ bool file_menu_windows_busy(guest::Rdram rdram) {
 }  // namespace
 
 void state_init_language_select(guest::Rdram rdram) {
-  menu_substate(rdram) = 0;
-  menu_fade_level(rdram) = 0;
+  data::menu_substate(rdram) = 0;
+  data::menu_fade_level(rdram) = 0;
   call::player_begin_input_lock(rdram);
   call::set_time_freeze_mode(rdram, 2);
   set_overlay(rdram);
@@ -78,36 +80,36 @@ void state_init_language_select(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x80035000, state_init_language_select)
 
 void state_step_language_select(guest::Rdram rdram) {
-  const guest::Field<int8_t> counter = menu_frame_counter(rdram);
-  switch (menu_substate(rdram)) {
+  const guest::Field<int8_t> counter = data::menu_frame_counter(rdram);
+  switch (data::menu_substate(rdram)) {
     case 0:
       step_field(rdram);
-      if (menu_fade_level(rdram) > 254) {
-        menu_substate(rdram) = 1;
+      if (data::menu_fade_level(rdram) > 254) {
+        data::menu_substate(rdram) = 1;
       } else {
         fade(rdram, kFileSelectFadeStep);
-        if (menu_fade_level(rdram) == 255)
-          menu_substate(rdram) = 1;
+        if (data::menu_fade_level(rdram) == 255)
+          data::menu_substate(rdram) = 1;
       }
       break;
     case 1:
       counter = 5;
-      menu_substate(rdram) = 2;
-      game_flags(rdram) |= kFlagDrawNothing;
+      data::menu_substate(rdram) = 2;
+      data::game_flags(rdram) |= kFlagDrawNothing;
       break;
     case 2:
       // A byte counter: when the buffer test fails it wraps and tries again 256 frames on.
       counter = static_cast<int8_t>(static_cast<uint8_t>(counter) - 1);
       if (counter != 0)
         break;
-      call::gfx_set_frame_buffers(rdram, kFileMenuFrameBuffers, kTwoFrameBuffers);
+      call::gfx_set_frame_buffers(rdram, data::kFileMenuFrameBuffers, kTwoFrameBuffers);
       if (drawing_into_frame_buffer(rdram, 2)) {
-        game_flags(rdram) &= ~kFlagDrawNothing;
+        data::game_flags(rdram) &= ~kFlagDrawNothing;
       } else {
-        game_flags(rdram) |= kFlagDrawNothing;
+        data::game_flags(rdram) |= kFlagDrawNothing;
         call::windows_select_group(rdram, kMenuWindowGroup);
         counter = 1;
-        menu_substate(rdram) = 3;
+        data::menu_substate(rdram) = 3;
       }
       break;
     case 3:
@@ -130,8 +132,8 @@ void state_step_language_select(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x800351C8, state_step_language_select)
 
 void state_init_file_select(guest::Rdram rdram) {
-  menu_substate(rdram) = 0;
-  menu_fade_level(rdram) = 0;
+  data::menu_substate(rdram) = 0;
+  data::menu_fade_level(rdram) = 0;
   call::player_begin_input_lock(rdram);
   call::set_time_freeze_mode(rdram, 2);
   call::general_heap_init(rdram);
@@ -139,20 +141,20 @@ void state_init_file_select(guest::Rdram rdram) {
   call::hud_elements_init(rdram);
   call::texture_archive_load_for_tree(rdram, guest::addr_t{0}, 0, 0);
   set_up_picture_camera(rdram);
-  game_flags(rdram) |= kFlagWindowsLate;
+  data::game_flags(rdram) |= kFlagWindowsLate;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035058, state_init_file_select)
 
 void state_step_file_select(guest::Rdram rdram) {
-  const guest::Field<int8_t> counter = menu_frame_counter(rdram);
-  switch (menu_substate(rdram)) {
+  const guest::Field<int8_t> counter = data::menu_frame_counter(rdram);
+  switch (data::menu_substate(rdram)) {
     case 0:
-      menu_substate(rdram) = 1;
+      data::menu_substate(rdram) = 1;
       break;
     case 1:
       call::windows_select_group(rdram, kMenuWindowGroup);
       counter = 1;
-      menu_substate(rdram) = 2;
+      data::menu_substate(rdram) = 2;
       break;
     case 2:
       if (counter >= 0) {
@@ -161,7 +163,7 @@ void state_step_file_select(guest::Rdram rdram) {
           break;
         counter = -1;
         call::battle_heap_init(rdram);
-        call::load_code_segment(rdram, kFileMenuDescriptor);
+        call::load_code_segment(rdram, data::kFileMenuDescriptor);
         call::filemenu_init(rdram, kFileMenuFileSelect);
       }
       // The menu switches to the exit mode itself.
@@ -180,64 +182,64 @@ void state_drawUI_file_select(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x800355CC, state_drawUI_file_select)
 
 void state_init_exit_language_select(guest::Rdram rdram) {
-  menu_substate(rdram) = menu_fade_level(rdram) > 0 ? 0 : 1;
+  data::menu_substate(rdram) = data::menu_fade_level(rdram) > 0 ? 0 : 1;
   set_overlay(rdram);
-  menu_frame_counter(rdram) = 1;
-  game_flags(rdram) &= ~kFlagContactFreeze;
+  data::menu_frame_counter(rdram) = 1;
+  data::game_flags(rdram) &= ~kFlagContactFreeze;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800355D4, state_init_exit_language_select)
 
 void state_init_exit_file_select(guest::Rdram rdram) {
-  menu_substate(rdram) = 0;
-  menu_fade_level(rdram) = 0;
-  menu_frame_counter(rdram) = 0;
+  data::menu_substate(rdram) = 0;
+  data::menu_fade_level(rdram) = 0;
+  data::menu_frame_counter(rdram) = 0;
   if (file_chosen(rdram)) {
     call::choose_map_transition(rdram, 8);
-    game_flags(rdram) &= ~kFlagWindowsLate;
+    data::game_flags(rdram) &= ~kFlagWindowsLate;
     call::music_set_song(rdram, 0, -1, 0, 1000, 8);
   } else {
     call::choose_map_transition(rdram, 7);
   }
-  game_flags(rdram) &= ~kFlagContactFreeze;
+  data::game_flags(rdram) &= ~kFlagContactFreeze;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035660, state_init_exit_file_select)
 
 // The menu is covered (lowering a level first if one is left), the field restored
 // behind the full cover, then uncovered.
 void state_step_exit_language_select(guest::Rdram rdram) {
-  const guest::Field<int8_t> counter = menu_frame_counter(rdram);
-  switch (menu_substate(rdram)) {
+  const guest::Field<int8_t> counter = data::menu_frame_counter(rdram);
+  switch (data::menu_substate(rdram)) {
     case 0:
-      if (menu_fade_level(rdram) != 0)
+      if (data::menu_fade_level(rdram) != 0)
         fade(rdram, -kFileSelectFadeStep);
       else
-        menu_substate(rdram) = 1;
+        data::menu_substate(rdram) = 1;
       break;
     case 1:
-      if (menu_fade_level(rdram) != 255)
+      if (data::menu_fade_level(rdram) != 255)
         fade(rdram, kFileSelectFadeStep);
       else
-        menu_substate(rdram) = 2;
+        data::menu_substate(rdram) = 2;
       break;
     case 2:
       if (counter == 3)
-        game_flags(rdram) |= kFlagDrawNothing;
+        data::game_flags(rdram) |= kFlagDrawNothing;
       if (counter < 0)
         break;
       counter = static_cast<int8_t>(counter - 1);
       if (counter == 0)
-        restore_field(rdram, FieldMenu::Language, menu_frame_counter);
+        restore_field(rdram, FieldMenu::Language, data::menu_frame_counter);
       call::windows_select_group(rdram, 0);
-      menu_substate(rdram) = 3;
+      data::menu_substate(rdram) = 3;
       step_field(rdram);
       fade(rdram, -kFileSelectFadeStep);
       break;
     case 3:
       step_field(rdram);
-      if (menu_fade_level(rdram) != 0)
+      if (data::menu_fade_level(rdram) != 0)
         fade(rdram, -kFileSelectFadeStep);
       else
-        menu_substate(rdram) = 4;
+        data::menu_substate(rdram) = 4;
       break;
     case 4:
       call::set_time_freeze_mode(rdram, 0);
@@ -255,30 +257,30 @@ GUEST_FUNCTION(guest::kMainSection, 0x80035704, state_step_exit_language_select)
 
 void state_step_exit_file_select(guest::Rdram rdram) {
   const bool chosen = file_chosen(rdram);
-  const guest::Field<int8_t> counter = menu_frame_counter(rdram);
-  switch (menu_substate(rdram)) {
+  const guest::Field<int8_t> counter = data::menu_frame_counter(rdram);
+  switch (data::menu_substate(rdram)) {
     case 0:
       if (!file_menu_windows_busy(rdram))
-        menu_substate(rdram) = 1;
+        data::menu_substate(rdram) = 1;
       break;
     case 1:
-      if (!chosen || (call::update_exit_map_screen_overlay(rdram, menu_fade_level.address) & 0xFFFF) != 0)
-        menu_substate(rdram) = 2;
+      if (!chosen || (call::update_exit_map_screen_overlay(rdram, data::menu_fade_level.address) & 0xFFFF) != 0)
+        data::menu_substate(rdram) = 2;
       break;
     case 2:
     case 3:
-      if (menu_substate(rdram) == 2) {
+      if (data::menu_substate(rdram) == 2) {
         call::filemenu_cleanup(rdram);
         call::windows_select_group(rdram, 0);
-        menu_substate(rdram) = 3;
+        data::menu_substate(rdram) = 3;
       }
       call::set_time_freeze_mode(rdram, 0);
       if (chosen) {
         counter = 10;
-        menu_substate(rdram) = 4;
+        data::menu_substate(rdram) = 4;
       } else {
         call::switch_game_mode(rdram, kTitleScreenMode);
-        game_flags(rdram) &= ~kFlagWindowsLate;
+        data::game_flags(rdram) &= ~kFlagWindowsLate;
       }
       break;
     case 4:
@@ -287,14 +289,14 @@ void state_step_exit_file_select(guest::Rdram rdram) {
       } else {
         call::stage_fx_set_target_a(rdram, 2.0f);
         counter = 10;
-        menu_substate(rdram) = 5;
+        data::menu_substate(rdram) = 5;
       }
       break;
     case 5:
       if (counter > 0)
         counter = static_cast<int8_t>(counter - 1);
       else
-        menu_substate(rdram) = 6;
+        data::menu_substate(rdram) = 6;
       break;
     case 6:
       call::switch_game_mode(rdram, kLoadFieldFromFileMode);

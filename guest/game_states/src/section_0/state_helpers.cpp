@@ -1,7 +1,5 @@
 #include "state_helpers.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
@@ -10,6 +8,10 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/effects_maps.h"
+#include "data/game_data.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "state_calls.h"
 #include "system_library/frame_buffers.h"
@@ -19,12 +21,11 @@ namespace game::states {
 namespace {
 
 // Where the room's geometry is unpacked.
-constexpr guest::addr_t kRoomShape = 0x80210000;
 
 }  // namespace
 
 bool drawing_into_frame_buffer(guest::Rdram rdram, int32_t entry) {
-  return drawn_frame_buffer(rdram) == guest::load<uint32_t>(rdram, frame_buffer_list(rdram) + 4u * entry);
+  return data::drawn_frame_buffer(rdram) == guest::load<uint32_t>(rdram, data::frame_buffer_list(rdram) + 4u * entry);
 }
 
 void step_field_systems(guest::Rdram rdram) {
@@ -43,7 +44,7 @@ void set_up_picture_camera(guest::Rdram rdram) {
   camera.reset_request() = 1;
   camera.near_clip() = 16;
   camera.far_clip() = 0x1000;
-  current_camera_id(rdram) = 0;
+  data::current_camera_id(rdram) = 0;
   camera.fov_y() = 25.0f;
   for (int32_t i = 0; i < static_cast<int32_t>(cameras.kCount); ++i)
     cameras(rdram, i).flags() |= kCameraDisabled;
@@ -71,8 +72,8 @@ void reload_room_memory(guest::Rdram rdram, RoomSetupRecord config, RoomCatalogE
   {
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
-    const guest::addr_t packed = call::read_asset_from_archive(rdram, kMapShapeAssetName, size);
-    call::decode_lz_asset(rdram, packed, kRoomShape);
+    const guest::addr_t packed = call::read_asset_from_archive(rdram, data::kMapShapeAssetName, size);
+    call::decode_lz_asset(rdram, packed, data::kMapShapeAddress);
     call::general_heap_free(rdram, packed);
   }
   call::reset_collision_heap(rdram);

@@ -1,18 +1,18 @@
-#include "game_states/state_intro.h"
 #include "game_modes.h"
+#include "game_states/state_intro.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "game_states/state_startup.h"
-#include "guest/main_section.h"
-#include "player_data/player_stats.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 
 namespace game {
@@ -39,10 +39,10 @@ constexpr IntroChapter kChapters[] = {
 };
 
 void set_back_overlay(guest::Rdram rdram) {
-  call::screen_overlay_set_back(rdram, static_cast<int32_t>(intro_overlay_type(rdram) & 0xFF),
-                                static_cast<float>(intro_overlay_level(rdram)));
-  call::screen_overlay_set_rgb(rdram, 1, intro_overlay_red(rdram) & 0xFF, intro_overlay_green(rdram) & 0xFF,
-                               intro_overlay_blue(rdram) & 0xFF);
+  call::screen_overlay_set_back(rdram, static_cast<int32_t>(data::intro_overlay_type(rdram) & 0xFF),
+                                static_cast<float>(data::intro_overlay_level(rdram)));
+  call::screen_overlay_set_rgb(rdram, 1, data::intro_overlay_red(rdram) & 0xFF, data::intro_overlay_green(rdram) & 0xFF,
+                               data::intro_overlay_blue(rdram) & 0xFF);
   update_backdrop_overlay(rdram);
 }
 
@@ -78,25 +78,25 @@ void state_init_intro(guest::Rdram rdram) {
   const int8_t chapter = status.intro_chapter();
   if (chapter == 0 || chapter == 1) {
     const IntroChapter& c = kChapters[chapter];
-    intro_overlay_level(rdram) = c.level;
-    intro_overlay_red(rdram) = c.grey;
-    intro_overlay_green(rdram) = c.grey;
-    intro_overlay_blue(rdram) = c.grey;
-    intro_overlay_type(rdram) = c.type;
-    intro_cover_step(rdram) = c.cover_step;
-    intro_uncover_step(rdram) = c.uncover_step;
-    intro_skip_state(rdram) = kIntroMaySkip;
+    data::intro_overlay_level(rdram) = c.level;
+    data::intro_overlay_red(rdram) = c.grey;
+    data::intro_overlay_green(rdram) = c.grey;
+    data::intro_overlay_blue(rdram) = c.grey;
+    data::intro_overlay_type(rdram) = c.type;
+    data::intro_cover_step(rdram) = c.cover_step;
+    data::intro_uncover_step(rdram) = c.uncover_step;
+    data::intro_skip_state(rdram) = kIntroMaySkip;
     status.area() = c.area;
     status.room() = c.room;
     status.entry() = c.entry;
   } else {
-    intro_cover_step(rdram) = 6;
-    intro_uncover_step(rdram) = 6;
-    intro_skip_state(rdram) = kIntroNoSkipping;
+    data::intro_cover_step(rdram) = 6;
+    data::intro_uncover_step(rdram) = 6;
+    data::intro_skip_state(rdram) = kIntroNoSkipping;
     set_backdrop_rgb(rdram, kBackdropLightGrey);
     status.intro_chapter() = kIntroOver;
-    const uint8_t variant = static_cast<uint8_t>(intro_variant(rdram) + 1);
-    intro_variant(rdram) = variant == 4 ? 0 : variant;
+    const uint8_t variant = static_cast<uint8_t>(data::intro_variant(rdram) + 1);
+    data::intro_variant(rdram) = variant == 4 ? 0 : variant;
   }
   set_back_overlay(rdram);
 }
@@ -107,17 +107,17 @@ namespace {
 // The steps of a chapter of the intro; each returns whether the frame goes on to the
 // back overlay (a step that left the mode or waits on the room's script ends it).
 bool intro_cover(guest::Rdram rdram, const GameStatusRecord status) {
-  const guest::Field<int16_t> level = intro_overlay_level(rdram);
+  const guest::Field<int16_t> level = data::intro_overlay_level(rdram);
   call::update_effects_frame(rdram);
   call::update_cameras(rdram);
   if (status.intro_chapter() == kIntroOver) {
     call::stage_fx_set_target_b(rdram, 0.0f);
-    if (step_backdrop_fade_out(rdram, intro_cover_step(rdram)) != 0) {
+    if (step_backdrop_fade_out(rdram, data::intro_cover_step(rdram)) != 0) {
       status.state_step() = kBlank;
       call::stage_fx_set_draw_routine(rdram, 0);
     }
   } else {
-    level = static_cast<int16_t>(level + intro_cover_step(rdram));
+    level = static_cast<int16_t>(level + data::intro_cover_step(rdram));
     if (level >= 255) {
       level = 255;
       status.state_step() = kBlank;
@@ -128,7 +128,7 @@ bool intro_cover(guest::Rdram rdram, const GameStatusRecord status) {
 }
 
 bool intro_blank(guest::Rdram rdram, const GameStatusRecord status) {
-  game_flags(rdram) |= kFlagDrawNothing;
+  data::game_flags(rdram) |= kFlagDrawNothing;
   status.state_step() = kLoad;
   return true;
 }
@@ -153,8 +153,8 @@ bool intro_load(guest::Rdram rdram, const GameStatusRecord status) {
 }
 
 bool intro_room_start(guest::Rdram rdram, const GameStatusRecord status) {
-  intro_overlay_level(rdram) = static_cast<int16_t>(255 - intro_uncover_step(rdram));
-  game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
+  data::intro_overlay_level(rdram) = static_cast<int16_t>(255 - data::intro_uncover_step(rdram));
+  data::game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
   cameras(rdram, 0).flags() &= static_cast<uint16_t>(~kCameraDisabled);
   call::update_player(rdram);
   call::update_encounters(rdram);
@@ -170,7 +170,7 @@ bool intro_room_start(guest::Rdram rdram, const GameStatusRecord status) {
 }
 
 bool intro_uncover(guest::Rdram rdram, const GameStatusRecord) {
-  const guest::Field<int16_t> level = intro_overlay_level(rdram);
+  const guest::Field<int16_t> level = data::intro_overlay_level(rdram);
   call::update_effects_frame(rdram);
   call::update_cameras(rdram);
   call::step_all_npcs(rdram);
@@ -178,7 +178,7 @@ bool intro_uncover(guest::Rdram rdram, const GameStatusRecord) {
     call::screen_overlay_set_front(rdram, 255, -1.0f);
     call::screen_overlay_set_back(rdram, 255, -1.0f);
   } else {
-    const int16_t next = static_cast<int16_t>(level - intro_uncover_step(rdram));
+    const int16_t next = static_cast<int16_t>(level - data::intro_uncover_step(rdram));
     level = next < 0 ? int16_t{0} : next;
   }
   return true;
@@ -201,9 +201,10 @@ void state_step_intro(guest::Rdram rdram) {
   if (status.intro_chapter() != kIntroOver) {
     // A press is remembered in any step and acted on in the steps with the screen
     // covered or the chapter playing.
-    if (intro_skip_state(rdram) == kIntroMaySkip && (status.buttons_pressed(0) & kSkipButtons) != 0)
-      intro_skip_state(rdram) = kIntroSkipRequested;
-    if (intro_skip_state(rdram) == kIntroSkipRequested && (step == kCover || step == kBlank || step == kUncover)) {
+    if (data::intro_skip_state(rdram) == kIntroMaySkip && (status.buttons_pressed(0) & kSkipButtons) != 0)
+      data::intro_skip_state(rdram) = kIntroSkipRequested;
+    if (data::intro_skip_state(rdram) == kIntroSkipRequested &&
+        (step == kCover || step == kBlank || step == kUncover)) {
       status.intro_chapter() = kIntroChapterSkipped;
       state_init_intro(rdram);
       return;

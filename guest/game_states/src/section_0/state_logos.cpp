@@ -1,12 +1,13 @@
-#include "game_states/state_logos.h"
 #include "game_modes.h"
+#include "game_states/state_logos.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "data/game_states.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "game_states/state_startup.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 
 namespace game {
@@ -30,9 +31,9 @@ struct LogoLayout {
   uint32_t line;        // 64-bit words per texel row
 };
 constexpr LogoLayout kLogoLayouts[] = {
-    {logo_image_first, 128, 16, 7, 96, 64, 224, 32},
-    {logo_image_second, 256, 8, 6, 32, 89, 288, 64},
-    {logo_image_third, 256, 8, 14, 32, 59, 288, 64},
+    {data::logo_image_first, 128, 16, 7, 96, 64, 224, 32},
+    {data::logo_image_second, 256, 8, 6, 32, 89, 288, 64},
+    {data::logo_image_third, 256, 8, 14, 32, 59, 288, 64},
 };
 constexpr uint32_t kStripBytes = 4096;
 
@@ -138,8 +139,8 @@ void advance_logo_step(guest::Rdram rdram, const GameStatusRecord status) {
         go(kLogosDone);
       break;
     case kLogosDone:
-      call::game_free(rdram, logo_images_block(rdram));
-      logo_images_block(rdram) = 0;
+      call::game_free(rdram, data::logo_images_block(rdram));
+      data::logo_images_block(rdram) = 0;
       set_backdrop_level(rdram, kBackdropCovered);
       status.intro_chapter() = 0;
       call::switch_game_mode(rdram, kIntroMode);
@@ -187,7 +188,7 @@ void appendGfx_intro_logos(guest::Rdram rdram) {
   const int32_t layout = layout_of_step(game_status(rdram).state_step());
   if (layout < 0)
     return;
-  gfx_append(rdram, gbi::call_list(kLogoDrawSetup));
+  gfx_append(rdram, gbi::call_list(data::kLogoDrawSetup));
   const LogoLayout& logo = kLogoLayouts[layout];
   for (uint32_t strip = 0; strip < logo.strips; ++strip)
     append_strip(rdram, logo, strip);

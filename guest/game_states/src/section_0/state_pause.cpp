@@ -1,8 +1,6 @@
-#include "game_states/state_pause.h"
 #include "game_modes.h"
+#include "game_states/state_pause.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/game_states.h"
@@ -10,8 +8,10 @@
 #include "calls/pause_file_menus.h"
 #include "calls/player_movement.h"
 #include "field_suspend.h"
-#include "guest/main_section.h"
-#include "player_movement/player_record.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 #include "state_helpers.h"
 
@@ -39,15 +39,15 @@ void step_field(guest::Rdram rdram) {
 }
 
 void lower_fade(guest::Rdram rdram) {
-  const int16_t level = static_cast<int16_t>(pause_fade_level(rdram) - kPauseFadeStep);
-  pause_fade_level(rdram) = level < 0 ? int16_t{0} : level;
+  const int16_t level = static_cast<int16_t>(data::pause_fade_level(rdram) - kPauseFadeStep);
+  data::pause_fade_level(rdram) = level < 0 ? int16_t{0} : level;
 }
 
 }  // namespace
 
 void state_init_pause_menu(guest::Rdram rdram) {
-  pause_substate(rdram) = kFieldRunning;
-  pause_fade_level(rdram) = 0;
+  data::pause_substate(rdram) = kFieldRunning;
+  data::pause_fade_level(rdram) = 0;
   call::player_begin_input_lock(rdram);
   call::set_time_freeze_mode(rdram, 3);
   call::windows_select_group(rdram, 2);
@@ -55,15 +55,15 @@ void state_init_pause_menu(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x80034940, state_init_pause_menu)
 
 void state_step_pause_menu(guest::Rdram rdram) {
-  const guest::Field<int8_t> counter = pause_frame_counter(rdram);
-  switch (pause_substate(rdram)) {
+  const guest::Field<int8_t> counter = data::pause_frame_counter(rdram);
+  switch (data::pause_substate(rdram)) {
     case kFieldRunning:
       step_field(rdram);
       // The picture drawn into the list's second buffer is the one that stays.
       if (drawing_into_frame_buffer(rdram, 1)) {
         counter = kFreezeFrames;
-        pause_substate(rdram) = kMenu;
-        game_flags(rdram) |= kFlagDrawNothing;
+        data::pause_substate(rdram) = kMenu;
+        data::game_flags(rdram) |= kFlagDrawNothing;
         const GameStatusRecord status = game_status(rdram);
         status.background_flags() =
             static_cast<uint16_t>((status.background_flags() & ~kCaptureStateMask) | kBackgroundModeFrozen);
@@ -87,7 +87,7 @@ void state_step_pause_menu(guest::Rdram rdram) {
         call::pause_menu_step(rdram, 0, 0);
         counter = static_cast<int8_t>(counter - 1);
       }
-      pause_fade_level(rdram) = 0;
+      data::pause_fade_level(rdram) = 0;
       break;
     default:
       break;
@@ -100,41 +100,41 @@ void state_drawUI_pause_menu(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x80034BF4, state_drawUI_pause_menu)
 
 void state_init_leave_pause(guest::Rdram rdram) {
-  pause_substate(rdram) = pause_fade_level(rdram) > 0 ? kRestoreFromFade : kRestore;
-  pause_frame_counter(rdram) = kFreezeFrames;
+  data::pause_substate(rdram) = data::pause_fade_level(rdram) > 0 ? kRestoreFromFade : kRestore;
+  data::pause_frame_counter(rdram) = kFreezeFrames;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80034BFC, state_init_leave_pause)
 
 // Freezes the picture on its first frame, restores the field on its fourth and returns
 // to the field mode once the fade is down.
 void state_step_leave_pause(guest::Rdram rdram) {
-  const guest::Field<int8_t> counter = pause_frame_counter(rdram);
-  switch (pause_substate(rdram)) {
+  const guest::Field<int8_t> counter = data::pause_frame_counter(rdram);
+  switch (data::pause_substate(rdram)) {
     case kRestoreFromFade:
     case kRestore:
       if (counter == kFreezeFrames)
-        game_flags(rdram) |= kFlagDrawNothing;
+        data::game_flags(rdram) |= kFlagDrawNothing;
       if (counter < 0)
         break;
       if (counter != 0)
         counter = static_cast<int8_t>(counter - 1);
       if (counter == 0) {
-        restore_field(rdram, FieldMenu::Pause, pause_frame_counter);
-        pause_substate(rdram) = kFieldBack;
+        restore_field(rdram, FieldMenu::Pause, data::pause_frame_counter);
+        data::pause_substate(rdram) = kFieldBack;
         // The player's render mode is applied afresh, and the script API counts the return.
         const PlayerRecord player = player_record(rdram);
         player.applied_alpha() = static_cast<uint8_t>(player.alpha() - 1);
-        pause_return_count(rdram) = static_cast<uint8_t>(pause_return_count_source(rdram) + 1);
+        data::pause_return_count(rdram) = static_cast<uint8_t>(data::pause_return_count_source(rdram) + 1);
         step_field(rdram);
         lower_fade(rdram);
       }
       break;
     case kFieldBack:
       step_field(rdram);
-      if (pause_fade_level(rdram) != 0)
+      if (data::pause_fade_level(rdram) != 0)
         lower_fade(rdram);
       else
-        pause_substate(rdram) = kLeave;
+        data::pause_substate(rdram) = kLeave;
       break;
     case kLeave:
       call::set_time_freeze_mode(rdram, 0);

@@ -1,16 +1,16 @@
-#include "game_states/state_startup.h"
 #include "game_modes.h"
+#include "game_states/state_startup.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/system_library.h"
-#include "guest/main_section.h"
+#include "game_data/display_list.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 #include "state_helpers.h"
 
@@ -33,7 +33,7 @@ constexpr guest::Step kStartupSoundAndMenuResets[] = {
 }  // namespace
 
 void state_init_startup(guest::Rdram rdram) {
-  game_flags(rdram) |= kFlagDrawNothing;
+  data::game_flags(rdram) |= kFlagDrawNothing;
   game_status(rdram).state_step() = kStartupWaitSteps;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033540, state_init_startup)
@@ -46,7 +46,7 @@ void state_step_startup(guest::Rdram rdram) {
     status.state_step() = static_cast<int8_t>(status.state_step() - 1);
     return;
   }
-  game_flags(rdram) = 0;
+  data::game_flags(rdram) = 0;
   status.area() = 0;
   status.in_battle() = kContextField;
   status.previous_area() = -1;
@@ -77,7 +77,7 @@ void state_step_startup(guest::Rdram rdram) {
     status.stereo_output() = 1;
     call::snd_output_stereo(rdram);
   }
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
   call::switch_game_mode(rdram, kLogosMode);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033568, state_step_startup)
@@ -136,16 +136,16 @@ void state_init_logos(guest::Rdram rdram) {
   set_backdrop_rgb(rdram, 0);
   // The heap has just been emptied, so the block always fits.
   const guest::addr_t block = call::game_alloc(rdram, kLogoImagesSize);
-  logo_images_block(rdram) = block;
+  data::logo_images_block(rdram) = block;
   call::load_rom_range(rdram, kLogoImagesRomStart, kLogoImagesRomEnd, block);
-  logo_image_first(rdram) = block;
-  logo_image_third(rdram) = block + 0x7000;
-  logo_image_second(rdram) = block + 0x15000;
+  data::logo_image_first(rdram) = block;
+  data::logo_image_third(rdram) = block + 0x7000;
+  data::logo_image_second(rdram) = block + 0x15000;
   call::si_post_reset_request(rdram);
   call::init_all_cameras(rdram);
   set_up_picture_camera(rdram);
   run_calls(rdram, kPictureScreenResets);
-  game_flags(rdram) |= kFlagSkipWorldRender;
+  data::game_flags(rdram) |= kFlagSkipWorldRender;
   update_backdrop_overlay(rdram);
   status.background_flags() = 0;
 }

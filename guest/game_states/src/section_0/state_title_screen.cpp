@@ -1,10 +1,8 @@
-#include "game_states/state_title_screen.h"
 #include "game_modes.h"
+#include "game_states/state_title_screen.h"
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/time_freeze.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
@@ -16,11 +14,15 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/game_states.h"
+#include "data/script_interpreter.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_startup.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
+#include "recomp/main_section.h"
 #include "state_calls.h"
 #include "state_helpers.h"
 #include "system_library/frame_buffers.h"
@@ -83,9 +85,9 @@ void append_strip_load(guest::Rdram rdram, gbi::ImageFields image, uint16_t line
 
 void state_init_title_screen(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
-  game_flags(rdram) = 0;
-  time_freeze_mode(rdram) = 0;
-  title_screen_marker(rdram) = 1;
+  data::game_flags(rdram) = 0;
+  data::time_freeze_mode(rdram) = 0;
+  data::title_screen_marker(rdram) = 1;
   call::general_heap_init(rdram);
   call::msg_system_init(rdram);
   call::sound_set_mode(rdram, 0);
@@ -97,26 +99,26 @@ void state_init_title_screen(guest::Rdram rdram) {
   {
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
-    const guest::addr_t packed = call::read_asset_from_archive(rdram, kTitleAssetName, size);
+    const guest::addr_t packed = call::read_asset_from_archive(rdram, data::kTitleAssetName, size);
     const guest::addr_t data = call::game_alloc(rdram, guest::load<uint32_t>(rdram, size));
-    title_data(rdram) = data;
+    data::title_data(rdram) = data;
     call::decode_lz_asset(rdram, packed, data);
     call::general_heap_free(rdram, packed);
-    title_logo_image(rdram) = data + guest::load<uint32_t>(rdram, data);
-    title_prompt_image(rdram) = data + guest::load<uint32_t>(rdram, data + 8);
-    title_text_image(rdram) = data + guest::load<uint32_t>(rdram, data + 4);
+    data::title_logo_image(rdram) = data + guest::load<uint32_t>(rdram, data);
+    data::title_prompt_image(rdram) = data + guest::load<uint32_t>(rdram, data + 8);
+    data::title_text_image(rdram) = data + guest::load<uint32_t>(rdram, data + 4);
   }
   call::init_all_cameras(rdram);
   set_up_picture_camera(rdram);
   run_calls(rdram, kPictureScreenResets);
-  game_flags(rdram) |= kFlagSkipWorldRender;
+  data::game_flags(rdram) |= kFlagSkipWorldRender;
   call::player_data_reset(rdram);
-  game_flags(rdram) &= ~kFlagDrawNothing;
+  data::game_flags(rdram) &= ~kFlagDrawNothing;
   set_game_mode_ui_draw(rdram, 0, call::appendGfx_title_screen.address);
-  call::background_load(rdram, kTitleBackgroundName);
-  call::background_set_image(rdram, kBackgroundImage);
+  call::background_load(rdram, data::kTitleBackgroundName);
+  call::background_set_image(rdram, data::kBackgroundImage);
   set_song(rdram, kTitleSong, 500);
-  title_timeout(rdram) = kTimeoutFrames;
+  data::title_timeout(rdram) = kTimeoutFrames;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80036DF0, state_init_title_screen)
 
@@ -136,14 +138,14 @@ struct TitleFrame {
   }
   void to_switching() const {
     countdown = 3;
-    game_flags(rdram) |= kFlagDrawNothing;
+    data::game_flags(rdram) |= kFlagDrawNothing;
     status.state_step() = kSwitching;
   }
 };
 
 bool step_delay(const TitleFrame& f) {
-  title_start_delay(f.rdram) = 3;
-  game_flags(f.rdram) |= kFlagDrawNothing;
+  data::title_start_delay(f.rdram) = 3;
+  data::game_flags(f.rdram) |= kFlagDrawNothing;
   f.hold = 20;
   f.countdown = f.hold.get();
   f.status.state_step() = kFadeIn;
@@ -151,12 +153,12 @@ bool step_delay(const TitleFrame& f) {
 }
 
 bool step_fade_in(const TitleFrame& f) {
-  if (title_start_delay(f.rdram) != 0) {
-    title_start_delay(f.rdram) = static_cast<int16_t>(title_start_delay(f.rdram) - 1);
+  if (data::title_start_delay(f.rdram) != 0) {
+    data::title_start_delay(f.rdram) = static_cast<int16_t>(data::title_start_delay(f.rdram) - 1);
     return true;
   }
   f.count_down();
-  game_flags(f.rdram) &= ~kFlagDrawNothing;
+  data::game_flags(f.rdram) &= ~kFlagDrawNothing;
   if (step_backdrop_fade_in(f.rdram, 6) != 0 && f.countdown == 0)
     f.status.state_step() = kWaiting;
   update_backdrop_overlay(f.rdram);
@@ -165,18 +167,18 @@ bool step_fade_in(const TitleFrame& f) {
 
 bool step_waiting(const TitleFrame& f) {
   guest::Rdram rdram = f.rdram;
-  if (title_attract_toggle(rdram) != 0 && title_timeout(rdram) == kMusicFadeOutAt)
+  if (data::title_attract_toggle(rdram) != 0 && data::title_timeout(rdram) == kMusicFadeOutAt)
     set_song(rdram, -1, 3900);
-  if (title_timeout(rdram) == 0) {
+  if (data::title_timeout(rdram) == 0) {
     f.status.state_step() = kStarting;
-    title_choice(rdram) = title_attract_toggle(rdram) != 0 ? kTitleChoiceIntro : kTitleChoiceDemo;
-    title_attract_toggle(rdram) ^= 1;
+    data::title_choice(rdram) = data::title_attract_toggle(rdram) != 0 ? kTitleChoiceIntro : kTitleChoiceDemo;
+    data::title_attract_toggle(rdram) ^= 1;
     return false;
   }
   // Only a new press counts.
   if ((f.status.buttons_pressed(0) & kStartButtons) != 0) {
     f.status.state_step() = kStarting;
-    title_choice(rdram) = kTitleChoiceStart;
+    data::title_choice(rdram) = kTitleChoiceStart;
     call::sound_start(rdram, kStartSound);
     set_song(rdram, kStartSong, 500);
     return false;
@@ -187,18 +189,18 @@ bool step_waiting(const TitleFrame& f) {
 bool step_starting(const TitleFrame& f) {
   f.status.state_step() = kLeaving;
   set_backdrop_rgb(f.rdram, kBackdropLightGrey);
-  f.hold = static_cast<int8_t>(attract_choice(title_choice(f.rdram)) ? 20 : 10);
+  f.hold = static_cast<int8_t>(attract_choice(data::title_choice(f.rdram)) ? 20 : 10);
   f.countdown = f.hold.get();
   return true;
 }
 
 bool step_leaving(const TitleFrame& f) {
-  if (attract_choice(title_choice(f.rdram))) {
+  if (attract_choice(data::title_choice(f.rdram))) {
     f.count_down();
     if (step_backdrop_fade_out(f.rdram, 10) != 0 && f.countdown == 0)
       f.to_switching();
     update_backdrop_overlay(f.rdram);
-  } else if (title_choice(f.rdram) == kTitleChoiceStart && f.countdown != 0) {
+  } else if (data::title_choice(f.rdram) == kTitleChoiceStart && f.countdown != 0) {
     f.count_down();
   } else {
     f.to_switching();
@@ -213,9 +215,9 @@ bool step_switching(const TitleFrame& f) {
     return true;
   }
   run_calls(rdram, kLeavingResets);
-  game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
+  data::game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
   f.status.entry() = 0;
-  switch (title_choice(rdram)) {
+  switch (data::title_choice(rdram)) {
     case kTitleChoiceIntro:
       f.status.intro_chapter() = 0;
       call::switch_game_mode(rdram, kIntroMode);
@@ -252,14 +254,14 @@ void state_step_title_screen(guest::Rdram rdram) {
   call::stage_fx_set_a_now(rdram, 1.0f);
   call::stage_fx_set_b_now(rdram, 0.0f);
   // The attract time-out counts from the mode's start.
-  if (title_timeout(rdram) > 0)
-    title_timeout(rdram) = static_cast<int16_t>(title_timeout(rdram) - 1);
+  if (data::title_timeout(rdram) > 0)
+    data::title_timeout(rdram) = static_cast<int16_t>(data::title_timeout(rdram) - 1);
   const int8_t step = status.state_step();
   for (const TitleStepEntry& entry : kTitleSteps) {
     if (entry.step == step && !entry.run(frame))
       return;
   }
-  if ((game_flags(rdram) & kFlagDrawNothing) == 0) {
+  if ((data::game_flags(rdram) & kFlagDrawNothing) == 0) {
     call::step_all_npcs(rdram);
     call::update_cameras(rdram);
   }
@@ -269,9 +271,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x800370B4, state_step_title_screen)
 void state_drawUI_title_screen(guest::Rdram rdram) {
   switch (game_status(rdram).state_step()) {
     case kDelay:
-      title_prompt_alpha(rdram) = 0;
-      title_prompt_phase(rdram) = 0;
-      title_prompt_frames(rdram) = 0;
+      data::title_prompt_alpha(rdram) = 0;
+      data::title_prompt_phase(rdram) = 0;
+      data::title_prompt_frames(rdram) = 0;
       title_draw_nothing(rdram);
       break;
     case kFadeIn:
@@ -316,7 +318,7 @@ void appendGfx_title_screen(guest::Rdram rdram) {
   if (fade >= 0.0f)
     appendGfx_title_images(rdram, fade, fade);
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
   constexpr gbi::Command kRenderState[] = {
       kFullScreenScissor,
       gbi::set_cycle_type(gbi::CycleType::OneCycle),
@@ -328,8 +330,8 @@ void appendGfx_title_screen(guest::Rdram rdram) {
       gbi::set_geometry_mode(gbi::kGeometryZBuffer | gbi::kGeometryShade | gbi::kGeometryLighting |
                              gbi::kGeometryShadingSmooth),
       gbi::light_count(1),
-      gbi::light(1, kTitleViewport),
-      gbi::light(2, kTitleLookAt),  // the ambient light
+      gbi::light(1, data::kTitleViewport),
+      gbi::light(2, data::kTitleLookAt),  // the ambient light
       gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
       gbi::set_other_mode_h(gbi::kTextureLod, 0),
       gbi::set_texture_perspective(true),
@@ -358,13 +360,14 @@ GUEST_FUNCTION(guest::kMainSection, 0x80037968, appendGfx_title_images)
 // 56 strips of two texel rows; a fade of 1 puts the logo 100 rows higher than 0, and
 // rows above the screen are clipped rather than squeezed.
 void appendGfx_title_logo(guest::Rdram rdram, float fade) {
-  gfx_append(rdram, gbi::call_list(kTitleDrawSetup));
+  gfx_append(rdram, gbi::call_list(data::kTitleDrawSetup));
   const int32_t y0 = guest::trunc_w(-100.0f * fade);
   gfx_append(rdram, gbi::pipe_sync());
   for (int32_t k = 0; k < 56; ++k) {
     // 200 x 2 32-bit texels, 50 TMEM words a row.
     append_strip_load(
-        rdram, {TexelFormat::Rgba, TexelSize::Bits32, 200, title_logo_image(rdram) + 1600u * static_cast<uint32_t>(k)},
+        rdram,
+        {TexelFormat::Rgba, TexelSize::Bits32, 200, data::title_logo_image(rdram) + 1600u * static_cast<uint32_t>(k)},
         50, 199 * 4, 1 * 4);
     const int32_t upper = y0 + 15 + 2 * k;
     const int32_t lower = y0 + 17 + 2 * k;
@@ -378,7 +381,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80037994, appendGfx_title_logo)
 
 // Two strips of 16 rows, fading in from black as the fade falls to 0.
 void appendGfx_title_text(guest::Rdram rdram, float fade) {
-  gfx_append(rdram, gbi::call_list(kTitleDrawSetup));
+  gfx_append(rdram, gbi::call_list(data::kTitleDrawSetup));
   gfx_append(rdram, gbi::pipe_sync());
   int32_t alpha = guest::trunc_w(255.0f - 255.0f * fade);
   if (alpha < 255) {
@@ -388,8 +391,8 @@ void appendGfx_title_text(guest::Rdram rdram, float fade) {
   }
   // Two strips of 144 x 16 8-bit IA texels (18 TMEM words a row), at rows 191 and 207.
   for (uint32_t strip = 0; strip < 2; ++strip) {
-    append_strip_load(rdram, {TexelFormat::Ia, TexelSize::Bits8, 144, title_text_image(rdram) + 0x900 * strip}, 18,
-                      143 * 4, 15 * 4);
+    append_strip_load(rdram, {TexelFormat::Ia, TexelSize::Bits8, 144, data::title_text_image(rdram) + 0x900 * strip},
+                      18, 143 * 4, 15 * 4);
     const uint16_t top = static_cast<uint16_t>((191 + 16 * strip) * 4);
     append_texture_rectangle(rdram, {0, 89 * 4, top, 233 * 4, static_cast<uint16_t>(top + 16 * 4)});
   }
@@ -399,23 +402,23 @@ GUEST_FUNCTION(guest::kMainSection, 0x80037E14, appendGfx_title_text)
 
 // Invisible for 16 frames and visible for 16, passing through half alpha each way.
 void appendGfx_title_prompt(guest::Rdram rdram) {
-  const guest::Field<int32_t> alpha = title_prompt_alpha(rdram);
-  const guest::Field<int32_t> phase = title_prompt_phase(rdram);
+  const guest::Field<int32_t> alpha = data::title_prompt_alpha(rdram);
+  const guest::Field<int32_t> phase = data::title_prompt_phase(rdram);
   if (phase == 0 || phase == 1) {
     alpha = phase == 0 ? std::max(alpha - 128, 0) : std::min(alpha + 128, 255);
-    title_prompt_frames(rdram) += 1;
-    if (title_prompt_frames(rdram) == 16) {
-      title_prompt_frames(rdram) = 0;
+    data::title_prompt_frames(rdram) += 1;
+    if (data::title_prompt_frames(rdram) == 16) {
+      data::title_prompt_frames(rdram) = 0;
       phase = phase ^ 1;
     }
   }
   // 128 x 32 8-bit IA texels (16 TMEM words a row), loaded as one block of 16-bit texels.
   const gbi::Command prompt[] = {
-      gbi::call_list(kTitleDrawSetup),
+      gbi::call_list(data::kTitleDrawSetup),
       gbi::set_combine(0x119623FF2FFFFF),
       gbi::set_prim_color(0xF8F09800 | static_cast<uint32_t>(alpha.get())),
       gbi::pipe_sync(),
-      gbi::set_texture_image(TexelFormat::Ia, TexelSize::Bits16, 1, title_prompt_image(rdram)),
+      gbi::set_texture_image(TexelFormat::Ia, TexelSize::Bits16, 1, data::title_prompt_image(rdram)),
       gbi::set_tile({TexelFormat::Ia, TexelSize::Bits16, 0, 0, 7}),
       gbi::load_sync(),
       gbi::load_block({7, 0, 0, 0x7FF, 0x080}),

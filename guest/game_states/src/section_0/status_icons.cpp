@@ -5,22 +5,24 @@
 #include <array>
 
 #include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
+#include "data/game_states.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "game_states/ui_tasks.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "guest/main_section.h"
 #include "npc_fatal.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 namespace {
 
-constexpr guest::addr_t kDefaultIconScript = 0x800804F0;
+GUEST_DATA(guest::kMainSection, 0x800804F0, kDefaultIconScript, guest::addr_t)
 constexpr uint32_t kHudHidden = 0x2;
 constexpr uint32_t kHudBatched = 0x80;
 constexpr uint32_t kHudScriptEnded = 0x4;
@@ -48,7 +50,7 @@ guest::addr_t group_script(int32_t group, uint8_t kind, bool end) {
     if (row.kind == kind)
       return end ? row.end : row.main;
   }
-  return kDefaultIconScript;
+  return data::kDefaultIconScript;
 }
 
 struct SingleScripts {
@@ -126,14 +128,14 @@ void hide_single(guest::Rdram rdram, int32_t index, int32_t single) {
 void place_element(guest::Rdram rdram, int32_t element, float x, float y, float z, int32_t dx, int32_t dy) {
   guest::Frame frame(rdram);
   const guest::addr_t sx = frame.bytes(4), sy = frame.bytes(4), sz = frame.bytes(4);
-  project_to_screen(rdram, current_camera_id(rdram), x, y, z, sx, sy, sz);
+  project_to_screen(rdram, data::current_camera_id(rdram), x, y, z, sx, sy, sz);
   call::hud_element_set_screen_pos(rdram, element, guest::load<int32_t>(rdram, sx) + dx,
                                    guest::load<int32_t>(rdram, sy) + dy);
   call::hud_element_draw_batched(rdram, element);
 }
 
 void place_group(guest::Rdram rdram, StatusIconRecord r, int32_t group, int32_t slot, int32_t element) {
-  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   guest::Frame frame(rdram);
   const guest::addr_t x = frame.bytes(4), z = frame.bytes(4);
   guest::store<float>(rdram, x, r.x());

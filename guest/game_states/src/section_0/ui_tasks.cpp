@@ -4,13 +4,14 @@
 
 #include <algorithm>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
-#include "guest/main_section.h"
+#include "data/game_states.h"
+#include "game_data/game_status.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void run_ui_tasks(guest::Rdram rdram, Callback which) {
 }
 
 int32_t merva_message_id(guest::Rdram rdram, UiTaskSlot slot) {
-  return guest::load<int32_t>(rdram, kMervaMessageIds + 4u * static_cast<uint32_t>(slot.arg0().get()));
+  return guest::load<int32_t>(rdram, data::kMervaMessageIds + 4u * static_cast<uint32_t>(slot.arg0().get()));
 }
 // The tables by line count start at one line; a message of no lines reads the first
 // entry rather than the halfword before the table.
@@ -109,7 +110,7 @@ void merva_message_start(guest::Rdram rdram, int16_t message, int16_t frames) {
   slot.arg0() = message;
   slot.arg1() = frames;
   slot.state() = 0;
-  merva_message_flag(rdram) = 1;
+  data::merva_message_flag(rdram) = 1;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80045D00, merva_message_start)
 
@@ -130,7 +131,7 @@ void update_merva_message(guest::Rdram rdram, UiTaskSlot slot) {
       break;
     case 4:
       call::window_queue_update_fn(rdram, kMervaWindow, 2);
-      merva_message_flag(rdram) = 0;
+      data::merva_message_flag(rdram) = 0;
       ui_task_free(rdram, slot);
       break;
     default:
@@ -142,7 +143,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x80045D7C, update_merva_message)
 void render_merva_message_text(guest::Rdram rdram, UiTaskSlot slot, int32_t x, int32_t y) {
   const int32_t message = merva_message_id(rdram, slot);
   const int32_t lines = call::msg_count_lines(rdram, message);
-  call::msg_draw_immediate(rdram, message, x + 15, y + 6 + by_line_count(rdram, kMervaTextOffsets, lines), 255, 15, 0);
+  call::msg_draw_immediate(rdram, message, x + 15, y + 6 + by_line_count(rdram, data::kMervaTextOffsets, lines), 255,
+                           15, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80045E4C, render_merva_message_text)
 
@@ -154,14 +156,14 @@ void render_merva_message_window(guest::Rdram rdram, UiTaskSlot slot) {
   const int32_t width = call::msg_measure_width(rdram, message, 0) + 30;
   const int32_t x = 160 - width / 2;
   const int32_t lines = call::msg_count_lines(rdram, message);
-  const int16_t height = by_line_count(rdram, kMervaWindowHeights, lines);
+  const int16_t height = by_line_count(rdram, data::kMervaWindowHeights, lines);
   call::window_setup(rdram, kMervaWindow, static_cast<int16_t>(x), int16_t{80}, static_cast<int16_t>(width), height,
                      uint8_t{0}, call::render_merva_message_text.address, slot.address(), int8_t{-1});
   call::window_queue_update_fn(rdram, kMervaWindow, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80045ED0, render_merva_message_window)
 
-uint32_t get_merva_message_status(guest::Rdram rdram) { return merva_message_flag(rdram); }
+uint32_t get_merva_message_status(guest::Rdram rdram) { return data::merva_message_flag(rdram); }
 GUEST_FUNCTION(guest::kMainSection, 0x80045FA4, get_merva_message_status)
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "calls/entities_models.h"
+#include "data/game_states.h"
 #include "entities_models/game_mode_stub.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
@@ -36,31 +37,6 @@ GameModeSlot install(guest::Rdram rdram, GameModeSlot slot, GameModeRecord recor
 guest::Field<uint16_t> flags_of(guest::Rdram rdram, int32_t index) { return game_mode_slots(rdram, index).flags(); }
 
 }  // namespace
-
-// The last refused switch, so that a state that asks again every frame is named once.
-// Only the main guest thread switches modes.
-struct RefusedMode {
-  bool any = false;
-  int16_t id = 0;
-  guest::addr_t record = 0;
-  bool operator==(const RefusedMode&) const = default;
-};
-RefusedMode last_refused_mode;
-
-std::optional<GameModeRecord> game_mode_record(guest::Rdram rdram, int16_t id) {
-  const guest::addr_t word = kGameModeTable + 4u * static_cast<guest::addr_t>(id);
-  const guest::addr_t record = guest::load<uint32_t>(rdram, word);
-  if (record != 0 && guest::mapped(record, GameModeRecord::kSize)) {
-    last_refused_mode = {};
-    return GameModeRecord(rdram, record);
-  }
-  const RefusedMode refused{true, id, record};
-  if (refused != last_refused_mode)
-    std::fprintf(stderr, "[WARN] game mode %d has no record (table word 0x%08X holds 0x%08X); the switch is refused\n",
-                 id, word, record);
-  last_refused_mode = refused;
-  return std::nullopt;
-}
 
 void clear_game_mode_slots(guest::Rdram rdram) {
   for (int32_t i = 0; i < slot_count(); ++i)

@@ -4,10 +4,13 @@
 // their panels through: a background pattern, four corner images, the colours of a box
 // style, a darkening toward black, and in 3D a transformed quad in a fixed perspective.
 
-#include "guest/function.h"
+#include "data/hud_sprites.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "system_library/matrix.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -62,16 +65,16 @@ inline constexpr guest::GlobalRecordArray<BoxStyleEntry, kBoxStyleEntries> box_s
 inline constexpr guest::GlobalRecordArray<BoxBackgroundImage, 2> box_backgrounds{0x8010BAE8};
 inline constexpr guest::GlobalRecordArray<BoxFrameImage, 9> box_frames{0x8010BB00};
 // Combiner k: the opaque command at 8 k, the translucent one 16 bytes further.
-inline constexpr guest::addr_t kBoxCombineModes = 0x8010BB90;
+GUEST_DATA(guest::kSection1, 0x8010BB90, kBoxCombineModes, guest::addr_t)
 // 21 slots of 16 vertices for the boxes drawn in 3D, the slot used last, and the
 // viewport of the 3D path. A 3D box's content is drawn into an off-screen image and
 // mapped onto the box six rows at a time: each strip is the four vertices of
 // box_strip_quad, moved down by box_strip_step after it is drawn.
 inline constexpr int32_t kBoxVertexSlots = 21;
-inline constexpr guest::addr_t kBoxVertexRing = 0x8010D6B0;
-inline constexpr guest::Global<int32_t> box_vertex_ring_index{0x8010BBB0};
-inline constexpr guest::addr_t kBoxViewport = 0x8010BBB8;
-inline constexpr guest::addr_t kBoxStripQuad = 0x8010BBC8;
+GUEST_DATA(guest::kNoSection, 0x8010D6B0, kBoxVertexRing, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x8010BBB0, box_vertex_ring_index, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x8010BBB8, kBoxViewport, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x8010BBC8, kBoxStripQuad, guest::addr_t)
 inline constexpr guest::GlobalRecord<FixedMatrix> box_strip_step{0x8010BC08};
 
 // 0 when drawn, 1 when rejected (nothing written).

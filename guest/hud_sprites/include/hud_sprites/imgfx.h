@@ -10,17 +10,18 @@
 // patched copies of their display list each (from game_alloc); blocks a display list in
 // flight may still read are freed four frames late through the deferred-free queue.
 
-#include "boot_core/camera.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/sprite_shading.h"
 #include "hud_sprites/sprites.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
-
 
 inline constexpr int32_t kImgFxInstances = 90;
 
@@ -210,28 +211,29 @@ inline constexpr guest::GlobalRecordArray<ImgFxDeferredFree, kImgFxDeferredFrees
 inline constexpr uint8_t kImgFxDeferFrames = 4;
 
 // The system's globals.
-inline constexpr guest::GlobalArray<uint32_t, 2> imgfx_vertex_buffers{0x80156948};  // one per display context
-inline constexpr guest::Global<uint32_t> imgfx_vertex_buffer{0x80156950};           // this frame's
-inline constexpr guest::Global<uint16_t> imgfx_vertex_count{0x8014EE14};            // used of this frame's
-inline constexpr guest::Global<uint16_t> imgfx_vertex_budget{0x8014EE60};           // vertices a buffer
-inline constexpr guest::Global<uint32_t> imgfx_instance_table{0x80156954};
+GUEST_DATA(guest::kNoSection, 0x80156948, imgfx_vertex_buffers,
+           guest::GlobalArray<uint32_t, 2>)                                              // one per display context
+GUEST_DATA(guest::kNoSection, 0x80156950, imgfx_vertex_buffer, guest::Global<uint32_t>)  // this frame's
+GUEST_DATA(guest::kSection2, 0x8014EE14, imgfx_vertex_count, guest::Global<uint16_t>)    // used of this frame's
+GUEST_DATA(guest::kSection2, 0x8014EE60, imgfx_vertex_budget, guest::Global<uint16_t>)   // vertices a buffer
+GUEST_DATA(guest::kNoSection, 0x80156954, imgfx_instance_table, guest::Global<uint32_t>)
 inline constexpr guest::GlobalRecordArray<ImgFxAnimHeader, kImgFxInstances> imgfx_anim_headers{0x80156980};
 inline constexpr guest::GlobalPointer<ImgFxCurrentImage> imgfx_current_image{0x8014EE10};
 
 // The game's data the effects read.
-inline constexpr guest::addr_t kImgFxAnimOffsets = 0x8014EF64;  // a word per animation number
-inline constexpr guest::addr_t kImgFxSetupList = 0x8014EE68;    // the shared render set-up
+GUEST_DATA(guest::kSection2, 0x8014EF64, kImgFxAnimOffsets, guest::addr_t)  // a word per animation number
+GUEST_DATA(guest::kSection2, 0x8014EE68, kImgFxSetupList, guest::addr_t)    // the shared render set-up
 inline constexpr guest::GlobalRecordArray<ImgFxRenderMode, 17> imgfx_render_modes{0x8014EE98};
 inline constexpr guest::GlobalRecord<ImgFxLights> imgfx_lights{0x8014EE18};
-inline constexpr guest::Global<double> imgfx_color_alpha_divisor{0x80151138};  // vertex-colour alpha
-inline constexpr guest::Global<double> imgfx_light_up_full{0x80151030};        // kinds 9 and 10
-inline constexpr guest::Global<double> imgfx_image_alpha_divisor{0x80151050};
-inline constexpr guest::Global<double> imgfx_anim_fraction_scale{0x801510E8};
-inline constexpr guest::Global<double> imgfx_anim_shade_step_between{0x801510F0};  // interpolating
-inline constexpr guest::Global<double> imgfx_anim_shade_step{0x801510F8};
+GUEST_DATA(guest::kSection2, 0x80151138, imgfx_color_alpha_divisor, guest::Global<double>)  // vertex-colour alpha
+GUEST_DATA(guest::kSection2, 0x80151030, imgfx_light_up_full, guest::Global<double>)        // kinds 9 and 10
+GUEST_DATA(guest::kSection2, 0x80151050, imgfx_image_alpha_divisor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801510E8, imgfx_anim_fraction_scale, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801510F0, imgfx_anim_shade_step_between, guest::Global<double>)  // interpolating
+GUEST_DATA(guest::kSection2, 0x801510F8, imgfx_anim_shade_step, guest::Global<double>)
 // The three wave phases' divisors and wrap limits: {divisor, wrap} for each.
-inline constexpr guest::GlobalArray<double, 6> imgfx_wave_steps{0x80151100};
-inline constexpr guest::Global<double> imgfx_wave_phase_limit{0x80151130};
+GUEST_DATA(guest::kSection2, 0x80151100, imgfx_wave_steps, guest::GlobalArray<double, 6>)
+GUEST_DATA(guest::kSection2, 0x80151130, imgfx_wave_phase_limit, guest::Global<double>)
 // The two viewports of the silhouette pass while the in-battle byte is 2.
 inline constexpr guest::GlobalRecord<CameraViewport> imgfx_fixed_viewport{0x8014EE40};
 inline constexpr guest::GlobalRecord<CameraViewport> imgfx_fixed_silhouette_viewport{0x8014EE50};
@@ -291,6 +293,5 @@ void imgfx_wave_vertices(guest::Rdram rdram, ImgFxInstance instance);
 void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance);
 void imgfx_draw_anim_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t matrix);
 void imgfx_draw_overlay_pass(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t matrix);
-
 
 }  // namespace game

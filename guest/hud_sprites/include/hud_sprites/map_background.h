@@ -4,15 +4,17 @@
 // the camera, drawn in copy mode as strips of two texture rectangles each (so that it
 // wraps around), recoloured for fog, blend and tint, optionally with a horizontal wave.
 
-#include "guest/function.h"
+#include "data/hud_sprites.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
-inline constexpr guest::GlobalArray<uint16_t, 256> background_tinted_palette{0x801593A0};
-inline constexpr guest::Global<uint16_t> background_row_offset{0x8014F130};
-inline constexpr guest::Global<float> background_wave_phase{0x8014F134};
+GUEST_DATA(guest::kNoSection, 0x801593A0, background_tinted_palette, guest::GlobalArray<uint16_t, 256>)
+GUEST_DATA(guest::kSection2, 0x8014F130, background_row_offset, guest::Global<uint16_t>)
+GUEST_DATA(guest::kSection2, 0x8014F134, background_wave_phase, guest::Global<float>)
 // Background flag: the palette is drawn from the recoloured copy.
 inline constexpr uint16_t kBackgroundTinted = 0x2;
 

@@ -6,10 +6,12 @@
 // palette rendered by the rasteriser itself and loaded back as palette 1, and a
 // two-cycle combine of two texture samples.
 
-#include "guest/function.h"
+#include "data/hud_sprites.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -42,12 +44,12 @@ using SpriteLight = ShadingLight;
 
 inline constexpr guest::GlobalPointer<ShadingProfile> shading_profile_current{0x80151328};
 inline constexpr guest::GlobalPointer<ShadingProfile> shading_profile_second{0x801512B0};
-inline constexpr guest::addr_t kFieldShadingProfile = 0x801595C0;
-inline constexpr guest::addr_t kBattleShadingProfile = 0x80159670;
+GUEST_DATA(guest::kNoSection, 0x801595C0, kFieldShadingProfile, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80159670, kBattleShadingProfile, guest::addr_t)
 // The second profile of a mode lies this far after its current one.
 inline constexpr uint32_t kSecondShadingProfileOffset = 0x160;
 // The 16 colours the rasteriser renders for a shaded sprite and the palette load reads back.
-inline constexpr guest::addr_t kShadingPaletteBuffer = 0x80159880;
+GUEST_DATA(guest::kNoSection, 0x80159880, kShadingPaletteBuffer, guest::addr_t)
 // The tile palettes are loaded through, and where a sprite's palette and the rendered
 // shading palette (palette 1) lie in texture memory.
 inline constexpr uint8_t kSpriteLoadTile = 7;

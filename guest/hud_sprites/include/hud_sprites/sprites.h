@@ -10,11 +10,13 @@
 // so that the sprite system is found wherever its functions are declared and a
 // replacement there is seen.
 
+#include "data/hud_sprites.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -28,10 +30,10 @@ inline constexpr uint32_t kSpriteListEnd = 0xFFFFFFFF;
 // The sprite heap: a heap of the game's kind, re-created by every sprites_init, which
 // holds the sprite data, component lists, the image-effect records and vertex buffers,
 // the player raster cache and the quad cache.
-inline constexpr guest::addr_t kSpriteHeap = 0x8034F800;
+GUEST_DATA(guest::kNoSection, 0x8034F800, kSpriteHeap, guest::addr_t)
 inline constexpr uint32_t kSpriteHeapSize = 0x40000;
 // Non-zero: component lists come from the general heap instead of the sprite heap.
-inline constexpr guest::Global<int32_t> sprite_component_heap_switch{0x802DF524};
+GUEST_DATA(guest::kNoSection, 0x802DF524, sprite_component_heap_switch, guest::Global<int32_t>)
 
 // A decompressed sprite file; the loader makes every offset an address.
 struct SpriteData : guest::Record<SpriteData, 0x14> {
@@ -123,38 +125,38 @@ inline constexpr guest::GlobalRecordArray<PlayerSpriteSetEntry, 8> player_sprite
 // The set every sprites_init takes while game-status +0x7E bit 0 is set.
 inline constexpr int32_t kSecondCharacterSpriteSet = 4;
 
-inline constexpr guest::GlobalArray<uint32_t, kPlayerSpriteIds> player_sprite_table{0x802DF548};
-inline constexpr guest::Global<int32_t> current_player_sprite{0x802DF57C};
-inline constexpr guest::Global<int32_t> player_component_count{0x802DF580};
-inline constexpr guest::Global<float> sprite_time_step{0x802DF4C0};
-inline constexpr guest::Global<int32_t> sprite_signal{0x802DFEAC};
+GUEST_DATA(guest::kNoSection, 0x802DF548, player_sprite_table, guest::GlobalArray<uint32_t, 13>)
+GUEST_DATA(guest::kNoSection, 0x802DF57C, current_player_sprite, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802DF580, player_component_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection4, 0x802DF4C0, sprite_time_step, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802DFEAC, sprite_signal, guest::Global<int32_t>)
 inline constexpr guest::GlobalRecordArray<PlayerSpriteSlot, kPlayerSpriteSlots> player_sprite_slots{0x802DF588};
-inline constexpr guest::GlobalArray<uint32_t, kNpcSpriteIds> npc_sprite_table{0x802DF5B0};
-inline constexpr guest::GlobalArray<uint8_t, kNpcSpriteIds> npc_sprite_counts{0x802DF958};
+GUEST_DATA(guest::kNoSection, 0x802DF5B0, npc_sprite_table, guest::GlobalArray<uint32_t, 234>)
+GUEST_DATA(guest::kNoSection, 0x802DF958, npc_sprite_counts, guest::GlobalArray<uint8_t, 234>)
 inline constexpr guest::GlobalRecordArray<NpcSpriteInstance, kNpcSpriteInstances> npc_sprite_instances{0x802DFA48};
-inline constexpr guest::Global<int32_t> npc_sprite_highest_instance{0x802DF530};
+GUEST_DATA(guest::kNoSection, 0x802DF530, npc_sprite_highest_instance, guest::Global<int32_t>)
 
 // The sprite bank on the cartridge: a directory of three offsets from its start (the
 // player raster area, the player sprite table, the NPC sprite table), kept as absolute
 // cartridge addresses once read.
 inline constexpr uint32_t kSpriteBankRom = 0x1943010;
-inline constexpr guest::GlobalArray<uint32_t, 3> sprite_bank_directory{0x802E0C60};
+GUEST_DATA(guest::kNoSection, 0x802E0C60, sprite_bank_directory, guest::GlobalArray<uint32_t, 3>)
 inline constexpr int32_t kSpriteBankPlayerRasters = 0, kSpriteBankPlayerSprites = 1, kSpriteBankNpcSprites = 2;
 // The player raster area's sub-header (start-index table and raster word table offsets)
 // and its start-index table: entry n is player sprite n's first raster word.
-inline constexpr guest::GlobalArray<uint32_t, 3> player_raster_header{0x802E0C10};
-inline constexpr guest::GlobalArray<uint32_t, kPlayerSpriteIds + 1> player_raster_start_index{0x802E0C20};
+GUEST_DATA(guest::kNoSection, 0x802E0C10, player_raster_header, guest::GlobalArray<uint32_t, 3>)
+GUEST_DATA(guest::kNoSection, 0x802E0C20, player_raster_start_index, guest::GlobalArray<uint32_t, 14>)
 // Raster words of the player sprites loaded so far (bits 0..19 the image's offset in the
 // raster area, bits 20..31 its size in 16-byte units), where each sprite's begin, and
 // how many there are.
 inline constexpr int32_t kPlayerRasterWords = 736;
-inline constexpr guest::GlobalArray<uint32_t, kPlayerRasterWords> player_raster_words{0x802E0090};
-inline constexpr guest::GlobalArray<uint32_t, kPlayerSpriteIds> player_raster_base{0x802E0050};
-inline constexpr guest::Global<uint32_t> player_raster_word_count{0x802E004C};
+GUEST_DATA(guest::kNoSection, 0x802E0090, player_raster_words, guest::GlobalArray<uint32_t, 736>)
+GUEST_DATA(guest::kNoSection, 0x802E0050, player_raster_base, guest::GlobalArray<uint32_t, 13>)
+GUEST_DATA(guest::kNoSection, 0x802E004C, player_raster_word_count, guest::Global<uint32_t>)
 // The two offset-table entries of the sprite being loaded, and the raster words of the
 // player sprite being loaded (at most 101).
-inline constexpr guest::addr_t kSpriteFileOffsets = 0x802DFEB0;
-inline constexpr guest::addr_t kPlayerRasterScratch = 0x802DFEB8;
+GUEST_DATA(guest::kNoSection, 0x802DFEB0, kSpriteFileOffsets, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802DFEB8, kPlayerRasterScratch, guest::addr_t)
 inline constexpr uint32_t kPlayerRasterScratchSize = 0x194;
 
 // The player raster cache: images of player rasters read from the cartridge on demand.
@@ -166,8 +168,8 @@ struct PlayerRasterCacheEntry : guest::Record<PlayerRasterCacheEntry, 0x10> {
   GUEST_FIELD(uint32_t, buffer, 0xC);
 };
 inline constexpr int32_t kPlayerRasterCacheEntries = 18;
-inline constexpr guest::Global<int32_t> player_raster_cache_count{0x802E0C58};
-inline constexpr guest::Global<int32_t> player_raster_cache_buffer_size{0x802E0C5C};
+GUEST_DATA(guest::kNoSection, 0x802E0C58, player_raster_cache_count, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802E0C5C, player_raster_cache_buffer_size, guest::Global<int32_t>)
 inline constexpr guest::GlobalRecordArray<PlayerRasterCacheEntry, kPlayerRasterCacheEntries> player_raster_cache{
     0x802E0C70};
 
@@ -175,9 +177,9 @@ inline constexpr guest::GlobalRecordArray<PlayerRasterCacheEntry, kPlayerRasterC
 // was built for (width << 24 | height << 16 | frames left; -1 free).
 inline constexpr int32_t kSpriteQuads = 22;
 inline constexpr uint32_t kSpriteQuadSize = 0x40;
-inline constexpr guest::Global<uint32_t> sprite_quad_block{0x802DFE44};
-inline constexpr guest::GlobalArray<int32_t, kSpriteQuads> sprite_quad_keys{0x802DFE48};
-inline constexpr guest::addr_t kSpriteQuadTemplate = 0x802DF390;
+GUEST_DATA(guest::kNoSection, 0x802DFE44, sprite_quad_block, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x802DFE48, sprite_quad_keys, guest::GlobalArray<int32_t, 22>)
+GUEST_DATA(guest::kSection4, 0x802DF390, kSpriteQuadTemplate, guest::addr_t)
 inline constexpr int32_t kSpriteQuadMaxBytes = 2048;
 
 // The display-list vertex a quad is made of.
@@ -195,14 +197,14 @@ struct SpriteVertex : guest::Record<SpriteVertex, 0x10> {
 // Drawing: the sprite rotation of the render call (whole degrees about x, y, z), the
 // effect word of the component being drawn, and the set-up display lists and viewport
 // records of the game.
-inline constexpr guest::GlobalArray<int32_t, 3> sprite_rotation{0x802DFEA0};
-inline constexpr guest::Global<uint32_t> sprite_draw_effect{0x802DF540};
-inline constexpr guest::addr_t kSpriteSetupOpaque = 0x802DF3F0;
-inline constexpr guest::addr_t kSpriteSetupTranslucent = 0x802DF428;
-inline constexpr guest::addr_t kSpriteSetupShadedOpaque = 0x802DF460;
-inline constexpr guest::addr_t kSpriteSetupShadedTranslucent = 0x802DF490;
-inline constexpr guest::addr_t kSpriteBattleViewport = 0x802DF3D0;
-inline constexpr guest::addr_t kSpriteSilhouetteViewport = 0x802DF3E0;
+GUEST_DATA(guest::kNoSection, 0x802DFEA0, sprite_rotation, guest::GlobalArray<int32_t, 3>)
+GUEST_DATA(guest::kNoSection, 0x802DF540, sprite_draw_effect, guest::Global<uint32_t>)
+GUEST_DATA(guest::kSection4, 0x802DF3F0, kSpriteSetupOpaque, guest::addr_t)
+GUEST_DATA(guest::kSection4, 0x802DF428, kSpriteSetupTranslucent, guest::addr_t)
+GUEST_DATA(guest::kSection4, 0x802DF460, kSpriteSetupShadedOpaque, guest::addr_t)
+GUEST_DATA(guest::kSection4, 0x802DF490, kSpriteSetupShadedTranslucent, guest::addr_t)
+GUEST_DATA(guest::kSection4, 0x802DF3D0, kSpriteBattleViewport, guest::addr_t)
+GUEST_DATA(guest::kSection4, 0x802DF3E0, kSpriteSilhouetteViewport, guest::addr_t)
 
 // Sprite-word bits of the render calls.
 inline constexpr uint32_t kSpriteTranslucent = 0x80000000;

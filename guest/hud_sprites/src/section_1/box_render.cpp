@@ -4,10 +4,11 @@
 
 #include "hud_sprites/box_render.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/entities_models.h"
 #include "calls/vivezuzor.h"
+#include "data/hud_sprites.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/call.h"
 #include "guest/frame.h"
@@ -97,8 +98,8 @@ ResolvedStyle resolve_style(guest::Rdram rdram, uint32_t style) {
     const BoxStyleEntry e = box_styles(rdram, static_cast<int32_t>(style));
     r.background = box_backgrounds(rdram, e.background());
     r.frame = box_frames(rdram, e.frame());
-    r.opaque = command_at(rdram, kBoxCombineModes + 8u * e.combine());
-    r.translucent = command_at(rdram, kBoxCombineModes + 8u * e.combine() + 16);
+    r.opaque = command_at(rdram, data::kBoxCombineModes + 8u * e.combine());
+    r.translucent = command_at(rdram, data::kBoxCombineModes + 8u * e.combine() + 16);
     r.prim_rgb = rgb_of(e);
     r.env = env_of(e);
     alpha = e.prim_alpha();
@@ -117,9 +118,7 @@ ResolvedStyle resolve_style(guest::Rdram rdram, uint32_t style) {
 }
 
 // The next matrix of the frame's matrix area.
-FixedMatrix next_frame_matrix(guest::Rdram rdram) {
-  return FixedMatrix(rdram, take_matrix_slot(rdram));
-}
+FixedMatrix next_frame_matrix(guest::Rdram rdram) { return FixedMatrix(rdram, take_matrix_slot(rdram)); }
 
 // One vertex of the 16-byte format: position and texture coordinate (10.5).
 void store_vertex(guest::Rdram rdram, guest::addr_t at, int32_t x, int32_t y, int32_t s, int32_t t) {
@@ -223,9 +222,9 @@ void content_3d(guest::Rdram rdram, guest::Frame& frame, guest::addr_t draw, uin
   guest::call_pointer<BoxDrawFn>(rdram, draw, draw_argument, 0, 0, width, height, opacity, darkening);
 
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
   gfx_append(rdram, kFullScreenScissor);
-  gfx_append(rdram, gbi::viewport(kBoxViewport));
+  gfx_append(rdram, gbi::viewport(data::kBoxViewport));
   gfx_append(rdram, load_projection(projection));
   gfx_append(rdram, gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}));
   gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
@@ -258,7 +257,7 @@ void content_3d(guest::Rdram rdram, guest::Frame& frame, guest::addr_t draw, uin
     gfx_append(rdram, gbi::pipe_sync());
     gfx_append(rdram, gbi::set_tile(strip_tile(0)));
     gfx_append(rdram, gbi::set_tile_size(tile_box(0, 160 - width / 2, 0, 159 + width - width / 2, last - first)));
-    gfx_append(rdram, gbi::vertex(kBoxStripQuad, 4, 0));
+    gfx_append(rdram, gbi::vertex(data::kBoxStripQuad, 4, 0));
     gfx_append(rdram, gbi::two_triangles({0, 3, 1}, {0, 2, 3}));
     gfx_append(rdram, gbi::matrix(gbi::kMatrixNoPush, box_strip_step.address));
   }
@@ -279,11 +278,11 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
 
   BoxDraw box(rdram, flags, x, y, width, height);
   if (box.three_d()) {
-    int32_t index = box_vertex_ring_index(rdram) + 1;
+    int32_t index = data::box_vertex_ring_index(rdram) + 1;
     if (index >= kBoxVertexSlots)
       index = 0;
-    box_vertex_ring_index(rdram) = index;
-    box.use_slot(kBoxVertexRing + 256u * static_cast<uint32_t>(index));
+    data::box_vertex_ring_index(rdram) = index;
+    box.use_slot(data::kBoxVertexRing + 256u * static_cast<uint32_t>(index));
   }
 
   gfx_append(rdram, gbi::pipe_sync());
@@ -302,7 +301,7 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
   if (!box.three_d()) {
     gfx_append(rdram, gbi::set_texture_perspective(false));
   } else {
-    gfx_append(rdram, gbi::viewport(kBoxViewport));
+    gfx_append(rdram, gbi::viewport(data::kBoxViewport));
     projection = projection_3d(rdram, temp);
     const FloatMatrix m = frame.alloc<FloatMatrix>();
     mtx_f_rotate_euler(rdram, m, rotation_x, rotation_y, rotation_z, 1.0f, static_cast<float>(x + width / 2),

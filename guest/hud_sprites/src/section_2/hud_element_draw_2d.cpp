@@ -5,8 +5,10 @@
 
 #include <array>
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
+#include "data/game_data.h"
+#include "data/hud_sprites.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
@@ -341,9 +343,9 @@ void hud_element_draw_batched(guest::Rdram rdram, int32_t id) { hud_element_draw
 GUEST_FUNCTION(guest::kSection2, 0x801447C4, hud_element_draw_batched)
 
 void hud_elements_draw_back(guest::Rdram rdram) {
-  const int32_t frame = hud_frame_counter(rdram) + 1;
-  hud_frame_counter(rdram) = frame > kHudFrameSets - 1 ? 0 : frame;
-  gfx_append(rdram, gbi::call_list(gfx_physical(kHudBackSetupList)));
+  const int32_t frame = data::hud_frame_counter(rdram) + 1;
+  data::hud_frame_counter(rdram) = frame > kHudFrameSets - 1 ? 0 : frame;
+  gfx_append(rdram, gbi::call_list(gfx_physical(data::kHudBackSetupList)));
   constexpr uint32_t kSkipped = HudElement::kFrozen | HudElement::kLatePass | HudElement::kManual |
                                 HudElement::kHasTransform | HudElement::kHidden | HudElement::kMasked |
                                 HudElement::kCamera1;
@@ -359,7 +361,7 @@ void hud_elements_draw_back(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x80142210, hud_elements_draw_back)
 
 void hud_elements_draw_front(guest::Rdram rdram) {
-  gfx_append(rdram, gbi::call_list(gfx_physical(kHudFrontSetupList)));
+  gfx_append(rdram, gbi::call_list(gfx_physical(data::kHudFrontSetupList)));
   constexpr uint32_t kSkipped =
       HudElement::kFrozen | HudElement::kManual | HudElement::kHasTransform | HudElement::kHidden | HudElement::kMasked;
   std::array<int32_t, kHudElementSlots> list;

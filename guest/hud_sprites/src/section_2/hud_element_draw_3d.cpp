@@ -5,21 +5,23 @@
 
 #include <array>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/graphics.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/system_library.h"
 #include "calls/vivezuzor.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_gfx.h"
 #include "hud_sprites/hud_elements.h"
 #include "hud_sprites/imgfx.h"
 #include "system_library/frame_buffers.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -27,9 +29,9 @@ namespace {
 
 constexpr int16_t kHudCamera = 3, kCamera1 = 1;
 // The quad every element's vertices start from, and the scene's light set (game data).
-constexpr guest::addr_t kHudQuadTemplate = 0x8014F0C8;
-constexpr guest::addr_t kHudAmbientLight = 0x8014F108;
-constexpr guest::addr_t kHudLight = 0x8014F110;
+GUEST_DATA(guest::kSection2, 0x8014F0C8, kHudQuadTemplate, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014F108, kHudAmbientLight, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014F110, kHudLight, guest::addr_t)
 constexpr uint32_t kQuadBytes = 64;
 
 constexpr uint32_t kLitGeometry =
@@ -41,12 +43,8 @@ constexpr gbi::OtherModeField kHighModeBits4To21{4, 18};
 
 // The scene's lit 3D state, common to the explicit draws and the pass.
 constexpr std::array<gbi::Command, 6> kLitScene = {
-    gbi::geometry_mode(kKeepNoGeometry, 0),
-    gbi::set_geometry_mode(kLitGeometry),
-    gbi::light_count(1),
-    gbi::light(1, kHudLight),
-    gbi::light(2, kHudAmbientLight),
-    kTextureOn,
+    gbi::geometry_mode(kKeepNoGeometry, 0), gbi::set_geometry_mode(kLitGeometry),  gbi::light_count(1),
+    gbi::light(1, data::kHudLight),         gbi::light(2, data::kHudAmbientLight), kTextureOn,
 };
 
 // Set-up list 1: depth cleared over the camera's viewport.
@@ -62,7 +60,7 @@ void append_depth_clear(guest::Rdram rdram, CameraRecord camera) {
   gfx_append(rdram, gbi::clip_ratio(2));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::Fill));
-  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, depth_buffer(rdram))));
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::depth_buffer(rdram))));
   gfx_append(rdram, gbi::set_fill_color(0xFFFCFFFC));
   const int32_t x = camera.screen_x(), y = camera.screen_y();
   const int32_t w = camera.screen_width(), h = camera.screen_height();
@@ -70,12 +68,12 @@ void append_depth_clear(guest::Rdram rdram, CameraRecord camera) {
              gbi::fill_rectangle(static_cast<uint32_t>(x * 4), static_cast<uint32_t>(y * 4),
                                  static_cast<uint32_t>((x + w - 1) * 4), static_cast<uint32_t>((y + h - 1) * 4)));
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
 }
 
 // Set-up list 2: the camera's projection and the lit, textured state of the scene.
 void append_scene_state(guest::Rdram rdram, int32_t camera) {
-  gfx_append(rdram, load_projection(display_list_pool(rdram) + kPoolCameraProjection + 64u * camera));
+  gfx_append(rdram, load_projection(data::display_list_pool(rdram) + kPoolCameraProjection + 64u * camera));
   gfx_append(rdram, kHudScissor);
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
@@ -108,9 +106,9 @@ void store_quad_vertex(guest::Rdram rdram, guest::addr_t at, int32_t x, int32_t 
 
 // The intensity-alpha image as a quad of the frame's vertex set.
 void append_quad(guest::Rdram rdram, HudElement e, HudElementTransform t, int32_t w, int32_t h) {
-  const guest::addr_t v = t.address() + HudElementTransform::kVertexSets + kQuadBytes * hud_frame_counter(rdram);
+  const guest::addr_t v = t.address() + HudElementTransform::kVertexSets + kQuadBytes * data::hud_frame_counter(rdram);
   for (uint32_t i = 0; i < kQuadBytes; i += 4)
-    guest::store<uint32_t>(rdram, v + i, guest::load<uint32_t>(rdram, kHudQuadTemplate + i));
+    guest::store<uint32_t>(rdram, v + i, guest::load<uint32_t>(rdram, data::kHudQuadTemplate + i));
   store_quad_vertex(rdram, v, -(w / 2), -(h / 2), 0, h * 32);
   store_quad_vertex(rdram, v + 16, w / 2 - 1, -(h / 2), w * 32, h * 32);
   store_quad_vertex(rdram, v + 32, w / 2 - 1, h / 2 - 1, w * 32, 0);
@@ -261,9 +259,9 @@ void hud_element_emit_3d(guest::Rdram rdram, HudElement e) {
 }
 
 void hud_elements_draw_3d_pass(guest::Rdram rdram) {
-  if (active_camera_index(rdram) == kHudCamera)
+  if (data::active_camera_index(rdram) == kHudCamera)
     draw_pass(rdram, kHudCamera);
-  if (active_camera_index(rdram) == kCamera1)
+  if (data::active_camera_index(rdram) == kCamera1)
     draw_pass(rdram, kCamera1);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801436B4, hud_elements_draw_3d_pass)
@@ -273,11 +271,11 @@ void hud_element_draw_3d_on(guest::Rdram rdram, int32_t id, int32_t setup, int32
     const CameraRecord c = cameras(rdram, camera);
     if (c.flags() == 0 || (c.flags() & 0x2) != 0)
       return;
-    active_camera_index(rdram) = static_cast<int16_t>(camera);
+    data::active_camera_index(rdram) = static_cast<int16_t>(camera);
     append_depth_clear(rdram, c);
     call::mtx_f_ortho(rdram, c.projection(), 0.0f, 320.0f, -240.0f, 0.0f, -1000.0f, 1000.0f, 1.0f);
     call::mtx_f_to_fixed(rdram, c.projection(),
-                         FixedMatrix(rdram, display_list_pool(rdram) + kPoolCameraProjection + 64u * camera));
+                         FixedMatrix(rdram, data::display_list_pool(rdram) + kPoolCameraProjection + 64u * camera));
     append_scene_state(rdram, camera);
   }
   if (id < 0)

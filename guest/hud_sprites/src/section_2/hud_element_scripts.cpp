@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
+#include "data/game_data.h"
+#include "data/hud_sprites.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_elements.h"
@@ -98,10 +100,10 @@ void cache_bytes(guest::Rdram rdram, guest::addr_t cache, int32_t key, uint32_t 
   const bool fill = entry.key() == -1;
   if (fill) {
     entry.key() = key;
-    const guest::addr_t counter = hud_buffer_counter(rdram);
+    const guest::addr_t counter = data::hud_buffer_counter(rdram);
     const uint32_t used = guest::load<uint32_t>(rdram, counter);
-    entry.address() = hud_image_buffer(rdram) + used;
-    int32_t limit = static_cast<int32_t>(hud_graphics_buffer_size(rdram));
+    entry.address() = data::hud_image_buffer(rdram) + used;
+    int32_t limit = static_cast<int32_t>(data::hud_graphics_buffer_size(rdram));
     if (battle)
       limit /= 2;
     if (static_cast<int32_t>(used + size) >= limit)
@@ -152,8 +154,8 @@ void hud_element_load_script(guest::Rdram rdram, HudElement e, guest::addr_t scr
         break;
       case kHudOpShowCachedImage: {
         const uint32_t bytes = static_cast<uint16_t>(hud_size_presets(rdram, preset).bytes());
-        cache_bytes(rdram, hud_raster_cache(rdram), operand(1), bytes, at + 12, "image");
-        cache_bytes(rdram, hud_palette_cache(rdram), operand(2), kHudPaletteBytes, at + 16, "palette");
+        cache_bytes(rdram, data::hud_raster_cache(rdram), operand(1), bytes, at + 12, "image");
+        cache_bytes(rdram, data::hud_palette_cache(rdram), operand(2), kHudPaletteBytes, at + 16, "palette");
         break;
       }
       default:
@@ -363,7 +365,7 @@ void hud_element_change_script(guest::Rdram rdram, int32_t id, guest::addr_t scr
   }
   const HudElement e(rdram, record);
   if (script == 0)
-    script = kHudDefaultScript;
+    script = data::kHudDefaultScript;
   e.waitFrames() = 1;
   e.texStepX() = 1024;
   e.texStepY() = 1024;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/hud_sprites.h"
+#include "data/game_data.h"
+#include "data/hud_sprites.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_elements.h"
@@ -23,11 +25,11 @@ const HudElementMode& hud_mode(guest::Rdram rdram) {
 }
 
 void make_mode_current(guest::Rdram rdram, const HudElementMode& mode) {
-  hud_element_table(rdram) = mode.table;
-  hud_buffer_counter(rdram) = mode.counter;
-  hud_raster_cache(rdram) = mode.raster_cache;
-  hud_palette_cache(rdram) = mode.palette_cache;
-  hud_image_buffer(rdram) = guest::load<uint32_t>(rdram, mode.buffer);
+  data::hud_element_table(rdram) = mode.table;
+  data::hud_buffer_counter(rdram) = mode.counter;
+  data::hud_raster_cache(rdram) = mode.raster_cache;
+  data::hud_palette_cache(rdram) = mode.palette_cache;
+  data::hud_image_buffer(rdram) = guest::load<uint32_t>(rdram, mode.buffer);
 }
 
 void empty_caches(guest::Rdram rdram, const HudElementMode& mode) {
@@ -41,7 +43,7 @@ void empty_caches(guest::Rdram rdram, const HudElementMode& mode) {
 // A general-heap block of the buffer size (half of it in battle); the thread stops
 // without one.
 guest::addr_t take_image_buffer(guest::Rdram rdram, bool battle) {
-  const uint32_t size = hud_graphics_buffer_size(rdram);
+  const uint32_t size = data::hud_graphics_buffer_size(rdram);
   const guest::addr_t buffer =
       general_heap_alloc(rdram, battle ? static_cast<uint32_t>(static_cast<int32_t>(size) / 2) : size);
   if (buffer == 0)
@@ -97,7 +99,7 @@ HudElementTransform new_transform(guest::Rdram rdram, HudElement e) {
 }  // namespace
 
 guest::addr_t hud_element_slot(guest::Rdram rdram, int32_t id) {
-  return hud_element_table(rdram) + 4u * static_cast<uint32_t>(id & ~kHudElementBattleId);
+  return data::hud_element_table(rdram) + 4u * static_cast<uint32_t>(id & ~kHudElementBattleId);
 }
 
 HudElement hud_element_of(guest::Rdram rdram, int32_t id) {
@@ -109,7 +111,7 @@ HudElement hud_element_of(guest::Rdram rdram, int32_t id) {
 void hud_elements_init(guest::Rdram rdram) {
   const HudElementMode& mode = hud_mode(rdram);
   const bool battle = &mode == &kHudBattleMode;
-  guest::addr_t buffer = hud_graphics_buffer(rdram);
+  guest::addr_t buffer = data::hud_graphics_buffer(rdram);
   if (!battle || buffer == 0)
     buffer = take_image_buffer(rdram, battle);
   guest::store<uint32_t>(rdram, mode.buffer, buffer);
@@ -117,8 +119,8 @@ void hud_elements_init(guest::Rdram rdram) {
   empty_caches(rdram, mode);
   for (int32_t i = kHudElementSlots - 1; i >= 0; --i)
     guest::store<uint32_t>(rdram, mode.table + 4u * static_cast<uint32_t>(i), 0);
-  hud_element_count(rdram) = 0;
-  hud_frame_counter(rdram) = 0;
+  data::hud_element_count(rdram) = 0;
+  data::hud_frame_counter(rdram) = 0;
   hud_camera_setup(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80141100, hud_elements_init)
@@ -134,38 +136,38 @@ void hud_elements_switch_table(guest::Rdram rdram) {
     }
   }
   make_mode_current(rdram, mode);
-  hud_element_count(rdram) = 0;
-  hud_frame_counter(rdram) = 0;
+  data::hud_element_count(rdram) = 0;
+  data::hud_frame_counter(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80141300, hud_elements_switch_table)
 
 void hud_elements_set_battle_buffer(guest::Rdram rdram, guest::addr_t buffer, uint32_t size) {
-  hud_graphics_buffer(rdram) = buffer;
-  hud_graphics_buffer_size(rdram) = buffer == 0 ? kHudGraphicsDefaultSize : size;
+  data::hud_graphics_buffer(rdram) = buffer;
+  data::hud_graphics_buffer_size(rdram) = buffer == 0 ? kHudGraphicsDefaultSize : size;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801452E8, hud_elements_set_battle_buffer)
 
 void hud_graphics_reset(guest::Rdram rdram) {
   const HudElementMode& mode = hud_mode(rdram);
-  guest::addr_t buffer = hud_graphics_buffer(rdram);
+  guest::addr_t buffer = data::hud_graphics_buffer(rdram);
   if (&mode == &kHudWorldMode || buffer == 0) {
-    game_free(rdram, hud_image_buffer(rdram));
-    const uint32_t size = hud_graphics_buffer_size(rdram);
+    game_free(rdram, data::hud_image_buffer(rdram));
+    const uint32_t size = data::hud_graphics_buffer_size(rdram);
     buffer = game_alloc(rdram, &mode == &kHudWorldMode ? size : static_cast<uint32_t>(static_cast<int32_t>(size) / 2));
     if (buffer == 0)
       sdk::pause_self(rdram);
   }
   guest::store<uint32_t>(rdram, mode.buffer, buffer);
-  hud_image_buffer(rdram) = buffer;
-  hud_buffer_counter(rdram) = mode.counter;
-  hud_raster_cache(rdram) = mode.raster_cache;
-  hud_palette_cache(rdram) = mode.palette_cache;
+  data::hud_image_buffer(rdram) = buffer;
+  data::hud_buffer_counter(rdram) = mode.counter;
+  data::hud_raster_cache(rdram) = mode.raster_cache;
+  data::hud_palette_cache(rdram) = mode.palette_cache;
   empty_caches(rdram, mode);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80144A5C, hud_graphics_reset)
 
 int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script) {
-  if (hud_element_table(rdram) == 0) {
+  if (data::hud_element_table(rdram) == 0) {
     std::fprintf(stderr, "[WARN] hud_element_alloc: no HUD element table is selected; the thread stops here\n");
     sdk::pause_self(rdram);
   }
@@ -176,12 +178,12 @@ int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script) {
     sdk::pause_self(rdram);
   const guest::addr_t record = game_alloc(rdram, HudElement::kSize);
   guest::store<uint32_t>(rdram, hud_element_slot(rdram, index), record);
-  hud_element_count(rdram) += 1;
+  data::hud_element_count(rdram) += 1;
   if (record == 0)
     sdk::pause_self(rdram);
   const HudElement e(rdram, record);
   e.flags() = HudElement::kLive;
-  e.scriptCursor() = script == 0 ? kHudDefaultScript : script;
+  e.scriptCursor() = script == 0 ? data::kHudDefaultScript : script;
   e.waitFrames() = 1;
   e.drawPreset() = -1;
   e.texPreset() = -1;
@@ -212,7 +214,7 @@ int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script) {
 GUEST_FUNCTION(guest::kSection2, 0x801414A4, hud_element_alloc)
 
 void hud_elements_step(guest::Rdram rdram) {
-  if (hud_element_table(rdram) == 0)
+  if (data::hud_element_table(rdram) == 0)
     return;  // no table selected yet: nothing to step
   for (int32_t i = 0; i < kHudElementSlots; ++i) {
     const guest::addr_t record = guest::load<uint32_t>(rdram, hud_element_slot(rdram, i));
@@ -254,7 +256,7 @@ guest::addr_t hud_element_current_script(guest::Rdram rdram, int32_t id) {
 GUEST_FUNCTION(guest::kSection2, 0x801448B0, hud_element_current_script)
 
 guest::addr_t hud_element_get_record(guest::Rdram rdram, int32_t id) {
-  if (hud_element_table(rdram) == 0)
+  if (data::hud_element_table(rdram) == 0)
     return 0;
   const int32_t index = id & ~kHudElementBattleId;
   if (index < 0 || index >= kHudElementSlots)
@@ -271,7 +273,7 @@ void hud_element_destroy(guest::Rdram rdram, int32_t id) {
     hud_element_free_transform(rdram, id);
   game_free(rdram, e->address());
   guest::store<uint32_t>(rdram, hud_element_slot(rdram, id), 0);
-  hud_element_count(rdram) -= 1;
+  data::hud_element_count(rdram) -= 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801448F4, hud_element_destroy)
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "hud_sprites/hud_elements.h"
 
@@ -32,7 +32,7 @@ inline constexpr uint64_t kCombineIntensityAlpha = 0x0011B223FF67FFFFull;
 template <class Selected>
 inline int32_t collect_sorted(guest::Rdram rdram, std::array<int32_t, kHudElementSlots>& list, Selected selected) {
   int32_t n = 0;
-  if (hud_element_table(rdram) == 0)
+  if (data::hud_element_table(rdram) == 0)
     return 0;
   for (int32_t i = 0; i < kHudElementSlots; ++i) {
     const guest::addr_t record = guest::load<uint32_t>(rdram, hud_element_slot(rdram, i));

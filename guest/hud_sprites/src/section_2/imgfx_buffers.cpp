@@ -2,10 +2,11 @@
 // an instance, the deferred frees, the loading of a keyframe animation's header and
 // display list, and the copy of per-vertex colours into the frame's vertices.
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "calls/boot_core.h"
+#include "data/hud_sprites.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "hud_sprites/imgfx.h"
@@ -13,11 +14,11 @@
 namespace game {
 
 void imgfx_init(guest::Rdram rdram) {
-  const HeapBlockHeader heap(rdram, kSpriteHeap);
-  const uint32_t buffer_size = uint32_t{imgfx_vertex_budget(rdram)} * ImgFxVertex::kSize;
-  imgfx_vertex_buffers(rdram, 0) = call::heap_alloc_best_fit(rdram, heap, buffer_size);
-  imgfx_vertex_buffers(rdram, 1) = call::heap_alloc_best_fit(rdram, heap, buffer_size);
-  imgfx_instance_table(rdram) = call::heap_alloc_best_fit(rdram, heap, kImgFxInstances * ImgFxInstance::kSize);
+  const HeapBlockHeader heap(rdram, data::kSpriteHeap);
+  const uint32_t buffer_size = uint32_t{data::imgfx_vertex_budget(rdram)} * ImgFxVertex::kSize;
+  data::imgfx_vertex_buffers(rdram, 0) = call::heap_alloc_best_fit(rdram, heap, buffer_size);
+  data::imgfx_vertex_buffers(rdram, 1) = call::heap_alloc_best_fit(rdram, heap, buffer_size);
+  data::imgfx_instance_table(rdram) = call::heap_alloc_best_fit(rdram, heap, kImgFxInstances * ImgFxInstance::kSize);
   for (int32_t i = 0; i < kImgFxInstances; ++i) {
     imgfx_instance_reset(rdram, imgfx_get_instance(rdram, i));
     imgfx_instance_clear_buffers(rdram, imgfx_get_instance(rdram, i));
@@ -28,8 +29,9 @@ void imgfx_init(guest::Rdram rdram) {
     entry.countdown() = 0;
     entry.heap() = 0;
   }
-  imgfx_vertex_buffer(rdram) = imgfx_vertex_buffers(rdram, static_cast<int32_t>(display_list_pool_index(rdram) & 1));
-  imgfx_vertex_count(rdram) = 0;
+  data::imgfx_vertex_buffer(rdram) =
+      data::imgfx_vertex_buffers(rdram, static_cast<int32_t>(data::display_list_pool_index(rdram) & 1));
+  data::imgfx_vertex_count(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8013A37C, imgfx_init)
 
@@ -64,7 +66,7 @@ void imgfx_instance_reset(guest::Rdram, ImgFxInstance instance) {
 GUEST_FUNCTION(guest::kSection2, 0x8013A9E8, imgfx_instance_reset)
 
 ImgFxInstance imgfx_get_instance(guest::Rdram rdram, int32_t index) {
-  return ImgFxInstance(rdram, imgfx_instance_table(rdram) + static_cast<uint32_t>(index) * ImgFxInstance::kSize);
+  return ImgFxInstance(rdram, data::imgfx_instance_table(rdram) + static_cast<uint32_t>(index) * ImgFxInstance::kSize);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8013A920, imgfx_get_instance)
 
@@ -129,8 +131,8 @@ void patch_vertex_loads(guest::Rdram rdram, guest::addr_t list, uint32_t command
 
 ImgFxAnimHeader imgfx_load_anim_header(guest::Rdram rdram, ImgFxInstance instance) {
   const ImgFxAnimHeader header = imgfx_anim_headers(rdram, instance.index());
-  const uint32_t offset =
-      guest::load<uint32_t>(rdram, kImgFxAnimOffsets + 4u * static_cast<uint32_t>(instance.motion_param(0).get()));
+  const uint32_t offset = guest::load<uint32_t>(
+      rdram, data::kImgFxAnimOffsets + 4u * static_cast<uint32_t>(instance.motion_param(0).get()));
   const uint32_t rom = kImgFxAnimBlockRom + offset;
   if (rom == instance.anim_header_rom())
     return header;
@@ -168,13 +170,14 @@ ImgFxAnimHeader imgfx_load_anim_header(guest::Rdram rdram, ImgFxInstance instanc
 GUEST_FUNCTION(guest::kSection2, 0x8013C220, imgfx_load_anim_header)
 
 void imgfx_apply_vertex_colours(guest::Rdram rdram, ImgFxInstance instance) {
-  const float alpha_scale =
-      static_cast<float>(static_cast<double>(imgfx_current_image(rdram).alpha()) / imgfx_color_alpha_divisor(rdram));
+  const float alpha_scale = static_cast<float>(static_cast<double>(imgfx_current_image(rdram).alpha()) /
+                                               data::imgfx_color_alpha_divisor(rdram));
   const int32_t first = instance.first_vertex(), last = instance.last_vertex();
   // One colour entry a vertex; vertices past the end of the colour array keep theirs.
   const int32_t entries = instance.colors_size() / 4;
   for (int32_t i = 0; i <= last - first && i < entries; ++i) {
-    const ImgFxVertex vertex(rdram, imgfx_vertex_buffer(rdram) + static_cast<uint32_t>(first + i) * ImgFxVertex::kSize);
+    const ImgFxVertex vertex(rdram,
+                             data::imgfx_vertex_buffer(rdram) + static_cast<uint32_t>(first + i) * ImgFxVertex::kSize);
     const guest::addr_t color = instance.colors() + 4u * static_cast<uint32_t>(i);
     for (int32_t c = 0; c < 3; ++c)
       vertex.color(c) = guest::load<uint8_t>(rdram, color + static_cast<uint32_t>(c));

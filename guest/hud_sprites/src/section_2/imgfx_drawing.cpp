@@ -4,18 +4,19 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "hud_sprites/imgfx.h"
 #include "imgfx_gfx.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -57,7 +58,7 @@ void append_vertex_shading(guest::Rdram rdram) {
 
 // Render type 11's two lights follow the camera's yaw.
 void append_lights(guest::Rdram rdram) {
-  const float yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   const int32_t x = guest::trunc_w(call::sine_of_int_degrees(rdram, static_cast<int16_t>(guest::trunc_w(yaw))) * 120.0);
   const int32_t z =
       guest::trunc_w(call::sine_of_int_degrees(rdram, static_cast<int16_t>(guest::trunc_w(yaw + 90.0))) * 120.0);
@@ -177,7 +178,7 @@ void imgfx_appendGfx_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::add
   gfx_append(rdram, gbi::pipe_sync());
   const uint32_t flags = instance.flags();
   if ((flags & kImgFxNoRenderState) == 0) {
-    gfx_append(rdram, gbi::call_list(kImgFxSetupList));
+    gfx_append(rdram, gbi::call_list(data::kImgFxSetupList));
     if ((flags & kImgFxPointSample) != 0)
       gfx_append(rdram, gbi::set_texture_filter(gbi::TextureFilter::Point));
     if ((flags & kImgFxCullBack) != 0)
@@ -189,7 +190,7 @@ void imgfx_appendGfx_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::add
     uint32_t cycle1 = entry.cycle1(), cycle2 = entry.cycle2();
     bool translucent = (entry.flags() & 1) != 0;
     const uint8_t image_alpha = imgfx_current_image(rdram).alpha();
-    const auto scale = static_cast<float>(image_alpha / imgfx_image_alpha_divisor(rdram));
+    const auto scale = static_cast<float>(image_alpha / data::imgfx_image_alpha_divisor(rdram));
     if (!translucent && image_alpha != 255) {
       // An opaque type drawn faded takes the faded form of its combiner.
       instance.color_param(3) = 255;
@@ -246,7 +247,7 @@ void imgfx_appendGfx_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::add
 GUEST_FUNCTION(guest::kSection2, 0x8013B1B0, imgfx_appendGfx_mesh)
 
 void imgfx_draw_anim_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t matrix) {
-  const auto parity = static_cast<int32_t>(display_list_pool_index(rdram) & 1);
+  const auto parity = static_cast<int32_t>(data::display_list_pool_index(rdram) & 1);
   const guest::addr_t vertices = instance.anim_vertices(parity), list = instance.anim_list(parity);
   if (vertices == 0 || list == 0)
     return;

@@ -6,7 +6,7 @@
 // shaded path (tile 1 the texels again, tile 0 with the shaded palette, tile 2 the
 // palette the shading renders).
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "hud_sprites/imgfx.h"
 

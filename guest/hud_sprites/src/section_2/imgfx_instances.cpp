@@ -1,9 +1,9 @@
 // Image-effect instances: reserving chains of them, releasing them, setting an effect
 // kind with its parameters, and the per-frame start of the system.
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
+#include "game_data/display_list.h"
 #include "hud_sprites/imgfx.h"
 
 namespace game {
@@ -117,7 +117,7 @@ void imgfx_change_flags(guest::Rdram rdram, uint32_t index, uint16_t bits, int32
     instance.flags() &= ~uint32_t{bits};
 }
 
-void imgfx_set_vertex_budget(guest::Rdram rdram, uint16_t vertices) { imgfx_vertex_budget(rdram) = vertices; }
+void imgfx_set_vertex_budget(guest::Rdram rdram, uint16_t vertices) { data::imgfx_vertex_budget(rdram) = vertices; }
 
 void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, int32_t p2, int32_t p3, int32_t p4,
                   uint32_t flags) {
@@ -209,7 +209,7 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
       break;
     case kImgFxLightUp:
     case kImgFxLightUp2:
-      instance.render_type() = static_cast<double>(p4) == imgfx_light_up_full(rdram) ? 4 : 5;
+      instance.render_type() = static_cast<double>(p4) == data::imgfx_light_up_full(rdram) ? 4 : 5;
       break;
     case kImgFxVertexColorsMultiply:
       set_vertex_color(rdram, instance, p1, static_cast<uint32_t>(p2), 6, 8);
@@ -237,8 +237,9 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
 GUEST_FUNCTION(guest::kSection2, 0x8013AA9C, imgfx_update)
 
 void imgfx_frame_update(guest::Rdram rdram) {
-  imgfx_vertex_buffer(rdram) = imgfx_vertex_buffers(rdram, static_cast<int32_t>(display_list_pool_index(rdram) & 1));
-  imgfx_vertex_count(rdram) = 0;
+  data::imgfx_vertex_buffer(rdram) =
+      data::imgfx_vertex_buffers(rdram, static_cast<int32_t>(data::display_list_pool_index(rdram) & 1));
+  data::imgfx_vertex_count(rdram) = 0;
   const ImgFxInstance scratch = imgfx_get_instance(rdram, 0);
   imgfx_instance_reset(rdram, scratch);
   scratch.flags() |= kImgFxInUse;

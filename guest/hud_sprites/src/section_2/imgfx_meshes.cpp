@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "hud_sprites/imgfx.h"
 
@@ -19,7 +19,7 @@ namespace game {
 namespace {
 
 ImgFxVertex frame_vertex(guest::Rdram rdram, uint32_t index) {
-  return ImgFxVertex(rdram, imgfx_vertex_buffer(rdram) + index * ImgFxVertex::kSize);
+  return ImgFxVertex(rdram, data::imgfx_vertex_buffer(rdram) + index * ImgFxVertex::kSize);
 }
 
 void set_vertex(ImgFxVertex v, int32_t x, int32_t y, int32_t s, int32_t t) {
@@ -38,10 +38,10 @@ void set_grey(ImgFxVertex v, int32_t level) {
 // Whether `vertices` more fit in this frame's vertex buffer; a mesh that does not is not
 // built, so that it never writes past the buffer into the sprite heap.
 bool vertices_fit(guest::Rdram rdram, uint32_t vertices) {
-  if (uint32_t{imgfx_vertex_count(rdram)} + vertices <= imgfx_vertex_budget(rdram))
+  if (uint32_t{data::imgfx_vertex_count(rdram)} + vertices <= data::imgfx_vertex_budget(rdram))
     return true;
   std::fprintf(stderr, "[WARN] Image effect mesh of %u vertices does not fit the frame's %u: not drawn\n", vertices,
-               static_cast<unsigned>(imgfx_vertex_budget(rdram) - imgfx_vertex_count(rdram)));
+               static_cast<unsigned>(data::imgfx_vertex_budget(rdram) - data::imgfx_vertex_count(rdram)));
   return false;
 }
 
@@ -58,7 +58,7 @@ bool imgfx_build_strips(guest::Rdram rdram, ImgFxInstance instance) {
   const auto strips = static_cast<uint32_t>((h + rows - 1) / rows);
   if (!vertices_fit(rdram, 2 * (strips + 1)))
     return false;
-  uint32_t c = imgfx_vertex_count(rdram);
+  uint32_t c = data::imgfx_vertex_count(rdram);
   const uint32_t first = c;
   instance.first_vertex() = static_cast<uint16_t>(c);
   set_vertex(frame_vertex(rdram, c), x0, y0, imgfx_texel_coord(0), imgfx_texel_coord(0));
@@ -85,7 +85,7 @@ bool imgfx_build_strips(guest::Rdram rdram, ImgFxInstance instance) {
   instance.columns() = 1;
   instance.last_vertex() = static_cast<uint16_t>(c - 1);
   instance.rows() = static_cast<uint8_t>((c - first - 1) / 2);
-  imgfx_vertex_count(rdram) = static_cast<uint16_t>(c);
+  data::imgfx_vertex_count(rdram) = static_cast<uint16_t>(c);
   return true;
 }
 
@@ -95,7 +95,7 @@ bool imgfx_build_grid(guest::Rdram rdram, ImgFxInstance instance) {
   const int32_t cols = instance.columns(), rows = instance.rows();
   if (!vertices_fit(rdram, static_cast<uint32_t>((cols + 1) * (rows + 1))))
     return false;
-  uint32_t c = imgfx_vertex_count(rdram);
+  uint32_t c = data::imgfx_vertex_count(rdram);
   instance.first_vertex() = static_cast<uint16_t>(c);
   const float dx = static_cast<float>(w) / static_cast<float>(cols);
   const float dy = static_cast<float>(h) / static_cast<float>(rows);
@@ -121,7 +121,7 @@ bool imgfx_build_grid(guest::Rdram rdram, ImgFxInstance instance) {
     v += dy;
   }
   instance.last_vertex() = static_cast<uint16_t>(c - 1);
-  imgfx_vertex_count(rdram) = static_cast<uint16_t>(c);
+  data::imgfx_vertex_count(rdram) = static_cast<uint16_t>(c);
   return true;
 }
 
@@ -129,13 +129,13 @@ void imgfx_wave_vertices(guest::Rdram rdram, ImgFxInstance instance) {
   const double frame = game_status(rdram).step_counter();
   const double offsets[] = {0.0, 40.0, 25.0};
   for (int32_t p = 0; p < 3; ++p) {
-    const double wrap = imgfx_wave_steps(rdram, 2 * p + 1);
-    auto phase = static_cast<float>((frame + offsets[p]) / imgfx_wave_steps(rdram, 2 * p));
+    const double wrap = data::imgfx_wave_steps(rdram, 2 * p + 1);
+    auto phase = static_cast<float>((frame + offsets[p]) / data::imgfx_wave_steps(rdram, 2 * p));
     while (wrap > 0.0 && phase > wrap)  // a wrap of 0 or less would never end
       phase = static_cast<float>(phase - wrap);
     instance.wave_phase(p) = phase;
   }
-  const double limit = imgfx_wave_phase_limit(rdram);
+  const double limit = data::imgfx_wave_phase_limit(rdram);
   for (int32_t p = 0; p < 3; ++p) {
     if (instance.wave_phase(p) >= limit)
       instance.wave_phase(p) = static_cast<float>(instance.wave_phase(p) - limit);
@@ -214,7 +214,7 @@ void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance) {
     if ((instance.flags() & kImgFxAnimBackwards) != 0)
       instance.anim_keyframe() = static_cast<float>(keyframes - 1);
   }
-  const guest::addr_t out = instance.anim_vertices(static_cast<int32_t>(display_list_pool_index(rdram) & 1));
+  const guest::addr_t out = instance.anim_vertices(static_cast<int32_t>(data::display_list_pool_index(rdram) & 1));
   if (keyframes == 0 || n == 0 || out == 0)
     return;  // an empty animation, or one whose buffers the heap had no room for
   int32_t cur = guest::trunc_w(instance.anim_keyframe().get());
@@ -236,11 +236,11 @@ void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance) {
     const ImgFxCurrentImage image = imgfx_current_image(rdram);
     const int32_t w = image.width(), h = image.height();
     const bool model_units = (header.flags() & ImgFxAnimHeader::kModelUnits) != 0;
-    const double k = imgfx_anim_fraction_scale(rdram);
+    const double k = data::imgfx_anim_fraction_scale(rdram);
     const bool between = speed >= 2;
     const float frac = static_cast<float>(time) / static_cast<float>(speed);
     const int32_t sizes[] = {w, h, (w + h) >> 1};
-    const double shade_step = between ? imgfx_anim_shade_step_between(rdram) : imgfx_anim_shade_step(rdram);
+    const double shade_step = between ? data::imgfx_anim_shade_step_between(rdram) : data::imgfx_anim_shade_step(rdram);
     for (int32_t i = 0; i < n; ++i) {
       const ImgFxKeyframeVertex a(rdram, a_block + static_cast<uint32_t>(i) * ImgFxKeyframeVertex::kSize);
       const ImgFxKeyframeVertex b(rdram, b_block + static_cast<uint32_t>(i) * ImgFxKeyframeVertex::kSize);

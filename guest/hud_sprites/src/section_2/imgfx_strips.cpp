@@ -3,10 +3,10 @@
 // exactly the texels it shows before its triangles; under sprite shading eligible bands and cells
 // are lit, and the strips can first draw a dark silhouette through a second viewport.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "hud_sprites/imgfx.h"
 #include "imgfx_gfx.h"
@@ -18,7 +18,7 @@ namespace {
 using namespace imgfx_gfx;
 
 ImgFxVertex mesh_vertex(guest::Rdram rdram, uint32_t index) {
-  return ImgFxVertex(rdram, imgfx_vertex_buffer(rdram) + index * ImgFxVertex::kSize);
+  return ImgFxVertex(rdram, data::imgfx_vertex_buffer(rdram) + index * ImgFxVertex::kSize);
 }
 
 // A texel column or row of a vertex, without the mesh's 256-texel bias.
@@ -83,14 +83,14 @@ bool shading_eligible(guest::Rdram rdram, ImgFxInstance instance, bool strips) {
 }
 
 void append_quad(guest::Rdram rdram, uint32_t first) {
-  gfx_append(rdram, gbi::vertex(imgfx_vertex_buffer(rdram) + first * ImgFxVertex::kSize, 4, 0));
+  gfx_append(rdram, gbi::vertex(data::imgfx_vertex_buffer(rdram) + first * ImgFxVertex::kSize, 4, 0));
   gfx_append(rdram, gbi::two_triangles({0, 2, 1}, {1, 2, 3}));
 }
 
 // The silhouette pass's viewports: the offset one and the ordinary one.
 CameraViewport silhouette_viewport(guest::Rdram rdram) {
   return game_status(rdram).in_battle() == 2 ? imgfx_fixed_silhouette_viewport(rdram)
-                                             : cameras(rdram, active_camera_index(rdram)).shaken_viewport();
+                                             : cameras(rdram, data::active_camera_index(rdram)).shaken_viewport();
 }
 void append_main_viewport(guest::Rdram rdram) {
   if (game_status(rdram).in_battle() == 2) {
@@ -99,7 +99,7 @@ void append_main_viewport(guest::Rdram rdram) {
     offset.translation(1) = static_cast<int16_t>(fixed.translation(1) + game_status(rdram).screen_offset_y());
     gfx_append(rdram, gbi::viewport(fixed.address()));
   } else {
-    gfx_append(rdram, gbi::viewport(cameras(rdram, active_camera_index(rdram)).viewport().address()));
+    gfx_append(rdram, gbi::viewport(cameras(rdram, data::active_camera_index(rdram)).viewport().address()));
   }
 }
 
@@ -182,7 +182,7 @@ void imgfx_appendGfx_grid(guest::Rdram rdram, ImgFxInstance instance, guest::add
     return;
   const bool shaded = shading_eligible(rdram, instance, false);
   const int32_t opacity = cell_opacity(instance, false);
-  const guest::addr_t buffer = imgfx_vertex_buffer(rdram);
+  const guest::addr_t buffer = data::imgfx_vertex_buffer(rdram);
   for (uint32_t r = 0; r < rows; ++r) {
     for (uint32_t c = 0; c < cols; ++c) {
       const uint32_t top_left = first + r * (cols + 1) + c, bottom_left = first + (r + 1) * (cols + 1) + c;

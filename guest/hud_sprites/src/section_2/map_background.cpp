@@ -10,13 +10,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/models.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/models.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -51,7 +51,7 @@ void rebuild_palette(guest::Rdram rdram, guest::addr_t palette, bool blend, Rgb 
                      Rgb add) {
   for (int32_t i = 0; i < 256; ++i) {
     if (blend && amount == 255) {
-      background_tinted_palette(rdram, i) = 1;
+      data::background_tinted_palette(rdram, i) = 1;
       continue;
     }
     const uint16_t entry = guest::load<uint16_t>(rdram, palette + 2 * static_cast<uint32_t>(i));
@@ -68,7 +68,7 @@ void rebuild_palette(guest::Rdram rdram, guest::addr_t palette, bool blend, Rgb 
       g = tint(g, multiply.g, add.g);
       b = tint(b, multiply.b, add.b);
     }
-    background_tinted_palette(rdram, i) = pack(r & 31, g & 31, b & 31);
+    data::background_tinted_palette(rdram, i) = pack(r & 31, g & 31, b & 31);
   }
 }
 
@@ -86,7 +86,7 @@ void recolor(guest::Rdram rdram, GameStatusRecord status) {
     fog_amount = static_cast<uint16_t>(status.background_status());
     mode |= 1;
   }
-  const bool blend = guest::load<uint8_t>(rdram, current_model_byte(rdram)) < 2;
+  const bool blend = guest::load<uint8_t>(rdram, data::current_model_byte(rdram)) < 2;
   Rgb blend_color{};
   int32_t blend_amount = 0;
   if (blend) {
@@ -134,15 +134,15 @@ void recolor(guest::Rdram rdram, GameStatusRecord status) {
 
 // The scroll offset, 0 to width - 1, with a hysteresis of 0.3 against the last value.
 int32_t scroll_offset(guest::Rdram rdram, int32_t width) {
-  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   const float a = wrap_angle_360(rdram, -camera.mode_yaw());
   const float s = sine_degrees(rdram, a), c = cosine_degrees(rdram, a);
   const float p = camera.screen_offset() + camera.look_at().x() * c - camera.look_at().z() * s;
   float v = static_cast<float>(width) * a * kScrollPerDegree - p * 0.25f;
-  if (std::fabs(v - background_last_scroll(rdram)) < kScrollHysteresis)
-    v = background_last_scroll(rdram);
+  if (std::fabs(v - data::background_last_scroll(rdram)) < kScrollHysteresis)
+    v = data::background_last_scroll(rdram);
   else
-    background_last_scroll(rdram) = v;
+    data::background_last_scroll(rdram) = v;
   while (v < 0.0f)
     v += static_cast<float>(32 * width);
   return guest::trunc_w(v) % width;
@@ -184,7 +184,7 @@ void append_strip(guest::Rdram rdram, GameStatusRecord status, const Strip& stri
 
 // The strip's first source row, wrapped once past the image's last row.
 int32_t source_row(guest::Rdram rdram, int32_t line, int32_t height) {
-  int32_t row = static_cast<int16_t>(line + background_row_offset(rdram));
+  int32_t row = static_cast<int16_t>(line + data::background_row_offset(rdram));
   if (row >= height)
     row -= height;
   return row;
@@ -192,17 +192,17 @@ int32_t source_row(guest::Rdram rdram, int32_t line, int32_t height) {
 
 }  // namespace
 
-void background_wave_on(guest::Rdram rdram) { background_wave_enabled(rdram) = 1; }
+void background_wave_on(guest::Rdram rdram) { data::background_wave_enabled(rdram) = 1; }
 GUEST_FUNCTION(guest::kSection2, 0x8014720C, background_wave_on)
 
-void background_wave_disable(guest::Rdram rdram) { background_wave_enabled(rdram) = 0; }
+void background_wave_disable(guest::Rdram rdram) { data::background_wave_enabled(rdram) = 0; }
 GUEST_FUNCTION(guest::kSection2, 0x8014721C, background_wave_disable)
 
 // A width of 0, or one above 2048 without the wave (no line fits), draws nothing.
 void appendGfx_background_texture(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   const int32_t width = status.background_width(), height = status.background_height();
-  const bool wave = background_wave_enabled(rdram) != 0;
+  const bool wave = data::background_wave_enabled(rdram) != 0;
   if (width <= 0 || (!wave && width > kStripTexels)) {
     std::fprintf(stderr, "[WARN] background width %d cannot be drawn\n", width);
     return;
@@ -220,9 +220,9 @@ void appendGfx_background_texture(guest::Rdram rdram) {
   gfx_append(rdram, gbi::set_texture_filter(gbi::TextureFilter::Point));
   gfx_append(rdram, gbi::pipe_sync());
   const bool tinted = (status.background_flags() & kBackgroundTinted) != 0;
-  gfx_append(rdram,
-             gbi::set_texture_image(TexelFormat::Rgba, TexelSize::Bits16, 1,
-                                    tinted ? background_tinted_palette.address : status.background_palette().get()));
+  gfx_append(rdram, gbi::set_texture_image(
+                        TexelFormat::Rgba, TexelSize::Bits16, 1,
+                        tinted ? data::background_tinted_palette.address : status.background_palette().get()));
   gfx_append(rdram, gbi::tile_sync());
   gfx_append(rdram, gbi::set_tile({.tmem = kSpritePaletteTmem, .tile = kSpriteLoadTile}));
   gfx_append(rdram, gbi::load_sync());
@@ -233,7 +233,7 @@ void appendGfx_background_texture(guest::Rdram rdram) {
   const int32_t lines = wave ? kWaveStripLines : kStripTexels / width;
   const int32_t full = height / lines, rest = height % lines;
   if (wave)
-    background_wave_phase(rdram) = background_wave_phase(rdram) + kWavePhaseStep;
+    data::background_wave_phase(rdram) = data::background_wave_phase(rdram) + kWavePhaseStep;
   for (int32_t i = 0; i <= full; ++i) {
     const int32_t strip_lines = i < full ? lines : rest;
     if (strip_lines == 0)
@@ -241,7 +241,7 @@ void appendGfx_background_texture(guest::Rdram rdram) {
     Strip strip{
         source_row(rdram, i * lines, height), strip_lines, y + i * lines, i < full ? kWaveStripLines : rest, 0, 0, 0};
     if (wave) {
-      const float w = sine_radians(rdram, static_cast<float>(i) * kWaveStripStep + background_wave_phase(rdram));
+      const float w = sine_radians(rdram, static_cast<float>(i) * kWaveStripStep + data::background_wave_phase(rdram));
       const int32_t h = guest::trunc_w(2.0f * (3.0f * w + static_cast<float>(offset)));
       strip.first_right = x * 4 + 2 * h - 4;
       strip.second_left = x * 4 + 2 * h;

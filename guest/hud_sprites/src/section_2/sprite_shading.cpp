@@ -7,16 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/hud_sprites.h"
 #include "calls/vivezuzor.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "system_library/frame_buffers.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -61,7 +62,7 @@ void reset_profile(ShadingProfile profile, uint8_t strength) {
   profile.strength() = strength;
 }
 
-CameraRecord current_camera(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)); }
+CameraRecord current_camera(guest::Rdram rdram) { return cameras(rdram, data::current_camera_id(rdram)); }
 
 float dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -73,7 +74,8 @@ uint16_t scissor_corner(int32_t pixels) {
 }  // namespace
 
 void sprite_shading_select_profiles(guest::Rdram rdram) {
-  const guest::addr_t current = game_status(rdram).in_battle() != 0 ? kBattleShadingProfile : kFieldShadingProfile;
+  const guest::addr_t current =
+      game_status(rdram).in_battle() != 0 ? data::kBattleShadingProfile : data::kFieldShadingProfile;
   shading_profile_current.pointer(rdram) = current;
   shading_profile_second.pointer(rdram) = current + kSecondShadingProfileOffset;
 }
@@ -199,7 +201,7 @@ void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t
 
   gfx_append(rdram, light_prim);
   gfx_append(rdram, gbi::set_combine(kLightBlendCombine));
-  gfx_append(rdram, gbi::set_color_image(TexelFormat::Rgba, TexelSize::Bits16, 320, kShadingPaletteBuffer));
+  gfx_append(rdram, gbi::set_color_image(TexelFormat::Rgba, TexelSize::Bits16, 320, data::kShadingPaletteBuffer));
   gfx_append(rdram, gbi::set_scissor({0, 0, 0, 16 * 4, 1 * 4}));
   gfx_append(rdram, gbi::set_other_mode_h(kOtherModeHigh, kPaletteRenderModes));
   gfx_append(rdram, gbi::set_render_mode(kOpaqueSurface));
@@ -208,12 +210,12 @@ void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t
   gfx_append(rdram, gbi::set_combine(kPaletteCombine));
   gfx_append(rdram, gbi::texture_rectangle({2, 0, 0, 16 * 4, 1 * 4}, {0, 0, 4 << 10, 1 << 10}));
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
   const CameraRecord view = current_camera(rdram);
   const int32_t x = view.screen_x(), y = view.screen_y();
   gfx_append(rdram, gbi::set_scissor({0, scissor_corner(x), scissor_corner(y), scissor_corner(x + view.screen_width()),
                                       scissor_corner(y + view.screen_height())}));
-  gfx_append(rdram, gbi::set_texture_image(TexelFormat::Rgba, TexelSize::Bits16, 1, kShadingPaletteBuffer));
+  gfx_append(rdram, gbi::set_texture_image(TexelFormat::Rgba, TexelSize::Bits16, 1, data::kShadingPaletteBuffer));
   gfx_append(rdram, gbi::tile_sync());
   gfx_append(rdram, gbi::set_tile({.tmem = kShadingPaletteTmem, .tile = kSpriteLoadTile}));
   gfx_append(rdram, gbi::load_sync());

@@ -5,15 +5,16 @@
 
 #include <array>
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/vivezuzor.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "guest/tree_walk.h"
 #include "hud_sprites/box_render.h"
 #include "system_library/frame_buffers.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -87,11 +88,11 @@ void window_update_show(guest::Rdram rdram, int32_t window, guest::addr_t box_fl
     w.flags() = static_cast<uint8_t>(w.flags() & ~WINDOW_FLAG_HIDDEN);
   float scale = 1.0f, rotation = 0.0f;
   if (c >= kWindowShowFrames) {
-    guest::store<int32_t>(rdram, box_flags, window_show_box_flags(rdram, kWindowShowFrames - 1));
+    guest::store<int32_t>(rdram, box_flags, data::window_show_box_flags(rdram, kWindowShowFrames - 1));
     w.flags() = static_cast<uint8_t>(w.flags() & ~WINDOW_FLAG_TRANSITION);
   } else {
-    guest::store<int32_t>(rdram, box_flags, window_show_box_flags(rdram, c));
-    scale = static_cast<float>(window_show_scales(rdram, c) * window_show_scale_factor(rdram));
+    guest::store<int32_t>(rdram, box_flags, data::window_show_box_flags(rdram, c));
+    scale = static_cast<float>(data::window_show_scales(rdram, c) * data::window_show_scale_factor(rdram));
     rotation = static_cast<float>((4 - c) * 3);
   }
   guest::store<float>(rdram, scale_x, scale);
@@ -107,11 +108,11 @@ void window_update_hide(guest::Rdram rdram, int32_t window, guest::addr_t box_fl
   const int32_t c = w.update_frames();
   float scale = 0.0f, rotation = 0.0f;
   if (c >= kWindowHideFrames) {
-    guest::store<int32_t>(rdram, box_flags, window_hide_box_flags(rdram, kWindowHideFrames - 1));
+    guest::store<int32_t>(rdram, box_flags, data::window_hide_box_flags(rdram, kWindowHideFrames - 1));
     w.flags() = static_cast<uint8_t>((w.flags() & ~(WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) | WINDOW_FLAG_HIDDEN);
   } else {
-    guest::store<int32_t>(rdram, box_flags, window_hide_box_flags(rdram, c));
-    scale = static_cast<float>(window_hide_scales(rdram, c) * window_hide_scale_factor(rdram));
+    guest::store<int32_t>(rdram, box_flags, data::window_hide_box_flags(rdram, c));
+    scale = static_cast<float>(data::window_hide_scales(rdram, c) * data::window_hide_scale_factor(rdram));
     rotation = static_cast<float>(-c);
   }
   guest::store<float>(rdram, scale_x, scale);
@@ -134,9 +135,17 @@ void window_update_darken(guest::Rdram rdram, int32_t window, guest::addr_t, gue
 }
 GUEST_FUNCTION(guest::kSection2, 0x80147650, window_update_darken)
 
+namespace {
+// The root's call and one for each window drawn with its children (see guest/tree_walk.h).
+thread_local guest::TreeWalk render_walk{"window tree", kUiWindows + 1};
+}  // namespace
+
 void windows_render_children(guest::Rdram rdram, guest::addr_t order, int32_t parent, int32_t parent_box_flags,
                              int32_t parent_x, int32_t parent_y, int32_t parent_opacity, int32_t parent_darkening,
                              guest::addr_t matrix) {
+  const guest::TreeWalkNode visit(render_walk);
+  if (visit.refused())
+    return;
   for (int32_t p = 0; p < kUiWindows; ++p) {
     const int32_t i = guest::load<int32_t>(rdram, order + 4u * static_cast<uint32_t>(p));
     if (i < 0 || i >= kUiWindows)
@@ -182,7 +191,7 @@ void windows_render_children(guest::Rdram rdram, guest::addr_t order, int32_t pa
     const int32_t drawn_flags =
         box_flags | ((w.flags() & WINDOW_FLAG_SCROLL_BACKGROUND) != 0 ? BOX_FLAG_SCROLL_BACKGROUND : 0);
     const int32_t rejected = call::ui_box_render(
-        rdram, drawn_flags, static_cast<int32_t>(window_styles(rdram, i)), x, y, s.z(), w.width(), w.height(), opacity,
+        rdram, drawn_flags, static_cast<int32_t>(data::window_styles(rdram, i)), x, y, s.z(), w.width(), w.height(), opacity,
         darkening, s.scale_x(), s.scale_y(), s.rotation_x(), s.rotation_y(), s.rotation_z(), w.draw_fn(), w.draw_arg(),
         matrix, clip_width, clip_height, local.address());
     if (rejected == 0 && (w.flags() & WINDOW_FLAG_HAS_CHILDREN) != 0)
@@ -211,7 +220,7 @@ void windows_draw_all(guest::Rdram rdram) {
   gfx_append(rdram, gbi::set_other_mode_l(gbi::kAlphaCompare, 0));
   gfx_append(rdram, gbi::set_other_mode_h(kFilterAndLookup, 0x2CF0));
   gfx_append(rdram, gbi::clip_ratio(2));
-  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
   gfx_append(rdram, gbi::pipe_sync());
   windows_render_children(rdram, order, -1, 0, 0, 0, 255, 0, 0);
 }
@@ -286,7 +295,7 @@ void window_queue_update_fn(guest::Rdram rdram, int32_t window, int32_t function
 GUEST_FUNCTION(guest::kSection2, 0x80147E7C, window_queue_update_fn)
 
 void windows_select_group(guest::Rdram rdram, int32_t group) {
-  const int32_t first = window_groups(rdram, 2 * group), last = window_groups(rdram, 2 * group + 1);
+  const int32_t first = data::window_groups(rdram, 2 * group), last = data::window_groups(rdram, 2 * group + 1);
   for (int32_t i = 0; i < kUiWindows; ++i) {
     const UiWindow window = ui_windows(rdram, i);
     if ((window.flags() & WINDOW_FLAG_IN_USE) == 0)
@@ -306,7 +315,7 @@ void windows_setup_from_table(guest::Rdram rdram, guest::addr_t desc, int32_t co
     window_setup(rdram, index, d.x(), d.y(), d.width(), d.height(), d.priority(), d.draw_fn(), d.draw_arg(),
                  d.parent());
     if (d.style() != WindowSetupDesc::kKeepStyle)
-      window_styles(rdram, index) = d.style();
+      data::window_styles(rdram, index) = d.style();
     window_queue_update_fn(rdram, index, static_cast<int32_t>(d.update()));
     const UiWindow w = ui_windows(rdram, index);
     w.flags() = static_cast<uint8_t>(w.flags() | d.extra_flags());

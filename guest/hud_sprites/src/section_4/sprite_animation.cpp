@@ -69,7 +69,7 @@ void sprite_component_step(guest::Rdram rdram, SpriteAnimComponent k, guest::add
   bool set_position = false, set_rotation = false, set_scale = false;
   guest::addr_t last_goto = 0;
 
-  const float remaining = k.time_left() - sprite_time_step(rdram);
+  const float remaining = k.time_left() - data::sprite_time_step(rdram);
   k.time_left() = remaining;
   if (remaining > 0.0f)
     return;
@@ -169,7 +169,7 @@ void sprite_component_step(guest::Rdram rdram, SpriteAnimComponent k, guest::add
         if ((c & 0xF00) == 0x100) {
           k.properties() = (k.properties() & 0xFFFF0000) | c;
         } else if ((c & 0xF00) == 0x200) {
-          sprite_signal(rdram) = static_cast<int32_t>(c & 0xFF);
+          data::sprite_signal(rdram) = static_cast<int32_t>(c & 0xFF);
           k.properties() = (k.properties() & 0xFF00FFFF) | (c & 0xFFu) << 16;
         }
         at += 2;
@@ -217,13 +217,13 @@ GUEST_FUNCTION(guest::kSection4, 0x802DD634, sprite_component_finish_update)
 
 int32_t sprite_update_components(guest::Rdram rdram, int32_t signal, guest::addr_t components, guest::addr_t animation,
                                  guest::addr_t rasters, int32_t palette_override) {
-  sprite_signal(rdram) = signal;
+  data::sprite_signal(rdram) = signal;
   for_each_component(rdram, components, animation,
                      [&](SpriteAnimComponent c, uint32_t track) { call::sprite_component_step(rdram, c, track); });
   for_each_component(rdram, components, 0, [&](SpriteAnimComponent c, uint32_t) {
     call::sprite_component_finish_update(rdram, c, components, rasters, palette_override);
   });
-  return sprite_signal(rdram);
+  return data::sprite_signal(rdram);
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DD6DC, sprite_update_components)
 
@@ -254,7 +254,7 @@ void sprite_start_animation(guest::Rdram rdram, guest::addr_t components, guest:
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DD820, sprite_start_animation)
 
-void sprite_set_time_step(guest::Rdram rdram, float timescale) { sprite_time_step(rdram) = timescale * 2.0f; }
+void sprite_set_time_step(guest::Rdram rdram, float timescale) { data::sprite_time_step(rdram) = timescale * 2.0f; }
 GUEST_FUNCTION(guest::kSection4, 0x802DD88C, sprite_set_time_step)
 
 // A sprite id outside 1..233, or one whose file holds no sprite, is refused like a full
@@ -264,8 +264,8 @@ int32_t npc_sprite_instantiate(guest::Rdram rdram, uint32_t id_word, guest::addr
   int32_t slot = 0;
   while (slot < kNpcSpriteInstances && npc_sprite_instances(rdram, slot).sprite_id() != 0)
     ++slot;
-  if (slot > npc_sprite_highest_instance(rdram))
-    npc_sprite_highest_instance(rdram) = slot;
+  if (slot > data::npc_sprite_highest_instance(rdram))
+    data::npc_sprite_highest_instance(rdram) = slot;
   if (slot == kNpcSpriteInstances)
     return -1;
   if (id < 1 || id >= kNpcSpriteIds) {
@@ -273,15 +273,15 @@ int32_t npc_sprite_instantiate(guest::Rdram rdram, uint32_t id_word, guest::addr
     return -1;
   }
   const NpcSpriteInstance instance = npc_sprite_instances(rdram, slot);
-  SpriteData data(rdram, npc_sprite_table(rdram, id));
+  SpriteData data(rdram, data::npc_sprite_table(rdram, id));
   if (!data.is_null()) {
-    npc_sprite_counts(rdram, id) += 1;
+    data::npc_sprite_counts(rdram, id) += 1;
   } else {
     data = call::sprite_load_data(rdram, id - 1, 0, static_cast<int32_t>(id_word >> 31));
     if (data.is_null())
       return -1;
-    npc_sprite_counts(rdram, id) = 1;
-    npc_sprite_table(rdram, id) = data.address();
+    data::npc_sprite_counts(rdram, id) = 1;
+    data::npc_sprite_table(rdram, id) = data.address();
     if (animations != 0)
       call::npc_sprite_keep_used_rasters(rdram, data, animations);
   }
@@ -327,17 +327,17 @@ int32_t player_sprite_animate(guest::Rdram rdram, uint32_t slot_word, uint32_t i
     return 0;
   const PlayerSpriteSlot slot = player_sprite_slots(rdram, n);
   const int32_t sprite = static_cast<int32_t>(id >> 16 & 0xFF) - 1;
-  current_player_sprite(rdram) = sprite;
+  data::current_player_sprite(rdram) = sprite;
   const int32_t index = static_cast<int32_t>(id & 0xFF);
   if (slot.components() == 0) {
-    slot.components() = call::sprite_alloc_components(rdram, player_component_count(rdram));
+    slot.components() = call::sprite_alloc_components(rdram, data::player_component_count(rdram));
     for_each_component(rdram, slot.components(), 0, [&](SpriteAnimComponent c, uint32_t) {
       c.effect() = static_cast<uint32_t>(call::imgfx_alloc(rdram, 1));
     });
   }
   if (sprite < 0 || sprite >= kPlayerSpriteIds)
     return 0;
-  const SpriteData data(rdram, player_sprite_table(rdram, sprite));
+  const SpriteData data(rdram, data::player_sprite_table(rdram, sprite));
   if (data.is_null())
     return 0;
   call::sprite_set_time_step(rdram, timescale);

@@ -4,9 +4,10 @@
 // drawn with its own rotation and scale through a cached quad or its image effect. Also
 // the routines that set image effects on a sprite's components.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -37,7 +38,7 @@ float depth_for(int32_t yaw) {
   return back ? -kDepthStretch : kDepthStretch;
 }
 
-float camera_yaw(guest::Rdram rdram) { return cameras(rdram, active_camera_index(rdram)).yaw(); }
+float camera_yaw(guest::Rdram rdram) { return cameras(rdram, data::active_camera_index(rdram)).yaw(); }
 
 void draw_components(guest::Rdram rdram, uint32_t flags, guest::addr_t components, guest::addr_t tracks,
                      guest::addr_t rasters, guest::addr_t palettes, float depth, guest::addr_t matrix) {
@@ -92,8 +93,8 @@ int32_t player_sprite_render(guest::Rdram rdram, uint32_t arg, int32_t yaw, int3
   const int32_t sprite = (id >> 16 & 0xFF) - 1;
   if (sprite < 0 || sprite >= kPlayerSpriteIds)
     return 0;
-  current_player_sprite(rdram) = sprite;
-  const SpriteData data(rdram, player_sprite_table(rdram, sprite));
+  data::current_player_sprite(rdram) = sprite;
+  const SpriteData data(rdram, data::player_sprite_table(rdram, sprite));
   if (data.is_null())
     return 0;
   guest::addr_t rasters = data.rasters();
@@ -102,9 +103,9 @@ int32_t player_sprite_render(guest::Rdram rdram, uint32_t arg, int32_t yaw, int3
   // The back view draws the next sprite's rasters with this one's animation; without
   // that sprite loaded the front rasters stay.
   if ((static_cast<uint32_t>(id) & kSpriteBackView) != 0 && (sprite == 0 || sprite == 5 || sprite == 9)) {
-    if (const SpriteData back(rdram, player_sprite_table(rdram, sprite + 1)); !back.is_null()) {
+    if (const SpriteData back(rdram, data::player_sprite_table(rdram, sprite + 1)); !back.is_null()) {
       rasters = back.rasters();
-      current_player_sprite(rdram) = sprite + 1;
+      data::current_player_sprite(rdram) = sprite + 1;
     }
   }
   if ((arg & kSpriteYawIsRelative) == 0)
@@ -112,9 +113,9 @@ int32_t player_sprite_render(guest::Rdram rdram, uint32_t arg, int32_t yaw, int3
   float depth = depth_for(yaw);
   if ((arg & kSpriteReverseDepth) != 0)
     depth = -depth;
-  sprite_rotation(rdram, 0) = 0;
-  sprite_rotation(rdram, 1) = yaw;
-  sprite_rotation(rdram, 2) = 0;
+  data::sprite_rotation(rdram, 0) = 0;
+  data::sprite_rotation(rdram, 1) = yaw;
+  data::sprite_rotation(rdram, 2) = 0;
   const int32_t opacity = render_alpha(arg, alpha);
   if (opacity < 0)
     return 0;
@@ -138,9 +139,9 @@ int32_t npc_sprite_render(guest::Rdram rdram, uint32_t arg, int32_t yaw, int32_t
   if (instance.animation() == -1 || data.is_null() || instance.components() == 0)
     return 0;
   const guest::addr_t tracks = data.animation(instance.animation() & 0xFF);
-  sprite_rotation(rdram, 0) = 0;
-  sprite_rotation(rdram, 1) = yaw;
-  sprite_rotation(rdram, 2) = 0;
+  data::sprite_rotation(rdram, 0) = 0;
+  data::sprite_rotation(rdram, 1) = yaw;
+  data::sprite_rotation(rdram, 2) = 0;
   if ((arg & kSpriteYawIsRelative) == 0)
     yaw = wrap_yaw(guest::trunc_w(static_cast<float>(yaw) + camera_yaw(rdram)));
   const float depth = depth_for(yaw);
@@ -165,18 +166,19 @@ void sprite_draw_component(guest::Rdram rdram, uint32_t flags, SpriteAnimCompone
                          has_track ? static_cast<float>(t.base_z()) : 0.0f};
   guest::Frame frame(rdram);
   const Vec3f at = frame.alloc<Vec3f>();
-  const int32_t rx = sprite_rotation(rdram, 0), ry = sprite_rotation(rdram, 1), rz = sprite_rotation(rdram, 2);
+  const int32_t rx = data::sprite_rotation(rdram, 0), ry = data::sprite_rotation(rdram, 1),
+                rz = data::sprite_rotation(rdram, 2);
   call::sprite_rotate_point(rdram, rx, ry, rz, base[0] + c.position(0), base[1] + c.position(1),
                             (base[2] + c.position(2)) * depth, at.x().address(), at.y().address(), at.z().address());
   const SpriteRaster raster(rdram, guest::load<uint32_t>(rdram, rasters + 4 * static_cast<uint32_t>(c.raster())));
   if ((flags & kSpritePlayerRasters) != 0)
-    raster.image() = player_raster_cache_get(rdram, c.raster() & 0xFFF, current_player_sprite(rdram));
+    raster.image() = player_raster_cache_get(rdram, c.raster() & 0xFFF, data::current_player_sprite(rdram));
   const uint32_t palette = guest::load<uint32_t>(rdram, palettes + 4 * static_cast<uint32_t>(c.palette()));
-  sprite_draw_effect(rdram) = c.effect();
+  data::sprite_draw_effect(rdram) = c.effect();
   call::sprite_draw_raster(rdram, raster, at.x(), at.y(), at.z(), static_cast<float>(c.rotation(0) + rx),
                            static_cast<float>(c.rotation(1) + ry), static_cast<float>(c.rotation(2) + rz), c.scale(0),
                            c.scale(1), c.scale(2), flags, palette, matrix);
-  c.effect() = sprite_draw_effect(rdram);
+  c.effect() = data::sprite_draw_effect(rdram);
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DCEDC, sprite_draw_component)
 
@@ -209,16 +211,17 @@ void sprite_draw_raster(guest::Rdram rdram, SpriteRaster raster, float x, float 
 
   const int32_t alpha = static_cast<int32_t>(flags & 0xFF);
   if ((shading_profile_current(rdram).flags() & ShadingProfile::kShaded) != 0) {
-    gfx_append(rdram, gbi::call_list(alpha == 255 ? kSpriteSetupShadedOpaque : kSpriteSetupShadedTranslucent));
+    gfx_append(rdram,
+               gbi::call_list(alpha == 255 ? data::kSpriteSetupShadedOpaque : data::kSpriteSetupShadedTranslucent));
   } else if (alpha == 255) {
-    gfx_append(rdram, gbi::call_list(kSpriteSetupOpaque));
+    gfx_append(rdram, gbi::call_list(data::kSpriteSetupOpaque));
   } else {
     gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(alpha)));
-    gfx_append(rdram, gbi::call_list(kSpriteSetupTranslucent));
+    gfx_append(rdram, gbi::call_list(data::kSpriteSetupTranslucent));
   }
 
   guest::addr_t quad = 0;
-  if (sprite_draw_effect(rdram) < kSpriteEffectApplied) {
+  if (data::sprite_draw_effect(rdram) < kSpriteEffectApplied) {
     const guest::Field<int32_t> hint(rdram, frame.bytes(4));
     hint = raster.quad_hint();
     quad = call::sprite_quad_for_size(rdram, hint.address(), raster.width(), raster.height());
@@ -236,9 +239,9 @@ void sprite_draw_raster(guest::Rdram rdram, SpriteRaster raster, float x, float 
     desc.x() = static_cast<int16_t>(-(raster.width() >> 1));
     desc.y() = raster.height();
     desc.alpha() = static_cast<uint8_t>(alpha);
-    if (call::imgfx_render_image(rdram, sprite_draw_effect(rdram) & 0xFF, desc, kImgFxSpriteFlags,
-                                 w.address()) == 1)
-      sprite_draw_effect(rdram) &= ~kSpriteEffectRunning;
+    if (call::imgfx_render_image(rdram, data::sprite_draw_effect(rdram) & 0xFF, desc, kImgFxSpriteFlags, w.address()) ==
+        1)
+      data::sprite_draw_effect(rdram) &= ~kSpriteEffectRunning;
   }
   gfx_append(rdram, gbi::pop_matrix(1));
 }

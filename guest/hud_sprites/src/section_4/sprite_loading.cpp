@@ -9,6 +9,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "calls/hud_sprites.h"
+#include "data/hud_sprites.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/imgfx.h"
 #include "hud_sprites/sprites.h"
@@ -28,7 +29,7 @@ constexpr int32_t kCompactedRasters = 100;
 // The header of a sprite file, up to its first animation entry.
 constexpr uint32_t kSpriteHeaderSize = 0x14;
 
-HeapBlockHeader loading_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kSpriteHeap); }
+HeapBlockHeader loading_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, data::kSpriteHeap); }
 
 // The end of the heap block that holds `data`: every list of a sprite file lies in it.
 guest::addr_t block_end(guest::Rdram rdram, guest::addr_t data) {
@@ -61,32 +62,33 @@ guest::addr_t checked(guest::Rdram rdram, guest::addr_t block) {
 
 // Appends player sprite `index`'s raster words to the gathered array.
 void gather_player_raster_words(guest::Rdram rdram, int32_t index) {
-  player_raster_base(rdram, index) = player_raster_word_count(rdram);
-  const uint32_t start = player_raster_start_index(rdram, index);
-  const int32_t count = static_cast<int32_t>(player_raster_start_index(rdram, index + 1) - start);
+  data::player_raster_base(rdram, index) = data::player_raster_word_count(rdram);
+  const uint32_t start = data::player_raster_start_index(rdram, index);
+  const int32_t count = static_cast<int32_t>(data::player_raster_start_index(rdram, index + 1) - start);
   const uint32_t from =
-      sprite_bank_directory(rdram, kSpriteBankPlayerRasters) + player_raster_header(rdram, 1) + 4 * start;
-  load_rom_range(rdram, from, from + kPlayerRasterScratchSize, kPlayerRasterScratch);
+      data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters) + data::player_raster_header(rdram, 1) + 4 * start;
+  load_rom_range(rdram, from, from + kPlayerRasterScratchSize, data::kPlayerRasterScratch);
   for (int32_t i = 0; i < count; ++i) {
-    const uint32_t at = player_raster_word_count(rdram);
+    const uint32_t at = data::player_raster_word_count(rdram);
     if (4 * static_cast<uint32_t>(i) >= kPlayerRasterScratchSize || at >= kPlayerRasterWords) {
       std::fprintf(stderr, "[WARN] player sprite %d: raster words past %u dropped\n", index, at);
       return;
     }
-    player_raster_words(rdram, static_cast<int32_t>(at)) =
-        guest::load<uint32_t>(rdram, kPlayerRasterScratch + 4 * static_cast<uint32_t>(i));
-    player_raster_word_count(rdram) = at + 1;
+    data::player_raster_words(rdram, static_cast<int32_t>(at)) =
+        guest::load<uint32_t>(rdram, data::kPlayerRasterScratch + 4 * static_cast<uint32_t>(i));
+    data::player_raster_word_count(rdram) = at + 1;
   }
 }
 
 }  // namespace
 
 SpriteData sprite_load_data(guest::Rdram rdram, int32_t file, int32_t player, int32_t from_top) {
-  const uint32_t table = sprite_bank_directory(rdram, player != 0 ? kSpriteBankPlayerSprites : kSpriteBankNpcSprites);
+  const uint32_t table =
+      data::sprite_bank_directory(rdram, player != 0 ? kSpriteBankPlayerSprites : kSpriteBankNpcSprites);
   const uint32_t entry = table + 4 * static_cast<uint32_t>(file);
-  load_rom_range(rdram, entry, entry + 8, kSpriteFileOffsets);
-  const uint32_t start = guest::load<uint32_t>(rdram, kSpriteFileOffsets);
-  const uint32_t end = guest::load<uint32_t>(rdram, kSpriteFileOffsets + 4);
+  load_rom_range(rdram, entry, entry + 8, data::kSpriteFileOffsets);
+  const uint32_t start = guest::load<uint32_t>(rdram, data::kSpriteFileOffsets);
+  const uint32_t end = guest::load<uint32_t>(rdram, data::kSpriteFileOffsets + 4);
   if (end < start + LzAssetHeader::kSize) {
     std::fprintf(stderr, "[WARN] sprite file %d of %s sprites is empty\n", file, player != 0 ? "player" : "NPC");
     return SpriteData(rdram, 0);
@@ -137,11 +139,11 @@ void sprite_relocate_animations(guest::Rdram rdram, uint32_t, uint32_t base, Spr
 GUEST_FUNCTION(guest::kSection4, 0x802DEAA0, sprite_relocate_animations)
 
 void sprite_rom_init(guest::Rdram rdram, int32_t entries, int32_t buffer_size) {
-  load_rom_range(rdram, kSpriteBankRom, kSpriteBankRom + 12, sprite_bank_directory.address);
+  load_rom_range(rdram, kSpriteBankRom, kSpriteBankRom + 12, data::sprite_bank_directory.address);
   for (int32_t i = 0; i < 3; ++i)
-    sprite_bank_directory(rdram, i) += kSpriteBankRom;
-  player_raster_cache_count(rdram) = entries;
-  player_raster_cache_buffer_size(rdram) = buffer_size;
+    data::sprite_bank_directory(rdram, i) += kSpriteBankRom;
+  data::player_raster_cache_count(rdram) = entries;
+  data::player_raster_cache_buffer_size(rdram) = buffer_size;
   const uint32_t size = static_cast<uint32_t>(buffer_size);
   const guest::addr_t block = heap_alloc_best_fit(rdram, loading_heap(rdram), static_cast<uint32_t>(entries) * size);
   for (int32_t i = 0; i < kPlayerRasterCacheEntries; ++i) {
@@ -152,18 +154,18 @@ void sprite_rom_init(guest::Rdram rdram, int32_t entries, int32_t buffer_size) {
     entry.buffer() = block + static_cast<uint32_t>(i) * size;
   }
   for (int32_t i = 0; i < kPlayerSpriteIds; ++i)
-    player_raster_base(rdram, i) = 0;
-  player_raster_word_count(rdram) = 0;
-  const uint32_t area = sprite_bank_directory(rdram, kSpriteBankPlayerRasters);
-  load_rom_range(rdram, area, area + 12, player_raster_header.address);
-  const uint32_t index = area + player_raster_header(rdram, 0);
-  load_rom_range(rdram, index, index + 4 * (kPlayerSpriteIds + 1), player_raster_start_index.address);
+    data::player_raster_base(rdram, i) = 0;
+  data::player_raster_word_count(rdram) = 0;
+  const uint32_t area = data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters);
+  load_rom_range(rdram, area, area + 12, data::player_raster_header.address);
+  const uint32_t index = area + data::player_raster_header(rdram, 0);
+  load_rom_range(rdram, index, index + 4 * (kPlayerSpriteIds + 1), data::player_raster_start_index.address);
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DED60, sprite_rom_init)
 
 guest::addr_t player_raster_cache_get(guest::Rdram rdram, int32_t raster, int32_t sprite) {
   int32_t free = -1;
-  const int32_t count = std::min(player_raster_cache_count(rdram).get(), kPlayerRasterCacheEntries);
+  const int32_t count = std::min(data::player_raster_cache_count(rdram).get(), kPlayerRasterCacheEntries);
   for (int32_t i = 0; i < count; ++i) {
     const PlayerRasterCacheEntry entry = player_raster_cache(rdram, i);
     if (entry.state() == 0) {
@@ -177,22 +179,24 @@ guest::addr_t player_raster_cache_get(guest::Rdram rdram, int32_t raster, int32_
   if (free == -1 || sprite < 0 || sprite >= kPlayerSpriteIds)
     return 0;
   const PlayerRasterCacheEntry entry = player_raster_cache(rdram, free);
-  const uint32_t at = player_raster_base(rdram, sprite) + static_cast<uint32_t>(raster);
+  const uint32_t at = data::player_raster_base(rdram, sprite) + static_cast<uint32_t>(raster);
   if (at >= static_cast<uint32_t>(kPlayerRasterWords))
     return 0;
   entry.state() = 2;
   entry.raster() = raster;
   entry.sprite() = sprite;
-  const uint32_t word = player_raster_words(rdram, static_cast<int32_t>(at));
+  const uint32_t word = data::player_raster_words(rdram, static_cast<int32_t>(at));
   // An image larger than a buffer is cut to it: the buffers lie side by side.
-  const uint32_t size = std::min((word >> 16) & 0xFFF0, static_cast<uint32_t>(player_raster_cache_buffer_size(rdram)));
-  rom_read(rdram, sprite_bank_directory(rdram, kSpriteBankPlayerRasters) + (word & 0xFFFFF), entry.buffer(), size);
+  const uint32_t size =
+      std::min((word >> 16) & 0xFFF0, static_cast<uint32_t>(data::player_raster_cache_buffer_size(rdram)));
+  rom_read(rdram, data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters) + (word & 0xFFFFF), entry.buffer(),
+           size);
   return entry.buffer();
 }
 
 void player_raster_cache_age(guest::Rdram rdram) {
   imgfx_frame_update(rdram);
-  const int32_t count = std::min(player_raster_cache_count(rdram).get(), kPlayerRasterCacheEntries);
+  const int32_t count = std::min(data::player_raster_cache_count(rdram).get(), kPlayerRasterCacheEntries);
   for (int32_t i = 0; i < count; ++i) {
     const PlayerRasterCacheEntry entry = player_raster_cache(rdram, i);
     if (entry.state() != 0)
@@ -309,7 +313,7 @@ GUEST_FUNCTION(guest::kSection4, 0x802DF00C, npc_sprite_keep_used_rasters)
 guest::addr_t sprite_palette_list(guest::Rdram rdram, int32_t sprite_id) {
   if (sprite_id < 0 || sprite_id >= kNpcSpriteIds)
     return 0;
-  const SpriteData data(rdram, npc_sprite_table(rdram, sprite_id));
+  const SpriteData data(rdram, data::npc_sprite_table(rdram, sprite_id));
   return data.is_null() ? 0 : data.palettes().get();
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DEA40, sprite_palette_list)
@@ -317,7 +321,7 @@ GUEST_FUNCTION(guest::kSection4, 0x802DEA40, sprite_palette_list)
 int32_t sprite_palette_count(guest::Rdram rdram, int32_t sprite_id) {
   if (sprite_id < 0 || sprite_id >= kNpcSpriteIds)
     return -1;
-  const SpriteData data(rdram, npc_sprite_table(rdram, sprite_id));
+  const SpriteData data(rdram, data::npc_sprite_table(rdram, sprite_id));
   return data.is_null() ? -1 : data.palettes_per_set().get();
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DEA6C, sprite_palette_count)

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/hud_sprites.h"
+#include "data/hud_sprites.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/sprite_shading.h"
@@ -70,7 +71,8 @@ void append_cached_quad(guest::Rdram rdram, guest::addr_t quad) {
 // The viewport the silhouette is drawn through: the battle's offset record, or the
 // current camera's shaken viewport.
 guest::addr_t silhouette_viewport(guest::Rdram rdram, bool battle) {
-  return battle ? kSpriteSilhouetteViewport : cameras(rdram, current_camera_id(rdram)).shaken_viewport().address();
+  return battle ? data::kSpriteSilhouetteViewport
+                : cameras(rdram, data::current_camera_id(rdram)).shaken_viewport().address();
 }
 
 void append_silhouette(guest::Rdram rdram, guest::addr_t quad, bool battle, uint32_t mode, uint64_t combine,
@@ -86,10 +88,10 @@ void append_silhouette(guest::Rdram rdram, guest::addr_t quad, bool battle, uint
 }  // namespace
 
 void sprite_quad_cache_init(guest::Rdram rdram) {
-  sprite_quad_block(rdram) =
-      heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, kSpriteHeap), kSpriteQuads * kSpriteQuadSize);
+  data::sprite_quad_block(rdram) =
+      heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, data::kSpriteHeap), kSpriteQuads * kSpriteQuadSize);
   for (int32_t i = 0; i < kSpriteQuads; ++i)
-    sprite_quad_keys(rdram, i) = -1;
+    data::sprite_quad_keys(rdram, i) = -1;
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DBD40, sprite_quad_cache_init)
 
@@ -98,7 +100,7 @@ GUEST_FUNCTION(guest::kSection4, 0x802DBD40, sprite_quad_cache_init)
 // game's template quad.
 void sprite_build_quad(guest::Rdram rdram, guest::addr_t quad, int32_t width, int32_t height) {
   for (uint32_t i = 0; i < kSpriteQuadSize; i += 4)
-    guest::store<uint32_t>(rdram, quad + i, guest::load<uint32_t>(rdram, kSpriteQuadTemplate + i));
+    guest::store<uint32_t>(rdram, quad + i, guest::load<uint32_t>(rdram, data::kSpriteQuadTemplate + i));
   const auto half = static_cast<int16_t>(width / 2);
   const auto s1 = static_cast<int16_t>(width * 32 + kVertexOrigin);
   const auto t1 = static_cast<int16_t>(height * 32 + kVertexOrigin);
@@ -121,8 +123,8 @@ void sprite_build_quad(guest::Rdram rdram, guest::addr_t quad, int32_t width, in
 GUEST_FUNCTION(guest::kSection4, 0x802DBDBC, sprite_build_quad)
 
 guest::addr_t sprite_quad_cache_take(guest::Rdram rdram, int32_t n) {
-  sprite_quad_keys(rdram, n) |= 0x1F;
-  return sprite_quad_block(rdram) + static_cast<uint32_t>(n) * kSpriteQuadSize;
+  data::sprite_quad_keys(rdram, n) |= 0x1F;
+  return data::sprite_quad_block(rdram) + static_cast<uint32_t>(n) * kSpriteQuadSize;
 }
 
 // The hint word is tried first, then a quad of the same size, then the first free one,
@@ -132,7 +134,7 @@ guest::addr_t sprite_quad_for_size(guest::Rdram rdram, guest::addr_t hint, int32
     return 0;
   const int32_t key =
       static_cast<int32_t>(static_cast<uint32_t>(width) << 24 | static_cast<uint32_t>(height & 0xFF) << 16);
-  const auto size_of = [&](int32_t n) { return sprite_quad_keys(rdram, n) & static_cast<int32_t>(0xFFFF0000); };
+  const auto size_of = [&](int32_t n) { return data::sprite_quad_keys(rdram, n) & static_cast<int32_t>(0xFFFF0000); };
   const guest::Field<int32_t> remembered(rdram, hint);
   if (remembered != -1 && remembered >= 0 && remembered < kSpriteQuads && size_of(remembered) == key)
     return sprite_quad_cache_take(rdram, remembered);
@@ -143,10 +145,10 @@ guest::addr_t sprite_quad_for_size(guest::Rdram rdram, guest::addr_t hint, int32
     }
   }
   for (int32_t n = 0; n < kSpriteQuads; ++n) {
-    if (sprite_quad_keys(rdram, n) != -1)
+    if (data::sprite_quad_keys(rdram, n) != -1)
       continue;
     remembered = n;
-    sprite_quad_keys(rdram, n) = key;
+    data::sprite_quad_keys(rdram, n) = key;
     const guest::addr_t quad = sprite_quad_cache_take(rdram, n);
     call::sprite_build_quad(rdram, quad, width, height);
     return quad;
@@ -157,7 +159,7 @@ GUEST_FUNCTION(guest::kSection4, 0x802DBE78, sprite_quad_for_size)
 
 void sprite_quad_cache_age(guest::Rdram rdram) {
   for (int32_t n = 0; n < kSpriteQuads; ++n) {
-    const guest::Field<int32_t> key = sprite_quad_keys(rdram, n);
+    const guest::Field<int32_t> key = data::sprite_quad_keys(rdram, n);
     if (key == -1)
       continue;
     key -= 1;
@@ -223,12 +225,12 @@ void sprite_draw_raster_flat(guest::Rdram rdram, guest::addr_t quad, guest::addr
 
   if (silhouette) {
     if (battle) {
-      gfx_append(rdram, gbi::viewport(kSpriteBattleViewport));
-      const CameraViewport from(rdram, kSpriteBattleViewport), offset(rdram, kSpriteSilhouetteViewport);
+      gfx_append(rdram, gbi::viewport(data::kSpriteBattleViewport));
+      const CameraViewport from(rdram, data::kSpriteBattleViewport), offset(rdram, data::kSpriteSilhouetteViewport);
       offset.translation(0) = static_cast<int16_t>(from.translation(0) + game_status(rdram).screen_offset_x());
       offset.translation(1) = static_cast<int16_t>(from.translation(1) + game_status(rdram).screen_offset_y());
     } else {
-      gfx_append(rdram, gbi::viewport(cameras(rdram, current_camera_id(rdram)).viewport().address()));
+      gfx_append(rdram, gbi::viewport(cameras(rdram, data::current_camera_id(rdram)).viewport().address()));
     }
   }
   append_cached_quad(rdram, quad);

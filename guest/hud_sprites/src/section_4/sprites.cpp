@@ -4,9 +4,11 @@
 
 #include "hud_sprites/sprites.h"
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/hud_sprites.h"
+#include "data/boot_core.h"
+#include "data/hud_sprites.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/imgfx.h"
 
@@ -14,11 +16,12 @@ namespace game {
 
 namespace {
 
-HeapBlockHeader sprite_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kSpriteHeap); }
+HeapBlockHeader sprite_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, data::kSpriteHeap); }
 
 // The heap component lists come from while the switch is as it is now.
 HeapBlockHeader component_heap(guest::Rdram rdram) {
-  return sprite_component_heap_switch(rdram) != 0 ? HeapBlockHeader(rdram, kGeneralHeap) : sprite_heap(rdram);
+  return data::sprite_component_heap_switch(rdram) != 0 ? HeapBlockHeader(rdram, data::kGeneralHeap)
+                                                        : sprite_heap(rdram);
 }
 
 bool is_player_sprite_id(int32_t id) { return id >= 1 && id <= kPlayerSpriteIds; }
@@ -37,12 +40,12 @@ SpriteRaster describe_raster(guest::Rdram rdram, SpriteData data, SpriteRasterIn
 // Re-creates the sprite heap and everything in it, in this order: the image-effect
 // records, the player raster cache, the preloaded player sprites, the quad cache.
 void sprites_init(guest::Rdram rdram, int32_t player_sprite_set) {
-  sprite_component_heap_switch(rdram) = 0;
-  heap_create(rdram, kSpriteHeap, kSpriteHeapSize);
+  data::sprite_component_heap_switch(rdram) = 0;
+  heap_create(rdram, data::kSpriteHeap, kSpriteHeapSize);
   call::imgfx_init(rdram);
   for (int32_t i = 0; i < kPlayerSpriteIds; ++i)
-    player_sprite_table(rdram, i) = 0;
-  player_component_count(rdram) = 0;
+    data::player_sprite_table(rdram, i) = 0;
+  data::player_component_count(rdram) = 0;
   if ((game_status(rdram).character_flags() & 1) != 0)
     player_sprite_set = kSecondCharacterSpriteSet;
   const PlayerSpriteSetEntry set = player_sprite_sets(rdram, player_sprite_set);
@@ -57,8 +60,8 @@ void sprites_init(guest::Rdram rdram, int32_t player_sprite_set) {
     player_sprite_slots(rdram, i).animation() = -1;
   }
   for (int32_t i = 0; i < kNpcSpriteIds; ++i) {
-    npc_sprite_table(rdram, i) = 0;
-    npc_sprite_counts(rdram, i) = 0;
+    data::npc_sprite_table(rdram, i) = 0;
+    data::npc_sprite_counts(rdram, i) = 0;
   }
   for (int32_t i = 0; i < kNpcSpriteInstances; ++i) {
     const NpcSpriteInstance instance = npc_sprite_instances(rdram, i);
@@ -82,9 +85,9 @@ void player_sprite_load(guest::Rdram rdram, int32_t id) {
   const SpriteData data = call::sprite_load_data(rdram, id - 1, 1, 0);
   if (data.is_null())
     return;  // an empty file: the sprite stays unloaded
-  player_sprite_table(rdram, id - 1) = data.address();
-  if (data.component_count() > player_component_count(rdram))
-    player_component_count(rdram) = data.component_count();
+  data::player_sprite_table(rdram, id - 1) = data.address();
+  if (data.component_count() > data::player_component_count(rdram))
+    data::player_component_count(rdram) = data.component_count();
 }
 
 // One block: the n component addresses and -1, then the n 80-byte components.
@@ -117,16 +120,16 @@ int32_t npc_sprite_release(guest::Rdram rdram, int32_t index) {
   const int32_t id = instance.sprite_id();
   if (id == 0 || id >= kNpcSpriteIds)
     return index;
-  npc_sprite_counts(rdram, id) -= 1;
+  data::npc_sprite_counts(rdram, id) -= 1;
   if (const guest::addr_t list = instance.components(); list != 0) {
     for (guest::addr_t entry = list; guest::load<uint32_t>(rdram, entry) != kSpriteListEnd; entry += 4) {
       const SpriteAnimComponent component(rdram, guest::load<uint32_t>(rdram, entry));
       call::imgfx_free(rdram, component.effect() & 0xFF);
     }
   }
-  if (npc_sprite_counts(rdram, id) == 0) {
-    heap_free(rdram, sprite_heap(rdram), npc_sprite_table(rdram, id));
-    npc_sprite_table(rdram, id) = 0;
+  if (data::npc_sprite_counts(rdram, id) == 0) {
+    heap_free(rdram, sprite_heap(rdram), data::npc_sprite_table(rdram, id));
+    data::npc_sprite_table(rdram, id) = 0;
   }
   if (instance.components() != 0)
     heap_free(rdram, component_heap(rdram), instance.components());
@@ -141,7 +144,7 @@ GUEST_FUNCTION(guest::kSection4, 0x802DE5E8, npc_sprite_release)
 guest::addr_t player_sprite_palette_list(guest::Rdram rdram, int32_t sprite_id) {
   if (!is_player_sprite_id(sprite_id))
     return 0;
-  const SpriteData data(rdram, player_sprite_table(rdram, sprite_id - 1));
+  const SpriteData data(rdram, data::player_sprite_table(rdram, sprite_id - 1));
   return data.is_null() ? 0 : data.palettes().get();
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DE0C0, player_sprite_palette_list)
@@ -150,7 +153,7 @@ GUEST_FUNCTION(guest::kSection4, 0x802DE0C0, player_sprite_palette_list)
 int32_t npc_sprite_get_raster_info(guest::Rdram rdram, SpriteRasterInfo info, int32_t sprite_id, int32_t raster) {
   if (sprite_id < 0 || sprite_id >= kNpcSpriteIds)
     return 0;
-  const SpriteData data(rdram, npc_sprite_table(rdram, sprite_id));
+  const SpriteData data(rdram, data::npc_sprite_table(rdram, sprite_id));
   if (data.is_null())
     return 0;
   info.image() = describe_raster(rdram, data, info, raster).image();
@@ -162,7 +165,7 @@ GUEST_FUNCTION(guest::kSection4, 0x802DE9D8, npc_sprite_get_raster_info)
 void player_sprite_get_raster_info(guest::Rdram rdram, SpriteRasterInfo info, int32_t sprite_id, int32_t raster) {
   if (!is_player_sprite_id(sprite_id))
     return;
-  const SpriteData data(rdram, player_sprite_table(rdram, sprite_id - 1));
+  const SpriteData data(rdram, data::player_sprite_table(rdram, sprite_id - 1));
   if (data.is_null())
     return;
   describe_raster(rdram, data, info, raster);

@@ -3,8 +3,11 @@
 // Images drawn as texture rectangles cut to a clip rectangle, and the integer logarithm
 // their texture wrap masks are sized with.
 
-#include "guest/function.h"
+#include "data/messages_items.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -21,9 +24,9 @@ void blit_palettized_image(guest::Rdram rdram, guest::addr_t raster, int32_t wid
 
 // The smallest scales the scaled blits accept and the term added to the block widths
 // (ROM data).
-inline constexpr guest::Global<double> scaled_blocks_min_scale{0x80150A40};
-inline constexpr guest::Global<double> scaled_blocks_width_term{0x80150A48};
-inline constexpr guest::Global<double> scaled_bands_min_scale{0x80150A50};
+GUEST_DATA(guest::kSection2, 0x80150A40, scaled_blocks_min_scale, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A48, scaled_blocks_width_term, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A50, scaled_bands_min_scale, guest::Global<double>)
 
 // The image scaled by (scale_x, scale_y) pixels a texel and cut to the clip rectangle,
 // in blocks of 64 x 32 texels (4- and 16-bit texels are loaded). 1 when drawn, 0 when

@@ -6,13 +6,16 @@
 // reports the screen closed, and the entry update until it reports it open. Both drive
 // only the front screen overlay.
 
-#include "guest/function.h"
+#include "data/messages_items.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // Kinds 0 to 16; any other value takes the default row.
-inline constexpr guest::Global<uint32_t> map_transition_kind{0x8014C6F0};
+GUEST_DATA(guest::kSection2, 0x8014C6F0, map_transition_kind, guest::Global<uint32_t>)
 
 void choose_map_transition(guest::Rdram rdram, int32_t kind);
 // 1 once the counter stood at 255 at the call, else 0.

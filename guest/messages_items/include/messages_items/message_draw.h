@@ -3,10 +3,13 @@
 // Drawing a printer's print buffer: the draw state the walk keeps for one call, the
 // message image table, and the walk, glyph and render-state entries.
 
-#include "guest/function.h"
+#include "data/messages_items.h"
+#include "game_data/message_printer.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "messages_items/message_printer.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -52,7 +55,7 @@ struct MessageDrawState : guest::Record<MessageDrawState, 0x54> {
   GUEST_FIELD(uint32_t, print_buffer, 0x4C);
   GUEST_FIELD(uint8_t, page_count, 0x50);
 };
-inline constexpr guest::addr_t kMessageDrawStateRecord = 0x80155D20;
+GUEST_DATA(guest::kNoSection, 0x80155D20, kMessageDrawStateRecord, guest::addr_t)
 inline constexpr guest::GlobalPointer<MessageDrawState> message_draw_state{0x80155D74};
 
 // Text effects (`effects`), switched by FF 1C e and FF 1D e.
@@ -83,9 +86,9 @@ struct MessageImageEntry : guest::Record<MessageImageEntry, 0x14> {
 };
 
 // The message render state, called again whenever other drawing came between.
-inline constexpr guest::addr_t kMessageRenderState = 0x8014C500;
+GUEST_DATA(guest::kSection2, 0x8014C500, kMessageRenderState, guest::addr_t)
 // The glyph palettes: palette p is 16 colours at + 16 p.
-inline constexpr guest::addr_t kGlyphPalettes = 0x802F4560;
+GUEST_DATA(guest::kNoSection, 0x802F4560, kGlyphPalettes, guest::addr_t)
 // Loads the 16-colour palette at `palette` to texture memory for 4-bit glyphs.
 void load_glyph_palette(guest::Rdram rdram, guest::addr_t palette);
 
@@ -120,7 +123,7 @@ void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer);
 inline constexpr int32_t kTexturedBoxFlat = 5;
 inline constexpr int32_t kTexturedBoxPattern = 6;
 // The frame palettes of the message boxes: palette n is 16 colours at + 32 n.
-inline constexpr guest::addr_t kMessageBoxPalettes = 0x802EC3F0;
+GUEST_DATA(guest::kNoSection, 0x802EC3F0, kMessageBoxPalettes, guest::addr_t)
 // The rectangular message box: its background (unless animating with a background alpha
 // of 0) and its sixteen 8 x 8 frame pieces.
 void msg_draw_textured_box(guest::Rdram rdram, int32_t x, int32_t y, int32_t width, int32_t height, int32_t kind,

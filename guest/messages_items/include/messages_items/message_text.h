@@ -4,7 +4,7 @@
 // drawing walks, the text variables and the measures of a message: the advance of one
 // code and the lines, widths and pages of a whole text.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -4,15 +4,15 @@
 // frame loop, the game initialisation and the game states call. They grow here with
 // their systems.
 
+#include "game_data/item_entities.h"
+#include "game_data/message_printer.h"
 #include "guest/call.h"
-#include "guest/function.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
-#include "messages_items/item_entities.h"
 #include "messages_items/message_draw.h"
-#include "messages_items/message_printer.h"
 #include "messages_items/message_text.h"
 #include "messages_items/screen_overlays.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -3,8 +3,11 @@
 // Numbers drawn as rows of digit glyphs from the number styles, for menus and the
 // status bar.
 
-#include "guest/function.h"
-#include "guest/record.h"
+#include "data/messages_items.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -19,12 +22,12 @@ struct NumberStyle : guest::Record<NumberStyle, 0x14> {
   GUEST_ARRAY(uint8_t, digit_advance, 0x07, 10);
   GUEST_FIELD(uint8_t, fixed_advance, 0x11);
 };
-inline constexpr guest::addr_t kNumberStyles = 0x8014C340;
+GUEST_DATA(guest::kSection2, 0x8014C340, kNumberStyles, guest::addr_t)
 inline NumberStyle number_style(guest::Rdram rdram, int32_t style) {
-  return NumberStyle(rdram, kNumberStyles).at(style);
+  return NumberStyle(rdram, data::kNumberStyles).at(style);
 }
 // The display list that sets up the number glyphs' drawing state.
-inline constexpr guest::addr_t kNumberSetupList = 0x8014C368;
+GUEST_DATA(guest::kSection2, 0x8014C368, kNumberSetupList, guest::addr_t)
 
 // `flags` of msg_draw_number_text.
 inline constexpr uint16_t kNumberRightAligned = 0x1;

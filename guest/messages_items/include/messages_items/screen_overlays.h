@@ -6,11 +6,13 @@
 // two screen points and an opacity. Nothing here animates them: callers set a new
 // amount every frame. A type of -1 or an amount of -1.0 switches an overlay off.
 
+#include "data/messages_items.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -26,10 +28,10 @@ struct ScreenOverlay : guest::Record<ScreenOverlay, 0x18> {
   GUEST_FIELD(float, opacity, 0x14);  // 0.0 to 255.0
 };
 
-inline constexpr guest::Global<int32_t> screen_overlay_front_type{0x80156900};
-inline constexpr guest::Global<float> screen_overlay_front_amount{0x80156904};
-inline constexpr guest::Global<int32_t> screen_overlay_back_type{0x80156908};
-inline constexpr guest::Global<float> screen_overlay_back_amount{0x8015690C};
+GUEST_DATA(guest::kNoSection, 0x80156900, screen_overlay_front_type, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80156904, screen_overlay_front_amount, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x80156908, screen_overlay_back_type, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8015690C, screen_overlay_back_amount, guest::Global<float>)
 // Index 0 is the front overlay's record, 1 the back overlay's.
 inline constexpr guest::GlobalRecordArray<ScreenOverlay, 2> screen_overlays{0x8015C790};
 inline constexpr int32_t kScreenOverlayFront = 0;
@@ -59,14 +61,17 @@ inline constexpr int32_t kStencilFillScreen = 0, kStencilFillViewport = 1, kSten
                          kStencilTwinShapesPoints = 9, kStencilShapePointBlend = 10, kStencilPatternPoint1 = 11,
                          kStencilBlendRect = 12, kStencilPatternPoint0 = 13, kStencilNone = 14;
 // The stencil's display lists and constants (the game's data).
-inline constexpr guest::addr_t kStencilMask1List = 0x8014E618, kStencilMask2List = 0x8014E670,
-                               kStencilMask3List = 0x8014E6C0, kStencilPatternSetupList = 0x8014E718,
-                               kStencilShapeList = 0x8014E8F0, kStencilCoverTintedList = 0x8014E9A8,
-                               kStencilCoverList = 0x8014EA48;
-inline constexpr guest::Global<double> stencil_scale_twin{0x80150ED8};
-inline constexpr guest::Global<double> stencil_scale_points{0x80150EE0};
-inline constexpr guest::Global<double> stencil_scale_blend{0x80150EE8};
-inline constexpr guest::Global<double> stencil_mask_min_zoom{0x80150FA0};
+GUEST_DATA(guest::kSection2, 0x8014E618, kStencilMask1List, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014E670, kStencilMask2List, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014E6C0, kStencilMask3List, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014E718, kStencilPatternSetupList, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014E8F0, kStencilShapeList, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014E9A8, kStencilCoverTintedList, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014EA48, kStencilCoverList, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x80150ED8, stencil_scale_twin, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150EE0, stencil_scale_points, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150EE8, stencil_scale_blend, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150FA0, stencil_mask_min_zoom, guest::Global<double>)
 
 // Draws a screen overlay of the given type (low byte) and amount with its record (0: none).
 void _render_transition_stencil(guest::Rdram rdram, int32_t type, float amount, guest::addr_t overlay);
@@ -81,10 +86,11 @@ void copy_previous_frame_strips(guest::Rdram rdram, int32_t x0, int32_t y0, int3
 // The moving pattern of the pattern types, at a point, zoomed by the opacity and as strong as the amount.
 void draw_stencil_pattern(guest::Rdram rdram, int32_t mode, int32_t x, int32_t y, float opacity, float amount);
 // The pattern's shape list, its off-screen viewport record and its constants (the game's data).
-inline constexpr guest::addr_t kStencilPatternShapeList = 0x8014EDE8, kStencilPatternViewport = 0x8014ED98;
-inline constexpr guest::Global<double> stencil_pattern_min_zoom{0x80150F80};
-inline constexpr guest::Global<double> stencil_pattern_pulse_base{0x80150F88};
-inline constexpr guest::Global<double> stencil_pattern_pulse_depth_0{0x80150F90};
-inline constexpr guest::Global<double> stencil_pattern_pulse_depth_1{0x80150F98};
+GUEST_DATA(guest::kSection2, 0x8014EDE8, kStencilPatternShapeList, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014ED98, kStencilPatternViewport, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x80150F80, stencil_pattern_min_zoom, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150F88, stencil_pattern_pulse_base, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150F90, stencil_pattern_pulse_depth_0, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150F98, stencil_pattern_pulse_depth_1, guest::Global<double>)
 
 }  // namespace game

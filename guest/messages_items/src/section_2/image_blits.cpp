@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
@@ -215,9 +215,10 @@ int32_t blit_image_scaled_blocks(guest::Rdram rdram, guest::addr_t raster, int32
   const int16_t cx = static_cast<int16_t>(clip_x16), cy = static_cast<int16_t>(clip_y16);
   const int16_t cx_end = static_cast<int16_t>(cx + static_cast<int16_t>(clip_width16));
   const int16_t cy_end = static_cast<int16_t>(cy + static_cast<int16_t>(clip_height16));
-  if (!scaled_visible(x, y, cx, cy, cx_end, cy_end, width, height, scale_x, scale_y, scaled_blocks_min_scale(rdram)))
+  if (!scaled_visible(x, y, cx, cy, cx_end, cy_end, width, height, scale_x, scale_y,
+                      data::scaled_blocks_min_scale(rdram)))
     return 0;
-  const double term = scaled_blocks_width_term(rdram);
+  const double term = data::scaled_blocks_width_term(rdram);
   const double band_height = 32.0 * static_cast<double>(scale_y) + 0.5;
   const double block_width = 64.0 * static_cast<double>(scale_x) + term;
   const uint8_t texel_size = static_cast<uint8_t>(size);
@@ -361,7 +362,8 @@ int32_t blit_image_scaled_bands(guest::Rdram rdram, guest::addr_t raster, int32_
   const int16_t cx = static_cast<int16_t>(clip_x16), cy = static_cast<int16_t>(clip_y16);
   const int16_t cx_end = static_cast<int16_t>(cx + static_cast<int16_t>(clip_width16));
   const int16_t cy_end = static_cast<int16_t>(cy + static_cast<int16_t>(clip_height16));
-  if (!scaled_visible(x, y, cx, cy, cx_end, cy_end, width, height, scale_x, scale_y, scaled_bands_min_scale(rdram)))
+  if (!scaled_visible(x, y, cx, cy, cx_end, cy_end, width, height, scale_x, scale_y,
+                      data::scaled_bands_min_scale(rdram)))
     return 0;
   const uint8_t texel_format = static_cast<uint8_t>(format), texel_size = static_cast<uint8_t>(size);
   const uint32_t budget = band_budget(texel_size, texel_format);

@@ -4,19 +4,19 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
-#include "game_states/encounter_records.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/encounter_records.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "item_entity_shared.h"
 #include "messages_items/item_entities.h"
-#include "player_data/partner_action.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ constexpr uint32_t kPlayerSpinFlag = 0x1000000;
 constexpr uint32_t kPlayerBackFacing = 0x1000000;
 
 guest::addr_t item_table_word(guest::Rdram rdram, int32_t slot) {
-  return current_item_entity_table(rdram) + 4u * static_cast<uint32_t>(slot);
+  return data::current_item_entity_table(rdram) + 4u * static_cast<uint32_t>(slot);
 }
 
 void remove_in_slot(guest::Rdram rdram, int32_t slot, ItemEntity e) {
@@ -42,16 +42,16 @@ void remove_in_slot(guest::Rdram rdram, int32_t slot, ItemEntity e) {
     call::shadow_free(rdram, e.shadow_index());
   call::game_free(rdram, e.address());
   guest::store<uint32_t>(rdram, item_table_word(rdram, slot), 0);
-  item_pickup_active(rdram) = 0;
+  data::item_pickup_active(rdram) = 0;
 }
 
 bool touch_blocked(guest::Rdram rdram, ItemEntity e) {
-  const uint32_t phase = encounter_phase(rdram);
+  const uint32_t phase = data::encounter_phase(rdram);
   if (phase != 0 && phase != 2)
     return true;
   if (encounter_status(rdram).contact_kind() == kEncounterContactNoTouch)
     return true;
-  if ((e.flags() & kItemEntityPendingCollect) != 0 || item_pickup_active(rdram) != 0 ||
+  if ((e.flags() & kItemEntityPendingCollect) != 0 || data::item_pickup_active(rdram) != 0 ||
       (e.flags() & kItemEntityHidden) != 0)
     return true;
   if (call::get_time_freeze_mode(rdram) != 0)
@@ -62,13 +62,13 @@ bool touch_blocked(guest::Rdram rdram, ItemEntity e) {
   const int8_t action = player_record(rdram).action_state();
   if (action >= kActionStatesNoTouchFirst && action <= kActionStatesNoTouchLast && e.item_id() != kItemCoin)
     return true;
-  return (game_flags(rdram) & kGameFlagNoItemCollection) != 0;
+  return (data::game_flags(rdram) & kGameFlagNoItemCollection) != 0;
 }
 
 // The point 24 units to the player's side in which a spin also collects.
 void side_point(guest::Rdram rdram, guest::addr_t x, guest::addr_t z) {
   const PlayerRecord player = player_record(rdram);
-  const float yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   const bool back = (player.sprite_anim() & kPlayerBackFacing) != 0;
   float heading;
   if (player.sprite_rotation() < 180.0f) {
@@ -118,7 +118,7 @@ void item_entity_add_flags(guest::Rdram rdram, int32_t index, uint32_t bits) {
     return;
   e.flags() |= bits;
   if ((e.flags() & kItemEntityPendingCollect) != 0)
-    item_pending_collect(rdram) = 1;
+    data::item_pending_collect(rdram) = 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80134148, item_entity_add_flags)
 
@@ -129,14 +129,14 @@ void item_entity_clear_flags(guest::Rdram rdram, int32_t index, uint32_t bits) {
 GUEST_FUNCTION(guest::kSection2, 0x80134188, item_entity_clear_flags)
 
 void item_entity_mark_collected(guest::Rdram rdram, int32_t index) {
-  game_flags(rdram) |= kGameFlagItemCollecting;
+  data::game_flags(rdram) |= kGameFlagItemCollecting;
   if (const ItemEntity e = item_entity_lookup(rdram, index); e.address() != 0)
     e.flags() |= kItemEntityForceCollect;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801341B0, item_entity_mark_collected)
 
 int32_t item_pickup_busy(guest::Rdram rdram) {
-  return item_pickup_active(rdram) != 0 || item_pending_collect(rdram) != 0 ? 1 : 0;
+  return data::item_pickup_active(rdram) != 0 || data::item_pending_collect(rdram) != 0 ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801341E8, item_pickup_busy)
 
@@ -150,10 +150,10 @@ void item_entity_move_to(guest::Rdram rdram, int32_t index, float x, float y, fl
 }
 GUEST_FUNCTION(guest::kSection2, 0x8013420C, item_entity_move_to)
 
-void item_entity_set_render_group(guest::Rdram rdram, int32_t group) { item_render_group(rdram) = group; }
+void item_entity_set_render_group(guest::Rdram rdram, int32_t group) { data::item_render_group(rdram) = group; }
 GUEST_FUNCTION(guest::kSection2, 0x80134230, item_entity_set_render_group)
 
-int32_t item_entity_get_render_group(guest::Rdram rdram) { return item_render_group(rdram); }
+int32_t item_entity_get_render_group(guest::Rdram rdram) { return data::item_render_group(rdram); }
 GUEST_FUNCTION(guest::kSection2, 0x80134240, item_entity_get_render_group)
 
 int32_t item_entity_test_player_touch(guest::Rdram rdram, ItemEntity e) {
@@ -185,8 +185,8 @@ int32_t item_entity_test_player_touch(guest::Rdram rdram, ItemEntity e) {
   }
   if ((e.flags() & kItemEntityGrace) == 0)
     return 1;
-  if (item_grace_countdown(rdram) != 0) {
-    item_grace_countdown(rdram) -= 1;
+  if (data::item_grace_countdown(rdram) != 0) {
+    data::item_grace_countdown(rdram) -= 1;
     return 0;
   }
   e.flags() &= ~kItemEntityGrace;
@@ -195,13 +195,14 @@ int32_t item_entity_test_player_touch(guest::Rdram rdram, ItemEntity e) {
 GUEST_FUNCTION(guest::kSection2, 0x80133B0C, item_entity_test_player_touch)
 
 int32_t item_entity_find_near_point(guest::Rdram rdram, float x, float y, float z, float radius) {
-  if (call::encounter_blocks_actions(rdram) != 0 || item_pickup_active(rdram) != 0 ||
-      call::get_time_freeze_mode(rdram) != 0 || (game_flags(rdram) & kGameFlagNoItemCollection) != 0)
+  if (call::encounter_blocks_actions(rdram) != 0 || data::item_pickup_active(rdram) != 0 ||
+      call::get_time_freeze_mode(rdram) != 0 || (data::game_flags(rdram) & kGameFlagNoItemCollection) != 0)
     return -1;
   for (int32_t slot = 0; slot < kItemEntitySlots; ++slot) {
     const ItemEntity e(rdram, guest::load<uint32_t>(rdram, item_table_word(rdram, slot)));
     if (e.address() == 0 || e.flags() == 0 || e.spawn_kind() == kItemKindStatic ||
-        e.spawn_kind() == kItemKindStaticNoWorldDraw || (e.flags() & (kItemEntityHidden | kItemEntityPendingCollect)) != 0)
+        e.spawn_kind() == kItemKindStaticNoWorldDraw ||
+        (e.flags() & (kItemEntityHidden | kItemEntityPendingCollect)) != 0)
       continue;
     const float dx = e.position_x() - x, dy = e.position_y() - y, dz = e.position_z() - z;
     if (radius > std::sqrt(dx * dx + dy * dy + dz * dz))
@@ -214,11 +215,11 @@ GUEST_FUNCTION(guest::kSection2, 0x80133FC8, item_entity_find_near_point)
 void update_item_entity_touch(guest::Rdram rdram, ItemEntity e) {
   if (e.pickup_state() != 0 || call::item_entity_test_player_touch(rdram, e) == 0)
     return;
-  item_pickup_active(rdram) = 1;
+  data::item_pickup_active(rdram) = 1;
   e.spawn_kind() = kItemKindPickup;
   e.pickup_state() = 0;
-  item_pending_collect(rdram) = 0;
-  game_flags(rdram) |= kGameFlagItemCollecting;
+  data::item_pending_collect(rdram) = 0;
+  data::game_flags(rdram) |= kGameFlagItemCollecting;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80135658, update_item_entity_touch)
 

@@ -3,23 +3,25 @@
 // orthographic pass draws the entities kept out of the world; the UI pass hands each
 // entity to the UI handler of its spawn kind.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
-#include "entities_models/render_queue.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/hud_elements.h"
+#include "game_data/matrix.h"
+#include "game_data/render_queue.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/hud_elements.h"
 #include "hud_sprites/imgfx.h"
 #include "hud_sprites/sprite_shading.h"
 #include "message_gfx.h"
 #include "messages_items/item_entities.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -31,14 +33,14 @@ constexpr uint32_t kRenderModeItemFade = 0x00504348, kRenderModeItemFadeShaded =
 constexpr uint32_t kItemCullAndLighting = 0x020600, kItemLighting = 0x020000;
 
 ItemEntity item_in_slot(guest::Rdram rdram, int32_t slot) {
-  return ItemEntity(rdram,
-                    guest::load<uint32_t>(rdram, current_item_entity_table(rdram) + 4u * static_cast<uint32_t>(slot)));
+  return ItemEntity(
+      rdram, guest::load<uint32_t>(rdram, data::current_item_entity_table(rdram) + 4u * static_cast<uint32_t>(slot)));
 }
 
 bool drawn_at_scale_one(int32_t item) { return item == kItemHeart || item == kItemCoin || item == kItemStarPoint; }
 
 float camera_facing_angle(guest::Rdram rdram) {
-  return call::wrap_angle_360(rdram, 180.0f - cameras(rdram, active_camera_index(rdram)).yaw());
+  return call::wrap_angle_360(rdram, 180.0f - cameras(rdram, data::active_camera_index(rdram)).yaw());
 }
 
 uint32_t cache_data(guest::Rdram rdram, guest::addr_t list, uint8_t index) {
@@ -81,9 +83,9 @@ void draw_item_icon(guest::Rdram rdram, ItemEntity e, bool ortho) {
     const bool shaded = shading_profile_current(rdram).flags() != 0;
     const bool fading = (flags & (kItemEntityTranslucent | kItemEntityBlendFade)) != 0;
     gfx_append(rdram, {{gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())),
-                        gbi::call_list(shaded ? kItemShadedStateList : kItemStateList),
+                        gbi::call_list(shaded ? data::kItemShadedStateList : data::kRenderStateList),
                         gbi::clear_geometry_mode(ortho ? kItemLighting : kItemCullAndLighting),
-                        gbi::call_list(kItemCommonStateList)}});
+                        gbi::call_list(data::kItemCommonStateList)}});
     if (fading && !shaded)
       gfx_append(rdram, {{gbi::set_render_mode(kRenderModeItemFade), gbi::set_combine(kCombineItemFade),
                           gbi::set_prim_color(0xFFFFFF00u | static_cast<uint8_t>(opacity))}});
@@ -96,12 +98,11 @@ void draw_item_icon(guest::Rdram rdram, ItemEntity e, bool ortho) {
     const uint8_t icon_tile = shaded ? 1 : 0;
     gbi::SetTileFields render_tile{gbi::TexelFormat::Ci, gbi::TexelSize::Bits4, 2, 0, icon_tile, 0, 2, 8, 0, 2, 8, 0};
     gfx_append(rdram, {{gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1,
-                                               cache_data(rdram, hud_palette_cache(rdram), e.palette_index())),
-                        gbi::tile_sync(),
-                        gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits4, 0, 0x100, 7}),
+                                               cache_data(rdram, data::hud_palette_cache(rdram), e.palette_index())),
+                        gbi::tile_sync(), gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits4, 0, 0x100, 7}),
                         gbi::load_sync(), gbi::load_tlut({7, 0, 0, 15 * 4, 0}), gbi::pipe_sync(),
                         gbi::set_texture_image(gbi::TexelFormat::Ci, gbi::TexelSize::Bits8, bytes_wide,
-                                               cache_data(rdram, hud_raster_cache(rdram), e.raster_index())),
+                                               cache_data(rdram, data::hud_raster_cache(rdram), e.raster_index())),
                         gbi::set_tile({gbi::TexelFormat::Ci, gbi::TexelSize::Bits8, 2, 0, 7, 0, 2, 8, 0, 2, 8, 0}),
                         gbi::load_sync(),
                         gbi::load_tile({7, 0, 0, static_cast<uint16_t>((bytes_wide - 1) * 4 + 2),
@@ -115,10 +116,9 @@ void draw_item_icon(guest::Rdram rdram, ItemEntity e, bool ortho) {
       gfx_append(rdram, {{gbi::set_tile(shading_tile),
                           gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 4, 0x100, 2}),
                           gbi::set_tile_size({2, 0, 0, 63 * 4, 0})}});
-      call::sprite_shading_append_unlit(rdram, turn.address(), 0, 0, size_texels, size_texels,
-                                        fading ? opacity : 255);
+      call::sprite_shading_append_unlit(rdram, turn.address(), 0, 0, size_texels, size_texels, fading ? opacity : 255);
     }
-    gfx_append(rdram, {{gbi::call_list(large ? kItemLargeQuadList : kItemQuadList), gbi::pop_matrix(1),
+    gfx_append(rdram, {{gbi::call_list(large ? data::kItemLargeQuadList : data::kItemQuadList), gbi::pop_matrix(1),
                         gbi::pipe_sync()}});
   }
   if (!ortho && e.item_id() == kItemCoin)
@@ -128,13 +128,13 @@ void draw_item_icon(guest::Rdram rdram, ItemEntity e, bool ortho) {
 }  // namespace
 
 void queue_item_entities_world(guest::Rdram rdram) {
-  const uint32_t camera_bit = 1u << (active_camera_index(rdram) & 31);
+  const uint32_t camera_bit = 1u << (data::active_camera_index(rdram) & 31);
   for (int32_t slot = 0; slot < kItemEntitySlots; ++slot) {
     const ItemEntity e = item_in_slot(rdram, slot);
     if (e.address() == 0 || e.flags() == 0 || (e.flags() & (kItemEntityHidden | kItemEntityNoWorldDraw)) != 0 ||
         (e.flags() & camera_bit) == 0)
       continue;
-    if (e.render_group() != -1 && e.render_group() != item_render_group(rdram))
+    if (e.render_group() != -1 && e.render_group() != data::item_render_group(rdram))
       continue;
     guest::Frame frame(rdram);
     const DrawQueueRequest task = frame.alloc<DrawQueueRequest>();
@@ -150,7 +150,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80132C80, queue_item_entities_world)
 void draw_item_entity_world(guest::Rdram rdram, ItemEntity e) { draw_item_icon(rdram, e, false); }
 GUEST_FUNCTION(guest::kSection2, 0x801321A4, draw_item_entity_world)
 
-void item_entities_render(guest::Rdram rdram) {
+void draw_item_entities_ortho(guest::Rdram rdram) {
   for (int32_t slot = 0; slot < kItemEntitySlots; ++slot) {
     const ItemEntity e = item_in_slot(rdram, slot);
     if (e.address() != 0 && e.flags() != 0 && (e.flags() & kItemEntityHidden) == 0 &&
@@ -158,28 +158,30 @@ void item_entities_render(guest::Rdram rdram) {
       draw_item_icon(rdram, e, true);
   }
 }
-GUEST_FUNCTION(guest::kSection2, 0x80132E54, item_entities_render)
+GUEST_FUNCTION(guest::kSection2, 0x80132E54, draw_item_entities_ortho)
 
 void draw_item_entity_sparkle(guest::Rdram rdram, ItemEntity e) {
   guest::Frame frame(rdram);
   const FloatMatrix offset = frame.alloc<FloatMatrix>(), place = frame.alloc<FloatMatrix>(),
                     turn = frame.alloc<FloatMatrix>();
-  call::mtx_f_translate(rdram, offset, static_cast<float>(item_sparkle_offset_x(rdram)),
-                        static_cast<float>(item_sparkle_offset_y(rdram)), static_cast<float>(item_sparkle_offset_z(rdram)));
+  call::mtx_f_translate(rdram, offset, static_cast<float>(data::item_sparkle_offset_x(rdram)),
+                        static_cast<float>(data::item_sparkle_offset_y(rdram)),
+                        static_cast<float>(data::item_sparkle_offset_z(rdram)));
   call::mtx_f_translate(rdram, place, e.position_x(), e.position_y() + 12.0f, e.position_z());
   call::mtx_f_rotate_axis(rdram, turn, camera_facing_angle(rdram), 0.0f, 1.0f, 0.0f);
   call::mtx_f_multiply(rdram, offset, turn, offset);
   call::mtx_f_multiply(rdram, offset, place, offset);
   const FixedMatrix slot = next_message_matrix(rdram);
   call::mtx_f_to_fixed(rdram, offset, slot);
-  gfx_append(rdram, {{gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())),
-                      gbi::set_cycle_type(gbi::CycleType::OneCycle), gbi::clear_geometry_mode(0x3F0605),
-                      gbi::set_geometry_mode(0x00220005), gbi::light_count(1), gbi::light(1, kItemSparkleLightA),
-                      gbi::light(2, kItemSparkleLightB), gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
-                      gbi::set_other_mode_h(gbi::kTextureLod, 0), gbi::set_texture_perspective(true),
-                      gbi::set_texture_filter(gbi::TextureFilter::Bilinear), gbi::set_other_mode_h(gbi::kColorDither, 0xC0),
-                      gbi::set_other_mode_h(gbi::kTextureDetail, 0), gbi::set_other_mode_h(gbi::kTextureConvert, 0xC00),
-                      gbi::set_other_mode_h(gbi::kCombineKey, 0), gbi::set_other_mode_l(gbi::kAlphaCompare, 0)}});
+  gfx_append(rdram,
+             {{gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())),
+               gbi::set_cycle_type(gbi::CycleType::OneCycle), gbi::clear_geometry_mode(0x3F0605),
+               gbi::set_geometry_mode(0x00220005), gbi::light_count(1), gbi::light(1, data::kItemSparkleLightA),
+               gbi::light(2, data::kItemSparkleLightB), gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+               gbi::set_other_mode_h(gbi::kTextureLod, 0), gbi::set_texture_perspective(true),
+               gbi::set_texture_filter(gbi::TextureFilter::Bilinear), gbi::set_other_mode_h(gbi::kColorDither, 0xC0),
+               gbi::set_other_mode_h(gbi::kTextureDetail, 0), gbi::set_other_mode_h(gbi::kTextureConvert, 0xC00),
+               gbi::set_other_mode_h(gbi::kCombineKey, 0), gbi::set_other_mode_l(gbi::kAlphaCompare, 0)}});
   const ImgFxImage image = frame.alloc<ImgFxImage>();
   image.raster() = e.sparkle_raster();
   image.palette() = e.sparkle_palette();
@@ -194,7 +196,7 @@ void draw_item_entity_sparkle(guest::Rdram rdram, ItemEntity e) {
 GUEST_FUNCTION(guest::kSection2, 0x80130B0C, draw_item_entity_sparkle)
 
 void draw_ui_item_entities(guest::Rdram rdram) {
-  if ((game_flags(rdram) & kGameFlagsStopItemUi) != 0)
+  if ((data::game_flags(rdram) & kGameFlagsStopItemUi) != 0)
     return;
   for (int32_t slot = 0; slot < kItemEntitySlots; ++slot) {
     const ItemEntity e = item_in_slot(rdram, slot);

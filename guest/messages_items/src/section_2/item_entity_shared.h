@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "messages_items/item_entities.h"
+#include "game_data/item_entities.h"
 
 namespace game {
 

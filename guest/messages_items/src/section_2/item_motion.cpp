@@ -4,21 +4,21 @@
 
 #include <algorithm>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "item_entity_shared.h"
 #include "messages_items/item_entities.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -85,16 +85,19 @@ void start_motion(guest::Rdram rdram, ItemEntity e) {
   e.physics() = block;
   const ItemPhysics physics(rdram, block);
   const uint32_t flags = e.flags();
-  physics.velocity_y() = (flags & kItemEntityTossHighest) != 0 ? 16.0f : (flags & kItemEntityTossHigh) != 0 ? 14.0f : 12.0f;
+  physics.velocity_y() = (flags & kItemEntityTossHighest) != 0 ? 16.0f
+                         : (flags & kItemEntityTossHigh) != 0  ? 14.0f
+                                                               : 12.0f;
   physics.gravity() = 2.0f;
   physics.collision_diameter() = 24.0f;
   physics.collision_height() = 24.0f;
   float speed;
   if (e.toss_angle() >= 0) {
     physics.heading() = call::wrap_angle_360(rdram, static_cast<float>(e.toss_angle()));
-    speed = (flags & kItemEntitySlowToss) != 0
-                ? 2.1f
-                : static_cast<float>(1.5 + static_cast<double>(e.toss_angle() / 360) * item_toss_speed_step(rdram));
+    speed =
+        (flags & kItemEntitySlowToss) != 0
+            ? 2.1f
+            : static_cast<float>(1.5 + static_cast<double>(e.toss_angle() / 360) * data::item_toss_speed_step(rdram));
   } else {
     physics.heading() = random_heading(rdram, e, physics);
     const double base = (flags & kItemEntityTossHighest) != 0 ? 2.0 : 1.5;
@@ -172,7 +175,7 @@ void move_item(guest::Rdram rdram, ItemEntity e, ItemPhysics physics) {
     return;
   }
   if ((flags & (kItemEntityNoExpire | kItemEntityPendingCollect)) == 0 &&
-      (game_flags(rdram) & kGameFlagsStopItemLifetimes) == 0) {
+      (data::game_flags(rdram) & kGameFlagsStopItemLifetimes) == 0) {
     physics.frames_left() -= 1;
     if (physics.frames_left() < 0) {
       e.pickup_state() = kItemMotionVanish;
@@ -285,11 +288,11 @@ void give_reward(guest::Rdram rdram, ItemEntity e) {
 }
 
 void turn_into_pickup(guest::Rdram rdram, ItemEntity e) {
-  item_pickup_active(rdram) = 1;
+  data::item_pickup_active(rdram) = 1;
   e.spawn_kind() = kItemKindPickup;
   e.pickup_state() = 0;
-  item_pending_collect(rdram) = 0;
-  game_flags(rdram) |= kGameFlagItemCollecting;
+  data::item_pending_collect(rdram) = 0;
+  data::game_flags(rdram) |= kGameFlagItemCollecting;
 }
 
 void collect(guest::Rdram rdram, ItemEntity e) {
@@ -306,15 +309,15 @@ void collect(guest::Rdram rdram, ItemEntity e) {
   if (e.spawn_kind() == kItemKindPhysics23)
     e.item_id() = -1;
   give_reward(rdram, e);
-  item_pending_collect(rdram) = 0;
-  game_flags(rdram) &= ~kGameFlagItemCollecting;
+  data::item_pending_collect(rdram) = 0;
+  data::game_flags(rdram) &= ~kGameFlagItemCollecting;
   call::remove_item_entity_by_reference(rdram, e);
 }
 
 }  // namespace
 
 void update_item_entity_motion(guest::Rdram rdram, ItemEntity e) {
-  if (item_pickup_active(rdram) != 0)
+  if (data::item_pickup_active(rdram) != 0)
     return;
   if (e.spawn_delay() != 0) {
     e.spawn_delay() = static_cast<uint8_t>(e.spawn_delay() - 1);
@@ -332,8 +335,8 @@ void update_item_entity_motion(guest::Rdram rdram, ItemEntity e) {
       collect(rdram, e);
       break;
     case kItemMotionWaitScript:
-      if (call::is_script_id_live(rdram, item_wait_script_id(rdram)) == 0) {
-        item_pending_collect(rdram) = 0;
+      if (call::is_script_id_live(rdram, data::item_wait_script_id(rdram)) == 0) {
+        data::item_pending_collect(rdram) = 0;
         call::remove_item_entity_by_reference(rdram, e);
         call::resume_scripts_in_group(rdram, kScriptGroupItemWait);
       }

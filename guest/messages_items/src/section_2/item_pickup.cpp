@@ -3,8 +3,7 @@
 // full list opens a menu that picks the item to throw back into the world, told in a
 // second window; the first item of some kinds is followed by a one-time message.
 
-#include "boot_core/game_status.h"
-#include "boot_core/display_list.h"
+
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
@@ -12,14 +11,20 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/popup_menu.h"
+#include "game_data/ui_windows.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/ui_windows.h"
 #include "item_entity_shared.h"
 #include "messages_items/item_entities.h"
-#include "player_data/player_stats.h"
-#include "player_data/popup_menu.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -37,21 +42,36 @@ constexpr uint8_t kMaxPickupCounter = 222;
 constexpr int32_t kEndGlow = 10;
 
 enum PickupState : uint8_t {
-  kStart = 0, kWaitPlayer = 1, kShow = 2, kClose = 3, kCheckFirst = 4, kFirstMessage = 5, kWaitFirstMessage = 6,
-  kFinish = 9, kNoRoom = 10, kWaitMenu = 11, kChoose = 12, kShowDropped = 13, kWaitDropped = 14, kFinishDrop = 15,
+  kStart = 0,
+  kWaitPlayer = 1,
+  kShow = 2,
+  kClose = 3,
+  kCheckFirst = 4,
+  kFirstMessage = 5,
+  kWaitFirstMessage = 6,
+  kFinish = 9,
+  kNoRoom = 10,
+  kWaitMenu = 11,
+  kChoose = 12,
+  kShowDropped = 13,
+  kWaitDropped = 14,
+  kFinishDrop = 15,
 };
 
-constexpr guest::addr_t kItemIconTable = 0x8008A680;
-constexpr guest::addr_t kPickupWindowHeights = 0x8014C6E0, kPickupTextOffsets = 0x8014C6E4;
+GUEST_DATA(guest::kSection2, 0x8014C6E0, kPickupWindowHeights, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C6E4, kPickupTextOffsets, guest::addr_t)
 
 uint32_t item_word(guest::Rdram rdram, int32_t item, uint32_t offset) {
-  return guest::load<uint32_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + offset);
+  return guest::load<uint32_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + offset);
 }
 int32_t item_name(guest::Rdram rdram, int32_t item) { return static_cast<int32_t>(item_word(rdram, item, 0x00)); }
-int32_t item_description(guest::Rdram rdram, int32_t item) { return static_cast<int32_t>(item_word(rdram, item, 0x14)); }
+int32_t item_description(guest::Rdram rdram, int32_t item) {
+  return static_cast<int32_t>(item_word(rdram, item, 0x14));
+}
 guest::addr_t item_icon_script(guest::Rdram rdram, int32_t item) {
-  const int16_t icon = guest::load<int16_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + 0x04);
-  return guest::load<uint32_t>(rdram, kItemIconTable + 8u * static_cast<uint32_t>(icon));
+  const int16_t icon =
+      guest::load<int16_t>(rdram, data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + 0x04);
+  return guest::load<uint32_t>(rdram, data::kItemIconScripts + 8u * static_cast<uint32_t>(icon));
 }
 
 bool at_player(ItemEntity e) { return (e.flags() & kItemEntityAtPlayer) != 0; }
@@ -77,7 +97,8 @@ int32_t got_item_message(guest::Rdram rdram, ItemEntity e) {
   int32_t message = (item_type_flags(rdram, e.item_id()) & kTypeBadge) != 0 ? 0x1D0059 : 0x1D0058;
   if ((e.flags() & kItemEntityGiven) != 0 && (e.spawn_param() & kParamKeepMessage) == 0)
     message += 2;
-  for (const auto& [bit, replacement] : {std::pair{0x10, 0x1D005D}, std::pair{0x20, 0x1D005E}, std::pair{0x40, 0x1D005C}})
+  for (const auto& [bit, replacement] :
+       {std::pair{0x10, 0x1D005D}, std::pair{0x20, 0x1D005E}, std::pair{0x40, 0x1D005C}})
     if ((e.spawn_param() & bit) != 0)
       message = replacement;
   call::msg_var_store_text(rdram, item_name(rdram, e.item_id()), 0);
@@ -130,18 +151,18 @@ bool player_ready(guest::Rdram rdram) {
 }
 
 void common_end(guest::Rdram rdram, ItemEntity e) {
-  call::hud_element_destroy(rdram, item_pickup_hud_element(rdram));
+  call::hud_element_destroy(rdram, data::item_pickup_hud_element(rdram));
   call::remove_item_entity_by_reference(rdram, e);
   call::player_item_list_compact(rdram);
   call::status_bar_resume(rdram);
-  item_pickup_active(rdram) = 0;
+  data::item_pickup_active(rdram) = 0;
 }
 
 void unlock(guest::Rdram rdram) {
   call::set_time_freeze_mode(rdram, 0);
   call::player_end_input_lock(rdram);
   call::partner_action_unlock(rdram);
-  game_flags(rdram) &= ~kGameFlagItemCollecting;
+  data::game_flags(rdram) &= ~kGameFlagItemCollecting;
 }
 
 void wait_player(guest::Rdram rdram, ItemEntity e) {
@@ -158,9 +179,9 @@ void wait_player(guest::Rdram rdram, ItemEntity e) {
     else
       call::sound_start(rdram, 0xD1);
   }
-  item_pickup_hud_element(rdram) = call::hud_element_alloc(rdram, item_icon_script(rdram, e.item_id()));
-  call::hud_element_add_flags(rdram, item_pickup_hud_element(rdram), 0x80);
-  call::hud_element_set_screen_pos(rdram, item_pickup_hud_element(rdram), -100, -100);
+  data::item_pickup_hud_element(rdram) = call::hud_element_alloc(rdram, item_icon_script(rdram, e.item_id()));
+  call::hud_element_add_flags(rdram, data::item_pickup_hud_element(rdram), 0x80);
+  call::hud_element_set_screen_pos(rdram, data::item_pickup_hud_element(rdram), -100, -100);
   e.pickup_state() = kShow;
   if (!at_player(e) && !store_item(rdram, e))
     e.pickup_state() = kNoRoom;
@@ -172,12 +193,12 @@ void wait_player(guest::Rdram rdram, ItemEntity e) {
       show_window(rdram, window);
   }
   call::status_bar_suspend(rdram);
-  item_pickup_timer(rdram) = 10;
+  data::item_pickup_timer(rdram) = 10;
 }
 
 void show(guest::Rdram rdram, ItemEntity e) {
   const uint16_t t = item_type_flags(rdram, e.item_id());
-  const int32_t timer = item_pickup_timer(rdram);
+  const int32_t timer = data::item_pickup_timer(rdram);
   const PlayerRecord player = player_record(rdram);
   if (timer == 9 && held_up(rdram, e)) {
     e.position_x() = player.pos_x();
@@ -187,7 +208,7 @@ void show(guest::Rdram rdram, ItemEntity e) {
   }
   if (timer == 9 && (t & kTypeGlow) != 0)
     effects::spawn_effect_1b(rdram, 1, e.position_x(), e.position_y() + 8.0f, e.position_z(), 1.0f,
-                             item_pickup_effect.address);
+                             data::item_pickup_effect.address);
   if (timer < 9 && held_up(rdram, e))
     call::player_set_anim_held(rdram, kAnimHeld);
   if (timer == 7 && held_up(rdram, e))
@@ -199,7 +220,7 @@ void show(guest::Rdram rdram, ItemEntity e) {
       show_window(rdram, kWindowDescription);
   }
   if (timer != 0) {
-    item_pickup_timer(rdram) = timer - 1;
+    data::item_pickup_timer(rdram) = timer - 1;
     return;
   }
   if (!pressed(rdram, kPickupButtonsAny))
@@ -209,7 +230,7 @@ void show(guest::Rdram rdram, ItemEntity e) {
       (player.flags2() & kPlayerPosed) == 0)
     call::player_change_action(rdram, 0);
   if ((t & kTypeGlow) != 0) {
-    const guest::addr_t data = guest::load<uint32_t>(rdram, item_pickup_effect(rdram) + 0x0C);
+    const guest::addr_t data = guest::load<uint32_t>(rdram, data::item_pickup_effect(rdram) + 0x0C);
     guest::store<int32_t>(rdram, data + 0x14, kEndGlow);
   }
   hide_window(rdram, kWindowHeader);
@@ -233,8 +254,8 @@ void first_message(guest::Rdram rdram, ItemEntity e) {
   int32_t message = (item_type_flags(rdram, e.item_id()) & kTypeListItem) != 0 ? 0x1D0002 : 0;
   if (e.item_id() == kItemPickupCounter)
     message = 0x1D0003;
-  item_pickup_printer(rdram) = call::msg_open_printer(rdram, message, item_pickup_printer_done.address);
-  call::msg_printer_set_origin(rdram, MessagePrinter(rdram, item_pickup_printer(rdram)), 0, 0);
+  data::item_pickup_printer(rdram) = call::msg_open_printer(rdram, message, data::item_pickup_printer_done.address);
+  call::msg_printer_set_origin(rdram, MessagePrinter(rdram, data::item_pickup_printer(rdram)), 0, 0);
   e.pickup_state() = kWaitFirstMessage;
 }
 
@@ -247,7 +268,7 @@ void finish(guest::Rdram rdram, ItemEntity e) {
 void no_room(guest::Rdram rdram, ItemEntity e) {
   if (!pressed(rdram, kPickupButtonA))
     return;
-  const PopupMenuRecord menu(rdram, item_pickup_menu.address);
+  const PopupMenuRecord menu(rdram, data::item_pickup_menu.address);
   const PlayerStatsRecord stats = player_stats(rdram);
   int32_t count = 0;
   const auto add = [&](int32_t item) {
@@ -268,7 +289,7 @@ void no_room(guest::Rdram rdram, ItemEntity e) {
   call::popup_menu_open(rdram, menu);
   hide_window(rdram, kWindowHeader);
   hide_window(rdram, kWindowNoRoom);
-  item_pickup_timer(rdram) = 0;
+  data::item_pickup_timer(rdram) = 0;
   e.pickup_state() = kWaitMenu;
 }
 
@@ -278,30 +299,30 @@ bool windows_settled(guest::Rdram rdram) {
 }
 
 void choose(guest::Rdram rdram, ItemEntity e) {
-  const PopupMenuRecord menu(rdram, item_pickup_menu.address);
-  if (item_pickup_timer(rdram) == 0) {
-    item_pickup_choice(rdram) = menu.result();
-    if (item_pickup_choice(rdram) == 0)
+  const PopupMenuRecord menu(rdram, data::item_pickup_menu.address);
+  if (data::item_pickup_timer(rdram) == 0) {
+    data::item_pickup_choice(rdram) = menu.result();
+    if (data::item_pickup_choice(rdram) == 0)
       return;
     call::hide_popup_menu(rdram);
-    item_pickup_timer(rdram) = 1;
+    data::item_pickup_timer(rdram) = 1;
     return;
   }
-  item_pickup_timer(rdram) += 1;
-  if (item_pickup_timer(rdram) < 15)
+  data::item_pickup_timer(rdram) += 1;
+  if (data::item_pickup_timer(rdram) < 15)
     return;
   call::popup_menu_free(rdram);
-  int32_t choice = item_pickup_choice(rdram);
+  int32_t choice = data::item_pickup_choice(rdram);
   if (choice == PopupMenuRecord::kCancelled)
     choice = 1;
   // A result past the entries (no menu gives one) counts as throwing the new item away.
   if (choice < 1 || choice > menu.entry_count())
     choice = 1;
-  item_pickup_choice(rdram) = choice;
-  call::hud_element_change_script(rdram, item_pickup_hud_element(rdram), menu.icon_scripts(choice - 1));
-  item_pickup_dropped_item(rdram) = menu.entry_values(choice - 1);
+  data::item_pickup_choice(rdram) = choice;
+  call::hud_element_change_script(rdram, data::item_pickup_hud_element(rdram), menu.icon_scripts(choice - 1));
+  data::item_pickup_dropped_item(rdram) = menu.entry_values(choice - 1);
   const PlayerRecord player = player_record(rdram);
-  const int32_t slot = call::item_entity_spawn_ex(rdram, item_pickup_dropped_item(rdram), player.pos_x(),
+  const int32_t slot = call::item_entity_spawn_ex(rdram, data::item_pickup_dropped_item(rdram), player.pos_x(),
                                                   player.pos_y() + static_cast<float>(player.collision_height()),
                                                   player.pos_z(), 3, 0, 0);
   if (const ItemEntity dropped = item_entity_lookup(rdram, slot); dropped.address() != 0)
@@ -318,19 +339,19 @@ void choose(guest::Rdram rdram, ItemEntity e) {
 }
 
 void draw_icon_at(guest::Rdram rdram, int32_t x, int32_t y) {
-  call::hud_element_set_screen_pos(rdram, item_pickup_hud_element(rdram), x, y);
-  call::hud_element_draw_batched(rdram, item_pickup_hud_element(rdram));
+  call::hud_element_set_screen_pos(rdram, data::item_pickup_hud_element(rdram), x, y);
+  call::hud_element_draw_batched(rdram, data::item_pickup_hud_element(rdram));
 }
 
 }  // namespace
 
 void update_item_entity_pickup(guest::Rdram rdram, ItemEntity e) {
   if (e.pickup_state() == kStart) {
-    item_pickup_active(rdram) = 1;
+    data::item_pickup_active(rdram) = 1;
     if (!at_player(e)) {
       call::player_begin_input_lock(rdram);
       call::partner_action_lock(rdram);
-      game_flags(rdram) |= kGameFlagItemCollecting;
+      data::game_flags(rdram) |= kGameFlagItemCollecting;
       call::set_time_freeze_mode(rdram, 2);
     }
     item_entity_hide(rdram, e);
@@ -354,8 +375,8 @@ void update_item_entity_pickup(guest::Rdram rdram, ItemEntity e) {
       first_message(rdram, e);
       break;
     case kWaitFirstMessage:
-      if (item_pickup_printer_done(rdram) == 1) {
-        item_pickup_active(rdram) = 0;
+      if (data::item_pickup_printer_done(rdram) == 1) {
+        data::item_pickup_active(rdram) = 0;
         finish(rdram, e);
       }
       break;
@@ -400,7 +421,8 @@ void item_pickup_setup_windows(guest::Rdram rdram, ItemEntity e) {
     const bool no_icon = special(rdram, e) || (e.spawn_param() & kParamNoIcon) != 0;
     const int32_t width = call::msg_measure_width(rdram, message, 0) + (no_icon ? 30 : 54);
     const int32_t lines = call::msg_count_lines(rdram, message);
-    const int16_t height = guest::load<int16_t>(rdram, kPickupWindowHeights + 2u * static_cast<uint32_t>(lines - 1));
+    const int16_t height =
+        guest::load<int16_t>(rdram, data::kPickupWindowHeights + 2u * static_cast<uint32_t>(lines - 1));
     call::window_setup(rdram, kWindowHeader, static_cast<int16_t>(160 - width / 2), state == kShow ? 52 : 80,
                        static_cast<int16_t>(width), height, 0, call::draw_content_pickup_item_header.address,
                        e.address(), -1);
@@ -413,7 +435,7 @@ void item_pickup_setup_windows(guest::Rdram rdram, ItemEntity e) {
                          call::draw_content_pickup_no_room.address, e.address(), -1);
     }
   } else if (state == kChoose) {
-    call::msg_var_store_text(rdram, item_name(rdram, item_pickup_dropped_item(rdram)), 0);
+    call::msg_var_store_text(rdram, item_name(rdram, data::item_pickup_dropped_item(rdram)), 0);
     const int32_t width = call::msg_measure_width(rdram, kMessageDropped, 0) + 54;
     call::window_setup(rdram, kWindowHeader, static_cast<int16_t>(160 - width / 2), 76, static_cast<int16_t>(width), 40,
                        0, call::draw_content_pickup_item_header.address, e.address(), -1);
@@ -426,7 +448,8 @@ void draw_content_pickup_item_header(guest::Rdram rdram, ItemEntity e, int32_t x
   if (state == kShow || state == kClose || state == kNoRoom || state == kWaitMenu) {
     const int32_t message = got_item_message(rdram, e);
     const int32_t lines = call::msg_count_lines(rdram, message);
-    const int16_t offset = guest::load<int16_t>(rdram, kPickupTextOffsets + 2u * static_cast<uint32_t>(lines - 1));
+    const int16_t offset =
+        guest::load<int16_t>(rdram, data::kPickupTextOffsets + 2u * static_cast<uint32_t>(lines - 1));
     if (!special(rdram, e) && (e.spawn_param() & kParamNoIcon) == 0) {
       call::msg_draw_immediate(rdram, message, x + 40, y + offset, 255, 47, 0);
       draw_icon_at(rdram, x + 20, y + 20);
@@ -434,7 +457,7 @@ void draw_content_pickup_item_header(guest::Rdram rdram, ItemEntity e, int32_t x
       call::msg_draw_immediate(rdram, message, x + 15, y + offset, 255, 47, 0);
     }
   } else if (state == kShowDropped || state == kWaitDropped) {
-    call::msg_var_store_text(rdram, item_name(rdram, item_pickup_dropped_item(rdram)), 0);
+    call::msg_var_store_text(rdram, item_name(rdram, data::item_pickup_dropped_item(rdram)), 0);
     call::msg_draw_immediate(rdram, kMessageDropped, x + 40, y + 4, 255, 47, 0);
     draw_icon_at(rdram, x + 20, y + 20);
   }

@@ -2,11 +2,13 @@
 // their rasters and palettes resident in the HUD caches, and the sparkle scripts of the
 // one item that twinkles.
 
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "game_data/game_status.h"
+#include "game_data/hud_elements.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/hud_elements.h"
 #include "item_entity_shared.h"
 #include "messages_items/item_entities.h"
 
@@ -30,9 +32,9 @@ int32_t cache_icon_bytes(guest::Rdram rdram, guest::addr_t list, int32_t offset,
       return index;
     if (entry.key() != -1)
       continue;
-    const guest::Field<uint32_t> used(rdram, hud_buffer_counter(rdram));
+    const guest::Field<uint32_t> used(rdram, data::hud_buffer_counter(rdram));
     entry.key() = offset;
-    entry.address() = hud_image_buffer(rdram) + used;
+    entry.address() = data::hud_image_buffer(rdram) + used;
     if (used + size > kHudGraphicsLimit)
       item_entity_fatal(rdram, "The HUD graphics buffer cannot hold another item icon");
     call::rom_read(rdram, kHudImageArea + static_cast<uint32_t>(offset), entry.address(), size);
@@ -45,9 +47,9 @@ int32_t cache_icon_bytes(guest::Rdram rdram, guest::addr_t list, int32_t offset,
 // The world index in the low half of an index word; in battle the battle index in the high half.
 void store_cache_index(guest::Rdram rdram, guest::addr_t word, int32_t index) {
   const uint32_t old = guest::load<uint32_t>(rdram, word);
-  guest::store<uint32_t>(rdram, word,
-                         in_battle(rdram) ? (static_cast<uint32_t>(index) << 16) + (old & 0xFFFF)
-                                          : static_cast<uint32_t>(index));
+  guest::store<uint32_t>(
+      rdram, word,
+      in_battle(rdram) ? (static_cast<uint32_t>(index) << 16) + (old & 0xFFFF) : static_cast<uint32_t>(index));
 }
 
 uint8_t cache_index_of(guest::Rdram rdram, guest::addr_t word) {
@@ -59,7 +61,7 @@ uint8_t cache_index_of(guest::Rdram rdram, guest::addr_t word) {
 
 void item_entity_load(guest::Rdram rdram, ItemEntity e) {
   const guest::addr_t script =
-      guest::load<uint32_t>(rdram, kItemScriptTable + 4u * static_cast<uint32_t>(e.item_id()));
+      guest::load<uint32_t>(rdram, data::kItemScriptTable + 4u * static_cast<uint32_t>(e.item_id()));
   e.script_pos() = script;
   e.script_loop_start() = script;
   const uint32_t raster_size =
@@ -71,9 +73,9 @@ void item_entity_load(guest::Rdram rdram, ItemEntity e) {
     if (op == kItemScriptFrame) {
       const int32_t raster = guest::load<int32_t>(rdram, pos + 8);
       const int32_t palette = guest::load<int32_t>(rdram, pos + 12);
-      store_cache_index(rdram, pos + 16, cache_icon_bytes(rdram, hud_raster_cache(rdram), raster, raster_size));
+      store_cache_index(rdram, pos + 16, cache_icon_bytes(rdram, data::hud_raster_cache(rdram), raster, raster_size));
       store_cache_index(rdram, pos + 20,
-                        cache_icon_bytes(rdram, hud_palette_cache(rdram), palette, kItemIconPaletteBytes));
+                        cache_icon_bytes(rdram, data::hud_palette_cache(rdram), palette, kItemIconPaletteBytes));
       pos += 24;
     } else if (op == kItemScriptRandomRestart) {
       pos += 12;

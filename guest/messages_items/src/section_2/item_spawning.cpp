@@ -3,19 +3,22 @@
 #include <cstdio>
 #include <iterator>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/shadows.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "data/player_data.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/shadows.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "item_entity_shared.h"
 #include "messages_items/item_entities.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -31,15 +34,15 @@ struct SpawnKindRow {
 };
 
 constexpr SpawnKindRow kSpawnKinds[] = {
-    {0, 0x80000000, false, true},  {1, 0x00800000, false, false},  {2, 0x00100000, false, false},
-    {3, 0x00800000, false, false}, {3, 0x00810000, false, false},  {3, 0x00800600, false, true},
-    {3, 0x00800400, false, true},  {3, 0x00800800, false, true},   {3, 0x00800A00, false, true},
-    {3, 0x00800200, false, false}, {3, 0x40800400, false, true},   {3, 0x40800600, false, true},
-    {12, 0x00800000, false, false}, {12, 0x00800600, false, true}, {12, 0x00800400, false, true},
-    {12, 0x00800800, false, true}, {16, 0x10802000, false, false}, {16, 0x10802600, false, true},
-    {16, 0x10802400, false, true}, {16, 0x10802200, false, false}, {20, 0x00808200, false, false},
-    {20, 0x00808600, false, true}, {3, 0x01800600, false, true},   {23, 0x00805000, true, false},
-    {23, 0x00815000, true, false}, {23, 0x00C05000, true, false},  {3, 0x00804000, true, false},
+    {0, 0x80000000, false, true},   {1, 0x00800000, false, false},  {2, 0x00100000, false, false},
+    {3, 0x00800000, false, false},  {3, 0x00810000, false, false},  {3, 0x00800600, false, true},
+    {3, 0x00800400, false, true},   {3, 0x00800800, false, true},   {3, 0x00800A00, false, true},
+    {3, 0x00800200, false, false},  {3, 0x40800400, false, true},   {3, 0x40800600, false, true},
+    {12, 0x00800000, false, false}, {12, 0x00800600, false, true},  {12, 0x00800400, false, true},
+    {12, 0x00800800, false, true},  {16, 0x10802000, false, false}, {16, 0x10802600, false, true},
+    {16, 0x10802400, false, true},  {16, 0x10802200, false, false}, {20, 0x00808200, false, false},
+    {20, 0x00808600, false, true},  {3, 0x01800600, false, true},   {23, 0x00805000, true, false},
+    {23, 0x00815000, true, false},  {23, 0x00C05000, true, false},  {3, 0x00804000, true, false},
     {20, 0x0080C000, true, false},
 };
 static_assert(std::size(kSpawnKinds) == 28);
@@ -54,7 +57,7 @@ constexpr uint32_t kAtPlayerFlags = kItemEntityCameras | kItemEntityGrounded | k
 
 // The first free slot, given a fresh record; the game stops when none is free.
 ItemEntity allocate_entity(guest::Rdram rdram, int32_t& slot) {
-  const guest::addr_t table = current_item_entity_table(rdram);
+  const guest::addr_t table = data::current_item_entity_table(rdram);
   for (slot = 0; slot < kItemEntitySlots; ++slot)
     if (guest::load<uint32_t>(rdram, table + 4u * static_cast<uint32_t>(slot)) == 0)
       break;
@@ -64,7 +67,7 @@ ItemEntity allocate_entity(guest::Rdram rdram, int32_t& slot) {
   if (block == 0)
     item_entity_fatal(rdram, "No memory for an item entity");
   guest::store<uint32_t>(rdram, table + 4u * static_cast<uint32_t>(slot), block);
-  item_entities_created(rdram) += 1;
+  data::item_entities_created(rdram) += 1;
   return ItemEntity(rdram, block);
 }
 
@@ -74,9 +77,9 @@ void apply_icon_size_and_parity(guest::Rdram rdram, ItemEntity e) {
     e.flags() &= ~kItemEntityScaled;
     e.flags() |= kItemEntityLargeIcon;
   }
-  if (item_entity_parity(rdram) != 0)
+  if (data::item_entity_parity(rdram) != 0)
     e.flags() |= kItemEntityOdd;
-  item_entity_parity(rdram) = 1 - item_entity_parity(rdram);
+  data::item_entity_parity(rdram) = 1 - data::item_entity_parity(rdram);
 }
 
 // A shadow under the entity, placed on the floor below it.
@@ -113,7 +116,8 @@ void item_entity_fatal(guest::Rdram rdram, const char* what) {
 }
 
 uint16_t item_type_flags(guest::Rdram rdram, int32_t item) {
-  return guest::load<uint16_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags);
+  return guest::load<uint16_t>(rdram,
+                               data::kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemTypeFlags);
 }
 
 int32_t make_item_entity(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind,
@@ -144,7 +148,7 @@ int32_t make_item_entity(guest::Rdram rdram, int32_t item, float x, float y, flo
   e.shadow_index() = -1;
   e.script_timer() = 1;
   e.last_pos_x() = e.last_pos_y() = e.last_pos_z() = kNoLastPosition;
-  item_grace_countdown(rdram) = kGraceFrames;
+  data::item_grace_countdown(rdram) = kGraceFrames;
   apply_icon_size_and_parity(rdram, e);
   const int8_t passed = e.spawn_kind();
   if (passed >= 0 && passed < static_cast<int8_t>(std::size(kSpawnKinds))) {
@@ -161,7 +165,7 @@ int32_t make_item_entity(guest::Rdram rdram, int32_t item, float x, float y, flo
     item_entity_hide(rdram, e);
   item_entity_load(rdram, e);
   if (e.item_id() == kItemCoin) {
-    item_entity_set_sparkle_script(rdram, e, kItemSparkleScript);
+    item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
     item_entity_update_sparkles(rdram, e);
   }
   if (e.item_id() == kItemPickupCounter)
@@ -207,7 +211,7 @@ int32_t make_item_entity_at_player(guest::Rdram rdram, int32_t item, int32_t var
   create_shadow(rdram, e, true);
   item_entity_load(rdram, e);
   if (e.item_id() == kItemCoin) {
-    item_entity_set_sparkle_script(rdram, e, kItemSparkleScript);
+    item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
     item_entity_update_sparkles(rdram, e);
   }
   return slot;

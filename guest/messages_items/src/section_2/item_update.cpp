@@ -1,9 +1,11 @@
 // The once-a-frame update of every item entity: its item script, the coin's sparkle,
 // the handler of its spawn kind, and its shadow following it.
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "item_entity_shared.h"
@@ -14,7 +16,7 @@ namespace game {
 namespace {
 
 guest::addr_t item_slot_word(guest::Rdram rdram, int32_t slot) {
-  return guest::load<uint32_t>(rdram, current_item_entity_table(rdram) + 4u * static_cast<uint32_t>(slot));
+  return guest::load<uint32_t>(rdram, data::current_item_entity_table(rdram) + 4u * static_cast<uint32_t>(slot));
 }
 
 void run_kind_handler(guest::Rdram rdram, ItemEntity e) {
@@ -46,7 +48,7 @@ bool shadow_follows(int8_t kind) { return kind == 0 || kind == 3 || kind == 12 |
 }  // namespace
 
 void update_item_entities(guest::Rdram rdram) {
-  if ((game_flags(rdram) & kGameFlagsStopItemUpdate) != 0)
+  if ((data::game_flags(rdram) & kGameFlagsStopItemUpdate) != 0)
     return;
   for (int32_t slot = 0; slot < kItemEntitySlots; ++slot) {
     const ItemEntity e(rdram, item_slot_word(rdram, slot));
@@ -54,10 +56,10 @@ void update_item_entities(guest::Rdram rdram) {
       continue;
     if (e.item_id() == kItemCoin) {
       if (call::random_number(rdram, 100) > 90) {
-        item_entity_set_sparkle_script(rdram, e, kItemSparkleScript);
-        item_sparkle_offset_x(rdram) = static_cast<int16_t>(call::random_number(rdram, 16) - 8);
-        item_sparkle_offset_y(rdram) = static_cast<int16_t>(call::random_number(rdram, 16) - 8);
-        item_sparkle_offset_z(rdram) = 5;
+        item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
+        data::item_sparkle_offset_x(rdram) = static_cast<int16_t>(call::random_number(rdram, 16) - 8);
+        data::item_sparkle_offset_y(rdram) = static_cast<int16_t>(call::random_number(rdram, 16) - 8);
+        data::item_sparkle_offset_z(rdram) = 5;
       }
       item_entity_update_sparkles(rdram, e);
     }

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "messages_items/screen_overlays.h"
 
@@ -49,7 +49,7 @@ constexpr uint32_t kGreyEntryKind = 3;
 constexpr uint8_t kGrey = 208;
 
 const TransitionKind& chosen(guest::Rdram rdram) {
-  const uint32_t kind = map_transition_kind(rdram);
+  const uint32_t kind = data::map_transition_kind(rdram);
   return kind < std::size(kKinds) ? kKinds[kind] : kDefaultKind;
 }
 
@@ -66,7 +66,7 @@ void set_grey(guest::Rdram rdram, int32_t level) {
 }  // namespace
 
 void choose_map_transition(guest::Rdram rdram, int32_t kind) {
-  map_transition_kind(rdram) = static_cast<uint32_t>(kind);
+  data::map_transition_kind(rdram) = static_cast<uint32_t>(kind);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801382A0, choose_map_transition)
 
@@ -88,12 +88,12 @@ int32_t update_exit_map_screen_overlay(guest::Rdram rdram, guest::addr_t progres
     case Extra::None:
       break;
   }
-  if (map_transition_kind(rdram) == kPointsKind) {
+  if (data::map_transition_kind(rdram) == kPointsKind) {
     screen_overlay_set_front(rdram, kind.exit_type, 255.0f);
     counter = 255;
     return 1;
   }
-  if (map_transition_kind(rdram) == kFadingGreyKind) {
+  if (data::map_transition_kind(rdram) == kFadingGreyKind) {
     set_grey(rdram, (255 - counter) * kGrey / 255);
     screen_overlay_set_front(rdram, kind.exit_type, 255.0f);
   } else {
@@ -114,9 +114,9 @@ GUEST_FUNCTION(guest::kSection2, 0x801382AC, update_exit_map_screen_overlay)
 int32_t update_enter_map_screen_overlay(guest::Rdram rdram, guest::addr_t progress) {
   const TransitionKind& kind = chosen(rdram);
   const guest::Field<int16_t> counter(rdram, progress);
-  if (map_transition_kind(rdram) == kGreyEntryKind)
+  if (data::map_transition_kind(rdram) == kGreyEntryKind)
     set_grey(rdram, kGrey);
-  if (map_transition_kind(rdram) == kPointsKind)
+  if (data::map_transition_kind(rdram) == kPointsKind)
     set_points(rdram);
   screen_overlay_set_front(rdram, kind.enter_type, static_cast<float>(counter));
   const bool was_open = counter == 0;

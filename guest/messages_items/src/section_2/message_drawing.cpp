@@ -6,16 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "boot_core/display_list.h"
 #include "boot_core/easing.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/box_render.h"
@@ -31,20 +34,29 @@ namespace {
 using guest::trunc_w;
 
 // Rodata constants of the effects and the portrait.
-constexpr guest::Global<double> blur_alpha_factor{0x801508F8};
-constexpr guest::Global<double> wave_step{0x80150900}, wave_amplitude{0x80150908}, wave_angle_a{0x80150910},
-    wave_angle_b{0x80150918};
-constexpr guest::Global<double> global_wave_amplitude{0x80150920}, global_wave_angle_a{0x80150928},
-    global_wave_angle_b{0x80150930};
-constexpr guest::Global<double> dither_divisor{0x80150938};
-constexpr guest::Global<double> grow_factors[3] = {{0x80150940}, {0x80150948}, {0x80150950}};
-constexpr guest::Global<double> shrink_last_factor{0x80150958};
-constexpr guest::Global<double> bubble_text_factor{0x801507B0}, box_grow_step{0x801507B8}, box_grow_base{0x801507C0},
-    box_grow_alpha{0x801507C8}, box_grow_text{0x801507D0}, box_fade_text{0x801507D8};
-constexpr guest::Global<double> portrait_shown_divisor{0x801509F8}, portrait_box_divisor{0x80150A00};
+GUEST_DATA(guest::kSection2, 0x801508F8, blur_alpha_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150900, wave_step, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150908, wave_amplitude, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150910, wave_angle_a, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150918, wave_angle_b, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150920, global_wave_amplitude, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150928, global_wave_angle_a, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150930, global_wave_angle_b, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150938, dither_divisor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150940, grow_factors, guest::GlobalArray<double, 3>)
+GUEST_DATA(guest::kSection2, 0x80150958, shrink_last_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801507B0, bubble_text_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801507B8, box_grow_step, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801507C0, box_grow_base, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801507C8, box_grow_alpha, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801507D0, box_grow_text, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801507D8, box_fade_text, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x801509F8, portrait_shown_divisor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A00, portrait_box_divisor, guest::Global<double>)
 // The opacity factors of translucent inline images, sprite rasters and the inline icon.
-constexpr guest::Global<double> image_alpha_factor{0x80150860}, sprite_alpha_factor{0x80150868},
-    icon_alpha_factor{0x80150870};
+GUEST_DATA(guest::kSection2, 0x80150860, image_alpha_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150868, sprite_alpha_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150870, icon_alpha_factor, guest::Global<double>)
 constexpr int32_t kInlineIconSize = 32;
 constexpr int32_t kFormatColourIndexed = 2, kSize4Bit = 0, kSize8Bit = 1;
 
@@ -57,7 +69,7 @@ constexpr gbi::Command kStaticCombine = gbi::set_combine(0x72FEE5'11FCF279);
 
 void restore_render_state(guest::Rdram rdram) {
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::call_list(kMessageRenderState));
+  gfx_append(rdram, gbi::call_list(data::kMessageRenderState));
 }
 
 // Effect numbers of FF 1C and FF 1D: the bit and the bytes FF 1C takes.
@@ -107,13 +119,13 @@ class Walk {
        uint32_t options, int32_t initial_opacity)
       : rdram_(rdram),
         p_(p),
-        s_(rdram, kMessageDrawStateRecord),
+        s_(rdram, data::kMessageDrawStateRecord),
         pos_x_(static_cast<int16_t>(pos_x)),
         pos_y_(static_cast<int16_t>(pos_y)),
         offset_x_(static_cast<uint16_t>(offset_x)),
         scroll_y_(static_cast<uint16_t>(scroll_y)),
         opacity_((options & kDrawGivenOpacity) != 0 ? static_cast<uint8_t>(initial_opacity) : 255) {
-    message_draw_state.pointer(rdram) = kMessageDrawStateRecord;
+    message_draw_state.pointer(rdram) = data::kMessageDrawStateRecord;
     s_.clip_left() = 0;
     s_.clip_right() = 319;
     s_.clip_top() = 0;
@@ -159,7 +171,7 @@ class Walk {
   void set_flag(uint16_t bit) { s_.draw_flags() |= bit; }
   void clear_flag(uint16_t bit) { s_.draw_flags() &= static_cast<uint16_t>(~bit); }
   MessageFont font() const { return message_font(rdram_, s_.font()); }
-  int16_t style_spacing() const { return message_style_spacing(rdram_, p_.style()); }
+  int16_t style_spacing() const { return data::message_style_spacing(rdram_, p_.style()); }
   double d(guest::Global<double> g) const { return g(rdram_); }
   float sin_deg(int32_t degrees) const { return sine_of_int_degrees(rdram_, degrees); }
   int32_t random_below(int32_t n) const { return call::random_number(rdram_, 10000) % n; }
@@ -277,7 +289,7 @@ class Walk {
       case 0x0E: {
         const MessageImageEntry image = image_entry(a);
         blit_at_pen(image.raster(), image.width(), image.height(), static_cast<int32_t>(image.format().get()),
-                    static_cast<int32_t>(image.texel_size().get()), image.palette(), image_alpha_factor);
+                    static_cast<int32_t>(image.texel_size().get()), image.palette(), data::image_alpha_factor);
         set_flag(MessageDrawState::kReloadPalette | MessageDrawState::kResendState);
         skip(3);
         break;
@@ -288,16 +300,16 @@ class Walk {
         if (call::npc_sprite_get_raster_info(rdram_, info, a * 256 + b, byte(i + 4)) != 0) {
           const auto word = [&](uint32_t k) { return guest::load<uint32_t>(rdram_, info + 4 * k); };
           blit_at_pen(word(0), static_cast<int32_t>(word(2)), static_cast<int32_t>(word(3)), kFormatColourIndexed,
-                      kSize4Bit, word(1), sprite_alpha_factor);
+                      kSize4Bit, word(1), data::sprite_alpha_factor);
         }
         set_flag(MessageDrawState::kReloadPalette);
         skip(5);
         break;
       }
       case 0x10:
-        if (message_inline_icon(rdram_) != 0)
-          blit_at_pen(kMessageInlineIconImage, kInlineIconSize, kInlineIconSize, kFormatColourIndexed, kSize4Bit,
-                      kMessageInlineIconPalette, icon_alpha_factor);
+        if (data::message_inline_icon(rdram_) != 0)
+          blit_at_pen(data::kMessageInlineIconImage, kInlineIconSize, kInlineIconSize, kFormatColourIndexed, kSize4Bit,
+                      data::kMessageInlineIconPalette, data::icon_alpha_factor);
         set_flag(MessageDrawState::kReloadPalette);
         skip(2);
         break;
@@ -381,7 +393,8 @@ class Walk {
   }
 
   MessageImageEntry image_entry(int32_t n) const {
-    return MessageImageEntry(rdram_, message_image_table(rdram_) + static_cast<uint32_t>(n) * MessageImageEntry::kSize);
+    return MessageImageEntry(rdram_,
+                             data::message_image_table(rdram_) + static_cast<uint32_t>(n) * MessageImageEntry::kSize);
   }
   // An image at the pen, cut to the clip rectangle; translucent text scales its alpha.
   void blit_at_pen(guest::addr_t raster, int32_t width, int32_t height, int32_t format, int32_t size,
@@ -695,7 +708,7 @@ class Walk {
       const float alpha = update_lerp(rdram_, 0, 255.0f, 64.0f, k, 5);
       const double x0 = cx - p_.box_width() * sx / 2 + 0.5, x1 = cx + p_.box_width() * sx / 2 - 0.5;
       const double y0 = cy - h * sy / 2 + 0.5, y1 = cy + h * sy / 2 - 0.5;
-      opacity_ = static_cast<int16_t>(trunc_w(alpha * d(bubble_text_factor)));
+      opacity_ = static_cast<int16_t>(trunc_w(alpha * d(data::bubble_text_factor)));
       box_alpha_ = static_cast<int16_t>(trunc_w(alpha));
       set_clip(trunc_w(x0 + s_.text_origin_x()), trunc_w(y0 + s_.text_origin_y()), trunc_w(x1 - s_.text_origin_x()),
                trunc_w(y1 - s_.text_origin_y()));
@@ -718,13 +731,13 @@ class Walk {
       const int32_t k = p_.open_step();
       if (k >= 6)
         p_.state() = kMessagePrinting;
-      const float q = static_cast<float>(d(box_grow_base) + k * d(box_grow_step));
+      const float q = static_cast<float>(d(data::box_grow_base) + k * d(data::box_grow_step));
       w = std::max(trunc_w(p_.box_width() * q + 0.5), 24);
       h = std::max(trunc_w(p_.box_height() * q + 0.5), 24);
       x = trunc_w(p_.box_x() + p_.box_width() / 2 - p_.box_width() * q * 0.5 + 0.5);
       y = trunc_w(p_.box_y() + p_.box_height() / 2 - p_.box_height() * q * 0.5 + 0.5);
-      const uint8_t b = static_cast<uint8_t>(trunc_w(q * d(box_grow_alpha)));
-      opacity_ = static_cast<int16_t>(trunc_w(b * d(box_grow_text)));
+      const uint8_t b = static_cast<uint8_t>(trunc_w(q * d(data::box_grow_alpha)));
+      opacity_ = static_cast<int16_t>(trunc_w(b * d(data::box_grow_text)));
     } else if (p_.state() == kMessageClosing) {
       p_.close_step() += 1;
       const int32_t k = p_.close_step();
@@ -732,7 +745,7 @@ class Walk {
         p_.flags() |= MessagePrinter::kFree;
       a = static_cast<uint8_t>(255 - 46 * k);
       animating = true;
-      const int32_t v = trunc_w(a * d(box_fade_text));
+      const int32_t v = trunc_w(a * d(data::box_fade_text));
       opacity_ = static_cast<int16_t>(v < 32 ? v : v - 32);
     }
     set_clip(x + 2, y + 2, x + w - 2, y + h - 2);
@@ -791,7 +804,7 @@ class Walk {
     int32_t alpha = opacity_;
     int32_t g = s_.palette();
     if ((effects_before & kEffectBlur) != 0)
-      alpha = trunc_w(opacity_ * d(blur_alpha_factor));
+      alpha = trunc_w(opacity_ * d(data::blur_alpha_factor));
     if (p_.state() == kMessageChoosing && flag(MessageDrawState::kOptionHighlight)) {
       constexpr uint32_t kHighlight = kEffectShadow | kEffectGlobalRainbow | kEffectGlobalWave;
       if (s_.option_number() == p_.selected_option()) {
@@ -808,18 +821,18 @@ class Walk {
     }
     const float s = s_.scale_x() - 1.0f;
     if ((effects & kEffectWave) != 0) {
-      const int32_t speed = trunc_w(20.0f - 5.0f * s), step = trunc_w(d(wave_step) - 15.0 * s);
+      const int32_t speed = trunc_w(20.0f - 5.0f * s), step = trunc_w(d(data::wave_step) - 15.0 * s);
       const int16_t a = static_cast<int16_t>(speed * p_.frame_counter() - step * s_.char_count());
-      x = trunc_w(x + sin_deg(a) * (d(wave_amplitude) + s));
-      const int16_t b = static_cast<int16_t>(trunc_w(a + d(wave_angle_a) + d(wave_angle_b)));
-      y = trunc_w(y + sin_deg(b) * (d(wave_amplitude) + s_.scale_y() - 1.0f));
+      x = trunc_w(x + sin_deg(a) * (d(data::wave_amplitude) + s));
+      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::wave_angle_a) + d(data::wave_angle_b)));
+      y = trunc_w(y + sin_deg(b) * (d(data::wave_amplitude) + s_.scale_y() - 1.0f));
     }
     if ((effects & kEffectGlobalWave) != 0) {
       const int16_t a =
-          static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * message_wave_counter(rdram_) - 45 * s_.char_count());
-      x = trunc_w(x + sin_deg(a) * (d(global_wave_amplitude) + s));
-      const int16_t b = static_cast<int16_t>(trunc_w(a + d(global_wave_angle_a) + d(global_wave_angle_b)));
-      y = trunc_w(y + sin_deg(b) * (d(global_wave_amplitude) + s_.scale_y() - 1.0f));
+          static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * data::message_wave_counter(rdram_) - 45 * s_.char_count());
+      x = trunc_w(x + sin_deg(a) * (d(data::global_wave_amplitude) + s));
+      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::global_wave_angle_a) + d(data::global_wave_angle_b)));
+      y = trunc_w(y + sin_deg(b) * (d(data::global_wave_amplitude) + s_.scale_y() - 1.0f));
     }
     if ((effects & kEffectRainbow) != 0)
       g = std::abs(s_.char_count() - static_cast<int32_t>(p_.frame_counter() / 3u)) % 10;
@@ -828,7 +841,7 @@ class Walk {
     if ((effects & kEffectDither) != 0) {
       gfx_append(rdram_, gbi::set_other_mode_h(gbi::kAlphaDither, 0x20));
       gfx_append(rdram_, gbi::set_other_mode_l(gbi::kAlphaCompare, 3));
-      alpha = trunc_w(alpha / d(dither_divisor) * dither_amount_);
+      alpha = trunc_w(alpha / d(data::dither_divisor) * dither_amount_);
     }
     switch_alpha(alpha);
     if (static_cast<int16_t>(alpha) <= 0)
@@ -901,7 +914,7 @@ class Walk {
       const int32_t k = place_from_end();
       if (k >= 0) {
         constexpr int32_t kMultipliers[3] = {6, 3, 2};
-        const double factor = d(grow_factors[k]);
+        const double factor = data::grow_factors(rdram_, k);
         s_.char_scale_x() = static_cast<float>(s_.scale_x() * factor);
         s_.char_scale_y() = static_cast<float>(s_.scale_y() * factor);
         const float dd = static_cast<float>(s_.char_scale_y() / factor * kMultipliers[k]);
@@ -911,7 +924,7 @@ class Walk {
     } else if ((effects & kEffectShrinkAtEnd) != 0) {
       const int32_t k = place_from_end();
       if (k >= 0) {
-        const double factors[3] = {d(shrink_last_factor), 0.5, 0.75};
+        const double factors[3] = {d(data::shrink_last_factor), 0.5, 0.75};
         constexpr int32_t kShifts[3] = {5, 3, 2};
         s_.char_scale_x() = static_cast<float>(s_.scale_x() * factors[k]);
         s_.char_scale_y() = static_cast<float>(s_.scale_y() * factors[k]);
@@ -928,14 +941,14 @@ class Walk {
 
   // The portrait: its fade by kind and state, its frame, and the image.
   void portrait() {
-    if (p_.portrait_x() == 0 || message_image_table(rdram_) == 0)
+    if (p_.portrait_x() == 0 || data::message_image_table(rdram_) == 0)
       return;
     const MessageImageEntry image = image_entry(p_.portrait_image());
     const int32_t full = p_.portrait_alpha();
     int32_t alpha = full;
     const int32_t kind = p_.portrait_kind();
     if (kind == 2) {
-      alpha = trunc_w(box_alpha_ / d(portrait_box_divisor) * full);
+      alpha = trunc_w(box_alpha_ / d(data::portrait_box_divisor) * full);
     } else if (kind == 0 || kind == 1) {
       switch (p_.portrait_fade_state()) {
         case 0:
@@ -948,7 +961,7 @@ class Walk {
           }
           break;
         case 1:
-          alpha = trunc_w(box_alpha_ / d(portrait_shown_divisor) * full);
+          alpha = trunc_w(box_alpha_ / d(data::portrait_shown_divisor) * full);
           break;
         case 2:
           p_.portrait_fade_frames() += 1;
@@ -986,14 +999,14 @@ class Walk {
 
 void appendGfx_message(guest::Rdram rdram, MessagePrinter printer, int32_t pos_x, int32_t pos_y, int32_t offset_x,
                        int32_t scroll_y, uint32_t options, int32_t initial_opacity) {
-  if (message_last_draw_end(rdram) != display_list_head(rdram))
+  if (data::message_last_draw_end(rdram) != data::display_list_head(rdram))
     msg_restore_render_state(rdram);
   Walk walk(rdram, printer, pos_x, pos_y, offset_x, scroll_y, options, initial_opacity);
   if ((options & kDrawFullScissor) != 0)
     gfx_append(rdram, gbi::set_scissor({0, 0, 0, 319 * 4, 239 * 4}));
   walk.run();
   gfx_append(rdram, gbi::pipe_sync());
-  message_last_draw_end(rdram) = display_list_head(rdram);
+  data::message_last_draw_end(rdram) = data::display_list_head(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80127D90, appendGfx_message)
 
@@ -1034,7 +1047,7 @@ void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState
 
   if ((state.draw_flags() & (MessageDrawState::kLoadPalette | MessageDrawState::kReloadPalette)) != 0) {
     state.draw_flags() &= static_cast<uint16_t>(~(MessageDrawState::kLoadPalette | MessageDrawState::kReloadPalette));
-    load_glyph_palette(rdram, kGlyphPalettes + 16u * static_cast<uint32_t>(palette));
+    load_glyph_palette(rdram, data::kGlyphPalettes + 16u * static_cast<uint32_t>(palette));
   }
   const guest::addr_t raster =
       font.mode_entry(state.mode()).rasters() + font.glyph_bytes() * static_cast<uint32_t>(code & 0xFF);

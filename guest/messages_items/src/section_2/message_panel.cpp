@@ -1,20 +1,27 @@
 // The full-width framed panel of message box styles 7 and 8: four 16 x 16 corners blitted
 // with the style's palette, then the edges and the fill as repeating texture rectangles.
 
-#include "boot_core/display_list.h"
 #include "calls/messages_items.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
+#include "guest/data.h"
 #include "message_gfx.h"
 
 namespace game {
 
 namespace {
 
-constexpr guest::addr_t kPanelTopLeft = 0x802EC5F0, kPanelTopRight = 0x802EC670, kPanelBottomLeft = 0x802EC6F0;
+GUEST_DATA(guest::kNoSection, 0x802EC5F0, kPanelTopLeft, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802EC670, kPanelTopRight, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802EC6F0, kPanelBottomLeft, guest::addr_t)
 constexpr guest::addr_t kPanelBottomRight[2] = {0x802EC770, 0x802EC7F0};  // style 7, style 8
 constexpr guest::addr_t kPanelPalette[2] = {0x802ECD10, 0x802ECD30};
-constexpr guest::addr_t kPanelTop = 0x802EC870, kPanelLeft = 0x802EC970, kPanelRight = 0x802ECAB0,
-                        kPanelBottom = 0x802ECBF0, kPanelFill = 0x802ECCF0;
+GUEST_DATA(guest::kNoSection, 0x802EC870, kPanelTop, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802EC970, kPanelLeft, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802ECAB0, kPanelRight, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802ECBF0, kPanelBottom, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802ECCF0, kPanelFill, guest::addr_t)
 
 // The wrap mask of a power-of-two texture size.
 constexpr uint8_t mask_of(int32_t size) { return size == 8 ? 3 : size == 16 ? 4 : 5; }
@@ -48,9 +55,9 @@ void draw_message_panel(guest::Rdram rdram, int32_t style, int32_t height, uint8
     guest::addr_t image;
     int32_t x, y;
   };
-  const Corner corners[4] = {{kPanelTopLeft, 20, 28},
-                             {kPanelTopRight, 284, 28},
-                             {kPanelBottomLeft, 20, height + 12},
+  const Corner corners[4] = {{data::kPanelTopLeft, 20, 28},
+                             {data::kPanelTopRight, 284, 28},
+                             {data::kPanelBottomLeft, 20, height + 12},
                              {kPanelBottomRight[s], 284, height + 12}};
   for (const Corner& c : corners)
     call::blit_palettized_image(rdram, c.image, 16, 16, 2, 0, palette, c.x, c.y, 10, 10, 310, 230, alpha);
@@ -58,11 +65,11 @@ void draw_message_panel(guest::Rdram rdram, int32_t style, int32_t height, uint8
     guest::addr_t image;
     int32_t w, h, left, top, right, bottom;
   };
-  const Piece pieces[5] = {{kPanelTop, 32, 16, 36, 28, 284, 44},
-                           {kPanelLeft, 16, 32, 20, 44, 36, height + 12},
-                           {kPanelRight, 16, 32, 284, 44, 300, height + 12},
-                           {kPanelBottom, 32, 16, 36, height + 12, 284, height + 28},
-                           {kPanelFill, 8, 8, 36, 44, 284, height + 12}};
+  const Piece pieces[5] = {{data::kPanelTop, 32, 16, 36, 28, 284, 44},
+                           {data::kPanelLeft, 16, 32, 20, 44, 36, height + 12},
+                           {data::kPanelRight, 16, 32, 284, 44, 300, height + 12},
+                           {data::kPanelBottom, 32, 16, 36, height + 12, 284, height + 28},
+                           {data::kPanelFill, 8, 8, 36, 44, 284, height + 12}};
   for (const Piece& p : pieces)
     panel_piece(rdram, p.image, p.w, p.h, p.left, p.top, p.right, p.bottom);
 }

@@ -12,10 +12,14 @@
 #include "boot_core/rom_loader.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "data/game_data.h"
+#include "data/messages_items.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
 #include "messages_items/message_printer.h"
 #include "messages_items/message_text.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -29,12 +33,12 @@ constexpr int32_t kSoundBoxOpens = 0x21C;
 // Texel rasters of style 9 and of the inline icon.
 constexpr uint32_t kStyle9FrameRom = 0x11A440, kStyle9FrameSize = 7875;
 constexpr uint32_t kStyle9FramePaletteRom = 0x11C308, kPaletteSize = 32;
-constexpr guest::GlobalArray<uint32_t, 256> style9_image_offsets{0x802EB5C0};
-constexpr guest::GlobalArray<uint32_t, 256> style9_palette_offsets{0x802EB5F0};
+GUEST_DATA(guest::kNoSection, 0x802EB5C0, style9_image_offsets, guest::GlobalArray<uint32_t, 256>)
+GUEST_DATA(guest::kNoSection, 0x802EB5F0, style9_palette_offsets, guest::GlobalArray<uint32_t, 256>)
 constexpr uint32_t kStyle9ImageSize = 6650, kStyle9ImagePaletteSize = 512;
 constexpr uint32_t kIconRom = 0x1CC310, kIconSize = 512;
-constexpr guest::GlobalArray<uint32_t, 0x10000> icon_raster_offsets{0x8008E3D8};
-constexpr guest::GlobalArray<uint32_t, 0x10000> icon_palette_offsets{0x8008E94C};
+GUEST_DATA(guest::kMainSection, 0x8008E3D8, icon_raster_offsets, guest::GlobalArray<uint32_t, 65536>)
+GUEST_DATA(guest::kMainSection, 0x8008E94C, icon_palette_offsets, guest::GlobalArray<uint32_t, 65536>)
 
 // How the parser rewrites FF f: the print buffer's function code (-1: nothing is
 // written), the source arguments the code takes and how many of them are copied.
@@ -100,6 +104,10 @@ class Parser {
  private:
   uint8_t next() { return guest::load<uint8_t>(rdram_, p_.source() + r_++); }
   uint8_t at(uint32_t i) const { return guest::load<uint8_t>(rdram_, p_.source() + i); }
+  // A big-endian word of the text, at whatever alignment the text gives it.
+  uint32_t word_at(uint32_t i) const {
+    return uint32_t{at(i)} << 24 | uint32_t{at(i + 1)} << 16 | uint32_t{at(i + 2)} << 8 | at(i + 3);
+  }
 
   // The buffer keeps its last byte for the end code: what would pass it is dropped.
   void put(uint8_t byte) {
@@ -207,7 +215,7 @@ class Parser {
     put(kPrintedPageBreak);
     p_.state() = kMessageScrolling;
     stop();
-    const int32_t line = message_line_height(rdram_, p_.font()) + message_style_spacing(rdram_, p_.style());
+    const int32_t line = message_line_height(rdram_, p_.font()) + data::message_style_spacing(rdram_, p_.style());
     p_.scroll_target() = static_cast<uint16_t>(lines * line + p_.scroll_low());
     p_.page_lines() = 0;
   }
@@ -282,8 +290,9 @@ class Parser {
         stop();
         p_.style_buffers(0) = load_image(kStyle9FrameRom, kStyle9FrameSize);
         p_.style_buffers(1) = load_image(kStyle9FramePaletteRom, kPaletteSize);
-        p_.style_buffers(2) = load_image(kMessageFontRom + style9_image_offsets(rdram_, n), kStyle9ImageSize);
-        p_.style_buffers(3) = load_image(kMessageFontRom + style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
+        p_.style_buffers(2) = load_image(kMessageFontRom + data::style9_image_offsets(rdram_, n), kStyle9ImageSize);
+        p_.style_buffers(3) =
+            load_image(kMessageFontRom + data::style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
         break;
       }
       case 10:
@@ -472,10 +481,14 @@ class Parser {
         p_.copy_control() |= MessagePrinter::kInstantSpan;
         break;
       case 0x1C:
+        // The span's end takes a unit and stops when the budget is used up, even in
+        // instant text; like every stop for the budget it reloads the delay.
         --budget_;
         p_.copy_control() &= static_cast<uint16_t>(~MessagePrinter::kInstantSpan);
-        if (budget_ <= 0)
+        if (budget_ <= 0) {
           stop();
+          p_.delay() = p_.char_delay();
+        }
         break;
       case 0x1D:
         if (at(a) < 6) {
@@ -505,8 +518,8 @@ class Parser {
         p_.flags() |= MessagePrinter::kWaitOnCDown;
         break;
       case 0x2C:
-        p_.char_sound_odd() = guest::load<uint32_t>(rdram_, p_.source() + a);
-        p_.char_sound_even() = guest::load<uint32_t>(rdram_, p_.source() + a + 4);
+        p_.char_sound_odd() = word_at(a);
+        p_.char_sound_even() = word_at(a + 4);
         break;
       case 0x2E:
         p_.char_volume() = at(a);
@@ -525,11 +538,11 @@ class Parser {
   }
 
   void load_inline_icon(uint32_t icon) {
-    const uint32_t raster = kIconRom + icon_raster_offsets(rdram_, static_cast<int32_t>(icon));
-    const uint32_t palette = kIconRom + icon_palette_offsets(rdram_, static_cast<int32_t>(icon));
-    load_rom_range(rdram_, raster, raster + kIconSize, kMessageInlineIconImage);
-    load_rom_range(rdram_, palette, palette + kPaletteSize, kMessageInlineIconPalette);
-    message_inline_icon(rdram_) = kMessageInlineIconImage;
+    const uint32_t raster = kIconRom + data::icon_raster_offsets(rdram_, static_cast<int32_t>(icon));
+    const uint32_t palette = kIconRom + data::icon_palette_offsets(rdram_, static_cast<int32_t>(icon));
+    load_rom_range(rdram_, raster, raster + kIconSize, data::kMessageInlineIconImage);
+    load_rom_range(rdram_, palette, palette + kPaletteSize, data::kMessageInlineIconPalette);
+    data::message_inline_icon(rdram_) = data::kMessageInlineIconImage;
   }
 
   guest::Rdram rdram_;

@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/audio_engine.h"
+#include "data/boot_core.h"
+#include "data/messages_items.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
 #include "messages_items/message_printer.h"
 #include "messages_items/message_text.h"
@@ -27,8 +30,8 @@ constexpr int32_t kSoundSkip = 0xCC;
 constexpr int32_t kSoundPageBack = 0xCD;
 constexpr int32_t kSoundPageForward = 0xCE;
 
-constexpr guest::Global<double> pan_divisor{0x80150370};
-constexpr guest::Global<double> pan_upper_limit{0x80150378};
+GUEST_DATA(guest::kSection2, 0x80150370, pan_divisor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150378, pan_upper_limit, guest::Global<double>)
 
 constexpr uint16_t kFrameCounterPeriod = 3600;
 constexpr int32_t kMoveSteps = 4;
@@ -80,10 +83,10 @@ class Update {
   uint8_t next_code() const { return guest::load<uint8_t>(rdram_, p_.source() + p_.read_pos()); }
 
   void pan() {
-    float f = static_cast<float>((static_cast<double>(p_.origin_x()) - 160.0) / pan_divisor(rdram_) + 64.0);
+    float f = static_cast<float>((static_cast<double>(p_.origin_x()) - 160.0) / data::pan_divisor(rdram_) + 64.0);
     if (5.0f > f)
       f = 5.0f;
-    else if (static_cast<double>(f) > pan_upper_limit(rdram_))
+    else if (static_cast<double>(f) > data::pan_upper_limit(rdram_))
       f = 122.0f;
     p_.char_pan() = static_cast<uint8_t>(guest::trunc_w(f));
   }
@@ -299,8 +302,8 @@ class Update {
       const guest::addr_t block = p_.style_buffers(i);
       if (block == 0)
         continue;
-      if (block >= kBattleHeap && block < kBattleHeap + kBattleHeapSize)
-        heap_free(rdram_, HeapBlockHeader(rdram_, kBattleHeap), block);
+      if (block >= data::kBattleHeap && block < data::kBattleHeap + kBattleHeapSize)
+        heap_free(rdram_, HeapBlockHeader(rdram_, data::kBattleHeap), block);
       else
         general_heap_free(rdram_, block);
       p_.style_buffers(i) = 0;

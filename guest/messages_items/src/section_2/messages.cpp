@@ -1,14 +1,17 @@
 // The message system's reset, its per-frame step, the loading of texts and fonts from
 // the cartridge, and the operations on one printer.
 
+#include "data/game_data.h"
 #include "messages_items/messages.h"
 
 #include <cstdio>
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "data/messages_items.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "messages_items/message_printer.h"
 
 namespace game {
 
@@ -21,8 +24,8 @@ struct FontRange {
   guest::addr_t destination;
 };
 constexpr FontRange kFontRanges[] = {
-    {0, 0x0000, 0x5100, 0x802EE8D0}, {0, 0x5300, 0x500, 0x802F4560}, {1, 0x5800, 0xF60, 0x802ED970},
-    {1, 0x6760, 0xB88, 0x802F39D0},  {1, 0x72E8, 0x80, 0x802F4560},
+    {0, 0x0000, 0x5100, 0x802EE8D0}, {0, 0x5300, 0x500, data::kGlyphPalettes}, {1, 0x5800, 0xF60, 0x802ED970},
+    {1, 0x6760, 0xB88, 0x802F39D0},  {1, 0x72E8, 0x80, data::kGlyphPalettes},
 };
 
 constexpr int32_t kScrollCounterPeriod = 2048;
@@ -46,18 +49,18 @@ TextExtent text_extent(guest::Rdram rdram, int32_t message) {
 
 }  // namespace
 
-void msg_invalidate_font_set(guest::Rdram rdram) { message_font_set(rdram) = -1; }
+void msg_invalidate_font_set(guest::Rdram rdram) { data::message_font_set(rdram) = -1; }
 GUEST_FUNCTION(guest::kSection2, 0x80123660, msg_invalidate_font_set)
 
 void msg_system_init(guest::Rdram rdram) {
   for (int32_t i = 0; i < kMessagePrinters; ++i)
     msg_printer_reset(rdram, message_printers(rdram, i));
-  message_scroll_forward(rdram) = 0;
-  message_scroll_backward(rdram) = 0;
+  data::message_scroll_forward(rdram) = 0;
+  data::message_scroll_backward(rdram) = 0;
   for (int32_t n = kTextVariables - 1; n >= 0; --n)
     guest::store<uint8_t>(rdram, text_variable(n), 0);
-  message_last_draw_end(rdram) = 0;
-  message_wave_counter(rdram) = 0;
+  data::message_last_draw_end(rdram) = 0;
+  data::message_wave_counter(rdram) = 0;
   msg_load_font_set(rdram, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123674, msg_system_init)
@@ -69,7 +72,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80123708, msg_load_font_range)
 
 // The marker is only compared here: the loads themselves do not set it.
 void msg_load_font_set(guest::Rdram rdram, int32_t set) {
-  if (set == message_font_set(rdram))
+  if (set == data::message_font_set(rdram))
     return;
   for (const FontRange& range : kFontRanges)
     if (range.set == set)
@@ -78,21 +81,21 @@ void msg_load_font_set(guest::Rdram rdram, int32_t set) {
 GUEST_FUNCTION(guest::kSection2, 0x80123734, msg_load_font_set)
 
 void update_messages(guest::Rdram rdram) {
-  const uint16_t wave = static_cast<uint16_t>(message_wave_counter(rdram) + 1);
-  message_wave_counter(rdram) = wave >= 360 ? 0 : wave;
+  const uint16_t wave = static_cast<uint16_t>(data::message_wave_counter(rdram) + 1);
+  data::message_wave_counter(rdram) = wave >= 360 ? 0 : wave;
   for (int32_t i = 0; i < kMessagePrinters; ++i) {
     const MessagePrinter printer = message_printers(rdram, i);
     if ((printer.flags() & MessagePrinter::kInUse) != 0)
       _update_message(rdram, printer);
   }
-  int32_t forward = message_scroll_forward(rdram) + kScrollCounterStep;
+  int32_t forward = data::message_scroll_forward(rdram) + kScrollCounterStep;
   if (forward >= kScrollCounterPeriod)
     forward -= kScrollCounterPeriod;
-  message_scroll_forward(rdram) = forward;
-  int32_t backward = message_scroll_backward(rdram) - kScrollCounterStep;
+  data::message_scroll_forward(rdram) = forward;
+  int32_t backward = data::message_scroll_backward(rdram) - kScrollCounterStep;
   if (backward < 0)
     backward += kScrollCounterPeriod;
-  message_scroll_backward(rdram) = backward;
+  data::message_scroll_backward(rdram) = backward;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801237D8, update_messages)
 
@@ -187,10 +190,10 @@ void msg_load_text(guest::Rdram rdram, int32_t message, guest::addr_t destinatio
 GUEST_FUNCTION(guest::kSection2, 0x80125804, msg_load_text)
 
 guest::addr_t msg_load_text_shared(guest::Rdram rdram, int32_t message) {
-  const uint16_t index = message_text_buffer_index(rdram);
-  const guest::addr_t buffer = kMessageTextBuffers + index * kMessageTextBufferSize;
+  const uint16_t index = data::message_text_buffer_index(rdram);
+  const guest::addr_t buffer = data::kMessageTextBuffers + index * kMessageTextBufferSize;
   msg_load_text(rdram, message, buffer);
-  message_text_buffer_index(rdram) = index == 0 ? 1 : 0;
+  data::message_text_buffer_index(rdram) = index == 0 ? 1 : 0;
   return buffer;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012588C, msg_load_text_shared)
@@ -265,7 +268,7 @@ int32_t msg_printer_close(guest::Rdram, MessagePrinter printer) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80125B08, msg_printer_close)
 
-void msg_use_image_table(guest::Rdram rdram, guest::addr_t table) { message_image_table(rdram) = table; }
+void msg_use_image_table(guest::Rdram rdram, guest::addr_t table) { data::message_image_table(rdram) = table; }
 GUEST_FUNCTION(guest::kSection2, 0x80125B2C, msg_use_image_table)
 
 void msg_printer_clear_flag_40(guest::Rdram, MessagePrinter printer) { printer.flags() &= ~MessagePrinter::kHeld; }

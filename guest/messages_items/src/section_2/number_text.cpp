@@ -4,8 +4,9 @@
 
 #include <array>
 
-#include "boot_core/display_list.h"
 #include "boot_core/utilities.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -70,7 +71,7 @@ void msg_draw_number_text(guest::Rdram rdram, int32_t value, int32_t x, int32_t 
       digits[static_cast<size_t>(n)] = c >= '0' && c <= '9' ? c - '0' : kNumberNoGlyph;
     }
   }
-  gfx_append(rdram, gbi::call_list(kNumberSetupList));
+  gfx_append(rdram, gbi::call_list(data::kNumberSetupList));
 
   const auto advance = [&](int32_t i) -> int32_t {
     if ((flags & kNumberFixedAdvance) != 0)
@@ -114,7 +115,7 @@ void msg_draw_number_text(guest::Rdram rdram, int32_t value, int32_t x, int32_t 
     gfx_append(rdram, kNumberTranslucentCombine);
     gfx_append(rdram, gbi::set_prim_color(0xFFFFFF00u | alpha));
   }
-  load_glyph_palette(rdram, kGlyphPalettes + 16u * static_cast<uint32_t>(palette));
+  load_glyph_palette(rdram, data::kGlyphPalettes + 16u * static_cast<uint32_t>(palette));
   for (int32_t i = 0; i < n; ++i) {
     const int32_t d = digits[static_cast<size_t>(i)], position = positions[static_cast<size_t>(i)];
     if (d == kNumberNoGlyph || static_cast<uint32_t>(position - 1) >= 319)

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "boot_core/display_list.h"
 #include "calls/vivezuzor.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
@@ -24,10 +24,10 @@ constexpr uint32_t kRenderModeBlendedSurface = 0x00504340;
 
 // The buffer listed before the current one, cyclically; 0 when the current one is not listed.
 guest::addr_t previous_frame_buffer(guest::Rdram rdram) {
-  const uint32_t count = frame_buffer_count(rdram);
-  const guest::addr_t list = frame_buffer_list(rdram);
+  const uint32_t count = data::frame_buffer_count(rdram);
+  const guest::addr_t list = data::frame_buffer_list(rdram);
   for (uint32_t i = 0; i < count; ++i)
-    if (guest::load<uint32_t>(rdram, list + 4 * i) == drawn_frame_buffer(rdram))
+    if (guest::load<uint32_t>(rdram, list + 4 * i) == data::drawn_frame_buffer(rdram))
       return guest::load<uint32_t>(rdram, list + 4 * ((i + count - 1) % count));
   return 0;
 }
@@ -59,10 +59,10 @@ void copy_previous_frame_strips(guest::Rdram rdram, int32_t x0, int32_t y0, int3
                                              call::osVirtualToPhysical_recomp(rdram, previous)));
     gfx_append(rdram, {{gbi::set_tile(load_tile), gbi::load_sync(), gbi::load_tile(load), gbi::pipe_sync(),
                         gbi::set_tile(tile), gbi::set_tile_size(area)}});
-    gfx_append(rdram, gbi::texture_rectangle({0, static_cast<uint16_t>(left * 4), static_cast<uint16_t>(top * 4),
-                                              static_cast<uint16_t>(right * 4), static_cast<uint16_t>((bottom + 1) * 4)},
-                                             {static_cast<int16_t>(left * 32), static_cast<int16_t>(top * 32), 0x400,
-                                              0x400}));
+    gfx_append(rdram,
+               gbi::texture_rectangle({0, static_cast<uint16_t>(left * 4), static_cast<uint16_t>(top * 4),
+                                       static_cast<uint16_t>(right * 4), static_cast<uint16_t>((bottom + 1) * 4)},
+                                      {static_cast<int16_t>(left * 32), static_cast<int16_t>(top * 32), 0x400, 0x400}));
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80138740, copy_previous_frame_strips)

@@ -2,14 +2,16 @@
 // use (its message, or its popup box while that opens or closes) and its indicator: the
 // rewind arrow at a wait, the blinking arrow on an earlier page, the option pointer.
 
-#include "boot_core/display_list.h"
 #include "boot_core/easing.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/box_render.h"
@@ -26,21 +28,28 @@ namespace {
 
 using guest::trunc_w;
 
-constexpr guest::addr_t kMessageProjections = 0x80155CA0;  // one per display context
-constexpr guest::addr_t kMessageViewport = 0x8014C280;
-constexpr guest::addr_t kPopupOpenScales = 0x8014C580, kPopupCloseScales = 0x8014C588;
-constexpr guest::addr_t kRewindArrowQuad = 0x8014C298, kRewindArrowSetup = 0x8014C2D8;
-constexpr guest::addr_t kRewindArrowColour = 0x802ED690, kRewindArrowShade = 0x802ED8D0;
-constexpr guest::addr_t kBlinkingArrow = 0x802ED550, kBlinkingArrowPalette = 0x802ED670;
-constexpr guest::addr_t kOptionPointer = 0x800FBB60, kOptionPointerPalette = 0x800FBBE0;
-constexpr guest::Global<double> arrow_growth{0x80150710}, pointer_bob{0x80150718}, pointer_fade_start{0x80150720},
-    shadow_fade{0x80150728};
+GUEST_DATA(guest::kNoSection, 0x80155CA0, kMessageProjections, guest::addr_t)  // one per display context
+GUEST_DATA(guest::kSection2, 0x8014C280, kMessageViewport, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C580, kPopupOpenScales, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C588, kPopupCloseScales, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C298, kRewindArrowQuad, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C2D8, kRewindArrowSetup, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802ED690, kRewindArrowColour, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802ED8D0, kRewindArrowShade, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802ED550, kBlinkingArrow, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802ED670, kBlinkingArrowPalette, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x800FBB60, kOptionPointer, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x800FBBE0, kOptionPointerPalette, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x80150710, arrow_growth, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150718, pointer_bob, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150720, pointer_fade_start, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150728, shadow_fade, guest::Global<double>)
 
 constexpr int32_t kColourIndexed = 2, kFourBit = 0;
 
 void projection(guest::Rdram rdram) {
-  gfx_append(rdram, gbi::viewport(kMessageViewport));
-  const FixedMatrix m(rdram, kMessageProjections + 64u * display_list_pool_index(rdram));
+  gfx_append(rdram, gbi::viewport(data::kMessageViewport));
+  const FixedMatrix m(rdram, data::kMessageProjections + 64u * data::display_list_pool_index(rdram));
   mtx_ortho(rdram, m, 0.0f, 319.0f, -240.0f, 0.0f, -500.0f, 500.0f, 1.0f);
   gfx_append(rdram,
              gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, gfx_physical(m.address())));
@@ -92,14 +101,14 @@ void msg_draw_printer(guest::Rdram rdram, MessagePrinter p) {
   };
   if (p.state() == kMessagePopupOpening) {
     const uint8_t n = p.open_step();
-    const bool last = step(kPopupOpenScales, n);
+    const bool last = step(data::kPopupOpenScales, n);
     rotation = static_cast<float>(3 * (4 - n));
     p.open_step() = static_cast<uint8_t>(n + 1);
     if (last)
       p.state() = kMessagePrinting;
   } else if (p.state() == kMessagePopupClosing) {
     const uint8_t n = p.close_step();
-    const bool last = step(kPopupCloseScales, n);
+    const bool last = step(data::kPopupCloseScales, n);
     rotation = static_cast<float>(-n);
     p.close_step() = static_cast<uint8_t>(n + 1);
     if (last)
@@ -153,7 +162,7 @@ RewindArrowLook rewind_arrow_phase(guest::Rdram rdram, MessagePrinter p) {
   };
   switch (p.arrow_phase()) {
     case 1:
-      look.scale = static_cast<float>(t * arrow_growth(rdram) + 0.5);
+      look.scale = static_cast<float>(t * data::arrow_growth(rdram) + 0.5);
       advance(4, 2);
       break;
     case 2:
@@ -205,7 +214,8 @@ void rewind_arrow_matrix(guest::Rdram rdram, MessagePrinter p, float wobble, flo
 // intensity loaded as 8-bit) in tile 1, then the arrow's quad.
 void rewind_arrow_quad(guest::Rdram rdram) {
   const gbi::SetTileFields colour{gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 4, 0, 7, 0, 0, 4, 0, 1, 4, 0};
-  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 16, kRewindArrowColour));
+  gfx_append(rdram,
+             gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 16, data::kRewindArrowColour));
   gfx_append(rdram, gbi::set_tile(colour));
   gfx_append(rdram, gbi::load_sync());
   gfx_append(rdram, gbi::load_tile({7, 0, 0, 15 * 4, 17 * 4}));
@@ -215,7 +225,7 @@ void rewind_arrow_quad(guest::Rdram rdram) {
   gfx_append(rdram, gbi::set_tile(colour0));
   gfx_append(rdram, gbi::set_tile_size({0, 0, 0, 15 * 4, 17 * 4}));
   const gbi::SetTileFields shade{gbi::TexelFormat::I, gbi::TexelSize::Bits8, 1, 0x100, 7, 0, 0, 5, 0, 1, 4, 0};
-  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::I, gbi::TexelSize::Bits8, 8, kRewindArrowShade));
+  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::I, gbi::TexelSize::Bits8, 8, data::kRewindArrowShade));
   gfx_append(rdram, gbi::set_tile(shade));
   gfx_append(rdram, gbi::load_sync());
   gfx_append(rdram, gbi::load_tile({7, 0, 0, 30, 18 * 4}));
@@ -225,7 +235,7 @@ void rewind_arrow_quad(guest::Rdram rdram) {
   shade1.tile = 1;
   gfx_append(rdram, gbi::set_tile(shade1));
   gfx_append(rdram, gbi::set_tile_size({1, 0, 0, 15 * 4, 18 * 4}));
-  gfx_append(rdram, gbi::vertex(kRewindArrowQuad, 4, 0));
+  gfx_append(rdram, gbi::vertex(data::kRewindArrowQuad, 4, 0));
   gfx_append(rdram, gbi::two_triangles({0, 2, 1}, {1, 2, 3}));
 }
 
@@ -236,7 +246,7 @@ void rewind_arrow_quad(guest::Rdram rdram) {
 void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index) {
   const MessagePrinter p = message_printers(rdram, index);
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::call_list(kRewindArrowSetup));
+  gfx_append(rdram, gbi::call_list(data::kRewindArrowSetup));
   const RewindArrowLook look = rewind_arrow_phase(rdram, p);
   const auto channel = [](float v) { return static_cast<uint32_t>(trunc_w(v)) & 0xFF; };
   gfx_append(rdram, gbi::set_prim_color(channel(look.r) << 24 | channel(look.g) << 16 | channel(look.b) << 8 | 0xFF));
@@ -251,7 +261,7 @@ void msg_draw_blinking_arrow(guest::Rdram rdram, int32_t index) {
   const MessagePrinter p = message_printers(rdram, index);
   const int16_t t = p.arrow_timer();
   if (t < 6)
-    blit_palettized_image(rdram, kBlinkingArrow, 24, 24, kColourIndexed, kFourBit, kBlinkingArrowPalette,
+    blit_palettized_image(rdram, data::kBlinkingArrow, 24, 24, kColourIndexed, kFourBit, data::kBlinkingArrowPalette,
                           static_cast<int16_t>(p.arrow_x()), static_cast<int16_t>(p.arrow_y()), 10, 10, 300, 220, 255);
   p.arrow_timer() = static_cast<int16_t>(t + 1 >= 12 ? 0 : t + 1);
 }
@@ -274,23 +284,24 @@ void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter p) {
     x = trunc_w(static_cast<float>(base_x + option_x(from)) + static_cast<float>(option_x(to) - option_x(from)) * f);
     y = trunc_w(static_cast<float>(base_y + option_y(from)) + static_cast<float>(option_y(to) - option_y(from)) * f);
   }
-  const double bob = pointer_bob(rdram) * 0.5 * (sine_of_int_degrees(rdram, static_cast<int16_t>(38 * a + 270)) + 1.0);
+  const double bob =
+      data::pointer_bob(rdram) * 0.5 * (sine_of_int_degrees(rdram, static_cast<int16_t>(38 * a + 270)) + 1.0);
   const int32_t draw_x = trunc_w(x + bob) - 2, draw_y = y + 1;
   if ((p.flags() & MessagePrinter::kOptionPicked) != 0) {
     const int32_t n = p.close_step();
-    pointer_alpha = trunc_w(pointer_fade_start(rdram) - 46.0 * n) & 0xFF;
-    shadow_alpha = trunc_w(72.0 - shadow_fade(rdram) * n) & 0xFF;
+    pointer_alpha = trunc_w(data::pointer_fade_start(rdram) - 46.0 * n) & 0xFF;
+    shadow_alpha = trunc_w(72.0 - data::shadow_fade(rdram) * n) & 0xFF;
   }
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::Rgba16));
-  load_glyph_palette(rdram, kOptionPointerPalette);
+  load_glyph_palette(rdram, data::kOptionPointerPalette);
   gfx_append(rdram, gbi::set_render_mode(0x00504240));
   gfx_append(rdram, gbi::set_combine(0xFF97FF'FF2DFEFF));
   gfx_append(rdram, gbi::set_prim_color(0x28282800u | static_cast<uint32_t>(shadow_alpha)));
-  blit_image_clipped(rdram, kOptionPointer, 16, 16, kColourIndexed, kFourBit, static_cast<int16_t>(draw_x + 2),
+  blit_image_clipped(rdram, data::kOptionPointer, 16, 16, kColourIndexed, kFourBit, static_cast<int16_t>(draw_x + 2),
                      static_cast<int16_t>(draw_y + 2), 10, 10, 300, 220);
-  blit_palettized_image(rdram, kOptionPointer, 16, 16, kColourIndexed, kFourBit, kOptionPointerPalette, draw_x, draw_y,
-                        20, 20, 300, 200, pointer_alpha);
+  blit_palettized_image(rdram, data::kOptionPointer, 16, 16, kColourIndexed, kFourBit, data::kOptionPointerPalette,
+                        draw_x, draw_y, 20, 20, 300, 200, pointer_alpha);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80126F78, msg_draw_option_pointer)
 

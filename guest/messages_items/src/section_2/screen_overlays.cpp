@@ -1,9 +1,9 @@
 #include "messages_items/screen_overlays.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/utilities.h"
 #include "calls/boot_core.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -27,14 +27,14 @@ void draw_overlay(guest::Rdram rdram, guest::Global<int32_t> type, guest::Global
 }  // namespace
 
 void screen_overlay_set_front(guest::Rdram rdram, int32_t type, float amount) {
-  screen_overlay_front_type(rdram) = type & 0xFF;
-  screen_overlay_front_amount(rdram) = amount;
+  data::screen_overlay_front_type(rdram) = type & 0xFF;
+  data::screen_overlay_front_amount(rdram) = amount;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80137D88, screen_overlay_set_front)
 
 void screen_overlay_set_back(guest::Rdram rdram, int32_t type, float amount) {
-  screen_overlay_back_type(rdram) = type & 0xFF;
-  screen_overlay_back_amount(rdram) = amount;
+  data::screen_overlay_back_type(rdram) = type & 0xFF;
+  data::screen_overlay_back_amount(rdram) = amount;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80137DA4, screen_overlay_set_back)
 
@@ -44,9 +44,9 @@ void screen_overlay_query(guest::Rdram rdram, int32_t which, guest::addr_t type_
   const bool front = which == kScreenOverlayFront;
   guest::store<uint8_t>(
       rdram, type_out,
-      static_cast<uint8_t>(front ? screen_overlay_front_type(rdram) : screen_overlay_back_type(rdram)));
+      static_cast<uint8_t>(front ? data::screen_overlay_front_type(rdram) : data::screen_overlay_back_type(rdram)));
   guest::store<float>(rdram, amount_out,
-                      front ? screen_overlay_front_amount(rdram) : screen_overlay_back_amount(rdram));
+                      front ? data::screen_overlay_front_amount(rdram) : data::screen_overlay_back_amount(rdram));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80137DC0, screen_overlay_query)
 
@@ -74,7 +74,7 @@ void screen_overlay_set_point_from_world(guest::Rdram rdram, int32_t which, int3
                                          int32_t z) {
   if (!is_overlay(which))
     return;
-  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(16);
   call::transform_point_homogeneous(rdram, camera.projection(), static_cast<float>(x), static_cast<float>(y),
@@ -99,10 +99,10 @@ GUEST_FUNCTION(guest::kSection2, 0x801380D4, screen_overlay_set_opacity)
 // Both overlays off, their records cleared to black with full opacity (the padding
 // byte is left alone).
 void screen_overlays_init(guest::Rdram rdram) {
-  screen_overlay_front_type(rdram) = -1;
-  screen_overlay_front_amount(rdram) = -1.0f;
-  screen_overlay_back_type(rdram) = -1;
-  screen_overlay_back_amount(rdram) = -1.0f;
+  data::screen_overlay_front_type(rdram) = -1;
+  data::screen_overlay_front_amount(rdram) = -1.0f;
+  data::screen_overlay_back_type(rdram) = -1;
+  data::screen_overlay_back_amount(rdram) = -1.0f;
   for (int32_t which : {kScreenOverlayFront, kScreenOverlayBack}) {
     const ScreenOverlay overlay = screen_overlays(rdram, which);
     overlay.color_r() = 0;
@@ -118,19 +118,19 @@ void screen_overlays_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x80138108, screen_overlays_init)
 
 // An amount of 0.0 draws nothing; the back type stays.
-void screen_overlay_clear_back_amount(guest::Rdram rdram) { screen_overlay_back_amount(rdram) = 0.0f; }
+void screen_overlay_clear_back_amount(guest::Rdram rdram) { data::screen_overlay_back_amount(rdram) = 0.0f; }
 GUEST_FUNCTION(guest::kSection2, 0x80138188, screen_overlay_clear_back_amount)
 
 void screen_overlays_frame_update(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80138198, screen_overlays_frame_update)
 
 void screen_overlay_draw_front(guest::Rdram rdram) {
-  draw_overlay(rdram, screen_overlay_front_type, screen_overlay_front_amount, kScreenOverlayFront);
+  draw_overlay(rdram, data::screen_overlay_front_type, data::screen_overlay_front_amount, kScreenOverlayFront);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801381A0, screen_overlay_draw_front)
 
 void screen_overlay_draw_back(guest::Rdram rdram) {
-  draw_overlay(rdram, screen_overlay_back_type, screen_overlay_back_amount, kScreenOverlayBack);
+  draw_overlay(rdram, data::screen_overlay_back_type, data::screen_overlay_back_amount, kScreenOverlayBack);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80138220, screen_overlay_draw_back)
 

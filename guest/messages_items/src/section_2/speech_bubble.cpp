@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "message_gfx.h"
 #include "messages_items/message_draw.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -26,14 +29,22 @@ struct BubbleVertex : guest::Record<BubbleVertex, 0x10> {
   GUEST_FIELD(int16_t, x, 0x00);
   GUEST_FIELD(int16_t, y, 0x02);
 };
-constexpr guest::addr_t kBubbleLeftCap = 0x8014C3C0, kBubbleMiddle = 0x8014C400, kBubbleRightCap = 0x8014C440;
+GUEST_DATA(guest::kSection2, 0x8014C3C0, kBubbleLeftCap, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C400, kBubbleMiddle, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x8014C440, kBubbleRightCap, guest::addr_t)
 // The tail's two vertex sets, one per display context.
 constexpr guest::addr_t kBubbleTailVertices[2] = {0x8014C4C0, 0x8014C480};
 
-constexpr guest::addr_t kBubbleLeftCapImage = 0x802EB670, kBubbleMiddleImage = 0x802EBA70,
-                        kBubbleRightCapImage = 0x802EBB70, kBubbleTailImage = 0x802EBF70;
-constexpr guest::Global<double> tail_left_start{0x80150A20}, tail_left_step{0x80150A28}, tail_left_limit{0x80150A30};
-constexpr guest::Global<double> tail_right_start{0x80150A08}, tail_right_step{0x80150A10}, tail_right_limit{0x80150A18};
+GUEST_DATA(guest::kNoSection, 0x802EB670, kBubbleLeftCapImage, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802EBA70, kBubbleMiddleImage, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802EBB70, kBubbleRightCapImage, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x802EBF70, kBubbleTailImage, guest::addr_t)
+GUEST_DATA(guest::kSection2, 0x80150A20, tail_left_start, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A28, tail_left_step, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A30, tail_left_limit, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A08, tail_right_start, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A10, tail_right_step, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150A18, tail_right_limit, guest::Global<double>)
 
 // More tries than any fraction step of the game's data takes across the box.
 constexpr int32_t kTailSearchSteps = 256;
@@ -88,9 +99,9 @@ void draw_quad(guest::Rdram rdram, guest::addr_t quad) {
 void msg_bubble_box_draw(guest::Rdram rdram, MessagePrinter printer, int16_t x, int16_t y, int16_t middle_width,
                          int32_t cap_width, int32_t height, float scale_x, float scale_y, uint8_t alpha) {
   const int32_t c = cap_width, m = middle_width, h = height;
-  set_quad(rdram, kBubbleLeftCap, 1, c, h);
-  set_quad(rdram, kBubbleMiddle, c, c + m, h);
-  set_quad(rdram, kBubbleRightCap, c + m, 2 * c + m, h);
+  set_quad(rdram, data::kBubbleLeftCap, 1, c, h);
+  set_quad(rdram, data::kBubbleMiddle, c, c + m, h);
+  set_quad(rdram, data::kBubbleRightCap, c + m, 2 * c + m, h);
 
   const FixedMatrix slot = next_message_matrix(rdram);
   {
@@ -125,7 +136,7 @@ void msg_bubble_box_draw(guest::Rdram rdram, MessagePrinter printer, int16_t x, 
   gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::Rgba16));
   const MessageDrawState state = message_draw_state(rdram);
   gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1,
-                                           kMessageBoxPalettes + 32u * state.frame_palette()));
+                                           data::kMessageBoxPalettes + 32u * state.frame_palette()));
   gfx_append(rdram, gbi::tile_sync());
   gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Rgba, k4, 0, 0x100, 7}));
   gfx_append(rdram, gbi::load_sync());
@@ -136,9 +147,9 @@ void msg_bubble_box_draw(guest::Rdram rdram, MessagePrinter printer, int16_t x, 
     guest::addr_t image, vertices;
     const BubbleTexture& texture;
   };
-  const Quad quads[] = {{kBubbleLeftCapImage, kBubbleLeftCap, kCapTexture},
-                        {kBubbleMiddleImage, kBubbleMiddle, kMiddleTexture},
-                        {kBubbleRightCapImage, kBubbleRightCap, kCapTexture}};
+  const Quad quads[] = {{data::kBubbleLeftCapImage, data::kBubbleLeftCap, kCapTexture},
+                        {data::kBubbleMiddleImage, data::kBubbleMiddle, kMiddleTexture},
+                        {data::kBubbleRightCapImage, data::kBubbleRightCap, kCapTexture}};
   for (const Quad& q : quads) {
     load_bubble_texture(rdram, q.image, q.texture);
     draw_quad(rdram, q.vertices);
@@ -176,15 +187,15 @@ void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
   };
   int32_t tail_x;
   if (left) {
-    tail_x = trunc_w(bx + width * tail_left_start(rdram));
+    tail_x = trunc_w(bx + width * data::tail_left_start(rdram));
     if (tail_x < speaker_x)
       tail_x = search(
-          0.3f, tail_left_step(rdram), [](float f, double l) { return f > l; }, tail_left_limit(rdram));
+          0.3f, data::tail_left_step(rdram), [](float f, double l) { return f > l; }, data::tail_left_limit(rdram));
   } else {
-    tail_x = trunc_w(bx + width * tail_right_start(rdram));
+    tail_x = trunc_w(bx + width * data::tail_right_start(rdram));
     if (tail_x > speaker_x)
       tail_x = search(
-          0.7f, -tail_right_step(rdram), [](float f, double l) { return f < l; }, tail_right_limit(rdram));
+          0.7f, -data::tail_right_step(rdram), [](float f, double l) { return f < l; }, data::tail_right_limit(rdram));
   }
 
   const float origin_x = printer.origin_x(), origin_y = printer.origin_y();
@@ -203,7 +214,7 @@ void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
   const int32_t tip_x = trunc_w(static_cast<float>(tail_x) - static_cast<float>(length) * sn);
   const int32_t tip_y = trunc_w(static_cast<float>(base_y) + static_cast<float>(length) * cs);
 
-  const guest::addr_t vertices = kBubbleTailVertices[display_list_pool_index(rdram) != 0 ? 1 : 0];
+  const guest::addr_t vertices = kBubbleTailVertices[data::display_list_pool_index(rdram) != 0 ? 1 : 0];
   const int32_t xs[4] = {tail_x - 9, tail_x + 9, tip_x, tip_x + 1};
   const int32_t ys[4] = {-base_y, -base_y, -tip_y, -tip_y};
   for (uint32_t i = 0; i < 4; ++i) {
@@ -217,7 +228,7 @@ void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
   gfx_append(rdram, gbi::set_combine(0xFFFFFF'FFFCFC7E));
   gfx_append(rdram, gbi::set_texture_filter(gbi::TextureFilter::Bilinear));
   gfx_append(rdram, gbi::set_prim_color(0x202020FF));
-  load_bubble_texture(rdram, kBubbleTailImage, kTailTexture);
+  load_bubble_texture(rdram, data::kBubbleTailImage, kTailTexture);
 
   const FixedMatrix slot = next_message_matrix(rdram);
   {

@@ -3,20 +3,21 @@
 // turned into an intensity texture in place, the image cleared for the next frame, and
 // the texture stretched mirrored over the camera's viewport as a black layer.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
 #include "calls/vivezuzor.h"
+#include "data/messages_items.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "message_gfx.h"
 #include "messages_items/screen_overlays.h"
 #include "system_library/frame_buffers.h"
-#include "system_library/matrix.h"
 #include "system_library/projection.h"
 
 namespace game {
@@ -24,16 +25,18 @@ namespace game {
 namespace {
 
 constexpr uint16_t kPatternSize = 64;
-constexpr uint32_t kPatternBand = 0x1000;  // 16 rows of 32-bit texels
-constexpr uint64_t kCombineWhite = 0xFFFFFF'FFFF7DBEull;           // colour 1, alpha 1
-constexpr uint64_t kCombineCutOut = 0xFFB7FF'FF6F9FCFull;          // colour 0, alpha (prim - texel) x prim
-constexpr uint64_t kCombineTexelOpaque = 0xFFFFFF'FFFCFC7Eull;     // colour = texel, alpha 1
-constexpr uint64_t kCombineEvenDark = 0xFFEBFF'FFD7F7FBull;        // colour 0, alpha = env + prim
-constexpr uint64_t kCombinePatternDark = 0x619AC3'1137F7FBull;     // colour (1 - texel) x prim, alpha texel x env + prim
+constexpr uint32_t kPatternBand = 0x1000;                       // 16 rows of 32-bit texels
+constexpr uint64_t kCombineWhite = 0xFFFFFF'FFFF7DBEull;        // colour 1, alpha 1
+constexpr uint64_t kCombineCutOut = 0xFFB7FF'FF6F9FCFull;       // colour 0, alpha (prim - texel) x prim
+constexpr uint64_t kCombineTexelOpaque = 0xFFFFFF'FFFCFC7Eull;  // colour = texel, alpha 1
+constexpr uint64_t kCombineEvenDark = 0xFFEBFF'FFD7F7FBull;     // colour 0, alpha = env + prim
+constexpr uint64_t kCombinePatternDark = 0x619AC3'1137F7FBull;  // colour (1 - texel) x prim, alpha texel x env + prim
 constexpr uint32_t kRenderModePatternBlend = 0x00504340;
 constexpr uint32_t kFillClear = 0xFFFCFFFC;
 
-uint32_t pattern_image(guest::Rdram rdram) { return call::osVirtualToPhysical_recomp(rdram, depth_buffer(rdram)); }
+uint32_t pattern_image(guest::Rdram rdram) {
+  return call::osVirtualToPhysical_recomp(rdram, data::depth_buffer(rdram));
+}
 
 gbi::SetTileFields pattern_tile(uint8_t tile, gbi::TexelFormat format, gbi::TexelSize size, uint16_t line,
                                 uint8_t wrap = 0, uint8_t mask = 0, uint8_t shift = 0) {
@@ -41,7 +44,7 @@ gbi::SetTileFields pattern_tile(uint8_t tile, gbi::TexelFormat format, gbi::Texe
 }
 
 void draw_pattern_shape(guest::Rdram rdram) {
-  gfx_append(rdram, {{gbi::call_list(gfx_physical(kStencilPatternShapeList)), gbi::pop_matrix(1)}});
+  gfx_append(rdram, {{gbi::call_list(gfx_physical(data::kStencilPatternShapeList)), gbi::pop_matrix(1)}});
 }
 
 // The shape three times into the off-screen image: plain, then twice turned and scaled.
@@ -49,13 +52,14 @@ void render_shapes(guest::Rdram rdram) {
   const FixedMatrix ortho = next_message_matrix(rdram);
   call::mtx_ortho(rdram, ortho, -16.0f, 0.0f, 0.0f, 16.0f, -1000.0f, 1000.0f, 1.0f);
   const uint32_t image = pattern_image(rdram);
-  gfx_append(rdram, {{gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush,
-                                  gfx_physical(ortho.address())),
-                      gbi::set_other_mode_h(gbi::kAlphaDither, 0), gbi::set_texture_filter(gbi::TextureFilter::Point),
-                      gbi::set_texture_perspective(true),
-                      gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits32, kPatternSize, image),
-                      gbi::set_scissor({0, 0, 0, kPatternSize * 4, kPatternSize * 4}),
-                      gbi::viewport(gfx_physical(kStencilPatternViewport)), gbi::set_combine(kCombineWhite)}});
+  gfx_append(
+      rdram,
+      {{gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, gfx_physical(ortho.address())),
+        gbi::set_other_mode_h(gbi::kAlphaDither, 0), gbi::set_texture_filter(gbi::TextureFilter::Point),
+        gbi::set_texture_perspective(true),
+        gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits32, kPatternSize, image),
+        gbi::set_scissor({0, 0, 0, kPatternSize * 4, kPatternSize * 4}),
+        gbi::viewport(gfx_physical(data::kStencilPatternViewport)), gbi::set_combine(kCombineWhite)}});
   const FixedMatrix plain = next_message_matrix(rdram);
   call::mtx_rotate_axis(rdram, plain, 0.0f, 0.0f, 0.0f, 1.0f);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(plain.address())));
@@ -64,9 +68,10 @@ void render_shapes(guest::Rdram rdram) {
   const float counter = static_cast<float>(game_status(rdram).step_counter());
   for (int32_t i = 0; i < 2; ++i) {
     const float angle = i == 0 ? counter : 2.0f * counter + 40.0f;
-    const double depth = i == 0 ? stencil_pattern_pulse_depth_0(rdram) : stencil_pattern_pulse_depth_1(rdram);
+    const double depth =
+        i == 0 ? data::stencil_pattern_pulse_depth_0(rdram) : data::stencil_pattern_pulse_depth_1(rdram);
     const float scale =
-        static_cast<float>(stencil_pattern_pulse_base(rdram) - depth * call::sine_degrees(rdram, angle));
+        static_cast<float>(data::stencil_pattern_pulse_base(rdram) - depth * call::sine_degrees(rdram, angle));
     gfx_append(rdram, gbi::set_prim_color(0xFFFFFFFF));
     const FixedMatrix turn = next_message_matrix(rdram);
     call::mtx_rotate_axis(rdram, turn, static_cast<float>(70 * i), 0.0f, 0.0f, 1.0f);
@@ -104,22 +109,20 @@ void convert_to_intensity(guest::Rdram rdram) {
 // The intensity texture on tiles 7 and 0, mirrored and clamped, 128 by 128 texels on tile 0.
 void load_pattern(guest::Rdram rdram) {
   const uint8_t mirror_clamp = 3, mask = 6, shift = 15;
-  gfx_append(rdram, {{gbi::set_texture_image(gbi::TexelFormat::I, gbi::TexelSize::Bits8, kPatternSize,
-                                             pattern_image(rdram)),
-                      gbi::set_tile(pattern_tile(7, gbi::TexelFormat::I, gbi::TexelSize::Bits8, 8, mirror_clamp,
-                                                 mask, shift)),
-                      gbi::load_sync(), gbi::load_tile({7, 0, 0, 63 * 4, 63 * 4}), gbi::pipe_sync(),
-                      gbi::set_tile(pattern_tile(0, gbi::TexelFormat::I, gbi::TexelSize::Bits8, 8, mirror_clamp,
-                                                 mask, shift)),
-                      gbi::set_tile_size({0, 0, 0, 63 * 4, 63 * 4}), gbi::set_tile_size({0, 0, 0, 127 * 4, 127 * 4}),
-                      gbi::pipe_sync()}});
+  gfx_append(rdram,
+             {{gbi::set_texture_image(gbi::TexelFormat::I, gbi::TexelSize::Bits8, kPatternSize, pattern_image(rdram)),
+               gbi::set_tile(pattern_tile(7, gbi::TexelFormat::I, gbi::TexelSize::Bits8, 8, mirror_clamp, mask, shift)),
+               gbi::load_sync(), gbi::load_tile({7, 0, 0, 63 * 4, 63 * 4}), gbi::pipe_sync(),
+               gbi::set_tile(pattern_tile(0, gbi::TexelFormat::I, gbi::TexelSize::Bits8, 8, mirror_clamp, mask, shift)),
+               gbi::set_tile_size({0, 0, 0, 63 * 4, 63 * 4}), gbi::set_tile_size({0, 0, 0, 127 * 4, 127 * 4}),
+               gbi::pipe_sync()}});
 }
 
 void clear_pattern_image(guest::Rdram rdram) {
-  gfx_append(rdram, {{gbi::set_cycle_type(gbi::CycleType::Fill), gbi::set_render_mode(0),
-                      gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits32, kPatternSize,
-                                           pattern_image(rdram)),
-                      gbi::set_fill_color(kFillClear), gbi::fill_rectangle(0, 0, 63 * 4, 63 * 4), gbi::pipe_sync()}});
+  gfx_append(rdram,
+             {{gbi::set_cycle_type(gbi::CycleType::Fill), gbi::set_render_mode(0),
+               gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits32, kPatternSize, pattern_image(rdram)),
+               gbi::set_fill_color(kFillClear), gbi::fill_rectangle(0, 0, 63 * 4, 63 * 4), gbi::pipe_sync()}});
 }
 
 }  // namespace
@@ -127,7 +130,7 @@ void clear_pattern_image(guest::Rdram rdram) {
 void draw_stencil_pattern(guest::Rdram rdram, int32_t mode, int32_t x, int32_t y, float opacity, float amount) {
   if (opacity == 0.0f)
     return;
-  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   const int32_t width = camera.screen_width(), height = camera.screen_height();
   const int32_t left = camera.screen_x(), top = camera.screen_y();
   int32_t cx = x, cy = y;
@@ -137,33 +140,34 @@ void draw_stencil_pattern(guest::Rdram rdram, int32_t mode, int32_t x, int32_t y
     cy = guest::trunc_w(static_cast<float>(y) + static_cast<float>(height / 2 - y) * (255.0f - opacity) / 255.0f);
     d = (255.0f - opacity) * 9.5f / 255.0f + 0.5f;
   } else {
-    d = static_cast<float>(static_cast<double>((255.0f - opacity) * 10.0f / 255.0f) + stencil_pattern_min_zoom(rdram));
+    d = static_cast<float>(static_cast<double>((255.0f - opacity) * 10.0f / 255.0f) +
+                           data::stencil_pattern_min_zoom(rdram));
   }
   render_shapes(rdram);
   convert_to_intensity(rdram);
   load_pattern(rdram);
   clear_pattern_image(rdram);
   const bool even = opacity == 255.0f && mode == 0;
-  gfx_append(rdram, {{frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))),
+  gfx_append(rdram, {{frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))),
                       gbi::set_scissor({0, 0, 0, 320 * 4, 240 * 4}), gbi::set_cycle_type(gbi::CycleType::OneCycle),
                       gbi::set_other_mode_h(gbi::kColorDither, 0), gbi::set_other_mode_h(gbi::kAlphaDither, 0),
                       gbi::set_other_mode_h(gbi::kTextureFilter, 0x3000), gbi::set_render_mode(kRenderModePatternBlend),
                       gbi::set_combine(even ? kCombineEvenDark : kCombinePatternDark)}});
   const float quarter = opacity * 0.5f * 0.5f;
-  gfx_append(rdram, {{gbi::set_prim_color(static_cast<uint8_t>(guest::trunc_w(quarter * amount / 255.0f))),
-                      gbi::set_env_color(0xFFFFFF00u |
-                                         static_cast<uint8_t>(guest::trunc_w((255.0f - quarter) * amount / 255.0f)))}});
+  gfx_append(
+      rdram,
+      {{gbi::set_prim_color(static_cast<uint8_t>(guest::trunc_w(quarter * amount / 255.0f))),
+        gbi::set_env_color(0xFFFFFF00u | static_cast<uint8_t>(guest::trunc_w((255.0f - quarter) * amount / 255.0f)))}});
   const auto coordinate = [d](int32_t screen, int32_t centre, float offset) {
-    return static_cast<int16_t>(
-        guest::trunc_w(static_cast<float>((screen - centre) * 32) / d + offset + 1024.0f));
+    return static_cast<int16_t>(guest::trunc_w(static_cast<float>((screen - centre) * 32) / d + offset + 1024.0f));
   };
   const float offset = mode != 0 ? 0.0f : 16.0f;
   const int32_t sx = mode != 0 ? 9 : 12, sy = mode != 0 ? 32 : 19;
   const int16_t step = static_cast<int16_t>(guest::trunc_w(1024.0f / d));
-  gfx_append(rdram, gbi::texture_rectangle({0, static_cast<uint16_t>(left * 4), static_cast<uint16_t>(top * 4),
-                                            static_cast<uint16_t>((left + width) * 4),
-                                            static_cast<uint16_t>((top + height) * 4)},
-                                           {coordinate(sx, cx, offset), coordinate(sy, cy, offset), step, step}));
+  gfx_append(rdram, gbi::texture_rectangle(
+                        {0, static_cast<uint16_t>(left * 4), static_cast<uint16_t>(top * 4),
+                         static_cast<uint16_t>((left + width) * 4), static_cast<uint16_t>((top + height) * 4)},
+                        {coordinate(sx, cx, offset), coordinate(sy, cy, offset), step, step}));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80138E54, draw_stencil_pattern)
 

@@ -6,7 +6,9 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/utilities.h"
+#include "data/messages_items.h"
 #include "guest/arith.h"
+#include "guest/data.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "messages_items/message_printer.h"
@@ -17,8 +19,8 @@ namespace game {
 namespace {
 
 // The width factors of the narrow space in texts and in the print buffer.
-constexpr guest::Global<double> text_narrow_space_factor{0x80150578};
-constexpr guest::Global<double> print_narrow_space_factor{0x80150580};
+GUEST_DATA(guest::kSection2, 0x80150578, text_narrow_space_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection2, 0x80150580, print_narrow_space_factor, guest::Global<double>)
 
 // The three spaces of a code set, narrowest first.
 struct SpaceCodes {
@@ -26,8 +28,9 @@ struct SpaceCodes {
   guest::Global<double> narrow_factor;
   bool contains(uint8_t code) const { return code == narrow || code == normal || code == half; }
 };
-constexpr SpaceCodes kTextSpaces{kTextNarrowSpace, kTextSpace, kTextHalfSpace, text_narrow_space_factor};
-constexpr SpaceCodes kPrintSpaces{kPrintedNarrowSpace, kPrintedSpace, kPrintedHalfSpace, print_narrow_space_factor};
+constexpr SpaceCodes kTextSpaces{kTextNarrowSpace, kTextSpace, kTextHalfSpace, data::text_narrow_space_factor};
+constexpr SpaceCodes kPrintSpaces{kPrintedNarrowSpace, kPrintedSpace, kPrintedHalfSpace,
+                                  data::print_narrow_space_factor};
 
 int32_t advance(guest::Rdram rdram, const SpaceCodes& spaces, uint8_t code, int32_t font, int32_t mode, float scale,
                 int32_t fixed, bool use_table) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
 #include "calls/messages_items.h"
+#include "data/messages_items.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
 #include "messages_items/message_draw.h"
 #include "messages_items/message_text.h"
@@ -17,8 +19,8 @@ namespace {
 
 // The frame piece images: set 0 for the flat box, set 1 for the pattern box; 0 is none.
 constexpr guest::addr_t kFramePieceSets[2] = {0x8008FEE0, 0x8008FF20};
-constexpr guest::Global<uint16_t> flat_box_colour{0x802EC3F8};  // RGBA 5-5-5-1
-constexpr guest::addr_t kBoxPattern = 0x802ECD50;               // 64 x 64, 4-bit intensity
+GUEST_DATA(guest::kNoSection, 0x802EC3F8, flat_box_colour, guest::Global<uint16_t>)  // RGBA 5-5-5-1
+GUEST_DATA(guest::kNoSection, 0x802ECD50, kBoxPattern, guest::addr_t)  // 64 x 64, 4-bit intensity
 // A piece's left coordinate that marks it absent (10.2 units).
 constexpr int32_t kAbsentPiece = 10000;
 
@@ -72,7 +74,7 @@ void pattern_background(guest::Rdram rdram, int32_t x, int32_t y, int32_t w, int
   gfx_append(rdram, kTranslucentTexture);
   gfx_append(rdram, gbi::set_combine(0xFFFFFF'FFFCF67B));
   gfx_append(rdram, gbi::set_prim_color(alpha));
-  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::I, gbi::TexelSize::Bits16, 1, kBoxPattern));
+  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::I, gbi::TexelSize::Bits16, 1, data::kBoxPattern));
   gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::I, gbi::TexelSize::Bits16, 0, 0, 7, 0, 0, 6, 0, 0, 6, 0}));
   gfx_append(rdram, gbi::load_sync());
   gfx_append(rdram, gbi::load_block({7, 0, 0, 0x3FF, 0x200}));
@@ -83,7 +85,7 @@ void pattern_background(guest::Rdram rdram, int32_t x, int32_t y, int32_t w, int
   const int16_t right = static_cast<int16_t>((x + w - 3) * 4), bottom = static_cast<int16_t>((y + h - 3) * 4);
   // The counters drift the pattern; a rectangle cut at the screen's edge starts its
   // texture at the hidden part.
-  const int32_t forward = message_scroll_forward(rdram), backward = message_scroll_backward(rdram);
+  const int32_t forward = data::message_scroll_forward(rdram), backward = data::message_scroll_backward(rdram);
   const int16_t s = static_cast<int16_t>(left < 0 ? forward - 8 * left : forward);
   const int16_t t = static_cast<int16_t>(top < 0 ? backward - 8 * top : backward);
   gfx_append(rdram, gbi::texture_rectangle({0, positive(left), positive(top), positive(right), positive(bottom)},
@@ -112,7 +114,7 @@ void msg_draw_textured_box(guest::Rdram rdram, int32_t x, int32_t y, int32_t wid
       gfx_append(rdram, gbi::pipe_sync());
       gfx_append(rdram, animating == 0 || background_alpha >= 255 ? kOpaqueFill : kTranslucentFill);
       gfx_append(rdram, kPrimitiveCombine);
-      const uint32_t c = flat_box_colour(rdram);
+      const uint32_t c = data::flat_box_colour(rdram);
       const uint32_t r = (c >> 11) * 8, g = (c >> 3) & 0xF8, b = (c << 2) & 0xF8;
       gfx_append(rdram,
                  gbi::set_prim_color(r << 24 | g << 16 | b << 8 | (static_cast<uint32_t>(background_alpha) & 0xFF)));
@@ -134,7 +136,7 @@ void msg_draw_textured_box(guest::Rdram rdram, int32_t x, int32_t y, int32_t wid
   gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(animating != 0 ? frame_alpha : 255) & 0xFF));
   gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::Rgba16));
   gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1,
-                                           kMessageBoxPalettes + 32u * static_cast<uint32_t>(frame_palette)));
+                                           data::kMessageBoxPalettes + 32u * static_cast<uint32_t>(frame_palette)));
   gfx_append(rdram, gbi::tile_sync());
   gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits4, 0, 0x100, 7}));
   gfx_append(rdram, gbi::load_sync());
@@ -168,7 +170,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8012DB58, msg_draw_textured_box)
 void msg_describe_glyph(guest::Rdram rdram, int32_t font, int32_t mode, int32_t code, int32_t palette,
                         MessageGlyphInfo out) {
   const MessageFont f = message_font(rdram, font);
-  out.palette() = kGlyphPalettes + 16u * static_cast<uint32_t>(palette);
+  out.palette() = data::kGlyphPalettes + 16u * static_cast<uint32_t>(palette);
   out.raster() = f.mode_entry(mode).rasters() + f.glyph_bytes() * static_cast<uint32_t>(code);
   out.cell_width() = f.cell_width();
   out.cell_height() = f.cell_height();

@@ -2,16 +2,17 @@
 // turning shapes, textured masks closing around a point, the pattern and blends of the
 // previous frame.
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
+#include "data/messages_items.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "message_gfx.h"
 #include "messages_items/screen_overlays.h"
-#include "system_library/matrix.h"
 #include "system_library/projection.h"
 
 namespace game {
@@ -19,8 +20,8 @@ namespace game {
 namespace {
 
 constexpr uint32_t kRenderModeBlended = 0x00504340, kRenderModeOpaque = 0x0F0A4300;
-constexpr uint64_t kCombinePrimitive = 0xFFFFFF'FFFDF6FBull;   // colour and alpha = primitive
-constexpr uint64_t kCombineSolid = 0xFFFFFF'FFFDFCFEull;       // colour = primitive, alpha = 1
+constexpr uint64_t kCombinePrimitive = 0xFFFFFF'FFFDF6FBull;  // colour and alpha = primitive
+constexpr uint64_t kCombineSolid = 0xFFFFFF'FFFDFCFEull;      // colour = primitive, alpha = 1
 constexpr uint32_t kProjectionLoad = gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush;
 constexpr uint32_t kCameraProjections = 0x30;
 
@@ -63,7 +64,7 @@ void draw_fill(guest::Rdram rdram, int32_t type, float amount, const OverlayValu
   if (type == kStencilFillScreen) {
     gfx_append(rdram, gbi::fill_rectangle(0, 0, 319 * 4, 239 * 4));
   } else {
-    const Rect r = viewport_of(rdram, current_camera_id(rdram));
+    const Rect r = viewport_of(rdram, data::current_camera_id(rdram));
     const auto at = [](int32_t c) { return static_cast<uint32_t>(c & 0x3FF) * 4; };
     gfx_append(rdram, gbi::fill_rectangle(at(r.left), at(r.top), at(r.right), at(r.bottom)));
   }
@@ -84,7 +85,7 @@ void draw_shape(guest::Rdram rdram, float x, float y, float scale, float angle) 
   load_matrix(rdram, gbi::kMatrixLoad, move);
   load_matrix(rdram, gbi::kMatrixNoPush, size);
   load_matrix(rdram, gbi::kMatrixNoPush, turn);
-  gfx_append(rdram, {{gbi::call_list(gfx_physical(kStencilShapeList)), gbi::pop_matrix(1)}});
+  gfx_append(rdram, {{gbi::call_list(gfx_physical(data::kStencilShapeList)), gbi::pop_matrix(1)}});
 }
 
 // The cover list drawn over the shapes, tinted with the opacity or not.
@@ -99,23 +100,23 @@ void draw_cover(guest::Rdram rdram, guest::addr_t list, const OverlayValues* tin
 
 void draw_shapes(guest::Rdram rdram, int32_t type, float amount, const OverlayValues& v) {
   const float whole = static_cast<float>(static_cast<int16_t>(guest::trunc_w(amount)));
-  const guest::Global<double> constant = type == kStencilTwinShapes ? stencil_scale_twin
-                                         : type == kStencilTwinShapesPoints ? stencil_scale_points
-                                                                             : stencil_scale_blend;
+  const guest::Global<double> constant = type == kStencilTwinShapes         ? data::stencil_scale_twin
+                                         : type == kStencilTwinShapesPoints ? data::stencil_scale_points
+                                                                            : data::stencil_scale_blend;
   if (type != kStencilTwinShapes)
     gfx_append(rdram, gbi::set_prim_color(0));
   const float scale = static_cast<float>((1.0 - whole / 255.0) * constant(rdram));
   if (type == kStencilTwinShapes) {
     draw_shape(rdram, 80.0f, 120.0f, scale, whole * 0.5f);
     draw_shape(rdram, 240.0f, 120.0f, scale, whole * 0.5f);
-    draw_cover(rdram, kStencilCoverList, nullptr);
+    draw_cover(rdram, data::kStencilCoverList, nullptr);
     return;
   }
   const float angle = type == kStencilTwinShapesPoints ? -whole : -whole * 0.5f;
   draw_shape(rdram, static_cast<float>(v.x0), static_cast<float>(240 - v.y0), scale, angle);
   if (type == kStencilTwinShapesPoints)
     draw_shape(rdram, static_cast<float>(v.x1), static_cast<float>(240 - v.y1), scale, angle);
-  draw_cover(rdram, kStencilCoverTintedList, &v);
+  draw_cover(rdram, data::kStencilCoverTintedList, &v);
   if (type == kStencilShapePointBlend) {
     const float alpha =
         amount > 170.0f ? 170.0f : static_cast<float>(static_cast<int16_t>(guest::trunc_w(amount + 40.0f)));
@@ -124,16 +125,16 @@ void draw_shapes(guest::Rdram rdram, int32_t type, float amount, const OverlayVa
 }
 
 void draw_mask(guest::Rdram rdram, int32_t type, float amount, const OverlayValues& v) {
-  static constexpr guest::addr_t kLists[] = {kStencilMask1List, kStencilMask2List, kStencilMask3List};
+  static constexpr guest::addr_t kLists[] = {data::kStencilMask1List, data::kStencilMask2List, data::kStencilMask3List};
   const int32_t mask = (type - kStencilMask1Point) % 3;
   const bool screen = type >= kStencilMask1PointScreen;
   gfx_append(rdram, gbi::call_list(gfx_physical(kLists[mask])));
-  const int32_t camera = screen ? -1 : current_camera_id(rdram);
+  const int32_t camera = screen ? -1 : data::current_camera_id(rdram);
   if (mask == 0)
     call::draw_stencil_mask_rect(rdram, v.x0, v.y0, amount, 0, 0, 0, 0, camera);
   else
-    call::draw_stencil_mask_rect(rdram, 160, 120, amount, v.r, v.g, v.b, guest::trunc_w(static_cast<double>(v.opacity * amount) / 255.0),
-                                 camera);
+    call::draw_stencil_mask_rect(rdram, 160, 120, amount, v.r, v.g, v.b,
+                                 guest::trunc_w(static_cast<double>(v.opacity * amount) / 255.0), camera);
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ void _render_transition_stencil(guest::Rdram rdram, int32_t type, float amount, 
       break;
     case kStencilPatternPoint1:
     case kStencilPatternPoint0:
-      gfx_append(rdram, gbi::call_list(gfx_physical(kStencilPatternSetupList)));
+      gfx_append(rdram, gbi::call_list(gfx_physical(data::kStencilPatternSetupList)));
       if (type == kStencilPatternPoint1)
         call::draw_stencil_pattern(rdram, 1, v.x1, v.y1, v.opacity, amount);
       else
@@ -178,8 +179,8 @@ void _render_transition_stencil(guest::Rdram rdram, int32_t type, float amount, 
     default:
       break;
   }
-  gfx_append(rdram, gbi::matrix(kProjectionLoad, gfx_physical(display_list_pool(rdram) + kCameraProjections +
-                                                               64u * static_cast<uint32_t>(current_camera_id(rdram)))));
+  gfx_append(rdram, gbi::matrix(kProjectionLoad, gfx_physical(data::display_list_pool(rdram) + kCameraProjections +
+                                                              64u * static_cast<uint32_t>(data::current_camera_id(rdram)))));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80136A80, _render_transition_stencil)
 
@@ -194,7 +195,8 @@ void draw_stencil_mask_rect(guest::Rdram rdram, int32_t x, int32_t y, float amou
     gfx_append(rdram, gbi::set_combine(kCombineSolid));
   gfx_append(rdram, gbi::set_prim_color(rgba(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
                                              static_cast<uint32_t>(alpha))));
-  const float d = static_cast<float>(static_cast<double>((255.0f - amount) * 10.5f / 255.0f) + stencil_mask_min_zoom(rdram));
+  const float d =
+      static_cast<float>(static_cast<double>((255.0f - amount) * 10.5f / 255.0f) + data::stencil_mask_min_zoom(rdram));
   const auto coordinate = [d](int32_t from, int32_t centre) {
     return static_cast<int16_t>(guest::trunc_w(static_cast<float>(from - centre) * 32.0f / d + 16.0f + 1024.0f));
   };

@@ -5,23 +5,25 @@
 // around it and a short window in which an enemy it touches is hit), then flies up and
 // drops back beside the player.
 
-#include "partners/partner_overlays.h"
+#include "data/partners.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
 // The overlay's state words, just past its section.
-inline constexpr guest::Global<int32_t> burster_side{0x802BE920};
-inline constexpr guest::Global<int32_t> burster_run_sound{0x802BE924};  // the looping run sound plays
-inline constexpr guest::Global<int32_t> burster_burst{0x802BE928};      // the burst may hit enemies
-inline constexpr guest::Global<int32_t> burster_input_locked{0x802BE92C};
-inline constexpr guest::Global<int32_t> burster_stop_request{0x802BE934};
-inline constexpr guest::Global<int32_t> burster_run_blocked{0x802BE938};
+GUEST_DATA(guest::kNoSection, 0x802BE920, burster_side, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BE924, burster_run_sound, guest::Global<int32_t>)  // the looping run sound plays
+GUEST_DATA(guest::kNoSection, 0x802BE928, burster_burst, guest::Global<int32_t>)      // the burst may hit enemies
+GUEST_DATA(guest::kNoSection, 0x802BE92C, burster_input_locked, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BE934, burster_stop_request, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BE938, burster_run_blocked, guest::Global<int32_t>)
 
 // Cartridge data of the overlay.
-inline constexpr guest::Global<uint32_t> burster_whirl_record{0x802BE89C};
-inline constexpr guest::Global<double> burster_whirl_step_increment{0x802BE900};
-inline constexpr guest::Global<double> burster_landing_tolerance{0x802BE908};
-inline constexpr guest::Global<double> burster_enemy_size_factor{0x802BE910};
+GUEST_DATA(kBursterSection, 0x802BE89C, burster_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kBursterSection, 0x802BE900, burster_whirl_step_increment, guest::Global<double>)
+GUEST_DATA(kBursterSection, 0x802BE908, burster_landing_tolerance, guest::Global<double>)
+GUEST_DATA(kBursterSection, 0x802BE910, burster_enemy_size_factor, guest::Global<double>)
 
 // Ability states (in the calling script's first scratch word; its timer in the second).
 inline constexpr int32_t kBursterRide = 1, kBursterRun = 2, kBursterBurst = 3, kBursterAfterBurst = 4,

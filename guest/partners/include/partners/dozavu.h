@@ -5,36 +5,38 @@
 // item or strikes an entity, a wall or an enemy on the way, then slides back to where the
 // toss began.
 
-#include "partners/partner_overlays.h"
+#include "data/partners.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
 GUEST_SECTION(kDozavuSection, 17);
 
 // Cartridge data of the overlay.
-inline constexpr guest::Global<int32_t> dozavu_shell_state{0x802BEB40};  // 0 in, 1 out, 2 struck an enemy
-inline constexpr guest::Global<uint32_t> dozavu_whirl_record{0x802BEB60};
-inline constexpr guest::Global<double> dozavu_whirl_step_increment{0x802BEBC0};
+GUEST_DATA(kDozavuSection, 0x802BEB40, dozavu_shell_state, guest::Global<int32_t>)  // 0 in, 1 out, 2 struck an enemy
+GUEST_DATA(kDozavuSection, 0x802BEB60, dozavu_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kDozavuSection, 0x802BEBC0, dozavu_whirl_step_increment, guest::Global<double>)
 // Speed floors of the three braking steps, the speed gain on the way back, and the
 // enemy's and the partner's radius scales of the enemy test.
-inline constexpr guest::Global<double> dozavu_brake_floor_out{0x802BEC18};
-inline constexpr guest::Global<double> dozavu_brake_floor_far{0x802BEC20};
-inline constexpr guest::Global<double> dozavu_brake_floor_carry{0x802BEC28};
-inline constexpr guest::Global<double> dozavu_return_speed_gain{0x802BEC30};
-inline constexpr guest::Global<double> dozavu_enemy_radius_scale{0x802BEC38};
-inline constexpr guest::Global<double> dozavu_partner_radius_scale{0x802BEC40};
+GUEST_DATA(kDozavuSection, 0x802BEC18, dozavu_brake_floor_out, guest::Global<double>)
+GUEST_DATA(kDozavuSection, 0x802BEC20, dozavu_brake_floor_far, guest::Global<double>)
+GUEST_DATA(kDozavuSection, 0x802BEC28, dozavu_brake_floor_carry, guest::Global<double>)
+GUEST_DATA(kDozavuSection, 0x802BEC30, dozavu_return_speed_gain, guest::Global<double>)
+GUEST_DATA(kDozavuSection, 0x802BEC38, dozavu_enemy_radius_scale, guest::Global<double>)
+GUEST_DATA(kDozavuSection, 0x802BEC40, dozavu_partner_radius_scale, guest::Global<double>)
 
 // The overlay's state words, just past its section.
-inline constexpr guest::Global<int32_t> dozavu_countdown{0x802BEC50};
-inline constexpr guest::Global<int32_t> dozavu_resume{0x802BEC54};  // a battle broke into a flying shell
-inline constexpr guest::Global<int32_t> dozavu_side{0x802BEC58};
-inline constexpr guest::Global<int32_t> dozavu_falling_anim_set{0x802BEC60};
-inline constexpr guest::Global<int32_t> dozavu_input_locked{0x802BEC64};
-inline constexpr guest::Global<int32_t> dozavu_item_index{0x802BEC68};
-inline constexpr guest::Global<int32_t> dozavu_item_carried{0x802BEC6C};
-inline constexpr guest::Global<float> dozavu_return_x{0x802BEC70};
-inline constexpr guest::Global<float> dozavu_return_y{0x802BEC74};
-inline constexpr guest::Global<float> dozavu_return_z{0x802BEC78};
+GUEST_DATA(guest::kNoSection, 0x802BEC50, dozavu_countdown, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEC54, dozavu_resume, guest::Global<int32_t>)  // a battle broke into a flying shell
+GUEST_DATA(guest::kNoSection, 0x802BEC58, dozavu_side, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEC60, dozavu_falling_anim_set, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEC64, dozavu_input_locked, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEC68, dozavu_item_index, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEC6C, dozavu_item_carried, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEC70, dozavu_return_x, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802BEC74, dozavu_return_y, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802BEC78, dozavu_return_z, guest::Global<float>)
 
 // The toss's states (in the calling script's first scratch word).
 inline constexpr int32_t kTossFinish = 0, kTossHop = 2, kTossOut = 3, kTossCarry = 4, kTossRest = 5, kTossReturn = 7,

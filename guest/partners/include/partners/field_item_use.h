@@ -4,10 +4,10 @@
 // menu starts with the item id in local 10. It loads at its own address, apart from the
 // partner overlays, so it stays callable while a partner overlay is resident.
 
-#include "guest/function.h"
+#include "game_data/script_instance.h"
 #include "guest/global.h"
 #include "guest/section.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

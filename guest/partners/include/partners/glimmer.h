@@ -4,26 +4,29 @@
 // ability keeps it at the player's side, in its own palette, while the player walks
 // with the ability's animations, until the player cancels it, uses it again or is hurt.
 
-#include "partners/partner_overlays.h"
-#include "system_library/matrix.h"
+#include "data/partners.h"
+#include "game_data/matrix.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
 GUEST_SECTION(kGlimmerSection, 18);
 
 // The overlay's state words, just past its section.
-inline constexpr guest::Global<int32_t> glimmer_cleared_word{0x802BE300};
-inline constexpr guest::Global<int32_t> glimmer_ability_state{0x802BE304};
-inline constexpr guest::Global<int32_t> glimmer_walk_word{0x802BE308};
-inline constexpr guest::Global<int32_t> glimmer_beside{0x802BE30C};  // the ability holds it beside the player
-inline constexpr guest::Global<uint32_t> glimmer_glow{0x802BE310};   // the glow's EffectObject, 0 none
+GUEST_DATA(guest::kNoSection, 0x802BE300, glimmer_cleared_word, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BE304, glimmer_ability_state, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BE308, glimmer_walk_word, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BE30C, glimmer_beside,
+           guest::Global<int32_t>)  // the ability holds it beside the player
+GUEST_DATA(guest::kNoSection, 0x802BE310, glimmer_glow, guest::Global<uint32_t>)  // the glow's EffectObject, 0 none
 
 // Data of the overlay (cartridge data): the glow's amplitude by mode, the whirl record's
 // pointer, the glow-moving flag and the whirl's step increment.
-inline constexpr guest::GlobalArray<int32_t, 8> glimmer_glow_amplitudes{0x802BE250};
-inline constexpr guest::Global<uint32_t> glimmer_whirl_record{0x802BE274};
-inline constexpr guest::Global<int32_t> glimmer_glow_moving{0x802BE278};
-inline constexpr guest::Global<double> glimmer_whirl_step_increment{0x802BE2F0};
+GUEST_DATA(kGlimmerSection, 0x802BE250, glimmer_glow_amplitudes, guest::GlobalArray<int32_t, 8>)
+GUEST_DATA(kGlimmerSection, 0x802BE274, glimmer_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kGlimmerSection, 0x802BE278, glimmer_glow_moving, guest::Global<int32_t>)
+GUEST_DATA(kGlimmerSection, 0x802BE2F0, glimmer_whirl_step_increment, guest::Global<double>)
 
 // The glow effect's data record; its segments are 56-byte records from its start.
 struct GlimmerGlowData : guest::Record<GlimmerGlowData, 0x38> {

@@ -4,7 +4,9 @@
 // its back; the player then steers the pair with the partner's stick copy and steps off
 // where a floor allows it.
 
-#include "partners/partner_overlays.h"
+#include "data/partners.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
@@ -12,24 +14,27 @@ GUEST_SECTION(kSteedSection, 20);
 
 // Data of the overlay (cartridge data): the whirl record's pointer, the whirl's step
 // increment and the fall-speed increment of a ride without floor.
-inline constexpr guest::Global<uint32_t> steed_whirl_record{0x802BFE7C};
-inline constexpr guest::Global<double> steed_whirl_step_increment{0x802BFEF0};
-inline constexpr guest::Global<double> steed_fall_increment{0x802BFEF8};
+GUEST_DATA(kSteedSection, 0x802BFE7C, steed_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kSteedSection, 0x802BFEF0, steed_whirl_step_increment, guest::Global<double>)
+GUEST_DATA(kSteedSection, 0x802BFEF8, steed_fall_increment, guest::Global<double>)
 
 // The overlay's state words, just past its section.
-inline constexpr guest::Global<int32_t> steed_put_away_step{0x802BFF00};
-inline constexpr guest::Global<int32_t> steed_input_lock{0x802BFF04};   // 1 while the ride holds the input lock
-inline constexpr guest::Global<int32_t> steed_action_lock{0x802BFF08};  // 1 while it holds the action lock
-inline constexpr guest::Global<int32_t> steed_ridden{0x802BFF0C};       // 1 while the player sits on it
+GUEST_DATA(guest::kNoSection, 0x802BFF00, steed_put_away_step, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFF04, steed_input_lock,
+           guest::Global<int32_t>)  // 1 while the ride holds the input lock
+GUEST_DATA(guest::kNoSection, 0x802BFF08, steed_action_lock,
+           guest::Global<int32_t>)                                               // 1 while it holds the action lock
+GUEST_DATA(guest::kNoSection, 0x802BFF0C, steed_ridden, guest::Global<int32_t>)  // 1 while the player sits on it
 // While non-zero, the moving ride step reports the wall it meets as the player's.
-inline constexpr guest::Global<int32_t> steed_wall_report{0x802BFF10};
-inline constexpr guest::Global<int32_t> steed_ride_state{0x802BFF14};
-inline constexpr guest::Global<int32_t> steed_bob{
-    0x802BFF18};  // -8..9 while riding; the rider sits 0.34 × |bob| higher
-inline constexpr guest::Global<int32_t> steed_engine_frames{0x802BFF1C};
-inline constexpr guest::Global<int32_t> steed_engine_phase{0x802BFF20};  // 0..119
-inline constexpr guest::Global<int32_t> steed_ground_step{0x802BFF24};   // last step found under the rider
-inline constexpr guest::Global<float> steed_slope{0x802BFF28};           // of the last floor under the ride, degrees
+GUEST_DATA(guest::kNoSection, 0x802BFF10, steed_wall_report, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFF14, steed_ride_state, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFF18, steed_bob,
+           guest::Global<int32_t>)  // -8..9 while riding; the rider sits 0.34 × |bob| higher
+GUEST_DATA(guest::kNoSection, 0x802BFF1C, steed_engine_frames, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFF20, steed_engine_phase, guest::Global<int32_t>)  // 0..119
+GUEST_DATA(guest::kNoSection, 0x802BFF24, steed_ground_step, guest::Global<int32_t>)  // last step found under the rider
+GUEST_DATA(guest::kNoSection, 0x802BFF28, steed_slope,
+           guest::Global<float>)  // of the last floor under the ride, degrees
 
 // Ride states.
 inline constexpr int32_t kSteedRiding = 1, kSteedDismount = 3, kSteedJumpStart = 4, kSteedJump = 5, kSteedEnd = 10,

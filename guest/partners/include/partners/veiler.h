@@ -4,7 +4,9 @@
 // both to half opacity; the veil holds while the player stands still and ends when the
 // player pushes the stick, presses a button, is hurt or loses the floor.
 
-#include "partners/partner_overlays.h"
+#include "data/partners.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
@@ -12,14 +14,16 @@ GUEST_SECTION(kVeilerSection, 21);
 
 // Data of the overlay (cartridge data): the whirl record's pointer and the whirl's step
 // increment.
-inline constexpr guest::Global<uint32_t> veiler_whirl_record{0x802BDFFC};
-inline constexpr guest::Global<double> veiler_whirl_step_increment{0x802BE060};
+GUEST_DATA(kVeilerSection, 0x802BDFFC, veiler_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kVeilerSection, 0x802BE060, veiler_whirl_step_increment, guest::Global<double>)
 
 // The overlay's state words, just past its section.
-inline constexpr guest::Global<int32_t> veiler_veiled{0x802BE0C0};      // 1 from the set-up until the veil ends
-inline constexpr guest::Global<int32_t> veiler_input_lock{0x802BE0C4};  // 1 while the veil holds the input lock
+GUEST_DATA(guest::kNoSection, 0x802BE0C0, veiler_veiled,
+           guest::Global<int32_t>)  // 1 from the set-up until the veil ends
+GUEST_DATA(guest::kNoSection, 0x802BE0C4, veiler_input_lock,
+           guest::Global<int32_t>)  // 1 while the veil holds the input lock
 // The player's offset from the partner while veiled, whole numbers.
-inline constexpr guest::GlobalArray<int32_t, 3> veiler_offset{0x802BE0E4};
+GUEST_DATA(guest::kNoSection, 0x802BE0E4, veiler_offset, guest::GlobalArray<int32_t, 3>)
 
 // Ability states.
 inline constexpr int32_t kVeilerFade = 1, kVeilerVeiled = 2, kVeilerEnding = 3, kVeilerSetUp = 20, kVeilerApproach = 21,

@@ -4,27 +4,28 @@
 // that describes what the player is looking at (an entity, an NPC's enemy, a trigger or
 // the room itself) and hands its id to the ability script, which shows it.
 
-#include "partners/partner_overlays.h"
+#include "data/partners.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
 GUEST_SECTION(kVovedizezSection, 14);
 
 // The overlay's state words, just past its section.
-inline constexpr guest::Global<int32_t> vovedizez_talk_mode{0x802BDF30};  // began while the player talked
-inline constexpr guest::Global<int32_t> vovedizez_flag_10{0x802BDF34};    // began with the player's second flag 0x10
-inline constexpr guest::Global<uint32_t> vovedizez_npc{0x802BDF38};       // the NPC the tattle is about
-// What the tattle is about: -1 none; bit 0x4000 an entity (index in the low 14 bits),
-// bit 0x2000 an NPC (id in the low 13 bits), any other value a collider. The player code
-// writes it when the ability is asked for.
-inline constexpr guest::Global<int32_t> vovedizez_target{0x802BDF60};
-inline constexpr guest::Global<int32_t> vovedizez_input_locked{0x802BDF64};
+GUEST_DATA(guest::kNoSection, 0x802BDF30, vovedizez_talk_mode, guest::Global<int32_t>)  // began while the player talked
+GUEST_DATA(guest::kNoSection, 0x802BDF34, vovedizez_flag_10,
+           guest::Global<int32_t>)  // began with the player's second flag 0x10
+GUEST_DATA(guest::kNoSection, 0x802BDF38, vovedizez_npc, guest::Global<uint32_t>)  // the NPC the tattle is about
+// What the tattle is about is the data layer's data::partner_1_interact_target, which the
+// player code writes when the ability is asked for.
+GUEST_DATA(guest::kNoSection, 0x802BDF64, vovedizez_input_locked, guest::Global<int32_t>)
 
 // Cartridge data of the overlay: the entity tattles, {type, message} ended by type -1,
 // the whirl record's pointer and the whirl's step increment.
-inline constexpr guest::addr_t kVovedizezEntityTattles = 0x802BDC40;
-inline constexpr guest::Global<uint32_t> vovedizez_whirl_record{0x802BDD88};
-inline constexpr guest::Global<double> vovedizez_whirl_step_increment{0x802BDE80};
+GUEST_DATA(kVovedizezSection, 0x802BDC40, kVovedizezEntityTattles, guest::addr_t)
+GUEST_DATA(kVovedizezSection, 0x802BDD88, vovedizez_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kVovedizezSection, 0x802BDE80, vovedizez_whirl_step_increment, guest::Global<double>)
 
 // Tattle states (in the calling script's first scratch word).
 inline constexpr int32_t kTattleBegin = 0, kTattleSelect = 1, kTattleTalk = 20, kTattleWait = 40, kTattleSettle = 41;

@@ -5,7 +5,9 @@
 // swims under the partner stick (and may dive), and at the far edge the player jumps
 // back to land and the partner follows.
 
-#include "partners/partner_overlays.h"
+#include "data/partners.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
@@ -13,26 +15,27 @@ GUEST_SECTION(kZediruSection, 19);
 
 // Cartridge data of the overlay: the stick read as floats (x and negated y), the
 // smoothed stick, the whirl record's pointer and the doubles of the swimming.
-inline constexpr guest::Global<float> zediru_stick_x{0x802BFDB0};
-inline constexpr guest::Global<float> zediru_stick_y{0x802BFDB4};
-inline constexpr guest::Global<float> zediru_smoothed_x{0x802BFDB8};
-inline constexpr guest::Global<float> zediru_smoothed_y{0x802BFDBC};
-inline constexpr guest::Global<uint32_t> zediru_whirl_record{0x802BFDF8};
-inline constexpr guest::Global<double> zediru_coast_loss{0x802BFE50};
-inline constexpr guest::Global<double> zediru_rise_gain{0x802BFE58};
-inline constexpr guest::Global<double> zediru_rise_cap{0x802BFE60};
-inline constexpr guest::Global<double> zediru_landing_scale{0x802BFED0};
-inline constexpr guest::Global<double> zediru_whirl_step_increment{0x802BFED8};
+GUEST_DATA(kZediruSection, 0x802BFDB0, zediru_stick_x, guest::Global<float>)
+GUEST_DATA(kZediruSection, 0x802BFDB4, zediru_stick_y, guest::Global<float>)
+GUEST_DATA(kZediruSection, 0x802BFDB8, zediru_smoothed_x, guest::Global<float>)
+GUEST_DATA(kZediruSection, 0x802BFDBC, zediru_smoothed_y, guest::Global<float>)
+GUEST_DATA(kZediruSection, 0x802BFDF8, zediru_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kZediruSection, 0x802BFE50, zediru_coast_loss, guest::Global<double>)
+GUEST_DATA(kZediruSection, 0x802BFE58, zediru_rise_gain, guest::Global<double>)
+GUEST_DATA(kZediruSection, 0x802BFE60, zediru_rise_cap, guest::Global<double>)
+GUEST_DATA(kZediruSection, 0x802BFED0, zediru_landing_scale, guest::Global<double>)
+GUEST_DATA(kZediruSection, 0x802BFED8, zediru_whirl_step_increment, guest::Global<double>)
 
 // The overlay's state words, just past its section.
-inline constexpr guest::Global<float> zediru_surface{0x802BFEE0};
-inline constexpr guest::Global<int32_t> zediru_dive_mode{0x802BFEE4};
-inline constexpr guest::Global<int32_t> zediru_dive_frames{0x802BFEE8};
-inline constexpr guest::Global<int32_t> zediru_riding{0x802BFEEC};
-inline constexpr guest::Global<int32_t> zediru_edge_frames{0x802BFEF0};  // in a row against the water's edge
-inline constexpr guest::Global<int32_t> zediru_under_water{0x802BFEF4};
-inline constexpr guest::Global<float> zediru_swim_speed{0x802BFEF8};
-inline constexpr guest::Global<float> zediru_swim_yaw{0x802BFEFC};
+GUEST_DATA(guest::kNoSection, 0x802BFEE0, zediru_surface, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802BFEE4, zediru_dive_mode, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFEE8, zediru_dive_frames, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFEEC, zediru_riding, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFEF0, zediru_edge_frames,
+           guest::Global<int32_t>)  // in a row against the water's edge
+GUEST_DATA(guest::kNoSection, 0x802BFEF4, zediru_under_water, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BFEF8, zediru_swim_speed, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x802BFEFC, zediru_swim_yaw, guest::Global<float>)
 inline constexpr guest::Global<float> zediru_rise_speed{0x802BFF08};
 
 // Dive modes.

@@ -3,24 +3,26 @@
 // The zedivurez overlay: a flying partner whose ability lifts the player and carries
 // it forward through the air.
 
-#include "partners/partner_overlays.h"
+#include "data/partners.h"
+#include "game_data/partner_overlays.h"
+#include "guest/data.h"
 
 namespace game {
 
 // The overlay's state words, just past its section; init clears them.
-inline constexpr guest::Global<int32_t> zedivurez_carrying{0x802BEBB0};
-inline constexpr guest::Global<int32_t> zedivurez_input_locked{0x802BEBB4};
-inline constexpr guest::Global<int32_t> zedivurez_action_locked{0x802BEBB8};
-inline constexpr guest::Global<int32_t> zedivurez_side{0x802BEBBC};
-inline constexpr guest::Global<int32_t> zedivurez_ability_state{0x802BEBC0};
-inline constexpr guest::Global<int32_t> zedivurez_ability_timer{0x802BEBC4};
+GUEST_DATA(guest::kNoSection, 0x802BEBB0, zedivurez_carrying, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEBB4, zedivurez_input_locked, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEBB8, zedivurez_action_locked, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEBBC, zedivurez_side, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEBC0, zedivurez_ability_state, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802BEBC4, zedivurez_ability_timer, guest::Global<int32_t>)
 
 // Cartridge data of the overlay.
-inline constexpr guest::Global<uint32_t> zedivurez_whirl_record{0x802BEAAC};
-inline constexpr guest::Global<double> zedivurez_whirl_step_increment{0x802BEB10};
-inline constexpr guest::Global<double> zedivurez_lift_scale{0x802BEB98};
-inline constexpr guest::Global<double> zedivurez_carry_speed_increment{0x802BEBA0};
-inline constexpr guest::Global<double> zedivurez_wing_rate_decrement{0x802BEBA8};
+GUEST_DATA(kZedivurezSection, 0x802BEAAC, zedivurez_whirl_record, guest::Global<uint32_t>)
+GUEST_DATA(kZedivurezSection, 0x802BEB10, zedivurez_whirl_step_increment, guest::Global<double>)
+GUEST_DATA(kZedivurezSection, 0x802BEB98, zedivurez_lift_scale, guest::Global<double>)
+GUEST_DATA(kZedivurezSection, 0x802BEBA0, zedivurez_carry_speed_increment, guest::Global<double>)
+GUEST_DATA(kZedivurezSection, 0x802BEBA8, zedivurez_wing_rate_decrement, guest::Global<double>)
 
 // Ability states.
 inline constexpr int32_t kZedivurezLift = 1, kZedivurezCarry = 2, kZedivurezHover = 6;

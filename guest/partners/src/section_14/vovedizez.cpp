@@ -5,20 +5,21 @@
 #include "partners/vovedizez.h"
 
 #include "../overlay_shape.h"
-#include "boot_core/camera.h"
 #include "boot_core/time_freeze.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/room_loading.h"
-#include "entities_models/entities.h"
+#include "data/partners.h"
 #include "field_actions/action_updates.h"
-#include "game_states/encounter_records.h"
+#include "game_data/camera.h"
+#include "game_data/encounter_records.h"
+#include "game_data/entities.h"
+#include "game_data/player_record.h"
+#include "game_data/room_loading.h"
+#include "game_data/status_bar.h"
 #include "game_states/encounters.h"
-#include "player_data/status_bar.h"
-#include "player_movement/player_record.h"
 #include "script_api/speech_natives.h"
 #include "script_interpreter/event_trigger.h"
 #include "script_interpreter/native.h"
@@ -27,8 +28,8 @@ namespace game {
 
 namespace {
 
-constexpr partners::OverlayShape kVovedizez{partners::Follow::kWalking, 1, vovedizez_whirl_record.address,
-                                            vovedizez_whirl_step_increment.address};
+constexpr partners::OverlayShape kVovedizez{partners::Follow::kWalking, 1, data::vovedizez_whirl_record.address,
+                                            data::vovedizez_whirl_step_increment.address};
 
 constexpr int32_t kVovedizezId = 1;
 constexpr int32_t kEntityTarget = 0x4000, kNpcTarget = 0x2000;
@@ -76,7 +77,7 @@ void take_tattle_value(const Tattle& t, int32_t value) {
 // The entity's message, when its type has one; false otherwise.
 bool entity_tattle(const Tattle& t, int32_t target) {
   const int32_t type = call::entity_type_of(t.rdram, target);
-  for (guest::addr_t entry = kVovedizezEntityTattles;; entry += 8) {
+  for (guest::addr_t entry = data::kVovedizezEntityTattles;; entry += 8) {
     const int32_t listed = guest::load<int32_t>(t.rdram, entry);
     if (listed == -1)
       return false;
@@ -102,17 +103,17 @@ bool entity_tattle(const Tattle& t, int32_t target) {
 }
 
 int32_t select(const Tattle& t) {
-  const int32_t target = vovedizez_target(t.rdram);
+  const int32_t target = data::partner_1_interact_target(t.rdram);
   if (target >= 0 && (target & kEntityTarget) != 0 && entity_tattle(t, target))
     return kScriptDoneGoOn;
   if (target >= 0 && (target & kNpcTarget) != 0) {
     const NpcRecord npc = call::find_npc_by_id(t.rdram, target & 0x1FFF);
-    vovedizez_npc(t.rdram) = npc.address();
+    data::vovedizez_npc(t.rdram) = npc.address();
     const EnemyRecord enemy = call::find_enemy_by_npc_id(t.rdram, npc.npc_id());
     take_tattle_value(t, enemy.extra_word());
     return kScriptDoneGoOn;
   }
-  if (vovedizez_flag_10(t.rdram) != 0) {
+  if (data::vovedizez_flag_10(t.rdram) != 0) {
     t.set(kRoomTattle, 0);
     return kScriptDoneGoOn;
   }
@@ -128,7 +129,7 @@ int32_t select(const Tattle& t) {
 }
 
 int32_t talk(const Tattle& t) {
-  const NpcRecord npc(t.rdram, vovedizez_npc(t.rdram));
+  const NpcRecord npc(t.rdram, data::vovedizez_npc(t.rdram));
   const EnemyRecord enemy = call::find_enemy_by_npc_id(t.rdram, npc.npc_id());
   if (enemy.extra_word() == 0)
     return kScriptBlocked;
@@ -156,7 +157,7 @@ void world_vovedizez_init(guest::Rdram, NpcRecord npc) {
 GUEST_FUNCTION(kVovedizezSection, 0x802BD174, world_vovedizez_init)
 
 int32_t world_vovedizez_TakeOut(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
-  vovedizez_target(rdram) = -1;
+  data::partner_1_interact_target(rdram) = -1;
   return partners::take_out(rdram, script, isInitialCall);
 }
 GUEST_SCRIPT_NATIVE(kVovedizezSection, 0x802BD188, world_vovedizez_TakeOut)
@@ -184,15 +185,15 @@ int32_t world_vovedizez_SelectTattleMsg(guest::Rdram rdram, ScriptInstance scrip
   const guest::Field<int32_t> seen_locks(rdram, script.scratch(2).address());
   if (isInitialCall) {
     world_vovedizez_end_whirl(rdram, npc);
-    vovedizez_input_locked(rdram) = 0;
-    vovedizez_talk_mode(rdram) = 0;
-    vovedizez_flag_10(rdram) = 0;
+    data::vovedizez_input_locked(rdram) = 0;
+    data::vovedizez_talk_mode(rdram) = 0;
+    data::vovedizez_flag_10(rdram) = 0;
     if ((player.flags2() & kPlayer2Talking) != 0) {
-      vovedizez_talk_mode(rdram) = 1;
-      vovedizez_npc(rdram) = guest::load<uint32_t>(rdram, talk_npc_pointer(rdram));
+      data::vovedizez_talk_mode(rdram) = 1;
+      data::vovedizez_npc(rdram) = guest::load<uint32_t>(rdram, data::talk_npc_pointer(rdram));
     }
     if ((player.flags2() & kPlayer2Flag10) != 0)
-      vovedizez_flag_10(rdram) = 1;
+      data::vovedizez_flag_10(rdram) = 1;
     t.s = kTattleWait;
   }
   switch (t.s.get()) {
@@ -203,7 +204,7 @@ int32_t world_vovedizez_SelectTattleMsg(guest::Rdram rdram, ScriptInstance scrip
       }
       wait = 3;
       call::player_begin_input_lock(rdram);
-      vovedizez_input_locked(rdram) = 1;
+      data::vovedizez_input_locked(rdram) = 1;
       seen_locks = player.input_lock_count();
       t.s = kTattleSettle;
       return kScriptBlocked;
@@ -215,7 +216,7 @@ int32_t world_vovedizez_SelectTattleMsg(guest::Rdram rdram, ScriptInstance scrip
       if (seen_locks < player.input_lock_count()) {
         script.localWords(0) = -1;
         call::player_end_input_lock(rdram);
-        vovedizez_input_locked(rdram) = 0;
+        data::vovedizez_input_locked(rdram) = 0;
         return kScriptDoneGoOn;
       }
       t.s = kTattleBegin;
@@ -227,7 +228,7 @@ int32_t world_vovedizez_SelectTattleMsg(guest::Rdram rdram, ScriptInstance scrip
       npc.yaw() = call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + player.sprite_rotation() - 90.0f);
       partner_action(rdram).partner_ability_active() = 1;
       call::status_bar_hide(rdram);
-      if (vovedizez_talk_mode(rdram) == 0) {
+      if (data::vovedizez_talk_mode(rdram) == 0) {
         t.s = kTattleSelect;
         return select(t);
       }
@@ -246,8 +247,8 @@ GUEST_SCRIPT_NATIVE(kVovedizezSection, 0x802BD5D8, world_vovedizez_SelectTattleM
 
 int32_t world_vovedizez_EndTattle(guest::Rdram rdram, ScriptInstance, bool) {
   call::set_time_freeze_mode(rdram, 0);
-  if (vovedizez_input_locked(rdram) != 0) {
-    vovedizez_input_locked(rdram) = 0;
+  if (data::vovedizez_input_locked(rdram) != 0) {
+    data::vovedizez_input_locked(rdram) = 0;
     call::player_end_input_lock(rdram);
   }
   partner_action(rdram).partner_ability_active() = 0;
@@ -266,7 +267,7 @@ void world_vovedizez_pre_battle(guest::Rdram rdram, NpcRecord npc) {
   if (action.partner_ability_active() != 0) {
     call::set_time_freeze_mode(rdram, 0);
     call::player_end_input_lock(rdram);
-    vovedizez_input_locked(rdram) = 0;
+    data::vovedizez_input_locked(rdram) = 0;
     call::dismiss_current_message(rdram, guest::addr_t{0}, false);
     call::partner_reset_follow_trail(rdram, npc);
     action.partner_ability_active() = 0;

@@ -10,22 +10,22 @@
 
 #include "../overlay_shape.h"
 #include "audio_engine/audio_engine.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/random.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
-#include "effects_maps/effect_spawn.h"
 #include "entities_models/entity_update.h"
-#include "game_states/encounter_records.h"
+#include "game_data/camera.h"
+#include "game_data/collision_probes.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "game_states/npc_motion.h"
 #include "game_states/npc_surface_fx.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 #include "script_api/builtin_scripts.h"
 #include "script_interpreter/native.h"
 
@@ -36,8 +36,8 @@ namespace {
 using partners::kMaskMapOnly;
 using partners::kPartnerNpcId;
 
-constexpr partners::OverlayShape kBurster{partners::Follow::kWalking, 3, burster_whirl_record.address,
-                                          burster_whirl_step_increment.address};
+constexpr partners::OverlayShape kBurster{partners::Follow::kWalking, 3, data::burster_whirl_record.address,
+                                          data::burster_whirl_step_increment.address};
 
 constexpr int32_t kBursterId = 3;
 constexpr int32_t kRunSound = static_cast<int32_t>(0x80000000u);
@@ -72,15 +72,15 @@ void set_player_anim_if_standing(const Ability& a, uint32_t anim) {
 }
 
 void release_lock(guest::Rdram rdram) {
-  if (burster_input_locked(rdram) != 0) {
-    burster_input_locked(rdram) = 0;
+  if (data::burster_input_locked(rdram) != 0) {
+    data::burster_input_locked(rdram) = 0;
     call::player_end_input_lock(rdram);
   }
 }
 
 void halt_run_sound(guest::Rdram rdram) {
-  if (burster_run_sound(rdram) != 0) {
-    burster_run_sound(rdram) = 0;
+  if (data::burster_run_sound(rdram) != 0) {
+    data::burster_run_sound(rdram) = 0;
     call::sound_halt(rdram, kRunSound);
   }
 }
@@ -89,7 +89,7 @@ void halt_run_sound(guest::Rdram rdram) {
 void place_beside(guest::Rdram rdram, NpcRecord npc, PlayerRecord player) {
   npc.pos().set(player.pos_x(), player.pos_y(), player.pos_z());
   partners::move_by_heading(rdram, npc.pos().x(), npc.pos().z(), static_cast<float>(player.collision_width() / 4),
-                            partners::side_heading(rdram, player.facing_heading(), burster_side(rdram)));
+                            partners::side_heading(rdram, player.facing_heading(), data::burster_side(rdram)));
 }
 
 void set_blast_point(guest::Rdram rdram, int16_t marker, NpcRecord npc) {
@@ -108,13 +108,13 @@ void spin(const Ability& a) {
 void start(const Ability& a) {
   call::player_begin_input_lock(a.rdram);
   a.seen_locks = a.player.input_lock_count();
-  burster_input_locked(a.rdram) = 1;
-  burster_burst(a.rdram) = 0;
-  burster_stop_request(a.rdram) = 0;
+  data::burster_input_locked(a.rdram) = 1;
+  data::burster_burst(a.rdram) = 0;
+  data::burster_stop_request(a.rdram) = 0;
   a.npc.flags() &= ~0xA48u;
   partner_action(a.rdram).partner_ability_active() = 1;
   partner_action(a.rdram).partner_ability_id() = kBursterId;
-  burster_side(a.rdram) = call::player_turn_sideways(a.rdram);
+  data::burster_side(a.rdram) = call::player_turn_sideways(a.rdram);
   call::npc_enable_motion_trail(a.rdram, a.npc);
   a.npc.state_timer() = 4;
   a.npc.yaw() = call::angle_to_point(a.rdram, a.npc.pos().x(), a.npc.pos().z(), a.player.pos_x(), a.player.pos_z());
@@ -135,7 +135,7 @@ bool climb(const Ability& a) {
   }
   partners::ProbePoint target(a.rdram, a.player.pos_x(), a.player.pos_y(), a.player.pos_z());
   call::move_point_by_heading(a.rdram, target.x_at, target.z_at, static_cast<float>(a.player.collision_width() / 4),
-                              partners::side_heading(a.rdram, a.player.facing_heading(), burster_side(a.rdram)));
+                              partners::side_heading(a.rdram, a.player.facing_heading(), data::burster_side(a.rdram)));
   a.npc.animation() = 0x30007;
   const float n = a.npc.state_timer();
   a.npc.pos().x() += (target.x() - a.npc.pos().x()) / n;
@@ -173,10 +173,10 @@ bool ride(const Ability& a) {
     return false;
   }
   call::sound_start_at_npc(a.rdram, kRunSound, 0, kPartnerNpcId);
-  burster_run_sound(a.rdram) = 1;
+  data::burster_run_sound(a.rdram) = 1;
   a.npc.animation() = 0x30006;
   a.npc.vertical_speed() = 0.0f;
-  burster_run_blocked(a.rdram) = 0;
+  data::burster_run_blocked(a.rdram) = 0;
   a.npc.flags() = (a.npc.flags() | 0x200u) & ~0x100u;
   a.npc.move_speed() = 1.0f;
   a.t = kRunFrames;
@@ -190,18 +190,18 @@ void run(const Ability& a) {
     return;
   }
   if (a.t < kRunStartsAt) {
-    if ((a.npc.flags() & kNpcSideWallHit) == 0 && burster_run_blocked(a.rdram) == 0) {
+    if ((a.npc.flags() & kNpcSideWallHit) == 0 && data::burster_run_blocked(a.rdram) == 0) {
       call::npc_move_along_heading(a.rdram, a.npc, a.npc.move_speed(), a.npc.yaw());
       call::npc_surface_spawn_fx(a.rdram, a.npc, 0);
     } else {
-      burster_run_blocked(a.rdram) = 1;
+      data::burster_run_blocked(a.rdram) = 1;
     }
   }
   {
     partners::ProbePoint probe(a.rdram, a.npc.pos().x(), a.npc.pos().y() + 14.0f, a.npc.pos().z(), 16.0f);
     if (call::test_floor_three_rays(a.rdram, kMaskMapOnly, probe.x_at, probe.y_at, probe.z_at, probe.length_at,
                                     a.npc.yaw(), static_cast<float>(a.npc.collision_diameter())) != 0 &&
-        partners::is_hazard_surface(a.rdram, last_collider_hit(a.rdram))) {
+        partners::is_hazard_surface(a.rdram, data::last_collider_hit(a.rdram))) {
       set_player_anim_if_standing(a, 0x10002);
       a.npc.animation() = 0x30010;
       a.npc.flags() &= ~0x200u;
@@ -216,11 +216,11 @@ void run(const Ability& a) {
   if (a.t == kRunFreesPlayerAt) {
     set_player_anim_if_standing(a, 0x10002);
     call::player_end_input_lock(a.rdram);
-    burster_input_locked(a.rdram) = 0;
+    data::burster_input_locked(a.rdram) = 0;
   }
   call::npc_separate_from_npcs(a.rdram, a.npc);
   if ((a.npc.flags() & kNpcPushed) == 0) {
-    if (burster_stop_request(a.rdram) == 0 && a.t != 0) {
+    if (data::burster_stop_request(a.rdram) == 0 && a.t != 0) {
       a.t -= 1;
       return;
     }
@@ -249,7 +249,7 @@ void burst(const Ability& a) {
   call::npc_surface_spawn_fx(a.rdram, a.npc, 2);
   set_blast_point(a.rdram, 0, a.npc);
   world_burster_touch_entities(a.rdram, a.npc);
-  burster_burst(a.rdram) = 1;
+  data::burster_burst(a.rdram) = 1;
   partner_action(a.rdram).partner_ability_active() = 2;
   a.t = 3;
   a.s = kBursterAfterBurst;
@@ -261,7 +261,7 @@ void after_burst(const Ability& a) {
     return;
   }
   partner_action(a.rdram).partner_ability_active() = 3;
-  burster_burst(a.rdram) = 0;
+  data::burster_burst(a.rdram) = 0;
   a.npc.move_speed() = 0.8f;
   a.npc.vertical_speed() = (a.player.pos_y() - a.npc.pos().y()) / 20.0f + 30.0f;
   a.npc.yaw() = static_cast<float>(call::random_number(a.rdram, 360));
@@ -307,7 +307,7 @@ void drop(const Ability& a) {
     return;
   }
   a.npc.flags() &= ~0x800u;
-  if (std::fabs(a.player.pos_y() - a.npc.pos().y()) < burster_landing_tolerance(a.rdram))
+  if (std::fabs(a.player.pos_y() - a.npc.pos().y()) < data::burster_landing_tolerance(a.rdram))
     a.s = kBursterLandedBeside;
   else if (call::npc_drop_to_floor(a.rdram, a.npc, a.npc.vertical_speed()) != 0)
     a.s = kBursterLandedApart;
@@ -319,8 +319,8 @@ void clear_ability(const Ability& a) {
   partner_action(a.rdram).partner_ability_active() = 0;
   partner_action(a.rdram).partner_ability_id() = 0;
   a.npc.vertical_speed() = 0.0f;
-  burster_burst(a.rdram) = 0;
-  burster_stop_request(a.rdram) = 0;
+  data::burster_burst(a.rdram) = 0;
+  data::burster_stop_request(a.rdram) = 0;
   a.npc.rotation().x() = 0.0f;
   a.npc.rotation().z() = 0.0f;
   a.npc.animation() = 0x30003;
@@ -355,7 +355,7 @@ void world_burster_touch_entities(guest::Rdram rdram, NpcRecord npc) {
     if (hit)
       break;
   }
-  const int32_t collider = last_collider_hit(rdram);
+  const int32_t collider = data::last_collider_hit(rdram);
   if (hit && collider >= 0 && (collider & 0x4000) != 0)
     call::entity_try_partner_interaction_trigger(rdram, collider & ~0x4000);
 }
@@ -364,8 +364,8 @@ GUEST_FUNCTION(kBursterSection, 0x802BD100, world_burster_touch_entities)
 void world_burster_init(guest::Rdram rdram, NpcRecord npc) {
   npc.collision_height() = 28;
   npc.collision_diameter() = 24;
-  burster_burst(rdram) = 0;
-  burster_run_sound(rdram) = 0;
+  data::burster_burst(rdram) = 0;
+  data::burster_run_sound(rdram) = 0;
 }
 GUEST_FUNCTION(kBursterSection, 0x802BD2D8, world_burster_init)
 
@@ -391,7 +391,7 @@ GUEST_FUNCTION(kBursterSection, 0x802BD6DC, world_burster_end_whirl)
 int32_t world_burster_can_use_ability(guest::Rdram rdram, NpcRecord) {
   if (partner_action(rdram).partner_ability_active() == 0)
     return 1;
-  burster_stop_request(rdram) = 1;
+  data::burster_stop_request(rdram) = 1;
   return 0;
 }
 GUEST_FUNCTION(kBursterSection, 0x802BD720, world_burster_can_use_ability)
@@ -460,13 +460,14 @@ int32_t world_burster_PutAway(guest::Rdram rdram, ScriptInstance script, bool is
 GUEST_SCRIPT_NATIVE(kBursterSection, 0x802BE4E8, world_burster_PutAway)
 
 int32_t world_burster_test_enemy_collision(guest::Rdram rdram, NpcRecord npc, NpcRecord enemy) {
-  if (burster_burst(rdram) == 0)
+  if (data::burster_burst(rdram) == 0)
     return 0;
   const float dx = enemy.pos().x() - npc.pos().x();
   const float dz = enemy.pos().z() - npc.pos().z();
   const float dy = enemy.pos().y() + static_cast<float>(enemy.collision_height()) * 0.5f - npc.pos().y();
-  const bool close = call::square_root_f(rdram, dx * dx + dy * dy + dz * dz) <
-                     35.0 + static_cast<double>(enemy.collision_diameter()) * burster_enemy_size_factor(rdram).get();
+  const bool close =
+      call::square_root_f(rdram, dx * dx + dy * dy + dz * dz) <
+      35.0 + static_cast<double>(enemy.collision_diameter()) * data::burster_enemy_size_factor(rdram).get();
   partners::ProbePoint probe(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z());
   const float reach = call::planar_distance(rdram, enemy.pos().x(), enemy.pos().z(), npc.pos().x(), npc.pos().z());
   const float yaw = call::angle_to_point(rdram, enemy.pos().x(), enemy.pos().z(), npc.pos().x(), npc.pos().z());
@@ -482,7 +483,7 @@ void world_burster_pre_battle(guest::Rdram rdram, NpcRecord npc) {
     return;
   const PlayerRecord player = player_record(rdram);
   release_lock(rdram);
-  burster_burst(rdram) = 0;
+  data::burster_burst(rdram) = 0;
   player.flags() &= ~kPlayerRefuses;
   npc.vertical_speed() = 0.0f;
   npc.flags() &= ~0x800u;

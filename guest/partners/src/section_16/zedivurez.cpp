@@ -9,17 +9,17 @@
 
 #include "../overlay_shape.h"
 #include "audio_engine/audio_engine.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/effects_maps.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "game_states/encounter_records.h"
-#include "player_data/partner_action.h"
-#include "player_movement/collision_probes.h"
+#include "game_data/camera.h"
+#include "game_data/collision_probes.h"
+#include "game_data/encounter_records.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -30,8 +30,8 @@ using partners::is_hazard_surface;
 using partners::kMaskMapOnly;
 using partners::kPartnerNpcId;
 
-constexpr partners::OverlayShape kZedivurez{partners::Follow::kFlying, 4, zedivurez_whirl_record.address,
-                                            zedivurez_whirl_step_increment.address};
+constexpr partners::OverlayShape kZedivurez{partners::Follow::kFlying, 4, data::zedivurez_whirl_record.address,
+                                            data::zedivurez_whirl_step_increment.address};
 
 constexpr int32_t kPartnerId = 4;
 constexpr int32_t kWingSound = 0x2009;
@@ -103,7 +103,7 @@ bool ease_to_floor(const Carry& c, int32_t& collider) {
   if (call::test_floor_three_rays(c.rdram, kMaskMapOnly, probe.x_at, probe.y_at, probe.z_at, probe.length_at,
                                   c.npc.yaw(), static_cast<float>(c.npc.collision_diameter())) == 0)
     return false;
-  collider = last_collider_hit(c.rdram);
+  collider = data::last_collider_hit(c.rdram);
   c.player.pos_y() += (probe.y() - c.player.pos_y()) * 0.25f;
   return true;
 }
@@ -141,14 +141,14 @@ void take_hold(const Carry& c) {
   call::player_begin_input_lock(c.rdram);
   call::player_begin_action_lock(c.rdram);
   c.seen_locks() = c.player.input_lock_count();
-  zedivurez_input_locked(c.rdram) = 1;
-  zedivurez_action_locked(c.rdram) = 1;
-  zedivurez_carrying(c.rdram) = 1;
+  data::zedivurez_input_locked(c.rdram) = 1;
+  data::zedivurez_action_locked(c.rdram) = 1;
+  data::zedivurez_carrying(c.rdram) = 1;
   cameras(c.rdram, 0).mode_control() |= kCameraHold;
   c.npc.flags() = (c.npc.flags() & ~0xA00u) | 0x48u;
   partner_action(c.rdram).partner_ability_id() = kPartnerId;
   partner_action(c.rdram).partner_ability_active() = 1;
-  zedivurez_side(c.rdram) = call::player_turn_sideways(c.rdram);
+  data::zedivurez_side(c.rdram) = call::player_turn_sideways(c.rdram);
   call::npc_enable_motion_trail(c.rdram, c.npc);
   c.npc.yaw() = call::angle_to_point(c.rdram, c.npc.pos().x(), c.npc.pos().z(), c.player.pos_x(), c.player.pos_z());
   c.npc.state_timer() = 4;
@@ -164,8 +164,9 @@ void swoop(const Carry& c) {
   }
   call::player_set_anim(c.rdram, 0x10002);
   partners::ProbePoint target(c.rdram, c.player.pos_x(), c.player.pos_y() + kCarryHeight, c.player.pos_z());
-  call::move_point_by_heading(c.rdram, target.x_at, target.z_at, 5.0f,
-                              partners::side_heading(c.rdram, c.player.facing_heading(), zedivurez_side(c.rdram)));
+  call::move_point_by_heading(
+      c.rdram, target.x_at, target.z_at, 5.0f,
+      partners::side_heading(c.rdram, c.player.facing_heading(), data::zedivurez_side(c.rdram)));
   c.npc.animation() = 0x40003;
   const float n = c.npc.state_timer();
   c.npc.pos().x() += (target.x() - c.npc.pos().x()) / n;
@@ -203,7 +204,7 @@ void lift(const Carry& c) {
   beat_wings(c.rdram);
   const float angle = static_cast<float>((kLiftFrames - c.t) * 18) * 6.28318f / 360.0f;
   const float rise =
-      static_cast<float>(std::fabs(call::sine_radians(c.rdram, angle)) * zedivurez_lift_scale(c.rdram).get());
+      static_cast<float>(std::fabs(call::sine_radians(c.rdram, angle)) * data::zedivurez_lift_scale(c.rdram).get());
   c.player.pos_y() += rise;
   c.npc.pos().y() += rise;
   float unused = 0.0f;
@@ -212,7 +213,7 @@ void lift(const Carry& c) {
   {
     const float half = static_cast<float>(c.player.collision_height()) * 0.5f;
     partners::ProbePoint probe(c.rdram, c.player.pos_x(), c.player.pos_y() + half, c.player.pos_z(), half);
-    const CameraRecord camera = cameras(c.rdram, current_camera_id(c.rdram));
+    const CameraRecord camera = cameras(c.rdram, data::current_camera_id(c.rdram));
     const float yaw = camera.yaw() + c.player.sprite_rotation() - 90.0f;
     if (call::player_test_ceiling_four_rays(c.rdram, c.player, probe.x_at, probe.y_at, probe.z_at, probe.length_at,
                                             yaw) >= 0) {
@@ -293,12 +294,12 @@ void carry(const Carry& c) {
     fall_off(c);
     return;
   }
-  float speed = static_cast<float>(c.npc.move_speed() + zedivurez_carry_speed_increment(c.rdram).get());
+  float speed = static_cast<float>(c.npc.move_speed() + data::zedivurez_carry_speed_increment(c.rdram).get());
   if (speed > 2.0f)
     speed = 2.0f;
   c.npc.move_speed() = speed;
   move_pair(c, speed);
-  float rate = static_cast<float>(c.npc.animation_speed() - zedivurez_wing_rate_decrement(c.rdram).get());
+  float rate = static_cast<float>(c.npc.animation_speed() - data::zedivurez_wing_rate_decrement(c.rdram).get());
   if (rate < 1.5f)
     rate = 1.5f;
   c.npc.animation_speed() = rate;
@@ -367,7 +368,7 @@ void dispatch(const Carry& c) {
 // jumps, falls or stands by the end state.
 void finish(const Carry& c) {
   c.npc.animation() = 0x40001;
-  zedivurez_carrying(c.rdram) = 0;
+  data::zedivurez_carrying(c.rdram) = 0;
   c.npc.vertical_speed() = 0.0f;
   c.npc.flags() &= ~0x800u;
   c.npc.animation_speed() = 1.0f;
@@ -376,9 +377,9 @@ void finish(const Carry& c) {
   partner_action(c.rdram).partner_ability_active() = 0;
   call::partner_resume_following(c.rdram);
   call::sound_halt(c.rdram, kWingSound);
-  if (zedivurez_input_locked(c.rdram) != 0)
+  if (data::zedivurez_input_locked(c.rdram) != 0)
     call::player_end_input_lock(c.rdram);
-  if (zedivurez_action_locked(c.rdram) != 0)
+  if (data::zedivurez_action_locked(c.rdram) != 0)
     call::player_end_action_lock(c.rdram);
   if ((c.player.flags() & kPlayerHazard) != 0) {
     call::player_change_action(c.rdram, kActionHitHazardFloor);
@@ -403,7 +404,7 @@ int32_t start(const Carry& c) {
     action.ability_sub_flag() = 0;
     call::player_change_action(c.rdram, kActionPartnerAbility);
     c.npc.flags() &= ~0xA00u;
-    zedivurez_carrying(c.rdram) = 1;
+    data::zedivurez_carrying(c.rdram) = 1;
     cameras(c.rdram, 0).mode_control() |= kCameraHold;
     c.npc.animation() = 0x40009;
     action.partner_ability_id() = kPartnerId;
@@ -445,12 +446,12 @@ int32_t wait_for_player(const Carry& c) {
 void world_zedivurez_init(guest::Rdram rdram, NpcRecord npc) {
   npc.collision_height() = 37;
   npc.collision_diameter() = 40;
-  zedivurez_carrying(rdram) = 0;
-  zedivurez_ability_state(rdram) = 0;
-  zedivurez_input_locked(rdram) = 0;
-  zedivurez_action_locked(rdram) = 0;
-  zedivurez_side(rdram) = 0;
-  zedivurez_ability_timer(rdram) = 0;
+  data::zedivurez_carrying(rdram) = 0;
+  data::zedivurez_ability_state(rdram) = 0;
+  data::zedivurez_input_locked(rdram) = 0;
+  data::zedivurez_action_locked(rdram) = 0;
+  data::zedivurez_side(rdram) = 0;
+  data::zedivurez_ability_timer(rdram) = 0;
 }
 GUEST_FUNCTION(kZedivurezSection, 0x802BD100, world_zedivurez_init)
 
@@ -478,7 +479,7 @@ int32_t world_zedivurez_test_player_wall(guest::Rdram rdram) {
                                                            probe.length_at, out, out + 4, out + 8, out + 12);
   if (is_hazard_surface(rdram, collider)) {
     player.hazard_kind() = 2;
-    zedivurez_ability_state(rdram) = kZedivurezEndFall;
+    data::zedivurez_ability_state(rdram) = kZedivurezEndFall;
     player.flags() |= kPlayerHazard;
   }
   return collider;
@@ -492,8 +493,8 @@ int32_t world_zedivurez_UseAbility(guest::Rdram rdram, ScriptInstance script, bo
                 script,
                 partners::script_npc(rdram, script),
                 player_record(rdram),
-                zedivurez_ability_state(rdram),
-                zedivurez_ability_timer(rdram)};
+                data::zedivurez_ability_state(rdram),
+                data::zedivurez_ability_timer(rdram)};
   int32_t result = kScriptBlocked;
   if (isInitialCall)
     result = start(c);
@@ -517,10 +518,10 @@ GUEST_SCRIPT_NATIVE(kZedivurezSection, 0x802BE8D4, world_zedivurez_PutAway)
 
 void world_zedivurez_pre_battle(guest::Rdram rdram, NpcRecord npc) {
   const PartnerActionRecord action = partner_action(rdram);
-  if (zedivurez_carrying(rdram) != 0) {
-    if (zedivurez_action_locked(rdram) != 0)
+  if (data::zedivurez_carrying(rdram) != 0) {
+    if (data::zedivurez_action_locked(rdram) != 0)
       call::player_end_action_lock(rdram);
-    if (zedivurez_input_locked(rdram) != 0)
+    if (data::zedivurez_input_locked(rdram) != 0)
       call::player_end_input_lock(rdram);
     call::player_change_action(rdram, kActionStanding);
     partners::save_npc(rdram, npc);
@@ -535,9 +536,9 @@ void world_zedivurez_post_battle(guest::Rdram rdram, NpcRecord npc) {
   const PartnerActionRecord action = partner_action(rdram);
   if (action.ability_sub_flag() == 0)
     return;
-  if (zedivurez_action_locked(rdram) != 0)
+  if (data::zedivurez_action_locked(rdram) != 0)
     call::player_begin_action_lock(rdram);
-  if (zedivurez_input_locked(rdram) != 0)
+  if (data::zedivurez_input_locked(rdram) != 0)
     call::player_begin_input_lock(rdram);
   call::player_change_action(rdram, kActionPartnerAbility);
   partners::restore_npc(rdram, npc);

@@ -8,18 +8,18 @@
 #include <algorithm>
 
 #include "../overlay_shape.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
-#include "game_states/encounter_records.h"
-#include "messages_items/item_entities.h"
-#include "player_movement/collision_probes.h"
-#include "player_movement/player_record.h"
+#include "game_data/camera.h"
+#include "game_data/collision_probes.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/encounter_records.h"
+#include "game_data/item_entities.h"
+#include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -29,8 +29,8 @@ namespace {
 using partners::kMaskMapOnly;
 using partners::kPartnerNpcId;
 
-constexpr partners::OverlayShape kDozavu{partners::Follow::kWalking, 2, dozavu_whirl_record.address,
-                                         dozavu_whirl_step_increment.address};
+constexpr partners::OverlayShape kDozavu{partners::Follow::kWalking, 2, data::dozavu_whirl_record.address,
+                                         data::dozavu_whirl_step_increment.address};
 
 constexpr uint8_t kDozavuId = 2;
 constexpr uint8_t kTossAbilityStarted = 1, kTossShellLaunched = 2;
@@ -52,9 +52,9 @@ bool toss_knocked_back(PlayerRecord player, bool with_23) {
 }
 
 void release_toss_lock(guest::Rdram rdram) {
-  if (dozavu_input_locked(rdram) != 0) {
+  if (data::dozavu_input_locked(rdram) != 0) {
     call::player_end_input_lock(rdram);
-    dozavu_input_locked(rdram) = 0;
+    data::dozavu_input_locked(rdram) = 0;
   }
 }
 
@@ -102,13 +102,13 @@ void turn_back(const DozavuToss& t) {
 void start(const DozavuToss& t) {
   call::player_begin_input_lock(t.rdram);
   t.seen_locks = t.player.input_lock_count();
-  dozavu_input_locked(t.rdram) = 1;
-  dozavu_shell_state(t.rdram) = 0;
-  dozavu_item_carried(t.rdram) = 0;
+  data::dozavu_input_locked(t.rdram) = 1;
+  data::dozavu_shell_state(t.rdram) = 0;
+  data::dozavu_item_carried(t.rdram) = 0;
   t.npc.flags() = (t.npc.flags() & ~0xA08u) | 0x140u;
   partner_action(t.rdram).partner_ability_id() = kDozavuId;
   partner_action(t.rdram).partner_ability_active() = kTossAbilityStarted;
-  dozavu_side(t.rdram) = call::player_turn_sideways(t.rdram);
+  data::dozavu_side(t.rdram) = call::player_turn_sideways(t.rdram);
   call::npc_enable_motion_trail(t.rdram, t.npc);
   t.npc.state_timer() = 4;
   t.npc.yaw() = call::angle_to_point(t.rdram, t.npc.pos().x(), t.npc.pos().z(), t.player.pos_x(), t.player.pos_z());
@@ -126,16 +126,16 @@ bool step_to_player(const DozavuToss& t) {
   call::player_set_anim(rdram, 0x10006);
   t.npc.target().set(t.player.pos_x(), t.player.pos_y(), t.player.pos_z());
   t.npc.animation() = 0x20005;
-  dozavu_return_x(rdram) = t.player.pos_x().get();
-  dozavu_return_y(rdram) = t.player.pos_y().get();
-  dozavu_return_z(rdram) = t.player.pos_z().get();
+  data::dozavu_return_x(rdram) = t.player.pos_x().get();
+  data::dozavu_return_y(rdram) = t.player.pos_y().get();
+  data::dozavu_return_z(rdram) = t.player.pos_z().get();
   const int32_t diameter = t.player.collision_width();
   const float heading = t.player.facing_heading();
   call::move_point_by_heading(rdram, t.npc.target().x().address(), t.npc.target().z().address(),
                               static_cast<float>(diameter / 3), heading);
-  call::move_point_by_heading(rdram, t.npc.target().x().address(), t.npc.target().z().address(),
-                              static_cast<float>(diameter / 4),
-                              call::wrap_angle_360(rdram, dozavu_side(rdram) != 0 ? heading + 90.0f : heading - 90.0f));
+  call::move_point_by_heading(
+      rdram, t.npc.target().x().address(), t.npc.target().z().address(), static_cast<float>(diameter / 4),
+      call::wrap_angle_360(rdram, data::dozavu_side(rdram) != 0 ? heading + 90.0f : heading - 90.0f));
   const float n = static_cast<float>(t.npc.state_timer());
   t.npc.pos().x() += (t.npc.target().x() - t.npc.pos().x()) / n;
   t.npc.pos().y() += (t.npc.target().y() - t.npc.pos().y()) / n;
@@ -159,7 +159,7 @@ bool step_to_player(const DozavuToss& t) {
   cameras(rdram, 0).mode_control() |= kTossCameraFollowRise;
   t.player.flags() |= kTossPlayerHopping;
   call::player_set_anim(rdram, 0x10007);
-  dozavu_falling_anim_set(rdram) = 0;
+  data::dozavu_falling_anim_set(rdram) = 0;
   call::sound_start_at_npc(rdram, kTossHopSound, 0, kPartnerNpcId);
   t.go(kTossHop);
   return true;
@@ -174,13 +174,13 @@ void launch(const DozavuToss& t) {
   t.npc.jump_distance() = 0.0f;
   t.npc.move_speed() = 8.0f;
   t.npc.animation() = 0x20009;
-  dozavu_shell_state(rdram) = 1;
+  data::dozavu_shell_state(rdram) = 1;
   toss_stars(rdram, t.npc, t.player.facing_heading(), 3);
   call::player_start_partner_hop(rdram);
   release_toss_lock(rdram);
   t.go(kTossOut);
   cameras(rdram, 0).mode_control() |= kTossCameraFollowRise;
-  dozavu_falling_anim_set(rdram) = 0;
+  data::dozavu_falling_anim_set(rdram) = 0;
   call::sound_start_at_npc(rdram, kTossLaunchSound, 0, kPartnerNpcId);
   call::sound_start_at_npc(rdram, kTossSlideSound, 0, kPartnerNpcId);
 }
@@ -195,8 +195,8 @@ void hop(const DozavuToss& t) {
   const float v = t.npc.vertical_speed() - t.npc.jump_scale();
   t.npc.vertical_speed() = v;
   t.player.pos_y() += v;
-  if (v < 0.0f && dozavu_falling_anim_set(rdram) == 0) {
-    dozavu_falling_anim_set(rdram) = 1;
+  if (v < 0.0f && data::dozavu_falling_anim_set(rdram) == 0) {
+    data::dozavu_falling_anim_set(rdram) = 1;
     call::player_set_anim(rdram, 0x10008);
   }
   const int32_t height = t.player.collision_height();
@@ -205,7 +205,7 @@ void hop(const DozavuToss& t) {
   if (call::collision_ray_test(rdram, kMaskMapOnly, ray.x_at, ray.y_at, ray.z_at, ray.length_at) != 0 &&
       ray.length() < half) {
     t.player.pos_y() = ray.y() - static_cast<float>(height);
-    player_contact(rdram).ceiling_collider() = static_cast<int16_t>(last_collider_hit(rdram));
+    player_contact(rdram).ceiling_collider() = static_cast<int16_t>(data::last_collider_hit(rdram));
     world_dozavu_touch_entity(rdram);
   }
   if (v > 0.0f)
@@ -253,17 +253,17 @@ void shell_out(const DozavuToss& t) {
     toss_stars(rdram, npc, npc.yaw(), 1);
     call::sound_start_at_npc(rdram, kTossSoundStop, 0, kPartnerNpcId);
     t.go(kTossCarry);
-    dozavu_countdown(rdram) = 8;
-    toss_brake(npc, 4.0, dozavu_brake_floor_out(rdram));
-  } else if (dozavu_shell_state(rdram) == 2) {
+    data::dozavu_countdown(rdram) = 8;
+    toss_brake(npc, 4.0, data::dozavu_brake_floor_out(rdram));
+  } else if (data::dozavu_shell_state(rdram) == 2) {
     call::sound_start_at_npc(rdram, kTossSoundStop, 0, kPartnerNpcId);
     t.go(kTossRest);
-    dozavu_countdown(rdram) = 30;
+    data::dozavu_countdown(rdram) = 30;
     npc.move_speed() = 0.0f;
   } else if (npc.jump_distance() > kTossTurnBackDistance) {
     turn_back(t);
   } else if (npc.jump_distance() > kTossBrakeDistance) {
-    toss_brake(npc, 4.0, dozavu_brake_floor_far(rdram));
+    toss_brake(npc, 4.0, data::dozavu_brake_floor_far(rdram));
   }
 }
 
@@ -276,15 +276,15 @@ void carry(const DozavuToss& t) {
   place_at_probe(npc, probe);
   npc.jump_distance() += speed;
   call::npc_surface_spawn_fx(rdram, npc, 1);
-  toss_brake(npc, 6.0, dozavu_brake_floor_carry(rdram));
-  if (dozavu_countdown(rdram) == 0)
+  toss_brake(npc, 6.0, data::dozavu_brake_floor_carry(rdram));
+  if (data::dozavu_countdown(rdram) == 0)
     t.go(kTossReturn);
-  dozavu_countdown(rdram) -= 1;
+  data::dozavu_countdown(rdram) -= 1;
 }
 
 void rest(const DozavuToss& t) {
-  if (dozavu_countdown(t.rdram) != 0)
-    dozavu_countdown(t.rdram) -= 1;
+  if (data::dozavu_countdown(t.rdram) != 0)
+    data::dozavu_countdown(t.rdram) -= 1;
   else
     t.go(kTossReturn);
 }
@@ -298,14 +298,15 @@ void slide_back(const DozavuToss& t) {
     t.go(kTossFinish);
     return;
   }
-  const float toward =
-      call::angle_to_point(rdram, dozavu_return_x(rdram), dozavu_return_z(rdram), npc.pos().x(), npc.pos().z());
+  const float toward = call::angle_to_point(rdram, data::dozavu_return_x(rdram), data::dozavu_return_z(rdram),
+                                            npc.pos().x(), npc.pos().z());
   npc.yaw() = toward + call::signed_angle_difference(rdram, npc.yaw(), toward) * 0.125f;
   call::npc_move_along_heading(rdram, npc, -npc.move_speed(), npc.yaw());
   npc.jump_distance() -= npc.move_speed();
   call::npc_surface_spawn_fx(rdram, npc, 1);
-  npc.move_speed() = std::min(
-      static_cast<float>(static_cast<double>(npc.move_speed()) + dozavu_return_speed_gain(rdram)), kTossMostSpeed);
+  npc.move_speed() =
+      std::min(static_cast<float>(static_cast<double>(npc.move_speed()) + data::dozavu_return_speed_gain(rdram)),
+               kTossMostSpeed);
   if (call::npc_drop_to_floor(rdram, npc, 6.0f) == 0)
     npc.pos().y() += (t.player.pos_y() - npc.pos().y()) / 10.0f;
   partners::ProbePoint probe(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z());
@@ -317,13 +318,13 @@ void slide_back(const DozavuToss& t) {
     t.go(kTossFinish);
     return;
   }
-  if (dozavu_item_carried(rdram) != 0) {
+  if (data::dozavu_item_carried(rdram) != 0) {
     const float heading = t.player.facing_heading();
     partners::ProbePoint beside(rdram, npc.pos().x(), 0.0f, npc.pos().z());
     call::move_point_by_heading(
         rdram, beside.x_at, beside.z_at, 4.0f,
-        call::wrap_angle_360(rdram, dozavu_side(rdram) != 0 ? heading - 90.0f : heading + 90.0f));
-    const ItemEntity item = call::item_entity_lookup(rdram, dozavu_item_index(rdram));
+        call::wrap_angle_360(rdram, data::dozavu_side(rdram) != 0 ? heading - 90.0f : heading + 90.0f));
+    const ItemEntity item = call::item_entity_lookup(rdram, data::dozavu_item_index(rdram));
     item.position_x() = beside.x();
     item.position_y() = npc.pos().y() + 8.0f;
     item.position_z() = beside.z();
@@ -340,7 +341,7 @@ void finish(const DozavuToss& t) {
   const NpcRecord npc = t.npc;
   release_toss_lock(rdram);
   npc.flags() = (npc.flags() | 0x100u) & ~0x840u;
-  dozavu_shell_state(rdram) = 0;
+  data::dozavu_shell_state(rdram) = 0;
   partner_action(rdram).partner_ability_id() = 0;
   partner_action(rdram).partner_ability_active() = 0;
   npc.vertical_speed() = 0.0f;
@@ -348,11 +349,11 @@ void finish(const DozavuToss& t) {
   npc.animation() = 0x20004;
   call::sound_halt(rdram, kTossSlideSound);
   call::npc_disable_motion_trail(rdram, npc);
-  if (dozavu_item_carried(rdram) != 0) {
-    call::item_entity_mark_collected(rdram, dozavu_item_index(rdram));
-    dozavu_item_carried(rdram) = 0;
+  if (data::dozavu_item_carried(rdram) != 0) {
+    call::item_entity_mark_collected(rdram, data::dozavu_item_index(rdram));
+    data::dozavu_item_carried(rdram) = 0;
   }
-  dozavu_resume(rdram) = 0;
+  data::dozavu_resume(rdram) = 0;
   call::partner_reset_follow_trail(rdram, npc);
 }
 
@@ -362,14 +363,14 @@ bool begin(const DozavuToss& t) {
   world_dozavu_end_whirl(rdram, t.npc);
   if ((t.player.flags2() & kTossPlayer2NoToss) != 0)
     return false;
-  if (dozavu_resume(rdram) != 0) {
+  if (data::dozavu_resume(rdram) != 0) {
     const PartnerActionRecord action = partner_action(rdram);
     if (action.partner_ability_active() == 0) {
       action.partner_ability_active() = kTossAbilityStarted;
       action.partner_ability_id() = kDozavuId;
       t.go(kTossRest);
       t.npc.animation() = 0x20009;
-      dozavu_countdown(rdram) = 30;
+      data::dozavu_countdown(rdram) = 30;
     }
     return true;
   }
@@ -382,7 +383,7 @@ bool begin(const DozavuToss& t) {
 }  // namespace
 
 int32_t world_dozavu_try_entity_trigger(guest::Rdram rdram) {
-  const int32_t collider = last_collider_hit(rdram);
+  const int32_t collider = data::last_collider_hit(rdram);
   if (collider >= 0 && (collider & kTossEntityCollider) != 0)
     return call::entity_try_partner_interaction_trigger(rdram, collider & ~static_cast<int32_t>(kTossEntityCollider));
   return 0;
@@ -390,7 +391,7 @@ int32_t world_dozavu_try_entity_trigger(guest::Rdram rdram) {
 GUEST_FUNCTION(kDozavuSection, 0x802BD100, world_dozavu_try_entity_trigger)
 
 void world_dozavu_touch_entity(guest::Rdram rdram) {
-  const int32_t collider = last_collider_hit(rdram);
+  const int32_t collider = data::last_collider_hit(rdram);
   if (collider >= 0 && (collider & kTossEntityCollider) != 0)
     call::entity_try_partner_interaction_trigger(rdram, collider & ~static_cast<int32_t>(kTossEntityCollider));
 }
@@ -399,11 +400,11 @@ GUEST_FUNCTION(kDozavuSection, 0x802BD144, world_dozavu_touch_entity)
 int32_t world_dozavu_grab_item(guest::Rdram rdram, NpcRecord npc) {
   const int32_t index = call::item_entity_find_near_point(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z(),
                                                           static_cast<float>(npc.collision_diameter()));
-  dozavu_item_index(rdram) = index;
+  data::dozavu_item_index(rdram) = index;
   if (index < 0)
     return 0;
-  dozavu_item_carried(rdram) = 1;
-  game_flags(rdram) |= kTossGameFlagItemTaken;
+  data::dozavu_item_carried(rdram) = 1;
+  data::game_flags(rdram) |= kTossGameFlagItemTaken;
   call::item_entity_add_flags(rdram, index, kTossItemPickedUp);
   return 1;
 }
@@ -413,7 +414,7 @@ void world_dozavu_init(guest::Rdram rdram, NpcRecord npc) {
   npc.collision_height() = 37;
   npc.collision_diameter() = 24;
   npc.collision_mask() = 0x10000;
-  dozavu_resume(rdram) = 0;
+  data::dozavu_resume(rdram) = 0;
 }
 GUEST_FUNCTION(kDozavuSection, 0x802BD200, world_dozavu_init)
 
@@ -477,12 +478,12 @@ int32_t world_dozavu_PutAway(guest::Rdram rdram, ScriptInstance script, bool isI
 GUEST_SCRIPT_NATIVE(kDozavuSection, 0x802BE7E0, world_dozavu_PutAway)
 
 int32_t world_dozavu_test_enemy_collision(guest::Rdram rdram, NpcRecord npc, NpcRecord enemy) {
-  if (dozavu_shell_state(rdram) == 0)
+  if (data::dozavu_shell_state(rdram) == 0)
     return 0;
   const float toward = call::angle_to_point(rdram, enemy.pos().x(), enemy.pos().z(), npc.pos().x(), npc.pos().z());
   const float reach = call::planar_distance(rdram, enemy.pos().x(), enemy.pos().z(), npc.pos().x(), npc.pos().z());
-  const double enemy_radius = dozavu_enemy_radius_scale(rdram) * static_cast<double>(enemy.collision_diameter());
-  const double own_radius = dozavu_partner_radius_scale(rdram) * static_cast<double>(npc.collision_diameter());
+  const double enemy_radius = data::dozavu_enemy_radius_scale(rdram) * static_cast<double>(enemy.collision_diameter());
+  const double own_radius = data::dozavu_partner_radius_scale(rdram) * static_cast<double>(npc.collision_diameter());
   partners::ProbePoint probe(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z());
   if (call::npc_test_move_wall_twice(rdram, 0, probe.x_at, probe.y_at, probe.z_at, reach, toward,
                                      static_cast<float>(npc.collision_height()),
@@ -494,20 +495,20 @@ int32_t world_dozavu_test_enemy_collision(guest::Rdram rdram, NpcRecord npc, Npc
   const double dx = enemy.pos().x() - npc.pos().x(), dz = enemy.pos().z() - npc.pos().z();
   if (enemy_radius * enemy_radius + own_radius * own_radius <= dx * dx + dz * dz)
     return 0;
-  dozavu_shell_state(rdram) = 2;
+  data::dozavu_shell_state(rdram) = 2;
   return 1;
 }
 GUEST_FUNCTION(kDozavuSection, 0x802BE818, world_dozavu_test_enemy_collision)
 
 void world_dozavu_pre_battle(guest::Rdram rdram, NpcRecord npc) {
-  dozavu_resume(rdram) = 0;
+  data::dozavu_resume(rdram) = 0;
   const PartnerActionRecord action = partner_action(rdram);
   if (action.partner_ability_active() == 0)
     return;
   if (action.partner_ability_active() == kTossShellLaunched)
-    dozavu_resume(rdram) = 1;
+    data::dozavu_resume(rdram) = 1;
   release_toss_lock(rdram);
-  dozavu_shell_state(rdram) = 0;
+  data::dozavu_shell_state(rdram) = 0;
   player_record(rdram).flags() &= ~kTossPlayerHopping;
   npc.vertical_speed() = 0.0f;
   npc.flags() &= ~0x840u;
@@ -521,7 +522,7 @@ void world_dozavu_pre_battle(guest::Rdram rdram, NpcRecord npc) {
 GUEST_FUNCTION(kDozavuSection, 0x802BEA24, world_dozavu_pre_battle)
 
 void world_dozavu_post_battle(guest::Rdram rdram, NpcRecord npc) {
-  if (dozavu_resume(rdram) == 0)
+  if (data::dozavu_resume(rdram) == 0)
     return;
   call::partner_reset_follow_trail(rdram, npc);
   call::partner_try_use_ability(rdram);

@@ -7,26 +7,26 @@
 #include <bit>
 
 #include "../overlay_shape.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_palswap.h"
 #include "player_data/partner_npc.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
 namespace {
 
-constexpr partners::OverlayShape kGlimmer{partners::Follow::kFlying, 6, glimmer_whirl_record.address,
-                                          glimmer_whirl_step_increment.address};
+constexpr partners::OverlayShape kGlimmer{partners::Follow::kFlying, 6, data::glimmer_whirl_record.address,
+                                          data::glimmer_whirl_step_increment.address};
 
 constexpr int32_t kGlimmerId = 6;
 constexpr float kGlowHeight = 13.0f;
@@ -36,12 +36,12 @@ constexpr uint32_t kBackFacing = 0x1000000;
 constexpr uint32_t kEndButton = 0x4000;
 
 GlimmerGlowData glow_data(guest::Rdram rdram) {
-  return GlimmerGlowData(rdram, EffectObject(rdram, glimmer_glow(rdram)).data());
+  return GlimmerGlowData(rdram, EffectObject(rdram, data::glimmer_glow(rdram)).data());
 }
 
 // While a glow exists, it follows the partner.
 void move_glow(guest::Rdram rdram, NpcRecord npc) {
-  if (glimmer_glow(rdram) == 0)
+  if (data::glimmer_glow(rdram) == 0)
     return;
   glow_data(rdram).pos().set(npc.pos().x(), npc.pos().y() + kGlowHeight, npc.pos().z());
 }
@@ -57,7 +57,7 @@ void take_position(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, Pla
   const GameStatusRecord status = game_status(rdram);
   const bool continuing = status.steed_state() != 0;
   player.flags2() |= kPlayer2Ability;
-  glimmer_beside(rdram) = 1;
+  data::glimmer_beside(rdram) = 1;
   if (continuing)
     npc.flags() = (npc.flags() | 0x108u) & ~0xA00u;
   else
@@ -123,7 +123,7 @@ void end_ability(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::
   player.flags2() &= ~(kPlayer2Ability | kPlayer2Beside);
   npc.animation() = 0x60001;
   call::partner_reset_follow_trail(rdram, npc);
-  glimmer_beside(rdram) = 0;
+  data::glimmer_beside(rdram) = 0;
   partner_action(rdram).partner_ability_id() = 0;
   partner_action(rdram).partner_ability_active() = 0;
   game_status(rdram).steed_state() = 0;
@@ -140,29 +140,29 @@ bool may_start(guest::Rdram rdram) {
 }  // namespace
 
 void world_glimmer_spawn_glow(guest::Rdram rdram, NpcRecord npc) {
-  if ((npc.flags() & kNpcNotDrawn) != 0 || glimmer_glow(rdram) != 0)
+  if ((npc.flags() & kNpcNotDrawn) != 0 || data::glimmer_glow(rdram) != 0)
     return;
-  glimmer_glow(rdram) =
+  data::glimmer_glow(rdram) =
       effects::spawn_effect_73(rdram, 0, npc.pos().x(), npc.pos().y() + kGlowHeight, npc.pos().z(), 0.9f, 5, 0);
 }
 GUEST_FUNCTION(kGlimmerSection, 0x802BD100, world_glimmer_spawn_glow)
 
 void world_glimmer_end_glow(guest::Rdram rdram) {
-  if (glimmer_glow(rdram) == 0)
+  if (data::glimmer_glow(rdram) == 0)
     return;
   const GlimmerGlowData data = glow_data(rdram);
-  glimmer_glow(rdram) = 0;
+  data::glimmer_glow(rdram) = 0;
   data.end_request() = 1;
 }
 GUEST_FUNCTION(kGlimmerSection, 0x802BD180, world_glimmer_end_glow)
 
 void world_glimmer_set_glow_mode(guest::Rdram rdram, int32_t mode) {
-  if (glimmer_glow(rdram) == 0)
+  if (data::glimmer_glow(rdram) == 0)
     return;  // no glow to shape
-  const EffectObject glow(rdram, glimmer_glow(rdram));
+  const EffectObject glow(rdram, data::glimmer_glow(rdram));
   const GlimmerGlowData data = glow_data(rdram);
   data.mode() = mode;
-  const float amplitude = static_cast<float>(glimmer_glow_amplitudes(rdram, mode)) * 0.5f;
+  const float amplitude = static_cast<float>(data::glimmer_glow_amplitudes(rdram, mode)) * 0.5f;
   for (int32_t i = 1; i < glow.part_count() - 1; ++i)
     data.segment_offset(i) = static_cast<int32_t>(-1.0f - ((i & 1) != 0 ? amplitude : 0.0f));
 }
@@ -171,11 +171,11 @@ GUEST_FUNCTION(kGlimmerSection, 0x802BD1AC, world_glimmer_set_glow_mode)
 void world_glimmer_init(guest::Rdram rdram, NpcRecord npc) {
   npc.collision_height() = 24;
   npc.collision_diameter() = 24;
-  glimmer_walk_word(rdram) = 0;
-  glimmer_cleared_word(rdram) = 0;
-  glimmer_beside(rdram) = 0;
-  glimmer_ability_state(rdram) = kGlimmerTakePosition;
-  glimmer_glow(rdram) = 0;
+  data::glimmer_walk_word(rdram) = 0;
+  data::glimmer_cleared_word(rdram) = 0;
+  data::glimmer_beside(rdram) = 0;
+  data::glimmer_ability_state(rdram) = kGlimmerTakePosition;
+  data::glimmer_glow(rdram) = 0;
 }
 GUEST_FUNCTION(kGlimmerSection, 0x802BD23C, world_glimmer_init)
 
@@ -191,17 +191,17 @@ int32_t world_glimmer_Update(guest::Rdram rdram, ScriptInstance script, bool isI
   if (isInitialCall)
     partners::whirl_update_start(rdram, kGlimmer, npc);
   partners::count_frame(rdram, kGlimmer);
-  if (partner_whirl_entity(rdram) != 0) {
+  if (data::partner_whirl_entity(rdram) != 0) {
     partners::whirl_or_follow(rdram, kGlimmer, npc);
   } else {
     world_glimmer_spawn_glow(rdram, npc);
     partners::follow_step(rdram, partners::Follow::kFlying, npc);
-    if (npc.move_speed() != 0.0f && glimmer_glow_moving(rdram) == 0) {
-      glimmer_glow_moving(rdram) = 1;
+    if (npc.move_speed() != 0.0f && data::glimmer_glow_moving(rdram) == 0) {
+      data::glimmer_glow_moving(rdram) = 1;
       world_glimmer_set_glow_mode(rdram, 1);
       npc.animation() = 0x60003;
-    } else if (npc.move_speed() == 0.0f && glimmer_glow_moving(rdram) == 1) {
-      glimmer_glow_moving(rdram) = 0;
+    } else if (npc.move_speed() == 0.0f && data::glimmer_glow_moving(rdram) == 1) {
+      data::glimmer_glow_moving(rdram) = 0;
       world_glimmer_set_glow_mode(rdram, 0);
       npc.animation() = 0x60001;
     }
@@ -218,7 +218,7 @@ int32_t world_glimmer_UseAbility(guest::Rdram rdram, ScriptInstance script, bool
   const NpcRecord npc = partners::script_npc(rdram, script);
   const PlayerRecord player = player_record(rdram);
   const PartnerActionRecord action = partner_action(rdram);
-  const guest::Field<int32_t> s = glimmer_ability_state(rdram);
+  const guest::Field<int32_t> s = data::glimmer_ability_state(rdram);
   const guest::Field<uint32_t> wait = script.scratch(1), seen_locks = script.scratch(2);
   if (isInitialCall) {
     world_glimmer_end_whirl(rdram, npc);
@@ -297,7 +297,7 @@ int32_t world_glimmer_PutAway(guest::Rdram rdram, ScriptInstance script, bool is
 GUEST_SCRIPT_NATIVE(kGlimmerSection, 0x802BDD0C, world_glimmer_PutAway)
 
 void world_glimmer_pre_battle(guest::Rdram rdram, NpcRecord npc) {
-  if (glimmer_beside(rdram) != 0) {
+  if (data::glimmer_beside(rdram) != 0) {
     partners::save_npc(rdram, npc);
     partner_action(rdram).ability_sub_flag() = 1;
     call::partner_reset_follow_trail(rdram, npc);
@@ -343,7 +343,7 @@ int32_t world_glimmer_ForceWalkBeside(guest::Rdram rdram, ScriptInstance script,
     game_status(rdram).steed_state() = 1;
     partner_action(rdram).partner_ability_active() = 1;
     partner_action(rdram).partner_ability_id() = kGlimmerId;
-    glimmer_walk_word(rdram) = 0;
+    data::glimmer_walk_word(rdram) = 0;
     step = 1;
     return kScriptBlocked;
   }
@@ -377,7 +377,7 @@ void world_glimmer_place_beside_player(guest::Rdram rdram) {
   if (partner_action(rdram).partner_ability_active() == 0)
     return;
   const PlayerRecord player = player_record_ptr(rdram);
-  const NpcRecord npc(rdram, partner_npc(rdram));
+  const NpcRecord npc(rdram, data::partner_npc(rdram));
   const float facing = player.sprite_rotation();
   const bool back = (player.sprite_anim() & kBackFacing) != 0;
   float side = 0.0f;

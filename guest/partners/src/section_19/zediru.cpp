@@ -11,19 +11,19 @@
 #include <cstdlib>
 
 #include "../overlay_shape.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/partners.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -32,8 +32,8 @@ namespace {
 
 using partners::kPartnerNpcId;
 
-constexpr partners::OverlayShape kZediru{partners::Follow::kWalking, 0, zediru_whirl_record.address,
-                                         zediru_whirl_step_increment.address};
+constexpr partners::OverlayShape kZediru{partners::Follow::kWalking, 0, data::zediru_whirl_record.address,
+                                         data::zediru_whirl_step_increment.address};
 
 constexpr uint8_t kZediruId = 7;
 constexpr int32_t kZediruFrames = 7;  // index of its per-partner frame counter
@@ -59,7 +59,7 @@ void zediru_splash(guest::Rdram rdram, NpcRecord npc) {
 // A bubble puff from the partner's middle up to the surface.
 void zediru_bubbles(guest::Rdram rdram, NpcRecord npc) {
   const float from = npc.target().y() + static_cast<float>(npc.collision_height()) * 0.5f;
-  effects::spawn_effect_23(rdram, 0, npc.pos().x(), from, npc.pos().z(), zediru_surface(rdram) - from);
+  effects::spawn_effect_23(rdram, 0, npc.pos().x(), from, npc.pos().z(), data::zediru_surface(rdram) - from);
 }
 
 void focus_camera_on(guest::Rdram rdram, float x, float y, float z) { cameras(rdram, 0).focus().set(x, y, z); }
@@ -106,12 +106,12 @@ void swim_move(guest::Rdram rdram, NpcRecord npc, float speed, float yaw) {
   {
     partners::ProbePoint probe(rdram, npc.pos().x(), from_y, npc.pos().z());
     if (swim_probe(rdram, npc, probe, speed, yaw, height)) {
-      const int16_t wall = static_cast<int16_t>(last_collider_hit(rdram));
+      const int16_t wall = static_cast<int16_t>(data::last_collider_hit(rdram));
       contact.pushing_wall() = wall;
       if (is_water_edge(rdram, wall))
-        zediru_edge_frames(rdram) += 1;
+        data::zediru_edge_frames(rdram) += 1;
       else
-        zediru_edge_frames(rdram) = 0;
+        data::zediru_edge_frames(rdram) = 0;
       npc.pos().x() += (probe.x() - npc.pos().x()) * 0.5f;
       npc.pos().z() += (probe.z() - npc.pos().z()) * 0.5f;
     } else {
@@ -135,7 +135,7 @@ void zediru_image_effects(guest::Rdram rdram, NpcRecord npc, int32_t type, int32
 
 void dive(guest::Rdram rdram, NpcRecord npc, float h, float d, float player_h) {
   const PlayerRecord player = player_record(rdram);
-  const float surface = zediru_surface(rdram);
+  const float surface = data::zediru_surface(rdram);
   {
     partners::ProbePoint bottom(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z(), h);
     const bool found = call::test_floor_three_rays(rdram, npc.collision_mask(), bottom.x_at, bottom.y_at, bottom.z_at,
@@ -144,15 +144,15 @@ void dive(guest::Rdram rdram, NpcRecord npc, float h, float d, float player_h) {
     const float eased = npc.target().y() + (goal - npc.target().y()) * 0.1f;
     npc.target().y() = found ? std::max(eased, bottom.y() + 5.0f) : eased;
   }
-  const int32_t frames = zediru_dive_frames(rdram);
+  const int32_t frames = data::zediru_dive_frames(rdram);
   if (frames % 6 == 0)
     zediru_bubbles(rdram, npc);
   if (frames == 1) {
     call::player_set_anim_held(rdram, 0x80010);
     npc.animation() = 0x7000A;
   }
-  if (zediru_under_water(rdram) == 0 && surface > player.pos_y() + player_h * 0.5f) {
-    zediru_under_water(rdram) = 1;
+  if (data::zediru_under_water(rdram) == 0 && surface > player.pos_y() + player_h * 0.5f) {
+    data::zediru_under_water(rdram) = 1;
     player.render_mode() = kZediruDrawnUnderWater;
     zediru_image_effects(rdram, npc, 4, 2);
   }
@@ -160,7 +160,7 @@ void dive(guest::Rdram rdram, NpcRecord npc, float h, float d, float player_h) {
   if (frames > 9 && (!held || frames > 29)) {
     npc.animation() = 0x7000C;
     call::sound_start_at_npc(rdram, 0x694, 0, kPartnerNpcId);
-    zediru_dive_mode(rdram) = kDiveRising;
+    data::zediru_dive_mode(rdram) = kDiveRising;
   }
 }
 
@@ -170,32 +170,32 @@ void under_ceiling(guest::Rdram rdram, NpcRecord npc, float h, float d, float pl
   partners::ProbePoint above(rdram, npc.pos().x(), base, npc.pos().z(), clearance);
   const bool blocked = call::test_ceiling_four_rays(rdram, npc.collision_mask(), above.x_at, above.y_at, above.z_at,
                                                     above.length_at, npc.yaw(), d * 0.3f) != 0;
-  const bool puff = zediru_dive_frames(rdram) % 9 == 0;
+  const bool puff = data::zediru_dive_frames(rdram) % 9 == 0;
   if (blocked) {
     npc.target().y() = base + (above.length() + (base - above.y()) - clearance) * 0.2f;
     if (puff)
       zediru_bubbles(rdram, npc);
     return;
   }
-  if (zediru_dive_mode(rdram) != kDiveRising)
+  if (data::zediru_dive_mode(rdram) != kDiveRising)
     return;
-  float rise = static_cast<float>(static_cast<double>(zediru_rise_speed(rdram)) + zediru_rise_gain(rdram));
-  if (static_cast<double>(rise) > zediru_rise_cap(rdram))
+  float rise = static_cast<float>(static_cast<double>(zediru_rise_speed(rdram)) + data::zediru_rise_gain(rdram));
+  if (static_cast<double>(rise) > data::zediru_rise_cap(rdram))
     rise = 1.8f;
   zediru_rise_speed(rdram) = rise;
   npc.target().y() += rise;
   if (puff)
     zediru_bubbles(rdram, npc);
-  const float surface = zediru_surface(rdram);
+  const float surface = data::zediru_surface(rdram);
   if (surface - npc.target().y() - h * 0.5f <= 0.0f) {
-    if (zediru_under_water(rdram) != 0) {
-      zediru_under_water(rdram) = 0;
+    if (data::zediru_under_water(rdram) != 0) {
+      data::zediru_under_water(rdram) = 0;
       zediru_image_effects(rdram, npc, 0, 0);
     }
     npc.animation() = 0x7000A;
     call::player_set_anim_held(rdram, 0x8000F);
     npc.target().y() = surface - h * 0.5f;
-    zediru_dive_mode(rdram) = kDiveSurface;
+    data::zediru_dive_mode(rdram) = kDiveSurface;
   }
 }
 
@@ -219,8 +219,8 @@ struct ZediruRide {
 };
 
 void enter_riding(const ZediruRide& r) {
-  zediru_dive_mode(r.rdram) = kDiveSurface;
-  zediru_dive_frames(r.rdram) = 0;
+  data::zediru_dive_mode(r.rdram) = kDiveSurface;
+  data::zediru_dive_frames(r.rdram) = 0;
   r.bob = 0;
   r.go(kRiding);
 }
@@ -238,7 +238,7 @@ int32_t start(const ZediruRide& r) {
   if (game_status(rdram).steed_state() != 0) {
     npc.target().y() = npc.pos().y().get();
     r.player.pos_y() = npc.pos().y() + 16.0f;
-    zediru_riding(rdram) = 1;
+    data::zediru_riding(rdram) = 1;
     npc.flags() = ((npc.flags() | 0x8u) & ~0x200u) | 0x100u;
     call::player_set_anim_held(rdram, 0x8000F);
     call::player_hide_shadow(rdram);
@@ -278,7 +278,7 @@ int32_t find_water(const ZediruRide& r) {
   if (hit < 0 || !is_water_edge(rdram, hit))
     return 1;
   const float a = guest::load<float>(rdram, yaw);
-  zediru_riding(rdram) = 1;
+  data::zediru_riding(rdram) = 1;
   call::player_change_action(rdram, kZediruActionRiding);
   call::player_begin_action_lock(rdram);
   call::player_begin_input_lock(rdram);
@@ -381,7 +381,7 @@ bool find_landing(const ZediruRide& r) {
     sine = guest::load<float>(rdram, out);
     cosine = guest::load<float>(rdram, out + 4);
   }
-  const double scale = zediru_landing_scale(rdram);
+  const double scale = data::zediru_landing_scale(rdram);
   guest::store<float>(rdram, p.x_at,
                       static_cast<float>(npc.pos().x() + static_cast<double>(sine) * static_cast<double>(e) * scale));
   guest::store<float>(rdram, p.z_at,
@@ -398,7 +398,7 @@ int32_t riding(const ZediruRide& r) {
   r.player.flags2() |= kZediruPlayer2Riding;
   call::world_zediru_swim_step(rdram, npc);
   const uint16_t clock = game_status(rdram).step_counter();
-  if (zediru_dive_mode(rdram) != kDiveSurface) {
+  if (data::zediru_dive_mode(rdram) != kDiveSurface) {
     npc.pos().y() = npc.target().y().get();
   } else {
     int32_t bob = static_cast<int32_t>(r.bob.get()) + 1;
@@ -408,25 +408,26 @@ int32_t riding(const ZediruRide& r) {
     npc.pos().y() = npc.target().y() + static_cast<float>(std::abs(bob)) * 0.125f;
     if (bob == 5) {
       const ZediruStick stick = zediru_stick_read(rdram);
-      if (zediru_dive_mode(rdram) == kDiveSurface)
+      if (data::zediru_dive_mode(rdram) == kDiveSurface)
         call::sound_start_at_npc(rdram, stick.speed != 0.0f ? 0x2015 : 0x2014, 0, kPartnerNpcId);
     }
-    if (zediru_swim_speed(rdram) == 0.0f && clock % 10 == 0)
+    if (data::zediru_swim_speed(rdram) == 0.0f && clock % 10 == 0)
       zediru_splash(rdram, npc);
   }
-  if (zediru_dive_mode(rdram) == kDiveAsked) {
+  if (data::zediru_dive_mode(rdram) == kDiveAsked) {
     if (clock % 19 == 0)
       effects::spawn_effect_23(rdram, 0, npc.pos().x(),
                                npc.target().y() + static_cast<float>(npc.collision_height()) * 0.5f, npc.pos().z(),
-                               zediru_surface(rdram) - npc.pos().y());
-  } else if (zediru_dive_mode(rdram) == kDiveSurface && zediru_swim_speed(rdram) != 0.0f && clock % 7 == 0) {
+                               data::zediru_surface(rdram) - npc.pos().y());
+  } else if (data::zediru_dive_mode(rdram) == kDiveSurface && data::zediru_swim_speed(rdram) != 0.0f &&
+             clock % 7 == 0) {
     zediru_splash(rdram, npc);
   }
-  focus_camera_on(rdram, npc.pos().x(), zediru_surface(rdram), npc.pos().z());
+  focus_camera_on(rdram, npc.pos().x(), data::zediru_surface(rdram), npc.pos().z());
   if ((partner_action(rdram).pressed_buttons() & kZediruDismountButtons) == 0 &&
-      zediru_edge_frames(rdram) < kZediruEdgeFramesToDismount)
+      data::zediru_edge_frames(rdram) < kZediruEdgeFramesToDismount)
     return 0;
-  if (zediru_under_water(rdram) != 0)
+  if (data::zediru_under_water(rdram) != 0)
     return 0;
   {
     partners::ProbePoint ahead(rdram, npc.pos().x(), npc.target().y() + static_cast<float>(npc.collision_height()),
@@ -434,7 +435,7 @@ int32_t riding(const ZediruRide& r) {
     if (call::npc_test_move_wall_twice(rdram, npc.collision_mask(), ahead.x_at, ahead.y_at, ahead.z_at, 10.0f,
                                        npc.yaw(), static_cast<float>(npc.collision_height()),
                                        static_cast<float>(npc.collision_diameter())) != 0) {
-      npc.wall_collider() = static_cast<int16_t>(last_collider_hit(rdram));
+      npc.wall_collider() = static_cast<int16_t>(data::last_collider_hit(rdram));
       player_contact(rdram).pushing_wall() = npc.wall_collider().get();
     } else {
       player_contact(rdram).pushing_wall() = -1;
@@ -442,11 +443,11 @@ int32_t riding(const ZediruRide& r) {
   }
   const int32_t edge = npc.wall_collider();
   if (edge < 0 || (edge & kZediruEntityBit) != 0 || !is_water_edge(rdram, edge)) {
-    if (zediru_dive_mode(rdram) == kDiving && zediru_dive_frames(rdram) == 1)
+    if (data::zediru_dive_mode(rdram) == kDiving && data::zediru_dive_frames(rdram) == 1)
       call::sound_start_at_npc(rdram, 0x294, 0, kPartnerNpcId);
     return 0;
   }
-  zediru_edge_frames(rdram) = 0;
+  data::zediru_edge_frames(rdram) = 0;
   if (!find_landing(r))
     return 0;
   const float a = call::angle_to_point(rdram, r.player.pos_x(), r.player.pos_z(), npc.target().x(), npc.target().z());
@@ -513,7 +514,7 @@ int32_t climb_out(const ZediruRide& r) {
   call::player_change_action(rdram, 0);
   call::npc_enable_shadow(rdram, npc);
   call::partner_reset_follow_trail(rdram, npc);
-  zediru_riding(rdram) = 0;
+  data::zediru_riding(rdram) = 0;
   npc.flags() = (npc.flags() & ~0x48u) | 0x200u;
   game_status(rdram).steed_state() = 0;
   partner_action(rdram).partner_ability_active() = 0;
@@ -541,15 +542,15 @@ GUEST_FUNCTION(kZediruSection, 0x802BD100, world_zediru_place_player_on_back)
 void world_zediru_read_stick(guest::Rdram rdram, guest::addr_t yaw, guest::addr_t speed) {
   const PartnerActionRecord action = partner_action(rdram);
   const float sx = static_cast<float>(action.stick_x()), sy = static_cast<float>(action.stick_y());
-  zediru_stick_x(rdram) = sx;
-  zediru_stick_y(rdram) = -sy;
+  data::zediru_stick_x(rdram) = sx;
+  data::zediru_stick_y(rdram) = -sy;
   guest::store<float>(
       rdram, yaw,
       call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + call::angle_to_point(rdram, 0.0f, 0.0f, sx, -sy)));
   const float reach = call::planar_distance(rdram, 0.0f, 0.0f, sx, sy);
   float demand = 0.0f;
   if (reach >= 1.0f)
-    demand = sx * sx + sy * sy > 3025.0f && zediru_dive_mode(rdram) == 0 ? 4.0f : 2.0f;
+    demand = sx * sx + sy * sy > 3025.0f && data::zediru_dive_mode(rdram) == 0 ? 4.0f : 2.0f;
   guest::store<float>(rdram, speed, demand);
 }
 GUEST_FUNCTION(kZediruSection, 0x802BD20C, world_zediru_read_stick)
@@ -561,61 +562,61 @@ int32_t world_zediru_probe_floor(guest::Rdram rdram, uint32_t mode, float x, flo
     player_contact(rdram).floor_collider() = -1;
     return -1;
   }
-  const uint16_t collider = static_cast<uint16_t>(last_collider_hit(rdram));
+  const uint16_t collider = static_cast<uint16_t>(data::last_collider_hit(rdram));
   player_contact(rdram).floor_collider() = static_cast<int16_t>(collider);
-  zediru_surface(rdram) = p.y();
+  data::zediru_surface(rdram) = p.y();
   return collider;
 }
 GUEST_FUNCTION(kZediruSection, 0x802BD368, world_zediru_probe_floor)
 
 void world_zediru_swim_step(guest::Rdram rdram, NpcRecord npc) {
   const ZediruStick stick = zediru_stick_read(rdram);
-  const float ramp = zediru_dive_mode(rdram) != 0 ? 80.0f : 32.0f;
+  const float ramp = data::zediru_dive_mode(rdram) != 0 ? 80.0f : 32.0f;
   float yaw = 0.0f;
   if (stick.speed != 0.0f) {
-    smooth_axis(zediru_smoothed_x(rdram), zediru_stick_x(rdram));
-    smooth_axis(zediru_smoothed_y(rdram), zediru_stick_y(rdram));
+    smooth_axis(data::zediru_smoothed_x(rdram), data::zediru_stick_x(rdram));
+    smooth_axis(data::zediru_smoothed_y(rdram), data::zediru_stick_y(rdram));
     yaw = call::wrap_angle_360(
-        rdram, cameras(rdram, 0).yaw() +
-                   call::angle_to_point(rdram, 0.0f, 0.0f, zediru_smoothed_x(rdram), -zediru_smoothed_y(rdram)));
-    const float v = zediru_swim_speed(rdram);
+        rdram, cameras(rdram, 0).yaw() + call::angle_to_point(rdram, 0.0f, 0.0f, data::zediru_smoothed_x(rdram),
+                                                              -data::zediru_smoothed_y(rdram)));
+    const float v = data::zediru_swim_speed(rdram);
     float next = v + (stick.speed - v) / ramp;
     if (stick.speed >= v)
       next = std::min(next, stick.speed);
-    zediru_swim_speed(rdram) = next;
-    zediru_swim_yaw(rdram) = yaw;
+    data::zediru_swim_speed(rdram) = next;
+    data::zediru_swim_yaw(rdram) = yaw;
   } else {
-    const double coasted = static_cast<double>(zediru_swim_speed(rdram)) - zediru_coast_loss(rdram);
+    const double coasted = static_cast<double>(data::zediru_swim_speed(rdram)) - data::zediru_coast_loss(rdram);
     if (coasted < 0.0) {
-      zediru_swim_speed(rdram) = 0.0f;
-      zediru_smoothed_x(rdram) = 0.0f;
-      zediru_smoothed_y(rdram) = 0.0f;
+      data::zediru_swim_speed(rdram) = 0.0f;
+      data::zediru_smoothed_x(rdram) = 0.0f;
+      data::zediru_smoothed_y(rdram) = 0.0f;
     } else {
-      zediru_swim_speed(rdram) = static_cast<float>(coasted);
+      data::zediru_swim_speed(rdram) = static_cast<float>(coasted);
     }
-    yaw = zediru_swim_yaw(rdram);
+    yaw = data::zediru_swim_yaw(rdram);
   }
-  swim_move(rdram, npc, zediru_swim_speed(rdram), yaw);
+  swim_move(rdram, npc, data::zediru_swim_speed(rdram), yaw);
 
   const float h = static_cast<float>(npc.collision_height()), d = static_cast<float>(npc.collision_diameter());
   const float player_h = static_cast<float>(player_record(rdram).collision_height());
   const PartnerActionRecord action = partner_action(rdram);
-  if (zediru_dive_mode(rdram) == kDiveSurface) {
+  if (data::zediru_dive_mode(rdram) == kDiveSurface) {
     call::world_zediru_probe_floor(rdram, npc.collision_mask(), npc.pos().x(), npc.pos().y(), npc.pos().z(), npc.yaw(),
                                    d * 0.5f);
-    npc.target().y() = zediru_surface(rdram) - h * 0.5f;
+    npc.target().y() = data::zediru_surface(rdram) - h * 0.5f;
     npc.move_speed() = 3.0f;
-    zediru_dive_frames(rdram) = 0;
+    data::zediru_dive_frames(rdram) = 0;
     if ((action.pressed_buttons() & kZediruDiveButton) == 0)
       return;
-    zediru_dive_mode(rdram) = kDiveAsked;
+    data::zediru_dive_mode(rdram) = kDiveAsked;
     npc.move_speed() = 2.0f;
   }
-  if (zediru_dive_mode(rdram) == kDiveAsked && (action.held_buttons() & kZediruDiveButton) != 0 &&
-      zediru_dive_frames(rdram) == 0)
-    zediru_dive_mode(rdram) = kDiving;
-  zediru_dive_frames(rdram) += 1;
-  if (zediru_dive_mode(rdram) == kDiving)
+  if (data::zediru_dive_mode(rdram) == kDiveAsked && (action.held_buttons() & kZediruDiveButton) != 0 &&
+      data::zediru_dive_frames(rdram) == 0)
+    data::zediru_dive_mode(rdram) = kDiving;
+  data::zediru_dive_frames(rdram) += 1;
+  if (data::zediru_dive_mode(rdram) == kDiving)
     dive(rdram, npc, h, d, player_h);
   under_ceiling(rdram, npc, h, d, player_h);
 }
@@ -644,8 +645,8 @@ int32_t world_zediru_UseAbility(guest::Rdram rdram, ScriptInstance script, bool 
                      script.scratch(2)};
   if (isInitialCall) {
     world_zediru_end_whirl(rdram, r.npc);
-    zediru_swim_yaw(rdram) = 0.0f;
-    zediru_swim_speed(rdram) = 0.0f;
+    data::zediru_swim_yaw(rdram) = 0.0f;
+    data::zediru_swim_speed(rdram) = 0.0f;
     zediru_rise_speed(rdram) = 0.0f;
     r.go(kRideStart);
   }
@@ -693,11 +694,11 @@ void world_zediru_init(guest::Rdram rdram, NpcRecord npc) {
   npc.collision_height() = 24;
   npc.collision_diameter() = 36;
   npc.collision_mask() = 0x10000;
-  zediru_riding(rdram) = 0;
-  zediru_dive_mode(rdram) = 0;
-  zediru_dive_frames(rdram) = 0;
-  zediru_edge_frames(rdram) = 0;
-  zediru_under_water(rdram) = 0;
+  data::zediru_riding(rdram) = 0;
+  data::zediru_dive_mode(rdram) = 0;
+  data::zediru_dive_frames(rdram) = 0;
+  data::zediru_edge_frames(rdram) = 0;
+  data::zediru_under_water(rdram) = 0;
 }
 GUEST_FUNCTION(kZediruSection, 0x802BF520, world_zediru_init)
 
@@ -726,7 +727,7 @@ int32_t world_zediru_PutAway(guest::Rdram rdram, ScriptInstance script, bool isI
 GUEST_SCRIPT_NATIVE(kZediruSection, 0x802BF964, world_zediru_PutAway)
 
 void world_zediru_pre_battle(guest::Rdram rdram, NpcRecord npc) {
-  if (zediru_riding(rdram) != 0) {
+  if (data::zediru_riding(rdram) != 0) {
     partners::save_npc(rdram, npc);
     partner_action(rdram).ability_sub_flag() = 1;
     call::player_end_action_lock(rdram);
@@ -753,7 +754,7 @@ int32_t world_zediru_BeginRide(guest::Rdram rdram, ScriptInstance script, bool i
   const int32_t keep_riding = script.localWords(12);
   if (isInitialCall) {
     step = 0;
-    zediru_surface(rdram) = player.pos_y().get();
+    data::zediru_surface(rdram) = player.pos_y().get();
   }
   if (step == 0) {
     game_status(rdram).steed_state() = 1;
@@ -762,7 +763,7 @@ int32_t world_zediru_BeginRide(guest::Rdram rdram, ScriptInstance script, bool i
     npc.pos().set(player.pos_x(), player.pos_y(), player.pos_z());
     call::world_zediru_probe_floor(rdram, npc.collision_mask(), npc.pos().x(), npc.pos().y(), npc.pos().z(), npc.yaw(),
                                    static_cast<float>(npc.collision_diameter()) * 0.5f);
-    npc.pos().y() = zediru_surface(rdram) - static_cast<float>(npc.collision_height()) * 0.5f;
+    npc.pos().y() = data::zediru_surface(rdram) - static_cast<float>(npc.collision_height()) * 0.5f;
     const float a = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), static_cast<float>(script.localWords(1)),
                                          static_cast<float>(script.localWords(3)));
     npc.animation() = 0x7000A;

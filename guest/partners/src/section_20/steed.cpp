@@ -9,17 +9,17 @@
 #include <cmath>
 
 #include "../overlay_shape.h"
-#include "boot_core/camera.h"
 #include "boot_core/easing.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -28,8 +28,8 @@ namespace {
 
 using partners::kPlayer2Refused, partners::kPlayer2Straight, partners::kPlayerHurt, partners::kPlayerInAbility;
 
-constexpr partners::OverlayShape kSteed{partners::Follow::kFlying, 8, steed_whirl_record.address,
-                                        steed_whirl_step_increment.address};
+constexpr partners::OverlayShape kSteed{partners::Follow::kFlying, 8, data::steed_whirl_record.address,
+                                        data::steed_whirl_step_increment.address};
 
 constexpr int32_t kSteedId = 8;
 constexpr uint32_t kPlayerForcedMove = 0x4000, kPlayerSlowMove = 0x40000, kPlayerHeldAnim = 0x10000000,
@@ -44,7 +44,7 @@ constexpr int32_t kSurfaceSlow = 3;
 constexpr int32_t kJumpSteps = 14, kGlideSteps = 12;
 
 PlayerRecord player_of(guest::Rdram rdram) { return player_record(rdram); }
-float camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
+float camera_yaw(guest::Rdram rdram) { return cameras(rdram, data::current_camera_id(rdram)).yaw(); }
 NpcRecord steed_npc(guest::Rdram rdram) { return call::find_npc_by_id(rdram, partners::kPartnerNpcId); }
 float player_height(PlayerRecord player) { return static_cast<float>(player.collision_height()); }
 
@@ -67,25 +67,25 @@ struct FloorProbe {
 };
 
 void release_input_lock(guest::Rdram rdram) {
-  if (steed_input_lock(rdram) != 0) {
+  if (data::steed_input_lock(rdram) != 0) {
     call::player_end_input_lock(rdram);
-    steed_input_lock(rdram) = 0;
+    data::steed_input_lock(rdram) = 0;
   }
 }
 void take_input_lock(guest::Rdram rdram) {
-  if (steed_input_lock(rdram) == 0) {
+  if (data::steed_input_lock(rdram) == 0) {
     call::player_begin_input_lock(rdram);
-    steed_input_lock(rdram) = 1;
+    data::steed_input_lock(rdram) = 1;
   }
 }
 void take_action_lock(guest::Rdram rdram) {
   call::player_begin_action_lock(rdram);
-  steed_action_lock(rdram) = 1;
+  data::steed_action_lock(rdram) = 1;
 }
 void release_action_lock(guest::Rdram rdram) {
-  if (steed_action_lock(rdram) != 0) {
+  if (data::steed_action_lock(rdram) != 0) {
     call::player_end_action_lock(rdram);
-    steed_action_lock(rdram) = 0;
+    data::steed_action_lock(rdram) = 0;
   }
 }
 void ability_off(guest::Rdram rdram) {
@@ -134,7 +134,7 @@ void mount_set_up(guest::Rdram rdram, NpcRecord npc, PlayerRecord player) {
   take_input_lock(rdram);
   npc.flags() = (npc.flags() & ~0x8u) | kNpcMounted;
   call::player_change_action(rdram, kActionPartnerAbility);
-  steed_ridden(rdram) = 1;
+  data::steed_ridden(rdram) = 1;
   call::player_turn_sideways(rdram);
   npc.target().set(player.pos_x(), player.pos_y(), player.pos_z());
   for (const float a : {0.0f, 90.0f, 180.0f, 270.0f}) {
@@ -164,8 +164,8 @@ void glide(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<
   player.pos_y() += npc.vertical_speed();
   const float h = player_height(player);
   world_steed_follow_ground(rdram, npc, h, 2.0f * h);
-  player.pos_y() += static_cast<float>(steed_ground_step(rdram));
-  npc.pos().y() += static_cast<float>(steed_ground_step(rdram));
+  player.pos_y() += static_cast<float>(data::steed_ground_step(rdram));
+  npc.pos().y() += static_cast<float>(data::steed_ground_step(rdram));
   npc.vertical_speed() -= npc.jump_scale();
   if (npc.vertical_speed() <= 0.0f)
     call::player_set_anim(rdram, 0x10008);
@@ -182,8 +182,8 @@ void glide(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<
     ability_on(rdram);
     player.flags() &= ~kPlayerInAbility;
     game_status(rdram).steed_state() = 0;
-    steed_bob(rdram) = 0;
-    steed_ridden(rdram) = 1;
+    data::steed_bob(rdram) = 0;
+    data::steed_ridden(rdram) = 1;
     world_steed_nudge_rider(rdram, kNudge);
     s = kSteedLanded;
     player.flags2() |= kPlayer2Riding;
@@ -197,8 +197,8 @@ bool dismount_asked(guest::Rdram rdram) { return (partner_action(rdram).pressed_
 void ride(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<int32_t> s) {
   world_steed_ride_step(rdram, npc);
   player.flags2() |= kPlayer2Riding;
-  const int32_t old = steed_bob(rdram);
-  steed_bob(rdram) = old + 1 > 9 ? old - 17 : old + 1;
+  const int32_t old = data::steed_bob(rdram);
+  data::steed_bob(rdram) = old + 1 > 9 ? old - 17 : old + 1;
   npc.pos().y() = npc.target().y() + 2.0f;
   if (partner_action(rdram).lock_count() == 0)
     player.facing_heading() = npc.yaw().get();
@@ -239,7 +239,7 @@ void jump_off(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Fie
 // Returns 1 when the ride ended by force, 0 otherwise.
 int32_t end_ride(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<int32_t> s) {
   npc.flags() &= ~kNpcRideClear;
-  steed_ridden(rdram) = 0;
+  data::steed_ridden(rdram) = 0;
   release_action_lock(rdram);
   call::player_show_shadow(rdram);
   game_status(rdram).steed_state() = 0;
@@ -277,7 +277,7 @@ void resume_mounted(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, gues
   call::player_set_anim_held(rdram, kAnimRider);
   npc.flags() = (npc.flags() & ~0x48u) | kNpcMounted;
   npc.animation() = kAnimRide;
-  steed_ridden(rdram) = 1;
+  data::steed_ridden(rdram) = 1;
   ability_on(rdram);
   game_status(rdram).steed_state() = 0;
   npc.pos().set(player.pos_x(), npc.target().y(), player.pos_z());
@@ -289,7 +289,7 @@ void resume_mounted(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, gues
   call::player_change_action(rdram, kActionPartnerAbility);
   take_action_lock(rdram);
   take_input_lock(rdram);
-  steed_bob(rdram) = 0;
+  data::steed_bob(rdram) = 0;
   s = kSteedRiding;
   npc.flags() |= 0x40u;
 }
@@ -311,8 +311,8 @@ void world_steed_carry_rider(guest::Rdram rdram) {
     npc.yaw() = player.facing_heading().get();
   }
   player.pos_x() = npc.pos().x();
-  player.pos_y() =
-      static_cast<float>(static_cast<double>(npc.pos().y()) + kRiderHeight + std::abs(steed_bob(rdram).get()) * 0.34);
+  player.pos_y() = static_cast<float>(static_cast<double>(npc.pos().y()) + kRiderHeight +
+                                      std::abs(data::steed_bob(rdram).get()) * 0.34);
   player.pos_z() = npc.pos().z();
   world_steed_nudge_rider(rdram, kNudge);
 }
@@ -322,15 +322,15 @@ void world_steed_init(guest::Rdram rdram, NpcRecord npc) {
   npc.collision_height() = 38;
   npc.collision_diameter() = 36;
   npc.collision_mask() = partners::kMaskMapOnly;
-  steed_bob(rdram) = 0;
-  steed_input_lock(rdram) = 0;
-  steed_action_lock(rdram) = 0;
-  steed_ridden(rdram) = 0;
-  steed_wall_report(rdram) = 1;
-  steed_engine_frames(rdram) = 0;
-  steed_engine_phase(rdram) = 0;
-  steed_ground_step(rdram) = 0;
-  steed_slope(rdram) = 0.0f;
+  data::steed_bob(rdram) = 0;
+  data::steed_input_lock(rdram) = 0;
+  data::steed_action_lock(rdram) = 0;
+  data::steed_ridden(rdram) = 0;
+  data::steed_wall_report(rdram) = 1;
+  data::steed_engine_frames(rdram) = 0;
+  data::steed_engine_phase(rdram) = 0;
+  data::steed_ground_step(rdram) = 0;
+  data::steed_slope(rdram) = 0.0f;
   npc.target().set(npc.pos().x(), npc.pos().y(), npc.pos().z());
 }
 GUEST_FUNCTION(kSteedSection, 0x802BD21C, world_steed_init)
@@ -393,7 +393,7 @@ GUEST_FUNCTION(kSteedSection, 0x802BD7DC, world_steed_can_dismount)
 
 int32_t world_steed_follow_ground(guest::Rdram rdram, NpcRecord npc, float rise, float reach) {
   const PlayerRecord player = player_of(rdram);
-  steed_ground_step(rdram) = 0;
+  data::steed_ground_step(rdram) = 0;
   FloorProbe probe(rdram, player.pos_x(), player.pos_y() + rise, player.pos_z(), reach);
   if (probe.run(rdram) < 0)
     return 0;
@@ -401,7 +401,7 @@ int32_t world_steed_follow_ground(guest::Rdram rdram, NpcRecord npc, float rise,
   if (d == 0.0f)
     return 1;
   if (std::fabs(static_cast<double>(d)) < 10.0) {
-    steed_ground_step(rdram) = static_cast<int32_t>(d);
+    data::steed_ground_step(rdram) = static_cast<int32_t>(d);
     npc.target().y() = probe.point.y();
     return 1;
   }
@@ -418,7 +418,7 @@ void world_steed_push_out_of_walls(guest::Rdram rdram, NpcRecord npc) {
     if (move_test(rdram, call::npc_test_move_wall_tall, npc, point, 0.0f, call::wrap_angle_360(rdram, dir), height,
                   diameter) != 0) {
       npc.flags() |= 0x6000u;
-      npc.wall_collider() = static_cast<int16_t>(last_collider_hit(rdram));
+      npc.wall_collider() = static_cast<int16_t>(data::last_collider_hit(rdram));
       npc.pos().x() = point.x();
       npc.pos().z() = point.z();
     } else {
@@ -463,17 +463,17 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
   }
   if (surface_of(rdram, npc.floor_collider()) == kSurfaceSlow)
     v *= 0.5f;
-  if (steed_slope(rdram) >= 20.0f)
+  if (data::steed_slope(rdram) >= 20.0f)
     v *= 0.8f;
   npc.move_speed() = v;
 
   if (v != 0.0f) {
-    steed_engine_frames(rdram) += 1;
-    steed_engine_phase(rdram) += 1;
-    if (steed_engine_frames(rdram) % 8 == 0) {
-      if (steed_engine_phase(rdram) >= 120)
-        steed_engine_phase(rdram) = 0;
-      const int32_t p = steed_engine_phase(rdram);
+    data::steed_engine_frames(rdram) += 1;
+    data::steed_engine_phase(rdram) += 1;
+    if (data::steed_engine_frames(rdram) % 8 == 0) {
+      if (data::steed_engine_phase(rdram) >= 120)
+        data::steed_engine_phase(rdram) = 0;
+      const int32_t p = data::steed_engine_phase(rdram);
       const float q = p < 60 ? call::update_lerp(rdram, 0, 0.0f, 100.0f, p, 60)
                              : call::update_lerp(rdram, 0, 100.0f, 0.0f, p - 60, 60);
       call::sound_start_ex(rdram, kSoundEngine, 0, 64, static_cast<int32_t>(q));
@@ -485,7 +485,7 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
     const partners::ProbePoint point(rdram, npc.pos().x(), npc.target().y(), npc.pos().z());
     if (move_test(rdram, call::npc_test_move_wall_twice, npc, point, diameter, npc.yaw(), height, diameter) != 0)
       contact.front_collider() = (partner_action(rdram).pressed_buttons() & kReportWallButton) != 0
-                                     ? static_cast<int16_t>(last_collider_hit(rdram))
+                                     ? static_cast<int16_t>(data::last_collider_hit(rdram))
                                      : int16_t{-1};
   }
   if (v == 0.0f) {
@@ -500,11 +500,11 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
     if (move_test(rdram, call::npc_test_move_wall_tall, npc, ahead, npc.move_speed(), npc.yaw(), height, diameter) ==
         0) {
       call::npc_move_along_heading(rdram, npc, npc.move_speed(), h);
-      if (steed_wall_report(rdram) != 0)
+      if (data::steed_wall_report(rdram) != 0)
         contact.pushing_wall() = -1;
     } else {
-      if (steed_wall_report(rdram) != 0)
-        contact.pushing_wall() = static_cast<int16_t>(last_collider_hit(rdram));
+      if (data::steed_wall_report(rdram) != 0)
+        contact.pushing_wall() = static_cast<int16_t>(data::last_collider_hit(rdram));
       ease_toward(npc, ahead);
     }
     for (const float offset : {-30.0f, 30.0f}) {
@@ -522,7 +522,7 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
   call::move_point_by_heading(rdram, probe.point.x_at, probe.point.z_at, kNudge, camera_yaw(rdram));
   const int32_t c = probe.run(rdram);
   const float slope = call::floor_slope_angle(rdram);
-  steed_slope(rdram) = slope;
+  data::steed_slope(rdram) = slope;
   const float limit = slope != 0.0f ? 32.0f : 12.0f;
   if (slope > 0.0f && c >= 0) {
     guest::Frame frame(rdram);
@@ -535,7 +535,7 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
     player.air_frames() += 1;
     contact.floor_collider() = -1;
     npc.floor_collider() = -1;
-    const double fall = npc.jump_scale() + steed_fall_increment(rdram);
+    const double fall = npc.jump_scale() + data::steed_fall_increment(rdram);
     npc.jump_scale() = fall > 12.0 ? 12.0f : static_cast<float>(fall);
     return;
   }
@@ -572,7 +572,7 @@ GUEST_FUNCTION(kSteedSection, 0x802BE6A0, world_steed_probe_rider_floor)
 int32_t world_steed_UseAbility(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const PlayerRecord player = player_of(rdram);
   const GameStatusRecord status = game_status(rdram);
-  const guest::Field<int32_t> s = steed_ride_state(rdram);
+  const guest::Field<int32_t> s = data::steed_ride_state(rdram);
   player.flags2() &= ~kPlayer2Riding;
   const NpcRecord npc = partners::script_npc(rdram, script);
   if (isInitialCall) {
@@ -604,7 +604,7 @@ int32_t world_steed_UseAbility(guest::Rdram rdram, ScriptInstance script, bool i
       }
       wait = 3;
       seen_locks = static_cast<uint32_t>(call::player_begin_input_lock(rdram));
-      steed_input_lock(rdram) = 1;
+      data::steed_input_lock(rdram) = 1;
       s = kSteedSettle;
       break;
     case kSteedSettle:
@@ -626,7 +626,7 @@ int32_t world_steed_UseAbility(guest::Rdram rdram, ScriptInstance script, bool i
         break;
       if (static_cast<int32_t>(seen_locks.get()) < player.input_lock_count()) {
         call::player_end_input_lock(rdram);
-        steed_input_lock(rdram) = 0;
+        data::steed_input_lock(rdram) = 0;
         player.flags() &= ~kPlayerInAbility;
         return kScriptDoneGoOn;
       }
@@ -696,9 +696,9 @@ GUEST_SCRIPT_NATIVE(kSteedSection, 0x802BE724, world_steed_UseAbility)
 int32_t world_steed_PutAway(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const NpcRecord npc = partners::script_npc(rdram, script);
   const PlayerRecord player = player_of(rdram);
-  const guest::Field<int32_t> p = steed_put_away_step(rdram);
+  const guest::Field<int32_t> p = data::steed_put_away_step(rdram);
   if (isInitialCall) {
-    p = steed_ridden(rdram) != 0 ? 0 : 3;
+    p = data::steed_ridden(rdram) != 0 ? 0 : 3;
     call::partner_put_away_init(rdram, npc);
     world_steed_can_dismount(rdram);
     player.flags2() &= ~kPlayer2Riding;
@@ -739,12 +739,12 @@ int32_t world_steed_PutAway(guest::Rdram rdram, ScriptInstance script, bool isIn
         ability_off(rdram);
         release_input_lock(rdram);
         game_status(rdram).steed_state() = 0;
-        steed_ridden(rdram) = 0;
+        data::steed_ridden(rdram) = 0;
         call::partner_reset_follow_trail(rdram, npc);
         call::player_change_action(rdram, kActionHazardKnockback);
         return 1;
       }
-      if (steed_ridden(rdram) == 0) {
+      if (data::steed_ridden(rdram) == 0) {
         call::player_check_floor_contact(rdram);
       } else {
         call::player_change_action(rdram, kActionFalling);
@@ -757,7 +757,7 @@ int32_t world_steed_PutAway(guest::Rdram rdram, ScriptInstance script, bool isIn
       player.flags() &= ~kPlayerInAbility;
       release_input_lock(rdram);
       game_status(rdram).steed_state() = 0;
-      steed_ridden(rdram) = 0;
+      data::steed_ridden(rdram) = 0;
       call::partner_reset_follow_trail(rdram, npc);
       p = 5;
       return 0;
@@ -770,7 +770,7 @@ int32_t world_steed_PutAway(guest::Rdram rdram, ScriptInstance script, bool isIn
 GUEST_SCRIPT_NATIVE(kSteedSection, 0x802BF4F0, world_steed_PutAway)
 
 void world_steed_pre_battle(guest::Rdram rdram, NpcRecord npc) {
-  if (steed_ridden(rdram) != 0) {
+  if (data::steed_ridden(rdram) != 0) {
     partners::save_npc(rdram, npc);
     partner_action(rdram).ability_sub_flag() = 1;
     call::player_end_action_lock(rdram);
@@ -779,12 +779,12 @@ void world_steed_pre_battle(guest::Rdram rdram, NpcRecord npc) {
     call::partner_reset_follow_trail(rdram, npc);
   }
   partner_action(rdram).partner_ability_id() = kSteedId;
-  steed_bob(rdram) = 0;
+  data::steed_bob(rdram) = 0;
 }
 GUEST_FUNCTION(kSteedSection, 0x802BFA00, world_steed_pre_battle)
 
 void world_steed_post_battle(guest::Rdram rdram, NpcRecord npc) {
-  if (partner_action(rdram).ability_sub_flag() == 0 || steed_ridden(rdram) == 0)
+  if (partner_action(rdram).ability_sub_flag() == 0 || data::steed_ridden(rdram) == 0)
     return;
   partners::restore_npc(rdram, npc);
   game_status(rdram).steed_state() = 1;
@@ -839,8 +839,8 @@ int32_t world_steed_CarryToPoint(guest::Rdram rdram, ScriptInstance script, bool
     game_status(rdram).steed_state() = 1;
     npc.flags() |= 0x100u;
     npc.jump_scale() = 0.0f;
-    steed_wall_report(rdram) = 0;
-    steed_bob(rdram) = 0;
+    data::steed_wall_report(rdram) = 0;
+    data::steed_bob(rdram) = 0;
     npc.move_speed() = std::bit_cast<float>(script.localWords(5).get());
     step = 1;
     return kScriptBlocked;

@@ -5,15 +5,15 @@
 #include "partners/veiler.h"
 
 #include "../overlay_shape.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/shadows.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -22,8 +22,8 @@ namespace {
 
 using partners::kPlayer2Refused, partners::kPlayer2Straight, partners::kPlayerHurt, partners::kPlayerInAbility;
 
-constexpr partners::OverlayShape kVeiler{partners::Follow::kFlying, 9, veiler_whirl_record.address,
-                                         veiler_whirl_step_increment.address};
+constexpr partners::OverlayShape kVeiler{partners::Follow::kFlying, 9, data::veiler_whirl_record.address,
+                                         data::veiler_whirl_step_increment.address};
 
 constexpr int32_t kVeilerId = 9;
 constexpr uint32_t kPlayerVeiled = 0x8000, kPlayerVeilFlags = 0x8002;
@@ -41,9 +41,9 @@ void set_alpha_fx(guest::Rdram rdram, NpcRecord npc, int32_t alpha) {
 Shadow npc_shadow(guest::Rdram rdram, NpcRecord npc) { return call::shadow_lookup(rdram, npc.shadow_index()); }
 
 void release_lock(guest::Rdram rdram) {
-  if (veiler_input_lock(rdram) != 0) {
+  if (data::veiler_input_lock(rdram) != 0) {
     call::player_end_input_lock(rdram);
-    veiler_input_lock(rdram) = 0;
+    data::veiler_input_lock(rdram) = 0;
   }
 }
 
@@ -53,9 +53,9 @@ bool may_start(guest::Rdram rdram) {
 
 // The partner kept at the player's position less the offset it had when it arrived.
 void keep_on_player(NpcRecord npc, PlayerRecord player, guest::Rdram rdram) {
-  npc.pos().set(player.pos_x() - static_cast<float>(veiler_offset(rdram, 0)),
-                player.pos_y() - static_cast<float>(veiler_offset(rdram, 1)),
-                player.pos_z() - static_cast<float>(veiler_offset(rdram, 2)));
+  npc.pos().set(player.pos_x() - static_cast<float>(data::veiler_offset(rdram, 0)),
+                player.pos_y() - static_cast<float>(data::veiler_offset(rdram, 1)),
+                player.pos_z() - static_cast<float>(data::veiler_offset(rdram, 2)));
 }
 
 // Returns the ability's result, or -1 while it runs on.
@@ -67,8 +67,8 @@ int32_t set_up(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerR
     return kScriptDoneGoOn;
   }
   if (script.scratch(2) != 0)
-    veiler_input_lock(rdram) = 1;
-  veiler_veiled(rdram) = 1;
+    data::veiler_input_lock(rdram) = 1;
+  data::veiler_veiled(rdram) = 1;
   npc.flags() &= ~0xA00u;
   partner_action(rdram).partner_ability_active() = 1;
   partner_action(rdram).partner_ability_id() = kVeilerId;
@@ -79,7 +79,7 @@ int32_t set_up(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerR
   npc.animation() = 0x50002;
   npc.yaw() = player.facing_heading().get();
   partners::move_by_heading(rdram, npc.target().x(), npc.target().z(), -2.0f,
-                            cameras(rdram, current_camera_id(rdram)).yaw());
+                            cameras(rdram, data::current_camera_id(rdram)).yaw());
   partners::move_by_heading(rdram, npc.target().x(), npc.target().z(),
                             static_cast<float>(player.collision_width()) * 0.5f, npc.yaw());
   npc.state_timer() = 5;
@@ -102,9 +102,9 @@ int32_t approach(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::
   npc.pos().y() += (npc.target().y() - npc.pos().y()) / k;
   npc.pos().z() += (npc.target().z() - npc.pos().z()) / k;
   npc.state_timer() -= 1;
-  veiler_offset(rdram, 0) = static_cast<int32_t>(player.pos_x() - npc.pos().x());
-  veiler_offset(rdram, 1) = static_cast<int32_t>(player.pos_y() - npc.pos().y());
-  veiler_offset(rdram, 2) = static_cast<int32_t>(player.pos_z() - npc.pos().z());
+  data::veiler_offset(rdram, 0) = static_cast<int32_t>(player.pos_x() - npc.pos().x());
+  data::veiler_offset(rdram, 1) = static_cast<int32_t>(player.pos_y() - npc.pos().y());
+  data::veiler_offset(rdram, 2) = static_cast<int32_t>(player.pos_z() - npc.pos().z());
   if (npc.state_timer() == 0) {
     npc.yaw() = player.facing_heading().get();
     set_alpha_fx(rdram, npc, player.alpha());
@@ -172,13 +172,13 @@ int32_t ending(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerR
 // Takes the input lock and records the count it left.
 void take_lock(guest::Rdram rdram, ScriptInstance script) {
   script.scratch(2) = static_cast<uint32_t>(call::player_begin_input_lock(rdram));
-  veiler_input_lock(rdram) = 1;
+  data::veiler_input_lock(rdram) = 1;
 }
 
 // Returns the ability's result, or -1 when the set-up starts in this call.
 int32_t settle(guest::Rdram rdram, ScriptInstance script, PlayerRecord player, guest::Field<uint32_t> s) {
   const bool locked_meanwhile = player.input_lock_count() > static_cast<int32_t>(script.scratch(2).get());
-  if (!may_start(rdram) && locked_meanwhile && veiler_input_lock(rdram) != 0) {
+  if (!may_start(rdram) && locked_meanwhile && data::veiler_input_lock(rdram) != 0) {
     release_lock(rdram);
     player.flags() &= ~kPlayerInAbility;
     return kScriptDoneGoOn;
@@ -201,8 +201,8 @@ void world_veiler_init(guest::Rdram rdram, NpcRecord npc) {
   npc.collision_height() = 26;
   npc.collision_diameter() = 24;
   npc.render_mode() = kRenderNormal;
-  veiler_input_lock(rdram) = 0;
-  veiler_veiled(rdram) = 0;
+  data::veiler_input_lock(rdram) = 0;
+  data::veiler_veiled(rdram) = 0;
 }
 GUEST_FUNCTION(kVeilerSection, 0x802BD100, world_veiler_init)
 
@@ -285,17 +285,17 @@ void world_veiler_end_veil(guest::Rdram rdram, NpcRecord npc) {
   call::npc_set_imgfx_params(rdram, npc, 0, 0, 0, 0, 0, 0);
   npc.render_mode() = kRenderNormal;
   npc_shadow(rdram, npc).alpha() = 255 >> 1;
-  if (veiler_input_lock(rdram) != 0)
+  if (data::veiler_input_lock(rdram) != 0)
     call::player_end_input_lock(rdram);
   player.flags() &= ~kPlayerVeilFlags;
   npc.flags() &= ~0x42u;
-  veiler_input_lock(rdram) = 0;
+  data::veiler_input_lock(rdram) = 0;
   call::player_change_action(rdram, (player.flags() & kPlayerHurt) != 0 ? kActionHitHazardFloor : kActionStanding);
   partner_action(rdram).partner_ability_active() = 0;
   partner_action(rdram).partner_ability_id() = 0;
   player.flags() &= ~kPlayerInAbility;
   call::partner_reset_follow_trail(rdram, npc);
-  veiler_veiled(rdram) = 0;
+  data::veiler_veiled(rdram) = 0;
 }
 GUEST_FUNCTION(kVeilerSection, 0x802BDDF0, world_veiler_end_veil)
 
@@ -303,7 +303,7 @@ int32_t world_veiler_PutAway(guest::Rdram rdram, ScriptInstance script, bool isI
   const NpcRecord npc = partners::script_npc(rdram, script);
   if (isInitialCall) {
     call::partner_put_away_init(rdram, npc);
-    if (veiler_veiled(rdram) != 0)
+    if (data::veiler_veiled(rdram) != 0)
       call::sound_start_at_npc(rdram, kSoundUnveil, 0, partners::kPartnerNpcId);
     world_veiler_end_veil(rdram, npc);
   }
@@ -312,14 +312,14 @@ int32_t world_veiler_PutAway(guest::Rdram rdram, ScriptInstance script, bool isI
 GUEST_SCRIPT_NATIVE(kVeilerSection, 0x802BDF08, world_veiler_PutAway)
 
 void world_veiler_pre_battle(guest::Rdram rdram, NpcRecord npc) {
-  if (veiler_veiled(rdram) == 0)
+  if (data::veiler_veiled(rdram) == 0)
     return;
   call::player_end_input_lock(rdram);
   call::player_change_action(rdram, kActionStanding);
   call::partner_reset_follow_trail(rdram, npc);
   partner_action(rdram).partner_ability_active() = 0;
   partner_action(rdram).partner_ability_id() = 0;
-  veiler_veiled(rdram) = 0;
+  data::veiler_veiled(rdram) = 0;
   npc.flags() &= ~0x2u;
 }
 GUEST_FUNCTION(kVeilerSection, 0x802BDF64, world_veiler_pre_battle)

@@ -2,14 +2,15 @@
 // an entity's whirl can catch.
 
 #include "../overlay_shape.h"
+#include "partners/partner_overlays.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
 namespace {
 
-constexpr partners::OverlayShape kAmbler{partners::Follow::kWalking, 5, ambler_whirl_record.address,
-                                         ambler_whirl_step_increment.address};
+constexpr partners::OverlayShape kAmbler{partners::Follow::kWalking, 5, data::ambler_whirl_record.address,
+                                         data::ambler_whirl_step_increment.address};
 
 }  // namespace
 

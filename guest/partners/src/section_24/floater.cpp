@@ -2,6 +2,7 @@
 // whirl. It counts its frames after the follow step.
 
 #include "../overlay_shape.h"
+#include "partners/partner_overlays.h"
 #include "script_interpreter/native.h"
 
 namespace game {

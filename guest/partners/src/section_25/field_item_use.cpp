@@ -2,14 +2,16 @@
 // never leave the player below 1, the time freeze around the item's use, the item's
 // values and the removal of the used item. Each finishes in one call.
 
+#include "data/game_data.h"
 #include "partners/field_item_use.h"
 
-#include "boot_core/display_list.h"
 #include "boot_core/time_freeze.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
-#include "effects_maps/effect_spawn.h"
-#include "player_data/player_stats.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_stats.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -87,21 +89,21 @@ GUEST_SCRIPT_NATIVE(kFieldItemSection, 0x802C0288, world_use_item_AddFP)
 
 int32_t world_use_item_FreezeTime(guest::Rdram rdram, ScriptInstance, bool) {
   call::set_time_freeze_mode(rdram, 2);
-  game_flags(rdram) |= kItemUseTimeFrozen;
+  data::game_flags(rdram) |= kItemUseTimeFrozen;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kFieldItemSection, 0x802C02E4, world_use_item_FreezeTime)
 
 int32_t world_use_item_ResumeTime(guest::Rdram rdram, ScriptInstance, bool) {
   call::set_time_freeze_mode(rdram, 0);
-  game_flags(rdram) &= ~kItemUseTimeFrozen;
+  data::game_flags(rdram) &= ~kItemUseTimeFrozen;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kFieldItemSection, 0x802C031C, world_use_item_ResumeTime)
 
 int32_t world_use_item_GetItemValues(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const guest::addr_t item = kItemTable + static_cast<guest::addr_t>(args.next_int()) * kItemRecordSize;
+  const guest::addr_t item = data::kItemTable + static_cast<guest::addr_t>(args.next_int()) * kItemRecordSize;
   const int32_t hp = guest::load<int8_t>(rdram, item + kItemHpValue);
   const int32_t fp = guest::load<int8_t>(rdram, item + kItemFpValue);
   script.localWords(kLocalHp) = hp;

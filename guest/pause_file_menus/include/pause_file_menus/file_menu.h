@@ -7,18 +7,21 @@
 // 3 the file-name entry. Everything on screen is drawn by UI windows 44 to 63, whose
 // update and draw functions are the overlay's own.
 
-#include "guest/function.h"
+#include "data/pause_file_menus.h"
+#include "game_data/file_menu_modes.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/section.h"
 #include "pause_file_menus/menu_page.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 GUEST_SECTION(kFileMenuSection, 7);
 
-inline constexpr guest::addr_t kFileMenuDescriptor = 0x8007798C;  // its overlay descriptor (game data)
-inline constexpr int32_t kFileMenuFileSelect = 0;
-inline constexpr int32_t kFileMenuLanguageSelect = 1;  // the save mode, entered from the running game
+// Its overlay descriptor (game data).
+GUEST_DATA(guest::kMainSection, 0x8007798C, kFileMenuDescriptor, guest::addr_t)
 
 // Pages, main page states and cells.
 enum FileMenuPage : uint8_t {
@@ -84,6 +87,7 @@ inline constexpr int32_t kFileMenuInfoWindow = 47;
 inline constexpr int32_t kFileMenuNameHeaderWindow = 48;
 inline constexpr int32_t kFileMenuNameGridWindow = 49;
 inline constexpr int32_t kFileMenuYesNoWindow = 50;
+inline constexpr int32_t kFileMenuCancelWindow = 55;
 inline constexpr int32_t kFileMenuPanelWindow = 56;       // + slot: a file panel
 inline constexpr int32_t kFileMenuPanelTitleWindow = 60;  // + slot: a panel's title line
 // The window system's built-in update kinds.
@@ -92,56 +96,56 @@ inline constexpr int32_t kWindowUpdateHide = 2;
 
 // Overlay data (comes with the overlay from the cartridge image).
 inline constexpr guest::GlobalArray<uint32_t, kFileMenuPages> filemenu_pages{0x80249B84};
-inline constexpr guest::Global<uint32_t> filemenu_cursor_script{0x80249B80};
-inline constexpr guest::addr_t kFileMenuBaseWindows = 0x80249DAC;  // 3 descriptors
-inline constexpr guest::GlobalArray<uint32_t, 20> filemenu_main_hud_scripts{0x80249E20};
-inline constexpr guest::addr_t kFileMenuMainWindows = 0x80249EA0;  // 14 descriptors
+GUEST_DATA(guest::kNoSection, 0x80249B80, filemenu_cursor_script, guest::Global<uint32_t>)
+GUEST_DATA(kFileMenuSection, 0x80249DAC, kFileMenuBaseWindows, guest::addr_t)  // 3 descriptors
+GUEST_DATA(guest::kNoSection, 0x80249E20, filemenu_main_hud_scripts, guest::GlobalArray<uint32_t, 20>)
+GUEST_DATA(kFileMenuSection, 0x80249EA0, kFileMenuMainWindows, guest::addr_t)  // 14 descriptors
 inline constexpr int32_t kFileMenuMainWindowCount = 14;
-inline constexpr guest::addr_t kFileMenuYesNoWindows = 0x8024A0CC;  // 2 descriptors
+GUEST_DATA(kFileMenuSection, 0x8024A0CC, kFileMenuYesNoWindows, guest::addr_t)  // 2 descriptors
 // The information window's descriptor: the one table of the overlay's data between the
 // yes/no windows and the name page's scripts.
-inline constexpr guest::addr_t kFileMenuInfoWindows = 0x8024A114;
-inline constexpr guest::GlobalArray<uint32_t, 3> filemenu_name_hud_scripts{0x8024A180};
-inline constexpr guest::addr_t kFileMenuNameWindows = 0x8024A190;  // 2 descriptors
-inline constexpr guest::GlobalArray<uint32_t, 256> filemenu_messages{0x8024B9D0};
+GUEST_DATA(kFileMenuSection, 0x8024A114, kFileMenuInfoWindows, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x8024A180, filemenu_name_hud_scripts, guest::GlobalArray<uint32_t, 3>)
+GUEST_DATA(kFileMenuSection, 0x8024A190, kFileMenuNameWindows, guest::addr_t)  // 2 descriptors
+GUEST_DATA(guest::kNoSection, 0x8024B9D0, filemenu_messages, guest::GlobalArray<uint32_t, 256>)
 // The main page's box styles, normal and highlighted, for the panels (56-59) and their
 // title lines (60-63).
-inline constexpr guest::addr_t kFileMenuPanelStyle = 0x8024BDA8;
-inline constexpr guest::addr_t kFileMenuPanelStyleHighlighted = 0x8024BDE0;
-inline constexpr guest::addr_t kFileMenuTitleStyle = 0x8024BE18;
-inline constexpr guest::addr_t kFileMenuTitleStyleHighlighted = 0x8024BE50;
+GUEST_DATA(kFileMenuSection, 0x8024BDA8, kFileMenuPanelStyle, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x8024BDE0, kFileMenuPanelStyleHighlighted, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x8024BE18, kFileMenuTitleStyle, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x8024BE50, kFileMenuTitleStyleHighlighted, guest::addr_t)
 // The control-cell captions, entries for ids 198 to 239.
-inline constexpr guest::addr_t kFileMenuCaptionTable = 0x8024B434;  // + 4 * id
+GUEST_DATA(kFileMenuSection, 0x8024B434, kFileMenuCaptionTable, guest::addr_t)  // + 4 * id
 
 // The pointer cursor (overlay data: its first values come with the overlay).
-inline constexpr guest::Global<int32_t> filemenu_cursor_x{0x80249B94};
-inline constexpr guest::Global<int32_t> filemenu_cursor_y{0x80249B98};
-inline constexpr guest::Global<int32_t> filemenu_cursor_alpha{0x80249B9C};
-inline constexpr guest::Global<int32_t> filemenu_cursor_goal_x{0x80249BA0};
-inline constexpr guest::Global<int32_t> filemenu_cursor_goal_y{0x80249BA4};
-inline constexpr guest::Global<int32_t> filemenu_cursor_shown{0x80249BA8};
-inline constexpr guest::Global<int32_t> filemenu_cursor_request{0x80249BAC};  // 255: no request
-inline constexpr guest::Global<int32_t> filemenu_cursor_snap{0x80249BB0};
-inline constexpr guest::Global<int32_t> filemenu_cursor_countdown{0x80249BB8};
+GUEST_DATA(guest::kNoSection, 0x80249B94, filemenu_cursor_x, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80249B98, filemenu_cursor_y, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80249B9C, filemenu_cursor_alpha, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80249BA0, filemenu_cursor_goal_x, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80249BA4, filemenu_cursor_goal_y, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80249BA8, filemenu_cursor_shown, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80249BAC, filemenu_cursor_request, guest::Global<int32_t>)  // 255: no request
+GUEST_DATA(guest::kNoSection, 0x80249BB0, filemenu_cursor_snap, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80249BB8, filemenu_cursor_countdown, guest::Global<int32_t>)
 
 // The overlay's uninitialised variables.
-inline constexpr guest::Global<int32_t> filemenu_copy_target{0x8024C080};
-inline constexpr guest::Global<uint32_t> filemenu_pressed_buttons{0x8024C084};
-inline constexpr guest::Global<uint32_t> filemenu_repeat_buttons{0x8024C08C};
-inline constexpr guest::Global<uint8_t> filemenu_name_cursor{0x8024C090};  // the name's length, 0 to 8
-inline constexpr guest::Global<int32_t> filemenu_copy_source{0x8024C094};
-inline constexpr guest::Global<uint8_t> filemenu_current_page{0x8024C098};
-inline constexpr guest::Global<int32_t> filemenu_cursor_hud{0x8024C0A0};
+GUEST_DATA(guest::kNoSection, 0x8024C080, filemenu_copy_target, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8024C084, filemenu_pressed_buttons, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8024C08C, filemenu_repeat_buttons, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8024C090, filemenu_name_cursor, guest::Global<uint8_t>)  // the name's length, 0 to 8
+GUEST_DATA(guest::kNoSection, 0x8024C094, filemenu_copy_source, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8024C098, filemenu_current_page, guest::Global<uint8_t>)
+GUEST_DATA(guest::kNoSection, 0x8024C0A0, filemenu_cursor_hud, guest::Global<int32_t>)
 // HUD element ids: 0 to 19 the main page's (0-6 and 7-13 the two kinds of progress icon,
 // 16 mono, 17 stereo, 18 and 19 the audio icon's), 20 to 22 the name page's (the text
 // cursor, the underline, the control-cell frame).
-inline constexpr guest::GlobalArray<int32_t, 23> filemenu_hud_ids{0x8024C0B0};
+GUEST_DATA(guest::kNoSection, 0x8024C0B0, filemenu_hud_ids, guest::GlobalArray<int32_t, 23>)
 inline constexpr int32_t kFileMenuMainHuds = 20;
 inline constexpr int32_t kFileMenuNameHud = 20;
-inline constexpr guest::GlobalArray<uint8_t, kFileNameLength> filemenu_name_buffer{0x8024C110};
+GUEST_DATA(guest::kNoSection, 0x8024C110, filemenu_name_buffer, guest::GlobalArray<uint8_t, 8>)
 
 // Resident: one valid byte per slot (the summaries are boot_core's save_summaries).
-inline constexpr guest::GlobalArray<uint8_t, 4> save_file_present{0x80077A24};
+GUEST_DATA(guest::kMainSection, 0x80077A24, save_file_present, guest::GlobalArray<uint8_t, 4>)
 
 inline MenuPageDesc filemenu_page(guest::Rdram rdram, int32_t page) {
   return MenuPageDesc(rdram, filemenu_pages(rdram, page));
@@ -157,12 +161,18 @@ using FileMenuWindowUpdateFn = void(int32_t, guest::addr_t, guest::addr_t, guest
 // One frame: the input gate, the current page's input, every page's update.
 void filemenu_step(guest::Rdram rdram);
 void filemenu_init(guest::Rdram rdram, int32_t mode);
-// Binds the four page functions that only the overlay's page records name (page 0's
-// init and clean-up, page 1's and page 3's init: filemenu_main_init,
-// filemenu_main_cleanup, filemenu_yesno_init, filemenu_choose_name_init) at the
-// addresses the loaded records give, for as long as the overlay stays loaded. An address
-// outside the overlay's code, or where another of its functions starts, is refused with
-// a warning on standard error. Returns how many were bound. filemenu_init runs it first.
+// Binds the functions that only the overlay's records name, at the addresses the loaded
+// records give, for as long as the overlay stays loaded: the four page functions of the
+// page records (page 0's init and clean-up, page 1's and page 3's init:
+// filemenu_main_init, filemenu_main_cleanup, filemenu_yesno_init,
+// filemenu_choose_name_init) and the draw functions the pages' window descriptors name,
+// by the window each sets up (the title bar 45, the question 46, the result 47, the name
+// windows 48 and 49, the answers 50, the cancel button 55, the file panels 56 to 59 and
+// their title lines 60 to 63, the stereo icon on whichever of 51 and 52 does not draw the
+// audio icon, and the copy arrow on whichever of the base windows 23 and 24 does not draw
+// the pointer cursor). An address outside the overlay's code, or where another
+// of its functions starts, is refused with a warning on standard error. Returns how many
+// were bound. filemenu_init runs it first.
 int32_t filemenu_bind_page_functions(guest::Rdram rdram);
 // Returns the exit decision (filemenu_get_exit_result).
 int32_t filemenu_cleanup(guest::Rdram rdram);

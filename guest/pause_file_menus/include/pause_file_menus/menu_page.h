@@ -4,7 +4,7 @@
 // a grid of byte cells, one grid layer per page state, and the page's four callbacks,
 // guest addresses called through the lookup with the record as their only argument.
 
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -6,10 +6,14 @@
 // section record, the sort, the layout). Its words live in the overlay's
 // zero-initialised area.
 
+#include "data/pause_file_menus.h"
+#include "game_data/ui_windows.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "hud_sprites/ui_windows.h"
+
+#include "game_data/battle_section.h"
 #include "pause_file_menus/pause_menu.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -32,32 +36,32 @@ inline constexpr int32_t kBadgeListSize = 128;
 inline constexpr int32_t kBadgeHuds = 22;
 inline constexpr int32_t kLastListedBadge = 340;  // an owned id above it ends the owned list
 
-inline constexpr guest::GlobalArray<int16_t, kBadgeListSize> pause_badge_list{0x80270180};
-inline constexpr guest::Global<int32_t> pause_badge_section{0x80270280};  // the cursor's section
+GUEST_DATA(guest::kNoSection, 0x80270180, pause_badge_list, guest::GlobalArray<int16_t, 128>)
+GUEST_DATA(guest::kNoSection, 0x80270280, pause_badge_section, guest::Global<int32_t>)  // the cursor's section
 inline constexpr guest::GlobalRecordArray<ListSection, kListSections> pause_badge_sections{0x80270288};
-inline constexpr guest::Global<int32_t> pause_badge_cursor{0x80270378};      // row x columns + column
-inline constexpr guest::Global<int32_t> pause_badge_selected{0x80270380};    // the id under the cursor
-inline constexpr guest::Global<int16_t> pause_badge_count{0x80270384};       // 1 or more once built
-inline constexpr guest::Global<int32_t> pause_badge_scroll_pos{0x8027038C};  // list y at the top of the view
-inline constexpr guest::Global<int32_t> pause_badge_scroll_target{0x80270390};
-inline constexpr guest::Global<int32_t> pause_badge_first_row{0x80270394};  // of the section, in view
-inline constexpr guest::Global<int32_t> pause_badge_focus{0x80270398};      // 0 the kind selector, 1 the list
-inline constexpr guest::Global<int32_t> pause_badge_kind{0x8027039C};       // 0 owned, 1 equipped
-inline constexpr guest::Global<int32_t> pause_badge_popup{0x802703A0};      // 0 none, 1 too few points, 2 no free slot
+GUEST_DATA(guest::kNoSection, 0x80270378, pause_badge_cursor, guest::Global<int32_t>)      // row x columns + column
+GUEST_DATA(guest::kNoSection, 0x80270380, pause_badge_selected, guest::Global<int32_t>)    // the id under the cursor
+GUEST_DATA(guest::kNoSection, 0x80270384, pause_badge_count, guest::Global<int16_t>)       // 1 or more once built
+GUEST_DATA(guest::kNoSection, 0x8027038C, pause_badge_scroll_pos, guest::Global<int32_t>)  // list y at the top of the view
+GUEST_DATA(guest::kNoSection, 0x80270390, pause_badge_scroll_target, guest::Global<int32_t>)
+GUEST_DATA(kBattleSection, 0x80270394, pause_badge_first_row, guest::Global<int32_t>)  // of the section, in view
+GUEST_DATA(guest::kNoSection, 0x80270398, pause_badge_focus, guest::Global<int32_t>)      // 0 the kind selector, 1 the list
+GUEST_DATA(guest::kNoSection, 0x8027039C, pause_badge_kind, guest::Global<int32_t>)       // 0 owned, 1 equipped
+GUEST_DATA(guest::kNoSection, 0x802703A0, pause_badge_popup, guest::Global<int32_t>)      // 0 none, 1 too few points, 2 no free slot
 // 0 to 15 the list icons, 16 the points icon, 17 and 18 the arrows, 20 the header, 21 the
 // no-badge picture.
-inline constexpr guest::GlobalArray<int32_t, kBadgeHuds> pause_badge_hud_ids{0x802703A8};
+GUEST_DATA(guest::kNoSection, 0x802703A8, pause_badge_hud_ids, guest::GlobalArray<int32_t, 22>)
 inline constexpr int32_t kBadgeHudPoints = 16, kBadgeHudUp = 17, kBadgeHudDown = 18, kBadgeHudHeader = 20,
                          kBadgeHudNone = 21;
 
 // Overlay data.
-inline constexpr guest::GlobalArray<uint32_t, kBadgeHuds> pause_badge_hud_scripts{0x8024F4D0};
+GUEST_DATA(guest::kNoSection, 0x8024F4D0, pause_badge_hud_scripts, guest::GlobalArray<uint32_t, 22>)
 inline constexpr guest::GlobalRecord<WindowSetupDesc> pause_badge_window_desc{0x8024F528};
-inline constexpr guest::addr_t kBadgeListBox = 0x8026FC48;
-inline constexpr guest::addr_t kBadgeEquippedBox = 0x8026FC10;
-inline constexpr guest::addr_t kBadgeKindBox = 0x8026FBD8;  // also the popup's
-inline constexpr guest::addr_t kBadgePipList = 0x8026F348;  // loads the three pip images
-inline constexpr guest::Global<double> pause_badge_pip_pulse{0x8026FFB0};
+GUEST_DATA(kPauseMenuSection, 0x8026FC48, kBadgeListBox, guest::addr_t)
+GUEST_DATA(kPauseMenuSection, 0x8026FC10, kBadgeEquippedBox, guest::addr_t)
+GUEST_DATA(kPauseMenuSection, 0x8026FBD8, kBadgeKindBox, guest::addr_t)  // also the popup's
+GUEST_DATA(kPauseMenuSection, 0x8026F348, kBadgePipList, guest::addr_t)  // loads the three pip images
+GUEST_DATA(guest::kNoSection, 0x8026FFB0, pause_badge_pip_pulse, guest::Global<double>)
 inline constexpr int32_t kPauseBadgeWindow = 32;
 
 // Results of pause_badges_try_equip.

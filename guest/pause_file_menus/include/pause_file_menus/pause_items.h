@@ -5,33 +5,36 @@
 // beside it, and the list's layout, order and scrolling. Its words live in the overlay's
 // zero-initialised area.
 
+#include "data/pause_file_menus.h"
+#include "guest/data.h"
 #include "pause_file_menus/pause_badges.h"
+#include "pause_file_menus/pause_menu.h"
 
 namespace game {
 
 inline constexpr int32_t kItemListSize = 100;
 inline constexpr int32_t kItemHuds = 20;
 
-inline constexpr guest::GlobalArray<int16_t, kItemListSize> pause_item_list{0x80270400};
-inline constexpr guest::Global<int32_t> pause_item_section{0x802704C8};  // the cursor's section
+GUEST_DATA(guest::kNoSection, 0x80270400, pause_item_list, guest::GlobalArray<int16_t, 100>)
+GUEST_DATA(guest::kNoSection, 0x802704C8, pause_item_section, guest::Global<int32_t>)  // the cursor's section
 inline constexpr guest::GlobalRecordArray<ListSection, kListSections> pause_item_sections{0x802704D0};
-inline constexpr guest::Global<int32_t> pause_item_cursor{0x802705C0};  // row x columns + column
-inline constexpr guest::Global<int32_t> pause_item_selected{0x802705C8};
-inline constexpr guest::Global<int16_t> pause_item_count{0x802705CC};
-inline constexpr guest::Global<int32_t> pause_item_scroll_pos{0x802705D4};
-inline constexpr guest::Global<int32_t> pause_item_scroll_target{0x802705D8};
-inline constexpr guest::Global<int32_t> pause_item_first_row{0x802705DC};  // of the section, in view
-inline constexpr guest::Global<int32_t> pause_item_focus{0x802705E0};      // 0 the kind selector, 1 the list
-inline constexpr guest::Global<int32_t> pause_item_kind{0x802705E4};       // 0 key items, 1 items
+GUEST_DATA(guest::kNoSection, 0x802705C0, pause_item_cursor, guest::Global<int32_t>)  // row x columns + column
+GUEST_DATA(guest::kNoSection, 0x802705C8, pause_item_selected, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802705CC, pause_item_count, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x802705D4, pause_item_scroll_pos, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802705D8, pause_item_scroll_target, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802705DC, pause_item_first_row, guest::Global<int32_t>)  // of the section, in view
+GUEST_DATA(guest::kNoSection, 0x802705E0, pause_item_focus, guest::Global<int32_t>)      // 0 the kind selector, 1 the list
+GUEST_DATA(guest::kNoSection, 0x802705E4, pause_item_kind, guest::Global<int32_t>)       // 0 key items, 1 items
 // The list icons from 0 in drawing order, 16 and 17 the arrows, 19 the no-item picture.
-inline constexpr guest::GlobalArray<int32_t, kItemHuds> pause_item_hud_ids{0x802705E8};
+GUEST_DATA(guest::kNoSection, 0x802705E8, pause_item_hud_ids, guest::GlobalArray<int32_t, 20>)
 inline constexpr int32_t kItemHudUp = 16, kItemHudDown = 17, kItemHudNone = 19;
 
 // Overlay data.
-inline constexpr guest::GlobalArray<uint32_t, kItemHuds> pause_item_hud_scripts{0x8024F570};
+GUEST_DATA(guest::kNoSection, 0x8024F570, pause_item_hud_scripts, guest::GlobalArray<uint32_t, 20>)
 inline constexpr guest::GlobalRecord<WindowSetupDesc> pause_item_window_desc{0x8024F5C0};
-inline constexpr guest::addr_t kItemListBox = 0x8026FCF0;
-inline constexpr guest::addr_t kItemKindBox = 0x8026FCB8;
+GUEST_DATA(kPauseMenuSection, 0x8026FCF0, kItemListBox, guest::addr_t)
+GUEST_DATA(kPauseMenuSection, 0x8026FCB8, kItemKindBox, guest::addr_t)
 inline constexpr int32_t kPauseItemWindow = 33;
 
 int32_t pause_items_compare(guest::Rdram rdram, guest::addr_t a, guest::addr_t b);

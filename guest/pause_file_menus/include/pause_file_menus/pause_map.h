@@ -4,6 +4,8 @@
 // stick that picks up the nearest visited location, the location's name in a title window
 // and its description in the help box.
 
+#include "data/pause_file_menus.h"
+#include "guest/data.h"
 #include "pause_file_menus/pause_menu.h"
 
 namespace game {
@@ -21,33 +23,34 @@ struct PauseMapLocation : guest::Record<PauseMapLocation, 20> {
 inline constexpr int32_t kPauseMapLocations = 34;
 
 // Overlay data.
-inline constexpr guest::GlobalArray<uint32_t, 1> pause_map_hud_scripts{0x8024FA30};
+GUEST_DATA(guest::kNoSection, 0x8024FA30, pause_map_hud_scripts, guest::GlobalArray<uint32_t, 1>)
 inline constexpr guest::GlobalRecordArray<PauseMapLocation, kPauseMapLocations> pause_map_locations{0x802502B8};
-inline constexpr guest::addr_t kPauseMapWindows = 0x80250590;         // seven descriptors
-inline constexpr guest::Global<double> pause_map_view_x{0x80270080};  // the initial view's offsets
-inline constexpr guest::Global<double> pause_map_view_y{0x80270088};
-inline constexpr guest::Global<double> pause_map_glide{0x80270090};     // fraction a frame onto the location
-inline constexpr guest::Global<double> pause_map_centre_x{0x80270098};  // the view centre's offsets
-inline constexpr guest::Global<double> pause_map_centre_y{0x802700A0};
-inline constexpr guest::Global<double> pause_map_right_bound{0x802700A8};
-inline constexpr guest::Global<double> pause_map_left_bound{0x802700B0};
-inline constexpr guest::Global<double> pause_map_left_correction{0x802700B8};
-inline constexpr guest::addr_t kPauseMapImage = 0x802510B0;  // 8-bit colour indices, 320 a row
-inline constexpr guest::addr_t kPauseMapImageRenderState = 0x8026F118;
-inline constexpr guest::addr_t kPauseMapMarkerRenderState = 0x8026F1B8;  // marker in tile 0, route dot in 1
-inline constexpr guest::addr_t kPauseMapArrowRenderState = 0x8026F2A0;
-inline constexpr guest::addr_t kPauseMapBoxStyle = 0x8026FEE8;
-inline constexpr guest::GlobalArray<int32_t, 12> pause_map_arrow_bob{0x80250560};
+GUEST_DATA(kPauseMenuSection, 0x80250590, kPauseMapWindows, guest::addr_t)  // seven descriptors
+GUEST_DATA(guest::kNoSection, 0x80270080, pause_map_view_x, guest::Global<double>)        // the initial view's offsets
+GUEST_DATA(guest::kNoSection, 0x80270088, pause_map_view_y, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x80270090, pause_map_glide, guest::Global<double>)     // fraction a frame onto the location
+GUEST_DATA(guest::kNoSection, 0x80270098, pause_map_centre_x, guest::Global<double>)  // the view centre's offsets
+GUEST_DATA(guest::kNoSection, 0x802700A0, pause_map_centre_y, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x802700A8, pause_map_right_bound, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x802700B0, pause_map_left_bound, guest::Global<double>)
+GUEST_DATA(guest::kNoSection, 0x802700B8, pause_map_left_correction, guest::Global<double>)
+GUEST_DATA(kPauseMenuSection, 0x802510B0, kPauseMapImage, guest::addr_t)  // 8-bit colour indices, 320 a row
+GUEST_DATA(kPauseMenuSection, 0x8026F118, kPauseMapImageRenderState, guest::addr_t)
+GUEST_DATA(kPauseMenuSection, 0x8026F1B8, kPauseMapMarkerRenderState,
+           guest::addr_t)  // marker in tile 0, route dot in 1
+GUEST_DATA(kPauseMenuSection, 0x8026F2A0, kPauseMapArrowRenderState, guest::addr_t)
+GUEST_DATA(kPauseMenuSection, 0x8026FEE8, kPauseMapBoxStyle, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80250560, pause_map_arrow_bob, guest::GlobalArray<int32_t, 12>)
 
 // The page's state.
-inline constexpr guest::Global<int32_t> pause_map_hud{0x80270700};
-inline constexpr guest::Global<float> pause_map_scroll_x{0x80270704};  // -86 to 0
-inline constexpr guest::Global<float> pause_map_scroll_y{0x80270708};  // -210 to 0
-inline constexpr guest::Global<int32_t> pause_map_home_x{0x8027070C};
-inline constexpr guest::Global<int32_t> pause_map_home_y{0x80270710};
-inline constexpr guest::Global<float> pause_map_cursor_x{0x80270714};
-inline constexpr guest::Global<float> pause_map_cursor_y{0x80270718};
-inline constexpr guest::Global<int32_t> pause_map_selected{0x8027071C};  // -1: none
+GUEST_DATA(guest::kNoSection, 0x80270700, pause_map_hud, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80270704, pause_map_scroll_x, guest::Global<float>)  // -86 to 0
+GUEST_DATA(guest::kNoSection, 0x80270708, pause_map_scroll_y, guest::Global<float>)  // -210 to 0
+GUEST_DATA(guest::kNoSection, 0x8027070C, pause_map_home_x, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80270710, pause_map_home_y, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x80270714, pause_map_cursor_x, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x80270718, pause_map_cursor_y, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8027071C, pause_map_selected, guest::Global<int32_t>)  // -1: none
 
 inline constexpr float kPauseMapScrollMinX = -86.0f, kPauseMapScrollMinY = -210.0f;
 inline constexpr int32_t kPauseMapNames = 0x1D00F2;  // + 3 * location; the descriptions follow
@@ -58,6 +61,10 @@ void pause_map_init(guest::Rdram rdram, MenuPageDesc page);
 void pause_map_handle_input(guest::Rdram rdram, MenuPageDesc page);
 void pause_map_update(guest::Rdram rdram, MenuPageDesc page);
 void pause_map_cleanup(guest::Rdram rdram, MenuPageDesc page);
+// Fills the location's route steps from its point, its route's target and its step
+// count (nothing calls it: the overlay's data holds the routes as it made them). A
+// location without steps, or without a route buffer, is left alone.
+void pause_map_compute_path(guest::Rdram rdram, PauseMapLocation location);
 void pause_map_draw_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
                              int32_t opacity, int32_t darkening);
 void pause_map_draw_title(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,

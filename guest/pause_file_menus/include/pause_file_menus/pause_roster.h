@@ -4,6 +4,9 @@
 // backdrop, lit and bobbing once collected, black half-transparent silhouettes before; a
 // grid cursor over them and the selected figure's name in a title window.
 
+#include "data/pause_file_menus.h"
+#include "guest/data.h"
+#include "pause_file_menus/pause_menu.h"
 #include "pause_file_menus/pause_partners.h"
 
 namespace game {
@@ -18,21 +21,21 @@ struct PauseRosterPlace : guest::Record<PauseRosterPlace, 8> {
 };
 
 // Overlay data.
-inline constexpr guest::addr_t kPauseRosterViewport = 0x8024F8B0;
+GUEST_DATA(kPauseMenuSection, 0x8024F8B0, kPauseRosterViewport, guest::addr_t)
 inline constexpr guest::GlobalRecordArray<PauseSpriteAnims, kPauseRosterFigures> pause_roster_anims{0x8024F8C0};
 inline constexpr guest::GlobalRecordArray<PauseRosterPlace, kPauseRosterFigures> pause_roster_places{0x8024F93C};
-inline constexpr guest::GlobalArray<int32_t, kPauseRosterFigures> pause_roster_draw_order{0x8024F974};
+GUEST_DATA(guest::kNoSection, 0x8024F974, pause_roster_draw_order, guest::GlobalArray<int32_t, 7>)
 inline constexpr guest::GlobalRecordArray<PauseRosterPlace, kPauseRosterFigures> pause_roster_cursor_places{0x8024F990};
-inline constexpr guest::addr_t kPauseRosterWindows = 0x8024F9C8;  // two descriptors
-inline constexpr guest::addr_t kPauseRosterBackdrop = 0x8026A2B0;
-inline constexpr guest::addr_t kPauseRosterRenderState = 0x8026F5A0;
-inline constexpr guest::addr_t kPauseRosterBoxStyle = 0x8026FE78;
-inline constexpr guest::GlobalArray<double, 5> pause_roster_bob{0x80270050};
+GUEST_DATA(kPauseMenuSection, 0x8024F9C8, kPauseRosterWindows, guest::addr_t)  // two descriptors
+GUEST_DATA(kPauseMenuSection, 0x8026A2B0, kPauseRosterBackdrop, guest::addr_t)
+GUEST_DATA(kPauseMenuSection, 0x8026F5A0, kPauseRosterRenderState, guest::addr_t)
+GUEST_DATA(kPauseMenuSection, 0x8026FE78, kPauseRosterBoxStyle, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80270050, pause_roster_bob, guest::GlobalArray<double, 5>)
 
 // The page's state.
-inline constexpr guest::GlobalArray<int32_t, kPauseRosterFigures> pause_roster_sprites{0x802706C0};
-inline constexpr guest::GlobalArray<int32_t, kPauseRosterFigures> pause_roster_entries{0x802706E0};
-inline constexpr guest::Global<int32_t> pause_roster_count{0x802706FC};
+GUEST_DATA(guest::kNoSection, 0x802706C0, pause_roster_sprites, guest::GlobalArray<int32_t, 7>)
+GUEST_DATA(guest::kNoSection, 0x802706E0, pause_roster_entries, guest::GlobalArray<int32_t, 7>)
+GUEST_DATA(guest::kNoSection, 0x802706FC, pause_roster_count, guest::Global<int32_t>)
 
 inline constexpr int32_t kPauseRosterWindow = 39;
 inline constexpr int32_t kPauseRosterNames = 0x1D002A;         // + figure

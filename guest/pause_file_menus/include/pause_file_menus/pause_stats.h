@@ -4,6 +4,8 @@
 // equipment levels, the star-power gauge, the counters and the play time, and a grid
 // cursor over its entries whose help texts the help box shows.
 
+#include "data/pause_file_menus.h"
+#include "guest/data.h"
 #include "pause_file_menus/pause_menu.h"
 
 namespace game {
@@ -18,23 +20,21 @@ struct PauseStatsEntry : guest::Record<PauseStatsEntry, 12> {
 
 // Overlay data.
 inline constexpr int32_t kPauseStatsHuds = 12;
-inline constexpr guest::GlobalArray<uint32_t, kPauseStatsHuds> pause_stats_hud_scripts{0x8024F330};
-inline constexpr guest::GlobalArray<uint32_t, 4> pause_stats_boots_scripts{0x8024F360};   // by level index
-inline constexpr guest::GlobalArray<uint32_t, 4> pause_stats_hammer_scripts{0x8024F370};  // by level index
-inline constexpr guest::GlobalArray<int32_t, 4> pause_stats_boots_texts{0x8024F380};
-inline constexpr guest::GlobalArray<int32_t, 4> pause_stats_hammer_texts{0x8024F390};
+GUEST_DATA(guest::kNoSection, 0x8024F330, pause_stats_hud_scripts, guest::GlobalArray<uint32_t, 12>)
+GUEST_DATA(guest::kNoSection, 0x8024F360, pause_stats_boots_scripts, guest::GlobalArray<uint32_t, 4>)   // by level index
+GUEST_DATA(guest::kNoSection, 0x8024F370, pause_stats_hammer_scripts, guest::GlobalArray<uint32_t, 4>)  // by level index
+GUEST_DATA(guest::kNoSection, 0x8024F380, pause_stats_boots_texts, guest::GlobalArray<int32_t, 4>)
+GUEST_DATA(guest::kNoSection, 0x8024F390, pause_stats_hammer_texts, guest::GlobalArray<int32_t, 4>)
 inline constexpr guest::GlobalRecordArray<PauseStatsEntry, 11> pause_stats_entries{0x8024F3B0};
-inline constexpr guest::GlobalArray<uint32_t, 7> pause_stats_piece_scripts{0x8024F434};  // a filled piece, by bar
-inline constexpr guest::GlobalArray<uint32_t, 7> pause_stats_star_scripts{0x8024F450};   // a filled bar's end
-inline constexpr guest::GlobalArray<int32_t, 7> pause_stats_piece_x{0x8024F46C};
-inline constexpr guest::addr_t kPauseStatsWindows = 0x8024F488;  // one descriptor
-inline constexpr guest::addr_t kPauseStatsBoxStyle = 0x8026FB30;
+GUEST_DATA(guest::kNoSection, 0x8024F434, pause_stats_piece_scripts, guest::GlobalArray<uint32_t, 7>)  // a filled piece, by bar
+GUEST_DATA(guest::kNoSection, 0x8024F450, pause_stats_star_scripts, guest::GlobalArray<uint32_t, 7>)   // a filled bar's end
+GUEST_DATA(guest::kNoSection, 0x8024F46C, pause_stats_piece_x, guest::GlobalArray<int32_t, 7>)
+GUEST_DATA(kPauseMenuSection, 0x8024F488, kPauseStatsWindows, guest::addr_t)  // one descriptor
+GUEST_DATA(kPauseMenuSection, 0x8026FB30, kPauseStatsBoxStyle, guest::addr_t)
 // The empty gauge's piece and bar end, from the base code's data.
-inline constexpr guest::addr_t kHudScriptEmptyPiece = 0x801083B0;
-inline constexpr guest::addr_t kHudScriptEmptyStar = 0x801084F0;
 
 // The page's state.
-inline constexpr guest::GlobalArray<int32_t, kPauseStatsHuds> pause_stats_hud{0x80270150};
+GUEST_DATA(guest::kNoSection, 0x80270150, pause_stats_hud, guest::GlobalArray<int32_t, 12>)
 
 inline constexpr int32_t kPauseStatsWindow = 31;
 // Help texts that depend on the player's progress.

@@ -5,6 +5,8 @@
 // window, which flips in and out as the selection moves. The window updates the menu
 // lends to the window system are here too.
 
+#include "data/pause_file_menus.h"
+#include "guest/data.h"
 #include "pause_file_menus/pause_menu.h"
 
 namespace game {
@@ -14,27 +16,27 @@ inline constexpr int32_t kPauseFirstTabWindow = 25;
 inline constexpr int32_t kPauseTabWindowCount = 7;  // the set-up table's windows
 
 // Overlay data.
-inline constexpr guest::GlobalArray<uint32_t, kPauseTabs> pause_tab_icon_scripts{0x8024F1B0};
-inline constexpr guest::GlobalArray<uint8_t, kPauseTabs> pause_tab_pages{0x8024F1D0};
-inline constexpr guest::GlobalArray<uint8_t, kPauseTabs> pause_tab_windows{0x8024F1D8};
-inline constexpr guest::GlobalArray<uint8_t, kPauseTabs> pause_tab_content_windows{0x8024F1E0};
-inline constexpr guest::addr_t kPauseTabWindowDescs = 0x8024F1E8;
-inline constexpr guest::Global<int32_t> pause_tabs_last_tab{0x8024F2E4};  // the tab whose window looks selected
-inline constexpr guest::GlobalArray<int32_t, kPauseTabs> pause_tab_help_texts{0x8024F2E8};
-inline constexpr guest::Global<int32_t> pause_tab_first_show{0x8024F310};  // the next opening is the plain one
-inline constexpr guest::GlobalArray<double, kPauseTabs> pause_tab_icon_opacity_bases{0x8026FF80};
+GUEST_DATA(guest::kNoSection, 0x8024F1B0, pause_tab_icon_scripts, guest::GlobalArray<uint32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8024F1D0, pause_tab_pages, guest::GlobalArray<uint8_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8024F1D8, pause_tab_windows, guest::GlobalArray<uint8_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8024F1E0, pause_tab_content_windows, guest::GlobalArray<uint8_t, 6>)
+GUEST_DATA(kPauseMenuSection, 0x8024F1E8, kPauseTabWindowDescs, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x8024F2E4, pause_tabs_last_tab, guest::Global<int32_t>)  // the tab whose window looks selected
+GUEST_DATA(guest::kNoSection, 0x8024F2E8, pause_tab_help_texts, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8024F310, pause_tab_first_show, guest::Global<int32_t>)  // the next opening is the plain one
+GUEST_DATA(guest::kNoSection, 0x8026FF80, pause_tab_icon_opacity_bases, guest::GlobalArray<double, 6>)
 // The flips' tables: box flags by frame, and rotation steps by frame for each direction.
-inline constexpr guest::GlobalArray<uint8_t, 7> pause_flip_in_flags{0x8024EFC4};
-inline constexpr guest::GlobalArray<int16_t, 7> pause_flip_in_prev_angles{0x8024EFCC};
-inline constexpr guest::GlobalArray<int16_t, 7> pause_flip_in_next_angles{0x8024EFD8};
-inline constexpr guest::GlobalArray<uint8_t, 5> pause_flip_out_flags{0x8024EFE4};
-inline constexpr guest::GlobalArray<int16_t, 5> pause_flip_out_next_angles{0x8024F000};
-inline constexpr guest::GlobalArray<int16_t, 5> pause_flip_out_prev_angles{0x8024F00C};
+GUEST_DATA(guest::kNoSection, 0x8024EFC4, pause_flip_in_flags, guest::GlobalArray<uint8_t, 7>)
+GUEST_DATA(guest::kNoSection, 0x8024EFCC, pause_flip_in_prev_angles, guest::GlobalArray<int16_t, 7>)
+GUEST_DATA(guest::kNoSection, 0x8024EFD8, pause_flip_in_next_angles, guest::GlobalArray<int16_t, 7>)
+GUEST_DATA(guest::kNoSection, 0x8024EFE4, pause_flip_out_flags, guest::GlobalArray<uint8_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x8024F000, pause_flip_out_next_angles, guest::GlobalArray<int16_t, 5>)
+GUEST_DATA(guest::kNoSection, 0x8024F00C, pause_flip_out_prev_angles, guest::GlobalArray<int16_t, 5>)
 
 // State.
-inline constexpr guest::GlobalArray<int32_t, kPauseTabs> pause_tab_icon_ids{0x80270130};
-inline constexpr guest::Global<int32_t> pause_tabs_prev_tab{0x80270148};  // the tab before the last change
-inline constexpr guest::Global<int32_t> pause_tabs_angle{0x8027014C};
+GUEST_DATA(guest::kNoSection, 0x80270130, pause_tab_icon_ids, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x80270148, pause_tabs_prev_tab, guest::Global<int32_t>)  // the tab before the last change
+GUEST_DATA(guest::kNoSection, 0x8027014C, pause_tabs_angle, guest::Global<int32_t>)
 
 // The tab bar's page functions.
 void pause_tabs_init(guest::Rdram rdram, MenuPageDesc page);
@@ -86,6 +88,20 @@ void pause_window_flip_close_a(guest::Rdram rdram, int32_t window, guest::addr_t
                                guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
                                guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
                                guest::addr_t darkening, guest::addr_t opacity);
+// The window updates only window descriptors of the overlay's data name: a fade in and
+// a fade out over 16 frames, and a half-transparent dimmed look set at once.
+void pause_window_fade_in(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
+                          guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x,
+                          guest::addr_t rotation_y, guest::addr_t rotation_z, guest::addr_t darkening,
+                          guest::addr_t opacity);
+void pause_window_fade_out(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                           guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                           guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                           guest::addr_t darkening, guest::addr_t opacity);
+void pause_window_dim_half(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                           guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                           guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                           guest::addr_t darkening, guest::addr_t opacity);
 // Two functions of the overlay that return at once; nothing calls them.
 void pause_nothing_a(guest::Rdram rdram);
 void pause_nothing_b(guest::Rdram rdram);

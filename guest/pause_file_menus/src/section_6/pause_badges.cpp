@@ -5,13 +5,13 @@
 #include <array>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/pause_file_menus.h"
 #include "calls/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
 #include "pause_list.h"
-#include "player_data/item_table.h"
-#include "player_data/move_table.h"
 
 namespace game {
 
@@ -116,12 +116,12 @@ int32_t pause_badges_entry_row(guest::Rdram rdram, int32_t section, int32_t inde
 GUEST_FUNCTION(kPauseMenuSection, 0x80247220, pause_badges_entry_row)
 
 int32_t pause_badges_is_row_visible(guest::Rdram rdram, int32_t y) {
-  const int32_t scroll = pause_badge_scroll_pos(rdram);
+  const int32_t scroll = data::pause_badge_scroll_pos(rdram);
   return y >= scroll - 32 && y < scroll + 128 ? 1 : 0;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80247270, pause_badges_is_row_visible)
 
-int32_t pause_badges_view_y(guest::Rdram rdram, int32_t y) { return y - pause_badge_scroll_pos(rdram); }
+int32_t pause_badges_view_y(guest::Rdram rdram, int32_t y) { return y - data::pause_badge_scroll_pos(rdram); }
 GUEST_FUNCTION(kPauseMenuSection, 0x80247298, pause_badges_view_y)
 
 int32_t pause_badges_pos_identity(guest::Rdram, int32_t value) { return value; }
@@ -185,21 +185,21 @@ void pause_badges_build_list(guest::Rdram rdram, int32_t kind) {
     }
   }
   pause_list::fill(rdram, pause_list::kBadges, ids);
-  pause_badge_scroll_pos(rdram) = pause_badge_scroll_target(rdram) = call::pause_badges_entry_y(rdram, 0, 0);
+  data::pause_badge_scroll_pos(rdram) = data::pause_badge_scroll_target(rdram) = call::pause_badges_entry_y(rdram, 0, 0);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80248D8C, pause_badges_build_list)
 
 void pause_badges_init(guest::Rdram rdram, MenuPageDesc page) {
   call::pause_badges_sort_owned(rdram);
-  pause_badge_focus(rdram) = 0;
-  pause_badge_kind(rdram) = 0;
-  pause_badge_popup(rdram) = 0;
+  data::pause_badge_focus(rdram) = 0;
+  data::pause_badge_kind(rdram) = 0;
+  data::pause_badge_popup(rdram) = 0;
   call::pause_badges_build_list(rdram, 0);
-  if (pause_badge_list(rdram, 0) == kListNoEntry)
+  if (data::pause_badge_list(rdram, 0) == kListNoEntry)
     return;
   for (int32_t i = 0; i < kBadgeHuds; ++i) {
-    const int32_t id = call::hud_element_alloc(rdram, pause_badge_hud_scripts(rdram, i));
-    pause_badge_hud_ids(rdram, i) = id;
+    const int32_t id = call::hud_element_alloc(rdram, data::pause_badge_hud_scripts(rdram, i));
+    data::pause_badge_hud_ids(rdram, i) = id;
     call::hud_element_add_flags(rdram, id, 0x80);
   }
   pause_badge_window_desc(rdram).draw_arg() = page.address();
@@ -209,18 +209,18 @@ void pause_badges_init(guest::Rdram rdram, MenuPageDesc page) {
 GUEST_FUNCTION(kPauseMenuSection, 0x80248FC0, pause_badges_init)
 
 void pause_badges_update(guest::Rdram rdram, MenuPageDesc) {
-  const int32_t section = pause_badge_section(rdram);
+  const int32_t section = data::pause_badge_section(rdram);
   const int32_t top = pause_list::keep_in_view(rdram, pause_list::kBadges);
   const int32_t target =
       call::pause_badges_entry_y(rdram, section, pause_badge_sections(rdram, section).columns() * top);
-  pause_badge_scroll_target(rdram) = target;
-  pause_badge_scroll_pos(rdram) += call::pause_ease_step_20(rdram, target - pause_badge_scroll_pos(rdram));
+  data::pause_badge_scroll_target(rdram) = target;
+  data::pause_badge_scroll_pos(rdram) += call::pause_ease_step_20(rdram, target - data::pause_badge_scroll_pos(rdram));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024961C, pause_badges_update)
 
 void pause_badges_cleanup(guest::Rdram rdram, MenuPageDesc) {
   for (int32_t i = 0; i < kBadgeHuds; ++i)
-    call::hud_element_destroy(rdram, pause_badge_hud_ids(rdram, i));
+    call::hud_element_destroy(rdram, data::pause_badge_hud_ids(rdram, i));
 }
 
 }  // namespace game

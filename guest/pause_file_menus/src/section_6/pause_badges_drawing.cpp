@@ -6,17 +6,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
+#include "data/pause_file_menus.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/item_table.h"
+#include "game_data/move_table.h"
 #include "gbi/commands.h"
 #include "hud_sprites/box_render.h"
 #include "pause_list.h"
-#include "player_data/item_table.h"
-#include "player_data/move_table.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void hud_at(guest::Rdram rdram, int32_t id, int32_t x, int32_t y) {
   call::hud_element_draw_keep_scissor(rdram, id);
 }
 void pip_setup(guest::Rdram rdram) {
-  gfx_append(rdram, gbi::call_list(kBadgePipList));
+  gfx_append(rdram, gbi::call_list(data::kBadgePipList));
   gfx_append(rdram, gbi::set_texture_filter(gbi::TextureFilter::Bilinear));
 }
 void prim(guest::Rdram rdram, uint32_t rgba) { gfx_append(rdram, gbi::set_prim_color(rgba)); }
@@ -63,16 +64,16 @@ struct Entry {
 void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, int32_t width, int32_t height,
                                 int32_t, int32_t) {
   using namespace pause_badges_drawing;
-  const int32_t group_index = pause_badge_section(rdram);
+  const int32_t group_index = data::pause_badge_section(rdram);
   const ListSection group = pause_badge_sections(rdram, group_index);
-  const int32_t cursor_row = pause_list::row_of(pause_badge_cursor(rdram), group.columns());
-  const int32_t cursor_col = pause_list::col_of(pause_badge_cursor(rdram), group.columns());
-  const bool has_input = pause_page_index(rdram) == kPauseBadgePage;
-  const bool in_list = has_input && pause_badge_focus(rdram) == 1;
+  const int32_t cursor_row = pause_list::row_of(data::pause_badge_cursor(rdram), group.columns());
+  const int32_t cursor_col = pause_list::col_of(data::pause_badge_cursor(rdram), group.columns());
+  const bool has_input = data::pause_page_index(rdram) == kPauseBadgePage;
+  const bool in_list = has_input && data::pause_badge_focus(rdram) == 1;
   const PlayerStatsRecord stats = player_stats(rdram);
 
-  pause_list::box(rdram, kBadgeListBox, x + 84, y, width - 84, height, 0);
-  hud_at(rdram, pause_badge_hud_ids(rdram, kBadgeHudHeader), x + 241, y + 11);
+  pause_list::box(rdram, data::kBadgeListBox, x + 84, y, width - 84, height, 0);
+  hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudHeader), x + 241, y + 11);
   if (!pause_list::set_clip(rdram, x + 1, y + 14, x + width - 1, y + height - 9))
     return;
 
@@ -83,14 +84,14 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
   for (int32_t g = 0; g < kListSections && pause_badge_sections(rdram, g).valid() != 0; ++g) {
     const ListSection s = pause_badge_sections(rdram, g);
     for (int32_t e = 0; e < s.entry_count(); ++e) {
-      const int16_t id = pause_badge_list(rdram, s.first_index() + e);
+      const int16_t id = data::pause_badge_list(rdram, s.first_index() + e);
       if (id == kListFiller)
         continue;
       Entry n{};
       n.id = id;
       n.column_x = call::pause_badges_get_pos_x(rdram, g, e);
       const int32_t row_y = call::pause_badges_entry_y(rdram, g, e);
-      n.screen_y = row_y - pause_badge_scroll_pos(rdram);
+      n.screen_y = row_y - data::pause_badge_scroll_pos(rdram);
       n.visible = call::pause_badges_is_row_visible(rdram, row_y) != 0;
       n.none = id == kListNoEntry;
       n.is_equipped = !n.none && equipped(rdram, id);
@@ -114,7 +115,7 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
     const int32_t palette = !n.none && !n.is_equipped && n.too_expensive ? kPaletteTooExpensive : kPaletteNormal;
     const int32_t style = n.cursor ? 9 : 1;
     if (n.is_equipped)
-      pause_list::box(rdram, kBadgeEquippedBox, x + 119 + n.column_x - 20, y + 17 + n.screen_y, 200, 13, 0);
+      pause_list::box(rdram, data::kBadgeEquippedBox, x + 119 + n.column_x - 20, y + 17 + n.screen_y, 200, 13, 0);
     if (!n.visible)
       continue;
     if (n.none) {
@@ -132,16 +133,16 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
   for (const Entry& n : entries) {
     if (!n.visible)
       continue;
-    int32_t element = pause_badge_hud_ids(rdram, drawn);
+    int32_t element = data::pause_badge_hud_ids(rdram, drawn);
     call::hud_element_remove_flags(rdram, element, 0x20000000);
     call::hud_element_add_flags(rdram, element, 0x8000);
     if (n.none) {
-      element = pause_badge_hud_ids(rdram, kBadgeHudNone);
+      element = data::pause_badge_hud_ids(rdram, kBadgeHudNone);
     } else {
       const ItemIconRecord icon = item_icon(rdram, item_record(rdram, n.id).icon());
       if (n.cursor) {
         call::hud_element_add_flags(rdram, element, 0x20000000);
-        pause_help_icon(rdram) = icon.script();
+        data::pause_help_icon(rdram) = icon.script();
       }
       call::hud_element_change_script(rdram, element,
                                       !n.is_equipped && n.too_expensive ? icon.greyed_script() : icon.script());
@@ -188,14 +189,14 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
     return;
   if (in_list) {
     if (group_index > 0)
-      hud_at(rdram, pause_badge_hud_ids(rdram, kBadgeHudUp), x + 278, y + 14);
+      hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudUp), x + 278, y + 14);
     if (group_index + 1 < kListSections && pause_badge_sections(rdram, group_index + 1).valid() != 0)
-      hud_at(rdram, pause_badge_hud_ids(rdram, kBadgeHudDown), x + 278, y + 146);
+      hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudDown), x + 278, y + 146);
   }
 
   // The points summary.
   const int32_t max_bp = stats.max_bp();
-  hud_at(rdram, pause_badge_hud_ids(rdram, kBadgeHudPoints), x + 43, y + 81);
+  hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudPoints), x + 43, y + 81);
   pause_list::menu_text(rdram, kTextPoints, x + 16, y + 74, 255, kPaletteNormal, 1);
   call::msg_draw_number_text(rdram, max_bp, x + 69, y + 74, 1, kPaletteNormal, 255, 3);
   available = max_bp - call::pause_get_equipped_bp_cost(rdram);
@@ -221,7 +222,7 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
     gfx_append(rdram, gbi::pipe_sync());
     gfx_append(rdram, gbi::set_render_mode(kPipBlendMode));
     const float wave = call::sine_degrees(rdram, static_cast<float>(15 * game_status(rdram).step_counter()));
-    const auto alpha = static_cast<int32_t>(255.0 * (0.5 + pause_badge_pip_pulse(rdram) * (1.0 + wave)));
+    const auto alpha = static_cast<int32_t>(255.0 * (0.5 + data::pause_badge_pip_pulse(rdram) * (1.0 + wave)));
     prim(rdram, 0x00FF6400 | (static_cast<uint32_t>(alpha) & 0xFF));
     for (int32_t i = available - cursor_cost; i < available; ++i)
       summary_pip(kPipEquipped, i);
@@ -229,9 +230,9 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
   gfx_append(rdram, gbi::pipe_sync());
 
   // The kind boxes.
-  const bool equipped_kind = pause_badge_kind(rdram) == 1;
-  pause_list::box(rdram, kBadgeKindBox, equipped_kind ? x : x + 9, y + 7, 91, 34, equipped_kind ? 128 : 0);
-  pause_list::box(rdram, kBadgeKindBox, equipped_kind ? x + 9 : x, y + 37, 91, 34, equipped_kind ? 0 : 128);
+  const bool equipped_kind = data::pause_badge_kind(rdram) == 1;
+  pause_list::box(rdram, data::kBadgeKindBox, equipped_kind ? x : x + 9, y + 7, 91, 34, equipped_kind ? 128 : 0);
+  pause_list::box(rdram, data::kBadgeKindBox, equipped_kind ? x + 9 : x, y + 37, 91, 34, equipped_kind ? 0 : 128);
   pause_list::menu_text(rdram, kTextOwned, equipped_kind ? x + 10 : x + 19, y + 17, equipped_kind ? 191 : 255, 0, 1);
   pause_list::menu_text(rdram, kTextEquipped1, equipped_kind ? x + 21 : x + 12, y + 42, equipped_kind ? 255 : 191, 0,
                         1);
@@ -239,23 +240,23 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
                         1);
 
   if (has_input) {
-    if (pause_badge_focus(rdram) == 0) {
-      call::pause_set_cursor_pos(rdram, kPauseBadgeWindow, x + 10, y + 26 + 32 * pause_badge_kind(rdram));
+    if (data::pause_badge_focus(rdram) == 0) {
+      call::pause_set_cursor_pos(rdram, kPauseBadgeWindow, x + 10, y + 26 + 32 * data::pause_badge_kind(rdram));
     } else {
-      const int32_t relative = pause_badge_cursor(rdram) - group.first_row() * group.columns();
+      const int32_t relative = data::pause_badge_cursor(rdram) - group.first_row() * group.columns();
       const int32_t column_x = call::pause_badges_get_pos_x(rdram, group_index, relative);
       const int32_t cy = std::clamp(
           call::pause_badges_view_y(rdram, call::pause_badges_entry_y(rdram, group_index, relative)), 0, 112);
-      if (pause_badge_scroll_pos(rdram) != pause_badge_scroll_target(rdram))
+      if (data::pause_badge_scroll_pos(rdram) != data::pause_badge_scroll_target(rdram))
         call::pause_set_cursor_pos_immediate(rdram, kPauseBadgeWindow, x + column_x + 93, y + cy + 23);
       else
         call::pause_set_cursor_pos(rdram, kPauseBadgeWindow, x + column_x + 93, y + cy + 23);
     }
   }
 
-  if (const int32_t popup = pause_badge_popup(rdram); popup != 0) {
+  if (const int32_t popup = data::pause_badge_popup(rdram); popup != 0) {
     call::pause_set_cursor_visible(rdram, 0);
-    pause_list::box(rdram, kBadgeKindBox, x + 67, y + 60, popup == 1 ? 137 : 173, 26, 0);
+    pause_list::box(rdram, data::kBadgeKindBox, x + 67, y + 60, popup == 1 ? 137 : 173, 26, 0);
     pause_list::menu_text(rdram, popup == 1 ? kTextTooFewPoints : kTextNoSlot, popup == 1 ? x + 86 : x + 90, y + 66,
                           255, 0, 1);
   }

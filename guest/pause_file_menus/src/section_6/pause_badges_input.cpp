@@ -5,8 +5,8 @@
 #include "calls/audio_engine.h"
 #include "calls/pause_file_menus.h"
 #include "calls/player_data.h"
+#include "game_data/item_table.h"
 #include "pause_list.h"
-#include "player_data/item_table.h"
 
 namespace game {
 
@@ -23,16 +23,16 @@ enum Sound : int32_t {
 constexpr int32_t kTextOwnedHelp = 76, kTextEquippedHelp = 77;
 
 void press_a(guest::Rdram rdram) {
-  if (pause_badge_popup(rdram) != 0) {
-    pause_badge_popup(rdram) = 0;
+  if (data::pause_badge_popup(rdram) != 0) {
+    data::pause_badge_popup(rdram) = 0;
     return;
   }
-  const int16_t id = pause_badge_list(rdram, pause_badge_cursor(rdram));
-  if (pause_badge_focus(rdram) == 0) {
+  const int16_t id = data::pause_badge_list(rdram, data::pause_badge_cursor(rdram));
+  if (data::pause_badge_focus(rdram) == 0) {
     if (id == kListNoEntry) {
       call::sound_start(rdram, kSoundRefused);
     } else {
-      pause_badge_focus(rdram) = 1;
+      data::pause_badge_focus(rdram) = 1;
       call::sound_start(rdram, kSoundEnter);
     }
     return;
@@ -44,11 +44,11 @@ void press_a(guest::Rdram rdram) {
       break;
     case kEquipRefused:
       call::sound_start(rdram, kSoundRefused);
-      pause_badge_popup(rdram) = 1;
+      data::pause_badge_popup(rdram) = 1;
       break;
     case kEquipNoSlot:
       call::sound_start(rdram, kSoundRefused);
-      pause_badge_popup(rdram) = 2;
+      data::pause_badge_popup(rdram) = 2;
       break;
     case kEquipDone:
       call::sound_start(rdram, kSoundEquipped);
@@ -62,19 +62,19 @@ void press_a(guest::Rdram rdram) {
 
 void pause_badges_handle_input(guest::Rdram rdram, MenuPageDesc) {
   using namespace pause_badges_input;
-  const uint32_t pressed = pause_pressed_buttons(rdram), held = pause_repeat_buttons(rdram);
+  const uint32_t pressed = data::pause_pressed_buttons(rdram), held = data::pause_repeat_buttons(rdram);
   if ((pressed & kMenuButtonA) != 0) {
     press_a(rdram);
     return;
   }
   if (pressed != 0 || held != 0)
-    pause_badge_popup(rdram) = 0;
-  if (pause_badge_count(rdram) != 0) {
-    if (pause_badge_focus(rdram) == 0) {
+    data::pause_badge_popup(rdram) = 0;
+  if (data::pause_badge_count(rdram) != 0) {
+    if (data::pause_badge_focus(rdram) == 0) {
       if ((held & (kMenuStickUp | kMenuStickDown)) != 0) {
-        const int32_t kind = pause_badge_kind(rdram) == 0 ? 1 : 0;
-        if (kind != pause_badge_kind(rdram)) {
-          pause_badge_kind(rdram) = kind;
+        const int32_t kind = data::pause_badge_kind(rdram) == 0 ? 1 : 0;
+        if (kind != data::pause_badge_kind(rdram)) {
+          data::pause_badge_kind(rdram) = kind;
           call::sound_start(rdram, kSoundKind);
           call::pause_badges_build_list(rdram, kind);
         }
@@ -83,27 +83,27 @@ void pause_badges_handle_input(guest::Rdram rdram, MenuPageDesc) {
       pause_list::move_cursor(rdram, pause_list::kBadges, held);
     }
   }
-  if (pause_badge_focus(rdram) != 0) {
-    const int32_t id = pause_badge_selected(rdram);
+  if (data::pause_badge_focus(rdram) != 0) {
+    const int32_t id = data::pause_badge_selected(rdram);
     if (id == 0 || id == kListNoEntry || id == kListFiller) {
-      pause_help_msg(rdram) = 0;
-      pause_help_icon(rdram) = 0;
+      data::pause_help_msg(rdram) = 0;
+      data::pause_help_icon(rdram) = 0;
     } else {
-      pause_help_msg(rdram) = static_cast<uint32_t>(item_record(rdram, id).description_msg().get());
+      data::pause_help_msg(rdram) = static_cast<uint32_t>(item_record(rdram, id).description_msg().get());
     }
   } else {
-    pause_help_msg(rdram) =
-        call::pause_get_menu_msg(rdram, pause_badge_kind(rdram) == 0 ? kTextOwnedHelp : kTextEquippedHelp);
-    pause_help_icon(rdram) = 0;
+    data::pause_help_msg(rdram) =
+        call::pause_get_menu_msg(rdram, data::pause_badge_kind(rdram) == 0 ? kTextOwnedHelp : kTextEquippedHelp);
+    data::pause_help_icon(rdram) = 0;
   }
   if ((pressed & kMenuButtonB) != 0) {
     call::sound_start(rdram, kSoundBack);
-    if (pause_badge_focus(rdram) == 0) {
-      pause_page_index(rdram) = kPauseTabBar;
+    if (data::pause_badge_focus(rdram) == 0) {
+      data::pause_page_index(rdram) = kPauseTabBar;
     } else {
-      pause_badge_focus(rdram) = 0;
+      data::pause_badge_focus(rdram) = 0;
       call::player_refresh_max_hp_fp(rdram);
-      if (pause_badge_kind(rdram) == 1)
+      if (data::pause_badge_kind(rdram) == 1)
         call::pause_badges_build_list(rdram, 1);
     }
   }

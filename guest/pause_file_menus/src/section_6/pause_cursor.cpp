@@ -6,7 +6,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "hud_sprites/ui_windows.h"
+#include "game_data/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_menu.h"
 
@@ -24,14 +24,14 @@ void update_snap(guest::Rdram rdram) {
     if ((w.parent() == -1 || w.parent() == kPauseFirstWindow) && (w.flags() & WINDOW_FLAG_TRANSITION) != 0)
       return;
   }
-  pause_cursor_snap(rdram) = 0;
+  data::pause_cursor_snap(rdram) = 0;
 }
 
 void place_at_once(guest::Rdram rdram, int32_t x, int32_t y) {
-  pause_cursor_target_x(rdram) = x;
-  pause_cursor_x(rdram) = x;
-  pause_cursor_target_y(rdram) = y;
-  pause_cursor_y(rdram) = y;
+  data::pause_cursor_target_x(rdram) = x;
+  data::pause_cursor_x(rdram) = x;
+  data::pause_cursor_target_y(rdram) = y;
+  data::pause_cursor_y(rdram) = y;
 }
 
 bool leaving_file_menu(guest::Rdram rdram) {
@@ -49,11 +49,11 @@ bool window_moving(guest::Rdram rdram, int32_t window) {
 
 }  // namespace
 
-void pause_set_cursor_visible(guest::Rdram rdram, int32_t request) { pause_cursor_visible(rdram) = request; }
+void pause_set_cursor_visible(guest::Rdram rdram, int32_t request) { data::pause_cursor_visible(rdram) = request; }
 GUEST_FUNCTION(kPauseMenuSection, 0x80242BA0, pause_set_cursor_visible)
 
 void pause_set_cursor_pos_immediate(guest::Rdram rdram, int32_t window, int32_t x, int32_t y) {
-  if (pause_cursor_snap(rdram) != 0) {
+  if (data::pause_cursor_snap(rdram) != 0) {
     update_snap(rdram);
   } else if (!leaving_file_menu(rdram) && window_moving(rdram, window)) {
     return;
@@ -63,7 +63,7 @@ void pause_set_cursor_pos_immediate(guest::Rdram rdram, int32_t window, int32_t 
 GUEST_FUNCTION(kPauseMenuSection, 0x80242BAC, pause_set_cursor_pos_immediate)
 
 void pause_set_cursor_pos(guest::Rdram rdram, int32_t window, int32_t x, int32_t y) {
-  if (pause_cursor_snap(rdram) != 0) {
+  if (data::pause_cursor_snap(rdram) != 0) {
     update_snap(rdram);
     place_at_once(rdram, x, y);
     return;
@@ -74,37 +74,37 @@ void pause_set_cursor_pos(guest::Rdram rdram, int32_t window, int32_t x, int32_t
   }
   if (window_moving(rdram, window))
     return;
-  pause_cursor_target_x(rdram) = x;
-  pause_cursor_target_y(rdram) = y;
+  data::pause_cursor_target_x(rdram) = x;
+  data::pause_cursor_target_y(rdram) = y;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80242D04, pause_set_cursor_pos)
 
 void pause_cursor_update(guest::Rdram rdram) {
-  const int32_t x = pause_cursor_x(rdram), y = pause_cursor_y(rdram);
-  const int32_t target_x = pause_cursor_target_x(rdram), target_y = pause_cursor_target_y(rdram);
+  const int32_t x = data::pause_cursor_x(rdram), y = data::pause_cursor_y(rdram);
+  const int32_t target_x = data::pause_cursor_target_x(rdram), target_y = data::pause_cursor_target_y(rdram);
   // Half the remaining distance, truncated toward zero; the last pixel snaps.
   const int32_t dx = (target_x - x) / 2, dy = (target_y - y) / 2;
   if ((x != target_x || y != target_y) && dx == 0 && dy == 0) {
-    pause_cursor_x(rdram) = target_x;
-    pause_cursor_y(rdram) = target_y;
+    data::pause_cursor_x(rdram) = target_x;
+    data::pause_cursor_y(rdram) = target_y;
   }
-  pause_cursor_x(rdram) += dx;
-  pause_cursor_y(rdram) += dy;
-  const int32_t opacity = pause_cursor_opacity(rdram);
-  pause_cursor_opacity(rdram) =
-      pause_cursor_visible(rdram) != 0 ? std::min(opacity + 32, 255) : std::max(opacity - 128, 0);
-  pause_cursor_visible(rdram) = kCursorShown;
+  data::pause_cursor_x(rdram) += dx;
+  data::pause_cursor_y(rdram) += dy;
+  const int32_t opacity = data::pause_cursor_opacity(rdram);
+  data::pause_cursor_opacity(rdram) =
+      data::pause_cursor_visible(rdram) != 0 ? std::min(opacity + 32, 255) : std::max(opacity - 128, 0);
+  data::pause_cursor_visible(rdram) = kCursorShown;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80242E6C, pause_cursor_update)
 
 void pause_cursor_draw(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
   pause_cursor_update(rdram);
-  const int32_t opacity = pause_cursor_opacity(rdram);
+  const int32_t opacity = data::pause_cursor_opacity(rdram);
   if (opacity <= 0)
     return;
-  const int32_t id = pause_hud_ids(rdram, 0);
+  const int32_t id = data::pause_hud_ids(rdram, 0);
   call::hud_element_set_opacity(rdram, id, std::min(opacity, 255));
-  call::hud_element_set_screen_pos(rdram, id, x + pause_cursor_x(rdram), y + pause_cursor_y(rdram));
+  call::hud_element_set_screen_pos(rdram, id, x + data::pause_cursor_x(rdram), y + data::pause_cursor_y(rdram));
   call::hud_element_draw_keep_scissor(rdram, id);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802434DC, pause_cursor_draw)

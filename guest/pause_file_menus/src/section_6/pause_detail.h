@@ -3,7 +3,7 @@
 // What the pause menu's own files share: the page calls and the scissor of a window's
 // inside.
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "pause_file_menus/pause_menu.h"
 

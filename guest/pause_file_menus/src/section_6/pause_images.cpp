@@ -2,8 +2,8 @@
 // nine caption labels and the frames of the map's scroll-arrow strip.
 
 #include "../menu_texrect.h"
-#include "boot_core/display_list.h"
 #include "calls/pause_file_menus.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "pause_file_menus/pause_menu.h"
 
@@ -42,7 +42,7 @@ GUEST_FUNCTION(kPauseMenuSection, 0x80244858, pause_draw_texrect)
 void pause_draw_menu_label(guest::Rdram rdram, int32_t label, int32_t x, int32_t y) {
   const int32_t width = label_width(label);
   gfx_append(rdram, gbi::call_list(
-                        guest::load<uint32_t>(rdram, pause_label_lists.address + 4 * static_cast<uint32_t>(label))));
+                        guest::load<uint32_t>(rdram, data::pause_label_lists.address + 4 * static_cast<uint32_t>(label))));
   call::pause_draw_texrect(rdram, x * 4, y * 4, (x + width) * 4, (y + kLabelHeight) * 4, 0, 0, 0, kOneTexelPerPixel,
                            kOneTexelPerPixel);
 }

@@ -6,17 +6,17 @@
 #include "calls/audio_engine.h"
 #include "calls/hud_sprites.h"
 #include "calls/pause_file_menus.h"
+#include "game_data/item_table.h"
 #include "pause_file_menus/pause_items.h"
 #include "pause_list.h"
-#include "player_data/item_table.h"
 
 namespace game {
 
 namespace pause_item_rules {
 
 constexpr pause_list::Words kItems{
-    pause_item_list.address, kItemListSize,    pause_item_section,    pause_item_sections,      pause_item_cursor,
-    pause_item_selected,     pause_item_count, pause_item_scroll_pos, pause_item_scroll_target, pause_item_first_row};
+    data::pause_item_list.address, kItemListSize,    data::pause_item_section,    pause_item_sections,      data::pause_item_cursor,
+    data::pause_item_selected,     data::pause_item_count, data::pause_item_scroll_pos, data::pause_item_scroll_target, data::pause_item_first_row};
 constexpr int32_t kItemPitch = 98;
 constexpr int32_t kKindKeyItems = 0, kKindItems = 1;
 enum Sound : int32_t { kSoundKind = 200, kSoundEnter = 201, kSoundBack = 202, kSoundRefused = 541 };
@@ -50,11 +50,11 @@ int32_t pause_items_get_row(guest::Rdram rdram, int32_t section, int32_t index) 
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802498E0, pause_items_get_row)
 
-int32_t pause_items_scroll_offset_y(guest::Rdram rdram, int32_t y) { return y - pause_item_scroll_pos(rdram); }
+int32_t pause_items_scroll_offset_y(guest::Rdram rdram, int32_t y) { return y - data::pause_item_scroll_pos(rdram); }
 GUEST_FUNCTION(kPauseMenuSection, 0x80249958, pause_items_scroll_offset_y)
 
 bool pause_items_visible(guest::Rdram rdram, int32_t y) {
-  const int32_t scroll = pause_item_scroll_pos(rdram);
+  const int32_t scroll = data::pause_item_scroll_pos(rdram);
   return y >= scroll - 32 && y < scroll + 128;
 }
 
@@ -71,29 +71,29 @@ void pause_items_build_list(guest::Rdram rdram, int32_t kind) {
       ids.push_back(id);
   pause_list::fill(rdram, pause_item_rules::kItems, ids);
   if (!ids.empty())
-    call::pause_sort_item_list(rdram, pause_item_list.address, static_cast<uint32_t>(ids.size()),
+    call::pause_sort_item_list(rdram, data::pause_item_list.address, static_cast<uint32_t>(ids.size()),
                                call::pause_items_compare.address);
-  pause_item_scroll_pos(rdram) = pause_item_scroll_target(rdram) = call::pause_items_get_pos_y(rdram, 0, 0);
+  data::pause_item_scroll_pos(rdram) = data::pause_item_scroll_target(rdram) = call::pause_items_get_pos_y(rdram, 0, 0);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024A4DC, pause_items_build_list)
 
 void pause_items_update(guest::Rdram rdram, MenuPageDesc) {
-  const int32_t section = pause_item_section(rdram);
+  const int32_t section = data::pause_item_section(rdram);
   const int32_t top = pause_list::keep_in_view(rdram, pause_item_rules::kItems);
   const int32_t target =
       call::pause_items_get_pos_y(rdram, section, pause_item_sections(rdram, section).columns() * top);
-  pause_item_scroll_target(rdram) = target;
-  pause_item_scroll_pos(rdram) += call::pause_ease_step_20(rdram, target - pause_item_scroll_pos(rdram));
+  data::pause_item_scroll_target(rdram) = target;
+  data::pause_item_scroll_pos(rdram) += call::pause_ease_step_20(rdram, target - data::pause_item_scroll_pos(rdram));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024AC54, pause_items_update)
 
 void pause_items_init(guest::Rdram rdram, MenuPageDesc page) {
-  pause_item_focus(rdram) = 0;
-  pause_item_kind(rdram) = pause_item_rules::kKindKeyItems;
+  data::pause_item_focus(rdram) = 0;
+  data::pause_item_kind(rdram) = pause_item_rules::kKindKeyItems;
   call::pause_items_build_list(rdram, pause_item_rules::kKindKeyItems);
   for (int32_t i = 0; i < kItemHuds; ++i) {
-    const int32_t id = call::hud_element_alloc(rdram, pause_item_hud_scripts(rdram, i));
-    pause_item_hud_ids(rdram, i) = id;
+    const int32_t id = call::hud_element_alloc(rdram, data::pause_item_hud_scripts(rdram, i));
+    data::pause_item_hud_ids(rdram, i) = id;
     call::hud_element_add_flags(rdram, id, 0x80);
   }
   pause_item_window_desc(rdram).draw_arg() = page.address();
@@ -102,50 +102,50 @@ void pause_items_init(guest::Rdram rdram, MenuPageDesc page) {
 }
 
 void pause_items_handle_input(guest::Rdram rdram, MenuPageDesc) {
-  const uint32_t pressed = pause_pressed_buttons(rdram), held = pause_repeat_buttons(rdram);
-  if ((pressed & kMenuButtonA) != 0 && pause_item_focus(rdram) == 0) {
-    if (pause_item_list(rdram, pause_item_cursor(rdram)) == kListNoEntry) {
+  const uint32_t pressed = data::pause_pressed_buttons(rdram), held = data::pause_repeat_buttons(rdram);
+  if ((pressed & kMenuButtonA) != 0 && data::pause_item_focus(rdram) == 0) {
+    if (data::pause_item_list(rdram, data::pause_item_cursor(rdram)) == kListNoEntry) {
       call::sound_start(rdram, pause_item_rules::kSoundRefused);
     } else {
-      pause_item_focus(rdram) = 1;
+      data::pause_item_focus(rdram) = 1;
       call::sound_start(rdram, pause_item_rules::kSoundEnter);
     }
     return;
   }
-  if (pause_item_focus(rdram) == 0) {
+  if (data::pause_item_focus(rdram) == 0) {
     if ((held & (kMenuStickUp | kMenuStickDown)) != 0) {
-      pause_item_kind(rdram) = pause_item_kind(rdram) == pause_item_rules::kKindKeyItems
+      data::pause_item_kind(rdram) = data::pause_item_kind(rdram) == pause_item_rules::kKindKeyItems
                                    ? pause_item_rules::kKindItems
                                    : pause_item_rules::kKindKeyItems;
       call::sound_start(rdram, pause_item_rules::kSoundKind);
-      call::pause_items_build_list(rdram, pause_item_kind(rdram));
+      call::pause_items_build_list(rdram, data::pause_item_kind(rdram));
     }
-    pause_help_msg(rdram) = call::pause_get_menu_msg(rdram, pause_item_kind(rdram) == pause_item_rules::kKindItems
+    data::pause_help_msg(rdram) = call::pause_get_menu_msg(rdram, data::pause_item_kind(rdram) == pause_item_rules::kKindItems
                                                                 ? pause_item_rules::kTextItemsHelp
                                                                 : pause_item_rules::kTextKeyItemsHelp);
-    pause_help_icon(rdram) = 0;
+    data::pause_help_icon(rdram) = 0;
   } else {
     pause_list::move_cursor(rdram, pause_item_rules::kItems, held);
-    const int32_t id = pause_item_selected(rdram);
+    const int32_t id = data::pause_item_selected(rdram);
     if (id == 0 || id == kListNoEntry || id == kListFiller) {
-      pause_help_msg(rdram) = 0;
-      pause_help_icon(rdram) = 0;
+      data::pause_help_msg(rdram) = 0;
+      data::pause_help_icon(rdram) = 0;
     } else {
-      pause_help_msg(rdram) = static_cast<uint32_t>(item_record(rdram, id).description_msg().get());
+      data::pause_help_msg(rdram) = static_cast<uint32_t>(item_record(rdram, id).description_msg().get());
     }
   }
   if ((pressed & kMenuButtonB) != 0) {
     call::sound_start(rdram, pause_item_rules::kSoundBack);
-    if (pause_item_focus(rdram) == 0)
-      pause_page_index(rdram) = kPauseTabBar;
+    if (data::pause_item_focus(rdram) == 0)
+      data::pause_page_index(rdram) = kPauseTabBar;
     else
-      pause_item_focus(rdram) = 0;
+      data::pause_item_focus(rdram) = 0;
   }
 }
 
 void pause_items_cleanup(guest::Rdram rdram, MenuPageDesc) {
   for (int32_t i = 0; i < kItemHuds; ++i)
-    call::hud_element_destroy(rdram, pause_item_hud_ids(rdram, i));
+    call::hud_element_destroy(rdram, data::pause_item_hud_ids(rdram, i));
 }
 
 }  // namespace game

@@ -3,15 +3,16 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
+#include "data/pause_file_menus.h"
+#include "game_data/display_list.h"
+#include "game_data/item_table.h"
 #include "gbi/commands.h"
 #include "hud_sprites/box_render.h"
 #include "pause_file_menus/pause_items.h"
 #include "pause_list.h"
-#include "player_data/item_table.h"
 
 namespace game {
 
@@ -24,20 +25,20 @@ constexpr int32_t kTextNoItem = 78, kTextKeyItems = 79, kTextItems = 80;
 void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t,
                       int32_t) {
   using namespace pause_items_drawing;
-  const bool has_input = pause_page_index(rdram) == kPauseItemPage;
-  const bool in_list = has_input && pause_item_focus(rdram) == 1;
-  const ListSection current = pause_item_sections(rdram, pause_item_section(rdram));
-  const int32_t cursor_row = pause_list::row_of(pause_item_cursor(rdram), current.columns());
-  const int32_t cursor_col = pause_list::col_of(pause_item_cursor(rdram), current.columns());
+  const bool has_input = data::pause_page_index(rdram) == kPauseItemPage;
+  const bool in_list = has_input && data::pause_item_focus(rdram) == 1;
+  const ListSection current = pause_item_sections(rdram, data::pause_item_section(rdram));
+  const int32_t cursor_row = pause_list::row_of(data::pause_item_cursor(rdram), current.columns());
+  const int32_t cursor_col = pause_list::col_of(data::pause_item_cursor(rdram), current.columns());
 
-  pause_list::box(rdram, kItemListBox, x + 68, y, width - 68, height, 0);
+  pause_list::box(rdram, data::kItemListBox, x + 68, y, width - 68, height, 0);
   pause_list::set_clip(rdram, x + 1, y + 7, x + width - 1, y + height - 7);
   int32_t drawn = 0;
   for (int32_t pass = 0; pass < 2; ++pass) {
     for (int32_t g = 0; g < kListSections && pause_item_sections(rdram, g).valid() != 0; ++g) {
       const ListSection s = pause_item_sections(rdram, g);
       for (int32_t e = 0; e < s.entry_count(); ++e) {
-        const int16_t id = pause_item_list(rdram, s.first_index() + e);
+        const int16_t id = data::pause_item_list(rdram, s.first_index() + e);
         if (id == kListFiller)
           continue;
         const int32_t entry_y = call::pause_items_get_pos_y(rdram, g, e);
@@ -57,18 +58,18 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
           }
           continue;
         }
-        int32_t element = pause_item_hud_ids(rdram, drawn);
+        int32_t element = data::pause_item_hud_ids(rdram, drawn);
         call::hud_element_remove_flags(rdram, element, 0x20000000);
         call::hud_element_add_flags(rdram, element, 0x8000);
         if (id == kListNoEntry) {
-          element = pause_item_hud_ids(rdram, kItemHudNone);
+          element = data::pause_item_hud_ids(rdram, kItemHudNone);
         } else {
           const uint32_t script = item_icon(rdram, item_record(rdram, id).icon()).script();
           call::hud_element_change_script(rdram, element, script);
           call::hud_element_set_zoom(rdram, element, pause_list::kIconZoom);
           if (cursor) {
             call::hud_element_add_flags(rdram, element, 0x20000000);
-            pause_help_icon(rdram) = script;
+            data::pause_help_icon(rdram) = script;
           }
         }
         call::hud_element_set_screen_pos(rdram, element, x + 105 + offset + d, y + 23 + v + d);
@@ -83,10 +84,10 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
   gfx_append(rdram, gbi::pipe_sync());
   pause_list::set_clip(rdram, x + 1, y + 1, x + width - 1, y + height - 1);
 
-  const int32_t section = pause_item_section(rdram);
+  const int32_t section = data::pause_item_section(rdram);
   if (in_list) {
     const auto arrow = [&](int32_t hud, int32_t ay) {
-      const int32_t id = pause_item_hud_ids(rdram, hud);
+      const int32_t id = data::pause_item_hud_ids(rdram, hud);
       call::hud_element_set_screen_pos(rdram, id, x + 278, ay);
       call::hud_element_draw_keep_scissor(rdram, id);
     };
@@ -96,25 +97,25 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
       arrow(kItemHudDown, y + 146);
   }
 
-  const int32_t kind = pause_item_kind(rdram);
+  const int32_t kind = data::pause_item_kind(rdram);
   for (int32_t k = 0; k < 2; ++k) {
     const bool chosen = k == kind;
-    pause_list::box(rdram, kItemKindBox, chosen ? x + 9 : x, y + 7 + 32 * k, 91, 34, chosen ? 0 : 128);
+    pause_list::box(rdram, data::kItemKindBox, chosen ? x + 9 : x, y + 7 + 32 * k, 91, 34, chosen ? 0 : 128);
     pause_list::menu_text(rdram, k == 0 ? kTextKeyItems : kTextItems, (chosen ? x + 21 : x + 12) + 13 * k,
                           y + 17 + 32 * k, chosen ? 255 : 191, 0, 1);
   }
 
   if (!has_input)
     return;
-  if (pause_item_focus(rdram) == 0) {
+  if (data::pause_item_focus(rdram) == 0) {
     call::pause_set_cursor_pos(rdram, kPauseItemWindow, x + 12, y + 26 + 32 * kind);
     return;
   }
-  const int32_t relative = pause_item_cursor(rdram) - current.first_row() * current.columns();
+  const int32_t relative = data::pause_item_cursor(rdram) - current.first_row() * current.columns();
   const int32_t offset = pause_identity(call::pause_items_get_pos_x(rdram, section, relative));
   const int32_t v = std::clamp(
       call::pause_items_scroll_offset_y(rdram, call::pause_items_get_pos_y(rdram, section, relative)), 0, 112);
-  if (pause_item_scroll_pos(rdram) != pause_item_scroll_target(rdram))
+  if (data::pause_item_scroll_pos(rdram) != data::pause_item_scroll_target(rdram))
     call::pause_set_cursor_pos_immediate(rdram, kPauseItemWindow, x + 85 + offset, y + 23 + v);
   else
     call::pause_set_cursor_pos(rdram, kPauseItemWindow, x + 85 + offset, y + 23 + v);

@@ -1,6 +1,6 @@
 #include "pause_list.h"
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 
 namespace game::pause_list {

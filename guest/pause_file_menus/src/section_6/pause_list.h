@@ -37,10 +37,10 @@ struct Words {
   ListSection current(guest::Rdram rdram) const { return sections(rdram, section(rdram)); }
 };
 
-inline constexpr Words kBadges{pause_badge_list.address, kBadgeListSize,         pause_badge_section,
-                               pause_badge_sections,     pause_badge_cursor,     pause_badge_selected,
-                               pause_badge_count,        pause_badge_scroll_pos, pause_badge_scroll_target,
-                               pause_badge_first_row};
+inline constexpr Words kBadges{data::pause_badge_list.address, kBadgeListSize,         data::pause_badge_section,
+                               pause_badge_sections,     data::pause_badge_cursor,     data::pause_badge_selected,
+                               data::pause_badge_count,        data::pause_badge_scroll_pos, data::pause_badge_scroll_target,
+                               data::pause_badge_first_row};
 
 // Rows and columns of a list index: the guest's division, so a section without columns
 // (which the builders never make) gives the guest's quotient instead of a host fault.

@@ -14,8 +14,10 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/pause_file_menus.h"
+#include "game_data/ui_windows.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "hud_sprites/ui_windows.h"
 #include "pause_detail.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_tabs.h"
@@ -27,8 +29,9 @@ namespace {
 
 inline constexpr uint32_t kPauseImagesStart = 0x131340;
 inline constexpr uint32_t kPauseImagesEnd = 0x135EE0;
-inline constexpr guest::addr_t kPauseImages = 0x8023E000;
-inline constexpr guest::addr_t kCursorScript = 0x80241ECC;  // the shared element that draws above the frame
+GUEST_DATA(guest::kNoSection, 0x8023E000, kPauseImages, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80241ECC, kPauseCursorScript,
+           guest::addr_t)  // the shared element that draws above the frame
 inline constexpr uint32_t kHudFlagsAboveFrame = 0x20000080;
 inline constexpr uint32_t kHudFlagsPlain = 0x80;
 inline constexpr int32_t kTutorialFlag = 94;
@@ -60,33 +63,33 @@ bool pause_tutorial_active(guest::Rdram rdram) {
 }
 
 uint32_t pause_get_menu_msg(guest::Rdram rdram, int32_t n) {
-  return guest::load<uint32_t>(rdram, pause_menu_messages.address + 4 * static_cast<uint32_t>(n));
+  return guest::load<uint32_t>(rdram, data::pause_menu_messages.address + 4 * static_cast<uint32_t>(n));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024EE80, pause_get_menu_msg)
 
 int32_t pause_interp_step(guest::Rdram rdram, int32_t distance) {
   const int32_t sign = distance > 0 ? 1 : distance < 0 ? -1 : 0;
   const int32_t m = distance < 0 ? -distance : distance;
-  return sign * (m < 16 ? pause_interp_steps(rdram, m) : 8);
+  return sign * (m < 16 ? data::pause_interp_steps(rdram, m) : 8);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243418, pause_interp_step)
 
 int32_t pause_ease_step_20(guest::Rdram rdram, int32_t distance) {
   const int32_t sign = call::int_sign(rdram, distance);
   const int32_t m = distance < 0 ? -distance : distance;
-  return sign * (m > 15 ? std::min(m / 2, 20) : static_cast<int32_t>(pause_ease_steps_20(rdram, m)));
+  return sign * (m > 15 ? std::min(m / 2, 20) : static_cast<int32_t>(data::pause_ease_steps_20(rdram, m)));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024346C, pause_ease_step_20)
 
 void pause_tutorial_input(guest::Rdram rdram, guest::addr_t pressed_at, guest::addr_t repeat_at) {
   const uint32_t pressed = guest::load<uint32_t>(rdram, pressed_at);
   uint32_t out = 0;
-  switch (pause_tutorial_state(rdram)) {
+  switch (data::pause_tutorial_state(rdram)) {
     case 0: {
-      const int32_t step = pause_tutorial_step(rdram);
-      out = pressed & pause_tutorial_masks(rdram, step);
+      const int32_t step = data::pause_tutorial_step(rdram);
+      out = pressed & data::pause_tutorial_masks(rdram, step);
       if (out != 0)
-        pause_tutorial_state(rdram) = 1;
+        data::pause_tutorial_state(rdram) = 1;
       if (pressed != 0 && out == 0)
         call::sound_start(rdram, kPauseSoundRefused);
       // The first step only waits for its button; the menu does not see it.
@@ -95,23 +98,23 @@ void pause_tutorial_input(guest::Rdram rdram, guest::addr_t pressed_at, guest::a
       break;
     }
     case 1:
-      pause_tutorial_timer(rdram) = 0;
-      pause_tutorial_state(rdram) = 2;
+      data::pause_tutorial_timer(rdram) = 0;
+      data::pause_tutorial_state(rdram) = 2;
       break;
     case 2:
-      pause_tutorial_timer(rdram) -= 1;
-      if (pause_tutorial_timer(rdram) <= 0)
-        pause_tutorial_state(rdram) = 3;
+      data::pause_tutorial_timer(rdram) -= 1;
+      if (data::pause_tutorial_timer(rdram) <= 0)
+        data::pause_tutorial_state(rdram) = 3;
       break;
     case 3:
-      pause_tutorial_timer(rdram) = 16;
-      pause_tutorial_state(rdram) = 4;
-      pause_tutorial_step(rdram) += 1;
+      data::pause_tutorial_timer(rdram) = 16;
+      data::pause_tutorial_state(rdram) = 4;
+      data::pause_tutorial_step(rdram) += 1;
       break;
     case 4:
-      pause_tutorial_timer(rdram) -= 1;
-      if (pause_tutorial_timer(rdram) <= 0)
-        pause_tutorial_state(rdram) = 0;
+      data::pause_tutorial_timer(rdram) -= 1;
+      if (data::pause_tutorial_timer(rdram) <= 0)
+        data::pause_tutorial_state(rdram) = 0;
       break;
     default:
       return;
@@ -122,22 +125,23 @@ void pause_tutorial_input(guest::Rdram rdram, guest::addr_t pressed_at, guest::a
 GUEST_FUNCTION(kPauseMenuSection, 0x802442A0, pause_tutorial_input)
 
 void pause_menu_init(guest::Rdram rdram) {
-  call::load_rom_range(rdram, kPauseImagesStart, kPauseImagesEnd, kPauseImages);
+  pause_bind_page_functions(rdram);
+  call::load_rom_range(rdram, kPauseImagesStart, kPauseImagesEnd, data::kPauseImages);
   for (int32_t i = 0; i < 8; ++i) {
-    const uint32_t script = pause_hud_scripts(rdram, i);
+    const uint32_t script = data::pause_hud_scripts(rdram, i);
     const int32_t id = call::hud_element_alloc(rdram, script);
-    pause_hud_ids(rdram, i) = id;
-    call::hud_element_add_flags(rdram, id, script == kCursorScript ? kHudFlagsAboveFrame : kHudFlagsPlain);
+    data::pause_hud_ids(rdram, i) = id;
+    call::hud_element_add_flags(rdram, id, script == data::kPauseCursorScript ? kHudFlagsAboveFrame : kHudFlagsPlain);
   }
-  call::windows_setup_from_table(rdram, kPauseFrameWindows, kPauseFrameWindowCount);
-  pause_help_shown_msg(rdram) = 0;
-  pause_help_scroll_target(rdram) = 0;
-  pause_help_scroll_pos(rdram) = 0;
-  pause_help_max_scroll(rdram) = 0;
-  pause_help_shown_icon(rdram) = 0;
-  pause_help_msg(rdram) = 0;
-  pause_help_icon(rdram) = 0;
-  pause_page_index(rdram) = kPauseTabBar;
+  call::windows_setup_from_table(rdram, data::kPauseFrameWindows, kPauseFrameWindowCount);
+  data::pause_help_shown_msg(rdram) = 0;
+  data::pause_help_scroll_target(rdram) = 0;
+  data::pause_help_scroll_pos(rdram) = 0;
+  data::pause_help_max_scroll(rdram) = 0;
+  data::pause_help_shown_icon(rdram) = 0;
+  data::pause_help_msg(rdram) = 0;
+  data::pause_help_icon(rdram) = 0;
+  data::pause_page_index(rdram) = kPauseTabBar;
   for (int32_t i = 0; i < kPausePages; ++i) {
     const MenuPageDesc page = pause_page(rdram, i);
     pause_detail::call_page(rdram, page, page.init());
@@ -159,7 +163,7 @@ void pause_menu_init(guest::Rdram rdram) {
   if (pause_tutorial_active(rdram)) {
     for (int32_t i = 0; i < kPauseTutorialSpriteCount; ++i) {
       const PauseTutorialSprite record = pause_tutorial_sprite_records(rdram, i);
-      pause_tutorial_sprites(rdram, i) = call::npc_sprite_instantiate(rdram, record.sprite(), record.address());
+      data::pause_tutorial_sprites(rdram, i) = call::npc_sprite_instantiate(rdram, record.sprite(), record.address());
     }
     call::window_queue_update_fn(rdram, kPauseTutorialWindow, kWindowUpdateShow);
     call::sound_start(rdram, kPauseSoundTutorial);
@@ -169,43 +173,43 @@ void pause_menu_init(guest::Rdram rdram) {
 GUEST_FUNCTION(kPauseMenuSection, 0x80244060, pause_menu_init)
 
 void pause_menu_step(guest::Rdram rdram, uint32_t pressed, uint32_t repeat) {
-  const uint32_t wanted_msg = pause_help_msg(rdram);
-  const MenuPageDesc current = pause_page(rdram, pause_page_index(rdram));
+  const uint32_t wanted_msg = data::pause_help_msg(rdram);
+  const MenuPageDesc current = pause_page(rdram, data::pause_page_index(rdram));
   const bool tutorial = pause_tutorial_active(rdram);
   if (tutorial) {
     for (int32_t i = 0; i < kPauseTutorialSpriteCount; ++i)
-      call::npc_sprite_animate(rdram, static_cast<uint32_t>(pause_tutorial_sprites(rdram, i)),
+      call::npc_sprite_animate(rdram, static_cast<uint32_t>(data::pause_tutorial_sprites(rdram, i)),
                                pause_tutorial_sprite_records(rdram, i).animation(), 1.0f);
   }
-  pause_pressed_buttons(rdram) = pressed;
-  pause_repeat_buttons(rdram) = repeat;
+  data::pause_pressed_buttons(rdram) = pressed;
+  data::pause_repeat_buttons(rdram) = repeat;
   if (tutorial)
-    pause_tutorial_input(rdram, pause_pressed_buttons.address, pause_repeat_buttons.address);
+    pause_tutorial_input(rdram, data::pause_pressed_buttons.address, data::pause_repeat_buttons.address);
 
-  const uint32_t now = pause_pressed_buttons(rdram);
-  if ((now & kMenuButtonStart) != 0 || ((now & kMenuButtonB) != 0 && pause_page_index(rdram) == kPauseTabBar)) {
+  const uint32_t now = data::pause_pressed_buttons(rdram);
+  if ((now & kMenuButtonStart) != 0 || ((now & kMenuButtonB) != 0 && data::pause_page_index(rdram) == kPauseTabBar)) {
     call::player_refresh_max_hp_fp(rdram);
     call::sound_start(rdram, kPauseSoundClosed);
     call::switch_game_mode(rdram, kGameModeLeavePause);
     return;
   }
 
-  if (pause_help_icon(rdram) != pause_help_shown_icon(rdram))
-    pause_help_shown_icon(rdram) = pause_help_icon(rdram);
-  if (wanted_msg != pause_help_shown_msg(rdram)) {
-    pause_help_shown_msg(rdram) = wanted_msg;
-    pause_help_scroll_target(rdram) = 0;
-    pause_help_scroll_pos(rdram) = 0;
-    pause_help_max_scroll(rdram) = help_max_scroll(rdram, wanted_msg);
+  if (data::pause_help_icon(rdram) != data::pause_help_shown_icon(rdram))
+    data::pause_help_shown_icon(rdram) = data::pause_help_icon(rdram);
+  if (wanted_msg != data::pause_help_shown_msg(rdram)) {
+    data::pause_help_shown_msg(rdram) = wanted_msg;
+    data::pause_help_scroll_target(rdram) = 0;
+    data::pause_help_scroll_pos(rdram) = 0;
+    data::pause_help_max_scroll(rdram) = help_max_scroll(rdram, wanted_msg);
   }
-  const uint32_t held = pause_repeat_buttons(rdram);
+  const uint32_t held = data::pause_repeat_buttons(rdram);
   if ((held & kMenuButtonCUp) != 0)
-    pause_help_scroll_target(rdram) = std::max(pause_help_scroll_target(rdram) - 2, 0);
+    data::pause_help_scroll_target(rdram) = std::max(data::pause_help_scroll_target(rdram) - 2, 0);
   if ((held & kMenuButtonCDown) != 0)
-    pause_help_scroll_target(rdram) =
-        std::min<int32_t>(pause_help_scroll_target(rdram) + 2, pause_help_max_scroll(rdram));
-  pause_help_scroll_pos(rdram) +=
-      pause_interp_step(rdram, pause_help_scroll_target(rdram) * kHelpLinePixels - pause_help_scroll_pos(rdram));
+    data::pause_help_scroll_target(rdram) =
+        std::min<int32_t>(data::pause_help_scroll_target(rdram) + 2, data::pause_help_max_scroll(rdram));
+  data::pause_help_scroll_pos(rdram) +=
+      pause_interp_step(rdram, data::pause_help_scroll_target(rdram) * kHelpLinePixels - data::pause_help_scroll_pos(rdram));
 
   if (current.enabled() != 0)
     pause_detail::call_page(rdram, current, current.handle_input());
@@ -219,10 +223,10 @@ GUEST_FUNCTION(kPauseMenuSection, 0x80244424, pause_menu_step)
 
 void pause_cleanup(guest::Rdram rdram) {
   for (int32_t i = 0; i < 8; ++i)
-    call::hud_element_destroy(rdram, pause_hud_ids(rdram, i));
+    call::hud_element_destroy(rdram, data::pause_hud_ids(rdram, i));
   if (pause_tutorial_active(rdram)) {
     for (int32_t i = 0; i < kPauseTutorialSpriteCount; ++i)
-      call::npc_sprite_release(rdram, pause_tutorial_sprites(rdram, i));
+      call::npc_sprite_release(rdram, data::pause_tutorial_sprites(rdram, i));
   }
   for (int32_t i = 0; i < kPausePages; ++i) {
     const MenuPageDesc page = pause_page(rdram, i);

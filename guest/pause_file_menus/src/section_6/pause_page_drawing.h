@@ -8,11 +8,11 @@
 
 #include "guest/frame.h"
 
-#include "boot_core/display_list.h"
 #include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
-#include "system_library/matrix.h"
 
 namespace game::pause_page_drawing {
 

@@ -8,6 +8,7 @@
 #include "calls/hud_sprites.h"
 #include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
+#include "data/pause_file_menus.h"
 #include "guest/frame.h"
 #include "pause_file_menus/pause_partners.h"
 #include "pause_file_menus/pause_stats.h"
@@ -57,7 +58,7 @@ void partner_sprite(guest::Rdram rdram, guest::Frame& frame, int32_t x, int32_t 
   call::mtx_f_translate(rdram, place, px, py, pz);
   call::mtx_f_multiply(rdram, scale, turn, model);
   call::mtx_f_multiply(rdram, model, place, model);
-  const int32_t sprite = pause_partner_sprites(rdram, pause_partner_slots(rdram, i));
+  const int32_t sprite = data::pause_partner_sprites(rdram, data::pause_partner_slots(rdram, i));
   call::npc_sprite_apply_imgfx_simple(rdram, sprite, kImgfxTint, shade, shade, shade, 255, 64);
   call::npc_sprite_render(rdram, static_cast<uint32_t>(sprite), 0, 0, 0, model.address());
 }
@@ -72,17 +73,17 @@ void portrait_strip(guest::Rdram rdram, int32_t x, int32_t y, int32_t n, float a
   const int32_t q = progress / kProgressPerStep;
   const int32_t first = q % n;
   const int32_t fraction = kProgressPerStep * q - progress;
-  const auto offset = static_cast<int32_t>(fraction * pause_partner_portrait_scale(rdram));
+  const auto offset = static_cast<int32_t>(fraction * data::pause_partner_portrait_scale(rdram));
   call::pause_partners_load_portraits(rdram, first);
   pause_page_drawing::scissor(rdram, *box);
   for (int32_t p = 0; p < 2; ++p) {
     const int32_t left = x + 130 + offset + kPortraitWidth * p;
-    gfx_append(rdram, gbi::call_list(kPausePartnerPortraitRenderState));
-    pause_page_drawing::load_palette(rdram, pause_partner_portrait_buffers(rdram, p));
+    gfx_append(rdram, gbi::call_list(data::kPausePartnerPortraitRenderState));
+    pause_page_drawing::load_palette(rdram, data::pause_partner_portrait_buffers(rdram, p));
     for (int32_t row = 0; row < kPortraitRows; row += kPortraitBand) {
       const int32_t h = row + kPortraitBand > kPortraitRows ? kPortraitRows - row : kPortraitBand;
       pause_page_drawing::load_rows(
-          rdram, {pause_partner_portrait_images(rdram, p), kPortraitWidth, gbi::TexelSize::Bits8, row, h});
+          rdram, {data::pause_partner_portrait_images(rdram, p), kPortraitWidth, gbi::TexelSize::Bits8, row, h});
       pause_page_drawing::texrect(rdram, left, y + 24 + row, left + kPortraitWidth, y + 24 + row + h, 0, 0, row);
     }
   }
@@ -93,26 +94,26 @@ void portrait_strip(guest::Rdram rdram, int32_t x, int32_t y, int32_t n, float a
 void pause_partners_draw_contents(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t opacity,
                                   int32_t darkening) {
   using namespace pause_partners_carousel;
-  const int32_t n = pause_partner_count(rdram);
+  const int32_t n = data::pause_partner_count(rdram);
   if (n < 1)
     return;
-  const float angle = pause_partner_angle(rdram);
+  const float angle = data::pause_partner_angle(rdram);
   {
     guest::Frame frame(rdram);
-    gfx_append(rdram, gbi::viewport(kPausePartnerViewport));
+    gfx_append(rdram, gbi::viewport(data::kPausePartnerViewport));
     pause_page_drawing::screen_projection(rdram, frame, -100.0f, 100.0f);
     for (const int32_t i : draw_order(rdram, n, angle))
       partner_sprite(rdram, frame, x, y, i, n, angle);
     gfx_append(rdram, gbi::pop_matrix(1));
   }
-  if (pause_page_index(rdram) == kPausePartnerPage && pause_partner_focus(rdram) == kPausePartnerCarousel) {
+  if (data::pause_page_index(rdram) == kPausePartnerPage && data::pause_partner_focus(rdram) == kPausePartnerCarousel) {
     call::pause_set_cursor_pos(rdram, kPausePartnerWindow, x + 42, y + 88);
     call::pause_draw_menu_label(rdram, 8, 18, 158);
   }
   portrait_strip(rdram, x, y, n, angle);
   if (pause_page_drawing::clip_box(x + 122, y + 16, x + 288, y + 137))
-    call::ui_box_render(rdram, 0, static_cast<int32_t>(kPausePartnerBoxStyle), x + 122, y + 16, 0, 166, 121, opacity,
-                        darkening, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
+    call::ui_box_render(rdram, 0, static_cast<int32_t>(data::kPausePartnerBoxStyle), x + 122, y + 16, 0, 166, 121,
+                        opacity, darkening, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024AEF8, pause_partners_draw_contents)
 

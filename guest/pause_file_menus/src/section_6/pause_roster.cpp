@@ -7,10 +7,11 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
-#include "hud_sprites/ui_windows.h"
+#include "data/pause_file_menus.h"
+#include "game_data/player_stats.h"
+#include "game_data/ui_windows.h"
 #include "pause_file_menus/pause_roster.h"
 #include "pause_grid.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ bool collected(guest::Rdram rdram, int32_t figure) {
 }
 // The figure a selection shows; -1 for a cell value past the seven.
 int32_t figure_of(guest::Rdram rdram, int32_t selected) {
-  return selected < pause_roster_count(rdram) && selected < kPauseRosterFigures ? pause_roster_entries(rdram, selected)
+  return selected < data::pause_roster_count(rdram) && selected < kPauseRosterFigures ? data::pause_roster_entries(rdram, selected)
                                                                                 : -1;
 }
 // A figure's name or description, menu text 86 for one not yet collected.
@@ -40,16 +41,16 @@ int32_t text_of(guest::Rdram rdram, int32_t figure, int32_t base) {
 void pause_collection_init(guest::Rdram rdram, MenuPageDesc page) {
   int32_t count = 0;
   for (int32_t i = 0; i < kPauseRosterFigures; ++i)
-    pause_roster_entries(rdram, count++) = i;
-  pause_roster_count(rdram) = count;
+    data::pause_roster_entries(rdram, count++) = i;
+  data::pause_roster_count(rdram) = count;
   for (int32_t i = 0; i < kPauseRosterFigures; ++i) {
     const PauseSpriteAnims anims = pause_roster_anims(rdram, i);
-    pause_roster_sprites(rdram, i) = call::npc_sprite_instantiate(rdram, anims.idle(), anims.address());
+    data::pause_roster_sprites(rdram, i) = call::npc_sprite_instantiate(rdram, anims.idle(), anims.address());
   }
   for (int32_t i = 0; i < pause_roster::kRosterWindows; ++i)
-    WindowSetupDesc(rdram, kPauseRosterWindows + WindowSetupDesc::kSize * static_cast<uint32_t>(i)).draw_arg() =
+    WindowSetupDesc(rdram, data::kPauseRosterWindows + WindowSetupDesc::kSize * static_cast<uint32_t>(i)).draw_arg() =
         page.address();
-  call::windows_setup_from_table(rdram, kPauseRosterWindows, pause_roster::kRosterWindows);
+  call::windows_setup_from_table(rdram, data::kPauseRosterWindows, pause_roster::kRosterWindows);
   page.enabled() = 1;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024D360, pause_collection_init)
@@ -57,7 +58,7 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024D360, pause_collection_init)
 void pause_roster_handle_input(guest::Rdram rdram, MenuPageDesc page) {
   using pause_grid::step_over;
   using namespace pause_roster;
-  const uint32_t held = pause_repeat_buttons(rdram);
+  const uint32_t held = data::pause_repeat_buttons(rdram);
   const uint8_t old = page.selected();
   int32_t col = page.col(), row = page.row();
   if ((held & kMenuStickLeft) != 0)
@@ -87,23 +88,23 @@ void pause_roster_handle_input(guest::Rdram rdram, MenuPageDesc page) {
   if (page.selected() != old)
     call::sound_start(rdram, kSoundMove);
 
-  if ((pause_pressed_buttons(rdram) & kMenuButtonB) != 0) {
-    pause_page_index(rdram) = kPauseTabBar;
+  if ((data::pause_pressed_buttons(rdram) & kMenuButtonB) != 0) {
+    data::pause_page_index(rdram) = kPauseTabBar;
     call::sound_start(rdram, kSoundBack);
     return;
   }
-  pause_help_icon(rdram) = 0;
-  pause_help_msg(rdram) =
+  data::pause_help_icon(rdram) = 0;
+  data::pause_help_msg(rdram) =
       static_cast<uint32_t>(text_of(rdram, figure_of(rdram, page.selected()), kPauseRosterDescriptions));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024D44C, pause_roster_handle_input)
 
 void pause_roster_update(guest::Rdram rdram, MenuPageDesc page) {
-  const bool shown = pause_page_index(rdram) == kPauseCollectionPage;
-  for (int32_t i = 0; i < pause_roster_count(rdram) && i < kPauseRosterFigures; ++i) {
+  const bool shown = data::pause_page_index(rdram) == kPauseCollectionPage;
+  for (int32_t i = 0; i < data::pause_roster_count(rdram) && i < kPauseRosterFigures; ++i) {
     const PauseSpriteAnims anims = pause_roster_anims(rdram, i);
     const bool chosen = shown && pause_roster::collected(rdram, i) && page.selected() == i;
-    call::npc_sprite_animate(rdram, static_cast<uint32_t>(pause_roster_sprites(rdram, i)),
+    call::npc_sprite_animate(rdram, static_cast<uint32_t>(data::pause_roster_sprites(rdram, i)),
                              chosen ? anims.selected() : anims.idle(), 1.0f);
   }
 }
@@ -111,7 +112,7 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024D800, pause_roster_update)
 
 void pause_roster_draw_title(guest::Rdram rdram, MenuPageDesc page, int32_t x, int32_t y, int32_t width, int32_t,
                              int32_t, int32_t) {
-  if (pause_page_index(rdram) != kPauseCollectionPage)
+  if (data::pause_page_index(rdram) != kPauseCollectionPage)
     return;
   const int32_t text = pause_roster::text_of(rdram, pause_roster::figure_of(rdram, page.selected()), kPauseRosterNames);
   const int32_t w = call::msg_measure_width(rdram, text, 0);
@@ -121,7 +122,7 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024D294, pause_roster_draw_title)
 
 void pause_roster_cleanup(guest::Rdram rdram, MenuPageDesc) {
   for (int32_t i = 0; i < kPauseRosterFigures; ++i)
-    call::npc_sprite_release(rdram, pause_roster_sprites(rdram, i));
+    call::npc_sprite_release(rdram, data::pause_roster_sprites(rdram, i));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024D8D8, pause_roster_cleanup)
 

@@ -8,11 +8,12 @@
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
 #include "calls/script_interpreter.h"
-#include "hud_sprites/ui_windows.h"
+#include "data/pause_file_menus.h"
+#include "game_data/player_stats.h"
+#include "game_data/script_instance.h"
+#include "game_data/ui_windows.h"
 #include "pause_file_menus/pause_stats.h"
 #include "pause_grid.h"
-#include "player_data/player_stats.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -45,18 +46,18 @@ int32_t help_offset(guest::Rdram rdram, int32_t text) {
 
 void pause_stats_init(guest::Rdram rdram, MenuPageDesc page) {
   for (int32_t i = 0; i < kPauseStatsHuds; ++i) {
-    pause_stats_hud(rdram, i) = call::hud_element_alloc(rdram, pause_stats_hud_scripts(rdram, i));
-    call::hud_element_add_flags(rdram, pause_stats_hud(rdram, i), pause_stats::kHudFlagMenu);
+    data::pause_stats_hud(rdram, i) = call::hud_element_alloc(rdram, data::pause_stats_hud_scripts(rdram, i));
+    call::hud_element_add_flags(rdram, data::pause_stats_hud(rdram, i), pause_stats::kHudFlagMenu);
   }
-  WindowSetupDesc(rdram, kPauseStatsWindows).draw_arg() = page.address();
-  call::windows_setup_from_table(rdram, kPauseStatsWindows, 1);
+  WindowSetupDesc(rdram, data::kPauseStatsWindows).draw_arg() = page.address();
+  call::windows_setup_from_table(rdram, data::kPauseStatsWindows, 1);
   page.enabled() = 1;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80246AC8, pause_stats_init)
 
 void pause_grid_handle_input(guest::Rdram rdram, MenuPageDesc page) {
   using pause_grid::step_over;
-  const uint32_t repeat = pause_repeat_buttons(rdram);
+  const uint32_t repeat = data::pause_repeat_buttons(rdram);
   const uint8_t old = page.selected();
   int32_t col = page.col(), row = page.row();
   if ((repeat & kMenuStickLeft) != 0)
@@ -74,18 +75,18 @@ void pause_grid_handle_input(guest::Rdram rdram, MenuPageDesc page) {
     call::sound_start(rdram, pause_stats::kSoundMove);
 
   const int32_t text = pause_stats_entries(rdram, page.selected()).help_text();
-  pause_help_msg(rdram) = call::pause_get_menu_msg(rdram, text + pause_stats::help_offset(rdram, text));
-  pause_help_icon(rdram) = 0;
-  if ((pause_pressed_buttons(rdram) & kMenuButtonB) != 0) {
+  data::pause_help_msg(rdram) = call::pause_get_menu_msg(rdram, text + pause_stats::help_offset(rdram, text));
+  data::pause_help_icon(rdram) = 0;
+  if ((data::pause_pressed_buttons(rdram) & kMenuButtonB) != 0) {
     call::sound_start(rdram, pause_stats::kSoundBack);
-    pause_page_index(rdram) = kPauseTabBar;
+    data::pause_page_index(rdram) = kPauseTabBar;
   }
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80246B74, pause_grid_handle_input)
 
 void pause_grid_cleanup(guest::Rdram rdram, MenuPageDesc) {
   for (int32_t i = 0; i < kPauseStatsHuds; ++i)
-    call::hud_element_destroy(rdram, pause_stats_hud(rdram, i));
+    call::hud_element_destroy(rdram, data::pause_stats_hud(rdram, i));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80246F94, pause_grid_cleanup)
 

@@ -7,9 +7,11 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
+#include "data/pause_file_menus.h"
+#include "data/player_data.h"
+#include "game_data/player_stats.h"
 #include "messages_items/number_text.h"
 #include "pause_file_menus/pause_stats.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 
@@ -96,7 +98,7 @@ int32_t stat(PlayerStatsRecord p, int32_t which) {
 }
 
 void hud_at(guest::Rdram rdram, int32_t index, int32_t x, int32_t y) {
-  const int32_t id = pause_stats_hud(rdram, index);
+  const int32_t id = data::pause_stats_hud(rdram, index);
   call::hud_element_set_screen_pos(rdram, id, x, y);
   call::hud_element_draw_keep_scissor(rdram, id);
 }
@@ -144,19 +146,19 @@ void play_time(guest::Rdram rdram, int32_t x0, int32_t y0) {
 
 void level_box(guest::Rdram rdram, int32_t x0, int32_t y0) {
   const int32_t width = player_stats(rdram).level() >= 10 ? 121 : 113;
-  call::ui_box_render(rdram, 4, static_cast<int32_t>(kPauseStatsBoxStyle), x0 + 7, y0 + 12, 0, width, 17, 255, 0, 0.0f,
-                      0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
+  call::ui_box_render(rdram, 4, static_cast<int32_t>(data::kPauseStatsBoxStyle), x0 + 7, y0 + 12, 0, width, 17, 255, 0,
+                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
 }
 
 void equipment(guest::Rdram rdram, int32_t x0, int32_t y0) {
   const PlayerStatsRecord p = player_stats(rdram);
   const int32_t boots = std::clamp(p.boots_level() + 1, 0, 3), hammer = std::clamp(p.hammer_level() + 1, 0, 3);
-  call::hud_element_change_script(rdram, pause_stats_hud(rdram, 1), pause_stats_boots_scripts(rdram, boots));
+  call::hud_element_change_script(rdram, data::pause_stats_hud(rdram, 1), data::pause_stats_boots_scripts(rdram, boots));
   hud_at(rdram, 1, x0 + 163, y0 + 29);
-  text_at(rdram, pause_stats_boots_texts(rdram, boots), x0 + 176, y0 + 23, 0, 1);
-  call::hud_element_change_script(rdram, pause_stats_hud(rdram, 2), pause_stats_hammer_scripts(rdram, hammer));
+  text_at(rdram, data::pause_stats_boots_texts(rdram, boots), x0 + 176, y0 + 23, 0, 1);
+  call::hud_element_change_script(rdram, data::pause_stats_hud(rdram, 2), data::pause_stats_hammer_scripts(rdram, hammer));
   hud_at(rdram, 2, x0 + 163, y0 + 54);
-  text_at(rdram, pause_stats_hammer_texts(rdram, hammer), x0 + 176, y0 + 48, 0, 1);
+  text_at(rdram, data::pause_stats_hammer_texts(rdram, hammer), x0 + 176, y0 + 48, 0, 1);
 }
 
 // Eight pieces a bar, the eighth its end star: the filled ones first, the empty ones on
@@ -165,17 +167,17 @@ void gauge(guest::Rdram rdram, int32_t x0, int32_t y0) {
   const PlayerStatsRecord p = player_stats(rdram);
   const int32_t power = p.star_power();
   const int32_t filled = (power / 256) * 8 + (power % 256) / 32, total = p.star_power_bars() * 8;
-  const int32_t id = pause_stats_hud(rdram, 10);
+  const int32_t id = data::pause_stats_hud(rdram, 10);
   for (int32_t c = 0; c < std::max(filled, total); ++c) {
     const int32_t bar = c / 8, place = c % 8;
     const bool full = c < filled, end = place == 7;
-    const guest::addr_t script = end ? (full ? pause_stats_star_scripts(rdram, bar) : kHudScriptEmptyStar)
-                                     : (full ? pause_stats_piece_scripts(rdram, bar) : kHudScriptEmptyPiece);
+    const guest::addr_t script = end ? (full ? data::pause_stats_star_scripts(rdram, bar) : data::kEmptyLargeSegmentScript)
+                                     : (full ? data::pause_stats_piece_scripts(rdram, bar) : data::kEmptySmallSegmentScript);
     call::hud_element_change_script(rdram, id, script);
     if (end)
       call::hud_element_set_screen_pos(rdram, id, x0 + 152 + 20 * bar, y0 + 77);
     else
-      call::hud_element_set_screen_pos(rdram, id, x0 + 140 + 20 * bar + pause_stats_piece_x(rdram, place), y0 + 75);
+      call::hud_element_set_screen_pos(rdram, id, x0 + 140 + 20 * bar + data::pause_stats_piece_x(rdram, place), y0 + 75);
     if (c == 0)
       call::hud_element_draw_keep_scissor(rdram, id);
     else
@@ -195,7 +197,7 @@ void pause_stats_draw_contents(guest::Rdram rdram, MenuPageDesc page, int32_t x,
   equipment(rdram, x, y);
   run(rdram, kGaugeLabelSteps, x, y);
   gauge(rdram, x, y);
-  if (pause_page_index(rdram) == kPauseStatsPage) {
+  if (data::pause_page_index(rdram) == kPauseStatsPage) {
     const PauseStatsEntry e = pause_stats_entries(rdram, page.selected());
     call::pause_set_cursor_pos(rdram, kPauseStatsWindow, x + e.x(), y + e.y());
   }

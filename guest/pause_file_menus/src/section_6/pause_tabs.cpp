@@ -7,7 +7,8 @@
 #include "calls/audio_engine.h"
 #include "calls/hud_sprites.h"
 #include "calls/pause_file_menus.h"
-#include "hud_sprites/ui_windows.h"
+#include "data/pause_file_menus.h"
+#include "game_data/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
 
 namespace game {
@@ -21,7 +22,7 @@ inline constexpr int32_t kTabPriority = 64;
 inline constexpr int16_t kHighlightY = 25;
 
 bool tab_enabled(guest::Rdram rdram, int32_t tab) {
-  return pause_page(rdram, pause_tab_pages(rdram, tab)).enabled() != 0;
+  return pause_page(rdram, data::pause_tab_pages(rdram, tab)).enabled() != 0;
 }
 
 void place_highlight(guest::Rdram rdram, int32_t tab) {
@@ -41,11 +42,11 @@ bool hidden(uint32_t update) {
 }
 
 void draw_tab(guest::Rdram rdram, int32_t k, uint32_t arg, int32_t x, int32_t y, int32_t darkening) {
-  const int32_t id = pause_tab_icon_ids(rdram, k);
+  const int32_t id = data::pause_tab_icon_ids(rdram, k);
   int32_t opacity = 255;
   if (darkening != 0) {
     call::hud_element_add_flags(rdram, id, kHudTranslucent);
-    opacity = static_cast<int32_t>(pause_tab_icon_opacity_bases(rdram, k) - static_cast<double>(darkening) * 0.5);
+    opacity = static_cast<int32_t>(data::pause_tab_icon_opacity_bases(rdram, k) - static_cast<double>(darkening) * 0.5);
   } else {
     call::hud_element_remove_flags(rdram, id, kHudTranslucent);
   }
@@ -53,7 +54,7 @@ void draw_tab(guest::Rdram rdram, int32_t k, uint32_t arg, int32_t x, int32_t y,
   call::hud_element_set_screen_pos(rdram, id, x + 22, y + 7);
   call::hud_element_draw_keep_scissor(rdram, id);
   const MenuPageDesc bar(rdram, arg);
-  if (pause_page_index(rdram) == kPauseTabBar && pause_tab_windows(rdram, bar.col()) == kPauseFirstTabWindow + k)
+  if (data::pause_page_index(rdram) == kPauseTabBar && data::pause_tab_windows(rdram, bar.col()) == kPauseFirstTabWindow + k)
     call::pause_set_cursor_pos(rdram, kPauseFirstTabWindow + k, x, y + 6);
 }
 
@@ -61,30 +62,30 @@ void draw_tab(guest::Rdram rdram, int32_t k, uint32_t arg, int32_t x, int32_t y,
 
 void pause_tabs_init(guest::Rdram rdram, MenuPageDesc page) {
   for (int32_t k = 0; k < kPauseTabs; ++k) {
-    const int32_t id = call::hud_element_alloc(rdram, pause_tab_icon_scripts(rdram, k));
-    pause_tab_icon_ids(rdram, k) = id;
+    const int32_t id = call::hud_element_alloc(rdram, data::pause_tab_icon_scripts(rdram, k));
+    data::pause_tab_icon_ids(rdram, k) = id;
     call::hud_element_add_flags(rdram, id, kTabHudFlags);
   }
   for (int32_t i = 0; i < kPauseTabWindowCount; ++i)
-    WindowSetupDesc(rdram, kPauseTabWindowDescs + static_cast<guest::addr_t>(i) * WindowSetupDesc::kSize).draw_arg() =
-        page.address();
-  call::windows_setup_from_table(rdram, kPauseTabWindowDescs, kPauseTabWindowCount);
+    WindowSetupDesc(rdram, data::kPauseTabWindowDescs + static_cast<guest::addr_t>(i) * WindowSetupDesc::kSize)
+        .draw_arg() = page.address();
+  call::windows_setup_from_table(rdram, data::kPauseTabWindowDescs, kPauseTabWindowCount);
   ui_windows(rdram, kPauseTabHighlightWindow).y() = kHighlightY;
-  pause_tabs_angle(rdram) = 0;
+  data::pause_tabs_angle(rdram) = 0;
   page.enabled() = 1;
-  pause_tabs_prev_tab(rdram) = kPauseTabs - 1;
+  data::pause_tabs_prev_tab(rdram) = kPauseTabs - 1;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80245288, pause_tabs_init)
 
 void pause_tabs_handle_input(guest::Rdram rdram, MenuPageDesc page) {
-  const uint32_t repeat = pause_repeat_buttons(rdram);
+  const uint32_t repeat = data::pause_repeat_buttons(rdram);
   if ((repeat & (kMenuButtonZ | kMenuStickLeft)) != 0) {
     do {
       page.col() = static_cast<int8_t>(page.col() - 1);
       if (page.col() < 0) {
         page.col() = kPauseTabs - 1;
-        if (pause_tabs_angle(rdram) < kWrapAngle)
-          pause_tabs_angle(rdram) += kWrapAngle;
+        if (data::pause_tabs_angle(rdram) < kWrapAngle)
+          data::pause_tabs_angle(rdram) += kWrapAngle;
       }
     } while (!tab_enabled(rdram, page.col()));
   }
@@ -93,38 +94,38 @@ void pause_tabs_handle_input(guest::Rdram rdram, MenuPageDesc page) {
       page.col() = static_cast<int8_t>(page.col() + 1);
       if (page.col() >= kPauseTabs) {
         page.col() = 0;
-        if (pause_tabs_angle(rdram) > 0)
-          pause_tabs_angle(rdram) -= kWrapAngle;
+        if (data::pause_tabs_angle(rdram) > 0)
+          data::pause_tabs_angle(rdram) -= kWrapAngle;
       }
     } while (!tab_enabled(rdram, page.col()));
   }
   const int32_t tab = page.col();
-  const int32_t old = pause_tabs_last_tab(rdram);
+  const int32_t old = data::pause_tabs_last_tab(rdram);
   if (tab != old) {
-    call::window_queue_update_fn_with_priority(rdram, pause_tab_windows(rdram, tab), kTabPriority,
+    call::window_queue_update_fn_with_priority(rdram, data::pause_tab_windows(rdram, tab), kTabPriority,
                                                call::pause_update_window_restore.address);
-    call::window_queue_update_fn_with_priority(rdram, pause_tab_windows(rdram, old), kTabPriority,
+    call::window_queue_update_fn_with_priority(rdram, data::pause_tab_windows(rdram, old), kTabPriority,
                                                call::pause_window_tab_deselect.address);
-    pause_tabs_prev_tab(rdram) = old;
+    data::pause_tabs_prev_tab(rdram) = old;
     place_highlight(rdram, tab);
-    pause_tabs_last_tab(rdram) = tab;
+    data::pause_tabs_last_tab(rdram) = tab;
     call::sound_start(rdram, kPauseSoundTab);
   }
-  if ((pause_pressed_buttons(rdram) & kMenuButtonA) != 0) {
-    const int32_t target = pause_tab_pages(rdram, tab);
+  if ((data::pause_pressed_buttons(rdram) & kMenuButtonA) != 0) {
+    const int32_t target = data::pause_tab_pages(rdram, tab);
     if (pause_page(rdram, target).enabled() == 1) {
       call::sound_start(rdram, kPauseSoundEnter);
-      pause_page_index(rdram) = static_cast<uint8_t>(target);
+      data::pause_page_index(rdram) = static_cast<uint8_t>(target);
     }
   }
-  pause_help_msg(rdram) = call::pause_get_menu_msg(rdram, pause_tab_help_texts(rdram, tab));
-  pause_help_icon(rdram) = 0;
+  data::pause_help_msg(rdram) = call::pause_get_menu_msg(rdram, data::pause_tab_help_texts(rdram, tab));
+  data::pause_help_icon(rdram) = 0;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80245354, pause_tabs_handle_input)
 
 void pause_tabs_update(guest::Rdram rdram, MenuPageDesc page) {
   const int32_t selected = page.col();
-  const int32_t prev = pause_tabs_prev_tab(rdram);
+  const int32_t prev = data::pause_tabs_prev_tab(rdram);
   const bool forward = !(prev == 0 && selected == kPauseTabs - 1) && (prev < selected || (prev == 5 && selected == 0));
   const uint32_t show = forward ? call::pause_update_tab_flip_in_next.address : call::pause_window_flip_open_a.address;
   const uint32_t hide =
@@ -132,14 +133,14 @@ void pause_tabs_update(guest::Rdram rdram, MenuPageDesc page) {
 
   for (int32_t tab = 0; tab < kPauseTabs; ++tab) {
     if (tab_enabled(rdram, tab) &&
-        (ui_windows(rdram, pause_tab_content_windows(rdram, tab)).flags() & WINDOW_FLAG_TRANSITION) != 0)
+        (ui_windows(rdram, data::pause_tab_content_windows(rdram, tab)).flags() & WINDOW_FLAG_TRANSITION) != 0)
       return;
   }
   bool queued = false;
   for (int32_t tab = 0; tab < kPauseTabs; ++tab) {
     if (!tab_enabled(rdram, tab) || tab == selected)
       continue;
-    const int32_t window = pause_tab_content_windows(rdram, tab);
+    const int32_t window = data::pause_tab_content_windows(rdram, tab);
     if (showing(ui_windows(rdram, window).update())) {
       call::window_queue_update_fn(rdram, window, static_cast<int32_t>(hide));
       queued = true;
@@ -147,11 +148,11 @@ void pause_tabs_update(guest::Rdram rdram, MenuPageDesc page) {
   }
   if (queued)
     return;
-  const int32_t window = pause_tab_content_windows(rdram, selected);
+  const int32_t window = data::pause_tab_content_windows(rdram, selected);
   if (!hidden(ui_windows(rdram, window).update()))
     return;
-  if (pause_tab_first_show(rdram) != 0) {
-    pause_tab_first_show(rdram) = 0;
+  if (data::pause_tab_first_show(rdram) != 0) {
+    data::pause_tab_first_show(rdram) = 0;
     call::window_queue_update_fn(rdram, window, static_cast<int32_t>(call::window_update_show.address));
   } else {
     call::window_queue_update_fn(rdram, window, static_cast<int32_t>(show));
@@ -161,7 +162,7 @@ GUEST_FUNCTION(kPauseMenuSection, 0x802455BC, pause_tabs_update)
 
 void pause_tabs_cleanup(guest::Rdram rdram, MenuPageDesc) {
   for (int32_t k = 0; k < kPauseTabs; ++k)
-    call::hud_element_destroy(rdram, pause_tab_icon_ids(rdram, k));
+    call::hud_element_destroy(rdram, data::pause_tab_icon_ids(rdram, k));
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80245930, pause_tabs_cleanup)
 

@@ -2,16 +2,17 @@
 // standing near the bottom of the screen, the window's title, the current step's caption
 // sliding into place and the step's button icon with its instruction.
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
+#include "data/pause_file_menus.h"
+#include "game_data/display_list.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
 #include "pause_detail.h"
 #include "pause_file_menus/pause_menu.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ void panel(guest::Rdram rdram, int32_t x, int32_t y, int32_t width, int32_t heig
 
 void characters(guest::Rdram rdram) {
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::viewport(kPauseTutorialViewport));
+  gfx_append(rdram, gbi::viewport(data::kPauseTutorialViewport));
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>();
   const FloatMatrix step = frame.alloc<FloatMatrix>();
@@ -83,7 +84,7 @@ void characters(guest::Rdram rdram) {
     const guest::addr_t slot = take_matrix_slot(rdram);
     call::mtx_f_to_fixed(rdram, m, FixedMatrix(rdram, slot));
     gfx_append(rdram, gbi::matrix(kPushModelView, slot));
-    const int32_t sprite = pause_tutorial_sprites(rdram, i);
+    const int32_t sprite = data::pause_tutorial_sprites(rdram, i);
     call::npc_sprite_apply_imgfx_simple(rdram, sprite, 6, 255, 255, 255, 255, 64);
     call::npc_sprite_render(rdram, static_cast<uint32_t>(sprite), 0, 0, 0, m.address());
     gfx_append(rdram, gbi::pop_matrix(1));
@@ -101,25 +102,25 @@ void pause_tutorial_draw_contents(guest::Rdram rdram, uint32_t, int32_t x, int32
   centred_text(rdram, call::pause_get_menu_msg(rdram, kTitleText), x, width, y, 0);
 
   pause_detail::scissor_inside(rdram, x, y, width, height);
-  const int32_t step = pause_tutorial_step(rdram);
-  pause_tutorial_scroll(rdram) += call::pause_interp_step(rdram, kCaptionSpacing * step - pause_tutorial_scroll(rdram));
-  centred_text(rdram, call::pause_get_menu_msg(rdram, pause_tutorial_captions(rdram, step)), x, width,
-               y + kCaptionSpacing * step + 13 - pause_tutorial_scroll(rdram), kTextPalette);
+  const int32_t step = data::pause_tutorial_step(rdram);
+  data::pause_tutorial_scroll(rdram) += call::pause_interp_step(rdram, kCaptionSpacing * step - data::pause_tutorial_scroll(rdram));
+  centred_text(rdram, call::pause_get_menu_msg(rdram, data::pause_tutorial_captions(rdram, step)), x, width,
+               y + kCaptionSpacing * step + 13 - data::pause_tutorial_scroll(rdram), kTextPalette);
 
-  const int32_t k = pause_tutorial_icons(rdram, step);
+  const int32_t k = data::pause_tutorial_icons(rdram, step);
   const int32_t centre = x + width / 2;
-  const int32_t icon = pause_hud_ids(rdram, k);
+  const int32_t icon = data::pause_hud_ids(rdram, k);
   call::hud_element_set_screen_pos(rdram, icon, centre - 2, y + 52);
   call::hud_element_add_flags(rdram, icon, pause_detail::kHudCentred);
   call::hud_element_set_zoom(rdram, icon, 0.5f);
   call::hud_element_draw_keep_scissor(rdram, icon);
   if (k == kTwoPartIcon) {
-    const int32_t second = pause_hud_ids(rdram, 7);
+    const int32_t second = data::pause_hud_ids(rdram, 7);
     call::hud_element_set_screen_pos(rdram, second, centre + 1, y + 50);
     call::hud_element_draw_keep_scissor(rdram, second);
   }
   call::msg_draw_immediate(
-      rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, pause_tutorial_instructions(rdram, step))),
+      rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, data::pause_tutorial_instructions(rdram, step))),
       centre + 10, y + 44, 255, kTextPalette, 0);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802437F4, pause_tutorial_draw_contents)

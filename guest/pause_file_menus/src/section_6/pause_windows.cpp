@@ -1,9 +1,10 @@
 // The window updates the pause menu lends to the window system: dimmed and restored tab
-// windows, the gradual dimming of a tab that lost the selection, and the page flips about
-// the x axis in both directions (in over seven frames, out over five, ending hidden).
+// windows, the gradual dimming of a tab that lost the selection, the page flips about
+// the x axis in both directions (in over seven frames, out over five, ending hidden), and
+// the fades and the half-transparent dimming its window descriptors name.
 
 #include "calls/hud_sprites.h"
-#include "hud_sprites/ui_windows.h"
+#include "game_data/ui_windows.h"
 #include "pause_file_menus/pause_tabs.h"
 
 namespace game {
@@ -16,6 +17,8 @@ inline constexpr int32_t kFlipOutFrames = 5;
 inline constexpr int32_t kFlipInFinalFlags = 5;
 inline constexpr int32_t kDimFadeFrames = 10;
 inline constexpr int32_t kDimFadeReinsertFrame = 5;
+inline constexpr int32_t kFadeFrames = 16;
+inline constexpr int32_t kHalfOpacity = 80;
 
 template <size_t N>
 using AngleTable = guest::GlobalArray<int16_t, N>;
@@ -33,11 +36,11 @@ void flip_in(guest::Rdram rdram, const AngleTable<kFlipInFrames>& angles, int32_
   if (frame == 0)
     clear_flags(w, WINDOW_FLAG_HIDDEN);
   if (frame < kFlipInFrames) {
-    guest::store<int32_t>(rdram, box_flags, pause_flip_in_flags(rdram, frame));
+    guest::store<int32_t>(rdram, box_flags, data::pause_flip_in_flags(rdram, frame));
     add_angle(rdram, rotation_x, angles(rdram, frame));
     return;
   }
-  guest::store<int32_t>(rdram, box_flags, pause_flip_in_flags(rdram, kFlipInFinalFlags));
+  guest::store<int32_t>(rdram, box_flags, data::pause_flip_in_flags(rdram, kFlipInFinalFlags));
   add_angle(rdram, rotation_x, angles(rdram, kFlipInFrames - 1));
   clear_flags(w, WINDOW_FLAG_TRANSITION);
 }
@@ -47,11 +50,11 @@ void flip_out(guest::Rdram rdram, const AngleTable<kFlipOutFrames>& angles, int3
   const UiWindow w = ui_windows(rdram, window);
   const int32_t frame = w.update_frames();
   if (frame < kFlipOutFrames) {
-    guest::store<int32_t>(rdram, box_flags, pause_flip_out_flags(rdram, frame));
+    guest::store<int32_t>(rdram, box_flags, data::pause_flip_out_flags(rdram, frame));
     add_angle(rdram, rotation_x, angles(rdram, frame));
     return;
   }
-  guest::store<int32_t>(rdram, box_flags, pause_flip_out_flags(rdram, kFlipOutFrames - 1));
+  guest::store<int32_t>(rdram, box_flags, data::pause_flip_out_flags(rdram, kFlipOutFrames - 1));
   add_angle(rdram, rotation_x, angles(rdram, kFlipOutFrames - 1));
   w.flags() = static_cast<uint8_t>((w.flags() & ~(WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) | WINDOW_FLAG_HIDDEN);
 }
@@ -99,14 +102,14 @@ GUEST_FUNCTION(kPauseMenuSection, 0x80243090, pause_update_window_restore)
 void pause_window_flip_open_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t, guest::addr_t,
                               guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x, guest::addr_t,
                               guest::addr_t, guest::addr_t, guest::addr_t) {
-  flip_in(rdram, pause_flip_in_prev_angles, window, box_flags, rotation_x);
+  flip_in(rdram, data::pause_flip_in_prev_angles, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243188, pause_window_flip_open_a)
 
 void pause_update_tab_flip_in_next(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t,
                                    guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x,
                                    guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t) {
-  flip_in(rdram, pause_flip_in_next_angles, window, box_flags, rotation_x);
+  flip_in(rdram, data::pause_flip_in_next_angles, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243238, pause_update_tab_flip_in_next)
 
@@ -114,16 +117,53 @@ void pause_update_tab_flip_out_next(guest::Rdram rdram, int32_t window, guest::a
                                     guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t,
                                     guest::addr_t rotation_x, guest::addr_t, guest::addr_t, guest::addr_t,
                                     guest::addr_t) {
-  flip_out(rdram, pause_flip_out_next_angles, window, box_flags, rotation_x);
+  flip_out(rdram, data::pause_flip_out_next_angles, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802432E8, pause_update_tab_flip_out_next)
 
 void pause_window_flip_close_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t,
                                guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x,
                                guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t) {
-  flip_out(rdram, pause_flip_out_prev_angles, window, box_flags, rotation_x);
+  flip_out(rdram, data::pause_flip_out_prev_angles, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243388, pause_window_flip_close_a)
+
+// Named by window descriptors only, so bound where the overlay's data names them.
+void pause_window_fade_in(guest::Rdram rdram, int32_t window, guest::addr_t, guest::addr_t, guest::addr_t,
+                          guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t,
+                          guest::addr_t, guest::addr_t opacity) {
+  const UiWindow w = ui_windows(rdram, window);
+  const int32_t frame = w.update_frames();
+  if (frame == 0)
+    clear_flags(w, WINDOW_FLAG_HIDDEN);
+  if (frame < kFadeFrames) {
+    guest::store<int32_t>(rdram, opacity, 16 * frame);
+    return;
+  }
+  guest::store<int32_t>(rdram, opacity, 255);
+  clear_flags(w, WINDOW_FLAG_TRANSITION);
+}
+
+void pause_window_fade_out(guest::Rdram rdram, int32_t window, guest::addr_t, guest::addr_t, guest::addr_t,
+                           guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t,
+                           guest::addr_t, guest::addr_t opacity) {
+  const UiWindow w = ui_windows(rdram, window);
+  const int32_t frame = w.update_frames();
+  if (frame < kFadeFrames) {
+    guest::store<int32_t>(rdram, opacity, 255 - 16 * frame);
+    return;
+  }
+  guest::store<int32_t>(rdram, opacity, 0);
+  w.flags() = static_cast<uint8_t>((w.flags() & ~WINDOW_FLAG_TRANSITION) | WINDOW_FLAG_HIDDEN);
+}
+
+void pause_window_dim_half(guest::Rdram rdram, int32_t window, guest::addr_t, guest::addr_t, guest::addr_t,
+                           guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t,
+                           guest::addr_t darkening, guest::addr_t opacity) {
+  guest::store<int32_t>(rdram, darkening, kDimmed);
+  guest::store<int32_t>(rdram, opacity, kHalfOpacity);
+  clear_flags(ui_windows(rdram, window), WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION);
+}
 
 // Two functions of the overlay that return at once.
 void pause_nothing_a(guest::Rdram) {}

@@ -7,13 +7,14 @@
 
 #include <algorithm>
 
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/system_library.h"
+#include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
-#include "hud_sprites/ui_windows.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
+#include "game_data/ui_windows.h"
 
 namespace game {
 
@@ -23,7 +24,6 @@ using file_menu::cell;
 
 inline constexpr uint32_t kMenuImagesStart = 0x131340;
 inline constexpr uint32_t kMenuImagesEnd = 0x135EE0;
-inline constexpr guest::addr_t kMenuImages = 0x8023E000;
 inline constexpr uint32_t kCursorHudFlags = 0x20000080;
 inline constexpr uint32_t kPageHudFlags = 0x80;
 inline constexpr int32_t kCursorRequestNone = 255;
@@ -39,9 +39,9 @@ void read_summaries(guest::Rdram rdram) {
     if (call::load_game_save(rdram, slot) != 0) {
       call::copy_bytes(rdram, save_summaries(rdram, slot).address(), game_save(rdram).summary().address(),
                        SaveSummary::kSize);
-      save_file_present(rdram, slot) = 1;
+      data::save_file_present(rdram, slot) = 1;
     } else {
-      save_file_present(rdram, slot) = 0;
+      data::save_file_present(rdram, slot) = 0;
     }
   }
 }
@@ -71,13 +71,13 @@ GUEST_FUNCTION(kFileMenuSection, 0x80242D94, filemenu_set_selected)
 
 void filemenu_set_cursor_goal_pos(guest::Rdram rdram, int32_t window, int32_t x, int32_t y) {
   const int16_t mode = call::get_game_mode(rdram);
-  if (filemenu_cursor_snap(rdram) != 0 || mode == kGameModeLeaveSave || mode == kGameModeLeaveFileSelect) {
-    if (filemenu_cursor_snap(rdram) != 0 && !filemenu_windows_in_transition(rdram))
-      filemenu_cursor_snap(rdram) = 0;
-    filemenu_cursor_goal_x(rdram) = x;
-    filemenu_cursor_goal_y(rdram) = y;
-    filemenu_cursor_x(rdram) = x;
-    filemenu_cursor_y(rdram) = y;
+  if (data::filemenu_cursor_snap(rdram) != 0 || mode == kGameModeLeaveSave || mode == kGameModeLeaveFileSelect) {
+    if (data::filemenu_cursor_snap(rdram) != 0 && !filemenu_windows_in_transition(rdram))
+      data::filemenu_cursor_snap(rdram) = 0;
+    data::filemenu_cursor_goal_x(rdram) = x;
+    data::filemenu_cursor_goal_y(rdram) = y;
+    data::filemenu_cursor_x(rdram) = x;
+    data::filemenu_cursor_y(rdram) = y;
     return;
   }
   // The goal follows a window only once it and its parent have stopped moving.
@@ -86,53 +86,53 @@ void filemenu_set_cursor_goal_pos(guest::Rdram rdram, int32_t window, int32_t x,
     return;
   if (w.parent() != -1 && (ui_windows(rdram, w.parent()).flags() & WINDOW_FLAG_TRANSITION) != 0)
     return;
-  filemenu_cursor_goal_x(rdram) = x;
-  filemenu_cursor_goal_y(rdram) = y;
+  data::filemenu_cursor_goal_x(rdram) = x;
+  data::filemenu_cursor_goal_y(rdram) = y;
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80242E00, filemenu_set_cursor_goal_pos)
 
 void filemenu_update_cursor(guest::Rdram rdram) {
-  const int32_t x = filemenu_cursor_x(rdram), y = filemenu_cursor_y(rdram);
-  const int32_t goal_x = filemenu_cursor_goal_x(rdram), goal_y = filemenu_cursor_goal_y(rdram);
+  const int32_t x = data::filemenu_cursor_x(rdram), y = data::filemenu_cursor_y(rdram);
+  const int32_t goal_x = data::filemenu_cursor_goal_x(rdram), goal_y = data::filemenu_cursor_goal_y(rdram);
   // Half the remaining distance, truncated toward zero; the last pixel snaps.
   const int32_t half_x = (goal_x - x) / 2, half_y = (goal_y - y) / 2;
   if ((x != goal_x || y != goal_y) && half_x == 0 && half_y == 0) {
-    filemenu_cursor_x(rdram) = goal_x;
-    filemenu_cursor_y(rdram) = goal_y;
+    data::filemenu_cursor_x(rdram) = goal_x;
+    data::filemenu_cursor_y(rdram) = goal_y;
   }
-  filemenu_cursor_x(rdram) += half_x;
-  filemenu_cursor_y(rdram) += half_y;
+  data::filemenu_cursor_x(rdram) += half_x;
+  data::filemenu_cursor_y(rdram) += half_y;
 
-  const int32_t alpha = filemenu_cursor_alpha(rdram);
-  filemenu_cursor_alpha(rdram) =
-      filemenu_cursor_shown(rdram) != 0 ? std::min(alpha + 32, 255) : std::max(alpha - 128, 0);
+  const int32_t alpha = data::filemenu_cursor_alpha(rdram);
+  data::filemenu_cursor_alpha(rdram) =
+      data::filemenu_cursor_shown(rdram) != 0 ? std::min(alpha + 32, 255) : std::max(alpha - 128, 0);
 
-  if (filemenu_cursor_countdown(rdram) == 0 && filemenu_cursor_shown(rdram) == 0)
-    filemenu_cursor_countdown(rdram) = 1;
+  if (data::filemenu_cursor_countdown(rdram) == 0 && data::filemenu_cursor_shown(rdram) == 0)
+    data::filemenu_cursor_countdown(rdram) = 1;
   if (filemenu_windows_in_transition(rdram)) {
-    if (filemenu_cursor_shown(rdram) == 0)
-      filemenu_cursor_countdown(rdram) = 1;
-  } else if (filemenu_cursor_request(rdram) == kCursorRequestNone) {
+    if (data::filemenu_cursor_shown(rdram) == 0)
+      data::filemenu_cursor_countdown(rdram) = 1;
+  } else if (data::filemenu_cursor_request(rdram) == kCursorRequestNone) {
     // A hidden cursor comes back at its goal, not gliding in from where it was.
-    if (filemenu_cursor_countdown(rdram) != 0) {
-      filemenu_cursor_countdown(rdram) -= 1;
-      if (filemenu_cursor_countdown(rdram) == 0) {
-        filemenu_cursor_x(rdram) = filemenu_cursor_goal_x(rdram);
-        filemenu_cursor_y(rdram) = filemenu_cursor_goal_y(rdram);
+    if (data::filemenu_cursor_countdown(rdram) != 0) {
+      data::filemenu_cursor_countdown(rdram) -= 1;
+      if (data::filemenu_cursor_countdown(rdram) == 0) {
+        data::filemenu_cursor_x(rdram) = data::filemenu_cursor_goal_x(rdram);
+        data::filemenu_cursor_y(rdram) = data::filemenu_cursor_goal_y(rdram);
       }
     }
-    if (filemenu_cursor_countdown(rdram) == 0)
-      filemenu_cursor_shown(rdram) = 255;
-  } else if (filemenu_cursor_countdown(rdram) == 0) {
-    filemenu_cursor_shown(rdram) = filemenu_cursor_request(rdram);
+    if (data::filemenu_cursor_countdown(rdram) == 0)
+      data::filemenu_cursor_shown(rdram) = 255;
+  } else if (data::filemenu_cursor_countdown(rdram) == 0) {
+    data::filemenu_cursor_shown(rdram) = data::filemenu_cursor_request(rdram);
   }
-  filemenu_cursor_request(rdram) = kCursorRequestNone;
+  data::filemenu_cursor_request(rdram) = kCursorRequestNone;
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80242F68, filemenu_update_cursor)
 
 void filemenu_set_cursor_visibility(guest::Rdram rdram, int32_t shown) {
-  filemenu_cursor_shown(rdram) = shown;
-  filemenu_cursor_request(rdram) = shown;
+  data::filemenu_cursor_shown(rdram) = shown;
+  data::filemenu_cursor_request(rdram) = shown;
 }
 
 void filemenu_step(guest::Rdram rdram) {
@@ -144,11 +144,11 @@ void filemenu_step(guest::Rdram rdram) {
   }
   // B wins over A.
   const auto b_wins = [](uint32_t word) { return (word & kMenuButtonB) != 0 ? word & ~kMenuButtonA : word; };
-  filemenu_pressed_buttons(rdram) = b_wins(pressed);
-  filemenu_repeat_buttons(rdram) = b_wins(repeat);
+  data::filemenu_pressed_buttons(rdram) = b_wins(pressed);
+  data::filemenu_repeat_buttons(rdram) = b_wins(repeat);
 
-  if (filemenu_current_page(rdram) < kFileMenuPages) {
-    const MenuPageDesc current = filemenu_page(rdram, filemenu_current_page(rdram));
+  if (data::filemenu_current_page(rdram) < kFileMenuPages) {
+    const MenuPageDesc current = filemenu_page(rdram, data::filemenu_current_page(rdram));
     if (current.enabled() != 0)
       call_page(rdram, current, current.handle_input());
   }
@@ -162,20 +162,20 @@ GUEST_FUNCTION(kFileMenuSection, 0x802431A0, filemenu_step)
 
 void filemenu_init(guest::Rdram rdram, int32_t mode) {
   filemenu_bind_page_functions(rdram);
-  call::load_rom_range(rdram, kMenuImagesStart, kMenuImagesEnd, kMenuImages);
-  const int32_t cursor = call::hud_element_alloc(rdram, filemenu_cursor_script(rdram));
+  call::load_rom_range(rdram, kMenuImagesStart, kMenuImagesEnd, data::kPauseImages);
+  const int32_t cursor = call::hud_element_alloc(rdram, data::filemenu_cursor_script(rdram));
   call::hud_element_add_flags(rdram, cursor, kCursorHudFlags);
-  filemenu_cursor_hud(rdram) = cursor;
+  data::filemenu_cursor_hud(rdram) = cursor;
   if (mode == kFileMenuFileSelect) {
-    const uint32_t style = WindowSetupDesc(rdram, kFileMenuBaseWindows).style();
+    const uint32_t style = WindowSetupDesc(rdram, data::kFileMenuBaseWindows).style();
     if (style != 0 && style != WindowSetupDesc::kKeepStyle)
       guest::store<uint32_t>(rdram, style, 0);
   }
-  call::windows_setup_from_table(rdram, kFileMenuBaseWindows, 3);
+  call::windows_setup_from_table(rdram, data::kFileMenuBaseWindows, 3);
 
   const MenuPageDesc main = filemenu_page(rdram, kFileMenuMainPage);
   const GameStatusRecord status = game_status(rdram);
-  filemenu_current_page(rdram) = kFileMenuMainPage;
+  data::filemenu_current_page(rdram) = kFileMenuMainPage;
   main.page_state() = mode == kFileMenuLanguageSelect ? kFileMenuSave : kFileMenuChoose;
   if (main.page_state() == kFileMenuChoose) {
     // Saving keeps the summaries of the previous visit and the running game's slot.
@@ -197,7 +197,7 @@ void filemenu_init(guest::Rdram rdram, int32_t mode) {
 GUEST_FUNCTION(kFileMenuSection, 0x802448E0, filemenu_init)
 
 int32_t filemenu_cleanup(guest::Rdram rdram) {
-  call::hud_element_destroy(rdram, filemenu_cursor_hud(rdram));
+  call::hud_element_destroy(rdram, data::filemenu_cursor_hud(rdram));
   for (int32_t i = 0; i < kFileMenuPages; ++i) {
     const MenuPageDesc page = filemenu_page(rdram, i);
     if (page.enabled() != 0)
@@ -215,23 +215,23 @@ int32_t filemenu_get_exit_result(guest::Rdram rdram) {
   const MenuPageDesc main = filemenu_page(rdram, kFileMenuMainPage);
   if (main.page_state() != kFileMenuChoose)
     return 0;
-  if (filemenu_current_page(rdram) == kFileMenuYesNoPage && filemenu_page(rdram, kFileMenuYesNoPage).selected() == 0)
+  if (data::filemenu_current_page(rdram) == kFileMenuYesNoPage && filemenu_page(rdram, kFileMenuYesNoPage).selected() == 0)
     return 2;
   return main.selected() < 4 ? 1 : 0;
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244BC4, filemenu_get_exit_result)
 
-guest::addr_t filemenu_get_menu_message(guest::Rdram rdram, int32_t id) { return filemenu_messages(rdram, id); }
+guest::addr_t filemenu_get_menu_message(guest::Rdram rdram, int32_t id) { return data::filemenu_messages(rdram, id); }
 GUEST_FUNCTION(kFileMenuSection, 0x80249AA4, filemenu_get_menu_message)
 
 void filemenu_main_init(guest::Rdram rdram, MenuPageDesc page) {
   for (int32_t i = 0; i < kFileMenuMainHuds; ++i) {
-    const int32_t id = call::hud_element_alloc(rdram, filemenu_main_hud_scripts(rdram, i));
+    const int32_t id = call::hud_element_alloc(rdram, data::filemenu_main_hud_scripts(rdram, i));
     call::hud_element_add_flags(rdram, id, kPageHudFlags);
-    filemenu_hud_ids(rdram, i) = id;
+    data::filemenu_hud_ids(rdram, i) = id;
   }
-  write_page_into_descriptors(rdram, kFileMenuMainWindows, kFileMenuMainWindowCount, page);
-  call::windows_setup_from_table(rdram, kFileMenuMainWindows, kFileMenuMainWindowCount);
+  write_page_into_descriptors(rdram, data::kFileMenuMainWindows, kFileMenuMainWindowCount, page);
+  call::windows_setup_from_table(rdram, data::kFileMenuMainWindows, kFileMenuMainWindowCount);
   filemenu_set_selected(rdram, page, page.col(), page.row());
 
   const UiWindow title = ui_windows(rdram, kFileMenuTitleWindow);
@@ -248,38 +248,38 @@ void filemenu_main_init(guest::Rdram rdram, MenuPageDesc page) {
 
 void filemenu_main_cleanup(guest::Rdram rdram, MenuPageDesc) {
   for (int32_t i = 0; i < kFileMenuMainHuds; ++i)
-    call::hud_element_destroy(rdram, filemenu_hud_ids(rdram, i));
+    call::hud_element_destroy(rdram, data::filemenu_hud_ids(rdram, i));
 }
 
 void filemenu_main_update(guest::Rdram rdram, MenuPageDesc page) {
   for (int32_t slot = 0; slot < 4; ++slot) {
-    window_styles(rdram, kFileMenuPanelWindow + slot) = kFileMenuPanelStyle;
-    window_styles(rdram, kFileMenuPanelTitleWindow + slot) = kFileMenuTitleStyle;
+    data::window_styles(rdram, kFileMenuPanelWindow + slot) = data::kFileMenuPanelStyle;
+    data::window_styles(rdram, kFileMenuPanelTitleWindow + slot) = data::kFileMenuTitleStyle;
   }
   const auto highlight = [&](int32_t slot) {
-    window_styles(rdram, kFileMenuPanelWindow + slot) = kFileMenuPanelStyleHighlighted;
-    window_styles(rdram, kFileMenuPanelTitleWindow + slot) = kFileMenuTitleStyleHighlighted;
+    data::window_styles(rdram, kFileMenuPanelWindow + slot) = data::kFileMenuPanelStyleHighlighted;
+    data::window_styles(rdram, kFileMenuPanelTitleWindow + slot) = data::kFileMenuTitleStyleHighlighted;
   };
   if (page.selected() < 4)
     highlight(page.selected());
-  const int32_t source = filemenu_copy_source(rdram);
+  const int32_t source = data::filemenu_copy_source(rdram);
   if (page.page_state() == kFileMenuCopyTarget && source >= 0 && source < 4)
     highlight(source);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80246B2C, filemenu_main_update)
 
 void filemenu_info_init(guest::Rdram rdram, MenuPageDesc page) {
-  write_page_into_descriptors(rdram, kFileMenuInfoWindows, 1, page);
-  call::windows_setup_from_table(rdram, kFileMenuInfoWindows, 1);
+  write_page_into_descriptors(rdram, data::kFileMenuInfoWindows, 1, page);
+  call::windows_setup_from_table(rdram, data::kFileMenuInfoWindows, 1);
   page.enabled() = 1;
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80247FD0, filemenu_info_init)
 
 void filemenu_info_handle_input(guest::Rdram rdram, MenuPageDesc) {
-  if ((filemenu_pressed_buttons(rdram) & (kMenuButtonA | kMenuButtonB)) == 0)
+  if ((data::filemenu_pressed_buttons(rdram) & (kMenuButtonA | kMenuButtonB)) == 0)
     return;
   const MenuPageDesc main = filemenu_page(rdram, kFileMenuMainPage);
-  filemenu_current_page(rdram) = kFileMenuMainPage;
+  data::filemenu_current_page(rdram) = kFileMenuMainPage;
   switch (main.page_state()) {
     case kFileMenuSave:
       filemenu_set_selected(rdram, main, 1, 2);

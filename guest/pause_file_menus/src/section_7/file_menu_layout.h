@@ -5,12 +5,12 @@
 
 #include <initializer_list>
 
-#include "boot_core/game_save.h"
 #include "calls/audio_engine.h"
 #include "calls/hud_sprites.h"
 #include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
-#include "hud_sprites/ui_windows.h"
+#include "game_data/game_save.h"
+#include "game_data/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
 
 namespace game::file_menu {
@@ -79,7 +79,7 @@ inline void show_result(guest::Rdram rdram, FileMenuResult result) {
 // Makes a page current in a state.
 inline MenuPageDesc open_page(guest::Rdram rdram, FileMenuPage index, int8_t state) {
   const MenuPageDesc page = filemenu_page(rdram, index);
-  filemenu_current_page(rdram) = index;
+  data::filemenu_current_page(rdram) = index;
   page.page_state() = state;
   return page;
 }

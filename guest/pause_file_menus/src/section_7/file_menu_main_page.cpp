@@ -2,11 +2,11 @@
 // audio mode, and A and B by the page's state: start, create, delete, copy and save files
 // (asking first where something would be lost), or leave the screen.
 
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
 #include "file_menu_layout.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ using file_menu::open_page;
 using file_menu::play;
 using file_menu::queue;
 
-bool slot_valid(guest::Rdram rdram, int32_t slot) { return save_file_present(rdram, slot) != 0; }
+bool slot_valid(guest::Rdram rdram, int32_t slot) { return data::save_file_present(rdram, slot) != 0; }
 
 // Moves the cursor by the auto-repeat directions; a move sideways leaves the whole file
 // it was on.
@@ -73,8 +73,8 @@ int32_t show_with_shade() { return static_cast<int32_t>(call::filemenu_update_sh
 
 void start_new_file(guest::Rdram rdram) {
   for (int32_t i = 0; i < kFileNameLength; ++i)
-    filemenu_name_buffer(rdram, i) = kNameBlank;
-  filemenu_name_cursor(rdram) = 0;
+    data::filemenu_name_buffer(rdram, i) = kNameBlank;
+  data::filemenu_name_cursor(rdram) = 0;
   queue(rdram, {kFileMenuNameHeaderWindow, kFileMenuNameGridWindow}, call::filemenu_update_enter_add_x.address);
   file_menu::main_windows_turn_away(rdram);
   play(rdram, kFileMenuSoundConfirm);
@@ -99,18 +99,18 @@ void save_now(guest::Rdram rdram, int32_t slot) {
   call::window_queue_update_fn(rdram, kFileMenuYesNoWindow, kWindowUpdateHide);
   copy_summary(rdram, game_status(rdram).save_slot(), slot);
   call::write_game_save(rdram, slot);
-  save_file_present(rdram, slot) = 1;
+  data::save_file_present(rdram, slot) = 1;
 }
 
 void copy_now(guest::Rdram rdram) {
-  const int32_t source = filemenu_copy_source(rdram), target = filemenu_copy_target(rdram);
+  const int32_t source = data::filemenu_copy_source(rdram), target = data::filemenu_copy_target(rdram);
   open_page(rdram, kFileMenuInfoPage, kFileCopied);
   file_menu::show_result(rdram, kFileCopied);
   call::window_queue_update_fn(rdram, kFileMenuYesNoWindow, kWindowUpdateHide);
   call::load_game_save(rdram, source);
   copy_summary(rdram, source, target);
   call::write_game_save(rdram, target);
-  save_file_present(rdram, target) = 1;
+  data::save_file_present(rdram, target) = 1;
 }
 
 void back_to_choose(guest::Rdram rdram, MenuPageDesc page, int32_t col, int32_t row) {
@@ -163,7 +163,7 @@ void press_a(guest::Rdram rdram, MenuPageDesc page) {
     case kFileMenuCopySource:
       if (valid) {
         play(rdram, kFileMenuSoundConfirm);
-        filemenu_copy_source(rdram) = selected;
+        data::filemenu_copy_source(rdram) = selected;
         page.page_state() = kFileMenuCopyTarget;
       } else if (file) {
         play(rdram, kFileMenuSoundRefused);
@@ -173,10 +173,10 @@ void press_a(guest::Rdram rdram, MenuPageDesc page) {
       }
       break;
     case kFileMenuCopyTarget:
-      if (file && selected == filemenu_copy_source(rdram)) {
+      if (file && selected == data::filemenu_copy_source(rdram)) {
         play(rdram, kFileMenuSoundRefused);
       } else if (file) {
-        filemenu_copy_target(rdram) = selected;
+        data::filemenu_copy_target(rdram) = selected;
         play(rdram, kFileMenuSoundConfirm);
         if (valid)
           ask(rdram, kAskCopyOver, show_with_shade(), kRowNo);
@@ -209,7 +209,7 @@ void press_b(guest::Rdram rdram, MenuPageDesc page) {
       call::switch_game_mode(rdram, kGameModeLeaveSave);
       break;
     case kFileMenuCopyTarget: {
-      const int32_t source = filemenu_copy_source(rdram);
+      const int32_t source = data::filemenu_copy_source(rdram);
       page.page_state() = kFileMenuCopySource;
       filemenu_set_selected(rdram, page, 2 * (source % 2), source / 2);
       play(rdram, kFileMenuSoundBack);
@@ -224,12 +224,12 @@ void press_b(guest::Rdram rdram, MenuPageDesc page) {
 
 void filemenu_main_handle_input(guest::Rdram rdram, MenuPageDesc page) {
   const uint8_t previous = page.selected();
-  move_cursor(rdram, page, filemenu_repeat_buttons(rdram), previous);
+  move_cursor(rdram, page, data::filemenu_repeat_buttons(rdram), previous);
   if (page.selected() != previous)
     play(rdram, kFileMenuSoundMove);
 
   if (page.page_state() == kFileMenuChoose) {
-    const uint32_t pressed = filemenu_pressed_buttons(rdram);
+    const uint32_t pressed = data::filemenu_pressed_buttons(rdram);
     const GameStatusRecord status = game_status(rdram);
     const uint8_t before = status.stereo_output();
     uint8_t stereo = before;
@@ -247,9 +247,9 @@ void filemenu_main_handle_input(guest::Rdram rdram, MenuPageDesc page) {
     }
     // Start on a file acts as A.
     if ((pressed & kMenuButtonStart) != 0 && page.selected() < 4)
-      filemenu_pressed_buttons(rdram) = kMenuButtonA;
+      data::filemenu_pressed_buttons(rdram) = kMenuButtonA;
   }
-  const uint32_t pressed = filemenu_pressed_buttons(rdram);
+  const uint32_t pressed = data::filemenu_pressed_buttons(rdram);
   if ((pressed & kMenuButtonA) != 0)
     press_a(rdram, page);
   else if ((pressed & kMenuButtonB) != 0)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calls/hud_sprites.h"
+#include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
 
 namespace game {
@@ -67,22 +68,22 @@ void move_cursor(guest::Rdram rdram, MenuPageDesc page, uint32_t repeat) {
 
 void type(guest::Rdram rdram, uint8_t character) {
   play(rdram, kNameSoundType);
-  const uint8_t length = filemenu_name_cursor(rdram);
+  const uint8_t length = data::filemenu_name_cursor(rdram);
   if (length >= kFileNameLength) {
-    filemenu_name_buffer(rdram, kFileNameLength - 1) = character;
+    data::filemenu_name_buffer(rdram, kFileNameLength - 1) = character;
     return;
   }
-  filemenu_name_buffer(rdram, length) = character;
-  filemenu_name_cursor(rdram) = static_cast<uint8_t>(length + 1);
+  data::filemenu_name_buffer(rdram, length) = character;
+  data::filemenu_name_cursor(rdram) = static_cast<uint8_t>(length + 1);
 }
 
 void type_space(guest::Rdram rdram) {
   play(rdram, kNameSoundType);
-  uint8_t length = filemenu_name_cursor(rdram);
+  uint8_t length = data::filemenu_name_cursor(rdram);
   if (length >= kFileNameLength)
     length = kFileNameLength - 1;
-  filemenu_name_buffer(rdram, length) = kNameBlank;
-  filemenu_name_cursor(rdram) = static_cast<uint8_t>(std::min<int32_t>(length + 1, kFileNameLength));
+  data::filemenu_name_buffer(rdram, length) = kNameBlank;
+  data::filemenu_name_cursor(rdram) = static_cast<uint8_t>(std::min<int32_t>(length + 1, kFileNameLength));
 }
 
 void switch_set(guest::Rdram rdram, MenuPageDesc page, int8_t set) {
@@ -96,24 +97,24 @@ void switch_set(guest::Rdram rdram, MenuPageDesc page, int8_t set) {
 
 void back(guest::Rdram rdram) {
   play(rdram, kNameSoundBack);
-  const int32_t length = filemenu_name_cursor(rdram) - 1;
+  const int32_t length = data::filemenu_name_cursor(rdram) - 1;
   if (length < 0) {
     // Backing out of an empty name leaves the page.
-    filemenu_name_cursor(rdram) = 0;
+    data::filemenu_name_cursor(rdram) = 0;
     queue(rdram, {kFileMenuNameHeaderWindow, kFileMenuNameGridWindow}, call::filemenu_update_hide_x_minus.address);
     file_menu::main_windows_turn_in(rdram);
-    filemenu_current_page(rdram) = kFileMenuMainPage;
+    data::filemenu_current_page(rdram) = kFileMenuMainPage;
     return;
   }
-  filemenu_name_cursor(rdram) = static_cast<uint8_t>(length);
+  data::filemenu_name_cursor(rdram) = static_cast<uint8_t>(length);
   for (int32_t i = length; i < kFileNameLength; ++i)
-    filemenu_name_buffer(rdram, i) = kNameBlank;
+    data::filemenu_name_buffer(rdram, i) = kNameBlank;
 }
 
 // A name of blanks alone is refused.
 void end(guest::Rdram rdram) {
   int32_t blanks = 0;
-  while (blanks < kFileNameLength && filemenu_name_buffer(rdram, blanks) == kNameBlank)
+  while (blanks < kFileNameLength && data::filemenu_name_buffer(rdram, blanks) == kNameBlank)
     ++blanks;
   if (blanks == kFileNameLength) {
     play(rdram, kFileMenuSoundRefused);
@@ -129,22 +130,22 @@ void end(guest::Rdram rdram) {
 
 void filemenu_choose_name_init(guest::Rdram rdram, MenuPageDesc page) {
   for (int32_t i = 0; i < kNameHuds; ++i) {
-    const int32_t id = call::hud_element_alloc(rdram, filemenu_name_hud_scripts(rdram, i));
+    const int32_t id = call::hud_element_alloc(rdram, data::filemenu_name_hud_scripts(rdram, i));
     call::hud_element_add_flags(rdram, id, kNameHudFlags);
-    filemenu_hud_ids(rdram, kFileMenuNameHud + i) = id;
+    data::filemenu_hud_ids(rdram, kFileMenuNameHud + i) = id;
   }
   for (int32_t i = 0; i < 2; ++i)
-    WindowSetupDesc(rdram, kFileMenuNameWindows + static_cast<guest::addr_t>(i) * WindowSetupDesc::kSize).draw_arg() =
-        page.address();
-  call::windows_setup_from_table(rdram, kFileMenuNameWindows, 2);
+    WindowSetupDesc(rdram, data::kFileMenuNameWindows + static_cast<guest::addr_t>(i) * WindowSetupDesc::kSize)
+        .draw_arg() = page.address();
+  call::windows_setup_from_table(rdram, data::kFileMenuNameWindows, 2);
   file_menu::centre_x(rdram, kFileMenuNameHeaderWindow);
   file_menu::centre_x(rdram, kFileMenuNameGridWindow);
   page.enabled() = 1;
 }
 
 void filemenu_choose_name_handle_input(guest::Rdram rdram, MenuPageDesc page) {
-  move_cursor(rdram, page, filemenu_repeat_buttons(rdram));
-  const uint32_t pressed = filemenu_pressed_buttons(rdram);
+  move_cursor(rdram, page, data::filemenu_repeat_buttons(rdram));
+  const uint32_t pressed = data::filemenu_pressed_buttons(rdram);
   const uint8_t value = page.selected();
   const bool a = (pressed & kMenuButtonA) != 0;
   if (a) {
@@ -166,12 +167,12 @@ void filemenu_choose_name_handle_input(guest::Rdram rdram, MenuPageDesc page) {
         break;
     }
     // A full name puts the cursor on the end cell.
-    if ((value < kNameCellSet1 || value > kNameCellBack) && filemenu_name_cursor(rdram) == kFileNameLength)
+    if ((value < kNameCellSet1 || value > kNameCellBack) && data::filemenu_name_cursor(rdram) == kFileNameLength)
       filemenu_set_selected(rdram, page, page.num_cols() - 3, page.num_rows() - 1);
   }
   if ((pressed & kMenuButtonB) != 0 || (a && value == kNameCellBack))
     back(rdram);
-  if (filemenu_current_page(rdram) == kFileMenuNamePage &&
+  if (data::filemenu_current_page(rdram) == kFileMenuNamePage &&
       ((a && value == kNameCellEnd) || (pressed & kMenuButtonStart) != 0))
     end(rdram);
 }
@@ -179,7 +180,7 @@ GUEST_FUNCTION(kFileMenuSection, 0x80248BF4, filemenu_choose_name_handle_input)
 
 void filemenu_destroy_page_hud(guest::Rdram rdram, MenuPageDesc) {
   for (int32_t i = 0; i < kNameHuds; ++i)
-    call::hud_element_destroy(rdram, filemenu_hud_ids(rdram, kFileMenuNameHud + i));
+    call::hud_element_destroy(rdram, data::filemenu_hud_ids(rdram, kFileMenuNameHud + i));
 }
 GUEST_FUNCTION(kFileMenuSection, 0x8024932C, filemenu_destroy_page_hud)
 

@@ -1,13 +1,17 @@
-// The page functions no text of the game calls by address: the overlay's page records
-// alone name them. Each is bound, for as long as the overlay stays loaded, at the
-// address its record names, once that address is checked to lie in the overlay's code
-// and to be no other function's.
+// The functions no text of the game calls by address, which the overlay's records alone
+// name: the page functions in the page records, and the windows' draw functions in the
+// window descriptors the menu and its pages set up (found by the window each descriptor
+// sets up).
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
-#include "guest/function.h"
+#include "../menu_binding.h"
+#include "calls/pause_file_menus.h"
+#include "data/pause_file_menus.h"
+#include "hud_sprites/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
-#include "recomp/overlays.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -32,38 +36,101 @@ const PageFunction kPageFunctions[] = {
      "filemenu_choose_name_init"},
 };
 
+// The descriptor tables the pages set up, and their lengths.
+struct DescriptorTable {
+  guest::addr_t first;
+  int32_t count;
+};
+constexpr DescriptorTable kDescriptorTables[] = {
+    {data::kFileMenuMainWindows, kFileMenuMainWindowCount},
+    {data::kFileMenuYesNoWindows, 2},
+    {data::kFileMenuInfoWindows, 1},
+    {data::kFileMenuNameWindows, 2},
+};
+
+// The draw function of each window whose descriptor names one.
+struct WindowDraw {
+  int32_t window;
+  recomp_func_t* function;
+  const char* name;
+};
+#define WINDOW_DRAW(window, function) \
+  { window, &guest::entry<&function>, #function }
+const WindowDraw kWindowDraws[] = {
+    WINDOW_DRAW(kFileMenuTitleWindow, filemenu_draw_contents_title),
+    WINDOW_DRAW(kFileMenuQuestionWindow, filemenu_yesno_draw_prompt_contents),
+    WINDOW_DRAW(kFileMenuInfoWindow, filemenu_info_draw_message_contents),
+    WINDOW_DRAW(kFileMenuNameHeaderWindow, filemenu_draw_contents_file_name),
+    WINDOW_DRAW(kFileMenuNameGridWindow, filemenu_draw_contents_choose_name),
+    WINDOW_DRAW(kFileMenuYesNoWindow, filemenu_yesno_draw_options_contents),
+    WINDOW_DRAW(kFileMenuCancelWindow, filemenu_draw_contents_cancel),
+    WINDOW_DRAW(kFileMenuPanelWindow + 0, filemenu_draw_file0_info),
+    WINDOW_DRAW(kFileMenuPanelWindow + 1, filemenu_draw_file1_info),
+    WINDOW_DRAW(kFileMenuPanelWindow + 2, filemenu_draw_file2_info),
+    WINDOW_DRAW(kFileMenuPanelWindow + 3, filemenu_draw_file3_info),
+    WINDOW_DRAW(kFileMenuPanelTitleWindow + 0, filemenu_draw_file0_title),
+    WINDOW_DRAW(kFileMenuPanelTitleWindow + 1, filemenu_draw_file1_title),
+    WINDOW_DRAW(kFileMenuPanelTitleWindow + 2, filemenu_draw_file2_title),
+    WINDOW_DRAW(kFileMenuPanelTitleWindow + 3, filemenu_draw_file3_title),
+};
+#undef WINDOW_DRAW
+
+// Two windows whose draw functions are one of the overlay's own at its address and one
+// that only the descriptor names: the latter is bound on the window that does not name
+// the former. The audio icon and the stereo icon share the main page's windows 51 and
+// 52; the pointer cursor and the copy arrow the base windows 23 and 24.
+struct WindowPairDraw {
+  guest::addr_t table;
+  int32_t count;
+  int32_t windows[2];
+  uint32_t other;  // the draw function at an address of its own
+  recomp_func_t* function;
+  const char* name;
+};
+const WindowPairDraw kWindowPairDraws[] = {
+    {data::kFileMenuMainWindows,
+     kFileMenuMainWindowCount,
+     {51, 52},
+     call::filemenu_draw_audio_icon.address,
+     &guest::entry<&filemenu_draw_contents_stereo>,
+     "filemenu_draw_contents_stereo"},
+    {data::kFileMenuBaseWindows,
+     3,
+     {23, 24},
+     call::filemenu_draw_cursor.address,
+     &guest::entry<&filemenu_draw_copy_arrow>,
+     "filemenu_draw_copy_arrow"},
+};
+
 }  // namespace
 
 int32_t filemenu_bind_page_functions(guest::Rdram rdram) {
-  const size_t position = recomp::overlays::section_position(kFileMenuSection.value);
-  const recomp::overlays::LoadedSection* loaded = nullptr;
-  const std::vector<recomp::overlays::LoadedSection> records = recomp::overlays::loaded_sections();
-  for (const recomp::overlays::LoadedSection& record : records) {
-    if (record.position == position)
-      loaded = &record;  // the latest load
-  }
-  if (position == SIZE_MAX || loaded == nullptr) {
-    std::fprintf(stderr, "[WARN] The file menu's page functions are not bound: its overlay is not loaded\n");
-    return 0;
-  }
-  const uint32_t size = recomp::overlays::get_section_range(position).size;
-  int32_t bound = 0;
-  for (const PageFunction& f : kPageFunctions) {
-    const uint32_t address = (filemenu_page(rdram, f.page).*f.field)();
-    const uint32_t offset = address - loaded->load_address;
-    const char* refusal = nullptr;
-    if (address < loaded->load_address || offset >= size)
-      refusal = "outside the overlay's code";
-    else if (!recomp::overlays::add_section_function(position, offset, f.function))
-      refusal = "where another function of the overlay starts";
-    if (refusal != nullptr) {
-      std::fprintf(stderr, "[WARN] The file menu's page %d names its %s function at 0x%08X, %s: %s is not bound\n",
-                   static_cast<int>(f.page), f.field_name, address, refusal, f.name);
-      continue;
+  std::vector<RecordFunction> functions;
+  for (const PageFunction& f : kPageFunctions)
+    functions.push_back(
+        {(filemenu_page(rdram, f.page).*f.field)(), f.function, f.name,
+         "page " + std::to_string(static_cast<int>(f.page)) + " names its " + f.field_name + " function"});
+  for (const DescriptorTable& table : kDescriptorTables) {
+    for (int32_t i = 0; i < table.count; ++i) {
+      const WindowSetupDesc d(rdram, table.first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+      if (d.draw_fn() == 0)
+        continue;
+      for (const WindowDraw& w : kWindowDraws)
+        if (w.window == d.index())
+          functions.push_back(
+              {d.draw_fn(), w.function, w.name, "window " + std::to_string(w.window) + " names its draw function"});
     }
-    ++bound;
   }
-  return bound;
+  for (const WindowPairDraw& pair : kWindowPairDraws) {
+    for (int32_t i = 0; i < pair.count; ++i) {
+      const WindowSetupDesc d(rdram, pair.table + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+      if ((d.index() == pair.windows[0] || d.index() == pair.windows[1]) && d.draw_fn() != 0 &&
+          d.draw_fn() != pair.other)
+        functions.push_back({d.draw_fn(), pair.function, pair.name,
+                             "window " + std::to_string(d.index()) + " names its draw function"});
+    }
+  }
+  return bind_record_functions(kFileMenuSection.value, "file menu", functions);
 }
 
 }  // namespace game

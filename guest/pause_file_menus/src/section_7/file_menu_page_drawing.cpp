@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "file_menu_layout.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 
 namespace game {
@@ -41,10 +41,10 @@ void draw_pieces(guest::Rdram rdram, const TextLines& pieces, int32_t x, int32_t
         number_at(rdram, chosen_file_number(rdram), x + p.x, y + p.y);
         break;
       case Piece::Source:
-        number_at(rdram, filemenu_copy_source(rdram) + 1, x + p.x, y + p.y);
+        number_at(rdram, data::filemenu_copy_source(rdram) + 1, x + p.x, y + p.y);
         break;
       case Piece::Target:
-        number_at(rdram, filemenu_copy_target(rdram) + 1, x + p.x, y + p.y);
+        number_at(rdram, data::filemenu_copy_target(rdram) + 1, x + p.x, y + p.y);
         break;
     }
   }
@@ -82,7 +82,7 @@ void draw_grid_cells(guest::Rdram rdram, MenuPageDesc page, int32_t layer, int32
     const bool under_cursor = col == page.col() && row == page.row() && layer == page.page_state();
     int32_t tx = cx + 12, ty = cy + 5;
     if (value >= kNameCellSpace) {
-      const int32_t frame = filemenu_hud_ids(rdram, kFileMenuNameHud + 2);
+      const int32_t frame = data::filemenu_hud_ids(rdram, kFileMenuNameHud + 2);
       call::hud_element_set_screen_pos(rdram, frame, cx + 34, cy + 13);
       call::hud_element_draw_keep_scissor(rdram, frame);
       if (value == kNameCellSpace)
@@ -110,7 +110,7 @@ void filemenu_yesno_draw_options_contents(guest::Rdram rdram, uint32_t arg, int3
   text_at(rdram, 14, x + 28, y + 4);
   text_at(rdram, 15, x + 28, y + 21);
   const MenuPageDesc page(rdram, arg);
-  if (filemenu_current_page(rdram) == kFileMenuYesNoPage)
+  if (data::filemenu_current_page(rdram) == kFileMenuYesNoPage)
     filemenu_set_cursor_goal_pos(rdram, kFileMenuYesNoWindow, x + 18, y + (page.selected() == 0 ? 12 : 29));
 }
 
@@ -124,10 +124,10 @@ void filemenu_yesno_draw_prompt_contents(guest::Rdram rdram, uint32_t arg, int32
     return;
   // The typed name, centred on its last character that is not blank.
   int32_t last = kFileNameLength - 1;
-  while (last > 0 && filemenu_name_buffer(rdram, last) == kNameBlank)
+  while (last > 0 && data::filemenu_name_buffer(rdram, last) == kNameBlank)
     --last;
   const int32_t left = (147 - kNameAdvance * last) / 2;
-  filemenu_draw_file_name(rdram, filemenu_name_buffer.address, last + 1, x + left, y + 22, 0, 8, kNameAdvance);
+  filemenu_draw_file_name(rdram, data::filemenu_name_buffer.address, last + 1, x + left, y + 22, 0, 8, kNameAdvance);
   text_at(rdram, 20, x + left + kNameAdvance * (last + 1), y + 22);
 }
 
@@ -142,8 +142,8 @@ void filemenu_info_draw_message_contents(guest::Rdram rdram, uint32_t arg, int32
 void filemenu_draw_contents_file_name(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                       int32_t) {
   text_at(rdram, 32, x + 10, y + 6);
-  filemenu_draw_file_name(rdram, filemenu_name_buffer.address, kFileNameLength, x + 36, y + 22, 0, 0, kNameAdvance);
-  const int32_t underline = filemenu_hud_ids(rdram, kFileMenuNameHud + 1);
+  filemenu_draw_file_name(rdram, data::filemenu_name_buffer.address, kFileNameLength, x + 36, y + 22, 0, 0, kNameAdvance);
+  const int32_t underline = data::filemenu_hud_ids(rdram, kFileMenuNameHud + 1);
   for (int32_t i = 0; i < kFileNameLength; ++i) {
     call::hud_element_set_screen_pos(rdram, underline, x + 42 + kNameAdvance * i, y + 41);
     if (i == 0)
@@ -151,10 +151,10 @@ void filemenu_draw_contents_file_name(guest::Rdram rdram, uint32_t, int32_t x, i
     else
       call::hud_element_draw_batched(rdram, underline);
   }
-  if (filemenu_current_page(rdram) != kFileMenuNamePage)
+  if (data::filemenu_current_page(rdram) != kFileMenuNamePage)
     return;
-  const int32_t length = filemenu_name_cursor(rdram);
-  const int32_t cursor = filemenu_hud_ids(rdram, kFileMenuNameHud);
+  const int32_t length = data::filemenu_name_cursor(rdram);
+  const int32_t cursor = data::filemenu_hud_ids(rdram, kFileMenuNameHud);
   call::hud_element_set_screen_pos(rdram, cursor, length >= kFileNameLength ? x + 122 : x + 45 + kNameAdvance * length,
                                    y + 45);
   call::hud_element_draw_batched(rdram, cursor);
@@ -180,7 +180,7 @@ void filemenu_draw_contents_choose_name(guest::Rdram rdram, uint32_t arg, int32_
     for (int32_t row = 0; row < page.num_rows(); ++row)
       draw_grid_cells(rdram, page, page.page_state(), x, y, row);
   }
-  if (filemenu_current_page(rdram) == kFileMenuNamePage)
+  if (data::filemenu_current_page(rdram) == kFileMenuNamePage)
     filemenu_set_cursor_goal_pos(rdram, kFileMenuNameGridWindow, x + kCellPitchX * page.col() + 2,
                                  y + kCellPitchY * page.row() + 13);
 }

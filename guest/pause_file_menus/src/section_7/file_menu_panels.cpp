@@ -3,17 +3,20 @@
 
 #include <algorithm>
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
+#include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
+#include "game_data/display_list.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
 #include "gbi/commands.h"
+#include "guest/data.h"
 #include "guest/frame.h"
-#include "system_library/matrix.h"
+#include "pause_file_menus/file_menu.h"
 
 namespace game {
 
@@ -42,25 +45,25 @@ MenuPageDesc main_page(guest::Rdram rdram) { return filemenu_page(rdram, kFileMe
 
 void filemenu_draw_cursor(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
   filemenu_update_cursor(rdram);
-  const int32_t alpha = filemenu_cursor_alpha(rdram);
+  const int32_t alpha = data::filemenu_cursor_alpha(rdram);
   if (alpha <= 0)
     return;
-  const int32_t id = filemenu_cursor_hud(rdram);
+  const int32_t id = data::filemenu_cursor_hud(rdram);
   call::hud_element_set_opacity(rdram, id, std::min(alpha, 255));
-  call::hud_element_set_screen_pos(rdram, id, x + filemenu_cursor_x(rdram), y + filemenu_cursor_y(rdram));
+  call::hud_element_set_screen_pos(rdram, id, x + data::filemenu_cursor_x(rdram), y + data::filemenu_cursor_y(rdram));
   call::hud_element_draw_keep_scissor(rdram, id);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244030, filemenu_draw_cursor)
 
 void filemenu_draw_audio_icon(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
-  const int32_t id = filemenu_hud_ids(rdram, game_status(rdram).stereo_output() == 1 ? 18 : 19);
+  const int32_t id = data::filemenu_hud_ids(rdram, game_status(rdram).stereo_output() == 1 ? 18 : 19);
   place_hud(rdram, id, x + 34, y + 10, true);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244CEC, filemenu_draw_audio_icon)
 
 void filemenu_draw_contents_stereo(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                    int32_t) {
-  const int32_t id = filemenu_hud_ids(rdram, game_status(rdram).stereo_output() != 0 ? 17 : 16);
+  const int32_t id = data::filemenu_hud_ids(rdram, game_status(rdram).stereo_output() != 0 ? 17 : 16);
   place_hud(rdram, id, x + 34, y + 10, true);
 }
 
@@ -110,11 +113,11 @@ void filemenu_draw_contents_title(guest::Rdram rdram, uint32_t, int32_t x, int32
 void filemenu_draw_file_title(guest::Rdram rdram, int32_t slot, uint32_t, int32_t x, int32_t y, int32_t, int32_t,
                               int32_t, int32_t) {
   const MenuPageDesc page = main_page(rdram);
-  if (filemenu_current_page(rdram) == kFileMenuMainPage && page.selected() == slot)
+  if (data::filemenu_current_page(rdram) == kFileMenuMainPage && page.selected() == slot)
     filemenu_set_cursor_goal_pos(rdram, kFileMenuPanelTitleWindow + slot, x - 3, y + 8);
   draw_text(rdram, 26, x + 5, y + 1, 0, 1);
   draw_number(rdram, slot + 1, x + 33, y + 1, 0);
-  if (save_file_present(rdram, slot) != 0)
+  if (data::save_file_present(rdram, slot) != 0)
     filemenu_draw_file_name(rdram, save_summaries(rdram, slot).name(0).address(), kFileNameLength, x + 46, y + 1, 0, 1,
                             9);
 }
@@ -123,7 +126,7 @@ GUEST_FUNCTION(kFileMenuSection, 0x8024544C, filemenu_draw_file_title)
 void filemenu_draw_file_info(guest::Rdram rdram, int32_t slot, uint32_t, int32_t x, int32_t y, int32_t, int32_t,
                              int32_t, int32_t) {
   const SaveSummary summary = save_summaries(rdram, slot);
-  if (save_file_present(rdram, slot) == 0) {
+  if (data::save_file_present(rdram, slot) == 0) {
     draw_text(rdram, 6, x + 50, y + 20, kPanelPalette, 0);
     return;
   }
@@ -146,7 +149,7 @@ void filemenu_draw_file_info(guest::Rdram rdram, int32_t slot, uint32_t, int32_t
   draw_number(rdram, t / 3600 - 10 * (t / 36000), x + 109, y + 24, kPanelPalette);
   const int32_t progress = summary.story_stage();
   for (int32_t i = 0; i < 7; ++i)
-    place_hud(rdram, filemenu_hud_ids(rdram, i < progress ? i : 7 + i), x + 17 + 16 * i, y + 44, i == 0);
+    place_hud(rdram, data::filemenu_hud_ids(rdram, i < progress ? i : 7 + i), x + 17 + 16 * i, y + 44, i == 0);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244FD4, filemenu_draw_file_info)
 
@@ -174,11 +177,11 @@ namespace {
 
 // The copy arrow's overlay data: its viewport, its three display lists and the 15 offsets
 // of its sliding head.
-inline constexpr guest::addr_t kArrowViewport = 0x80249D60;
-inline constexpr guest::GlobalArray<float, 15> copy_arrow_head_offsets{0x80249D70};
-inline constexpr guest::addr_t kArrowSetupList = 0x8024B600;
-inline constexpr guest::addr_t kArrowBaseList = 0x8024B6F0;
-inline constexpr guest::addr_t kArrowHeadList = 0x8024B708;
+GUEST_DATA(kFileMenuSection, 0x80249D60, kArrowViewport, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x80249D70, copy_arrow_head_offsets, guest::GlobalArray<float, 15>)
+GUEST_DATA(kFileMenuSection, 0x8024B600, kArrowSetupList, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x8024B6F0, kArrowBaseList, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x8024B708, kArrowHeadList, guest::addr_t)
 struct PanelPoint {
   float x, y;
 };
@@ -201,16 +204,16 @@ void draw_arrow_body(guest::Rdram rdram, guest::Frame& frame, float turn, float 
   call::mtx_f_multiply(rdram, rotation, scale, m);
   call::mtx_f_multiply(rdram, m, place, m);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed_matrix(rdram, m)));
-  gfx_append(rdram, gbi::call_list(kArrowBaseList));
+  gfx_append(rdram, gbi::call_list(data::kArrowBaseList));
   gfx_append(rdram, gbi::pop_matrix(1));
   // The head slides along the arrow in a 15-frame cycle while tile 1 scrolls.
   const int32_t c = game_status(rdram).step_counter();
-  call::mtx_f_translate(rdram, slide, copy_arrow_head_offsets(rdram, c % 15), 0.0f, 0.0f);
+  call::mtx_f_translate(rdram, slide, data::copy_arrow_head_offsets(rdram, c % 15), 0.0f, 0.0f);
   call::mtx_f_multiply(rdram, slide, m, m);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed_matrix(rdram, m)));
   const auto u = static_cast<uint16_t>((8 * c) % 512);
   gfx_append(rdram, gbi::set_tile_size({.tile = 1, .uls = u, .lrs = static_cast<uint16_t>(u + 60)}));
-  gfx_append(rdram, gbi::call_list(kArrowHeadList));
+  gfx_append(rdram, gbi::call_list(data::kArrowHeadList));
   gfx_append(rdram, gbi::pop_matrix(1));
 }
 
@@ -220,19 +223,19 @@ void draw_arrow_body(guest::Rdram rdram, guest::Frame& frame, float turn, float 
 // cursor, with its shadow.
 void filemenu_draw_copy_arrow(guest::Rdram rdram, uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
   const MenuPageDesc page = main_page(rdram);
-  const int32_t source = filemenu_copy_source(rdram), target = page.selected();
+  const int32_t source = data::filemenu_copy_source(rdram), target = page.selected();
   if (page.page_state() != kFileMenuCopyTarget || target >= 4 || target == source || source < 0 || source >= 4 ||
-      filemenu_current_page(rdram) == kFileMenuInfoPage)
+      data::filemenu_current_page(rdram) == kFileMenuInfoPage)
     return;
   const PanelPoint s = kPanelPoints[source], t = kPanelPoints[target];
   const float turn = -call::angle_to_point(rdram, s.x, s.y, t.x, t.y) - 90.0f;
   guest::Frame frame(rdram);
   const FloatMatrix projection = frame.alloc<FloatMatrix>();
   call::mtx_f_ortho(rdram, projection, 0.0f, 320.0f, 240.0f, 0.0f, -100.0f, 100.0f, 1.0f);
-  gfx_append(rdram, gbi::viewport(kArrowViewport));
+  gfx_append(rdram, gbi::viewport(data::kArrowViewport));
   gfx_append(rdram, gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush,
                                 fixed_matrix(rdram, projection)));
-  gfx_append(rdram, gbi::call_list(kArrowSetupList));
+  gfx_append(rdram, gbi::call_list(data::kArrowSetupList));
   gfx_append(rdram, gbi::set_prim_color(0x00000080));
   gfx_append(rdram, gbi::set_env_color(0x00000000));
   draw_arrow_body(rdram, frame, turn, s.x + 4.0f, s.y + 4.0f);

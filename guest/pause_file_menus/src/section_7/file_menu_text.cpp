@@ -2,21 +2,25 @@
 // colour-indexed raster with a 16-colour palette, optionally with a drop shadow), message
 // strings and captions, and fixed-length names.
 
-#include "boot_core/display_list.h"
+#include "data/messages_items.h"
+#include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "gbi/texel.h"
+#include "guest/data.h"
+#include "pause_file_menus/file_menu.h"
 
 namespace game {
 
 namespace {
 
 inline constexpr guest::GlobalArray<uint32_t, 8> filemenu_fonts{0x802EB5A8};
-inline constexpr guest::addr_t kGlyphPalettes = 0x802F4560;  // + 16 * palette index
-inline constexpr guest::addr_t kGlyphSetupList = 0x8024B760;
-inline constexpr guest::Global<uint32_t> glyph_last_list_head{0x8024B7C8};
-inline constexpr guest::Global<int32_t> glyph_last_font{0x8024B7CC};
-inline constexpr guest::Global<int32_t> glyph_colour_variant{0x8024B7D0};
+// + 16 * palette index
+GUEST_DATA(kFileMenuSection, 0x8024B760, kGlyphSetupList, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x8024B7C8, glyph_last_list_head, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8024B7CC, glyph_last_font, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8024B7D0, glyph_colour_variant, guest::Global<int32_t>)
 
 struct FontRecord : guest::Record<FontRecord, 0x0C> {
   using Record::Record;
@@ -43,7 +47,7 @@ inline constexpr uint32_t kShadowRenderMode = 0x00504340;
 void load_palette(guest::Rdram rdram, int32_t palette) {
   using namespace gbi;
   gfx_append(rdram, set_texture_image(TexelFormat::Rgba, TexelSize::Bits16, 1,
-                                      kGlyphPalettes + static_cast<guest::addr_t>(palette) * 16));
+                                      data::kGlyphPalettes + static_cast<guest::addr_t>(palette) * 16));
   gfx_append(rdram, tile_sync());
   gfx_append(rdram, set_tile({.format = TexelFormat::Rgba, .size = TexelSize::Bits4, .tmem = 256, .tile = kLoadTile}));
   gfx_append(rdram, load_sync());
@@ -97,17 +101,17 @@ void draw_string(guest::Rdram rdram, guest::addr_t text, int32_t x, int32_t y, i
 
 int32_t filemenu_draw_char(guest::Rdram rdram, int32_t code, int32_t x, int32_t y, int32_t font, int32_t palette,
                            int32_t shadow) {
-  if (font != glyph_last_font(rdram)) {
-    glyph_last_font(rdram) = font;
-    glyph_colour_variant(rdram) = 0;
+  if (font != data::glyph_last_font(rdram)) {
+    data::glyph_last_font(rdram) = font;
+    data::glyph_colour_variant(rdram) = 0;
   }
   const FontRecord record(rdram, filemenu_fonts(rdram, font));
   const FontVariant variant(
-      rdram, record.variants() + static_cast<guest::addr_t>(glyph_colour_variant(rdram)) * FontVariant::kSize);
+      rdram, record.variants() + static_cast<guest::addr_t>(data::glyph_colour_variant(rdram)) * FontVariant::kSize);
   if (code >= 0 && code < kGlyphCodes) {
     const int32_t advance = guest::load<uint8_t>(rdram, variant.widths() + static_cast<guest::addr_t>(code));
-    if (display_list_head(rdram) != glyph_last_list_head(rdram))
-      gfx_append(rdram, gbi::call_list(kGlyphSetupList));
+    if (data::display_list_head(rdram) != data::glyph_last_list_head(rdram))
+      gfx_append(rdram, gbi::call_list(data::kGlyphSetupList));
     load_palette(rdram, palette);
     const int32_t w = record.glyph_width(), h = record.glyph_height();
     load_glyph(rdram, variant.raster() + static_cast<guest::addr_t>(code * record.glyph_bytes()), w, h);
@@ -116,16 +120,16 @@ int32_t filemenu_draw_char(guest::Rdram rdram, int32_t code, int32_t x, int32_t 
       gfx_append(rdram, gbi::set_render_mode(kShadowRenderMode));
       glyph_rect(rdram, x + 2, y + 2, w, h);
       // The set-up list puts the glyphs' own combine and render mode back.
-      gfx_append(rdram, gbi::call_list(kGlyphSetupList));
+      gfx_append(rdram, gbi::call_list(data::kGlyphSetupList));
     }
     glyph_rect(rdram, x, y, w, h);
-    glyph_last_list_head(rdram) = display_list_head(rdram);
+    data::glyph_last_list_head(rdram) = data::display_list_head(rdram);
     return advance;
   }
   if (code == kNameBlank)
     return variant.base_width() - 6;
   if (code >= kFirstVariantCode && code <= kLastVariantCode)
-    glyph_colour_variant(rdram) = code - kFirstVariantCode;
+    data::glyph_colour_variant(rdram) = code - kFirstVariantCode;
   return 0;
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80249380, filemenu_draw_char)
@@ -140,7 +144,7 @@ void filemenu_draw_message(guest::Rdram rdram, uint32_t message, int32_t x, int3
     return;
   }
   if (message >= kNameCellSpace && message <= 239) {
-    const uint32_t caption = guest::load<uint32_t>(rdram, kFileMenuCaptionTable + 4 * message);
+    const uint32_t caption = guest::load<uint32_t>(rdram, data::kFileMenuCaptionTable + 4 * message);
     if (caption != 0)
       draw_string(rdram, caption, x, y, palette, font, shadow);
     return;

@@ -6,9 +6,12 @@
 #include <cmath>
 
 #include "../menu_texrect.h"
-#include "boot_core/display_list.h"
+#include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
+#include "game_data/display_list.h"
 #include "gbi/commands.h"
+#include "guest/data.h"
+#include "pause_file_menus/file_menu.h"
 
 namespace game {
 
@@ -42,8 +45,8 @@ inline constexpr SlideKind kHideYPlus{0x80249CCC, kSlideOutFrames, Axis::Y, 1, S
 inline constexpr SlideKind kLeaveSubY{0x80249CE0, kSlideOutFrames, Axis::Y, -1, Slide::Out};
 inline constexpr SlideKind kEnterFlip{0x80249CF4, kSlideInFrames, Axis::RotationY, 1, Slide::In};
 inline constexpr SlideKind kHideTurn{0x80249D14, kSlideOutFrames, Axis::RotationY, -1, Slide::Out};
-inline constexpr guest::addr_t kShowShadeTable = 0x80249D34;
-inline constexpr guest::addr_t kHideShadeTable = 0x80249D48;
+GUEST_DATA(kFileMenuSection, 0x80249D34, kShowShadeTable, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249D48, kHideShadeTable, guest::addr_t)
 
 inline constexpr int32_t kTurnBoxFlags = 9;  // drawn through the window's 3D transform
 inline constexpr int32_t kShadeAlpha = 140;
@@ -190,7 +193,7 @@ void filemenu_update_show_with_shade(guest::Rdram rdram, int32_t window, guest::
   shade_rect(rdram, 0, 0, kScreenW, kScreenH);
   if (frame < 20) {
     w.flags() = static_cast<uint8_t>(w.flags() & ~WINDOW_FLAG_HIDDEN);
-    guest::store<int32_t>(rdram, y, guest::load<int32_t>(rdram, y) - offset(rdram, kShowShadeTable, frame - 10));
+    guest::store<int32_t>(rdram, y, guest::load<int32_t>(rdram, y) - offset(rdram, data::kShowShadeTable, frame - 10));
     return;
   }
   end_transition(w);
@@ -208,7 +211,7 @@ void filemenu_update_hide_with_shade(guest::Rdram rdram, int32_t window, guest::
   }
   draw_shade_state(rdram, kShadeAlpha - 14 * frame);
   shade_rect(rdram, 0, 0, kScreenW, kScreenH);
-  guest::store<int32_t>(rdram, y, guest::load<int32_t>(rdram, y) - offset(rdram, kHideShadeTable, frame));
+  guest::store<int32_t>(rdram, y, guest::load<int32_t>(rdram, y) - offset(rdram, data::kHideShadeTable, frame));
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80243EEC, filemenu_update_hide_with_shade)
 

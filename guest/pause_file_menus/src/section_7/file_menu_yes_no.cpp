@@ -1,14 +1,15 @@
 // The yes/no page: the question before a delete, an overwrite, a new file or a start,
 // and the action a yes carries out on the save medium, with the result page after it.
 
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
-#include "script_interpreter/script_instance.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
+#include "game_data/script_instance.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void delete_file(guest::Rdram rdram, int32_t slot) {
   summary.play_time() = 0;
   summary.story_stage() = 0;
   call::delete_game_save(rdram, slot);
-  save_file_present(rdram, slot) = 0;
+  data::save_file_present(rdram, slot) = 0;
 }
 
 void save_over(guest::Rdram rdram, int32_t slot) {
@@ -47,7 +48,7 @@ void save_over(guest::Rdram rdram, int32_t slot) {
   hide_yes_no_with_shade(rdram);
   copy_summary(rdram, game_status(rdram).save_slot(), slot);
   call::write_game_save(rdram, slot);
-  save_file_present(rdram, slot) = 1;
+  data::save_file_present(rdram, slot) = 1;
 }
 
 // A new game in the slot the name was typed for; the summary's name is filled in before
@@ -62,9 +63,9 @@ void create_file(guest::Rdram rdram, int32_t slot) {
   call::evt_store_int(rdram, ScriptInstance(rdram, 0), kSaveByte0, kNewFileSaveByte0);
   const SaveSummary summary = save_summaries(rdram, slot);
   for (int32_t i = 0; i < kFileNameLength; ++i)
-    summary.name(i) = filemenu_name_buffer(rdram, i);
+    summary.name(i) = data::filemenu_name_buffer(rdram, i);
   call::write_game_save(rdram, slot);
-  save_file_present(rdram, slot) = 1;
+  data::save_file_present(rdram, slot) = 1;
   queue(rdram, {kFileMenuNameHeaderWindow, kFileMenuNameGridWindow}, call::filemenu_update_hide_x_minus.address);
   file_menu::main_windows_turn_in(rdram);
   hide_yes_no_with_shade(rdram);
@@ -73,14 +74,14 @@ void create_file(guest::Rdram rdram, int32_t slot) {
 }
 
 void copy_over(guest::Rdram rdram) {
-  const int32_t source = filemenu_copy_source(rdram), target = filemenu_copy_target(rdram);
+  const int32_t source = data::filemenu_copy_source(rdram), target = data::filemenu_copy_target(rdram);
   open_page(rdram, kFileMenuInfoPage, kFileCopied);
   show_result(rdram, kFileCopied);
   hide_yes_no_with_shade(rdram);
   call::load_game_save(rdram, source);
   copy_summary(rdram, source, target);
   call::write_game_save(rdram, target);
-  save_file_present(rdram, target) = 1;
+  data::save_file_present(rdram, target) = 1;
 }
 
 // The settings are written only when the audio mode or the slot changed.
@@ -124,12 +125,12 @@ void answer_yes(guest::Rdram rdram, int8_t question) {
 void answer_no(guest::Rdram rdram, int8_t question) {
   switch (question) {
     case kAskName:
-      filemenu_current_page(rdram) = kFileMenuNamePage;
+      data::filemenu_current_page(rdram) = kFileMenuNamePage;
       hide_yes_no_with_shade(rdram);
       break;
     case kAskStart: {
       const int32_t slot = filemenu_page(rdram, kFileMenuMainPage).selected();
-      filemenu_current_page(rdram) = kFileMenuMainPage;
+      data::filemenu_current_page(rdram) = kFileMenuMainPage;
       file_menu::main_windows_turn_in(rdram);
       queue(rdram, {kFileMenuPanelWindow + slot}, call::filemenu_update_enter_from_point.address);
       call::window_queue_update_fn(rdram, kFileMenuYesNoWindow, kWindowUpdateHide);
@@ -138,7 +139,7 @@ void answer_no(guest::Rdram rdram, int8_t question) {
     case kAskDelete:
     case kAskSaveOver:
     case kAskCopyOver:
-      filemenu_current_page(rdram) = kFileMenuMainPage;
+      data::filemenu_current_page(rdram) = kFileMenuMainPage;
       hide_yes_no_with_shade(rdram);
       break;
     default:
@@ -150,14 +151,14 @@ void answer_no(guest::Rdram rdram, int8_t question) {
 
 void filemenu_yesno_init(guest::Rdram rdram, MenuPageDesc page) {
   for (int32_t i = 0; i < 2; ++i)
-    WindowSetupDesc(rdram, kFileMenuYesNoWindows + static_cast<guest::addr_t>(i) * WindowSetupDesc::kSize).draw_arg() =
-        page.address();
-  call::windows_setup_from_table(rdram, kFileMenuYesNoWindows, 2);
+    WindowSetupDesc(rdram, data::kFileMenuYesNoWindows + static_cast<guest::addr_t>(i) * WindowSetupDesc::kSize)
+        .draw_arg() = page.address();
+  call::windows_setup_from_table(rdram, data::kFileMenuYesNoWindows, 2);
   page.enabled() = 1;
 }
 
 void filemenu_yesno_handle_input(guest::Rdram rdram, MenuPageDesc page) {
-  const uint32_t repeat = filemenu_repeat_buttons(rdram);
+  const uint32_t repeat = data::filemenu_repeat_buttons(rdram);
   int32_t row = page.row();
   if ((repeat & kMenuStickUp) != 0 && --row < 0)
     row = 0;
@@ -169,11 +170,11 @@ void filemenu_yesno_handle_input(guest::Rdram rdram, MenuPageDesc page) {
     play(rdram, kFileMenuSoundYesNoMove);
 
   // Start answers yes to the start question, wherever the cursor is.
-  if ((filemenu_pressed_buttons(rdram) & kMenuButtonStart) != 0 && page.page_state() == kAskStart) {
+  if ((data::filemenu_pressed_buttons(rdram) & kMenuButtonStart) != 0 && page.page_state() == kAskStart) {
     filemenu_set_selected(rdram, page, 0, 0);
-    filemenu_pressed_buttons(rdram) = kMenuButtonA;
+    data::filemenu_pressed_buttons(rdram) = kMenuButtonA;
   }
-  const uint32_t pressed = filemenu_pressed_buttons(rdram);
+  const uint32_t pressed = data::filemenu_pressed_buttons(rdram);
   if ((pressed & kMenuButtonA) != 0) {
     play(rdram, kFileMenuSoundConfirm);
     if (page.selected() == 0)

@@ -3,8 +3,8 @@
 // Abilities granted by equipped badges: every system asks through one query how many
 // equipped badges grant an ability.
 
-#include "guest/function.h"
-#include "player_data/player_stats.h"
+#include "game_data/player_stats.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

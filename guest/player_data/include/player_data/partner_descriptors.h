@@ -7,7 +7,7 @@
 // lookup with the partner NPC first; 0 means the callback is absent where it is tested.
 
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -45,7 +45,5 @@ struct FieldItemOverlay : guest::Record<FieldItemOverlay, 0x0C> {
 };
 inline constexpr guest::GlobalRecord<FieldItemOverlay> field_item_overlay{0x800F8010};
 inline constexpr guest::addr_t kFieldItemOverlayAddress = 0x802C0000;
-// The item-list slot of the item being used from the field.
-inline constexpr guest::Global<int32_t> field_item_slot{0x8010CD20};
 
 }  // namespace game

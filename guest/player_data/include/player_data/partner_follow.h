@@ -5,11 +5,13 @@
 // timed moves, and the set-ups, per-frame updates and setters the partner overlays, room
 // scripts and the script API call.
 
-#include "game_states/npc_record.h"
-#include "guest/function.h"
+#include "data/player_data.h"
+#include "game_data/npc_record.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -26,17 +28,17 @@ struct FollowTrailPoint : guest::Record<FollowTrailPoint, 0x10> {
 // partner heads for; the trail is used up when they are equal.
 inline constexpr int32_t kFollowTrailPoints = 40;
 inline constexpr guest::GlobalRecordArray<FollowTrailPoint, kFollowTrailPoints> partner_trail{0x8010CD38};
-inline constexpr guest::Global<int32_t> partner_trail_write{0x8010CFB8};
-inline constexpr guest::Global<int32_t> partner_trail_read{0x8010CFBC};
-inline constexpr guest::Global<float> partner_follow_distance{0x8010CFC0};
+GUEST_DATA(guest::kNoSection, 0x8010CFB8, partner_trail_write, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFBC, partner_trail_read, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFC0, partner_follow_distance, guest::Global<float>)
 inline constexpr float kDefaultFollowDistance = 40.0f;
 
 // The follow state and its sub-state, read by the follow machines (and used by the hops
 // in and out of the player as their own step).
-inline constexpr guest::Global<int16_t> partner_follow_state{0x8010CFC8};
-inline constexpr guest::Global<int16_t> partner_follow_substate{0x8010CFCA};
-inline constexpr guest::Global<int16_t> partner_follow_aux_a{0x8010CFCC};
-inline constexpr guest::Global<int16_t> partner_move_step{0x8010CFCE};  // of states 15 and 20
+GUEST_DATA(guest::kNoSection, 0x8010CFC8, partner_follow_state, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFCA, partner_follow_substate, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFCC, partner_follow_aux_a, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFCE, partner_move_step, guest::Global<int16_t>)  // of states 15 and 20
 
 inline constexpr int16_t kFollowTrail = 0;
 inline constexpr int16_t kFollowJumpStart = 1;
@@ -49,14 +51,14 @@ inline constexpr int16_t kFollowDropAndStop = 40;
 inline constexpr int16_t kFollowSuspended = 50;
 
 // The timed moves of states 15 and 20 and the flying partner's ceiling and height.
-inline constexpr guest::Global<int32_t> partner_ceiling_hit{0x800F8020};
-inline constexpr guest::Global<int32_t> partner_target_x{0x800F8024};
-inline constexpr guest::Global<int32_t> partner_target_z{0x800F8028};
-inline constexpr guest::Global<int32_t> partner_move_frames{0x800F802C};
-inline constexpr guest::Global<float> partner_move_speed{0x800F8030};
-inline constexpr guest::Global<float> partner_move_yaw{0x800F8034};
-inline constexpr guest::Global<int16_t> partner_blocked_frames{0x800F803A};
-inline constexpr guest::Global<float> partner_vertical_step{0x800F84F8};
+GUEST_DATA(guest::kSection1, 0x800F8020, partner_ceiling_hit, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x800F8024, partner_target_x, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x800F8028, partner_target_z, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x800F802C, partner_move_frames, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x800F8030, partner_move_speed, guest::Global<float>)
+GUEST_DATA(guest::kSection1, 0x800F8034, partner_move_yaw, guest::Global<float>)
+GUEST_DATA(guest::kSection1, 0x800F803A, partner_blocked_frames, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection1, 0x800F84F8, partner_vertical_step, guest::Global<float>)
 
 // Set-ups, run when the partner's update script starts (flag 1 on its first frame).
 void partner_walking_init(guest::Rdram rdram, NpcRecord npc, int32_t flag);

@@ -2,10 +2,12 @@
 
 // The partner's NPC: the record the partner walks or flies with in the field.
 
+#include "data/player_data.h"
+#include "guest/data.h"
 #include "guest/global.h"
 
 namespace game {
 
-inline constexpr guest::Global<uint32_t> partner_npc{0x8010C930};  // its NpcRecord, or 0
+GUEST_DATA(guest::kNoSection, 0x8010C930, partner_npc, guest::Global<uint32_t>)  // its NpcRecord, or 0
 
 }  // namespace game

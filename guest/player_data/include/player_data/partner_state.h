@@ -4,32 +4,35 @@
 // the partner NPC's creation, the set-up at room entry, the command machine that carries
 // the requests out frame by frame, and the callbacks into the current partner's overlay.
 
-#include "game_states/npc_record.h"
+#include "data/player_data.h"
+#include "game_data/matrix.h"
+#include "game_data/npc_record.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
 #include "player_data/partner_descriptors.h"
 #include "player_data/partner_follow.h"
-#include "system_library/matrix.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
-inline constexpr guest::Global<int32_t> partner_current{0x8010CFD8};  // partner number, 0 = none
-inline constexpr guest::Global<int32_t> partner_change_pending{0x8010CFE0};
-inline constexpr guest::Global<int32_t> partner_requested{0x8010CFE4};
-inline constexpr guest::Global<int32_t> partner_command_request{0x8010CFE8};  // non-zero: a new command
-inline constexpr guest::Global<uint32_t> partner_descriptor{0x8010CFEC};      // its PartnerDescriptor, 0 = none
-inline constexpr guest::Global<int32_t> partner_npc_index{0x8010CFD0};
-inline constexpr guest::Global<uint32_t> partner_script{0x8010CFD4};  // its ScriptInstance
-inline constexpr guest::Global<int32_t> partner_script_id{0x8010CFDC};
+GUEST_DATA(guest::kNoSection, 0x8010CFD8, partner_current, guest::Global<int32_t>)  // partner number, 0 = none
+GUEST_DATA(guest::kNoSection, 0x8010CFE0, partner_change_pending, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFE4, partner_requested, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFE8, partner_command_request, guest::Global<int32_t>)  // non-zero: a new command
+GUEST_DATA(guest::kNoSection, 0x8010CFEC, partner_descriptor,
+           guest::Global<uint32_t>)  // its PartnerDescriptor, 0 = none
+GUEST_DATA(guest::kNoSection, 0x8010CFD0, partner_npc_index, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFD4, partner_script, guest::Global<uint32_t>)  // its ScriptInstance
+GUEST_DATA(guest::kNoSection, 0x8010CFDC, partner_script_id, guest::Global<int32_t>)
 // How the partner enters for the next follow set-up: 1 room entry, 2 brought out without
 // animation, 3 swapped in, 0 otherwise.
-inline constexpr guest::Global<int32_t> partner_entry_mode{0x8010CFC4};
+GUEST_DATA(guest::kNoSection, 0x8010CFC4, partner_entry_mode, guest::Global<int32_t>)
 inline constexpr int32_t kEntryRoom = 1, kEntryQuick = 2, kEntrySwap = 3;
 // The command the command machine carries out, taken from the request word, and its step.
-inline constexpr guest::Global<int32_t> partner_command{0x8010CD30};
-inline constexpr guest::Global<int32_t> partner_command_step{0x8010CD34};
+GUEST_DATA(guest::kNoSection, 0x8010CD30, partner_command, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CD34, partner_command_step, guest::Global<int32_t>)
 // Where a recreated partner NPC is placed; kept up to date by the follow updates.
 inline constexpr guest::GlobalRecord<Vec3f> partner_saved_pos{0x800F833C};
 
@@ -100,6 +103,5 @@ void partner_action_unlock(guest::Rdram rdram);
 int32_t partner_can_start_ability(guest::Rdram rdram, int32_t partner);
 int32_t callback_always_true(guest::Rdram rdram);
 void partner_empty_hook(guest::Rdram rdram);
-
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 // The player data's reset to a new game's values, called by the game initialisation.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -4,28 +4,30 @@
 // only decorates, spawning effects at the player's feet on landing and while walking;
 // each keeps its own step counters here.
 
+#include "data/player_data.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
-inline constexpr guest::Global<int32_t> floor_kind_last{0x80109480};
-inline constexpr guest::Global<float> landing_dust_arg{0x80109484};  // game data
-inline constexpr guest::Global<int16_t> floor_default_step_counter{0x80109488};
-inline constexpr guest::Global<float> floor6_jump_angle{0x8010948C};
-inline constexpr guest::Global<int16_t> floor6_step_counter{0x80109490};
-inline constexpr guest::Global<int16_t> floor6_jump_counter{0x80109492};
-inline constexpr guest::Global<int32_t> floor6_toggle{0x80109494};
-inline constexpr guest::Global<float> floor7_landing_angle{0x80109498};
-inline constexpr guest::Global<int16_t> floor_step_b_counter{0x801094A4};
-inline constexpr guest::Global<int32_t> floor_step_b_toggle{0x801094A8};
-inline constexpr guest::Global<int16_t> floor9_step_counter{0x801094AC};
-inline constexpr guest::Global<int16_t> floor_step_a_counter{0x801094AE};
-inline constexpr guest::Global<int32_t> air_frames_prev{0x8010CFF0};
+GUEST_DATA(guest::kSection1, 0x80109480, floor_kind_last, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x80109484, landing_dust_arg, guest::Global<float>)  // game data
+GUEST_DATA(guest::kSection1, 0x80109488, floor_default_step_counter, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection1, 0x8010948C, floor6_jump_angle, guest::Global<float>)
+GUEST_DATA(guest::kSection1, 0x80109490, floor6_step_counter, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection1, 0x80109492, floor6_jump_counter, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection1, 0x80109494, floor6_toggle, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x80109498, floor7_landing_angle, guest::Global<float>)
+GUEST_DATA(guest::kSection1, 0x801094A4, floor_step_b_counter, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection1, 0x801094A8, floor_step_b_toggle, guest::Global<int32_t>)
+GUEST_DATA(guest::kSection1, 0x801094AC, floor9_step_counter, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection1, 0x801094AE, floor_step_a_counter, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8010CFF0, air_frames_prev, guest::Global<int32_t>)
 // How long the fall before the current landing lasted.
-inline constexpr guest::Global<int32_t> landing_air_frames{0x8010CFF4};
+GUEST_DATA(guest::kNoSection, 0x8010CFF4, landing_air_frames, guest::Global<int32_t>)
 
 // Reads the kind of the floor under the player and runs its routine.
 void handle_floor_behavior(guest::Rdram rdram);

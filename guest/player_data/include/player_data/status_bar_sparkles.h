@@ -4,11 +4,13 @@
 // slot 0 is the emitter and slots 1 to 56 the particles. The burst draws itself straight
 // into the frame's display list with its own orthographic projection.
 
+#include "data/player_data.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -38,14 +40,14 @@ inline constexpr guest::GlobalRecord<SparkleBurstRecord> status_bar_sparkles{0x8
 
 // Game data the burst reads: a velocity pair (x, y signed bytes) per particle, the scale
 // by age, the three factors (doubles), and its viewport and two display lists.
-inline constexpr guest::addr_t kSparkleVelocities = 0x80109820;
-inline constexpr guest::addr_t kSparkleScaleCurve = 0x80109800;
-inline constexpr guest::Global<double> sparkle_speed_factor{0x8010C310};
-inline constexpr guest::Global<double> sparkle_drag{0x8010C318};
-inline constexpr guest::Global<double> sparkle_scale_factor{0x8010C320};
-inline constexpr guest::addr_t kSparkleViewport = 0x801096B0;
-inline constexpr guest::addr_t kSparkleSetupList = 0x80109710;
-inline constexpr guest::addr_t kSparkleList = 0x801097D8;
+GUEST_DATA(guest::kSection1, 0x80109820, kSparkleVelocities, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80109800, kSparkleScaleCurve, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x8010C310, sparkle_speed_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010C318, sparkle_drag, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010C320, sparkle_scale_factor, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x801096B0, kSparkleViewport, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80109710, kSparkleSetupList, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x801097D8, kSparkleList, guest::addr_t)
 
 // Starts a burst (only index 0 exists) at a point of the screen.
 void status_bar_sparkle_spawn(guest::Rdram rdram, int32_t index, float x, float y, float scale);

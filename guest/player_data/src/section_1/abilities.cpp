@@ -1,12 +1,14 @@
+#include "data/game_data.h"
 #include "player_data/abilities.h"
 
 #include <array>
 
-#include "boot_core/game_status.h"
 #include "boot_core/random.h"
 #include "calls/player_data.h"
+#include "data/player_data.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 
@@ -34,9 +36,9 @@ int32_t is_ability_active(guest::Rdram rdram, int32_t ability) {
   for (int32_t slot = 0; slot < 64; ++slot) {
     const int16_t item = stats.equipped_badges(slot);
     const uint8_t move =
-        item == 0
-            ? 0
-            : guest::load<uint8_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint16_t>(item) + kItemMoveId);
+        item == 0 ? 0
+                  : guest::load<uint8_t>(
+                        rdram, data::kItemTable + kItemRecordSize * static_cast<uint16_t>(item) + kItemMoveId);
     if (static_cast<uint32_t>(ability) >= static_cast<uint32_t>(kAbilityCount) || ability == kNeverActive)
       continue;
     if (ability == kGrantedAbility) {

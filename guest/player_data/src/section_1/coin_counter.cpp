@@ -2,14 +2,16 @@
 // while the bar is hidden, it closes by itself once its countdown runs out and its HUD
 // elements are destroyed 15 frames later.
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/game_status.h"
+#include "game_data/hud_elements.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/hud_elements.h"
-#include "player_data/player_stats.h"
 #include "player_data/status_bar.h"
 #include "script_interpreter/native.h"
 #include "window_codes.h"
@@ -31,7 +33,7 @@ int32_t alloc_white_element(guest::Rdram rdram, guest::addr_t script) {
 // Starts the countdown of an open counter unless one runs already.
 void start_close_countdown(guest::Rdram rdram, int8_t frames) {
   const StatusBarRecord bar = status_bar(rdram);
-  if (coin_counter_shown(rdram) != 0 && bar.coin_counter_close_timer() == 0)
+  if (data::coin_counter_shown(rdram) != 0 && bar.coin_counter_close_timer() == 0)
     bar.coin_counter_close_timer() = frames;
 }
 
@@ -53,12 +55,16 @@ void coin_counter_update(guest::Rdram rdram) {
   const StatusBarRecord bar = status_bar(rdram);
   if (bar.coin_counter_free_delay() != 0) {
     bar.coin_counter_free_delay() -= 1;
-    if (bar.coin_counter_free_delay() == 0 && bar.coin_counter_dead_elem_a() >= 0) {
-      call::hud_element_destroy(rdram, bar.coin_counter_dead_elem_a());
-      call::hud_element_destroy(rdram, bar.coin_counter_dead_elem_b());
-      bar.coin_counter_dead_elem_a() = -1;
+    // The closing flag holds until the elements go, so that a counter opened again in
+    // the meantime tears the closing one down first instead of losing its elements.
+    if (bar.coin_counter_free_delay() == 0) {
+      if (bar.coin_counter_dead_elem_a() >= 0) {
+        call::hud_element_destroy(rdram, bar.coin_counter_dead_elem_a());
+        call::hud_element_destroy(rdram, bar.coin_counter_dead_elem_b());
+        bar.coin_counter_dead_elem_a() = -1;
+      }
+      data::coin_counter_just_closed(rdram) = 0;
     }
-    coin_counter_just_closed(rdram) = 0;
   }
   if (bar.coin_counter_close_timer() == 0)
     return;
@@ -73,8 +79,8 @@ void coin_counter_update(guest::Rdram rdram) {
     return;
   call::window_queue_update_fn(rdram, kCoinCounterWindow, window_anim_close());
   bar.coin_counter_free_delay() = kFreeDelay;
-  coin_counter_shown(rdram) = 0;
-  coin_counter_just_closed(rdram) = 1;
+  data::coin_counter_shown(rdram) = 0;
+  data::coin_counter_just_closed(rdram) = 1;
   bar.coin_counter_dead_elem_a() = bar.coin_counter_elem_a().get();
   bar.coin_counter_dead_elem_b() = bar.coin_counter_elem_b().get();
   bar.shown_coins() = player_stats(rdram).coins();
@@ -87,7 +93,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800E93DC, coin_counter_update)
 
 void coin_counter_open(guest::Rdram rdram) {
   const StatusBarRecord bar = status_bar(rdram);
-  if (coin_counter_shown(rdram) != 0 || coin_counter_just_closed(rdram) != 0) {
+  if (data::coin_counter_shown(rdram) != 0 || data::coin_counter_just_closed(rdram) != 0) {
     call::window_queue_update_fn(rdram, kCoinCounterWindow, kWindowHideAtOnce);
     // An open counter has no dead elements yet: its own two go now, before new ones take
     // their ids, so that reopening never leaks HUD elements.
@@ -95,27 +101,27 @@ void coin_counter_open(guest::Rdram rdram) {
       call::hud_element_destroy(rdram, bar.coin_counter_dead_elem_a());
       call::hud_element_destroy(rdram, bar.coin_counter_dead_elem_b());
       bar.coin_counter_dead_elem_a() = -1;
-    } else if (coin_counter_shown(rdram) != 0) {
+    } else if (data::coin_counter_shown(rdram) != 0) {
       call::hud_element_destroy(rdram, bar.coin_counter_elem_a());
       call::hud_element_destroy(rdram, bar.coin_counter_elem_b());
     }
     bar.coin_counter_close_timer() = 0;
     bar.coin_counter_free_delay() = 0;
-    coin_counter_shown(rdram) = 0;
-    coin_counter_just_closed(rdram) = 0;
+    data::coin_counter_shown(rdram) = 0;
+    data::coin_counter_just_closed(rdram) = 0;
   }
   if (bar.coin_counter_close_timer() != 0)
     return;
   call::window_setup(rdram, kCoinCounterWindow, 32, 164, 64, 20, 21, call::coin_counter_draw_content.address, 0, -1);
   call::window_queue_update_fn(rdram, kCoinCounterWindow, window_anim_open());
-  bar.coin_counter_elem_a() = alloc_white_element(rdram, kCoinCounterScriptA);
-  bar.coin_counter_elem_b() = alloc_white_element(rdram, kCoinCounterScriptB);
+  bar.coin_counter_elem_a() = alloc_white_element(rdram, data::kCoinCounterScriptA);
+  bar.coin_counter_elem_b() = alloc_white_element(rdram, data::kCoinCounterScriptB);
   const int8_t saved = bar.coin_counter_saved_pin();
   bar.coin_counter_close_timer() = 0;
   if (saved < 0)
     bar.coin_counter_saved_pin() = static_cast<int8_t>(bar.pinned().get());
   bar.pinned() = 1;
-  coin_counter_shown(rdram) = 1;
+  data::coin_counter_shown(rdram) = 1;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E9518, coin_counter_open)
 

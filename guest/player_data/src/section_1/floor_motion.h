@@ -5,8 +5,8 @@
 
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 // fifth one after it; and the floor routine that does nothing.
 
 #include "calls/player_data.h"
-#include "effects_maps/effect_spawn.h"
 #include "floor_motion.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "player_data/special_floors.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -45,18 +45,18 @@ StepOffset step_offset(guest::Rdram rdram, PlayerRecord player) {
 }  // namespace
 
 void floor_step_effect_b(guest::Rdram rdram) {
-  if (!step_cadence(rdram, floor_step_b_counter))
+  if (!step_cadence(rdram, data::floor_step_b_counter))
     return;
   const PlayerRecord player = player_record(rdram);
   const StepOffset d = step_offset(rdram, player);
   effects::spawn_effect_0c(rdram, player.pos_x() + d.dx, player.pos_y() + 1.5f, player.pos_z() + d.dz, -player.yaw(),
-                           static_cast<float>(floor_step_b_toggle(rdram).get()));
-  floor_step_b_toggle(rdram) = floor_step_b_toggle(rdram) == 0 ? 1 : 0;
+                           static_cast<float>(data::floor_step_b_toggle(rdram).get()));
+  data::floor_step_b_toggle(rdram) = data::floor_step_b_toggle(rdram) == 0 ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F0864, floor_step_effect_b)
 
 void floor_step_effect_a(guest::Rdram rdram) {
-  if (!step_cadence(rdram, floor_step_a_counter))
+  if (!step_cadence(rdram, data::floor_step_a_counter))
     return;
   const PlayerRecord player = player_record(rdram);
   const StepOffset d = step_offset(rdram, player);

@@ -21,7 +21,7 @@ void fly_idle(guest::Rdram rdram, NpcRecord npc) {
 
 void fly_along_trail(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
-  const float follow_distance = partner_follow_distance(rdram);
+  const float follow_distance = data::partner_follow_distance(rdram);
   partner_saved_pos(rdram).set(npc.pos().x(), npc.pos().y(), npc.pos().z());
 
   FollowTrailPoint point = trail_point(rdram);
@@ -42,7 +42,7 @@ void fly_along_trail(guest::Rdram rdram, NpcRecord npc) {
   while (distance <= speed) {
     if (trail_used_up(rdram) || to_player <= follow_distance) {
       if (!trail_used_up(rdram))
-        partner_follow_state(rdram) = kFollowWait;
+        data::partner_follow_state(rdram) = kFollowWait;
       fly_idle(rdram, npc);
       speed = 0.0f;
       heading = npc.yaw();
@@ -63,7 +63,7 @@ void fly_along_trail(guest::Rdram rdram, NpcRecord npc) {
   npc.yaw() = heading;
   call::npc_move_along_heading(rdram, npc, speed, heading);
   if ((npc.flags() & kNpcFrontWallHit) != 0)
-    partner_follow_state(rdram) = kFollowJumpStart;
+    data::partner_follow_state(rdram) = kFollowJumpStart;
 }
 
 void fly_jump_start(guest::Rdram rdram, NpcRecord npc, bool short_jump) {
@@ -82,10 +82,10 @@ void fly_jump_start(guest::Rdram rdram, NpcRecord npc, bool short_jump) {
   const float reach = std::max(npc.jump_distance().get(), rise);
   int32_t frames = 10;
   if (!short_jump) {
-    if (reach < partner_follow_distance(rdram)) {
+    if (reach < data::partner_follow_distance(rdram)) {
       npc.vertical_speed() = 0.0f;
       npc.yaw() = npc_angle_to_player(rdram, npc);
-      partner_follow_state(rdram) = kFollowWait;
+      data::partner_follow_state(rdram) = kFollowWait;
       return;
     }
     frames = std::max(static_cast<int32_t>(reach / npc.move_speed()), 10);
@@ -95,7 +95,7 @@ void fly_jump_start(guest::Rdram rdram, NpcRecord npc, bool short_jump) {
   npc.vertical_speed() = std::min((rise + 0.5f * npc.jump_scale() * t * t) / t, 20.0f);
   npc.animation() = partner_anims(rdram).jump();
   npc.target().set(npc.pos().x(), npc.pos().y(), npc.pos().z());
-  partner_follow_state(rdram) = kFollowJumping;
+  data::partner_follow_state(rdram) = kFollowJumping;
 }
 
 void fly_jump_in_flight(guest::Rdram rdram, NpcRecord npc) {
@@ -112,15 +112,15 @@ void fly_jump_in_flight(guest::Rdram rdram, NpcRecord npc) {
   npc.vertical_speed() = 0.0f;
   npc.animation() = anims.land();
   npc.yaw() = npc_angle_to_player(rdram, npc);
-  partner_follow_state(rdram) = npc_distance_to(rdram, npc, origin.x(), origin.z()) < partner_follow_distance(rdram)
-                                    ? kFollowStepBehind
-                                    : kFollowTrail;
+  data::partner_follow_state(rdram) =
+      npc_distance_to(rdram, npc, origin.x(), origin.z()) < data::partner_follow_distance(rdram) ? kFollowStepBehind
+                                                                                                 : kFollowTrail;
 }
 
 void fly_wait_near_player(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   const PartnerAnimRow anims = partner_anims(rdram);
-  const float follow_distance = partner_follow_distance(rdram);
+  const float follow_distance = data::partner_follow_distance(rdram);
   if (npc_distance_to_player(rdram, npc) > follow_distance) {
     while (!trail_used_up(rdram)) {
       const FollowTrailPoint point = trail_point(rdram);
@@ -130,20 +130,20 @@ void fly_wait_near_player(guest::Rdram rdram, NpcRecord npc) {
         break;
       advance_trail(rdram);
     }
-    partner_follow_state(rdram) = kFollowTrail;
+    data::partner_follow_state(rdram) = kFollowTrail;
     return;
   }
   const auto end_side_walk = [&] {
-    if (partner_follow_substate(rdram) == 2 || player.action_state() == 12)
-      partner_follow_substate(rdram) = 0;
+    if (data::partner_follow_substate(rdram) == 2 || player.action_state() == 12)
+      data::partner_follow_substate(rdram) = 0;
   };
-  if (partner_follow_substate(rdram) == 0) {
+  if (data::partner_follow_substate(rdram) == 0) {
     const float middle =
         player.pos_y() + static_cast<float>(player.collision_height()) - static_cast<float>(npc.collision_height() / 2);
     npc.pos().y() += (middle - npc.pos().y()) * 0.03125f;
     fly_idle(rdram, npc);
     if (player.action_state() == 12)
-      partner_follow_substate(rdram) = 0;
+      data::partner_follow_substate(rdram) = 0;
     return;
   }
   const GroundPoint side =
@@ -153,8 +153,8 @@ void fly_wait_near_player(guest::Rdram rdram, NpcRecord npc) {
     npc.yaw() = npc_angle_to(rdram, npc, side.x, side.z);
     npc.animation() = anims.walk();
     if ((npc.flags() & kNpcFrontWallHit) != 0) {
-      partner_blocked_frames(rdram) += 1;
-      if (partner_blocked_frames(rdram) >= 11) {
+      data::partner_blocked_frames(rdram) += 1;
+      if (data::partner_blocked_frames(rdram) >= 11) {
         npc.move_speed() = 0.0f;
         npc.jump_scale() = 0.0f;
         npc.yaw() = player.facing_heading();
@@ -163,7 +163,7 @@ void fly_wait_near_player(guest::Rdram rdram, NpcRecord npc) {
         end_side_walk();
       }
     } else {
-      partner_blocked_frames(rdram) = 0;
+      data::partner_blocked_frames(rdram) = 0;
     }
   } else {
     fly_idle(rdram, npc);
@@ -177,31 +177,31 @@ void fly_behind_player(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   if ((player.flags2() & 0x100000) != 0)
     return;
-  const guest::Field<int16_t> counter = partner_move_step(rdram);
+  const guest::Field<int16_t> counter = data::partner_move_step(rdram);
   if (counter == 0) {
     aim_behind_player(rdram, npc);
     counter = 1;
   }
   if (counter != 1)
     return;
-  if (partner_move_frames(rdram) == 0) {
+  if (data::partner_move_frames(rdram) == 0) {
     call::partner_reset_follow_trail(rdram, npc);
     fly_idle(rdram, npc);
     npc.yaw() = call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + 270.0f - player.sprite_rotation());
-    partner_follow_state(rdram) = kFollowTrail;
-    partner_follow_substate(rdram) = 0;
+    data::partner_follow_state(rdram) = kFollowTrail;
+    data::partner_follow_substate(rdram) = 0;
     counter = 0;
     return;
   }
-  partner_move_frames(rdram) -= 1;
+  data::partner_move_frames(rdram) -= 1;
   const float h = static_cast<float>(npc.collision_height());
   const float y = npc.pos().y();
   if (probe_floor(rdram, npc, 0x10000, npc.pos().x(), y + h, npc.pos().z(), h + 1.0f).hit)
     npc.pos().y() = y + (player.pos_y() + static_cast<float>(player.collision_height()) - y) * 0.125f;
   else if (std::fabs(y - player.pos_y()) > h + 5.0f)
     npc.pos().y() = y + (player.pos_y() - y) / 10.0f;
-  npc.move_speed() = partner_move_speed(rdram);
-  npc.yaw() = partner_move_yaw(rdram);
+  npc.move_speed() = data::partner_move_speed(rdram);
+  npc.yaw() = data::partner_move_yaw(rdram);
 
   guest::Frame frame(rdram);
   const Vec3f moved = frame.alloc<Vec3f>();
@@ -219,7 +219,7 @@ void fly_behind_player(guest::Rdram rdram, NpcRecord npc) {
 }  // namespace
 
 void partner_flying_follow_player(guest::Rdram rdram, NpcRecord npc) {
-  switch (partner_follow_state(rdram).get()) {
+  switch (data::partner_follow_state(rdram).get()) {
     case kFollowTrail:
       fly_along_trail(rdram, npc);
       break;

@@ -6,19 +6,21 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/player_movement.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "player_data/partner_follow.h"
 #include "player_data/partner_state.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
-inline PartnerAnimRow partner_anims(guest::Rdram rdram) { return partner_anim_table(rdram, partner_current(rdram)); }
+inline PartnerAnimRow partner_anims(guest::Rdram rdram) {
+  return partner_anim_table(rdram, data::partner_current(rdram));
+}
 
 inline float npc_distance_to(guest::Rdram rdram, NpcRecord npc, float x, float z) {
   return call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), x, z);
@@ -97,23 +99,27 @@ inline void aim_behind_player(guest::Rdram rdram, NpcRecord npc) {
       moved_point(rdram, player.pos_x(), player.pos_z(), static_cast<float>(player.collision_width()),
                   call::wrap_angle_360(rdram, facing + 180.0f));
   const float speed =
-      npc_distance_to(rdram, npc, behind.x, behind.z) / static_cast<float>(partner_move_frames(rdram).get());
-  partner_move_speed(rdram) = speed;
+      npc_distance_to(rdram, npc, behind.x, behind.z) / static_cast<float>(data::partner_move_frames(rdram).get());
+  data::partner_move_speed(rdram) = speed;
   npc.move_speed() = speed;
   const PartnerAnimRow anims = partner_anims(rdram);
   npc.animation() = speed >= 4.0f ? anims.walk() : anims.slow_walk();
   const float heading = npc_angle_to(rdram, npc, behind.x, behind.z);
-  partner_move_yaw(rdram) = heading;
+  data::partner_move_yaw(rdram) = heading;
   npc.yaw() = heading;
 }
 
-inline bool trail_used_up(guest::Rdram rdram) { return partner_trail_read(rdram) == partner_trail_write(rdram); }
-inline FollowTrailPoint trail_point(guest::Rdram rdram) { return partner_trail(rdram, partner_trail_read(rdram)); }
+inline bool trail_used_up(guest::Rdram rdram) {
+  return data::partner_trail_read(rdram) == data::partner_trail_write(rdram);
+}
+inline FollowTrailPoint trail_point(guest::Rdram rdram) {
+  return partner_trail(rdram, data::partner_trail_read(rdram));
+}
 inline FollowTrailPoint advance_trail(guest::Rdram rdram) {
-  int32_t next = partner_trail_read(rdram) + 1;
+  int32_t next = data::partner_trail_read(rdram) + 1;
   if (next >= kFollowTrailPoints)
     next = 0;
-  partner_trail_read(rdram) = next;
+  data::partner_trail_read(rdram) = next;
   return partner_trail(rdram, next);
 }
 

@@ -8,19 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "partner_scripts.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
 #include "player_data/partner_state.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -38,31 +38,31 @@ void fill_trail(guest::Rdram rdram, float x, float y, float z) {
 
 // What both set-ups do after choosing the follow state.
 void finish_follow_setup(guest::Rdram rdram, NpcRecord npc) {
-  partner_follow_aux_a(rdram) = 0;
-  partner_move_step(rdram) = 0;
-  partner_move_frames(rdram) = 16;
-  partner_follow_distance(rdram) = kDefaultFollowDistance;
-  npc.animation() = partner_anim_table(rdram, partner_current(rdram)).idle();
+  data::partner_follow_aux_a(rdram) = 0;
+  data::partner_move_step(rdram) = 0;
+  data::partner_move_frames(rdram) = 16;
+  data::partner_follow_distance(rdram) = kDefaultFollowDistance;
+  npc.animation() = partner_anim_table(rdram, data::partner_current(rdram)).idle();
   call::partner_npc_clear_move_flags(rdram, npc);
   npc.collision_mask() = 0x10000;
 }
 
 void set_follow(guest::Rdram rdram, int16_t state, int16_t substate) {
-  partner_follow_state(rdram) = state;
-  partner_follow_substate(rdram) = substate;
+  data::partner_follow_state(rdram) = state;
+  data::partner_follow_substate(rdram) = substate;
 }
 
 // Appends a point after the newest one unless it repeats it or the ring is full.
 void record_point(guest::Rdram rdram, uint8_t airborne, float x, float y, float z) {
-  const FollowTrailPoint newest = partner_trail(rdram, partner_trail_write(rdram));
+  const FollowTrailPoint newest = partner_trail(rdram, data::partner_trail_write(rdram));
   if (!(newest.airborne() != 0 && airborne != 0) && newest.x() == x && newest.y() == y && newest.z() == z)
     return;
-  int32_t next = partner_trail_write(rdram) + 1;
+  int32_t next = data::partner_trail_write(rdram) + 1;
   if (next >= kFollowTrailPoints)
     next = 0;
-  if (next == partner_trail_read(rdram))
+  if (next == data::partner_trail_read(rdram))
     return;
-  partner_trail_write(rdram) = next;
+  data::partner_trail_write(rdram) = next;
   const FollowTrailPoint point = partner_trail(rdram, next);
   point.airborne() = airborne;
   point.x() = x;
@@ -86,7 +86,7 @@ void clear_follow_button_flag(guest::Rdram rdram) {
 // A partner more than 1000 units above or below the player is put on the player.
 void bring_back_from_afar(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
-  if (partner_follow_state(rdram) == kFollowSuspended || std::fabs(npc.pos().y() - player.pos_y()) <= 1000.0f)
+  if (data::partner_follow_state(rdram) == kFollowSuspended || std::fabs(npc.pos().y() - player.pos_y()) <= 1000.0f)
     return;
   npc.pos().set(player.pos_x(), player.pos_y(), player.pos_z());
   npc.vertical_speed() = 0.0f;
@@ -105,13 +105,13 @@ void partner_walking_init(guest::Rdram rdram, NpcRecord npc, int32_t flag) {
   npc.pos().set(saved.x(), saved.y(), saved.z());
   const PlayerRecord player = player_record(rdram);
   fill_trail(rdram, player.pos_x(), player.pos_y(), player.pos_z());
-  partner_trail_write(rdram) = 0;
-  partner_trail_read(rdram) = 0;
+  data::partner_trail_write(rdram) = 0;
+  data::partner_trail_read(rdram) = 0;
   set_follow(rdram, kFollowTrail, flag != 0 ? 2 : 0);
-  switch (partner_entry_mode(rdram).get()) {
+  switch (data::partner_entry_mode(rdram).get()) {
     case kEntryRoom:
     case kEntrySwap:
-      partner_entry_mode(rdram) = 0;
+      data::partner_entry_mode(rdram) = 0;
       set_follow(rdram, kFollowTrail, 0);
       break;
     case kEntryQuick:
@@ -131,18 +131,18 @@ void partner_flying_init(guest::Rdram rdram, NpcRecord npc, int32_t flag) {
   const Vec3f saved = partner_saved_pos(rdram);
   npc.pos().set(saved.x(), saved.y(), saved.z());
   fill_trail(rdram, saved.x(), saved.y(), saved.z());
-  partner_trail_write(rdram) = 0;
-  partner_trail_read(rdram) = 0;
+  data::partner_trail_write(rdram) = 0;
+  data::partner_trail_read(rdram) = 0;
   if (flag == 0) {
     set_follow(rdram, kFollowTrail, 0);
   } else {
-    switch (partner_entry_mode(rdram).get()) {
+    switch (data::partner_entry_mode(rdram).get()) {
       case 0:
         set_follow(rdram, kFollowStepBehind, 2);
         break;
       case kEntryRoom:
       case kEntrySwap:
-        partner_entry_mode(rdram) = 0;
+        data::partner_entry_mode(rdram) = 0;
         set_follow(rdram, kFollowTrail, 0);
         break;
       case kEntryQuick:
@@ -195,7 +195,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800EBB40, partner_walking_update)
 void partner_flying_update(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   if (partner_follows_now(rdram)) {
-    if ((player.flags2() & 0x800) == 0 || partner_ceiling_hit(rdram) == 0)
+    if ((player.flags2() & 0x800) == 0 || data::partner_ceiling_hit(rdram) == 0)
       call::partner_flying_follow_player(rdram, npc);
     clear_follow_button_flag(rdram);
   }
@@ -205,18 +205,18 @@ void partner_flying_update(guest::Rdram rdram, NpcRecord npc) {
   const Vec3f probe = frame.alloc<Vec3f>();
   const guest::Field<float> length = guest::Field<float>(rdram, frame.bytes(4));
   const int16_t height = npc.collision_height();
-  partner_ceiling_hit(rdram) = 0;
+  data::partner_ceiling_hit(rdram) = 0;
   probe.set(npc.pos().x(), npc.pos().y() + static_cast<float>(height / 2), npc.pos().z());
   length = static_cast<float>(height / 2);
   if (call::collision_ray_test(rdram, 0, probe.x().address(), probe.y().address(), probe.z().address(),
                                length.address()) != 0) {
-    partner_ceiling_hit(rdram) = 1;
+    data::partner_ceiling_hit(rdram) = 1;
     save_npc_position(rdram, npc);
     return;
   }
   call::partner_avoid_player(rdram, npc);
 
-  if (partner_follow_state(rdram) != kFollowSuspended) {
+  if (data::partner_follow_state(rdram) != kFollowSuspended) {
     probe.set(npc.pos().x(), npc.pos().y(), npc.pos().z());
     length = 1000.0f;
     float floor = player.pos_y();
@@ -236,7 +236,7 @@ void partner_flying_update(guest::Rdram rdram, NpcRecord npc) {
     } else {
       step = (floor + h - y) * 0.125f;
     }
-    partner_vertical_step(rdram) = step;
+    data::partner_vertical_step(rdram) = step;
     npc.pos().y() = y + step;
   }
   save_npc_position(rdram, npc);
@@ -261,7 +261,7 @@ void partner_avoid_player(guest::Rdram rdram, NpcRecord npc) {
   npc.yaw() = away;
   call::npc_move_along_heading(rdram, npc, 1.0f, away);
   call::move_point_by_heading(rdram, npc.pos().x().address(), npc.pos().z().address(), 2.0f,
-                              cameras(rdram, current_camera_id(rdram)).yaw());
+                              cameras(rdram, data::current_camera_id(rdram)).yaw());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EF640, partner_avoid_player)
 

@@ -7,18 +7,18 @@
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "partner_scripts.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
 #include "player_data/partner_state.h"
 #include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
 int32_t field_use_item(guest::Rdram rdram, int32_t slot) {
-  used_item_index(rdram) = slot;
+  data::used_item_index(rdram) = slot;
   const int16_t item = player_stats(rdram).items(slot);
   const FieldItemOverlay overlay = field_item_overlay(rdram);
   call::load_rom_range(rdram, overlay.rom_start(), overlay.rom_end(), kFieldItemOverlayAddress);
@@ -50,12 +50,12 @@ GUEST_FUNCTION(guest::kSection1, 0x800EA52C, partner_can_start_ability)
 // The callers ask only with a partner out; without one there is no descriptor to read,
 // and the answer is that of a partner without a flying follow or a refusal.
 int32_t partner_is_walker(guest::Rdram rdram) {
-  return partner_descriptor(rdram) == 0 || current_partner_descriptor(rdram).is_flying() == 0 ? 1 : 0;
+  return data::partner_descriptor(rdram) == 0 || current_partner_descriptor(rdram).is_flying() == 0 ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EA5A4, partner_is_walker)
 
 int32_t partner_permits_player(guest::Rdram rdram) {
-  if (partner_current(rdram) == 0)
+  if (data::partner_current(rdram) == 0)
     return 1;
   const uint32_t permits = current_partner_descriptor(rdram).can_player_act();
   return permits != 0 && call_partner_slot<int32_t>(rdram, permits) == 0 ? 0 : 1;
@@ -63,7 +63,7 @@ int32_t partner_permits_player(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800EB3E0, partner_permits_player)
 
 int32_t partner_ability_refused(guest::Rdram rdram) {
-  if (partner_descriptor(rdram) == 0)
+  if (data::partner_descriptor(rdram) == 0)
     return 0;
   const uint32_t can_use = current_partner_descriptor(rdram).can_use_ability();
   return can_use != 0 && call_partner_slot<int32_t>(rdram, can_use) == 0 ? 1 : 0;
@@ -71,7 +71,7 @@ int32_t partner_ability_refused(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800EB42C, partner_ability_refused)
 
 int32_t partner_test_enemy_collision(guest::Rdram rdram, NpcRecord enemy) {
-  if (partner_current(rdram) == 0)
+  if (data::partner_current(rdram) == 0)
     return 0;
   const uint32_t test = current_partner_descriptor(rdram).test_enemy_collision();
   return test == 0 ? 0 : call_partner_slot<int32_t>(rdram, test, enemy.address());
@@ -79,12 +79,12 @@ int32_t partner_test_enemy_collision(guest::Rdram rdram, NpcRecord enemy) {
 GUEST_FUNCTION(guest::kSection1, 0x800EB5E4, partner_test_enemy_collision)
 
 uint32_t partner_descriptor_word_3c(guest::Rdram rdram) {
-  return partner_descriptor(rdram) == 0 ? 0 : current_partner_descriptor(rdram).aux_script();
+  return data::partner_descriptor(rdram) == 0 ? 0 : current_partner_descriptor(rdram).aux_script();
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB638, partner_descriptor_word_3c)
 
 void partner_interrupt(guest::Rdram rdram) {
-  if (partner_current(rdram) == 0)
+  if (data::partner_current(rdram) == 0)
     return;
   if (partner_script_alive(rdram))
     stop_partner_script(rdram);
@@ -94,13 +94,13 @@ void partner_interrupt(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800EB658, partner_interrupt)
 
 void partner_post_battle(guest::Rdram rdram) {
-  if (partner_current(rdram) == 0)
+  if (data::partner_current(rdram) == 0)
     return;
   if (partner_script_alive(rdram))
     stop_partner_script(rdram);
   const PartnerDescriptor descriptor = current_partner_descriptor(rdram);
   start_partner_script(rdram, descriptor.update_script());
-  partner_command_request(rdram) = kPartnerCommandDone;
+  data::partner_command_request(rdram) = kPartnerCommandDone;
   if (player_stats(rdram).current_partner() != 6 && partner_action(rdram).partner_ability_id() == 6) {
     player_record(rdram).flags2() &= ~0x3u;
     partner_action(rdram).partner_ability_id() = 0;
@@ -111,21 +111,21 @@ void partner_post_battle(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800EB6C4, partner_post_battle)
 
 void partner_stop_ability(guest::Rdram rdram) {
-  partner_command_request(rdram) = kPartnerCommandSilence;
+  data::partner_command_request(rdram) = kPartnerCommandSilence;
   if (partner_script_alive(rdram))
     stop_partner_script(rdram);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB7CC, partner_stop_ability)
 
 void partner_suspend_script(guest::Rdram rdram) {
-  if (partner_current(rdram) != 0 && partner_script_alive(rdram))
-    call::suspend_scripts_with_id(rdram, partner_script_id(rdram).get());
+  if (data::partner_current(rdram) != 0 && partner_script_alive(rdram))
+    call::suspend_scripts_with_id(rdram, data::partner_script_id(rdram).get());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB818, partner_suspend_script)
 
 void partner_resume_script(guest::Rdram rdram) {
-  if (partner_current(rdram) != 0 && partner_script_alive(rdram))
-    call::resume_scripts_with_id(rdram, partner_script_id(rdram).get());
+  if (data::partner_current(rdram) != 0 && partner_script_alive(rdram))
+    call::resume_scripts_with_id(rdram, data::partner_script_id(rdram).get());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB860, partner_resume_script)
 

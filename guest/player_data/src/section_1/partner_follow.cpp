@@ -4,28 +4,28 @@
 
 #include "player_data/partner_follow.h"
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_data.h"
+#include "game_data/camera.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
 #include "partner_scripts.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
 #include "player_data/partner_state.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
-void partner_set_follow_mode_40(guest::Rdram rdram) { partner_follow_state(rdram) = kFollowDropAndStop; }
+void partner_set_follow_mode_40(guest::Rdram rdram) { data::partner_follow_state(rdram) = kFollowDropAndStop; }
 GUEST_FUNCTION(guest::kSection1, 0x800EF300, partner_set_follow_mode_40)
 
-void partner_set_follow_mode_50(guest::Rdram rdram) { partner_follow_state(rdram) = kFollowSuspended; }
+void partner_set_follow_mode_50(guest::Rdram rdram) { data::partner_follow_state(rdram) = kFollowSuspended; }
 GUEST_FUNCTION(guest::kSection1, 0x800EF314, partner_set_follow_mode_50)
 
 void partner_resume_following(guest::Rdram rdram) {
-  partner_follow_state(rdram) = kFollowTrail;
-  const NpcRecord npc(rdram, partner_npc(rdram));
+  data::partner_follow_state(rdram) = kFollowTrail;
+  const NpcRecord npc(rdram, data::partner_npc(rdram));
   call::partner_reset_follow_trail(rdram, npc);
   if (current_partner_descriptor(rdram).is_flying() != 0)
     call::partner_flying_init(rdram, npc, 0);
@@ -34,39 +34,39 @@ void partner_resume_following(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EF328, partner_resume_following)
 
-void partner_set_follow_param(guest::Rdram rdram, float distance) { partner_follow_distance(rdram) = distance; }
+void partner_set_follow_param(guest::Rdram rdram, float distance) { data::partner_follow_distance(rdram) = distance; }
 GUEST_FUNCTION(guest::kSection1, 0x800EF394, partner_set_follow_param)
 
-void partner_reset_follow_param(guest::Rdram rdram) { partner_follow_distance(rdram) = kDefaultFollowDistance; }
+void partner_reset_follow_param(guest::Rdram rdram) { data::partner_follow_distance(rdram) = kDefaultFollowDistance; }
 GUEST_FUNCTION(guest::kSection1, 0x800EF3A4, partner_reset_follow_param)
 
 void partner_set_follow_target(guest::Rdram rdram, int32_t x, int32_t z) {
-  partner_target_x(rdram) = x;
-  partner_target_z(rdram) = z;
+  data::partner_target_x(rdram) = x;
+  data::partner_target_z(rdram) = z;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EF3C0, partner_set_follow_target)
 
-void partner_set_follow_substate(guest::Rdram rdram, int16_t value) { partner_follow_substate(rdram) = value; }
+void partner_set_follow_substate(guest::Rdram rdram, int16_t value) { data::partner_follow_substate(rdram) = value; }
 GUEST_FUNCTION(guest::kSection1, 0x800EF3D4, partner_set_follow_substate)
 
 void partner_set_follow_mode_15(guest::Rdram rdram) {
-  partner_follow_state(rdram) = kFollowStepBehind;
-  partner_follow_substate(rdram) = 0;
-  partner_move_frames(rdram) = 10;
-  partner_move_step(rdram) = 0;
+  data::partner_follow_state(rdram) = kFollowStepBehind;
+  data::partner_follow_substate(rdram) = 0;
+  data::partner_move_frames(rdram) = 10;
+  data::partner_move_step(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EF3E4, partner_set_follow_mode_15)
 
 void partner_start_move_to(guest::Rdram rdram, int32_t x, int32_t z) {
   call::partner_set_follow_target(rdram, x, z);
-  partner_follow_state(rdram) = kFollowMoveToTarget;
+  data::partner_follow_state(rdram) = kFollowMoveToTarget;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EF414, partner_start_move_to)
 
 void partner_clear_follow_mode(guest::Rdram rdram) {
-  partner_follow_state(rdram) = kFollowTrail;
-  partner_follow_substate(rdram) = 0;
-  partner_move_step(rdram) = 0;
+  data::partner_follow_state(rdram) = kFollowTrail;
+  data::partner_follow_substate(rdram) = 0;
+  data::partner_move_step(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EF43C, partner_clear_follow_mode)
 
@@ -74,7 +74,9 @@ int32_t player_turn_sideways(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const float camera_yaw = cameras(rdram, 0).yaw();
   bool left;
-  if (player.speed() != 0.0f)
+  // While camera 0's half-turn of the sprite is still running its facing angle is not yet
+  // the side it turns to, so the heading decides.
+  if (player.camera_turn(0) != 0.0f)
     left = call::signed_angle_difference(rdram, camera_yaw, player.facing_heading()) < 0.0f;
   else
     left = !(player.sprite_rotation() >= 90.0f && player.sprite_rotation() < 270.0f);

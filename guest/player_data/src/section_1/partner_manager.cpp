@@ -2,18 +2,18 @@
 // action record, takes a new command from the request word and carries the command out,
 // one step a frame, over as many frames as the partner's scripts take.
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "partner_scripts.h"
-#include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -52,17 +52,17 @@ void inject_press(guest::Rdram rdram) {
 }
 
 void set_partner_number(guest::Rdram rdram, int32_t partner) {
-  partner_current(rdram) = partner;
+  data::partner_current(rdram) = partner;
   player_stats(rdram).current_partner() = static_cast<uint8_t>(partner);
 }
 
 void swap_in_requested(guest::Rdram rdram) {
-  set_partner_number(rdram, partner_requested(rdram));
+  set_partner_number(rdram, data::partner_requested(rdram));
   call::partner_load_and_create(rdram);
 }
 
 void place_at_saved_position(guest::Rdram rdram) {
-  const NpcRecord npc(rdram, partner_npc(rdram));
+  const NpcRecord npc(rdram, data::partner_npc(rdram));
   const Vec3f saved = partner_saved_pos(rdram);
   npc.pos().set(saved.x(), saved.y(), saved.z());
   npc.vertical_speed() = 0.0f;
@@ -75,20 +75,20 @@ void start_update_script(guest::Rdram rdram) {
   start_partner_script(rdram, current_partner_descriptor(rdram).update_script());
 }
 
-void finish_command(guest::Rdram rdram) { partner_command(rdram) = kPartnerCommandDone; }
+void finish_command(guest::Rdram rdram) { data::partner_command(rdram) = kPartnerCommandDone; }
 
 // One frame of the command in progress.
 void run_command(guest::Rdram rdram) {
-  const guest::Field<int32_t> step = partner_command_step(rdram);
-  switch (partner_command(rdram).get()) {
+  const guest::Field<int32_t> step = data::partner_command_step(rdram);
+  switch (data::partner_command(rdram).get()) {
     case kPartnerCommandDone:
-      partner_command(rdram) = kPartnerCommandIdle;
-      partner_change_pending(rdram) = 0;
-      if (partner_entry_mode(rdram) != kEntrySwap)
-        partner_entry_mode(rdram) = 0;
+      data::partner_command(rdram) = kPartnerCommandIdle;
+      data::partner_change_pending(rdram) = 0;
+      if (data::partner_entry_mode(rdram) != kEntrySwap)
+        data::partner_entry_mode(rdram) = 0;
       break;
     case kPartnerCommandSwapQuick:
-      partner_entry_mode(rdram) = kEntrySwap;
+      data::partner_entry_mode(rdram) = kEntrySwap;
       if (step == 0) {
         stop_partner_script(rdram);
         step = 1;
@@ -107,7 +107,7 @@ void run_command(guest::Rdram rdram) {
       }
       break;
     case kPartnerCommandSwap:
-      partner_entry_mode(rdram) = kEntrySwap;
+      data::partner_entry_mode(rdram) = kEntrySwap;
       if (step == 0) {
         call::player_begin_input_lock(rdram);
         call::sound_start(rdram, kSoundPutAway);
@@ -146,7 +146,7 @@ void run_command(guest::Rdram rdram) {
       } else if (step == 1 && !partner_script_alive(rdram)) {
         call::partner_delete_npc(rdram);
         finish_command(rdram);
-        set_partner_number(rdram, partner_requested(rdram));
+        set_partner_number(rdram, data::partner_requested(rdram));
         call::player_end_input_lock(rdram);
       }
       break;
@@ -155,7 +155,7 @@ void run_command(guest::Rdram rdram) {
         stop_partner_script(rdram);
         call::partner_delete_npc(rdram);
         finish_command(rdram);
-        set_partner_number(rdram, partner_requested(rdram));
+        set_partner_number(rdram, data::partner_requested(rdram));
       }
       break;
     case kPartnerCommandBringOut:
@@ -175,7 +175,7 @@ void run_command(guest::Rdram rdram) {
       }
       break;
     case kPartnerCommandBringOutQuick:
-      partner_entry_mode(rdram) = kEntryQuick;
+      data::partner_entry_mode(rdram) = kEntryQuick;
       if (step == 0) {
         call::player_begin_input_lock(rdram);
         swap_in_requested(rdram);
@@ -184,7 +184,8 @@ void run_command(guest::Rdram rdram) {
         step = 1;
       } else if (step == 1) {
         start_update_script(rdram);
-        NpcRecord(rdram, partner_npc(rdram)).animation() = partner_anim_table(rdram, partner_current(rdram)).land();
+        NpcRecord(rdram, data::partner_npc(rdram)).animation() =
+            partner_anim_table(rdram, data::partner_current(rdram)).land();
         finish_command(rdram);
         call::player_end_input_lock(rdram);
       }
@@ -200,7 +201,7 @@ void run_command(guest::Rdram rdram) {
       }
       break;
     case kPartnerCommandRoomEntry:
-      partner_entry_mode(rdram) = kEntryRoom;
+      data::partner_entry_mode(rdram) = kEntryRoom;
       if (step == 0) {
         call::player_begin_input_lock(rdram);
         call_init(rdram);
@@ -235,13 +236,13 @@ void run_command(guest::Rdram rdram) {
 void _use_partner_ability(guest::Rdram rdram) {
   copy_partner_inputs(rdram);
   inject_press(rdram);
-  if (const int32_t request = partner_command_request(rdram); request != 0) {
-    partner_command(rdram) = request;
-    partner_command_step(rdram) = 0;
-    partner_command_request(rdram) = 0;
+  if (const int32_t request = data::partner_command_request(rdram); request != 0) {
+    data::partner_command(rdram) = request;
+    data::partner_command_step(rdram) = 0;
+    data::partner_command_request(rdram) = 0;
   }
-  if (const int32_t command = partner_command(rdram); command >= 2 && command != kPartnerCommandUseAbility)
-    partner_entry_mode(rdram) = 0;
+  if (const int32_t command = data::partner_command(rdram); command >= 2 && command != kPartnerCommandUseAbility)
+    data::partner_entry_mode(rdram) = 0;
   run_command(rdram);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EA6CC, _use_partner_ability)

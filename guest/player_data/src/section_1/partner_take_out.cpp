@@ -6,10 +6,10 @@
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "follow_motion.h"
+#include "game_data/collision_probes.h"
 #include "guest/resident_sections.h"
 #include "partner_scripts.h"
 #include "player_data/partner_follow.h"
-#include "player_movement/collision_probes.h"
 
 namespace game {
 
@@ -23,22 +23,20 @@ void hop_begin(NpcRecord npc) {
   npc.flags() |= kNpcNoPush;
 }
 
-float current_camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
-
 void set_scale(NpcRecord npc, float scale) { npc.scale().set(scale, scale, scale); }
 
 }  // namespace
 
 void partner_emerge_begin(guest::Rdram rdram, NpcRecord npc) {
   hop_begin(npc);
-  partner_follow_state(rdram) = kHopSetUp;
+  data::partner_follow_state(rdram) = kHopSetUp;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EECC4, partner_emerge_begin)
 
 int32_t partner_emerge_step(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   const PartnerAnimRow anims = partner_anims(rdram);
-  switch (partner_follow_state(rdram).get()) {
+  switch (data::partner_follow_state(rdram).get()) {
     case kHopSetUp: {
       const float camera_yaw = current_camera_yaw(rdram);
       const float side = call::wrap_angle_360(rdram, call::wrap_angle_360(rdram, player.sprite_rotation()) < 180.0f
@@ -54,7 +52,7 @@ int32_t partner_emerge_step(guest::Rdram rdram, NpcRecord npc) {
         const GroundPoint ahead = moved_point(rdram, target.x(), target.z(), 2.0f, camera_yaw);
         const FloorHit floor = probe_floor(rdram, npc, 0x10000, ahead.x,
                                            target.y() + static_cast<float>(npc.collision_height()), ahead.z, 1000.0f);
-        if (!floor.hit || slippery_collider(rdram, last_collider_hit(rdram)) || floor.distance > 100.0f) {
+        if (!floor.hit || slippery_collider(rdram, data::last_collider_hit(rdram)) || floor.distance > 100.0f) {
           target.x() = player.pos_x();
           target.z() = player.pos_z();
         }
@@ -74,12 +72,12 @@ int32_t partner_emerge_step(guest::Rdram rdram, NpcRecord npc) {
       const float t = static_cast<float>(frames);
       npc.vertical_speed() = (target.y() - npc.pos().y() + 0.5f * npc.jump_scale() * t * t) / t;
       npc.animation() = anims.jump();
-      partner_follow_state(rdram) = kHopInFlight;
+      data::partner_follow_state(rdram) = kHopInFlight;
       return 0;
     }
     case kHopInFlight: {
       if (npc.vertical_speed() < 0.0f && call::npc_drop_to_floor(rdram, npc, std::fabs(npc.vertical_speed())) != 0) {
-        partner_follow_state(rdram) = kHopLanded;
+        data::partner_follow_state(rdram) = kHopLanded;
         return 0;
       }
       npc.vertical_speed() -= npc.jump_scale();
@@ -92,7 +90,7 @@ int32_t partner_emerge_step(guest::Rdram rdram, NpcRecord npc) {
       set_scale(npc, static_cast<float>(10 - left) / 10.0f);
       npc.state_timer() -= 1;
       if (npc.state_timer() < 0)
-        partner_follow_state(rdram) = kHopLanded;
+        data::partner_follow_state(rdram) = kHopLanded;
       return 0;
     }
     case kHopLanded: {
@@ -117,13 +115,13 @@ GUEST_FUNCTION(guest::kSection1, 0x800EECE8, partner_emerge_step)
 
 void partner_put_away_init(guest::Rdram rdram, NpcRecord npc) {
   hop_begin(npc);
-  partner_follow_state(rdram) = kHopSetUp;
+  data::partner_follow_state(rdram) = kHopSetUp;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EE994, partner_put_away_init)
 
 int32_t partner_put_away_update(guest::Rdram rdram, NpcRecord npc) {
   const PartnerAnimRow anims = partner_anims(rdram);
-  switch (partner_follow_state(rdram).get()) {
+  switch (data::partner_follow_state(rdram).get()) {
     case kHopSetUp: {
       const PlayerRecord player = player_record(rdram);
       npc.flags() &= ~(kNpcGravity | kNpcNoDropToFloor);
@@ -138,7 +136,7 @@ int32_t partner_put_away_update(guest::Rdram rdram, NpcRecord npc) {
       npc.vertical_speed() = (target.y() - npc.pos().y() + 0.5f * 1.6f * 15.0f * 15.0f) / 15.0f;
       npc.animation() = anims.jump();
       call::npc_enable_motion_trail(rdram, npc);
-      partner_follow_state(rdram) = kHopInFlight;
+      data::partner_follow_state(rdram) = kHopInFlight;
       return 0;
     }
     case kHopInFlight: {
@@ -150,7 +148,7 @@ int32_t partner_put_away_update(guest::Rdram rdram, NpcRecord npc) {
       set_scale(npc, static_cast<float>(std::min<int16_t>(npc.state_timer(), 10)) / 10.0f);
       npc.state_timer() -= 1;
       if (npc.state_timer() < 0)
-        partner_follow_state(rdram) = kHopLanded;
+        data::partner_follow_state(rdram) = kHopLanded;
       return 0;
     }
     case kHopLanded:
@@ -168,34 +166,34 @@ GUEST_FUNCTION(guest::kSection1, 0x800EE9B8, partner_put_away_update)
 void partner_move_to_target_step(guest::Rdram rdram, NpcRecord npc, int32_t flying) {
   const PlayerRecord player = player_record(rdram);
   const PartnerAnimRow anims = partner_anims(rdram);
-  const guest::Field<int16_t> step = partner_move_step(rdram);
+  const guest::Field<int16_t> step = data::partner_move_step(rdram);
   const auto animation_by_speed = [&] {
-    npc.animation() = partner_move_speed(rdram) >= 4.0f ? anims.walk() : anims.slow_walk();
+    npc.animation() = data::partner_move_speed(rdram) >= 4.0f ? anims.walk() : anims.slow_walk();
   };
   if (step == 0) {
     const Vec3f target = npc.target();
-    target.set(static_cast<float>(partner_target_x(rdram).get()), player.pos_y(),
-               static_cast<float>(partner_target_z(rdram).get()));
+    target.set(static_cast<float>(data::partner_target_x(rdram).get()), player.pos_y(),
+               static_cast<float>(data::partner_target_z(rdram).get()));
     step = 1;
     const float heading = npc_angle_to(rdram, npc, target.x(), target.z());
-    partner_move_yaw(rdram) = heading;
+    data::partner_move_yaw(rdram) = heading;
     npc.yaw() = heading;
     call::move_point_by_heading(rdram, target.x().address(), target.z().address(), 5.0f, heading);
-    partner_move_frames(rdram) = 18;
+    data::partner_move_frames(rdram) = 18;
     const float speed = npc_distance_to(rdram, npc, target.x(), target.z()) / 18.0f;
-    partner_move_speed(rdram) = speed;
+    data::partner_move_speed(rdram) = speed;
     npc.move_speed() = speed;
     animation_by_speed();
   }
   if (step != 1)
     return;
-  if (partner_move_frames(rdram) == 0) {
+  if (data::partner_move_frames(rdram) == 0) {
     npc.flags() &= ~kNpcNoWallCollision;
     step += 1;
     npc.animation() = anims.idle();
     return;
   }
-  partner_move_frames(rdram) -= 1;
+  data::partner_move_frames(rdram) -= 1;
   if (flying == 0) {
     if ((npc.flags() & kNpcOnFloor) == 0)
       npc.pos().y() = player.pos_y();
@@ -217,16 +215,16 @@ void partner_move_to_target_step(guest::Rdram rdram, NpcRecord npc, int32_t flyi
         }
       }
     }
-    npc.move_speed() = partner_move_speed(rdram);
-    npc.yaw() = partner_move_yaw(rdram);
+    npc.move_speed() = data::partner_move_speed(rdram);
+    npc.yaw() = data::partner_move_yaw(rdram);
     call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
     animation_by_speed();
     call::npc_resolve_wall_contacts(rdram, npc);
   } else {
     if (std::fabs(npc.pos().y() - player.pos_y()) > 5.0f)
       npc.pos().y() += (player.pos_y() - npc.pos().y()) * 0.5f;
-    npc.move_speed() = partner_move_speed(rdram);
-    npc.yaw() = partner_move_yaw(rdram);
+    npc.move_speed() = data::partner_move_speed(rdram);
+    npc.yaw() = data::partner_move_yaw(rdram);
     call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   }
   call::npc_surface_spawn_fx(rdram, npc, npc.move_speed() >= 4.0f ? 1 : 0);

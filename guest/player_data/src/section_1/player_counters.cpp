@@ -2,9 +2,9 @@
 // the star-power gain with the status bar's flash, HP loss, the FP-full test and the
 // spend counter's take and read.
 
+#include "game_data/status_bar.h"
 #include "guest/resident_sections.h"
 #include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
 
 namespace game {
 

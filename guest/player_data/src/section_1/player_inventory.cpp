@@ -1,6 +1,8 @@
 // The player data's reset to a new game's values, the item, badge and stored-item lists,
 // and the counters (coins, star points, star power, HP and FP) kept in the record.
 
+#include "data/game_data.h"
+#include "data/player_data.h"
 #include "guest/resident_sections.h"
 #include "player_data/player_data_reset.h"
 #include "player_data/player_stats.h"
@@ -15,7 +17,8 @@ constexpr int32_t kStarPointsMax = 100;
 constexpr int32_t kRaiseMaximum = -2, kFillToMaximum = -1;
 
 uint16_t item_type_flags(guest::Rdram rdram, int32_t item) {
-  return guest::load<uint16_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint16_t>(item) + kItemTypeFlags);
+  return guest::load<uint16_t>(rdram,
+                               data::kItemTable + kItemRecordSize * static_cast<uint16_t>(item) + kItemTypeFlags);
 }
 
 // The first slot of a list holding `item`, or -1.
@@ -58,8 +61,8 @@ int32_t restore(guest::Field<int8_t> value, guest::Field<int8_t> maximum, int32_
 
 void player_data_reset(guest::Rdram rdram) {
   const PlayerStatsRecord stats = player_stats(rdram);
-  coin_counter_shown(rdram) = 0;
-  coin_counter_just_closed(rdram) = 0;
+  data::coin_counter_shown(rdram) = 0;
+  data::coin_counter_just_closed(rdram) = 0;
   stats.hammer_level() = -1;
   stats.hp() = 10;
   stats.max_hp() = 10;
@@ -239,7 +242,7 @@ int32_t player_spend_counter_add(guest::Rdram rdram, int32_t delta) {
 GUEST_FUNCTION(guest::kSection1, 0x800EA398, player_spend_counter_add)
 
 void player_remove_used_item(guest::Rdram rdram) {
-  const int32_t index = used_item_index(rdram);
+  const int32_t index = data::used_item_index(rdram);
   // An index outside the list would clear a neighbouring field: nothing is cleared then.
   if (index >= 0 && index < kItemSlots)
     player_stats(rdram).items(index) = 0;

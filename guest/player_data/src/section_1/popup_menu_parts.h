@@ -6,8 +6,11 @@
 #include <cstdint>
 
 #include "calls/hud_sprites.h"
+#include "data/player_data.h"
+#include "game_data/popup_menu.h"
 #include "guest/call.h"
-#include "player_data/popup_menu.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -15,12 +18,14 @@ inline constexpr int32_t kPopupNoticeWindow = 9, kPopupListWindow = 14, kPopupTi
                          kPopupTitleWindowAlt = 17, kPopupExtraWindow = 18, kPopupDescWindow = 19,
                          kPopupCounterWindow = 20, kPopupPromptWindow = 21;
 
-inline constexpr guest::addr_t kPopupCursorScript = 0x80104A28, kPopupCursorDimScript = 0x80104A00;
-inline constexpr guest::addr_t kPopupListMarkScript = 0x8010790C, kPopupArrowUpScript = 0x801077E4,
-                               kPopupArrowDownScript = 0x80107798;
-inline constexpr guest::addr_t kPopupSideScript = 0x80104C10, kPopupSideScriptCosts = 0x80108558,
-                               kPopupSideBScript = 0x80109270;
-inline constexpr guest::addr_t kPopupPipScripts = 0x80109890, kPopupPipScriptsDisabled = 0x80109898;
+GUEST_DATA(guest::kSection1, 0x80104A28, kPopupCursorScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80104A00, kPopupCursorDimScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x8010790C, kPopupListMarkScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x801077E4, kPopupArrowUpScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80107798, kPopupArrowDownScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80104C10, kPopupSideScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80109890, kPopupPipScripts, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x80109898, kPopupPipScriptsDisabled, guest::addr_t)
 
 inline constexpr int32_t kSoundPopupOpen = 1, kSoundPopupOpenPips = 2, kSoundPopupMove = 199, kSoundPopupChoose = 201,
                          kSoundPopupCancel = 202, kSoundPopupRefuse = 541;

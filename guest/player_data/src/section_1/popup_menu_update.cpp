@@ -2,15 +2,18 @@
 // elements, the input (cursor, paging, choose, cancel, switch), the refusal notice, the
 // cancel confirmation, hiding and re-showing, and the result word the owner polls.
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "data/game_data.h"
+#include "data/player_data.h"
+#include "game_data/game_status.h"
+#include "game_data/hud_elements.h"
+#include "game_data/message_printer.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/hud_elements.h"
-#include "messages_items/message_printer.h"
 #include "player_data/popup_menu.h"
 #include "popup_menu_parts.h"
 #include "window_codes.h"
@@ -21,7 +24,7 @@ namespace {
 
 constexpr uint32_t kButtonConfirm = 0x8000, kButtonCancel = 0x4000, kButtonSideA = 0x0001, kButtonSideB = 0x0002;
 constexpr uint32_t kButtonsUp = 0x10000 | 0x2000, kButtonsDown = 0x20000 | 0x0010;
-constexpr guest::addr_t kPopupListXOffsets = 0x801098A0;
+GUEST_DATA(guest::kSection1, 0x801098A0, kPopupListXOffsets, guest::addr_t)
 constexpr int32_t kNoticeMessage = 0x1D006B, kConfirmMessageVariant1 = 0x1D0068, kConfirmMessage = 0x1D0069;
 constexpr int32_t kConfirmChoiceMessage = 0x1E001D;
 constexpr int32_t kNoticeFrames = 60;
@@ -53,7 +56,7 @@ constexpr PopupLayout kLayouts[kPopupTypeTypes] = {
     {131, kPopupTitleWindowAlt, 10, 114, false, 144, 40},  // 13
 };
 
-bool field_mode(guest::Rdram rdram) { return popup_animated(rdram) != 0; }
+bool field_mode(guest::Rdram rdram) { return data::popup_animated(rdram) != 0; }
 
 // The list window and, where the type has one, the description window.
 void queue_list_windows(guest::Rdram rdram, int32_t type, int32_t update) {
@@ -71,36 +74,36 @@ int32_t make_element(guest::Rdram rdram, guest::addr_t script, uint32_t flags, b
 }
 
 void create_elements(guest::Rdram rdram, PopupMenuRecord menu, int32_t type) {
-  const int32_t mark = make_element(rdram, kPopupListMarkScript, HudElement::kManual, false);
+  const int32_t mark = make_element(rdram, data::kPopupListMarkScript, HudElement::kManual, false);
   if (type != 2)
     call::hud_element_add_flags(rdram, mark, HudElement::kFrozen);
   call::hud_element_tint(rdram, mark, 255, 255, 255);
-  popup_hud_list_mark(rdram) = mark;
+  data::popup_hud_list_mark(rdram) = mark;
   const int32_t icon =
       make_element(rdram, menu.icon_scripts(0), HudElement::kManual | HudElement::kFilterAverage, false);
   call::hud_element_set_zoom(rdram, icon, 0.45f);
-  popup_hud_entry_icon(rdram) = icon;
+  data::popup_hud_entry_icon(rdram) = icon;
   constexpr uint32_t kOnTop = 0x20000000 | HudElement::kManual;
-  popup_hud_cursor(rdram) = make_element(rdram, kPopupCursorScript, kOnTop, false);
-  popup_hud_arrow_up(rdram) = make_element(rdram, kPopupArrowUpScript, kOnTop, false);
-  popup_hud_arrow_down(rdram) = make_element(rdram, kPopupArrowDownScript, kOnTop, false);
+  data::popup_hud_cursor(rdram) = make_element(rdram, data::kPopupCursorScript, kOnTop, false);
+  data::popup_hud_arrow_up(rdram) = make_element(rdram, data::kPopupArrowUpScript, kOnTop, false);
+  data::popup_hud_arrow_down(rdram) = make_element(rdram, data::kPopupArrowDownScript, kOnTop, false);
   if (type == 3 || type == 4 || type == 5) {
-    const guest::addr_t script = type == 5 ? kPopupSideScriptCosts : kPopupSideScript;
+    const guest::addr_t script = type == 5 ? data::kCoinCounterScriptB : data::kPopupSideScript;
     const uint32_t flags = type == 4 ? HudElement::kManual | HudElement::kFilterAverage : HudElement::kManual;
-    popup_hud_side_a(rdram) = make_element(rdram, script, flags, true);
+    data::popup_hud_side_a(rdram) = make_element(rdram, script, flags, true);
   }
   if (type == 3 || type == 4)
-    popup_hud_side_b(rdram) = make_element(rdram, kPopupSideBScript, HudElement::kManual, true);
+    data::popup_hud_side_b(rdram) = make_element(rdram, data::kCoinCounterScriptA, HudElement::kManual, true);
   if (popup_has_pips(type))
-    popup_hud_pip(rdram) =
-        make_element(rdram, guest::load<uint32_t>(rdram, kPopupPipScripts), HudElement::kManual, true);
+    data::popup_hud_pip(rdram) =
+        make_element(rdram, guest::load<uint32_t>(rdram, data::kPopupPipScripts), HudElement::kManual, true);
 }
 
 void set_up_windows(guest::Rdram rdram, PopupMenuRecord menu, int32_t type) {
   const PopupLayout& layout = kLayouts[type];
-  const int16_t height = static_cast<int16_t>(kPopupRowPitch * popup_visible_rows(rdram) + 26);
-  call::window_setup(rdram, kPopupListWindow, popup_list_pos(rdram, 0), popup_list_pos(rdram, 1), layout.list_width,
-                     height, 20, call::popup_draw_menu_content.address, 0, -1);
+  const int16_t height = static_cast<int16_t>(kPopupRowPitch * data::popup_visible_rows(rdram) + 26);
+  call::window_setup(rdram, kPopupListWindow, data::popup_list_pos(rdram, 0), data::popup_list_pos(rdram, 1),
+                     layout.list_width, height, 20, call::popup_draw_menu_content.address, 0, -1);
   const bool wide = layout.title_by_mode && menu.title_mode() != 0;
   call::window_setup(rdram, layout.title_window, wide ? 12 : layout.title_x, -6, wide ? 121 : layout.title_width, 16,
                      21, call::popup_draw_title_content.address, 0, kPopupListWindow);
@@ -111,58 +114,58 @@ void set_up_windows(guest::Rdram rdram, PopupMenuRecord menu, int32_t type) {
     call::window_setup(rdram, kPopupSideWindow, type == 3 ? 126 : 131, -14, 32, 32, 21,
                        call::popup_draw_side_icon_content.address, 0, kPopupListWindow);
   if (type == 3)
-    call::window_setup(rdram, kPopupCounterWindow, popup_counter_pos(rdram, 0), popup_counter_pos(rdram, 1), 64, 20, 21,
-                       call::popup_draw_counter_content.address, 0, -1);
+    call::window_setup(rdram, kPopupCounterWindow, data::popup_counter_pos(rdram, 0), data::popup_counter_pos(rdram, 1),
+                       64, 20, 21, call::popup_draw_counter_content.address, 0, -1);
 }
 
 // The first row moves down from 0 until the cursor lies above the page's last row or the
 // page reaches the list's end.
 void page_to_cursor(guest::Rdram rdram, int32_t count) {
-  const int32_t max_rows = popup_max_rows(rdram);
+  const int32_t max_rows = data::popup_max_rows(rdram);
   const int32_t last_top = count - max_rows < 0 ? 0 : count - max_rows;
   for (;;) {
-    if (popup_cursor(rdram) < popup_top_row(rdram) + popup_end_row(rdram) - 1)
+    if (data::popup_cursor(rdram) < data::popup_top_row(rdram) + data::popup_end_row(rdram) - 1)
       break;
-    popup_top_row(rdram) += 1;
-    if (count - max_rows < popup_top_row(rdram)) {
-      popup_top_row(rdram) = static_cast<int8_t>(last_top);
+    data::popup_top_row(rdram) += 1;
+    if (count - max_rows < data::popup_top_row(rdram)) {
+      data::popup_top_row(rdram) = static_cast<int8_t>(last_top);
       break;
     }
   }
-  popup_end_row(rdram) = static_cast<int8_t>(popup_top_row(rdram) + max_rows);
-  popup_scroll_y(rdram) = static_cast<int16_t>(-kPopupRowPitch * popup_top_row(rdram));
+  data::popup_end_row(rdram) = static_cast<int8_t>(data::popup_top_row(rdram) + max_rows);
+  data::popup_scroll_y(rdram) = static_cast<int16_t>(-kPopupRowPitch * data::popup_top_row(rdram));
 }
 
 void set_up(guest::Rdram rdram, PopupMenuRecord menu) {
   const int32_t type = menu.menu_type();
   const bool field = field_mode(rdram);
-  popup_list_pos(rdram, 0) = 20;
-  popup_list_pos(rdram, 1) = 72;
-  popup_desc_pos(rdram, 0) = 20;
-  popup_desc_pos(rdram, 1) = 186;
-  popup_prompt_pos(rdram, 0) = 16;
-  popup_prompt_pos(rdram, 1) = 88;
-  popup_counter_pos(rdram, 0) = 32;
-  popup_counter_pos(rdram, 1) = 164;
+  data::popup_list_pos(rdram, 0) = 20;
+  data::popup_list_pos(rdram, 1) = 72;
+  data::popup_desc_pos(rdram, 0) = 20;
+  data::popup_desc_pos(rdram, 1) = 186;
+  data::popup_prompt_pos(rdram, 0) = 16;
+  data::popup_prompt_pos(rdram, 1) = 88;
+  data::popup_counter_pos(rdram, 0) = 32;
+  data::popup_counter_pos(rdram, 1) = 164;
   if (field)
-    popup_list_pos(rdram, 0) = static_cast<int16_t>(
-        20 + guest::load<int16_t>(rdram, kPopupListXOffsets + 2 * static_cast<guest::addr_t>(type)));
-  if (popup_max_rows(rdram) > 6)
-    popup_list_pos(rdram, 1) = 62;
-  popup_cleared_68c(rdram) = 0;
+    data::popup_list_pos(rdram, 0) = static_cast<int16_t>(
+        20 + guest::load<int16_t>(rdram, data::kPopupListXOffsets + 2 * static_cast<guest::addr_t>(type)));
+  if (data::popup_max_rows(rdram) > 6)
+    data::popup_list_pos(rdram, 1) = 62;
+  data::popup_cleared_68c(rdram) = 0;
   create_elements(rdram, menu, type);
-  popup_start_offset(rdram) = -200;
-  popup_timer(rdram) = field ? popup_open_delay(rdram).get() : 1;
-  popup_text_palette(rdram) = kPopupPaletteNormal;
+  data::popup_start_offset(rdram) = -200;
+  data::popup_timer(rdram) = field ? data::popup_open_delay(rdram).get() : 1;
+  data::popup_text_palette(rdram) = kPopupPaletteNormal;
   if (popup_has_windows(type))
     set_up_windows(rdram, menu, type);
   page_to_cursor(rdram, menu.entry_count());
   if (popup_has_windows(type)) {
     if (popup_has_description(type))
-      call::window_setup(rdram, kPopupDescWindow, popup_desc_pos(rdram, 0), popup_desc_pos(rdram, 1), 280, 32, 20,
-                         call::popup_draw_description_content.address, 0, -1);
+      call::window_setup(rdram, kPopupDescWindow, data::popup_desc_pos(rdram, 0), data::popup_desc_pos(rdram, 1), 280,
+                         32, 20, call::popup_draw_description_content.address, 0, -1);
     const PopupLayout& layout = kLayouts[type];
-    call::window_setup(rdram, kPopupPromptWindow, popup_prompt_pos(rdram, 0), popup_prompt_pos(rdram, 1),
+    call::window_setup(rdram, kPopupPromptWindow, data::popup_prompt_pos(rdram, 0), data::popup_prompt_pos(rdram, 1),
                        layout.prompt_width, layout.prompt_height, 20, call::popup_draw_prompt_content.address, 0, -1);
     if (field) {
       queue(rdram, kPopupListWindow, window_anim_open());
@@ -187,26 +190,26 @@ void set_up(guest::Rdram rdram, PopupMenuRecord menu) {
   } else if (type == 5) {
     queue(rdram, kPopupSideWindow, window_anim_open());
   }
-  popup_state(rdram) = kPopupInput;
+  data::popup_state(rdram) = kPopupInput;
 }
 
 // The type icons keep their dimmed tint until the menu is shown again.
 void dim_type_icons(guest::Rdram rdram, int32_t type) {
   if (type == 3 || type == 4) {
-    call::hud_element_tint(rdram, popup_hud_side_a(rdram), kDimmed, kDimmed, kDimmed);
-    call::hud_element_tint(rdram, popup_hud_side_b(rdram), kDimmed, kDimmed, kDimmed);
+    call::hud_element_tint(rdram, data::popup_hud_side_a(rdram), kDimmed, kDimmed, kDimmed);
+    call::hud_element_tint(rdram, data::popup_hud_side_b(rdram), kDimmed, kDimmed, kDimmed);
   }
   if (popup_has_pips(type))
-    call::hud_element_tint(rdram, popup_hud_pip(rdram), kDimmed, kDimmed, kDimmed);
+    call::hud_element_tint(rdram, data::popup_hud_pip(rdram), kDimmed, kDimmed, kDimmed);
   if (type == 5)
-    call::hud_element_tint(rdram, popup_hud_side_a(rdram), kDimmed, kDimmed, kDimmed);
+    call::hud_element_tint(rdram, data::popup_hud_side_a(rdram), kDimmed, kDimmed, kDimmed);
 }
 
 void tint_main_elements(guest::Rdram rdram, uint8_t level) {
-  for (const auto& element :
-       {popup_hud_list_mark, popup_hud_entry_icon, popup_hud_cursor, popup_hud_arrow_up, popup_hud_arrow_down})
+  for (const auto& element : {data::popup_hud_list_mark, data::popup_hud_entry_icon, data::popup_hud_cursor,
+                              data::popup_hud_arrow_up, data::popup_hud_arrow_down})
     call::hud_element_tint(rdram, element(rdram), level, level, level);
-  call::hud_element_change_script(rdram, popup_hud_cursor(rdram), kPopupCursorDimScript);
+  call::hud_element_change_script(rdram, data::popup_hud_cursor(rdram), data::kPopupCursorDimScript);
 }
 
 void dim(guest::Rdram rdram, int32_t type) {
@@ -244,7 +247,7 @@ uint32_t cancel_buttons(int32_t type, bool field) {
 }
 
 void move_cursor(guest::Rdram rdram, int32_t count, uint32_t pressed, uint32_t repeat) {
-  const guest::Global<int32_t> cursor = popup_cursor;
+  const guest::Global<int32_t> cursor = data::popup_cursor;
   if ((repeat & kButtonsUp) != 0) {
     if (cursor(rdram) > 0 || (pressed & kButtonsUp) != 0)
       cursor(rdram) -= 1;
@@ -257,65 +260,65 @@ void move_cursor(guest::Rdram rdram, int32_t count, uint32_t pressed, uint32_t r
     cursor(rdram) = count - 1;
   if (cursor(rdram) > count - 1)
     cursor(rdram) = 0;
-  if (cursor(rdram) != popup_prev_cursor(rdram))
+  if (cursor(rdram) != data::popup_prev_cursor(rdram))
     call::sound_start(rdram, kSoundPopupMove);
 }
 
 // The page keeps a row above and below the cursor where the list allows, moving at most
 // four rows a frame each way.
 void follow_cursor(guest::Rdram rdram, int32_t count) {
-  const int32_t cursor = popup_cursor(rdram);
-  const int32_t max_rows = popup_max_rows(rdram);
+  const int32_t cursor = data::popup_cursor(rdram);
+  const int32_t max_rows = data::popup_max_rows(rdram);
   for (int32_t i = 0; i < 4; ++i) {
-    if (cursor < popup_top_row(rdram) + 1) {
-      popup_top_row(rdram) -= 1;
-      if (popup_top_row(rdram) < 0)
-        popup_top_row(rdram) = 0;
+    if (cursor < data::popup_top_row(rdram) + 1) {
+      data::popup_top_row(rdram) -= 1;
+      if (data::popup_top_row(rdram) < 0)
+        data::popup_top_row(rdram) = 0;
     }
   }
   for (int32_t i = 0; i < 4; ++i) {
-    if (cursor >= popup_end_row(rdram) - 1) {
-      popup_top_row(rdram) += 1;
-      if (count - max_rows < popup_top_row(rdram))
-        popup_top_row(rdram) = static_cast<int8_t>(count - max_rows < 0 ? 0 : count - max_rows);
+    if (cursor >= data::popup_end_row(rdram) - 1) {
+      data::popup_top_row(rdram) += 1;
+      if (count - max_rows < data::popup_top_row(rdram))
+        data::popup_top_row(rdram) = static_cast<int8_t>(count - max_rows < 0 ? 0 : count - max_rows);
     }
-    popup_end_row(rdram) = static_cast<int8_t>(popup_top_row(rdram) + max_rows);
+    data::popup_end_row(rdram) = static_cast<int8_t>(data::popup_top_row(rdram) + max_rows);
   }
 }
 
 void take_input(guest::Rdram rdram, PopupMenuRecord menu) {
-  if (popup_timer(rdram) != 0) {
-    popup_timer(rdram) -= 1;
+  if (data::popup_timer(rdram) != 0) {
+    data::popup_timer(rdram) -= 1;
     return;
   }
   const GameStatusRecord gs = game_status(rdram);
   const uint32_t pressed = gs.buttons_pressed(0), repeat = gs.buttons_repeat(0);
   const int32_t type = menu.menu_type(), count = menu.entry_count();
   const bool field = field_mode(rdram);
-  popup_prev_cursor(rdram) = popup_cursor(rdram).get();
+  data::popup_prev_cursor(rdram) = data::popup_cursor(rdram).get();
   move_cursor(rdram, count, pressed, repeat);
   follow_cursor(rdram, count);
 
   if ((pressed & kButtonConfirm) != 0) {
-    if (type == 8 || type == 13 || entry_enabled(menu, popup_cursor(rdram))) {
+    if (type == 8 || type == 13 || entry_enabled(menu, data::popup_cursor(rdram))) {
       call::sound_start(rdram, kSoundPopupChoose);
-      popup_state(rdram) = field ? kPopupChosenField : kPopupChosenBattle;
+      data::popup_state(rdram) = field ? kPopupChosenField : kPopupChosenBattle;
     } else if (type == kPopupTypePartners) {
       call::sound_start(rdram, kSoundPopupRefuse);
-      popup_state(rdram) = kPopupRefusal;
+      data::popup_state(rdram) = kPopupRefusal;
     } else if (field && (type == 0 || type == 3)) {
       call::sound_start(rdram, kSoundPopupRefuse);
     }
   } else if ((pressed & cancel_buttons(type, field)) != 0) {
     call::sound_start(rdram, kSoundPopupCancel);
-    if (popup_plain_type(rdram) != 0)
-      popup_state(rdram) = field ? kPopupCancelledField : kPopupClose;
+    if (data::popup_plain_type(rdram) != 0)
+      data::popup_state(rdram) = field ? kPopupCancelledField : kPopupClose;
     else
-      popup_state(rdram) = popup_variant(rdram) != 0 ? kPopupConfirm : kPopupRefusal;
+      data::popup_state(rdram) = data::popup_variant(rdram) != 0 ? kPopupConfirm : kPopupRefusal;
   } else if (field && ((type == kPopupTypeItems && (pressed & kButtonSideA) != 0) ||
                        (type == kPopupTypePartners && (pressed & kButtonSideB) != 0))) {
     call::sound_start(rdram, kSoundPopupCancel);
-    popup_state(rdram) = kPopupSwitch;
+    data::popup_state(rdram) = kPopupSwitch;
   }
 }
 
@@ -325,16 +328,16 @@ void show_refusal(guest::Rdram rdram) {
   if (field_mode(rdram))
     queue(rdram, kPopupPromptWindow, kWindowHideAtOnce);
   set_up_message_window(rdram, kPopupNoticeWindow, kNoticeMessage, 80, 40, 20, call::popup_draw_notice_content.address);
-  popup_timer(rdram) = kNoticeFrames;
-  popup_state(rdram) = kPopupRefusalWait;
+  data::popup_timer(rdram) = kNoticeFrames;
+  data::popup_state(rdram) = kPopupRefusalWait;
 }
 
 // True while the notice stays up (the result is left as it is then).
 bool wait_refusal(guest::Rdram rdram) {
   if ((game_status(rdram).buttons_pressed(0) & (kButtonConfirm | kButtonCancel | kButtonSideA)) != 0)
-    popup_timer(rdram) = 0;
-  if (popup_timer(rdram) != 0) {
-    popup_timer(rdram) -= 1;
+    data::popup_timer(rdram) = 0;
+  if (data::popup_timer(rdram) != 0) {
+    data::popup_timer(rdram) -= 1;
     return true;
   }
   queue(rdram, kPopupNoticeWindow, kWindowHideAtOnce);
@@ -342,53 +345,53 @@ bool wait_refusal(guest::Rdram rdram) {
   queue(rdram, kPopupDescWindow, kWindowShowAtOnce);
   if (field_mode(rdram))
     queue(rdram, kPopupPromptWindow, kWindowShowAtOnce);
-  popup_state(rdram) = kPopupInput;
+  data::popup_state(rdram) = kPopupInput;
   return false;
 }
 
 void ask_confirmation(guest::Rdram rdram, int32_t type) {
   dim(rdram, type);
   queue_list_windows(rdram, type, kWindowHideAtOnce);
-  popup_text_palette(rdram) = kPopupPaletteDimmed;
-  const int32_t message = popup_variant(rdram) == 1 ? kConfirmMessageVariant1 : kConfirmMessage;
+  data::popup_text_palette(rdram) = kPopupPaletteDimmed;
+  const int32_t message = data::popup_variant(rdram) == 1 ? kConfirmMessageVariant1 : kConfirmMessage;
   set_up_message_window(rdram, kPopupPromptWindow, message, 76, 32, 19, call::popup_draw_confirm_content.address);
   // A done word left at 1 by an earlier question would end this one before it is asked.
-  popup_confirm_done(rdram) = 0;
-  const guest::addr_t printer = call::msg_open_printer(rdram, kConfirmChoiceMessage, popup_confirm_done.address);
+  data::popup_confirm_done(rdram) = 0;
+  const guest::addr_t printer = call::msg_open_printer(rdram, kConfirmChoiceMessage, data::popup_confirm_done.address);
   call::msg_printer_set_origin(rdram, MessagePrinter(rdram, printer), 160, 144);
-  popup_confirm_printer(rdram) = printer;
-  popup_state(rdram) = kPopupConfirmWait;
+  data::popup_confirm_printer(rdram) = printer;
+  data::popup_state(rdram) = kPopupConfirmWait;
 }
 
 void wait_confirmation(guest::Rdram rdram) {
-  if (popup_confirm_done(rdram) != 1)
+  if (data::popup_confirm_done(rdram) != 1)
     return;
   queue(rdram, kPopupPromptWindow, kWindowHideAtOnce);
-  const uint8_t option = MessagePrinter(rdram, popup_confirm_printer(rdram)).selected_option();
+  const uint8_t option = MessagePrinter(rdram, data::popup_confirm_printer(rdram)).selected_option();
   if (option == 0)
-    popup_state(rdram) = kPopupConfirmed;
+    data::popup_state(rdram) = kPopupConfirmed;
   else if (option == 1)
-    popup_state(rdram) = kPopupDeclined;
+    data::popup_state(rdram) = kPopupDeclined;
 }
 
 void decline(guest::Rdram rdram, int32_t type) {
   tint_main_elements(rdram, 255);
   dim_type_icons(rdram, type);
   queue_list_windows(rdram, type, kWindowShowAtOnce);
-  popup_text_palette(rdram) = kPopupPaletteNormal;
-  popup_state(rdram) = kPopupInput;
+  data::popup_text_palette(rdram) = kPopupPaletteNormal;
+  data::popup_state(rdram) = kPopupInput;
 }
 
 void remove_hook(guest::Rdram rdram) {
-  call::render_hook_remove(rdram, popup_render_hook(rdram));
-  popup_state(rdram) = kPopupDone;
+  call::render_hook_remove(rdram, data::popup_render_hook(rdram));
+  data::popup_state(rdram) = kPopupDone;
 }
 
 // One frame's step; the result it reports.
 int16_t step(guest::Rdram rdram, PopupMenuRecord menu) {
   const int32_t type = menu.menu_type();
-  const int16_t chosen = static_cast<int16_t>(popup_cursor(rdram) + 1);
-  switch (popup_state(rdram)) {
+  const int16_t chosen = static_cast<int16_t>(data::popup_cursor(rdram) + 1);
+  switch (data::popup_state(rdram)) {
     case kPopupSetUp:
       set_up(rdram, menu);
       return 0;
@@ -396,24 +399,24 @@ int16_t step(guest::Rdram rdram, PopupMenuRecord menu) {
       take_input(rdram, menu);
       return 0;
     case kPopupHiding: {
-      const int32_t left = popup_timer(rdram);
-      popup_timer(rdram) = left - 1;
+      const int32_t left = data::popup_timer(rdram);
+      data::popup_timer(rdram) = left - 1;
       // A delay of 0 or less ends at once rather than counting down for ever.
       if (left <= 1) {
-        popup_state(rdram) = kPopupHidden;
+        data::popup_state(rdram) = kPopupHidden;
         return chosen;
       }
       return 0;
     }
     case kPopupReshowing:
-      popup_timer(rdram) += 1;
-      if (popup_timer(rdram) >= popup_hide_delay(rdram)) {
-        popup_state(rdram) = kPopupInput;
+      data::popup_timer(rdram) += 1;
+      if (data::popup_timer(rdram) >= data::popup_hide_delay(rdram)) {
+        data::popup_state(rdram) = kPopupInput;
         return chosen;
       }
       return 0;
     case kPopupRefusal:
-      popup_state(rdram) = kPopupRefusalShow;
+      data::popup_state(rdram) = kPopupRefusalShow;
       return PopupMenuRecord::kRefusalShown;
     case kPopupRefusalShow:
       show_refusal(rdram);
@@ -427,14 +430,14 @@ int16_t step(guest::Rdram rdram, PopupMenuRecord menu) {
       wait_confirmation(rdram);
       return 0;
     case kPopupConfirmed:
-      popup_state(rdram) = kPopupClose;
+      data::popup_state(rdram) = kPopupClose;
       return 0;
     case kPopupDeclined:
       decline(rdram, type);
       return 0;
     case kPopupChosenBattle:
       dim(rdram, type);
-      popup_text_palette(rdram) = kPopupPaletteDimmed;
+      data::popup_text_palette(rdram) = kPopupPaletteDimmed;
       return chosen;
     case kPopupChosenField:
       return chosen;

@@ -4,8 +4,8 @@
 
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
-#include "player_data/player_stats.h"
 #include "player_data/popup_menu.h"
 #include "popup_menu_parts.h"
 
@@ -46,7 +46,7 @@ constexpr PromptRow kPrompts[kPopupTypeTypes] = {
 };
 
 void draw_title_by_mode(guest::Rdram rdram, PopupMenuRecord menu, int32_t x, int32_t y) {
-  const int32_t opacity = popup_opacity(rdram);
+  const int32_t opacity = data::popup_opacity(rdram);
   const int32_t mode = menu.title_mode();
   if (mode == 0) {
     call::msg_draw_immediate(rdram, 0x1D003F, x + 26, y, opacity, kTitlePalette, 1);
@@ -71,23 +71,23 @@ void popup_draw_title_content(guest::Rdram rdram, uint32_t, int32_t x, int32_t y
   if (row.message == 0)
     draw_title_by_mode(rdram, menu, x, y + 2);
   else
-    call::msg_draw_immediate(rdram, row.message, x + row.dx, y + 2, popup_opacity(rdram), row.palette, 1);
+    call::msg_draw_immediate(rdram, row.message, x + row.dx, y + 2, data::popup_opacity(rdram), row.palette, 1);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F4648, popup_draw_title_content)
 
 void popup_draw_description_content(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                     int32_t) {
-  const int32_t cursor = popup_cursor(rdram);
+  const int32_t cursor = data::popup_cursor(rdram);
   if (cursor < 0 || cursor >= PopupMenuRecord::kEntries)
     return;
-  call::msg_draw_immediate(rdram, current_popup_menu(rdram).desc_msgs(cursor), x + 8, y, popup_opacity(rdram),
-                           popup_text_palette(rdram), 0);
+  call::msg_draw_immediate(rdram, current_popup_menu(rdram).desc_msgs(cursor), x + 8, y, data::popup_opacity(rdram),
+                           data::popup_text_palette(rdram), 0);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F48F4, popup_draw_description_content)
 
 void popup_draw_prompt_content(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
   const int32_t type = current_popup_menu(rdram).menu_type();
-  if (popup_animated(rdram) == 0 || !popup_has_windows(type))
+  if (data::popup_animated(rdram) == 0 || !popup_has_windows(type))
     return;
   const PromptRow& row = kPrompts[type];
   const int32_t width = call::msg_measure_width(rdram, row.message, 0);
@@ -97,7 +97,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800F4944, popup_draw_prompt_content)
 
 void popup_draw_confirm_content(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                 int32_t) {
-  const int32_t message = popup_variant(rdram) == 1 ? 0x1D0068 : 0x1D0069;
+  const int32_t message = data::popup_variant(rdram) == 1 ? 0x1D0068 : 0x1D0069;
   call::msg_draw_immediate(rdram, message, x + 11, y + 8, 255, kPromptPalette, 0);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F4C1C, popup_draw_confirm_content)
@@ -107,10 +107,10 @@ void popup_draw_side_icon_content(guest::Rdram rdram, uint32_t, int32_t x, int32
   const int32_t type = current_popup_menu(rdram).menu_type();
   if (type != 3 && type != 5)
     return;
-  const int32_t icon = popup_hud_side_a(rdram);
+  const int32_t icon = data::popup_hud_side_a(rdram);
   const int32_t d = type == 3 ? 16 : 17;
   call::hud_element_set_screen_pos(rdram, icon, x + d, y + d);
-  call::hud_element_set_opacity(rdram, icon, popup_opacity(rdram));
+  call::hud_element_set_opacity(rdram, icon, data::popup_opacity(rdram));
   call::hud_element_draw(rdram, icon);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F4C6C, popup_draw_side_icon_content)
@@ -123,8 +123,8 @@ GUEST_FUNCTION(guest::kSection1, 0x800F4CF0, popup_draw_notice_content)
 void popup_draw_counter_content(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                 int32_t) {
   const int32_t type = current_popup_menu(rdram).menu_type();
-  const int32_t opacity = popup_opacity(rdram);
-  const int32_t a = popup_hud_side_a(rdram), b = popup_hud_side_b(rdram);
+  const int32_t opacity = data::popup_opacity(rdram);
+  const int32_t a = data::popup_hud_side_a(rdram), b = data::popup_hud_side_b(rdram);
   call::hud_element_set_opacity(rdram, a, opacity);
   call::hud_element_set_screen_pos(rdram, a, x + 14, y + (type == 3 ? 9 : 10));
   call::hud_element_draw(rdram, a);

@@ -2,16 +2,16 @@
 // default kind's landing dust and step dust (rings on one room), and kinds 6, 7 and 9.
 
 #include "player_data/special_floors.h"
-#include "boot_core/game_status.h"
 #include "boot_core/random.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/player_data.h"
-#include "effects_maps/collision.h"
-#include "effects_maps/effect_spawn.h"
 #include "floor_motion.h"
+#include "game_data/collision.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void spawn_landing(guest::Rdram rdram, PlayerRecord player, float radius, int32_
     spawn_ring(rdram, player, player.pos_x(), player.pos_z(), radius, duration);
   else
     effects::spawn_landing_dust(rdram, 0, player.pos_x(), player.pos_y() + 0.0f, player.pos_z(),
-                                landing_dust_arg(rdram));
+                                data::landing_dust_arg(rdram));
 }
 
 void step_effect(guest::Rdram rdram, PlayerRecord player, float ring_radius) {
@@ -78,14 +78,14 @@ Fragment random_fragment(guest::Rdram rdram) {
 
 void handle_floor_behavior(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  int32_t kind = player.action_state() == kStateJump ? floor_kind_last(rdram).get() : 0;
+  int32_t kind = player.action_state() == kStateJump ? data::floor_kind_last(rdram).get() : 0;
   const uint32_t flags = call::collider_flags_of(rdram, player_contact(rdram).floor_collider());
-  floor_kind_last(rdram) = static_cast<int32_t>(flags & 0xFF);
+  data::floor_kind_last(rdram) = static_cast<int32_t>(flags & 0xFF);
   if (player.action_state() != kStateJump)
     kind = static_cast<int32_t>(flags & 0xFF);
   if (player.action_state() == kStateLand && action_changed(player))
-    landing_air_frames(rdram) = air_frames_prev(rdram).get();
-  air_frames_prev(rdram) = player.air_frames();
+    data::landing_air_frames(rdram) = data::air_frames_prev(rdram).get();
+  data::air_frames_prev(rdram) = player.air_frames();
   switch (kind) {
     case 1:
       call::floor_step_effect_a(rdram);
@@ -112,7 +112,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800EFD08, handle_floor_behavior)
 void floor_behavior_default(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const int8_t state = player.action_state();
-  if (landing_state(player) && landing_air_frames(rdram) >= kLongFall) {
+  if (landing_state(player) && data::landing_air_frames(rdram) >= kLongFall) {
     spawn_landing(rdram, player, 13.0f, 30);
     return;
   }
@@ -121,11 +121,11 @@ void floor_behavior_default(guest::Rdram rdram) {
     return;
   }
   const auto step = [&](int16_t reset, float ring_radius) {
-    const int16_t c = floor_default_step_counter(rdram);
-    floor_default_step_counter(rdram) = static_cast<int16_t>(c + 1);
+    const int16_t c = data::floor_default_step_counter(rdram);
+    data::floor_default_step_counter(rdram) = static_cast<int16_t>(c + 1);
     if (c < 4)
       return;
-    floor_default_step_counter(rdram) = reset;
+    data::floor_default_step_counter(rdram) = reset;
     step_effect(rdram, player, ring_radius);
   };
   // An unordered speed counts as moving.
@@ -137,48 +137,49 @@ void floor_behavior_default(guest::Rdram rdram) {
     step(0, player.speed());
     return;
   }
-  floor_default_step_counter(rdram) = 4;
+  data::floor_default_step_counter(rdram) = 4;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EFE2C, floor_behavior_default)
 
 void floor_behavior_kind_6(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  if (player.action_state() == kStateJump && player.air_frames() == 5 && floor6_jump_counter(rdram) == 5) {
-    effects::spawn_effect_08(rdram, player.pos_x(), player.pos_y() + 14.0f, player.pos_z(), floor6_jump_angle(rdram));
-    floor6_jump_angle(rdram) = call::wrap_angle_360(rdram, floor6_jump_angle(rdram) + 35.0f);
-    floor6_jump_counter(rdram) = 0;
+  if (player.action_state() == kStateJump && player.air_frames() == 5 && data::floor6_jump_counter(rdram) == 5) {
+    effects::spawn_effect_08(rdram, player.pos_x(), player.pos_y() + 14.0f, player.pos_z(),
+                             data::floor6_jump_angle(rdram));
+    data::floor6_jump_angle(rdram) = call::wrap_angle_360(rdram, data::floor6_jump_angle(rdram) + 35.0f);
+    data::floor6_jump_counter(rdram) = 0;
     return;
   }
-  floor6_jump_counter(rdram) += 1;
-  if (floor6_jump_counter(rdram) >= 6)
-    floor6_jump_counter(rdram) = 5;
+  data::floor6_jump_counter(rdram) += 1;
+  if (data::floor6_jump_counter(rdram) >= 6)
+    data::floor6_jump_counter(rdram) = 5;
   if (!player_is_walking(player)) {
-    floor6_step_counter(rdram) = 0;
+    data::floor6_step_counter(rdram) = 0;
     return;
   }
-  const int16_t c = floor6_step_counter(rdram);
-  floor6_step_counter(rdram) = static_cast<int16_t>(c + 1);
+  const int16_t c = data::floor6_step_counter(rdram);
+  data::floor6_step_counter(rdram) = static_cast<int16_t>(c + 1);
   if (c <= 0)
     return;
-  floor6_step_counter(rdram) = 0;
+  data::floor6_step_counter(rdram) = 0;
   const PolarOffset p = polar_offset(rdram, -player.yaw());
   const float r = static_cast<float>(player.collision_width());
   const float x = player.pos_x() + (r * p.s) * -0.4f, z = player.pos_z() + (r * p.c) * -0.4f;
   const float y = player.pos_y() + 15.5f;
   const int32_t n = call::random_number(rdram, 10);
   effects::spawn_effect_09(rdram, 0, x, y, z, static_cast<float>(n) - player.yaw() - 5.0f,
-                           static_cast<float>(floor6_toggle(rdram).get()));
-  floor6_toggle(rdram) = floor6_toggle(rdram) == 0 ? 1 : 0;
+                           static_cast<float>(data::floor6_toggle(rdram).get()));
+  data::floor6_toggle(rdram) = data::floor6_toggle(rdram) == 0 ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F0248, floor_behavior_kind_6)
 
 void floor_behavior_kind_7(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const float r = static_cast<float>(player.collision_width());
-  if ((landing_state(player) || bounce_landing(player)) && landing_air_frames(rdram) >= kLongFall) {
+  if ((landing_state(player) || bounce_landing(player)) && data::landing_air_frames(rdram) >= kLongFall) {
     effects::spawn_effect_0a(rdram, player.pos_x(), (player.pos_y() + 14.0f) - 5.0f, player.pos_z(),
-                             floor7_landing_angle(rdram));
-    floor7_landing_angle(rdram) = call::wrap_angle_360(rdram, floor7_landing_angle(rdram) + 35.0f);
+                             data::floor7_landing_angle(rdram));
+    data::floor7_landing_angle(rdram) = call::wrap_angle_360(rdram, data::floor7_landing_angle(rdram) + 35.0f);
     for (int32_t a = 0; a < 360; a += 90) {
       const Fragment fragment = random_fragment(rdram);
       const PolarOffset p = polar_offset(rdram, static_cast<float>(a) - player.yaw());
@@ -200,14 +201,14 @@ void floor_behavior_kind_9(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const int8_t state = player.action_state();
   if (!(player_is_walking(player) || ((state == kStateLand || state == 0) && action_changed(player)))) {
-    floor9_step_counter(rdram) = 4;
+    data::floor9_step_counter(rdram) = 4;
     return;
   }
-  const int16_t c = floor9_step_counter(rdram);
-  floor9_step_counter(rdram) = static_cast<int16_t>(c + 1);
+  const int16_t c = data::floor9_step_counter(rdram);
+  data::floor9_step_counter(rdram) = static_cast<int16_t>(c + 1);
   if (c < 4)
     return;
-  floor9_step_counter(rdram) = 0;
+  data::floor9_step_counter(rdram) = 0;
   const PolarOffset p = polar_offset(rdram, -player.yaw());
   const float r = static_cast<float>(player.collision_width());
   effects::spawn_effect_2c(rdram, 0, player.pos_x() + (r * p.s) * 0.2f, 40.0f, player.pos_z() + (r * p.c) * 0.2f);

@@ -2,9 +2,11 @@
 
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
+#include "data/player_data.h"
+#include "game_data/hud_elements.h"
+#include "game_data/player_stats.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/hud_elements.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 
@@ -18,13 +20,15 @@ struct StatusBarElementRow {
   guest::addr_t script;
   uint32_t flags;
 };
+// The FP emblem, which the battle menu of the moves that cost FP shows as its title too.
+GUEST_DATA(guest::kSection1, 0x80108538, kFpIconScript, guest::addr_t)
 constexpr uint32_t kElementFlags = HudElement::kManual;
 constexpr uint32_t kDigitElementFlags = HudElement::kManual | HudElement::kFrozen;
 constexpr StatusBarElementRow kStatusBarElements[] = {
     {&StatusBarRecord::hp_elem_a, 0x80108248, kElementFlags},
     {&StatusBarRecord::hp_elem_b, 0x80108518, kElementFlags},
     {&StatusBarRecord::fp_elem_a, 0x80108270, kElementFlags},
-    {&StatusBarRecord::fp_elem_b, 0x80108538, kElementFlags},
+    {&StatusBarRecord::fp_elem_b, data::kFpIconScript, kElementFlags},
     {&StatusBarRecord::coin_elem_a, 0x80108558, kElementFlags},
     {&StatusBarRecord::coin_elem_b, 0x80080FC4, kElementFlags},
     {&StatusBarRecord::star_point_elem_a, 0x801086AC, kElementFlags},
@@ -41,8 +45,8 @@ constexpr StatusBarElementRow kStatusBarElements[] = {
 void status_bar_init(guest::Rdram rdram) {
   const StatusBarRecord bar = status_bar(rdram);
   bar.pos_x() = kStatusBarX;
-  coin_counter_shown(rdram) = 0;
-  coin_counter_just_closed(rdram) = 0;
+  data::coin_counter_shown(rdram) = 0;
+  data::coin_counter_just_closed(rdram) = 0;
   bar.pos_y() = kStatusBarHiddenY;
   bar.state() = kStatusBarShown;  // so that the hide below starts from a shown bar
   bar.timer() = 210;

@@ -2,9 +2,9 @@
 // hold, the stay and forced-show flags, the blink channels, the suspend counter and the
 // shown values' sync.
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
-#include "player_data/player_stats.h"
 #include "player_data/status_bar.h"
 
 namespace game {

@@ -5,19 +5,21 @@
 #include <type_traits>
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/hud_elements.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/box_render.h"
-#include "hud_sprites/hud_elements.h"
-#include "player_data/player_stats.h"
 #include "player_data/status_bar.h"
 #include "player_data/status_bar_sparkles.h"
-#include "player_movement/player_record.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -26,14 +28,14 @@ namespace game {
 namespace {
 
 // The glyph tables of the numbers and the gauge's segment scripts.
-constexpr guest::addr_t kDigitScripts = 0x800F7F80;
-constexpr guest::addr_t kNumberPrefixScript = 0x800F7FA8;
-constexpr guest::addr_t kFractionSeparatorScript = 0x800F7FAC;
-constexpr guest::addr_t kLitSmallSegmentScripts = 0x800F7FB0;
-constexpr guest::addr_t kLitLargeSegmentScripts = 0x800F7FCC;
-constexpr guest::addr_t kSmallSegmentOffsets = 0x800F7FE8;
-constexpr guest::addr_t kEmptySmallSegmentScript = 0x801083B0;
-constexpr guest::addr_t kEmptyLargeSegmentScript = 0x801084F0;
+GUEST_DATA(guest::kSection1, 0x800F7F80, kDigitScripts, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x800F7FA8, kNumberPrefixScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x800F7FAC, kFractionSeparatorScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x800F7FB0, kLitSmallSegmentScripts, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x800F7FCC, kLitLargeSegmentScripts, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x800F7FE8, kSmallSegmentOffsets, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x801083B0, kEmptySmallSegmentScript, guest::addr_t)
+GUEST_DATA(guest::kSection1, 0x801084F0, kEmptyLargeSegmentScript, guest::addr_t)
 
 constexpr int32_t kSoundHpRise = 0x213, kSoundFpRise = 0x217;
 constexpr int16_t kTimerValueChanged = 70, kTimerForcedShow = 42, kTimerTimedShow = 210;
@@ -130,7 +132,7 @@ void draw_digits(guest::Rdram rdram, int32_t element, int32_t x, int32_t y, int3
       drawn = true;
       // A negative value's digits have no glyph: they draw as 0.
       const int32_t glyph = digit < 0 ? 0 : digit;
-      draw_glyph(rdram, element, guest::load<uint32_t>(rdram, kDigitScripts + 4 * glyph), x + 8 * i, y);
+      draw_glyph(rdram, element, guest::load<uint32_t>(rdram, data::kDigitScripts + 4 * glyph), x + 8 * i, y);
     }
   }
 }
@@ -262,16 +264,18 @@ void draw_star_power_gauge(guest::Rdram rdram, StatusBarRecord bar, int32_t x, i
   const auto draw_segment = [&](bool lit_segment, bool visible) {
     if (place < 7) {
       if (visible) {
-        const guest::addr_t script = lit_segment ? guest::load<uint32_t>(rdram, kLitSmallSegmentScripts + 4 * gauge_bar)
-                                                 : kEmptySmallSegmentScript;
+        const guest::addr_t script = lit_segment
+                                         ? guest::load<uint32_t>(rdram, data::kLitSmallSegmentScripts + 4 * gauge_bar)
+                                         : data::kEmptySmallSegmentScript;
         draw_glyph(rdram, element, script,
-                   gx + 20 * gauge_bar + guest::load<int32_t>(rdram, kSmallSegmentOffsets + 4 * place), gy - 2);
+                   gx + 20 * gauge_bar + guest::load<int32_t>(rdram, data::kSmallSegmentOffsets + 4 * place), gy - 2);
       }
       place += 1;
     } else {
       if (visible) {
-        const guest::addr_t script = lit_segment ? guest::load<uint32_t>(rdram, kLitLargeSegmentScripts + 4 * gauge_bar)
-                                                 : kEmptyLargeSegmentScript;
+        const guest::addr_t script = lit_segment
+                                         ? guest::load<uint32_t>(rdram, data::kLitLargeSegmentScripts + 4 * gauge_bar)
+                                         : data::kEmptyLargeSegmentScript;
         draw_glyph(rdram, element, script, gx + 20 * gauge_bar + 12, gy);
       }
       gauge_bar += 1;
@@ -332,7 +336,7 @@ void draw_bar(guest::Rdram rdram, StatusBarRecord bar) {
 }  // namespace
 
 void status_bar_draw_number(guest::Rdram rdram, int32_t element, int32_t x, int32_t y, int32_t value, int32_t places) {
-  draw_glyph(rdram, element, guest::load<uint32_t>(rdram, kNumberPrefixScript), x + 8, y + 7);
+  draw_glyph(rdram, element, guest::load<uint32_t>(rdram, data::kNumberPrefixScript), x + 8, y + 7);
   if (places < 1)
     return;
   draw_digits(rdram, element, x + 21, y + 8, value, places);
@@ -341,7 +345,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800E7CA4, status_bar_draw_number)
 
 void status_bar_draw_fraction(guest::Rdram rdram, int32_t element, int32_t x, int32_t y, int32_t current,
                               int32_t maximum) {
-  draw_glyph(rdram, element, guest::load<uint32_t>(rdram, kFractionSeparatorScript), x + 22, y + 9);
+  draw_glyph(rdram, element, guest::load<uint32_t>(rdram, data::kFractionSeparatorScript), x + 22, y + 9);
   draw_digits(rdram, element, x + 8, y + 8, current, 2);
   draw_digits(rdram, element, x + 34, y + 8, maximum, 2);
 }

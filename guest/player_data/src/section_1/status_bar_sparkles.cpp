@@ -3,14 +3,15 @@
 
 #include "player_data/status_bar_sparkles.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "boot_core/random.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
+#include "data/player_data.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/matrix.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "system_library/matrix.h"
 #include "system_library/projection.h"
 #include "system_library/rotation.h"
 
@@ -23,8 +24,8 @@ constexpr int8_t kBurstLife = 40, kParticleLife = 30, kRetired = -31;
 void start_particle(guest::Rdram rdram, SparkleBurstRecord burst, SparkleParticle p, int32_t k) {
   p.x() = burst.x().get();
   p.y() = burst.y().get();
-  const guest::addr_t pair = kSparkleVelocities + 2 * static_cast<guest::addr_t>(k - 1);
-  const double speed = sparkle_speed_factor(rdram);
+  const guest::addr_t pair = data::kSparkleVelocities + 2 * static_cast<guest::addr_t>(k - 1);
+  const double speed = data::sparkle_speed_factor(rdram);
   p.vel_x() = static_cast<float>(static_cast<double>(guest::load<int8_t>(rdram, pair)) * speed);
   p.vel_y() = static_cast<float>(static_cast<double>(-guest::load<int8_t>(rdram, pair + 1)) * speed);
   p.scale() = 1.0f;
@@ -83,11 +84,11 @@ void status_bar_sparkle_update(guest::Rdram rdram) {
       start_particle(rdram, burst, p, k);
     p.x() += p.vel_x();
     p.y() += p.vel_y();
-    const double drag = sparkle_drag(rdram);
+    const double drag = data::sparkle_drag(rdram);
     p.vel_x() = static_cast<float>(static_cast<double>(p.vel_x()) * drag);
     p.vel_y() = static_cast<float>(static_cast<double>(p.vel_y()) * drag);
-    const uint8_t curve = guest::load<uint8_t>(rdram, kSparkleScaleCurve + static_cast<guest::addr_t>(p.age()));
-    p.scale() = static_cast<float>(static_cast<double>(curve) * sparkle_scale_factor(rdram));
+    const uint8_t curve = guest::load<uint8_t>(rdram, data::kSparkleScaleCurve + static_cast<guest::addr_t>(p.age()));
+    p.scale() = static_cast<float>(static_cast<double>(curve) * data::sparkle_scale_factor(rdram));
   }
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F0D80, status_bar_sparkle_update)
@@ -96,13 +97,13 @@ void status_bar_sparkle_draw(guest::Rdram rdram) {
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::segment(0, 0));
   gfx_append(rdram, gbi::set_scissor({0, 0, 0, 320 * 4, 240 * 4}));
-  gfx_append(rdram, gbi::viewport(kSparkleViewport));
+  gfx_append(rdram, gbi::viewport(data::kSparkleViewport));
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>();
   call::mtx_f_ortho(rdram, m, 0.0f, 320.0f, 240.0f, 0.0f, -100.0f, 100.0f, 1.0f);
   gfx_append(rdram,
              gbi::matrix(gbi::kMatrixNoPush | gbi::kMatrixLoad | gbi::kMatrixProjection, fixed_into_slot(rdram, m)));
-  gfx_append(rdram, gbi::call_list(kSparkleSetupList));
+  gfx_append(rdram, gbi::call_list(data::kSparkleSetupList));
   gfx_append(rdram, gbi::set_env_color(0x7F7F7F7F));
   const SparkleBurstRecord burst = status_bar_sparkles(rdram);
   if (burst.active() == 0)
@@ -117,7 +118,7 @@ void status_bar_sparkle_draw(guest::Rdram rdram) {
     const uint32_t color =
         uint32_t{p.color(0)} << 24 | uint32_t{p.color(1)} << 16 | uint32_t{p.color(2)} << 8 | uint32_t{p.color(3)};
     gfx_append(rdram, gbi::set_prim_color({0, static_cast<uint8_t>(80 - p.age()), color}));
-    gfx_append(rdram, gbi::call_list(kSparkleList));
+    gfx_append(rdram, gbi::call_list(data::kSparkleList));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
 }

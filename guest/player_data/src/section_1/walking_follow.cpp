@@ -6,9 +6,9 @@
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "follow_motion.h"
+#include "game_data/collision_probes.h"
 #include "guest/resident_sections.h"
 #include "player_data/partner_follow.h"
-#include "player_movement/collision_probes.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void recover_from_fall(guest::Rdram rdram, NpcRecord npc, uint32_t animation, in
   npc.animation() = animation;
   npc.yaw() = npc_angle_to_player(rdram, npc);
   npc.pos().set(player.pos_x(), player.pos_y(), player.pos_z());
-  partner_follow_state(rdram) = next_state;
+  data::partner_follow_state(rdram) = next_state;
 }
 
 // Lands the NPC on a floor found below it.
@@ -51,14 +51,14 @@ void land_on(guest::Rdram rdram, NpcRecord npc, float floor, uint32_t animation)
 
 // Ends the walk to the player's side under the sub-state's rule.
 void end_side_walk(guest::Rdram rdram) {
-  if (partner_follow_substate(rdram) == 2 || player_record(rdram).action_state() == 12)
-    partner_follow_substate(rdram) = 0;
+  if (data::partner_follow_substate(rdram) == 2 || player_record(rdram).action_state() == 12)
+    data::partner_follow_substate(rdram) = 0;
 }
 
 void follow_trail(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   const PartnerAnimRow anims = partner_anims(rdram);
-  const float follow_distance = partner_follow_distance(rdram);
+  const float follow_distance = data::partner_follow_distance(rdram);
   const float to_player = npc_distance_to_player(rdram, npc);
   float speed = 3.0f;
   if (to_player >= 50.0f)
@@ -89,16 +89,16 @@ void follow_trail(guest::Rdram rdram, NpcRecord npc) {
       speed = 0.0f;
       npc.jump_scale() = 0.0f;
       npc.animation() = anims.idle();
-      partner_follow_state(rdram) = kFollowWait;
+      data::partner_follow_state(rdram) = kFollowWait;
       break;
     }
     point = advance_trail(rdram);
     if (more_than_90_off(rdram, npc.yaw(), npc_angle_to(rdram, npc, point.x(), point.z()))) {
-      partner_follow_state(rdram) = kFollowWait;
+      data::partner_follow_state(rdram) = kFollowWait;
       break;
     }
     if (on_floor && point.airborne() != 0) {
-      partner_follow_state(rdram) = kFollowJumpStart;
+      data::partner_follow_state(rdram) = kFollowJumpStart;
       break;
     }
   }
@@ -111,11 +111,11 @@ void follow_trail(guest::Rdram rdram, NpcRecord npc) {
   if (slippery_collider(rdram, npc.floor_collider()) ||
       (npc.flags() & (kNpcOnFloor | kNpcFrontWallHit)) == (kNpcOnFloor | kNpcFrontWallHit)) {
     if (call::func_800EA4B0(rdram, npc.wall_collider()) == 1) {
-      partner_follow_state(rdram) = kFollowJumpStart;
+      data::partner_follow_state(rdram) = kFollowJumpStart;
     } else {
       const FollowTrailPoint next = advance_trail(rdram);
       if (more_than_90_off(rdram, npc.yaw(), npc_angle_to(rdram, npc, next.x(), next.z())))
-        partner_follow_state(rdram) = kFollowWait;
+        data::partner_follow_state(rdram) = kFollowWait;
     }
   }
 }
@@ -138,7 +138,7 @@ void jump_in_flight(guest::Rdram rdram, NpcRecord npc) {
     return;
   }
   land_on(rdram, npc, floor.y, anims.land());
-  partner_follow_state(rdram) = kFollowTrail;
+  data::partner_follow_state(rdram) = kFollowTrail;
   const Vec3f origin = npc.target();
   if (npc_distance_to(rdram, npc, origin.x(), origin.z()) < 5.0f) {
     // A jump that ended where it began puts the partner beside the player.
@@ -148,7 +148,7 @@ void jump_in_flight(guest::Rdram rdram, NpcRecord npc) {
     const GroundPoint beside = moved_point(rdram, npc.pos().x(), npc.pos().z(), 5.0f, side);
     npc.pos().x() = beside.x;
     npc.pos().z() = beside.z;
-    partner_follow_state(rdram) = kFollowWait;
+    data::partner_follow_state(rdram) = kFollowWait;
   }
 }
 
@@ -176,10 +176,10 @@ void jump_start(guest::Rdram rdram, NpcRecord npc) {
   npc.jump_scale() = 3.0f;
   npc.jump_distance() = std::min(npc_distance_to(rdram, npc, tx, tz), 50.0f);
   npc.yaw() = npc_angle_to(rdram, npc, tx, tz);
-  if (npc.jump_distance() < partner_follow_distance(rdram) && !slippery) {
+  if (npc.jump_distance() < data::partner_follow_distance(rdram) && !slippery) {
     npc.vertical_speed() = 0.0f;
     npc.yaw() = npc_angle_to_player(rdram, npc);
-    partner_follow_state(rdram) = kFollowTrail;
+    data::partner_follow_state(rdram) = kFollowTrail;
     return;
   }
   const int16_t frames = std::max<int16_t>(static_cast<int16_t>(npc.jump_distance() / 6.0f), 10);
@@ -191,7 +191,7 @@ void jump_start(guest::Rdram rdram, NpcRecord npc) {
   npc.animation() = slippery ? anims.slippery_jump() : anims.jump();
   npc.target().set(npc.pos().x(), npc.pos().y(), npc.pos().z());
   npc.flags() |= 0x800;
-  partner_follow_state(rdram) = kFollowJumping;
+  data::partner_follow_state(rdram) = kFollowJumping;
   jump_in_flight(rdram, npc);
 }
 
@@ -211,18 +211,18 @@ void skip_points_away_from_player(guest::Rdram rdram, NpcRecord npc, bool airbor
 void wait_near_player(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   const PartnerAnimRow anims = partner_anims(rdram);
-  const float follow_distance = partner_follow_distance(rdram);
+  const float follow_distance = data::partner_follow_distance(rdram);
   if (npc_distance_to_player(rdram, npc) > follow_distance) {
     skip_points_away_from_player(rdram, npc, false);
     if (trail_point(rdram).airborne() == 0) {
-      partner_follow_state(rdram) = kFollowTrail;
+      data::partner_follow_state(rdram) = kFollowTrail;
     } else {
       skip_points_away_from_player(rdram, npc, true);
-      partner_follow_state(rdram) = kFollowJumpStart;
+      data::partner_follow_state(rdram) = kFollowJumpStart;
     }
     return;
   }
-  if (partner_follow_substate(rdram) != 0) {
+  if (data::partner_follow_substate(rdram) != 0) {
     const GroundPoint side =
         moved_point(rdram, player.pos_x(), player.pos_z(), follow_distance - 10.0f, player_side_angle(rdram));
     if (npc_distance_to(rdram, npc, side.x, side.z) > 2.0f) {
@@ -230,8 +230,8 @@ void wait_near_player(guest::Rdram rdram, NpcRecord npc) {
       npc.yaw() = npc_angle_to(rdram, npc, side.x, side.z);
       npc.animation() = anims.walk();
       if ((npc.flags() & kNpcFrontWallHit) != 0) {
-        partner_blocked_frames(rdram) += 1;
-        if (partner_blocked_frames(rdram) >= 11) {
+        data::partner_blocked_frames(rdram) += 1;
+        if (data::partner_blocked_frames(rdram) >= 11) {
           npc.move_speed() = 0.0f;
           npc.jump_scale() = 0.0f;
           npc.yaw() = player.facing_heading();
@@ -240,7 +240,7 @@ void wait_near_player(guest::Rdram rdram, NpcRecord npc) {
           end_side_walk(rdram);
         }
       } else {
-        partner_blocked_frames(rdram) = 0;
+        data::partner_blocked_frames(rdram) = 0;
       }
     } else {
       walk_idle(rdram, npc);
@@ -253,7 +253,7 @@ void wait_near_player(guest::Rdram rdram, NpcRecord npc) {
                     npc.pos().y() + static_cast<float>(npc.collision_height()), npc.pos().z(), 1000.0f);
     if (!ahead.hit)
       return;
-    if (slippery_collider(rdram, last_collider_hit(rdram))) {
+    if (slippery_collider(rdram, data::last_collider_hit(rdram))) {
       call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw() + 180.0f);
       walk_idle(rdram, npc);
       end_side_walk(rdram);
@@ -262,35 +262,35 @@ void wait_near_player(guest::Rdram rdram, NpcRecord npc) {
   } else {
     walk_idle(rdram, npc);
     if (player.action_state() == 12)
-      partner_follow_substate(rdram) = 0;
+      data::partner_follow_substate(rdram) = 0;
     if (slippery_collider(rdram, npc.floor_collider())) {
-      partner_follow_state(rdram) = kFollowTrail;
+      data::partner_follow_state(rdram) = kFollowTrail;
       return;
     }
   }
   // Standing on something that holds the partner sends it to the player's side.
-  if (call::func_800EA4B0(rdram, last_collider_hit(rdram)) == 0)
-    partner_follow_substate(rdram) = 2;
+  if (call::func_800EA4B0(rdram, data::last_collider_hit(rdram)) == 0)
+    data::partner_follow_substate(rdram) = 2;
 }
 
 void step_behind_player(guest::Rdram rdram, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   const PartnerAnimRow anims = partner_anims(rdram);
-  const guest::Field<int16_t> counter = partner_move_step(rdram);
+  const guest::Field<int16_t> counter = data::partner_move_step(rdram);
   if (counter == 0) {
     aim_behind_player(rdram, npc);
     counter = 1;
   }
   if (counter == 1) {
-    if (partner_move_frames(rdram) != 0) {
-      partner_move_frames(rdram) -= 1;
+    if (data::partner_move_frames(rdram) != 0) {
+      data::partner_move_frames(rdram) -= 1;
       if (npc.jump_scale() != 0.0f) {
         npc.vertical_speed() -= npc.jump_scale();
         npc.pos().y() += npc.vertical_speed();
         if (npc.vertical_speed() <= 0.0f) {
           npc.animation() = anims.fall();
           if (const FloorHit floor = probe_landing(rdram, npc); floor.hit) {
-            npc.animation() = partner_move_speed(rdram) >= 4.0f ? anims.walk() : anims.slow_walk();
+            npc.animation() = data::partner_move_speed(rdram) >= 4.0f ? anims.walk() : anims.slow_walk();
             npc.jump_scale() = 0.0f;
             npc.vertical_speed() = 0.0f;
             npc.pos().y() = floor.y;
@@ -298,23 +298,23 @@ void step_behind_player(guest::Rdram rdram, NpcRecord npc) {
           }
         }
       }
-      npc.move_speed() = partner_move_speed(rdram);
-      npc.yaw() = partner_move_yaw(rdram);
+      npc.move_speed() = data::partner_move_speed(rdram);
+      npc.yaw() = data::partner_move_yaw(rdram);
       move_with_dust(rdram, npc);
     } else {
       call::partner_reset_follow_trail(rdram, npc);
       walk_idle(rdram, npc);
       npc.yaw() = call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + 270.0f - player.sprite_rotation());
-      partner_move_frames(rdram) = 30;
+      data::partner_move_frames(rdram) = 30;
       counter = 2;
     }
   } else if (counter == 2) {
-    if (partner_move_frames(rdram) == 0) {
-      partner_follow_state(rdram) = kFollowTrail;
-      partner_follow_substate(rdram) = 0;
+    if (data::partner_move_frames(rdram) == 0) {
+      data::partner_follow_state(rdram) = kFollowTrail;
+      data::partner_follow_substate(rdram) = 0;
       counter = 0;
     } else {
-      partner_move_frames(rdram) -= 1;
+      data::partner_move_frames(rdram) -= 1;
     }
   }
 }
@@ -336,22 +336,22 @@ void drop_and_stop(guest::Rdram rdram, NpcRecord npc) {
                                        npc.pos().z(), fall + 11.0f);
     if (floor.hit) {
       land_on(rdram, npc, floor.y, anims.idle());
-      partner_follow_state(rdram) = kFollowSuspended;
+      data::partner_follow_state(rdram) = kFollowSuspended;
     }
     return;
   }
   if (call::func_800EA4B0(rdram, npc.floor_collider()) == 1) {
     npc.animation() = anims.idle();
-    partner_follow_state(rdram) = kFollowSuspended;
+    data::partner_follow_state(rdram) = kFollowSuspended;
   } else {
-    partner_follow_state(rdram) = kFollowJumpStart;
+    data::partner_follow_state(rdram) = kFollowJumpStart;
   }
 }
 
 }  // namespace
 
 void partner_walking_follow_player(guest::Rdram rdram, NpcRecord npc) {
-  switch (partner_follow_state(rdram).get()) {
+  switch (data::partner_follow_state(rdram).get()) {
     case kFollowTrail:
       follow_trail(rdram, npc);
       break;

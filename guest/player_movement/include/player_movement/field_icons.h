@@ -4,9 +4,11 @@
 // lives in four overlays that share one region, so one at most is resident; each icon's
 // function word holds the overlay function to call once a frame while it runs, 0 idle.
 
-#include "guest/function.h"
+#include "data/player_movement.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
@@ -17,10 +19,10 @@ GUEST_SECTION(kSpyIconSection, 690);
 
 inline constexpr guest::addr_t kFieldIconRegion = 0x802B7000;
 
-inline constexpr guest::Global<uint32_t> inspect_icon_fn{0x8010C958};
-inline constexpr guest::Global<uint32_t> npc_icon_fn{0x8010C940};
-inline constexpr guest::Global<uint32_t> pulse_icon_fn{0x8010C920};
-inline constexpr guest::Global<uint32_t> ispy_icon_fn{0x8010C93C};
+GUEST_DATA(guest::kNoSection, 0x8010C958, inspect_icon_fn, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010C940, npc_icon_fn, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010C920, pulse_icon_fn, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010C93C, ispy_icon_fn, guest::Global<uint32_t>)
 
 // Each icon's overlay range on the cartridge, the first function its word gets and its
 // draw, called through the lookup while the word shows that overlay is the one loaded.

@@ -5,9 +5,12 @@
 // system goes through, the dispatch loop that runs the updates, the button checks that
 // start the jump, the hammer and the spins, and the ground spin's working record.
 
-#include "guest/function.h"
+#include "data/player_movement.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -63,9 +66,9 @@ inline constexpr guest::GlobalRecordArray<ActionTableEntry, 39> action_table{0x8
 // Every action overlay is copied here.
 inline constexpr guest::addr_t kActionOverlayAddress = 0x802B6000;
 // The cartridge start of the action overlay resident now.
-inline constexpr guest::Global<uint32_t> loaded_action_rom{0x8010C924};
-inline constexpr guest::Global<float> last_vertical_speed{0x800F7B90};
-inline constexpr guest::Global<int32_t> action_word_c964{0x8010C964};
+GUEST_DATA(guest::kNoSection, 0x8010C924, loaded_action_rom, guest::Global<uint32_t>)
+GUEST_DATA(guest::kSection1, 0x800F7B90, last_vertical_speed, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8010C964, action_word_c964, guest::Global<int32_t>)
 
 // The ground spin's working record.
 struct SpinStateRecord : guest::Record<SpinStateRecord, 0x34> {
@@ -93,11 +96,11 @@ inline constexpr guest::GlobalRecord<SpinStateRecord> spin_state{0x8010F250};
 // The position history the tornado jump and the ground spin write and room code reads:
 // five entries, so the writers, the reader and the resets agree on one count.
 inline constexpr int32_t kPositionHistoryEntries = 5;
-inline constexpr guest::Global<int32_t> position_history_index{0x8010C944};
-inline constexpr guest::GlobalArray<int32_t, 6> position_history_x{0x8010EF28};
-inline constexpr guest::GlobalArray<int32_t, 6> position_history_y{0x8010EF10};  // 0x80000000: empty
-inline constexpr guest::GlobalArray<int32_t, 6> position_history_z{0x8010EF40};
-inline constexpr guest::GlobalArray<int16_t, 6> position_history_angle{0x8010F6B8};
+GUEST_DATA(guest::kNoSection, 0x8010C944, position_history_index, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x8010EF28, position_history_x, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8010EF10, position_history_y, guest::GlobalArray<int32_t, 6>)  // 0x80000000: empty
+GUEST_DATA(guest::kNoSection, 0x8010EF40, position_history_z, guest::GlobalArray<int32_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8010F6B8, position_history_angle, guest::GlobalArray<int16_t, 6>)
 inline constexpr int32_t kPositionHistoryEmpty = static_cast<int32_t>(0x80000000u);
 
 void player_change_action(guest::Rdram rdram, int32_t action);

@@ -1,13 +1,8 @@
 #pragma once
 
-// The player's per-frame update and the services every other player system calls: the
-// set-up at field start and map entry, the animation choice, the two nested locks, the
-// shadow's visibility and the readers of the stick and buttons.
+// The functions over the records of game_data/player_frame.h.
 
-#include "guest/call.h"
-#include "guest/function.h"
-#include "guest/global.h"
-#include "guest/resident_sections.h"
+#include "game_data/player_frame.h"
 
 namespace game {
 
@@ -46,29 +41,9 @@ void player_get_buttons_packed(guest::Rdram rdram, guest::addr_t out);
 void player_get_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
 void player_get_raw_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
 
-
 // The status-bar toggle and the disguise steps the update and the dispatch loop call.
 void check_input_status_bar(guest::Rdram rdram);
 void player_update_disguise(guest::Rdram rdram);
 void player_sync_disguise_npc(guest::Rdram rdram);
 void player_set_disguise_anim(guest::Rdram rdram, uint32_t anim);
-
-// Disguise words the reset clears.
-inline constexpr guest::Global<int32_t> disguise_npc_index{0x8010C96C};
-inline constexpr guest::Global<int32_t> disguise_countdown{0x8010C92C};
-// The world entity whose whirl has caught the partner, 0 when none.
-inline constexpr guest::Global<uint32_t> partner_whirl_entity{0x8010C954};
-// The entity that holds the player (a whirlwind's catch), read by the field actions.
-inline constexpr guest::Global<uint32_t> player_holding_entity{0x8010C934};
-inline constexpr guest::Global<int32_t> sprite_flip_side{0x8010C95C};
-inline constexpr guest::Global<float> player_floor_yaw{0x8010C938};
-inline constexpr guest::Global<float> player_floor_slope{0x8010C990};
-// The word of partner 1's field overlay its ability aims at.
-inline constexpr guest::Global<int32_t> partner_1_interact_target{0x802BDF60};
-inline constexpr guest::addr_t kDisguiseAnimTable = 0x800F7C1C;  // 24 bytes by disguise
-// The section-1 data words the reset reads.
-inline constexpr guest::Global<float> walk_speed_setting{0x800F7B70};
-inline constexpr guest::Global<float> run_speed_setting{0x800F7B74};
-inline constexpr guest::Global<float> max_vertical_speed_setting{0x800F7B78};
-
 }  // namespace game

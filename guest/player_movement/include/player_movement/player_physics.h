@@ -4,36 +4,38 @@
 // the ceiling test, the timed forced move, the lateral move and wall collision, the floor
 // contact, the sprite's facing, the shadow and the camera's vertical follow rate.
 
-#include "boot_core/camera.h"
+#include "data/player_movement.h"
+#include "game_data/camera.h"
+#include "game_data/player_record.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // The game's tables and constants the physics reads (section-1 data).
-inline constexpr guest::GlobalArray<float, 4> jump_coef_table{0x800F7B50};
-inline constexpr guest::GlobalArray<float, 4> fall_coef_table{0x800F7B60};
-inline constexpr guest::Global<double> rise_step_lower{0x8010BD80};
-inline constexpr guest::Global<double> rise_step_upper{0x8010BD88};
-inline constexpr guest::Global<double> rise_fall_step{0x8010BD90};
-inline constexpr guest::Global<double> wall_clearance_height{0x8010BC50};
-inline constexpr guest::Global<double> lateral_side_angle{0x8010BED8};
-inline constexpr guest::Global<double> probe_fan_angle_1{0x8010BEF0};
-inline constexpr guest::Global<double> probe_fan_angle_2{0x8010BEF8};
-inline constexpr guest::Global<double> area_hold_offset{0x8010BEE0};
-inline constexpr guest::Global<double> area_shadow_offset{0x8010BEE8};
-inline constexpr guest::Global<double> shadow_tilt_offset{0x8010BD30};
+GUEST_DATA(guest::kSection1, 0x800F7B50, jump_coef_table, guest::GlobalArray<float, 4>)
+GUEST_DATA(guest::kSection1, 0x800F7B60, fall_coef_table, guest::GlobalArray<float, 4>)
+GUEST_DATA(guest::kSection1, 0x8010BD80, rise_step_lower, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BD88, rise_step_upper, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BD90, rise_fall_step, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BC50, wall_clearance_height, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BED8, lateral_side_angle, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BEF0, probe_fan_angle_1, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BEF8, probe_fan_angle_2, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BEE0, area_hold_offset, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BEE8, area_shadow_offset, guest::Global<double>)
+GUEST_DATA(guest::kSection1, 0x8010BD30, shadow_tilt_offset, guest::Global<double>)
 
-inline constexpr guest::Global<float> launch_target_x{0x8010C960};
-inline constexpr guest::Global<float> launch_target_z{0x8010C97C};
-inline constexpr guest::Global<float> step_up_target_y{0x8010C928};
-inline constexpr guest::Global<float> step_up_heading{0x8010C984};
-inline constexpr guest::Global<int16_t> landing_camera_latch{0x8010C9B0};
-inline constexpr guest::Global<int16_t> footstep_toggle{0x800F7B80};
-inline constexpr guest::Global<int32_t> slope_rate_counter{0x8010C9A0};
+GUEST_DATA(guest::kNoSection, 0x8010C960, launch_target_x, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8010C97C, launch_target_z, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8010C928, step_up_target_y, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8010C984, step_up_heading, guest::Global<float>)
+GUEST_DATA(guest::kNoSection, 0x8010C9B0, landing_camera_latch, guest::Global<int16_t>)
+GUEST_DATA(guest::kSection1, 0x800F7B80, footstep_toggle, guest::Global<int16_t>)
+GUEST_DATA(guest::kNoSection, 0x8010C9A0, slope_rate_counter, guest::Global<int32_t>)
 
 // The camera 0 flag bits the player sets: left the ground, the landing follows, the
 // partner's flight keeps the camera.
@@ -44,7 +46,7 @@ void copy_position_to_camera(guest::Rdram rdram, PlayerRecord player);
 // The heading the sprite faces on screen: the current camera's yaw turned by the
 // sprite's rotation, not wrapped.
 inline float screen_facing_heading(guest::Rdram rdram, PlayerRecord player) {
-  return cameras(rdram, current_camera_id(rdram)).yaw() + player.sprite_rotation() - 90.0f;
+  return cameras(rdram, data::current_camera_id(rdram)).yaw() + player.sprite_rotation() - 90.0f;
 }
 
 // Vertical motion.

@@ -3,21 +3,20 @@
 // and again for every state a handler changes to in the same frame.
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/camera.h"
 #include "boot_core/rom_loader.h"
 #include "boot_core/utilities.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "game_states/encounters.h"
+#include "game_data/camera.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_record.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -34,9 +33,9 @@ bool action_changed(PlayerRecord player) { return (player.flags() & PlayerRecord
 // resident one.
 void load_action_overlay(guest::Rdram rdram, ActionTableEntry entry) {
   const uint32_t start = entry.rom_start();
-  if (start == 0 || start == loaded_action_rom(rdram))
+  if (start == 0 || start == data::loaded_action_rom(rdram))
     return;
-  loaded_action_rom(rdram) = start;
+  data::loaded_action_rom(rdram) = start;
   call::load_rom_range(rdram, start, entry.rom_end(), kActionOverlayAddress);
 }
 
@@ -60,9 +59,9 @@ void player_update_action(guest::Rdram rdram) {
       cameras(rdram, 0).mode_control() |= kCameraHoldEnded;
   }
   if (player.air_frames() != 0) {
-    if (player.jump_v0() <= 0.0f && last_vertical_speed(rdram) > 0.0f)
+    if (player.jump_v0() <= 0.0f && data::last_vertical_speed(rdram) > 0.0f)
       player.apex_air_frames() = player.air_frames().get();
-    last_vertical_speed(rdram) = player.jump_v0().get();
+    data::last_vertical_speed(rdram) = player.jump_v0().get();
   }
   call::calculate_camera_yinterp_rate(rdram);
   const SpinStateRecord spin = spin_state(rdram);
@@ -115,37 +114,37 @@ GUEST_FUNCTION(guest::kSection1, 0x800E5C78, player_update_action_alt)
 void player_reset_action_state(guest::Rdram rdram) {
   call::fill_zero(rdram, spin_state.address, SpinStateRecord::kSize);
   for (int32_t i = 0; i < kPositionHistoryEntries; ++i) {
-    position_history_x(rdram, i) = 0;
-    position_history_y(rdram, i) = 0;
-    position_history_z(rdram, i) = 0;
-    position_history_angle(rdram, i) = 0;
+    data::position_history_x(rdram, i) = 0;
+    data::position_history_y(rdram, i) = 0;
+    data::position_history_z(rdram, i) = 0;
+    data::position_history_angle(rdram, i) = 0;
   }
-  position_history_index(rdram) = 0;
-  action_word_c964(rdram) = 0;
-  loaded_action_rom(rdram) = 0;
+  data::position_history_index(rdram) = 0;
+  data::action_word_c964(rdram) = 0;
+  data::loaded_action_rom(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E59A0, player_reset_action_state)
 
 void player_clear_position_history(guest::Rdram rdram) {
-  position_history_index(rdram) = 0;
+  data::position_history_index(rdram) = 0;
   for (int32_t i = 0; i < kPositionHistoryEntries; ++i) {
-    position_history_angle(rdram, i) = 180;
-    position_history_y(rdram, i) = kPositionHistoryEmpty;
+    data::position_history_angle(rdram, i) = 180;
+    data::position_history_y(rdram, i) = kPositionHistoryEmpty;
   }
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E58F0, player_clear_position_history)
 
 float player_get_position_history(guest::Rdram rdram, int32_t age, guest::addr_t x, guest::addr_t y, guest::addr_t z) {
-  int32_t i = position_history_index(rdram) - age;
+  int32_t i = data::position_history_index(rdram) - age;
   if (i < 0)
     i += kPositionHistoryEntries;
   // An age past the history's length would read outside it; it reads the oldest entry.
   if (i < 0 || i >= kPositionHistoryEntries)
     i = i < 0 ? 0 : kPositionHistoryEntries - 1;
-  guest::store<int32_t>(rdram, x, position_history_x(rdram, i));
-  guest::store<int32_t>(rdram, y, position_history_y(rdram, i));
-  guest::store<int32_t>(rdram, z, position_history_z(rdram, i));
-  return static_cast<float>(position_history_angle(rdram, i).get());
+  guest::store<int32_t>(rdram, x, data::position_history_x(rdram, i));
+  guest::store<int32_t>(rdram, y, data::position_history_y(rdram, i));
+  guest::store<int32_t>(rdram, z, data::position_history_z(rdram, i));
+  return static_cast<float>(data::position_history_angle(rdram, i).get());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E5938, player_get_position_history)
 

@@ -7,7 +7,7 @@
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
+#include "game_data/collision.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_movement/collision_probes.h"
@@ -106,7 +106,7 @@ int32_t collision_ray_test(guest::Rdram rdram, uint32_t mask, guest::addr_t x, g
   guest::store<float>(rdram, x, taken.point().x());
   guest::store<float>(rdram, y, taken.point().y());
   guest::store<float>(rdram, z, taken.point().z());
-  last_collider_hit(rdram) = result;
+  data::last_collider_hit(rdram) = result;
   return 1;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DCE70, collision_ray_test)

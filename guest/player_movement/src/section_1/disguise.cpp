@@ -2,19 +2,21 @@
 // player's sprite and is kept on the player every frame. The kind is kept in the game
 // status too, so that a room entry can rebuild the disguise after a short countdown.
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
+#include "data/game_data.h"
+#include "player_movement/disguise.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "game_states/npc_record.h"
+#include "data/player_movement.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/disguise.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -48,11 +50,12 @@ uint32_t player_create_disguise_npc(guest::Rdram rdram, int32_t kind) {
   guest::Frame frame(rdram);
   const NpcCreateInfo blueprint(rdram, frame.bytes(NpcCreateInfo::kSize));
   blueprint.flags() = kDisguiseNpcFlags;
-  blueprint.animation() = guest::load<uint32_t>(rdram, kDisguiseAnimTable + 24u * static_cast<uint32_t>(kind));
+  blueprint.animation() = guest::load<uint32_t>(rdram, data::kDisguiseAnimTable + 24u * static_cast<uint32_t>(kind));
   blueprint.update_callback() = 0;
   blueprint.draw_callback() = 0;
-  disguise_npc_index(rdram) = call::create_npc_with_anims(rdram, blueprint, disguise_anim_lists(rdram, kind));
-  const NpcRecord npc = call::npc_by_list_index(rdram, disguise_npc_index(rdram));
+  data::disguise_npc_index(rdram) =
+      call::create_npc_with_anims(rdram, blueprint, data::disguise_anim_lists(rdram, kind));
+  const NpcRecord npc = call::npc_by_list_index(rdram, data::disguise_npc_index(rdram));
   call::npc_disable_shadow(rdram, npc);
   call::npc_set_angle_and_facing(rdram, npc, faces_back(player) ? 0.0f : 180.0f);
   place_on_player(npc, player);
@@ -65,13 +68,13 @@ void player_update_disguise(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   if (!ground_state(player))
     return;
-  if (disguise_countdown(rdram) == 0) {
+  if (data::disguise_countdown(rdram) == 0) {
     if ((status.character_flags() & kDisguiseByButton) != 0 && (player.buttons_pressed() & kButtonB) != 0)
       call::player_change_action(rdram, kActionParasol);
     return;
   }
-  disguise_countdown(rdram) -= 1;
-  if (disguise_countdown(rdram) != 0 || (status.character_flags() & kDisguiseOn) == 0)
+  data::disguise_countdown(rdram) -= 1;
+  if (data::disguise_countdown(rdram) != 0 || (status.character_flags() & kDisguiseOn) == 0)
     return;
   player.flags2() |= PlayerRecord::kDisguised;
   const uint32_t npc = call::player_create_disguise_npc(rdram, status.disguise_kind());
@@ -81,10 +84,10 @@ void player_update_disguise(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800E6428, player_update_disguise)
 
 void player_sync_disguise_npc(guest::Rdram rdram) {
-  if (disguise_npc_index(rdram) < 0)
+  if (data::disguise_npc_index(rdram) < 0)
     return;
   const PlayerRecord player = player_record(rdram);
-  const NpcRecord npc = call::npc_by_list_index(rdram, disguise_npc_index(rdram));
+  const NpcRecord npc = call::npc_by_list_index(rdram, data::disguise_npc_index(rdram));
   if ((npc.flags() & kNpcFollowsRotation) != 0)
     npc.drawn_yaw() = player.sprite_rotation();
   else
@@ -94,8 +97,8 @@ void player_sync_disguise_npc(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800E6500, player_sync_disguise_npc)
 
 void player_set_disguise_anim(guest::Rdram rdram, uint32_t anim) {
-  if (disguise_npc_index(rdram) >= 0)
-    call::npc_by_list_index(rdram, disguise_npc_index(rdram)).animation() = anim;
+  if (data::disguise_npc_index(rdram) >= 0)
+    call::npc_by_list_index(rdram, data::disguise_npc_index(rdram)).animation() = anim;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E636C, player_set_disguise_anim)
 
@@ -108,7 +111,7 @@ void player_end_proxy_npc(guest::Rdram rdram, int32_t via_action) {
   player.flags2() &= ~PlayerRecord::kDisguised;
   game_status(rdram).character_flags() &= static_cast<uint8_t>(~kDisguiseOn);
   player.disguise() = 0;
-  call::delete_npc_by_index(rdram, disguise_npc_index(rdram));
+  call::delete_npc_by_index(rdram, data::disguise_npc_index(rdram));
   call::player_change_action(rdram, kActionStanding);
   player.collision_height() = kAltHeight;
   player.collision_width() = kAltWidth;
@@ -117,7 +120,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800E63A4, player_end_proxy_npc)
 
 int32_t player_test_side_clearance(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  const float camera_yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   const float yaw = call::wrap_angle_360(rdram, camera_yaw - (faces_back(player) ? 270.0f : 90.0f));
   guest::Frame frame(rdram);
   const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);

@@ -4,13 +4,13 @@
 
 #include "player_movement/field_icons.h"
 
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
-#include "game_states/npc_record.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -45,29 +45,30 @@ int32_t player_npc_icon_allowed(guest::Rdram rdram) {
   if (npc == 0 || (NpcRecord(rdram, npc).flags() & kNpcTalksThroughInspect) != 0)
     return 0;
   return (player.flags() & (PlayerRecord::kNpcContact | PlayerRecord::kInputLocked)) == PlayerRecord::kNpcContact ? 1
-                                                                                                                 : 0;
+                                                                                                                  : 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0538, player_npc_icon_allowed)
 
 void update_npc_icon(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  if ((player.flags2() & PlayerRecord::kSpyIconOn) != 0 || inspect_icon_fn(rdram) != 0 || pulse_icon_fn(rdram) != 0)
+  if ((player.flags2() & PlayerRecord::kSpyIconOn) != 0 || data::inspect_icon_fn(rdram) != 0 ||
+      data::pulse_icon_fn(rdram) != 0)
     return;
-  if (npc_icon_fn(rdram) != 0) {
-    run_icon(rdram, npc_icon_fn);
+  if (data::npc_icon_fn(rdram) != 0) {
+    run_icon(rdram, data::npc_icon_fn);
     return;
   }
   if (player.input_lock_count() != 0 || (player.flags() & PlayerRecord::kMenuOpen) != 0 ||
       call::player_npc_icon_allowed(rdram) != 1)
     return;
-  load_icon(rdram, kNpcIconOverlay, npc_icon_fn);
-  run_icon(rdram, npc_icon_fn);
+  load_icon(rdram, kNpcIconOverlay, data::npc_icon_fn);
+  run_icon(rdram, data::npc_icon_fn);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0580, update_npc_icon)
 
 void update_pulse_icon(guest::Rdram rdram) {
-  if (pulse_icon_fn(rdram) != 0) {
-    run_icon(rdram, pulse_icon_fn);
+  if (data::pulse_icon_fn(rdram) != 0) {
+    run_icon(rdram, data::pulse_icon_fn);
     return;
   }
   const PlayerRecord player = player_record(rdram);
@@ -78,19 +79,19 @@ void update_pulse_icon(guest::Rdram rdram) {
       (player.flags() & PlayerRecord::kMenuOpen) != 0 || player.input_lock_count() != 0)
     return;
   if ((player.flags2() & kOtherIconBits) == 0)
-    load_icon(rdram, kPulseIconOverlay, pulse_icon_fn);
-  if (pulse_icon_fn(rdram) != 0)
-    run_icon(rdram, pulse_icon_fn);
+    load_icon(rdram, kPulseIconOverlay, data::pulse_icon_fn);
+  if (data::pulse_icon_fn(rdram) != 0)
+    run_icon(rdram, data::pulse_icon_fn);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0398, update_pulse_icon)
 
 void update_ispy_icon(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  if (player_contact(rdram).ispy_trigger() != 0 && ispy_icon_fn(rdram) == 0 &&
+  if (player_contact(rdram).ispy_trigger() != 0 && data::ispy_icon_fn(rdram) == 0 &&
       (player.flags2() & kOtherIconBits) == 0)
-    load_icon(rdram, kSpyIconOverlay, ispy_icon_fn);
-  if (ispy_icon_fn(rdram) != 0)
-    run_icon(rdram, ispy_icon_fn);
+    load_icon(rdram, kSpyIconOverlay, data::ispy_icon_fn);
+  if (data::ispy_icon_fn(rdram) != 0)
+    run_icon(rdram, data::ispy_icon_fn);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0294, update_ispy_icon)
 
@@ -111,39 +112,39 @@ void draw_field_icons(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800E0260, draw_field_icons)
 
 void draw_npc_icon(guest::Rdram rdram) {
-  if (icon_shows(rdram, npc_icon_fn, PlayerRecord::kNpcIconOn))
+  if (icon_shows(rdram, data::npc_icon_fn, PlayerRecord::kNpcIconOn))
     run_draw(rdram, kNpcIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0658, draw_npc_icon)
 
 void draw_inspect_icon(guest::Rdram rdram) {
-  if (icon_shows(rdram, inspect_icon_fn, PlayerRecord::kInspectIconOn))
+  if (icon_shows(rdram, data::inspect_icon_fn, PlayerRecord::kInspectIconOn))
     run_draw(rdram, kInspectIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0AD0, draw_inspect_icon)
 
 void draw_pulse_icon(guest::Rdram rdram) {
-  if (icon_shows(rdram, pulse_icon_fn, PlayerRecord::kPulseIconOn))
+  if (icon_shows(rdram, data::pulse_icon_fn, PlayerRecord::kPulseIconOn))
     run_draw(rdram, kPulseIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E04D0, draw_pulse_icon)
 
 void draw_ispy_icon(guest::Rdram rdram) {
-  if (icon_shows(rdram, ispy_icon_fn, PlayerRecord::kSpyIconOn))
+  if (icon_shows(rdram, data::ispy_icon_fn, PlayerRecord::kSpyIconOn))
     run_draw(rdram, kSpyIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0330, draw_ispy_icon)
 
-void reset_inspect_icon(guest::Rdram rdram) { reset_icon(rdram, inspect_icon_fn, PlayerRecord::kInspectIconOn); }
+void reset_inspect_icon(guest::Rdram rdram) { reset_icon(rdram, data::inspect_icon_fn, PlayerRecord::kInspectIconOn); }
 GUEST_FUNCTION(guest::kSection1, 0x800E0B14, reset_inspect_icon)
 
-void reset_npc_icon(guest::Rdram rdram) { reset_icon(rdram, npc_icon_fn, PlayerRecord::kNpcIconOn); }
+void reset_npc_icon(guest::Rdram rdram) { reset_icon(rdram, data::npc_icon_fn, PlayerRecord::kNpcIconOn); }
 GUEST_FUNCTION(guest::kSection1, 0x800E069C, reset_npc_icon)
 
-void reset_pulse_icon(guest::Rdram rdram) { reset_icon(rdram, pulse_icon_fn, PlayerRecord::kPulseIconOn); }
+void reset_pulse_icon(guest::Rdram rdram) { reset_icon(rdram, data::pulse_icon_fn, PlayerRecord::kPulseIconOn); }
 GUEST_FUNCTION(guest::kSection1, 0x800E0514, reset_pulse_icon)
 
-void reset_ispy_icon(guest::Rdram rdram) { reset_icon(rdram, ispy_icon_fn, PlayerRecord::kSpyIconOn); }
+void reset_ispy_icon(guest::Rdram rdram) { reset_icon(rdram, data::ispy_icon_fn, PlayerRecord::kSpyIconOn); }
 GUEST_FUNCTION(guest::kSection1, 0x800E0374, reset_ispy_icon)
 
 }  // namespace game

@@ -3,8 +3,6 @@
 // landing camera rules by area and map; the footsteps.
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
@@ -12,15 +10,17 @@
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
-#include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/entities.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
+#include "game_data/shadows.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 #include "script_interpreter/arguments.h"
 
@@ -45,7 +45,7 @@ int32_t surface_of(guest::Rdram rdram, int32_t collider) {
 // holds above it: 2 while the latch is clear and the player is above it, else the latch
 // is set and the result is 0 above, 1 at or below.
 int32_t latched_rule(guest::Rdram rdram, float y, float threshold) {
-  const guest::Field<int16_t> latch = landing_camera_latch(rdram);
+  const guest::Field<int16_t> latch = data::landing_camera_latch(rdram);
   if (latch == 0 && y > threshold)
     return 2;
   latch = 1;
@@ -53,7 +53,7 @@ int32_t latched_rule(guest::Rdram rdram, float y, float threshold) {
 }
 
 int32_t area_11_rule(guest::Rdram rdram, int32_t map, int32_t entry, float y) {
-  const guest::Field<int16_t> latch = landing_camera_latch(rdram);
+  const guest::Field<int16_t> latch = data::landing_camera_latch(rdram);
   switch (map) {
     case 0:
       return 2;
@@ -158,8 +158,8 @@ void player_check_floor_contact(guest::Rdram rdram) {
     player.pos_y() = floor_y;
   } else {
     call::player_change_action(rdram, kActionSteppingUp);
-    step_up_target_y(rdram) = floor_y;
-    step_up_heading(rdram) = player.facing_heading().get();
+    data::step_up_target_y(rdram) = floor_y;
+    data::step_up_heading(rdram) = player.facing_heading().get();
   }
   call::player_save_safe_position(rdram);
 }
@@ -197,7 +197,7 @@ int32_t player_area_hold_check(guest::Rdram rdram) {
     return 0;
   const PlayerRecord player = player_record(rdram);
   const Shadow shadow = call::shadow_lookup(rdram, player.shadow_index());
-  const float v = static_cast<float>(shadow.rotation().z() + area_hold_offset(rdram));
+  const float v = static_cast<float>(shadow.rotation().z() + data::area_hold_offset(rdram));
   if (v == 0.0f)
     return 0;
   switch (status.room()) {
@@ -213,7 +213,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800E45E0, player_area_hold_check)
 
 int32_t player_area_shadow_check(guest::Rdram rdram) {
   const Shadow shadow = call::shadow_lookup(rdram, player_record(rdram).shadow_index());
-  const double k = area_shadow_offset(rdram);
+  const double k = data::area_shadow_offset(rdram);
   const float a = static_cast<float>(shadow.rotation().z() + k), b = static_cast<float>(shadow.rotation().x() + k);
   return std::fabs(a) < 20.0f && std::fabs(b) < 20.0f ? 0 : 1;
 }
@@ -227,7 +227,7 @@ void player_save_safe_position(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E54E0, player_save_safe_position)
 
-void landing_camera_latch_clear(guest::Rdram rdram) { landing_camera_latch(rdram) = 0; }
+void landing_camera_latch_clear(guest::Rdram rdram) { data::landing_camera_latch(rdram) = 0; }
 GUEST_FUNCTION(guest::kSection1, 0x800E5520, landing_camera_latch_clear)
 
 void player_play_footstep(guest::Rdram rdram, int32_t interval) {
@@ -235,7 +235,7 @@ void player_play_footstep(guest::Rdram rdram, int32_t interval) {
     return;
   const int32_t type = surface_of(rdram, player_contact(rdram).floor_collider());
   const int32_t base = type == 6 || type == 9 ? 0x144 : 0x142;
-  const guest::Field<int16_t> toggle = footstep_toggle(rdram);
+  const guest::Field<int16_t> toggle = data::footstep_toggle(rdram);
   call::sound_play_near_player(rdram, toggle == 0 ? base : base - 1, 0);
   toggle = static_cast<int16_t>(toggle ^ 1);
 }

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "effects_maps/collision.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_movement/collision_probes.h"
@@ -57,7 +57,7 @@ struct FloorRays {
     best = d;
     height = point.y();
     found = true;
-    last_collider_hit(rdram) = id;
+    data::last_collider_hit(rdram) = id;
     return true;
   }
 };
@@ -116,7 +116,7 @@ int32_t test_floor_three_rays(guest::Rdram rdram, uint32_t mask, guest::addr_t x
   for (int k = 0; k < 3; ++k) {
     int32_t id = -1;
     if (rays.cast(angles[k], radius, heights[k], id))
-      (k == 0 ? floor_probe_hit_a : floor_probe_hit_b)(rdram) = id;
+      (k == 0 ? data::floor_probe_hit_a : data::floor_probe_hit_b)(rdram) = id;
   }
   if (!rays.found)
     return 0;
@@ -140,9 +140,9 @@ int32_t test_floor_two_rays(guest::Rdram rdram, uint32_t mask, guest::addr_t x, 
   float first = kLowestFloor, second = kLowestFloor;
   int32_t id = -1;
   if (rays.cast(0.0f, 10.0f, first, id))
-    floor_probe_hit_a(rdram) = id;
+    data::floor_probe_hit_a(rdram) = id;
   if (rays.cast(180.0f, 10.0f, second, id))
-    floor_probe_hit_b(rdram) = id;
+    data::floor_probe_hit_b(rdram) = id;
   if (!rays.found)
     return 0;
   float height = second > first ? second : first;

@@ -2,22 +2,22 @@
 // A, the hammer on B, the ground spin on Z and the second jump in the air; and the
 // collider in front of the player when A is pressed.
 
-#include "boot_core/camera.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/entities.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_data/abilities.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 

@@ -8,13 +8,13 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
-#include "game_states/npc_record.h"
+#include "game_data/collision.h"
+#include "game_data/entities.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
 #include "player_movement/field_icons.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -42,11 +42,11 @@ void run_inspect_icon(guest::Rdram rdram, PlayerRecord player) {
     call::partner_reset_follow_param(rdram);
     return;
   }
-  if (inspect_icon_fn(rdram) == 0) {
+  if (data::inspect_icon_fn(rdram) == 0) {
     call::load_rom_range(rdram, kInspectIconOverlay.rom_start, kInspectIconOverlay.rom_end, kFieldIconRegion);
-    inspect_icon_fn(rdram) = kInspectIconOverlay.first_function;
+    data::inspect_icon_fn(rdram) = kInspectIconOverlay.first_function;
   }
-  guest::call_pointer<void()>(rdram, inspect_icon_fn(rdram));
+  guest::call_pointer<void()>(rdram, data::inspect_icon_fn(rdram));
 }
 
 // The target the player has now, or nothing (the clearing case).
@@ -88,9 +88,10 @@ Choice choose_target(guest::Rdram rdram, PlayerRecord player) {
 
 void check_for_interactables(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  if ((player.flags2() & PlayerRecord::kSpyIconOn) != 0 || npc_icon_fn(rdram) != 0 || pulse_icon_fn(rdram) != 0)
+  if ((player.flags2() & PlayerRecord::kSpyIconOn) != 0 || data::npc_icon_fn(rdram) != 0 ||
+      data::pulse_icon_fn(rdram) != 0)
     return;
-  if (inspect_icon_fn(rdram) == 0) {
+  if (data::inspect_icon_fn(rdram) == 0) {
     const PlayerContactRecord contact = player_contact(rdram);
     if (player.input_lock_count() != 0) {
       if (player.interact_target() != contact.facing_wall())
@@ -113,8 +114,7 @@ void check_for_interactables(guest::Rdram rdram) {
       player.flags() &= ~PlayerRecord::kInteractionUsed;
     player.interact_target() = static_cast<int16_t>(t);
     const bool inspectable =
-        !choice.entity ||
-        (t >= 0 && (call::entity_lookup(rdram, t).flags() & kEntityInspectFromAbove) != 0);
+        !choice.entity || (t >= 0 && (call::entity_lookup(rdram, t).flags() & kEntityInspectFromAbove) != 0);
     if (inspectable && static_cast<uint8_t>(player.action_state()) < 3) {
       player.flags2() |= PlayerRecord::kInspectIconOn;
       call::partner_set_follow_substate(rdram, 2);

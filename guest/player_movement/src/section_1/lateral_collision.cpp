@@ -8,11 +8,11 @@
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
+#include "game_data/collision_probes.h"
+#include "game_data/player_frame.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 
 namespace game {
@@ -58,9 +58,7 @@ int32_t facing_test(guest::Rdram rdram, PlayerRecord player, float heading) {
 }
 
 float sine_of(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees_to_radians(degrees)); }
-float cosine_of(guest::Rdram rdram, float degrees) {
-  return call::cosine_radians(rdram, degrees_to_radians(degrees));
-}
+float cosine_of(guest::Rdram rdram, float degrees) { return call::cosine_radians(rdram, degrees_to_radians(degrees)); }
 
 // How far the stick nudges the move, by the jump, the action state and the slowdown.
 float general_move_nudge(PlayerRecord player, uint32_t flags, float stick_strength) {
@@ -144,7 +142,7 @@ void general_move_forward(guest::Rdram rdram, PlayerRecord player, PlayerContact
     r = forward.move_wall(player, length, angle);
   }
   contact.pushing_wall() = static_cast<int16_t>(r);
-  const double k = lateral_side_angle(rdram);
+  const double k = data::lateral_side_angle(rdram);
   const float a1 = call::wrap_angle_360(rdram, static_cast<float>(static_cast<double>(angle) - k));
   const float a2 = call::wrap_angle_360(rdram, static_cast<float>(static_cast<double>(angle) + k));
   const Vec3f side1 = frame.alloc<Vec3f>(), side2 = frame.alloc<Vec3f>();
@@ -320,7 +318,7 @@ void collision_lateral_probe_fan(guest::Rdram rdram) {
     return;
   }
   const double h = player.facing_heading();
-  const double k1 = probe_fan_angle_1(rdram), k2 = probe_fan_angle_2(rdram);
+  const double k1 = data::probe_fan_angle_1(rdram), k2 = data::probe_fan_angle_2(rdram);
   const float high = static_cast<float>(player.collision_height()) * 0.75f;
   const struct {
     double offset;

@@ -1,7 +1,6 @@
+#include "data/game_data.h"
 #include "player_movement/menu_input.h"
 
-#include "boot_core/display_list.h"
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
@@ -10,15 +9,19 @@
 #include "calls/partners.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
-#include "game_states/npc_record.h"
+#include "data/player_data.h"
+#include "data/player_movement.h"
+#include "game_data/display_list.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
+#include "game_data/status_bar.h"
 #include "guest/resident_sections.h"
 #include "player_data/abilities.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_data/status_bar.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -47,7 +50,7 @@ bool standing(PlayerRecord player) { return player.action_state() >= 0 && player
 void close_menu(guest::Rdram rdram) {
   player_refresh_ability_imgfx(rdram);
   player_record(rdram).flags() &= ~PlayerRecord::kMenuOpen;
-  game_flags(rdram) &= ~kMenuFlag;
+  data::game_flags(rdram) &= ~kMenuFlag;
   call::set_time_freeze_mode(rdram, 0);
 }
 
@@ -55,11 +58,11 @@ void close_menu(guest::Rdram rdram) {
 void open_menu(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const PopupMenuRecord menu = field_menu(rdram);
-  const int16_t kind = menu_input_kind(rdram);
+  const int16_t kind = data::menu_input_kind(rdram);
   if (kind == kMenuPartners) {
     if ((player.flags() & PlayerRecord::kFlag40) != 0) {
       sound(rdram, kRefusalSound);
-      if (menu_input_switched(rdram) != 0)
+      if (data::menu_input_switched(rdram) != 0)
         close_menu(rdram);
       return;
     }
@@ -80,9 +83,9 @@ void open_menu(guest::Rdram rdram) {
   player.flags() |= PlayerRecord::kMenuOpen;
   player_begin_input_lock(rdram);
   call::partner_action_lock(rdram);
-  menu_input_timer(rdram) = 3;
-  menu_input_state(rdram) = 1;
-  menu_input_lock_depth(rdram) = player.input_lock_count();
+  data::menu_input_timer(rdram) = 3;
+  data::menu_input_state(rdram) = 1;
+  data::menu_input_lock_depth(rdram) = player.input_lock_count();
 }
 
 // Partner abilities during which the partner's record holds the buttons.
@@ -110,12 +113,12 @@ void menu_input_idle(const MenuInput& in) {
   guest::Rdram rdram = in.rdram;
   if (menu_input_may_open(rdram, in.held, in.pressed) == 0)
     return;
-  menu_input_kind(rdram) = kMenuItems;
+  data::menu_input_kind(rdram) = kMenuItems;
   if ((in.pressed & kCRight) != 0)
-    menu_input_kind(rdram) = kMenuPartners;
+    data::menu_input_kind(rdram) = kMenuPartners;
   if ((in.pressed & kStart) != 0)
-    menu_input_kind(rdram) = kMenuPause;
-  menu_input_switched(rdram) = 0;
+    data::menu_input_kind(rdram) = kMenuPause;
+  data::menu_input_switched(rdram) = 0;
   open_menu(rdram);
 }
 
@@ -123,36 +126,36 @@ void menu_input_idle(const MenuInput& in) {
 void menu_input_delay(const MenuInput& in) {
   guest::Rdram rdram = in.rdram;
   if (menu_input_may_continue(rdram) == 0 || pickup_busy(rdram) ||
-      menu_input_lock_depth(rdram) < in.player.input_lock_count()) {
+      data::menu_input_lock_depth(rdram) < in.player.input_lock_count()) {
     in.player.flags() &= ~PlayerRecord::kMenuOpen;
     unlock_player_and_partner(rdram);
-    menu_input_state(rdram) = 0;
-    if (menu_input_switched(rdram) != 0)
+    data::menu_input_state(rdram) = 0;
+    if (data::menu_input_switched(rdram) != 0)
       close_menu(rdram);
     return;
   }
-  menu_input_timer(rdram) -= 1;
-  if (menu_input_timer(rdram) == 0) {
-    menu_input_state(rdram) = 2;
-    game_flags(rdram) |= kMenuFlag;
+  data::menu_input_timer(rdram) -= 1;
+  if (data::menu_input_timer(rdram) == 0) {
+    data::menu_input_state(rdram) = 2;
+    data::game_flags(rdram) |= kMenuFlag;
   }
 }
 
 // 2: the pause menu's mode, or the popup menu opened with time frozen.
 void menu_input_show(const MenuInput& in) {
   guest::Rdram rdram = in.rdram;
-  if (menu_input_kind(rdram) == kMenuPause) {
+  if (data::menu_input_kind(rdram) == kMenuPause) {
     call::switch_game_mode(rdram, kPauseMode);
     sound(rdram, kPauseSound);
-    menu_input_timer(rdram) = 10;
-    menu_input_state(rdram) = 10;
+    data::menu_input_timer(rdram) = 10;
+    data::menu_input_state(rdram) = 10;
     return;
   }
   call::popup_menu_open(rdram, in.menu);
   call::set_time_freeze_mode(rdram, 3);
   if (!ability_in_use(rdram))
     player_change_action(rdram, 0);
-  menu_input_state(rdram) = 3;
+  data::menu_input_state(rdram) = 3;
 }
 
 // 3: waiting for the popup menu's result.
@@ -161,39 +164,39 @@ void menu_input_choosing(const MenuInput& in) {
   const int16_t result = in.menu.result();
   if (result == PopupMenuRecord::kRefusalShown || result == PopupMenuRecord::kUndecided)
     return;
-  menu_input_result(rdram) = result;
+  data::menu_input_result(rdram) = result;
   call::hide_popup_menu(rdram);
-  menu_input_timer(rdram) = 15;
-  menu_input_state(rdram) = 4;
+  data::menu_input_timer(rdram) = 15;
+  data::menu_input_state(rdram) = 4;
 }
 
 // 4: once the menu has gone, the switch to the other menu or the choice carried out.
 void menu_input_closing(const MenuInput& in) {
   guest::Rdram rdram = in.rdram;
-  menu_input_timer(rdram) -= 1;
-  if (menu_input_timer(rdram) != 0)
+  data::menu_input_timer(rdram) -= 1;
+  if (data::menu_input_timer(rdram) != 0)
     return;
   call::popup_menu_free(rdram);
-  menu_input_state(rdram) = 0;
+  data::menu_input_state(rdram) = 0;
   unlock_player_and_partner(rdram);
-  int16_t result = menu_input_result(rdram);
+  int16_t result = data::menu_input_result(rdram);
   if (result == PopupMenuRecord::kSwitched) {
     if (menu_fill_partners(rdram, in.menu) != 0 && menu_fill_items(rdram, in.menu) != 0) {
-      menu_input_kind(rdram) = menu_input_kind(rdram) == kMenuPartners ? kMenuItems : kMenuPartners;
-      menu_input_switched(rdram) = 1;
+      data::menu_input_kind(rdram) = data::menu_input_kind(rdram) == kMenuPartners ? kMenuItems : kMenuPartners;
+      data::menu_input_switched(rdram) = 1;
       open_menu(rdram);
       return;
     }
     result = PopupMenuRecord::kCancelled;
-    menu_input_result(rdram) = result;
+    data::menu_input_result(rdram) = result;
   }
   if (result != PopupMenuRecord::kCancelled) {
     const int32_t chosen = in.menu.entry_numbers(result - 1);
-    if (menu_input_kind(rdram) == kMenuPartners) {
+    if (data::menu_input_kind(rdram) == kMenuPartners) {
       call::partner_request_change(rdram, chosen);
     } else {
       call::field_use_item(rdram, chosen);
-      game_flags(rdram) |= kItemUsedFlag;
+      data::game_flags(rdram) |= kItemUsedFlag;
     }
   }
   close_menu(rdram);
@@ -202,13 +205,13 @@ void menu_input_closing(const MenuInput& in) {
 // 10: back from the pause menu.
 void menu_input_after_pause(const MenuInput& in) {
   guest::Rdram rdram = in.rdram;
-  menu_input_timer(rdram) -= 1;
-  if (menu_input_timer(rdram) != 0)
+  data::menu_input_timer(rdram) -= 1;
+  if (data::menu_input_timer(rdram) != 0)
     return;
   player_refresh_ability_imgfx(rdram);
   in.player.flags() &= ~PlayerRecord::kMenuOpen;
-  menu_input_state(rdram) = 0;
-  game_flags(rdram) &= ~kMenuFlag;
+  data::menu_input_state(rdram) = 0;
+  data::game_flags(rdram) &= ~kMenuFlag;
   unlock_player_and_partner(rdram);
 }
 
@@ -236,7 +239,7 @@ void check_input_open_menus(guest::Rdram rdram) {
     pressed &= ~(kCLeft | kCRight);
   }
   const MenuInput in{rdram, player, field_menu(rdram), held, pressed};
-  const int32_t state = menu_input_state(rdram);
+  const int32_t state = data::menu_input_state(rdram);
   for (const MenuInputState& entry : kMenuInputStates) {
     if (entry.state == state) {
       entry.run(in);
@@ -252,7 +255,7 @@ int32_t menu_input_may_open(guest::Rdram rdram, uint32_t held, uint32_t pressed)
   if ((player.flags2() & PlayerRecord::kFlag2_100000) != 0 || (player.flags() & PlayerRecord::kFlag100) != 0 ||
       (held & (kZ | kR)) != 0 || (pressed & (kStart | kCLeft | kCRight)) == 0 ||
       (blocker != 0 && (guest::load<uint16_t>(rdram, blocker) & 0x1) != 0) ||
-      (game_flags(rdram) & kMenusBlocked) != 0 || pickup_busy(rdram))
+      (data::game_flags(rdram) & kMenusBlocked) != 0 || pickup_busy(rdram))
     return 0;
   if ((player.flags2() & PlayerRecord::kRestrictedActions) != 0) {
     sound(rdram, kRefusalSound);
@@ -318,16 +321,16 @@ int32_t menu_fill_partners(guest::Rdram rdram, PopupMenuRecord menu) {
     const int32_t p = partner_menu_order(rdram, i);
     if (p == 5 || stats.partner_in_party(p) == 0)
       continue;
-    const guest::addr_t texts = kPartnerTexts + 16u * static_cast<uint32_t>(p);
+    const guest::addr_t texts = data::kPartnerTexts + 16u * static_cast<uint32_t>(p);
     menu.entry_numbers(k) = p;
     menu.enabled(k) = 1;
-    menu.icon_scripts(k) = partner_icon_scripts(rdram, p);
+    menu.icon_scripts(k) = data::partner_icon_scripts(rdram, p);
     menu.name_msgs(k) = guest::load<int32_t>(rdram, texts);
     menu.desc_msgs(k) = guest::load<int32_t>(rdram, texts + 8);
     menu.entry_values(k) = stats.partner_level(p);
     if (p == stats.current_partner()) {
       menu.enabled(k) = 0;
-      menu.icon_scripts(k) = partner_current_icon_scripts(rdram, p);
+      menu.icon_scripts(k) = data::partner_current_icon_scripts(rdram, p);
     }
     ++k;
   }
@@ -342,14 +345,15 @@ int32_t menu_fill_items(guest::Rdram rdram, PopupMenuRecord menu) {
     const int16_t item = stats.items(i);
     if (item == 0)
       continue;
-    const guest::addr_t record = kItemTable + kItemRecordSize * static_cast<uint32_t>(static_cast<uint16_t>(item));
+    const guest::addr_t record =
+        data::kItemTable + kItemRecordSize * static_cast<uint32_t>(static_cast<uint16_t>(item));
     const auto icon = static_cast<uint32_t>(static_cast<uint16_t>(guest::load<int16_t>(rdram, record + 0x04)));
     const bool usable = (guest::load<uint16_t>(rdram, record + 0x18) & 0x1) != 0;
     menu.entry_numbers(k) = i;
     menu.name_msgs(k) = guest::load<int32_t>(rdram, record + 0x00);
     menu.desc_msgs(k) = guest::load<int32_t>(rdram, record + 0x14);
     menu.enabled(k) = usable ? 1 : 0;
-    menu.icon_scripts(k) = guest::load<uint32_t>(rdram, kItemIconScripts + 8 * icon + (usable ? 0 : 4));
+    menu.icon_scripts(k) = guest::load<uint32_t>(rdram, data::kItemIconScripts + 8 * icon + (usable ? 0 : 4));
     ++k;
   }
   return k;
@@ -387,7 +391,7 @@ void check_input_status_bar(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E728C, check_input_status_bar)
 
-void menu_input_reset(guest::Rdram rdram) { menu_input_state(rdram) = 0; }
+void menu_input_reset(guest::Rdram rdram) { data::menu_input_state(rdram) = 0; }
 GUEST_FUNCTION(guest::kSection1, 0x800E6B68, menu_input_reset)
 
 }  // namespace game

@@ -7,12 +7,12 @@
 #include "calls/audio_engine.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "player_data/abilities.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 

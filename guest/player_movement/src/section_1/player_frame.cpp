@@ -4,20 +4,20 @@
 
 #include "player_movement/player_frame.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "calls/partners.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
 #include "player_movement/menu_input.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -125,7 +125,7 @@ void player_check_ability_button(guest::Rdram rdram) {
       (flags2 & PlayerRecord::kAltCharacter) != 0 || static_cast<uint8_t>(player.action_state().get()) >= 3)
     return;
   if (player_stats(rdram).current_partner() == 1)
-    partner_1_interact_target(rdram) = player.interact_target();
+    data::partner_1_interact_target(rdram) = player.interact_target();
   call::partner_try_use_ability(rdram);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DFA00, player_check_ability_button)

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "audio_engine/audio_engine.h"
-#include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
@@ -13,14 +12,15 @@
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/collision_probes.h"
+#include "game_data/entities.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_frame.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 
 namespace game {
@@ -50,8 +50,8 @@ void begin_fall(guest::Rdram rdram) {
 
 // A launch moves the player on while it is still near the entity it left.
 void launch_drift(guest::Rdram rdram, PlayerRecord player) {
-  if (call::planar_distance(rdram, launch_target_x(rdram), launch_target_z(rdram), player.pos_x(), player.pos_z()) <=
-      22.0f)
+  if (call::planar_distance(rdram, data::launch_target_x(rdram), data::launch_target_z(rdram), player.pos_x(),
+                            player.pos_z()) <= 22.0f)
     call::move_point_by_heading(rdram, player.pos_x().address(), player.pos_z().address(), 5.0f,
                                 player.facing_heading());
 }
@@ -87,7 +87,7 @@ void player_init_jump_integrator(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const bool slow = slowed(player);
   for (int32_t i = 0; i < 4; ++i) {
-    const float v = fall_coef_table(rdram, i);
+    const float v = data::fall_coef_table(rdram, i);
     player.field<float>(0x70 + 4 * static_cast<uint32_t>(i)) = slow ? static_cast<float>(v / 12.0) : v;
   }
 }
@@ -105,7 +105,7 @@ void phys_init_integrator_for_current_state(guest::Rdram rdram) {
     case kActionHitHazardFloor: {
       const bool slow = slowed(player);
       for (int32_t i = 0; i < 4; ++i) {
-        const float v = jump_coef_table(rdram, i);
+        const float v = data::jump_coef_table(rdram, i);
         player.field<float>(0x70 + 4 * static_cast<uint32_t>(i)) = slow ? static_cast<float>(v * 0.5) : v;
       }
       break;
@@ -187,15 +187,15 @@ void phys_update_rise_to_height(guest::Rdram rdram) {
   bool over;
   if (height > y) {
     float a = static_cast<float>((player.jump_v3() - y) / 777.0);
-    if (rise_step_lower(rdram) > static_cast<double>(a))
+    if (data::rise_step_lower(rdram) > static_cast<double>(a))
       a = -0.47f;
-    if (static_cast<double>(a) > rise_step_upper(rdram))
+    if (static_cast<double>(a) > data::rise_step_upper(rdram))
       a = 0.001f;
     player.jump_v0() += a;
     player.pos_y() = y + player.jump_v0();
     over = player.jump_v0() <= 0.0f;
   } else {
-    player.jump_v0() = static_cast<float>(player.jump_v0() + rise_fall_step(rdram));
+    player.jump_v0() = static_cast<float>(player.jump_v0() + data::rise_fall_step(rdram));
     over = player.jump_v0() <= 0.0f;
     player.pos_y() = y + player.jump_v0();
   }
@@ -377,7 +377,7 @@ int32_t player_check_ceiling(guest::Rdram rdram) {
   call::player_get_stick_heading(rdram, stick, stick + 4);
   const float heading = guest::load<float>(rdram, stick + 4) != 0.0f
                             ? player.facing_heading().get()
-                            : player.sprite_rotation() - 90.0f + cameras(rdram, current_camera_id(rdram)).yaw();
+                            : player.sprite_rotation() - 90.0f + cameras(rdram, data::current_camera_id(rdram)).yaw();
   const int32_t c =
       call::player_test_ceiling_four_rays(rdram, player, point, point + 4, point + 8, point + 12, heading);
   contact.ceiling_collider() = static_cast<int16_t>(c);

@@ -4,19 +4,19 @@
 
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/entities.h"
+#include "game_data/game_status.h"
+#include "game_data/player_frame.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_movement/collision_probes.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 
 namespace game {
@@ -120,8 +120,8 @@ int32_t player_floor_ray(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, g
   status.floor_normal_x() = nx;
   status.floor_normal_y() = ny;
   status.floor_normal_z() = nz;
-  player_floor_yaw(rdram) = call::floor_normal_heading(rdram);
-  player_floor_slope(rdram) = call::floor_slope_angle(rdram);
+  data::player_floor_yaw(rdram) = call::floor_normal_heading(rdram);
+  data::player_floor_slope(rdram) = call::floor_slope_angle(rdram);
   status.floor_angle_x() = normal_angle(rdram, nz, ny);
   status.floor_angle_y() = 0.0f;
   status.floor_angle_z() = normal_angle(rdram, nx, ny);
@@ -175,7 +175,7 @@ int32_t player_probe_floor_facing(guest::Rdram rdram, PlayerRecord player, guest
                                   guest::addr_t offset_x, guest::addr_t offset_z) {
   const float rotation = player.sprite_rotation();
   const float side = rotation >= 90.0f && rotation < 270.0f ? 180.0f : 0.0f;
-  const float yaw = (side - 90.0f) + cameras(rdram, current_camera_id(rdram)).yaw();
+  const float yaw = (side - 90.0f) + cameras(rdram, data::current_camera_id(rdram)).yaw();
   return call::test_floor_five_rays(rdram, yaw, static_cast<float>(player.collision_width()), x, y, z, length, tilt_x,
                                     tilt_z, offset_x, offset_z);
 }
@@ -277,7 +277,7 @@ int32_t player_test_wall_clearance(guest::Rdram rdram, PlayerRecord player, gues
   const ProbeHit hit = frame.alloc<ProbeHit>();
   hit.distance() = reach;
   const float low =
-      static_cast<float>(static_cast<double>(guest::load<float>(rdram, y)) + wall_clearance_height(rdram));
+      static_cast<float>(static_cast<double>(guest::load<float>(rdram, y)) + data::wall_clearance_height(rdram));
   int32_t id = lateral_ray(rdram, 0, x, low, z, d, hit);
   if (id >= 0 && reach >= hit.distance())
     guest::store<int32_t>(rdram, first_hit, 1);

@@ -1,10 +1,12 @@
+#include "game_data/partner_action.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
 #include "player_movement/player_record.h"
 
 namespace game {
 
-void set_inspect_trigger_flag(guest::Rdram rdram, int32_t value) { inspect_trigger_flag(rdram) = value == 1 ? 1 : 0; }
+void set_inspect_trigger_flag(guest::Rdram rdram, int32_t value) {
+  data::inspect_trigger_flag(rdram) = value == 1 ? 1 : 0;
+}
 GUEST_FUNCTION(guest::kSection1, 0x800E06C0, set_inspect_trigger_flag)
 
 // While a partner's ability runs, only the ability of partner 3, once it has reached

@@ -2,26 +2,27 @@
 // partner and the action state may refuse or replace), the two nested locks, the
 // shadow's visibility and the readers of the stick and buttons.
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
-#include "effects_maps/room_loading.h"
-#include "entities_models/shadows.h"
+#include "data/game_data.h"
+#include "data/player_movement.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/room_loading.h"
+#include "game_data/shadows.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
+#include "player_movement/field_icons.h"
 #include "player_movement/menu_input.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/field_icons.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
-#include "player_movement/player_record.h"
-#include "script_api/builtin_scripts.h"
 
 namespace game {
 
@@ -101,16 +102,16 @@ GUEST_FUNCTION(guest::kSection1, 0x800DFC74, init_player)
 void reset_player_state(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const GameStatusRecord status = game_status(rdram);
-  disguise_npc_index(rdram) = -1;
-  partner_whirl_entity(rdram) = 0;
-  pulse_icon_fn(rdram) = 0;
-  npc_icon_fn(rdram) = 0;
-  inspect_icon_fn(rdram) = 0;
-  disguise_countdown(rdram) = 0;
-  sprite_flip_side(rdram) = 0;
-  sprite_facing_hold(rdram) = 0;
-  player_floor_yaw(rdram) = 0.0f;
-  player_floor_slope(rdram) = 0.0f;
+  data::disguise_npc_index(rdram) = -1;
+  data::partner_whirl_entity(rdram) = 0;
+  data::pulse_icon_fn(rdram) = 0;
+  data::npc_icon_fn(rdram) = 0;
+  data::inspect_icon_fn(rdram) = 0;
+  data::disguise_countdown(rdram) = 0;
+  data::sprite_flip_side(rdram) = 0;
+  data::sprite_facing_hold(rdram) = 0;
+  data::player_floor_yaw(rdram) = 0.0f;
+  data::player_floor_slope(rdram) = 0.0f;
   player.parasol_disguise() = 1;
   player.render_mode() = 13;
   player.alpha() = 0xFF;
@@ -122,7 +123,7 @@ void reset_player_state(guest::Rdram rdram) {
     player.collision_width() = 38;
     player.flags2() |= PlayerRecord::kAltCharacter;
     if ((character & 0x2) != 0) {
-      disguise_countdown(rdram) = 2;
+      data::disguise_countdown(rdram) = 2;
       player.disguise() = status.disguise_kind().get();
     }
   } else {
@@ -130,9 +131,9 @@ void reset_player_state(guest::Rdram rdram) {
     player.collision_width() = 26;
     status.second_character_look() = 0;
   }
-  player.walk_speed() = walk_speed_setting(rdram) * 1.0f;
-  player.run_speed() = run_speed_setting(rdram) * 1.0f;
-  player.max_vertical_speed() = max_vertical_speed_setting(rdram) * 1.0f;
+  player.walk_speed() = data::walk_speed_setting(rdram) * 1.0f;
+  player.run_speed() = data::run_speed_setting(rdram) * 1.0f;
+  player.max_vertical_speed() = data::max_vertical_speed_setting(rdram) * 1.0f;
   call::player_change_action(rdram, kActionStanding);
   player.speed() = 0.0f;
   player.facing_heading() = 0.0f;
@@ -191,7 +192,7 @@ int32_t resolve_player_anim(guest::Rdram rdram, uint32_t anim) {
   if (is_idle_request(anim)) {
     if (alt) {
       if ((player.flags2() & PlayerRecord::kDisguised) != 0) {
-        const guest::addr_t record = kDisguiseAnimTable + 24u * static_cast<uint32_t>(player.disguise().get());
+        const guest::addr_t record = data::kDisguiseAnimTable + 24u * static_cast<uint32_t>(player.disguise().get());
         call::player_set_disguise_anim(rdram, guest::load<uint32_t>(rdram, record + 0x14));
         return -1;
       }

@@ -6,24 +6,24 @@
 #include <cmath>
 #include <utility>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
-#include "entities_models/render_queue.h"
-#include "entities_models/shadows.h"
+#include "game_data/camera.h"
+#include "game_data/collision_probes.h"
+#include "game_data/game_status.h"
+#include "game_data/player_frame.h"
+#include "game_data/player_stats.h"
+#include "game_data/render_queue.h"
+#include "game_data/shadows.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_sprites.h"
 #include "hud_sprites/sprites.h"
-#include "player_data/player_stats.h"
-#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
-#include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 #include "player_movement/player_record.h"
 #include "system_library/matrix.h"
@@ -49,19 +49,19 @@ bool sprite_has_back_view(uint32_t anim) {
   return sprite == 0x1 || sprite == 0x6 || sprite == 0xA;
 }
 
-float current_camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
-
 }  // namespace
 
 void update_player_sprite(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  const int32_t camera = current_camera_id(rdram);
+  const int32_t camera = data::current_camera_id(rdram);
   const float cy = cameras(rdram, camera).yaw();
   const float d = call::signed_angle_difference(rdram, cy, player.yaw());
   const int32_t side = side_of(d);
-  const float target = side == 0 ? 0.0f : side == 1 ? 180.0f : static_cast<float>(sprite_facing_hold(rdram).get());
-  if (side != 2 && side != sprite_flip_side(rdram)) {
-    sprite_flip_side(rdram) = side;
+  const float target = side == 0   ? 0.0f
+                       : side == 1 ? 180.0f
+                                   : static_cast<float>(data::sprite_facing_hold(rdram).get());
+  if (side != 2 && side != data::sprite_flip_side(rdram)) {
+    data::sprite_flip_side(rdram) = side;
     player.camera_turn(camera) = side == 1 ? 180.0f : -180.0f;
     if (std::fabs(call::signed_angle_difference(rdram, cy, player.yaw())) >= 90.0f)
       player.camera_turn(camera) = -player.camera_turn(camera);
@@ -75,7 +75,7 @@ void update_player_sprite(guest::Rdram rdram) {
     t = 0.0f;
   player.camera_turn(camera) = t;
   const float a = call::wrap_angle_360(rdram, target);
-  sprite_facing_hold(rdram) = static_cast<int32_t>(a);
+  data::sprite_facing_hold(rdram) = static_cast<int32_t>(a);
   const float rotation = call::wrap_angle_360(rdram, a + t);
   const uint32_t anim = player.anim_id();
   const bool may_turn_back = (player.flags() & PlayerRecord::kAnimHeld) == 0 && sprite_has_back_view(anim);
@@ -114,8 +114,8 @@ void player_queue_render(guest::Rdram rdram) {
   player.flags() &= ~PlayerRecord::kSpriteUpdated;
   guest::Frame frame(rdram);
   const guest::addr_t screen = frame.bytes(12);
-  call::project_to_screen(rdram, active_camera_index(rdram), player.pos_x(), player.pos_y(), player.pos_z(), screen,
-                          screen + 4, screen + 8);
+  call::project_to_screen(rdram, data::active_camera_index(rdram), player.pos_x(), player.pos_y(), player.pos_z(),
+                          screen, screen + 4, screen + 8);
   const bool spin = (player.flags() & PlayerRecord::kSpinDraw) != 0;
   if (spin) {
     player.render_mode() = kRenderTranslucent;
@@ -187,7 +187,7 @@ uint32_t mirror_flags(PlayerRecord player) {
   return rotation >= 90.0f && rotation < 270.0f ? kSpriteReverseDepth : 0u;
 }
 
-float drawing_camera_yaw(guest::Rdram rdram) { return cameras(rdram, active_camera_index(rdram)).yaw(); }
+float drawing_camera_yaw(guest::Rdram rdram) { return cameras(rdram, data::active_camera_index(rdram)).yaw(); }
 
 }  // namespace
 
@@ -317,7 +317,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800E1BC4, update_player_shadow)
 void calculate_camera_yinterp_rate(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const Shadow shadow = call::shadow_lookup(rdram, player.shadow_index());
-  const double offset = shadow_tilt_offset(rdram);
+  const double offset = data::shadow_tilt_offset(rdram);
   const bool tilted = static_cast<float>(shadow.rotation().x() + offset) != 0.0f ||
                       static_cast<float>(shadow.rotation().z() + offset) != 0.0f;
   const CameraRecord camera = cameras(rdram, 0);
@@ -337,11 +337,11 @@ void calculate_camera_yinterp_rate(guest::Rdram rdram) {
         rate = 3.0f;
         break;
       }
-      const int32_t counter = slope_rate_counter(rdram);
-      slope_rate_counter(rdram) = counter + 1;
+      const int32_t counter = data::slope_rate_counter(rdram);
+      data::slope_rate_counter(rdram) = counter + 1;
       if (counter >= 11) {
         ease_down();
-        slope_rate_counter(rdram) = 10;
+        data::slope_rate_counter(rdram) = 10;
       }
       break;
     }
@@ -354,7 +354,7 @@ void calculate_camera_yinterp_rate(guest::Rdram rdram) {
       break;
     default:
       ease_down();
-      slope_rate_counter(rdram) = 0;
+      data::slope_rate_counter(rdram) = 0;
       break;
   }
 }
@@ -364,7 +364,7 @@ float player_calc_sprite_yaw(guest::Rdram rdram) {
   const float cy = current_camera_yaw(rdram);
   const float d = call::signed_angle_difference(rdram, cy, player_record(rdram).yaw());
   const int32_t side = side_of(d);
-  const float s = side == 0 ? 0.0f : side == 1 ? 180.0f : static_cast<float>(sprite_facing_hold(rdram).get());
+  const float s = side == 0 ? 0.0f : side == 1 ? 180.0f : static_cast<float>(data::sprite_facing_hold(rdram).get());
   return call::wrap_angle_360(rdram, (s - 90.0f) + cy);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E5348, player_calc_sprite_yaw)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
-#include "effects_maps/collision.h"
+#include "game_data/collision.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_movement/collision_probes.h"
@@ -92,7 +92,7 @@ int32_t test_move_wall_slide(guest::Rdram rdram, uint32_t mask, guest::addr_t x,
     guest::store<float>(rdram, x, guest::load<float>(rdram, x) + (guest::load<float>(rdram, ox) + k * s));
     guest::store<float>(rdram, z, guest::load<float>(rdram, z) + (guest::load<float>(rdram, oz) + k * -c));
     result = id;
-    last_collider_hit(rdram) = id;
+    data::last_collider_hit(rdram) = id;
   }
   if (!steep) {
     guest::store<float>(rdram, x, guest::load<float>(rdram, x) + length * s);
@@ -116,7 +116,7 @@ int32_t test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, 
     guest::store<float>(rdram, x, guest::load<float>(rdram, x) + k * s);
     guest::store<float>(rdram, z, guest::load<float>(rdram, z) + k * -c);
     result = id;
-    last_collider_hit(rdram) = id;
+    data::last_collider_hit(rdram) = id;
   }
   guest::store<float>(rdram, x, guest::load<float>(rdram, x) + length * s);
   guest::store<float>(rdram, z, guest::load<float>(rdram, z) - length * c);

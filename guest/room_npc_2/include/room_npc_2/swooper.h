@@ -5,9 +5,9 @@
 // every state; each of its four rooms carries a copy, which reads the room's two blend
 // factors of the dive's lowest height.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

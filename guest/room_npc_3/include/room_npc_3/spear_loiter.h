@@ -5,9 +5,9 @@
 // a pose with a small effect above its head, until a draw sends it back to roaming. Every
 // room that has spear carriers carries its own copy.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

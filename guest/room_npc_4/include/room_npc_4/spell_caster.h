@@ -6,9 +6,9 @@
 // that has a caster carries its own copies, with the times and states of its own; the
 // roots pass the tuning record and the territory view too, which neither reads.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 // carries its own copy of the root and of the pause step; a root calls its own room's
 // state-2 function and pause step through the lookup.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 // flies back to its territory's centre. Every room with sentinels carries its own copy of
 // the root and of every handler; a root calls its own room's copies through the lookup.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

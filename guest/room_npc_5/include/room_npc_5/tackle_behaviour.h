@@ -8,9 +8,9 @@
 // steps through the lookup at the addresses its row names. One variant of the enemy (6)
 // switches now and then, at a pause, to an alternate form with animations of its own.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 // of the root and of the three handlers; a root calls its own room's copies through the
 // lookup at the addresses its row names.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

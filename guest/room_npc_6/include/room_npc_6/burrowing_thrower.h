@@ -5,9 +5,9 @@
 // surface, look, launch the projectile NPC, burrow), some of them two in one frame, and
 // holds the behaviour while other code suspends it. Its row names the room's handlers.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

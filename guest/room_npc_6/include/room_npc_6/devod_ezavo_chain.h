@@ -6,9 +6,9 @@
 // links slide with damping). Three script natives of the rooms that have it create, move
 // and delete the links; each room carries its own copy of each.
 
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

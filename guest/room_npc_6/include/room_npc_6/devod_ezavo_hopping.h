@@ -8,9 +8,9 @@
 // landing and the countdown back to roaming are the room's copies of the shared hopping
 // handlers, whose addresses the root's row names.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

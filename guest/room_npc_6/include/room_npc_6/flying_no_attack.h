@@ -8,9 +8,9 @@
 // its own copy of the root and of both handlers; a root calls its own room's copies of
 // these and of the shared handlers through the lookup at the addresses its row names.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

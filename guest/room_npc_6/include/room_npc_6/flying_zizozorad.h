@@ -8,27 +8,27 @@
 // the rooms too, reached at the addresses the rows name. Every room that has such casters
 // carries its own copy of the root and of each handler.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
 #include "room_npc_6/flying_zizozorad_relocation.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
 // What a room's root has of its own: the addresses of its room's copies of the shared
 // caster functions and of every handler.
 struct FlyingZizozoradRootCopy {
-  guest::addr_t hover_begin;      // state 10: the cast begin's shape with 30 frames and state 11
-  guest::addr_t cast_begin;       // state 20
-  guest::addr_t cast_countdown;   // state 22
-  guest::addr_t hover_step;       // state 11
-  guest::addr_t relocate_plan;    // state 15
-  guest::addr_t relocate_start;   // state 16
-  guest::addr_t relocate_step;    // state 17
-  guest::addr_t cast_watch;       // state 21
-  guest::addr_t cast_release;     // state 23
-  guest::addr_t cast_recover;     // state 24
-  guest::addr_t cooldown_step;    // state 50
+  guest::addr_t hover_begin;     // state 10: the cast begin's shape with 30 frames and state 11
+  guest::addr_t cast_begin;      // state 20
+  guest::addr_t cast_countdown;  // state 22
+  guest::addr_t hover_step;      // state 11
+  guest::addr_t relocate_plan;   // state 15
+  guest::addr_t relocate_start;  // state 16
+  guest::addr_t relocate_step;   // state 17
+  guest::addr_t cast_watch;      // state 21
+  guest::addr_t cast_release;    // state 23
+  guest::addr_t cast_recover;    // state 24
+  guest::addr_t cooldown_step;   // state 50
 };
 
 // The room's copy of the cast test (script, radius, distance ahead, view) -> 1 to cast.

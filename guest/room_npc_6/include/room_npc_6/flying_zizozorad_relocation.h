@@ -8,19 +8,19 @@
 // before it arrives. Every room that has such casters carries its own copy of each handler,
 // reading the room's own constants.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
 // The caster's enemy words.
-inline constexpr int kCasterHoverPhase = 0;   // +0x6C, whole degrees
-inline constexpr int kCasterBaseHeight = 1;   // +0x70, hundredths
+inline constexpr int kCasterHoverPhase = 0;    // +0x6C, whole degrees
+inline constexpr int kCasterBaseHeight = 1;    // +0x70, hundredths
 inline constexpr int kCasterFlightFrames = 3;  // +0x78
-inline constexpr int kCasterStartX = 4;       // +0x7C, hundredths
-inline constexpr int kCasterStartHeight = 5;  // +0x80, hundredths
-inline constexpr int kCasterStartZ = 6;       // +0x84, hundredths
+inline constexpr int kCasterStartX = 4;        // +0x7C, hundredths
+inline constexpr int kCasterStartHeight = 5;   // +0x80, hundredths
+inline constexpr int kCasterStartZ = 6;        // +0x84, hundredths
 
 // The room's constants of the planning, doubles in the overlay's data: the flight's least
 // distance (also the bearing below which the first heading is taken) and the two headings.

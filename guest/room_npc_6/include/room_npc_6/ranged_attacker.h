@@ -6,9 +6,9 @@
 // its room's throw decision first; its room's wind-up, recovery start, projectile watch and
 // countdown serve the attack states 30 to 33. Its row names the room's copies of them.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

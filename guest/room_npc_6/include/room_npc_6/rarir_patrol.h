@@ -7,9 +7,9 @@
 // root keeps the NPC's own height and puts it back at every set-up and patrol start. Its
 // row names its room's copies of the handlers.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 // the handlers, each with its own speed factors); a root calls its own room's copies
 // through the lookup at the addresses its row names.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

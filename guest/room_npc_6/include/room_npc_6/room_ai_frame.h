@@ -6,8 +6,8 @@
 // These are the set-up steps most roots run as they stand; a root with a set-up of its
 // own writes it out itself.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 // action states, or certain partners using their ability near it, wake it. Every room that
 // has napping guards carries its own copy of each handler.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

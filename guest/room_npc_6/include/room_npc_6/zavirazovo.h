@@ -9,9 +9,9 @@
 // of the root and of its three handlers; a root calls its own room's copies of these and
 // of the shared handlers through the lookup at the addresses its row names.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -24,17 +24,17 @@ inline constexpr int kZavirazovoSavedHeight = 8;  // +0x8C
 
 // What a room's root has of its own: the addresses of its room's copies of every handler.
 struct ZavirazovoRootCopy {
-  guest::addr_t dive_start;          // state 12
-  guest::addr_t dive_step;           // state 13
-  guest::addr_t climb_step;          // state 14
-  guest::addr_t init;                // (npc, enemy, script, settings), on the first call
-  guest::addr_t roam_start;          // state 0
-  guest::addr_t roam_step;           // state 1
-  guest::addr_t pause_start;         // state 2
-  guest::addr_t pause_step;          // state 3
-  guest::addr_t face_player;         // state 10
-  guest::addr_t alert_bob_step;      // state 11
-  guest::addr_t countdown_to_roam;   // state 15
+  guest::addr_t dive_start;         // state 12
+  guest::addr_t dive_step;          // state 13
+  guest::addr_t climb_step;         // state 14
+  guest::addr_t init;               // (npc, enemy, script, settings), on the first call
+  guest::addr_t roam_start;         // state 0
+  guest::addr_t roam_step;          // state 1
+  guest::addr_t pause_start;        // state 2
+  guest::addr_t pause_step;         // state 3
+  guest::addr_t face_player;        // state 10
+  guest::addr_t alert_bob_step;     // state 11
+  guest::addr_t countdown_to_roam;  // state 15
 };
 
 int32_t ZavirazovoAI_Main(guest::Rdram rdram, const ZavirazovoRootCopy& copy, ScriptInstance script,

@@ -9,9 +9,9 @@
 // room that has one carries its own copy of the root and of both handlers; its row names
 // its room's copies.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // to its wait before the next vanish. Every room that has such casters carries its own
 // copy.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 // grows and fades back into view. Every room that has such casters carries its own copy of
 // each handler.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 // and clears the image effect of its sprite. Both finish on their first call. Every such
 // room carries its own copy of each.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

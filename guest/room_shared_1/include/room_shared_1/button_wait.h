@@ -3,8 +3,8 @@
 // The button-press wait, the native script function with which five rooms wait until
 // the player presses one of the buttons of the room's own mask.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

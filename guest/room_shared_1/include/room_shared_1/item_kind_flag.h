@@ -4,8 +4,8 @@
 // an item is of the kind that kind flag 0x40 marks (the items the inventory keeps in
 // its 128-entry list rather than its 10-entry one).
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

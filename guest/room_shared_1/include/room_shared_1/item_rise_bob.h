@@ -6,8 +6,8 @@
 // swing every 40 calls. Only the item's height changes. It shares its source with the
 // item kind-flag test, whose copy follows each of its copies.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

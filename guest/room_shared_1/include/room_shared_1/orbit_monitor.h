@@ -3,9 +3,9 @@
 // The player orbit monitor, the native script function with which two rooms watch the
 // player run laps around a point and tell a listener of the room about each lap.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "guest/record.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ struct OrbitMonitorRecord : guest::Record<OrbitMonitorRecord, 0x3C> {
   GUEST_FIELD(float, entry_z, 0x28);
   GUEST_FIELD(float, last_x, 0x2C);  // the player at the end of the previous call
   GUEST_FIELD(float, last_z, 0x30);
-  GUEST_FIELD(float, direction, 0x34);      // the sign of the first turn: 1, -1 or 0
+  GUEST_FIELD(float, direction, 0x34);        // the sign of the first turn: 1, -1 or 0
   GUEST_FIELD(int32_t, reported_laps, 0x38);  // the lap count last reported with kOrbitNewLap
 };
 
@@ -40,11 +40,11 @@ enum OrbitState : int32_t { kOrbitWaiting, kOrbitFixingDirection, kOrbitStarting
 
 // The codes the listener receives, with the record's address: (record, code).
 enum OrbitEvent : int32_t {
-  kOrbitBegun,           // more than 90 degrees around the centre from the entry point
-  kOrbitNewLap,          // the lap count changed
-  kOrbitGoesOn,          // every call that finds the player still orbiting
-  kOrbitDirectionBroken, // the player turned the other way (or not a whole degree)
-  kOrbitLeft,            // the player reached the outer radius
+  kOrbitBegun,            // more than 90 degrees around the centre from the entry point
+  kOrbitNewLap,           // the lap count changed
+  kOrbitGoesOn,           // every call that finds the player still orbiting
+  kOrbitDirectionBroken,  // the player turned the other way (or not a whole degree)
+  kOrbitLeft,             // the player reached the outer radius
 };
 
 // Script argument: the guest address of an OrbitMonitorConfig. Never finishes (returns

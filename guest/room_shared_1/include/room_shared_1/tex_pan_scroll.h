@@ -8,8 +8,8 @@
 // within one period of 0x20000 (one correction per step), writes all four to the unit
 // and returns 0: the command never finishes by itself.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

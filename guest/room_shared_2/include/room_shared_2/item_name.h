@@ -4,8 +4,8 @@
 // variable into the message id of the item's name, in place. It shares its source with
 // the local-variable stash, whose copy it follows in every room, 0xB4 bytes on.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

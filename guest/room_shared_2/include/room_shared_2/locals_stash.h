@@ -5,8 +5,8 @@
 // room's data. A call that finds the stash empty keeps the caller's local words in a
 // new 64-byte block; the next call gives them to its own caller and frees the block.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // player's reflection in a mirror floor from player sprite slot 1 and in a mirror wall
 // from slot 2.
 
+#include "game_data/player_record.h"
 #include "guest/copy.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 

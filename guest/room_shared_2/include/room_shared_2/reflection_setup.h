@@ -4,8 +4,8 @@
 // on the player's floor reflection (and the item entities' with it) and the partner's
 // floor and wall reflections, by registering world render hooks.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

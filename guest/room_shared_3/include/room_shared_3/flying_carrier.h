@@ -7,9 +7,9 @@
 // behaviour does. Its root runs its own roam and pause steps and its room's copies of
 // the flying behaviour's set-up and handlers, the pause start and the rider search.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

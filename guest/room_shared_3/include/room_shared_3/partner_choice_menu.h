@@ -4,9 +4,9 @@
 // offers the player a choice among up to eight partners that the room lists, only those
 // whose level does not pass a limit choosable, and asks whether any partner passes it.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "guest/record.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

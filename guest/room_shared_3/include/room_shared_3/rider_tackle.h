@@ -7,9 +7,9 @@
 // ground it vanishes for 30 frames and is free to be carried again. Rider and carrier
 // talk only through two of the rider's enemy words, the carry word and the carrier's id.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -47,8 +47,7 @@ struct RiderTackleCopy {
   guest::addr_t recover_step;
 };
 
-int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, ScriptInstance script,
-                           bool isInitialCall);
+int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, ScriptInstance script, bool isInitialCall);
 
 // The copies, what the descriptions count of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).

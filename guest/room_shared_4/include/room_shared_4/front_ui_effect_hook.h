@@ -4,8 +4,8 @@
 // draw function into the front-UI pass, which then shows effect 0x50 every frame in the
 // variant that the room's mode word selects.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

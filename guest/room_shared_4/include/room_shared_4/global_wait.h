@@ -4,8 +4,8 @@
 // rooms hold a script while one value of the game stays as it is (the player standing on
 // one collider, a partner's field action under way).
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 // and watch, the reposition, the hold, act, settle and recheck steps) in its own room's
 // copies, chaining from state 10 to 14 while each handler moves to the next state.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -57,8 +57,7 @@ struct InterceptRepositionCopy {
   guest::addr_t limits;
 };
 
-int32_t InterceptAI_Main(guest::Rdram rdram, const InterceptRootCopy& copy, ScriptInstance script,
-                         bool isInitialCall);
+int32_t InterceptAI_Main(guest::Rdram rdram, const InterceptRootCopy& copy, ScriptInstance script, bool isInitialCall);
 // State 0: the rest counted out, then the idle animation and state 1.
 void intercept_ai_rest_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                             NpcAiSettings settings, AiTerritoryView view);

@@ -4,9 +4,9 @@
 // that gives the script's owner NPC the room's render callback and a flag block, the
 // callback itself, and a native script function that never completes.
 
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // value from a start to an end along half a cosine wave, driven by a counter the script
 // keeps.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // player's ten-slot item list is. Three variants of one source, differing only in the
 // count they take and the local variable that receives it; none reads an argument.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

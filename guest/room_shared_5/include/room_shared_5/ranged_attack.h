@@ -8,9 +8,9 @@
 // A thrower with NPC id n owns the projectiles n + 1 to n + its count (enemy word +0x78); a
 // launch is the projectile's enemy word +0x6C set to 1 and +0x7C to n.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // battle area and 64 rooms, 77 of each). The builder's copy lies 0x70 bytes before its
 // caller's in the same section, and the caller calls it there.
 
+#include "game_data/matrix.h"
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
-#include "system_library/matrix.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 // list's vertex loads name in a table of 128 slots of its own, just past the room's
 // image.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // The A-button query: the native script function with which two rooms learn whether the
 // player has just pressed A.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

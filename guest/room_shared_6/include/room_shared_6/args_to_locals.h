@@ -3,8 +3,8 @@
 // The script argument copy: a script function with which a room script sets its local
 // words 2 to 11 in one command. Its copies differ in nothing but their place.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 // everything from its arguments; three spawn a falling effect at random around the
 // player, placed by camera 0's heading and the room's side angle.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 // them. Each takes three integer variables holding a point and writes the moved point
 // back into them, truncated toward zero.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

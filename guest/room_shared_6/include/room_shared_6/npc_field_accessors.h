@@ -4,8 +4,8 @@
 // its animation changed with the old one kept in a word of the room's own data (one word
 // for each pair of the functions), then given back.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

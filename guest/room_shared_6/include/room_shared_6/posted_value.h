@@ -5,8 +5,8 @@
 // posted after its wait began, then lowers the word and takes the value. A room can hold
 // several instances, each with its own two words.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -18,8 +18,7 @@ struct PostedValueCopy {
 
 // (variable): blocks (0) on its first call and until a value is posted, then stores it.
 // Returns 2 when done.
-int32_t WaitForPostedValue(guest::Rdram rdram, const PostedValueCopy& copy, ScriptInstance script,
-                           bool isInitialCall);
+int32_t WaitForPostedValue(guest::Rdram rdram, const PostedValueCopy& copy, ScriptInstance script, bool isInitialCall);
 // (value as an integer): posted, the ready word raised after it. Returns 2.
 int32_t PostValue(guest::Rdram rdram, const PostedValueCopy& copy, ScriptInstance script, bool isInitialCall);
 

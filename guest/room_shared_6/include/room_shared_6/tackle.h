@@ -7,9 +7,9 @@
 // wind-up reads a value of its room, the dash addend. The settings and the view are the
 // state handlers' usual arguments; only the wind-up reads the settings' pursue speed.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -41,8 +41,8 @@ void tackle_windup_start(guest::Rdram rdram, const guest::NoCopyValues& copy, Sc
 // dash animation, speed and length (the ground distance to the player over the speed,
 // plus the room's addend, at least the shortest dash), for some kinds a halved height,
 // state 14.
-void tackle_windup_step(guest::Rdram rdram, const TackleWindupCopy& copy, ScriptInstance script,
-                        NpcAiSettings settings, AiTerritoryView view);
+void tackle_windup_step(guest::Rdram rdram, const TackleWindupCopy& copy, ScriptInstance script, NpcAiSettings settings,
+                        AiTerritoryView view);
 // State 14: one step along the yaw unless a wall is in the way, the attack's start
 // recorded on the second call; at its end (time out or a wall) the recovery animation
 // and state 15.

@@ -6,15 +6,15 @@
 // into its standing animation, and the behaviour moved on to state 3, which counts the
 // pause down.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
 // The territory view is not read.
-void ai_pause_start(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
-                    NpcAiSettings settings, AiTerritoryView view);
+void ai_pause_start(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, NpcAiSettings settings,
+                    AiTerritoryView view);
 
 // The copies, what the descriptions count of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).

@@ -6,9 +6,9 @@
 // line descriptions; each line then runs by itself, its update handing every character
 // to the mover that the line's state and style select.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "guest/record.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // The player's distance from the room's origin, the native script function with which
 // three rooms of one area learn how far out the player stands.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // when it notices the player (state 11) and the countdown back to the behaviour's first
 // state.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

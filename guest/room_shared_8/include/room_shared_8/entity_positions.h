@@ -4,8 +4,8 @@
 // names by index: the readers store the position as integers in three variables, the
 // writers set it from three integers.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // idle animation and a look count of 2 or 3) and the countdown that ends in the walk
 // back to the territory.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

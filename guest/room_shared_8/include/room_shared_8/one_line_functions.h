@@ -7,8 +7,8 @@
 // the test whether a script's owning enemy is the one of the encounter event in progress.
 // Each distinct constant is a function of its own.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

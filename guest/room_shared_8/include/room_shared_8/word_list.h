@@ -7,8 +7,8 @@
 // 91 (default 128 to 218). In the rooms that carry both, the high list's copy follows
 // one copy of the other, and its list follows that copy's list.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // Camera roll: the script function with which two rooms spin camera 0 about its view axis
 // until their own end angle.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 // overlay's own draw routine.
 
 #include "guest/copy.h"
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -5,8 +5,11 @@
 // room-held alpha as the primitive colour, so the room fades its drawing by changing
 // one number. Two rooms also run a fade in, hold and fade out on a record of their own.
 
+#include "data/room_shared_9.h"
 #include "guest/copy.h"
-#include "guest/record.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -20,7 +23,7 @@ void dl_prim_alpha_combine_a(guest::Rdram rdram, const PrimAlphaCopy& copy);
 void dl_prim_alpha_combine_b(guest::Rdram rdram, const PrimAlphaCopy& copy);
 // The same, with the alpha byte its room's script writes (the low byte of a halfword).
 void dl_prim_alpha_combine_b_shared(guest::Rdram rdram, const guest::NoCopyValues& copy);
-inline constexpr guest::Global<uint8_t> shared_prim_alpha{0x802D9D73};
+GUEST_DATA(guest::kSection3, 0x802D9D73, shared_prim_alpha, guest::Global<uint8_t>)
 // Colour = white; alpha = shade alpha x primitive alpha.
 void dl_prim_alpha_combine_c(guest::Rdram rdram, const PrimAlphaCopy& copy);
 

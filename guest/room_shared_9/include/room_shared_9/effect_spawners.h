@@ -6,8 +6,8 @@
 // and offsets), and let the script go on at once. One pair works together: the first
 // keeps the new effect in local word 0, the second later stops its parts re-spawning.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // what they find in their encounters, in a room table or in the item table into a script
 // variable, a save flag or an encounter's battle. Each returns 2.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -15,18 +15,18 @@ struct RoomTableCopy {
 };
 
 // Save flag 494 + i := 1 for the first word i of the room's five that equals local word 0.
-int32_t SetFlagForMatchingLocal0(guest::Rdram rdram, const RoomTableCopy& copy,
-                                 ScriptInstance script, bool isInitialCall);
+int32_t SetFlagForMatchingLocal0(guest::Rdram rdram, const RoomTableCopy& copy, ScriptInstance script,
+                                 bool isInitialCall);
 // Argument: an entry of the room's table, whose first halfword becomes the battle of the
 // encounter of the script's owner enemy.
-int32_t SetEncounterBattleFromTable(guest::Rdram rdram, const RoomTableCopy& copy,
-                                    ScriptInstance script, bool isInitialCall);
+int32_t SetEncounterBattleFromTable(guest::Rdram rdram, const RoomTableCopy& copy, ScriptInstance script,
+                                    bool isInitialCall);
 // Argument: a variable that receives the number of enemies left over all encounters.
-int32_t CountLiveEnemies(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                         ScriptInstance script, bool isInitialCall);
+int32_t CountLiveEnemies(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                         bool isInitialCall);
 // Argument: an item id. Local word 9 := 2 for item 187, else bit 0x80 of its type flags.
-int32_t GetItemTypeFlag80(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                          ScriptInstance script, bool isInitialCall);
+int32_t GetItemTypeFlag80(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, table) {section, address, {table}},

@@ -4,8 +4,8 @@
 // script an enemy's record (or whether it exists), and the pool lookups with which a
 // room's own code picks the first free enemy of a set with consecutive NPC ids from 50.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // poke a byte of its kind's data, start its model animator's script or play its 61-frame
 // grow-and-turn entrance.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // hands it to one base operation (a partner change request, the stage overlay's mode
 // word, an NPC lookup), then returns 2.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

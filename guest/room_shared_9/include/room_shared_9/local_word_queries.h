@@ -7,55 +7,55 @@
 // local word into the player record or stamp the play time. None decodes an argument;
 // each returns 2. Where an answer is 1/0 it is 1 when the condition holds.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
-int32_t GetFloorCollider(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                         ScriptInstance script, bool isInitialCall);
+int32_t GetFloorCollider(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                         bool isInitialCall);
 int32_t GetCoinCount(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
-int32_t GetCoinCountToLocal10(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t TestCollisionSlot18(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                            ScriptInstance script, bool isInitialCall);
-int32_t TestFloorOrSlot4For64(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t TestFloorOrSlot4For28(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t GetAbilityKindToLocal9(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
+int32_t GetCoinCountToLocal10(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t TestCollisionSlot18(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t TestFloorOrSlot4For64(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t TestFloorOrSlot4For28(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t GetAbilityKindToLocal9(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
 int32_t GetAbilityKind(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
-int32_t IsAbilityKind3InUse(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                            ScriptInstance script, bool isInitialCall);
-int32_t IsAbilityKind8ToLocal9(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
+int32_t IsAbilityKind3InUse(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t IsAbilityKind8ToLocal9(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
 int32_t IsAbilityKind9(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
-int32_t IsAbilityKind6ToLocal1(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
-int32_t IsAbilityKind6ToLocal9(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
-int32_t IsCurrentPartner3(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                          ScriptInstance script, bool isInitialCall);
-int32_t TestButtons8000Or4000(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t TestButtons8000Or4000ToLocal8(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                      ScriptInstance script, bool isInitialCall);
-int32_t IsPlayerAction14Or16(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
+int32_t IsAbilityKind6ToLocal1(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
+int32_t IsAbilityKind6ToLocal9(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
+int32_t IsCurrentPartner3(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
+int32_t TestButtons8000Or4000(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t TestButtons8000Or4000ToLocal8(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                      bool isInitialCall);
+int32_t IsPlayerAction14Or16(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
 int32_t GetEntryId(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
-int32_t SetPlayerCameraHeadingFromLocal(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                        ScriptInstance script, bool isInitialCall);
-int32_t SetPlayerMotionParams(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
+int32_t SetPlayerCameraHeadingFromLocal(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                        bool isInitialCall);
+int32_t SetPlayerMotionParams(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
 int32_t StampPlayTimeA(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 int32_t StampPlayTimeB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
-int32_t IsWithinMinutesOfStampA(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                ScriptInstance script, bool isInitialCall);
-int32_t ArePointsWithin60(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                          ScriptInstance script, bool isInitialCall);
-int32_t WrapCounter720AndScale(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
+int32_t IsWithinMinutesOfStampA(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t ArePointsWithin60(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
+int32_t WrapCounter720AndScale(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
 
 // What a copy of GetOverlayWord has of its own: the word of its move overlay it reads.
 struct OverlayWordCopy {

@@ -4,8 +4,8 @@
 // rooms give a model a shadow that follows it every frame until a script variable says
 // stop.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 // the matrix builder it calls, both copied into each of those rooms with the room's own
 // shear factor K (a double in the room's data).
 
+#include "game_data/matrix.h"
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
-#include "system_library/matrix.h"
 
 namespace game {
 

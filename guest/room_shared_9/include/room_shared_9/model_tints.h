@@ -4,26 +4,26 @@
 // model but one group (at once or fading over eight calls), move the mode-3 tint colours
 // to new values over frames, and set the mode-2 tint colours.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "guest/record.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
 // The models outside the group take tint mode 1 toward black at full amount; the frame is
 // cleared black. Return 2.
-int32_t DarkenRoomExceptGroup269(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                 ScriptInstance script, bool isInitialCall);
-int32_t DarkenRoomExceptGroup156(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                 ScriptInstance script, bool isInitialCall);
-int32_t DarkenRoomExceptGroup158(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                 ScriptInstance script, bool isInitialCall);
-int32_t DarkenRoomExceptGroup138(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                 ScriptInstance script, bool isInitialCall);
+int32_t DarkenRoomExceptGroup269(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                 bool isInitialCall);
+int32_t DarkenRoomExceptGroup156(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                 bool isInitialCall);
+int32_t DarkenRoomExceptGroup158(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                 bool isInitialCall);
+int32_t DarkenRoomExceptGroup138(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                 bool isInitialCall);
 // Local word 15: the group kept lit; local word 0: 0 darkens, any other value lightens
 // (3 also turns tint mode 1 off at the end). Returns 0 until the eighth call, then 2.
-int32_t FadeRoomDarknessExceptGroup(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                    ScriptInstance script, bool isInitialCall);
+int32_t FadeRoomDarknessExceptGroup(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                    bool isInitialCall);
 // Arguments: the six colour bytes' targets, then the duration in frames. Returns 0 until
 // the last frame, then 2.
 
@@ -40,8 +40,8 @@ struct TintFadeCopy {
 };
 int32_t FadeModelTintColorB(guest::Rdram rdram, const TintFadeCopy& copy, ScriptInstance script, bool isInitialCall);
 // Arguments: nine integers for the mode-2 tint colours. Returns 2.
-int32_t SetModelTintColorC(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                           ScriptInstance script, bool isInitialCall);
+int32_t SetModelTintColorC(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                           bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},

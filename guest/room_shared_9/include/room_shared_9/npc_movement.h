@@ -5,8 +5,8 @@
 // for a partner flag, bob and shadow an NPC and measure the yaw between two points kept
 // in script locals.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

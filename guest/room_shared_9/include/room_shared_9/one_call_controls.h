@@ -3,8 +3,8 @@
 // One-call game, player and partner controls: native script functions that each call one
 // base function with a fixed argument and return 2.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // Screen overlay fades: script functions with which rooms fade the front screen overlay
 // in or out over frames, one step a call, the fade's counter kept in the calling script.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // a straight segment, snap the player onto the floor after a scripted move and tell a
 // script whether the player pushes a given wall collider.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

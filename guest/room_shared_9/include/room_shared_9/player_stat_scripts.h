@@ -4,8 +4,8 @@
 // HP and FP, set or add star power, take coins one a frame or a hundred at once, release
 // or blink the status bar and move the story intro on by one chapter.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

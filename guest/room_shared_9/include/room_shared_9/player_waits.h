@@ -5,8 +5,8 @@
 // stopped acting on one of the room's floor colliders, and then return 2. They keep no
 // state and read no argument.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

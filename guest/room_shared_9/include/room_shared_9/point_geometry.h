@@ -5,40 +5,40 @@
 // the player's position and heading, camera 0's yaw, points in local words and room
 // constants. Each does its work in one call and returns 2; results go to local words.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
-int32_t SetCameraFieldOfView(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
-int32_t SetPlayerSpriteRoll(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                            ScriptInstance script, bool isInitialCall);
-int32_t GetPointAheadOfPlayer(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t SelectByHeading425Or325(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                ScriptInstance script, bool isInitialCall);
-int32_t SelectByHeading165Or70(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
-int32_t SelectByHeading150Or95(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
-int32_t TestPlayerPastLine(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                           ScriptInstance script, bool isInitialCall);
-int32_t TestPointInSphere(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                          ScriptInstance script, bool isInitialCall);
-int32_t GetPlayerDistanceToLocalPoint(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                      ScriptInstance script, bool isInitialCall);
-int32_t SnapLocalPointToFloor(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t GetPointsAcrossCamera(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
+int32_t SetCameraFieldOfView(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
+int32_t SetPlayerSpriteRoll(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t GetPointAheadOfPlayer(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t SelectByHeading425Or325(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t SelectByHeading165Or70(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
+int32_t SelectByHeading150Or95(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
+int32_t TestPlayerPastLine(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                           bool isInitialCall);
+int32_t TestPointInSphere(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
+int32_t GetPlayerDistanceToLocalPoint(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                      bool isInitialCall);
+int32_t SnapLocalPointToFloor(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t GetPointsAcrossCamera(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
 
 // What a copy of GetRoomEllipseOffsets has of its own: its room's two doubles.
 struct RoomEllipseCopy {
   guest::addr_t d1, d2;
 };
-int32_t GetRoomEllipseOffsets(guest::Rdram rdram, const RoomEllipseCopy& copy,
-                              ScriptInstance script, bool isInitialCall);
+int32_t GetRoomEllipseOffsets(guest::Rdram rdram, const RoomEllipseCopy& copy, ScriptInstance script,
+                              bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},

@@ -4,9 +4,9 @@
 // angles and distances in the ground plane, and the AI state handler with which two NPC
 // behaviours start a pause facing 270 degrees.
 
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 // when the ring's descent ends, and the step of an NPC that crosses the room on its own
 // timer.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

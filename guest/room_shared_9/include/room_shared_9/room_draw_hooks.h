@@ -4,8 +4,8 @@
 // own (a mirrored room, a reflection), each placed right before the draw callback it
 // registers, and two callbacks rooms hand to hooks.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // Render-hook draw callbacks that queue their room's own draw function as a render task
 // every frame, among them the reflections of the player's sprite at an NPC.
 
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
 #include "guest/copy.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 // map models' fog on, keeping its colour and range or giving it a dark blue over the far
 // end of the depth range.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 // overlay, returning 0 so that the loader goes on), and the script function with which two
 // rooms install the message image table they carry.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

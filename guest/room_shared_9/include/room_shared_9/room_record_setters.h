@@ -4,8 +4,8 @@
 // one NPC another's collision size and choose the battle or stage of their encounters.
 // Each does its work on the first call and returns 2.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 // on NPC 1, started at an NPC that an AI state moves onto the player, and an entity's
 // bounce with its sound and a train of effects.
 
-#include "entities_models/entities.h"
+#include "game_data/entities.h"
+#include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

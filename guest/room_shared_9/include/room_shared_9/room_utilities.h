@@ -5,8 +5,8 @@
 // or retuned through its data block, and a record of the room's own drawing given a
 // vector. The script functions return 2.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
@@ -19,31 +19,31 @@ void step_toward_target_capped(guest::Rdram rdram, const guest::NoCopyValues& co
 struct RoomListCopy {
   guest::addr_t list;
 };
-int32_t FillRoomListWith128To218(guest::Rdram rdram, const RoomListCopy& copy,
-                                 ScriptInstance script, bool isInitialCall);
+int32_t FillRoomListWith128To218(guest::Rdram rdram, const RoomListCopy& copy, ScriptInstance script,
+                                 bool isInitialCall);
 // The effect in local word 15 takes two fixed colours.
-int32_t SetLocalEffectColors(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
+int32_t SetLocalEffectColors(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
 // Arguments: an effect object, then its values (integers for positions, turned to
 // floats).
-int32_t SetEffectDataPosition04(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                ScriptInstance script, bool isInitialCall);
-int32_t SetEffectDataPosition38(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                ScriptInstance script, bool isInitialCall);
-int32_t SetEffectDataWord18(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                            ScriptInstance script, bool isInitialCall);
-int32_t SetEffectDataWord38(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                            ScriptInstance script, bool isInitialCall);
-int32_t SetEffectDataFloat10(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
+int32_t SetEffectDataPosition04(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t SetEffectDataPosition38(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t SetEffectDataWord18(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t SetEffectDataWord38(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t SetEffectDataFloat10(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
 
 // What a copy of SetRoomRecordVector has of its own: the three floats of its room's record.
 struct RoomRecordVectorCopy {
   guest::addr_t x, y, z;
 };
 // Arguments: floats a, b, c; the record takes a and b as whole numbers and c as it is.
-int32_t SetRoomRecordVector(guest::Rdram rdram, const RoomRecordVectorCopy& copy,
-                            ScriptInstance script, bool isInitialCall);
+int32_t SetRoomRecordVector(guest::Rdram rdram, const RoomRecordVectorCopy& copy, ScriptInstance script,
+                            bool isInitialCall);
 
 // What a lifted-position setter's copy has of its own: its room's record, the offsets of
 // the record's position (x, y, z in a row) and scale S, and the room's double constant K.

@@ -4,8 +4,8 @@
 // value to their own code, wait for another script, watch the player's stored height,
 // let a value wander between the room's targets and do a piece of float arithmetic.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

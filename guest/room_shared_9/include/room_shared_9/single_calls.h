@@ -5,8 +5,8 @@
 // a music player's track volumes) through a script function of their own that makes the
 // one call and returns 2.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

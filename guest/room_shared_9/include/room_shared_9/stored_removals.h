@@ -3,8 +3,8 @@
 // Script functions that take away what other code of their overlay made and kept in a
 // static word of the overlay: a render hook (rooms) or an effect instance (battle areas).
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

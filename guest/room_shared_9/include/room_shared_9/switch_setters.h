@@ -6,8 +6,8 @@
 // returns 2, except HoldCamera0BlendComplete, which returns 0 on every call and so repeats
 // its store every frame until its script is stopped.
 
+#include "game_data/script_instance.h"
 #include "guest/copy.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

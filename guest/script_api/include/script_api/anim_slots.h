@@ -5,11 +5,13 @@
 // drawn every frame by one render hook. One table for the field, one for battle; the
 // natives work on the current one.
 
-#include "guest/function.h"
+#include "data/script_api.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -24,17 +26,17 @@ struct AnimSlot : guest::Record<AnimSlot, 0x70> {
 };
 
 inline constexpr int32_t kAnimSlots = 16;
-inline constexpr guest::GlobalArray<uint32_t, kAnimSlots> field_anim_slots{0x802DADF0};
-inline constexpr guest::GlobalArray<uint32_t, kAnimSlots> battle_anim_slots{0x802DADB0};
+GUEST_DATA(guest::kNoSection, 0x802DADF0, field_anim_slots, guest::GlobalArray<uint32_t, 16>)
+GUEST_DATA(guest::kNoSection, 0x802DADB0, battle_anim_slots, guest::GlobalArray<uint32_t, 16>)
 // The guest address of the table in use, read anew on every use.
-inline constexpr guest::Global<uint32_t> current_anim_slots{0x802DAE30};
+GUEST_DATA(guest::kNoSection, 0x802DAE30, current_anim_slots, guest::Global<uint32_t>)
 
 // The record of slot index of the current table; a null record outside 0..15.
 inline AnimSlot anim_slot(guest::Rdram rdram, int32_t index) {
   if (index < 0 || index >= kAnimSlots)
     return AnimSlot(rdram, 0);
-  return AnimSlot(rdram,
-                  guest::load<uint32_t>(rdram, current_anim_slots(rdram) + 4 * static_cast<guest::addr_t>(index)));
+  return AnimSlot(
+      rdram, guest::load<uint32_t>(rdram, data::current_anim_slots(rdram) + 4 * static_cast<guest::addr_t>(index)));
 }
 
 void anim_slots_init(guest::Rdram rdram);

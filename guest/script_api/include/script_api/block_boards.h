@@ -6,8 +6,11 @@
 // script, which decides on a shove, moves the block in the grid, plays the shove and
 // lets a block drop where nothing holds it up.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 #include "script_api/room_overlay.h"
 #include "script_interpreter/native.h"
 
@@ -30,11 +33,12 @@ struct BlockBoard : guest::Record<BlockBoard, 0x1C> {
 };
 
 inline constexpr int32_t kBlockBoards = 8, kBlockCellSize = 25, kBlockShoveFrames = 13;
-inline constexpr guest::GlobalArray<uint32_t, kBlockBoards> blockBoards{0x802DBC88};
+GUEST_DATA(guest::kNoSection, 0x802DBC88, blockBoards, guest::GlobalArray<uint32_t, 8>)
 // The progress of a shove or a fall at each of its frames (the overlay's data).
-inline constexpr guest::GlobalArray<float, kBlockShoveFrames> blockStepTable{0x80285640};
+GUEST_DATA(kRoomOverlaySection, 0x80285640, blockStepTable, guest::GlobalArray<float, 13>)
 // The block's entity blueprint and the script its touch starts.
-inline constexpr guest::addr_t kBlockBlueprint = 0x802EA2BC, kBlockScript = 0x80285674;
+GUEST_DATA(guest::kSection5, 0x802EA2BC, kBlockBlueprint, guest::addr_t)
+GUEST_DATA(kRoomOverlaySection, 0x80285674, kBlockScript, guest::addr_t)
 // The shove's answers in local word 9.
 inline constexpr int32_t kShoveFree = 0, kShoveBlocked = 1, kShoveNotStraight = 2;
 

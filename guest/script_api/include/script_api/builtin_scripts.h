@@ -3,16 +3,18 @@
 // The two built-in scripts of the script API's data that other systems start with a few
 // values in the new script's local words (group 4, priority 1).
 
+#include "data/script_api.h"
+#include "game_data/script_instance.h"
 #include "guest/call.h"
-#include "guest/function.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 
 // The built-in scripts' bytecode, cartridge data loaded with the script API's code.
-inline constexpr guest::addr_t kBuiltinScript3i = 0x802D9CB0;
-inline constexpr guest::addr_t kBuiltinScript3i1f = 0x802D9CE8;
+GUEST_DATA(guest::kSection3, 0x802D9CB0, kBuiltinScript3i, guest::addr_t)
+GUEST_DATA(guest::kSection3, 0x802D9CE8, kBuiltinScript3i1f, guest::addr_t)
 
 // Starts the first built-in script with local words 0 to 2 := a, b, c; returns it.
 ScriptInstance launch_builtin_script_3i(guest::Rdram rdram, int32_t a, int32_t b, int32_t c);

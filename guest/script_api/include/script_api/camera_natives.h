@@ -4,8 +4,11 @@
 // projection, place their viewports, set the points and parameters the modes follow,
 // glide a point over frames and shake a camera with a rumble.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -20,7 +23,7 @@ struct CameraGlide : guest::Record<CameraGlide, 0x18> {
 };
 
 // What the long shake (kind 2) multiplies its scale by while it holds its direction.
-inline constexpr guest::Global<double> camera_shake_decay{0x802DA1D0};
+GUEST_DATA(guest::kSection3, 0x802DA1D0, camera_shake_decay, guest::Global<double>)
 
 int32_t SetCameraActive(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t SetCameraFlag80(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

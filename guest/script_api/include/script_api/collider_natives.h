@@ -5,9 +5,11 @@
 // and sounds there, and the safe-ground colliders the player is brought back to after
 // falling into a hazard.
 
-#include "guest/function.h"
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -21,9 +23,9 @@ struct SafeGroundRecord : guest::Record<SafeGroundRecord, 0x10> {
   GUEST_FIELD(float, z, 0x0C);
 };
 
-inline constexpr guest::Global<uint32_t> safeGroundList{0x802DADA0};
+GUEST_DATA(guest::kNoSection, 0x802DADA0, safeGroundList, guest::Global<uint32_t>)
 // The last marked collider the player stood on; -1 = none since the list was set.
-inline constexpr guest::Global<int32_t> lastSafeGroundCollider{0x802DADA4};
+GUEST_DATA(guest::kNoSection, 0x802DADA4, lastSafeGroundCollider, guest::Global<int32_t>)
 inline constexpr uint32_t kColliderSafeGround = 0x100;
 
 // Applies the flag mode (0 OR, 1 AND NOT, 2 replace, 3 replace the surface byte) to the

@@ -5,8 +5,8 @@
 // goes to local word 0 (the item, 0 when nothing could be offered, -1 when cancelled) and
 // local word 1 (the slot); `EndItemChoice` releases the locks the offer took.
 
+#include "game_data/popup_menu.h"
 #include "guest/global.h"
-#include "player_data/popup_menu.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,7 +6,10 @@
 // record's state and script ids, the door's sound, the fade of the world outside, the
 // entity, NPC and item-entity filters of the inside, and copies into local words.
 
-#include "guest/record.h"
+#include "data/script_api.h"
+#include "game_data/item_entities.h"
+#include "guest/data.h"
+#include "recomp/guest_record.h"
 #include "script_api/room_overlay.h"
 #include "script_interpreter/native.h"
 
@@ -32,12 +35,10 @@ struct MapRoom : guest::Record<MapRoom, 0x64> {
 
 inline constexpr int32_t kMapRoomTouchTrigger = 0x800;
 // The door scripts of the overlay's data, started by the room's two triggers.
-inline constexpr guest::addr_t kDoorScriptFront = 0x802847D4, kDoorScriptBack = 0x80284F80;
+GUEST_DATA(kRoomOverlaySection, 0x802847D4, kDoorScriptFront, guest::addr_t)
+GUEST_DATA(kRoomOverlaySection, 0x80284F80, kDoorScriptBack, guest::addr_t)
 // While an NPC has this flag, it fades with the model blend colour.
 inline constexpr uint32_t kNpcFadesWithOutside = 0x800000;
-
-// The item-entity draw group: an item entity of another group (and not -1) is not drawn.
-inline constexpr guest::Global<int32_t> itemDrawGroup{0x80155D88};
 
 int32_t CreateMapRoom(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t PlayRoomDoorSound(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -4,7 +4,7 @@
 // group with one matrix, or model by model through for_each_model_in_tree, which runs a
 // single-model native once for each model of the subtree.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -5,7 +5,10 @@
 // an angle, to the player and to another NPC. One move or turn at a time per NPC: they
 // share its target and frame counter.
 
-#include "game_states/npc_record.h"
+#include "data/script_api.h"
+#include "game_data/npc_record.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -24,6 +27,6 @@ int32_t TurnNpcToNpc(guest::Rdram rdram, ScriptInstance script, bool isInitialCa
 
 // The factor that turns the glide's ground progress (0 to 1) into the arc's sine angle in
 // degrees (read-only data of the script API).
-inline constexpr guest::Global<double> glide_arc_angle_scale{0x802DA1E0};
+GUEST_DATA(guest::kSection3, 0x802DA1E0, glide_arc_angle_scale, guest::Global<double>)
 
 }  // namespace game

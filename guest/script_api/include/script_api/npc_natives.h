@@ -5,7 +5,7 @@
 // id, or the record's own address); a native whose NPC is absent does nothing and goes
 // on. Also the animation request that maps partner and enemy animation roles.
 
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

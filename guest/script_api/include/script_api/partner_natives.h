@@ -6,6 +6,8 @@
 // While the preview is out it carries the partner NPC id -4 and the present partner's
 // NPC the id -5.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
@@ -14,8 +16,8 @@ namespace game {
 inline constexpr int32_t kPartnerNpcId = -4;
 inline constexpr int32_t kHiddenPartnerNpcId = -5;
 
-inline constexpr guest::Global<int32_t> previewPartnerKind{0x802DAE40};  // 0 = none
-inline constexpr guest::Global<int32_t> previewPartnerNpcIndex{0x802DAE44};
+GUEST_DATA(guest::kNoSection, 0x802DAE40, previewPartnerKind, guest::Global<int32_t>)  // 0 = none
+GUEST_DATA(guest::kNoSection, 0x802DAE44, previewPartnerNpcIndex, guest::Global<int32_t>)
 
 int32_t ResetPartnerTrailAtNpc(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t ReadPartnerNpcPosition(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -3,13 +3,15 @@
 // The natives that put an image effect on the player's sprite (and the render mode that
 // goes with it), and the drawing of a filled, coloured box on the screen.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
 // The effect flags the next UpdatePlayerImgFX hands on; it sets them back to 0.
-inline constexpr guest::Global<uint16_t> playerImgFxFlags{0x802DB5B0};
+GUEST_DATA(guest::kNoSection, 0x802DB5B0, playerImgFxFlags, guest::Global<uint16_t>)
 
 int32_t UpdatePlayerImgFX(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t ArmPlayerImgFXFlags(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

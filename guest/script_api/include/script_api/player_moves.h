@@ -5,7 +5,7 @@
 // preparation of the automatic walks into a map through an entrance and out of it
 // through an exit (their target in local words 1 to 3, their speed in local word 5).
 
-#include "guest/record.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

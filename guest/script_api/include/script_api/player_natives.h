@@ -6,7 +6,7 @@
 // the player's movement, jump and turning natives drive the player with the NPC
 // movement routines; its speed, gravity, body and animation rate persist between them.
 
-#include "game_states/npc_record.h"
+#include "game_data/npc_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

@@ -6,6 +6,8 @@
 // are found only while that copy is resident; its variables lie just past the copied
 // image and survive the copy.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "guest/section.h"
 
@@ -19,13 +21,16 @@ inline constexpr int32_t kTriggerOnWallTouch = 0x40, kTriggerOnFloor = 0x80, kTr
                          kTriggerOnInteract = 0x100;
 
 // The overlay's variables past its image.
-inline constexpr guest::Global<uint32_t> shelf_item_script{0x80286520};    // record of the shelf-item script
-inline constexpr guest::Global<int32_t> shelf_item_script_id{0x80286524};  // and its id
-inline constexpr guest::Global<uint32_t> purchase_printer{0x80286528};     // printer of the purchase question
-inline constexpr guest::Global<uint32_t> purchase_script{0x8028652C};      // the shopkeeper's purchase script
-inline constexpr guest::Global<int32_t> purchase_item{0x80286530};         // item id of the last purchase
-inline constexpr guest::Global<int32_t> purchase_result{0x80286534};       // and its result code
-inline constexpr guest::Global<uint32_t> shopkeeper_printer{0x80286538};   // printer of the shopkeeper's questions
-inline constexpr guest::Global<float> savedCameraBlendRate{0x80286540};
+GUEST_DATA(guest::kNoSection, 0x80286520, shelf_item_script,
+           guest::Global<uint32_t>)  // record of the shelf-item script
+GUEST_DATA(guest::kNoSection, 0x80286524, shelf_item_script_id, guest::Global<int32_t>)  // and its id
+GUEST_DATA(guest::kNoSection, 0x80286528, purchase_printer,
+           guest::Global<uint32_t>)                                                  // printer of the purchase question
+GUEST_DATA(guest::kNoSection, 0x8028652C, purchase_script, guest::Global<uint32_t>)  // the shopkeeper's purchase script
+GUEST_DATA(guest::kNoSection, 0x80286530, purchase_item, guest::Global<int32_t>)     // item id of the last purchase
+GUEST_DATA(guest::kNoSection, 0x80286534, purchase_result, guest::Global<int32_t>)   // and its result code
+GUEST_DATA(guest::kNoSection, 0x80286538, shopkeeper_printer,
+           guest::Global<uint32_t>)  // printer of the shopkeeper's questions
+GUEST_DATA(guest::kNoSection, 0x80286540, savedCameraBlendRate, guest::Global<float>)
 
 }  // namespace game

@@ -5,6 +5,8 @@
 // map's entrances, tests of the player's action state and of running scripts, and two
 // short word lists in fixed memory for other natives.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_api/room_overlay.h"
 #include "script_interpreter/native.h"
@@ -12,8 +14,8 @@
 namespace game {
 
 // Three words each: up to two values, then -1.
-inline constexpr guest::GlobalArray<int32_t, 3> wordListOne{0x802DBD28};
-inline constexpr guest::GlobalArray<int32_t, 3> wordListTwo{0x802DBC7C};
+GUEST_DATA(guest::kNoSection, 0x802DBD28, wordListOne, guest::GlobalArray<int32_t, 3>)
+GUEST_DATA(guest::kNoSection, 0x802DBC7C, wordListTwo, guest::GlobalArray<int32_t, 3>)
 // Set on the player while it rises at the entrance.
 inline constexpr uint32_t kPlayerRisingAtEntry = 0x4000000;
 

@@ -4,7 +4,10 @@
 // profile, and the timed change of the back screen overlay (kind 12, framed by two
 // corner points) run by a built-in script.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -15,7 +18,7 @@ inline constexpr uint32_t kShadingGroupsRom = 0x315B80, kShadingProfilesRom = 0x
 inline constexpr uint32_t kShadingRecordSize = 256;
 inline constexpr guest::addr_t shadingLoadScratch = 0x802DBB60, shadingLoadBuffer = 0x802DBB68;
 // The built-in script that steps a back-overlay transition with its seven parameters.
-inline constexpr guest::addr_t kBackOverlayTransitionScript = 0x802D9D50;
+GUEST_DATA(guest::kSection3, 0x802D9D50, kBackOverlayTransitionScript, guest::addr_t)
 inline constexpr int32_t kBackOverlayTransitionKind = 12;
 
 int32_t LoadSpriteShadingProfile(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -5,8 +5,12 @@
 // items). The shop record is reached through the game status; the talk scripts are
 // bytecode of the overlay's data, started with a message of the shopkeeper's table.
 
-#include "guest/record.h"
-#include "player_data/popup_menu.h"
+#include "data/script_api.h"
+#include "game_data/popup_menu.h"
+#include "guest/data.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
+#include "recomp/main_section.h"
 #include "script_api/room_overlay.h"
 #include "script_interpreter/native.h"
 
@@ -15,7 +19,7 @@ namespace game {
 // One per item, in the order of the item list.
 struct ShopSlot : guest::Record<ShopSlot, 0x04> {
   using Record::Record;
-  GUEST_FIELD(uint16_t, markerModel, 0x00);  // the model the item stands on (switched off)
+  GUEST_FIELD(uint16_t, markerModel, 0x00);    // the model the item stands on (switched off)
   GUEST_FIELD(uint16_t, floorCollider, 0x02);  // the floor in front of the shelf
 };
 
@@ -78,17 +82,21 @@ struct Shop : guest::Record<Shop, 0x35C> {
 };
 
 // The talk scripts of the overlay's data and the scripts the shelves start.
-inline constexpr guest::addr_t kShopTalkScript = 0x80283E80, kShopTalkScriptB = 0x80283EB0;
-inline constexpr guest::addr_t kShopTalkScriptC = 0x80283EE0, kShopTalkScriptPlain = 0x80283F2C;
-inline constexpr guest::addr_t kShelfItemScript = 0x80284034, kShelfScript = 0x80283F58;
+GUEST_DATA(kRoomOverlaySection, 0x80283E80, kShopTalkScript, guest::addr_t)
+GUEST_DATA(kRoomOverlaySection, 0x80283EB0, kShopTalkScriptB, guest::addr_t)
+GUEST_DATA(kRoomOverlaySection, 0x80283EE0, kShopTalkScriptC, guest::addr_t)
+GUEST_DATA(kRoomOverlaySection, 0x80283F2C, kShopTalkScriptPlain, guest::addr_t)
+GUEST_DATA(kRoomOverlaySection, 0x80284034, kShelfItemScript, guest::addr_t)
+GUEST_DATA(kRoomOverlaySection, 0x80283F58, kShelfScript, guest::addr_t)
 // The pointer over the item in focus.
-inline constexpr guest::addr_t kShopPointerHudScript = 0x80080868;
+GUEST_DATA(guest::kMainSection, 0x80080868, kShopPointerHudScript, guest::addr_t)
 // The windows of the name and the description of the item in focus.
 inline constexpr int32_t kShopNameWindow = 10, kShopDescriptionWindow = 11;
-// The unit words of a count: one, and any other number.
-inline constexpr guest::addr_t kUnitTextOne = 0x8014C294, kUnitTextMany = 0x8014C290;
+// The unit word of a count other than one; a count of one takes the word after it, which
+// is the message loader's buffer index (data::message_text_buffer_index).
+GUEST_DATA(guest::kSection2, 0x8014C290, kUnitTextMany, guest::addr_t)
 // Signed bytes 20 apart: the cost of each badge (by the item's badge index).
-inline constexpr guest::addr_t kBadgeCosts = 0x8008F072;
+GUEST_DATA(guest::kMainSection, 0x8008F072, kBadgeCosts, guest::addr_t)
 // The questions the shop asks.
 inline constexpr int32_t kPurchaseQuestion = 0x1E0001, kSaleQuestion = 0x1E0002, kShopkeeperQuestion = 0x1E0003;
 inline constexpr int32_t kSellAnotherQuestion = 0x1E0004, kStoreAnotherQuestion = 0x1E0005;

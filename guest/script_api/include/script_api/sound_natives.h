@@ -4,8 +4,11 @@
 // background loop, sound effects, the paired sound-set selectors, and the music events
 // by which a playing song starts and stops scripts at marked points of its sequence.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -18,11 +21,11 @@ struct MusicEventRecord : guest::Record<MusicEventRecord, 0x14> {
 };
 
 inline constexpr int32_t kMusicEventIds = 10;
-inline constexpr guest::Global<uint32_t> musicEventTable{0x802DB7D0};
-inline constexpr guest::GlobalArray<uint32_t, kMusicEventIds> musicEventScripts{0x802DB7D8};
-inline constexpr guest::GlobalArray<int32_t, kMusicEventIds> musicEventScriptIds{0x802DB800};
+GUEST_DATA(guest::kNoSection, 0x802DB7D0, musicEventTable, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x802DB7D8, musicEventScripts, guest::GlobalArray<uint32_t, 10>)
+GUEST_DATA(guest::kNoSection, 0x802DB800, musicEventScriptIds, guest::GlobalArray<int32_t, 10>)
 // The built-in watcher script that calls DispatchMusicEvents (section 3 data).
-inline constexpr guest::addr_t kMusicEventWatcher = 0x802D9D34;
+GUEST_DATA(guest::kSection3, 0x802D9D34, kMusicEventWatcher, guest::addr_t)
 
 int32_t StopMusicPlayerWithFade(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t StartMusicSong(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -10,16 +10,18 @@
 // player), the talk and idle animations in local words 13 and 14 and the start yaw in
 // local word 15; the natives that report a choice leave it in local word 0.
 
+#include "data/script_api.h"
+#include "guest/data.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
-inline constexpr guest::Global<uint32_t> scriptMessagePrinter{0x802DB260};
-inline constexpr guest::Global<int32_t> scriptMessageDone{0x802DB264};
-inline constexpr guest::Global<uint32_t> scriptChoicePrinter{0x802DB268};
-inline constexpr guest::Global<int32_t> speechOffsetX{0x802DAE50};
-inline constexpr guest::Global<int32_t> speechOffsetY{0x802DAE54};
+GUEST_DATA(guest::kNoSection, 0x802DB260, scriptMessagePrinter, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x802DB264, scriptMessageDone, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802DB268, scriptChoicePrinter, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x802DAE50, speechOffsetX, guest::Global<int32_t>)
+GUEST_DATA(guest::kNoSection, 0x802DAE54, speechOffsetY, guest::Global<int32_t>)
 
 // The speaker argument that names the player.
 inline constexpr int32_t kSpeakerPlayer = -2;

@@ -6,8 +6,8 @@
 // position into local words 1 to 3 as fixed-point numbers and local word 0 says whether
 // steps remain.
 
-#include "guest/function.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {

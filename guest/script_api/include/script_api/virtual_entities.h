@@ -5,11 +5,13 @@
 // slots of the current list (one list for the field, one for battle). Scripts name them
 // by slot index; room and battle code reaches them through the plain functions below.
 
-#include "guest/function.h"
+#include "data/script_api.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 #include "script_interpreter/native.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -29,16 +31,16 @@ struct VirtualEntityRecord : guest::Record<VirtualEntityRecord, 0x4C> {
 };
 
 inline constexpr int32_t kVirtualEntitySlots = 64;
-inline constexpr guest::GlobalArray<uint32_t, kVirtualEntitySlots> field_virtual_entities{0x802DB6C0};
-inline constexpr guest::GlobalArray<uint32_t, kVirtualEntitySlots> battle_virtual_entities{0x802DB5C0};
+GUEST_DATA(guest::kNoSection, 0x802DB6C0, field_virtual_entities, guest::GlobalArray<uint32_t, 64>)
+GUEST_DATA(guest::kNoSection, 0x802DB5C0, battle_virtual_entities, guest::GlobalArray<uint32_t, 64>)
 // The guest address of the list in use, read anew on every use.
-inline constexpr guest::Global<uint32_t> current_virtual_entities{0x802DB7C0};
+GUEST_DATA(guest::kNoSection, 0x802DB7C0, current_virtual_entities, guest::Global<uint32_t>)
 // A model with this flag is drawn in the back-UI pass instead of the world pass.
 inline constexpr uint32_t kEntityModelBackUi = 0x8;
 
 // The slot's word in the current list.
 inline guest::Field<uint32_t> virtual_entity_slot(guest::Rdram rdram, int32_t index) {
-  return guest::Field<uint32_t>(rdram, current_virtual_entities(rdram) + 4 * static_cast<guest::addr_t>(index));
+  return guest::Field<uint32_t>(rdram, data::current_virtual_entities(rdram) + 4 * static_cast<guest::addr_t>(index));
 }
 
 void virtual_entity_list_setup(guest::Rdram rdram);

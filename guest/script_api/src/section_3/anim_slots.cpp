@@ -1,11 +1,11 @@
 #include "script_api/anim_slots.h"
 
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
 #include "calls/system_library.h"
 #include "entities_models/animators.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -94,8 +94,8 @@ int32_t read_node(guest::Rdram rdram, ScriptInstance script, bool position) {
 }  // namespace
 
 void anim_slots_select(guest::Rdram rdram) {
-  current_anim_slots(rdram) =
-      game_status(rdram).in_battle() != 0 ? battle_anim_slots.address : field_anim_slots.address;
+  data::current_anim_slots(rdram) =
+      game_status(rdram).in_battle() != 0 ? data::battle_anim_slots.address : data::field_anim_slots.address;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802CD57C, anim_slots_select)
 
@@ -103,7 +103,7 @@ void anim_slots_init(guest::Rdram rdram) {
   anim_slots_select(rdram);
   for (int32_t i = 0; i < kAnimSlots; ++i) {
     const guest::addr_t block = call::game_alloc(rdram, AnimSlot::kSize);
-    guest::store<uint32_t>(rdram, current_anim_slots(rdram) + 4 * static_cast<guest::addr_t>(i), block);
+    guest::store<uint32_t>(rdram, data::current_anim_slots(rdram) + 4 * static_cast<guest::addr_t>(i), block);
     if (block == 0)
       sdk::pause_self(rdram);
     AnimSlot(rdram, block).animatorId() = -1;

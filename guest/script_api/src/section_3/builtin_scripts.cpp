@@ -1,6 +1,7 @@
 #include "script_api/builtin_scripts.h"
 
 #include "calls/script_interpreter.h"
+#include "data/script_api.h"
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
@@ -14,7 +15,7 @@ constexpr int32_t kBuiltinGroup = 4;
 
 ScriptInstance launch_builtin_script_3i(guest::Rdram rdram, int32_t a, int32_t b, int32_t c) {
   const ScriptInstance script =
-      call::launch_script_in_group(rdram, kBuiltinScript3i, kBuiltinPriority, 0, kBuiltinGroup);
+      call::launch_script_in_group(rdram, data::kBuiltinScript3i, kBuiltinPriority, 0, kBuiltinGroup);
   script.localWords(0) = a;
   script.localWords(1) = b;
   script.localWords(2) = c;
@@ -24,7 +25,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802CB56C, launch_builtin_script_3i)
 
 void launch_builtin_script_3i1f(guest::Rdram rdram, int32_t a, int32_t b, int32_t c, float f) {
   const ScriptInstance script =
-      call::launch_script_in_group(rdram, kBuiltinScript3i1f, kBuiltinPriority, 0, kBuiltinGroup);
+      call::launch_script_in_group(rdram, data::kBuiltinScript3i1f, kBuiltinPriority, 0, kBuiltinGroup);
   const auto local = [](int32_t i) { return ScriptArgWord::variable(VarSpace::LocalWords, i).word; };
   call::evt_store_int(rdram, script, local(0), a);
   call::evt_store_int(rdram, script, local(1), b);

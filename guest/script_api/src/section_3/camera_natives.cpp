@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/system_library.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "script_words.h"
@@ -269,7 +269,7 @@ int32_t ShakeCameraWithRumble(guest::Rdram rdram, ScriptInstance script, bool is
   } else if (kind == kShakeLong) {
     const int32_t now = left;
     if (frames < now && now < 2 * frames)
-      scale = static_cast<float>(static_cast<double>(s) * camera_shake_decay(rdram));
+      scale = static_cast<float>(static_cast<double>(s) * data::camera_shake_decay(rdram));
     else
       scale = -s;
   }

@@ -1,11 +1,11 @@
 #include "script_api/camera_settings.h"
 
-#include "boot_core/camera.h"
 #include "calls/effects_maps.h"
-#include "effects_maps/collision.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 #include "script_words.h"
 
 namespace game {

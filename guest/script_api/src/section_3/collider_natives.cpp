@@ -1,16 +1,16 @@
 #include "script_api/collider_natives.h"
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
-#include "effects_maps/collision.h"
-#include "effects_maps/room_loading.h"
+#include "game_data/collision.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/room_loading.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -80,7 +80,7 @@ void zone_tree_set_ray_flag(guest::Rdram rdram, int32_t zone, int32_t mode) {
 GUEST_FUNCTION(guest::kSection3, 0x802CA1B8, zone_tree_set_ray_flag)
 
 int32_t find_ground_return_point(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z) {
-  const int32_t last = lastSafeGroundCollider(rdram);
+  const int32_t last = data::lastSafeGroundCollider(rdram);
   if (last == -1) {
     const RoomSetupRecord map = call::get_loaded_map_config(rdram);
     const SafeGroundRecord entry(rdram, map.entries() + 16u * static_cast<uint16_t>(game_status(rdram).entry()));
@@ -89,7 +89,7 @@ int32_t find_ground_return_point(guest::Rdram rdram, guest::addr_t x, guest::add
     guest::store<float>(rdram, z, entry.z());
     return -1;
   }
-  for (SafeGroundRecord r(rdram, safeGroundList(rdram)); r.collider() != -1; r = r.at(1)) {
+  for (SafeGroundRecord r(rdram, data::safeGroundList(rdram)); r.collider() != -1; r = r.at(1)) {
     if (r.collider() == last) {
       guest::store<float>(rdram, x, r.x());
       guest::store<float>(rdram, y, r.y());
@@ -168,21 +168,21 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CA614, EmitSoundFromCollider)
 int32_t WatchSafeGroundColliders(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   if (isInitialCall) {
     const guest::addr_t list = ScriptArgs(script).next_address();
-    safeGroundList(rdram) = list;
+    data::safeGroundList(rdram) = list;
     for (SafeGroundRecord r(rdram, list); r.collider() != -1; r = r.at(1)) {
       const ColliderEntry entry = collider_set(rdram).entry(r.collider());
       entry.flags() |= kColliderSafeGround;
       if (entry.first_child() >= 0)
         call::collider_tree_apply_flags(rdram, entry.first_child(), kColliderSafeGround, kFlagsOr);
     }
-    lastSafeGroundCollider(rdram) = -1;
+    data::lastSafeGroundCollider(rdram) = -1;
   }
   const auto floor = static_cast<uint16_t>(player_contact(rdram).floor_collider());
   if ((floor & kEntityColliderBit) == 0) {
     const auto id = static_cast<int16_t>(floor);
     if (id >= 0 && id < collider_set(rdram).count() &&
         (collider_set(rdram).entry(id).flags() & kColliderSafeGround) != 0)
-      lastSafeGroundCollider(rdram) = id;
+      data::lastSafeGroundCollider(rdram) = id;
   }
   return kScriptBlocked;
 }

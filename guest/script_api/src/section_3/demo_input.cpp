@@ -1,7 +1,7 @@
 #include "script_api/demo_input.h"
 
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
+#include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 

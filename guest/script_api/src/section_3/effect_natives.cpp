@@ -7,12 +7,12 @@
 #include "calls/effects_maps.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/effect_spawn.h"
-#include "effects_maps/effects.h"
-#include "game_states/npc_record.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/effects.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 

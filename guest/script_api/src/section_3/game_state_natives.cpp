@@ -1,9 +1,9 @@
 #include "script_api/game_state_natives.h"
 
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
+#include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 
@@ -27,9 +27,9 @@ int32_t ChangeGameFlagBits(guest::Rdram rdram, ScriptInstance script, bool) {
   const bool on = args.next_bool();
   const auto bits = static_cast<uint32_t>(args.next_int());
   if (on)
-    game_flags(rdram) |= bits;
+    data::game_flags(rdram) |= bits;
   else
-    game_flags(rdram) &= ~bits;
+    data::game_flags(rdram) &= ~bits;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D585C, ChangeGameFlagBits)

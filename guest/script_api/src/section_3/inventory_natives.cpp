@@ -1,9 +1,9 @@
 #include "script_api/inventory_natives.h"
 
 #include "calls/player_data.h"
+#include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
 #include "item_table_entry.h"
-#include "player_data/player_stats.h"
 
 namespace game {
 

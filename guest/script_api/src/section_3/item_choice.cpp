@@ -1,8 +1,8 @@
 #include "script_api/item_choice.h"
 
-#include "boot_core/display_list.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "game_data/display_list.h"
 #include "guest/resident_sections.h"
 #include "item_table_entry.h"
 #include "script_interpreter/event_trigger.h"
@@ -45,7 +45,7 @@ int32_t offer_item_choice(guest::Rdram rdram, ScriptInstance script, bool isInit
       call::player_begin_action_lock(rdram);
       call::partner_action_lock(rdram);
       call::status_bar_hide(rdram);
-      game_flags(rdram) |= kGameFlagItemChoice;
+      data::game_flags(rdram) |= kGameFlagItemChoice;
       int32_t n = 0;
       for (int32_t slot = 0; slot < list.slots; ++slot) {
         const int16_t item = slot_item(rdram, list, slot);
@@ -114,7 +114,7 @@ int32_t EndItemChoice(guest::Rdram rdram, ScriptInstance, bool) {
   call::player_end_input_lock(rdram);
   call::player_end_action_lock(rdram);
   call::partner_action_unlock(rdram);
-  game_flags(rdram) &= ~kGameFlagItemChoice;
+  data::game_flags(rdram) &= ~kGameFlagItemChoice;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D6954, EndItemChoice)

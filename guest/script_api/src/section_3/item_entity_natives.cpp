@@ -2,9 +2,8 @@
 
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
+#include "game_data/item_entities.h"
 #include "guest/resident_sections.h"
-#include "messages_items/item_entities.h"
-#include "messages_items/item_entities.h"
 
 namespace game {
 

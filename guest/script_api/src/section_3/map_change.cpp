@@ -1,9 +1,9 @@
 #include "script_api/map_change.h"
 
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/messages_items.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 

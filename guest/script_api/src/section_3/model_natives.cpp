@@ -3,7 +3,7 @@
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
-#include "entities_models/models.h"
+#include "game_data/models.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"

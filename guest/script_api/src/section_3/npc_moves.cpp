@@ -3,8 +3,8 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/script_api.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 #include "script_words.h"
 
 namespace game {
@@ -162,7 +162,7 @@ int32_t GlideNpcTo(guest::Rdram rdram, ScriptInstance script, bool isInitialCall
   if (npc.jump_distance() == 0.0f)
     npc.jump_distance() = 1.0f;
   const double progress = 1.0 - static_cast<double>(left / npc.jump_distance());
-  const float sine = call::sine_degrees(rdram, static_cast<float>(progress * glide_arc_angle_scale(rdram).get()));
+  const float sine = call::sine_degrees(rdram, static_cast<float>(progress * data::glide_arc_angle_scale(rdram).get()));
   const auto arc = static_cast<int32_t>(script.scratch(2));
   if (arc != 0)
     npc.pos().y() += static_cast<float>(arc) * sine;

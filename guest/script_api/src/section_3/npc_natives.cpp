@@ -4,12 +4,12 @@
 #include "calls/game_states.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
-#include "game_states/encounter_records.h"
+#include "game_data/encounter_records.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
 #include "script_words.h"
 
 namespace game {

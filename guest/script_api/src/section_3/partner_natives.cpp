@@ -5,12 +5,12 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_data/partner_state.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "script_words.h"
 
 namespace game {
@@ -54,7 +54,7 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CF4E8, HaltPartnerFollow)
 
 // Without a partner descriptor there is no follow mode to go back to: nothing is done.
 int32_t RestartPartnerFollowing(guest::Rdram rdram, ScriptInstance, bool) {
-  if (partner_descriptor(rdram) != 0)
+  if (data::partner_descriptor(rdram) != 0)
     call::partner_resume_following(rdram);
   return kScriptDoneGoOn;
 }
@@ -91,7 +91,7 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CFCA0, ReadPartnerPermitRefusal)
 
 // Without a partner descriptor the answer is 0.
 int32_t ReadPartnerDescriptorFlagClear(guest::Rdram rdram, ScriptInstance script, bool) {
-  const int32_t clear = partner_descriptor(rdram) != 0 ? call::partner_is_walker(rdram) : 0;
+  const int32_t clear = data::partner_descriptor(rdram) != 0 ? call::partner_is_walker(rdram) : 0;
   ScriptArgs(script).next_var().set_int(clear);
   return kScriptDoneGoOn;
 }
@@ -109,7 +109,7 @@ constexpr int32_t kPreviewMinFrames = 10;
 constexpr uint32_t kPopBackClearedFlags = kNpcNoDropToFloor | kNpcGravity;
 
 void set_preview_anim(guest::Rdram rdram, NpcRecord npc, PreviewAnim anim) {
-  npc.animation() = partner_anim_table(rdram, previewPartnerKind(rdram)).animation(anim);
+  npc.animation() = partner_anim_table(rdram, data::previewPartnerKind(rdram)).animation(anim);
 }
 
 float player_centre_height(PlayerRecord player) {
@@ -162,10 +162,10 @@ int32_t PopOutPartnerPreview(guest::Rdram rdram, ScriptInstance script, bool isI
   const PlayerRecord player = player_record(rdram);
   if (isInitialCall) {
     const int32_t kind = ScriptArgs(script).next_int();
-    previewPartnerKind(rdram) = kind;
+    data::previewPartnerKind(rdram) = kind;
     const NpcRecord partner = call::find_npc_by_id_or_null(rdram, kPartnerNpcId);
     if (kind == player_stats(rdram).current_partner() || !partner || !npc_list_has_free_slot(rdram)) {
-      previewPartnerKind(rdram) = 0;
+      data::previewPartnerKind(rdram) = 0;
       return kScriptDoneGoOn;
     }
     partner.npc_id() = kHiddenPartnerNpcId;
@@ -175,8 +175,8 @@ int32_t PopOutPartnerPreview(guest::Rdram rdram, ScriptInstance script, bool isI
     blueprint.animation() = partner_anim_table(rdram, kind).animation(kPreviewCreated);
     blueprint.update_callback() = 0;
     blueprint.draw_callback() = 0;
-    previewPartnerNpcIndex(rdram) = call::create_npc_basic(rdram, blueprint);
-    const NpcRecord npc = call::npc_by_list_index(rdram, previewPartnerNpcIndex(rdram));
+    data::previewPartnerNpcIndex(rdram) = call::create_npc_basic(rdram, blueprint);
+    const NpcRecord npc = call::npc_by_list_index(rdram, data::previewPartnerNpcIndex(rdram));
     npc.collision_diameter() = kPreviewBodySize;
     npc.collision_height() = kPreviewBodySize;
     npc.npc_id() = kPartnerNpcId;
@@ -186,7 +186,7 @@ int32_t PopOutPartnerPreview(guest::Rdram rdram, ScriptInstance script, bool isI
     aim_preview_jump(rdram, npc, player.pos_x(), player.pos_z(), kPopOutGravity);
     return kScriptBlocked;
   }
-  const NpcRecord npc = call::npc_by_list_index(rdram, previewPartnerNpcIndex(rdram));
+  const NpcRecord npc = call::npc_by_list_index(rdram, data::previewPartnerNpcIndex(rdram));
   const int32_t left = fly_preview(rdram, npc);
   set_preview_scale(npc, static_cast<float>(kPreviewMinFrames - std::min(left, kPreviewMinFrames)) / 10.0f);
   npc.state_timer() = static_cast<int16_t>(left - 1);
@@ -204,7 +204,7 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CF5B8, PopOutPartnerPreview)
 // The preview jumps back into the player, shrinking, is deleted, and the present
 // partner's NPC takes the id -4 again.
 int32_t PopBackPartnerPreview(guest::Rdram rdram, ScriptInstance, bool isInitialCall) {
-  if (previewPartnerKind(rdram) == 0)
+  if (data::previewPartnerKind(rdram) == 0)
     return kScriptDoneGoOn;
   const NpcRecord npc = call::find_npc_by_id_or_null(rdram, kPartnerNpcId);
   if (!npc)
@@ -221,8 +221,8 @@ int32_t PopBackPartnerPreview(guest::Rdram rdram, ScriptInstance, bool isInitial
   npc.state_timer() = static_cast<int16_t>(left - 1);
   if (left - 1 >= 0)
     return kScriptBlocked;
-  if (call::npc_by_list_index(rdram, previewPartnerNpcIndex(rdram)))
-    call::delete_npc_by_index(rdram, previewPartnerNpcIndex(rdram));
+  if (call::npc_by_list_index(rdram, data::previewPartnerNpcIndex(rdram)))
+    call::delete_npc_by_index(rdram, data::previewPartnerNpcIndex(rdram));
   const NpcRecord partner = call::find_npc_by_id_or_null(rdram, kHiddenPartnerNpcId);
   if (partner)
     partner.npc_id() = kPartnerNpcId;

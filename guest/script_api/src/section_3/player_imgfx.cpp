@@ -1,10 +1,10 @@
 #include "script_api/player_imgfx.h"
 
-#include "boot_core/display_list.h"
 #include "calls/hud_sprites.h"
 #include "calls/script_api.h"
+#include "game_data/display_list.h"
+#include "game_data/player_record.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -62,15 +62,15 @@ int32_t UpdatePlayerImgFX(guest::Rdram rdram, ScriptInstance script, bool) {
     int32_t p[4] = {row.fixed[0], row.fixed[1], row.fixed[2], row.fixed[3]};
     for (int32_t i = 0; i < row.arguments; ++i)
       p[row.first_argument + i] = args.next_int();
-    call::player_sprite_apply_imgfx_simple(rdram, first, kind, p[0], p[1], p[2], p[3], playerImgFxFlags(rdram));
+    call::player_sprite_apply_imgfx_simple(rdram, first, kind, p[0], p[1], p[2], p[3], data::playerImgFxFlags(rdram));
   }
-  playerImgFxFlags(rdram) = 0;
+  data::playerImgFxFlags(rdram) = 0;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D2520, UpdatePlayerImgFX)
 
 int32_t ArmPlayerImgFXFlags(guest::Rdram rdram, ScriptInstance script, bool) {
-  playerImgFxFlags(rdram) = static_cast<uint16_t>(ScriptArgs(script).next_raw());
+  data::playerImgFxFlags(rdram) = static_cast<uint16_t>(ScriptArgs(script).next_raw());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D286C, ArmPlayerImgFXFlags)

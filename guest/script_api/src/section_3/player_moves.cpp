@@ -1,6 +1,5 @@
 #include "script_api/player_moves.h"
 
-#include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
@@ -8,10 +7,11 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
-#include "effects_maps/room_loading.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
+#include "game_data/room_loading.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 #include "script_api/player_natives.h"
 #include "script_words.h"
 

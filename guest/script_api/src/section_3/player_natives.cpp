@@ -1,15 +1,15 @@
 #include "script_api/player_natives.h"
 
-#include "boot_core/display_list.h"
 #include "calls/audio_engine.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
+#include "game_data/display_list.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -76,12 +76,12 @@ int32_t SetPlayerCutsceneLock(guest::Rdram rdram, ScriptInstance script, bool) {
     call::status_bar_disable_toggle(rdram);
     if (player.action_state() == kActionStateSpinning)
       player.flags2() |= PlayerRecord::kFlag2_40000;
-    game_flags(rdram) |= kCutsceneGameFlag;
+    data::game_flags(rdram) |= kCutsceneGameFlag;
   } else {
     call::player_end_input_lock(rdram);
     call::partner_action_unlock(rdram);
     call::player_mark_interaction_used(rdram);
-    game_flags(rdram) &= ~kCutsceneGameFlag;
+    data::game_flags(rdram) &= ~kCutsceneGameFlag;
     call::status_bar_clear_input_hold(rdram);
   }
   return kScriptDoneGoOn;

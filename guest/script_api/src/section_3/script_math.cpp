@@ -1,10 +1,10 @@
 #include "script_api/script_math.h"
 
 #include "calls/boot_core.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
 #include "script_words.h"
 
 namespace game {

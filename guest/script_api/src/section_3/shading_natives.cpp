@@ -3,6 +3,7 @@
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
+#include "data/script_api.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -80,7 +81,7 @@ int32_t LaunchBackOverlayTransition(guest::Rdram rdram, ScriptInstance script, b
   int32_t values[7];
   for (int32_t& v : values)
     v = args.next_int();
-  const ScriptInstance transition = call::launch_script(rdram, kBackOverlayTransitionScript, 1, 0);
+  const ScriptInstance transition = call::launch_script(rdram, data::kBackOverlayTransitionScript, 1, 0);
   for (int i = 0; i < 7; ++i)
     transition.localWords(i) = values[i];
   return kScriptDoneGoOn;

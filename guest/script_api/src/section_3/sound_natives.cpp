@@ -4,6 +4,7 @@
 #include "audio_engine/sound_manager.h"
 #include "calls/audio_engine.h"
 #include "calls/script_interpreter.h"
+#include "data/script_api.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 
@@ -23,8 +24,7 @@ constexpr int32_t kStopVolume = 8;
 int32_t StopMusicPlayerWithFade(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const int32_t player = args.next_int();
-  call::music_set_song(rdram, player, kSongNone, 0, args.next_int(), kStopVolume);
-  return kScriptDoneGoOn;
+  return accepted(call::music_set_song(rdram, player, kSongNone, 0, args.next_int(), kStopVolume));
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D5CE0, StopMusicPlayerWithFade)
 
@@ -33,8 +33,7 @@ int32_t StartMusicSong(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const int32_t player = args.next_int(), song = args.next_int(), variation = args.next_int();
   const auto volume = static_cast<int16_t>(args.next_int());
-  call::music_set_song(rdram, player, song, variation, kSongFadeMs, volume);
-  return kScriptDoneGoOn;
+  return accepted(call::music_set_song(rdram, player, song, variation, kSongFadeMs, volume));
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D5D4C, StartMusicSong)
 
@@ -106,13 +105,13 @@ int32_t ReturnToPreviousSong(guest::Rdram rdram, ScriptInstance, bool) {
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D6050, ReturnToPreviousSong)
 
 int32_t StartBackgroundLoop(guest::Rdram rdram, ScriptInstance script, bool) {
-  return accepted(call::background_loop_request(rdram, ScriptArgs(script).next_int(), kLoopFadeMs));
+  return accepted(call::sound_seq2_request(rdram, ScriptArgs(script).next_int(), kLoopFadeMs));
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D611C, StartBackgroundLoop)
 
 // (fade time).
 int32_t StopBackgroundLoop(guest::Rdram rdram, ScriptInstance script, bool) {
-  return accepted(call::background_loop_request(rdram, kSongNone, ScriptArgs(script).next_int()));
+  return accepted(call::sound_seq2_request(rdram, kSongNone, ScriptArgs(script).next_int()));
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D60E8, StopBackgroundLoop)
 
@@ -167,13 +166,13 @@ int32_t ReleaseLoopingSoundSlot(guest::Rdram rdram, ScriptInstance script, bool)
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D62E4, ReleaseLoopingSoundSlot)
 
 int32_t SelectPairedSoundSetA(guest::Rdram rdram, ScriptInstance script, bool) {
-  sound_pair_selector_1(rdram) = static_cast<int16_t>(ScriptArgs(script).next_int());
+  data::sound_pair_selector_1(rdram) = static_cast<int16_t>(ScriptArgs(script).next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D6314, SelectPairedSoundSetA)
 
 int32_t SelectPairedSoundSetB(guest::Rdram rdram, ScriptInstance script, bool) {
-  sound_pair_selector_2(rdram) = static_cast<int16_t>(ScriptArgs(script).next_int());
+  data::sound_pair_selector_2(rdram) = static_cast<int16_t>(ScriptArgs(script).next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D6340, SelectPairedSoundSetB)
@@ -181,12 +180,12 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D6340, SelectPairedSoundSetB)
 // (table): forgets the scripts of every event id (leaving them running) and starts
 // another watcher.
 int32_t InstallMusicEventTable(guest::Rdram rdram, ScriptInstance script, bool) {
-  musicEventTable(rdram) = ScriptArgs(script).next_address();
+  data::musicEventTable(rdram) = ScriptArgs(script).next_address();
   for (int32_t id = 0; id < kMusicEventIds; ++id) {
-    musicEventScripts(rdram, id) = 0;
-    musicEventScriptIds(rdram, id) = 0;
+    data::musicEventScripts(rdram, id) = 0;
+    data::musicEventScriptIds(rdram, id) = 0;
   }
-  call::launch_script(rdram, kMusicEventWatcher, 1, 0);
+  call::launch_script(rdram, data::kMusicEventWatcher, 1, 0);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D5C70, InstallMusicEventTable)
@@ -204,17 +203,17 @@ int32_t DispatchMusicEvents(guest::Rdram rdram, ScriptInstance, bool) {
     const auto word = guest::load<uint32_t>(rdram, list + 4 * static_cast<guest::addr_t>(i));
     const auto id = static_cast<int32_t>((word >> 16) & 0xFF);
     const auto index = static_cast<int32_t>(word & 0xFF);
-    MusicEventRecord record(rdram, musicEventTable(rdram));
+    MusicEventRecord record(rdram, data::musicEventTable(rdram));
     if (record.eventId() != -1)
       while (record.eventId() != id && record.eventId() != -1)
         record = MusicEventRecord(rdram, record.address() + MusicEventRecord::kSize);
-    if (musicEventScripts(rdram, id) != 0)
-      call::stop_scripts_with_id(rdram, musicEventScriptIds(rdram, id));
+    if (data::musicEventScripts(rdram, id) != 0)
+      call::stop_scripts_with_id(rdram, data::musicEventScriptIds(rdram, id));
     const guest::addr_t handler = record.handlers(index);
     if (handler != 0) {
       const ScriptInstance started = call::launch_script(rdram, handler, 1, 0);
-      musicEventScripts(rdram, id) = started.address();
-      musicEventScriptIds(rdram, id) = started.scriptId();
+      data::musicEventScripts(rdram, id) = started.address();
+      data::musicEventScriptIds(rdram, id) = started.scriptId();
     }
   }
   call::snd_reset_music_events(rdram);

@@ -1,15 +1,15 @@
 #include "script_api/speech_natives.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/messages_items.h"
 #include "calls/script_api.h"
+#include "game_data/camera.h"
+#include "game_data/display_list.h"
+#include "game_data/message_printer.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "messages_items/message_printer.h"
-#include "player_movement/player_record.h"
 #include "script_words.h"
 
 namespace game {
@@ -25,15 +25,15 @@ struct ScreenPoint {
 ScreenPoint project(guest::Rdram rdram, float x, float y, float z) {
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(12);
-  call::project_to_screen(rdram, current_camera_id(rdram), x, y, z, out, out + 4, out + 8);
+  call::project_to_screen(rdram, data::current_camera_id(rdram), x, y, z, out, out + 4, out + 8);
   return {guest::load<int32_t>(rdram, out), guest::load<int32_t>(rdram, out + 4)};
 }
 
-MessagePrinter message_printer(guest::Rdram rdram) { return MessagePrinter(rdram, scriptMessagePrinter(rdram)); }
+MessagePrinter message_printer(guest::Rdram rdram) { return MessagePrinter(rdram, data::scriptMessagePrinter(rdram)); }
 
 // Opens a printer for the message with the shared completion word and remembers it.
 MessagePrinter open_message_printer(guest::Rdram rdram, int32_t message) {
-  scriptMessagePrinter(rdram) = call::msg_open_printer(rdram, message, scriptMessageDone.address);
+  data::scriptMessagePrinter(rdram) = call::msg_open_printer(rdram, message, data::scriptMessageDone.address);
   return message_printer(rdram);
 }
 
@@ -110,7 +110,7 @@ int32_t await_message(guest::Rdram rdram, EndWork end_work) {
   const MessagePrinter printer = message_printer(rdram);
   if (printer && (printer.flags() & MessagePrinter::kHeld) != 0)
     return kScriptDone;
-  if (printer && scriptMessageDone(rdram) != 1)
+  if (printer && data::scriptMessageDone(rdram) != 1)
     return kScriptBlocked;
   end_work(printer);
   return kScriptDone;
@@ -129,17 +129,17 @@ int32_t await_message_keeping_option(guest::Rdram rdram, ScriptInstance script) 
 // message; nothing; message; listener NPC, message).
 int32_t _show_message(guest::Rdram rdram, ScriptInstance script, bool isInitialCall, int32_t mode) {
   if (isInitialCall) {
-    scriptMessageDone(rdram) = 0;
+    data::scriptMessageDone(rdram) = 0;
     ScriptArgs args(script);
     const int32_t speaker_word = args.next_int();
     script.localWords(13) = args.next_int();
     script.localWords(14) = args.next_int();
     script.scratch(1) = static_cast<uint32_t>(args.next_int());
-    speechOffsetX(rdram) = 0;
-    speechOffsetY(rdram) = 0;
+    data::speechOffsetX(rdram) = 0;
+    data::speechOffsetY(rdram) = 0;
     if ((script.scratch(1) & kSpeechOffsets) != 0) {
-      speechOffsetX(rdram) = args.next_int();
-      speechOffsetY(rdram) = args.next_int();
+      data::speechOffsetX(rdram) = args.next_int();
+      data::speechOffsetY(rdram) = args.next_int();
     }
     int32_t listener = kSpeakerPlayer;
     switch (mode) {
@@ -177,7 +177,8 @@ int32_t _show_message(guest::Rdram rdram, ScriptInstance script, bool isInitialC
       return await_message(rdram, [](MessagePrinter) {});
     script.localWords(15) = guest::trunc_w(party_yaw(rdram, speaker).get());
     const ScreenPoint point = project_speaker(rdram, speaker);
-    set_origin(rdram, message_printer(rdram), point.x + speechOffsetX(rdram), point.y + speechOffsetY(rdram));
+    set_origin(rdram, message_printer(rdram), point.x + data::speechOffsetX(rdram),
+               point.y + data::speechOffsetY(rdram));
     if (speaker != kSpeakerPlayer && listener != 0)
       apply_facing(rdram, speaker, listener, script.scratch(1) & kSpeechFacingMask);
   }
@@ -191,7 +192,7 @@ int32_t _show_message(guest::Rdram rdram, ScriptInstance script, bool isInitialC
     set_speaker_anim(rdram, speaker,
                      (printer.flags() & MessagePrinter::kTyping) != 0 ? talk : script.localWords(14).get());
   if ((script.scratch(1) & kSpeechPlaceOnce) == 0)
-    set_origin(rdram, printer, point.x + speechOffsetX(rdram), point.y + speechOffsetY(rdram));
+    set_origin(rdram, printer, point.x + data::speechOffsetX(rdram), point.y + data::speechOffsetY(rdram));
   return await_message(rdram, [&](MessagePrinter) {
     if (talk != -1)
       set_speaker_anim(rdram, speaker, static_cast<int32_t>(script.scratch(3)));
@@ -228,7 +229,7 @@ int32_t PrintMessageAtScreenPoint(guest::Rdram rdram, ScriptInstance script, boo
     const int32_t message = args.next_int();
     const int32_t x = args.next_int();
     const int32_t y = args.next_int();
-    scriptMessageDone(rdram) = 0;
+    data::scriptMessageDone(rdram) = 0;
     set_origin(rdram, open_message_printer(rdram, message), x, y);
   }
   return await_message_keeping_option(rdram, script);
@@ -243,7 +244,7 @@ int32_t PrintMessageAtWorldPoint(guest::Rdram rdram, ScriptInstance script, bool
     const auto x = static_cast<float>(args.next_int());
     const auto y = static_cast<float>(args.next_int());
     const auto z = static_cast<float>(args.next_int());
-    scriptMessageDone(rdram) = 0;
+    data::scriptMessageDone(rdram) = 0;
     const MessagePrinter printer = open_message_printer(rdram, message);
     const ScreenPoint point = project(rdram, x, y, z);
     set_origin(rdram, printer, point.x, point.y);
@@ -274,10 +275,10 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D0AFC, ReplaceOpenMessage)
 int32_t OpenChoiceList(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   if (isInitialCall) {
     script.scratch(1) = 0;
-    scriptChoicePrinter(rdram) =
+    data::scriptChoicePrinter(rdram) =
         call::msg_open_printer(rdram, ScriptArgs(script).next_int(), script.scratch(1).address());
   }
-  const MessagePrinter choice(rdram, scriptChoicePrinter(rdram));
+  const MessagePrinter choice(rdram, data::scriptChoicePrinter(rdram));
   if (!choice)
     return kScriptDone;
   const uint8_t option = choice.selected_option();
@@ -289,7 +290,7 @@ int32_t OpenChoiceList(guest::Rdram rdram, ScriptInstance script, bool isInitial
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D0B6C, OpenChoiceList)
 
 int32_t DismissChoiceList(guest::Rdram rdram, ScriptInstance, bool) {
-  const MessagePrinter choice(rdram, scriptChoicePrinter(rdram));
+  const MessagePrinter choice(rdram, data::scriptChoicePrinter(rdram));
   if (choice)
     call::msg_printer_clear_flag_40(rdram, choice);
   return kScriptDone;
@@ -318,9 +319,9 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D0C70, UseMessageImageTable)
 
 int32_t SetGameFlag10Cleared(guest::Rdram rdram, ScriptInstance script, bool) {
   if (ScriptArgs(script).next_bool())
-    game_flags(rdram) &= ~kGameFlag10;
+    data::game_flags(rdram) &= ~kGameFlag10;
   else
-    game_flags(rdram) |= kGameFlag10;
+    data::game_flags(rdram) |= kGameFlag10;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D0C94, SetGameFlag10Cleared)

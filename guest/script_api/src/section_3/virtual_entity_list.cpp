@@ -1,8 +1,8 @@
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
 #include "calls/system_library.h"
+#include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "root_transform.h"
@@ -53,8 +53,8 @@ void draw_pass(guest::Rdram rdram, bool back_ui, Draw draw) {
 }  // namespace
 
 void virtual_entity_list_select(guest::Rdram rdram) {
-  current_virtual_entities(rdram) =
-      game_status(rdram).in_battle() != 0 ? battle_virtual_entities.address : field_virtual_entities.address;
+  data::current_virtual_entities(rdram) = game_status(rdram).in_battle() != 0 ? data::battle_virtual_entities.address
+                                                                              : data::field_virtual_entities.address;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D4560, virtual_entity_list_select)
 

@@ -1,16 +1,17 @@
 #include "script_api/block_boards.h"
 #include <algorithm>
 
-#include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
+#include "data/script_api.h"
+#include "game_data/camera.h"
+#include "game_data/collision.h"
+#include "game_data/entities.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 
 namespace game {
 
@@ -22,7 +23,9 @@ constexpr int8_t kShovingStates[] = {20, 1, 2};
 constexpr uint32_t kNoShoveFlag = 0x1;
 constexpr float kHalfCell = 12.5f, kShoveTurn = 90.0f;
 
-BlockBoard board_number(guest::Rdram rdram, int32_t number) { return BlockBoard(rdram, blockBoards(rdram, number)); }
+BlockBoard board_number(guest::Rdram rdram, int32_t number) {
+  return BlockBoard(rdram, data::blockBoards(rdram, number));
+}
 BlockBoard script_board(ScriptInstance script) {
   return BlockBoard(script.rdram(), static_cast<guest::addr_t>(script.localWords(10)));
 }
@@ -55,7 +58,7 @@ int32_t CreateBlockBoard(guest::Rdram rdram, ScriptInstance script, bool) {
   for (uint32_t i = 0; i < size; ++i)
     guest::store<uint8_t>(rdram, board.cells() + i, initial != 0 ? guest::load<uint8_t>(rdram, initial + i) : 0);
   board.fallHandler() = 0;
-  blockBoards(rdram, number) = board.address();
+  data::blockBoards(rdram, number) = board.address();
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x802832E0, CreateBlockBoard)
@@ -70,9 +73,9 @@ int32_t SetBlockBoardCell(guest::Rdram rdram, ScriptInstance script, bool) {
   if (value != 1)
     return kScriptDoneGoOn;
   const int32_t block =
-      call::create_entity(rdram, EntityKindDescriptor(rdram, kBlockBlueprint), cell_centre(board.x0(), col), board.y0(),
-                          cell_centre(board.z0(), row), 0, 0, 0, 0, kEndOfEntityWords);
-  call::create_script_trigger(rdram, kBlockScript, kTriggerOnWallTouch, block + kEntityColliderBit,
+      call::create_entity(rdram, EntityKindDescriptor(rdram, data::kBlockBlueprint), cell_centre(board.x0(), col),
+                          board.y0(), cell_centre(board.z0(), row), 0, 0, 0, 0, kEndOfEntityWords);
+  call::create_script_trigger(rdram, data::kBlockScript, kTriggerOnWallTouch, block + kEntityColliderBit,
                               static_cast<int32_t>(board.address()), block, 3);
   script.localWords(0) = block;
   return kScriptDoneGoOn;
@@ -179,7 +182,7 @@ int32_t AnimateBlockShove(guest::Rdram rdram, ScriptInstance script, bool isInit
     script.localWords(12) = guest::trunc_w(block.rotation().z());
   }
   const auto k = static_cast<int32_t>(script.scratch(0));
-  const float t = blockStepTable(rdram, k);
+  const float t = data::blockStepTable(rdram, k);
   const auto lw = [&](int i) { return static_cast<float>(script.localWords(i)); };
   const float step = kBlockCellSize * t;
   player.pos_x() = lw(0) + step * lw(6);
@@ -223,7 +226,7 @@ int32_t DropBlockIfUnsupported(guest::Rdram rdram, ScriptInstance script, bool i
   }
   if (board.fallHandler() == 0) {
     const auto k = static_cast<int32_t>(script.scratch(0));
-    block.pos().y() = static_cast<float>(script.localWords(0)) - kBlockCellSize * blockStepTable(rdram, k);
+    block.pos().y() = static_cast<float>(script.localWords(0)) - kBlockCellSize * data::blockStepTable(rdram, k);
     script.scratch(0) = static_cast<uint32_t>(k + 1);
     if (k + 1 != kBlockShoveFrames)
       return kScriptBlocked;

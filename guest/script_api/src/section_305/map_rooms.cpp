@@ -1,17 +1,18 @@
 #include "script_api/map_rooms.h"
 
-#include "boot_core/camera.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/entities.h"
-#include "game_states/npc_record.h"
+#include "data/script_api.h"
+#include "game_data/camera.h"
+#include "game_data/entities.h"
+#include "game_data/npc_record.h"
+#include "game_data/player_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_movement/player_record.h"
 #include "script_api/partner_natives.h"
 
 namespace game {
@@ -87,10 +88,10 @@ int32_t CreateMapRoom(guest::Rdram rdram, ScriptInstance script, bool) {
   for (int i = 0; i < 3; ++i)
     room.savedBackground(i) = camera.background_color(i);
 
-  call::create_script_trigger(rdram, kDoorScriptFront, kTriggerOnInteract, door, 0,
+  call::create_script_trigger(rdram, data::kDoorScriptFront, kTriggerOnInteract, door, 0,
                               static_cast<int32_t>(room.address()), 3);
   const int32_t second_event = (room.flags() & kMapRoomTouchTrigger) != 0 ? kTriggerOnWallTouch : kTriggerOnInteract;
-  call::create_script_trigger(rdram, kDoorScriptBack, second_event, second_collider, 1,
+  call::create_script_trigger(rdram, data::kDoorScriptBack, second_event, second_collider, 1,
                               static_cast<int32_t>(room.address()), 3);
   return kScriptDoneGoOn;
 }
@@ -183,29 +184,29 @@ int32_t OverrideCameraBlendRate(guest::Rdram rdram, ScriptInstance script, bool)
   const float rate = ScriptArgs(script).next_float();
   const CameraRecord camera = cameras(rdram, 0);
   if (rate >= 0.0f) {
-    savedCameraBlendRate(rdram) = camera.next_blend_speed();
+    data::savedCameraBlendRate(rdram) = camera.next_blend_speed();
     camera.next_blend_speed() = rate;
   } else {
-    camera.next_blend_speed() = savedCameraBlendRate(rdram);
+    camera.next_blend_speed() = data::savedCameraBlendRate(rdram);
   }
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80282594, OverrideCameraBlendRate)
 
 int32_t SetEntityDrawFilter1(guest::Rdram rdram, ScriptInstance, bool) {
-  entity_visibility_mode(rdram) = 1;
+  data::entity_visibility_mode(rdram) = 1;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x802825FC, SetEntityDrawFilter1)
 
 int32_t SetEntityDrawFilter2(guest::Rdram rdram, ScriptInstance, bool) {
-  entity_visibility_mode(rdram) = 2;
+  data::entity_visibility_mode(rdram) = 2;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80282610, SetEntityDrawFilter2)
 
 int32_t ClearEntityDrawFilter(guest::Rdram rdram, ScriptInstance, bool) {
-  entity_visibility_mode(rdram) = 0;
+  data::entity_visibility_mode(rdram) = 0;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80282624, ClearEntityDrawFilter)
@@ -243,14 +244,14 @@ GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80282700, StopNpcRoomFade)
 
 int32_t EnterRoomItemGroup(guest::Rdram rdram, ScriptInstance script, bool) {
   const MapRoom room = bound_room(script);
-  room.savedDrawGroup() = static_cast<int16_t>(itemDrawGroup(rdram));
-  itemDrawGroup(rdram) = room.insideDrawGroup();
+  room.savedDrawGroup() = static_cast<int16_t>(data::item_render_group(rdram));
+  data::item_render_group(rdram) = room.insideDrawGroup();
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80282774, EnterRoomItemGroup)
 
 int32_t LeaveRoomItemGroup(guest::Rdram rdram, ScriptInstance script, bool) {
-  itemDrawGroup(rdram) = bound_room(script).savedDrawGroup();
+  data::item_render_group(rdram) = bound_room(script).savedDrawGroup();
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x802827A8, LeaveRoomItemGroup)

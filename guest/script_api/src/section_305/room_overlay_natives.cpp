@@ -2,20 +2,20 @@
 
 #include <initializer_list>
 
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "game_states/npc_record.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/npc_record.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "player_data/partner_action.h"
-#include "player_data/player_stats.h"
-#include "player_movement/player_record.h"
 #include "script_api/partner_natives.h"
 #include "script_api/player_moves.h"
 #include "script_interpreter/script_tables.h"
@@ -40,8 +40,8 @@ void fill_list(guest::GlobalArray<int32_t, 3> list, guest::Rdram rdram, std::ini
 }
 // Local words 2 and 3 become the lists' addresses.
 void hand_over_lists(ScriptInstance script) {
-  script.localWords(2) = static_cast<int32_t>(wordListOne.address);
-  script.localWords(3) = static_cast<int32_t>(wordListTwo.address);
+  script.localWords(2) = static_cast<int32_t>(data::wordListOne.address);
+  script.localWords(3) = static_cast<int32_t>(data::wordListTwo.address);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ int32_t ReturnPlayerToSavedSpot(guest::Rdram rdram, ScriptInstance, bool) {
                                 static_cast<float>(player.collision_width() + 5), side);
     call::partner_resume_following(rdram);
   }
-  cameras(rdram, current_camera_id(rdram)).second_reset_request() = 1;
+  cameras(rdram, data::current_camera_id(rdram)).second_reset_request() = 1;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80283908, ReturnPlayerToSavedSpot)
@@ -206,9 +206,9 @@ GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80283240, IsScriptSourceRunning)
 // Local word 2 into list one when local word 3 is 0 or more, else into list two.
 int32_t PackOneIdInList(guest::Rdram rdram, ScriptInstance script, bool) {
   const bool first = script.localWords(3) >= 0;
-  fill_list(wordListOne, rdram,
+  fill_list(data::wordListOne, rdram,
             first ? std::initializer_list<int32_t>{script.localWords(2)} : std::initializer_list<int32_t>{});
-  fill_list(wordListTwo, rdram,
+  fill_list(data::wordListTwo, rdram,
             first ? std::initializer_list<int32_t>{} : std::initializer_list<int32_t>{script.localWords(2)});
   hand_over_lists(script);
   return kScriptDoneGoOn;
@@ -218,24 +218,24 @@ GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80283D00, PackOneIdInList)
 int32_t PackTwoIdsInList(guest::Rdram rdram, ScriptInstance script, bool) {
   const bool first = script.localWords(3) >= 0;
   const std::initializer_list<int32_t> both{script.localWords(2), script.localWords(4)};
-  fill_list(wordListOne, rdram, first ? both : std::initializer_list<int32_t>{});
-  fill_list(wordListTwo, rdram, first ? std::initializer_list<int32_t>{} : both);
+  fill_list(data::wordListOne, rdram, first ? both : std::initializer_list<int32_t>{});
+  fill_list(data::wordListTwo, rdram, first ? std::initializer_list<int32_t>{} : both);
   hand_over_lists(script);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80283D6C, PackTwoIdsInList)
 
 int32_t PackOneIdPerList(guest::Rdram rdram, ScriptInstance script, bool) {
-  fill_list(wordListOne, rdram, {script.localWords(2)});
-  fill_list(wordListTwo, rdram, {script.localWords(3)});
+  fill_list(data::wordListOne, rdram, {script.localWords(2)});
+  fill_list(data::wordListTwo, rdram, {script.localWords(3)});
   hand_over_lists(script);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80283DF0, PackOneIdPerList)
 
 int32_t PackTwoIdsPerList(guest::Rdram rdram, ScriptInstance script, bool) {
-  fill_list(wordListOne, rdram, {script.localWords(2), script.localWords(4)});
-  fill_list(wordListTwo, rdram, {script.localWords(3), script.localWords(5)});
+  fill_list(data::wordListOne, rdram, {script.localWords(2), script.localWords(4)});
+  fill_list(data::wordListTwo, rdram, {script.localWords(3), script.localWords(5)});
   hand_over_lists(script);
   return kScriptDoneGoOn;
 }

@@ -1,11 +1,12 @@
-#include "boot_core/game_status.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
+#include "data/script_api.h"
+#include "game_data/game_status.h"
+#include "game_data/message_printer.h"
+#include "game_data/player_stats.h"
 #include "item_table_entry.h"
-#include "messages_items/message_printer.h"
-#include "player_data/player_stats.h"
 #include "script_api/shops.h"
 
 namespace game {
@@ -21,7 +22,9 @@ int32_t shopkeeper_word(guest::Rdram rdram, int32_t i) {
   const Shopkeeper keeper = current_shop(rdram).shopkeeper();
   return keeper ? keeper.talkWords(i).get() : 0;
 }
-guest::addr_t unit_text(int32_t number) { return number == 1 ? kUnitTextOne : kUnitTextMany; }
+guest::addr_t unit_text(int32_t number) {
+  return number == 1 ? data::message_text_buffer_index.address : data::kUnitTextMany;
+}
 
 // Starts a talk script with the message in local word 0 and the shopkeeper's words after
 // it; the B and C scripts also get the second word in scratch word 3.
@@ -31,7 +34,7 @@ ScriptInstance start_talk(guest::Rdram rdram, guest::addr_t bytecode, int32_t n)
   script.localWords(1) = shopkeeper_word(rdram, 0);
   script.localWords(2) = shopkeeper_word(rdram, 2);
   script.localWords(3) = shopkeeper_word(rdram, 1);
-  if (bytecode != kShopTalkScript)
+  if (bytecode != data::kShopTalkScript)
     script.scratch(3) = static_cast<uint32_t>(shopkeeper_word(rdram, 1));
   return script;
 }
@@ -40,7 +43,7 @@ ScriptInstance start_talk(guest::Rdram rdram, guest::addr_t bytecode, int32_t n)
 
 Shop current_shop(guest::Rdram rdram) { return Shop(rdram, game_status(rdram).shop()); }
 
-int32_t shop_talk(guest::Rdram rdram, int32_t n) { return start_talk(rdram, kShopTalkScript, n).scriptId(); }
+int32_t shop_talk(guest::Rdram rdram, int32_t n) { return start_talk(rdram, data::kShopTalkScript, n).scriptId(); }
 GUEST_FUNCTION(kRoomOverlaySection, 0x80280000, shop_talk)
 
 // Text variable 0 the text, 1 the number, 2 the second number when it is 1 or more, else
@@ -56,7 +59,7 @@ int32_t shop_talk_with_values(guest::Rdram rdram, int32_t n, int32_t text, int32
 }
 GUEST_FUNCTION(kRoomOverlaySection, 0x80280088, shop_talk_with_values)
 
-int32_t shop_talk_b(guest::Rdram rdram, int32_t n) { return start_talk(rdram, kShopTalkScriptB, n).scriptId(); }
+int32_t shop_talk_b(guest::Rdram rdram, int32_t n) { return start_talk(rdram, data::kShopTalkScriptB, n).scriptId(); }
 GUEST_FUNCTION(kRoomOverlaySection, 0x8028017C, shop_talk_b)
 
 int32_t shop_talk_b_with_count(guest::Rdram rdram, int32_t n, int32_t number) {
@@ -66,11 +69,11 @@ int32_t shop_talk_b_with_count(guest::Rdram rdram, int32_t n, int32_t number) {
 }
 GUEST_FUNCTION(kRoomOverlaySection, 0x80280208, shop_talk_b_with_count)
 
-int32_t shop_talk_c(guest::Rdram rdram, int32_t n) { return start_talk(rdram, kShopTalkScriptC, n).scriptId(); }
+int32_t shop_talk_c(guest::Rdram rdram, int32_t n) { return start_talk(rdram, data::kShopTalkScriptC, n).scriptId(); }
 GUEST_FUNCTION(kRoomOverlaySection, 0x802802D0, shop_talk_c)
 
 int32_t shop_talk_plain(guest::Rdram rdram) {
-  const ScriptInstance script = call::launch_script(rdram, kShopTalkScriptPlain, 1, 0);
+  const ScriptInstance script = call::launch_script(rdram, data::kShopTalkScriptPlain, 1, 0);
   script.localWords(0) = shopkeeper_word(rdram, 0);
   script.localWords(1) = shopkeeper_word(rdram, 2);
   script.localWords(2) = shopkeeper_word(rdram, 1);
@@ -119,7 +122,7 @@ bool talk_running(guest::Rdram rdram, ScriptInstance script) {
 
 // The player's answer to the purchase question: declined, refused, or bought.
 void answer_purchase(guest::Rdram rdram, ScriptInstance script, ShopItem item) {
-  const MessagePrinter printer(rdram, purchase_printer(rdram));
+  const MessagePrinter printer(rdram, data::purchase_printer(rdram));
   const PlayerStatsRecord stats = player_stats(rdram);
   const int32_t id = item.itemId();
   const bool list_free = id >= kFirstListFreeItem && id <= kLastListFreeItem;
@@ -157,12 +160,12 @@ int32_t PurchaseShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInit
   shop.flags() &= static_cast<uint16_t>(~Shop::kPriceDisplayOn);
   call::status_bar_force_show_off(rdram);
   if (isInitialCall) {
-    purchase_item(rdram) = 0;
-    purchase_result(rdram) = 0;
+    data::purchase_item(rdram) = 0;
+    data::purchase_result(rdram) = 0;
     const ItemTableEntry entry = item_table_entry(rdram, item.itemId());
     const int32_t cost =
         (entry.typeFlags() & kItemTypeBadge) != 0
-            ? guest::load<int8_t>(rdram, kBadgeCosts + 20 * static_cast<guest::addr_t>(entry.badgeIndex()))
+            ? guest::load<int8_t>(rdram, data::kBadgeCosts + 20 * static_cast<guest::addr_t>(entry.badgeIndex()))
             : -1;
     script.scratch(1) = static_cast<uint32_t>(
         call::shop_talk_with_values(rdram, 0, static_cast<int32_t>(entry.nameMsg()), item.price(), cost));
@@ -176,7 +179,7 @@ int32_t PurchaseShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInit
       if (talk_running(rdram, script))
         return kScriptBlocked;
       script.scratch(2) = 0;
-      purchase_printer(rdram) = call::msg_open_printer(rdram, kPurchaseQuestion, script.scratch(2).address());
+      data::purchase_printer(rdram) = call::msg_open_printer(rdram, kPurchaseQuestion, script.scratch(2).address());
       script.scratch(0) = kAnswer;
       return kScriptBlocked;
     case kAnswer:
@@ -185,20 +188,20 @@ int32_t PurchaseShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInit
       return kScriptBlocked;
     case kStartPurchaseScript: {
       const Shopkeeper keeper = shop.shopkeeper();
-      purchase_script(rdram) = 0;
+      data::purchase_script(rdram) = 0;
       if (keeper && keeper.purchaseScript() != 0) {
         const ScriptInstance purchase = call::launch_script(rdram, keeper.purchaseScript(), 1, 0);
-        purchase.localWords(0) = purchase_result(rdram);
-        purchase.localWords(1) = purchase_item(rdram);
+        purchase.localWords(0) = data::purchase_result(rdram);
+        purchase.localWords(1) = data::purchase_item(rdram);
         purchase.localWords(2) = slot;
-        purchase_script(rdram) = purchase.address();
+        data::purchase_script(rdram) = purchase.address();
         script.scratch(1) = static_cast<uint32_t>(purchase.scriptId());
       }
       script.scratch(0) = kAwaitPurchaseScript;
       return kScriptBlocked;
     }
     case kAwaitPurchaseScript:
-      if (purchase_script(rdram) != 0 && talk_running(rdram, script))
+      if (data::purchase_script(rdram) != 0 && talk_running(rdram, script))
         return kScriptBlocked;
       call::status_bar_resume(rdram);
       call::coin_counter_close_now(rdram);
@@ -209,8 +212,8 @@ int32_t PurchaseShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInit
           continue;
         if (talk_running(rdram, script))
           return kScriptBlocked;
-        purchase_result(rdram) = end.result;
-        purchase_item(rdram) = item.itemId();
+        data::purchase_result(rdram) = end.result;
+        data::purchase_item(rdram) = item.itemId();
         script.scratch(0) = kStartPurchaseScript;
       }
       return kScriptBlocked;

@@ -1,5 +1,3 @@
-#include "boot_core/camera.h"
-#include "boot_core/game_status.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
@@ -7,14 +5,17 @@
 #include "calls/player_data.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/models.h"
+#include "data/script_api.h"
+#include "game_data/camera.h"
+#include "game_data/game_status.h"
+#include "game_data/item_entities.h"
+#include "game_data/matrix.h"
+#include "game_data/models.h"
+#include "game_data/ui_windows.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "hud_sprites/ui_windows.h"
 #include "item_table_entry.h"
-#include "messages_items/item_entities.h"
 #include "script_api/shops.h"
-#include "system_library/matrix.h"
 
 namespace game {
 
@@ -82,33 +83,31 @@ int32_t SetUpShop(guest::Rdram rdram, ScriptInstance script, bool) {
       const Vec3f centre = frame.alloc<Vec3f>();
       const Vec3f size = frame.alloc<Vec3f>();
       call::model_bounds_center_size(rdram, slot.markerModel(), centre.x().address(), centre.y().address(),
-                                     centre.z().address(), size.x().address(), size.y().address(),
-                                     size.z().address());
+                                     centre.z().address(), size.x().address(), size.y().address(), size.z().address());
       marker.x() = centre.x();
       marker.y() = centre.y() + kItemLift;
       marker.z() = centre.z();
     }
     call::model_lookup(rdram, call::model_index_for_id(rdram, slot.markerModel())).flags() |= kModelNotQueued;
-    marker.itemEntity() = call::item_entity_spawn(rdram, item_id_flags | shop.item(i).itemId(), marker.x(), marker.y(),
-                                                  marker.z(), 1, 0);
+    marker.itemEntity() =
+        call::item_entity_spawn(rdram, item_id_flags | shop.item(i).itemId(), marker.x(), marker.y(), marker.z(), 1, 0);
     call::item_entity_add_flags(rdram, marker.itemEntity(), kShopItemEntityFlags);
     for (const int32_t event : {kTriggerOnFloor, kTriggerOnFloorPress})
-      call::create_script_trigger(rdram, kShelfScript, event, slot.floorCollider(), i, 0, kShelfTriggerPriority);
+      call::create_script_trigger(rdram, data::kShelfScript, event, slot.floorCollider(), i, 0, kShelfTriggerPriority);
   }
 
-  shop.pointerHud() = static_cast<uint32_t>(call::hud_element_alloc(rdram, kShopPointerHudScript));
+  shop.pointerHud() = static_cast<uint32_t>(call::hud_element_alloc(rdram, data::kShopPointerHudScript));
   call::hud_element_add_flags(rdram, static_cast<int32_t>(shop.pointerHud()), kHudDrawnByOwner);
   call::hud_element_remove_flags(rdram, static_cast<int32_t>(shop.pointerHud()), kHudHidden);
   call::render_hook_add_front_ui(rdram, 0, call::shop_draw_overlay.address);
   const WindowPlace windows[] = {
       {kShopNameWindow, 100, 66, 120, 28, 0, call::shop_draw_item_name.address, kNameWindowStyle},
-      {kShopDescriptionWindow, 32, 184, 256, 32, 1, call::shop_draw_item_description.address,
-       kDescriptionWindowStyle},
+      {kShopDescriptionWindow, 32, 184, 256, 32, 1, call::shop_draw_item_description.address, kDescriptionWindowStyle},
   };
   for (const WindowPlace& w : windows)
     call::window_setup(rdram, w.window, w.x, w.y, w.width, w.height, w.priority, w.draw, 0, -1);
   for (const WindowPlace& w : windows)
-    window_styles(rdram, w.window) = static_cast<uint32_t>(w.style);
+    data::window_styles(rdram, w.window) = static_cast<uint32_t>(w.style);
   shop.selectedSlot() = 0;
   shop.popupChoice() = 0;
   shop.flags() = 0;
@@ -122,13 +121,12 @@ GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80281860, SetUpShop)
 void shop_draw_overlay(guest::Rdram rdram) {
   const Shop shop = current_shop(rdram);
   const bool show = (shop.flags() & Shop::kPriceDisplayOn) != 0;
-  const auto update =
-      static_cast<int32_t>(show ? call::window_update_show.address : call::window_update_hide.address);
+  const auto update = static_cast<int32_t>(show ? call::window_update_show.address : call::window_update_hide.address);
   call::window_queue_update_fn(rdram, kShopNameWindow, update);
   call::window_queue_update_fn(rdram, kShopDescriptionWindow, update);
 
   if (show) {
-    const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+    const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
     for (int32_t i = 0; i < shop.itemCount(); ++i) {
       const ShopMarker marker = shop_marker(rdram, i);
       int32_t x = 0, y = 0;

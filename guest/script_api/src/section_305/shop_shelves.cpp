@@ -1,10 +1,11 @@
 #include <algorithm>
 
-#include "boot_core/game_status.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "player_movement/player_record.h"
+#include "data/script_api.h"
+#include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "script_api/shops.h"
 
 namespace game {
@@ -32,7 +33,7 @@ GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80281BD8, SetShopkeeper)
 int32_t FocusShelfItem(guest::Rdram rdram, ScriptInstance script, bool) {
   const Shop shop = current_shop(rdram);
   if ((shop.flags() & Shop::kShelfItemScriptRuns) != 0) {
-    if (call::is_script_id_live(rdram, shelf_item_script_id(rdram)) != 0)
+    if (call::is_script_id_live(rdram, data::shelf_item_script_id(rdram)) != 0)
       return kScriptBlocked;
     shop.flags() &= static_cast<uint16_t>(~Shop::kShelfItemScriptRuns);
     call::player_end_action_lock(rdram);
@@ -47,10 +48,10 @@ int32_t FocusShelfItem(guest::Rdram rdram, ScriptInstance script, bool) {
   if ((game_status(rdram).buttons_pressed(0) & kShelfButton) != 0) {
     call::player_begin_input_lock(rdram);
     call::player_begin_action_lock(rdram);
-    const ScriptInstance shelf = call::launch_script(rdram, kShelfItemScript, 1, 0);
+    const ScriptInstance shelf = call::launch_script(rdram, data::kShelfItemScript, 1, 0);
     shelf.localWords(0) = slot;
-    shelf_item_script(rdram) = shelf.address();
-    shelf_item_script_id(rdram) = shelf.scriptId();
+    data::shelf_item_script(rdram) = shelf.address();
+    data::shelf_item_script_id(rdram) = shelf.scriptId();
     shop.flags() |= Shop::kShelfItemScriptRuns;
   }
   return kScriptDoneGoOn;

@@ -2,9 +2,9 @@
 #include "calls/player_data.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
+#include "game_data/message_printer.h"
+#include "game_data/player_stats.h"
 #include "item_table_entry.h"
-#include "messages_items/message_printer.h"
-#include "player_data/player_stats.h"
 #include "script_api/shops.h"
 
 namespace game {
@@ -87,11 +87,11 @@ class Conversation {
   }
   void ask(int32_t question, uint32_t next) const {
     script_.scratch(2) = 0;
-    shopkeeper_printer(rdram_) = call::msg_open_printer(rdram_, question, script_.scratch(2).address());
+    data::shopkeeper_printer(rdram_) = call::msg_open_printer(rdram_, question, script_.scratch(2).address());
     go(next);
   }
   bool answered() const { return script_.scratch(2) == 1; }
-  uint8_t option() const { return MessagePrinter(rdram_, shopkeeper_printer(rdram_)).selected_option(); }
+  uint8_t option() const { return MessagePrinter(rdram_, data::shopkeeper_printer(rdram_)).selected_option(); }
   void linger(uint32_t next) const {
     go(next);
     script_.scratch(1) = kPopupLinger;

@@ -5,8 +5,8 @@
 // spaces belong to the script passed in; the context spaces are those of the current
 // context. No index is range-tested: scripts stay inside their arrays.
 
+#include "game_data/script_instance.h"
 #include "script_interpreter/script_arg_word.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -4,8 +4,11 @@
 // game-status record (`background_flags` and the fields after it); the background
 // drawing reads it.
 
+#include "data/script_interpreter.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -19,11 +22,11 @@ struct BackgroundDescriptor : guest::Record<BackgroundDescriptor, 0x10> {
   GUEST_FIELD(int16_t, height, 0x0E);
 };
 
-inline constexpr guest::addr_t kBackgroundImage = 0x80200000;  // where a loaded image is unpacked
+GUEST_DATA(guest::kNoSection, 0x80200000, kBackgroundImage, guest::addr_t)  // where a loaded image is unpacked
 // State of the background drawing that a clear resets: the scroll value last accepted
 // and the wave switch.
-inline constexpr guest::Global<float> background_last_scroll{0x801595A0};
-inline constexpr guest::Global<int8_t> background_wave_enabled{0x8014F12F};
+GUEST_DATA(guest::kNoSection, 0x801595A0, background_last_scroll, guest::Global<float>)
+GUEST_DATA(guest::kSection2, 0x8014F12F, background_wave_enabled, guest::Global<int8_t>)
 
 void background_load(guest::Rdram rdram, guest::addr_t name);
 void background_clear(guest::Rdram rdram);

@@ -5,9 +5,11 @@
 // bound script and keeps the trigger fired while that script runs. One 64-slot table per
 // context; the frame step updates the current one before the script scheduler runs.
 
+#include "data/script_interpreter.h"
+#include "game_data/script_instance.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
-#include "script_interpreter/script_instance.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -54,7 +56,7 @@ struct TriggerTable : guest::Record<TriggerTable, 0x100> {
 inline constexpr guest::GlobalRecord<TriggerTable> fieldTriggerTable{0x80159190};
 inline constexpr guest::GlobalRecord<TriggerTable> battleTriggerTable{0x80159290};
 inline constexpr guest::GlobalPointer<TriggerTable> triggerTable{0x80159390};
-inline constexpr guest::Global<int16_t> triggerCount{0x80151334};  // counts creations; never lowered
+GUEST_DATA(guest::kNoSection, 0x80151334, triggerCount, guest::Global<int16_t>)  // counts creations; never lowered
 
 void trigger_list_init(guest::Rdram rdram);
 void trigger_list_select(guest::Rdram rdram);

@@ -6,7 +6,7 @@
 // alone (`launch_script`). A full table, a failed allocation and a 16th label command
 // stop the script thread for good.
 
-#include "script_interpreter/script_instance.h"
+#include "game_data/script_instance.h"
 
 namespace game {
 

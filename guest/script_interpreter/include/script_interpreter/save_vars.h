@@ -5,7 +5,7 @@
 // game's code calls these accessors directly. Flag n is bit n % 32 of word n / 32. No
 // index is range-tested.
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 

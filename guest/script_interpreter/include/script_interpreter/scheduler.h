@@ -4,7 +4,7 @@
 // each for as many interpreter steps as its time scale has earned; and one step of one
 // script.
 
-#include "script_interpreter/script_instance.h"
+#include "game_data/script_instance.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // game-status byte +0x70 picks the context; every lookup reads `currentScriptTable`
 // afresh.
 
-#include "script_interpreter/script_instance.h"
+#include "game_data/script_instance.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // walks a script's whole tree (its awaited child and its threads, recursively); each
 // member is affected only when its `groupMask` shares a bit with the mask given.
 
-#include "script_interpreter/script_instance.h"
+#include "game_data/script_instance.h"
 
 namespace game {
 

@@ -1,9 +1,11 @@
 // The background image state in the game-status record.
 
 #include "script_interpreter/background.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
-#include "effects_maps/asset_archive.h"
+#include "calls/effects_maps.h"
+#include "data/script_interpreter.h"
+#include "game_data/game_status.h"
+#include "guest/data.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "script_interpreter/arguments.h"
@@ -16,8 +18,8 @@ namespace {
 constexpr int16_t kClearedStatus = 180;
 // Past this story progress (save byte 0) one background gives way to another.
 constexpr int32_t kLaterStoryProgress = 52;
-constexpr guest::addr_t kEarlierStoryBackground = 0x8014F120;  // asset names, cartridge data
-constexpr guest::addr_t kLaterStoryBackground = 0x8014F128;
+GUEST_DATA(guest::kSection2, 0x8014F120, kEarlierStoryBackground, guest::addr_t)  // asset names, cartridge data
+GUEST_DATA(guest::kSection2, 0x8014F128, kLaterStoryBackground, guest::addr_t)
 
 }  // namespace
 
@@ -28,21 +30,21 @@ void background_load(guest::Rdram rdram, guest::addr_t name) {
     return;
   const int32_t progress =
       evt_resolve_int(rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveBytes, 0).word);
-  if (progress > kLaterStoryProgress && compare_strings(rdram, name, kEarlierStoryBackground) == 0)
-    name = kLaterStoryBackground;
+  if (progress > kLaterStoryProgress && compare_strings(rdram, name, data::kEarlierStoryBackground) == 0)
+    name = data::kLaterStoryBackground;
   guest::Frame frame(rdram);
   const guest::addr_t unpacked_size = frame.bytes(4);
-  const guest::addr_t asset = read_asset_from_archive(rdram, name, unpacked_size);
+  const guest::addr_t asset = call::read_asset_from_archive(rdram, name, unpacked_size);
   if (asset == 0)
     return;
-  decode_lz_asset(rdram, LzAssetHeader(rdram, asset), kBackgroundImage);
+  decode_lz_asset(rdram, LzAssetHeader(rdram, asset), data::kBackgroundImage);
   general_heap_free(rdram, asset);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80145D70, background_load)
 
 void background_clear(guest::Rdram rdram) {
-  background_last_scroll(rdram) = 0.0f;
-  background_wave_enabled(rdram) = 0;
+  data::background_last_scroll(rdram) = 0.0f;
+  data::background_wave_enabled(rdram) = 0;
   const GameStatusRecord status = game_status(rdram);
   status.background_status() = kClearedStatus;
   status.background_flags() &= kCaptureStateMask;  // the screen-capture state survives

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
+#include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "game_data/game_status.h"
 #include "guest/call.h"
-#include "guest/function.h"
 #include "guest/resident_sections.h"
-#include "player_movement/player_record.h"
+#include "recomp/guest_function.h"
 #include "script_fatal.h"
 #include "script_interpreter/event_trigger.h"
 #include "script_interpreter/save_vars.h"
@@ -75,15 +75,15 @@ bool passes(guest::Rdram rdram, EventTrigger trigger, const Condition& c) {
       return id_matches;
     case Test::TouchLatch:
       if (reaches)
-        set_inspect_trigger_flag(rdram, 1);
+        call::set_inspect_trigger_flag(rdram, 1);
       if (!id_matches)
         return false;
-      set_inspect_trigger_flag(rdram, 0);
+      call::set_inspect_trigger_flag(rdram, 0);
       return true;
     case Test::Interaction:
       if (reaches)
         contact.interact_in_reach() = 1;
-      return id_matches && player_interaction_allowed(rdram) != 0;
+      return id_matches && call::player_interaction_allowed(rdram) != 0;
     case Test::PressedOnFloor:
       return id_matches && (game_status(rdram).buttons_pressed(0) & kInteractButton) != 0 &&
              (player_record(rdram).flags() & PlayerRecord::kInputLocked) == 0;
@@ -116,7 +116,7 @@ guest::addr_t select_table(guest::Rdram rdram) {
   const guest::addr_t table =
       game_status(rdram).in_battle() != 0 ? battleTriggerTable.address : fieldTriggerTable.address;
   triggerTable.pointer(rdram) = table;
-  triggerCount(rdram) = 0;
+  data::triggerCount(rdram) = 0;
   return table;
 }
 
@@ -163,7 +163,7 @@ EventTrigger create_trigger(guest::Rdram rdram, TriggerBlueprint blueprint) {
   if (record == 0)
     stop_script_thread(rdram, "no heap block for an event trigger", "blueprint", blueprint.address());
   table.slots(slot) = record;
-  triggerCount(rdram) += 1;
+  data::triggerCount(rdram) += 1;
   const EventTrigger trigger(rdram, record);
   trigger.triggerFlags() = blueprint.flags() | EventTrigger::kActive;
   trigger.flagIndex() = blueprint.flagIndex();
@@ -224,7 +224,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80145CD0, trigger_in_slot)
 
 // The interaction offer: its active bit is not looked at.
 int32_t collider_has_interact_trigger(guest::Rdram rdram, int32_t collider) {
-  if (player_interaction_allowed(rdram) == 0)
+  if (call::player_interaction_allowed(rdram) == 0)
     return 0;
   for (int slot = 0; slot < TriggerTable::kSlots; ++slot) {
     const EventTrigger trigger = trigger_in_slot(rdram, slot);

@@ -1,7 +1,7 @@
 #include "script_interpreter/save_vars.h"
 
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "script_interpreter/script_arg_word.h"
 

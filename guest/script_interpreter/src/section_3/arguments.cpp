@@ -1,6 +1,6 @@
 #include "script_interpreter/arguments.h"
 
-#include "boot_core/game_save.h"
+#include "game_data/game_save.h"
 #include "guest/resident_sections.h"
 #include "script_interpreter/save_vars.h"
 
@@ -33,7 +33,7 @@ guest::addr_t word_address(guest::Rdram rdram, ScriptInstance script, Variable v
     case VarSpace::ArrayWords:
       return script.arrayAddress() + offset;
     case VarSpace::ContextWords:
-      return contextWordsPointer(rdram) + offset;
+      return data::contextWordsPointer(rdram) + offset;
     default:
       return script.localWords(v.index).address();
   }
@@ -44,7 +44,7 @@ guest::addr_t flag_words(guest::Rdram rdram, ScriptInstance script, VarSpace spa
     case VarSpace::ArrayBits:
       return script.flagArrayAddress();
     case VarSpace::ContextFlags:
-      return contextFlagsPointer(rdram);
+      return data::contextFlagsPointer(rdram);
     default:
       return script.localFlagWords(0).address();
   }

@@ -5,8 +5,8 @@
 // the command in progress, whose body holds only commands that go straight on and none
 // that can leave it.
 
-#include "guest/memory.h"
-#include "script_interpreter/script_instance.h"
+#include "game_data/script_instance.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 

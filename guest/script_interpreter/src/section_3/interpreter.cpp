@@ -1,7 +1,7 @@
 #include <array>
 
-#include "boot_core/game_status.h"
 #include "endless_loop.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "opcode_handlers.h"
 #include "script_fatal.h"

@@ -32,8 +32,8 @@ NewRecord take_slot(guest::Rdram rdram, guest::addr_t bytecode) {
 }
 
 int32_t take_script_id(guest::Rdram rdram) {
-  const int32_t id = nextScriptId(rdram);
-  nextScriptId(rdram) = static_cast<int32_t>(static_cast<uint32_t>(id) + 1);
+  const int32_t id = data::nextScriptId(rdram);
+  data::nextScriptId(rdram) = static_cast<int32_t>(static_cast<uint32_t>(id) + 1);
   return id;
 }
 
@@ -50,7 +50,7 @@ void begin_at(ScriptInstance script, guest::addr_t bytecode, int32_t initialStat
   script.userWord() = 0;
   script.stepBudget() = 0.0f;
   script.spareWord() = 0;
-  script.stepRate() = defaultStepRate(script.rdram());
+  script.stepRate() = data::defaultStepRate(script.rdram());
 }
 
 void copy_locals(ScriptInstance from, ScriptInstance to) {
@@ -74,8 +74,8 @@ void join_running_pass(guest::Rdram rdram, int32_t slot, ScriptInstance script) 
 
 ScriptInstance finish_start(guest::Rdram rdram, ScriptInstance script) {
   suspend_frozen_scripts(rdram);
-  if (nextScriptId(rdram) == 0)
-    nextScriptId(rdram) = 1;
+  if (data::nextScriptId(rdram) == 0)
+    data::nextScriptId(rdram) = 1;
   return script;
 }
 
@@ -100,7 +100,7 @@ ScriptInstance spawn_related(guest::Rdram rdram, ScriptInstance starter, guest::
   script.flagArrayAddress() = starter.flagArrayAddress();
   copy_locals(starter, script);
   evt_index_labels(rdram, script);
-  if (schedulerActive(rdram) != 0)
+  if (data::schedulerActive(rdram) != 0)
     join_running_pass(rdram, fresh.slot, script);
   return finish_start(rdram, script);
 }
@@ -162,7 +162,7 @@ ScriptInstance launch_script_in_group(guest::Rdram rdram, guest::addr_t bytecode
   for (int i = 0; i < ScriptInstance::kLocalFlagWords; ++i)
     script.localFlagWords(i) = 0;
   evt_index_labels(rdram, script);
-  if (schedulerActive(rdram) != 0 && (script.stateBits() & ScriptInstance::kJoinRunningPass) != 0)
+  if (data::schedulerActive(rdram) != 0 && (script.stateBits() & ScriptInstance::kJoinRunningPass) != 0)
     join_running_pass(rdram, fresh.slot, script);
   return finish_start(rdram, script);
 }
@@ -203,7 +203,7 @@ ScriptInstance restart_script_at(guest::Rdram rdram, ScriptInstance script, gues
   script.threadOwner_ptr() = 0;
   script.awaitedChild_ptr() = 0;
   script.spareWord() = 0;
-  script.stepRate() = defaultStepRate(rdram);
+  script.stepRate() = data::defaultStepRate(rdram);
   evt_index_labels(rdram, script);
   suspend_frozen_scripts(rdram);
   return script;
@@ -218,7 +218,7 @@ ScriptInstance rewind_script(guest::Rdram rdram, ScriptInstance script) {
   script.spareWord() = 0;
   script.nextCommand() = script.firstCommand();
   script.currentCommand() = script.firstCommand();
-  script.stepRate() = defaultStepRate(rdram);
+  script.stepRate() = data::defaultStepRate(rdram);
   evt_index_labels(rdram, script);
   suspend_frozen_scripts(rdram);
   return script;

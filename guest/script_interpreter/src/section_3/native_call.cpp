@@ -4,9 +4,9 @@
 
 #include "command_args.h"
 #include "guest/call.h"
-#include "guest/function.h"
 #include "guest/resident_sections.h"
 #include "opcode_handlers.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "script_interpreter/scheduler.h"
 
-#include "boot_core/game_status.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "script_fatal.h"
 #include "script_interpreter/script_tables.h"
@@ -49,7 +49,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C3000, order_scripts_by_priority)
 void update_scripts_frame(guest::Rdram rdram) {
   if (game_status(rdram).freeze_state() == 1)
     return;
-  schedulerActive(rdram) = 1;
+  data::schedulerActive(rdram) = 1;
   order_scripts_by_priority(rdram);
   const ScriptRunOrder order = scriptRunOrder(rdram);
   for (int32_t k = 0; k < order.count(); ++k) {
@@ -78,7 +78,7 @@ void update_scripts_frame(guest::Rdram rdram) {
     if (pass_over)
       break;
   }
-  schedulerActive(rdram) = 0;
+  data::schedulerActive(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C3D74, update_scripts_frame)
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "command_args.h"
+#include "data/script_interpreter.h"
+#include "guest/data.h"
 #include "guest/resident_sections.h"
 #include "opcode_handlers.h"
 #include "script_fatal.h"
@@ -16,7 +18,7 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kDebugTextBuffer = 0x802DACA0;
+GUEST_DATA(guest::kNoSection, 0x802DACA0, kDebugTextBuffer, guest::addr_t)
 
 // What an independent script started by another one takes over from it.
 void inherit(ScriptInstance from, ScriptInstance to) {
@@ -215,7 +217,7 @@ int32_t evt_handle_dump_arg(guest::Rdram rdram, ScriptInstance script) {
     std::snprintf(text, sizeof text, "%s(%d) = %d", space_name(w.space()), w.index(),
                   evt_resolve_int(rdram, script, word));
   }
-  guest::write_string(rdram, kDebugTextBuffer, text);
+  guest::write_string(rdram, data::kDebugTextBuffer, text);
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6E1C, evt_handle_dump_arg)

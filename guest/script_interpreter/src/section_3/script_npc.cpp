@@ -2,10 +2,10 @@
 // -270,000,000 up an NPC id, anything lower the NPC record's own address.
 
 #include "calls/game_states.h"
-#include "guest/function.h"
+#include "game_data/script_instance.h"
 #include "guest/resident_sections.h"
+#include "recomp/guest_function.h"
 #include "script_interpreter/arguments.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 

@@ -1,7 +1,9 @@
+#include "data/game_data.h"
 #include "script_interpreter/script_tables.h"
 
-#include "boot_core/game_status.h"
 #include "calls/script_api.h"
+#include "data/script_interpreter.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 
 namespace game {
@@ -14,12 +16,13 @@ struct ContextSet {
 
 // Selects the context that the game-status byte +0x70 names.
 ContextSet select_context(guest::Rdram rdram) {
-  const ContextSet set = game_status(rdram).in_battle() != 0
-                             ? ContextSet{battleScriptTable.address, kBattleContextWords, kBattleContextFlags}
-                             : ContextSet{fieldScriptTable.address, kFieldContextWords, kFieldContextFlags};
+  const ContextSet set =
+      game_status(rdram).in_battle() != 0
+          ? ContextSet{battleScriptTable.address, data::kBattleContextWords, data::kBattleContextFlags}
+          : ContextSet{fieldScriptTable.address, data::kFieldContextWords, data::kFieldContextFlags};
   currentScriptTable.pointer(rdram) = set.table;
-  contextWordsPointer(rdram) = set.words;
-  contextFlagsPointer(rdram) = set.flags;
+  data::contextWordsPointer(rdram) = set.words;
+  data::contextFlagsPointer(rdram) = set.flags;
   return set;
 }
 
@@ -33,7 +36,7 @@ void reset_script_tables(guest::Rdram rdram) {
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot)
     table.slots(slot) = 0;
   scriptRunOrder(rdram).count() = 0;
-  schedulerActive(rdram) = 0;
+  data::schedulerActive(rdram) = 0;
   for (int i = 0; i < kContextWords; ++i)
     guest::store<int32_t>(rdram, set.words + 4 * i, 0);
   for (int i = 0; i < kContextFlagWords; ++i)
@@ -45,7 +48,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C31DC, reset_script_tables)
 
 void select_script_tables(guest::Rdram rdram) {
   select_context(rdram);
-  schedulerActive(rdram) = 0;
+  data::schedulerActive(rdram) = 0;
   call::virtual_entity_list_select(rdram);
   call::anim_slots_select(rdram);
 }
@@ -84,14 +87,14 @@ void set_script_run_priority(guest::Rdram, ScriptInstance script, int32_t priori
 GUEST_FUNCTION(guest::kSection3, 0x802C41D8, set_script_run_priority)
 
 void set_script_step_rate(guest::Rdram rdram, ScriptInstance script, float factor) {
-  script.stepRate() = factor * defaultStepRate(rdram);
+  script.stepRate() = factor * data::defaultStepRate(rdram);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C41E0, set_script_step_rate)
 
-void set_default_step_rate(guest::Rdram rdram, float rate) { defaultStepRate(rdram) = rate; }
+void set_default_step_rate(guest::Rdram rdram, float rate) { data::defaultStepRate(rdram) = rate; }
 GUEST_FUNCTION(guest::kSection3, 0x802C4200, set_default_step_rate)
 
-float get_default_step_rate(guest::Rdram rdram) { return defaultStepRate(rdram); }
+float get_default_step_rate(guest::Rdram rdram) { return data::defaultStepRate(rdram); }
 GUEST_FUNCTION(guest::kSection3, 0x802C420C, get_default_step_rate)
 
 void set_script_group_mask(guest::Rdram, ScriptInstance script, int32_t mask) {

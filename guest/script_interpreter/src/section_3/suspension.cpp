@@ -106,7 +106,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C471C, resume_other_scripts)
 // Mode 1 freezes group 0x01, modes 2 and 3 group 0x02; mode 0, mode 4 and anything
 // larger leave the scripts alone.
 void suspend_frozen_scripts(guest::Rdram rdram) {
-  const uint32_t mode = time_freeze_mode(rdram);
+  const uint32_t mode = data::time_freeze_mode(rdram);
   if (mode == 1)
     suspend_scripts_in_group(rdram, 0x01);
   else if (mode == 2 || mode == 3)

@@ -7,8 +7,8 @@
 // completion queue of their own until every transfer is done.
 
 #include "guest/frame.h"
-#include "guest/function.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 #include "recomp/sdk_records.h"
 #include "system_library/sdk.h"
 

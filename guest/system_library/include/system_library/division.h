@@ -3,8 +3,8 @@
 // Division routines of the library: quotient-and-remainder records and the 64-bit
 // division and remainder routines. A zero divisor stops at the routine's break.
 
-#include "guest/function.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

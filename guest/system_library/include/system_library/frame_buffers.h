@@ -5,22 +5,27 @@
 // count of graphics tasks in flight, the black-screen state, and the frame and
 // pre-reset callbacks.
 
-#include "guest/function.h"
+#include "data/system_library.h"
+#include "guest/data.h"
 #include "guest/global.h"
+#include "recomp/guest_function.h"
+#include "recomp/main_section.h"
 #include "system_library/scheduler.h"
 
 namespace game {
 
-inline constexpr guest::Global<uint32_t> frame_buffer_list{0x8009A658};  // address of an array of addresses
-inline constexpr guest::Global<uint32_t> frame_buffer_count{0x800773F0};
-inline constexpr guest::Global<uint32_t> frame_buffer_index{0x8009A5F0};  // of the buffer being drawn
-inline constexpr guest::Global<uint32_t> drawn_frame_buffer{0x8009A64C};  // list[index]
-inline constexpr guest::Global<int32_t> gfx_tasks_in_flight{0x8009A618};
+GUEST_DATA(guest::kNoSection, 0x8009A658, frame_buffer_list,
+           guest::Global<uint32_t>)  // address of an array of addresses
+GUEST_DATA(guest::kMainSection, 0x800773F0, frame_buffer_count, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A5F0, frame_buffer_index, guest::Global<uint32_t>)  // of the buffer being drawn
+GUEST_DATA(guest::kNoSection, 0x8009A64C, drawn_frame_buffer, guest::Global<uint32_t>)  // list[index]
+GUEST_DATA(guest::kNoSection, 0x8009A618, gfx_tasks_in_flight, guest::Global<int32_t>)
 // 0 black; kUnblankOnNextFrame lifts it when the next frame ends; 1 lifted.
-inline constexpr guest::Global<uint32_t> black_screen_state{0x8009A5F8};
+GUEST_DATA(guest::kNoSection, 0x8009A5F8, black_screen_state, guest::Global<uint32_t>)
 inline constexpr uint32_t kUnblankOnNextFrame = 0x80;
-inline constexpr guest::Global<uint32_t> frame_callback_hook{0x80093D10};      // guest function, 0 = none
-inline constexpr guest::Global<uint32_t> pre_reset_callback_hook{0x80093D14};  // guest function, 0 = none
+GUEST_DATA(guest::kMainSection, 0x80093D10, frame_callback_hook, guest::Global<uint32_t>)  // guest function, 0 = none
+GUEST_DATA(guest::kMainSection, 0x80093D14, pre_reset_callback_hook,
+           guest::Global<uint32_t>)  // guest function, 0 = none
 
 void gfx_set_frame_buffers(guest::Rdram rdram, guest::addr_t list, uint32_t count);
 void wait_retraces(guest::Rdram rdram, int32_t count);

@@ -2,7 +2,7 @@
 
 // The library's memory and string primitives, working on guest memory.
 
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 
 namespace game {
 

@@ -4,26 +4,29 @@
 // runs to an output callback; `_Putfld` lays out one conversion in a PrintField; the
 // integer and floating-point conversions produce the digits.
 
-#include "guest/function.h"
+#include "data/system_library.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
 // The engine's data in the game's read-only data.
-inline constexpr guest::addr_t kFlagCharacters = 0x80099BF0;  // " +-#0"
-inline constexpr guest::GlobalArray<uint32_t, 5> flag_bits{0x80099BF8};
-inline constexpr guest::addr_t kQualifierLetters = 0x80099C10;              // "hlL"
-inline constexpr guest::addr_t kSpaces = 0x800945E0;                        // 32 spaces
-inline constexpr guest::addr_t kZeros = 0x80094604;                         // 32 '0' characters
-inline constexpr guest::addr_t kLowerDigits = 0x80095940;                   // "0123456789abcdef"
-inline constexpr guest::addr_t kUpperDigits = 0x80095954;                   // "0123456789ABCDEF"
-inline constexpr guest::GlobalArray<double, 9> decimal_powers{0x80099DD0};  // 10, 100, 1e4, ... 1e256
-inline constexpr guest::addr_t kNotANumberWord = 0x80099E18;                // "nan"
-inline constexpr guest::addr_t kInfinityWord = 0x80099E1C;                  // "inf"
-inline constexpr guest::Global<double> print_one{0x80099E20};               // 1.0
-inline constexpr guest::Global<double> print_group_scale{0x80099E28};       // 1e8
-inline constexpr guest::addr_t kZeroDigit = 0x80099E30;                     // "0"
+GUEST_DATA(guest::kMainSection, 0x80099BF0, kFlagCharacters, guest::addr_t)  // " +-#0"
+GUEST_DATA(guest::kMainSection, 0x80099BF8, flag_bits, guest::GlobalArray<uint32_t, 5>)
+GUEST_DATA(guest::kMainSection, 0x80099C10, kQualifierLetters, guest::addr_t)  // "hlL"
+GUEST_DATA(guest::kMainSection, 0x800945E0, kSpaces, guest::addr_t)            // 32 spaces
+GUEST_DATA(guest::kMainSection, 0x80094604, kZeros, guest::addr_t)             // 32 '0' characters
+GUEST_DATA(guest::kMainSection, 0x80095940, kLowerDigits, guest::addr_t)       // "0123456789abcdef"
+GUEST_DATA(guest::kMainSection, 0x80095954, kUpperDigits, guest::addr_t)       // "0123456789ABCDEF"
+GUEST_DATA(guest::kMainSection, 0x80099DD0, decimal_powers, guest::GlobalArray<double, 9>)  // 10, 100, 1e4, ... 1e256
+GUEST_DATA(guest::kMainSection, 0x80099E18, kNotANumberWord, guest::addr_t)    // "nan"
+GUEST_DATA(guest::kMainSection, 0x80099E1C, kInfinityWord, guest::addr_t)      // "inf"
+GUEST_DATA(guest::kMainSection, 0x80099E20, print_one, guest::Global<double>)  // 1.0
+GUEST_DATA(guest::kMainSection, 0x80099E28, print_group_scale, guest::Global<double>)  // 1e8
+GUEST_DATA(guest::kMainSection, 0x80099E30, kZeroDigit, guest::addr_t)         // "0"
 
 // One conversion, in the engine's stack frame.
 struct PrintField : guest::Record<PrintField, 0x38> {

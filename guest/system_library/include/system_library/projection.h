@@ -3,8 +3,8 @@
 // Projection matrices: frustum, perspective (with its normalisation value) and
 // orthographic, each as a float form and a fixed form.
 
+#include "game_data/matrix.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
 
 namespace game {
 

@@ -4,9 +4,12 @@
 // messages for registered clients and run the RSP tasks the game submits, one at a
 // time, audio tasks before graphics tasks.
 
-#include "guest/function.h"
+#include "data/system_library.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -85,12 +88,12 @@ struct SchedulerRecord : guest::Record<SchedulerRecord, 0x680> {
 
 inline constexpr guest::GlobalRecord<SchedulerRecord> scheduler{0x800DA440};
 // Bit 0x1: pre-reset message received; bit 0x2: countdown over, no more tasks run.
-inline constexpr guest::Global<uint8_t> sched_reset_state{0x8009A5B0};
-inline constexpr guest::Global<uint32_t> sched_retrace_counter{0x80093B94};
-inline constexpr guest::Global<uint32_t> sched_pre_reset_hook{0x80093B80};  // guest function, 0 = none
-inline constexpr guest::addr_t kVideoModeTable = 0x800946A0;                // 80-byte records
+GUEST_DATA(guest::kNoSection, 0x8009A5B0, sched_reset_state, guest::Global<uint8_t>)
+GUEST_DATA(guest::kMainSection, 0x80093B94, sched_retrace_counter, guest::Global<uint32_t>)
+GUEST_DATA(guest::kMainSection, 0x80093B80, sched_pre_reset_hook, guest::Global<uint32_t>)  // guest function, 0 = none
+GUEST_DATA(guest::kMainSection, 0x800946A0, kVideoModeTable, guest::addr_t)  // 80-byte records
 // What the TV type left by the console's boot code says (1 or 2 here; 0 is 50 Hz).
-inline constexpr guest::Global<uint32_t> tv_type{0x80000300};
+GUEST_DATA(guest::kNoSection, 0x80000300, tv_type, guest::Global<uint32_t>)
 
 // Messages the runtime delivers to the scheduler's queues.
 inline constexpr uint32_t kMsgRetrace = 666;

@@ -8,7 +8,7 @@
 
 #include "calls/vivezuzor.h"
 #include "guest/frame.h"
-#include "guest/function.h"
+#include "recomp/guest_function.h"
 #include "recomp/sdk_natives.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/threads.h"

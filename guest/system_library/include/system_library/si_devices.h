@@ -6,10 +6,13 @@
 // the rumble device (a timed vibration per controller, its strength a duty cycle out of
 // 256 retraces) and the requests the game sends to them.
 
-#include "boot_core/si_manager.h"
-#include "guest/function.h"
+#include "data/system_library.h"
+#include "game_data/si_manager.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -34,14 +37,15 @@ inline constexpr guest::GlobalRecord<SiDevice> rumble_device{0x80093D00};  // co
 // The controller device's tables and words.
 inline constexpr guest::GlobalRecordArray<ControllerData, 4> controller_data{0x800B1D68};  // the retrace poll's
 inline constexpr guest::GlobalRecordArray<ControllerStatus, 4> controller_statuses{0x800B1B7C};
-inline constexpr guest::addr_t kControllerDataLock = 0x800DC040;  // one slot at 0x800AE6D4: held while full
-inline constexpr guest::addr_t kControllerDataLockSlot = 0x800AE6D4;
-inline constexpr guest::addr_t kSiAccessQueue = 0x800B0EB8;  // one slot at 0x800AE6D0
-inline constexpr guest::addr_t kSiAccessSlot = 0x800AE6D0;
-inline constexpr guest::Global<uint32_t> controller_polling_suspended{0x8009A5E0};
+GUEST_DATA(guest::kNoSection, 0x800DC040, kControllerDataLock,
+           guest::addr_t)  // one slot at 0x800AE6D4: held while full
+GUEST_DATA(guest::kNoSection, 0x800AE6D4, kControllerDataLockSlot, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x800B0EB8, kSiAccessQueue, guest::addr_t)  // one slot at 0x800AE6D0
+GUEST_DATA(guest::kNoSection, 0x800AE6D0, kSiAccessSlot, guest::addr_t)
+GUEST_DATA(guest::kNoSection, 0x8009A5E0, controller_polling_suspended, guest::Global<uint32_t>)
 // A routine called after each poll with the request's code; game data, 0 for none.
-inline constexpr guest::Global<uint32_t> controller_read_hook{0x80093D20};
-inline constexpr guest::Global<uint32_t> controllers_found{0x8009A614};
+GUEST_DATA(guest::kMainSection, 0x80093D20, controller_read_hook, guest::Global<uint32_t>)
+GUEST_DATA(guest::kNoSection, 0x8009A614, controllers_found, guest::Global<uint32_t>)
 
 // One controller's rumble state, at 0x800B1D40 + 10 * controller.
 struct RumbleState : guest::Record<RumbleState, 0xA> {
@@ -77,10 +81,10 @@ struct RumbleRun : guest::Record<RumbleRun, 0x8> {
 inline constexpr guest::GlobalRecordArray<RumbleState, 4> rumble_states{0x800B1D40};
 // The runtime's rumble handles, 104 bytes each; the runtime keeps the controller in them.
 inline constexpr uint32_t kRumbleHandleSize = 0x68;
-inline constexpr guest::addr_t kRumbleHandles = 0x800DAAD8;
+GUEST_DATA(guest::kNoSection, 0x800DAAD8, kRumbleHandles, guest::addr_t)
 // While no pak is known, it is probed on the retraces whose probe counter is a
 // multiple of this (game data, non-zero).
-inline constexpr guest::Global<uint32_t> rumble_probe_period{0x80093CE0};
+GUEST_DATA(guest::kMainSection, 0x80093CE0, rumble_probe_period, guest::Global<uint32_t>)
 
 // The request codes the game sends.
 inline constexpr int32_t kRequestControllerStatus = 0x103;

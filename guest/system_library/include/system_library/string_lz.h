@@ -3,9 +3,9 @@
 // String copy and comparison, byte fill, and the decoder of the game's LZ-compressed
 // assets.
 
-#include "guest/function.h"
 #include "guest/global.h"
-#include "guest/record.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <cstdarg>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game {
 

@@ -3,8 +3,11 @@
 // View (look-at) matrices, with the view-axis light record and the highlight
 // coordinates of the richer forms.
 
+#include "data/system_library.h"
+#include "game_data/matrix.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "system_library/matrix.h"
+#include "recomp/main_section.h"
 
 namespace game {
 
@@ -16,9 +19,9 @@ inline constexpr BasisConstants kLookAt{{0x80099B50}, {0x80099B58}};
 inline constexpr BasisConstants kFixedLookAt{{0x80099B60}, {0x80099B68}};
 inline constexpr BasisConstants kHighlightLookAt{{0x80099B70}, {0x80099B78}};
 inline constexpr BasisConstants kAxesLookAt{{0x80099BA0}, {0x80099BA8}};
-inline constexpr guest::Global<double> second_light_scale{0x80099B88};
-inline constexpr guest::Global<double> first_light_guard{0x80099B80};
-inline constexpr guest::Global<double> second_light_guard{0x80099B90};
+GUEST_DATA(guest::kMainSection, 0x80099B88, second_light_scale, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80099B80, first_light_guard, guest::Global<double>)
+GUEST_DATA(guest::kMainSection, 0x80099B90, second_light_guard, guest::Global<double>)
 
 // One 16-byte entry of ViewAxisLights: two colour triples and a direction.
 struct ViewAxisLight : guest::Record<ViewAxisLight, 0x10> {

@@ -22,6 +22,7 @@
 #include "audio_engine/synth.h"
 #include "audio_engine_testing/engine_setup.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 
 namespace game::testing {
 
@@ -58,44 +59,45 @@ inline void put_audio_engine_game_data(const PutGuestBytes& put) {
   };
   for (int32_t i = 0; i < 128; ++i)
     u16(static_cast<uint16_t>(pan_law(i)));
-  flush(au_pan_table.address);
+  flush(data::au_pan_table.address);
   // Fine steps of one cent, coarse steps of 128 cents, up and down.
   for (const auto& [at, count, step] :
-       {std::tuple{au_cents_fine_up.address, 128, 1.0}, std::tuple{au_cents_coarse_up.address, 32, 128.0},
-        std::tuple{au_cents_fine_down.address, 128, -1.0}, std::tuple{au_cents_coarse_down.address, 128, -128.0}}) {
+       {std::tuple{data::au_cents_fine_up.address, 128, 1.0}, std::tuple{data::au_cents_coarse_up.address, 32, 128.0},
+        std::tuple{data::au_cents_fine_down.address, 128, -1.0},
+        std::tuple{data::au_cents_coarse_down.address, 128, -128.0}}) {
     for (int32_t i = 0; i < count; ++i)
       f32(std::exp2(i * step / 1200.0));
     flush(at);
   }
   f64(2.0);
-  flush(au_pitch_limit.address);
+  flush(data::au_pitch_limit.address);
   f64(65536.0);
-  flush(au_ramp_fraction_scale.address);
+  flush(data::au_ramp_fraction_scale.address);
   for (int32_t i = 0; i < 8; ++i)
     u8(kTicksPerBeat);
-  flush(au_bgm_ticks_per_beat.address);
+  flush(data::au_bgm_ticks_per_beat.address);
   for (uint16_t level = 0; level <= 8; ++level)
     u16(static_cast<uint16_t>(level * (kFullVolumeLevel / 8)));
-  flush(au_volume_levels.address);
+  flush(data::au_volume_levels.address);
   // The time codes up to the cents tables that follow the time table.
-  for (uint32_t code = 0; au_env_time_table.address + 4 * code < au_cents_fine_up.address; ++code)
+  for (uint32_t code = 0; data::au_env_time_table.address + 4 * code < data::au_cents_fine_up.address; ++code)
     u32(static_cast<uint32_t>(envelope_time_us(code)));
-  flush(au_env_time_table.address);
+  flush(data::au_env_time_table.address);
   // The default envelope table (one pair, its scripts right behind it) and its
   // scripts: full level at once, silence at once.
   for (const uint8_t b : {1, 0, 0, 0, 0, 8, 0, 12})
     u8(b);
-  flush(kDefaultEnvelopes);
+  flush(data::kDefaultEnvelopes);
   for (const uint8_t b : {0, 127, 0xFF})
     u8(b);
-  flush(kDefaultAttackScript);
+  flush(data::kDefaultAttackScript);
   for (const uint8_t b : {0, 0, 0xFF})
     u8(b);
-  flush(kDefaultReleaseScript);
+  flush(data::kDefaultReleaseScript);
   u8(2);
-  flush(kBgmCommandArgCounts + kBgmInstrumentCommand);
+  flush(data::kBgmCommandArgCounts + kBgmInstrumentCommand);
   u32(call::au_bgm_cmd_instrument.address);
-  flush(kBgmCommandHandlers + 4 * (kBgmInstrumentCommand - 0xE0u));
+  flush(data::kBgmCommandHandlers + 4 * (kBgmInstrumentCommand - 0xE0u));
 }
 
 // The same data in guest memory.

@@ -31,10 +31,10 @@ inline void install_audio_game_data(guest::Rdram rdram) {
     for (uint32_t a = from; a < to; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
   for (int32_t i = 0; i < 128; ++i)
-    au_pan_table(rdram, i) = static_cast<uint16_t>(pan_law(i));
-  au_ramp_fraction_scale(rdram) = 65536.0;
-  au_pitch_limit(rdram) = 2.0;
-  au_output_stereo(rdram) = 1;
+    data::au_pan_table(rdram, i) = static_cast<uint16_t>(pan_law(i));
+  data::au_ramp_fraction_scale(rdram) = 65536.0;
+  data::au_pitch_limit(rdram) = 2.0;
+  data::au_output_stereo(rdram) = 1;
 }
 
 // The synthesizer's start-up with the engine's configuration.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace game::testing {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <thread>
 
-#include "guest/function.h"
 #include "platform/testing/child_process.h"
+#include "recomp/guest_function.h"
 #include "zuvududezi/threads.h"
 
 namespace game::test_data {

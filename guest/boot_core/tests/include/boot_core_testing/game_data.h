@@ -11,9 +11,9 @@
 #include <numbers>
 #include <span>
 
-#include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
-#include "guest/memory.h"
+#include "game_data/game_status.h"
+#include "recomp/guest_memory.h"
 
 namespace game::test_data {
 
@@ -43,17 +43,19 @@ void put_trigonometry_tables(Put put) {
   };
   for (guest::addr_t i = 0; i < 1024; ++i) {
     const double v = std::round(std::sin(static_cast<double>(i) * 2.0 * std::numbers::pi / 4096.0) * 32767.0);
-    put_value(quarter_sine.address + 2 * i, static_cast<uint16_t>(v), 2);
+    put_value(data::quarter_sine.address + 2 * i, static_cast<uint16_t>(v), 2);
   }
-  for (const guest::Global<double>& scale : {radians_pair_scale, radians_sine_scale, radians_cosine_scale,
-                                             degrees_pair_scale, degrees_sine_scale, degrees_cosine_scale})
+  for (const guest::Global<double>& scale :
+       {data::radians_pair_scale, data::radians_sine_scale, data::radians_cosine_scale, data::degrees_pair_scale,
+        data::degrees_sine_scale, data::degrees_cosine_scale})
     put_value(scale.address, std::bit_cast<uint64_t>(kSineScale), 8);
   for (guest::addr_t d = 0; d <= 90; ++d) {
     const float sine = static_cast<float>(std::sin(d * std::numbers::pi / 180.0));
-    put_value(int_degree_sines.address + 4 * d, std::bit_cast<uint32_t>(sine), 4);
+    put_value(data::int_degree_sines.address + 4 * d, std::bit_cast<uint32_t>(sine), 4);
     const double r = d / 90.0;
     const double correction = d == 0 ? 4.0 / std::numbers::pi : std::atan(r) * 180.0 / std::numbers::pi / (45.0 * r);
-    put_value(arc_tangent_corrections.address + 4 * d, std::bit_cast<uint32_t>(static_cast<float>(correction)), 4);
+    put_value(data::arc_tangent_corrections.address + 4 * d, std::bit_cast<uint32_t>(static_cast<float>(correction)),
+              4);
   }
 }
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "effects_maps/collision.h"
-#include "entities_models/entities.h"
-#include "guest/memory.h"
+#include "game_data/collision.h"
+#include "game_data/entities.h"
+#include "recomp/guest_memory.h"
 
 namespace game::collision_testing {
 
@@ -24,7 +24,7 @@ class CollisionFixture {
     const guest::addr_t entity_table = take(4 * kEntitySlots);
     for (int32_t slot = 0; slot < kEntitySlots; ++slot)
       guest::store<uint32_t>(rdram_, entity_table + 4u * static_cast<guest::addr_t>(slot), 0);
-    current_entity_table(rdram_) = entity_table;
+    data::current_entity_table(rdram_) = entity_table;
   }
 
   // A floor at height y over [x0, x1] × [z0, z1], facing up; its id.

@@ -6,12 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "guest/memory.h"
+#include "data/effects_maps.h"
+#include "recomp/guest_memory.h"
 
 namespace game::collision_testing {
-
-inline constexpr guest::addr_t kEntityBoxTriangleTable = 0x8008FF70;
-inline constexpr guest::addr_t kEntityBoxNormalTable = 0x8008FFB8;
 
 // Two triangles a face, corners ordered so that (P2 - P1) x (P3 - P1) points out.
 inline constexpr std::array<std::array<int16_t, 3>, 12> kEntityBoxTriangles{{{0, 1, 2},
@@ -42,8 +40,8 @@ inline constexpr std::array<std::array<float, 3>, 12> kEntityBoxNormals{{{0, -1,
 inline void install_entity_box_tables(guest::Rdram rdram) {
   for (int k = 0; k < 12; ++k) {
     for (int c = 0; c < 3; ++c) {
-      guest::store<int16_t>(rdram, kEntityBoxTriangleTable + 6u * k + 2u * c, kEntityBoxTriangles[k][c]);
-      guest::store<float>(rdram, kEntityBoxNormalTable + 12u * k + 4u * c, kEntityBoxNormals[k][c]);
+      guest::store<int16_t>(rdram, data::kEntityBoxTriangleTable + 6u * k + 2u * c, kEntityBoxTriangles[k][c]);
+      guest::store<float>(rdram, data::kEntityBoxNormalTable + 12u * k + 4u * c, kEntityBoxNormals[k][c]);
     }
   }
 }

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "entities_models/models.h"
-#include "guest/memory.h"
+#include "game_data/models.h"
+#include "recomp/guest_memory.h"
 
 namespace game::testing {
 

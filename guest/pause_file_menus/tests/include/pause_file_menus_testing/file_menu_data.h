@@ -9,18 +9,23 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "calls/pause_file_menus.h"
-#include "guest/memory.h"
-#include "hud_sprites/ui_windows.h"
+#include "data/boot_core.h"
+#include "data/game_data.h"
+#include "data/pause_file_menus.h"
+#include "game_data/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/menu_page.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
+#include "recomp/guest_memory.h"
 
 namespace game::testing {
 
-// The save records' magic text, as the game data at kSaveMagic holds it.
+// The save records' magic text, as the game data at data::kSaveMagic holds it.
 inline constexpr char kSaveMagicText[] = "TARVOLO SAVE v1";
 
 // A name in the message font's codes from text ('_' a blank).
@@ -58,6 +63,9 @@ struct FileMenuData {
   // The page functions only the records name: anywhere in the overlay's code where no
   // other function of it starts.
   guest::addr_t main_init = 0x80244C40, main_cleanup = 0x80246B00, yes_no_init = 0x80247E00, name_init = 0x80249000;
+  // The windows' draw functions only the descriptors name, 0x10 apart from here in the
+  // order of kDataNamedDraws.
+  guest::addr_t draws = 0x80246B10;
   uint32_t base_style = WindowSetupDesc::kKeepStyle;  // window 44's box style
   uint32_t name_grid_style = WindowSetupDesc::kKeepStyle;
 
@@ -73,6 +81,34 @@ struct FileMenuData {
 inline constexpr int16_t file_panel_x(int32_t k) { return static_cast<int16_t>(10 + 150 * (k % 2)); }
 inline constexpr int16_t file_panel_y(int32_t k) { return static_cast<int16_t>(40 + 80 * (k / 2)); }
 inline constexpr int16_t kFilePanelWidth = 140, kFilePanelHeight = 64;
+
+// The windows whose draw function has an address of its own (the pointer cursor, the
+// audio icon, the button labels, three file panels and the first title line), and those
+// whose draw function the descriptors alone name (the copy arrow, the title bar, the
+// question, the result, the name windows, the answers, the stereo icon, the cancel
+// button, file panel 1 and the title lines of files 1 to 3).
+struct WindowDrawAt {
+  int8_t window;
+  uint32_t address;
+};
+inline constexpr WindowDrawAt kAddressedDraws[] = {
+    {23, call::filemenu_draw_cursor.address},       {51, call::filemenu_draw_audio_icon.address},
+    {53, call::filemenu_draw_delete_label.address}, {54, call::filemenu_draw_copy_cancel_label.address},
+    {56, call::filemenu_draw_file0_info.address},   {58, call::filemenu_draw_file2_info.address},
+    {59, call::filemenu_draw_file3_info.address},   {60, call::filemenu_draw_file0_title.address},
+};
+inline constexpr int8_t kDataNamedDraws[] = {45, 46, 47, 48, 49, 50, 55, 57, 61, 62, 63, 24, 52};
+
+// The draw function the descriptor of the window names; 0: none.
+inline uint32_t file_menu_window_draw(const FileMenuData& data, int32_t window) {
+  for (const WindowDrawAt& d : kAddressedDraws)
+    if (d.window == window)
+      return d.address;
+  for (size_t i = 0; i < std::size(kDataNamedDraws); ++i)
+    if (kDataNamedDraws[i] == window)
+      return data.draws + 0x10u * static_cast<uint32_t>(i);
+  return 0;
+}
 
 inline void lay_out_file_menu_data(guest::Rdram rdram, const FileMenuData& data) {
   const auto page = [&](int32_t index, int8_t cols, int8_t rows, guest::addr_t grid, uint32_t init, uint32_t input,
@@ -121,16 +157,16 @@ inline void lay_out_file_menu_data(guest::Rdram rdram, const FileMenuData& data)
 
   // Windows: 44 the screen, 23 and 24 beside it; the main page's fourteen under 44
   // (the panels' title lines under the panels); the question 46 under the answers 50.
-  put_window_desc(rdram, kFileMenuBaseWindows, 44, 0, 0, 320, 240, -1, kWindowUpdateShow, data.base_style);
-  put_window_desc(rdram, kFileMenuBaseWindows + 36, 23, 0, 0, 320, 240, -1, kWindowUpdateShow);
-  put_window_desc(rdram, kFileMenuBaseWindows + 72, 24, 0, 0, 320, 240, -1, 0);
+  put_window_desc(rdram, data::kFileMenuBaseWindows, 44, 0, 0, 320, 240, -1, kWindowUpdateShow, data.base_style);
+  put_window_desc(rdram, data::kFileMenuBaseWindows + 36, 23, 0, 0, 320, 240, -1, kWindowUpdateShow);
+  put_window_desc(rdram, data::kFileMenuBaseWindows + 72, 24, 0, 0, 320, 240, -1, 0);
   const int8_t main_windows[kFileMenuMainWindowCount] = {45, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
   for (int32_t i = 0; i < kFileMenuMainWindowCount; ++i) {
     const int8_t w = main_windows[i];
     const bool panel = w >= kFileMenuPanelWindow && w < kFileMenuPanelTitleWindow,
                title = w >= kFileMenuPanelTitleWindow;
     const int32_t slot = panel ? w - kFileMenuPanelWindow : title ? w - kFileMenuPanelTitleWindow : 0;
-    put_window_desc(rdram, kFileMenuMainWindows + 36u * static_cast<uint32_t>(i), w,
+    put_window_desc(rdram, data::kFileMenuMainWindows + 36u * static_cast<uint32_t>(i), w,
                     panel   ? file_panel_x(slot)
                     : title ? int16_t{0}
                             : static_cast<int16_t>(20 + 50 * i),
@@ -140,11 +176,22 @@ inline void lay_out_file_menu_data(guest::Rdram rdram, const FileMenuData& data)
                     panel || title ? kFilePanelWidth : int16_t{48}, panel ? kFilePanelHeight : int16_t{16},
                     static_cast<int8_t>(title ? w - 4 : 44), kWindowUpdateShow);
   }
-  put_window_desc(rdram, kFileMenuYesNoWindows, 46, 0, 0, 10, 10, 50, 0);
-  put_window_desc(rdram, kFileMenuYesNoWindows + 36, 50, 0, 0, 10, 10, 44, 0);
-  put_window_desc(rdram, kFileMenuInfoWindows, 47, 0, 0, 10, 10, 44, 0);
-  put_window_desc(rdram, kFileMenuNameWindows, 48, 0, 20, 200, 60, 44, 0);
-  put_window_desc(rdram, kFileMenuNameWindows + 36, 49, 0, 90, 250, 80, 44, 0, data.name_grid_style);
+  put_window_desc(rdram, data::kFileMenuYesNoWindows, 46, 0, 0, 10, 10, 50, 0);
+  put_window_desc(rdram, data::kFileMenuYesNoWindows + 36, 50, 0, 0, 10, 10, 44, 0);
+  put_window_desc(rdram, data::kFileMenuInfoWindows, 47, 0, 0, 10, 10, 44, 0);
+  put_window_desc(rdram, data::kFileMenuNameWindows, 48, 0, 20, 200, 60, 44, 0);
+  put_window_desc(rdram, data::kFileMenuNameWindows + 36, 49, 0, 90, 250, 80, 44, 0, data.name_grid_style);
+  // Each window names its draw function, as the game's descriptors do.
+  for (const auto& [first, count] : {std::pair{data::kFileMenuBaseWindows, 3},
+                                     {data::kFileMenuMainWindows, kFileMenuMainWindowCount},
+                                     {data::kFileMenuYesNoWindows, 2},
+                                     {data::kFileMenuInfoWindows, 1},
+                                     {data::kFileMenuNameWindows, 2}}) {
+    for (int32_t i = 0; i < count; ++i) {
+      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+      d.draw_fn() = file_menu_window_draw(data, d.index());
+    }
+  }
 
   // The built-in kinds: 2 hides at once, every other shows at once; both end the
   // transition.

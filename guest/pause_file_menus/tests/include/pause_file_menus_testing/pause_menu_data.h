@@ -6,21 +6,29 @@
 // the frame's and the tab bar's window descriptors, the tab tables, the content windows'
 // descriptors, the message table, the flip, easing and tutorial tables, and the label
 // lists. Beside it, the window set-up descriptor, the preset window updates and a box
-// style of one flat colour, which the menus' tests and the road's cartridge share.
+// style of one flat colour, which the menus' tests and the road's cartridge share. And
+// the pages' records and window descriptors, naming the functions the game's name.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "calls/pause_file_menus.h"
+#include "data/pause_file_menus.h"
+#include "game_data/ui_windows.h"
 #include "gbi/commands.h"
-#include "guest/memory.h"
 #include "hud_sprites/box_render.h"
-#include "hud_sprites/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/menu_page.h"
+#include "pause_file_menus/pause_badges.h"
+#include "pause_file_menus/pause_items.h"
+#include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_menu.h"
+#include "pause_file_menus/pause_partners.h"
+#include "pause_file_menus/pause_roster.h"
+#include "pause_file_menus/pause_stats.h"
 #include "pause_file_menus/pause_tabs.h"
+#include "recomp/guest_memory.h"
 
 namespace game::testing {
 
@@ -91,7 +99,28 @@ struct PauseMenuData {
   // The selected tab's first update (the others are dimmed).
   uint32_t first_tab_update = call::pause_update_window_restore.address;
   guest::addr_t label_lists = 0;  // nine image lists, 0x100 apart
+  // The frame's window updates that only its descriptors name (the screen's, the help
+  // box's and the tutorial window's): anywhere in the overlay's code where no other
+  // function of it starts.
+  guest::addr_t dim_half = 0x8024A590, fade_in = 0x8024A570, fade_out = 0x8024A580;
 };
+
+// The functions only the pages' records name, where the pages' data of a layout's own
+// choosing puts them: anywhere in the overlay's code where no other function of it
+// starts.
+struct PausePagesData {
+  guest::addr_t page_records = 0;  // seven page records, 0x20 apart, as PauseMenuData's
+  guest::addr_t badge_cleanup = 0x8024A500;
+  guest::addr_t item_init = 0x8024A510, item_input = 0x8024A520, item_cleanup = 0x8024A530;
+  guest::addr_t partner_cleanup = 0x8024A540, partner_heading = 0x8024A550, partner_icon = 0x8024A560;
+};
+
+// The content windows of the pages as the pages' descriptor tables set them up: stats 31,
+// badges 32, items 33, the partner page's 34 (the carousel), 35 (the name), 36 (the
+// moves), 37 (the heading) and 38 (its icon), the collection's 39 and its title 40, the
+// map's 41 and its title 42.
+inline constexpr int8_t kPauseStatsWindow = 31, kPausePartnerNameWindow = 35, kPauseCollectionWindow = 39,
+                        kPauseCollectionTitleWindow = 40, kPauseMapWindow = 41, kPauseMapTitleWindow = 42;
 
 // The tab k's window as the menu opens with every page enabled: 45 pixels apart from 14 on.
 inline constexpr int16_t kPauseTabY = 10, kPauseTabWidth = 40, kPauseTabHeight = 20;
@@ -107,7 +136,7 @@ inline constexpr int32_t kPauseFirstContentWindow = 31;
 inline void lay_out_pause_menu_data(guest::Rdram rdram, const PauseMenuData& data) {
   const auto record = [&](int32_t k) { return data.page_records + 0x20u * static_cast<uint32_t>(k); };
   for (int32_t i = 0; i < 8; ++i)
-    pause_hud_scripts(rdram, i) = data.hud_scripts[static_cast<size_t>(i)];
+    data::pause_hud_scripts(rdram, i) = data.hud_scripts[static_cast<size_t>(i)];
   for (int32_t k = 0; k < kPausePages; ++k)
     pause_pages(rdram, k) = record(k);
   const MenuPageDesc bar(rdram, record(0));
@@ -116,69 +145,132 @@ inline void lay_out_pause_menu_data(guest::Rdram rdram, const PauseMenuData& dat
   bar.update() = call::pause_tabs_update.address;
   bar.cleanup() = call::pause_tabs_cleanup.address;
 
-  put_window_desc(rdram, kPauseFrameWindows, 22, 0, 0, 320, 240, -1, kWindowUpdateShow);
-  put_window_desc(rdram, kPauseFrameWindows + 36, 23, 20, 180, 280, 40, -1, kWindowUpdateShow);
-  put_window_desc(rdram, kPauseFrameWindows + 72, kPauseTutorialWindow, 40, 40, 240, 120, -1, 0);
-  put_window_desc(rdram, kPauseFrameWindows + 108, kPauseCursorWindow, 0, 0, 320, 240, -1, kWindowUpdateShow);
-  WindowSetupDesc(rdram, kPauseFrameWindows + 36).draw_fn() = call::pause_help_box_draw_contents.address;
-  WindowSetupDesc(rdram, kPauseFrameWindows + 72).draw_fn() = call::pause_tutorial_draw_contents.address;
-  WindowSetupDesc(rdram, kPauseFrameWindows + 108).draw_fn() = call::pause_cursor_draw.address;
+  put_window_desc(rdram, data::kPauseFrameWindows, kPauseFirstWindow, 0, 0, 320, 240, -1, data.dim_half);
+  put_window_desc(rdram, data::kPauseFrameWindows + 36, kPauseHelpWindow, 20, 180, 280, 40, -1, data.fade_in);
+  put_window_desc(rdram, data::kPauseFrameWindows + 72, kPauseTutorialWindow, 40, 40, 240, 120, -1, data.fade_out);
+  put_window_desc(rdram, data::kPauseFrameWindows + 108, kPauseCursorWindow, 0, 0, 320, 240, -1, kWindowUpdateShow);
+  WindowSetupDesc(rdram, data::kPauseFrameWindows + 36).draw_fn() = call::pause_help_box_draw_contents.address;
+  WindowSetupDesc(rdram, data::kPauseFrameWindows + 72).draw_fn() = call::pause_tutorial_draw_contents.address;
+  WindowSetupDesc(rdram, data::kPauseFrameWindows + 108).draw_fn() = call::pause_cursor_draw.address;
 
   const uint32_t tab_draws[kPauseTabs] = {call::pause_tabs_draw_tab_0.address, call::pause_tabs_draw_tab_1.address,
                                           call::pause_tabs_draw_tab_2.address, call::pause_tabs_draw_tab_3.address,
                                           call::pause_tabs_draw_tab_4.address, call::pause_tabs_draw_tab_5.address};
   for (int32_t k = 0; k < kPauseTabs; ++k) {
-    const guest::addr_t d = kPauseTabWindowDescs + 36u * static_cast<uint32_t>(k);
+    const guest::addr_t d = data::kPauseTabWindowDescs + 36u * static_cast<uint32_t>(k);
     put_window_desc(rdram, d, static_cast<int8_t>(kPauseFirstTabWindow + k), 0, kPauseTabY, kPauseTabWidth,
                     kPauseTabHeight, -1, k == 0 ? data.first_tab_update : call::pause_update_window_dimmed.address,
                     data.tab_style);
     WindowSetupDesc(rdram, d).draw_fn() = tab_draws[k];
-    pause_tab_icon_scripts(rdram, k) = data.tab_icons[static_cast<size_t>(k)];
-    pause_tab_pages(rdram, k) = static_cast<uint8_t>(k + 1);
-    pause_tab_windows(rdram, k) = static_cast<uint8_t>(kPauseFirstTabWindow + k);
-    pause_tab_content_windows(rdram, k) = static_cast<uint8_t>(kPauseFirstContentWindow + k);
-    pause_tab_help_texts(rdram, k) = 20 + k;
-    pause_tab_icon_opacity_bases(rdram, k) = 200.0 + k;
+    data::pause_tab_icon_scripts(rdram, k) = data.tab_icons[static_cast<size_t>(k)];
+    data::pause_tab_pages(rdram, k) = static_cast<uint8_t>(k + 1);
+    data::pause_tab_windows(rdram, k) = static_cast<uint8_t>(kPauseFirstTabWindow + k);
+    data::pause_tab_content_windows(rdram, k) = static_cast<uint8_t>(kPauseFirstContentWindow + k);
+    data::pause_tab_help_texts(rdram, k) = 20 + k;
+    data::pause_tab_icon_opacity_bases(rdram, k) = 200.0 + k;
     put_window_desc(rdram, data.content_windows + 36u * static_cast<uint32_t>(k),
                     static_cast<int8_t>(kPauseFirstContentWindow + k), 10, 40, static_cast<int16_t>(300 - k), 130, -1,
                     kWindowUpdateHide);
   }
-  put_window_desc(rdram, kPauseTabWindowDescs + 36 * 6, kPauseTabHighlightWindow, 0, 0, 40, 8, -1, kWindowUpdateShow);
+  put_window_desc(rdram, data::kPauseTabWindowDescs + 36 * 6, kPauseTabHighlightWindow, 0, 0, 40, 8, -1,
+                  kWindowUpdateShow);
   for (int32_t i = 0; i < 64; ++i)
-    pause_menu_messages(rdram, i) = data.help_message_base ? *data.help_message_base + static_cast<uint32_t>(i) : 0;
-  pause_tabs_last_tab(rdram) = 0;
-  pause_tab_first_show(rdram) = 1;
-  pause_cursor_snap(rdram) = 1;
+    data::pause_menu_messages(rdram, i) = data.help_message_base ? *data.help_message_base + static_cast<uint32_t>(i) : 0;
+  data::pause_tabs_last_tab(rdram) = 0;
+  data::pause_tab_first_show(rdram) = 1;
+  data::pause_cursor_snap(rdram) = 1;
 
   // Flip tables: box flags 10 + frame in, 20 + frame out; angles by direction.
   for (int32_t f = 0; f < 7; ++f) {
-    pause_flip_in_flags(rdram, f) = static_cast<uint8_t>(10 + f);
-    pause_flip_in_next_angles(rdram, f) = static_cast<int16_t>(f + 1);
-    pause_flip_in_prev_angles(rdram, f) = static_cast<int16_t>(-(f + 1));
+    data::pause_flip_in_flags(rdram, f) = static_cast<uint8_t>(10 + f);
+    data::pause_flip_in_next_angles(rdram, f) = static_cast<int16_t>(f + 1);
+    data::pause_flip_in_prev_angles(rdram, f) = static_cast<int16_t>(-(f + 1));
   }
   for (int32_t f = 0; f < 5; ++f) {
-    pause_flip_out_flags(rdram, f) = static_cast<uint8_t>(20 + f);
-    pause_flip_out_next_angles(rdram, f) = static_cast<int16_t>(10 * (f + 1));
-    pause_flip_out_prev_angles(rdram, f) = static_cast<int16_t>(-10 * (f + 1));
+    data::pause_flip_out_flags(rdram, f) = static_cast<uint8_t>(20 + f);
+    data::pause_flip_out_next_angles(rdram, f) = static_cast<int16_t>(10 * (f + 1));
+    data::pause_flip_out_prev_angles(rdram, f) = static_cast<int16_t>(-10 * (f + 1));
   }
   for (int32_t d = 0; d < 16; ++d) {
-    pause_interp_steps(rdram, d) = static_cast<uint8_t>((d + 1) / 2);
-    pause_ease_steps_20(rdram, d) = static_cast<uint8_t>((d + 2) / 3);
+    data::pause_interp_steps(rdram, d) = static_cast<uint8_t>((d + 1) / 2);
+    data::pause_ease_steps_20(rdram, d) = static_cast<uint8_t>((d + 2) / 3);
   }
   const uint32_t masks[kPauseTutorialSteps] = {kMenuButtonA, kMenuButtonR,     kMenuButtonA,    kMenuButtonCDown,
                                                kMenuButtonB, kMenuButtonStart, kMenuButtonStart};
   for (int32_t s = 0; s < kPauseTutorialSteps; ++s) {
-    pause_tutorial_masks(rdram, s) = masks[s];
-    pause_tutorial_captions(rdram, s) = 30 + s;
-    pause_tutorial_instructions(rdram, s) = 40 + s;
-    pause_tutorial_icons(rdram, s) = s == 1 ? 6 : 4;
+    data::pause_tutorial_masks(rdram, s) = masks[s];
+    data::pause_tutorial_captions(rdram, s) = 30 + s;
+    data::pause_tutorial_instructions(rdram, s) = 40 + s;
+    data::pause_tutorial_icons(rdram, s) = s == 1 ? 6 : 4;
   }
   for (int32_t i = 0; i < kPauseTutorialSpriteCount; ++i) {
     pause_tutorial_sprite_records(rdram, i).sprite() = 0x00A00000u + static_cast<uint32_t>(i);
     pause_tutorial_sprite_records(rdram, i).animation() = 0x00A00001u + static_cast<uint32_t>(i);
   }
   for (int32_t l = 0; l < kPauseLabels; ++l)
-    pause_label_lists(rdram, l) = data.label_lists + 0x100u * static_cast<uint32_t>(l);
+    data::pause_label_lists(rdram, l) = data.label_lists + 0x100u * static_cast<uint32_t>(l);
+}
+
+// The page records of pages 1 to 6 with the functions each names, and each page's window
+// descriptors with the draw functions they name, as the game's data lays them out.
+inline void lay_out_pause_pages(guest::Rdram rdram, const PausePagesData& data) {
+  struct Page {
+    PausePage page;
+    uint32_t init, input, update, cleanup;
+  };
+  const Page pages[] = {
+      {kPauseStatsPage, call::pause_stats_init.address, call::pause_grid_handle_input.address, 0,
+       call::pause_grid_cleanup.address},
+      {kPauseBadgePage, call::pause_badges_init.address, call::pause_badges_handle_input.address,
+       call::pause_badges_update.address, data.badge_cleanup},
+      {kPauseItemPage, data.item_init, data.item_input, call::pause_items_update.address, data.item_cleanup},
+      {kPausePartnerPage, call::pause_partners_init.address, call::pause_partners_handle_input.address,
+       call::pause_partners_update.address, data.partner_cleanup},
+      {kPauseCollectionPage, call::pause_collection_init.address, call::pause_roster_handle_input.address,
+       call::pause_roster_update.address, call::pause_roster_cleanup.address},
+      {kPauseMapPage, call::pause_map_init.address, call::pause_map_handle_input.address,
+       call::pause_map_update.address, call::pause_map_cleanup.address},
+  };
+  for (const Page& p : pages) {
+    const MenuPageDesc record(rdram, data.page_records + 0x20u * static_cast<uint32_t>(p.page));
+    record.init() = p.init;
+    record.handle_input() = p.input;
+    record.update() = p.update;
+    record.cleanup() = p.cleanup;
+    pause_pages(rdram, p.page) = record.address();
+  }
+  struct Window {
+    guest::addr_t at;
+    int8_t index, parent;
+    uint32_t draw;
+  };
+  const Window windows[] = {
+      {data::kPauseStatsWindows, kPauseStatsWindow, -1, call::pause_stats_draw_contents.address},
+      {pause_badge_window_desc.address, static_cast<int8_t>(kPauseBadgeWindow), -1,
+       call::pause_badges_draw_contents.address},
+      {pause_item_window_desc.address, static_cast<int8_t>(kPauseItemWindow), -1, call::pause_items_draw.address},
+      {data::kPausePartnerWindows, static_cast<int8_t>(kPausePartnerWindow), -1,
+       call::pause_partners_draw_contents.address},
+      {data::kPausePartnerWindows + 36, kPausePartnerNameWindow, static_cast<int8_t>(kPausePartnerWindow),
+       call::pause_partners_draw_title.address},
+      {data::kPausePartnerWindows + 72, static_cast<int8_t>(kPausePartnerMoveWindow),
+       static_cast<int8_t>(kPausePartnerWindow), call::pause_partners_draw_movelist.address},
+      {data::kPausePartnerWindows + 108, static_cast<int8_t>(kPausePartnerHeadingWindow),
+       static_cast<int8_t>(kPausePartnerWindow), data.partner_heading},
+      {data::kPausePartnerWindows + 144, static_cast<int8_t>(kPausePartnerIconWindow),
+       static_cast<int8_t>(kPausePartnerWindow), data.partner_icon},
+      {data::kPauseRosterWindows, kPauseCollectionWindow, -1, call::pause_collection_draw_contents.address},
+      {data::kPauseRosterWindows + 36, kPauseCollectionTitleWindow, kPauseCollectionWindow,
+       call::pause_roster_draw_title.address},
+      {data::kPauseMapWindows, kPauseMapWindow, -1, call::pause_map_draw_contents.address},
+      {data::kPauseMapWindows + 36, kPauseMapTitleWindow, kPauseMapWindow, call::pause_map_draw_title.address},
+  };
+  for (uint32_t i = 0; i < WindowSetupDesc::kSize * 7; i += 4)
+    guest::store<uint32_t>(rdram, data::kPauseMapWindows + i, 0);  // the map's other five name nothing here
+  for (const Window& w : windows) {
+    put_window_desc(rdram, w.at, w.index, 10, 40, 280, 120, w.parent, kWindowUpdateHide);
+    WindowSetupDesc(rdram, w.at).draw_fn() = w.draw;
+  }
 }
 
 }  // namespace game::testing

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 #include "script_interpreter/opcodes.h"
 
 namespace game::testing {

@@ -4,12 +4,12 @@
 // a game-status record outside battle, the general heap, fresh script and trigger
 // tables, cleared save variables, and a current guest context.
 
-#include "boot_core/game_save.h"
-#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/time_freeze.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/entities_models.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "script_interpreter/arguments.h"
@@ -38,9 +38,9 @@ class ScriptTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
     battle_heap_init(rdram);
-    nextScriptId(rdram) = 1;
-    defaultStepRate(rdram) = 1.0f;
-    time_freeze_mode(rdram) = 0;
+    data::nextScriptId(rdram) = 1;
+    data::defaultStepRate(rdram) = 1.0f;
+    data::time_freeze_mode(rdram) = 0;
     for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
       fieldScriptTable(rdram).slots(i) = 0;
       battleScriptTable(rdram).slots(i) = 0;

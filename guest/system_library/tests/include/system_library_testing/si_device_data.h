@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 #include "system_library/si_devices.h"
 
 namespace game::test_data {
@@ -48,8 +48,8 @@ void put_si_device_data(Put put) {
       put(d.table + 4 * i, d.handlers[i]);
     put(d.table + 4 * 9, 0u);
   }
-  put(controller_read_hook.address, 0u);
-  put(rumble_probe_period.address, kRumbleProbePeriod);
+  put(data::controller_read_hook.address, 0u);
+  put(data::rumble_probe_period.address, kRumbleProbePeriod);
 }
 
 inline void install_si_device_data(guest::Rdram rdram) {

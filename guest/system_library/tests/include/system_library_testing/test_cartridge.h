@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 #include "recomp/overlays.h"
 #include "recomp/sdk_records.h"
 #include "system_library/boot.h"
@@ -54,7 +54,7 @@ inline void serve_test_cartridge(uint8_t* rdram, recomp_context* ctx) {
 inline void install_test_cartridge(guest::Rdram rdram) {
   test_cartridge().clear();
   recomp::overlays::replace_function(0x80060E20, serve_test_cartridge);
-  cart_handle(rdram) = recomp::kCartHandleAddress;
+  data::cart_handle(rdram) = recomp::kCartHandleAddress;
 }
 
 }  // namespace game::testing

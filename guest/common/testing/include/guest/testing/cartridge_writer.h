@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "gbi/commands.h"
-#include "guest/memory.h"
+#include "recomp/guest_memory.h"
 
 namespace guest::testing {
 
@@ -100,7 +100,6 @@ struct RoomDescription {
 struct AreaDescription {
   std::vector<RoomDescription> rooms;
 };
-inline constexpr addr_t kAreaTable = 0x800934F0;
 
 // A code segment the game loads through a segment descriptor in the main section's data
 // (the menus' overlays): its cartridge range, its load address and the range the load

@@ -7,13 +7,18 @@
 
 #include <cstdlib>
 
-#include "guest/function.h"
 #include "guest/section_check.h"
+#include "recomp/guest_function.h"
 #include "recomp/memory.h"
 
 namespace guest::testing {
 
-inline constexpr addr_t kGuestStackTop = 0x80200000;
+// The tests' guest stack grows down from the top of the console's 8 MiB, where nothing
+// of the game's lives (its code, data and heaps all lie below 0x80400000; the tests'
+// own records sit well below this), leaving 256 bytes above it for the stack words of
+// the outermost call. It stays within the 8 MiB, which cartridge copies and the
+// address translation of KSEG0 cover.
+inline constexpr addr_t kGuestStackTop = 0x807FFF00;
 
 // Registers the table's sections afresh and loads the resident main section.
 inline void register_sections(SectionTable& table) {

@@ -17,13 +17,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "guest/memory.h"
 #include "guest/testing/cartridge_writer.h"
+#include "recomp/guest_memory.h"
 
 namespace guest::testing {
 
-inline constexpr addr_t kItemTableAddress = 0x800878E0;
-inline constexpr addr_t kItemIconTableAddress = 0x8008A680;
 inline constexpr uint32_t kItemRecordBytes = 0x20, kItemIconRecordBytes = 8;
 
 // Type flags the game's code tests.

@@ -24,19 +24,14 @@
 #include <vector>
 
 #include "gbi/commands.h"
-#include "guest/memory.h"
 #include "guest/testing/cartridge_writer.h"
+#include "recomp/guest_memory.h"
 
 namespace guest::testing {
 
 // The second resident section's data.
-inline constexpr addr_t kMessageViewport = 0x8014C280;
-inline constexpr addr_t kRewindArrowQuad = 0x8014C298, kRewindArrowSetupList = 0x8014C2D8;
-inline constexpr addr_t kNumberSetupList = 0x8014C368;
-inline constexpr addr_t kBubbleQuads = 0x8014C3C0;      // left cap, middle, right cap: 4 vertices each
+// left cap, middle, right cap: 4 vertices each
 inline constexpr addr_t kBubbleTailQuads = 0x8014C480;  // one set of 4 vertices per display context
-inline constexpr addr_t kMessageRenderStateList = 0x8014C500;
-inline constexpr addr_t kPopupOpenScales = 0x8014C580, kPopupCloseScales = 0x8014C588;
 inline constexpr uint32_t kVertexBytes = 16;
 // The resident data block's art.
 inline constexpr addr_t kMessageStyleSpacing = 0x802EB644;  // s16 per box style

@@ -28,8 +28,8 @@
 #include <span>
 #include <vector>
 
-#include "guest/memory.h"
 #include "guest/testing/cartridge_writer.h"
+#include "recomp/guest_memory.h"
 
 namespace guest::testing {
 

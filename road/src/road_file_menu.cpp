@@ -1,0 +1,68 @@
+#include "data/game_data.h"
+#include "road/road_file_menu.h"
+
+#include "data/boot_core.h"
+#include "data/pause_file_menus.h"
+#include "game_data/game_save.h"
+#include "pause_file_menus/file_menu.h"
+#include "pause_file_menus_testing/file_menu_data.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
+#include "road/road_cartridge.h"
+#include "road_scratch.h"
+
+namespace guest::testing::road {
+
+namespace {
+
+// The overlay data of the road's own choosing, beside the layout's (in the overlay's
+// code range, which the road's overlay image fills with data alone).
+constexpr addr_t kEndScript = 0x80248600;  // every HUD element's script
+constexpr addr_t kNameGridStyle = 0x80248700;
+constexpr addr_t kStyleTextures = 0x80248800;  // one per style, 0x20 apart
+
+void put_flat_style(Rdram rdram, addr_t at, int32_t texture, uint16_t texel) {
+  const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
+  game::testing::put_flat_box_style(rdram, at, kStyleTextures + 0x20u * static_cast<uint32_t>(texture),
+                                    five_to_eight(texel >> 11 & 31u), five_to_eight(texel >> 6 & 31u),
+                                    five_to_eight(texel >> 1 & 31u));
+}
+
+}  // namespace
+
+void put_file_menu(CartridgeWriter& writer) {
+  Scratch scratch;
+  Rdram rdram = scratch.rdram();
+  game::testing::FileMenuData data;
+  data.name_grid_style = kNameGridStyle;
+  game::testing::lay_out_file_menu_data(rdram, data);
+
+  put_end_script(rdram, kEndScript);
+  data::filemenu_cursor_script(rdram) = kEndScript;
+  for (int32_t i = 0; i < game::kFileMenuMainHuds; ++i)
+    data::filemenu_main_hud_scripts(rdram, i) = kEndScript;
+  for (int32_t i = 0; i < 3; ++i)
+    data::filemenu_name_hud_scripts(rdram, i) = kEndScript;
+  // The pointer cursor's first values: hidden, no request, snapping to its first goal.
+  data::filemenu_cursor_request(rdram) = 255;
+  data::filemenu_cursor_snap(rdram) = 1;
+
+  const struct {
+    addr_t at;
+    uint16_t texel;
+  } styles[] = {
+      {kNameGridStyle, kNameGridTexel},
+      {data::kFileMenuPanelStyle, kFilePanelTexel},
+      {data::kFileMenuTitleStyle, kFilePanelTexel},
+      {data::kFileMenuPanelStyleHighlighted, kFilePanelHighlightTexel},
+      {data::kFileMenuTitleStyleHighlighted, kFilePanelHighlightTexel},
+  };
+  for (size_t i = 0; i < std::size(styles); ++i)
+    put_flat_style(rdram, styles[i].at, static_cast<int32_t>(i), styles[i].texel);
+
+  writer.put_segment_descriptor(data::kFileMenuDescriptor, kFileMenuSegment);
+  writer.put_segment_data(kFileMenuSegment, kFileMenuSegment.address, scratch.segment_bytes(kFileMenuSegment));
+  // The save records' magic, in the main section's data.
+  writer.put_section_string(0, data::kSaveMagic, game::testing::kSaveMagicText);
+}
+
+}  // namespace guest::testing::road

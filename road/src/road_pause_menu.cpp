@@ -1,0 +1,64 @@
+#include "road/road_pause_menu.h"
+
+#include "data/pause_file_menus.h"
+#include "game_data/ui_windows.h"
+#include "pause_file_menus/pause_menu.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
+#include "road_scratch.h"
+
+namespace guest::testing::road {
+
+namespace {
+
+// The menu's images block: the cartridge range its init copies below the overlay.
+constexpr uint32_t kPauseImagesRom = 0x131340;
+constexpr addr_t kPauseImages = 0x8023E000, kPauseImagesEnd = 0x80242BA0;
+constexpr addr_t kCursorScript = 0x80241ECC;
+
+// The overlay data of the road's own choosing.
+constexpr addr_t kPageRecords = 0x80251000;  // seven records, 0x20 apart
+constexpr addr_t kContentWindows = 0x80251200;
+constexpr addr_t kTabStyle = 0x80251400, kTabStyleTexture = 0x80251440;
+constexpr addr_t kHudScripts = 0x80252000;  // every element's script but the cursor's
+constexpr addr_t kLabelLists = 0x80253000;
+
+constexpr int32_t kPauseWindowGroup = 2;
+
+}  // namespace
+
+void put_pause_menu(CartridgeWriter& writer) {
+  Scratch scratch;
+  Rdram rdram = scratch.rdram();
+  game::testing::PauseMenuData data;
+  data.page_records = kPageRecords;
+  data.content_windows = kContentWindows;
+  data.hud_scripts.fill(kHudScripts);
+  data.hud_scripts[0] = kCursorScript;
+  data.tab_icons.fill(kHudScripts);
+  data.tab_style = kTabStyle;
+  // The selected tab opens shown, undimmed.
+  data.first_tab_update = static_cast<uint32_t>(game::kWindowUpdateShow);
+  data.label_lists = kLabelLists;
+  game::testing::lay_out_pause_menu_data(rdram, data);
+  put_end_script(rdram, kCursorScript);
+  put_end_script(rdram, kHudScripts);
+  for (int32_t k = 1; k < game::kPausePages; ++k)
+    game::MenuPageDesc(rdram, kPageRecords + 0x20u * static_cast<uint32_t>(k)).enabled() = 1;
+  const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
+  game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, five_to_eight(kPauseTabTexel >> 11 & 31),
+                                    five_to_eight(kPauseTabTexel >> 6 & 31), five_to_eight(kPauseTabTexel >> 1 & 31));
+  writer.put_segment_descriptor(data::kPauseMenuDescriptor, kPauseMenuSegment);
+  writer.put_segment_data(kPauseMenuSegment, kPauseMenuSegment.address, scratch.segment_bytes(kPauseMenuSegment));
+  writer.put(kPauseImagesRom, scratch.bytes(kPauseImages, kPauseImagesEnd));
+
+  // The window system's resident data: the preset updates, and the pause's group, the
+  // menu's windows 22 to 44.
+  game::testing::put_window_presets(rdram);
+  const addr_t presets = game::window_update_presets.address;
+  writer.put_section_data(
+      2, presets, scratch.bytes(presets, presets + game::WindowUpdatePreset::kSize * (game::kWindowPresetKinds + 1)));
+  const uint8_t group[2] = {game::kPauseFirstWindow, game::kPauseCursorWindow};
+  writer.put_section_data(2, data::window_groups.address + 2 * kPauseWindowGroup, group);
+}
+
+}  // namespace guest::testing::road

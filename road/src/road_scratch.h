@@ -1,0 +1,37 @@
+#pragma once
+
+// Guest memory that a road writer lays a menu's data out in through the menu's views,
+// copied out to the cartridge as big-endian bytes, and the HUD script that ends at once.
+
+#include <vector>
+
+#include "game_data/hud_elements.h"
+#include "guest/testing/cartridge_writer.h"
+#include "recomp/guest_memory.h"
+#include "recomp/rdram.h"
+
+namespace guest::testing::road {
+
+class Scratch {
+ public:
+  Scratch() : memory_(recomp::kRamSize, 0) {}
+  Rdram rdram() { return memory_.data(); }
+  Bytes bytes(addr_t start, addr_t end) {
+    Bytes out;
+    for (addr_t a = start; a < end; ++a)
+      out.push_back(guest::load<uint8_t>(rdram(), a));
+    return out;
+  }
+  // The bytes of a segment's loaded range.
+  Bytes segment_bytes(const CodeSegment& segment) {
+    return bytes(segment.address, segment.address + (segment.rom_end - segment.rom_start));
+  }
+
+ private:
+  std::vector<uint8_t> memory_;
+};
+
+// A HUD script that ends at once: the element shows no image.
+inline void put_end_script(Rdram rdram, addr_t at) { guest::store<uint32_t>(rdram, at, game::kHudOpEnd); }
+
+}  // namespace guest::testing::road

@@ -1,0 +1,204 @@
+// The program built for the tests (TarvoloVeltSynthetic) on a display of our own
+// (Xvfb), started with the road's cartridge: it creates its renderer and runs on into
+// the game's boot, says why it cannot start without a sound device, and reports each
+// start-up file or folder of the wrong kind and goes on.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/xvfb_server.h"
+#include "synthetic_program.h"
+#include "window_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace frontend::testing;
+
+// The program registered for the synthetic cartridge, given the image on its command
+// line: the gate installs it, the runtime starts, the Gfx Thread creates the renderer
+// (nothing reports a set-up failure) and the program runs on into the game's boot.
+TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn) {
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  const fs::path log = folder.path() / "stderr.txt";
+  const fs::path out = folder.path() / "stdout.txt";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Its standard output line by line (stdbuf), so that the test sees each line once written.
+  const pid_t pid = start({"/bin/sh", "-c", "exec stdbuf -oL \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(),
+                           cartridge.string(), log.string(), out.string()});
+  ChildProcess child(pid);
+  std::string id;
+  ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
+  EXPECT_TRUE(eventually([&] { return fs::exists(folder.path() / "user" / "qv.orv.us.z64"); }))
+      << "the cartridge was not installed";
+  const auto read = [](const fs::path& path) {
+    std::ifstream stream(path);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
+  const auto read_log = [&] { return read(log); };
+  // The game starts 750 ms after the runtime, and only once the renderer is ready: its
+  // first words (the guest heap's set-up) say the renderer's set-up is over. The guest's
+  // own code is not complete yet: on this cartridge its boot may end the program. Until
+  // then, and in any case, no set-up fails.
+  EXPECT_TRUE(eventually([&] {
+    return read(out).find("Initializing recomp heap") != std::string::npos || child.ended();
+  })) << "neither the game's boot nor the program's end";
+  const std::string err = read_log();
+  for (const char* failure : {"Unable to initialize graphics API", "Unable to find compatible graphics device",
+                              "Failed to load dynamic libraries", "built without its renderer",
+                              "An error has been encountered on startup", "Unable to open the display"}) {
+    EXPECT_EQ(err.find(failure), std::string::npos) << failure << " in:\n" << err;
+  }
+  if (!child.ended()) {
+    // Quit as a player would: the menu bar, File, Exit. The boot may end the program
+    // first (also while the screen is taken), on a fault of the guest code, which the
+    // program reports as such.
+    const fs::path shot = folder.path() / "synthetic_program.png";
+    EXPECT_TRUE(screenshot(shot) || child.ended());
+    xdotool({"windowfocus", id});
+    xdotool({"key", "F1"});
+    xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});
+    xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
+    const int status = child.exit_status();
+    if (status != 0) {
+      EXPECT_NE(read_log().find("Guest memory access outside mapped memory"), std::string::npos)
+          << "exit status " << status << ":\n"
+          << read_log();
+    }
+  } else {
+    // The guest heap is set up by the game's start, which waits for the ready renderer.
+    EXPECT_NE(read(out).find("Initializing recomp heap"), std::string::npos)
+        << "the program ended before the game's boot:\n"
+        << err;
+  }
+}
+
+// Without a sound device the program says why in its message box, then ends with
+// status 1. (ALSA with a configuration that names no device stands for a machine
+// without sound.)
+TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  const fs::path no_devices = folder.path() / "no_devices.conf";
+  std::ofstream(no_devices).put('\n');
+  const fs::path log = folder.path() / "stderr.txt";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", no_devices.c_str(), 1);
+  const pid_t pid = start(
+      {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null", program.string(), cartridge.string(), log.string()});
+  unsetenv("ALSA_CONFIG_PATH");
+  unsetenv("SDL_AUDIODRIVER");
+  ChildProcess child(pid);
+  const auto read_log = [&] {
+    std::ifstream stream(log);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
+  std::string box;
+  ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); })) << "no message box\n"
+                                                                                     << read_log();
+  const Geometry g = window_geometry(box);
+  const fs::path shot = folder.path() / "no_sound_device.png";
+  ASSERT_TRUE(eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); }));
+  xdotool({"windowfocus", box});
+  xdotool({"key", "Return"});
+  EXPECT_EQ(child.exit_status(), 1);
+  EXPECT_NE(read_log().find("SDL error opening audio device: "), std::string::npos) << read_log();
+}
+
+// Every file and folder the program reads at start-up, each in turn made the other
+// kind (a folder where a file is read, a file where a folder is): the program says
+// what it found, with the path, and goes on into the game's boot as it does without
+// that file; only a built-in pack it cannot write ends the start, with its message.
+// Nothing ends the process by an uncaught exception or a signal, and what stood there
+// is left as it was.
+enum class StartUpKind { Folder, File };
+struct StartUpRow {
+  const char* name;     // the case's name
+  const char* entry;    // relative to the program's folder
+  StartUpKind made;     // what the test puts there
+  const char* message;  // what standard error says, after the path
+  bool goes_on;         // whether the start reaches the game's boot
+};
+// By its name: the test's name in CTest stays the same from build to build.
+void PrintTo(const StartUpRow& row, std::ostream* os) { *os << row.entry; }
+
+// One program start each (a start takes seconds), so that the run starts them side by side.
+class StartUpEntryTest : public ::testing::TestWithParam<StartUpRow> {};
+
+TEST_P(StartUpEntryTest, EachStartUpFileOrFolderOfTheWrongKindIsReportedAndTheStartGoesOn) {
+  const StartUpRow& row = GetParam();
+  platform::testing::XvfbServer display(1280, 1024);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto read = [](const fs::path& path) {
+    std::ifstream stream(path);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
+  platform::testing::TempFolder folder;
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  const fs::path entry = folder.path() / row.entry;
+  fs::create_directories(entry.parent_path());
+  if (row.made == StartUpKind::Folder)
+    fs::create_directories(entry / "inside");
+  else
+    std::ofstream(entry) << "in place of a folder";
+  const fs::path log = folder.path() / "stderr.txt";
+  const fs::path out = folder.path() / "stdout.txt";
+  const pid_t pid =
+      start({"/bin/sh", "-c", "XDG_DATA_HOME=\"$4\" exec stdbuf -oL \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(),
+             cartridge.string(), log.string(), out.string(), (folder.path() / "data").string()});
+  ChildProcess child(pid);
+  std::string message = row.message;
+  if (const size_t at = message.find('@'); at != std::string::npos)
+    message.replace(at, 1, entry.string());
+  const auto booted = [&] { return read(out).find("Initializing recomp heap") != std::string::npos; };
+  const auto reported = [&] { return read(log).find(message) != std::string::npos; };
+  EXPECT_TRUE(eventually([&] { return (row.goes_on ? booted() : reported()) || child.ended(); }));
+  // Past the point the row is about, the program is asked to quit as a player's
+  // system would; its own boot on this cartridge may have ended it first.
+  child.send(SIGTERM);
+  EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read(log);
+  EXPECT_EQ(booted(), row.goes_on) << read(log);
+  EXPECT_TRUE(reported()) << "no \"" << message << "\" in:\n" << read(log);
+  EXPECT_EQ(read(log).find("terminate called"), std::string::npos) << read(log);
+  EXPECT_EQ(fs::is_directory(entry), row.made == StartUpKind::Folder);
+  if (row.made == StartUpKind::Folder)
+    EXPECT_TRUE(fs::is_directory(entry / "inside"));
+  else
+    EXPECT_EQ(read(entry), "in place of a folder");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramWindow, StartUpEntryTest,
+    ::testing::Values(
+        StartUpRow{"Settings", "user/velt_settings.json", StartUpKind::Folder,
+                   "Could not load Velt settings: @: it is a folder, not a file", true},
+        StartUpRow{"Saves", "user/saves", StartUpKind::File, "[WARN] Could not create the save folder @: ", true},
+        StartUpRow{"Mods", "user/mods", StartUpKind::File, "[WARN] Could not create the folder @: ", true},
+        StartUpRow{"ModConfig", "user/mod_config", StartUpKind::File, "[WARN] Could not create the folder @: ", true},
+        StartUpRow{"ModList", "user/mods.json", StartUpKind::Folder, "[WARN] @ is not a file; it is not read.", true},
+        StartUpRow{"RendererData", "data/vyre", StartUpKind::File,
+                   "[WARN] The renderer's data folder @ cannot be used (", true},
+        StartUpRow{"Textures", "user/textures", StartUpKind::File, "", true},
+        StartUpRow{"BuiltinTextures", "user/builtin_textures", StartUpKind::File,
+                   "Tarvolo Velt could not prepare its built-in texture pack.", false}),
+    [](const ::testing::TestParamInfo<StartUpRow>& param) { return std::string(param.param.name); });
+
+}  // namespace

@@ -1,0 +1,395 @@
+// The program itself, registered for the road's cartridge (with its sound archive),
+// started under Xvfb with that image: the game's own code runs from its entry in the
+// program's window, its audio lists into the program's audio output, keys pressed
+// through the X server reach it as the pad's buttons, and the screen shows each stop
+// of the road the program reaches. The screen is read straight from the server's
+// memory (Xvfb's frame-buffer file), so that a picture the game holds for a moment only
+// is seen however busy the machine, and read again until two reads agree, so that a
+// picture the server is still writing is not taken for one; each stop's picture is
+// kept as a PNG file (under VELT_SCREENSHOT_DIR when it is set).
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/input_settings.h"
+#include "frontend/retrace_rate.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/xvfb_server.h"
+#include "road/road_cartridge.h"
+#include "synthetic_program.h"
+#include "window_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace frontend::testing;
+using Colour = std::array<uint8_t, 3>;
+
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+constexpr int kColourTolerance = 12;
+// The game paces itself by retraces, not by the clock: eight times the console's rate
+// takes it through the logos' ten seconds and the title's fade sooner. The stops that
+// wait for a press wait at any rate; the title waits its 480 frames for one, at this
+// rate two seconds.
+constexpr int kRetraceRate = 480;
+
+// A screen image in the XWD layout the server keeps (a big-endian header, then the
+// colour map and the pixels): the pixel at (x, y), red, green, blue.
+class ScreenImage {
+ public:
+  explicit ScreenImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    if (bytes_.size() < 100 || word(4) != 7)  // the format's version
+      return;
+    const uint32_t header = word(0), colours = word(76);
+    width_ = word(16);
+    height_ = word(20);
+    bits_ = word(44);
+    line_ = word(48);
+    lsb_first_ = word(28) == 0;
+    masks_ = {word(56), word(60), word(64)};
+    pixels_ = size_t{header} + size_t{colours} * 12;
+    valid_ = bits_ == 32 && width_ > 0 && height_ > 0 && pixels_ + size_t{line_} * height_ <= bytes_.size();
+  }
+
+  bool valid() const { return valid_; }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+  std::optional<Colour> at(int x, int y) const {
+    if (!valid_ || x < 0 || y < 0 || static_cast<uint32_t>(x) >= width_ || static_cast<uint32_t>(y) >= height_)
+      return std::nullopt;
+    const uint8_t* p = bytes_.data() + pixels_ + size_t{line_} * static_cast<size_t>(y) + 4 * static_cast<size_t>(x);
+    const uint32_t value = lsb_first_ ? (p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24)
+                                      : (uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+    Colour colour{};
+    for (size_t c = 0; c < 3; ++c) {
+      const uint32_t mask = masks_[c];
+      if (mask == 0)
+        return std::nullopt;
+      colour[c] = static_cast<uint8_t>((value & mask) >> std::countr_zero(mask));
+    }
+    return colour;
+  }
+
+ private:
+  uint32_t word(size_t at) const {
+    return uint32_t{bytes_[at]} << 24 | bytes_[at + 1] << 16 | bytes_[at + 2] << 8 | bytes_[at + 3];
+  }
+
+  std::vector<uint8_t> bytes_;
+  bool valid_ = false, lsb_first_ = true;
+  uint32_t width_ = 0, height_ = 0, bits_ = 0, line_ = 0;
+  std::array<uint32_t, 3> masks_{};
+  size_t pixels_ = 0;
+};
+
+// The file's bytes, read in one piece.
+std::vector<uint8_t> read_bytes(const fs::path& file) {
+  std::error_code error;
+  const uintmax_t size = fs::file_size(file, error);
+  if (error)
+    return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  std::ifstream stream(file, std::ios::binary);
+  stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(stream.gcount()));
+  return bytes;
+}
+
+// The server writes each picture the program presents into its memory while this test
+// may be reading it: a read that spans the write holds the rows of the picture before
+// above those of the new one (the logos' light grey over the intro's room, say, where
+// the program went from one straight to the other). Two reads in a row that agree hold
+// one picture; while the screen keeps changing the reads go on, until a deadline only a
+// hang reaches, after which there is no picture.
+template <class Read>
+std::vector<uint8_t> settled_bytes(Read read) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::vector<uint8_t> bytes = read();
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<uint8_t> again = read();
+    if (again == bytes)
+      return bytes;
+    bytes = std::move(again);
+  }
+  return {};
+}
+
+ScreenImage read_screen(const fs::path& file) {
+  return ScreenImage(settled_bytes([&] { return read_bytes(file); }));
+}
+
+bool near(const std::optional<Colour>& seen, const Colour& expected) {
+  if (!seen)
+    return false;
+  for (size_t c = 0; c < 3; ++c) {
+    if (std::abs(int{(*seen)[c]} - int{expected[c]}) > kColourTolerance)
+      return false;
+  }
+  return true;
+}
+
+std::string describe(const std::optional<Colour>& colour) {
+  if (!colour)
+    return "nothing";
+  return std::to_string((*colour)[0]) + ", " + std::to_string((*colour)[1]) + ", " + std::to_string((*colour)[2]);
+}
+
+// The game's 320 x 240 picture fitted into the window at 4:3, centred.
+struct Picture {
+  Geometry window;
+  int x(int game_x) const { return left() + (2 * game_x + 1) * width() / 640; }
+  int y(int game_y) const { return top() + (2 * game_y + 1) * height() / 480; }
+
+ private:
+  int height() const { return std::min(window.height, window.width * 3 / 4); }
+  int width() const { return height() * 4 / 3; }
+  int left() const { return window.x + (window.width - width()) / 2; }
+  int top() const { return window.y + (window.height - height()) / 2; }
+};
+
+// A game pixel a stop's picture shows in a colour.
+struct Probe {
+  int x, y;
+  Colour colour;
+};
+
+// A stop of the road: every probe of its picture holds at once. The road goes on from a
+// stop that waits for a press with Start held from the first picture that shows the
+// stop to the first that no longer does.
+struct Stop {
+  const char* name;
+  const char* file;  // of its picture, without the extension
+  std::vector<Probe> probes;
+  bool waits_for_start = false;
+};
+
+// The logos' light-grey screen (the fill colour 0xE739 of 16-bit RGBA).
+constexpr Colour kLightGrey = {231, 231, 231};
+constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
+
+// The key the program binds to the pad's Start button unless its settings say otherwise,
+// as the X tools name it (SDL names the default, Return, as X does).
+std::string start_key() {
+  const auto start = std::find_if(frontend::kPadInputs.begin(), frontend::kPadInputs.end(),
+                                  [](const frontend::PadInput& input) { return std::string(input.name) == "Start"; });
+  return start == frontend::kPadInputs.end() ? std::string()
+                                             : SDL_GetScancodeName(static_cast<SDL_Scancode>(start->default_key));
+}
+
+// The stops the program reaches on the road's cartridge, in order: each logo, uncovered,
+// inside its rectangle (away from the screen's centre, where the pointer starts), on the
+// light-grey screen (a corner no logo covers); then the intro's first chapter, whose room
+// (the road's, on this cartridge) shows its floor model's texture; then, Start having
+// skipped the intro, the title screen: the logo, the text and the background's two
+// halves in their colours, black where the background leaves the screen open. The game
+// holds each logo for a moment only (about a second at the console's rate, an eighth of
+// one at the test's) whatever the renderer does, so a program still building its
+// pipelines on a busy machine may show a logo too late to be seen; the intro's room
+// stays until a press skips it, so the program shows it however slowly it starts, and
+// the title waits 480 of the game's frames for a press before it times out.
+std::vector<Stop> road_stops() {
+  namespace road = guest::testing::road;
+  const auto& logos = road::kLogoColours;
+  const Colour floor = road::colour16(road::kRoomFloorTexel);
+  const Colour title_logo = {road::kTitleLogoTexel[0], road::kTitleLogoTexel[1], road::kTitleLogoTexel[2]};
+  return {
+      {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}},
+      {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}},
+      {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}},
+      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}, true},
+      {"the title screen",
+       "road_program_title",
+       {{160, 70, title_logo},
+        {160, 200, kWhite},
+        {30, 50, road::colour16(road::kBackgroundTop)},
+        {30, 180, road::colour16(road::kBackgroundBottom)},
+        {310, 100, kBlack},
+        {150, 230, kBlack}}},
+  };
+}
+
+// The screen as its probes see it: empty when every probe holds, else what the first
+// one that does not sees.
+std::string mismatch(const ScreenImage& screen, const Picture& picture, const Stop& stop) {
+  for (const Probe& p : stop.probes) {
+    const std::optional<Colour> seen = screen.at(picture.x(p.x), picture.y(p.y));
+    if (!near(seen, p.colour))
+      return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") shows " + describe(seen);
+  }
+  return {};
+}
+
+// The screen a stop was seen on, kept as a PNG file beside the test's files, and under
+// VELT_SCREENSHOT_DIR when it is set. The conversion runs beside the test, which goes
+// on reading the screen (the road goes on meanwhile), until `kept` waits for it.
+class KeptPicture {
+ public:
+  KeptPicture(const ScreenImage& screen, const fs::path& folder, const std::string& name)
+      : png_(folder / (name + ".png")), converting_(start_conversion(screen, folder / (name + ".xwd"), png_)) {}
+
+  // Whether the file was made.
+  bool kept() {
+    if (converting_.exit_status() != 0)
+      return false;
+    if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); keep != nullptr) {
+      std::error_code error;
+      fs::copy_file(png_, fs::path(keep) / png_.filename(), fs::copy_options::overwrite_existing, error);
+    }
+    return true;
+  }
+
+ private:
+  static pid_t start_conversion(const ScreenImage& screen, const fs::path& xwd, const fs::path& png) {
+    std::ofstream(xwd, std::ios::binary)
+        .write(reinterpret_cast<const char*>(screen.bytes().data()),
+               static_cast<std::streamsize>(screen.bytes().size()));
+    return start({"convert", "xwd:" + xwd.string(), png.string()});
+  }
+
+  fs::path png_;
+  ChildProcess converting_;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream stream(path);
+  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+// A screen read while the server writes a picture into it, row by row: the rows of the
+// picture before above the new one's. Each case is what successive reads of the screen
+// return; the picture taken is the one two reads in a row agree on.
+TEST(ProgramScreen, AReadThatSpansTheServersWriteIsNotTakenForThePicture) {
+  using Bytes = std::vector<uint8_t>;
+  const Bytes logo = {0xE7, 0xE7, 0xF8, 0xE7}, room = {0x00, 0x00, 0x46, 0x29};
+  const Bytes logo_over_room = {0xE7, 0xE7, 0x46, 0x29};
+  struct Case {
+    const char* name;
+    std::vector<Bytes> reads;
+    Bytes picture;
+  } const cases[] = {
+      {"a screen at rest", {room, room}, room},
+      {"a read while the room is written over the logo", {logo_over_room, room, room}, room},
+      {"the write begun after the first read", {logo, logo_over_room, room, room}, room},
+      {"the screen back at the logo", {room, logo, logo}, logo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t next = 0;
+    const Bytes taken = settled_bytes([&] { return c.reads[std::min(next++, c.reads.size() - 1)]; });
+    EXPECT_EQ(taken, c.picture);
+    EXPECT_EQ(next, c.reads.size()) << "reads taken";
+  }
+}
+
+TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartTheTitle) {
+  const std::string start_button = start_key();
+  ASSERT_FALSE(start_button.empty()) << "the program binds no key to Start";
+  platform::testing::TempFolder folder;
+  const fs::path screen_folder = folder.path() / "screen";
+  fs::create_directories(screen_folder);
+  platform::testing::XvfbServer display(kScreenWidth, kScreenHeight, screen_folder.string());
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  const fs::path log = folder.path() / "stderr.txt";
+  // The game's pictures drawn at its own 320 x 240 and scaled to the window: the probes
+  // look at the middle of game pixels, and lavapipe draws a fraction of the pixels.
+  fs::create_directories(folder.path() / "user");
+  std::ofstream(folder.path() / "user" / "velt_settings.json") << R"({"graphics": {"resolution": "Original"}})";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
+  setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+  setenv(frontend::kRetraceRateVariable, std::to_string(kRetraceRate).c_str(), 1);
+  xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
+  ChildProcess child(start(
+      {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null", program.string(), cartridge.string(), log.string()}));
+  std::string window;
+  ASSERT_TRUE(eventually([&] { return !(window = shown_window("Tarvolo Velt")).empty() || child.ended(); }) &&
+              !window.empty())
+      << "no game window:\n"
+      << read_file(log);
+  const Picture picture{window_geometry(window)};
+  // Keys go to the window with the input focus; there is no window manager to give it.
+  xdotool({"windowfocus", "--sync", window});
+
+  const fs::path screen_file = screen_folder / "Xvfb_screen0";
+  // Every picture the server shows, read as it is, until the last stop's or the
+  // program's end: each stop is kept the first time a picture shows it. The game holds
+  // each logo for a moment only whatever the renderer does, so a program still
+  // building its pipelines on a busy machine may show a stop too late to be seen: the
+  // program must show the stops that wait for a press and the last, and those it shows
+  // in their order. Start goes down on the first picture of a stop that waits for it
+  // and up on the first picture that leaves it: the game has then read the press, and
+  // it cannot count again where the road goes on, which reads new presses only.
+  const std::vector<Stop> stops = road_stops();
+  std::vector<bool> seen(stops.size(), false);
+  std::deque<KeptPicture> pictures;
+  std::optional<size_t> held;  // the stop Start is held on
+  size_t last_seen = 0;
+  ScreenImage last{{}};
+  eventually([&] {
+    const ScreenImage& screen = last = read_screen(screen_file);
+    for (size_t i = 0; i < stops.size(); ++i) {
+      const bool shown = mismatch(screen, picture, stops[i]).empty();
+      if (held == i && !shown) {
+        xdotool({"keyup", start_button});
+        held.reset();
+      }
+      if (seen[i] || !shown)
+        continue;
+      EXPECT_GE(i + 1, last_seen) << stops[i].name << " shown after a later stop";
+      seen[i] = true;
+      last_seen = i + 1;
+      pictures.emplace_back(screen, folder.path(), stops[i].file);
+      if (stops[i].waits_for_start) {
+        xdotool({"keydown", start_button});
+        held = i;
+      }
+    }
+    return seen.back() || child.ended();
+  });
+  if (held)
+    xdotool({"keyup", start_button});
+  // The pictures are kept while the program ends, or before the test fails.
+  const auto keep_pictures = [&] {
+    for (KeptPicture& kept : pictures)
+      EXPECT_TRUE(kept.kept());
+  };
+  std::string missed;
+  for (size_t i = 0; i < stops.size(); ++i) {
+    if (seen[i])
+      continue;
+    if (stops[i].waits_for_start || i + 1 == stops.size()) {
+      const bool kept = last.valid() && KeptPicture(last, folder.path(), "road_program_last").kept();
+      keep_pictures();
+      FAIL() << "the program never showed " << stops[i].name << ": the last picture's "
+             << (last.valid() ? mismatch(last, picture, stops[i]) : "no screen")
+             << (kept ? " (kept as road_program_last)" : "") << (child.ended() ? "; the program ended:\n" : "\n")
+             << read_file(log);
+    }
+    missed += std::string(missed.empty() ? "" : ", ") + stops[i].name;
+  }
+  if (!missed.empty())
+    std::printf("not seen (shown too briefly on this machine): %s\n", missed.c_str());
+  child.send(SIGTERM);
+  keep_pictures();
+  EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read_file(log);
+}
+
+}  // namespace

@@ -1,0 +1,1224 @@
+// The game's road on a synthetic cartridge: the game's own code from its entry, on the
+// real runtime, OS services, scheduler and RSP task path, drawn by the real renderer on
+// lavapipe into an offscreen swap chain and heard through the program's audio output.
+// Buttons go in through the controller path. At each stop the presented picture is read
+// back and checked, and at the title the song heard; a stop that is not
+// reached within its deadline names the game state, the frame and the last state
+// function entered.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "boot_core/boot.h"
+#include "boot_core/camera.h"
+#include "calls/effect_overlays.h"
+#include "calls/game_states.h"
+#include "calls/script_interpreter.h"
+#include "effect_overlays/dust_puff.h"
+#include "field_actions/npc_icon.h"
+#include "frontend/vyre_context.h"
+#include "game_data/battle_launch.h"
+#include "game_data/effects.h"
+#include "game_data/game_mode_slots.h"
+#include "game_data/game_save.h"
+#include "game_data/game_status.h"
+#include "game_data/message_printer.h"
+#include "game_data/player_record.h"
+#include "game_data/script_instance.h"
+#include "game_data/ui_windows.h"
+#include "game_states/encounters.h"
+#include "game_states/npc_record.h"
+#include "game_states/state_demo.h"
+#include "game_states/state_file_select.h"
+#include "game_states/state_logos.h"
+#include "game_states/state_map.h"
+#include "game_states/state_pause.h"
+#include "game_states/state_title_screen.h"
+#include "guest/frame.h"
+#include "guest/section.h"
+#include "guest/section_binding.h"
+#include "heard_audio.h"
+#include "hud_sprites/sprites.h"
+#include "pause_file_menus/file_menu.h"
+#include "pause_file_menus/pause_tabs.h"
+#include "pause_file_menus_testing/file_menu_data.h"
+#include "pause_file_menus_testing/flash_reader.h"
+#include "platform/testing/child_process.h"
+#include "player_movement/player_actions.h"
+#include "recomp/overlays.h"
+#include "recomp/runtime.h"
+#include "road/road_cartridge.h"
+#include "road/road_file_menu.h"
+#include "road/road_messages.h"
+#include "road/road_npcs.h"
+#include "road/road_pause_menu.h"
+#include "road/road_speech.h"
+#include "runtime_fixture.h"
+#include "script_api/speech_natives.h"
+#include "script_interpreter/script_tables.h"
+#include "vyre/gpu/vulkan/vulkan_swap_chain.h"
+#include "vyre/hle/microcode_registry.h"
+#include "zuvududezi/video_interface.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+using guest::SectionBinding;
+using guest::testing::Bytes;
+
+// The road is drawn at the game's own size: a presented pixel is a game pixel, scaled by
+// kOutputScale, and the stops' probes name game pixels.
+constexpr uint32_t kOutputScale = 1;
+constexpr uint32_t kOutputWidth = 320 * kOutputScale, kOutputHeight = 240 * kOutputScale;
+constexpr int kColourTolerance = 12;
+constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000;
+constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
+constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
+
+using guest::testing::road::Colour;
+using guest::testing::road::colour16;
+using guest::testing::road::kBackgroundBottom;
+using guest::testing::road::kBackgroundTop;
+using guest::testing::road::kFileMenuSegment;
+using guest::testing::road::kLogoFill;
+using guest::testing::road::kLogoTexels;
+using guest::testing::road::kPauseMenuSegment;
+using guest::testing::road::kPauseTabCentreY;
+using guest::testing::road::kPauseTabTexel;
+using guest::testing::road::kRoomFloorHalfWidth;
+using guest::testing::road::kRoomFloorTexel;
+using guest::testing::road::kTitleLogoTexel;
+using guest::testing::road::ModeRow;
+constexpr auto& kModes = guest::testing::road::kModes;
+constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
+
+// Where the road presses a button: while the state's step runs (and its sub-state is
+// the one given, unless it is -1), the button is down in every second game frame, so
+// that every second frame sees a new press, however often the controller is polled.
+// The state's step in that sub-state waits until the press has been read (`gate`), so
+// that a busy machine cannot let the state run past the frames where the press counts
+// (the title's time-out to the demo, say).
+struct Press {
+  addr_t step;
+  int8_t sub_state;
+  uint16_t buttons;
+  bool gate;
+};
+const Press kPresses[] = {
+    {call::state_step_intro.address, -1, kStartButton, true},  // skips the intro's chapters
+    {call::state_step_title_screen.address, 2, kStartButton, true},
+};
+
+// Where the road pushes the stick: while the state's step runs, the stick is held at
+// (x, y), full tilt being 1.
+struct Tilt {
+  addr_t step;
+  float x, y;
+};
+const Tilt kTilts[] = {
+    {call::state_step_field.address, 1.0f, 0.0f},  // the player runs (a weaker tilt walks)
+};
+
+struct Road {
+  std::atomic<uint8_t*> rdram{nullptr};
+  std::atomic<uint32_t> last_state_function{0};
+  std::mutex mutex;
+  std::condition_variable presented;
+  uint64_t frames = 0;
+  Bytes bgra;
+  std::atomic<bool> failed{false};
+  std::atomic<bool> gate_open{false};    // the current state's gating press has been read
+  std::atomic<bool> pausing{false};      // the walk is done: Start in the field, the stick let go
+  std::atomic<bool> talking{false};      // the walk is done: the stick let go for the talk
+  std::atomic<bool> standing{false};     // the stick let go for the player's picture
+  std::atomic<bool> approaching{false};  // the stick walks the player to the talker
+  std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
+  std::atomic<bool> answering{false};    // A, in every second frame, for the message
+  std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
+  // The stop the road waits for: once its function is entered with its condition met,
+  // the function is held (not run) until the road releases it, so that the state stays
+  // on the screen while the picture is read however slowly the renderer draws.
+  // The armed stop is read only until its hold begins, while its waiter keeps it alive;
+  // the hold, which lasts until the next stop is armed, keeps the stop's function and end.
+  std::mutex hold_mutex;
+  const struct Stop* armed = nullptr;
+  addr_t held_function = 0;
+  bool held_end = false;
+  std::atomic<bool> held{false};
+  std::atomic<uint64_t> held_at{0};  // pictures presented when the hold began
+  // What the road watches for while a stop holds its function, checked on the game's
+  // thread each time the function is entered; `watched` once it held.
+  std::function<bool(uint8_t*)> watch;
+  std::atomic<bool> watched{false};
+  std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
+  // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
+  // the enemy's battle; or, with no press on the title screen, back on the title after
+  // the demo its time-out plays.
+  enum class End { Pause, Encounter, Demo } end = End::Pause;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+} road;
+
+// A line of the road's timeline: how long after the road's start it was written.
+void tell(const std::string& text) {
+  const std::chrono::duration<double> since = std::chrono::steady_clock::now() - road.started;
+  std::printf("[road %6.2f s] %s\n", since.count(), text.c_str());
+  std::fflush(stdout);
+}
+
+// What the program's audio output received.
+frontend::testing::HeardAudio heard;
+void push_samples(const int16_t* samples, size_t count) { heard.push(samples, count); }
+
+// A game pixel a stop's picture shows in a colour (red, green, blue).
+struct Probe {
+  uint32_t x, y;
+  Colour colour;
+};
+
+struct Stop {
+  const char* name;
+  addr_t function;
+  std::function<bool(uint8_t*)> reached;
+  std::vector<Probe> probes;
+  bool end = false;  // the end of the road: every function of the state is held, no picture is read
+};
+
+// The state (its row of kModes) a state function belongs to.
+const ModeRow* mode_of(addr_t function) {
+  for (const ModeRow& m : kModes) {
+    if (m.init == function || m.step == function || m.draw == function)
+      return &m;
+  }
+  return nullptr;
+}
+
+uint64_t frames_presented() {
+  std::lock_guard lock(road.mutex);
+  return road.frames;
+}
+
+// Whether `function` is held now.
+bool holds(addr_t function, uint8_t* rdram) {
+  std::lock_guard lock(road.hold_mutex);
+  if (!road.held) {
+    if (road.armed == nullptr || road.armed->function != function || !road.armed->reached(rdram))
+      return false;
+    road.held_function = road.armed->function;
+    road.held_end = road.armed->end;
+    road.held_at = frames_presented();
+    road.held = true;
+  }
+  if (road.held_end)
+    return mode_of(function) == mode_of(road.held_function);
+  if (road.held_function != function)
+    return false;
+  if (road.watch && !road.watched && road.watch(rdram))
+    road.watched = true;
+  return true;
+}
+
+void arm(const Stop* stop) {
+  std::lock_guard lock(road.hold_mutex);
+  road.armed = stop;
+  road.held = false;
+}
+
+const char* state_name(addr_t step) {
+  for (const ModeRow& m : kModes) {
+    if (m.step == step)
+      return m.name;
+  }
+  return "another state";
+}
+
+const char* function_name(addr_t address) {
+  static std::string text;
+  for (const ModeRow& m : kModes) {
+    for (const auto& [a, kind] : {std::pair{m.init, "init"}, {m.step, "step"}, {m.draw, "draw"}}) {
+      if (a == address) {
+        text = std::string(m.name) + " " + kind;
+        return text.c_str();
+      }
+    }
+  }
+  return "none yet";
+}
+
+addr_t current_step(uint8_t* rdram) { return game_mode_slots(rdram, 0).step(); }
+
+// The current state's sub-state: the file menu's states and the room's load keep their
+// own, the others the game status's.
+int sub_state(uint8_t* rdram) {
+  const addr_t step = current_step(rdram);
+  if (step == call::state_step_file_select.address || step == call::state_step_exit_file_select.address)
+    return data::menu_substate(rdram);
+  if (step == call::state_step_load_field.address)
+    return data::map_change_substate(rdram);
+  if (step == call::state_step_pause_menu.address || step == call::state_step_leave_pause.address)
+    return data::pause_substate(rdram);
+  return game_status(rdram).state_step();
+}
+
+// The glyphs of the speech's text (the codes below the control codes; spaces and the
+// other control codes are written differently in a text and in a print buffer).
+Bytes glyph_codes(const Bytes& codes) {
+  Bytes glyphs;
+  std::copy_if(codes.begin(), codes.end(), std::back_inserter(glyphs), [](uint8_t c) { return c < 0xF0; });
+  return glyphs;
+}
+Bytes speech_glyphs() { return glyph_codes(guest::testing::message_glyphs(guest::testing::road::kNpcSpeechText)); }
+// How many of the speech's glyphs the printer's print buffer holds: the longest run of
+// them from the first on.
+size_t speech_typed(MessagePrinter printer) {
+  const Bytes text = speech_glyphs();
+  Bytes buffer;
+  for (int32_t i = 0; i < printer.print_pos(); ++i)
+    buffer.push_back(printer.print_buffer(i));
+  buffer = glyph_codes(buffer);
+  size_t typed = 0;
+  while (typed < text.size() && std::search(buffer.begin(), buffer.end(), text.begin(),
+                                            text.begin() + static_cast<ptrdiff_t>(typed + 1)) != buffer.end())
+    ++typed;
+  return typed;
+}
+size_t speech_length() { return speech_glyphs().size(); }
+// The printer the script API's speech opened, while it is in use.
+MessagePrinter speech_printer(uint8_t* rdram) {
+  const MessagePrinter printer(rdram, data::scriptMessagePrinter(rdram));
+  return printer && (printer.flags() & MessagePrinter::kInUse) != 0 ? printer : MessagePrinter(rdram, 0);
+}
+
+// Where the road is: the game state, its sub-state, the frame and the last state
+// function entered.
+std::string where(uint8_t* rdram) {
+  if (rdram == nullptr)
+    return "before the renderer existed";
+  const GameStatusRecord status = game_status(rdram);
+  char text[200];
+  std::snprintf(text, sizeof text, "state %s, sub-state %d, frame %u, last state function entered: %s",
+                state_name(current_step(rdram)), sub_state(rdram), status.step_counter().get(),
+                function_name(road.last_state_function.load()));
+  if (current_step(rdram) == call::state_step_file_select.address && data::menu_frame_counter(rdram) < 0) {
+    const MenuPageDesc page = filemenu_page(rdram, data::filemenu_current_page(rdram));
+    char menu[160];
+    std::snprintf(menu, sizeof menu,
+                  "; the file menu on page %d in state %d, cell %d (column %d, row %d) chosen, %d "
+                  "characters of the name typed",
+                  data::filemenu_current_page(rdram).get(), page.page_state().get(), page.selected().get(), page.col().get(),
+                  page.row().get(), data::filemenu_name_cursor(rdram).get());
+    return text + std::string(menu);
+  }
+  if (current_step(rdram) != call::state_step_field.address)
+    return text;
+  std::string text_so_far = text;
+  if (const MessagePrinter printer = speech_printer(rdram)) {
+    char speech[120];
+    std::snprintf(speech, sizeof speech, "; the speech's printer in state %d with %zu of %zu glyphs typed",
+                  printer.state().get(), speech_typed(printer), speech_length());
+    text_so_far += speech;
+  }
+  const PlayerRecord player = player_record(rdram);
+  char more[160];
+  std::snprintf(more, sizeof more, "; the player at (%.1f, %.1f, %.1f) in action state %d; encounter phase %u",
+                player.pos_x().get(), player.pos_y().get(), player.pos_z().get(), player.action_state().get(),
+                data::encounter_phase(rdram).get());
+  return text_so_far + more;
+}
+
+// The demo's road presses nothing on the title screen, which then times out to the demo.
+bool pressed_on_this_road(const Press& p) {
+  return road.end != Road::End::Demo || p.step != call::state_step_title_screen.address;
+}
+
+// Every state function goes through this, so that a stop names the last one entered.
+recomp_func_t* originals[3 * std::size(kModes)];
+template <size_t I>
+void entered(uint8_t* rdram, recomp_context* ctx) {
+  const ModeRow& m = kModes[I / 3];
+  const addr_t self = I % 3 == 0 ? m.init : I % 3 == 1 ? m.step : m.draw;
+  road.last_state_function = self;
+  if (I % 3 == 0)
+    road.gate_open = false;
+  if (holds(self, rdram))
+    return;
+  if (I % 3 == 1 && !road.gate_open) {
+    for (const Press& p : kPresses) {
+      if (!pressed_on_this_road(p))
+        continue;
+      if (p.gate && p.step == self && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step())) {
+        if ((game_status(rdram).buttons_pressed(0) & p.buttons) == 0)
+          return;
+        road.gate_open = true;
+      }
+    }
+  }
+  originals[I](rdram, ctx);
+}
+
+void on_init(uint8_t*, recomp_context*) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((originals[I] = get_function(static_cast<int32_t>(I % 3 == 0   ? kModes[I / 3].init
+                                                       : I % 3 == 1 ? kModes[I / 3].step
+                                                                    : kModes[I / 3].draw))),
+     ...);
+    (recomp::overlays::replace_function(I % 3 == 0   ? kModes[I / 3].init
+                                        : I % 3 == 1 ? kModes[I / 3].step
+                                                     : kModes[I / 3].draw,
+                                        &entered<I>),
+     ...);
+  }
+  (std::make_index_sequence<3 * std::size(kModes)>{});
+}
+
+// Whether the game offers the player a talk with the talker: its interaction check found
+// the talker in reach and in front of the player.
+bool talk_offered(uint8_t* rdram) {
+  const PlayerRecord player = player_record(rdram);
+  const NpcRecord talker = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  return (player.flags() & PlayerRecord::kNpcContact) != 0 && !talker.is_null() &&
+         player.encounter_npc() == talker.address();
+}
+
+// The stick that walks the player toward the talker. The player walks the stick's heading
+// (0 for up, 90 for right) turned by the field camera's yaw, a heading of 0 being toward
+// -z and 90 toward +x.
+std::pair<float, float> stick_toward_the_talker(uint8_t* rdram) {
+  constexpr float kWalkTilt = 0.35f, kRadiansPerDegree = 3.14159265f / 180.0f;
+  const PlayerRecord player = player_record(rdram);
+  const NpcRecord talker = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  if (talker.is_null())
+    return {0.0f, 0.0f};
+  const float dx = talker.pos().x() - player.pos_x(), dz = talker.pos().z() - player.pos_z();
+  const float heading = std::atan2(dx, -dz) - cameras(rdram, 0).yaw() * kRadiansPerDegree;
+  return {kWalkTilt * std::sin(heading), kWalkTilt * std::cos(heading)};
+}
+
+// The controller: one standard controller, pressed where kPresses says.
+void poll_pads() {}
+bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
+  buttons = 0;
+  x = y = 0;
+  uint8_t* rdram = road.rdram.load();
+  if (index != 0 || rdram == nullptr)
+    return index == 0;
+  const bool down = (game_status(rdram).step_counter() & 1) != 0;
+  const addr_t step = current_step(rdram);
+  for (const Press& p : kPresses) {
+    if (pressed_on_this_road(p) && p.step == step &&
+        (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
+      buttons = p.buttons;
+  }
+  for (const Tilt& t : kTilts) {
+    if (t.step == step && !road.pausing && !road.talking && !road.standing)
+      x = t.x, y = t.y;
+  }
+  if (road.approaching && step == call::state_step_field.address) {
+    if (data::encounter_phase(rdram) != kPhaseNeutral)
+      road.approaching = false;
+    else if (!talk_offered(rdram))
+      std::tie(x, y) = stick_toward_the_talker(rdram);
+    else if (road.talk_asked && down)
+      buttons = kAButton;
+  }
+  if (step == call::state_step_file_select.address && down) {
+    const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram);
+    buttons = menu.buttons;
+    x = menu.x, y = menu.y;
+  }
+  if (road.pausing && step == call::state_step_field.address && down)
+    buttons = kStartButton;
+  if (road.answering && down)
+    buttons = kAButton;
+  if (road.closing && step == call::state_step_pause_menu.address && down)
+    buttons = kStartButton;
+  return true;
+}
+void set_pad_rumble(uint32_t, bool) {}
+uint64_t describe_pad(int index) { return index == 0 ? 1 : 0; }
+
+void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t* rdram,
+                     const zuvududezi::WindowHandle* window, bool) {
+  Vyre::AppSetupOptions options;
+  options.useUserDataFolder = false;
+  options.useConfigurationFile = false;
+  // The road's draws ask for three of the eight uber pipelines, which cost one and a half
+  // to two seconds apiece on lavapipe: the eight made ahead held the first picture for
+  // three, and each made as the first draw asked for it held the game's frames while the
+  // road stood at the logos, the title and the room. They are made on demand, the road's
+  // three in the order its draws first ask for them on a thread of their own from set-up
+  // on, while the game boots and runs its logos.
+  options.uberPipelinesOnDemand = true;
+  options.uberPipelinesMadeFirst = {{.coverageAdd = true}, {}, {.depthTest = true, .depthWrite = true}};
+  options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
+    auto chain = std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue),
+                                                                  kOutputWidth, kOutputHeight, count, format);
+    chain->setFrameSink([](const Vyre::OffscreenFrame& frame) {
+      bool first = false;
+      {
+        std::lock_guard lock(road.mutex);
+        road.bgra.assign(frame.pixels, frame.pixels + size_t{frame.width} * frame.height * 4);
+        first = road.frames++ == 0;
+      }
+      road.presented.notify_all();
+      if (first)
+        tell("the first picture presented");
+    });
+    return chain;
+  };
+  tell("the renderer's set-up begins");
+  out = std::make_unique<Vyre::VyreContext>(rdram, *window, false, options);
+  tell("the renderer is set up");
+  road.rdram = rdram;
+}
+
+int window_token;
+zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
+zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {nullptr, 0}; }
+void pump(zuvududezi::GraphicsHandle) {}
+
+// Waits, frame by frame, until `reached` holds of guest memory; false after a deadline
+// only a hang reaches. Then waits for two more presented frames, so that the picture
+// shows the state reached.
+// Reports every change of the game state, so that the output shows where the road
+// was when the process ended on a guest fault.
+void report_state_change() {
+  static addr_t reported = 0;
+  uint8_t* rdram = road.rdram.load();
+  if (rdram == nullptr || current_step(rdram) == reported)
+    return;
+  reported = current_step(rdram);
+  tell("now " + where(rdram) + " (" + std::to_string(frames_presented()) + " pictures presented)");
+}
+
+// The last presented picture's colour at the game's pixel (x, y), red, green, blue;
+// the caller holds the road's mutex.
+std::array<uint8_t, 3> seen_at(uint32_t x, uint32_t y) {
+  const size_t at = (size_t{y} * kOutputScale * kOutputWidth + x * kOutputScale) * 4;
+  if (at + 4 > road.bgra.size())
+    return {0, 0, 0};
+  return {road.bgra[at + 2], road.bgra[at + 1], road.bgra[at]};
+}
+
+// The first probe the last presented picture does not show in its colour, or none; the
+// caller holds the road's mutex.
+const Probe* off_colour(const std::vector<Probe>& probes) {
+  for (const Probe& probe : probes) {
+    const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(int{seen[c]} - int{probe.colour[c]}) > kColourTolerance)
+        return &probe;
+    }
+  }
+  return nullptr;
+}
+
+// Whether the last presented picture shows every probe in its colour.
+bool shows(const std::vector<Probe>& probes) {
+  std::lock_guard lock(road.mutex);
+  return off_colour(probes) == nullptr;
+}
+
+// Waits until the stop's function is held, then until a picture presented since shows
+// the stop's probe colour (the renderer's frames in flight lie between what the game
+// draws and what is presented); false (reported) after a deadline only a hang reaches. The state stays held until the
+// next stop is armed.
+bool wait_for_stop(const Stop& stop) {
+  arm(&stop);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+  std::unique_lock lock(road.mutex);
+  bool ok = false;
+  // Woken by every presented picture, and every few milliseconds besides, so that a
+  // state reached without a picture is seen too.
+  while (!ok && std::chrono::steady_clock::now() < deadline) {
+    ok = road.presented.wait_for(lock, std::chrono::milliseconds(20), [&] { return road.held.load(); });
+    lock.unlock();
+    report_state_change();
+    lock.lock();
+  }
+  if (!ok) {
+    arm(nullptr);  // the stop ends with its waiter
+    ADD_FAILURE() << "The road stopped before " << stop.name << ": " << where(road.rdram.load());
+    road.failed = true;
+    return false;
+  }
+  if (stop.end) {
+    tell(std::string("reached the end of the built road, ") + stop.name + ": " + where(road.rdram.load()));
+    return true;
+  }
+  const auto held = std::chrono::steady_clock::now();
+  // The picture of the held state: every probe in its colour, on a picture presented
+  // after the hold began.
+  if (!road.presented.wait_until(lock, deadline,
+                                 [&] { return road.frames > road.held_at && off_colour(stop.probes) == nullptr; })) {
+    road.failed = true;
+    const Probe* off = off_colour(stop.probes);
+    if (off == nullptr) {
+      ADD_FAILURE() << "No picture was presented at " << stop.name << " after it was reached; "
+                    << where(road.rdram.load());
+      return false;
+    }
+    const Probe& probe = *off;
+    const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+    ADD_FAILURE() << "The picture at " << stop.name << " never showed " << int{probe.colour[0]} << ", "
+                  << int{probe.colour[1]} << ", " << int{probe.colour[2]} << " at (" << probe.x << ", " << probe.y
+                  << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", " << int{seen[2]} << "; "
+                  << where(road.rdram.load());
+    return false;
+  }
+  lock.unlock();
+  const std::chrono::duration<double> picture = std::chrono::steady_clock::now() - held;
+  char shown[60];
+  std::snprintf(shown, sizeof shown, " (its picture %.2f s after the hold)", picture.count());
+  tell(std::string("reached ") + stop.name + shown + ": " + where(road.rdram.load()));
+  return true;
+}
+
+// The room's look, after the walk: the field camera frames the player from the room's
+// camera zone, and the floor model's texture shows beside and below the player, while
+// above the floor's far edge the camera's black background stays.
+bool room_look_stop() {
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop look{"the room's floor under the player",
+                  call::state_step_field.address,
+                  [](uint8_t*) { return true; },
+                  {{190, 150, floor}, {130, 185, floor}, {160, 40, kBlack}}};
+  return wait_for_stop(look);
+}
+
+// A world point in a colour (RGBA 5-5-5-1) where the game's own projection through the
+// current camera puts it on the screen; none while no camera draws the field, or off the
+// screen. Called on the game's thread.
+std::optional<Probe> screen_probe(uint8_t* rdram, float wx, float wy, float wz, uint16_t colour) {
+  const int32_t id = data::current_camera_id(rdram);
+  const uint16_t flags = cameras(rdram, id).flags();
+  if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
+    return std::nullopt;
+  guest::Frame frame(rdram);
+  const addr_t x = frame.bytes(4), y = frame.bytes(4), depth = frame.bytes(4);
+  project_to_screen(rdram, id, wx, wy, wz, x, y, depth);
+  const int32_t sx = guest::load<int32_t>(rdram, x), sy = guest::load<int32_t>(rdram, y);
+  if (sx < 0 || sx >= 320 || sy < 0 || sy >= 240)
+    return std::nullopt;
+  return Probe{static_cast<uint32_t>(sx), static_cast<uint32_t>(sy), colour16(colour)};
+}
+
+// Where the picture shows the NPC icon while it holds: the middle of its image, which
+// stands above the icon's place (image rows 26 down to -6 at the hold's scale).
+std::optional<Probe> npc_icon_probe(uint8_t* rdram) {
+  constexpr float kHoldScale = 0.55f, kImageMiddle = 10.0f;
+  const NpcIconRecord icon = npc_icon_record(rdram);
+  return screen_probe(rdram, icon.x(), icon.y() + kImageMiddle * kHoldScale, icon.z(),
+                      guest::testing::road::kNpcIconColour);
+}
+
+// What the talk's encounter looks like while the talker speaks: the talk phase, with the
+// talker as the current enemy, holds the player in the contact's action state, and the
+// script that runs as the talker's talk script is its speech, owned by the talker.
+struct TalkSeen {
+  uint32_t phase = 0;
+  int32_t current_npc = -1;
+  int32_t action_state = -1;
+  guest::addr_t talk_script = 0;
+  int32_t talk_script_owner = -1;
+};
+TalkSeen talk_seen(uint8_t* rdram) {
+  TalkSeen seen;
+  seen.phase = data::encounter_phase(rdram);
+  const EnemyRecord current = encounter_status(rdram).current_enemy_record();
+  if (current)
+    seen.current_npc = current.npc_id();
+  seen.action_state = player_record(rdram).action_state();
+  const EnemyRecord talker = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kTalkerId);
+  if (talker && talker.running(EnemySlot::Talk) != 0) {
+    if (const ScriptInstance script = find_script_by_id(rdram, talker.id(EnemySlot::Talk))) {
+      seen.talk_script = script.firstCommand();
+      seen.talk_script_owner = script.ownerNpcId();
+    }
+  }
+  return seen;
+}
+
+// The message: the stick walks the player up to the talker, where the game's interaction
+// check offers the talk, the NPC icon over the talker on the picture, and A talks to it:
+// the encounter system's talk phase starts the
+// talker's talk script, its speech, which opens its bubble and types its text out; the
+// picture shows the bubble's frame and the text's first glyph; A closes the message and
+// the speech's wait ends, the talk script ends with it, and the talk phase gives the
+// player back its input. The field's step is held from the typing on, so that the player
+// stands while A is pressed.
+bool the_message() {
+  namespace road_data = guest::testing::road;
+  road.talking = true;
+  road.approaching = true;
+  Stop offered{"the talk offered", call::state_step_field.address, nullptr, {}};
+  offered.reached = [&offered](uint8_t* rdram) {
+    const NpcIconRecord icon = npc_icon_record(rdram);
+    const NpcRecord talker = find_npc_by_id_or_null(rdram, road_data::kTalkerId);
+    if (!talk_offered(rdram) || (player_record(rdram).flags2() & PlayerRecord::kNpcIconOn) == 0 ||
+        icon.phase() != kIconHold || icon.npc() != talker.address())
+      return false;
+    if (const std::optional<Probe> probe = npc_icon_probe(rdram))
+      offered.probes = {*probe};
+    return true;
+  };
+  if (!wait_for_stop(offered))
+    return false;
+  EXPECT_FALSE(offered.probes.empty()) << "the NPC icon stands off the screen";
+  road.talk_asked = true;
+  TalkSeen seen;
+  const Stop typing{"the message typing out",
+                    call::state_step_field.address,
+                    [&seen](uint8_t* rdram) {
+                      const MessagePrinter p = speech_printer(rdram);
+                      const size_t typed = p ? speech_typed(p) : 0;
+                      if (!(p && (p.state() == kMessageOpening || p.state() == kMessagePrinting) && typed > 0 &&
+                            typed < speech_length()))
+                        return false;
+                      seen = talk_seen(rdram);
+                      return true;
+                    },
+                    {}};
+  if (!wait_for_stop(typing))
+    return false;
+  road.talk_asked = false;
+  EXPECT_FALSE(road.approaching) << "the speech typed before the talk began";
+  EXPECT_EQ(seen.phase, kPhaseTalk) << "the speech does not come from the encounter's talk";
+  EXPECT_EQ(seen.current_npc, road_data::kTalkerId) << "the talk is not the talker's";
+  EXPECT_EQ(seen.action_state, kActionEncounterContact) << "the talk does not hold the player";
+  EXPECT_EQ(seen.talk_script, road_data::kSpeechScript) << "the talker's talk script is not its speech";
+  EXPECT_EQ(seen.talk_script_owner, road_data::kTalkerId) << "the talk script is not the talker's own";
+  const Colour frame = colour16(road_data::kBubbleFrameColour), glyph = colour16(road_data::kGlyphColour);
+  const Stop message{"the message",
+                     call::state_step_field.address,
+                     [](uint8_t* rdram) {
+                       const MessagePrinter p = speech_printer(rdram);
+                       return p && p.state() == kMessageWaiting && speech_typed(p) == speech_length();
+                     },
+                     {{160, road_data::kBubbleY + road_data::kBubbleFrameTexels / 2, frame},
+                      {road_data::kSpeechTextX + 7, road_data::kSpeechTextY + 7, glyph}}};
+  if (!wait_for_stop(message))
+    return false;
+  // A, pressed through the controller, closes the message, and the speech's wait ends.
+  {
+    std::lock_guard lock(road.hold_mutex);
+    road.watched = false;
+    road.watch = [](uint8_t* rdram) { return !speech_printer(rdram) && data::scriptMessageDone(rdram) == 1; };
+  }
+  road.answering = true;
+  std::unique_lock lock(road.mutex);
+  const bool closed = road.presented.wait_for(lock, std::chrono::seconds(200), [] { return road.watched.load(); });
+  lock.unlock();
+  road.answering = false;
+  {
+    std::lock_guard hold(road.hold_mutex);
+    road.watch = nullptr;
+  }
+  if (!closed) {
+    ADD_FAILURE() << "A did not close the message: " << where(road.rdram.load());
+    road.failed = true;
+    return false;
+  }
+  tell("A closed the message: " + where(road.rdram.load()));
+  // The talk phase sees its script end and hands the field back: the player stands, its
+  // input no longer locked.
+  const Stop talk_end{"the talk's end",
+                      call::state_step_field.address,
+                      [](uint8_t* rdram) {
+                        return data::encounter_phase(rdram) == kPhaseNeutral &&
+                               encounter_status(rdram).contact_kind() == kContactNone;
+                      },
+                      {}};
+  if (!wait_for_stop(talk_end))
+    return false;
+  road.talking = false;
+  const PlayerRecord player = player_record(road.rdram.load());
+  EXPECT_EQ(player.action_state(), kActionStanding) << "the talk's end does not let the player stand";
+  EXPECT_EQ(player.flags() & PlayerRecord::kInputLocked, 0u) << "the talk's end leaves the input locked";
+  return !::testing::Test::HasFailure();
+}
+
+// The room's characters: the talker and the enemy that the room's encounter groups set
+// up, found by the game's own lookups, each with its enemy record and its sprite.
+struct RoomCharacter {
+  const char* name;
+  int32_t id;
+  const float* pos;
+  int32_t sprite;
+};
+const RoomCharacter kCharacters[] = {
+    {"the talker", guest::testing::road::kTalkerId, guest::testing::road::kTalkerPos,
+     guest::testing::road::kTalkerSprite},
+    {"the enemy", guest::testing::road::kEnemyId, guest::testing::road::kEnemyPos, guest::testing::road::kEnemySprite},
+};
+
+bool characters_exist(uint8_t* rdram) {
+  return std::all_of(std::begin(kCharacters), std::end(kCharacters), [&](const RoomCharacter& c) {
+    return !find_npc_by_id_or_null(rdram, c.id).is_null() && !find_enemy_by_npc_id_or_null(rdram, c.id).is_null();
+  });
+}
+
+// Where the picture shows the talker: a point of its sprite a little above its feet; none
+// while no camera draws the field.
+std::optional<Probe> talker_probe(uint8_t* rdram) {
+  const NpcRecord npc = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+  return screen_probe(rdram, npc.pos().x(), npc.pos().y() + 8.0f, npc.pos().z(), guest::testing::road::kTalkerColour);
+}
+
+// Where the picture shows the player: the middle of its sprite (its raster's height drawn
+// at the sprite scale of 5/7, its base at the feet).
+std::optional<Probe> player_probe(uint8_t* rdram) {
+  constexpr float kMiddle = guest::testing::road::kSpriteHeight * 5.0f / 7.0f / 2.0f;
+  const PlayerRecord player = player_record(rdram);
+  return screen_probe(rdram, player.pos_x(), player.pos_y() + kMiddle, player.pos_z(),
+                      guest::testing::road::kPlayerColour);
+}
+
+// Stop A, the room's NPC: in the field, once the encounters are set up, the talker and
+// the enemy stand where their blueprints put them (the enemy within its territory), each
+// drawn from its own sprite of the cartridge's bank; the talker passive with its speech as
+// its talk script, the enemy's AI script running; the player's sprite loaded from the
+// bank too. Where a camera draws the field, the picture shows the talker's colour where
+// the game projects it.
+bool npc_stop() {
+  Stop stop{"the room's NPC", call::state_step_field.address, nullptr, {}};
+  stop.reached = [&stop](uint8_t* rdram) {
+    if (!characters_exist(rdram))
+      return false;
+    if (const std::optional<Probe> probe = talker_probe(rdram))
+      stop.probes = {*probe};
+    return true;
+  };
+  if (!wait_for_stop(stop))
+    return false;
+  uint8_t* rdram = road.rdram.load();
+  if (stop.probes.empty()) {
+    tell("no camera draws the field: the talker's picture is not checked");
+  }
+  EXPECT_NE(data::player_sprite_table(rdram, guest::testing::road::kPlayerSprite - 1), 0u) << "the player's sprite";
+  EXPECT_LT(player_record(rdram).sprite_anim() & 0xFF, guest::testing::road::kPlayerAnimations)
+      << "an animation the player's sprite lacks";
+  for (const RoomCharacter& c : kCharacters) {
+    SCOPED_TRACE(c.name);
+    const NpcRecord npc = find_npc_by_id_or_null(rdram, c.id);
+    const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, c.id);
+    EXPECT_EQ(enemy.npc_id(), c.id);
+    EXPECT_NEAR(npc.pos().x(), c.pos[0], 30.0f);
+    EXPECT_NEAR(npc.pos().z(), c.pos[2], 30.0f);
+    EXPECT_LT(std::abs(npc.pos().y() - c.pos[1]), 1.0f) << "off the floor";
+    const int32_t instance = npc.sprite_instance();
+    EXPECT_TRUE(instance >= 0 && instance < kNpcSpriteInstances &&
+                npc_sprite_instances(rdram, instance).sprite_id() == c.sprite)
+        << "the NPC's sprite instance " << instance << " does not show sprite " << c.sprite;
+  }
+  const EnemyRecord talker = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kTalkerId);
+  EXPECT_NE(talker.flags() & kEnemyPassive, 0u);
+  EXPECT_EQ(talker.source(EnemySlot::Talk), guest::testing::road::kSpeechScript);
+  const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, guest::testing::road::kEnemyId);
+  EXPECT_EQ(enemy.flags() & kEnemyPassive, 0u);
+  EXPECT_EQ(enemy.source(EnemySlot::Main), guest::testing::road::kEnemyAiScript);
+  EXPECT_NE(enemy.running(EnemySlot::Main), 0u) << "the enemy's AI script does not run";
+  EXPECT_EQ(data::encounter_phase(rdram), kPhaseNeutral);
+  return !::testing::Test::HasFailure();
+}
+
+// The player's sprite: the stick let go, the player stands, and once the camera rests
+// (the player's projection the same in two frames in a row) the picture shows the
+// player's colour where the game projects the player. The game queues the player's
+// sprite only in a frame whose step updated it, so this stop holds the field's UI draw
+// and lets the field's step run: a held step would leave the player out of the picture.
+bool player_stop() {
+  road.standing = true;
+  Stop stop{"the player's sprite", call::state_drawUI_field.address, nullptr, {}};
+  std::optional<Probe> before;
+  stop.reached = [&stop, &before](uint8_t* rdram) {
+    const std::optional<Probe> probe = player_probe(rdram);
+    const bool resting = probe && before && probe->x == before->x && probe->y == before->y &&
+                         player_record(rdram).action_state() == kActionStanding;
+    before = probe;
+    if (resting)
+      stop.probes = {*probe};
+    return resting;
+  };
+  const bool ok = wait_for_stop(stop);
+  road.standing = false;
+  return ok;
+}
+
+// Stop B, the encounter: the player walks on into the enemy, and the encounter system
+// starts that enemy's battle: the game switches to the battle's mode, where the built
+// road ends (the cartridge holds no battle).
+void encounter_stop() {
+  const Stop stop{"the encounter",
+                  call::state_init_battle.address,
+                  [](uint8_t* rdram) {
+                    const EncounterStatusRecord status = encounter_status(rdram);
+                    return status.current_enemy_record().npc_id() == guest::testing::road::kEnemyId &&
+                           data::current_battle_id(rdram) == guest::testing::road::kEnemyBattle;
+                  },
+                  {},
+                  true};
+  wait_for_stop(stop);
+}
+
+// The title's time-out plays the demo: its one room scene, the road's room found by its
+// name, loads through the demo's room mode and runs in the field with the demo's input,
+// its floor on the picture; the room's script then leaves it through a map change, which
+// hands back to the demo, whose next scene ends it: the grey cover, the reset, and the
+// title screen again, waiting for a press with the demo byte back at 0.
+void demo_road(const Stop& title) {
+  static std::atomic<bool> demo_seen{false};
+  const Colour floor = colour16(kRoomFloorTexel);
+  // The field's step fades the room in, so the room is held once a picture of the demo's
+  // field shows its floor; the demo's scene and room are taken then.
+  static std::atomic<int32_t> scene{-1}, area{-1}, room_index{-1};
+  const std::vector<Probe> floor_probes = {{190, 150, floor}, {130, 185, floor}};
+  const Stop room{"the demo's room", call::state_step_field.address,
+                  [floor_probes](uint8_t* rdram) {
+                    const GameStatusRecord status = game_status(rdram);
+                    if (status.demo_state() != kDemoRunning || !shows(floor_probes))
+                      return false;
+                    demo_seen = true;
+                    scene = status.demo_scene();
+                    area = status.area();
+                    room_index = status.room();
+                    return true;
+                  },
+                  floor_probes};
+  if (!wait_for_stop(room))
+    return;
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_EQ(scene, 1) << "the demo did not move on past its first scene";
+  EXPECT_EQ(area, guest::testing::road::kRoadArea);
+  EXPECT_EQ(room_index, guest::testing::road::kRoadRoom);
+  const Stop back{"the title screen after the demo", call::state_step_title_screen.address,
+                  [](uint8_t* memory) {
+                    return demo_seen && game_status(memory).state_step() == 2 &&
+                           game_status(memory).demo_state() == kDemoOff;
+                  },
+                  title.probes};
+  if (!wait_for_stop(back))
+    return;
+  EXPECT_EQ(game_status(rdram).demo_scene(), 0) << "the demo's end did not reset its scene";
+}
+
+// Whether the cartridge's segment descriptor bound a menu's section to its segment.
+bool bound_to(size_t section, const guest::testing::CodeSegment& segment) {
+  const SectionBinding expected{section, segment.rom_start, segment.rom_end - segment.rom_start, segment.address};
+  const auto& bound = road.bindings;
+  return std::find_if(bound.begin(), bound.end(), [&](const SectionBinding& b) {
+           return b.number == expected.number && b.rom == expected.rom && b.size == expected.size &&
+                  b.address == expected.address;
+         }) != bound.end();
+}
+
+// The pause menu: Start in the field, the stick let go, switches to the pause mode, which
+// suspends the field, loads the menu's overlay and opens the menu: held once the tab
+// bar's selected tab has been drawn, its box in the tabs' colour on the picture. Start in
+// the menu closes it; the leave-pause mode restores the field, and the field runs again:
+// the player, the stick tilted once more, walks on from where the pause found it.
+bool pause_and_resume() {
+  road.pausing = true;
+  const Stop pause{"the pause menu",
+                   call::state_step_pause_menu.address,
+                   [](uint8_t* rdram) {
+                     const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow);
+                     return data::pause_substate(rdram) == 2 && data::pause_frame_counter(rdram) < 0 &&
+                            (tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN)) == WINDOW_FLAG_IN_USE &&
+                            tab.update_frames() > 0;
+                   },
+                   {{guest::testing::road::pause_tab_centre_x(0), kPauseTabCentreY, colour16(kPauseTabTexel)}}};
+  if (!wait_for_stop(pause))
+    return false;
+  road.pausing = false;
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_TRUE(bound_to(kPauseMenuSection.value, kPauseMenuSegment))
+      << "the pause menu's descriptor did not bind its section";
+  // Every page behind the tabs is enabled: the six tabs stand in a row, 45 pixels apart.
+  for (int32_t k = 0; k < kPauseTabs; ++k) {
+    const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow + k);
+    EXPECT_EQ(tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_DISABLED), WINDOW_FLAG_IN_USE) << "tab " << k;
+    EXPECT_EQ(tab.x(), 14 + 45 * k) << "tab " << k;
+  }
+  const PlayerRecord player = player_record(rdram);
+  const float paused_x = player.pos_x(), paused_z = player.pos_z();
+  road.closing = true;
+  const Stop resumed{"the field after the pause",
+                     call::state_step_field.address,
+                     [paused_x, paused_z](uint8_t* memory) {
+                       const PlayerRecord p = player_record(memory);
+                       return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
+                     },
+                     {}};
+  const bool resumed_ok = wait_for_stop(resumed);
+  road.closing = false;
+  if (!resumed_ok)
+    return false;
+  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run after the pause";
+  return true;
+}
+
+// The file menu, held as it opens (the first file's panel highlighted, the others not,
+// the title's background between them) and on its name page (the name grid's box),
+// before the road's presses name and start a new file in the first slot.
+bool file_menu_stops() {
+  using namespace guest::testing::road;
+  const auto settled = [](uint8_t* rdram) {
+    return data::menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram);
+  };
+  const auto centre = [](int32_t k) {
+    return std::pair{static_cast<uint32_t>(testing::file_panel_x(k) + testing::kFilePanelWidth / 2),
+                     static_cast<uint32_t>(testing::file_panel_y(k) + testing::kFilePanelHeight / 2)};
+  };
+  const Stop opened{
+      "the file menu",
+      call::state_step_file_select.address,
+      [settled](uint8_t* rdram) {
+        return settled(rdram) && data::filemenu_current_page(rdram) == kFileMenuMainPage &&
+               data::save_file_present(rdram, kRoadFileSlot) == 0;
+      },
+      {{centre(0).first, centre(0).second, colour16(kFilePanelHighlightTexel)},
+       {centre(1).first, centre(1).second, colour16(kFilePanelTexel)},
+       {centre(3).first, centre(3).second, colour16(kFilePanelTexel)},
+       {static_cast<uint32_t>(testing::file_panel_x(0) + testing::kFilePanelWidth + testing::file_panel_x(1)) / 2,
+        centre(0).second, colour16(kBackgroundTop)}}};
+  if (!wait_for_stop(opened))
+    return false;
+  const Stop naming{"the file menu's name entry",
+                    call::state_step_file_select.address,
+                    [settled](uint8_t* rdram) {
+                      return settled(rdram) && data::filemenu_current_page(rdram) == kFileMenuNamePage &&
+                             data::filemenu_name_cursor(rdram) == 0;
+                    },
+                    {{kNameGridCentreX, kNameGridCentreY, colour16(kNameGridTexel)}}};
+  return wait_for_stop(naming);
+}
+
+// The stops of the road, in order, each checked on the picture it presents.
+void drive_road() {
+  // Each logo, held uncovered, in its colour at its rectangle's centre.
+  struct LogoStop {
+    const char* name;
+    int8_t hold_step;
+    uint32_t x, y;
+  } const logos[] = {{"logo 1", 1, 160, 120}, {"logo 2", 4, 160, 113}, {"logo 3", 7, 160, 115}};
+  for (size_t i = 0; i < std::size(logos); ++i) {
+    const Stop stop{logos[i].name,
+                    call::state_step_logos.address,
+                    [step = logos[i].hold_step](uint8_t* rdram) {
+                      return game_status(rdram).state_step() == step && game_status(rdram).backdrop_level() == 0;
+                    },
+                    {{logos[i].x, logos[i].y, colour16(kLogoTexels[i])}, {10, 10, colour16(kLogoFill)}}};
+    if (!wait_for_stop(stop))
+      return;
+  }
+  // Nothing sounds before the title screen starts its song.
+  const size_t before_title = heard.size();
+  {
+    std::lock_guard lock(heard.mutex);
+    EXPECT_EQ(testing::first_sound(heard.left, 0), before_title) << "sound before the title screen";
+  }
+  // Start, pressed through the controller, skips the intro to the title screen, held
+  // where it waits for a press: the logo, the text and the background's two halves in
+  // their colours, black where the background leaves the screen open.
+  const Stop title{"the title screen",
+                   call::state_step_title_screen.address,
+                   [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; },
+                   {{160, 70, {kTitleLogoTexel[0], kTitleLogoTexel[1], kTitleLogoTexel[2]}},
+                    {160, 200, kWhite},
+                    {30, 50, colour16(kBackgroundTop)},
+                    {30, 180, colour16(kBackgroundBottom)},
+                    {310, 100, kBlack},
+                    {150, 230, kBlack}}};
+  if (!wait_for_stop(title))
+    return;
+  // The title's song, a square wave, reaches the audio output at its own period.
+  heard.expect_wave("the title screen's song", before_title, testing::kSongWavePeriod);
+  if (road.end == Road::End::Demo) {
+    demo_road(title);
+    return;
+  }
+  // Start on the title leads to the file select, held where it is about to load its
+  // menu's overlay and open the menu. The cartridge's segment descriptor has bound the
+  // overlay's section by then.
+  const Stop file_select{
+      "the file select",
+      call::state_step_file_select.address,
+      [](uint8_t* rdram) { return data::menu_substate(rdram) == 2 && data::menu_frame_counter(rdram) == 1; },
+      {}};
+  if (!wait_for_stop(file_select))
+    return;
+  EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
+      << "the file menu's descriptor did not bind its section";
+  if (!file_menu_stops())
+    return;
+  // The menu started the new file; the exit plays the file's transition and goes on to
+  // load the file's room, whose main script runs its course; the field then runs the
+  // room. The file's name is the one typed, in the loaded save and on the save medium.
+  const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}};
+  if (!wait_for_stop(field))
+    return;
+  const std::array<uint8_t, 8> typed = testing::name_codes(guest::testing::road::kRoadFileName);
+  const int32_t slot = guest::testing::road::kRoadFileSlot;
+  std::array<uint8_t, 8> loaded_name{};
+  for (int32_t i = 0; i < kFileNameLength; ++i)
+    loaded_name[static_cast<size_t>(i)] = game_save(road.rdram.load()).summary().name(i);
+  EXPECT_EQ(loaded_name, typed) << "the started file's name is not the one typed";
+  EXPECT_EQ(game_status(road.rdram.load()).save_slot(), slot);
+  const std::optional<testing::FlashReader::Slot> written = testing::FlashReader{}.slot(slot);
+  ASSERT_TRUE(written.has_value()) << "no save of the new file on the save medium";
+  EXPECT_EQ(written->name, typed) << "the save medium's file has another name";
+  EXPECT_EQ(written->play_time, 0u) << "the new file is not a new game";
+  // The player stands where the room's entry put it, on the floor.
+  const PlayerRecord player = player_record(road.rdram.load());
+  EXPECT_EQ(player.pos_x(), 0.0f);
+  EXPECT_EQ(player.pos_z(), 0.0f);
+  // The stick, tilted through the controller, runs the player along the floor: it
+  // leaves its entry and keeps to the floor's height.
+  const Stop walked{"the player's run",
+                    call::state_step_field.address,
+                    [](uint8_t* rdram) {
+                      const PlayerRecord p = player_record(rdram);
+                      return std::hypot(p.pos_x(), p.pos_z()) >= kWalkDistance;
+                    },
+                    {}};
+  if (!wait_for_stop(walked))
+    return;
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run";
+  {
+    // The run's step dust is the game's own effect: a puff at least every fifth frame
+    // of the run, each ending with its sequence of eight cells, so that some live and
+    // none is a stand-in, which would never end.
+    uint8_t* rdram = road.rdram.load();
+    int32_t puffs = 0, stand_ins = 0;
+    for (int32_t i = 0; i < kEffectInstances; ++i) {
+      const EffectObject effect(rdram, data::effect_instances(rdram, i));
+      if (effect.address() == 0 || effect.effect_id() != kDustPuffEffectId)
+        continue;
+      ++puffs;
+      if (EffectCodeSlot(rdram, effect.code_slot()).update() != call::effect_07_update.address)
+        ++stand_ins;
+    }
+    tell(std::to_string(puffs) + " dust puffs live at the run's stop");
+    EXPECT_GT(puffs, 0) << "the run raised no dust";
+    EXPECT_EQ(stand_ins, 0) << "the run's dust is a stand-in";
+  }
+  EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
+  EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
+      << "the player walked off the floor";
+  if (!room_look_stop() || !npc_stop() || !player_stop())
+    return;
+  if (road.end == Road::End::Encounter) {
+    encounter_stop();
+    return;
+  }
+  if (!the_message())
+    return;
+  if (!pause_and_resume())
+    return;
+}
+
+void register_stand_in_microcode() {
+  const guest::testing::road::StandInMicrocode microcode = guest::testing::road::stand_in_microcode();
+  Vyre::addGameMicrocodeDigests(microcode.text_size, microcode.text_digest, microcode.data_size, microcode.data_digest);
+}
+
+void run_road(const platform::testing::TempFolder& folder) {
+  recomp::set_config_folder(folder.path());
+  register_stand_in_microcode();
+  const Bytes image = guest::testing::road::cartridge(/*sound=*/true);
+  recomp::RegisteredGame game = recomp::testing::make_game("road.test", image, "TARVOLO");
+  game.entry = &guest::entry<&boot_entry>;
+  game.on_init = on_init;
+  recomp::register_game(game);
+  recomp::overlays::register_section_binder(
+      [](std::span<const uint8_t> rom) { road.bindings = guest::bind_catalogued_sections(rom).bindings; });
+  recomp::write_whole_file(recomp::installed_rom_path("road.test"), image);
+  static guest::SectionTable table = guest::assemble_section_table();
+  ASSERT_TRUE(table.errors.empty()) << table.errors.front();
+  recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+  recomp::request_game_start("road.test");
+  // The game paces itself by retraces, not by the clock, and the audio interface plays
+  // at the same pace, waiting for the guest: sixteen times the console's rate brings the
+  // road's frames sooner, and the title's song is still heard whole on a busy machine.
+  ASSERT_TRUE(zuvududezi::set_retrace_rate(16 * zuvududezi::kDefaultRetraceRate));
+  std::thread driver([] {
+    drive_road();
+    recomp::request_quit();
+  });
+  zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
+  recomp::runtime_start(recomp::Version{0, 1, 1, ""}, &window, recomp::RspCallbackSet{}, {create_renderer, nullptr},
+                        {push_samples, frontend::testing::audio_frames_pending, frontend::set_audio_rate},
+                        {poll_pads, read_pad, set_pad_rumble, describe_pad}, {init_graphics, open_window, pump}, {}, {},
+                        {});
+  driver.join();
+}
+
+// The lines of the road's timeline in what the child wrote.
+std::string timeline(const std::string& out) {
+  std::string lines;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = std::min(out.find('\n', at), out.size());
+    if (out.compare(at, 6, "[road ") == 0)
+      lines.append(out, at, end - at).push_back('\n');
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The road run in a child process, up to the end given.
+void run_road_in_child(Road::End end) {
+  // The parent's folder: the child ends without destructors, so it could not remove it.
+  const platform::testing::TempFolder folder;
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder, end] {
+    road.started = std::chrono::steady_clock::now();
+    road.end = end;
+    // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
+    setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    run_road(folder);
+    // Guest threads are never joined: the child ends here without destructors.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(::testing::Test::HasFailure() || road.failed ? 1 : 0);
+  });
+  EXPECT_EQ(child.exit_code, 0) << "stdout:\n" << child.out << "\nstderr:\n" << child.err;
+  // The road's timeline, where a passing road shows where its time goes.
+  if (child.exit_code == 0)
+    std::fputs(timeline(child.out).c_str(), stdout);
+  // Nothing on the road is reported as faulty: no display list, no stopped thread.
+  for (const char* fault : {"Display list ", "the thread stops here", "has no record"})
+    EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
+}
+
+TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_road_in_child(Road::End::Pause); }
+
+// The same road, the walk going on past the room's NPC into the enemy, up to its battle.
+TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
+
+// The road up to the title screen, which, left alone, plays the demo and comes back.
+TEST(GameRoad, TheTitlesTimeOutPlaysTheDemoAndComesBackToTheTitle) { run_road_in_child(Road::End::Demo); }
+
+}  // namespace
+}  // namespace game
