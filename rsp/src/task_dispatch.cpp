@@ -1,9 +1,13 @@
 #include "rsp/task_dispatch.h"
 
+#include <xxhash.h>
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "recomp/memory.h"
 #include "rsp/alist.h"
@@ -36,6 +40,12 @@ alignas(16) uint8_t hle_dmem[kImageSize];
 alignas(16) uint8_t hle_imem[kImageSize];
 RspMicrocodeLookup microcode_lookup = nullptr;
 uint32_t warning_counter = 0;
+// Audio microcodes the low-level core did not run to their halt, by digest: their later
+// tasks go to the interpreter at once and say nothing more. A game has few microcodes;
+// past this many, a new one that fails is tried again each time.
+std::vector<uint64_t> unusable_microcodes;
+constexpr size_t kUnusableMicrocodes = 16;
+constexpr uint32_t kTextBytesDigested = 0x1000;
 
 void no_notification() {}
 
@@ -88,6 +98,17 @@ void run_audio_task_hle(uint8_t* rdram, const zuvududezi::OSTask* task) {
   alist_run_abi1(state);
 }
 
+// What the core starts from: the boot code in IMEM and the start of the microcode's
+// text, which the boot code loads.
+uint64_t audio_microcode_digest(uint8_t* rdram, const zuvududezi::OSTask* task) {
+  uint8_t start[kImageSize + kTextBytesDigested];
+  std::memcpy(start, bus.imem, kImageSize);
+  const uint32_t size = std::min(task->ucode_size, kTextBytesDigested);
+  for (uint32_t i = 0; i < size; ++i)
+    start[kImageSize + i] = *recomp::host_of_physical(rdram, task->ucode + i);
+  return XXH3_64bits(start, kImageSize + size);
+}
+
 bool run_registered_microcode(uint8_t* rdram, const zuvududezi::OSTask* task) {
   recomp::RspMicrocode* microcode = microcode_lookup != nullptr ? microcode_lookup(task) : nullptr;
   if (microcode == nullptr) {
@@ -136,9 +157,14 @@ bool run_audio_task_lle(uint8_t* rdram, const zuvududezi::OSTask* task) {
   bus.sp_status = bus.sp_dma_full = bus.sp_dma_busy = bus.sp_pc = bus.sp_semaphore = 0;
   bus.dpc_start = bus.dpc_end = bus.dpc_current = bus.dpc_status = 0;
   bus.dpc_clock = bus.dpc_bufbusy = bus.dpc_pipebusy = bus.dpc_tmem = 0;
+  const uint64_t digest = audio_microcode_digest(rdram, task);
+  if (std::find(unusable_microcodes.begin(), unusable_microcodes.end(), digest) != unusable_microcodes.end())
+    return false;
   lleRSPDoRspCycles(0x1000000);
   if (bus.sp_status & 3)
     return true;
+  if (unusable_microcodes.size() < kUnusableMicrocodes)
+    unusable_microcodes.push_back(digest);
   std::fputs("[rsp] LLE-RSP audio task did not halt; falling back to HLE for this task.\n", stderr);
   return false;
 }

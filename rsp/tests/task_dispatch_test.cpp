@@ -116,7 +116,39 @@ TEST(TaskDispatch, ABootSizeOfZeroKeepsTheLastMicrocode) {
     EXPECT_TRUE(execute_rsp_task(g.rdram.data(), g.task()));  // IMEM still interrupts: falls back again
   });
   EXPECT_EQ(child.exit_code, 0) << child.err;
-  EXPECT_EQ(child.err, std::string(kBanner) + kFallback + kFallback);
+  EXPECT_EQ(child.err, std::string(kBanner) + kFallback);
+}
+
+// A microcode the core cannot run is recognised by what the core starts from: its
+// first task runs to the core's bound and says so, every later one goes to the
+// interpreter at once and quietly; another microcode is tried on the core again.
+TEST(TaskDispatch, AMicrocodeThatDoesNotHaltIsTriedOnceAndItsLaterTasksFallBackAtOnce) {
+  const ChildResult child = run_in_child([] {
+    Guest g;
+    const std::vector<uint32_t> never_halts = {addiu(2, 2, 1), j(0), kNop};
+    for (int task = 0; task < 3; ++task) {
+      g.words(kBoot, never_halts);
+      g.audio_task(kBoot, 12);
+      for (uint32_t i = 0; i < 64; ++i)
+        g.rdram[kTarget + i] = 0;
+      EXPECT_TRUE(execute_rsp_task(g.rdram.data(), g.task()));
+      EXPECT_TRUE(g.list_ran()) << task;
+    }
+    g.words(kBoot, kHaltingBoot);
+    g.audio_task(kBoot, 8);
+    for (uint32_t i = 0; i < 64; ++i)
+      g.rdram[kTarget + i] = 0;
+    EXPECT_TRUE(execute_rsp_task(g.rdram.data(), g.task()));
+    EXPECT_FALSE(g.list_ran()) << "the halting microcode runs on the core";
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+  const std::string bound = "[rsp] RSP run did not halt within 16777216 cycles";
+  const size_t first = child.err.find(bound);
+  EXPECT_NE(first, std::string::npos) << child.err;
+  EXPECT_EQ(child.err.find(bound, first + 1), std::string::npos) << "the core ran the microcode again\n" << child.err;
+  const size_t fallback = child.err.find(kFallback);
+  EXPECT_NE(fallback, std::string::npos) << child.err;
+  EXPECT_EQ(child.err.find(kFallback, fallback + 1), std::string::npos) << child.err;
 }
 
 // A whole audio list, run once through the interpreter directly and once through the

@@ -13,7 +13,7 @@
 #include "calls/effect_overlays.h"
 #include "effect_fixture.h"
 #include "effect_overlays/damage_stars.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -37,11 +37,11 @@ class DamageStars : public testing::EffectTest {
     ASSERT_TRUE(recomp::overlays::bind_section_rom(kDamageStarsSection.value, kOverlayRom, kOverlaySize));
     const auto rom = [](addr_t address) { return kOverlayRom + (address - kLink); };
     for (int32_t k = 0; k < 36; ++k)
-      testing::put_cartridge_bytes(rom(damage_stars_colors.address) + static_cast<uint32_t>(k), {color_byte(k)});
-    testing::put_double(rom(damage_stars_bob_drag.address), kBobDrag);
-    testing::put_double(rom(damage_stars_drag.address), kDrag);
-    testing::put_double(rom(damage_stars_fade.address), kFade);
-    testing::put_double(rom(damage_stars_end_drag.address), kEndDrag);
+      testing::put_cartridge_bytes(rom(data::damage_stars_colors.address) + static_cast<uint32_t>(k), {color_byte(k)});
+    testing::put_double(rom(data::damage_stars_bob_drag.address), kBobDrag);
+    testing::put_double(rom(data::damage_stars_drag.address), kDrag);
+    testing::put_double(rom(data::damage_stars_fade.address), kFade);
+    testing::put_double(rom(data::damage_stars_end_drag.address), kEndDrag);
     catalogue(kDamageStarsEffectId, kLink, kOverlayRom, kOverlaySize, kGraphicsRom);
   }
   void spawn(int32_t type, float dx, float dy, float dz, int32_t count) {
@@ -61,7 +61,7 @@ TEST_F(DamageStars, NoStarsOrNoDirectionMakeNoInstance) {
   spawn(1, 0.0f, 0.0f, 0.0f, 5);
   spawn(1, 0.0f, 1.0f, 0.0f, -3);
   for (int32_t i = 0; i < kEffectInstances; ++i)
-    EXPECT_EQ(effect_instances(rdram, i), 0u) << i;
+    EXPECT_EQ(data::effect_instances(rdram, i), 0u) << i;
 }
 
 // Direction (0, -1, 0): the stars leave upwards; the cone's stars lie 45 degrees off the
@@ -107,7 +107,7 @@ TEST_F(DamageStars, TheTypesTakeTheirOwnSpinLifeAndSpeed) {
   };
   for (const Case& c : cases) {
     for (int32_t i = 0; i < kEffectInstances; ++i)
-      effect_instances(rdram, i) = 0;
+      data::effect_instances(rdram, i) = 0;
     spawn(c.type, 0.0f, -1.0f, 0.0f, 4);
     const EffectObject effect = spawned();
     for (int32_t i = 0; i < 4; ++i) {
@@ -120,7 +120,7 @@ TEST_F(DamageStars, TheTypesTakeTheirOwnSpinLifeAndSpeed) {
   // The fan's angles -50, -17, 16 and 50 in the screen plane, which faces along z: the
   // stars leave upwards turned about z.
   for (int32_t i = 0; i < kEffectInstances; ++i)
-    effect_instances(rdram, i) = 0;
+    data::effect_instances(rdram, i) = 0;
   spawn(3, 0.0f, -1.0f, 0.0f, 4);
   const EffectObject fan = spawned();
   const double angles[] = {-50.0, -17.0, 16.0, 50.0};
@@ -133,7 +133,7 @@ TEST_F(DamageStars, TheTypesTakeTheirOwnSpinLifeAndSpeed) {
   EXPECT_LT(star(fan, 0).velocity_x() * star(fan, 3).velocity_x(), 0.0f) << "the fan spreads to both sides";
   // One star of the fan leaves along the reversed direction itself.
   for (int32_t i = 0; i < kEffectInstances; ++i)
-    effect_instances(rdram, i) = 0;
+    data::effect_instances(rdram, i) = 0;
   spawn(3, 0.0f, -1.0f, 0.0f, 1);
   EXPECT_NEAR(star(spawned(), 0).velocity_y(), 8.0, 1e-4);
 }
@@ -156,7 +156,7 @@ TEST_F(DamageStars, ALifeOfTwentyFourUpdatesFollowsItsModel) {
   const auto times = [](float v, double k) { return static_cast<float>(v * k); };
   for (int32_t update = 1; update <= 24; ++update) {
     update_effects_frame(rdram);
-    ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << update;
+    ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << update;
     const int32_t life = 24 - update;
     EXPECT_EQ(star(effect, 0).life(), life);
     EXPECT_EQ(star(effect, 0).age(), update);
@@ -193,7 +193,7 @@ TEST_F(DamageStars, ALifeOfTwentyFourUpdatesFollowsItsModel) {
   }
   EXPECT_EQ(model[0].alpha, 23) << "255 x 0.625 five times, truncated each time";
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u);
 }
 
 // Type 2 bobs: its vertical speed follows 4 cos(6 age), its sideways speed shrinks by
@@ -206,7 +206,7 @@ TEST_F(DamageStars, TheBobbingStarsFadeOnlyWhileTheyFall) {
   int32_t alpha = 255;
   for (int32_t age = 1; age <= 40; ++age) {
     update_effects_frame(rdram);
-    ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << age;
+    ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << age;
     const float vy = 4.0f * cos_deg(static_cast<float>(6 * age));
     vx = static_cast<float>(vx * kBobDrag);
     if (vy < 0.0f) {
@@ -220,7 +220,7 @@ TEST_F(DamageStars, TheBobbingStarsFadeOnlyWhileTheyFall) {
   }
   EXPECT_LT(alpha, 255);
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u);
 }
 
 TEST_F(DamageStars, TheDrawCyclesTheColoursAndTurnsEachStarToTheCamera) {
@@ -231,7 +231,7 @@ TEST_F(DamageStars, TheDrawCyclesTheColoursAndTurnsEachStarToTheCamera) {
   const DrawQueueEntry entry = call::damage_stars_render(rdram, effect);
   EXPECT_EQ(entry.flags(), kDrawQueuePushed | kDrawQueueMode45 | 0x2u);
   EXPECT_EQ(entry.draw_function(), call::damage_stars_appendGfx.address);
-  matrix_slot_count(rdram) = 5;
+  data::matrix_slot_count(rdram) = 5;
   call::damage_stars_appendGfx(rdram, effect);
   const EffectCodeSlot slot(rdram, effect.code_slot());
   const std::vector<uint32_t> words = list_words();
@@ -267,7 +267,7 @@ TEST_F(DamageStars, TheDrawCyclesTheColoursAndTurnsEachStarToTheCamera) {
     EXPECT_NEAR(spun.element(0, 0), std::cos(p.spin() * std::numbers::pi / 180.0), 1e-3);
   }
   EXPECT_EQ(words[6 + 12 * 12 + 1] & 0xFFFFFF00u, words[6 + 1] & 0xFFFFFF00u) << "star 12 repeats star 0's colour";
-  EXPECT_EQ(matrix_slot_count(rdram), 5 + 26);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 5 + 26);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "calls/effect_overlays.h"
 #include "effect_fixture.h"
 #include "effect_overlays/dust_puff.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -36,7 +36,7 @@ class DustPuff : public testing::EffectTest {
     ASSERT_TRUE(recomp::overlays::bind_section_rom(kDustPuffSection.value, kOverlayRom, kOverlaySize));
     const auto rom = [](addr_t address) { return kOverlayRom + (address - kLink); };
     for (uint32_t k = 0; k < 2; ++k) {
-      testing::put_cartridge_word(rom(dust_puff_sequences.address) + 4 * k, kSequences[k]);
+      testing::put_cartridge_word(rom(data::dust_puff_sequences.address) + 4 * k, kSequences[k]);
       testing::put_cartridge_bytes(rom(kSequences[k]), kCells[k]);
     }
     catalogue(kDustPuffEffectId, kLink, kOverlayRom, kOverlaySize, kGraphicsRom);
@@ -50,7 +50,7 @@ TEST_F(DustPuff, TheEntryStartsThePuffAtItsPointWithItsTypesSequence) {
     effects::spawn_effect_07(rdram, c.type, 10.0f, 20.0f, 30.0f, 3.0f, 5.0f);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].type);
-    const EffectObject effect(rdram, effect_instances(rdram, static_cast<int32_t>(i)));
+    const EffectObject effect(rdram, data::effect_instances(rdram, static_cast<int32_t>(i)));
     ASSERT_NE(effect.address(), 0u);
     EXPECT_EQ(effect.effect_id(), kDustPuffEffectId);
     EXPECT_EQ(effect.part_count(), 1);
@@ -74,7 +74,7 @@ TEST_F(DustPuff, TheEntryStartsThePuffAtItsPointWithItsTypesSequence) {
     for (uint32_t at = 0x14; at < 0x58; at += 4)
       ASSERT_EQ(guest::load<uint32_t>(rdram, effect.data() + at), 0u) << at;
   }
-  const EffectCodeSlot slot(rdram, EffectObject(rdram, effect_instances(rdram, 0)).code_slot());
+  const EffectCodeSlot slot(rdram, EffectObject(rdram, data::effect_instances(rdram, 0)).code_slot());
   EXPECT_EQ(slot.update(), call::effect_07_update.address);
   EXPECT_EQ(slot.render_world(), call::effect_07_render.address);
   EXPECT_EQ(slot.render_ui(), call::effect_noop.address);
@@ -98,12 +98,12 @@ TEST_F(DustPuff, ItDriftsAndRisesOneCellAFrameAndEndsWithItsSequence) {
     for (size_t k = 1; k < cells; ++k) {
       const float y = p.y();
       update_effects_frame(rdram);
-      ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << "ended after " << k << " updates";
+      ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << "ended after " << k << " updates";
       EXPECT_EQ(p.cell(), kCells[sequence][k]);
       EXPECT_NEAR(p.y() - y, 1.75f - 0.16f * static_cast<float>(k + 1), 1e-4f) << "update " << k + 1;
     }
     update_effects_frame(rdram);
-    EXPECT_EQ(effect_instances(rdram, 0), 0u) << "not ended by the sequence's end";
+    EXPECT_EQ(data::effect_instances(rdram, 0), 0u) << "not ended by the sequence's end";
   }
 }
 
@@ -142,8 +142,8 @@ TEST_F(DustPuff, TheDrawPutsItsTilesOnTheCurrentCellAndTheNext) {
     p.type() = c.type;
     p.sequence() = c.sequence;
     p.cell() = c.cell;
-    display_list_head(rdram) = testing::kEffectList;
-    matrix_slot_count(rdram) = 0;
+    data::display_list_head(rdram) = testing::kEffectList;
+    data::matrix_slot_count(rdram) = 0;
     call::effect_07_appendGfx(rdram, effect);
     const std::vector<uint32_t> expected = {0xE7000000, 0,          0xDB060024, slot.graphics() - 0x80000000u,
                                             0xDE000000, c.opening,  0xFB000000, 0x0000007F,
@@ -152,7 +152,7 @@ TEST_F(DustPuff, TheDrawPutsItsTilesOnTheCurrentCellAndTheNext) {
                                             0xDE000000, c.list,     0xD8380002, 0x40,
                                             0xE7000000, 0};
     EXPECT_EQ(list_words(), expected);
-    EXPECT_EQ(matrix_slot_count(rdram), 1);
+    EXPECT_EQ(data::matrix_slot_count(rdram), 1);
   }
 }
 

@@ -9,13 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
 #include "calls/effect_overlays.h"
 #include "effect_overlays/effect_library.h"
 #include "effects_maps/effect_passes.h"
 #include "effects_maps_testing/overlay_cartridge.h"
+#include "game_data/display_list.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "library_image.h"
@@ -90,17 +90,17 @@ TEST_F(EffectLibrary, TheLocalGeneratorFollowsItsModelAndSharesOneState) {
   testing::LibraryImage image;
   image.state = 5;
   load(image);
-  EXPECT_EQ(fxlib_rand_state(rdram), 5u) << "the first value is the image's";
+  EXPECT_EQ(data::fxlib_rand_state(rdram), 5u) << "the first value is the image's";
   EXPECT_EQ(call::fxlib_local_rand_int(rdram, 0), 0u);
-  EXPECT_EQ(fxlib_rand_state(rdram), 0x7Eu) << "a max of 0 still advances the state";
+  EXPECT_EQ(data::fxlib_rand_state(rdram), 0x7Eu) << "a max of 0 still advances the state";
 
   std::mt19937 seeded(1);
-  uint32_t state = fxlib_rand_state(rdram);
+  uint32_t state = data::fxlib_rand_state(rdram);
   for (int n = 0; n < 2000; ++n) {
     const uint32_t max = n % 3 == 0 ? static_cast<uint32_t>(seeded()) % 1000 : static_cast<uint32_t>(seeded()) >> 1;
     const uint32_t expected = model_next(state, max);
     ASSERT_EQ(call::fxlib_local_rand_int(rdram, max), expected) << n;
-    ASSERT_EQ(fxlib_rand_state(rdram), state) << n;
+    ASSERT_EQ(data::fxlib_rand_state(rdram), state) << n;
   }
 }
 
@@ -128,10 +128,10 @@ TEST_F(EffectLibrary, TheTableDrawDependsOnTheIndexAloneAndKeepsTheSignOfTheRema
       {9, 7, 1},                 // -1 made positive
       {1000, 127, (1000 + 37 * 127) % 1001},
   };
-  const uint32_t state = fxlib_rand_state(rdram);
+  const uint32_t state = data::fxlib_rand_state(rdram);
   for (const Case& c : cases)
     EXPECT_EQ(call::fxlib_rand_from_table(rdram, c.max, c.index), c.expected) << c.max << " " << c.index;
-  EXPECT_EQ(fxlib_rand_state(rdram), state) << "no state changes";
+  EXPECT_EQ(data::fxlib_rand_state(rdram), state) << "no state changes";
 }
 
 TEST_F(EffectLibrary, EachStubContinuesAtItsOwnWordWithTheRegistersAsTheEffectLeftThem) {
@@ -244,15 +244,15 @@ std::vector<uint32_t> model_strips(int32_t x, int32_t y, uint32_t frame) {
 TEST_F(EffectLibrary, TheScreenStripsCopyTheRegionInTenStripsOfSixRows) {
   load(testing::LibraryImage{});
   constexpr addr_t kList = 0x80500000;
-  drawn_frame_buffer(rdram) = 0x80200000;
+  data::drawn_frame_buffer(rdram) = 0x80200000;
   struct Corner {
     int32_t x, y;
   };
   for (const Corner c : {Corner{0, 0}, Corner{120, 90}, Corner{-8, -30}, Corner{300, 235}, Corner{1100, 1100}}) {
-    display_list_head(rdram) = kList;
+    data::display_list_head(rdram) = kList;
     call::fxlib_draw_screen_strips(rdram, c.x, c.y);
     std::vector<uint32_t> words;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+    for (addr_t a = kList; a < data::display_list_head(rdram); a += 4)
       words.push_back(guest::load<uint32_t>(rdram, a));
     ASSERT_EQ(words.size(), 2u * 181) << c.x << " " << c.y;
     EXPECT_EQ(words, model_strips(c.x, c.y, 0x80200000)) << c.x << " " << c.y;

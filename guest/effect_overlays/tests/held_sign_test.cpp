@@ -10,7 +10,7 @@
 #include "calls/effect_overlays.h"
 #include "effect_fixture.h"
 #include "effect_overlays/held_sign.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -37,12 +37,13 @@ class HeldSign : public testing::EffectTest {
     ASSERT_TRUE(recomp::overlays::bind_section_rom(kHeldSignSection.value, kOverlayRom, kOverlaySize));
     const auto rom = [](addr_t address) { return kOverlayRom + (address - kLink); };
     for (int32_t t = 0; t < 4; ++t)
-      testing::put_cartridge_word(rom(held_sign_strip_lists.address) + 4u * static_cast<uint32_t>(t), strip_list(t));
+      testing::put_cartridge_word(rom(data::held_sign_strip_lists.address) + 4u * static_cast<uint32_t>(t),
+                                  strip_list(t));
     for (int32_t k = 0; k < 6; ++k) {
-      testing::put_cartridge_bytes(rom(held_sign_scale_in.address) + static_cast<uint32_t>(k), {kScaleIn[k]});
-      testing::put_cartridge_bytes(rom(held_sign_scale_out.address) + static_cast<uint32_t>(k), {kScaleOut[k]});
+      testing::put_cartridge_bytes(rom(data::held_sign_scale_in.address) + static_cast<uint32_t>(k), {kScaleIn[k]});
+      testing::put_cartridge_bytes(rom(data::held_sign_scale_out.address) + static_cast<uint32_t>(k), {kScaleOut[k]});
     }
-    testing::put_double(rom(held_sign_draw_scale.address), kDrawScale);
+    testing::put_double(rom(data::held_sign_draw_scale.address), kDrawScale);
     catalogue(kHeldSignEffectId, kLink, kOverlayRom, kOverlaySize, kGraphicsRom);
     guest::store<uint32_t>(rdram, kInstanceWord, 0);
   }
@@ -89,7 +90,7 @@ TEST_F(HeldSign, ItHoldsUntilTheHolderLowersItsLifeAndThenScalesOutAndEnds) {
   int32_t alpha = 255;
   for (int32_t update = 1; update <= 10; ++update) {
     update_effects_frame(rdram);
-    ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << update;
+    ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << update;
     const int32_t life = 10 - update;
     EXPECT_EQ(s.life(), life);
     if (life < 6) {
@@ -102,7 +103,7 @@ TEST_F(HeldSign, ItHoldsUntilTheHolderLowersItsLifeAndThenScalesOutAndEnds) {
   }
   EXPECT_EQ(alpha, 3);
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u) << "destroyed by the eleventh";
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u) << "destroyed by the eleventh";
 }
 
 TEST_F(HeldSign, ARenderQueuesItsDrawAsASubList) {
@@ -120,7 +121,7 @@ TEST_F(HeldSign, TheDrawLoadsFourStripsOfTheKindsPictureUnderOneLoadedMatrix) {
   ASSERT_EQ(sign(effect).scale(), 0.0f);
   call::effect_1b_appendGfx(rdram, effect);
   EXPECT_TRUE(list_words().empty());
-  EXPECT_EQ(matrix_slot_count(rdram), 0);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 0);
 
   update_effects_frame(rdram);
   sign(effect).alpha() = 0x1C0;  // its low byte is drawn
@@ -137,7 +138,7 @@ TEST_F(HeldSign, TheDrawLoadsFourStripsOfTheKindsPictureUnderOneLoadedMatrix) {
   }
   expected.insert(expected.end(), {0xD8380002, 0x40, 0xE7000000, 0});
   EXPECT_EQ(list_words(), expected);
-  EXPECT_EQ(matrix_slot_count(rdram), 1);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 1);
   // Placed at the point, 2 units towards the camera, scaled by scale x S in x and y.
   const FixedMatrix m(rdram, matrix);
   const auto s = static_cast<float>(static_cast<float>(kScaleIn[1]) / 150.0f * kDrawScale);
@@ -153,7 +154,7 @@ TEST_F(HeldSign, TheDrawLoadsFourStripsOfTheKindsPictureUnderOneLoadedMatrix) {
   const EffectObject second(rdram, guest::load<uint32_t>(rdram, kInstanceWord));
   update_effects_frame(rdram);
   update_effects_frame(rdram);
-  display_list_head(rdram) = testing::kEffectList;
+  data::display_list_head(rdram) = testing::kEffectList;
   call::effect_1b_appendGfx(rdram, second);
   const std::vector<uint32_t> words = list_words();
   ASSERT_EQ(words.size(), expected.size());

@@ -9,7 +9,7 @@
 
 #include "effect_overlays/effect_library.h"
 #include "effects_maps/effect_passes.h"
-#include "effects_maps/effects.h"
+#include "game_data/effects.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
@@ -22,12 +22,12 @@ struct LibraryImage {
 
 inline void put_library_image(const LibraryImage& image) {
   const auto rom = [](guest::addr_t address) { return kEffectLibraryRomStart + (address - kEffectLibraryAddress); };
-  put_cartridge_word(rom(fxlib_rand_state.address), image.state);
+  put_cartridge_word(rom(data::fxlib_rand_state.address), image.state);
   for (int32_t k = 0; k < kFxlibStubs; ++k)
-    put_cartridge_word(rom(fxlib_forward_table.address) + 4u * static_cast<uint32_t>(k),
+    put_cartridge_word(rom(data::fxlib_forward_table.address) + 4u * static_cast<uint32_t>(k),
                        image.forward[static_cast<size_t>(k)]);
   for (int32_t i = 0; i < kFxlibRandTableWords; ++i)
-    put_cartridge_word(rom(fxlib_rand_table.address) + 4u * static_cast<uint32_t>(i),
+    put_cartridge_word(rom(data::fxlib_rand_table.address) + 4u * static_cast<uint32_t>(i),
                        static_cast<uint32_t>(image.table[static_cast<size_t>(i)]));
 }
 

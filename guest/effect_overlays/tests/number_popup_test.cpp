@@ -11,7 +11,7 @@
 #include "calls/effect_overlays.h"
 #include "effect_fixture.h"
 #include "effect_overlays/number_popup.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 
 namespace game {
 namespace {
@@ -35,13 +35,13 @@ class NumberPopup : public testing::EffectTest {
     EffectTest::SetUp();
     const auto rom = [](addr_t address) { return kOverlayRom + (address - kLink); };
     for (int32_t d = 0; d <= 10; ++d)
-      testing::put_cartridge_word(rom(number_popup_glyphs.address) + 4u * static_cast<uint32_t>(d), glyph(d));
+      testing::put_cartridge_word(rom(data::number_popup_glyphs.address) + 4u * static_cast<uint32_t>(d), glyph(d));
     for (int32_t k = 0; k < 7; ++k) {
-      testing::put_float(rom(number_popup_scale_x.address) + 4u * static_cast<uint32_t>(k), scale_x(k));
-      testing::put_float(rom(number_popup_scale_y.address) + 4u * static_cast<uint32_t>(k), scale_y(k));
+      testing::put_float(rom(data::number_popup_scale_x.address) + 4u * static_cast<uint32_t>(k), scale_x(k));
+      testing::put_float(rom(data::number_popup_scale_y.address) + 4u * static_cast<uint32_t>(k), scale_y(k));
     }
-    testing::put_double(rom(number_popup_sway_damping.address), kSwayDamping);
-    testing::put_double(rom(number_popup_rise_slowing.address), kRiseSlowing);
+    testing::put_double(rom(data::number_popup_sway_damping.address), kSwayDamping);
+    testing::put_double(rom(data::number_popup_rise_slowing.address), kRiseSlowing);
     catalogue(kNumberPopupEffectId, kLink, kOverlayRom, kOverlaySize, kGraphicsRom);
   }
   EffectObject spawn(int32_t kind, float x, float y, float z, int32_t value) {
@@ -80,7 +80,7 @@ TEST_F(NumberPopup, TheEntryKeepsTheMagnitudeAndSignAndStartsTheBadgeStill) {
   EXPECT_EQ(badge.delay(), 0);
 
   spawn(1, 0.0f, 0.0f, 0.0f, 25);
-  const Effect40Data second = record(EffectObject(rdram, effect_instances(rdram, 1)), 0);
+  const Effect40Data second = record(EffectObject(rdram, data::effect_instances(rdram, 1)), 0);
   EXPECT_EQ(second.magnitude(), 25);
   EXPECT_EQ(second.negative(), 0);
 }
@@ -91,7 +91,7 @@ TEST_F(NumberPopup, ThePopupPopsInRisesSwaysDampsFadesAndEndsInItsFortySeventhUp
   float y = 0.0f, vy = 1.4f;
   for (int32_t update = 1; update <= 46; ++update) {
     update_effects_frame(rdram);
-    ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << update;
+    ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << update;
     const int32_t life = 46 - update;
     const int32_t step = update - 1;
     EXPECT_EQ(record(effect, 0).life(), life);
@@ -121,7 +121,7 @@ TEST_F(NumberPopup, ThePopupPopsInRisesSwaysDampsFadesAndEndsInItsFortySeventhUp
   }
   EXPECT_EQ(badge.alpha(), 0);
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u) << "life -1 ends it";
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u) << "life -1 ends it";
 }
 
 // The whole list of one draw, then the badge and the glyphs of each kind and value.
@@ -129,7 +129,7 @@ TEST_F(NumberPopup, TheDrawShowsTheBadgeAndTheGlyphsOfItsKindAndValue) {
   const EffectObject effect = spawn(0, 10.0f, 20.0f, 30.0f, 7);
   update_effects_frame(rdram);
   draw_effects_world(rdram);
-  EXPECT_EQ(render_queue_count(rdram), 0) << "the world pass queues nothing";
+  EXPECT_EQ(data::render_queue_count(rdram), 0) << "the world pass queues nothing";
   call::effect_40_render_ui(rdram, effect);
   const EffectCodeSlot slot(rdram, effect.code_slot());
   const addr_t slots = kEffectPool + 0x11630;
@@ -144,7 +144,7 @@ TEST_F(NumberPopup, TheDrawShowsTheBadgeAndTheGlyphsOfItsKindAndValue) {
       0xD8380002, 0x40,        0xD8380002, 0x40,
   };
   EXPECT_EQ(list_words(), whole);
-  EXPECT_EQ(matrix_slot_count(rdram), 3);
+  EXPECT_EQ(data::matrix_slot_count(rdram), 3);
   // The frame is the point; the badge's matrix its offset and sway, scaled.
   const Effect40Data badge = record(effect, 1);
   const FixedMatrix frame(rdram, slots), moved(rdram, slots + 64);
@@ -208,7 +208,7 @@ TEST_F(NumberPopup, TheDrawShowsTheBadgeAndTheGlyphsOfItsKindAndValue) {
   };
   for (const Case& c : cases) {
     const EffectObject e = call::effect_40_main(rdram, c.kind, 0.0f, 0.0f, 0.0f, c.value);
-    display_list_head(rdram) = testing::kEffectList;
+    data::display_list_head(rdram) = testing::kEffectList;
     call::effect_40_appendGfx(rdram, e);
     const std::vector<uint32_t> words = list_words();
     ASSERT_EQ(words.size(), 18 + c.tail.size() + 4) << c.kind << " " << c.value;

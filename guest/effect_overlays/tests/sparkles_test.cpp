@@ -12,7 +12,7 @@
 #include "calls/effect_overlays.h"
 #include "effect_fixture.h"
 #include "effect_overlays/sparkles.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -45,20 +45,22 @@ class Sparkles : public testing::EffectTest {
     ASSERT_TRUE(recomp::overlays::bind_section_rom(kSparklesSection.value, kOverlayRom, kOverlaySize));
     const auto rom = [](addr_t address) { return kOverlayRom + (address - kLink); };
     for (int32_t f = 0; f < 8; ++f)
-      testing::put_cartridge_word(rom(sparkles_frame_lists.address) + 4u * static_cast<uint32_t>(f), frame_list(f));
+      testing::put_cartridge_word(rom(data::sparkles_frame_lists.address) + 4u * static_cast<uint32_t>(f),
+                                  frame_list(f));
     for (int32_t k = 0; k < 36; ++k)
-      testing::put_cartridge_bytes(rom(sparkles_colors.address) + static_cast<uint32_t>(k), {color_byte(k)});
+      testing::put_cartridge_bytes(rom(data::sparkles_colors.address) + static_cast<uint32_t>(k), {color_byte(k)});
     for (int32_t t = 0; t < 7; ++t) {
-      testing::put_cartridge_bytes(rom(sparkles_star_spread.address) + static_cast<uint32_t>(t), {kStarSpread[t]});
-      testing::put_cartridge_bytes(rom(sparkles_grow_scale.address) + static_cast<uint32_t>(t), {kGrowScale[t]});
+      testing::put_cartridge_bytes(rom(data::sparkles_star_spread.address) + static_cast<uint32_t>(t),
+                                   {kStarSpread[t]});
+      testing::put_cartridge_bytes(rom(data::sparkles_grow_scale.address) + static_cast<uint32_t>(t), {kGrowScale[t]});
     }
-    testing::put_double(rom(sparkles_fall_near.address), kFallNear);
-    testing::put_double(rom(sparkles_fall_far.address), kFallFar);
-    testing::put_double(rom(sparkles_table_unit.address), kUnit);
-    testing::put_double(rom(sparkles_burst_drag.address), kBurstDrag);
-    testing::put_double(rom(sparkles_final_scale.address), kFinalScale);
-    testing::put_double(rom(sparkles_star_drift.address), kStarDrift);
-    testing::put_double(rom(sparkles_drift_drag.address), kDriftDrag);
+    testing::put_double(rom(data::sparkles_fall_near.address), kFallNear);
+    testing::put_double(rom(data::sparkles_fall_far.address), kFallFar);
+    testing::put_double(rom(data::sparkles_table_unit.address), kUnit);
+    testing::put_double(rom(data::sparkles_burst_drag.address), kBurstDrag);
+    testing::put_double(rom(data::sparkles_final_scale.address), kFinalScale);
+    testing::put_double(rom(data::sparkles_star_drift.address), kStarDrift);
+    testing::put_double(rom(data::sparkles_drift_drag.address), kDriftDrag);
     catalogue(kSparklesEffectId, kLink, kOverlayRom, kOverlaySize, kGraphicsRom);
   }
 
@@ -131,7 +133,7 @@ TEST_F(Sparkles, AModeOneClusterShowsEachSparkleForTwentyOneUpdatesAndThenEnds) 
     model.push_back({part(effect, i).y(), 0.0f, part(effect, i).acceleration(), 1.0f, 0});
   for (int32_t update = 1; update <= 39; ++update) {
     update_effects_frame(rdram);
-    ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << "update " << update;
+    ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << "update " << update;
     EXPECT_EQ(part(effect, 0).age(), update);
     // The animation frame counts on from the update's count, and a shown sparkle's age
     // takes over for the sparkles after it.
@@ -160,7 +162,7 @@ TEST_F(Sparkles, AModeOneClusterShowsEachSparkleForTwentyOneUpdatesAndThenEnds) 
     }
   }
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u) << "all four ran out in the 40th update";
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u) << "all four ran out in the 40th update";
 }
 
 TEST_F(Sparkles, TheStarSpreadsForSevenUpdatesBurstsOnTheEighthAndEndsOnTheThirtyFirst) {
@@ -225,9 +227,9 @@ TEST_F(Sparkles, TheStarSpreadsForSevenUpdatesBurstsOnTheEighthAndEndsOnTheThirt
   EXPECT_EQ(p.scale(), scale);
   for (int32_t update = 10; update <= 30; ++update)
     update_effects_frame(rdram);
-  ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << "alive after 30 updates";
+  ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << "alive after 30 updates";
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u) << "ended in the 31st";
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u) << "ended in the 31st";
 }
 
 TEST_F(Sparkles, TheDrawTakesAMatrixAndAColourStepForEachShownSparkleOnly) {
@@ -246,9 +248,9 @@ TEST_F(Sparkles, TheDrawTakesAMatrixAndAColourStepForEachShownSparkleOnly) {
   EXPECT_EQ(entry.argument(), effect.address());
   EXPECT_EQ(entry.draw_function(), call::sparkles_appendGfx.address);
   EXPECT_EQ(entry.flags(), kDrawQueuePushed | kDrawQueueMode45) << "the render adds no flag of its own";
-  EXPECT_EQ(render_queue_count(rdram), 1);
+  EXPECT_EQ(data::render_queue_count(rdram), 1);
 
-  matrix_slot_count(rdram) = 3;
+  data::matrix_slot_count(rdram) = 3;
   call::sparkles_appendGfx(rdram, effect);
   const EffectCodeSlot slot(rdram, effect.code_slot());
   std::vector<uint32_t> expected = {0xE7000000, 0, 0xDB060024, slot.graphics() - 0x80000000u, 0xDE000000, 0x09000F20};
@@ -273,7 +275,7 @@ TEST_F(Sparkles, TheDrawTakesAMatrixAndAColourStepForEachShownSparkleOnly) {
   }
   expected.insert(expected.end(), {0xE7000000, 0});
   EXPECT_EQ(list_words(), expected);
-  EXPECT_EQ(matrix_slot_count(rdram), 5) << "one matrix per shown sparkle";
+  EXPECT_EQ(data::matrix_slot_count(rdram), 5) << "one matrix per shown sparkle";
 }
 
 // A camera turned by 90 degrees turns the sparkles' offsets with it.

@@ -11,7 +11,7 @@
 #include "calls/effect_overlays.h"
 #include "effect_fixture.h"
 #include "effect_overlays/stars_shimmer.h"
-#include "effects_maps/effect_spawn.h"
+#include "game_data/effect_spawn.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -39,20 +39,22 @@ class StarsShimmer : public testing::EffectTest {
     ASSERT_TRUE(recomp::overlays::bind_section_rom(kStarsShimmerSection.value, kOverlayRom, kOverlaySize));
     const auto rom = [](addr_t address) { return kOverlayRom + (address - kLink); };
     for (int32_t f = 0; f < 8; ++f)
-      testing::put_cartridge_word(rom(stars_shimmer_frame_lists.address) + 4u * static_cast<uint32_t>(f),
+      testing::put_cartridge_word(rom(data::stars_shimmer_frame_lists.address) + 4u * static_cast<uint32_t>(f),
                                   frame_list(f));
     for (int32_t k = 0; k < 36; ++k)
-      testing::put_cartridge_bytes(rom(stars_shimmer_colors.address) + static_cast<uint32_t>(k), {color_byte(k)});
+      testing::put_cartridge_bytes(rom(data::stars_shimmer_colors.address) + static_cast<uint32_t>(k), {color_byte(k)});
     for (int32_t k = 0; k < 14; ++k) {
-      testing::put_cartridge_bytes(rom(stars_shimmer_ring_steps.address) + static_cast<uint32_t>(k), {ring_step(k)});
-      testing::put_cartridge_bytes(rom(stars_shimmer_scale_steps.address) + static_cast<uint32_t>(k), {scale_step(k)});
+      testing::put_cartridge_bytes(rom(data::stars_shimmer_ring_steps.address) + static_cast<uint32_t>(k),
+                                   {ring_step(k)});
+      testing::put_cartridge_bytes(rom(data::stars_shimmer_scale_steps.address) + static_cast<uint32_t>(k),
+                                   {scale_step(k)});
     }
     const std::pair<guest::Global<double>, double> doubles[] = {
-        {stars_shimmer_k1, kK1},           {stars_shimmer_k2, kK2},
-        {stars_shimmer_k3, kK3},           {stars_shimmer_k4, kK4},
-        {stars_shimmer_rise, kRise},       {stars_shimmer_step_unit, kUnit},
-        {stars_shimmer_damping, kDamping}, {stars_shimmer_final_scale, kFinal},
-        {stars_shimmer_drift, kDrift},
+        {data::stars_shimmer_k1, kK1},           {data::stars_shimmer_k2, kK2},
+        {data::stars_shimmer_k3, kK3},           {data::stars_shimmer_k4, kK4},
+        {data::stars_shimmer_rise, kRise},       {data::stars_shimmer_step_unit, kUnit},
+        {data::stars_shimmer_damping, kDamping}, {data::stars_shimmer_final_scale, kFinal},
+        {data::stars_shimmer_drift, kDrift},
     };
     for (const auto& [global, value] : doubles)
       testing::put_double(rom(global.address), value);
@@ -111,9 +113,9 @@ TEST_F(StarsShimmer, TheEllipsePulsesThenBurstsAndLivesItsLife) {
   }
   for (int32_t update = 16; update <= 20; ++update)
     update_effects_frame(rdram);
-  ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << "twenty updates for a life of 20";
+  ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << "twenty updates for a life of 20";
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u);
 }
 
 // Mode 2: star i shows from update i for 31 updates, each shown star's step count
@@ -130,7 +132,7 @@ TEST_F(StarsShimmer, OneAfterAnotherTheStarsShowRiseAndEnd) {
   float y = first.y(), vy = first.b();
   for (int32_t update = 1; update <= 34; ++update) {
     update_effects_frame(rdram);
-    ASSERT_EQ(effect_instances(rdram, 0), effect.address()) << update;
+    ASSERT_EQ(data::effect_instances(rdram, 0), effect.address()) << update;
     int32_t t = update;
     for (int32_t i = 1; i <= 3; ++i) {
       const StarsShimmerData p = part(effect, i);
@@ -155,13 +157,13 @@ TEST_F(StarsShimmer, OneAfterAnotherTheStarsShowRiseAndEnd) {
     }
   }
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u) << "update 35 = 3 + 32 ends it";
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u) << "update 35 = 3 + 32 ends it";
 }
 
 TEST_F(StarsShimmer, NoStarsEndAStarRunAtOnceAndDrawOnlyTheFrameOfALivedOne) {
   spawn(2, 0, 5);
   update_effects_frame(rdram);
-  EXPECT_EQ(effect_instances(rdram, 0), 0u);
+  EXPECT_EQ(data::effect_instances(rdram, 0), 0u);
   const EffectObject lived = spawn(1, 0, 3);
   update_effects_frame(rdram);
   call::stars_shimmer_appendGfx(rdram, lived);
@@ -192,7 +194,7 @@ TEST_F(StarsShimmer, ModeSixFlagsTheDrawAndTheColoursAreTintedAndHeld) {
   const EffectObject plain = spawn(3, 2, 30);
   EXPECT_EQ(part(plain, 0).flag(), 0);
   update_effects_frame(rdram);
-  display_list_head(rdram) = testing::kEffectList;
+  data::display_list_head(rdram) = testing::kEffectList;
   call::stars_shimmer_appendGfx(rdram, plain);
   words = list_words();
   EXPECT_EQ(words[6], 0xFA000000u) << "no render mode without the flag";
@@ -201,7 +203,7 @@ TEST_F(StarsShimmer, ModeSixFlagsTheDrawAndTheColoursAreTintedAndHeld) {
   // Mode 5 tints by (1.4, 1.4, 0.7): 200 x 1.4 = 280 is held to 255; mode 1's green by 0.5: 100.
   const EffectObject bright = spawn(5, 1, 30);
   update_effects_frame(rdram);
-  display_list_head(rdram) = testing::kEffectList;
+  data::display_list_head(rdram) = testing::kEffectList;
   call::stars_shimmer_appendGfx(rdram, bright);
   words = list_words();
   ASSERT_GE(words.size(), 8u);
@@ -213,7 +215,7 @@ TEST_F(StarsShimmer, ModeSixFlagsTheDrawAndTheColoursAreTintedAndHeld) {
   call::free_effect_instance(rdram, bright);
   const EffectObject ellipse = spawn(1, 1, 30);
   update_effects_frame(rdram);
-  display_list_head(rdram) = testing::kEffectList;
+  data::display_list_head(rdram) = testing::kEffectList;
   call::stars_shimmer_appendGfx(rdram, ellipse);
   EXPECT_EQ((list_words()[7] >> 16) & 0xFF, 100u) << "green: 200 x 0.5";
   EXPECT_EQ(list_words()[7] >> 24, 200u);
@@ -224,7 +226,7 @@ TEST_F(StarsShimmer, ModeSixFlagsTheDrawAndTheColoursAreTintedAndHeld) {
   for (int32_t update = 0; update < 13; ++update)
     update_effects_frame(rdram);
   ASSERT_EQ(part(late, 0).age(), 13);
-  display_list_head(rdram) = testing::kEffectList;
+  data::display_list_head(rdram) = testing::kEffectList;
   call::stars_shimmer_appendGfx(rdram, late);
   EXPECT_EQ(list_words()[7],
             200u << 24 | static_cast<uint32_t>(200 * 0.8f) << 16 | static_cast<uint32_t>(32 * 0.7f) << 8 | 0xFF);

@@ -5,12 +5,14 @@
 // their colours cycling through a table; the type chooses how they leave, how long
 // they live and how their velocity, spin and alpha change.
 
-#include "effects_maps/effects.h"
-#include "entities_models/render_queue.h"
-#include "guest/function.h"
+#include "data/effect_overlays.h"
+#include "game_data/effects.h"
+#include "game_data/render_queue.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -36,11 +38,13 @@ struct DamageStarsData : guest::Record<DamageStarsData, 0x30> {
 };
 
 // The overlay's read-only data, as its image brings it.
-inline constexpr guest::GlobalArray<uint8_t, 36> damage_stars_colors{0xE0030E90};  // 12 x red, green, blue
-inline constexpr guest::Global<double> damage_stars_bob_drag{0xE0030ED8};          // KA: type 2's sideways speed
-inline constexpr guest::Global<double> damage_stars_drag{0xE0030EE0};              // KB
-inline constexpr guest::Global<double> damage_stars_fade{0xE0030EE8};              // KC: on the alpha
-inline constexpr guest::Global<double> damage_stars_end_drag{0xE0030EF0};          // KD: the last five updates
+GUEST_DATA(kDamageStarsSection, 0xE0030E90, damage_stars_colors,
+           guest::GlobalArray<uint8_t, 36>)  // 12 x red, green, blue
+GUEST_DATA(kDamageStarsSection, 0xE0030ED8, damage_stars_bob_drag,
+           guest::Global<double>)                                                      // KA: type 2's sideways speed
+GUEST_DATA(kDamageStarsSection, 0xE0030EE0, damage_stars_drag, guest::Global<double>)  // KB
+GUEST_DATA(kDamageStarsSection, 0xE0030EE8, damage_stars_fade, guest::Global<double>)  // KC: on the alpha
+GUEST_DATA(kDamageStarsSection, 0xE0030EF0, damage_stars_end_drag, guest::Global<double>)  // KD: the last five updates
 
 // (type, origin x, y, z, direction x, y, z, count)
 void damage_stars_main(guest::Rdram rdram, int32_t type, float x, float y, float z, float dx, float dy, float dz,

@@ -5,12 +5,14 @@
 // of its sequence of texture cells a frame, ending with the sequence. It is the step
 // dust of walking characters.
 
-#include "effects_maps/effects.h"
-#include "entities_models/render_queue.h"
-#include "guest/function.h"
+#include "data/effect_overlays.h"
+#include "game_data/effects.h"
+#include "game_data/render_queue.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -37,7 +39,7 @@ struct Effect07Data : guest::Record<Effect07Data, 120> {
 
 // The overlay's read-only data, as its image brings it: the address of each sequence of
 // cells, signed bytes that end with a negative one.
-inline constexpr guest::GlobalArray<uint32_t, 2> dust_puff_sequences{0xE000E684};
+GUEST_DATA(kDustPuffSection, 0xE000E684, dust_puff_sequences, guest::GlobalArray<uint32_t, 2>)
 
 // (type, x, y, z, drift x, drift z): the drift a horizontal unit direction
 void effect_07_main(guest::Rdram rdram, int32_t type, float x, float y, float z, float drift_x, float drift_z);

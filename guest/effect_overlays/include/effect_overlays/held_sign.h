@@ -5,12 +5,14 @@
 // the holder, handed the instance through a pointer, ends it by writing a lower life,
 // and the sign then counts down, scales out over its last six updates and fades.
 
-#include "effects_maps/effects.h"
-#include "entities_models/render_queue.h"
-#include "guest/function.h"
+#include "data/effect_overlays.h"
+#include "game_data/effects.h"
+#include "game_data/render_queue.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -32,10 +34,10 @@ struct Effect1BData : guest::Record<Effect1BData, 0x20> {
 };
 
 // The overlay's read-only data, as its image brings it.
-inline constexpr guest::GlobalArray<uint32_t, 4> held_sign_strip_lists{0xE0036630};  // one a strip
-inline constexpr guest::GlobalArray<uint8_t, 6> held_sign_scale_in{0xE0036640};
-inline constexpr guest::GlobalArray<uint8_t, 6> held_sign_scale_out{0xE0036648};
-inline constexpr guest::Global<double> held_sign_draw_scale{0xE0036650};
+GUEST_DATA(kHeldSignSection, 0xE0036630, held_sign_strip_lists, guest::GlobalArray<uint32_t, 4>)  // one a strip
+GUEST_DATA(kHeldSignSection, 0xE0036640, held_sign_scale_in, guest::GlobalArray<uint8_t, 6>)
+GUEST_DATA(kHeldSignSection, 0xE0036648, held_sign_scale_out, guest::GlobalArray<uint8_t, 6>)
+GUEST_DATA(kHeldSignSection, 0xE0036650, held_sign_draw_scale, guest::Global<double>)
 
 // (kind, x, y, z, a float it does not read, the word that receives the instance)
 void effect_1b_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, float unused,

@@ -5,11 +5,13 @@
 // and tilts, damps its sway over its last 20 updates, slows and fades over its last 10,
 // and ends after 47.
 
-#include "effects_maps/effects.h"
-#include "guest/function.h"
+#include "data/effect_overlays.h"
+#include "game_data/effects.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -44,11 +46,12 @@ struct Effect40Data : guest::Record<Effect40Data, 0x48> {
 
 // The overlay's read-only data, as its image brings it.
 inline constexpr int32_t kNumberPopupMinusGlyph = 10;
-inline constexpr guest::GlobalArray<uint32_t, 11> number_popup_glyphs{0xE0080AC0};  // digits, then the minus
-inline constexpr guest::GlobalArray<float, 7> number_popup_scale_x{0xE0080AF0};
-inline constexpr guest::GlobalArray<float, 7> number_popup_scale_y{0xE0080B0C};
-inline constexpr guest::Global<double> number_popup_sway_damping{0xE0080B30};
-inline constexpr guest::Global<double> number_popup_rise_slowing{0xE0080B38};
+GUEST_DATA(kNumberPopupSection, 0xE0080AC0, number_popup_glyphs,
+           guest::GlobalArray<uint32_t, 11>)  // digits, then the minus
+GUEST_DATA(kNumberPopupSection, 0xE0080AF0, number_popup_scale_x, guest::GlobalArray<float, 7>)
+GUEST_DATA(kNumberPopupSection, 0xE0080B0C, number_popup_scale_y, guest::GlobalArray<float, 7>)
+GUEST_DATA(kNumberPopupSection, 0xE0080B30, number_popup_sway_damping, guest::Global<double>)
+GUEST_DATA(kNumberPopupSection, 0xE0080B38, number_popup_rise_slowing, guest::Global<double>)
 
 // (kind, x, y, z, value): the new instance.
 EffectObject effect_40_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, int32_t value);

@@ -5,12 +5,14 @@
 // 36 sparkles that spreads out, bursts on its eighth update and ends after 31; the other
 // modes show 4 or 8 sparkles one after another at random points round the centre.
 
-#include "effects_maps/effects.h"
-#include "entities_models/render_queue.h"
-#include "guest/function.h"
+#include "data/effect_overlays.h"
+#include "game_data/effects.h"
+#include "game_data/render_queue.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -39,17 +41,17 @@ struct SparklesData : guest::Record<SparklesData, 0x30> {
 inline constexpr int32_t kSparkleHidden = -1;
 
 // The overlay's read-only data, as its image brings it.
-inline constexpr guest::GlobalArray<uint32_t, 8> sparkles_frame_lists{0xE0022CD0};  // segment 9 lists
-inline constexpr guest::GlobalArray<uint8_t, 36> sparkles_colors{0xE0022CF0};       // 12 x red, green, blue
-inline constexpr guest::GlobalArray<uint8_t, 7> sparkles_star_spread{0xE0022D14};   // by frame 0..6
-inline constexpr guest::GlobalArray<uint8_t, 7> sparkles_grow_scale{0xE0022D1C};    // by frame 0..6
-inline constexpr guest::Global<double> sparkles_fall_near{0xE0022D48};              // modes 1 and 2
-inline constexpr guest::Global<double> sparkles_fall_far{0xE0022D50};               // the other modes
-inline constexpr guest::Global<double> sparkles_table_unit{0xE0022D58};             // on both byte tables
-inline constexpr guest::Global<double> sparkles_burst_drag{0xE0022D60};             // velocity factor per frame
-inline constexpr guest::Global<double> sparkles_final_scale{0xE0022D68};            // also the rate towards it
-inline constexpr guest::Global<double> sparkles_star_drift{0xE0022D70};             // per frame, before the burst
-inline constexpr guest::Global<double> sparkles_drift_drag{0xE0022D78};             // on velocity x per frame
+GUEST_DATA(kSparklesSection, 0xE0022CD0, sparkles_frame_lists, guest::GlobalArray<uint32_t, 8>)  // segment 9 lists
+GUEST_DATA(kSparklesSection, 0xE0022CF0, sparkles_colors, guest::GlobalArray<uint8_t, 36>)      // 12 x red, green, blue
+GUEST_DATA(kSparklesSection, 0xE0022D14, sparkles_star_spread, guest::GlobalArray<uint8_t, 7>)  // by frame 0..6
+GUEST_DATA(kSparklesSection, 0xE0022D1C, sparkles_grow_scale, guest::GlobalArray<uint8_t, 7>)   // by frame 0..6
+GUEST_DATA(kSparklesSection, 0xE0022D48, sparkles_fall_near, guest::Global<double>)             // modes 1 and 2
+GUEST_DATA(kSparklesSection, 0xE0022D50, sparkles_fall_far, guest::Global<double>)              // the other modes
+GUEST_DATA(kSparklesSection, 0xE0022D58, sparkles_table_unit, guest::Global<double>)            // on both byte tables
+GUEST_DATA(kSparklesSection, 0xE0022D60, sparkles_burst_drag, guest::Global<double>)   // velocity factor per frame
+GUEST_DATA(kSparklesSection, 0xE0022D68, sparkles_final_scale, guest::Global<double>)  // also the rate towards it
+GUEST_DATA(kSparklesSection, 0xE0022D70, sparkles_star_drift, guest::Global<double>)   // per frame, before the burst
+GUEST_DATA(kSparklesSection, 0xE0022D78, sparkles_drift_drag, guest::Global<double>)   // on velocity x per frame
 
 // (mode, centre x, y, z, size): the star's speed scale in mode 0, the spread otherwise.
 void sparkles_main(guest::Rdram rdram, int32_t mode, float x, float y, float z, float size);

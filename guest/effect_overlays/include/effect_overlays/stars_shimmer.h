@@ -6,12 +6,14 @@
 // 3 with an other-mode command in the draw) scatters them and lets them settle; the
 // other modes show them one after another rising or sinking, mode 4 circling them.
 
-#include "effects_maps/effects.h"
-#include "entities_models/render_queue.h"
-#include "guest/function.h"
+#include "data/effect_overlays.h"
+#include "game_data/effects.h"
+#include "game_data/render_queue.h"
+#include "guest/data.h"
 #include "guest/global.h"
-#include "guest/record.h"
 #include "guest/section.h"
+#include "recomp/guest_function.h"
+#include "recomp/guest_record.h"
 
 namespace game {
 
@@ -39,19 +41,21 @@ struct StarsShimmerData : guest::Record<StarsShimmerData, 0x2C> {
 };
 
 // The overlay's read-only data, as its image brings it.
-inline constexpr guest::GlobalArray<uint32_t, 8> stars_shimmer_frame_lists{0xE0044DB0};
-inline constexpr guest::GlobalArray<uint8_t, 36> stars_shimmer_colors{0xE0044DD0};  // 12 x red, green, blue
-inline constexpr guest::GlobalArray<uint8_t, 14> stars_shimmer_ring_steps{0xE0044DF4};
-inline constexpr guest::GlobalArray<uint8_t, 14> stars_shimmer_scale_steps{0xE0044E04};
-inline constexpr guest::Global<double> stars_shimmer_k1{0xE0044E20};  // layout factors
-inline constexpr guest::Global<double> stars_shimmer_k2{0xE0044E28};
-inline constexpr guest::Global<double> stars_shimmer_k3{0xE0044E30};
-inline constexpr guest::Global<double> stars_shimmer_k4{0xE0044E38};
-inline constexpr guest::Global<double> stars_shimmer_rise{0xE0044E58};         // base rise acceleration
-inline constexpr guest::Global<double> stars_shimmer_step_unit{0xE0044E60};    // on both step tables
-inline constexpr guest::Global<double> stars_shimmer_damping{0xE0044E68};      // on the velocities
-inline constexpr guest::Global<double> stars_shimmer_final_scale{0xE0044E70};  // also the easing factor
-inline constexpr guest::Global<double> stars_shimmer_drift{0xE0044EF8};        // per frame
+GUEST_DATA(kStarsShimmerSection, 0xE0044DB0, stars_shimmer_frame_lists, guest::GlobalArray<uint32_t, 8>)
+GUEST_DATA(kStarsShimmerSection, 0xE0044DD0, stars_shimmer_colors,
+           guest::GlobalArray<uint8_t, 36>)  // 12 x red, green, blue
+GUEST_DATA(kStarsShimmerSection, 0xE0044DF4, stars_shimmer_ring_steps, guest::GlobalArray<uint8_t, 14>)
+GUEST_DATA(kStarsShimmerSection, 0xE0044E04, stars_shimmer_scale_steps, guest::GlobalArray<uint8_t, 14>)
+GUEST_DATA(kStarsShimmerSection, 0xE0044E20, stars_shimmer_k1, guest::Global<double>)  // layout factors
+GUEST_DATA(kStarsShimmerSection, 0xE0044E28, stars_shimmer_k2, guest::Global<double>)
+GUEST_DATA(kStarsShimmerSection, 0xE0044E30, stars_shimmer_k3, guest::Global<double>)
+GUEST_DATA(kStarsShimmerSection, 0xE0044E38, stars_shimmer_k4, guest::Global<double>)
+GUEST_DATA(kStarsShimmerSection, 0xE0044E58, stars_shimmer_rise, guest::Global<double>)       // base rise acceleration
+GUEST_DATA(kStarsShimmerSection, 0xE0044E60, stars_shimmer_step_unit, guest::Global<double>)  // on both step tables
+GUEST_DATA(kStarsShimmerSection, 0xE0044E68, stars_shimmer_damping, guest::Global<double>)    // on the velocities
+GUEST_DATA(kStarsShimmerSection, 0xE0044E70, stars_shimmer_final_scale,
+           guest::Global<double>)                                                         // also the easing factor
+GUEST_DATA(kStarsShimmerSection, 0xE0044EF8, stars_shimmer_drift, guest::Global<double>)  // per frame
 
 // (mode, centre x, y, z, width, height, stars, life)
 void stars_shimmer_main(guest::Rdram rdram, int32_t mode, float x, float y, float z, float width, float height,

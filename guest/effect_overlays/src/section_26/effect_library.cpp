@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "boot_core/display_list.h"
+#include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "system_library/frame_buffers.h"
 
@@ -67,7 +67,7 @@ constexpr const char* kStubNames[kFxlibStubs] = {
 // they are.
 template <int32_t Slot>
 void fxlib_forward(uint8_t* rdram, recomp_context* ctx) {
-  const uint32_t target = fxlib_forward_table(rdram, Slot - 1);
+  const uint32_t target = data::fxlib_forward_table(rdram, Slot - 1);
   ctx->r1 = recomp::sign_extend32(target);
   get_function(static_cast<int32_t>(target))(rdram, ctx);
 }
@@ -83,9 +83,9 @@ const auto stub_declarations = declare_stubs(std::make_index_sequence<kFxlibStub
 }  // namespace
 
 uint32_t fxlib_local_rand_int(guest::Rdram rdram, uint32_t max) {
-  const uint32_t a = 4u * fxlib_rand_state(rdram);
+  const uint32_t a = 4u * data::fxlib_rand_state(rdram);
   const uint32_t state = ((a + 2u) * (a + 3u)) >> 2;
-  fxlib_rand_state(rdram) = state;
+  data::fxlib_rand_state(rdram) = state;
   return guest::divide_or_break<uint32_t>(state, max + 1u, kLocalRandZeroBreak).remainder;
 }
 GUEST_FUNCTION(kEffectLibrarySection, 0xE0200000, fxlib_local_rand_int)
@@ -94,7 +94,7 @@ GUEST_FUNCTION(kEffectLibrarySection, 0xE0200000, fxlib_local_rand_int)
 // guest's truncating remainder leads it to.
 int32_t fxlib_rand_from_table(guest::Rdram rdram, int32_t max, int32_t index) {
   const int32_t r = guest::divide<int32_t>(index, kFxlibRandTableWords).remainder;
-  int32_t v = fxlib_rand_table(rdram, r);
+  int32_t v = data::fxlib_rand_table(rdram, r);
   if (v < 0)
     v = guest::sub32(0, v);
   return guest::divide_or_break<int32_t>(v, guest::add32(max, 1), kTableRandZeroBreak, kTableRandOverflowBreak)
@@ -115,7 +115,7 @@ void fxlib_draw_screen_strips(guest::Rdram rdram, int32_t x, int32_t y) {
   const auto tile = [&](uint8_t index, uint16_t tmem) {
     return gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, kLine, tmem, index, 0, 0, 6, 0, 0, 7, 0});
   };
-  const uint32_t frame = drawn_frame_buffer(rdram);
+  const uint32_t frame = data::drawn_frame_buffer(rdram);
   gfx_append(rdram, gbi::set_prim_color(0x808080FF));
   for (int32_t k = 0; k < kStrips; ++k) {
     const int32_t top = y + kRows * k;

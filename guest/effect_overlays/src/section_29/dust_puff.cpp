@@ -7,13 +7,11 @@
 #include "effect_overlays/effect_library.h"
 #include "guest/frame.h"
 #include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 
 namespace {
 
-constexpr int32_t kDustPuffRenderMode = 40;
 constexpr float kDriftFactor = 1.0f / 3.0f;  // 0x3EAAAAAB
 constexpr float kRiseSpeed = 1.75f, kPull = -0.16f;
 constexpr uint32_t kPrimColour = 0xE6DEDE6E, kEnvColour = 0x0000007F;
@@ -30,22 +28,15 @@ const PuffLook& look_of(int32_t type) { return kLooks[type == 0 ? 0 : type == 1 
 // Each sequence's last cell, whose next cell's tile keeps no height.
 constexpr int32_t kLastCells[] = {6, 7};
 
-constexpr uint16_t field(uint32_t v) { return static_cast<uint16_t>(v & 0xFFF); }
-
-Effect07Data puff_of(guest::Rdram rdram, EffectObject effect) { return Effect07Data(rdram, effect.data()); }
+Effect07Data puff_of(guest::Rdram rdram, EffectObject effect) { return effect_part<Effect07Data>(rdram, effect, 0); }
 
 }  // namespace
 
 void effect_07_main(guest::Rdram rdram, int32_t type, float x, float y, float z, float drift_x, float drift_z) {
-  const EffectObject effect = spawn_effect(rdram, kDustPuffEffectId, call::effect_07_init.address,
-                                           call::effect_07_update.address, call::effect_07_render.address);
-  effect.part_count() = 1;
-  const guest::addr_t data = fxlib::heap_alloc(rdram, Effect07Data::kSize);
-  effect.data() = data;
-  if (data == 0)
-    sdk::pause_self(rdram);
-  fxlib::mem_clear(rdram, data, Effect07Data::kSize);
-  const Effect07Data puff = puff_of(rdram, effect);
+  const EffectObject effect =
+      spawn_effect(rdram, kDustPuffEffectId,
+                   {call::effect_07_init.address, call::effect_07_update.address, call::effect_07_render.address});
+  const Effect07Data puff = alloc_effect_parts<Effect07Data>(rdram, effect, 1, EffectBlock::kCleared);
   puff.sequence() = type == 2 ? 1 : 0;
   puff.frame() = 0;
   puff.type() = static_cast<int16_t>(type);
@@ -66,7 +57,7 @@ GUEST_FUNCTION(kDustPuffSection, 0xE000E16C, effect_07_init)
 
 void effect_07_update(guest::Rdram rdram, EffectObject effect) {
   const Effect07Data puff = puff_of(rdram, effect);
-  const guest::addr_t sequence = dust_puff_sequences(rdram, puff.sequence());
+  const guest::addr_t sequence = data::dust_puff_sequences(rdram, puff.sequence());
   const int32_t cell = guest::load<int8_t>(rdram, sequence + static_cast<uint32_t>(puff.frame().get()));
   puff.frame() = puff.frame() + 1;
   puff.cell() = cell;
@@ -82,15 +73,7 @@ void effect_07_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kDustPuffSection, 0xE000E174, effect_07_update)
 
 DrawQueueEntry effect_07_render(guest::Rdram rdram, EffectObject effect) {
-  guest::Frame frame(rdram);
-  const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
-  request.render_mode() = kDustPuffRenderMode;
-  request.distance() = 0;
-  request.argument() = effect.address();
-  request.draw_function() = call::effect_07_appendGfx.address;
-  const DrawQueueEntry entry = fxlib::enqueue_draw(rdram, request);
-  entry.flags() |= kDrawQueueMirrored;
-  return entry;
+  return queue_effect_draw(rdram, effect, {kEffectRenderMode, 0, call::effect_07_appendGfx.address});
 }
 GUEST_FUNCTION(kDustPuffSection, 0xE000E244, effect_07_render)
 
@@ -105,9 +88,10 @@ void effect_07_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::set_prim_color(kPrimColour));
   const int32_t sequence = puff.sequence();
   const bool last = (sequence == 0 || sequence == 1) && puff.cell() == kLastCells[sequence];
-  gfx_append(rdram, gbi::set_tile_size({0, field(4 * s * f), 0, field(4 * s * (f + 1) - 4), field(4 * s - 4)}));
-  gfx_append(rdram, gbi::set_tile_size({1, field(4 * s * (f + 1)), 0, field(4 * s * (f + 2) - 4),
-                                        last ? uint16_t{0} : field(4 * s - 4)}));
+  gfx_append(rdram,
+             gbi::set_tile_size({0, tile_field(4 * s * f), 0, tile_field(4 * s * (f + 1) - 4), tile_field(4 * s - 4)}));
+  gfx_append(rdram, gbi::set_tile_size({1, tile_field(4 * s * (f + 1)), 0, tile_field(4 * s * (f + 2) - 4),
+                                        last ? uint16_t{0} : tile_field(4 * s - 4)}));
 
   guest::Frame frame(rdram);
   const FloatMatrix placed = frame.alloc<FloatMatrix>(), turn = frame.alloc<FloatMatrix>();

@@ -8,7 +8,6 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 
@@ -41,7 +40,7 @@ ModeShape shape_of(int32_t mode) {
 }
 
 SparklesData part(guest::Rdram rdram, EffectObject effect, int32_t i) {
-  return SparklesData(rdram, effect.data() + static_cast<uint32_t>(i) * SparklesData::kSize);
+  return effect_part<SparklesData>(rdram, effect, i);
 }
 
 float draw_fraction(guest::Rdram rdram, float range) {
@@ -57,12 +56,13 @@ float fall_acceleration(guest::Rdram rdram, double base) {
 
 // The approach of a scale to the final one: scale + (S - scale) x S.
 float settle_scale(guest::Rdram rdram, float scale) {
-  const double s = sparkles_final_scale(rdram);
+  const double s = data::sparkles_final_scale(rdram);
   return static_cast<float>(static_cast<double>(scale) + (s - static_cast<double>(scale)) * s);
 }
 
 float grow_scale(guest::Rdram rdram, int32_t frame) {
-  return static_cast<float>(static_cast<double>(sparkles_grow_scale(rdram, frame).get()) * sparkles_table_unit(rdram));
+  return static_cast<float>(static_cast<double>(data::sparkles_grow_scale(rdram, frame).get()) *
+                            data::sparkles_table_unit(rdram));
 }
 
 }  // namespace
@@ -70,13 +70,10 @@ float grow_scale(guest::Rdram rdram, int32_t frame) {
 void sparkles_main(guest::Rdram rdram, int32_t mode, float x, float y, float z, float size) {
   const ModeShape shape = shape_of(mode);
   const float vertical_spread = shape.own_vertical_spread ? size : kFixedVerticalSpread;
-  const EffectObject effect = spawn_effect(rdram, kSparklesEffectId, call::sparkles_init.address,
-                                           call::sparkles_update.address, call::sparkles_render.address);
-  effect.part_count() = shape.parts;
-  const guest::addr_t data = fxlib::heap_alloc(rdram, static_cast<uint32_t>(shape.parts) * SparklesData::kSize);
-  effect.data() = data;
-  if (data == 0)
-    sdk::pause_self(rdram);
+  const EffectObject effect =
+      spawn_effect(rdram, kSparklesEffectId,
+                   {call::sparkles_init.address, call::sparkles_update.address, call::sparkles_render.address});
+  alloc_effect_parts<SparklesData>(rdram, effect, shape.parts, EffectBlock::kAsAllocated);
 
   const SparklesData header = part(rdram, effect, 0);
   header.mode() = mode;
@@ -109,10 +106,10 @@ void sparkles_main(guest::Rdram rdram, int32_t mode, float x, float y, float z, 
     const float theta = 360.0f / count * fi + static_cast<float>(fxlib::game_rand_int(rdram, 359));
     int32_t life_base = 18;
     if (mode == 1 || mode == 2) {
-      p.acceleration() = (i & 1) != 0 ? fall_acceleration(rdram, sparkles_fall_near(rdram)) : 0.0f;
+      p.acceleration() = (i & 1) != 0 ? fall_acceleration(rdram, data::sparkles_fall_near(rdram)) : 0.0f;
       life_base = 30;
     } else {
-      p.acceleration() = fall_acceleration(rdram, sparkles_fall_far(rdram));
+      p.acceleration() = fall_acceleration(rdram, data::sparkles_fall_far(rdram));
     }
     p.velocity_x() = 0.0f;
     p.velocity_y() = 0.0f;
@@ -145,15 +142,15 @@ void sparkles_update(guest::Rdram rdram, EffectObject effect) {
     return;
   }
   const int32_t parts = effect.part_count();
-  const double unit = sparkles_table_unit(rdram);
+  const double unit = data::sparkles_table_unit(rdram);
   for (int32_t j = 0; j < parts - 1; ++j) {
     const SparklesData p = part(rdram, effect, j + 1);
     p.frame() = (run + j) & 7;
     if (mode == kSparklesStarMode) {
-      const float drift = static_cast<float>(static_cast<double>(p.acceleration()) + sparkles_star_drift(rdram));
+      const float drift = static_cast<float>(static_cast<double>(p.acceleration()) + data::sparkles_star_drift(rdram));
       p.acceleration() = drift;
       if (t < kBurstFrame) {
-        const auto spread = static_cast<float>(sparkles_star_spread(rdram, t).get());
+        const auto spread = static_cast<float>(data::sparkles_star_spread(rdram, t).get());
         p.x() = static_cast<float>(static_cast<double>(spread * p.velocity_x()) * unit);
         p.y() = static_cast<float>(static_cast<double>(drift) + static_cast<double>(spread * p.velocity_y()) * unit);
         p.scale() = grow_scale(rdram, t);
@@ -166,14 +163,14 @@ void sparkles_update(guest::Rdram rdram, EffectObject effect) {
         p.velocity_y() = speed * fxlib::cos_deg(rdram, psi);
       }
     } else if (mode == kSparklesBurstMode) {
-      const double drag = sparkles_burst_drag(rdram);
+      const double drag = data::sparkles_burst_drag(rdram);
       p.velocity_x() = static_cast<float>(static_cast<double>(p.velocity_x()) * drag);
       p.velocity_y() = static_cast<float>(static_cast<double>(p.velocity_y()) * drag) + p.acceleration();
       p.x() = p.x() + p.velocity_x();
       p.y() = p.y() + p.velocity_y();
       p.scale() = settle_scale(rdram, p.scale());
     } else {
-      p.velocity_x() = static_cast<float>(static_cast<double>(p.velocity_x()) * sparkles_drift_drag(rdram));
+      p.velocity_x() = static_cast<float>(static_cast<double>(p.velocity_x()) * data::sparkles_drift_drag(rdram));
       p.velocity_y() = p.velocity_y() + p.acceleration();
       if (p.frames_left() < 0)
         ++ended;
@@ -197,7 +194,7 @@ void sparkles_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kSparklesSection, 0xE002254C, sparkles_update)
 
 DrawQueueEntry sparkles_render(guest::Rdram rdram, EffectObject effect) {
-  return queue_facing_effect_draw(rdram, effect, call::sparkles_appendGfx.address);
+  return queue_effect_draw(rdram, effect, {kFacingEffectRenderMode, 0, call::sparkles_appendGfx.address, false});
 }
 GUEST_FUNCTION(kSparklesSection, 0xE0022960, sparkles_render)
 
@@ -226,12 +223,9 @@ void sparkles_appendGfx(guest::Rdram rdram, EffectObject effect) {
     fxlib::mtx_multiply(rdram, offset.address(), base.address(), sparkle.address());
     const guest::addr_t matrix = fix_into_next_slot(rdram, sparkle);
     color = guest::divide<int32_t>(color + 3, 36).remainder;
-    const uint32_t rgb = (uint32_t{sparkles_colors(rdram, color).get()} << 24) |
-                         (uint32_t{sparkles_colors(rdram, color + 1).get()} << 16) |
-                         (uint32_t{sparkles_colors(rdram, color + 2).get()} << 8);
-    gfx_append(rdram, gbi::set_prim_color(rgb | 0xFF));
+    gfx_append(rdram, gbi::set_prim_color(colour_row(rdram, data::sparkles_colors, color) | 0xFF));
     gfx_append(rdram, gbi::matrix(0, matrix));
-    gfx_append(rdram, gbi::call_list(sparkles_frame_lists(rdram, p.frame() & 7)));
+    gfx_append(rdram, gbi::call_list(data::sparkles_frame_lists(rdram, p.frame() & 7)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
   gfx_append(rdram, gbi::pipe_sync());

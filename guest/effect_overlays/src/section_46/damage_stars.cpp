@@ -8,7 +8,6 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 
@@ -24,7 +23,7 @@ struct Vector {
 };
 
 DamageStarsData star(guest::Rdram rdram, EffectObject effect, int32_t i) {
-  return DamageStarsData(rdram, effect.data() + static_cast<uint32_t>(i) * DamageStarsData::kSize);
+  return effect_part<DamageStarsData>(rdram, effect, i);
 }
 
 // The vector turned by the rotation: component j of w times rows 0 to 2.
@@ -63,13 +62,10 @@ void damage_stars_main(guest::Rdram rdram, int32_t type, float x, float y, float
   const Vector big_n{kStarSpeed * n.x, kStarSpeed * n.y, kStarSpeed * n.z};
   const Vector big_u{kStarSpeed * u.x, kStarSpeed * u.y, kStarSpeed * u.z};
 
-  const EffectObject effect = spawn_effect(rdram, kDamageStarsEffectId, call::damage_stars_init.address,
-                                           call::damage_stars_update.address, call::damage_stars_render.address);
-  effect.part_count() = count;
-  const guest::addr_t data = fxlib::heap_alloc(rdram, static_cast<uint32_t>(count) * DamageStarsData::kSize);
-  effect.data() = data;
-  if (data == 0)
-    sdk::pause_self(rdram);
+  const EffectObject effect = spawn_effect(
+      rdram, kDamageStarsEffectId,
+      {call::damage_stars_init.address, call::damage_stars_update.address, call::damage_stars_render.address});
+  alloc_effect_parts<DamageStarsData>(rdram, effect, count, EffectBlock::kAsAllocated);
 
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>();
@@ -89,7 +85,7 @@ void damage_stars_main(guest::Rdram rdram, int32_t type, float x, float y, float
       fxlib::mtx_rotate(rdram, m.address(), a, big_n.x, big_n.y, big_n.z);
       v = cone_velocity(m, big_u, big_n);
     } else if (type == kFan || type == kCircle) {
-      const float yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+      const float yaw = current_camera_yaw(rdram);
       const float sy = fxlib::sin_deg(rdram, yaw), cy = fxlib::cos_deg(rdram, yaw);
       float a = 0.0f;
       if (steps != 0) {
@@ -134,15 +130,15 @@ void damage_stars_update(guest::Rdram rdram, EffectObject effect) {
     fxlib::destroy_instance(rdram, effect);
     return;
   }
-  const double drag = damage_stars_drag(rdram);
+  const double drag = data::damage_stars_drag(rdram);
   for (int32_t i = 0; i < effect.part_count(); ++i) {
     const DamageStarsData p = star(rdram, effect, i);
     if (p.type() == kBobbing) {
       p.velocity_y() = 4.0f * fxlib::cos_deg(rdram, static_cast<float>(6 * age));
-      p.velocity_x() = scaled(p.velocity_x(), damage_stars_bob_drag(rdram));
-      p.velocity_z() = scaled(p.velocity_z(), damage_stars_bob_drag(rdram));
+      p.velocity_x() = scaled(p.velocity_x(), data::damage_stars_bob_drag(rdram));
+      p.velocity_z() = scaled(p.velocity_z(), data::damage_stars_bob_drag(rdram));
       if (p.velocity_y() < 0.0f) {
-        p.alpha() = guest::trunc_w(static_cast<double>(p.alpha()) * damage_stars_fade(rdram));
+        p.alpha() = guest::trunc_w(static_cast<double>(p.alpha()) * data::damage_stars_fade(rdram));
         p.spin_rate() = scaled(p.spin_rate(), drag);
       }
     } else if (life >= 6) {
@@ -152,8 +148,8 @@ void damage_stars_update(guest::Rdram rdram, EffectObject effect) {
       if (life <= 19 && p.type() == kConeStill)
         p.spin_rate() = p.spin_rate() + 1.0f;
     } else if (life <= 4) {
-      const double end_drag = damage_stars_end_drag(rdram);
-      p.alpha() = guest::trunc_w(static_cast<double>(p.alpha()) * damage_stars_fade(rdram));
+      const double end_drag = data::damage_stars_end_drag(rdram);
+      p.alpha() = guest::trunc_w(static_cast<double>(p.alpha()) * data::damage_stars_fade(rdram));
       p.spin_rate() = scaled(p.spin_rate(), drag);
       p.velocity_x() = scaled(p.velocity_x(), end_drag);
       p.velocity_y() = scaled(p.velocity_y(), end_drag);
@@ -168,9 +164,7 @@ void damage_stars_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kDamageStarsSection, 0xE0030730, damage_stars_update)
 
 DrawQueueEntry damage_stars_render(guest::Rdram rdram, EffectObject effect) {
-  const DrawQueueEntry entry = queue_facing_effect_draw(rdram, effect, call::damage_stars_appendGfx.address);
-  entry.flags() |= kDrawQueueMirrored;
-  return entry;
+  return queue_effect_draw(rdram, effect, {kFacingEffectRenderMode, 0, call::damage_stars_appendGfx.address});
 }
 GUEST_FUNCTION(kDamageStarsSection, 0xE0030A24, damage_stars_render)
 
@@ -179,7 +173,7 @@ void damage_stars_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::call_list(kStarsSetupList));
   const int32_t base = guest::divide<int32_t>(3 * (star(rdram, effect, 0).age() - 1), kColorBytes).remainder;
   const auto color = [&](int32_t c) {
-    return uint32_t{damage_stars_colors(rdram, guest::divide<int32_t>(c, kColorBytes).remainder).get()};
+    return uint32_t{data::damage_stars_colors(rdram, guest::divide<int32_t>(c, kColorBytes).remainder).get()};
   };
   guest::Frame frame(rdram);
   const FloatMatrix placed = frame.alloc<FloatMatrix>(), turn = frame.alloc<FloatMatrix>();

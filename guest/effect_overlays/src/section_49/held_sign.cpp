@@ -8,7 +8,6 @@
 #include "effect_overlays/effect_library.h"
 #include "guest/frame.h"
 #include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 
@@ -28,19 +27,15 @@ constexpr gbi::SetTileFields strip_tile(uint8_t tile) {
 }
 constexpr gbi::TileFields kStripArea = {0, 0, 0, 127 * 4, 31 * 4};
 
-Effect1BData sign_of(guest::Rdram rdram, EffectObject effect) { return Effect1BData(rdram, effect.data()); }
+Effect1BData sign_of(guest::Rdram rdram, EffectObject effect) { return effect_part<Effect1BData>(rdram, effect, 0); }
 
 }  // namespace
 
 void effect_1b_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, float, guest::addr_t instance_word) {
-  const EffectObject effect = spawn_effect(rdram, kHeldSignEffectId, call::effect_1b_init.address,
-                                           call::effect_1b_update.address, call::effect_1b_render.address);
-  effect.part_count() = 1;
-  const guest::addr_t data = fxlib::heap_alloc(rdram, Effect1BData::kSize);
-  effect.data() = data;
-  if (data == 0)
-    sdk::pause_self(rdram);
-  const Effect1BData sign = sign_of(rdram, effect);
+  const EffectObject effect =
+      spawn_effect(rdram, kHeldSignEffectId,
+                   {call::effect_1b_init.address, call::effect_1b_update.address, call::effect_1b_render.address});
+  const Effect1BData sign = alloc_effect_parts<Effect1BData>(rdram, effect, 1, EffectBlock::kAsAllocated);
   sign.life() = kHeldSignHeldLife;
   sign.kind() = kind;
   sign.age() = 0;
@@ -69,22 +64,20 @@ void effect_1b_update(guest::Rdram rdram, EffectObject effect) {
   const int32_t life = sign.life();
   if (life >= kScaleSteps) {
     if (n + 1 < kHeldAge) {
-      sign.scale() = static_cast<float>(held_sign_scale_in(rdram, n).get()) / kTableUnit;
+      sign.scale() = static_cast<float>(data::held_sign_scale_in(rdram, n).get()) / kTableUnit;
     } else {
       sign.scale() = 1.0f;
       sign.age() = kHeldAge;
     }
   } else {
-    sign.scale() = static_cast<float>(held_sign_scale_out(rdram, kScaleSteps - 1 - life).get()) / kTableUnit;
+    sign.scale() = static_cast<float>(data::held_sign_scale_out(rdram, kScaleSteps - 1 - life).get()) / kTableUnit;
     sign.alpha() = sign.alpha() / 2;
   }
 }
 GUEST_FUNCTION(kHeldSignSection, 0xE00360E4, effect_1b_update)
 
 DrawQueueEntry effect_1b_render(guest::Rdram rdram, EffectObject effect) {
-  const DrawQueueEntry entry = queue_facing_effect_draw(rdram, effect, call::effect_1b_appendGfx.address);
-  entry.flags() |= kDrawQueueMirrored;
-  return entry;
+  return queue_effect_draw(rdram, effect, {kFacingEffectRenderMode, 0, call::effect_1b_appendGfx.address});
 }
 GUEST_FUNCTION(kHeldSignSection, 0xE00361D8, effect_1b_render)
 
@@ -109,7 +102,7 @@ void effect_1b_appendGfx(guest::Rdram rdram, EffectObject effect) {
   fxlib::mtx_multiply(rdram, step.address(), placed.address(), placed.address());
   fxlib::mtx_translate(rdram, step.address(), 0.0f, 0.0f, kDepthOffset);
   fxlib::mtx_multiply(rdram, step.address(), placed.address(), placed.address());
-  const auto s = static_cast<float>(static_cast<double>(sign.scale()) * held_sign_draw_scale(rdram));
+  const auto s = static_cast<float>(static_cast<double>(sign.scale()) * data::held_sign_draw_scale(rdram));
   fxlib::mtx_scale(rdram, step.address(), s, s, 1.0f);
   fxlib::mtx_multiply(rdram, step.address(), placed.address(), placed.address());
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, placed)));
@@ -127,7 +120,7 @@ void effect_1b_appendGfx(guest::Rdram rdram, EffectObject effect) {
         gbi::pipe_sync(),
         gbi::set_tile(strip_tile(0)),
         gbi::set_tile_size(kStripArea),
-        gbi::call_list(held_sign_strip_lists(rdram, t)),
+        gbi::call_list(data::held_sign_strip_lists(rdram, t)),
     };
     gfx_append(rdram, strip);
   }

@@ -8,7 +8,6 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 
@@ -26,20 +25,20 @@ bool ellipse_mode(int32_t m) { return m == 0 || m == 1; }
 bool lived_mode(int32_t m) { return m == 0 || m == 1 || m == 3 || m >= kBurstMode; }
 
 StarsShimmerData shimmer_part(guest::Rdram rdram, EffectObject effect, int32_t i) {
-  return StarsShimmerData(rdram, effect.data() + static_cast<uint32_t>(i) * StarsShimmerData::kSize);
+  return effect_part<StarsShimmerData>(rdram, effect, i);
 }
 
 float step_scale(guest::Rdram rdram, guest::GlobalArray<uint8_t, 14> table, int32_t k) {
-  return static_cast<float>(static_cast<double>(table(rdram, k).get()) * stars_shimmer_step_unit(rdram));
+  return static_cast<float>(static_cast<double>(table(rdram, k).get()) * data::stars_shimmer_step_unit(rdram));
 }
 
 float eased_scale(guest::Rdram rdram, float scale) {
-  const double c = stars_shimmer_final_scale(rdram);
+  const double c = data::stars_shimmer_final_scale(rdram);
   return static_cast<float>(static_cast<double>(scale) + (c - static_cast<double>(scale)) * c);
 }
 
 float damped(guest::Rdram rdram, float v) {
-  return static_cast<float>(static_cast<double>(v) * stars_shimmer_damping(rdram));
+  return static_cast<float>(static_cast<double>(v) * data::stars_shimmer_damping(rdram));
 }
 
 struct Tint {
@@ -73,13 +72,10 @@ void stars_shimmer_main(guest::Rdram rdram, int32_t mode, float x, float y, floa
                         int32_t stars, int32_t life) {
   if (stars < 0)  // no stars rather than a block of negative size
     stars = 0;
-  const EffectObject effect = spawn_effect(rdram, kStarsShimmerEffectId, call::stars_shimmer_init.address,
-                                           call::stars_shimmer_update.address, call::stars_shimmer_render.address);
-  effect.part_count() = stars + 1;
-  const guest::addr_t data = fxlib::heap_alloc(rdram, static_cast<uint32_t>(stars + 1) * StarsShimmerData::kSize);
-  effect.data() = data;
-  if (data == 0)
-    sdk::pause_self(rdram);
+  const EffectObject effect = spawn_effect(
+      rdram, kStarsShimmerEffectId,
+      {call::stars_shimmer_init.address, call::stars_shimmer_update.address, call::stars_shimmer_render.address});
+  alloc_effect_parts<StarsShimmerData>(rdram, effect, stars + 1, EffectBlock::kAsAllocated);
 
   const StarsShimmerData header = shimmer_part(rdram, effect, 0);
   const bool flagged = mode == kFlaggedMode;
@@ -93,7 +89,7 @@ void stars_shimmer_main(guest::Rdram rdram, int32_t mode, float x, float y, floa
   header.life() = life;
 
   const auto um = static_cast<uint32_t>(m);
-  const double k1 = stars_shimmer_k1(rdram);
+  const double k1 = data::stars_shimmer_k1(rdram);
   const float step = 360.0f / static_cast<float>(stars);
   for (int32_t i = 1; i <= stars; ++i) {
     const StarsShimmerData p = shimmer_part(rdram, effect, i);
@@ -101,9 +97,9 @@ void stars_shimmer_main(guest::Rdram rdram, int32_t mode, float x, float y, floa
     const float b = um < 2 ? a : static_cast<float>(fxlib::game_rand_int(rdram, 359)) + a;
     const float d = a * 10.0f - 90.0f;
     const float sb = fxlib::sin_deg(rdram, b), cb = fxlib::cos_deg(rdram, b), sd = fxlib::sin_deg(rdram, d);
-    const auto rx = static_cast<float>(static_cast<double>(width) * stars_shimmer_k3(rdram) -
+    const auto rx = static_cast<float>(static_cast<double>(width) * data::stars_shimmer_k3(rdram) -
                                        static_cast<double>(sd) * (static_cast<double>(width) * k1));
-    const auto ry = static_cast<float>(static_cast<double>(height) * stars_shimmer_k4(rdram) -
+    const auto ry = static_cast<float>(static_cast<double>(height) * data::stars_shimmer_k4(rdram) -
                                        static_cast<double>(sd) * (static_cast<double>(height) * k1));
     const float hs = height / static_cast<float>(stars) * static_cast<float>(i - 1);
     p.countdown() = i + kShownCountdown;
@@ -117,7 +113,7 @@ void stars_shimmer_main(guest::Rdram rdram, int32_t mode, float x, float y, floa
     } else if (um == 3) {
       const auto r1 = static_cast<float>(fxlib::game_rand_int(rdram, 100));
       const auto r2 = static_cast<float>(fxlib::game_rand_int(rdram, 100));
-      const double k2 = stars_shimmer_k2(rdram);
+      const double k2 = data::stars_shimmer_k2(rdram);
       p.x() = static_cast<float>(static_cast<double>(sb * width * r1) * k2);
       p.y() = static_cast<float>(static_cast<double>(cb * height * r2) * k2);
       p.z() = 0.0f;
@@ -131,7 +127,7 @@ void stars_shimmer_main(guest::Rdram rdram, int32_t mode, float x, float y, floa
       p.z() = rx * cb;
       p.b() = -static_cast<float>(fxlib::game_rand_int(rdram, 10)) * 0.03f;
       const int32_t r2 = fxlib::game_rand_int(rdram, 10);
-      p.c() = static_cast<float>(static_cast<double>(r2) * 0.04 + stars_shimmer_rise(rdram));
+      p.c() = static_cast<float>(static_cast<double>(r2) * 0.04 + data::stars_shimmer_rise(rdram));
     }
   }
 }
@@ -157,7 +153,7 @@ void stars_shimmer_update(guest::Rdram rdram, EffectObject effect) {
     const StarsShimmerData p = shimmer_part(rdram, effect, j + 1);
     if (ellipse_mode(m)) {
       p.frame() = (t + j) & 7;
-      p.c() = static_cast<float>(static_cast<double>(p.c()) + stars_shimmer_drift(rdram));
+      p.c() = static_cast<float>(static_cast<double>(p.c()) + data::stars_shimmer_drift(rdram));
       if (g >= kPulseSteps) {
         float theta = 360.0f / static_cast<float>(stars) * static_cast<float>(j) + 60.0f;
         if ((j & 1) != 0)
@@ -167,17 +163,17 @@ void stars_shimmer_update(guest::Rdram rdram, EffectObject effect) {
         p.b() = fxlib::cos_deg(rdram, theta);
         p.c() = -0.05f;
       } else {
-        const float k = step_scale(rdram, stars_shimmer_ring_steps, g);
+        const float k = step_scale(rdram, data::stars_shimmer_ring_steps, g);
         p.x() = k * p.a();
         p.y() = k * p.b() + p.c();
-        p.scale() = step_scale(rdram, stars_shimmer_scale_steps, g);
+        p.scale() = step_scale(rdram, data::stars_shimmer_scale_steps, g);
       }
     } else if (m == 3) {
       p.frame() = (t + 2 * j) & 7;
       if (g >= kPulseSteps)
         header.mode() = kSettleMode;
       else
-        p.scale() = step_scale(rdram, stars_shimmer_scale_steps, g);
+        p.scale() = step_scale(rdram, data::stars_shimmer_scale_steps, g);
     } else if (m == kBurstMode || m == kSettleMode) {
       p.a() = damped(rdram, p.a());
       p.b() = damped(rdram, p.b()) + p.c();
@@ -199,7 +195,7 @@ void stars_shimmer_update(guest::Rdram rdram, EffectObject effect) {
       p.step_count() = k + 1;
       t = k + 1;
       if (k < kPulseSteps) {
-        p.scale() = step_scale(rdram, stars_shimmer_scale_steps, k);
+        p.scale() = step_scale(rdram, data::stars_shimmer_scale_steps, k);
         if (m == 5) {
           p.b() = p.b() + p.c();
           p.y() = p.y() + p.b();
@@ -225,7 +221,7 @@ void stars_shimmer_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kStarsShimmerSection, 0xE0044424, stars_shimmer_update)
 
 DrawQueueEntry stars_shimmer_render(guest::Rdram rdram, EffectObject effect) {
-  return queue_facing_effect_draw(rdram, effect, call::stars_shimmer_appendGfx.address);
+  return queue_effect_draw(rdram, effect, {kFacingEffectRenderMode, 0, call::stars_shimmer_appendGfx.address, false});
 }
 GUEST_FUNCTION(kStarsShimmerSection, 0xE00448E4, stars_shimmer_render)
 
@@ -261,13 +257,15 @@ void stars_shimmer_appendGfx(guest::Rdram rdram, EffectObject effect) {
     const guest::addr_t matrix = fix_into_next_slot(rdram, star);
     if (cursor >= kColorTableBytes)
       cursor = 0;
-    const auto byte = [&](uint32_t k) { return stars_shimmer_colors(rdram, static_cast<int32_t>(cursor + k)).get(); };
+    const auto byte = [&](uint32_t k) {
+      return data::stars_shimmer_colors(rdram, static_cast<int32_t>(cursor + k)).get();
+    };
     const uint32_t rgb =
         tinted(byte(0), tint.red) << 24 | tinted(byte(1), tint.green) << 16 | tinted(byte(2), tint.blue) << 8;
     cursor += 3;
     gfx_append(rdram, gbi::set_prim_color(rgb | 0xFF));
     gfx_append(rdram, gbi::matrix(0, matrix));
-    gfx_append(rdram, gbi::call_list(stars_shimmer_frame_lists(rdram, p.frame() & 7)));
+    gfx_append(rdram, gbi::call_list(data::stars_shimmer_frame_lists(rdram, p.frame() & 7)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
   gfx_append(rdram, gbi::pipe_sync());

@@ -9,7 +9,6 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 
@@ -38,7 +37,7 @@ constexpr uint32_t kOpaqueRenderMode = 0x00551208, kFadingRenderMode = 0x0050434
 constexpr uint64_t kOpaqueCombine = 0x00127E24FFFFF3F9, kFadingCombine = 0x00123224FF67FFFF;
 
 Effect40Data record(guest::Rdram rdram, EffectObject effect, int32_t i) {
-  return Effect40Data(rdram, effect.data() + static_cast<uint32_t>(i) * Effect40Data::kSize);
+  return effect_part<Effect40Data>(rdram, effect, i);
 }
 
 void append_list(guest::Rdram rdram, uint32_t list) { gfx_append(rdram, gbi::call_list(list)); }
@@ -50,27 +49,23 @@ void append_glyphs(guest::Rdram rdram, Effect40Data popup) {
     v = kLargestShown;
   const bool negative = popup.negative() != 0;
   if (v < 10 && !negative) {
-    append_list(rdram, number_popup_glyphs(rdram, v));
+    append_list(rdram, data::number_popup_glyphs(rdram, v));
     append_list(rdram, places.single);
     return;
   }
-  append_list(rdram, number_popup_glyphs(rdram, v % 10));
+  append_list(rdram, data::number_popup_glyphs(rdram, v % 10));
   append_list(rdram, places.units);
-  append_list(rdram, number_popup_glyphs(rdram, negative ? kNumberPopupMinusGlyph : v / 10));
+  append_list(rdram, data::number_popup_glyphs(rdram, negative ? kNumberPopupMinusGlyph : v / 10));
   append_list(rdram, places.tens);
 }
 
 }  // namespace
 
 EffectObject effect_40_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, int32_t value) {
-  const EffectObject effect =
-      spawn_effect(rdram, kNumberPopupEffectId, call::effect_40_init.address, call::effect_40_update.address,
-                   call::effect_40_render.address, call::effect_40_render_ui.address);
-  effect.part_count() = kParts;
-  const guest::addr_t data = fxlib::heap_alloc(rdram, kParts * Effect40Data::kSize);
-  effect.data() = data;
-  if (data == 0)
-    sdk::pause_self(rdram);
+  const EffectObject effect = spawn_effect(rdram, kNumberPopupEffectId,
+                                           {call::effect_40_init.address, call::effect_40_update.address,
+                                            call::effect_40_render.address, call::effect_40_render_ui.address});
+  alloc_effect_parts<Effect40Data>(rdram, effect, kParts, EffectBlock::kAsAllocated);
 
   const Effect40Data popup = record(rdram, effect, 0);
   popup.kind() = kind;
@@ -121,8 +116,8 @@ void effect_40_update(guest::Rdram rdram, EffectObject effect) {
         continue;
     }
     const int32_t step = badge.pop_in_step();
-    badge.scale_x() = step < kPopInSteps ? number_popup_scale_x(rdram, step).get() : 1.0f;
-    badge.scale_y() = step < kPopInSteps ? number_popup_scale_y(rdram, step).get() : 1.0f;
+    badge.scale_x() = step < kPopInSteps ? data::number_popup_scale_x(rdram, step).get() : 1.0f;
+    badge.scale_y() = step < kPopInSteps ? data::number_popup_scale_y(rdram, step).get() : 1.0f;
     const auto angle = static_cast<float>(12 * life + 38 * i);
     badge.x() = badge.x() + badge.velocity_x();
     badge.y() = badge.y() + badge.velocity_y();
@@ -130,13 +125,13 @@ void effect_40_update(guest::Rdram rdram, EffectObject effect) {
     badge.tilt() = fxlib::sin_deg(rdram, angle) * -30.0f;
     badge.sway() = fxlib::cos_deg(rdram, angle) * 8.0f;
     if (life < kDampFrom) {
-      const double f = static_cast<double>(static_cast<float>(life)) * number_popup_sway_damping(rdram);
+      const double f = static_cast<double>(static_cast<float>(life)) * data::number_popup_sway_damping(rdram);
       badge.sway() = static_cast<float>(static_cast<double>(badge.sway()) * f);
       badge.tilt() = static_cast<float>(static_cast<double>(badge.tilt()) * f);
     }
     if (life < kFadeFrom) {
       badge.velocity_y() =
-          static_cast<float>(static_cast<double>(badge.velocity_y()) * number_popup_rise_slowing(rdram));
+          static_cast<float>(static_cast<double>(badge.velocity_y()) * data::number_popup_rise_slowing(rdram));
       badge.alpha() = 25 * life;
     }
     badge.pop_in_step() = step + 1;

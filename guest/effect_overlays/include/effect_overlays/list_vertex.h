@@ -1,0 +1,21 @@
+#pragma once
+
+// A vertex as the effects write it inside the frame's display list, in the console's
+// layout: position, a flag word, texture coordinates (10.5 fixed point) and a colour.
+
+#include "recomp/guest_record.h"
+
+namespace game {
+
+struct ListVertex : guest::Record<ListVertex, 16> {
+  using Record::Record;
+  GUEST_FIELD(int16_t, x, 0x0);
+  GUEST_FIELD(int16_t, y, 0x2);
+  GUEST_FIELD(int16_t, z, 0x4);
+  GUEST_FIELD(uint16_t, flag, 0x6);
+  GUEST_FIELD(int16_t, s, 0x8);
+  GUEST_FIELD(int16_t, t, 0xA);
+  GUEST_ARRAY(uint8_t, colour, 0xC, 4);
+};
+
+}  // namespace game
