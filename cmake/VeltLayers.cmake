@@ -62,7 +62,7 @@ set(velt_guest_order
   pause_file_menus battle_actors battle_core battle_script_api battle_damage battle_menus battle_partners
   action_commands
   # The overlays.
-  effect_overlays battle_shared_1 battle_shared_2 room_unique_2 room_shared_1 room_shared_2 room_shared_6
+  effect_overlays battle_shared_1 battle_shared_2 battle_unique room_unique_2 room_shared_1 room_shared_2 room_shared_6
   room_npc_1 room_shared_3 room_shared_4 room_shared_5 room_shared_7 room_shared_8 room_shared_9 room_npc_2
   room_npc_3 room_npc_4 room_npc_5 room_npc_6 room_unique_1)
 
