@@ -58,6 +58,14 @@ TEST_F(S205Area, AddOffsetFromAnglesMovesThePointAlongElevationAndHeading) {
 }
 
 TEST_F(S205Area, IndicatorOfEnemyZeroSitsOffItsHome) {
+  // With the first slot empty the call finishes and writes nothing (low memory stays as
+  // it was).
+  guest::store<uint32_t>(rdram, 0x80000154, 0x11223344);
+  guest::store<uint32_t>(rdram, 0x80000158, 0x55667788);
+  run(call::b_area_s205_SetEnemyIndicatorPos.address, {3, -4});
+  EXPECT_EQ(guest::load<uint32_t>(rdram, 0x80000154), 0x11223344u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, 0x80000158), 0x55667788u);
+
   const BattleActor enemy = add_actor(actor_id::enemy(0));
   enemy.home().set(10.5f, 20.0f, -7.9f);
   run(call::b_area_s205_SetEnemyIndicatorPos.address, {3, -4});

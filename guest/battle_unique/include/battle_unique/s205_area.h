@@ -26,7 +26,8 @@ GUEST_DATA(guest::kNoSection, 0x80235E00, kS205MotionRecords, guest::addr_t)
 // (x, y, z float variables, read and written; a, b angles in degrees; d distance): the
 // point moved by d along elevation a and heading b - 15.
 int32_t AddOffsetFromAngles(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
-// (dx, dy): enemy 0's indicator anchor := its home + (dx, dy, 0), truncated.
+// (dx, dy): enemy 0's indicator anchor := its home + (dx, dy, 0), truncated; nothing while
+// the first enemy slot is empty.
 int32_t b_area_s205_SetEnemyIndicatorPos(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 // (mask, variable): one of the values 0x2, 0x8, 0x20, 0x80, 0x200, 0x1, 0x4, 0x10 whose
 // bit the mask leaves clear, drawn at random; else one of 0x100 and 0x40; else -1.

@@ -67,6 +67,8 @@ int32_t b_area_s205_SetEnemyIndicatorPos(guest::Rdram rdram, ScriptInstance scri
   const int32_t dx = args.next_int();
   const int32_t dy = args.next_int();
   const BattleActor enemy = call::actor_from_id(rdram, s205_area::kIndicatorEnemy);
+  if (!enemy)  // an empty first slot: nothing to place
+    return kScriptDoneGoOn;
   enemy.status_point(0) = static_cast<int16_t>(static_cast<int32_t>(enemy.home().x() + static_cast<float>(dx)));
   enemy.status_point(1) = static_cast<int16_t>(static_cast<int32_t>(enemy.home().y() + static_cast<float>(dy)));
   enemy.status_point(2) = static_cast<int16_t>(static_cast<int32_t>(enemy.home().z()));
