@@ -190,6 +190,21 @@ TEST_F(S215PartColours, TheSlotTestHoldsUnderStatusTenOrWithAllThreeCountdownsRu
   }
 }
 
+// The owner and the instance are not checked by the game's callers; without them these
+// functions change nothing they cannot reach.
+TEST_F(S215PartColours, WithoutAnOwnerOrAnInstanceTheSmallFunctionsTouchNothingBeyond) {
+  script.ownerActorId() = 0x203;
+  EXPECT_EQ(call(kEndOwnerStatusIconCopies[0].address, true), kScriptDoneGoOn);
+  EXPECT_TRUE(area_testing::recorded().empty());
+  for (int32_t i = 0; i < 3; ++i)
+    battle().script_countdowns(i) = static_cast<int8_t>(i);
+  args({LW(3)});
+  EXPECT_EQ(call(call::b_area_s215_CheckSlotsFilled.address, true), kScriptDoneGoOn);
+  EXPECT_EQ(script.localWords(3), -1);
+  args({0});
+  EXPECT_EQ(call(kTuneEffectDataCopies[0].address, true), kScriptDoneGoOn);
+}
+
 // One area's functions leave the lookup when another area is loaded in its place.
 TEST_F(S215PartColours, TheAreasCopiesLeaveTheLookupWhenTheDemoAreaTakesItsPlace) {
   ASSERT_EQ(recomp::overlays::find_function(kCyclePartRainbowCopies[0].address),

@@ -41,13 +41,14 @@ int32_t b_area_s215_CyclePartRainbow(guest::Rdram rdram, const PartColourCycleCo
                                      bool isInitialCall);
 int32_t CycleOwnerPartColors(guest::Rdram rdram, const PartColourCycleCopy& copy, ScriptInstance script,
                              bool isInitialCall);
-// (effect instance): its data's +0x30, +0x34, +0x38, +0x3C := 0.04, 1.875, 0.04, 0.05.
-// Returns 2.
+// (effect instance): its data's +0x30, +0x34, +0x38, +0x3C := 0.04, 1.875, 0.04, 0.05;
+// nothing for an instance of 0. Returns 2.
 int32_t b_area_s215_TuneEffectData(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                    bool isInitialCall);
 int32_t SetEffectDataPreset(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                             bool isInitialCall);
-// Ends the owner's status icon's group D and clears its two bytes before it. Returns 2.
+// Ends the owner's status icon's group D and clears its two bytes before it (nothing
+// without an owner). Returns 2.
 int32_t b_area_s215_EndOwnerStatusIcon(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                        bool isInitialCall);
 // (first, second): the battle's move counters +0x97 and +0x96. Returns 2.
@@ -58,7 +59,7 @@ int32_t GetBattleMoveCounters(guest::Rdram rdram, ScriptInstance script, bool is
 int32_t b_area_s215_GetPlayerHpPercent(guest::Rdram rdram, const HpPercentCopy& copy, ScriptInstance script,
                                        bool isInitialCall);
 // (out): -1 when the owner is under status 10 or none of the three countdowns is -1,
-// else 0. Returns 2.
+// else 0 (without an owner the countdowns alone decide). Returns 2.
 int32_t b_area_s215_CheckSlotsFilled(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t TestOwnerStatusOrTimers(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                 bool isInitialCall);

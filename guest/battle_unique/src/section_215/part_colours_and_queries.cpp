@@ -84,6 +84,8 @@ constexpr uint32_t kPointZeroFour = 0x3D23D70A, kOnePointEightSevenFive = 0x3FF0
 
 void preset(guest::Rdram rdram, ScriptInstance script) {
   const EffectObject instance(rdram, ScriptArgs(script).next_address());
+  if (!instance)
+    return;  // no instance to tune: nothing is written through a null record
   const PresetEffectData values(rdram, instance.data());
   values.value_30() = std::bit_cast<float>(kPointZeroFour);
   values.value_34() = std::bit_cast<float>(kOnePointEightSevenFive);
@@ -104,7 +106,7 @@ constexpr int32_t kHolds = -1;
 void store_status_or_timers(guest::Rdram rdram, ScriptInstance script) {
   const BattleActor owner = call::actor_from_id(rdram, script.ownerActorId());
   int32_t value = kHolds;
-  if (owner.status_key() != kStatus10) {
+  if (!owner || owner.status_key() != kStatus10) {  // without an owner the countdowns alone decide
     const BattleRecord battle = battle_record(rdram);
     for (int32_t i = 0; i < 3; ++i) {
       if (battle.script_countdowns(i) == kNotRunning) {
@@ -144,6 +146,8 @@ GUEST_COPY_FAMILY(kSetEffectDataPresetCopies, SetEffectDataPreset, 108)
 
 int32_t b_area_s215_EndOwnerStatusIcon(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
   const BattleActor owner = call::actor_from_id(rdram, script.ownerActorId());
+  if (!owner)
+    return kScriptDoneGoOn;  // no owner, no icon to end
   const int16_t icons = owner.status_icons();
   owner.bonus_companion() = 0;
   owner.icon_group_d() = 0;
