@@ -48,6 +48,9 @@ int32_t init_hanging_chain(guest::Rdram rdram, ScriptInstance script) {
   if (!actor)
     return kScriptDoneGoOn;
   actor.work_block() = call::game_alloc(rdram, kChainBlockBytes);
+  // Without a block the actor has no chain (and its update leaves it so).
+  if (actor.work_block() == 0)
+    return kScriptDoneGoOn;
   const Vec3f at = actor.position();
   for (int32_t i = 0; i < ChainSegment::kCount; ++i) {
     const ChainSegment segment = chain_segment(actor, i);
@@ -63,9 +66,9 @@ int32_t init_hanging_chain(guest::Rdram rdram, ScriptInstance script) {
   }
   for (int32_t i = 0; i < ChainSegment::kCount; ++i) {
     const Vec3f from = chain_segment(actor, i).position();
-    call::actor_part_by_index(rdram, actor, i + ChainSegment::kFirstPart)
-        .own_position()
-        .set(from.x(), from.y(), from.z());
+    const ActorPartRecord part = call::actor_part_by_index(rdram, actor, i + ChainSegment::kFirstPart);
+    if (part)
+      part.own_position().set(from.x(), from.y(), from.z());
   }
   return kScriptDoneGoOn;
 }
@@ -88,6 +91,9 @@ int32_t update_hanging_chain(guest::Rdram rdram, ScriptInstance script, const Ha
     return kScriptBlocked;
   ScriptArgs args(script);
   const int32_t depth = depth_argument ? args.next_int() : 0;
+  // A chain whose block could not be had is not there to move.
+  if (actor.work_block() == 0)
+    return kScriptDoneGoOn;
   const Vec3f at = actor.position();
   float anchor_x = static_cast<float>(at.x() + chain_size(actor).anchor_x);
   float anchor_y = static_cast<float>(at.y() + chain_size(actor).anchor_y);
@@ -144,10 +150,13 @@ int32_t update_hanging_chain(guest::Rdram rdram, ScriptInstance script, const Ha
     if (depth_argument)
       s.position().z() = static_cast<float>(depth);
 
+    // A part the actor lacks is not placed (the guest would write through a null part).
     const ActorPartRecord part = call::actor_part_by_index(rdram, actor, i + ChainSegment::kFirstPart);
-    part.own_position().set(s.position().x(), s.position().y(), s.position().z());
-    const ChainSize& size = chain_size(actor);
-    part.scale().set(size.scale_x, size.scale_y, size.scale_z);
+    if (part) {
+      part.own_position().set(s.position().x(), s.position().y(), s.position().z());
+      const ChainSize& size = chain_size(actor);
+      part.scale().set(size.scale_x, size.scale_y, size.scale_z);
+    }
 
     anchor_x = s.position().x();
     anchor_y = s.position().y();

@@ -39,9 +39,10 @@ void positional_sound(guest::Rdram, int32_t sound, uint32_t flags, float x, floa
                    std::to_string(y) + " " + std::to_string(z));
 }
 std::vector<uint32_t> allocations;
+addr_t next_block = kBlock;
 addr_t alloc_stand_in(guest::Rdram, uint32_t size) {
   allocations.push_back(size);
-  return kBlock;
+  return next_block;
 }
 
 constexpr addr_t kDrop = 0x8038A000, kDropData = 0x8038A100;
@@ -229,6 +230,7 @@ TEST_F(HangingChain, TheSetUpHangsEightSegmentsAtTheAnchorAndPlacesTheParts) {
     bring_in(section);
     recomp::overlays::replace_function(call::game_alloc.address, &guest::entry<&alloc_stand_in>);
     allocations.clear();
+    next_block = kBlock;
     const BattleActor actor = make_actor(30.0f, 40.0f, 50.0f);
     actor.work_block() = 0;
     EXPECT_EQ(call_script(set_up, {}), kScriptDoneGoOn);
@@ -251,6 +253,36 @@ TEST_F(HangingChain, TheSetUpHangsEightSegmentsAtTheAnchorAndPlacesTheParts) {
       EXPECT_EQ(part(i + 3).own_position().z(), 50.0f);
     }
   }
+}
+
+// Where the guest would write through a missing block or part (low memory), nothing is
+// written.
+TEST_F(HangingChain, AMissingBlockOrPartIsLeftAlone) {
+  const auto low_memory_clear = [&] {
+    for (addr_t a = 0x80000000; a < 0x80000400; a += 4)
+      if (guest::load<uint32_t>(rdram, a) != 0)
+        return false;
+    return true;
+  };
+  for (const Area& area : kAreas) {
+    bring_in(area.section);
+    const BattleActor actor = make_actor(0.0f, 100.0f, 0.0f);
+    segments(12.0f, 105.0f, 12.0f, 90.0f, 0.0f, 0.0f, 0.6f);
+    part(6).next() = 0;  // parts 7 to 10 are gone
+    EXPECT_EQ(update(area, 4), kScriptDoneGoOn) << area.name;
+    EXPECT_EQ(part(6).own_position().y(), segment(3).position().y()) << area.name;
+    EXPECT_EQ(part(7).own_position().y(), 0.0f) << area.name;
+    actor.work_block() = 0;
+    EXPECT_EQ(update(area, 4), kScriptDoneGoOn) << area.name;
+    EXPECT_TRUE(low_memory_clear()) << area.name;
+  }
+  recomp::overlays::replace_function(call::game_alloc.address, &guest::entry<&alloc_stand_in>);
+  next_block = 0;
+  make_actor(0.0f, 100.0f, 0.0f).work_block() = kBlock;
+  EXPECT_EQ(call_script(call::InitHangingChain_80218000.address, {}), kScriptDoneGoOn);
+  EXPECT_EQ(BattleActor(rdram, battle_record(rdram).enemy_actors(kOwnSlot)).work_block(), 0u);
+  EXPECT_TRUE(low_memory_clear());
+  next_block = kBlock;
 }
 
 TEST_F(HangingChain, ThePolarHelpersOfBothAreas) {

@@ -83,6 +83,8 @@ int32_t b_area_mac_mimic_AdjustFormationPriority(guest::Rdram rdram, ScriptInsta
   ScriptArgs args(script);
   const int32_t selector = args.next_int();
   const BattleActor actor = call::actor_from_id(rdram, script.ownerActorId());
+  if (!actor)
+    return kScriptDoneGoOn;
   for (const MacFormation& formation : kMacFormations) {
     if (formation.selector == selector) {
       FormationEntry(rdram, formation.first_entry).priority_word() = actor.turn_priority() + kMacFormationPriorityRaise;
