@@ -180,6 +180,16 @@ TEST_F(S182VertexColors, WorkedValuesOfThePlainWaveAndTheWrap) {
   EXPECT_EQ(guest::load<uint8_t>(rdram, kVertices + 15), 0x3C);  // alpha kept
   // 0xFFB0 + 595 = 0x10203, kept modulo 0x10000.
   EXPECT_EQ(data::s182_vertex_wave_phases(rdram, 0), 0x0203);
+  // Base colours past 2^31 are taken unsigned, negative sums keep their low byte: with the
+  // wave 77, red 0xFFFFFF00 + 77 gives 0x4D, green -100 + 77 = -23 gives 0xE9, blue
+  // 0x8000 * 0x4D / 65536 = 38 plus 1.5 gives 39.
+  data::s182_wave_a_red(rdram) = 4294967040.0;
+  data::s182_wave_a_green(rdram) = -100.0;
+  data::s182_wave_a_blue(rdram) = 1.5;
+  guest::call_pointer<void(int32_t)>(rdram, call::vertex_colour_wave_a.address, 1);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kVertices + 0x1000 + 12), 0x4D);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kVertices + 0x1000 + 13), 0xE9);
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kVertices + 0x1000 + 14), 39);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "game_data/display_list.h"
+#include "guest/arith.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -16,11 +17,11 @@ constexpr uint32_t kS182Red = 12, kS182Green = 13, kS182Blue = 14;
 constexpr int32_t kS182WaveRange = 155, kS182PlainBase = 100;
 constexpr uint32_t kS182HalfTurn = 0x8000;
 
-// A double's colour byte: truncated to a word (2^31 and up taken unsigned), low 8 bits.
+// A double's colour byte: truncated to a word, values of 2^31 and up taken unsigned (the
+// low byte is the same as that of the value less 2^31), then its low 8 bits.
 uint8_t s182_colour_byte(double value) {
-  if (value >= 2147483648.0)
-    return static_cast<uint8_t>(static_cast<uint32_t>(value));
-  return static_cast<uint8_t>(static_cast<int32_t>(value));
+  constexpr double kTwo31 = 2147483648.0;
+  return static_cast<uint8_t>(guest::trunc_w(value >= kTwo31 ? value - kTwo31 : value));
 }
 
 // Where each builder's base colours come from: the overlay's doubles, or 100.0.
