@@ -83,7 +83,7 @@ struct FormationEntry : guest::Record<FormationEntry, 0x1C> {
   static constexpr int32_t kVariables = 4;
   GUEST_FIELD(uint32_t, blueprint, 0x00);
   GUEST_FIELD(int32_t, home, 0x04);
-  GUEST_FIELD(int32_t, priority_word, 0x08);  // its low byte is the priority
+  GUEST_FIELD(int32_t, priority_word, 0x08);  // its low byte is the turn priority
   GUEST_FIELD(int8_t, priority, 0x0B);
   GUEST_ARRAY(int32_t, variables, 0x0C, kVariables);
 };
