@@ -27,6 +27,7 @@
 #include "calls/system_library.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_record.h"
+#include "game_data/battle_section.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/effects.h"
 #include "game_data/entities.h"
@@ -41,6 +42,8 @@
 namespace game::testing {
 
 using guest::addr_t;
+// A script function's typed call.
+using ScriptCall = guest::Callee<int32_t (*)(guest::Rdram, ScriptInstance, bool)>;
 
 // Test memory, outside every section's image.
 inline constexpr addr_t kScript = 0x80380000, kArgs = 0x80380400;
@@ -202,6 +205,8 @@ class MoveOverlayTest : public guest::testing::GuestTest {
     active_abilities.clear();
     back_overlay_amount = 0.0f;
     next_hud_element = kFirstHudElement;
+    // The battle's code, where the actor lookups the overlays call live.
+    load_section(kBattleSection);
     using recomp::overlays::replace_function;
     replace_function(call::random_number.address, &guest::entry<&random_stand_in>);
     replace_function(call::render_hook_add_front_ui.address, &guest::entry<&hook_add_stand_in>);
