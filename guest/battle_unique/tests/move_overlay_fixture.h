@@ -31,6 +31,7 @@
 #include "game_data/effect_spawn.h"
 #include "game_data/effects.h"
 #include "game_data/entities.h"
+#include "game_data/game_status.h"
 #include "game_data/matrix.h"
 #include "game_data/npc_record.h"
 #include "game_data/script_instance.h"
@@ -52,7 +53,7 @@ inline constexpr addr_t kEnemy = 0x80382000, kEnemyPart = 0x80382800, kEnemyPart
 inline constexpr addr_t kEnemyBlueprint = 0x80382A00;
 inline constexpr addr_t kPartner = 0x80383000, kPartnerPart = 0x80383800;
 inline constexpr addr_t kEffect = 0x80384000, kEffectData = 0x80384100;
-inline constexpr addr_t kNpc = 0x80385000, kEntity = 0x80386000;
+inline constexpr addr_t kNpc = 0x80385000, kEntity = 0x80386000, kGameStatus = 0x8038A000;
 inline constexpr int32_t kEnemyId = 0x200, kPartnerId = 0x100;
 inline constexpr int32_t kHook = 0x805;
 inline constexpr int32_t kFirstHudElement = 40;
@@ -249,6 +250,7 @@ class MoveOverlayTest : public guest::testing::GuestTest {
     replace_function(effects::spawn_effect_19.address, &guest::entry<&fx19_stand_in>);
     replace_function(effects::spawn_effect_26.address, &guest::entry<&fx26_stand_in>);
     replace_function(effects::spawn_effect_32.address, &guest::entry<&fx32_stand_in>);
+    game_status.pointer(rdram) = kGameStatus;
     // The battle: the player with one part; an enemy in slot 0 with one part.
     const BattleRecord battle = battle_record(rdram);
     battle.player_actor() = kPlayer;
