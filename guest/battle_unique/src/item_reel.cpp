@@ -36,7 +36,9 @@ void reel_spin(guest::Rdram rdram, const ItemReel& reel) {
   if (position / kReelUnit >= reel.icon_count * kReelStepsPerIcon)
     position -= reel_length(reel);
   reel.position(rdram) = position;
-  const int32_t drop = speed >= kReelFastFrom ? kReelFastDrop : speed >= kReelMediumFrom ? kReelMediumDrop : kReelSlowDrop;
+  const int32_t drop = speed >= kReelFastFrom     ? kReelFastDrop
+                       : speed >= kReelMediumFrom ? kReelMediumDrop
+                                                  : kReelSlowDrop;
   reel.speed(rdram) = speed - drop;
   if (speed - drop >= kReelStopSpeed)
     return;

@@ -8,7 +8,8 @@
 
 namespace game {
 
-inline constexpr uint32_t kStarPowerRefusingActor = BattleActor::kIntangible | BattleActor::kNotCountedForClear | 0x2000;
+inline constexpr uint32_t kStarPowerRefusingActor =
+    BattleActor::kIntangible | BattleActor::kNotCountedForClear | 0x2000;
 inline constexpr uint32_t kStarPowerRefusingPart = 0x40000 | 0x80000;  // ActorPartRecord flags3
 
 inline bool star_power_actor_open(BattleActor target) {

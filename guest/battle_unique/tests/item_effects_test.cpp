@@ -83,11 +83,21 @@ TEST_F(ItemEffects, EffectsAtPointsTakeTheirArgumentsAsTheRulesGiveThem) {
     std::vector<std::string> want;
   };
   const Case cases[] = {
-      {kItemOverlay236, call::SpawnSparklesTwice, {10, local_word(2), 7}, {},
+      {kItemOverlay236,
+       call::SpawnSparklesTwice,
+       {10, local_word(2), 7},
+       {},
        {"fx_sparkles 2 10 -5 7 30", "fx_sparkles 2 10 -5 7 30"}},
-      {kItemOverlay250, call::battle_move_s250_SpawnEffectPair, {10, 20, 30}, {}, {"fx_17 0 10 20 30", "fx_19 0 10 40 30"}},
+      {kItemOverlay250,
+       call::battle_move_s250_SpawnEffectPair,
+       {10, 20, 30},
+       {},
+       {"fx_17 0 10 20 30", "fx_19 0 10 40 30"}},
       // sx 50 + 100, sz 20, ex 150 - 30 - 200, ez 20 - 40 + 50, time 5 + 7; local 0 = 1: variant 2.
-      {kItemOverlay238, call::battle_move_s238_SpawnRandomStreak, {}, {50, 20, 30, 40, 5},
+      {kItemOverlay238,
+       call::battle_move_s238_SpawnRandomStreak,
+       {},
+       {50, 20, 30, 40, 5},
        {"random 200", "random 40", "random 100", "random 100", "random 10", "fx_0f 2 150 200 20 -80 0 30 12"}},
   };
   for (const Case& c : cases) {

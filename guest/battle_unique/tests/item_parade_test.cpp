@@ -66,10 +66,10 @@ TEST_F(ItemParade, TheMarcherAtTheDustIndexRaisesDustWhereItWalks) {
     std::vector<std::string> dust;
   };
   const Case cases[] = {
-      {-106.0f, 3, {"fx_dust 3 -70 8 7 0"}},                    // X -70: at its own height
-      {-6.0f, 2, {"random 20", "fx_dust 3 20 3 8 0"}},          // X 20: a height below 20, at X
-      {44.0f, 0, {"random 50", "fx_dust 3 -10 3 10 0"}},        // X 50: below 50, at 40 - X
-      {94.0f, 5, {"random 100", "fx_dust 3 -110 3 5 0"}},       // X 150: below 150 - 50
+      {-106.0f, 3, {"fx_dust 3 -70 8 7 0"}},               // X -70: at its own height
+      {-6.0f, 2, {"random 20", "fx_dust 3 20 3 8 0"}},     // X 20: a height below 20, at X
+      {44.0f, 0, {"random 50", "fx_dust 3 -10 3 10 0"}},   // X 50: below 50, at 40 - X
+      {94.0f, 5, {"random 100", "fx_dust 3 -110 3 5 0"}},  // X 150: below 150 - 50
   };
   for (const Case& c : cases) {
     script().scratch(0) = 1;

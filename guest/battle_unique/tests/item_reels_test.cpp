@@ -44,7 +44,9 @@ class ItemReels : public MoveOverlayTest {
       item_icon(rdram, icon).script() = kScripts + 0x10 * static_cast<addr_t>(icon);
     }
   }
-  int32_t cake(bool initial = false) { return call_script(call::battle_item_strange_cake_func_802A13E4_7316E4, initial); }
+  int32_t cake(bool initial = false) {
+    return call_script(call::battle_item_strange_cake_func_802A13E4_7316E4, initial);
+  }
   int32_t mystery(bool initial = false) { return call_script(call::battle_item_mystery_func_802A13E4_72C994, initial); }
 };
 
@@ -52,11 +54,10 @@ TEST_F(ItemReels, TheCakeSetsUpItsHookAndFiveSymbolsThenSpinsAndWraps) {
   lay_out_cake({3, 0, 1, 2, 1});
   randoms = {12950};
   EXPECT_EQ(cake(true), kScriptBlocked);
-  const std::vector<std::string> want = {
-      "hook_add 0 802a123c", "random 13000",
-      "hud_alloc 80390300", "hud_flags 40 80", "hud_alloc 80390000", "hud_flags 41 80",
-      "hud_alloc 80390100", "hud_flags 42 80", "hud_alloc 80390200", "hud_flags 43 80",
-      "hud_alloc 80390100", "hud_flags 44 80"};
+  const std::vector<std::string> want = {"hook_add 0 802a123c", "random 13000",       "hud_alloc 80390300",
+                                         "hud_flags 40 80",     "hud_alloc 80390000", "hud_flags 41 80",
+                                         "hud_alloc 80390100",  "hud_flags 42 80",    "hud_alloc 80390200",
+                                         "hud_flags 43 80",     "hud_alloc 80390100", "hud_flags 44 80"};
   EXPECT_EQ(calls, want);
   EXPECT_EQ(data::strange_cake_reel_state(rdram), 1);
   EXPECT_EQ(data::strange_cake_reel_hook(rdram), kHook);
@@ -100,7 +101,7 @@ TEST_F(ItemReels, SettlingBackOrForwardByWhereItStoppedAndTheDraw) {
       {38, 79, 2, {35, 32, 30, 29, 28, 27, 26, 26}},  // draw 79: back
       {40, 10, 3, {43, 46, 48, 49, 50, 51, 52, 52}},  // second half, draw below 60: forward
       {40, 60, 2, {36, 33, 31, 29, 28, 27, 26, 26}},  // draw 60: back
-      {52, 90, 3, {52}},                               // on an icon's start already
+      {52, 90, 3, {52}},                              // on an icon's start already
   };
   for (const Case& c : cases) {
     data::strange_cake_reel_state(rdram) = 1;
@@ -192,6 +193,8 @@ TEST_F(ItemReels, TheMysteryListFollowsTheStagesDarkness) {
     EXPECT_EQ(calls, want) << int{c.darkness} << " " << c.amount;
     EXPECT_EQ(data::mystery_reel_items(rdram), c.list);
   }
+  // The hook's draw function is this overlay's copy of the reel's draw.
+  EXPECT_NE(recomp::overlays::find_function(0x802A123C), nullptr);
 }
 
 TEST_F(ItemReels, TheMysteryReelSpins211FramesFromFullSpeedAndWrapsAt18200) {

@@ -115,7 +115,11 @@ TEST_F(ActorCures, CureActorStatusesClearsThePrimaryAndSecondSlotsTellingOnlyAPa
   };
   const Case cases[] = {
       {kItemOverlay241, call::battle_move_s241_CureActorStatuses, kEnemyId, kEnemy, {"icons_a 9"}},
-      {kItemOverlay241, call::battle_move_s241_CureActorStatuses, kPartnerId, kPartner, {"icons_a 9", "partner_event 49"}},
+      {kItemOverlay241,
+       call::battle_move_s241_CureActorStatuses,
+       kPartnerId,
+       kPartner,
+       {"icons_a 9", "partner_event 49"}},
       {kItemOverlay245, call::battle_move_s245_CureActorStatuses, kEnemyId, kEnemy, {"icons_a 9", "refresh_turns"}},
       {kItemOverlay245, call::battle_move_s245_CureActorStatuses, 0, kPlayer, {"icons_a 9", "refresh_turns"}},
   };

@@ -88,9 +88,9 @@ TEST_F(MoveEffects, TheCounterCountsAndItsBestKeepsTheHighest) {
     uint16_t want;
   };
   const Case cases[] = {
-      {1, 2, 2},          // beaten
-      {2, 2, 2},          // equal: kept
-      {2, -5, 2},         // a negative counter never beats it
+      {1, 2, 2},            // beaten
+      {2, 2, 2},            // equal: kept
+      {2, -5, 2},           // a negative counter never beats it
       {0xFFFF, 5, 0xFFFF},  // the best read unsigned
       {5, 70000, 4464},     // the counter's low 16 bits
   };

@@ -18,7 +18,6 @@ int32_t battle_item_mystery_func_802A13E4_72C994(guest::Rdram rdram, ScriptInsta
 
 // Script function, per frame: the same with the cake's five symbols; the pick is the
 // symbol kind of the cell the reel stops on.
-int32_t battle_item_strange_cake_func_802A13E4_7316E4(guest::Rdram rdram, ScriptInstance script,
-                                                       bool isInitialCall);
+int32_t battle_item_strange_cake_func_802A13E4_7316E4(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 
 }  // namespace game

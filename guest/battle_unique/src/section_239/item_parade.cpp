@@ -1,7 +1,7 @@
 // Item overlay 239's parade of ten marchers and its spin of the player's targets.
 
-#include "../overlay_actors.h"
 #include "battle_unique/item_parade.h"
+#include "../overlay_actors.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/script_api.h"

@@ -25,8 +25,8 @@ void sparkle_about_player(guest::Rdram rdram) {
   const BattleActor player = overlay_player(rdram);
   for (int32_t i = 0; i < kSparklesPerFrame; ++i) {
     const float scale = player.size_factor();
-    const float x =
-        player.position().x() + static_cast<float>(call::random_number(rdram, kSparkleSpread) - kSparkleHalfSpread) * scale;
+    const float x = player.position().x() +
+                    static_cast<float>(call::random_number(rdram, kSparkleSpread) - kSparkleHalfSpread) * scale;
     const float y =
         player.position().y() + static_cast<float>(call::random_number(rdram, kSparkleSpread) + kSparkleLift) * scale;
     const float z = player.position().z() + kSparkleDepth;

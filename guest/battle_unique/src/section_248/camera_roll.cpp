@@ -52,9 +52,10 @@ int32_t battle_move_s248_RollCamera(guest::Rdram rdram, ScriptInstance script, b
       call::mtx_f_rotate_axis(rdram, camera.extra_matrix(), static_cast<float>(static_cast<int32_t>(script.scratch(1))),
                               0.0f, 0.0f, 1.0f);
       const auto frame = static_cast<int32_t>(script.scratch(2).get());
-      const float s = call::sine_radians(rdram, static_cast<float>((frame + kCameraRollPhase) * kCameraRollTwoPi / 360.0));
-      script.scratch(1) =
-          static_cast<uint32_t>(guest::trunc_w((1.0 - static_cast<double>(s)) * data::camera_roll_amplitude(rdram) * 2.0));
+      const float s =
+          call::sine_radians(rdram, static_cast<float>((frame + kCameraRollPhase) * kCameraRollTwoPi / 360.0));
+      script.scratch(1) = static_cast<uint32_t>(
+          guest::trunc_w((1.0 - static_cast<double>(s)) * data::camera_roll_amplitude(rdram) * 2.0));
       script.scratch(2) = static_cast<uint32_t>(frame + 1);
       if (frame + 1 <= kCameraRollFrames)
         return kScriptBlocked;

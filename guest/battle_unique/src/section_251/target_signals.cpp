@@ -50,7 +50,7 @@ int32_t battle_move_s251_SpawnTintedEffect(guest::Rdram rdram, ScriptInstance sc
   const int32_t px = x + (call::random_number(rdram, 20) - 10);
   const int32_t py = y + (call::random_number(rdram, 10) - 5);
   const EffectObject puff(rdram, effects::spawn_effect_6f(rdram, 0, static_cast<float>(px), static_cast<float>(py),
-                                                            static_cast<float>(z), kTintedPuffScale, kTintedPuffLife));
+                                                          static_cast<float>(z), kTintedPuffScale, kTintedPuffLife));
   if (!puff || puff.data() == 0)
     return kScriptDoneGoOn;
   const Effect6fPart part(rdram, puff.data());

@@ -92,9 +92,8 @@ int32_t battle_item_mystery_func_802A13E4_72C994(guest::Rdram rdram, ScriptInsta
       if (!item_reel_held(rdram, reel))
         return kScriptBlocked;
       // A reel settled on the wrap point reads the list's eighth entry.
-      return item_reel_finish(
-          rdram, reel, script,
-          static_cast<uint16_t>(mystery_list_item(rdram, reel.settled(rdram) / kReelStepsPerIcon)));
+      return item_reel_finish(rdram, reel, script,
+                              static_cast<uint16_t>(mystery_list_item(rdram, reel.settled(rdram) / kReelStepsPerIcon)));
     default:
       return kScriptBlocked;
   }

@@ -18,8 +18,7 @@ constexpr int32_t kFpRestoreSecondLocal = 3;
 int32_t battle_move_s257_RestoreFpFromItem(guest::Rdram rdram, ScriptInstance script, bool) {
   const ItemRecord item = item_record(rdram, kFpRestoreItem);
   const PlayerStatsRecord stats = player_stats(rdram);
-  const auto fp =
-      static_cast<int8_t>(static_cast<uint8_t>(stats.fp()) + static_cast<uint8_t>(item.hp_value()));
+  const auto fp = static_cast<int8_t>(static_cast<uint8_t>(stats.fp()) + static_cast<uint8_t>(item.hp_value()));
   stats.fp() = fp;
   if (stats.max_fp() < fp)
     stats.fp() = stats.max_fp();

@@ -38,7 +38,7 @@ static_assert(strange_cake_reel_draw().section == kStrangeCakeItemOverlay.value 
                   strange_cake_reel_draw().values.scroll == data::strange_cake_reel_position.address,
               "the reel's draw function reads the reel this overlay spins");
 
-constexpr ItemReel kStrangeCakeReel{data::kStrangeCakeReelIcons,      kStrangeCakeCells,
+constexpr ItemReel kStrangeCakeReel{data::kStrangeCakeReelIcons,       kStrangeCakeCells,
                                     data::strange_cake_reel_state,     data::strange_cake_reel_settled,
                                     data::strange_cake_reel_position,  data::strange_cake_reel_speed,
                                     data::strange_cake_reel_countdown, data::strange_cake_reel_hook,
@@ -50,8 +50,7 @@ uint32_t strange_cake_cell_kind(guest::Rdram rdram, int32_t cell) {
 
 }  // namespace
 
-int32_t battle_item_strange_cake_func_802A13E4_7316E4(guest::Rdram rdram, ScriptInstance script,
-                                                       bool isInitialCall) {
+int32_t battle_item_strange_cake_func_802A13E4_7316E4(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const ItemReel& reel = kStrangeCakeReel;
   if (isInitialCall)
     reel.state(rdram) = kReelSetUp;

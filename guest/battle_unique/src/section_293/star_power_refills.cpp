@@ -26,7 +26,8 @@ int32_t refill_star_power(guest::Rdram rdram, Add add) {
 int32_t RefillStarPower(guest::Rdram rdram, ScriptInstance script, bool) {
   script.localWords(0) = kStarPowerStillBelow;
   script.localWords(0) = refill_star_power(rdram, [&] {
-    const int32_t amount = kStarPowerHalfUnit + kRefillAbilityABonus * call::is_ability_active(rdram, kStarPowerAbilityA) +
+    const int32_t amount = kStarPowerHalfUnit +
+                           kRefillAbilityABonus * call::is_ability_active(rdram, kStarPowerAbilityA) +
                            kRefillAbilityBBonus * call::is_ability_active(rdram, kStarPowerAbilityB);
     call::player_gauge_add(rdram, amount);
   });
