@@ -1,5 +1,5 @@
 // The star powers' own functions: star power given back (the caps and the results in
-// local 0 as the text's examples give them), the lifted NPC's flight, the wave of puffs,
+// local 0, worked out by hand), the lifted NPC's flight, the wave of puffs,
 // the streak, the target tests and the hit's point worked from the target's size, the
 // stage tint's ramp and the chance roll.
 
