@@ -3,6 +3,7 @@
 #include "../overlay_actors.h"
 #include "battle_unique/item_effects.h"
 #include "calls/entities_models.h"
+#include "game_data/collision.h"
 #include "game_data/entities.h"
 #include "game_data/player_record.h"
 #include "script_interpreter/native.h"
@@ -12,7 +13,6 @@ namespace game {
 namespace {
 
 constexpr int32_t kTouchedEntityLocal = 10;
-constexpr int16_t kEntityColliderBit = 0x4000;
 constexpr int16_t kNoCollider = -1;
 constexpr float kNormalSize = 1.0f;
 constexpr float kResizedDrop = 10.0f;
