@@ -43,9 +43,10 @@ EnemyRecord enemy_of(guest::Rdram rdram, int32_t id) {
   calls.lines.push_back("enemy " + std::to_string(id));
   return EnemyRecord(rdram, kEnemy);
 }
+bool npc_missing = false;
 NpcRecord npc_or_null(guest::Rdram rdram, int32_t id) {
   calls.lines.push_back("npc " + std::to_string(id));
-  return NpcRecord(rdram, kNpc);
+  return NpcRecord(rdram, npc_missing ? 0 : kNpc);
 }
 addr_t script_npc(guest::Rdram, ScriptInstance, int32_t id) {
   calls.lines.push_back("script npc " + std::to_string(id));
@@ -79,6 +80,7 @@ class Kmr02 : public testing::RoomTest {
     RoomTest::SetUp();
     enter_room(kKmr02Section.value);
     calls = Calls{};
+    npc_missing = false;
     using recomp::overlays::replace_function;
     replace_function(call::find_enemy_by_npc_id.address, &guest::entry<&enemy_of>);
     replace_function(call::find_npc_by_id_or_null.address, &guest::entry<&npc_or_null>);
@@ -207,6 +209,14 @@ TEST_F(Kmr02, TheOwnerNpcWaitsItsDelayThenBobsEndlessly) {
       EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, false), 0);
       EXPECT_EQ(npc.draw_offset_y(), cycle[i]) << lap << " " << i;
     }
+}
+
+TEST_F(Kmr02, AMissingOwnerNpcIsLeftAloneWhileTheBobRuns) {
+  npc_missing = true;
+  script.ownerNpcId() = 0;
+  EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, true), 0);
+  EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, false), 0);
+  EXPECT_EQ(NpcBobState(rdram, testing::kTestScript + 0x70).angle(), 36.0f);
 }
 
 }  // namespace

@@ -180,6 +180,10 @@ TEST_F(Mac01Topics, CancellingTheMenusChangesNothing) {
   EXPECT_EQ(run_menu(call::mac_01_ChooseTopic.address, PopupMenuRecord::kCancelled), 22);
   EXPECT_EQ(script.localWords(1), -1);
   EXPECT_TRUE(script_words.stores.empty());
+  // A result that names no entry (a notice's) chooses nothing either.
+  EXPECT_EQ(run_menu(call::mac_01_ChooseTopic.address, PopupMenuRecord::kRefusalShown), 22);
+  EXPECT_EQ(script.localWords(1), -1);
+  EXPECT_TRUE(script_words.stores.empty());
 }
 
 TEST_F(Mac01Topics, TheTopicMenuListsThePartnersUnlockedTopicsAndMarksTheChoiceSeen) {

@@ -63,6 +63,10 @@ int32_t poll(guest::Rdram rdram, ScriptInstance script) {
   return static_cast<int32_t>(script.scratch(1));
 }
 
+// Whether a closed menu's result chose an entry: 255 is a cancel, and a result that
+// names no entry of the menu (a notice's) reads none and is taken as one.
+bool names_entry(PopupMenuRecord m, int32_t result) { return result >= 1 && result <= m.entry_count(); }
+
 }  // namespace mac_01_topics
 
 int32_t mac_01_SelectProgressEntry(guest::Rdram rdram, ScriptInstance script, bool) {
@@ -151,7 +155,7 @@ int32_t mac_01_ChoosePartnerForTopics(guest::Rdram rdram, ScriptInstance script,
   const int32_t result = poll(rdram, script);
   if (result == 0)
     return kScriptBlocked;
-  if (result == PopupMenuRecord::kCancelled) {
+  if (!names_entry(m, result)) {
     script.localWords(1) = -1;
   } else {
     script.localWords(1) = m.entry_numbers(result - 1);
@@ -188,7 +192,7 @@ int32_t mac_01_ChooseTopic(guest::Rdram rdram, ScriptInstance script, bool isIni
   const int32_t result = poll(rdram, script);
   if (result == 0)
     return kScriptBlocked;
-  if (result == PopupMenuRecord::kCancelled) {
+  if (!names_entry(m, result)) {
     script.localWords(1) = -1;
   } else {
     const int32_t j = m.entry_numbers(result - 1);

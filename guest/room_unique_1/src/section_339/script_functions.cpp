@@ -110,7 +110,9 @@ GUEST_SCRIPT_NATIVE(kKmr02Section, 0x80242788, kmr_02_DismissPartner)
 int32_t kmr_02_TurnNpcZero(guest::Rdram rdram, ScriptInstance script, bool) {
   const NpcRecord npc(rdram, call::resolve_script_npc(rdram, script, kmr_02_room::kTurnedNpc));
   ScriptArgs args(script);
-  npc.drawn_yaw() = npc.drawn_yaw() + args.next_float();
+  const float turn = args.next_float();
+  if (npc.address() != 0)  // the room makes the NPC first; a missing one is left alone
+    npc.drawn_yaw() = npc.drawn_yaw() + turn;
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kKmr02Section, 0x8024280C, kmr_02_TurnNpcZero)
@@ -160,7 +162,8 @@ int32_t kmr_02_BobOwnerNpc(guest::Rdram rdram, ScriptInstance script, bool isIni
     return kScriptBlocked;
   }
   const NpcRecord npc(rdram, bob.npc());
-  npc.draw_offset_y() = static_cast<int8_t>(guest::trunc_w(call::sine_degrees(rdram, bob.angle()) * kBobHeight));
+  if (npc.address() != 0)  // a missing NPC is left alone; the angle runs on
+    npc.draw_offset_y() = static_cast<int8_t>(guest::trunc_w(call::sine_degrees(rdram, bob.angle()) * kBobHeight));
   bob.angle() = call::wrap_angle_360(rdram, bob.angle() + kBobStep);
   return kScriptBlocked;
 }
