@@ -168,9 +168,9 @@ TEST_F(Kmr02, TheSmallFunctionsDismissTurnAndSetTheTintMode) {
 TEST_F(Kmr02, TheBlendFadeStepsFromTheSavedStartToTheTargets) {
   calls.colour = {200, 10, 0, 255, 0, 0};
   // Over 3 frames: 200 + (-200 k) / 3 = 200, 134, 67, 0; 10 + 30 k / 3; 255 k / 3.
-  EXPECT_EQ(run_fade(call::kmr_02_FadeBlendColor.address, {0, 40, 255, 255, 3}),
-            (std::vector<std::vector<int>>{
-                {200, 10, 0, 255}, {134, 20, 85, 255}, {67, 30, 170, 255}, {0, 40, 255, 255}}));
+  EXPECT_EQ(
+      run_fade(call::kmr_02_FadeBlendColor.address, {0, 40, 255, 255, 3}),
+      (std::vector<std::vector<int>>{{200, 10, 0, 255}, {134, 20, 85, 255}, {67, 30, 170, 255}, {0, 40, 255, 255}}));
   for (int c = 0; c < 4; ++c)
     EXPECT_EQ(data::kmr_02_blend_start(rdram, c), calls.colour[static_cast<size_t>(c)]);
   // Durations 0 and below set the targets (their low bytes) at once; 1 takes two calls.

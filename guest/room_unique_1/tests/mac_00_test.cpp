@@ -93,8 +93,8 @@ TEST_F(Mac00, APickPrefersTheFirstNewTopicElseOneAtRandomNotToldInThisCycleElseR
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {{}, {}, 0, 0, {}},                                          // nothing unlocked
-      {{{2, 1, 0}, {5, 0, 0}, {8, 0, 1}}, {}, 5, 1, {}},           // row 5 is the first new one
+      {{}, {}, 0, 0, {}},                                            // nothing unlocked
+      {{{2, 1, 0}, {5, 0, 0}, {8, 0, 1}}, {}, 5, 1, {}},             // row 5 is the first new one
       {{{3, 1, 1}, {7, 1, 0}, {9, 1, 0}}, {1}, 9, 0, {"random 1"}},  // two untold: the second
       {{{3, 1, 1}, {7, 1, 0}, {9, 1, 0}}, {0}, 7, 0, {"random 1"}},
       {{{4, 1, 1}, {6, 1, 1}}, {}, 0, 0, {}},  // every one told in this cycle

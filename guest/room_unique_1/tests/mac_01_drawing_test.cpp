@@ -48,8 +48,8 @@ Drawing drawing;
 void highlight(guest::Rdram rdram, FloatMatrix, ViewAxisLights, HighlightCoords out, float ex, float ey, float ez,
                float ax, float ay, float az, float ux, float uy, float uz, float l1x, float l1y, float l1z, float l2x,
                float l2y, float l2z, int32_t w, int32_t h) {
-  drawing.look_at = {ex, ey, ez, ax, ay, az, ux, uy, uz, l1x, l1y, l1z, l2x, l2y, l2z, static_cast<float>(w),
-                     static_cast<float>(h)};
+  drawing.look_at = {
+      ex, ey, ez, ax, ay, az, ux, uy, uz, l1x, l1y, l1z, l2x, l2y, l2z, static_cast<float>(w), static_cast<float>(h)};
   (void)rdram;
   out.x1() = 10;
   out.y1() = 20;
@@ -169,18 +169,17 @@ TEST_F(Mac01Drawing, TheHighlightSetsItsTilesFromTheHighlightRecordAndCountsItsF
 TEST_F(Mac01Drawing, TheLensIsDrawnAroundTheModelsScreenPoint) {
   // The centre of the screen: (160, 120), corner (152, 112). Block F4 260 1C0, 07 2DC 23C;
   // rectangle E4 2C0 220, 240 1A0; s = 4864 & 0x3E0 = 0x300, t = 3584 & 0x3E0 = 0x200.
-  EXPECT_EQ(lens_view(0.0f, 0.0f, 0.0f, 1.0f),
-            joined(kDepthPass, {{0xFD10013F, 0x00380000},
-                                {0xF5101000, 0x07014050},
-                                {0xE6000000, 0},
-                                {0xF42601C0, 0x072DC23C},
-                                {0xE7000000, 0},
-                                {0xF5101000, 0x00014050},
-                                {0xF22601C0, 0x002DC23C},
-                                {0xFCFFFFFF, 0xFFFCFE7F},
-                                {0xE42C0220, 0x002401A0},
-                                {0xE1000000, 0x03000200},
-                                {0xF1000000, 0x02BC02BC}}));
+  EXPECT_EQ(lens_view(0.0f, 0.0f, 0.0f, 1.0f), joined(kDepthPass, {{0xFD10013F, 0x00380000},
+                                                                   {0xF5101000, 0x07014050},
+                                                                   {0xE6000000, 0},
+                                                                   {0xF42601C0, 0x072DC23C},
+                                                                   {0xE7000000, 0},
+                                                                   {0xF5101000, 0x00014050},
+                                                                   {0xF22601C0, 0x002DC23C},
+                                                                   {0xFCFFFFFF, 0xFFFCFE7F},
+                                                                   {0xE42C0220, 0x002401A0},
+                                                                   {0xE1000000, 0x03000200},
+                                                                   {0xF1000000, 0x02BC02BC}}));
 }
 
 TEST_F(Mac01Drawing, NearTheLeftEdgeTheLensIsClippedAndItsTextureStartGrows) {
@@ -197,9 +196,9 @@ TEST_F(Mac01Drawing, NearTheLeftEdgeTheLensIsClippedAndItsTextureStartGrows) {
 TEST_F(Mac01Drawing, TheLensIsLeftOutBehindTheCameraAndAtTheEdges) {
   EXPECT_TRUE(lens_view(0.0f, 0.0f, -3.0f, 1.0f).empty());  // depth (-3 + 1) / 2 below 0
   const std::vector<Command> no_lens = joined(kDepthPass, {});
-  EXPECT_EQ(lens_view(1.0f, 0.0f, 0.0f, 1.0f), no_lens);    // x 320 clamped to 315: corner 307
-  EXPECT_EQ(lens_view(0.0f, 2.0f, 0.0f, 1.0f), no_lens);    // y -120 clamped to 0: corner -8
-  EXPECT_EQ(lens_view(0.0f, -0.75f, 0.0f, 1.0f), no_lens);  // y 210: corner 202, 202 + 40 >= 240
+  EXPECT_EQ(lens_view(1.0f, 0.0f, 0.0f, 1.0f), no_lens);                       // x 320 clamped to 315: corner 307
+  EXPECT_EQ(lens_view(0.0f, 2.0f, 0.0f, 1.0f), no_lens);                       // y -120 clamped to 0: corner -8
+  EXPECT_EQ(lens_view(0.0f, -0.75f, 0.0f, 1.0f), no_lens);                     // y 210: corner 202, 202 + 40 >= 240
   EXPECT_EQ(lens_view(-0.9f, -0.5f, 0.0f, 1.0f).size(), no_lens.size() + 11);  // (16, 180): 8 and 172 fit
 }
 
@@ -257,7 +256,8 @@ TEST_F(Mac01Drawing, TheTurningNpcIsPlacedOnItsTurnedOffsetAndAnimatedByTheAngle
   };
   // Offset (100, 50) about (1000, 2000). Turn 0: unturned. Room variable 1 = 90: a = -90,
   // cos 0 (3e-7), sin -1: x' = 100 c + 50 = 50, z' = -100 + 50 c = -99.99998, cut to -99.
-  // 60: a = -60 mirrors; cos 0.5, sin -0.866: x' = 50 + 43.3, z' = -86.6 + 25 = -61.6. Room variable 0 set: the animation of the flag.
+  // 60: a = -60 mirrors; cos 0.5, sin -0.866: x' = 50 + 43.3, z' = -86.6 + 25 = -61.6. Room variable 0 set: the
+  // animation of the flag.
   const Case cases[] = {
       {0, 0, 1100, 2050, 0x00A70001, 0x1, 0x10},
       {90, 0, 1050, 1901, 0x00A70002, 0x08000001, 0x10},

@@ -32,7 +32,7 @@ constexpr int32_t kEntities[] = {7, 8, 9};
 
 struct Shop {
   std::vector<std::string> calls;
-  std::deque<int32_t> draws;        // what random_number answers, in order
+  std::deque<int32_t> draws;         // what random_number answers, in order
   std::vector<int32_t> draw_limits;  // the n of each draw
   int allocations = 0;
 };
@@ -121,10 +121,10 @@ TEST_F(Mac01Shop, ARollDrawsThreeOffersFromTheQualifyingCandidatesAndSavesThem) 
   EXPECT_EQ(sold_word(1), static_cast<int32_t>(0xF840620E));
   EXPECT_EQ(sold_word(2), static_cast<int32_t>(0xF8406202));
   EXPECT_EQ(script_words.stores, (std::vector<std::pair<int32_t, int32_t>>{{static_cast<int32_t>(0xF5DE01A9), 5},
-                                                                          {static_cast<int32_t>(0xF5DE01AA), 14},
-                                                                          {static_cast<int32_t>(0xF5DE01AB), 2},
-                                                                          {static_cast<int32_t>(0xF5DE01AC), 3},
-                                                                          {static_cast<int32_t>(0xF8405C87), 1}}));
+                                                                           {static_cast<int32_t>(0xF5DE01AA), 14},
+                                                                           {static_cast<int32_t>(0xF5DE01AB), 2},
+                                                                           {static_cast<int32_t>(0xF5DE01AC), 3},
+                                                                           {static_cast<int32_t>(0xF8405C87), 1}}));
   for (const addr_t by : script_words.store_scripts)
     EXPECT_EQ(by, testing::kTestScript);
   EXPECT_EQ(script.localWords(0), 3);
@@ -217,8 +217,7 @@ TEST_F(Mac01Shop, TheSlotsAreHiddenShownAndMovedExceptThoseTheirFlagsKeep) {
   EXPECT_EQ(call_native(call::mac_01_MoveShopItem.address), 2);
   EXPECT_EQ(call_native(call::mac_01_DoNothing.address), 2);
   EXPECT_EQ(shop.calls, (std::vector<std::string>{"show 7 64", "show 9 64", "hide 7 64", "hide 9 64", "hide 7 64",
-                                                  "hide 9 64", "hide 9 64",
-                                                  "move 7 10.000000 -20.000000 36.000000"}));
+                                                  "hide 9 64", "hide 9 64", "move 7 10.000000 -20.000000 36.000000"}));
 }
 
 }  // namespace

@@ -26,10 +26,9 @@ using testing::save_byte;
 using testing::script_words;
 
 constexpr addr_t kEffect = 0x80340000, kPart = 0x80340100;
-constexpr int32_t kOut[] = {ScriptArgWord::variable(VarSpace::LocalWords, 5).word,
-                            ScriptArgWord::variable(VarSpace::LocalWords, 6).word,
-                            ScriptArgWord::variable(VarSpace::LocalWords, 7).word,
-                            ScriptArgWord::variable(VarSpace::LocalWords, 8).word};
+constexpr int32_t kOut[] = {
+    ScriptArgWord::variable(VarSpace::LocalWords, 5).word, ScriptArgWord::variable(VarSpace::LocalWords, 6).word,
+    ScriptArgWord::variable(VarSpace::LocalWords, 7).word, ScriptArgWord::variable(VarSpace::LocalWords, 8).word};
 
 int spawns = 0;
 addr_t spawn(guest::Rdram) {
@@ -68,7 +67,8 @@ TEST_F(Mac03, SpawningRebuildsTheSavedFiguresInARow) {
     script_words.values[save_byte(30 + i)] = 5 + i;
   EXPECT_EQ(call_native(call::mac_03_SpawnFigures.address), 2);
   EXPECT_EQ(spawns, 1);
-  EXPECT_EQ(script_words.stores, (std::vector<std::pair<int32_t, int32_t>>{{room_word(2), static_cast<int32_t>(kEffect)}}));
+  EXPECT_EQ(script_words.stores,
+            (std::vector<std::pair<int32_t, int32_t>>{{room_word(2), static_cast<int32_t>(kEffect)}}));
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(placement(i), (std::vector<float>{300.0f + 30.0f * static_cast<float>(i), 20.0f, -180.0f, 270.0f}));
     EXPECT_EQ(part.flags(i), 3);
@@ -167,8 +167,8 @@ TEST_F(Mac03, TheCirclePointIsOnARadiusOf110) {
     int32_t x, z;
   };
   // x = trunc(sin 110 + 167), z = trunc(-343.75 - cos 110).
-  const Case cases[] = {{0.0f, 167, -453}, {90.0f, 277, -343}, {450.0f, 277, -343}, {180.0f, 167, -233},
-                        {-90.0f, 57, -343}};
+  const Case cases[] = {
+      {0.0f, 167, -453}, {90.0f, 277, -343}, {450.0f, 277, -343}, {180.0f, 167, -233}, {-90.0f, 57, -343}};
   for (const Case& c : cases) {
     script.localWords(2) = ScriptArgWord::encode(c.degrees);
     EXPECT_EQ(call_native(call::mac_03_GetCirclePoint.address), 2);

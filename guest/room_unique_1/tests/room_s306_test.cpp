@@ -60,9 +60,9 @@ void overlay(guest::Rdram, int32_t type, float amount) {
 }
 void trail(guest::Rdram, NpcRecord npc, int32_t leader, TrailAnimations record, float walk, float run, int32_t near,
            int32_t far) {
-  calls.lines.push_back(join({"trail", std::to_string(npc.address()), std::to_string(leader),
-                              std::to_string(record.address()), std::to_string(walk), std::to_string(run),
-                              std::to_string(near), std::to_string(far)}));
+  calls.lines.push_back(
+      join({"trail", std::to_string(npc.address()), std::to_string(leader), std::to_string(record.address()),
+            std::to_string(walk), std::to_string(run), std::to_string(near), std::to_string(far)}));
 }
 void palswap(guest::Rdram, NpcRecord, int32_t mode) { calls.lines.push_back("mode " + std::to_string(mode)); }
 void timing(guest::Rdram, NpcRecord, int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -159,9 +159,9 @@ TEST_F(RoomS306, APartnersRankIsRaisedAndTheFirstIsHeldAtTwo) {
     int32_t k, rank_before, first_before, rank_after, first_after, word;
   };
   const Case cases[] = {
-      {0, 1, 1, 2, 2, 0},    // entry 1 itself: 2 is allowed
-      {0, 2, 2, 2, 2, 1},    // 3 is held at 2
-      {2, -1, 5, 0, 2, 1},   // entry 3 wraps from 255 to 0; entry 1 is still held
+      {0, 1, 1, 2, 2, 0},   // entry 1 itself: 2 is allowed
+      {0, 2, 2, 2, 2, 1},   // 3 is held at 2
+      {2, -1, 5, 0, 2, 1},  // entry 3 wraps from 255 to 0; entry 1 is still held
       {4, 7, 0, 8, 0, 0},
   };
   for (const Case& c : cases) {
@@ -208,14 +208,14 @@ TEST_F(RoomS306, TheOwnersTrailTakesItsRandomParametersInTheirOrder) {
   calls.draws = {499, 3, 2, 49, 99};
   EXPECT_EQ(call_native(call::room_s306_StartOwnerTrail.address), 2);
   EXPECT_EQ(calls.limits, (std::vector<int32_t>{1000, 4, 3, 50, 100}));
-  EXPECT_EQ(calls.lines, (std::vector<std::string>{"npc 7", join({"trail", npc, "-1", record, "4.000000",
-                                                                       "7.000000", "99", "199"})}));
+  EXPECT_EQ(calls.lines, (std::vector<std::string>{
+                             "npc 7", join({"trail", npc, "-1", record, "4.000000", "7.000000", "99", "199"})}));
   calls = Calls{};
   calls.draws = {500, 2, 0, 1, 0, 0};
   EXPECT_EQ(call_native(call::room_s306_StartOwnerTrail.address), 2);
   EXPECT_EQ(calls.limits, (std::vector<int32_t>{1000, 3, 4, 3, 50, 100}));
-  EXPECT_EQ(calls.lines, (std::vector<std::string>{"npc 7", join({"trail", npc, "12", record, "1.000000",
-                                                                       "6.000000", "50", "10"})}));
+  EXPECT_EQ(calls.lines, (std::vector<std::string>{
+                             "npc 7", join({"trail", npc, "12", record, "1.000000", "6.000000", "50", "10"})}));
 }
 
 TEST_F(RoomS306, TheOwnerGetsItsPaletteSwapCycle) {

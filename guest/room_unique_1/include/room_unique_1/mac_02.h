@@ -49,8 +49,7 @@ inline ItemCombinationResult mac_02_result(guest::Rdram rdram, int32_t k) {
   return ItemCombinationResult(rdram, data::mac_02_results + ItemCombinationResult::kSize * static_cast<uint32_t>(k));
 }
 inline ItemPairException mac_02_pair_exception(guest::Rdram rdram, int32_t row) {
-  return ItemPairException(rdram,
-                           data::mac_02_pair_exceptions + ItemPairException::kSize * static_cast<uint32_t>(row));
+  return ItemPairException(rdram, data::mac_02_pair_exceptions + ItemPairException::kSize * static_cast<uint32_t>(row));
 }
 
 // Script functions (all return 2).

@@ -95,10 +95,9 @@ void mac_01_gfx_highlight_begin(guest::Rdram rdram) {
     guest::Frame frame(rdram);
     const FloatMatrix view = frame.alloc<FloatMatrix>();
     const ViewAxisLights lights = frame.alloc<ViewAxisLights>();
-    call::mtx_f_look_at_highlight(rdram, view, lights, highlight, camera.eye().x(), camera.eye().y(),
-                                  camera.eye().z(), camera.look_at().x(), camera.look_at().y(),
-                                  camera.look_at().z(), 0.0f, 1.0f, 0.0f, -50.0f, 63.0f, 95.0f, 31.0f, 63.0f, 95.0f,
-                                  kHighlightSide, kHighlightSide);
+    call::mtx_f_look_at_highlight(rdram, view, lights, highlight, camera.eye().x(), camera.eye().y(), camera.eye().z(),
+                                  camera.look_at().x(), camera.look_at().y(), camera.look_at().z(), 0.0f, 1.0f, 0.0f,
+                                  -50.0f, 63.0f, 95.0f, 31.0f, 63.0f, 95.0f, kHighlightSide, kHighlightSide);
   }
   const auto x1 = static_cast<uint32_t>(highlight.x1().get()), y1 = static_cast<uint32_t>(highlight.y1().get());
   const auto x2 = static_cast<uint32_t>(highlight.x2().get()), y2 = static_cast<uint32_t>(highlight.y2().get());

@@ -170,9 +170,9 @@ int32_t mac_01_ChooseTopic(guest::Rdram rdram, ScriptInstance script, bool isIni
   const PopupMenuRecord m = menu(rdram);
   if (isInitialCall) {
     const int32_t partner = script.localWords(10);
-    const ItemIconRecord icon(rdram, data::kItemIconScripts +
-                                         ItemIconRecord::kSize *
-                                             static_cast<uint32_t>(item_record(rdram, kTopicIconItem).icon().get()));
+    const ItemIconRecord icon(
+        rdram, data::kItemIconScripts +
+                   ItemIconRecord::kSize * static_cast<uint32_t>(item_record(rdram, kTopicIconItem).icon().get()));
     int32_t count = 0;
     for (int32_t j = 0; j < kPartnerTopics; ++j) {
       const PartnerTopic topic = partner_topic(rdram, j);

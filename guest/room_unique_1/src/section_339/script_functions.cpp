@@ -57,8 +57,8 @@ int32_t fade(ScriptInstance script, bool isInitialCall, std::span<const guest::F
   const auto k = static_cast<int32_t>(script.scratch(0));
   for (int32_t c = 0; c < n; ++c) {
     const int32_t s = start[static_cast<size_t>(c)].get();
-    const auto product = static_cast<int32_t>(static_cast<uint32_t>(guest::sub32(targets[c], s)) *
-                                              static_cast<uint32_t>(k));
+    const auto product =
+        static_cast<int32_t>(static_cast<uint32_t>(guest::sub32(targets[c], s)) * static_cast<uint32_t>(k));
     values[c] = static_cast<uint8_t>(s + guest::divide(product, frames).quotient);
   }
   set_values(values);
