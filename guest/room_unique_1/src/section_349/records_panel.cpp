@@ -169,7 +169,7 @@ void kmr_20_draw_records_panel(guest::Rdram rdram, RecordsPanelState panel, int3
     return;
   const double o = static_cast<double>(opacity);
   const uint32_t alpha = static_cast<uint32_t>(guest::trunc_l(o * data::kmr_20_panel_alpha_factor(rdram))) & 0xFF;
-  gfx_append(rdram, gbi::call_list(kKmr20RecordsPanelList));
+  gfx_append(rdram, gbi::call_list(data::kmr_20_records_panel_list));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_prim_color(kPanelColour | alpha));
   gfx_append(rdram, gbi::fill_rectangle(33 * 4, 43 * 4, 287 * 4, 192 * 4));
