@@ -93,8 +93,7 @@ int32_t mac_05_KeepBesideNpcZero(guest::Rdram rdram, ScriptInstance script, bool
     script.scratch(1) = static_cast<uint32_t>(static_cast<int32_t>(seat_radius(mode)));
   }
   const NpcRecord carrier = call::find_npc_by_id_or_null(rdram, kCarrier);
-  const CarrierSeat seat =
-      carrier_seat(rdram, carrier, static_cast<float>(static_cast<int32_t>(script.scratch(1))));
+  const CarrierSeat seat = carrier_seat(rdram, carrier, static_cast<float>(static_cast<int32_t>(script.scratch(1))));
   switch (static_cast<int32_t>(script.scratch(0))) {
     case 1: {
       const NpcRecord rider = call::find_npc_by_id_or_null(rdram, kRider);
@@ -203,9 +202,9 @@ GUEST_SCRIPT_NATIVE(kMac05Section, 0x80243254, mac_05_GetPointTowardNpc)
 
 void mac_05_hsl_to_rgb(guest::Rdram rdram, float h, float s, float l, guest::addr_t red, guest::addr_t green,
                        guest::addr_t blue) {
-  const float v = l <= 0.5f ? static_cast<float>(static_cast<double>(s) * static_cast<double>(l) +
-                                                 static_cast<double>(l))
-                            : (s + l) - s * l;
+  const float v = l <= 0.5f
+                      ? static_cast<float>(static_cast<double>(s) * static_cast<double>(l) + static_cast<double>(l))
+                      : (s + l) - s * l;
   if (v == 0.0f) {
     for (const guest::addr_t out : {red, green, blue})
       guest::store<float>(rdram, out, 0.0f);
@@ -248,8 +247,8 @@ void mac_05_draw_rainbow_model(guest::Rdram rdram) {
     vertex.blue() = channel(2);
   }
   gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, kRainbowCopy)));
-  float phase = static_cast<float>(static_cast<double>(data::mac_05_rainbow_phase(rdram)) +
-                                   data::mac_05_rainbow_step(rdram));
+  float phase =
+      static_cast<float>(static_cast<double>(data::mac_05_rainbow_phase(rdram)) + data::mac_05_rainbow_step(rdram));
   if (phase > 1.0f)
     phase = phase - 1.0f;
   data::mac_05_rainbow_phase(rdram) = phase;

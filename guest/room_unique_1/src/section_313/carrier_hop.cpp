@@ -55,8 +55,7 @@ int32_t mac_06_KeepBesideNpcZero(guest::Rdram rdram, ScriptInstance script, bool
     script.scratch(1) = static_cast<uint32_t>(static_cast<int32_t>(seat_radius(mode)));
   }
   const NpcRecord carrier = call::find_npc_by_id_or_null(rdram, kCarrier);
-  const CarrierSeat seat =
-      carrier_seat(rdram, carrier, static_cast<float>(static_cast<int32_t>(script.scratch(1))));
+  const CarrierSeat seat = carrier_seat(rdram, carrier, static_cast<float>(static_cast<int32_t>(script.scratch(1))));
   switch (static_cast<int32_t>(script.scratch(0))) {
     case 1: {
       const NpcRecord rider = call::find_npc_by_id_or_null(rdram, kRider);

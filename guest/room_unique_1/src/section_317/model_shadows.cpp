@@ -16,7 +16,9 @@ namespace tik_s317_shadows {
 constexpr int32_t kModels[] = {18, 20};
 constexpr float kShadowDepth = 100.0f, kGroundReach = 1000.0f, kShadowSpread = 4.5f;
 
-Model model_of(guest::Rdram rdram, int32_t id) { return call::model_lookup(rdram, call::model_index_for_id(rdram, id)); }
+Model model_of(guest::Rdram rdram, int32_t id) {
+  return call::model_lookup(rdram, call::model_index_for_id(rdram, id));
+}
 
 }  // namespace tik_s317_shadows
 
@@ -24,8 +26,8 @@ int32_t tik_s317_CreateModelShadows(guest::Rdram rdram, ScriptInstance script, b
   using namespace tik_s317_shadows;
   for (uint32_t i = 0; i < 2; ++i) {
     const Model model = model_of(rdram, kModels[i]);
-    const int32_t id = call::create_shadow_type(rdram, 1, model.center().x(), model.center().y() - kShadowDepth,
-                                                model.center().z());
+    const int32_t id =
+        call::create_shadow_type(rdram, 1, model.center().x(), model.center().y() - kShadowDepth, model.center().z());
     guest::store<int32_t>(rdram, script.arrayAddress() + 4 * i, id);
   }
   return kScriptDoneGoOn;

@@ -44,8 +44,7 @@ void room_s336_ripple_vertices(guest::Rdram rdram, guest::addr_t source, guest::
     int32_t q = static_cast<int32_t>(static_cast<uint32_t>(dx * dx) + static_cast<uint32_t>(dz * dz)) / 100;
     if (q > kDampCap)
       q = kDampCap;
-    const float theta =
-        wave_angle(x_factor, static_cast<float>(x), static_cast<float>(z), static_cast<float>(time));
+    const float theta = wave_angle(x_factor, static_cast<float>(x), static_cast<float>(z), static_cast<float>(time));
     const int32_t w = guest::trunc_w(call::sine_radians(rdram, theta) * 2.0f + 2.0f) + q / 2;
     const int32_t fade = x > 200 ? 0 : x < 100 ? 100 : 200 - x;
     to.y() = static_cast<int16_t>(from.y() + fade * w / 100);

@@ -32,14 +32,20 @@ void load_strip(guest::Rdram rdram, guest::addr_t buffer, int32_t x0, int32_t x1
                 uint16_t line) {
   gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, kScreenWidth,
                                            call::osVirtualToPhysical_recomp(rdram, buffer)));
-  gfx_append(rdram, gbi::set_tile({.format = gbi::TexelFormat::Rgba, .size = gbi::TexelSize::Bits16, .line = line,
-                                   .tile = kLoadTile, .masks = kWrapMask}));
+  gfx_append(rdram, gbi::set_tile({.format = gbi::TexelFormat::Rgba,
+                                   .size = gbi::TexelSize::Bits16,
+                                   .line = line,
+                                   .tile = kLoadTile,
+                                   .masks = kWrapMask}));
   gfx_append(rdram, gbi::load_sync());
   const gbi::TileFields window{kLoadTile, x_field(x0), field(top * 4), field(x_field(x1) - 4), field(last_row4)};
   gfx_append(rdram, gbi::load_tile(window));
   gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::set_tile({.format = gbi::TexelFormat::Rgba, .size = gbi::TexelSize::Bits16, .line = line,
-                                   .tile = kRenderTile, .masks = kWrapMask}));
+  gfx_append(rdram, gbi::set_tile({.format = gbi::TexelFormat::Rgba,
+                                   .size = gbi::TexelSize::Bits16,
+                                   .line = line,
+                                   .tile = kRenderTile,
+                                   .masks = kWrapMask}));
   gfx_append(rdram, gbi::set_tile_size({kRenderTile, window.uls, window.ult, window.lrs, window.lrt}));
 }
 
@@ -73,12 +79,12 @@ void room_s337_draw_wavy_screen_rect(guest::Rdram rdram, int32_t x0, int32_t y0,
   for (int32_t k = 0; k < strips; ++k) {
     const int32_t y = y0 + kStripRows * k;
     const float s = call::sine_degrees(rdram, static_cast<float>(phase + kStripPhase * k));
-    const int32_t shift = static_cast<int32_t>(static_cast<uint32_t>(amplitude) *
-                                               static_cast<uint32_t>(guest::trunc_w(s * 4.0f)));
+    const int32_t shift =
+        static_cast<int32_t>(static_cast<uint32_t>(amplitude) * static_cast<uint32_t>(guest::trunc_w(s * 4.0f)));
     const int32_t left = (x0 + 512) * 4 + shift;
     load_strip(rdram, buffer, x0, x1, y, y * 4 + 20, line);
-    gfx_append(rdram, gbi::set_tile_size({kRenderTile, field(left), field(y * 4), field(left - 2048),
-                                          field(y * 4 + 20)}));
+    gfx_append(rdram,
+               gbi::set_tile_size({kRenderTile, field(left), field(y * 4), field(left - 2048), field(y * 4 + 20)}));
     draw_strip(rdram, x0, x1, y, y + kStripRows);
   }
   if (rest != 0) {

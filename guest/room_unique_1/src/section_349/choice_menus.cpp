@@ -29,7 +29,9 @@ constexpr int32_t save_flag(int32_t n) { return ScriptArgWord::variable(VarSpace
 static_assert(kSaveByte0 == static_cast<int32_t>(0xF5DE0180) && save_flag(282) == static_cast<int32_t>(0xF8405C9A));
 constexpr int32_t kPictureMenuType = 11, kNumberMenuType = 10;
 
-int32_t resolve(guest::Rdram rdram, int32_t word) { return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), word); }
+int32_t resolve(guest::Rdram rdram, int32_t word) {
+  return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), word);
+}
 
 bool picture_available(guest::Rdram rdram, int32_t i) {
   const int32_t c = data::kmr_20_picture_conditions(rdram, i);
@@ -92,14 +94,22 @@ struct ChoiceMenu {
   int32_t (*result)(guest::Rdram, int32_t);
   void (*extra)(guest::Rdram, int32_t);
 };
-constexpr ChoiceMenu kPictureMenu{picture_available, data::kmr_20_picture_entry_icon,
-                                  data::kmr_20_picture_seen_icon, picture_name,
-                                  kPictureMenuType, 14,
-                                  picture_result, show_picture};
-constexpr ChoiceMenu kNumberMenu{number_available, data::kmr_20_number_entry_icon,
-                                 data::kmr_20_number_seen_icon, no_name,
-                                 kNumberMenuType, 12,
-                                 number_result, no_extra};
+constexpr ChoiceMenu kPictureMenu{picture_available,
+                                  data::kmr_20_picture_entry_icon,
+                                  data::kmr_20_picture_seen_icon,
+                                  picture_name,
+                                  kPictureMenuType,
+                                  14,
+                                  picture_result,
+                                  show_picture};
+constexpr ChoiceMenu kNumberMenu{number_available,
+                                 data::kmr_20_number_entry_icon,
+                                 data::kmr_20_number_seen_icon,
+                                 no_name,
+                                 kNumberMenuType,
+                                 12,
+                                 number_result,
+                                 no_extra};
 
 bool seen(guest::Rdram rdram, int32_t base, int32_t i) {
   return (call::save_byte_get(rdram, base + i / 8) & (1 << (i % 8))) != 0;
@@ -193,8 +203,8 @@ void kmr_20_draw_picture(guest::Rdram rdram) {
   for (uint32_t k = 0; k < 2; ++k) {
     const PaletteImageDesc desc(rdram, data::kmr_20_picture_images + PaletteImageDesc::kSize * k);
     call::blit_palettized_image(rdram, desc.image(), desc.width(), desc.height(), static_cast<int32_t>(desc.format()),
-                                static_cast<int32_t>(desc.pixel_size()), desc.palette(), kPlaces[k][0],
-                                kPlaces[k][1], 0, 0, 320, 240, opacity & 0xFF);
+                                static_cast<int32_t>(desc.pixel_size()), desc.palette(), kPlaces[k][0], kPlaces[k][1],
+                                0, 0, 320, 240, opacity & 0xFF);
   }
 }
 GUEST_FUNCTION(kKmr20Section, 0x802405BC, kmr_20_draw_picture)
