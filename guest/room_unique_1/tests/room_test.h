@@ -27,6 +27,8 @@ namespace game::testing {
 
 inline constexpr guest::addr_t kTestScript = 0x80320000, kTestArgs = 0x80320200, kTestList = 0x80321000;
 inline constexpr guest::addr_t kTestNpcs = 0x80330000;  // one NpcRecord a slot
+// The room's flags and variables (room flag k, room variable k).
+inline constexpr guest::addr_t kTestContextFlags = 0x80328000, kTestContextWords = 0x80328100;
 
 // The NPCs by id that the stand-ins of the two NPC lookups find (0 for an absent one).
 inline std::map<int32_t, guest::addr_t> room_test_npcs;
@@ -46,6 +48,9 @@ class RoomTest : public guest::testing::GuestTest {
     script.argPointer() = kTestArgs;
     data::display_list_head(rdram) = kTestList;
     test_data::install_trigonometry_tables(rdram);
+    test_data::install_game_status(rdram);
+    data::contextFlagsPointer(rdram) = kTestContextFlags;
+    data::contextWordsPointer(rdram) = kTestContextWords;
     room_test_npcs.clear();
     using recomp::overlays::replace_function;
     replace_function(call::find_npc_by_id.address, &guest::entry<&room_test_find_npc>);
@@ -63,6 +68,8 @@ class RoomTest : public guest::testing::GuestTest {
       guest::store<int32_t>(rdram, kTestArgs + 4 * i++, w);
   }
   static int32_t fixed(float v) { return ScriptArgWord::encode(v); }
+  static constexpr int32_t local_word(int32_t k) { return ScriptArgWord::variable(VarSpace::LocalWords, k).word; }
+  static constexpr int32_t room_variable(int32_t k) { return ScriptArgWord::variable(VarSpace::ContextWords, k).word; }
   int32_t run_native(guest::addr_t native, bool initial = true) {
     return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, native, script, initial);
   }
