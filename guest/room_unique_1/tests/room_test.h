@@ -39,12 +39,22 @@ inline NpcRecord room_test_find_npc(guest::Rdram rdram, int32_t id) {
 
 class RoomTest : public guest::testing::GuestTest {
  protected:
-  void bring_in(size_t section) {
+  // `bound_size`, where given, is the size a room whose row has its cartridge start is
+  // bound to (as the room's other tests in the process bind it), else the least that
+  // holds its functions.
+  void bring_in(size_t section, uint32_t bound_size = 0) {
     // The resident code the rooms call: the player and partner code, the models and
     // effects, the script interpreter and the sprites.
     for (const auto resident : {guest::kSection1, guest::kSection2, guest::kSection3, guest::kSection4})
       load_section(resident);
-    ASSERT_TRUE(guest::testing::make_bound_section_resident(section));
+    if (bound_size != 0) {
+      const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(section));
+      ASSERT_TRUE(recomp::overlays::bind_section_rom(section, range.rom_address, bound_size));
+      recomp::overlays::unload_overlays_overlapping(static_cast<int32_t>(range.guest_address), bound_size);
+      recomp::overlays::load_overlays(range.rom_address, static_cast<int32_t>(range.guest_address), bound_size);
+    } else {
+      ASSERT_TRUE(guest::testing::make_bound_section_resident(section));
+    }
     script.argPointer() = kTestArgs;
     data::display_list_head(rdram) = kTestList;
     test_data::install_trigonometry_tables(rdram);

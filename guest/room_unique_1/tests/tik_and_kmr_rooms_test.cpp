@@ -33,7 +33,9 @@ std::vector<std::string> log_lines;
 void note(const std::string& line) { log_lines.push_back(line); }
 
 void reset_trail(guest::Rdram, NpcRecord npc) { note("trail " + std::to_string(npc.address())); }
-void follow_target(guest::Rdram, int32_t x, int32_t z) { note("target " + std::to_string(x) + " " + std::to_string(z)); }
+void follow_target(guest::Rdram, int32_t x, int32_t z) {
+  note("target " + std::to_string(x) + " " + std::to_string(z));
+}
 void follow_substate(guest::Rdram, int16_t v) { note("substate " + std::to_string(v)); }
 
 TEST_F(RoomTest, TikS316ResetsThePartnersFollowingOnTheFourthCall) {
@@ -51,8 +53,8 @@ TEST_F(RoomTest, TikS316ResetsThePartnersFollowingOnTheFourthCall) {
   for (const int32_t want : {0, 0, 0, 2, 2})
     EXPECT_EQ(run_native(call::tik_s316_ResetPartnerFollowAfterDelay.address), want);
   const std::string trail = "trail " + std::to_string(partner.address());
-  EXPECT_EQ(log_lines, (std::vector<std::string>{trail, "target 12 -3", "substate 0", trail, "target 12 -3",
-                                                 "substate 0"}));
+  EXPECT_EQ(log_lines,
+            (std::vector<std::string>{trail, "target 12 -3", "substate 0", trail, "target 12 -3", "substate 0"}));
   EXPECT_EQ(partner.yaw(), 270.0f);
   EXPECT_EQ(player.facing_heading(), 270.0f);
   EXPECT_EQ(player.yaw(), 270.0f);
@@ -61,13 +63,17 @@ TEST_F(RoomTest, TikS316ResetsThePartnersFollowingOnTheFourthCall) {
 
 constexpr guest::addr_t kModels = 0x80340000, kShadows = 0x80341000, kArray = 0x80342000;
 int32_t index_of(guest::Rdram, int32_t id) { return id; }
-Model model_at(guest::Rdram rdram, int32_t index) { return Model(rdram, kModels + Model::kSize * (index == 18 ? 0 : 1)); }
+Model model_at(guest::Rdram rdram, int32_t index) {
+  return Model(rdram, kModels + Model::kSize * (index == 18 ? 0 : 1));
+}
 int32_t new_shadow(guest::Rdram, int32_t kind, float x, float y, float z) {
   note("shadow " + std::to_string(kind) + " " + std::to_string(static_cast<int>(x)) + " " +
        std::to_string(static_cast<int>(y)) + " " + std::to_string(static_cast<int>(z)));
   return static_cast<int32_t>(log_lines.size()) + 40;
 }
-Shadow shadow_at(guest::Rdram rdram, int32_t id) { return Shadow(rdram, kShadows + 0x100 * static_cast<uint32_t>(id - 41)); }
+Shadow shadow_at(guest::Rdram rdram, int32_t id) {
+  return Shadow(rdram, kShadows + 0x100 * static_cast<uint32_t>(id - 41));
+}
 // The ground 25 below the point, tilted by (3, -4).
 int32_t ground(guest::Rdram rdram, guest::addr_t, guest::addr_t y, guest::addr_t, guest::addr_t tilt_a,
                guest::addr_t tilt_b, guest::addr_t distance) {
@@ -124,8 +130,8 @@ TEST_F(RoomTest, TikS317WaitsWhileThePlayerActsOnTheTwoColliders) {
     int8_t action;
     int32_t want;
   };
-  for (const Case c : {Case{9, 14, 0}, Case{11, 16, 0}, Case{9, 16, 0}, Case{9, 15, 2}, Case{10, 14, 2},
-                       Case{-1, 14, 2}}) {
+  for (const Case c :
+       {Case{9, 14, 0}, Case{11, 16, 0}, Case{9, 16, 0}, Case{9, 15, 2}, Case{10, 14, 2}, Case{-1, 14, 2}}) {
     player_contact(rdram).floor_collider() = c.collider;
     player_record(rdram).action_state() = c.action;
     EXPECT_EQ(run_native(call::tik_s317_WaitWhilePlayerActsOnColliders.address), c.want)
@@ -182,7 +188,9 @@ TEST_F(RoomTest, KmrS340EstimatesNpcZerosTravelTime) {
 }
 
 void run_commands(guest::Rdram, Entity entity) { note("run " + std::to_string(entity.address())); }
-Entity entity_at(guest::Rdram rdram, int32_t index) { return Entity(rdram, 0x80344000 + 0x100 * static_cast<uint32_t>(index)); }
+Entity entity_at(guest::Rdram rdram, int32_t index) {
+  return Entity(rdram, 0x80344000 + 0x100 * static_cast<uint32_t>(index));
+}
 
 TEST_F(RoomTest, KmrS341ReadsTheHpAndRunsAnEntitysCommands) {
   bring_in(kKmrS341Section.value);
