@@ -7,21 +7,29 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "calls/room_unique_1.h"
 #include "calls/script_interpreter.h"
 #include "data/room_unique_1.h"
+#include "data/system_library.h"
+#include "game_data/camera.h"
+#include "game_data/effect_spawn.h"
 #include "game_data/game_status.h"
 #include "game_data/item_table.h"
+#include "game_data/matrix.h"
 #include "game_data/models.h"
 #include "game_data/move_table.h"
 #include "game_data/player_record.h"
 #include "game_data/player_stats.h"
+#include "game_data/render_queue.h"
 #include "room_test.h"
 #include "room_unique_1/mac_04.h"
 #include "room_unique_1/mac_05.h"
@@ -173,6 +181,51 @@ TEST_F(Mac05, ThePointTowardAnNpcAndTheStatusWord) {
   game_status(rdram).entry_walk_length() = 3.0f;
   EXPECT_EQ(guest::call_pointer<int32_t()>(rdram, call::mac_05_clear_status_word.address), 0);
   EXPECT_EQ(game_status(rdram).entry_walk_length(), 0.0f);
+}
+
+void low_effect(guest::Rdram, int32_t kind, float x, float y, float z, float arg) {
+  service_log.push_back("effect " + std::to_string(kind) + " " + std::to_string(static_cast<int>(x)) + " " +
+                        std::to_string(static_cast<int>(y)) + " " + std::to_string(static_cast<int>(z)) + " " +
+                        std::to_string(static_cast<int>(arg)));
+}
+int32_t loop_at(guest::Rdram, uint32_t id, uint32_t flags, float x, float y, float z) {
+  service_log.push_back("loop " + std::to_string(id) + " " + std::to_string(flags) + " " +
+                        std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + " " +
+                        std::to_string(static_cast<int>(z)));
+  return 0;
+}
+
+// NPC 4 of mac_05 (20 aside and 15 back) and NPC 3 of mac_06 (10 aside) trail an effect
+// and sound 70's loop while below height 0.
+TEST_F(RoomTest, TheCarriersTrailEffectsFollowTheirNpcsBelowTheGround) {
+  struct Room {
+    size_t section;
+    int32_t npc;
+    guest::addr_t native;
+    std::vector<std::string> want;
+  };
+  const Room rooms[] = {{kMac05Section.value,
+                         4,
+                         call::mac_05_UpdateNpcFourLowEffects.address,
+                         {"effect 0 120 -5 35 0", "loop 70 0 120 -5 35"}},
+                        {kMac06Section.value,
+                         3,
+                         call::mac_06_UpdateNpcThreeLowEffects.address,
+                         {"effect 0 110 -5 50 0", "loop 70 0 110 -5 50"}}};
+  for (const Room& room : rooms) {
+    bring_in(room.section);
+    using recomp::overlays::replace_function;
+    replace_function(effects::spawn_effect_23.address, &guest::entry<&low_effect>);
+    replace_function(call::sound_loop_set_position.address, &guest::entry<&loop_at>);
+    const NpcRecord npc = add_npc(room.npc);
+    npc.pos().set(100.0f, 0.0f, 50.0f);
+    service_log.clear();
+    EXPECT_EQ(run_native(room.native), 2);
+    EXPECT_TRUE(service_log.empty()) << room.section;  // at height 0: nothing
+    npc.pos().y() = -5.0f;
+    EXPECT_EQ(run_native(room.native), 2);
+    EXPECT_EQ(service_log, room.want) << room.section;
+  }
 }
 
 class Mac06 : public RoomTest {
@@ -371,6 +424,70 @@ TEST_F(Mac04, TheScaledDrawingIsSwitchedOnAndOffThroughRoomVariable11) {
   EXPECT_EQ(player_record(rdram).flags2() & 0x2000u, 0u);
   // The hook's draw function is the room's task queuer at 0x80241D30.
   EXPECT_EQ(service_log, (std::vector<std::string>{"hook 0 " + std::to_string(0x80241D30u), "unhook 6"}));
+}
+
+void screen_point(guest::Rdram rdram, int32_t camera, float, float, float, guest::addr_t sx, guest::addr_t sy,
+                  guest::addr_t depth) {
+  service_log.push_back("project " + std::to_string(camera));
+  guest::store<int32_t>(rdram, sx, 1);
+  guest::store<int32_t>(rdram, sy, 2);
+  guest::store<int32_t>(rdram, depth, 345);
+}
+DrawQueueEntry queue_push(guest::Rdram rdram, DrawQueueRequest request) {
+  service_log.push_back("task " + std::to_string(request.render_mode()) + " " + std::to_string(request.distance()) +
+                        " " + std::to_string(request.argument()) + " " + std::to_string(request.draw_function()));
+  return DrawQueueEntry(rdram, 0);
+}
+guest::addr_t sprite_matrix = 0;
+int32_t animate(guest::Rdram, uint32_t slot, uint32_t animation, float rate) {
+  service_log.push_back("animate " + std::to_string(slot) + " " + std::to_string(animation) + " " +
+                        std::to_string(static_cast<int>(rate)));
+  return 0x1234;
+}
+int32_t render_sprite(guest::Rdram, uint32_t sprite, int32_t yaw, int32_t alpha, guest::addr_t palettes,
+                      guest::addr_t matrix) {
+  service_log.push_back("render " + std::to_string(sprite + yaw + alpha + palettes));
+  sprite_matrix = matrix;
+  return 0;
+}
+
+TEST_F(Mac04, ThePlayerIsQueuedAtItsDepthAndDrawnTurnedScaledAndMoved) {
+  using recomp::overlays::replace_function;
+  replace_function(call::project_to_screen.address, &guest::entry<&screen_point>);
+  replace_function(call::render_queue_push.address, &guest::entry<&queue_push>);
+  replace_function(call::player_sprite_animate.address, &guest::entry<&animate>);
+  replace_function(call::player_sprite_render.address, &guest::entry<&render_sprite>);
+  const PlayerRecord player = player_record(rdram);
+  player.render_mode() = 0xFE;  // a signed byte: -2
+  data::active_camera_index(rdram) = 1;
+  guest::call_pointer<void()>(rdram, call::mac_04_queue_scaled_player.address);
+  EXPECT_EQ(service_log, (std::vector<std::string>{"project 1", "task -2 345 " + std::to_string(player.address()) +
+                                                                    " " + std::to_string(0x80241DACu)}));
+  // Scale 2 from room variable 10 times the room's factor 1.5: 3.
+  data::mac_04_player_scale_factor(rdram) = 1.5;
+  call::evt_store_float(rdram, script, room_variable(10), 2.0f);
+  player.pos_x() = 10.0f, player.pos_y() = 20.0f, player.pos_z() = 30.0f;
+  player.sprite_anim() = 0x10002;
+  service_log.clear();
+  guest::call_pointer<void(PlayerRecord)>(rdram, call::mac_04_draw_scaled_player.address, player);
+  EXPECT_EQ(service_log, (std::vector<std::string>{"animate 0 65538 1", "render 0"}));
+  EXPECT_EQ(player.anim_notify(), 0x1234);
+  const FloatMatrix m(rdram, sprite_matrix);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(m.m(r, c), r == c ? 3.0f : 0.0f, 1e-5f) << r << c;
+  EXPECT_EQ(m.m(3, 0), 10.0f);
+  EXPECT_EQ(m.m(3, 1), 20.0f);
+  EXPECT_EQ(m.m(3, 2), 30.0f);
+  // Turned a quarter about y, still scaled by 3 and moved last.
+  data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  player.sprite_rotation() = 90.0f;
+  guest::call_pointer<void(PlayerRecord)>(rdram, call::mac_04_draw_scaled_player.address, player);
+  const FloatMatrix turned(rdram, sprite_matrix);
+  EXPECT_NEAR(turned.m(0, 0), 0.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(turned.m(0, 2)), 3.0f, 1e-4f);
+  EXPECT_NEAR(turned.m(1, 1), 3.0f, 1e-5f);
+  EXPECT_EQ(turned.m(3, 2), 30.0f);
 }
 
 }  // namespace
