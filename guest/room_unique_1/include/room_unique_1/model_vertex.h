@@ -2,6 +2,8 @@
 
 // A model's 16-byte vertex as the rooms rewrite it in their vertex copies.
 
+#include "calls/entities_models.h"
+#include "guest/frame.h"
 #include "recomp/guest_record.h"
 
 namespace game {
@@ -23,5 +25,12 @@ struct VertexCopyView {
   guest::addr_t copy;
   int32_t count;
 };
+inline VertexCopyView get_vertex_copy(guest::Rdram rdram, int32_t slot) {
+  guest::Frame frame(rdram);
+  const guest::addr_t out = frame.bytes(12);
+  call::model_vertex_copy_get(rdram, slot, out, out + 4, out + 8);
+  return {guest::load<uint32_t>(rdram, out), guest::load<uint32_t>(rdram, out + 4),
+          guest::load<int32_t>(rdram, out + 8)};
+}
 
 }  // namespace game

@@ -227,12 +227,11 @@ GUEST_FUNCTION(kMac05Section, 0x80243DB0, mac_05_hsl_to_rgb)
 
 void mac_05_draw_rainbow_model(guest::Rdram rdram) {
   using namespace mac_05_carrier;
+  const VertexCopyView vertices = get_vertex_copy(rdram, kRainbowCopy);
+  const guest::addr_t copy = vertices.copy;
+  const int32_t count = vertices.count;
   guest::Frame frame(rdram);
-  const guest::addr_t out = frame.bytes(24);
-  call::model_vertex_copy_get(rdram, kRainbowCopy, out, out + 4, out + 8);
-  const auto copy = guest::load<uint32_t>(rdram, out + 4);
-  const auto count = guest::load<int32_t>(rdram, out + 8);
-  const guest::addr_t rgb = out + 12;
+  const guest::addr_t rgb = frame.bytes(12);  // the conversion's red, green and blue
   const auto channel = [&](uint32_t i) {
     return static_cast<uint8_t>(guest::trunc_w(guest::load<float>(rdram, rgb + 4 * i) * 255.0f));
   };
@@ -241,7 +240,7 @@ void mac_05_draw_rainbow_model(guest::Rdram rdram) {
     if (hue > 1.0f)
       hue = hue - 1.0f;
     call::mac_05_hsl_to_rgb(rdram, hue, 1.0f, 0.5f, rgb, rgb + 4, rgb + 8);
-    const ModelVertex vertex(rdram, copy + ModelVertex::kSize * static_cast<uint32_t>(i));
+    const ModelVertex vertex = ModelVertex(rdram, copy).at(i);
     vertex.red() = channel(0);
     vertex.green() = channel(1);
     vertex.blue() = channel(2);

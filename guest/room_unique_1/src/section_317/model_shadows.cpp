@@ -51,7 +51,7 @@ int32_t tik_s317_UpdateModelShadows(guest::Rdram rdram, ScriptInstance script, b
                      guest::load<float>(rdram, at + 8));
     shadow.rotation().x() = guest::load<float>(rdram, at + 12);
     shadow.rotation().z() = guest::load<float>(rdram, at + 16);
-    guest::store<uint32_t>(rdram, shadow.rotation().y().address(), 0);
+    shadow.rotation().y() = 0.0f;
     shadow.scale().x() = shadow.scale().x() * kShadowSpread;
     shadow.scale().z() = shadow.scale().z() * kShadowSpread;
   }

@@ -9,7 +9,6 @@
 #include "game_data/player_record.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
-#include "guest/frame.h"
 #include "room_unique_1/model_vertex.h"
 #include "script_interpreter/native.h"
 
@@ -36,8 +35,8 @@ void room_s336_ripple_vertices(guest::Rdram rdram, guest::addr_t source, guest::
   const PlayerRecord player = player_record(rdram);
   const double x_factor = data::room_s336_vertex_x_factor(rdram);
   for (int32_t i = 0; i < count; ++i) {
-    const ModelVertex from(rdram, source + ModelVertex::kSize * static_cast<uint32_t>(i));
-    const ModelVertex to(rdram, destination + ModelVertex::kSize * static_cast<uint32_t>(i));
+    const ModelVertex from = ModelVertex(rdram, source).at(i);
+    const ModelVertex to = ModelVertex(rdram, destination).at(i);
     const int32_t x = to.x(), z = to.z();
     const int32_t dx = guest::trunc_w(static_cast<float>(x) - player.pos_x());
     const int32_t dz = guest::trunc_w(static_cast<float>(z) - player.pos_z());
@@ -54,12 +53,9 @@ GUEST_FUNCTION(kRoomS336Section, 0x80240160, room_s336_ripple_vertices)
 
 void room_s336_draw_ripple_model(guest::Rdram rdram) {
   using namespace room_s336_ripple;
-  guest::Frame frame(rdram);
-  const guest::addr_t out = frame.bytes(12);
-  call::model_vertex_copy_get(rdram, kVertexCopy, out, out + 4, out + 8);
+  const VertexCopyView vertices = get_vertex_copy(rdram, kVertexCopy);
   const uint16_t time = data::room_s336_wave_time(rdram);
-  call::room_s336_ripple_vertices(rdram, guest::load<uint32_t>(rdram, out), guest::load<uint32_t>(rdram, out + 4),
-                                  guest::load<int32_t>(rdram, out + 8), time);
+  call::room_s336_ripple_vertices(rdram, vertices.source, vertices.copy, vertices.count, time);
   gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, kVertexCopy)));
   data::room_s336_wave_time(rdram) = static_cast<uint16_t>(data::room_s336_wave_time(rdram) + kTimeStep);
 }

@@ -67,9 +67,9 @@ void show_picture(guest::Rdram rdram, int32_t v) {
   load(1, kPaletteBytes, data::kmr_20_frame_palette);
   load(2 + 2 * v, kImageBytes, data::kmr_20_picture_image);
   load(3 + 2 * v, kPaletteBytes, data::kmr_20_picture_palette);
-  const auto describe = [&](uint32_t k, guest::addr_t image, guest::addr_t palette, uint16_t width, uint16_t height,
+  const auto describe = [&](int32_t k, guest::addr_t image, guest::addr_t palette, uint16_t width, uint16_t height,
                             uint32_t pixel_size) {
-    const PaletteImageDesc desc(rdram, data::kmr_20_picture_images + PaletteImageDesc::kSize * k);
+    const PaletteImageDesc desc = PaletteImageDesc(rdram, data::kmr_20_picture_images).at(k);
     desc.image() = image;
     desc.palette() = palette;
     desc.width() = width;
@@ -200,8 +200,8 @@ void kmr_20_draw_picture(guest::Rdram rdram) {
   data::kmr_20_picture_opacity(rdram) = opacity;
   // The frame at (85, 97), then the picture at (160, 102), over the whole screen's clip.
   constexpr int32_t kPlaces[2][2] = {{85, 97}, {160, 102}};
-  for (uint32_t k = 0; k < 2; ++k) {
-    const PaletteImageDesc desc(rdram, data::kmr_20_picture_images + PaletteImageDesc::kSize * k);
+  for (int32_t k = 0; k < 2; ++k) {
+    const PaletteImageDesc desc = PaletteImageDesc(rdram, data::kmr_20_picture_images).at(k);
     call::blit_palettized_image(rdram, desc.image(), desc.width(), desc.height(), static_cast<int32_t>(desc.format()),
                                 static_cast<int32_t>(desc.pixel_size()), desc.palette(), kPlaces[k][0], kPlaces[k][1],
                                 0, 0, 320, 240, opacity & 0xFF);
