@@ -62,7 +62,7 @@ struct PaletteImageDesc : guest::Record<PaletteImageDesc, 0x14> {
 };
 
 // The choice menus' tables (12 entries each): the picture menu's conditions, names and
-// results, and the cartridge offsets (from the message font block's start) of the frame's
+// results, and the cartridge offsets (from 0x10F1B0) of the frame's
 // image and palette, then of each picture's; the number menu's least save byte 0 and
 // results.
 GUEST_DATA(kKmr20Section, 0x80244D24, kmr_20_picture_conditions, guest::GlobalArray<int32_t, 12>)

@@ -6,7 +6,6 @@
 #include "calls/player_data.h"
 #include "calls/room_unique_1.h"
 #include "calls/script_interpreter.h"
-#include "game_data/message_printer.h"
 #include "game_data/player_stats.h"
 #include "game_data/popup_menu.h"
 #include "room_unique_1/kmr_20.h"
@@ -28,6 +27,8 @@ constexpr int32_t kSaveByte0 = ScriptArgWord::variable(VarSpace::SaveBytes, 0).w
 constexpr int32_t save_flag(int32_t n) { return ScriptArgWord::variable(VarSpace::SaveFlags, n).word; }
 static_assert(kSaveByte0 == static_cast<int32_t>(0xF5DE0180) && save_flag(282) == static_cast<int32_t>(0xF8405C9A));
 constexpr int32_t kPictureMenuType = 11, kNumberMenuType = 10;
+// The cartridge address the picture table's offsets count from.
+constexpr uint32_t kPictureRomBase = 0x10F1B0;
 
 int32_t resolve(guest::Rdram rdram, int32_t word) {
   return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), word);
@@ -60,7 +61,7 @@ void show_picture(guest::Rdram rdram, int32_t v) {
   if (v == 3)
     call::evt_store_int(rdram, ScriptInstance(rdram, 0), save_flag(103), 1);
   const auto load = [&](int32_t entry, uint32_t bytes, guest::addr_t to) {
-    const uint32_t start = kMessageFontRom + data::kmr_20_picture_offsets(rdram, entry);
+    const uint32_t start = kPictureRomBase + data::kmr_20_picture_offsets(rdram, entry);
     call::load_rom_range(rdram, start, start + bytes, to);
   };
   load(0, kImageBytes, data::kmr_20_frame_image);
