@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "room_shared_9/intro_messages.h"
 #include "room_test.h"
 #include "room_unique_1/hos_04.h"
+#include "system_library_testing/test_cartridge.h"
 
 namespace game {
 namespace {
@@ -165,6 +167,52 @@ TEST_F(Hos04, TheCaptionsGoToTheRoomsCaptionStepAndTheStubDoesNothing) {
   guest::call_pointer<void()>(rdram, call::hos_04_draw_intro_captions.address);
   EXPECT_EQ(captions, (std::vector<addr_t>{data::hos_04_caption_lists}));
   EXPECT_EQ(guest::call_pointer<int32_t()>(rdram, call::hos_04_Nop.address), 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The room as the game brings it in: its image copied from the cartridge by the game's
+// own range copy, then its section made resident; its functions read their constants and
+// first values from that image.
+TEST_F(Hos04, TheRoomsImageBringsItsConstantsAndFirstValues) {
+  install_test_cartridge(rdram);
+  const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(kHos04Section.value));
+  const auto at = [&](addr_t address) { return range.rom_address + (address - kRoomAddress); };
+  const auto put_double = [&](addr_t address, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    put_cartridge_word(at(address), static_cast<uint32_t>(bits >> 32));
+    put_cartridge_word(at(address) + 4, static_cast<uint32_t>(bits));
+  };
+  const auto put_float = [&](addr_t address, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    put_cartridge_word(at(address), bits);
+  };
+  put_double(data::hos_04_curve5_divisor.address, 2.0 * static_cast<double>(0.8660254f));
+  put_float(data::hos_04_ease_b_start.address, 20.0f);
+  put_float(data::hos_04_glide_value.address, 650.0f);
+  put_cartridge_word(at(data::hos_04_glide_frame_buffer.address), 0x80100000);
+  for (addr_t a = kRoomAddress; a < kRoomAddress + range.size; a += 4)
+    guest::store<uint32_t>(rdram, a, 0xDEADBEEF);
+  call::load_rom_range(rdram, range.rom_address, range.rom_address + range.size, kRoomAddress);
+  ASSERT_TRUE(guest::testing::make_bound_section_resident(kHos04Section.value));
+
+  // The glide's last frame buffer is the image's: the same one changes nothing.
+  data::drawn_frame_buffer(rdram) = 0x80100000;
+  EXPECT_EQ(native(call::hos_04_GlideCameraOncePerFrame.address, true), 0);
+  EXPECT_EQ(data::hos_04_glide_value(rdram), 650.0f);
+  data::drawn_frame_buffer(rdram) = 0x80200000;
+  EXPECT_EQ(native(call::hos_04_GlideCameraOncePerFrame.address, false), 0);
+  EXPECT_EQ(camera().own_settings().distance(), 650.0f - 1.2f);
+  // The second ease starts from the image's 20 with its counter at the image's 0.
+  EXPECT_EQ(data::hos_04_ease_b_frames(rdram), 0);
+  EXPECT_EQ(native(call::hos_04_EaseCameraValueB.address, true), 0);
+  EXPECT_FLOAT_EQ(camera().own_settings().view_pitch(), 20.0f);
 }
 
 }  // namespace

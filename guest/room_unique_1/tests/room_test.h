@@ -30,6 +30,8 @@ namespace game::testing {
 using guest::addr_t;
 
 // Memory the tests lay out for themselves, past every section's image.
+// Where every room is loaded.
+inline constexpr addr_t kRoomAddress = 0x80240000;
 inline constexpr addr_t kTestScript = 0x80320000, kTestArgs = 0x80320200, kTestList = 0x80321000,
                         kTestPool = 0x80340000, kTestHeap = 0x80380000;
 
