@@ -76,6 +76,13 @@ TEST_F(Iwa01Particles, TheSeedStacksTheParticlesDownToMinus28WithTheirOwnFallAnd
   EXPECT_EQ(randoms.asked, asked);
 }
 
+TEST_F(Iwa01Particles, BeforeTheSeedTheBuilderDrawsNothing) {
+  build();
+  EXPECT_TRUE(commands().empty());
+  EXPECT_EQ(data::matrix_slot_count(rdram), 0);
+  EXPECT_TRUE(randoms.asked.empty());
+}
+
 TEST_F(Iwa01Particles, AFrameMovesEveryParticleRespawnsTheFallenAndDrawsTwentyMatrices) {
   set_var(room_var(15), static_cast<int32_t>(kBlock));
   for (int32_t i = 0; i < 20; ++i) {

@@ -57,6 +57,9 @@ GUEST_SCRIPT_NATIVE(kIwa01Section, 0x80240398, iwa_01_InitFallingParticles)
 void iwa_01_build_falling_particles(guest::Rdram rdram, int32_t) {
   using namespace iwa_01_particles;
   const auto block = static_cast<guest::addr_t>(call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), kBlockWord));
+  // Until the room's script has seeded the stream there is nothing to draw.
+  if (block == 0)
+    return;
   for (int32_t i = 0; i < kIwa01FallingParticles; ++i) {
     const FallingParticle p = particle(rdram, block, i);
     if (p.y() < kRespawnBelow) {
