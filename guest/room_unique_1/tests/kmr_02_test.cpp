@@ -22,7 +22,7 @@
 #include "game_data/models.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_stats.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/kmr_02.h"
 
 namespace game {
@@ -74,10 +74,10 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 float sine(guest::Rdram, float d) { return static_cast<float>(std::sin(d * kRadians)); }
 float wrap(guest::Rdram, float d) { return d - 360.0f * std::floor(d / 360.0f); }
 
-class Kmr02 : public testing::RoomTest {
+class Kmr02 : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kKmr02Section.value);
     calls = Calls{};
     npc_missing = false;

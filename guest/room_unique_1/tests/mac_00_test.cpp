@@ -17,7 +17,7 @@
 #include "game_data/encounter_records.h"
 #include "game_data/models.h"
 #include "game_data/player_stats.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/mac_00.h"
 
 namespace game {
@@ -57,10 +57,10 @@ constexpr int32_t unlocked(int32_t row) { return save_flag(500 + row); }
 constexpr int32_t told_once(int32_t row) { return save_flag(600 + row); }
 constexpr int32_t told_now(int32_t row) { return save_flag(700 + row); }
 
-class Mac00 : public testing::RoomTest {
+class Mac00 : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kMac00Section.value);
     calls = Calls{};
     for (int32_t row = 0; row < kMac00Topics; ++row) {

@@ -21,7 +21,7 @@
 #include "game_data/encounter_records.h"
 #include "game_data/models.h"
 #include "game_data/npc_record.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/mac_01.h"
 #include "system_library/view_matrix.h"
 
@@ -91,10 +91,10 @@ EnemyRecord enemy_of(guest::Rdram rdram, int32_t id) {
 float host_sine(guest::Rdram, float a) { return std::sin(a); }
 float host_cosine(guest::Rdram, float a) { return std::cos(a); }
 
-class Mac01Drawing : public testing::RoomTest {
+class Mac01Drawing : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kMac01Section.value);
     drawing = Drawing{};
     data::display_list_pool(rdram) = kPool;

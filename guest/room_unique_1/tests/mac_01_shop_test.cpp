@@ -14,7 +14,7 @@
 #include "calls/room_unique_1.h"
 #include "game_data/game_status.h"
 #include "game_data/item_table.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/mac_01.h"
 #include "script_api/shops.h"
 
@@ -59,10 +59,10 @@ void move_to(guest::Rdram, int32_t entity, float x, float y, float z) {
                        std::to_string(z));
 }
 
-class Mac01Shop : public testing::RoomTest {
+class Mac01Shop : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kMac01Section.value);
     shop = Shop{};
     game_status.pointer(rdram) = kStatus;

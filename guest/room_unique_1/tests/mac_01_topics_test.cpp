@@ -15,7 +15,7 @@
 #include "game_data/player_stats.h"
 #include "game_data/popup_menu.h"
 #include "player_movement/menu_input.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/mac_01.h"
 
 namespace game {
@@ -46,10 +46,10 @@ int32_t change_partner(guest::Rdram, int32_t partner) {
 constexpr int32_t kTopicPartner[kPartnerTopics] = {1, 1, 2, 3, 5, 6, 4, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11};
 constexpr int32_t kJoined[] = {1, 2, 3, 5, 6};
 
-class Mac01Topics : public testing::RoomTest {
+class Mac01Topics : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kMac01Section.value);
     menu_calls.clear();
     for (int32_t i = 0; i < 11; ++i)

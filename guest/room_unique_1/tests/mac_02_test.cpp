@@ -19,7 +19,7 @@
 #include "calls/room_unique_1.h"
 #include "game_data/camera.h"
 #include "game_data/npc_record.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/mac_02.h"
 
 namespace game {
@@ -59,10 +59,10 @@ NpcRecord npc_at(guest::Rdram rdram, int32_t slot) {
   return NpcRecord(rdram, slot < 4 && slot != 1 ? kNpcs + NpcRecord::kSize * static_cast<uint32_t>(slot) : 0);
 }
 
-class Mac02 : public testing::RoomTest {
+class Mac02 : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kMac02Section.value);
     calls = Calls{};
     for (int32_t p = 0; p < kMac02Items; ++p) {

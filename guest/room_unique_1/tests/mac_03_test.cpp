@@ -14,7 +14,7 @@
 #include "effect_overlays/hopping_piglets.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/effects.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/mac_03.h"
 
 namespace game {
@@ -40,10 +40,10 @@ float sine(guest::Rdram, float d) { return static_cast<float>(std::sin(d * kRadi
 float cosine(guest::Rdram, float d) { return static_cast<float>(std::cos(d * kRadians)); }
 float wrap(guest::Rdram, float d) { return d - 360.0f * std::floor(d / 360.0f); }
 
-class Mac03 : public testing::RoomTest {
+class Mac03 : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kMac03Section.value);
     spawns = 0;
     EffectObject(rdram, kEffect).data() = kPart;

@@ -21,7 +21,7 @@
 #include "game_data/encounter_records.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_stats.h"
-#include "room_fixture.h"
+#include "script_room_test.h"
 #include "room_unique_1/room_s306.h"
 
 namespace game {
@@ -77,10 +77,10 @@ int32_t change(guest::Rdram, int32_t partner) {
   return 0;
 }
 
-class RoomS306 : public testing::RoomTest {
+class RoomS306 : public testing::ScriptRoomTest {
  protected:
   void SetUp() override {
-    RoomTest::SetUp();
+    ScriptRoomTest::SetUp();
     enter_room(kRoomS306Section.value);
     calls = Calls{};
     script.ownerActorId() = static_cast<int32_t>(kEnemy);

@@ -50,7 +50,7 @@ inline constexpr int32_t save_flag(int32_t n) { return ScriptArgWord::variable(V
 inline constexpr int32_t save_byte(int32_t n) { return ScriptArgWord::variable(VarSpace::SaveBytes, n).word; }
 inline constexpr int32_t room_word(int32_t n) { return ScriptArgWord::variable(VarSpace::ContextWords, n).word; }
 
-class RoomTest : public guest::testing::GuestTest {
+class ScriptRoomTest : public guest::testing::GuestTest {
  protected:
   void enter_room(size_t section) {
     ASSERT_TRUE(guest::testing::make_bound_section_resident(section));
