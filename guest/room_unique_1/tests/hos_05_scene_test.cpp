@@ -259,6 +259,14 @@ TEST_F(Hos05SceneTest, TheLaunchVectorDrawsTenFifteenTenAndEncodesItsWords) {
   EXPECT_EQ(script.localWords(11), 12 * 1024 - 230000000);
   EXPECT_EQ(script.localWords(12), -230000000);
   EXPECT_EQ(script.localWords(13), 16 * 512 - 230000000);  // (6 + 10) x 0.5 x 1024 - 230000000
+  // A divisor of 0: r is infinite, and its words take the guest's conversion of a value
+  // out of range (the largest word), not the host's undefined one.
+  script.localWords(1) = 0;
+  script.localWords(2) = 0;
+  draws = {4, 7, 6};
+  EXPECT_EQ(run(call::hos_05_RandomLaunchVector.address, true), 2);
+  EXPECT_EQ(script.localWords(10), 0x7FFFFFFF);
+  EXPECT_EQ(script.localWords(11), 12 * 1024 - 230000000);
 }
 
 TEST_F(Hos05SceneTest, TheTintFadesChannelByChannelTruncatingTowardItsStart) {
