@@ -9,7 +9,6 @@
 #include "guest/data.h"
 #include "guest/global.h"
 #include "guest/section.h"
-#include "recomp/main_section.h"
 #include "recomp/guest_function.h"
 
 namespace game {
