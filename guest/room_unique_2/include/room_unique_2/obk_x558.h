@@ -63,6 +63,10 @@ enum MeterHudState : int32_t {
   kMeterHudMeasuring = 11,
 };
 
+// The score's side: a zero-ended list of words and the songs the room can play.
+GUEST_DATA(kObkX558Section, 0x80243090, obk_x558_word_list, guest::addr_t)
+GUEST_DATA(kObkX558Section, 0x80243098, obk_x558_songs, guest::addr_t)
+
 // Allocates the record into room variable 6. Returns 2.
 int32_t obk_x558_AllocMeterState(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 MeterState obk_x558_get_meter_state(guest::Rdram rdram);
@@ -79,5 +83,31 @@ int32_t obk_x558_CreateMeterHud(guest::Rdram rdram, ScriptInstance script, bool 
 // to 10, the song of music player 0. Returns 2.
 int32_t obk_x558_StartMeter(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t obk_x558_DestroyMeterHud(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+
+// The score's script functions; each returns 2.
+// Local variable 0 := the index of its value in the room's list, or -1.
+int32_t obk_x558_FindListIndex(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+// Music player 0 plays the room's song chosen by save byte 182.
+int32_t obk_x558_PlaySelectedSong(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_SetLocal3(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+// Floats kept in the record or moved between the locals.
+int32_t obk_x558_SetStoredFloat(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_WrapAngleA(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_WrapAngleB(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_GetStoredFloat(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_GetAngleA(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_GetAngleB(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_CopyFloatLocal0To1(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+// Local variable 2 := 1 when the two float locals pass the test, else 0.
+int32_t obk_x558_TestCrossedOne(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_TestAngleWindow(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_Nop(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+// One frame of the score by the meter's distance from 50; local variable 0 := 1 when
+// the game ends.
+int32_t obk_x558_UpdateScore(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_ResetScore(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+// One step of the listener, NPC 2, toward the near point or home by the score.
+int32_t obk_x558_UpdateScoreNpc(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t obk_x558_MakeOwnerTranslucent(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 
 }  // namespace game
