@@ -20,7 +20,7 @@
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/partner_npc.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/jan_02_x540.h"
 #include "script_interpreter/script_arg_word.h"
 

@@ -22,7 +22,7 @@
 #include "game_data/popup_menu.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/kkj_x508_x517.h"
 #include "script_interpreter/script_arg_word.h"
 

@@ -14,7 +14,7 @@
 #include "game_data/effects.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/kkj_x514.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "calls/room_unique_2.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/mim_04_x547.h"
 #include "script_interpreter/script_arg_word.h"
 

@@ -26,7 +26,7 @@
 #include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/obk_01.h"
 #include "script_interpreter/script_arg_word.h"
 

@@ -21,7 +21,7 @@
 #include "game_data/player_stats.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/obk_08.h"
 
 namespace game {

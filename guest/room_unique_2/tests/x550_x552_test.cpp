@@ -20,7 +20,7 @@
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/sprite_shading.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/x550_x552.h"
 
 namespace game {

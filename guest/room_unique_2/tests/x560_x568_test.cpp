@@ -28,7 +28,7 @@
 #include "game_data/shadows.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
-#include "room_native_call.h"
+#include "native_through_lookup.h"
 #include "room_unique_2/x560_x568.h"
 
 namespace game {
