@@ -73,7 +73,7 @@ float host_heading(guest::Rdram, float x1, float z1, float x2, float z2) {
 
 constexpr int32_t save_flag(int32_t n) { return -130000000 + n; }
 
-class KkjRooms : public guest::testing::GuestTest {
+class KkjShopRooms : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
@@ -97,10 +97,10 @@ class KkjRooms : public guest::testing::GuestTest {
   const ScriptInstance script{rdram, kScript};
 };
 
-class KkjX508Menu : public KkjRooms {
+class KkjX508Menu : public KkjShopRooms {
  protected:
   void SetUp() override {
-    KkjRooms::SetUp();
+    KkjShopRooms::SetUp();
     bring_in(kKkjX508Section);
     using recomp::overlays::replace_function;
     replace_function(call::evt_resolve_int.address, &guest::entry<&resolve>);
@@ -185,7 +185,7 @@ TEST_F(KkjX508Menu, NothingToOfferFinishesAtOnceWithoutAMenu) {
   EXPECT_EQ(world.calls, (std::vector<std::string>{"alloc 816", "free menu"}));
 }
 
-TEST_F(KkjRooms, SetPlayerByteC4KeepsTheLowByteOfTheTruncatedFloat) {
+TEST_F(KkjShopRooms, SetPlayerByteC4KeepsTheLowByteOfTheTruncatedFloat) {
   bring_in(kKkjX509Section);
   struct Case {
     float value;
@@ -200,7 +200,7 @@ TEST_F(KkjRooms, SetPlayerByteC4KeepsTheLowByteOfTheTruncatedFloat) {
   }
 }
 
-TEST_F(KkjRooms, DoneAndSetEffectWordsFinishAtOnce) {
+TEST_F(KkjShopRooms, DoneAndSetEffectWordsFinishAtOnce) {
   bring_in(kKkjX511Section);
   EXPECT_EQ(run_native(call::kkj_x511_Done.address, true), 2);
   bring_in(kKkjX512Section);
@@ -212,7 +212,7 @@ TEST_F(KkjRooms, DoneAndSetEffectWordsFinishAtOnce) {
   EXPECT_EQ(guest::load<int32_t>(rdram, kEffectData + 0x38), 900);
 }
 
-TEST_F(KkjRooms, PlacePlayerOnCircleTurnsThePointBackByTheAngle) {
+TEST_F(KkjShopRooms, PlacePlayerOnCircleTurnsThePointBackByTheAngle) {
   bring_in(kKkjX516Section);
   using recomp::overlays::replace_function;
   replace_function(call::sine_degrees.address, &guest::entry<&host_sine>);
@@ -242,7 +242,7 @@ TEST_F(KkjRooms, PlacePlayerOnCircleTurnsThePointBackByTheAngle) {
   }
 }
 
-TEST_F(KkjRooms, PrimAlphaDrawsOnlyAPositiveAlphaByItsLowByte) {
+TEST_F(KkjShopRooms, PrimAlphaDrawsOnlyAPositiveAlphaByItsLowByte) {
   bring_in(kKkjX516Section);
   struct Case {
     int32_t alpha;
@@ -264,7 +264,7 @@ TEST_F(KkjRooms, PrimAlphaDrawsOnlyAPositiveAlphaByItsLowByte) {
   }
 }
 
-TEST_F(KkjRooms, CountdownOrAFinishesWhenTheCountRunsOutOrAGoesDown) {
+TEST_F(KkjShopRooms, CountdownOrAFinishesWhenTheCountRunsOutOrAGoesDown) {
   bring_in(kKkjX517Section);
   struct Case {
     uint32_t pressed;
