@@ -502,6 +502,31 @@ FAMILIES = [
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
+    # Subsystem 46: the star-power moves' block, the direction pair, the model test and the item pair.
+    *[{'body': name, 'heading': 'Star-power move effect functions', 'reader': 'function_address_table',
+       'values': [], 'size_pattern': r'\| `' + name + r'` \| ' + HEX + r' \| (\d+) \|', 'own_counts': [
+           (r'Every one of the sections ((?:\d+, )*\d+ and \d+) holds one copy of each function',
+            lambda m: [('kCopies', 0, 0, len(re.findall(r'\d+', m[1]))),
+                       ('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
+      for name in ('SpawnLargeSparklesAt', 'SpawnStarsShimmerAt', 'SpawnSparklesAt', 'SpawnEffect72At',
+                   'RaiseStageTint', 'SetPartnerAnimFromTable', 'SetNpc100CollisionSize')],
+    *[{'body': name, 'heading': 'Direction angle between two points', 'reader': 'section_tables',
+       'values': values, 'size_pattern': r'`' + name + r'` \((?:plain guest|native script) function, (\d+) bytes',
+       'own_counts': [(r'The (\w+) battle-area overlays \(sections [\d, and]+, all loaded',
+                       lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+                      (r'hold (\d+) pairs in all', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name, values in (('vector_angle_degrees', ['`degree_sine_table`']),
+                           ('GetAngleToPointFromYAxis', ['`vector_angle_degrees`']))],
+    {'body': 'IsModelInsideAnyActor', 'heading': 'Model-inside-actor test', 'reader': 'table', 'values': [],
+     'size_pattern': r'`IsModelInsideAnyActor` \(native script function, ([\d,]+) bytes', 'own_counts': [
+         (r'sections (\d+), (\d+) and (\d+) \(all loaded at guest 0x80218000\) each hold the function (\w+) times',
+          lambda m: [('kSections', 0, 0, 3)] + [('kInSection', int(m[i]), 0, count_word(m[4])) for i in (1, 2, 3)]),
+         (r'all (\w+) are identical instruction for instruction', lambda m: [('kCopies', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Item entity placement and partner status countdown', 'reader': 'section_tables',
+       'values': [], 'size_pattern': r'`' + name + r'` \(native script function, (\d+) bytes', 'own_counts': [
+           (r'(\w+) battle item overlays \(sections ((?:\d+, )*\d+ and \d+), all loaded',
+            lambda m: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, len(re.findall(r'\d+', m[2])))])]}
+      for name in ('PlaceItemEntityAt', 'ReducePartnerStatusTurns')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1478,6 +1503,28 @@ def read_section_tables(family, text):
     raise Failure(f'{name}: no table of its copies by section')
 
 
+def read_function_address_tables(family, text):
+    """Copies from a table of functions ('| Function | Guest address in each of sections
+    293-304 | ... |'): the function's row gives the address its copies share in every
+    section of the range the column names."""
+    name = family['body']
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if lowered[0] != 'function':
+            continue
+        column = next((i for i, h in enumerate(lowered)
+                       if re.fullmatch(r'guest address in each of sections \d+-\d+', h)), None)
+        if column is None:
+            continue
+        first, last = (int(n) for n in re.findall(r'\d+', lowered[column]))
+        rows = [row for row in table[1:] if row[0].strip('` ') == name]
+        if len(rows) != 1:
+            raise Failure(f'{name}: {len(rows)} rows in its table of functions')
+        address = number(rows[0][column], name + ' address')
+        return [(section, address, [], '') for section in range(first, last + 1)]
+    raise Failure(f'{name}: no table of functions with the address in each section')
+
+
 def read_section_items(family, text):
     """Copies from a list of the form '- section S at A (...);', one copy a line."""
     copies = [(int(m[1]), int(m[2], 16), [], '')
@@ -2104,6 +2151,8 @@ def generate(texts):
             copies = read_pair_lists(family, text)
         elif family['reader'] == 'section_address_lists':
             copies = read_section_address_lists(family, text)
+        elif family['reader'] == 'function_address_table':
+            copies = read_function_address_tables(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
         elif family['reader'] == 'placements':

@@ -488,6 +488,19 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'TimeFn: no address that all its copies share'):
             run([text.replace('all at guest address', 'at')], [family])
 
+    def test_a_table_of_functions_gives_each_section_of_its_range_the_functions_address(self):
+        family = {'body': 'GlowFn', 'heading': 'Move block', 'reader': 'function_address_table', 'values': [],
+                  'size_pattern': r'\| `GlowFn` \| 0x[0-9A-F]+ \| (\d+) \|',
+                  'own_counts': [(r'sections (\d+) to (\d+)', lambda m: [('kCopies', 0, 0, int(m[2]) - int(m[1]) + 1)])]}
+        text = ('# Unit 1.14: Move block\nEach of sections 140 to 142 holds the block.\n\n'
+                '| Function | Guest address in each of sections 140-142 | Guest code size (bytes) |\n|---|---|---|\n'
+                '| `DimFn` | 0x802A1000 | 12 |\n| `GlowFn` | 0x802A10AC | 172 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['GlowFn.inc'].splitlines() if line.startswith('COPY_')][:3],
+                         ['COPY_SIZE(172)', 'COPY_ROW(140, 0x802A10AC)', 'COPY_ROW(141, 0x802A10AC)'])
+        with self.assertRaisesRegex(gen.Failure, 'GlowFn: 0 rows in its table of functions'):
+            run([text.replace('`GlowFn` |', '`OtherFn` |')], [family])
+
     def test_pair_lists_take_a_value_after_each_copy_or_from_a_table_of_sections(self):
         families = [
             {'body': 'look_fn', 'heading': 'Paired handlers', 'reader': 'pair_lists', 'values': ['next state'],
