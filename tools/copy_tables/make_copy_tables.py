@@ -502,6 +502,56 @@ FAMILIES = [
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
+    # Subsystem 46: the star-power moves' block, the direction pair, the model test and the item pair.
+    *[{'body': name, 'heading': 'Star-power move effect functions', 'reader': 'function_address_table',
+       'values': [], 'size_pattern': r'\| `' + name + r'` \| ' + HEX + r' \| (\d+) \|', 'own_counts': [
+           (r'Every one of the sections ((?:\d+, )*\d+ and \d+) holds one copy of each function',
+            lambda m: [('kCopies', 0, 0, len(re.findall(r'\d+', m[1]))),
+                       ('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
+      for name in ('SpawnLargeSparklesAt', 'SpawnStarsShimmerAt', 'SpawnSparklesAt', 'SpawnEffect72At',
+                   'RaiseStageTint', 'SetPartnerAnimFromTable', 'SetNpc100CollisionSize')],
+    *[{'body': name, 'heading': 'Direction angle between two points', 'reader': 'section_tables',
+       'values': values, 'size_pattern': r'`' + name + r'` \((?:plain guest|native script) function, (\d+) bytes',
+       'own_counts': [(r'The (\w+) battle-area overlays \(sections [\d, and]+, all loaded',
+                       lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+                      (r'hold (\d+) pairs in all', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name, values in (('vector_angle_degrees', ['`degree_sine_table`']),
+                           ('GetAngleToPointFromYAxis', ['`vector_angle_degrees`']))],
+    {'body': 'IsModelInsideAnyActor', 'heading': 'Model-inside-actor test', 'reader': 'table', 'values': [],
+     'size_pattern': r'`IsModelInsideAnyActor` \(native script function, ([\d,]+) bytes', 'own_counts': [
+         (r'sections (\d+), (\d+) and (\d+) \(all loaded at guest 0x80218000\) each hold the function (\w+) times',
+          lambda m: [('kSections', 0, 0, 3)] + [('kInSection', int(m[i]), 0, count_word(m[4])) for i in (1, 2, 3)]),
+         (r'all (\w+) are identical instruction for instruction', lambda m: [('kCopies', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Item entity placement and partner status countdown', 'reader': 'section_tables',
+       'values': [], 'size_pattern': r'`' + name + r'` \(native script function, (\d+) bytes', 'own_counts': [
+           (r'(\w+) battle item overlays \(sections ((?:\d+, )*\d+ and \d+), all loaded',
+            lambda m: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, len(re.findall(r'\d+', m[2])))])]}
+      for name in ('PlaceItemEntityAt', 'ReducePartnerStatusTurns')],
+    # Subsystem 46: the dupleshade kit, an arc jump, an effect record driver and small functions.
+    {'body': 'ArcJumpToGoal', 'heading': 'Dupleshade kit: arc jump to the movement goal', 'reader': 'table',
+     'address': 'guest address of the copy', 'values': ['base of `dupleshade_double_table`'],
+     'size_pattern': r'the same guest code \((\d+) bytes\)', 'own_counts': [
+         (r'a family of (\w+) copies with the same guest code \(\d+ bytes\), one in each overlay',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    {'body': 'RunDupleshadeFx', 'heading': 'Dupleshade kit: effect record driver', 'reader': 'table',
+     'address': 'guest address of the copy',
+     'values': ['actor word that holds the record', '`dupleshade_double_table` entry 9'],
+     'cells': {'actor word that holds the record': 'leading_offset'},
+     'size_pattern': r'the same guest code \((\d+) bytes\)', 'own_counts': [
+         (r'a family of (\w+) copies with the same guest code',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Dupleshade kit: small script functions', 'reader': 'function_section_columns',
+       'values': values, 'section_value_row': 'word that holds the `DupleshadeFxRecord` address',
+       'size_pattern': r'\| `' + name + r'` \| (\d+) bytes \|', 'own_counts': [
+           (r'Entry points \(guest addresses\) in the (\w+) overlays',
+            lambda m, name=name: [('kSections', 0, 0, count_word(m[1])),
+                                  ('kCopies', 0, 0, count_word(m[1]) * (2 if name == 'SkidToStop' else 1))]
+            + ([('kSectionsHolding', 2, 0, count_word(m[1]))] if name == 'SkidToStop' else []))]}
+      for name, values in (('ArcJumpToFloor', []), ('AdjustForTargetHeight', []), ('SpawnEffect6C', []),
+                           ('HideEffect6C', []), ('EndEffect6C', []), ('SkidToStop', []),
+                           ('StopDupleshadeFx', ['record word']), ('SetDupleshadeFxBob', ['record word']),
+                           ('SetDupleshadeFxShown', ['record word']), ('SetDupleshadeFxVariant', ['record word']),
+                           ('GetPartnerIdAndLevel', []))],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1218,8 +1268,16 @@ def leading_address(cell, what):
     return int(m[1], 16)
 
 
+def leading_offset(cell, what):
+    """The offset a cell starts with ('+0x94 (actor variable 3)')."""
+    m = re.match(r'`?\+(' + HEX + r')\b', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[1], 16)
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
-CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
+CELL_READERS = {'leading_offset': leading_offset, 'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
                 'guest_after_offset': guest_after_offset, 'leading_address': leading_address}
 
 
@@ -1476,6 +1534,69 @@ def read_section_tables(family, text):
             copies += [(number(row[0], name + ' section'), int(a, 16), row_values, '') for a in addresses]
         return copies
     raise Failure(f'{name}: no table of its copies by section')
+
+
+def read_function_address_tables(family, text):
+    """Copies from a table of functions ('| Function | Guest address in each of sections
+    293-304 | ... |'): the function's row gives the address its copies share in every
+    section of the range the column names."""
+    name = family['body']
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if lowered[0] != 'function':
+            continue
+        column = next((i for i, h in enumerate(lowered)
+                       if re.fullmatch(r'guest address in each of sections \d+-\d+', h)), None)
+        if column is None:
+            continue
+        first, last = (int(n) for n in re.findall(r'\d+', lowered[column]))
+        rows = [row for row in table[1:] if row[0].strip('` ') == name]
+        if len(rows) != 1:
+            raise Failure(f'{name}: {len(rows)} rows in its table of functions')
+        address = number(rows[0][column], name + ' address')
+        return [(section, address, [], '') for section in range(first, last + 1)]
+    raise Failure(f'{name}: no table of functions with the address in each section')
+
+
+def read_function_section_columns(family, text):
+    """Copies from a table of functions with a column per section ('| Function | Section
+    181 | Section 209 |'): the rows of the function ('`Name`', or '`Name` (first entry)'
+    for a function present twice). A value 'record word' is the section's cell of the row
+    of a table of differences by sections ('| What differs | Section 181 | Sections 209,
+    213, 216 |') that names the family's 'section_value_row'."""
+    name = family['body']
+    per_section = {}
+    if family['values']:
+        for table in markdown_tables(text):
+            if table[0][0].lower() != 'what differs':
+                continue
+            rows = [row for row in table[1:] if family['section_value_row'] in row[0]]
+            if len(rows) != 1:
+                raise Failure(f"{name}: {len(rows)} rows of \"{family['section_value_row']}\" among the differences")
+            for header, cell in zip(table[0][1:], rows[0][1:]):
+                for section in re.findall(r'\d+', header):
+                    per_section[int(section)] = [leading_offset(cell, f'{name} {header}')]
+        if not per_section:
+            raise Failure(f'{name}: no table of differences by section')
+    for table in markdown_tables(text):
+        header = table[0]
+        if header[0].lower() != 'function':
+            continue
+        columns = {i: int(m[1]) for i, h in enumerate(header) if (m := re.fullmatch(r'section (\d+)', h.lower()))}
+        if not columns:
+            continue
+        rows = [row for row in table[1:] if re.fullmatch(r'`' + re.escape(name) + r'`(?: \([a-z ]+\))?', row[0])]
+        if not rows:
+            raise Failure(f'{name}: no row in its table of functions by section')
+        copies = []
+        for row in rows:
+            for i, section in columns.items():
+                if family['values'] and section not in per_section:
+                    raise Failure(f'{name}: no value for section {section}')
+                copies.append((section, number(row[i], f'{name} {section}'),
+                               per_section.get(section, []) if family['values'] else [], ''))
+        return copies
+    raise Failure(f'{name}: no table of functions by section')
 
 
 def read_section_items(family, text):
@@ -2104,6 +2225,10 @@ def generate(texts):
             copies = read_pair_lists(family, text)
         elif family['reader'] == 'section_address_lists':
             copies = read_section_address_lists(family, text)
+        elif family['reader'] == 'function_address_table':
+            copies = read_function_address_tables(family, text)
+        elif family['reader'] == 'function_section_columns':
+            copies = read_function_section_columns(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
         elif family['reader'] == 'placements':

@@ -488,6 +488,45 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'TimeFn: no address that all its copies share'):
             run([text.replace('all at guest address', 'at')], [family])
 
+    def test_a_table_of_functions_gives_each_section_of_its_range_the_functions_address(self):
+        family = {'body': 'GlowFn', 'heading': 'Move block', 'reader': 'function_address_table', 'values': [],
+                  'size_pattern': r'\| `GlowFn` \| 0x[0-9A-F]+ \| (\d+) \|',
+                  'own_counts': [(r'sections (\d+) to (\d+)', lambda m: [('kCopies', 0, 0, int(m[2]) - int(m[1]) + 1)])]}
+        text = ('# Unit 1.14: Move block\nEach of sections 140 to 142 holds the block.\n\n'
+                '| Function | Guest address in each of sections 140-142 | Guest code size (bytes) |\n|---|---|---|\n'
+                '| `DimFn` | 0x802A1000 | 12 |\n| `GlowFn` | 0x802A10AC | 172 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['GlowFn.inc'].splitlines() if line.startswith('COPY_')][:3],
+                         ['COPY_SIZE(172)', 'COPY_ROW(140, 0x802A10AC)', 'COPY_ROW(141, 0x802A10AC)'])
+        with self.assertRaisesRegex(gen.Failure, 'GlowFn: 0 rows in its table of functions'):
+            run([text.replace('`GlowFn` |', '`OtherFn` |')], [family])
+
+    def test_a_table_of_functions_by_section_gives_each_entry_and_the_sections_word(self):
+        count_word = gen.count_word
+        families = [
+            {'body': 'SlideFn', 'heading': 'Kit functions', 'reader': 'function_section_columns', 'values': [],
+             'own_counts': [(r'in the (\w+) overlays', lambda m: [('kSections', 0, 0, count_word(m[1]))])]},
+            {'body': 'SetFn', 'heading': 'Kit functions', 'reader': 'function_section_columns',
+             'values': ['record word'], 'section_value_row': 'word that holds the record',
+             'own_counts': [(r'in the (\w+) overlays', lambda m: [('kCopies', 0, 0, count_word(m[1]))])]}]
+        text = ('# Unit 1.15: Kit functions\nEntry points in the two overlays:\n\n'
+                '| Function | Section 181 | Section 209 |\n|---|---|---|\n'
+                '| `SlideFn` (first entry) | 0x80218F40 | 0x80218C40 |\n'
+                '| `SlideFn` (second entry) | 0x80219064 | 0x80218D64 |\n'
+                '| `SetFn` | 0x80219658 | 0x80219358 |\n\n'
+                '| What differs | Section 181 | Sections 209, 213 |\n|---|---|---|\n'
+                '| the actor word that holds the record (`SetFn`) | +0x94 | +0x90 |\n')
+        files, _ = run([text], families)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['SlideFn.inc'], ['COPY_ROW(181, 0x80218F40)', 'COPY_ROW(181, 0x80219064)',
+                                               'COPY_ROW(209, 0x80218C40)', 'COPY_ROW(209, 0x80218D64)'])
+        self.assertEqual(rows['SetFn.inc'], ['COPY_ROW(181, 0x80219658, 0x00000094)',
+                                             'COPY_ROW(209, 0x80219358, 0x00000090)'])
+        with self.assertRaisesRegex(gen.Failure, 'SetFn: no value for section 209'):
+            run([text.replace('Sections 209, 213', 'Sections 213')], families)
+        self.assertEqual(gen.leading_offset('+0x94 (actor variable 3)', 'cell'), 0x94)
+
     def test_pair_lists_take_a_value_after_each_copy_or_from_a_table_of_sections(self):
         families = [
             {'body': 'look_fn', 'heading': 'Paired handlers', 'reader': 'pair_lists', 'values': ['next state'],

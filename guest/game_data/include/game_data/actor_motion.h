@@ -34,6 +34,13 @@ struct ActorMotion : guest::Record<ActorMotion, 0x7C> {
   GUEST_FIELD(int16_t, jump_kind, 0x66);       // the player jumps' kind; the eased moves' arc height
   GUEST_FIELD(int8_t, jump_part_index, 0x6B);  // the part whose animation the jumps change
   GUEST_FIELD(uint32_t, stop_at_ground, 0x6C);
+  // The sine-arc jumps of the partner-copying enemies: the actor's y before and after the
+  // latest frame, the arc's phase (radians) and its step a frame, and the arc's height.
+  GUEST_FIELD(float, frame_start_y, 0x18);
+  GUEST_FIELD(float, frame_end_y, 0x1C);
+  GUEST_FIELD(float, arc_phase_step, 0x3C);
+  GUEST_FIELD(float, arc_phase, 0x44);
+  GUEST_FIELD(float, arc_height, 0x50);
 };
 
 struct ActorAltMotion : guest::Record<ActorAltMotion, 0x6C> {
