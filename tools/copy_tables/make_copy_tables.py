@@ -502,6 +502,9 @@ FAMILIES = [
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
+    # Subsystem 47: the battle areas' slot countdown, path, orbit, maths, HP/FP and room-effect functions.
+    {'body': 'StartRandomSlotCountdown', 'heading': 'Random slot countdown', 'reader': 'table', 'values': ['B'],
+     'uncounted': 'the text lists the copies in one table and states no count of them'},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
