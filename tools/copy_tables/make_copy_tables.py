@@ -505,6 +505,12 @@ FAMILIES = [
     # Subsystem 47: the battle areas' slot countdown, path, orbit, maths, HP/FP and room-effect functions.
     {'body': 'StartRandomSlotCountdown', 'heading': 'Random slot countdown', 'reader': 'table', 'values': ['B'],
      'uncounted': 'the text lists the copies in one table and states no count of them'},
+    {'body': 'SpawnEffectForFieldRoom', 'heading': 'Effect chosen by the field room', 'reader': 'table',
+     'values': ['Room-name list'], 'own_counts': [
+         (r'Each of the (\w+) areas holds (\w+) copies', lambda m: [('kSections', 0, 0, count_word(m[1])),
+                                                                 ('kSectionsHolding', count_word(m[2]), 0,
+                                                                  count_word(m[1]))]),
+         (r'All (\w+) behave alike', lambda m: [('kCopies', 0, 0, count_word(m[1]))])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
