@@ -511,6 +511,9 @@ FAMILIES = [
                                                                  ('kSectionsHolding', count_word(m[2]), 0,
                                                                   count_word(m[1]))]),
          (r'All (\w+) behave alike', lambda m: [('kCopies', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Trigonometric path functions', 'reader': 'table', 'values': [], 'row_of': 'function',
+       'uncounted': 'the text lists the copies in one table and states no count of them'}
+      for name in ('GetEllipseLoopPosition', 'StepArcPath')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
