@@ -514,6 +514,11 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Trigonometric path functions', 'reader': 'table', 'values': [], 'row_of': 'function',
        'uncounted': 'the text lists the copies in one table and states no count of them'}
       for name in ('GetEllipseLoopPosition', 'StepArcPath')],
+    *[{'body': name, 'heading': 'Model orbit offset', 'reader': 'table', 'values': [], 'row_of': 'function',
+       'own_counts': [(r'Two battle-area overlays \(guest sections (\d+) and (\d+), loaded at ' + HEX + r'\) each carry '
+                       r'a pair', lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2), ('kInSection', int(m[1]), 0, 1),
+                                             ('kInSection', int(m[2]), 0, 1)])]}
+      for name in ('GetOrbitOffset', 'SaveModelCenter')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
