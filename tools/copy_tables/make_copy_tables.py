@@ -519,6 +519,9 @@ FAMILIES = [
                        r'a pair', lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2), ('kInSection', int(m[1]), 0, 1),
                                              ('kInSection', int(m[2]), 0, 1)])]}
       for name in ('GetOrbitOffset', 'SaveModelCenter')],
+    *[{'body': name, 'heading': 'Script maths functions', 'reader': 'table', 'values': [], 'table_after': f'`{name}`:',
+       'uncounted': 'the text lists the copies in one table per function and states no count of them'}
+      for name in ('DampedCosineValue', 'GetPointOnCircle', 'GetDistance3D')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
