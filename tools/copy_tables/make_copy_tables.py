@@ -522,6 +522,15 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Script maths functions', 'reader': 'table', 'values': [], 'table_after': f'`{name}`:',
        'uncounted': 'the text lists the copies in one table per function and states no count of them'}
       for name in ('DampedCosineValue', 'GetPointOnCircle', 'GetDistance3D')],
+    {'body': 'RampStageTintAlpha', 'heading': 'Stage-tint alpha ramp and player HP and FP functions', 'reader': 'table',
+     'values': ['Start value'], 'own_counts': [
+         (r'in the three star-power overlays of sections (\d+), (\d+) and (\d+)',
+          lambda m: [('kSections', 0, 0, 3), ('kCopies', 0, 0, 3)])]},
+    *[{'body': name, 'heading': 'Stage-tint alpha ramp and player HP and FP functions', 'reader': 'table',
+       'values': [], 'row_of': 'variant', 'own_counts': [
+           (r'(\w+) of the overlays hold both functions, one holds only `AddPlayerHP` and one only `AddPlayerFP`',
+            lambda m: [('kCopies', 0, 0, count_word(m[1]) + 1), ('kSections', 0, 0, count_word(m[1]) + 1)])]}
+      for name in ('AddPlayerHP', 'AddPlayerFP')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
