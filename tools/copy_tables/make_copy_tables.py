@@ -531,6 +531,11 @@ FAMILIES = [
            (r'(\w+) of the overlays hold both functions, one holds only `AddPlayerHP` and one only `AddPlayerFP`',
             lambda m: [('kCopies', 0, 0, count_word(m[1]) + 1), ('kSections', 0, 0, count_word(m[1]) + 1)])]}
       for name in ('AddPlayerHP', 'AddPlayerFP')],
+    {'body': 'SwayStageModel', 'heading': 'Swaying stage model', 'reader': 'table',
+     'values': ['Model id table', 'Second table'], 'own_counts': [
+         (r'Two battle-area overlays \(guest sections (\d+) and (\d+), loaded at ' + HEX + r'\) each carry one copy',
+          lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2), ('kInSection', int(m[1]), 0, 1),
+                     ('kInSection', int(m[2]), 0, 1)])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
