@@ -552,6 +552,62 @@ FAMILIES = [
                            ('StopDupleshadeFx', ['record word']), ('SetDupleshadeFxBob', ['record word']),
                            ('SetDupleshadeFxShown', ['record word']), ('SetDupleshadeFxVariant', ['record word']),
                            ('GetPartnerIdAndLevel', []))],
+    # Subsystem 47: the battle areas' slot countdown, path, orbit, maths, HP/FP and room-effect functions.
+    {'body': 'StartRandomSlotCountdown', 'heading': 'Random slot countdown', 'reader': 'table', 'values': ['B'],
+     'uncounted': 'the text lists the copies in one table and states no count of them'},
+    {'body': 'SpawnEffectForFieldRoom', 'heading': 'Effect chosen by the field room', 'reader': 'table',
+     'values': ['Room-name list'], 'own_counts': [
+         (r'Each of the (\w+) areas holds (\w+) copies', lambda m: [('kSections', 0, 0, count_word(m[1])),
+                                                                 ('kSectionsHolding', count_word(m[2]), 0,
+                                                                  count_word(m[1]))]),
+         (r'All (\w+) behave alike', lambda m: [('kCopies', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Trigonometric path functions', 'reader': 'table', 'values': [], 'row_of': 'function',
+       'uncounted': 'the text lists the copies in one table and states no count of them'}
+      for name in ('GetEllipseLoopPosition', 'StepArcPath')],
+    *[{'body': name, 'heading': 'Model orbit offset', 'reader': 'table', 'values': [], 'row_of': 'function',
+       'own_counts': [(r'Two battle-area overlays \(guest sections (\d+) and (\d+), loaded at ' + HEX + r'\) each carry '
+                       r'a pair', lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2), ('kInSection', int(m[1]), 0, 1),
+                                             ('kInSection', int(m[2]), 0, 1)])]}
+      for name in ('GetOrbitOffset', 'SaveModelCenter')],
+    *[{'body': name, 'heading': 'Script maths functions', 'reader': 'table', 'values': [], 'table_after': f'`{name}`:',
+       'uncounted': 'the text lists the copies in one table per function and states no count of them'}
+      for name in ('DampedCosineValue', 'GetPointOnCircle', 'GetDistance3D')],
+    {'body': 'RampStageTintAlpha', 'heading': 'Stage-tint alpha ramp and player HP and FP functions', 'reader': 'table',
+     'values': ['Start value'], 'own_counts': [
+         (r'in the three star-power overlays of sections (\d+), (\d+) and (\d+)',
+          lambda m: [('kSections', 0, 0, 3), ('kCopies', 0, 0, 3)])]},
+    *[{'body': name, 'heading': 'Stage-tint alpha ramp and player HP and FP functions', 'reader': 'table',
+       'values': [], 'row_of': 'variant', 'own_counts': [
+           (r'(\w+) of the overlays hold both functions, one holds only `AddPlayerHP` and one only `AddPlayerFP`',
+            lambda m: [('kCopies', 0, 0, count_word(m[1]) + 1), ('kSections', 0, 0, count_word(m[1]) + 1)])]}
+      for name in ('AddPlayerHP', 'AddPlayerFP')],
+    {'body': 'SwayStageModel', 'heading': 'Swaying stage model', 'reader': 'table',
+     'values': ['Model id table', 'Second table'], 'own_counts': [
+         (r'Two battle-area overlays \(guest sections (\d+) and (\d+), loaded at ' + HEX + r'\) each carry one copy',
+          lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2), ('kInSection', int(m[1]), 0, 1),
+                     ('kInSection', int(m[2]), 0, 1)])]},
+    *[{'body': name, 'heading': 'Stage tint, fog and background wave', 'reader': 'table',
+       'address': f'`{name.lower()}` guest address', 'values': [], 'own_counts': [
+           (r'in (\w+) battle areas \(sections (\d+), (\d+), (\d+); (\w+) copies of each\) and in (\w+) overlays of the '
+            r'move/item group \(sections (\d+) to (\d+)\)',
+            lambda m: [('kCopies', 0, 0, count_word(m[5]) + count_word(m[6])),
+                       ('kSections', 0, 0, count_word(m[1]) + count_word(m[6])),
+                       ('kInSections', 178, 219, count_word(m[5])),
+                       ('kInSections', int(m[7]), int(m[8]), count_word(m[6]))]),
+           (r'so sections (\d+) and (\d+) hold (\w+) and (\w+) pairs',
+            lambda m: [('kInSection', int(m[1]), 0, count_word(m[3])), ('kInSection', int(m[2]), 0, count_word(m[4]))])]}
+      for name in ('RampStageTint', 'RampStageTintOut')],
+    *[{'body': name, 'heading': 'Stage tint, fog and background wave', 'reader': 'table',
+       'address': f'`{name.lower()}` guest address', 'values': [], 'own_counts': [
+           (r'`EnableStageTint` and `SetStageTintAlpha`: in (\w+) battle areas',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name in ('EnableStageTint', 'SetStageTintAlpha')],
+    *[{'body': name, 'heading': 'Stage tint, fog and background wave', 'reader': 'table', 'values': [],
+       'table_after': f'`{name}`:\n', 'own_counts': [
+           (r'`SetStageFog` in (\w+) battle areas, `EnableBackgroundWave` in (\w+)\.',
+            lambda m, name=name: [('kCopies', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2])),
+                                  ('kSections', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2]))])]}
+      for name in ('SetStageFog', 'EnableBackgroundWave')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1075,7 +1131,7 @@ FAMILIES += CREDITS_FAMILIES
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
-         'fifty': 50}
+         'fifty': 50, 'eighteen': 18}
 
 
 def count_word(text):
