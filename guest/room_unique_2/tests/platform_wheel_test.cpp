@@ -7,22 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
-#include "calls/audio_engine.h"
-#include "calls/boot_core.h"
 #include "calls/effects_maps.h"
-#include "calls/entities_models.h"
 #include "calls/game_states.h"
-#include "boot_core_testing/game_data.h"
 #include "calls/room_unique_2.h"
 #include "game_data/camera.h"
-#include "game_data/models.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_record.h"
-#include "guest/testing/guest_test.h"
-#include "room_section.h"
+#include "omo_models_fixture.h"
 #include "room_unique_2/platform_wheel.h"
 
 namespace game {
@@ -30,49 +23,24 @@ namespace {
 
 using guest::addr_t;
 
-constexpr addr_t kModels = 0x80300000, kPartner = 0x80310000, kRecord = 0x80312000, kScript = 0x80314000,
-                 kPlayer = 0x80316000;
+constexpr addr_t kPartner = 0x80310000, kRecord = testing::OmoModelsTest::kBlock, kPlayer = 0x80316000;
 // Platform models 20..25 (pairs 20/21, 22/23, 24/25) on colliders 60..65; hubs 74 and 63.
 constexpr int32_t kPlatform[6] = {20, 21, 22, 23, 24, 25};
 constexpr int32_t kCollider[6] = {60, 61, 62, 63, 64, 65};
 
 std::vector<int> colliders_moved;
-int sounds = 0;
 
-Model model_at(guest::Rdram rdram, int32_t id) { return Model(rdram, kModels + Model::kSize * id); }
-int32_t index_for_id(guest::Rdram, int32_t id) { return id; }
-Model lookup(guest::Rdram rdram, int32_t index) { return model_at(rdram, index); }
 NpcRecord find_npc(guest::Rdram rdram, int32_t id) {
   EXPECT_EQ(id, -4);
   return NpcRecord(rdram, kPartner);
 }
-addr_t alloc(guest::Rdram, uint32_t size) {
-  EXPECT_EQ(size, 528u);
-  return kRecord;
-}
 void collider(guest::Rdram, int16_t id) { colliders_moved.push_back(id); }
-void sound(guest::Rdram, int32_t id, uint32_t flags, float x, float y, float z) {
-  EXPECT_EQ(static_cast<uint32_t>(id), 0x80000016u);
-  EXPECT_EQ(flags, 0u);
-  EXPECT_EQ(x, 315.0f);
-  EXPECT_EQ(y, 125.0f);
-  EXPECT_EQ(z, -100.0f);
-  ++sounds;
-}
 
-void set_translation(FloatMatrix m, float x, float y, float z) {
-  for (int i = 0; i < 16; ++i)
-    m.entry(i) = (i % 5 == 0) ? 1.0f : 0.0f;
-  m.m(3, 0) = x, m.m(3, 1) = y, m.m(3, 2) = z;
-}
-
-class PlatformWheel : public guest::testing::GuestTest {
+class PlatformWheel : public testing::OmoModelsTest {
  protected:
   void SetUp() override {
-    GuestTest::SetUp();
-    ASSERT_TRUE(testing::make_room_resident(kOmoX674Section.value));
-    test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    OmoModelsTest::SetUp();
+    set_up_room(kOmoX674Section.value);
     for (int k = 0; k < 6; ++k) {
       data::omo_x674_platform_models(rdram, k) = kPlatform[k];
       data::omo_x674_platform_colliders(rdram, k) = kCollider[k];
@@ -91,28 +59,26 @@ class PlatformWheel : public guest::testing::GuestTest {
     player_contact(rdram).takeoff_collider() = -1;
     NpcRecord(rdram, kPartner).floor_collider() = -1;
     colliders_moved.clear();
-    sounds = 0;
     using recomp::overlays::replace_function;
-    replace_function(call::model_index_for_id.address, &guest::entry<&index_for_id>);
-    replace_function(call::model_lookup.address, &guest::entry<&lookup>);
     replace_function(call::find_npc_by_id.address, &guest::entry<&find_npc>);
-    replace_function(call::game_alloc.address, &guest::entry<&alloc>);
     replace_function(call::update_collider_from_model.address, &guest::entry<&collider>);
-    replace_function(call::sound_play_positional.address, &guest::entry<&sound>);
   }
   PlayerRecord player() { return PlayerRecord(rdram, kPlayer); }
-  int32_t turn(bool initial) {
-    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, call::omo_x674_TurnPlatformWheel.address,
-                                                              ScriptInstance(rdram, kScript), initial);
-  }
-  int32_t angle() { return static_cast<int32_t>(ScriptInstance(rdram, kScript).scratch(1).get()); }
+  int32_t turn(bool initial) { return call_script(call::omo_x674_TurnPlatformWheel.address, initial); }
+  int32_t angle() { return static_cast<int32_t>(script().scratch(1).get()); }
   FloatMatrix matrix(int k) { return model_at(rdram, kPlatform[k]).transform(); }
 };
 
 TEST_F(PlatformWheel, FirstFrameKeepsTheSavedMatricesAndTurnsOneDegree) {
   EXPECT_EQ(turn(true), 0);
-  EXPECT_EQ(sounds, 1);
-  EXPECT_EQ(ScriptInstance(rdram, kScript).scratch(0).get(), kRecord);
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(static_cast<uint32_t>(sounds[0].id), 0x80000016u);
+  EXPECT_EQ(sounds[0].flags, 0u);
+  EXPECT_EQ(sounds[0].x, 315.0f);
+  EXPECT_EQ(sounds[0].y, 125.0f);
+  EXPECT_EQ(sounds[0].z, -100.0f);
+  EXPECT_EQ(allocations, std::vector<uint32_t>{528});
+  EXPECT_EQ(script().scratch(0).get(), kRecord);
   EXPECT_EQ(angle(), -1);
   // Both entries of pair 0 hold the first model's offset from the hub.
   for (int k : {0, 1}) {
@@ -185,7 +151,7 @@ TEST_F(PlatformWheel, HoldsWhileThePlayerGripsAPlatform) {
     int32_t angle_after;
   };
   for (const Case c : {Case{14, -2}, Case{16, -2}, Case{15, -3}}) {
-    ScriptInstance(rdram, kScript).scratch(1) = static_cast<uint32_t>(-2);
+    script().scratch(1) = static_cast<uint32_t>(-2);
     player().action_state() = c.action;
     player().flags() = 0x1000;
     player().pos_x() = 5.0f, player().pos_y() = 6.0f, player().pos_z() = 7.0f;
@@ -195,7 +161,7 @@ TEST_F(PlatformWheel, HoldsWhileThePlayerGripsAPlatform) {
     EXPECT_EQ(cameras(rdram, 0).focus().y(), 6.0f);
   }
   // Held: the next frame draws the same angle, so every move is zero.
-  ScriptInstance(rdram, kScript).scratch(1) = static_cast<uint32_t>(-2);
+  script().scratch(1) = static_cast<uint32_t>(-2);
   player().action_state() = 14;
   turn(false);
   turn(false);

@@ -10,12 +10,11 @@
 #include "guest/data.h"
 #include "guest/global.h"
 #include "guest/section.h"
+#include "room_unique_2/omo_sections.h"
 #include "recomp/guest_function.h"
 #include "recomp/guest_record.h"
 
 namespace game {
-
-GUEST_SECTION(kOmoX674Section, 674);
 
 inline constexpr int32_t kWheelPlatforms = 6;
 
