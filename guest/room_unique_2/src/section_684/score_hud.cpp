@@ -2,7 +2,7 @@
 
 #include "room_unique_2/mgm_x684.h"
 
-#include "minigame_payout.h"
+#include "../minigame_payout.h"
 
 #include <algorithm>
 
