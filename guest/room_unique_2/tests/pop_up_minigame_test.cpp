@@ -23,6 +23,7 @@
 #include "calls/script_interpreter.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/encounter_records.h"
+#include "game_data/entities.h"
 #include "game_data/models.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_record.h"
@@ -95,6 +96,30 @@ int32_t coins(guest::Rdram, int32_t n) {
   return 0;
 }
 void text_number(guest::Rdram, int32_t value, int32_t n) { log_.texts[n] = value; }
+// NPC 10 projects off the left edge (x 0), the others on screen.
+void project(guest::Rdram rdram, int32_t camera, float x, float, float, addr_t sx, addr_t sy, addr_t depth) {
+  EXPECT_EQ(camera, 0);
+  guest::store<int32_t>(rdram, sx, x == 3.0f ? 0 : 160);
+  guest::store<int32_t>(rdram, sy, -500);  // off the top: only x counts
+  guest::store<int32_t>(rdram, depth, 1);
+}
+struct MadeEntity {
+  addr_t blueprint;
+  int32_t x, y, z;
+};
+std::vector<MadeEntity> entities_made;
+std::vector<int32_t> entities_destroyed;
+constexpr addr_t kEntity = 0x80376000;
+int32_t create(guest::Rdram, EntityKindDescriptor blueprint, int32_t x, int32_t y, int32_t z, int32_t,
+               guest::VarArgs) {
+  entities_made.push_back({blueprint.address(), x, y, z});
+  return 6;
+}
+Entity entity_at(guest::Rdram rdram, int32_t index) {
+  EXPECT_EQ(index, 6);
+  return Entity(rdram, kEntity);
+}
+void destroy(guest::Rdram, int32_t index) { entities_destroyed.push_back(index); }
 
 // Spots 0..9 prizes (kind 2), 10 and 11 kind 0, 12 kind 1, the rest empty (kind 3);
 // spot k's id is 0x10000 + model 20 + k.
@@ -369,6 +394,56 @@ TEST_F(PopUpMinigame, ExtraSpotsOfAKindGetNoNpcOrModel) {
     EXPECT_EQ(data::mgm_02_carried_model_taken(rdram, j), 1);
   frame();
   EXPECT_EQ(game().spot(10).state(), 70);  // no NPC: it never pops up
+}
+
+TEST_F(PopUpMinigame, AtTheEndTheNpcsInPlayPoseThenVanish) {
+  set_up();
+  frame();
+  // NPCs 10 and 30 in play (flag 2 clear), NPC 11 gone; the prizes' NPCs stay hidden.
+  npc(rdram, 11).flags() = 0x2;
+  npc(rdram, 10).pos().set(3.0f, 0.0f, 0.0f);
+  log_.effects.clear();
+  EXPECT_EQ(call_script(call::mgm_02_EndRoundPopUps.address), 0);
+  EXPECT_EQ(game().spot(10).state(), 18);
+  EXPECT_EQ(game().spot(11).state(), 12);  // out of play: untouched
+  EXPECT_EQ(game().spot(12).state(), 37);
+  EXPECT_EQ(npc(rdram, 10).animation(), 0x2B000Eu);
+  EXPECT_EQ(npc(rdram, 30).animation(), 0x2C001Cu);
+  EXPECT_EQ(log_.effects, (std::vector<int32_t>{10, 10}));
+  EXPECT_EQ(call_script(call::mgm_02_EndRoundPopUps.address), 0);
+  EXPECT_EQ(log_.effects.size(), 2u);  // once per change
+  // Phase 4: a puff and a sound for each one on screen, then all out of play.
+  recomp::overlays::replace_function(call::project_to_screen.address, &guest::entry<&project>);
+  enemy(rdram, 0).vars(3) = 4;
+  log_.sounds.clear();
+  EXPECT_EQ(call_script(call::mgm_02_EndRoundPopUps.address), 2);
+  EXPECT_EQ(log_.effects, (std::vector<int32_t>{10, 10, 7}));
+  EXPECT_EQ(log_.sounds, std::vector<int32_t>{0x283});
+  EXPECT_EQ(npc(rdram, 10).flags() & 0x2, 0x2u);
+  EXPECT_EQ(npc(rdram, 30).flags() & 0x2, 0x2u);
+  EXPECT_EQ(enemy(rdram, 10).vars(0), 0);
+  EXPECT_EQ(enemy(rdram, 30).vars(0), 0);
+  EXPECT_EQ(enemy(rdram, 11).vars(0), 1);  // already out of play: still marked
+}
+
+TEST_F(PopUpMinigame, TheRoomEntityIsMadeBoundAndDeleted) {
+  set_up();
+  entities_made.clear();
+  entities_destroyed.clear();
+  using recomp::overlays::replace_function;
+  replace_function(call::create_entity.address, &guest::entry<&create>);
+  replace_function(call::entity_lookup.address, &guest::entry<&entity_at>);
+  replace_function(call::entity_destroy.address, &guest::entry<&destroy>);
+  EXPECT_EQ(call_script(call::mgm_02_CreateGameEntity.address), 2);
+  ASSERT_EQ(entities_made.size(), 1u);
+  EXPECT_EQ(entities_made[0].blueprint, data::mgm_02_entity_blueprint);
+  EXPECT_EQ(entities_made[0].x, 355);
+  EXPECT_EQ(entities_made[0].y, 20);
+  EXPECT_EQ(entities_made[0].z, -180);
+  EXPECT_EQ(game().entity_index(), 6);
+  EXPECT_EQ(Entity(rdram, kEntity).bound_script_source(), data::mgm_02_entity_script);
+  EXPECT_EQ(call_script(call::mgm_02_DeleteGameEntity.address), 2);
+  EXPECT_EQ(entities_destroyed, std::vector<int32_t>{6});
 }
 
 }  // namespace
