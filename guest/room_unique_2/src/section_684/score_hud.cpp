@@ -2,6 +2,8 @@
 
 #include "room_unique_2/mgm_x684.h"
 
+#include "../minigame_payout.h"
+
 #include <algorithm>
 
 #include "calls/audio_engine.h"
@@ -42,14 +44,6 @@ int32_t roll_step(int32_t d) {
   return 0;
 }
 
-// The payout's chunk by the score left; 1 at 10 or less (also at 0 or less).
-constexpr RollStep kPayChunks[] = {{100, 40}, {75, 35}, {50, 30}, {30, 10}, {20, 5}, {10, 2}};
-int32_t pay_chunk(int32_t score) {
-  for (const RollStep& s : kPayChunks)
-    if (score > s.above)
-      return s.step;
-  return 1;
-}
 constexpr uint32_t kTotalLimit = 99999;
 constexpr int32_t kContentOne = 0, kContentFive = 1, kContentTimesFive = 2, kContentReset = 3;
 constexpr int32_t kResetSound = 0x21D;
@@ -160,7 +154,7 @@ GUEST_SCRIPT_NATIVE(kMgmX684Section, 0x80240C54, mgm_x684_StoreResult)
 int32_t mgm_x684_PayOutScore(guest::Rdram rdram, ScriptInstance, bool) {
   using namespace mgm_x684_hud;
   const MgmX684GameRecord g = game_record(keeper(rdram));
-  const int32_t chunk = pay_chunk(g.score());
+  const int32_t chunk = minigame_payout::chunk(g.score());
   g.score() = g.score() - chunk;
   call::player_coins_add(rdram, chunk);
   g.target_score() = g.score();
