@@ -27,6 +27,7 @@ this script (the build checks the counts against the rows itself).
 import argparse
 import os
 import re
+import struct
 import sys
 import textwrap
 
@@ -608,6 +609,22 @@ FAMILIES = [
             lambda m, name=name: [('kCopies', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2])),
                                   ('kSections', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2]))])]}
       for name in ('SetStageFog', 'EnableBackgroundWave')],
+    # Subsystems 49 and 52: the point near an NPC, the room tattle getter and the projectile movers.
+    {'body': 'GetPointNearNpc', 'heading': 'Point near an NPC', 'reader': 'table',
+     'values': ['NPC id', 'distance d', 'height h'], 'cells': {'distance d': 'single_bits', 'height h': 'single_bits'},
+     'own_counts': [(r'(\w+) rooms carry it, one copy each',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    {'body': 'get_room_tattle_msg', 'heading': 'Room tattle message getter', 'reader': 'table',
+     'values': ['threshold', 'v0 when the story value is below the threshold'], 'cells': {'threshold': 'signed_word'},
+     'own_counts': [(r"is the first function of (\w+) rooms' code overlays",
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    {'body': 'RunArcProjectile', 'heading': 'Arcing projectile', 'reader': 'table', 'values': [],
+     'own_counts': [(r'Each of the (\w+) rooms has its own copy of the function',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    {'body': 'FlingProjectileSideways', 'heading': 'Projectile sideways fling', 'reader': 'table',
+     'address': '`flingprojectilesideways`', 'values': ['S at', 'T at', 'F at'],
+     'own_counts': [(r'(\w+) room overlays hold a copy, each at its own guest address',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1332,9 +1349,26 @@ def leading_offset(cell, what):
     return int(m[1], 16)
 
 
+def single_bits(cell, what):
+    """The bits of a single-precision value ('40.0' -> 0x42200000)."""
+    text = cell.strip('` ').replace('\u2212', '-')
+    if not re.fullmatch(r'-?\d+\.\d+', text):
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return struct.unpack('>I', struct.pack('>f', float(text)))[0]
+
+
+def signed_word(cell, what):
+    """A signed number as its 32-bit word ('\u221262' -> 0xFFFFFFC2)."""
+    text = cell.strip('` ').replace('\u2212', '-')
+    if not re.fullmatch(r'-?\d+', text):
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(text) & 0xFFFFFFFF
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
 CELL_READERS = {'leading_offset': leading_offset, 'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
-                'guest_after_offset': guest_after_offset, 'leading_address': leading_address}
+                'guest_after_offset': guest_after_offset, 'leading_address': leading_address,
+                'single_bits': single_bits, 'signed_word': signed_word}
 
 
 def room_sections(all_blocks):

@@ -362,6 +362,14 @@ class Generator(unittest.TestCase):
             gen.address_in_text('guest 0x1 or 0x2', 'global')
         with self.assertRaisesRegex(gen.Failure, 'cannot read "u16"'):
             gen.signed_width('u16', 'width')
+        self.assertEqual([gen.single_bits(w, 'distance') for w in ('40.0', '`18.0`', '\u22121.5')],
+                         [0x42200000, 0x41900000, 0xBFC00000])
+        self.assertEqual([gen.signed_word(w, 'threshold') for w in ('\u221262', '-1', '52')],
+                         [0xFFFFFFC2, 0xFFFFFFFF, 52])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "40"'):
+            gen.single_bits('40', 'distance')
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "0x10"'):
+            gen.signed_word('0x10', 'threshold')
 
     def test_counts_in_words(self):
         for text, expected in [('27', 27), ('six', 6), ('Twenty-six', 26), ('forty-two', 42), ('twelve', 12)]:
