@@ -23,6 +23,8 @@ struct NpcAiSettings : guest::Record<NpcAiSettings, 0x30> {
   GUEST_FIELD(int32_t, pause_frames, 0x08);
   GUEST_FIELD(float, roam_radius, 0x0C);
   GUEST_FIELD(float, roam_look_ahead, 0x10);
+  GUEST_FIELD(float, launch_vertical_speed, 0x0C);  // of a thrown projectile: the same words
+  GUEST_FIELD(float, launch_gravity, 0x10);
   GUEST_FIELD(int32_t, detect_interval, 0x14);  // negative: never looks for the player
   GUEST_FIELD(float, pursue_speed, 0x18);
   GUEST_FIELD(int32_t, pursue_turn, 0x1C);
