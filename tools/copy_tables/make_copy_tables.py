@@ -609,7 +609,7 @@ FAMILIES = [
             lambda m, name=name: [('kCopies', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2])),
                                   ('kSections', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2]))])]}
       for name in ('SetStageFog', 'EnableBackgroundWave')],
-    # Subsystems 49 and 52: the point near an NPC, the room tattle getter and the projectile movers.
+    # Subsystem 49: the point near an NPC and the room tattle getter.
     {'body': 'GetPointNearNpc', 'heading': 'Point near an NPC', 'reader': 'table',
      'values': ['NPC id', 'distance d', 'height h'], 'cells': {'distance d': 'single_bits', 'height h': 'single_bits'},
      'own_counts': [(r'(\w+) rooms carry it, one copy each',
@@ -618,6 +618,7 @@ FAMILIES = [
      'values': ['threshold', 'v0 when the story value is below the threshold'], 'cells': {'threshold': 'signed_word'},
      'own_counts': [(r"is the first function of (\w+) rooms' code overlays",
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # Subsystem 52: the ranged attack's two projectile movers.
     {'body': 'RunArcProjectile', 'heading': 'Arcing projectile', 'reader': 'table', 'values': [],
      'own_counts': [(r'Each of the (\w+) rooms has its own copy of the function',
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
