@@ -502,6 +502,23 @@ FAMILIES = [
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
+    # Subsystem 47: the chain enemy's set-up and helpers, formation priority, the battle areas' flag functions.
+    *[{'body': name, 'heading': 'Chain segments of one enemy kind', 'reader': 'table', 'values': [],
+       'row_of': 'function', 'own_counts': [
+           (r'Each function has (\w+) copy in each of the (\w+) areas',
+            lambda m: [('kCopies', 0, 0, count_word(m[1]) * count_word(m[2])), ('kSections', 0, 0, count_word(m[2]))])]}
+      for name in ('CreateChainSegments', 'add_polar_offset_xy', 'scaled_cosine_deg')],
+    {'body': 'AdjustFormationPriority', 'heading': 'Formation priority hand-over', 'reader': 'table', 'values': [],
+     'section_rows': ['1', '2', '3', '4', '6', '7', '8', '9'],
+     'section_value_names': [f'form {form} entry' for form in (1, 2, 3, 4, 6, 7, 8, 9)],
+     'own_counts': [(r'present in (\w+) battle areas', lambda m: [('kCopies', 0, 0, count_word(m[1])),
+                                                                  ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Battle-area flag readers and setters', 'reader': 'table', 'values': [],
+       'row_of': 'function', 'uncounted': 'the text lists its copies in one table and states no number of them',
+       **({'section_values': r'section (\d+): guest (' + HEX + r')', 'section_value_names': ['area record']}
+          if name == 'RegisterOwnActorInAreaRecord' else {})}
+      for name in ('IsSaveByte123AtLeast8', 'SetOwnBlueprintByte1D', 'GetThreeSlotsTaken', 'IgnoreArguments',
+                   'GetStatusByteAABit0', 'RegisterOwnActorInAreaRecord')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1281,8 +1298,26 @@ def read_table(family, text, rooms, unresolved):
             address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
                        if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
             copies.append((section, address, values, room))
-        return copies
+        return copies_with_section_values(family, text, copies)
     raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
+
+
+def copies_with_section_values(family, text, copies):
+    """The copies with the values the text gives per section after their own: read with the
+    family's 'section_values' pattern (section, value...) or from its 'section_rows' of a
+    table with a column per section."""
+    if 'section_values' not in family and 'section_rows' not in family:
+        return copies
+    values = {}
+    for m in re.finditer(family.get('section_values', r'(?!)'), text):
+        values.setdefault(int(m[1]), [int(v, 16) for v in m.groups()[1:]])
+    if 'section_rows' in family:
+        for section, rows in section_columns(family, text, family['body']).items():
+            values[section] = values.get(section, []) + rows
+    for section, _, _, _ in copies:
+        if section not in values:
+            raise Failure(f"{family['body']}: no value for section {section}")
+    return [(section, address, own + values[section], room) for section, address, own, room in copies]
 
 
 def read_address_lists(family, text):
@@ -2039,6 +2074,7 @@ def counted(copies, count):
 
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
+                        family.get('section_value_names', []) +
                         family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',

@@ -828,6 +828,25 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, 'VariantA: no count of its copies'):
             run([text], [{k: v for k, v in families[0].items() if k != 'uncounted'}])
 
+    def test_a_table_of_copies_takes_values_by_section_from_a_sentence_or_a_column_per_section(self):
+        text = ('# Unit 1.9: Area records\nThe record (section 184: guest 0x8021A4E8; section 217: guest '
+                '0x80218DF4).\n\n| Form | Section 184 | Section 217 |\n|---|---|---|\n'
+                '| 1 | 0x80220000 | 0x80221000 |\n| 5 | none | none |\n| 6 | 0x80220100 | 0x80221100 |\n\n'
+                '| Function | Guest section | Guest address |\n|---|---|---|\n'
+                '| `RegisterFn` | 184 | 0x80218000 |\n| `RegisterFn` | 217 | 0x80218010 |\n')
+        family = {'body': 'RegisterFn', 'heading': 'Area records', 'reader': 'table', 'values': [],
+                  'row_of': 'function', 'uncounted': 'none', 'section_values': r'section (\d+): guest (0x[0-9A-F]+)',
+                  'section_value_names': ['area record']}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['RegisterFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(184, 0x80218000, 0x8021A4E8)', 'COPY_ROW(217, 0x80218010, 0x80218DF4)'])
+        self.assertIn('guest address, area record.', files['RegisterFn.inc'])
+        by_rows = dict(family, section_rows=['1', '6'], section_value_names=['form 1', 'form 6'])
+        files, _ = run([text], [by_rows])
+        self.assertIn('COPY_ROW(217, 0x80218010, 0x80218DF4, 0x80221000, 0x80221100)', files['RegisterFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'RegisterFn: no value for section 217'):
+            run([text.replace('section 217: guest', 'section 218: guest')], [family])
+
     def test_cells_of_a_cartridge_offset_and_a_guest_address_give_the_guest_address(self):
         text = ('# Unit 1.10: Paired\nTwo rooms carry one unit.\n\n'
                 '| Section | Room | `helper` | `PairedFn` | `table` |\n|---|---|---|---|---|\n'
