@@ -519,6 +519,19 @@ FAMILIES = [
           if name == 'RegisterOwnActorInAreaRecord' else {})}
       for name in ('IsSaveByte123AtLeast8', 'SetOwnBlueprintByte1D', 'GetThreeSlotsTaken', 'IgnoreArguments',
                    'GetStatusByteAABit0', 'RegisterOwnActorInAreaRecord')],
+    # The item overlays' recovery and status setters, the battle areas' tinted effect and travel wait.
+    {'body': 'RestorePlayerStatFromItem', 'heading': 'Item recovery and status setters', 'reader': 'table',
+     'values': ['Item k', 'Amount byte', 'Stat'], 'cells': {'Amount byte': 'plus_offset', 'Stat': 'player_stat'},
+     'size_pattern': r'`RestorePlayerStatFromItem` \(guest size (\d+) bytes each\)',
+     'uncounted': 'the text lists its copies in a table and states no number of them'},
+    *[{'body': name, 'heading': heading, 'reader': 'copy_sentences', 'values': values,
+       'size_pattern': r'`' + name + r'` \((?:\d+; )?guest size (\d+) bytes',
+       'uncounted': 'the text lists its copies in a sentence and states no number of them'}
+      for name, heading, values in (
+          ('AddPlayerHpFixed', 'Item recovery and status setters', ['A']),
+          ('ApplyPlayerStatusKind11', 'Item recovery and status setters', []),
+          ('SpawnTintedEffect6fAt', 'Battle-area tinted effect and travel sounds', []),
+          ('WaitTravelTimeWithSounds', 'Battle-area tinted effect and travel sounds', []))],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1235,9 +1248,26 @@ def leading_address(cell, what):
     return int(m[1], 16)
 
 
+def plus_offset(cell, what):
+    """The offset of a field cell ('+0x1B')."""
+    m = re.fullmatch(r'`?\+(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[1], 16)
+
+
+def player_stat(cell, what):
+    """The player's stat a cell names: HP 0, FP 1."""
+    stats = {'HP': 0, 'FP': 1}
+    if cell.strip() not in stats:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return stats[cell.strip()]
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
 CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
-                'guest_after_offset': guest_after_offset, 'leading_address': leading_address}
+                'guest_after_offset': guest_after_offset, 'leading_address': leading_address,
+                'plus_offset': plus_offset, 'player_stat': player_stat}
 
 
 def room_sections(all_blocks):
@@ -1511,6 +1541,28 @@ def read_section_tables(family, text):
             copies += [(number(row[0], name + ' section'), int(a, 16), row_values, '') for a in addresses]
         return copies
     raise Failure(f'{name}: no table of its copies by section')
+
+
+def read_copy_sentences(family, text):
+    """Copies from the function's sentence of copies, 'Copies of `Name` (3; guest size 188
+    bytes): section 238 at 0x802A1388 (ROM 0x71DAF8), section 253 at ...' or '`Name` (2
+    copies, identical): section 269 at 0x802A120C (ROM offset 0x74D77C) and section 270 at
+    ...', each copy's values after it as 'A = 10' in the order of the family's values."""
+    name = family['body']
+    m = re.search(r'`' + re.escape(name) + r'` \([^()\n]*\): (section [^\n]*?)\.(?:\s|$)', text)
+    if not m:
+        raise Failure(f'{name}: no sentence of its copies')
+    copies = []
+    for entry in re.split(r'; |, (?=section )| and (?=section )', m[1]):
+        copy = re.fullmatch(r'section (\d+) at (' + HEX + r') \(ROM (?:offset )?' + HEX + r'\)((?:, \w+ = \d+)*)',
+                            entry.strip())
+        if not copy:
+            raise Failure(f'{name}: cannot read "{entry.strip()}"')
+        given = dict(re.findall(r', (\w+) = (-?\d+)', copy[3]))
+        if sorted(given) != sorted(family['values']):
+            raise Failure(f"{name}: section {copy[1]} gives the values {sorted(given)}, not {family['values']}")
+        copies.append((int(copy[1]), int(copy[2], 16), [int(given[v]) for v in family['values']], ''))
+    return copies
 
 
 def read_section_items(family, text):
@@ -2142,6 +2194,8 @@ def generate(texts):
             copies = read_section_address_lists(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
+        elif family['reader'] == 'copy_sentences':
+            copies = read_copy_sentences(family, text)
         elif family['reader'] == 'placements':
             copies = read_placements(family, text)
         elif family['reader'] == 'present_lists':

@@ -847,6 +847,29 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, 'RegisterFn: no value for section 217'):
             run([text.replace('section 217: guest', 'section 218: guest')], [family])
 
+    def test_a_sentence_of_copies_gives_each_copy_its_values_and_the_size(self):
+        text = ('# Unit 1.9: Sentences\nCopies of `FixedFn` (guest size 56 bytes): section 243 at 0x802A12FC '
+                '(ROM 0x723A7C), A = 10; section 244 at 0x802A12FC (ROM 0x72453C), A = 20.\n'
+                '`PairFn` (2 copies, identical): section 269 at 0x802A120C (ROM offset 0x74D77C) and section 270 '
+                'at 0x802A11CC (ROM offset 0x74F2FC).\n\n| Item | Amount byte | Stat |\n|---|---|---|\n'
+                '| 149 | +0x1B | FP |\n')
+        family = {'body': 'FixedFn', 'heading': 'Sentences', 'reader': 'copy_sentences', 'values': ['A'],
+                  'size_pattern': r'`FixedFn` \(guest size (\d+) bytes', 'uncounted': 'none'}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['FixedFn.inc'].splitlines() if line.startswith('COPY_')],
+                         ['COPY_SIZE(56)', 'COPY_ROW(243, 0x802A12FC, 0x0000000A)',
+                          'COPY_ROW(244, 0x802A12FC, 0x00000014)'])
+        files, _ = run([text], [{'body': 'PairFn', 'heading': 'Sentences', 'reader': 'copy_sentences', 'values': [],
+                                 'uncounted': 'none'}])
+        self.assertEqual([line for line in files['PairFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(269, 0x802A120C)', 'COPY_ROW(270, 0x802A11CC)'])
+        with self.assertRaisesRegex(gen.Failure, r"FixedFn: section 243 gives the values \['A'\], not \['B'\]"):
+            run([text], [dict(family, values=['B'])])
+        self.assertEqual(gen.plus_offset('+0x1B', 'x'), 0x1B)
+        self.assertEqual([gen.player_stat(c, 'x') for c in ('HP', 'FP')], [0, 1])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "MP"'):
+            gen.player_stat('MP', 'x')
+
     def test_cells_of_a_cartridge_offset_and_a_guest_address_give_the_guest_address(self):
         text = ('# Unit 1.10: Paired\nTwo rooms carry one unit.\n\n'
                 '| Section | Room | `helper` | `PairedFn` | `table` |\n|---|---|---|---|---|\n'
