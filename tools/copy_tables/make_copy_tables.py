@@ -532,6 +532,14 @@ FAMILIES = [
           ('ApplyPlayerStatusKind11', 'Item recovery and status setters', []),
           ('SpawnTintedEffect6fAt', 'Battle-area tinted effect and travel sounds', []),
           ('WaitTravelTimeWithSounds', 'Battle-area tinted effect and travel sounds', []))],
+    # The move, item and star-power overlays' effect spawners.
+    {'body': 'SpawnEffect40At', 'heading': 'Item and star-power effect spawners', 'reader': 'table', 'values': ['V'],
+     'size_pattern': r'`SpawnEffect40At` \(\d+; guest size (\d+) bytes each',
+     'own_counts': [(r'Copies of `SpawnEffect40At` \((\d+);', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    *[{'body': name, 'heading': 'Item and star-power effect spawners', 'reader': 'copy_sentences', 'values': [],
+       'size_pattern': r'`' + name + r'` \(\d+; guest size (\d+) bytes',
+       'own_counts': [(r'Copies of `' + name + r'` \((\d+);', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name in ('SpawnDamageStarsAt', 'SpawnEffect36OnTarget')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1558,7 +1566,7 @@ def read_copy_sentences(family, text):
                             entry.strip())
         if not copy:
             raise Failure(f'{name}: cannot read "{entry.strip()}"')
-        given = dict(re.findall(r', (\w+) = (-?\d+)', copy[3]))
+        given = dict(re.findall(r', (\w+) = (\d+)', copy[3]))
         if sorted(given) != sorted(family['values']):
             raise Failure(f"{name}: section {copy[1]} gives the values {sorted(given)}, not {family['values']}")
         copies.append((int(copy[1]), int(copy[2], 16), [int(given[v]) for v in family['values']], ''))
