@@ -540,6 +540,22 @@ FAMILIES = [
        'size_pattern': r'`' + name + r'` \(\d+; guest size (\d+) bytes',
        'own_counts': [(r'Copies of `' + name + r'` \((\d+);', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
       for name in ('SpawnDamageStarsAt', 'SpawnEffect36OnTarget')],
+    # The attack bonus moves: each function's table after its caption, the counters and
+    # bits of a copy as own / other pairs.
+    *[{'body': name, 'heading': 'Attack bonus moves', 'reader': 'table', 'values': values,
+       'table_after': f'`{name}` (', 'cells': {v: cell for v, cell in cells.items()},
+       'own_counts': [(r'`' + name + r'` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name, values, cells in (
+          ('RaiseAttackBonus', ['Own counter K / other counter L', 'Own bit F / other bit G', 'Increment n',
+                                'Effect variant v', 'Prior-bonus word P'],
+           {'Own counter K / other counter L': 'slash_pair', 'Own bit F / other bit G': 'slash_pair'}),
+          ('RaiseAttackBonusByOne', ['Own counter K / other counter L', 'Own bit F / other bit G'],
+           {'Own counter K / other counter L': 'slash_pair', 'Own bit F / other bit G': 'slash_pair'}),
+          ('IsAttackBonusFull', ['Counter tested'], {'Counter tested': 'plus_offset'}),
+          ('GetAttackBonusRaiseKind', ['Prior-bonus word', 'Base'], {}),
+          ('SpawnEnergyInOutAndShimmer', ['Shimmer kind k'], {}))],
+    {'body': 'SpawnEnergyInOutEffect', 'heading': 'Attack bonus moves', 'reader': 'copy_sentences', 'values': [],
+     'own_counts': [(r'`SpawnEnergyInOutEffect` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1264,6 +1280,14 @@ def plus_offset(cell, what):
     return int(m[1], 16)
 
 
+def slash_pair(cell, what):
+    """The two numbers of a cell 'own / other' ('+0x96 / +0x97', '0x10000000 / 0x20000000')."""
+    m = re.fullmatch(r'`?\+?(' + HEX + r')`?\s*/\s*`?\+?(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return [int(m[1], 16), int(m[2], 16)]
+
+
 def player_stat(cell, what):
     """The player's stat a cell names: HP 0, FP 1."""
     stats = {'HP': 0, 'FP': 1}
@@ -1275,7 +1299,7 @@ def player_stat(cell, what):
 # Readers of value cells that are not plain numbers, by the name a family gives them.
 CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
                 'guest_after_offset': guest_after_offset, 'leading_address': leading_address,
-                'plus_offset': plus_offset, 'player_stat': player_stat}
+                'plus_offset': plus_offset, 'player_stat': player_stat, 'slash_pair': slash_pair}
 
 
 def room_sections(all_blocks):
@@ -1332,6 +1356,8 @@ def read_table(family, text, rooms, unresolved):
             cells = family.get('cells', {})
             values = [CELL_READERS[cells[v]](row[header.index(v)], f"{family['body']} {v}") if v in cells else
                       number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
+            # A cell of two values (a reader that gives a list) gives both, in order.
+            values = [part for value in values for part in (value if isinstance(value, list) else [value])]
             address_cell = row[address_column]
             address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
                        if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
