@@ -556,6 +556,16 @@ FAMILIES = [
           ('SpawnEnergyInOutAndShimmer', ['Shimmer kind k'], {}))],
     {'body': 'SpawnEnergyInOutEffect', 'heading': 'Attack bonus moves', 'reader': 'copy_sentences', 'values': [],
      'own_counts': [(r'`SpawnEnergyInOutEffect` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    # The fixed effects of two battle areas: each function's table after its caption.
+    *[{'body': name, 'heading': 'Fixed effects of two battle areas', 'reader': 'table', 'values': values,
+       'table_after': f'`{name}`' + after, 'cells': cells,
+       'uncounted': 'the text lists its copies in a table and states no number of them'}
+      for name, after, values, cells in (
+          ('SpawnFixedEffectPair', ', two variants', ['Variant', 'Storage words'],
+           {'Variant': 'variant_letter', 'Storage words': 'addresses_in'}),
+          ('FreeFixedEffectPair', ':', ['Frees the instances in'], {'Frees the instances in': 'addresses_in'}),
+          ('SpawnFixedEffect', ' (kind 1', ['Point (x, y, z)', 'Storage word'],
+           {'Point (x, y, z)': 'float_point', 'Storage word': 'address_in_text'}))],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1288,6 +1298,29 @@ def slash_pair(cell, what):
     return [int(m[1], 16), int(m[2], 16)]
 
 
+def addresses_in(cell, what):
+    """Every guest address a cell names, in order ('0x80224D60, then 0x80224D64')."""
+    found = [int(a, 16) for a in re.findall(HEX, cell)]
+    if not found:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return found
+
+
+def float_point(cell, what):
+    """The three floats of a point cell ('(−110.0, 80.0, −146.0)')."""
+    m = re.fullmatch(r'\((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)', cell.strip().replace('−', '-'))
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return [float(v) for v in m.groups()]
+
+
+def variant_letter(cell, what):
+    """A variant's letter as its number ('A' 0, 'B' 1, ...)."""
+    if not re.fullmatch(r'[A-Z]', cell.strip()):
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return ord(cell.strip()) - ord('A')
+
+
 def player_stat(cell, what):
     """The player's stat a cell names: HP 0, FP 1."""
     stats = {'HP': 0, 'FP': 1}
@@ -1299,7 +1332,8 @@ def player_stat(cell, what):
 # Readers of value cells that are not plain numbers, by the name a family gives them.
 CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
                 'guest_after_offset': guest_after_offset, 'leading_address': leading_address,
-                'plus_offset': plus_offset, 'player_stat': player_stat, 'slash_pair': slash_pair}
+                'plus_offset': plus_offset, 'player_stat': player_stat, 'slash_pair': slash_pair,
+                'addresses_in': addresses_in, 'float_point': float_point, 'variant_letter': variant_letter}
 
 
 def room_sections(all_blocks):
@@ -2180,7 +2214,8 @@ def family_file(family, copies, counts, size, others):
     lines.append('#ifdef COPY_ROW')
     for section, address, values, room in copies:
         args = ', '.join([f'{section:3d}', f'0x{address:08X}'] +
-                         [f'"{v}"' if isinstance(v, str) else f'0x{v:08X}' for v in values])
+                         [f'"{v}"' if isinstance(v, str) else f'{v!r}f' if isinstance(v, float) else f'0x{v:08X}'
+                          for v in values])
         lines.append(f'COPY_ROW({args})' + (f'  // {room}' if room else ''))
     lines += ['#endif', '#ifdef COPY_COUNT']
     for (kind, first, last, count), statement in counts:

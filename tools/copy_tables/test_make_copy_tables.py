@@ -870,6 +870,22 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, 'cannot read "MP"'):
             gen.player_stat('MP', 'x')
 
+    def test_cells_of_pairs_points_letters_and_address_lists_give_their_values(self):
+        text = ('# Unit 1.9: Cells\n`PairFn` (2 copies):\n\n'
+                '| Section | Guest address | Own / other | Variant | Point (x, y, z) | Words |\n|---|---|---|---|---|---|\n'
+                '| 273 | 0x802A10C8 | +0x96 / +0x97 | B | (\u2212110.0, 80.5, 0.0) | 0x80224D60, then 0x80224D64 |\n')
+        family = {'body': 'PairFn', 'heading': 'Cells', 'reader': 'table', 'table_after': '`PairFn` (',
+                  'values': ['Own / other', 'Variant', 'Point (x, y, z)', 'Words'], 'uncounted': 'none',
+                  'cells': {'Own / other': 'slash_pair', 'Variant': 'variant_letter', 'Point (x, y, z)': 'float_point',
+                            'Words': 'addresses_in'}}
+        files, _ = run([text], [family])
+        self.assertIn('COPY_ROW(273, 0x802A10C8, 0x00000096, 0x00000097, 0x00000001, -110.0f, 80.5f, 0.0f, '
+                      '0x80224D60, 0x80224D64)', files['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "0x96"'):
+            gen.slash_pair('0x96', 'x')
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "AB"'):
+            gen.variant_letter('AB', 'x')
+
     def test_cells_of_a_cartridge_offset_and_a_guest_address_give_the_guest_address(self):
         text = ('# Unit 1.10: Paired\nTwo rooms carry one unit.\n\n'
                 '| Section | Room | `helper` | `PairedFn` | `table` |\n|---|---|---|---|---|\n'
