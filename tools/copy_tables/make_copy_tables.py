@@ -608,6 +608,70 @@ FAMILIES = [
             lambda m, name=name: [('kCopies', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2])),
                                   ('kSections', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2]))])]}
       for name in ('SetStageFog', 'EnableBackgroundWave')],
+    # Subsystem 47: the chain enemy's set-up and helpers, formation priority, the battle areas' flag functions.
+    *[{'body': name, 'heading': 'Chain segments of one enemy kind', 'reader': 'table', 'values': [],
+       'row_of': 'function', 'own_counts': [
+           (r'Each function has (\w+) copy in each of the (\w+) areas',
+            lambda m: [('kCopies', 0, 0, count_word(m[1]) * count_word(m[2])), ('kSections', 0, 0, count_word(m[2]))])]}
+      for name in ('CreateChainSegments', 'add_polar_offset_xy', 'scaled_cosine_deg')],
+    {'body': 'AdjustFormationPriority', 'heading': 'Formation priority hand-over', 'reader': 'table', 'values': [],
+     'section_rows': ['1', '2', '3', '4', '6', '7', '8', '9'],
+     'section_value_names': [f'form {form} entry' for form in (1, 2, 3, 4, 6, 7, 8, 9)],
+     'own_counts': [(r'present in (\w+) battle areas', lambda m: [('kCopies', 0, 0, count_word(m[1])),
+                                                                  ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Battle-area flag readers and setters', 'reader': 'table', 'values': [],
+       'row_of': 'function', 'uncounted': 'the text lists its copies in one table and states no number of them',
+       **({'section_values': r'section (\d+): guest (' + HEX + r')', 'section_value_names': ['area record']}
+          if name == 'RegisterOwnActorInAreaRecord' else {})}
+      for name in ('IsSaveByte123AtLeast8', 'SetOwnBlueprintByte1D', 'GetThreeSlotsTaken', 'IgnoreArguments',
+                   'GetStatusByteAABit0', 'RegisterOwnActorInAreaRecord')],
+    # The item overlays' recovery and status setters, the battle areas' tinted effect and travel wait.
+    {'body': 'RestorePlayerStatFromItem', 'heading': 'Item recovery and status setters', 'reader': 'table',
+     'values': ['Item k', 'Amount byte', 'Stat'], 'cells': {'Amount byte': 'plus_offset', 'Stat': 'player_stat'},
+     'size_pattern': r'`RestorePlayerStatFromItem` \(guest size (\d+) bytes each\)',
+     'uncounted': 'the text lists its copies in a table and states no number of them'},
+    *[{'body': name, 'heading': heading, 'reader': 'copy_sentences', 'values': values,
+       'size_pattern': r'`' + name + r'` \((?:\d+; )?guest size (\d+) bytes',
+       'uncounted': 'the text lists its copies in a sentence and states no number of them'}
+      for name, heading, values in (
+          ('AddPlayerHpFixed', 'Item recovery and status setters', ['A']),
+          ('ApplyPlayerStatusKind11', 'Item recovery and status setters', []),
+          ('SpawnTintedEffect6fAt', 'Battle-area tinted effect and travel sounds', []),
+          ('WaitTravelTimeWithSounds', 'Battle-area tinted effect and travel sounds', []))],
+    # The move, item and star-power overlays' effect spawners.
+    {'body': 'SpawnEffect40At', 'heading': 'Item and star-power effect spawners', 'reader': 'table', 'values': ['V'],
+     'size_pattern': r'`SpawnEffect40At` \(\d+; guest size (\d+) bytes each',
+     'own_counts': [(r'Copies of `SpawnEffect40At` \((\d+);', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    *[{'body': name, 'heading': 'Item and star-power effect spawners', 'reader': 'copy_sentences', 'values': [],
+       'size_pattern': r'`' + name + r'` \(\d+; guest size (\d+) bytes',
+       'own_counts': [(r'Copies of `' + name + r'` \((\d+);', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name in ('SpawnDamageStarsAt', 'SpawnEffect36OnTarget')],
+    # The attack bonus moves: each function's table after its caption, the counters and
+    # bits of a copy as own / other pairs.
+    *[{'body': name, 'heading': 'Attack bonus moves', 'reader': 'table', 'values': values,
+       'table_after': f'`{name}` (', 'cells': {v: cell for v, cell in cells.items()},
+       'own_counts': [(r'`' + name + r'` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name, values, cells in (
+          ('RaiseAttackBonus', ['Own counter K / other counter L', 'Own bit F / other bit G', 'Increment n',
+                                'Effect variant v', 'Prior-bonus word P'],
+           {'Own counter K / other counter L': 'slash_pair', 'Own bit F / other bit G': 'slash_pair'}),
+          ('RaiseAttackBonusByOne', ['Own counter K / other counter L', 'Own bit F / other bit G'],
+           {'Own counter K / other counter L': 'slash_pair', 'Own bit F / other bit G': 'slash_pair'}),
+          ('IsAttackBonusFull', ['Counter tested'], {'Counter tested': 'plus_offset'}),
+          ('GetAttackBonusRaiseKind', ['Prior-bonus word', 'Base'], {}),
+          ('SpawnEnergyInOutAndShimmer', ['Shimmer kind k'], {}))],
+    {'body': 'SpawnEnergyInOutEffect', 'heading': 'Attack bonus moves', 'reader': 'copy_sentences', 'values': [],
+     'own_counts': [(r'`SpawnEnergyInOutEffect` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    # The fixed effects of two battle areas: each function's table after its caption.
+    *[{'body': name, 'heading': 'Fixed effects of two battle areas', 'reader': 'table', 'values': values,
+       'table_after': f'`{name}`' + after, 'cells': cells,
+       'uncounted': 'the text lists its copies in a table and states no number of them'}
+      for name, after, values, cells in (
+          ('SpawnFixedEffectPair', ', two variants', ['Variant', 'Storage words'],
+           {'Variant': 'variant_letter', 'Storage words': 'addresses_in'}),
+          ('FreeFixedEffectPair', ':', ['Frees the instances in'], {'Frees the instances in': 'addresses_in'}),
+          ('SpawnFixedEffect', ' (kind 1', ['Point (x, y, z)', 'Storage word'],
+           {'Point (x, y, z)': 'float_point', 'Storage word': 'address_in_text'}))],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1332,9 +1396,59 @@ def leading_offset(cell, what):
     return int(m[1], 16)
 
 
+def plus_offset(cell, what):
+    """The offset of a field cell ('+0x1B')."""
+    m = re.fullmatch(r'`?\+(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[1], 16)
+
+
+def slash_pair(cell, what):
+    """The two numbers of a cell 'own / other' ('+0x96 / +0x97', '0x10000000 / 0x20000000')."""
+    m = re.fullmatch(r'`?\+?(' + HEX + r')`?\s*/\s*`?\+?(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return [int(m[1], 16), int(m[2], 16)]
+
+
+def addresses_in(cell, what):
+    """Every guest address a cell names, in order ('0x80224D60, then 0x80224D64')."""
+    found = [int(a, 16) for a in re.findall(HEX, cell)]
+    if not found:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return found
+
+
+def float_point(cell, what):
+    """The three floats of a point cell ('(−110.0, 80.0, −146.0)')."""
+    m = re.fullmatch(r'\((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)', cell.strip().replace('−', '-'))
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return [float(v) for v in m.groups()]
+
+
+def variant_letter(cell, what):
+    """A variant's letter as its number ('A' 0, 'B' 1, ...)."""
+    if not re.fullmatch(r'[A-Z]', cell.strip()):
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return ord(cell.strip()) - ord('A')
+
+
+def player_stat(cell, what):
+    """The player's stat a cell names: HP 0, FP 1."""
+    stats = {'HP': 0, 'FP': 1}
+    if cell.strip() not in stats:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return stats[cell.strip()]
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
-CELL_READERS = {'leading_offset': leading_offset, 'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
-                'guest_after_offset': guest_after_offset, 'leading_address': leading_address}
+CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
+                'guest_after_offset': guest_after_offset, 'leading_address': leading_address,
+                'leading_offset': leading_offset, 'plus_offset': plus_offset, 'player_stat': player_stat,
+                'slash_pair': slash_pair, 'addresses_in': addresses_in, 'float_point': float_point,
+                'variant_letter': variant_letter}
 
 
 def room_sections(all_blocks):
@@ -1391,12 +1505,32 @@ def read_table(family, text, rooms, unresolved):
             cells = family.get('cells', {})
             values = [CELL_READERS[cells[v]](row[header.index(v)], f"{family['body']} {v}") if v in cells else
                       number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
+            # A cell of two values (a reader that gives a list) gives both, in order.
+            values = [part for value in values for part in (value if isinstance(value, list) else [value])]
             address_cell = row[address_column]
             address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
                        if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
             copies.append((section, address, values, room))
-        return copies
+        return copies_with_section_values(family, text, copies)
     raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
+
+
+def copies_with_section_values(family, text, copies):
+    """The copies with the values the text gives per section after their own: read with the
+    family's 'section_values' pattern (section, value...) or from its 'section_rows' of a
+    table with a column per section."""
+    if 'section_values' not in family and 'section_rows' not in family:
+        return copies
+    values = {}
+    for m in re.finditer(family.get('section_values', r'(?!)'), text):
+        values.setdefault(int(m[1]), [int(v, 16) for v in m.groups()[1:]])
+    if 'section_rows' in family:
+        for section, rows in section_columns(family, text, family['body']).items():
+            values[section] = values.get(section, []) + rows
+    for section, _, _, _ in copies:
+        if section not in values:
+            raise Failure(f"{family['body']}: no value for section {section}")
+    return [(section, address, own + values[section], room) for section, address, own, room in copies]
 
 
 def read_address_lists(family, text):
@@ -1653,6 +1787,28 @@ def read_function_section_columns(family, text):
                                per_section.get(section, []) if family['values'] else [], ''))
         return copies
     raise Failure(f'{name}: no table of functions by section')
+
+
+def read_copy_sentences(family, text):
+    """Copies from the function's sentence of copies, 'Copies of `Name` (3; guest size 188
+    bytes): section 238 at 0x802A1388 (ROM 0x71DAF8), section 253 at ...' or '`Name` (2
+    copies, identical): section 269 at 0x802A120C (ROM offset 0x74D77C) and section 270 at
+    ...', each copy's values after it as 'A = 10' in the order of the family's values."""
+    name = family['body']
+    m = re.search(r'`' + re.escape(name) + r'` \([^()\n]*\): (section [^\n]*?)\.(?:\s|$)', text)
+    if not m:
+        raise Failure(f'{name}: no sentence of its copies')
+    copies = []
+    for entry in re.split(r'; |, (?=section )| and (?=section )', m[1]):
+        copy = re.fullmatch(r'section (\d+) at (' + HEX + r') \(ROM (?:offset )?' + HEX + r'\)((?:, \w+ = \d+)*)',
+                            entry.strip())
+        if not copy:
+            raise Failure(f'{name}: cannot read "{entry.strip()}"')
+        given = dict(re.findall(r', (\w+) = (\d+)', copy[3]))
+        if sorted(given) != sorted(family['values']):
+            raise Failure(f"{name}: section {copy[1]} gives the values {sorted(given)}, not {family['values']}")
+        copies.append((int(copy[1]), int(copy[2], 16), [int(given[v]) for v in family['values']], ''))
+    return copies
 
 
 def read_section_items(family, text):
@@ -2216,6 +2372,7 @@ def counted(copies, count):
 
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
+                        family.get('section_value_names', []) +
                         family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
@@ -2235,7 +2392,8 @@ def family_file(family, copies, counts, size, others):
     lines.append('#ifdef COPY_ROW')
     for section, address, values, room in copies:
         args = ', '.join([f'{section:3d}', f'0x{address:08X}'] +
-                         [f'"{v}"' if isinstance(v, str) else f'0x{v:08X}' for v in values])
+                         [f'"{v}"' if isinstance(v, str) else f'{v!r}f' if isinstance(v, float) else f'0x{v:08X}'
+                          for v in values])
         lines.append(f'COPY_ROW({args})' + (f'  // {room}' if room else ''))
     lines += ['#endif', '#ifdef COPY_COUNT']
     for (kind, first, last, count), statement in counts:
@@ -2287,6 +2445,8 @@ def generate(texts):
             copies = read_function_section_columns(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
+        elif family['reader'] == 'copy_sentences':
+            copies = read_copy_sentences(family, text)
         elif family['reader'] == 'placements':
             copies = read_placements(family, text)
         elif family['reader'] == 'present_lists':

@@ -867,6 +867,64 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, 'VariantA: no count of its copies'):
             run([text], [{k: v for k, v in families[0].items() if k != 'uncounted'}])
 
+    def test_a_table_of_copies_takes_values_by_section_from_a_sentence_or_a_column_per_section(self):
+        text = ('# Unit 1.9: Area records\nThe record (section 184: guest 0x8021A4E8; section 217: guest '
+                '0x80218DF4).\n\n| Form | Section 184 | Section 217 |\n|---|---|---|\n'
+                '| 1 | 0x80220000 | 0x80221000 |\n| 5 | none | none |\n| 6 | 0x80220100 | 0x80221100 |\n\n'
+                '| Function | Guest section | Guest address |\n|---|---|---|\n'
+                '| `RegisterFn` | 184 | 0x80218000 |\n| `RegisterFn` | 217 | 0x80218010 |\n')
+        family = {'body': 'RegisterFn', 'heading': 'Area records', 'reader': 'table', 'values': [],
+                  'row_of': 'function', 'uncounted': 'none', 'section_values': r'section (\d+): guest (0x[0-9A-F]+)',
+                  'section_value_names': ['area record']}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['RegisterFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(184, 0x80218000, 0x8021A4E8)', 'COPY_ROW(217, 0x80218010, 0x80218DF4)'])
+        self.assertIn('guest address, area record.', files['RegisterFn.inc'])
+        by_rows = dict(family, section_rows=['1', '6'], section_value_names=['form 1', 'form 6'])
+        files, _ = run([text], [by_rows])
+        self.assertIn('COPY_ROW(217, 0x80218010, 0x80218DF4, 0x80221000, 0x80221100)', files['RegisterFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'RegisterFn: no value for section 217'):
+            run([text.replace('section 217: guest', 'section 218: guest')], [family])
+
+    def test_a_sentence_of_copies_gives_each_copy_its_values_and_the_size(self):
+        text = ('# Unit 1.9: Sentences\nCopies of `FixedFn` (guest size 56 bytes): section 243 at 0x802A12FC '
+                '(ROM 0x723A7C), A = 10; section 244 at 0x802A12FC (ROM 0x72453C), A = 20.\n'
+                '`PairFn` (2 copies, identical): section 269 at 0x802A120C (ROM offset 0x74D77C) and section 270 '
+                'at 0x802A11CC (ROM offset 0x74F2FC).\n\n| Item | Amount byte | Stat |\n|---|---|---|\n'
+                '| 149 | +0x1B | FP |\n')
+        family = {'body': 'FixedFn', 'heading': 'Sentences', 'reader': 'copy_sentences', 'values': ['A'],
+                  'size_pattern': r'`FixedFn` \(guest size (\d+) bytes', 'uncounted': 'none'}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['FixedFn.inc'].splitlines() if line.startswith('COPY_')],
+                         ['COPY_SIZE(56)', 'COPY_ROW(243, 0x802A12FC, 0x0000000A)',
+                          'COPY_ROW(244, 0x802A12FC, 0x00000014)'])
+        files, _ = run([text], [{'body': 'PairFn', 'heading': 'Sentences', 'reader': 'copy_sentences', 'values': [],
+                                 'uncounted': 'none'}])
+        self.assertEqual([line for line in files['PairFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(269, 0x802A120C)', 'COPY_ROW(270, 0x802A11CC)'])
+        with self.assertRaisesRegex(gen.Failure, r"FixedFn: section 243 gives the values \['A'\], not \['B'\]"):
+            run([text], [dict(family, values=['B'])])
+        self.assertEqual(gen.plus_offset('+0x1B', 'x'), 0x1B)
+        self.assertEqual([gen.player_stat(c, 'x') for c in ('HP', 'FP')], [0, 1])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "MP"'):
+            gen.player_stat('MP', 'x')
+
+    def test_cells_of_pairs_points_letters_and_address_lists_give_their_values(self):
+        text = ('# Unit 1.9: Cells\n`PairFn` (2 copies):\n\n'
+                '| Section | Guest address | Own / other | Variant | Point (x, y, z) | Words |\n|---|---|---|---|---|---|\n'
+                '| 273 | 0x802A10C8 | +0x96 / +0x97 | B | (\u2212110.0, 80.5, 0.0) | 0x80224D60, then 0x80224D64 |\n')
+        family = {'body': 'PairFn', 'heading': 'Cells', 'reader': 'table', 'table_after': '`PairFn` (',
+                  'values': ['Own / other', 'Variant', 'Point (x, y, z)', 'Words'], 'uncounted': 'none',
+                  'cells': {'Own / other': 'slash_pair', 'Variant': 'variant_letter', 'Point (x, y, z)': 'float_point',
+                            'Words': 'addresses_in'}}
+        files, _ = run([text], [family])
+        self.assertIn('COPY_ROW(273, 0x802A10C8, 0x00000096, 0x00000097, 0x00000001, -110.0f, 80.5f, 0.0f, '
+                      '0x80224D60, 0x80224D64)', files['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "0x96"'):
+            gen.slash_pair('0x96', 'x')
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "AB"'):
+            gen.variant_letter('AB', 'x')
+
     def test_cells_of_a_cartridge_offset_and_a_guest_address_give_the_guest_address(self):
         text = ('# Unit 1.10: Paired\nTwo rooms carry one unit.\n\n'
                 '| Section | Room | `helper` | `PairedFn` | `table` |\n|---|---|---|---|---|\n'
