@@ -85,6 +85,15 @@ struct ModelNode : guest::Record<ModelNode, 0x14> {
   GUEST_POINTER(ModelGroupData, group, 0x10);
 };
 
+// A display-list vertex of a model: its position, the rest (flag, texture coordinates and
+// colour or normal) as the model's data has it.
+struct ModelVertex : guest::Record<ModelVertex, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(int16_t, x, 0x0);
+  GUEST_FIELD(int16_t, y, 0x2);
+  GUEST_FIELD(int16_t, z, 0x4);
+};
+
 struct Model : guest::Record<Model, 0xB0> {
   using Record::Record;
   GUEST_FIELD(uint16_t, flags, 0x00);
