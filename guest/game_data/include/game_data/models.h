@@ -85,17 +85,6 @@ struct ModelNode : guest::Record<ModelNode, 0x14> {
   GUEST_POINTER(ModelGroupData, group, 0x10);
 };
 
-// A display-list vertex of a model: its position and texture coordinates; the flag and
-// the colour or normal as the model's data has them.
-struct ModelVertex : guest::Record<ModelVertex, 0x10> {
-  using Record::Record;
-  GUEST_FIELD(int16_t, x, 0x0);
-  GUEST_FIELD(int16_t, y, 0x2);
-  GUEST_FIELD(int16_t, z, 0x4);
-  GUEST_FIELD(int16_t, s, 0x8);
-  GUEST_FIELD(int16_t, t, 0xA);
-};
-
 struct Model : guest::Record<Model, 0xB0> {
   using Record::Record;
   GUEST_FIELD(uint16_t, flags, 0x00);

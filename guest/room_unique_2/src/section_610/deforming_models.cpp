@@ -7,13 +7,13 @@
 #include "calls/system_library.h"
 #include "game_data/display_list.h"
 #include "game_data/matrix.h"
-#include "game_data/models.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_stats.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "room_unique_2/flo_14_deforming_models.h"
+#include "room_unique_2/room_mesh_vertex.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -76,9 +76,9 @@ void flo_14_build_pulsing_gfx(guest::Rdram rdram, int32_t) {
     destination = guest::load<uint32_t>(rdram, out + 4);
     count = guest::load<int32_t>(rdram, out + 8);
   }
-  const ModelVertex from(rdram, source), to(rdram, destination);
+  const RoomMeshVertex from(rdram, source), to(rdram, destination);
   for (int32_t i = 0; i < count; ++i) {
-    const ModelVertex v = from.at(i), w = to.at(i);
+    const RoomMeshVertex v = from.at(i), w = to.at(i);
     if (v.x() > kPulseReach)
       continue;
     const float degrees = static_cast<float>(data::flo_14_pulse_phase(rdram).get()) / 180.0f;

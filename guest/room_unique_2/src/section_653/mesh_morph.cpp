@@ -6,12 +6,12 @@
 #include "calls/room_unique_2.h"
 #include "calls/script_interpreter.h"
 #include "game_data/display_list.h"
-#include "game_data/models.h"
 #include "game_data/script_instance.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "room_unique_2/pra_x653_mesh_morph.h"
+#include "room_unique_2/room_mesh_vertex.h"
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
@@ -43,8 +43,8 @@ void pra_x653_blend_vertices(guest::Rdram rdram, guest::addr_t p, guest::addr_t 
   using namespace pra_x653_morph;
   const int32_t wt = std::min(weight, kFull);
   for (int32_t k = 0; k < count; ++k) {
-    const ModelVertex a = ModelVertex(rdram, p).at(k), b = ModelVertex(rdram, q).at(k),
-                      o = ModelVertex(rdram, out).at(k);
+    const RoomMeshVertex a = RoomMeshVertex(rdram, p).at(k), b = RoomMeshVertex(rdram, q).at(k),
+                         o = RoomMeshVertex(rdram, out).at(k);
     o.x() = mix(a.x(), b.x(), weight);
     o.y() = mix(a.y(), b.y(), weight);
     o.z() = mix(a.z(), b.z(), weight);
