@@ -41,9 +41,10 @@ struct World {
 };
 World world;
 
+bool heap_full = false;
 addr_t alloc(guest::Rdram, uint32_t size) {
   world.calls.push_back("alloc " + std::to_string(size));
-  return kPanel;
+  return heap_full ? 0 : kPanel;
 }
 int32_t release(guest::Rdram, addr_t block) {
   world.calls.push_back("free " + std::to_string(block == kPanel));
@@ -177,6 +178,15 @@ TEST_F(Kmr20Records, TheScriptOpensThePanelCountsAndFreesItWhenFinished) {
     EXPECT_EQ(show(false), 1);
     EXPECT_EQ(world.calls, (std::vector<std::string>{"unhook 6", "free 1"}));
   }
+}
+
+TEST_F(Kmr20Records, WithoutRoomOnTheHeapThePanelIsNotShown) {
+  world = World{};
+  heap_full = true;
+  EXPECT_EQ(show(true), 1);
+  heap_full = false;
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"alloc 44"}));  // no hook
+  EXPECT_EQ(world.words[kPanelWord], 0);
 }
 
 TEST_F(Kmr20Records, ThePanelFadesInHoldsUntilAOrBAndFadesOut) {

@@ -64,6 +64,7 @@ struct ActorBlueprint : guest::Record<ActorBlueprint, 0x28> {
   GUEST_FIELD(uint8_t, carry_chance, 0x19);           // percent: a partner carries the enemy off
   GUEST_FIELD(uint8_t, partner_chance_factor, 0x1B);  // percent of the attack's status chance
   GUEST_FIELD(uint8_t, blow_away_chance, 0x1A);       // percent: a gust carries the enemy off the field
+  GUEST_FIELD(uint8_t, star_power_chance, 0x1C);      // percent: a star power's chance against the actor
   GUEST_FIELD(uint8_t, remap_hammer_level, 0x1D);     // the hammer level a remap needs; 0xFF never
   GUEST_FIELD(uint8_t, repeat_chance, 0x1E);          // percent: how much of a repeated partner attack's chance is kept
   GUEST_FIELD(uint8_t, reward_bonus, 0x1F);           // added to the battle's reward total when it is dismissed
@@ -83,6 +84,7 @@ struct FormationEntry : guest::Record<FormationEntry, 0x1C> {
   static constexpr int32_t kVariables = 4;
   GUEST_FIELD(uint32_t, blueprint, 0x00);
   GUEST_FIELD(int32_t, home, 0x04);
+  GUEST_FIELD(int32_t, priority_word, 0x08);  // its low byte is the turn priority
   GUEST_FIELD(int8_t, priority, 0x0B);
   GUEST_ARRAY(int32_t, variables, 0x0C, kVariables);
 };

@@ -72,6 +72,10 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   GUEST_FIELD(uint32_t, flags2, 0x004);
   GUEST_POINTER(ActorBlueprint, blueprint, 0x008);
   GUEST_SUBRECORD(ActorMotion, motion, 0x00C);
+  // A work block of the actor's own for a battle area's function that runs over many
+  // frames (the hanging chain's segments, the effect trios' records), in the word the
+  // motion's walks keep their stop-at-ground flag in, which those actors leave unused.
+  GUEST_FIELD(uint32_t, work_block, 0x078);
   GUEST_ARRAY(int32_t, variables, 0x088, kVariables);
   GUEST_SUBRECORD(ActorAltMotion, alt_motion, 0x0C8);
   GUEST_FIELD(uint8_t, serial, 0x134);

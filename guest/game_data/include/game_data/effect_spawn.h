@@ -314,9 +314,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
     "spawn_effect_4b", 0, effect_spawn_address(0x4B)};
 
 // (type, x, y, z, floor height, vertical speed, vertical acceleration, half the scale,
-// life in frames): the tumbling drop
-inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, float, int32_t)> spawn_effect_4c{
-    "spawn_effect_4c", 0, effect_spawn_address(0x4C)};
+// life in frames): the tumbling drop, the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, float, float, float, int32_t)>
+    spawn_effect_4c{"spawn_effect_4c", 0, effect_spawn_address(0x4C)};
 
 // (a word it keeps, x, y, z, initial scale, initial alpha, target scale, target alpha,
 // rate, life in frames): the gnasher drop

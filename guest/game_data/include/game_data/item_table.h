@@ -24,6 +24,7 @@ struct ItemRecord : guest::Record<ItemRecord, kItemRecordSize> {
   GUEST_FIELD(uint16_t, type_flags, kItemTypeFlags);
   GUEST_FIELD(uint8_t, move_id, kItemMoveId);   // a badge's move
   GUEST_FIELD(int8_t, hp_value, kItemHpValue);  // HP the item restores
+  GUEST_FIELD(int8_t, fp_value, 0x1C);          // FP the item restores
 };
 
 inline ItemRecord item_record(guest::Rdram rdram, int32_t item) {

@@ -3,6 +3,8 @@
 
 #include "room_unique_1/kmr_20.h"
 
+#include <cstdio>
+
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -79,6 +81,11 @@ int32_t kmr_20_ShowRecords(guest::Rdram rdram, ScriptInstance script, bool isIni
   using namespace kmr_20_records;
   if (isInitialCall) {
     const RecordsPanelState panel(rdram, call::game_alloc(rdram, RecordsPanelState::kSize));
+    if (!panel) {
+      // Without the record there is no panel to show: the script goes on as after one.
+      std::fprintf(stderr, "[WARN] The heap has no room for the records panel: it is not shown\n");
+      return kScriptDone;
+    }
     script.scratch(0) = panel.address();
     panel.state() = kRecordsStart;
     panel.opacity() = 255;
@@ -169,7 +176,7 @@ void kmr_20_draw_records_panel(guest::Rdram rdram, RecordsPanelState panel, int3
     return;
   const double o = static_cast<double>(opacity);
   const uint32_t alpha = static_cast<uint32_t>(guest::trunc_l(o * data::kmr_20_panel_alpha_factor(rdram))) & 0xFF;
-  gfx_append(rdram, gbi::call_list(kKmr20RecordsPanelList));
+  gfx_append(rdram, gbi::call_list(data::kmr_20_records_panel_list));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_prim_color(kPanelColour | alpha));
   gfx_append(rdram, gbi::fill_rectangle(33 * 4, 43 * 4, 287 * 4, 192 * 4));
