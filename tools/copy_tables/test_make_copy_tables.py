@@ -1113,6 +1113,122 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, '0 copies of `sentence_step` for section 500 \\(called by Root_Intro\\)'):
             run([root + by_column + by_sentence.replace('serves `Root_Intro`', 'serves `Other`') + by_cell], families)
 
+# Two descriptions that tell a function of one name with two bodies: a unit of two
+# functions at fixed offsets from a base in three rooms, and one function of the same
+# name placed on its own. Only the second has a family.
+UNIT_TEXT = """# Unit 50.901: Shared unit
+Subsystem: Room overlay shared functions 3. Builds on: none. Used by: none.
+- `posted_word`: a 32-bit word in the room overlay's data.
+
+| function | offset from the instance base | guest code size (bytes) |
+|---|---|---|
+| `ClearWord` | +0x000 | 32 |
+| (a function told elsewhere) | +0x020 | 20 |
+| `GetPointAhead` | +0x034 | 164 |
+
+| guest section | instance base (guest address) | instance base (cartridge offset) | room |
+|---|---|---|---|
+| 307 | 0x80240000 | 0x7EAD10 | mac_00 |
+| 349 | 0x80240030 | 0x8EBE50 | kmr_20 |
+| 349 | 0x80241780 | 0x8ED5A0 | kmr_20 |
+
+| section | room | `PostWord` | `posted_word` |
+|---|---|---|---|
+| 310 | - | 0x80240400 | 0x80248000 |
+# Unit 56.902: Point functions
+Subsystem: Room overlay shared functions 9. Builds on: none. Used by: none.
+
+| name | what it does | placements (section at guest address) |
+|---|---|---|
+| `GetPointAhead` | another body of the same name | 401 at 0x80240100, 402 at 0x80240100 and 0x80240200 |
+
+- `SpinOnce`: turns once. Placed in sections 403 at 0x80240300 and 404 at 0x80240310.
+Copies (section, guest address), 2 in all: 405 0x80240500; 406 0x80240600.
+# Unit 1.7: A description of another subsystem
+| section | guest address |
+|---|---|
+| 307 | 0x80249990 |
+"""
+
+POINT_AHEAD = {'body': 'GetPointAhead', 'heading': 'Point functions', 'reader': 'placements', 'values': []}
+
+
+class Gaps(unittest.TestCase):
+    def gaps(self, families, registered=frozenset()):
+        saved = gen.FAMILIES
+        gen.FAMILIES = families
+        try:
+            found = []
+            _, review = gen.generate([UNIT_TEXT], registered, found)
+            return {f'{s}.{n}': (has_family, placements, missing) for s, n, _, has_family, placements, missing
+                    in found}, review
+        finally:
+            gen.FAMILIES = saved
+
+    def test_placements_are_counted_by_section_and_address_never_by_name(self):
+        gaps, review = self.gaps([POINT_AHEAD])
+        # Three instances at 307 0x80240000, 349 0x80240030, 349 0x80241780, each with its
+        # two functions at +0x000 and +0x034 (the +0x020 row is no function of the text's
+        # own); `PostWord` at 310 0x80240400, its data word left out. The family of the
+        # same name in the other description holds none of them.
+        unit = [(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
+                (349, 0x80241780), (349, 0x802417B4)]
+        self.assertEqual(gaps['50.901'], (False, set(unit), unit))
+        # Its own table, a placement sentence and a list of pairs; only the table's
+        # function has a family, the other four placements are missing.
+        has_family, placements, missing = gaps['56.902']
+        self.assertTrue(has_family)
+        self.assertEqual(placements, {(401, 0x80240100), (402, 0x80240100), (402, 0x80240200), (403, 0x80240300),
+                                      (404, 0x80240310), (405, 0x80240500), (406, 0x80240600)})
+        self.assertEqual(missing, [(403, 0x80240300), (404, 0x80240310), (405, 0x80240500), (406, 0x80240600)])
+        self.assertNotIn('1.7', gaps)
+        self.assertIn('gap: 50.901 "Shared unit": no family; 7 of 7 placements in no family: 307 at 0x80240000, '
+                      '307 at 0x80240034, 310 at 0x80240400, 349 at 0x80240030, 349 at 0x80240064, '
+                      '349 at 0x80241780, 349 at 0x802417B4', review)
+        self.assertIn('gaps of subsystem 50: 1 of 1 descriptions without a family, 7 placements in no family', review)
+        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 4 placements in no family', review)
+
+    def test_placements_the_build_registers_as_its_own_code_are_no_gaps(self):
+        unit = {(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
+                (349, 0x80241780), (349, 0x802417B4)}
+        gaps, review = self.gaps([POINT_AHEAD], unit | {(403, 0x80240300)})
+        self.assertEqual(gaps['50.901'][2], [])
+        self.assertEqual(gaps['56.902'][2], [(404, 0x80240310), (405, 0x80240500), (406, 0x80240600)])
+        self.assertIn('gap: 50.901 "Shared unit": no family; 0 of 7 placements in no family (each held by another '
+                      'family or registered as code of its own)', review)
+
+    def test_the_symbol_table_gives_the_registered_functions_and_complete_fails_on_a_gap(self):
+        with tempfile.TemporaryDirectory() as out:
+            source, symbols = os.path.join(out, 'text.md'), os.path.join(out, 'guest_symbols.tsv')
+            with open(source, 'w') as f:
+                f.write(UNIT_TEXT)
+            # Function rows count; a data row and a pending row at a placement do not.
+            rows = ['section\taddress\tname\tkind\towner\tdeclared\tprototype\ttype']
+            for section, address in ((307, 0x80240000), (307, 0x80240034), (349, 0x80240030), (349, 0x80240064),
+                                     (349, 0x80241780), (349, 0x802417B4), (403, 0x80240300), (404, 0x80240310),
+                                     (405, 0x80240500)):
+                rows.append(f'{section}\t0x{address:08X}\tf\tfunction\towner\tf.cpp:1\t\t')
+            rows.append('406\t0x80240600\tw\tdata\towner\tf.cpp:2\tdata/owner.h\tu32')
+            rows.append('310\t0x80240400\tp\tpending\towner\tp.h:1\t\t')
+            with open(symbols, 'w') as f:
+                f.write('\n'.join(rows) + '\n')
+            self.assertEqual(gen.read_registered(symbols),
+                             {(307, 0x80240000), (307, 0x80240034), (349, 0x80240030), (349, 0x80240064),
+                              (349, 0x80241780), (349, 0x802417B4), (403, 0x80240300), (404, 0x80240310),
+                              (405, 0x80240500)})
+            saved = gen.FAMILIES
+            gen.FAMILIES = [POINT_AHEAD]
+            try:
+                self.assertEqual(gen.main(['--out', out, source]), 0)
+                self.assertEqual(gen.main(['--out', out, '--complete', '--symbols', symbols, source]), 1)
+                with open(symbols, 'a') as f:
+                    f.write('310\t0x80240400\tPostWord\tscript_native\towner\tf.cpp:3\t\t\n'
+                            '406\t0x80240600\tg\tfunction\towner\tf.cpp:4\t\t\n')
+                self.assertEqual(gen.main(['--out', out, '--complete', '--symbols', symbols, source]), 0)
+            finally:
+                gen.FAMILIES = saved
+
+
 class KeptData(unittest.TestCase):
     @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of descriptions')
     def test_the_descriptions_give_the_kept_data_exactly(self):
