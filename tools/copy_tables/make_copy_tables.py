@@ -2328,10 +2328,13 @@ def text_placements(text, rooms):
     # Lists of pairs: '398 0x80240040 (the representative); 368 0x80240040', and, in a
     # sentence of copies, of rooms: 'Copies of the root: dgb_02 0x802410D4, dgb_03 0x80242480'.
     found.update((int(m[1]), int(m[2], 16)) for m in re.finditer(r'(?<![\w.+])(\d{3}) (' + HEX + r')\b', text))
+    # 'Copies of `Name`: section 201 at 0x802180CC (ROM 0x584A0C), section 202 at ...'.
     for sentence in re.split(r'(?<=\.)\s|\n', text):
         if re.search(r'\bcop(?:y|ies)\b', sentence, re.IGNORECASE):
             found.update((rooms[m[1]], int(m[2], 16))
                          for m in re.finditer(r'\b([a-z]{3}_\d{2}) (' + HEX + r')\b', sentence) if m[1] in rooms)
+            for m in re.finditer(r'\bsection (\d+) at (' + HEX + r')((?: and (?:at )?' + HEX + r')*)', sentence):
+                found.update((int(m[1]), int(address, 16)) for address in [m[2]] + re.findall(HEX, m[3]))
     for m in re.finditer(r'[Pp]laced in (?:sections?:? )?([^\n|]*?)(?:\.(?=\s|$)|$)', text, re.MULTILINE):
         add_placements(m[1])
     tables = markdown_tables(text)
@@ -2373,7 +2376,9 @@ def text_placements(text, rooms):
                     for i in base_columns:
                         if cell_address(row[i]) is not None:
                             found.update((section, cell_address(row[i]) + offset) for offset in offsets)
-        per_section = {i: int(m[1]) for i, h in enumerate(header) if (m := re.search(r'\(section (\d+)\)', h))}
+        # 'end_00 (section 681)', 'section 308, mac_01'
+        per_section = {i: int(m[1]) for i, h in enumerate(header)
+                       if (m := re.search(r'\(section (\d+)\)', h) or re.match(r'section (\d+)\b', h))}
         if per_section and header[0] in ('routine', 'function', 'name'):
             for row in table[1:]:
                 name = re.fullmatch(r'`(\w+)`', row[0].strip())

@@ -1144,6 +1144,12 @@ Subsystem: Room overlay shared functions 9. Builds on: none. Used by: none.
 
 - `SpinOnce`: turns once. Placed in sections 403 at 0x80240300 and 404 at 0x80240310.
 Copies (section, guest address), 2 in all: 405 0x80240500; 406 0x80240600.
+Copies of `Flash` (no constant differs): section 407 at 0x80240700 (ROM 0x71AA2C), section 408 at 0x80240800.
+
+| Routine | section 409, abc_01 | section 410 |
+|---|---|---|
+| `DrawCutout` | 0x80240900 | 0x80241000 |
+| `cutout_table` | 0x80249000 | 0x8024A000 |
 # Unit 1.7: A description of another subsystem
 | section | guest address |
 |---|---|
@@ -1174,24 +1180,28 @@ class Gaps(unittest.TestCase):
         unit = [(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
                 (349, 0x80241780), (349, 0x802417B4)]
         self.assertEqual(gaps['50.901'], (False, set(unit), unit))
-        # Its own table, a placement sentence and a list of pairs; only the table's
-        # function has a family, the other four placements are missing.
+        # Only the function of its first table has a family.
         has_family, placements, missing = gaps['56.902']
         self.assertTrue(has_family)
+        # Its own table, a placement sentence, a list of pairs, a sentence of copies by
+        # section and a table with a column per section (its data row left out).
         self.assertEqual(placements, {(401, 0x80240100), (402, 0x80240100), (402, 0x80240200), (403, 0x80240300),
-                                      (404, 0x80240310), (405, 0x80240500), (406, 0x80240600)})
-        self.assertEqual(missing, [(403, 0x80240300), (404, 0x80240310), (405, 0x80240500), (406, 0x80240600)])
+                                      (404, 0x80240310), (405, 0x80240500), (406, 0x80240600), (407, 0x80240700),
+                                      (408, 0x80240800), (409, 0x80240900), (410, 0x80241000)})
+        self.assertEqual(missing, [(403, 0x80240300), (404, 0x80240310), (405, 0x80240500), (406, 0x80240600),
+                                   (407, 0x80240700), (408, 0x80240800), (409, 0x80240900), (410, 0x80241000)])
         self.assertNotIn('1.7', gaps)
         self.assertIn('gap: 50.901 "Shared unit": no family; 7 of 7 placements in no family: 307 at 0x80240000, '
                       '307 at 0x80240034, 310 at 0x80240400, 349 at 0x80240030, 349 at 0x80240064, '
                       '349 at 0x80241780, 349 at 0x802417B4', review)
         self.assertIn('gaps of subsystem 50: 1 of 1 descriptions without a family, 7 placements in no family', review)
-        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 4 placements in no family', review)
+        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 8 placements in no family', review)
 
     def test_placements_the_build_registers_as_its_own_code_are_no_gaps(self):
         unit = {(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
                 (349, 0x80241780), (349, 0x802417B4)}
-        gaps, review = self.gaps([POINT_AHEAD], unit | {(403, 0x80240300)})
+        gaps, review = self.gaps([POINT_AHEAD], unit | {(403, 0x80240300), (407, 0x80240700), (408, 0x80240800),
+                                                        (409, 0x80240900), (410, 0x80241000)})
         self.assertEqual(gaps['50.901'][2], [])
         self.assertEqual(gaps['56.902'][2], [(404, 0x80240310), (405, 0x80240500), (406, 0x80240600)])
         self.assertIn('gap: 50.901 "Shared unit": no family; 0 of 7 placements in no family (each held by another '
@@ -1206,7 +1216,8 @@ class Gaps(unittest.TestCase):
             rows = ['section\taddress\tname\tkind\towner\tdeclared\tprototype\ttype']
             for section, address in ((307, 0x80240000), (307, 0x80240034), (349, 0x80240030), (349, 0x80240064),
                                      (349, 0x80241780), (349, 0x802417B4), (403, 0x80240300), (404, 0x80240310),
-                                     (405, 0x80240500)):
+                                     (405, 0x80240500), (407, 0x80240700), (408, 0x80240800), (409, 0x80240900),
+                                     (410, 0x80241000)):
                 rows.append(f'{section}\t0x{address:08X}\tf\tfunction\towner\tf.cpp:1\t\t')
             rows.append('406\t0x80240600\tw\tdata\towner\tf.cpp:2\tdata/owner.h\tu32')
             rows.append('310\t0x80240400\tp\tpending\towner\tp.h:1\t\t')
@@ -1215,7 +1226,8 @@ class Gaps(unittest.TestCase):
             self.assertEqual(gen.read_registered(symbols),
                              {(307, 0x80240000), (307, 0x80240034), (349, 0x80240030), (349, 0x80240064),
                               (349, 0x80241780), (349, 0x802417B4), (403, 0x80240300), (404, 0x80240310),
-                              (405, 0x80240500)})
+                              (405, 0x80240500), (407, 0x80240700), (408, 0x80240800), (409, 0x80240900),
+                              (410, 0x80241000)})
             saved = gen.FAMILIES
             gen.FAMILIES = [POINT_AHEAD]
             try:
