@@ -2256,6 +2256,19 @@ def family_file(family, copies, counts, size, others):
 # copy a description places (section and guest address) must be a row of some family,
 # or registered as the unique code of another subsystem.
 CHECKED_SUBSYSTEMS = range(45, 57)
+# Checked descriptions that tell no copies of their own: the families that hold their
+# functions' copies (read from another description's table; each must be a family of
+# FAMILIES) and why. Reviewed like OTHER_COUNTS.
+TOLD_ELSEWHERE = {
+    'Room AI root frame': ((), 'the frame every behaviour root of its subsystem follows, no function of its own'),
+    'Avoid-player flee planning': (('avoid_player_ai_flee_start',),
+                                   "the handler's copies are read from the avoid-player behaviour's table"),
+    'Intercept behaviour rest and watch states': (('intercept_ai_rest_step', 'intercept_ai_watch_step'),
+                                                  "the handlers' copies are read from the intercept root's table"),
+    'Intercept behaviour closing states': (('intercept_ai_hold_step', 'intercept_ai_act_step',
+                                            'intercept_ai_settle_step', 'intercept_ai_recheck_step'),
+                                           "the handlers' copies are read from the intercept root's table"),
+}
 # Kinds of the build's symbol table (guest_symbols.tsv) that register a function.
 SYMBOL_FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
 
@@ -2402,7 +2415,7 @@ def read_registered(path):
     return registered
 
 
-def family_gaps(all_blocks, held, told, rooms, registered):
+def family_gaps(all_blocks, held, told, rooms, registered, bodies=frozenset()):
     """Per checked description: (subsystem, number, title, has a family, its placements,
     the placements no family row holds and the build does not register), in order. Each
     placement is counted by its section and address, whatever the name of its function,
@@ -2415,7 +2428,8 @@ def family_gaps(all_blocks, held, told, rooms, registered):
                                                                            re.MULTILINE):
             continue
         title = title_of(heading)
-        has_family = (title, f'{number[0]}.{number[1]}') in told or (title, None) in told
+        has_family = ((title, f'{number[0]}.{number[1]}') in told or (title, None) in told or
+                      (title in TOLD_ELSEWHERE and all(body in bodies for body in TOLD_ELSEWHERE[title][0])))
         placements = text_placements(text, rooms)
         missing = sorted(p for p in placements if p not in held and p not in registered)
         gaps.append((number[0], number[1], title, has_family, placements, missing))
@@ -2479,6 +2493,9 @@ def generate(texts, registered=frozenset(), gaps=None):
             raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
         text = found[0]
         told.add((family['heading'], family.get('number')))
+        # Descriptions a family reads beside its own ('also', its roots' and its counts').
+        told.update((heading, None) for heading in family.get('also', []) + family.get('counted_in', []) +
+                    [root for root, _ in family.get('roots', [])])
         if family['reader'] == 'table':
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
@@ -2586,7 +2603,7 @@ def generate(texts, registered=frozenset(), gaps=None):
         review.append(f'{body}: no section for room {room}')
     if not unresolved:
         review.append('every room resolved to its section')
-    found_gaps = family_gaps(all_blocks, held, told, rooms, registered)
+    found_gaps = family_gaps(all_blocks, held, told, rooms, registered, set(placed))
     review += gap_review(found_gaps)
     if gaps is not None:
         gaps += found_gaps

@@ -1207,6 +1207,24 @@ class Gaps(unittest.TestCase):
         self.assertIn('gap: 50.901 "Shared unit": no family; 0 of 7 placements in no family (each held by another '
                       'family or registered as code of its own)', review)
 
+    def test_a_description_without_placements_has_a_family_only_where_a_family_reads_it_or_the_list_says(self):
+        texts = ('# Unit 45.903: Room AI root frame\nEvery root follows one frame.\n'
+                 '# Unit 45.904: Avoid-player flee planning\nThe handler plans a flight.\n'
+                 '# Unit 45.905: Shared words\nThe words the roots read.\n'
+                 '# Unit 45.906: A handler told alone\nIts copies are in the root\'s table.\n')
+        saved = gen.FAMILIES
+        # The listed flee handler has no family here: it stays a gap.
+        gen.FAMILIES = [dict(POINT_AHEAD, also=['Shared words'])]
+        try:
+            found = []
+            gen.generate([UNIT_TEXT + texts], frozenset(), found)
+        finally:
+            gen.FAMILIES = saved
+        gaps = {f'{s}.{n}': gap for gap in found for s, n in [gap[:2]]}
+        self.assertEqual({number: (gap[3], gen.is_gap(gap)) for number, gap in gaps.items() if number.startswith('45')},
+                         {'45.903': (True, False), '45.904': (False, True), '45.905': (True, False),
+                          '45.906': (False, True)})
+
     def test_the_symbol_table_gives_the_registered_functions_and_complete_fails_on_a_gap(self):
         with tempfile.TemporaryDirectory() as out:
             source, symbols = os.path.join(out, 'text.md'), os.path.join(out, 'guest_symbols.tsv')
