@@ -2289,7 +2289,10 @@ def is_data_name(name, text):
         return True
     told = re.compile(r'^(?:\| |- )?`' + re.escape(name) + r'`(?: \([^)\n]*\))?(?::| \|)([^\n]*)', re.MULTILINE)
     kinds = r'\b(?:[suf](?:8|16|32|64)|\d+-bit|bytes of data|own data|headings)\b'
-    return any(re.search(kinds, m[1][:60]) for m in told.finditer(text))
+    # A function is told by what it does ('reads `PlayerStatsRecord` +0x12 (s8); ...').
+    does = r'\s*(?:reads|writes|calls|returns|sets|clears|waits|takes|copies|stores|loads|spawns|starts|turns|' \
+           r'tests|moves|\d+ \|)'
+    return any(re.search(kinds, m[1][:60]) and not re.match(does, m[1]) for m in told.finditer(text))
 
 
 def function_column(header, text):
@@ -2348,6 +2351,18 @@ def text_placements(text, rooms):
                          for m in re.finditer(r'\b([a-z]{3}_\d{2}) (' + HEX + r')\b', sentence) if m[1] in rooms)
             for m in re.finditer(r'\bsection (\d+) at (' + HEX + r')((?: and (?:at )?' + HEX + r')*)', sentence):
                 found.update((int(m[1]), int(address, 16)) for address in [m[2]] + re.findall(HEX, m[3]))
+            # '... by section and guest address: section 180: 0x80218840, 0x80218910; ...' and
+            # 'Copies by section index (guest addresses): 179: 0x80218B10; 347: ...'.
+            for m in re.finditer(r'(?:\bsection |(?<![\w.+]))(\d{3}): (' + HEX + r'(?:, ' + HEX + r')*)', sentence):
+                if not re.search(r'\bby section\b', sentence):
+                    break
+                found.update((int(m[1]), int(address, 16)) for address in re.findall(HEX, m[2]))
+    # '- section 411 at 0x80242858 (jump table at ...);', one copy a line, and
+    # '- `MovePlayerAlongSegment`: 540 at 0x80241168, 586 at 0x80242EF8.'
+    for m in re.finditer(r'^- section (\d+) at (' + HEX + r')\b', text, re.MULTILINE):
+        found.add((int(m[1]), int(m[2], 16)))
+    for m in re.finditer(r'^- `\w+`[^:\n]*: (\d+ at ' + HEX + r'[^\n]*)', text, re.MULTILINE):
+        add_placements(m[1])
     for m in re.finditer(r'[Pp]laced in (?:sections?:? )?([^\n|]*?)(?:\.(?=\s|$)|$)', text, re.MULTILINE):
         add_placements(m[1])
     tables = markdown_tables(text)
@@ -2374,8 +2389,12 @@ def text_placements(text, rooms):
         room_column = header.index('room') if 'room' in header else None
         if section_column is not None or room_column is not None:
             address_columns = [i for i, h in enumerate(header)
-                               if ('guest address' in h and 'instance base' not in h and 'cartridge' not in h and
-                                   not h.startswith('placement')) or function_column(table[0][i], text)]
+                               if ('guest address' in h and 'instance base' not in h and
+                                   (h.startswith('cartridge offset /') or 'cartridge' not in h) and
+                                   not h.startswith('placement')) or function_column(table[0][i], text) or
+                               h in ('function', 'root', 'root at', 'root address') or
+                               re.fullmatch(r'state \d+(?: at)?', h) or h.startswith('draw function') or
+                               re.fullmatch(r'`\w+`, type \d+', h)]
             base_columns = [i for i, h in enumerate(header) if 'instance base' in h and 'guest address' in h]
             for row in table[1:]:
                 if len(row) != len(header):
@@ -2392,9 +2411,11 @@ def text_placements(text, rooms):
         # 'end_00 (section 681)', 'section 308, mac_01'
         per_section = {i: int(m[1]) for i, h in enumerate(header)
                        if (m := re.search(r'\(section (\d+)\)', h) or re.match(r'section (\d+)\b', h))}
+        # A column per room ('| function | omo_01 | flo_08 |'), its section from the rooms' tables.
+        per_section.update({i: rooms[h] for i, h in enumerate(header) if i and h in rooms})
         if per_section and header[0] in ('routine', 'function', 'name'):
             for row in table[1:]:
-                name = re.fullmatch(r'`(\w+)`', row[0].strip())
+                name = re.fullmatch(r'`(\w+)`(?: \([^)]*\))?', row[0].strip())
                 if not name or is_data_name(name[1], text):
                     continue
                 for i, section in per_section.items():

@@ -1150,6 +1150,20 @@ Copies of `Flash` (no constant differs): section 407 at 0x80240700 (ROM 0x71AA2C
 |---|---|---|
 | `DrawCutout` | 0x80240900 | 0x80241000 |
 | `cutout_table` | 0x80249000 | 0x8024A000 |
+
+Copies, all 204 bytes, by section and guest address: section 411: 0x80241100, 0x80241200; section 412: 0x80241300.
+Start addresses per copy of the word list (data): section 413: 0x80249990.
+- section 414 at 0x80241400 (jump table at 0x80249400);
+- `PlaceNpc`: 415 at 0x80241500, 416 at 0x80241600.
+
+| function | abc_01 | abc_02 |
+|---|---|---|
+| `Root` (root) | 0x80241700 | 0x80241800 |
+# Unit 1.8: Rooms
+| Room | Section |
+|---|---|
+| abc_01 | 417 |
+| abc_02 | 418 |
 # Unit 1.7: A description of another subsystem
 | section | guest address |
 |---|---|
@@ -1184,24 +1198,30 @@ class Gaps(unittest.TestCase):
         has_family, placements, missing = gaps['56.902']
         self.assertTrue(has_family)
         # Its own table, a placement sentence, a list of pairs, a sentence of copies by
-        # section and a table with a column per section (its data row left out).
-        self.assertEqual(placements, {(401, 0x80240100), (402, 0x80240100), (402, 0x80240200), (403, 0x80240300),
-                                      (404, 0x80240310), (405, 0x80240500), (406, 0x80240600), (407, 0x80240700),
-                                      (408, 0x80240800), (409, 0x80240900), (410, 0x80241000)})
-        self.assertEqual(missing, [(403, 0x80240300), (404, 0x80240310), (405, 0x80240500), (406, 0x80240600),
-                                   (407, 0x80240700), (408, 0x80240800), (409, 0x80240900), (410, 0x80241000)])
+        # section, a table with a column per section (its data row left out), lists by
+        # section, one placement a line, a function's line and a table with a column per
+        # room (sections 417 and 418 from the rooms' table); the data word's list is none.
+        later = [(403, 0x80240300), (404, 0x80240310), (405, 0x80240500), (406, 0x80240600), (407, 0x80240700),
+                 (408, 0x80240800), (409, 0x80240900), (410, 0x80241000), (411, 0x80241100), (411, 0x80241200),
+                 (412, 0x80241300), (414, 0x80241400), (415, 0x80241500), (416, 0x80241600), (417, 0x80241700),
+                 (418, 0x80241800)]
+        self.assertEqual(placements, {(401, 0x80240100), (402, 0x80240100), (402, 0x80240200)} | set(later))
+        self.assertEqual(missing, later)
         self.assertNotIn('1.7', gaps)
         self.assertIn('gap: 50.901 "Shared unit": no family; 7 of 7 placements in no family: 307 at 0x80240000, '
                       '307 at 0x80240034, 310 at 0x80240400, 349 at 0x80240030, 349 at 0x80240064, '
                       '349 at 0x80241780, 349 at 0x802417B4', review)
         self.assertIn('gaps of subsystem 50: 1 of 1 descriptions without a family, 7 placements in no family', review)
-        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 8 placements in no family', review)
+        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 16 placements in no family', review)
 
     def test_placements_the_build_registers_as_its_own_code_are_no_gaps(self):
         unit = {(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
                 (349, 0x80241780), (349, 0x802417B4)}
         gaps, review = self.gaps([POINT_AHEAD], unit | {(403, 0x80240300), (407, 0x80240700), (408, 0x80240800),
-                                                        (409, 0x80240900), (410, 0x80241000)})
+                                                        (409, 0x80240900), (410, 0x80241000), (411, 0x80241100),
+                                                        (411, 0x80241200), (412, 0x80241300), (414, 0x80241400),
+                                                        (415, 0x80241500), (416, 0x80241600), (417, 0x80241700),
+                                                        (418, 0x80241800)})
         self.assertEqual(gaps['50.901'][2], [])
         self.assertEqual(gaps['56.902'][2], [(404, 0x80240310), (405, 0x80240500), (406, 0x80240600)])
         self.assertIn('gap: 50.901 "Shared unit": no family; 0 of 7 placements in no family (each held by another '
@@ -1235,17 +1255,18 @@ class Gaps(unittest.TestCase):
             for section, address in ((307, 0x80240000), (307, 0x80240034), (349, 0x80240030), (349, 0x80240064),
                                      (349, 0x80241780), (349, 0x802417B4), (403, 0x80240300), (404, 0x80240310),
                                      (405, 0x80240500), (407, 0x80240700), (408, 0x80240800), (409, 0x80240900),
-                                     (410, 0x80241000)):
+                                     (410, 0x80241000), (411, 0x80241100), (411, 0x80241200), (412, 0x80241300),
+                                     (414, 0x80241400), (415, 0x80241500), (416, 0x80241600), (417, 0x80241700),
+                                     (418, 0x80241800)):
                 rows.append(f'{section}\t0x{address:08X}\tf\tfunction\towner\tf.cpp:1\t\t')
             rows.append('406\t0x80240600\tw\tdata\towner\tf.cpp:2\tdata/owner.h\tu32')
             rows.append('310\t0x80240400\tp\tpending\towner\tp.h:1\t\t')
             with open(symbols, 'w') as f:
                 f.write('\n'.join(rows) + '\n')
-            self.assertEqual(gen.read_registered(symbols),
-                             {(307, 0x80240000), (307, 0x80240034), (349, 0x80240030), (349, 0x80240064),
-                              (349, 0x80241780), (349, 0x802417B4), (403, 0x80240300), (404, 0x80240310),
-                              (405, 0x80240500), (407, 0x80240700), (408, 0x80240800), (409, 0x80240900),
-                              (410, 0x80241000)})
+            registered = gen.read_registered(symbols)
+            self.assertEqual(len(registered), 21)
+            self.assertNotIn((406, 0x80240600), registered)
+            self.assertNotIn((310, 0x80240400), registered)
             saved = gen.FAMILIES
             gen.FAMILIES = [POINT_AHEAD]
             try:
