@@ -2413,14 +2413,36 @@ def text_placements(text, rooms):
                        if (m := re.search(r'\(section (\d+)\)', h) or re.match(r'section (\d+)\b', h))}
         # A column per room ('| function | omo_01 | flo_08 |'), its section from the rooms' tables.
         per_section.update({i: rooms[h] for i, h in enumerate(header) if i and h in rooms})
-        if per_section and header[0] in ('routine', 'function', 'name'):
+        named = next((i for i, h in enumerate(header) if h in ('routine', 'function', 'name', 'mover')), None)
+        if per_section and named is not None:
             for row in table[1:]:
-                name = re.fullmatch(r'`(\w+)`(?: \([^)]*\))?', row[0].strip())
+                name = re.fullmatch(r'`(\w+)`(?: \([^)]*\))?', row[named].strip()) if named < len(row) else None
                 if not name or is_data_name(name[1], text):
                     continue
                 for i, section in per_section.items():
                     if i < len(row) and cell_address(row[i]) is not None:
                         found.add((section, cell_address(row[i])))
+        # '| Function | Guest address in each of sections 293-304 |'
+        for i, h in enumerate(header):
+            m = re.fullmatch(r'guest address in each of sections (\d+)-(\d+)', h)
+            if m and named is not None:
+                for row in table[1:]:
+                    if re.fullmatch(r'`\w+`', row[named].strip()) and cell_address(row[i]) is not None:
+                        found.update((section, cell_address(row[i])) for section in range(int(m[1]), int(m[2]) + 1))
+    # 'In every one of the 31 item overlays `GiveItemRefund` is registered at guest
+    # 0x802A1000 and `RemoveItemRefundHud` directly behind it at guest 0x802A11D4', the
+    # overlays being the rows of the description's table of sections.
+    for sentence in re.split(r'(?<=\.)\s|\n', text):
+        if re.search(r'\bevery one of the\b.*\bregistered at guest\b', sentence):
+            sections = set()
+            for table in tables:
+                header = [h.lower().strip() for h in table[0]]
+                column = next((i for i, h in enumerate(header) if h in ('section', 'guest section')), None)
+                if column is not None:
+                    sections.update(s for row in table[1:] if len(row) > column
+                                    for s in table_sections(row[column], None, rooms))
+            found.update((section, int(address, 16)) for address in re.findall(r'at guest (' + HEX + r')', sentence)
+                         for section in sections)
     return found
 
 

@@ -1245,6 +1245,28 @@ class Gaps(unittest.TestCase):
                          {'45.903': (True, False), '45.904': (False, True), '45.905': (True, False),
                           '45.906': (False, True)})
 
+    def test_functions_at_one_address_in_every_listed_section_are_placed_in_each(self):
+        text = ('# Unit 46.907: Shared battle functions\n'
+                'Copies. In every one of the 2 item overlays `GiveRefund` is registered at guest 0x802A1000 and '
+                '`RemoveRefundHud` directly behind it at guest 0x802A11D4.\n\n'
+                '| Section | `refund_hud_id` |\n|---|---|\n| 229 | 0x802A2410 |\n| 230 | 0x802A1D70 |\n\n'
+                '| Function | Guest address in each of sections 293-295 | Guest code size (bytes) |\n|---|---|---|\n'
+                '| `SpawnSparkles` | 0x802A1000 | 172 |\n\n'
+                '| Line style | Mover | end_00 (section 681) | end_01 (section 682) |\n|---|---|---|---|\n'
+                '| entry | `draw_char_fade_in` | 0x80240EB0 | 0x80240EC0 |\n')
+        saved = gen.FAMILIES
+        gen.FAMILIES = []
+        try:
+            found = []
+            gen.generate([text], frozenset(), found)
+        finally:
+            gen.FAMILIES = saved
+        # Two functions in each of the table's two sections (the hud id is data), one in
+        # each of sections 293, 294 and 295, and the mover in each room's section.
+        self.assertEqual(found[0][4], {(229, 0x802A1000), (229, 0x802A11D4), (230, 0x802A1000), (230, 0x802A11D4),
+                                       (293, 0x802A1000), (294, 0x802A1000), (295, 0x802A1000), (681, 0x80240EB0),
+                                       (682, 0x80240EC0)})
+
     def test_the_symbol_table_gives_the_registered_functions_and_complete_fails_on_a_gap(self):
         with tempfile.TemporaryDirectory() as out:
             source, symbols = os.path.join(out, 'text.md'), os.path.join(out, 'guest_symbols.tsv')
