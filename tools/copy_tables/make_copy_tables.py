@@ -20,7 +20,14 @@ count something other than the rows (with the reason), and the rooms that a tabl
 names without a section and no room/section pair resolves. It fails on a family it
 cannot find, a copy placed twice, a count its own rows contradict, or a value it cannot
 read. With --check it writes nothing and fails when a kept file differs from what the
-text gives. The output is reviewed and kept in the repository; the build never runs
+text gives.
+
+The review ends with the gaps of the copied-function subsystems (CHECKED_SUBSYSTEMS):
+each description there that no family is read from, and each copy placement (section
+and guest address) its own tables and placement lists give that no family row holds,
+counted by place, never by a function's name. With --symbols FILE (the build's
+guest_symbols.tsv) a placement the build registers as code of its own is no gap. With
+--complete it fails on any gap. The output is reviewed and kept in the repository; the build never runs
 this script (the build checks the counts against the rows itself).
 """
 
@@ -2403,8 +2410,270 @@ def family_file(family, copies, counts, size, others):
     return '\n'.join(lines)
 
 
-def generate(texts):
-    """{file name: text} and the review lines."""
+# The subsystems whose descriptions the review holds to the families: every function
+# copy a description places (section and guest address) must be a row of some family,
+# or registered as the unique code of another subsystem.
+CHECKED_SUBSYSTEMS = range(45, 57)
+# Checked descriptions that tell no copies of their own: the families that hold their
+# functions' copies (read from another description's table; each must be a family of
+# FAMILIES) and why. Reviewed like OTHER_COUNTS.
+TOLD_ELSEWHERE = {
+    'Room AI root frame': ((), 'the frame every behaviour root of its subsystem follows, no function of its own'),
+    'Avoid-player flee planning': (('avoid_player_ai_flee_start',),
+                                   "the handler's copies are read from the avoid-player behaviour's table"),
+    'Intercept behaviour rest and watch states': (('intercept_ai_rest_step', 'intercept_ai_watch_step'),
+                                                  "the handlers' copies are read from the intercept root's table"),
+    'Intercept behaviour closing states': (('intercept_ai_hold_step', 'intercept_ai_act_step',
+                                            'intercept_ai_settle_step', 'intercept_ai_recheck_step'),
+                                           "the handlers' copies are read from the intercept root's table"),
+}
+# Kinds of the build's symbol table (guest_symbols.tsv) that register a function.
+SYMBOL_FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
+
+
+def numbered(heading):
+    """(subsystem, number) of a heading 'Unit 50.105: ...', or None."""
+    m = re.match(r'\S+ (\d+)\.(\d+):', heading)
+    return (int(m[1]), int(m[2])) if m else None
+
+
+def is_data_name(name, text):
+    """Whether a backticked name of a text is data, not a function: it is told as a value
+    (a line '`name`: ...' or a table row '| `name` | ...' that gives a width or a word),
+    or named as a table or an id and never called."""
+    if re.search(r'(?:_table|_id|Table)$', name) and f'`{name}`(' not in text:
+        return True
+    if re.search(r'`' + re.escape(name) + r'` (?:word|table|block)\b', text):
+        return True
+    told = re.compile(r'^(?:\| |- )?`' + re.escape(name) + r'`(?: \([^)\n]*\))?(?::| \|)([^\n]*)', re.MULTILINE)
+    kinds = r'\b(?:[suf](?:8|16|32|64)|\d+-bit|bytes of data|own data|headings)\b'
+    # A function is told by what it does ('reads `PlayerStatsRecord` +0x12 (s8); ...').
+    does = r'\s*(?:reads|writes|calls|returns|sets|clears|waits|takes|copies|stores|loads|spawns|starts|turns|' \
+           r'tests|moves|\d+ \|)'
+    return any(re.search(kinds, m[1][:60]) and not re.match(does, m[1]) for m in told.finditer(text))
+
+
+def function_column(header, text):
+    """The function a column of guest addresses holds: '`Name`', '`Name` at' or '`Name`
+    guest address' (a function, not data), else None."""
+    m = re.fullmatch(r'`(\w+)`(?: at| guest address)?', header.strip())
+    if m and not is_data_name(m[1], text):
+        return m[1]
+    return None
+
+
+def cell_address(cell):
+    """The guest address a table cell starts with: '0x80240100', or the guest address of a
+    'cartridge offset / guest address' cell ('0x879F94 / 0x802403B4'); None for another cell."""
+    m = re.match(r'`?(' + HEX + r')(?:\s*/\s*(' + HEX + r'))?', cell.strip())
+    return int(m[2] or m[1], 16) if m else None
+
+
+def table_sections(cell, room, rooms):
+    """The sections of a table row: its section cell ('307', '307, 308', '307 and 308'), or
+    its room's section where the table has only rooms."""
+    if cell is not None:
+        cell = cell.strip('` ')
+        if re.fullmatch(r'\d+(?:(?:, | and )\d+)*', cell):
+            return [int(s) for s in re.split(r', | and ', cell)]
+        # '521 (jan_00), the representative'
+        m = re.match(r'(\d+)(?: \([^)]*\))?(?:,|$)', cell)
+        return [int(m[1])] if m else []
+    if room is not None and room.strip('` ') in rooms:
+        return [rooms[room.strip('` ')]]
+    return []
+
+
+def text_placements(text, rooms):
+    """Every (section, guest address) at which a description places a copy of one of its
+    functions: its placement lists ('Placed in sections 307 at 0x80240020, ...' and
+    placement cells), its tables with a section (or room) column and columns of function
+    addresses (a base address column with a table of offsets from it gives base plus each
+    function's offset), and its tables with a column per section ('end_00 (section 681)')
+    and a row per function."""
+    found = set()
+
+    def add_placements(cell):
+        try:
+            found.update((section, address) for section, address, _ in placements_in(cell, 'placements'))
+        except Failure:
+            pass
+
+    # Lists of pairs: '398 0x80240040 (the representative); 368 0x80240040', and, in a
+    # sentence of copies, of rooms: 'Copies of the root: dgb_02 0x802410D4, dgb_03 0x80242480'.
+    found.update((int(m[1]), int(m[2], 16)) for m in re.finditer(r'(?<![\w.+])(\d{3}) (' + HEX + r')\b', text))
+    # 'Copies of `Name`: section 201 at 0x802180CC (ROM 0x584A0C), section 202 at ...'.
+    for sentence in re.split(r'(?<=\.)\s|\n', text):
+        if re.search(r'\bcop(?:y|ies)\b', sentence, re.IGNORECASE):
+            found.update((rooms[m[1]], int(m[2], 16))
+                         for m in re.finditer(r'\b([a-z]{3}_\d{2}) (' + HEX + r')\b', sentence) if m[1] in rooms)
+            for m in re.finditer(r'\bsection (\d+) at (' + HEX + r')((?: and (?:at )?' + HEX + r')*)', sentence):
+                found.update((int(m[1]), int(address, 16)) for address in [m[2]] + re.findall(HEX, m[3]))
+            # '... by section and guest address: section 180: 0x80218840, 0x80218910; ...' and
+            # 'Copies by section index (guest addresses): 179: 0x80218B10; 347: ...'.
+            for m in re.finditer(r'(?:\bsection |(?<![\w.+]))(\d{3}): (' + HEX + r'(?:, ' + HEX + r')*)', sentence):
+                if not re.search(r'\bby section\b', sentence):
+                    break
+                found.update((int(m[1]), int(address, 16)) for address in re.findall(HEX, m[2]))
+    # '- section 411 at 0x80242858 (jump table at ...);', one copy a line, and
+    # '- `MovePlayerAlongSegment`: 540 at 0x80241168, 586 at 0x80242EF8.'
+    for m in re.finditer(r'^- section (\d+) at (' + HEX + r')\b', text, re.MULTILINE):
+        found.add((int(m[1]), int(m[2], 16)))
+    for m in re.finditer(r'^- `\w+`[^:\n]*: (\d+ at ' + HEX + r'[^\n]*)', text, re.MULTILINE):
+        add_placements(m[1])
+    for m in re.finditer(r'[Pp]laced in (?:sections?:? )?([^\n|]*?)(?:\.(?=\s|$)|$)', text, re.MULTILINE):
+        add_placements(m[1])
+    tables = markdown_tables(text)
+    offsets = []
+    for table in tables:
+        header = [h.lower() for h in table[0]]
+        if any('offset from' in h for h in header) and len(table[0]) >= 2:
+            column = next(i for i, h in enumerate(header) if 'offset from' in h)
+            for row in table[1:]:
+                if len(row) > column and re.fullmatch(r'`\w+`', row[0].strip()):
+                    m = re.match(r'\+?(' + HEX + r')', row[column].strip('` '))
+                    if m:
+                        offsets.append(int(m[1], 16))
+    for table in tables:
+        header = [h.lower().strip() for h in table[0]]
+        placement_columns = [i for i, h in enumerate(header) if h.startswith('placement') or h.startswith('placed in')]
+        for row in table[1:]:
+            for i in placement_columns:
+                if i < len(row):
+                    add_placements(row[i])
+        section_column = next((i for i, h in enumerate(header)
+                               if h in ('section', 'guest section', 'room section', 'section index', 'section (room)')),
+                              None)
+        room_column = header.index('room') if 'room' in header else None
+        if section_column is not None or room_column is not None:
+            address_columns = [i for i, h in enumerate(header)
+                               if ('guest address' in h and 'instance base' not in h and
+                                   (h.startswith('cartridge offset /') or 'cartridge' not in h) and
+                                   not h.startswith('placement')) or function_column(table[0][i], text) or
+                               h in ('function', 'root', 'root at', 'root address') or
+                               re.fullmatch(r'state \d+(?: at)?', h) or h.startswith('draw function') or
+                               re.fullmatch(r'`\w+`, type \d+', h)]
+            base_columns = [i for i, h in enumerate(header) if 'instance base' in h and 'guest address' in h]
+            for row in table[1:]:
+                if len(row) != len(header):
+                    continue
+                sections = table_sections(row[section_column] if section_column is not None else None,
+                                          row[room_column] if room_column is not None else None, rooms)
+                for section in sections:
+                    for i in address_columns:
+                        if cell_address(row[i]) is not None:
+                            found.add((section, cell_address(row[i])))
+                    for i in base_columns:
+                        if cell_address(row[i]) is not None:
+                            found.update((section, cell_address(row[i]) + offset) for offset in offsets)
+        # 'end_00 (section 681)', 'section 308, mac_01'
+        per_section = {i: int(m[1]) for i, h in enumerate(header)
+                       if (m := re.search(r'\(section (\d+)\)', h) or re.match(r'section (\d+)\b', h))}
+        # A column per room ('| function | omo_01 | flo_08 |'), its section from the rooms' tables.
+        per_section.update({i: rooms[h] for i, h in enumerate(header) if i and h in rooms})
+        named = next((i for i, h in enumerate(header) if h in ('routine', 'function', 'name', 'mover')), None)
+        if per_section and named is not None:
+            for row in table[1:]:
+                name = re.fullmatch(r'`(\w+)`(?: \([^)]*\))?', row[named].strip()) if named < len(row) else None
+                if not name or is_data_name(name[1], text):
+                    continue
+                for i, section in per_section.items():
+                    if i < len(row) and cell_address(row[i]) is not None:
+                        found.add((section, cell_address(row[i])))
+        # '| Function | Guest address in each of sections 293-304 |'
+        for i, h in enumerate(header):
+            m = re.fullmatch(r'guest address in each of sections (\d+)-(\d+)', h)
+            if m and named is not None:
+                for row in table[1:]:
+                    if re.fullmatch(r'`\w+`', row[named].strip()) and cell_address(row[i]) is not None:
+                        found.update((section, cell_address(row[i])) for section in range(int(m[1]), int(m[2]) + 1))
+    # 'In every one of the 31 item overlays `GiveItemRefund` is registered at guest
+    # 0x802A1000 and `RemoveItemRefundHud` directly behind it at guest 0x802A11D4', the
+    # overlays being the rows of the description's table of sections.
+    for sentence in re.split(r'(?<=\.)\s|\n', text):
+        if re.search(r'\bevery one of the\b.*\bregistered at guest\b', sentence):
+            sections = set()
+            for table in tables:
+                header = [h.lower().strip() for h in table[0]]
+                column = next((i for i, h in enumerate(header) if h in ('section', 'guest section')), None)
+                if column is not None:
+                    sections.update(s for row in table[1:] if len(row) > column
+                                    for s in table_sections(row[column], None, rooms))
+            found.update((section, int(address, 16)) for address in re.findall(r'at guest (' + HEX + r')', sentence)
+                         for section in sections)
+    return found
+
+
+def read_registered(path):
+    """The (section, guest address) pairs at which the build registers a function of its
+    own (its guest symbol table, guest_symbols.tsv: section, address, name, kind, ...)."""
+    registered = set()
+    with open(path, encoding='utf-8') as f:
+        for line in f.read().splitlines()[1:]:
+            fields = line.split('\t')
+            if len(fields) >= 4 and fields[0].isdigit() and fields[3] in SYMBOL_FUNCTION_KINDS:
+                registered.add((int(fields[0]), int(fields[1], 16)))
+    return registered
+
+
+def family_gaps(all_blocks, held, told, rooms, registered, bodies=frozenset()):
+    """Per checked description: (subsystem, number, title, has a family, its placements,
+    the placements no family row holds and the build does not register), in order. Each
+    placement is counted by its section and address, whatever the name of its function,
+    so a function of one name told twice with two bodies is held only where a family's
+    rows hold its own placements."""
+    gaps = []
+    for heading, text in all_blocks:
+        number = numbered(heading)
+        if not number or number[0] not in CHECKED_SUBSYSTEMS or re.search(r'^Subsystem: Neighbouring', text,
+                                                                           re.MULTILINE):
+            continue
+        title = title_of(heading)
+        has_family = ((title, f'{number[0]}.{number[1]}') in told or (title, None) in told or
+                      (title in TOLD_ELSEWHERE and all(body in bodies for body in TOLD_ELSEWHERE[title][0])))
+        placements = text_placements(text, rooms)
+        missing = sorted(p for p in placements if p not in held and p not in registered)
+        gaps.append((number[0], number[1], title, has_family, placements, missing))
+    return gaps
+
+
+def is_gap(gap):
+    """A description with placements no family holds, or without a family and with no
+    placement the review can read (one whose placements the families of other
+    descriptions hold, or the build registers as code of its own, is none)."""
+    _, _, _, has_family, placements, missing = gap
+    return bool(missing) or (not has_family and not placements)
+
+
+def gap_review(gaps):
+    """The review lines of the gaps: one per description without a family or with
+    placements no family holds, then the totals per subsystem."""
+    lines = []
+    totals = {}
+    for subsystem, number, title, has_family, placements, missing in gaps:
+        total = totals.setdefault(subsystem, [0, 0, 0])
+        total[0] += 1
+        if not has_family:
+            total[1] += 1
+        total[2] += len(missing)
+        if has_family and not missing:
+            continue
+        listed = ', '.join(f'{s} at 0x{a:08X}' for s, a in missing)
+        lines.append(f'gap: {subsystem}.{number} "{title}": ' + ('no family; ' if not has_family else '') +
+                     f'{len(missing)} of {len(placements)} placements in no family' +
+                     (f': {listed}' if listed else '') +
+                     ('' if is_gap((subsystem, number, title, has_family, placements, missing)) else
+                      ' (each held by another family or registered as code of its own)'))
+    for subsystem, (described, without, missing) in sorted(totals.items()):
+        lines.append(f'gaps of subsystem {subsystem}: {without} of {described} descriptions without a family, '
+                     f'{missing} placements in no family')
+    return lines
+
+
+def generate(texts, registered=frozenset(), gaps=None):
+    """{file name: text} and the review lines. The review ends with the gaps of the checked
+    descriptions (family_gaps; a placement in `registered` is the build's own code), which
+    are also appended to `gaps` when given."""
     all_blocks = blocks(texts)
     whole = '\n'.join(texts)
     ranges = dict(DEFAULT_RANGES)
@@ -2416,6 +2685,7 @@ def generate(texts):
     unresolved = []
     files, review = {}, []
     placed = {}
+    held, told = set(), set()
     for family in FAMILIES:
         # Two descriptions of one title are told apart by their number ('number').
         found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
@@ -2423,6 +2693,10 @@ def generate(texts):
         if len(found) != 1:
             raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
         text = found[0]
+        told.add((family['heading'], family.get('number')))
+        # Descriptions a family reads beside its own ('also', its roots' and its counts').
+        told.update((heading, None) for heading in family.get('also', []) + family.get('counted_in', []) +
+                    [root for root, _ in family.get('roots', [])])
         if family['reader'] == 'table':
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
@@ -2473,6 +2747,7 @@ def generate(texts):
         placed[family['body']] = (copies, callers_of(family, text))
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]
+        held.update(places)
         if len(set(places)) != len(places):
             raise Failure(f"{family['body']}: a copy is listed twice")
         # A Part of placements tells several functions: its count sentences are read only
@@ -2531,6 +2806,10 @@ def generate(texts):
         review.append(f'{body}: no section for room {room}')
     if not unresolved:
         review.append('every room resolved to its section')
+    found_gaps = family_gaps(all_blocks, held, told, rooms, registered, set(placed))
+    review += gap_review(found_gaps)
+    if gaps is not None:
+        gaps += found_gaps
     return files, review
 
 
@@ -2538,14 +2817,19 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--out', required=True, help='the folder of the data files')
     parser.add_argument('--check', action='store_true', help='compare with the kept files instead of writing')
+    parser.add_argument('--symbols', help="the build's guest symbol table (guest_symbols.tsv): placements it "
+                        'registers as code of its own are no gaps')
+    parser.add_argument('--complete', action='store_true',
+                        help='fail on a gap: a checked description without a family, or a placement no family holds')
     parser.add_argument('texts', nargs='+')
     args = parser.parse_args(argv)
     texts = []
     for path in args.texts:
         with open(path, encoding='utf-8') as f:
             texts.append(f.read())
+    gaps = []
     try:
-        files, review = generate(texts)
+        files, review = generate(texts, read_registered(args.symbols) if args.symbols else frozenset(), gaps)
     except Failure as failure:
         print(f'copy tables: {failure}', file=sys.stderr)
         return 1
@@ -2570,6 +2854,9 @@ def main(argv):
         os.replace(temporary, path)
     if differing:
         print('copy tables: differ from the text: ' + ', '.join(differing), file=sys.stderr)
+        return 1
+    if args.complete and any(is_gap(gap) for gap in gaps):
+        print('copy tables: gaps remain (see the review\'s "gap:" lines)', file=sys.stderr)
         return 1
     return 0
 
