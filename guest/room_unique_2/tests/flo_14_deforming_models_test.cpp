@@ -15,6 +15,7 @@
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
 #include "game_data/display_list.h"
+#include "game_data/list_vertex.h"
 #include "game_data/matrix.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_stats.h"
@@ -23,7 +24,6 @@
 #include "guest/testing/guest_test.h"
 #include "room_section.h"
 #include "room_unique_2/flo_14_deforming_models.h"
-#include "room_unique_2/room_mesh_vertex.h"
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
@@ -89,13 +89,13 @@ class Flo14Models : public guest::testing::GuestTest {
     data::flo_14_wobble_diagonal(rdram) = 1.0;
   }
   void vertex(addr_t base, int i, int16_t x, int16_t y, int16_t z) {
-    const RoomMeshVertex v = RoomMeshVertex(rdram, base).at(i);
+    const ListVertex v = ListVertex(rdram, base).at(i);
     v.x() = x;
     v.y() = y;
     v.z() = z;
   }
   std::vector<int16_t> copy(int i) {
-    const RoomMeshVertex v = RoomMeshVertex(rdram, kCopy).at(i);
+    const ListVertex v = ListVertex(rdram, kCopy).at(i);
     return {v.x(), v.y(), v.z()};
   }
   void pulse() { guest::call_pointer<void(int32_t)>(rdram, call::flo_14_build_pulsing_gfx.address, 3); }

@@ -9,11 +9,11 @@
 #include "calls/entities_models.h"
 #include "calls/room_unique_2.h"
 #include "game_data/display_list.h"
+#include "game_data/list_vertex.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "room_section.h"
 #include "room_unique_2/pra_x653_mesh_morph.h"
-#include "room_unique_2/room_mesh_vertex.h"
 
 namespace game {
 namespace {
@@ -55,10 +55,10 @@ class PraX653Morph : public guest::testing::GuestTest {
     shape(2, 0, 510, 100, 254, 520);
     for (int r = 0; r < 3; ++r)
       shape(r, 1, static_cast<int16_t>(7 * r), 0, 0, 0);
-    RoomMeshVertex(rdram, kDrawn).field<uint16_t>(6) = 0xBEEF;
+    ListVertex(rdram, kDrawn).flag() = 0xBEEF;
   }
   void shape(int r, int k, int16_t x, int16_t y, int16_t z, int16_t s) {
-    const RoomMeshVertex v = RoomMeshVertex(rdram, kShapes + 0x100 * static_cast<addr_t>(r)).at(k);
+    const ListVertex v = ListVertex(rdram, kShapes + 0x100 * static_cast<addr_t>(r)).at(k);
     v.x() = x;
     v.y() = y;
     v.z() = z;
@@ -66,7 +66,7 @@ class PraX653Morph : public guest::testing::GuestTest {
     v.t() = 0;
   }
   std::vector<int16_t> drawn(int k) {
-    const RoomMeshVertex v = RoomMeshVertex(rdram, kDrawn).at(k);
+    const ListVertex v = ListVertex(rdram, kDrawn).at(k);
     return {v.x(), v.y(), v.z(), v.s()};
   }
   void frame(int32_t w) {
@@ -100,8 +100,8 @@ TEST_F(PraX653Morph, TheRoomVariableMorphsStartToMiddleToEnd) {
   frame(300);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kList), 0xDE000000u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 4), kDrawnList);
-  EXPECT_EQ(drawn(1)[0], 2);  // the middle (0) to the end (14) at 44: 616 / 255 = 2.4
-  EXPECT_EQ(RoomMeshVertex(rdram, kDrawn).field<uint16_t>(6).get(), 0xBEEF);  // not written
+  EXPECT_EQ(drawn(1)[0], 2);                                  // the middle (0) to the end (14) at 44: 616 / 255 = 2.4
+  EXPECT_EQ(ListVertex(rdram, kDrawn).flag().get(), 0xBEEF);  // not written
 }
 
 TEST_F(PraX653Morph, ABlendBeyond255ExtrapolatesPositionsOnly) {

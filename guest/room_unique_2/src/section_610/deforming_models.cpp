@@ -5,7 +5,9 @@
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "entities_models/vertex_copies.h"
 #include "game_data/display_list.h"
+#include "game_data/list_vertex.h"
 #include "game_data/matrix.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_stats.h"
@@ -13,7 +15,6 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "room_unique_2/flo_14_deforming_models.h"
-#include "room_unique_2/room_mesh_vertex.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -66,19 +67,10 @@ float wave(guest::Rdram rdram, float sine, bool diagonal) {
 
 void flo_14_build_pulsing_gfx(guest::Rdram rdram, int32_t) {
   using namespace flo_14_models;
-  guest::addr_t source = 0, destination = 0;
-  int32_t count = 0;
-  {
-    guest::Frame frame(rdram);
-    const guest::addr_t out = frame.bytes(12);
-    call::model_vertex_copy_get(rdram, kPulseCopy, out, out + 4, out + 8);
-    source = guest::load<uint32_t>(rdram, out);
-    destination = guest::load<uint32_t>(rdram, out + 4);
-    count = guest::load<int32_t>(rdram, out + 8);
-  }
-  const RoomMeshVertex from(rdram, source), to(rdram, destination);
-  for (int32_t i = 0; i < count; ++i) {
-    const RoomMeshVertex v = from.at(i), w = to.at(i);
+  const VertexCopyView vertices = get_vertex_copy(rdram, kPulseCopy);
+  const ListVertex from(rdram, vertices.source), to(rdram, vertices.copy);
+  for (int32_t i = 0; i < vertices.count; ++i) {
+    const ListVertex v = from.at(i), w = to.at(i);
     if (v.x() > kPulseReach)
       continue;
     const float degrees = static_cast<float>(data::flo_14_pulse_phase(rdram).get()) / 180.0f;
