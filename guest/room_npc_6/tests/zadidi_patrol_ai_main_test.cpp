@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calls/game_states.h"
+#include "game_data/effect_spawn.h"
 #include "game_states_testing/behaviour_root.h"
 #include "recomp/overlays.h"
 #include "room_npc_3/patrol_behaviour.h"
@@ -83,6 +84,21 @@ void ZadidiPatrol::stand_in_at(const Copy& copy) {
   recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<4, kNpc>>);
   recomp::overlays::replace_function(call::find_enemy_by_npc_id.address,
                                      &guest::entry<&zadidi_melee_scene::find_companion>);
+}
+
+// The recovery's emotes: kind, NPC, height, the three placement values and the frames.
+struct Emote {
+  int32_t kind;
+  addr_t npc;
+  float height, a, b, c;
+  int32_t frames;
+  bool operator==(const Emote&) const = default;
+};
+std::vector<Emote> emotes;
+void record_emote(guest::Rdram, int32_t kind, addr_t npc, int32_t, float height, float a, float b, float c,
+                  int32_t frames, addr_t out) {
+  EXPECT_NE(out, 0u);
+  emotes.push_back({kind, npc, height, a, b, c, frames});
 }
 
 class ZadidiPatrolRoot : public testing::BehaviourRootTest<ZadidiPatrol> {
@@ -269,6 +285,28 @@ TEST_F(ZadidiPatrolRoot, SwingStatesRunOnInTheSameCall) {
       EXPECT_EQ(enemy.vars(kMeleePhaseWord), c.phase_after) << where;
       EXPECT_EQ(npc.state_timer(), c.timer_after) << where;
       expect_calls({}, where);
+    }
+  });
+}
+
+// A recovery of 8 frames or more begins with an emote of kind 3 lasting one frame less,
+// over the guard (height 26); a shorter one shows none.
+TEST_F(ZadidiPatrolRoot, LongRecoveryBeginsWithAnEmote) {
+  for_every_copy([&](const guest::CopyRow<ZadidiPatrolRootCopy>& row) {
+    recomp::overlays::replace_function(effects::spawn_effect_10.address, &guest::entry<&record_emote>);
+    const EnemyRecord enemy(rdram, kEnemy);
+    const NpcRecord npc(rdram, kNpc);
+    for (const int32_t recovery : {7, 8, 20}) {
+      lay_out(kMeleeStrike);
+      npc.state_timer() = 1;
+      enemy.vars(kMeleePhaseWord) = 3;
+      enemy.vars(kMeleeRecoveryWord) = recovery;
+      emotes.clear();
+      call_root(row.address, false);
+      const std::vector<Emote> expected =
+          recovery < 8 ? std::vector<Emote>{} : std::vector<Emote>{{3, kNpc, 26.0f, 1.0f, 2.0f, -20.0f, recovery - 1}};
+      EXPECT_EQ(emotes, expected) << "section " << row.section << " recovery " << recovery;
+      EXPECT_EQ(npc.state_timer(), recovery - 1) << "section " << row.section;  // counted once in the same call
     }
   });
 }
