@@ -1199,6 +1199,33 @@ CREDITS_FAMILIES = [
 ]
 FAMILIES += CREDITS_FAMILIES
 
+# Subsystem 45: the melee guards' roots, told by a line of rooms and addresses; each copy
+# carries its room's strike-side double ('value_names' names it in the data's heading),
+# then the addresses of its room's handler copies.
+MELEE_STRIKE_SIDE = ('Services of Room NPC behaviours 4',
+                     r"`melee_ai_can_strike`:[^\n]*The room double's guest address per room: ([^.]*)\.")
+FAMILIES += [
+    {'body': 'ZadidiNappingAI_Main', 'heading': 'Napping melee NPC AI root', 'reader': 'room_line',
+     'line': r'Copies of the root \(same code in every room; guest addresses\): ([^.]*)\.',
+     'values': [], 'room_value_spans': [MELEE_STRIKE_SIDE], 'value_names': ['strike-side double'],
+     'caller': 'ZadidiNappingAI_Main',
+     'callees': ['zadidi_ai_nap_start', 'zadidi_ai_nap_step', 'zadidi_ai_wake_step', 'ai_look_around_start',
+                 'zadidi_ai_look_around_step', 'ai_countdown_to_return', 'zadidi_ai_walk_home_step',
+                 'zadidi_ai_lie_down_step'],
+     'rooms_without_section': ['dgb_02', 'dgb_07', 'dgb_16'], 'own_counts': [
+         # A room a copy: none holds two.
+         (r'Copies of the root \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]},
+    {'body': 'ZadidiPatrolAI_Main', 'heading': 'Patrolling melee NPC AI root', 'reader': 'room_line',
+     'line': r'Copies of the root \(same code in both rooms; guest addresses\): ([^.]*)\.',
+     'values': [], 'room_value_spans': [MELEE_STRIKE_SIDE], 'value_names': ['strike-side double'],
+     'caller': 'ZadidiPatrolAI_Main',
+     'callees': ['patrol_ai_walk_start', 'patrol_ai_walk_step', 'ai_pause_start', 'patrol_ai_pause_step',
+                 'patrol_ai_next_point', 'ai_alert_hop_start', 'ai_alert_hop_step', 'ai_pursue_start',
+                 'ai_pursue_step', 'ai_give_up_wait'],
+     'own_counts': [(r'Copies of the root \(same code in both rooms',
+                     lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]},
+]
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
@@ -2089,6 +2116,31 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
     raise Failure(f'{name}: no table of functions by room')
 
 
+def read_room_line(family, text, rooms, unresolved, all_blocks=()):
+    """Copies from one line naming each room and its copy's address ('Copies of the root
+    (...): dgb_02 0x802410D4, dgb_03 0x80242480.'), the family's 'line' pattern reading the
+    list; 'room_value_spans' adds one value a room from a passage of a description."""
+    name = family['body']
+    listed = re.search(family['line'], text)
+    if not listed:
+        raise Failure(f'{name}: no line of its copies by room')
+    copies = []
+    for room, address in re.findall(r'(\w+) (' + HEX + r')', listed[1]):
+        if room not in rooms:
+            unresolved.append((name, room))
+            continue
+        values = []
+        for heading, span in family.get('room_value_spans', []):
+            where = text if heading is None else next((t for h, t in all_blocks if title_of(h) == heading), '')
+            passage = re.search(span, where)
+            pairs = dict(re.findall(r'(\w+) (' + HEX + r')', passage[1])) if passage else {}
+            if room not in pairs:
+                raise Failure(f'{name}: no value for room {room} in "{span}"')
+            values.append(int(pairs[room], 16))
+        copies.append((rooms[room], int(address, 16), values, room))
+    return copies
+
+
 def read_shape_passages(family, text, rooms, unresolved):
     """Copies told shape by shape in one sentence (the 'line' pattern, where another
     description tells the function, perhaps under another name): each match of 'shapes'
@@ -2379,7 +2431,7 @@ def counted(copies, count):
 
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
-                        family.get('section_value_names', []) +
+                        family.get('section_value_names', []) + family.get('value_names', []) +
                         family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
@@ -2731,6 +2783,8 @@ def generate(texts, registered=frozenset(), gaps=None):
             copies = read_room_columns(family, text, all_blocks, placed)
         elif family['reader'] == 'service_callees':
             copies = read_service_callees(family, text, all_blocks, rooms, unresolved)
+        elif family['reader'] == 'room_line':
+            copies = read_room_line(family, text, rooms, unresolved, all_blocks)
         elif family['reader'] == 'function_rows':
             copies = read_function_rows(family, text, rooms, unresolved, all_blocks)
         elif family['reader'] == 'root_columns':

@@ -1041,6 +1041,25 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         self.assertIn('COPY_ROW(500, 0x80240900, 0x80240100, 0x8024B000)  // abc_01', files['RowRoot.inc'])
         with self.assertRaisesRegex(gen.Failure, 'no value for room abc_02'):
             run([text.replace('abc_02 0x8024C000', 'abc_03 0x8024C000')], [ROWED[0], spanned])
+
+    def test_a_line_of_rooms_gives_each_room_its_copy_its_values_and_its_callees(self):
+        lined = {'body': 'LineRoot', 'heading': 'Functions by room', 'reader': 'room_line',
+                 'line': r'Copies of the line root: ([^.]*)\.', 'values': [],
+                 'room_value_spans': [('Rooms', r'`test_fn` (abc[^.]*)\.')], 'caller': 'LineRoot',
+                 'callees': ['step_fn'], 'rooms_without_section': ['abc_09'],
+                 'own_counts': [(r'Copies of the line root', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+        text = ROWED_TEXT.replace('Two rooms carry them.', 'Two rooms carry them. Copies of the line root: '
+                                  'abc_02 0x80241A00, abc_09 0x80241B00, abc_01 0x80240A00.')
+        text += '`test_fn` abc_01 0x8024B000, abc_02 0x8024C000.\n'
+        files, review = run([text], [ROWED[0], lined])
+        rows = [line for line in files['LineRoot.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240A00, 0x8024B000, 0x80240100)  // abc_01',
+                                'COPY_ROW(501, 0x80241A00, 0x8024C000, 0x80241100)  // abc_02'])
+        self.assertIn('LineRoot: no section for room abc_09', review)
+        with self.assertRaisesRegex(gen.Failure, 'no line of its copies by room'):
+            run([text.replace('Copies of the line root', 'Copies of the root')], [ROWED[0], lined])
+        with self.assertRaisesRegex(gen.Failure, 'no value for room abc_02'):
+            run([text.replace('abc_02 0x8024C000', 'abc_03 0x8024C000')], [ROWED[0], lined])
         for text, error in ((ROWED_TEXT.replace('`step_fn` (state 13)', '`other_fn`'), 'no row of `step_fn`'),
                             (ROWED_TEXT.replace('| function |', '| name |'), 'no table of functions by room'),
                             (ROWED_TEXT.replace('0x80241100', '0x8024110G'), 'cannot read "0x8024110G"'),
