@@ -20,7 +20,14 @@ count something other than the rows (with the reason), and the rooms that a tabl
 names without a section and no room/section pair resolves. It fails on a family it
 cannot find, a copy placed twice, a count its own rows contradict, or a value it cannot
 read. With --check it writes nothing and fails when a kept file differs from what the
-text gives. The output is reviewed and kept in the repository; the build never runs
+text gives.
+
+The review ends with the gaps of the copied-function subsystems (CHECKED_SUBSYSTEMS):
+each description there that no family is read from, and each copy placement (section
+and guest address) its own tables and placement lists give that no family row holds,
+counted by place, never by a function's name. With --symbols FILE (the build's
+guest_symbols.tsv) a placement the build registers as code of its own is no gap. With
+--complete it fails on any gap. The output is reviewed and kept in the repository; the build never runs
 this script (the build checks the counts against the rows itself).
 """
 
@@ -609,6 +616,70 @@ FAMILIES = [
             lambda m, name=name: [('kCopies', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2])),
                                   ('kSections', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2]))])]}
       for name in ('SetStageFog', 'EnableBackgroundWave')],
+    # Subsystem 47: the chain enemy's set-up and helpers, formation priority, the battle areas' flag functions.
+    *[{'body': name, 'heading': 'Chain segments of one enemy kind', 'reader': 'table', 'values': [],
+       'row_of': 'function', 'own_counts': [
+           (r'Each function has (\w+) copy in each of the (\w+) areas',
+            lambda m: [('kCopies', 0, 0, count_word(m[1]) * count_word(m[2])), ('kSections', 0, 0, count_word(m[2]))])]}
+      for name in ('CreateChainSegments', 'add_polar_offset_xy', 'scaled_cosine_deg')],
+    {'body': 'AdjustFormationPriority', 'heading': 'Formation priority hand-over', 'reader': 'table', 'values': [],
+     'section_rows': ['1', '2', '3', '4', '6', '7', '8', '9'],
+     'section_value_names': [f'form {form} entry' for form in (1, 2, 3, 4, 6, 7, 8, 9)],
+     'own_counts': [(r'present in (\w+) battle areas', lambda m: [('kCopies', 0, 0, count_word(m[1])),
+                                                                  ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Battle-area flag readers and setters', 'reader': 'table', 'values': [],
+       'row_of': 'function', 'uncounted': 'the text lists its copies in one table and states no number of them',
+       **({'section_values': r'section (\d+): guest (' + HEX + r')', 'section_value_names': ['area record']}
+          if name == 'RegisterOwnActorInAreaRecord' else {})}
+      for name in ('IsSaveByte123AtLeast8', 'SetOwnBlueprintByte1D', 'GetThreeSlotsTaken', 'IgnoreArguments',
+                   'GetStatusByteAABit0', 'RegisterOwnActorInAreaRecord')],
+    # The item overlays' recovery and status setters, the battle areas' tinted effect and travel wait.
+    {'body': 'RestorePlayerStatFromItem', 'heading': 'Item recovery and status setters', 'reader': 'table',
+     'values': ['Item k', 'Amount byte', 'Stat'], 'cells': {'Amount byte': 'plus_offset', 'Stat': 'player_stat'},
+     'size_pattern': r'`RestorePlayerStatFromItem` \(guest size (\d+) bytes each\)',
+     'uncounted': 'the text lists its copies in a table and states no number of them'},
+    *[{'body': name, 'heading': heading, 'reader': 'copy_sentences', 'values': values,
+       'size_pattern': r'`' + name + r'` \((?:\d+; )?guest size (\d+) bytes',
+       'uncounted': 'the text lists its copies in a sentence and states no number of them'}
+      for name, heading, values in (
+          ('AddPlayerHpFixed', 'Item recovery and status setters', ['A']),
+          ('ApplyPlayerStatusKind11', 'Item recovery and status setters', []),
+          ('SpawnTintedEffect6fAt', 'Battle-area tinted effect and travel sounds', []),
+          ('WaitTravelTimeWithSounds', 'Battle-area tinted effect and travel sounds', []))],
+    # The move, item and star-power overlays' effect spawners.
+    {'body': 'SpawnEffect40At', 'heading': 'Item and star-power effect spawners', 'reader': 'table', 'values': ['V'],
+     'size_pattern': r'`SpawnEffect40At` \(\d+; guest size (\d+) bytes each',
+     'own_counts': [(r'Copies of `SpawnEffect40At` \((\d+);', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    *[{'body': name, 'heading': 'Item and star-power effect spawners', 'reader': 'copy_sentences', 'values': [],
+       'size_pattern': r'`' + name + r'` \(\d+; guest size (\d+) bytes',
+       'own_counts': [(r'Copies of `' + name + r'` \((\d+);', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name in ('SpawnDamageStarsAt', 'SpawnEffect36OnTarget')],
+    # The attack bonus moves: each function's table after its caption, the counters and
+    # bits of a copy as own / other pairs.
+    *[{'body': name, 'heading': 'Attack bonus moves', 'reader': 'table', 'values': values,
+       'table_after': f'`{name}` (', 'cells': {v: cell for v, cell in cells.items()},
+       'own_counts': [(r'`' + name + r'` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name, values, cells in (
+          ('RaiseAttackBonus', ['Own counter K / other counter L', 'Own bit F / other bit G', 'Increment n',
+                                'Effect variant v', 'Prior-bonus word P'],
+           {'Own counter K / other counter L': 'slash_pair', 'Own bit F / other bit G': 'slash_pair'}),
+          ('RaiseAttackBonusByOne', ['Own counter K / other counter L', 'Own bit F / other bit G'],
+           {'Own counter K / other counter L': 'slash_pair', 'Own bit F / other bit G': 'slash_pair'}),
+          ('IsAttackBonusFull', ['Counter tested'], {'Counter tested': 'plus_offset'}),
+          ('GetAttackBonusRaiseKind', ['Prior-bonus word', 'Base'], {}),
+          ('SpawnEnergyInOutAndShimmer', ['Shimmer kind k'], {}))],
+    {'body': 'SpawnEnergyInOutEffect', 'heading': 'Attack bonus moves', 'reader': 'copy_sentences', 'values': [],
+     'own_counts': [(r'`SpawnEnergyInOutEffect` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    # The fixed effects of two battle areas: each function's table after its caption.
+    *[{'body': name, 'heading': 'Fixed effects of two battle areas', 'reader': 'table', 'values': values,
+       'table_after': f'`{name}`' + after, 'cells': cells,
+       'uncounted': 'the text lists its copies in a table and states no number of them'}
+      for name, after, values, cells in (
+          ('SpawnFixedEffectPair', ', two variants', ['Variant', 'Storage words'],
+           {'Variant': 'variant_letter', 'Storage words': 'addresses_in'}),
+          ('FreeFixedEffectPair', ':', ['Frees the instances in'], {'Frees the instances in': 'addresses_in'}),
+          ('SpawnFixedEffect', ' (kind 1', ['Point (x, y, z)', 'Storage word'],
+           {'Point (x, y, z)': 'float_point', 'Storage word': 'address_in_text'}))],
     # Subsystem 49: the point near an NPC and the room tattle getter.
     {'body': 'GetPointNearNpc', 'heading': 'Point near an NPC', 'reader': 'table',
      'values': ['NPC id', 'distance d', 'height h'], 'cells': {'distance d': 'single_bits', 'height h': 'single_bits'},
@@ -1146,6 +1217,33 @@ CREDITS_FAMILIES = [
 ]
 FAMILIES += CREDITS_FAMILIES
 
+# Subsystem 45: the melee guards' roots, told by a line of rooms and addresses; each copy
+# carries its room's strike-side double ('value_names' names it in the data's heading),
+# then the addresses of its room's handler copies.
+MELEE_STRIKE_SIDE = ('Services of Room NPC behaviours 4',
+                     r"`melee_ai_can_strike`:[^\n]*The room double's guest address per room: ([^.]*)\.")
+FAMILIES += [
+    {'body': 'ZadidiNappingAI_Main', 'heading': 'Napping melee NPC AI root', 'reader': 'room_line',
+     'line': r'Copies of the root \(same code in every room; guest addresses\): ([^.]*)\.',
+     'values': [], 'room_value_spans': [MELEE_STRIKE_SIDE], 'value_names': ['strike-side double'],
+     'caller': 'ZadidiNappingAI_Main',
+     'callees': ['zadidi_ai_nap_start', 'zadidi_ai_nap_step', 'zadidi_ai_wake_step', 'ai_look_around_start',
+                 'zadidi_ai_look_around_step', 'ai_countdown_to_return', 'zadidi_ai_walk_home_step',
+                 'zadidi_ai_lie_down_step'],
+     'rooms_without_section': ['dgb_02', 'dgb_07', 'dgb_16'], 'own_counts': [
+         # A room a copy: none holds two.
+         (r'Copies of the root \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]},
+    {'body': 'ZadidiPatrolAI_Main', 'heading': 'Patrolling melee NPC AI root', 'reader': 'room_line',
+     'line': r'Copies of the root \(same code in both rooms; guest addresses\): ([^.]*)\.',
+     'values': [], 'room_value_spans': [MELEE_STRIKE_SIDE], 'value_names': ['strike-side double'],
+     'caller': 'ZadidiPatrolAI_Main',
+     'callees': ['patrol_ai_walk_start', 'patrol_ai_walk_step', 'ai_pause_start', 'patrol_ai_pause_step',
+                 'patrol_ai_next_point', 'ai_alert_hop_start', 'ai_alert_hop_step', 'ai_pursue_start',
+                 'ai_pursue_step', 'ai_give_up_wait'],
+     'own_counts': [(r'Copies of the root \(same code in both rooms',
+                     lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]},
+]
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
@@ -1350,6 +1448,53 @@ def leading_offset(cell, what):
     return int(m[1], 16)
 
 
+def plus_offset(cell, what):
+    """The offset of a field cell ('+0x1B')."""
+    m = re.fullmatch(r'`?\+(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[1], 16)
+
+
+def slash_pair(cell, what):
+    """The two numbers of a cell 'own / other' ('+0x96 / +0x97', '0x10000000 / 0x20000000')."""
+    m = re.fullmatch(r'`?\+?(' + HEX + r')`?\s*/\s*`?\+?(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return [int(m[1], 16), int(m[2], 16)]
+
+
+def addresses_in(cell, what):
+    """Every guest address a cell names, in order ('0x80224D60, then 0x80224D64')."""
+    found = [int(a, 16) for a in re.findall(HEX, cell)]
+    if not found:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return found
+
+
+def float_point(cell, what):
+    """The three floats of a point cell ('(−110.0, 80.0, −146.0)')."""
+    m = re.fullmatch(r'\((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)', cell.strip().replace('−', '-'))
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return [float(v) for v in m.groups()]
+
+
+def variant_letter(cell, what):
+    """A variant's letter as its number ('A' 0, 'B' 1, ...)."""
+    if not re.fullmatch(r'[A-Z]', cell.strip()):
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return ord(cell.strip()) - ord('A')
+
+
+def player_stat(cell, what):
+    """The player's stat a cell names: HP 0, FP 1."""
+    stats = {'HP': 0, 'FP': 1}
+    if cell.strip() not in stats:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return stats[cell.strip()]
+
+
 def single_bits(cell, what):
     """The bits of a single-precision value ('40.0' -> 0x42200000)."""
     text = cell.strip('` ').replace('\u2212', '-')
@@ -1367,8 +1512,11 @@ def signed_word(cell, what):
 
 
 # Readers of value cells that are not plain numbers, by the name a family gives them.
-CELL_READERS = {'leading_offset': leading_offset, 'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
+CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
                 'guest_after_offset': guest_after_offset, 'leading_address': leading_address,
+                'leading_offset': leading_offset, 'plus_offset': plus_offset, 'player_stat': player_stat,
+                'slash_pair': slash_pair, 'addresses_in': addresses_in, 'float_point': float_point,
+                'variant_letter': variant_letter,
                 'single_bits': single_bits, 'signed_word': signed_word}
 
 
@@ -1426,12 +1574,32 @@ def read_table(family, text, rooms, unresolved):
             cells = family.get('cells', {})
             values = [CELL_READERS[cells[v]](row[header.index(v)], f"{family['body']} {v}") if v in cells else
                       number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
+            # A cell of two values (a reader that gives a list) gives both, in order.
+            values = [part for value in values for part in (value if isinstance(value, list) else [value])]
             address_cell = row[address_column]
             address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
                        if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
             copies.append((section, address, values, room))
-        return copies
+        return copies_with_section_values(family, text, copies)
     raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
+
+
+def copies_with_section_values(family, text, copies):
+    """The copies with the values the text gives per section after their own: read with the
+    family's 'section_values' pattern (section, value...) or from its 'section_rows' of a
+    table with a column per section."""
+    if 'section_values' not in family and 'section_rows' not in family:
+        return copies
+    values = {}
+    for m in re.finditer(family.get('section_values', r'(?!)'), text):
+        values.setdefault(int(m[1]), [int(v, 16) for v in m.groups()[1:]])
+    if 'section_rows' in family:
+        for section, rows in section_columns(family, text, family['body']).items():
+            values[section] = values.get(section, []) + rows
+    for section, _, _, _ in copies:
+        if section not in values:
+            raise Failure(f"{family['body']}: no value for section {section}")
+    return [(section, address, own + values[section], room) for section, address, own, room in copies]
 
 
 def read_address_lists(family, text):
@@ -1688,6 +1856,28 @@ def read_function_section_columns(family, text):
                                per_section.get(section, []) if family['values'] else [], ''))
         return copies
     raise Failure(f'{name}: no table of functions by section')
+
+
+def read_copy_sentences(family, text):
+    """Copies from the function's sentence of copies, 'Copies of `Name` (3; guest size 188
+    bytes): section 238 at 0x802A1388 (ROM 0x71DAF8), section 253 at ...' or '`Name` (2
+    copies, identical): section 269 at 0x802A120C (ROM offset 0x74D77C) and section 270 at
+    ...', each copy's values after it as 'A = 10' in the order of the family's values."""
+    name = family['body']
+    m = re.search(r'`' + re.escape(name) + r'` \([^()\n]*\): (section [^\n]*?)\.(?:\s|$)', text)
+    if not m:
+        raise Failure(f'{name}: no sentence of its copies')
+    copies = []
+    for entry in re.split(r'; |, (?=section )| and (?=section )', m[1]):
+        copy = re.fullmatch(r'section (\d+) at (' + HEX + r') \(ROM (?:offset )?' + HEX + r'\)((?:, \w+ = \d+)*)',
+                            entry.strip())
+        if not copy:
+            raise Failure(f'{name}: cannot read "{entry.strip()}"')
+        given = dict(re.findall(r', (\w+) = (\d+)', copy[3]))
+        if sorted(given) != sorted(family['values']):
+            raise Failure(f"{name}: section {copy[1]} gives the values {sorted(given)}, not {family['values']}")
+        copies.append((int(copy[1]), int(copy[2], 16), [int(given[v]) for v in family['values']], ''))
+    return copies
 
 
 def read_section_items(family, text):
@@ -1959,6 +2149,31 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
             copies.append((rooms[room], number(by_function[name][column], f'{name} in {room}'), values, room))
         return copies
     raise Failure(f'{name}: no table of functions by room')
+
+
+def read_room_line(family, text, rooms, unresolved, all_blocks=()):
+    """Copies from one line naming each room and its copy's address ('Copies of the root
+    (...): dgb_02 0x802410D4, dgb_03 0x80242480.'), the family's 'line' pattern reading the
+    list; 'room_value_spans' adds one value a room from a passage of a description."""
+    name = family['body']
+    listed = re.search(family['line'], text)
+    if not listed:
+        raise Failure(f'{name}: no line of its copies by room')
+    copies = []
+    for room, address in re.findall(r'(\w+) (' + HEX + r')', listed[1]):
+        if room not in rooms:
+            unresolved.append((name, room))
+            continue
+        values = []
+        for heading, span in family.get('room_value_spans', []):
+            where = text if heading is None else next((t for h, t in all_blocks if title_of(h) == heading), '')
+            passage = re.search(span, where)
+            pairs = dict(re.findall(r'(\w+) (' + HEX + r')', passage[1])) if passage else {}
+            if room not in pairs:
+                raise Failure(f'{name}: no value for room {room} in "{span}"')
+            values.append(int(pairs[room], 16))
+        copies.append((rooms[room], int(address, 16), values, room))
+    return copies
 
 
 def read_shape_passages(family, text, rooms, unresolved):
@@ -2251,6 +2466,7 @@ def counted(copies, count):
 
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
+                        family.get('section_value_names', []) + family.get('value_names', []) +
                         family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
@@ -2270,7 +2486,8 @@ def family_file(family, copies, counts, size, others):
     lines.append('#ifdef COPY_ROW')
     for section, address, values, room in copies:
         args = ', '.join([f'{section:3d}', f'0x{address:08X}'] +
-                         [f'"{v}"' if isinstance(v, str) else f'0x{v:08X}' for v in values])
+                         [f'"{v}"' if isinstance(v, str) else f'{v!r}f' if isinstance(v, float) else f'0x{v:08X}'
+                          for v in values])
         lines.append(f'COPY_ROW({args})' + (f'  // {room}' if room else ''))
     lines += ['#endif', '#ifdef COPY_COUNT']
     for (kind, first, last, count), statement in counts:
@@ -2280,8 +2497,270 @@ def family_file(family, copies, counts, size, others):
     return '\n'.join(lines)
 
 
-def generate(texts):
-    """{file name: text} and the review lines."""
+# The subsystems whose descriptions the review holds to the families: every function
+# copy a description places (section and guest address) must be a row of some family,
+# or registered as the unique code of another subsystem.
+CHECKED_SUBSYSTEMS = range(45, 57)
+# Checked descriptions that tell no copies of their own: the families that hold their
+# functions' copies (read from another description's table; each must be a family of
+# FAMILIES) and why. Reviewed like OTHER_COUNTS.
+TOLD_ELSEWHERE = {
+    'Room AI root frame': ((), 'the frame every behaviour root of its subsystem follows, no function of its own'),
+    'Avoid-player flee planning': (('avoid_player_ai_flee_start',),
+                                   "the handler's copies are read from the avoid-player behaviour's table"),
+    'Intercept behaviour rest and watch states': (('intercept_ai_rest_step', 'intercept_ai_watch_step'),
+                                                  "the handlers' copies are read from the intercept root's table"),
+    'Intercept behaviour closing states': (('intercept_ai_hold_step', 'intercept_ai_act_step',
+                                            'intercept_ai_settle_step', 'intercept_ai_recheck_step'),
+                                           "the handlers' copies are read from the intercept root's table"),
+}
+# Kinds of the build's symbol table (guest_symbols.tsv) that register a function.
+SYMBOL_FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
+
+
+def numbered(heading):
+    """(subsystem, number) of a heading 'Unit 50.105: ...', or None."""
+    m = re.match(r'\S+ (\d+)\.(\d+):', heading)
+    return (int(m[1]), int(m[2])) if m else None
+
+
+def is_data_name(name, text):
+    """Whether a backticked name of a text is data, not a function: it is told as a value
+    (a line '`name`: ...' or a table row '| `name` | ...' that gives a width or a word),
+    or named as a table or an id and never called."""
+    if re.search(r'(?:_table|_id|Table)$', name) and f'`{name}`(' not in text:
+        return True
+    if re.search(r'`' + re.escape(name) + r'` (?:word|table|block)\b', text):
+        return True
+    told = re.compile(r'^(?:\| |- )?`' + re.escape(name) + r'`(?: \([^)\n]*\))?(?::| \|)([^\n]*)', re.MULTILINE)
+    kinds = r'\b(?:[suf](?:8|16|32|64)|\d+-bit|bytes of data|own data|headings)\b'
+    # A function is told by what it does ('reads `PlayerStatsRecord` +0x12 (s8); ...').
+    does = r'\s*(?:reads|writes|calls|returns|sets|clears|waits|takes|copies|stores|loads|spawns|starts|turns|' \
+           r'tests|moves|\d+ \|)'
+    return any(re.search(kinds, m[1][:60]) and not re.match(does, m[1]) for m in told.finditer(text))
+
+
+def function_column(header, text):
+    """The function a column of guest addresses holds: '`Name`', '`Name` at' or '`Name`
+    guest address' (a function, not data), else None."""
+    m = re.fullmatch(r'`(\w+)`(?: at| guest address)?', header.strip())
+    if m and not is_data_name(m[1], text):
+        return m[1]
+    return None
+
+
+def cell_address(cell):
+    """The guest address a table cell starts with: '0x80240100', or the guest address of a
+    'cartridge offset / guest address' cell ('0x879F94 / 0x802403B4'); None for another cell."""
+    m = re.match(r'`?(' + HEX + r')(?:\s*/\s*(' + HEX + r'))?', cell.strip())
+    return int(m[2] or m[1], 16) if m else None
+
+
+def table_sections(cell, room, rooms):
+    """The sections of a table row: its section cell ('307', '307, 308', '307 and 308'), or
+    its room's section where the table has only rooms."""
+    if cell is not None:
+        cell = cell.strip('` ')
+        if re.fullmatch(r'\d+(?:(?:, | and )\d+)*', cell):
+            return [int(s) for s in re.split(r', | and ', cell)]
+        # '521 (jan_00), the representative'
+        m = re.match(r'(\d+)(?: \([^)]*\))?(?:,|$)', cell)
+        return [int(m[1])] if m else []
+    if room is not None and room.strip('` ') in rooms:
+        return [rooms[room.strip('` ')]]
+    return []
+
+
+def text_placements(text, rooms):
+    """Every (section, guest address) at which a description places a copy of one of its
+    functions: its placement lists ('Placed in sections 307 at 0x80240020, ...' and
+    placement cells), its tables with a section (or room) column and columns of function
+    addresses (a base address column with a table of offsets from it gives base plus each
+    function's offset), and its tables with a column per section ('end_00 (section 681)')
+    and a row per function."""
+    found = set()
+
+    def add_placements(cell):
+        try:
+            found.update((section, address) for section, address, _ in placements_in(cell, 'placements'))
+        except Failure:
+            pass
+
+    # Lists of pairs: '398 0x80240040 (the representative); 368 0x80240040', and, in a
+    # sentence of copies, of rooms: 'Copies of the root: dgb_02 0x802410D4, dgb_03 0x80242480'.
+    found.update((int(m[1]), int(m[2], 16)) for m in re.finditer(r'(?<![\w.+])(\d{3}) (' + HEX + r')\b', text))
+    # 'Copies of `Name`: section 201 at 0x802180CC (ROM 0x584A0C), section 202 at ...'.
+    for sentence in re.split(r'(?<=\.)\s|\n', text):
+        if re.search(r'\bcop(?:y|ies)\b', sentence, re.IGNORECASE):
+            found.update((rooms[m[1]], int(m[2], 16))
+                         for m in re.finditer(r'\b([a-z]{3}_\d{2}) (' + HEX + r')\b', sentence) if m[1] in rooms)
+            for m in re.finditer(r'\bsection (\d+) at (' + HEX + r')((?: and (?:at )?' + HEX + r')*)', sentence):
+                found.update((int(m[1]), int(address, 16)) for address in [m[2]] + re.findall(HEX, m[3]))
+            # '... by section and guest address: section 180: 0x80218840, 0x80218910; ...' and
+            # 'Copies by section index (guest addresses): 179: 0x80218B10; 347: ...'.
+            for m in re.finditer(r'(?:\bsection |(?<![\w.+]))(\d{3}): (' + HEX + r'(?:, ' + HEX + r')*)', sentence):
+                if not re.search(r'\bby section\b', sentence):
+                    break
+                found.update((int(m[1]), int(address, 16)) for address in re.findall(HEX, m[2]))
+    # '- section 411 at 0x80242858 (jump table at ...);', one copy a line, and
+    # '- `MovePlayerAlongSegment`: 540 at 0x80241168, 586 at 0x80242EF8.'
+    for m in re.finditer(r'^- section (\d+) at (' + HEX + r')\b', text, re.MULTILINE):
+        found.add((int(m[1]), int(m[2], 16)))
+    for m in re.finditer(r'^- `\w+`[^:\n]*: (\d+ at ' + HEX + r'[^\n]*)', text, re.MULTILINE):
+        add_placements(m[1])
+    for m in re.finditer(r'[Pp]laced in (?:sections?:? )?([^\n|]*?)(?:\.(?=\s|$)|$)', text, re.MULTILINE):
+        add_placements(m[1])
+    tables = markdown_tables(text)
+    offsets = []
+    for table in tables:
+        header = [h.lower() for h in table[0]]
+        if any('offset from' in h for h in header) and len(table[0]) >= 2:
+            column = next(i for i, h in enumerate(header) if 'offset from' in h)
+            for row in table[1:]:
+                if len(row) > column and re.fullmatch(r'`\w+`', row[0].strip()):
+                    m = re.match(r'\+?(' + HEX + r')', row[column].strip('` '))
+                    if m:
+                        offsets.append(int(m[1], 16))
+    for table in tables:
+        header = [h.lower().strip() for h in table[0]]
+        placement_columns = [i for i, h in enumerate(header) if h.startswith('placement') or h.startswith('placed in')]
+        for row in table[1:]:
+            for i in placement_columns:
+                if i < len(row):
+                    add_placements(row[i])
+        section_column = next((i for i, h in enumerate(header)
+                               if h in ('section', 'guest section', 'room section', 'section index', 'section (room)')),
+                              None)
+        room_column = header.index('room') if 'room' in header else None
+        if section_column is not None or room_column is not None:
+            address_columns = [i for i, h in enumerate(header)
+                               if ('guest address' in h and 'instance base' not in h and
+                                   (h.startswith('cartridge offset /') or 'cartridge' not in h) and
+                                   not h.startswith('placement')) or function_column(table[0][i], text) or
+                               h in ('function', 'root', 'root at', 'root address') or
+                               re.fullmatch(r'state \d+(?: at)?', h) or h.startswith('draw function') or
+                               re.fullmatch(r'`\w+`, type \d+', h)]
+            base_columns = [i for i, h in enumerate(header) if 'instance base' in h and 'guest address' in h]
+            for row in table[1:]:
+                if len(row) != len(header):
+                    continue
+                sections = table_sections(row[section_column] if section_column is not None else None,
+                                          row[room_column] if room_column is not None else None, rooms)
+                for section in sections:
+                    for i in address_columns:
+                        if cell_address(row[i]) is not None:
+                            found.add((section, cell_address(row[i])))
+                    for i in base_columns:
+                        if cell_address(row[i]) is not None:
+                            found.update((section, cell_address(row[i]) + offset) for offset in offsets)
+        # 'end_00 (section 681)', 'section 308, mac_01'
+        per_section = {i: int(m[1]) for i, h in enumerate(header)
+                       if (m := re.search(r'\(section (\d+)\)', h) or re.match(r'section (\d+)\b', h))}
+        # A column per room ('| function | omo_01 | flo_08 |'), its section from the rooms' tables.
+        per_section.update({i: rooms[h] for i, h in enumerate(header) if i and h in rooms})
+        named = next((i for i, h in enumerate(header) if h in ('routine', 'function', 'name', 'mover')), None)
+        if per_section and named is not None:
+            for row in table[1:]:
+                name = re.fullmatch(r'`(\w+)`(?: \([^)]*\))?', row[named].strip()) if named < len(row) else None
+                if not name or is_data_name(name[1], text):
+                    continue
+                for i, section in per_section.items():
+                    if i < len(row) and cell_address(row[i]) is not None:
+                        found.add((section, cell_address(row[i])))
+        # '| Function | Guest address in each of sections 293-304 |'
+        for i, h in enumerate(header):
+            m = re.fullmatch(r'guest address in each of sections (\d+)-(\d+)', h)
+            if m and named is not None:
+                for row in table[1:]:
+                    if re.fullmatch(r'`\w+`', row[named].strip()) and cell_address(row[i]) is not None:
+                        found.update((section, cell_address(row[i])) for section in range(int(m[1]), int(m[2]) + 1))
+    # 'In every one of the 31 item overlays `GiveItemRefund` is registered at guest
+    # 0x802A1000 and `RemoveItemRefundHud` directly behind it at guest 0x802A11D4', the
+    # overlays being the rows of the description's table of sections.
+    for sentence in re.split(r'(?<=\.)\s|\n', text):
+        if re.search(r'\bevery one of the\b.*\bregistered at guest\b', sentence):
+            sections = set()
+            for table in tables:
+                header = [h.lower().strip() for h in table[0]]
+                column = next((i for i, h in enumerate(header) if h in ('section', 'guest section')), None)
+                if column is not None:
+                    sections.update(s for row in table[1:] if len(row) > column
+                                    for s in table_sections(row[column], None, rooms))
+            found.update((section, int(address, 16)) for address in re.findall(r'at guest (' + HEX + r')', sentence)
+                         for section in sections)
+    return found
+
+
+def read_registered(path):
+    """The (section, guest address) pairs at which the build registers a function of its
+    own (its guest symbol table, guest_symbols.tsv: section, address, name, kind, ...)."""
+    registered = set()
+    with open(path, encoding='utf-8') as f:
+        for line in f.read().splitlines()[1:]:
+            fields = line.split('\t')
+            if len(fields) >= 4 and fields[0].isdigit() and fields[3] in SYMBOL_FUNCTION_KINDS:
+                registered.add((int(fields[0]), int(fields[1], 16)))
+    return registered
+
+
+def family_gaps(all_blocks, held, told, rooms, registered, bodies=frozenset()):
+    """Per checked description: (subsystem, number, title, has a family, its placements,
+    the placements no family row holds and the build does not register), in order. Each
+    placement is counted by its section and address, whatever the name of its function,
+    so a function of one name told twice with two bodies is held only where a family's
+    rows hold its own placements."""
+    gaps = []
+    for heading, text in all_blocks:
+        number = numbered(heading)
+        if not number or number[0] not in CHECKED_SUBSYSTEMS or re.search(r'^Subsystem: Neighbouring', text,
+                                                                           re.MULTILINE):
+            continue
+        title = title_of(heading)
+        has_family = ((title, f'{number[0]}.{number[1]}') in told or (title, None) in told or
+                      (title in TOLD_ELSEWHERE and all(body in bodies for body in TOLD_ELSEWHERE[title][0])))
+        placements = text_placements(text, rooms)
+        missing = sorted(p for p in placements if p not in held and p not in registered)
+        gaps.append((number[0], number[1], title, has_family, placements, missing))
+    return gaps
+
+
+def is_gap(gap):
+    """A description with placements no family holds, or without a family and with no
+    placement the review can read (one whose placements the families of other
+    descriptions hold, or the build registers as code of its own, is none)."""
+    _, _, _, has_family, placements, missing = gap
+    return bool(missing) or (not has_family and not placements)
+
+
+def gap_review(gaps):
+    """The review lines of the gaps: one per description without a family or with
+    placements no family holds, then the totals per subsystem."""
+    lines = []
+    totals = {}
+    for subsystem, number, title, has_family, placements, missing in gaps:
+        total = totals.setdefault(subsystem, [0, 0, 0])
+        total[0] += 1
+        if not has_family:
+            total[1] += 1
+        total[2] += len(missing)
+        if has_family and not missing:
+            continue
+        listed = ', '.join(f'{s} at 0x{a:08X}' for s, a in missing)
+        lines.append(f'gap: {subsystem}.{number} "{title}": ' + ('no family; ' if not has_family else '') +
+                     f'{len(missing)} of {len(placements)} placements in no family' +
+                     (f': {listed}' if listed else '') +
+                     ('' if is_gap((subsystem, number, title, has_family, placements, missing)) else
+                      ' (each held by another family or registered as code of its own)'))
+    for subsystem, (described, without, missing) in sorted(totals.items()):
+        lines.append(f'gaps of subsystem {subsystem}: {without} of {described} descriptions without a family, '
+                     f'{missing} placements in no family')
+    return lines
+
+
+def generate(texts, registered=frozenset(), gaps=None):
+    """{file name: text} and the review lines. The review ends with the gaps of the checked
+    descriptions (family_gaps; a placement in `registered` is the build's own code), which
+    are also appended to `gaps` when given."""
     all_blocks = blocks(texts)
     whole = '\n'.join(texts)
     ranges = dict(DEFAULT_RANGES)
@@ -2293,6 +2772,7 @@ def generate(texts):
     unresolved = []
     files, review = {}, []
     placed = {}
+    held, told = set(), set()
     for family in FAMILIES:
         # Two descriptions of one title are told apart by their number ('number').
         found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
@@ -2300,6 +2780,10 @@ def generate(texts):
         if len(found) != 1:
             raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
         text = found[0]
+        told.add((family['heading'], family.get('number')))
+        # Descriptions a family reads beside its own ('also', its roots' and its counts').
+        told.update((heading, None) for heading in family.get('also', []) + family.get('counted_in', []) +
+                    [root for root, _ in family.get('roots', [])])
         if family['reader'] == 'table':
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
@@ -2322,6 +2806,8 @@ def generate(texts):
             copies = read_function_section_columns(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
+        elif family['reader'] == 'copy_sentences':
+            copies = read_copy_sentences(family, text)
         elif family['reader'] == 'placements':
             copies = read_placements(family, text)
         elif family['reader'] == 'present_lists':
@@ -2332,6 +2818,8 @@ def generate(texts):
             copies = read_room_columns(family, text, all_blocks, placed)
         elif family['reader'] == 'service_callees':
             copies = read_service_callees(family, text, all_blocks, rooms, unresolved)
+        elif family['reader'] == 'room_line':
+            copies = read_room_line(family, text, rooms, unresolved, all_blocks)
         elif family['reader'] == 'function_rows':
             copies = read_function_rows(family, text, rooms, unresolved, all_blocks)
         elif family['reader'] == 'root_columns':
@@ -2348,6 +2836,7 @@ def generate(texts):
         placed[family['body']] = (copies, callers_of(family, text))
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]
+        held.update(places)
         if len(set(places)) != len(places):
             raise Failure(f"{family['body']}: a copy is listed twice")
         # A Part of placements tells several functions: its count sentences are read only
@@ -2406,6 +2895,10 @@ def generate(texts):
         review.append(f'{body}: no section for room {room}')
     if not unresolved:
         review.append('every room resolved to its section')
+    found_gaps = family_gaps(all_blocks, held, told, rooms, registered, set(placed))
+    review += gap_review(found_gaps)
+    if gaps is not None:
+        gaps += found_gaps
     return files, review
 
 
@@ -2413,14 +2906,19 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--out', required=True, help='the folder of the data files')
     parser.add_argument('--check', action='store_true', help='compare with the kept files instead of writing')
+    parser.add_argument('--symbols', help="the build's guest symbol table (guest_symbols.tsv): placements it "
+                        'registers as code of its own are no gaps')
+    parser.add_argument('--complete', action='store_true',
+                        help='fail on a gap: a checked description without a family, or a placement no family holds')
     parser.add_argument('texts', nargs='+')
     args = parser.parse_args(argv)
     texts = []
     for path in args.texts:
         with open(path, encoding='utf-8') as f:
             texts.append(f.read())
+    gaps = []
     try:
-        files, review = generate(texts)
+        files, review = generate(texts, read_registered(args.symbols) if args.symbols else frozenset(), gaps)
     except Failure as failure:
         print(f'copy tables: {failure}', file=sys.stderr)
         return 1
@@ -2445,6 +2943,9 @@ def main(argv):
         os.replace(temporary, path)
     if differing:
         print('copy tables: differ from the text: ' + ', '.join(differing), file=sys.stderr)
+        return 1
+    if args.complete and any(is_gap(gap) for gap in gaps):
+        print('copy tables: gaps remain (see the review\'s "gap:" lines)', file=sys.stderr)
         return 1
     return 0
 

@@ -875,6 +875,64 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, 'VariantA: no count of its copies'):
             run([text], [{k: v for k, v in families[0].items() if k != 'uncounted'}])
 
+    def test_a_table_of_copies_takes_values_by_section_from_a_sentence_or_a_column_per_section(self):
+        text = ('# Unit 1.9: Area records\nThe record (section 184: guest 0x8021A4E8; section 217: guest '
+                '0x80218DF4).\n\n| Form | Section 184 | Section 217 |\n|---|---|---|\n'
+                '| 1 | 0x80220000 | 0x80221000 |\n| 5 | none | none |\n| 6 | 0x80220100 | 0x80221100 |\n\n'
+                '| Function | Guest section | Guest address |\n|---|---|---|\n'
+                '| `RegisterFn` | 184 | 0x80218000 |\n| `RegisterFn` | 217 | 0x80218010 |\n')
+        family = {'body': 'RegisterFn', 'heading': 'Area records', 'reader': 'table', 'values': [],
+                  'row_of': 'function', 'uncounted': 'none', 'section_values': r'section (\d+): guest (0x[0-9A-F]+)',
+                  'section_value_names': ['area record']}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['RegisterFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(184, 0x80218000, 0x8021A4E8)', 'COPY_ROW(217, 0x80218010, 0x80218DF4)'])
+        self.assertIn('guest address, area record.', files['RegisterFn.inc'])
+        by_rows = dict(family, section_rows=['1', '6'], section_value_names=['form 1', 'form 6'])
+        files, _ = run([text], [by_rows])
+        self.assertIn('COPY_ROW(217, 0x80218010, 0x80218DF4, 0x80221000, 0x80221100)', files['RegisterFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'RegisterFn: no value for section 217'):
+            run([text.replace('section 217: guest', 'section 218: guest')], [family])
+
+    def test_a_sentence_of_copies_gives_each_copy_its_values_and_the_size(self):
+        text = ('# Unit 1.9: Sentences\nCopies of `FixedFn` (guest size 56 bytes): section 243 at 0x802A12FC '
+                '(ROM 0x723A7C), A = 10; section 244 at 0x802A12FC (ROM 0x72453C), A = 20.\n'
+                '`PairFn` (2 copies, identical): section 269 at 0x802A120C (ROM offset 0x74D77C) and section 270 '
+                'at 0x802A11CC (ROM offset 0x74F2FC).\n\n| Item | Amount byte | Stat |\n|---|---|---|\n'
+                '| 149 | +0x1B | FP |\n')
+        family = {'body': 'FixedFn', 'heading': 'Sentences', 'reader': 'copy_sentences', 'values': ['A'],
+                  'size_pattern': r'`FixedFn` \(guest size (\d+) bytes', 'uncounted': 'none'}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['FixedFn.inc'].splitlines() if line.startswith('COPY_')],
+                         ['COPY_SIZE(56)', 'COPY_ROW(243, 0x802A12FC, 0x0000000A)',
+                          'COPY_ROW(244, 0x802A12FC, 0x00000014)'])
+        files, _ = run([text], [{'body': 'PairFn', 'heading': 'Sentences', 'reader': 'copy_sentences', 'values': [],
+                                 'uncounted': 'none'}])
+        self.assertEqual([line for line in files['PairFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(269, 0x802A120C)', 'COPY_ROW(270, 0x802A11CC)'])
+        with self.assertRaisesRegex(gen.Failure, r"FixedFn: section 243 gives the values \['A'\], not \['B'\]"):
+            run([text], [dict(family, values=['B'])])
+        self.assertEqual(gen.plus_offset('+0x1B', 'x'), 0x1B)
+        self.assertEqual([gen.player_stat(c, 'x') for c in ('HP', 'FP')], [0, 1])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "MP"'):
+            gen.player_stat('MP', 'x')
+
+    def test_cells_of_pairs_points_letters_and_address_lists_give_their_values(self):
+        text = ('# Unit 1.9: Cells\n`PairFn` (2 copies):\n\n'
+                '| Section | Guest address | Own / other | Variant | Point (x, y, z) | Words |\n|---|---|---|---|---|---|\n'
+                '| 273 | 0x802A10C8 | +0x96 / +0x97 | B | (\u2212110.0, 80.5, 0.0) | 0x80224D60, then 0x80224D64 |\n')
+        family = {'body': 'PairFn', 'heading': 'Cells', 'reader': 'table', 'table_after': '`PairFn` (',
+                  'values': ['Own / other', 'Variant', 'Point (x, y, z)', 'Words'], 'uncounted': 'none',
+                  'cells': {'Own / other': 'slash_pair', 'Variant': 'variant_letter', 'Point (x, y, z)': 'float_point',
+                            'Words': 'addresses_in'}}
+        files, _ = run([text], [family])
+        self.assertIn('COPY_ROW(273, 0x802A10C8, 0x00000096, 0x00000097, 0x00000001, -110.0f, 80.5f, 0.0f, '
+                      '0x80224D60, 0x80224D64)', files['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "0x96"'):
+            gen.slash_pair('0x96', 'x')
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "AB"'):
+            gen.variant_letter('AB', 'x')
+
     def test_cells_of_a_cartridge_offset_and_a_guest_address_give_the_guest_address(self):
         text = ('# Unit 1.10: Paired\nTwo rooms carry one unit.\n\n'
                 '| Section | Room | `helper` | `PairedFn` | `table` |\n|---|---|---|---|---|\n'
@@ -991,6 +1049,25 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         self.assertIn('COPY_ROW(500, 0x80240900, 0x80240100, 0x8024B000)  // abc_01', files['RowRoot.inc'])
         with self.assertRaisesRegex(gen.Failure, 'no value for room abc_02'):
             run([text.replace('abc_02 0x8024C000', 'abc_03 0x8024C000')], [ROWED[0], spanned])
+
+    def test_a_line_of_rooms_gives_each_room_its_copy_its_values_and_its_callees(self):
+        lined = {'body': 'LineRoot', 'heading': 'Functions by room', 'reader': 'room_line',
+                 'line': r'Copies of the line root: ([^.]*)\.', 'values': [],
+                 'room_value_spans': [('Rooms', r'`test_fn` (abc[^.]*)\.')], 'caller': 'LineRoot',
+                 'callees': ['step_fn'], 'rooms_without_section': ['abc_09'],
+                 'own_counts': [(r'Copies of the line root', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+        text = ROWED_TEXT.replace('Two rooms carry them.', 'Two rooms carry them. Copies of the line root: '
+                                  'abc_02 0x80241A00, abc_09 0x80241B00, abc_01 0x80240A00.')
+        text += '`test_fn` abc_01 0x8024B000, abc_02 0x8024C000.\n'
+        files, review = run([text], [ROWED[0], lined])
+        rows = [line for line in files['LineRoot.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240A00, 0x8024B000, 0x80240100)  // abc_01',
+                                'COPY_ROW(501, 0x80241A00, 0x8024C000, 0x80241100)  // abc_02'])
+        self.assertIn('LineRoot: no section for room abc_09', review)
+        with self.assertRaisesRegex(gen.Failure, 'no line of its copies by room'):
+            run([text.replace('Copies of the line root', 'Copies of the root')], [ROWED[0], lined])
+        with self.assertRaisesRegex(gen.Failure, 'no value for room abc_02'):
+            run([text.replace('abc_02 0x8024C000', 'abc_03 0x8024C000')], [ROWED[0], lined])
         for text, error in ((ROWED_TEXT.replace('`step_fn` (state 13)', '`other_fn`'), 'no row of `step_fn`'),
                             (ROWED_TEXT.replace('| function |', '| name |'), 'no table of functions by room'),
                             (ROWED_TEXT.replace('0x80241100', '0x8024110G'), 'cannot read "0x8024110G"'),
@@ -1120,6 +1197,195 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                                 'COPY_ROW(501, 0x80241000, 0x80240100, 0x80240200, 0x80240300)  // abc_02'])
         with self.assertRaisesRegex(gen.Failure, '0 copies of `sentence_step` for section 500 \\(called by Root_Intro\\)'):
             run([root + by_column + by_sentence.replace('serves `Root_Intro`', 'serves `Other`') + by_cell], families)
+
+# Two descriptions that tell a function of one name with two bodies: a unit of two
+# functions at fixed offsets from a base in three rooms, and one function of the same
+# name placed on its own. Only the second has a family.
+UNIT_TEXT = """# Unit 50.901: Shared unit
+Subsystem: Room overlay shared functions 3. Builds on: none. Used by: none.
+- `posted_word`: a 32-bit word in the room overlay's data.
+
+| function | offset from the instance base | guest code size (bytes) |
+|---|---|---|
+| `ClearWord` | +0x000 | 32 |
+| (a function told elsewhere) | +0x020 | 20 |
+| `GetPointAhead` | +0x034 | 164 |
+
+| guest section | instance base (guest address) | instance base (cartridge offset) | room |
+|---|---|---|---|
+| 307 | 0x80240000 | 0x7EAD10 | mac_00 |
+| 349 | 0x80240030 | 0x8EBE50 | kmr_20 |
+| 349 | 0x80241780 | 0x8ED5A0 | kmr_20 |
+
+| section | room | `PostWord` | `posted_word` |
+|---|---|---|---|
+| 310 | - | 0x80240400 | 0x80248000 |
+# Unit 56.902: Point functions
+Subsystem: Room overlay shared functions 9. Builds on: none. Used by: none.
+
+| name | what it does | placements (section at guest address) |
+|---|---|---|
+| `GetPointAhead` | another body of the same name | 401 at 0x80240100, 402 at 0x80240100 and 0x80240200 |
+
+- `SpinOnce`: turns once. Placed in sections 403 at 0x80240300 and 404 at 0x80240310.
+Copies (section, guest address), 2 in all: 405 0x80240500; 406 0x80240600.
+Copies of `Flash` (no constant differs): section 407 at 0x80240700 (ROM 0x71AA2C), section 408 at 0x80240800.
+
+| Routine | section 409, abc_01 | section 410 |
+|---|---|---|
+| `DrawCutout` | 0x80240900 | 0x80241000 |
+| `cutout_table` | 0x80249000 | 0x8024A000 |
+
+Copies, all 204 bytes, by section and guest address: section 411: 0x80241100, 0x80241200; section 412: 0x80241300.
+Start addresses per copy of the word list (data): section 413: 0x80249990.
+- section 414 at 0x80241400 (jump table at 0x80249400);
+- `PlaceNpc`: 415 at 0x80241500, 416 at 0x80241600.
+
+| function | abc_01 | abc_02 |
+|---|---|---|
+| `Root` (root) | 0x80241700 | 0x80241800 |
+# Unit 1.8: Rooms
+| Room | Section |
+|---|---|
+| abc_01 | 417 |
+| abc_02 | 418 |
+# Unit 1.7: A description of another subsystem
+| section | guest address |
+|---|---|
+| 307 | 0x80249990 |
+"""
+
+POINT_AHEAD = {'body': 'GetPointAhead', 'heading': 'Point functions', 'reader': 'placements', 'values': []}
+
+
+class Gaps(unittest.TestCase):
+    def gaps(self, families, registered=frozenset()):
+        saved = gen.FAMILIES
+        gen.FAMILIES = families
+        try:
+            found = []
+            _, review = gen.generate([UNIT_TEXT], registered, found)
+            return {f'{s}.{n}': (has_family, placements, missing) for s, n, _, has_family, placements, missing
+                    in found}, review
+        finally:
+            gen.FAMILIES = saved
+
+    def test_placements_are_counted_by_section_and_address_never_by_name(self):
+        gaps, review = self.gaps([POINT_AHEAD])
+        # Three instances at 307 0x80240000, 349 0x80240030, 349 0x80241780, each with its
+        # two functions at +0x000 and +0x034 (the +0x020 row is no function of the text's
+        # own); `PostWord` at 310 0x80240400, its data word left out. The family of the
+        # same name in the other description holds none of them.
+        unit = [(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
+                (349, 0x80241780), (349, 0x802417B4)]
+        self.assertEqual(gaps['50.901'], (False, set(unit), unit))
+        # Only the function of its first table has a family.
+        has_family, placements, missing = gaps['56.902']
+        self.assertTrue(has_family)
+        # Its own table, a placement sentence, a list of pairs, a sentence of copies by
+        # section, a table with a column per section (its data row left out), lists by
+        # section, one placement a line, a function's line and a table with a column per
+        # room (sections 417 and 418 from the rooms' table); the data word's list is none.
+        later = [(403, 0x80240300), (404, 0x80240310), (405, 0x80240500), (406, 0x80240600), (407, 0x80240700),
+                 (408, 0x80240800), (409, 0x80240900), (410, 0x80241000), (411, 0x80241100), (411, 0x80241200),
+                 (412, 0x80241300), (414, 0x80241400), (415, 0x80241500), (416, 0x80241600), (417, 0x80241700),
+                 (418, 0x80241800)]
+        self.assertEqual(placements, {(401, 0x80240100), (402, 0x80240100), (402, 0x80240200)} | set(later))
+        self.assertEqual(missing, later)
+        self.assertNotIn('1.7', gaps)
+        self.assertIn('gap: 50.901 "Shared unit": no family; 7 of 7 placements in no family: 307 at 0x80240000, '
+                      '307 at 0x80240034, 310 at 0x80240400, 349 at 0x80240030, 349 at 0x80240064, '
+                      '349 at 0x80241780, 349 at 0x802417B4', review)
+        self.assertIn('gaps of subsystem 50: 1 of 1 descriptions without a family, 7 placements in no family', review)
+        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 16 placements in no family', review)
+
+    def test_placements_the_build_registers_as_its_own_code_are_no_gaps(self):
+        unit = {(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
+                (349, 0x80241780), (349, 0x802417B4)}
+        gaps, review = self.gaps([POINT_AHEAD], unit | {(403, 0x80240300), (407, 0x80240700), (408, 0x80240800),
+                                                        (409, 0x80240900), (410, 0x80241000), (411, 0x80241100),
+                                                        (411, 0x80241200), (412, 0x80241300), (414, 0x80241400),
+                                                        (415, 0x80241500), (416, 0x80241600), (417, 0x80241700),
+                                                        (418, 0x80241800)})
+        self.assertEqual(gaps['50.901'][2], [])
+        self.assertEqual(gaps['56.902'][2], [(404, 0x80240310), (405, 0x80240500), (406, 0x80240600)])
+        self.assertIn('gap: 50.901 "Shared unit": no family; 0 of 7 placements in no family (each held by another '
+                      'family or registered as code of its own)', review)
+
+    def test_a_description_without_placements_has_a_family_only_where_a_family_reads_it_or_the_list_says(self):
+        texts = ('# Unit 45.903: Room AI root frame\nEvery root follows one frame.\n'
+                 '# Unit 45.904: Avoid-player flee planning\nThe handler plans a flight.\n'
+                 '# Unit 45.905: Shared words\nThe words the roots read.\n'
+                 '# Unit 45.906: A handler told alone\nIts copies are in the root\'s table.\n')
+        saved = gen.FAMILIES
+        # The listed flee handler has no family here: it stays a gap.
+        gen.FAMILIES = [dict(POINT_AHEAD, also=['Shared words'])]
+        try:
+            found = []
+            gen.generate([UNIT_TEXT + texts], frozenset(), found)
+        finally:
+            gen.FAMILIES = saved
+        gaps = {f'{s}.{n}': gap for gap in found for s, n in [gap[:2]]}
+        self.assertEqual({number: (gap[3], gen.is_gap(gap)) for number, gap in gaps.items() if number.startswith('45')},
+                         {'45.903': (True, False), '45.904': (False, True), '45.905': (True, False),
+                          '45.906': (False, True)})
+
+    def test_functions_at_one_address_in_every_listed_section_are_placed_in_each(self):
+        text = ('# Unit 46.907: Shared battle functions\n'
+                'Copies. In every one of the 2 item overlays `GiveRefund` is registered at guest 0x802A1000 and '
+                '`RemoveRefundHud` directly behind it at guest 0x802A11D4.\n\n'
+                '| Section | `refund_hud_id` |\n|---|---|\n| 229 | 0x802A2410 |\n| 230 | 0x802A1D70 |\n\n'
+                '| Function | Guest address in each of sections 293-295 | Guest code size (bytes) |\n|---|---|---|\n'
+                '| `SpawnSparkles` | 0x802A1000 | 172 |\n\n'
+                '| Line style | Mover | end_00 (section 681) | end_01 (section 682) |\n|---|---|---|---|\n'
+                '| entry | `draw_char_fade_in` | 0x80240EB0 | 0x80240EC0 |\n')
+        saved = gen.FAMILIES
+        gen.FAMILIES = []
+        try:
+            found = []
+            gen.generate([text], frozenset(), found)
+        finally:
+            gen.FAMILIES = saved
+        # Two functions in each of the table's two sections (the hud id is data), one in
+        # each of sections 293, 294 and 295, and the mover in each room's section.
+        self.assertEqual(found[0][4], {(229, 0x802A1000), (229, 0x802A11D4), (230, 0x802A1000), (230, 0x802A11D4),
+                                       (293, 0x802A1000), (294, 0x802A1000), (295, 0x802A1000), (681, 0x80240EB0),
+                                       (682, 0x80240EC0)})
+
+    def test_the_symbol_table_gives_the_registered_functions_and_complete_fails_on_a_gap(self):
+        with tempfile.TemporaryDirectory() as out:
+            source, symbols = os.path.join(out, 'text.md'), os.path.join(out, 'guest_symbols.tsv')
+            with open(source, 'w') as f:
+                f.write(UNIT_TEXT)
+            # Function rows count; a data row and a pending row at a placement do not.
+            rows = ['section\taddress\tname\tkind\towner\tdeclared\tprototype\ttype']
+            for section, address in ((307, 0x80240000), (307, 0x80240034), (349, 0x80240030), (349, 0x80240064),
+                                     (349, 0x80241780), (349, 0x802417B4), (403, 0x80240300), (404, 0x80240310),
+                                     (405, 0x80240500), (407, 0x80240700), (408, 0x80240800), (409, 0x80240900),
+                                     (410, 0x80241000), (411, 0x80241100), (411, 0x80241200), (412, 0x80241300),
+                                     (414, 0x80241400), (415, 0x80241500), (416, 0x80241600), (417, 0x80241700),
+                                     (418, 0x80241800)):
+                rows.append(f'{section}\t0x{address:08X}\tf\tfunction\towner\tf.cpp:1\t\t')
+            rows.append('406\t0x80240600\tw\tdata\towner\tf.cpp:2\tdata/owner.h\tu32')
+            rows.append('310\t0x80240400\tp\tpending\towner\tp.h:1\t\t')
+            with open(symbols, 'w') as f:
+                f.write('\n'.join(rows) + '\n')
+            registered = gen.read_registered(symbols)
+            self.assertEqual(len(registered), 21)
+            self.assertNotIn((406, 0x80240600), registered)
+            self.assertNotIn((310, 0x80240400), registered)
+            saved = gen.FAMILIES
+            gen.FAMILIES = [POINT_AHEAD]
+            try:
+                self.assertEqual(gen.main(['--out', out, source]), 0)
+                self.assertEqual(gen.main(['--out', out, '--complete', '--symbols', symbols, source]), 1)
+                with open(symbols, 'a') as f:
+                    f.write('310\t0x80240400\tPostWord\tscript_native\towner\tf.cpp:3\t\t\n'
+                            '406\t0x80240600\tg\tfunction\towner\tf.cpp:4\t\t\n')
+                self.assertEqual(gen.main(['--out', out, '--complete', '--symbols', symbols, source]), 0)
+            finally:
+                gen.FAMILIES = saved
+
 
 class KeptData(unittest.TestCase):
     @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of descriptions')

@@ -1,4 +1,4 @@
-// The hanging chain's bodies, shared by battle areas 189 and 190.
+// The hanging chain's update, shared by battle areas 189 and 190.
 
 #include "battle_unique/hanging_chain_steps.h"
 
@@ -24,12 +24,9 @@ constexpr ChainSize kChainFullSize = {12.0, 5.0, 7.0f, 5.0f, 1.0f, 1.0f, 1.0f};
 constexpr ChainSize kChainHalfSize = {6.0, 2.5, 3.5f, 2.5f, 0.5f, 0.5f, 1.0f};
 constexpr int8_t kChainHalfSizeStatus = 10;
 
-constexpr float kChainGravity = 3.0f, kChainPullDecay = 0.6f;
-constexpr uint32_t kChainBlockBytes = ChainSegment::kCount * ChainSegment::kSize;
 constexpr int32_t kChainFallSound = 0x2063;
 constexpr int32_t kChainSoundVariable = 8;  // non-zero: the first segment sounds its fall
 constexpr double kChainTensionShare = 0.5, kChainMostPull = 4.0;
-constexpr float kChainTwoPi = 6.28318f, kChainDegreesPerTurn = 360.0f;
 
 const ChainSize& chain_size(BattleActor actor) {
   return actor.status_key() == kChainHalfSizeStatus ? kChainHalfSize : kChainFullSize;
@@ -39,50 +36,7 @@ ChainSegment chain_segment(BattleActor actor, int32_t i) {
   return ChainSegment(actor.rdram(), actor.work_block() + ChainSegment::kSize * static_cast<uint32_t>(i));
 }
 
-float chain_radians(float degrees) { return kChainTwoPi * degrees / kChainDegreesPerTurn; }
-
 }  // namespace
-
-int32_t init_hanging_chain(guest::Rdram rdram, ScriptInstance script) {
-  const BattleActor actor = call::actor_from_id(rdram, script.ownerActorId());
-  if (!actor)
-    return kScriptDoneGoOn;
-  actor.work_block() = call::game_alloc(rdram, kChainBlockBytes);
-  // Without a block the actor has no chain (and its update leaves it so).
-  if (actor.work_block() == 0)
-    return kScriptDoneGoOn;
-  const Vec3f at = actor.position();
-  for (int32_t i = 0; i < ChainSegment::kCount; ++i) {
-    const ChainSegment segment = chain_segment(actor, i);
-    segment.position().set(static_cast<float>(at.x() + kChainFullSize.anchor_x),
-                           static_cast<float>(at.y() + kChainFullSize.anchor_y), at.z());
-    segment.gravity() = kChainGravity;
-    segment.vertical_speed() = 0.0f;
-    segment.pull_speed() = 0.0f;
-    segment.pull_decay() = kChainPullDecay;
-    segment.pull_length() = kChainFullSize.length;
-    segment.slack_length() = kChainFullSize.length;
-    segment.tension_length() = kChainFullSize.length;
-  }
-  for (int32_t i = 0; i < ChainSegment::kCount; ++i) {
-    const Vec3f from = chain_segment(actor, i).position();
-    const ActorPartRecord part = call::actor_part_by_index(rdram, actor, i + ChainSegment::kFirstPart);
-    if (part)
-      part.own_position().set(from.x(), from.y(), from.z());
-  }
-  return kScriptDoneGoOn;
-}
-
-void add_polar_offset(guest::Rdram rdram, guest::addr_t point, float radius, float angle) {
-  const float radians = chain_radians(angle);
-  const guest::Field<float> p0(rdram, point), p1(rdram, point + 4);
-  p0 = p0 - radius * call::sine_radians(rdram, radians);
-  p1 = p1 + radius * call::cosine_radians(rdram, radians);
-}
-
-void polar_cosine_term(guest::Rdram rdram, guest::addr_t out, float radius, float angle) {
-  guest::store<float>(rdram, out, radius * call::cosine_radians(rdram, chain_radians(angle)));
-}
 
 int32_t update_hanging_chain(guest::Rdram rdram, ScriptInstance script, const HangingChainArea& area,
                              bool depth_argument) {
@@ -128,7 +82,7 @@ int32_t update_hanging_chain(guest::Rdram rdram, ScriptInstance script, const Ha
     const float distance = call::planar_distance(rdram, anchor_x, anchor_y, x, y);
     const float angle = call::angle_to_point(rdram, anchor_x, anchor_y, x, y);
     if (distance >= s.tension_length()) {
-      area.polar_cosine_term(rdram, term, distance - s.tension_length(), angle);
+      guest::call_copy<&scaled_cosine_deg>(rdram, area.scaled_cosine_deg, term, distance - s.tension_length(), angle);
       s.vertical_speed() =
           static_cast<float>(static_cast<double>(s.vertical_speed()) +
                              kChainTensionShare * static_cast<double>(guest::load<float>(rdram, term)));
@@ -144,7 +98,7 @@ int32_t update_hanging_chain(guest::Rdram rdram, ScriptInstance script, const Ha
     } else {
       pull = distance - s.pull_length();
     }
-    area.add_polar_offset(rdram, s.address(), pull, angle);
+    guest::call_copy<&add_polar_offset_xy>(rdram, area.add_polar_offset_xy, s.address(), pull, angle);
     if (static_cast<double>(s.pull_speed()) > kChainMostPull)
       s.pull_speed() = static_cast<float>(kChainMostPull);
     if (depth_argument)

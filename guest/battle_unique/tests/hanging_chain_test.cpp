@@ -225,8 +225,8 @@ TEST_F(HangingChain, WithoutItsActorTheUpdateWaitsAndTouchesNothing) {
 
 TEST_F(HangingChain, TheSetUpHangsEightSegmentsAtTheAnchorAndPlacesTheParts) {
   for (const auto& [section, set_up] :
-       {std::pair{kChainArea189Section.value, call::InitHangingChain_80218270.address},
-        std::pair{kChainArea190Section.value, call::InitHangingChain_80218000.address}}) {
+       {std::pair{kChainArea189Section.value, chain_copy_in(kCreateChainSegmentsCopies, kChainArea189Section.value)},
+        std::pair{kChainArea190Section.value, chain_copy_in(kCreateChainSegmentsCopies, kChainArea190Section.value)}}) {
     bring_in(section);
     recomp::overlays::replace_function(call::game_alloc.address, &guest::entry<&alloc_stand_in>);
     allocations.clear();
@@ -279,7 +279,7 @@ TEST_F(HangingChain, AMissingBlockOrPartIsLeftAlone) {
   recomp::overlays::replace_function(call::game_alloc.address, &guest::entry<&alloc_stand_in>);
   next_block = 0;
   make_actor(0.0f, 100.0f, 0.0f).work_block() = kBlock;
-  EXPECT_EQ(call_script(call::InitHangingChain_80218000.address, {}), kScriptDoneGoOn);
+  EXPECT_EQ(call_script(chain_copy_in(kCreateChainSegmentsCopies, kChainArea190Section.value), {}), kScriptDoneGoOn);
   EXPECT_EQ(BattleActor(rdram, battle_record(rdram).enemy_actors(kOwnSlot)).work_block(), 0u);
   EXPECT_TRUE(low_memory_clear());
   next_block = kBlock;
@@ -291,8 +291,10 @@ TEST_F(HangingChain, ThePolarHelpersOfBothAreas) {
     addr_t offset, cosine;
   };
   const Helpers helpers[] = {
-      {kChainArea189Section.value, call::add_polar_offset_802183C0.address, call::polar_cosine_term_80218458.address},
-      {kChainArea190Section.value, call::add_polar_offset_80218150.address, call::polar_cosine_term_802181E8.address},
+      {kChainArea189Section.value, chain_copy_in(kAddPolarOffsetXyCopies, kChainArea189Section.value),
+       chain_copy_in(kScaledCosineDegCopies, kChainArea189Section.value)},
+      {kChainArea190Section.value, chain_copy_in(kAddPolarOffsetXyCopies, kChainArea190Section.value),
+       chain_copy_in(kScaledCosineDegCopies, kChainArea190Section.value)},
   };
   constexpr addr_t kPoint = 0x80389000;
   for (const Helpers& h : helpers) {

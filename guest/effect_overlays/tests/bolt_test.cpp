@@ -15,7 +15,7 @@
 #include "data/game_data.h"
 #include "effect_fixture.h"
 #include "effect_overlays/bolt.h"
-#include "effect_overlays/list_vertex.h"
+#include "game_data/list_vertex.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/game_status.h"
 

@@ -12,7 +12,7 @@
 #include "calls/effect_overlays.h"
 #include "data/game_data.h"
 #include "effect_fixture.h"
-#include "effect_overlays/list_vertex.h"
+#include "game_data/list_vertex.h"
 #include "effect_overlays/swaying_ribbons.h"
 #include "game_data/effect_spawn.h"
 

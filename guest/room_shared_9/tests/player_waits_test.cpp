@@ -25,28 +25,41 @@ using guest::addr_t;
 constexpr addr_t kScript = 0x80420000;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// A copy's room, the room's load address and the copy's address.
+struct Placement {
+  size_t section;
+  addr_t load_address;
+  addr_t address;
+};
+
 class PlayerWaits : public guest::testing::GuestTest {
  protected:
   int32_t wait(addr_t address, bool initial = true) {
     return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
   }
 
-  // Checks every placement of a family, brings its section in and returns the addresses.
+  // Checks every placement of a family and returns them, each with its section's load
+  // address, so that a call can bring its own room in first (the rooms share one range).
   template <auto Body, class Values>
-  std::vector<addr_t> placements(std::span<const guest::CopyRow<Values>> rows) {
+  std::vector<Placement> placements(std::span<const guest::CopyRow<Values>> rows) {
     const std::map<size_t, addr_t> sections = guest::testing::bind_copy_sections(rows);
-    std::vector<addr_t> out;
+    std::vector<Placement> out;
     for (const auto& row : rows) {
       EXPECT_TRUE(guest::testing::expect_copy_entry<Body>(row, sections));
-      out.push_back(row.address);
+      out.push_back({row.section, sections.at(row.section), row.address});
     }
     return out;
+  }
+  // A copy called with its room resident.
+  int32_t wait_in_room(const Placement& p, bool initial = true) {
+    guest::testing::make_section_resident(p.section, p.load_address);
+    return wait(p.address, initial);
   }
 };
 
 struct PositionCase {
   const char* name;
-  std::vector<addr_t> addresses;
+  std::vector<Placement> placements;
   bool on_x;
   std::vector<std::pair<float, int32_t>> values;  // the coordinate, the status it gives
 };
@@ -83,14 +96,14 @@ TEST_F(PlayerWaits, EachPositionWaitEndsOnItsSideOfItsThreshold) {
     };
     const PlayerRecord player = player_record(rdram);
     for (const PositionCase& c : cases) {
-      ASSERT_FALSE(c.addresses.empty()) << c.name;
-      for (const addr_t address : c.addresses) {
+      ASSERT_FALSE(c.placements.empty()) << c.name;
+      for (const Placement& p : c.placements) {
         for (const auto& [value, status] : c.values) {
           // The other coordinate far on the finishing side: only the tested one counts.
           player.pos_x() = c.on_x ? value : 10000.0f;
           player.pos_y() = c.on_x ? -10000.0f : value;
           for (const bool initial : {true, false})
-            EXPECT_EQ(wait(address, initial), status) << c.name << " at " << address << " value " << value;
+            EXPECT_EQ(wait_in_room(p, initial), status) << c.name << " at " << p.address << " value " << value;
         }
       }
     }
@@ -101,7 +114,7 @@ TEST_F(PlayerWaits, TheListedFloorWaitHoldsOnlyWhileTheRoomsFloorIsWorkedOn) {
   EXPECT_CHILD_OK([&] {
     using Rows = std::span<const guest::CopyRow<ListedFloorCopy>>;
     const Rows rows = kWaitWhileActingOnListedFloorCopies;
-    placements<&WaitWhileActingOnListedFloor>(rows);
+    const std::vector<Placement> placed = placements<&WaitWhileActingOnListedFloor>(rows);
     const std::map<size_t, addr_t> lists = {{316, 0x80242930}, {320, 0x802449B0}};
     ASSERT_EQ(rows.size(), lists.size());
     const int32_t listed[4] = {12, -1, 40, 12};
@@ -113,14 +126,15 @@ TEST_F(PlayerWaits, TheListedFloorWaitHoldsOnlyWhileTheRoomsFloorIsWorkedOn) {
     const Case cases[] = {{12, 14, kScriptBlocked}, {40, 16, kScriptBlocked}, {12, 15, kScriptDoneGoOn},
                           {40, 0, kScriptDoneGoOn}, {7, 14, kScriptDoneGoOn}, {-1, 16, kScriptBlocked},
                           {-2, 16, kScriptDoneGoOn}};
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const auto& row = rows[r];
       EXPECT_EQ(row.values.listed_colliders, lists.at(row.section));
       for (int i = 0; i < 4; ++i)
         guest::store<int32_t>(rdram, row.values.listed_colliders + 4 * static_cast<addr_t>(i), listed[i]);
       for (const Case& c : cases) {
         player_contact(rdram).floor_collider() = c.floor;
         player_record(rdram).action_state() = c.action;
-        EXPECT_EQ(wait(row.address), c.status)
+        EXPECT_EQ(wait_in_room(placed[r]), c.status)
             << "section " << row.section << " floor " << c.floor << " action " << int{c.action};
       }
     }

@@ -20,10 +20,12 @@
 #include "calls/script_interpreter.h"
 #include "data/room_unique_1.h"
 #include "data/system_library.h"
+#include "entities_models/vertex_copies.h"
 #include "game_data/camera.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/game_status.h"
 #include "game_data/item_table.h"
+#include "game_data/list_vertex.h"
 #include "game_data/matrix.h"
 #include "game_data/models.h"
 #include "game_data/move_table.h"
@@ -34,7 +36,6 @@
 #include "room_unique_1/mac_04.h"
 #include "room_unique_1/mac_05.h"
 #include "room_unique_1/mac_06.h"
-#include "room_unique_1/model_vertex.h"
 
 namespace game {
 namespace {
@@ -156,12 +157,13 @@ TEST_F(Mac05, TheRainbowColoursTheCopyAndMovesOn) {
   data::mac_05_rainbow_phase(rdram) = 0.0f;
   data::mac_05_rainbow_step(rdram) = 0.25;
   rainbow_count = 2;  // hues 0 and 0.5: red and cyan
-  const ModelVertex first(rdram, kRainbowCopy), second(rdram, kRainbowCopy + 16);
-  first.alpha() = 77;
+  const ListVertex first(rdram, kRainbowCopy), second(rdram, kRainbowCopy + 16);
+  first.colour(3) = 77;
   guest::call_pointer<void()>(rdram, call::mac_05_draw_rainbow_model.address);
-  EXPECT_EQ((std::array<int, 4>{first.red(), first.green(), first.blue(), first.alpha()}),
+  EXPECT_EQ((std::array<int, 4>{first.colour(0), first.colour(1), first.colour(2), first.colour(3)}),
             (std::array<int, 4>{255, 0, 0, 77}));
-  EXPECT_EQ((std::array<int, 3>{second.red(), second.green(), second.blue()}), (std::array<int, 3>{0, 255, 255}));
+  EXPECT_EQ((std::array<int, 3>{second.colour(0), second.colour(1), second.colour(2)}),
+            (std::array<int, 3>{0, 255, 255}));
   EXPECT_EQ(commands(), (std::vector<gbi::Command>{{0xDE000000, kRainbowList}}));
   EXPECT_EQ(data::mac_05_rainbow_phase(rdram), 0.25f);
   rainbow_count = 0;

@@ -9,9 +9,10 @@
 #include "calls/entities_models.h"
 #include "calls/room_unique_1.h"
 #include "data/room_unique_1.h"
+#include "entities_models/vertex_copies.h"
+#include "game_data/list_vertex.h"
 #include "game_data/player_record.h"
 #include "room_test.h"
-#include "room_unique_1/model_vertex.h"
 #include "room_unique_1/room_s336.h"
 
 namespace game {
@@ -43,13 +44,13 @@ class RoomS336Ripple : public testing::RoomTest {
     replace_function(call::model_vertex_copy_flip.address, &guest::entry<&copy_flip>);
   }
   void vertex(uint32_t i, int16_t x, int16_t source_y, int16_t z) {
-    ModelVertex(rdram, kSource + 16 * i).y() = source_y;
-    const ModelVertex to(rdram, kCopy + 16 * i);
+    ListVertex(rdram, kSource + 16 * i).y() = source_y;
+    const ListVertex to(rdram, kCopy + 16 * i);
     to.x() = x;
     to.y() = 999;
     to.z() = z;
   }
-  int16_t copied_y(uint32_t i) const { return ModelVertex(rdram, kCopy + 16 * i).y(); }
+  int16_t copied_y(uint32_t i) const { return ListVertex(rdram, kCopy + 16 * i).y(); }
 };
 
 TEST_F(RoomS336Ripple, HeightsRiseWithTheWaveAndTheDistanceAndFadeAlongX) {

@@ -33,7 +33,7 @@ class Hos05 : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    ASSERT_TRUE(guest::testing::make_bound_section_resident(kHos05Section.value));
+    ASSERT_TRUE(guest::testing::make_bound_section_resident(kHos05RoomSection.value));
     recomp::overlays::replace_function(call::screen_overlay_set_back.address, &guest::entry<&back>);
     recomp::overlays::replace_function(call::screen_overlay_set_rgb.address, &guest::entry<&rgb>);
     overlay.clear();

@@ -1,5 +1,5 @@
-// Battle area 190's copies of the hanging chain (its update sets the segments' depth),
-// and its tumbling-drop spawner.
+// Battle area 190's hanging-chain update (it sets the segments' depth), with its own
+// copies of the polar helpers, and its tumbling-drop spawner.
 
 #include "battle_unique/hanging_chain.h"
 
@@ -20,23 +20,9 @@ constexpr float kChainDropSpeed = -0.5f, kChainDropAcceleration = -0.9f, kChainD
 
 }  // namespace
 
-int32_t InitHangingChain_80218000(guest::Rdram rdram, ScriptInstance script, bool) {
-  return init_hanging_chain(rdram, script);
-}
-GUEST_FUNCTION(kChainArea190Section, 0x80218000, InitHangingChain_80218000)
-
-void add_polar_offset_80218150(guest::Rdram rdram, guest::addr_t point, float radius, float angle) {
-  add_polar_offset(rdram, point, radius, angle);
-}
-GUEST_FUNCTION(kChainArea190Section, 0x80218150, add_polar_offset_80218150)
-
-void polar_cosine_term_802181E8(guest::Rdram rdram, guest::addr_t out, float radius, float angle) {
-  polar_cosine_term(rdram, out, radius, angle);
-}
-GUEST_FUNCTION(kChainArea190Section, 0x802181E8, polar_cosine_term_802181E8)
-
 int32_t UpdateHangingChainAtDepth(guest::Rdram rdram, ScriptInstance script, bool) {
-  constexpr HangingChainArea kArea = {call::add_polar_offset_80218150, call::polar_cosine_term_802181E8,
+  constexpr HangingChainArea kArea = {chain_copy_in(kAddPolarOffsetXyCopies, kChainArea190Section.value),
+                                      chain_copy_in(kScaledCosineDegCopies, kChainArea190Section.value),
                                       data::chain_pull_decay_scale_190.address};
   return update_hanging_chain(rdram, script, kArea, true);
 }

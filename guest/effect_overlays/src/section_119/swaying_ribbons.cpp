@@ -6,7 +6,7 @@
 #include "data/game_data.h"
 #include "effect_overlays/effect_frame.h"
 #include "effect_overlays/effect_library.h"
-#include "effect_overlays/list_vertex.h"
+#include "game_data/list_vertex.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 

@@ -33,6 +33,15 @@ void model_vertex_copy_make(guest::Rdram rdram, int32_t slot, int32_t id, int32_
 void model_vertex_copy_get(guest::Rdram rdram, int32_t slot, guest::addr_t out_source, guest::addr_t out_copy,
                            guest::addr_t out_count);
 guest::addr_t model_vertex_copy_flip(guest::Rdram rdram, int32_t slot);
+// What model_vertex_copy_get hands back for a slot, asked through its typed call (so that
+// a replacement in the lookup is seen): the model's own vertices, the copy drawn next
+// and the vertex count.
+struct VertexCopyView {
+  guest::addr_t source;
+  guest::addr_t copy;
+  int32_t count;
+};
+VertexCopyView get_vertex_copy(guest::Rdram rdram, int32_t slot);
 // Writes texture coordinates into the vertices a list loads: the plane through the
 // first three vertices of the reference model maps x and z (after the matrix, when one
 // is given) to s and t; the reference's first colour goes with them.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "boot_core/heap.h"
+#include "calls/entities_models.h"
 #include "entities_models/models.h"
 #include "game_data/display_list.h"
 #include "gbi/commands.h"
@@ -127,6 +128,14 @@ void model_vertex_copy_get(guest::Rdram rdram, int32_t slot, guest::addr_t out_s
   guest::store<int32_t>(rdram, out_count, record.count());
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011C2B0, model_vertex_copy_get)
+
+VertexCopyView get_vertex_copy(guest::Rdram rdram, int32_t slot) {
+  guest::Frame frame(rdram);
+  const guest::addr_t out = frame.bytes(12);
+  call::model_vertex_copy_get(rdram, slot, out, out + 4, out + 8);
+  return {guest::load<uint32_t>(rdram, out), guest::load<uint32_t>(rdram, out + 4),
+          guest::load<int32_t>(rdram, out + 8)};
+}
 
 guest::addr_t model_vertex_copy_flip(guest::Rdram rdram, int32_t slot) {
   const VertexCopyRecord record = vertex_copy(rdram, slot);

@@ -8,9 +8,11 @@
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
 #include "calls/vivezuzor.h"
+#include "entities_models/vertex_copies.h"
 #include "game_data/camera.h"
 #include "game_data/display_list.h"
 #include "game_data/encounter_records.h"
+#include "game_data/list_vertex.h"
 #include "game_data/matrix.h"
 #include "game_data/models.h"
 #include "game_data/npc_record.h"
@@ -41,12 +43,6 @@ constexpr uint32_t kFacingAnimation = 0x00A70001, kTurnedAnimation = 0x00A70002,
 constexpr uint32_t kEnemyTurnedFlag = 0x08000000, kNpcMirroredFlag = 0x2;
 constexpr int32_t kMirroredAngle = -60;
 
-// A vertex of a vertex copy's arrays.
-struct ModelVertex : guest::Record<ModelVertex, 0x10> {
-  using Record::Record;
-  GUEST_FIELD(int16_t, x, 0x0);
-  GUEST_FIELD(int16_t, y, 0x2);
-};
 constexpr int16_t kShiftedColumns[] = {-78, -16};
 
 uint32_t tile_pair(uint32_t x, uint32_t y) { return (x & 0xFFF) << 12 | (y & 0xFFF); }
@@ -209,24 +205,14 @@ GUEST_FUNCTION(kMac01Section, 0x80240628, mac_01_draw_magnified_view)
 void mac_01_gfx_shift_vertices(guest::Rdram rdram) {
   using namespace mac_01_drawing;
   const int32_t shift = room_variable(rdram, kRoomVariable0) / 4;
-  guest::addr_t source, target;
-  int32_t count;
-  {
-    guest::Frame frame(rdram);
-    const guest::addr_t out = frame.bytes(12);
-    call::model_vertex_copy_get(rdram, 0, out, out + 4, out + 8);
-    source = guest::load<uint32_t>(rdram, out);
-    target = guest::load<uint32_t>(rdram, out + 4);
-    count = guest::load<int32_t>(rdram, out + 8);
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    const ModelVertex from(rdram, source + ModelVertex::kSize * static_cast<uint32_t>(i));
+  const VertexCopyView vertices = get_vertex_copy(rdram, 0);
+  for (int32_t i = 0; i < vertices.count; ++i) {
+    const ListVertex from = ListVertex(rdram, vertices.source).at(i);
     const int16_t x = from.x();
     if (x != kShiftedColumns[0] && x != kShiftedColumns[1])
       continue;
     const int16_t y = from.y();
-    ModelVertex(rdram, target + ModelVertex::kSize * static_cast<uint32_t>(i)).y() =
-        static_cast<int16_t>(y == 0 ? y - shift : y + shift);
+    ListVertex(rdram, vertices.copy).at(i).y() = static_cast<int16_t>(y == 0 ? y - shift : y + shift);
   }
   gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, 0)));
 }

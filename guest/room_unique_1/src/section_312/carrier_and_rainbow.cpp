@@ -8,14 +8,15 @@
 #include "calls/game_states.h"
 #include "calls/room_unique_1.h"
 #include "calls/script_interpreter.h"
+#include "entities_models/vertex_copies.h"
 #include "game_data/display_list.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/game_status.h"
+#include "game_data/list_vertex.h"
 #include "game_data/player_record.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
-#include "room_unique_1/model_vertex.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -240,10 +241,10 @@ void mac_05_draw_rainbow_model(guest::Rdram rdram) {
     if (hue > 1.0f)
       hue = hue - 1.0f;
     call::mac_05_hsl_to_rgb(rdram, hue, 1.0f, 0.5f, rgb, rgb + 4, rgb + 8);
-    const ModelVertex vertex = ModelVertex(rdram, copy).at(i);
-    vertex.red() = channel(0);
-    vertex.green() = channel(1);
-    vertex.blue() = channel(2);
+    const ListVertex vertex = ListVertex(rdram, copy).at(i);
+    vertex.colour(0) = channel(0);
+    vertex.colour(1) = channel(1);
+    vertex.colour(2) = channel(2);
   }
   gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, kRainbowCopy)));
   float phase =

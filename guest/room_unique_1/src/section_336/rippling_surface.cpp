@@ -5,11 +5,12 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/room_unique_1.h"
+#include "entities_models/vertex_copies.h"
 #include "game_data/display_list.h"
+#include "game_data/list_vertex.h"
 #include "game_data/player_record.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
-#include "room_unique_1/model_vertex.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -35,8 +36,8 @@ void room_s336_ripple_vertices(guest::Rdram rdram, guest::addr_t source, guest::
   const PlayerRecord player = player_record(rdram);
   const double x_factor = data::room_s336_vertex_x_factor(rdram);
   for (int32_t i = 0; i < count; ++i) {
-    const ModelVertex from = ModelVertex(rdram, source).at(i);
-    const ModelVertex to = ModelVertex(rdram, destination).at(i);
+    const ListVertex from = ListVertex(rdram, source).at(i);
+    const ListVertex to = ListVertex(rdram, destination).at(i);
     const int32_t x = to.x(), z = to.z();
     const int32_t dx = guest::trunc_w(static_cast<float>(x) - player.pos_x());
     const int32_t dz = guest::trunc_w(static_cast<float>(z) - player.pos_z());

@@ -4,7 +4,9 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
+#include "entities_models/vertex_copies.h"
 #include "game_data/display_list.h"
+#include "game_data/list_vertex.h"
 #include "game_data/matrix.h"
 #include "hos_vertex_shimmer.h"
 #include "room_unique_1/hos_rooms.h"
@@ -17,7 +19,6 @@ namespace hos_03_vertices {
 constexpr int32_t kShimmerCopy = 1, kWaveCopy = 0;
 constexpr uint16_t kSwayStep = 1024, kShimmerStep = 1638, kWaveStep = 163;
 constexpr uint32_t kWaveSpacing = 10922;  // a sixth of a turn from one vertex to the next
-constexpr uint32_t kVertexY = 0x02;
 
 }  // namespace hos_03_vertices
 
@@ -38,15 +39,13 @@ GUEST_FUNCTION(kHos03Section, 0x8024033C, hos_03_draw_swaying_shimmer)
 
 void hos_03_draw_vertex_wave(guest::Rdram rdram) {
   using namespace hos_03_vertices;
-  const hos_vertex_shimmer::VertexCopy copy = hos_vertex_shimmer::vertex_copy(rdram, kWaveCopy);
+  const VertexCopyView copy = get_vertex_copy(rdram, kWaveCopy);
   const uint32_t p = data::hos_03_wave_phase(rdram);
   for (int32_t i = 0; i < copy.count; ++i) {
     const uint32_t k = static_cast<uint32_t>(i % 3) + 1;
     const uint16_t angle = static_cast<uint16_t>(k * p + kWaveSpacing * static_cast<uint32_t>(i));
     const int32_t d = call::sine_s16(rdram, angle) * 50 / 32768;
-    const uint32_t at = hos_vertex_shimmer::kVertexBytes * static_cast<uint32_t>(i) + kVertexY;
-    guest::store<int16_t>(rdram, copy.buffer + at,
-                          static_cast<int16_t>(guest::load<int16_t>(rdram, copy.source + at) + d));
+    ListVertex(rdram, copy.copy).at(i).y() = static_cast<int16_t>(ListVertex(rdram, copy.source).at(i).y() + d);
   }
   gfx_append(rdram, {0xDE000000, call::model_vertex_copy_flip(rdram, kWaveCopy)});
   data::hos_03_wave_phase(rdram) = static_cast<uint16_t>(p + kWaveStep);

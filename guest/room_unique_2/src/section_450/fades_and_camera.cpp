@@ -37,7 +37,7 @@ int32_t hos_05_FadeBackOverlay(guest::Rdram rdram, ScriptInstance script, bool i
   call::screen_overlay_set_rgb(rdram, kBackOverlay, kOverlayGrey, kOverlayGrey, kOverlayGrey);
   return status;
 }
-GUEST_FUNCTION(kHos05Section, 0x80244934, hos_05_FadeBackOverlay)
+GUEST_FUNCTION(kHos05RoomSection, 0x80244934, hos_05_FadeBackOverlay)
 
 int32_t hos_05_EaseCameraControl(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   using namespace hos_05;
@@ -55,6 +55,6 @@ int32_t hos_05_EaseCameraControl(guest::Rdram rdram, ScriptInstance script, bool
   }
   return counter(script) == 0 ? kScriptDoneGoOn : kScriptBlocked;
 }
-GUEST_FUNCTION(kHos05Section, 0x802457C0, hos_05_EaseCameraControl)
+GUEST_FUNCTION(kHos05RoomSection, 0x802457C0, hos_05_EaseCameraControl)
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 
-// A vertex as the effects write it inside the frame's display list, in the console's
-// layout: position, a flag word, texture coordinates (10.5 fixed point) and a colour.
+// A display-list vertex in the console's layout: position, a flag word, texture
+// coordinates (10.5 fixed point) and a colour (red, green, blue, and alpha or a normal's
+// part when lit), as the effects write it into the frame's list and the rooms rewrite it
+// in the model system's vertex copies.
 
 #include "recomp/guest_record.h"
 
