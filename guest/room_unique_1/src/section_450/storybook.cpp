@@ -61,50 +61,62 @@ void sprite_path_step(guest::Rdram rdram, StorybookRecord book) {
 }
 
 // A quarter-pixel corner: 0 where it lies at or before the screen's edge.
-uint32_t corner(int32_t pixels) {
+uint16_t corner(int32_t pixels) {
   const int16_t quarters = static_cast<int16_t>(4 * pixels);
-  return quarters <= 0 ? 0u : static_cast<uint32_t>(quarters) & 0xFFF;
+  return quarters <= 0 ? uint16_t{0} : static_cast<uint16_t>(quarters & 0xFFF);
 }
 
 // The textured rectangle of a strip h rows high whose top screen row is y0, from texture
 // row r, skipping what lies left of or above the screen's edge.
 void strip_rectangle(guest::Rdram rdram, int32_t x, int32_t y0, int32_t w, int32_t h, int32_t r) {
-  gfx_append(rdram, {0xE4000000 | corner(x + w) << 12 | corner(y0 + h), corner(x) << 12 | corner(y0)});
-  const uint32_t s = x < 0 ? static_cast<uint32_t>(-32 * x) : 0;
-  const uint32_t t = static_cast<uint32_t>(32 * r + (y0 < 0 ? -32 * y0 : 0));
-  gfx_append(rdram, {0xE1000000, (s & 0xFFFF) << 16 | (t & 0xFFFF)});
-  gfx_append(rdram, {0xF1000000, 0x04000400});
+  const int32_t s = x < 0 ? -32 * x : 0;
+  const int32_t t = 32 * r + (y0 < 0 ? -32 * y0 : 0);
+  gfx_append(rdram, gbi::texture_rectangle({0, corner(x), corner(y0), corner(x + w), corner(y0 + h)},
+                                           {static_cast<int16_t>(s), static_cast<int16_t>(t), 0x400, 0x400}));
 }
 
-constexpr gbi::Command kPipeSync{0xE7000000, 0}, kTileSync{0xE8000000, 0}, kLoadSync{0xE6000000, 0};
-constexpr gbi::Command kBlendByPixelAlpha{0xE200001C, 0x00504340};
+constexpr gbi::Command kPipeSync = gbi::pipe_sync(), kTileSync = gbi::tile_sync(), kLoadSync = gbi::load_sync();
+constexpr gbi::Command kBlendByPixelAlpha = gbi::set_render_mode(0x00504340);
+// The palette's tile and the tile a page strip is drawn from.
+constexpr uint8_t kPaletteTile = 7, kDrawTile = 0;
 
 // The 256 colours of a palette into tile 7 at texture-memory word 0x100.
 void load_palette(guest::Rdram rdram, guest::addr_t palette) {
-  gfx_append(rdram, {0xFD100000, palette});
+  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1, palette));
   gfx_append(rdram, kTileSync);
-  gfx_append(rdram, {0xF5000100, 0x07000000});
+  gfx_append(rdram, gbi::set_tile({.tmem = 0x100, .tile = kPaletteTile}));
   gfx_append(rdram, kLoadSync);
-  gfx_append(rdram, {0xF0000000, 0x073FC000});
+  gfx_append(rdram, gbi::load_tlut({.tile = kPaletteTile, .lrs = 255 << 2}));
   gfx_append(rdram, kPipeSync);
 }
 
 // One strip of a page: rows r to r + rows - 1 loaded and drawn.
 void page_strip(guest::Rdram rdram, int32_t x, int32_t y, guest::addr_t raster, int32_t r, int32_t rows) {
-  const uint32_t top = static_cast<uint32_t>(4 * r) & 0xFFF, bottom = static_cast<uint32_t>(4 * (r + rows - 1)) & 0xFFF;
-  gfx_append(rdram, {0xFD480107, raster});
-  gfx_append(rdram, {0xF5484200, 0x07000000});
+  const auto top = static_cast<uint16_t>(4 * r), bottom = static_cast<uint16_t>(4 * (r + rows - 1));
+  constexpr auto kRight = static_cast<uint16_t>(4 * (kStorybookPageWidth - 1));
+  constexpr auto kLine = static_cast<uint16_t>((kStorybookPageWidth + 7) >> 3);
+  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Ci, gbi::TexelSize::Bits8, kStorybookPageWidth, raster));
+  gfx_append(rdram,
+             gbi::set_tile(
+                 {.format = gbi::TexelFormat::Ci, .size = gbi::TexelSize::Bits8, .line = kLine, .tile = kPaletteTile}));
   gfx_append(rdram, kLoadSync);
-  gfx_append(rdram, {0xF4000000 | top, 0x0741C000 | bottom});
+  gfx_append(rdram, gbi::load_tile({kPaletteTile, 0, top, kRight, bottom}));
   gfx_append(rdram, kPipeSync);
-  gfx_append(rdram, {0xF5484200, 0x00000000});
-  gfx_append(rdram, {0xF2000000 | top, 0x0041C000 | bottom});
+  gfx_append(
+      rdram,
+      gbi::set_tile({.format = gbi::TexelFormat::Ci, .size = gbi::TexelSize::Bits8, .line = kLine, .tile = kDrawTile}));
+  gfx_append(rdram, gbi::set_tile_size({kDrawTile, 0, top, kRight, bottom}));
   strip_rectangle(rdram, x, y + r, kStorybookPageWidth, rows, r);
 }
 
 constexpr int32_t kPageStripRows = 7, kPageStrips = 23;
 constexpr int32_t kBackgroundStripRows = 32, kSpriteStripRows = 16;
 constexpr uint32_t kBookGrey = 0xD0D0D000;
+constexpr uint16_t kScreenWidth = 320, kScreenHeight = 240;
+// The combiners: the grey over the texture, the texture as it is, and the texture faded
+// by the primitive colour's alpha.
+constexpr uint64_t kGreyOverCombine = 0x00357E6A11FCFC7E, kTextureCombine = 0x00FFFFFFFFFCF279,
+                   kTextureFadedCombine = 0x00FFB3FFFF64FE7F;
 
 float overlay_amount(guest::Rdram rdram, int32_t overlay) {
   guest::Frame frame(rdram);
@@ -272,15 +284,16 @@ void hos_05_draw_storybook(guest::Rdram rdram, uint32_t) {
   if (book.slot_a_raster() == 0)
     return;  // the book got no images
   call::hos_05_draw_storybook_background(rdram);
-  gfx_append(rdram, {0xDE000000, data::kHos05StorybookList});
-  gfx_append(rdram, {0xFF10013F, data::drawn_frame_buffer(rdram)});
+  gfx_append(rdram, gbi::call_list(data::kHos05StorybookList));
+  gfx_append(rdram, gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, kScreenWidth,
+                                         data::drawn_frame_buffer(rdram)));
   if (book.opacity() < 255) {
     gfx_append(rdram, kBlendByPixelAlpha);
-    gfx_append(rdram, {0xFA000000, static_cast<uint32_t>(book.opacity()) & 0xFF});
+    gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(book.opacity()) & 0xFF));
   }
   if (const float back = overlay_amount(rdram, 1); back != 0.0f) {
-    gfx_append(rdram, {0xFC357E6A, 0x11FCFC7E});
-    gfx_append(rdram, {0xFA000000, kBookGrey | (static_cast<uint32_t>(static_cast<int32_t>(back)) & 0xFF)});
+    gfx_append(rdram, gbi::set_combine(kGreyOverCombine));
+    gfx_append(rdram, gbi::set_prim_color(kBookGrey | (static_cast<uint32_t>(static_cast<int32_t>(back)) & 0xFF)));
   }
   const Slot slots[2] = {{book, book.front_slot() == 0 ? 1 : 0}, {book, book.front_slot() == 0 ? 0 : 1}};
   for (const Slot& slot : slots)  // the front slot last, on top
@@ -306,38 +319,40 @@ void hos_05_draw_image_strips(guest::Rdram rdram, int32_t x, int32_t y, guest::a
   if (opacity == 0)
     return;
   gfx_append(rdram, kPipeSync);
-  gfx_append(rdram, {0xDE000000, data::kHos05StorybookList});
+  gfx_append(rdram, gbi::call_list(data::kHos05StorybookList));
   if (palette == 0)
-    gfx_append(rdram, {0xE3001001, 0x00000000});  // no colour table
+    gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::None));
   else
     load_palette(rdram, palette);
   const float back = overlay_amount(rdram, 1), front = overlay_amount(rdram, 0);
   const int32_t alpha =
       static_cast<int32_t>(static_cast<float>(opacity) * (255.0f - back) * (255.0f - front) / 255.0f / 255.0f);
   if (alpha == 255) {
-    gfx_append(rdram, {0xFCFFFFFF, 0xFFFCF279});
+    gfx_append(rdram, gbi::set_combine(kTextureCombine));
   } else {
-    gfx_append(rdram, {0xFCFFB3FF, 0xFF64FE7F});
-    gfx_append(rdram, {0xFA000000, static_cast<uint32_t>(alpha) & 0xFF});
+    gfx_append(rdram, gbi::set_combine(kTextureFadedCombine));
+    gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(alpha) & 0xFF));
   }
-  gfx_append(rdram, {0xED000000, 0x005003C0});
+  gfx_append(rdram, gbi::set_scissor({0, 0, 0, kScreenWidth << 2, kScreenHeight << 2}));
   gfx_append(rdram, kBlendByPixelAlpha);
-  const uint32_t format = palette == 0 ? 0x00680000 : 0x00480000;  // IA or CI, 8 bits
-  const uint32_t line = ((static_cast<uint32_t>(width + 7) >> 3) & 0x1FF) << 9;
-  const uint32_t right = (static_cast<uint32_t>(4 * (width - 1)) & 0xFFF) << 12;
+  const gbi::TexelFormat format = palette == 0 ? gbi::TexelFormat::Ia : gbi::TexelFormat::Ci;  // 8 bits
+  const auto line = static_cast<uint16_t>(static_cast<uint32_t>(width + 7) >> 3);
+  const auto right = static_cast<uint16_t>(4 * (width - 1));
   if (strip <= 0)
     return;  // a strip of no rows draws nothing
   for (int32_t i = 0; i < height / strip; ++i) {
     const int32_t r = i * strip;
-    const uint32_t top = static_cast<uint32_t>(4 * r) & 0xFFF;
-    const uint32_t bottom = static_cast<uint32_t>(4 * (r + strip - 1)) & 0xFFF;
-    gfx_append(rdram, {0xFD000000 | format | (static_cast<uint32_t>(width - 1) & 0xFFF), raster});
-    gfx_append(rdram, {0xF5000000 | format | line, 0x07000000});
+    const auto top = static_cast<uint16_t>(4 * r);
+    const auto bottom = static_cast<uint16_t>(4 * (r + strip - 1));
+    gfx_append(rdram, gbi::set_texture_image(format, gbi::TexelSize::Bits8, static_cast<uint32_t>(width), raster));
+    gfx_append(rdram,
+               gbi::set_tile({.format = format, .size = gbi::TexelSize::Bits8, .line = line, .tile = kPaletteTile}));
     gfx_append(rdram, kLoadSync);
-    gfx_append(rdram, {0xF4000000 | top, 0x07000000 | right | bottom});
+    gfx_append(rdram, gbi::load_tile({kPaletteTile, 0, top, right, bottom}));
     gfx_append(rdram, kPipeSync);
-    gfx_append(rdram, {0xF5000000 | format | line, 0x00000000});
-    gfx_append(rdram, {0xF2000000 | top, right | bottom});
+    gfx_append(rdram,
+               gbi::set_tile({.format = format, .size = gbi::TexelSize::Bits8, .line = line, .tile = kDrawTile}));
+    gfx_append(rdram, gbi::set_tile_size({kDrawTile, 0, top, right, bottom}));
     strip_rectangle(rdram, x, y + r, width, strip, r);
   }
   gfx_append(rdram, kPipeSync);
@@ -357,8 +372,7 @@ void hos_05_draw_storybook_sprite(guest::Rdram rdram) {
   if (book.hook_id() == 0 || book.sprite_raster() == 0)
     return;
   call::hos_05_draw_image_strips(rdram, book.sprite_x(), book.sprite_y(), book.sprite_raster(), book.sprite_palette(),
-                                 255, kStorybookPictureSize, kStorybookPictureSize,
-                                 hos_05_storybook::kSpriteStripRows);
+                                 255, kStorybookPictureSize, kStorybookPictureSize, hos_05_storybook::kSpriteStripRows);
 }
 GUEST_FUNCTION(kHos05Section, 0x80243100, hos_05_draw_storybook_sprite)
 
