@@ -61,27 +61,28 @@ void nok_s439_draw_hanging_strip(guest::Rdram rdram) {
   using namespace nok_s439_motion;
   const HangingStripState s = nok_s439_strip(rdram);
   step(rdram, s);
-  gfx_append(rdram, {0xDE000000, data::kNokS439StripList});
+  gfx_append(rdram, gbi::call_list(data::kNokS439StripList));
   const float ax = s.anchor(0), ay = s.anchor(1), az = s.anchor(2);
-  gfx_append(rdram, {0xDA380002, link_matrix(rdram, [&](FixedMatrix m) { call::mtx_translate(rdram, m, ax, ay, az); })});
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad,
+                                link_matrix(rdram, [&](FixedMatrix m) { call::mtx_translate(rdram, m, ax, ay, az); })));
   const float length = s.length(), bend = s.bend();
   float x = ax, y = ay;
   for (int32_t i = 0; i < kLinks; ++i) {
     if (i >= 1)
-      gfx_append(rdram, {0x01002004, data::kNokS439StripVertices});
-    gfx_append(rdram, {0xDA380001, link_matrix(rdram, [&](FixedMatrix m) {
-                         call::mtx_rotate_euler(rdram, m, 0.0f, 0.0f, bend, 1.0f, 0.0f, -length, 0.0f);
-                       })});
+      gfx_append(rdram, gbi::vertex(data::kNokS439StripVertices, 2, 0));
+    gfx_append(rdram, gbi::matrix(gbi::kMatrixNoPush, link_matrix(rdram, [&](FixedMatrix m) {
+                                    call::mtx_rotate_euler(rdram, m, 0.0f, 0.0f, bend, 1.0f, 0.0f, -length, 0.0f);
+                                  })));
     if (i >= 1) {
-      gfx_append(rdram, {0x01002008, data::kNokS439StripVertices});
-      gfx_append(rdram, {0x06000402, 0x00040602});
+      gfx_append(rdram, gbi::vertex(data::kNokS439StripVertices, 2, 2));
+      gfx_append(rdram, gbi::two_triangles({0, 2, 1}, {2, 3, 1}));
     }
     const float theta = static_cast<float>(i) * bend / 180.0f * kPi;
     x = x + length * call::sine_radians(rdram, theta);
     y = y - length * call::cosine_radians(rdram, theta);
   }
-  gfx_append(rdram, {0xD8380002, 0x00000040});
-  gfx_append(rdram, {0xE7000000, 0});
+  gfx_append(rdram, gbi::pop_matrix(1));
+  gfx_append(rdram, gbi::pipe_sync());
   s.lower_end(0) = x;
   s.lower_end(1) = y;
   s.lower_end(2) = az;
