@@ -29,10 +29,10 @@ void hos_03_draw_swaying_shimmer(guest::Rdram rdram) {
   data::hos_03_sway_phase(rdram) = static_cast<uint16_t>(sway + kSwayStep);
   const FixedMatrix slot(rdram, take_matrix_slot(rdram));
   call::mtx_rotate_axis(rdram, slot, degrees, 0.0f, 1.0f, 0.0f);
-  gfx_append(rdram, {0xDA380001, gfx_physical(slot.address())});
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixNoPush, gfx_physical(slot.address())));
   hos_vertex_shimmer::recolour(rdram, kShimmerCopy, data::hos_03_shimmer_phase(rdram), {100.0, 100.0, 0.0});
-  gfx_append(rdram, {0xD9FFF9FF, 0x00000000});  // no face culling
-  gfx_append(rdram, {0xDE000000, call::model_vertex_copy_flip(rdram, kShimmerCopy)});
+  gfx_append(rdram, gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack));
+  gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, kShimmerCopy)));
   data::hos_03_shimmer_phase(rdram) = static_cast<uint16_t>(data::hos_03_shimmer_phase(rdram) + kShimmerStep);
 }
 GUEST_FUNCTION(kHos03Section, 0x8024033C, hos_03_draw_swaying_shimmer)
@@ -47,7 +47,7 @@ void hos_03_draw_vertex_wave(guest::Rdram rdram) {
     const int32_t d = call::sine_s16(rdram, angle) * 50 / 32768;
     ListVertex(rdram, copy.copy).at(i).y() = static_cast<int16_t>(ListVertex(rdram, copy.source).at(i).y() + d);
   }
-  gfx_append(rdram, {0xDE000000, call::model_vertex_copy_flip(rdram, kWaveCopy)});
+  gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, kWaveCopy)));
   data::hos_03_wave_phase(rdram) = static_cast<uint16_t>(p + kWaveStep);
 }
 GUEST_FUNCTION(kHos03Section, 0x802407E8, hos_03_draw_vertex_wave)
