@@ -77,9 +77,9 @@ GUEST_SCRIPT_NATIVE(kHosS445Section, 0x80240B3C, hos_s445_PointsAroundLocalPoint
 void hos_s445_draw_darkening_by_player_x(guest::Rdram rdram) {
   const float t = call::update_lerp(rdram, 0, 0.0f, 216.0f, guest::trunc_w(player_record(rdram).pos_x() - 200.0f), 500);
   const int32_t alpha = std::clamp(guest::trunc_w(t), 0, 216);
-  gfx_append(rdram, {0xE3000A01, 0x00000000});  // one cycle
-  gfx_append(rdram, {0xFCFFC7FF, 0xFF8E7F3F});
-  gfx_append(rdram, {0xFA000000, static_cast<uint32_t>(alpha)});  // black at that alpha
+  gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
+  gfx_append(rdram, gbi::set_combine(0x00FFC7FFFF8E7F3F));
+  gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(alpha)));  // black at that alpha
 }
 GUEST_FUNCTION(kHosS445Section, 0x80240C40, hos_s445_draw_darkening_by_player_x)
 
