@@ -19,10 +19,21 @@
 namespace game::trd_sprite_picture {
 
 constexpr gbi::Command kRenderState[] = {
-    {0xE7000000, 0},          {0xE3000A01, 0},          {0xD9C0F9FB, 0},          {0xD9FFFFFF, 0x00200005},
-    {0xD7000002, 0xFFFFFFFF}, {0xE3000F00, 0},          {0xE3000C00, 0x00080000}, {0xE3001201, 0x00002000},
-    {0xE3001801, 0x000000C0}, {0xE3000D01, 0},          {0xE3001402, 0x00000C00}, {0xE3001700, 0},
-    {0xE2001E01, 0},
+    gbi::pipe_sync(),
+    gbi::set_cycle_type(gbi::CycleType::OneCycle),
+    gbi::clear_geometry_mode(gbi::kGeometryShade | gbi::kGeometryCullFront | gbi::kGeometryCullBack |
+                             gbi::kGeometryFog | gbi::kGeometryLighting | gbi::kGeometryTextureGen |
+                             gbi::kGeometryTextureGenLinear | gbi::kGeometryLod | gbi::kGeometryShadingSmooth),
+    gbi::set_geometry_mode(gbi::kGeometryZBuffer | gbi::kGeometryShade | gbi::kGeometryShadingSmooth),
+    gbi::texture({.on = 1, .scale_s = 0xFFFF, .scale_t = 0xFFFF}),
+    gbi::set_other_mode_h(gbi::kTextureLod, 0),
+    gbi::set_texture_perspective(true),
+    gbi::set_texture_filter(gbi::TextureFilter::Bilinear),
+    gbi::set_other_mode_h(gbi::kColorDither, gbi::kColorDither.value(3)),  // no dither
+    gbi::set_other_mode_h(gbi::kTextureDetail, 0),
+    gbi::set_other_mode_h(gbi::kTextureConvert, gbi::kTextureConvert.value(6)),  // no conversion
+    gbi::set_other_mode_h(gbi::kCombineKey, 0),
+    gbi::set_other_mode_l(gbi::kAlphaCompare, 0),
 };
 // The cycle of rasters shown, one a frame by the frame counter's low two bits.
 constexpr int32_t kCycleSprite = 8;
@@ -54,7 +65,7 @@ inline std::array<uint16_t, 2> draw(guest::Rdram rdram, const Picture& p) {
   call::mtx_f_multiply(rdram, step, m, m);
   const FixedMatrix slot(rdram, take_matrix_slot(rdram));
   call::mtx_f_to_fixed(rdram, m, slot);
-  gfx_append(rdram, {0xDA380002, gfx_physical(slot.address())});
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())));
   const SpriteRasterInfo info = frame.alloc<SpriteRasterInfo>();
   call::npc_sprite_get_raster_info(rdram, info, p.sprite_id, p.raster);
   const ImgFxRasterDesc image = frame.alloc<ImgFxRasterDesc>();
@@ -67,7 +78,7 @@ inline std::array<uint16_t, 2> draw(guest::Rdram rdram, const Picture& p) {
   image.y() = static_cast<int16_t>(height / 2);
   image.alpha() = 255;
   call::imgfx_render_image(rdram, p.imgfx, image, 0, m.address());
-  gfx_append(rdram, {0xD8380002, 0x00000040});
+  gfx_append(rdram, gbi::pop_matrix(1));
   return {width, height};
 }
 
