@@ -17,7 +17,7 @@ constexpr uint16_t kShimmerStep = 595;
 void shimmer(guest::Rdram rdram, int32_t n, const hos_vertex_shimmer::Bases& bases) {
   const uint16_t phase = data::hos_02_shimmer_phases(rdram, n - 1);
   hos_vertex_shimmer::recolour(rdram, n, phase, bases);
-  gfx_append(rdram, {0xDE000000, call::model_vertex_copy_flip(rdram, n)});
+  gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, n)));
   data::hos_02_shimmer_phases(rdram, n - 1) = static_cast<uint16_t>(phase + kShimmerStep);
 }
 
