@@ -20,7 +20,7 @@ constexpr int32_t kChapterKind9 = 9, kChapterNumberedLast = 8, kChapterSharedFro
 constexpr uint32_t kChapterWindowStart = 0x600, kChapterWindowEnd = 0x7FC, kChapterWindowSpeed = 4;
 constexpr float kChapterQuarters = 4.0f;
 constexpr int32_t kChapterTexelsPerQuarter = 8;  // 10.5 texture coordinates per quarter pixel
-constexpr uint32_t kChapterTexSteps = 0x04000400;
+constexpr int16_t kChapterTexStep = 0x400;       // one texel a pixel
 
 ChapterChangePart chapter_of(guest::Rdram rdram, EffectObject effect) {
   return effect_part<ChapterChangePart>(rdram, effect, 0);
@@ -38,11 +38,8 @@ uint32_t chapter_rgba(const ChapterChangePart& p, bool environment) {
   return word;
 }
 
-uint32_t chapter_corner(int16_t x, int16_t y) {
-  const uint32_t fx = x > 0 ? (static_cast<uint32_t>(x) & 0xFFF) << 12 : 0;
-  const uint32_t fy = y > 0 ? static_cast<uint32_t>(y) & 0xFFF : 0;
-  return fx | fy;
-}
+// A corner coordinate, 0 where it lies at or before the screen's edge.
+uint16_t chapter_corner(int16_t v) { return v > 0 ? static_cast<uint16_t>(v) : uint16_t{0}; }
 
 }  // namespace
 
@@ -109,8 +106,9 @@ void chapter_change_draw_tiles(guest::Rdram rdram, ChapterChangePart part, int32
   for (ChapterChangeTile e(rdram, tiles); e.display_list() != 0; e = ChapterChangeTile(rdram, e.address() + e.kSize)) {
     gfx_append(rdram, gbi::call_list(e.display_list()));
     const uint32_t u = kChapterWindowSpeed * age - static_cast<uint16_t>(e.x().get());
-    gfx_append(rdram, {0xF2000000u | ((4 * u + kChapterWindowStart) & 0xFFF) << 12,
-                       0x01000000u | ((4 * u + kChapterWindowEnd) & 0xFFF) << 12});
+    gfx_append(rdram, gbi::set_tile_size({.tile = 1,
+                                          .uls = static_cast<uint16_t>(4 * u + kChapterWindowStart),
+                                          .lrs = static_cast<uint16_t>(4 * u + kChapterWindowEnd)}));
     const auto ex = static_cast<float>(e.x().get()), ey = static_cast<float>(e.y().get());
     const float top = (ey + y) * kChapterQuarters;
     const auto ulx = static_cast<int16_t>(guest::trunc_w((ex + x) * kChapterQuarters));
@@ -119,11 +117,11 @@ void chapter_change_draw_tiles(guest::Rdram rdram, ChapterChangePart part, int32
         static_cast<int16_t>(guest::trunc_w((ex + x + static_cast<float>(e.width().get())) * kChapterQuarters));
     const auto lry =
         static_cast<int16_t>(guest::trunc_w((ey + y + static_cast<float>(e.height().get())) * kChapterQuarters));
-    gfx_append(rdram, {0xE4000000u | chapter_corner(lrx, lry), chapter_corner(ulx, uly)});
     const int32_t s = ulx < 0 ? -kChapterTexelsPerQuarter * ulx : 0;
     const int32_t t = top < 0.0f ? -kChapterTexelsPerQuarter * uly : 0;
-    gfx_append(rdram, gbi::rdp_half_1((static_cast<uint32_t>(s) & 0xFFFF) << 16 | (static_cast<uint32_t>(t) & 0xFFFF)));
-    gfx_append(rdram, gbi::rdp_half_2(kChapterTexSteps));
+    gfx_append(rdram, gbi::texture_rectangle(
+                          {0, chapter_corner(ulx), chapter_corner(uly), chapter_corner(lrx), chapter_corner(lry)},
+                          {static_cast<int16_t>(s), static_cast<int16_t>(t), kChapterTexStep, kChapterTexStep}));
   }
   gfx_append(rdram, gbi::pipe_sync());
 }
