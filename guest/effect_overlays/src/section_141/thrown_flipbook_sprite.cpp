@@ -23,7 +23,7 @@ constexpr int32_t kThrownBouncingKinds = 2;
 constexpr float kThrownCells = 4.0f, kThrownBlendSteps = 256.0f;
 constexpr int32_t kThrownCell = 32, kThrownCellQuarters = 128, kThrownCellSpan = 0x7C;
 constexpr int32_t kThrownFlashColumn = 1, kThrownFlashRow = 3;
-constexpr uint32_t kThrownFlashCombine0 = 0xFCFFC7FF, kThrownFlashCombine1 = 0xFF8DFEFF;
+constexpr uint64_t kThrownFlashCombine = 0x00FFC7FFFF8DFEFF;
 constexpr uint32_t kThrownFlashList = 0x09001168;
 
 Effect7aPart thrown_of(guest::Rdram rdram, EffectObject effect) { return effect_part<Effect7aPart>(rdram, effect, 0); }
@@ -35,8 +35,9 @@ uint32_t thrown_rgb(const Effect7aPart& p, bool environment) {
   return word << 8;
 }
 
-uint32_t thrown_tile(int32_t s, int32_t t) {
-  return (static_cast<uint32_t>(s) & 0xFFF) << 12 | (static_cast<uint32_t>(t) & 0xFFF);
+gbi::TileFields thrown_tile(uint8_t tile, int32_t uls, int32_t ult, int32_t lrs, int32_t lrt) {
+  const auto u16 = [](int32_t v) { return static_cast<uint16_t>(v); };
+  return {tile, u16(uls), u16(ult), u16(lrs), u16(lrt)};
 }
 
 }  // namespace
@@ -130,10 +131,10 @@ void effect_7a_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const int32_t column = p.kind() % 2;
   const int32_t blend = guest::trunc_w((t - static_cast<float>(cell)) * kThrownBlendSteps);
   const int32_t s = column * kThrownCellQuarters;
-  gfx_append(rdram, {0xF2000000u | thrown_tile(s, cell * kThrownCellQuarters),
-                     thrown_tile(s + kThrownCellSpan, (cell * kThrownCell + kThrownCell - 1) * 4)});
-  gfx_append(rdram, {0xF2000000u | thrown_tile(s, (cell * kThrownCell + kThrownCell) * 4),
-                     0x01000000u | thrown_tile(s + kThrownCellSpan, (cell * kThrownCell + 2 * kThrownCell - 1) * 4)});
+  gfx_append(rdram, gbi::set_tile_size(thrown_tile(0, s, cell * kThrownCellQuarters, s + kThrownCellSpan,
+                                                   (cell * kThrownCell + kThrownCell - 1) * 4)));
+  gfx_append(rdram, gbi::set_tile_size(thrown_tile(1, s, (cell * kThrownCell + kThrownCell) * 4, s + kThrownCellSpan,
+                                                   (cell * kThrownCell + 2 * kThrownCell - 1) * 4)));
   const auto alpha = static_cast<uint32_t>(p.prim_rgba(3).get());
   gfx_append(rdram, gbi::set_prim_color(thrown_rgb(p, false) | (alpha & 0xFF)));
   gfx_append(rdram, gbi::set_env_color(thrown_rgb(p, true) | (static_cast<uint32_t>(blend) & 0xFF)));
@@ -142,7 +143,7 @@ void effect_7a_appendGfx(guest::Rdram rdram, EffectObject effect) {
   if (column == kThrownFlashColumn && cell == kThrownFlashRow) {
     const int32_t flash = guest::divide<int32_t>(p.prim_rgba(3) * blend, 255).quotient;
     gfx_append(rdram, gbi::set_prim_color(thrown_rgb(p, false) | (static_cast<uint32_t>(flash) & 0xFF)));
-    gfx_append(rdram, {kThrownFlashCombine0, kThrownFlashCombine1});
+    gfx_append(rdram, gbi::set_combine(kThrownFlashCombine));
     gfx_append(rdram, gbi::call_list(kThrownFlashList));
   }
   gfx_append(rdram, gbi::pop_matrix(1));
