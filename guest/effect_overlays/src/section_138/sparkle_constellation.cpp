@@ -30,7 +30,7 @@ constexpr int32_t kConstellationRectLeft = 10, kConstellationRectTop = 10, kCons
 // Two pixels square in quarter pixels; the texture start moves by 128 per quarter pixel cut off.
 constexpr float kConstellationQuarters = 4.0f, kConstellationSide = 8.0f;
 constexpr int32_t kConstellationTexStart = 0x80, kConstellationTexCut = 128;
-constexpr uint32_t kConstellationTexSteps = 0x40004000;
+constexpr int16_t kConstellationTexStep = 0x4000;  // sixteen texels a pixel
 
 Effect77Part constellation_of(guest::Rdram rdram, EffectObject effect) {
   return effect_part<Effect77Part>(rdram, effect, 0);
@@ -41,11 +41,8 @@ uint32_t constellation_rgb(const Effect77Part& p) {
          (static_cast<uint32_t>(p.rgb(2)) & 0xFF) << 8;
 }
 
-uint32_t constellation_corner(int16_t x, int16_t y) {
-  const uint32_t fx = x > 0 ? (static_cast<uint32_t>(x) & 0xFFF) << 12 : 0;
-  const uint32_t fy = y > 0 ? static_cast<uint32_t>(y) & 0xFFF : 0;
-  return fx | fy;
-}
+// A corner coordinate, 0 where it lies at or before the screen's edge.
+uint16_t constellation_corner(int16_t v) { return v > 0 ? static_cast<uint16_t>(v) : uint16_t{0}; }
 
 // One sparkle at world point (px, py, pz) through the current camera's matrix, when its
 // point lies in front of the camera and inside the view.
@@ -69,12 +66,12 @@ void append_constellation_sparkle(guest::Rdram rdram, float px, float py, float 
   const auto ulx = static_cast<int16_t>(guest::trunc_w(sx4)), uly = static_cast<int16_t>(guest::trunc_w(sy4));
   const auto lrx = static_cast<int16_t>(guest::trunc_w(sx4 + kConstellationSide));
   const auto lry = static_cast<int16_t>(guest::trunc_w(sy4 + kConstellationSide));
-  gfx_append(rdram, {0xE4000000u | constellation_corner(lrx, lry), constellation_corner(ulx, uly)});
   const auto start = [](int16_t corner) {
-    return static_cast<uint32_t>(kConstellationTexStart - kConstellationTexCut * std::min<int32_t>(corner, 0)) & 0xFFFF;
+    return static_cast<int16_t>(kConstellationTexStart - kConstellationTexCut * std::min<int32_t>(corner, 0));
   };
-  gfx_append(rdram, gbi::rdp_half_1(start(ulx) << 16 | start(uly)));
-  gfx_append(rdram, gbi::rdp_half_2(kConstellationTexSteps));
+  gfx_append(rdram, gbi::texture_rectangle({0, constellation_corner(ulx), constellation_corner(uly),
+                                            constellation_corner(lrx), constellation_corner(lry)},
+                                           {start(ulx), start(uly), kConstellationTexStep, kConstellationTexStep}));
 }
 
 }  // namespace
