@@ -608,6 +608,20 @@ FAMILIES = [
             lambda m, name=name: [('kCopies', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2])),
                                   ('kSections', 0, 0, count_word(m[1] if name == 'SetStageFog' else m[2]))])]}
       for name in ('SetStageFog', 'EnableBackgroundWave')],
+    # Subsystem 51: the town rooms' partner-NPC, camera and tint functions, a column of each in a table of rooms.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'address': f'`{name.lower()}`', 'values': [],
+       'size_pattern': size, 'own_counts': [
+           (r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, heading, size in (
+          ('SpinPartnerNpc', 'Town-room partner-NPC spin and timed move', r'`SpinPartnerNpc` (\d+) bytes'),
+          ('MovePartnerNpcBy', 'Town-room partner-NPC spin and timed move', r'`MovePartnerNpcBy` (\d+) bytes'),
+          ('GetCameraFieldOfView', 'Town-room camera field-of-view reader', r'Guest code size (\d+) bytes'))],
+    {'body': 'PulseTintColorB', 'heading': 'Tint colour B pulse', 'reader': 'table', 'address': '`pulsetintcolorb`',
+     'values': [], 'own_counts': [
+         (r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                     ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
