@@ -616,7 +616,13 @@ FAMILIES = [
       for name, heading, size in (
           ('SpinPartnerNpc', 'Town-room partner-NPC spin and timed move', r'`SpinPartnerNpc` (\d+) bytes'),
           ('MovePartnerNpcBy', 'Town-room partner-NPC spin and timed move', r'`MovePartnerNpcBy` (\d+) bytes'),
-          ('GetCameraFieldOfView', 'Town-room camera field-of-view reader', r'Guest code size (\d+) bytes'))],
+          ('GetCameraFieldOfView', 'Town-room camera field-of-view reader', r'Guest code size (\d+) bytes'),
+          *[(name, 'Town-room circle point, table match and player spin', r'`' + name + r'` (\d+) bytes')
+            for name in ('GetCameraCirclePointDelta', 'SpinPlayerHeading')])],
+    {'body': 'CheckTableMatch', 'heading': 'Town-room circle point, table match and player spin', 'reader': 'table',
+     'address': '`checktablematch`', 'values': ['match table'], 'size_pattern': r'`CheckTableMatch` (\d+) bytes',
+     'own_counts': [(r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
     {'body': 'PulseTintColorB', 'heading': 'Tint colour B pulse', 'reader': 'table', 'address': '`pulsetintcolorb`',
      'values': [], 'own_counts': [
          (r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
