@@ -634,6 +634,12 @@ FAMILIES = [
           ('SetTrioLeadPeriod', ['`trio_lead_effect`']), ('SetTrioLeadShade', ['`trio_lead_effect`']),
           ('SetTrioTailStill', ['`trio_tail_effect`']), ('SetTrioTailCycleFive', ['`trio_tail_effect`']),
           ('SetTrioTailCycleFour', ['`trio_tail_effect`']))],
+    *[{'body': name, 'heading': 'Travelling NPC presence', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'size_pattern': r'(\d+) bytes for `' + name + '`', 'own_counts': [
+           (r'The \w+ rooms that share the town-room unit \(guest sections ([\d, and]+)\)',
+            lambda m: [('kCopies', 0, 0, len(re.findall(r'\d+', m[1]))),
+                       ('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
+      for name, values in (('DecideTravellingNpcPresence', ['limit table']), ('GetTravellingNpcOverride', []))],
     {'body': 'PulseTintColorB', 'heading': 'Tint colour B pulse', 'reader': 'table', 'address': '`pulsetintcolorb`',
      'values': [], 'own_counts': [
          (r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
