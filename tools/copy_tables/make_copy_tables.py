@@ -640,6 +640,11 @@ FAMILIES = [
             lambda m: [('kCopies', 0, 0, len(re.findall(r'\d+', m[1]))),
                        ('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
       for name, values in (('DecideTravellingNpcPresence', ['limit table']), ('GetTravellingNpcOverride', []))],
+    *[{'body': name, 'heading': 'Town-room tint fades', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': ['spared NPC id'], 'size_pattern': r'`' + name + r'` (\d+) bytes', 'own_counts': [
+           (r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each function',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name in ('FadeInRoomTint', 'FadeOutRoomTint')],
     {'body': 'PulseTintColorB', 'heading': 'Tint colour B pulse', 'reader': 'table', 'address': '`pulsetintcolorb`',
      'values': [], 'own_counts': [
          (r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
