@@ -6,9 +6,9 @@
 #include "boot_core/trigonometry.h"
 #include "calls/script_interpreter.h"
 #include "game_data/camera.h"
-#include "guest/arith.h"
 #include "game_data/player_record.h"
 #include "game_data/player_stats.h"
+#include "guest/arith.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -53,8 +53,8 @@ int32_t CheckTableMatch(guest::Rdram rdram, const TableMatchCopy& copy, ScriptIn
   const uint16_t attempts = stats.match_attempts();
   if (attempts < kAttemptCap)
     stats.match_attempts() = static_cast<uint16_t>(attempts + 1);
-  const int32_t index = call::evt_resolve_int(
-      rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveBytes, kMatchIndexByte).word);
+  const int32_t index = call::evt_resolve_int(rdram, ScriptInstance(rdram, 0),
+                                              ScriptArgWord::variable(VarSpace::SaveBytes, kMatchIndexByte).word);
   const uint8_t entry = guest::load<uint8_t>(rdram, copy.match_table + static_cast<guest::addr_t>(index));
   if (script.localWords(0) == static_cast<int32_t>(entry)) {
     script.localWords(0) = 1;

@@ -27,7 +27,8 @@ int32_t low16(int32_t v) { return static_cast<int16_t>(v); }
 
 int32_t limit_for(guest::Rdram rdram, guest::addr_t table, int32_t selector) {
   int32_t i = 0;
-  while (i < kTravelLimitThresholds && TravelLimitEntry(rdram, table + i * TravelLimitEntry::kSize).threshold() <= selector)
+  while (i < kTravelLimitThresholds &&
+         TravelLimitEntry(rdram, table + i * TravelLimitEntry::kSize).threshold() <= selector)
     ++i;
   return TravelLimitEntry(rdram, table + i * TravelLimitEntry::kSize).limit();
 }
@@ -64,8 +65,8 @@ int32_t DecideTravellingNpcPresence(guest::Rdram rdram, const TravellingNpcCopy&
   const int32_t counter = call::evt_resolve_int(rdram, none, byte_word(kCounterByte));
   const int32_t selector = call::evt_resolve_int(rdram, none, byte_word(kSelectorByte));
   const bool below = counter < limit_for(rdram, copy.limit_table, selector);
-  const bool in_place = low16(group) == low16(current_group) && low16(place) == low16(current_place) &&
-                        low16(withdrawn) == 0;
+  const bool in_place =
+      low16(group) == low16(current_group) && low16(place) == low16(current_place) && low16(withdrawn) == 0;
   if (below && (in_place || game_status(rdram).travelling_npc_override() != 0)) {
     script.localWords(0) = 1;
     return kScriptDoneGoOn;

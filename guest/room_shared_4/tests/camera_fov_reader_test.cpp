@@ -52,8 +52,7 @@ TEST_F(CameraFovReader, EachCopyStoresTheNamedCamerasFieldOfViewAsAFixedPointWor
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kGetCameraFieldOfViewCopies);
     const ScriptInstance script(rdram, kScript);
     for (const auto& row : kGetCameraFieldOfViewCopies) {
-      ASSERT_TRUE(
-          guest::testing::expect_copy_entry<&GetCameraFieldOfView>(row, sections, kGetCameraFieldOfViewSize));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&GetCameraFieldOfView>(row, sections, kGetCameraFieldOfViewSize));
       for (const Case& c : cases)
         for (int32_t camera = 0; camera < 4; ++camera) {
           const std::string where = "section " + std::to_string(row.section) + " fov " + std::to_string(c.fov) +

@@ -65,8 +65,8 @@ TEST_F(CirclePointMatch, EachCirclePointCopyGivesTheOffsetToThePointAQuarterTurn
     };
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kGetCameraCirclePointDeltaCopies);
     for (const auto& row : kGetCameraCirclePointDeltaCopies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&GetCameraCirclePointDelta>(row, sections,
-                                                                                 kGetCameraCirclePointDeltaSize));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&GetCameraCirclePointDelta>(row, sections, kGetCameraCirclePointDeltaSize));
       for (const Case& c : cases) {
         const std::string where = std::string(c.name) + " section " + std::to_string(row.section);
         // The current camera is camera 2; the others' yaws would give other points.
@@ -140,7 +140,8 @@ TEST_F(CirclePointMatch, EachMatchCopyComparesLocalZeroWithItsOwnRoomsTableAndKe
         // Every other room's table would match at both entries.
         for (const auto& other : kCheckTableMatchCopies)
           for (const int32_t i : {5, -2})
-            guest::store<uint8_t>(rdram, other.values.match_table + static_cast<addr_t>(i), static_cast<uint8_t>(c.local));
+            guest::store<uint8_t>(rdram, other.values.match_table + static_cast<addr_t>(i),
+                                  static_cast<uint8_t>(c.local));
         guest::store<uint8_t>(rdram, row.values.match_table + 5, 200);
         guest::store<uint8_t>(rdram, row.values.match_table - 2, 7);
         evt_store_int(rdram, ScriptInstance(rdram, 0), index_byte, c.index);

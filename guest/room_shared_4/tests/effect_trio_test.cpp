@@ -195,18 +195,19 @@ TEST_F(EffectTrio, EachSetterWritesItsEffectsWordInItsOwnRoomsTrio) {
       const std::string where = "section " + std::to_string(spawn.section);
       EXPECT_EQ(kSetTrioLeadPeriodCopies[k].values.lead, spawn.values.lead) << where;
       EXPECT_EQ(kSetTrioLeadShadeCopies[k].values.lead, spawn.values.lead) << where;
-      for (const auto* tail_rows : {&kSetTrioTailStillCopies, &kSetTrioTailCycleFiveCopies, &kSetTrioTailCycleFourCopies})
+      for (const auto* tail_rows :
+           {&kSetTrioTailStillCopies, &kSetTrioTailCycleFiveCopies, &kSetTrioTailCycleFourCopies})
         EXPECT_EQ((*tail_rows)[k].values.tail, spawn.values.tail) << where;
       ASSERT_TRUE(guest::testing::expect_copy_entry<&SetTrioLeadPeriod>(kSetTrioLeadPeriodCopies[k], period,
-                                                                         kSetTrioLeadPeriodSize));
+                                                                        kSetTrioLeadPeriodSize));
       ASSERT_TRUE(guest::testing::expect_copy_entry<&SetTrioLeadShade>(kSetTrioLeadShadeCopies[k], shade,
-                                                                        kSetTrioLeadShadeSize));
+                                                                       kSetTrioLeadShadeSize));
       ASSERT_TRUE(guest::testing::expect_copy_entry<&SetTrioTailStill>(kSetTrioTailStillCopies[k], still,
-                                                                        kSetTrioTailStillSize));
+                                                                       kSetTrioTailStillSize));
       ASSERT_TRUE(guest::testing::expect_copy_entry<&SetTrioTailCycleFive>(kSetTrioTailCycleFiveCopies[k], five,
-                                                                            kSetTrioTailCycleFiveSize));
+                                                                           kSetTrioTailCycleFiveSize));
       ASSERT_TRUE(guest::testing::expect_copy_entry<&SetTrioTailCycleFour>(kSetTrioTailCycleFourCopies[k], four,
-                                                                            kSetTrioTailCycleFourSize));
+                                                                           kSetTrioTailCycleFourSize));
       guest::testing::make_section_resident(spawn.section, period.at(spawn.section));
       guest::store<uint32_t>(rdram, spawn.values.lead, kLead);
       guest::store<uint32_t>(rdram, spawn.values.tail, kTail);

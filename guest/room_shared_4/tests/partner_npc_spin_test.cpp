@@ -73,10 +73,8 @@ TEST_F(PartnerNpcSpin, TheSpinTakesOffOneTurnACallAndNeverAddsOne) {
       float start;
       std::vector<float> want;  // after each call
     };
-    for (const Case& c : std::vector<Case>{{345.0f, {15.0f}},
-                                           {330.0f, {0.0f}},
-                                           {800.0f, {470.0f, 140.0f}},
-                                           {-45.0f, {-15.0f, 15.0f}}}) {
+    for (const Case& c : std::vector<Case>{
+             {345.0f, {15.0f}}, {330.0f, {0.0f}}, {800.0f, {470.0f, 140.0f}}, {-45.0f, {-15.0f, 15.0f}}}) {
       npc.yaw() = c.start;
       for (size_t n = 0; n < c.want.size(); ++n) {
         EXPECT_EQ(run(row.address, n == 0), kScriptBlocked) << c.start;

@@ -79,7 +79,8 @@ class RoomTintFades : public testing::ScriptTest {
     // Item slots: created (fades), not created but carrying the fade bit, empty, created.
     item_slots.assign(256, 0);
     const uint32_t item_fade = fade != 0 ? kItemFade : 0;
-    const uint32_t items[] = {kItemEntityGrounded | 0x1 | item_fade, kItemFade | 0x1, 0, kItemEntityGrounded | item_fade};
+    const uint32_t items[] = {kItemEntityGrounded | 0x1 | item_fade, kItemFade | 0x1, 0,
+                              kItemEntityGrounded | item_fade};
     for (size_t i = 0; i < 4; ++i) {
       if (items[i] == 0)
         continue;
@@ -89,7 +90,9 @@ class RoomTintFades : public testing::ScriptTest {
     }
   }
   uint32_t npc_flags(size_t i) { return NpcRecord(rdram, kNpcs + static_cast<addr_t>(i) * NpcRecord::kSize).flags(); }
-  uint32_t item_flags(size_t i) { return ItemEntity(rdram, kItems + static_cast<addr_t>(i) * ItemEntity::kSize).flags(); }
+  uint32_t item_flags(size_t i) {
+    return ItemEntity(rdram, kItems + static_cast<addr_t>(i) * ItemEntity::kSize).flags();
+  }
 };
 
 // The room's NPCs: the partner's, the spared one, one with flags 0, two others and the

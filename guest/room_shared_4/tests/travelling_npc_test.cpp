@@ -121,7 +121,7 @@ TEST_F(TravellingNpc, EachCopyPlacesTheNpcAndShowsItOnlyInItsPlaceBelowItsRoomsL
     const auto sections = guest::testing::bind_copy_sections<TravellingNpcCopy>(kDecideTravellingNpcPresenceCopies);
     for (const auto& row : kDecideTravellingNpcPresenceCopies) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&DecideTravellingNpcPresence>(row, sections,
-                                                                                   kDecideTravellingNpcPresenceSize));
+                                                                                  kDecideTravellingNpcPresenceSize));
       // Every other room's table would let the NPC show.
       for (const auto& other : kDecideTravellingNpcPresenceCopies)
         for (int32_t i = 0; i < 9; ++i)
@@ -177,8 +177,8 @@ TEST_F(TravellingNpc, EachOverrideCopyHandsTheOverrideByteToLocalZero) {
   EXPECT_CHILD_OK([&] {
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kGetTravellingNpcOverrideCopies);
     for (const auto& row : kGetTravellingNpcOverrideCopies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&GetTravellingNpcOverride>(row, sections,
-                                                                                kGetTravellingNpcOverrideSize));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&GetTravellingNpcOverride>(row, sections, kGetTravellingNpcOverrideSize));
       for (const auto& [byte_value, want] : std::vector<std::pair<int, int32_t>>{{0, 0}, {1, 1}, {0xFF, -1}}) {
         game_status(rdram).travelling_npc_override() = static_cast<int8_t>(byte_value);
         const ScriptInstance script = live_script();

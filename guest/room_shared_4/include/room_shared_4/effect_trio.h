@@ -31,18 +31,15 @@ int32_t SpawnEffectTrio(guest::Rdram rdram, const TrioSpawnCopy& copy, ScriptIns
 // First call: asks the mid and tail to end. Every call takes 10 off the lead's levels;
 // once the first is 0 or less it is set to 0, the lead freed and the hook removed, and
 // returns 2, else 0.
-int32_t DismissEffectTrio(guest::Rdram rdram, const TrioDismissCopy& copy, ScriptInstance script,
-                          bool isInitialCall);
+int32_t DismissEffectTrio(guest::Rdram rdram, const TrioDismissCopy& copy, ScriptInstance script, bool isInitialCall);
 // Argument: the lead's step period in frames. Returns 2.
 int32_t SetTrioLeadPeriod(guest::Rdram rdram, const TrioLeadCopy& copy, ScriptInstance script, bool isInitialCall);
 // Argument: 0, 1 or 2 gives the lead the shade 192, 128 or 64, anything else 0. Returns 2.
 int32_t SetTrioLeadShade(guest::Rdram rdram, const TrioLeadCopy& copy, ScriptInstance script, bool isInitialCall);
 // The tail's image cycle: its first image only, five images, four images. Return 2.
 int32_t SetTrioTailStill(guest::Rdram rdram, const TrioTailCopy& copy, ScriptInstance script, bool isInitialCall);
-int32_t SetTrioTailCycleFive(guest::Rdram rdram, const TrioTailCopy& copy, ScriptInstance script,
-                             bool isInitialCall);
-int32_t SetTrioTailCycleFour(guest::Rdram rdram, const TrioTailCopy& copy, ScriptInstance script,
-                             bool isInitialCall);
+int32_t SetTrioTailCycleFive(guest::Rdram rdram, const TrioTailCopy& copy, ScriptInstance script, bool isInitialCall);
+int32_t SetTrioTailCycleFour(guest::Rdram rdram, const TrioTailCopy& copy, ScriptInstance script, bool isInitialCall);
 
 // The copies, what the descriptions count of them and the size of each, from the
 // game's data (guest/common/data/copies).

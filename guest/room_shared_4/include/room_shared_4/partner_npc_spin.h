@@ -11,8 +11,7 @@ namespace game {
 
 // Turns the partner's NPC by 30 degrees a call (wrapped once below 360) for 61 calls,
 // counting in the script's first scratch word. Returns 0, then 2 on the 61st call.
-int32_t SpinPartnerNpc(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
-                       bool isInitialCall);
+int32_t SpinPartnerNpc(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 // Moves the partner's NPC by a sixtieth of the offset in locals 0 (x), 5 (y) and 1 (z) a
 // call for 60 calls, keeping the counter and the three steps in the script's scratch
 // words. Returns 0, then 2 on the 60th call.

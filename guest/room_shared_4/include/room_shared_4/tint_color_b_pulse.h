@@ -11,8 +11,7 @@ namespace game {
 
 // Keeps the primary level, the phase (0 rising, 1 falling) and the environment level in
 // the script's first three scratch words. Returns 0, then 2 on the 48th call.
-int32_t PulseTintColorB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
-                        bool isInitialCall);
+int32_t PulseTintColorB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
 // The copies, what the descriptions count of them and the size of each, from the
 // game's data (guest/common/data/copies).
