@@ -645,11 +645,12 @@ FAMILIES = [
            (r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each function',
             lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
       for name in ('FadeInRoomTint', 'FadeOutRoomTint')],
-    {'body': 'IncrementEffectCounter', 'heading': 'Orbiting effect trio and effect counter', 'reader': 'table',
-     'address': '`incrementeffectcounter`', 'values': [], 'size_pattern': r'`IncrementEffectCounter` (\d+) bytes',
-     'own_counts': [(r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
-                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
-                                ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]},
+    *[{'body': name, 'heading': 'Orbiting effect trio and effect counter', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': [], 'size_pattern': r'`' + name + r'` (\d+) bytes',
+       'own_counts': [(r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                                  ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]}
+      for name in ('OrbitEffectTrio', 'IncrementEffectCounter')],
     {'body': 'PulseTintColorB', 'heading': 'Tint colour B pulse', 'reader': 'table', 'address': '`pulsetintcolorb`',
      'values': [], 'own_counts': [
          (r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',

@@ -3,6 +3,7 @@
 // The effect counter of the rooms that orbit an effect trio: a native script function
 // that counts one up in the data of the effect instance its argument names.
 
+#include "game_data/matrix.h"
 #include "game_data/script_instance.h"
 #include "guest/copy.h"
 #include "recomp/guest_record.h"
@@ -13,7 +14,9 @@ namespace game {
 // whatever the effect's kind.
 struct OrbitedEffectData : guest::Record<OrbitedEffectData, 0x50> {
   using Record::Record;
+  GUEST_SUBRECORD(Vec3f, place, 0x10);
   GUEST_FIELD(int32_t, counter, 0x1C);
+  GUEST_FIELD(int32_t, countdown, 0x4C);  // the orbit's last 16 counts
 };
 
 // Argument: the guest address of an effect instance; adds 1 to its data's counter
