@@ -697,6 +697,54 @@ FAMILIES = [
      'address': '`flingprojectilesideways`', 'values': ['S at', 'T at', 'F at'],
      'own_counts': [(r'(\w+) room overlays hold a copy, each at its own guest address',
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # Subsystem 51: the town rooms' partner-NPC, camera and tint functions, a column of each in a table of rooms.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'address': f'`{name.lower()}`', 'values': [],
+       'size_pattern': size, 'own_counts': [
+           (r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, heading, size in (
+          ('SpinPartnerNpc', 'Town-room partner-NPC spin and timed move', r'`SpinPartnerNpc` (\d+) bytes'),
+          ('MovePartnerNpcBy', 'Town-room partner-NPC spin and timed move', r'`MovePartnerNpcBy` (\d+) bytes'),
+          ('GetCameraFieldOfView', 'Town-room camera field-of-view reader', r'Guest code size (\d+) bytes'),
+          *[(name, 'Town-room circle point, table match and player spin', r'`' + name + r'` (\d+) bytes')
+            for name in ('GetCameraCirclePointDelta', 'SpinPlayerHeading')])],
+    {'body': 'CheckTableMatch', 'heading': 'Town-room circle point, table match and player spin', 'reader': 'table',
+     'address': '`checktablematch`', 'values': ['match table'], 'size_pattern': r'`CheckTableMatch` (\d+) bytes',
+     'own_counts': [(r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    *[{'body': name, 'heading': 'Town-room effect trio', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'values_by_section': True, 'size_pattern': r'`' + name + r'` \(guest code size (\d+) bytes\)'
+       if name == 'SpawnEffectTrio' else r'`' + name + r'` \((\d+)\)', 'own_counts': [
+           (r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each function',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (
+          ('SpawnEffectTrio', ['`trio_lead_effect`', '`trio_mid_effect`', '`trio_tail_effect`']),
+          ('DismissEffectTrio', ['`trio_lead_effect`', '`trio_mid_effect`', '`trio_tail_effect`', '`front_ui_hook_id`']),
+          ('SetTrioLeadPeriod', ['`trio_lead_effect`']), ('SetTrioLeadShade', ['`trio_lead_effect`']),
+          ('SetTrioTailStill', ['`trio_tail_effect`']), ('SetTrioTailCycleFive', ['`trio_tail_effect`']),
+          ('SetTrioTailCycleFour', ['`trio_tail_effect`']))],
+    *[{'body': name, 'heading': 'Travelling NPC presence', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'size_pattern': r'(\d+) bytes for `' + name + '`', 'own_counts': [
+           (r'The \w+ rooms that share the town-room unit \(guest sections ([\d, and]+)\)',
+            lambda m: [('kCopies', 0, 0, len(re.findall(r'\d+', m[1]))),
+                       ('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
+      for name, values in (('DecideTravellingNpcPresence', ['limit table']), ('GetTravellingNpcOverride', []))],
+    *[{'body': name, 'heading': 'Town-room tint fades', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': ['spared NPC id'], 'size_pattern': r'`' + name + r'` (\d+) bytes', 'own_counts': [
+           (r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each function',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name in ('FadeInRoomTint', 'FadeOutRoomTint')],
+    *[{'body': name, 'heading': 'Orbiting effect trio and effect counter', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': [], 'size_pattern': r'`' + name + r'` (\d+) bytes',
+       'own_counts': [(r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                                  ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]}
+      for name in ('OrbitEffectTrio', 'IncrementEffectCounter')],
+    {'body': 'PulseTintColorB', 'heading': 'Tint colour B pulse', 'reader': 'table', 'address': '`pulsetintcolorb`',
+     'values': [], 'own_counts': [
+         (r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                     ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1549,7 +1597,9 @@ def read_table(family, text, rooms, unresolved):
         header = table[0]
         lowered = [h.lower() for h in header]
         address_name = family.get('address', 'guest address')
-        if address_name not in lowered or not all(v in header for v in family['values']):
+        # A family marked 'values_by_section' takes its values from a table of sections.
+        row_values = [] if family.get('values_by_section') else family['values']
+        if address_name not in lowered or not all(v in header for v in row_values):
             continue
         address_column = lowered.index(address_name)
         section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
@@ -1573,15 +1623,32 @@ def read_table(family, text, rooms, unresolved):
                 continue
             cells = family.get('cells', {})
             values = [CELL_READERS[cells[v]](row[header.index(v)], f"{family['body']} {v}") if v in cells else
-                      number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
+                      number(row[header.index(v)], f"{family['body']} {v}") for v in row_values]
             # A cell of two values (a reader that gives a list) gives both, in order.
             values = [part for value in values for part in (value if isinstance(value, list) else [value])]
             address_cell = row[address_column]
             address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
                        if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
             copies.append((section, address, values, room))
+        if family.get('values_by_section'):
+            by_section = values_by_section(family, text)
+            if any(c[0] not in by_section for c in copies):
+                raise Failure(f"{family['body']}: a section without its values")
+            copies = [(section, address, by_section[section], room) for section, address, _, room in copies]
         return copies_with_section_values(family, text, copies)
-    raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
+    raise Failure(f"{family['body']}: no table of copies with the columns {row_values}")
+
+
+def values_by_section(family, text):
+    """{section: values} from the table whose first column is the guest section and
+    whose columns include every value of the family."""
+    for table in markdown_tables(text):
+        header = table[0]
+        if header[0].lower() not in ('guest section', 'section') or not all(v in header for v in family['values']):
+            continue
+        return {number(row[0], family['body'] + ' section'):
+                [number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']] for row in table[1:]}
+    raise Failure(f"{family['body']}: no table of sections with the columns {family['values']}")
 
 
 def copies_with_section_values(family, text, copies):

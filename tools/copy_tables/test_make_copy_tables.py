@@ -717,6 +717,32 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'cannot read "0x8024ZZ"'):
             run([COLUMN_TEXT.replace('0x802433B0', '0x8024ZZ')], COLUMNED[:1])
 
+    def test_values_by_section_come_from_the_table_of_sections(self):
+        text = """# Unit 1.9: Sectioned statics
+Each of the 2 room overlays (guest sections 5 and 6) carries one copy.
+
+| guest section | `firstfn` | `secondfn` |
+|---|---|---|
+| 5 | 0x80240010 | 0x80240020 |
+| 6 | 0x80240110 | 0x80240120 |
+
+| guest section | `word_a` | `word_b` |
+|---|---|---|
+| 6 | 0x80250104 | 0x80250108 |
+| 5 | 0x80250004 | 0x80250008 |
+"""
+        counts = [(r'Each of the (\d+) room overlays', lambda m: [('kCopies', 0, 0, int(m[1]))])]
+        family = {'body': 'secondFn', 'heading': 'Sectioned statics', 'reader': 'table', 'address': '`secondfn`',
+                  'values': ['`word_b`', '`word_a`'], 'values_by_section': True, 'own_counts': counts}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['secondFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(  5, 0x80240020, 0x80250008, 0x80250004)',
+                          'COPY_ROW(  6, 0x80240120, 0x80250108, 0x80250104)'])
+        with self.assertRaisesRegex(gen.Failure, 'a section without its values'):
+            run([text.replace('| 6 | 0x80250104', '| 7 | 0x80250104')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'no table of sections'):
+            run([text], [dict(family, values=['`word_c`'])])
+
     def test_a_table_with_a_column_per_section_gives_each_copy_its_rows(self):
         files, _ = run([STATICS_TEXT], [STATICS])
         rows = [line for line in files['StaticsFn.inc'].splitlines() if line.startswith('COPY_ROW')]

@@ -37,6 +37,10 @@ struct Effect4EData : guest::Record<Effect4EData, 68> {
   GUEST_FIELD(int32_t, scroll_step, 0x30);
   GUEST_FIELD(int32_t, scroll_period, 0x34);  // in frames
   GUEST_FIELD(int32_t, unread, 0x38);
+  // The brightness and the four joints as one row of levels, and the word +0x38, as the
+  // town rooms' effect trio steers them.
+  GUEST_ARRAY(int32_t, levels, 0x18, 1 + kPosedFigureJoints);
+  GUEST_FIELD(int32_t, shade, 0x38);
   GUEST_FIELD(int32_t, figure_switch, 0x3C);  // kPosedFigureHidden leaves the figure out
 };
 

@@ -64,6 +64,7 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   GUEST_FIELD(uint8_t, controller_bits, 0x73);  // bit i: controller i present; bit 0 read each step
   GUEST_FIELD(uint8_t, saved_flag_74, 0x74);    // carried in the game save; cleared when one is applied
   GUEST_FIELD(uint8_t, cleared_75, 0x75);       // 0 after game_init
+  GUEST_FIELD(int8_t, travelling_npc_override, 0x75);  // the same byte: the travelling NPC shows everywhere
   GUEST_FIELD(uint8_t, saved_flag_76, 0x76);    // carried in the game save; cleared when one is applied
   GUEST_FIELD(uint8_t, saved_flag_77, 0x77);    // carried in the game save; cleared when one is applied
   // 1: the script scheduler runs no script this frame; 2: a command that finishes

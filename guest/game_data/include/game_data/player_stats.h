@@ -57,6 +57,8 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_FIELD(int32_t, play_time, 0x2BC);  // in 1/60 s
   GUEST_FIELD(int16_t, room_counter_a, 0x2C0);
   GUEST_FIELD(int16_t, room_counter_b, 0x2C2);
+  GUEST_FIELD(uint16_t, match_attempts, 0x2C0);   // the same words as the town rooms' table match counts
+  GUEST_FIELD(uint16_t, match_successes, 0x2C2);  // them (a count of calls up to 999, and of matches)
   GUEST_ARRAY(int32_t, partner_party_frames, 0x2C4, 12);  // by partner number
   GUEST_ARRAY(int32_t, partner_field_frames, 0x2F4, 12);
   GUEST_FIELD(int32_t, play_time_stamp_a, 0x324);  // play time saved by a room

@@ -48,6 +48,7 @@ struct ScriptInstance : guest::Record<ScriptInstance, 0x168> {
   GUEST_POINTER(ScriptInstance, awaitedChild, 0x068);
   GUEST_POINTER(ScriptInstance, threadOwner, 0x06C);
   GUEST_ARRAY(uint32_t, scratch, 0x070, 4);  // state of commands that run over several steps
+  GUEST_ARRAY(float, scratchFloats, 0x070, 4);  // the same words, for natives that keep floats there
   GUEST_FIELD(uint32_t, nativeAddress, 0x080);
   GUEST_ARRAY(int32_t, localWords, 0x084, kLocalWords);
   GUEST_ARRAY(uint32_t, localFlagWords, 0x0C4, kLocalFlagWords);
