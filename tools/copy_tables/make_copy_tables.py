@@ -697,6 +697,16 @@ FAMILIES = [
      'address': '`flingprojectilesideways`', 'values': ['S at', 'T at', 'F at'],
      'own_counts': [(r'(\w+) room overlays hold a copy, each at its own guest address',
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # Subsystem 47: the star beam's presentation, its overlay tables named once for both copies.
+    {'body': 'ProcessQuenbyStarBeam', 'heading': 'Star beam sequence', 'reader': 'table', 'values': [],
+     'table_after': '**Interfaces**',
+     'shared_values': [(label, r'\| `' + name + r'` \| (' + HEX + r') \|')
+                       for label, name in (('descent phases', 'beam_descent_phases'),
+                                           ('ascent phases', 'beam_ascent_phases'),
+                                           ('home points', 'beam_home_points'),
+                                           ('finale script', 'beam_finale_script'))],
+     'own_counts': [(r'It lives in two star-power overlays of the move/item group',
+                     lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1540,6 +1550,7 @@ def room_sections(all_blocks):
 
 def read_table(family, text, rooms, unresolved):
     """Copies from the family's table of copies: one row each."""
+    whole = text
     if 'table_after' in family:
         # One description tells several functions, a caption before each one's table.
         if family['table_after'] not in text:
@@ -1580,7 +1591,7 @@ def read_table(family, text, rooms, unresolved):
             address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
                        if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
             copies.append((section, address, values, room))
-        return copies_with_section_values(family, text, copies)
+        return copies_with_section_values(family, whole, copies)
     raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
 
 
@@ -1588,6 +1599,16 @@ def copies_with_section_values(family, text, copies):
     """The copies with the values the text gives per section after their own: read with the
     family's 'section_values' pattern (section, value...) or from its 'section_rows' of a
     table with a column per section."""
+    if 'shared_values' in family:
+        # Values the text gives once for every copy (the copies read their data at the same
+        # addresses): one pattern of one address each, in the record's order.
+        shared = []
+        for label, pattern in family['shared_values']:
+            m = re.search(pattern, text)
+            if not m:
+                raise Failure(f"{family['body']}: no value for its {label}")
+            shared.append(int(m[1], 16))
+        copies = [(section, address, own + shared, room) for section, address, own, room in copies]
     if 'section_values' not in family and 'section_rows' not in family:
         return copies
     values = {}
@@ -2467,6 +2488,7 @@ def counted(copies, count):
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
                         family.get('section_value_names', []) + family.get('value_names', []) +
+                        [label for label, _ in family.get('shared_values', [])] +
                         family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
