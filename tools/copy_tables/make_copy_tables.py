@@ -745,6 +745,16 @@ FAMILIES = [
          (r'source unit that (\w+) room overlays carry, guest sections (\d+) and (\d+)',
           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
                      ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]},
+    # Subsystem 47: the star beam's presentation, its overlay tables named once for both copies.
+    {'body': 'ProcessQuenbyStarBeam', 'heading': 'Star beam sequence', 'reader': 'table', 'values': [],
+     'table_after': '**Interfaces**',
+     'shared_values': [(label, r'\| `' + name + r'` \| (' + HEX + r') \|')
+                       for label, name in (('descent phases', 'beam_descent_phases'),
+                                           ('ascent phases', 'beam_ascent_phases'),
+                                           ('home points', 'beam_home_points'),
+                                           ('finale script', 'beam_finale_script'))],
+     'own_counts': [(r'It lives in two star-power overlays of the move/item group',
+                     lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]},
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1588,6 +1598,7 @@ def room_sections(all_blocks):
 
 def read_table(family, text, rooms, unresolved):
     """Copies from the family's table of copies: one row each."""
+    whole = text
     if 'table_after' in family:
         # One description tells several functions, a caption before each one's table.
         if family['table_after'] not in text:
@@ -1635,7 +1646,7 @@ def read_table(family, text, rooms, unresolved):
             if any(c[0] not in by_section for c in copies):
                 raise Failure(f"{family['body']}: a section without its values")
             copies = [(section, address, by_section[section], room) for section, address, _, room in copies]
-        return copies_with_section_values(family, text, copies)
+        return copies_with_section_values(family, whole, copies)
     raise Failure(f"{family['body']}: no table of copies with the columns {row_values}")
 
 
@@ -1655,6 +1666,16 @@ def copies_with_section_values(family, text, copies):
     """The copies with the values the text gives per section after their own: read with the
     family's 'section_values' pattern (section, value...) or from its 'section_rows' of a
     table with a column per section."""
+    if 'shared_values' in family:
+        # Values the text gives once for every copy (the copies read their data at the same
+        # addresses): one pattern of one address each, in the record's order.
+        shared = []
+        for label, pattern in family['shared_values']:
+            m = re.search(pattern, text)
+            if not m:
+                raise Failure(f"{family['body']}: no value for its {label}")
+            shared.append(int(m[1], 16))
+        copies = [(section, address, own + shared, room) for section, address, own, room in copies]
     if 'section_values' not in family and 'section_rows' not in family:
         return copies
     values = {}
@@ -2534,6 +2555,7 @@ def counted(copies, count):
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
                         family.get('section_value_names', []) + family.get('value_names', []) +
+                        [label for label, _ in family.get('shared_values', [])] +
                         family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',

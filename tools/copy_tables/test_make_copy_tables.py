@@ -920,6 +920,23 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, 'RegisterFn: no value for section 217'):
             run([text.replace('section 217: guest', 'section 218: guest')], [family])
 
+    def test_data_told_once_for_every_copy_gives_each_copy_the_same_values_even_before_its_table(self):
+        text = ('# Unit 1.9: Shared tables\n\n| Name | Guest address | Contents |\n|---|---|---|\n'
+                '| `first_table` | 0x802A3514 | words |\n| `second_table` | 0x802A3554 | points |\n\n'
+                '**Interfaces**\n\n| Name | Guest section | Guest address |\n|---|---|---|\n'
+                '| `a_SharedFn` | 301 | 0x802A1518 |\n| `b_SharedFn` | 302 | 0x802A1518 |\n')
+        family = {'body': 'SharedFn', 'heading': 'Shared tables', 'reader': 'table', 'values': [],
+                  'table_after': '**Interfaces**', 'uncounted': 'none',
+                  'shared_values': [(label, r'\| `' + name + r'` \| (0x[0-9A-F]+) \|')
+                                    for label, name in (('first', 'first_table'), ('second', 'second_table'))]}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['SharedFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(301, 0x802A1518, 0x802A3514, 0x802A3554)',
+                          'COPY_ROW(302, 0x802A1518, 0x802A3514, 0x802A3554)'])
+        self.assertIn('guest address, first, second.', files['SharedFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'SharedFn: no value for its second'):
+            run([text.replace('`second_table`', '`other_table`')], [family])
+
     def test_a_sentence_of_copies_gives_each_copy_its_values_and_the_size(self):
         text = ('# Unit 1.9: Sentences\nCopies of `FixedFn` (guest size 56 bytes): section 243 at 0x802A12FC '
                 '(ROM 0x723A7C), A = 10; section 244 at 0x802A12FC (ROM 0x72453C), A = 20.\n'
