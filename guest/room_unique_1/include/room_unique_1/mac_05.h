@@ -28,6 +28,17 @@ struct CarrierSeat {
 };
 CarrierSeat carrier_seat(guest::Rdram rdram, NpcRecord carrier, float radius);
 
+// What the two rooms' rides differ in: the seat radius of each mode (0 the player, 1 the
+// rider, 2 the passenger), the passenger's NPC id and the player's lift above the seat.
+struct CarrierRide {
+  float radii[3];
+  int32_t passenger;
+  const guest::Global<float>* lift;  // null: no lift
+};
+// The body of both rooms' KeepBesideNpcZero: (mode) keeps the player, the rider or the
+// passenger on its seat beside NPC 0 every frame; never done.
+int32_t keep_beside_carrier(guest::Rdram rdram, ScriptInstance script, bool isInitialCall, const CarrierRide& ride);
+
 // Callback: the game status's word +0x94 cleared; 0.
 int32_t mac_05_clear_status_word(guest::Rdram rdram);
 // Script functions.

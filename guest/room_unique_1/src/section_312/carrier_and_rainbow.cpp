@@ -39,7 +39,9 @@ constexpr int32_t kGoFlag = ScriptArgWord::variable(VarSpace::ContextFlags, 1).w
 static_assert(kGoFlag == -89999999);
 constexpr int32_t kRainbowCopy = 3;
 
-float seat_radius(int32_t mode) { return mode == 0 ? 55.0f : mode == 1 ? 85.0f : 25.0f; }
+constexpr CarrierRide kRide{{55.0f, 85.0f, 25.0f}, kPassenger, nullptr};
+
+float seat_radius(int32_t mode) { return mode >= 0 && mode <= 2 ? kRide.radii[mode] : kRide.radii[2]; }
 
 // Puts an NPC on the seat, its previous position with it, and marks it placed.
 void seat_npc(NpcRecord npc, const CarrierSeat& seat) {
@@ -85,13 +87,14 @@ int32_t mac_05_func_80242A90_854C00(guest::Rdram rdram, ScriptInstance script, b
 }
 GUEST_SCRIPT_NATIVE(kMac05Section, 0x80242A90, mac_05_func_80242A90_854C00)
 
-int32_t mac_05_KeepBesideNpcZero(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
+int32_t keep_beside_carrier(guest::Rdram rdram, ScriptInstance script, bool isInitialCall, const CarrierRide& ride) {
   using namespace mac_05_carrier;
   if (isInitialCall) {
     ScriptArgs args(script);
     const int32_t mode = args.next_int();
     script.scratch(0) = static_cast<uint32_t>(mode);
-    script.scratch(1) = static_cast<uint32_t>(static_cast<int32_t>(seat_radius(mode)));
+    const float radius = mode >= 0 && mode <= 2 ? ride.radii[mode] : ride.radii[2];  // any other mode: 2's
+    script.scratch(1) = static_cast<uint32_t>(static_cast<int32_t>(radius));
   }
   const NpcRecord carrier = call::find_npc_by_id_or_null(rdram, kCarrier);
   const CarrierSeat seat = carrier_seat(rdram, carrier, static_cast<float>(static_cast<int32_t>(script.scratch(1))));
@@ -106,19 +109,23 @@ int32_t mac_05_KeepBesideNpcZero(guest::Rdram rdram, ScriptInstance script, bool
     case 0: {
       const PlayerRecord player = player_record(rdram);
       player.pos_x() = seat.x;
-      player.pos_y() = seat.y;
+      player.pos_y() = ride.lift != nullptr ? seat.y + (*ride.lift)(rdram) : seat.y;
       player.pos_z() = seat.z;
       carrier.previous_pos().set(carrier.pos().x(), carrier.pos().y(), carrier.pos().z());
       carrier.flags() |= kPlacedFlag;
       break;
     }
     case 2:
-      seat_npc(call::find_npc_by_id_or_null(rdram, kPassenger), seat);
+      seat_npc(call::find_npc_by_id_or_null(rdram, ride.passenger), seat);
       break;
     default:
       break;
   }
   return kScriptBlocked;
+}
+
+int32_t mac_05_KeepBesideNpcZero(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
+  return keep_beside_carrier(rdram, script, isInitialCall, mac_05_carrier::kRide);
 }
 GUEST_SCRIPT_NATIVE(kMac05Section, 0x80242C78, mac_05_KeepBesideNpcZero)
 

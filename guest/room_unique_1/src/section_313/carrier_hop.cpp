@@ -22,21 +22,12 @@ namespace game {
 
 namespace mac_06_hop {
 
-constexpr int32_t kCarrier = 0, kRider = -4, kPassenger = 2, kLowNpc = 3;
-constexpr uint32_t kPlacedFlag = 0x10000;
+constexpr int32_t kCarrier = 0, kPassenger = 2, kLowNpc = 3;
 constexpr uint32_t kHopAnimation = 0x00B60009, kWalkAnimation = 0x00B60001;
 constexpr uint32_t kHopButton = 0x8000;
 constexpr int32_t kWaitFrames = 150;
 constexpr float kHopTop = 70.0f;
 constexpr uint16_t kOwnTransform = 0x400;
-
-float seat_radius(int32_t mode) { return mode == 0 ? 70.0f : mode == 1 ? 100.0f : 40.0f; }
-
-void seat_npc(NpcRecord npc, const CarrierSeat& seat) {
-  npc.pos().set(seat.x, seat.y, seat.z);
-  npc.previous_pos().set(seat.x, seat.y, seat.z);
-  npc.flags() |= kPlacedFlag;
-}
 
 enum HopState : int32_t { kWaiting = 0, kTakeOff = 10, kInAir = 11, kLanding = 12 };
 
@@ -48,38 +39,8 @@ static_assert(local_word(1) == -29999999 && local_flag(0) == -70000000);
 
 int32_t mac_06_KeepBesideNpcZero(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   using namespace mac_06_hop;
-  if (isInitialCall) {
-    ScriptArgs args(script);
-    const int32_t mode = args.next_int();
-    script.scratch(0) = static_cast<uint32_t>(mode);
-    script.scratch(1) = static_cast<uint32_t>(static_cast<int32_t>(seat_radius(mode)));
-  }
-  const NpcRecord carrier = call::find_npc_by_id_or_null(rdram, kCarrier);
-  const CarrierSeat seat = carrier_seat(rdram, carrier, static_cast<float>(static_cast<int32_t>(script.scratch(1))));
-  switch (static_cast<int32_t>(script.scratch(0))) {
-    case 1: {
-      const NpcRecord rider = call::find_npc_by_id_or_null(rdram, kRider);
-      if (!rider)
-        return kScriptDoneGoOn;
-      seat_npc(rider, seat);
-      break;
-    }
-    case 0: {
-      const PlayerRecord player = player_record(rdram);
-      player.pos_x() = seat.x;
-      player.pos_y() = seat.y + data::mac_06_hop_height(rdram);
-      player.pos_z() = seat.z;
-      carrier.previous_pos().set(carrier.pos().x(), carrier.pos().y(), carrier.pos().z());
-      carrier.flags() |= kPlacedFlag;
-      break;
-    }
-    case 2:
-      seat_npc(call::find_npc_by_id_or_null(rdram, kPassenger), seat);
-      break;
-    default:
-      break;
-  }
-  return kScriptBlocked;
+  return keep_beside_carrier(rdram, script, isInitialCall,
+                             {{70.0f, 100.0f, 40.0f}, kPassenger, &data::mac_06_hop_height});
 }
 GUEST_SCRIPT_NATIVE(kMac06Section, 0x80240E80, mac_06_KeepBesideNpcZero)
 
