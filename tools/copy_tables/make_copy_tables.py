@@ -1300,6 +1300,21 @@ FAMILIES += [
                  'ai_pursue_step', 'ai_give_up_wait'],
      'own_counts': [(r'Copies of the root \(same code in both rooms',
                      lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]},
+    # Subsystem 50: the rooms' entrance, player-point, stick and camera-yaw unit, a table of
+    # instance bases and one of each function's offset from its instance's base.
+    *[{'body': body, 'heading': 'Entrance, player-point, stick and camera-yaw script functions', 'reader': 'table',
+       'address': 'instance base (guest address)', 'values': [],
+       'offset_pattern': r'\| `' + name + r'` \| \+(0x[0-9A-Fa-f]+) \|',
+       'size_pattern': r'\| `' + name + r'` \| \+0x[0-9A-Fa-f]+ \| (\d+) \|',
+       'own_counts': [(r'(\S+) rooms carry one shared unit of five small script-callable functions',
+                       lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+                      (r'Section (\d+) holds (\w+) instances and section (\d+) (\w+)',
+                       lambda m: [('kInSection', int(m[1]), 0, count_word(m[2])),
+                                  ('kInSection', int(m[3]), 0, count_word(m[4])), ('kSectionsHolding', 4, 0, 0)])]}
+      for body, name in (('DisablePlayerMenusAndAbilities', 'DisablePlayerMenusAndAbilities'),
+                         ('WaitForStickDownOnCollider', 'WaitForStickDownOnCollider'),
+                         ('GetEntranceCoords', 'GetEntranceCoords'), ('GetOppositeCameraYaw', 'GetOppositeCameraYaw'),
+                         ('GetPointAtDistanceAheadOfPlayer', 'GetPointAheadOfPlayer'))],
 ]
 
 # Counts the texts write as words.
@@ -1640,6 +1655,12 @@ def read_table(family, text, rooms, unresolved):
             address_cell = row[address_column]
             address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
                        if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
+            if 'offset_pattern' in family:
+                # The table gives its unit's base; the function lies at its own offset from it.
+                offset = re.search(family['offset_pattern'], whole)
+                if not offset:
+                    raise Failure(f"{family['body']}: no offset from its unit's base")
+                address += int(offset[1], 16)
             copies.append((section, address, values, room))
         if family.get('values_by_section'):
             by_section = values_by_section(family, text)

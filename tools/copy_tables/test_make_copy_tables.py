@@ -991,6 +991,24 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, 'PairedFn address: cannot read "0x87A08C"'):
             run([text.replace('0x87A08C / 0x802404AC', '0x87A08C')], [family])
 
+    def test_a_table_of_unit_bases_gives_each_function_its_base_plus_its_offset_and_size(self):
+        text = ('# Unit 1.11: Based\nTwo rooms carry one unit.\n\n'
+                '| function | offset from the instance base | guest code size (bytes) |\n|---|---|---|\n'
+                '| `FirstFn` | +0x000 | 32 |\n| `BasedFn` | +0x0F0 | 224 |\n\n'
+                '| guest section | instance base (guest address) | room |\n|---|---|---|\n'
+                '| 320 | 0x80240000 | tik_07 |\n| 349 | 0x80241780 | - |\n')
+        family = {'body': 'OwnNameFn', 'heading': 'Based', 'reader': 'table', 'values': [],
+                  'address': 'instance base (guest address)', 'uncounted': 'a test',
+                  'offset_pattern': r'\| `BasedFn` \| \+(0x[0-9A-Fa-f]+) \|',
+                  'size_pattern': r'\| `BasedFn` \| \+0x[0-9A-Fa-f]+ \| (\d+) \|'}
+        files, _ = run([text], [family])
+        lines = files['OwnNameFn.inc'].splitlines()
+        self.assertEqual([line for line in lines if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(320, 0x802400F0)  // tik_07', 'COPY_ROW(349, 0x80241870)'])
+        self.assertIn('COPY_SIZE(224)', lines)
+        with self.assertRaisesRegex(gen.Failure, "OwnNameFn: no offset from its unit's base"):
+            run([text.replace('`BasedFn`', '`OtherFn`')], [dict(family, size_pattern='(224)')])
+
     def test_tables_with_a_column_per_room_give_each_copy_its_rooms_values_and_callees(self):
         text = ('# Unit 2.1: Shared records\n| Item | r_00 (section 681) | r_01 (section 682) |\n|---|---|---|\n'
                 '| `Block` record (room data) | 0x80249000 | 0x80248000 |\n'
