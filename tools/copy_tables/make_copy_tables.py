@@ -756,7 +756,7 @@ FAMILIES = [
      'own_counts': [(r'It lives in two star-power overlays of the move/item group',
                      lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]},
     # Subsystem 50: the room unit's partner level, name, effect dismissal and hold-flag functions, a column of each
-    # in one table of rooms; the wait for a global value, each copy with its global.
+    # in one table of rooms; the wait for a global value, each copy with its global; the owner NPC's three functions.
     *[{'body': name, 'heading': 'Partner level, effect dismissal and global flag script functions', 'reader': 'table',
        'address': f'`{name.lower()}`', 'address_cell': 'guest_after_offset', 'values': [],
        'own_counts': [(r'the shared room unit that (\w+) room overlays carry once each',
@@ -769,6 +769,12 @@ FAMILIES = [
      'cells': {'global read': 'address_in_text', 'width': 'signed_width'},
      'own_counts': [(r'is carried by (\w+) other rooms',
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Owner NPC lowering, proximity and landing functions', 'reader': 'table',
+       'address': f'`{name.lower()}` guest address', 'values': [],
+       'size_pattern': r'`' + name + r'` \((\d+) bytes',
+       'own_counts': [(r'Three native script functions that (\w+) room overlays carry',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name in ('LowerSelfBelowSprite', 'WaitForPlayerNearSelf', 'WaitForSelfLandingSetBattle')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its

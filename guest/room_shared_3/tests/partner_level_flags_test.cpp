@@ -170,8 +170,7 @@ TEST_F(PartnerLevelFlags, HoldFlagSetAndClearChangeOnlyBit40) {
     // 0xF00 set -> 0xF40, cleared -> 0xF00, cleared again unchanged; all bits but 0x40
     // kept; set twice stays set (a flag, not a counter).
     const std::map<size_t, addr_t> sets = guest::testing::bind_copy_sections(UnitRows(kSetEncounterHoldFlagCopies));
-    const std::map<size_t, addr_t> clears =
-        guest::testing::bind_copy_sections(UnitRows(kClearEncounterHoldFlagCopies));
+    const std::map<size_t, addr_t> clears = guest::testing::bind_copy_sections(UnitRows(kClearEncounterHoldFlagCopies));
     const UnitRows set_rows = kSetEncounterHoldFlagCopies, clear_rows = kClearEncounterHoldFlagCopies;
     ASSERT_EQ(set_rows.size(), 16u);
     ASSERT_EQ(clear_rows.size(), 16u);
