@@ -755,6 +755,26 @@ FAMILIES = [
                                            ('finale script', 'beam_finale_script'))],
      'own_counts': [(r'It lives in two star-power overlays of the move/item group',
                      lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]},
+    # Subsystem 50: the room unit's partner level, name, effect dismissal and hold-flag functions, a column of each
+    # in one table of rooms; the wait for a global value, each copy with its global; the owner NPC's three functions.
+    *[{'body': name, 'heading': 'Partner level, effect dismissal and global flag script functions', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'address_cell': 'guest_after_offset', 'values': [],
+       'own_counts': [(r'the shared room unit that (\w+) room overlays carry once each',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name in ('IncrementPartnerLevel', 'DismissEffectInstance', 'StoreCurrentPartnerName',
+                   'ClearEncounterHoldFlag', 'SetEncounterHoldFlag')],
+    {'body': 'WaitForGlobalValue', 'heading': 'Partner level, effect dismissal and global flag script functions',
+     'reader': 'table', 'address': 'cartridge offset / guest address', 'address_cell': 'guest_after_offset',
+     'values': ['global read', 'width', 'done when it equals'],
+     'cells': {'global read': 'address_in_text', 'width': 'signed_width'},
+     'own_counts': [(r'is carried by (\w+) other rooms',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Owner NPC lowering, proximity and landing functions', 'reader': 'table',
+       'address': f'`{name.lower()}` guest address', 'values': [],
+       'size_pattern': r'`' + name + r'` \((\d+) bytes',
+       'own_counts': [(r'Three native script functions that (\w+) room overlays carry',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name in ('LowerSelfBelowSprite', 'WaitForPlayerNearSelf', 'WaitForSelfLandingSetBattle')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
@@ -1482,11 +1502,11 @@ def address_in_text(cell, what):
 
 
 def signed_width(cell, what):
-    """The bytes of a signed width ('s16' -> 2)."""
-    m = re.fullmatch(r'`?s(8|16|32)`?', cell.strip())
+    """The bytes of a signed width ('s16' or 'signed 16-bit' -> 2)."""
+    m = re.fullmatch(r'`?s(8|16|32)`?|signed (8|16|32)-bit', cell.strip())
     if not m:
         raise Failure(f'{what}: cannot read "{cell}"')
-    return int(m[1]) // 8
+    return int(m[1] or m[2]) // 8
 
 
 def quoted_text(cell, what):

@@ -358,6 +358,7 @@ class Generator(unittest.TestCase):
     def test_value_cells_in_words(self):
         self.assertEqual(gen.address_in_text('player floor collider, guest 0x8015A552', 'global'), 0x8015A552)
         self.assertEqual([gen.signed_width(w, 'width') for w in ('s8', 's16', '`s32`')], [1, 2, 4])
+        self.assertEqual([gen.signed_width(w, 'width') for w in ('signed 8-bit', 'signed 16-bit')], [1, 2])
         with self.assertRaisesRegex(gen.Failure, 'cannot read "guest 0x1 or 0x2"'):
             gen.address_in_text('guest 0x1 or 0x2', 'global')
         with self.assertRaisesRegex(gen.Failure, 'cannot read "u16"'):
