@@ -755,6 +755,9 @@ FAMILIES = [
                                            ('finale script', 'beam_finale_script'))],
      'own_counts': [(r'It lives in two star-power overlays of the move/item group',
                      lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]},
+    # Subsystem 56: music and second-sequence-player controls.
+    *[{'body': name, 'heading': 'Music and second-sequence-player controls', 'reader': 'placements', 'values': []}
+      for name in ('UseTrackVolumeSet2', 'SelectSeq2VariationNone', 'UpdateMusicByPlayerDistance')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its
