@@ -775,6 +775,9 @@ FAMILIES = [
        'own_counts': [(r'Three native script functions that (\w+) room overlays carry',
                        lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
       for name in ('LowerSelfBelowSprite', 'WaitForPlayerNearSelf', 'WaitForSelfLandingSetBattle')],
+    # Subsystem 56: music and second-sequence-player controls.
+    *[{'body': name, 'heading': 'Music and second-sequence-player controls', 'reader': 'placements', 'values': []}
+      for name in ('UseTrackVolumeSet2', 'SelectSeq2VariationNone', 'UpdateMusicByPlayerDistance')],
 ]
 
 # The behaviour roots and their state handlers. A root's copy calls the copies of its

@@ -1,0 +1,165 @@
+// Music controls: every placement run by a script through the lookup with its section
+// resident; the audio calls seen by stand-ins at the callees' addresses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calls/audio_engine.h"
+#include "game_data/player_record.h"
+#include "guest/testing/copy_sections.h"
+#include "platform/testing/child_process.h"
+#include "room_shared_9/music_controls.h"
+#include "script_interpreter/native.h"
+#include "script_interpreter_testing/script_test.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+using namespace game::testing;
+using Rows = std::span<const guest::CopyRow<guest::NoCopyValues>>;
+
+struct Call {
+  int32_t a0, a1, a2;
+  bool operator==(const Call&) const = default;
+};
+std::vector<Call> calls;
+
+void log_call(uint8_t*, recomp_context* ctx) {
+  calls.push_back({static_cast<int32_t>(ctx->r4), static_cast<int32_t>(ctx->r5), static_cast<int32_t>(ctx->r6)});
+  ctx->r2 = 1;
+}
+
+constexpr addr_t kZone = 0x80610000;  // the room's zone, past the tests' scripts
+constexpr int32_t kZoneValue = 0x21;
+
+class MusicControls : public ScriptTest {
+ protected:
+  template <typename Row>
+  void bring_in(Rows rows, const Row& row, recomp_func_t* entry) {
+    const auto sections = guest::testing::bind_copy_sections(rows);
+    ASSERT_TRUE(guest::testing::expect_copy_entry(entry, row, sections));
+  }
+  void place_player(float x, float z) {
+    player_record(rdram).pos_x() = x;
+    player_record(rdram).pos_z() = z;
+  }
+};
+
+TEST_F(MusicControls, OneCallFunctionsPassTheirFixedArgumentsAndGoOn) {
+  EXPECT_CHILD_OK([&] {
+    struct Family {
+      const char* name;
+      Rows rows;
+      recomp_func_t* entry;
+      addr_t callee;
+      Call args;  // a2 is not passed: compared only where the callee takes it
+      bool two_args;
+    };
+    const Family families[] = {
+        // Music player 0, track-volume set 2.
+        {"UseTrackVolumeSet2", kUseTrackVolumeSet2Copies, &guest::copy_entry<&UseTrackVolumeSet2>,
+         call::music_player_use_track_volumes.address, {0, 2, 0}, true},
+        // Variation 4: no slot of the four has it.
+        {"SelectSeq2VariationNone", kSelectSeq2VariationNoneCopies, &guest::copy_entry<&SelectSeq2VariationNone>,
+         call::snd_seq2_select_variation.address, {4, 0, 0}, false},
+    };
+    for (const Family& f : families) {
+      recomp::overlays::replace_function(f.callee, &log_call);
+      for (const auto& row : f.rows) {
+        const std::string where = std::string(f.name) + " in section " + std::to_string(row.section);
+        bring_in(f.rows, row, f.entry);
+        calls.clear();
+        const ScriptInstance script = start(bytecode()
+                                                .op(op::CALL_NATIVE, ADDR(row.address))
+                                                .op(op::ASSIGN, LW(1), 7)
+                                                .op(op::PAUSE_FRAMES, 100)
+                                                .end());
+        frames(1);
+        EXPECT_EQ(script.localWords(1), 7) << where;
+        ASSERT_EQ(calls.size(), 1u) << where;
+        EXPECT_EQ(calls[0].a0, f.args.a0) << where;
+        if (f.two_args) {
+          EXPECT_EQ(calls[0].a1, f.args.a1) << where;
+        }
+        reset_game_state();
+      }
+    }
+    EXPECT_EQ(std::size(kUseTrackVolumeSet2Copies), 2u);
+  });
+}
+
+// Zone at (100, 0), near radius 50, far radius 80; the player walks along z = 0, so the
+// distance is 100 - x. Each step: the player's x, the forcing local word, and the call
+// expected (level), or -1 for none.
+TEST_F(MusicControls, DistanceZoneEntersNearAndLeavesFarAndIsForced) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::music_player_control.address, &log_call);
+    struct Step {
+      float x;
+      int32_t force;
+      int32_t level;  // -1: no call this frame
+      const char* why;
+    };
+    const Step walk[] = {
+        {-100.0f, 0, -1, "far away: level 0 and no call at the start"},
+        {50.0f, 0, -1, "exactly on the near radius: not entered"},
+        {51.0f, 0, 1, "just inside the near radius: level 1"},
+        {25.0f, 0, -1, "between the radii: stays at 1"},
+        {20.0f, 0, -1, "exactly on the far radius: not left"},
+        {19.0f, 0, 0, "just past the far radius: level 0"},
+        {40.0f, 0, -1, "back between the radii from outside: stays at 0"},
+        {40.0f, 1, 2, "forced: level 2"},
+        {40.0f, 1, -1, "still forced: no new call"},
+        {-500.0f, 0, 1, "forcing ends far away: level 1 first"},
+        {-500.0f, 0, 0, "then level 0, being past the far radius"},
+    };
+    const Step forced_at_once[] = {
+        {-500.0f, 1, 2, "forced from the first frame: level 2 at once"},
+        {100.0f, 0, 1, "at the centre once the forcing ends: level 1"},
+        {100.0f, 0, -1, "and stays there"},
+    };
+    for (const auto& row : kUpdateMusicByPlayerDistanceCopies) {
+      for (const auto& steps : {std::span<const Step>(walk), std::span<const Step>(forced_at_once)}) {
+        const std::string where = "section " + std::to_string(row.section);
+        bring_in(kUpdateMusicByPlayerDistanceCopies, row, &guest::copy_entry<&UpdateMusicByPlayerDistance>);
+        const MusicDistanceZone zone(rdram, kZone);
+        zone.x() = 100.0f;
+        zone.z() = 0.0f;
+        zone.near_radius() = 50.0f;
+        zone.far_radius() = 80.0f;
+        zone.value() = kZoneValue;
+        zone.force() = LW(5);
+        place_player(steps[0].x, 0.0f);
+        calls.clear();
+        Bytecode code = bytecode().op(op::ASSIGN, LW(5), steps[0].force);
+        const ScriptInstance script = start(code.op(op::CALL_NATIVE, ADDR(row.address), ADDR(kZone))
+                                                .op(op::ASSIGN, LW(1), 7)
+                                                .op(op::PAUSE_FRAMES, 100)
+                                                .end());
+        for (const Step& s : steps) {
+          place_player(s.x, 0.0f);
+          script.localWords(5) = s.force;
+          frames(1);
+          if (s.level < 0) {
+            EXPECT_TRUE(calls.empty()) << where << ": " << s.why;
+          } else {
+            ASSERT_EQ(calls.size(), 1u) << where << ": " << s.why;
+            EXPECT_EQ(calls[0], (Call{0, kZoneValue, s.level})) << where << ": " << s.why;
+          }
+          calls.clear();
+        }
+        // The function never finishes; its state is the script's.
+        EXPECT_EQ(script.localWords(1), 0) << where;
+        EXPECT_EQ(script.scratch(0), kZone) << where;
+        EXPECT_EQ(script.scratch(2), static_cast<uint32_t>(LW(5))) << where;
+        reset_game_state();
+      }
+    }
+  });
+}
+
+}  // namespace
+}  // namespace game
