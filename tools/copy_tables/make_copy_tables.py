@@ -1315,6 +1315,11 @@ FAMILIES += [
                          ('WaitForStickDownOnCollider', 'WaitForStickDownOnCollider'),
                          ('GetEntranceCoords', 'GetEntranceCoords'), ('GetOppositeCameraYaw', 'GetOppositeCameraYaw'),
                          ('GetPointAtDistanceAheadOfPlayer', 'GetPointAheadOfPlayer'))],
+    # Subsystem 50: the effect ring sent to the partner, a row a room with its room's headings.
+    {'body': 'SendEffectRingToPartner', 'heading': 'Effect ring to partner', 'reader': 'table',
+     'address': 'guest address', 'values': ['`EffectRingHeadings` at'],
+     'own_counts': [(r'`SendEffectRingToPartner` is a native script function that (\w+) room overlays carry, one copy in each',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
 ]
 
 # Counts the texts write as words.
