@@ -1320,6 +1320,12 @@ FAMILIES += [
      'address': 'guest address', 'values': ['`EffectRingHeadings` at'],
      'own_counts': [(r'`SendEffectRingToPartner` is a native script function that (\w+) room overlays carry, one copy in each',
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # Subsystem 50: the rooms' effect and screen functions, a column a function in one table.
+    *[{'body': name, 'heading': 'Room effect and screen functions', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': [], 'size_pattern': r'`' + name + r'` \((\d+) bytes',
+       'own_counts': [(r'Five native script functions that the same (\w+) room overlays carry',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name in ('SpawnEnergyOrbWaveAtEntity', 'SpawnShimmerAtEntity', 'SpawnShimmerAtPartner', 'FlashScreenOverlay')],
 ]
 
 # Counts the texts write as words.
