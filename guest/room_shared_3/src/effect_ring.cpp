@@ -24,15 +24,15 @@ constexpr guest::addr_t kRecordSize = EffectRingRecord::kSize;
 constexpr float kSparkHeight = 12.5f;
 constexpr float kFullRadius = 50.0f;
 constexpr int32_t kSparkKind = 0;
-constexpr int32_t kSparkLasting = -1;                          // lives until it is asked to end
+constexpr int32_t kSparkLasting = -1;                              // lives until it is asked to end
 constexpr int32_t kSparkFifthWord = std::bit_cast<int32_t>(1.0f);  // 1.0, which the effect does not read
 constexpr int32_t kEaseOutCubic = 5, kEaseInQuadratic = 1;
 constexpr int32_t kEaseCalls = 20;
-constexpr int32_t kOpeningCalls = 21;   // the ring timer at which the circle is full
-constexpr int32_t kHoldingCalls = 16;   // then held; lingering starts at kLingerStart
+constexpr int32_t kOpeningCalls = 21;  // the ring timer at which the circle is full
+constexpr int32_t kHoldingCalls = 16;  // then held; lingering starts at kLingerStart
 constexpr int32_t kLingerStart = 15;
 constexpr int32_t kLingerEnd = 31;
-constexpr int32_t kWaitingCalls = 16;     // before the sparks start towards the partner
+constexpr int32_t kWaitingCalls = 16;  // before the sparks start towards the partner
 constexpr int32_t kTravellingCalls = 21;
 
 // A float on the guest stack, for the services that write through a pointer.
@@ -167,9 +167,11 @@ int32_t SendEffectRingToPartner(guest::Rdram rdram, const EffectRingCopy& copy, 
     call::sincos_degrees(rdram, current_camera_yaw(rdram), sine.address(), cosine.address());
     axis = {sine, cosine};
   }
-  if (isInitialCall) start(rdram, script, headings, axis, partner);
+  if (isInitialCall)
+    start(rdram, script, headings, axis, partner);
   const EffectRingRecord ring(rdram, script.ownedBlock());
-  if (!ring_step(rdram, ring, headings, axis)) return kScriptDoneGoOn;
+  if (!ring_step(rdram, ring, headings, axis))
+    return kScriptDoneGoOn;
   travel_step(rdram, ring);
   for (int32_t i = 0; i < EffectRingRecord::kSparks; ++i) {
     const RingSparkData data(rdram, EffectObject(rdram, ring.sparks(i)).data());

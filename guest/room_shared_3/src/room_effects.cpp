@@ -23,6 +23,7 @@ constexpr float kWaveScale = 0.7f;
 constexpr int32_t kEntityShimmerKind = 4, kEntityShimmerFrames = 75;
 constexpr int32_t kPartnerShimmerKind = 9, kPartnerShimmerFrames = 30;
 constexpr float kShimmerScale = 1.0f;
+constexpr float kSparkleHeight = 30.0f, kSparkleSize = 30.0f;
 constexpr int32_t kFlashOverlay = 0, kFlashGrey = 208, kFrontOverlayType = 1;
 constexpr int32_t kFullAmount = 255, kHoldCalls = 2;
 constexpr int32_t kRising = 0, kHolding = 1, kFalling = 2;
@@ -57,6 +58,13 @@ int32_t SpawnShimmerAtPartner(guest::Rdram rdram, const guest::NoCopyValues&, Sc
   return kScriptDoneGoOn;
 }
 
+int32_t SpawnSparklesAtPartner(guest::Rdram rdram, const SparkleCopy& copy, ScriptInstance, bool) {
+  const NpcRecord partner = call::find_npc_by_id_or_null(rdram, kEffectsPartnerId);
+  effects::spawn_sparkles(rdram, copy.sparkle_type, partner.pos().x(), partner.pos().y() + kSparkleHeight,
+                          partner.pos().z(), kSparkleSize);
+  return kScriptDoneGoOn;
+}
+
 int32_t FlashScreenOverlay(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool isInitialCall) {
   if (isInitialCall) {
     ScriptArgs args(script);
@@ -83,7 +91,8 @@ int32_t FlashScreenOverlay(guest::Rdram rdram, const guest::NoCopyValues&, Scrip
         script.scratch(kFlashPhase) = static_cast<uint32_t>(kFalling);
       break;
     case kFalling:
-      if (amount == 0) result = kScriptDone;
+      if (amount == 0)
+        result = kScriptDone;
       next = std::max(amount - script.localWords(kFallStepLocal), 0);
       break;
     default:

@@ -13,5 +13,7 @@ GUEST_COPY_COUNTS(kSpawnShimmerAtPartnerCopies, kSpawnShimmerAtPartnerCounts);
 GUEST_COPY_FAMILY(kSpawnShimmerAtPartnerCopies, SpawnShimmerAtPartner, kSpawnShimmerAtPartnerSize)
 GUEST_COPY_COUNTS(kFlashScreenOverlayCopies, kFlashScreenOverlayCounts);
 GUEST_COPY_FAMILY(kFlashScreenOverlayCopies, FlashScreenOverlay, kFlashScreenOverlaySize)
+GUEST_COPY_COUNTS(kSpawnSparklesAtPartnerCopies, kSpawnSparklesAtPartnerCounts);
+GUEST_COPY_FAMILY(kSpawnSparklesAtPartnerCopies, SpawnSparklesAtPartner, kSpawnSparklesAtPartnerSize)
 
 }  // namespace game

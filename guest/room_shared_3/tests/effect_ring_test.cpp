@@ -17,9 +17,9 @@
 #include "game_data/effects.h"
 #include "game_data/entities.h"
 #include "game_data/npc_record.h"
-#include "recomp/guest_function.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
+#include "recomp/guest_function.h"
 #include "room_shared_3/effect_ring.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -30,8 +30,8 @@ namespace {
 using guest::addr_t;
 using namespace game::testing;
 
-constexpr addr_t kRing = 0x80500000;      // the heap block the stand-in hands out
-constexpr addr_t kSparks = 0x80500100;    // three effect instances, then their data
+constexpr addr_t kRing = 0x80500000;    // the heap block the stand-in hands out
+constexpr addr_t kSparks = 0x80500100;  // three effect instances, then their data
 constexpr addr_t kSparkData = 0x80500200;
 constexpr addr_t kPartner = 0x80500400;
 constexpr addr_t kEntity = 0x80500800;
@@ -113,7 +113,8 @@ class EffectRing : public ScriptTest {
   void expect_published(int32_t spark, std::array<float, 3> want, const char* when, size_t section) const {
     const auto got = published(spark);
     for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(got[k], want[k], 0.05f) << "section " << section << ", " << when << ", spark " << spark << ", axis " << k;
+      EXPECT_NEAR(got[k], want[k], 0.05f)
+          << "section " << section << ", " << when << ", spark " << spark << ", axis " << k;
   }
 };
 
@@ -140,7 +141,8 @@ TEST_F(EffectRing, SparksOpenIntoTheCircleThenReachThePartnersFirstPosition) {
       }
       EXPECT_EQ(looked_up(), std::vector<int32_t>{kEntityIndex});
       EXPECT_EQ(script.ownedBlock(), kRing);
-      for (int32_t i = 0; i < 3; ++i) expect_published(i, {0, 0, 0}, "call 1", row.section);
+      for (int32_t i = 0; i < 3; ++i)
+        expect_published(i, {0, 0, 0}, "call 1", row.section);
       // The partner walks off after the first call: the sparks keep its first position.
       NpcRecord(rdram, kPartner).pos().x() = -500.0f;
       frames(9);  // call 10: radius 50 - 50 * 11^3 / 8000 = 41.68125; yaw 0 puts side on x
@@ -153,9 +155,11 @@ TEST_F(EffectRing, SparksOpenIntoTheCircleThenReachThePartnersFirstPosition) {
       // Spark 1's: (130 - 150, 40, 60).
       expect_published(1, {50.0f - 0.8f, 1.6f, 2.4f}, "call 21", row.section);
       frames(16);  // call 37: the whole travel, every spark at the partner's first place
-      for (int32_t i = 0; i < 3; ++i) expect_published(i, {30, 40, 60}, "call 37", row.section);
+      for (int32_t i = 0; i < 3; ++i)
+        expect_published(i, {30, 40, 60}, "call 37", row.section);
       frames(15);  // call 52: still there, still running
-      for (int32_t i = 0; i < 3; ++i) expect_published(i, {30, 40, 60}, "call 52", row.section);
+      for (int32_t i = 0; i < 3; ++i)
+        expect_published(i, {30, 40, 60}, "call 52", row.section);
       EXPECT_EQ(script.localWords(5), 0);
       for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(EffectObject(rdram, kSparks + kSparkStep * static_cast<addr_t>(i)).flags(), 1u);
@@ -176,8 +180,8 @@ TEST_F(EffectRing, SparksOpenIntoTheCircleThenReachThePartnersFirstPosition) {
 TEST_F(EffectRing, CircleTurnsWithTheCameraWhileTheTravelKeepsTheFirstYaw) {
   EXPECT_CHILD_OK([&] {
     const auto& row = kSendEffectRingToPartnerCopies[0];
-    const auto sections = guest::testing::bind_copy_sections(std::span<const guest::CopyRow<EffectRingCopy>>(
-        kSendEffectRingToPartnerCopies));
+    const auto sections = guest::testing::bind_copy_sections(
+        std::span<const guest::CopyRow<EffectRingCopy>>(kSendEffectRingToPartnerCopies));
     const ScriptInstance script = begin(row, sections.at(row.section));
     place(row, 0.0f);
     frames(1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "calls/entities_models.h"
@@ -49,6 +50,9 @@ addr_t effect_stand_in(guest::Rdram, int32_t kind, float x, float y, float z, fl
   recorded().push_back({kind, x, y, z, scale, life});
   return kInstance;
 }
+void sparkles_stand_in(guest::Rdram, int32_t kind, float x, float y, float z, float size) {
+  recorded().push_back({kind, x, y, z, size, -3});
+}
 NpcRecord find_npc_stand_in(guest::Rdram rdram, int32_t id) { return NpcRecord(rdram, id == -4 ? kPartner : 0); }
 Entity entity_stand_in(guest::Rdram rdram, int32_t index) {
   looked_up().push_back(index);
@@ -66,6 +70,7 @@ class RoomEffects : public ScriptTest {
     using recomp::overlays::replace_function;
     replace_function(effects::spawn_energy_orb_wave.address, guest::entry<&effect_stand_in>);
     replace_function(effects::spawn_radial_shimmer.address, guest::entry<&effect_stand_in>);
+    replace_function(effects::spawn_sparkles.address, guest::entry<&sparkles_stand_in>);
     replace_function(call::find_npc_by_id_or_null.address, guest::entry<&find_npc_stand_in>);
     replace_function(call::entity_lookup.address, guest::entry<&entity_stand_in>);
     replace_function(call::screen_overlay_set_rgb.address, guest::entry<&rgb_stand_in>);
@@ -107,14 +112,15 @@ TEST_F(RoomEffects, SpawnsStartTheirEffectAboveThePartnerOrTheEntityAndGoOn) {
                                         EXPECT_EQ(script.localWords(5), kGoneOn) << section;
                                         EXPECT_EQ(recorded(), (std::vector<Recorded>{{9, 10, 10.5f, 30, 1.0f, 30}}));
                                       });
-    each_copy<&SpawnShimmerAtEntity>(kSpawnShimmerAtEntityCopies, kSpawnShimmerAtEntitySize,
-                                     [&](ScriptInstance script, size_t section) {
-                                       frames(1);
-                                       EXPECT_EQ(script.localWords(5), kGoneOn) << section;
-                                       EXPECT_EQ(looked_up(), std::vector<int32_t>{kEntityIndex});
-                                       EXPECT_EQ(recorded(), (std::vector<Recorded>{{4, -40, 17.5f, 60, 1.0f, 75}}));
-                                     },
-                                     kEntityIndex);
+    each_copy<&SpawnShimmerAtEntity>(
+        kSpawnShimmerAtEntityCopies, kSpawnShimmerAtEntitySize,
+        [&](ScriptInstance script, size_t section) {
+          frames(1);
+          EXPECT_EQ(script.localWords(5), kGoneOn) << section;
+          EXPECT_EQ(looked_up(), std::vector<int32_t>{kEntityIndex});
+          EXPECT_EQ(recorded(), (std::vector<Recorded>{{4, -40, 17.5f, 60, 1.0f, 75}}));
+        },
+        kEntityIndex);
     each_copy<&SpawnEnergyOrbWaveAtEntity>(
         kSpawnEnergyOrbWaveAtEntityCopies, kSpawnEnergyOrbWaveAtEntitySize,
         [&](ScriptInstance script, size_t section) {
@@ -125,6 +131,38 @@ TEST_F(RoomEffects, SpawnsStartTheirEffectAboveThePartnerOrTheEntityAndGoOn) {
           EXPECT_EQ(static_cast<uint32_t>(script.localWords(3)), kInstance) << section;  // the handle to end it
         },
         kEntityIndex, LW(3));
+  });
+}
+
+TEST_F(RoomEffects, EveryRoomsTwoSparkleBurstsDifferOnlyInTheirType) {
+  EXPECT_CHILD_OK([&] {
+    const auto span = std::span<const guest::CopyRow<SparkleCopy>>(kSpawnSparklesAtPartnerCopies);
+    const auto sections = guest::testing::bind_copy_sections(span);
+    std::map<size_t, std::vector<int32_t>> types;
+    for (const auto& row : span) {
+      EXPECT_TRUE(
+          guest::testing::expect_copy_entry<&SpawnSparklesAtPartner>(row, sections, kSpawnSparklesAtPartnerSize));
+      guest::testing::make_section_resident(row.section, sections.at(row.section));
+      NpcRecord(rdram, kPartner).pos().x() = 10.0f;
+      NpcRecord(rdram, kPartner).pos().y() = -2.0f;
+      NpcRecord(rdram, kPartner).pos().z() = 30.0f;
+      recorded().clear();
+      const ScriptInstance script = start(bytecode()
+                                              .op(op::CALL_NATIVE, ADDR(row.address))
+                                              .op(op::ASSIGN, LW(5), kGoneOn)
+                                              .op(op::PAUSE_FRAMES, 100)
+                                              .end());
+      script.localWords(5) = 0;
+      frames(1);
+      EXPECT_EQ(script.localWords(5), kGoneOn) << row.section;
+      // 30 above the partner, spread 30; the type from the copy's own row.
+      ASSERT_EQ(recorded().size(), 1u);
+      EXPECT_EQ(recorded()[0], (Recorded{row.values.sparkle_type, 10, 28, 30, 30, -3})) << row.section;
+      types[row.section].push_back(recorded()[0].kind);
+      reset_game_state();
+    }
+    for (const auto& [section, kinds] : types)
+      EXPECT_EQ(kinds, (std::vector<int32_t>{2, 4})) << section;
   });
 }
 
@@ -163,8 +201,11 @@ TEST_F(RoomEffects, FlashCutsAtFullAndNeverFallsBelowZero) {
     guest::testing::make_section_resident(row.section, sections.at(row.section));
     recorded().clear();
     // Rise 300 reaches 255 at once; fall 200: 55, then 0 (not -145), then the end.
-    const ScriptInstance script = start(
-        bytecode().op(op::CALL_NATIVE, ADDR(row.address), 300, 200).op(op::ASSIGN, LW(5), kGoneOn).op(op::PAUSE_FRAMES, 100).end());
+    const ScriptInstance script = start(bytecode()
+                                            .op(op::CALL_NATIVE, ADDR(row.address), 300, 200)
+                                            .op(op::ASSIGN, LW(5), kGoneOn)
+                                            .op(op::PAUSE_FRAMES, 100)
+                                            .end());
     frames(8);
     std::vector<Recorded> want{{0, 208, 208, 208, 0, -1}};
     for (float amount : {255.0f, 255.0f, 255.0f, 255.0f, 55.0f, 0.0f, 0.0f})
