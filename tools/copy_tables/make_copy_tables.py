@@ -1338,6 +1338,24 @@ FAMILIES += [
                          ('WaitForStickDownOnCollider', 'WaitForStickDownOnCollider'),
                          ('GetEntranceCoords', 'GetEntranceCoords'), ('GetOppositeCameraYaw', 'GetOppositeCameraYaw'),
                          ('GetPointAtDistanceAheadOfPlayer', 'GetPointAheadOfPlayer'))],
+    # Subsystem 50: the effect ring sent to the partner, a row a room with its room's headings.
+    {'body': 'SendEffectRingToPartner', 'heading': 'Effect ring to partner', 'reader': 'table',
+     'address': 'guest address', 'values': ['`EffectRingHeadings` at'],
+     'own_counts': [(r'`SendEffectRingToPartner` is a native script function that (\w+) room overlays carry, one copy in each',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # Subsystem 50: the rooms' effect and screen functions, a column a function in one table.
+    *[{'body': name, 'heading': 'Room effect and screen functions', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': [], 'size_pattern': r'`' + name + r'` \((\d+) bytes',
+       'own_counts': [(r'Five native script functions that the same (\w+) room overlays carry',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name in ('SpawnEnergyOrbWaveAtEntity', 'SpawnShimmerAtEntity', 'SpawnShimmerAtPartner', 'FlashScreenOverlay')],
+    {'body': 'SpawnSparklesAtPartner', 'heading': 'Room effect and screen functions', 'reader': 'table',
+     'address': '`spawnsparklesatpartner`, type 2', 'values': [], 'value_names': ['sparkle type'],
+     'address_columns': [('`spawnsparklesatpartner`, type 2', [2]), ('`spawnsparklesatpartner`, type 4', [4])],
+     'size_pattern': r'`SpawnSparklesAtPartner` with type 2 \((\d+) bytes',
+     'own_counts': [(r'the same (\w+) room overlays carry[^\n]*?one of which every room carries twice',
+                     lambda m: [('kCopies', 0, 0, 2 * count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                                ('kSectionsHolding', 2, 0, count_word(m[1]))])]},
 ]
 
 # Counts the texts write as words.
@@ -1675,16 +1693,21 @@ def read_table(family, text, rooms, unresolved):
                       number(row[header.index(v)], f"{family['body']} {v}") for v in row_values]
             # A cell of two values (a reader that gives a list) gives both, in order.
             values = [part for value in values for part in (value if isinstance(value, list) else [value])]
-            address_cell = row[address_column]
-            address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
-                       if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
-            if 'offset_pattern' in family:
-                # The table gives its unit's base; the function lies at its own offset from it.
-                offset = re.search(family['offset_pattern'], whole)
-                if not offset:
-                    raise Failure(f"{family['body']}: no offset from its unit's base")
-                address += int(offset[1], 16)
-            copies.append((section, address, values, room))
+            # 'address_columns': a room holds one copy a column, each with the values given
+            # beside its column's name.
+            for column, extra in family.get('address_columns', [(address_name, [])]):
+                if column not in lowered:
+                    raise Failure(f"{family['body']}: no column \"{column}\"")
+                address_cell = row[lowered.index(column)]
+                address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
+                           if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
+                if 'offset_pattern' in family:
+                    # The table gives its unit's base; the function lies at its own offset from it.
+                    offset = re.search(family['offset_pattern'], whole)
+                    if not offset:
+                        raise Failure(f"{family['body']}: no offset from its unit's base")
+                    address += int(offset[1], 16)
+                copies.append((section, address, values + list(extra), room))
         if family.get('values_by_section'):
             by_section = values_by_section(family, text)
             if any(c[0] not in by_section for c in copies):

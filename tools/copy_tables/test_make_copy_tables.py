@@ -1010,6 +1010,18 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, "OwnNameFn: no offset from its unit's base"):
             run([text.replace('`BasedFn`', '`OtherFn`')], [dict(family, size_pattern='(224)')])
 
+    def test_a_table_with_a_column_per_copy_gives_each_column_its_own_value(self):
+        text = ('# Unit 2.1: Room sparkles\nEvery room carries the routine twice.\n\n'
+                '| Section | `spark`, type 2 | `spark`, type 4 |\n|---|---|---|\n'
+                '| 681 | 0x80240100 | 0x80240148 |\n| 682 | 0x80240200 | 0x80240248 |\n')
+        family = {'body': 'spark', 'heading': 'Room sparkles', 'reader': 'table', 'address': '`spark`, type 2',
+                  'values': [], 'address_columns': [('`spark`, type 2', [2]), ('`spark`, type 4', [4])],
+                  'own_counts': [(r'Every room carries the routine twice', lambda m: [('kCopies', 0, 0, 4)])]}
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['spark.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(681, 0x80240100, 0x00000002)', 'COPY_ROW(681, 0x80240148, 0x00000004)',
+                          'COPY_ROW(682, 0x80240200, 0x00000002)', 'COPY_ROW(682, 0x80240248, 0x00000004)'])
+
     def test_tables_with_a_column_per_room_give_each_copy_its_rooms_values_and_callees(self):
         text = ('# Unit 2.1: Shared records\n| Item | r_00 (section 681) | r_01 (section 682) |\n|---|---|---|\n'
                 '| `Block` record (room data) | 0x80249000 | 0x80248000 |\n'
