@@ -2682,12 +2682,16 @@ def numbered(heading):
 
 def is_data_name(name, text):
     """Whether a backticked name of a text is data, not a function: it is told as a value
-    (a line '`name`: ...' or a table row '| `name` | ...' that gives a width or a word),
-    or named as a table or an id and never called."""
+    (a line '`name`: ...' or a table row '| `name` | ...' that gives a width or a word, or
+    a row of a table of statics), or named as a table or an id and never called."""
     if re.search(r'(?:_table|_id|Table)$', name) and f'`{name}`(' not in text:
         return True
     if re.search(r'`' + re.escape(name) + r'` (?:word|table|block)\b', text):
         return True
+    # A row of a table of statics ('| static | type | ... |').
+    for m in re.finditer(r'^\| statics? \|[^\n]*\n\|[-:| ]+\|\n((?:\|[^\n]*\n?)+)', text, re.MULTILINE):
+        if re.search(r'^\| `' + re.escape(name) + r'`', m[1], re.MULTILINE):
+            return True
     told = re.compile(r'^(?:\| |- )?`' + re.escape(name) + r'`(?: \([^)\n]*\))?(?::| \|)([^\n]*)', re.MULTILINE)
     kinds = r'\b(?:[suf](?:8|16|32|64)|\d+-bit|bytes of data|own data|headings)\b'
     # A function is told by what it does ('reads `PlayerStatsRecord` +0x12 (s8); ...').

@@ -1426,6 +1426,22 @@ class Gaps(unittest.TestCase):
                                        (293, 0x802A1000), (294, 0x802A1000), (295, 0x802A1000), (681, 0x80240EB0),
                                        (682, 0x80240EC0)})
 
+    def test_the_addresses_of_statics_told_in_a_table_of_statics_are_no_placements(self):
+        text = ('# Unit 51.908: Room effect pair\n'
+                '| static | type | written by |\n|---|---|---|\n'
+                '| `pair_lead_effect` | guest address of an `EffectObject` | `SpawnPair` |\n\n'
+                '| guest section | `SpawnPair` |\n|---|---|\n| 307 | 0x80240100 |\n\n'
+                '| guest section | `pair_lead_effect` |\n|---|---|\n| 307 | 0x80255B90 |\n')
+        saved = gen.FAMILIES
+        gen.FAMILIES = []
+        try:
+            found = []
+            gen.generate([text], frozenset(), found)
+        finally:
+            gen.FAMILIES = saved
+        # The function's copy is a placement; the static's word in the second table is not.
+        self.assertEqual(found[0][4], {(307, 0x80240100)})
+
     def test_the_symbol_table_gives_the_registered_functions_and_complete_fails_on_a_gap(self):
         with tempfile.TemporaryDirectory() as out:
             source, symbols = os.path.join(out, 'text.md'), os.path.join(out, 'guest_symbols.tsv')
