@@ -3,7 +3,6 @@
 // frame's display list.
 
 #include <algorithm>
-#include <span>
 
 #include "battle_unique/s203_ribbons.h"
 #include "calls/boot_core.h"
@@ -11,6 +10,7 @@
 #include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/call.h"
+#include "guest/copy.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -19,26 +19,16 @@ namespace {
 
 // The area's copies of the shared curve sampler and of the render hook's draw function
 // that queues this drawing, from their families' placements.
-struct S203PlacedCopy {
-  size_t section;
-  guest::addr_t address;
-};
-#define COPY_ROW(section, address, ...) {section, address},
-constexpr S203PlacedCopy kS203CurveSamplers[] = {
+#define COPY_ROW(section, address, ...) {section, address, {}},
+constexpr guest::CopyPlace kS203CurveSamplers[] = {
 #include "copies/sample_spline_path_3x.inc"
 };
-constexpr S203PlacedCopy kS203CurveDrawQueues[] = {
+constexpr guest::CopyPlace kS203CurveDrawQueues[] = {
 #include "copies/queue_curve_draw_task.inc"
 };
 #undef COPY_ROW
-constexpr guest::addr_t s203_copy_address(std::span<const S203PlacedCopy> rows) {
-  for (const S203PlacedCopy& row : rows)
-    if (row.section == kS203AreaSection.value)
-      return row.address;
-  return 0;
-}
-constexpr guest::addr_t kS203CurveSampler = s203_copy_address(kS203CurveSamplers);
-constexpr guest::addr_t kS203CurveDrawQueue = s203_copy_address(kS203CurveDrawQueues);
+constexpr guest::addr_t kS203CurveSampler = guest::copy_address_in(kS203CurveSamplers, kS203AreaSection.value);
+constexpr guest::addr_t kS203CurveDrawQueue = guest::copy_address_in(kS203CurveDrawQueues, kS203AreaSection.value);
 static_assert(kS203CurveSampler != 0 && kS203CurveDrawQueue != 0, "the area's curve copies are placed");
 
 constexpr int32_t kRibbonStateOff = -1, kRibbonStateSetUp = 0, kRibbonStateDrawing = 1;

@@ -69,14 +69,26 @@ struct CopyRow {
 // A family whose copies differ in nothing but their place.
 struct NoCopyValues {};
 
+// The place of a family's copies, read from its rows whatever its values
+// (`#define COPY_ROW(section, address, ...) {section, address, {}},`), for code of one
+// section that calls its own section's copy through the lookup.
+using CopyPlace = CopyRow<NoCopyValues>;
+// The address of the copy in `section`, or 0 where the family has none there.
+constexpr addr_t copy_address_in(std::span<const CopyPlace> places, size_t section) {
+  for (const CopyPlace& place : places)
+    if (place.section == section)
+      return place.address;
+  return 0;
+}
+
 // One count the descriptions state about a family's copies.
 enum class CopyCountKind {
-  kCopies,               // all copies
-  kSections,             // the sections that hold one or more
-  kAtAddress,            // the copies at guest address `first`
-  kInSections,           // the copies in sections `first` to `last`
-  kInSection,            // the copies in section `first`
-  kSectionsHolding,      // the sections that hold `first` or more
+  kCopies,           // all copies
+  kSections,         // the sections that hold one or more
+  kAtAddress,        // the copies at guest address `first`
+  kInSections,       // the copies in sections `first` to `last`
+  kInSection,        // the copies in section `first`
+  kSectionsHolding,  // the sections that hold `first` or more
 };
 
 struct CopyCount {

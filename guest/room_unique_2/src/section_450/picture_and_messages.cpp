@@ -2,6 +2,7 @@
 
 #include "calls/room_unique_1.h"
 #include "guest/call.h"
+#include "guest/copy.h"
 #include "room_unique_2/hos_05.h"
 
 namespace game {
@@ -9,23 +10,12 @@ namespace game {
 namespace hos_05_picture {
 
 // The room's copy of the shared intro-message step, from the family's reviewed rows.
-struct CopyPlace {
-  uint32_t section;
-  guest::addr_t address;
-};
-#define COPY_ROW(section, address, ...) {section, address},
-inline constexpr CopyPlace kIntroMessageCopies[] = {
+#define COPY_ROW(section, address, ...) {section, address, {}},
+inline constexpr guest::CopyPlace kIntroMessageCopies[] = {
 #include "copies/hos_05_UpdateIntroMessages.inc"
 };
 #undef COPY_ROW
-
-constexpr guest::addr_t room_copy() {
-  for (const CopyPlace& place : kIntroMessageCopies)
-    if (place.section == kHos05RoomSection.value)
-      return place.address;
-  return 0;
-}
-constexpr guest::addr_t kUpdateIntroMessages = room_copy();
+constexpr guest::addr_t kUpdateIntroMessages = guest::copy_address_in(kIntroMessageCopies, kHos05RoomSection.value);
 static_assert(kUpdateIntroMessages != 0);
 
 }  // namespace hos_05_picture

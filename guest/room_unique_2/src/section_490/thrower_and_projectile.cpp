@@ -8,6 +8,7 @@
 #include "game_data/effect_spawn.h"
 #include "game_data/player_record.h"
 #include "game_states/enemy_ai.h"
+#include "guest/copy.h"
 #include "guest/frame.h"
 #include "script_interpreter/native.h"
 
@@ -36,7 +37,13 @@ constexpr int16_t kFirstWait = 30, kWindUpFrames = 10, kRecoverFrames = 5, kFlig
 
 // The room's copy of the shared pool lookup (the first free of the enemies 50 to 59,
 // or -1), which lies in the room's code before these two.
-constexpr guest::addr_t kFindIdleProjectile = 0x80240000;
+#define COPY_ROW(section, address, ...) {section, address, {}},
+constexpr guest::CopyPlace kPoolLookups[] = {
+#include "copies/find_free_enemy_50_to_59.inc"
+};
+#undef COPY_ROW
+constexpr guest::addr_t kFindIdleProjectile = guest::copy_address_in(kPoolLookups, kX490Section.value);
+static_assert(kFindIdleProjectile != 0);
 
 struct Owner {
   EnemyRecord enemy;

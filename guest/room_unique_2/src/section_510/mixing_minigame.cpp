@@ -8,6 +8,7 @@
 #include "data/action_commands.h"
 #include "game_data/game_status.h"
 #include "game_data/player_record.h"
+#include "guest/copy.h"
 #include "room_unique_2/kkj_19.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
@@ -18,7 +19,13 @@ namespace kkj_19_mixing {
 
 // The room's copy of the shared hook draw that draws the HUD element whose id the
 // state's meter_hud word holds.
-constexpr guest::addr_t kHookDrawMeter = 0x802406A0;
+#define COPY_ROW(section, address, ...) {section, address, {}},
+constexpr guest::CopyPlace kHudHookCopies[] = {
+#include "copies/hook_draw_room_hud_element.inc"
+};
+#undef COPY_ROW
+constexpr guest::addr_t kHookDrawMeter = guest::copy_address_in(kHudHookCopies, kKkj19Section.value);
+static_assert(kHookDrawMeter != 0);
 
 enum State : int32_t { kSetUp = 0, kSlideIn = 1, kStart = 10, kRunning = 11, kClosing = 12 };
 constexpr int32_t kStartX = -48, kStartY = 64, kFrameBelow = 28, kSlideStep = 20, kSlideEnd = 50;

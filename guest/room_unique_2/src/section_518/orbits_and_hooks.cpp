@@ -7,6 +7,7 @@
 #include "calls/system_library.h"
 #include "game_data/matrix.h"
 #include "game_data/npc_record.h"
+#include "guest/copy.h"
 #include "guest/frame.h"
 #include "room_unique_2/player_reflections.h"
 #include "script_interpreter/native.h"
@@ -24,7 +25,13 @@ constexpr uint32_t kKeptFlags = 0xA0000, kFlag20000 = 0x20000, kFlag80000 = 0x80
 constexpr float kAnimatorX = -484.0f, kAnimatorY = 25.0f, kAnimatorZ = -40.0f;
 // The room's copy of the shared hook update that advances the animator whose id the
 // room's word holds.
-constexpr guest::addr_t kHookUpdateAnimator = 0x802405B0;
+#define COPY_ROW(section, address, ...) {section, address, {}},
+constexpr guest::CopyPlace kAnimatorHookCopies[] = {
+#include "copies/hook_update_room_animator.inc"
+};
+#undef COPY_ROW
+constexpr guest::addr_t kHookUpdateAnimator = guest::copy_address_in(kAnimatorHookCopies, kKkjX518Section.value);
+static_assert(kHookUpdateAnimator != 0);
 
 }  // namespace kkj_x518
 

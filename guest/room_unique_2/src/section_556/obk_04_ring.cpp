@@ -9,6 +9,7 @@
 #include "game_data/npc_record.h"
 #include "guest/arith.h"
 #include "guest/call.h"
+#include "guest/copy.h"
 #include "guest/frame.h"
 #include "room_unique_2/obk_04.h"
 #include "script_interpreter/native.h"
@@ -20,8 +21,17 @@ namespace obk_04_ring {
 
 // The room's copies of the shared ring functions: every member given its look by its
 // angle, and every member's image-effect flags cleared.
-constexpr guest::addr_t kApplyLookToMembers = 0x80240198;
-constexpr guest::addr_t kResetMemberImgfx = 0x8024022C;
+#define COPY_ROW(section, address, ...) {section, address, {}},
+constexpr guest::CopyPlace kLookCopies[] = {
+#include "copies/update_ring_npcs_imgfx_p255.inc"
+};
+constexpr guest::CopyPlace kResetCopies[] = {
+#include "copies/clear_ring_npcs_effect_param.inc"
+};
+#undef COPY_ROW
+constexpr guest::addr_t kApplyLookToMembers = guest::copy_address_in(kLookCopies, kRingRoomSection556.value);
+constexpr guest::addr_t kResetMemberImgfx = guest::copy_address_in(kResetCopies, kRingRoomSection556.value);
+static_assert(kApplyLookToMembers != 0 && kResetMemberImgfx != 0);
 
 constexpr int32_t kStartVar = ScriptArgWord::variable(VarSpace::ContextWords, 1).word;
 constexpr int32_t kSettledVar = ScriptArgWord::variable(VarSpace::ContextWords, 2).word;

@@ -9,6 +9,7 @@
 #include "game_data/player_stats.h"
 #include "guest/arith.h"
 #include "guest/call.h"
+#include "guest/copy.h"
 #include "room_unique_2/obk_08.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
@@ -19,8 +20,17 @@ namespace obk_08_ring {
 
 // The room's copies of the shared ring functions: every follower given its look by its
 // angle, and every follower's image-effect flags cleared.
-constexpr guest::addr_t kApplyLookToFollowers = 0x802409E8;
-constexpr guest::addr_t kResetFollowerImgfx = 0x80240A7C;
+#define COPY_ROW(section, address, ...) {section, address, {}},
+constexpr guest::CopyPlace kLookCopies[] = {
+#include "copies/update_ring_npcs_imgfx_p0.inc"
+};
+constexpr guest::CopyPlace kResetCopies[] = {
+#include "copies/clear_ring_npcs_effect_param.inc"
+};
+#undef COPY_ROW
+constexpr guest::addr_t kApplyLookToFollowers = guest::copy_address_in(kLookCopies, kRingRoomSection559.value);
+constexpr guest::addr_t kResetFollowerImgfx = guest::copy_address_in(kResetCopies, kRingRoomSection559.value);
+static_assert(kApplyLookToFollowers != 0 && kResetFollowerImgfx != 0);
 
 constexpr int32_t kStoppedVar = ScriptArgWord::variable(VarSpace::ContextWords, 1).word;
 constexpr int32_t kPauseVar = ScriptArgWord::variable(VarSpace::ContextWords, 2).word;
@@ -40,9 +50,7 @@ constexpr int32_t kRumbleStrength = 100;
 
 void spin(guest::Rdram rdram, NpcRecord npc) { npc.yaw() = call::wrap_angle_360(rdram, npc.yaw() + kSpinStep); }
 
-bool paused(guest::Rdram rdram, ScriptInstance script) {
-  return call::evt_resolve_int(rdram, script, kPauseVar) == 1;
-}
+bool paused(guest::Rdram rdram, ScriptInstance script) { return call::evt_resolve_int(rdram, script, kPauseVar) == 1; }
 
 // The follower's place on the leader's circle: its x and z moved there, the height
 // returned.
