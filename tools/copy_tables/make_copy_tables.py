@@ -1358,6 +1358,19 @@ FAMILIES += [
                                 ('kSectionsHolding', 2, 0, count_word(m[1]))])]},
 ]
 
+# Subsystem 56: the music, second-sequence-player and single-call script functions whose
+# services have no address of their own, and the item drops of the point-test rooms.
+FAMILIES += [
+    *[{'body': name, 'heading': 'Music and second-sequence-player controls', 'reader': 'placements', 'values': []}
+      for name in ('SilenceTrackVolumeSet2', 'SwitchToLinkedTracks', 'RequestSeq2TrackReset', 'FadeInSeq2Slot0Over500',
+                   'FadeInSeq2Slot0Over1000', 'RestartSeq2Slot0Over2000', 'FadeOutSeq2Slot0Over2000',
+                   'FadeInSeq2VariationOver100')],
+    *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
+      for name in ('UseMainMusicTracks', 'SilenceMusicTrackSet0', 'AwaitPlayerFlag20AndAbilityOff',
+                   'AwaitMusicSilence')],
+    {'body': 'DropItemsFromNpc', 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []},
+]
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,

@@ -3,6 +3,8 @@
 
 #include "room_shared_9/music_controls.h"
 
+#include "audio_engine/music_control.h"
+#include "audio_engine/seq2_player.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "game_data/player_record.h"
@@ -15,6 +17,9 @@ namespace music_controls {
 constexpr int32_t kMusicPlayer0 = 0;
 constexpr int16_t kTrackVolumeSet2 = 2;
 constexpr int32_t kNoVariation = 4;  // no slot has this index
+constexpr int16_t kLinkedTracks = 1;
+constexpr uint32_t kSeq2Slot0 = 0;
+constexpr int32_t kTrackResetRequest = 1;
 constexpr int32_t kNeverDone = 0;
 
 // The script's working words of UpdateMusicByPlayerDistance.
@@ -27,6 +32,48 @@ using namespace music_controls;
 
 int32_t UseTrackVolumeSet2(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
   call::music_player_use_track_volumes(rdram, kMusicPlayer0, kTrackVolumeSet2);
+  return kScriptDoneGoOn;
+}
+
+// The music control's and the second sequence player's operations below have no address
+// of their own: they are called directly.
+int32_t SilenceTrackVolumeSet2(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  music_player_mute_track_volumes(rdram, kMusicPlayer0, kTrackVolumeSet2);
+  return kScriptDoneGoOn;
+}
+
+int32_t SwitchToLinkedTracks(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  music_player_switch_linked_tracks(rdram, kMusicPlayer0, kLinkedTracks);
+  return kScriptDoneGoOn;
+}
+
+int32_t RequestSeq2TrackReset(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  snd_seq2_trigger_ramps(rdram, kSeq2Slot0, kTrackResetRequest);
+  return kScriptDoneGoOn;
+}
+
+int32_t FadeInSeq2Slot0Over500(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  snd_seq2_stop_with_fade(rdram, kSeq2Slot0, 500);
+  return kScriptDoneGoOn;
+}
+
+int32_t FadeInSeq2Slot0Over1000(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  snd_seq2_stop_with_fade(rdram, kSeq2Slot0, 1000);
+  return kScriptDoneGoOn;
+}
+
+int32_t RestartSeq2Slot0Over2000(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  snd_seq2_pause(rdram, kSeq2Slot0, 2000);
+  return kScriptDoneGoOn;
+}
+
+int32_t FadeOutSeq2Slot0Over2000(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  snd_seq2_resume(rdram, kSeq2Slot0, 2000);
+  return kScriptDoneGoOn;
+}
+
+int32_t FadeInSeq2VariationOver100(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  snd_seq2_stop_variations(rdram, 100);
   return kScriptDoneGoOn;
 }
 

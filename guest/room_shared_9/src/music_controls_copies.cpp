@@ -7,5 +7,13 @@ namespace game {
 GUEST_COPY_FAMILY(kUseTrackVolumeSet2Copies, UseTrackVolumeSet2)
 GUEST_COPY_FAMILY(kSelectSeq2VariationNoneCopies, SelectSeq2VariationNone)
 GUEST_COPY_FAMILY(kUpdateMusicByPlayerDistanceCopies, UpdateMusicByPlayerDistance)
+GUEST_COPY_FAMILY(kSilenceTrackVolumeSet2Copies, SilenceTrackVolumeSet2)
+GUEST_COPY_FAMILY(kSwitchToLinkedTracksCopies, SwitchToLinkedTracks)
+GUEST_COPY_FAMILY(kRequestSeq2TrackResetCopies, RequestSeq2TrackReset)
+GUEST_COPY_FAMILY(kFadeInSeq2Slot0Over500Copies, FadeInSeq2Slot0Over500)
+GUEST_COPY_FAMILY(kFadeInSeq2Slot0Over1000Copies, FadeInSeq2Slot0Over1000)
+GUEST_COPY_FAMILY(kRestartSeq2Slot0Over2000Copies, RestartSeq2Slot0Over2000)
+GUEST_COPY_FAMILY(kFadeOutSeq2Slot0Over2000Copies, FadeOutSeq2Slot0Over2000)
+GUEST_COPY_FAMILY(kFadeInSeq2VariationOver100Copies, FadeInSeq2VariationOver100)
 
 }  // namespace game

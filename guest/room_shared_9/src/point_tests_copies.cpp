@@ -7,6 +7,7 @@ namespace game {
 GUEST_COPY_FAMILY(kGetAngleBetweenPointsCopies, GetAngleBetweenPoints)
 GUEST_COPY_FAMILY(kTestPlayerActionNearPointCopies, TestPlayerActionNearPoint)
 GUEST_COPY_FAMILY(kGetPlayerDistanceBandCopies, GetPlayerDistanceBand)
+GUEST_COPY_FAMILY(kDropItemsFromNpcCopies, DropItemsFromNpc)
 GUEST_COPY_FAMILY(kAiPauseStartFace270Copies, ai_pause_start_face_270)
 
 }  // namespace game

@@ -18,5 +18,9 @@ GUEST_COPY_FAMILY(kSuspendStatusBarCopies, SuspendStatusBar)
 GUEST_COPY_FAMILY(kSetPartnerFollowMode40Copies, SetPartnerFollowMode40)
 GUEST_COPY_FAMILY(kResumePartnerActionScriptCopies, ResumePartnerActionScript)
 GUEST_COPY_FAMILY(kStartStatusBarBlinkBCopies, StartStatusBarBlinkB)
+GUEST_COPY_FAMILY(kUseMainMusicTracksCopies, UseMainMusicTracks)
+GUEST_COPY_FAMILY(kSilenceMusicTrackSet0Copies, SilenceMusicTrackSet0)
+GUEST_COPY_FAMILY(kAwaitPlayerFlag20AndAbilityOffCopies, AwaitPlayerFlag20AndAbilityOff)
+GUEST_COPY_FAMILY(kAwaitMusicSilenceCopies, AwaitMusicSilence)
 
 }  // namespace game

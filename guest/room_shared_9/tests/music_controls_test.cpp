@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "audio_engine/music_control.h"
+#include "audio_engine/seq2_player.h"
 #include "calls/audio_engine.h"
+#include "data/audio_engine.h"
 #include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
@@ -155,6 +158,124 @@ TEST_F(MusicControls, DistanceZoneEntersNearAndLeavesFarAndIsForced) {
         EXPECT_EQ(script.localWords(1), 0) << where;
         EXPECT_EQ(script.scratch(0), kZone) << where;
         EXPECT_EQ(script.scratch(2), static_cast<uint32_t>(LW(5))) << where;
+        reset_game_state();
+      }
+    }
+  });
+}
+
+// The second sequence player's requests, read back in its record: four slots that hold a
+// sequence, slots 0 to 2 playing and slot 3 paused. Each case: the slot whose fade is
+// asked for, or -1, with the fade's time, mode and target (+0x28, +0x26, +0x2A) and the
+// state it leaves (+0x24); every other slot stays as it was unless the case stops them.
+constexpr addr_t kSeq2 = 0x80620000;   // the player's record, past the zone
+constexpr addr_t kPlaying = 0x80630000;  // a slot's read position
+TEST_F(MusicControls, SecondSequencePlayerRequestsLandInItsRecord) {
+  EXPECT_CHILD_OK([&] {
+    struct Case {
+      const char* name;
+      Rows rows;
+      recomp_func_t* entry;
+      uint16_t remembered;  // the variation the player remembers
+      int fade_slot;
+      uint16_t time;
+      uint8_t mode, target, state;
+      bool stops_others;
+      uint8_t reset_request;
+    };
+    const Case cases[] = {
+        {"FadeInSeq2Slot0Over500", kFadeInSeq2Slot0Over500Copies, &guest::copy_entry<&FadeInSeq2Slot0Over500>, 0, 0,
+         500, 1, 255, 0, false, 0},
+        {"FadeInSeq2Slot0Over1000", kFadeInSeq2Slot0Over1000Copies, &guest::copy_entry<&FadeInSeq2Slot0Over1000>, 0,
+         0, 1000, 1, 255, 0, false, 0},
+        {"RestartSeq2Slot0Over2000", kRestartSeq2Slot0Over2000Copies, &guest::copy_entry<&RestartSeq2Slot0Over2000>,
+         0, 0, 2000, 2, 255, 0, false, 0},
+        {"FadeOutSeq2Slot0Over2000", kFadeOutSeq2Slot0Over2000Copies, &guest::copy_entry<&FadeOutSeq2Slot0Over2000>,
+         0, 0, 2000, 0, 0, 1, false, 0},
+        {"RequestSeq2TrackReset", kRequestSeq2TrackResetCopies, &guest::copy_entry<&RequestSeq2TrackReset>, 0, -1, 0,
+         0, 0, 0, false, 1},
+        {"FadeInSeq2VariationOver100", kFadeInSeq2VariationOver100Copies,
+         &guest::copy_entry<&FadeInSeq2VariationOver100>, 2, 2, 100, 1, 255, 0, true, 0},
+        // Variation 4 is no slot's: every slot is stopped, none fades.
+        {"FadeInSeq2VariationOver100", kFadeInSeq2VariationOver100Copies,
+         &guest::copy_entry<&FadeInSeq2VariationOver100>, 4, -1, 0, 0, 0, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+      for (const auto& row : c.rows) {
+        const std::string where = std::string(c.name) + " in section " + std::to_string(row.section);
+        bring_in(c.rows, row, c.entry);
+        for (addr_t a = 0; a < Seq2Player::kSize; a += 4)
+          guest::store<uint32_t>(rdram, kSeq2 + a, 0);
+        au_seq2_player.pointer(rdram) = kSeq2;
+        const Seq2Player player = au_seq2_player(rdram);
+        player.slot_count() = 4;
+        for (int i = 0; i < 4; ++i) {
+          player.slot(i).file_set_up() = 1;
+          player.slot(i).read_pos() = kPlaying;
+          player.slot(i).playing() = 0x40;
+          player.slot(i).run_state() = i == 3 ? kSeq2Paused : kSeq2Playing;
+        }
+        data::seq2_selected_variation(rdram) = c.remembered;
+        const ScriptInstance script = start(bytecode()
+                                                .op(op::CALL_NATIVE, ADDR(row.address))
+                                                .op(op::ASSIGN, LW(1), 7)
+                                                .op(op::PAUSE_FRAMES, 100)
+                                                .end());
+        frames(1);
+        EXPECT_EQ(script.localWords(1), 7) << where;
+        EXPECT_EQ(player.ramp_trigger(), c.reset_request) << where;
+        for (int i = 0; i < 4; ++i) {
+          const Seq2Slot slot = player.slot(i);
+          const std::string which = where + ", slot " + std::to_string(i);
+          if (i == c.fade_slot) {
+            EXPECT_EQ(slot.fade_request_ms(), c.time) << which;
+            EXPECT_EQ(slot.fade_end_action(), c.mode) << which;
+            EXPECT_EQ(slot.fade_request_from(), c.target) << which;
+            EXPECT_EQ(slot.run_state(), c.state) << which;
+            EXPECT_EQ(slot.read_pos(), kPlaying) << which;
+            continue;
+          }
+          EXPECT_EQ(slot.fade_request_ms(), 0) << which;
+          if (!c.stops_others) {
+            EXPECT_EQ(slot.read_pos(), kPlaying) << which;
+            EXPECT_EQ(slot.run_state(), i == 3 ? kSeq2Paused : kSeq2Playing) << which;
+          } else if (i == 3) {
+            // A slot not playing is cleared at once.
+            EXPECT_EQ(slot.read_pos(), 0u) << which;
+            EXPECT_EQ(slot.playing(), 0u) << which;
+            EXPECT_EQ(slot.run_state(), 0) << which;
+          } else {
+            // A playing slot runs on into the stop sequence on its next tick.
+            EXPECT_EQ(slot.read_pos(), data::kSeq2StopSequence) << which;
+            EXPECT_EQ(slot.delay(), 1) << which;
+          }
+        }
+        reset_game_state();
+      }
+    }
+  });
+}
+
+// The track operations of music player 0 are called directly: with the player not active
+// they change nothing and the script goes on.
+TEST_F(MusicControls, TrackOperationsOfAnInactivePlayerGoOn) {
+  EXPECT_CHILD_OK([&] {
+    const std::pair<Rows, recomp_func_t*> families[] = {
+        {kSilenceTrackVolumeSet2Copies, &guest::copy_entry<&SilenceTrackVolumeSet2>},
+        {kSwitchToLinkedTracksCopies, &guest::copy_entry<&SwitchToLinkedTracks>},
+    };
+    for (const auto& [rows, entry] : families) {
+      for (const auto& row : rows) {
+        bring_in(rows, row, entry);
+        music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
+        const ScriptInstance script = start(bytecode()
+                                                .op(op::CALL_NATIVE, ADDR(row.address))
+                                                .op(op::ASSIGN, LW(1), 7)
+                                                .op(op::PAUSE_FRAMES, 100)
+                                                .end());
+        frames(1);
+        EXPECT_EQ(script.localWords(1), 7) << "section " << row.section;
+        EXPECT_EQ(music_players(rdram, 0).flags(), MusicPlayer::kMixControl);
         reset_game_state();
       }
     }

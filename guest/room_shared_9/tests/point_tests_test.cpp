@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/messages_items.h"
 #include "game_data/encounter_records.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_record.h"
@@ -38,6 +40,29 @@ void find_npc_stand_in(uint8_t*, recomp_context* ctx) {
 // The angle travels as its bit pattern in a1, after the NPC.
 void turn_stand_in(uint8_t*, recomp_context* ctx) {
   turns.push_back({static_cast<addr_t>(ctx->r4), std::bit_cast<float>(static_cast<uint32_t>(ctx->r5))});
+}
+
+// The drops: the random draw answers the scripted number; each item spawn is logged with
+// its arguments (x, y, z as bit patterns in a1 to a3, the last two at sp+0x10 and +0x14).
+int32_t next_random = 0;
+std::vector<int32_t> random_ranges;
+void random_stand_in(uint8_t*, recomp_context* ctx) {
+  random_ranges.push_back(static_cast<int32_t>(ctx->r4));
+  ctx->r2 = next_random;
+}
+struct Spawn {
+  int32_t item;
+  float x, y, z;
+  int32_t kind, flag;
+  bool operator==(const Spawn&) const = default;
+};
+std::vector<Spawn> spawns;
+void spawn_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  const auto word = [&](addr_t at) { return guest::load<int32_t>(rdram, static_cast<addr_t>(ctx->r29) + at); };
+  spawns.push_back({static_cast<int32_t>(ctx->r4), std::bit_cast<float>(static_cast<uint32_t>(ctx->r5)),
+                    std::bit_cast<float>(static_cast<uint32_t>(ctx->r6)),
+                    std::bit_cast<float>(static_cast<uint32_t>(ctx->r7)), word(0x10), word(0x14)});
+  ctx->r2 = 0;
 }
 
 class PointTests : public ScriptTest {
@@ -159,6 +184,62 @@ TEST_F(PointTests, ThePauseStartsFacing270InState3) {
       EXPECT_EQ(enemy.vars(1), 9) << where;
       EXPECT_EQ(ai_state(script), 3) << where;
       reset_game_state();
+    }
+  });
+}
+
+// The NPC at (10, 20, 30.25) with height 25: an item 342 at (10, 45, 35.25), kind 3, flag 0,
+// when the draw of 0 to 1000 is above 300 and fewer than five have dropped.
+TEST_F(PointTests, NpcsDropAtMostFiveItemsEachWithItsChance) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::find_npc_by_id.address, find_npc_stand_in);
+    recomp::overlays::replace_function(call::random_number.address, random_stand_in);
+    recomp::overlays::replace_function(call::item_entity_spawn.address, spawn_stand_in);
+    struct Case {
+      int32_t dropped;  // the enemy's working word before the call
+      int32_t draw;
+      bool drops, draws;
+    };
+    const Case cases[] = {
+        {0, 301, true, true},   {0, 300, false, true}, {0, 0, false, true},     {4, 1000, true, true},
+        {5, 1000, false, false}, {9, 1000, false, false}, {-1, 500, true, true},
+    };
+    place(kDropItemsFromNpcCopies, &guest::copy_entry<&DropItemsFromNpc>);
+    for (const auto& row : kDropItemsFromNpcCopies) {
+      for (const Case& c : cases) {
+        const std::string where =
+            "section " + std::to_string(row.section) + " after " + std::to_string(c.dropped) + " drawing " +
+            std::to_string(c.draw);
+        const EnemyRecord enemy(rdram, kEnemy);
+        enemy.npc_id() = 6;
+        enemy.vars(0) = c.dropped;
+        const NpcRecord npc(rdram, kNpc);
+        npc.pos().x() = 10.0f;
+        npc.pos().y() = 20.0f;
+        npc.pos().z() = 30.25f;
+        npc.collision_height() = 25;
+        next_random = c.draw;
+        random_ranges.clear();
+        spawns.clear();
+        lookups.clear();
+        guest::testing::make_section_resident(row.section, section_address(row));
+        const ScriptInstance script = start(bytecode()
+                                                .op(op::CALL_NATIVE, ADDR(row.address))
+                                                .op(op::ASSIGN, LW(8), 7)
+                                                .op(op::PAUSE_FRAMES, 100)
+                                                .end());
+        script.ownerActorId() = static_cast<int32_t>(kEnemy);
+        frames(1);
+        EXPECT_EQ(script.localWords(8), 7) << where;
+        EXPECT_EQ(lookups, std::vector<int32_t>{6}) << where;
+        EXPECT_EQ(random_ranges, c.draws ? std::vector<int32_t>{1000} : std::vector<int32_t>{}) << where;
+        if (c.drops)
+          EXPECT_EQ(spawns, (std::vector<Spawn>{{342, 10.0f, 45.0f, 35.25f, 3, 0}})) << where;
+        else
+          EXPECT_TRUE(spawns.empty()) << where;
+        EXPECT_EQ(enemy.vars(0), c.dropped + (c.drops ? 1 : 0)) << where;
+        reset_game_state();
+      }
     }
   });
 }

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "audio_engine/music_control.h"
 #include "calls/audio_engine.h"
 #include "calls/player_data.h"
+#include "game_data/partner_action.h"
+#include "game_data/player_record.h"
 #include "game_data/player_stats.h"
 #include "game_data/status_bar.h"
 #include "guest/testing/copy_sections.h"
@@ -144,6 +147,92 @@ TEST_F(SingleCalls, CalleesWithTheirBodiesAct) {
       reset_game_state();
       EXPECT_EQ(run(kUnpinStatusBarCopies, row, &guest::copy_entry<&UnpinStatusBar>), 7);
       EXPECT_EQ(status_bar(rdram).pinned(), 0);
+    }
+  });
+}
+
+// The waits hold their script on the call while their query answers non-zero: a script
+// that sets local word 1 after the call shows the frame it went on in.
+TEST_F(SingleCalls, WaitsGoOnOnlyOnceTheirQueryAnswersZero) {
+  EXPECT_CHILD_OK([&] {
+    struct Frame {
+      uint32_t player_flags;
+      int8_t partner;
+      uint8_t ability_in_use;
+      bool goes_on;
+      const char* why;
+    };
+    // The room's own query beside the wait: the player's flag 0x20, or partner 1 or 7
+    // using its ability.
+    const Frame frames_of_the_wait[] = {
+        {0x20, 0, 0, false, "flag 0x20 set"},
+        {0x20, 0, 0, false, "flag 0x20 still set"},
+        {0x21, 2, 1, false, "flag 0x20 among others"},
+        {0x00, 1, 1, false, "partner 1 using its ability"},
+        {0x00, 7, 1, false, "partner 7 using its ability"},
+        {0x00, 1, 0, true, "partner 1 without its ability"},
+    };
+    const Frame at_once[] = {{0x00, 2, 1, true, "another partner's ability does not hold it"}};
+    for (const auto& row : kAwaitPlayerFlag20AndAbilityOffCopies) {
+      for (const auto& frames_run : {std::span<const Frame>(frames_of_the_wait), std::span<const Frame>(at_once)}) {
+        const auto sections = guest::testing::bind_copy_sections(Rows(kAwaitPlayerFlag20AndAbilityOffCopies));
+        ASSERT_TRUE(guest::testing::expect_copy_entry(&guest::copy_entry<&AwaitPlayerFlag20AndAbilityOff>, row,
+                                                      sections));
+        player_record_ptr.pointer(rdram) = player_record.address;
+        const ScriptInstance script = start(bytecode()
+                                                .op(op::CALL_NATIVE, ADDR(row.address))
+                                                .op(op::ASSIGN, LW(1), 7)
+                                                .op(op::PAUSE_FRAMES, 100)
+                                                .end());
+        for (const Frame& f : frames_run) {
+          player_record(rdram).flags() = f.player_flags;
+          player_stats(rdram).current_partner() = f.partner;
+          partner_action(rdram).partner_ability_active() = f.ability_in_use;
+          frames(1);
+          EXPECT_EQ(script.localWords(1), f.goes_on ? 7 : 0) << "section " << row.section << ": " << f.why;
+        }
+        reset_game_state();
+      }
+    }
+    // Music: with no player active the wait ends at once; while player 0 is active its
+    // song (none: song 0) still counts as current for the engine, so the wait holds.
+    for (const auto& row : kAwaitMusicSilenceCopies) {
+      const auto sections = guest::testing::bind_copy_sections(Rows(kAwaitMusicSilenceCopies));
+      ASSERT_TRUE(guest::testing::expect_copy_entry(&guest::copy_entry<&AwaitMusicSilence>, row, sections));
+      for (const uint16_t flags : {uint16_t{0}, uint16_t{MusicPlayer::kPlaying}}) {
+        music_players(rdram, 0).flags() = flags;
+        music_players(rdram, 0).handle() = 0;
+        music_players(rdram, 1).flags() = 0;
+        const ScriptInstance script = start(bytecode()
+                                                .op(op::CALL_NATIVE, ADDR(row.address))
+                                                .op(op::ASSIGN, LW(1), 7)
+                                                .op(op::PAUSE_FRAMES, 100)
+                                                .end());
+        frames(2);
+        EXPECT_EQ(script.localWords(1), flags == 0 ? 7 : 0) << "section " << row.section << " flags " << flags;
+        reset_game_state();
+      }
+    }
+  });
+}
+
+// The music player's track operations are called directly: with music player 0 not
+// active they change nothing, and the script goes on at once.
+TEST_F(SingleCalls, TrackOperationsOfAnInactivePlayerLeaveItAndGoOn) {
+  EXPECT_CHILD_OK([&] {
+    const std::pair<Rows, recomp_func_t*> families[] = {
+        {kUseMainMusicTracksCopies, &guest::copy_entry<&UseMainMusicTracks>},
+        {kSilenceMusicTrackSet0Copies, &guest::copy_entry<&SilenceMusicTrackSet0>},
+    };
+    for (const auto& [rows, entry] : families) {
+      for (const auto& row : rows) {
+        music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
+        music_players(rdram, 0).handle() = 0x1234;
+        EXPECT_EQ(run(rows, row, entry), 7) << "section " << row.section;
+        EXPECT_EQ(music_players(rdram, 0).flags(), MusicPlayer::kMixControl);
+        EXPECT_EQ(music_players(rdram, 0).handle(), 0x1234u);
+        reset_game_state();
+      }
     }
   });
 }

@@ -21,6 +21,10 @@ int32_t TestPlayerActionNearPoint(guest::Rdram rdram, const guest::NoCopyValues&
 // LVar0 := 1 within 37.5 of the point (array words 2, 4), 2 within 112.5, else 0.
 int32_t GetPlayerDistanceBand(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
+// The script's enemy drops item 342 at the top of its NPC with a chance of 700 in 1001,
+// at most five times (counted in the enemy's working word 0). Returns 2.
+int32_t DropItemsFromNpc(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                         bool isInitialCall);
 // The NPC's timer cleared, the NPC turned to 270, the behaviour's working word cleared,
 // then AI state 3.
 void ai_pause_start_face_270(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
@@ -36,6 +40,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kTestPlayerActionNearPointC
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kGetPlayerDistanceBandCopies[] = {
 #include "copies/GetPlayerDistanceBand.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kDropItemsFromNpcCopies[] = {
+#include "copies/DropItemsFromNpc.inc"
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kAiPauseStartFace270Copies[] = {
 #include "copies/ai_pause_start_face_270.inc"

@@ -37,6 +37,18 @@ int32_t StartStatusBarBlinkB(guest::Rdram rdram, const guest::NoCopyValues& copy
 // Music player 0 applies track-volume set 0.
 int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
+// Music player 0 goes back from its linked tracks to its main tracks.
+int32_t UseMainMusicTracks(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                           bool isInitialCall);
+// Music player 0 fades the tracks of track-volume set 0 to silence.
+int32_t SilenceMusicTrackSet0(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+// Waits (0) while the player's flag 0x20 is set or partner 1 or 7 uses its ability; then 2.
+int32_t AwaitPlayerFlag20AndAbilityOff(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                       bool isInitialCall);
+// Waits (0) while a music player's song is still current; then 2.
+int32_t AwaitMusicSilence(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
@@ -81,6 +93,18 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kResumePartnerActionScriptC
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kStartStatusBarBlinkBCopies[] = {
 #include "copies/StartStatusBarBlinkB.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kUseMainMusicTracksCopies[] = {
+#include "copies/UseMainMusicTracks.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSilenceMusicTrackSet0Copies[] = {
+#include "copies/SilenceMusicTrackSet0.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kAwaitPlayerFlag20AndAbilityOffCopies[] = {
+#include "copies/AwaitPlayerFlag20AndAbilityOff.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kAwaitMusicSilenceCopies[] = {
+#include "copies/AwaitMusicSilence.inc"
 };
 #undef COPY_ROW
 
