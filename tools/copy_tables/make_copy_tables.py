@@ -2669,7 +2669,7 @@ def family_file(family, copies, counts, size, others):
 # The subsystems whose descriptions the review holds to the families: every function
 # copy a description places (section and guest address) must be a row of some family,
 # or registered as the unique code of another subsystem.
-CHECKED_SUBSYSTEMS = range(45, 57)
+CHECKED_SUBSYSTEMS = range(40, 57)
 # Checked descriptions that tell no copies of their own: the families that hold their
 # functions' copies (read from another description's table; each must be a family of
 # FAMILIES) and why. Reviewed like OTHER_COUNTS.
@@ -2682,6 +2682,26 @@ TOLD_ELSEWHERE = {
     'Intercept behaviour closing states': (('intercept_ai_hold_step', 'intercept_ai_act_step',
                                             'intercept_ai_settle_step', 'intercept_ai_recheck_step'),
                                            "the handlers' copies are read from the intercept root's table"),
+    'NPC AI conventions': ((), 'the records, the territory view and the root pattern every room behaviour '
+                               'follows, no function of its own'),
+    'Swooper dive and swoop': (('SwooperAI_Main',), "states 10 to 13 of the swooper root's one routine, placed "
+                                                     "with the root's copies"),
+}
+# Checked descriptions of functions that no text places (no section and guest address of
+# any copy, in the description or elsewhere): listed by the review with the reason, no gap
+# while they place nothing. Reviewed like TOLD_ELSEWHERE.
+PLACED_NOWHERE = {
+    'Wandering melee behaviour': 'no text gives the guest address of `WanderMeleeAI_Main` or `RaderAzuAI_Main` in '
+                                 'any of the rooms that carry them',
+    'Melee reach test': 'no text gives the guest address of a copy of `melee_ai_player_in_reach`; the guards of '
+                        'subsystem 45 run the same test as a call of their own',
+    'Melee attack states': 'no text gives the guest address of a copy of the melee states; the guards of '
+                           'subsystem 45 run them as calls of their own',
+    'Melee strike zone': 'no text gives the guest address of `MeleeStrikeZoneAI_Main` in any of its 29 rooms',
+    'Guard behaviour': 'no text gives the guest address of `GuardAI_Main` in any room',
+    'Guard watch and return steps': "no text gives the guest address of a copy of the guard's watch and return steps",
+    'Guard chase and return handlers': "no text gives the guest address of a copy of the guard's handlers",
+    'Spell projectile behaviour': 'no text gives the guest address of `ZizozoradAI_SpellMain` in any room',
 }
 # Kinds of the build's symbol table (guest_symbols.tsv) that register a function.
 SYMBOL_FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
@@ -2764,9 +2784,10 @@ def text_placements(text, rooms):
     found.update((int(m[1]), int(m[2], 16)) for m in re.finditer(r'(?<![\w.+])(\d{3}) (' + HEX + r')\b', text))
     # 'Copies of `Name`: section 201 at 0x802180CC (ROM 0x584A0C), section 202 at ...'.
     for sentence in re.split(r'(?<=\.)\s|\n', text):
-        if re.search(r'\bcop(?:y|ies)\b', sentence, re.IGNORECASE):
+        # ... and 'The Part 0.43 functions used by these rooms lie at: `name` kpa_61 0x80241AB4, ...'.
+        if re.search(r'\bcop(?:y|ies)\b|\blie at\b', sentence, re.IGNORECASE):
             found.update((rooms[m[1]], int(m[2], 16))
-                         for m in re.finditer(r'\b([a-z]{3}_\d{2}) (' + HEX + r')\b', sentence) if m[1] in rooms)
+                         for m in re.finditer(r'\b([a-z]{3}_\d{2,3}) (' + HEX + r')\b', sentence) if m[1] in rooms)
             for m in re.finditer(r'\bsection (\d+) at (' + HEX + r')((?: and (?:at )?' + HEX + r')*)', sentence):
                 found.update((int(m[1]), int(address, 16)) for address in [m[2]] + re.findall(HEX, m[3]))
             # '... by section and guest address: section 180: 0x80218840, 0x80218910; ...' and
@@ -2808,6 +2829,9 @@ def text_placements(text, rooms):
         if section_column is not None or room_column is not None:
             address_columns = [i for i, h in enumerate(header)
                                if ('guest address' in h and 'instance base' not in h and
+                                   # 'guest address of the jump table', 'step-9 table guest address',
+                                   # 'guest address of the wall-test size factor': data, not code
+                                   not re.search(r'\btable\b|\bfactor\b', h) and
                                    (h.startswith('cartridge offset /') or 'cartridge' not in h) and
                                    not h.startswith('placement')) or function_column(table[0][i], text) or
                                h in ('function', 'root', 'root at', 'root address') or
@@ -2900,9 +2924,10 @@ def family_gaps(all_blocks, held, told, rooms, registered, bodies=frozenset()):
 def is_gap(gap):
     """A description with placements no family holds, or without a family and with no
     placement the review can read (one whose placements the families of other
-    descriptions hold, or the build registers as code of its own, is none)."""
-    _, _, _, has_family, placements, missing = gap
-    return bool(missing) or (not has_family and not placements)
+    descriptions hold, or the build registers as code of its own, is none, and so is one
+    that PLACED_NOWHERE says no text places)."""
+    _, _, title, has_family, placements, missing = gap
+    return bool(missing) or (not has_family and not placements and title not in PLACED_NOWHERE)
 
 
 def gap_review(gaps):
@@ -2911,11 +2936,15 @@ def gap_review(gaps):
     lines = []
     totals = {}
     for subsystem, number, title, has_family, placements, missing in gaps:
-        total = totals.setdefault(subsystem, [0, 0, 0])
+        total = totals.setdefault(subsystem, [0, 0, 0, 0])
         total[0] += 1
+        total[2] += len(missing)
+        if not has_family and not placements and title in PLACED_NOWHERE:
+            total[3] += 1
+            lines.append(f'unplaced: {subsystem}.{number} "{title}": {PLACED_NOWHERE[title]}')
+            continue
         if not has_family:
             total[1] += 1
-        total[2] += len(missing)
         if has_family and not missing:
             continue
         listed = ', '.join(f'{s} at 0x{a:08X}' for s, a in missing)
@@ -2924,9 +2953,9 @@ def gap_review(gaps):
                      (f': {listed}' if listed else '') +
                      ('' if is_gap((subsystem, number, title, has_family, placements, missing)) else
                       ' (each held by another family or registered as code of its own)'))
-    for subsystem, (described, without, missing) in sorted(totals.items()):
+    for subsystem, (described, without, missing, unplaced) in sorted(totals.items()):
         lines.append(f'gaps of subsystem {subsystem}: {without} of {described} descriptions without a family, '
-                     f'{missing} placements in no family')
+                     + (f'{unplaced} placed by no text, ' if unplaced else '') + f'{missing} placements in no family')
     return lines
 
 

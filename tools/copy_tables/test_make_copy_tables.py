@@ -1426,6 +1426,42 @@ class Gaps(unittest.TestCase):
                                        (293, 0x802A1000), (294, 0x802A1000), (295, 0x802A1000), (681, 0x80240EB0),
                                        (682, 0x80240EC0)})
 
+    def test_functions_that_lie_at_room_addresses_are_placed_and_data_columns_of_tables_are_not(self):
+        text = ('# Unit 45.909: Caster states\n'
+                '| room | section |\n|---|---|\n| kpa_61 | 473 |\n| kpa_102 | 485 |\n\n'
+                'The shared functions used by these rooms lie at: `cast_begin` kpa_61 0x802411C4, '
+                'kpa_102 0x80242410; `can_cast` kpa_61 0x80240AE4.\n\n'
+                '| room | section | guest address of the root | guest address of the jump table |\n|---|---|---|---|\n'
+                '| kpa_61 | 473 | 0x80240BF0 | 0x80242EB8 |\n\n'
+                '| room | section | guest address of the step | guest address of the wall-test size factor | '
+                'step-9 table guest address |\n|---|---|---|---|---|\n| kpa_102 | 485 | 0x80240230 | 0x80242EB0 | '
+                '0x802441A8 |\n')
+        saved = gen.FAMILIES
+        gen.FAMILIES = []
+        try:
+            found = []
+            gen.generate([text], frozenset(), found)
+        finally:
+            gen.FAMILIES = saved
+        # A three-digit room's pair counts as a two-digit one's; the jump table, the size
+        # factor and the step table are the rooms' data.
+        self.assertEqual(found[0][4], {(473, 0x802411C4), (485, 0x80242410), (473, 0x80240AE4), (473, 0x80240BF0),
+                                       (485, 0x80240230)})
+
+    def test_a_description_no_text_places_is_listed_with_its_reason_and_is_no_gap(self):
+        text = '# Unit 43.910: Guard behaviour\nThe guard keeps its post.\n'
+        saved = gen.FAMILIES
+        gen.FAMILIES = []
+        try:
+            found = []
+            _, review = gen.generate([text], frozenset(), found)
+        finally:
+            gen.FAMILIES = saved
+        self.assertFalse(gen.is_gap(found[0]))
+        self.assertIn(f'unplaced: 43.910 "Guard behaviour": {gen.PLACED_NOWHERE["Guard behaviour"]}', review)
+        self.assertIn('gaps of subsystem 43: 0 of 1 descriptions without a family, 1 placed by no text, '
+                      '0 placements in no family', review)
+
     def test_the_addresses_of_statics_told_in_a_table_of_statics_are_no_placements(self):
         text = ('# Unit 51.908: Room effect pair\n'
                 '| static | type | written by |\n|---|---|---|\n'
