@@ -12,6 +12,7 @@
 #include "data/audio_engine.h"
 #include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
+#include "held_song_fixture.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/music_controls.h"
 #include "script_interpreter/native.h"
@@ -44,6 +45,13 @@ class MusicControls : public ScriptTest {
   void bring_in(Rows rows, const Row& row, recomp_func_t* entry) {
     const auto sections = guest::testing::bind_copy_sections(rows);
     ASSERT_TRUE(guest::testing::expect_copy_entry(entry, row, sections));
+  }
+  // Runs the function at `address` once from a script that sets local word 1 after it.
+  int32_t run_once(addr_t address) {
+    const ScriptInstance script = start(
+        bytecode().op(op::CALL_NATIVE, ADDR(address)).op(op::ASSIGN, LW(1), 7).op(op::PAUSE_FRAMES, 100).end());
+    frames(1);
+    return script.localWords(1);
   }
   void place_player(float x, float z) {
     player_record(rdram).pos_x() = x;
@@ -256,26 +264,31 @@ TEST_F(MusicControls, SecondSequencePlayerRequestsLandInItsRecord) {
   });
 }
 
-// The track operations of music player 0 are called directly: with the player not active
-// they change nothing and the script goes on.
-TEST_F(MusicControls, TrackOperationsOfAnInactivePlayerGoOn) {
+// The track operations of music player 0 are called directly: on the song that player 0
+// plays they queue track-volume set 2 muted, or switch to the linked tracks; with the
+// player not active they change nothing. The script goes on at once either way.
+TEST_F(MusicControls, TrackOperationsReachTheSongOfMusicPlayer0) {
   EXPECT_CHILD_OK([&] {
-    const std::pair<Rows, recomp_func_t*> families[] = {
-        {kSilenceTrackVolumeSet2Copies, &guest::copy_entry<&SilenceTrackVolumeSet2>},
-        {kSwitchToLinkedTracksCopies, &guest::copy_entry<&SwitchToLinkedTracks>},
-    };
-    for (const auto& [rows, entry] : families) {
-      for (const auto& row : rows) {
-        bring_in(rows, row, entry);
-        music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
-        const ScriptInstance script = start(bytecode()
-                                                .op(op::CALL_NATIVE, ADDR(row.address))
-                                                .op(op::ASSIGN, LW(1), 7)
-                                                .op(op::PAUSE_FRAMES, 100)
-                                                .end());
-        frames(1);
-        EXPECT_EQ(script.localWords(1), 7) << "section " << row.section;
-        EXPECT_EQ(music_players(rdram, 0).flags(), MusicPlayer::kMixControl);
+    const uint32_t set_2 = snd_song_get_track_volumes_set_000312B4(rdram, 2);
+    for (const bool active : {true, false}) {
+      for (const auto& row : kSilenceTrackVolumeSet2Copies) {
+        bring_in(kSilenceTrackVolumeSet2Copies, row, &guest::copy_entry<&SilenceTrackVolumeSet2>);
+        const SongPlayer song = hold_song_for_music_player_0(rdram);
+        if (!active)
+          music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
+        EXPECT_EQ(run_once(row.address), 7) << "section " << row.section;
+        EXPECT_EQ(song.pending_track_levels(), active ? set_2 : 0u) << "section " << row.section;
+        EXPECT_EQ(song.track_level_mode(), active ? 0 : 0xFF) << "section " << row.section;
+        reset_game_state();
+      }
+      for (const auto& row : kSwitchToLinkedTracksCopies) {
+        bring_in(kSwitchToLinkedTracksCopies, row, &guest::copy_entry<&SwitchToLinkedTracks>);
+        const SongPlayer song = hold_song_for_music_player_0(rdram);
+        if (!active)
+          music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
+        EXPECT_EQ(run_once(row.address), 7) << "section " << row.section;
+        EXPECT_EQ(song.track(0).muted(), active ? 1 : 0) << "section " << row.section;
+        EXPECT_EQ(song.track(1).muted(), active ? 0 : 1) << "section " << row.section;
         reset_game_state();
       }
     }

@@ -16,6 +16,7 @@
 #include "game_data/player_stats.h"
 #include "game_data/status_bar.h"
 #include "guest/testing/copy_sections.h"
+#include "held_song_fixture.h"
 #include "platform/testing/child_process.h"
 #include "player_data/partner_state.h"
 #include "room_shared_9/single_calls.h"
@@ -216,21 +217,32 @@ TEST_F(SingleCalls, WaitsGoOnOnlyOnceTheirQueryAnswersZero) {
   });
 }
 
-// The music player's track operations are called directly: with music player 0 not
-// active they change nothing, and the script goes on at once.
-TEST_F(SingleCalls, TrackOperationsOfAnInactivePlayerLeaveItAndGoOn) {
+// The music player's track operations are called directly: on the song that music player
+// 0 plays they queue track-volume set 0 muted, or switch from the linked tracks back to the
+// main ones; with the player not active they change nothing.
+TEST_F(SingleCalls, TrackOperationsReachTheSongOfMusicPlayer0) {
   EXPECT_CHILD_OK([&] {
-    const std::pair<Rows, recomp_func_t*> families[] = {
-        {kUseMainMusicTracksCopies, &guest::copy_entry<&UseMainMusicTracks>},
-        {kSilenceMusicTrackSet0Copies, &guest::copy_entry<&SilenceMusicTrackSet0>},
-    };
-    for (const auto& [rows, entry] : families) {
-      for (const auto& row : rows) {
-        music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
-        music_players(rdram, 0).handle() = 0x1234;
-        EXPECT_EQ(run(rows, row, entry), 7) << "section " << row.section;
-        EXPECT_EQ(music_players(rdram, 0).flags(), MusicPlayer::kMixControl);
-        EXPECT_EQ(music_players(rdram, 0).handle(), 0x1234u);
+    const uint32_t set_0 = snd_song_get_track_volumes_set_000312B4(rdram, 0);
+    for (const bool active : {true, false}) {
+      for (const auto& row : kSilenceMusicTrackSet0Copies) {
+        const SongPlayer song = hold_song_for_music_player_0(rdram);
+        if (!active)
+          music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
+        EXPECT_EQ(run(kSilenceMusicTrackSet0Copies, row, &guest::copy_entry<&SilenceMusicTrackSet0>), 7);
+        EXPECT_EQ(song.pending_track_levels(), active ? set_0 : 0u) << "section " << row.section;
+        EXPECT_EQ(song.track_level_mode(), active ? 0 : 0xFF) << "section " << row.section;
+        reset_game_state();
+      }
+      for (const auto& row : kUseMainMusicTracksCopies) {
+        const SongPlayer song = hold_song_for_music_player_0(rdram);
+        // The linked track sounds, the main one is silent.
+        song.track(1).muted() = 0;
+        song.track(0).muted() = 1;
+        if (!active)
+          music_players(rdram, 0).flags() = MusicPlayer::kMixControl;
+        EXPECT_EQ(run(kUseMainMusicTracksCopies, row, &guest::copy_entry<&UseMainMusicTracks>), 7);
+        EXPECT_EQ(song.track(0).muted(), active ? 0 : 1) << "section " << row.section;
+        EXPECT_EQ(song.track(1).muted(), active ? 1 : 0) << "section " << row.section;
         reset_game_state();
       }
     }
