@@ -2784,7 +2784,7 @@ def text_placements(text, rooms):
     found.update((int(m[1]), int(m[2], 16)) for m in re.finditer(r'(?<![\w.+])(\d{3}) (' + HEX + r')\b', text))
     # 'Copies of `Name`: section 201 at 0x802180CC (ROM 0x584A0C), section 202 at ...'.
     for sentence in re.split(r'(?<=\.)\s|\n', text):
-        # ... and 'The Part 0.43 functions used by these rooms lie at: `name` kpa_61 0x80241AB4, ...'.
+        # ... and 'The shared functions used by these rooms lie at: `name` kpa_61 0x80241AB4, ...'.
         if re.search(r'\bcop(?:y|ies)\b|\blie at\b', sentence, re.IGNORECASE):
             found.update((rooms[m[1]], int(m[2], 16))
                          for m in re.finditer(r'\b([a-z]{3}_\d{2,3}) (' + HEX + r')\b', sentence) if m[1] in rooms)
