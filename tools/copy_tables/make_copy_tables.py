@@ -1371,6 +1371,44 @@ FAMILIES += [
     {'body': 'DropItemsFromNpc', 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []},
 ]
 
+# Subsystem 54: the watch tests, direction functions and spirit arrival of the rooms
+# whose tables give a column a function, with a row a room (a set of the unit, twice in
+# some rooms) and the room's constants, callee and jump table beside them.
+WATCH_UNIT_TWICE = (r'\(sections (\d+), (\d+) and (\d+) carry it twice\)|\(twice by sections (\d+), (\d+) and (\d+)\)',
+                    lambda m: [('kInSection', int(s), 0, 2) for s in m.groups() if s] +
+                              [('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 3, 0, 0)])
+WATCH_UNIT_COUNTS = [(r'In (\w+) room overlays \(guest sections (?:\d+, )*\d+ and \d+\)',
+                      lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+                     (r'carried by the room overlays of guest sections ((?:\d+, )*\d+ and \d+)',
+                      lambda m: [('kSections', 0, 0, len(re.findall(r'\d+', m[1])))]),
+                     WATCH_UNIT_TWICE]
+SPIRIT_ROOM_COUNTS = [(r'(\w+) area-end rooms \([^)]*\) each carry the same',
+                       lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+                      (r'Each (?:area-end )?room holds one copy of each function',
+                       lambda m: [('kSectionsHolding', 2, 0, 0)])]
+FAMILIES += [
+    {'body': 'NpcBoxWatch', 'heading': 'NPC watch tests with a carried light', 'reader': 'table',
+     'table_after': 'Table of copies', 'address': '`npcboxwatch`', 'values': ['H1 (H2 = H1 + 8)'], 'own_counts': WATCH_UNIT_COUNTS},
+    {'body': 'place_model_scaled_xz', 'heading': 'NPC watch tests with a carried light', 'reader': 'table',
+     'table_after': 'Table of copies', 'address': '`place_model_scaled_xz`', 'values': [], 'own_counts': WATCH_UNIT_COUNTS},
+    {'body': 'NpcLightWatch', 'heading': 'NPC watch tests with a carried light', 'reader': 'table',
+     'table_after': 'Table of copies', 'address': '`npclightwatch`', 'values': ['`place_model_scaled_xz`', 'K'], 'own_counts': WATCH_UNIT_COUNTS},
+    # Told as GetAngleBetweenPoints, a body of its own beside the float one of that name.
+    {'body': 'GetAngleBetweenIntPoints', 'heading': 'Player and NPC direction script functions', 'reader': 'table',
+     'table_after': 'Table of copies', 'address': '`getanglebetweenpoints`', 'values': [], 'own_counts': WATCH_UNIT_COUNTS},
+    {'body': 'GetPointFromPlayerTowardNpc', 'heading': 'Player and NPC direction script functions',
+     'reader': 'table', 'table_after': 'Table of copies', 'address': '`getpointfromplayertowardnpc`', 'values': ['R'], 'cells': {'R': 'single_bits'},
+     'own_counts': WATCH_UNIT_COUNTS},
+    *[{'body': name, 'heading': 'Spirit effect record and set-up functions', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': [], 'own_counts': SPIRIT_ROOM_COUNTS}
+      for name in ('StarSpiritEffectSyncSound', 'StarSpiritEffectBeginArrival', 'StarSpiritEffectWaitSignal',
+                   'StarSpiritEffectBeginHover')],
+    *[{'body': name, 'heading': 'Spirit arrival and hover motion', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'counted_in': ['Spirit effect record and set-up functions'],
+       'own_counts': SPIRIT_ROOM_COUNTS}
+      for name, values in (('StarSpiritEffectFunc3', ['its phase jump table']), ('StarSpiritEffectHover', []))],
+]
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,

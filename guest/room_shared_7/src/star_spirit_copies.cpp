@@ -1,0 +1,20 @@
+// The copies of the spirit arrival's functions, one of each in each area-end room.
+
+#include "room_shared_7/star_spirit.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kStarSpiritEffectBeginArrivalCopies, kStarSpiritEffectBeginArrivalCounts);
+GUEST_COPY_FAMILY(kStarSpiritEffectBeginArrivalCopies, StarSpiritEffectBeginArrival)
+GUEST_COPY_COUNTS(kStarSpiritEffectBeginHoverCopies, kStarSpiritEffectBeginHoverCounts);
+GUEST_COPY_FAMILY(kStarSpiritEffectBeginHoverCopies, StarSpiritEffectBeginHover)
+GUEST_COPY_COUNTS(kStarSpiritEffectSyncSoundCopies, kStarSpiritEffectSyncSoundCounts);
+GUEST_COPY_FAMILY(kStarSpiritEffectSyncSoundCopies, StarSpiritEffectSyncSound)
+GUEST_COPY_COUNTS(kStarSpiritEffectWaitSignalCopies, kStarSpiritEffectWaitSignalCounts);
+GUEST_COPY_FAMILY(kStarSpiritEffectWaitSignalCopies, StarSpiritEffectWaitSignal)
+GUEST_COPY_COUNTS(kStarSpiritEffectFunc3Copies, kStarSpiritEffectFunc3Counts);
+GUEST_COPY_FAMILY(kStarSpiritEffectFunc3Copies, StarSpiritEffectFunc3)
+GUEST_COPY_COUNTS(kStarSpiritEffectHoverCopies, kStarSpiritEffectHoverCounts);
+GUEST_COPY_FAMILY(kStarSpiritEffectHoverCopies, StarSpiritEffectHover)
+
+}  // namespace game
