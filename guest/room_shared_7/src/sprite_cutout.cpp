@@ -79,10 +79,13 @@ void turn(guest::Rdram rdram, FloatMatrix work, FloatMatrix model, float angle, 
 }  // namespace sprite_cutout
 
 // A sprite without a raster this frame (nothing loaded under its id) is left out of the
-// picture; the matrix is still pushed and popped.
+// picture; the matrix is still pushed and popped. A hook left over from a cut-out created
+// twice draws nothing once the variable is cleared.
 void sprite_cutout_draw(guest::Rdram rdram, const guest::NoCopyValues&) {
   using namespace sprite_cutout;
   const SpriteCutout cutout = current(rdram);
+  if (cutout.is_null())
+    return;
   gfx_append(rdram, kSetUp);
   guest::Frame frame(rdram);
   const SpriteRasterInfo info = frame.alloc<SpriteRasterInfo>();

@@ -421,9 +421,11 @@ TEST_F(SpriteCutoutTest, WithoutACutoutTheSettersAndTheDeleteDoNothing) {
     }
     EXPECT_TRUE(freed.empty());
     EXPECT_EQ(hooks_in_use(rdram), hooks);
-    // The low memory a null record would have taken is untouched.
-    for (addr_t a = 0x80000000; a < 0x80000040; a += 4)
-      EXPECT_EQ(guest::load<uint32_t>(rdram, a), 0u) << a;
+    // A hook left over draws nothing.
+    start_frame();
+    guest::call_copy<&sprite_cutout_draw>(rdram, in(Rows(kSpriteCutoutDrawCopies), section));
+    EXPECT_EQ(list_words(), std::vector<uint32_t>{});
+    EXPECT_EQ(data::matrix_slot_count(rdram), 3);
   });
 }
 
