@@ -1409,6 +1409,57 @@ FAMILIES += [
       for name, values in (('StarSpiritEffectFunc3', ['its phase jump table']), ('StarSpiritEffectHover', []))],
 ]
 
+# Subsystems 54 and 55: the sprite cut-out, the tint selectors, the model-centre test, the
+# item kept above an NPC, the NPC replaced by a partner and the placement functions.
+EACH_COPY_SIZE = r'\((\d+) bytes of guest code each\)'
+FAMILIES += [
+    # Seven routines in the same three rooms, a column a room; the creator registers its
+    # own room's draw routine.
+    *[{'body': name, 'heading': 'Sprite cut-out room object', 'reader': 'function_section_columns', 'values': [],
+       **({'caller': name, 'callees': ['sprite_cutout_draw']} if name == 'CreateSpriteCutout' else {}),
+       'own_counts': [(r'(\w+) room overlays \(guest section \d+, the room \w+; guest section \d+; guest section \d+, '
+                       r'the room \w+\) carry the same (\w+) guest routines',
+                       lambda m: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, count_word(m[1]))]),
+                      (r'each routine stands once in each of the (\w+) rooms',
+                       lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name in ('sprite_cutout_draw', 'CreateSpriteCutout', 'DeleteSpriteCutout', 'SetSpriteCutoutPosition',
+                   'SetSpriteCutoutRotation', 'SetSpriteCutoutScale', 'SetSpriteCutoutRaster')],
+    # A pair in every overlay that carries it, a column of each's addresses; one room twice.
+    *[{'body': name, 'heading': 'Model tint script functions', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': [], 'size_pattern': size,
+       'own_counts': [(r'(\w+) room overlays and the battle-area overlay of guest section \d+ carry the same pair of '
+                       r'script API functions \(one room carries the pair twice\)',
+                       lambda m: [('kSections', 0, 0, count_word(m[1]) + 1), ('kCopies', 0, 0, count_word(m[1]) + 2),
+                                  ('kSectionsHolding', 2, 0, 1), ('kSectionsHolding', 3, 0, 0)]),
+                      (r'Section (\d+) \(\w+\) holds the pair twice', lambda m: [('kInSection', int(m[1]), 0, 2)])]}
+      for name, size in (('ApplyTintModeToModels', r'\((\d+) and \d+ bytes of guest code\)'),
+                         ('StoreTintColors', r'\(\d+ and (\d+) bytes of guest code\)'))],
+    {'body': 'CheckModelInsideCharacters', 'heading': 'Model centre inside a character test', 'reader': 'table',
+     'values': [], 'size_pattern': EACH_COPY_SIZE,
+     'own_counts': [(r'([\w-]+) room overlays \((\w+) of the guest sections (\d+) to (\d+), and section (\d+)\)',
+                     lambda m: [('kSections', 0, 0, count_word(m[1])),
+                                ('kInSections', int(m[3]), int(m[4]), count_word(m[2])),
+                                ('kInSection', int(m[5]), 0, 1)]),
+                    (r'All (\d+) copies are identical', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    # A sentence of copies each, '398 0x80240040 (the representative); 368 0x80240040; ...'.
+    {'body': 'KeepItemAboveNpc', 'heading': 'Item entity kept above an NPC', 'reader': 'pair_lists', 'values': [],
+     'size_pattern': EACH_COPY_SIZE,
+     'own_counts': [(r'carried as identical copies by (\d+) room overlays', lambda m: [('kSections', 0, 0, int(m[1]))]),
+                    (r'(\d+) in all, all at the same address: \d+ (' + HEX + r')',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kAtAddress', int(m[2], 16), 0, int(m[1]))])]},
+    {'body': 'ReplaceNpcWithPartner', 'heading': 'NPC replaced by a partner', 'reader': 'pair_lists', 'values': [],
+     'size_pattern': EACH_COPY_SIZE,
+     'own_counts': [(r'carried as identical copies by (\d+) room overlays', lambda m: [('kSections', 0, 0, int(m[1]))]),
+                    (r'Copies \(section, guest address\), (\d+) in all', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    # Four functions in the same six rooms, a row of each's copies ('| `PlaceNpc` | 248
+    # bytes | 673 0x80240290; ...'). `PlaceNpc` is also the name of a script API function.
+    *[{'body': body, 'name': name, 'heading': 'Placement and script-value functions', 'reader': 'copies_cells',
+       'values': [], 'size_pattern': r'\| `' + name + r'` \| (\d+) bytes \|',
+       'own_counts': [(r'each function is present in (\d+) overlays', lambda m: [('kSections', 0, 0, int(m[1]))])]}
+      for body, name in (('PlaceNpcAtRest', 'PlaceNpc'), ('PlacePlayer', 'PlacePlayer'),
+                         ('AdvanceBufferPos', 'AdvanceBufferPos'), ('IsFloatGreater', 'IsFloatGreater'))],
+]
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
@@ -1875,9 +1926,11 @@ def read_pair_lists(family, text):
             raise Failure(f'{name}: no list of copies by section, guest address and value')
         return [(int(section), int(address, 16), [int(value, 16)], '') for section, address, value in
                 re.findall(r'(\d+): (' + HEX + r'), (' + HEX + r')', listed[1])]
-    listed = re.search(r'`' + re.escape(name) + r'`, \d+ copies \(section, guest address\)[^:\n]*: (\d+ ' + HEX +
-                       r'(?:; \d+ ' + HEX + r')*)', text)
-    listed = listed or re.search(r'\(section, guest address\)[^:\n]*: (\d+ ' + HEX + r'(?:; \d+ ' + HEX + r')*)', text)
+    # A pair may carry a remark in brackets ('398 0x80240040 (the representative); ...').
+    pair = r'\d+ ' + HEX + r'(?: \([^()\n]*\))?'
+    listed = re.search(r'`' + re.escape(name) + r'`, \d+ copies \(section, guest address\)[^:\n]*: (' + pair +
+                       r'(?:; ' + pair + r')*)', text)
+    listed = listed or re.search(r'\(section, guest address\)[^:\n]*: (' + pair + r'(?:; ' + pair + r')*)', text)
     if not listed:
         raise Failure(f'{name}: no list of copies by section and guest address')
     copies = [(int(section), int(address, 16), [], '') for section, address in
@@ -1925,6 +1978,26 @@ def read_pair_lists(family, text):
         if held != count:
             raise Failure(f'{name}: variant {variant} counts {count} copies, its sections hold {held}')
     return out
+
+
+def read_copies_cells(family, text):
+    """Copies from the function's row of a table of functions with a cell of its copies
+    ('| `PlaceNpc` | 248 bytes | 673 0x80240290; 666 0x802402B0; ... |')."""
+    name = family.get('name', family['body'])
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if 'function' not in lowered or 'copies' not in lowered:
+            continue
+        rows = [row for row in table[1:] if row[lowered.index('function')].strip() == f'`{name}`']
+        if len(rows) != 1:
+            raise Failure(f"{family['body']}: {len(rows)} rows of `{name}` in its table of copies")
+        cell = rows[0][lowered.index('copies')]
+        copies = [(int(section), int(address, 16), [], '') for section, address in
+                  re.findall(r'(?:^|; )(\d+) (' + HEX + r')\b', cell.strip())]
+        if not copies or len(copies) != cell.count(';') + 1:
+            raise Failure(f"{family['body']}: cannot read the copies \"{cell.strip()}\"")
+        return copies
+    raise Failure(f"{family['body']}: no table of functions with a column of copies")
 
 
 def read_address_and_table(family, text):
@@ -2025,7 +2098,7 @@ def read_function_address_tables(family, text):
 
 def read_function_section_columns(family, text):
     """Copies from a table of functions with a column per section ('| Function | Section
-    181 | Section 209 |'): the rows of the function ('`Name`', or '`Name` (first entry)'
+    181 | Section 209 |', '| Routine | section 308, mac_01 | section 514 |'): the rows of the function ('`Name`', or '`Name` (first entry)'
     for a function present twice). A value 'record word' is the section's cell of the row
     of a table of differences by sections ('| What differs | Section 181 | Sections 209,
     213, 216 |') that names the family's 'section_value_row'."""
@@ -2045,9 +2118,11 @@ def read_function_section_columns(family, text):
             raise Failure(f'{name}: no table of differences by section')
     for table in markdown_tables(text):
         header = table[0]
-        if header[0].lower() != 'function':
+        if header[0].lower() not in ('function', 'routine'):
             continue
-        columns = {i: int(m[1]) for i, h in enumerate(header) if (m := re.fullmatch(r'section (\d+)', h.lower()))}
+        # 'Section 181', or 'section 308, mac_01' with the room the section holds.
+        columns = {i: int(m[1]) for i, h in enumerate(header)
+                   if (m := re.fullmatch(r'section (\d+)(?:, \w+)?', h.lower()))}
         if not columns:
             continue
         rows = [row for row in table[1:] if re.fullmatch(r'`' + re.escape(name) + r'`(?: \([a-z ]+\))?', row[0])]
@@ -3038,6 +3113,8 @@ def generate(texts, registered=frozenset(), gaps=None):
             copies = read_section_tables(family, text)
         elif family['reader'] == 'pair_lists':
             copies = read_pair_lists(family, text)
+        elif family['reader'] == 'copies_cells':
+            copies = read_copies_cells(family, text)
         elif family['reader'] == 'section_address_lists':
             copies = read_section_address_lists(family, text)
         elif family['reader'] == 'function_address_table':

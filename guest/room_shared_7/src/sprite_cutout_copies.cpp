@@ -1,0 +1,22 @@
+// The copies of the sprite cut-out's routines.
+
+#include "room_shared_7/sprite_cutout.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kSpriteCutoutDrawCopies, kSpriteCutoutDrawCounts);
+GUEST_COPY_FAMILY(kSpriteCutoutDrawCopies, sprite_cutout_draw)
+GUEST_COPY_COUNTS(kCreateSpriteCutoutCopies, kCreateSpriteCutoutCounts);
+GUEST_COPY_FAMILY(kCreateSpriteCutoutCopies, CreateSpriteCutout)
+GUEST_COPY_COUNTS(kDeleteSpriteCutoutCopies, kDeleteSpriteCutoutCounts);
+GUEST_COPY_FAMILY(kDeleteSpriteCutoutCopies, DeleteSpriteCutout)
+GUEST_COPY_COUNTS(kSetSpriteCutoutPositionCopies, kSetSpriteCutoutPositionCounts);
+GUEST_COPY_FAMILY(kSetSpriteCutoutPositionCopies, SetSpriteCutoutPosition)
+GUEST_COPY_COUNTS(kSetSpriteCutoutRotationCopies, kSetSpriteCutoutRotationCounts);
+GUEST_COPY_FAMILY(kSetSpriteCutoutRotationCopies, SetSpriteCutoutRotation)
+GUEST_COPY_COUNTS(kSetSpriteCutoutScaleCopies, kSetSpriteCutoutScaleCounts);
+GUEST_COPY_FAMILY(kSetSpriteCutoutScaleCopies, SetSpriteCutoutScale)
+GUEST_COPY_COUNTS(kSetSpriteCutoutRasterCopies, kSetSpriteCutoutRasterCounts);
+GUEST_COPY_FAMILY(kSetSpriteCutoutRasterCopies, SetSpriteCutoutRaster)
+
+}  // namespace game
