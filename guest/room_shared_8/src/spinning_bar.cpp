@@ -37,8 +37,7 @@ void report(guest::Rdram rdram, SpinningBarState state, int32_t event) {
 
 }  // namespace spinning_bar
 
-int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, ScriptInstance script,
-                          bool isInitialCall) {
+int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, ScriptInstance script, bool isInitialCall) {
   using namespace spinning_bar;
   ScriptArgs args(script);
   const SpinningBarConfig config(rdram, args.next_address());
@@ -71,7 +70,8 @@ int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, Scrip
     const NpcRecord npc = call::find_npc_by_id(rdram, guest::add32(state.first_npc(), i));
     last = npc;
     if ((state.flags() & kSpinningBarNoPlacement) == 0) {
-      const float r = static_cast<float>(static_cast<int32_t>(static_cast<int64_t>(npc.collision_diameter()) * i)) * npc.scale().x();
+      const float r = static_cast<float>(static_cast<int32_t>(static_cast<int64_t>(npc.collision_diameter()) * i)) *
+                      npc.scale().x();
       npc.pos().x() = cx + call::sine_degrees(rdram, state.angle()) * r;
       npc.pos().y() = cy;
       npc.pos().z() = cz - call::cosine_degrees(rdram, state.angle()) * r;
@@ -127,8 +127,8 @@ int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, Scrip
   } else if (reach > to_player && (state.flags() & kSpinningBarNoContact) == 0 && contact == 0 &&
              player.action_state() != kHurtAction) {
     const float previous = state.previous_difference();
-    const bool passed = state.speed() > 0.0f ? previous < 0.0f && difference > 0.0f
-                                             : previous > 0.0f && difference < 0.0f;
+    const bool passed =
+        state.speed() > 0.0f ? previous < 0.0f && difference > 0.0f : previous > 0.0f && difference < 0.0f;
     if (passed) {
       state.passes() = guest::add32(state.passes(), 1);
       report(rdram, state, kSpinningBarPass);

@@ -35,8 +35,7 @@ void unkVtxFunc001(guest::Rdram rdram, const guest::NoCopyValues&, guest::addr_t
   int32_t phase = guest::load<int32_t>(rdram, phase_word);
   // Without NPC 0 the wave is not restarted (the game reads the record unchecked).
   const NpcRecord npc = call::find_npc_by_id_or_null(rdram, 0);
-  if (npc.address() != 0 && phase < 0 &&
-      std::ranges::count(kVertexWaveRestartAnimations, npc.animation().get()) != 0) {
+  if (npc.address() != 0 && phase < 0 && std::ranges::count(kVertexWaveRestartAnimations, npc.animation().get()) != 0) {
     phase = 0;
     guest::store<int32_t>(rdram, phase_word, 0);
   }

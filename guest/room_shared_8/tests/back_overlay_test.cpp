@@ -96,8 +96,8 @@ TEST_F(BackOverlayCopiesTest, EachCopyKeepsTheBackOverlayAtThePlayerAndFadesItFo
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kUpdateBackOverlayAtPlayerCopies);
     const std::vector<Frame> frames = fade_run();
     for (const auto& row : kUpdateBackOverlayAtPlayerCopies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&UpdateBackOverlayAtPlayer>(row, sections,
-                                                                                kUpdateBackOverlayAtPlayerSize));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&UpdateBackOverlayAtPlayer>(row, sections, kUpdateBackOverlayAtPlayerSize));
       script.scratch(0) = 0;
       script.scratch(1) = 7;
       const PlayerRecord player = player_record(rdram);

@@ -103,8 +103,8 @@ TEST_F(ItemTossCopiesTest, EachCopyFliesTheItemAlongItsArcAndSetsItDownOnTheTarg
     for (const auto& row : kTossItemEntityToCopies) {
       ASSERT_TRUE(guest::testing::expect_copy_entry<&TossItemEntityTo>(row, sections, kTossItemEntityToSize));
       for (const Case& c : cases) {
-        const std::string where = std::string(c.name) + " section " + std::to_string(row.section) + " at " +
-                                  std::to_string(row.address);
+        const std::string where =
+            std::string(c.name) + " section " + std::to_string(row.section) + " at " + std::to_string(row.address);
         allocated.clear();
         freed.clear();
         looked_up.clear();

@@ -84,7 +84,9 @@ class RibbonSetCopiesTest : public testing::ScriptTest {
     return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address, script, true);
   }
   addr_t block() const { return static_cast<addr_t>(evt_resolve_int(rdram, ScriptInstance(rdram, 0), kSetVariable)); }
-  RibbonRecord ribbon(int r) const { return RibbonRecord(rdram, block() + RibbonRecord::kSize * static_cast<addr_t>(r)); }
+  RibbonRecord ribbon(int r) const {
+    return RibbonRecord(rdram, block() + RibbonRecord::kSize * static_cast<addr_t>(r));
+  }
   // Creates the set in the row's section.
   void create(size_t section) {
     const auto creators = guest::testing::bind_copy_sections<RibbonSetCopy>(kCreateRibbonSetCopies);
@@ -250,7 +252,8 @@ TEST_F(RibbonSetCopiesTest, EachDrawPreparesOnceAfterTheStartThenWritesTheRibbon
       // Walk the list.
       addr_t at = kHead;
       auto next = [&] {
-        const std::pair<uint32_t, uint32_t> c = {guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)};
+        const std::pair<uint32_t, uint32_t> c = {guest::load<uint32_t>(rdram, at),
+                                                 guest::load<uint32_t>(rdram, at + 4)};
         at += 8;
         return c;
       };

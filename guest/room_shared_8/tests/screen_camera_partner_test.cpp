@@ -217,12 +217,12 @@ TEST_F(ScreenCameraPartnerTest, PartnersAreStashedRequestedAndSuspended) {
 // In every room the seven lie in one order at the same distances from the first.
 TEST_F(ScreenCameraPartnerTest, TheSevenLieAtTheSameOffsetsInEveryRoom) {
   const std::array<std::pair<Rows, addr_t>, 7> offsets = {{{kSetFrontOverlayKindAndAmountCopies, 0x0},
-                                                          {kSetIndexedCameraFieldOfViewCopies, 0x7C},
-                                                          {kSuspendPartnerScriptCopies, 0x12C},
-                                                          {kTestPlayerFullyRestoredCopies, 0x178},
-                                                          {kSetFrontOverlayRgbCopies, 0x1CC},
-                                                          {kStashPartnerAndDismissCopies, 0x248},
-                                                          {kRequestPartnerByIdCopies, 0x27C}}};
+                                                           {kSetIndexedCameraFieldOfViewCopies, 0x7C},
+                                                           {kSuspendPartnerScriptCopies, 0x12C},
+                                                           {kTestPlayerFullyRestoredCopies, 0x178},
+                                                           {kSetFrontOverlayRgbCopies, 0x1CC},
+                                                           {kStashPartnerAndDismissCopies, 0x248},
+                                                           {kRequestPartnerByIdCopies, 0x27C}}};
   for (const Row& first : kSetFrontOverlayKindAndAmountCopies)
     for (const auto& [rows, offset] : offsets)
       EXPECT_EQ(guest::copy_address_in(rows, first.section), first.address + offset) << first.section;

@@ -335,6 +335,37 @@ TEST_F(SpinningBarCopiesTest, ContactHurtsThePlayerAndTurnsTheBarBack) {
   });
 }
 
+// With no NPCs the bar's reach and bearing are the owner's.
+TEST_F(SpinningBarCopiesTest, ABarWithoutNpcsMeasuresByItsOwner) {
+  EXPECT_CHILD_OK([&] {
+    const auto& row = kRunSpinningNpcBarCopies[0];
+    bring_in(row);
+    configure(row, 10, 0, false);
+    // The player at bearing 45, 20 out: within the owner's reach of 25 + 5.
+    player.pos_x() = kCx + 14.142f;
+    player.pos_z() = kCz - 14.142f;
+    const auto owner_at = [&](float degrees) {
+      const float a = degrees * static_cast<float>(M_PI) / 180.0f;
+      npc(kOwnerId).pos().set(kCx + 25.0f * std::sin(a), kCy, kCz - 25.0f * std::cos(a));
+    };
+    owner_at(30.0f);
+    step(row, true);
+    EXPECT_EQ(state.passes(), 0);
+    EXPECT_NEAR(state.previous_difference(), -15.0f, 0.3f);
+    owner_at(60.0f);
+    step(row, false);
+    EXPECT_EQ(state.passes(), 1);
+    // Out of the owner's reach nothing counts.
+    owner_at(30.0f);
+    step(row, false);
+    player.pos_x() = kCx + 28.0f;
+    player.pos_z() = kCz - 28.0f;
+    owner_at(60.0f);
+    step(row, false);
+    EXPECT_EQ(state.passes(), 1);
+  });
+}
+
 TEST_F(SpinningBarCopiesTest, EachHandlerCopyActsOnItsEvents) {
   EXPECT_CHILD_OK([&] {
     const auto sections = guest::testing::bind_copy_sections<SpinningBarHandlerCopy>(kSpinningBarEventHandlerCopies);
@@ -356,8 +387,8 @@ TEST_F(SpinningBarCopiesTest, EachHandlerCopyActsOnItsEvents) {
         {"other event", 3, 2, 10, 6, 8.0f, 8.0f, 2, false},
     };
     for (const auto& row : kSpinningBarEventHandlerCopies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&spinning_bar_event_handler>(row, sections,
-                                                                                 kSpinningBarEventHandlerSize));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&spinning_bar_event_handler>(row, sections, kSpinningBarEventHandlerSize));
       for (const Case& c : cases) {
         const std::string where = std::string(c.name) + " section " + std::to_string(row.section);
         SpinningBarConfig(rdram, kConfig).speed() = c.configured;

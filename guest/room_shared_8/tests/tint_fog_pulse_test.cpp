@@ -112,7 +112,7 @@ TEST_F(TintFogPulseTest, EachPulseCopySetsTheAlphaAndFogOfItsMode) {
         EXPECT_EQ(alpha(), c.want_alpha) << where;
         const std::array<uint8_t, 7> colours = {data::model_tint_c_prim(rdram, 0), data::model_tint_c_prim(rdram, 1),
                                                 data::model_tint_c_prim(rdram, 2), data::model_tint_c_fog(rdram, 0),
-                                                data::model_tint_c_fog(rdram, 1), data::model_tint_c_fog(rdram, 2)};
+                                                data::model_tint_c_fog(rdram, 1),  data::model_tint_c_fog(rdram, 2)};
         EXPECT_EQ(colours, (std::array<uint8_t, 7>{60, 50, 30, 20, 20, 20})) << where;
         EXPECT_EQ(data::model_tint_c_fog_near(rdram), c.want_fog_start) << where;
         EXPECT_EQ(data::model_tint_c_fog_far(rdram), 1000) << where;

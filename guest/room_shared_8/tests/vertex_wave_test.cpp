@@ -63,7 +63,9 @@ class VertexWaveCopiesTest : public guest::testing::GuestTest {
     npc.animation() = 0xB60000;
   }
   ListVertex source(int k) const { return ListVertex(rdram, kSource + 16 * static_cast<addr_t>(k)); }
-  ListVertex buffer(int b, int k) const { return ListVertex(rdram, kBuffers + 0x400 * b + 16 * static_cast<addr_t>(k)); }
+  ListVertex buffer(int b, int k) const {
+    return ListVertex(rdram, kBuffers + 0x400 * b + 16 * static_cast<addr_t>(k));
+  }
   void fill_buffers() const {
     for (addr_t a = 0; a < 0x800; a += 2)
       guest::store<uint16_t>(rdram, kBuffers + a, kFill);
@@ -131,8 +133,8 @@ TEST_F(VertexWaveCopiesTest, AStoppedWaveRestartsOnlyWhileNpc0PlaysTheRestartAni
       int32_t want;
     };
     const Case cases[] = {
-        {"stopped, 0xB60009", -1, 0xB60009, true, 0},    {"stopped, 0xB60001", -7, 0xB60001, true, 0},
-        {"stopped, 0xB60000", -1, 0xB60000, true, -1},   {"running, 0xB60009", 12, 0xB60009, true, 12},
+        {"stopped, 0xB60009", -1, 0xB60009, true, 0},   {"stopped, 0xB60001", -7, 0xB60001, true, 0},
+        {"stopped, 0xB60000", -1, 0xB60000, true, -1},  {"running, 0xB60009", 12, 0xB60009, true, 12},
         {"stopped, no NPC 0", -1, 0xB60009, false, -1},
     };
     for (const Case& c : cases) {

@@ -85,8 +85,8 @@ TEST_F(WaveRoomScriptsTest, EachCosineBlendCopyEasesAlongHalfACosineAndClampsWhe
     };
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kCosineBlendValueDegreesCopies);
     for (const auto& row : kCosineBlendValueDegreesCopies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&CosineBlendValueDegrees>(row, sections,
-                                                                              kCosineBlendValueDegreesSize));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&CosineBlendValueDegrees>(row, sections, kCosineBlendValueDegreesSize));
       for (const Case& c : cases) {
         const std::string where = std::string(c.name) + " section " + std::to_string(row.section);
         script.localWords(3) = c.counter;
@@ -120,8 +120,8 @@ TEST_F(WaveRoomScriptsTest, EachResolverCopyTellsOwnerRecordAndIdApart) {
     };
     const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kRoomResolveScriptNpcCopies);
     for (const auto& row : kRoomResolveScriptNpcCopies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&room_resolve_script_npc>(row, sections,
-                                                                              kRoomResolveScriptNpcSize));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&room_resolve_script_npc>(row, sections, kRoomResolveScriptNpcSize));
       for (const Case& c : cases) {
         looked_up.clear();
         EXPECT_EQ(guest::call_copy<&room_resolve_script_npc>(rdram, row.address, script, c.argument), c.want)
@@ -164,8 +164,7 @@ TEST_F(WaveRoomScriptsTest, EachBobCopyStepsItsRoomsPhaseAndBobsOnlyTheBobbingAn
         npc.animation() = c.animation;
         guest::store<uint32_t>(rdram, row.values.bob_phase, c.phase);
         arguments<4>({c.which, local(0), local(1), local(2)});
-        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address, script, true),
-                  kScriptDoneGoOn)
+        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address, script, true), kScriptDoneGoOn)
             << where;
         EXPECT_EQ(guest::load<uint32_t>(rdram, row.values.bob_phase), c.want_phase) << where;
         if (!c.found) {
@@ -185,15 +184,16 @@ TEST_F(WaveRoomScriptsTest, EachOffsetPointCopyPlacesItsRadiusBesideNpc0) {
   EXPECT_CHILD_OK([&] {
     const auto sections = guest::testing::bind_copy_sections<OffsetPointCopy>(kGetOffsetPointNearNpc0Copies);
     for (const auto& row : kGetOffsetPointNearNpc0Copies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&GetOffsetPointNearNpc0>(row, sections,
-                                                                             kGetOffsetPointNearNpc0Size));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&GetOffsetPointNearNpc0>(row, sections, kGetOffsetPointNearNpc0Size));
       EXPECT_EQ(row.values.radius, row.section == 521 ? 170.0f : 70.0f);
       const float r = row.values.radius;
       struct Case {
         float angle;
         std::array<float, 3> want;
       };
-      const Case cases[] = {{0.0f, {130.0f, 70.0f, -40.0f + r}}, {90.0f, {130.0f - r, 70.0f, -40.0f}},
+      const Case cases[] = {{0.0f, {130.0f, 70.0f, -40.0f + r}},
+                            {90.0f, {130.0f - r, 70.0f, -40.0f}},
                             {270.0f, {130.0f + r, 70.0f, -40.0f}}};
       for (const Case& c : cases) {
         looked_up.clear();

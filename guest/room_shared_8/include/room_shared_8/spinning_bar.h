@@ -47,8 +47,7 @@ struct SpinningBarCopy {
 // (configuration): builds the bar on the initial call; each unfrozen frame places its
 // NPCs, tests contact, turns it (a sound at each full turn), hurts the player or counts
 // a pass, and reports to the callback. Returns 0 on every call.
-int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, ScriptInstance script,
-                          bool isInitialCall);
+int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, ScriptInstance script, bool isInitialCall);
 
 struct SpinningBarHandlerCopy {
   guest::addr_t goal_script;

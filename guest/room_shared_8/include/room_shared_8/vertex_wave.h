@@ -12,8 +12,8 @@ namespace game {
 // The geometry step: bends `count` vertices of `source` into `destination` (x and y
 // only) by the phase word at `phase_word`, which it first restarts at 0 when the wave is
 // stopped and NPC 0 plays animation 0xB60001 or 0xB60009.
-void unkVtxFunc001(guest::Rdram rdram, const guest::NoCopyValues& copy, guest::addr_t source,
-                   guest::addr_t destination, int32_t count, guest::addr_t phase_word);
+void unkVtxFunc001(guest::Rdram rdram, const guest::NoCopyValues& copy, guest::addr_t source, guest::addr_t destination,
+                   int32_t count, guest::addr_t phase_word);
 
 // What a builder copy has of its own: its vertex copy, its phase word and its room's
 // copy of the geometry step.
