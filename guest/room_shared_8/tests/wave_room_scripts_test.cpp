@@ -150,6 +150,8 @@ TEST_F(WaveRoomScriptsTest, EachBobCopyStepsItsRoomsPhaseAndBobsOnlyTheBobbingAn
         // Unsigned: -2 + 4 is 2, under 360.
         {"unsigned", 0xB60008, 4, 0xFFFFFFFE, 2, 40.07f, true},
         {"past a turn", 0xB60001, 4, 1000, 644, 40.0f, true},
+        // Compared as unsigned: a "negative" phase is 360 or more.
+        {"high word", 0xB60001, 4, 0xFFFFFF00, 0xFFFFFD9C, 40.0f, true},
         {"no NPC", 0xB60004, kMissingId, 86, 86, 0.0f, false},
     };
     const auto own = guest::testing::bind_copy_sections<NpcBobCopy>(kGetNpcPositionWithBobCopies);
