@@ -1460,6 +1460,82 @@ FAMILIES += [
                          ('AdvanceBufferPos', 'AdvanceBufferPos'), ('IsFloatGreater', 'IsFloatGreater'))],
 ]
 
+# Subsystem 55: the vertex wave and its rooms' script functions, the tint fog pulse, the
+# back overlay at the player, the screen, camera and partner functions, the spinning bar,
+# the ribbon set and the item toss.
+SCREEN_CAMERA_PARTNER = (('SetFrontOverlayRgb', 'SetFrontOverlayRgb'),
+                         ('SetIndexedCameraFieldOfView', 'SetCameraFieldOfView'),
+                         ('SetFrontOverlayKindAndAmount', 'SetFrontOverlayKindAndAmount'),
+                         ('TestPlayerFullyRestored', 'TestPlayerFullyRestored'),
+                         ('StashPartnerAndDismiss', 'StashPartnerAndDismiss'),
+                         ('RequestPartnerById', 'RequestPartnerById'), ('SuspendPartnerScript', 'SuspendPartnerScript'))
+RIBBON_FUNCTIONS = (('CreateRibbonSet', ['state word', '`queue_ribbon_draw`'], r'`CreateRibbonSet` (\d+)'),
+                    ('SetRibbonPoint', [], r'`SetRibbonPoint` (\d+)'), ('SetRibbonAngle', [], r'`SetRibbonAngle` (\d+)'),
+                    ('RibbonNoOp', [], r'`RibbonNoOp` (\d+)'), ('LoadRibbonData', ['range table'], r'`LoadRibbonData` (\d+)'),
+                    ('draw_ribbons', ['state word', 'angle offset (f64)', 'setup display list', '`sample_ribbon_path`'],
+                     r'`draw_ribbons` ([\d,]+) bytes'))
+FAMILIES += [
+    {'body': 'unkVtxFunc001', 'heading': 'Per-vertex wave animation', 'reader': 'copy_list', 'values': [],
+     'line': r'Copies of `unkVtxFunc001` \(section, guest address\), \d+ in all, identical: ([^\n]*?)\. Each',
+     'size_pattern': r'Copies of `unkVtxFunc001`[^\n]*Each copy is (\d+) bytes',
+     'own_counts': [(r'Copies of `unkVtxFunc001` \(section, guest address\), (\d+) in all',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    {'body': 'appendGfx_vertex_wave', 'heading': 'Per-vertex wave animation', 'reader': 'copy_list',
+     'value_table': True, 'values': ['n', 'Phase word'], 'caller': 'appendGfx_vertex_wave', 'callees': ['unkVtxFunc001'],
+     'size_pattern': r'Copies of `appendGfx_vertex_wave`[^\n]*Each copy is (\d+) bytes',
+     'own_counts': [(r'Copies of `appendGfx_vertex_wave`, (\d+) in all',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSectionsHolding', 2, 0, int(m[1]) // 2)])]},
+    {'body': 'AnimateModelTintFog', 'heading': 'Model tint fog animation', 'reader': 'copy_list',
+     'line': r'- `AnimateModelTintFog`, \d+ copies: ([^\n]*)', 'value_table': True,
+     'values': ['cycle word T (f32)', 'scale K (f64)'], 'size_pattern': r'`AnimateModelTintFog` (\d+) bytes',
+     'own_counts': [(r'`AnimateModelTintFog`, (\d+) copies',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    {'body': 'ResetModelTintSelector', 'heading': 'Model tint fog animation', 'reader': 'copy_list', 'values': [],
+     'line': r'- `ResetModelTintSelector`, \d+ copies, identical: ([^\n]*)',
+     'size_pattern': r'`ResetModelTintSelector` (\d+) bytes',
+     'own_counts': [(r'`ResetModelTintSelector`, (\d+) copies',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    {'body': 'UpdateBackOverlayAtPlayer', 'heading': 'Back screen overlay following the player', 'reader': 'copy_list',
+     'values': [], 'line': r'Copies \(section, guest address\), \d+ in all, identical: ([^\n]*?)\. Each',
+     'own_counts': [(r'Copies \(section, guest address\), (\d+) in all',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    *[{'body': body, 'heading': 'Screen overlay, camera and partner script functions', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': [], 'size_pattern': r'\| `' + name + r'` \| (\d+) \|',
+       'own_counts': [(r'(\w+) room overlays share one group of seven native script functions',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for body, name in SCREEN_CAMERA_PARTNER],
+    *[{'body': name, 'heading': 'Spinning NPC bar and its event handler', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': [value], 'size_pattern': size,
+       'own_counts': [(r'Copies: present in (\d+) overlays',
+                       lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, value, size in (('RunSpinningNpcBar', 'sound table', r'Each copy of `RunSpinningNpcBar` is ([\d,]+) bytes'),
+                                ('spinning_bar_event_handler', 'goal script',
+                                 r'each copy of `spinning_bar_event_handler` (\d+) bytes'))],
+    *[{'body': name, 'heading': 'Ribbon set drawn through a render hook', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': values, 'values_by_section': bool(values), 'size_pattern': size,
+       'own_counts': [(r'(\w+) room overlays \(sections \d+ and \d+\) carry a set',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, values, size in RIBBON_FUNCTIONS],
+    {'body': 'TossItemEntityTo', 'heading': 'Tossing an item entity to a point', 'reader': 'copy_list', 'values': [],
+     'line': r'all identical \(section, guest address\): ([^\n]*?)\. Each',
+     'own_counts': [(r'present in one room overlay and in (\w+) battle-area overlays, (\w+) copies in all \(one battle '
+                     r'area holds (\w+)\)',
+                     lambda m: [('kSections', 0, 0, count_word(m[1]) + 1), ('kCopies', 0, 0, count_word(m[2])),
+                                ('kSectionsHolding', count_word(m[3]), 0, 1),
+                                ('kSectionsHolding', count_word(m[3]) + 1, 0, 0)])]},
+    *[{'body': body, 'heading': 'Script functions of the vertex-wave rooms', 'reader': 'copy_list',
+       'line': r'\| `' + name + r'` \([^)]*\) \| ([^|]*) \|', 'values': values, 'cells': cells,
+       **({'value_row': name} if values else {}), **callees,
+       'size_pattern': r'`' + name + r'` (\d+)',
+       'own_counts': [(r'(?<=\| )`' + name + r'` \((\d+)[,)]', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for body, name, values, cells, callees in (
+          ('CosineBlendValueDegrees', 'CosineBlendValueDegrees', [], {}, {}),
+          ('room_resolve_script_npc', 'resolve_script_npc', [], {}, {}),
+          ('GetNpcPositionWithBob', 'GetNpcPositionWithBob', ['bob phase word'], {},
+           {'caller': 'GetNpcPositionWithBob', 'callees': ['room_resolve_script_npc']}),
+          ('GetOffsetPointNearNpc0', 'GetOffsetPointNearNpc0', ['radius R'], {'radius R': 'single'}, {}))],
+]
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
@@ -1719,6 +1795,14 @@ def single_bits(cell, what):
     return struct.unpack('>I', struct.pack('>f', float(text)))[0]
 
 
+def single(cell, what):
+    """A single-precision value as a float ('70.0' -> 70.0)."""
+    text = cell.strip('` ').replace('\u2212', '-')
+    if not re.fullmatch(r'-?\d+\.\d+', text):
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return float(text)
+
+
 def signed_word(cell, what):
     """A signed number as its 32-bit word ('\u221262' -> 0xFFFFFFC2)."""
     text = cell.strip('` ').replace('\u2212', '-')
@@ -1733,7 +1817,7 @@ CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width
                 'leading_offset': leading_offset, 'plus_offset': plus_offset, 'player_stat': player_stat,
                 'slash_pair': slash_pair, 'addresses_in': addresses_in, 'float_point': float_point,
                 'variant_letter': variant_letter,
-                'single_bits': single_bits, 'signed_word': signed_word}
+                'single_bits': single_bits, 'signed_word': signed_word, 'single': single}
 
 
 def room_sections(all_blocks):
@@ -2028,6 +2112,59 @@ def read_line_pairs(family, text):
             raise Failure(f'{name}: cannot read "{entry.strip()}"')
         copies.append((int(pair[1]), int(pair[2], 16), [], ''))
     return copies
+
+
+def read_copy_list(family, text):
+    """Copies from a list 'S 0xADDR (room); battle area S 0xADDR; ...' that the family's
+    'line' pattern reads (its group 1), or, without one, from the rows of its 'value_table'
+    ('| Section (room) | Guest address | n | Phase word |', a row's section the number its
+    first cell starts with). Values: the columns 'values' of that table, a row per section
+    (or per section and address where it has a guest-address column), read with the
+    family's 'cells'; or, with 'value_row', the row of a table with a column per section
+    ('| Function | Constant | mac_05 (312) |') whose first cell is the function."""
+    name = family['body']
+    cells = family.get('cells', {})
+
+    def value(cell, what):
+        return CELL_READERS[cells[what]](cell, f'{name} {what}') if what in cells else number(cell, f'{name} {what}')
+
+    copies = []
+    if 'line' in family:
+        listed = re.search(family['line'], text)
+        if not listed:
+            raise Failure(f'{name}: no list of its copies')
+        copies = [(int(s), int(a, 16), [], '') for s, a in
+                  re.findall(r'(\d+) (' + HEX + r')', re.sub(r'\([^)]*\)', '', listed[1]))]
+    if 'value_row' in family:
+        for table in markdown_tables(text):
+            columns = {i: int(m[1]) for i, h in enumerate(table[0]) if (m := re.search(r'\((\d+)\)$', h))}
+            rows = [row for row in table[1:] if row[0].strip('` ') == family['value_row']]
+            if columns and len(rows) == 1:
+                by_section = {section: [value(rows[0][i], family['values'][0])] for i, section in columns.items()}
+                if any(c[0] not in by_section for c in copies):
+                    raise Failure(f'{name}: a section without its value')
+                return [(s, a, by_section[s], room) for s, a, _, room in copies]
+        raise Failure(f'{name}: no row of its values by section')
+    if 'value_table' not in family:
+        return copies
+    for table in markdown_tables(text):
+        header = table[0]
+        if not header[0].lower().startswith('section') or not all(v in header for v in family['values']):
+            continue
+        lowered = [h.lower() for h in header]
+        by_place = {}
+        for row in table[1:]:
+            section = re.match(r'\d+', row[0].strip())
+            if not section:
+                raise Failure(f'{name}: cannot read the section "{row[0]}"')
+            address = number(row[lowered.index('guest address')], name) if 'guest address' in lowered else None
+            by_place[(int(section[0]), address)] = [value(row[header.index(v)], v) for v in family['values']]
+        if not copies:
+            return [(s, a, v, '') for (s, a), v in by_place.items()]
+        if any((s, None) not in by_place for s, _, _, _ in copies):
+            raise Failure(f'{name}: a section without its values')
+        return [(s, a, by_place[(s, None)], room) for s, a, _, room in copies]
+    raise Failure(f"{name}: no table of sections with the columns {family['values']}")
 
 
 def read_one_address_tables(family, text):
@@ -3107,6 +3244,8 @@ def generate(texts, registered=frozenset(), gaps=None):
             copies = read_address_and_table(family, text)
         elif family['reader'] == 'line_pairs':
             copies = read_line_pairs(family, text)
+        elif family['reader'] == 'copy_list':
+            copies = read_copy_list(family, text)
         elif family['reader'] == 'one_address_table':
             copies = read_one_address_tables(family, text)
         elif family['reader'] == 'section_tables':

@@ -1,0 +1,22 @@
+// The copies of the town rooms' screen overlay, camera and partner script functions.
+
+#include "room_shared_8/screen_camera_partner.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kSetFrontOverlayRgbCopies, kSetFrontOverlayRgbCounts);
+GUEST_COPY_FAMILY(kSetFrontOverlayRgbCopies, SetFrontOverlayRgb, kSetFrontOverlayRgbSize)
+GUEST_COPY_COUNTS(kSetIndexedCameraFieldOfViewCopies, kSetIndexedCameraFieldOfViewCounts);
+GUEST_COPY_FAMILY(kSetIndexedCameraFieldOfViewCopies, SetIndexedCameraFieldOfView, kSetIndexedCameraFieldOfViewSize)
+GUEST_COPY_COUNTS(kSetFrontOverlayKindAndAmountCopies, kSetFrontOverlayKindAndAmountCounts);
+GUEST_COPY_FAMILY(kSetFrontOverlayKindAndAmountCopies, SetFrontOverlayKindAndAmount, kSetFrontOverlayKindAndAmountSize)
+GUEST_COPY_COUNTS(kTestPlayerFullyRestoredCopies, kTestPlayerFullyRestoredCounts);
+GUEST_COPY_FAMILY(kTestPlayerFullyRestoredCopies, TestPlayerFullyRestored, kTestPlayerFullyRestoredSize)
+GUEST_COPY_COUNTS(kStashPartnerAndDismissCopies, kStashPartnerAndDismissCounts);
+GUEST_COPY_FAMILY(kStashPartnerAndDismissCopies, StashPartnerAndDismiss, kStashPartnerAndDismissSize)
+GUEST_COPY_COUNTS(kRequestPartnerByIdCopies, kRequestPartnerByIdCounts);
+GUEST_COPY_FAMILY(kRequestPartnerByIdCopies, RequestPartnerById, kRequestPartnerByIdSize)
+GUEST_COPY_COUNTS(kSuspendPartnerScriptCopies, kSuspendPartnerScriptCounts);
+GUEST_COPY_FAMILY(kSuspendPartnerScriptCopies, SuspendPartnerScript, kSuspendPartnerScriptSize)
+
+}  // namespace game
