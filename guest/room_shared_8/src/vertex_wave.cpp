@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "entities_models/vertex_copies.h"
 #include "game_data/display_list.h"
