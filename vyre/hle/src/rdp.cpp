@@ -310,14 +310,20 @@ void RDP::textureRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t
 }
 
 void RDP::extendTexcoordBounds(float s, float t) {
+  TexcoordBounds bounds;
+  bounds.extend(s, t);
+  extendTexcoordBounds(bounds);
+}
+
+void RDP::extendTexcoordBounds(const TexcoordBounds& bounds) {
   const DrawCall& call = state->drawCall();
   Workload& w = state->workload();
   for (uint32_t i = 0; i < call.tileCount; ++i) {
     DrawCallTile& tile = w.drawCallTiles[call.tileStart + i];
-    tile.minS = std::min(tile.minS, saturatingInt(s));
-    tile.minT = std::min(tile.minT, saturatingInt(t));
-    tile.maxS = std::max(tile.maxS, saturatingInt(std::ceil(s)));
-    tile.maxT = std::max(tile.maxT, saturatingInt(std::ceil(t)));
+    tile.minS = std::min(tile.minS, bounds.minS);
+    tile.minT = std::min(tile.minT, bounds.minT);
+    tile.maxS = std::max(tile.maxS, bounds.maxS);
+    tile.maxT = std::max(tile.maxT, bounds.maxT);
   }
 }
 
