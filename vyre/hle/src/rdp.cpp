@@ -12,8 +12,15 @@ namespace Vyre {
 namespace {
 
 std::array<float, 4> toColor(uint32_t rgba) {
-  return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f, static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
-          static_cast<float>((rgba >> 8) & 0xFF) / 255.0f, static_cast<float>(rgba & 0xFF) / 255.0f};
+  // Each byte over 255, looked up: the colour commands come several to a draw call.
+  static const std::array<float, 256> kUnit = [] {
+    std::array<float, 256> unit{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      unit[i] = static_cast<float>(i) / 255.0f;
+    }
+    return unit;
+  }();
+  return {kUnit[(rgba >> 24) & 0xFF], kUnit[(rgba >> 16) & 0xFF], kUnit[(rgba >> 8) & 0xFF], kUnit[rgba & 0xFF]};
 }
 
 template <class Stack>

@@ -376,10 +376,8 @@ uint32_t State::drawCallTileCount() const {
   if (mode.textureLod()) {
     return drawCall_.levels;
   }
-  if (usesTexture(drawCall_.combine, mode, 1, false)) {
-    return 2;
-  }
-  return usesTexture(drawCall_.combine, mode, 0, false) ? 1 : 0;
+  const uint32_t used = texturesUsed(drawCall_.combine, mode, false);
+  return (used & 2) != 0 ? 2 : used;
 }
 
 void State::updateDrawCallTiles() {

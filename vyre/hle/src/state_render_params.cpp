@@ -115,8 +115,7 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
       (filterOverride == FilterOverride::LinearWhenBilinear && mode.textureFilter() == TextureFilter::Bilinear);
   flags |= linear ? 1u << 4 : 0;
   const bool oneCycle = mode.cycleType() == CycleType::OneCycle;
-  flags |= usesTexture(call.combine, mode, 0, oneCycle) ? 1u << 17 : 0;
-  flags |= usesTexture(call.combine, mode, 1, oneCycle) ? 1u << 18 : 0;
+  flags |= texturesUsed(call.combine, mode, oneCycle) << 17;
   flags |= (approximation & 3) << 5;
   flags |= highPrecisionColor_ ? 1u << 29 : 0;
   flags |= (sampleCountIndex_ & 3) << 30;
@@ -250,8 +249,8 @@ void State::buildMaterials() {
         const OtherMode& mode = call.otherMode;
         const bool decal = mode.depthMode() == DepthMode::Decal;
         const bool noDepth = !mode.depthCompare() && !mode.depthUpdate();
-        MaterialAttributes& m = w.materials.emplace_back();
-        m = callMaterialDefaults();
+        static const MaterialAttributes kDefaults = callMaterialDefaults();
+        MaterialAttributes& m = w.materials.emplace_back(kDefaults);
         m.rspLightDiffuseMix = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;
         if (decal) {
           m.depthOrderBias = m.depthDecalBias = 0.02f;
