@@ -123,7 +123,7 @@ struct RSP::VertexSlots {
         posTf(grow(w.vertexPosTf, count)),
         posScr(grow(w.vertexPosScr, count)) {
     if (zeroDeltas) {
-      w.vertexDelta.resize(w.vertexDelta.size() + 3 * size_t{count}, 0);
+      grow(w.vertexDelta, 3 * size_t{count});
     }
   }
 };

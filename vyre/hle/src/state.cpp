@@ -171,23 +171,16 @@ void State::reportTaskLimit(const char* what) {
   printReport(text);
 }
 
-bool State::charge(uint64_t work, uint64_t recordedBytes) {
-  if (taskEnded_) {
-    return false;
-  }
-  workCharged_ += work;
-  bytesRecorded_ += recordedBytes;
+void State::endTaskOverBound() {
   if (workCharged_ > workBudget_) {
     reportTaskLimit("the work budget of the task is used up");
-    taskEnded_ = true;
-  } else if (bytesRecorded_ > recordLimit_) {
+  } else {
     char what[96];
     std::snprintf(what, sizeof(what), "the workload's recorded draw data reached its limit of %llu MiB",
                   static_cast<unsigned long long>(recordLimit_ >> 20));
     reportTaskLimit(what);
-    taskEnded_ = true;
   }
-  return !taskEnded_;
+  taskEnded_ = true;
 }
 
 bool State::pushDisplayList(const uint8_t* command) {
