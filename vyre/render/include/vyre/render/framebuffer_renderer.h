@@ -170,7 +170,6 @@ class FramebufferRenderer {
     const RenderPipeline* pipeline = nullptr;
     RenderViewport viewport = {0, 0, 0, 0, 0, 1};
     RenderRect scissor;
-    float halfPixelOffset[2] = {0.0f, 0.0f};
   };
 
   struct PairGeometry;
