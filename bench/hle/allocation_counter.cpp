@@ -44,8 +44,8 @@ VELT_BENCH_HOOK void countC() {
 namespace Vyre::bench {
 
 AllocationCounts allocationCounts() {
-  return {newCalls.load(),     countedNewCalls.load(), cCalls.load(), programCalls.load(),
-          libraryCalls.load(), libraryCallsForProgram.load()};
+  return {newCalls.load(),     countedNewCalls.load(), cCalls.load(),
+          programCalls.load(), libraryCalls.load(),    libraryCallsForProgram.load()};
 }
 
 void countThisThread(bool counted) { countedThread = counted; }
