@@ -1,5 +1,9 @@
-// Cost per draw of recording (push constants + draw into one framebuffer) and of
-// submitting and waiting for a list of such draws, in wall time.
+// Cost per draw of recording (a scissor, push constants and a draw into one framebuffer,
+// or the scissor and a draw whose per-draw value is its first instance, the constants
+// pushed once) and of submitting and waiting for a list of such draws, in wall time; and
+// the driver's allocations per recorded draw (every allocation function, attributed by
+// call stack to the driver working for the recording), counted in one recording after
+// the timed ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "allocation_counter.h"
 #include "depth_position_vert_spv.h"
 #include "solid_frag_spv.h"
 #include "vyre/gpu/render_interface.h"
@@ -68,9 +73,11 @@ struct DrawScene {
     pipeline = device->createGraphicsPipeline(desc);
   }
 
-  // Records `draws` tiny draws (each covering one pixel) into the list, or into `into`.
-  void record(int64_t draws) { record(draws, *list); }
-  void record(int64_t draws, RenderCommandList& into) {
+  // Records `draws` tiny draws (each covering one pixel) into the list, or into `into`;
+  // with `pushPerDraw` off the constants are pushed once and each draw's own value is its
+  // first instance.
+  void record(int64_t draws, bool pushPerDraw = true) { record(draws, *list, pushPerDraw); }
+  void record(int64_t draws, RenderCommandList& into, bool pushPerDraw = true) {
     RenderCommandList* list = &into;
     list->begin();
     const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
@@ -84,13 +91,20 @@ struct DrawScene {
       float colour[4];
       float depth;
     } params = {{1, 0, 0, 1}, 0.5f};
+    if (!pushPerDraw) {
+      list->setGraphicsPushConstants(0, &params);
+    }
     for (int64_t i = 0; i < draws; i++) {
       const RenderRect scissor = {int32_t(i % 64), int32_t((i / 64) % 64), int32_t(i % 64 + 1),
                                   int32_t((i / 64) % 64 + 1)};
-      params.colour[1] = float(i % 256) / 255.0f;
       list->setScissors(&scissor, 1);
-      list->setGraphicsPushConstants(0, &params);
-      list->drawInstanced(3, 1, 0, 0);
+      if (pushPerDraw) {
+        params.colour[1] = float(i % 256) / 255.0f;
+        list->setGraphicsPushConstants(0, &params);
+        list->drawInstanced(3, 1, 0, 0);
+      } else {
+        list->drawInstanced(3, 1, 0, static_cast<uint32_t>(i));
+      }
     }
     list->end();
   }
@@ -108,18 +122,31 @@ DrawScene& scene() {
   return instance;
 }
 
+// range(0): draws; range(1): 1 to push the constants before every draw, 0 to push them
+// once and give each draw its value as its first instance.
 void BM_RecordDraws(benchmark::State& state) {
   DrawScene& s = scene();
   const int64_t draws = state.range(0);
+  const bool pushPerDraw = state.range(1) == 1;
+  state.SetLabel(pushPerDraw ? "push per draw" : "first instance per draw");
   for (auto _ : state) {
-    s.record(draws);
+    s.record(draws, pushPerDraw);
   }
+  s.submitAndWait();
+  // One recording more, untimed, with every allocation attributed.
+  const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
+  Vyre::bench::attributeAllocations(true);
+  s.record(draws, pushPerDraw);
+  Vyre::bench::attributeAllocations(false);
+  const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
   s.submitAndWait();
   state.SetItemsProcessed(state.iterations() * draws);
   state.counters["ns_per_draw"] =
       benchmark::Counter(double(state.iterations() * draws), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["driver allocations/draw"] =
+      double(after.libraryCallsForProgram - before.libraryCallsForProgram) / double(draws);
 }
-BENCHMARK(BM_RecordDraws)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordDraws)->ArgsProduct({{100, 1000, 10000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 // Submitting a recorded list and waiting for the GPU to finish it: the time is the
 // wall clock's (the calling thread mostly sleeps in the fence wait, so its CPU time

@@ -15,6 +15,7 @@ std::atomic<uint64_t> countedNewCalls{0};
 std::atomic<uint64_t> cCalls{0};
 std::atomic<uint64_t> programCalls{0};
 std::atomic<uint64_t> libraryCalls{0};
+std::atomic<uint64_t> libraryCallsForProgram{0};
 std::atomic<bool> attributing{false};
 thread_local bool countedThread = false;
 // Set while this thread attributes a call: what the walk itself allocates is not counted.
@@ -26,9 +27,16 @@ VELT_BENCH_HOOK void countC() {
     return;
   }
   walking = true;
-  const bool program = Vyre::bench::callStackOwner() == Vyre::bench::CodeOwner::Program;
+  const Vyre::bench::StackOwner owner = Vyre::bench::callStackOwner();
   walking = false;
-  (program ? programCalls : libraryCalls).fetch_add(1, std::memory_order_relaxed);
+  if (owner.owner == Vyre::bench::CodeOwner::Program) {
+    programCalls.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  libraryCalls.fetch_add(1, std::memory_order_relaxed);
+  if (owner.calledByProgram) {
+    libraryCallsForProgram.fetch_add(1, std::memory_order_relaxed);
+  }
 }
 
 }  // namespace
@@ -36,7 +44,8 @@ VELT_BENCH_HOOK void countC() {
 namespace Vyre::bench {
 
 AllocationCounts allocationCounts() {
-  return {newCalls.load(), countedNewCalls.load(), cCalls.load(), programCalls.load(), libraryCalls.load()};
+  return {newCalls.load(),     countedNewCalls.load(), cCalls.load(),
+          programCalls.load(), libraryCalls.load(),    libraryCallsForProgram.load()};
 }
 
 void countThisThread(bool counted) { countedThread = counted; }

@@ -46,7 +46,8 @@ FrameKind frameKind(uintptr_t ip) {
 }
 
 struct Walk {
-  CodeOwner owner = CodeOwner::Program;
+  StackOwner result;
+  bool decided = false;  // the innermost frame outside the runtime was seen
 };
 
 bool inHooks(uintptr_t ip) {
@@ -68,21 +69,29 @@ _Unwind_Reason_Code visitFrame(_Unwind_Context* context, void* argument) {
     case FrameKind::Runtime:
       return _URC_NO_REASON;
     case FrameKind::Program:
-      walk.owner = CodeOwner::Program;
+      if (walk.decided) {
+        walk.result.calledByProgram = true;
+      } else {
+        walk.result.owner = CodeOwner::Program;
+      }
       return _URC_END_OF_STACK;
     case FrameKind::Library:
-      walk.owner = CodeOwner::Library;
-      return _URC_END_OF_STACK;
+      if (!walk.decided) {
+        walk.result.owner = CodeOwner::Library;
+        walk.decided = true;
+      }
+      // Further out: whether the program called into the library.
+      return _URC_NO_REASON;
   }
   return _URC_END_OF_STACK;
 }
 
 }  // namespace
 
-VELT_BENCH_HOOK CodeOwner callStackOwner() {
+VELT_BENCH_HOOK StackOwner callStackOwner() {
   Walk walk;
   _Unwind_Backtrace(visitFrame, &walk);
-  return walk.owner;
+  return walk.result;
 }
 
 }  // namespace Vyre::bench

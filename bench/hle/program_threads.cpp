@@ -63,7 +63,7 @@ extern "C" VELT_BENCH_HOOK int pthread_create(pthread_t* thread, const pthread_a
   if (next == nullptr) {
     return EAGAIN;
   }
-  const bool program = Vyre::bench::callStackOwner() == Vyre::bench::CodeOwner::Program;
+  const bool program = Vyre::bench::callStackOwner().owner == Vyre::bench::CodeOwner::Program;
   const int result = next(thread, attributes, start, argument);
   if (result == 0) {
     clockid_t clock;

@@ -1,15 +1,21 @@
 // What the device's own scaled image copy (vkCmdBlitImage) of a 320 x 240 picture over
-// the 1440 x 1080 rectangle the VI picture fills costs at 1080p, against the plain copy
-// of the 1080p frame into host memory that bench_render's present is measured against.
-// Both are submitted and waited for in turn, in the same rounds. "blit_and_copy" is the
-// blit and that one copy, in frame copies: what a present that stretches by the device's
-// blit costs before any of the renderer's own work (upload, decode, bars). It is the cost
-// of this driver's blit, not the least a present can cost: a stretch made another way (a
-// draw, or a nearest stretch on the host) may cost less.
+// the 1440 x 1080 rectangle the VI picture fills costs at 1080p, against two things
+// measured in the same rounds: the plain copy of the 1080p frame into host memory that
+// bench_render's present is measured against, and a nearest stretch of the same picture
+// over the same rectangle written on the host, on one thread, into an 8 MiB frame in
+// host memory. "blit_and_copy" is the blit and that one copy, in frame copies: what a
+// present that stretches by the device's blit costs before any of the renderer's own
+// work (upload, decode, bars). It is the cost of this device's blit (on lavapipe, a
+// software rasteriser on the host's processors), not the least a present can cost:
+// "blit_per_host_stretch" shows the blit beside the host's own stretch, and
+// "host_stretch_per_copy" that stretch in frame copies. The label names the device.
 // Written on the device's own interface, apart from the renderer.
 #include <benchmark/benchmark.h>
 #include <volk.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "rounds.h"
@@ -52,6 +58,9 @@ class Device {
     }
     volkLoadDevice(device_);
     vkGetDeviceQueue(device_, 0, 0, &queue_);
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(physical_, &properties);
+    name_ = properties.deviceName;
     constexpr VkImageUsageFlags usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
     picture_ = image(kPictureWidth, kPictureHeight, VK_FORMAT_R8G8B8A8_UNORM, usage | VK_IMAGE_USAGE_SAMPLED_BIT);
     frame_ = image(kWidth, kHeight, VK_FORMAT_B8G8R8A8_UNORM, usage | VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
@@ -106,6 +115,7 @@ class Device {
   }
 
   bool ready() const { return ready_; }
+  const std::string& name() const { return name_; }
 
   // The picture stretched over the VI picture's 1440 x 1080 rectangle in the frame.
   bool stretch(VkFilter filter) {
@@ -221,6 +231,48 @@ class Device {
   VkCommandBuffer list_ = VK_NULL_HANDLE;
   VkFence fence_ = VK_NULL_HANDLE;
   bool ready_ = false;
+  std::string name_;
+};
+
+// The host's nearest stretch of a 320 x 240 picture over the VI rectangle of a 1080p frame
+// in host memory, one row of source columns worked out once and each source row written
+// once and copied to the frame rows that repeat it.
+class HostStretch {
+ public:
+  HostStretch() : picture_(size_t{kPictureWidth} * kPictureHeight), frame_(size_t{kWidth} * kHeight) {
+    for (size_t i = 0; i < picture_.size(); ++i) {
+      picture_[i] = static_cast<uint32_t>(i * 2654435761u);
+    }
+    for (uint32_t x = 0; x < 1440; ++x) {
+      columns_[x] = x * kPictureWidth / 1440;
+    }
+  }
+
+  void stretch() {
+    constexpr uint32_t left = (kWidth - 1440) / 2;
+    uint32_t lastSource = UINT32_MAX;
+    const uint32_t* lastRow = nullptr;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      const uint32_t source = y * kPictureHeight / kHeight;
+      uint32_t* row = frame_.data() + size_t{y} * kWidth + left;
+      if (source == lastSource) {
+        std::copy(lastRow, lastRow + 1440, row);
+      } else {
+        const uint32_t* in = picture_.data() + size_t{source} * kPictureWidth;
+        for (uint32_t x = 0; x < 1440; ++x) {
+          row[x] = in[columns_[x]];
+        }
+      }
+      lastSource = source;
+      lastRow = row;
+    }
+    benchmark::DoNotOptimize(frame_.data());
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  std::vector<uint32_t> picture_, frame_;
+  uint32_t columns_[1440] = {};
 };
 
 // range(0): 0 for the nearest filter, 1 for the linear one.
@@ -231,12 +283,14 @@ void BM_BlitStretch1080p(benchmark::State& state) {
     return;
   }
   const VkFilter filter = state.range(0) == 0 ? VK_FILTER_NEAREST : VK_FILTER_LINEAR;
-  state.SetLabel(filter == VK_FILTER_NEAREST ? "nearest" : "linear");
-  double stretchSeconds = 0.0, copySeconds = 0.0;
+  static HostStretch host;
+  state.SetLabel(device.name() + (filter == VK_FILTER_NEAREST ? ": device blit, nearest" : ": device blit, linear"));
+  double stretchSeconds = 0.0, copySeconds = 0.0, hostSeconds = 0.0;
   for (auto _ : state) {
     bool done = true;
     const double seconds = secondsOf([&] { done = device.stretch(filter); });
     copySeconds += secondsOf([&] { done = device.copyFrame() && done; });
+    hostSeconds += secondsOf([&] { host.stretch(); });
     if (!done) {
       state.SkipWithError("a submission failed");
       break;
@@ -247,6 +301,9 @@ void BM_BlitStretch1080p(benchmark::State& state) {
   const double iterations = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
   state.counters["copy_ms"] = copySeconds / iterations * 1e3;
   state.counters["blit_and_copy"] = copySeconds > 0.0 ? (stretchSeconds + copySeconds) / copySeconds : 0.0;
+  state.counters["host_stretch_ms"] = hostSeconds / iterations * 1e3;
+  state.counters["blit_per_host_stretch"] = hostSeconds > 0.0 ? stretchSeconds / hostSeconds : 0.0;
+  state.counters["host_stretch_per_copy"] = copySeconds > 0.0 ? hostSeconds / copySeconds : 0.0;
 }
 BENCHMARK(BM_BlitStretch1080p)
     ->Arg(0)

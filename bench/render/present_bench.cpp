@@ -3,7 +3,10 @@
 // bytes, VI picture, present), as a multiple of copying that 1080p frame once. The copy
 // is the one the offscreen swap chain makes of every presented image into host memory,
 // measured on the same device after every frame, so a ratio of r means the present pass
-// itself costs r - 1 frame copies.
+// itself costs r - 1 frame copies. The label names the device. On lavapipe the present is
+// bound by lavapipe's rasteriser and blit, which run on the host's processors (its blit
+// alone costs two to twelve frame copies, bench_render_blit_stretch): the present's goal
+// is not held there, and the ratio is what lavapipe gives, not what the present pass asks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,6 +84,7 @@ void BM_PresentFrame1080p(benchmark::State& state) {
   }
   r.setVi(picture);
   FrameCopy copy(*Vyre::testing::ApplicationProbe::device(*r.app));
+  state.SetLabel(Vyre::testing::ApplicationProbe::device(*r.app)->getDescription().name);
   copy.copyAndWait();
   // Counted over every run of the benchmark, so that no run starts with the picture the
   // previous one ended with (an unchanged picture is not presented again).

@@ -15,6 +15,11 @@
 // The present's own rate is the second benchmark's: the game's frame stays the same once
 // drawn, and a present is asked at every 144 Hz due time, as a repeat present over an
 // unchanged game frame does; presented frames against the frames due.
+//
+// The label names the device. On lavapipe both rates at 1920 x 1080 are bound by
+// lavapipe's rasteriser and blit, which run on the host's processors: the 1080p
+// presented-rate goal is not held there, and the figures are what lavapipe gives; the
+// smaller swap chains show the rate apart from that cost.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -97,6 +102,7 @@ void BM_PresentedRateAt144Hz(benchmark::State& bench) {
   const std::unique_ptr<testing::HeadlessRenderer> instance =
       renderer(static_cast<uint32_t>(bench.range(0)), static_cast<uint32_t>(bench.range(1)));
   testing::HeadlessRenderer& r = *instance;
+  bench.SetLabel(Vyre::testing::ApplicationProbe::device(*r.app)->getDescription().name);
   Game game(r);
   // Both colour images are drawn and shown once, so that every later workload
   // generates frames, and the pipelines and targets reach their sizes.
@@ -144,6 +150,7 @@ void BM_RepeatPresentRateAt144Hz(benchmark::State& bench) {
   const std::unique_ptr<testing::HeadlessRenderer> instance =
       renderer(static_cast<uint32_t>(bench.range(0)), static_cast<uint32_t>(bench.range(1)));
   testing::HeadlessRenderer& r = *instance;
+  bench.SetLabel(Vyre::testing::ApplicationProbe::device(*r.app)->getDescription().name);
   Game game(r);
   for (uint32_t k = 0; k < 8; ++k) {
     game.drawFrame(k);

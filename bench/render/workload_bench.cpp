@@ -6,13 +6,15 @@
 // run; the processor time of the program's own threads per frame (the rendering thread,
 // the upload threads and the rest, without the driver's); and the allocations per steady
 // frame of the program's code on every thread, by every allocation function, apart from
-// the libraries' (lavapipe's), told apart by call stack. And the full sync of the
-// display-list benchmark's frame with render to RAM on against the same full sync with
-// it off.
+// the libraries' (lavapipe's), told apart by call stack, and the libraries' split into
+// those the program's calls into the driver cause and the libraries' own. And the full
+// sync of the display-list benchmark's frame with render to RAM on against the same full
+// sync with it off.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -188,6 +190,7 @@ void BM_RenderFrame(benchmark::State& bench) {
   const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
   const uint64_t programAllocations = after.programCalls - before.programCalls;
   const uint64_t libraryAllocations = after.libraryCalls - before.libraryCalls;
+  const uint64_t libraryForProgram = after.libraryCallsForProgram - before.libraryCallsForProgram;
   const double perFrame = fullTime / static_cast<double>(frames);
   const double perFill = fillTime / static_cast<double>(frames);
   bench.counters["commands"] = full.frame.commands;
@@ -197,7 +200,16 @@ void BM_RenderFrame(benchmark::State& bench) {
   // Every allocation function's calls on every thread: those whose stack is the
   // program's, and apart those of the libraries (lavapipe's among them).
   bench.counters["allocations/frame"] = static_cast<double>(programAllocations) / kAttributedFrames;
+  // The libraries' calls are split: those the program's own calls into the driver cause
+  // (its draw recording and submission), per frame and per draw call, and the libraries'
+  // own (their threads and callbacks).
   bench.counters["libraries' allocations/frame"] = static_cast<double>(libraryAllocations) / kAttributedFrames;
+  bench.counters["driver allocations for the program's calls/frame"] =
+      static_cast<double>(libraryForProgram) / kAttributedFrames;
+  bench.counters["driver allocations for the program's calls/draw"] =
+      static_cast<double>(libraryForProgram) / kAttributedFrames / std::max<uint32_t>(full.drawCalls, 1);
+  bench.counters["libraries' own allocations/frame"] =
+      static_cast<double>(libraryAllocations - libraryForProgram) / kAttributedFrames;
   // Processor time: of the rendering thread, of all the program's own threads (the
   // rendering thread with the upload threads and the rest, without the driver's), and
   // of the whole process.

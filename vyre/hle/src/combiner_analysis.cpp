@@ -49,27 +49,30 @@ bool cycleSamples(const CycleInputs& in, uint32_t texel) {
 
 }  // namespace
 
-bool usesTexture(uint64_t combine, const OtherMode& otherMode, uint32_t textureIndex, bool oneCycle) {
+uint32_t texturesUsed(uint64_t combine, const OtherMode& otherMode, bool oneCycle) {
   const CycleType cycleType = otherMode.cycleType();
   if (cycleType == CycleType::Copy) {
-    return textureIndex == 0;
+    return 1;
   }
   if (cycleType == CycleType::Fill) {
-    return false;
+    return 0;
   }
-  if (oneCycle || cycleType == CycleType::TwoCycle) {
-    const uint32_t texel = textureIndex == 0 ? TEXEL0 : TEXEL1;
-    if (cycleType == CycleType::TwoCycle) {
-      const uint32_t swapped = texel == TEXEL0 ? TEXEL1 : TEXEL0;
-      return cycleSamples(cycleInputs(combine, 0), texel) || cycleSamples(cycleInputs(combine, 1), swapped);
-    }
-    return cycleSamples(cycleInputs(combine, 1), texel);
+  const CycleInputs second = cycleInputs(combine, 1);
+  const uint32_t inSecond = (cycleSamples(second, TEXEL0) ? 1u : 0u) | (cycleSamples(second, TEXEL1) ? 2u : 0u);
+  if (cycleType == CycleType::TwoCycle) {
+    // The second cycle's texel 0 is the first cycle's texel 1, and the other way round.
+    const CycleInputs first = cycleInputs(combine, 0);
+    const uint32_t inFirst = (cycleSamples(first, TEXEL0) ? 1u : 0u) | (cycleSamples(first, TEXEL1) ? 2u : 0u);
+    return inFirst | ((inSecond & 1) << 1) | ((inSecond >> 1) & 1);
   }
-  if (textureIndex == 1) {
-    return false;
+  if (oneCycle) {
+    return inSecond;
   }
-  const CycleInputs in = cycleInputs(combine, 1);
-  return cycleSamples(in, TEXEL0) || cycleSamples(in, TEXEL1);
+  return inSecond != 0 ? 1 : 0;
+}
+
+bool usesTexture(uint64_t combine, const OtherMode& otherMode, uint32_t textureIndex, bool oneCycle) {
+  return ((texturesUsed(combine, otherMode, oneCycle) >> textureIndex) & 1) != 0;
 }
 
 namespace {

@@ -12,8 +12,15 @@ namespace Vyre {
 namespace {
 
 std::array<float, 4> toColor(uint32_t rgba) {
-  return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f, static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
-          static_cast<float>((rgba >> 8) & 0xFF) / 255.0f, static_cast<float>(rgba & 0xFF) / 255.0f};
+  // Each byte over 255, looked up: the colour commands come several to a draw call.
+  static const std::array<float, 256> kUnit = [] {
+    std::array<float, 256> unit{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      unit[i] = static_cast<float>(i) / 255.0f;
+    }
+    return unit;
+  }();
+  return {kUnit[(rgba >> 24) & 0xFF], kUnit[(rgba >> 16) & 0xFF], kUnit[(rgba >> 8) & 0xFF], kUnit[rgba & 0xFF]};
 }
 
 template <class Stack>
@@ -310,14 +317,20 @@ void RDP::textureRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t
 }
 
 void RDP::extendTexcoordBounds(float s, float t) {
+  TexcoordBounds bounds;
+  bounds.extend(s, t);
+  extendTexcoordBounds(bounds);
+}
+
+void RDP::extendTexcoordBounds(const TexcoordBounds& bounds) {
   const DrawCall& call = state->drawCall();
   Workload& w = state->workload();
   for (uint32_t i = 0; i < call.tileCount; ++i) {
     DrawCallTile& tile = w.drawCallTiles[call.tileStart + i];
-    tile.minS = std::min(tile.minS, saturatingInt(s));
-    tile.minT = std::min(tile.minT, saturatingInt(t));
-    tile.maxS = std::max(tile.maxS, saturatingInt(std::ceil(s)));
-    tile.maxT = std::max(tile.maxT, saturatingInt(std::ceil(t)));
+    tile.minS = std::min(tile.minS, bounds.minS);
+    tile.minT = std::min(tile.minT, bounds.minT);
+    tile.maxS = std::max(tile.maxS, bounds.maxS);
+    tile.maxT = std::max(tile.maxT, bounds.maxT);
   }
 }
 

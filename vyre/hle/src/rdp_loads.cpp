@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "vyre/hle/format_message.h"
 #include "vyre/hle/rdp.h"
@@ -116,6 +117,18 @@ RDP::LoadRange RDP::queryLoadRange(uint8_t tileIndex, uint16_t uls, uint16_t ult
 void RDP::placeWord(uint32_t address, uint32_t& t, uint32_t x, bool rgba32) {
   // Guest byte a is host byte a ^ 3, whatever the source's alignment: a texture image
   // may start at any byte, and its words then straddle the host's.
+  if (!rgba32 && (address & 3) == 0 && (t & 7) == 0) {
+    // The common case: two whole host words, each byte-reversed into guest order, go to
+    // eight TMEM bytes that do not wrap; x swaps their halves.
+    uint32_t words[2];
+    std::memcpy(words, state->rdramAt(address), sizeof(words));
+    const uint32_t first = __builtin_bswap32(words[x != 0 ? 1 : 0]);
+    const uint32_t second = __builtin_bswap32(words[x != 0 ? 0 : 1]);
+    std::memcpy(&tmem[t], &first, 4);
+    std::memcpy(&tmem[t + 4], &second, 4);
+    t = (t + 8) & kMaskLow;
+    return;
+  }
   uint8_t b[8];
   for (uint32_t k = 0; k < 8; ++k) {
     b[k] = *state->rdramAt((address + k) ^ 3);

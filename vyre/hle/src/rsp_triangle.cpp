@@ -125,11 +125,17 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
     }
   }
   for (uint32_t index : stored) {
-    rdp.extendTexcoordBounds(w.vertexTc[2 * index], w.vertexTc[2 * index + 1]);
     w.triangleIndices.push_back(index);
     const uint16_t world = w.vertexWorld[index];
     call.minWorldMatrix = std::min(call.minWorldMatrix, world);
     call.maxWorldMatrix = std::max(call.maxWorldMatrix, world);
+  }
+  if (call.tileCount != 0) {
+    TexcoordBounds texcoords;
+    for (uint32_t index : stored) {
+      texcoords.extend(w.vertexTc[2 * index], w.vertexTc[2 * index + 1]);
+    }
+    rdp.extendTexcoordBounds(texcoords);
   }
   const Float4& p0 = w.vertexPosScr[stored[0]];
   const Float4& p1 = w.vertexPosScr[stored[1]];

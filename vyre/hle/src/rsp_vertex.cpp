@@ -93,6 +93,41 @@ void RSP::recordProjection(ProjectionType kind) {
   currentProjectionGroup = static_cast<int32_t>(w.currentFramebufferPair().addProjection(projectionIndex, kind));
 }
 
+// Each per-vertex list grown by `count` vertices, and where its new elements begin; the
+// zero deltas of vertices that bring none are written here.
+struct RSP::VertexSlots {
+  int16_t* pos;
+  uint8_t* normCol;
+  float* tc;
+  uint16_t *viewProj, *world, *fog, *light, *lookAt;
+  uint8_t* lightCount;
+  Float4 *posTf, *posScr;
+
+  template <class T>
+  static T* grow(std::vector<T>& list, size_t elements) {
+    const size_t at = list.size();
+    list.resize(at + elements);
+    return list.data() + at;
+  }
+
+  VertexSlots(Workload& w, uint32_t count, bool zeroDeltas)
+      : pos(grow(w.vertexPos, 3 * size_t{count})),
+        normCol(grow(w.vertexNormCol, 4 * size_t{count})),
+        tc(grow(w.vertexTc, 2 * size_t{count})),
+        viewProj(grow(w.vertexViewProj, count)),
+        world(grow(w.vertexWorld, count)),
+        fog(grow(w.vertexFog, count)),
+        light(grow(w.vertexLight, count)),
+        lookAt(grow(w.vertexLookAt, count)),
+        lightCount(grow(w.vertexLightCount, count)),
+        posTf(grow(w.vertexPosTf, count)),
+        posScr(grow(w.vertexPosScr, count)) {
+    if (zeroDeltas) {
+      grow(w.vertexDelta, 3 * size_t{count});
+    }
+  }
+};
+
 void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   // Each vertex is transformed, lit and kept in the workload's vertex lists.
   constexpr uint64_t kVertexWork = 8, kVertexRecordBytes = 72;
@@ -112,8 +147,12 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   stampFog(mode.fog());
   stampTextureGeneration(mode);
   const uint32_t first = static_cast<uint32_t>(w.vertexWorld.size());
+  if (end <= start) {
+    return;
+  }
+  const VertexSlots slots(w, end - start, !deltasAppended);
   for (uint32_t n = start; n < end; ++n) {
-    appendVertex(n, first + (n - start), mode.generatesTexcoords(), deltasAppended);
+    appendVertex(n, first + (n - start), mode.generatesTexcoords(), slots, n - start);
   }
 }
 
@@ -219,29 +258,27 @@ void RSP::stampTextureGeneration(GeometryMode mode) {
 // Buffer entry n becomes workload vertex `index`: its raw inputs and stamps, its clip
 // and screen positions and its texture coordinates (the texture scales themselves when
 // they are generated).
-void RSP::appendVertex(uint32_t n, uint32_t index, bool textureGeneration, bool deltaAppended) {
-  Workload& w = workload();
+void RSP::appendVertex(uint32_t n, uint32_t index, bool textureGeneration, const VertexSlots& slots, uint32_t k) {
   const Viewport& viewport = viewportStack[viewportDepth - 1];
   const uint8_t* v = vertices[n].data();
   const int16_t x = static_cast<int16_t>(recomp::guest_half(v, 0));
   const int16_t y = static_cast<int16_t>(recomp::guest_half(v, 2));
   const int16_t z = static_cast<int16_t>(recomp::guest_half(v, 4));
-  w.vertexPos.insert(w.vertexPos.end(), {x, y, z});
-  for (uint32_t b = 12; b < 16; ++b) {
-    w.vertexNormCol.push_back(recomp::guest_byte(v, b));
+  slots.pos[3 * k] = x;
+  slots.pos[3 * k + 1] = y;
+  slots.pos[3 * k + 2] = z;
+  for (uint32_t b = 0; b < 4; ++b) {
+    slots.normCol[4 * k + b] = recomp::guest_byte(v, 12 + b);
   }
-  w.vertexViewProj.push_back(projectionIndex);
-  w.vertexWorld.push_back(worldIndex);
-  w.vertexFog.push_back(fogIndex);
-  w.vertexLight.push_back(lightIndex);
-  w.vertexLightCount.push_back(lightCountStamp);
-  w.vertexLookAt.push_back(lookAtIndex);
+  slots.viewProj[k] = projectionIndex;
+  slots.world[k] = worldIndex;
+  slots.fog[k] = fogIndex;
+  slots.light[k] = lightIndex;
+  slots.lightCount[k] = lightCountStamp;
+  slots.lookAt[k] = lookAtIndex;
   vertexIndices[n] = index;
   usedVertices.reset(n);
   loadedVertices.set(n);
-  if (!deltaAppended) {
-    w.vertexDelta.insert(w.vertexDelta.end(), {0, 0, 0});
-  }
 
   const float p[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f};
   Float4 clip;
@@ -249,19 +286,18 @@ void RSP::appendVertex(uint32_t n, uint32_t index, bool textureGeneration, bool 
     clip[c] = p[0] * modelViewProjection[0][c] + p[1] * modelViewProjection[1][c] + p[2] * modelViewProjection[2][c] +
               p[3] * modelViewProjection[3][c];
   }
-  w.vertexPosTf.push_back(clip);
-  const Float4 screen{clip.x / clip.w * viewport.scale[0] + viewport.translate[0],
-                      clip.y / -clip.w * viewport.scale[1] + viewport.translate[1],
-                      clip.z / clip.w * viewport.scale[2] + viewport.translate[2], 0.0f};
-  w.vertexPosScr.push_back(screen);
+  slots.posTf[k] = clip;
+  slots.posScr[k] = Float4{clip.x / clip.w * viewport.scale[0] + viewport.translate[0],
+                           clip.y / -clip.w * viewport.scale[1] + viewport.translate[1],
+                           clip.z / clip.w * viewport.scale[2] + viewport.translate[2], 0.0f};
   if (textureGeneration) {
-    w.vertexTc.push_back(static_cast<float>(textureScaleS));
-    w.vertexTc.push_back(static_cast<float>(textureScaleT));
+    slots.tc[2 * k] = static_cast<float>(textureScaleS);
+    slots.tc[2 * k + 1] = static_cast<float>(textureScaleT);
   } else {
     const int32_t s = static_cast<int16_t>(recomp::guest_half(v, 8)) * int32_t{textureScaleS};
     const int32_t t = static_cast<int16_t>(recomp::guest_half(v, 10)) * int32_t{textureScaleT};
-    w.vertexTc.push_back(static_cast<float>(s * (1.0 / 2097152.0)));
-    w.vertexTc.push_back(static_cast<float>(t * (1.0 / 2097152.0)));
+    slots.tc[2 * k] = static_cast<float>(s * (1.0 / 2097152.0));
+    slots.tc[2 * k + 1] = static_cast<float>(t * (1.0 / 2097152.0));
   }
 }
 

@@ -171,23 +171,16 @@ void State::reportTaskLimit(const char* what) {
   printReport(text);
 }
 
-bool State::charge(uint64_t work, uint64_t recordedBytes) {
-  if (taskEnded_) {
-    return false;
-  }
-  workCharged_ += work;
-  bytesRecorded_ += recordedBytes;
+void State::endTaskOverBound() {
   if (workCharged_ > workBudget_) {
     reportTaskLimit("the work budget of the task is used up");
-    taskEnded_ = true;
-  } else if (bytesRecorded_ > recordLimit_) {
+  } else {
     char what[96];
     std::snprintf(what, sizeof(what), "the workload's recorded draw data reached its limit of %llu MiB",
                   static_cast<unsigned long long>(recordLimit_ >> 20));
     reportTaskLimit(what);
-    taskEnded_ = true;
   }
-  return !taskEnded_;
+  taskEnded_ = true;
 }
 
 bool State::pushDisplayList(const uint8_t* command) {
@@ -376,10 +369,8 @@ uint32_t State::drawCallTileCount() const {
   if (mode.textureLod()) {
     return drawCall_.levels;
   }
-  if (usesTexture(drawCall_.combine, mode, 1, false)) {
-    return 2;
-  }
-  return usesTexture(drawCall_.combine, mode, 0, false) ? 1 : 0;
+  const uint32_t used = texturesUsed(drawCall_.combine, mode, false);
+  return (used & 2) != 0 ? 2 : used;
 }
 
 void State::updateDrawCallTiles() {

@@ -115,8 +115,7 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
       (filterOverride == FilterOverride::LinearWhenBilinear && mode.textureFilter() == TextureFilter::Bilinear);
   flags |= linear ? 1u << 4 : 0;
   const bool oneCycle = mode.cycleType() == CycleType::OneCycle;
-  flags |= usesTexture(call.combine, mode, 0, oneCycle) ? 1u << 17 : 0;
-  flags |= usesTexture(call.combine, mode, 1, oneCycle) ? 1u << 18 : 0;
+  flags |= texturesUsed(call.combine, mode, oneCycle) << 17;
   flags |= (approximation & 3) << 5;
   flags |= highPrecisionColor_ ? 1u << 29 : 0;
   flags |= (sampleCountIndex_ & 3) << 30;
@@ -195,20 +194,26 @@ void State::buildRenderParams() {
           offerShaderKey_(shaderKeyContext_, params);
         }
 
-        float constants[32];
-        float* out = constants;
-        for (const auto& [values, count] : {std::pair<const float*, size_t>{call.primColor, 4},
-                                            {call.primLOD, 2},
-                                            {call.primDepth, 2},
-                                            {call.envColor, 4},
-                                            {call.fogColor, 4},
-                                            {call.blendColor, 4},
-                                            {call.key, 6},
-                                            {call.convert, 6}}) {
-          out = std::copy(values, values + count, out);
-        }
+        // The call's constants in the shaders' order; each copy has its size fixed here,
+        // so none is a call into the library.
         std::array<uint8_t, 128>& bytes = w.colorConstants.emplace_back();
-        std::memcpy(bytes.data(), constants, bytes.size());
+        uint8_t* out = bytes.data();
+        const auto put = [&out](const auto& values) {
+          std::memcpy(out, values, sizeof(values));
+          out += sizeof(values);
+        };
+        put(call.primColor);
+        put(call.primLOD);
+        put(call.primDepth);
+        put(call.envColor);
+        put(call.fogColor);
+        put(call.blendColor);
+        put(call.key);
+        put(call.convert);
+        static_assert(sizeof(DrawCall::primColor) + sizeof(DrawCall::primLOD) + sizeof(DrawCall::primDepth) +
+                          sizeof(DrawCall::envColor) + sizeof(DrawCall::fogColor) + sizeof(DrawCall::blendColor) +
+                          sizeof(DrawCall::key) + sizeof(DrawCall::convert) ==
+                      sizeof(bytes));
         w.renderParams.push_back(params);
       }
     }
@@ -244,8 +249,8 @@ void State::buildMaterials() {
         const OtherMode& mode = call.otherMode;
         const bool decal = mode.depthMode() == DepthMode::Decal;
         const bool noDepth = !mode.depthCompare() && !mode.depthUpdate();
-        MaterialAttributes& m = w.materials.emplace_back();
-        m = callMaterialDefaults();
+        static const MaterialAttributes kDefaults = callMaterialDefaults();
+        MaterialAttributes& m = w.materials.emplace_back(kDefaults);
         m.rspLightDiffuseMix = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;
         if (decal) {
           m.depthOrderBias = m.depthDecalBias = 0.02f;

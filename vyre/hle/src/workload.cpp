@@ -52,7 +52,7 @@ void Projection::reset() {
 void Projection::addDrawCall(const DrawCall& call) {
   drawCallCount += 1;
   growTo(drawCalls, drawCallCount);
-  drawCalls[drawCallCount - 1] = StoredDrawCall{call, {}, 0, 0.0f, 0};
+  drawCalls[drawCallCount - 1].assign(call);
   if (!call.scissor.isNull()) {
     scissorArea.merge(call.scissor);
   }
@@ -400,10 +400,14 @@ void Workload::clearWorkBufferUse(bool worldPassBuffers) {
 }
 
 uint32_t Workload::vertexCount() const {
-  return static_cast<uint32_t>(
-      std::min({vertexPos.size() / 3, vertexDelta.size() / 3, vertexNormCol.size() / 4, vertexTc.size() / 2,
-                vertexViewProj.size(), vertexWorld.size(), vertexFog.size(), vertexLight.size(),
-                vertexLightCount.size(), vertexLookAt.size(), vertexPosTf.size(), vertexPosScr.size()}));
+  // Asked for every triangle: a chain of pairs, not a list built for each call.
+  size_t n = std::min(vertexPos.size() / 3, vertexDelta.size() / 3);
+  n = std::min(n, std::min(vertexNormCol.size() / 4, vertexTc.size() / 2));
+  n = std::min(n, std::min(vertexViewProj.size(), vertexWorld.size()));
+  n = std::min(n, std::min(vertexFog.size(), vertexLight.size()));
+  n = std::min(n, std::min(vertexLightCount.size(), vertexLookAt.size()));
+  n = std::min(n, std::min(vertexPosTf.size(), vertexPosScr.size()));
+  return static_cast<uint32_t>(n);
 }
 
 }  // namespace Vyre

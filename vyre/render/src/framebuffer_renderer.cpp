@@ -1,6 +1,7 @@
 #include "vyre/render/framebuffer_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Vyre {
 
@@ -317,8 +318,17 @@ void FramebufferRenderer::recordDraw(GpuWorker& worker, PairResources& resources
   if (!sameViewport(record.viewport, state.viewport)) {
     list.setViewports(&record.viewport, 1);
     state.viewport = record.viewport;
-    state.halfPixelOffset[0] = 1.0f / record.viewport.width;
-    state.halfPixelOffset[1] = -1.0f / record.viewport.height;
+    // The half-pixel offset is the only push constant, pushed when it changes: a draw's
+    // render index reaches the shaders as its first instance, so a draw records no push
+    // of its own (each push is a command the driver records, and on some an allocation
+    // or three).
+    const float halfPixelOffset[2] = {1.0f / record.viewport.width, -1.0f / record.viewport.height};
+    static_assert(sizeof(halfPixelOffset) == 8);
+    if (!state.halfPixelOffsetPushed || std::memcmp(halfPixelOffset, state.halfPixelOffset, 8) != 0) {
+      list.setGraphicsPushConstants(0, halfPixelOffset);
+      std::memcpy(state.halfPixelOffset, halfPixelOffset, 8);
+      state.halfPixelOffsetPushed = true;
+    }
   }
   if (!sameRect(record.scissor, state.scissor)) {
     list.setScissors(&record.scissor, 1);
@@ -328,17 +338,11 @@ void FramebufferRenderer::recordDraw(GpuWorker& worker, PairResources& resources
     list.setPipeline(record.pipeline);
     state.pipeline = record.pipeline;
   }
-  struct {
-    uint32_t renderIndex;
-    float halfPixelOffset[2];
-  } push = {index, {state.halfPixelOffset[0], state.halfPixelOffset[1]}};
-  static_assert(sizeof(push) == 12);
-  list.setGraphicsPushConstants(0, &push);
   const auto draw = [&] {
     if (projected) {
-      list.drawIndexedInstanced(3 * record.triangleCount, 1, record.firstElement, 0, 0);
+      list.drawIndexedInstanced(3 * record.triangleCount, 1, record.firstElement, 0, index);
     } else {
-      list.drawInstanced(3 * record.triangleCount, 1, record.firstElement, 0);
+      list.drawInstanced(3 * record.triangleCount, 1, record.firstElement, index);
     }
   };
   draw();

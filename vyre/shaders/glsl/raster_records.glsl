@@ -35,10 +35,10 @@ struct RenderIndices {
   uint highlightColor;
 };
 
-layout(push_constant, scalar) uniform RasterParams {
-  uint renderIndex;
-  vec2 halfPixelOffset;
-}
+// Pushed when the viewport changes; the draw's render index is its first instance, which
+// the vertex program hands to the pixel program (location 3), so that a draw needs no
+// push of its own.
+layout(push_constant, scalar) uniform RasterParams { vec2 halfPixelOffset; }
 gRaster;
 
 layout(set = 0, binding = 1) uniform FrameParams {
@@ -66,7 +66,7 @@ layout(constant_id = 3) const uint rpColorCombinerH = 0u;
 layout(constant_id = 4) const uint rpFlagsValue = 0u;
 #endif
 
-RenderIndices drawIndices() { return instanceRenderIndices[gRaster.renderIndex]; }
+RenderIndices drawIndices(uint renderIndex) { return instanceRenderIndices[renderIndex]; }
 
 RenderParams drawParams(RenderIndices indices) {
 #ifdef UBER

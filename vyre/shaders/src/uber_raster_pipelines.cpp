@@ -22,7 +22,7 @@ std::unique_ptr<RenderPipelineLayout> createUberLayout(RenderDevice* device, con
   const FramebufferLayoutSpec framebuffer;
   PipelineLayoutBuilder builder;
   builder.begin(false, true);
-  builder.addPushConstant(12, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL);
+  builder.addPushConstant(8, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL);
   builder.addDescriptorSet(renderData);
   builder.addDescriptorSet(textures);
   builder.addDescriptorSet(textures);

@@ -12,6 +12,8 @@ namespace Vyre {
 
 // Whether the colour combiner samples texture 0 or 1 under the given other mode.
 bool usesTexture(uint64_t combine, const OtherMode& otherMode, uint32_t textureIndex, bool oneCycle);
+// Both at once: bit 0 for texture 0, bit 1 for texture 1.
+uint32_t texturesUsed(uint64_t combine, const OtherMode& otherMode, bool oneCycle);
 
 // What the blender's cycles do with the framebuffer colour, and whether the shaders can
 // emulate it simply or approximate it.

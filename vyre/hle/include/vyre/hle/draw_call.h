@@ -125,6 +125,18 @@ struct StoredDrawCall {
   // The call's frame-interpolation switch: on unless the last material preset applied to
   // it turns it off (set by the full sync).
   bool interpolationEnabled = true;
+
+  // Becomes a fresh record of `drawn`, in place (a fresh record built and copied over
+  // would copy the call twice).
+  void assign(const DrawCall& drawn) {
+    call = drawn;
+    params = {};
+    vertexStart = 0;
+    gpuFloat = 0.0f;
+    gpuFlag = 0;
+    highlightColor = 0;
+    interpolationEnabled = true;
+  }
 };
 
 struct DrawCallTile {

@@ -3,6 +3,7 @@
 // Float-to-integer conversions for screen bounds that never reach an undefined
 // conversion, whatever the guest's matrices produce.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -23,5 +24,18 @@ inline int32_t saturatingInt(double value) {
   }
   return static_cast<int32_t>(value);
 }
+
+// The texture-coordinate bounds a tile keeps of the coordinates it is drawn with: the
+// lowest truncated, the highest rounded up, each saturated as above.
+struct TexcoordBounds {
+  int32_t minS = INT32_MAX, minT = INT32_MAX, maxS = INT32_MIN, maxT = INT32_MIN;
+
+  void extend(float s, float t) {
+    minS = std::min(minS, saturatingInt(s));
+    minT = std::min(minT, saturatingInt(t));
+    maxS = std::max(maxS, saturatingInt(std::ceil(s)));
+    maxT = std::max(maxT, saturatingInt(std::ceil(t)));
+  }
+};
 
 }  // namespace Vyre

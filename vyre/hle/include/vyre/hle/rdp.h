@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vyre/hle/fixed_rect.h"
+#include "vyre/hle/float_bounds.h"
 #include "vyre/hle/framebuffer_tracker.h"
 #include "vyre/hle/other_mode.h"
 #include "vyre/hle/rdp_types.h"
@@ -161,8 +162,10 @@ class RDP {
   std::vector<float> trianglePositions, triangleColors, triangleTexcoords;
   std::vector<FramebufferTracker::TmemRange*> framebufferTileRefs;
 
-  // Grows the texture-coordinate bounds of the pending draw call's tiles.
+  // Grows the texture-coordinate bounds of the pending draw call's tiles: by one
+  // coordinate pair, or by the bounds of several gathered first.
   void extendTexcoordBounds(float s, float t);
+  void extendTexcoordBounds(const TexcoordBounds& bounds);
 
  private:
   struct LoadRange {

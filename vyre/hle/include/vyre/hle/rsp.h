@@ -180,7 +180,9 @@ class RSP {
   void stampLights(bool lighting, bool pointLighting);
   void stampFog(bool fog);
   void stampTextureGeneration(GeometryMode mode);
-  void appendVertex(uint32_t n, uint32_t index, bool textureGeneration, bool deltaAppended);
+  // The room a vertex load takes at the end of every per-vertex list, made once a load.
+  struct VertexSlots;
+  void appendVertex(uint32_t n, uint32_t index, bool textureGeneration, const VertexSlots& slots, uint32_t k);
   void loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16_t offsetY);
   bool trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const;
   bool readMatrix(uint32_t address, Matrix4& m) const;

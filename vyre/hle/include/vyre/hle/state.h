@@ -158,6 +158,8 @@ class State {
   void beginTask();
   void reportGuestFault(uint32_t address, uint32_t size);
   void reportTaskLimit(const char* what);
+  // Reports the bound a charge went past and ends the task.
+  void endTaskOverBound();
   void reportSkippedCommand(SkippedCommand kind, const char* what);
   uint32_t faultReports() const { return faultReports_; }
   const std::string& lastFaultText() const { return lastFaultText_; }
@@ -179,7 +181,19 @@ class State {
   // Charges work units and recorded bytes to the task; false once the task has ended
   // (this charge, or an earlier one, went past a bound). Commands that do much work
   // stop when it returns false.
-  bool charge(uint64_t work, uint64_t recordedBytes = 0);
+  // Inline: every triangle and draw call charges.
+  bool charge(uint64_t work, uint64_t recordedBytes = 0) {
+    if (taskEnded_) {
+      return false;
+    }
+    workCharged_ += work;
+    bytesRecorded_ += recordedBytes;
+    if (workCharged_ > workBudget_ || bytesRecorded_ > recordLimit_) {
+      endTaskOverBound();
+      return false;
+    }
+    return true;
+  }
   bool taskEnded() const { return taskEnded_; }
   void setWorkBudget(uint64_t units) { workBudget_ = units; }
   uint64_t workBudget() const { return workBudget_; }

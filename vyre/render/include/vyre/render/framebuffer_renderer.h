@@ -170,7 +170,8 @@ class FramebufferRenderer {
     const RenderPipeline* pipeline = nullptr;
     RenderViewport viewport = {0, 0, 0, 0, 0, 1};
     RenderRect scissor;
-    float halfPixelOffset[2] = {0.0f, 0.0f};
+    float halfPixelOffset[2] = {0.0f, 0.0f};  // the last pushed, once halfPixelOffsetPushed
+    bool halfPixelOffsetPushed = false;
   };
 
   struct PairGeometry;
