@@ -254,9 +254,14 @@ def placements(text, rooms):
         header = [h.lower().strip() for h in table[0]]
         if any(DATA_HEADERS.search(h) for h in header):
             continue
-        name_column = next((i for i, h in enumerate(header) if h in NAME_HEADERS), None)
+        name_column = next((i for i, h in enumerate(header)
+                            if h in NAME_HEADERS or re.fullmatch(r'[\w-]+ (?:routine|function)', h)), None)
+        # The column of the functions' addresses: one that says so ('Routine (guest)'),
+        # else the first of guest addresses (not a script's or a break's beside it).
         address_columns = [i for i, h in enumerate(header)
-                           if re.search(r'\b(?:address|addr|vram)\b', h) or h == 'guest' or h.startswith('guest ')][:1]
+                           if re.fullmatch(r'(?:routine|function) \(guest(?: address)?\)', h)][:1] or \
+            [i for i, h in enumerate(header)
+             if re.search(r'\b(?:address|addr|vram)\b', h) or h == 'guest' or h.startswith('guest ')][:1]
         if name_column is None or not address_columns:
             continue
         for row in table[1:]:

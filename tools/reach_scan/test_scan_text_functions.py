@@ -76,6 +76,9 @@ class TextFunctionsScanTest(unittest.TestCase):
             ('a table of functions, only its address column',
              '| function | guest address | a zero divisor stops at the break at guest |\n|---|---|---|\n'
              '| `divide_s64` | 0x80025E00 | 0x80025E40 |', '0x80025E00 in section 0'),
+            ('a table of routines beside the scripts that use them',
+             '| k | Script (guest) | Mode routine | Routine (guest) |\n|---|---|---|---|\n'
+             '| 1 | 0x80250000 | `cam_mode_hold` | 0x80250040 |', '`cam_mode_hold` at 0x80250040'),
             ('a placement list', '- `GetSpin` (script function). Returns 2. Placed in sections: 302 at 0x80240300.',
              '0x80240300 in section 302'),
         ]
