@@ -13,9 +13,9 @@ that holds the address (battle code, a menu, an effect by its load address).
 
 A placement is met when the program registers a function at its address in one of its
 sections (velt_section_check --slots lists them all, the copies of the families among
-them), or when the build's guest symbol table (guest_symbols.tsv) has a function of its
-name at its address in any section (a callee another subsystem owns, in its own
-section). A placement the symbol table names as data is data and not looked at; so is
+them), or, where no section can be told, when the build's guest symbol table
+(guest_symbols.tsv) has a function of its name at its address in any section (a callee
+another subsystem owns, in its own section). A placement the symbol table names as data is data and not looked at; so is
 one a text tells as data (a width, a table, a record, words or bytes beside the name).
 The descriptions are Markdown files or folders given on the command line, or the folder
 COPY_TABLE_TEXTS names; without any the scan is skipped (exit 77).
@@ -262,6 +262,7 @@ def placements(text, rooms):
                            if re.fullmatch(r'(?:routine|function) \(guest(?: address)?\)', h)][:1] or \
             [i for i, h in enumerate(header)
              if re.search(r'\b(?:address|addr|vram)\b', h) or h == 'guest' or h.startswith('guest ')][:1]
+        section_columns = [i for i, h in enumerate(header) if h in ('section', 'guest section', 'section index')]
         if name_column is None or not address_columns:
             continue
         for row in table[1:]:
@@ -273,7 +274,8 @@ def placements(text, rooms):
             for i in address_columns:
                 m = re.match(r'`?(' + GUEST_CODE + r')\b', row[i].strip())
                 if m:
-                    out.append((name[1], int(m[1], 16), ' | '.join(row), line_sections(' | '.join(row), rooms)))
+                    told = [int(row[i].strip('` ')) for i in section_columns if row[i].strip('` ').isdigit()]
+                    out.append((name[1], int(m[1], 16), ' | '.join(row), told or line_sections(' | '.join(row), rooms)))
     return out
 
 
@@ -304,16 +306,23 @@ def scan(texts, root, symbols, slots, known_path):
             if fixed is not None:
                 candidates = [fixed]
             else:
-                candidates = [] if near == [UNKNOWN_ROOM] else [s for s in near if s in holding] or \
-                             [s for s in line_sections(line, rooms) if s in holding] or \
-                             [s for s in part_sections if s in holding] or \
-                             (holding if len(holding) == 1 else [])
+                # A name that carries its room or section ('battle_move_s237_AddOneHp',
+                # 'flo_x614_CosineOscillate', 'obk_04_UpdateRingHub') says where it is.
+                own = re.match(r'(?:.*?_)?([sx]\d{3}|[a-z]{3}_\d{2})_', name)
+                own = [room_section(own[1], rooms)] if own and room_section(own[1], rooms) is not None else []
+                candidates = [s for s in own if s in holding] or \
+                    ([] if near == [UNKNOWN_ROOM] else
+                     [s for s in near if s in holding] or
+                     [s for s in line_sections(line, rooms) if s in holding] or
+                     [s for s in part_sections if s in holding] or
+                     (holding if len(holding) == 1 else []))
             # With no section to go by, a function at the address in a section of a
             # family of few sections (the battle code, the menus) is the callee of
             # another subsystem; the rooms and battle areas are too many to guess among.
             anywhere = [s for s in holding if sections.rows[s][0] not in GUESSED_FAMILIES] \
                 if not candidates and near != [UNKNOWN_ROOM] else []
-            if (name, address) in named or any((s, address) in functions for s in candidates + anywhere):
+            if any((s, address) in functions for s in candidates + anywhere) or \
+                    (not candidates and (name, address) in named):
                 met.add((name, address))
                 continue
             if (name, address) in data_named or any((s, address) in data for s in candidates or holding):

@@ -20,9 +20,10 @@ SYMBOLS = ('section\taddress\tname\tkind\towner\tdeclared\tprototype\ttype\n'
            '0\t0x80025D00\tscratch_words\tdata\tboot\tb.h:1\t\tGlobal\n'
            '8\t0x80250000\tbtl_cam_unlock\tfunction\tbattle\tc.cpp:1\t\t\n'
            '301\t0x80240100\tabc_02_Spin\tscript_native\trooms\tr.cpp:1\t\t\n'
+           '302\t0x80240400\tspin_helper\tfunction\trooms\tr.cpp:2\t\t\n'
            '-\t0x8022B550\tribbon_state\tdata\tareas\ta.h:1\t\tGlobal\n')
 # The functions the program registers, copies among them (they have no row above).
-SLOTS = '0\t0x80025C00\n8\t0x80250000\n301\t0x80240100\n302\t0x80240200\n'
+SLOTS = '0\t0x80025C00\n8\t0x80250000\n301\t0x80240100\n302\t0x80240200\n302\t0x80240400\n'
 
 ROOMS = ('# Unit 58.1: Rooms of the tests\n\n| room | section |\n|---|---|\n| abc_01 | 300 |\n| abc_02 | 301 |\n'
          '| abc_03 | 302 |\n')
@@ -79,6 +80,8 @@ class TextFunctionsScanTest(unittest.TestCase):
             ('a table of routines beside the scripts that use them',
              '| k | Script (guest) | Mode routine | Routine (guest) |\n|---|---|---|---|\n'
              '| 1 | 0x80250000 | `cam_mode_hold` | 0x80250040 |', '`cam_mode_hold` at 0x80250040'),
+            ('with no section to tell, another name at the address',
+             'The helper `spin_step` (guest 0x80240400) spins.', '`spin_step` at 0x80240400 in section ?'),
             ('a placement list', '- `GetSpin` (script function). Returns 2. Placed in sections: 302 at 0x80240300.',
              '0x80240300 in section 302'),
         ]
@@ -94,8 +97,10 @@ class TextFunctionsScanTest(unittest.TestCase):
             ('its own name', '- `boot_entry` (guest 0x80025C00): the entry.'),
             ('a callee another subsystem owns, registered under its own name',
              '`btl_cam_release_lock` (guest 0x80250000) lets the camera go.'),
-            ('a function of another room under its own name, though the description is of one room',
+            ('a function whose name carries its room, in the description of another room',
              'Room `abc_01` is guest section 300. It waits for `abc_02_Spin` (guest 0x80240100).'),
+            ('with no section to tell, a function of its name at its address',
+             'The helper `spin_helper` (guest 0x80240400) spins.'),
             ('a copy, registered with no name of its own',
              'Room `abc_03` is guest section 302. `abc_03_Turn` (guest 0x80240200) turns.'),
             ('each copy in its own room',
