@@ -2,28 +2,38 @@
 """Lists the functions the descriptions of the game's code place that the build does not register.
 
 A description places a function when it gives its name with a guest address: in prose
-('`name` (guest 0x80241234)', '`name` at guest 0x...', '`name`, guest 0x...') or in a
-table with a column of names (function, native, name, routine, handler) and a column of
-guest addresses, whose other columns do not tell data (width, type, size in bytes,
-contents). The section of a placement is the one its address lies in when that is a
-section of fixed place (the main section and the resident segments), else the section
-its line names ('section 473', a room whose section the descriptions' room tables give),
-else the sections its description names, else the one section of the address's family
-that holds the address (battle code, a menu, an effect by its load address).
+('`name` (guest 0x80241234)', '`name` at guest 0x...', '`name`, guest 0x...', each
+further 'of room R at 0x...' of the same parenthesis), in a table with a column of
+names (function, native, name, routine, handler) and a column of guest addresses whose
+other columns do not tell data (width, type, size in bytes, contents, meaning), or in
+the placement lists and tables of copies the copy-table script reads ('Placed in
+sections: 179 at 0x80218a60'). The section of a placement is the one its address lies
+in when that is a section of fixed place (the main section and the resident segments),
+else the room or section its function's name carries ('battle_move_s237_...',
+'obk_04_...'), else the one told beside the address ('of room obk_08 at 0x...', '0x...
+in mgm_02', a table's section column), else the ones its line names, else its
+description's own ('`x490` is guest section 490') or those it names, else the one
+section whose place holds the address. Rooms get their sections from the descriptions'
+room tables and sentences, from the section in their name ('x519', 'nok_s439') and from
+the names the program gives their own functions.
 
 A placement is met when the program registers a function at its address in one of its
 sections (velt_section_check --slots lists them all, the copies of the families among
 them), or, where no section can be told, when the build's guest symbol table
 (guest_symbols.tsv) has a function of its name at its address in any section (a callee
-another subsystem owns, in its own section). A placement the symbol table names as data is data and not looked at; so is
-one a text tells as data (a width, a table, a record, words or bytes beside the name).
+another subsystem owns, in its own section); with no section at all, a function at the
+address in a section of a family of few sections (the battle code, the menus) meets it.
+A placement the symbol table names as data is data and not looked at; so is one a text
+tells as data (a width, a table, records, words or bytes beside the name).
 The descriptions are Markdown files or folders given on the command line, or the folder
 COPY_TABLE_TEXTS names; without any the scan is skipped (exit 77).
 
 Every unmet placement is an error unless the list of known ones (known_unbuilt.txt:
 section or '?', address, name, and why it cannot be built) names it. A listed placement
 that is met, or that no description gives any more, is an error too. The copy-function
-subsystems (40 to 56) are left to the copy-table review. Exits 1 with one line per fault.
+subsystems' own descriptions (40 to 56) are left to the copy-table review; their
+services, told in the descriptions numbered 0.N, are scanned. Exits 1 with one line per
+fault.
 """
 
 import argparse
@@ -40,17 +50,17 @@ SECTIONS = 'guest/common/data/code_sections.inc'
 FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
 GUEST_CODE = r'0x(?:80|E0)[0-9A-Fa-f]{6}'
 # Subsystems whose descriptions are the host program's, and the copied-function ones
-# whose placements the copy-table review checks.
+# whose own descriptions the copy-table review checks.
 HOST = set(range(0, 10))
 SKIPPED = HOST | set(range(40, 57))
 FIXED_FAMILIES = {'kMain', 'kResident'}
 GUESSED_FAMILIES = {'kRoom', 'kBattleArea'}
 SKIPPED_RUN = 77  # the exit code of a run without descriptions (ctest's SKIP_RETURN_CODE)
 UNKNOWN_ROOM = -1  # a room named beside an address whose section no text gives
-# Words that, right after an address, tell data rather than code.
 # Words between a name and its address that tell data, or an overlay's load address.
 DATA_BEFORE = re.compile(r'\b(?:bytes?|table|records?|data|word|words|pointer|loaded|array|[suf](?:8|16|32|64)|'
                          r'doubles?|floats?)\b')
+# Words that, right after an address within its parenthesis, tell data.
 DATA_AFTER = re.compile(r'^[^)\n]{0,12}\b(?:table|word|words|array|string|bytes?|list|float|double|halfword|'
                         r'[suf](?:8|16|32|64)|pointer|buffer|data|flags?|variable|record|counter|struct)\b')
 # What, after the parenthesis, tells data: '(guest 0x800779C4): 4 records of 24 bytes',
