@@ -4,7 +4,9 @@
 // also checks that every row there is a function the program registers at that address
 // in that section, so the generator cannot misread a declaration unnoticed, and that no
 // data row lies at an address the program registers a function at in the row's section
-// (a copy of a family's body among them, which the generator does not see).
+// (a copy of a family's body among them, which the generator does not see). With
+// --slots FILE it writes every registered function there, one "section<TAB>address" line
+// each, for the tools that compare the program with what the game's code holds.
 
 #include <cstdio>
 #include <cstring>
@@ -77,6 +79,20 @@ int check_symbols(const char* path, const std::set<Slot>& registered) {
   return errors == 0 ? 0 : 1;
 }
 
+int write_slots(const char* path, const std::set<Slot>& registered) {
+  std::ofstream file(path);
+  for (const Slot& slot : registered) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%zu\t0x%08X\n", slot.first, slot.second);
+    file << line;
+  }
+  if (!file) {
+    std::fprintf(stderr, "slots error: cannot write %s\n", path);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +105,18 @@ int main(int argc, char** argv) {
   if (check.complete)
     std::printf("section table: complete\n");
   int result = check.errors.empty() ? 0 : 1;
-  if (argc == 3 && std::strcmp(argv[1], "--symbols") == 0)
-    result |= check_symbols(argv[2], registered_slots(table));
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 == argc) {
+      std::fprintf(stderr, "usage: %s [--symbols FILE] [--slots FILE]\n", argv[0]);
+      return 2;
+    } else if (std::strcmp(argv[i], "--symbols") == 0) {
+      result |= check_symbols(argv[i + 1], registered_slots(table));
+    } else if (std::strcmp(argv[i], "--slots") == 0) {
+      result |= write_slots(argv[i + 1], registered_slots(table));
+    } else {
+      std::fprintf(stderr, "usage: %s [--symbols FILE] [--slots FILE]\n", argv[0]);
+      return 2;
+    }
+  }
   return result;
 }
