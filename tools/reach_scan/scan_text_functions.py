@@ -322,10 +322,12 @@ def scan(texts, root, symbols, slots, known_path):
                 own = [room_section(own[1], rooms)] if own and room_section(own[1], rooms) is not None else []
                 candidates = [s for s in own if s in holding] or \
                     ([] if near == [UNKNOWN_ROOM] else
-                     [s for s in near if s in holding] or
-                     [s for s in line_sections(line, rooms) if s in holding] or
-                     [s for s in part_sections if s in holding] or
-                     (holding if len(holding) == 1 else []))
+                     # The section told right beside the address is the text's own word
+                     # for it, even where the table knows no range that holds it.
+                     ([s for s in near if s in holding] or near) if near else
+                     ([s for s in line_sections(line, rooms) if s in holding] or
+                      [s for s in part_sections if s in holding] or
+                      (holding if len(holding) == 1 else [])))
             # With no section to go by, a function at the address in a section of a
             # family of few sections (the battle code, the menus) is the callee of
             # another subsystem; the rooms and battle areas are too many to guess among.
