@@ -1,5 +1,5 @@
-#include "data/game_data.h"
 #include "road/road_file_menu.h"
+#include "data/game_data.h"
 
 #include "data/boot_core.h"
 #include "data/pause_file_menus.h"
@@ -28,6 +28,12 @@ void put_flat_style(Rdram rdram, addr_t at, int32_t texture, uint16_t texel) {
 }
 
 }  // namespace
+
+ScreenBox file_panel_box(int32_t slot) {
+  using namespace game::testing;
+  constexpr int32_t kTitleHeight = 16;  // the layout's title line, just above its panel
+  return {file_panel_x(slot), file_panel_y(slot) - kTitleHeight, kFilePanelWidth, kFilePanelHeight + kTitleHeight};
+}
 
 void put_file_menu(CartridgeWriter& writer) {
   Scratch scratch;

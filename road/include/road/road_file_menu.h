@@ -23,9 +23,17 @@ namespace guest::testing::road {
 inline constexpr uint16_t kFilePanelTexel = 0xFAB5;           // pink
 inline constexpr uint16_t kFilePanelHighlightTexel = 0x07FF;  // cyan
 inline constexpr uint16_t kNameGridTexel = 0x8E01;            // olive
-// The name grid's box (window 49) on the screen once the name page shows: 250 x 80
-// pixels at (35, 90).
-inline constexpr uint32_t kNameGridCentreX = 160, kNameGridCentreY = 130;
+// A window's box on the screen, in the game's pixels.
+struct ScreenBox {
+  int32_t x, y, width, height;
+};
+// The name grid's box (window 49) once the name page shows.
+inline constexpr ScreenBox kNameGridBox{35, 90, 250, 80};
+inline constexpr uint32_t kNameGridCentreX = kNameGridBox.x + kNameGridBox.width / 2,
+                          kNameGridCentreY = kNameGridBox.y + kNameGridBox.height / 2;
+// A file panel's box (window 56 + slot) with its title line above it (window 60 +
+// slot), once the main page shows.
+ScreenBox file_panel_box(int32_t slot);
 
 void put_file_menu(CartridgeWriter& writer);
 
