@@ -3,7 +3,8 @@
 // The file menu on the road's cartridge: its overlay's image at the cartridge range of
 // the file menu's segment with the segment descriptor that names it. The overlay's data
 // is the one the menu's own tests lay out (its page records, grids, window descriptors
-// and offset tables), with HUD scripts that end at once and box styles of one flat colour
+// and offset tables), with HUD scripts that end at once (the pointer cursor's shows a
+// square of one colour) and box styles of one flat colour
 // each for the file panels (normal and highlighted, with their title lines) and the
 // name grid. The windows draw their boxes alone: no descriptor names a draw
 // function.
@@ -13,6 +14,7 @@
 // on the name grid, then ended), the name's question and the result to the start of the
 // new file, read off the menu's state in guest memory.
 
+#include <array>
 #include <cstdint>
 
 #include "guest/testing/cartridge_writer.h"
@@ -23,6 +25,11 @@ namespace guest::testing::road {
 inline constexpr uint16_t kFilePanelTexel = 0xFAB5;           // pink
 inline constexpr uint16_t kFilePanelHighlightTexel = 0x07FF;  // cyan
 inline constexpr uint16_t kNameGridTexel = 0x8E01;            // olive
+// The pointer cursor, which the menu shows once its windows have come to rest (while it
+// takes input): a square of one 32-bit RGBA texel.
+inline constexpr uint32_t kFileMenuCursorSize = 8;
+inline constexpr std::array<uint8_t, 4> kFileMenuCursorTexel = {0, 255, 0, 255};  // green
+
 // A window's box on the screen, in the game's pixels.
 struct ScreenBox {
   int32_t x, y, width, height;
