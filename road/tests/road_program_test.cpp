@@ -1,8 +1,9 @@
 // The program itself, registered for the road's cartridge (with its sound archive),
 // started under Xvfb with that image: the game's own code runs from its entry in the
 // program's window, its audio lists into the program's audio output, keys pressed
-// through the X server reach it as the pad's buttons (each sent once the program's
-// frame views show that the game's controller reads took the one before), and the
+// through the X server reach it as the pad's buttons (each held from the picture of
+// the stop that waits for it to the next stop's, its going down and up each waited for
+// in the game's controller reads, which the program's frame views show), and the
 // screen shows each stop of the road the program reaches, from the logos through the
 // title and the file select's new file into its room. The screen is read straight from the server's
 // memory (Xvfb's frame-buffer file), so that a picture the game holds for a moment only
@@ -176,14 +177,14 @@ struct Probe {
   Colour colour;
 };
 
-// A stop of the road: every probe of its picture holds at once. Once a picture shows it,
-// the stop's presses go in, one after the other (a pad input of the program's, named as
-// its settings name it).
+// A stop of the road: every probe of its picture holds at once. A stop that waits for a
+// press names it (a pad input of the program's, named as its settings name it): its key
+// goes down once a picture shows the stop and up once a picture shows the next one.
 struct Stop {
   const char* name;
   const char* file;  // of its picture, without the extension
   std::vector<Probe> probes;
-  std::vector<const char*> presses;
+  const char* press = nullptr;
 };
 
 // The logos' light-grey screen (the fill colour 0xE739 of 16-bit RGBA).
@@ -292,10 +293,10 @@ std::vector<Stop> road_stops() {
   const std::vector<Probe> start_question =
       with_cursor({{89, 50, top}, {90, 50, chosen}, {229, 50, chosen}, {230, 50, top}}, 144, 155);
   return {
-      {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}, {}},
-      {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}, {}},
-      {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}, {}},
-      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}, {"Start"}},
+      {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}},
+      {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}},
+      {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}},
+      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}, "Start"},
       {"the title screen",
        "road_program_title",
        {{160, 70, title_logo},
@@ -305,15 +306,15 @@ std::vector<Stop> road_stops() {
         {30, 180, bottom},
         {310, 100, kBlack},
         {150, 230, kBlack}},
-       {"Start"}},
-      {"the file menu", "road_program_file_menu", main_page, {"A Button"}},
-      {"the name page", "road_program_name_page", untyped, {"A Button"}},
-      {"the name's first letter", "road_program_name_typed", typed, {"Start"}},
-      {"the name's question", "road_program_name_question", named, {"A Button"}},
-      {"the new file", "road_program_new_file", result, {"A Button"}},
-      {"the file menu with the new file", "road_program_file_menu_again", main_page, {"A Button"}},
-      {"the start question", "road_program_start_question", start_question, {"A Button"}},
-      {"the file's room", "road_program_room", {{130, 185, floor}, {190, 150, floor}}, {}},
+       "Start"},
+      {"the file menu", "road_program_file_menu", main_page, "A Button"},
+      {"the name page", "road_program_name_page", untyped, "A Button"},
+      {"the name's first letter", "road_program_name_typed", typed, "Start"},
+      {"the name's question", "road_program_name_question", named, "A Button"},
+      {"the new file", "road_program_new_file", result, "A Button"},
+      {"the file menu with the new file", "road_program_file_menu_again", main_page, "A Button"},
+      {"the start question", "road_program_start_question", start_question, "A Button"},
+      {"the file's room", "road_program_room", {{130, 185, floor}, {190, 150, floor}}},
   };
 }
 
@@ -390,39 +391,33 @@ TEST(ProgramScreen, AReadThatSpansTheServersWriteIsNotTakenForThePicture) {
   }
 }
 
-// Presses a pad input's key once, through the X server: down until the game's
-// controller reads (the program's frame view "game pad") hold its button, then up until
-// they no longer do, so that the game has taken the press before anything else is sent.
-// Empty when it took; else what the reads showed last.
-std::string press(const fs::path& views, const frontend::PadInput& input) {
+// A pad input's key, down or up, through the X server, and then the wait until the
+// game's controller reads (the program's frame view "game pad") hold its button, or no
+// longer do. The game reads the controller more often than it steps, so the key stays
+// down until the picture shows that the step took the press. Empty when the reads took
+// it; else what they showed last.
+std::string send_key(const fs::path& views, const frontend::PadInput& input, bool down) {
   const std::string key = key_of(input);
+  xdotool({down ? "keydown" : "keyup", key});
   platform::gui::FrameView seen;
-  for (const bool down : {true, false}) {
-    xdotool({down ? "keydown" : "keyup", key});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const bool took = platform::testing::wait_for_frame_view(
-        views, frontend::kGamePadView,
-        [&](const platform::gui::FrameView& view) {
-          const std::string buttons = view.value("buttons");
-          return !buttons.empty() && ((std::stoul(buttons, nullptr, 16) & input.mask) != 0) == down;
-        },
-        deadline, seen);
-    if (!took) {
-      if (down)
-        xdotool({"keyup", key});
-      return std::string("the game's controller reads never ") + (down ? "held " : "let go of ") + input.name +
-             " (key " + key + "); last seen " + platform::testing::describe(seen);
-    }
-  }
-  return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  if (platform::testing::wait_for_frame_view(
+          views, frontend::kGamePadView,
+          [&](const platform::gui::FrameView& view) {
+            const std::string buttons = view.value("buttons");
+            return !buttons.empty() && ((std::stoul(buttons, nullptr, 16) & input.mask) != 0) == down;
+          },
+          deadline, seen))
+    return {};
+  return std::string("the game's controller reads never ") + (down ? "held " : "let go of ") + input.name + " (key " +
+         key + "); last seen " + platform::testing::describe(seen);
 }
 
 TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThroughTheFileSelectIntoTheRoom) {
   const std::vector<Stop> stops = road_stops();
-  for (const Stop& stop : stops) {
-    for (const char* input : stop.presses)
-      ASSERT_NE(pad_input(input), nullptr) << "the program has no pad input " << input;
-  }
+  for (const Stop& stop : stops)
+    ASSERT_TRUE(stop.press == nullptr || pad_input(stop.press) != nullptr)
+        << "the program has no pad input " << stop.press;
   platform::testing::TempFolder folder;
   const fs::path screen_folder = folder.path() / "screen";
   fs::create_directories(screen_folder);
@@ -456,18 +451,18 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThrou
 
   const fs::path screen_file = screen_folder / "Xvfb_screen0";
   // Every picture the server shows, read as it is, until the last stop's or the
-  // program's end: each stop is kept the first time a picture shows it, and its presses
-  // go in then. The game holds each logo for a moment only whatever the renderer does,
-  // so a program still building its pipelines on a busy machine may show a stop too late
-  // to be seen: the program must show the stops that wait for a press and the last, and
-  // those it shows in their order. A stop is looked for only once every one before it
-  // that waits for a press was seen, so that a picture the game has already left (the
+  // program's end: each stop is kept the first time a picture shows it, and its press
+  // goes down then, to go up once a picture shows a later stop. The game holds each logo for a moment only whatever the
+  // renderer does, so a program still building its pipelines on a busy machine may show a stop too late to be seen: the
+  // program must show the stops that wait for a press and the last, and those it shows in their order. A stop is looked
+  // for only once every one before it that waits for a press was seen, so that a picture the game has already left (the
   // screen trails the game by a few frames) is never taken for a later stop that looks
   // the same.
   std::vector<bool> seen(stops.size(), false);
   std::deque<KeptPicture> pictures;
   size_t next = 0;  // the first stop not passed
   std::string failure;
+  const frontend::PadInput* held = nullptr;  // the press whose key is down
   ScreenImage last{{}};
   eventually([&] {
     const ScreenImage& screen = last = read_screen(screen_file);
@@ -476,20 +471,23 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThrou
         seen[i] = true;
         next = i + 1;
         pictures.emplace_back(screen, folder.path(), stops[i].file);
-        for (const char* input : stops[i].presses) {
-          failure = press(views, *pad_input(input));
-          if (!failure.empty()) {
-            failure = "at " + std::string(stops[i].name) + ", " + failure;
-            return true;
-          }
+        if (held != nullptr)
+          failure = send_key(views, *std::exchange(held, nullptr), false);
+        if (failure.empty() && stops[i].press != nullptr)
+          failure = send_key(views, *(held = pad_input(stops[i].press)), true);
+        if (!failure.empty()) {
+          failure = "at " + std::string(stops[i].name) + ", " + failure;
+          return true;
         }
         break;
       }
-      if (!stops[i].presses.empty())
+      if (stops[i].press != nullptr)
         break;  // the road cannot pass a stop that waits for a press unseen
     }
     return next == stops.size() || child.ended();
   });
+  if (held != nullptr)
+    xdotool({"keyup", key_of(*held)});
   // The pictures are kept while the program ends, or before the test fails.
   const auto keep_pictures = [&] {
     for (KeptPicture& kept : pictures)
@@ -503,7 +501,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThrou
   for (size_t i = 0; i < stops.size(); ++i) {
     if (seen[i])
       continue;
-    if (!stops[i].presses.empty() || i + 1 == stops.size()) {
+    if (stops[i].press != nullptr || i + 1 == stops.size()) {
       const bool kept = last.valid() && KeptPicture(last, folder.path(), "road_program_last").kept();
       keep_pictures();
       FAIL() << "the program never showed " << stops[i].name << ": the last picture's "
