@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "frontend/frame_views_aid.h"
 #include "frontend/game_window.h"
 #include "frontend/settings.h"
 
@@ -77,6 +78,7 @@ bool read_pad(int pad, uint16_t& buttons, float& x, float& y) {
     buttons = 0;
     x = 0.0f;
     y = 0.0f;
+    show_pad_read(buttons);
     return true;
   }
   InputSettings settings;
@@ -102,6 +104,7 @@ bool read_pad(int pad, uint16_t& buttons, float& x, float& y) {
   buttons = state.buttons;
   x = state.x;
   y = state.y;
+  show_pad_read(buttons);
   return true;
 }
 

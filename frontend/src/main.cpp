@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/audio_output.h"
+#include "frontend/frame_views_aid.h"
 #include "frontend/game_window.h"
 #include "frontend/input_mapping.h"
 #include "frontend/message_boxes.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
 
   if (const std::string refused = apply_environment_retrace_rate(); !refused.empty())
     std::fprintf(stderr, "%s\n", refused.c_str());
+  keep_frame_views_from_environment();
 
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};
   recomp::runtime_start(version, &window_handle, rsp, renderer, audio, input, window, events, error, threads);

@@ -18,11 +18,12 @@ constexpr addr_t kDemoMapName = 0x80091800;
 void put_road_demo(CartridgeWriter& writer) {
   writer.put_section_string(0, kDemoMapName, kRoadRoomName);
   for (int32_t i = 0; i <= game::kLastDemoScene; ++i) {
-    const bool room = i == 0;
+    const uint16_t kind = i == 0 ? game::kDemoSceneRoom : i == 1 ? game::kDemoSceneBattle : game::kDemoSceneEnd;
     Bytes entry;
-    append_word(entry, static_cast<uint32_t>(room ? game::kDemoSceneRoom : game::kDemoSceneEnd) << 16);
-    append_word(entry, 0);  // entry 0, no partner, story byte 0
-    append_word(entry, room ? kDemoMapName : 0);
+    // A room's entry 0, or the battle's index; no partner, story byte 0.
+    append_word(entry, static_cast<uint32_t>(kind) << 16 | (i == 1 ? kDemoBattleIndex : 0));
+    append_word(entry, 0);
+    append_word(entry, kind == game::kDemoSceneRoom ? kDemoMapName : 0);
     writer.put_section_data(0, game::demo_scenes.address + static_cast<addr_t>(i) * game::DemoScene::kSize, entry);
   }
 }

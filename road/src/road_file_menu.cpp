@@ -1,5 +1,5 @@
-#include "data/game_data.h"
 #include "road/road_file_menu.h"
+#include "data/game_data.h"
 
 #include "data/boot_core.h"
 #include "data/pause_file_menus.h"
@@ -19,6 +19,8 @@ namespace {
 constexpr addr_t kEndScript = 0x80248600;  // every HUD element's script
 constexpr addr_t kNameGridStyle = 0x80248700;
 constexpr addr_t kStyleTextures = 0x80248800;  // one per style, 0x20 apart
+// The pointer cursor's script and its image: one colour, as 32-bit RGBA texels.
+constexpr addr_t kCursorScript = 0x80248900, kCursorImage = 0x80248940;
 
 void put_flat_style(Rdram rdram, addr_t at, int32_t texture, uint16_t texel) {
   const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
@@ -29,6 +31,12 @@ void put_flat_style(Rdram rdram, addr_t at, int32_t texture, uint16_t texel) {
 
 }  // namespace
 
+ScreenBox file_panel_box(int32_t slot) {
+  using namespace game::testing;
+  constexpr int32_t kTitleHeight = 16;  // the layout's title line, just above its panel
+  return {file_panel_x(slot), file_panel_y(slot) - kTitleHeight, kFilePanelWidth, kFilePanelHeight + kTitleHeight};
+}
+
 void put_file_menu(CartridgeWriter& writer) {
   Scratch scratch;
   Rdram rdram = scratch.rdram();
@@ -37,7 +45,17 @@ void put_file_menu(CartridgeWriter& writer) {
   game::testing::lay_out_file_menu_data(rdram, data);
 
   put_end_script(rdram, kEndScript);
-  data::filemenu_cursor_script(rdram) = kEndScript;
+  // The cursor shows its image for good; the menu draws it only while it takes input.
+  const uint32_t cursor_script[] = {
+      game::kHudOpCustomSize, kFileMenuCursorSize, kFileMenuCursorSize, game::kHudOpShowImage, 1,
+      kCursorImage,           game::kHudOpHalt};
+  for (size_t i = 0; i < std::size(cursor_script); ++i)
+    guest::store<uint32_t>(rdram, kCursorScript + 4 * static_cast<addr_t>(i), cursor_script[i]);
+  for (uint32_t i = 0; i < kFileMenuCursorSize * kFileMenuCursorSize; ++i) {
+    for (uint32_t c = 0; c < 4; ++c)
+      guest::store<uint8_t>(rdram, kCursorImage + 4 * i + c, kFileMenuCursorTexel[c]);
+  }
+  data::filemenu_cursor_script(rdram) = kCursorScript;
   for (int32_t i = 0; i < game::kFileMenuMainHuds; ++i)
     data::filemenu_main_hud_scripts(rdram, i) = kEndScript;
   for (int32_t i = 0; i < 3; ++i)

@@ -1,8 +1,11 @@
 // The program itself, registered for the road's cartridge (with its sound archive),
 // started under Xvfb with that image: the game's own code runs from its entry in the
 // program's window, its audio lists into the program's audio output, keys pressed
-// through the X server reach it as the pad's buttons, and the screen shows each stop
-// of the road the program reaches. The screen is read straight from the server's
+// through the X server reach it as the pad's buttons (each held from the picture of
+// the stop that waits for it to the next stop's, its going down and up each waited for
+// in the game's controller reads, which the program's frame views show), and the
+// screen shows each stop of the road the program reaches, from the logos through the
+// title and the file select's new file into its room. The screen is read straight from the server's
 // memory (Xvfb's frame-buffer file), so that a picture the game holds for a moment only
 // is seen however busy the machine, and read again until two reads agree, so that a
 // picture the server is still writing is not taken for one; each stop's picture is
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,11 +31,15 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/frame_views_aid.h"
 #include "frontend/input_settings.h"
 #include "frontend/retrace_rate.h"
+#include "platform/testing/frame_views.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "road/road_cartridge.h"
+#include "road/road_file_menu.h"
+#include "road/road_messages.h"
 #include "synthetic_program.h"
 #include "window_tools.h"
 
@@ -169,27 +177,42 @@ struct Probe {
   Colour colour;
 };
 
-// A stop of the road: every probe of its picture holds at once. The road goes on from a
-// stop that waits for a press with Start held from the first picture that shows the
-// stop to the first that no longer does.
+// A stop of the road: every probe of its picture holds at once. A stop that waits for a
+// press names it (a pad input of the program's, named as its settings name it): its key
+// goes down once a picture shows the stop and up once a picture shows the next one.
 struct Stop {
   const char* name;
   const char* file;  // of its picture, without the extension
   std::vector<Probe> probes;
-  bool waits_for_start = false;
+  const char* press = nullptr;
 };
 
 // The logos' light-grey screen (the fill colour 0xE739 of 16-bit RGBA).
 constexpr Colour kLightGrey = {231, 231, 231};
 constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
+// The title's prompt, which it draws only while it waits for a press.
+constexpr Colour kTitlePrompt = {248, 240, 152};
 
-// The key the program binds to the pad's Start button unless its settings say otherwise,
-// as the X tools name it (SDL names the default, Return, as X does).
-std::string start_key() {
-  const auto start = std::find_if(frontend::kPadInputs.begin(), frontend::kPadInputs.end(),
-                                  [](const frontend::PadInput& input) { return std::string(input.name) == "Start"; });
-  return start == frontend::kPadInputs.end() ? std::string()
-                                             : SDL_GetScancodeName(static_cast<SDL_Scancode>(start->default_key));
+// The pad input the program's settings name `name`.
+const frontend::PadInput* pad_input(const std::string& name) {
+  const auto input = std::find_if(frontend::kPadInputs.begin(), frontend::kPadInputs.end(),
+                                  [&](const frontend::PadInput& i) { return name == i.name; });
+  return input == frontend::kPadInputs.end() ? nullptr : &*input;
+}
+
+// The key the program binds to a pad input unless its settings say otherwise, as the X
+// tools name it (SDL names the default keys as X does, a letter's in upper case).
+std::string key_of(const frontend::PadInput& input) {
+  std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(input.default_key));
+  if (name.size() == 1)
+    name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+// A colour under the file menu's question shade: black at alpha 140 over the screen.
+constexpr Colour shaded(const Colour& c) {
+  const auto under = [](uint8_t v) { return static_cast<uint8_t>(v * (255 - 140) / 255); };
+  return {under(c[0]), under(c[1]), under(c[2])};
 }
 
 // The stops the program reaches on the road's cartridge, in order: each logo, uncovered,
@@ -202,25 +225,96 @@ std::string start_key() {
 // one at the test's) whatever the renderer does, so a program still building its
 // pipelines on a busy machine may show a logo too late to be seen; the intro's room
 // stays until a press skips it, so the program shows it however slowly it starts, and
-// the title waits 480 of the game's frames for a press before it times out.
+// the title waits 480 of the game's frames for a press before it times out, its prompt
+// blinking while it waits (drawn in the prompt's colour over the title's full image).
+//
+// Start on the title opens the file select, and the road plays its menu as a player
+// would, each press once the page it is meant for takes input (its windows at rest and
+// the menu's pointer cursor shown): the file panels turned in (each edge where the
+// layout puts it), the first one, empty, highlighted; A opens the name page (the name
+// grid slid in, the panels gone); A types the letter under the cursor (the name's first
+// letter drawn); Start ends the name, and the question comes in under its shade; A
+// answers yes, and the new file's result shows over the panels turned back in; A closes
+// it, A asks to start the file (its panel moved to the middle above the question), and A
+// starts it: the file's room, its floor under the player. The result shows no cursor:
+// its A goes in once the panels have come to rest, which the picture shows a frame
+// before the menu takes input, and several after the game drew it.
 std::vector<Stop> road_stops() {
   namespace road = guest::testing::road;
   const auto& logos = road::kLogoColours;
   const Colour floor = road::colour16(road::kRoomFloorTexel);
   const Colour title_logo = {road::kTitleLogoTexel[0], road::kTitleLogoTexel[1], road::kTitleLogoTexel[2]};
+  const Colour top = road::colour16(road::kBackgroundTop), bottom = road::colour16(road::kBackgroundBottom);
+  const Colour panel = road::colour16(road::kFilePanelTexel), chosen = road::colour16(road::kFilePanelHighlightTexel);
+  const Colour grid = road::colour16(road::kNameGridTexel), glyph = road::colour16(road::kGlyphColour);
+  const Colour cursor = {road::kFileMenuCursorTexel[0], road::kFileMenuCursorTexel[1], road::kFileMenuCursorTexel[2]};
+  // The menu shows its pointer cursor only once its windows have come to rest, where it
+  // takes input (its colour fades in over the frames after): a page that takes a press
+  // shows it at the chosen item, where the layout puts it.
+  const auto with_cursor = [&](std::vector<Probe> probes, int x, int y) {
+    probes.push_back({x, y, cursor});
+    return probes;
+  };
+  // The panels: the first and second panel's edges beside the gap between them, the
+  // first's bottom edge over the third's title line.
+  const road::ScreenBox first = road::file_panel_box(0), second = road::file_panel_box(1);
+  const int right = first.x + first.width, middle = first.y + first.height / 2, base = first.y + first.height;
+  const std::vector<Probe> panels = {{right - 1, middle, chosen},      {right, middle, top},
+                                     {second.x - 1, middle, top},      {second.x, middle, panel},
+                                     {first.x + 20, base - 1, chosen}, {first.x + 20, base, panel}};
+  const Probe first_file_cursor{7, 32, cursor};  // beside the first panel's title line
+  // The name page: the grid's left and right edges (on a line below its cells, which
+  // stand out past its right edge), the first panel gone, nothing typed yet where the
+  // name window draws the name's first letter.
+  const road::ScreenBox names = road::kNameGridBox;
+  const int row = names.y + names.height - 4;
+  const Probe first_letter{103, 48, glyph};
+  const std::vector<Probe> name_page = {{names.x - 1, row, bottom},
+                                        {names.x, row, grid},
+                                        {names.x + names.width - 1, row, grid},
+                                        {names.x + names.width, row, bottom},
+                                        {first.x + 20, middle, top}};
+  std::vector<Probe> untyped = with_cursor(name_page, 37, 103);  // on the grid's first cell
+  untyped.push_back({first_letter.x, first_letter.y, top});
+  std::vector<Probe> typed = with_cursor(name_page, 37, 103);
+  typed.push_back(first_letter);
+  // The name's question under its shade, the cursor on its yes.
+  const std::vector<Probe> named =
+      with_cursor({{names.x - 1, row, shaded(bottom)}, {names.x, row, shaded(grid)}}, 144, 133);
+  // The new file's result: the panels turned back in, the cursor hidden (black beside
+  // the screen's left edge); then the main page again, its cursor back.
+  std::vector<Probe> result = panels;
+  result.push_back({first_file_cursor.x, first_file_cursor.y, kBlack});
+  std::vector<Probe> main_page = panels;
+  main_page.push_back(first_file_cursor);
+  // The chosen file's panel with its title line, moved to the screen's middle (at
+  // (90, 38), as the start question's layout puts it), its left and right edges; the
+  // cursor on the question's yes.
+  const std::vector<Probe> start_question =
+      with_cursor({{89, 50, top}, {90, 50, chosen}, {229, 50, chosen}, {230, 50, top}}, 144, 155);
   return {
       {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}},
       {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}},
       {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}},
-      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}, true},
+      {"the intro's room", "road_program_intro_room", {{130, 185, floor}, {190, 150, floor}}, "Start"},
       {"the title screen",
        "road_program_title",
        {{160, 70, title_logo},
+        {160, 153, kTitlePrompt},
         {160, 200, kWhite},
-        {30, 50, road::colour16(road::kBackgroundTop)},
-        {30, 180, road::colour16(road::kBackgroundBottom)},
+        {30, 50, top},
+        {30, 180, bottom},
         {310, 100, kBlack},
-        {150, 230, kBlack}}},
+        {150, 230, kBlack}},
+       "Start"},
+      {"the file menu", "road_program_file_menu", main_page, "A Button"},
+      {"the name page", "road_program_name_page", untyped, "A Button"},
+      {"the name's first letter", "road_program_name_typed", typed, "Start"},
+      {"the name's question", "road_program_name_question", named, "A Button"},
+      {"the new file", "road_program_new_file", result, "A Button"},
+      {"the file menu with the new file", "road_program_file_menu_again", main_page, "A Button"},
+      {"the start question", "road_program_start_question", start_question, "A Button"},
+      {"the file's room", "road_program_room", {{130, 185, floor}, {190, 150, floor}}},
   };
 }
 
@@ -297,9 +391,33 @@ TEST(ProgramScreen, AReadThatSpansTheServersWriteIsNotTakenForThePicture) {
   }
 }
 
-TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartTheTitle) {
-  const std::string start_button = start_key();
-  ASSERT_FALSE(start_button.empty()) << "the program binds no key to Start";
+// A pad input's key, down or up, through the X server, and then the wait until the
+// game's controller reads (the program's frame view "game pad") hold its button, or no
+// longer do. The game reads the controller more often than it steps, so the key stays
+// down until the picture shows that the step took the press. Empty when the reads took
+// it; else what they showed last.
+std::string send_key(const fs::path& views, const frontend::PadInput& input, bool down) {
+  const std::string key = key_of(input);
+  xdotool({down ? "keydown" : "keyup", key});
+  platform::gui::FrameView seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  if (platform::testing::wait_for_frame_view(
+          views, frontend::kGamePadView,
+          [&](const platform::gui::FrameView& view) {
+            const std::string buttons = view.value("buttons");
+            return !buttons.empty() && ((std::stoul(buttons, nullptr, 16) & input.mask) != 0) == down;
+          },
+          deadline, seen))
+    return {};
+  return std::string("the game's controller reads never ") + (down ? "held " : "let go of ") + input.name + " (key " +
+         key + "); last seen " + platform::testing::describe(seen);
+}
+
+TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThroughTheFileSelectIntoTheRoom) {
+  const std::vector<Stop> stops = road_stops();
+  for (const Stop& stop : stops)
+    ASSERT_TRUE(stop.press == nullptr || pad_input(stop.press) != nullptr)
+        << "the program has no pad input " << stop.press;
   platform::testing::TempFolder folder;
   const fs::path screen_folder = folder.path() / "screen";
   fs::create_directories(screen_folder);
@@ -308,6 +426,7 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   const fs::path program = folder.path() / "TarvoloVelt";
   const fs::path cartridge = place_synthetic_program(program);
   const fs::path log = folder.path() / "stderr.txt";
+  const fs::path views = folder.path() / "frame_views.txt";
   // The game's pictures drawn at its own 320 x 240 and scaled to the window: the probes
   // look at the middle of game pixels, and lavapipe draws a fraction of the pixels.
   fs::create_directories(folder.path() / "user");
@@ -316,9 +435,11 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
   // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
   setenv("TARVOLO_AUDIO_RSP", "hle", 1);
   setenv(frontend::kRetraceRateVariable, std::to_string(kRetraceRate).c_str(), 1);
+  setenv(frontend::kFrameViewsVariable, views.c_str(), 1);
   xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
   ChildProcess child(start(
       {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null", program.string(), cartridge.string(), log.string()}));
+  unsetenv(frontend::kFrameViewsVariable);
   std::string window;
   ASSERT_TRUE(eventually([&] { return !(window = shown_window("Tarvolo Velt")).empty() || child.ended(); }) &&
               !window.empty())
@@ -330,52 +451,57 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosTheIntroAndOnStartT
 
   const fs::path screen_file = screen_folder / "Xvfb_screen0";
   // Every picture the server shows, read as it is, until the last stop's or the
-  // program's end: each stop is kept the first time a picture shows it. The game holds
-  // each logo for a moment only whatever the renderer does, so a program still
-  // building its pipelines on a busy machine may show a stop too late to be seen: the
-  // program must show the stops that wait for a press and the last, and those it shows
-  // in their order. Start goes down on the first picture of a stop that waits for it
-  // and up on the first picture that leaves it: the game has then read the press, and
-  // it cannot count again where the road goes on, which reads new presses only.
-  const std::vector<Stop> stops = road_stops();
+  // program's end: each stop is kept the first time a picture shows it, and its press
+  // goes down then, to go up once a picture shows a later stop. The game holds each logo for a moment only whatever the
+  // renderer does, so a program still building its pipelines on a busy machine may show a stop too late to be seen: the
+  // program must show the stops that wait for a press and the last, and those it shows in their order. A stop is looked
+  // for only once every one before it that waits for a press was seen, so that a picture the game has already left (the
+  // screen trails the game by a few frames) is never taken for a later stop that looks
+  // the same.
   std::vector<bool> seen(stops.size(), false);
   std::deque<KeptPicture> pictures;
-  std::optional<size_t> held;  // the stop Start is held on
-  size_t last_seen = 0;
+  size_t next = 0;  // the first stop not passed
+  std::string failure;
+  const frontend::PadInput* held = nullptr;  // the press whose key is down
   ScreenImage last{{}};
   eventually([&] {
     const ScreenImage& screen = last = read_screen(screen_file);
-    for (size_t i = 0; i < stops.size(); ++i) {
-      const bool shown = mismatch(screen, picture, stops[i]).empty();
-      if (held == i && !shown) {
-        xdotool({"keyup", start_button});
-        held.reset();
+    for (size_t i = next; i < stops.size(); ++i) {
+      if (mismatch(screen, picture, stops[i]).empty()) {
+        seen[i] = true;
+        next = i + 1;
+        pictures.emplace_back(screen, folder.path(), stops[i].file);
+        if (held != nullptr)
+          failure = send_key(views, *std::exchange(held, nullptr), false);
+        if (failure.empty() && stops[i].press != nullptr)
+          failure = send_key(views, *(held = pad_input(stops[i].press)), true);
+        if (!failure.empty()) {
+          failure = "at " + std::string(stops[i].name) + ", " + failure;
+          return true;
+        }
+        break;
       }
-      if (seen[i] || !shown)
-        continue;
-      EXPECT_GE(i + 1, last_seen) << stops[i].name << " shown after a later stop";
-      seen[i] = true;
-      last_seen = i + 1;
-      pictures.emplace_back(screen, folder.path(), stops[i].file);
-      if (stops[i].waits_for_start) {
-        xdotool({"keydown", start_button});
-        held = i;
-      }
+      if (stops[i].press != nullptr)
+        break;  // the road cannot pass a stop that waits for a press unseen
     }
-    return seen.back() || child.ended();
+    return next == stops.size() || child.ended();
   });
-  if (held)
-    xdotool({"keyup", start_button});
+  if (held != nullptr)
+    xdotool({"keyup", key_of(*held)});
   // The pictures are kept while the program ends, or before the test fails.
   const auto keep_pictures = [&] {
     for (KeptPicture& kept : pictures)
       EXPECT_TRUE(kept.kept());
   };
+  if (!failure.empty()) {
+    keep_pictures();
+    FAIL() << failure << "\n" << read_file(log);
+  }
   std::string missed;
   for (size_t i = 0; i < stops.size(); ++i) {
     if (seen[i])
       continue;
-    if (stops[i].waits_for_start || i + 1 == stops.size()) {
+    if (stops[i].press != nullptr || i + 1 == stops.size()) {
       const bool kept = last.valid() && KeptPicture(last, folder.path(), "road_program_last").kept();
       keep_pictures();
       FAIL() << "the program never showed " << stops[i].name << ": the last picture's "

@@ -43,10 +43,12 @@
 #include "game_data/game_status.h"
 #include "game_data/message_printer.h"
 #include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "game_data/script_instance.h"
 #include "game_data/ui_windows.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
+#include "game_states/state_battle.h"
 #include "game_states/state_demo.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
@@ -171,9 +173,12 @@ struct Road {
   std::function<bool(uint8_t*)> watch;
   std::atomic<bool> watched{false};
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
+  // The game modes in the order their init ran, as the game's thread entered them.
+  std::mutex modes_mutex;
+  std::vector<int16_t> modes_entered;
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
-  // the enemy's battle; or, with no press on the title screen, back on the title after
-  // the demo its time-out plays.
+  // the enemy's battle; or, with no press on the title screen, at the battle of the demo
+  // its time-out plays.
   enum class End { Pause, Encounter, Demo } end = End::Pause;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 } road;
@@ -324,8 +329,8 @@ std::string where(uint8_t* rdram) {
     std::snprintf(menu, sizeof menu,
                   "; the file menu on page %d in state %d, cell %d (column %d, row %d) chosen, %d "
                   "characters of the name typed",
-                  data::filemenu_current_page(rdram).get(), page.page_state().get(), page.selected().get(), page.col().get(),
-                  page.row().get(), data::filemenu_name_cursor(rdram).get());
+                  data::filemenu_current_page(rdram).get(), page.page_state().get(), page.selected().get(),
+                  page.col().get(), page.row().get(), data::filemenu_name_cursor(rdram).get());
     return text + std::string(menu);
   }
   if (current_step(rdram) != call::state_step_field.address)
@@ -357,8 +362,11 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   const ModeRow& m = kModes[I / 3];
   const addr_t self = I % 3 == 0 ? m.init : I % 3 == 1 ? m.step : m.draw;
   road.last_state_function = self;
-  if (I % 3 == 0)
+  if (I % 3 == 0) {
     road.gate_open = false;
+    std::lock_guard lock(road.modes_mutex);
+    road.modes_entered.push_back(m.id);
+  }
   if (holds(self, rdram))
     return;
   if (I % 3 == 1 && !road.gate_open) {
@@ -880,13 +888,12 @@ void encounter_stop() {
   wait_for_stop(stop);
 }
 
-// The title's time-out plays the demo: its one room scene, the road's room found by its
+// The title's time-out plays the demo: its first scene, the road's room found by its
 // name, loads through the demo's room mode and runs in the field with the demo's input,
 // its floor on the picture; the room's script then leaves it through a map change, which
-// hands back to the demo, whose next scene ends it: the grey cover, the reset, and the
-// title screen again, waiting for a press with the demo byte back at 0.
-void demo_road(const Stop& title) {
-  static std::atomic<bool> demo_seen{false};
+// hands back to the demo, whose next scene is its battle.
+void demo_battle_stop();
+void demo_road() {
   const Colour floor = colour16(kRoomFloorTexel);
   // The field's step fades the room in, so the room is held once a picture of the demo's
   // field shows its floor; the demo's scene and room are taken then.
@@ -897,7 +904,6 @@ void demo_road(const Stop& title) {
                     const GameStatusRecord status = game_status(rdram);
                     if (status.demo_state() != kDemoRunning || !shows(floor_probes))
                       return false;
-                    demo_seen = true;
                     scene = status.demo_scene();
                     area = status.area();
                     room_index = status.room();
@@ -906,19 +912,75 @@ void demo_road(const Stop& title) {
                   floor_probes};
   if (!wait_for_stop(room))
     return;
-  uint8_t* rdram = road.rdram.load();
   EXPECT_EQ(scene, 1) << "the demo did not move on past its first scene";
   EXPECT_EQ(area, guest::testing::road::kRoadArea);
   EXPECT_EQ(room_index, guest::testing::road::kRoadRoom);
-  const Stop back{"the title screen after the demo", call::state_step_title_screen.address,
-                  [](uint8_t* memory) {
-                    return demo_seen && game_status(memory).state_step() == 2 &&
-                           game_status(memory).demo_state() == kDemoOff;
-                  },
-                  title.probes};
-  if (!wait_for_stop(back))
+  demo_battle_stop();
+}
+
+// The demo's battle: the demo's step sets the battle up as the demo battles are (the
+// world reset, the demo's loadout, its encounter and flags) and starts it from a screen
+// covered by the front overlay; the battle's mode is held while it waits to set the
+// battle up, its picture covered. The game modes ran in the road's order, and the
+// player's statistics are the demo loadout's, worked out from its table (the first demo
+// battle clears the byte after the level); the cartridge holds no battle, so the built
+// road ends here.
+void demo_battle_stop() {
+  const Stop battle{"the demo's battle",
+                    call::state_step_battle.address,
+                    [](uint8_t* rdram) {
+                      return game_status(rdram).demo_state() == kDemoRunning &&
+                             data::battle_state_byte(rdram) == kBattleWaiting;
+                    },
+                    // Black where the room's floor was, and in a corner.
+                    {{190, 150, kBlack}, {130, 185, kBlack}, {10, 10, kBlack}}};
+  if (!wait_for_stop(battle))
     return;
-  EXPECT_EQ(game_status(rdram).demo_scene(), 0) << "the demo's end did not reset its scene";
+  uint8_t* rdram = road.rdram.load();
+  {
+    // title, demo, its room's load, the field, the map change back to the demo, the battle
+    const std::vector<int16_t> expected = {0, 1, 16, 2, 17, 3, 4, 5, 17, 8};
+    std::lock_guard lock(road.modes_mutex);
+    EXPECT_EQ(road.modes_entered, expected) << "the game modes did not run in the demo's order";
+  }
+  const GameStatusRecord status = game_status(rdram);
+  EXPECT_EQ(status.demo_scene(), 2) << "the demo did not move on past its battle";
+  EXPECT_EQ(data::current_battle_id(rdram), 0x2700) << "not the first demo battle";
+  // A demo battle (bit 0) of a listed demo (bits 4 to 6), no flag of its own.
+  EXPECT_EQ(status.battle_flags(), 0x71);
+  EXPECT_EQ(status.in_battle(), kContextField) << "the battle was set up before its wait";
+  const EncounterStatusRecord encounter = encounter_status(rdram);
+  EXPECT_EQ(encounter.first_strike(), 0);
+  EXPECT_EQ(encounter.contact_kind(), 1);
+  EXPECT_EQ(encounter.strike_kind(), 0);
+  const PlayerStatsRecord stats = player_stats(rdram);
+  const std::pair<const char*, int32_t> loadout[] = {
+      {"boots", stats.boots_level()},
+      {"hammer", stats.hammer_level()},
+      {"HP", stats.hp()},
+      {"max HP", stats.max_hp()},
+      {"base max HP", stats.base_max_hp()},
+      {"FP", stats.fp()},
+      {"max FP", stats.max_fp()},
+      {"base max FP", stats.base_max_fp()},
+      {"level", stats.level()},
+      {"byte 0x0A", stats.ability_6_granted()},
+      {"coins", stats.coins()},
+      {"star points", stats.star_points()},
+      {"partner", stats.current_partner()},
+  };
+  const int32_t expected_loadout[] = {0, 0, 15, 15, 15, 10, 10, 10, 3, 0, 34, 55, 1};
+  for (size_t i = 0; i < std::size(loadout); ++i)
+    EXPECT_EQ(loadout[i].second, expected_loadout[i]) << loadout[i].first;
+  for (int32_t k = 1; k <= 11; ++k) {
+    EXPECT_EQ(stats.partner_in_party(k), 1) << "partner " << k;
+    EXPECT_EQ(stats.partner_level(k), 2) << "partner " << k;
+  }
+  for (int32_t i = 0; i < 10; ++i)
+    EXPECT_EQ(stats.items(i), 0) << "item " << i;
+  for (int32_t i = 0; i < 64; ++i)
+    EXPECT_EQ(stats.equipped_badges(i), 0) << "equipped badge " << i;
+  tell("the demo's battle waits to be set up; the cartridge holds no battle, and the built road ends here");
 }
 
 // Whether the cartridge's segment descriptor bound a menu's section to its segment.
@@ -1055,7 +1117,7 @@ void drive_road() {
   // The title's song, a square wave, reaches the audio output at its own period.
   heard.expect_wave("the title screen's song", before_title, testing::kSongWavePeriod);
   if (road.end == Road::End::Demo) {
-    demo_road(title);
+    demo_road();
     return;
   }
   // Start on the title leads to the file select, held where it is about to load its
@@ -1217,8 +1279,8 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_roa
 // The same road, the walk going on past the room's NPC into the enemy, up to its battle.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
 
-// The road up to the title screen, which, left alone, plays the demo and comes back.
-TEST(GameRoad, TheTitlesTimeOutPlaysTheDemoAndComesBackToTheTitle) { run_road_in_child(Road::End::Demo); }
+// The road up to the title screen, which, left alone, plays the demo's room and its battle.
+TEST(GameRoad, TheTitlesTimeOutPlaysTheDemosRoomAndStartsItsBattle) { run_road_in_child(Road::End::Demo); }
 
 }  // namespace
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
 
-// The attract demo on the road's cartridge: the title's time-out plays one scene, the
-// road's own room found by its name, and the table's other scenes end the demo, which
-// returns to the title screen. The room's main script hands a demo's room back to the
-// demo after `kDemoRoomFrames` frames through a map change.
+// The attract demo on the road's cartridge: the title's time-out plays two scenes, the
+// road's own room found by its name, then a demo battle; the table's other scenes end
+// the demo, which returns to the title screen. The room's main script hands a demo's
+// room back to the demo after `kDemoRoomFrames` frames through a map change.
 
 #include <vector>
 
@@ -15,6 +15,8 @@ namespace guest::testing::road {
 // Long enough for a road that holds the field to see the room: the game waits on the
 // renderer's frame buffers, so the pictures trail its frames by a few, not by these.
 inline constexpr int32_t kDemoRoomFrames = 120;
+// The demo battle the second scene plays: the first of the game's demo battles.
+inline constexpr uint16_t kDemoBattleIndex = 0;
 
 // The demo's scene table and the map name its room scene looks up.
 void put_road_demo(CartridgeWriter& writer);

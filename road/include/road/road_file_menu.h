@@ -3,7 +3,8 @@
 // The file menu on the road's cartridge: its overlay's image at the cartridge range of
 // the file menu's segment with the segment descriptor that names it. The overlay's data
 // is the one the menu's own tests lay out (its page records, grids, window descriptors
-// and offset tables), with HUD scripts that end at once and box styles of one flat colour
+// and offset tables), with HUD scripts that end at once (the pointer cursor's shows a
+// square of one colour) and box styles of one flat colour
 // each for the file panels (normal and highlighted, with their title lines) and the
 // name grid. The windows draw their boxes alone: no descriptor names a draw
 // function.
@@ -13,6 +14,7 @@
 // on the name grid, then ended), the name's question and the result to the start of the
 // new file, read off the menu's state in guest memory.
 
+#include <array>
 #include <cstdint>
 
 #include "guest/testing/cartridge_writer.h"
@@ -23,9 +25,22 @@ namespace guest::testing::road {
 inline constexpr uint16_t kFilePanelTexel = 0xFAB5;           // pink
 inline constexpr uint16_t kFilePanelHighlightTexel = 0x07FF;  // cyan
 inline constexpr uint16_t kNameGridTexel = 0x8E01;            // olive
-// The name grid's box (window 49) on the screen once the name page shows: 250 x 80
-// pixels at (35, 90).
-inline constexpr uint32_t kNameGridCentreX = 160, kNameGridCentreY = 130;
+// The pointer cursor, which the menu shows once its windows have come to rest (while it
+// takes input): a square of one 32-bit RGBA texel.
+inline constexpr uint32_t kFileMenuCursorSize = 8;
+inline constexpr std::array<uint8_t, 4> kFileMenuCursorTexel = {0, 255, 0, 255};  // green
+
+// A window's box on the screen, in the game's pixels.
+struct ScreenBox {
+  int32_t x, y, width, height;
+};
+// The name grid's box (window 49) once the name page shows.
+inline constexpr ScreenBox kNameGridBox{35, 90, 250, 80};
+inline constexpr uint32_t kNameGridCentreX = kNameGridBox.x + kNameGridBox.width / 2,
+                          kNameGridCentreY = kNameGridBox.y + kNameGridBox.height / 2;
+// A file panel's box (window 56 + slot) with its title line above it (window 60 +
+// slot), once the main page shows.
+ScreenBox file_panel_box(int32_t slot);
 
 void put_file_menu(CartridgeWriter& writer);
 

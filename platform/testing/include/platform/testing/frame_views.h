@@ -6,97 +6,22 @@
 // a window shows what the step it took must have done.
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/frame_view_file.h"
 #include "platform/gui.h"
 
 namespace platform::testing {
 
-namespace frame_view_file {
-
-// A field with its tabs, line ends and backslashes written as escapes.
-inline std::string escape(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c == '\n')
-      out += "\\n";
-    else
-      out += c;
-  }
-  return out;
-}
-
-inline std::vector<std::string> split_fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\t') {
-      fields.emplace_back();
-    } else if (line[i] == '\\' && i + 1 < line.size()) {
-      const char next = line[++i];
-      fields.back() += next == 't' ? '\t' : next == 'n' ? '\n' : next;
-    } else {
-      fields.back() += line[i];
-    }
-  }
-  return fields;
-}
-
-// window, mouse x, mouse y, clicks, pop-up, then name and value for each shown thing.
-inline std::string encode(const gui::FrameView& view) {
-  std::string line = escape(view.window) + "\t" + std::to_string(view.mouse_x) + "\t" + std::to_string(view.mouse_y) +
-                     "\t" + std::to_string(view.clicks) + "\t" + (view.popup ? "1" : "0");
-  for (const auto& [name, value] : view.shown)
-    line += "\t" + escape(name) + "\t" + escape(value);
-  return line;
-}
-
-inline bool decode(const std::string& line, gui::FrameView& view) {
-  const std::vector<std::string> fields = split_fields(line);
-  if (fields.size() < 5 || fields.size() % 2 == 0)
-    return false;
-  view.window = fields[0];
-  view.mouse_x = std::atoi(fields[1].c_str());
-  view.mouse_y = std::atoi(fields[2].c_str());
-  view.clicks = std::strtoull(fields[3].c_str(), nullptr, 10);
-  view.popup = fields[4] == "1";
-  view.shown.clear();
-  for (size_t i = 5; i + 1 < fields.size(); i += 2)
-    view.shown.emplace_back(fields[i], fields[i + 1]);
-  return true;
-}
-
-}  // namespace frame_view_file
-
-// In the drawing process: from now on `file` holds every window's last view. Each
-// change is written to a file of its own and renamed over it, so that a reader never
-// sees half of it.
-inline void keep_frame_views_in(const std::filesystem::path& file) {
-  gui::observe_frames([file, lines = std::map<std::string, std::string>()](const gui::FrameView& view) mutable {
-    std::string& line = lines[view.window];
-    const std::string now = frame_view_file::encode(view);
-    if (line == now)
-      return;
-    line = now;
-    const std::filesystem::path written = file.string() + ".new";
-    {
-      std::ofstream stream(written);
-      for (const auto& [window, text] : lines)
-        stream << text << "\n";
-    }
-    std::filesystem::rename(written, file);
-  });
-}
+// The view file's layout and its writer are the windows' own (the program built for
+// the tests keeps them too).
+namespace frame_view_file = gui::frame_view_file;
+using gui::keep_frame_views_in;
 
 // The last view of `window` in `file`; false when it has none yet.
 inline bool read_frame_view(const std::filesystem::path& file, const std::string& window, gui::FrameView& view) {

@@ -1,0 +1,24 @@
+#pragma once
+
+// The program's frames as a test that drives it from outside sees them: when the
+// environment's "TARVOLO_FRAME_VIEWS" names a file, every window's last frame view is
+// kept there (platform::gui::keep_frame_views_in), and so is what the game's
+// controller reads last took, as the view of the window "game pad": its buttons under
+// "buttons", four hexadecimal digits. A test then sends a key once the game has read
+// the one before; a player leaves the variable unset.
+
+#include <cstdint>
+
+namespace frontend {
+
+inline constexpr const char* kFrameViewsVariable = "TARVOLO_FRAME_VIEWS";
+inline constexpr const char* kGamePadView = "game pad";
+
+// Keeps the frame views in the file the environment names, if it names one.
+void keep_frame_views_from_environment();
+
+// The buttons a controller read of the game took, shown whenever they change while
+// the frames are observed.
+void show_pad_read(uint16_t buttons);
+
+}  // namespace frontend

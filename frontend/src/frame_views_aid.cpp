@@ -1,0 +1,32 @@
+#include "frontend/frame_views_aid.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/frame_view_file.h"
+
+namespace frontend {
+
+namespace {
+
+// The buttons last shown, or -1 before the first read.
+std::atomic<int32_t> shown_buttons{-1};
+
+}  // namespace
+
+void keep_frame_views_from_environment() {
+  const char* file = std::getenv(kFrameViewsVariable);
+  if (file != nullptr && *file != '\0')
+    platform::gui::keep_frame_views_in(file);
+}
+
+void show_pad_read(uint16_t buttons) {
+  if (!platform::gui::frames_observed() || shown_buttons.exchange(buttons) == buttons)
+    return;
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", buttons);
+  platform::gui::report_view({.window = kGamePadView, .shown = {{"buttons", text}}});
+}
+
+}  // namespace frontend
