@@ -412,6 +412,31 @@ TEST_P(TmemHashForms, ThreadsHashingAtOnceEachGetTheRulesValues) {
     EXPECT_EQ(mismatches[n], 0u) << "thread " << n;
 }
 
+// Small 4-bit tiles in one run (64 to 256 texel bytes, whole blocks of 64 and not)
+// that name an index only in their first, a middle or their last byte, and tiles that
+// name all 16 only at their end: each hashes the entries it names.
+TEST_P(TmemHashForms, SmallFourBitTilesFindIndicesNamedOnlyOnce) {
+  std::mt19937 random(83);
+  for (const uint32_t texelBytes : {64u, 72u, 100u, 128u, 136u, 200u, 255u, 256u}) {
+    for (const uint32_t at : {0u, texelBytes / 2, texelBytes - 1}) {
+      for (const bool allSixteen : {false, true}) {
+        Tmem tmem = randomTmem(texelBytes + at);
+        for (uint32_t i = 0; i < texelBytes; ++i)
+          tmem[40 + i] = uint8_t((1 + random() % 3) << 4 | (1 + random() % 3));
+        tmem[40 + at] = allSixteen ? 0x0F : 0x9A;
+        if (allSixteen) {
+          for (uint32_t k = 0; k < 8; ++k)
+            tmem[40 + (at + 1 + k) % texelBytes] = uint8_t((2 * k) << 4 | (2 * k + 1));
+        }
+        const TileDescriptor tile = tileOf(2, 0, 0, 5, 7);  // from TMEM byte 40, palette 7
+        const uint16_t width = uint16_t(texelBytes * 2);
+        EXPECT_EQ(computeTmemHash(tmem.data(), tile, width, 1, 0x8000, 5), modelHash(tmem, tile, width, 1, 0x8000, 5))
+            << texelBytes << " texel bytes, named once at " << at << (allSixteen ? ", all sixteen" : "");
+      }
+    }
+  }
+}
+
 // Stored texture names are these hashes: the values of a table of tiles, of every path
 // the hash takes (rows back to back, padded rows, odd rows with swapped words, rows
 // that wrap, both halves of 32-bit RGBA, 8-bit and 4-bit palettes naming few or many
