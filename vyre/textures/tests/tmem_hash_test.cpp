@@ -421,8 +421,10 @@ TEST_P(TmemHashForms, SmallFourBitTilesFindIndicesNamedOnlyOnce) {
     for (const uint32_t at : {0u, texelBytes / 2, texelBytes - 1}) {
       for (const bool allSixteen : {false, true}) {
         Tmem tmem = randomTmem(texelBytes + at);
-        for (uint32_t i = 0; i < texelBytes; ++i)
-          tmem[40 + i] = uint8_t((1 + random() % 3) << 4 | (1 + random() % 3));
+        for (uint32_t i = 0; i < texelBytes; ++i) {
+          const uint32_t high = 1 + random() % 3;
+          tmem[40 + i] = uint8_t(high << 4 | (1 + random() % 3));
+        }
         tmem[40 + at] = allSixteen ? 0x0F : 0x9A;
         if (allSixteen) {
           for (uint32_t k = 0; k < 8; ++k)
@@ -484,8 +486,9 @@ TEST_P(TmemHashForms, HashesOfATableOfTilesStayAsStored) {
     Tmem tmem = randomTmem(97);
     std::mt19937 random(p.indices + 101);
     for (uint32_t i = 0; p.indices != 0 && i < 2048; ++i) {
-      tmem[i] = p.siz == 0 ? uint8_t((random() % p.indices) << 4 | (random() % p.indices))
-                           : uint8_t(random() % p.indices * 5 % 256);
+      // One draw a statement: the order of two in one expression is the compiler's.
+      const uint32_t first = random() % p.indices;
+      tmem[i] = p.siz == 0 ? uint8_t(first << 4 | random() % p.indices) : uint8_t(first * 5 % 256);
     }
     const TileDescriptor tile = tileOf(p.fmt, p.siz, p.line, p.tmemWord, p.palette);
     for (int pass = 0; pass < 2; ++pass) {
