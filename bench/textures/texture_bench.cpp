@@ -36,7 +36,8 @@ struct HashCase {
 // 16-bit RGBA 32x32 (rows back to back), 16-bit 24x32 in 64-byte rows, 8-bit I 64x64;
 // 8-bit CI 32x32 naming the first 64 colours, 64 colours scattered over the 256, or any
 // of the 256; 4-bit CI 64x32 naming all 16; and the small tiles of fonts and effects,
-// 4-bit CI 16x16 and 8-bit CI 16x16 naming 64 scattered colours.
+// 4-bit CI 16x16 naming all 16 or 4 colours, 4-bit CI 16x8 naming 6 and 8-bit CI 16x16
+// naming 64 scattered colours.
 constexpr HashCase kCases[] = {
     {"rgba16_32x32", 0, 2, 8, 32, 32, 0, 0, false},
     {"rgba16_24x32_padded", 0, 2, 8, 24, 32, 0, 0, false},
@@ -46,6 +47,8 @@ constexpr HashCase kCases[] = {
     {"ci8_32x32_all256", 2, 1, 4, 32, 32, 0x8000, 256, false},
     {"ci4_64x32", 2, 0, 4, 64, 32, 0x8000, 16, false},
     {"ci4_16x16", 2, 0, 1, 16, 16, 0x8000, 16, false},
+    {"ci4_16x16_4colours", 2, 0, 1, 16, 16, 0x8000, 4, false},
+    {"ci4_16x8_6colours", 2, 0, 1, 16, 8, 0x8000, 6, false},
     {"ci8_16x16_scattered64", 2, 1, 2, 16, 16, 0x8000, 64, true},
 };
 
@@ -54,6 +57,10 @@ std::vector<uint8_t> tmemFor(const HashCase& c) {
   std::vector<uint8_t> tmem(kTmemBytes);
   for (uint8_t& b : tmem)
     b = static_cast<uint8_t>(random());
+  if (c.paletteIndices != 0 && c.paletteIndices < 16 && c.siz == 0) {
+    for (uint32_t i = 0; i < 2048; ++i)
+      tmem[i] = static_cast<uint8_t>(random() % c.paletteIndices << 4 | random() % c.paletteIndices);
+  }
   if (c.paletteIndices != 0 && c.siz == 1) {
     std::vector<uint8_t> colours(256);
     for (uint32_t i = 0; i < 256; ++i)
@@ -130,6 +137,28 @@ class TexelChanges {
   size_t next_ = 1;
 };
 
+// The least a hash of a colour-indexed texture in the stored form does besides XXH3:
+// a plain scan of its texel bytes that finds the set of palette indices they name (a
+// flag per byte value met, then the set of flags).
+uint64_t plainIndexScan(const HashCase& c, const uint8_t* tmem) {
+  const uint32_t rowBytes = (uint32_t{c.width} << c.siz) / 2, stride = c.line * 8u;
+  uint8_t seen[256] = {};
+  for (uint32_t y = 0; y < c.height; ++y) {
+    const uint8_t* row = tmem + y * stride;
+    for (uint32_t x = 0; x < rowBytes; ++x)
+      seen[row[x]] = 1;
+  }
+  uint64_t set[4] = {};
+  for (uint32_t b = 0; b < 256; ++b) {
+    if (c.siz == 0) {
+      set[0] |= uint64_t{seen[b]} << (b & 15) | uint64_t{seen[b]} << (b >> 4);
+    } else {
+      set[b / 64] |= uint64_t{seen[b]} << (b % 64);
+    }
+  }
+  return set[0] ^ set[1] ^ set[2] ^ set[3];
+}
+
 template <typename Work>
 double secondsPer(int repeats, const Work& work) {
   const auto start = std::chrono::steady_clock::now();
@@ -164,15 +193,23 @@ void BM_TmemHash(benchmark::State& state) {
   }
   // The share: the hash against XXH3-64 in one call over as many bytes as the hash
   // reads (with the same byte changed before each call), timed in alternating rounds
-  // (best of each) so that the machine's load weighs on both alike.
+  // (best of each) so that the machine's load weighs on both alike. Colour-indexed
+  // textures also give the share of that XXH3 and a plain scan that finds the set of
+  // palette indices, which every new one needs.
   uint64_t sink = 0;
-  double raw = 1e9, hashed = 1e9;
+  double raw = 1e9, hashed = 1e9, scanned = 1e9;
   const int repeats = std::max(2000, static_cast<int>(4'000'000 / hashedBytes));
   for (int round = 0; round < 9; ++round) {
     raw = std::min(raw, secondsPer(repeats, [&] {
                      change();
                      sink += XXH3_64bits_dispatch(tmem.data(), hashedBytes);
                    }));
+    if (c.tlut != 0) {
+      scanned = std::min(scanned, secondsPer(repeats, [&] {
+                           change();
+                           sink += plainIndexScan(c, tmem.data());
+                         }));
+    }
     hashed = std::min(hashed, secondsPer(repeats, [&] {
                         change();
                         sink += computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion);
@@ -182,6 +219,8 @@ void BM_TmemHash(benchmark::State& state) {
   useTmemHashAvx2(true);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
+  if (c.tlut != 0)
+    state.counters["share_of_xxh3_and_scan"] = (raw + scanned) / hashed;
 }
 // Textures new each time lead: a texture met again is mostly answered by the memo.
 BENCHMARK(BM_TmemHash)->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}, {1, 0}});

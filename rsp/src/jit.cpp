@@ -183,7 +183,9 @@ class BlockCompiler {
     a_.mov(x86::rdi, kState);
     assembly_.call_host(function);
     forget(0, kClobberedSlots);
+    vectors_ = {};
   }
+  VectorEmitter vector_emitter() { return VectorEmitter(a_, kState, kDmem, vectors_); }
   void jump_to(const void* address) { assembly_.jump_host(address, x86::rcx); }
   void dispatch_to(uint32_t target) {
     a_.mov(x86::eax, target & 0xFFC);
@@ -229,6 +231,20 @@ class BlockCompiler {
   }
   void take_branch(uint32_t j, const Branch& b, const x86::Mem* indirect_slot);
 
+  // --- Loops: the guest registers a loop keeps in host registers from one round to the
+  // next. Every way into a loop's head, and into the other targets inside the loop,
+  // brings them into the same slots, where they count as dirty, so that every way out
+  // writes them back.
+  using SlotRegisters = std::array<int32_t, 7>;  // the guest register of each slot, -1 for none
+  void plan_loops();
+  SlotRegisters loop_registers(uint32_t head, uint32_t end) const;
+  HeldVectors loop_vectors(uint32_t head, uint32_t end) const;
+  // Brings the cache into the slots of `at`: other slots are written back and given up,
+  // missing registers are loaded.
+  void arrange(const SlotRegisters& at);
+  void adopt(const SlotRegisters& at);
+  void write_back_all(const SlotRegisters& at);
+
   // --- The steps of compile(): the words that local branches reach, the test of the
   // run's count, each word with the branch it may follow, the block's
   // end and the entry that finishes a branch pending from the previous block.
@@ -252,7 +268,7 @@ class BlockCompiler {
   Branch emit_regimm(uint32_t j, uint32_t w);
   void emit_memory(uint32_t w);
   void emit_cop0(uint32_t j, uint32_t w);
-  void emit_cop2(uint32_t w);
+  void emit_cop2(uint32_t j, uint32_t w);
   // Sets the condition of the conditional branch at word j; returns whether it stays in
   // r8b only.
   bool set_condition(uint32_t j, x86::CondCode cc);
@@ -268,7 +284,10 @@ class BlockCompiler {
   x86::Assembler& a_ = assembly_.as();
   std::vector<asmjit::Label> labels_;
   std::vector<bool> targets_;
-  std::vector<Branch> branches_;  // the branch each word is, if any
+  std::vector<Branch> branches_;            // the branch each word is, if any
+  std::vector<SlotRegisters> label_slots_;  // per word: the slots' registers where its label is reached
+  std::vector<HeldVectors> label_vectors_;  // ... and the vector registers held
+  HeldVectors vectors_;
   std::vector<std::function<void()>> deferred_;
 };
 
@@ -308,13 +327,22 @@ void BlockCompiler::leave(uint32_t j) {
 void BlockCompiler::take_branch(uint32_t j, const Branch& b, const x86::Mem* indirect_slot) {
   if (!b.indirect && local(b.target)) {
     const uint32_t t = b.target / 4 - s_;
+    // The way not taken goes on with the cache as it is.
+    const std::array<Slot, 7> kept = slots_;
+    const HeldVectors kept_vectors = vectors_;
+    const SlotRegisters at = label_slots_[t];
+    arrange(at);
+    vector_emitter().arrange(label_vectors_[t]);
+    slots_ = kept;
+    vectors_ = kept_vectors;
     charge(int64_t{j} + 1 - t);
     if (t <= j) {
       asmjit::Label out = a_.newLabel();
       a_.js(out);
       a_.jmp(labels_[t]);
-      deferred_.push_back([this, out, t, target = b.target] {
+      deferred_.push_back([this, out, t, at, target = b.target] {
         a_.bind(out);
+        write_back_all(at);
         charge(t);
         a_.mov(x86::eax, target);
         a_.mov(x86::edx, kRspCheckStatus);
@@ -341,6 +369,7 @@ void BlockCompiler::store_pending(const Branch& b) {
 
 platform::codegen::Assembly& BlockCompiler::compile() {
   mark_local_targets();
+  plan_loops();
   check_count();
   asmjit::Label pending_tail = a_.newLabel();
   bool pending_check = false;
@@ -373,6 +402,161 @@ void BlockCompiler::mark_local_targets() {
   }
 }
 
+// Each loop (the words from a target back to the last branch to it, and that branch's
+// delay slot) keeps the registers its words name most in host registers: all seven
+// slots where nothing in it calls out, else the four that calls preserve. A target inside
+// loops takes the registers of the innermost one; the first word and targets outside any
+// loop keep none.
+void BlockCompiler::plan_loops() {
+  std::vector<uint32_t> loop_end(n_, 0);  // per head: the last word of its loop, 0 if none
+  for (uint32_t j = 0; j < n_; ++j) {
+    const uint32_t w = word(j);
+    if (is_vector_op(w))
+      continue;
+    uint32_t target = 1024;
+    if (is_conditional_branch(w))
+      target = (s_ + j + 1 + static_cast<uint32_t>(simm(w))) & 0x3FF;
+    if (is_jump(w))
+      target = w & 0x3FF;
+    if (target >= s_ && target <= s_ + j)
+      loop_end[target - s_] = std::max(loop_end[target - s_], std::min(j + 1, n_ - 1));
+  }
+  SlotRegisters none;
+  none.fill(-1);
+  label_slots_.assign(n_, none);
+  label_vectors_.assign(n_, HeldVectors{});
+  std::vector<SlotRegisters> of_head(n_, none);
+  std::vector<HeldVectors> vectors_of_head(n_);
+  for (uint32_t t = 1; t < n_; ++t) {
+    if (loop_end[t] != 0) {
+      of_head[t] = loop_registers(t, loop_end[t]);
+      vectors_of_head[t] = loop_vectors(t, loop_end[t]);
+    }
+  }
+  for (uint32_t l = 1; l < n_; ++l) {
+    if (!targets_[l])
+      continue;
+    uint32_t innermost = 0, size = n_ + 1;
+    for (uint32_t t = 1; t <= l; ++t) {
+      if (loop_end[t] >= l && loop_end[t] - t < size) {
+        innermost = t;
+        size = loop_end[t] - t;
+      }
+    }
+    if (innermost != 0) {
+      label_slots_[l] = of_head[innermost];
+      label_vectors_[l] = vectors_of_head[innermost];
+    }
+  }
+}
+
+BlockCompiler::SlotRegisters BlockCompiler::loop_registers(uint32_t head, uint32_t end) const {
+  std::array<uint32_t, 32> uses{};
+  bool calls = false;
+  for (uint32_t j = head; j <= end; ++j) {
+    const uint32_t w = word(j);
+    const uint32_t o = op(w);
+    if (is_vector_op(w)) {
+      calls |= !VectorEmitter::has_inline_form(w);
+      continue;
+    }
+    const bool scalar =
+        (o == kSpecial && !is_break(w)) || o == kRegimm || (o >= kJ && o <= kLui) || o == kLb || o == kLbu || o == kSb;
+    const bool quad = (o == kLwc2 || o == kSwc2) && VectorEmitter::has_quad_form(w);
+    calls |= !scalar && !quad;
+    // The scalar registers each word names: a vector access names its base, a move to
+    // or from a coprocessor its rt.
+    if (o != kCop0 && o != kCop2)
+      ++uses[rs(w)];
+    if (o != kLwc2 && o != kSwc2 && o != kRegimm)
+      ++uses[rt(w)];
+    if (o == kSpecial)
+      ++uses[rd(w)];
+    if (o == kJal || (o == kRegimm && rt(w) >= kBltzal))
+      ++uses[31];
+  }
+  uses[0] = 0;
+  SlotRegisters slots;
+  slots.fill(-1);
+  for (int slot = calls ? kClobberedSlots : 0; slot < 7; ++slot) {
+    const auto most = std::max_element(uses.begin(), uses.end());
+    if (*most == 0)
+      break;
+    slots[slot] = static_cast<int32_t>(most - uses.begin());
+    *most = 0;
+  }
+  return slots;
+}
+
+// The vector registers that carry a value from one round of a loop to the next (read
+// before they are written, and written) are held, the two read most; none where the
+// loop calls out, which does not preserve them.
+HeldVectors BlockCompiler::loop_vectors(uint32_t head, uint32_t end) const {
+  std::array<uint32_t, 32> reads_first{};
+  std::array<bool, 32> written{};
+  auto read = [&](uint32_t r) {
+    if (!written[r & 31])
+      ++reads_first[r & 31];
+  };
+  for (uint32_t j = head; j <= end; ++j) {
+    const uint32_t w = word(j);
+    const uint32_t o = op(w);
+    if (is_vector_op(w)) {
+      if (!VectorEmitter::has_inline_form(w))
+        return {};
+      read(rd(w));
+      read(rt(w));
+      written[sa(w)] = true;
+    } else if (o == kLwc2 || o == kSwc2) {
+      if (!VectorEmitter::has_quad_form(w))
+        return {};
+      o == kLwc2 ? void(written[rt(w)] = true) : read(rt(w));
+    } else if (o == kCop0 || o == kCop2 || (o == kSpecial && is_break(w))) {
+      return {};
+    }
+  }
+  HeldVectors held;
+  for (int k = 0; k < 2; ++k) {
+    int32_t best = -1;
+    for (uint32_t r = 0; r < 32; ++r) {
+      if (written[r] && reads_first[r] > 0 && (best < 0 || reads_first[r] > reads_first[best]))
+        best = static_cast<int32_t>(r);
+    }
+    if (best < 0)
+      break;
+    held.held[k] = best;
+    reads_first[best] = 0;
+  }
+  return held;
+}
+
+void BlockCompiler::arrange(const SlotRegisters& at) {
+  for (int i = 0; i < 7; ++i) {
+    if (slots_[i].live && static_cast<int32_t>(slots_[i].reg) != at[i])
+      forget(i, i + 1);
+  }
+  for (int i = 0; i < 7; ++i) {
+    if (at[i] < 0 || slots_[i].live)
+      continue;
+    // Every slot still live holds its register of `at`, so this one is in the state.
+    a_.mov(kSlotRegs[i], sr(static_cast<uint32_t>(at[i])));
+  }
+  adopt(at);
+}
+
+void BlockCompiler::adopt(const SlotRegisters& at) {
+  for (int i = 0; i < 7; ++i) {
+    slots_[i] = at[i] < 0 ? Slot{} : Slot{static_cast<uint32_t>(at[i]), true, true, ++stamp_};
+  }
+}
+
+void BlockCompiler::write_back_all(const SlotRegisters& at) {
+  for (int i = 0; i < 7; ++i) {
+    if (at[i] >= 0)
+      a_.mov(sr(static_cast<uint32_t>(at[i])), kSlotRegs[i]);
+  }
+}
+
 // Leaves before the first word when the run's count is used up (a pending branch stays
 // in the state for the next entry); the words the visit runs are charged where it leaves.
 void BlockCompiler::check_count() {
@@ -390,8 +574,12 @@ void BlockCompiler::check_count() {
 void BlockCompiler::compile_word(uint32_t j, asmjit::Label pending_tail, bool& pending_check) {
   const uint32_t w = word(j);
   if (targets_[j]) {
-    forget();
+    arrange(label_slots_[j]);
+    vector_emitter().arrange(label_vectors_[j]);
     a_.bind(labels_[j]);
+    adopt(label_slots_[j]);
+    vectors_ = label_vectors_[j];
+    vectors_.last = -1;
   }
   const Branch* prev = j > 0 && branches_[j - 1].valid ? &branches_[j - 1] : nullptr;
   const bool delay_branch = prev != nullptr && is_branch(w);
@@ -446,7 +634,8 @@ void BlockCompiler::branch_in_delay_slot(uint32_t j, const Branch& first, const 
 // After word j, the delay slot of the branch before it: the branch is taken when its
 // condition holds.
 void BlockCompiler::follow_branch(uint32_t j, const Branch& b) {
-  write_back();
+  if (b.indirect || !local(b.target))
+    write_back();
   if (b.conditional) {
     asmjit::Label fall = a_.newLabel();
     if (b.in_register) {
@@ -576,7 +765,7 @@ Branch BlockCompiler::emit(uint32_t j) {
       emit_cop0(j, w);
       return {};
     case kCop2:
-      emit_cop2(w);
+      emit_cop2(j, w);
       return {};
     case kLb:
     case kLbu:
@@ -698,7 +887,7 @@ void BlockCompiler::emit_vector_memory(uint32_t w) {
   asmjit::Label other = a_.newLabel(), done = a_.newLabel();
   a_.test(x86::eax, 15);
   a_.jnz(other);
-  VectorEmitter(a_, kState, kDmem).quad(w, x86::eax);
+  vector_emitter().quad(w, x86::eax);
   a_.jmp(done);
   a_.bind(other);
   store_dirty();
@@ -710,6 +899,7 @@ void BlockCompiler::emit_vector_memory(uint32_t w) {
   assembly_.call_host(reinterpret_cast<const void*>(helper));
   for (int i = 3; i >= 0; --i)
     a_.pop(kept[i]);
+  vector_emitter().reload();
   a_.bind(done);
 }
 
@@ -846,6 +1036,7 @@ void BlockCompiler::emit_memory(uint32_t w) {
   a_.mov(x86::rdi, kState);
   a_.mov(x86::rax, reinterpret_cast<uint64_t>(is_load ? rsp_load_unaligned : rsp_store_unaligned));
   a_.call(x86::rax);
+  vector_emitter().reload();
   a_.bind(done);
 }
 
@@ -864,8 +1055,12 @@ void BlockCompiler::emit_cop0(uint32_t j, uint32_t w) {
   }
 }
 
-void BlockCompiler::emit_cop2(uint32_t w) {
-  if (is_vector_op(w) && VectorEmitter(a_, kState, kDmem).operation(w))
+void BlockCompiler::emit_cop2(uint32_t j, uint32_t w) {
+  // Accumulator parts that the next word writes need no store where it surely runs
+  // next: this word is not a delay slot and not the first (which may be one).
+  const bool next_follows = j > 0 && j + 1 < n_ && !branches_[j - 1].valid && is_vector_op(word(j + 1));
+  const uint32_t dead = next_follows ? VectorEmitter::overwritten_parts(word(j + 1)) : 0;
+  if (is_vector_op(w) && vector_emitter().operation(w, dead))
     return;
   if (is_vector_op(w)) {
     a_.mov(x86::esi, sa(w));

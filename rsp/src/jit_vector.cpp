@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <optional>
 
 #include "rsp/core.h"
 #include "rsp/instruction.h"
@@ -39,7 +40,8 @@ constexpr Multiply kMultiplies[] = {
 constexpr uint32_t kVadd = 16, kVsub = 17, kVsar = 29, kVand = 40, kVnxor = 45;
 
 // Vector registers: s and the selected t, the accumulator, the term added to it;
-// xmm8 to xmm12 are scratch, xmm13 belongs to op(), xmm14 and xmm15 to carry().
+// xmm8 to xmm12 are scratch, xmm13 belongs to op(), xmm14 and xmm15 hold the held
+// vector registers (HeldVectors).
 const x86::Xmm kS = x86::xmm0, kT = x86::xmm1;
 const x86::Xmm kAccHi = x86::xmm2, kAccMd = x86::xmm3, kAccLo = x86::xmm4;
 const x86::Xmm kTermHi = x86::xmm5, kTermMd = x86::xmm6, kTermLo = x86::xmm7;
@@ -77,10 +79,46 @@ const bool host_has_avx2 = __builtin_cpu_supports("avx2");
 
 const x86::Xmm kX8 = x86::xmm8, kX9 = x86::xmm9, kX10 = x86::xmm10, kX11 = x86::xmm11, kX12 = x86::xmm12;
 
+const x86::Xmm kHeldRegs[2] = {x86::xmm14, x86::xmm15};
+
 class Emit {
  public:
-  Emit(x86::Assembler& a, const x86::Gp& state)
-      : a(a), state(state), avx(avx_forms.load(std::memory_order_relaxed)), avx2(avx && host_has_avx2) {}
+  Emit(x86::Assembler& a, const x86::Gp& state, HeldVectors& held)
+      : a(a), state(state), held(held), avx(avx_forms.load(std::memory_order_relaxed)), avx2(avx && host_has_avx2) {}
+
+  // The host register that holds vector register r as well, if any.
+  const x86::Xmm* held_reg(uint32_t r) const {
+    for (int k = 0; k < 2; ++k) {
+      if (held.held[k] == static_cast<int32_t>(r & 31))
+        return &kHeldRegs[k];
+    }
+    return nullptr;
+  }
+  // The host register that holds vector register r, if any: a held one, or the one
+  // the last operation left it in.
+  std::optional<x86::Xmm> reg_of(uint32_t r) const {
+    if (const x86::Xmm* reg = held_reg(r))
+      return *reg;
+    if (held.last == static_cast<int32_t>(r & 31))
+      return x86::xmm(held.last_reg);
+    return std::nullopt;
+  }
+  // dst = VR[r], from a host register that holds it where there is one.
+  void source(const x86::Xmm& dst, uint32_t r) {
+    const std::optional<x86::Xmm> reg = reg_of(r);
+    reg ? copy(dst, *reg) : load(dst, vr(r));
+  }
+  // The sources are read: what the scratch registers hold is no longer known.
+  void begin() { held.last = -1; }
+  // VR[vd] = v, in the state and in its host register where it is held; v is the last
+  // operation's register.
+  void write_vr(uint32_t vd, const x86::Xmm& v) {
+    put(vr(vd), v);
+    if (const x86::Xmm* reg = held_reg(vd))
+      copy(*reg, v);
+    held.last = static_cast<int32_t>(vd & 31);
+    held.last_reg = v.id();
+  }
 
   x86::Mem field(size_t offset) const { return x86::xmmword_ptr(state, static_cast<int32_t>(offset)); }
   x86::Mem vr(uint32_t r) const { return field(offsetof(RspCpuState, vr) + 16 * (r & 31)); }
@@ -131,12 +169,17 @@ class Emit {
   // dst = VR[vt] with lane i the element selector e picks.
   void select(const x86::Xmm& dst, uint32_t vt, uint32_t e) {
     e &= 15;
+    const std::optional<x86::Xmm> reg = reg_of(vt);
+    if (e == 8 && avx2 && reg) {
+      a.vpbroadcastw(dst, *reg);
+      return;
+    }
     if (e >= 8 && avx2) {
       a.vpbroadcastw(
           dst, x86::word_ptr(state, static_cast<int32_t>(offsetof(RspCpuState, vr) + 16 * (vt & 31) + 2 * (e - 8))));
       return;
     }
-    load(dst, vr(vt));
+    source(dst, vt);
     if (e < 2)
       return;
     if (e < 8) {
@@ -153,21 +196,23 @@ class Emit {
   }
 
   // dst = the lane mask of the carry out of the 16-bit sum `sum` = x + y; dst is none
-  // of the others, xmm14 and xmm15 are scratch.
-  void carry(const x86::Xmm& dst, const x86::Xmm& x, const x86::Xmm& y, const x86::Xmm& sum) {
+  // of the others, u and v are scratch.
+  void carry(const x86::Xmm& dst, const x86::Xmm& x, const x86::Xmm& y, const x86::Xmm& sum, const x86::Xmm& u,
+             const x86::Xmm& v) {
     op(kPand, dst, x, y);
-    op(kPor, x86::xmm15, x, y);
-    op(kPandn, x86::xmm14, sum, x86::xmm15);  // ~sum & (x | y)
-    op(kPor, dst, dst, x86::xmm14);
+    op(kPor, u, x, y);
+    op(kPandn, v, sum, u);  // ~sum & (x | y)
+    op(kPor, dst, dst, v);
     shift(kPsraw, dst, dst, 15);
   }
 
-  // The accumulator += the term, 48 bits per lane, wrapping.
+  // The accumulator += the term, 48 bits per lane, wrapping. The low term is not needed
+  // after the low carry, so it is scratch for the middle one.
   void accumulate() {
     op(kPaddw, kX8, kAccLo, kTermLo);
-    carry(kX9, kAccLo, kTermLo, kX8);
+    carry(kX9, kAccLo, kTermLo, kX8, kX10, kX11);
     op(kPaddw, kX10, kAccMd, kTermMd);
-    carry(kX11, kAccMd, kTermMd, kX10);
+    carry(kX11, kAccMd, kTermMd, kX10, kX12, kTermLo);
     // The low carry also carries out of a middle of 0xFFFF.
     ones(kX12);
     op(kPcmpeqw, kX12, kX12, kX10);
@@ -245,10 +290,18 @@ class Emit {
     }
   }
 
+  // Stores the accumulator parts that the next word does not write.
   void store_accumulator() {
-    put(acc_hi(), kAccHi);
-    put(acc_md(), kAccMd);
-    put(acc_lo(), kAccLo);
+    if ((dead & 4) == 0)
+      put(acc_hi(), kAccHi);
+    if ((dead & 2) == 0)
+      put(acc_md(), kAccMd);
+    if ((dead & kAccLoPart) == 0)
+      put(acc_lo(), kAccLo);
+  }
+  void store_acc_lo(const x86::Xmm& v) {
+    if ((dead & kAccLoPart) == 0)
+      put(acc_lo(), v);
   }
 
   // VMULF: ACC = 2P + 0x8000 without a general 48-bit add: the rounding carries out of
@@ -270,7 +323,7 @@ class Emit {
     op(kPsubw, kAccHi, kTermHi, kX11);
     store_accumulator();
     result(Result::kClampHigh);
-    put(vr(vd), kX8);
+    write_vr(vd, kX8);
   }
 
   // The same with the rounding multiply of the AVX forms: its high half (P + 0x4000) >>
@@ -290,7 +343,7 @@ class Emit {
     op(kPandn, kAccHi, kX10, kAccHi);
     store_accumulator();
     op(kPxor, kX8, kAccMd, kX10);
-    put(vr(vd), kX8);
+    write_vr(vd, kX8);
   }
 
   void multiply(const Multiply& m, uint32_t vd) {
@@ -311,7 +364,7 @@ class Emit {
     }
     store_accumulator();
     result(m.result);
-    put(vr(vd), kX8);
+    write_vr(vd, kX8);
   }
 
   // VADD, VSUB: ACC_LO = s +- t +- carry wrapping, VD = clamp16(s +- t +- carry). The
@@ -329,11 +382,11 @@ class Emit {
     op(kPand, takes, takes, c);
     op(add ? kPaddsw : kPsubsw, saturated, saturated, takes);
     op(add ? kPaddw : kPsubw, wrapped, wrapped, c);  // ACC_LO
-    put(acc_lo(), wrapped);
+    store_acc_lo(wrapped);
     zero(c);
     put(field(offsetof(RspCpuState, vco_carry)), c);
     put(field(offsetof(RspCpuState, vco_ne)), c);
-    put(vr(vd), saturated);
+    write_vr(vd, saturated);
   }
 
   // VAND to VNXOR: ACC_LO = VD = the lanes' logic.
@@ -344,31 +397,35 @@ class Emit {
       ones(kX9);
       op(kPxor, kX8, kX8, kX9);
     }
-    put(acc_lo(), kX8);
-    put(vr(vd), kX8);
+    store_acc_lo(kX8);
+    write_vr(vd, kX8);
   }
 
   // VSAR: VD = one part of the accumulator (e 8 to 10), else 0.
   void sar(uint32_t vd, uint32_t e) {
+    begin();
     if (e >= 8 && e <= 10) {
       load(kX8, e == 8 ? acc_hi() : e == 9 ? acc_md() : acc_lo());
     } else {
       zero(kX8);
     }
-    put(vr(vd), kX8);
+    write_vr(vd, kX8);
   }
 
   // A quad access of one line: a DMEM line holds elements 2m and 2m + 1 as the high and
   // low halves of its word m.
   void line(bool to_register, uint32_t vt, const x86::Mem& at) {
-    load(kX8, to_register ? at : vr(vt));
+    to_register ? load(kX8, at) : source(kX8, vt);
+    begin();
     shuffle_low(kX8, kX8, 0xB1);
     shuffle_high(kX8, kX8, 0xB1);
-    put(to_register ? vr(vt) : at, kX8);
+    to_register ? write_vr(vt, kX8) : put(at, kX8);
   }
 
   x86::Assembler& a;
   x86::Gp state;
+  HeldVectors& held;
+  uint32_t dead = 0;  // accumulator parts not stored
   bool avx;
   bool avx2;  // with the broadcast from memory
 };
@@ -383,9 +440,23 @@ const Multiply* multiply_of(uint32_t field) {
 
 }  // namespace
 
-bool VectorEmitter::operation(uint32_t w) {
+bool VectorEmitter::has_inline_form(uint32_t w) {
+  const uint32_t f = funct(w);
+  return multiply_of(f) != nullptr || f == kVadd || f == kVsub || f == kVsar || (f >= kVand && f <= kVnxor);
+}
+
+uint32_t VectorEmitter::overwritten_parts(uint32_t w) {
+  const uint32_t f = funct(w);
+  const Multiply* m = multiply_of(f);
+  if (m != nullptr)
+    return m->accumulate ? 0 : kAccAllParts;
+  return f == kVadd || f == kVsub || (f >= kVand && f <= kVnxor) ? kAccLoPart : 0;
+}
+
+bool VectorEmitter::operation(uint32_t w, uint32_t dead) {
   const uint32_t f = funct(w), vd = sa(w), vs = rd(w), vt = rt(w), e = vsel(w);
-  Emit emit(a_, state_);
+  Emit emit(a_, state_, held_);
+  emit.dead = dead;
   const Multiply* m = multiply_of(f);
   if (f == kVsar) {
     emit.sar(vd, e);
@@ -393,8 +464,9 @@ bool VectorEmitter::operation(uint32_t w) {
   }
   if (m == nullptr && f != kVadd && f != kVsub && (f < kVand || f > kVnxor))
     return false;
-  emit.load(kS, emit.vr(vs));
+  emit.source(kS, vs);
   emit.select(kT, vt, e);
+  emit.begin();
   if (m != nullptr) {
     emit.multiply(*m, vd);
   } else if (f == kVadd || f == kVsub) {
@@ -410,7 +482,27 @@ void rsp_use_avx_vector_forms(bool use) { avx_forms = use && host_has_avx(); }
 bool VectorEmitter::has_quad_form(uint32_t w) { return rd(w) == 4 && element(w) == 0; }
 
 void VectorEmitter::quad(uint32_t w, const Gp& address) {
-  Emit(a_, state_).line(op(w) == kLwc2, rt(w), x86::xmmword_ptr(dmem_, address.r64()));
+  Emit(a_, state_, held_).line(op(w) == kLwc2, rt(w), x86::xmmword_ptr(dmem_, address.r64()));
+}
+
+void VectorEmitter::reload() {
+  Emit emit(a_, state_, held_);
+  for (int k = 0; k < 2; ++k) {
+    if (held_.held[k] >= 0)
+      emit.load(kHeldRegs[k], emit.vr(static_cast<uint32_t>(held_.held[k])));
+  }
+  if (held_.last >= 0)
+    emit.load(x86::xmm(held_.last_reg), emit.vr(static_cast<uint32_t>(held_.last)));
+}
+
+void VectorEmitter::arrange(const HeldVectors& at) {
+  Emit emit(a_, state_, held_);
+  for (int k = 0; k < 2; ++k) {
+    if (at.held[k] >= 0 && at.held[k] != held_.held[k])
+      emit.load(kHeldRegs[k], emit.vr(static_cast<uint32_t>(at.held[k])));
+  }
+  held_ = at;
+  held_.last = -1;
 }
 
 }  // namespace rsp

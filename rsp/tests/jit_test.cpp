@@ -186,7 +186,7 @@ TEST_P(AcrossBlocks, JumpWhoseDelaySlotIsABranchTarget) {
       beq(0, 0, 3),    // 0x0C -> 0x1C
       beq(6, 0, -4),   // 0x10 -> 0x04 while r6 is 0
       ori(6, 0, 1),    // 0x14 delay slot
-      kNop,           // 0x18
+      kNop,            // 0x18
   }));
   f.run(0);
   EXPECT_EQ(f.sr(2), 2u);
@@ -205,7 +205,7 @@ TEST(RunCount, ALoopOfCallsIsChargedTheInstructionsItRuns) {
   std::vector<uint32_t> words(0x110, kNop);
   words[0] = ori(3, 0, 4000);   // iterations
   words[1] = jal(0x400);        // 0x004: the call
-  words[2] = kNop;             //        its delay slot
+  words[2] = kNop;              //        its delay slot
   words[3] = addiu(3, 3, -1);   // 0x00C: where each return enters, a block of many words
   words[4] = bne(3, 0, 1 - 5);  //        back to the call
   words[5] = addiu(2, 2, 1);    //        delay slot
@@ -412,7 +412,8 @@ class ProgramGenerator {
   uint32_t registers_;
 };
 
-void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed) {
+// `same_count`: both ran in one run (else the first in many, each charged apart).
+void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed, bool same_count = true) {
   const RspCpuState& x = a.cpu->state;
   const RspCpuState& y = b.cpu->state;
   for (uint32_t r = 0; r < 32; ++r)
@@ -424,7 +425,9 @@ void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed
   ASSERT_EQ(std::memcmp(a.bus.dmem, b.bus.dmem, 4096), 0) << "seed " << seed;
   ASSERT_EQ(a.bus.regs[kSpStatus], b.bus.regs[kSpStatus]) << "seed " << seed;
   ASSERT_EQ(a.bus.sp_pc, b.bus.sp_pc) << "seed " << seed;
-  ASSERT_EQ(x.cycles_left, y.cycles_left) << "seed " << seed << ": both engines charge each instruction they execute";
+  if (same_count) {
+    ASSERT_EQ(x.cycles_left, y.cycles_left) << "seed " << seed << ": both engines charge each instruction they execute";
+  }
 }
 
 // Generated programs on all registers, and on four (each result written over one of
@@ -451,6 +454,101 @@ INSTANTIATE_TEST_SUITE_P(Differential, GeneratedPrograms, ::testing::Values(29u,
                          [](const ::testing::TestParamInfo<uint32_t>& param_info) {
                            return param_info.param == 29 ? "AllRegisters" : "FourRegisters";
                          });
+
+// Loops as compiled code keeps them: scalar registers and the vector registers that one
+// round leaves for the next stay in host registers from round to round. Generated
+// counted loops, some nested, over vector operations with inline forms on four
+// registers (so that most read what the round before wrote), quad accesses at line
+// starts and off them (the helper's side path), word and halfword accesses at any
+// address (the unaligned helper's), and scalar arithmetic on the bases; run whole and in
+// many short runs that each stop where their count is used up, against one run of the
+// interpreter.
+class LoopProgram {
+ public:
+  explicit LoopProgram(uint32_t seed) : rng_(seed) {}
+
+  std::vector<uint32_t> words() {
+    std::vector<uint32_t> words;
+    loop(words, 30, pick(3) == 0);
+    if (pick(2) == 0)
+      loop(words, 30, false);
+    words.insert(words.end(), kHalt.begin(), kHalt.end());
+    return words;
+  }
+
+ private:
+  uint32_t pick(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
+
+  uint32_t body_word() {
+    static constexpr uint32_t kInline[] = {0, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 29, 40, 41, 42, 43, 44, 45};
+    const uint32_t base = 1 + pick(4);
+    switch (pick(8)) {
+      case 0:
+      case 1:
+      case 2:
+        return vop(kInline[pick(std::size(kInline))], pick(4), pick(4), pick(4), pick(4) == 0 ? pick(16) : 0);
+      case 3:
+        return pick(2) ? lwc2(4, pick(4), 0, static_cast<int32_t>(pick(4)) - 2, base)
+                       : swc2(4, pick(4), 0, static_cast<int32_t>(pick(4)) - 2, base);
+      case 4:
+        return addiu(base, base, pick(6) == 0 ? static_cast<int32_t>(pick(16)) : 16);
+      case 5:
+        return pick(2) ? lw(5 + pick(2), static_cast<int32_t>(pick(64)), base)
+                       : sh(5 + pick(2), static_cast<int32_t>(pick(64)), base);
+      case 6:
+        return addu(5 + pick(2), 5 + pick(2), base);
+      default:
+        return vop(16, 0, 0, pick(4), 0);  // VADD v0 += ...: a sum carried from round to round
+    }
+  }
+
+  // A loop counting down `counter`, its delay slot from the body's words.
+  void loop(std::vector<uint32_t>& words, uint32_t counter, bool nested) {
+    words.push_back(addiu(counter, 0, static_cast<int32_t>(2 + pick(5))));
+    const size_t top = words.size();
+    for (uint32_t i = 0, n = 1 + pick(6); i < n; ++i)
+      words.push_back(body_word());
+    if (nested)
+      loop(words, counter - 1, false);
+    for (uint32_t i = 0, n = pick(3); i < n; ++i)
+      words.push_back(body_word());
+    words.push_back(addiu(counter, counter, -1));
+    words.push_back(bne(counter, 0, static_cast<int32_t>(top) - static_cast<int32_t>(words.size() + 1)));
+    words.push_back(body_word());
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST(LoopCode, MatchesTheInterpreterWholeAndInShortRuns) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    const std::vector<uint32_t> words = LoopProgram(seed).words();
+    ASSERT_LT(words.size(), 0x80u) << "one block holds the whole program";
+    CoreFixture whole, stepped, reference(Engine::kInterpreter);
+    for (CoreFixture* f : {&whole, &stepped, &reference}) {
+      std::mt19937 values(seed * 13);
+      randomise_vector_state(f->cpu->state, values);
+      for (uint32_t r = 1; r <= 4; ++r)
+        f->sr(r) = (values() % 128) * 16 + (values() % 4 == 0 ? values() % 16 : 0);
+      for (auto& b : f->bus.dmem)
+        b = static_cast<uint8_t>(values());
+      f->load(words);
+    }
+    whole.run(0, 0x1000000);
+    reference.run(0, 0x1000000);
+    expect_same_state(whole, reference, seed);
+    ::testing::internal::CaptureStderr();
+    std::mt19937 counts(seed);
+    uint32_t pc = 0;
+    for (int run = 0; run < 10000 && (run == 0 || (stepped.status() & kSpStatusHalt) == 0); ++run) {
+      stepped.run(pc, 1 + counts() % 40);
+      pc = stepped.bus.sp_pc & 0xFFC;
+    }
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(stepped.status() & kSpStatusHalt) << "seed " << seed;
+    expect_same_state(stepped, reference, seed, false);
+  }
+}
 
 // Vector code as compiled inline (the common operations, quad accesses of one line)
 // against the interpreter's calls of the vector unit: runs of vector operations of every

@@ -523,29 +523,47 @@ void hashPalette(TmemHasher& hasher, const TileDescriptor& tile, bool fourBit, u
 // The most texel bytes of a small 4-bit tile hashed without the hasher.
 constexpr uint32_t kSmallFourBitTexels = 256;
 
-// A small 4-bit tile whose texels lie in one run inside the area and whose first 64
-// bytes name all 16 indices (the common case of fonts and effects): its texels, the
-// whole palette and the parameters, as the hasher feeds them, gathered in one buffer.
-// False where the tile is not such a one.
-bool hashSmallFourBitTile(const uint8_t* tmem, uint32_t start, uint32_t texelBytes, uint32_t palette,
-                          uint64_t lowParameters, uint32_t highParameters, uint64_t& hash) {
+// A small 4-bit tile whose texels lie in one run inside the area (the common case of
+// fonts and effects): its texels, the palette entries they name (the whole palette
+// once they name all 16) and the parameters, as the hasher feeds them, gathered in one
+// buffer. Its few texel bytes are scanned whole, which costs no more than looking them
+// up in the palette-index memo; most name all 16 indices in their first 64 bytes.
+uint64_t hashSmallFourBitTile(const uint8_t* tmem, uint32_t start, uint32_t texelBytes, uint32_t palette,
+                              uint64_t lowParameters, uint32_t highParameters) {
   alignas(32) uint8_t bytes[kSmallFourBitTexels + 128 + 16];
   const bool avx2 = avx2Forms();
+  const uint8_t* texels = tmem + start;
+  uint64_t used = 0;
   if (avx2) {
-    if (copyMarkingNibblesAvx2(bytes, tmem + start, texelBytes, 0) != 0xFFFF) {
-      return false;
+    used = copyMarkingNibblesAvx2(bytes, texels, texelBytes, 0);
+    if (used != 0xFFFF) {
+      // Whole blocks of 64, then the last 64 bytes again for the rest.
+      used = markNibblesAvx2(texels + 64, (texelBytes - 64) / 64 * 64, used);
+      if (texelBytes % 64 != 0) {
+        used = markNibblesAvx2(texels + texelBytes - 64, 64, used);
+      }
     }
-  } else if (markNibbles(tmem + start, 64, 0) == 0xFFFF) {
-    copyBytes(bytes, tmem + start, texelBytes, false);
   } else {
-    return false;
+    used = markNibbles(texels, texelBytes, 0);
+    copyBytes(bytes, texels, texelBytes, false);
   }
-  copyBytes(bytes + texelBytes, tmem + 2048 + palette * 128, 128, avx2);
+  const uint8_t* entries = tmem + 2048 + palette * 128;
+  uint32_t end = texelBytes;
+  if (used == 0xFFFF) {
+    copyBytes(bytes + end, entries, 128, avx2);
+    end += 128;
+  } else {
+    for (uint64_t rest = used; rest != 0; rest &= rest - 1) {
+      uint64_t entry;
+      std::memcpy(&entry, entries + std::countr_zero(rest) * 8, 8);
+      std::memcpy(bytes + end, &entry, 8);
+      end += 8;
+    }
+  }
   // One store, which the hash's last loads take whole.
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + texelBytes + 128),
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + end),
                    _mm_set_epi64x(static_cast<long long>(highParameters), static_cast<long long>(lowParameters)));
-  hash = XXH3_64bits_dispatch(bytes, texelBytes + 128 + 12);
-  return true;
+  return XXH3_64bits_dispatch(bytes, end + 12);
 }
 
 // What the hash of a tile reads: its span of texels and its parameters.
@@ -608,11 +626,8 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
   const bool oneRun = version < 2 || stride <= rowBytes;
   if (version >= 5 && usesTlut && input.fourBit && oneRun && span.total >= 64 && span.total <= kSmallFourBitTexels &&
       span.start + span.total <= area) {
-    uint64_t hash = 0;
-    if (hashSmallFourBitTile(tmemImage, span.start, span.total, tile.palette, input.lowParameters, input.highParameters,
-                             hash)) {
-      return hash;
-    }
+    return hashSmallFourBitTile(tmemImage, span.start, span.total, tile.palette, input.lowParameters,
+                                input.highParameters);
   }
   return hashThroughHasher(tmemImage, tile, version, input);
 }

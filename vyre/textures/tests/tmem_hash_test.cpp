@@ -412,6 +412,94 @@ TEST_P(TmemHashForms, ThreadsHashingAtOnceEachGetTheRulesValues) {
     EXPECT_EQ(mismatches[n], 0u) << "thread " << n;
 }
 
+// Small 4-bit tiles in one run (64 to 256 texel bytes, whole blocks of 64 and not)
+// that name an index only in their first, a middle or their last byte, and tiles that
+// name all 16 only at their end: each hashes the entries it names.
+TEST_P(TmemHashForms, SmallFourBitTilesFindIndicesNamedOnlyOnce) {
+  std::mt19937 random(83);
+  for (const uint32_t texelBytes : {64u, 72u, 100u, 128u, 136u, 200u, 255u, 256u}) {
+    for (const uint32_t at : {0u, texelBytes / 2, texelBytes - 1}) {
+      for (const bool allSixteen : {false, true}) {
+        Tmem tmem = randomTmem(texelBytes + at);
+        for (uint32_t i = 0; i < texelBytes; ++i) {
+          const uint32_t high = 1 + random() % 3;
+          tmem[40 + i] = uint8_t(high << 4 | (1 + random() % 3));
+        }
+        tmem[40 + at] = allSixteen ? 0x0F : 0x9A;
+        if (allSixteen) {
+          for (uint32_t k = 0; k < 8; ++k)
+            tmem[40 + (at + 1 + k) % texelBytes] = uint8_t((2 * k) << 4 | (2 * k + 1));
+        }
+        const TileDescriptor tile = tileOf(2, 0, 0, 5, 7);  // from TMEM byte 40, palette 7
+        const uint16_t width = uint16_t(texelBytes * 2);
+        EXPECT_EQ(computeTmemHash(tmem.data(), tile, width, 1, 0x8000, 5), modelHash(tmem, tile, width, 1, 0x8000, 5))
+            << texelBytes << " texel bytes, named once at " << at << (allSixteen ? ", all sixteen" : "");
+      }
+    }
+  }
+}
+
+// Stored texture names are these hashes: the values of a table of tiles, of every path
+// the hash takes (rows back to back, padded rows, odd rows with swapped words, rows
+// that wrap, both halves of 32-bit RGBA, 8-bit and 4-bit palettes naming few or many
+// indices, small 4-bit tiles, more bytes than are gathered at once, every version),
+// written down once and kept. Each is hashed twice, the second time answered by what
+// the first one left behind.
+struct PinnedHash {
+  uint8_t fmt, siz;
+  uint16_t line, tmemWord;
+  uint8_t palette;
+  uint16_t width, height;
+  uint32_t tlut, version;
+  uint32_t indices;  // texels below 2048 name indices below this (0: random bytes)
+  uint64_t hash;
+};
+constexpr PinnedHash kPinnedHashes[] = {
+    {0, 2, 8, 0, 0, 32, 32, 0, 5, 0, 0x7ab6c0c8a47556b2},
+    {0, 2, 8, 3, 0, 24, 32, 0, 5, 0, 0xa5e6eef6a186f37e},
+    {0, 2, 2, 0, 0, 6, 9, 0, 5, 0, 0xfd92f40a3e6c041f},
+    {0, 2, 2, 0, 0, 6, 9, 0, 3, 0, 0x92590359bec4f944},
+    {0, 3, 2, 4, 0, 4, 8, 0, 5, 0, 0x5d8e392deb08b4ab},
+    {4, 1, 8, 0, 0, 64, 64, 0, 5, 0, 0x09c731be2a1d683a},
+    {4, 1, 6, 510, 0, 40, 20, 0, 5, 0, 0x98be3993d6b59d9e},
+    {4, 1, 1, 0, 0, 64, 256, 0, 5, 0, 0x34d6a2fd347ecd50},
+    {2, 1, 4, 0, 0, 32, 32, 0x8000, 5, 64, 0x9abca44d4d25ed09},
+    {2, 1, 4, 0, 0, 32, 32, 0x8000, 5, 256, 0x09b30940123dbbde},
+    {2, 1, 4, 0, 0, 32, 32, 0x8000, 4, 40, 0x2fc4522a98c7bc23},
+    {2, 1, 5, 7, 0, 36, 20, 0x8000, 5, 40, 0xce23d058214c8259},
+    {2, 1, 2, 0, 0, 16, 16, 0x8000, 5, 64, 0x2639c59496011de2},
+    {2, 1, 1, 0, 0, 8, 300, 0xC000, 5, 12, 0xa7857a6a8d059031},
+    {2, 0, 4, 0, 3, 64, 32, 0x8000, 5, 16, 0xdbe1e1c81a3ce284},
+    {2, 0, 1, 0, 3, 16, 16, 0x8000, 5, 16, 0x562e14cd9ed1d7b7},
+    {2, 0, 1, 0, 3, 16, 16, 0x8000, 5, 4, 0x2f336db5129b2d5a},
+    {2, 0, 1, 2, 15, 16, 8, 0x8000, 5, 9, 0x259e8703d367c32c},
+    {2, 0, 1, 0, 3, 8, 4, 0x8000, 5, 16, 0xbd90bbe202830e4b},
+    {2, 0, 9, 0, 1, 128, 40, 0x8000, 5, 12, 0x9934405a50374821},
+    {2, 0, 1, 0, 3, 16, 16, 0x8000, 4, 4, 0x58e9703beaf41aa7},
+    {3, 2, 6, 0, 0, 16, 4, 0, 2, 0, 0x73e685ba76b24430},
+    {3, 2, 6, 0, 0, 16, 4, 0, 1, 0, 0x5b7b595f0ac6fb35},
+    {3, 2, 6, 0, 0, 16, 4, 0, 0, 0, 0x5b7b595f0ac6fb35},
+};
+
+TEST_P(TmemHashForms, HashesOfATableOfTilesStayAsStored) {
+  for (const PinnedHash& p : kPinnedHashes) {
+    Tmem tmem = randomTmem(97);
+    std::mt19937 random(p.indices + 101);
+    for (uint32_t i = 0; p.indices != 0 && i < 2048; ++i) {
+      // One draw a statement: the order of two in one expression is the compiler's.
+      const uint32_t first = random() % p.indices;
+      tmem[i] = p.siz == 0 ? uint8_t(first << 4 | random() % p.indices) : uint8_t(first * 5 % 256);
+    }
+    const TileDescriptor tile = tileOf(p.fmt, p.siz, p.line, p.tmemWord, p.palette);
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(computeTmemHash(tmem.data(), tile, p.width, p.height, p.tlut, p.version), p.hash)
+          << std::hex << "fmt " << int(p.fmt) << " siz " << int(p.siz) << " line " << p.line << " " << std::dec
+          << p.width << "x" << p.height << " tlut " << p.tlut << " v" << p.version << " pass " << pass;
+    }
+    ASSERT_EQ(modelHash(tmem, tile, p.width, p.height, p.tlut, p.version), p.hash);
+  }
+}
+
 TEST(TmemHash, VersionsZeroAndOneAgree) {
   const Tmem tmem = randomTmem(3);
   const TileDescriptor tile = tileOf(2, 1, 6, 100);
