@@ -77,7 +77,10 @@ endfunction()
 # program's own sources (the options of every target, the sanitizers', GoogleTest's
 # definitions and the test compile options), which a precompiled header must share with
 # the files that use it: a file whose flags differ fails to compile (-Winvalid-pch with
-# the warnings as errors) rather than silently parsing the headers again. A test file
+# the warnings as errors) rather than silently parsing the headers again. Every test
+# program and the header compile with -pthread (GoogleTest runs on threads, and a
+# library that passes the flag on, GLib's, would otherwise define _REENTRANT in some
+# programs alone). A test file
 # must not depend on macros defined before these headers. (C++ only: the recompiler's
 # tests also compile generated C, which goes without.)
 function(velt_test_precompiled_headers out)
@@ -87,6 +90,7 @@ function(velt_test_precompiled_headers out)
     add_library(velt_test_pch OBJECT ${source})
     target_link_libraries(velt_test_pch PRIVATE velt_options GTest::gtest GTest::gmock)
     velt_test_compile_options(velt_test_pch)
+    target_compile_options(velt_test_pch PRIVATE -pthread)
     set(headers gtest/gtest.h algorithm array cmath cstdint functional map memory random string vector)
     list(TRANSFORM headers REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
     target_precompile_headers(velt_test_pch PRIVATE ${headers})
@@ -141,6 +145,7 @@ function(velt_test name)
     set(c_sources ${ARG_SOURCES})
     velt_test_precompiled_headers(pch_target)
     target_precompile_headers(${name} REUSE_FROM ${pch_target})
+    target_compile_options(${name} PRIVATE -pthread)
     list(FILTER c_sources INCLUDE REGEX "\\.c$")
     if(c_sources)
       set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
