@@ -17,6 +17,14 @@ target_compile_options(velt_options INTERFACE
 if(VELT_WERROR)
   target_compile_options(velt_options INTERFACE -Werror)
 endif()
+# Programs link with lld (Debian's lld, which tools/setup.sh installs) where it is there:
+# it links a test program that takes the guest code whole in about a third of the time
+# GNU ld takes, and there is a link for every test program, the last steps of a build.
+option(VELT_USE_LLD "Link with lld when it is installed" ON)
+find_program(VELT_LLD_PROGRAM ld.lld)
+if(VELT_USE_LLD AND VELT_LLD_PROGRAM)
+  target_link_options(velt_options INTERFACE -fuse-ld=lld)
+endif()
 if(VELT_SANITIZE AND VELT_TSAN)
   message(FATAL_ERROR "VELT_SANITIZE and VELT_TSAN cannot be combined: build them in separate trees")
 endif()
