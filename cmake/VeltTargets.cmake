@@ -17,6 +17,14 @@ target_compile_options(velt_options INTERFACE
 if(VELT_WERROR)
   target_compile_options(velt_options INTERFACE -Werror)
 endif()
+# Programs link with lld (Debian's lld, which tools/setup.sh installs) where it is there:
+# it links a test program that takes the guest code whole in about a third of the time
+# GNU ld takes, and there is a link for every test program, the last steps of a build.
+option(VELT_USE_LLD "Link with lld when it is installed" ON)
+find_program(VELT_LLD_PROGRAM ld.lld)
+if(VELT_USE_LLD AND VELT_LLD_PROGRAM)
+  target_link_options(velt_options INTERFACE -fuse-ld=lld)
+endif()
 if(VELT_SANITIZE AND VELT_TSAN)
   message(FATAL_ERROR "VELT_SANITIZE and VELT_TSAN cannot be combined: build them in separate trees")
 endif()
@@ -62,6 +70,42 @@ set(VELT_TEST_COMPILE_OPTIONS -Og -g1 CACHE STRING
   "Compile options of the test programs' own sources in optimised builds (empty: the build type's flags)")
 option(VELT_TEST_PRECOMPILED_HEADERS "Precompile GoogleTest's and the standard headers for test programs" ON)
 
+# The test programs' own compile options (VELT_TEST_COMPILE_OPTIONS in optimised builds).
+function(velt_test_compile_options target)
+  if(VELT_TEST_COMPILE_OPTIONS)
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${VELT_TEST_COMPILE_OPTIONS}>")
+  endif()
+endfunction()
+
+# The precompiled header every test program reuses: GoogleTest's header and the standard
+# headers most test files read. Precompiling it takes about five seconds and saves about
+# one a test file: made once, in the target velt_test_pch, instead of once per program,
+# and so worth it for the smallest program too. It is compiled with the flags of a test
+# program's own sources (the options of every target, the sanitizers', GoogleTest's
+# definitions and the test compile options), which a precompiled header must share with
+# the files that use it: a file whose flags differ fails to compile (-Winvalid-pch with
+# the warnings as errors) rather than silently parsing the headers again. Every test
+# program and the header compile with -pthread (GoogleTest runs on threads, and a
+# library that passes the flag on, GLib's, would otherwise define _REENTRANT in some
+# programs alone). A test file
+# must not depend on macros defined before these headers. (C++ only: the recompiler's
+# tests also compile generated C, which goes without.)
+function(velt_test_precompiled_headers out)
+  if(NOT TARGET velt_test_pch)
+    set(source ${PROJECT_BINARY_DIR}/velt_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The unit that precompiles the test programs' common headers.\n")
+    add_library(velt_test_pch OBJECT ${source})
+    target_link_libraries(velt_test_pch PRIVATE velt_options GTest::gtest GTest::gmock)
+    velt_test_compile_options(velt_test_pch)
+    target_compile_options(velt_test_pch PRIVATE -pthread)
+    set(headers gtest/gtest.h algorithm array cmath cstdint functional map memory random string vector)
+    list(TRANSFORM headers REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
+    target_precompile_headers(velt_test_pch PRIVATE ${headers})
+  endif()
+  set(${out} velt_test_pch PARENT_SCOPE)
+endfunction()
+
 # velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...] [COST n]): a GoogleTest
 # program registered with CTest. WHOLE_LIBS are linked whole (guest libraries, and
 # libraries whose objects register themselves). LABELS defaults to "unit": unit tests
@@ -98,23 +142,22 @@ function(velt_test name)
   # code under test is optimised (the libraries keep the build type's flags): the
   # optimiser and the full debug information took most of a test file's compile time,
   # and a test file runs little code of its own.
-  if(VELT_TEST_COMPILE_OPTIONS)
-    target_compile_options(${name} PRIVATE
-      "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${VELT_TEST_COMPILE_OPTIONS}>")
-  endif()
+  velt_test_compile_options(${name})
   if(ARG_WHOLE_LIBS)
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_WHOLE_LIBS}>")
   endif()
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # GoogleTest's header and the standard headers most test files read, parsed once per
-  # program: that takes about five seconds and saves one a file, so only programs of
-  # six files or more do it.
-  # (C++ sources only: the recompiler's tests also compile generated C.)
-  list(LENGTH ARG_SOURCES source_count)
-  if(VELT_TEST_PRECOMPILED_HEADERS AND source_count GREATER 5)
-    set(headers gtest/gtest.h algorithm array cmath cstdint functional map memory random string vector)
-    list(TRANSFORM headers REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
-    target_precompile_headers(${name} PRIVATE ${headers})
+  # GoogleTest's header and the standard headers most test files read, parsed once for
+  # every test program (velt_test_precompiled_headers).
+  if(VELT_TEST_PRECOMPILED_HEADERS)
+    set(c_sources ${ARG_SOURCES})
+    velt_test_precompiled_headers(pch_target)
+    target_precompile_headers(${name} REUSE_FROM ${pch_target})
+    target_compile_options(${name} PRIVATE -pthread)
+    list(FILTER c_sources INCLUDE REGEX "\\.c$")
+    if(c_sources)
+      set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endif()
   include(GoogleTest)
   # No single test may hold the run for long: a hang fails that test, not the whole run.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  g++ cmake ninja-build ccache lld pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev libconcurrentqueue-dev
   libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev python3

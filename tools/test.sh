@@ -14,16 +14,20 @@ jobs=$(nproc)
 # folder (as CI makes for each run) hits what an earlier one compiled.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
-# Each preset's build and test stage, timed; the times are printed at the end.
+# Each preset's build and test stage, reported at the end by the build-times tool: the
+# build's steps from the stage's start (how long, their sum, the costliest targets) and
+# the test run (how long, the sum of the tests' times, every test over 10 s).
 stages=()
 for preset in release sanitize fuzz tsan; do
   cmake --preset "$preset" -DVELT_WERROR=ON >/dev/null
-  started=$SECONDS
+  started=$(date +%s)
   cmake --build --preset "$preset"
-  built=$SECONDS
-  ctest --preset "$preset" -j "$jobs"
-  stages+=("$(printf '%-9s build %5d s   tests %5d s' "$preset" $((built - started)) $((SECONDS - built)))")
+  # ctest writes the JUnit file relative to the build folder.
+  rm -f "build/$preset/Testing/tests.xml"
+  ctest --preset "$preset" -j "$jobs" --output-junit Testing/tests.xml
+  stages+=("$(python3 tools/build_times/build_times.py "build/$preset" --stage "$preset" --since "$started" \
+    --junit "build/$preset/Testing/tests.xml")")
 done
 printf 'Stage times on %d cores:\n' "$jobs"
-printf '  %s\n' "${stages[@]}"
-printf '  all, with the set-up %5d s\n' "$SECONDS"
+printf '%s\n' "${stages[@]}"
+printf 'all, with the set-up %5d s\n' "$SECONDS"

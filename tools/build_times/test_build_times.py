@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of build_times.py on Ninja logs of its own."""
 
+import datetime
 import os
 import subprocess
 import sys
@@ -11,18 +12,41 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'build_times.p
 HEADER = '# ninja log v5\n'
 
 
-def run(log, *arguments):
-    """The script's exit status, standard output and standard error on a folder holding `log`."""
+def run(log, *arguments, junit=None, junit_written=None):
+    """The script's exit status, standard output and standard error on a folder holding `log`
+    (and `junit` as tests.xml, written at `junit_written` seconds since the epoch)."""
     with tempfile.TemporaryDirectory() as folder:
         if log is not None:
             with open(os.path.join(folder, '.ninja_log'), 'w') as stream:
                 stream.write(log)
+        if junit is not None:
+            path = os.path.join(folder, 'tests.xml')
+            with open(path, 'w') as stream:
+                stream.write(junit)
+            if junit_written is not None:
+                os.utime(path, (junit_written, junit_written))
+            arguments = [argument.replace('JUNIT', path) for argument in arguments]
         done = subprocess.run([sys.executable, SCRIPT, folder, *arguments], capture_output=True, text=True)
         return done.returncode, done.stdout, done.stderr
 
 
-def step(start, end, output, command_hash):
-    return f'{start}\t{end}\t0\t{output}\t{command_hash}\n'
+def step(start, end, output, command_hash, written=0):
+    """A log line; `written` is the output's time in seconds since the epoch (Ninja records nanoseconds)."""
+    return f'{start}\t{end}\t{written * 1_000_000_000}\t{output}\t{command_hash}\n'
+
+
+def junit(cases, timestamp='2026-12-31T10:00:00'):
+    """ctest's JUnit XML of (name, seconds, status) cases."""
+    rows = ''.join(f'<testcase name="{name}" classname="{name}" time="{seconds}" status="{status}">'
+                   + ('<failure message=""/>' if status == 'fail' else '') + '</testcase>\n'
+                   for name, seconds, status in cases)
+    return f'<?xml version="1.0" encoding="UTF-8"?>\n<testsuite name="(empty)" tests="{len(cases)}" ' \
+           f'time="0" timestamp="{timestamp}">\n{rows}</testsuite>\n'
+
+
+def epoch(stamp):
+    """Seconds since the epoch of a local time as ctest writes it."""
+    return datetime.datetime.fromisoformat(stamp).timestamp()
 
 
 # Two objects of one target, an object of another, a link, and a generator whose one
@@ -67,13 +91,67 @@ class BuildTimes(unittest.TestCase):
                 self.assertEqual(status, 0)
                 self.assertTrue(out.startswith(expected), out)
 
+    def test_since_counts_only_the_steps_written_from_then(self):
+        # An earlier run wrote alpha's objects at 1000; the run from 2000 on rebuilt one of
+        # them and wrote beta's object.
+        log = HEADER + ''.join([
+            step(0, 1500, 'a/CMakeFiles/alpha.dir/src/one.cpp.o', 'h1', written=1000),
+            step(0, 2500, 'a/CMakeFiles/alpha.dir/src/two.cpp.o', 'h2', written=1000),
+            step(100, 400, 'b/CMakeFiles/beta_tests.dir/tests/b_test.cpp.o', 'h3', written=2010),
+            step(0, 700, 'a/CMakeFiles/alpha.dir/src/one.cpp.o', 'h6', written=2003),
+        ])
+        _, out, _ = run(log, '--since', '2000')
+        self.assertEqual(out.splitlines(), ['      0.7 s  alpha', '      0.3 s  beta_tests', '      1.0 s  in all, 2 steps'])
+        _, out, _ = run(log, '--since', '2000', '--match', r'alpha\.dir/')
+        self.assertTrue(out.startswith('0.7 s in 1 steps'), out)
+
+    def test_stage_reports_the_build_since_its_start_and_the_tests_run(self):
+        started = 5000
+        log = HEADER + ''.join([
+            step(0, 9000, 'old/CMakeFiles/old.dir/x.cpp.o', 'h0', written=started - 60),
+            step(0, 1500, 'a/CMakeFiles/alpha.dir/src/one.cpp.o', 'h1', written=started + 2),
+            step(0, 2500, 'a/CMakeFiles/alpha.dir/src/two.cpp.o', 'h2', written=started + 3),
+            step(100, 400, 'b/CMakeFiles/beta_tests.dir/tests/b_test.cpp.o', 'h3', written=started + 1),
+            step(2500, 3000, 'a/libalpha.a', 'h4', written=started + 40),
+        ])
+        stamp = '2026-12-31T10:00:00'
+        cases = [('Fast.one', 0.25, 'run'), ('Slow.one', 12.5, 'run'), ('Broken.one', 30.0, 'fail'),
+                 ('Edge.ten', 10.0, 'run'), ('Off.one', 0, 'disabled')]
+        status, out, _ = run(log, '--stage', 'release', '--since', str(started), '--junit', 'JUNIT',
+                             junit=junit(cases, stamp), junit_written=epoch(stamp) + 75)
+        self.assertEqual(status, 0)
+        self.assertEqual(out.splitlines(), [
+            'release   build     40 s  (5 s in 4 steps; alpha 4 s, a/libalpha.a 0 s, beta_tests 0 s)',
+            'release   tests     75 s  (53 s in 5 tests, 1 failed; 2 over 10 s)',
+            '                  30.0 s  Broken.one',
+            '                  12.5 s  Slow.one',
+        ])
+        _, out, _ = run(log, '--stage', 'tsan', '--since', str(started + 100))
+        self.assertEqual(out.strip(), 'tsan      build      0 s  (nothing built)')
+
+    def test_a_bad_test_report_is_refused_with_a_reason(self):
+        cases = [
+            ('<testsuite', 'is not JUnit XML'),
+            ('<other/>', 'holds no testsuite'),
+            ('<testsuite><testcase name="A.b" time="soon"/></testsuite>', 'the time of A.b is not a number'),
+            ('<testsuite timestamp="yesterday"></testsuite>', 'the timestamp yesterday is not a time'),
+        ]
+        for text, reason in cases:
+            with self.subTest(reason=reason):
+                status, out, err = run(LOG, '--stage', 'x', '--junit', 'JUNIT', junit=text)
+                self.assertNotEqual(status, 0)
+                self.assertIn(reason, err)
+        status, _, err = run(LOG, '--junit', 'JUNIT', junit=junit([]))
+        self.assertNotEqual(status, 0)
+        self.assertIn('--junit needs --stage', err)
+
     def test_bad_input_is_refused_with_a_reason(self):
         cases = [
             (None, [], 'cannot read'),
             ('', [], 'is not a Ninja log'),
             ('some text\n', [], 'is not a Ninja log'),
             (HEADER + '1\t2\tx.o\n', [], ':2: expected five tab-separated fields'),
-            (HEADER + 'one\t2\t0\tx.o\th\n', [], ':2: the start and end times are not numbers'),
+            (HEADER + 'one\t2\t0\tx.o\th\n', [], ':2: the start and end times or the output\'s time are not numbers'),
             (LOG, ['--match', '('], '--match:'),
         ]
         for log, arguments, reason in cases:
