@@ -1,15 +1,29 @@
 #pragma once
 
-// The set-up the room NPC behaviours' state tests share: the test's memory from the
-// script on cleared, the script owned by the enemy with its NPC id, and the enemy's
-// animation table, each id its first one plus its index.
+// The set-up the room NPC behaviours' tests share: where the root tests lay out their
+// frame, and for the state tests the test's memory from the script on cleared, the
+// script owned by the enemy with its NPC id, and the enemy's animation table, each id
+// its first one plus its index.
 
 #include <cstdint>
 
 #include "game_data/encounter_records.h"
 #include "game_data/script_instance.h"
+#include "recomp/guest_record.h"
 
 namespace game::room_npc_6_testing {
+
+// The frame of a behaviour root's tests: the script, its enemy and the enemy's tables,
+// the NPC, the behaviour's settings and the script's argument words.
+namespace root_layout {
+inline constexpr guest::addr_t kScript = 0x80300000;
+inline constexpr guest::addr_t kEnemy = 0x80300400;
+inline constexpr guest::addr_t kAnimations = 0x80300500;
+inline constexpr guest::addr_t kTerritory = 0x80300600;
+inline constexpr guest::addr_t kNpc = 0x80300800;
+inline constexpr guest::addr_t kSettings = 0x80300C00;
+inline constexpr guest::addr_t kArgs = 0x80300D00;
+}  // namespace root_layout
 
 inline constexpr int kEnemyAnimations = 16;
 

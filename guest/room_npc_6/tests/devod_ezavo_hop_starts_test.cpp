@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "behaviour_state_setup.h"
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "guest/testing/copy_sections.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "behaviour_state_setup.h"
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "game_data/effect_spawn.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "behaviour_state_setup.h"
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/camera.h"
@@ -33,13 +33,7 @@ using guest::addr_t;
 using room_npc_6_testing::own_enemy;
 using room_npc_6_testing::set_animations;
 
-constexpr addr_t kScript = 0x80300000;
-constexpr addr_t kEnemy = 0x80300400;
-constexpr addr_t kAnimations = 0x80300500;
-constexpr addr_t kTerritory = 0x80300600;
-constexpr addr_t kNpc = 0x80300800;
-constexpr addr_t kSettings = 0x80300C00;
-constexpr addr_t kArgs = 0x80300D00;
+using namespace room_npc_6_testing::root_layout;
 constexpr addr_t kProjectileEnemies = 0x80301000;  // ids 5 and 6
 constexpr addr_t kProjectileNpcs = 0x80301400;
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "behaviour_state_setup.h"
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"

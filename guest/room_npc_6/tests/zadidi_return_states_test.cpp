@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "behaviour_state_setup.h"
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/player_record.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "behaviour_state_setup.h"
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "guest/testing/copy_sections.h"
