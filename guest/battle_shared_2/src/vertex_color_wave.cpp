@@ -8,16 +8,15 @@
 #include "calls/script_interpreter.h"
 #include "entities_models/vertex_copies.h"
 #include "game_data/display_list.h"
+#include "game_data/list_vertex.h"
 #include "guest/arith.h"
-#include "guest/frame.h"
 #include "script_interpreter/native.h"
 
 namespace game {
 
 namespace {
 
-constexpr uint32_t kVertexBytes = 16;
-constexpr uint32_t kRed = 12, kGreen = 13, kBlue = 14;  // the vertex's colour bytes
+constexpr int kRed = 0, kGreen = 1, kBlue = 2;  // the vertex's colour bytes
 constexpr int32_t kWaveRange = 155, kBlueBase = 100, kGreenBase = 50;
 constexpr uint32_t kHalfTurn = 0x8000;
 
@@ -36,29 +35,22 @@ constexpr int32_t kCountsPerStep = 10;
 void appendGfx_vertex_color_wave(guest::Rdram rdram, const VertexColorWaveCopy& copy, int32_t slot) {
   if (slot < 0 || slot >= kVertexCopySlots)
     return;
-  guest::Frame frame(rdram);
-  const guest::addr_t out = frame.bytes(12);
-  call::model_vertex_copy_get(rdram, slot, out, out + 4, out + 8);
-  const auto vertices = guest::load<uint32_t>(rdram, out + 4);
-  const auto count = guest::load<int32_t>(rdram, out + 8);
-  if (vertices == 0)
+  const VertexCopyView vertices = get_vertex_copy(rdram, slot);
+  if (vertices.copy == 0)
     return;
   const guest::addr_t phase = copy.phase_array + 2 * static_cast<uint32_t>(slot);
   const uint32_t p = guest::load<uint16_t>(rdram, phase);
-  for (uint32_t v = 0; static_cast<int32_t>(v) < count; ++v) {
-    const guest::addr_t vertex = vertices + kVertexBytes * v;
+  for (uint32_t v = 0; static_cast<int32_t>(v) < vertices.count; ++v) {
+    const ListVertex vertex = ListVertex(rdram, vertices.copy).at(static_cast<int32_t>(v));
     const int32_t t = (call::sine_s16(rdram, sine_angle_1(v, p)) + 0x8000) >> 1;
     const int32_t w = (t * kWaveRange) >> 15;
-    guest::store<uint8_t>(rdram, vertex + kBlue, static_cast<uint8_t>(w + kBlueBase));
-    guest::store<uint8_t>(rdram, vertex + kGreen, static_cast<uint8_t>(w + kGreenBase));
+    vertex.colour(kBlue) = static_cast<uint8_t>(w + kBlueBase);
+    vertex.colour(kGreen) = static_cast<uint8_t>(w + kGreenBase);
     const int32_t s2 = call::sine_s16(rdram, sine_angle_2(v, p));
-    const uint32_t red = guest::load<uint8_t>(rdram, vertex + kRed);
-    guest::store<uint8_t>(rdram, vertex + kRed, static_cast<uint8_t>((static_cast<uint32_t>(s2 + 0x8000) * red) >> 16));
+    const uint32_t red = vertex.colour(kRed);
+    vertex.colour(kRed) = static_cast<uint8_t>((static_cast<uint32_t>(s2 + 0x8000) * red) >> 16);
   }
-  const guest::addr_t head = data::display_list_head(rdram);
-  data::display_list_head(rdram) = head + 8;
-  guest::store<uint32_t>(rdram, head, gbi::call_list(0).w0);
-  guest::store<uint32_t>(rdram, head + 4, call::model_vertex_copy_flip(rdram, slot));
+  gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, slot)));
   guest::store<uint16_t>(rdram, phase, static_cast<uint16_t>(p + kVertexColorWaveStep));
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "battle_shared_2/item_reel_box.h"
 #include "game_data/script_instance.h"
 #include "guest/global.h"
 #include "recomp/guest_memory.h"
@@ -27,6 +28,15 @@ inline constexpr int32_t kReelSetUp = 0, kReelSpinning = 1, kReelSettleBack = 2,
                          kReelSettled = 4, kReelHolding = 5;
 // Settled positions per icon; the position runs in hundredths of them.
 inline constexpr int32_t kReelStepsPerIcon = 26;
+
+// The row of the overlay's copy of the reel's draw function, which reads the same
+// statics (the first row where `section` has none).
+constexpr const guest::CopyRow<ItemReelBoxCopy>& item_reel_draw_in(size_t section) {
+  for (const auto& row : kDrawItemReelBoxCopies)
+    if (row.section == section)
+      return row;
+  return kDrawItemReelBoxCopies[0];
+}
 
 // The front-UI hook that draws the reel, a random start and the full speed.
 void item_reel_start(guest::Rdram rdram, const ItemReel& reel);

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "area_actor_fixture.h"
+#include "area_fixture.h"
 #include "battle_turn_fixture.h"
 #include "battle_unique/s219_demo_battle.h"
 #include "calls/battle_core.h"
@@ -25,8 +25,8 @@
 namespace game {
 namespace {
 
-using area_testing::AreaTest;
-using area_testing::calls_to;
+using battle_testing::AreaTest;
+using battle_testing::calls_to;
 using guest::addr_t;
 
 class DemoBattleActions : public AreaTest {
@@ -87,7 +87,7 @@ TEST_F(DemoBattleActions, EachSetterFillsTheSelectionAndTakesItsTargetOfTheOrder
     acting.target_cursor() = 9;
     battle().attack_flags() = 0x77;
     player_stats(rdram).items(0) = 5;
-    area_testing::recorded().clear();
+    battle_testing::recorded().clear();
     EXPECT_EQ(call(c.function, true), kScriptDoneGoOn);
     EXPECT_EQ(battle().action_kind(), c.kind);
     EXPECT_EQ(battle().selected_item(), c.item);

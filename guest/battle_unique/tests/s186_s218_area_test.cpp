@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "area_actor_fixture.h"
+#include "area_fixture.h"
 #include "battle_unique/s186_area.h"
 #include "battle_unique/s218_area.h"
 #include "calls/battle_unique.h"
@@ -22,10 +22,10 @@
 namespace game {
 namespace {
 
-using area_testing::AreaTest;
-using area_testing::calls_to;
-using area_testing::recorded;
-using area_testing::Recorded;
+using battle_testing::AreaTest;
+using battle_testing::calls_to;
+using battle_testing::recorded;
+using battle_testing::Recorded;
 using guest::addr_t;
 
 class S186Area : public AreaTest {

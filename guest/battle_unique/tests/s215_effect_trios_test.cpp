@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "area_actor_fixture.h"
+#include "area_fixture.h"
 #include "battle_unique/s215_effects.h"
 #include "calls/battle_unique.h"
 #include "data/battle_unique.h"
@@ -19,9 +19,9 @@
 namespace game {
 namespace {
 
-using area_testing::AreaTest;
-using area_testing::calls_to;
-using area_testing::Recorded;
+using battle_testing::AreaTest;
+using battle_testing::calls_to;
+using battle_testing::Recorded;
 using guest::addr_t;
 using testing::FX;
 
@@ -61,7 +61,7 @@ class S215EffectTrios : public AreaTest {
 TEST_F(S215EffectTrios, TheScalingTrioSpawnsTenFramesApartAndEndsTheCallAfterItsLastFree) {
   for (const addr_t function : {kScaleEffectTrioCopies[0].address, kScaleEffectTrioCopies[1].address,
                                 kScaleEffectTrioCopies[2].address, call::SpawnScalingEffectTrio.address}) {
-    area_testing::recorded().clear();
+    battle_testing::recorded().clear();
     battle_testing::stand_ins().next_effect = 0;
     args({10, 20, 30, FX(1.0), FX(0.5)});
     const Timeline t = run(function);
@@ -136,7 +136,7 @@ class S215RisingTrios : public S215EffectTrios {
   }
   // The first instance's height after each of the later calls 2 to 2 + count - 1.
   std::vector<float> heights(addr_t function, int8_t status, int32_t y, int32_t count) {
-    area_testing::recorded().clear();
+    battle_testing::recorded().clear();
     battle_testing::stand_ins().next_effect = 0;
     own.status_key() = status;
     args({0, y, 0, FX(2.0)});
@@ -206,7 +206,7 @@ TEST_F(S215RisingTrios, TheRisingTriosRunTheirFramesAndDifferInTheLastFrameWritt
       {kSpawnRisingEffectTrioCopies[1].address, 15, 900.0f},
   };
   for (const Case& c : cases) {
-    area_testing::recorded().clear();
+    battle_testing::recorded().clear();
     battle_testing::stand_ins().next_effect = 0;
     own.status_key() = 0;
     args({0, 0, 0, FX(1.0)});
@@ -229,7 +229,7 @@ TEST_F(S215EffectTrios, WithoutItsActorATrioEndsAtOnceAndMakesNothing) {
     EXPECT_EQ(call(function, true), kScriptDoneGoOn);
     EXPECT_EQ(call(function, false), kScriptDoneGoOn);
   }
-  EXPECT_TRUE(area_testing::recorded().empty());
+  EXPECT_TRUE(battle_testing::recorded().empty());
   EXPECT_EQ(own.work_block(), 0x1234u);
 }
 

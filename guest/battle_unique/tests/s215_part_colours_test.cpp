@@ -8,7 +8,7 @@
 #include <bit>
 #include <vector>
 
-#include "area_actor_fixture.h"
+#include "area_fixture.h"
 #include "battle_unique/s215_effects.h"
 #include "battle_unique/s215_part_colours.h"
 #include "calls/battle_unique.h"
@@ -18,9 +18,9 @@
 namespace game {
 namespace {
 
-using area_testing::AreaTest;
-using area_testing::calls_to;
-using area_testing::Recorded;
+using battle_testing::AreaTest;
+using battle_testing::calls_to;
+using battle_testing::Recorded;
 using guest::addr_t;
 using testing::LW;
 
@@ -59,7 +59,7 @@ TEST_F(S215PartColours, TheCyclesSetUpTheirListThenPaintTheHueWhileTheirFlagIsSe
       {kCycleOwnerPartColorsCopies[1].address, 0x80000},
   };
   for (const Case& c : cases) {
-    area_testing::recorded().clear();
+    battle_testing::recorded().clear();
     own.first_part().flags3() = c.flag;
     script.scratch(1) = 200;
     EXPECT_EQ(call(c.function, true), kScriptBlocked);
@@ -89,7 +89,7 @@ TEST_F(S215PartColours, ThePhaseWrapsAndAClearFlagPaintsBlackAndHoldsThePhaseAtZ
   script.scratch(0) = 4;
   script.scratch(1) = 120;
   script.scratch(2) = 5;
-  area_testing::recorded().clear();
+  battle_testing::recorded().clear();
   EXPECT_EQ(call(rainbow, false), kScriptBlocked);
   const std::vector<Recorded> calls = calls_to(call::npc_sprite_apply_imgfx.address);
   ASSERT_EQ(calls.size(), 200u);
@@ -102,7 +102,7 @@ TEST_F(S215PartColours, ThePhaseWrapsAndAClearFlagPaintsBlackAndHoldsThePhaseAtZ
 TEST_F(S215PartColours, WithoutItsOwnerACycleEndsAndPaintsNothing) {
   script.ownerActorId() = 0x203;
   EXPECT_EQ(call(kCycleOwnerPartColorsCopies[0].address, true), kScriptDoneGoOn);
-  EXPECT_TRUE(area_testing::recorded().empty());
+  EXPECT_TRUE(battle_testing::recorded().empty());
 }
 
 TEST_F(S215PartColours, ThePresetWritesItsFourNumbersIntoTheEffectsData) {
@@ -122,7 +122,7 @@ TEST_F(S215PartColours, ThePresetWritesItsFourNumbersIntoTheEffectsData) {
 
 TEST_F(S215PartColours, TheStatusIconEndClearsTheTwoBytesAndEndsGroupDOfTheOwnersIcon) {
   for (const auto& copy : kEndOwnerStatusIconCopies) {
-    area_testing::recorded().clear();
+    battle_testing::recorded().clear();
     own.status_icons() = 41;
     own.icon_group_d() = 3;
     own.bonus_companion() = 4;
@@ -195,7 +195,7 @@ TEST_F(S215PartColours, TheSlotTestHoldsUnderStatusTenOrWithAllThreeCountdownsRu
 TEST_F(S215PartColours, WithoutAnOwnerOrAnInstanceTheSmallFunctionsTouchNothingBeyond) {
   script.ownerActorId() = 0x203;
   EXPECT_EQ(call(kEndOwnerStatusIconCopies[0].address, true), kScriptDoneGoOn);
-  EXPECT_TRUE(area_testing::recorded().empty());
+  EXPECT_TRUE(battle_testing::recorded().empty());
   for (int32_t i = 0; i < 3; ++i)
     battle().script_countdowns(i) = static_cast<int8_t>(i);
   args({LW(3)});

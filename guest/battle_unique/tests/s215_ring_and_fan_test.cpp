@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "area_actor_fixture.h"
+#include "area_fixture.h"
 #include "battle_unique/s215_effects.h"
 #include "calls/battle_unique.h"
 #include "data/battle_unique.h"
@@ -19,9 +19,9 @@
 namespace game {
 namespace {
 
-using area_testing::AreaTest;
-using area_testing::calls_to;
-using area_testing::Recorded;
+using battle_testing::AreaTest;
+using battle_testing::calls_to;
+using battle_testing::Recorded;
 using guest::addr_t;
 using testing::FX;
 
@@ -105,10 +105,10 @@ TEST_F(S215RingAndFan, TheFanSendsSixStreaksAtTheTableAnglesTurnedByTheDraws) {
     int32_t y;
   };
   for (const Case& c : {Case{0, 38}, Case{10, 21}}) {
-    area_testing::recorded().clear();
+    battle_testing::recorded().clear();
     battle_testing::stand_ins().next_effect = 0;
     own.status_key() = c.status;
-    area_testing::world().draws = {15, 1, 2, 3, 0, 4, 5, 6, 29, 7, 8, 9, 15, 0, 0, 0, 15, 0, 0, 0, 15, 0, 0, 0};
+    battle_testing::queued_draws() = {15, 1, 2, 3, 0, 4, 5, 6, 29, 7, 8, 9, 15, 0, 0, 0, 15, 0, 0, 0, 15, 0, 0, 0};
     args({10, 20, 30, FX(0.5)});
     EXPECT_EQ(call(call::b_area_s215_SprayEffectFan.address, true), kScriptDoneGoOn);
     const std::vector<Recorded> spawns = calls_to(effects::spawn_effect_5e.address);
@@ -138,7 +138,7 @@ TEST_F(S215RingAndFan, WithoutItsActorNeitherSpawnsNorDraws) {
   args({1, 2, 3, FX(1.0)});
   EXPECT_EQ(call(call::b_area_s215_SprayEffectFan.address, true), kScriptDoneGoOn);
   EXPECT_EQ(call(call::b_area_s215_SpinEffectRing.address, true), kScriptDoneGoOn);
-  EXPECT_TRUE(area_testing::recorded().empty());
+  EXPECT_TRUE(battle_testing::recorded().empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
@@ -27,6 +28,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -133,13 +136,8 @@ class AvoidPlayerStates : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kView + 0x20; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 11;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00B70000 + i;
+    own_enemy(rdram, script, enemy, 11, kView + 0x20);
+    set_animations(enemy, kAnimations, 0x00B70000);
     const NpcAiSettings settings(rdram, kSettings);
     settings.roam_radius() = 30.0f;
     settings.roam_look_ahead() = 6.0f;

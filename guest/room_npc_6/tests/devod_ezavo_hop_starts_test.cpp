@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "guest/testing/copy_sections.h"
@@ -22,6 +23,7 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -75,10 +77,7 @@ class DevodEzavoHopStarts : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kView + 0x20; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 9;
+    own_enemy(rdram, script, enemy, 9, kView + 0x20);
   }
   static void stand_in() {
     using recomp::overlays::replace_function;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "game_data/effect_spawn.h"
@@ -24,6 +25,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -90,13 +93,8 @@ class FlyingNoAttackStates : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kView + 0x20; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 7;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00D50000 + i;
+    own_enemy(rdram, script, enemy, 7, kView + 0x20);
+    set_animations(enemy, kAnimations, 0x00D50000);
     const NpcAiSettings settings(rdram, kSettings);
     settings.chase_radius() = 44.0f;
     settings.chase_look_ahead() = 12.5f;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/effect_spawn.h"
@@ -23,6 +24,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -91,13 +94,8 @@ class CasterCasting : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kView + 0x20; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 30;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00A70000 + i;
+    own_enemy(rdram, script, enemy, 30, kView + 0x20);
+    set_animations(enemy, kAnimations, 0x00A70000);
     const NpcAiSettings settings(rdram, kSettings);
     settings.chase_radius() = 90.0f;
     settings.chase_look_ahead() = 12.0f;

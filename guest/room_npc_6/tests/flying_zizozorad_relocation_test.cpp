@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
@@ -27,6 +28,7 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -110,10 +112,7 @@ class CasterRelocation : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kSettings + 0x40; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 30;
+    own_enemy(rdram, script, enemy, 30, kSettings + 0x40);
     enemy.territory() = kTerritory;
     const EnemyTerritoryRecord territory(rdram, kTerritory);
     territory.centre(0) = 40;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/player_record.h"
@@ -26,14 +27,9 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::set_animations;
 
-constexpr addr_t kScript = 0x80300000;
-constexpr addr_t kEnemy = 0x80300400;
-constexpr addr_t kAnimations = 0x80300500;
-constexpr addr_t kTerritory = 0x80300600;
-constexpr addr_t kNpc = 0x80300800;
-constexpr addr_t kSettings = 0x80300C00;
-constexpr addr_t kArgs = 0x80300D00;
+using namespace room_npc_6_testing::root_layout;
 
 enum Callee {
   kRoamBegin,
@@ -115,9 +111,7 @@ class RangedAttackerRoot : public testing::BehaviourRootTest<RangedAttacker> {
   void lay_out(int32_t state) {
     lay_out_frame(state, 4, {-75, 310, 90, 40, 1});
     ai_counter(script) = 77;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00C30000 + i;
+    set_animations(enemy, kAnimations, 0x00C30000);
     enemy.ai_flags() = 0x2001;
     enemy.flags() = 0x00000100;
     const EnemyTerritoryRecord territory(rdram, kTerritory);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/camera.h"
@@ -29,14 +30,10 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
-constexpr addr_t kScript = 0x80300000;
-constexpr addr_t kEnemy = 0x80300400;
-constexpr addr_t kAnimations = 0x80300500;
-constexpr addr_t kTerritory = 0x80300600;
-constexpr addr_t kNpc = 0x80300800;
-constexpr addr_t kSettings = 0x80300C00;
-constexpr addr_t kArgs = 0x80300D00;
+using namespace room_npc_6_testing::root_layout;
 constexpr addr_t kProjectileEnemies = 0x80301000;  // ids 5 and 6
 constexpr addr_t kProjectileNpcs = 0x80301400;
 
@@ -83,17 +80,12 @@ void base_state(uint8_t*, recomp_context*) {
 class RangedAttackerCycle : public guest::testing::GuestTest {
  protected:
   void lay_out() {
-    for (addr_t a = kScript; a < kProjectileNpcs + 0x200; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
+    own_enemy(rdram, script, enemy, 4, kProjectileNpcs + 0x200);
     script.argPointer() = kArgs;
     guest::store<uint32_t>(rdram, kArgs, kSettings);
     ai_state(script) = kAiPursueBegin;
-    enemy.npc_id() = 4;
     enemy.territory() = kTerritory;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00C30000 + i;
+    set_animations(enemy, kAnimations, 0x00C30000);
     enemy.vars(kRangedCloseRangeWord) = 50;
     enemy.vars(kRangedWindupWord) = 3;
     enemy.vars(kRangedRecoveryWord) = 2;

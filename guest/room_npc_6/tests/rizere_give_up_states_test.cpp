@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -21,6 +22,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -71,13 +74,8 @@ class RizEreGiveUp : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kSettings + 0x40; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 9;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00A10000 + i;
+    own_enemy(rdram, script, enemy, 9, kSettings + 0x40);
+    set_animations(enemy, kAnimations, 0x00A10000);
     recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_rizere>);
     recomp::overlays::replace_function(call::npc_steer_around_wall.address, &guest::entry<&steer>);
     recomp::overlays::replace_function(call::npc_move_along_heading.address, &guest::entry<&move>);

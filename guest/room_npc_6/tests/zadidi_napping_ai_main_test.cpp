@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "game_states_testing/behaviour_root.h"
 #include "recomp/overlays.h"
@@ -24,13 +25,7 @@ namespace {
 
 using guest::addr_t;
 
-constexpr addr_t kScript = 0x80300000;
-constexpr addr_t kEnemy = 0x80300400;
-constexpr addr_t kAnimations = 0x80300500;
-constexpr addr_t kTerritory = 0x80300600;
-constexpr addr_t kNpc = 0x80300800;
-constexpr addr_t kSettings = 0x80300C00;
-constexpr addr_t kArgs = 0x80300D00;
+using namespace room_npc_6_testing::root_layout;
 
 enum Callee {
   kNapStart,

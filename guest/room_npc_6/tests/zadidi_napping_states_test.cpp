@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "game_data/effect_spawn.h"
@@ -26,6 +27,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -74,13 +77,8 @@ class ZadidiNapping : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kView + 0x20; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 12;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00C10000 + i;
+    own_enemy(rdram, script, enemy, 12, kView + 0x20);
+    set_animations(enemy, kAnimations, 0x00C10000);
     player_record_ptr.pointer(rdram) = player_record.address;
     data::partner_npc(rdram) = kPartnerNpc;
     using recomp::overlays::replace_function;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/player_record.h"
@@ -23,6 +24,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -74,14 +77,9 @@ class ZadidiReturn : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kView + 0x20; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 12;
-    enemy.animations() = kAnimations;
+    own_enemy(rdram, script, enemy, 12, kView + 0x20);
     enemy.territory() = kTerritory;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00C10000 + i;
+    set_animations(enemy, kAnimations, 0x00C10000);
     const EnemyTerritoryRecord territory(rdram, kTerritory);
     territory.centre(0) = 40;
     territory.centre(2) = -10;

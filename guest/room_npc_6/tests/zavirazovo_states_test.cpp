@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
@@ -25,6 +26,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -71,13 +74,8 @@ class ZavirazovoStates : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kSettings + 0x40; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 3;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00F10000 + i;
+    own_enemy(rdram, script, enemy, 3, kSettings + 0x40);
+    set_animations(enemy, kAnimations, 0x00F10000);
     player_record_ptr.pointer(rdram) = player_record.address;
     player_record(rdram).pos_x() = 20.0f;
     player_record(rdram).pos_z() = -4.0f;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
@@ -23,6 +24,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80320000;
 constexpr addr_t kEnemy = 0x80320400;
@@ -72,14 +75,9 @@ class ZidPatrolStates : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kView + 0x20; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 9;
+    own_enemy(rdram, script, enemy, 9, kView + 0x20);
     enemy.territory() = kTerritory;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00D70000 + i;
+    set_animations(enemy, kAnimations, 0x00D70000);
     territory.point_count() = 3;
     for (int k = 0; k < kPatrolPoints; ++k) {
       territory.point_x(k) = 10;

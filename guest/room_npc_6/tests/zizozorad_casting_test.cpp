@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -19,6 +20,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -34,13 +37,8 @@ class ZizozoradCasting : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kNpc + 0x100; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 21;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00A40000 + i;
+    own_enemy(rdram, script, enemy, 21, kNpc + 0x100);
+    set_animations(enemy, kAnimations, 0x00A40000);
     recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_caster>);
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour_test_setup.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "guest/testing/copy_sections.h"
@@ -20,6 +21,8 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::own_enemy;
+using room_npc_6_testing::set_animations;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -40,13 +43,8 @@ class ZizozoradScriptFunctions : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    for (addr_t a = kScript; a < kNpc + 0x100; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    enemy.npc_id() = 21;
-    enemy.animations() = kAnimations;
-    for (int i = 0; i < 16; ++i)
-      enemy.animation(i) = 0x00A40000 + i;
+    own_enemy(rdram, script, enemy, 21, kNpc + 0x100);
+    set_animations(enemy, kAnimations, 0x00A40000);
     recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_caster>);
     recomp::overlays::replace_function(call::npc_sprite_apply_imgfx_simple.address, &guest::entry<&apply_effect>);
   }

@@ -5,8 +5,9 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
+#include "entities_models/vertex_copies.h"
 #include "game_data/display_list.h"
-#include "guest/frame.h"
+#include "game_data/list_vertex.h"
 
 namespace game {
 
@@ -14,8 +15,7 @@ namespace {
 
 constexpr float kSineScale = 1.0f / 32768.0f;
 constexpr double kQuarter = 0.5;  // applied twice
-constexpr uint32_t kVertexBytes = 16;
-constexpr uint32_t kRed = 12, kGreen = 13, kBlue = 14;
+constexpr int kRed = 0, kGreen = 1, kBlue = 2;  // the vertex's colour bytes
 constexpr int32_t kWaveRange = 155, kColourBase = 100;
 constexpr uint32_t kHalfTurn = 0x8000;
 
@@ -23,29 +23,22 @@ constexpr uint32_t kHalfTurn = 0x8000;
 constexpr uint32_t kMultiplyModelView = 0xDA380001;
 
 void recolour_and_call(guest::Rdram rdram, const VertexColourWaveCopy& copy, int32_t vertex_copy) {
-  guest::Frame frame(rdram);
-  const guest::addr_t out = frame.bytes(12);
-  call::model_vertex_copy_get(rdram, vertex_copy, out, out + 4, out + 8);
-  const auto buffer = guest::load<uint32_t>(rdram, out + 4);
-  for (uint32_t i = 0; static_cast<int32_t>(i) < guest::load<int32_t>(rdram, out + 8); ++i) {
+  const VertexCopyView vertices = get_vertex_copy(rdram, vertex_copy);
+  for (uint32_t i = 0; static_cast<int32_t>(i) < vertices.count; ++i) {
     const uint32_t p = guest::load<uint16_t>(rdram, copy.phase);
-    const guest::addr_t vertex = buffer + kVertexBytes * i;
+    const ListVertex vertex = ListVertex(rdram, vertices.copy).at(static_cast<int32_t>(i));
     const int32_t s1 = call::sine_s16(rdram, static_cast<uint16_t>(i + p * (i % 3 + 1)));
     const int32_t w = (s1 + 0x8000) / 2;
     const auto level = static_cast<uint8_t>(kColourBase + w * kWaveRange / 32768);
-    guest::store<uint8_t>(rdram, vertex + kRed, level);
-    guest::store<uint8_t>(rdram, vertex + kGreen, level);
+    vertex.colour(kRed) = level;
+    vertex.colour(kGreen) = level;
     const uint32_t k = i / 2 % 3 + 1;
     const int32_t s2 =
         call::sine_s16(rdram, static_cast<uint16_t>(i + k * kHalfTurn * (p >> 15) - (p >> 14) * kHalfTurn));
-    const uint32_t red = guest::load<uint8_t>(rdram, vertex + kRed);
-    guest::store<uint8_t>(rdram, vertex + kBlue,
-                          static_cast<uint8_t>(static_cast<uint32_t>(s2 + 0x8000) * red / 65536));
+    const uint32_t red = vertex.colour(kRed);
+    vertex.colour(kBlue) = static_cast<uint8_t>(static_cast<uint32_t>(s2 + 0x8000) * red / 65536);
   }
-  const guest::addr_t head = data::display_list_head(rdram);
-  data::display_list_head(rdram) = head + 8;
-  guest::store<uint32_t>(rdram, head, gbi::call_list(0).w0);
-  guest::store<uint32_t>(rdram, head + 4, call::model_vertex_copy_flip(rdram, vertex_copy));
+  gfx_append(rdram, gbi::call_list(call::model_vertex_copy_flip(rdram, vertex_copy)));
   guest::store<uint16_t>(rdram, copy.phase,
                          static_cast<uint16_t>(guest::load<uint16_t>(rdram, copy.phase) + kVertexColourWaveStep));
 }

@@ -17,7 +17,7 @@
 #include "game_data/npc_record.h"
 #include "game_data/player_record.h"
 #include "game_data/player_stats.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/dro_01.h"
 
 namespace game {
@@ -41,11 +41,11 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 float sine(guest::Rdram, float d) { return static_cast<float>(std::sin(d * kRadians)); }
 float cosine(guest::Rdram, float d) { return static_cast<float>(std::cos(d * kRadians)); }
 
-class Dro01 : public ResolvedRoomTest {
+class Dro01 : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
-    bring_in(kDro01Section.value);
+    RoomTest::SetUp();
+    bring_in_field_room(kDro01Section.value);
     test_data::install_trigonometry_tables(rdram);
     launches.clear();
     using recomp::overlays::replace_function;
@@ -101,7 +101,7 @@ TEST_F(Dro01, ThirtyMinutesAfterTheStampThePlayTimeHasElapsed) {
     SCOPED_TRACE(c.now);
     player_stats(rdram).play_time_stamp_b() = static_cast<int32_t>(c.stamp);
     player_stats(rdram).play_time() = static_cast<int32_t>(c.now);
-    EXPECT_EQ(native(call::dro_01_CheckPlayTimeElapsed.address, true), 2);
+    EXPECT_EQ(run_native(call::dro_01_CheckPlayTimeElapsed.address, true), 2);
     EXPECT_EQ(script.localWords(0), c.local);
   }
 }
@@ -121,7 +121,7 @@ TEST_F(Dro01, ThePointTurnsFromTheNpcsBearingAwayFromThePlayer) {
     SCOPED_TRACE(c.player_x);
     randoms = RandomScript{{5, 10}, {}};
     player().pos_x() = c.player_x, player().pos_z() = c.player_z;
-    EXPECT_EQ(native(call::dro_01_PickPointAwayFromPlayer.address, true), 2);
+    EXPECT_EQ(run_native(call::dro_01_PickPointAwayFromPlayer.address, true), 2);
     EXPECT_EQ(script.localWords(0), c.x);
     EXPECT_EQ(script.localWords(1), c.z);
     EXPECT_EQ(randoms.asked, (std::vector<int32_t>{10, 20}));
@@ -140,7 +140,7 @@ TEST_F(Dro01, TheLineWaitHoldsWhileThePlayerIsOnOrPastTheLine) {
     player().pos_x() = c.x, player().pos_z() = c.z;
     script.localWords(0) = 5;
     words({0, 0, 10, 20});
-    EXPECT_EQ(native(call::dro_01_WaitForPlayerAcrossLine.address, true), c.status);
+    EXPECT_EQ(run_native(call::dro_01_WaitForPlayerAcrossLine.address, true), c.status);
     EXPECT_EQ(script.localWords(0), c.local);
   }
 }

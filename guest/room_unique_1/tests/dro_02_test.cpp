@@ -27,7 +27,7 @@
 #include "game_data/player_stats.h"
 #include "hud_sprites/imgfx.h"
 #include "hud_sprites/sprites.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/dro_02.h"
 
 namespace game {
@@ -116,11 +116,11 @@ int32_t render(guest::Rdram, uint32_t index, ImgFxImage image, uint32_t flags, a
   return world.render_result;
 }
 
-class Dro02 : public ResolvedRoomTest {
+class Dro02 : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
-    bring_in(kDro02Section.value);
+    RoomTest::SetUp();
+    bring_in_field_room(kDro02Section.value);
     test_data::install_trigonometry_tables(rdram);
     world = World{};
     script.arrayAddress() = kArray;
@@ -174,7 +174,7 @@ TEST_F(Dro02, ACardEffectIsPaidForWithCoinsAndKeepsTheLargerCount) {
     data::dro_02_offer_counts(rdram, 2) = c.count;
     randoms = RandomScript{{2, 0}, {}};
     words({2, local_word(1)});
-    EXPECT_EQ(native(call::dro_02_BuyCardEffect.address, true), 2);
+    EXPECT_EQ(run_native(call::dro_02_BuyCardEffect.address, true), 2);
     EXPECT_EQ(script.localWords(1), c.result);
     EXPECT_EQ(stats.coins(), c.coins_after);
     EXPECT_EQ(stats.coinless_victories(), c.held_after);
@@ -196,7 +196,7 @@ TEST_F(Dro02, TheWorldFadesToBlackIn32FramesAndBackWithOneFrameAtZero) {
   guest::store<uint8_t>(rdram, kBlendByte, 7);
   std::vector<int32_t> levels = {0};
   for (int32_t frame = 1; frame <= 32; ++frame) {
-    EXPECT_EQ(native(call::dro_02_FadeWorldToBlack.address, frame == 1), frame == 32 ? 2 : 0);
+    EXPECT_EQ(run_native(call::dro_02_FadeWorldToBlack.address, frame == 1), frame == 32 ? 2 : 0);
     levels.push_back(frame == 32 ? 255 : 8 * frame);
   }
   EXPECT_EQ(world.levels, levels);
@@ -210,7 +210,7 @@ TEST_F(Dro02, TheWorldFadesToBlackIn32FramesAndBackWithOneFrameAtZero) {
   levels = {255};
   for (int32_t frame = 1; frame <= 33; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_EQ(native(call::dro_02_FadeWorldFromBlack.address, frame == 1), frame == 33 ? 2 : 0);
+    EXPECT_EQ(run_native(call::dro_02_FadeWorldFromBlack.address, frame == 1), frame == 33 ? 2 : 0);
     levels.push_back(frame >= 32 ? 0 : 255 - 8 * frame);
     if (frame == 32) {
       EXPECT_TRUE(world.calls.empty());  // one frame shown at 0 first
@@ -225,14 +225,14 @@ TEST_F(Dro02, TheWorldFadesToBlackIn32FramesAndBackWithOneFrameAtZero) {
 }
 
 TEST_F(Dro02, TheSoundsArePannedLeftAndRight) {
-  EXPECT_EQ(native(call::dro_02_PlayLeftSound.address, true), 2);
-  EXPECT_EQ(native(call::dro_02_PlayRightSound.address, true), 2);
-  EXPECT_EQ(native(call::dro_02_DoNothing.address, true), 2);
+  EXPECT_EQ(run_native(call::dro_02_PlayLeftSound.address, true), 2);
+  EXPECT_EQ(run_native(call::dro_02_PlayRightSound.address, true), 2);
+  EXPECT_EQ(run_native(call::dro_02_DoNothing.address, true), 2);
   EXPECT_EQ(world.calls, (std::vector<std::string>{"sound 8234 0 24 0", "sound 8235 0 104 0"}));
 }
 
 TEST_F(Dro02, TheRitualStartsFourHeldAnimationsAndItsHookAndEndsThem) {
-  EXPECT_EQ(native(call::dro_02_StartCardRitual.address, true), 2);
+  EXPECT_EQ(run_native(call::dro_02_StartCardRitual.address, true), 2);
   EXPECT_EQ(data::card_ritual_script(rdram), kTestScript);
   EXPECT_EQ(world.calls, (std::vector<std::string>{"imgfx 20 5 15 2048110", "imgfx 21 5 16 2048110",
                                                    "imgfx 22 5 17 2048110", "imgfx 23 5 18 2048110"}));
@@ -241,7 +241,7 @@ TEST_F(Dro02, TheRitualStartsFourHeldAnimationsAndItsHookAndEndsThem) {
   EXPECT_EQ(array(7), 6);
   world.calls.clear();
   set_array(9, 5);
-  EXPECT_EQ(native(call::dro_02_EndCardRitual.address, true), 2);
+  EXPECT_EQ(run_native(call::dro_02_EndCardRitual.address, true), 2);
   EXPECT_EQ(world.calls, (std::vector<std::string>{"free 20 0 0 0", "free 21 0 0 0", "free 22 0 0 0", "free 23 0 0 0",
                                                    "unhook 6 0 0 0"}));
   EXPECT_EQ(array(9), 5);

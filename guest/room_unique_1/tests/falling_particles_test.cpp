@@ -16,7 +16,7 @@
 #include "data/room_unique_1.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/matrix.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/iwa_01.h"
 #include "room_unique_1/iwa_s355.h"
 
@@ -32,11 +32,11 @@ addr_t alloc(guest::Rdram, uint32_t size) {
   return kBlock;
 }
 
-class Iwa01Particles : public ResolvedRoomTest {
+class Iwa01Particles : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
-    bring_in(kIwa01Section.value);
+    RoomTest::SetUp();
+    bring_in_field_room(kIwa01Section.value);
     test_data::install_trigonometry_tables(rdram);  // the real matrix builder's
     data::iwa_01_particle_drag(rdram) = 0.5;
     data::iwa_01_particle_fall(rdram) = -0.25;
@@ -51,7 +51,7 @@ TEST_F(Iwa01Particles, TheSeedStacksTheParticlesDownToMinus28WithTheirOwnFallAnd
   // Each particle draws its vertical speed (i here), then its three turns.
   for (int32_t i = 0; i < 20; ++i)
     randoms.answers.insert(randoms.answers.end(), {i % 10, 10 + i, 100 + i, 200 + i});
-  EXPECT_EQ(native(call::iwa_01_InitFallingParticles.address, true), 2);
+  EXPECT_EQ(run_native(call::iwa_01_InitFallingParticles.address, true), 2);
   EXPECT_EQ(resolve(room_var(15)), static_cast<int32_t>(kBlock));
   // -30 i / 20 toward zero.
   const std::array<float, 20> heights = {0,   -1,  -3,  -4,  -6,  -7,  -9,  -10, -12, -13,
@@ -175,11 +175,11 @@ void drops(guest::Rdram, EnemyRecord enemy) {
   blink_calls.push_back("drops");
 }
 
-class IwaS355Blink : public ResolvedRoomTest {
+class IwaS355Blink : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
-    bring_in(kIwaS355Section.value);
+    RoomTest::SetUp();
+    bring_in_field_room(kIwaS355Section.value);
     blink_calls.clear();
     using recomp::overlays::replace_function;
     replace_function(call::find_npc_by_id.address, &guest::entry<&find_npc>);
@@ -200,7 +200,7 @@ TEST_F(IwaS355Blink, TwentyFramesHideTheNpcOnEvenCountsWithTheStarsAt15AndThePuf
   for (int32_t frame = 1; frame <= 20; ++frame) {
     SCOPED_TRACE(frame);
     const int32_t n = 21 - frame;  // the count the frame sees
-    EXPECT_EQ(native(call::iwa_s355_DefeatBlink.address, frame == 1), frame == 20 ? 1 : 0);
+    EXPECT_EQ(run_native(call::iwa_s355_DefeatBlink.address, frame == 1), frame == 20 ? 1 : 0);
     EXPECT_EQ((npc.flags() & kNpcNotDrawn) != 0, n % 2 == 0);
     EXPECT_EQ(npc.flags() & 1, 1u);
     if (frame == 6) {
@@ -214,7 +214,7 @@ TEST_F(IwaS355Blink, TwentyFramesHideTheNpcOnEvenCountsWithTheStarsAt15AndThePuf
             (std::vector<std::string>{"puff 10.000000 30.000000 6.000000", "drops"}));
   EXPECT_EQ(script.scratch(0), 0u);
   // A fresh call starts over.
-  EXPECT_EQ(native(call::iwa_s355_DefeatBlink.address, true), 0);
+  EXPECT_EQ(run_native(call::iwa_s355_DefeatBlink.address, true), 0);
   EXPECT_EQ(script.scratch(1), 19u);
 }
 

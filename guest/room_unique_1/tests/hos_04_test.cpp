@@ -17,7 +17,7 @@
 #include "data/system_library.h"
 #include "game_data/camera.h"
 #include "room_shared_9/intro_messages.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/hos_04.h"
 #include "system_library_testing/test_cartridge.h"
 
@@ -34,11 +34,11 @@ void caption_step(guest::Rdram, addr_t lists) { captions.push_back(lists); }
 
 constexpr addr_t kOut = 0x80322000;
 
-class Hos04 : public ResolvedRoomTest {
+class Hos04 : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
-    bring_in(kHos04Section.value);
+    RoomTest::SetUp();
+    bring_in_field_room(kHos04Section.value);
     using recomp::overlays::replace_function;
     replace_function(call::sine_degrees.address, &guest::entry<&sine_d>);
     replace_function(call::sine_radians.address, &guest::entry<&sine_r>);
@@ -118,19 +118,19 @@ TEST_F(Hos04, TheGlideMovesOncePerDrawnFrameTowardItsEnd) {
   data::hos_04_glide_value(rdram) = 700.0f;
   data::hos_04_glide_frame_buffer(rdram) = 0;
   data::drawn_frame_buffer(rdram) = 0x80200000;
-  EXPECT_EQ(native(call::hos_04_GlideCameraOncePerFrame.address, true), 0);
+  EXPECT_EQ(run_native(call::hos_04_GlideCameraOncePerFrame.address, true), 0);
   EXPECT_EQ(data::hos_04_glide_value(rdram), 700.0f - 1.2f);
   EXPECT_EQ(camera().own_settings().distance(), 700.0f - 1.2f);
   EXPECT_EQ(camera().force_settings_change(), 1);
   // Again in the same drawn frame: nothing.
   camera().force_settings_change() = 0;
-  EXPECT_EQ(native(call::hos_04_GlideCameraOncePerFrame.address, false), 0);
+  EXPECT_EQ(run_native(call::hos_04_GlideCameraOncePerFrame.address, false), 0);
   EXPECT_EQ(data::hos_04_glide_value(rdram), 700.0f - 1.2f);
   EXPECT_EQ(camera().force_settings_change(), 0);
   // Near the end it stops at 300.
   data::hos_04_glide_value(rdram) = 300.5f;
   data::drawn_frame_buffer(rdram) = 0x80300000;
-  EXPECT_EQ(native(call::hos_04_GlideCameraOncePerFrame.address, false), 0);
+  EXPECT_EQ(run_native(call::hos_04_GlideCameraOncePerFrame.address, false), 0);
   EXPECT_EQ(data::hos_04_glide_value(rdram), 300.0f);
   EXPECT_EQ(camera().own_settings().distance(), 300.0f);
 }
@@ -139,23 +139,23 @@ TEST_F(Hos04, TheEasesRunTheirFramesAndReportTheirEnds) {
   data::hos_04_ease_a_start(rdram) = 300.0f;
   for (int32_t call_number = 1; call_number <= 70; ++call_number) {
     SCOPED_TRACE(call_number);
-    EXPECT_EQ(native(call::hos_04_EaseCameraValueA.address, call_number == 1), call_number == 70 ? 1 : 0);
+    EXPECT_EQ(run_native(call::hos_04_EaseCameraValueA.address, call_number == 1), call_number == 70 ? 1 : 0);
     const float expected = 300.0f + 400.0f * static_cast<float>(std::sin(90.0 * (call_number - 1) / 70 * kRadians));
     EXPECT_NEAR(camera().own_settings().distance(), expected, 1e-3);
   }
   // Once more: the time clamped, the end itself, done again.
-  EXPECT_EQ(native(call::hos_04_EaseCameraValueA.address, true), 1);
+  EXPECT_EQ(run_native(call::hos_04_EaseCameraValueA.address, true), 1);
   EXPECT_EQ(camera().own_settings().distance(), 700.0f);
 
   data::hos_04_ease_b_start(rdram) = 20.0f;
   for (int32_t call_number = 1; call_number <= 200; ++call_number)
-    ASSERT_EQ(native(call::hos_04_EaseCameraValueB.address, call_number == 1), call_number == 200 ? 2 : 0);
+    ASSERT_EQ(run_native(call::hos_04_EaseCameraValueB.address, call_number == 1), call_number == 200 ? 2 : 0);
   // The last call's time is 199: f = 2 (sin(-0.3) + 0.866) / (2 0.866).
   const double f = (std::sin(-0.3 * kRadians) + 0.8660254) / 0.8660254;
   EXPECT_NEAR(camera().own_settings().view_pitch(), 20.0 - 100.0 * f, 1e-3);
   EXPECT_EQ(camera().force_settings_change(), 1);
   // Past 200 it never reports its end again.
-  EXPECT_EQ(native(call::hos_04_EaseCameraValueB.address, true), 0);
+  EXPECT_EQ(run_native(call::hos_04_EaseCameraValueB.address, true), 0);
   EXPECT_EQ(data::hos_04_ease_b_frames(rdram), 201);
 }
 
@@ -204,14 +204,14 @@ TEST_F(Hos04, TheRoomsImageBringsItsConstantsAndFirstValues) {
 
   // The glide's last frame buffer is the image's: the same one changes nothing.
   data::drawn_frame_buffer(rdram) = 0x80100000;
-  EXPECT_EQ(native(call::hos_04_GlideCameraOncePerFrame.address, true), 0);
+  EXPECT_EQ(run_native(call::hos_04_GlideCameraOncePerFrame.address, true), 0);
   EXPECT_EQ(data::hos_04_glide_value(rdram), 650.0f);
   data::drawn_frame_buffer(rdram) = 0x80200000;
-  EXPECT_EQ(native(call::hos_04_GlideCameraOncePerFrame.address, false), 0);
+  EXPECT_EQ(run_native(call::hos_04_GlideCameraOncePerFrame.address, false), 0);
   EXPECT_EQ(camera().own_settings().distance(), 650.0f - 1.2f);
   // The second ease starts from the image's 20 with its counter at the image's 0.
   EXPECT_EQ(data::hos_04_ease_b_frames(rdram), 0);
-  EXPECT_EQ(native(call::hos_04_EaseCameraValueB.address, true), 0);
+  EXPECT_EQ(run_native(call::hos_04_EaseCameraValueB.address, true), 0);
   EXPECT_FLOAT_EQ(camera().own_settings().view_pitch(), 20.0f);
 }
 

@@ -14,7 +14,7 @@
 #include "game_data/effect_spawn.h"
 #include "game_data/encounter_records.h"
 #include "game_data/player_record.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/isk_area.h"
 
 namespace game {
@@ -27,22 +27,22 @@ void dust(guest::Rdram, int32_t kind, float x, float y, float z, float angle) {
   dusts.push_back({static_cast<float>(kind), x, y, z, angle});
 }
 
-class IskArea : public ResolvedRoomTest {
+class IskArea : public RoomTest {
  protected:
   PlayerRecord player() const { return player_record(rdram); }
 };
 
 TEST_F(IskArea, TheDustRisesAtLocalsTwoZeroAndFour) {
-  bring_in(kIsk05Section.value);
+  bring_in_field_room(kIsk05Section.value);
   dusts.clear();
   recomp::overlays::replace_function(effects::spawn_landing_dust.address, &guest::entry<&dust>);
   script.localWords(0) = 8, script.localWords(2) = -7, script.localWords(4) = 9;
-  EXPECT_EQ(native(call::isk_05_SpawnLandingDust.address, true), 2);
+  EXPECT_EQ(run_native(call::isk_05_SpawnLandingDust.address, true), 2);
   EXPECT_EQ(dusts, (std::vector<std::array<float, 5>>{{0.0f, -7.0f, 8.0f, 9.0f, 0.0f}}));
 }
 
 TEST_F(IskArea, ThePlayerIsNearUpTo250Inclusive) {
-  bring_in(kRoomS413Section.value);
+  bring_in_field_room(kRoomS413Section.value);
   struct Case {
     float x, z;
     int32_t near;
@@ -53,13 +53,13 @@ TEST_F(IskArea, ThePlayerIsNearUpTo250Inclusive) {
     player().pos_x() = c.x, player().pos_z() = c.z;
     script.localWords(0) = 7;
     words({10, -20});
-    EXPECT_EQ(native(call::room_s413_IsPlayerNear.address, true), 2);
+    EXPECT_EQ(run_native(call::room_s413_IsPlayerNear.address, true), 2);
     EXPECT_EQ(script.localWords(0), c.near);
   }
 }
 
 TEST_F(IskArea, OnlyExactlyOneEncounterWithAnEnemyLeftCounts) {
-  bring_in(kIskS416Section.value);
+  bring_in_field_room(kIskS416Section.value);
   constexpr addr_t kEncounters = 0x80323000;
   struct Case {
     std::string name;
@@ -91,23 +91,23 @@ TEST_F(IskArea, OnlyExactlyOneEncounterWithAnEnemyLeftCounts) {
     }
     status.encounter_count() = c.count;
     script.localWords(1) = 9;
-    EXPECT_EQ(native(call::isk_s416_IsOneEncounterLeft.address, true), 2);
+    EXPECT_EQ(run_native(call::isk_s416_IsOneEncounterLeft.address, true), 2);
     EXPECT_EQ(script.localWords(1), c.one);
   }
 }
 
 TEST_F(IskArea, TheFloorWaitHoldsWhileThePlayerStandsOnTheCollider) {
-  bring_in(kIskS418Section.value);
+  bring_in_field_room(kIskS418Section.value);
   words({5});
   player_contact(rdram).floor_collider() = 5;
-  EXPECT_EQ(native(call::isk_s418_WaitWhileOnFloor.address, true), 0);
-  EXPECT_EQ(native(call::isk_s418_WaitWhileOnFloor.address, false), 0);
+  EXPECT_EQ(run_native(call::isk_s418_WaitWhileOnFloor.address, true), 0);
+  EXPECT_EQ(run_native(call::isk_s418_WaitWhileOnFloor.address, false), 0);
   player_contact(rdram).floor_collider() = -1;
-  EXPECT_EQ(native(call::isk_s418_WaitWhileOnFloor.address, false), 2);
+  EXPECT_EQ(run_native(call::isk_s418_WaitWhileOnFloor.address, false), 2);
 }
 
 TEST_F(IskArea, TheHeightMonitorSetsVariable9AboveAndBelowItsBandsAndNeverEnds) {
-  bring_in(kIskS419Section.value);
+  bring_in_field_room(kIskS419Section.value);
   data::isk_s419_low_above(rdram) = 100.0;
   data::isk_s419_high_below(rdram) = 20.0;
   struct Case {
@@ -119,22 +119,22 @@ TEST_F(IskArea, TheHeightMonitorSetsVariable9AboveAndBelowItsBandsAndNeverEnds) 
     SCOPED_TRACE(c.height);
     set_var(room_var(9), c.before);
     player().safe_pos_y() = c.height;
-    EXPECT_EQ(native(call::isk_s419_TrackPlayerHeight.address, true), 0);
+    EXPECT_EQ(run_native(call::isk_s419_TrackPlayerHeight.address, true), 0);
     EXPECT_EQ(resolve(room_var(9)), c.after);
   }
   // Bands that overlap: below the second wins.
   data::isk_s419_low_above(rdram) = 10.0;
   player().safe_pos_y() = 15;
-  EXPECT_EQ(native(call::isk_s419_TrackPlayerHeight.address, false), 0);
+  EXPECT_EQ(run_native(call::isk_s419_TrackPlayerHeight.address, false), 0);
   EXPECT_EQ(resolve(room_var(9)), 1);
 }
 
 TEST_F(IskArea, TheItemLookupDropsBits16To19OfTheIndex) {
-  bring_in(kIskS420Section.value);
+  bring_in_field_room(kIskS420Section.value);
   guest::store<int32_t>(rdram, data::kItemTable + 32 * 5, 0x1234);
   guest::store<int32_t>(rdram, data::kItemTable + 32 * 0x10005, 0x5678);
   words({0x00010005, local_word(3)});
-  EXPECT_EQ(native(call::isk_s420_GetItemRecordWord.address, true), 2);
+  EXPECT_EQ(run_native(call::isk_s420_GetItemRecordWord.address, true), 2);
   EXPECT_EQ(script.localWords(3), 0x1234);
 }
 

@@ -22,7 +22,7 @@
 #include "game_data/models.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_stats.h"
-#include "script_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/kmr_02.h"
 
 namespace game {
@@ -74,10 +74,10 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 float sine(guest::Rdram, float d) { return static_cast<float>(std::sin(d * kRadians)); }
 float wrap(guest::Rdram, float d) { return d - 360.0f * std::floor(d / 360.0f); }
 
-class Kmr02 : public testing::ScriptRoomTest {
+class Kmr02 : public testing::RoomTest {
  protected:
   void SetUp() override {
-    ScriptRoomTest::SetUp();
+    RoomTest::SetUp();
     enter_room(kKmr02Section.value);
     calls = Calls{};
     npc_missing = false;
@@ -97,9 +97,9 @@ class Kmr02 : public testing::ScriptRoomTest {
   std::vector<std::vector<int>> run_fade(addr_t native, std::initializer_list<int32_t> arguments) {
     calls.set.clear();
     args(arguments);
-    int32_t status = call_native(native, true);
+    int32_t status = run_native(native, true);
     for (int n = 0; status == 0 && n < 100; ++n)
-      status = call_native(native, false);
+      status = run_native(native, false);
     EXPECT_EQ(status, 2);
     return calls.set;
   }
@@ -120,7 +120,7 @@ TEST_F(Kmr02, EachPresetCopyFillsTheEnemysTerritoryFromItsOwnTable) {
     guest::store<uint32_t>(rdram, kTerritory + 56, 0xDEAD);
     calls.lines.clear();
     args({9, 2});
-    EXPECT_EQ(call_native(natives[t]), 2);
+    EXPECT_EQ(run_native(natives[t]), 2);
     EXPECT_EQ(calls.lines, (std::vector<std::string>{"enemy 9"}));
     for (uint32_t w = 0; w < 14; ++w)
       EXPECT_EQ(guest::load<uint32_t>(rdram, kTerritory + 4 * w), 1000 * t + w) << t;
@@ -134,19 +134,19 @@ TEST_F(Kmr02, ThePlayerQueriesCompareTheStoredBytesAndScanTheBadges) {
   for (const auto& [hp, max, full] : hp_cases) {
     stats.hp() = static_cast<int8_t>(hp);
     stats.max_hp() = static_cast<int8_t>(max);
-    EXPECT_EQ(call_native(call::kmr_02_IsPlayerHpFull.address), 2);
+    EXPECT_EQ(run_native(call::kmr_02_IsPlayerHpFull.address), 2);
     EXPECT_EQ(script.localWords(0), full) << hp << " " << max;
   }
-  EXPECT_EQ(call_native(call::kmr_02_IsAnyBadgeEquipped.address), 2);
+  EXPECT_EQ(run_native(call::kmr_02_IsAnyBadgeEquipped.address), 2);
   EXPECT_EQ(script.localWords(0), 0);
   stats.equipped_badges(63) = 0x10;
-  EXPECT_EQ(call_native(call::kmr_02_IsAnyBadgeEquipped.address), 2);
+  EXPECT_EQ(run_native(call::kmr_02_IsAnyBadgeEquipped.address), 2);
   EXPECT_EQ(script.localWords(0), 1);
 }
 
 TEST_F(Kmr02, TheSmallFunctionsDismissTurnAndSetTheTintMode) {
   guest::store<uint8_t>(rdram, 0x8010F2CC, 7);
-  EXPECT_EQ(call_native(call::kmr_02_DismissPartner.address), 1);
+  EXPECT_EQ(run_native(call::kmr_02_DismissPartner.address), 1);
   EXPECT_EQ(guest::load<uint8_t>(rdram, 0x8010F2CC), 0);
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"partner alt 0"}));
 
@@ -154,14 +154,14 @@ TEST_F(Kmr02, TheSmallFunctionsDismissTurnAndSetTheTintMode) {
   const NpcRecord npc(rdram, kNpc);
   guest::store<float>(rdram, kNpc + 0x34, 350.0f);
   args({ScriptArgWord::encode(30.5f)});
-  EXPECT_EQ(call_native(call::kmr_02_TurnNpcZero.address), 2);
+  EXPECT_EQ(run_native(call::kmr_02_TurnNpcZero.address), 2);
   EXPECT_EQ(guest::load<float>(rdram, kNpc + 0x34), 380.5f);  // not wrapped
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"script npc 0"}));
 
   data::current_model_byte(rdram) = kTintByte;
-  EXPECT_EQ(call_native(call::kmr_02_SetBackgroundTintMode.address), 2);
+  EXPECT_EQ(run_native(call::kmr_02_SetBackgroundTintMode.address), 2);
   EXPECT_EQ(guest::load<uint8_t>(rdram, kTintByte), 1);
-  EXPECT_EQ(call_native(call::kmr_02_DoNothing.address), 2);
+  EXPECT_EQ(run_native(call::kmr_02_DoNothing.address), 2);
   (void)npc;
 }
 
@@ -197,16 +197,16 @@ TEST_F(Kmr02, TheOwnerNpcWaitsItsDelayThenBobsEndlessly) {
   guest::store<int16_t>(rdram, data::kmr_02_bob_delays + 6, 5);
   const NpcRecord npc(rdram, kNpc);
   npc.draw_offset_y() = 9;
-  EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_02_BobOwnerNpc.address, true), 0);
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"npc 3"}));
   for (int n = 0; n < 4; ++n)
-    EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, false), 0);
+    EXPECT_EQ(run_native(call::kmr_02_BobOwnerNpc.address, false), 0);
   EXPECT_EQ(npc.draw_offset_y(), 9);  // five calls of delay
   // Angles 0, 18, ..., 342: trunc(1.5 sin).
   const int8_t cycle[] = {0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0};
   for (int lap = 0; lap < 2; ++lap)
     for (int i = 0; i < 20; ++i) {
-      EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, false), 0);
+      EXPECT_EQ(run_native(call::kmr_02_BobOwnerNpc.address, false), 0);
       EXPECT_EQ(npc.draw_offset_y(), cycle[i]) << lap << " " << i;
     }
 }
@@ -214,8 +214,8 @@ TEST_F(Kmr02, TheOwnerNpcWaitsItsDelayThenBobsEndlessly) {
 TEST_F(Kmr02, AMissingOwnerNpcIsLeftAloneWhileTheBobRuns) {
   npc_missing = true;
   script.ownerNpcId() = 0;
-  EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, true), 0);
-  EXPECT_EQ(call_native(call::kmr_02_BobOwnerNpc.address, false), 0);
+  EXPECT_EQ(run_native(call::kmr_02_BobOwnerNpc.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_02_BobOwnerNpc.address, false), 0);
   EXPECT_EQ(NpcBobState(rdram, testing::kTestScript + 0x70).angle(), 36.0f);
 }
 

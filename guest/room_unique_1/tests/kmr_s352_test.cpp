@@ -21,7 +21,7 @@
 #include "game_data/effects.h"
 #include "game_data/game_status.h"
 #include "game_data/npc_record.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/kmr_s352.h"
 
 namespace game {
@@ -89,11 +89,11 @@ int32_t box(guest::Rdram, int32_t flags, int32_t style, int32_t x, int32_t y, in
   return 0;
 }
 
-class KmrS352 : public ResolvedRoomTest {
+class KmrS352 : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
-    bring_in(kKmrS352Section.value);
+    RoomTest::SetUp();
+    bring_in_field_room(kKmrS352Section.value);
     calls.clear();
     front_amounts.clear();
     game_status.pointer(rdram) = kStatus;
@@ -112,7 +112,7 @@ class KmrS352 : public ResolvedRoomTest {
   }
   void make(int32_t kind) {
     words({kind, ScriptArgWord::encode(10.0f), ScriptArgWord::encode(20.0f), ScriptArgWord::encode(-30.0f)});
-    ASSERT_EQ(native(call::kmr_s352_RunObject.address, true), 0);
+    ASSERT_EQ(run_native(call::kmr_s352_RunObject.address, true), 0);
     calls.clear();
   }
   // A timed function run to its end: the returns, call by call.
@@ -120,7 +120,7 @@ class KmrS352 : public ResolvedRoomTest {
     std::vector<int32_t> out;
     words(args);
     for (int32_t i = 0; i < calls_made; ++i)
-      out.push_back(native(function, i == 0));
+      out.push_back(run_native(function, i == 0));
     return out;
   }
   const CutsceneObject object{rdram, kObject};
@@ -132,7 +132,7 @@ TEST_F(KmrS352, TheObjectIsMadeOnceAndCarriesTheNpcAndItsEffect) {
     guest::store<uint32_t>(rdram, data::kmr_s352_follower_animations + 4 * k, 0x100 + k);
   npc.base_alpha() = 200;
   words({2, ScriptArgWord::encode(10.0f), ScriptArgWord::encode(20.0f), ScriptArgWord::encode(-30.0f)});
-  EXPECT_EQ(native(call::kmr_s352_RunObject.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_s352_RunObject.address, true), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"effect 1 10 20 -30 1 0", "routine 80240DA4"}));
   calls.clear();
   EXPECT_EQ(resolve(room_var(0)), static_cast<int32_t>(kObject));
@@ -155,7 +155,7 @@ TEST_F(KmrS352, TheObjectIsMadeOnceAndCarriesTheNpcAndItsEffect) {
     SCOPED_TRACE(c.angle);
     object.angle() = c.angle;
     set_var(ScriptArgWord::variable(VarSpace::ContextFlags, 11).word, c.keep ? 1 : 0);
-    EXPECT_EQ(native(call::kmr_s352_RunObject.address, false), 0);
+    EXPECT_EQ(run_native(call::kmr_s352_RunObject.address, false), 0);
     EXPECT_EQ(npc.pos().x(), 10.0f);
     EXPECT_EQ(npc.pos().y(), 20.0f);
     EXPECT_EQ(npc.pos().z(), -20.0f);
@@ -173,9 +173,9 @@ TEST_F(KmrS352, TheSpinTurnsUntilATurnStopsIt) {
   make(0);
   object.angle() = 350.0f;
   words({ScriptArgWord::encode(15.0f)});
-  EXPECT_EQ(native(call::kmr_s352_Spin.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_s352_Spin.address, true), 0);
   EXPECT_EQ(object.angle(), 5.0f);
-  EXPECT_EQ(native(call::kmr_s352_Spin.address, false), 0);
+  EXPECT_EQ(run_native(call::kmr_s352_Spin.address, false), 0);
   EXPECT_EQ(object.angle(), 20.0f);
   // A speed change of 2 over 4 frames: half a degree more each.
   EXPECT_EQ(run(call::kmr_s352_ChangeSpinSpeed.address, {ScriptArgWord::encode(2.0f), 4}, 4),
@@ -183,12 +183,12 @@ TEST_F(KmrS352, TheSpinTurnsUntilATurnStopsIt) {
   EXPECT_EQ(object.spin_speed(), 17.0f);
   // The turn stops the spin and starts from the angle it had.
   words({100, 3});
-  EXPECT_EQ(native(call::kmr_s352_TurnTo.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_s352_TurnTo.address, true), 0);
   EXPECT_EQ(object.spin_stopped(), 1);
   EXPECT_EQ(object.turn_start(), 20.0f);
   words({ScriptArgWord::encode(15.0f)});
-  EXPECT_EQ(native(call::kmr_s352_Spin.address, false), 2);
-  EXPECT_EQ(native(call::kmr_s352_Spin.address, true), 0);  // a new spin starts again
+  EXPECT_EQ(run_native(call::kmr_s352_Spin.address, false), 2);
+  EXPECT_EQ(run_native(call::kmr_s352_Spin.address, true), 0);  // a new spin starts again
   EXPECT_EQ(object.spin_stopped(), 0);
 }
 
@@ -199,7 +199,7 @@ TEST_F(KmrS352, TimedEasesNeverWriteTheValueOfTheLastFrame) {
   words({0, 10, 50, 4});
   std::vector<int32_t> returns;
   for (int i = 0; i < 4; ++i) {
-    returns.push_back(native(call::kmr_s352_EaseHeight.address, i == 0));
+    returns.push_back(run_native(call::kmr_s352_EaseHeight.address, i == 0));
     heights.push_back(object.y());
   }
   EXPECT_EQ(returns, (std::vector<int32_t>{0, 0, 0, 1}));
@@ -208,7 +208,7 @@ TEST_F(KmrS352, TimedEasesNeverWriteTheValueOfTheLastFrame) {
   std::vector<int32_t> alphas;
   words({5});
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(native(call::kmr_s352_FadeInNpc.address, i == 0), i == 4 ? 1 : 0);
+    EXPECT_EQ(run_native(call::kmr_s352_FadeInNpc.address, i == 0), i == 4 ? 1 : 0);
     alphas.push_back(npc.base_alpha());
   }
   EXPECT_EQ(alphas, (std::vector<int32_t>{0, 51, 102, 153, 204}));
@@ -222,7 +222,7 @@ TEST_F(KmrS352, TheBannerRisesAsOnePointAndWidensUnevenly) {
   make(0);
   game_status(rdram).entry() = 3;
   words({100, 0, 90, 5});
-  EXPECT_EQ(native(call::kmr_s352_RaiseBanner.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_s352_RaiseBanner.address, true), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"banner 13 40"}));
   EXPECT_EQ(object.banner(), kBanner);
   const addr_t ends = kBanner + 0x40;
@@ -241,7 +241,7 @@ TEST_F(KmrS352, TheFlashRisesHoldsSixteenFramesAndFadesReleasingTheEffect) {
   make(0);
   std::vector<int32_t> returns;
   for (int i = 0; i < 40 && (returns.empty() || returns.back() == 0); ++i)
-    returns.push_back(native(call::kmr_s352_Flash.address, i == 0));
+    returns.push_back(run_native(call::kmr_s352_Flash.address, i == 0));
   // Up by 50 to 255 (7 calls, the last at the peak), 16 held, down by 20 to 0 and one
   // more at 0 (14 calls).
   ASSERT_EQ(returns.size(), 7u + 16 + 14);
@@ -268,7 +268,7 @@ TEST_F(KmrS352, TheStageBoxGrowsHoldsAndShrinksOnce) {
   };
   frame();
   EXPECT_EQ(data::kmr_s352_box_state(rdram), 0);
-  EXPECT_EQ(native(call::kmr_s352_OpenBox.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s352_OpenBox.address, true), 2);
   EXPECT_EQ(data::game_flags(rdram) & kFlagMessagesLast, kFlagMessagesLast);
   frame();
   EXPECT_EQ(data::kmr_s352_box_state(rdram), 1);
@@ -285,7 +285,7 @@ TEST_F(KmrS352, TheStageBoxGrowsHoldsAndShrinksOnce) {
   frame();
   EXPECT_EQ(commands(), (std::vector<gbi::Command>{{0xED000000 | (188 << 12) | 400, (1092 << 12) | 680}}));
   EXPECT_EQ(calls, (std::vector<std::string>{"box 4 802417D8 47 100 0 226 70 180 0 1 1 320 240"}));
-  EXPECT_EQ(native(call::kmr_s352_CloseBox.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s352_CloseBox.address, true), 2);
   EXPECT_EQ(data::game_flags(rdram) & kFlagMessagesLast, 0u);
   frame();
   EXPECT_EQ(data::kmr_s352_box_state(rdram), 3);
@@ -296,7 +296,7 @@ TEST_F(KmrS352, TheStageBoxGrowsHoldsAndShrinksOnce) {
   }
   EXPECT_EQ(shrinking, 14);
   EXPECT_TRUE(calls.empty());  // nothing drawn at size 0
-  native(call::kmr_s352_OpenBox.address, true);
+  run_native(call::kmr_s352_OpenBox.address, true);
   frame();
   EXPECT_EQ(data::kmr_s352_box_state(rdram), 4);  // once only
 }
@@ -305,15 +305,15 @@ TEST_F(KmrS352, TheSmallFunctionsSpawnAtTheObjectAndSetTheStage) {
   make(0);
   EXPECT_EQ(guest::call_pointer<int32_t()>(rdram, call::kmr_s352_init.address), 1);
   words({ScriptArgWord::encode(2.5f), 7});
-  EXPECT_EQ(native(call::kmr_s352_SpawnShimmer.address, true), 2);
-  EXPECT_EQ(native(call::kmr_s352_SpawnBurst.address, true), 2);
-  EXPECT_EQ(native(call::kmr_s352_ResetStageFx.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s352_SpawnShimmer.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s352_SpawnBurst.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s352_ResetStageFx.address, true), 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"shimmer 14 10 36 -30 2 7", "burst 2 10 20 -30 70 20 1.500000 20 15",
                                              "target 2", "routine 0"}));
   game_status(rdram).buttons_pressed(0) = 0x4000;
-  EXPECT_EQ(native(call::kmr_s352_WaitButton.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_s352_WaitButton.address, true), 0);
   game_status(rdram).buttons_pressed(0) = 0x8000;
-  EXPECT_EQ(native(call::kmr_s352_WaitButton.address, false), 1);
+  EXPECT_EQ(run_native(call::kmr_s352_WaitButton.address, false), 1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "game_data/effect_spawn.h"
 #include "game_data/effects.h"
 #include "game_data/game_status.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/kmr_scene_rooms.h"
 #include "system_library/string_lz.h"
 
@@ -84,10 +84,10 @@ int32_t save(guest::Rdram rdram, int32_t slot) {
   return 1;
 }
 
-class KmrSmallRooms : public ResolvedRoomTest {
+class KmrSmallRooms : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
+    RoomTest::SetUp();
     calls.clear();
     game_status.pointer(rdram) = kStatus;
     using recomp::overlays::replace_function;
@@ -111,23 +111,23 @@ TEST_F(KmrSmallRooms, TheInitsTellTheLoaderToSkipTheRoomsOwnGeometry) {
   for (const auto& [section, init] : {std::pair{kKmrS350Section.value, call::kmr_s350_init.address},
                                       std::pair{kKmrS351Section.value, call::kmr_s351_init.address},
                                       std::pair{kKmrS353Section.value, call::kmr_s353_init.address}}) {
-    bring_in(section);
+    bring_in_field_room(section);
     EXPECT_EQ(guest::call_pointer<int32_t()>(rdram, init), 1) << section;
   }
 }
 
 TEST_F(KmrSmallRooms, ThePictureIsDecodedAndDrawnIn56StripsOfTwoLines) {
-  bring_in(kKmrS350Section.value);
-  EXPECT_EQ(native(call::kmr_s350_LoadPicture.address, true), 2);
+  bring_in_field_room(kKmrS350Section.value);
+  EXPECT_EQ(run_native(call::kmr_s350_LoadPicture.address, true), 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"read 802407D0", "alloc 9000", "decode 80350000 80360000", "free 80350000",
                                              "hook 0 80240010"}));
   EXPECT_EQ(data::kmr_s350_picture_buffer(rdram), kBuffer);
   EXPECT_EQ(data::kmr_s350_picture_pixels(rdram), kBuffer + 0x20);
 
   script.localWords(0) = 0x123456AB;
-  EXPECT_EQ(native(call::kmr_s350_SetPictureAlpha.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s350_SetPictureAlpha.address, true), 2);
   script.localWords(0) = 10;
-  EXPECT_EQ(native(call::kmr_s350_SetPictureTop.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s350_SetPictureTop.address, true), 2);
   guest::call_pointer<void(uint32_t)>(rdram, call::kmr_s350_draw_picture.address, 0);
   const std::vector<gbi::Command> list = commands();
   ASSERT_EQ(list.size(), 3u + 56 * 10 + 1);
@@ -147,7 +147,7 @@ TEST_F(KmrSmallRooms, ThePictureIsDecodedAndDrawnIn56StripsOfTwoLines) {
 }
 
 TEST_F(KmrSmallRooms, TheBannersEndsSlideInByTheirPhases) {
-  bring_in(kKmrS351Section.value);
+  bring_in_field_room(kKmrS351Section.value);
   for (int16_t k = 0; k < 20; ++k)
     data::kmr_s351_slide_offsets(rdram, k) = static_cast<int16_t>(10 * k + 1);
   struct Frame {
@@ -162,7 +162,7 @@ TEST_F(KmrSmallRooms, TheBannersEndsSlideInByTheirPhases) {
                           {40, 155, 58, 280},  {41, 155, 58, 280}};
   size_t next = 0;
   for (int32_t n = 0; n <= 41; ++n) {
-    EXPECT_EQ(native(call::kmr_s351_SlideBanner.address, n == 0), 0);
+    EXPECT_EQ(run_native(call::kmr_s351_SlideBanner.address, n == 0), 0);
     if (next < std::size(frames) && frames[next].n == n) {
       SCOPED_TRACE(n);
       const addr_t d = kEffect + 0x100;
@@ -181,13 +181,13 @@ TEST_F(KmrSmallRooms, TheBannersEndsSlideInByTheirPhases) {
   // A variant of its own keeps the offset 0.
   calls.clear();
   script.localWords(0) = 3;
-  native(call::kmr_s351_SlideBanner.address, true);
+  run_native(call::kmr_s351_SlideBanner.address, true);
   EXPECT_EQ(calls, (std::vector<std::string>{"stage 1", "banner 3 100 100 0 1 0"}));
   EXPECT_EQ(guest::load<float>(rdram, kEffect + 0x104), 117.0f - 1.0f);
 }
 
 TEST_F(KmrSmallRooms, TheConfirmationTakesAOrStartAndStartSetsLocal0) {
-  bring_in(kKmrS351Section.value);
+  bring_in_field_room(kKmrS351Section.value);
   struct Case {
     uint32_t pressed;
     int32_t status, local;
@@ -197,26 +197,26 @@ TEST_F(KmrSmallRooms, TheConfirmationTakesAOrStartAndStartSetsLocal0) {
     SCOPED_TRACE(c.pressed);
     status().buttons_pressed(0) = c.pressed;
     script.localWords(0) = 5;
-    EXPECT_EQ(native(call::kmr_s351_WaitConfirm.address, true), c.status);
+    EXPECT_EQ(run_native(call::kmr_s351_WaitConfirm.address, true), c.status);
     EXPECT_EQ(script.localWords(0), c.local);
   }
 }
 
 TEST_F(KmrSmallRooms, LeavingRunsTheExitOverlayThenSwitchesTheMode) {
-  bring_in(kKmrS353Section.value);
+  bring_in_field_room(kKmrS353Section.value);
   script.scratch(1) = 0xFFFF0000;  // the progress starts over
-  EXPECT_EQ(native(call::kmr_s353_LeaveRoom.address, true), 0);
+  EXPECT_EQ(run_native(call::kmr_s353_LeaveRoom.address, true), 0);
   EXPECT_EQ(script.scratch(1), 1u);
-  EXPECT_EQ(native(call::kmr_s353_LeaveRoom.address, false), 0);
+  EXPECT_EQ(run_native(call::kmr_s353_LeaveRoom.address, false), 0);
   EXPECT_EQ(script.scratch(1), 2u);
-  EXPECT_EQ(native(call::kmr_s353_LeaveRoom.address, false), 2);
+  EXPECT_EQ(run_native(call::kmr_s353_LeaveRoom.address, false), 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"transition 4", "mode 0"}));
 }
 
 TEST_F(KmrSmallRooms, TheSaveIsMadeAtTheNamedMapAndThePlaceKept) {
-  bring_in(kKmrS353Section.value);
+  bring_in_field_room(kKmrS353Section.value);
   status().area() = 1, status().room() = 2, status().entry() = 3, status().save_slot() = 2;
-  EXPECT_EQ(native(call::kmr_s353_SaveAtMap.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s353_SaveAtMap.address, true), 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"find 80240480", "save 2 at 5 7 4"}));
   EXPECT_EQ(status().area(), 1);
   EXPECT_EQ(status().room(), 2);
@@ -224,11 +224,11 @@ TEST_F(KmrSmallRooms, TheSaveIsMadeAtTheNamedMapAndThePlaceKept) {
 }
 
 TEST_F(KmrSmallRooms, TheEffectsColoursAreABaseWithinOneChannelsRangeAndTwoBoosts) {
-  bring_in(kKmrS354Section.value);
+  bring_in_field_room(kKmrS354Section.value);
   EffectObject(rdram, kEffect).data() = kEffect + 0x100;
   randoms.answers = {200, 40, 10, 100, 0, 127, 50, 20, 1};
   words({static_cast<int32_t>(kEffect)});
-  EXPECT_EQ(native(call::kmr_s354_RandomEffectColors.address, true), 2);
+  EXPECT_EQ(run_native(call::kmr_s354_RandomEffectColors.address, true), 2);
   // Base (200, 40, 10), the draws 255, 255 - 200 and 255 - 240; boosts capped at 255.
   EXPECT_EQ(randoms.asked, (std::vector<int32_t>{255, 55, 15, 128, 128, 128, 128, 128, 128}));
   const int32_t expected[] = {255, 40, 137, 250, 60, 11};

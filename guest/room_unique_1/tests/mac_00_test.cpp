@@ -17,7 +17,7 @@
 #include "game_data/encounter_records.h"
 #include "game_data/models.h"
 #include "game_data/player_stats.h"
-#include "script_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/mac_00.h"
 
 namespace game {
@@ -57,10 +57,10 @@ constexpr int32_t unlocked(int32_t row) { return save_flag(500 + row); }
 constexpr int32_t told_once(int32_t row) { return save_flag(600 + row); }
 constexpr int32_t told_now(int32_t row) { return save_flag(700 + row); }
 
-class Mac00 : public testing::ScriptRoomTest {
+class Mac00 : public testing::RoomTest {
  protected:
   void SetUp() override {
-    ScriptRoomTest::SetUp();
+    RoomTest::SetUp();
     enter_room(kMac00Section.value);
     calls = Calls{};
     for (int32_t row = 0; row < kMac00Topics; ++row) {
@@ -105,7 +105,7 @@ TEST_F(Mac00, APickPrefersTheFirstNewTopicElseOneAtRandomNotToldInThisCycleElseR
     calls.draws = c.draws;
     for (const auto& [row, once, now] : c.rows)
       topic(row, once, now);
-    EXPECT_EQ(call_native(call::mac_00_PickTopic.address), 2);
+    EXPECT_EQ(run_native(call::mac_00_PickTopic.address), 2);
     EXPECT_EQ(script.localWords(0), c.row);
     EXPECT_EQ(script.localWords(1), 0x100 + c.row);
     EXPECT_EQ(script.localWords(2), c.fresh);
@@ -118,7 +118,7 @@ TEST_F(Mac00, APickPrefersTheFirstNewTopicElseOneAtRandomNotToldInThisCycleElseR
 TEST_F(Mac00, TopicsAreUnlockedByProgressCountedAndTheirCycleReset) {
   script_words.values[save_byte(0)] = 31;  // rows 0 to 15 have thresholds 0 to 30
   script_words.values[unlocked(20)] = 1;
-  EXPECT_EQ(call_native(call::mac_00_UnlockTopicsByProgress.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_UnlockTopicsByProgress.address), 2);
   for (int32_t row = 0; row < kMac00Topics; ++row)
     EXPECT_EQ(script_words.values[unlocked(row)], row <= 15 ? 1 : 0) << row;
   ASSERT_EQ(script_words.store_scripts.size(), 36u);
@@ -126,12 +126,12 @@ TEST_F(Mac00, TopicsAreUnlockedByProgressCountedAndTheirCycleReset) {
 
   script_words.values[told_now(2)] = 1;
   script_words.values[told_now(30)] = 0;
-  EXPECT_EQ(call_native(call::mac_00_CountUntoldTopics.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_CountUntoldTopics.address), 2);
   EXPECT_EQ(script.localWords(0), 15);
-  EXPECT_EQ(call_native(call::mac_00_ResetTopicCycle.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_ResetTopicCycle.address), 2);
   for (int32_t row = 0; row < kMac00Topics; ++row)
     EXPECT_EQ(script_words.values[told_now(row)], 0);
-  EXPECT_EQ(call_native(call::mac_00_CountUntoldTopics.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_CountUntoldTopics.address), 2);
   EXPECT_EQ(script.localWords(0), 16);
 }
 
@@ -142,15 +142,15 @@ TEST_F(Mac00, TheOwnerEncounterTakesTheValueOfSaveByte28AndTheHpDropsToOne) {
   for (uint32_t v = 0; v < 4; ++v)
     guest::store<uint32_t>(rdram, data::mac_00_encounter_values + 4 * v, 0xAAAA0000u | (0x10 + v));
   script_words.values[save_byte(28)] = 2;
-  EXPECT_EQ(call_native(call::mac_00_SetOwnerEncounterValue.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_SetOwnerEncounterValue.address), 2);
   EXPECT_EQ(EncounterRecord(rdram, kEncounter).battle_id(), 0x12);
 
   player_stats(rdram).hp() = 9;
-  EXPECT_EQ(call_native(call::mac_00_SetPlayerHpToOne.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_SetPlayerHpToOne.address), 2);
   EXPECT_EQ(player_stats(rdram).hp(), 1);
   args({0x1234});
-  EXPECT_EQ(call_native(call::mac_00_ResolveColliderArgument.address), 2);
-  EXPECT_EQ(call_native(call::mac_00_DoNothing.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_ResolveColliderArgument.address), 2);
+  EXPECT_EQ(run_native(call::mac_00_DoNothing.address), 2);
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"sync"}));
 }
 

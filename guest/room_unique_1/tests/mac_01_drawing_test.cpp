@@ -21,7 +21,7 @@
 #include "game_data/encounter_records.h"
 #include "game_data/models.h"
 #include "game_data/npc_record.h"
-#include "script_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/mac_01.h"
 #include "system_library/view_matrix.h"
 
@@ -30,7 +30,7 @@ namespace {
 
 using gbi::Command;
 using guest::addr_t;
-using testing::room_word;
+using testing::room_var;
 using testing::script_words;
 
 constexpr addr_t kPool = 0x80340000, kModels = 0x80350000, kNodes = 0x80352000, kVertices = 0x80354000,
@@ -91,10 +91,10 @@ EnemyRecord enemy_of(guest::Rdram rdram, int32_t id) {
 float host_sine(guest::Rdram, float a) { return std::sin(a); }
 float host_cosine(guest::Rdram, float a) { return std::cos(a); }
 
-class Mac01Drawing : public testing::ScriptRoomTest {
+class Mac01Drawing : public testing::RoomTest {
  protected:
   void SetUp() override {
-    ScriptRoomTest::SetUp();
+    RoomTest::SetUp();
     enter_room(kMac01Section.value);
     drawing = Drawing{};
     data::display_list_pool(rdram) = kPool;
@@ -211,7 +211,7 @@ TEST_F(Mac01Drawing, TheVertexShiftMovesTheTwoColumnsApartByAQuarterOfRoomVariab
     guest::store<int16_t>(rdram, kVertices + 16 * i + 2, ys[i]);
     guest::store<int16_t>(rdram, kVertices + 0x100 + 16 * i + 2, 0x777);
   }
-  script_words.values[room_word(0)] = -9;
+  script_words.values[room_var(0)] = -9;
   call_draw(call::mac_01_gfx_shift_vertices.address);
   const int16_t expected[] = {2, 8, 0x777, -5, 2};
   for (uint32_t i = 0; i < 5; ++i)
@@ -222,8 +222,8 @@ TEST_F(Mac01Drawing, TheVertexShiftMovesTheTwoColumnsApartByAQuarterOfRoomVariab
 
 TEST_F(Mac01Drawing, TheTintFadesStepByFourBetween255And64) {
   int calls = 1;
-  EXPECT_EQ(call_native(call::mac_01_DimModelTint.address, true), 0);
-  while (call_native(call::mac_01_DimModelTint.address, false) == 0 && calls < 100)
+  EXPECT_EQ(run_native(call::mac_01_DimModelTint.address, true), 0);
+  while (run_native(call::mac_01_DimModelTint.address, false) == 0 && calls < 100)
     ++calls;
   EXPECT_EQ(calls + 1, 48);
   ASSERT_EQ(drawing.tint_levels.size(), 49u);  // the full tint first
@@ -235,8 +235,8 @@ TEST_F(Mac01Drawing, TheTintFadesStepByFourBetween255And64) {
 
   drawing = Drawing{};
   calls = 1;
-  EXPECT_EQ(call_native(call::mac_01_RestoreModelTint.address, true), 0);
-  while (call_native(call::mac_01_RestoreModelTint.address, false) == 0 && calls < 100)
+  EXPECT_EQ(run_native(call::mac_01_RestoreModelTint.address, true), 0);
+  while (run_native(call::mac_01_RestoreModelTint.address, false) == 0 && calls < 100)
     ++calls;
   EXPECT_EQ(calls + 1, 48);
   ASSERT_EQ(drawing.tint_levels.size(), 48u);
@@ -274,9 +274,9 @@ TEST_F(Mac01Drawing, TheTurningNpcIsPlacedOnItsTurnedOffsetAndAnimatedByTheAngle
     script.localWords(2) = 1000;
     script.localWords(3) = 2000;
     script.localWords(7) = static_cast<int32_t>(kNpc);
-    script_words.values[room_word(1)] = c.turn;
-    script_words.values[room_word(0)] = c.flagged;
-    EXPECT_EQ(call_native(call::mac_01_PlaceTurningNpc.address), 2);
+    script_words.values[room_var(1)] = c.turn;
+    script_words.values[room_var(0)] = c.flagged;
+    EXPECT_EQ(run_native(call::mac_01_PlaceTurningNpc.address), 2);
     EXPECT_EQ(script.localWords(4), c.x4) << c.turn;
     EXPECT_EQ(script.localWords(5), c.z4) << c.turn;
     EXPECT_EQ(npc.animation(), c.animation) << c.turn;

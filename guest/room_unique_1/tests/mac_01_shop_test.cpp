@@ -14,7 +14,7 @@
 #include "calls/room_unique_1.h"
 #include "game_data/game_status.h"
 #include "game_data/item_table.h"
-#include "script_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/mac_01.h"
 #include "script_api/shops.h"
 
@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 using guest::addr_t;
-using testing::room_word;
+using testing::room_var;
 using testing::save_byte;
 using testing::save_flag;
 using testing::script_words;
@@ -59,10 +59,10 @@ void move_to(guest::Rdram, int32_t entity, float x, float y, float z) {
                        std::to_string(z));
 }
 
-class Mac01Shop : public testing::ScriptRoomTest {
+class Mac01Shop : public testing::RoomTest {
  protected:
   void SetUp() override {
-    ScriptRoomTest::SetUp();
+    RoomTest::SetUp();
     enter_room(kMac01Section.value);
     shop = Shop{};
     game_status.pointer(rdram) = kStatus;
@@ -111,7 +111,7 @@ TEST_F(Mac01Shop, ARollDrawsThreeOffersFromTheQualifyingCandidatesAndSavesThem) 
   // The list is 2, 5, 9, 14. Draw 1 of 0..3 takes 5 (list 2, 9, 14), draw 2 of 0..2 takes
   // 14 (list 2, 9), draw 0 of 0..1 takes 2.
   shop.draws = {1, 2, 0};
-  EXPECT_EQ(call_native(call::mac_01_RollSpecialOffers.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_RollSpecialOffers.address), 2);
   EXPECT_EQ(shop.draw_limits, (std::vector<int32_t>{3, 2, 1}));
   EXPECT_EQ(offer(0), (std::vector<int32_t>{0x85, 15, 1005}));
   EXPECT_EQ(offer(1), (std::vector<int32_t>{0x8E, 24, 1014}));
@@ -150,7 +150,7 @@ TEST_F(Mac01Shop, FewerCandidatesThanThreeEndTheRollEarly) {
     for (const int32_t k : c.allowed)
       allow({k});
     shop.draws = c.draws;
-    EXPECT_EQ(call_native(call::mac_01_RollSpecialOffers.address), 2);
+    EXPECT_EQ(run_native(call::mac_01_RollSpecialOffers.address), 2);
     EXPECT_EQ(shop.draw_limits, c.limits);
     const auto n = static_cast<uint32_t>(c.items.size());
     EXPECT_EQ(script.localWords(0), static_cast<int32_t>(n));
@@ -173,7 +173,7 @@ TEST_F(Mac01Shop, OnceRolledTheOffersAreRebuiltFromTheSaveBytes) {
   script_words.values[save_byte(42)] = 0;
   script_words.values[save_byte(43)] = 3;  // beyond the count: not read
   allow({1, 2, 3});
-  EXPECT_EQ(call_native(call::mac_01_RollSpecialOffers.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_RollSpecialOffers.address), 2);
   EXPECT_TRUE(shop.draw_limits.empty());
   EXPECT_TRUE(script_words.stores.empty());
   EXPECT_EQ(offer(0), (std::vector<int32_t>{0x87, 17, 1007}));
@@ -188,9 +188,9 @@ TEST_F(Mac01Shop, OnceRolledTheOffersAreRebuiltFromTheSaveBytes) {
 
 TEST_F(Mac01Shop, SellingAnOfferHidesItsSlotAndSetsItsSoldFlag) {
   guest::store<int32_t>(rdram, kSold + 4, static_cast<int32_t>(0xF840620B));
-  script_words.values[room_word(2)] = static_cast<int32_t>(kSold);
+  script_words.values[room_var(2)] = static_cast<int32_t>(kSold);
   args({1});
-  EXPECT_EQ(call_native(call::mac_01_MarkOfferSold.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_MarkOfferSold.address), 2);
   EXPECT_EQ(shop.calls, (std::vector<std::string>{"hide 8 64"}));
   EXPECT_EQ(script_words.stores, (std::vector<std::pair<int32_t, int32_t>>{{static_cast<int32_t>(0xF840620B), 1}}));
   EXPECT_EQ(script_words.store_scripts, (std::vector<addr_t>{0}));  // no script
@@ -199,23 +199,23 @@ TEST_F(Mac01Shop, SellingAnOfferHidesItsSlotAndSetsItsSoldFlag) {
 TEST_F(Mac01Shop, UnsoldOffersAreCountedOverAllSixteenCandidates) {
   for (const int32_t k : {0, 9, 15})
     script_words.values[save_flag(1664 + k)] = 1;
-  EXPECT_EQ(call_native(call::mac_01_CountUnsoldOffers.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_CountUnsoldOffers.address), 2);
   EXPECT_EQ(script.localWords(0), 13);
 }
 
 TEST_F(Mac01Shop, TheSlotsAreHiddenShownAndMovedExceptThoseTheirFlagsKeep) {
   script_words.values[save_flag(261)] = 1;  // slot 1 is left alone
-  EXPECT_EQ(call_native(call::mac_01_ShowRemainingShopItems.address), 2);
-  EXPECT_EQ(call_native(call::mac_01_HideRemainingShopItems_80244D68.address), 2);
-  EXPECT_EQ(call_native(call::mac_01_HideRemainingShopItems_802463E0.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_ShowRemainingShopItems.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_HideRemainingShopItems_80244D68.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_HideRemainingShopItems_802463E0.address), 2);
   args({2});
-  EXPECT_EQ(call_native(call::mac_01_HideShopItem.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_HideShopItem.address), 2);
   script.localWords(0) = 10;
   script.localWords(1) = -20;
   script.localWords(2) = 30;
   args({0});
-  EXPECT_EQ(call_native(call::mac_01_MoveShopItem.address), 2);
-  EXPECT_EQ(call_native(call::mac_01_DoNothing.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_MoveShopItem.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_DoNothing.address), 2);
   EXPECT_EQ(shop.calls, (std::vector<std::string>{"show 7 64", "show 9 64", "hide 7 64", "hide 9 64", "hide 7 64",
                                                   "hide 9 64", "hide 9 64", "move 7 10.000000 -20.000000 36.000000"}));
 }

@@ -15,7 +15,7 @@
 #include "game_data/player_stats.h"
 #include "game_data/popup_menu.h"
 #include "player_movement/menu_input.h"
-#include "script_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/mac_01.h"
 
 namespace game {
@@ -46,10 +46,10 @@ int32_t change_partner(guest::Rdram, int32_t partner) {
 constexpr int32_t kTopicPartner[kPartnerTopics] = {1, 1, 2, 3, 5, 6, 4, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11};
 constexpr int32_t kJoined[] = {1, 2, 3, 5, 6};
 
-class Mac01Topics : public testing::ScriptRoomTest {
+class Mac01Topics : public testing::RoomTest {
  protected:
   void SetUp() override {
-    ScriptRoomTest::SetUp();
+    RoomTest::SetUp();
     enter_room(kMac01Section.value);
     menu_calls.clear();
     for (int32_t i = 0; i < 11; ++i)
@@ -92,12 +92,12 @@ class Mac01Topics : public testing::ScriptRoomTest {
   // Runs a menu function until it finishes after the menu shows `result` on the second
   // call; the calls made, counting the first.
   int run_menu(guest::addr_t native, int16_t result) {
-    EXPECT_EQ(call_native(native, true), 0);
-    EXPECT_EQ(call_native(native, false), 0);
+    EXPECT_EQ(run_native(native, true), 0);
+    EXPECT_EQ(run_native(native, false), 0);
     menu.result() = result;
     int calls = 2;
     for (; calls < 100; ++calls)
-      if (call_native(native, false) == 2)
+      if (run_native(native, false) == 2)
         return calls + 1;
     return calls;
   }
@@ -121,7 +121,7 @@ TEST_F(Mac01Topics, WaitingTopicsAreReportedForJoinedPartnersOnly) {
     script_words = testing::ScriptWords{};
     for (const auto& [j, seen] : c.unlocked)
       unlock(j, seen);
-    EXPECT_EQ(call_native(call::mac_01_CheckPendingTopics.address), 2);
+    EXPECT_EQ(run_native(call::mac_01_CheckPendingTopics.address), 2);
     EXPECT_EQ(script.localWords(0), c.expected);
   }
 }
@@ -214,10 +214,10 @@ TEST_F(Mac01Topics, TheTopicMenuListsThePartnersUnlockedTopicsAndMarksTheChoiceS
 TEST_F(Mac01Topics, TheChosenPartnerIsRequestedUnlessItIsOut) {
   player_stats(rdram).current_partner() = 3;
   script.localWords(10) = 3;
-  EXPECT_EQ(call_native(call::mac_01_SwitchToChosenPartner.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_SwitchToChosenPartner.address), 2);
   EXPECT_EQ(script.localWords(1), 0);
   script.localWords(10) = 6;
-  EXPECT_EQ(call_native(call::mac_01_SwitchToChosenPartner.address), 2);
+  EXPECT_EQ(run_native(call::mac_01_SwitchToChosenPartner.address), 2);
   EXPECT_EQ(script.localWords(1), 1);
   EXPECT_EQ(menu_calls, (std::vector<std::string>{"partner 6"}));
 }
@@ -232,9 +232,9 @@ TEST_F(Mac01Topics, TheProgressRowIsTheLastWhoseThresholdIsReached) {
   const std::pair<int32_t, int32_t> cases[] = {{4, -1}, {5, 0}, {34, 2}, {35, 3}, {254, 24}, {255, 25}, {1000, 25}};
   for (const auto& [progress, row] : cases) {
     script_words.values[save_byte(0)] = progress;
-    EXPECT_EQ(call_native(call::mac_01_SelectProgressEntry.address), 2);
+    EXPECT_EQ(run_native(call::mac_01_SelectProgressEntry.address), 2);
     EXPECT_EQ(script_words.values[save_byte(349)], row) << progress;
-    EXPECT_EQ(call_native(call::mac_01_GetProgressEntry.address), 2);
+    EXPECT_EQ(run_native(call::mac_01_GetProgressEntry.address), 2);
     EXPECT_EQ(script.localWords(0), 100 + (row < 0 ? 0 : row));
     EXPECT_EQ(script.localWords(1), 200 + (row < 0 ? 0 : row));
   }

@@ -19,7 +19,7 @@
 #include "calls/room_unique_1.h"
 #include "game_data/camera.h"
 #include "game_data/npc_record.h"
-#include "script_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/mac_02.h"
 
 namespace game {
@@ -59,10 +59,10 @@ NpcRecord npc_at(guest::Rdram rdram, int32_t slot) {
   return NpcRecord(rdram, slot < 4 && slot != 1 ? kNpcs + NpcRecord::kSize * static_cast<uint32_t>(slot) : 0);
 }
 
-class Mac02 : public testing::ScriptRoomTest {
+class Mac02 : public testing::RoomTest {
  protected:
   void SetUp() override {
-    ScriptRoomTest::SetUp();
+    RoomTest::SetUp();
     enter_room(kMac02Section.value);
     calls = Calls{};
     for (int32_t p = 0; p < kMac02Items; ++p) {
@@ -88,7 +88,7 @@ class Mac02 : public testing::ScriptRoomTest {
   std::vector<std::pair<int32_t, int32_t>> result(guest::addr_t native, int32_t a, int32_t b) {
     script_words = testing::ScriptWords{};
     args({kOutA, kOutB, a, b});
-    EXPECT_EQ(call_native(native), 2);
+    EXPECT_EQ(run_native(native), 2);
     return script_words.stores;
   }
   static std::vector<std::pair<int32_t, int32_t>> ab(int32_t a, int32_t b) { return {{kOutA, a}, {kOutB, b}}; }
@@ -135,19 +135,19 @@ TEST_F(Mac02, ARecordedItemSetsItsPairedVariable) {
     data::mac_02_recorded_item_vars(rdram, i) = save_flag(900 + i);
   }
   args({310});
-  EXPECT_EQ(call_native(call::mac_02_RecordItem.address), 2);
+  EXPECT_EQ(run_native(call::mac_02_RecordItem.address), 2);
   EXPECT_EQ(script_words.stores, (std::vector<std::pair<int32_t, int32_t>>{{save_flag(910), 1}}));
   EXPECT_EQ(script_words.store_scripts, (std::vector<addr_t>{0}));
   script_words = testing::ScriptWords{};
   args({299});
-  EXPECT_EQ(call_native(call::mac_02_RecordItem.address), 2);
+  EXPECT_EQ(run_native(call::mac_02_RecordItem.address), 2);
   EXPECT_TRUE(script_words.stores.empty());
 }
 
 TEST_F(Mac02, TheSlotCountsGoToTheOutVariable) {
   args({kOutA});
-  EXPECT_EQ(call_native(call::mac_02_CountUsedItemSlots.address), 2);
-  EXPECT_EQ(call_native(call::mac_02_CountFreeItemSlots.address), 2);
+  EXPECT_EQ(run_native(call::mac_02_CountUsedItemSlots.address), 2);
+  EXPECT_EQ(run_native(call::mac_02_CountFreeItemSlots.address), 2);
   EXPECT_EQ(script_words.stores, (std::vector<std::pair<int32_t, int32_t>>{{kOutA, 4}, {kOutA, 6}}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(Mac02, TheSceneTintFlagsEveryLiveNpcButIdMinus4) {
   }
   for (int32_t c = 0; c < 3; ++c)
     cameras(rdram, 0).background_color(c) = 90;
-  EXPECT_EQ(call_native(call::mac_02_SetUpSceneTint.address), 2);
+  EXPECT_EQ(run_native(call::mac_02_SetUpSceneTint.address), 2);
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"group 71 -1 1 1", "blend 0 0 0 255"}));
   for (int32_t c = 0; c < 3; ++c)
     EXPECT_EQ(cameras(rdram, 0).background_color(c), 0);

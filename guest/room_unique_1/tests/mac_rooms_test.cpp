@@ -40,6 +40,8 @@
 namespace game {
 namespace {
 
+using testing::local_word;
+using testing::room_var;
 using testing::RoomTest;
 
 std::vector<std::string> service_log;
@@ -421,7 +423,7 @@ TEST_F(Mac04, BadgesComeOffOnlyWhenTheyCostMoreThanTheAllowance) {
 TEST_F(Mac04, TheScaledDrawingIsSwitchedOnAndOffThroughRoomVariable11) {
   EXPECT_EQ(run_native(call::mac_04_StartScaledPlayerDraw.address), 2);
   EXPECT_EQ(player_record(rdram).flags2() & 0x2000u, 0x2000u);
-  EXPECT_EQ(call::evt_resolve_int(rdram, script, room_variable(11)), 6);
+  EXPECT_EQ(call::evt_resolve_int(rdram, script, room_var(11)), 6);
   EXPECT_EQ(run_native(call::mac_04_StopScaledPlayerDraw.address), 2);
   EXPECT_EQ(player_record(rdram).flags2() & 0x2000u, 0u);
   // The hook's draw function is the room's task queuer at 0x80241D30.
@@ -467,7 +469,7 @@ TEST_F(Mac04, ThePlayerIsQueuedAtItsDepthAndDrawnTurnedScaledAndMoved) {
                                                                     " " + std::to_string(0x80241DACu)}));
   // Scale 2 from room variable 10 times the room's factor 1.5: 3.
   data::mac_04_player_scale_factor(rdram) = 1.5;
-  call::evt_store_float(rdram, script, room_variable(10), 2.0f);
+  call::evt_store_float(rdram, script, room_var(10), 2.0f);
   player.pos_x() = 10.0f, player.pos_y() = 20.0f, player.pos_z() = 30.0f;
   player.sprite_anim() = 0x10002;
   service_log.clear();

@@ -21,7 +21,7 @@
 #include "game_data/encounter_records.h"
 #include "game_data/npc_record.h"
 #include "game_data/player_stats.h"
-#include "script_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/room_s306.h"
 
 namespace game {
@@ -77,10 +77,10 @@ int32_t change(guest::Rdram, int32_t partner) {
   return 0;
 }
 
-class RoomS306 : public testing::ScriptRoomTest {
+class RoomS306 : public testing::RoomTest {
  protected:
   void SetUp() override {
-    ScriptRoomTest::SetUp();
+    RoomTest::SetUp();
     enter_room(kRoomS306Section.value);
     calls = Calls{};
     script.ownerActorId() = static_cast<int32_t>(kEnemy);
@@ -99,9 +99,9 @@ class RoomS306 : public testing::ScriptRoomTest {
   // Calls a function until it stops returning 0; the calls made.
   int run_until_done(addr_t native, int32_t done) {
     int n = 1;
-    int32_t status = call_native(native, true);
+    int32_t status = run_native(native, true);
     while (status == 0 && n < 1000) {
-      status = call_native(native, false);
+      status = run_native(native, false);
       ++n;
     }
     EXPECT_EQ(status, done);
@@ -110,10 +110,10 @@ class RoomS306 : public testing::ScriptRoomTest {
 };
 
 TEST_F(RoomS306, TheTrivialFunctionsOnlyAnswer) {
-  EXPECT_EQ(call_native(call::room_s306_DoNothingA.address), 2);
-  EXPECT_EQ(call_native(call::room_s306_DoNothingB.address), 2);
-  EXPECT_EQ(call_native(call::room_s306_DoNothingC.address), 2);
-  EXPECT_EQ(call_native(call::room_s306_ReturnZero.address), 0);
+  EXPECT_EQ(run_native(call::room_s306_DoNothingA.address), 2);
+  EXPECT_EQ(run_native(call::room_s306_DoNothingB.address), 2);
+  EXPECT_EQ(run_native(call::room_s306_DoNothingC.address), 2);
+  EXPECT_EQ(run_native(call::room_s306_ReturnZero.address), 0);
 }
 
 TEST_F(RoomS306, ThePlayerIsSetToEachStartingState) {
@@ -139,7 +139,7 @@ TEST_F(RoomS306, ThePlayerIsSetToEachStartingState) {
       stats.partner_in_party(id) = 1;
       stats.partner_level(id) = 2;
     }
-    EXPECT_EQ(call_native(c.native), 2);
+    EXPECT_EQ(run_native(c.native), 2);
     EXPECT_EQ(stats.hp(), c.hp);
     EXPECT_EQ(stats.max_hp(), c.hp);
     EXPECT_EQ(stats.boots_level(), 0);
@@ -170,7 +170,7 @@ TEST_F(RoomS306, APartnersRankIsRaisedAndTheFirstIsHeldAtTwo) {
     if (c.k != 0)
       stats.partner_level(1) = static_cast<int8_t>(c.first_before);
     script.localWords(0) = c.k;
-    EXPECT_EQ(call_native(call::room_s306_RaisePartnerRank.address), 2);
+    EXPECT_EQ(run_native(call::room_s306_RaisePartnerRank.address), 2);
     EXPECT_EQ(stats.partner_level(c.k + 1), c.k == 0 ? c.first_after : c.rank_after);
     EXPECT_EQ(stats.partner_level(1), c.first_after);
     EXPECT_EQ(script.localWords(0), c.word);
@@ -189,12 +189,12 @@ TEST_F(RoomS306, TheFrontOverlayFadesInAndOutInTwentySevenCalls) {
 
   calls.amounts.clear();
   int n = 1;
-  EXPECT_EQ(call_native(call::room_s306_FadeOutFrontOverlay.address, true), 0);
+  EXPECT_EQ(run_native(call::room_s306_FadeOutFrontOverlay.address, true), 0);
   for (; n < 26; ++n) {
-    EXPECT_EQ(call_native(call::room_s306_FadeOutFrontOverlay.address, false), 0);
+    EXPECT_EQ(run_native(call::room_s306_FadeOutFrontOverlay.address, false), 0);
     EXPECT_EQ(data::game_flags(rdram), 0x11u);  // held until the last call
   }
-  EXPECT_EQ(call_native(call::room_s306_FadeOutFrontOverlay.address, false), 2);
+  EXPECT_EQ(run_native(call::room_s306_FadeOutFrontOverlay.address, false), 2);
   EXPECT_EQ(data::game_flags(rdram), 0x1u);
   std::vector<float> down;
   for (int32_t a = 255; a > 0; a -= 10)
@@ -206,20 +206,20 @@ TEST_F(RoomS306, TheFrontOverlayFadesInAndOutInTwentySevenCalls) {
 TEST_F(RoomS306, TheOwnersTrailTakesItsRandomParametersInTheirOrder) {
   const std::string record = std::to_string(data::room_s306_trail_record), npc = std::to_string(kNpc);
   calls.draws = {499, 3, 2, 49, 99};
-  EXPECT_EQ(call_native(call::room_s306_StartOwnerTrail.address), 2);
+  EXPECT_EQ(run_native(call::room_s306_StartOwnerTrail.address), 2);
   EXPECT_EQ(calls.limits, (std::vector<int32_t>{1000, 4, 3, 50, 100}));
   EXPECT_EQ(calls.lines, (std::vector<std::string>{
                              "npc 7", join({"trail", npc, "-1", record, "4.000000", "7.000000", "99", "199"})}));
   calls = Calls{};
   calls.draws = {500, 2, 0, 1, 0, 0};
-  EXPECT_EQ(call_native(call::room_s306_StartOwnerTrail.address), 2);
+  EXPECT_EQ(run_native(call::room_s306_StartOwnerTrail.address), 2);
   EXPECT_EQ(calls.limits, (std::vector<int32_t>{1000, 3, 4, 3, 50, 100}));
   EXPECT_EQ(calls.lines, (std::vector<std::string>{
                              "npc 7", join({"trail", npc, "12", record, "1.000000", "6.000000", "50", "10"})}));
 }
 
 TEST_F(RoomS306, TheOwnerGetsItsPaletteSwapCycle) {
-  EXPECT_EQ(call_native(call::room_s306_SetOwnerPaletteSwap.address), 2);
+  EXPECT_EQ(run_native(call::room_s306_SetOwnerPaletteSwap.address), 2);
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"npc 7", "mode 3", "timing 0 1 30 10", "timing 2 60 20 0 0"}));
 }
 
@@ -227,7 +227,7 @@ TEST_F(RoomS306, Npc55FliesAHundredFramesWithItsVelocityScaledByTheRoomsFactor) 
   data::room_s306_flight_factor(rdram) = 0.5;
   const NpcRecord npc(rdram, kNpc);
   npc.pos().set(10.0f, 20.0f, 30.0f);
-  EXPECT_EQ(call_native(call::room_s306_LaunchNpc55.address, true), 0);
+  EXPECT_EQ(run_native(call::room_s306_LaunchNpc55.address, true), 0);
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"npc 55", "motion trail"}));
   // 500 / 20 / 10, 120 / 20 / 10, -500 / 20 / 10.
   EXPECT_EQ(npc.target().x(), 2.5f);
@@ -235,12 +235,12 @@ TEST_F(RoomS306, Npc55FliesAHundredFramesWithItsVelocityScaledByTheRoomsFactor) 
   EXPECT_EQ(npc.target().z(), -2.5f);
   EXPECT_EQ(npc.state_timer(), 100);
   EXPECT_EQ(npc.pos().x(), 10.0f);
-  EXPECT_EQ(call_native(call::room_s306_LaunchNpc55.address, false), 0);
+  EXPECT_EQ(run_native(call::room_s306_LaunchNpc55.address, false), 0);
   EXPECT_EQ(npc.pos().x(), 12.5f);
   EXPECT_EQ(npc.pos().z(), 27.5f);
   EXPECT_EQ(npc.target().x(), 1.25f);
   int moves = 1;
-  while (call_native(call::room_s306_LaunchNpc55.address, false) == 0 && moves < 200)
+  while (run_native(call::room_s306_LaunchNpc55.address, false) == 0 && moves < 200)
     ++moves;
   EXPECT_EQ(moves + 1, 100);
   EXPECT_EQ(npc.state_timer(), 0);

@@ -20,7 +20,7 @@
 #include "game_data/npc_record.h"
 #include "hud_sprites/imgfx.h"
 #include "hud_sprites/sprites.h"
-#include "resolved_room_test.h"
+#include "room_test.h"
 #include "room_unique_1/sprite_figures.h"
 
 namespace game {
@@ -67,10 +67,10 @@ int32_t render(guest::Rdram, uint32_t index, ImgFxImage image, uint32_t flags, a
   return 0;
 }
 
-class SpriteFigures : public ResolvedRoomTest {
+class SpriteFigures : public RoomTest {
  protected:
   void SetUp() override {
-    ResolvedRoomTest::SetUp();
+    RoomTest::SetUp();
     calls.clear();
     game_status.pointer(rdram) = kStatus;
     using recomp::overlays::replace_function;
@@ -86,7 +86,7 @@ class SpriteFigures : public ResolvedRoomTest {
     data::current_camera_id(rdram) = 1;
   }
   void bring(size_t section) {
-    bring_in(section);
+    bring_in_field_room(section);
     test_data::install_trigonometry_tables(rdram);
     script.ownerActorId() = static_cast<int32_t>(kEnemy);
     EnemyRecord(rdram, kEnemy).npc_id() = 4;
@@ -122,7 +122,7 @@ TEST_F(SpriteFigures, EachRoomMakesItsFigureAtTheOwnerNpc) {
     calls.clear();
     const SpriteFigure f(rdram, c.record);
     f.imgfx() = 7;
-    EXPECT_EQ(native(c.create, true), 2);
+    EXPECT_EQ(run_native(c.create, true), 2);
     char hooked[48];
     std::snprintf(hooked, sizeof hooked, "hook 0 %X", c.draw);
     EXPECT_EQ(calls, (std::vector<std::string>{"raster 53 0", hooked}));
@@ -155,24 +155,24 @@ TEST_F(SpriteFigures, Isk13sControlsTruncateClampBlinkAndRemove) {
   isk13().raster_height() = 48.0f;
   isk13().figure().hook() = 9;
   words({ScriptArgWord::encode(10.9f), ScriptArgWord::encode(20.5f), ScriptArgWord::encode(-3.75f)});
-  EXPECT_EQ(native(call::isk_13_SetSpriteFigurePosition.address, true), 2);
+  EXPECT_EQ(run_native(call::isk_13_SetSpriteFigurePosition.address, true), 2);
   EXPECT_EQ(isk13().figure().x(), 10.0f);
   EXPECT_EQ(isk13().figure().y(), 20.0f + 48.0f);
   EXPECT_EQ(isk13().figure().z(), -3.0f);
   words({ScriptArgWord::encode(45.9f), ScriptArgWord::encode(-10.25f), 3});
-  EXPECT_EQ(native(call::isk_13_SetSpriteFigureRotation.address, true), 2);
+  EXPECT_EQ(run_native(call::isk_13_SetSpriteFigureRotation.address, true), 2);
   EXPECT_EQ(isk13().figure().rotation_x(), 45.0f);
   EXPECT_EQ(isk13().figure().yaw(), -10.0f);
   EXPECT_EQ(isk13().figure().rotation_z(), 3.0f);
   words({-5, 300, ScriptArgWord::encode(10.5f), 128});
-  EXPECT_EQ(native(call::isk_13_SetSpriteFigureColor.address, true), 2);
+  EXPECT_EQ(run_native(call::isk_13_SetSpriteFigureColor.address, true), 2);
   EXPECT_EQ(isk13().color(0), 0.0f);
   EXPECT_EQ(isk13().color(1), 255.0f);
   EXPECT_EQ(isk13().color(2), 10.5f);
   EXPECT_EQ(isk13().alpha(), 128.0f);
-  EXPECT_EQ(native(call::isk_13_StartSpriteFigureBlink.address, true), 2);
+  EXPECT_EQ(run_native(call::isk_13_StartSpriteFigureBlink.address, true), 2);
   EXPECT_EQ(isk13().blink(), 1);
-  EXPECT_EQ(native(call::isk_13_RemoveSpriteFigure.address, true), 2);
+  EXPECT_EQ(run_native(call::isk_13_RemoveSpriteFigure.address, true), 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"unhook 9"}));
   EXPECT_EQ(resolve(room_var(10)), static_cast<int32_t>(kRecord));
 }

@@ -27,6 +27,7 @@
 namespace game {
 namespace {
 
+using testing::local_word;
 using testing::RoomTest;
 
 std::vector<std::string> log_lines;

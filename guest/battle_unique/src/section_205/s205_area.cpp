@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "../motion_record_set_up.h"
 #include "battle_unique/area_records.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
@@ -22,7 +23,7 @@ constexpr int32_t kIndicatorEnemy = actor_id::enemy(0);
 constexpr int32_t kFirstBits[] = {0x2, 0x8, 0x20, 0x80, 0x200, 0x1, 0x4, 0x10};
 constexpr int32_t kSecondBits[] = {0x100, 0x40};
 constexpr int32_t kNoClearBit = -1;
-constexpr int32_t kFallDraw = 20, kRiseDraw = 40, kRiseBase = 60;
+constexpr int32_t kRiseBase = 60;
 constexpr int32_t kEffect57Kind = 0, kEffect57Duration = 0;
 constexpr float kEffect57Scale = 2.5f;
 
@@ -101,15 +102,7 @@ int32_t b_area_s205_InitMotionRecord(guest::Rdram rdram, ScriptInstance script, 
   using namespace s205_area;
   ScriptArgs args(script);
   const MotionRecord record = MotionRecord(rdram, data::kS205MotionRecords).at(args.next_int());
-  record.start().x() = static_cast<float>(args.next_int());
-  record.start().y() = static_cast<float>(args.next_int());
-  record.start().z() = static_cast<float>(args.next_int());
-  record.fall() = -static_cast<float>(call::random_number(rdram, kFallDraw));
-  record.rise() = static_cast<float>(call::random_number(rdram, kRiseDraw) + kRiseBase);
-  record.time() = 0;
-  record.end().x() = static_cast<float>(args.next_int());
-  record.end().y() = static_cast<float>(args.next_int());
-  record.end().z() = static_cast<float>(args.next_int());
+  motion_record_set_up::set_up_motion_record(rdram, args, record, kRiseBase);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kS205AreaSection, 0x80218620, b_area_s205_InitMotionRecord)

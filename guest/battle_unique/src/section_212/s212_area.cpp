@@ -3,6 +3,7 @@
 
 #include "battle_unique/s212_area.h"
 
+#include "../motion_record_set_up.h"
 #include "battle_script_api/battle_script_args.h"
 #include "battle_unique/area_records.h"
 #include "calls/battle_actors.h"
@@ -24,7 +25,7 @@ void set_colours(AreaEffectData effect, guest::Field<int32_t> (AreaEffectData::*
 
 constexpr Colour kPale = {248, 248, 255}, kSky = {128, 224, 255};
 constexpr Colour kWhite = {255, 255, 255}, kIce = {200, 240, 255};
-constexpr int32_t kFallDraw = 20, kRiseDraw = 40, kRiseBase = 40;
+constexpr int32_t kRiseBase = 40;
 constexpr int32_t kFollowedPart = 1;
 constexpr float kSizeScale = 24.0f, kHiddenY = -1000.0f;
 
@@ -83,15 +84,7 @@ int32_t InitRandomMotionRecord(guest::Rdram rdram, ScriptInstance script, bool) 
   using namespace s212_area;
   ScriptArgs args(script);
   const MotionRecord record(rdram, args.next_address());
-  record.start().x() = static_cast<float>(args.next_int());
-  record.start().y() = static_cast<float>(args.next_int());
-  record.start().z() = static_cast<float>(args.next_int());
-  record.fall() = -static_cast<float>(call::random_number(rdram, kFallDraw));
-  record.rise() = static_cast<float>(call::random_number(rdram, kRiseDraw) + kRiseBase);
-  record.time() = 0;
-  record.end().x() = static_cast<float>(args.next_int());
-  record.end().y() = static_cast<float>(args.next_int());
-  record.end().z() = static_cast<float>(args.next_int());
+  motion_record_set_up::set_up_motion_record(rdram, args, record, kRiseBase);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kS212AreaSection, 0x8021848C, InitRandomMotionRecord)

@@ -33,13 +33,7 @@ constexpr int32_t kMysteryIcons = 7;
 constexpr int32_t kMysteryBackOverlay = 1;
 constexpr float kMysteryDarkAmount = 215.0f;
 
-// The overlay's copy of the reel's draw function, which reads the same statics.
-constexpr const guest::CopyRow<ItemReelBoxCopy>& mystery_reel_draw() {
-  for (const auto& row : kDrawItemReelBoxCopies)
-    if (row.section == kMysteryItemOverlay.value)
-      return row;
-  return kDrawItemReelBoxCopies[0];
-}
+constexpr const guest::CopyRow<ItemReelBoxCopy>& mystery_reel_draw() { return item_reel_draw_in(kMysteryItemOverlay.value); }
 static_assert(mystery_reel_draw().section == kMysteryItemOverlay.value &&
                   mystery_reel_draw().values.icon_count == kMysteryIcons &&
                   mystery_reel_draw().values.icon_list == data::kMysteryReelIcons &&

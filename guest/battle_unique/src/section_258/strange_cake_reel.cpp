@@ -25,12 +25,7 @@ GUEST_DATA(guest::kNoSection, 0x802A2E00, strange_cake_reel_hook, guest::Global<
 
 constexpr int32_t kStrangeCakeCells = 5;
 
-constexpr const guest::CopyRow<ItemReelBoxCopy>& strange_cake_reel_draw() {
-  for (const auto& row : kDrawItemReelBoxCopies)
-    if (row.section == kStrangeCakeItemOverlay.value)
-      return row;
-  return kDrawItemReelBoxCopies[0];
-}
+constexpr const guest::CopyRow<ItemReelBoxCopy>& strange_cake_reel_draw() { return item_reel_draw_in(kStrangeCakeItemOverlay.value); }
 static_assert(strange_cake_reel_draw().section == kStrangeCakeItemOverlay.value &&
                   strange_cake_reel_draw().values.icon_count == kStrangeCakeCells &&
                   strange_cake_reel_draw().values.icon_list == data::kStrangeCakeReelIcons &&
