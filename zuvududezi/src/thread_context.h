@@ -19,6 +19,10 @@ struct KelvThreadContext {
   std::thread host;
   moodycamel::LightweightSemaphore run{0, kTurnWaitSpins};  // released to give the thread its turn
   moodycamel::LightweightSemaphore initialised;             // released once the host thread waits for its turn
+  // Set for good once the thread idles in pause_self, where all it does with a turn is
+  // wait for a host message, deliver it and check pre-emption. The thread that holds the
+  // turn reads and writes it, so it needs no lock.
+  bool parked = false;
 };
 
 // The context a thread record holds; null when the thread has ended. A value that is

@@ -204,6 +204,8 @@ int32_t guest_thread_get_id(uint8_t* rdram, uint32_t thread) { return GuestThrea
 
 void pause_self(uint8_t* rdram) {
   parked_threads.fetch_add(1);
+  if (carried_context != nullptr)
+    carried_context->parked = true;
   for (;;) {
     wait_host_message(rdram);
     preempt_check(rdram);
