@@ -174,8 +174,9 @@ void pass_turn_and_wait(uint8_t* rdram, KelvThreadContext* own, uint32_t thread)
     if (next == own)
       return;
     if (!next->parked) {
+      const bool running = !next->asleep.load(std::memory_order_relaxed);
       next->run.signal();
-      await_own_turn(rdram, own);
+      await_own_turn(rdram, own, running);
       return;
     }
     thread = stand_in_for(rdram, thread);
