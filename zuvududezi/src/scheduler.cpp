@@ -136,10 +136,6 @@ KelvThreadContext* blocking_context(const char* what) {
   return own;
 }
 
-}  // namespace
-
-namespace {
-
 uint32_t pop_next_ready(uint8_t* rdram) {
   if (wait_list_is_empty(rdram, kRunQueue))
     ZUVU_FAIL("No threads left to run!");
