@@ -142,7 +142,7 @@ uint32_t pop_next_ready(uint8_t* rdram) {
   return wait_list_pop(rdram, kRunQueue);
 }
 
-// Plays the part of a thread parked in pause_self that has been given the turn: waits
+// Acts for a thread parked in pause_self that has been given the turn: waits
 // for host messages and delivers them until one makes a thread of strictly higher
 // priority ready, puts the parked thread back into the run queue as its pre-emption
 // check would, and returns the thread that gets the turn. Delivery runs no guest code and
