@@ -11,8 +11,10 @@
 //                         hand-overs and the game's own code), per frame
 //   renderer_share        the Gfx Thread's own work on the frame's display-list tasks
 //                         and its presents (renderer_present_share: the presents alone);
-//                         work the renderer hands to threads of its own (pipeline builds)
-//                         is not in it
+//                         work the renderer hands to threads of its own is not in it. The
+//                         uber pipelines are made on demand as in the road test, the road's
+//                         three on a thread of their own from set-up on, so no pipeline
+//                         build lands in a stop's frames
 //   frame_interval_share  the real time from one frame step to the next, measured in
 //                         the same frames: the baseline, 1 while the game steps on every
 //                         retrace (2 where it steps on every second one, as at the title)
@@ -23,7 +25,8 @@
 // select, whose menu the road's presses play to a new file, and the room loads), the stick tilted
 // one way and the other in turn so that the player walks to and fro on the floor (the
 // room's shape holds no model tree yet: its frames draw no scenery), then the pause menu
-// opened by Start in the room and held open.
+// opened by Start in the room and held open. The battle joins them once the road
+// reaches it (its row goes at the end of kStops).
 //
 // Not a test: bench_road_frames [benchmark flags].
 
@@ -64,6 +67,7 @@
 #include "recomp/runtime.h"
 #include "road/road_cartridge.h"
 #include "road/road_file_menu.h"
+#include "road/road_pipelines.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
 
@@ -103,6 +107,9 @@ const Stop kStops[] = {
     {"pause menu", call::state_step_pause_menu.address,
      [](uint8_t* rdram) { return data::pause_substate(rdram) == 2 && data::pause_frame_counter(rdram) < 0; },
      [](uint8_t*) {}, 0, 0.0f, 0.0f},
+    // The battle's row comes here once the road reaches it: its state's step, the test
+    // that it stands where its frames are measured, what holds it there and the
+    // controller's input, as for the stops above.
 };
 const Stop& kTitleStop = kStops[0];
 const Stop& kPauseStop = kStops[2];
@@ -287,6 +294,7 @@ void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out
   Vyre::AppSetupOptions options;
   options.useUserDataFolder = false;
   options.useConfigurationFile = false;
+  road::ask_for_road_pipelines(options);
   options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
     return std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue), 640, 480,
                                                             count, format);

@@ -137,12 +137,12 @@ void BM_HandOverRoundTrip(benchmark::State& state) {
   }
   const double roundTrips = static_cast<double>(state.iterations()) * kBatch;
   state.counters["round_trip_us"] = guest.wall / roundTrips * 1e6;
-  state.counters["host_round_trip_us"] = host.wall / roundTrips * 1e6;
-  state.counters["times_host_threads"] = host.wall > 0.0 ? guest.wall / host.wall : 0.0;
+  state.counters["semaphore_round_trip_us"] = host.wall / roundTrips * 1e6;
+  state.counters["times_semaphore_ping_pong"] = host.wall > 0.0 ? guest.wall / host.wall : 0.0;
   // Processor time of every thread of the process per round trip: what the waits cost
   // while they wait, beside what the hand-overs take.
   state.counters["round_trip_cpu_us"] = guest.processor / roundTrips * 1e6;
-  state.counters["host_round_trip_cpu_us"] = host.processor / roundTrips * 1e6;
+  state.counters["semaphore_round_trip_cpu_us"] = host.processor / roundTrips * 1e6;
 }
 // The work happens on the other threads, so the times are the wall clock's.
 BENCHMARK(BM_HandOverRoundTrip)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -73,6 +73,7 @@
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
 #include "road/road_pause_menu.h"
+#include "road/road_pipelines.h"
 #include "road/road_speech.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
@@ -469,14 +470,7 @@ void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out
   Vyre::AppSetupOptions options;
   options.useUserDataFolder = false;
   options.useConfigurationFile = false;
-  // The road's draws ask for three of the eight uber pipelines, which cost one and a half
-  // to two seconds apiece on lavapipe: the eight made ahead held the first picture for
-  // three, and each made as the first draw asked for it held the game's frames while the
-  // road stood at the logos, the title and the room. They are made on demand, the road's
-  // three in the order its draws first ask for them on a thread of their own from set-up
-  // on, while the game boots and runs its logos.
-  options.uberPipelinesOnDemand = true;
-  options.uberPipelinesMadeFirst = {{.coverageAdd = true}, {}, {.depthTest = true, .depthWrite = true}};
+  guest::testing::road::ask_for_road_pipelines(options);
   options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
     auto chain = std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue),
                                                                   kOutputWidth, kOutputHeight, count, format);

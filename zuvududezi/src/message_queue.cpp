@@ -182,7 +182,7 @@ void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds) {
 }
 
 void yield_for_host_messages(uint8_t* rdram) {
-  wait_host_message_for(rdram, 1);
+  wait_host_message(rdram);
   preempt_check(rdram);
 }
 

@@ -2,6 +2,7 @@
 
 #include "fatal.h"
 #include "thread_context.h"
+#include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/threads.h"
 
@@ -135,25 +136,60 @@ KelvThreadContext* blocking_context(const char* what) {
   return own;
 }
 
-}  // namespace
-
-void run_next_ready(uint8_t* rdram) {
+uint32_t pop_next_ready(uint8_t* rdram) {
   if (wait_list_is_empty(rdram, kRunQueue))
     ZUVU_FAIL("No threads left to run!");
-  const uint32_t next = wait_list_pop(rdram, kRunQueue);
-  runnable_context(rdram, next)->run.signal();
+  return wait_list_pop(rdram, kRunQueue);
 }
 
+// Acts for a thread parked in pause_self that has been given the turn: waits
+// for host messages and delivers them until one makes a thread of strictly higher
+// priority ready, puts the parked thread back into the run queue as its pre-emption
+// check would, and returns the thread that gets the turn. Delivery runs no guest code and
+// depends on no thread of its own, so it comes out the same on any host thread.
+uint32_t stand_in_for(uint8_t* rdram, uint32_t parked) {
+  const GuestThreadRecord record(rdram, parked);
+  for (;;) {
+    wait_host_message(rdram);
+    const uint32_t head = wait_list_peek(rdram, kRunQueue);
+    if (head != 0 && GuestThreadRecord(rdram, head).priority() > record.priority()) {
+      wait_list_pop(rdram, kRunQueue);
+      make_ready(rdram, parked);
+      return head;
+    }
+  }
+}
+
+// Gives the turn to `thread` and returns once the caller holds it again. A parked
+// thread's turn is taken on the caller's own host thread, which has to wait anyway: the
+// parked thread's host thread stays asleep, and a message that makes the caller ready
+// again hands it the turn without a single switch between host threads.
+void pass_turn_and_wait(uint8_t* rdram, KelvThreadContext* own, uint32_t thread) {
+  for (;;) {
+    KelvThreadContext* next = runnable_context(rdram, thread);
+    if (next == own)
+      return;
+    if (!next->parked) {
+      const bool running = !next->asleep.load(std::memory_order_relaxed);
+      next->run.signal();
+      await_own_turn(rdram, own, running);
+      return;
+    }
+    thread = stand_in_for(rdram, thread);
+  }
+}
+
+}  // namespace
+
+void run_next_ready(uint8_t* rdram) { runnable_context(rdram, pop_next_ready(rdram))->run.signal(); }
+
 void hand_over_to(uint8_t* rdram, uint32_t thread) {
-  KelvThreadContext* own = blocking_context("hand its turn over");
-  runnable_context(rdram, thread)->run.signal();
-  await_own_turn(rdram, own);
+  pass_turn_and_wait(rdram, blocking_context("hand its turn over"), thread);
 }
 
 void give_up_turn(uint8_t* rdram) {
   KelvThreadContext* own = blocking_context("give up a turn it does not hold");
-  run_next_ready(rdram);
-  await_own_turn(rdram, own);
+  pass_turn_and_wait(rdram, own, pop_next_ready(rdram));
 }
 
 void preempt_check(uint8_t* rdram) {

@@ -67,7 +67,7 @@ void guest_thread_body(uint8_t* rdram, uint32_t thread, uint32_t entry, uint32_t
   const GuestThreadRecord record(rdram, thread);
   bool has_turn = true;
   try {
-    await_own_turn(rdram, context);
+    await_own_turn(rdram, context, false);
   } catch (const thread_terminated&) {
     has_turn = false;
   }
@@ -121,8 +121,15 @@ KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread) {
 
 KelvThreadContext* own_context() { return carried_context; }
 
-void await_own_turn(uint8_t* rdram, KelvThreadContext* context) {
-  context->run.wait();
+void await_own_turn(uint8_t* rdram, KelvThreadContext* context, bool spin) {
+  bool taken = false;
+  for (int look = 0; spin && !taken && look < kTurnWaitSpins; ++look)
+    taken = context->run.tryWait();
+  if (!taken) {
+    context->asleep.store(true, std::memory_order_relaxed);
+    context->run.wait();
+    context->asleep.store(false, std::memory_order_relaxed);
+  }
   if (GuestThreadRecord(rdram, carried_thread).context() != context_word(context))
     throw thread_terminated();
 }
@@ -204,6 +211,8 @@ int32_t guest_thread_get_id(uint8_t* rdram, uint32_t thread) { return GuestThrea
 
 void pause_self(uint8_t* rdram) {
   parked_threads.fetch_add(1);
+  if (carried_context != nullptr)
+    carried_context->parked = true;
   for (;;) {
     wait_host_message(rdram);
     preempt_check(rdram);

@@ -321,6 +321,60 @@ TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
   });
 }
 
+// A parked thread's turns are taken by the threads that give the turn to it, which wait
+// for its host messages in its place; the turns still go by priority, and a thread whose
+// entry returns wakes the parked thread's own host thread, which goes on delivering.
+TEST(MessageQueues, AParkedThreadsTurnsGoByPriorityWhoeverWaitsForItsMessages) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    std::atomic<bool> paused{false};
+    const uint32_t b = thread_record(1), c = thread_record(2);
+    const uint32_t to_b = make_queue(rdram, 0, 2).address();
+    const uint32_t to_c = make_queue(rdram, 1, 2).address();
+    const uint32_t b_out = 0x80130000, c_out = 0x80130004;
+    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (int i = 0; i < 4; ++i) {
+        guest_queue_receive(r, to_b, b_out, kBlock);
+        log.add("B " + std::to_string(guest::load<uint32_t>(r, b_out)));
+      }
+      finish(r, done);
+    });
+    // C passes on what it takes, one more, to B, which runs at once; its entry returns
+    // after two messages.
+    const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (int i = 0; i < 2; ++i) {
+        guest_queue_receive(r, to_c, c_out, kBlock);
+        const uint32_t m = guest::load<uint32_t>(r, c_out);
+        log.add("C " + std::to_string(m));
+        guest_queue_send(r, to_b, m + 1, kBlock);
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      guest_thread_create(r, b, 2, b_entry, 0, stack_top(1), 20);
+      guest_thread_create(r, c, 3, c_entry, 0, stack_top(2), 15);
+      guest_thread_start(r, b);
+      guest_thread_start(r, c);
+      log.add("A idles");
+      paused = true;
+      pause_self(r);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return paused.load(); }));
+    // Each message is posted once the one before it has been taken: C waits in A's place
+    // for the second, B for the third; A's own host thread delivers the last.
+    const struct {
+      uint32_t queue, message;
+      const char* taken;
+    } kPosts[] = {{to_c, 1, "B 2"}, {to_b, 3, "B 3"}, {to_c, 4, "B 5"}, {to_b, 6, "B 6"}};
+    for (const auto& post : kPosts) {
+      post_host_message(post.queue, post.message, false);
+      ASSERT_TRUE(wait_until([&] { return log.contains(post.taken); })) << post.taken;
+    }
+    s.expect_log(Log{"A idles", "C 1", "B 2", "B 3", "C 4", "B 5", "B 6"});
+  });
+}
+
 TEST(GuestThreads, DestroyUnwindsAWaitingThreadAndNeverRunsAnUnstartedOne) {
   EXPECT_CHILD_OK([] {
     Scenario s;

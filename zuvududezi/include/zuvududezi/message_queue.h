@@ -32,6 +32,10 @@ void post_host_message(uint32_t queue, uint32_t message, bool jam);
 void deliver_host_messages(uint8_t* rdram);
 void wait_host_message(uint8_t* rdram);
 void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds);
+// For a guest loop that polls a guest word until another guest thread changes it: waits
+// for one host message, delivers it and checks pre-emption. Another guest thread runs
+// before the loop's next look only when a delivered message makes it ready, so the wait
+// has no time limit: a limit would only wake the caller to find the word unchanged.
 void yield_for_host_messages(uint8_t* rdram);
 
 // Host messages posted so far. The guest has caught up with the first `count` once

@@ -37,10 +37,12 @@ void set_host_thread_priority(int level);
 // Names the calling host thread, cut to the 15 bytes the host allows.
 void set_host_thread_name(const char* name);
 
-// How many times a host thread waiting for its guest thread's turn looks at its semaphore
-// before it sleeps in the kernel: about as long as a hand-over takes while the thread that
-// hands over is running, so a turn that comes at once is taken without a sleep, and one
-// that does not costs no processor time while it waits.
+// How many times a host thread waiting for its guest thread's turn looks for it before it
+// sleeps in the kernel, when the thread it handed the turn to was running: about as long
+// as a hand-over takes between two running threads, so a turn handed straight back is
+// taken without a sleep. After handing the turn to a sleeping thread it sleeps at once, as
+// the turn cannot come back before that thread has woken; a turn that does not come
+// soon costs no processor time while it waits.
 inline constexpr int kTurnWaitSpins = 256;
 
 // The thread that joins the host threads of ended guest threads. It sleeps until a
