@@ -44,6 +44,19 @@ void put_pause_menu(CartridgeWriter& writer) {
   put_end_script(rdram, kCursorScript);
   put_end_script(rdram, kHudScripts);
   put_pause_pages(rdram, kPageRecords, kHudScripts);
+  // The windows flip in and out flat, drawn as the plain boxes they are: no turn, no box
+  // flags (the layout's tables, which tell the frames apart by their flags, would turn
+  // the page windows in 3D with their backs culled).
+  for (int32_t f = 0; f < 7; ++f) {
+    data::pause_flip_in_flags(rdram, f) = 0;
+    data::pause_flip_in_next_angles(rdram, f) = 0;
+    data::pause_flip_in_prev_angles(rdram, f) = 0;
+  }
+  for (int32_t f = 0; f < 5; ++f) {
+    data::pause_flip_out_flags(rdram, f) = 0;
+    data::pause_flip_out_next_angles(rdram, f) = 0;
+    data::pause_flip_out_prev_angles(rdram, f) = 0;
+  }
   const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
   game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, five_to_eight(kPauseTabTexel >> 11 & 31),
                                     five_to_eight(kPauseTabTexel >> 6 & 31), five_to_eight(kPauseTabTexel >> 1 & 31));

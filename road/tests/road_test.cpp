@@ -982,6 +982,8 @@ struct PageRoad {
   float move_x, move_y;
   std::function<bool(uint8_t*)> moved;
   std::function<void(uint8_t*)> after_move;
+  // What then follows from the move with the pad let go; none: nothing to wait for.
+  std::function<bool(uint8_t*)> then = nullptr;
 };
 
 // Whether a window is up and still: in use, shown and out of its transitions.
@@ -1045,14 +1047,12 @@ std::vector<PageRoad> page_roads() {
        0,
        1.0f,
        0.0f,
-       // The cursor on the second entry, and the pointer sent to that entry's place.
+       // The cursor on the second entry, and then the pointer sent to that entry's place.
+       [](uint8_t* rdram) { return pause_page(rdram, kPauseStatsPage).col() == 1; },
+       [](uint8_t* rdram) { EXPECT_EQ(pause_page(rdram, kPauseStatsPage).selected(), road_data::kPauseStatsCells[1]); },
        [](uint8_t* rdram) {
          const UiWindow w = ui_windows(rdram, kPauseStatsWindow);
-         return pause_page(rdram, kPauseStatsPage).col() == 1 &&
-                data::pause_cursor_target_x(rdram) == w.x() + pause_stats_entries(rdram, 1).x();
-       },
-       [](uint8_t* rdram) {
-         EXPECT_EQ(pause_page(rdram, kPauseStatsPage).selected(), road_data::kPauseStatsCells[1]);
+         return data::pause_cursor_target_x(rdram) == w.x() + pause_stats_entries(rdram, 1).x();
        }},
       {"the badge page",
        1,
@@ -1155,13 +1155,15 @@ bool pause_pages_stops() {
       return false;
     p.opened(road.rdram.load());
     const std::string moved_name = std::string(p.name) + " after its cursor's move";
-    // The values behind the move are checked, its picture not: a picture presented this
-    // long after the page opened sometimes shows the frozen field without the menu's
-    // windows, which is not explained yet.
-    const Stop moved = menu_stop(moved_name.c_str(), p.moved);
+    const Stop moved = menu_stop(moved_name.c_str(), p.moved, p.probes);
     if (!press_until(moved, p.move_buttons, p.move_x, p.move_y))
       return false;
     p.after_move(road.rdram.load());
+    if (p.then) {
+      const std::string then_name = std::string(p.name) + " once its cursor's move is drawn";
+      if (!press_until(menu_stop(then_name.c_str(), p.then), 0))
+        return false;
+    }
     const Stop back =
         menu_stop("the tab bar again", [](uint8_t* rdram) { return data::pause_page_index(rdram) == kPauseTabBar; });
     if (!press_until(back, kBButton))
