@@ -1174,7 +1174,8 @@ bool pause_pages_stops() {
 
 // The pause menu: Start in the field, the stick let go, switches to the pause mode, which
 // suspends the field, loads the menu's overlay and opens the menu: held once the tab
-// bar's selected tab has been drawn, its box in the tabs' colour on the picture. Start in
+// bar's selected tab has been drawn, its box in the tabs' colour on the picture. The
+// road then goes through the pages behind the shown tabs (pause_pages_stops). Start in
 // the menu closes it; the leave-pause mode restores the field, and the field runs again:
 // the player, the stick tilted once more, walks on from where the pause found it.
 bool pause_and_resume() {
