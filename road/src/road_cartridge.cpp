@@ -1,5 +1,5 @@
-#include "data/game_data.h"
 #include "road/road_cartridge.h"
+#include "data/game_data.h"
 
 #include <xxhash.h>
 
@@ -48,6 +48,7 @@
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
 #include "road/road_pause_menu.h"
+#include "road/road_pause_pages.h"
 #include "road/road_speech.h"
 #include "road_image_effects.h"
 #include "road_room_look.h"
@@ -251,6 +252,8 @@ void put_road_catalogue(CartridgeWriter& writer) {
   overlay.main_script = room_camera_setup();
   overlay.main_script.insert(overlay.main_script.end(),
                              {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}}, room_npc_setup()});
+  const std::vector<ScriptCommand> gifts = pause_page_gifts();
+  overlay.main_script.insert(overlay.main_script.end(), gifts.begin(), gifts.end());
   const std::vector<ScriptCommand> demo = demo_room_script();
   overlay.main_script.insert(overlay.main_script.end(), demo.begin(), demo.end());
   overlay.main_script.insert(overlay.main_script.end(), {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}});

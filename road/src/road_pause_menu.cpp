@@ -4,6 +4,7 @@
 #include "game_data/ui_windows.h"
 #include "pause_file_menus/pause_menu.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
+#include "road/road_pause_pages.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -42,8 +43,20 @@ void put_pause_menu(CartridgeWriter& writer) {
   game::testing::lay_out_pause_menu_data(rdram, data);
   put_end_script(rdram, kCursorScript);
   put_end_script(rdram, kHudScripts);
-  for (int32_t k = 1; k < game::kPausePages; ++k)
-    game::MenuPageDesc(rdram, kPageRecords + 0x20u * static_cast<uint32_t>(k)).enabled() = 1;
+  put_pause_pages(rdram, kPageRecords, kHudScripts);
+  // The windows flip in and out flat, drawn as the plain boxes they are: no turn, no box
+  // flags (the layout's tables, which tell the frames apart by their flags, would turn
+  // the page windows in 3D with their backs culled).
+  for (int32_t f = 0; f < 7; ++f) {
+    data::pause_flip_in_flags(rdram, f) = 0;
+    data::pause_flip_in_next_angles(rdram, f) = 0;
+    data::pause_flip_in_prev_angles(rdram, f) = 0;
+  }
+  for (int32_t f = 0; f < 5; ++f) {
+    data::pause_flip_out_flags(rdram, f) = 0;
+    data::pause_flip_out_next_angles(rdram, f) = 0;
+    data::pause_flip_out_prev_angles(rdram, f) = 0;
+  }
   const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
   game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, five_to_eight(kPauseTabTexel >> 11 & 31),
                                     five_to_eight(kPauseTabTexel >> 6 & 31), five_to_eight(kPauseTabTexel >> 1 & 31));

@@ -61,9 +61,16 @@
 #include "heard_audio.h"
 #include "hud_sprites/sprites.h"
 #include "pause_file_menus/file_menu.h"
+#include "pause_file_menus/pause_badges.h"
+#include "pause_file_menus/pause_items.h"
+#include "pause_file_menus/pause_map.h"
+#include "pause_file_menus/pause_menu.h"
+#include "pause_file_menus/pause_roster.h"
+#include "pause_file_menus/pause_stats.h"
 #include "pause_file_menus/pause_tabs.h"
 #include "pause_file_menus_testing/file_menu_data.h"
 #include "pause_file_menus_testing/flash_reader.h"
+#include "pause_file_menus_testing/pause_menu_data.h"
 #include "platform/testing/child_process.h"
 #include "player_movement/player_actions.h"
 #include "recomp/overlays.h"
@@ -74,6 +81,7 @@
 #include "road/road_npcs.h"
 #include "road/road_pause_menu.h"
 #include "road/road_pipelines.h"
+#include "road/road_pause_pages.h"
 #include "road/road_speech.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
@@ -94,7 +102,7 @@ using guest::testing::Bytes;
 constexpr uint32_t kOutputScale = 1;
 constexpr uint32_t kOutputWidth = 320 * kOutputScale, kOutputHeight = 240 * kOutputScale;
 constexpr int kColourTolerance = 12;
-constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000;
+constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
 constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
 
@@ -107,11 +115,14 @@ using guest::testing::road::kLogoFill;
 using guest::testing::road::kLogoTexels;
 using guest::testing::road::kPauseMenuSegment;
 using guest::testing::road::kPauseTabCentreY;
+using guest::testing::road::kPauseTabShown;
 using guest::testing::road::kPauseTabTexel;
 using guest::testing::road::kRoomFloorHalfWidth;
 using guest::testing::road::kRoomFloorTexel;
 using guest::testing::road::kTitleLogoTexel;
 using guest::testing::road::ModeRow;
+using guest::testing::road::pause_tab_centre_x;
+using guest::testing::road::pause_tab_slot;
 constexpr auto& kModes = guest::testing::road::kModes;
 constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 
@@ -158,6 +169,10 @@ struct Road {
   std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
   std::atomic<bool> answering{false};    // A, in every second frame, for the message
   std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
+  // What the pause pages' stops press in the menu (in every second frame) and where they
+  // hold the stick (full tilt 1, right and up positive).
+  std::atomic<uint16_t> menu_buttons{0};
+  std::atomic<float> menu_x{0}, menu_y{0};
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -334,6 +349,20 @@ std::string where(uint8_t* rdram) {
                   page.col().get(), page.row().get(), data::filemenu_name_cursor(rdram).get());
     return text + std::string(menu);
   }
+  if (current_step(rdram) == call::state_step_pause_menu.address && data::pause_frame_counter(rdram) < 0) {
+    const MenuPageDesc bar = pause_page(rdram, kPauseTabBar);
+    const int32_t index = data::pause_page_index(rdram);
+    const MenuPageDesc page = pause_page(rdram, index);
+    const int32_t window = data::pause_tab_content_windows(rdram, bar.col());
+    char menu[240];
+    std::snprintf(menu, sizeof menu,
+                  "; the pause menu on page %d (tab %d chosen, its window %d with flags 0x%02X), its cursor in "
+                  "column %d, row %d on cell %d, the pointer at (%d, %d)",
+                  index, bar.col().get(), window, ui_windows(rdram, window).flags().get(), page.col().get(),
+                  page.row().get(), page.selected().get(), data::pause_cursor_x(rdram).get(),
+                  data::pause_cursor_y(rdram).get());
+    return text + std::string(menu);
+  }
   if (current_step(rdram) != call::state_step_field.address)
     return text;
   std::string text_so_far = text;
@@ -458,6 +487,11 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     buttons = kStartButton;
   if (road.answering && down)
     buttons = kAButton;
+  if (step == call::state_step_pause_menu.address) {
+    x = road.menu_x, y = road.menu_y;
+    if (down && road.menu_buttons != 0)
+      buttons = road.menu_buttons;
+  }
   if (road.closing && step == call::state_step_pause_menu.address && down)
     buttons = kStartButton;
   return true;
@@ -987,9 +1021,216 @@ bool bound_to(size_t section, const guest::testing::CodeSegment& segment) {
          }) != bound.end();
 }
 
+// The pause menu's pages, tab by tab: the stick (or R) chooses the tab, A opens its page,
+// whose window shows with the page's data from the cartridge; the page's cursor moves (or
+// its choice is made) as the pad says, and B goes back to the tab bar. Each step is held
+// once the menu's state shows it, so that the picture and the values behind it are read
+// while it stands.
+struct PageRoad {
+  const char* name;
+  int32_t tab;
+  int32_t window;             // the page's content window
+  std::vector<Probe> probes;  // the page's picture: its boxes in their colours
+  // The page's data as it opens, and the cursor after the page's move.
+  std::function<void(uint8_t*)> opened;
+  uint16_t move_buttons;
+  float move_x, move_y;
+  std::function<bool(uint8_t*)> moved;
+  std::function<void(uint8_t*)> after_move;
+  // What then follows from the move with the pad let go; none: nothing to wait for.
+  std::function<bool(uint8_t*)> then = nullptr;
+};
+
+// Whether a window is up and still: in use, shown and out of its transitions.
+bool window_settled(uint8_t* rdram, int32_t window) {
+  const UiWindow w = ui_windows(rdram, window);
+  return (w.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) == WINDOW_FLAG_IN_USE;
+}
+
+// Holds the pad's buttons and stick in the menu until the stop is reached, then lets go
+// and waits, the stop still held, until a frame of the menu reads nothing pressed: the
+// frames go on under the hold, and the one the next stop lets go of must not act on the
+// presses that led here.
+bool press_until(const Stop& stop, uint16_t buttons, float x = 0, float y = 0) {
+  road.menu_buttons = buttons;
+  road.menu_x = x;
+  road.menu_y = y;
+  const bool reached = wait_for_stop(stop);
+  road.menu_buttons = 0;
+  road.menu_x = 0;
+  road.menu_y = 0;
+  if (!reached)
+    return false;
+  {
+    std::lock_guard lock(road.hold_mutex);
+    road.watched = false;
+    road.watch = [](uint8_t* rdram) {
+      const GameStatusRecord status = game_status(rdram);
+      return status.buttons_pressed(0) == 0 && status.buttons_repeat(0) == 0;
+    };
+  }
+  std::unique_lock lock(road.mutex);
+  const bool let_go = road.presented.wait_for(lock, std::chrono::seconds(200), [] { return road.watched.load(); });
+  lock.unlock();
+  {
+    std::lock_guard hold(road.hold_mutex);
+    road.watch = nullptr;
+  }
+  if (!let_go) {
+    ADD_FAILURE() << "The pad was not let go at " << stop.name << ": " << where(road.rdram.load());
+    road.failed = true;
+  }
+  return let_go;
+}
+
+std::vector<PageRoad> page_roads() {
+  namespace road_data = guest::testing::road;
+  using road_data::kRoadBadge;
+  using road_data::kRoadItem;
+  using road_data::kRoadKeyItem;
+  const Colour list_box = colour16(road_data::kPauseListBoxTexel), kind_box = colour16(road_data::kPauseKindBoxTexel);
+  return {
+      {"the stats page",
+       0,
+       kPauseStatsWindow,
+       {{70, 60, colour16(road_data::kPauseStatsBoxTexel)}},
+       [](uint8_t* rdram) {
+         const MenuPageDesc page = pause_page(rdram, kPauseStatsPage);
+         EXPECT_EQ(page.selected(), road_data::kPauseStatsCells[0]);
+         EXPECT_EQ(player_stats(rdram).level(), 1) << "not a new game's player";
+       },
+       0,
+       1.0f,
+       0.0f,
+       // The cursor on the second entry, and then the pointer sent to that entry's place.
+       [](uint8_t* rdram) { return pause_page(rdram, kPauseStatsPage).col() == 1; },
+       [](uint8_t* rdram) { EXPECT_EQ(pause_page(rdram, kPauseStatsPage).selected(), road_data::kPauseStatsCells[1]); },
+       [](uint8_t* rdram) {
+         const UiWindow w = ui_windows(rdram, kPauseStatsWindow);
+         return data::pause_cursor_target_x(rdram) == w.x() + pause_stats_entries(rdram, 1).x();
+       }},
+      {"the badge page",
+       1,
+       kPauseBadgeWindow,
+       {{200, 100, list_box}, {60, 60, kind_box}},
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_badge_count(rdram), 1);
+         EXPECT_EQ(data::pause_badge_list(rdram, 0), kRoadBadge) << "the room's badge is not listed";
+         EXPECT_EQ(data::pause_badge_focus(rdram), 0);
+       },
+       // The stick moves the cursor from the owned badges to the equipped ones, of which
+       // there are none.
+       0,
+       0,
+       -1.0f,
+       [](uint8_t* rdram) { return data::pause_badge_kind(rdram) == 1; },
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_badge_list(rdram, 0), kListNoEntry) << "a badge is equipped";
+         EXPECT_EQ(data::pause_badge_count(rdram), 1);
+       }},
+      {"the item page",
+       2,
+       kPauseItemWindow,
+       {{200, 100, list_box}, {60, 60, kind_box}},
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_item_kind(rdram), 0);
+         EXPECT_EQ(data::pause_item_list(rdram, 0), kRoadKeyItem) << "the room's key item is not listed";
+       },
+       0,
+       0,
+       -1.0f,
+       [](uint8_t* rdram) { return data::pause_item_kind(rdram) == 1; },
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_item_list(rdram, 0), kRoadItem) << "the room's item is not listed";
+         EXPECT_EQ(data::pause_item_count(rdram), 1);
+       }},
+      {"the collection page",
+       4,
+       kPauseRosterWindow,
+       {{150, 100, colour16(road_data::kPauseRosterBoxTexel)}},
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_roster_count(rdram), kPauseRosterFigures);
+         for (int32_t f = 0; f < kPauseRosterFigures; ++f)
+           EXPECT_GE(data::pause_roster_sprites(rdram, f), 0) << "figure " << f << " has no sprite";
+       },
+       0,
+       1.0f,
+       0.0f,
+       [](uint8_t* rdram) { return pause_page(rdram, kPauseCollectionPage).col() == 1; },
+       [](uint8_t* rdram) {
+         EXPECT_EQ(pause_page(rdram, kPauseCollectionPage).selected(), road_data::kPauseRosterCells[1]);
+       }},
+      {"the map page",
+       5,
+       testing::kPauseMapWindow,
+       {{150, 120, colour16(road_data::kPauseMapBoxTexel)}},
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_map_selected(rdram), -1);
+         EXPECT_GT(data::pause_map_hud(rdram), 0);
+       },
+       0,
+       1.0f,
+       0.0f,
+       [](uint8_t* rdram) { return data::pause_map_cursor_x(rdram) > 2.0f; },
+       [](uint8_t*) {}},
+  };
+}
+
+// A stop in the pause menu: its condition met in a frame whose buttons press nothing, so
+// that the held frame, once let go, does not act on the presses that led to it.
+Stop menu_stop(const char* name, std::function<bool(uint8_t*)> reached, std::vector<Probe> probes = {}) {
+  return {name, call::state_step_pause_menu.address,
+          [reached = std::move(reached)](uint8_t* rdram) {
+            const GameStatusRecord status = game_status(rdram);
+            return status.buttons_pressed(0) == 0 && status.buttons_repeat(0) == 0 && reached(rdram);
+          },
+          std::move(probes)};
+}
+
+bool pause_pages_stops() {
+  for (const PageRoad& p : page_roads()) {
+    SCOPED_TRACE(p.name);
+    const int32_t tab = p.tab;
+    // R takes the tab bar to the page's tab.
+    const Stop chosen = menu_stop("the tab bar on the page's tab", [tab](uint8_t* rdram) {
+      return data::pause_page_index(rdram) == kPauseTabBar && pause_page(rdram, kPauseTabBar).col() == tab;
+    });
+    if (!press_until(chosen, tab == pause_page(road.rdram.load(), kPauseTabBar).col() ? 0 : kRButton))
+      return false;
+    // A enters the page, whose window then opens.
+    const int32_t page_index = data::pause_tab_pages(road.rdram.load(), tab);
+    const Stop entered_page = menu_stop(
+        "A on the page's tab", [page_index](uint8_t* rdram) { return data::pause_page_index(rdram) == page_index; });
+    if (!press_until(entered_page, kAButton))
+      return false;
+    const int32_t window = p.window;
+    const Stop opened = menu_stop(
+        p.name, [window](uint8_t* rdram) { return window_settled(rdram, window); }, p.probes);
+    if (!press_until(opened, 0))
+      return false;
+    p.opened(road.rdram.load());
+    const std::string moved_name = std::string(p.name) + " after its cursor's move";
+    const Stop moved = menu_stop(moved_name.c_str(), p.moved, p.probes);
+    if (!press_until(moved, p.move_buttons, p.move_x, p.move_y))
+      return false;
+    p.after_move(road.rdram.load());
+    if (p.then) {
+      const std::string then_name = std::string(p.name) + " once its cursor's move is drawn";
+      if (!press_until(menu_stop(then_name.c_str(), p.then), 0))
+        return false;
+    }
+    const Stop back =
+        menu_stop("the tab bar again", [](uint8_t* rdram) { return data::pause_page_index(rdram) == kPauseTabBar; });
+    if (!press_until(back, kBButton))
+      return false;
+  }
+  return !::testing::Test::HasFailure();
+}
+
 // The pause menu: Start in the field, the stick let go, switches to the pause mode, which
 // suspends the field, loads the menu's overlay and opens the menu: held once the tab
-// bar's selected tab has been drawn, its box in the tabs' colour on the picture. Start in
+// bar's selected tab has been drawn, its box in the tabs' colour on the picture. The
+// road then goes through the pages behind the shown tabs (pause_pages_stops). Start in
 // the menu closes it; the leave-pause mode restores the field, and the field runs again:
 // the player, the stick tilted once more, walks on from where the pause found it.
 bool pause_and_resume() {
@@ -1002,19 +1243,28 @@ bool pause_and_resume() {
                             (tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN)) == WINDOW_FLAG_IN_USE &&
                             tab.update_frames() > 0;
                    },
-                   {{guest::testing::road::pause_tab_centre_x(0), kPauseTabCentreY, colour16(kPauseTabTexel)}}};
+                   {{pause_tab_centre_x(pause_tab_slot(0)), kPauseTabCentreY, colour16(kPauseTabTexel)}}};
   if (!wait_for_stop(pause))
     return false;
   road.pausing = false;
   uint8_t* rdram = road.rdram.load();
   EXPECT_TRUE(bound_to(kPauseMenuSection.value, kPauseMenuSegment))
       << "the pause menu's descriptor did not bind its section";
-  // Every page behind the tabs is enabled: the six tabs stand in a row, 45 pixels apart.
+  // The pages' inits enabled every page with data to show: their tabs stand in a row from
+  // the right, 45 pixels apart; the partner page's tab (no partner has joined) is put away.
   for (int32_t k = 0; k < kPauseTabs; ++k) {
+    SCOPED_TRACE("tab " + std::to_string(k));
     const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow + k);
-    EXPECT_EQ(tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_DISABLED), WINDOW_FLAG_IN_USE) << "tab " << k;
-    EXPECT_EQ(tab.x(), 14 + 45 * k) << "tab " << k;
+    EXPECT_EQ(pause_page(rdram, k + 1).enabled(), kPauseTabShown[k] ? 1 : 0);
+    if (!kPauseTabShown[k]) {
+      EXPECT_NE(tab.flags() & WINDOW_FLAG_HIDDEN, 0u);
+      continue;
+    }
+    EXPECT_EQ(tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_DISABLED), WINDOW_FLAG_IN_USE);
+    EXPECT_EQ(tab.x(), 14 + 45 * pause_tab_slot(k));
   }
+  if (!pause_pages_stops())
+    return false;
   const PlayerRecord player = player_record(rdram);
   const float paused_x = player.pos_x(), paused_z = player.pos_z();
   road.closing = true;

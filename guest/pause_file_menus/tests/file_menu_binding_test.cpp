@@ -40,39 +40,8 @@ TEST_F(FileMenuBindingTest, TheMenusInitCallsThePageFunctionsWhereTheRecordsName
     EXPECT_EQ(recomp::overlays::find_function(at), nullptr) << std::hex << at << " outlived its overlay";
 }
 
-// Every function address of the overlay's data: the page records' four functions and
-// the draw and update functions of every window descriptor the menu sets up (an update
-// below 14 is one of the window system's built-in kinds, not an address).
-std::vector<std::pair<std::string, guest::addr_t>> functions_the_data_names(guest::Rdram rdram) {
-  std::vector<std::pair<std::string, guest::addr_t>> named;
-  for (int32_t k = 0; k < kFileMenuPages; ++k) {
-    const MenuPageDesc page(rdram, filemenu_pages(rdram, k));
-    const std::string at = "page " + std::to_string(k);
-    for (const auto& [field, address] : {std::pair{"init", page.init().get()},
-                                         {"input", page.handle_input().get()},
-                                         {"update", page.update().get()},
-                                         {"cleanup", page.cleanup().get()}})
-      named.emplace_back(at + " " + field, address);
-  }
-  for (const auto& [first, count] : {std::pair{data::kFileMenuBaseWindows, 3},
-                                     {data::kFileMenuMainWindows, kFileMenuMainWindowCount},
-                                     {data::kFileMenuYesNoWindows, 2},
-                                     {data::kFileMenuInfoWindows, 1},
-                                     {data::kFileMenuNameWindows, 2}}) {
-    for (int32_t i = 0; i < count; ++i) {
-      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
-      const std::string at = "window " + std::to_string(d.index());
-      if (d.draw_fn() != 0)
-        named.emplace_back(at + " draw", d.draw_fn());
-      if (d.update() > kWindowPresetKinds)
-        named.emplace_back(at + " update", d.update());
-    }
-  }
-  return named;
-}
-
 TEST_F(FileMenuBindingTest, EveryFunctionTheDataNamesResolvesOnceTheMenuIsOpen) {
-  const auto named = functions_the_data_names(rdram);
+  const auto named = file_menu_named_functions(rdram);
   // The descriptors name the draw functions of the pointer cursor, the copy arrow, the
   // title bar, the question, the result, the name windows, the answers, the audio and
   // stereo icons, the button labels, the cancel button and the panels.

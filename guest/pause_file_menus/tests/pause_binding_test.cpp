@@ -87,42 +87,8 @@ class PauseDataBindingTest : public PauseListsTest {
   PausePagesData pages;
 };
 
-// Every function address the records and the game's descriptor tables name (an update of
-// 13 or less is one of the window system's own kinds, not an address).
-std::vector<std::pair<std::string, guest::addr_t>> functions_the_data_names(guest::Rdram rdram) {
-  std::vector<std::pair<std::string, guest::addr_t>> named;
-  for (int32_t k = 0; k < kPausePages; ++k) {
-    const MenuPageDesc page = pause_page(rdram, k);
-    const std::string at = "page " + std::to_string(k);
-    for (const auto& [field, address] : {std::pair{"init", page.init().get()},
-                                         {"input", page.handle_input().get()},
-                                         {"update", page.update().get()},
-                                         {"cleanup", page.cleanup().get()}})
-      if (address != 0)
-        named.emplace_back(at + " " + field, address);
-  }
-  for (const auto& [first, count] : {std::pair{data::kPauseFrameWindows, kPauseFrameWindowCount},
-                                     {data::kPauseTabWindowDescs, kPauseTabWindowCount},
-                                     {data::kPauseStatsWindows, 1},
-                                     {pause_badge_window_desc.address, 1},
-                                     {pause_item_window_desc.address, 1},
-                                     {data::kPausePartnerWindows, kPausePartnerWindowCount},
-                                     {data::kPauseRosterWindows, 2},
-                                     {data::kPauseMapWindows, 7}}) {
-    for (int32_t i = 0; i < count; ++i) {
-      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
-      const std::string at = "window " + std::to_string(d.index());
-      if (d.draw_fn() != 0)
-        named.emplace_back(at + " draw", d.draw_fn());
-      if (d.update() > kWindowPresetKinds)
-        named.emplace_back(at + " update", d.update());
-    }
-  }
-  return named;
-}
-
 TEST_F(PauseDataBindingTest, EveryFunctionTheDataNamesResolvesOnceTheMenuBinds) {
-  const auto named = functions_the_data_names(rdram);
+  const auto named = pause_menu_named_functions(rdram);
   size_t draws = 0;
   for (const auto& [what, address] : named)
     draws += what.ends_with(" draw") ? 1 : 0;

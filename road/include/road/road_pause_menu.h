@@ -4,9 +4,9 @@
 // road's own with the segment descriptor that names it, the images block the menu copies
 // below its code (where the cursor's HUD script sits), and the window system's resident
 // data the menu's windows need (the preset updates and the pause's window group). The
-// overlay's data is the one the menu's own tests lay out, with pages of data only behind
-// the six tabs: each enabled, with no functions, so that the tab bar shows every tab and
-// stays where it opens. The tabs' boxes are one flat colour.
+// overlay's data is the one the menu's own tests lay out, with the pages behind the six
+// tabs of road_pause_pages.h, whose inits decide which tabs show. The tabs' boxes are one
+// flat colour.
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ inline constexpr CodeSegment kPauseMenuSegment{0x135EE0, 0x163400, 0x80242BA0, 0
 
 // The tabs' colour, a 16-bit RGBA texel's, so that the 16-bit frame holds it exactly.
 inline constexpr uint16_t kPauseTabTexel = 0xE491;  // orange
-// Tab k's box on the screen as the menu opens: 40 x 20 pixels at (14 + 45 k, 10).
+// The box in slot k of the tab bar as the menu opens: 40 x 20 pixels at (14 + 45 k, 10).
 inline constexpr uint32_t pause_tab_centre_x(int32_t k) { return static_cast<uint32_t>(14 + 45 * k + 20); }
 inline constexpr uint32_t kPauseTabCentreY = 20;
 

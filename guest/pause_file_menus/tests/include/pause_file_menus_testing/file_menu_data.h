@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calls/pause_file_menus.h"
 #include "data/boot_core.h"
@@ -207,6 +208,38 @@ inline void lay_out_file_menu_data(guest::Rdram rdram, const FileMenuData& data)
                                   0x80249D14u, 0x80249D34u, 0x80249D48u})
     for (int32_t f = 0; f < 10; ++f)
       guest::store<int16_t>(rdram, out + 2u * static_cast<uint32_t>(f), static_cast<int16_t>(3 * f));
+}
+
+// Every function address the file overlay's data names: the four page records' functions
+// and the draw and update functions of every window descriptor the menu sets up (an
+// update of 13 or less is one of the window system's own kinds, not an address), each
+// with what names it ("page 0 init", "window 46 draw").
+inline std::vector<std::pair<std::string, guest::addr_t>> file_menu_named_functions(guest::Rdram rdram) {
+  std::vector<std::pair<std::string, guest::addr_t>> named;
+  for (int32_t k = 0; k < kFileMenuPages; ++k) {
+    const MenuPageDesc page(rdram, filemenu_pages(rdram, k));
+    const std::string at = "page " + std::to_string(k);
+    for (const auto& [field, address] : {std::pair{"init", page.init().get()},
+                                         {"input", page.handle_input().get()},
+                                         {"update", page.update().get()},
+                                         {"cleanup", page.cleanup().get()}})
+      named.emplace_back(at + " " + field, address);
+  }
+  for (const auto& [first, count] : {std::pair{data::kFileMenuBaseWindows, 3},
+                                     {data::kFileMenuMainWindows, kFileMenuMainWindowCount},
+                                     {data::kFileMenuYesNoWindows, 2},
+                                     {data::kFileMenuInfoWindows, 1},
+                                     {data::kFileMenuNameWindows, 2}}) {
+    for (int32_t i = 0; i < count; ++i) {
+      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+      const std::string at = "window " + std::to_string(d.index());
+      if (d.draw_fn() != 0)
+        named.emplace_back(at + " draw", d.draw_fn());
+      if (d.update() > kWindowPresetKinds)
+        named.emplace_back(at + " update", d.update());
+    }
+  }
+  return named;
 }
 
 }  // namespace game::testing

@@ -12,6 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "calls/pause_file_menus.h"
 #include "data/pause_file_menus.h"
@@ -175,7 +178,8 @@ inline void lay_out_pause_menu_data(guest::Rdram rdram, const PauseMenuData& dat
   put_window_desc(rdram, data::kPauseTabWindowDescs + 36 * 6, kPauseTabHighlightWindow, 0, 0, 40, 8, -1,
                   kWindowUpdateShow);
   for (int32_t i = 0; i < 64; ++i)
-    data::pause_menu_messages(rdram, i) = data.help_message_base ? *data.help_message_base + static_cast<uint32_t>(i) : 0;
+    data::pause_menu_messages(rdram, i) =
+        data.help_message_base ? *data.help_message_base + static_cast<uint32_t>(i) : 0;
   data::pause_tabs_last_tab(rdram) = 0;
   data::pause_tab_first_show(rdram) = 1;
   data::pause_cursor_snap(rdram) = 1;
@@ -211,8 +215,9 @@ inline void lay_out_pause_menu_data(guest::Rdram rdram, const PauseMenuData& dat
     data::pause_label_lists(rdram, l) = data.label_lists + 0x100u * static_cast<uint32_t>(l);
 }
 
-// The page records of pages 1 to 6 with the functions each names, and each page's window
-// descriptors with the draw functions they name, as the game's data lays them out.
+// The page records of pages 1 to 6 with the functions each names, each page's window
+// descriptors with the draw functions they name and the tabs' table of their pages' main
+// windows, as the game's data lays them out.
 inline void lay_out_pause_pages(guest::Rdram rdram, const PausePagesData& data) {
   struct Page {
     PausePage page;
@@ -265,12 +270,55 @@ inline void lay_out_pause_pages(guest::Rdram rdram, const PausePagesData& data) 
       {data::kPauseMapWindows, kPauseMapWindow, -1, call::pause_map_draw_contents.address},
       {data::kPauseMapWindows + 36, kPauseMapTitleWindow, kPauseMapWindow, call::pause_map_draw_title.address},
   };
+  // Each tab shows its page's main window.
+  const int32_t main_windows[kPauseTabs] = {kPauseStatsWindow,   kPauseBadgeWindow,      kPauseItemWindow,
+                                            kPausePartnerWindow, kPauseCollectionWindow, kPauseMapWindow};
+  for (int32_t k = 0; k < kPauseTabs; ++k)
+    data::pause_tab_content_windows(rdram, k) = static_cast<uint8_t>(main_windows[k]);
   for (uint32_t i = 0; i < WindowSetupDesc::kSize * 7; i += 4)
     guest::store<uint32_t>(rdram, data::kPauseMapWindows + i, 0);  // the map's other five name nothing here
   for (const Window& w : windows) {
     put_window_desc(rdram, w.at, w.index, 10, 40, 280, 120, w.parent, kWindowUpdateHide);
     WindowSetupDesc(rdram, w.at).draw_fn() = w.draw;
   }
+}
+
+// Every function address the pause overlay's data names: the seven page records' four
+// functions and the draw and update functions of every window descriptor the menu and its
+// pages set up (an update of 13 or less is one of the window system's own kinds, not an
+// address), each with what names it ("page 3 init", "window 41 draw").
+inline std::vector<std::pair<std::string, guest::addr_t>> pause_menu_named_functions(guest::Rdram rdram) {
+  std::vector<std::pair<std::string, guest::addr_t>> named;
+  for (int32_t k = 0; k < kPausePages; ++k) {
+    if (pause_pages(rdram, k) == 0)
+      continue;
+    const MenuPageDesc page = pause_page(rdram, k);
+    const std::string at = "page " + std::to_string(k);
+    for (const auto& [field, address] : {std::pair{"init", page.init().get()},
+                                         {"input", page.handle_input().get()},
+                                         {"update", page.update().get()},
+                                         {"cleanup", page.cleanup().get()}})
+      if (address != 0)
+        named.emplace_back(at + " " + field, address);
+  }
+  for (const auto& [first, count] : {std::pair{data::kPauseFrameWindows, kPauseFrameWindowCount},
+                                     {data::kPauseTabWindowDescs, kPauseTabWindowCount},
+                                     {data::kPauseStatsWindows, 1},
+                                     {pause_badge_window_desc.address, 1},
+                                     {pause_item_window_desc.address, 1},
+                                     {data::kPausePartnerWindows, kPausePartnerWindowCount},
+                                     {data::kPauseRosterWindows, 2},
+                                     {data::kPauseMapWindows, 7}}) {
+    for (int32_t i = 0; i < count; ++i) {
+      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+      const std::string at = "window " + std::to_string(d.index());
+      if (d.draw_fn() != 0)
+        named.emplace_back(at + " draw", d.draw_fn());
+      if (d.update() > kWindowPresetKinds)
+        named.emplace_back(at + " update", d.update());
+    }
+  }
+  return named;
 }
 
 }  // namespace game::testing
