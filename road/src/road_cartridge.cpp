@@ -42,6 +42,7 @@
 #include "hud_sprites/sprites.h"
 #include "player_data/status_bar_sparkles.h"
 #include "player_movement/player_actions.h"
+#include "road/road_battle.h"
 #include "road/road_demo.h"
 #include "road/road_effects.h"
 #include "road/road_file_menu.h"
@@ -357,10 +358,13 @@ Bytes cartridge(bool sound) {
   };
   for (ArchiveAsset& asset : road_room_assets())
     assets.push_back(std::move(asset));
+  for (ArchiveAsset& asset : road_battle_assets())
+    assets.push_back(std::move(asset));
   writer.put_asset_archive(assets);
   put_messages_and_items(writer);
   put_speech(writer);
   put_road_catalogue(writer);
+  put_road_battle(writer);
   put_room_look_game_data(writer);
   put_image_effect_data(writer);
   // The effect library and the effect catalogue: the run's step dust is the game's own.

@@ -36,7 +36,11 @@
 #include "effect_overlays/dust_puff.h"
 #include "field_actions/npc_icon.h"
 #include "frontend/vyre_context.h"
+#include "battle_core/battle_camera.h"
+#include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/collision.h"
 #include "game_data/effects.h"
 #include "game_data/game_mode_slots.h"
 #include "game_data/game_save.h"
@@ -66,6 +70,7 @@
 #include "player_movement/player_actions.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
+#include "road/road_battle.h"
 #include "road/road_cartridge.h"
 #include "road/road_file_menu.h"
 #include "road/road_messages.h"
@@ -171,6 +176,9 @@ struct Road {
   std::function<bool(uint8_t*)> watch;
   std::atomic<bool> watched{false};
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
+  // The battle's states in the order the battle's step saw them, each once per entry.
+  std::mutex battle_mutex;
+  std::vector<int32_t> battle_states;
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
   // the enemy's battle; or, with no press on the title screen, back on the title after
   // the demo its time-out plays.
@@ -308,6 +316,19 @@ MessagePrinter speech_printer(uint8_t* rdram) {
   return printer && (printer.flags() & MessagePrinter::kInUse) != 0 ? printer : MessagePrinter(rdram, 0);
 }
 
+// Notes the battle's state when it differs from the last one noted.
+void note_battle_state(uint8_t* rdram) {
+  const int32_t state = data::battle_state(rdram);
+  std::lock_guard lock(road.battle_mutex);
+  if (road.battle_states.empty() || road.battle_states.back() != state)
+    road.battle_states.push_back(state);
+}
+
+std::vector<int32_t> battle_states_seen() {
+  std::lock_guard lock(road.battle_mutex);
+  return road.battle_states;
+}
+
 // Where the road is: the game state, its sub-state, the frame and the last state
 // function entered.
 std::string where(uint8_t* rdram) {
@@ -327,6 +348,15 @@ std::string where(uint8_t* rdram) {
                   data::filemenu_current_page(rdram).get(), page.page_state().get(), page.selected().get(), page.col().get(),
                   page.row().get(), data::filemenu_name_cursor(rdram).get());
     return text + std::string(menu);
+  }
+  if (current_step(rdram) == call::state_step_battle.address) {
+    std::string states;
+    for (const int32_t state : battle_states_seen())
+      states += (states.empty() ? "" : ", ") + std::to_string(state);
+    char battle[120];
+    std::snprintf(battle, sizeof battle, "; the battle in state %d, sub-state %d (its states so far: ",
+                  data::battle_state(rdram).get(), data::battle_substate(rdram).get());
+    return text + std::string(battle) + states + ")";
   }
   if (current_step(rdram) != call::state_step_field.address)
     return text;
@@ -359,6 +389,8 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   road.last_state_function = self;
   if (I % 3 == 0)
     road.gate_open = false;
+  if (self == call::state_step_battle.address)
+    note_battle_state(rdram);
   if (holds(self, rdram))
     return;
   if (I % 3 == 1 && !road.gate_open) {
@@ -864,6 +896,70 @@ bool player_stop() {
   return ok;
 }
 
+// The battle's state that begins a turn.
+constexpr int32_t kBattleStateBeginTurn = 5;
+
+// What the battle's start left once the first turn begins: its actors and its stage's
+// colliders.
+struct BattleStartSeen {
+  int32_t enemy_hp = -1, enemy_max_hp = -1, enemy_type = -1;
+  bool player = false;
+  int32_t colliders = -1, floor_triangles = -1;
+  std::vector<std::pair<addr_t, bool>> camera_modes;  // each camera script's native, and whether it resolves
+};
+BattleStartSeen battle_start_seen(uint8_t* rdram) {
+  BattleStartSeen seen;
+  const BattleRecord battle = battle_record(rdram);
+  if (const BattleActor enemy(rdram, battle.enemy_actors(0)); enemy) {
+    seen.enemy_hp = enemy.hp();
+    seen.enemy_max_hp = enemy.max_hp();
+    seen.enemy_type = enemy.type();
+  }
+  seen.player = battle.player_actor() != 0;
+  const CollisionSet colliders = collider_set(rdram);
+  seen.colliders = colliders.count();
+  if (seen.colliders > 0)
+    seen.floor_triangles = colliders.entry(0).triangle_count();
+  // The battle code's data names its camera modes' natives in its camera scripts: each
+  // resolves through the lookup while the battle code is in.
+  for (int32_t mode = 1; mode <= 14; ++mode) {
+    const addr_t native = guest::load<uint32_t>(rdram, battle_cam_script(mode) + 8);
+    seen.camera_modes.emplace_back(native, recomp::overlays::find_function(native) != nullptr);
+  }
+  return seen;
+}
+
+// The battle: the encounter's battle comes in with the battle code, loads its area's
+// overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
+// and the player, and after the fade in from black begins the first turn.
+void battle_stops() {
+  namespace road_data = guest::testing::road;
+  BattleStartSeen seen;
+  const Stop start{"the battle's first turn",
+                   call::state_step_battle.address,
+                   [&seen](uint8_t* rdram) {
+                     if (data::battle_state(rdram) != kBattleStateBeginTurn)
+                       return false;
+                     seen = battle_start_seen(rdram);
+                     return true;
+                   },
+                   {},
+                   true};
+  if (!wait_for_stop(start))
+    return;
+  const std::vector<int32_t> states = battle_states_seen();
+  EXPECT_EQ(states, (std::vector<int32_t>{0, kBattleStateNormalStart, kBattleStateBeginTurn}))
+      << "the battle's states in order; " << where(road.rdram.load());
+  EXPECT_EQ(seen.enemy_type, road_data::kBattleEnemyType) << "the formation's enemy";
+  EXPECT_EQ(seen.enemy_hp, road_data::kBattleEnemyHp);
+  EXPECT_EQ(seen.enemy_max_hp, road_data::kBattleEnemyHp);
+  EXPECT_TRUE(seen.player) << "no player actor";
+  EXPECT_EQ(seen.colliders, 1) << "the stage's collision";
+  EXPECT_EQ(seen.floor_triangles, 2) << "the stage floor's triangles";
+  for (const auto& [native, resolves] : seen.camera_modes)
+    EXPECT_TRUE(resolves) << "the battle camera's native at " << std::hex << native << " does not resolve";
+}
+
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
 // starts that enemy's battle: the game switches to the battle's mode, where the built
 // road ends (the cartridge holds no battle).
@@ -875,9 +971,10 @@ void encounter_stop() {
                     return status.current_enemy_record().npc_id() == guest::testing::road::kEnemyId &&
                            data::current_battle_id(rdram) == guest::testing::road::kEnemyBattle;
                   },
-                  {},
-                  true};
-  wait_for_stop(stop);
+                  {}};
+  if (!wait_for_stop(stop))
+    return;
+  battle_stops();
 }
 
 // The title's time-out plays the demo: its one room scene, the road's room found by its
