@@ -1,5 +1,8 @@
 #include "road/road_battle.h"
 
+#include <iterator>
+#include <stdexcept>
+
 #include "battle_core/battle_camera.h"
 #include "calls/battle_core.h"
 #include "data/battle_actors.h"
@@ -11,9 +14,6 @@
 #include "road/road_cartridge.h"
 #include "road_room_look.h"
 #include "script_interpreter/opcodes.h"
-
-#include <iterator>
-#include <stdexcept>
 
 namespace guest::testing::road {
 

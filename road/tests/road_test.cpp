@@ -961,8 +961,8 @@ void battle_stops() {
 }
 
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
-// starts that enemy's battle: the game switches to the battle's mode, where the built
-// road ends (the cartridge holds no battle).
+// starts that enemy's battle: the game switches to the battle's mode, and the battle's
+// stops follow.
 void encounter_stop() {
   const Stop stop{"the encounter",
                   call::state_init_battle.address,
@@ -1311,7 +1311,8 @@ void run_road_in_child(Road::End end) {
 
 TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_road_in_child(Road::End::Pause); }
 
-// The same road, the walk going on past the room's NPC into the enemy, up to its battle.
+// The same road, the walk going on past the room's NPC into the enemy and its battle, up
+// to the battle's first turn.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
 
 // The road up to the title screen, which, left alone, plays the demo and comes back.
