@@ -3,17 +3,25 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "action_commands/command_frame.h"
 #include "battle_core/battle_camera.h"
+#include "battle_damage/attack_context.h"
+#include "calls/action_commands.h"
+#include "calls/battle_actors.h"
+#include "calls/battle_damage.h"
 #include "calls/battle_core.h"
+#include "data/action_commands.h"
 #include "data/battle_actors.h"
 #include "data/battle_core.h"
 #include "game_data/actor_blueprint.h"
+#include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_section.h"
 #include "guest/testing/room_writer.h"
 #include "road/road_cartridge.h"
 #include "road_room_look.h"
 #include "script_interpreter/opcodes.h"
+#include "script_interpreter_testing/bytecode.h"
 
 namespace guest::testing::road {
 
@@ -23,13 +31,16 @@ namespace {
 constexpr addr_t kFormations = 0x80218000, kStages = 0x80218020, kStage = 0x80218040, kFormationEnemies = 0x80218080,
                  kEnemyHome = 0x802180A0, kEnemyBlueprint = 0x802180B0, kEnemyPart = 0x802180E0,
                  kEnemyAnims = 0x80218110, kEnemyDefence = 0x80218130, kEnemyStatus = 0x80218140,
-                 kEnemyInitScript = 0x80218160, kStageShapeName = 0x80218200, kStageHitName = 0x80218220,
+                 kEnemyInitScript = 0x80218160, kEnemyEventScript = 0x802181A0, kStageScript = 0x80218300, kStageShapeName = 0x80218200, kStageHitName = 0x80218220,
                  kStageTexturesName = 0x80218240;
 // The enemy's sprite (the road's NPC sprite 2) in its first animation.
 constexpr uint32_t kEnemyAnim = 2u << 16;
 // The player's sprite in its first animation.
 constexpr uint32_t kPlayerAnim = 1u << 16;
 constexpr uint8_t kPlayerBattleHp = 10;
+constexpr int32_t kJumpCommand = 1;
+// The jump command's overlay: the cartridge range its section's row gives.
+constexpr CodeSegment kJumpCommandSegment{0x4219F0, 0x4219F0 + 0x610, 0x802A9000, 0, 0};
 
 void word(Bytes& bytes, uint32_t value) { append_word(bytes, value); }
 
@@ -86,6 +97,35 @@ Bytes part_blueprint(addr_t anims, addr_t defence) {
   return b;
 }
 
+int32_t native(addr_t address) { return static_cast<int32_t>(address); }
+
+// The enemy's set-up: its event script.
+std::vector<ScriptCommand> enemy_init_script() {
+  return {{game::op::CALL_NATIVE, {native(call::SetActorEventScript.address), game::actor_id::kSelf,
+                                   static_cast<int32_t>(kEnemyEventScript)}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
+}
+
+// The enemy's events: once a hit leaves it without HP it leaves the battle.
+std::vector<ScriptCommand> enemy_event_script() {
+  using game::testing::LW;
+  return {{game::op::CALL_NATIVE, {native(call::ReadActorHealth.address), game::actor_id::kSelf, LW(0)}},
+          {game::op::WHEN_LESS_OR_EQUAL, {LW(0), 0}},
+          {game::op::CALL_NATIVE, {native(call::DismissEnemyActor.address), game::actor_id::kSelf}},
+          {game::op::WHEN_END, {}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
+}
+
+// The stage's script before the battle: the player has learnt the action commands (a new
+// file's player has not), so that the jump's is asked for.
+std::vector<ScriptCommand> stage_script() {
+  return {{game::op::CALL_NATIVE, {native(call::SetCommandInputMode.address), 1}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
+}
+
 void put_area_overlay(CartridgeWriter& writer) {
   const CodeSegment& s = kBattleAreaSegment;
   Bytes formation = record_bytes(game::BattleFormation::kSize);
@@ -100,6 +140,7 @@ void put_area_overlay(CartridgeWriter& writer) {
   put32(stage, 0x00, kStageTexturesName);
   put32(stage, 0x04, kStageShapeName);
   put32(stage, 0x08, kStageHitName);
+  put32(stage, 0x0C, kStageScript);
   put32(stage, 0x24, static_cast<uint32_t>(-1));  // no extra enemies
   writer.put_segment_data(s, kStage, stage);
   Bytes enemy = record_bytes(game::FormationEntry::kSize);
@@ -117,7 +158,19 @@ void put_area_overlay(CartridgeWriter& writer) {
   writer.put_segment_data(s, kEnemyAnims, key_values({{game::kAnimTableDefaultKey, kEnemyAnim}}));
   writer.put_segment_data(s, kEnemyDefence, key_values({}));
   writer.put_segment_data(s, kEnemyStatus, key_values({}));
-  writer.put_segment_data(s, kEnemyInitScript, empty_script());
+  // Each script within the room its place leaves it.
+  const struct {
+    addr_t at, end;
+    std::vector<ScriptCommand> commands;
+  } scripts[] = {{kEnemyInitScript, kEnemyEventScript, enemy_init_script()},
+                 {kEnemyEventScript, kStageShapeName, enemy_event_script()},
+                 {kStageScript, s.address + 0x400, stage_script()}};
+  for (const auto& script : scripts) {
+    const Bytes bytes = script_bytecode(script.commands);
+    if (script.at + bytes.size() > script.end)
+      throw std::logic_error("a script of the battle area passes its room");
+    writer.put_segment_data(s, script.at, bytes);
+  }
   const auto string = [](const char* text) {
     Bytes b(text, text + std::char_traits<char>::length(text));
     b.push_back(0);
@@ -140,8 +193,43 @@ constexpr addr_t kCameraModes[] = {
     call::btl_cam_mode_follow.address,        call::btl_cam_mode_reset.address,
 };
 
+// The player's action script, as the road's player acts: the jump. It loads the jump's
+// action command, starts it and waits out its window, then hits the chosen target with
+// the jump's power, one more where the command succeeded.
+std::vector<ScriptCommand> player_action_script() {
+  using game::testing::LW;
+  return {
+      {game::op::CALL_NATIVE, {native(call::load_action_command_overlay.address), kJumpCommand}},
+      {game::op::CALL_NATIVE, {native(call::action_command_jump_init.address)}},
+      {game::op::CALL_NATIVE, {native(call::action_command_jump_start.address), kJumpPrepareFrames, 0}},
+      {game::op::PAUSE_FRAMES, {kJumpPrepareFrames + kJumpWindowFrames + 2}},
+      {game::op::CALL_NATIVE, {native(call::GetActionResult.address), LW(0)}},
+      {game::op::WHEN_LESS, {LW(0), 0}},
+      {game::op::ASSIGN, {LW(0), 0}},
+      {game::op::WHEN_END, {}},
+      {game::op::ADD_INT, {LW(0), kJumpPower}},
+      {game::op::CALL_NATIVE,
+       {native(call::PlayerHitTarget.address), LW(1), static_cast<int32_t>(game::attack_element::kJump), 0, 0, LW(0), 0}},
+      {game::op::CALL_NATIVE, {native(call::EndActionCommand.address)}},
+      {game::op::FINISH, {}},
+      {game::op::CODE_END_MARK, {}}};
+}
+
 void put_battle_code_data(CartridgeWriter& writer) {
   constexpr size_t kBattle = game::kBattleSection.value;
+  writer.put_section_data(kBattle, data::btl_player_action_script, script_bytecode(player_action_script()));
+  // The jump's action command: its overlay's row of the overlay table, and its window.
+  {
+    const CodeSegment& jump = kJumpCommandSegment;
+    Bytes row;
+    for (const uint32_t w : {jump.rom_start, jump.rom_end, jump.address})
+      word(row, w);
+    writer.put_section_data(kBattle, data::kActionCommandOverlayTable + 12 * kJumpCommand, row);
+    Bytes windows;
+    for (int i = 0; i < 8; ++i)
+      word(windows, kJumpWindowFrames);
+    writer.put_section_data(kBattle, data::kJumpWindows, windows);
+  }
   for (int32_t mode = 1; mode <= static_cast<int32_t>(std::size(kCameraModes)); ++mode) {
     const std::vector<ScriptCommand> script = {
         {game::op::CALL_NATIVE, {static_cast<int32_t>(kCameraModes[mode - 1])}},

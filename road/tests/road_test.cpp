@@ -36,6 +36,8 @@
 #include "effect_overlays/dust_puff.h"
 #include "field_actions/npc_icon.h"
 #include "frontend/vyre_context.h"
+#include "action_commands/command_frame.h"
+#include "battle_actors/action_command.h"
 #include "battle_core/battle_camera.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
@@ -47,6 +49,7 @@
 #include "game_data/game_status.h"
 #include "game_data/message_printer.h"
 #include "game_data/player_record.h"
+#include "game_data/player_stats.h"
 #include "game_data/script_instance.h"
 #include "game_data/ui_windows.h"
 #include "game_states/encounters.h"
@@ -123,6 +126,10 @@ constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 // The state's step in that sub-state waits until the press has been read (`gate`), so
 // that a busy machine cannot let the state run past the frames where the press counts
 // (the title's time-out to the demo, say).
+// The battle's states the road names.
+constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStateSelectTarget = 17,
+                  kBattleStatePlayerMove = 18, kBattleStateVictory = 26;
+
 struct Press {
   addr_t step;
   int8_t sub_state;
@@ -160,6 +167,7 @@ struct Road {
   std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
   std::atomic<bool> answering{false};    // A, in every second frame, for the message
   std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
+  std::atomic<bool> choosing{false};     // A, in every second frame, in the battle's menus
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -350,13 +358,27 @@ std::string where(uint8_t* rdram) {
     return text + std::string(menu);
   }
   if (current_step(rdram) == call::state_step_battle.address) {
+    // The first states and the latest, where a battle went round many turns.
+    const std::vector<int32_t> seen = battle_states_seen();
     std::string states;
-    for (const int32_t state : battle_states_seen())
-      states += (states.empty() ? "" : ", ") + std::to_string(state);
+    for (size_t i = 0; i < seen.size(); ++i) {
+      if (seen.size() > 40 && i == 20) {
+        states += ", ...";
+        i = seen.size() - 20;
+      }
+      states += (states.empty() ? "" : ", ") + std::to_string(seen[i]);
+    }
     char battle[120];
     std::snprintf(battle, sizeof battle, "; the battle in state %d, sub-state %d (its states so far: ",
                   data::battle_state(rdram).get(), data::battle_substate(rdram).get());
-    return text + std::string(battle) + states + ")";
+    const BattleRecord record = battle_record(rdram);
+    const BattleActor enemy(rdram, record.enemy_actors(0)), player(rdram, record.player_actor());
+    char actors[160];
+    std::snprintf(actors, sizeof actors, "; the enemy's HP %d, the player's battle HP %d, the last hit's damage %d, "
+                  "the action command's result %d",
+                  enemy ? enemy.hp().get() : -1, int{player_stats(rdram).hp().get()}, record.hit_damage().get(),
+                  record.action_result().get());
+    return text + std::string(battle) + states + ")" + actors;
   }
   if (current_step(rdram) != call::state_step_field.address)
     return text;
@@ -445,6 +467,20 @@ std::pair<float, float> stick_toward_the_talker(uint8_t* rdram) {
   return {kWalkTilt * std::sin(heading), kWalkTilt * std::cos(heading)};
 }
 
+// Whether the battle waits in its menus, where A chooses the first command, its first
+// move and the first target.
+bool choosing_in_menus(uint8_t* rdram) {
+  const int32_t state = data::battle_state(rdram);
+  return state == kBattleStatePlayerMenu || state == kBattleStateSelectTarget;
+}
+
+// Whether the jump's action command takes its press now: in its window, no outcome yet.
+bool jump_window_open(uint8_t* rdram) {
+  const ActionCommandState command = action_command_state(rdram);
+  return command.command_id() == 1 && command.command_state() == kCommandInput &&
+         battle_record(rdram).action_result() < 0;
+}
+
 // The controller: one standard controller, pressed where kPresses says.
 void poll_pads() {}
 bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
@@ -483,6 +519,10 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     buttons = kAButton;
   if (road.closing && step == call::state_step_pause_menu.address && down)
     buttons = kStartButton;
+  if (road.choosing && step == call::state_step_battle.address && down && choosing_in_menus(rdram))
+    buttons = kAButton;
+  if (step == call::state_step_battle.address && down && jump_window_open(rdram))
+    buttons = kAButton;
   return true;
 }
 void set_pad_rumble(uint32_t, bool) {}
@@ -896,8 +936,6 @@ bool player_stop() {
   return ok;
 }
 
-// The battle's state that begins a turn.
-constexpr int32_t kBattleStateBeginTurn = 5;
 
 // What the battle's start left once the first turn begins: its actors and its stage's
 // colliders.
@@ -943,8 +981,7 @@ void battle_stops() {
                      seen = battle_start_seen(rdram);
                      return true;
                    },
-                   {},
-                   true};
+                   {}};
   if (!wait_for_stop(start))
     return;
   const std::vector<int32_t> states = battle_states_seen();
@@ -958,6 +995,24 @@ void battle_stops() {
   EXPECT_EQ(seen.floor_triangles, 2) << "the stage floor's triangles";
   for (const auto& [native, resolves] : seen.camera_modes)
     EXPECT_TRUE(resolves) << "the battle camera's native at " << std::hex << native << " does not resolve";
+  {
+    std::lock_guard lock(road.mutex);
+    FILE* f = std::fopen("/tmp/h107battle_pic.ppm", "wb");
+    std::fprintf(f, "P6 %u %u 255\n", kOutputWidth, kOutputHeight);
+    for (size_t i = 0; i + 4 <= road.bgra.size(); i += 4) {
+      const uint8_t px[3] = {road.bgra[i + 2], road.bgra[i + 1], road.bgra[i]};
+      std::fwrite(px, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+  const Stop menu{"the player's command menu", call::state_step_battle.address,
+                  [](uint8_t* rdram) { return data::battle_state(rdram) == 13; }, {}};
+  if (!wait_for_stop(menu))
+    return;
+  road.choosing = true;
+  const Stop move{"the victory", call::state_step_battle.address,
+                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}, true};
+  wait_for_stop(move);
 }
 
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system

@@ -19,6 +19,10 @@ namespace guest::testing::road {
 inline constexpr uint8_t kBattleArea = 1;
 inline constexpr CodeSegment kBattleAreaSegment{0x439A90, 0x439A90 + 0x1000, 0x80218000, 0, 0};
 inline constexpr uint8_t kBattleEnemyHp = 2, kBattleEnemyType = 1;
+// The jump as the road's player makes it: its power, and one more where its action
+// command succeeds; the frames before the command's window and the window's length.
+inline constexpr int32_t kJumpPower = 1;
+inline constexpr int32_t kJumpPrepareFrames = 30, kJumpWindowFrames = 8;
 // Where the battle's stage puts the enemy.
 inline constexpr int32_t kBattleEnemyHome[3] = {40, 0, 0};
 // The stage's assets: the road room's shape, floor colliders and textures again.
