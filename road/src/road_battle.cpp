@@ -17,6 +17,7 @@
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_section.h"
+#include "game_data/encounter_records.h"
 #include "guest/testing/room_writer.h"
 #include "road/road_cartridge.h"
 #include "road_room_look.h"
@@ -97,6 +98,8 @@ Bytes part_blueprint(addr_t anims, addr_t defence) {
   return b;
 }
 
+constexpr int32_t kEnemyLeaveFrames = 10;
+
 int32_t native(addr_t address) { return static_cast<int32_t>(address); }
 
 // The enemy's set-up: its event script.
@@ -107,10 +110,12 @@ std::vector<ScriptCommand> enemy_init_script() {
           {game::op::CODE_END_MARK, {}}};
 }
 
-// The enemy's events: once a hit leaves it without HP it leaves the battle.
+// The enemy's events: once a hit leaves it without HP it leaves the battle, a few frames
+// on.
 std::vector<ScriptCommand> enemy_event_script() {
   using game::testing::LW;
-  return {{game::op::CALL_NATIVE, {native(call::ReadActorHealth.address), game::actor_id::kSelf, LW(0)}},
+  return {{game::op::PAUSE_FRAMES, {kEnemyLeaveFrames}},
+          {game::op::CALL_NATIVE, {native(call::ReadActorHealth.address), game::actor_id::kSelf, LW(0)}},
           {game::op::WHEN_LESS_OR_EQUAL, {LW(0), 0}},
           {game::op::CALL_NATIVE, {native(call::DismissEnemyActor.address), game::actor_id::kSelf}},
           {game::op::WHEN_END, {}},
@@ -264,6 +269,10 @@ void put_road_battle(CartridgeWriter& writer) {
     writer.put_section_word(0, row + offset, value);
   put_area_overlay(writer);
   put_battle_code_data(writer);
+  // The encounter's default after-battle script, which the field's post-battle phase runs
+  // for a defeated enemy without one of its own before it removes the enemy: here it ends
+  // at once.
+  writer.put_section_data(0, data::kDefaultAfterBattleScript, empty_script());
 }
 
 std::vector<ArchiveAsset> road_battle_assets() {

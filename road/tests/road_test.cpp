@@ -184,9 +184,13 @@ struct Road {
   std::function<bool(uint8_t*)> watch;
   std::atomic<bool> watched{false};
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
-  // The battle's states in the order the battle's step saw them, each once per entry.
+  // The battle's states in the order the battle's step saw them, each once per entry,
+  // and the player's hit as the battle's step saw it.
   std::mutex battle_mutex;
   std::vector<int32_t> battle_states;
+  struct Hit {
+    int32_t hp_before = -1, hp_after = -1, damage = 0, command_result = 0;
+  } hit;
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
   // the enemy's battle; or, with no press on the title screen, back on the title after
   // the demo its time-out plays.
@@ -330,6 +334,22 @@ void note_battle_state(uint8_t* rdram) {
   std::lock_guard lock(road.battle_mutex);
   if (road.battle_states.empty() || road.battle_states.back() != state)
     road.battle_states.push_back(state);
+  // The enemy's HP as the player's move begins, and once its hit has landed.
+  const BattleRecord battle = battle_record(rdram);
+  const BattleActor enemy(rdram, battle.enemy_actors(0));
+  Road::Hit& hit = road.hit;
+  if (state == kBattleStatePlayerMove && hit.hp_before < 0 && enemy)
+    hit.hp_before = enemy.hp();
+  if (state == kBattleStatePlayerMove && hit.damage == 0 && battle.hit_damage() > 0 && enemy) {
+    hit.damage = battle.hit_damage();
+    hit.hp_after = enemy ? enemy.hp().get() : -1;
+    hit.command_result = battle.action_result();
+  }
+}
+
+Road::Hit hit_seen() {
+  std::lock_guard lock(road.battle_mutex);
+  return road.hit;
 }
 
 std::vector<int32_t> battle_states_seen() {
@@ -995,24 +1015,45 @@ void battle_stops() {
   EXPECT_EQ(seen.floor_triangles, 2) << "the stage floor's triangles";
   for (const auto& [native, resolves] : seen.camera_modes)
     EXPECT_TRUE(resolves) << "the battle camera's native at " << std::hex << native << " does not resolve";
-  {
-    std::lock_guard lock(road.mutex);
-    FILE* f = std::fopen("/tmp/h107battle_pic.ppm", "wb");
-    std::fprintf(f, "P6 %u %u 255\n", kOutputWidth, kOutputHeight);
-    for (size_t i = 0; i + 4 <= road.bgra.size(); i += 4) {
-      const uint8_t px[3] = {road.bgra[i + 2], road.bgra[i + 1], road.bgra[i]};
-      std::fwrite(px, 1, 3, f);
-    }
-    std::fclose(f);
-  }
+  // The command wheel opens with the jump first; A chooses it, its first move and the
+  // enemy as its target.
   const Stop menu{"the player's command menu", call::state_step_battle.address,
-                  [](uint8_t* rdram) { return data::battle_state(rdram) == 13; }, {}};
+                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; }, {}};
   if (!wait_for_stop(menu))
     return;
   road.choosing = true;
-  const Stop move{"the victory", call::state_step_battle.address,
-                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}, true};
-  wait_for_stop(move);
+  // The jump's action command is timed with A, and the hit lands: the jump's power and
+  // one more for the command's success, taken from the enemy's HP; with no HP left the
+  // enemy's event script dismisses it, and the battle is won.
+  const Stop victory{"the victory", call::state_step_battle.address,
+                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}};
+  const bool won = wait_for_stop(victory);
+  road.choosing = false;
+  if (!won)
+    return;
+  const Road::Hit hit = hit_seen();
+  EXPECT_EQ(hit.command_result, 1) << "the jump's action command did not succeed";
+  EXPECT_EQ(hit.hp_before, road_data::kBattleEnemyHp) << "the enemy's HP before the hit";
+  EXPECT_EQ(hit.damage, road_data::kJumpPower + 1) << "the hit's damage";
+  EXPECT_EQ(hit.hp_after, road_data::kBattleEnemyHp - road_data::kJumpPower - 1) << "the enemy's HP after the hit";
+  EXPECT_EQ(battle_states_seen(),
+            (std::vector<int32_t>{0, kBattleStateNormalStart, kBattleStateBeginTurn, 7, 10, 12, kBattleStatePlayerMenu,
+                                  kBattleStateSelectTarget, kBattleStatePlayerMove, 22, kBattleStateVictory}))
+      << "the battle's states in order";
+  // The victory ends the battle and the game goes back to the field, where the defeated
+  // enemy is gone and the talker stays.
+  const Stop back{"the field after the victory", call::state_step_field.address,
+                  [](uint8_t* rdram) {
+                    return data::encounter_phase(rdram) == kPhaseNeutral &&
+                           find_npc_by_id_or_null(rdram, road_data::kEnemyId).is_null();
+                  },
+                  {},
+                  true};
+  if (!wait_for_stop(back))
+    return;
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_FALSE(find_npc_by_id_or_null(rdram, road_data::kTalkerId).is_null()) << "the talker went with the enemy";
+  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
 }
 
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
