@@ -13,6 +13,7 @@
 #include "data/action_commands.h"
 #include "data/battle_actors.h"
 #include "data/battle_core.h"
+#include "data/battle_damage.h"
 #include "game_data/actor_blueprint.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
@@ -32,8 +33,11 @@ namespace {
 constexpr addr_t kFormations = 0x80218000, kStages = 0x80218020, kStage = 0x80218040, kFormationEnemies = 0x80218080,
                  kEnemyHome = 0x802180A0, kEnemyBlueprint = 0x802180B0, kEnemyPart = 0x802180E0,
                  kEnemyAnims = 0x80218110, kEnemyDefence = 0x80218130, kEnemyStatus = 0x80218140,
-                 kEnemyInitScript = 0x80218160, kEnemyEventScript = 0x802181A0, kStageScript = 0x80218300, kStageShapeName = 0x80218200, kStageHitName = 0x80218220,
+                 kStageShapeName = 0x80218200, kStageHitName = 0x80218220,
                  kStageTexturesName = 0x80218240;
+// The area's scripts, each with room to the next.
+constexpr addr_t kEnemyInitScript = 0x80218400, kEnemyEventScript = 0x80218480, kEnemyTurnScript = 0x80218500,
+                 kStageScript = 0x80218580, kScriptsEnd = 0x80218600;
 // The enemy's sprite (the road's NPC sprite 2) in its first animation.
 constexpr uint32_t kEnemyAnim = 2u << 16;
 // The player's sprite in its first animation.
@@ -102,10 +106,12 @@ constexpr int32_t kEnemyLeaveFrames = 10;
 
 int32_t native(addr_t address) { return static_cast<int32_t>(address); }
 
-// The enemy's set-up: its event script.
+// The enemy's set-up: its event and turn scripts.
 std::vector<ScriptCommand> enemy_init_script() {
   return {{game::op::CALL_NATIVE, {native(call::SetActorEventScript.address), game::actor_id::kSelf,
                                    static_cast<int32_t>(kEnemyEventScript)}},
+          {game::op::CALL_NATIVE, {native(call::SetActorTurnScript.address), game::actor_id::kSelf,
+                                   static_cast<int32_t>(kEnemyTurnScript)}},
           {game::op::FINISH, {}},
           {game::op::CODE_END_MARK, {}}};
 }
@@ -127,6 +133,16 @@ std::vector<ScriptCommand> enemy_event_script() {
 // file's player has not), so that the jump's is asked for.
 std::vector<ScriptCommand> stage_script() {
   return {{game::op::CALL_NATIVE, {native(call::SetCommandInputMode.address), 1}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
+}
+
+// The enemy's turn: it aims at the player and hits it.
+std::vector<ScriptCommand> enemy_turn_script() {
+  using game::testing::LW;
+  return {{game::op::CALL_NATIVE, {native(call::AimActorAtActor.address), game::actor_id::kSelf, game::actor_id::kPlayer}},
+          {game::op::CALL_NATIVE,
+           {native(call::EnemyHitTarget.address), game::actor_id::kSelf, LW(0), 0, 0, 0, kBattleEnemyPower, 0}},
           {game::op::FINISH, {}},
           {game::op::CODE_END_MARK, {}}};
 }
@@ -168,8 +184,9 @@ void put_area_overlay(CartridgeWriter& writer) {
     addr_t at, end;
     std::vector<ScriptCommand> commands;
   } scripts[] = {{kEnemyInitScript, kEnemyEventScript, enemy_init_script()},
-                 {kEnemyEventScript, kStageShapeName, enemy_event_script()},
-                 {kStageScript, s.address + 0x400, stage_script()}};
+                 {kEnemyEventScript, kEnemyTurnScript, enemy_event_script()},
+                 {kEnemyTurnScript, kStageScript, enemy_turn_script()},
+                 {kStageScript, kScriptsEnd, stage_script()}};
   for (const auto& script : scripts) {
     const Bytes bytes = script_bytecode(script.commands);
     if (script.at + bytes.size() > script.end)
@@ -249,7 +266,9 @@ void put_battle_code_data(CartridgeWriter& writer) {
   // No demo battle's fade runs when the battle code comes in.
   const Bytes no_fade = {0xFF, 0xFF};
   writer.put_section_data(kBattle, data::demo_battle_fade_level.address, no_fade);
-  for (const addr_t script : {data::kOpeningCameraScript, data::kPlayerSetupScript, data::kPlayerIntroScript})
+  // The set-up scripts, and the player's reactions to the enemy's hits: none.
+  for (const addr_t script :
+       {data::kOpeningCameraScript, data::kPlayerSetupScript, data::kPlayerIntroScript, data::kPlayerEventScript})
     writer.put_section_data(kBattle, script, empty_script());
   writer.put_section_data(kBattle, data::kPlayerBlueprint,
                           actor_blueprint(0, kPlayerBattleHp, data::kPlayerPartBlueprint, 0, data::kPlayerStatusTable));

@@ -128,7 +128,20 @@ constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 // (the title's time-out to the demo, say).
 // The battle's states the road names.
 constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStateSelectTarget = 17,
-                  kBattleStatePlayerMove = 18, kBattleStateVictory = 26;
+                  kBattleStatePlayerMove = 18, kBattleStateEnemyMove = 21, kBattleStateVictory = 26,
+                  kBattleStateDefeat = 27;
+
+// Whether `wanted` appears in `seen` in its order, other states between.
+bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
+  auto at = seen.begin();
+  for (const int32_t state : wanted) {
+    at = std::find(at, seen.end(), state);
+    if (at == seen.end())
+      return false;
+    ++at;
+  }
+  return true;
+}
 
 struct Press {
   addr_t step;
@@ -191,10 +204,13 @@ struct Road {
   struct Hit {
     int32_t hp_before = -1, hp_after = -1, damage = 0, command_result = 0;
   } hit;
-  // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
-  // the enemy's battle; or, with no press on the title screen, back on the title after
-  // the demo its time-out plays.
-  enum class End { Pause, Encounter, Demo } end = End::Pause;
+  // The player's HP as the enemy's first move begins and once it has ended.
+  int32_t player_hp_before = -1, player_hp_after = -1;
+  std::atomic<bool> losing{false};  // the defeat's road: the player stands at low HP
+  // Where the road ends: at the pause menu, or, with the walk going on past the NPC, back
+  // in the field after the enemy's battle is won, or at its defeat; or, with no press on
+  // the title screen, back on the title after the demo its time-out plays.
+  enum class End { Pause, Encounter, Defeat, Demo } end = End::Pause;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 } road;
 
@@ -345,6 +361,10 @@ void note_battle_state(uint8_t* rdram) {
     hit.hp_after = enemy ? enemy.hp().get() : -1;
     hit.command_result = battle.action_result();
   }
+  if (state == kBattleStateEnemyMove && road.player_hp_before < 0)
+    road.player_hp_before = player_stats(rdram).hp();
+  if (state != kBattleStateEnemyMove && road.player_hp_before >= 0 && road.player_hp_after < 0)
+    road.player_hp_after = player_stats(rdram).hp();
 }
 
 Road::Hit hit_seen() {
@@ -541,7 +561,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     buttons = kStartButton;
   if (road.choosing && step == call::state_step_battle.address && down && choosing_in_menus(rdram))
     buttons = kAButton;
-  if (step == call::state_step_battle.address && down && jump_window_open(rdram))
+  if (step == call::state_step_battle.address && down && jump_window_open(rdram) && !road.losing)
     buttons = kAButton;
   return true;
 }
@@ -987,6 +1007,20 @@ BattleStartSeen battle_start_seen(uint8_t* rdram) {
   return seen;
 }
 
+// The defeat: the player, brought down to the enemy's power in HP at the first turn,
+// jumps without timing the command (the enemy keeps HP), and the enemy's turn takes the
+// last of the player's: the battle goes to its defeat and ends.
+void defeat_stops() {
+  const Stop defeat{"the defeat", call::state_step_battle.address,
+                    [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}, true};
+  if (!wait_for_stop(defeat))
+    return;
+  road.choosing = false;
+  EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStatePlayerMove, kBattleStateEnemyMove, kBattleStateDefeat}))
+      << "the battle's states in order; " << where(road.rdram.load());
+  EXPECT_EQ(player_stats(road.rdram.load()).hp(), 0) << "the player's HP at the defeat";
+}
+
 // The battle: the encounter's battle comes in with the battle code, loads its area's
 // overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
 // and the player, and after the fade in from black begins the first turn.
@@ -1004,6 +1038,12 @@ void battle_stops() {
                    {}};
   if (!wait_for_stop(start))
     return;
+  // The defeat's road: the player has no more HP than the enemy's hit takes, and lets
+  // the jump's command pass.
+  if (road.end == Road::End::Defeat) {
+    road.losing = true;
+    player_stats(road.rdram.load()).hp() = static_cast<int8_t>(road_data::kBattleEnemyPower);
+  }
   const std::vector<int32_t> states = battle_states_seen();
   EXPECT_EQ(states, (std::vector<int32_t>{0, kBattleStateNormalStart, kBattleStateBeginTurn}))
       << "the battle's states in order; " << where(road.rdram.load());
@@ -1022,9 +1062,14 @@ void battle_stops() {
   if (!wait_for_stop(menu))
     return;
   road.choosing = true;
+  if (road.end == Road::End::Defeat) {
+    defeat_stops();
+    return;
+  }
   // The jump's action command is timed with A, and the hit lands: the jump's power and
-  // one more for the command's success, taken from the enemy's HP; with no HP left the
-  // enemy's event script dismisses it, and the battle is won.
+  // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
+  // the player; the player's next jump leaves the enemy without HP, its event script
+  // dismisses it, and the battle is won.
   const Stop victory{"the victory", call::state_step_battle.address,
                      [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}};
   const bool won = wait_for_stop(victory);
@@ -1036,10 +1081,15 @@ void battle_stops() {
   EXPECT_EQ(hit.hp_before, road_data::kBattleEnemyHp) << "the enemy's HP before the hit";
   EXPECT_EQ(hit.damage, road_data::kJumpPower + 1) << "the hit's damage";
   EXPECT_EQ(hit.hp_after, road_data::kBattleEnemyHp - road_data::kJumpPower - 1) << "the enemy's HP after the hit";
-  EXPECT_EQ(battle_states_seen(),
-            (std::vector<int32_t>{0, kBattleStateNormalStart, kBattleStateBeginTurn, 7, 10, 12, kBattleStatePlayerMenu,
-                                  kBattleStateSelectTarget, kBattleStatePlayerMove, 22, kBattleStateVictory}))
-      << "the battle's states in order";
+  {
+    std::lock_guard lock(road.battle_mutex);
+    EXPECT_EQ(road.player_hp_after, road.player_hp_before - road_data::kBattleEnemyPower)
+        << "the enemy's turn did not take its power from the player's HP";
+  }
+  EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStateNormalStart, kBattleStateBeginTurn, kBattleStatePlayerMenu,
+                                kBattleStateSelectTarget, kBattleStatePlayerMove, kBattleStateEnemyMove,
+                                kBattleStatePlayerMenu, kBattleStatePlayerMove, kBattleStateVictory}))
+      << "the battle's states in order; " << where(road.rdram.load());
   // The victory ends the battle and the game goes back to the field, where the defeated
   // enemy is gone and the talker stays.
   const Stop back{"the field after the victory", call::state_step_field.address,
@@ -1321,7 +1371,7 @@ void drive_road() {
       << "the player walked off the floor";
   if (!room_look_stop() || !npc_stop() || !player_stop())
     return;
-  if (road.end == Road::End::Encounter) {
+  if (road.end == Road::End::Encounter || road.end == Road::End::Defeat) {
     encounter_stop();
     return;
   }
@@ -1410,6 +1460,9 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_roa
 // The same road, the walk going on past the room's NPC into the enemy and its battle, up
 // to the battle's first turn.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
+
+// The same road into the enemy's battle, which the player, at low HP, loses.
+TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
 
 // The road up to the title screen, which, left alone, plays the demo and comes back.
 TEST(GameRoad, TheTitlesTimeOutPlaysTheDemoAndComesBackToTheTitle) { run_road_in_child(Road::End::Demo); }
