@@ -2,10 +2,13 @@
 
 // The battle the road's enemy starts: the battle-area table's row of its area, whose
 // overlay holds the area's formation (the enemy alone), its stage (the road room's
-// shape and floor drawn and collided with as the battle's stage) and the enemy's
-// blueprint, part and tables; and the battle code's data the battle's start reads (the
-// player's blueprint and tables, the actor types the count leaves out, the set-up scripts
-// the battle start runs).
+// shape and floor drawn and collided with as the battle's stage, and a script that asks
+// for action commands) and the enemy's blueprint, part, tables and scripts (its turn hits
+// the player; its event script dismisses it once it has no HP); the battle code's data the
+// battle reads (the camera scripts, the set-up scripts, the player's blueprint and tables,
+// the player's action script, which jumps with the jump's action command, the jump
+// command's overlay row and window, and the player's event script); and the encounter's
+// default after-battle script.
 
 #include <cstdint>
 #include <vector>
