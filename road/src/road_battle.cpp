@@ -9,6 +9,7 @@
 #include "calls/action_commands.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_damage.h"
+#include "calls/script_api.h"
 #include "calls/battle_core.h"
 #include "data/action_commands.h"
 #include "data/battle_actors.h"
@@ -237,6 +238,19 @@ std::vector<ScriptCommand> player_action_script() {
       {game::op::CODE_END_MARK, {}}};
 }
 
+// The battle's opening camera: camera 1 over the whole screen in the zoom-orbit mode the
+// battle camera steers, with the room camera's projection, enabled.
+std::vector<ScriptCommand> opening_camera_script() {
+  constexpr int32_t kBattleCamera = 1, kZoomOrbitMode = 6, kFov = 25, kNear = 16, kFar = 4096;
+  return {{game::op::CALL_NATIVE, {native(call::PlaceCameraViewport.address), kBattleCamera, 0, 0, 320, 240}},
+          {game::op::CALL_NATIVE,
+           {native(call::ConfigureCameraProjection.address), kBattleCamera, kZoomOrbitMode, kFov, kNear, kFar}},
+          {game::op::CALL_NATIVE, {native(call::SetCameraBackgroundColour.address), kBattleCamera, 0, 0, 0}},
+          {game::op::CALL_NATIVE, {native(call::SetCameraActive.address), kBattleCamera, 1}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
+}
+
 void put_battle_code_data(CartridgeWriter& writer) {
   constexpr size_t kBattle = game::kBattleSection.value;
   writer.put_section_data(kBattle, data::btl_player_action_script, script_bytecode(player_action_script()));
@@ -267,8 +281,8 @@ void put_battle_code_data(CartridgeWriter& writer) {
   const Bytes no_fade = {0xFF, 0xFF};
   writer.put_section_data(kBattle, data::demo_battle_fade_level.address, no_fade);
   // The set-up scripts, and the player's reactions to the enemy's hits: none.
-  for (const addr_t script :
-       {data::kOpeningCameraScript, data::kPlayerSetupScript, data::kPlayerIntroScript, data::kPlayerEventScript})
+  writer.put_section_data(kBattle, data::kOpeningCameraScript, script_bytecode(opening_camera_script()));
+  for (const addr_t script : {data::kPlayerSetupScript, data::kPlayerIntroScript, data::kPlayerEventScript})
     writer.put_section_data(kBattle, script, empty_script());
   writer.put_section_data(kBattle, data::kPlayerBlueprint,
                           actor_blueprint(0, kPlayerBattleHp, data::kPlayerPartBlueprint, 0, data::kPlayerStatusTable));

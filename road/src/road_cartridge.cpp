@@ -371,13 +371,15 @@ Bytes cartridge(bool sound) {
   put_image_effect_data(writer);
   // The effect library and the effect catalogue: the run's step dust is the game's own.
   put_road_effects(writer);
-  // The sprites, and the field's player sprite set: its raster cache holds one raster of
-  // the player's, and it loads the player's sprite.
+  // The sprites, and the field's and the battle's player sprite sets: the raster cache
+  // holds one raster of the player's, and each loads the player's sprite.
   put_sprite_bank(writer, road_sprites());
   Bytes sprite_set;
   for (const uint32_t word : {4u, uint32_t{kSpriteWidth} * kSpriteHeight / 2, 1u << kPlayerSprite})
     append_word(sprite_set, word);
   writer.put_section_data(4, game::player_sprite_sets.address, sprite_set);
+  // The battle's player sprite set is the same.
+  writer.put_section_data(4, game::player_sprite_sets.address + 5 * game::PlayerSpriteSetEntry::kSize, sprite_set);
   // The audio engine's data and the sound archive: the title screen's song is a square
   // wave.
   if (sound) {

@@ -1057,8 +1057,11 @@ void battle_stops() {
     EXPECT_TRUE(resolves) << "the battle camera's native at " << std::hex << native << " does not resolve";
   // The command wheel opens with the jump first; A chooses it, its first move and the
   // enemy as its target.
+  // The battle camera frames the stage: its floor below, black above it.
+  const Colour floor = colour16(kRoomFloorTexel);
   const Stop menu{"the player's command menu", call::state_step_battle.address,
-                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; }, {}};
+                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
+                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}}};
   if (!wait_for_stop(menu))
     return;
   road.choosing = true;

@@ -5,10 +5,10 @@
 // shape and floor drawn and collided with as the battle's stage, and a script that asks
 // for action commands) and the enemy's blueprint, part, tables and scripts (its turn hits
 // the player; its event script dismisses it once it has no HP); the battle code's data the
-// battle reads (the camera scripts, the set-up scripts, the player's blueprint and tables,
-// the player's action script, which jumps with the jump's action command, the jump
-// command's overlay row and window, and the player's event script); and the encounter's
-// default after-battle script.
+// battle reads (the camera scripts, the opening camera's set-up of camera 1, the set-up
+// scripts, the player's blueprint and tables, the player's action script, which jumps
+// with the jump's action command, the jump command's overlay row and window, and the
+// player's event script); and the encounter's default after-battle script.
 
 #include <cstdint>
 #include <vector>
