@@ -42,6 +42,7 @@
 #include "hud_sprites/sprites.h"
 #include "player_data/status_bar_sparkles.h"
 #include "player_movement/player_actions.h"
+#include "road/road_battle.h"
 #include "road/road_demo.h"
 #include "road/road_effects.h"
 #include "road/road_file_menu.h"
@@ -296,10 +297,12 @@ Bytes cartridge(bool sound) {
   // The frame buffers.
   const addr_t frame_buffers[3] = {0x8038F800, 0x803B5000, 0x803DA800};  // above the general heap
   // The pause's list is the same three: the menu draws into the first two while the
-  // third's memory serves its heap.
+  // third's memory serves its heap; the battle's draws into the same two.
   for (int i = 0; i < 3; ++i) {
     put(data::kFrameBufferTable + 4 * static_cast<addr_t>(i), frame_buffers[i]);
     put(data::kPauseFrameBuffers + 4 * static_cast<addr_t>(i), frame_buffers[i]);
+    if (i < 2)
+      put(data::kBattleFrameBuffers + 4 * static_cast<addr_t>(i), frame_buffers[i]);
   }
   // The graphics microcode's table entry and segments: bytes of the road's own, which
   // the renderer is told stand for the game's release.
@@ -360,21 +363,26 @@ Bytes cartridge(bool sound) {
   };
   for (ArchiveAsset& asset : road_room_assets())
     assets.push_back(std::move(asset));
+  for (ArchiveAsset& asset : road_battle_assets())
+    assets.push_back(std::move(asset));
   writer.put_asset_archive(assets);
   put_messages_and_items(writer);
   put_speech(writer);
   put_road_catalogue(writer);
+  put_road_battle(writer);
   put_room_look_game_data(writer);
   put_image_effect_data(writer);
   // The effect library and the effect catalogue: the run's step dust is the game's own.
   put_road_effects(writer);
-  // The sprites, and the field's player sprite set: its raster cache holds one raster of
-  // the player's, and it loads the player's sprite.
+  // The sprites, and the field's and the battle's player sprite sets: the raster cache
+  // holds one raster of the player's, and each loads the player's sprite.
   put_sprite_bank(writer, road_sprites());
   Bytes sprite_set;
   for (const uint32_t word : {4u, uint32_t{kSpriteWidth} * kSpriteHeight / 2, 1u << kPlayerSprite})
     append_word(sprite_set, word);
   writer.put_section_data(4, game::player_sprite_sets.address, sprite_set);
+  // The battle's player sprite set is the same.
+  writer.put_section_data(4, game::player_sprite_sets.address + 5 * game::PlayerSpriteSetEntry::kSize, sprite_set);
   // The audio engine's data and the sound archive: the title screen's song is a square
   // wave.
   if (sound) {

@@ -36,7 +36,13 @@
 #include "effect_overlays/dust_puff.h"
 #include "field_actions/npc_icon.h"
 #include "frontend/vyre_context.h"
+#include "action_commands/command_frame.h"
+#include "battle_actors/action_command.h"
+#include "battle_core/battle_camera.h"
+#include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
+#include "game_data/battle_record.h"
+#include "game_data/collision.h"
 #include "game_data/effects.h"
 #include "game_data/game_mode_slots.h"
 #include "game_data/game_save.h"
@@ -75,6 +81,7 @@
 #include "player_movement/player_actions.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
+#include "road/road_battle.h"
 #include "road/road_cartridge.h"
 #include "road/road_file_menu.h"
 #include "road/road_messages.h"
@@ -132,6 +139,23 @@ constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 // The state's step in that sub-state waits until the press has been read (`gate`), so
 // that a busy machine cannot let the state run past the frames where the press counts
 // (the title's time-out to the demo, say).
+// The battle's states the road names.
+constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStateSelectTarget = 17,
+                  kBattleStatePlayerMove = 18, kBattleStateEnemyMove = 21, kBattleStateVictory = 26,
+                  kBattleStateDefeat = 27;
+
+// Whether `wanted` appears in `seen` in its order, other states between.
+bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
+  auto at = seen.begin();
+  for (const int32_t state : wanted) {
+    at = std::find(at, seen.end(), state);
+    if (at == seen.end())
+      return false;
+    ++at;
+  }
+  return true;
+}
+
 struct Press {
   addr_t step;
   int8_t sub_state;
@@ -173,6 +197,7 @@ struct Road {
   // hold the stick (full tilt 1, right and up positive).
   std::atomic<uint16_t> menu_buttons{0};
   std::atomic<float> menu_x{0}, menu_y{0};
+  std::atomic<bool> choosing{false};     // A, in every second frame, in the battle's menus
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -192,10 +217,20 @@ struct Road {
   // The game modes in the order their init ran, as the game's thread entered them.
   std::mutex modes_mutex;
   std::vector<int16_t> modes_entered;
-  // Where the road ends: at the pause menu, or, with the walk going on past the NPC, at
-  // the enemy's battle; or, with no press on the title screen, at the battle of the demo
-  // its time-out plays.
-  enum class End { Pause, Encounter, Demo } end = End::Pause;
+  // The battle's states in the order the battle's step saw them, each once per entry,
+  // and the player's hit as the battle's step saw it.
+  std::mutex battle_mutex;
+  std::vector<int32_t> battle_states;
+  struct Hit {
+    int32_t hp_before = -1, hp_after = -1, damage = 0, command_result = 0;
+  } hit;
+  // The player's HP as the enemy's first move begins and once it has ended.
+  int32_t player_hp_before = -1, player_hp_after = -1;
+  std::atomic<bool> losing{false};  // the defeat's road: the player stands at low HP
+  // Where the road ends: at the pause menu, or, with the walk going on past the NPC, back
+  // in the field after the enemy's battle is won, or at its defeat; or, with no press on
+  // the title screen, at the battle of the demo its time-out plays.
+  enum class End { Pause, Encounter, Defeat, Demo } end = End::Pause;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 } road;
 
@@ -329,6 +364,39 @@ MessagePrinter speech_printer(uint8_t* rdram) {
   return printer && (printer.flags() & MessagePrinter::kInUse) != 0 ? printer : MessagePrinter(rdram, 0);
 }
 
+// Notes the battle's state when it differs from the last one noted.
+void note_battle_state(uint8_t* rdram) {
+  const int32_t state = data::battle_state(rdram);
+  std::lock_guard lock(road.battle_mutex);
+  if (road.battle_states.empty() || road.battle_states.back() != state)
+    road.battle_states.push_back(state);
+  // The enemy's HP as the player's move begins, and once its hit has landed.
+  const BattleRecord battle = battle_record(rdram);
+  const BattleActor enemy(rdram, battle.enemy_actors(0));
+  Road::Hit& hit = road.hit;
+  if (state == kBattleStatePlayerMove && hit.hp_before < 0 && enemy)
+    hit.hp_before = enemy.hp();
+  if (state == kBattleStatePlayerMove && hit.damage == 0 && battle.hit_damage() > 0 && enemy) {
+    hit.damage = battle.hit_damage();
+    hit.hp_after = enemy ? enemy.hp().get() : -1;
+    hit.command_result = battle.action_result();
+  }
+  if (state == kBattleStateEnemyMove && road.player_hp_before < 0)
+    road.player_hp_before = player_stats(rdram).hp();
+  if (state != kBattleStateEnemyMove && road.player_hp_before >= 0 && road.player_hp_after < 0)
+    road.player_hp_after = player_stats(rdram).hp();
+}
+
+Road::Hit hit_seen() {
+  std::lock_guard lock(road.battle_mutex);
+  return road.hit;
+}
+
+std::vector<int32_t> battle_states_seen() {
+  std::lock_guard lock(road.battle_mutex);
+  return road.battle_states;
+}
+
 // Where the road is: the game state, its sub-state, the frame and the last state
 // function entered.
 std::string where(uint8_t* rdram) {
@@ -362,6 +430,29 @@ std::string where(uint8_t* rdram) {
                   page.row().get(), page.selected().get(), data::pause_cursor_x(rdram).get(),
                   data::pause_cursor_y(rdram).get());
     return text + std::string(menu);
+  }
+  if (current_step(rdram) == call::state_step_battle.address) {
+    // The first states and the latest, where a battle went round many turns.
+    const std::vector<int32_t> seen = battle_states_seen();
+    std::string states;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      if (seen.size() > 40 && i == 20) {
+        states += ", ...";
+        i = seen.size() - 20;
+      }
+      states += (states.empty() ? "" : ", ") + std::to_string(seen[i]);
+    }
+    char battle[120];
+    std::snprintf(battle, sizeof battle, "; the battle in state %d, sub-state %d (its states so far: ",
+                  data::battle_state(rdram).get(), data::battle_substate(rdram).get());
+    const BattleRecord record = battle_record(rdram);
+    const BattleActor enemy(rdram, record.enemy_actors(0)), player(rdram, record.player_actor());
+    char actors[160];
+    std::snprintf(actors, sizeof actors, "; the enemy's HP %d, the player's battle HP %d, the last hit's damage %d, "
+                  "the action command's result %d",
+                  enemy ? enemy.hp().get() : -1, int{player_stats(rdram).hp().get()}, record.hit_damage().get(),
+                  record.action_result().get());
+    return text + std::string(battle) + states + ")" + actors;
   }
   if (current_step(rdram) != call::state_step_field.address)
     return text;
@@ -397,6 +488,8 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
     std::lock_guard lock(road.modes_mutex);
     road.modes_entered.push_back(m.id);
   }
+  if (self == call::state_step_battle.address)
+    note_battle_state(rdram);
   if (holds(self, rdram))
     return;
   if (I % 3 == 1 && !road.gate_open) {
@@ -451,6 +544,20 @@ std::pair<float, float> stick_toward_the_talker(uint8_t* rdram) {
   return {kWalkTilt * std::sin(heading), kWalkTilt * std::cos(heading)};
 }
 
+// Whether the battle waits in its menus, where A chooses the first command, its first
+// move and the first target.
+bool choosing_in_menus(uint8_t* rdram) {
+  const int32_t state = data::battle_state(rdram);
+  return state == kBattleStatePlayerMenu || state == kBattleStateSelectTarget;
+}
+
+// Whether the jump's action command takes its press now: in its window, no outcome yet.
+bool jump_window_open(uint8_t* rdram) {
+  const ActionCommandState command = action_command_state(rdram);
+  return command.command_id() == 1 && command.command_state() == kCommandInput &&
+         battle_record(rdram).action_result() < 0;
+}
+
 // The controller: one standard controller, pressed where kPresses says.
 void poll_pads() {}
 bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
@@ -494,6 +601,10 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   }
   if (road.closing && step == call::state_step_pause_menu.address && down)
     buttons = kStartButton;
+  if (road.choosing && step == call::state_step_battle.address && down && choosing_in_menus(rdram))
+    buttons = kAButton;
+  if (step == call::state_step_battle.address && down && jump_window_open(rdram) && !road.losing)
+    buttons = kAButton;
   return true;
 }
 void set_pad_rumble(uint32_t, bool) {}
@@ -900,9 +1011,142 @@ bool player_stop() {
   return ok;
 }
 
+
+// What the battle's start left once the first turn begins: its actors and its stage's
+// colliders.
+struct BattleStartSeen {
+  int32_t enemy_hp = -1, enemy_max_hp = -1, enemy_type = -1;
+  bool player = false;
+  int32_t colliders = -1, floor_triangles = -1;
+  std::vector<std::pair<addr_t, bool>> camera_modes;  // each camera script's native, and whether it resolves
+};
+BattleStartSeen battle_start_seen(uint8_t* rdram) {
+  BattleStartSeen seen;
+  const BattleRecord battle = battle_record(rdram);
+  if (const BattleActor enemy(rdram, battle.enemy_actors(0)); enemy) {
+    seen.enemy_hp = enemy.hp();
+    seen.enemy_max_hp = enemy.max_hp();
+    seen.enemy_type = enemy.type();
+  }
+  seen.player = battle.player_actor() != 0;
+  const CollisionSet colliders = collider_set(rdram);
+  seen.colliders = colliders.count();
+  if (seen.colliders > 0)
+    seen.floor_triangles = colliders.entry(0).triangle_count();
+  // The battle code's data names its camera modes' natives in its camera scripts: each
+  // resolves through the lookup while the battle code is in.
+  for (int32_t mode = 1; mode <= 14; ++mode) {
+    const addr_t native = guest::load<uint32_t>(rdram, battle_cam_script(mode) + 8);
+    seen.camera_modes.emplace_back(native, recomp::overlays::find_function(native) != nullptr);
+  }
+  return seen;
+}
+
+// The defeat: the player, brought down to the enemy's power in HP at the first turn,
+// jumps without timing the command (the enemy keeps HP), and the enemy's turn takes the
+// last of the player's: the battle goes to its defeat and ends.
+void defeat_stops() {
+  const Stop defeat{"the defeat", call::state_step_battle.address,
+                    [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}, true};
+  if (!wait_for_stop(defeat))
+    return;
+  road.choosing = false;
+  EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStatePlayerMove, kBattleStateEnemyMove, kBattleStateDefeat}))
+      << "the battle's states in order; " << where(road.rdram.load());
+  EXPECT_EQ(player_stats(road.rdram.load()).hp(), 0) << "the player's HP at the defeat";
+}
+
+// The battle: the encounter's battle comes in with the battle code, loads its area's
+// overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
+// and the player, and after the fade in from black begins the first turn.
+void battle_stops() {
+  namespace road_data = guest::testing::road;
+  BattleStartSeen seen;
+  const Stop start{"the battle's first turn",
+                   call::state_step_battle.address,
+                   [&seen](uint8_t* rdram) {
+                     if (data::battle_state(rdram) != kBattleStateBeginTurn)
+                       return false;
+                     seen = battle_start_seen(rdram);
+                     return true;
+                   },
+                   {}};
+  if (!wait_for_stop(start))
+    return;
+  // The defeat's road: the player has no more HP than the enemy's hit takes, and lets
+  // the jump's command pass.
+  if (road.end == Road::End::Defeat) {
+    road.losing = true;
+    player_stats(road.rdram.load()).hp() = static_cast<int8_t>(road_data::kBattleEnemyPower);
+  }
+  const std::vector<int32_t> states = battle_states_seen();
+  EXPECT_EQ(states, (std::vector<int32_t>{0, kBattleStateNormalStart, kBattleStateBeginTurn}))
+      << "the battle's states in order; " << where(road.rdram.load());
+  EXPECT_EQ(seen.enemy_type, road_data::kBattleEnemyType) << "the formation's enemy";
+  EXPECT_EQ(seen.enemy_hp, road_data::kBattleEnemyHp);
+  EXPECT_EQ(seen.enemy_max_hp, road_data::kBattleEnemyHp);
+  EXPECT_TRUE(seen.player) << "no player actor";
+  EXPECT_EQ(seen.colliders, 1) << "the stage's collision";
+  EXPECT_EQ(seen.floor_triangles, 2) << "the stage floor's triangles";
+  for (const auto& [native, resolves] : seen.camera_modes)
+    EXPECT_TRUE(resolves) << "the battle camera's native at " << std::hex << native << " does not resolve";
+  // The command wheel opens with the jump first; A chooses it, its first move and the
+  // enemy as its target.
+  // The battle camera frames the stage: its floor below, black above it.
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop menu{"the player's command menu", call::state_step_battle.address,
+                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
+                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}}};
+  if (!wait_for_stop(menu))
+    return;
+  road.choosing = true;
+  if (road.end == Road::End::Defeat) {
+    defeat_stops();
+    return;
+  }
+  // The jump's action command is timed with A, and the hit lands: the jump's power and
+  // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
+  // the player; the player's next jump leaves the enemy without HP, its event script
+  // dismisses it, and the battle is won.
+  const Stop victory{"the victory", call::state_step_battle.address,
+                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}};
+  const bool won = wait_for_stop(victory);
+  road.choosing = false;
+  if (!won)
+    return;
+  const Road::Hit hit = hit_seen();
+  EXPECT_EQ(hit.command_result, 1) << "the jump's action command did not succeed";
+  EXPECT_EQ(hit.hp_before, road_data::kBattleEnemyHp) << "the enemy's HP before the hit";
+  EXPECT_EQ(hit.damage, road_data::kJumpPower + 1) << "the hit's damage";
+  EXPECT_EQ(hit.hp_after, road_data::kBattleEnemyHp - road_data::kJumpPower - 1) << "the enemy's HP after the hit";
+  {
+    std::lock_guard lock(road.battle_mutex);
+    EXPECT_EQ(road.player_hp_after, road.player_hp_before - road_data::kBattleEnemyPower)
+        << "the enemy's turn did not take its power from the player's HP";
+  }
+  EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStateNormalStart, kBattleStateBeginTurn, kBattleStatePlayerMenu,
+                                kBattleStateSelectTarget, kBattleStatePlayerMove, kBattleStateEnemyMove,
+                                kBattleStatePlayerMenu, kBattleStatePlayerMove, kBattleStateVictory}))
+      << "the battle's states in order; " << where(road.rdram.load());
+  // The victory ends the battle and the game goes back to the field, where the defeated
+  // enemy is gone and the talker stays.
+  const Stop back{"the field after the victory", call::state_step_field.address,
+                  [](uint8_t* rdram) {
+                    return data::encounter_phase(rdram) == kPhaseNeutral &&
+                           find_npc_by_id_or_null(rdram, road_data::kEnemyId).is_null();
+                  },
+                  {},
+                  true};
+  if (!wait_for_stop(back))
+    return;
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_FALSE(find_npc_by_id_or_null(rdram, road_data::kTalkerId).is_null()) << "the talker went with the enemy";
+  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
+}
+
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
-// starts that enemy's battle: the game switches to the battle's mode, where the built
-// road ends (the cartridge holds no battle).
+// starts that enemy's battle: the game switches to the battle's mode, and the battle's
+// stops follow.
 void encounter_stop() {
   const Stop stop{"the encounter",
                   call::state_init_battle.address,
@@ -911,9 +1155,10 @@ void encounter_stop() {
                     return status.current_enemy_record().npc_id() == guest::testing::road::kEnemyId &&
                            data::current_battle_id(rdram) == guest::testing::road::kEnemyBattle;
                   },
-                  {},
-                  true};
-  wait_for_stop(stop);
+                  {}};
+  if (!wait_for_stop(stop))
+    return;
+  battle_stops();
 }
 
 // The title's time-out plays the demo: its first scene, the road's room found by its
@@ -1434,7 +1679,7 @@ void drive_road() {
       << "the player walked off the floor";
   if (!room_look_stop() || !npc_stop() || !player_stop())
     return;
-  if (road.end == Road::End::Encounter) {
+  if (road.end == Road::End::Encounter || road.end == Road::End::Defeat) {
     encounter_stop();
     return;
   }
@@ -1520,8 +1765,12 @@ void run_road_in_child(Road::End end) {
 
 TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_road_in_child(Road::End::Pause); }
 
-// The same road, the walk going on past the room's NPC into the enemy, up to its battle.
+// The same road, the walk going on past the room's NPC into the enemy and its battle, up
+// to the battle's first turn.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
+
+// The same road into the enemy's battle, which the player, at low HP, loses.
+TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
 
 // The road up to the title screen, which, left alone, plays the demo's room and its battle.
 TEST(GameRoad, TheTitlesTimeOutPlaysTheDemosRoomAndStartsItsBattle) { run_road_in_child(Road::End::Demo); }

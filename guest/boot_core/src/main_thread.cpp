@@ -20,7 +20,9 @@
 #include "data/boot_core.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
+#include "guest/resident_sections.h"
 #include "recomp/main_section.h"
+#include "recomp/overlays.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/scheduler.h"
 #include "system_library/sdk.h"
@@ -99,7 +101,9 @@ void main_thread(guest::Rdram rdram, uint32_t) {
   gfx_init(rdram);
   game_status(rdram).controller_bits() = static_cast<uint8_t>(controllers_init(rdram));
   // The start-up section's entry points are called directly: nothing copies that
-  // section in before the main thread runs.
+  // section in before the main thread runs. It is in memory from the start, so the
+  // lookup finds its entry points from here on (a game mode calls the battle heap's).
+  recomp::overlays::load_resident_section(guest::kSection13.value);
   enter_audio_init(rdram);
   enter_game_init(rdram);
   gfx_set_frame_callback(rdram, call::frame_callback.address);

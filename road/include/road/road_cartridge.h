@@ -41,6 +41,8 @@ inline constexpr ModeRow kModes[] = {
     {7, "load field from file", call::state_init_load_field_from_file.address, call::state_step_load_field.address,
      call::state_drawUI_load_field.address},
     {8, "battle", call::state_init_battle.address, call::state_step_battle.address, call::state_drawUI_battle.address},
+    {9, "end battle", call::state_init_end_battle.address, call::state_step_end_battle.address,
+     call::state_drawUI_end_battle.address},
     {10, "pause menu", call::state_init_pause_menu.address, call::state_step_pause_menu.address,
      call::state_drawUI_pause_menu.address},
     {11, "leave pause", call::state_init_leave_pause.address, call::state_step_leave_pause.address,

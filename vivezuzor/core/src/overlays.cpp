@@ -459,6 +459,14 @@ void load_overlay_by_number(size_t number, int32_t guest_address) {
     load_section(position, static_cast<uint32_t>(guest_address));
 }
 
+bool load_resident_section(size_t number) {
+  const size_t position = section_position(number);
+  if (position >= state().sections.count || sections()[position].guest_address == 0)
+    return false;
+  load_section(position, sections()[position].guest_address);
+  return true;
+}
+
 void unload_overlay_by_number(size_t number) {
   if (number >= state().overlay_numbers.size())
     return;

@@ -204,6 +204,20 @@ TEST(Overlays, UnboundSectionIsReportedUntilItsRomRangeIsBound) {
       << result.err;
 }
 
+// A section no transfer copies in is resident at its link address once asked, without a
+// cartridge range; a number the table lacks loads nothing.
+TEST(Overlays, ResidentSectionWithoutACartridgeRangeLoadsAtItsLinkAddress) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    EXPECT_EQ(ov::find_function(0x80300000), nullptr);
+    EXPECT_FALSE(ov::load_resident_section(77));
+    EXPECT_TRUE(ov::load_resident_section(1));  // registered second, without a cartridge range
+    EXPECT_EQ(call(0x80300000), 30u);
+    ASSERT_EQ(ov::loaded_sections().size(), 1u);
+    EXPECT_EQ(ov::loaded_sections()[0].load_address, 0x80300000u);
+  });
+}
+
 // bind_section_rom by registration number: what it refuses changes nothing.
 TEST(Overlays, BindingARangeIsCheckedAgainstTheTable) {
   EXPECT_CHILD_OK([] {

@@ -142,6 +142,10 @@ void unload_overlays(int32_t guest_address, uint32_t size);
 // copied over a shared range leaves of the old one is no longer its code.
 void unload_overlays_overlapping(int32_t guest_address, uint32_t size);
 void load_overlay_by_number(size_t number, int32_t guest_address);
+// Makes a section that is in memory from the start (no transfer copies it in) resident
+// at its link address. False, loading nothing, when no section has that registration
+// number or it has no link address.
+bool load_resident_section(size_t number);
 void unload_overlay_by_number(size_t number);
 void load_patch_blob(uint8_t* rdram, int32_t guest_address);
 

@@ -1,0 +1,43 @@
+#pragma once
+
+// The battle the road's enemy starts: the battle-area table's row of its area, whose
+// overlay holds the area's formation (the enemy alone), its stage (the road room's
+// shape and floor drawn and collided with as the battle's stage, and a script that asks
+// for action commands) and the enemy's blueprint, part, tables and scripts (its turn hits
+// the player; its event script dismisses it once it has no HP); the battle code's data the
+// battle reads (the camera scripts, the opening camera's set-up of camera 1, the set-up
+// scripts, the player's blueprint and tables, the player's action script, which jumps
+// with the jump's action command, the jump command's overlay row and window, and the
+// player's event script); and the encounter's default after-battle script.
+
+#include <cstdint>
+#include <vector>
+
+#include "guest/testing/cartridge_writer.h"
+
+namespace guest::testing::road {
+
+// The enemy's battle area and its overlay (the area's row in the table's family gives
+// the cartridge start), and the enemy's hit points and battle type.
+inline constexpr uint8_t kBattleArea = 1;
+inline constexpr CodeSegment kBattleAreaSegment{0x439A90, 0x439A90 + 0x1000, 0x80218000, 0, 0};
+inline constexpr uint8_t kBattleEnemyHp = 3, kBattleEnemyType = 1;
+// What the enemy's turn does: it hits the player with this power.
+inline constexpr int32_t kBattleEnemyPower = 1;
+// The jump as the road's player makes it: its power, and one more where its action
+// command succeeds; the frames before the command's window and the window's length.
+inline constexpr int32_t kJumpPower = 1;
+inline constexpr int32_t kJumpPrepareFrames = 30, kJumpWindowFrames = 8;
+// Where the battle's stage puts the enemy.
+inline constexpr int32_t kBattleEnemyHome[3] = {40, 0, 0};
+// The stage's assets: the road room's shape, floor colliders and textures again.
+inline constexpr const char* kBattleStageShape = "tst_bt_shape";
+inline constexpr const char* kBattleStageHit = "tst_bt_hit";
+inline constexpr const char* kBattleStageTextures = "tst_bt_tex";
+
+// The battle's data on the cartridge.
+void put_road_battle(CartridgeWriter& writer);
+// The stage's assets for the archive.
+std::vector<ArchiveAsset> road_battle_assets();
+
+}  // namespace guest::testing::road
