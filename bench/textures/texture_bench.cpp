@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -159,6 +160,40 @@ uint64_t plainIndexScan(const HashCase& c, const uint8_t* tmem) {
   return set[0] ^ set[1] ^ set[2] ^ set[3];
 }
 
+// XXH3-64 through the library's fastest entry, as the TMEM hash calls it: the entry's
+// AVX2 form returns with the upper halves of the vector registers in use, which makes
+// the plain SSE code after it (the scan's rounds, the hash's) wait on them, so they are
+// cleared after it where the processor has AVX.
+uint64_t fastestXxh3(const void* bytes, size_t size) {
+  static const bool avx = __builtin_cpu_supports("avx");
+  const uint64_t hash = XXH3_64bits_dispatch(bytes, size);
+  if (avx) {
+    asm volatile("vzeroupper");
+  }
+  return hash;
+}
+
+// The least a hash of a texture without a palette does besides XXH3 over as many bytes:
+// its rows (one run where they lie back to back) and its parameters gathered plainly
+// into one buffer, one library copy a row, for XXH3 in one call, which needs the bytes
+// in one piece. It gives the hash's value.
+uint64_t plainGatherHash(const HashCase& c, const uint8_t* tmem, uint8_t* buffer) {
+  const uint32_t rowBytes = (uint32_t{c.width} << c.siz) / 2, stride = c.line * 8u;
+  uint32_t size = 0;
+  if (stride == rowBytes) {
+    size = rowBytes * c.height;
+    std::memcpy(buffer, tmem, size);
+  } else {
+    for (uint32_t y = 0; y < c.height; ++y, size += rowBytes)
+      std::memcpy(buffer + size, tmem + y * stride, rowBytes);
+  }
+  const uint64_t low = uint64_t{c.width} | uint64_t{c.height} << 16 | uint64_t{c.tlut} << 32;
+  const uint32_t high = uint32_t{c.line} | uint32_t{c.siz} << 16 | uint32_t{c.fmt} << 24;
+  std::memcpy(buffer + size, &low, 8);
+  std::memcpy(buffer + size + 8, &high, 4);
+  return fastestXxh3(buffer, size + 12);
+}
+
 template <typename Work>
 double secondsPer(int repeats, const Work& work) {
   const auto start = std::chrono::steady_clock::now();
@@ -195,15 +230,35 @@ void BM_TmemHash(benchmark::State& state) {
   // reads (with the same byte changed before each call), timed in alternating rounds
   // (best of each) so that the machine's load weighs on both alike. Colour-indexed
   // textures also give the share of that XXH3 and a plain scan that finds the set of
-  // palette indices, which every new one needs.
+  // palette indices, which every new one needs; textures without a palette that of a
+  // plain gather of their rows and parameters and XXH3 over them, which every hash in
+  // one call needs.
   uint64_t sink = 0;
-  double raw = 1e9, hashed = 1e9, scanned = 1e9;
+  double raw = 1e9, hashed = 1e9, scanned = 1e9, gathered = 1e9;
+  // The gather's buffer lies half the 4 KB page size away from TMEM's bytes: copies
+  // between addresses a little apart in their last 12 bits wait on false dependences
+  // (the library copy of 4 KB 16 bytes on took ten times as long).
+  std::vector<uint8_t> gatherBytes(3 * kTmemBytes);
+  uint8_t* gatherBuffer =
+      gatherBytes.data() + (reinterpret_cast<uintptr_t>(tmem.data()) + kTmemBytes / 2 -
+                            reinterpret_cast<uintptr_t>(gatherBytes.data())) % kTmemBytes;
+  if (c.tlut == 0 && plainGatherHash(c, tmem.data(), gatherBuffer) !=
+                         computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion)) {
+    state.SkipWithError("the plain gather does not give the hash's value");
+    return;
+  }
   const int repeats = std::max(2000, static_cast<int>(4'000'000 / hashedBytes));
   for (int round = 0; round < 9; ++round) {
     raw = std::min(raw, secondsPer(repeats, [&] {
                      change();
-                     sink += XXH3_64bits_dispatch(tmem.data(), hashedBytes);
+                     sink += fastestXxh3(tmem.data(), hashedBytes);
                    }));
+    if (c.tlut == 0) {
+      gathered = std::min(gathered, secondsPer(repeats, [&] {
+                            change();
+                            sink += plainGatherHash(c, tmem.data(), gatherBuffer);
+                          }));
+    }
     if (c.tlut != 0) {
       scanned = std::min(scanned, secondsPer(repeats, [&] {
                            change();
@@ -219,6 +274,8 @@ void BM_TmemHash(benchmark::State& state) {
   useTmemHashAvx2(true);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
+  if (c.tlut == 0)
+    state.counters["share_of_gather_and_xxh3"] = gathered / hashed;
   if (c.tlut != 0)
     state.counters["share_of_xxh3_and_scan"] = (raw + scanned) / hashed;
 }

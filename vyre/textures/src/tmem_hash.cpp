@@ -79,6 +79,11 @@ void markBytes(const uint8_t* bytes, uint32_t length, uint8_t* seen) {
   flagBytes(bytes + i, length - i, seen);
 }
 
+// What the processor has, found once as the program starts: a guard on first use cost a
+// hash of 2 KB a tenth of its time.
+const bool hostAvx2 = hostHasAvx2();
+const bool hostAvx = hostHasAvx();
+
 std::atomic<bool> avx2Allowed{true};
 
 // The most that follows the texel bytes: 256 palette entries, the parameters and what a
@@ -86,9 +91,23 @@ std::atomic<bool> avx2Allowed{true};
 constexpr uint32_t kPaletteAndParameterBytes = 2048 + 64;
 
 // Whether this hash uses the AVX2 forms.
-bool avx2Forms() {
-  static const bool host = hostHasAvx2();
-  return host && avx2Allowed.load(std::memory_order_relaxed);
+[[gnu::always_inline]] inline bool avx2Forms() { return hostAvx2 && avx2Allowed.load(std::memory_order_relaxed); }
+
+// XXH3-64 of `size` bytes through the library's fastest entry. Its AVX2 form returns with
+// the upper halves of the vector registers still in use, and every plain SSE instruction
+// after it, in the hash and in its callers, then waits on those halves: a hash of a 2 KB
+// texture took four times as long as the library's hash of its bytes. They are cleared
+// where the processor has AVX (this code is plain SSE and keeps nothing in them).
+[[gnu::always_inline]] inline void clearUpperHalves() {
+  if (hostAvx) {
+    asm volatile("vzeroupper");
+  }
+}
+
+[[gnu::always_inline]] inline uint64_t hashBytes(const void* bytes, size_t size) {
+  const uint64_t hash = XXH3_64bits_dispatch(bytes, size);
+  clearUpperHalves();
+  return hash;
 }
 
 // Copies `size` bytes: pieces below 256 bytes inline (in 32-byte steps: rows of a few
@@ -123,6 +142,27 @@ bool avx2Forms() {
   }
   if (i < size) {
     copy16(size - 16);
+  }
+}
+
+// Copies `count` rows of `rowBytes` bytes that lie `stride` bytes apart, back to back.
+// One row is one copy; rows of whole 16-byte steps are copied without a tail.
+void copyRows(uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t stride, uint32_t rowBytes,
+              uint32_t count, bool avx2) {
+  if (count == 1) {
+    copyBytes(to, from, rowBytes, avx2);
+  } else if (avx2) {
+    copyRowsAvx2(to, from, stride, rowBytes, count);
+  } else if (rowBytes % 16 == 0) {
+    for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+      for (uint32_t j = 0; j < rowBytes; j += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j)));
+      }
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+      copyBytes(to, from, rowBytes, false);
+    }
   }
 }
 
@@ -172,7 +212,7 @@ class TmemHasher {
   }
 
   // Feeds `count` rows of `rowBytes` texel bytes, `stride` bytes apart from `address`,
-  // all inside the image. Rows of whole 16-byte steps are copied without a tail.
+  // all inside the image.
   void rows(uint32_t address, uint32_t stride, uint32_t rowBytes, uint32_t count) {
     copyRun();
     if (uint64_t{rowBytes} * count > sizeof buffer_ - fill_) {
@@ -181,23 +221,8 @@ class TmemHasher {
       }
       return;
     }
-    uint8_t* to = buffer_ + fill_;
-    const uint8_t* from = tmem_ + address;
+    copyRows(buffer_ + fill_, tmem_ + address, stride, rowBytes, count, avx2_);
     fill_ += size_t{rowBytes} * count;
-    if (avx2_) {
-      copyRowsAvx2(to, from, stride, rowBytes, count);
-    } else if (rowBytes % 16 == 0) {
-      for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
-        for (uint32_t j = 0; j < rowBytes; j += 16) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j)));
-        }
-      }
-    } else {
-      for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
-        copyBytes(to, from, rowBytes, false);
-      }
-    }
   }
 
   // The texel bytes are complete: the indices they name are found.
@@ -281,7 +306,7 @@ class TmemHasher {
 
   uint64_t digest() {
     if (!streaming_) {
-      return XXH3_64bits_dispatch(out_, fill_);
+      return hashBytes(out_, fill_);
     }
     flush();
     return XXH3_64bits_digest(&stream_);
@@ -427,6 +452,7 @@ class TmemHasher {
   void flush() {
     scanPending();
     XXH3_64bits_update_dispatch(&stream_, buffer_, fill_);
+    clearUpperHalves();
     fill_ = 0;
     scanFrom_ = 0;
   }
@@ -563,7 +589,7 @@ uint64_t hashSmallFourBitTile(const uint8_t* tmem, uint32_t start, uint32_t texe
   // One store, which the hash's last loads take whole.
   _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + end),
                    _mm_set_epi64x(static_cast<long long>(highParameters), static_cast<long long>(lowParameters)));
-  return XXH3_64bits_dispatch(bytes, end + 12);
+  return hashBytes(bytes, end + 12);
 }
 
 // What the hash of a tile reads: its span of texels and its parameters.
@@ -575,6 +601,45 @@ struct TileInput {
   uint32_t highParameters;
 };
 
+// Whether the hash reads the tile's rows apart, leaving out the bytes between them
+// (from version 2, rows with bytes between them), else the whole span in one run.
+bool rowsApart(const TmemSpan& span, uint32_t version) { return version >= 2 && span.stride > span.rowBytes; }
+
+// Whether each of those rows is one piece at a fixed stride: none wraps at the end of the
+// area nor, on odd rows, ends in a swapped half word.
+bool plainRows(const TmemSpan& span, uint16_t height, uint32_t version) {
+  return height > 0 && (version < 4 || span.rowBytes % 8 == 0) &&
+         uint64_t{span.start} + uint64_t{span.stride} * (height - 1u) + span.rowBytes <= span.area;
+}
+
+// A tile without a palette whose texels lie in plain rows or in one run inside the area
+// (most textures): its texels and parameters, as the hasher feeds them, gathered in one
+// buffer and hashed in one call, without the hasher's state and buffers, which cost as
+// much again as copying 2 KB.
+uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, bool apart) {
+  const TmemSpan& span = input.span;
+  // A load waits on an earlier store whose address has the same last 12 bits until it
+  // is done, so a copy whose bytes land a little past where it reads them, in those
+  // bits, waits on its own stores (the library copy of 4 KB took ten times as long at
+  // one placement of TMEM): the bytes go where those bits are the texels' own.
+  alignas(64) uint8_t space[2 * kTmemBytes + 16];
+  const uintptr_t from = reinterpret_cast<uintptr_t>(tmem + span.start);
+  uint8_t* const bytes = space + (from - reinterpret_cast<uintptr_t>(space)) % kTmemBytes;
+  // A run is one row.
+  const uint32_t rowBytes = apart ? span.rowBytes : span.total;
+  const uint32_t rows = apart ? input.height : 1;
+  const size_t halfBytes = size_t{rowBytes} * rows;
+  const bool avx2 = avx2Forms();
+  for (uint32_t half = 0; half < span.halves; ++half) {
+    copyRows(bytes + half * halfBytes, tmem + (span.start | span.upper(half)), span.stride, rowBytes, rows, avx2);
+  }
+  const size_t end = halfBytes * span.halves;
+  // One store, which the hash's last loads take whole.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + end), _mm_set_epi64x(static_cast<long long>(input.highParameters),
+                                                                           static_cast<long long>(input.lowParameters)));
+  return hashBytes(bytes, end + 12);
+}
+
 // The hash through the hasher, for every tile; apart from computeTmemHash, so that the
 // hasher's buffers take stack only where they are used.
 [[gnu::noinline]] uint64_t hashThroughHasher(const uint8_t* tmemImage, const TileDescriptor& tile, uint32_t version,
@@ -583,15 +648,12 @@ struct TileInput {
   const uint16_t height = input.height;
   TmemHasher hasher(tmemImage, version >= 5 && input.usesTlut, input.fourBit);
 
-  // Rows that neither wrap nor, on odd rows, end in a swapped half word are each one
-  // piece at a fixed stride.
-  const bool plainRows = height > 0 && (version < 4 || span.rowBytes % 8 == 0) &&
-                         uint64_t{span.start} + uint64_t{span.stride} * (height - 1u) + span.rowBytes <= span.area;
-  if (version >= 2 && span.stride > span.rowBytes && plainRows) {
+  const bool apart = rowsApart(span, version);
+  if (apart && plainRows(span, height, version)) {
     for (uint32_t half = 0; half < span.halves; ++half) {
       hasher.rows(span.start + span.upper(half), span.stride, span.rowBytes, height);
     }
-  } else if (version >= 2 && span.stride > span.rowBytes) {
+  } else if (apart) {
     hashRowByRow(hasher, span, height, version);
   } else {
     hashContiguous(hasher, span);
@@ -628,6 +690,12 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
       span.start + span.total <= area) {
     return hashSmallFourBitTile(tmemImage, span.start, span.total, tile.palette, input.lowParameters,
                                 input.highParameters);
+  }
+  if (!usesTlut) {
+    const bool apart = rowsApart(span, version);
+    if (apart ? plainRows(span, height, version) : uint64_t{span.start} + span.total <= span.area) {
+      return hashPlainTexels(tmemImage, input, apart);
+    }
   }
   return hashThroughHasher(tmemImage, tile, version, input);
 }

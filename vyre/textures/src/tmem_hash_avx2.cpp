@@ -18,6 +18,11 @@ bool hostHasAvx2() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
 }
 
+bool hostHasAvx() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx");
+}
+
 namespace {
 
 [[VELT_AVX2, gnu::always_inline]] inline __m256i load32(const uint8_t* p) {

@@ -22,6 +22,9 @@ inline constexpr uint8_t kMetFlag = 0xFF;
 // Whether the processor and the system run AVX2 code.
 bool hostHasAvx2();
 
+// Whether they run AVX code at all: only then can vector registers have upper halves.
+bool hostHasAvx();
+
 // Copies `size` bytes, from sizeof(Word) to twice that, as a head and a tail of one Word
 // each that may overlap.
 template <typename Word>
