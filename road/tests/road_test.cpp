@@ -91,6 +91,7 @@
 #include "road/road_pause_menu.h"
 #include "road/road_pause_pages.h"
 #include "road/road_pipelines.h"
+#include "road/road_songs.h"
 #include "road/road_speech.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
@@ -1058,7 +1059,7 @@ void defeat_stops() {
   EXPECT_EQ(player_stats(road.rdram.load()).hp(), 0) << "the player's HP at the defeat";
 }
 
-// The hit's stars and its number, drawn by the counted fan's own code from its
+// The hit's stars and its number, and the battle's song: the stars and the number drawn by the counted fan's own code from its
 // graphics: a star in the palette's colour, and the damage's one digit in its colour, on
 // the picture once the count has been updated (and so is drawn). A 16-bit picture shows each 8-bit channel's top
 // five bits, widened.
@@ -1080,7 +1081,11 @@ bool hit_effects_stop(int32_t damage) {
                   {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
                                                                  uint32_t{star[2]} << 8)),
                    centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage)))}};
-  return wait_for_stop(stop);
+  if (!wait_for_stop(stop))
+    return false;
+  // The battle's song, its own square wave, reaches the audio output at its period.
+  heard.expect_wave("the battle's song", heard.size(), road_data::kBattleSongWavePeriod);
+  return true;
 }
 
 // The battle: the encounter's battle comes in with the battle code, loads its area's
