@@ -14,6 +14,7 @@
 #include "effect_overlays/counted_fan.h"
 #include "effect_overlays/dust_puff.h"
 #include "effect_overlays/effect_library.h"
+#include "effect_overlays/threefold_burst.h"
 #include "game_data/effects.h"
 #include "gbi/commands.h"
 #include "guest/section_table.h"
@@ -26,6 +27,9 @@ namespace {
 // piece draws, in its graphics after the lists the draw names.
 constexpr uint32_t kCountedFanDigitLists = 0x09002240, kCountedFanSquare = 0x09002380;
 constexpr uint32_t kCountedFanGraphicsSize = 0x23B0;
+// The threefold burst's graphics: its kinds' set-up list, then the square its stages draw.
+constexpr uint32_t kThreefoldBurstSetup = 0x09000000, kThreefoldBurstSquare = 0x09000008;
+constexpr uint32_t kThreefoldBurstGraphicsSize = 0x38;
 constexpr uint64_t kPrimitiveOnly = 0xFFFFFF'FFFDF6FBull;  // colour and alpha = primitive
 constexpr uint32_t kOpaqueRectangle = 0x0F0A4000;
 
@@ -126,6 +130,41 @@ void put_dust_puff(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
 
 constexpr uint32_t kDustPuffGraphicsSize = 0x2B48;
 
+gbi::Command rectangle(const ScreenBox& box) {
+  const auto q = [](int32_t v) { return 4 * static_cast<uint32_t>(v); };
+  return gbi::fill_rectangle(q(box.x), q(box.y), q(box.x + box.width), q(box.y + box.height));
+}
+
+// The threefold burst's overlay data (its kinds' and stages' lists, its kinds' lives and
+// its curves by frame) and its graphics: each stage of every piece the square in the
+// primitive colour the draw sets from the burst's colours.
+void put_threefold_burst(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
+  const auto rom = [&](addr_t address) { return overlay_rom + (address - link); };
+  const auto at = [](uint32_t list) { return kThreefoldBurstGraphicsRom + (list & 0xFFFFFF); };
+  for (int32_t kind = 0; kind < game::kThreefoldBurstKinds; ++kind) {
+    writer.put_word(rom(data::threefold_burst_kind_lists.address + 4 * static_cast<addr_t>(kind)),
+                    kThreefoldBurstSetup);
+    writer.put(rom(data::threefold_burst_lives.address + static_cast<addr_t>(kind)), Bytes{kThreefoldBurstLife});
+  }
+  for (int32_t stage = 0; stage < game::kThreefoldBurstStages; ++stage)
+    writer.put_word(rom(data::threefold_burst_stage_lists.address + 4 * static_cast<addr_t>(stage)),
+                    kThreefoldBurstSquare);
+  Bytes progress, distance;
+  for (uint8_t frame = 0; frame < kThreefoldBurstLife; ++frame) {
+    progress.push_back(static_cast<uint8_t>(16 * frame));
+    distance.push_back(static_cast<uint8_t>(2 * frame));
+  }
+  writer.put(rom(data::threefold_burst_progress.address), progress);
+  writer.put(rom(data::threefold_burst_distance.address), distance);
+  writer.put(rom(data::threefold_burst_brightness.address), Bytes(game::kThreefoldBurstBrightFrames, 0xFF));
+  const gbi::Command end = gbi::end_list();
+  writer.put(at(kThreefoldBurstSetup), list_bytes(std::span(&end, 1)));
+  const gbi::Command square[] = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
+                                 gbi::set_combine(kPrimitiveOnly), gbi::set_render_mode(kOpaqueRectangle),
+                                 rectangle(kThreefoldBurstBox), end};
+  writer.put(at(kThreefoldBurstSquare), list_bytes(square));
+}
+
 // The counted fan's overlay data (its digits' lists, size steps, palette, trail factors
 // and fading factors) and its graphics: the set-up and shape lists end at once, every
 // piece is a square in the primitive colour the draw sets from the palette, a digit's
@@ -164,10 +203,6 @@ void put_counted_fan(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link)
   const gbi::Command to_square[] = {gbi::branch_list(kCountedFanSquare)};
   for (const uint32_t list : {0x09002170u, 0x09002180u})
     writer.put(at(list), list_bytes(to_square));
-  const auto rectangle = [](const ScreenBox& box) {
-    const auto q = [](int32_t v) { return 4 * static_cast<uint32_t>(v); };
-    return gbi::fill_rectangle(q(box.x), q(box.y), q(box.x + box.width), q(box.y + box.height));
-  };
   const gbi::Command square[] = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
                                  gbi::set_combine(kPrimitiveOnly), gbi::set_render_mode(kOpaqueRectangle),
                                  rectangle(kCountedFanStarBox), end};
@@ -202,6 +237,7 @@ void put_road_effects(CartridgeWriter& writer) {
   check_free(writer, kEffectOverlaysRom, kEffectOverlayRoom * static_cast<uint32_t>(rows.size()), "effect overlays");
   check_free(writer, kDustPuffGraphicsRom, kDustPuffGraphicsSize, "dust puff's graphics");
   check_free(writer, kCountedFanGraphicsRom, kCountedFanGraphicsSize, "counted fan's graphics");
+  check_free(writer, kThreefoldBurstGraphicsRom, kThreefoldBurstGraphicsSize, "threefold burst's graphics");
   size_t next_row = 0;
   uint32_t next_rom = kEffectOverlaysRom;
   for (int32_t id = 0; id < game::kEffectIds; ++id) {
@@ -232,6 +268,9 @@ void put_road_effects(CartridgeWriter& writer) {
     } else if (id == game::kCountedFanEffectId) {
       graphics(kCountedFanGraphicsRom, kCountedFanGraphicsSize);
       put_counted_fan(writer, rom, link);
+    } else if (id == game::kThreefoldBurstEffectId) {
+      graphics(kThreefoldBurstGraphicsRom, kThreefoldBurstGraphicsSize);
+      put_threefold_burst(writer, rom, link);
     }
   }
   if (next_row != rows.size())

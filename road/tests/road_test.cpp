@@ -1059,10 +1059,11 @@ void defeat_stops() {
   EXPECT_EQ(player_stats(road.rdram.load()).hp(), 0) << "the player's HP at the defeat";
 }
 
-// The hit's stars and its number, and the battle's song: the stars and the number drawn by the counted fan's own code from its
-// graphics: a star in the palette's colour, and the damage's one digit in its colour, on
-// the picture once the count has been updated (and so is drawn). A 16-bit picture shows each 8-bit channel's top
-// five bits, widened.
+// The hit's stars, number and burst, and the battle's song: the counted fan's and the
+// burst's own code draw them from their graphics, a star in the palette's colour, the
+// damage's one digit in its colour and the burst in its plain kind's white, on the
+// picture once the count has been updated (and so is drawn). A 16-bit picture shows each
+// 8-bit channel's top five bits, widened.
 bool hit_effects_stop(int32_t damage) {
   namespace road_data = guest::testing::road;
   const auto shown = [](uint32_t rgba) {
@@ -1073,14 +1074,15 @@ bool hit_effects_stop(int32_t damage) {
     return Probe{static_cast<uint32_t>(box.x + box.width / 2), static_cast<uint32_t>(box.y + box.height / 2), colour};
   };
   const uint8_t* star = road_data::kCountedFanStarColour;
-  const Stop stop{"the hit's stars and number", call::state_step_battle.address,
+  const Stop stop{"the hit's stars, number and burst", call::state_step_battle.address,
                   [](uint8_t* rdram) {
                     const uint32_t count = data::damage_count_effects(rdram, 0);
                     return count != 0 && (EffectObject(rdram, count).flags() & kEffectUpdated) != 0;
                   },
                   {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
                                                                  uint32_t{star[2]} << 8)),
-                   centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage)))}};
+                   centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage))),
+                   centre(road_data::kThreefoldBurstBox, kWhite)}};
   if (!wait_for_stop(stop))
     return false;
   // The battle's song, its own square wave, reaches the audio output at its period.
