@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "audio_engine_testing/engine_game_data.h"
-#include "audio_engine_testing/square_wave_archive.h"
 #include "boot_core/boot.h"
 #include "boot_core/easing.h"
 #include "boot_core/frame_loop.h"
@@ -50,6 +49,7 @@
 #include "road/road_npcs.h"
 #include "road/road_pause_menu.h"
 #include "road/road_pause_pages.h"
+#include "road/road_songs.h"
 #include "road/road_speech.h"
 #include "road_image_effects.h"
 #include "road_room_look.h"
@@ -383,12 +383,12 @@ Bytes cartridge(bool sound) {
   writer.put_section_data(4, game::player_sprite_sets.address, sprite_set);
   // The battle's player sprite set is the same.
   writer.put_section_data(4, game::player_sprite_sets.address + 5 * game::PlayerSpriteSetEntry::kSize, sprite_set);
-  // The audio engine's data and the sound archive: the title screen's song is a square
-  // wave.
+  // The audio engine's data and the sound archive: the title screen's song and the
+  // battle's are square waves.
   if (sound) {
     game::testing::put_audio_engine_game_data(
         [&](addr_t address, std::span<const uint8_t> bytes) { writer.put_section_data(0, address, bytes); });
-    put_sound_archive(writer, game::testing::square_wave_archive());
+    put_sound_archive(writer, road_sound_archive());
   }
   return writer.image();
 }

@@ -1,6 +1,7 @@
 #include "road/road_effects.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
+#include "effect_overlays/counted_fan.h"
 #include "effect_overlays/dust_puff.h"
 #include "effect_overlays/effect_library.h"
+#include "effect_overlays/threefold_burst.h"
 #include "game_data/effects.h"
 #include "gbi/commands.h"
 #include "guest/section_table.h"
@@ -20,8 +23,69 @@ namespace guest::testing::road {
 
 namespace {
 
+// The counted fan's digit lists, one of four commands per digit, and the square every
+// piece draws, in its graphics after the lists the draw names.
+constexpr uint32_t kCountedFanDigitLists = 0x09002240, kCountedFanSquare = 0x09002380;
+constexpr uint32_t kCountedFanGraphicsSize = 0x23B0;
+// The threefold burst's graphics: its kinds' set-up list, then the square its stages draw.
+constexpr uint32_t kThreefoldBurstSetup = 0x09000000, kThreefoldBurstSquare = 0x09000008;
+constexpr uint32_t kThreefoldBurstGraphicsSize = 0x38;
+constexpr uint64_t kPrimitiveOnly = 0xFFFFFF'FFFDF6FBull;  // colour and alpha = primitive
+constexpr uint32_t kOpaqueRectangle = 0x0F0A4000;
+
 // The ids whose catalogue entry names no code.
 constexpr int32_t kIdsWithoutCode[] = {0x00, 0x02, 0x03, 0x04, 0x05, 0x2A, 0x6A, 0x76};
+
+// Each effect's main function, as its overlay registers it.
+struct EffectMain {
+  int32_t id;
+  addr_t main;
+};
+constexpr EffectMain kEffectMains[] = {
+    {0x01, call::effect_01_main.address}, {0x07, call::effect_07_main.address}, {0x08, call::effect_08_main.address},
+    {0x09, call::effect_09_main.address}, {0x0A, call::effect_0a_main.address}, {0x0B, call::effect_0b_main.address},
+    {0x0C, call::effect_0c_main.address}, {0x0D, call::effect_0d_main.address}, {0x0E, call::effect_0e_main.address},
+    {0x0F, call::effect_0f_main.address}, {0x10, call::effect_10_main.address}, {0x12, call::effect_12_main.address},
+    {0x13, call::effect_13_main.address}, {0x14, call::effect_14_main.address}, {0x15, call::effect_15_main.address},
+    {0x16, call::effect_16_main.address}, {0x17, call::effect_17_main.address}, {0x19, call::effect_19_main.address},
+    {0x1A, call::effect_1a_main.address}, {0x1B, call::effect_1b_main.address}, {0x1C, call::effect_1c_main.address},
+    {0x1D, call::effect_1d_main.address}, {0x1E, call::effect_1e_main.address}, {0x1F, call::effect_1f_main.address},
+    {0x20, call::effect_20_main.address}, {0x21, call::effect_21_main.address}, {0x23, call::effect_23_main.address},
+    {0x24, call::effect_24_main.address}, {0x26, call::effect_26_main.address}, {0x27, call::effect_27_main.address},
+    {0x28, call::effect_28_main.address}, {0x29, call::effect_29_main.address}, {0x2B, call::effect_2b_main.address},
+    {0x2C, call::effect_2c_main.address}, {0x2D, call::effect_2d_main.address}, {0x2E, call::effect_2e_main.address},
+    {0x2F, call::effect_2f_main.address}, {0x30, call::effect_30_main.address}, {0x31, call::effect_31_main.address},
+    {0x32, call::effect_32_main.address}, {0x34, call::effect_34_main.address}, {0x35, call::effect_35_main.address},
+    {0x36, call::effect_36_main.address}, {0x37, call::effect_37_main.address}, {0x38, call::effect_38_main.address},
+    {0x39, call::effect_39_main.address}, {0x3A, call::effect_3a_main.address}, {0x3B, call::effect_3b_main.address},
+    {0x3C, call::effect_3c_main.address}, {0x3D, call::effect_3d_main.address}, {0x3E, call::effect_3e_main.address},
+    {0x40, call::effect_40_main.address}, {0x41, call::effect_41_main.address}, {0x42, call::effect_42_main.address},
+    {0x43, call::effect_43_main.address}, {0x45, call::effect_45_main.address}, {0x46, call::effect_46_main.address},
+    {0x47, call::effect_47_main.address}, {0x48, call::effect_48_main.address}, {0x49, call::effect_49_main.address},
+    {0x4A, call::effect_4a_main.address}, {0x4B, call::effect_4b_main.address}, {0x4C, call::effect_4c_main.address},
+    {0x4E, call::effect_4e_main.address}, {0x4F, call::effect_4f_main.address}, {0x50, call::effect_50_main.address},
+    {0x51, call::effect_51_main.address}, {0x53, call::effect_53_main.address}, {0x54, call::effect_54_main.address},
+    {0x55, call::effect_55_main.address}, {0x56, call::effect_56_main.address}, {0x57, call::effect_57_main.address},
+    {0x58, call::effect_58_main.address}, {0x59, call::effect_59_main.address}, {0x5A, call::effect_5a_main.address},
+    {0x5B, call::effect_5b_main.address}, {0x5C, call::effect_5c_main.address}, {0x5D, call::effect_5d_main.address},
+    {0x5E, call::effect_5e_main.address}, {0x5F, call::effect_5f_main.address}, {0x62, call::effect_62_main.address},
+    {0x63, call::effect_63_main.address}, {0x64, call::effect_64_main.address}, {0x65, call::effect_65_main.address},
+    {0x67, call::effect_67_main.address}, {0x68, call::effect_68_main.address}, {0x69, call::effect_69_main.address},
+    {0x6C, call::effect_6c_main.address}, {0x6D, call::effect_6d_main.address}, {0x6E, call::effect_6e_main.address},
+    {0x6F, call::effect_6f_main.address}, {0x70, call::effect_70_main.address}, {0x71, call::effect_71_main.address},
+    {0x72, call::effect_72_main.address}, {0x73, call::effect_73_main.address}, {0x74, call::effect_74_main.address},
+    {0x75, call::effect_75_main.address}, {0x77, call::effect_77_main.address}, {0x78, call::effect_78_main.address},
+    {0x7A, call::effect_7a_main.address}, {0x7B, call::effect_7b_main.address}, {0x7E, call::effect_7e_main.address},
+    {0x80, call::effect_80_main.address}, {0x81, call::effect_81_main.address}, {0x82, call::effect_82_main.address},
+    {0x83, call::effect_83_main.address}, {0x84, call::effect_84_main.address}, {0x85, call::effect_85_main.address},
+    {0x86, call::effect_86_main.address},
+};
+
+addr_t main_of(int32_t id) {
+  const auto* found = std::find_if(std::begin(kEffectMains), std::end(kEffectMains),
+                                   [id](const EffectMain& m) { return m.id == id; });
+  return found != std::end(kEffectMains) ? found->main : 0;
+}
 
 // The library's forwarding table: stub k continues at word k - 1.
 void put_effect_library(CartridgeWriter& writer) {
@@ -30,12 +94,16 @@ void put_effect_library(CartridgeWriter& writer) {
     addr_t target;
   } forwards[] = {
       {1, call::mtx_f_rotate_axis.address},    {2, call::mtx_f_translate.address},
-      {4, call::mtx_f_scale.address},          {5, call::mtx_f_multiply.address},
-      {6, call::mtx_f_to_fixed.address},       {8, call::render_queue_push.address},
-      {9, call::create_effect_object.address}, {10, call::free_effect_instance.address},
-      {11, call::general_heap_alloc.address},  {12, call::fill_zero.address},
-      {16, call::sine_degrees.address},        {17, call::cosine_degrees.address},
-      {21, call::square_root_f.address},
+      {3, call::mtx_translate.address},        {4, call::mtx_f_scale.address},
+      {5, call::mtx_f_multiply.address},       {6, call::mtx_f_to_fixed.address},
+      {8, call::render_queue_push.address},    {9, call::create_effect_object.address},
+      {10, call::free_effect_instance.address}, {11, call::general_heap_alloc.address},
+      {12, call::fill_zero.address},           {14, call::random_at_most.address},
+      {15, call::wrap_angle_360.address},      {16, call::sine_degrees.address},
+      {17, call::cosine_degrees.address},      {20, call::load_effect_code.address},
+      {21, call::square_root_f.address},       {24, call::mtx_f_perspective.address},
+      {32, call::mtx_f_rotate_euler.address},  {33, call::mtx_f_ortho.address},
+      {34, call::mtx_f_frustum.address},
   };
   for (const auto& [stub, target] : forwards) {
     const addr_t word = data::fxlib_forward_table.address + 4 * static_cast<addr_t>(stub - 1);
@@ -62,6 +130,94 @@ void put_dust_puff(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
 
 constexpr uint32_t kDustPuffGraphicsSize = 0x2B48;
 
+gbi::Command rectangle(const ScreenBox& box) {
+  const auto q = [](int32_t v) { return 4 * static_cast<uint32_t>(v); };
+  return gbi::fill_rectangle(q(box.x), q(box.y), q(box.x + box.width), q(box.y + box.height));
+}
+
+// The threefold burst's overlay data (its kinds' and stages' lists, its kinds' lives and
+// its curves by frame) and its graphics: each stage of every piece the square in the
+// primitive colour the draw sets from the burst's colours.
+void put_threefold_burst(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
+  const auto rom = [&](addr_t address) { return overlay_rom + (address - link); };
+  const auto at = [](uint32_t list) { return kThreefoldBurstGraphicsRom + (list & 0xFFFFFF); };
+  for (int32_t kind = 0; kind < game::kThreefoldBurstKinds; ++kind) {
+    writer.put_word(rom(data::threefold_burst_kind_lists.address + 4 * static_cast<addr_t>(kind)),
+                    kThreefoldBurstSetup);
+    writer.put(rom(data::threefold_burst_lives.address + static_cast<addr_t>(kind)), Bytes{kThreefoldBurstLife});
+  }
+  for (int32_t stage = 0; stage < game::kThreefoldBurstStages; ++stage)
+    writer.put_word(rom(data::threefold_burst_stage_lists.address + 4 * static_cast<addr_t>(stage)),
+                    kThreefoldBurstSquare);
+  Bytes progress, distance;
+  for (uint8_t frame = 0; frame < kThreefoldBurstLife; ++frame) {
+    progress.push_back(static_cast<uint8_t>(16 * frame));
+    distance.push_back(static_cast<uint8_t>(2 * frame));
+  }
+  writer.put(rom(data::threefold_burst_progress.address), progress);
+  writer.put(rom(data::threefold_burst_distance.address), distance);
+  writer.put(rom(data::threefold_burst_brightness.address), Bytes(game::kThreefoldBurstBrightFrames, 0xFF));
+  const gbi::Command end = gbi::end_list();
+  writer.put(at(kThreefoldBurstSetup), list_bytes(std::span(&end, 1)));
+  const gbi::Command square[] = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
+                                 gbi::set_combine(kPrimitiveOnly), gbi::set_render_mode(kOpaqueRectangle),
+                                 rectangle(kThreefoldBurstBox), end};
+  writer.put(at(kThreefoldBurstSquare), list_bytes(square));
+}
+
+// The counted fan's overlay data (its digits' lists, size steps, palette, trail factors
+// and fading factors) and its graphics: the set-up and shape lists end at once, every
+// piece is a square in the primitive colour the draw sets from the palette, a digit's
+// list takes that digit's colour, and the number's place lists draw it where it stands.
+void put_counted_fan(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
+  const auto rom = [&](addr_t address) { return overlay_rom + (address - link); };
+  const auto at = [](uint32_t list) { return kCountedFanGraphicsRom + (list & 0xFFFFFF); };
+  for (int32_t digit = 0; digit < 10; ++digit) {
+    const uint32_t list = kCountedFanDigitLists + 0x20 * static_cast<uint32_t>(digit);
+    writer.put_word(rom(data::counted_fan_digit_lists.address + 4 * static_cast<addr_t>(digit)), list);
+    const gbi::Command commands[] = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
+                                     gbi::set_prim_color(counted_fan_digit_colour(digit)), gbi::end_list()};
+    writer.put(at(list), list_bytes(commands));
+  }
+  writer.put(rom(data::counted_fan_size_steps.address), Bytes(game::kCountedFanSizeSteps, 10));
+  for (int32_t k = 0; k < game::kCountedFanPaletteColours; ++k)
+    writer.put(rom(data::counted_fan_palette.address + 3 * static_cast<addr_t>(k)),
+               Bytes{kCountedFanStarColour[0], kCountedFanStarColour[1], kCountedFanStarColour[2]});
+  for (int32_t g = 0; g < game::kCountedFanTrailSteps; ++g)
+    writer.put_word(rom(data::counted_fan_trail_factors.address + 4 * static_cast<addr_t>(g)),
+                    std::bit_cast<uint32_t>(1.0f));
+  const struct {
+    addr_t address;
+    double value;
+  } factors[] = {{data::counted_fan_fade.address, 0.8},
+                 {data::counted_fan_ending_drag.address, 0.8},
+                 {data::counted_fan_size_scale.address, 0.1}};
+  for (const auto& [address, value] : factors) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    writer.put_word(rom(address), static_cast<uint32_t>(bits >> 32));
+    writer.put_word(rom(address + 4), static_cast<uint32_t>(bits));
+  }
+  const gbi::Command end = gbi::end_list();
+  for (const uint32_t list : {0x09001D40u, 0x09001DE0u, 0x09002150u, 0x09002160u, 0x09002190u, 0x090021A8u})
+    writer.put(at(list), list_bytes(std::span(&end, 1)));
+  const gbi::Command to_square[] = {gbi::branch_list(kCountedFanSquare)};
+  for (const uint32_t list : {0x09002170u, 0x09002180u})
+    writer.put(at(list), list_bytes(to_square));
+  const gbi::Command square[] = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
+                                 gbi::set_combine(kPrimitiveOnly), gbi::set_render_mode(kOpaqueRectangle),
+                                 rectangle(kCountedFanStarBox), end};
+  writer.put(at(kCountedFanSquare), list_bytes(square));
+  const struct {
+    uint32_t list;
+    ScreenBox box;
+  } places[] = {{0x090021C0u, kCountedFanOneDigitBox}, {0x09002200u, kCountedFanUnitsBox}, {0x090021E0u, kCountedFanTensBox}};
+  for (const auto& [list, box] : places) {
+    const gbi::Command digit[] = {gbi::set_combine(kPrimitiveOnly), gbi::set_render_mode(kOpaqueRectangle),
+                                  rectangle(box), end};
+    writer.put(at(list), list_bytes(digit));
+  }
+}
+
 void check_free(const CartridgeWriter& writer, uint32_t start, uint32_t size, const char* what) {
   const Bytes& image = writer.image();
   if (start + size > image.size() ||
@@ -80,6 +236,8 @@ void put_road_effects(CartridgeWriter& writer) {
   }
   check_free(writer, kEffectOverlaysRom, kEffectOverlayRoom * static_cast<uint32_t>(rows.size()), "effect overlays");
   check_free(writer, kDustPuffGraphicsRom, kDustPuffGraphicsSize, "dust puff's graphics");
+  check_free(writer, kCountedFanGraphicsRom, kCountedFanGraphicsSize, "counted fan's graphics");
+  check_free(writer, kThreefoldBurstGraphicsRom, kThreefoldBurstGraphicsSize, "threefold burst's graphics");
   size_t next_row = 0;
   uint32_t next_rom = kEffectOverlaysRom;
   for (int32_t id = 0; id < game::kEffectIds; ++id) {
@@ -96,15 +254,24 @@ void put_road_effects(CartridgeWriter& writer) {
     }
     const addr_t link = row.address != kUnknown ? row.address : 0xE0000000 + 0x2000 * static_cast<addr_t>(id);
     const addr_t entry = game::effect_catalog.address + 24 * static_cast<addr_t>(id);
-    const bool dust_puff = id == game::kDustPuffEffectId;
-    writer.put_section_word(0, entry + 0x00, dust_puff ? call::effect_07_main.address : 0);
+    writer.put_section_word(0, entry + 0x00, main_of(id));
     writer.put_section_word(0, entry + 0x04, rom);
     writer.put_section_word(0, entry + 0x08, rom + size);
     writer.put_section_word(0, entry + 0x0C, link);
-    writer.put_section_word(0, entry + 0x10, dust_puff ? kDustPuffGraphicsRom : 0);
-    writer.put_section_word(0, entry + 0x14, dust_puff ? kDustPuffGraphicsRom + kDustPuffGraphicsSize : 0);
-    if (dust_puff)
+    const auto graphics = [&](uint32_t start, uint32_t bytes) {
+      writer.put_section_word(0, entry + 0x10, start);
+      writer.put_section_word(0, entry + 0x14, start + bytes);
+    };
+    if (id == game::kDustPuffEffectId) {
+      graphics(kDustPuffGraphicsRom, kDustPuffGraphicsSize);
       put_dust_puff(writer, rom, link);
+    } else if (id == game::kCountedFanEffectId) {
+      graphics(kCountedFanGraphicsRom, kCountedFanGraphicsSize);
+      put_counted_fan(writer, rom, link);
+    } else if (id == game::kThreefoldBurstEffectId) {
+      graphics(kThreefoldBurstGraphicsRom, kThreefoldBurstGraphicsSize);
+      put_threefold_burst(writer, rom, link);
+    }
   }
   if (next_row != rows.size())
     throw std::logic_error("the code section table has more effect overlays than the catalogue");

@@ -38,6 +38,7 @@
 #include "frontend/vyre_context.h"
 #include "action_commands/command_frame.h"
 #include "battle_actors/action_command.h"
+#include "battle_actors/hit_presentation.h"
 #include "battle_core/battle_camera.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
@@ -83,12 +84,14 @@
 #include "recomp/runtime.h"
 #include "road/road_battle.h"
 #include "road/road_cartridge.h"
+#include "road/road_effects.h"
 #include "road/road_file_menu.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
 #include "road/road_pause_menu.h"
 #include "road/road_pause_pages.h"
 #include "road/road_pipelines.h"
+#include "road/road_songs.h"
 #include "road/road_speech.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
@@ -1056,6 +1059,37 @@ void defeat_stops() {
   EXPECT_EQ(player_stats(road.rdram.load()).hp(), 0) << "the player's HP at the defeat";
 }
 
+// The hit's stars, number and burst, and the battle's song: the counted fan's and the
+// burst's own code draw them from their graphics, a star in the palette's colour, the
+// damage's one digit in its colour and the burst in its plain kind's white, on the
+// picture once the count has been updated (and so is drawn). A 16-bit picture shows each
+// 8-bit channel's top five bits, widened.
+bool hit_effects_stop(int32_t damage) {
+  namespace road_data = guest::testing::road;
+  const auto shown = [](uint32_t rgba) {
+    const auto top = [rgba](int shift) { return static_cast<uint16_t>(rgba >> shift & 0xF8u); };
+    return colour16(static_cast<uint16_t>(top(24) << 8 | top(16) << 3 | top(8) >> 2 | 1));
+  };
+  const auto centre = [](const road_data::ScreenBox& box, const Colour& colour) {
+    return Probe{static_cast<uint32_t>(box.x + box.width / 2), static_cast<uint32_t>(box.y + box.height / 2), colour};
+  };
+  const uint8_t* star = road_data::kCountedFanStarColour;
+  const Stop stop{"the hit's stars, number and burst", call::state_step_battle.address,
+                  [](uint8_t* rdram) {
+                    const uint32_t count = data::damage_count_effects(rdram, 0);
+                    return count != 0 && (EffectObject(rdram, count).flags() & kEffectUpdated) != 0;
+                  },
+                  {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
+                                                                 uint32_t{star[2]} << 8)),
+                   centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage))),
+                   centre(road_data::kThreefoldBurstBox, kWhite)}};
+  if (!wait_for_stop(stop))
+    return false;
+  // The battle's song, its own square wave, reaches the audio output at its period.
+  heard.expect_wave("the battle's song", heard.size(), road_data::kBattleSongWavePeriod);
+  return true;
+}
+
 // The battle: the encounter's battle comes in with the battle code, loads its area's
 // overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
 // and the player, and after the fade in from black begins the first turn.
@@ -1108,6 +1142,8 @@ void battle_stops() {
   // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
   // the player; the player's next jump leaves the enemy without HP, its event script
   // dismisses it, and the battle is won.
+  if (!hit_effects_stop(road_data::kJumpPower + 1))
+    return;
   const Stop victory{"the victory", call::state_step_battle.address,
                      [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}};
   const bool won = wait_for_stop(victory);

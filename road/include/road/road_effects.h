@@ -2,19 +2,42 @@
 
 // The road's effects: the effect library's image with the forwarding table naming the
 // engine functions the effects call, and the effect catalogue, one entry for each
-// effect with code, which binds every effect overlay's section. The dust puff (effect
-// 0x07, the step dust of a walk or a run) has its overlay's data and graphics, whose
-// display lists draw nothing; every other effect's entry names no routine, so that its
-// spawns keep their stand-ins.
+// effect with code, which binds every effect overlay's section and names the effect's
+// main function. The dust puff (effect 0x07, the step dust of a walk or a run) has its
+// overlay's data and graphics, whose display lists draw nothing; the counted fan (effect
+// 0x1e, a hit's stars with its damage) has its overlay's data and graphics that draw its
+// pieces and its number as squares on the screen, and the threefold burst (effect 0x43,
+// the hit's burst) its data and graphics that draw it as a square.
+
+#include <cstdint>
 
 #include "guest/testing/cartridge_writer.h"
+#include "road/road_file_menu.h"
 
 namespace guest::testing::road {
 
 // Where the overlays the code section table places nowhere lie on the cartridge, one
 // 4 KB page each, and the dust puff's graphics after them.
 inline constexpr uint32_t kEffectOverlaysRom = 0x1D00000, kEffectOverlayRoom = 0x1000;
-inline constexpr uint32_t kDustPuffGraphicsRom = 0x1D80000;
+inline constexpr uint32_t kDustPuffGraphicsRom = 0x1D80000, kCountedFanGraphicsRom = 0x1D84000;
+inline constexpr uint32_t kThreefoldBurstGraphicsRom = 0x1D88000;
+
+// Where the counted fan draws: every piece one star in the palette's colour, a number
+// of one digit in its own box, one of two digits in the units' and the tens' boxes,
+// each digit in its colour.
+inline constexpr uint8_t kCountedFanStarColour[3] = {248, 208, 32};
+inline constexpr ScreenBox kCountedFanStarBox{200, 40, 16, 16};
+inline constexpr ScreenBox kCountedFanOneDigitBox{140, 40, 16, 16};
+inline constexpr ScreenBox kCountedFanTensBox{100, 40, 16, 16}, kCountedFanUnitsBox{120, 40, 16, 16};
+// Where the threefold burst (effect 0x43, the hit's burst) draws, in its kind's colour
+// (the plain kind's white), for the frames its kind lives.
+inline constexpr ScreenBox kThreefoldBurstBox{260, 40, 16, 16};
+inline constexpr uint8_t kThreefoldBurstLife = 16;
+// A digit's colour: red, green and blue steps apart for each digit, opaque.
+constexpr uint32_t counted_fan_digit_colour(int32_t digit) {
+  const auto d = static_cast<uint32_t>(digit);
+  return (40 + 20 * d) << 24 | (200 - 16 * d) << 16 | (16 + 24 * d) << 8 | 0xFF;
+}
 
 void put_road_effects(CartridgeWriter& writer);
 
