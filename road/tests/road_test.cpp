@@ -142,7 +142,7 @@ constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 // The battle's states the road names.
 constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStateSelectTarget = 17,
                   kBattleStatePlayerMove = 18, kBattleStateEnemyMove = 21, kBattleStateVictory = 26,
-                  kBattleStateDefeat = 27, kBattleStateEndDemoBattle = 35;
+                  kBattleStateDefeat = 27;
 
 // Whether `wanted` appears in `seen` in its order, other states between.
 bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
