@@ -25,8 +25,10 @@
 // select, whose menu the road's presses play to a new file, and the room loads), the stick tilted
 // one way and the other in turn so that the player walks to and fro on the floor (the
 // room's shape holds no model tree yet: its frames draw no scenery), then the pause menu
-// opened by Start in the room and held open. The battle joins them once the road
-// reaches it (its row goes at the end of kStops).
+// opened by Start in the room and held open, then the menu's first page, opened by A on
+// the tab bar and held open, and the battle: B and Start close the page and the menu, the
+// stick runs the player on into the room's enemy as the road test's does, and the
+// encounter's battle is held in the player's command menu, which waits for a press.
 //
 // Not a test: bench_road_frames [benchmark flags].
 
@@ -53,12 +55,15 @@
 #include "calls/game_states.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/vyre_context.h"
+#include "game_data/battle_launch.h"
 #include "game_data/game_mode_slots.h"
 #include "game_data/game_status.h"
+#include "game_data/player_record.h"
 #include "game_states/state_pause.h"
 #include "game_states/state_title_screen.h"
 #include "guest/section.h"
 #include "guest/section_binding.h"
+#include "pause_file_menus/pause_menu.h"
 #include "platform/safe_file.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
@@ -80,6 +85,10 @@ namespace road = guest::testing::road;
 constexpr double kFrameNanoseconds = 1e9 / 60.0;
 constexpr uint64_t kFrames = 600;
 constexpr uint16_t kStartButton = 0x1000;
+// The battle's command menu, where the player's turn waits for the pad.
+constexpr int32_t kBattleStatePlayerMenu = 13;
+// The road test's tilt that runs the player on into the room's enemy.
+constexpr float kTowardTheEnemyX = 1.0f;
 constexpr const char* kGameId = "road.bench";
 
 // A stop of the road the frames are measured at: reached once its state's step runs
@@ -107,12 +116,17 @@ const Stop kStops[] = {
     {"pause menu", call::state_step_pause_menu.address,
      [](uint8_t* rdram) { return data::pause_substate(rdram) == 2 && data::pause_frame_counter(rdram) < 0; },
      [](uint8_t*) {}, 0, 0.0f, 0.0f},
-    // The battle's row comes here once the road reaches it: its state's step, the test
-    // that it stands where its frames are measured, what holds it there and the
-    // controller's input, as for the stops above.
+    {"pause page", call::state_step_pause_menu.address,
+     [](uint8_t* rdram) { return data::pause_page_index(rdram) != game::kPauseTabBar; }, [](uint8_t*) {}, 0, 0.0f,
+     0.0f},
+    {"battle command menu", call::state_step_battle.address,
+     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; }, [](uint8_t*) {}, 0, 0.0f,
+     0.0f},
 };
 const Stop& kTitleStop = kStops[0];
 const Stop& kPauseStop = kStops[2];
+const Stop& kPageStop = kStops[3];
+const Stop& kBattleStop = kStops[4];
 
 // What the game's threads report to the benchmark: nanoseconds summed since the start.
 struct Counters {
@@ -194,11 +208,12 @@ void gated_intro_step(uint8_t* rdram, recomp_context* ctx) {
   original_intro_step(rdram, ctx);
 }
 
-// A stop's step, held once its frames run.
+// A stop's step, held once its frames run. Stops that share a step (the pause menu's
+// two) share its replacement, the last one made: it holds whichever of them is held.
 template <size_t I>
 void stop_step(uint8_t* rdram, recomp_context* ctx) {
-  if (holding.load() == &kStops[I])
-    kStops[I].hold(rdram);
+  if (const Stop* held = holding.load(); held != nullptr && held->step == kStops[I].step)
+    held->hold(rdram);
   original_stop_steps[I](rdram, ctx);
 }
 
@@ -235,9 +250,22 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     buttons = kStartButton;
   // In the room, once its frames are measured: Start, down in every second game frame,
   // opens the pause menu.
-  if (current_step(rdram) == call::state_step_field.address && heading_for.load() == &kPauseStop &&
-      (game::game_status(rdram).step_counter() & 1) != 0)
+  const bool second_frame = (game::game_status(rdram).step_counter() & 1) != 0;
+  if (current_step(rdram) == call::state_step_field.address && heading_for.load() == &kPauseStop && second_frame)
     buttons = kStartButton;
+  // In the pause menu, once its frames are measured: A on the tab bar opens the page of
+  // its tab. Once the page's frames are measured: B back to the tab bar, and Start
+  // closes the menu; the stick then runs the player on into the enemy.
+  const bool on_tab_bar = data::pause_page_index(rdram) == game::kPauseTabBar;
+  if (current_step(rdram) == call::state_step_pause_menu.address && heading_for.load() == &kPageStop && on_tab_bar &&
+      second_frame)
+    buttons = game::kButtonA;
+  if (heading_for.load() == &kBattleStop) {
+    if (current_step(rdram) == call::state_step_pause_menu.address && second_frame)
+      buttons = on_tab_bar ? kStartButton : static_cast<uint16_t>(game::kButtonB);
+    if (current_step(rdram) == call::state_step_field.address)
+      x = kTowardTheEnemyX;
+  }
   // The file select's menu: the road's presses name and start a new file, down in every
   // second game frame.
   if (current_step(rdram) == call::state_step_file_select.address &&

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "action_commands/command_frame.h"
+#include "battle_actors/actor_creation.h"
 #include "battle_core/battle_camera.h"
 #include "battle_damage/attack_context.h"
 #include "calls/action_commands.h"
@@ -38,11 +39,13 @@ constexpr addr_t kFormations = 0x80218000, kStages = 0x80218020, kStage = 0x8021
                  kStageTexturesName = 0x80218240;
 // The area's scripts, each with room to the next.
 constexpr addr_t kEnemyInitScript = 0x80218400, kEnemyEventScript = 0x80218480, kEnemyTurnScript = 0x80218500,
-                 kStageScript = 0x80218580, kScriptsEnd = 0x80218600;
+                 kStageScript = 0x80218580, kFormationScript = 0x80218600, kScriptsEnd = 0x80218700;
 // The enemy's sprite (the road's NPC sprite 2) in its first animation.
 constexpr uint32_t kEnemyAnim = 2u << 16;
-// The player's sprite in its first animation.
+// The player's sprite in its first animation; a partner's, the enemy's sprite again.
 constexpr uint32_t kPlayerAnim = 1u << 16;
+constexpr uint32_t kPartnerAnim = kEnemyAnim;
+constexpr uint8_t kBattlePartnerHp = 10;
 constexpr uint8_t kPlayerBattleHp = 10;
 constexpr int32_t kJumpCommand = 1;
 // The jump command's overlay: the cartridge range its section's row gives.
@@ -148,12 +151,14 @@ std::vector<ScriptCommand> enemy_turn_script() {
           {game::op::CODE_END_MARK, {}}};
 }
 
-void put_area_overlay(CartridgeWriter& writer) {
-  const CodeSegment& s = kBattleAreaSegment;
+void put_area_overlay(CartridgeWriter& writer, const BattleAreaLayout& area) {
+  const CodeSegment& s = area.segment;
+  const bool formation_script = !area.formation_script.empty();
   Bytes formation = record_bytes(game::BattleFormation::kSize);
   put32(formation, 0x04, 1);
   put32(formation, 0x08, kFormationEnemies);
   put32(formation, 0x0C, kStage);
+  put32(formation, 0x10, formation_script ? kFormationScript : 0);
   writer.put_segment_data(s, kFormations, formation);
   Bytes stage_entry = record_bytes(game::BattleStageEntry::kSize);
   put32(stage_entry, 0x04, kStage);
@@ -187,8 +192,11 @@ void put_area_overlay(CartridgeWriter& writer) {
   } scripts[] = {{kEnemyInitScript, kEnemyEventScript, enemy_init_script()},
                  {kEnemyEventScript, kEnemyTurnScript, enemy_event_script()},
                  {kEnemyTurnScript, kStageScript, enemy_turn_script()},
-                 {kStageScript, kScriptsEnd, stage_script()}};
+                 {kStageScript, kFormationScript, stage_script()},
+                 {kFormationScript, kScriptsEnd, area.formation_script}};
   for (const auto& script : scripts) {
+    if (script.commands.empty())
+      continue;
     const Bytes bytes = script_bytecode(script.commands);
     if (script.at + bytes.size() > script.end)
       throw std::logic_error("a script of the battle area passes its room");
@@ -294,13 +302,38 @@ void put_battle_code_data(CartridgeWriter& writer) {
 
 }  // namespace
 
-void put_road_battle(CartridgeWriter& writer) {
-  const CodeSegment& s = kBattleAreaSegment;
-  const addr_t row = data::kBattleAreaTable + game::BattleAreaEntry::kSize * kBattleArea;
+void put_battle_area(CartridgeWriter& writer, const BattleAreaLayout& area) {
+  const CodeSegment& s = area.segment;
+  const addr_t row = data::kBattleAreaTable + game::BattleAreaEntry::kSize * area.area;
   for (const auto& [offset, value] : {std::pair{0x04u, s.rom_start}, {0x08u, s.rom_end}, {0x0Cu, s.address},
                                       {0x10u, kFormations}, {0x14u, kStages}})
     writer.put_section_word(0, row + offset, value);
-  put_area_overlay(writer);
+  put_area_overlay(writer, area);
+}
+
+void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegment& segment) {
+  // The partner's overlay: its blueprint, its part, the part's tables and its set-up
+  // script, which does nothing.
+  const addr_t blueprint = segment.address, part = blueprint + 0x40, anims = part + 0x40, defence = anims + 0x20,
+               status = defence + 0x10, init_script = status + 0x10;
+  writer.put_segment_data(segment, blueprint, actor_blueprint(0, kBattlePartnerHp, part, init_script, status));
+  writer.put_segment_data(segment, part, part_blueprint(anims, defence));
+  writer.put_segment_data(segment, anims, key_values({{game::kAnimTableDefaultKey, kPartnerAnim}}));
+  writer.put_segment_data(segment, defence, key_values({}));
+  writer.put_segment_data(segment, status, key_values({}));
+  writer.put_segment_data(segment, init_script, empty_script());
+  if (init_script + empty_script().size() > segment.address + (segment.rom_end - segment.rom_start))
+    throw std::logic_error("the partner's records pass its overlay");
+  Bytes row;
+  for (const uint32_t w : {segment.rom_start, segment.rom_end, segment.address, blueprint, 0u})
+    word(row, w);
+  writer.put_section_data(game::kBattleSection.value,
+                          game::partner_load_table.address + static_cast<addr_t>(partner) * game::BattlePartnerOverlayRow::kSize,
+                          row);
+}
+
+void put_road_battle(CartridgeWriter& writer) {
+  put_battle_area(writer, {kBattleArea, kBattleAreaSegment, {}});
   put_battle_code_data(writer);
   // The encounter's default after-battle script, which the field's post-battle phase runs
   // for a defeated enemy without one of its own before it removes the enemy: here it ends

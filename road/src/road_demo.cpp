@@ -1,7 +1,9 @@
 #include "road/road_demo.h"
 
 #include "calls/script_api.h"
+#include "game_data/player_record.h"
 #include "game_states/state_demo.h"
+#include "road/road_battle.h"
 #include "road/road_cartridge.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter/script_arg_word.h"
@@ -12,6 +14,28 @@ namespace {
 
 // The scene's map name, in the main section's free data beside the mode records.
 constexpr addr_t kDemoMapName = 0x80091800;
+
+// The demo battle's overlay, on the cartridge after the enemy's area.
+constexpr CodeSegment kDemoBattleAreaSegment{0x43AA90, 0x43AA90 + 0x1000, 0x80218000, 0, 0};
+// The demo's loadout brings its partner into the battle: the partner's overlay, after the
+// area's.
+constexpr CodeSegment kDemoPartnerSegment{0x43BA90, 0x43BA90 + 0x200, 0x80238000, 0, 0};
+
+// The demo battle plays itself: its formation's script presses A through the demo's
+// buttons, held for a frame or two every few frames, which takes the command menu
+// through the jump, its first move and its target, and times the jump's command. The
+// battle's end removes the script with the others.
+std::vector<ScriptCommand> demo_battle_input_script() {
+  const int32_t a = static_cast<int32_t>(game::kButtonA);
+  return {{game::op::LABEL_MARK, {0}},
+          {game::op::PAUSE_FRAMES, {kDemoBattlePressGap}},
+          {game::op::CALL_NATIVE, {static_cast<int32_t>(call::HoldDemoButtons.address), a}},
+          {game::op::PAUSE_FRAMES, {2}},
+          {game::op::CALL_NATIVE, {static_cast<int32_t>(call::ReleaseDemoButtons.address), a}},
+          {game::op::GO_TO_LABEL, {0}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
+}
 
 }  // namespace
 
@@ -26,6 +50,8 @@ void put_road_demo(CartridgeWriter& writer) {
     append_word(entry, kind == game::kDemoSceneRoom ? kDemoMapName : 0);
     writer.put_section_data(0, game::demo_scenes.address + static_cast<addr_t>(i) * game::DemoScene::kSize, entry);
   }
+  put_battle_area(writer, {kDemoBattleArea, kDemoBattleAreaSegment, demo_battle_input_script()});
+  put_battle_partner(writer, kDemoBattlePartner, kDemoPartnerSegment);
 }
 
 std::vector<ScriptCommand> demo_room_script() {

@@ -606,7 +606,9 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     buttons = kStartButton;
   if (road.choosing && step == call::state_step_battle.address && down && choosing_in_menus(rdram))
     buttons = kAButton;
-  if (step == call::state_step_battle.address && down && jump_window_open(rdram) && !road.losing)
+  // The demo's battle plays itself: a press would end the demo.
+  if (step == call::state_step_battle.address && down && jump_window_open(rdram) && !road.losing &&
+      road.end != Road::End::Demo)
     buttons = kAButton;
   return true;
 }
@@ -1197,6 +1199,17 @@ void encounter_stop() {
   battle_stops();
 }
 
+// The title screen waiting for a press: the logo, the text and the background's two
+// halves in their colours, black where the background leaves the screen open.
+std::vector<Probe> title_probes() {
+  return {{160, 70, {kTitleLogoTexel[0], kTitleLogoTexel[1], kTitleLogoTexel[2]}},
+          {160, 200, kWhite},
+          {30, 50, colour16(kBackgroundTop)},
+          {30, 180, colour16(kBackgroundBottom)},
+          {310, 100, kBlack},
+          {150, 230, kBlack}};
+}
+
 // The title's time-out plays the demo: its first scene, the road's room found by its
 // name, loads through the demo's room mode and runs in the field with the demo's input,
 // its floor on the picture; the room's script then leaves it through a map change, which
@@ -1232,8 +1245,8 @@ void demo_road() {
 // covered by the front overlay; the battle's mode is held while it waits to set the
 // battle up, its picture covered. The game modes ran in the road's order, and the
 // player's statistics are the demo loadout's, worked out from its table (the first demo
-// battle clears the byte after the level); the cartridge holds no battle, so the built
-// road ends here.
+// battle clears the byte after the level). The battle then plays itself (demo_battle_end).
+void demo_battle_end();
 void demo_battle_stop() {
   const Stop battle{"the demo's battle",
                     call::state_step_battle.address,
@@ -1289,7 +1302,43 @@ void demo_battle_stop() {
     EXPECT_EQ(stats.items(i), 0) << "item " << i;
   for (int32_t i = 0; i < 64; ++i)
     EXPECT_EQ(stats.equipped_badges(i), 0) << "equipped badge " << i;
-  tell("the demo's battle waits to be set up; the cartridge holds no battle, and the built road ends here");
+  demo_battle_end();
+}
+
+// The demo battle's own flow: its area's stage comes in and its formation's script
+// presses A through the demo's buttons, so that the command menu opens on the stage (its
+// floor below, black above) and the jump is chosen and made, with nothing pressed on the
+// controller; the player's move ends the demo battle in its own end state, which hands
+// over to the end of the battle, back to the demo, whose next scene ends it, and the
+// title screen comes back with the demo over.
+void demo_battle_end() {
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop menu{"the demo battle's command menu", call::state_step_battle.address,
+                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
+                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}}};
+  if (!wait_for_stop(menu))
+    return;
+  EXPECT_EQ(game_status(road.rdram.load()).demo_state(), kDemoRunning) << "a press ended the demo";
+  const Stop title{"the title after the demo", call::state_step_title_screen.address,
+                   [](uint8_t* rdram) {
+                     const GameStatusRecord status = game_status(rdram);
+                     return status.state_step() == 2 && status.demo_state() == 0;
+                   },
+                   title_probes()};
+  if (!wait_for_stop(title))
+    return;
+  EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStateNormalStart, kBattleStateBeginTurn, kBattleStatePlayerMenu,
+                                              kBattleStatePlayerMove, kBattleStateEndDemoBattle}))
+      << "the demo battle's states in order; " << where(road.rdram.load());
+  for (const int32_t state : {kBattleStateEnemyMove, kBattleStateVictory, kBattleStateDefeat})
+    EXPECT_FALSE(in_order(battle_states_seen(), {state})) << "the demo battle went through state " << state;
+  // ... the demo battle, the end of the battle, the demo again and the title screen.
+  const std::vector<int16_t> tail = {17, 8, 9, 17, 2};
+  std::lock_guard lock(road.modes_mutex);
+  const std::vector<int16_t>& modes = road.modes_entered;
+  ASSERT_GE(modes.size(), tail.size());
+  EXPECT_EQ(std::vector<int16_t>(modes.end() - static_cast<ptrdiff_t>(tail.size()), modes.end()), tail)
+      << "the game modes did not run in the demo's order";
 }
 
 // Whether the cartridge's segment descriptor bound a menu's section to its segment.
@@ -1628,15 +1677,8 @@ void drive_road() {
   // Start, pressed through the controller, skips the intro to the title screen, held
   // where it waits for a press: the logo, the text and the background's two halves in
   // their colours, black where the background leaves the screen open.
-  const Stop title{"the title screen",
-                   call::state_step_title_screen.address,
-                   [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; },
-                   {{160, 70, {kTitleLogoTexel[0], kTitleLogoTexel[1], kTitleLogoTexel[2]}},
-                    {160, 200, kWhite},
-                    {30, 50, colour16(kBackgroundTop)},
-                    {30, 180, colour16(kBackgroundBottom)},
-                    {310, 100, kBlack},
-                    {150, 230, kBlack}}};
+  const Stop title{"the title screen", call::state_step_title_screen.address,
+                   [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; }, title_probes()};
   if (!wait_for_stop(title))
     return;
   // The title's song, a square wave, reaches the audio output at its own period.
@@ -1809,7 +1851,7 @@ TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::En
 TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
 
 // The road up to the title screen, which, left alone, plays the demo's room and its battle.
-TEST(GameRoad, TheTitlesTimeOutPlaysTheDemosRoomAndStartsItsBattle) { run_road_in_child(Road::End::Demo); }
+TEST(GameRoad, TheTitlesTimeOutPlaysTheDemoIntoItsBattleAndBackToTheTitle) { run_road_in_child(Road::End::Demo); }
 
 }  // namespace
 }  // namespace game

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "guest/testing/cartridge_writer.h"
+#include "guest/testing/room_writer.h"
 
 namespace guest::testing::road {
 
@@ -34,6 +35,22 @@ inline constexpr int32_t kBattleEnemyHome[3] = {40, 0, 0};
 inline constexpr const char* kBattleStageShape = "tst_bt_shape";
 inline constexpr const char* kBattleStageHit = "tst_bt_hit";
 inline constexpr const char* kBattleStageTextures = "tst_bt_tex";
+
+// A battle area of the road: its row of the battle-area table and its overlay, laid out
+// as the enemy's area is (its formation of the enemy alone, on the road's stage), with a
+// formation script of its own when `formation_script` holds one. Each area's overlay
+// loads where the enemy's does.
+struct BattleAreaLayout {
+  uint8_t area;
+  CodeSegment segment;
+  std::vector<ScriptCommand> formation_script;
+};
+void put_battle_area(CartridgeWriter& writer, const BattleAreaLayout& area);
+
+// A partner of the player in battle: its row of the battle code's partner table and its
+// overlay in `segment` (its blueprint, part and tables, and a set-up script that does
+// nothing).
+void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegment& segment);
 
 // The battle's data on the cartridge.
 void put_road_battle(CartridgeWriter& writer);
