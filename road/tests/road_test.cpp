@@ -410,8 +410,12 @@ std::string where(uint8_t* rdram) {
   std::snprintf(text, sizeof text, "state %s, sub-state %d, frame %u, last state function entered: %s",
                 state_name(current_step(rdram)), sub_state(rdram), status.step_counter().get(),
                 function_name(road.last_state_function.load()));
+  // The menus' page records are read from this thread while the game's thread sets them
+  // up and takes them down: a page whose record is not (or no longer) there is said so.
   if (current_step(rdram) == call::state_step_file_select.address && data::menu_frame_counter(rdram) < 0) {
     const MenuPageDesc page = filemenu_page(rdram, data::filemenu_current_page(rdram));
+    if (!page)
+      return text + std::string("; the file menu's page record is not there");
     char menu[160];
     std::snprintf(menu, sizeof menu,
                   "; the file menu on page %d in state %d, cell %d (column %d, row %d) chosen, %d "
@@ -424,6 +428,8 @@ std::string where(uint8_t* rdram) {
     const MenuPageDesc bar = pause_page(rdram, kPauseTabBar);
     const int32_t index = data::pause_page_index(rdram);
     const MenuPageDesc page = pause_page(rdram, index);
+    if (!bar || !page)
+      return text + std::string("; the pause menu's page records are not there");
     const int32_t window = data::pause_tab_content_windows(rdram, bar.col());
     char menu[240];
     std::snprintf(menu, sizeof menu,
