@@ -8,6 +8,7 @@
 #include "pause_file_menus_testing/file_menu_data.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_cartridge.h"
+#include "road/road_file_menu_windows.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -76,6 +77,8 @@ void put_file_menu(CartridgeWriter& writer) {
   };
   for (size_t i = 0; i < std::size(styles); ++i)
     put_flat_style(rdram, styles[i].at, static_cast<int32_t>(i), styles[i].texel);
+
+  put_file_menu_windows(rdram);
 
   writer.put_segment_descriptor(data::kFileMenuDescriptor, kFileMenuSegment);
   writer.put_segment_data(kFileMenuSegment, kFileMenuSegment.address, scratch.segment_bytes(kFileMenuSegment));

@@ -86,6 +86,7 @@
 #include "road/road_cartridge.h"
 #include "road/road_effects.h"
 #include "road/road_file_menu.h"
+#include "road/road_file_menu_windows.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
 #include "road/road_pause_menu.h"
@@ -230,6 +231,8 @@ struct Road {
   // The player's HP as the enemy's first move begins and once it has ended.
   int32_t player_hp_before = -1, player_hp_after = -1;
   std::atomic<bool> losing{false};  // the defeat's road: the player stands at low HP
+  // The file menu's errand under way before the road's file starts (file_menu_copy_and_delete).
+  std::atomic<const guest::testing::road::FileErrand*> file_errand{nullptr};
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, back
   // in the field after the enemy's battle is won, or at its defeat; or, with no press on
   // the title screen, at the battle of the demo its time-out plays.
@@ -595,7 +598,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       buttons = kAButton;
   }
   if (step == call::state_step_file_select.address && down) {
-    const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram);
+    const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram, road.file_errand.load());
     buttons = menu.buttons;
     x = menu.x, y = menu.y;
   }
@@ -1656,6 +1659,104 @@ bool file_menu_stops() {
   return wait_for_stop(naming);
 }
 
+// Once the new file is created, before it starts: the file menu copies it onto the empty
+// second slot (its result shown at once), copies it there again over the copy (the
+// question, yes, the result), and deletes the copy (the question, yes, the result). Each
+// question and result is held once its windows have settled, its boxes on the picture;
+// after each result the save medium holds what the menu did. The road then starts its
+// file.
+bool file_menu_copy_and_delete() {
+  using namespace guest::testing::road;
+  const int32_t source = kRoadFileSlot, target = 1;
+  const auto inside = [](const ScreenBox& box, uint16_t texel) {
+    // Right of and below the window's text.
+    return Probe{static_cast<uint32_t>(box.x + box.width - 5), static_cast<uint32_t>(box.y + box.height - 4),
+                 colour16(texel)};
+  };
+  const auto at_page = [](int32_t current, int32_t state) {
+    return [current, state](uint8_t* rdram) {
+      return data::menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram) &&
+             data::filemenu_current_page(rdram) == current &&
+             filemenu_page(rdram, current).page_state() == state;
+    };
+  };
+  const std::array<uint8_t, 8> typed = testing::name_codes(kRoadFileName);
+  const auto copied = [&](const char* what, std::optional<uint32_t> count_before) -> std::optional<uint32_t> {
+    SCOPED_TRACE(what);
+    uint8_t* rdram = road.rdram.load();
+    EXPECT_EQ(data::save_file_present(rdram, target), 1);
+    std::array<uint8_t, 8> shown{};
+    for (int32_t i = 0; i < kFileNameLength; ++i)
+      shown[static_cast<size_t>(i)] = save_summaries(rdram, target).name(i);
+    EXPECT_EQ(shown, typed) << "the copy's panel shows another name";
+    const testing::FlashReader flash;
+    const std::optional<testing::FlashReader::Slot> original = flash.slot(source), copy = flash.slot(target);
+    if (!original || !copy) {
+      ADD_FAILURE() << "the save medium lacks the file or its copy: " << where(rdram);
+      return std::nullopt;
+    }
+    EXPECT_EQ(copy->name, original->name);
+    EXPECT_EQ(copy->play_time, original->play_time);
+    EXPECT_EQ(copy->level, original->level);
+    EXPECT_EQ(copy->first_player_byte, original->first_player_byte);
+    if (count_before) {
+      EXPECT_GT(copy->count, *count_before) << "the copy over the copy wrote no newer save";
+    }
+    return copy->count;
+  };
+  // A question's answers: their box, the two captions' first glyphs in the glyphs' colour,
+  // and the pointer cursor on no, where the answers' drawing puts its goal.
+  const std::vector<Probe> question{
+      inside(kFileAnswersBox, kFileAnswersTexel),
+      {static_cast<uint32_t>(kFileAnswersBox.x + 32), static_cast<uint32_t>(kFileAnswersBox.y + 9),
+       colour16(guest::testing::road::kGlyphColour)},
+      {static_cast<uint32_t>(kFileAnswersBox.x + 32), static_cast<uint32_t>(kFileAnswersBox.y + 26),
+       colour16(guest::testing::road::kGlyphColour)},
+      {static_cast<uint32_t>(kFileAnswersBox.x + 18), static_cast<uint32_t>(kFileAnswersBox.y + 29),
+       Colour{kFileMenuCursorTexel[0], kFileMenuCursorTexel[1], kFileMenuCursorTexel[2]}}};
+  static constexpr FileErrand kCopy{kFileMenuCopyCell, 0, 1, false, false},
+      kCopyOver{kFileMenuCopyCell, 0, 1, false, true}, kCopyOverYes{kFileMenuCopyCell, 0, 1, true, false},
+      kDelete{kFileMenuDeleteCell, 0, 1, false, true}, kDeleteYes{kFileMenuDeleteCell, 0, 1, true, false};
+  const struct {
+    const FileErrand* errand;
+    const char* name;
+    int32_t page, state;
+    std::vector<Probe> probes;
+  } stops[] = {
+      {&kCopy, "the file menu's copy onto the empty slot", kFileMenuInfoPage, kFileCopied,
+       {inside(kCopiedResultBox, kFileResultTexel)}},
+      {&kCopyOver, "the file menu's question before the copy over the copy", kFileMenuYesNoPage, kAskCopyOver,
+       question},
+      {&kCopyOverYes, "the file menu's copy over the copy", kFileMenuInfoPage, kFileCopied,
+       {inside(kCopiedResultBox, kFileResultTexel)}},
+      {&kDelete, "the file menu's question before the delete", kFileMenuYesNoPage, kAskDelete,
+       question},
+      {&kDeleteYes, "the file menu's delete", kFileMenuInfoPage, kFileDeleted,
+       {inside(kDeletedResultBox, kFileResultTexel)}},
+  };
+  std::optional<uint32_t> count;
+  for (const auto& s : stops) {
+    road.file_errand = s.errand;
+    if (!wait_for_stop({s.name, call::state_step_file_select.address, at_page(s.page, s.state), s.probes}))
+      return false;
+    if (s.errand == &kCopy)
+      count = copied(s.name, std::nullopt);
+    else if (s.errand == &kCopyOverYes)
+      copied(s.name, count);
+  }
+  // The delete blanked the copy's panel and left the file alone, on the save medium too.
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_EQ(data::save_file_present(rdram, target), 0);
+  EXPECT_EQ(data::save_file_present(rdram, source), 1);
+  EXPECT_EQ(save_summaries(rdram, target).name(0), kNameBlank);
+  EXPECT_EQ(save_summaries(rdram, target).play_time(), 0u);
+  const testing::FlashReader flash;
+  EXPECT_FALSE(flash.slot(target).has_value()) << "the deleted copy is still on the save medium";
+  EXPECT_TRUE(flash.slot(source).has_value()) << "the delete took the file with it";
+  road.file_errand = nullptr;
+  return !::testing::Test::HasFailure();
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -1705,7 +1806,7 @@ void drive_road() {
     return;
   EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
       << "the file menu's descriptor did not bind its section";
-  if (!file_menu_stops())
+  if (!file_menu_stops() || !file_menu_copy_and_delete())
     return;
   // The menu started the new file; the exit plays the file's transition and goes on to
   // load the file's room, whose main script runs its course; the field then runs the

@@ -55,6 +55,8 @@ struct PadInput {
   uint16_t buttons = 0;
   float x = 0, y = 0;
 };
-PadInput file_menu_pad(Rdram rdram);
+// With an errand (road_file_menu_windows.h), its presses first.
+struct FileErrand;
+PadInput file_menu_pad(Rdram rdram, const FileErrand* errand = nullptr);
 
 }  // namespace guest::testing::road
