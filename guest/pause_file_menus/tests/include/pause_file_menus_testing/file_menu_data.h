@@ -230,14 +230,7 @@ inline std::vector<std::pair<std::string, guest::addr_t>> file_menu_named_functi
                                      {data::kFileMenuYesNoWindows, 2},
                                      {data::kFileMenuInfoWindows, 1},
                                      {data::kFileMenuNameWindows, 2}}) {
-    for (int32_t i = 0; i < count; ++i) {
-      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
-      const std::string at = "window " + std::to_string(d.index());
-      if (d.draw_fn() != 0)
-        named.emplace_back(at + " draw", d.draw_fn());
-      if (d.update() > kWindowPresetKinds)
-        named.emplace_back(at + " update", d.update());
-    }
+    add_window_functions(rdram, first, count, named);
   }
   return named;
 }

@@ -283,6 +283,21 @@ inline void lay_out_pause_pages(guest::Rdram rdram, const PausePagesData& data) 
   }
 }
 
+// The draw and update functions that `count` window descriptors from `first` name (an
+// update of 13 or less is one of the window system's own kinds, not an address), each
+// with the window that names it ("window 41 draw").
+inline void add_window_functions(guest::Rdram rdram, guest::addr_t first, int32_t count,
+                                 std::vector<std::pair<std::string, guest::addr_t>>& named) {
+  for (int32_t i = 0; i < count; ++i) {
+    const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+    const std::string at = "window " + std::to_string(d.index());
+    if (d.draw_fn() != 0)
+      named.emplace_back(at + " draw", d.draw_fn());
+    if (d.update() > kWindowPresetKinds)
+      named.emplace_back(at + " update", d.update());
+  }
+}
+
 // Every function address the pause overlay's data names: the seven page records' four
 // functions and the draw and update functions of every window descriptor the menu and its
 // pages set up (an update of 13 or less is one of the window system's own kinds, not an
@@ -309,14 +324,7 @@ inline std::vector<std::pair<std::string, guest::addr_t>> pause_menu_named_funct
                                      {data::kPausePartnerWindows, kPausePartnerWindowCount},
                                      {data::kPauseRosterWindows, 2},
                                      {data::kPauseMapWindows, 7}}) {
-    for (int32_t i = 0; i < count; ++i) {
-      const WindowSetupDesc d(rdram, first + WindowSetupDesc::kSize * static_cast<uint32_t>(i));
-      const std::string at = "window " + std::to_string(d.index());
-      if (d.draw_fn() != 0)
-        named.emplace_back(at + " draw", d.draw_fn());
-      if (d.update() > kWindowPresetKinds)
-        named.emplace_back(at + " update", d.update());
-    }
+    add_window_functions(rdram, first, count, named);
   }
   return named;
 }
