@@ -14,10 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "battle_actors/action_command.h"
 #include "calls/action_commands.h"
 #include "calls/battle_menus.h"
 #include "calls/effect_overlays.h"
+#include "data/battle_actors.h"
 #include "data/game_data.h"
+#include "game_data/battle_section.h"
 #include "game_data/effects.h"
 #include "guest/section_binding.h"
 #include "guest/section_table.h"
@@ -28,10 +31,10 @@
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
-#include "system_library/sdk.h"
 #include "road/road_cartridge.h"
 #include "road/road_file_menu.h"
 #include "road/road_pause_menu.h"
+#include "system_library/sdk.h"
 
 namespace game {
 namespace {
@@ -44,12 +47,14 @@ using NamedFunctions = std::vector<std::pair<std::string, guest::addr_t>>;
 // functions only its records name (none where its functions are all registered), and
 // the functions its data names once it is loaded.
 struct RoadOverlay {
-  const char* menu;
+  const char* name;
   // Where it lies and loads, read from the main section's data where the game reads it;
   // a loader that maps the load address first maps it here too.
   std::function<CodeSegment(guest::Rdram)> place;
   std::function<int32_t(guest::Rdram)> bind;
   std::function<NamedFunctions(guest::Rdram)> named;
+  // The code sections besides the main one whose data its loader reads.
+  std::vector<size_t> loader_sections = {};
 };
 
 // A code section's place on the cartridge and in memory, as the section table gives it.
@@ -74,21 +79,25 @@ void expect_every_named_function_resolves(const RoadOverlay& overlay) {
     guest::testing::GuestSession session;
     const Bytes image = guest::testing::road::cartridge();
     guest::bind_catalogued_sections(image);
-    const CodeSegment main = section_segment(0);
-    for (uint32_t i = 0; i < main.rom_end - main.rom_start; ++i)
-      guest::store<uint8_t>(session.rdram, main.address + i, image[main.rom_start + i]);
+    std::vector<size_t> resident = {guest::kMainSection.value};
+    resident.insert(resident.end(), overlay.loader_sections.begin(), overlay.loader_sections.end());
+    for (const size_t section : resident) {
+      const CodeSegment data = section_segment(section);
+      for (uint32_t i = 0; i < data.rom_end - data.rom_start; ++i)
+        guest::store<uint8_t>(session.rdram, data.address + i, image[data.rom_start + i]);
+    }
     const CodeSegment s = overlay.place(session.rdram);
     for (uint32_t i = 0; i < s.rom_end - s.rom_start; ++i)
       guest::store<uint8_t>(session.rdram, s.address + i, image[s.rom_start + i]);
     recomp::overlays::load_overlays(s.rom_start, static_cast<int32_t>(s.address), s.rom_end - s.rom_start);
     if (overlay.bind) {
-      EXPECT_GT(overlay.bind(session.rdram), 0) << "the " << overlay.menu << " bound nothing";
+      EXPECT_GT(overlay.bind(session.rdram), 0) << "the " << overlay.name << " bound nothing";
     }
     const NamedFunctions named = overlay.named(session.rdram);
     EXPECT_FALSE(named.empty());
     for (const auto& [what, address] : named)
       EXPECT_NE(recomp::overlays::find_function(address), nullptr)
-          << "the " << overlay.menu << "'s " << what << " names 0x" << std::hex << address
+          << "the " << overlay.name << "'s " << what << " names 0x" << std::hex << address
           << ", which nothing is registered or bound at";
     std::fflush(stdout);
     std::fflush(stderr);
@@ -139,14 +148,23 @@ TEST(RoadMenuOverlays, EveryFunctionTheBattleStatesNameInTheBattleMenusResolves)
 }
 
 // The jump's action command: the entries the battle code calls once its overlay is in,
-// loaded from the range the action-command overlay table's row on the road's cartridge
-// gives.
+// loaded from the range the jump's row of the battle code's action-command overlay table
+// on the road's cartridge gives.
 TEST(RoadMenuOverlays, EveryEntryOfTheJumpCommandsOverlayResolves) {
+  constexpr int32_t kJumpCommand = 1;
   expect_every_named_function_resolves(
-      {"jump command", placed(section_segment(kActionCommandJumpSection.value)), {}, [](guest::Rdram) {
+      {"jump command",
+       [](guest::Rdram rdram) {
+         const ActionCommandOverlayEntry row =
+             ActionCommandOverlayEntry(rdram, data::kActionCommandOverlayTable).at(kJumpCommand);
+         return CodeSegment{row.rom_start(), row.rom_end(), row.load_address(), 0, 0};
+       },
+       {},
+       [](guest::Rdram) {
          return functions_named<call::action_command_jump_update, call::action_command_jump_draw,
                                 call::action_command_jump_free>("update, draw, free");
-       }});
+       },
+       {kBattleSection.value}});
 }
 
 // The effects the road's battle spawns (the hit's stars with its damage, the hit's burst):
@@ -165,7 +183,9 @@ TEST(RoadMenuOverlays, TheMainFunctionOfEachEffectTheBattleSpawnsResolves) {
            return CodeSegment{entry.code_rom_start(), entry.code_rom_end(), entry.code_address(), 0, 0};
          },
          {},
-         [id](guest::Rdram rdram) { return NamedFunctions{{"main function", effect_catalog(rdram, id).entry()}}; }});
+         [id](guest::Rdram rdram) {
+           return NamedFunctions{{"main function", effect_catalog(rdram, id).entry()}};
+         }});
   }
 }
 
