@@ -84,8 +84,11 @@ constexpr EffectMain kEffectMains[] = {
     {0x6D, call::effect_6d_main.address}, {0x6E, call::effect_6e_main.address}, {0x6F, call::effect_6f_main.address},
     {0x70, call::effect_70_main.address}, {0x71, call::effect_71_main.address}, {0x72, call::effect_72_main.address},
     {0x73, call::effect_73_main.address}, {0x74, call::effect_74_main.address}, {0x75, call::effect_75_main.address},
-    {0x77, call::effect_77_main.address}, {0x78, call::effect_78_main.address}, {0x7A, call::effect_7a_main.address},
-    {0x7B, call::effect_7b_main.address}, {0x7E, call::effect_7e_main.address}, {0x80, call::effect_80_main.address},
+    {0x77, call::effect_77_main.address}, {0x78, call::effect_78_main.address},
+    {0x79, call::chapter_change_main.address}, {0x7A, call::effect_7a_main.address},
+    {0x7B, call::effect_7b_main.address}, {0x7C, call::lil_piglet_main.address},
+    {0x7D, call::something_rotating_main.address}, {0x7E, call::effect_7e_main.address},
+    {0x7F, call::partner_buff_main.address}, {0x80, call::effect_80_main.address},
     {0x81, call::effect_81_main.address}, {0x82, call::effect_82_main.address}, {0x83, call::effect_83_main.address},
     {0x84, call::effect_84_main.address}, {0x85, call::effect_85_main.address}, {0x86, call::effect_86_main.address},
 };
@@ -93,7 +96,9 @@ constexpr EffectMain kEffectMains[] = {
 addr_t main_of(int32_t id) {
   const auto* found = std::find_if(std::begin(kEffectMains), std::end(kEffectMains),
                                    [id](const EffectMain& m) { return m.id == id; });
-  return found != std::end(kEffectMains) ? found->main : 0;
+  if (found == std::end(kEffectMains))
+    throw std::logic_error("the road's effect catalogue has no main function for effect " + std::to_string(id));
+  return found->main;
 }
 
 // The library's forwarding table: stub k continues at word k - 1.
