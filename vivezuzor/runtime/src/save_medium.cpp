@@ -1,12 +1,16 @@
 #include "recomp/save_medium.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <concurrentqueue/blockingconcurrentqueue.h>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/error_report.h"
@@ -22,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kBatchLimit = 129;  // signals taken in one batch at most
-constexpr int64_t kGapMicroseconds = 10000;
+constexpr std::chrono::milliseconds kBatchGap{10};  // a batch stays open while signals come this close
 
 struct SaveMedium {
   std::mutex mutex;  // the buffer and the path
@@ -30,8 +34,13 @@ struct SaveMedium {
   fs::path path;
   SaveType type = SaveType::None;
 
-  moodycamel::LightweightSemaphore write_signals;
-  moodycamel::LightweightSemaphore flush_requests;
+  // What the writer answers, counted under wake_mutex: the write signals and flush
+  // requests it has not taken yet. It sleeps on `wake` until one of them, or the exit
+  // flag, is set.
+  std::mutex wake_mutex;
+  std::condition_variable wake;
+  size_t write_signals = 0;
+  size_t flush_requests = 0;
   moodycamel::LightweightSemaphore flush_done;
   std::mutex writer_mutex;  // writer_running, and the writer's start and end
   bool writer_running = false;
@@ -90,6 +99,22 @@ std::string damaged_save_text(const fs::path& damaged, uintmax_t size, size_t me
   return text;
 }
 
+void signal_write() {
+  SaveMedium& m = medium();
+  {
+    std::lock_guard lock(m.wake_mutex);
+    ++m.write_signals;
+  }
+  m.wake.notify_one();
+}
+
+// Takes every write signal not taken yet.
+size_t take_write_signals() {
+  SaveMedium& m = medium();
+  std::lock_guard lock(m.wake_mutex);
+  return std::exchange(m.write_signals, 0);
+}
+
 // A write that fails keeps the previous file and its backup, leaves no temporary and
 // says what failed and why below the advice.
 void write_save_file() {
@@ -118,20 +143,20 @@ void write_save_file() {
 }
 
 // A flush request is answered only once the file holds every write signalled before
-// it: a write that arrived after this cycle's wait timed out still belongs to the file
+// it: a write that arrived after this cycle's wait ended still belongs to the file
 // being left, so it is written here, before change_save_file moves the path.
 // The requests answered are the ones taken before the drain: a request that arrives
 // during it (its caller may have written again since) waits for the next cycle.
 void answer_flush_requests() {
   SaveMedium& m = medium();
-  size_t requests = 0;
-  while (m.flush_requests.tryWait())
-    ++requests;
-  if (requests == 0)
-    return;
-  size_t pending = 0;
-  while (m.write_signals.tryWait())
-    ++pending;
+  size_t requests = 0, pending = 0;
+  {
+    std::lock_guard lock(m.wake_mutex);
+    requests = std::exchange(m.flush_requests, 0);
+    if (requests == 0)
+      return;
+    pending = std::exchange(m.write_signals, 0);
+  }
   if (pending > 0)
     write_save_file();
   m.flush_done.signal(static_cast<ssize_t>(requests));
@@ -139,26 +164,45 @@ void answer_flush_requests() {
     hook();
 }
 
+struct WriterBatch {
+  size_t signals = 0;  // write signals taken
+  bool exiting = false;
+};
+
+// Sleeps until there is something to answer, then takes the write signals of one
+// batch: all of them once the exit flag is set, else signals while each comes within
+// the gap of the previous ones, up to the batch limit.
+WriterBatch wait_for_batch() {
+  SaveMedium& m = medium();
+  WriterBatch batch;
+  std::unique_lock lock(m.wake_mutex);
+  m.wake.wait(lock, [&] { return m.write_signals > 0 || m.flush_requests > 0 || exit_requested(); });
+  batch.exiting = exit_requested();
+  if (batch.exiting) {
+    // Whatever was signalled before the exit flag was seen is still written.
+    batch.signals = std::exchange(m.write_signals, 0);
+    return batch;
+  }
+  while (m.write_signals > 0) {
+    const size_t take = std::min(m.write_signals, kBatchLimit - batch.signals);
+    batch.signals += take;
+    m.write_signals -= take;
+    if (batch.signals == kBatchLimit || !m.wake.wait_for(lock, kBatchGap, [&] { return m.write_signals > 0; }))
+      break;
+  }
+  return batch;
+}
+
 void writer_loop() {
   SaveMedium& m = medium();
   for (;;) {
-    const bool exiting = exit_requested();
-    size_t taken = 0;
-    if (exiting) {
-      // Whatever was signalled before the exit flag was seen is still written.
-      while (m.write_signals.tryWait())
-        ++taken;
-    } else if (m.write_signals.wait(kGapMicroseconds)) {
-      taken = 1;
-      while (taken < kBatchLimit && m.write_signals.wait(kGapMicroseconds))
-        ++taken;
-    }
-    if (taken > 0)
+    const WriterBatch batch = wait_for_batch();
+    if (batch.signals > 0)
       write_save_file();
     if (void (*hook)() = m.cycle_hook.load())
       hook();
     answer_flush_requests();
-    if (exiting)
+    if (batch.exiting)
       break;
   }
   std::lock_guard lock(m.writer_mutex);
@@ -274,16 +318,22 @@ void start_save_writer() {
   m.writer = std::thread(writer_loop);
 }
 
+void wake_save_writer() {
+  SaveMedium& m = medium();
+  // Taken so that a writer between its look at the exit flag and its sleep is asleep,
+  // and so woken, before the notification.
+  { std::lock_guard lock(m.wake_mutex); }
+  m.wake.notify_one();
+}
+
 void stop_save_writer() {
   if (!medium().writer.joinable())
     return;
+  wake_save_writer();
   medium().writer.join();
   // Guest threads are not stopped by the quit: what they signalled after the writer's
   // last pass is written here, once.
-  size_t pending = 0;
-  while (medium().write_signals.tryWait())
-    ++pending;
-  if (pending > 0)
+  if (take_write_signals() > 0)
     write_save_file();
 }
 
@@ -299,7 +349,7 @@ void save_write(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t co
     check_range(offset, count, "save_write");
     copy_from_guest(rdram, sign_extend32(guest_address), medium().buffer.data() + offset, count);
   }
-  medium().write_signals.signal();
+  signal_write();
 }
 
 void save_write_ptr(const uint8_t* source, size_t offset, size_t count) {
@@ -308,7 +358,7 @@ void save_write_ptr(const uint8_t* source, size_t offset, size_t count) {
     check_range(offset, count, "save_write_ptr");
     std::copy(source, source + count, medium().buffer.begin() + static_cast<std::ptrdiff_t>(offset));
   }
-  medium().write_signals.signal();
+  signal_write();
 }
 
 void save_clear(size_t offset, size_t count, uint8_t value) {
@@ -317,7 +367,7 @@ void save_clear(size_t offset, size_t count, uint8_t value) {
     check_range(offset, count, "save_clear");
     std::fill_n(medium().buffer.begin() + static_cast<std::ptrdiff_t>(offset), count, value);
   }
-  medium().write_signals.signal();
+  signal_write();
 }
 
 void change_save_file(const std::string& subfolder, const std::string& name) {
@@ -326,7 +376,11 @@ void change_save_file(const std::string& subfolder, const std::string& name) {
   {
     std::lock_guard lock(m.writer_mutex);
     if (m.writer_running) {
-      m.flush_requests.signal();
+      {
+        std::lock_guard wake_lock(m.wake_mutex);
+        ++m.flush_requests;
+      }
+      m.wake.notify_one();
       wait = true;
       m.flush_requests_made.fetch_add(1);
       m.flush_requests_made.notify_all();

@@ -248,8 +248,8 @@ TEST(SaveMedium, ChangingTheSaveFileWritesPendingSavesFirst) {
   });
 }
 
-// The writer reaches its wait's end with no signal, and a write and a change of file
-// arrive before it looks for flush requests.
+// The writer is woken by a first write, and a second write and a change of file
+// arrive after its wait ended and before it looks for flush requests.
 std::atomic<int> pause_state{0};  // 1: the next cycle pauses; 2: it has
 void pause_once() {
   int armed = 1;
@@ -267,18 +267,97 @@ TEST(SaveMedium, TheLastWriteBeforeAChangeOfFileReachesTheOldFile) {
     set_save_writer_cycle_hook(pause_once);
     start_save_writer();
     pause_state = 1;
+    const uint8_t first = 0x41;
+    save_write_ptr(&first, 4, 1);
     pause_state.wait(1);
     const uint8_t byte = 0x42;
     save_write_ptr(&byte, 5, 1);
     change_save_file("m", "n");
     const std::vector<uint8_t> old_file = read_whole_file(folder / "saves" / "qv.orv.us.bin");
     ASSERT_EQ(old_file.size(), 0x20000u);
+    EXPECT_EQ(old_file[4], 0x41);
     EXPECT_EQ(old_file[5], 0x42);
     EXPECT_EQ(save_buffer_copy()[5], 0xFF);
     mark_quit_requested();
     stop_save_writer();
     EXPECT_FALSE(fs::exists(folder / "saves" / "m" / "n.bin")) << "the old file's write went to the new file";
   });
+}
+
+// The writer's cycles, and those among them that had nothing to answer: no write since
+// the previous cycle, no flush asked for since then and no exit flag.
+struct IdleWriterCycles {
+  std::atomic<uint64_t> cycles{0};
+  std::atomic<uint64_t> empty{0};
+  std::atomic<uint64_t> flushes_asked{0};  // counted by the test before each change of file
+  uint64_t writes_seen = 0, flushes_seen = 0;
+};
+IdleWriterCycles idle_writer;
+void count_idle_writer_cycle() {
+  const uint64_t writes = save_file_write_count(), flushes = idle_writer.flushes_asked.load();
+  if (writes == idle_writer.writes_seen && flushes == idle_writer.flushes_seen && !exit_requested())
+    idle_writer.empty.fetch_add(1);
+  idle_writer.writes_seen = writes;
+  idle_writer.flushes_seen = flushes;
+  idle_writer.cycles.fetch_add(1);
+  idle_writer.cycles.notify_all();
+}
+void wait_for_idle_writer_cycles(uint64_t count) {
+  for (uint64_t seen = idle_writer.cycles.load(); seen < count; seen = idle_writer.cycles.load())
+    idle_writer.cycles.wait(seen);
+}
+
+// Between the things it must answer the writer sleeps: a write, a change of file and
+// the quit each take exactly one cycle, the quit wakes it before it is stopped, and no
+// cycle found nothing to do.
+TEST(SaveMedium, AnIdleWriterCyclesOnlyForWhatItMustAnswer) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    flash_game(folder);
+    set_save_writer_cycle_hook(count_idle_writer_cycle);
+    start_save_writer();
+    const uint8_t first = 0x31, second = 0x32;
+    save_write_ptr(&first, 0, 1);
+    wait_for_save_file_writes(1);
+    wait_for_idle_writer_cycles(1);
+    EXPECT_EQ(read_whole_file(save_file_path()).at(0), 0x31);
+    EXPECT_EQ(idle_writer.cycles.load(), 1u);
+    idle_writer.flushes_asked.fetch_add(1);
+    change_save_file("", "next");  // answered after its cycle's hook
+    EXPECT_EQ(idle_writer.cycles.load(), 2u);
+    save_write_ptr(&second, 1, 1);
+    wait_for_save_file_writes(2);
+    wait_for_idle_writer_cycles(3);
+    EXPECT_EQ(idle_writer.cycles.load(), 3u);
+    EXPECT_EQ(read_whole_file(folder / "saves" / "next.bin").at(1), 0x32);
+    mark_quit_requested();
+    wake_save_writer();
+    wait_for_idle_writer_cycles(4);  // the writer's last cycle, before it is stopped
+    stop_save_writer();
+    EXPECT_EQ(idle_writer.cycles.load(), 4u);
+    EXPECT_EQ(idle_writer.empty.load(), 0u);
+    EXPECT_EQ(save_file_write_count(), 2u);
+  });
+}
+
+// A writer asleep with nothing ever written (a change of file was all it answered) is
+// woken by the stop and leaves without writing.
+TEST(SaveMedium, StoppingASleepingWriterThatNeverWroteReturnsWithoutAFile) {
+  TempFolder folder;
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [&] {
+        flash_game(folder);
+        start_save_writer();
+        change_save_file("", "other");
+        mark_quit_requested();
+        stop_save_writer();
+        EXPECT_EQ(save_file_write_count(), 0u);
+      },
+      std::chrono::seconds(120));
+  EXPECT_FALSE(child.timed_out) << "the writer slept through its stop";
+  EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
+  EXPECT_FALSE(fs::exists(folder / "saves" / "qv.orv.us.bin"));
+  EXPECT_FALSE(fs::exists(folder / "saves" / "other.bin"));
 }
 
 // Rounds of a write and a change of file with no wait between: every write is in the

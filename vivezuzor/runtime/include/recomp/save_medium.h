@@ -29,9 +29,13 @@ void init_saving(uint8_t* rdram);
 // file is read from its ".bak" silently. The writer never makes a damaged file the
 // backup: it replaces it and leaves the backup as it was.
 void load_save_file();
+// The writer sleeps until it has something to answer: a write, a flush request or the
+// exit flag. The flag is set elsewhere, so whoever sets it wakes the writer with
+// wake_save_writer; it then writes whatever was signalled before and leaves.
 void start_save_writer();
-// Joins the writer (it leaves on its own once the exit flag is set, after writing
-// whatever was signalled before), then writes what was signalled since.
+void wake_save_writer();
+// Wakes and joins the writer (the exit flag must be set), then writes what was
+// signalled since its last pass.
 void stop_save_writer();
 
 // Buffer operations, under the save mutex. Ranges outside the buffer are reported
