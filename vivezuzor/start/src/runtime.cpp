@@ -57,6 +57,7 @@ void game_start_thread(uint8_t* rdram, zuvududezi::WindowHandle window) {
 
 void request_quit() {
   mark_quit_requested();
+  wake_save_writer();
   zuvududezi::vi_counter().fetch_add(1);
   zuvududezi::vi_counter().notify_all();
 }

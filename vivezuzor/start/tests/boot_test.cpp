@@ -280,4 +280,34 @@ TEST(Boot, QuitBeforeAnyStartEndsTheGameStartThread) {
   });
 }
 
+// The quit request wakes a save writer that went to sleep after its last write: it
+// leaves in a cycle of its own before anything stops it.
+std::atomic<int> quit_writer_cycles{0};
+void count_quit_writer_cycle() {
+  quit_writer_cycles.fetch_add(1);
+  quit_writer_cycles.notify_all();
+}
+
+TEST(Boot, TheQuitRequestWakesAnIdleSaveWriter) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [] {
+        TempFolder folder;
+        set_save_type(SaveType::Eep4k);
+        set_save_file_path(folder / "save.bin");
+        set_save_writer_cycle_hook(count_quit_writer_cycle);
+        start_save_writer();
+        save_clear(0, 512, 0x7C);
+        quit_writer_cycles.wait(0);
+        request_quit();
+        quit_writer_cycles.wait(1);
+        stop_save_writer();
+        EXPECT_EQ(quit_writer_cycles.load(), 2);
+        EXPECT_EQ(save_file_write_count(), 1u);
+        EXPECT_EQ(read_whole_file(folder / "save.bin"), std::vector<uint8_t>(512, 0x7C));
+      },
+      std::chrono::seconds(120));
+  EXPECT_FALSE(child.timed_out) << "the save writer slept through the quit";
+  EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
+}
+
 }  // namespace

@@ -27,7 +27,7 @@ void runtime_start(const Version& project_version, zuvududezi::WindowHandle* win
                    const zuvududezi::EventCallbackSet& events, const zuvududezi::ErrorCallbackSet& error,
                    const zuvududezi::ThreadCallbackSet& threads);
 
-// Any thread: sets the exit flag, wakes the VI waiters, ends a wait for a start that
+// Any thread: sets the exit flag, wakes the VI waiters and the save writer, ends a wait for a start that
 // never came and clears the current game id.
 void request_quit();
 
