@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kBatchLimit = 129;  // signals taken in one batch at most
-constexpr std::chrono::milliseconds kBatchGap{10};  // a batch stays open while signals come this close
+// A batch stays open while each signal comes this close to the previous ones.
+constexpr std::chrono::milliseconds kBatchGap{10};
 
 struct SaveMedium {
   std::mutex mutex;  // the buffer and the path

@@ -27,8 +27,8 @@ void runtime_start(const Version& project_version, zuvududezi::WindowHandle* win
                    const zuvududezi::EventCallbackSet& events, const zuvududezi::ErrorCallbackSet& error,
                    const zuvududezi::ThreadCallbackSet& threads);
 
-// Any thread: sets the exit flag, wakes the VI waiters and the save writer, ends a wait for a start that
-// never came and clears the current game id.
+// Any thread: sets the exit flag, wakes the VI waiters and the save writer, ends a
+// wait for a start that never came and clears the current game id.
 void request_quit();
 
 // One pass of the Game Start Thread: waits for a start request and boots the game.
