@@ -618,6 +618,15 @@ bool plainRows(const TmemSpan& span, uint16_t height, uint32_t version) {
 // much again as copying 2 KB.
 uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, bool apart) {
   const TmemSpan& span = input.span;
+  // A run is one row.
+  const uint32_t rowBytes = apart ? span.rowBytes : span.total;
+  const uint32_t rows = apart ? input.height : 1;
+  const size_t halfBytes = size_t{rowBytes} * rows;
+  const bool avx2 = avx2Forms();
+  if (avx2 && span.halves == 1 && (rows == 1 || rowBytes >= 32) && halfBytes + 12 >= kShortestInPlaceHash) {
+    return hashRowsInPlaceAvx2(tmem + span.start, span.stride, rowBytes, rows, input.lowParameters,
+                               input.highParameters);
+  }
   // A load waits on an earlier store whose address has the same last 12 bits until it
   // is done, so a copy whose bytes land a little past where it reads them, in those
   // bits, waits on its own stores (the library copy of 4 KB took ten times as long at
@@ -625,11 +634,6 @@ uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, bool apart
   alignas(64) uint8_t space[2 * kTmemBytes + 16];
   const uintptr_t from = reinterpret_cast<uintptr_t>(tmem + span.start);
   uint8_t* const bytes = space + (from - reinterpret_cast<uintptr_t>(space)) % kTmemBytes;
-  // A run is one row.
-  const uint32_t rowBytes = apart ? span.rowBytes : span.total;
-  const uint32_t rows = apart ? input.height : 1;
-  const size_t halfBytes = size_t{rowBytes} * rows;
-  const bool avx2 = avx2Forms();
   for (uint32_t half = 0; half < span.halves; ++half) {
     copyRows(bytes + half * halfBytes, tmem + (span.start | span.upper(half)), span.stride, rowBytes, rows, avx2);
   }
