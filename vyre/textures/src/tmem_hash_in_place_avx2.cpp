@@ -36,32 +36,47 @@ alignas(64) constexpr uint8_t kFirstBytes[64] = {
 // Rows of texel bytes, each at least 32 bytes long, that lie `stride` bytes apart (one run
 // of bytes is one row). The 32 bytes from a column of a row run on into the next row
 // where the row ends first: a blend of two loads, the first reading a little past the
-// row, the second a little before the next one, both inside the rows' span. A run is read
+// row, the second a little before the next one, both inside the rows' span; rows of whole
+// 16-byte pieces cross over after 16 bytes, in two loads of 16 (no blend). A run is read
 // straight through.
-template <bool kRun>
+enum class RowShape { Run, Pieces16, Any };
+
+template <RowShape kShape>
 struct TexelRows {
   const uint8_t* first;
   uint32_t stride, rowBytes, rows;
 
+  // The 32 bytes from a column at a multiple of 16 where the rows are of whole pieces.
   [[VELT_AVX2, gnu::always_inline]] __m256i from(const uint8_t* row, uint32_t column) const {
     const uint32_t left = rowBytes - column;
-    if (kRun || left >= 32) [[likely]] {
+    if (kShape == RowShape::Run || left >= 32) [[likely]] {
       return load32(row + column);
     }
+    if (kShape == RowShape::Pieces16) {
+      return _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + column))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + stride)), 1);
+    }
+    return blended(row, column);
+  }
+
+  // The 32 bytes from any column of a row that is not the last.
+  [[VELT_AVX2, gnu::always_inline]] __m256i blended(const uint8_t* row, uint32_t column) const {
+    const uint32_t left = rowBytes - column;
     return _mm256_blendv_epi8(load32(row + stride - left), load32(row + column), load32(kFirstBytes + 32 - left));
   }
 };
 
 // The texel bytes from the first, 32 at a time.
-template <bool kRun>
+template <RowShape kShape>
 struct TexelCursor {
-  const TexelRows<kRun>& rows;
+  const TexelRows<kShape>& rows;
   const uint8_t* row;
   uint32_t column;
 
   [[VELT_AVX2, gnu::always_inline]] __m256i take() {
     const __m256i chunk = rows.from(row, column);
-    if (kRun) {
+    if (kShape == RowShape::Run) {
       row += 32;
       return chunk;
     }
@@ -76,9 +91,9 @@ struct TexelCursor {
 
 // Adds the stripes, one by one, to the accumulators. The chunks from `texelChunks` on
 // (those not all texels) lie in the last stripe, whose copy starts `lastStart` bytes in.
-template <bool kRun>
+template <RowShape kShape>
 struct StripeFeed {
-  TexelCursor<kRun> cursor;
+  TexelCursor<kShape> cursor;
   uint64_t* acc;
   const uint8_t* last;
   size_t texelChunks, lastStart, stripe;
@@ -105,8 +120,8 @@ struct StripeFeed {
 // stripe (the last 52 texel bytes and the parameters) is put together in registers; a
 // chunk of the other stripes that reaches past the texels (where they end less than 11
 // bytes past a stripe) lies in it and is read from a copy of it.
-template <bool kRun>
-[[VELT_AVX2, gnu::always_inline]] inline uint64_t hashTexelRows(const TexelRows<kRun>& rows, uint64_t lowParameters,
+template <RowShape kShape>
+[[VELT_AVX2, gnu::always_inline]] inline uint64_t hashTexelRows(const TexelRows<kShape>& rows, uint64_t lowParameters,
                                                                  uint32_t highParameters) {
   const size_t texelBytes = size_t{rows.rowBytes} * rows.rows;
   const size_t length = texelBytes + kParameterBytes;
@@ -117,7 +132,7 @@ template <bool kRun>
   const uint8_t* const lastRow = rows.first + size_t{rows.stride} * (rows.rows - 1);
   alignas(32) __m256i last[2];
   last[0] = rows.rowBytes >= 52 ? rows.from(lastRow, rows.rowBytes - 52)
-                                : rows.from(lastRow - rows.stride, 2 * rows.rowBytes - 52);
+                                : rows.blended(lastRow - rows.stride, 2 * rows.rowBytes - 52);
   const __m256i parameters =
       _mm256_set_epi32(static_cast<int>(highParameters), static_cast<int>(lowParameters >> 32),
                        static_cast<int>(lowParameters), 0, 0, 0, 0, 0);
@@ -127,7 +142,7 @@ template <bool kRun>
 
   alignas(32) uint64_t acc[XXH_ACC_NB] = XXH3_INIT_ACC;
   const size_t stripes = (length - 1) / kStripeBytes;
-  StripeFeed<kRun> feed{{rows, rows.first, 0}, acc, reinterpret_cast<const uint8_t*>(last), texelBytes / 32,
+  StripeFeed<kShape> feed{{rows, rows.first, 0}, acc, reinterpret_cast<const uint8_t*>(last), texelBytes / 32,
                         length - kStripeBytes, 0};
   for (size_t block = 0; block < stripes / kStripesPerBlock; ++block) {
 #pragma GCC unroll 16
@@ -151,9 +166,13 @@ template <bool kRun>
                                            uint64_t lowParameters, uint32_t highParameters) {
   if (rows == 1 || stride == rowBytes) {
     const uint32_t runBytes = rowBytes * rows;
-    return hashTexelRows(TexelRows<true>{from, runBytes, runBytes, 1}, lowParameters, highParameters);
+    return hashTexelRows(TexelRows<RowShape::Run>{from, runBytes, runBytes, 1}, lowParameters, highParameters);
   }
-  return hashTexelRows(TexelRows<false>{from, stride, rowBytes, rows}, lowParameters, highParameters);
+  if (rowBytes % 16 == 0) {
+    return hashTexelRows(TexelRows<RowShape::Pieces16>{from, stride, rowBytes, rows}, lowParameters,
+                         highParameters);
+  }
+  return hashTexelRows(TexelRows<RowShape::Any>{from, stride, rowBytes, rows}, lowParameters, highParameters);
 }
 
 }  // namespace Vyre
