@@ -613,20 +613,15 @@ bool plainRows(const TmemSpan& span, uint16_t height, uint32_t version) {
 }
 
 // A tile without a palette whose texels lie in plain rows or in one run inside the area
-// (most textures): its texels and parameters, as the hasher feeds them, gathered in one
-// buffer and hashed in one call, without the hasher's state and buffers, which cost as
-// much again as copying 2 KB.
-uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, bool apart) {
+// (most textures), where they are not read in place: its texels and parameters, as the
+// hasher feeds them, gathered in one buffer and hashed in one call, without the hasher's
+// state and buffers, which cost as much again as copying 2 KB. Apart from
+// computeTmemHash, so that the buffer takes stack only where it is used.
+[[gnu::noinline]] uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, uint32_t rowBytes,
+                                           uint32_t rows) {
   const TmemSpan& span = input.span;
-  // A run is one row.
-  const uint32_t rowBytes = apart ? span.rowBytes : span.total;
-  const uint32_t rows = apart ? input.height : 1;
   const size_t halfBytes = size_t{rowBytes} * rows;
   const bool avx2 = avx2Forms();
-  if (avx2 && span.halves == 1 && (rows == 1 || rowBytes >= 32) && halfBytes + 12 >= kShortestInPlaceHash) {
-    return hashRowsInPlaceAvx2(tmem + span.start, span.stride, rowBytes, rows, input.lowParameters,
-                               input.highParameters);
-  }
   // A load waits on an earlier store whose address has the same last 12 bits until it
   // is done, so a copy whose bytes land a little past where it reads them, in those
   // bits, waits on its own stores (the library copy of 4 KB took ten times as long at
@@ -698,7 +693,15 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
   if (!usesTlut) {
     const bool apart = rowsApart(span, version);
     if (apart ? plainRows(span, height, version) : uint64_t{span.start} + span.total <= span.area) {
-      return hashPlainTexels(tmemImage, input, apart);
+      // A run is one row.
+      const uint32_t runBytes = apart ? span.rowBytes : span.total;
+      const uint32_t rows = apart ? height : 1;
+      if (avx2Forms() && span.halves == 1 && (rows == 1 || runBytes >= 32) &&
+          size_t{runBytes} * rows + 12 >= kShortestInPlaceHash) {
+        return hashRowsInPlaceAvx2(tmemImage + span.start, span.stride, runBytes, rows, input.lowParameters,
+                                   input.highParameters);
+      }
+      return hashPlainTexels(tmemImage, input, runBytes, rows);
     }
   }
   return hashThroughHasher(tmemImage, tile, version, input);
