@@ -53,9 +53,7 @@ struct TexelRows {
       return load32(row + column);
     }
     if (kShape == RowShape::Pieces16) {
-      return _mm256_inserti128_si256(
-          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + column))),
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + stride)), 1);
+      return _mm256_blend_epi32(load32(row + column), load32(row + stride - 16), 0xF0);
     }
     return blended(row, column);
   }
