@@ -639,6 +639,29 @@ bool plainRows(const TmemSpan& span, uint16_t height, uint32_t version) {
   return hashBytes(bytes, end + 12);
 }
 
+// Where the AVX2 forms are not used, the longest run of texel bytes copied to be hashed in
+// one call: longer runs go through the streaming state, which reads them where they lie,
+// in the library's fastest form. The state's set-up and end cost about as much as a copy
+// of 2 KB (measured: a 4 KB run took four fifths of the time of its copy and one call,
+// a 2 KB run a sixth more).
+constexpr uint32_t kLongestCopiedRun = 2048;
+
+// A run of texel bytes and the parameters, through the streaming state.
+[[gnu::noinline]] uint64_t hashRunThroughStream(const uint8_t* texels, uint32_t length, uint64_t lowParameters,
+                                                uint32_t highParameters) {
+  XXH3_state_t state;
+  XXH3_INITSTATE(&state);
+  XXH3_64bits_reset(&state);
+  XXH3_64bits_update_dispatch(&state, texels, length);
+  clearUpperHalves();
+  uint8_t parameters[12];
+  std::memcpy(parameters, &lowParameters, 8);
+  std::memcpy(parameters + 8, &highParameters, 4);
+  XXH3_64bits_update_dispatch(&state, parameters, sizeof parameters);
+  clearUpperHalves();
+  return XXH3_64bits_digest(&state);
+}
+
 // The hash through the hasher, for every tile; apart from computeTmemHash, so that the
 // hasher's buffers take stack only where they are used.
 [[gnu::noinline]] uint64_t hashThroughHasher(const uint8_t* tmemImage, const TileDescriptor& tile, uint32_t version,
@@ -700,6 +723,9 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
           size_t{runBytes} * rows + 12 >= kShortestInPlaceHash) {
         return hashRowsInPlaceAvx2(tmemImage + span.start, span.stride, runBytes, rows, input.lowParameters,
                                    input.highParameters);
+      }
+      if (rows == 1 && span.halves == 1 && runBytes > kLongestCopiedRun) {
+        return hashRunThroughStream(tmemImage + span.start, runBytes, input.lowParameters, input.highParameters);
       }
       return hashPlainTexels(tmemImage, input, runBytes, rows);
     }
