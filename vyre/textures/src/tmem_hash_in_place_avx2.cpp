@@ -9,7 +9,6 @@
 #define XXH_TARGET_AVX2 __attribute__((__target__("avx2")))
 #include <xxhash.h>
 
-
 #include "tmem_hash_forms.h"
 
 #define VELT_AVX2 gnu::target("avx2,bmi,popcnt")
@@ -25,63 +24,59 @@ constexpr size_t kParameterBytes = 12;
 
 // From byte 32 - k on: k bytes with the top bit set, then none (which bytes of a blend
 // come from the first of its two vectors).
-alignas(64) constexpr uint8_t kFirstBytes[64] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+alignas(64) constexpr uint8_t kFirstBytes[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 [[VELT_AVX2, gnu::always_inline]] inline __m256i load32(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// Rows of texel bytes, each at least 32 bytes long, that lie `stride` bytes apart (one run
-// of bytes is one row). The 32 bytes from a column of a row run on into the next row
-// where the row ends first: a blend of two loads, the first reading a little past the
-// row, the second a little before the next one, both inside the rows' span; rows of whole
-// 16-byte pieces cross over after 16 bytes, in two loads of 16 (no blend). A run is read
-// straight through.
+// The 32 bytes from `at`, of which only the first `left` (fewer than 32) are left in their
+// row, the rest the first bytes of the next row at `next`: a blend of two loads, the
+// first reading a little past the row, the second a little before the next one, both
+// inside the rows' span.
+[[VELT_AVX2, gnu::always_inline]] inline __m256i acrossRows(const uint8_t* at, size_t left, const uint8_t* next) {
+  return _mm256_blendv_epi8(load32(next - left), load32(at), load32(kFirstBytes + 32 - left));
+}
+
+// How the texel bytes lie: one run, read straight through; rows of whole 16-byte pieces,
+// which cross into the next row after 16 bytes, in a blend of 32-bit words; other rows.
 enum class RowShape { Run, Pieces16, Any };
 
-template <RowShape kShape>
+// Rows of texel bytes, each at least 32 bytes long (or one run), `stride` bytes apart.
 struct TexelRows {
   const uint8_t* first;
   uint32_t stride, rowBytes, rows;
-
-  // The 32 bytes from a column at a multiple of 16 where the rows are of whole pieces.
-  [[VELT_AVX2, gnu::always_inline]] __m256i from(const uint8_t* row, uint32_t column) const {
-    const uint32_t left = rowBytes - column;
-    if (kShape == RowShape::Run || left >= 32) [[likely]] {
-      return load32(row + column);
-    }
-    if (kShape == RowShape::Pieces16) {
-      return _mm256_blend_epi32(load32(row + column), load32(row + stride - 16), 0xF0);
-    }
-    return blended(row, column);
-  }
-
-  // The 32 bytes from any column of a row that is not the last.
-  [[VELT_AVX2, gnu::always_inline]] __m256i blended(const uint8_t* row, uint32_t column) const {
-    const uint32_t left = rowBytes - column;
-    return _mm256_blendv_epi8(load32(row + stride - left), load32(row + column), load32(kFirstBytes + 32 - left));
-  }
 };
 
 // The texel bytes from the first, 32 at a time.
 template <RowShape kShape>
 struct TexelCursor {
-  const TexelRows<kShape>& rows;
-  const uint8_t* row;
-  uint32_t column;
+  const TexelRows& rows;
+  const uint8_t* at;   // the next chunk's first byte
+  const uint8_t* end;  // the end of its row
 
   [[VELT_AVX2, gnu::always_inline]] __m256i take() {
-    const __m256i chunk = rows.from(row, column);
     if (kShape == RowShape::Run) {
-      row += 32;
+      const __m256i chunk = load32(at);
+      at += 32;
       return chunk;
     }
-    column += 32;
-    if (column >= rows.rowBytes) {
-      column -= rows.rowBytes;
-      row += rows.stride;
+    const size_t left = static_cast<size_t>(end - at);
+    const uint8_t* const next = end + (rows.stride - rows.rowBytes);
+    __m256i chunk;
+    if (left >= 32) [[likely]] {
+      chunk = load32(at);
+    } else if (kShape == RowShape::Pieces16) {
+      chunk = _mm256_blend_epi32(load32(at), load32(next - 16), 0xF0);
+    } else {
+      chunk = acrossRows(at, left, next);
+    }
+    at += 32;
+    if (at >= end) {
+      at += rows.stride - rows.rowBytes;
+      end += rows.stride;
     }
     return chunk;
   }
@@ -119,8 +114,8 @@ struct StripeFeed {
 // chunk of the other stripes that reaches past the texels (where they end less than 11
 // bytes past a stripe) lies in it and is read from a copy of it.
 template <RowShape kShape>
-[[VELT_AVX2, gnu::always_inline]] inline uint64_t hashTexelRows(const TexelRows<kShape>& rows, uint64_t lowParameters,
-                                                                 uint32_t highParameters) {
+[[VELT_AVX2, gnu::always_inline]] inline uint64_t hashTexelRows(const TexelRows& rows, uint64_t lowParameters,
+                                                                uint32_t highParameters) {
   const size_t texelBytes = size_t{rows.rowBytes} * rows.rows;
   const size_t length = texelBytes + kParameterBytes;
   const uint8_t* const secret = XXH3_kSecret;
@@ -129,19 +124,23 @@ template <RowShape kShape>
   // three words, under the three words of the parameters.
   const uint8_t* const lastRow = rows.first + size_t{rows.stride} * (rows.rows - 1);
   alignas(32) __m256i last[2];
-  last[0] = rows.rowBytes >= 52 ? rows.from(lastRow, rows.rowBytes - 52)
-                                : rows.blended(lastRow - rows.stride, 2 * rows.rowBytes - 52);
-  const __m256i parameters =
-      _mm256_set_epi32(static_cast<int>(highParameters), static_cast<int>(lowParameters >> 32),
-                       static_cast<int>(lowParameters), 0, 0, 0, 0, 0);
+  last[0] = rows.rowBytes >= 52
+                ? load32(lastRow + rows.rowBytes - 52)
+                : acrossRows(lastRow - rows.stride + (2 * rows.rowBytes - 52), 52 - rows.rowBytes, lastRow);
+  const __m256i parameters = _mm256_set_epi32(static_cast<int>(highParameters), static_cast<int>(lowParameters >> 32),
+                                              static_cast<int>(lowParameters), 0, 0, 0, 0, 0);
   last[1] = _mm256_blend_epi32(
       _mm256_permutevar8x32_epi32(load32(lastRow + rows.rowBytes - 32), _mm256_setr_epi32(3, 4, 5, 6, 7, 0, 0, 0)),
       parameters, 0xE0);
 
   alignas(32) uint64_t acc[XXH_ACC_NB] = XXH3_INIT_ACC;
   const size_t stripes = (length - 1) / kStripeBytes;
-  StripeFeed<kShape> feed{{rows, rows.first, 0}, acc, reinterpret_cast<const uint8_t*>(last), texelBytes / 32,
-                        length - kStripeBytes, 0};
+  StripeFeed<kShape> feed{{rows, rows.first, rows.first + rows.rowBytes},
+                          acc,
+                          reinterpret_cast<const uint8_t*>(last),
+                          texelBytes / 32,
+                          length - kStripeBytes,
+                          0};
   for (size_t block = 0; block < stripes / kStripesPerBlock; ++block) {
 #pragma GCC unroll 16
     for (size_t n = 0; n < kStripesPerBlock; ++n) {
@@ -164,13 +163,12 @@ template <RowShape kShape>
                                            uint64_t lowParameters, uint32_t highParameters) {
   if (rows == 1 || stride == rowBytes) {
     const uint32_t runBytes = rowBytes * rows;
-    return hashTexelRows(TexelRows<RowShape::Run>{from, runBytes, runBytes, 1}, lowParameters, highParameters);
+    return hashTexelRows<RowShape::Run>(TexelRows{from, runBytes, runBytes, 1}, lowParameters, highParameters);
   }
   if (rowBytes % 16 == 0) {
-    return hashTexelRows(TexelRows<RowShape::Pieces16>{from, stride, rowBytes, rows}, lowParameters,
-                         highParameters);
+    return hashTexelRows<RowShape::Pieces16>(TexelRows{from, stride, rowBytes, rows}, lowParameters, highParameters);
   }
-  return hashTexelRows(TexelRows<RowShape::Any>{from, stride, rowBytes, rows}, lowParameters, highParameters);
+  return hashTexelRows<RowShape::Any>(TexelRows{from, stride, rowBytes, rows}, lowParameters, highParameters);
 }
 
 }  // namespace Vyre

@@ -532,7 +532,7 @@ TEST_P(TmemHashForms, TexelsReadWhereTheyLieMatchTheRulesAtStripeAndBlockEdges) 
   };
   // Odd rows keep their bytes in order from version 4 only where rows are whole words;
   // version 3 takes rows of any length.
-  const RowShape shapes[] = {{32, 5}, {40, 5}, {48, 5}, {56, 5}, {64, 5}, {72, 5}, {80, 5}, {96, 5}, {104, 5},
+  const RowShape shapes[] = {{32, 5}, {40, 5}, {48, 5}, {56, 5}, {64, 5}, {72, 5}, {80, 5},  {96, 5}, {104, 5},
                              {33, 3}, {37, 3}, {45, 3}, {50, 3}, {51, 3}, {63, 3}, {100, 3}, {130, 3}};
   for (const RowShape& shape : shapes) {
     for (uint32_t gap : {8u, 16u, 64u}) {
