@@ -40,9 +40,10 @@ alignas(64) constexpr uint8_t kFirstBytes[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0
   return _mm256_blendv_epi8(load32(next - left), load32(at), load32(kFirstBytes + 32 - left));
 }
 
-// How the texel bytes lie: one run, read straight through; rows of whole 16-byte pieces,
-// which cross into the next row after 16 bytes, in a blend of 32-bit words; other rows.
-enum class RowShape { Run, Pieces16, Any };
+// How the texel bytes lie: one run, read straight through; rows whose length is a multiple
+// of 16, which cross into the next row after 16 bytes, in a blend of 32-bit words; other
+// rows.
+enum class RowShape { Run, Rows16, Any };
 
 // Rows of texel bytes, each at least 32 bytes long (or one run), `stride` bytes apart.
 struct TexelRows {
@@ -68,7 +69,7 @@ struct TexelCursor {
     __m256i chunk;
     if (left >= 32) [[likely]] {
       chunk = load32(at);
-    } else if (kShape == RowShape::Pieces16) {
+    } else if (kShape == RowShape::Rows16) {
       chunk = _mm256_blend_epi32(load32(at), load32(next - 16), 0xF0);
     } else {
       chunk = acrossRows(at, left, next);
@@ -108,7 +109,7 @@ struct StripeFeed {
 };
 
 // The hash of the texel bytes and the parameters after them, as XXH3_64bits gives it for
-// those bytes in one piece (of more than 240 bytes): its stripes of 64 bytes, scrambled
+// those bytes in one run (of more than 240 bytes): its stripes of 64 bytes, scrambled
 // after each block of them, its last stripe ending at the end, and its merge. The last
 // stripe (the last 52 texel bytes and the parameters) is put together in registers; a
 // chunk of the other stripes that reaches past the texels (where they end less than 11
@@ -166,7 +167,7 @@ template <RowShape kShape>
     return hashTexelRows<RowShape::Run>(TexelRows{from, runBytes, runBytes, 1}, lowParameters, highParameters);
   }
   if (rowBytes % 16 == 0) {
-    return hashTexelRows<RowShape::Pieces16>(TexelRows{from, stride, rowBytes, rows}, lowParameters, highParameters);
+    return hashTexelRows<RowShape::Rows16>(TexelRows{from, stride, rowBytes, rows}, lowParameters, highParameters);
   }
   return hashTexelRows<RowShape::Any>(TexelRows{from, stride, rowBytes, rows}, lowParameters, highParameters);
 }

@@ -504,7 +504,7 @@ TEST_P(TmemHashForms, HashesOfATableOfTilesStayAsStored) {
 // Tiles without a palette whose texels the hash reads where they lie in TMEM: texel byte
 // counts about the edges of its 64-byte stripes and 1024-byte blocks (from just above the
 // shortest such hash, and where a stripe's bytes reach into the parameters), in one run
-// or in rows of every shape (whole 32-byte pieces, whole 16-byte pieces, any other, and
+// or in rows of every shape (multiples of 32 bytes, of 16 bytes, any other length, and
 // shorter than the last stripe's texels), starting at TMEM's first byte or ending at its
 // last. TMEM lies alone on the heap, so that a sanitizer sees a read past it.
 TEST_P(TmemHashForms, TexelsReadWhereTheyLieMatchTheRulesAtStripeAndBlockEdges) {
