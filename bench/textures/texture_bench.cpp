@@ -32,6 +32,10 @@ struct HashCase {
   uint32_t tlut;
   uint32_t paletteIndices;  // colour-indexed: how many distinct indices the texels name
   bool scattered;           // ... drawn from all 256 (else the first paletteIndices ones)
+  // Textures without a palette that stay below 0.70 of XXH3 in the AVX2 forms or in the
+  // SSE2 ones: what was measured to keep them there, which the label shows.
+  const char* belowGoalAvx2 = nullptr;
+  const char* belowGoalSse2 = nullptr;
 };
 
 // 16-bit RGBA 32x32 (rows back to back), 16-bit 24x32 in 64-byte rows, 8-bit I 64x64;
@@ -40,8 +44,11 @@ struct HashCase {
 // 4-bit CI 16x16 naming all 16 or 4 colours, 4-bit CI 16x8 naming 6 and 8-bit CI 16x16
 // naming 64 scattered colours.
 constexpr HashCase kCases[] = {
-    {"rgba16_32x32", 0, 2, 8, 32, 32, 0, 0, false},
-    {"rgba16_24x32_padded", 0, 2, 8, 24, 32, 0, 0, false},
+    {"rgba16_32x32", 0, 2, 8, 32, 32, 0, 0, false, nullptr,
+     "(below 0.70: the SSE2 forms copy the 2 KB, a quarter of the time)"},
+    {"rgba16_24x32_padded", 0, 2, 8, 24, 32, 0, 0, false,
+     "(below 0.70: 16 of its 48 chunks of 32 bytes cross a row's end; 0.81 were none to cross)",
+     "(below 0.70: the SSE2 forms gather the 32 rows, two fifths of the time)"},
     {"i8_64x64", 4, 1, 8, 64, 64, 0, 0, false},
     {"ci8_32x32_first64", 2, 1, 4, 32, 32, 0x8000, 64, false},
     {"ci8_32x32_scattered64", 2, 1, 4, 32, 32, 0x8000, 64, true},
@@ -209,7 +216,9 @@ void BM_TmemHash(benchmark::State& state) {
   const HashCase& c = kCases[state.range(0)];
   const bool avx2 = state.range(1) != 0;
   const bool fresh = state.range(2) != 0;
-  state.SetLabel(std::string(c.name) + (fresh ? " new" : "") + (avx2 ? "" : " sse2"));
+  const char* belowGoal = avx2 ? c.belowGoalAvx2 : c.belowGoalSse2;
+  state.SetLabel(std::string(c.name) + (fresh ? " new" : "") + (avx2 ? "" : " sse2") +
+                 (belowGoal != nullptr ? std::string(" ") + belowGoal : std::string()));
   useTmemHashAvx2(avx2);
   std::vector<uint8_t> tmem = tmemFor(c);
   const uint32_t hashedBytes = hashedBytesOf(c, tmem);

@@ -613,11 +613,15 @@ bool plainRows(const TmemSpan& span, uint16_t height, uint32_t version) {
 }
 
 // A tile without a palette whose texels lie in plain rows or in one run inside the area
-// (most textures): its texels and parameters, as the hasher feeds them, gathered in one
-// buffer and hashed in one call, without the hasher's state and buffers, which cost as
-// much again as copying 2 KB.
-uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, bool apart) {
+// (most textures), where they are not read in place: its texels and parameters, as the
+// hasher feeds them, gathered in one buffer and hashed in one call, without the hasher's
+// state and buffers, which cost as much again as copying 2 KB. Apart from
+// computeTmemHash, so that the buffer takes stack only where it is used.
+[[gnu::noinline]] uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, uint32_t rowBytes,
+                                           uint32_t rows) {
   const TmemSpan& span = input.span;
+  const size_t halfBytes = size_t{rowBytes} * rows;
+  const bool avx2 = avx2Forms();
   // A load waits on an earlier store whose address has the same last 12 bits until it
   // is done, so a copy whose bytes land a little past where it reads them, in those
   // bits, waits on its own stores (the library copy of 4 KB took ten times as long at
@@ -625,11 +629,6 @@ uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, bool apart
   alignas(64) uint8_t space[2 * kTmemBytes + 16];
   const uintptr_t from = reinterpret_cast<uintptr_t>(tmem + span.start);
   uint8_t* const bytes = space + (from - reinterpret_cast<uintptr_t>(space)) % kTmemBytes;
-  // A run is one row.
-  const uint32_t rowBytes = apart ? span.rowBytes : span.total;
-  const uint32_t rows = apart ? input.height : 1;
-  const size_t halfBytes = size_t{rowBytes} * rows;
-  const bool avx2 = avx2Forms();
   for (uint32_t half = 0; half < span.halves; ++half) {
     copyRows(bytes + half * halfBytes, tmem + (span.start | span.upper(half)), span.stride, rowBytes, rows, avx2);
   }
@@ -638,6 +637,29 @@ uint64_t hashPlainTexels(const uint8_t* tmem, const TileInput& input, bool apart
   _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + end), _mm_set_epi64x(static_cast<long long>(input.highParameters),
                                                                            static_cast<long long>(input.lowParameters)));
   return hashBytes(bytes, end + 12);
+}
+
+// Where the AVX2 forms are not used, the longest run of texel bytes copied to be hashed in
+// one call: longer runs go through the streaming state, which reads them where they lie,
+// in the library's fastest form. The state's set-up and end cost about as much as a copy
+// of 2 KB (measured: a 4 KB run took four fifths of the time of its copy and one call,
+// a 2 KB run a sixth more).
+constexpr uint32_t kLongestCopiedRun = 2048;
+
+// A run of texel bytes and the parameters, through the streaming state.
+[[gnu::noinline]] uint64_t hashRunThroughStream(const uint8_t* texels, uint32_t length, uint64_t lowParameters,
+                                                uint32_t highParameters) {
+  XXH3_state_t state;
+  XXH3_INITSTATE(&state);
+  XXH3_64bits_reset(&state);
+  XXH3_64bits_update_dispatch(&state, texels, length);
+  clearUpperHalves();
+  uint8_t parameters[12];
+  std::memcpy(parameters, &lowParameters, 8);
+  std::memcpy(parameters + 8, &highParameters, 4);
+  XXH3_64bits_update_dispatch(&state, parameters, sizeof parameters);
+  clearUpperHalves();
+  return XXH3_64bits_digest(&state);
 }
 
 // The hash through the hasher, for every tile; apart from computeTmemHash, so that the
@@ -694,7 +716,18 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
   if (!usesTlut) {
     const bool apart = rowsApart(span, version);
     if (apart ? plainRows(span, height, version) : uint64_t{span.start} + span.total <= span.area) {
-      return hashPlainTexels(tmemImage, input, apart);
+      // A run is one row.
+      const uint32_t runBytes = apart ? span.rowBytes : span.total;
+      const uint32_t rows = apart ? height : 1;
+      if (avx2Forms() && span.halves == 1 && (rows == 1 || runBytes >= 32) &&
+          size_t{runBytes} * rows + 12 >= kShortestInPlaceHash) {
+        return hashRowsInPlaceAvx2(tmemImage + span.start, span.stride, runBytes, rows, input.lowParameters,
+                                   input.highParameters);
+      }
+      if (rows == 1 && span.halves == 1 && runBytes > kLongestCopiedRun) {
+        return hashRunThroughStream(tmemImage + span.start, runBytes, input.lowParameters, input.highParameters);
+      }
+      return hashPlainTexels(tmemImage, input, runBytes, rows);
     }
   }
   return hashThroughHasher(tmemImage, tile, version, input);

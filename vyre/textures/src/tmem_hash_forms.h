@@ -156,6 +156,13 @@ uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
 // that holds the last one used. Hardware population counts live here, since the plain
 // forms may not use them.
 size_t copyUsedEntriesAvx2(uint8_t* __restrict to, const uint8_t* __restrict entries, uint64_t used);
+// XXH3-64 of `rows` rows of `rowBytes` bytes that lie `stride` bytes apart (one row of any
+// length, or rows of 32 bytes or more), followed by the 8 bytes of `lowParameters` and
+// the 4 of `highParameters`, more than 240 bytes in all, read where the rows lie (no byte
+// outside their span).
+inline constexpr size_t kShortestInPlaceHash = 241;
+uint64_t hashRowsInPlaceAvx2(const uint8_t* from, uint32_t stride, uint32_t rowBytes, uint32_t rows,
+                             uint64_t lowParameters, uint32_t highParameters);
 // Copies `size` bytes, 64 or more, and adds the nibble values of the first 64 to `set`
 // (unless it is full), from the registers the copy loads them into.
 uint64_t copyMarkingNibblesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size, uint64_t set);

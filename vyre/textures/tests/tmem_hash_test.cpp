@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -497,6 +498,51 @@ TEST_P(TmemHashForms, HashesOfATableOfTilesStayAsStored) {
           << p.width << "x" << p.height << " tlut " << p.tlut << " v" << p.version << " pass " << pass;
     }
     ASSERT_EQ(modelHash(tmem, tile, p.width, p.height, p.tlut, p.version), p.hash);
+  }
+}
+
+// Tiles without a palette whose texels the hash reads where they lie in TMEM: texel byte
+// counts about the edges of its 64-byte stripes and 1024-byte blocks (from just above the
+// shortest such hash, and where a stripe's bytes reach into the parameters), in one run
+// or in rows of every shape (multiples of 32 bytes, of 16 bytes, any other length, and
+// shorter than the last stripe's texels), starting at TMEM's first byte or ending at its
+// last. TMEM lies alone on the heap, so that a sanitizer sees a read past it.
+TEST_P(TmemHashForms, TexelsReadWhereTheyLieMatchTheRulesAtStripeAndBlockEdges) {
+  auto tmem = std::make_unique<Tmem>(randomTmem(31));
+  const auto check = [&](uint32_t rowBytes, uint32_t stride, uint32_t height, bool atEnd, uint32_t version) {
+    const uint32_t span = stride * (height - 1) + rowBytes;
+    const uint16_t word = uint16_t(atEnd ? (4096 - span) / 8 : 0);
+    // 8-bit I texels: a byte each; a line of 0 reads one run of `rowBytes`.
+    const TileDescriptor tile = tileOf(4, 1, uint16_t(stride / 8), word);
+    ASSERT_EQ(computeTmemHash(tmem->data(), tile, uint16_t(rowBytes), uint16_t(height), 0, version),
+              modelHash(*tmem, tile, rowBytes, height, 0, version))
+        << rowBytes << " bytes a row, " << stride << " apart, " << height << " rows, v" << version
+        << (atEnd ? " at the end" : "");
+  };
+  const std::pair<uint32_t, uint32_t> runRanges[] = {{200, 300}, {990, 1060}, {2020, 2080}, {4030, 4096}};
+  for (const auto& [first, last] : runRanges) {
+    for (uint32_t bytes = first; bytes <= last; ++bytes) {
+      for (bool atEnd : {false, true}) {
+        check(bytes, 0, 1, atEnd, 5);
+      }
+    }
+  }
+  struct RowShape {
+    uint32_t rowBytes, version;
+  };
+  // Odd rows keep their bytes in order from version 4 only where rows are whole words;
+  // version 3 takes rows of any length.
+  const RowShape shapes[] = {{32, 5}, {40, 5}, {48, 5}, {56, 5}, {64, 5}, {72, 5}, {80, 5},  {96, 5}, {104, 5},
+                             {33, 3}, {37, 3}, {45, 3}, {50, 3}, {51, 3}, {63, 3}, {100, 3}, {130, 3}};
+  for (const RowShape& shape : shapes) {
+    for (uint32_t gap : {8u, 16u, 64u}) {
+      const uint32_t stride = (shape.rowBytes + 7) / 8 * 8 + gap;
+      for (uint32_t height = 2; stride * (height - 1) + shape.rowBytes <= 4096; ++height) {
+        for (bool atEnd : {false, true}) {
+          check(shape.rowBytes, stride, height, atEnd, shape.version);
+        }
+      }
+    }
   }
 }
 
