@@ -250,6 +250,9 @@ function(velt_fuzz_target name)
   string(REGEX REPLACE "_fuzz$" "" test_name Fuzz.${name})
   set(flags -runs=${ARG_RUNS} -timeout=${ARG_TIMEOUT} -rss_limit_mb=${ARG_RSS_LIMIT_MB} -seed=1)
   if(ARG_MAX_LEN)
+    # Both run loops read the flag's digits in decimal alone: a cap written in hex is
+    # handed over in decimal, or it would be read as 0 (no cap of the target's own).
+    math(EXPR ARG_MAX_LEN "${ARG_MAX_LEN}" OUTPUT_FORMAT DECIMAL)
     list(APPEND flags -max_len=${ARG_MAX_LEN})
   endif()
   if(VELT_LIBFUZZER)

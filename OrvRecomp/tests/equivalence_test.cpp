@@ -261,4 +261,42 @@ TEST_F(Equivalence, CompiledModAgreesThreeWaysWhenPlacedElsewhere) {
   }
 }
 
+// The runs' comparison names the first word that differs outside the skipped ranges, and
+// none inside them: ranges that overlap, touch, are empty, start before memory or end
+// past it, and bounds between two words.
+TEST(RunComparison, NamesTheFirstDifferingWordOutsideTheSkippedRanges) {
+  struct Case {
+    std::vector<uint32_t> changed;  // word offsets from the start of memory
+    std::vector<MemoryRange> skip;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{}, {}, ""},
+      {{0}, {}, "memory at 0x80000000: 0x00000001 against 0x00000000"},
+      {{kMemorySize - 4}, {}, "memory at 0x803FFFFC: 0x00000001 against 0x00000000"},
+      {{0x1000, 0x2000}, {}, "memory at 0x80001000: 0x00000001 against 0x00000000"},
+      {{0x1000, 0x2000}, {{0x80001000, 0x80001004}}, "memory at 0x80002000: 0x00000001 against 0x00000000"},
+      {{0x1000, 0x1004}, {{0x80001000, 0x80001004}}, "memory at 0x80001004: 0x00000001 against 0x00000000"},
+      {{0x1000, 0x1004}, {{0x80001001, 0x80001005}}, "memory at 0x80001000: 0x00000001 against 0x00000000"},
+      {{0x1000, 0x1004, 0x1008}, {{0x80000FFF, 0x80001001}}, "memory at 0x80001004: 0x00000001 against 0x00000000"},
+      {{0x1000, 0x1004, 0x2000}, {{0x80001000, 0x80001004}, {0x80001002, 0x80001008}},
+       "memory at 0x80002000: 0x00000001 against 0x00000000"},
+      {{0x1000, 0x1ffc}, {{0x80001000, 0x80001000}}, "memory at 0x80001000: 0x00000001 against 0x00000000"},
+      {{0, 0x10}, {{0, 0x80000010}}, "memory at 0x80000010: 0x00000001 against 0x00000000"},
+      {{0x10, kMemorySize - 4}, {{0x80000010, 0xFFFFFFFF}}, ""},
+      {{0x10, 0x20, 0x30},
+       {{0x80000020, 0x80000030}, {0x80000000, 0x80000020}},
+       "memory at 0x80000030: 0x00000001 against 0x00000000"},
+  };
+  std::vector<uint8_t> a(kMemorySize), b(kMemorySize);
+  recomp_context context{};
+  for (const Case& c : cases) {
+    std::fill(a.begin(), a.end(), 0);
+    for (uint32_t at : c.changed)
+      a[at] = 1;
+    EXPECT_EQ(compare_runs(context, a.data(), context, b.data(), Comparison{~0u, ~0u, c.skip}), c.expected)
+        << "first change at " << (c.changed.empty() ? 0 : c.changed[0]);
+  }
+}
+
 }  // namespace

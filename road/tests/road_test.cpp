@@ -1806,7 +1806,9 @@ void drive_road() {
     return;
   EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
       << "the file menu's descriptor did not bind its section";
-  if (!file_menu_stops() || !file_menu_copy_and_delete())
+  // One road runs the file menu's copies and delete, the same on every road: the
+  // defeat's, the shortest past the file select. The others start the file once named.
+  if (!file_menu_stops() || (road.end == Road::End::Defeat && !file_menu_copy_and_delete()))
     return;
   // The menu started the new file; the exit plays the file's transition and goes on to
   // load the file's room, whose main script runs its course; the field then runs the
@@ -1954,7 +1956,9 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_roa
 // to the battle's first turn.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
 
-// The same road into the enemy's battle, which the player, at low HP, loses.
+// The same road into the enemy's battle, which the player, at low HP, loses; on this road
+// the file menu also copies the new file onto the second slot twice and deletes the copy
+// before the file starts.
 TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
 
 // The road up to the title screen, which, left alone, plays the demo's room and its battle.

@@ -1,5 +1,6 @@
 #include "OrvRecomp/testing/harness.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 #include <cstring>
@@ -161,18 +162,39 @@ std::string compare_runs(const recomp_context& a, const uint8_t* a_memory, const
   const ptrdiff_t b_odd = b.f_odd - reinterpret_cast<const uint32_t*>(&b.f0);
   if (a_odd != b_odd)
     return "the odd FP registers point differently";
-  for (uint32_t offset = 0; offset < kMemorySize; offset += 4) {
-    const uint32_t address = 0x80000000u + offset;
+  // The memory between the skipped ranges, a stretch at a time: only a stretch that
+  // differs is searched word by word for its first difference.
+  constexpr uint64_t kBase = 0x80000000u;
+  // The offset of the first word at or after a guest address (clamped to the memory).
+  auto word_at_or_after = [](uint64_t address) {
+    return address <= kBase ? uint64_t{0} : std::min<uint64_t>((address - kBase + 3) & ~uint64_t{3}, kMemorySize);
+  };
+  uint64_t offset = 0;
+  while (offset < kMemorySize) {
+    const uint64_t address = kBase + offset;
+    uint64_t stretch_end = kMemorySize;
     bool skipped = false;
-    for (const MemoryRange& range : what.skip)
-      skipped = skipped || (address >= range.begin && address < range.end);
+    for (const MemoryRange& range : what.skip) {
+      if (address >= range.begin && address < range.end) {
+        offset = std::max(offset + 4, word_at_or_after(range.end));
+        skipped = true;
+        break;
+      }
+      if (range.begin > address && range.begin < range.end)
+        stretch_end = std::min(stretch_end, word_at_or_after(range.begin));
+    }
     if (skipped)
       continue;
-    uint32_t x, y;
-    std::memcpy(&x, a_memory + offset, 4);
-    std::memcpy(&y, b_memory + offset, 4);
-    if (x != y)
-      return fmt::format("memory at 0x{:08X}: 0x{:08X} against 0x{:08X}", address, x, y);
+    if (std::memcmp(a_memory + offset, b_memory + offset, stretch_end - offset) != 0) {
+      for (uint64_t at = offset; at < stretch_end; at += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, a_memory + at, 4);
+        std::memcpy(&y, b_memory + at, 4);
+        if (x != y)
+          return fmt::format("memory at 0x{:08X}: 0x{:08X} against 0x{:08X}", kBase + at, x, y);
+      }
+    }
+    offset = stretch_end;
   }
   return {};
 }

@@ -92,10 +92,12 @@ TEST_F(Fatal, BrokenBytecodeParksTheThreadWithOneLine) {
   }
 }
 
-// Loops that go straight on for 1.2 million rounds in one step end when their count or
-// their exit says so: the step dispatches as long as the script asks.
+// Loops that go straight on for 600 000 rounds in one step end when their count or their
+// exit says so: the step dispatches as long as the script asks. Even the shortest body
+// (two commands, four dispatches a round) passes the step's look for an endless loop,
+// made every 2^20 dispatches, twice.
 TEST_F(Fatal, LongFiniteLoopsRunToTheirEndInOneStep) {
-  constexpr int32_t kRounds = 1'200'000;
+  constexpr int32_t kRounds = 600'000;
   const std::function<void(Bytecode&)> loops[] = {
       [](Bytecode& b) { b.op(op::REPEAT, kRounds).op(op::ADD_INT, LW(0), 1).op(op::REPEAT_END); },
       [](Bytecode& b) {

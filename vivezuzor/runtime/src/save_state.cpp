@@ -246,7 +246,8 @@ SaveStateResult request_load_state(const fs::path& path) {
   if (get32(header + 20) != kSaveStateImageSize || get32(header + 24) != 0)
     return SaveStateResult::Invalid;
   LoadedState state;
-  state.image = std::make_unique<uint8_t[]>(kSaveStateImageSize);
+  // The read fills the whole image (or the state is refused): no clearing first.
+  state.image = std::make_unique_for_overwrite<uint8_t[]>(kSaveStateImageSize);
   file.read(reinterpret_cast<char*>(state.image.get()), kSaveStateImageSize);
   if (file.gcount() != kSaveStateImageSize)
     return SaveStateResult::Invalid;

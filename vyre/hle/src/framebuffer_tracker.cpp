@@ -290,11 +290,23 @@ uint32_t FramebufferTracker::changedBytes(const uint8_t* rdram, uint32_t rdramSi
   // Pixels of 4 and 8 bits are counted by byte; a word holds whole 16- and 32-bit pixels.
   const uint32_t pixelBytes = fb.siz <= gbi::field(TexelSize::Bits8) ? 1 : (1u << fb.siz) >> 1;
   const uint8_t* now = rdram + fb.address;
+  const uint8_t* before = fb.storedBytes.data();
   uint32_t changed = size - stored;
-  for (uint32_t at = 0; at < stored; at += pixelBytes) {
-    const uint32_t n = std::min(pixelBytes, stored - at);
-    if (std::memcmp(now + at, fb.storedBytes.data() + at, n) != 0) {
-      changed += n;
+  // A stretch that matches as a whole is passed over with one comparison; only one that
+  // differs is walked pixel by pixel. The stretch holds whole pixels of every size.
+  constexpr uint32_t kStretch = 256;
+  for (uint32_t from = 0; from < stored; from += kStretch) {
+    const uint32_t to = std::min(stored, from + kStretch);
+    if (std::memcmp(now + from, before + from, to - from) == 0) {
+      continue;
+    }
+    for (uint32_t at = from; at < to; at += pixelBytes) {
+      const uint32_t n = std::min(pixelBytes, to - at);
+      bool differs = false;
+      for (uint32_t i = 0; i < n; ++i) {
+        differs |= now[at + i] != before[at + i];
+      }
+      changed += differs ? n : 0;
     }
   }
   return changed;

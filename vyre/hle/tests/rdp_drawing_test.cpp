@@ -1,5 +1,7 @@
-#include <algorithm>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "hle_fixture.h"
 
@@ -161,6 +163,48 @@ TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
   state->checkRdramFramebuffers();
   EXPECT_EQ(state->pendingFramebufferWork().discardedAddresses.size(), 1u);
   EXPECT_EQ(tracker.findByAddress(0x100000), nullptr);
+}
+
+// The count of changed bytes against a model that walks every pixel byte by byte: pixels
+// changed alone, in runs across long unchanged stretches, at the first and last byte, in
+// a last pixel cut short by the drawn size, and bytes past a shorter stored copy.
+TEST(FramebufferChangedBytes, CountsTheBytesOfEveryPixelThatDiffersFromTheStoredCopy) {
+  struct Case {
+    uint8_t siz;
+    uint32_t drawnSize, storedSize;
+    std::vector<uint32_t> changedAt;  // offsets of bytes written over
+  };
+  const Case cases[] = {
+      {0, 1000, 1000, {0, 255, 256, 999}},
+      {1, 777, 777, {3, 4, 5, 511, 512, 776}},
+      {2, 4097, 4097, {0, 1, 255, 256, 300, 301, 4096}},
+      {2, 600, 520, {10, 519}},
+      {3, 2050, 2050, {1, 2, 3, 254, 257, 1023, 1024, 2049}},
+      {3, 9000, 9000, {}},
+      {3, 9000, 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> rdram(0x10000, 0x5A);
+    Framebuffer fb;
+    fb.address = 0x100;
+    fb.siz = c.siz;
+    fb.largestDrawnSize = c.drawnSize;
+    fb.storedBytes.assign(rdram.begin() + fb.address, rdram.begin() + fb.address + c.storedSize);
+    for (uint32_t at : c.changedAt) {
+      rdram[fb.address + at] ^= 0xFF;
+    }
+    const uint32_t pixelBytes = c.siz <= 1 ? 1 : (1u << c.siz) >> 1;
+    uint32_t expected = c.drawnSize - c.storedSize;
+    for (uint32_t at = 0; at < c.storedSize; at += pixelBytes) {
+      const uint32_t n = std::min(pixelBytes, c.storedSize - at);
+      expected += std::equal(fb.storedBytes.begin() + at, fb.storedBytes.begin() + at + n,
+                             rdram.begin() + fb.address + at)
+                      ? 0
+                      : n;
+    }
+    EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), static_cast<uint32_t>(rdram.size()), fb), expected)
+        << "siz " << int{c.siz} << ", drawn " << c.drawnSize << ", stored " << c.storedSize;
+  }
 }
 
 TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {

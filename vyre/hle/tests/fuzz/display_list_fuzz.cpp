@@ -10,9 +10,10 @@
 // the offset byte 1 gives, the whole stream ending wherever the input ends (any byte
 // count, not only whole commands), with nothing readable after its end.
 //
-// Each family keeps one fixture for the whole run, so its RDP state (scissor, images,
-// tiles, the carry of a stream cut short) passes from input to input as it passes from
-// task to task. The run has no thread of its own: the fixture's workload ring is
+// The tasks run with a quarter of the task's own bounds (the task-bound tests hold the
+// renderer to those). Each family keeps one fixture for the whole run, so its RDP state
+// (scissor, images, tiles, the carry of a stream cut short) passes from input to input
+// as it passes from task to task. The run has no thread of its own: the fixture's workload ring is
 // stopped, so that a full sync reuses its one workload and never waits for a consumer.
 // Its coverage and so the inputs it makes follow from the seed alone, and a failure
 // comes back with the same command line (an input written at a failure may need the
@@ -32,6 +33,11 @@ using Vyre::Testing::HleFixture;
 
 constexpr uint32_t kFirstFamily = 2, kFamilyCount = 10;
 constexpr uint32_t kList = 0x10000, kListBytes = 1024, kData = 0x20000, kDataBytes = 0x10000;
+// Bounds a quarter of the task's own, in the same proportion: an input that loops reaches
+// its bound, or its record limit, with a quarter of the work, by the same paths (nearly
+// all of a run's work went to the few inputs that ran to the full bounds).
+constexpr uint64_t kWorkBudget = Vyre::State::kDefaultWorkBudget / 4;
+constexpr uint64_t kRecordLimit = Vyre::State::kDefaultRecordLimit / 4;
 
 struct Target {
   std::unique_ptr<HleFixture> fixture;
@@ -42,8 +48,7 @@ std::array<Target, kFamilyCount> targets;
 // Whatever the task held, it ended within its bounds: one charge may pass the budget or
 // the record limit by at most one command's work.
 void checkBounds(const HleFixture& f) {
-  if (f.state->workCharged() > Vyre::State::kDefaultWorkBudget + (1u << 20) ||
-      f.state->bytesRecorded() > Vyre::State::kDefaultRecordLimit + (1u << 20)) {
+  if (f.state->workCharged() > kWorkBudget + (1u << 20) || f.state->bytesRecorded() > kRecordLimit + (1u << 20)) {
     std::abort();
   }
 }
@@ -83,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!target.fixture) {
     target.fixture = std::make_unique<HleFixture>(kFirstFamily + data[0] % kFamilyCount);
     target.fixture->ring.stop();
+    target.fixture->state->setWorkBudget(kWorkBudget);
+    target.fixture->state->setRecordLimit(kRecordLimit);
     // The family's end of list is the command after which the walk charges nothing more.
     for (uint32_t end : {0xB8000000u, 0xDF000000u}) {
       target.fixture->memory.command(0x30000, end, 0);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Guard bands around the audio heap for the fuzz targets: the heap cleared, a known word
-// on either side, and the checks that nothing was written past either end.
+// Guard bands around the audio heap for the fuzz targets: a known word on either side,
+// and the checks that nothing was written past either end. The heap itself is cleared by
+// the synthesizer's start (au_heap_init), which every target runs after placing them.
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,6 @@ inline void fill_words(guest::Rdram rdram, uint32_t from, uint32_t to, uint32_t 
 }
 
 inline void place_heap_guards(guest::Rdram rdram) {
-  fill_words(rdram, kAudioHeapStart, kAudioHeapEnd, 0);
   fill_words(rdram, kAudioHeapStart - kHeapGuard, kAudioHeapStart, kHeapGuardWord);
   fill_words(rdram, kAudioHeapEnd, kAudioHeapEnd + kHeapGuard, kHeapGuardWord);
 }
