@@ -143,6 +143,15 @@ function(velt_test name)
   # optimiser and the full debug information took most of a test file's compile time,
   # and a test file runs little code of its own.
   velt_test_compile_options(${name})
+  # The guest test files, like the guest sources, are many small files over the same
+  # toolkit and subsystem headers: compiled in batches too (VELT_GUEST_UNITY_BATCH), on
+  # the same precompiled header, so the file-local names of one folder's tests must be
+  # distinct as well.
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/guest/" in_guest)
+  if(in_guest EQUAL 0 AND VELT_GUEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${VELT_GUEST_UNITY_BATCH})
+  endif()
   if(ARG_WHOLE_LIBS)
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_WHOLE_LIBS}>")
   endif()

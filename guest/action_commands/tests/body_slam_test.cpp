@@ -7,6 +7,7 @@
 #include "data/action_commands.h"
 
 namespace game::battle_testing {
+namespace body_slam_test {
 namespace {
 
 constexpr int32_t kAllowances[8] = {0, 1, 2, 3, 4, 5, 6, 9};
@@ -178,4 +179,5 @@ TEST_F(BodySlamCommandTest, TheMeterIsDrawnAtTheFrameWithThePercentBetweenTheEle
 }
 
 }  // namespace
+}  // namespace body_slam_test
 }  // namespace game::battle_testing

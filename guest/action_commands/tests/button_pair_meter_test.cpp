@@ -8,6 +8,7 @@
 #include "command_fixture.h"
 
 namespace game::battle_testing {
+namespace button_pair_meter_test {
 namespace {
 
 constexpr uint32_t kA = kCommandButtonA, kB = 0x4000;
@@ -196,4 +197,5 @@ TEST_F(ButtonPairMeterTest, ModeZeroCreatesNothing) {
 }
 
 }  // namespace
+}  // namespace button_pair_meter_test
 }  // namespace game::battle_testing

@@ -4,6 +4,7 @@
 #include "command_fixture.h"
 
 namespace game::battle_testing {
+namespace command_overlay_test {
 namespace {
 
 TEST(CommandOverlayAddresses, EveryCommandsEntriesLieInItsOwnSection) {
@@ -65,4 +66,5 @@ TEST_F(CommandOverlayTest, ALoadedOverlayReplacesThePreviousOne) {
 }
 
 }  // namespace
+}  // namespace command_overlay_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "data/action_commands.h"
 
 namespace game::battle_testing {
+namespace hammer_test {
 namespace {
 
 constexpr int32_t kWindows[8] = {3, 0, 1, 2, 5, 4, 6, 7};
@@ -203,4 +204,5 @@ TEST_F(HammerCommandTest, InitLaysOutSevenElementsAndTheSlidePlacesThem) {
 }
 
 }  // namespace
+}  // namespace hammer_test
 }  // namespace game::battle_testing

@@ -8,6 +8,7 @@
 #include "data/action_commands.h"
 
 namespace game::battle_testing {
+namespace jump_test {
 namespace {
 
 namespace op = testing::op;
@@ -224,4 +225,5 @@ TEST_F(JumpCommandTest, TheDrawSkipsTheAutoMarkInADemoBattle) {
 }
 
 }  // namespace
+}  // namespace jump_test
 }  // namespace game::battle_testing

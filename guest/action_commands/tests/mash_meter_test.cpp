@@ -9,6 +9,7 @@
 #include "game_data/battle_actor.h"
 
 namespace game::battle_testing {
+namespace mash_meter_test {
 namespace {
 
 enum class Mash { kDizzy, kFire, kUnused, kBomb };
@@ -263,4 +264,5 @@ TEST_F(MashMeterTest, TheMeterFlashesOnceFullAndTheFullMarkShowsEvenWithoutTheHu
 }
 
 }  // namespace
+}  // namespace mash_meter_test
 }  // namespace game::battle_testing

@@ -8,6 +8,7 @@
 #include "command_fixture.h"
 
 namespace game::battle_testing {
+namespace press_meter_test {
 namespace {
 
 constexpr int32_t kDrains[6] = {15, 25, 35, 45, 55, 65};
@@ -212,4 +213,5 @@ TEST_F(PressMeterTest, PowerShockTargetTurnsAtTheEndsFromTheFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace press_meter_test
 }  // namespace game::battle_testing

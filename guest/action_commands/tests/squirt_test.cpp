@@ -9,6 +9,7 @@
 #include "data/battle_actors.h"
 
 namespace game::battle_testing {
+namespace squirt_test {
 namespace {
 
 inline constexpr CommandOverlay kSquirtOverlay{15, 0x429D20, 0x7D0};
@@ -203,4 +204,5 @@ TEST_F(SquirtTest, WithActionCommandsOffTheResultIsZeroAndNoHudIsMade) {
 }
 
 }  // namespace
+}  // namespace squirt_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "game_data/battle_actor.h"
 
 namespace game::battle_testing {
+namespace stick_meter_test {
 namespace {
 
 inline constexpr CommandOverlay kAirRaidOverlay{14, 0x429320, 0xA00}, kSmackOverlay{18, 0x42E3A0, 0xA80},
@@ -419,4 +420,5 @@ TEST_F(StickMeterTest, WithActionCommandsOffTheResultIsZeroAndNoHudIsMade) {
 }
 
 }  // namespace
+}  // namespace stick_meter_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "data/battle_actors.h"
 
 namespace game::battle_testing {
+namespace three_chances_test {
 namespace {
 
 constexpr CommandOverlay kThreeChancesOverlay{22, 0x42A4F0, 0x2200};
@@ -252,4 +253,5 @@ TEST_F(ThreeChancesCommandTest, WithCommandsOffNothingIsCreated) {
 }
 
 }  // namespace
+}  // namespace three_chances_test
 }  // namespace game::battle_testing

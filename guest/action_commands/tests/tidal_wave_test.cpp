@@ -10,6 +10,7 @@
 #include "data/battle_actors.h"
 
 namespace game::battle_testing {
+namespace tidal_wave_test {
 namespace {
 
 constexpr CommandOverlay kTidalWaveOverlay{23, 0x42C6F0, 0x820};
@@ -296,4 +297,5 @@ TEST_F(TidalWaveCommandTest, WithCommandsOffNothingIsCreated) {
 }
 
 }  // namespace
+}  // namespace tidal_wave_test
 }  // namespace game::battle_testing

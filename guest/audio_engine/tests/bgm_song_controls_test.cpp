@@ -14,6 +14,7 @@
 #include "data/audio_engine.h"
 
 namespace game {
+namespace bgm_song_controls_test {
 namespace {
 
 constexpr uint32_t kSong = 0x80340000;       // song buffer 0
@@ -421,4 +422,5 @@ TEST_F(BgmSongControlsTest, AResumeWaitsForItsPlayerAndRestoresTheSnapshotWithIt
 }
 
 }  // namespace
+}  // namespace bgm_song_controls_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "data/audio_engine.h"
 
 namespace game {
+namespace bgm_test {
 namespace {
 
 constexpr uint32_t kSong = 0x80340000;  // song buffer 0
@@ -238,4 +239,5 @@ TEST_F(BgmTest, TheEngineTicksThePlayerOnItsScheduleExceptWhileBusy) {
 }
 
 }  // namespace
+}  // namespace bgm_test
 }  // namespace game

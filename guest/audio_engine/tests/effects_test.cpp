@@ -10,6 +10,7 @@
 #include "audio_engine_fixture.h"
 
 namespace game {
+namespace effects_test {
 namespace {
 
 constexpr uint32_t kList = 0x80280000;
@@ -125,4 +126,5 @@ TEST_F(EffectsTest, TheDelayedSideTradesPlacesWithItsRingSlotEveryUpdate) {
 }
 
 }  // namespace
+}  // namespace effects_test
 }  // namespace game

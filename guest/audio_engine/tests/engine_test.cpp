@@ -21,6 +21,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace engine_test {
 namespace {
 
 using game::testing::put_cartridge_bytes;
@@ -616,4 +617,5 @@ TEST_F(ArchiveTest, SongBankScanEndsAtTheTerminatorOrTheTableEnd) {
 }
 
 }  // namespace
+}  // namespace engine_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "audio_engine_fixture.h"
 
 namespace game {
+namespace envelope_test {
 namespace {
 
 constexpr uint32_t kScripts = 0x80320000;
@@ -146,4 +147,5 @@ TEST_F(EnvelopeTest, TheEngineStartsAndReclaimsEnvelopedVoices) {
 }
 
 }  // namespace
+}  // namespace envelope_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace music_control_test {
 namespace {
 
 using game::testing::put_cartridge_bytes;
@@ -178,9 +179,11 @@ TEST_F(MusicControlTest, TheVolumeCreepsOneLevelEveryFourthFrame) {
 }
 
 }  // namespace
+}  // namespace music_control_test
 }  // namespace game
 
 namespace game {
+namespace music_control_test {
 namespace {
 
 TEST_F(MusicControlTest, TheAlternateSongPausesTheSecondPlayersFirstSlotAndTheRestoreResumesIt) {
@@ -213,4 +216,5 @@ TEST_F(MusicControlTest, TheAlternateSongPausesTheSecondPlayersFirstSlotAndTheRe
 }
 
 }  // namespace
+}  // namespace music_control_test
 }  // namespace game

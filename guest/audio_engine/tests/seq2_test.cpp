@@ -22,6 +22,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace seq2_test {
 namespace {
 
 using game::testing::put_cartridge_bytes;
@@ -959,4 +960,5 @@ TEST_F(Seq2ControlTest, TheDemoLeavesTheRequestAlone) {
 }
 
 }  // namespace
+}  // namespace seq2_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "data/audio_engine.h"
 
 namespace game {
+namespace sfx_test {
 namespace {
 
 constexpr uint32_t kFile = 0x80330000;   // the sound-effect data file
@@ -252,4 +253,5 @@ TEST_F(SfxTest, RandomSourcesFollowTheirBitRules) {
 }
 
 }  // namespace
+}  // namespace sfx_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace sound_archive_writer_test {
 namespace {
 
 using guest::testing::Bytes;
@@ -194,4 +195,5 @@ TEST(SoundArchiveWriter, MalformedDescriptionsAreRefusedWithTheirReason) {
 }
 
 }  // namespace
+}  // namespace sound_archive_writer_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace sound_manager_test {
 namespace {
 
 // Where the stand-in projection puts every point.
@@ -172,4 +173,5 @@ TEST_F(SoundManagerTest, PositionsGiveVolumeAndPan) {
 }
 
 }  // namespace
+}  // namespace sound_manager_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "rsp/memory_image.h"
 
 namespace game {
+namespace synth_test {
 namespace {
 
 using Words = std::vector<uint32_t>;
@@ -348,4 +349,5 @@ TEST_F(SynthTest, AnAdpcmVoiceDecodesTwelveFramesAndSkipsTheFirst32Bytes) {
 }
 
 }  // namespace
+}  // namespace synth_test
 }  // namespace game

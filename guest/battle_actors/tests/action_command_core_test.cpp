@@ -15,6 +15,7 @@
 #include "game_data/battle_popups.h"
 
 namespace game::battle_testing {
+namespace action_command_core_test {
 namespace {
 
 // The kinds' entries as the overlays place them: id, update, draw, free.
@@ -492,4 +493,5 @@ TEST_F(TimedGuardTest, ModesTheDemoAndTheCapDecideBeforeTheWindow) {
 }
 
 }  // namespace
+}  // namespace action_command_core_test
 }  // namespace game::battle_testing

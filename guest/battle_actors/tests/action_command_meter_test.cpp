@@ -12,6 +12,7 @@
 #include "battle_actors/action_command.h"
 
 namespace game::battle_testing {
+namespace action_command_meter_test {
 namespace {
 
 using Rgb = std::tuple<int32_t, int32_t, int32_t>;
@@ -308,4 +309,5 @@ TEST_F(ActionCommandMeterTest, FramesOfChangingValuesAgreeWithTheModel) {
 }
 
 }  // namespace
+}  // namespace action_command_meter_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "calls/battle_core.h"
 
 namespace game::battle_testing {
+namespace action_command_script_test {
 namespace {
 
 using testing::ADDR;
@@ -209,4 +210,5 @@ TEST_F(ActionCommandScriptTest, EndingWithTheSoundLeavesWhirlwindAndStopLeechRun
 }
 
 }  // namespace
+}  // namespace action_command_script_test
 }  // namespace game::battle_testing

@@ -15,6 +15,7 @@
 #include "script_interpreter/script_tables.h"
 
 namespace game::battle_testing {
+namespace actor_creation_test {
 namespace {
 
 class ActorCreationTest : public BattleActorTest {
@@ -351,4 +352,5 @@ TEST_F(ActorCreationTest, ATwentyFifthEnemyIsRefused) {
 }
 
 }  // namespace
+}  // namespace actor_creation_test
 }  // namespace game::battle_testing

@@ -24,6 +24,7 @@
 #include "textured_render_fixture.h"
 
 namespace game {
+namespace actor_drawing_gpu_test {
 namespace {
 
 constexpr uint32_t kWidth = 32, kHeight = 16;             // the raster, CI4
@@ -202,4 +203,5 @@ TEST_F(ActorDrawingGpuTest, AWidenedActorCoversTheWidenedRectangle) {
 }
 
 }  // namespace
+}  // namespace actor_drawing_gpu_test
 }  // namespace game

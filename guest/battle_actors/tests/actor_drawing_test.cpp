@@ -20,6 +20,7 @@
 #include "guest/testing/matrix_product.h"
 
 namespace game::battle_testing {
+namespace actor_drawing_test {
 namespace {
 
 using Matrix = std::array<float, 16>;
@@ -487,4 +488,5 @@ TEST_F(PlayerDrawingTest, TheFadedLookAndAbilitiesChooseThePlayersPalette) {
 }
 
 }  // namespace
+}  // namespace actor_drawing_test
 }  // namespace game::battle_testing

@@ -12,6 +12,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace actor_lookup_test {
 namespace {
 
 using guest::addr_t;
@@ -120,4 +121,5 @@ TEST_F(ActorLookupTest, TablesAnswerWithTheirDefaultKeyForUnlistedKeys) {
 }
 
 }  // namespace
+}  // namespace actor_lookup_test
 }  // namespace game

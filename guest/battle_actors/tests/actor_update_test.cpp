@@ -14,6 +14,7 @@
 #include "data/battle_actors.h"
 
 namespace game::battle_testing {
+namespace actor_update_test {
 namespace {
 
 struct Point {
@@ -252,4 +253,5 @@ TEST_F(ActorUpdateTest, ThePlayersShadowIsFaintWhileTheBattleSaysSo) {
 }
 
 }  // namespace
+}  // namespace actor_update_test
 }  // namespace game::battle_testing

@@ -12,6 +12,7 @@
 #include "part_fixture.h"
 
 namespace game {
+namespace after_image_test {
 namespace {
 
 using guest::addr_t;
@@ -267,4 +268,5 @@ TEST_F(AfterImageTest, TheFlippedMatrixNegatesY) {
 }
 
 }  // namespace
+}  // namespace after_image_test
 }  // namespace game

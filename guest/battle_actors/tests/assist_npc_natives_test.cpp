@@ -20,6 +20,7 @@
 #include "game_data/npc_record.h"
 
 namespace game::battle_testing {
+namespace assist_npc_natives_test {
 namespace {
 
 using testing::LW;
@@ -310,4 +311,5 @@ TEST_F(AssistNpcNativesTest, MarkerIconsGoUpForTheLocalsThatAskAndComeDownTheSam
 }
 
 }  // namespace
+}  // namespace assist_npc_natives_test
 }  // namespace game::battle_testing

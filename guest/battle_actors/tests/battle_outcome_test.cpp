@@ -16,6 +16,7 @@
 #include "target_list_fixture.h"
 
 namespace game::battle_testing {
+namespace battle_outcome_test {
 namespace {
 
 struct OutcomeWorld {
@@ -149,4 +150,5 @@ TEST_F(BattleOutcomeTest, ThePlayerPartTakesTheTableOfTheKindOfBattle) {
 }
 
 }  // namespace
+}  // namespace battle_outcome_test
 }  // namespace game::battle_testing

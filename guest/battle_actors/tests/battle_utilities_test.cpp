@@ -16,6 +16,7 @@
 #include "part_fixture.h"
 
 namespace game {
+namespace battle_utilities_test {
 namespace {
 
 using guest::addr_t;
@@ -175,4 +176,5 @@ TEST_F(BattleUtilitiesTest, AScreenRectangleIsNineCommands) {
 }
 
 }  // namespace
+}  // namespace battle_utilities_test
 }  // namespace game

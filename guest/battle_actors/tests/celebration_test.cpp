@@ -23,6 +23,7 @@
 #include "target_list_fixture.h"
 
 namespace game::battle_testing {
+namespace celebration_test {
 namespace {
 
 using testing::Bytecode;
@@ -246,4 +247,5 @@ TEST_F(CelebrationTest, ConfettiFallsOnce) {
 }
 
 }  // namespace
+}  // namespace celebration_test
 }  // namespace game::battle_testing

@@ -14,6 +14,7 @@
 #include "game_data/collision_probes.h"
 
 namespace game::battle_testing {
+namespace floor_test_callbacks_test {
 namespace {
 
 struct FloorWorld {
@@ -122,4 +123,5 @@ TEST_F(FloorTestCallbacksTest, TheHeightCodeIsTwentyEightAboveOneHundred) {
 }
 
 }  // namespace
+}  // namespace floor_test_callbacks_test
 }  // namespace game::battle_testing

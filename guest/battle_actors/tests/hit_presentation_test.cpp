@@ -8,6 +8,7 @@
 #include "game_data/effects.h"
 
 namespace game::battle_testing {
+namespace hit_presentation_test {
 namespace {
 
 // The spawners that hand back an instance, or store it into the word given last.
@@ -249,4 +250,5 @@ TEST_F(HitPresentationTest, ARatingLivesEightyFrames) {
 }
 
 }  // namespace
+}  // namespace hit_presentation_test
 }  // namespace game::battle_testing

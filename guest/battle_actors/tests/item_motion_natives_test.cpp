@@ -12,6 +12,7 @@
 #include "game_data/item_entities.h"
 
 namespace game::battle_testing {
+namespace item_motion_natives_test {
 namespace {
 
 constexpr addr_t kItems = 0x80640000;
@@ -140,4 +141,5 @@ TEST_F(ItemMotionNativesTest, AFlyingItemReachesThePointAboveThePlayerInTenSteps
 }
 
 }  // namespace
+}  // namespace item_motion_natives_test
 }  // namespace game::battle_testing

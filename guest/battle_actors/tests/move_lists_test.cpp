@@ -20,6 +20,7 @@
 #include "target_list_fixture.h"
 
 namespace game::battle_testing {
+namespace move_lists_test {
 namespace {
 
 struct Build {
@@ -498,4 +499,5 @@ TEST_F(MoveListDarknessTest, DarknessHidingTheEnemiesMarksTheirMovesInEveryList)
 }
 
 }  // namespace
+}  // namespace move_lists_test
 }  // namespace game::battle_testing

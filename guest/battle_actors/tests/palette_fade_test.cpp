@@ -10,6 +10,7 @@
 #include "part_fixture.h"
 
 namespace game {
+namespace palette_fade_test {
 namespace {
 
 using testing::Palette;
@@ -196,4 +197,5 @@ TEST_F(PaletteFadeTest, AZeroDurationAndMissingPalettesAreHarmless) {
 }
 
 }  // namespace
+}  // namespace palette_fade_test
 }  // namespace game

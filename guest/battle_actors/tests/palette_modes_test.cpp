@@ -11,6 +11,7 @@
 #include "part_fixture.h"
 
 namespace game {
+namespace palette_modes_test {
 namespace {
 
 using testing::Palette;
@@ -275,4 +276,5 @@ TEST_F(PaletteModeTest, AShortDurationHoldsItsStep) {
 }
 
 }  // namespace
+}  // namespace palette_modes_test
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game_data/script_instance.h"
 
 namespace game::battle_testing {
+namespace part_animation_test {
 namespace {
 
 class PartAnimationTest : public BattleActorTest {
@@ -155,4 +156,5 @@ TEST_F(PartAnimationTest, TheAuxiliaryScriptStartsWithItsArgument) {
 }
 
 }  // namespace
+}  // namespace part_animation_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "part_fixture.h"
 
 namespace game {
+namespace part_decoration_test {
 namespace {
 
 using guest::addr_t;
@@ -211,4 +212,5 @@ TEST_F(PartDecorationTest, RemovingAnUnspawnedSlotTouchesNoEffect) {
 }
 
 }  // namespace
+}  // namespace part_decoration_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "sprite_gpu_fixture.h"
 
 namespace game {
+namespace part_gpu_test {
 namespace {
 
 using testing::channels;
@@ -126,4 +127,5 @@ TEST_F(PartGpuTest, AFlashingPartIsDrawnWhite) {
 }
 
 }  // namespace
+}  // namespace part_gpu_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "part_fixture.h"
 
 namespace game {
+namespace part_look_test {
 namespace {
 
 using guest::addr_t;
@@ -224,4 +225,5 @@ TEST_F(PartLookTest, APartGetsItsOwnShadowSizedByItsWidth) {
 }
 
 }  // namespace
+}  // namespace part_look_test
 }  // namespace game

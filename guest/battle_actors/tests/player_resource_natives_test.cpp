@@ -13,6 +13,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::battle_testing {
+namespace player_resource_natives_test {
 namespace {
 
 struct ResourceWorld {
@@ -241,4 +242,5 @@ TEST_F(PlayerResourceNativesTest, TheCoinBonusDropsThreeQuartersOfTheItemsValueR
 }
 
 }  // namespace
+}  // namespace player_resource_natives_test
 }  // namespace game::battle_testing

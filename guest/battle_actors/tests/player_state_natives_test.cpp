@@ -11,6 +11,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::battle_testing {
+namespace player_state_natives_test {
 namespace {
 
 using testing::LW;
@@ -231,4 +232,5 @@ TEST_F(WeightedResponseTest, NegativeWeightsNeverLeadPastTheLastEntry) {
 }
 
 }  // namespace
+}  // namespace player_state_natives_test
 }  // namespace game::battle_testing

@@ -15,6 +15,7 @@
 #include "game_data/item_table.h"
 
 namespace game::battle_testing {
+namespace script_loaders_test {
 namespace {
 
 using testing::ADDR;
@@ -287,4 +288,5 @@ TEST_F(ScriptLoadersTest, TheOverlaysThatHeldTheRangeAreEvicted) {
 }
 
 }  // namespace
+}  // namespace script_loaders_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "game_data/models.h"
 
 namespace game::battle_testing {
+namespace stage_darkening_test {
 namespace {
 
 constexpr addr_t kBlendModeByte = 0x80650000;
@@ -91,4 +92,5 @@ TEST_F(StageDarkeningTest, EachCallSetsItsStepsAlphaUntilTheLastLetsTheScriptGoO
 }
 
 }  // namespace
+}  // namespace stage_darkening_test
 }  // namespace game::battle_testing

@@ -12,6 +12,7 @@
 #include "calls/effects_maps.h"
 
 namespace game::battle_testing {
+namespace status_infliction_test {
 namespace {
 
 struct StatusWorld {
@@ -392,4 +393,5 @@ TEST_F(StatusInflictionTest, TheTimedFlagCountsDownForEnemiesOnly) {
 }
 
 }  // namespace
+}  // namespace status_infliction_test
 }  // namespace game::battle_testing

@@ -13,6 +13,7 @@
 #include "data/game_data.h"
 
 namespace game::battle_testing {
+namespace step_dust_test {
 namespace {
 
 using StepDustTest = BattleActorTest;
@@ -107,4 +108,5 @@ TEST_F(StepDustTest, AStarPowerPaysItsCostAndHandsOverItsScript) {
 }
 
 }  // namespace
+}  // namespace step_dust_test
 }  // namespace game::battle_testing

@@ -15,6 +15,7 @@
 #include "target_list_fixture.h"
 
 namespace game::battle_testing {
+namespace target_lists_test {
 namespace {
 
 using List = std::vector<std::pair<int, int>>;
@@ -438,4 +439,5 @@ TEST_F(TargetListTest, AOneActorListOfNoActorLeavesTheOldList) {
 }
 
 }  // namespace
+}  // namespace target_lists_test
 }  // namespace game::battle_testing

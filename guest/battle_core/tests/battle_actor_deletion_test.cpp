@@ -23,6 +23,7 @@
 #include "script_interpreter/script_tables.h"
 
 namespace game::battle_testing {
+namespace battle_actor_deletion_test {
 namespace {
 
 // The heap's blocks as the creation takes them and the deletion gives them back.
@@ -218,4 +219,5 @@ TEST_F(ActorDeletionTest, ASpriteThatCannotBeReleasedStopsTheDeletionForGood) {
 }
 
 }  // namespace
+}  // namespace battle_actor_deletion_test
 }  // namespace game::battle_testing

@@ -26,6 +26,7 @@
 #include "textured_render_fixture.h"
 
 namespace game {
+namespace battle_background_gpu_test {
 namespace {
 
 using guest::addr_t;
@@ -160,4 +161,5 @@ TEST_F(BackgroundGpuTest, WithoutAnImageTheViewportTakesTheCamerasColour) {
 }
 
 }  // namespace
+}  // namespace battle_background_gpu_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace battle_camera_test {
 namespace {
 
 using guest::addr_t;
@@ -666,9 +667,11 @@ TEST_F(BattleCameraTest, InstantPairStartsAtTheGoal) {
 }
 
 }  // namespace
+}  // namespace battle_camera_test
 }  // namespace game
 
 namespace game {
+namespace battle_camera_test {
 namespace {
 
 // ---- follow modes and the waiting preset ----------------------------------------------
@@ -793,4 +796,5 @@ TEST_F(BattleCameraTest, UseBattleCamPresetWaitEndsWithTheMove) {
 }
 
 }  // namespace
+}  // namespace battle_camera_test
 }  // namespace game

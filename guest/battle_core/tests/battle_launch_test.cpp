@@ -37,6 +37,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace battle_launch_test {
 namespace {
 
 using guest::addr_t;
@@ -248,4 +249,5 @@ TEST_F(DemoBattleTest, ADemoBattleResetsTheWorldSetsUpItsPlayerAndEncounterAndSt
 }
 
 }  // namespace
+}  // namespace battle_launch_test
 }  // namespace game

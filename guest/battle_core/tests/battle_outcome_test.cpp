@@ -10,6 +10,7 @@
 #include "closing_state_fixture.h"
 
 namespace game {
+namespace battle_outcome_test {
 namespace {
 
 using guest::addr_t;
@@ -90,4 +91,5 @@ TEST_F(BattleOutcomeTest, EachOutcomeIsWrittenAndTheGameModeSwitches) {
 }
 
 }  // namespace
+}  // namespace battle_outcome_test
 }  // namespace game

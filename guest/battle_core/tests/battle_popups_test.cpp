@@ -24,6 +24,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace battle_popups_test {
 namespace {
 
 using guest::addr_t;
@@ -672,4 +673,5 @@ TEST_F(ModelBurstTest, ScriptSpawnsAndActorPartsGetTheirEffect) {
 }
 
 }  // namespace
+}  // namespace battle_popups_test
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "battle_state_fixture.h"
 
 namespace game::battle_testing {
+namespace battle_state_acting_ally_test {
 namespace {
 
 class ActingAllyTest : public BattleStatesTest {
@@ -135,4 +136,5 @@ TEST_F(ActingAllyTest, TheAllyStatesWorkOnlyInTheirFirstStep) {
 }
 
 }  // namespace
+}  // namespace battle_state_acting_ally_test
 }  // namespace game::battle_testing

@@ -14,6 +14,7 @@
 #include "data/battle_core.h"
 
 namespace game {
+namespace battle_state_after_player_move_test {
 namespace {
 
 using turn_testing::BattleTurnTest;
@@ -258,4 +259,5 @@ TEST_F(AfterPlayerMoveTest, APlayerAloneHandsTheTurnToTheEnemies) {
 }
 
 }  // namespace
+}  // namespace battle_state_after_player_move_test
 }  // namespace game

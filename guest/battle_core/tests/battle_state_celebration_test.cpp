@@ -31,6 +31,7 @@
 #include "game_data/script_instance.h"
 
 namespace game::battle_testing {
+namespace battle_state_celebration_test {
 namespace {
 
 constexpr addr_t kSound = call::sound_start.address, kMusic = call::music_set_song.address,
@@ -734,4 +735,5 @@ TEST_F(LevelUpTest, TheScreenDrawsItsPanelsLitByTheChoiceAndItsBouncingBanner) {
 }
 
 }  // namespace
+}  // namespace battle_state_celebration_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "closing_state_fixture.h"
 
 namespace game {
+namespace battle_state_change_partner_test {
 namespace {
 
 using guest::addr_t;
@@ -197,4 +198,5 @@ TEST_F(ChangePartnerTest, TheAbilityBringsTheMenusBackWhoeverActed) {
 }
 
 }  // namespace
+}  // namespace battle_state_change_partner_test
 }  // namespace game

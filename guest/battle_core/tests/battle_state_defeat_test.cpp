@@ -10,6 +10,7 @@
 #include "closing_state_fixture.h"
 
 namespace game {
+namespace battle_state_defeat_test {
 namespace {
 
 using guest::addr_t;
@@ -125,4 +126,5 @@ TEST_F(DefeatTest, TheRevivalItemRunsTheRevivalCueFirst) {
 }
 
 }  // namespace
+}  // namespace battle_state_defeat_test
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "data/battle_core.h"
 
 namespace game {
+namespace battle_state_end_allies_turn_test {
 namespace {
 
 using turn_testing::BattleTurnTest;
@@ -291,4 +292,5 @@ TEST_F(EndAlliesTurnTest, EventScriptsAreWaitedForAndTheChecksCanEndTheBattle) {
 }
 
 }  // namespace
+}  // namespace battle_state_end_allies_turn_test
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "closing_state_fixture.h"
 
 namespace game {
+namespace battle_state_end_demo_battle_test {
 namespace {
 
 using guest::addr_t;
@@ -137,4 +138,5 @@ TEST_F(EndDemoBattleTest, TheDrawKeepsTheFadeUnlessTheExitFadeRuns) {
 }
 
 }  // namespace
+}  // namespace battle_state_end_demo_battle_test
 }  // namespace game

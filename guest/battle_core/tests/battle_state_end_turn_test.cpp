@@ -10,6 +10,7 @@
 #include "game_data/player_stats.h"
 
 namespace game {
+namespace battle_state_end_turn_test {
 namespace {
 
 using turn_testing::BattleTurnTest;
@@ -179,4 +180,5 @@ TEST_F(EndTurnTest, StarPowerRefillsUpToItsBars) {
 }
 
 }  // namespace
+}  // namespace battle_state_end_turn_test
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game_data/game_status.h"
 
 namespace game::battle_testing {
+namespace battle_state_enemy_phase_test {
 namespace {
 
 class EnemyPhaseTest : public BattleStatesTest {
@@ -325,4 +326,5 @@ TEST_F(EnemyPhaseTest, TheHandOverAfterThePartnersMove) {
 }
 
 }  // namespace
+}  // namespace battle_state_enemy_phase_test
 }  // namespace game::battle_testing

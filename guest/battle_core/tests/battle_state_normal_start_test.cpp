@@ -25,6 +25,7 @@
 #include "game_data/status_bar.h"
 
 namespace game::battle_testing {
+namespace battle_state_normal_start_test {
 namespace {
 
 // The battle section's scripts of the start, and its list of uncounted actor types.
@@ -536,4 +537,5 @@ TEST_F(NormalStartTest, TheDrawKeepsThePictureBlackUntilTheFadeFallsBelowItsTop)
 }
 
 }  // namespace
+}  // namespace battle_state_normal_start_test
 }  // namespace game::battle_testing

@@ -16,6 +16,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::battle_testing {
+namespace battle_state_opening_strikes_test {
 namespace {
 
 class OpeningStrikeTest : public BattleStatesTest {
@@ -336,4 +337,5 @@ TEST_F(OpeningStrikeTest, TheDrawFunctionsFadeInOnceTheGateOpens) {
 }
 
 }  // namespace
+}  // namespace battle_state_opening_strikes_test
 }  // namespace game::battle_testing

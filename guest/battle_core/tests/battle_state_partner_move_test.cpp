@@ -10,6 +10,7 @@
 #include "game_data/player_stats.h"
 
 namespace game {
+namespace battle_state_partner_move_test {
 namespace {
 
 using turn_testing::BattleTurnTest;
@@ -205,4 +206,5 @@ TEST_F(PartnerMoveTest, ADemoBattleEndsAndADownedPlayerLoses) {
 }
 
 }  // namespace
+}  // namespace battle_state_partner_move_test
 }  // namespace game

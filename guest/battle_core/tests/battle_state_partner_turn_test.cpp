@@ -7,6 +7,7 @@
 #include "battle_turn_fixture.h"
 
 namespace game {
+namespace battle_state_partner_turn_test {
 namespace {
 
 using turn_testing::BattleTurnTest;
@@ -168,4 +169,5 @@ TEST_F(PartnerTurnTest, AnAblePartnerGoesToItsMenuAndTheChecksCanEndTheBattle) {
 }
 
 }  // namespace
+}  // namespace battle_state_partner_turn_test
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game_data/move_table.h"
 
 namespace game {
+namespace battle_state_player_move_test {
 namespace {
 
 using turn_testing::BattleTurnTest;
@@ -324,4 +325,5 @@ TEST_F(PlayerMoveTest, InflictedStatusesAreReportedByPopups) {
 }
 
 }  // namespace
+}  // namespace battle_state_player_move_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter/script_tables.h"
 
 namespace game::battle_testing {
+namespace battle_state_player_turn_test {
 namespace {
 
 class PlayerTurnTest : public BattleStatesTest {
@@ -476,4 +477,5 @@ TEST_F(PlayerTurnTest, TheStateWaitsForThePlayersEventScriptAndStopsOnAnOutcome)
 }
 
 }  // namespace
+}  // namespace battle_state_player_turn_test
 }  // namespace game::battle_testing

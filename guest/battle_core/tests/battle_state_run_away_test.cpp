@@ -10,6 +10,7 @@
 #include "closing_state_fixture.h"
 
 namespace game {
+namespace battle_state_run_away_test {
 namespace {
 
 using guest::addr_t;
@@ -220,4 +221,5 @@ TEST_F(RunAwayTest, WithTheAbilityTheBattlesPointsBecomeStarPoints) {
 }
 
 }  // namespace
+}  // namespace battle_state_run_away_test
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "game_data/player_stats.h"
 
 namespace game {
+namespace battle_state_test {
 namespace {
 
 using battle_testing::BattleActorTest;
@@ -514,4 +515,5 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
 }
 
 }  // namespace
+}  // namespace battle_state_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::battle_testing {
+namespace battle_state_turn_start_test {
 namespace {
 
 class TurnStartTest : public BattleStatesTest {
@@ -376,4 +377,5 @@ TEST_F(TurnStartTest, TheBonusRollsNamedCases) {
 }
 
 }  // namespace
+}  // namespace battle_state_turn_start_test
 }  // namespace game::battle_testing

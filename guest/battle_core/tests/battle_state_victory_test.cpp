@@ -10,6 +10,7 @@
 #include "closing_state_fixture.h"
 
 namespace game {
+namespace battle_state_victory_test {
 namespace {
 
 using guest::addr_t;
@@ -275,4 +276,5 @@ TEST_F(VictoryTest, AScriptedEndWithoutPartnerGoesStraightToItsWait) {
 }
 
 }  // namespace
+}  // namespace battle_state_victory_test
 }  // namespace game

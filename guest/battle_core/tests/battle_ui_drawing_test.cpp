@@ -26,6 +26,7 @@
 #include "game_data/game_status.h"
 
 namespace game::battle_testing {
+namespace battle_ui_drawing_test {
 namespace {
 
 constexpr addr_t kCounter = call::btl_draw_point_counter.address, kHpBars = call::btl_draw_enemy_hp_bars.address,
@@ -460,4 +461,5 @@ TEST_F(BattleUiTest, ABarAtNoHpShrinksTwoAFrameUntilTheRedCoversIt) {
 }
 
 }  // namespace
+}  // namespace battle_ui_drawing_test
 }  // namespace game::battle_testing

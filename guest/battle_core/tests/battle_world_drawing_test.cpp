@@ -24,6 +24,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game::battle_testing {
+namespace battle_world_drawing_test {
 namespace {
 
 struct Task {
@@ -387,4 +388,5 @@ TEST_F(BackgroundTest, AnImageWidthWithoutBandsDrawsNoBandsButTheRestOfTheFrame)
 }
 
 }  // namespace
+}  // namespace battle_world_drawing_test
 }  // namespace game::battle_testing

@@ -14,6 +14,7 @@
 #include "game_data/camera.h"
 
 namespace game {
+namespace end_battle_test {
 namespace {
 
 using guest::addr_t;
@@ -179,4 +180,5 @@ TEST_F(EndBattleTest, TheDrawKeepsTheFadeOnTheScreen) {
 }
 
 }  // namespace
+}  // namespace end_battle_test
 }  // namespace game

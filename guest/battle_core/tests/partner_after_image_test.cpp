@@ -9,6 +9,7 @@
 #include "closing_state_fixture.h"
 
 namespace game {
+namespace partner_after_image_test {
 namespace {
 
 using guest::addr_t;
@@ -66,4 +67,5 @@ TEST_F(PartnerAfterImageTest, WithoutAPartnerNothingHappens) {
 }
 
 }  // namespace
+}  // namespace partner_after_image_test
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
+namespace actor_jumps_test {
 namespace {
 
 using testing::LW;
@@ -327,4 +328,5 @@ TEST_F(ActorJumpTest, AnIdWithoutAnActorEndsAtOnce) {
 }
 
 }  // namespace
+}  // namespace actor_jumps_test
 }  // namespace game::battle_testing

@@ -13,6 +13,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::battle_testing {
+namespace actor_properties_test {
 namespace {
 
 using testing::LW;
@@ -260,4 +261,5 @@ TEST_F(ActorPropertiesTest, AnIdWithoutAnActorChangesNothing) {
 }
 
 }  // namespace
+}  // namespace actor_properties_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "script_interpreter/script_tables.h"
 
 namespace game::battle_testing {
+namespace actor_script_control_test {
 namespace {
 
 using testing::ADDR;
@@ -142,4 +143,5 @@ TEST_F(ActorScriptControlTest, TheTurnScriptIsSuspendedAndResumedByItsId) {
 }
 
 }  // namespace
+}  // namespace actor_script_control_test
 }  // namespace game::battle_testing

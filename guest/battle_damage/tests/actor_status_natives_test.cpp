@@ -16,6 +16,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::battle_testing {
+namespace actor_status_natives_test {
 namespace {
 
 using testing::LW;
@@ -237,4 +238,5 @@ TEST_F(ActorStatusNativesTest, StarPointsAreScatteredByTheLevelsAndTheRewardRow)
 }
 
 }  // namespace
+}  // namespace actor_status_natives_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "damage_fixture.h"
 
 namespace game::battle_testing {
+namespace battle_events_test {
 namespace {
 
 using testing::ADDR;
@@ -285,4 +286,5 @@ TEST_F(BattleEventsTest, ScriptFunctionsDeliverAndSend) {
 }
 
 }  // namespace
+}  // namespace battle_events_test
 }  // namespace game::battle_testing

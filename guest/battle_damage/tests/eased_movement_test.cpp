@@ -8,6 +8,7 @@
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
+namespace eased_movement_test {
 namespace {
 
 constexpr int32_t kActorId = actor_id::enemy(6);
@@ -205,4 +206,5 @@ TEST_F(EasedMoveTest, AMoverOnItsGoal) {
 }
 
 }  // namespace
+}  // namespace eased_movement_test
 }  // namespace game::battle_testing

@@ -12,6 +12,7 @@
 #include "damage_fixture.h"
 
 namespace game::battle_testing {
+namespace enemy_attacks_test {
 namespace {
 
 using testing::LW;
@@ -521,4 +522,5 @@ TEST_F(EnemyAttackTest, AHitThatTakesThePlayersLastHpEndsTheBattleInDefeat) {
 }
 
 }  // namespace
+}  // namespace enemy_attacks_test
 }  // namespace game::battle_testing

@@ -10,6 +10,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game::battle_testing {
+namespace local_effects_test {
 namespace {
 
 std::deque<int32_t>& draws() {
@@ -133,4 +134,5 @@ TEST_F(LocalEffectsTest, TwentyEffectsAreScatteredXDrawnBeforeY) {
 }
 
 }  // namespace
+}  // namespace local_effects_test
 }  // namespace game::battle_testing

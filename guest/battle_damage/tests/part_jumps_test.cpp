@@ -6,6 +6,7 @@
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
+namespace part_jumps_test {
 namespace {
 
 constexpr int32_t kActorId = actor_id::enemy(5);
@@ -101,4 +102,5 @@ TEST_F(PartJumpTest, DropToGroundLandsBelowZero) {
 }
 
 }  // namespace
+}  // namespace part_jumps_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "game_data/effects.h"
 
 namespace game::attack_testing {
+namespace partner_attack_natives_test {
 namespace {
 
 class PartnerAttackNativesTest : public AttackTest {};
@@ -106,4 +107,5 @@ TEST_F(PartnerAttackNativesTest, FreePartnerActorDeletesThePartnerAndKeepsItsSlo
 }
 
 }  // namespace
+}  // namespace partner_attack_natives_test
 }  // namespace game::attack_testing

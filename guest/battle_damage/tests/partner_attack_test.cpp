@@ -7,6 +7,7 @@
 #include "attack_fixture.h"
 
 namespace game::attack_testing {
+namespace partner_attack_test {
 namespace {
 
 namespace ev = battle_event;
@@ -416,4 +417,5 @@ TEST_F(PartnerAttackTest, HurtPartnerAimsAtTheOwnersTargetAndDelivers) {
 }
 
 }  // namespace
+}  // namespace partner_attack_test
 }  // namespace game::attack_testing

@@ -9,6 +9,7 @@
 #include "damage_fixture.h"
 
 namespace game::battle_testing {
+namespace party_attacks_test {
 namespace {
 
 using testing::LW;
@@ -370,4 +371,5 @@ TEST_F(PartyAttackTest, TheProbeAnswers) {
 }
 
 }  // namespace
+}  // namespace party_attacks_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "battle_damage/actor_status_natives.h"
 
 namespace game::attack_testing {
+namespace player_attack_test {
 namespace {
 
 namespace ev = battle_event;
@@ -635,4 +636,5 @@ TEST_F(PlayerAttackTest, AHitThatTakesTheLastEnemysHpEndsTheBattleInVictory) {
 }
 
 }  // namespace
+}  // namespace player_attack_test
 }  // namespace game::attack_testing

@@ -3,6 +3,7 @@
 #include "attack_fixture.h"
 
 namespace game::attack_testing {
+namespace player_damage_test {
 namespace {
 
 namespace ev = battle_event;
@@ -153,4 +154,5 @@ TEST_F(PlayerDamageTest, AfterimageFunctionsPickTheTrailCall) {
 }
 
 }  // namespace
+}  // namespace player_damage_test
 }  // namespace game::attack_testing

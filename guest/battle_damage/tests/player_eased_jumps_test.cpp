@@ -9,6 +9,7 @@
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
+namespace player_eased_jumps_test {
 namespace {
 
 using K = PlayerEasedArcConstant;
@@ -293,4 +294,5 @@ TEST_F(PlayerEasedJumpTest, FixedTwirlAndSuccess) {
 }
 
 }  // namespace
+}  // namespace player_eased_jumps_test
 }  // namespace game::battle_testing

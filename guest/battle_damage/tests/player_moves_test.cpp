@@ -8,6 +8,7 @@
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
+namespace player_moves_test {
 namespace {
 
 using testing::LW;
@@ -285,4 +286,5 @@ TEST_F(PlayerMoveTest, ArcJumpSlowsNearTheTop) {
 }
 
 }  // namespace
+}  // namespace player_moves_test
 }  // namespace game::battle_testing

@@ -6,6 +6,7 @@
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
+namespace walks_test {
 namespace {
 
 constexpr int32_t kActorId = actor_id::enemy(4);
@@ -196,4 +197,5 @@ TEST_F(WalkTest, PresetSpeedWalks) {
 }
 
 }  // namespace
+}  // namespace walks_test
 }  // namespace game::battle_testing

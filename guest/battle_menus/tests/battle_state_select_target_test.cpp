@@ -19,6 +19,7 @@
 #include "game_data/move_table.h"
 
 namespace game::battle_testing {
+namespace battle_state_select_target_test {
 namespace {
 
 constexpr uint32_t kConfirm = 0x8000, kCancel = 0x4000;
@@ -463,4 +464,5 @@ TEST_F(TargetChoiceTest, NothingIsDrawnWithoutTargets) {
 }
 
 }  // namespace
+}  // namespace battle_state_select_target_test
 }  // namespace game::battle_testing

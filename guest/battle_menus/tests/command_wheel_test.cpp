@@ -11,6 +11,7 @@
 #include "menu_call_fixture.h"
 
 namespace game::menu_testing {
+namespace command_wheel_test {
 namespace {
 
 constexpr addr_t kIcons[kWheelOptions] = {0x80300000, 0x80300100, 0x80300200, 0x80300300, 0x80300400, 0x80300500};
@@ -397,4 +398,5 @@ TEST_F(CommandWheelTest, FreesEveryElementInItsOrder) {
 }
 
 }  // namespace
+}  // namespace command_wheel_test
 }  // namespace game::menu_testing

@@ -11,6 +11,7 @@
 #include "calls/battle_menus.h"
 
 namespace game::battle_testing {
+namespace menu_availability_test {
 namespace {
 
 class MenuAvailabilityTest : public BattleStatesTest {
@@ -91,4 +92,5 @@ TEST_F(MenuAvailabilityTest, FlagsAndAMissingPartnerAnswerBeforeTheStatuses) {
 }
 
 }  // namespace
+}  // namespace menu_availability_test
 }  // namespace game::battle_testing

@@ -15,6 +15,7 @@
 #include "menu_call_fixture.h"
 
 namespace game::menu_testing {
+namespace moves_submenu_test {
 namespace {
 
 constexpr addr_t kIconScript = 0x80310000;
@@ -432,4 +433,5 @@ TEST_F(MovesSubmenuTest, DrawsTheVisibleRowsWithCostsUnderItsScissor) {
 }
 
 }  // namespace
+}  // namespace moves_submenu_test
 }  // namespace game::menu_testing

@@ -10,6 +10,7 @@
 #include "player_menu_fixture.h"
 
 namespace game::menu_testing {
+namespace partner_menu_lists_test {
 namespace {
 
 // The partner's three moves: 100 and 102 may be used, 101 has no target now.
@@ -365,4 +366,5 @@ TEST_F(PartnerMenuListsTest, TheItemPopupListsTheBattleItemsAndCommitsOne) {
 }
 
 }  // namespace
+}  // namespace partner_menu_lists_test
 }  // namespace game::menu_testing

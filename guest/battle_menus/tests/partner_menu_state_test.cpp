@@ -21,6 +21,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::battle_testing {
+namespace partner_menu_state_test {
 namespace {
 
 std::deque<int32_t>& wheel_answers() {
@@ -335,4 +336,5 @@ TEST_F(PartnerMenuTest, TheWheelIsDrawnInTheSubStatesThatShowIt) {
 }
 
 }  // namespace
+}  // namespace partner_menu_state_test
 }  // namespace game::battle_testing

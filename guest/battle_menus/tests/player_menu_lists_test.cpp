@@ -9,6 +9,7 @@
 #include "player_menu_fixture.h"
 
 namespace game::menu_testing {
+namespace player_menu_lists_test {
 namespace {
 
 constexpr int16_t kItemA = 0x80, kItemB = 0x81, kItemC = 0x82;
@@ -221,4 +222,5 @@ TEST_F(PlayerMenuListsTest, DefendingEndsTheTurnAfterFreeingTheMenus) {
 }
 
 }  // namespace
+}  // namespace player_menu_lists_test
 }  // namespace game::menu_testing

@@ -9,6 +9,7 @@
 #include "player_menu_fixture.h"
 
 namespace game::menu_testing {
+namespace player_menu_test {
 namespace {
 
 TEST_F(PlayerMenuTest, TheWheelOffersEachCommandAsTheBattleAllows) {
@@ -313,9 +314,11 @@ TEST_F(PlayerMenuTest, QuickStrategiesCommitAtOnceAndOtherwiseOpenTheList) {
 }
 
 }  // namespace
+}  // namespace player_menu_test
 }  // namespace game::menu_testing
 
 namespace game::menu_testing {
+namespace player_menu_test {
 namespace {
 
 TEST_F(PlayerMenuTest, TheDrawShowsTheWheelInTheSubStatesThatHaveIt) {
@@ -333,4 +336,5 @@ TEST_F(PlayerMenuTest, TheDrawShowsTheWheelInTheSubStatesThatHaveIt) {
 }
 
 }  // namespace
+}  // namespace player_menu_test
 }  // namespace game::menu_testing

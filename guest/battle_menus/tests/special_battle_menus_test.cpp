@@ -19,6 +19,7 @@
 #include "game_data/move_table.h"
 
 namespace game::battle_testing {
+namespace special_battle_menus_test {
 namespace {
 
 std::deque<int32_t>& wheel_answers() {
@@ -353,4 +354,5 @@ TEST_F(SpecialMenusTest, OtherSubStatesDoNothing) {
 }
 
 }  // namespace
+}  // namespace special_battle_menus_test
 }  // namespace game::battle_testing

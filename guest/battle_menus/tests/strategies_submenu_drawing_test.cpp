@@ -14,6 +14,7 @@
 #include "gbi/commands.h"
 
 namespace game::battle_testing {
+namespace strategies_submenu_drawing_test {
 namespace {
 
 constexpr int32_t kX = 30, kY = 50;
@@ -154,4 +155,5 @@ TEST_F(StratsDrawingTest, TitleDescriptionAndMessage) {
 }
 
 }  // namespace
+}  // namespace strategies_submenu_drawing_test
 }  // namespace game::battle_testing

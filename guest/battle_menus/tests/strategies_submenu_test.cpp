@@ -17,6 +17,7 @@
 #include "game_data/game_status.h"
 
 namespace game::battle_testing {
+namespace strategies_submenu_test {
 namespace {
 
 constexpr uint32_t kUp = 0x10000, kDown = 0x20000, kConfirm = 0x8000, kCancel = 0x4000;
@@ -329,4 +330,5 @@ TEST_F(StratsSubmenuTest, NoInputWhileDisabledAndOtherStatesDoNothing) {
 }
 
 }  // namespace
+}  // namespace strategies_submenu_test
 }  // namespace game::battle_testing

@@ -19,6 +19,7 @@
 #include "scripted_random.h"
 
 namespace game::battle_testing {
+namespace aim_command_test {
 namespace {
 
 constexpr double kDegrees = 3.14159265358979 / 180.0;
@@ -465,4 +466,5 @@ TEST_F(AimCommandTest, WithoutATargetTheShotMissesAtOnce) {
 }
 
 }  // namespace
+}  // namespace aim_command_test
 }  // namespace game::battle_testing

@@ -8,6 +8,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace blast_power_test {
 namespace {
 
 using testing::FX;
@@ -96,4 +97,5 @@ TEST_F(BlastPowerTest, EachConverterGivesItsLevelByRankAndNothingBelowTheMovesRa
 }
 
 }  // namespace
+}  // namespace blast_power_test
 }  // namespace game::battle_testing

@@ -10,6 +10,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace charge_examine_test {
 namespace {
 
 using testing::FX;
@@ -260,4 +261,5 @@ TEST_F(ChargeExamineTest, TheEnergyEffectTakesThePointAndScale) {
 }
 
 }  // namespace
+}  // namespace charge_examine_test
 }  // namespace game::battle_testing

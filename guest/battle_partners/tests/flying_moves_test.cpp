@@ -10,6 +10,7 @@
 #include "scripted_random.h"
 
 namespace game::battle_testing {
+namespace flying_moves_test {
 namespace {
 
 void stand_in_trail(uint8_t* rdram, recomp_context* ctx) {
@@ -265,4 +266,5 @@ TEST_F(FlyingMovesTest, TheBounceLeavesFiveFramesAfterItsFirstEdgeOnceItsTimeIsO
 }
 
 }  // namespace
+}  // namespace flying_moves_test
 }  // namespace game::battle_testing

@@ -8,6 +8,7 @@
 #include "glow_fixture.h"
 
 namespace game::battle_testing {
+namespace glow_aura_test {
 namespace {
 
 class GlowAuraTest : public GlowTest {
@@ -202,4 +203,5 @@ TEST_F(OverlayChangeTest, TheFifthOverlayReplacesTheFourthAndTheFourthTheFifth) 
 }
 
 }  // namespace
+}  // namespace glow_aura_test
 }  // namespace game::battle_testing

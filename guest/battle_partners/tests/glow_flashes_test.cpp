@@ -6,6 +6,7 @@
 #include "glow_fixture.h"
 
 namespace game::battle_testing {
+namespace glow_flashes_test {
 namespace {
 
 class GlowFlashesTest : public GlowTest {
@@ -119,4 +120,5 @@ TEST_F(GlowFlashesTest, TheHeldEffectSitsOnTheAnchorForItsFrames) {
 }
 
 }  // namespace
+}  // namespace glow_flashes_test
 }  // namespace game::battle_testing

@@ -7,6 +7,7 @@
 #include "glow_fixture.h"
 
 namespace game::battle_testing {
+namespace glow_support_test {
 namespace {
 
 constexpr double kDegrees = 3.14159265358979 / 180.0;
@@ -176,4 +177,5 @@ TEST_F(GlowSupportTest, TheHitCountIsKeptAsTheBest) {
 }
 
 }  // namespace
+}  // namespace glow_support_test
 }  // namespace game::battle_testing

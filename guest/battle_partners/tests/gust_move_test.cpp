@@ -10,6 +10,7 @@
 #include "partner7_fixture.h"
 
 namespace game::battle_testing {
+namespace gust_move_test {
 namespace {
 
 class GustMoveTest : public Partner7Test {
@@ -533,4 +534,5 @@ TEST_F(GustMoveTest, TheOverlayIsGoneOnceAnotherReplacesIt) {
 }
 
 }  // namespace
+}  // namespace gust_move_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace hover_bob_test {
 namespace {
 
 class HoverBobTest : public PartnerTest {
@@ -103,4 +104,5 @@ TEST_F(HoverBobTest, OnlyTheResidentOverlayIsReachedAtTheSharedAddress) {
 }
 
 }  // namespace
+}  // namespace hover_bob_test
 }  // namespace game::battle_testing

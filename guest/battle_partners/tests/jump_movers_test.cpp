@@ -9,6 +9,7 @@
 #include "script_interpreter/lifecycle.h"
 
 namespace game::battle_testing {
+namespace jump_movers_test {
 namespace {
 
 // The arc of the jump to the goal as the model computes it: the partner's x and y after
@@ -239,4 +240,5 @@ TEST_F(JumpMoversTest, TheFallLandsOnTheFloorWithDustAndOneSound) {
 }
 
 }  // namespace
+}  // namespace jump_movers_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace overlay_residency_test {
 namespace {
 
 struct OverlayEntry {
@@ -70,4 +71,5 @@ TEST_F(OverlayResidencyTest, OneScriptCallAtTheSharedAddressRunsWhicheverOverlay
 }
 
 }  // namespace
+}  // namespace overlay_residency_test
 }  // namespace game::battle_testing

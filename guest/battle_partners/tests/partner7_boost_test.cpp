@@ -5,6 +5,7 @@
 #include "partner7_fixture.h"
 
 namespace game::battle_testing {
+namespace partner7_boost_test {
 namespace {
 
 class Partner7BoostTest : public Partner7Test {
@@ -124,4 +125,5 @@ TEST_F(Partner7BoostTest, TheRandomBurstSpreadsFromAboveThePartner) {
 }
 
 }  // namespace
+}  // namespace partner7_boost_test
 }  // namespace game::battle_testing

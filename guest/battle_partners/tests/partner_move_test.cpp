@@ -15,6 +15,7 @@
 #include "partner_fixture.h"
 
 namespace game::attack_testing {
+namespace partner_move_test {
 namespace {
 
 namespace op = testing::op;
@@ -186,4 +187,5 @@ TEST_F(PartnerMoveTest, AJumpOntoAnEnemyHitsForThePowerItsCommandAndChargeReach)
 }
 
 }  // namespace
+}  // namespace partner_move_test
 }  // namespace game::attack_testing

@@ -7,6 +7,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace partner_overlay_test {
 namespace {
 
 TEST(PartnerOverlayAddresses, TheJumpMoversLieInTheFirstOverlay) {
@@ -93,4 +94,5 @@ TEST_F(PartnerOverlayTest, NoPartnerLoadsNoOverlay) {
 }
 
 }  // namespace
+}  // namespace partner_overlay_test
 }  // namespace game::battle_testing

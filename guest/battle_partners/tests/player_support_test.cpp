@@ -9,6 +9,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace player_support_test {
 namespace {
 
 class PlayerSupportTest : public PartnerTest {
@@ -173,4 +174,5 @@ TEST_F(PlayerSupportTest, TheMeanChanceCountsOnlyTheTargetsTheMoveCanReach) {
 }
 
 }  // namespace
+}  // namespace player_support_test
 }  // namespace game::battle_testing

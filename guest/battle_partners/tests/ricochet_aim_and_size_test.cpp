@@ -12,6 +12,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace ricochet_aim_and_size_test {
 namespace {
 
 // The heading from one point to another in the x-y plane: 0 toward -y, 90 toward +x.
@@ -218,4 +219,5 @@ TEST_F(RicochetAimTest, AHigherBoostCountRaisesTheBattlesBestAndItsDisplay) {
 }
 
 }  // namespace
+}  // namespace ricochet_aim_and_size_test
 }  // namespace game::battle_testing

@@ -13,6 +13,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace ricochet_flight_test {
 namespace {
 
 using guest::addr_t;
@@ -407,4 +408,5 @@ TEST_F(RicochetFlightTest, TheBoostsEffectReplacesTheOneTheBattleHeld) {
 }
 
 }  // namespace
+}  // namespace ricochet_flight_test
 }  // namespace game::battle_testing

@@ -10,6 +10,7 @@
 #include "partner_fixture.h"
 
 namespace game::battle_testing {
+namespace slide_spin_test {
 namespace {
 
 class SlideSpinTest : public PartnerTest {
@@ -172,4 +173,5 @@ TEST_F(SlideSpinTest, TheMeterValueGivesTheBandAndThePower) {
 }
 
 }  // namespace
+}  // namespace slide_spin_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "partner7_fixture.h"
 
 namespace game::battle_testing {
+namespace stick_aim_test {
 namespace {
 
 constexpr int32_t kCursorId = kFirstHudId, kReticleId = kFirstHudId + 1, kIndicatorId = kFirstHudId + 2,
@@ -298,4 +299,5 @@ TEST_F(StickAimTest, ScriptsRunTheCommandAndItsPopupHolderThroughTheOverlay) {
 }
 
 }  // namespace
+}  // namespace stick_aim_test
 }  // namespace game::battle_testing

@@ -11,6 +11,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace actor_fields_test {
 namespace {
 
 using testing::LW;
@@ -234,4 +235,5 @@ TEST_F(ActorFieldsTest, BonusesAreReadSignedAndCopiedWhole) {
 }
 
 }  // namespace
+}  // namespace actor_fields_test
 }  // namespace game::battle_testing

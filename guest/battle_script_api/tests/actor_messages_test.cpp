@@ -15,6 +15,7 @@
 #include "game_data/message_printer.h"
 
 namespace game::battle_testing {
+namespace actor_messages_test {
 namespace {
 
 using testing::ADDR;
@@ -217,4 +218,5 @@ TEST_F(ActorMessagesTest, AMessageAtNoActorIsIgnored) {
 }
 
 }  // namespace
+}  // namespace actor_messages_test
 }  // namespace game::battle_testing

@@ -12,6 +12,7 @@
 #include "data/game_data.h"
 
 namespace game::battle_testing {
+namespace actor_positions_test {
 namespace {
 
 using testing::FX;
@@ -184,4 +185,5 @@ TEST_F(ActorPositionsTest, TheSettersByIdPlaceActorsPartsAndHomes) {
 }
 
 }  // namespace
+}  // namespace actor_positions_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace actor_sounds_test {
 namespace {
 
 using testing::LW;
@@ -75,4 +76,5 @@ TEST_F(ActorSoundsTest, LoopSlotsAreOverwrittenWithoutAStopAndStoppedOnce) {
 }
 
 }  // namespace
+}  // namespace actor_sounds_test
 }  // namespace game::battle_testing

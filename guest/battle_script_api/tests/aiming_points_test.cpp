@@ -11,6 +11,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace aiming_points_test {
 namespace {
 
 using testing::LW;
@@ -159,4 +160,5 @@ TEST_F(AimingPointsTest, TheTallyRebuildsTheListFromTheActorsCellWithTheFlagsAsW
 }
 
 }  // namespace
+}  // namespace aiming_points_test
 }  // namespace game::battle_testing

@@ -13,6 +13,7 @@
 #include "game_data/game_status.h"
 
 namespace game::battle_testing {
+namespace battle_record_functions_test {
 namespace {
 
 using testing::ADDR;
@@ -91,4 +92,5 @@ TEST_F(BattleRecordFunctionsTest, FinishedFunctionsGoOnInTheSameStepUnlessTheGam
 }
 
 }  // namespace
+}  // namespace battle_record_functions_test
 }  // namespace game::battle_testing

@@ -18,6 +18,7 @@
 #include "messages_items/screen_overlays.h"
 
 namespace game::battle_testing {
+namespace battle_scene_test {
 namespace {
 
 using testing::FX;
@@ -125,4 +126,5 @@ TEST_F(BattleSceneTest, StageModelsRumbleAndTheSuddenEndCallTheirServices) {
 }
 
 }  // namespace
+}  // namespace battle_scene_test
 }  // namespace game::battle_testing

@@ -13,6 +13,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace battle_script_args_test {
 namespace {
 
 using guest::addr_t;
@@ -136,4 +137,5 @@ TEST_F(BattleScriptArgsTest, EveryCallOfOneCommandReadsTheSameWords) {
 }
 
 }  // namespace
+}  // namespace battle_script_args_test
 }  // namespace game::testing

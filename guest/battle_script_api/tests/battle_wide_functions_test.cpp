@@ -10,6 +10,7 @@
 #include "game_data/battle_launch.h"
 
 namespace game::battle_testing {
+namespace battle_wide_functions_test {
 namespace {
 
 using testing::LW;
@@ -160,4 +161,5 @@ TEST_F(BattleWideFunctionsTest, SlotWordsAndTheFadeStep) {
 }
 
 }  // namespace
+}  // namespace battle_wide_functions_test
 }  // namespace game::battle_testing

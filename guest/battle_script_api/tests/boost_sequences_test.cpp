@@ -15,6 +15,7 @@
 #include "calls/script_interpreter.h"
 
 namespace game::battle_testing {
+namespace boost_sequences_test {
 namespace {
 
 using testing::LW;
@@ -377,4 +378,5 @@ TEST_F(BoostSequencesTest, ASceneOnNoActorEndsAtOnceWithoutMarkingItselfRunning)
 }
 
 }  // namespace
+}  // namespace boost_sequences_test
 }  // namespace game::battle_testing

@@ -13,6 +13,7 @@
 #include "calls/script_interpreter.h"
 
 namespace game::battle_testing {
+namespace bring_in_enemy_test {
 namespace {
 
 using testing::ADDR;
@@ -214,4 +215,5 @@ TEST_F(BringInEnemyTest, AFullListLosesItsDroppedEntriesAndKeepsTheOrderOfTheLiv
 }
 
 }  // namespace
+}  // namespace bring_in_enemy_test
 }  // namespace game::battle_testing

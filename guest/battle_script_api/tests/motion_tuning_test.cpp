@@ -7,6 +7,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace motion_tuning_test {
 namespace {
 
 using testing::FX;
@@ -104,4 +105,5 @@ TEST_F(MotionTuningTest, MissingActorsAndIndexesPastTheSixteenVariablesChangeNot
 }
 
 }  // namespace
+}  // namespace motion_tuning_test
 }  // namespace game::battle_testing

@@ -10,6 +10,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace part_looks_test {
 namespace {
 
 using testing::LW;
@@ -137,4 +138,5 @@ TEST_F(PartLooksTest, OpacityChoosesTheRenderModeFromTheWholeValue) {
 }
 
 }  // namespace
+}  // namespace part_looks_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace part_placement_test {
 namespace {
 
 using testing::FX;
@@ -147,4 +148,5 @@ TEST_F(PartPlacementTest, FacingIsWholeDegreesInAndTruncatedOut) {
 }
 
 }  // namespace
+}  // namespace part_placement_test
 }  // namespace game::battle_testing

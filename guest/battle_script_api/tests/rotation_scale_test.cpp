@@ -8,6 +8,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace rotation_scale_test {
 namespace {
 
 using testing::FX;
@@ -77,4 +78,5 @@ TEST_F(RotationScaleTest, ScalesAreSetApartAndReadIntoTheVariablesNamed) {
 }
 
 }  // namespace
+}  // namespace rotation_scale_test
 }  // namespace game::battle_testing

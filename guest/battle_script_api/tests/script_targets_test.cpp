@@ -9,6 +9,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace script_targets_test {
 namespace {
 
 using testing::LW;
@@ -192,4 +193,5 @@ TEST_F(ScriptTargetsTest, TheChosenTargetIsSetAsResolvedAndReadBackSigned) {
 }
 
 }  // namespace
+}  // namespace script_targets_test
 }  // namespace game::battle_testing

@@ -9,6 +9,7 @@
 #include "script_interpreter/save_vars.h"
 
 namespace game::battle_testing {
+namespace seen_actor_types_test {
 namespace {
 
 class SeenActorTypesTest : public BattleScriptTest {
@@ -78,4 +79,5 @@ TEST_F(SeenActorTypesTest, TheAbilitySeesEveryType) {
 }
 
 }  // namespace
+}  // namespace seen_actor_types_test
 }  // namespace game::battle_testing

@@ -10,6 +10,7 @@
 #include "data/game_data.h"
 
 namespace game::battle_testing {
+namespace sound_sets_test {
 namespace {
 
 using testing::LW;
@@ -141,4 +142,5 @@ TEST_F(SoundSetsTest, ATypeChangeKeepsTheSoundsUntilTheyAreRestored) {
 }
 
 }  // namespace
+}  // namespace sound_sets_test
 }  // namespace game::battle_testing

@@ -8,6 +8,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace status_points_test {
 namespace {
 
 class StatusPointsTest : public BattleScriptTest {
@@ -89,4 +90,5 @@ TEST_F(StatusPointsTest, IconCorrectionsAreStoredAsBytes) {
 }
 
 }  // namespace
+}  // namespace status_points_test
 }  // namespace game::battle_testing

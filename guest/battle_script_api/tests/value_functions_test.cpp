@@ -7,6 +7,7 @@
 #include "calls/battle_script_api.h"
 
 namespace game::battle_testing {
+namespace value_functions_test {
 namespace {
 
 using testing::FX;
@@ -58,4 +59,5 @@ TEST_F(ValueFunctionsTest, HalvingNeedsStatus10AndAPositiveValue) {
 }
 
 }  // namespace
+}  // namespace value_functions_test
 }  // namespace game::battle_testing

@@ -29,6 +29,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace coin_refund_test {
 namespace {
 
 using guest::addr_t;
@@ -160,4 +161,5 @@ TEST_F(CoinRefund, EachCopyPaysThreeQuartersOfThePriceAndKeepsItsHudElementInIts
 }
 
 }  // namespace
+}  // namespace coin_refund_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace direction_angle_test {
 namespace {
 
 using guest::addr_t;
@@ -118,4 +119,5 @@ TEST_F(DirectionAngle, EachScriptCopyStoresTheDirectionFromTheYAxis) {
 }
 
 }  // namespace
+}  // namespace direction_angle_test
 }  // namespace game

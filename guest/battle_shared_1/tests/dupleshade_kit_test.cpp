@@ -31,6 +31,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace dupleshade_kit_test {
 namespace {
 
 using guest::addr_t;
@@ -492,4 +493,5 @@ TEST_F(DupleshadeKit, EachQueryCopyAdjustsForTheTargetAndReadsThePartner) {
 }
 
 }  // namespace
+}  // namespace dupleshade_kit_test
 }  // namespace game

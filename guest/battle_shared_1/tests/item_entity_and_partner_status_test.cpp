@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace item_entity_and_partner_status_test {
 namespace {
 
 using guest::addr_t;
@@ -143,4 +144,5 @@ TEST_F(ItemEntityAndPartnerStatus, EachCountdownCopyShortensTheStatusAndEndsItAt
 }
 
 }  // namespace
+}  // namespace item_entity_and_partner_status_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace model_inside_actor_test {
 namespace {
 
 using guest::addr_t;
@@ -151,4 +152,5 @@ TEST_F(ModelInsideActor, EachCopyFindsTheFirstBodyThatHoldsTheCentre) {
 }
 
 }  // namespace
+}  // namespace model_inside_actor_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace moving_effect_and_type_group_test {
 namespace {
 
 using guest::addr_t;
@@ -180,4 +181,5 @@ TEST_F(MovingEffectAndTypeGroup, TheTwoFunctionsOfAGroupLieTogether) {
 }
 
 }  // namespace
+}  // namespace moving_effect_and_type_group_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace own_actor_status_offsets_test {
 namespace {
 
 using guest::addr_t;
@@ -105,4 +106,5 @@ TEST_F(OwnActorStatusOffsets, EachCopyStoresEachValueLessItsDefaultInTheOwnActor
 }
 
 }  // namespace
+}  // namespace own_actor_status_offsets_test
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace star_power_block_test {
 namespace {
 
 using guest::addr_t;
@@ -198,4 +199,5 @@ TEST_F(StarPowerBlock, EachNpcSizeCopySetsNpc100To32) {
 }
 
 }  // namespace
+}  // namespace star_power_block_test
 }  // namespace game

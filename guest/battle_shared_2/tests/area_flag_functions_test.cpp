@@ -24,6 +24,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace area_flag_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -180,4 +181,5 @@ TEST_F(AreaFlagFunctions, EveryCopyRegistersTheOwnActorInItsAreasRecord) {
 }
 
 }  // namespace
+}  // namespace area_flag_functions_test
 }  // namespace game

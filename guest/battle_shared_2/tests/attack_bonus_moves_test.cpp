@@ -21,6 +21,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace attack_bonus_moves_test {
 namespace {
 
 using guest::addr_t;
@@ -203,4 +204,5 @@ TEST_F(AttackBonusMoves, EveryEnergySpawnStandsAtTheOffsetPointWithItsShimmer) {
 }
 
 }  // namespace
+}  // namespace attack_bonus_moves_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace chain_segments_test {
 namespace {
 
 using guest::addr_t;
@@ -215,4 +216,5 @@ TEST_F(ChainSegments, ThePolarHelpersOfBothAreas) {
 }
 
 }  // namespace
+}  // namespace chain_segments_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace effect_spawners_test {
 namespace {
 
 using guest::addr_t;
@@ -167,4 +168,5 @@ TEST_F(EffectSpawners, EveryCopyOfEffect36SizesItToTheTarget) {
 }
 
 }  // namespace
+}  // namespace effect_spawners_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "system_library/string_lz.h"
 
 namespace game {
+namespace field_room_effect_test {
 namespace {
 
 using guest::addr_t;
@@ -105,4 +106,5 @@ TEST_F(FieldRoomEffect, EachCopySpawnsKindOneOnlyForARoomInItsOwnList) {
 }
 
 }  // namespace
+}  // namespace field_room_effect_test
 }  // namespace game

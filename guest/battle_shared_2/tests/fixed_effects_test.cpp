@@ -20,6 +20,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace fixed_effects_test {
 namespace {
 
 using guest::addr_t;
@@ -126,4 +127,5 @@ TEST_F(FixedEffects, EverySingleCopySpawnsAtItsPointIntoItsWord) {
 }
 
 }  // namespace
+}  // namespace fixed_effects_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace formation_priority_test {
 namespace {
 
 using guest::addr_t;
@@ -105,4 +106,5 @@ TEST_F(FormationPriority, TwoFormsInTurnKeepBothAndAFormWithoutAnEntryChangesNot
 }
 
 }  // namespace
+}  // namespace formation_priority_test
 }  // namespace game

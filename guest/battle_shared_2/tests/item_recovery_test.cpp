@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace item_recovery_test {
 namespace {
 
 using guest::addr_t;
@@ -152,4 +153,5 @@ TEST_F(ItemRecovery, EveryCopyGivesThePlayerStatusElevenAndClearsItsLastStatus) 
 }
 
 }  // namespace
+}  // namespace item_recovery_test
 }  // namespace game

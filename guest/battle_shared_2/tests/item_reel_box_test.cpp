@@ -19,6 +19,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace item_reel_box_test {
 namespace {
 
 using guest::addr_t;
@@ -128,4 +129,5 @@ TEST_F(ItemReelBox, EveryCopyDrawsTheBoxTheScissorAndItsIconsScrolledInPhasesOne
 }
 
 }  // namespace
+}  // namespace item_reel_box_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace model_orbit_test {
 namespace {
 
 using guest::addr_t;
@@ -130,4 +131,5 @@ TEST_F(ModelOrbit, EachOffsetCopyGoesFromTheSavedCentreToTheCircle) {
 }
 
 }  // namespace
+}  // namespace model_orbit_test
 }  // namespace game

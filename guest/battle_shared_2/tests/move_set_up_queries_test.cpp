@@ -26,6 +26,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace move_set_up_queries_test {
 namespace {
 
 using guest::addr_t;
@@ -237,4 +238,5 @@ TEST_F(MoveSetUpQueries, EachChanceRollCopyScalesItsOwnWordInPlaceAndRollsAgains
 }
 
 }  // namespace
+}  // namespace move_set_up_queries_test
 }  // namespace game

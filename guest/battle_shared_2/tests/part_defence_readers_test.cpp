@@ -24,6 +24,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace part_defence_readers_test {
 namespace {
 
 using guest::addr_t;
@@ -179,4 +180,5 @@ TEST_F(PartDefenceReaders, EveryCopyStoresTheJumpAndHammerLevelsSigned) {
 }
 
 }  // namespace
+}  // namespace part_defence_readers_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace path_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -179,4 +180,5 @@ TEST_F(PathFunctions, EachArcCopySetsUpStepsAndClampsItsArc) {
 }
 
 }  // namespace
+}  // namespace path_functions_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace rumble_and_shimmer_test {
 namespace {
 
 using guest::addr_t;
@@ -127,4 +128,5 @@ TEST_F(RumbleAndShimmer, TheShimmerPairsLieTogetherInEachBattleArea) {
 }
 
 }  // namespace
+}  // namespace rumble_and_shimmer_test
 }  // namespace game

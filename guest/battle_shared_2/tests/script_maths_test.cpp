@@ -17,6 +17,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace script_maths_test {
 namespace {
 
 using guest::addr_t;
@@ -130,4 +131,5 @@ TEST_F(ScriptMaths, EachDistanceCopyMeasuresBetweenTwoPoints) {
 }
 
 }  // namespace
+}  // namespace script_maths_test
 }  // namespace game

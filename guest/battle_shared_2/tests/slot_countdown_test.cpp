@@ -21,6 +21,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace slot_countdown_test {
 namespace {
 
 using guest::addr_t;
@@ -116,4 +117,5 @@ TEST_F(SlotCountdown, EachCopyArmsAFreeSlotAndWritesItsValues) {
 }
 
 }  // namespace
+}  // namespace slot_countdown_test
 }  // namespace game

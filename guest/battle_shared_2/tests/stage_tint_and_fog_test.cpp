@@ -21,6 +21,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace stage_tint_and_fog_test {
 namespace {
 
 using guest::addr_t;
@@ -147,4 +148,5 @@ TEST_F(StageTintAndFog, TheFogDarkensTheBattleBackdropAndTheWaveSwitchesOn) {
 }
 
 }  // namespace
+}  // namespace stage_tint_and_fog_test
 }  // namespace game

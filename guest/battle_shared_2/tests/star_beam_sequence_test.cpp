@@ -31,6 +31,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace star_beam_sequence_test {
 namespace {
 
 using guest::addr_t;
@@ -338,4 +339,5 @@ TEST_F(StarBeamSequence, ALostTargetEndsTheCallAtOnce) {
 }
 
 }  // namespace
+}  // namespace star_beam_sequence_test
 }  // namespace game

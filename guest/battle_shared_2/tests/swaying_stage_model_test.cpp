@@ -24,6 +24,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace swaying_stage_model_test {
 namespace {
 
 using guest::addr_t;
@@ -153,4 +154,5 @@ TEST_F(SwayingStageModel, EachCopyRocksItsAreasModelEveryCall) {
 }
 
 }  // namespace
+}  // namespace swaying_stage_model_test
 }  // namespace game

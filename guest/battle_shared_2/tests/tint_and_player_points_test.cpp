@@ -19,6 +19,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace tint_and_player_points_test {
 namespace {
 
 using guest::addr_t;
@@ -135,4 +136,5 @@ TEST_F(TintAndPlayerPoints, EachCopyAddsToItsOwnPointsUpToTheMaximum) {
 }
 
 }  // namespace
+}  // namespace tint_and_player_points_test
 }  // namespace game

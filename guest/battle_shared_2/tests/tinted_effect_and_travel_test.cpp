@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace tinted_effect_and_travel_test {
 namespace {
 
 using guest::addr_t;
@@ -158,4 +159,5 @@ TEST_F(TintedEffectAndTravel, ASpeedThatIsNotPositiveWaitsOneFrame) {
 }
 
 }  // namespace
+}  // namespace tinted_effect_and_travel_test
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace vertex_color_wave_test {
 namespace {
 
 using guest::addr_t;
@@ -295,4 +296,5 @@ TEST_F(VertexColorWave, EveryBobCopyStoresTheBobOfItsCounterInTenCountSteps) {
 }
 
 }  // namespace
+}  // namespace vertex_color_wave_test
 }  // namespace game

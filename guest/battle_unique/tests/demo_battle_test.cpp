@@ -23,6 +23,7 @@
 #include "game_data/player_stats.h"
 
 namespace game {
+namespace demo_battle_test {
 namespace {
 
 using battle_testing::AreaTest;
@@ -181,4 +182,5 @@ TEST_F(DemoBattleTurn, TheStageScriptPicksThePlayersMoveAndTheDemoEndsAfterItsDe
 }
 
 }  // namespace
+}  // namespace demo_battle_test
 }  // namespace game

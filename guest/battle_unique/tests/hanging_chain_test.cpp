@@ -25,6 +25,7 @@
 #include "game_data/effects.h"
 
 namespace game {
+namespace hanging_chain_test {
 namespace {
 
 using guest::addr_t;
@@ -336,4 +337,5 @@ TEST_F(HangingChain, AreaEightyNinesUpdateIsGoneOnceAreaNinetyTakesItsRange) {
 }
 
 }  // namespace
+}  // namespace hanging_chain_test
 }  // namespace game

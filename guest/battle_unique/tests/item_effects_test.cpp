@@ -19,6 +19,7 @@
 #include "move_overlay_fixture.h"
 
 namespace game {
+namespace item_effects_test {
 namespace {
 
 using namespace testing;
@@ -229,4 +230,5 @@ TEST_F(ItemEffects, Section251ReadsSignalsAndTintsItsTarget) {
 }
 
 }  // namespace
+}  // namespace item_effects_test
 }  // namespace game

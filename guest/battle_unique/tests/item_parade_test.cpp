@@ -14,6 +14,7 @@
 #include "move_overlay_fixture.h"
 
 namespace game {
+namespace item_parade_test {
 namespace {
 
 using namespace testing;
@@ -183,4 +184,5 @@ TEST_F(TargetSpins, SpinTargetsTurnsEachUpTo360AndEndsWhenNoneTurns) {
 }
 
 }  // namespace
+}  // namespace item_parade_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "move_overlay_fixture.h"
 
 namespace game {
+namespace item_reels_test {
 namespace {
 
 using namespace testing;
@@ -235,4 +236,5 @@ TEST_F(ItemReels, SettledOnTheWrapPointTheMysteryGivesTheListsEighthItem) {
 }
 
 }  // namespace
+}  // namespace item_reels_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "move_overlay_fixture.h"
 
 namespace game {
+namespace item_statuses_test {
 namespace {
 
 using namespace testing;
@@ -169,4 +170,5 @@ TEST_F(ActorCures, ClearPlayerStatusCuresThePlayerAndRefreshesTheTurns) {
 }
 
 }  // namespace
+}  // namespace item_statuses_test
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "move_overlay_fixture.h"
 
 namespace game {
+namespace item_values_test {
 namespace {
 
 using namespace testing;
@@ -90,4 +91,5 @@ TEST_F(ItemValues, RestoreFpFromItemAddsItem204sValueUpToTheMaximum) {
 }
 
 }  // namespace
+}  // namespace item_values_test
 }  // namespace game

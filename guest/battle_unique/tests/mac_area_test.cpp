@@ -16,6 +16,7 @@
 #include "game_data/player_stats.h"
 
 namespace game {
+namespace mac_area_test {
 namespace {
 
 using guest::addr_t;
@@ -160,4 +161,5 @@ TEST_F(MacArea, TheFormationsFirstEntryTakesTheActorsPriorityPlusTen) {
 }
 
 }  // namespace
+}  // namespace mac_area_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "move_overlay_fixture.h"
 
 namespace game {
+namespace move_effects_test {
 namespace {
 
 using namespace testing;
@@ -138,4 +139,5 @@ TEST_F(MoveEffects, TwoOverlaysFunctionsAtOneAddressAreFoundOnlyWithTheirOverlay
 }
 
 }  // namespace
+}  // namespace move_effects_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace omo3_area_test {
 namespace {
 
 using guest::addr_t;
@@ -86,9 +87,11 @@ TEST_F(Omo3Area, ItsFunctionsLeaveTheLookupWhenAnotherAreaTakesItsPlace) {
 }
 
 }  // namespace
+}  // namespace omo3_area_test
 }  // namespace game
 
 namespace game::battle_testing {
+namespace omo3_area_test {
 namespace {
 
 using testing::ADDR;
@@ -241,4 +244,5 @@ TEST_F(Omo3Lantern, WithoutItsActorTheOverlayGoesDarkAndTheCallWaits) {
 }
 
 }  // namespace
+}  // namespace omo3_area_test
 }  // namespace game::battle_testing

@@ -21,6 +21,7 @@
 #include "game_data/models.h"
 
 namespace game {
+namespace s182_vertex_colors_test {
 namespace {
 
 using guest::addr_t;
@@ -193,4 +194,5 @@ TEST_F(S182VertexColors, WorkedValuesOfThePlainWaveAndTheWrap) {
 }
 
 }  // namespace
+}  // namespace s182_vertex_colors_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace s185_group_test {
 namespace {
 
 using guest::addr_t;
@@ -167,4 +168,5 @@ TEST_F(S185Group, TheSongSwitchSetsAlternateSongEightThenSwitches) {
 }
 
 }  // namespace
+}  // namespace s185_group_test
 }  // namespace game

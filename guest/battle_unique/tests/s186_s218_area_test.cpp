@@ -20,6 +20,7 @@
 #include "game_data/player_record.h"
 
 namespace game {
+namespace s186_s218_area_test {
 namespace {
 
 using battle_testing::AreaTest;
@@ -207,4 +208,5 @@ TEST_F(S218Area, TheEntityGrowsAndTurnsOverSixtyOneCalls) {
 }
 
 }  // namespace
+}  // namespace s186_s218_area_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace s203_ribbons_test {
 namespace {
 
 using guest::addr_t;
@@ -294,4 +295,5 @@ TEST_F(S203Ribbons, TheInstallerTurnsTheRibbonsOffAndHooksTheAreasQueueingDraw) 
 }
 
 }  // namespace
+}  // namespace s203_ribbons_test
 }  // namespace game

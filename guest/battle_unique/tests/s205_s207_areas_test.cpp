@@ -17,6 +17,7 @@
 #include "data/battle_unique.h"
 
 namespace game::battle_testing {
+namespace s205_s207_areas_test {
 namespace {
 
 using testing::ADDR;
@@ -240,4 +241,5 @@ TEST_F(S207Area, PositionAndParameter38OfAnInstance) {
 }
 
 }  // namespace
+}  // namespace s205_s207_areas_test
 }  // namespace game::battle_testing

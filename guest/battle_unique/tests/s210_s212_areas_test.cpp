@@ -18,6 +18,7 @@
 #include "data/battle_unique.h"
 
 namespace game::battle_testing {
+namespace s210_s212_areas_test {
 namespace {
 
 using testing::ADDR;
@@ -212,4 +213,5 @@ TEST_F(S212Area, EffectFollowsTheActorEveryFrameAndHidesWithItsPart) {
 }
 
 }  // namespace
+}  // namespace s210_s212_areas_test
 }  // namespace game::battle_testing

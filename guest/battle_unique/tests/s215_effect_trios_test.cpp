@@ -17,6 +17,7 @@
 #include "script_interpreter_testing/bytecode.h"
 
 namespace game {
+namespace s215_effect_trios_test {
 namespace {
 
 using battle_testing::AreaTest;
@@ -234,4 +235,5 @@ TEST_F(S215EffectTrios, WithoutItsActorATrioEndsAtOnceAndMakesNothing) {
 }
 
 }  // namespace
+}  // namespace s215_effect_trios_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "script_interpreter_testing/bytecode.h"
 
 namespace game {
+namespace s215_part_colours_test {
 namespace {
 
 using battle_testing::AreaTest;
@@ -217,4 +218,5 @@ TEST_F(S215PartColours, TheAreasCopiesLeaveTheLookupWhenTheDemoAreaTakesItsPlace
 }
 
 }  // namespace
+}  // namespace s215_part_colours_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "script_interpreter_testing/bytecode.h"
 
 namespace game {
+namespace s215_ring_and_fan_test {
 namespace {
 
 using battle_testing::AreaTest;
@@ -142,4 +143,5 @@ TEST_F(S215RingAndFan, WithoutItsActorNeitherSpawnsNorDraws) {
 }
 
 }  // namespace
+}  // namespace s215_ring_and_fan_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "data/player_data.h"
 
 namespace game::battle_testing {
+namespace small_areas_test {
 namespace {
 
 using testing::ADDR;
@@ -216,4 +217,5 @@ TEST_F(SmallAreas, S195PartSizeHandsOutBothBytesUnsigned) {
 }
 
 }  // namespace
+}  // namespace small_areas_test
 }  // namespace game::battle_testing

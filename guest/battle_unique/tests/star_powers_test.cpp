@@ -21,6 +21,7 @@
 #include "move_overlay_fixture.h"
 
 namespace game {
+namespace star_powers_test {
 namespace {
 
 using namespace testing;
@@ -276,4 +277,5 @@ TEST_F(StarPowers, TheCounterInTheScriptsRecordCountsUp) {
 }
 
 }  // namespace
+}  // namespace star_powers_test
 }  // namespace game

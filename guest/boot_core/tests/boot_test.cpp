@@ -33,6 +33,7 @@
 #include "zuvududezi/renderer_context.h"
 
 namespace game {
+namespace boot_test {
 namespace {
 
 using guest::addr_t;
@@ -358,4 +359,5 @@ TEST(GuestBoot, AnOverfullMainListParksTheFrameThread) {
 }
 
 }  // namespace
+}  // namespace boot_test
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace camera_modes_test {
 namespace {
 
 using namespace camera_model;
@@ -263,4 +264,5 @@ TEST_F(CameraModeTest, AZeroZoomMeetsTheDivisionTrap) {
 }
 
 }  // namespace
+}  // namespace camera_modes_test
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game_data/player_record.h"
 
 namespace game {
+namespace camera_screen_offset_test {
 namespace {
 
 using namespace camera_model;
@@ -214,7 +215,7 @@ TEST_F(ScreenOffsetTest, CrossingTestsAndTheSpanSide) {
       {0, 0, 0, 10, -5, 20, 5, 20, 1, 0},     // beyond the end of an upright first segment
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.z1 << " " << c.x3 << " " << c.z3);
+    SCOPED_TRACE(::testing::Message() << c.x1 << " " << c.z1 << " " << c.x3 << " " << c.z3);
     for (addr_t k = 0; k < 3; ++k)
       guest::store<float>(rdram, kOut + 4 * k, -1.0f);
     EXPECT_EQ(line_crosses_segment(rdram, c.x1, c.z1, c.x2, c.z2, c.x3, c.z3, c.x4, c.z4, kOut, kOut + 4, kOut + 8),
@@ -279,4 +280,5 @@ TEST_F(ScreenOffsetTest, TheZoneLookUpReportsItsEntry) {
 }
 
 }  // namespace
+}  // namespace camera_screen_offset_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace camera_setup_test {
 namespace {
 
 using camera_model::camera_address;
@@ -197,4 +198,5 @@ TEST_F(CameraSetupTest, AFifthCameraOrAFifthStackEntryHaltsTheCaller) {
 }
 
 }  // namespace
+}  // namespace camera_setup_test
 }  // namespace game

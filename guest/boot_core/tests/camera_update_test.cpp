@@ -6,6 +6,7 @@
 #include "camera_fixture.h"
 
 namespace game {
+namespace camera_update_test {
 namespace {
 
 using namespace camera_model;
@@ -256,7 +257,7 @@ TEST_F(ProjectionTest, PointsInFrontBesideAndBehindTheCamera) {
                        {2000, 50, 399}, {-5000, 0, 300},                                       // beside
                        {0, 50, 800},    {30, 90, 1500},  {0, 50, 400.0f}, {1, 2, 399.9999f}};  // behind, at the eye
   for (const V3& p : points) {
-    SCOPED_TRACE(testing::Message() << p.x << " " << p.y << " " << p.z);
+    SCOPED_TRACE(::testing::Message() << p.x << " " << p.y << " " << p.z);
     EXPECT_EQ(project_guest(1, p), project(world, m, 320, 240, 0, 0, p));
   }
   // the centre of the view lands on the centre of the rectangle
@@ -327,4 +328,5 @@ TEST_F(ProjectionTest, TheHomogeneousTransformTakesWAsOne) {
 }
 
 }  // namespace
+}  // namespace camera_update_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "effects_maps/collision.h"
 
 namespace game {
+namespace camera_zone_test {
 namespace {
 
 using namespace camera_model;
@@ -38,7 +39,7 @@ TEST_F(ZoneRaycastTest, TheCastReportsTheNearestZoneStraightBelow) {
   } probes[] = {{-50, 10, -50}, {20, 100, 15},  {20, 10, 15},   {-50, -5, -50},
                 {250, 100, 30}, {250, -10, 30}, {500, 10, 500}, {1, 10, 70}};
   for (const Probe& p : probes) {
-    SCOPED_TRACE(testing::Message() << p.x << " " << p.y << " " << p.z);
+    SCOPED_TRACE(::testing::Message() << p.x << " " << p.y << " " << p.z);
     EXPECT_EQ(get_camera_zone_settings(rdram, p.x, p.y, p.z), world.zone_below(p.x, p.y, p.z));
   }
 
@@ -172,7 +173,7 @@ TEST_F(ZoneModeTest, BlendsBetweenTwoZonesOverATableOfSettings) {
     for (int second = 0; second < kKinds; ++second) {
       if ((first + second) % 3 != 0 && first != second)
         continue;  // a spread of the pairs keeps the run short
-      SCOPED_TRACE(testing::Message() << "from " << first << " to " << second);
+      SCOPED_TRACE(::testing::Message() << "from " << first << " to " << second);
       zones = ZoneFixture(rdram);
       const uint32_t a = zones.add_settings(kinds[first]);
       const uint32_t b = zones.add_settings(kinds[second]);
@@ -374,7 +375,7 @@ TEST_F(ZoneModeTest, VerticalFollowCases) {
   zones.install();
   run_frames(2);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.control << " " << c.goal << " " << c.followed);
+    SCOPED_TRACE(::testing::Message() << c.control << " " << c.goal << " " << c.followed);
     run_frames(1, [&](int, Camera& m) {
       m.mode_control = c.control;
       m.goal_height = c.goal;
@@ -476,4 +477,5 @@ TEST_F(ZoneModeTest, ControlBitsAndOffsetsSteerTheHeights) {
 }
 
 }  // namespace
+}  // namespace camera_zone_test
 }  // namespace game

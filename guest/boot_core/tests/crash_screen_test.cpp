@@ -11,6 +11,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace crash_screen_test {
 namespace {
 
 using guest::addr_t;
@@ -192,4 +193,5 @@ TEST_F(CrashScreenTest, TheScreenPrintsTheThreadCauseRegistersAndFloats) {
 }
 
 }  // namespace
+}  // namespace crash_screen_test
 }  // namespace game

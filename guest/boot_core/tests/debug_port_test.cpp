@@ -10,6 +10,7 @@
 #include "system_library/boot.h"
 
 namespace game {
+namespace debug_port_test {
 namespace {
 
 using guest::addr_t;
@@ -97,4 +98,5 @@ TEST_F(DebugPortTest, APrintWithoutRoomOrWithoutTheDeviceIsDroppedWhole) {
 }
 
 }  // namespace
+}  // namespace debug_port_test
 }  // namespace game

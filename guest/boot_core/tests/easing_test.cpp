@@ -13,6 +13,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace easing_test {
 namespace {
 
 using guest::addr_t;
@@ -229,4 +230,5 @@ TEST_F(RectangleTest, TheEntryTakesColoursFromTheStack) {
 }
 
 }  // namespace
+}  // namespace easing_test
 }  // namespace game

@@ -32,6 +32,7 @@
 #include "zuvududezi/video_interface.h"
 
 namespace game {
+namespace frame_buffer_switch_test {
 namespace {
 
 using guest::addr_t;
@@ -173,4 +174,5 @@ TEST_F(FrameBufferSwitchTest, ASwitchWhileAPictureIsInFlightDrawsIntoABufferTheS
 }
 
 }  // namespace
+}  // namespace frame_buffer_switch_test
 }  // namespace game

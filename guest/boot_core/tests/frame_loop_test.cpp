@@ -29,6 +29,7 @@
 #include "zuvududezi/message_queue.h"
 
 namespace game {
+namespace frame_loop_test {
 namespace {
 
 using guest::addr_t;
@@ -379,4 +380,5 @@ TEST_F(FrameLoopTest, AFreezeWaitsForNoTaskThenDrawsOnlyTheTileTransition) {
 }
 
 }  // namespace
+}  // namespace frame_loop_test
 }  // namespace game

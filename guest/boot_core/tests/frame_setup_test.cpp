@@ -18,6 +18,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace frame_setup_test {
 namespace {
 
 using guest::addr_t;
@@ -245,4 +246,5 @@ TEST_F(FrameSetupTest, TheEdgeFilterMatchesAModelOfIt) {
 }
 
 }  // namespace
+}  // namespace frame_setup_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace game_mode_test {
 namespace {
 
 using guest::addr_t;
@@ -114,4 +115,5 @@ TEST_F(GameModeTest, SlotOneCanBeFilledAndOtherSlotsHalt) {
 }
 
 }  // namespace
+}  // namespace game_mode_test
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "zuvududezi/message_queue.h"
 
 namespace game {
+namespace graphics_test {
 namespace {
 
 using guest::addr_t;
@@ -82,4 +83,5 @@ TEST_F(GraphicsTest, TheEleventhSubmissionReusesTheFirstRecord) {
 }
 
 }  // namespace
+}  // namespace graphics_test
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace heap_test {
 namespace {
 
 using guest::addr_t;
@@ -287,4 +288,5 @@ TEST_F(HeapTest, RegisteredEntriesTakeTheirArgumentsInRegisters) {
 }
 
 }  // namespace
+}  // namespace heap_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "system_library/si_devices.h"
 
 namespace game {
+namespace input_test {
 namespace {
 
 class InputTest : public guest::testing::GuestTest {
@@ -139,4 +140,5 @@ TEST_F(InputTest, TheVectorLengthIsTheSingleSquareRootOfTheSquares) {
 }
 
 }  // namespace
+}  // namespace input_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "zuvududezi/message_queue.h"
 
 namespace game {
+namespace main_thread_test {
 namespace {
 
 using guest::addr_t;
@@ -189,4 +190,5 @@ TEST_F(MainThreadTest, EachFreezeModeClearsAndSetsExactlyItsWords) {
 }
 
 }  // namespace
+}  // namespace main_thread_test
 }  // namespace game

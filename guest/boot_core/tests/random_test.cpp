@@ -9,6 +9,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace random_test {
 namespace {
 
 constexpr uint32_t kMultiplier = 0x5D588B65;
@@ -174,4 +175,5 @@ TEST_F(RandomTest, RandomDrawsMatchTheModel) {
 }
 
 }  // namespace
+}  // namespace random_test
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "zuvududezi/message_queue.h"
 
 namespace game {
+namespace rom_loader_test {
 namespace {
 
 using guest::addr_t;
@@ -102,4 +103,5 @@ TEST_F(RomLoaderTest, TheStoreTwinWritesTheSamePiecesToTheDevice) {
 }
 
 }  // namespace
+}  // namespace rom_loader_test
 }  // namespace game

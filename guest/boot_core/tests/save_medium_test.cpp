@@ -24,6 +24,7 @@
 #include "zuvududezi/message_queue.h"
 
 namespace game {
+namespace save_medium_test {
 namespace {
 
 using guest::addr_t;
@@ -490,4 +491,5 @@ TEST_F(SaveMediumTest, APowerCutWhileTheSettingsAreWrittenLeavesOneWholeCopy) {
 }
 
 }  // namespace
+}  // namespace save_medium_test
 }  // namespace game

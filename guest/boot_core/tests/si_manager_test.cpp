@@ -34,6 +34,7 @@
 #include "zuvududezi/threads.h"
 
 namespace game {
+namespace si_manager_test {
 namespace {
 
 using guest::addr_t;
@@ -358,4 +359,5 @@ TEST_F(SiManagerTest, TheManagerWalksItsDevicesAndServesRequestsByTheirHandlerCo
 }
 
 }  // namespace
+}  // namespace si_manager_test
 }  // namespace game

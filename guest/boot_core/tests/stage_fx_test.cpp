@@ -13,6 +13,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace stage_fx_test {
 namespace {
 
 using guest::addr_t;
@@ -138,4 +139,5 @@ TEST_F(StageFxTest, AtTheLimitOnlyTheExtraRoutineAndTheMarkerRun) {
 }
 
 }  // namespace
+}  // namespace stage_fx_test
 }  // namespace game

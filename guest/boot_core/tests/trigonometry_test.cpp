@@ -12,6 +12,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace trigonometry_test {
 namespace {
 
 using guest::addr_t;
@@ -214,4 +215,5 @@ TEST_F(TrigonometryTest, DistancesAndMovingAlongAHeading) {
 }
 
 }  // namespace
+}  // namespace trigonometry_test
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace utilities_test {
 namespace {
 
 using guest::addr_t;
@@ -48,9 +49,11 @@ TEST_F(IntToStringTest, BasesBelowTwoBehaveAsTheGuestDoes) {
 }
 
 }  // namespace
+}  // namespace utilities_test
 }  // namespace game
 
 namespace game {
+namespace utilities_test {
 namespace {
 
 class SmallUtilitiesTest : public guest::testing::GuestTest {};
@@ -104,4 +107,5 @@ TEST_F(StoryStageTest, TheStageIsTheFirstThresholdTheProgressIsBelow) {
 }
 
 }  // namespace
+}  // namespace utilities_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace world_render_test {
 namespace {
 
 using guest::addr_t;
@@ -164,4 +165,5 @@ TEST_F(WorldRenderTest, ASetUpRoutineReplacesTheStandardSetUpAndTheAfterRoutineR
 }
 
 }  // namespace
+}  // namespace world_render_test
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+namespace arith_test {
 namespace {
 
 TEST(GuestArith, DivisionEdgeValues) {
@@ -51,3 +52,4 @@ TEST(GuestArith, FloatToIntegerConversions) {
 }
 
 }  // namespace
+}  // namespace arith_test

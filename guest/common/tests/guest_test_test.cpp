@@ -3,6 +3,7 @@
 #include "guest/frame.h"
 #include "test_section.h"
 
+namespace guest_test_test {
 namespace {
 
 class FixtureTest : public guest::testing::GuestTest {};
@@ -24,3 +25,4 @@ TEST_F(FixtureTest, ContextIsCurrentWithItsStackAndTheLookupFindsLoadedSections)
 }
 
 }  // namespace
+}  // namespace guest_test_test

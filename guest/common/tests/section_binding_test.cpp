@@ -12,6 +12,7 @@
 #include "guest/section.h"
 #include "platform/testing/child_process.h"
 
+namespace section_binding_test {
 namespace {
 
 using namespace guest;
@@ -370,3 +371,4 @@ TEST(SectionBinding, ATransferIntoASharedAddressSelectsItsRow) {
 }
 
 }  // namespace
+}  // namespace section_binding_test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+namespace section_test {
 namespace {
 
 void f(uint8_t*, recomp_context*) {}
@@ -53,7 +54,9 @@ TEST(SectionAssembly, SizesComeFromTheLayoutAndDuplicatesAreRejected) {
 }
 
 }  // namespace
+}  // namespace section_test
 
+namespace section_test {
 namespace {
 
 using namespace guest;
@@ -165,3 +168,4 @@ TEST(GameSectionTable, TheReportCountsRowsByFamily) {
 }
 
 }  // namespace
+}  // namespace section_test

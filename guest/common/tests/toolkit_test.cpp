@@ -9,6 +9,7 @@
 #include "platform/testing/child_process.h"
 #include "test_section.h"
 
+namespace toolkit_test {
 namespace {
 
 using namespace test_section;
@@ -253,3 +254,4 @@ TEST_F(Toolkit, TrapsInGuestCodeEndTheProcess) {
 }
 
 }  // namespace
+}  // namespace toolkit_test

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace afterimage_shape_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -240,4 +241,5 @@ TEST_F(AfterimageShape, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace afterimage_shape_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace attached_shape_test {
 namespace {
 
 using guest::addr_t;
@@ -340,4 +341,5 @@ TEST_F(AttachedShape, TheDrawPlacesBothPiecesAndScrollsTheTwoWindows) {
 }
 
 }  // namespace
+}  // namespace attached_shape_test
 }  // namespace game

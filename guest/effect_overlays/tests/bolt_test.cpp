@@ -20,6 +20,7 @@
 #include "game_data/game_status.h"
 
 namespace game {
+namespace bolt_test {
 namespace {
 
 // The overlay's data on this cartridge: the frames of kinds 0, 1 and 2 (the last one a
@@ -386,4 +387,5 @@ TEST_F(Bolt, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace bolt_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace bouncing_pieces_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -253,4 +254,5 @@ TEST_F(BouncingPieces, TheDrawFacesEachPieceToTheCameraInItsColoursAndShape) {
 }
 
 }  // namespace
+}  // namespace bouncing_pieces_test
 }  // namespace game

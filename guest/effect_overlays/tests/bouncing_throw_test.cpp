@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace bouncing_throw_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -253,4 +254,5 @@ TEST_F(BouncingThrow, TheWorldPassDrawsTheKindsPictureAfterTheFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace bouncing_throw_test
 }  // namespace game

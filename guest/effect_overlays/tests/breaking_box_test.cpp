@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace breaking_box_test {
 namespace {
 
 using guest::addr_t;
@@ -385,4 +386,5 @@ TEST_F(BreakingBox, TheOtherCallThroughsPassTheirArgumentsOn) {
 }
 
 }  // namespace
+}  // namespace breaking_box_test
 }  // namespace game

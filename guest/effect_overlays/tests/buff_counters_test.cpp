@@ -21,6 +21,7 @@
 #include "data/game_data.h"
 
 namespace game {
+namespace buff_counters_test {
 namespace {
 
 // The overlay's data on this cartridge: digit 0 draws nothing.
@@ -288,4 +289,5 @@ TEST_F(BuffCounters, ARectangleCutAtTheScreensEdgeMovesItsTextureStart) {
 }
 
 }  // namespace
+}  // namespace buff_counters_test
 }  // namespace game

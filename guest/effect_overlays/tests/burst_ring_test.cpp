@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace burst_ring_test {
 namespace {
 
 constexpr guest::addr_t kBytes = 0xE002E800;
@@ -185,4 +186,5 @@ TEST_F(BurstRing, TheDrawFramesTheRingAndSetsTheBytesCells) {
 }
 
 }  // namespace
+}  // namespace burst_ring_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace bursting_ring_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -293,4 +294,5 @@ TEST_F(BurstingRing, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace bursting_ring_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace chapter_change_test {
 namespace {
 
 // Texts: kind 5 has text 7, kind 9 text 3, kind 12 text 0; every other kind none.
@@ -208,4 +209,5 @@ TEST_F(ChapterChange, TheKindPicksTheImagesAndTheWindowSlidesWithTheAge) {
 }
 
 }  // namespace
+}  // namespace chapter_change_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "player_movement/player_record.h"
 
 namespace game {
+namespace character_sign_test {
 namespace {
 
 using guest::addr_t;
@@ -227,4 +228,5 @@ TEST_F(CharacterSign, AKindWithoutARowEnds) {
 }
 
 }  // namespace
+}  // namespace character_sign_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/render_queue.h"
 
 namespace game {
+namespace circling_satellites_test {
 namespace {
 
 using guest::addr_t;
@@ -256,4 +257,5 @@ TEST_F(CirclingSatellites, NoSatellitesDrawOnlyTheRingsOwnCommands) {
 }
 
 }  // namespace
+}  // namespace circling_satellites_test
 }  // namespace game

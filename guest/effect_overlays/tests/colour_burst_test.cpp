@@ -13,6 +13,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace colour_burst_test {
 namespace {
 
 using testing::rand_asked;
@@ -148,4 +149,5 @@ TEST_F(ColourBurst, EachPieceTakesTheNextColourRow) {
 }
 
 }  // namespace
+}  // namespace colour_burst_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace colour_cycling_sprite_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -208,4 +209,5 @@ TEST_F(ColourCyclingSprite, TheShapeIsFlatAndFacesTheCamera) {
 }
 
 }  // namespace
+}  // namespace colour_cycling_sprite_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace confetti_test {
 namespace {
 
 using guest::addr_t;
@@ -346,4 +347,5 @@ TEST_F(Confetti, TheFlickerFramesAndColoursFollowTheAgeAndTheIndex) {
 }
 
 }  // namespace
+}  // namespace confetti_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace converging_sparks_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -209,4 +210,5 @@ TEST_F(ConvergingSparks, TheDrawLoadsTheGroupAndScalesEachSparkStillOnItsWay) {
 }
 
 }  // namespace
+}  // namespace converging_sparks_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace counted_fan_test {
 namespace {
 
 // The overlay's constants as this test's image carries them.
@@ -346,4 +347,5 @@ TEST_F(CountedFan, ANumberOfZeroDrawsNoPiece) {
 }
 
 }  // namespace
+}  // namespace counted_fan_test
 }  // namespace game

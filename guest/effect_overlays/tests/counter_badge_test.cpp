@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace counter_badge_test {
 namespace {
 
 using guest::addr_t;
@@ -371,4 +372,5 @@ TEST_F(CounterBadge, TheFacingMatrixIsThePointTurnedToTheCamera) {
 }
 
 }  // namespace
+}  // namespace counter_badge_test
 }  // namespace game

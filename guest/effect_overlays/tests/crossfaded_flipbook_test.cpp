@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace crossfaded_flipbook_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -227,4 +228,5 @@ TEST_F(CrossfadedFlipbook, TheSpriteFacesTheCameraTurnedByItsSpin) {
 }
 
 }  // namespace
+}  // namespace crossfaded_flipbook_test
 }  // namespace game

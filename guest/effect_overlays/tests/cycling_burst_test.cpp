@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace cycling_burst_test {
 namespace {
 
 constexpr double kGrowthStart = 0.5;
@@ -167,4 +168,5 @@ TEST_F(CyclingBurst, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace cycling_burst_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace damage_stars_test {
 namespace {
 
 using guest::addr_t;
@@ -271,4 +272,5 @@ TEST_F(DamageStars, TheDrawCyclesTheColoursAndTurnsEachStarToTheCamera) {
 }
 
 }  // namespace
+}  // namespace damage_stars_test
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace directed_shape_test {
 namespace {
 
 // The overlay's constants on this cartridge.
@@ -151,4 +152,5 @@ TEST_F(DirectedShape, TheDrawScrollsTheTileAlongTheShape) {
 }
 
 }  // namespace
+}  // namespace directed_shape_test
 }  // namespace game

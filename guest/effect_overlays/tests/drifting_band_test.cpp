@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace drifting_band_test {
 namespace {
 
 constexpr double kUnit = 0.5, kEase = 0.25, kStepS = 0.5, kStepT = 0.25;
@@ -269,4 +270,5 @@ TEST_F(DriftingBand, AHeaderAloneDrawsTheSharedMatrixColoursAndSetUp) {
 }
 
 }  // namespace
+}  // namespace drifting_band_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace drifting_flipbook_test {
 namespace {
 
 // The overlay's data, values of the test's own choosing.
@@ -195,4 +196,5 @@ TEST_F(DriftingFlipbook, TheDrawSetsTheTwoTilesAndTheBlendForTheFlipbooksPositio
 }
 
 }  // namespace
+}  // namespace drifting_flipbook_test
 }  // namespace game

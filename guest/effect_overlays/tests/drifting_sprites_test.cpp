@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace drifting_sprites_test {
 namespace {
 
 // The overlay's constants on this cartridge.
@@ -306,4 +307,5 @@ TEST_F(DriftingSprites, TheDrawFacesEachSpriteToTheCameraWithTheKindsSprite) {
 }
 
 }  // namespace
+}  // namespace drifting_sprites_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace dust_puff_test {
 namespace {
 
 using guest::addr_t;
@@ -157,4 +158,5 @@ TEST_F(DustPuff, TheDrawPutsItsTilesOnTheCurrentCellAndTheNext) {
 }
 
 }  // namespace
+}  // namespace dust_puff_test
 }  // namespace game

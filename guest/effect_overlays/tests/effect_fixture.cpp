@@ -7,6 +7,7 @@
 
 namespace game::testing {
 
+namespace effect_fixture {
 namespace {
 
 GUEST_TEST_SECTION(kRandSection, kScriptedRandSection, 0x03F90000, kScriptedRand, 0x100);
@@ -52,6 +53,7 @@ int32_t answer_message_width(guest::Rdram, int32_t id, int32_t second) {
 GUEST_FUNCTION(kRandSection, kMessageWidth, answer_message_width)
 
 }  // namespace
+}  // namespace effect_fixture
 
 ScriptedScreenPoint& screen_point() {
   static ScriptedScreenPoint point;

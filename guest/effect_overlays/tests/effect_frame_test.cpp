@@ -35,6 +35,7 @@
 #include "effect_overlays/turned_shape.h"
 
 namespace game {
+namespace effect_frame_test {
 namespace {
 
 // Every overlay's init, update, render and draw take the roles' signatures (effect
@@ -167,4 +168,5 @@ TEST_F(EffectFrame, ThePlacementStubBuildsTheModelMatrix) {
 }
 
 }  // namespace
+}  // namespace effect_frame_test
 }  // namespace game

@@ -36,6 +36,7 @@
 #include "textured_render_fixture.h"
 
 namespace game {
+namespace effect_gpu_test {
 namespace {
 
 constexpr uint32_t kFrame = 0x200000;  // physical
@@ -449,4 +450,5 @@ TEST_F(ChapterChangeGpuTest, TheCardsRectanglesAreDrawnInItsColourWhereItPutsThe
 }
 
 }  // namespace
+}  // namespace effect_gpu_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace effect_library_test {
 namespace {
 
 using guest::addr_t;
@@ -282,4 +283,5 @@ TEST_F(EffectLibrary, TheTypedStubsReachTheEngineFunctions) {
 }
 
 }  // namespace
+}  // namespace effect_library_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace electric_crackle_test {
 namespace {
 
 constexpr guest::addr_t kFacingMatrix = 0x80123400;
@@ -238,4 +239,5 @@ TEST_F(ElectricCrackle, TheDrawPlacesEachStrokeWithItsAlphaMatrixAndTextureWindo
 }
 
 }  // namespace
+}  // namespace electric_crackle_test
 }  // namespace game

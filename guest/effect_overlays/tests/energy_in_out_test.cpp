@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace energy_in_out_test {
 namespace {
 
 // The overlay's data on this cartridge: steps A to C and speeds D to G, exact in binary.
@@ -351,4 +352,5 @@ TEST_F(EnergyInOut, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace energy_in_out_test
 }  // namespace game

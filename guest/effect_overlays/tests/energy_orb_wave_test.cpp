@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace energy_orb_wave_test {
 namespace {
 
 constexpr double kEndSize = 2.0;
@@ -247,4 +248,5 @@ TEST_F(EnergyOrbWave, TheDrawPlacesTheOrbAndTurnsTheLayersOfTheTurningTypes) {
 }
 
 }  // namespace
+}  // namespace energy_orb_wave_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "player_movement/player_record.h"
 
 namespace game {
+namespace falling_shape_test {
 namespace {
 
 class FallingShape : public testing::EffectTest {
@@ -122,4 +123,5 @@ TEST_F(FallingShape, TheDrawFacesTheCameraThenTiltsAndSpins) {
 }
 
 }  // namespace
+}  // namespace falling_shape_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace fire_flower_test {
 namespace {
 
 // The overlay's data, values of the test's own choosing: the grow-in bytes for t = 1 to 7
@@ -394,4 +395,5 @@ TEST_F(FireFlower, TheFlowerIsShiftedScaledAndTurned) {
 }
 
 }  // namespace
+}  // namespace fire_flower_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace flickering_flash_test {
 namespace {
 
 // The overlay's rates on this cartridge.
@@ -242,4 +243,5 @@ TEST_F(FlickeringFlash, TheTileWindowWrapsAtTwelveBits) {
 }
 
 }  // namespace
+}  // namespace flickering_flash_test
 }  // namespace game

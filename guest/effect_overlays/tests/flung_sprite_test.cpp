@@ -19,6 +19,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace flung_sprite_test {
 namespace {
 
 // The overlay's constants on this cartridge: drag by half, a fall step of a quarter and
@@ -206,4 +207,5 @@ TEST_F(FlungSprite, TheMatrixRollsTheSpriteThenFacesTheCameraAtItsPlace) {
 }
 
 }  // namespace
+}  // namespace flung_sprite_test
 }  // namespace game

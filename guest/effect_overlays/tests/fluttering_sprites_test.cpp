@@ -13,6 +13,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace fluttering_sprites_test {
 namespace {
 
 // The overlay's constants on this cartridge.
@@ -203,4 +204,5 @@ TEST_F(FlutteringSprites, TheDrawFacesEachSpriteToTheCamera) {
 }
 
 }  // namespace
+}  // namespace fluttering_sprites_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "player_movement/player_record.h"
 
 namespace game {
+namespace fragments_test {
 namespace {
 
 using guest::addr_t;
@@ -300,4 +301,5 @@ TEST_F(SlidingFragment, TypeZeroWaitsForThePlayersActionFlag) {
 }
 
 }  // namespace
+}  // namespace fragments_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace frame_buffer_copy_test {
 namespace {
 
 using guest::addr_t;
@@ -323,4 +324,5 @@ TEST_F(FrameBufferCopy, TheEmptyFunctionsChangeNothingAndTheWorldPassDrawsIt) {
 }
 
 }  // namespace
+}  // namespace frame_buffer_copy_test
 }  // namespace game

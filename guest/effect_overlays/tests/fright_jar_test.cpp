@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace fright_jar_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -234,4 +235,5 @@ TEST_F(FrightJar, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace fright_jar_test
 }  // namespace game

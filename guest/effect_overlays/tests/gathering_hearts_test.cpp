@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace gathering_hearts_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -324,4 +325,5 @@ TEST_F(GatheringHearts, TheWorldPassShowsEachPictureOnceItHasEntered) {
 }
 
 }  // namespace
+}  // namespace gathering_hearts_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace gliding_sprite_test {
 namespace {
 
 constexpr uint32_t kShapeList = 0x09000300, kSetupList = 0x09000000;
@@ -230,4 +231,5 @@ TEST_F(GlidingSprite, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace gliding_sprite_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "hud_sprites/sprites.h"
 
 namespace game {
+namespace gnasher_drop_test {
 namespace {
 
 using testing::scripted_answer;
@@ -362,4 +363,5 @@ TEST_F(GnasherDrop, TheStateChoosesTheStripsSetUpAndNoSwayLeavesItStraight) {
 }
 
 }  // namespace
+}  // namespace gnasher_drop_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace green_particle_puff_test {
 namespace {
 
 // The overlay's data, values of the test's own choosing.
@@ -269,4 +270,5 @@ TEST_F(GreenParticlePuff, TheDrawTurnsTheEvenParticlesAndAlternatesTheLists) {
 }
 
 }  // namespace
+}  // namespace green_particle_puff_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace growing_glow_test {
 namespace {
 
 constexpr double kGrowthFactor = 0.1;  // on this cartridge
@@ -234,4 +235,5 @@ TEST_F(GrowingGlow, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace growing_glow_test
 }  // namespace game

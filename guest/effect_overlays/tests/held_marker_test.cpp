@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace held_marker_test {
 namespace {
 
 using guest::addr_t;
@@ -220,4 +221,5 @@ TEST_F(HeldMarker, TheMarkerFacesTheCameraAtItsPointWithItsScale) {
 }
 
 }  // namespace
+}  // namespace held_marker_test
 }  // namespace game

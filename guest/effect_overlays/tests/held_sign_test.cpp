@@ -14,6 +14,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace held_sign_test {
 namespace {
 
 using guest::addr_t;
@@ -164,4 +165,5 @@ TEST_F(HeldSign, TheDrawLoadsFourStripsOfTheKindsPictureUnderOneLoadedMatrix) {
 }
 
 }  // namespace
+}  // namespace held_sign_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "data/game_data.h"
 
 namespace game {
+namespace hopping_piglets_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -266,4 +267,5 @@ TEST_F(HoppingPiglets, TheDrawPlacesEachVisiblePigletWithItsListsAndPulsesTypesE
 }
 
 }  // namespace
+}  // namespace hopping_piglets_test
 }  // namespace game

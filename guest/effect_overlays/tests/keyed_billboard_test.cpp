@@ -15,6 +15,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace keyed_billboard_test {
 namespace {
 
 // The overlay's data on this cartridge: row k keys by 0x10 + k, 0x20 + k, 0x30 + k round
@@ -187,4 +188,5 @@ TEST_F(KeyedBillboard, TheFirstDrawnInAFrameSetsTheFrameUp) {
 }
 
 }  // namespace
+}  // namespace keyed_billboard_test
 }  // namespace game

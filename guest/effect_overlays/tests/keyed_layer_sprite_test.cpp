@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace keyed_layer_sprite_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -403,4 +404,5 @@ TEST_F(KeyedLayerSprite, KindsTwoAndThreeFlashGreyOverTheKeyedStates) {
 }
 
 }  // namespace
+}  // namespace keyed_layer_sprite_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace keyframed_cluster_test {
 namespace {
 
 constexpr double kScaleUnit = 0.01;
@@ -273,4 +274,5 @@ TEST_F(KeyframedCluster, TheOtherKindsReadTheShortTable) {
 }
 
 }  // namespace
+}  // namespace keyframed_cluster_test
 }  // namespace game

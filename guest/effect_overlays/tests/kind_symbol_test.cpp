@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace kind_symbol_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -148,4 +149,5 @@ TEST_F(KindSymbol, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace kind_symbol_test
 }  // namespace game

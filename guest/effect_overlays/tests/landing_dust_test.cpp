@@ -13,6 +13,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace landing_dust_test {
 namespace {
 
 using guest::addr_t;
@@ -261,4 +262,5 @@ TEST_F(LandingDust, ATypeOutsideTheTablesNeitherMovesNorDraws) {
 }
 
 }  // namespace
+}  // namespace landing_dust_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace layered_burst_test {
 namespace {
 
 // The overlay's constants as this test's image carries them.
@@ -302,4 +303,5 @@ TEST_F(LayeredBurst, TheLayersMatricesScaleAndSpinInTheFacingPlane) {
 INSTANTIATE_TEST_SUITE_P(Kinds, LayeredBurstByKind, ::testing::Values(0, 1, 2));
 
 }  // namespace
+}  // namespace layered_burst_test
 }  // namespace game

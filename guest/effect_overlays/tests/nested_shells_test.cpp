@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace nested_shells_test {
 namespace {
 
 using guest::addr_t;
@@ -236,4 +237,5 @@ TEST_F(NestedShells, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace nested_shells_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace number_popup_test {
 namespace {
 
 using guest::addr_t;
@@ -231,4 +232,5 @@ TEST_F(NumberPopup, AFadingBadgeTakesTheSecondRenderModeAndCombiner) {
 }
 
 }  // namespace
+}  // namespace number_popup_test
 }  // namespace game

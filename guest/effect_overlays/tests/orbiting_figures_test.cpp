@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace orbiting_figures_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -233,4 +234,5 @@ TEST_F(OrbitingFigures, TheDrawPutsTheFiguresBehindFirstThenTheCentralFigureThen
 }
 
 }  // namespace
+}  // namespace orbiting_figures_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/player_record.h"
 
 namespace game {
+namespace orbiting_sprites_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -294,4 +295,5 @@ TEST_F(OrbitingSprites, TheDrawPlacesEachSpriteOnItsOrbitInItsColour) {
 }
 
 }  // namespace
+}  // namespace orbiting_sprites_test
 }  // namespace game

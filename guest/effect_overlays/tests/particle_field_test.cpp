@@ -20,6 +20,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace particle_field_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -287,4 +288,5 @@ TEST_F(ParticleField, TheDrawsAlphaAndTheCasesThatDrawNothing) {
 }
 
 }  // namespace
+}  // namespace particle_field_test
 }  // namespace game

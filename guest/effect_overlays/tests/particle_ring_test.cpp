@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace particle_ring_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -317,4 +318,5 @@ TEST_F(ParticleRing, AnEmptyRingStillCallsItsEmptyListThreeTimes) {
 }
 
 }  // namespace
+}  // namespace particle_ring_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace path_sparkles_test {
 namespace {
 
 // The overlay's data on this cartridge: path 0 of four points, path 1 of three.
@@ -227,4 +228,5 @@ TEST_F(PathSparkles, TheDrawPutsTheBaseInItsGreyAndEachSparkleAtItsOffsets) {
 }
 
 }  // namespace
+}  // namespace path_sparkles_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace pattern_particles_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -290,4 +291,5 @@ TEST_F(PatternParticles, TheDrawSizesEachShownParticleAtItsPlaceInTheTablesColou
 }
 
 }  // namespace
+}  // namespace pattern_particles_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace phase_sprite_test {
 namespace {
 
 // The image of whole phase k, a value of the test's own choosing.
@@ -183,4 +184,5 @@ TEST_F(PhaseSprite, TheColourTurnsWhiteAbovePhaseFour) {
 }
 
 }  // namespace
+}  // namespace phase_sprite_test
 }  // namespace game

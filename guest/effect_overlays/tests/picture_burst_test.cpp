@@ -19,6 +19,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace picture_burst_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -345,4 +346,5 @@ TEST_F(PictureBurst, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace picture_burst_test
 }  // namespace game

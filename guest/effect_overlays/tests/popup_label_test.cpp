@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace popup_label_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -300,4 +301,5 @@ TEST_F(PopupLabel, TwoLabelsDrawOneAfterTheOtherInOnePass) {
 }
 
 }  // namespace
+}  // namespace popup_label_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace posed_figure_test {
 namespace {
 
 constexpr float kX = 3.0f, kY = 14.0f, kZ = -25.0f;
@@ -276,4 +277,5 @@ TEST_F(PosedFigure, AHiddenFigureDrawsOnlyTheBase) {
 }
 
 }  // namespace
+}  // namespace posed_figure_test
 }  // namespace game

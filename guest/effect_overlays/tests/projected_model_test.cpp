@@ -15,6 +15,7 @@
 #include "system_library/projection.h"
 
 namespace game {
+namespace projected_model_test {
 namespace {
 
 // The overlay's data on this cartridge: colour byte k is 0x40 + k.
@@ -219,4 +220,5 @@ TEST_F(ProjectedModel, AnotherModeLoadsThePerspectiveTwice) {
 }
 
 }  // namespace
+}  // namespace projected_model_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace puff_burst_test {
 namespace {
 
 constexpr double kSpread = 0.1, kHeightBase = 0.5, kWobble = 0.2, kDrag = 0.9, kEasing = 0.1, kShrink = 0.95,
@@ -206,4 +207,5 @@ TEST_F(PuffBurst, TheDrawScalesEachLivePuffFacingTheCameraInItsBrown) {
 }
 
 }  // namespace
+}  // namespace puff_burst_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace puff_ring_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -191,4 +192,5 @@ TEST_F(PuffRing, TheBlendIsTruncated) {
 }
 
 }  // namespace
+}  // namespace puff_ring_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace puff_stream_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -425,4 +426,5 @@ TEST_F(PuffStream, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace puff_stream_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace pulsing_glow_test {
 namespace {
 
 constexpr double kGrowthStep = 0.125, kPulse = 0.25;
@@ -220,4 +221,5 @@ TEST_F(PulsingGlow, EachCopyTurnsFurtherAndSwingsByItsPhase) {
 }
 
 }  // namespace
+}  // namespace pulsing_glow_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace pulsing_layers_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -179,4 +180,5 @@ TEST_F(PulsingLayers, KindOneDrawsTheSecondLayerOnly) {
 }
 
 }  // namespace
+}  // namespace pulsing_layers_test
 }  // namespace game

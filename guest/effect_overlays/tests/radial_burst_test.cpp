@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace radial_burst_test {
 namespace {
 
 using guest::addr_t;
@@ -190,4 +191,5 @@ TEST_F(RadialBurst, TheDrawFadesEachSpriteAndStepsItsFrameOverItsLife) {
 }
 
 }  // namespace
+}  // namespace radial_burst_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace radial_particle_stream_test {
 namespace {
 
 constexpr double kFirstUnit = 0.25, kFirstBase = 1.5, kUnit = 0.5, kBase = 2.0, kOddAlpha = 0.5;
@@ -270,4 +271,5 @@ TEST_F(RadialParticleStream, ARenderQueuesItsDrawMarkedForTheMirror) {
 }
 
 }  // namespace
+}  // namespace radial_particle_stream_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "system_library/projection.h"
 
 namespace game {
+namespace radial_shimmer_test {
 namespace {
 
 constexpr float kX = 10.0f, kY = 20.0f, kZ = 30.0f;
@@ -325,4 +326,5 @@ TEST_F(RadialShimmer, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace radial_shimmer_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace ray_burst_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -252,4 +253,5 @@ TEST_F(RayBurst, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace ray_burst_test
 }  // namespace game

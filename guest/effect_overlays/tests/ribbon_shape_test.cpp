@@ -25,6 +25,7 @@
 #include "game_data/render_queue.h"
 
 namespace game {
+namespace ribbon_shape_test {
 namespace {
 
 using guest::addr_t;
@@ -414,4 +415,5 @@ TEST_F(RibbonShape, TheKindChoosesTheListsAndTheColour) {
 }
 
 }  // namespace
+}  // namespace ribbon_shape_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace rising_billboard_test {
 namespace {
 
 constexpr float kX = -20.0f, kY = 10.0f, kZ = 5.0f;
@@ -157,4 +158,5 @@ TEST_F(RisingBillboard, TheTypePicksTheImage) {
 }
 
 }  // namespace
+}  // namespace rising_billboard_test
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace rising_fan_test {
 namespace {
 
 // The overlay's constants on this cartridge.
@@ -146,4 +147,5 @@ TEST_F(RisingFan, TheDrawPlacesEachSpriteAfterAPipeSync) {
 }
 
 }  // namespace
+}  // namespace rising_fan_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "player_movement/player_record.h"
 
 namespace game {
+namespace rising_puff_test {
 namespace {
 
 constexpr double kSpread = 0.1, kWidthBase = 0.8, kWobble = 0.25, kHeightFactor = 0.9, kWidthGrowth = 0.2;
@@ -220,4 +221,5 @@ TEST_F(RisingPuff, TheDrawRollsAndScalesThePuffFacingTheCamera) {
 }
 
 }  // namespace
+}  // namespace rising_puff_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace rising_pulse_test {
 namespace {
 
 // The overlay's data on this cartridge: entry i of the size table is 10 + i.
@@ -163,4 +164,5 @@ TEST_F(RisingPulse, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace rising_pulse_test
 }  // namespace game

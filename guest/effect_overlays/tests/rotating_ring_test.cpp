@@ -19,6 +19,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace rotating_ring_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -311,4 +312,5 @@ TEST_F(RotatingRing, TheDrawShowsSolidObjectsByTheirListsAndTheOthersThroughScro
 }
 
 }  // namespace
+}  // namespace rotating_ring_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace screen_ripple_test {
 namespace {
 
 // The wave's factors on this cartridge.
@@ -275,4 +276,5 @@ TEST_F(ScreenRipple, TheDrawCopiesThePictureAndDrawsItBackThroughTheMesh) {
 }
 
 }  // namespace
+}  // namespace screen_ripple_test
 }  // namespace game

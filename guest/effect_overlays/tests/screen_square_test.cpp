@@ -13,6 +13,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace screen_square_test {
 namespace {
 
 class ScreenSquare : public testing::EffectTest {
@@ -67,4 +68,5 @@ TEST_F(ScreenSquare, LaterFramesDrawNothing) {
 }
 
 }  // namespace
+}  // namespace screen_square_test
 }  // namespace game

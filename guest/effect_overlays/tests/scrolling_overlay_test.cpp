@@ -20,6 +20,7 @@
 #include "game_data/game_status.h"
 
 namespace game {
+namespace scrolling_overlay_test {
 namespace {
 
 using guest::addr_t;
@@ -396,4 +397,5 @@ TEST_F(ScrollingOverlay, TheWorldPassDrawsItFromItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace scrolling_overlay_test
 }  // namespace game

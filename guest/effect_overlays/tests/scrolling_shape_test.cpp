@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace scrolling_shape_test {
 namespace {
 
 class ScrollingShape : public testing::EffectTest {
@@ -162,4 +163,5 @@ TEST_F(ScrollingShape, ARenderQueuesItsDrawMarkedForTheMirror) {
 }
 
 }  // namespace
+}  // namespace scrolling_shape_test
 }  // namespace game

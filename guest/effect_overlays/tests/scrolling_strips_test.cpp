@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace scrolling_strips_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -240,4 +241,5 @@ TEST_F(ScrollingStrips, NothingIsDrawnWhileTheAlphaIsZero) {
 }
 
 }  // namespace
+}  // namespace scrolling_strips_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace scrolling_window_sprite_test {
 namespace {
 
 constexpr uint32_t kLists[2] = {0x09000500, 0x09000600}, kSetupLists[2] = {0x09000100, 0x09000200};
@@ -207,4 +208,5 @@ TEST_F(ScrollingWindowSprite, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace scrolling_window_sprite_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace settling_sprite_test {
 namespace {
 
 // The overlay's constants as this test's image carries them.
@@ -236,4 +237,5 @@ TEST_F(SettlingSprite, TheSettledSpriteScrollsItsTileUnderAFlatScale) {
 }
 
 }  // namespace
+}  // namespace settling_sprite_test
 }  // namespace game

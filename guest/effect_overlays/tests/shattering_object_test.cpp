@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace shattering_object_test {
 namespace {
 
 // The overlay's constants as this test's image carries them.
@@ -302,4 +303,5 @@ TEST_F(ShatteringObject, TheShatteredObjectDrawsEachPieceAtItsPlaceUnderTheFroze
 }
 
 }  // namespace
+}  // namespace shattering_object_test
 }  // namespace game

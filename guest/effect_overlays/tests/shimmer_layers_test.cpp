@@ -17,6 +17,7 @@
 #include "guest/arith.h"
 
 namespace game {
+namespace shimmer_layers_test {
 namespace {
 
 constexpr uint32_t kShapeLists[2] = {0x09000500, 0x09000600}, kSetupList = 0x09000000;
@@ -284,4 +285,5 @@ TEST_F(ShimmerLayers, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace shimmer_layers_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace shockwave_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -254,4 +255,5 @@ TEST_F(Shockwave, WithNoRingStartedBothPassesCallAnEmptySubList) {
 }
 
 }  // namespace
+}  // namespace shockwave_test
 }  // namespace game

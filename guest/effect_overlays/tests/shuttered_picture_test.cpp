@@ -19,6 +19,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace shuttered_picture_test {
 namespace {
 
 // The table on this cartridge: step i lifts the picture by 40 - 4 i and closes the bars
@@ -258,4 +259,5 @@ TEST_F(ShutteredPicture, TheModeIsFlatOnlyForScaleOneAndNoTurn) {
 }
 
 }  // namespace
+}  // namespace shuttered_picture_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace side_image_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -163,4 +164,5 @@ TEST_F(SideImage, TheImageIsScaledToFiveSeventhsAndSetBesideThePointAsTheCameraT
 }
 
 }  // namespace
+}  // namespace side_image_test
 }  // namespace game

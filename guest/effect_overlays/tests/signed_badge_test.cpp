@@ -19,6 +19,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace signed_badge_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -259,4 +260,5 @@ TEST_F(SignedBadge, AHiddenBadgeAppendsNothing) {
 }
 
 }  // namespace
+}  // namespace signed_badge_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "guest/testing/copy_sections.h"
 
 namespace game {
+namespace snowman_doll_test {
 namespace {
 
 // The test's catalogue names two recorders of a test section in place of the entries of
@@ -467,4 +468,5 @@ TEST_F(SnowmanDoll, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace snowman_doll_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game_data/game_status.h"
 
 namespace game {
+namespace sparkle_constellation_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -308,4 +309,5 @@ TEST_F(SparkleConstellation, TheFirstDrawOfAFrameStepReportsTheBrightestAlphaSin
 }
 
 }  // namespace
+}  // namespace sparkle_constellation_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace sparkles_test {
 namespace {
 
 using guest::addr_t;
@@ -295,4 +296,5 @@ TEST_F(Sparkles, TheSparklesFaceTheCamera) {
 }
 
 }  // namespace
+}  // namespace sparkles_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace spinning_sprite_burst_test {
 namespace {
 
 // The overlay's factors, values of the test's own choosing.
@@ -252,4 +253,5 @@ TEST_F(SpinningSpriteBurst, NoSpritesDrawOnlyTheBurstsSixCommands) {
 }
 
 }  // namespace
+}  // namespace spinning_sprite_burst_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace sprite_band_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -352,4 +353,5 @@ TEST_F(SpriteBand, TheWorldPassDrawsTheStartedSprites) {
 }
 
 }  // namespace
+}  // namespace sprite_band_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace sprite_flashes_test {
 namespace {
 
 // The overlay's data on this cartridge: (delay, x, y, z, size) a sprite.
@@ -158,4 +159,5 @@ TEST_F(SpriteFlashes, TheDrawShowsEachPlayingSpriteAtItsOffsetAndSizeWithItsImag
 }
 
 }  // namespace
+}  // namespace sprite_flashes_test
 }  // namespace game

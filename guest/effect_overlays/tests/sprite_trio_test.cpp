@@ -19,6 +19,7 @@
 #include "game_data/render_queue.h"
 
 namespace game {
+namespace sprite_trio_test {
 namespace {
 
 using guest::addr_t;
@@ -377,4 +378,5 @@ TEST_F(SpriteTrio, TheBurstDrawsTwelveTurnedClusters) {
 }
 
 }  // namespace
+}  // namespace sprite_trio_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace stars_shimmer_test {
 namespace {
 
 using guest::addr_t;
@@ -233,4 +234,5 @@ TEST_F(StarsShimmer, ModeSixFlagsTheDrawAndTheColoursAreTintedAndHeld) {
 }
 
 }  // namespace
+}  // namespace stars_shimmer_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "guest/testing/copy_sections.h"
 
 namespace game {
+namespace status_figure_test {
 namespace {
 
 // The test's catalogue names three recorders of a test section in place of the entries of
@@ -355,4 +356,5 @@ TEST_F(StatusFigure, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace status_figure_test
 }  // namespace game

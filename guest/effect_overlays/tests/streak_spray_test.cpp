@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace streak_spray_test {
 namespace {
 
 using guest::addr_t;
@@ -352,4 +353,5 @@ TEST_F(StreakSpray, TheDrawShowsEveryStreakFacingTheCamera) {
 }
 
 }  // namespace
+}  // namespace streak_spray_test
 }  // namespace game

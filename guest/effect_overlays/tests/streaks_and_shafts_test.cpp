@@ -21,6 +21,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace streaks_and_shafts_test {
 namespace {
 
 using guest::addr_t;
@@ -467,4 +468,5 @@ TEST_F(StreaksAndShafts, ANegativeKindDrawsItsShaftsAsStreaks) {
 }
 
 }  // namespace
+}  // namespace streaks_and_shafts_test
 }  // namespace game

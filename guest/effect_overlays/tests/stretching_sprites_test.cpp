@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace stretching_sprites_test {
 namespace {
 
 using testing::rand_asked;
@@ -199,4 +200,5 @@ TEST_F(StretchingSprites, TheDrawPlacesThenScalesEachSprite) {
 }
 
 }  // namespace
+}  // namespace stretching_sprites_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "hud_sprites/sprites.h"
 
 namespace game {
+namespace strip_curtain_test {
 namespace {
 
 // The overlay's doubles on this cartridge.
@@ -219,4 +220,5 @@ TEST_F(StripCurtain, RightAfterTheEntryTheCurtainIsFlat) {
 }
 
 }  // namespace
+}  // namespace strip_curtain_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace swaying_ribbons_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -301,4 +302,5 @@ TEST_F(SwayingRibbons, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace swaying_ribbons_test
 }  // namespace game

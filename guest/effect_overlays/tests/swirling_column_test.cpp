@@ -18,6 +18,7 @@
 #include "hud_sprites/sprites.h"
 
 namespace game {
+namespace swirling_column_test {
 namespace {
 
 using guest::addr_t;
@@ -312,4 +313,5 @@ TEST_F(SwirlingColumnDraw, AnOrbitMovesBothRingsOfASegmentByTheLowerRingsOrbit) 
 }
 
 }  // namespace
+}  // namespace swirling_column_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace table_animated_puff_test {
 namespace {
 
 constexpr double kDrift = 0.25;
@@ -220,4 +221,5 @@ TEST_F(TableAnimatedPuff, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace table_animated_puff_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace threefold_burst_test {
 namespace {
 
 using guest::addr_t;
@@ -237,4 +238,5 @@ TEST_F(ThreefoldBurst, TheColoursFollowTheKindTheFrameAndTheStage) {
 }
 
 }  // namespace
+}  // namespace threefold_burst_test
 }  // namespace game

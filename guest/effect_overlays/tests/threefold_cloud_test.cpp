@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace threefold_cloud_test {
 namespace {
 
 using guest::addr_t;
@@ -373,4 +374,5 @@ TEST_F(ThreefoldCloud, ParticlesEightApartShareTheirList) {
 }
 
 }  // namespace
+}  // namespace threefold_cloud_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace thrown_flipbook_sprite_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -223,4 +224,5 @@ TEST_F(ThrownFlipbookSprite, TheDrawSetsTheTwoTilesOnThePhasesCellsAndFlashesOdd
 }
 
 }  // namespace
+}  // namespace thrown_flipbook_sprite_test
 }  // namespace game

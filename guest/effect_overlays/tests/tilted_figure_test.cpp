@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace tilted_figure_test {
 namespace {
 
 constexpr uint32_t kFirstList = 0x09000100, kLastList = 0x09000300;
@@ -203,4 +204,5 @@ TEST_F(TiltedFigure, TheDrawPutsTheFiguresThreeListsUnderItsMatrixForKindsBelowT
 }
 
 }  // namespace
+}  // namespace tilted_figure_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game_data/models.h"
 
 namespace game {
+namespace tilting_shape_test {
 namespace {
 
 constexpr double kDriftStep = 0.01, kRiseStep = 0.001;
@@ -191,4 +192,5 @@ TEST_F(TiltingShape, TheDrawsAlphaFollowsTheBlendColourInTintModeOne) {
 }
 
 }  // namespace
+}  // namespace tilting_shape_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace tinted_flipbook_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -170,4 +171,5 @@ TEST_F(TintedFlipbook, TheSpriteIsTiltedAndFacesTheCamera) {
 }
 
 }  // namespace
+}  // namespace tinted_flipbook_test
 }  // namespace game

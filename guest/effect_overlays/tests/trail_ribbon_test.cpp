@@ -17,6 +17,7 @@
 #include "hud_sprites/sprites.h"
 
 namespace game {
+namespace trail_ribbon_test {
 namespace {
 
 using guest::addr_t;
@@ -328,4 +329,5 @@ TEST_F(TrailRibbonDraw, TheWorldPassDrawsTheTrailOfAMovingHead) {
 }
 
 }  // namespace
+}  // namespace trail_ribbon_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace trailing_screen_patch_test {
 namespace {
 
 constexpr guest::addr_t kFrameBuffer = 0x80200000;
@@ -328,4 +329,5 @@ TEST_F(TrailingScreenPatch, ARenderQueuesItsDrawMarkedForTheMirror) {
 }
 
 }  // namespace
+}  // namespace trailing_screen_patch_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "hud_sprites/sprites.h"
 
 namespace game {
+namespace travelling_ribbon_test {
 namespace {
 
 // The per-point alphas on this cartridge.
@@ -263,4 +264,5 @@ TEST_F(TravellingRibbon, TheWorldPassDrawsTheRibbonAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace travelling_ribbon_test
 }  // namespace game

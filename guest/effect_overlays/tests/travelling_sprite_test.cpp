@@ -18,6 +18,7 @@
 #include "game_data/game_status.h"
 
 namespace game {
+namespace travelling_sprite_test {
 namespace {
 
 using guest::addr_t;
@@ -340,4 +341,5 @@ TEST_F(TravellingSprite, TheSpriteIsScaledFlatAtItsPointAndKindOneShowsTheStart)
 }
 
 }  // namespace
+}  // namespace travelling_sprite_test
 }  // namespace game

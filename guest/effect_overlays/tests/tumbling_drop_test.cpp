@@ -21,6 +21,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace tumbling_drop_test {
 namespace {
 
 using testing::scripted_answer;
@@ -279,4 +280,5 @@ TEST_F(TumblingDrop, OneFrameDecoded) {
 }
 
 }  // namespace
+}  // namespace tumbling_drop_test
 }  // namespace game

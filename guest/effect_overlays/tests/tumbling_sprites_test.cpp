@@ -16,6 +16,7 @@
 #include "game_data/player_record.h"
 
 namespace game {
+namespace tumbling_sprites_test {
 namespace {
 
 // The overlay's constants on this cartridge.
@@ -253,4 +254,5 @@ TEST_F(TumblingSprites, TheDrawFacesEachSpriteToTheCamera) {
 }
 
 }  // namespace
+}  // namespace tumbling_sprites_test
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace turned_shape_test {
 namespace {
 
 class TurnedShape : public testing::EffectTest {
@@ -105,4 +106,5 @@ TEST_F(TurnedShape, TheDrawCopiesTheKeptMatrix) {
 }
 
 }  // namespace
+}  // namespace turned_shape_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace turning_shapes_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -289,4 +290,5 @@ TEST_F(TurningShapes, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace turning_shapes_test
 }  // namespace game

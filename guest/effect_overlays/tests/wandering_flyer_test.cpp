@@ -17,6 +17,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace wandering_flyer_test {
 namespace {
 
 constexpr uint32_t kKindList0 = 0x09000600;
@@ -232,4 +233,5 @@ TEST_F(WanderingFlyer, TheDrawPlacesTheFigureByItsBobAndHeadingWithItsFramesVert
 }
 
 }  // namespace
+}  // namespace wandering_flyer_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace waving_ribbons_test {
 namespace {
 
 // The overlay's data on this cartridge.
@@ -276,4 +277,5 @@ TEST_F(WavingRibbons, TheWorldPassDrawsItAfterItsFirstUpdate) {
 }
 
 }  // namespace
+}  // namespace waving_ribbons_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game {
+namespace wobbling_disc_test {
 namespace {
 
 // The overlay's constants on this cartridge.
@@ -263,4 +264,5 @@ TEST_F(WobblingDisc, TheDrawJoinsTheRimToTheCentreAndTheTail) {
 }
 
 }  // namespace
+}  // namespace wobbling_disc_test
 }  // namespace game

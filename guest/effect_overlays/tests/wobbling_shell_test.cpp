@@ -17,6 +17,7 @@
 #include "hud_sprites/sprites.h"
 
 namespace game {
+namespace wobbling_shell_test {
 namespace {
 
 // The overlay's doubles on this cartridge.
@@ -273,4 +274,5 @@ TEST_F(WobblingShell, TheDrawWritesTheWobblingMeshInsideTheListAndDrawsThePartic
 }
 
 }  // namespace
+}  // namespace wobbling_shell_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace collision_loading_test {
 namespace {
 
 using collision_testing::AssetCollider;
@@ -404,4 +405,5 @@ TEST_F(CollisionLoading, TheLevelRayOfOneColliderMeasuresItsDistance) {
 }
 
 }  // namespace
+}  // namespace collision_loading_test
 }  // namespace game::testing

@@ -28,6 +28,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace effect_overlay_test {
 namespace {
 
 using guest::addr_t;
@@ -324,4 +325,5 @@ TEST_F(EffectOverlay, ASpawnOfASelfEndingEffectWithoutCodeIsIgnored) {
 }
 
 }  // namespace
+}  // namespace effect_overlay_test
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace effect_spawn_test {
 namespace {
 
 using guest::addr_t;
@@ -80,4 +81,5 @@ TEST_F(EffectSpawn, FreeingAnInstanceFreesItsDataAndEmptiesItsEntry) {
 }
 
 }  // namespace
+}  // namespace effect_spawn_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace effect_system_test {
 namespace {
 
 using guest::addr_t;
@@ -252,4 +253,5 @@ TEST_F(EffectSystemTest, AFollowUpInTheRecordOfTheInstanceThatFreedItselfWaitsFo
 }
 
 }  // namespace
+}  // namespace effect_system_test
 }  // namespace game

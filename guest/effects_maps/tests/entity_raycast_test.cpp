@@ -14,6 +14,7 @@
 #include "system_library/matrix.h"
 
 namespace game::testing {
+namespace entity_raycast_test {
 namespace {
 
 using guest::addr_t;
@@ -98,4 +99,5 @@ TEST_F(EntityRaycast, LeftOutEntitiesAndRaysFromInsideHitNothing) {
 }
 
 }  // namespace
+}  // namespace entity_raycast_test
 }  // namespace game::testing

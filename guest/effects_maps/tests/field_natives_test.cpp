@@ -14,6 +14,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace field_natives_test {
 namespace {
 
 using guest::addr_t;
@@ -143,4 +144,5 @@ TEST_F(FieldNatives, TheEncounterMarkerIsSetUnlessAllOnes) {
 }
 
 }  // namespace
+}  // namespace field_natives_test
 }  // namespace game::testing

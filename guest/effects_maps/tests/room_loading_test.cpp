@@ -37,6 +37,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
+namespace room_loading_test {
 namespace {
 
 using collision_testing::AssetCollider;
@@ -452,4 +453,5 @@ TEST_F(RoomLoadingTest, ARoomWithItsOwnGeometryFromTheSaveTakesNoAssets) {
 }
 
 }  // namespace
+}  // namespace room_loading_test
 }  // namespace game::testing

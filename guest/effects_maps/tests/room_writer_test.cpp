@@ -16,6 +16,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
+namespace room_writer_test {
 namespace {
 
 using guest::addr_t;
@@ -94,4 +95,5 @@ TEST(RoomWriter, ARoomWithoutAMainScriptIsRefused) {
 }
 
 }  // namespace
+}  // namespace room_writer_test
 }  // namespace game::testing

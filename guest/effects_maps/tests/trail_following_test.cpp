@@ -15,6 +15,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace trail_following_test {
 namespace {
 
 using guest::addr_t;
@@ -177,4 +178,5 @@ TEST_F(TrailFollowing, TheFollowerJumpsWhereTheLeaderJumpedAndLandsOnTheFloor) {
 }
 
 }  // namespace
+}  // namespace trail_following_test
 }  // namespace game::testing

@@ -8,6 +8,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace world_raycast_test {
 namespace {
 
 using collision_testing::CollisionFixture;
@@ -74,4 +75,5 @@ TEST_F(WorldRaycast, TheCollidersFlagsAndEntityIds) {
 }
 
 }  // namespace
+}  // namespace world_raycast_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "system_library/rotation.h"
 
 namespace game {
+namespace animator_test {
 namespace {
 
 using guest::addr_t;
@@ -378,4 +379,5 @@ TEST_F(AnimatorTest, StaticTreesBindModelsAndMeshTreesStepThroughTheirFrames) {
 }
 
 }  // namespace
+}  // namespace animator_test
 }  // namespace game

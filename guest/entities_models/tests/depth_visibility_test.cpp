@@ -21,6 +21,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace depth_visibility_test {
 namespace {
 
 using gbi::Command;
@@ -132,4 +133,5 @@ TEST_F(DepthVisibilityTest, AModelsCentreIsTestedByItsId) {
 }
 
 }  // namespace
+}  // namespace depth_visibility_test
 }  // namespace game

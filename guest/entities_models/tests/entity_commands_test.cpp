@@ -11,6 +11,7 @@
 #include "entity_fixture.h"
 
 namespace game::entity_testing {
+namespace entity_commands_test {
 namespace {
 
 constexpr uint32_t kEnd = 0, kJump = 1, kCall = 2, kWait = 3, kGoto = 4, kLabel = 5, kScript = 6, kSet = 7, kClear = 8,
@@ -156,4 +157,5 @@ TEST_F(EntityCommandsTest, ABrokenListIsWarnedOfAndCutShort) {
 }
 
 }  // namespace
+}  // namespace entity_commands_test
 }  // namespace game::entity_testing

@@ -13,6 +13,7 @@
 #include "game_data/player_record.h"
 
 namespace game::entity_testing {
+namespace entity_contacts_test {
 namespace {
 
 using testing::host_multiply;
@@ -188,4 +189,5 @@ TEST_F(EntityContactsTest, TheActionTestComparesTheLowByteAsSigned) {
 }
 
 }  // namespace
+}  // namespace entity_contacts_test
 }  // namespace game::entity_testing

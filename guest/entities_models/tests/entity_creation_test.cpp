@@ -15,6 +15,7 @@
 #include "entity_fixture.h"
 
 namespace game::entity_testing {
+namespace entity_creation_test {
 namespace {
 
 constexpr addr_t kModelList = 0x80431000, kCommandList = 0x80432000;
@@ -358,4 +359,5 @@ TEST_F(EntityCreationTest, FieldAndBattleTablesAreKeptApart) {
 }
 
 }  // namespace
+}  // namespace entity_creation_test
 }  // namespace game::entity_testing

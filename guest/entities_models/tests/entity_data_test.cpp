@@ -9,6 +9,7 @@
 #include "entity_fixture.h"
 
 namespace game::entity_testing {
+namespace entity_data_test {
 namespace {
 
 // A cartridge of the test's own in guest memory: cartridge address c is at kCartridge + c.
@@ -158,4 +159,5 @@ TEST_F(EntityDataTest, OnlyTheLastBlueprintNotInUseGivesItsSpaceBack) {
 }
 
 }  // namespace
+}  // namespace entity_data_test
 }  // namespace game::entity_testing

@@ -22,6 +22,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game::testing {
+namespace entity_kind_data_test {
 namespace {
 
 using guest::addr_t;
@@ -318,4 +319,5 @@ TEST_F(EntityKindData, TheScriptFunctionsStoreVariableIndicesInTheEntityData) {
 }
 
 }  // namespace
+}  // namespace entity_kind_data_test
 }  // namespace game::testing

@@ -20,6 +20,7 @@
 #include "system_library/matrix.h"
 
 namespace game::testing {
+namespace entity_model_drawing_test {
 namespace {
 
 using gbi::Command;
@@ -499,4 +500,5 @@ TEST_F(EntityQueueing, ShadowsFadeWhileHiddenAndDrawWithTheirAlpha) {
 }
 
 }  // namespace
+}  // namespace entity_model_drawing_test
 }  // namespace game::testing

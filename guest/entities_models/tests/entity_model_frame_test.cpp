@@ -15,6 +15,7 @@
 #include "game_data/display_list.h"
 
 namespace game::entity_testing {
+namespace entity_model_frame_test {
 namespace {
 
 constexpr addr_t kMatrix = 0x80436000, kList = 0x80190000, kPool = 0x80200000, kModelList = 0x80437000;
@@ -299,4 +300,5 @@ TEST_F(EntityModelFrameTest, TheTwoHundredFiftySeventhModelStopsTheThread) {
 }
 
 }  // namespace
+}  // namespace entity_model_frame_test
 }  // namespace game::entity_testing

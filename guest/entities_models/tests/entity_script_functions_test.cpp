@@ -8,6 +8,7 @@
 #include "script_interpreter_testing/bytecode.h"
 
 namespace game::entity_testing {
+namespace entity_script_functions_test {
 namespace {
 
 using game::testing::LW;
@@ -131,4 +132,5 @@ TEST_F(EntityScriptFunctionsTest, ConfiguringWithoutALiveEntityChangesNothing) {
 }
 
 }  // namespace
+}  // namespace entity_script_functions_test
 }  // namespace game::entity_testing

@@ -17,6 +17,7 @@
 #include "game_data/player_stats.h"
 
 namespace game::testing {
+namespace entity_update_test {
 namespace {
 
 using guest::addr_t;
@@ -292,4 +293,5 @@ TEST_F(EntityUpdate, AssignEntityScriptBindsTheCurrentScriptEntity) {
 }
 
 }  // namespace
+}  // namespace entity_update_test
 }  // namespace game::testing

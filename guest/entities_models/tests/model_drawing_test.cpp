@@ -23,6 +23,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace model_drawing_test {
 namespace {
 
 using gbi::Command;
@@ -328,4 +329,5 @@ TEST_F(ModelDrawingTest, RenderTasksTakeTheClampedDepthAndTheirDrawFunction) {
 }
 
 }  // namespace
+}  // namespace model_drawing_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace model_texture_test {
 namespace {
 
 using guest::addr_t;
@@ -309,4 +310,5 @@ TEST_F(ModelTextureTest, BlockLoadCountsAreBounded) {
 }
 
 }  // namespace
+}  // namespace model_texture_test
 }  // namespace game

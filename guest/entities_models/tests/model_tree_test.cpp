@@ -17,6 +17,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace model_tree_test {
 namespace {
 
 using guest::addr_t;
@@ -308,4 +309,5 @@ TEST_F(ModelTreeTest, RenderSettingsFollowTheCurrentSetAndTintModesTheSubtree) {
 }
 
 }  // namespace
+}  // namespace model_tree_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace model_tree_writer_test {
 namespace {
 
 using guest::addr_t;
@@ -217,4 +218,5 @@ TEST_F(ModelTreeWriterTest, DescriptionsThatDoNotFitAreRefused) {
 }
 
 }  // namespace
+}  // namespace model_tree_writer_test
 }  // namespace game

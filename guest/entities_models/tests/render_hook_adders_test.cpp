@@ -9,6 +9,7 @@
 #include "entity_fixture.h"
 
 namespace game::entity_testing {
+namespace render_hook_adders_test {
 namespace {
 
 class RenderHookAddersTest : public EntityTest {
@@ -108,4 +109,5 @@ TEST_F(RenderHookAddersTest, TheSeventeenthHookStopsTheThreadNamingTheTable) {
 }
 
 }  // namespace
+}  // namespace render_hook_adders_test
 }  // namespace game::entity_testing

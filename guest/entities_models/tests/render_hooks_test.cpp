@@ -12,6 +12,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace render_hooks_test {
 namespace {
 
 using guest::addr_t;
@@ -138,4 +139,5 @@ TEST_F(RenderHooksTest, TheLookupTakesTheSlotOfTheCurrentList) {
 }
 
 }  // namespace
+}  // namespace render_hooks_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace render_queue_test {
 namespace {
 
 using guest::addr_t;
@@ -167,4 +168,5 @@ TEST_F(RenderQueue, The257thEntryOfAPassStopsTheThread) {
 }
 
 }  // namespace
+}  // namespace render_queue_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game_data/display_list.h"
 
 namespace game::entity_testing {
+namespace shadow_follow_test {
 namespace {
 
 using collision_testing::CollisionFixture;
@@ -211,4 +212,5 @@ TEST_F(ShadowTest, TheSixtyFirstShadowStopsTheThread) {
 }
 
 }  // namespace
+}  // namespace shadow_follow_test
 }  // namespace game::entity_testing

@@ -21,6 +21,7 @@
 #include "system_library/matrix.h"
 
 namespace game::testing {
+namespace shadow_placement_test {
 namespace {
 
 using guest::addr_t;
@@ -270,4 +271,5 @@ TEST_F(ShadowPlacement, ShadowsLiveInTheTableOfTheMode) {
 }
 
 }  // namespace
+}  // namespace shadow_placement_test
 }  // namespace game::testing

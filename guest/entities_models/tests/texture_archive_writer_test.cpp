@@ -22,6 +22,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace texture_archive_writer_test {
 namespace {
 
 using guest::addr_t;
@@ -190,4 +191,5 @@ TEST_F(TextureArchiveWriterTest, DescriptionsThatDoNotFitAreRefused) {
 }
 
 }  // namespace
+}  // namespace texture_archive_writer_test
 }  // namespace game

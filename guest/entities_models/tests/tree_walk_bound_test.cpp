@@ -23,6 +23,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace tree_walk_bound_test {
 namespace {
 
 using guest::addr_t;
@@ -180,4 +181,5 @@ TEST_F(TreeWalkBoundTest, AnimatorTreesThatHoldThemselvesEndEveryWalk) {
 }
 
 }  // namespace
+}  // namespace tree_walk_bound_test
 }  // namespace game

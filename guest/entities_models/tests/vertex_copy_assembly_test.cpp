@@ -18,6 +18,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace vertex_copy_assembly_test {
 namespace {
 
 using gbi::Command;
@@ -233,4 +234,5 @@ TEST_F(VertexCopyTest, TextureCoordinatesAreProjectedFromAReferenceModelsPlane) 
 }
 
 }  // namespace
+}  // namespace vertex_copy_assembly_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace block_contents_test {
 namespace {
 
 // The cartridge's used-block and hit-animation blueprints, as the tests write them.
@@ -292,4 +293,5 @@ TEST_F(BlockContents, TranslucentBlocksDrawOpaqueOnlyAtFullOpacity) {
 }
 
 }  // namespace
+}  // namespace block_contents_test
 }  // namespace game::kind_testing

@@ -15,6 +15,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace block_hits_test {
 namespace {
 
 constexpr uint32_t kFloor = 0x01, kBelow = 0x04, kHammer = 0x40, kForced = 0x80;
@@ -251,4 +252,5 @@ TEST_F(BlockHits, ThePlayersProbesReachTheBlocksHandlerThroughTheEntityStep) {
 }
 
 }  // namespace
+}  // namespace block_hits_test
 }  // namespace game::kind_testing

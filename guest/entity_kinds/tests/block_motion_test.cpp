@@ -12,6 +12,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace block_motion_test {
 namespace {
 
 constexpr double kSinkMax = 1.0, kSinkMin = 0.4, kRiseMax = 0.9, kRiseMin = 0.35;
@@ -177,4 +178,5 @@ TEST_F(BlockMotion, ABounceEndsHigherAndABumpReturnsToTheBase) {
 }
 
 }  // namespace
+}  // namespace block_motion_test
 }  // namespace game::kind_testing

@@ -15,6 +15,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace chests_test {
 namespace {
 
 class Chests : public KindTest {
@@ -288,4 +289,5 @@ TEST_F(Chests, AreaScriptsStartByTheAreaNumber) {
 }
 
 }  // namespace
+}  // namespace chests_test
 }  // namespace game::kind_testing

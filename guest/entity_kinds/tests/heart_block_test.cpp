@@ -15,6 +15,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace heart_block_test {
 namespace {
 
 constexpr double kGrowth = 0.25, kDescent = 1.5, kThrobGrowth = 0.125, kThrobShrink = 0.0625;
@@ -299,4 +300,5 @@ TEST_F(HeartBlock, TheFirstUseMessageShowsOncePerSaveFile) {
 }
 
 }  // namespace
+}  // namespace heart_block_test
 }  // namespace game::kind_testing

@@ -18,6 +18,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace hidden_panel_test {
 namespace {
 
 constexpr addr_t kKindData = 0x80464000, kNpc = 0x8046A000, kItems = 0x80459000, kItemRecord = 0x80459800;
@@ -280,4 +281,5 @@ TEST_F(HiddenPanel, ALiftedPanelDrawsTheHoleAtRestThenTheFloorPiece) {
 }
 
 }  // namespace
+}  // namespace hidden_panel_test
 }  // namespace game::kind_testing

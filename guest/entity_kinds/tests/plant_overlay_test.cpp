@@ -28,6 +28,7 @@
 #include "overlay_kind_fixture.h"
 
 namespace game::overlay_kind_testing {
+namespace plant_overlay_test {
 namespace {
 
 constexpr uint32_t kPlantServices[] = {
@@ -626,4 +627,5 @@ TEST_F(AngledPart, AnInspectMarksItsScriptUnlessThePlayerIsPosed) {
 }
 
 }  // namespace
+}  // namespace plant_overlay_test
 }  // namespace game::overlay_kind_testing

@@ -14,6 +14,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace prism_block_test {
 namespace {
 
 class PrismBlock : public KindTest {
@@ -145,4 +146,5 @@ TEST_F(PrismBlock, TheColoursCycleThroughTheTableAndThreePassesAreDrawn) {
 }
 
 }  // namespace
+}  // namespace prism_block_test
 }  // namespace game::kind_testing

@@ -27,6 +27,7 @@
 #include "player_movement/player_actions.h"
 
 namespace game::overlay_kind_testing {
+namespace rock_and_launcher_overlays_test {
 namespace {
 
 constexpr uint32_t kOverlayServices[] = {
@@ -699,4 +700,5 @@ TEST_F(Whirlwind, ItsTextureTableLoopsAndItDrawsBothFunnelsAndItsBody) {
 }
 
 }  // namespace
+}  // namespace rock_and_launcher_overlays_test
 }  // namespace game::overlay_kind_testing

@@ -16,6 +16,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace save_point_test {
 namespace {
 
 constexpr addr_t kQuestionPrinter = 0x80461000, kChoicePrinter = 0x80462000;
@@ -210,4 +211,5 @@ TEST_F(SavePoint, BumpedFromBelowNeedsTheContactAndAJumpingPlayer) {
 }
 
 }  // namespace
+}  // namespace save_point_test
 }  // namespace game::kind_testing

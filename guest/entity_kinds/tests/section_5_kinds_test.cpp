@@ -27,6 +27,7 @@
 #include "script_interpreter/save_vars.h"
 
 namespace game::overlay_kind_testing {
+namespace section_5_kinds_test {
 namespace {
 
 // ---- Chests ---------------------------------------------------------------------
@@ -574,4 +575,5 @@ TEST_F(BurstBox, TheItemIsGivenUnlessThereIsNoneOrItsFlagIsSet) {
 }
 
 }  // namespace
+}  // namespace section_5_kinds_test
 }  // namespace game::overlay_kind_testing

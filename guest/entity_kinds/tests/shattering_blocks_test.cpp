@@ -12,6 +12,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace shattering_blocks_test {
 namespace {
 
 constexpr addr_t kKindData = 0x80500000;
@@ -243,4 +244,5 @@ TEST_F(Shattering, BreakableBlocksSquash) {
 }
 
 }  // namespace
+}  // namespace shattering_blocks_test
 }  // namespace game::kind_testing

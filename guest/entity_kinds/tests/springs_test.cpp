@@ -8,6 +8,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace springs_test {
 namespace {
 
 class Springs : public KindTest {
@@ -107,4 +108,5 @@ TEST_F(Springs, TheLaunchLoadsThePlayersJumpAndTheReleaseUnlocks) {
 }
 
 }  // namespace
+}  // namespace springs_test
 }  // namespace game::kind_testing

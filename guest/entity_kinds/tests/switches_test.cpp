@@ -13,6 +13,7 @@
 #include "kind_fixture.h"
 
 namespace game::kind_testing {
+namespace switches_test {
 namespace {
 
 class Switches : public KindTest {
@@ -283,4 +284,5 @@ TEST_F(Switches, LinkedSwitchesPairWithTheRememberedOne) {
 }
 
 }  // namespace
+}  // namespace switches_test
 }  // namespace game::kind_testing

@@ -14,6 +14,7 @@
 #include "game_data/display_list.h"
 
 namespace game::player_testing {
+namespace air_spin_and_hazard_test {
 namespace {
 
 constexpr uint32_t kTornadoRom = 0xE26710, kSpinJumpRom = 0xE26DE0, kSlidingRom = 0xE27510, kKnockbackRom = 0xE27C90,
@@ -192,7 +193,7 @@ struct HazardLanding {
   bool refused;
 };
 
-class HazardLandings : public AirSpinAndHazard, public testing::WithParamInterface<HazardLanding> {};
+class HazardLandings : public AirSpinAndHazard, public ::testing::WithParamInterface<HazardLanding> {};
 
 TEST_P(HazardLandings, APlungeOntoAHazardFloorHandsOverToTheHazardState) {
   const HazardLanding& c = GetParam();
@@ -215,7 +216,7 @@ TEST_P(HazardLandings, APlungeOntoAHazardFloorHandsOverToTheHazardState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByStateAndSurface, HazardLandings,
-                         testing::Values(HazardLanding{kActionTornadoJump, 2, 0, false},
+                         ::testing::Values(HazardLanding{kActionTornadoJump, 2, 0, false},
                                          HazardLanding{kActionTornadoJump, 3, 1, true},
                                          HazardLanding{kActionSpinJump, 2, 0, false},
                                          HazardLanding{kActionSpinJump, 3, 1, true}));
@@ -324,7 +325,7 @@ TEST_F(AirSpinAndHazard, ACeilingStopsTheSpinJumpsRiseButNotItsFlip) {
   EXPECT_EQ(player_contact(rdram).ceiling_collider(), -1) << "the ceiling is taken every frame";
 }
 
-class Knockbacks : public AirSpinAndHazard, public testing::WithParamInterface<bool> {};
+class Knockbacks : public AirSpinAndHazard, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Knockbacks, TheKnockbackThrowsThePlayerToTheSafePositionForOneHp) {
   world->add_floor(-400, -400, 400, 400, 0.0f);
@@ -377,7 +378,8 @@ TEST_P(Knockbacks, TheKnockbackThrowsThePlayerToTheSafePositionForOneHp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FullAndSlowed, Knockbacks, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FullAndSlowed, Knockbacks, ::testing::Bool());
 
 }  // namespace
+}  // namespace air_spin_and_hazard_test
 }  // namespace game::player_testing

@@ -8,6 +8,7 @@
 #include "hazard_ride_fixture.h"
 
 namespace game::player_testing {
+namespace bounce_to_safe_pos_test {
 namespace {
 
 class BounceToSafePos : public RideRoom {
@@ -159,4 +160,5 @@ TEST_F(BounceToSafePos, WithoutAFloorTheStateNeverEndsByItself) {
 }
 
 }  // namespace
+}  // namespace bounce_to_safe_pos_test
 }  // namespace game::player_testing

@@ -11,6 +11,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game::player_testing {
+namespace ground_spin_test {
 namespace {
 
 constexpr uint32_t kGroundSpinRom = 0xE25D60, kTornadoRom = 0xE26710;
@@ -155,7 +156,7 @@ struct BadgeCase {
   std::vector<int32_t> effects;  // the variant the effect starts with
 };
 
-class SpinBadges : public GroundSpin, public testing::WithParamInterface<BadgeCase> {};
+class SpinBadges : public GroundSpin, public ::testing::WithParamInterface<BadgeCase> {};
 
 TEST_P(SpinBadges, TheBadgesChooseTheSoundTheAnimationTheLengthAndTheEffect) {
   const BadgeCase& c = GetParam();
@@ -174,7 +175,7 @@ TEST_P(SpinBadges, TheBadgesChooseTheSoundTheAnimationTheLengthAndTheEffect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByBadge, SpinBadges,
-                         testing::Values(BadgeCase{{}, 0x2111, 0x10010, 25, 15, {}},
+                         ::testing::Values(BadgeCase{{}, 0x2111, 0x10010, 25, 15, {}},
                                          BadgeCase{{0x27}, 0x2112, 0x10011, 30, 20, {0}},
                                          BadgeCase{{0x28}, 0x2113, 0x10012, 25, 15, {2}},
                                          BadgeCase{{0x27, 0x28}, 0x2114, 0x10012, 30, 20, {2}},
@@ -211,4 +212,5 @@ TEST_F(GroundSpin, PressingAHandsOverToTheJumpAndHaltsTheSpinSound) {
 }
 
 }  // namespace
+}  // namespace ground_spin_test
 }  // namespace game::player_testing

@@ -14,6 +14,7 @@
 #include "game_data/entities.h"
 
 namespace game::player_testing {
+namespace hammer_test {
 namespace {
 
 constexpr uint32_t kHammerRom = 0xE24ED0, kHammerRomEnd = 0xE24ED0 + 0xE90;
@@ -253,4 +254,5 @@ TEST_F(Hammer, OnlyBackFacingAnimationsSwingAway) {
 }
 
 }  // namespace
+}  // namespace hammer_test
 }  // namespace game::player_testing

@@ -14,6 +14,7 @@
 #include "game_data/effect_spawn.h"
 
 namespace game::player_testing {
+namespace hit_lava_test {
 namespace {
 
 constexpr uint32_t kHitLavaRom = 0xE27F40, kHitLavaRomEnd = 0xE287F0;
@@ -28,7 +29,7 @@ std::vector<Splash>& splashes() {
   return spawned;
 }
 
-class HitLava : public PlayerRoom, public testing::WithParamInterface<int8_t> {
+class HitLava : public PlayerRoom, public ::testing::WithParamInterface<int8_t> {
  protected:
   void SetUp() override {
     PlayerRoom::SetUp();
@@ -161,7 +162,8 @@ TEST_P(HitLava, ThePlayerIsThrownOutOfTheHazardOverToTheResetPointAndLands) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(HazardAndLava, HitLava, testing::Values(int8_t{2}, int8_t{1}));
+INSTANTIATE_TEST_SUITE_P(HazardAndLava, HitLava, ::testing::Values(int8_t{2}, int8_t{1}));
 
 }  // namespace
+}  // namespace hit_lava_test
 }  // namespace game::player_testing

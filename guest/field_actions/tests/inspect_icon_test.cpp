@@ -12,6 +12,7 @@
 #include "player_data/partner_follow.h"
 
 namespace game::player_testing {
+namespace inspect_icon_test {
 namespace {
 
 constexpr addr_t kIconRecord = 0x802B7E00;  // the overlay's variables, after its image
@@ -103,4 +104,5 @@ TEST_F(InspectIcon, TheSecondCharactersIconFloatsTwoUnitsAboveTheHead) {
 }
 
 }  // namespace
+}  // namespace inspect_icon_test
 }  // namespace game::player_testing

@@ -8,6 +8,7 @@
 #include "hazard_ride_fixture.h"
 
 namespace game::player_testing {
+namespace munchwort_release_test {
 namespace {
 
 constexpr uint32_t kEncounterHold = 0x40;
@@ -107,4 +108,5 @@ TEST_F(MunchwortRelease, WithoutAFloorTheThrowNeverEndsAndKeepsItsLocks) {
 }
 
 }  // namespace
+}  // namespace munchwort_release_test
 }  // namespace game::player_testing

@@ -15,6 +15,7 @@
 #include "hazard_ride_fixture.h"
 
 namespace game::player_testing {
+namespace partner_ability_and_poses_test {
 namespace {
 
 // States of the handlers whose numbers only the action table gives, as this test plants it.
@@ -250,4 +251,5 @@ TEST_F(PartnerAbilityAndPoses, TheSlopeSlideStepsDownTheSlopeAndFallsOnAGentleFl
 }
 
 }  // namespace
+}  // namespace partner_ability_and_poses_test
 }  // namespace game::player_testing

@@ -10,6 +10,7 @@
 #include "field_actions/spin_and_hazard_actions.h"
 
 namespace game::player_testing {
+namespace sliding_test {
 namespace {
 
 constexpr uint32_t kSlidingRom = 0xE27510, kKnockbackRom = 0xE27C90;
@@ -89,4 +90,5 @@ TEST_F(Sliding, TheSlideSpeedsUpOnItsSurfaceBrakesByThirdsOffItAndStands) {
 }
 
 }  // namespace
+}  // namespace sliding_test
 }  // namespace game::player_testing

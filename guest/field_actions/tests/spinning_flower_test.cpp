@@ -15,6 +15,7 @@
 #include "hazard_ride_fixture.h"
 
 namespace game::player_testing {
+namespace spinning_flower_test {
 namespace {
 
 constexpr uint32_t kFlowerRom = 0xE29470, kFlowerRomEnd = 0xE2A340;
@@ -205,9 +206,11 @@ TEST_F(SpinningFlower, TheLaunchChargesClimbsAndFliesToTheTargetInSixtyFourSteps
 }
 
 }  // namespace
+}  // namespace spinning_flower_test
 }  // namespace game::player_testing
 
 namespace game::player_testing {
+namespace spinning_flower_test {
 namespace {
 
 TEST_F(SpinningFlower, ALaunchOnTheFrameThePlayerStepsOffStillLaunches) {
@@ -243,4 +246,5 @@ TEST_F(SpinningFlower, WithTheTargetNearTheClimbEndsInAShortClimbAndAFall) {
 }
 
 }  // namespace
+}  // namespace spinning_flower_test
 }  // namespace game::player_testing

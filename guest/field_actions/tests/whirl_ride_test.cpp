@@ -10,6 +10,7 @@
 #include "player_data/partner_npc.h"
 
 namespace game::player_testing {
+namespace whirl_ride_test {
 namespace {
 
 constexpr addr_t kWhirlEntity = 0x80300000, kWhirlBlock = 0x80301000, kPartnerNpc = 0x80302000;
@@ -102,4 +103,5 @@ TEST_F(WhirlRide, CirclesTheEntitySettlingTheRadiusThenReleasesAndStands) {
 }
 
 }  // namespace
+}  // namespace whirl_ride_test
 }  // namespace game::player_testing

@@ -26,6 +26,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
+namespace cartridge_writer_test {
 namespace {
 
 using guest::addr_t;
@@ -320,4 +321,5 @@ TEST(CartridgeWriter, DescriptionsThatDoNotFitAreRefusedAndWriteNothing) {
 }
 
 }  // namespace
+}  // namespace cartridge_writer_test
 }  // namespace game::testing

@@ -12,6 +12,7 @@
 #include "player_data/abilities.h"
 
 namespace game::encounter_testing {
+namespace encounter_contact_test {
 namespace {
 
 struct ContactCase {
@@ -170,9 +171,11 @@ TEST_F(EncounterContactTest, AbilitiesSettleContactsWithWeakerEnemies) {
 }
 
 }  // namespace
+}  // namespace encounter_contact_test
 }  // namespace game::encounter_testing
 
 namespace game::encounter_testing {
+namespace encounter_contact_test {
 namespace {
 
 TEST_F(EncounterContactTest, TheSuspendCountdownHidesTheEnemyOnOddFramesAndHoldsItsScripts) {
@@ -224,4 +227,5 @@ TEST_F(EncounterContactTest, APassiveEnemyFacesThePlayerWhoIsAboutToTalkAndTurns
 }
 
 }  // namespace
+}  // namespace encounter_contact_test
 }  // namespace game::encounter_testing

@@ -15,6 +15,7 @@
 #include "script_interpreter/suspension.h"
 
 namespace game::encounter_testing {
+namespace encounter_scripts_test {
 namespace {
 
 bool suspended(ScriptInstance script) { return (script.stateBits() & ScriptInstance::kSuspended) != 0; }
@@ -238,9 +239,11 @@ TEST_F(EncounterScriptsTest, OutcomeTwoLetsTheEnemiesStayAndBlink) {
 }
 
 }  // namespace
+}  // namespace encounter_scripts_test
 }  // namespace game::encounter_testing
 
 namespace game::encounter_testing {
+namespace encounter_scripts_test {
 namespace {
 
 class BattleEndingsTest : public EncounterScriptsTest {
@@ -340,9 +343,11 @@ TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
 }
 
 }  // namespace
+}  // namespace encounter_scripts_test
 }  // namespace game::encounter_testing
 
 namespace game::encounter_testing {
+namespace encounter_scripts_test {
 namespace {
 
 TEST_F(EncounterScriptsTest, TheVisitorFadesInAndItsOrbsGrowAndEnd) {
@@ -384,9 +389,11 @@ TEST_F(EncounterScriptsTest, TheVisitorFadesInAndItsOrbsGrowAndEnd) {
 }
 
 }  // namespace
+}  // namespace encounter_scripts_test
 }  // namespace game::encounter_testing
 
 namespace game::encounter_testing {
+namespace encounter_scripts_test {
 namespace {
 
 TEST_F(EncounterScriptsTest, RemovingAWholeEncounterLeavesTheOthers) {
@@ -435,4 +442,5 @@ TEST_F(EncounterScriptsTest, SettingUpNoDataWaitsOnceAndLeavesThePhase) {
 }
 
 }  // namespace
+}  // namespace encounter_scripts_test
 }  // namespace game::encounter_testing

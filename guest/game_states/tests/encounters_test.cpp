@@ -9,6 +9,7 @@
 #include "script_interpreter/suspension.h"
 
 namespace game::encounter_testing {
+namespace encounters_test {
 namespace {
 
 bool suspended(ScriptInstance script) { return (script.stateBits() & ScriptInstance::kSuspended) != 0; }
@@ -207,9 +208,11 @@ TEST_F(EncounterTest, TheSetUpNeverReadsPastTheRecordsWhateverTheCountsSay) {
 }
 
 }  // namespace
+}  // namespace encounters_test
 }  // namespace game::encounter_testing
 
 namespace game::encounter_testing {
+namespace encounters_test {
 namespace {
 
 TEST_F(EncounterTest, AMissingEnemyStopsTheThreadWithOneLineAndTheOtherLookupAnswersNull) {
@@ -226,4 +229,5 @@ TEST_F(EncounterTest, AMissingEnemyStopsTheThreadWithOneLineAndTheOtherLookupAns
 }
 
 }  // namespace
+}  // namespace encounters_test
 }  // namespace game::encounter_testing

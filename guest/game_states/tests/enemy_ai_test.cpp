@@ -9,6 +9,7 @@
 #include "game_data/player_record.h"
 
 namespace game::encounter_testing {
+namespace enemy_ai_test {
 namespace {
 
 class EnemyAiTest : public EncounterTest {
@@ -281,4 +282,5 @@ TEST_F(EnemyAiTest, EnemySoundsCarryTheirFlags) {
 }
 
 }  // namespace
+}  // namespace enemy_ai_test
 }  // namespace game::encounter_testing

@@ -14,6 +14,7 @@
 #include "script_interpreter/save_vars.h"
 
 namespace game::encounter_testing {
+namespace enemy_drops_test {
 namespace {
 
 struct Drop {
@@ -314,4 +315,5 @@ TEST_F(EnemyDropsTest, TheCoinCountAloneChangesNothing) {
 }
 
 }  // namespace
+}  // namespace enemy_drops_test
 }  // namespace game::encounter_testing

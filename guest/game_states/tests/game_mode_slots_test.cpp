@@ -21,6 +21,7 @@
 #include "recomp/memory.h"
 
 namespace game {
+namespace game_mode_slots_test {
 namespace {
 
 using guest::addr_t;
@@ -289,4 +290,5 @@ TEST_F(GameModeSlotsTest, ASwitchToAModeWithoutARecordKeepsTheCurrentMode) {
 }
 
 }  // namespace
+}  // namespace game_mode_slots_test
 }  // namespace game

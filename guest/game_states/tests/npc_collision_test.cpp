@@ -12,6 +12,7 @@
 #include "player_movement/collision_probes.h"
 
 namespace game::npc_testing {
+namespace npc_collision_test {
 namespace {
 
 class NpcCollision : public NpcTest {
@@ -97,7 +98,7 @@ TEST_F(NpcCollision, DroppingToTheFloorTakesFloorsFrom13AboveTo3BelowTheFeet) {
       {kNpcNoFloorHandling | kNpcOnFloor, 1.0f, 0, 1.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.flags << " at " << c.y);
+    SCOPED_TRACE(::testing::Message() << std::hex << c.flags << " at " << c.y);
     const NpcRecord npc = make_npc(c.flags, 10.0f, c.y, 10.0f);
     EXPECT_EQ(npc_drop_to_floor(rdram, npc, 0.0f), c.result);
     EXPECT_EQ(npc.pos().y(), c.after);
@@ -282,7 +283,7 @@ TEST_F(PlayerPush, NoPushOutOfReachOrWhenSwitchedOff) {
       {0.0f, 0.0f, 10.0f, kNpcNoPush, 1}, {0.0f, 0.0f, 10.0f, kNpcLargeBody, 1}, {0.0f, 0.0f, 10.0f, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.y << " " << c.z << " " << c.npc_flags);
+    SCOPED_TRACE(::testing::Message() << c.y << " " << c.z << " " << c.npc_flags);
     place_player(c.x, c.y, c.z);
     player.flags2() = 0;
     npc.flags() = kNpcInUse | c.npc_flags;
@@ -341,4 +342,5 @@ TEST_F(NpcCollision, MovingAlongAHeading) {
 }
 
 }  // namespace
+}  // namespace npc_collision_test
 }  // namespace game::npc_testing

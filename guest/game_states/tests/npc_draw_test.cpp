@@ -17,6 +17,7 @@
 #include "system_library/rotation.h"
 
 namespace game::npc_testing {
+namespace npc_draw_test {
 namespace {
 
 // Row-vector 4 × 4 matrices, as the game's: points multiply on the left.
@@ -241,7 +242,7 @@ TEST_F(NpcDraw, FacingOverATableOfHeadings) {
       {0, 10, 0, 0, kNpcTurnWithoutFlip, 1, 180, 0, 180},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.camera << " " << c.yaw << " " << c.side_before);
+    SCOPED_TRACE(::testing::Message() << c.camera << " " << c.yaw << " " << c.side_before);
     cameras(rdram, 0).yaw() = c.camera;
     const NpcRecord npc = make_npc(c.flags);
     npc.yaw() = c.yaw;
@@ -332,4 +333,5 @@ TEST_F(NpcDraw, TheQueueDrawsTheNpcsInDepthOrder) {
 }
 
 }  // namespace
+}  // namespace npc_draw_test
 }  // namespace game::npc_testing

@@ -14,6 +14,7 @@
 #include "npc_fixture.h"
 
 namespace game::npc_testing {
+namespace npc_effects_test {
 namespace {
 
 class NpcEffects : public NpcTest {
@@ -373,4 +374,5 @@ TEST_F(SurfaceEffects, TwoNpcsShareTheWalkCounter) {
 }
 
 }  // namespace
+}  // namespace npc_effects_test
 }  // namespace game::npc_testing

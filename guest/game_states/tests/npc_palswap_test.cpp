@@ -11,6 +11,7 @@
 #include "npc_fixture.h"
 
 namespace game::npc_testing {
+namespace npc_palswap_test {
 namespace {
 
 class NpcPalswap : public NpcTest {
@@ -229,4 +230,5 @@ TEST_F(NpcPalswap, AZeroDurationCompletesTheFadeAtOnce) {
 }
 
 }  // namespace
+}  // namespace npc_palswap_test
 }  // namespace game::npc_testing

@@ -13,6 +13,7 @@
 #include "npc_fixture.h"
 
 namespace game::npc_testing {
+namespace npc_queries_test {
 namespace {
 
 class NpcQueries : public NpcTest {};
@@ -24,7 +25,7 @@ TEST_F(NpcQueries, SettingTheAngleTurnsTheSideAtOnce) {
     int16_t side, target;
   } cases[] = {{0, 0, 1, 180}, {0, 350, 0, 0}, {30, 20, 0, 0}, {30, 200, 1, 180}, {300, 10, 1, 180}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.camera << " " << c.yaw);
+    SCOPED_TRACE(::testing::Message() << c.camera << " " << c.yaw);
     cameras(rdram, 2).yaw() = c.camera;
     data::current_camera_id(rdram) = 2;
     npc_set_angle_and_facing(rdram, npc, c.yaw);
@@ -126,4 +127,5 @@ TEST_F(NpcQueries, RestoringSpritesMakesNewInstancesAndAppliesTheEffectsAgain) {
 }
 
 }  // namespace
+}  // namespace npc_queries_test
 }  // namespace game::npc_testing

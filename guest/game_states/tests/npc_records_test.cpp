@@ -11,6 +11,7 @@
 #include "npc_fixture.h"
 
 namespace game::npc_testing {
+namespace npc_records_test {
 namespace {
 
 class NpcRecords : public NpcTest {};
@@ -248,4 +249,5 @@ TEST_F(NpcRecords, ReplacingTheSpriteReleasesTheOldInstanceAndAnimatesTheNew) {
 }
 
 }  // namespace
+}  // namespace npc_records_test
 }  // namespace game::npc_testing

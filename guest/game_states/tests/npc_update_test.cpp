@@ -12,6 +12,7 @@
 #include "npc_fixture.h"
 
 namespace game::npc_testing {
+namespace npc_update_test {
 namespace {
 
 // The NPCs' own update callback: records its NPC and walks it one unit toward +x.
@@ -59,7 +60,7 @@ TEST_F(NpcUpdate, TheFlagsDecideWhatRuns) {
       {kNpcNoFloorHandling, true, true, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.flags);
+    SCOPED_TRACE(::testing::Message() << std::hex << c.flags);
     const NpcRecord npc = walking_npc(c.flags, 1.0f);
     npc.collision_mask() = 0x20000 | kNpcMaskFollowingFlag;
     npc.flags() &= ~kNpcOnFloor;
@@ -253,4 +254,5 @@ TEST_F(NpcUpdate, DecorationsAreUpdatedEachFrame) {
 }
 
 }  // namespace
+}  // namespace npc_update_test
 }  // namespace game::npc_testing

@@ -27,6 +27,7 @@
 #include "state_test.h"
 
 namespace game::testing {
+namespace state_attract_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -482,4 +483,5 @@ TEST_F(DemoTest, EndingCoversTheScreenInGreyAndResetsToTheTitleThreeStepsLater) 
 }
 
 }  // namespace
+}  // namespace state_attract_test
 }  // namespace game::testing

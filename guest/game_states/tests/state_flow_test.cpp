@@ -41,6 +41,7 @@
 #include "state_test.h"
 
 namespace game::testing {
+namespace state_flow_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -638,4 +639,5 @@ TEST_F(StateFlowTest, AFileSelectLeftWithoutAFileGoesBackToTheTitleAtOnce) {
 }
 
 }  // namespace
+}  // namespace state_flow_test
 }  // namespace game::testing

@@ -25,6 +25,7 @@
 #include "state_test.h"
 
 namespace game::testing {
+namespace state_startup_test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -261,4 +262,5 @@ TEST_F(StartupTest, ASkipCoversTheScreenAndGoesToTheTitleScreenKeepingTheLogoBlo
 }
 
 }  // namespace
+}  // namespace state_startup_test
 }  // namespace game::testing

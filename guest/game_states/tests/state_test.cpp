@@ -30,6 +30,7 @@
 
 namespace game::testing {
 
+namespace state_test {
 namespace {
 
 using guest::addr_t;
@@ -306,48 +307,51 @@ constexpr addr_t kRoomOwnGeometry = 0x80694000;
 void room_own_geometry(uint8_t*, recomp_context* ctx) { ctx->r2 = 1; }
 
 }  // namespace
+}  // namespace state_test
 
 void StateTest::SetUp() {
   ScriptTest::SetUp();
   load_section(guest::kSection4);
   install_test_cartridge(rdram);  // room loading reads the cartridge itself
-  recording.calls.clear();
-  recording.actions.clear();
-  recording.real.clear();
-  recording.test = this;
+  state_test::recording.calls.clear();
+  state_test::recording.actions.clear();
+  state_test::recording.real.clear();
+  state_test::recording.test = this;
   // The model and animator tables as the game's initialisation leaves them (their inits
   // are logged stand-ins below, and the frame step walks the tables).
   models_init(rdram);
   animators_init(rdram);
   entities_init(rdram, 0);
   // The entity routines the frame reaches that are built later do nothing.
-  for (const addr_t later : {call::shadows_step_all.address, call::entity_data_reload_all.address})
+  for (const guest::addr_t later : {call::shadows_step_all.address, call::entity_data_reload_all.address})
     recomp::overlays::replace_function(later, [](uint8_t*, recomp_context*) {});
-  for (const StandIn& s : kStandIns) {
+  for (const state_test::StandIn& s : state_test::kStandIns) {
     if (s.runs_real)
-      recording.real[s.address] = get_function(static_cast<int32_t>(s.address));
+      state_test::recording.real[s.address] = get_function(static_cast<int32_t>(s.address));
   }
   [&]<size_t... I>(std::index_sequence<I...>) {
-    (recomp::overlays::replace_function(kStandInAddresses[I], &stand_in<kStandInAddresses[I]>), ...);
+    (recomp::overlays::replace_function(state_test::kStandInAddresses[I],
+                                        &state_test::stand_in<state_test::kStandInAddresses[I]>),
+     ...);
   }
-  (std::make_index_sequence<std::size(kStandInAddresses)>{});
-  recomp::overlays::replace_function(0x80028874, read_test_pad);
-  recomp::overlays::replace_function(kRoomOwnGeometry, room_own_geometry);
+  (std::make_index_sequence<std::size(state_test::kStandInAddresses)>{});
+  recomp::overlays::replace_function(0x80028874, state_test::read_test_pad);
+  recomp::overlays::replace_function(state_test::kRoomOwnGeometry, state_test::room_own_geometry);
   // The asset archive's reads give a block of the heap of their own, as the real ones
   // do, with a size of 0x20.
   on_call(0x8005ACE8, [this](recomp_context* ctx) {
-    guest::store<uint32_t>(rdram, static_cast<addr_t>(ctx->r5), 0x20);
+    guest::store<uint32_t>(rdram, static_cast<guest::addr_t>(ctx->r5), 0x20);
     return general_heap_alloc(rdram, 0x20);
   });
 
-  for (const ModeFunctions& m : kModes) {
-    const GameModeRecord record(rdram, kModeRecords + 0x20 * static_cast<addr_t>(m.id));
-    guest::store<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<addr_t>(m.id), record.address());
+  for (const state_test::ModeFunctions& m : state_test::kModes) {
+    const GameModeRecord record(rdram, kModeRecords + 0x20 * static_cast<guest::addr_t>(m.id));
+    guest::store<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<guest::addr_t>(m.id), record.address());
     record.init() = m.init;
     record.step() = m.step;
     record.draw() = m.draw;
   }
-  for (addr_t a = 0; a < 3 * AreaCatalogEntry::kSize; a += 4)
+  for (guest::addr_t a = 0; a < 3 * AreaCatalogEntry::kSize; a += 4)
     guest::store<uint32_t>(rdram, area_table.address + a, 0);
   draw_into_frame_buffer(0);
   clear_player_record(rdram);
@@ -356,21 +360,21 @@ void StateTest::SetUp() {
 }
 
 void StateTest::TearDown() {
-  recording.test = nullptr;
+  state_test::recording.test = nullptr;
   ScriptTest::TearDown();
 }
 
 RoomCatalogEntry StateTest::add_room(int16_t area, int16_t room, const std::string& name, int32_t frames) {
   const AreaCatalogEntry a = area_table(rdram).at(area);
-  a.rooms_ptr() = kRoomLists + 0x200 * static_cast<addr_t>(area);
+  a.rooms_ptr() = kRoomLists + 0x200 * static_cast<guest::addr_t>(area);
   if (a.room_count() <= room)
     a.room_count() = room + 1;
   const RoomCatalogEntry entry = a.room(room);
-  const addr_t index = static_cast<addr_t>(area * 16 + room);
+  const guest::addr_t index = static_cast<guest::addr_t>(area * 16 + room);
   guest::write_string(rdram, kRoomNames + 0x20 * index, name);
   entry.name() = kRoomNames + 0x20 * index;
   entry.setup_record() = kRoomSetups + RoomSetupRecord::kSize * index;
-  entry.init() = kRoomOwnGeometry;
+  entry.init() = state_test::kRoomOwnGeometry;
   for (uint32_t i = 0; i < RoomSetupRecord::kSize; i += 4)
     guest::store<uint32_t>(rdram, entry.setup_record() + i, 0);
   set_main_script(area, room,
@@ -407,19 +411,19 @@ int StateTest::frames_until_mode(int16_t wanted, int limit) {
 }
 
 void StateTest::draw_into_frame_buffer(int32_t entry) {
-  for (addr_t i = 0; i < 3; ++i)
-    guest::store<uint32_t>(rdram, kFrameBufferList + 4 * i, kFrameBuffers[i]);
+  for (guest::addr_t i = 0; i < 3; ++i)
+    guest::store<uint32_t>(rdram, kFrameBufferList + 4 * i, state_test::kFrameBuffers[i]);
   data::frame_buffer_list(rdram) = kFrameBufferList;
-  data::drawn_frame_buffer(rdram) = kFrameBuffers[entry];
+  data::drawn_frame_buffer(rdram) = state_test::kFrameBuffers[entry];
 }
 
 int16_t StateTest::mode() const { return get_game_mode(rdram); }
 
 GameModeRecord StateTest::record_of(int16_t id) const {
-  return GameModeRecord(rdram, guest::load<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<addr_t>(id)));
+  return GameModeRecord(rdram, guest::load<uint32_t>(rdram, data::kGameModeTable + 4 * static_cast<guest::addr_t>(id)));
 }
 
-std::vector<RecordedCall> StateTest::take_calls() { return std::exchange(recording.calls, {}); }
+std::vector<RecordedCall> StateTest::take_calls() { return std::exchange(state_test::recording.calls, {}); }
 
 std::vector<std::string> StateTest::take_texts() {
   std::vector<std::string> texts;
@@ -440,7 +444,7 @@ std::vector<std::string> StateTest::take_texts_of(const std::vector<std::string>
 }
 
 void StateTest::on_call(guest::addr_t address, std::function<uint32_t(recomp_context*)> action) {
-  recording.actions[address] = std::move(action);
+  state_test::recording.actions[address] = std::move(action);
 }
 
 }  // namespace game::testing

@@ -10,6 +10,7 @@
 #include "encounter_fixture.h"
 
 namespace game::encounter_testing {
+namespace ui_tasks_test {
 namespace {
 
 constexpr addr_t kCallbacks = 0xE0300000;  // stand-in callbacks, 0x10 apart
@@ -198,9 +199,11 @@ TEST_F(UiTasksTest, StatusIconGroupsFadeTheirOldKindAndStackWithoutGaps) {
 }
 
 }  // namespace
+}  // namespace ui_tasks_test
 }  // namespace game::encounter_testing
 
 namespace game::encounter_testing {
+namespace ui_tasks_test {
 namespace {
 
 TEST_F(UiTasksTest, AnEndingSingleIconWaitsForItsEndScriptAndGoesWithoutARecord) {
@@ -237,4 +240,5 @@ TEST_F(UiTasksTest, AnEndingSingleIconWaitsForItsEndScriptAndGoesWithoutARecord)
 }
 
 }  // namespace
+}  // namespace ui_tasks_test
 }  // namespace game::encounter_testing

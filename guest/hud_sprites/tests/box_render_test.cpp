@@ -23,6 +23,7 @@
 #include "system_library/rotation.h"
 
 namespace game {
+namespace box_render_test {
 namespace {
 
 using Words = std::vector<std::pair<uint32_t, uint32_t>>;
@@ -360,7 +361,7 @@ TEST_F(BoxRenderTest, A3DBoxsContentIsDrawnOffScreenAndMappedOntoItInStripsOfSix
                         {20, 20, kModelBufferBytes - 832, kModelBuffer + kModelBufferBytes - 832},
                         {32, 18, kModelBufferBytes - 1152, kModelBuffer + kModelBufferBytes - 1152}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " with " << c.cursor << " bytes in use");
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " with " << c.cursor << " bytes in use");
     // The same box without content: its words are the box part and the end.
     data::texture_cursor(rdram) = kModelBuffer + c.cursor;
     data::display_list_head(rdram) = kList;
@@ -416,4 +417,5 @@ TEST_F(BoxRenderTest, A3DBoxsContentIsLeftOutWhenTheModelBufferHasNoRoomForItsIm
 }
 
 }  // namespace
+}  // namespace box_render_test
 }  // namespace game

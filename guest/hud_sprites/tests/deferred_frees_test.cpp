@@ -10,6 +10,7 @@
 #include "hud_sprites/hud_sprites.h"
 
 namespace game {
+namespace deferred_frees_test {
 namespace {
 
 class DeferredFreesTest : public guest::testing::GuestTest {
@@ -61,4 +62,5 @@ TEST_F(DeferredFreesTest, ANinthBlockIsNotQueued) {
 }
 
 }  // namespace
+}  // namespace deferred_frees_test
 }  // namespace game

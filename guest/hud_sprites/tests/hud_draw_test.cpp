@@ -16,6 +16,7 @@
 #include "system_library/matrix.h"
 
 namespace game::hud_testing {
+namespace hud_draw_test {
 namespace {
 
 constexpr uint32_t kRaster = 0x80500000, kPalette = 0x80508000;
@@ -601,4 +602,5 @@ TEST_F(Hud3dTest, ThePassDrawsTheCamerasElementsInDrawOrder) {
 }
 
 }  // namespace
+}  // namespace hud_draw_test
 }  // namespace game::hud_testing

@@ -16,6 +16,7 @@
 #include "hud_sprites/hud_sprites.h"
 
 namespace game {
+namespace hud_elements_test {
 namespace {
 
 constexpr guest::addr_t kWorldTable = 0x80156F60;
@@ -274,4 +275,5 @@ TEST_F(HudElementsTest, OperationsOnAnEmptySlotChangeNothing) {
 }
 
 }  // namespace
+}  // namespace hud_elements_test
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::hud_testing {
+namespace hud_scripts_test {
 namespace {
 
 constexpr uint32_t kImageA = 0x80500000, kImageB = 0x80500100, kImageC = 0x80500200, kPalette = 0x80500300;
@@ -357,4 +358,5 @@ TEST_F(HudCacheTest, AFullCacheOrBufferStopsTheThreadWithALineNamingTheCache) {
 }
 
 }  // namespace
+}  // namespace hud_scripts_test
 }  // namespace game::hud_testing

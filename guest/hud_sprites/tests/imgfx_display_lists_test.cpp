@@ -5,6 +5,7 @@
 #include "imgfx_fixture.h"
 
 namespace game::testing {
+namespace imgfx_display_lists_test {
 namespace {
 
 using gbi::Command;
@@ -470,4 +471,5 @@ TEST_F(ImgFxDisplayListsTest, AnOverlayScrollsByItsStepAndWrapsAtItsSize) {
 }
 
 }  // namespace
+}  // namespace imgfx_display_lists_test
 }  // namespace game::testing

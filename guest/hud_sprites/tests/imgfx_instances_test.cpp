@@ -5,6 +5,7 @@
 #include "imgfx_fixture.h"
 
 namespace game::testing {
+namespace imgfx_instances_test {
 namespace {
 
 using ImgFxInstancesTest = ImgFxTest;
@@ -254,4 +255,5 @@ TEST_F(ImgFxInstancesTest, FlagsChangeOnlyInTheLowHalfOfInstancesInUse) {
 }
 
 }  // namespace
+}  // namespace imgfx_instances_test
 }  // namespace game::testing

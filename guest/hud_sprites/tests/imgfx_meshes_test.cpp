@@ -7,6 +7,7 @@
 #include "imgfx_fixture.h"
 
 namespace game::testing {
+namespace imgfx_meshes_test {
 namespace {
 
 struct Expected {
@@ -385,4 +386,5 @@ TEST_F(ImgFxAnimationTest, ANegativeSpeedJumpsKeyframesAndALoopWraps) {
 }
 
 }  // namespace
+}  // namespace imgfx_meshes_test
 }  // namespace game::testing

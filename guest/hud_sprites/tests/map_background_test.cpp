@@ -13,6 +13,7 @@
 #include "sprite_fixture.h"
 
 namespace game {
+namespace map_background_test {
 namespace {
 
 using gbi::Command;
@@ -197,4 +198,5 @@ TEST_F(MapBackgroundTest, WaveSwitchAndWavyStrips) {
 }
 
 }  // namespace
+}  // namespace map_background_test
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "sprite_fixture.h"
 
 namespace game {
+namespace sprite_animation_model_test {
 namespace {
 
 using testing::SpriteTest;
@@ -285,4 +286,5 @@ TEST_F(SpriteAnimationModelTest, RandomTracksMatchTheModel) {
 }
 
 }  // namespace
+}  // namespace sprite_animation_model_test
 }  // namespace game

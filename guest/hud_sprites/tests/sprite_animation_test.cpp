@@ -9,6 +9,7 @@
 #include "sprite_fixture.h"
 
 namespace game {
+namespace sprite_animation_test {
 namespace {
 
 using testing::SpriteTest;
@@ -198,4 +199,5 @@ TEST_F(SpriteAnimationTest, InstancesShareDataUntilTheLastIsReleased) {
 }
 
 }  // namespace
+}  // namespace sprite_animation_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace sprite_bank_writer_test {
 namespace {
 
 using guest::testing::SpriteBank;
@@ -206,4 +207,5 @@ TEST(SpriteBankWriter, DescriptionsThatDoNotFitAreRefused) {
 }
 
 }  // namespace
+}  // namespace sprite_bank_writer_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace sprite_caches_test {
 namespace {
 
 using testing::SpriteTest;
@@ -174,4 +175,5 @@ TEST_F(PlayerRasterCacheTest, AnImageLargerThanABufferIsCutToIt) {
 }
 
 }  // namespace
+}  // namespace sprite_caches_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace sprite_display_list_test {
 namespace {
 
 using gbi::Command;
@@ -331,4 +332,5 @@ TEST_F(SpriteShadingTest, UnlitVariant) {
 }
 
 }  // namespace
+}  // namespace sprite_display_list_test
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "sprite_gpu_fixture.h"
 
 namespace game {
+namespace sprite_gpu_test {
 namespace {
 
 using testing::channels;
@@ -110,4 +111,5 @@ TEST_F(SpriteGpuShadingTest, TheFirstDrawLoadsThePaletteItsListRendered) {
 }
 
 }  // namespace
+}  // namespace sprite_gpu_test
 }  // namespace game

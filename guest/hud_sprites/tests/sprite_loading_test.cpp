@@ -13,6 +13,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace sprite_loading_test {
 namespace {
 
 using testing::SpriteTest;
@@ -246,4 +247,5 @@ TEST_F(SpriteLoadingTest, AnInstanceKeepsOnlyTheRastersItsAnimationsName) {
 }
 
 }  // namespace
+}  // namespace sprite_loading_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "sprite_fixture.h"
 
 namespace game {
+namespace sprite_render_test {
 namespace {
 
 using testing::SpriteTest;
@@ -134,4 +135,5 @@ TEST_F(SpriteRenderTest, ImageEffectsMarkTheirComponents) {
 }
 
 }  // namespace
+}  // namespace sprite_render_test
 }  // namespace game

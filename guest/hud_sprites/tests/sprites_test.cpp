@@ -6,6 +6,7 @@
 #include "hud_sprites/sprites.h"
 
 namespace game {
+namespace sprites_test {
 namespace {
 
 class SpritesTest : public guest::testing::GuestTest {};
@@ -32,4 +33,5 @@ TEST_F(SpritesTest, AReleaseOutsideTheInstancesIsRefusedWithItsIndex) {
 }
 
 }  // namespace
+}  // namespace sprites_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace windows_test {
 namespace {
 
 constexpr guest::addr_t kList = 0x80400000;
@@ -426,4 +427,5 @@ TEST_F(WindowsTest, TheDrawSetsUpTheWindowRenderState) {
 }
 
 }  // namespace
+}  // namespace windows_test
 }  // namespace game

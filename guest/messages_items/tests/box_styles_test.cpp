@@ -12,6 +12,7 @@
 #include "message_box_fixture.h"
 
 namespace game {
+namespace box_styles_test {
 namespace {
 
 using testing::recorded_calls;
@@ -228,4 +229,5 @@ TEST_F(BoxStylesTest, ThePanelOfStylesSevenAndEightIsFourCornersAndFiveTiles) {
 }
 
 }  // namespace
+}  // namespace box_styles_test
 }  // namespace game

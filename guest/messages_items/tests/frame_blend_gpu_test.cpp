@@ -18,6 +18,7 @@
 #include "textured_render_fixture.h"
 
 namespace game {
+namespace frame_blend_gpu_test {
 namespace {
 
 using guest::addr_t;
@@ -128,4 +129,5 @@ TEST_F(FrameBlendGpuTest, TheShortLastStripCopiesItsRows) {
 }
 
 }  // namespace
+}  // namespace frame_blend_gpu_test
 }  // namespace game

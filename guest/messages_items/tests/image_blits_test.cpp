@@ -10,6 +10,7 @@
 #include "messages_items/image_blits.h"
 
 namespace game {
+namespace image_blits_test {
 namespace {
 
 using Words = std::vector<std::pair<uint32_t, uint32_t>>;
@@ -419,4 +420,5 @@ TEST_F(ScaledBlitsTest, EveryBandMovesDownTheImageAndAStuckWalkIsRejected) {
 }
 
 }  // namespace
+}  // namespace image_blits_test
 }  // namespace game

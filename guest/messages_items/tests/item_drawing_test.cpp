@@ -15,6 +15,7 @@
 #include "item_fixture.h"
 
 namespace game::item_testing {
+namespace item_drawing_test {
 namespace {
 
 using Words = std::vector<std::pair<uint32_t, uint32_t>>;
@@ -144,4 +145,5 @@ TEST_F(ItemDrawing, ExpiringItemsBlinkInOppositePhasesAndTheFadeKindFades) {
 }
 
 }  // namespace
+}  // namespace item_drawing_test
 }  // namespace game::item_testing

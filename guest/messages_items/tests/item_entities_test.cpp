@@ -15,6 +15,7 @@
 #include "messages_items/item_entities.h"
 
 namespace game::item_testing {
+namespace item_entities_test {
 namespace {
 
 class ItemEntities : public ItemTest {
@@ -312,4 +313,5 @@ TEST_F(ItemEntities, TheSearchFindsTheLowestCollectableSlotWithinTheRadius) {
 }
 
 }  // namespace
+}  // namespace item_entities_test
 }  // namespace game::item_testing

@@ -13,6 +13,7 @@
 #include "messages_items/item_entities.h"
 
 namespace game::item_testing {
+namespace item_motion_test {
 namespace {
 
 float wrap(float a) {
@@ -460,4 +461,5 @@ TEST_F(ItemMotion, APickupOrTheStopBitsFreezeEveryItem) {
 }
 
 }  // namespace
+}  // namespace item_motion_test
 }  // namespace game::item_testing

@@ -21,6 +21,7 @@
 #include "script_interpreter/save_vars.h"
 
 namespace game::item_testing {
+namespace item_pickup_sequence_test {
 namespace {
 
 std::vector<std::string> log;
@@ -277,4 +278,5 @@ TEST_F(PickupSequence, AnItemGivenAtThePlayerTakesNoLocksAndLeavesTheInventory) 
 }
 
 }  // namespace
+}  // namespace item_pickup_sequence_test
 }  // namespace game::item_testing

@@ -7,6 +7,7 @@
 #include "messages_items/messages.h"
 
 namespace game {
+namespace item_pickup_test {
 namespace {
 
 class ItemPickupTest : public guest::testing::GuestTest {};
@@ -20,4 +21,5 @@ TEST_F(ItemPickupTest, BusyWhileEitherStateIsSet) {
 }
 
 }  // namespace
+}  // namespace item_pickup_test
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
+namespace item_table_writer_test {
 namespace {
 
 using guest::addr_t;
@@ -184,4 +185,5 @@ TEST(ItemTableWriter, MalformedDescriptionsAreRefusedWithTheirReason) {
 }
 
 }  // namespace
+}  // namespace item_table_writer_test
 }  // namespace game::testing

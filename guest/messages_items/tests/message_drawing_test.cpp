@@ -9,6 +9,7 @@
 #include "message_fixture.h"
 
 namespace game {
+namespace message_drawing_test {
 namespace {
 
 using testing::Bytes;
@@ -294,4 +295,5 @@ TEST_F(MessageDrawingTest, BoxStylesLayOutTheirBoxesAndStepTheirOpenings) {
 }
 
 }  // namespace
+}  // namespace message_drawing_test
 }  // namespace game

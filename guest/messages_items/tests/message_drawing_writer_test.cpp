@@ -13,6 +13,7 @@
 #include "data/messages_items.h"
 
 namespace game::testing {
+namespace message_drawing_writer_test {
 namespace {
 
 using guest::testing::CartridgeWriter;
@@ -52,4 +53,5 @@ TEST(MessageDrawingWriter, ArtThatDoesNotFitIsRefusedWithItsReason) {
 }
 
 }  // namespace
+}  // namespace message_drawing_writer_test
 }  // namespace game::testing

@@ -13,6 +13,7 @@
 #include "messages_items/image_blits.h"
 
 namespace game {
+namespace message_measure_test {
 namespace {
 
 using testing::Bytes;
@@ -297,4 +298,5 @@ TEST_F(MessageMeasureTest, TheIntegerLogarithmCountsDivisions) {
 }
 
 }  // namespace
+}  // namespace message_measure_test
 }  // namespace game

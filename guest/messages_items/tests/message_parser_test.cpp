@@ -8,6 +8,7 @@
 #include "message_fixture.h"
 
 namespace game {
+namespace message_parser_test {
 namespace {
 
 using testing::Bytes;
@@ -376,4 +377,5 @@ TEST_F(MessageParserTest, ATextThatOverflowsThePrintBufferKeepsItsTerminator) {
 }
 
 }  // namespace
+}  // namespace message_parser_test
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "message_fixture.h"
 
 namespace game {
+namespace message_printer_test {
 namespace {
 
 using testing::Bytes;
@@ -342,4 +343,5 @@ TEST_F(MessagePrinterTest, AClosedPrinterIsFreedAtItsNextUpdate) {
 }
 
 }  // namespace
+}  // namespace message_printer_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
+namespace message_table_writer_test {
 namespace {
 
 using guest::addr_t;
@@ -297,4 +298,5 @@ TEST(MessageFontsWriter, MalformedDescriptionsAreRefusedWithTheirReason) {
 }
 
 }  // namespace
+}  // namespace message_table_writer_test
 }  // namespace game::testing

@@ -15,6 +15,7 @@
 #include "messages_items/number_text.h"
 
 namespace game {
+namespace number_text_test {
 namespace {
 
 using Words = std::vector<std::pair<uint32_t, uint32_t>>;
@@ -188,4 +189,5 @@ TEST_F(NumberTextTest, AMinusSignKeepsItsPlaceWithoutAGlyph) {
 }
 
 }  // namespace
+}  // namespace number_text_test
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "message_fixture.h"
 
 namespace game {
+namespace printer_drawing_test {
 namespace {
 
 using testing::Bytes;
@@ -224,4 +225,5 @@ TEST_F(PrinterDrawingTest, TheOptionPointerMovesInSixthsAndFadesWhenPicked) {
 }
 
 }  // namespace
+}  // namespace printer_drawing_test
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "messages_items/screen_overlays.h"
 
 namespace game {
+namespace screen_transitions_test {
 namespace {
 
 constexpr guest::addr_t kProgress = 0x80500000;
@@ -192,4 +193,5 @@ TEST_F(ScreenTransitionsTest, TheKindsWithExtrasSetThemOnEveryCall) {
 }
 
 }  // namespace
+}  // namespace screen_transitions_test
 }  // namespace game

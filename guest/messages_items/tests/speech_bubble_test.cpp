@@ -13,6 +13,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace speech_bubble_test {
 namespace {
 
 using testing::Words;
@@ -201,4 +202,5 @@ TEST_F(SpeechBubbleTest, TheTailPointsFromTheBottomEdgeTowardTheSpeaker) {
 }
 
 }  // namespace
+}  // namespace speech_bubble_test
 }  // namespace game

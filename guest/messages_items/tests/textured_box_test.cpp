@@ -8,6 +8,7 @@
 #include "message_box_fixture.h"
 
 namespace game {
+namespace textured_box_test {
 namespace {
 
 using testing::Words;
@@ -254,4 +255,5 @@ TEST_F(TexturedBoxTest, RectangleFillsSetTheirColourAndRestoreTheMessageModes) {
 }
 
 }  // namespace
+}  // namespace textured_box_test
 }  // namespace game

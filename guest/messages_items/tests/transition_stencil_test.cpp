@@ -22,6 +22,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace transition_stencil_test {
 namespace {
 
 using guest::addr_t;
@@ -444,4 +445,5 @@ TEST_F(TransitionStencil, AMapExitDrawsItsFillStepByStep) {
 }
 
 }  // namespace
+}  // namespace transition_stencil_test
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "partners/burster.h"
 
 namespace game::partner_testing {
+namespace burster_test {
 namespace {
 
 constexpr addr_t kInit = 0x802BD2D8, kUseAbility = 0x802BD758, kCanUse = 0x802BD720, kCanAct = 0x802BD748,
@@ -218,4 +219,5 @@ TEST_F(Burster, PreBattleEndsTheAbilityBesideThePlayer) {
 }
 
 }  // namespace
+}  // namespace burster_test
 }  // namespace game::partner_testing

@@ -11,6 +11,7 @@
 #include "partners/dozavu.h"
 
 namespace game::partner_testing {
+namespace dozavu_test {
 namespace {
 
 constexpr addr_t kTryTrigger = 0x802BD100, kInit = 0x802BD200, kUseAbility = 0x802BD638, kEnemyTest = 0x802BE818,
@@ -462,4 +463,5 @@ TEST_F(Dozavu, TheTossIsRefusedOrCancelled) {
 }
 
 }  // namespace
+}  // namespace dozavu_test
 }  // namespace game::partner_testing

@@ -11,6 +11,7 @@
 #include "partners/field_item_use.h"
 
 namespace game::partner_testing {
+namespace field_item_use_test {
 namespace {
 
 constexpr addr_t kSparkles = 0x802C0000, kEffect40A = 0x802C00AC, kEffect40B = 0x802C016C, kAddHP = 0x802C022C,
@@ -123,4 +124,5 @@ TEST_F(FieldItemUse, TimeFreezesAndResumesWithOnlyItsFlag) {
 }
 
 }  // namespace
+}  // namespace field_item_use_test
 }  // namespace game::partner_testing

@@ -12,6 +12,7 @@
 #include "player_data/partner_npc.h"
 
 namespace game::partner_testing {
+namespace glimmer_test {
 namespace {
 
 constexpr addr_t kSpawnGlow = 0x802BD100, kEndGlow = 0x802BD180, kSetGlowMode = 0x802BD1AC, kInit = 0x802BD23C,
@@ -220,4 +221,5 @@ TEST_F(Glimmer, ForceWalkBesideWalksThePlayerWithThePartnerAtItsSide) {
 }
 
 }  // namespace
+}  // namespace glimmer_test
 }  // namespace game::partner_testing

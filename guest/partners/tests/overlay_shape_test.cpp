@@ -12,6 +12,7 @@
 #include "partners/zedivurez.h"
 
 namespace game::partner_testing {
+namespace overlay_shape_test {
 namespace {
 
 constexpr addr_t kWhirlRecord = 0x80650000;
@@ -284,4 +285,5 @@ TEST_F(OverlayShape, EndWhirlGivesTheFlagsBackOnlyWhileAWhirlRuns) {
 }
 
 }  // namespace
+}  // namespace overlay_shape_test
 }  // namespace game::partner_testing

@@ -12,6 +12,7 @@
 #include "partners/steed.h"
 
 namespace game::partner_testing {
+namespace steed_test {
 namespace {
 
 constexpr addr_t kCarryRider = 0x802BD100, kInit = 0x802BD21C, kReadStick = 0x802BD6BC, kCanDismount = 0x802BD7DC,
@@ -407,4 +408,5 @@ TEST_F(Steed, TheRiderSitsOnTopAndIsCarriedToAPoint) {
 }
 
 }  // namespace
+}  // namespace steed_test
 }  // namespace game::partner_testing

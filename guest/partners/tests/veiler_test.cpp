@@ -11,6 +11,7 @@
 #include "partners/veiler.h"
 
 namespace game::partner_testing {
+namespace veiler_test {
 namespace {
 
 constexpr addr_t kInit = 0x802BD100, kTestPushWall = 0x802BD540, kUseAbility = 0x802BD694, kPutAway = 0x802BDF08,
@@ -215,4 +216,5 @@ TEST_F(Veiler, PutAwayAndBattleEndTheVeil) {
 }
 
 }  // namespace
+}  // namespace veiler_test
 }  // namespace game::partner_testing

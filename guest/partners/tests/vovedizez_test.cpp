@@ -8,6 +8,7 @@
 #include "partner_fixture.h"
 
 namespace game::partner_testing {
+namespace vovedizez_test {
 namespace {
 
 constexpr addr_t kSelect = 0x802BD5D8, kEndTattle = 0x802BDB30, kCanUse = 0x802BD5A8, kPreBattle = 0x802BDBBC;
@@ -163,4 +164,5 @@ TEST_F(Vovedizez, ItMayTattleOnlyStandingAndNotTwice) {
 }
 
 }  // namespace
+}  // namespace vovedizez_test
 }  // namespace game::partner_testing

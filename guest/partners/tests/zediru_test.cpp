@@ -15,6 +15,7 @@
 #include "partners/zediru.h"
 
 namespace game::partner_testing {
+namespace zediru_test {
 namespace {
 
 constexpr addr_t kReadStick = 0x802BD20C, kSwimStep = 0x802BD414, kUseAbility = 0x802BE3A4, kInit = 0x802BF520,
@@ -527,4 +528,5 @@ TEST_F(Zediru, ABattleDuringTheRideSavesThePartnerAndAsksForTheRideAgain) {
 }
 
 }  // namespace
+}  // namespace zediru_test
 }  // namespace game::partner_testing

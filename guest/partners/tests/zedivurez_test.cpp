@@ -11,6 +11,7 @@
 #include "partners/zedivurez.h"
 
 namespace game::partner_testing {
+namespace zedivurez_test {
 namespace {
 
 constexpr addr_t kInit = 0x802BD100, kUseAbility = 0x802BD660, kPreBattle = 0x802BE90C, kPostBattle = 0x802BE9D0;
@@ -309,4 +310,5 @@ TEST_F(Zedivurez, NothingRunsWhileAnEncounterIsBeingDecided) {
 }
 
 }  // namespace
+}  // namespace zedivurez_test
 }  // namespace game::partner_testing

@@ -12,6 +12,7 @@
 #include "file_menu_fixture.h"
 
 namespace game::testing {
+namespace file_menu_binding_test {
 namespace {
 
 using FileMenuBindingTest = FileMenuTest;
@@ -110,4 +111,5 @@ TEST_F(FileMenuBindingTest, NothingIsBoundWhileTheOverlayIsNotLoaded) {
 }
 
 }  // namespace
+}  // namespace file_menu_binding_test
 }  // namespace game::testing

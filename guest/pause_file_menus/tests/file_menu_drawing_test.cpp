@@ -13,6 +13,7 @@
 #include "system_library/matrix.h"
 
 namespace game::testing {
+namespace file_menu_drawing_test {
 namespace {
 
 struct Drawn {
@@ -313,4 +314,5 @@ TEST_F(GlyphTest, VariantCodesSwitchColoursUntilTheFontChangesAndTheBlankAdvance
 }
 
 }  // namespace
+}  // namespace file_menu_drawing_test
 }  // namespace game::testing

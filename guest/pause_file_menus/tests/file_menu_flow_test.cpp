@@ -6,6 +6,7 @@
 #include "file_menu_fixture.h"
 
 namespace game::testing {
+namespace file_menu_flow_test {
 namespace {
 
 constexpr uint32_t kA = kMenuButtonA, kB = kMenuButtonB, kStart = kMenuButtonStart;
@@ -275,4 +276,5 @@ TEST_F(FileMenuFlowTest, SavingTheRunningGameAsksOnlyBeforeOverwriting) {
 }
 
 }  // namespace
+}  // namespace file_menu_flow_test
 }  // namespace game::testing

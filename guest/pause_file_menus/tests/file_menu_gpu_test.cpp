@@ -9,6 +9,7 @@
 #include "menu_gpu_screen.h"
 
 namespace game::testing {
+namespace file_menu_gpu_test {
 namespace {
 
 constexpr uint16_t kBackground = MenuScreen::kBackground;
@@ -145,4 +146,5 @@ TEST_F(FileMenuGpuTest, TheShadeDarkensTheScreenAndTheGlyphsShowTheirPalettes) {
 }
 
 }  // namespace
+}  // namespace file_menu_gpu_test
 }  // namespace game::testing

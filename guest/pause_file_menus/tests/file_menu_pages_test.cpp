@@ -5,6 +5,7 @@
 #include "file_menu_fixture.h"
 
 namespace game::testing {
+namespace file_menu_pages_test {
 namespace {
 
 constexpr uint32_t kA = kMenuButtonA, kB = kMenuButtonB, kStart = kMenuButtonStart;
@@ -269,4 +270,5 @@ TEST_F(NameEntryTest, TheSetCellOfTheSetShownDoesNothing) {
 }
 
 }  // namespace
+}  // namespace file_menu_pages_test
 }  // namespace game::testing

@@ -8,6 +8,7 @@
 #include "gbi/commands.h"
 
 namespace game::testing {
+namespace file_menu_windows_test {
 namespace {
 
 class FileMenuWindowsTest : public FileMenuTest {
@@ -339,4 +340,5 @@ TEST_F(FileMenuWindowsTest, TheCursorJumpsWhileSnappingOrLeaving) {
 }
 
 }  // namespace
+}  // namespace file_menu_windows_test
 }  // namespace game::testing

@@ -15,6 +15,7 @@
 #include "pause_lists_fixture.h"
 
 namespace game::testing {
+namespace pause_binding_test {
 namespace {
 
 using namespace pause_lists_fixture;
@@ -133,4 +134,5 @@ TEST_F(PauseBindingTest, AnAddressOutsideTheOverlaysCodeIsRefused) {
 }
 
 }  // namespace
+}  // namespace pause_binding_test
 }  // namespace game::testing

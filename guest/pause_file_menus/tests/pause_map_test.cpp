@@ -10,13 +10,13 @@
 
 namespace game::testing::pause_map_test {
 
-using pause_pages::Call;
-using pause_pages::rec;
+using pause_pages_fixture::Call;
+using pause_pages_fixture::rec;
 
 constexpr double kViewX = 117.0, kViewY = 55.0, kGlide = 0.2, kCentreX = 120.0, kCentreY = 60.0, kRight = 20.0,
                  kLeft = -20.0, kLeftCorrection = 20.0;
 
-class PauseMapTest : public pause_pages::PausePageTest {
+class PauseMapTest : public pause_pages_fixture::PausePageTest {
  protected:
   void SetUp() override {
     PausePageTest::SetUp();

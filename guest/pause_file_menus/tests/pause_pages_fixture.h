@@ -32,7 +32,7 @@
 #include "pause_overlay_rom.h"
 #include "recomp/overlays.h"
 
-namespace game::testing::pause_pages {
+namespace game::testing::pause_pages_fixture {
 
 inline constexpr guest::addr_t kPauseOverlay = 0x80242BA0;
 inline constexpr guest::addr_t kTestPage = 0x80600000;  // the page record under test
@@ -257,4 +257,4 @@ class PausePageTest : public guest::testing::GuestTest {
   GameStatusRecord status{nullptr, 0};
 };
 
-}  // namespace game::testing::pause_pages
+}  // namespace game::testing::pause_pages_fixture

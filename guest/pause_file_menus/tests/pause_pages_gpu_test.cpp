@@ -33,14 +33,14 @@ uint16_t colour(int32_t index) {
   return static_cast<uint16_t>((2 * i + 1) << 11 | (31 - 2 * i) << 6 | (i * 7 % 31) << 1 | 1);
 }
 
-class PausePagesGpuTest : public pause_pages::PausePageTest {
+class PausePagesGpuTest : public pause_pages_fixture::PausePageTest {
  protected:
   void SetUp() override {
     PausePageTest::SetUp();
     screen.SetUp(rdram);
     // The menu's clipped rectangle as one texture rectangle (every corner here is on screen).
     replace_function(call::pause_draw_texrect.address, [](uint8_t* r, recomp_context* ctx) {
-      using pause_pages::arg;
+      using pause_pages_fixture::arg;
       gfx_append(r,
                  gbi::texture_rectangle({static_cast<uint8_t>(arg(r, ctx, 4)), static_cast<uint16_t>(arg(r, ctx, 0)),
                                          static_cast<uint16_t>(arg(r, ctx, 1)), static_cast<uint16_t>(arg(r, ctx, 2)),

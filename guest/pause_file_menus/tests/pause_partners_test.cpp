@@ -18,11 +18,11 @@
 
 namespace game::testing::pause_partners_test {
 
-using pause_pages::Call;
-using pause_pages::rec;
+using pause_pages_fixture::Call;
+using pause_pages_fixture::rec;
 
 // Slot s holds partner id s + 1; the slot's animations are 0x100 + s (idle) and 0x200 + s.
-class PausePartnersTest : public pause_pages::PausePageTest {
+class PausePartnersTest : public pause_pages_fixture::PausePageTest {
  protected:
   void SetUp() override {
     PausePageTest::SetUp();
@@ -345,7 +345,7 @@ TEST_F(PausePartnerWindowsTest, TheHeadingIsMenuText85AndItsIconHudElement1) {
   rec().hud_draws.clear();
   pause_partners_draw_heading(rdram, page().address(), kX, kY, 120, 20, 255, 0);
   EXPECT_EQ(rec().texts,
-            (std::vector<Call>{{static_cast<int32_t>(pause_pages::kMenuMsgBase) + 85, kX + 12, kY + 1, 1}}));
+            (std::vector<Call>{{static_cast<int32_t>(pause_pages_fixture::kMenuMsgBase) + 85, kX + 12, kY + 1, 1}}));
   EXPECT_TRUE(rec().hud_positions.empty());
   pause_partners_draw_icon(rdram, page().address(), kX, kY, 40, 40, 255, 0);
   const int32_t icon = data::pause_partner_hud(rdram, 1);
@@ -439,7 +439,7 @@ TEST_F(PauseCarouselTest, PartnersAreDrawnBackToFrontScaledAndShadedByDepth) {
     // Back to front: the depth keys 20 cos θ ascending.
     float last = -100.0f;
     for (size_t n = 0; n < 3; ++n) {
-      const pause_pages::PageRecorder::Render& r = rec().renders[n];
+      const pause_pages_fixture::PageRecorder::Render& r = rec().renders[n];
       const int32_t i = r.sprite == 201 ? 0 : r.sprite == 204 ? 1 : 2;
       ASSERT_EQ(r.sprite, 200 + data::pause_partner_slots(rdram, i));
       const Placed p = placed(i, 3, angle);

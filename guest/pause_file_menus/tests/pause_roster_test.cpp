@@ -7,16 +7,16 @@
 
 namespace game::testing::pause_roster_test {
 
-using pause_pages::Call;
-using pause_pages::kMenuMsgBase;
-using pause_pages::rec;
+using pause_pages_fixture::Call;
+using pause_pages_fixture::kMenuMsgBase;
+using pause_pages_fixture::rec;
 
 // Four columns by two rows: figure 0 covers two cells, 2 a whole column, 4 two cells of
 // the bottom row.
 const std::vector<uint8_t> kCells = {1, 0, 0, 2,  //
                                      5, 4, 4, 2};
 
-class PauseRosterTest : public pause_pages::PausePageTest {
+class PauseRosterTest : public pause_pages_fixture::PausePageTest {
  protected:
   void SetUp() override {
     PausePageTest::SetUp();
@@ -201,7 +201,7 @@ TEST_F(PauseRosterDrawingTest, CollectedFiguresAreLitAndBobTheOthersAreSilhouett
       for (size_t i = 0; i < 7; ++i) {
         const int32_t e = data::pause_roster_draw_order(rdram, static_cast<int32_t>(i));
         const bool lit = e < collected;
-        const pause_pages::PageRecorder::Render& r = rec().renders[i];
+        const pause_pages_fixture::PageRecorder::Render& r = rec().renders[i];
         EXPECT_EQ(r.sprite, 200 + e);  // in drawing order: later ones over earlier ones
         EXPECT_EQ(rec().imgfx[i], (Call{200 + e, 8, lit ? 255 : 0, lit ? 255 : 128}));
         const bool mirrored = e >= 1 && e <= 3;

@@ -9,16 +9,16 @@
 
 namespace game::testing::pause_stats_test {
 
-using pause_pages::Call;
-using pause_pages::kMenuMsgBase;
-using pause_pages::rec;
+using pause_pages_fixture::Call;
+using pause_pages_fixture::kMenuMsgBase;
+using pause_pages_fixture::rec;
 
 // Four columns by three rows; entry 1 covers two cells of the top row.
 const std::vector<uint8_t> kCells = {0, 1, 1, 2,  //
                                      3, 4, 5, 6,  //
                                      7, 8, 9, 10};
 
-class PauseStatsTest : public pause_pages::PausePageTest {
+class PauseStatsTest : public pause_pages_fixture::PausePageTest {
  protected:
   void SetUp() override {
     PausePageTest::SetUp();

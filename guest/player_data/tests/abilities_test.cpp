@@ -14,6 +14,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace abilities_test {
 namespace {
 
 class AbilitiesTest : public guest::testing::GuestTest {
@@ -105,4 +106,5 @@ TEST_F(AbilitiesTest, TheBonusBadgesRaiseMaximumHpAndFpUpTo75) {
 }
 
 }  // namespace
+}  // namespace abilities_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "player_data/special_floors.h"
 
 namespace game {
+namespace floor_effects_test {
 namespace {
 
 using testing::Call;
@@ -192,4 +193,5 @@ TEST_F(FloorEffectsTest, LandingsAfterALongFallLeaveDustAndAJumpKeepsTheFloorItL
 }
 
 }  // namespace
+}  // namespace floor_effects_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "player_data/player_stats.h"
 
 namespace game {
+namespace inventory_test {
 namespace {
 
 constexpr int16_t kBadge = 0x100, kKeyItem = 0x50, kItemA = 0x80, kItemB = 0x81, kItemC = 0x82;
@@ -178,4 +179,5 @@ TEST_F(Inventory, TheCountersClampAndCount) {
 }
 
 }  // namespace
+}  // namespace inventory_test
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace partner_follow_test {
 namespace {
 
 using guest::addr_t;
@@ -941,4 +942,5 @@ TEST_F(PartnerFollowTest, TheUpdatePutsAFarPartnerBackOnThePlayer) {
 }
 
 }  // namespace
+}  // namespace partner_follow_test
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace partner_manager_test {
 namespace {
 
 using guest::addr_t;
@@ -524,4 +525,5 @@ TEST_F(PartnerManagerTest, ThePlayerInjectsAPressEvenUnderTheLock) {
 }
 
 }  // namespace
+}  // namespace partner_manager_test
 }  // namespace game::testing

@@ -23,6 +23,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace partner_state_test {
 namespace {
 
 class PartnerStateTest : public guest::testing::GuestTest {
@@ -253,4 +254,5 @@ TEST_F(PartnerRoomInitTest, TheMachineCopiesThePartnersControllerUnlessLocked) {
 }
 
 }  // namespace
+}  // namespace partner_state_test
 }  // namespace game

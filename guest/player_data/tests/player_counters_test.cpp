@@ -13,6 +13,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace player_counters_test {
 namespace {
 
 constexpr guest::addr_t kStats = 0x8010F290, kBar = 0x8010EF58;
@@ -114,4 +115,5 @@ TEST_F(PlayerCountersTest, TheSecondItemListCountsEverySlotAndTheFpTestComparesS
 }
 
 }  // namespace
+}  // namespace player_counters_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace popup_menu_test {
 namespace {
 
 using testing::Call;
@@ -364,4 +365,5 @@ TEST_F(PopupMenuTest, TitlesByModeShowTheirCountAndPage) {
 }
 
 }  // namespace
+}  // namespace popup_menu_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace status_bar_frame_test {
 namespace {
 
 using testing::Call;
@@ -456,4 +457,5 @@ TEST_F(StatusBarFrameTest, AReopenDuringTheTeardownFreesTheClosingCounterAtOnce)
 }
 
 }  // namespace
+}  // namespace status_bar_frame_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "player_data/status_bar_sparkles.h"
 
 namespace game {
+namespace status_bar_sparkles_test {
 namespace {
 
 using testing::CallRecorder;
@@ -119,4 +120,5 @@ TEST_F(SparkleTest, TheDrawAppendsItsSetUpAlwaysAndFourCommandsAParticle) {
 }
 
 }  // namespace
+}  // namespace status_bar_sparkles_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "player_data/status_bar_sparkles.h"
 
 namespace game {
+namespace status_bar_test {
 namespace {
 
 constexpr guest::addr_t kBar = 0x8010EF58;
@@ -156,4 +157,5 @@ TEST_F(StatusBarTest, TheSetUpMakesThirteenElementsFromTheBarsScripts) {
 }
 
 }  // namespace
+}  // namespace status_bar_test
 }  // namespace game

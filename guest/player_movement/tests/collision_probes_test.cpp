@@ -12,6 +12,7 @@
 #include "game_data/collision.h"
 
 namespace game {
+namespace collision_probes_test {
 namespace {
 
 using collision_testing::CollisionFixture;
@@ -111,4 +112,5 @@ TEST_F(CollisionProbes, TheThreeRayFloorTakesTheHighestAndKeepsYOnAMiss) {
 }
 
 }  // namespace
+}  // namespace collision_probes_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "player_movement/disguise.h"
 
 namespace game::player_testing {
+namespace disguise_test {
 namespace {
 
 constexpr addr_t kNpc = 0x80220000;
@@ -230,4 +231,5 @@ TEST_F(Disguise, CUpTogglesTheStatusBar) {
 }
 
 }  // namespace
+}  // namespace disguise_test
 }  // namespace game::player_testing

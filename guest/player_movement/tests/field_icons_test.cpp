@@ -16,6 +16,7 @@
 #include "player_movement/field_icons.h"
 
 namespace game::player_testing {
+namespace field_icons_test {
 namespace {
 
 constexpr addr_t kNpc = 0x80220000;
@@ -244,4 +245,5 @@ TEST_F(FieldIcons, TheNpcIconNeedsContactWithoutALockAndAnNpcOfItsOwnIcon) {
 }
 
 }  // namespace
+}  // namespace field_icons_test
 }  // namespace game::player_testing

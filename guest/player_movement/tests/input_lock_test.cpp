@@ -8,6 +8,7 @@
 #include "player_movement/player_frame.h"
 
 namespace game {
+namespace input_lock_test {
 namespace {
 
 class InputLockTest : public guest::testing::GuestTest {
@@ -36,4 +37,5 @@ TEST_F(InputLockTest, TheLockLiftsWithTheLastEnd) {
 }
 
 }  // namespace
+}  // namespace input_lock_test
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "player_movement/collision_probes.h"
 
 namespace game::player_testing {
+namespace lateral_collision_test {
 namespace {
 
 constexpr int16_t kWidth = 20;  // the facing test probes half of it
@@ -75,4 +76,5 @@ TEST_F(LateralCollision, TheForwardProbesSplitAMoveLongerThanFourByTheAirAndTheS
 }
 
 }  // namespace
+}  // namespace lateral_collision_test
 }  // namespace game::player_testing

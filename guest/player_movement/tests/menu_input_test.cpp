@@ -23,6 +23,7 @@
 #include "recomp/overlays.h"
 
 namespace game {
+namespace menu_input_test {
 namespace {
 
 struct Call {
@@ -214,9 +215,11 @@ TEST_F(MenuInputTest, ALockTakenWhileOpeningCancelsTheOpening) {
 }
 
 }  // namespace
+}  // namespace menu_input_test
 }  // namespace game
 
 namespace game {
+namespace menu_input_test {
 namespace {
 
 TEST_F(MenuInputTest, NoMenuOpensWhileThePlayerIsLockedBusyOrInTheAir) {
@@ -271,4 +274,5 @@ TEST_F(MenuInputTest, NoMenuOpensWhileThePlayerIsLockedBusyOrInTheAir) {
 }
 
 }  // namespace
+}  // namespace menu_input_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "player_fixture.h"
 
 namespace game::player_testing {
+namespace player_actions_test {
 namespace {
 
 // A resident stand-in handler: records the state it ran in and takes the change over;
@@ -297,4 +298,5 @@ TEST_F(PlayerActions, TheButtonChecksOverATableOfButtonWords) {
 }
 
 }  // namespace
+}  // namespace player_actions_test
 }  // namespace game::player_testing

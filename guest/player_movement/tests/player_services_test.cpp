@@ -12,6 +12,7 @@
 #include "player_fixture.h"
 
 namespace game::player_testing {
+namespace player_services_test {
 namespace {
 
 std::vector<float>& shadow_lengths() {
@@ -315,4 +316,5 @@ TEST_F(PlayerServices, TheShadowLiesOnTheFloorBelowTurnedAgainstTheCamera) {
 }
 
 }  // namespace
+}  // namespace player_services_test
 }  // namespace game::player_testing

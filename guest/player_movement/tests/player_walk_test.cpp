@@ -10,6 +10,7 @@
 #include "player_fixture.h"
 
 namespace game::player_testing {
+namespace player_walk_test {
 namespace {
 
 constexpr float kRadius = 13.0f;  // half the collision width of 26
@@ -318,4 +319,5 @@ TEST_F(PlayerWalk, AFallOutOfTheWorldPutsThePlayerBackAtTheSafePosition) {
 }
 
 }  // namespace
+}  // namespace player_walk_test
 }  // namespace game::player_testing

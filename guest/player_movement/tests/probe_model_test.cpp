@@ -19,6 +19,7 @@
 #include "player_movement/collision_probes.h"
 
 namespace game {
+namespace probe_model_test {
 namespace {
 
 using collision_testing::CollisionFixture;
@@ -246,4 +247,5 @@ TEST_F(ProbeModel, ThePlayersLevelRayReportsWallsAndTakesLevelFloorsForFloor) {
 }
 
 }  // namespace
+}  // namespace probe_model_test
 }  // namespace game

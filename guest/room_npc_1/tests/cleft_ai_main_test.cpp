@@ -22,6 +22,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace cleft_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -337,4 +338,5 @@ TEST_F(CleftRoot, FirstCallSetsUpAndTheHoldStopsEverything) {
 }
 
 }  // namespace
+}  // namespace cleft_ai_main_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "room_npc_1/cleft.h"
 
 namespace game {
+namespace cleft_states_test {
 namespace {
 
 using guest::addr_t;
@@ -680,4 +681,5 @@ TEST_F(CleftStates, TheRootRunsTheTimelineThroughItsRoomsOwnCopies) {
 }
 
 }  // namespace
+}  // namespace cleft_states_test
 }  // namespace game

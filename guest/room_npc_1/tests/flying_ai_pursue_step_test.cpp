@@ -20,6 +20,7 @@
 #include "room_npc_1/flying_roam.h"
 
 namespace game {
+namespace flying_ai_pursue_step_test {
 namespace {
 
 using guest::addr_t;
@@ -338,4 +339,5 @@ TEST_F(FlyingPursueStep, TheDescriptionsEdgeCases) {
 }
 
 }  // namespace
+}  // namespace flying_ai_pursue_step_test
 }  // namespace game

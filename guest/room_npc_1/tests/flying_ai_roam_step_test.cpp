@@ -22,6 +22,7 @@
 #include "room_npc_1/flying_roam.h"
 
 namespace game {
+namespace flying_ai_roam_step_test {
 namespace {
 
 using guest::addr_t;
@@ -438,4 +439,5 @@ TEST(FlyingRoamCopyCounts, AMissingRoomFailsTheCheck) {
 }
 
 }  // namespace
+}  // namespace flying_ai_roam_step_test
 }  // namespace game

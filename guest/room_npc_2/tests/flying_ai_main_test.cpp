@@ -22,6 +22,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace flying_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -56,7 +57,7 @@ struct Flying {
   using Copy = FlyingRootCopy;
   static constexpr auto kRoot = &FlyingAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kFlyingAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = flying_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -247,4 +248,5 @@ TEST_F(FlyingRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
 }
 
 }  // namespace
+}  // namespace flying_ai_main_test
 }  // namespace game

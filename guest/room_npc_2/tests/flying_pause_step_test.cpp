@@ -19,6 +19,7 @@
 #include "room_npc_2/flying_behaviour.h"
 
 namespace game {
+namespace flying_pause_step_test {
 namespace {
 
 using guest::addr_t;
@@ -267,4 +268,5 @@ TEST_F(FlyingPauseStep, TheWorkedBobAndThreeLookArounds) {
 }
 
 }  // namespace
+}  // namespace flying_pause_step_test
 }  // namespace game

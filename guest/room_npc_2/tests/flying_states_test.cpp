@@ -19,6 +19,7 @@
 #include "room_npc_2/flying_behaviour.h"
 
 namespace game {
+namespace flying_states_test {
 namespace {
 
 using guest::addr_t;
@@ -346,4 +347,5 @@ TEST_F(FlyingStates, PursueDelayWaitsForTheTimerAndTheTurn) {
 }
 
 }  // namespace
+}  // namespace flying_states_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace swooper_ai_test {
 namespace {
 
 using guest::addr_t;
@@ -311,4 +312,5 @@ TEST_F(Swooper, TheSwoopPlanAndTheStatesWithoutCode) {
 }
 
 }  // namespace
+}  // namespace swooper_ai_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace patrol_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -302,4 +303,5 @@ TEST_F(PatrolRoot, EveryCopyRunsTheHandlersOfItsStateAndResets) {
 }
 
 }  // namespace
+}  // namespace patrol_ai_main_test
 }  // namespace game

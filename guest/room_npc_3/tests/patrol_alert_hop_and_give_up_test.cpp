@@ -18,6 +18,7 @@
 #include "room_shared_8/ai_states.h"
 
 namespace game {
+namespace patrol_alert_hop_and_give_up_test {
 namespace {
 
 using guest::addr_t;
@@ -170,4 +171,5 @@ TEST_F(PatrolAlertAndGiveUp, GiveUpWaitEndsOnExactlyZero) {
 }
 
 }  // namespace
+}  // namespace patrol_alert_hop_and_give_up_test
 }  // namespace game

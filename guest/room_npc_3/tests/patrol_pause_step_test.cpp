@@ -20,6 +20,7 @@
 #include "room_npc_3/patrol_behaviour.h"
 
 namespace game {
+namespace patrol_pause_step_test {
 namespace {
 
 using guest::addr_t;
@@ -177,4 +178,5 @@ TEST_F(PatrolPauseStep, WatchesCountsAndTurnsAboutBetweenPeriods) {
 }
 
 }  // namespace
+}  // namespace patrol_pause_step_test
 }  // namespace game

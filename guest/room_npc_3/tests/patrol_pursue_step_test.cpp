@@ -17,6 +17,7 @@
 #include "room_npc_3/patrol_behaviour.h"
 
 namespace game {
+namespace patrol_pursue_step_test {
 namespace {
 
 using guest::addr_t;
@@ -144,4 +145,5 @@ TEST_F(PatrolPursueStep, RunsTheLegWhileThePlayerIsInSightAndGivesUpOtherwise) {
 }
 
 }  // namespace
+}  // namespace patrol_pursue_step_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "room_npc_3/patrol_behaviour.h"
 
 namespace game {
+namespace patrol_route_states_test {
 namespace {
 
 using guest::addr_t;
@@ -254,4 +255,5 @@ TEST_F(PatrolRouteStates, RejoinTakesTheFirstPointNotAboveFromTheCurrentOne) {
 }
 
 }  // namespace
+}  // namespace patrol_route_states_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "room_npc_3/patrol_behaviour.h"
 
 namespace game {
+namespace patrol_walk_step_test {
 namespace {
 
 using guest::addr_t;
@@ -257,4 +258,5 @@ TEST_F(PatrolWalkStep, WatchesStepsTowardThePointAndArrives) {
 }
 
 }  // namespace
+}  // namespace patrol_walk_step_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "room_npc_3/spear_loiter.h"
 
 namespace game {
+namespace spear_loiter_test {
 namespace {
 
 using guest::addr_t;
@@ -139,4 +140,5 @@ TEST_F(SpearLoiter, RunsItsRoutinesAndPosesForTheirFramesThenRoams) {
 }
 
 }  // namespace
+}  // namespace spear_loiter_test
 }  // namespace game

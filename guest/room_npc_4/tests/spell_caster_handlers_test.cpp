@@ -16,6 +16,7 @@
 #include "room_npc_4/spell_caster.h"
 
 namespace game {
+namespace spell_caster_handlers_test {
 namespace {
 
 using guest::addr_t;
@@ -123,4 +124,5 @@ TEST_F(SpellCasterHandlers, WindupWaitTakesTheCastPoseOnceTheTimerRunsOut) {
 }
 
 }  // namespace
+}  // namespace spell_caster_handlers_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace groove_behaviour_test {
 namespace {
 
 using guest::addr_t;
@@ -464,4 +465,5 @@ TEST_F(GroovePause, APhaseOfFourEndsAtOnceAndOthersDoNothing) {
 }
 
 }  // namespace
+}  // namespace groove_behaviour_test
 }  // namespace game

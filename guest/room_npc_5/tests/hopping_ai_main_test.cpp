@@ -21,6 +21,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace hopping_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -43,7 +44,7 @@ struct Hopping {
   using Copy = HoppingRootCopy;
   static constexpr auto kRoot = &HoppingAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kHoppingAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = hopping_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -252,4 +253,5 @@ TEST_F(HoppingRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
 }
 
 }  // namespace
+}  // namespace hopping_ai_main_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "room_npc_5/hopping_behaviour.h"
 
 namespace game {
+namespace hopping_states_test {
 namespace {
 
 using guest::addr_t;
@@ -576,4 +577,5 @@ TEST_F(HoppingStates, PursueStepMovesAndLandsOrFlies) {
 }
 
 }  // namespace
+}  // namespace hopping_states_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace sentinel_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -64,7 +65,7 @@ struct Sentinel {
   using Copy = SentinelRootCopy;
   static constexpr auto kRoot = &SentinelAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kSentinelAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = sentinel_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 125.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -254,4 +255,5 @@ TEST_F(SentinelRoot, EveryCopyRunsTheHandlersOfItsState) {
 }
 
 }  // namespace
+}  // namespace sentinel_ai_main_test
 }  // namespace game

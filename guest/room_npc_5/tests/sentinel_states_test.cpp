@@ -31,6 +31,7 @@
 #include "room_npc_5/sentinel_behaviour.h"
 
 namespace game {
+namespace sentinel_states_test {
 namespace {
 
 using guest::addr_t;
@@ -573,4 +574,5 @@ TEST_F(SentinelStates, ReturnStepBobsLooksAndFliesHome) {
 }
 
 }  // namespace
+}  // namespace sentinel_states_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace tackle_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -414,4 +415,5 @@ TEST_F(TackleRoot, VariantSixChangesFormAndHolds) {
 }
 
 }  // namespace
+}  // namespace tackle_ai_main_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace avoid_player_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -45,7 +46,7 @@ struct AvoidPlayer {
   using Copy = AvoidPlayerRootCopy;
   static constexpr auto kRoot = &AvoidPlayerAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kAvoidPlayerAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = avoid_player_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -176,4 +177,5 @@ TEST_F(AvoidPlayerRoot, SetUpPicksTheStartingStateWithoutThePursuitBit) {
 }
 
 }  // namespace
+}  // namespace avoid_player_ai_main_test
 }  // namespace game

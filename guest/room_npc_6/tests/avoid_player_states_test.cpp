@@ -25,6 +25,7 @@
 #include "room_npc_6/avoid_player.h"
 
 namespace game {
+namespace avoid_player_states_test {
 namespace {
 
 using guest::addr_t;
@@ -375,4 +376,5 @@ TEST_F(AvoidPlayerStates, GiveUpWaitEndsWhenTheTimerReachesExactlyZero) {
 }
 
 }  // namespace
+}  // namespace avoid_player_states_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace burrowing_thrower_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -44,7 +45,7 @@ struct BurrowingThrower {
   using Copy = BurrowingThrowerRootCopy;
   static constexpr auto kRoot = &RevudOduzAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kRevudOduzAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = burrowing_thrower_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 65.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -149,4 +150,5 @@ TEST_F(BurrowingThrowerRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
 }
 
 }  // namespace
+}  // namespace burrowing_thrower_ai_main_test
 }  // namespace game

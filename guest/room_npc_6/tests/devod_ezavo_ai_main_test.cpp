@@ -21,6 +21,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace devod_ezavo_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -44,7 +45,7 @@ struct DevodEzavo {
   static constexpr auto kRoot = &DevodEzavoAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kDevodEzavoAIMainCopies; }
   static constexpr size_t kCopyCount = 3;
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = devod_ezavo_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -230,4 +231,5 @@ TEST_F(DevodEzavoRoot, TheFirstCallLaunchesItsRoomsHop) {
 }
 
 }  // namespace
+}  // namespace devod_ezavo_ai_main_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace devod_ezavo_chain_test {
 namespace {
 
 using guest::addr_t;
@@ -378,4 +379,5 @@ TEST_F(DevodEzavoChain, DeleteRemovesTheLinksAndLaterUpdatesTouchNothing) {
 }
 
 }  // namespace
+}  // namespace devod_ezavo_chain_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "room_npc_6/devod_ezavo_hopping.h"
 
 namespace game {
+namespace devod_ezavo_hop_starts_test {
 namespace {
 
 using guest::addr_t;
@@ -146,4 +147,5 @@ TEST_F(DevodEzavoHopStarts, EachStartLaunchesItsHop) {
 }
 
 }  // namespace
+}  // namespace devod_ezavo_hop_starts_test
 }  // namespace game

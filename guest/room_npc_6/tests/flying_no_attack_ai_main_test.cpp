@@ -25,6 +25,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace flying_no_attack_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -53,7 +54,7 @@ struct FlyingNoAttack {
   using Copy = FlyingNoAttackRootCopy;
   static constexpr auto kRoot = &FlyingNoAttackAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kFlyingNoAttackAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = flying_no_attack_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -167,4 +168,5 @@ TEST_F(FlyingNoAttackRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
 }
 
 }  // namespace
+}  // namespace flying_no_attack_ai_main_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "room_npc_6/flying_no_attack.h"
 
 namespace game {
+namespace flying_no_attack_states_test {
 namespace {
 
 using guest::addr_t;
@@ -247,4 +248,5 @@ TEST_F(FlyingNoAttackStates, WaitCountsDownThenRoamsWithAFreshBob) {
 }
 
 }  // namespace
+}  // namespace flying_no_attack_states_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace flying_zizozorad_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -52,7 +53,7 @@ struct FlyingZizozorad {
   using Copy = FlyingZizozoradRootCopy;
   static constexpr auto kRoot = &FlyingZizozoradAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kFlyingZizozoradAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = flying_zizozorad_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -188,4 +189,5 @@ TEST_F(FlyingZizozoradRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
 }
 
 }  // namespace
+}  // namespace flying_zizozorad_ai_main_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "room_npc_6/flying_zizozorad.h"
 
 namespace game {
+namespace flying_zizozorad_casting_test {
 namespace {
 
 using guest::addr_t;
@@ -290,4 +291,5 @@ TEST_F(CasterCasting, RecoverAndCooldownHoverThenMoveOn) {
 }
 
 }  // namespace
+}  // namespace flying_zizozorad_casting_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "room_npc_6/flying_zizozorad_relocation.h"
 
 namespace game {
+namespace flying_zizozorad_relocation_test {
 namespace {
 
 using guest::addr_t;
@@ -336,4 +337,5 @@ TEST_F(CasterRelocation, StepFliesTheEasedPathWithItsDipAndLands) {
 }
 
 }  // namespace
+}  // namespace flying_zizozorad_relocation_test
 }  // namespace game

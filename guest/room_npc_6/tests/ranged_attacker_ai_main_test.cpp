@@ -24,6 +24,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace ranged_attacker_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -56,7 +57,7 @@ struct RangedAttacker {
   static constexpr auto kRoot = &RangedAttackAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kRangedAttackAIMainCopies; }
   static constexpr size_t kCopyCount = 10;
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = ranged_attacker_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 40.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -246,4 +247,5 @@ TEST_F(RangedAttackerRoot, SetUpOnTheFirstCallAndOnASuspendRequest) {
 }
 
 }  // namespace
+}  // namespace ranged_attacker_ai_main_test
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace ranged_attacker_cycle_test {
 namespace {
 
 using guest::addr_t;
@@ -182,4 +183,5 @@ TEST_F(RangedAttackerCycle, AThrowRunsFromTheChaseStartBackToRoaming) {
 }
 
 }  // namespace
+}  // namespace ranged_attacker_cycle_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace rarir_patrol_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -53,7 +54,7 @@ struct RarirPatrol {
   static constexpr auto kRoot = &RarirPatrolAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kRarirPatrolAIMainCopies; }
   static constexpr size_t kCopyCount = 5;
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = rarir_patrol_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{
       kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs, testing::kPatrolLayoutShift};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
@@ -249,4 +250,5 @@ TEST_F(RarirPatrolRoot, SetUpKeepsAndRestoresTheHeight) {
 }
 
 }  // namespace
+}  // namespace rarir_patrol_ai_main_test
 }  // namespace game

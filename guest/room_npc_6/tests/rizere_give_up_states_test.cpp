@@ -19,6 +19,7 @@
 #include "room_npc_6/rizere_behaviour.h"
 
 namespace game {
+namespace rizere_give_up_states_test {
 namespace {
 
 using guest::addr_t;
@@ -218,4 +219,5 @@ TEST(RizEreGiveUpCopies, EachRootNamesItsRoomsHandlers) {
 }
 
 }  // namespace
+}  // namespace rizere_give_up_states_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace rizere_patrol_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -52,7 +53,7 @@ struct RizErePatrol {
   static constexpr auto kRoot = &RizErePatrolAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kRizErePatrolAIMainCopies; }
   static constexpr size_t kCopyCount = 2;
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = rizere_patrol_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{
       kScript, kSettings, kTerritory, 65.0f, kEnemy, kArgs, testing::kPatrolLayoutShift};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
@@ -215,4 +216,5 @@ TEST_F(RizErePatrolRoot, SetUpPicksTheStartingStateAndSnapsToTheFloor) {
 }
 
 }  // namespace
+}  // namespace rizere_patrol_ai_main_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace rizere_wander_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -48,7 +49,7 @@ struct RizEreWander {
   using Copy = RizEreWanderRootCopy;
   static constexpr auto kRoot = &RizEreWanderAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kRizEreWanderAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = rizere_wander_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 65.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -203,4 +204,5 @@ TEST_F(RizEreWanderRoot, SetUpPicksTheStartingStateAndSnapsToTheFloor) {
 }
 
 }  // namespace
+}  // namespace rizere_wander_ai_main_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "zadidi_melee_scene.h"
 
 namespace game {
+namespace zadidi_napping_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -48,7 +49,7 @@ struct ZadidiNapping {
   static constexpr auto kRoot = &ZadidiNappingAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kZadidiNappingAIMainCopies; }
   static constexpr size_t kCopyCount = 3;
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = zadidi_napping_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 40.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -315,4 +316,5 @@ TEST_F(ZadidiNappingRoot, SwingRunsWindUpStrikeAndRecoveryInTheirFrames) {
 }
 
 }  // namespace
+}  // namespace zadidi_napping_ai_main_test
 }  // namespace game

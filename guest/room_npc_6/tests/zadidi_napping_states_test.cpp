@@ -24,6 +24,7 @@
 #include "room_npc_6/zadidi_napping.h"
 
 namespace game {
+namespace zadidi_napping_states_test {
 namespace {
 
 using guest::addr_t;
@@ -245,4 +246,5 @@ TEST_F(ZadidiNapping, WakingEndsInTheLookAround) {
 }
 
 }  // namespace
+}  // namespace zadidi_napping_states_test
 }  // namespace game

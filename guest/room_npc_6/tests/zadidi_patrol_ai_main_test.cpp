@@ -23,6 +23,7 @@
 #include "zadidi_melee_scene.h"
 
 namespace game {
+namespace zadidi_patrol_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -49,7 +50,7 @@ struct ZadidiPatrol {
   static constexpr auto kRoot = &ZadidiPatrolAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kZadidiPatrolAIMainCopies; }
   static constexpr size_t kCopyCount = 2;
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = zadidi_patrol_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{
       kScript, kSettings, kTerritory, 65.0f, kEnemy, kArgs, testing::kPatrolLayoutShift};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
@@ -307,4 +308,5 @@ TEST_F(ZadidiPatrolRoot, LongRecoveryBeginsWithAnEmote) {
 }
 
 }  // namespace
+}  // namespace zadidi_patrol_ai_main_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "room_npc_6/zadidi_napping.h"
 
 namespace game {
+namespace zadidi_return_states_test {
 namespace {
 
 using guest::addr_t;
@@ -238,4 +239,5 @@ TEST_F(ZadidiReturn, LieDownWaitsForTheTurnThenNaps) {
 }
 
 }  // namespace
+}  // namespace zadidi_return_states_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace zavirazovo_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -54,7 +55,7 @@ struct Zavirazovo {
   using Copy = ZavirazovoRootCopy;
   static constexpr auto kRoot = &ZavirazovoAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kZavirazovoAIMainCopies; }
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = zavirazovo_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
                               std::vector<std::string>& faults) {
@@ -184,4 +185,5 @@ TEST_F(ZavirazovoRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
 }
 
 }  // namespace
+}  // namespace zavirazovo_ai_main_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "room_npc_6/zavirazovo.h"
 
 namespace game {
+namespace zavirazovo_states_test {
 namespace {
 
 using guest::addr_t;
@@ -259,4 +260,5 @@ TEST_F(ZavirazovoStates, TheDiveTakesTwelveFramesAndItsPath) {
 }
 
 }  // namespace
+}  // namespace zavirazovo_states_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace zid_patrol_ai_main_test {
 namespace {
 
 using guest::addr_t;
@@ -34,7 +35,7 @@ struct ZidPatrol {
   static constexpr auto kRoot = &ZidPatrolAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kZidPatrolAIMainCopies; }
   static constexpr size_t kCopyCount = 2;
-  static constexpr int kCallees = game::kCallees;
+  static constexpr int kCallees = zid_patrol_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{
       kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs, testing::kPatrolLayoutShift};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
@@ -149,4 +150,5 @@ TEST_F(ZidPatrolRoot, OnlyTheFirstCallSetsUp) {
 }
 
 }  // namespace
+}  // namespace zid_patrol_ai_main_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "room_npc_6/zid_patrol.h"
 
 namespace game {
+namespace zid_patrol_states_test {
 namespace {
 
 using guest::addr_t;
@@ -214,4 +215,5 @@ TEST_F(ZidPatrolStates, PauseStepEndsBelowZero) {
 }
 
 }  // namespace
+}  // namespace zid_patrol_states_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "room_npc_6/zizozorad_casting.h"
 
 namespace game {
+namespace zizozorad_casting_test {
 namespace {
 
 using guest::addr_t;
@@ -79,4 +80,5 @@ TEST_F(ZizozoradCasting, RecoveryWaitsOutItsTimerThenSendsTheCasterBackToItsWait
 }
 
 }  // namespace
+}  // namespace zizozorad_casting_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "room_npc_6/zizozorad_cycle.h"
 
 namespace game {
+namespace zizozorad_cycle_states_test {
 namespace {
 
 using guest::addr_t;
@@ -317,4 +318,5 @@ TEST_F(ZizozoradCycle, AppearGrowsAndFadesInThenCasts) {
 }
 
 }  // namespace
+}  // namespace zizozorad_cycle_states_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace zizozorad_script_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -111,4 +112,5 @@ TEST_F(ZizozoradScriptFunctions, ResetAppearanceClearsTheSpritesImageEffect) {
 }
 
 }  // namespace
+}  // namespace zizozorad_script_functions_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace button_wait_test {
 namespace {
 
 using guest::addr_t;
@@ -55,4 +56,5 @@ TEST_F(ButtonWait, EachCopyEndsOnlyOnItsOwnButtons) {
 }
 
 }  // namespace
+}  // namespace button_wait_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace item_kind_flag_test {
 namespace {
 
 using guest::addr_t;
@@ -104,4 +105,5 @@ TEST_F(ItemKindFlag, OnlyBit40AnswersAndTheArgumentIsResolvedFirst) {
 }
 
 }  // namespace
+}  // namespace item_kind_flag_test
 }  // namespace game

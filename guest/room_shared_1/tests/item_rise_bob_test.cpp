@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace item_rise_bob_test {
 namespace {
 
 using guest::addr_t;
@@ -147,4 +148,5 @@ TEST_F(ItemRiseBob, NothingMovesWithoutAPhaseOrAnItem) {
 }
 
 }  // namespace
+}  // namespace item_rise_bob_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace orbit_monitor_test {
 namespace {
 
 using guest::addr_t;
@@ -359,4 +360,5 @@ TEST_F(OrbitMonitor, SteeringNoListenerAndAFullHeap) {
 }
 
 }  // namespace
+}  // namespace orbit_monitor_test
 }  // namespace game

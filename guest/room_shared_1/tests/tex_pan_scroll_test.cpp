@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace tex_pan_scroll_test {
 namespace {
 
 using guest::addr_t;
@@ -297,4 +298,5 @@ TEST(TexPanCopyCounts, AChangedDataSetFailsTheCheck) {
 }
 
 }  // namespace
+}  // namespace tex_pan_scroll_test
 }  // namespace game

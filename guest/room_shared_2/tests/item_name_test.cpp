@@ -18,6 +18,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace item_name_test {
 namespace {
 
 using guest::addr_t;
@@ -98,4 +99,5 @@ TEST_F(ItemName, BitsSixteenToNineteenAreIgnoredAndALiteralChangesNothing) {
 }
 
 }  // namespace
+}  // namespace item_name_test
 }  // namespace game

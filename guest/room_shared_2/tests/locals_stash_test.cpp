@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace locals_stash_test {
 namespace {
 
 using guest::addr_t;
@@ -157,4 +158,5 @@ TEST_F(LocalsStash, AFullHeapLeavesTheStashEmpty) {
 }
 
 }  // namespace
+}  // namespace locals_stash_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace point_near_npc_test {
 namespace {
 
 using guest::addr_t;
@@ -98,4 +99,5 @@ TEST_F(PointNearNpc, EveryCopyPlacesThePointBesideItsNpc) {
 }
 
 }  // namespace
+}  // namespace point_near_npc_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "room_shared_2/reflection_drawing.h"
 
 namespace game {
+namespace reflection_drawing_test {
 namespace {
 
 using guest::addr_t;
@@ -268,4 +269,5 @@ TEST_F(ReflectionDrawing, EveryAfterimageCopyDrawsTheGreyReflectionAndThenItsAft
 }
 
 }  // namespace
+}  // namespace reflection_drawing_test
 }  // namespace game

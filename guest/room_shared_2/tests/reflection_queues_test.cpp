@@ -27,6 +27,7 @@
 #include "room_shared_2/reflection_setup.h"
 
 namespace game {
+namespace reflection_queues_test {
 namespace {
 
 using guest::addr_t;
@@ -273,4 +274,5 @@ TEST_F(ReflectionQueues, EveryFloorHookCopyKeepsSlotOneInStepAndQueuesItsRoomsDr
 }
 
 }  // namespace
+}  // namespace reflection_queues_test
 }  // namespace game

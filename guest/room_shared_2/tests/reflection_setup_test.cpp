@@ -22,6 +22,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace reflection_setup_test {
 namespace {
 
 using guest::addr_t;
@@ -150,4 +151,5 @@ TEST_F(ReflectionSetup, EveryPartnerCopyHooksTheUpdateOfItsKindAndFlagsThePartne
 }
 
 }  // namespace
+}  // namespace reflection_setup_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "room_shared_2/room_tattle.h"
 
 namespace game {
+namespace room_tattle_test {
 namespace {
 
 using guest::addr_t;
@@ -55,4 +56,5 @@ TEST_F(RoomTattle, EveryCopyTellsItsMessageByTheStoryValue) {
 }
 
 }  // namespace
+}  // namespace room_tattle_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace effect_ring_test {
 namespace {
 
 using guest::addr_t;
@@ -197,4 +198,5 @@ TEST_F(EffectRing, CircleTurnsWithTheCameraWhileTheTravelKeepsTheFirstYaw) {
 }
 
 }  // namespace
+}  // namespace effect_ring_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace entrance_stick_camera_test {
 namespace {
 
 using guest::addr_t;
@@ -193,4 +194,5 @@ TEST_F(EntranceStickCamera, StickDownWaitOnTheCollider) {
 }
 
 }  // namespace
+}  // namespace entrance_stick_camera_test
 }  // namespace game

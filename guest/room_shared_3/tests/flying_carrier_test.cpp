@@ -35,6 +35,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace flying_carrier_test {
 namespace {
 
 using guest::addr_t;
@@ -776,4 +777,5 @@ TEST_F(FlyingCarrier, ThePauseStepLooksAndTurnsAtEachLeg) {
 }
 
 }  // namespace
+}  // namespace flying_carrier_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace owner_npc_landing_test {
 namespace {
 
 using guest::addr_t;
@@ -168,4 +169,5 @@ TEST_F(OwnerNpcLanding, WaitForSelfLandingSetBattleWaitsForTheFloorThenSetsTheBa
 }
 
 }  // namespace
+}  // namespace owner_npc_landing_test
 }  // namespace game

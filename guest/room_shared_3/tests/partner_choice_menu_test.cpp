@@ -26,6 +26,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace partner_choice_menu_test {
 namespace {
 
 using guest::addr_t;
@@ -316,4 +317,5 @@ TEST_F(PartnerChoiceMenu, AMenuCallsItsOwnRoomsTestAndAHeapWithoutRoomCancels) {
 }
 
 }  // namespace
+}  // namespace partner_choice_menu_test
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace partner_level_flags_test {
 namespace {
 
 using guest::addr_t;
@@ -244,4 +245,5 @@ TEST_F(PartnerLevelFlags, EachWaitForGlobalValueWaitsUntilItsGlobalReadsItsValue
 }
 
 }  // namespace
+}  // namespace partner_level_flags_test
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace rider_tackle_ai_test {
 namespace {
 
 using guest::addr_t;
@@ -666,4 +667,5 @@ TEST_F(RiderRoot, TheLandingPoseAndTheVanishCountDown) {
 }
 
 }  // namespace
+}  // namespace rider_tackle_ai_test
 }  // namespace game

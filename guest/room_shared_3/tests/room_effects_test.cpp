@@ -21,6 +21,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_effects_test {
 namespace {
 
 using guest::addr_t;
@@ -216,4 +217,5 @@ TEST_F(RoomEffects, FlashCutsAtFullAndNeverFallsBelowZero) {
 }
 
 }  // namespace
+}  // namespace room_effects_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace camera_fov_reader_test {
 namespace {
 
 using guest::addr_t;
@@ -76,4 +77,5 @@ TEST_F(CameraFovReader, EachCopyStoresTheNamedCamerasFieldOfViewAsAFixedPointWor
 }
 
 }  // namespace
+}  // namespace camera_fov_reader_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace circle_point_match_test {
 namespace {
 
 using guest::addr_t;
@@ -184,4 +185,5 @@ TEST_F(CirclePointMatch, EachSpinCopyTurnsThePlayersHeadingOnSixtyOneCalls) {
 }
 
 }  // namespace
+}  // namespace circle_point_match_test
 }  // namespace game

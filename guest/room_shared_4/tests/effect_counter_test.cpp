@@ -16,6 +16,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace effect_counter_test {
 namespace {
 
 using guest::addr_t;
@@ -63,4 +64,5 @@ TEST_F(EffectCounter, EachCopyCountsOneUpInTheNamedInstancesDataAlone) {
 }
 
 }  // namespace
+}  // namespace effect_counter_test
 }  // namespace game

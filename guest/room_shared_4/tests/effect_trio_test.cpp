@@ -26,6 +26,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace effect_trio_test {
 namespace {
 
 using guest::addr_t;
@@ -243,4 +244,5 @@ TEST_F(EffectTrio, EachSetterWritesItsEffectsWordInItsOwnRoomsTrio) {
 }
 
 }  // namespace
+}  // namespace effect_trio_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace front_ui_effect_hook_test {
 namespace {
 
 using guest::addr_t;
@@ -156,4 +157,5 @@ TEST_F(FrontUiEffectHook, TheHookServiceDrawsTheEffectInEachFrameByTheModeOfThat
 }
 
 }  // namespace
+}  // namespace front_ui_effect_hook_test
 }  // namespace game

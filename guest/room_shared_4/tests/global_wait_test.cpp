@@ -19,6 +19,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace global_wait_test {
 namespace {
 
 using guest::addr_t;
@@ -79,4 +80,5 @@ TEST_F(GlobalWait, EachCopyWaitsExactlyWhileItsGlobalHoldsItsValue) {
 }
 
 }  // namespace
+}  // namespace global_wait_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "room_shared_4/intercept.h"
 
 namespace game {
+namespace intercept_reposition_test {
 namespace {
 
 using guest::addr_t;
@@ -460,4 +461,5 @@ TEST_F(InterceptReposition, TheSpotIsKeptInsideTheTerritory) {
 }
 
 }  // namespace
+}  // namespace intercept_reposition_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace intercept_test {
 namespace {
 
 using guest::addr_t;
@@ -436,4 +437,5 @@ TEST_F(Intercept, TheClosingStepsCountTheirTimesAndPlayTheSequence) {
 }
 
 }  // namespace
+}  // namespace intercept_test
 }  // namespace game

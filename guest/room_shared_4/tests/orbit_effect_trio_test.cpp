@@ -20,6 +20,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace orbit_effect_trio_test {
 namespace {
 
 using guest::addr_t;
@@ -112,4 +113,5 @@ TEST_F(OrbitEffectTrioTest, ThePlaneTurnsWithTheCurrentCamerasYaw) {
 }
 
 }  // namespace
+}  // namespace orbit_effect_trio_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace owner_npc_render_test {
 namespace {
 
 using guest::addr_t;
@@ -176,4 +177,5 @@ TEST_F(OwnerNpcRender, EveryIdleCopyNeverCompletesAndTouchesNothing) {
 }
 
 }  // namespace
+}  // namespace owner_npc_render_test
 }  // namespace game

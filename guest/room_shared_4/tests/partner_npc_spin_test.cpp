@@ -18,6 +18,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace partner_npc_spin_test {
 namespace {
 
 using guest::addr_t;
@@ -135,4 +136,5 @@ TEST_F(PartnerNpcSpin, EachMoveCopySlidesThePartnerNpcByLocalsZeroFiveAndOneOver
 }
 
 }  // namespace
+}  // namespace partner_npc_spin_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_tint_fades_test {
 namespace {
 
 using guest::addr_t;
@@ -173,4 +174,5 @@ TEST_F(RoomTintFades, EachFadeOutCopyBringsTheRoomBackOnTheCallAfterTheAmountRea
 }
 
 }  // namespace
+}  // namespace room_tint_fades_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace tint_color_b_pulse_test {
 namespace {
 
 using guest::addr_t;
@@ -87,4 +88,5 @@ TEST_F(TintColorBPulse, AFirstCallRestartsAPulseLeftHalfWay) {
 }
 
 }  // namespace
+}  // namespace tint_color_b_pulse_test
 }  // namespace game

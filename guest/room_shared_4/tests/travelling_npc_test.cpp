@@ -23,6 +23,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace travelling_npc_test {
 namespace {
 
 using guest::addr_t;
@@ -191,4 +192,5 @@ TEST_F(TravellingNpc, EachOverrideCopyHandsTheOverrideByteToLocalZero) {
 }
 
 }  // namespace
+}  // namespace travelling_npc_test
 }  // namespace game

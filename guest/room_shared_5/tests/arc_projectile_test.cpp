@@ -30,6 +30,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace arc_projectile_test {
 namespace {
 
 using guest::addr_t;
@@ -332,4 +333,5 @@ TEST_F(ArcProjectile, SpinRaiseStartOverAndAFrozenOrLostProjectile) {
 }
 
 }  // namespace
+}  // namespace arc_projectile_test
 }  // namespace game

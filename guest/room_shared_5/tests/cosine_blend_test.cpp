@@ -20,6 +20,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace cosine_blend_test {
 namespace {
 
 using guest::addr_t;
@@ -109,4 +110,5 @@ TEST_F(CosineBlend, EachCopyBlendsAlongHalfACosineAndClampsTheCounterToThePeriod
 }
 
 }  // namespace
+}  // namespace cosine_blend_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace item_slot_counts_test {
 namespace {
 
 using guest::addr_t;
@@ -110,4 +111,5 @@ TEST_F(ItemSlotCounts, EachCopyStoresItsCountIntoItsLocalAndChangesNothingElse) 
 }
 
 }  // namespace
+}  // namespace item_slot_counts_test
 }  // namespace game

@@ -32,6 +32,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace projectile_fling_test {
 namespace {
 
 using guest::addr_t;
@@ -291,4 +292,5 @@ TEST_F(ProjectileFling, LaunchWord5OrALostEnemyGivesUpWithNoChange) {
 }
 
 }  // namespace
+}  // namespace projectile_fling_test
 }  // namespace game

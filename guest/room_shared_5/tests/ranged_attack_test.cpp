@@ -28,6 +28,7 @@
 #include "room_shared_5/ranged_attack.h"
 
 namespace game {
+namespace ranged_attack_test {
 namespace {
 
 using guest::addr_t;
@@ -446,4 +447,5 @@ TEST_F(RangedAttack, RecoveryStartAndTheWatchOfTheFirstProjectile) {
 }
 
 }  // namespace
+}  // namespace ranged_attack_test
 }  // namespace game

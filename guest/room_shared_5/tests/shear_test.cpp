@@ -24,6 +24,7 @@
 #include "system_library/matrix.h"
 
 namespace game {
+namespace shear_test {
 namespace {
 
 using guest::addr_t;
@@ -331,4 +332,5 @@ TEST(ShearCopyCounts, AChangedDataSetFailsTheCheck) {
 }
 
 }  // namespace
+}  // namespace shear_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace surface_normal_test {
 namespace {
 
 using guest::addr_t;
@@ -358,4 +359,5 @@ TEST_F(ModelSurfaceNormal, EachCopyWalksTheModelsListWithItsRoomsWalkAndStoresTh
 }
 
 }  // namespace
+}  // namespace surface_normal_test
 }  // namespace game

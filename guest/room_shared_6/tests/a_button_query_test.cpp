@@ -15,6 +15,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace a_button_query_test {
 namespace {
 
 using guest::addr_t;
@@ -54,4 +55,5 @@ TEST_F(AButtonQuery, EachCopyStoresTheABitOfTheNewPressesInLocalWord8) {
 }
 
 }  // namespace
+}  // namespace a_button_query_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace args_to_locals_test {
 namespace {
 
 using guest::addr_t;
@@ -209,4 +210,5 @@ TEST_F(ArgsToLocals, StatedOutcomes) {
 }
 
 }  // namespace
+}  // namespace args_to_locals_test
 }  // namespace game

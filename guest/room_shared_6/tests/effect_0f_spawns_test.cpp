@@ -26,6 +26,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace effect_0f_spawns_test {
 namespace {
 
 using guest::addr_t;
@@ -270,4 +271,5 @@ TEST_F(Effect0FSpawns, EachCopyFromArgsSpawnsWithItsEightArgumentsAndTruncatesTh
 }
 
 }  // namespace
+}  // namespace effect_0f_spawns_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace nearby_points_test {
 namespace {
 
 using guest::addr_t;
@@ -209,4 +210,5 @@ TEST_F(NearbyPoints, TheVariablesAreReadFirstAndWrittenInOrderAndALiteralTakesNo
 }
 
 }  // namespace
+}  // namespace nearby_points_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace npc_field_accessors_test {
 namespace {
 
 using guest::addr_t;
@@ -127,4 +128,5 @@ TEST_F(NpcFieldAccessors, EachPairSavesTheReplacedAnimationInItsOwnWordAndGivesI
 }
 
 }  // namespace
+}  // namespace npc_field_accessors_test
 }  // namespace game

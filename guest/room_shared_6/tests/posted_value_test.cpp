@@ -16,6 +16,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace posted_value_test {
 namespace {
 
 using guest::addr_t;
@@ -99,4 +100,5 @@ TEST_F(PostedValue, EachInstanceHandsOnlyValuesPostedAfterTheWaitBeganToItsWaite
 }
 
 }  // namespace
+}  // namespace posted_value_test
 }  // namespace game

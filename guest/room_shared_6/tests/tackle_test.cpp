@@ -23,6 +23,7 @@
 #include "room_shared_6/tackle.h"
 
 namespace game {
+namespace tackle_test {
 namespace {
 
 using guest::addr_t;
@@ -370,4 +371,5 @@ TEST_F(Tackle, TheRecoveryCountsUpAndPutsTheHeightBackAtThreeAndAtItsEnd) {
 }
 
 }  // namespace
+}  // namespace tackle_test
 }  // namespace game

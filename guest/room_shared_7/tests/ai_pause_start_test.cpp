@@ -22,6 +22,7 @@
 #include "room_shared_7/ai_pause_start.h"
 
 namespace game {
+namespace ai_pause_start_test {
 namespace {
 
 using guest::addr_t;
@@ -112,4 +113,5 @@ TEST_F(AiPauseStart, EachCopyArmsTheTimerTurnsTheNpcAndMovesToState3) {
 }
 
 }  // namespace
+}  // namespace ai_pause_start_test
 }  // namespace game

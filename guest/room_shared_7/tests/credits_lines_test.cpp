@@ -30,6 +30,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace credits_lines_test {
 namespace {
 
 using guest::addr_t;
@@ -677,4 +678,5 @@ TEST_F(CreditsLines, EachListPlayerCopyLaysTheListOutAtItsPace) {
 }
 
 }  // namespace
+}  // namespace credits_lines_test
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "room_shared_7/credits.h"
 
 namespace game {
+namespace credits_movers_test {
 namespace {
 
 using guest::addr_t;
@@ -383,4 +384,5 @@ TEST_F(CreditsMovers, EachBlitCopyDrawsItsGlyphFlatAtThePenThroughTheClip) {
 }
 
 }  // namespace
+}  // namespace credits_movers_test
 }  // namespace game

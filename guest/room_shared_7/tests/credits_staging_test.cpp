@@ -31,6 +31,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace credits_staging_test {
 namespace {
 
 using guest::addr_t;
@@ -273,4 +274,5 @@ TEST_F(CreditsStaging, EachStagingCopyPlacesDriftsAndBorrows) {
 }
 
 }  // namespace
+}  // namespace credits_staging_test
 }  // namespace game

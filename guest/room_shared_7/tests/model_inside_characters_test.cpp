@@ -26,6 +26,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace model_inside_characters_test {
 namespace {
 
 using guest::addr_t;
@@ -169,4 +170,5 @@ TEST_F(CheckModelInsideCharactersTest, AModelIdOfNoModelIsHeldByNothing) {
 }
 
 }  // namespace
+}  // namespace model_inside_characters_test
 }  // namespace game

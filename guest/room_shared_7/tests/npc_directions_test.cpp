@@ -22,6 +22,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace npc_directions_test {
 namespace {
 
 using guest::addr_t;
@@ -147,4 +148,5 @@ TEST_F(NpcDirectionCopies, AnglesBetweenIntegerPointsAreTruncatedDegrees) {
 }
 
 }  // namespace
+}  // namespace npc_directions_test
 }  // namespace game

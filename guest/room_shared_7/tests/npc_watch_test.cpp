@@ -28,6 +28,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace npc_watch_test {
 namespace {
 
 using guest::addr_t;
@@ -265,4 +266,5 @@ TEST_F(NpcWatchCopies, TheBoxWatchSwapsItsAxesAtTheRoomsYawsOnly) {
 }
 
 }  // namespace
+}  // namespace npc_watch_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace origin_distance_test {
 namespace {
 
 using guest::addr_t;
@@ -61,4 +62,5 @@ TEST_F(OriginDistance, EachCopyGivesTheTruncatedGroundDistance) {
 }
 
 }  // namespace
+}  // namespace origin_distance_test
 }  // namespace game

@@ -37,6 +37,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace sprite_cutout_test {
 namespace {
 
 using guest::addr_t;
@@ -430,4 +431,5 @@ TEST_F(SpriteCutoutTest, WithoutACutoutTheSettersAndTheDeleteDoNothing) {
 }
 
 }  // namespace
+}  // namespace sprite_cutout_test
 }  // namespace game

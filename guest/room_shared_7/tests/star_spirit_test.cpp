@@ -31,6 +31,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace star_spirit_test {
 namespace {
 
 using guest::addr_t;
@@ -516,4 +517,5 @@ TEST_F(StarSpiritCopies, AFullHeapLeavesNoRecordAndEndsTheWaits) {
 }
 
 }  // namespace
+}  // namespace star_spirit_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace tint_selectors_test {
 namespace {
 
 using guest::addr_t;
@@ -189,4 +190,5 @@ TEST_F(TintSelectorsTest, EachCopyStoresTheColoursOfItsMode) {
 }
 
 }  // namespace
+}  // namespace tint_selectors_test
 }  // namespace game

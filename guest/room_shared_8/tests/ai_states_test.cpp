@@ -24,6 +24,7 @@
 #include "room_shared_8/ai_states.h"
 
 namespace game {
+namespace ai_states_test {
 namespace {
 
 using guest::addr_t;
@@ -227,4 +228,5 @@ TEST_F(AiStates, EachCountdownCopyCountsTheTimerDownToState0) {
 }
 
 }  // namespace
+}  // namespace ai_states_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace back_overlay_test {
 namespace {
 
 using guest::addr_t;
@@ -126,4 +127,5 @@ TEST_F(BackOverlayCopiesTest, EachCopyKeepsTheBackOverlayAtThePlayerAndFadesItFo
 }
 
 }  // namespace
+}  // namespace back_overlay_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace entity_positions_test {
 namespace {
 
 using guest::addr_t;
@@ -163,4 +164,5 @@ TEST_F(EntityPositions, TheWriterLiesRightBeforeTheReaderWhereARoomHasBoth) {
 }
 
 }  // namespace
+}  // namespace entity_positions_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace item_above_npc_test {
 namespace {
 
 using guest::addr_t;
@@ -137,4 +138,5 @@ TEST_F(KeepItemAboveNpcTest, AVariableAlreadyZeroTakesTheNpcAndMovesNothing) {
 }
 
 }  // namespace
+}  // namespace item_above_npc_test
 }  // namespace game

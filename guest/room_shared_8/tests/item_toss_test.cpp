@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace item_toss_test {
 namespace {
 
 using guest::addr_t;
@@ -175,4 +176,5 @@ TEST_F(ItemTossCopiesTest, AnItemThatIsGoneEndsTheTossAtTheNextFrame) {
 }
 
 }  // namespace
+}  // namespace item_toss_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "room_shared_8/look_around_states.h"
 
 namespace game {
+namespace look_around_states_test {
 namespace {
 
 using guest::addr_t;
@@ -155,4 +156,5 @@ TEST_F(LookAroundStates, EachCountdownCopyEndsInTheWalkHomeAtItsOwnDivisorsSpeed
 }
 
 }  // namespace
+}  // namespace look_around_states_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace one_line_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -253,4 +254,5 @@ TEST_F(OneLineFunctions, EachOwnerTestCopyTellsWhetherTheOwnerIsTheEncounterEven
 }
 
 }  // namespace
+}  // namespace one_line_functions_test
 }  // namespace game

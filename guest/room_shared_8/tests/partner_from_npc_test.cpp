@@ -23,6 +23,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace partner_from_npc_test {
 namespace {
 
 using guest::addr_t;
@@ -210,4 +211,5 @@ TEST_F(ReplaceNpcWithPartnerTest, ThePartnerIsReadAgainUntilItIsSummoned) {
 }
 
 }  // namespace
+}  // namespace partner_from_npc_test
 }  // namespace game

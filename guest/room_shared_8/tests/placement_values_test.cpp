@@ -20,6 +20,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace placement_values_test {
 namespace {
 
 using guest::addr_t;
@@ -160,4 +161,5 @@ TEST_F(PlacementValuesTest, IsFloatGreaterStoresOneOnlyWhenTheFirstIsGreater) {
 }
 
 }  // namespace
+}  // namespace placement_values_test
 }  // namespace game

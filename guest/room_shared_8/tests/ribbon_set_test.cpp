@@ -32,6 +32,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace ribbon_set_test {
 namespace {
 
 using guest::addr_t;
@@ -309,4 +310,5 @@ TEST_F(RibbonSetCopiesTest, EachDrawPreparesOnceAfterTheStartThenWritesTheRibbon
 }
 
 }  // namespace
+}  // namespace ribbon_set_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace screen_camera_partner_test {
 namespace {
 
 using guest::addr_t;
@@ -229,4 +230,5 @@ TEST_F(ScreenCameraPartnerTest, TheSevenLieAtTheSameOffsetsInEveryRoom) {
 }
 
 }  // namespace
+}  // namespace screen_camera_partner_test
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace spinning_bar_test {
 namespace {
 
 using guest::addr_t;
@@ -414,4 +415,5 @@ TEST_F(SpinningBarCopiesTest, EachHandlerCopyActsOnItsEvents) {
 }
 
 }  // namespace
+}  // namespace spinning_bar_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace tint_fog_pulse_test {
 namespace {
 
 using guest::addr_t;
@@ -195,4 +196,5 @@ TEST_F(TintFogPulseTest, SelectorsChangeOnTheInitialCallAndOnEveryReset) {
 }
 
 }  // namespace
+}  // namespace tint_fog_pulse_test
 }  // namespace game

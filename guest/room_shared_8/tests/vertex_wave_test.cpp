@@ -25,6 +25,7 @@
 #include "room_shared_8/vertex_wave.h"
 
 namespace game {
+namespace vertex_wave_test {
 namespace {
 
 using guest::addr_t;
@@ -237,4 +238,5 @@ TEST_F(VertexWaveCopiesTest, AWaveRunsNinetyFramesAndRepeatsWhileTheAnimationLas
 }
 
 }  // namespace
+}  // namespace vertex_wave_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace wave_room_scripts_test {
 namespace {
 
 using guest::addr_t;
@@ -213,4 +214,5 @@ TEST_F(WaveRoomScriptsTest, EachOffsetPointCopyPlacesItsRadiusBesideNpc0) {
 }
 
 }  // namespace
+}  // namespace wave_room_scripts_test
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace word_list_test {
 namespace {
 
 using guest::addr_t;
@@ -209,4 +210,5 @@ TEST_F(WordList, TheCopiesOfOneRoomFillListsOfTheirOwn) {
 }
 
 }  // namespace
+}  // namespace word_list_test
 }  // namespace game

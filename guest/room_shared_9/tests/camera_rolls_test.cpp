@@ -20,6 +20,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace camera_rolls_test {
 namespace {
 
 using guest::addr_t;
@@ -75,4 +76,5 @@ TEST_F(CameraRolls, EveryCopySpinsCameraZeroUntilItsRoomsEndAngle) {
 }
 
 }  // namespace
+}  // namespace camera_rolls_test
 }  // namespace game

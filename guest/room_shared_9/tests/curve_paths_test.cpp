@@ -18,6 +18,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace curve_paths_test {
 namespace {
 
 using guest::addr_t;
@@ -122,4 +123,5 @@ TEST_F(CurvePaths, EveryDrawCallbackQueuesItsOverlaysRoutine) {
 }
 
 }  // namespace
+}  // namespace curve_paths_test
 }  // namespace game

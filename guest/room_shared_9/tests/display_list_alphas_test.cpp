@@ -16,6 +16,7 @@
 #include "room_shared_9/display_list_alphas.h"
 
 namespace game {
+namespace display_list_alphas_test {
 namespace {
 
 using guest::addr_t;
@@ -132,4 +133,5 @@ TEST_F(DisplayListAlphas, EachFadeRunsItsPhasesForTheirCallsAndAppendsItsFourCom
 }
 
 }  // namespace
+}  // namespace display_list_alphas_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "room_shared_9/display_list_builders.h"
 
 namespace game {
+namespace display_list_builders_test {
 namespace {
 
 using guest::addr_t;
@@ -197,4 +198,5 @@ TEST_F(DisplayListBuilders, EveryWaveCopyRecoloursItsVertexCopyCallsItsListAndAd
 }
 
 }  // namespace
+}  // namespace display_list_builders_test
 }  // namespace game

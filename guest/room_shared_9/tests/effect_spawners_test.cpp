@@ -24,6 +24,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace effect_spawners_test {
 namespace {
 
 using guest::addr_t;
@@ -255,4 +256,5 @@ TEST_F(EffectSpawners, TheKeptEffectIsTheOneWhoseRespawnStops) {
 }
 
 }  // namespace
+}  // namespace effect_spawners_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace enemy_lookups_test {
 namespace {
 
 using guest::addr_t;
@@ -135,4 +136,5 @@ TEST_F(EnemyLookups, PoolLookupsGiveTheLowestFreeMemberOrMinusOne) {
 }
 
 }  // namespace
+}  // namespace enemy_lookups_test
 }  // namespace game

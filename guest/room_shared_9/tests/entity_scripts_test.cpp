@@ -23,6 +23,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace entity_scripts_test {
 namespace {
 
 using guest::addr_t;
@@ -214,4 +215,5 @@ TEST_F(EntityScripts, GrowSpinTurnsBySeparateFactorsAndConstants) {
 }
 
 }  // namespace
+}  // namespace entity_scripts_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace forwarding_calls_test {
 namespace {
 
 using guest::addr_t;
@@ -92,4 +93,5 @@ TEST_F(ForwardingCalls, EachCopyPassesItsResolvedArgumentOn) {
 }
 
 }  // namespace
+}  // namespace forwarding_calls_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "room_shared_9/intro_messages.h"
 
 namespace game {
+namespace intro_messages_test {
 namespace {
 
 using guest::addr_t;
@@ -155,4 +156,5 @@ TEST_F(IntroMessages, PausesOverlaysLinesAndHoldsAsDescribed) {
 }
 
 }  // namespace
+}  // namespace intro_messages_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace local_word_queries_test {
 namespace {
 
 using guest::addr_t;
@@ -245,4 +246,5 @@ TEST_F(LocalWordQueries, GetOverlayWordReadsItsOwnOverlaysWord) {
 }
 
 }  // namespace
+}  // namespace local_word_queries_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace model_shadow_test {
 namespace {
 
 using guest::addr_t;
@@ -141,4 +142,5 @@ TEST_F(ModelShadow, EveryCopyKeepsAShadowUnderTheModelUntilItsVariableSaysStop) 
 }
 
 }  // namespace
+}  // namespace model_shadow_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace model_shear_test {
 namespace {
 
 using guest::addr_t;
@@ -210,4 +211,5 @@ TEST_F(ModelShear, ACopyCallsItsOwnRoomsBuilder) {
 }
 
 }  // namespace
+}  // namespace model_shear_test
 }  // namespace game

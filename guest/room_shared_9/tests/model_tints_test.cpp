@@ -17,6 +17,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace model_tints_test {
 namespace {
 
 using guest::addr_t;
@@ -190,4 +191,5 @@ TEST_F(ModelTints, TintColourFadesAndSets) {
 }
 
 }  // namespace
+}  // namespace model_tints_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace music_controls_test {
 namespace {
 
 using guest::addr_t;
@@ -296,4 +297,5 @@ TEST_F(MusicControls, TrackOperationsReachTheSongOfMusicPlayer0) {
 }
 
 }  // namespace
+}  // namespace music_controls_test
 }  // namespace game

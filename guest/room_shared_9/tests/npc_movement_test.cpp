@@ -28,6 +28,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace npc_movement_test {
 namespace {
 
 using guest::addr_t;
@@ -351,4 +352,5 @@ TEST_F(NpcMovement, TheOwnerNpcRecordsItsLeadersTrailAndStepsAlongIt) {
 }
 
 }  // namespace
+}  // namespace npc_movement_test
 }  // namespace game

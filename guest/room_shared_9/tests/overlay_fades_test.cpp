@@ -16,6 +16,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace overlay_fades_test {
 namespace {
 
 using namespace game::testing;
@@ -131,4 +132,5 @@ TEST_F(OverlayFades, SuspendingTheStatusBarDarkensTheBackAtOnce) {
 }
 
 }  // namespace
+}  // namespace overlay_fades_test
 }  // namespace game

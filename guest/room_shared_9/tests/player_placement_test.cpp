@@ -23,6 +23,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace player_placement_test {
 namespace {
 
 using guest::addr_t;
@@ -282,4 +283,5 @@ TEST_F(PlayerPlacement, RestartingThePartnerWaitsThreeCallsOnItsRoomsCounter) {
 }
 
 }  // namespace
+}  // namespace player_placement_test
 }  // namespace game

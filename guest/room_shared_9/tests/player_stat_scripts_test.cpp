@@ -22,6 +22,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace player_stat_scripts_test {
 namespace {
 
 using guest::addr_t;
@@ -246,4 +247,5 @@ TEST_F(PlayerStatScripts, TheIntroMovesOnBelowChapterFiveAndEndsTheStep) {
 }
 
 }  // namespace
+}  // namespace player_stat_scripts_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace player_values_test {
 namespace {
 
 using guest::addr_t;
@@ -235,4 +236,5 @@ TEST_F(PlayerValues, EncounterFlagAndItemValues) {
 }
 
 }  // namespace
+}  // namespace player_values_test
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace player_waits_test {
 namespace {
 
 using guest::addr_t;
@@ -142,4 +143,5 @@ TEST_F(PlayerWaits, TheListedFloorWaitHoldsOnlyWhileTheRoomsFloorIsWorkedOn) {
 }
 
 }  // namespace
+}  // namespace player_waits_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace point_geometry_test {
 namespace {
 
 using guest::addr_t;
@@ -205,4 +206,5 @@ TEST_F(PointGeometry, SnapLocalPointToFloorMovesOnlyOverAFloor) {
 }
 
 }  // namespace
+}  // namespace point_geometry_test
 }  // namespace game

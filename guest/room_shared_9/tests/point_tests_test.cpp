@@ -23,6 +23,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace point_tests_test {
 namespace {
 
 using guest::addr_t;
@@ -245,4 +246,5 @@ TEST_F(PointTests, NpcsDropAtMostFiveItemsEachWithItsChance) {
 }
 
 }  // namespace
+}  // namespace point_tests_test
 }  // namespace game

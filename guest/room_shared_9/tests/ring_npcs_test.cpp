@@ -27,6 +27,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace ring_npcs_test {
 namespace {
 
 using guest::addr_t;
@@ -371,4 +372,5 @@ TEST_F(RingNpcs, TheRingsLooksByAngleReachNpcsOneToEightInOrder) {
 }
 
 }  // namespace
+}  // namespace ring_npcs_test
 }  // namespace game

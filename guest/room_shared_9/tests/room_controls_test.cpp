@@ -24,6 +24,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_controls_test {
 namespace {
 
 using guest::addr_t;
@@ -205,4 +206,5 @@ TEST_F(RoomControls, GameModePartnerAndProxyControlsPassTheirConstants) {
 }
 
 }  // namespace
+}  // namespace room_controls_test
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_draw_hooks_test {
 namespace {
 
 using guest::addr_t;
@@ -112,4 +113,5 @@ TEST_F(RoomDrawHooks, TheCallbacksHandOnTheIdsInTheirRoomsWords) {
 }
 
 }  // namespace
+}  // namespace room_draw_hooks_test
 }  // namespace game

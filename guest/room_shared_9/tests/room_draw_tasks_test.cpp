@@ -30,6 +30,7 @@
 #include "room_shared_9/room_draw_tasks.h"
 
 namespace game {
+namespace room_draw_tasks_test {
 namespace {
 
 using guest::addr_t;
@@ -276,4 +277,5 @@ TEST_F(RoomDrawTasks, EveryNpcSpriteCopyDrawsThePlayersSpriteTurnedScaledAndMove
 }
 
 }  // namespace
+}  // namespace room_draw_tasks_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_fog_test {
 namespace {
 
 using guest::addr_t;
@@ -124,4 +125,5 @@ TEST_F(RoomFog, BlackFogCoversMapAndEntityModelsAlike) {
 }
 
 }  // namespace
+}  // namespace room_fog_test
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_load_setups_test {
 namespace {
 
 using guest::addr_t;
@@ -74,4 +75,5 @@ TEST_F(RoomLoadSetups, TwoRoomsInstallTheirOwnImageTables) {
 }
 
 }  // namespace
+}  // namespace room_load_setups_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_record_setters_test {
 namespace {
 
 using guest::addr_t;
@@ -182,4 +183,5 @@ TEST_F(RoomRecordSetters, EncounterSettersChooseTheBattleAndTheStage) {
 }
 
 }  // namespace
+}  // namespace room_record_setters_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_sounds_test {
 namespace {
 
 using guest::addr_t;
@@ -279,4 +280,5 @@ TEST_F(RoomSounds, TheBounceFollowsItsOverlaysTable) {
 }
 
 }  // namespace
+}  // namespace room_sounds_test
 }  // namespace game

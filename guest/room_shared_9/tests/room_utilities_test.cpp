@@ -16,6 +16,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace room_utilities_test {
 namespace {
 
 using guest::addr_t;
@@ -156,4 +157,5 @@ TEST_F(RoomUtilities, RoomListEffectColoursAndSetters) {
 }
 
 }  // namespace
+}  // namespace room_utilities_test
 }  // namespace game

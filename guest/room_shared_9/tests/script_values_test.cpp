@@ -16,6 +16,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace script_values_test {
 namespace {
 
 using guest::addr_t;
@@ -177,4 +178,5 @@ TEST_F(ScriptValues, RoomVectorAndTenthOfDifference) {
 }
 
 }  // namespace
+}  // namespace script_values_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace single_calls_test {
 namespace {
 
 using guest::addr_t;
@@ -250,4 +251,5 @@ TEST_F(SingleCalls, TrackOperationsReachTheSongOfMusicPlayer0) {
 }
 
 }  // namespace
+}  // namespace single_calls_test
 }  // namespace game

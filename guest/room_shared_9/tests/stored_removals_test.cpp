@@ -18,6 +18,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace stored_removals_test {
 namespace {
 
 using guest::addr_t;
@@ -80,4 +81,5 @@ TEST_F(StoredRemovals, EveryBattleAreaCopyFreesTheEffectItsWordNames) {
 }
 
 }  // namespace
+}  // namespace stored_removals_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "script_interpreter/native.h"
 
 namespace game {
+namespace switch_setters_test {
 namespace {
 
 using guest::addr_t;
@@ -325,4 +326,5 @@ TEST_F(SwitchSetters, SpriteLightsGoOffInTheCurrentProfile) {
 }
 
 }  // namespace
+}  // namespace switch_setters_test
 }  // namespace game

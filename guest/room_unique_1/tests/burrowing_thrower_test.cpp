@@ -25,6 +25,7 @@
 #include "room_unique_1/iwa_01.h"
 
 namespace game {
+namespace burrowing_thrower_test {
 namespace {
 
 using guest::addr_t;
@@ -410,4 +411,5 @@ TEST_F(Iwa01Thrower, AnAimThatLosesThePlayerShrugsAndRestsLonger) {
 }
 
 }  // namespace
+}  // namespace burrowing_thrower_test
 }  // namespace game

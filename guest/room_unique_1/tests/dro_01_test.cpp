@@ -21,6 +21,7 @@
 #include "room_unique_1/dro_01.h"
 
 namespace game {
+namespace dro_01_test {
 namespace {
 
 using namespace game::testing;
@@ -146,4 +147,5 @@ TEST_F(Dro01, TheLineWaitHoldsWhileThePlayerIsOnOrPastTheLine) {
 }
 
 }  // namespace
+}  // namespace dro_01_test
 }  // namespace game

@@ -31,6 +31,7 @@
 #include "room_unique_1/dro_02.h"
 
 namespace game {
+namespace dro_02_test {
 namespace {
 
 using namespace game::testing;
@@ -406,4 +407,5 @@ TEST_F(Dro02, OnlyCard0sEndedAnimationMovesTheRitualOn) {
 }
 
 }  // namespace
+}  // namespace dro_02_test
 }  // namespace game

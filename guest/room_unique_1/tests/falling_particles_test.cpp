@@ -21,6 +21,7 @@
 #include "room_unique_1/iwa_s355.h"
 
 namespace game {
+namespace falling_particles_test {
 namespace {
 
 using namespace game::testing;
@@ -219,4 +220,5 @@ TEST_F(IwaS355Blink, TwentyFramesHideTheNpcOnEvenCountsWithTheStarsAt15AndThePuf
 }
 
 }  // namespace
+}  // namespace falling_particles_test
 }  // namespace game

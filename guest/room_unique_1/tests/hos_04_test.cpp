@@ -22,6 +22,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace hos_04_test {
 namespace {
 
 using namespace game::testing;
@@ -170,9 +171,11 @@ TEST_F(Hos04, TheCaptionsGoToTheRoomsCaptionStepAndTheStubDoesNothing) {
 }
 
 }  // namespace
+}  // namespace hos_04_test
 }  // namespace game
 
 namespace game {
+namespace hos_04_test {
 namespace {
 
 // The room as the game brings it in: its image copied from the cartridge by the game's
@@ -216,4 +219,5 @@ TEST_F(Hos04, TheRoomsImageBringsItsConstantsAndFirstValues) {
 }
 
 }  // namespace
+}  // namespace hos_04_test
 }  // namespace game

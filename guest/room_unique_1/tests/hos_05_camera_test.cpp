@@ -23,6 +23,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace hos_05_camera_test {
 namespace {
 
 using guest::addr_t;
@@ -302,4 +303,5 @@ TEST_F(Hos05CameraTest, TheRollingShakeKeepsItsRollUntilTheReset) {
 }
 
 }  // namespace
+}  // namespace hos_05_camera_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace hos_05_scene_test {
 namespace {
 
 using guest::addr_t;
@@ -374,4 +375,5 @@ TEST_F(Hos05SceneTest, AMissingNpcIsPassedOverWhileTheCounterRuns) {
 }
 
 }  // namespace
+}  // namespace hos_05_scene_test
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace hos_rooms_test {
 namespace {
 
 using guest::addr_t;
@@ -295,4 +296,5 @@ TEST_F(HosRoomsTest, Hos445ScalesASineAndDarkensByThePlayersX) {
 }
 
 }  // namespace
+}  // namespace hos_rooms_test
 }  // namespace game

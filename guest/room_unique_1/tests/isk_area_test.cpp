@@ -18,6 +18,7 @@
 #include "room_unique_1/isk_area.h"
 
 namespace game {
+namespace isk_area_test {
 namespace {
 
 using namespace game::testing;
@@ -139,4 +140,5 @@ TEST_F(IskArea, TheItemLookupDropsBits16To19OfTheIndex) {
 }
 
 }  // namespace
+}  // namespace isk_area_test
 }  // namespace game

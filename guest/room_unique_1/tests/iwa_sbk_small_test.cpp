@@ -11,6 +11,7 @@
 #include "room_unique_1/iwa_sbk_small.h"
 
 namespace game {
+namespace iwa_sbk_small_test {
 namespace {
 
 using namespace game::testing;
@@ -85,4 +86,5 @@ TEST_F(IwaSbk, TheEffectsWordIsCleared) {
 }
 
 }  // namespace
+}  // namespace iwa_sbk_small_test
 }  // namespace game

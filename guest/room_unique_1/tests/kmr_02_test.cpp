@@ -26,6 +26,7 @@
 #include "room_unique_1/kmr_02.h"
 
 namespace game {
+namespace kmr_02_test {
 namespace {
 
 using guest::addr_t;
@@ -220,4 +221,5 @@ TEST_F(Kmr02, AMissingOwnerNpcIsLeftAloneWhileTheBobRuns) {
 }
 
 }  // namespace
+}  // namespace kmr_02_test
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace kmr_06_test {
 namespace {
 
 using guest::addr_t;
@@ -285,4 +286,5 @@ TEST_F(Kmr06Icon, TheIconIsDrawnScaledTurnedAndMovedThroughTheImageEffect) {
 }
 
 }  // namespace
+}  // namespace kmr_06_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "room_unique_1/kmr_20.h"
 
 namespace game {
+namespace kmr_20_choices_test {
 namespace {
 
 std::vector<std::string> calls_seen;
@@ -224,4 +225,5 @@ TEST_F(Kmr20Choices, TheSceneTintClearsAndTheSlotsFade) {
 }
 
 }  // namespace
+}  // namespace kmr_20_choices_test
 }  // namespace game

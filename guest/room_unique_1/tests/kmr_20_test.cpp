@@ -24,6 +24,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace kmr_20_test {
 namespace {
 
 using guest::addr_t;
@@ -317,4 +318,5 @@ TEST_F(Kmr20Records, RowsWithNothingToShowDrawThePlaceholder) {
 }
 
 }  // namespace
+}  // namespace kmr_20_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "room_unique_1/kmr_s352.h"
 
 namespace game {
+namespace kmr_s352_test {
 namespace {
 
 using namespace game::testing;
@@ -317,4 +318,5 @@ TEST_F(KmrS352, TheSmallFunctionsSpawnAtTheObjectAndSetTheStage) {
 }
 
 }  // namespace
+}  // namespace kmr_s352_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "system_library/string_lz.h"
 
 namespace game {
+namespace kmr_scene_rooms_test {
 namespace {
 
 using namespace game::testing;
@@ -238,4 +239,5 @@ TEST_F(KmrSmallRooms, TheEffectsColoursAreABaseWithinOneChannelsRangeAndTwoBoost
 }
 
 }  // namespace
+}  // namespace kmr_scene_rooms_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "room_unique_1/mac_00.h"
 
 namespace game {
+namespace mac_00_test {
 namespace {
 
 using gbi::Command;
@@ -175,4 +176,5 @@ TEST_F(Mac00, TheMaskedModelIsDrawnIntoTheDepthBufferThenNormally) {
 }
 
 }  // namespace
+}  // namespace mac_00_test
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "system_library/view_matrix.h"
 
 namespace game {
+namespace mac_01_drawing_test {
 namespace {
 
 using gbi::Command;
@@ -287,4 +288,5 @@ TEST_F(Mac01Drawing, TheTurningNpcIsPlacedOnItsTurnedOffsetAndAnimatedByTheAngle
 }
 
 }  // namespace
+}  // namespace mac_01_drawing_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "script_api/shops.h"
 
 namespace game {
+namespace mac_01_shop_test {
 namespace {
 
 using guest::addr_t;
@@ -221,4 +222,5 @@ TEST_F(Mac01Shop, TheSlotsAreHiddenShownAndMovedExceptThoseTheirFlagsKeep) {
 }
 
 }  // namespace
+}  // namespace mac_01_shop_test
 }  // namespace game

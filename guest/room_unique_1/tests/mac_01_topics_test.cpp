@@ -19,6 +19,7 @@
 #include "room_unique_1/mac_01.h"
 
 namespace game {
+namespace mac_01_topics_test {
 namespace {
 
 using testing::save_byte;
@@ -241,4 +242,5 @@ TEST_F(Mac01Topics, TheProgressRowIsTheLastWhoseThresholdIsReached) {
 }
 
 }  // namespace
+}  // namespace mac_01_topics_test
 }  // namespace game

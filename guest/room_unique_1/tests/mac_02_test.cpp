@@ -23,6 +23,7 @@
 #include "room_unique_1/mac_02.h"
 
 namespace game {
+namespace mac_02_test {
 namespace {
 
 using guest::addr_t;
@@ -171,4 +172,5 @@ TEST_F(Mac02, TheSceneTintFlagsEveryLiveNpcButIdMinus4) {
 }
 
 }  // namespace
+}  // namespace mac_02_test
 }  // namespace game

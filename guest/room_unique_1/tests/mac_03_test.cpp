@@ -18,6 +18,7 @@
 #include "room_unique_1/mac_03.h"
 
 namespace game {
+namespace mac_03_test {
 namespace {
 
 using guest::addr_t;
@@ -179,4 +180,5 @@ TEST_F(Mac03, TheCirclePointIsOnARadiusOf110) {
 }
 
 }  // namespace
+}  // namespace mac_03_test
 }  // namespace game

@@ -38,6 +38,7 @@
 #include "room_unique_1/mac_06.h"
 
 namespace game {
+namespace mac_rooms_test {
 namespace {
 
 using testing::local_word;
@@ -495,4 +496,5 @@ TEST_F(Mac04, ThePlayerIsQueuedAtItsDepthAndDrawnTurnedScaledAndMoved) {
 }
 
 }  // namespace
+}  // namespace mac_rooms_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace nok_02_test {
 namespace {
 
 using guest::addr_t;
@@ -269,4 +270,5 @@ TEST_F(Nok02Test, TheBurstAndTheMultipleOfFour) {
 }
 
 }  // namespace
+}  // namespace nok_02_test
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace nok_rooms_test {
 namespace {
 
 using guest::addr_t;
@@ -197,4 +198,5 @@ TEST_F(NokRoomsTest, TheOrbitEventsStartTheScriptOrDropThePrize) {
 }
 
 }  // namespace
+}  // namespace nok_rooms_test
 }  // namespace game

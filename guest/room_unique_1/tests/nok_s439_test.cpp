@@ -24,6 +24,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace nok_s439_test {
 namespace {
 
 using guest::addr_t;
@@ -226,4 +227,5 @@ TEST_F(NokS439Test, TheTableTheFoldTheSlotScriptsAndTheFlag) {
 }
 
 }  // namespace
+}  // namespace nok_s439_test
 }  // namespace game

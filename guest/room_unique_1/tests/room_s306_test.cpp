@@ -25,6 +25,7 @@
 #include "room_unique_1/room_s306.h"
 
 namespace game {
+namespace room_s306_test {
 namespace {
 
 using guest::addr_t;
@@ -251,4 +252,5 @@ TEST_F(RoomS306, Npc55FliesAHundredFramesWithItsVelocityScaledByTheRoomsFactor) 
 }
 
 }  // namespace
+}  // namespace room_s306_test
 }  // namespace game

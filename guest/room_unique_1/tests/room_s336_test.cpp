@@ -16,6 +16,7 @@
 #include "room_unique_1/room_s336.h"
 
 namespace game {
+namespace room_s336_test {
 namespace {
 
 constexpr guest::addr_t kSource = 0x80340000, kCopy = 0x80341000, kCopyList = 0x80342000;
@@ -120,4 +121,5 @@ TEST_F(RoomS336Ripple, TheQueryGivesTheWaveAsAScriptFloat) {
 }
 
 }  // namespace
+}  // namespace room_s336_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "room_unique_1/room_s337.h"
 
 namespace game {
+namespace room_s337_test {
 namespace {
 
 using gbi::Command;
@@ -106,4 +107,5 @@ TEST_F(RoomS337Wave, WithoutAmplitudeTheWindowSitsAWholeWrapAway) {
 }
 
 }  // namespace
+}  // namespace room_s337_test
 }  // namespace game

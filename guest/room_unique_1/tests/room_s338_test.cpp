@@ -21,6 +21,7 @@
 #include "room_unique_1/room_s338.h"
 
 namespace game {
+namespace room_s338_test {
 namespace {
 
 std::vector<std::string> effect_log;
@@ -163,4 +164,5 @@ TEST_F(RoomS338Scene, TintWaveAndSparkleCalls) {
 }
 
 }  // namespace
+}  // namespace room_s338_test
 }  // namespace game

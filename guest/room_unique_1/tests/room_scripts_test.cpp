@@ -13,6 +13,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace room_scripts_test {
 namespace {
 
 class RoomScripts : public ScriptTest {
@@ -71,4 +72,5 @@ TEST_F(RoomScripts, Mac02sScriptGetsAPairsResultIntoItsVariables) {
 }
 
 }  // namespace
+}  // namespace room_scripts_test
 }  // namespace game::testing

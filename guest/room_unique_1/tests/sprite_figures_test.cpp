@@ -24,6 +24,7 @@
 #include "room_unique_1/sprite_figures.h"
 
 namespace game {
+namespace sprite_figures_test {
 namespace {
 
 using namespace game::testing;
@@ -237,4 +238,5 @@ TEST_F(SpriteFigures, Isk05FadesItsFigureAndIsk14HangsItsRasterAboveTheFeet) {
 }
 
 }  // namespace
+}  // namespace sprite_figures_test
 }  // namespace game

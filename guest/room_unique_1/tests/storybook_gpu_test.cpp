@@ -27,6 +27,7 @@
 #include "textured_render_fixture.h"
 
 namespace game {
+namespace storybook_gpu_test {
 namespace {
 
 using guest::addr_t;
@@ -189,4 +190,5 @@ TEST_F(StorybookGpuTest, WithThePagesAwayTheBackgroundAndTheSpriteShow) {
 }
 
 }  // namespace
+}  // namespace storybook_gpu_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
+namespace storybook_room_load_test {
 namespace {
 
 using guest::addr_t;
@@ -139,4 +140,5 @@ TEST_F(StorybookRoomLoadTest, TheRoomsLoadBringsTheBooksCodeAndDataAndItsScriptR
 }
 
 }  // namespace
+}  // namespace storybook_room_load_test
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "system_library/frame_buffers.h"
 
 namespace game {
+namespace storybook_test {
 namespace {
 
 using guest::addr_t;
@@ -500,4 +501,5 @@ TEST_F(StorybookTest, TheSpriteIsDrawnOnlyWhileTheBookIsHooked) {
 }
 
 }  // namespace
+}  // namespace storybook_test
 }  // namespace game

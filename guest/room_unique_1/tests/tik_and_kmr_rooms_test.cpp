@@ -25,6 +25,7 @@
 #include "room_unique_1/tik_rooms.h"
 
 namespace game {
+namespace tik_and_kmr_rooms_test {
 namespace {
 
 using testing::local_word;
@@ -208,4 +209,5 @@ TEST_F(RoomTest, KmrS341ReadsTheHpAndRunsAnEntitysCommands) {
 }
 
 }  // namespace
+}  // namespace tik_and_kmr_rooms_test
 }  // namespace game

@@ -33,6 +33,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace trd_rooms_test {
 namespace {
 
 using guest::addr_t;
@@ -322,4 +323,5 @@ TEST_F(TrdRoomsTest, TheEnemyVariableIsReadByIdOrOfTheScriptsOwnEnemy) {
 }
 
 }  // namespace
+}  // namespace trd_rooms_test
 }  // namespace game

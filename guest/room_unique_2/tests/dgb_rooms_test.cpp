@@ -19,6 +19,7 @@
 #include "room_unique_2/dgb_rooms.h"
 
 namespace game {
+namespace dgb_rooms_test {
 namespace {
 
 using guest::addr_t;
@@ -155,4 +156,5 @@ TEST_F(DgbRooms, Npc0ReAimsEveryFifteenFramesUnlessTheScriptSaysOtherwise) {
 }
 
 }  // namespace
+}  // namespace dgb_rooms_test
 }  // namespace game

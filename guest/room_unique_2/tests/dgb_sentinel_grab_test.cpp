@@ -18,6 +18,7 @@
 #include "room_unique_2/dgb_sentinel_grab.h"
 
 namespace game {
+namespace dgb_sentinel_grab_test {
 namespace {
 
 using guest::addr_t;
@@ -142,4 +143,5 @@ TEST_F(DgbSentinelGrab, ASentinelGrabsThePlayerWhenNoOtherOfItsRoomHoldsIt) {
 }
 
 }  // namespace
+}  // namespace dgb_sentinel_grab_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "room_unique_2/end_01_tint_and_motions.h"
 
 namespace game {
+namespace end_01_tint_and_motions_test {
 namespace {
 
 using guest::addr_t;
@@ -146,4 +147,5 @@ TEST_F(End01Room, TheOrbitsGoOnceRoundTheEllipseEitherWay) {
 }
 
 }  // namespace
+}  // namespace end_01_tint_and_motions_test
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace flo_14_deforming_models_test {
 namespace {
 
 using gbi::Command;
@@ -227,4 +228,5 @@ TEST_F(Flo14Models, ThePartnersFlagsAreKeptWhileAPartnerIsOut) {
 }
 
 }  // namespace
+}  // namespace flo_14_deforming_models_test
 }  // namespace game

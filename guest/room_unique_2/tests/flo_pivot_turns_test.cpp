@@ -22,6 +22,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace flo_pivot_turns_test {
 namespace {
 
 using guest::addr_t;
@@ -154,4 +155,5 @@ TEST_F(FloPivotTurns, TheOscillatorFollowsItsCosineAndTheBackOverlayLocal0) {
 }
 
 }  // namespace
+}  // namespace flo_pivot_turns_test
 }  // namespace game

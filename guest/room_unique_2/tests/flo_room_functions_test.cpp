@@ -26,6 +26,7 @@
 #include "room_unique_2/flo_room_functions.h"
 
 namespace game {
+namespace flo_room_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -222,4 +223,5 @@ TEST_F(FloRooms, TheSoundRampsFallEveryFifthFrame) {
 }
 
 }  // namespace
+}  // namespace flo_room_functions_test
 }  // namespace game

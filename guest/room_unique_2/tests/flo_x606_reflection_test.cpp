@@ -22,6 +22,7 @@
 #include "room_unique_2/flo_x606_reflection.h"
 
 namespace game {
+namespace flo_x606_reflection_test {
 namespace {
 
 using gbi::Command;
@@ -175,4 +176,5 @@ TEST_F(FloX606Reflection, TheHelperClampsSkipsAndEndsWithAPlainBand) {
 }
 
 }  // namespace
+}  // namespace flo_x606_reflection_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "room_unique_2/floor_pushes.h"
 
 namespace game {
+namespace floor_pushes_test {
 namespace {
 
 using guest::addr_t;
@@ -197,4 +198,5 @@ TEST_F(Omo09Floors, WheelsScoreByMatchingSymbols) {
 }
 
 }  // namespace
+}  // namespace floor_pushes_test
 }  // namespace game

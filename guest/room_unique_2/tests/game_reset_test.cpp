@@ -26,6 +26,7 @@
 #include "room_unique_2/game_reset.h"
 
 namespace game {
+namespace game_reset_test {
 namespace {
 
 using guest::addr_t;
@@ -110,4 +111,5 @@ TEST_F(GameReset, EverySystemIsResetInOrderBeforeGameModeTwo) {
 }
 
 }  // namespace
+}  // namespace game_reset_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "room_unique_2/hos_05.h"
 
 namespace game {
+namespace hos_05_lift_and_picture_test {
 namespace {
 
 using guest::addr_t;
@@ -134,4 +135,5 @@ TEST_F(Hos05Lift, TheCallbackDrawsThePictureThenTheMessagesWithTheRoomsLists) {
 }
 
 }  // namespace
+}  // namespace hos_05_lift_and_picture_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "room_unique_2/hos_05.h"
 
 namespace game {
+namespace hos_05_test {
 namespace {
 
 using guest::addr_t;
@@ -87,4 +88,5 @@ TEST_F(Hos05, TheEasingWorksOnTheCurrentElsePreviousSettingsAndCountsFortyCalls)
 }
 
 }  // namespace
+}  // namespace hos_05_test
 }  // namespace game

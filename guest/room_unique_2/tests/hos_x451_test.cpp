@@ -26,6 +26,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace hos_x451_test {
 namespace {
 
 using guest::addr_t;
@@ -367,4 +368,5 @@ TEST_F(HosX451, TheModelsDimToSixtyFourAndBrightenBackInFortyEightCallsEach) {
 }
 
 }  // namespace
+}  // namespace hos_x451_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "room_unique_2/hos_x452.h"
 
 namespace game {
+namespace hos_x452_test {
 namespace {
 
 using guest::addr_t;
@@ -142,4 +143,5 @@ TEST_F(HosX452, TheEffectIsStartedWithItsFixedArguments) {
 }
 
 }  // namespace
+}  // namespace hos_x452_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace jan_00_test {
 namespace {
 
 using guest::addr_t;
@@ -165,4 +166,5 @@ TEST_F(Jan00, TheEffectIsEmittedOnlyBelowTheGround) {
 }
 
 }  // namespace
+}  // namespace jan_00_test
 }  // namespace game

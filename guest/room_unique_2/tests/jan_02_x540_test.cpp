@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace jan_02_x540_test {
 namespace {
 
 using guest::addr_t;
@@ -194,4 +195,5 @@ TEST_F(JanRooms, ReadAOutsideWindowsGivesThePressBitOnlyOutsideBoth) {
 }
 
 }  // namespace
+}  // namespace jan_02_x540_test
 }  // namespace game

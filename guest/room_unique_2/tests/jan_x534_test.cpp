@@ -16,6 +16,7 @@
 #include "room_unique_2/jan_x534.h"
 
 namespace game {
+namespace jan_x534_test {
 namespace {
 
 using guest::addr_t;
@@ -130,4 +131,5 @@ TEST_F(JanX534, StepPointBehindPlayerTakesTheFixedOrTheTruncatedHeadingStep) {
 }
 
 }  // namespace
+}  // namespace jan_x534_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace kkj_19_info_test {
 namespace {
 
 using guest::addr_t;
@@ -184,4 +185,5 @@ TEST_F(Kkj19Info, TheBaseRecordWordAndThePlayerByte) {
 }
 
 }  // namespace
+}  // namespace kkj_19_info_test
 }  // namespace game

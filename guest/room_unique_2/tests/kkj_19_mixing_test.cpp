@@ -23,6 +23,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
+namespace kkj_19_mixing_test {
 namespace {
 
 using guest::addr_t;
@@ -224,4 +225,5 @@ TEST_F(Kkj19Mixing, ASecondRunPublishesThePreviousStatusUntilItStarts) {
 }
 
 }  // namespace
+}  // namespace kkj_19_mixing_test
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace kkj_rooms_test {
 namespace {
 
 using guest::addr_t;
@@ -178,4 +179,5 @@ TEST_F(KkjRooms, KkjX506TurnsThePlayerAndThePartnerAboutItsCentre) {
 }
 
 }  // namespace
+}  // namespace kkj_rooms_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "room_unique_2/kkj_x504.h"
 
 namespace game {
+namespace kkj_x504_test {
 namespace {
 
 using guest::addr_t;
@@ -137,4 +138,5 @@ TEST_F(KkjX504, EachFadeTakesFourCalls) {
 }
 
 }  // namespace
+}  // namespace kkj_x504_test
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace kkj_x508_x517_test {
 namespace {
 
 using guest::addr_t;
@@ -282,4 +283,5 @@ TEST_F(KkjShopRooms, CountdownOrAFinishesWhenTheCountRunsOutOrAGoesDown) {
 }
 
 }  // namespace
+}  // namespace kkj_x508_x517_test
 }  // namespace game

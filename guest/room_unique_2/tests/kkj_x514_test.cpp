@@ -18,6 +18,7 @@
 #include "room_unique_2/kkj_x514.h"
 
 namespace game {
+namespace kkj_x514_test {
 namespace {
 
 using guest::addr_t;
@@ -133,4 +134,5 @@ TEST_F(KkjX514, TheFadeShowsSeventeenAmountsDownToZero) {
 }
 
 }  // namespace
+}  // namespace kkj_x514_test
 }  // namespace game

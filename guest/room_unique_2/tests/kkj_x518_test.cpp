@@ -21,6 +21,7 @@
 #include "room_unique_2/player_reflections.h"
 
 namespace game {
+namespace kkj_x518_test {
 namespace {
 
 using guest::addr_t;
@@ -150,4 +151,5 @@ TEST_F(KkjX518, X519sFlagHookUsesItsRoomsCopyOfTheSharedUpdate) {
 }
 
 }  // namespace
+}  // namespace kkj_x518_test
 }  // namespace game

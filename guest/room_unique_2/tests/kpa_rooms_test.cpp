@@ -24,6 +24,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace kpa_rooms_test {
 namespace {
 
 using guest::addr_t;
@@ -190,4 +191,5 @@ TEST_F(KpaRooms, TheSmallOnesFinish) {
 }
 
 }  // namespace
+}  // namespace kpa_rooms_test
 }  // namespace game

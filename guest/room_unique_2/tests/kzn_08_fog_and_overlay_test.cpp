@@ -22,6 +22,7 @@
 #include "room_unique_2/kzn_08_fog_and_overlay.h"
 
 namespace game {
+namespace kzn_08_fog_and_overlay_test {
 namespace {
 
 using guest::addr_t;
@@ -154,4 +155,5 @@ TEST_F(Kzn08Overlay, TheOverlayDipsWhileTheAbilityIsInUseAndClimbsBack) {
 }
 
 }  // namespace
+}  // namespace kzn_08_fog_and_overlay_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace kzn_room_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -201,4 +202,5 @@ TEST_F(KznRooms, TheEffectIsPlacedAndTheEntityShrinksIn61Calls) {
 }
 
 }  // namespace
+}  // namespace kzn_room_functions_test
 }  // namespace game

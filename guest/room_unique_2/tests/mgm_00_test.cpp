@@ -26,6 +26,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace mgm_00_test {
 namespace {
 
 using guest::addr_t;
@@ -228,4 +229,5 @@ TEST_F(Mgm00Panel, TheHeldItemRankIsTwoForItem124AndOneFor123) {
 }
 
 }  // namespace
+}  // namespace mgm_00_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "room_unique_2/mgm_02.h"
 
 namespace game {
+namespace mgm_02_test {
 namespace {
 
 using guest::addr_t;
@@ -209,4 +210,5 @@ TEST_F(Mgm02Hud, TheTimeShowsSecondsAndTenthsOfAtMost900Frames) {
 }
 
 }  // namespace
+}  // namespace mgm_02_test
 }  // namespace game

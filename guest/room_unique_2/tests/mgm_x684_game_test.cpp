@@ -29,6 +29,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace mgm_x684_game_test {
 namespace {
 
 using guest::addr_t;
@@ -287,4 +288,5 @@ TEST_F(MgmX684Game, AResetPrizeFliesToTheMiddleAndIsParkedAtItsTray) {
 }
 
 }  // namespace
+}  // namespace mgm_x684_game_test
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "room_unique_2/mgm_x684.h"
 
 namespace game {
+namespace mgm_x684_test {
 namespace {
 
 using guest::addr_t;
@@ -323,4 +324,5 @@ TEST_F(MgmX684Hud, EachOpeningRescoresTheWholeHistoryAndTakesAFreePrizeOfItsKind
 }
 
 }  // namespace
+}  // namespace mgm_x684_test
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace mim_04_x547_test {
 namespace {
 
 using guest::addr_t;
@@ -75,4 +76,5 @@ TEST_F(MimRooms, SineTimesTenTruncatesTowardZero) {
 }
 
 }  // namespace
+}  // namespace mim_04_x547_test
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "room_unique_2/model_shadows.h"
 
 namespace game {
+namespace model_shadows_test {
 namespace {
 
 using guest::addr_t;
@@ -110,4 +111,5 @@ TEST_F(ModelShadows, EachRoomsShadowsAreMadeBelowAndPlacedOnTheGround) {
 }
 
 }  // namespace
+}  // namespace model_shadows_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "room_unique_2/npc_positioners.h"
 
 namespace game {
+namespace npc_positioners_test {
 namespace {
 
 using guest::addr_t;
@@ -184,4 +185,5 @@ TEST_F(NpcPositioners, StepTowardAPointTakesADiagonalUnderFlag2000) {
 }
 
 }  // namespace
+}  // namespace npc_positioners_test
 }  // namespace game

@@ -31,6 +31,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace obk_01_test {
 namespace {
 
 using guest::addr_t;
@@ -317,4 +318,5 @@ TEST_F(Obk01, TheCrossingNpcIsPlacedOnASideAndFliesUntilItIsOut) {
 }
 
 }  // namespace
+}  // namespace obk_01_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "room_unique_2/obk_04.h"
 
 namespace game {
+namespace obk_04_test {
 namespace {
 
 using guest::addr_t;
@@ -242,4 +243,5 @@ TEST_F(Obk04, TheQueriesReadTheCarrierAndTheRingPoint) {
 }
 
 }  // namespace
+}  // namespace obk_04_test
 }  // namespace game

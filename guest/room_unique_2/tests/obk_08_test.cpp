@@ -25,6 +25,7 @@
 #include "room_unique_2/obk_08.h"
 
 namespace game {
+namespace obk_08_test {
 namespace {
 
 using guest::addr_t;
@@ -225,4 +226,5 @@ TEST_F(Obk08, TheSmallFunctions) {
 }
 
 }  // namespace
+}  // namespace obk_08_test
 }  // namespace game

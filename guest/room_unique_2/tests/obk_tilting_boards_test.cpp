@@ -24,6 +24,7 @@
 #include "room_unique_2/obk_tilting_boards.h"
 
 namespace game {
+namespace obk_tilting_boards_test {
 namespace {
 
 using guest::addr_t;
@@ -206,4 +207,5 @@ TEST_F(TiltingBoards, TheBobCounterStepsSixDegreesAndWraps) {
 }
 
 }  // namespace
+}  // namespace obk_tilting_boards_test
 }  // namespace game

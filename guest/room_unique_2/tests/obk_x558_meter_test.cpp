@@ -25,6 +25,7 @@
 #include "room_unique_2/obk_x558.h"
 
 namespace game {
+namespace obk_x558_meter_test {
 namespace {
 
 using guest::addr_t;
@@ -235,4 +236,5 @@ TEST_F(ObkX558Meter, SetTempoFromValueUsesTheFirstHalfsCurveThroughout) {
 }
 
 }  // namespace
+}  // namespace obk_x558_meter_test
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "room_unique_2/obk_x558.h"
 
 namespace game {
+namespace obk_x558_score_test {
 namespace {
 
 using guest::addr_t;
@@ -234,4 +235,5 @@ TEST_F(ObkX558Score, TheFloatHelpersKeepAndTestTheLocals) {
 }
 
 }  // namespace
+}  // namespace obk_x558_score_test
 }  // namespace game

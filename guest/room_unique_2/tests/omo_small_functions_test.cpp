@@ -20,6 +20,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace omo_small_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -119,4 +120,5 @@ TEST_F(OmoSmallFunctions, ButtonsCountOnlyWithinTwoThousandOfZero) {
 }
 
 }  // namespace
+}  // namespace omo_small_functions_test
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "room_unique_2/platform_wheel.h"
 
 namespace game {
+namespace platform_wheel_test {
 namespace {
 
 using guest::addr_t;
@@ -170,4 +171,5 @@ TEST_F(PlatformWheel, HoldsWhileThePlayerGripsAPlatform) {
 }
 
 }  // namespace
+}  // namespace platform_wheel_test
 }  // namespace game

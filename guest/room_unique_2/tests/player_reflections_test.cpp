@@ -22,6 +22,7 @@
 #include "room_unique_2/player_reflections.h"
 
 namespace game {
+namespace player_reflections_test {
 namespace {
 
 using guest::addr_t;
@@ -155,4 +156,5 @@ TEST_F(PlayerReflections, TheFloorReflectionIsUpsideDownBelowY0ThenFaintInZ0) {
 }
 
 }  // namespace
+}  // namespace player_reflections_test
 }  // namespace game

@@ -35,6 +35,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace pop_up_minigame_test {
 namespace {
 
 using guest::addr_t;
@@ -447,4 +448,5 @@ TEST_F(PopUpMinigame, TheRoomEntityIsMadeBoundAndDeleted) {
 }
 
 }  // namespace
+}  // namespace pop_up_minigame_test
 }  // namespace game

@@ -30,6 +30,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace pra_room_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -263,4 +264,5 @@ TEST_F(PraRooms, TheFloorHoldCountsFramesOffTheFloorAndThePolarForm) {
 }
 
 }  // namespace
+}  // namespace pra_room_functions_test
 }  // namespace game

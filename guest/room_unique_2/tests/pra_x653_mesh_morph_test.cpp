@@ -16,6 +16,7 @@
 #include "room_unique_2/pra_x653_mesh_morph.h"
 
 namespace game {
+namespace pra_x653_mesh_morph_test {
 namespace {
 
 using guest::addr_t;
@@ -113,4 +114,5 @@ TEST_F(PraX653Morph, ABlendBeyond255ExtrapolatesPositionsOnly) {
 }
 
 }  // namespace
+}  // namespace pra_x653_mesh_morph_test
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace pra_x654_block_puzzle_test {
 namespace {
 
 using guest::addr_t;
@@ -275,4 +276,5 @@ TEST_F(PraX654Puzzle, PosesTurnsAndThePlayer) {
 }
 
 }  // namespace
+}  // namespace pra_x654_block_puzzle_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "room_unique_2/rocking_models.h"
 
 namespace game {
+namespace rocking_models_test {
 namespace {
 
 std::vector<float> radian_sines;
@@ -114,4 +115,5 @@ TEST_F(RockingModels, RadianRoomsTakeThePhaseTimesThreePointOneFour) {
 }
 
 }  // namespace
+}  // namespace rocking_models_test
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "room_unique_2/sam_07_scattering_fragments.h"
 
 namespace game {
+namespace sam_07_scattering_fragments_test {
 namespace {
 
 using guest::addr_t;
@@ -159,4 +160,5 @@ TEST_F(Sam07Fragments, TheWaitHoldsOnEitherColliderInStates14And16) {
 }
 
 }  // namespace
+}  // namespace sam_07_scattering_fragments_test
 }  // namespace game

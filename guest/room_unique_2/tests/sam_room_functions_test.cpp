@@ -29,6 +29,7 @@
 #include "room_unique_2/sam_room_functions.h"
 
 namespace game {
+namespace sam_room_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -230,4 +231,5 @@ TEST_F(SamRooms, TheOneCallFunctions) {
 }
 
 }  // namespace
+}  // namespace sam_room_functions_test
 }  // namespace game

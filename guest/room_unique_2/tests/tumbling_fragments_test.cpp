@@ -15,6 +15,7 @@
 #include "room_unique_2/tumbling_fragments.h"
 
 namespace game {
+namespace tumbling_fragments_test {
 namespace {
 
 using guest::addr_t;
@@ -169,4 +170,5 @@ TEST_F(TumblingFragments, BouncesUntilTheSpeedDropsBelowOne) {
 }
 
 }  // namespace
+}  // namespace tumbling_fragments_test
 }  // namespace game

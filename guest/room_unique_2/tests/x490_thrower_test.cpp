@@ -22,6 +22,7 @@
 #include "room_unique_2/x490_thrower.h"
 
 namespace game {
+namespace x490_thrower_test {
 namespace {
 
 using guest::addr_t;
@@ -310,4 +311,5 @@ TEST_F(X490Thrower, ASuspendedProjectileWaitsUntilTheCountdownEnds) {
 }
 
 }  // namespace
+}  // namespace x490_thrower_test
 }  // namespace game

@@ -32,6 +32,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
+namespace x491_to_x496_test {
 namespace {
 
 using guest::addr_t;
@@ -241,4 +242,5 @@ TEST_F(X491ToX496, X496SwapsThePartnerFlashesAndRumbles) {
 }
 
 }  // namespace
+}  // namespace x491_to_x496_test
 }  // namespace game

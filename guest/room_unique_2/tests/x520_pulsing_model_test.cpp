@@ -20,6 +20,7 @@
 #include "room_unique_2/x520_pulsing_model.h"
 
 namespace game {
+namespace x520_pulsing_model_test {
 namespace {
 
 using guest::addr_t;
@@ -140,4 +141,5 @@ TEST_F(X520, ThePulseStartsHalfwayAndStaysInItsBounds) {
 }
 
 }  // namespace
+}  // namespace x520_pulsing_model_test
 }  // namespace game

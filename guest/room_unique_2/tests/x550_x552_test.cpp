@@ -24,6 +24,7 @@
 #include "room_unique_2/x550_x552.h"
 
 namespace game {
+namespace x550_x552_test {
 namespace {
 
 using guest::addr_t;
@@ -273,4 +274,5 @@ TEST_F(FogRooms, TheOrbitGoesFromTheSecondAngleTowardTheFirstAndThenFinishes) {
 }
 
 }  // namespace
+}  // namespace x550_x552_test
 }  // namespace game

@@ -32,6 +32,7 @@
 #include "room_unique_2/x560_x568.h"
 
 namespace game {
+namespace x560_x568_test {
 namespace {
 
 using guest::addr_t;
@@ -216,4 +217,5 @@ TEST_F(SmallRooms, X568NamesItsAssetsAndPlacesItsLoopAtNpc6) {
 }
 
 }  // namespace
+}  // namespace x560_x568_test
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "room_unique_2/x630_room_functions.h"
 
 namespace game {
+namespace x630_room_functions_test {
 namespace {
 
 using guest::addr_t;
@@ -291,4 +292,5 @@ TEST_F(X630Room, TheEffectGridAndTheStateFunctions) {
 }
 
 }  // namespace
+}  // namespace x630_room_functions_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game::testing {
+namespace anim_slots_test {
 namespace {
 
 // The natives and the animator services (data written apart from the code).
@@ -231,4 +232,5 @@ TEST_F(AnimSlotTest, NodeReadersFlagsAndDrawMode) {
 }
 
 }  // namespace
+}  // namespace anim_slots_test
 }  // namespace game::testing

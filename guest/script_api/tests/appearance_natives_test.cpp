@@ -11,6 +11,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace appearance_natives_test {
 namespace {
 
 class AppearanceTest : public ScriptApiTest {
@@ -165,4 +166,5 @@ TEST_F(AppearanceTest, AScreenBoxIsSevenOrEightCommands) {
 }
 
 }  // namespace
+}  // namespace appearance_natives_test
 }  // namespace game::testing

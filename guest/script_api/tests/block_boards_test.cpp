@@ -16,6 +16,7 @@
 #include "script_interpreter/event_trigger.h"
 
 namespace game::testing {
+namespace block_boards_test {
 namespace {
 
 // Addresses written out apart from the code.
@@ -263,4 +264,5 @@ TEST_F(BlockBoardsTest, TheShovingTestWantsThisBlockAWalkingStateAndNoFlag) {
 }
 
 }  // namespace
+}  // namespace block_boards_test
 }  // namespace game::testing

@@ -17,6 +17,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace camera_natives_test {
 namespace {
 
 // The natives and the services they call (data written apart from the code).
@@ -412,4 +413,5 @@ TEST_F(CameraNativesTest, BlendsWaitForTheCameraUpdateToFinishThem) {
 }
 
 }  // namespace
+}  // namespace camera_natives_test
 }  // namespace game::testing

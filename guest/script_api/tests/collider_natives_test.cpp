@@ -13,6 +13,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace collider_natives_test {
 namespace {
 
 namespace cn {
@@ -182,4 +183,5 @@ TEST_F(ColliderNativesTest, TheSafeGroundWatchRecordsTheMarkedFloorAndGivesTheRe
 }
 
 }  // namespace
+}  // namespace collider_natives_test
 }  // namespace game::testing

@@ -8,6 +8,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace demo_input_test {
 namespace {
 
 class DemoInputTest : public ScriptTest {};
@@ -41,4 +42,5 @@ TEST_F(DemoInputTest, ButtonsAreHeldAndReleasedByTheirBits) {
 }
 
 }  // namespace
+}  // namespace demo_input_test
 }  // namespace game::testing

@@ -12,6 +12,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace effect_natives_test {
 namespace {
 
 constexpr addr_t stub_of(int n) { return 0x8006F890 + 0x60 * static_cast<addr_t>(n); }
@@ -166,4 +167,5 @@ TEST_F(EffectNativesTest, HeldInstancesAreFlaggedWrittenAndDiscarded) {
 }
 
 }  // namespace
+}  // namespace effect_natives_test
 }  // namespace game::testing

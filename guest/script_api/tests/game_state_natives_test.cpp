@@ -11,6 +11,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace game_state_natives_test {
 namespace {
 
 class GameStateNativesTest : public ScriptApiTest {
@@ -128,4 +129,5 @@ TEST_F(GameStateNativesTest, TheBuiltinLaunchersHandTheirValuesToANewGroupFourSc
 }
 
 }  // namespace
+}  // namespace game_state_natives_test
 }  // namespace game::testing

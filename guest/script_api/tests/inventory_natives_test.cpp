@@ -17,6 +17,7 @@
 #include "script_interpreter/event_trigger.h"
 
 namespace game::testing {
+namespace inventory_natives_test {
 namespace {
 
 // Native addresses, written out apart from the code.
@@ -322,4 +323,5 @@ TEST_F(ItemChoiceTest, CancelledAndEmptyOffers) {
 }
 
 }  // namespace
+}  // namespace inventory_natives_test
 }  // namespace game::testing

@@ -10,6 +10,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace item_entity_natives_test {
 namespace {
 
 constexpr addr_t kSpawn = 0x802D6CC0, kSpawnValue = 0x802D6DC0, kSpawnMarked = 0x802D6EC0, kDelete = 0x802D6FCC;
@@ -110,4 +111,5 @@ TEST_F(ItemEntityNativesTest, APresentedItemIsWaitedForUntilItsEntityHasGone) {
 }
 
 }  // namespace
+}  // namespace item_entity_natives_test
 }  // namespace game::testing

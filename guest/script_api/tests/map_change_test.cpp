@@ -12,6 +12,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace map_change_test {
 namespace {
 
 constexpr guest::addr_t kFindByName = 0x8005ABF8, kChooseTransition = 0x801382A0, kSwitchMode = 0x800334F0;
@@ -127,4 +128,5 @@ TEST_F(MapChangeTest, TheRoomLoadedFromASaveReadsAsOne) {
 }
 
 }  // namespace
+}  // namespace map_change_test
 }  // namespace game::testing

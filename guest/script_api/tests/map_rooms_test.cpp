@@ -20,6 +20,7 @@
 #include "script_interpreter/event_trigger.h"
 
 namespace game::testing {
+namespace map_rooms_test {
 namespace {
 
 // Native addresses, written out apart from the code.
@@ -300,4 +301,5 @@ TEST_F(MapRoomsTest, TheNativesAreFoundOnlyWhileTheOverlayIsResident) {
 }
 
 }  // namespace
+}  // namespace map_rooms_test
 }  // namespace game::testing

@@ -13,6 +13,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace model_natives_test {
 namespace {
 
 constexpr addr_t kModelList = 0x80720000, kIdMap = 0x80720400, kModels = 0x80721000;
@@ -207,4 +208,5 @@ TEST_F(ModelNativesTest, TableAndGroupNativesHandTheirArgumentsOn) {
 }
 
 }  // namespace
+}  // namespace model_natives_test
 }  // namespace game::testing

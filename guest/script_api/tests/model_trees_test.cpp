@@ -11,6 +11,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace model_trees_test {
 namespace {
 
 namespace mt {
@@ -194,4 +195,5 @@ TEST_F(ModelTreesTest, AGroupTakesTheStepOnItsMatrixAndHidesItsListRange) {
 }
 
 }  // namespace
+}  // namespace model_trees_test
 }  // namespace game::testing

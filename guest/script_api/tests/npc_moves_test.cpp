@@ -14,6 +14,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace npc_moves_test {
 namespace {
 
 constexpr float kNear = 2e-3f;
@@ -256,4 +257,5 @@ TEST_F(NpcMovesTest, TurningTowardAnotherNpcAndAbsentNpcs) {
 }
 
 }  // namespace
+}  // namespace npc_moves_test
 }  // namespace game::testing

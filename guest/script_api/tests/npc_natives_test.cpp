@@ -13,6 +13,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace npc_natives_test {
 namespace {
 
 constexpr int32_t kUnwritten = 77;
@@ -197,4 +198,5 @@ TEST_F(NpcNativesTest, AnimationRolesMapThroughThePartnerRowAndTheEnemyList) {
 }
 
 }  // namespace
+}  // namespace npc_natives_test
 }  // namespace game::testing

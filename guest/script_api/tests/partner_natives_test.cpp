@@ -14,6 +14,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace partner_natives_test {
 namespace {
 
 constexpr float kNear = 2e-3f;
@@ -161,4 +162,5 @@ TEST_F(PartnerNativesTest, ThePresentPartnersKindOrNoPartnerIsRefused) {
 }
 
 }  // namespace
+}  // namespace partner_natives_test
 }  // namespace game::testing

@@ -11,6 +11,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace play_effect_test {
 namespace {
 
 constexpr addr_t kPlayEffect = 0x802D829C;
@@ -138,4 +139,5 @@ TEST_F(PlayEffectTest, IdsWithoutAnEntrySpawnNothing) {
 }
 
 }  // namespace
+}  // namespace play_effect_test
 }  // namespace game::testing

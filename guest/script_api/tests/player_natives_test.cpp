@@ -19,6 +19,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace player_natives_test {
 namespace {
 
 constexpr float kNear = 2e-3f;
@@ -413,4 +414,5 @@ TEST_F(PlayerNativesTest, TheExitWalkWaitsForThePlayerAndWalksOutThroughTheExit)
 }
 
 }  // namespace
+}  // namespace player_natives_test
 }  // namespace game::testing

@@ -16,6 +16,7 @@
 #include "script_api/player_moves.h"
 
 namespace game::testing {
+namespace room_overlay_natives_test {
 namespace {
 
 // Addresses written out apart from the code.
@@ -233,4 +234,5 @@ TEST_F(RoomOverlayNativesTest, PartnerAbilityStateIsReadOnlyWithAnAbilityScriptI
 }
 
 }  // namespace
+}  // namespace room_overlay_natives_test
 }  // namespace game::testing

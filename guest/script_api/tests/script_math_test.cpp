@@ -15,6 +15,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game::testing {
+namespace script_math_test {
 namespace {
 
 namespace sm {
@@ -259,4 +260,5 @@ TEST_F(ScriptMathTest, TheBackOverlayFadesAndTheFrontBox) {
 }
 
 }  // namespace
+}  // namespace script_math_test
 }  // namespace game::testing

@@ -13,6 +13,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
+namespace shading_natives_test {
 namespace {
 
 constexpr addr_t kLoadProfile = 0x802D9700, kToggle = 0x802D9A3C, kLaunch = 0x802D7CF8, kStep = 0x802D7BA4;
@@ -125,4 +126,5 @@ TEST_F(ShadingNativesTest, ATransitionStepsTheBackOverlayEvenlyToItsTarget) {
 }
 
 }  // namespace
+}  // namespace shading_natives_test
 }  // namespace game::testing

@@ -30,6 +30,7 @@
 #include "script_interpreter/event_trigger.h"
 
 namespace game::testing {
+namespace shop_setup_test {
 namespace {
 
 // Addresses written out apart from the code.
@@ -385,4 +386,5 @@ TEST_F(ShopSetupTest, TheWindowsDrawTheSelectedItemsNameCentredAndItsDescription
 }
 
 }  // namespace
+}  // namespace shop_setup_test
 }  // namespace game::testing

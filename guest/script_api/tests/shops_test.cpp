@@ -16,6 +16,7 @@
 #include "script_interpreter/save_vars.h"
 
 namespace game::testing {
+namespace shops_test {
 namespace {
 
 // Addresses written out apart from the code.
@@ -282,4 +283,5 @@ TEST_F(ShopsTest, ThePlayerIsReadyToShopOutsideTwoStatesAndWithoutTheFlag) {
 }
 
 }  // namespace
+}  // namespace shops_test
 }  // namespace game::testing

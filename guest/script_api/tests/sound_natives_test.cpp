@@ -14,6 +14,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace sound_natives_test {
 namespace {
 
 // Addresses written out apart from the code.
@@ -255,4 +256,5 @@ TEST_F(SoundNativesTest, MusicEventsStartAndStopTheirHandlers) {
 }
 
 }  // namespace
+}  // namespace sound_natives_test
 }  // namespace game::testing

@@ -16,6 +16,7 @@
 #include "script_api_fixture.h"
 
 namespace game::testing {
+namespace speech_natives_test {
 namespace {
 
 constexpr uint32_t kTalk = 0x00BB0002, kIdle = 0x00BB0001, kBefore = 0x00BB0000;
@@ -274,4 +275,5 @@ TEST_F(SpeechTest, SmallMessageNatives) {
 }
 
 }  // namespace
+}  // namespace speech_natives_test
 }  // namespace game::testing

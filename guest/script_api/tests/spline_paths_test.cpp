@@ -16,6 +16,7 @@
 #include "script_interpreter/script_arg_word.h"
 
 namespace game::testing {
+namespace spline_paths_test {
 namespace {
 
 constexpr addr_t kStart = 0x802D5430, kStep = 0x802D5524;
@@ -186,4 +187,5 @@ TEST_F(SplinePathTest, EdgeCases) {
 }
 
 }  // namespace
+}  // namespace spline_paths_test
 }  // namespace game::testing

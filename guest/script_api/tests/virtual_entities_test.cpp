@@ -19,6 +19,7 @@
 #include "script_interpreter/script_tables.h"
 
 namespace game::testing {
+namespace virtual_entities_test {
 namespace {
 
 // The natives and the entity-model services (data written apart from the code).
@@ -402,4 +403,5 @@ TEST_F(VirtualEntityMoverTest, ADropFallsUntilBelowGroundThenRestsOnIt) {
 }
 
 }  // namespace
+}  // namespace virtual_entities_test
 }  // namespace game::testing

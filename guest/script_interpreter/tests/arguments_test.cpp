@@ -9,6 +9,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace arguments_test {
 namespace {
 
 class Arguments : public ScriptTest {
@@ -417,4 +418,5 @@ TEST_F(Arguments, SaveVariableAccessors) {
 }
 
 }  // namespace
+}  // namespace arguments_test
 }  // namespace game::testing

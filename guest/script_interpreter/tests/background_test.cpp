@@ -14,6 +14,7 @@
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
+namespace background_test {
 namespace {
 
 class Background : public ScriptTest {
@@ -123,4 +124,5 @@ TEST_F(Background, ArchiveComparesWholeNamesAndReportsAMissingOne) {
 }
 
 }  // namespace
+}  // namespace background_test
 }  // namespace game::testing

@@ -8,6 +8,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace fatal_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -197,4 +198,5 @@ TEST_F(Fatal, IntegerDivisionByZeroStopsAtTheBreak) {
 }
 
 }  // namespace
+}  // namespace fatal_test
 }  // namespace game::testing

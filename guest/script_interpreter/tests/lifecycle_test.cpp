@@ -6,6 +6,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace lifecycle_test {
 namespace {
 
 class Lifecycle : public ScriptTest {
@@ -331,4 +332,5 @@ TEST_F(Lifecycle, HoldBitsCoverTheTreeAndKeepTheSchedulerAway) {
 }
 
 }  // namespace
+}  // namespace lifecycle_test
 }  // namespace game::testing

@@ -4,6 +4,7 @@
 #include "test_natives.h"
 
 namespace game::testing {
+namespace native_test {
 namespace {
 
 class Natives : public ScriptTest {
@@ -154,4 +155,5 @@ TEST_F(Natives, ArgumentCursorResolvesReadsRawAndStores) {
 }
 
 }  // namespace
+}  // namespace native_test
 }  // namespace game::testing

@@ -6,6 +6,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace opcodes_test {
 namespace {
 
 struct Expect {
@@ -564,4 +565,5 @@ TEST_F(Opcodes, BuffersAndArrays) {
 }
 
 }  // namespace
+}  // namespace opcodes_test
 }  // namespace game::testing

@@ -8,6 +8,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace scheduler_test {
 namespace {
 
 class Scheduler : public ScriptTest {
@@ -406,4 +407,5 @@ TEST_F(Scheduler, DumpArgDescribesTheWord) {
 }
 
 }  // namespace
+}  // namespace scheduler_test
 }  // namespace game::testing

@@ -9,6 +9,7 @@ GUEST_TEST_SECTION(kTestNativeSection, 732, kTestNativesRom, kTestNativesAddress
 std::vector<NativeCall> native_calls;
 std::deque<int32_t> native_statuses;
 
+namespace test_natives {
 namespace {
 
 void log_call(ScriptInstance script, bool initial) {
@@ -16,9 +17,10 @@ void log_call(ScriptInstance script, bool initial) {
 }
 
 }  // namespace
+}  // namespace test_natives
 
 int32_t TestNativeStatus(guest::Rdram, ScriptInstance script, bool isInitialCall) {
-  log_call(script, isInitialCall);
+  test_natives::log_call(script, isInitialCall);
   if (native_statuses.empty())
     return kScriptDoneGoOn;
   const int32_t status = native_statuses.front();
@@ -29,7 +31,7 @@ GUEST_SCRIPT_NATIVE(kTestNativeSection, kNativeStatus, TestNativeStatus)
 
 // out1 := a + trunc(b) + c; out2 := b * 2 (a float store).
 int32_t TestNativeArgs(guest::Rdram, ScriptInstance script, bool isInitialCall) {
-  log_call(script, isInitialCall);
+  test_natives::log_call(script, isInitialCall);
   ScriptArgs args(script);
   const int32_t a = args.next_int();
   const float b = args.next_float();
@@ -43,7 +45,7 @@ int32_t TestNativeArgs(guest::Rdram, ScriptInstance script, bool isInitialCall) 
 GUEST_SCRIPT_NATIVE(kTestNativeSection, kNativeArgs, TestNativeArgs)
 
 int32_t TestNativeEndOwn(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
-  log_call(script, isInitialCall);
+  test_natives::log_call(script, isInitialCall);
   terminate_script(rdram, script);
   return kScriptEnded;
 }
@@ -53,7 +55,7 @@ int32_t TestNativeCount(guest::Rdram, ScriptInstance script, bool isInitialCall)
   if (isInitialCall)
     script.scratch(0) = 0;
   script.scratch(0) += 1;
-  log_call(script, isInitialCall);
+  test_natives::log_call(script, isInitialCall);
   return static_cast<int32_t>(script.scratch(0)) >= ScriptArgs(script).next_int() ? kScriptDoneGoOn : kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kTestNativeSection, kNativeCount, TestNativeCount)

@@ -7,6 +7,7 @@
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
+namespace trigger_test {
 namespace {
 
 class Triggers : public ScriptTest {
@@ -327,4 +328,5 @@ TEST_F(Triggers, ExtendedCallbackClearsTheFiredBitWhenItsScriptEnds) {
 }
 
 }  // namespace
+}  // namespace trigger_test
 }  // namespace game::testing

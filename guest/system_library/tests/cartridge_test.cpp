@@ -17,6 +17,7 @@
 #include "system_library/sdk.h"
 
 namespace game {
+namespace cartridge_test {
 namespace {
 
 using guest::addr_t;
@@ -184,4 +185,5 @@ TEST_F(CartridgeTest, ACodeSegmentLoadsInPiecesAndClearsItsZeroRangeOnceWhileThe
 }
 
 }  // namespace
+}  // namespace cartridge_test
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/testing/child_process.h"
 
 namespace game {
+namespace division_test {
 namespace {
 
 using guest::addr_t;
@@ -114,4 +115,5 @@ TEST_F(DivisionTest, ZeroDivisorsAndOverflowStopAtTheirBreaks) {
 }
 
 }  // namespace
+}  // namespace division_test
 }  // namespace game

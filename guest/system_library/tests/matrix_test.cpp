@@ -13,6 +13,7 @@
 #include "guest/testing/matrix_product.h"
 
 namespace game {
+namespace matrix_test {
 namespace {
 
 using guest::addr_t;
@@ -196,4 +197,5 @@ TEST_F(MatrixTest, RandomAxisRotationsTurnAboutTheirAxis) {
 }
 
 }  // namespace
+}  // namespace matrix_test
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace memory_test {
 namespace {
 
 using guest::addr_t;
@@ -137,4 +138,5 @@ TEST_F(MemoryTest, EntriesTakeTheirArgumentOrders) {
 }
 
 }  // namespace
+}  // namespace memory_test
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "system_library_testing/print_data.h"
 
 namespace game {
+namespace print_test {
 namespace {
 
 using guest::addr_t;
@@ -242,4 +243,5 @@ TEST_F(PrintTest, PrintingIntoABufferTakesVariableArguments) {
 }
 
 }  // namespace
+}  // namespace print_test
 }  // namespace game

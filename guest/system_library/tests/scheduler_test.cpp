@@ -13,6 +13,7 @@
 #include "zuvududezi/message_queue.h"
 
 namespace game {
+namespace scheduler_test {
 namespace {
 
 using guest::addr_t;
@@ -148,4 +149,5 @@ TEST_F(SchedulerTest, TheFrameBufferListStartsAtTheFirstBufferNotShown) {
 }
 
 }  // namespace
+}  // namespace scheduler_test
 }  // namespace game

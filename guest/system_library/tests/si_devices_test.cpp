@@ -21,6 +21,7 @@
 #include "zuvududezi/message_queue.h"
 
 namespace game {
+namespace si_devices_test {
 namespace {
 
 using guest::addr_t;
@@ -511,4 +512,5 @@ TEST_F(ControllerDeviceTest, TheStatusQueryFillsTheStatusTableAndInitCountsContr
 }
 
 }  // namespace
+}  // namespace si_devices_test
 }  // namespace game

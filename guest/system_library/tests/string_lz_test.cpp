@@ -8,6 +8,7 @@
 #include "guest/testing/guest_test.h"
 
 namespace game {
+namespace string_lz_test {
 namespace {
 
 using guest::addr_t;
@@ -367,4 +368,5 @@ TEST_F(StringTest, ThePreResetCallReachesTheRuntimesNoOpService) {
 }
 
 }  // namespace
+}  // namespace string_lz_test
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "system_library/view_matrix.h"
 
 namespace game {
+namespace transforms_test {
 namespace {
 
 using guest::addr_t;
@@ -335,4 +336,5 @@ TEST_F(TransformTest, RandomEulerRotationsAreTheProductOfTheirThreeTurns) {
 }
 
 }  // namespace
+}  // namespace transforms_test
 }  // namespace game
