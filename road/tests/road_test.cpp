@@ -1269,10 +1269,25 @@ void demo_battle_stop() {
     return;
   uint8_t* rdram = road.rdram.load();
   {
-    // title, demo, its room's load, the field, the map change back to the demo, the battle
-    const std::vector<int16_t> expected = {0, 1, 16, 2, 17, 3, 4, 5, 17, 8};
+    // Start-up, logos, intro and title; then the demo, its room's load, the field, the map
+    // change back to the demo and the battle. A renderer that lags far behind (pipelines
+    // made with a cold shader cache on a busy machine) can leave a whole demo unshown, its
+    // room never on the picture; the title then times out to the demo again, and the road
+    // takes that one. Each demo that went unseen ran the whole round: the battle's end,
+    // the demo, the title, the intro again, the title.
+    const std::vector<int16_t> start = {0, 1, 16, 2}, demo = {17, 3, 4, 5, 17, 8};
+    const std::vector<int16_t> unseen_round_end = {9, 17, 2, 16, 2};
     std::lock_guard lock(road.modes_mutex);
-    EXPECT_EQ(road.modes_entered, expected) << "the game modes did not run in the demo's order";
+    const std::vector<int16_t>& modes = road.modes_entered;
+    std::vector<int16_t> expected = start;
+    while (expected.size() + demo.size() < modes.size()) {
+      expected.insert(expected.end(), demo.begin(), demo.end());
+      expected.insert(expected.end(), unseen_round_end.begin(), unseen_round_end.end());
+    }
+    expected.insert(expected.end(), demo.begin(), demo.end());
+    EXPECT_EQ(modes, expected) << "the game modes did not run in the demo's order";
+    if (expected.size() > start.size() + demo.size())
+      std::printf("the road took a later demo: an earlier one went by before the picture showed its room\n");
   }
   const GameStatusRecord status = game_status(rdram);
   EXPECT_EQ(status.demo_scene(), 2) << "the demo did not move on past its battle";
