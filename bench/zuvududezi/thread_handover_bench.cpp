@@ -33,8 +33,8 @@ constexpr uint32_t kEntryA = 1, kEntryB = 2;
 
 using Semaphore = moodycamel::LightweightSemaphore;
 
-Semaphore go{0, kTurnWaitSpins};
-Semaphore done{0, kTurnWaitSpins};
+Semaphore go{0, kQueueWaitSpins};
+Semaphore done{0, kQueueWaitSpins};
 
 void thread_a(uint8_t* rdram) {
   guest_thread_start(rdram, kThreadB);
@@ -80,8 +80,8 @@ void start_threads() {
 
 // The baseline: two host threads, the first handing to the second and waiting for it
 // to hand back, kBatch times per batch.
-Semaphore hostGo{0, kTurnWaitSpins}, hostDone{0, kTurnWaitSpins}, toSecond{0, kTurnWaitSpins},
-    toFirst{0, kTurnWaitSpins};
+Semaphore hostGo{0, kQueueWaitSpins}, hostDone{0, kTurnWaitSpins}, toSecond{0, kTurnWaitSpins},
+    toFirst{0, kQueueWaitSpins};
 
 void start_host_threads() {
   std::thread([] {
