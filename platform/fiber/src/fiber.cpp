@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "fiber_switch.h"
 #include "platform/fatal_exit.h"
@@ -74,6 +76,7 @@ class Fiber {
   void (*body)(void*) = nullptr;
   void* argument = nullptr;
   std::array<uint64_t, fiber_carried::kMostVariables> carried{};
+  int64_t processor_ns = 0;  // charged at the switches away from it, while counting is on
 #ifdef VELT_FIBER_TSAN
   void* tsan_fiber = nullptr;
 #endif
@@ -85,6 +88,24 @@ namespace {
 thread_local Fiber own_stack_fiber;
 thread_local bool own_stack_known = false;
 thread_local Fiber* current = nullptr;
+
+std::atomic<bool> counting_processor_time{false};
+// The thread's processor clock when the running fiber was entered, while counting.
+thread_local int64_t entered_at_ns = 0;
+
+int64_t thread_processor_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+void charge_processor_time(Fiber* leaving) {
+  if (!counting_processor_time.load(std::memory_order_relaxed))
+    return;
+  const int64_t now = thread_processor_ns();
+  leaving->processor_ns += now - entered_at_ns;
+  entered_at_ns = now;
+}
 
 Fiber* own_fiber() {
   if (!own_stack_known) {
@@ -196,6 +217,7 @@ void switch_to_fiber(Fiber* to) {
   if (to == from)
     return;
   carry_across(from, to);
+  charge_processor_time(from);
   current = to;
   void* fake_stack = nullptr;
   announce_switch(to, &fake_stack);
@@ -206,10 +228,17 @@ void switch_to_fiber(Fiber* to) {
 void exit_to_fiber(Fiber* to) {
   Fiber* from = running_fiber();
   carry_across(nullptr, to);
+  charge_processor_time(from);
   current = to;
   announce_switch(to, nullptr);
   velt_fiber_swap(&from->stack_pointer, to->stack_pointer);
   __builtin_unreachable();
+}
+
+void count_fiber_processor_time() { counting_processor_time.store(true); }
+
+int64_t running_fiber_processor_ns() {
+  return running_fiber()->processor_ns + thread_processor_ns() - entered_at_ns;
 }
 
 CarriedThreadLocal::CarriedThreadLocal(void* (*address)(), std::size_t size) {

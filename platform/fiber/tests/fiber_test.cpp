@@ -1,5 +1,6 @@
 // Fibers: switches in both directions, the variables that follow them, their own
-// floating-point control words, deep stacks and exceptions on them.
+// floating-point control words, deep stacks and exceptions on them, and
+// the processor time counted for each.
 
 #include <cfenv>
 #include <cstdint>
@@ -130,6 +131,47 @@ TEST(Fibers, DeepRecursionAndExceptionsAcrossSwitchesWorkOnAFibersStack) {
   platform::switch_to_fiber(fiber);
   EXPECT_EQ(d.caught, "thrown after a switch");
   platform::destroy_fiber(fiber);
+}
+
+// With counting on, a fiber's processor time is its own: the time another fiber spent
+// spinning before the switch is not charged to the fiber entered after it.
+struct CountingFibers {
+  platform::Fiber* own = nullptr;
+  platform::Fiber* spinner = nullptr;
+  platform::Fiber* idler = nullptr;
+  int64_t spun_ns = 0;
+  int64_t idler_at_entry_ns = -1;
+};
+constexpr int64_t kSpinNs = 20'000'000;
+
+TEST(Fibers, CountedProcessorTimeIsTheRunningFibersOwn) {
+  platform::count_fiber_processor_time();
+  CountingFibers c;
+  c.own = platform::running_fiber();
+  c.spinner = platform::create_fiber(
+      [](void* p) {
+        auto& s = *static_cast<CountingFibers*>(p);
+        const int64_t begin = platform::running_fiber_processor_ns();
+        while (platform::running_fiber_processor_ns() - begin < kSpinNs) {
+        }
+        platform::switch_to_fiber(s.idler);
+        s.spun_ns = platform::running_fiber_processor_ns();
+        platform::exit_to_fiber(s.own);
+      },
+      &c);
+  c.idler = platform::create_fiber(
+      [](void* p) {
+        auto& s = *static_cast<CountingFibers*>(p);
+        s.idler_at_entry_ns = platform::running_fiber_processor_ns();
+        platform::exit_to_fiber(s.spinner);
+      },
+      &c);
+  platform::switch_to_fiber(c.spinner);
+  EXPECT_GE(c.spun_ns, kSpinNs);
+  EXPECT_GE(c.idler_at_entry_ns, 0);
+  EXPECT_LT(c.idler_at_entry_ns, kSpinNs / 2);
+  platform::destroy_fiber(c.spinner);
+  platform::destroy_fiber(c.idler);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // own stack, so a fiber can switch back to it.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -33,6 +34,14 @@ void switch_to_fiber(Fiber* to);
 // The last switch of a fiber whose body is done: it never runs again, and is destroyed by
 // code that runs after the switch.
 [[noreturn]] void exit_to_fiber(Fiber* to);
+
+// Processor time by fiber, for measurements. Once counting is on, every switch reads the
+// host thread's processor clock (a kernel call) and charges the time since the switch
+// before to the fiber that leaves.
+void count_fiber_processor_time();
+// The processor time of the running fiber, in nanoseconds: since counting was turned on
+// for a fiber, the thread's own for a host thread that has not switched since.
+int64_t running_fiber_processor_ns();
 
 // Makes a thread_local variable follow the fiber that runs: a switch stores the value of
 // the fiber it leaves and loads the value of the fiber it enters, and a fiber starts with
