@@ -182,9 +182,10 @@ void guest_thread_start(uint8_t* rdram, uint32_t thread) {
   if (context == nullptr)
     ZUVU_FAIL("Thread record 0x%08X was started after its thread ended", thread);
   if (processor_started.exchange(true)) {
-    ZUVU_FAIL("Thread record 0x%08X was started by a host thread while guest threads run: only the first thread "
-              "starts so",
-              thread);
+    ZUVU_FAIL(
+        "Thread record 0x%08X was started by a host thread while guest threads run: only the first thread "
+        "starts so",
+        thread);
   }
   std::thread(guest_processor_body, context).detach();
 }

@@ -146,8 +146,7 @@ TEST(GuestThreadFibers, ManyHandOversFollowTheSchedulingModel) {
       }
       const uint32_t main_entry = add_entry([&](uint8_t* r, uint32_t) {
         for (int i = 0; i < TokenRing::kThreads; ++i) {
-          guest_thread_create(r, thread_record(i + 1), i + 2, ring_entries[i], 0, stack_top(i + 1),
-                              ring.priorities[i]);
+          guest_thread_create(r, thread_record(i + 1), i + 2, ring_entries[i], 0, stack_top(i + 1), ring.priorities[i]);
           guest_thread_start(r, thread_record(i + 1));  // runs at once and blocks in its receive
         }
         guest_thread_set_priority(r, 0, 1);

@@ -91,8 +91,8 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
     auto& [rdram, log, done] = s;
     const uint32_t b = thread_record(1), c = thread_record(2), d = thread_record(3);
     const uint32_t q = make_queue(rdram, 0, 4).address();
-    const uint32_t b_entry = add_entry(
-        [&](uint8_t* r, uint32_t) { log.add("B " + guest_thread_name(r, 0) + " on " + host_thread_name()); });
+    const uint32_t b_entry =
+        add_entry([&](uint8_t* r, uint32_t) { log.add("B " + guest_thread_name(r, 0) + " on " + host_thread_name()); });
     const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
       log.add("C");
       guest_queue_send(r, q, 7, kBlock);
@@ -115,8 +115,8 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
-    s.expect_log(
-        Log{"A id 1 priority 10", "A started C", "B Game Thread 2 on Guest Processor", "A after B", "D 44", "C", "C sent", "A received"});
+    s.expect_log(Log{"A id 1 priority 10", "A started C", "B Game Thread 2 on Guest Processor", "A after B", "D 44",
+                     "C", "C sent", "A received"});
   });
 }
 

@@ -237,9 +237,7 @@ void exit_to_fiber(Fiber* to) {
 
 void count_fiber_processor_time() { counting_processor_time.store(true); }
 
-int64_t running_fiber_processor_ns() {
-  return running_fiber()->processor_ns + thread_processor_ns() - entered_at_ns;
-}
+int64_t running_fiber_processor_ns() { return running_fiber()->processor_ns + thread_processor_ns() - entered_at_ns; }
 
 CarriedThreadLocal::CarriedThreadLocal(void* (*address)(), std::size_t size) {
   fiber_carried::Registry& r = fiber_carried::registry();

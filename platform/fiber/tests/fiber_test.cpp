@@ -16,7 +16,7 @@ namespace {
 
 thread_local int fiber_test_marker = 0;
 const platform::CarriedThreadLocal carried_fiber_test_marker{[]() -> void* { return &fiber_test_marker; },
-                                                              sizeof fiber_test_marker};
+                                                             sizeof fiber_test_marker};
 
 // Two fibers and the thread's own stack pass a baton round in a fixed pattern, each
 // noting its marker as it holds the baton.
@@ -56,7 +56,7 @@ TEST(Fibers, SwitchesKeepTheOrderAndEachFiberItsOwnCarriedValue) {
   platform::destroy_fiber(ring.fibers[0]);
   platform::destroy_fiber(ring.fibers[1]);
   const std::vector<std::string> expected = {
-      "fiber 0 sees 100", "fiber 1 sees 101", "thread sees 7",  "fiber 0 sees 110", "fiber 1 sees 111",
+      "fiber 0 sees 100", "fiber 1 sees 101", "thread sees 7",    "fiber 0 sees 110", "fiber 1 sees 111",
       "thread sees 8",    "fiber 0 sees 120", "fiber 1 sees 121", "thread sees 9",
   };
   EXPECT_EQ(ring.log, expected);
