@@ -50,7 +50,7 @@ struct Variable {
 struct Registry {
   std::array<Variable, kMostVariables> variables{};
   std::size_t count = 0;
-  bool fibers_exist = false;
+  std::atomic<bool> fibers_exist{false};  // set by the first fiber created, on any thread
 };
 Registry& registry() {
   static Registry r;
@@ -159,7 +159,7 @@ void arrived([[maybe_unused]] void* fake_stack) {
 }  // namespace
 
 Fiber* create_fiber(void (*body)(void* argument), void* argument, std::size_t stack_size) {
-  fiber_carried::registry().fibers_exist = true;
+  fiber_carried::registry().fibers_exist.store(true, std::memory_order_relaxed);
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   stack_size = (stack_size + page - 1) / page * page;
   auto* fiber = new Fiber();
@@ -243,7 +243,7 @@ CarriedThreadLocal::CarriedThreadLocal(void* (*address)(), std::size_t size) {
   fiber_carried::Registry& r = fiber_carried::registry();
   if (size > sizeof(uint64_t))
     fiber_carried::fail("A thread-local variable that follows fibers holds at most 8 bytes");
-  if (r.fibers_exist)
+  if (r.fibers_exist.load(std::memory_order_relaxed))
     fiber_carried::fail("A thread-local variable was made to follow fibers after the first fiber was created");
   if (r.count == fiber_carried::kMostVariables)
     fiber_carried::fail("Too many thread-local variables follow fibers");
