@@ -2,13 +2,14 @@
 // game's entry on the real runtime, OS services, scheduler and RSP task path, drawn by
 // the renderer on lavapipe into an offscreen swap chain of 640 x 480. For 600 frames of
 // each stop it reports, each as a share of the 16.7 ms frame at 60 Hz and each the
-// processor time of the thread that does the work (so that a thread blocked while the
-// game switches frame buffers, or one that waits for another thread's work, counts
-// nothing for the wait):
+// processor time of the thread or guest thread that does the work (so that a thread
+// blocked while the game switches frame buffers, or one that waits for another thread's
+// work, counts nothing for the wait):
 //   guest_step_share      the game's frame step (its systems' updates), per frame
 //   guest_frame_share     the whole frame callback (the step and the frame's lists)
-//   game_threads_share    every game thread's processor time (the OS services' waits,
-//                         hand-overs and the game's own code), per frame
+//   game_threads_share    the processor time of the Guest Processor, the host thread that
+//                         runs every guest thread (the OS services' waits, hand-overs and
+//                         the game's own code), per frame
 //   renderer_share        the Gfx Thread's own work on the frame's display-list tasks
 //                         and its presents (renderer_present_share: the presents alone);
 //                         work the renderer hands to threads of its own is not in it. The
@@ -18,8 +19,10 @@
 //   frame_interval_share  the real time from one frame step to the next, measured in
 //                         the same frames: the baseline, 1 while the game steps on every
 //                         retrace (2 where it steps on every second one, as at the title)
-// and game_threads_per_frame_callback, the game threads' processor time over the frame
-// callback's.
+// and game_threads_per_frame_callback, the Guest Processor's processor time over the frame
+// callback's. Guest threads are fibers on the Guest Processor, so the step's and the
+// callback's times are their guest thread's alone: the benchmark counts each fiber's
+// processor time, which costs every hand-over a read of the thread's processor clock.
 // The stops: the title screen (a press of Start skips the intro, as the road test
 // does), then the room with the player walking (Start on the title leads on to the file
 // select, whose menu the road's presses play to a new file, and the room loads), the stick tilted
@@ -64,6 +67,7 @@
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "pause_file_menus/pause_menu.h"
+#include "platform/fiber.h"
 #include "platform/safe_file.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
@@ -153,8 +157,9 @@ int64_t thread_cpu_ns() {
   return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
-// The processor time of every game thread (the OS services name them "Game Thread N"),
-// from each thread's scheduler statistics.
+// The processor time of the host threads that run guest code, from each thread's
+// scheduler statistics: the Guest Processor, on which every guest thread runs (the Game
+// Start Thread, which runs the guest boot code, has ended before the first stop).
 uint64_t game_threads_cpu_ns() {
   uint64_t total = 0;
   std::error_code error;
@@ -162,7 +167,7 @@ uint64_t game_threads_cpu_ns() {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     std::getline(comm, name);
-    if (name.rfind("Game Thread", 0) != 0)
+    if (name != "Guest Processor")
       continue;
     std::ifstream schedstat(task.path() / "schedstat");
     uint64_t on_cpu_ns = 0;
@@ -181,9 +186,9 @@ recomp_func_t* original_stop_steps[std::size(kStops)];
 std::atomic<const Stop*> holding{nullptr};
 
 void timed_step(uint8_t* rdram, recomp_context* ctx) {
-  const int64_t start = thread_cpu_ns();
+  const int64_t start = platform::running_fiber_processor_ns();
   original_step(rdram, ctx);
-  counters.step_ns += static_cast<uint64_t>(thread_cpu_ns() - start);
+  counters.step_ns += static_cast<uint64_t>(platform::running_fiber_processor_ns() - start);
   counters.last_step_at = now_ns();
   {
     std::lock_guard lock(counters.mutex);
@@ -193,9 +198,9 @@ void timed_step(uint8_t* rdram, recomp_context* ctx) {
 }
 
 void timed_callback(uint8_t* rdram, recomp_context* ctx) {
-  const int64_t start = thread_cpu_ns();
+  const int64_t start = platform::running_fiber_processor_ns();
   original_callback(rdram, ctx);
-  counters.callback_ns += static_cast<uint64_t>(thread_cpu_ns() - start);
+  counters.callback_ns += static_cast<uint64_t>(platform::running_fiber_processor_ns() - start);
 }
 
 // The intro waits in its step until the controller's Start press has been read, so that
@@ -439,6 +444,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
+  platform::count_fiber_processor_time();
   const platform::testing::TempFolder folder;
   start_game(folder);
   std::thread runner([] {

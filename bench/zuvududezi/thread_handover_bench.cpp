@@ -1,9 +1,9 @@
 // A guest-thread hand-over round trip: thread A sends to B and waits for B's answer,
-// so every round trip is two hand-overs between host threads; against the same round
-// trip between two plain host threads through a pair of the semaphores the guest threads
-// wait on for their turns (with the same spin before a sleep), timed in turn with it in
-// the same run. Both are measured in wall time and in the processor time of the whole
-// process, so that a wait that spins shows as processor time.
+// so every round trip is two hand-overs, switches between the two threads' fibers on the
+// Guest Processor; against the same round trip between two plain host threads through a
+// pair of semaphores (with the spin before a sleep of the services' queues), timed in
+// turn with it in the same run. Both are measured in wall time and in the processor time
+// of the whole process, so that a wait that spins shows as processor time.
 
 #include <time.h>
 
@@ -33,8 +33,8 @@ constexpr uint32_t kEntryA = 1, kEntryB = 2;
 
 using Semaphore = moodycamel::LightweightSemaphore;
 
-Semaphore go{0, kTurnWaitSpins};
-Semaphore done{0, kTurnWaitSpins};
+Semaphore go{0, kQueueWaitSpins};
+Semaphore done{0, kQueueWaitSpins};
 
 void thread_a(uint8_t* rdram) {
   guest_thread_start(rdram, kThreadB);
@@ -80,8 +80,8 @@ void start_threads() {
 
 // The baseline: two host threads, the first handing to the second and waiting for it
 // to hand back, kBatch times per batch.
-Semaphore hostGo{0, kTurnWaitSpins}, hostDone{0, kTurnWaitSpins}, toSecond{0, kTurnWaitSpins},
-    toFirst{0, kTurnWaitSpins};
+Semaphore hostGo{0, kQueueWaitSpins}, hostDone{0, kQueueWaitSpins}, toSecond{0, kQueueWaitSpins},
+    toFirst{0, kQueueWaitSpins};
 
 void start_host_threads() {
   std::thread([] {
@@ -144,7 +144,8 @@ void BM_HandOverRoundTrip(benchmark::State& state) {
   state.counters["round_trip_cpu_us"] = guest.processor / roundTrips * 1e6;
   state.counters["semaphore_round_trip_cpu_us"] = host.processor / roundTrips * 1e6;
 }
-// The work happens on the other threads, so the times are the wall clock's.
+// The work happens on the Guest Processor and the plain host threads, so the times are
+// the wall clock's.
 BENCHMARK(BM_HandOverRoundTrip)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace

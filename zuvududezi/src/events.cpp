@@ -207,7 +207,6 @@ void prepare_guest_os(uint8_t* rdram, const WindowHandle& window) {
   start_event_threads(rdram, window);
   start_timer_thread(rdram);
   preset_audio_rate();
-  start_cleanup_thread();
 }
 
 std::string startup_error_text(int result, int api) {

@@ -146,7 +146,7 @@ uint32_t pop_next_ready(uint8_t* rdram) {
 // for host messages and delivers them until one makes a thread of strictly higher
 // priority ready, puts the parked thread back into the run queue as its pre-emption
 // check would, and returns the thread that gets the turn. Delivery runs no guest code and
-// depends on no thread of its own, so it comes out the same on any host thread.
+// depends on no thread of its own, so it comes out the same on any fiber.
 uint32_t stand_in_for(uint8_t* rdram, uint32_t parked) {
   const GuestThreadRecord record(rdram, parked);
   for (;;) {
@@ -161,18 +161,16 @@ uint32_t stand_in_for(uint8_t* rdram, uint32_t parked) {
 }
 
 // Gives the turn to `thread` and returns once the caller holds it again. A parked
-// thread's turn is taken on the caller's own host thread, which has to wait anyway: the
-// parked thread's host thread stays asleep, and a message that makes the caller ready
-// again hands it the turn without a single switch between host threads.
+// thread's turn is taken on the caller's own fiber, which has to wait anyway: the parked
+// thread's fiber is not switched to, and a message that makes the caller ready again
+// hands it the turn without a single switch.
 void pass_turn_and_wait(uint8_t* rdram, KelvThreadContext* own, uint32_t thread) {
   for (;;) {
     KelvThreadContext* next = runnable_context(rdram, thread);
     if (next == own)
       return;
     if (!next->parked) {
-      const bool running = !next->asleep.load(std::memory_order_relaxed);
-      next->run.signal();
-      await_own_turn(rdram, own, running);
+      switch_to_thread(own, next);
       return;
     }
     thread = stand_in_for(rdram, thread);
@@ -181,7 +179,10 @@ void pass_turn_and_wait(uint8_t* rdram, KelvThreadContext* own, uint32_t thread)
 
 }  // namespace
 
-void run_next_ready(uint8_t* rdram) { runnable_context(rdram, pop_next_ready(rdram))->run.signal(); }
+void run_next_ready(uint8_t* rdram) {
+  KelvThreadContext* own = blocking_context("end a turn it does not hold");
+  end_own_thread(own, runnable_context(rdram, pop_next_ready(rdram)));
+}
 
 void hand_over_to(uint8_t* rdram, uint32_t thread) {
   pass_turn_and_wait(rdram, blocking_context("hand its turn over"), thread);

@@ -8,11 +8,12 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "fatal.h"
 #include "thread_context.h"
-#include "wait_queue.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
@@ -23,10 +24,18 @@ namespace zuvududezi {
 
 namespace {
 
+// The running guest thread and whether guest code runs: on the Guest Processor they
+// follow the fiber that runs.
 thread_local bool game_thread = false;
-std::atomic<uint32_t> parked_threads{0};
 thread_local uint32_t carried_thread = 0;
 thread_local KelvThreadContext* carried_context = nullptr;
+const platform::CarriedThreadLocal carried_game_thread{[]() -> void* { return &game_thread; }, sizeof game_thread};
+const platform::CarriedThreadLocal carried_thread_record{[]() -> void* { return &carried_thread; },
+                                                         sizeof carried_thread};
+const platform::CarriedThreadLocal carried_thread_context{[]() -> void* { return &carried_context; },
+                                                          sizeof carried_context};
+
+std::atomic<uint32_t> parked_threads{0};
 
 // Contexts that exist, by handle - 1, so that a context word the guest overwrote is
 // caught rather than followed. A freed slot is reused by the next thread created, so
@@ -34,8 +43,11 @@ thread_local KelvThreadContext* carried_context = nullptr;
 std::mutex live_mutex;
 std::vector<KelvThreadContext*> live_contexts;
 
-WaitQueue<KelvThreadContext*> cleanup_queue;
-std::thread cleanup_thread;
+// Set once the first guest thread has started the Guest Processor.
+std::atomic<bool> processor_started{false};
+// A thread whose fiber has made its last switch, freed by the fiber that runs next. Only
+// the Guest Processor touches it.
+KelvThreadContext* ended_context = nullptr;
 
 uint64_t context_word(const KelvThreadContext* context) { return context->handle; }
 
@@ -47,45 +59,18 @@ uint32_t self_or(uint32_t thread) {
   return carried_thread;
 }
 
-void name_this_thread(uint8_t* rdram, uint32_t thread) {
+std::string name_for(uint8_t* rdram, uint32_t thread) {
   std::string name;
   if (auto* name_guest_thread = service_callbacks().threads.name_guest_thread) {
     name_guest_thread(name, guest_address_to_host(rdram, thread));
   } else {
     name = "Game Thread " + std::to_string(GuestThreadRecord(rdram, thread).id().get());
   }
-  set_host_thread_name(name.c_str());
-}
-
-void guest_thread_body(uint8_t* rdram, uint32_t thread, uint32_t entry, uint32_t argument, KelvThreadContext* context) {
-  carried_thread = thread;
-  carried_context = context;
-  game_thread = true;
-  name_this_thread(rdram, thread);
-  context->initialised.signal();
-
-  const GuestThreadRecord record(rdram, thread);
-  bool has_turn = true;
-  try {
-    await_own_turn(rdram, context, false);
-  } catch (const thread_terminated&) {
-    has_turn = false;
-  }
-  if (has_turn && record.context() == context_word(context)) {
-    try {
-      run_guest_thread_entry(rdram, entry, argument, record.stack());
-    } catch (const thread_terminated&) {
-    }
-    if (record.context() == context_word(context)) {
-      record.context() = 0;
-      run_next_ready(rdram);
-    }
-  }
-  cleanup_queue.enqueue(context);
+  return name;
 }
 
 void free_context(KelvThreadContext* context) {
-  context->host.join();
+  platform::destroy_fiber(context->fiber);
   {
     std::lock_guard lock(live_mutex);
     live_contexts[context->handle - 1] = nullptr;
@@ -93,15 +78,39 @@ void free_context(KelvThreadContext* context) {
   delete context;
 }
 
-// Null, queued by the join, ends the thread.
-void cleanup_thread_body() {
-  for (;;) {
-    KelvThreadContext* context = nullptr;
-    cleanup_queue.wait_dequeue(context);
-    if (context == nullptr)
-      return;
-    free_context(context);
+void free_ended_thread() {
+  if (ended_context != nullptr)
+    free_context(std::exchange(ended_context, nullptr));
+}
+
+void guest_thread_body(void* argument) {
+  auto* context = static_cast<KelvThreadContext*>(argument);
+  free_ended_thread();
+  carried_thread = context->thread;
+  carried_context = context;
+  game_thread = true;
+  context->entered = true;
+  uint8_t* rdram = context->rdram;
+  const GuestThreadRecord record(rdram, context->thread);
+  try {
+    run_guest_thread_entry(rdram, context->entry, context->argument, record.stack());
+  } catch (const thread_terminated&) {
   }
+  if (record.context() != context_word(context)) {
+    // Destroyed by another thread, which waits for this unwinding.
+    end_own_thread(context, context->destroyer);
+  }
+  record.context() = 0;
+  run_next_ready(rdram);
+}
+
+// The Guest Processor: runs the first thread's fiber. Every guest thread runs on it from
+// then on, and its own stack never gets the turn back.
+void guest_processor_body(KelvThreadContext* first) {
+  set_host_thread_name("Guest Processor");
+  mark_game_thread();
+  platform::switch_to_fiber(first->fiber);
+  ZUVU_FAIL("The Guest Processor's own stack was given a turn");
 }
 
 }  // namespace
@@ -121,17 +130,16 @@ KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread) {
 
 KelvThreadContext* own_context() { return carried_context; }
 
-void await_own_turn(uint8_t* rdram, KelvThreadContext* context, bool spin) {
-  bool taken = false;
-  for (int look = 0; spin && !taken && look < kTurnWaitSpins; ++look)
-    taken = context->run.tryWait();
-  if (!taken) {
-    context->asleep.store(true, std::memory_order_relaxed);
-    context->run.wait();
-    context->asleep.store(false, std::memory_order_relaxed);
-  }
-  if (GuestThreadRecord(rdram, carried_thread).context() != context_word(context))
+void switch_to_thread(KelvThreadContext* own, KelvThreadContext* next) {
+  platform::switch_to_fiber(next->fiber);
+  free_ended_thread();
+  if (GuestThreadRecord(own->rdram, own->thread).context() != context_word(own))
     throw thread_terminated();
+}
+
+void end_own_thread(KelvThreadContext* own, KelvThreadContext* next) {
+  ended_context = own;
+  platform::exit_to_fiber(next->fiber);
 }
 
 void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t entry, uint32_t argument,
@@ -144,6 +152,12 @@ void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t e
   record.id() = id;
   record.started() = 0;
   auto* context = new KelvThreadContext();
+  context->rdram = rdram;
+  context->thread = thread;
+  context->entry = entry;
+  context->argument = argument;
+  context->name = name_for(rdram, thread);
+  context->fiber = platform::create_fiber(guest_thread_body, context);
   {
     std::lock_guard lock(live_mutex);
     auto slot = std::find(live_contexts.begin(), live_contexts.end(), nullptr);
@@ -153,8 +167,6 @@ void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t e
     context->handle = static_cast<uint64_t>(slot - live_contexts.begin()) + 1;
   }
   record.context() = context_word(context);
-  context->host = std::thread(guest_thread_body, rdram, thread, entry, argument, context);
-  context->initialised.wait();
 }
 
 void guest_thread_start(uint8_t* rdram, uint32_t thread) {
@@ -163,12 +175,19 @@ void guest_thread_start(uint8_t* rdram, uint32_t thread) {
     preempt_check(rdram);
     return;
   }
-  // The guest boot code on the Game Start Thread: the thread runs at once.
+  // The guest boot code on the Game Start Thread: the thread runs at once, on the Guest
+  // Processor.
   GuestThreadRecord(rdram, thread).started() = 1;
   KelvThreadContext* context = context_of(rdram, thread);
   if (context == nullptr)
     ZUVU_FAIL("Thread record 0x%08X was started after its thread ended", thread);
-  context->run.signal();
+  if (processor_started.exchange(true)) {
+    ZUVU_FAIL(
+        "Thread record 0x%08X was started by a host thread while guest threads run: only the first thread "
+        "starts so",
+        thread);
+  }
+  std::thread(guest_processor_body, context).detach();
 }
 
 void guest_thread_stop(uint8_t* rdram, uint32_t thread) {
@@ -186,7 +205,16 @@ void guest_thread_destroy(uint8_t* rdram, uint32_t thread) {
   if (context == nullptr)
     return;
   record.context() = 0;
-  context->run.signal();
+  if (!context->entered) {
+    free_context(context);
+    return;
+  }
+  // The destroyed thread's fiber unwinds its stack, then switches back here.
+  KelvThreadContext* own = own_context();
+  if (own == nullptr)
+    ZUVU_FAIL("A host thread that carries no guest thread cannot destroy thread record 0x%08X, which has run", thread);
+  context->destroyer = own;
+  switch_to_thread(own, context);
 }
 
 void guest_thread_set_priority(uint8_t* rdram, uint32_t thread, int32_t priority) {
@@ -208,6 +236,11 @@ int32_t guest_thread_get_priority(uint8_t* rdram, uint32_t thread) {
 }
 
 int32_t guest_thread_get_id(uint8_t* rdram, uint32_t thread) { return GuestThreadRecord(rdram, self_or(thread)).id(); }
+
+std::string guest_thread_name(uint8_t* rdram, uint32_t thread) {
+  KelvThreadContext* context = context_of(rdram, self_or(thread));
+  return context != nullptr ? context->name : std::string();
+}
 
 void pause_self(uint8_t* rdram) {
   parked_threads.fetch_add(1);
@@ -236,13 +269,6 @@ void set_host_thread_name(const char* name) {
   char cut[16] = {};
   std::strncpy(cut, name, sizeof cut - 1);
   pthread_setname_np(pthread_self(), cut);
-}
-
-void start_cleanup_thread() { cleanup_thread = std::thread(cleanup_thread_body); }
-
-void join_cleanup_thread() {
-  cleanup_queue.enqueue(nullptr);
-  cleanup_thread.join();
 }
 
 }  // namespace zuvududezi

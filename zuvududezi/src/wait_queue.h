@@ -1,8 +1,8 @@
 #pragma once
 
-// The queues the OS services' threads sleep on: a waiting thread spins only as long as
-// a guest thread waiting for its turn does before it sleeps, not the queue library's
-// default, so a thread that waits long costs no processor time.
+// The queues the OS services' threads sleep on: a waiting thread spins kQueueWaitSpins
+// times before it sleeps, not the queue library's default, so a thread that waits long
+// costs no processor time.
 
 // The blocking queue header brings the semaphore with what it needs.
 #include <concurrentqueue/blockingconcurrentqueue.h>
@@ -12,7 +12,7 @@
 namespace zuvududezi {
 
 struct ShortSpinQueueTraits : moodycamel::ConcurrentQueueDefaultTraits {
-  static const int MAX_SEMA_SPINS = kTurnWaitSpins;
+  static const int MAX_SEMA_SPINS = kQueueWaitSpins;
 };
 
 template <typename T>

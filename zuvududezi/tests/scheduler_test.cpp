@@ -91,7 +91,8 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
     auto& [rdram, log, done] = s;
     const uint32_t b = thread_record(1), c = thread_record(2), d = thread_record(3);
     const uint32_t q = make_queue(rdram, 0, 4).address();
-    const uint32_t b_entry = add_entry([&](uint8_t*, uint32_t) { log.add("B " + host_thread_name()); });
+    const uint32_t b_entry =
+        add_entry([&](uint8_t* r, uint32_t) { log.add("B " + guest_thread_name(r, 0) + " on " + host_thread_name()); });
     const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
       log.add("C");
       guest_queue_send(r, q, 7, kBlock);
@@ -114,8 +115,8 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
-    s.expect_log(
-        Log{"A id 1 priority 10", "A started C", "B Game Thread 2", "A after B", "D 44", "C", "C sent", "A received"});
+    s.expect_log(Log{"A id 1 priority 10", "A started C", "B Game Thread 2 on Guest Processor", "A after B", "D 44",
+                     "C", "C sent", "A received"});
   });
 }
 
@@ -323,7 +324,7 @@ TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
 
 // A parked thread's turns are taken by the threads that give the turn to it, which wait
 // for its host messages in its place; the turns still go by priority, and a thread whose
-// entry returns wakes the parked thread's own host thread, which goes on delivering.
+// entry returns switches to the parked thread's own fiber, which goes on delivering.
 TEST(MessageQueues, AParkedThreadsTurnsGoByPriorityWhoeverWaitsForItsMessages) {
   EXPECT_CHILD_OK([] {
     Scenario s;
@@ -362,7 +363,7 @@ TEST(MessageQueues, AParkedThreadsTurnsGoByPriorityWhoeverWaitsForItsMessages) {
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return paused.load(); }));
     // Each message is posted once the one before it has been taken: C waits in A's place
-    // for the second, B for the third; A's own host thread delivers the last.
+    // for the second, B for the third; A's own fiber delivers the last.
     const struct {
       uint32_t queue, message;
       const char* taken;
@@ -404,7 +405,6 @@ TEST(GuestThreads, DestroyUnwindsAWaitingThreadAndNeverRunsAnUnstartedOne) {
                                                                                                : "not cleared");
       finish(r, done);
     });
-    start_cleanup_thread();
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load() && log.contains("B unwound"); }));
     const Log entries = log.entries();
@@ -412,8 +412,6 @@ TEST(GuestThreads, DestroyUnwindsAWaitingThreadAndNeverRunsAnUnstartedOne) {
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "C ran"), 0);
     EXPECT_TRUE(log.contains("list empty"));
     EXPECT_TRUE(log.contains("cleared"));
-    exit_flag = true;
-    join_cleanup_thread();
   });
 }
 
@@ -430,7 +428,7 @@ TEST(GuestThreads, NameCallbackOverridesTheDefaultName) {
     std::atomic<bool> done{false};
     std::string name;
     const uint32_t entry = add_entry([&](uint8_t* r, uint32_t) {
-      name = host_thread_name();
+      name = guest_thread_name(r, 0);
       finish(r, done);
     });
     boot_first_thread(rdram, entry);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/error_report.h"
+#include "platform/fiber.h"
 #include "recomp/memory.h"
 #include "recomp/mods/mod_manager.h"
 #include "recomp/overlays.h"
@@ -24,14 +25,40 @@ struct HookSlot {
 };
 
 std::vector<HookSlot> slots;
-thread_local std::vector<recomp_context> saved_contexts;
+
+// The context a hook run saved when it began, on the stack of the guest thread that
+// runs it, with the one of the run it is nested in. The innermost follows the fiber that
+// runs, so a guest thread's hooks see their own.
+struct SavedHookContext {
+  recomp_context context;
+  const SavedHookContext* outer;
+};
+thread_local const SavedHookContext* innermost_saved = nullptr;
+const platform::CarriedThreadLocal carried_innermost_saved{[]() -> void* { return &innermost_saved; },
+                                                           sizeof innermost_saved};
+
+// One hook run's saved context, from its beginning to its end (an unwinding included).
+class SavedHookFrame {
+ public:
+  explicit SavedHookFrame(const recomp_context& context) : saved_{context, innermost_saved} {
+    innermost_saved = &saved_;
+  }
+  ~SavedHookFrame() { innermost_saved = saved_.outer; }
+  SavedHookFrame(const SavedHookFrame&) = delete;
+  SavedHookFrame& operator=(const SavedHookFrame&) = delete;
+
+  const recomp_context& context() const { return saved_.context; }
+
+ private:
+  SavedHookContext saved_;
+};
 
 const recomp_context& saved_context(const char* getter) {
-  if (saved_contexts.empty()) {
+  if (innermost_saved == nullptr) {
     platform::report_error_message("A hook return value was asked for outside a hook");
     platform::exit_with_error_location(getter, 1);
   }
-  return saved_contexts.back();
+  return innermost_saved->context;
 }
 
 // How each getter widens the saved value into the caller's v0 (and v1).
@@ -113,10 +140,9 @@ void run_hook(uint8_t* rdram, recomp_context* ctx, uint64_t slot) {
     platform::report_error_message("Encountered an error with loaded mods: hook slot out of bounds");
     platform::exit_with_error_location("run_hook", 1);
   }
-  saved_contexts.push_back(*ctx);
+  const SavedHookFrame saved(*ctx);
   for (const HookEntry& hook : slots[slot].hooks) {
     hook.function(rdram, ctx);
-    *ctx = saved_contexts.back();
+    *ctx = saved.context();
   }
-  saved_contexts.pop_back();
 }

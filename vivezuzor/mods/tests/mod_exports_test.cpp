@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fiber.h"
 #include "recomp/game_status.h"
 #include "recomp/guest_memory.h"
 #include "recomp/heap.h"
@@ -163,6 +164,58 @@ TEST(ModHooks, HooksSeeTheContextOfTheHookedFunctionAndCannotChangeIt) {
   EXPECT_NE(result.err.find("hook slot out of bounds"), std::string::npos);
   EXPECT_NE(result.err.find("Function run_hook, at file vivezuzor/"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("hooks.cpp:"), std::string::npos) << result.err;
+}
+
+// Two guest threads' fibers, each inside a hook run of its own, switch to each other
+// from inside their hooks: each hook still reads its own run's saved result.
+struct HookFiberPair {
+  platform::Fiber* own = nullptr;
+  platform::Fiber* fibers[2] = {};
+  std::vector<std::string> log;
+};
+HookFiberPair hook_fiber_pair;
+
+int16_t saved_return_s16() {
+  recomp_context result{};
+  overlays::get_base_export("recomphook_get_return_s16")(nullptr, &result);
+  return static_cast<int16_t>(result.r2);
+}
+
+template <int N>
+void switching_hook(uint8_t*, recomp_context*) {
+  HookFiberPair& pair = hook_fiber_pair;
+  pair.log.push_back(std::to_string(N) + " before " + std::to_string(saved_return_s16()));
+  platform::switch_to_fiber(N == 0 ? pair.fibers[1] : pair.own);
+  pair.log.push_back(std::to_string(N) + " after " + std::to_string(saved_return_s16()));
+}
+
+template <int N>
+void hook_fiber_body(void*) {
+  recomp_context ctx{};
+  ctx.r2 = 10 + N;
+  run_hook(nullptr, &ctx, N);
+  platform::exit_to_fiber(hook_fiber_pair.own);
+}
+
+TEST(ModHooks, EachFiberReadsItsOwnHookRunsSavedContext) {
+  EXPECT_CHILD_OK([] {
+    mods::register_hook_return_getters();
+    mods::set_hook_slot_count(2);
+    mods::set_hook_slot_type(0, true);
+    mods::set_hook_slot_type(1, true);
+    mods::add_hook(0, 0, switching_hook<0>);
+    mods::add_hook(1, 0, switching_hook<1>);
+    HookFiberPair& pair = hook_fiber_pair;
+    pair.own = platform::running_fiber();
+    pair.fibers[0] = platform::create_fiber(hook_fiber_body<0>, nullptr);
+    pair.fibers[1] = platform::create_fiber(hook_fiber_body<1>, nullptr);
+    platform::switch_to_fiber(pair.fibers[0]);  // both fibers stop inside their hooks
+    platform::switch_to_fiber(pair.fibers[0]);
+    platform::switch_to_fiber(pair.fibers[1]);
+    EXPECT_EQ(pair.log, (std::vector<std::string>{"0 before 10", "1 before 11", "0 after 10", "1 after 11"}));
+    platform::destroy_fiber(pair.fibers[0]);
+    platform::destroy_fiber(pair.fibers[1]);
+  });
 }
 
 std::vector<int> event_log;

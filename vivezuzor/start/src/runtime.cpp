@@ -177,7 +177,6 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
   zuvududezi::release_gfx_teardown();
   starter.join();
   zuvududezi::join_event_threads();
-  zuvududezi::join_cleanup_thread();
   stop_save_writer();
   // Guest memory is not released: guest threads blocked in their waits and the Timer
   // Thread may still touch it, and none of them can be joined.

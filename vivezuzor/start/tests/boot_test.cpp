@@ -186,8 +186,8 @@ TEST(Boot, GuestThreadsReadTheCartridgeAndExchangeMessages) {
     EXPECT_EQ(guest::load<uint32_t>(observed.rdram, 0x80000308), 0xB0000000u);
     EXPECT_EQ(guest::load<uint32_t>(observed.rdram, 0x80000318), 0x800000u);
     EXPECT_EQ(guest::load<uint8_t>(observed.rdram, 0x80025C00 + 0x10), make_image(kImageSize)[0x1010]);
-    // Thread records name their host threads by small handles, the same in every run,
-    // so a save state's records stay valid: the parked main thread holds the first.
+    // Thread records name their threads' contexts by small handles, the same in every
+    // run, so a save state's records stay valid: the parked main thread holds the first.
     EXPECT_EQ(zuvududezi::GuestThreadRecord(observed.rdram, kThreads).context(), 1u);
     EXPECT_EQ(save_file_path(), folder / "saves" / "boot.test.bin");
     EXPECT_TRUE(fs::is_directory(folder / "mods"));

@@ -74,7 +74,7 @@ struct EventCallbackSet {
 };
 
 struct ThreadCallbackSet {
-  // The host-thread name for the guest thread whose record `record` points at.
+  // The name for the guest thread whose record `record` points at (guest_thread_name).
   void (*name_guest_thread)(std::string& out, const uint8_t* record);
 };
 

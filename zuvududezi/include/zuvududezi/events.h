@@ -18,8 +18,8 @@ inline constexpr uint32_t kEventSi = 5;
 inline constexpr uint32_t kEventAi = 6;
 inline constexpr uint32_t kEventDp = 9;
 
-// On the Game Start Thread: marks it a game thread, starts the event threads, the
-// Timer Thread and the cleanup thread, and presets the audio rate.
+// On the Game Start Thread: marks it a game thread, starts the event threads and the
+// Timer Thread, and presets the audio rate.
 void prepare_guest_os(uint8_t* rdram, const WindowHandle& window);
 void start_event_threads(uint8_t* rdram, const WindowHandle& window);
 // Once the exit flag is set: lets the Gfx Thread leave its wait and tear the renderer down.

@@ -20,12 +20,12 @@ bool wait_list_remove(uint8_t* rdram, uint32_t list, uint32_t thread);
 bool wait_list_is_empty(uint8_t* rdram, uint32_t list);
 
 void make_ready(uint8_t* rdram, uint32_t thread);
-// Pops the run queue's head and wakes its host thread, for a caller that will not wait
-// for a turn again (a thread whose entry returned).
-void run_next_ready(uint8_t* rdram);
+// Gives the turn to the run queue's head for good: the caller's thread has ended (its
+// entry returned, or it destroyed itself), and its fiber is freed once the head runs.
+[[noreturn]] void run_next_ready(uint8_t* rdram);
 // Give the turn to a thread and return once the caller holds it again. The turn of a
-// thread parked in pause_self is played on the caller's host thread (it waits for host
-// messages in the parked thread's place) rather than waking the parked thread's own.
+// thread parked in pause_self is played on the caller's fiber (it waits for host
+// messages in the parked thread's place) rather than switching to the parked thread's.
 void hand_over_to(uint8_t* rdram, uint32_t thread);
 // Blocks the caller: the run queue's head gets the turn.
 void give_up_turn(uint8_t* rdram);

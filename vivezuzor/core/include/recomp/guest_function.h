@@ -39,7 +39,8 @@
 
 namespace guest {
 
-// The context of the guest function running on this host thread; every entry sets it.
+// The context of the guest function running on this host thread (on the Guest Processor,
+// in the running guest thread); every entry sets it.
 recomp_context*& current_context();
 
 class ContextScope {

@@ -35,7 +35,7 @@ void request_quit();
 // False when the boot stopped and the next start request is to be waited for.
 bool boot_game_once(uint8_t* rdram, recomp_context* ctx);
 
-// The body of every guest thread's host thread.
+// Runs a guest thread's code on its fiber: the entry with its argument and stack.
 void run_guest_thread_entry(uint8_t* rdram, uint32_t entry, uint32_t argument, uint32_t stack_top);
 
 }  // namespace recomp
