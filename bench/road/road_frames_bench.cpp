@@ -136,6 +136,10 @@ const Stop& kBattleStop = kStops[4];
 struct Counters {
   std::atomic<uint64_t> steps{0}, step_ns{0}, callback_ns{0}, task_ns{0}, present_ns{0};
   std::atomic<int64_t> last_step_at{0};
+  // The step from which on a frame step wakes the benchmark's waiting thread: while a
+  // stop's frames are measured only the last one does, so that the wake-ups of a waiting
+  // benchmark do not count as the game threads' time.
+  std::atomic<uint64_t> wake_at_step{0};
   std::mutex mutex;
   std::condition_variable stepped;
 } counters;
@@ -190,17 +194,23 @@ void timed_step(uint8_t* rdram, recomp_context* ctx) {
   original_step(rdram, ctx);
   counters.step_ns += static_cast<uint64_t>(platform::running_fiber_processor_ns() - start);
   counters.last_step_at = now_ns();
+  uint64_t steps = 0;
   {
     std::lock_guard lock(counters.mutex);
-    counters.steps += 1;
+    steps = counters.steps += 1;
   }
-  counters.stepped.notify_all();
+  if (steps >= counters.wake_at_step)
+    counters.stepped.notify_all();
 }
 
 void timed_callback(uint8_t* rdram, recomp_context* ctx) {
+  // The fibers' processor time is counted only while the callback runs: its own slices
+  // are what it costs, and a switch outside it reads no clock.
+  platform::count_fiber_processor_time(true);
   const int64_t start = platform::running_fiber_processor_ns();
   original_callback(rdram, ctx);
   counters.callback_ns += static_cast<uint64_t>(platform::running_fiber_processor_ns() - start);
+  platform::count_fiber_processor_time(false);
 }
 
 // The intro waits in its step until the controller's Start press has been read, so that
@@ -371,7 +381,10 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
                    task_ns = counters.task_ns, present_ns = counters.present_ns;
     const uint64_t game_threads_ns = game_threads_cpu_ns();
     const int64_t first = counters.last_step_at;
-    if (!wait_for_steps([&] { return counters.steps >= steps + kFrames; })) {
+    counters.wake_at_step = steps + kFrames;
+    const bool stepped = wait_for_steps([&] { return counters.steps >= steps + kFrames; });
+    counters.wake_at_step = 0;
+    if (!stepped) {
       state.SkipWithError("the game stopped stepping its frames");
       return;
     }
@@ -444,7 +457,6 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
-  platform::count_fiber_processor_time();
   const platform::testing::TempFolder folder;
   start_game(folder);
   std::thread runner([] {

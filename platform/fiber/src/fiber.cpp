@@ -235,9 +235,23 @@ void exit_to_fiber(Fiber* to) {
   __builtin_unreachable();
 }
 
-void count_fiber_processor_time() { counting_processor_time.store(true); }
+void count_fiber_processor_time(bool on) {
+  if (on == counting_processor_time.load(std::memory_order_relaxed))
+    return;
+  if (on) {
+    entered_at_ns = thread_processor_ns();
+  } else {
+    charge_processor_time(running_fiber());
+  }
+  counting_processor_time.store(on, std::memory_order_relaxed);
+}
 
-int64_t running_fiber_processor_ns() { return running_fiber()->processor_ns + thread_processor_ns() - entered_at_ns; }
+int64_t running_fiber_processor_ns() {
+  const int64_t own = running_fiber()->processor_ns;
+  if (!counting_processor_time.load(std::memory_order_relaxed))
+    return own;
+  return own + thread_processor_ns() - entered_at_ns;
+}
 
 CarriedThreadLocal::CarriedThreadLocal(void* (*address)(), std::size_t size) {
   fiber_carried::Registry& r = fiber_carried::registry();

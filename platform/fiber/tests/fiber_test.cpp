@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ struct CountingFibers {
 constexpr int64_t kSpinNs = 20'000'000;
 
 TEST(Fibers, CountedProcessorTimeIsTheRunningFibersOwn) {
-  platform::count_fiber_processor_time();
+  platform::count_fiber_processor_time(true);
   CountingFibers c;
   c.own = platform::running_fiber();
   c.spinner = platform::create_fiber(
@@ -172,6 +173,17 @@ TEST(Fibers, CountedProcessorTimeIsTheRunningFibersOwn) {
   EXPECT_LT(c.idler_at_entry_ns, kSpinNs / 2);
   platform::destroy_fiber(c.spinner);
   platform::destroy_fiber(c.idler);
+  // Turned off, the running fiber's count stands still however long the thread runs.
+  platform::count_fiber_processor_time(false);
+  const int64_t stopped = platform::running_fiber_processor_ns();
+  const auto thread_ns = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+  };
+  for (const int64_t begin = thread_ns(); thread_ns() - begin < kSpinNs / 4;) {
+  }
+  EXPECT_EQ(platform::running_fiber_processor_ns(), stopped);
 }
 
 }  // namespace

@@ -35,12 +35,12 @@ void switch_to_fiber(Fiber* to);
 // code that runs after the switch.
 [[noreturn]] void exit_to_fiber(Fiber* to);
 
-// Processor time by fiber, for measurements. Once counting is on, every switch reads the
+// Processor time by fiber, for measurements. While counting is on, every switch reads the
 // host thread's processor clock (a kernel call) and charges the time since the switch
-// before to the fiber that leaves.
-void count_fiber_processor_time();
-// The processor time of the running fiber, in nanoseconds: since counting was turned on
-// for a fiber, the thread's own for a host thread that has not switched since.
+// before to the fiber that leaves. Turned on and off on the thread that runs the fibers:
+// on, the running fiber's time counts from then; off, its time up to then is charged.
+void count_fiber_processor_time(bool on);
+// The processor time of the running fiber while counting was on, in nanoseconds.
 int64_t running_fiber_processor_ns();
 
 // Makes a thread_local variable follow the fiber that runs: a switch stores the value of
