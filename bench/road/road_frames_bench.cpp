@@ -22,7 +22,8 @@
 // and game_threads_per_frame_callback, the Guest Processor's processor time over the frame
 // callback's. Guest threads are fibers on the Guest Processor, so the step's and the
 // callback's times are their guest thread's alone: the benchmark counts each fiber's
-// processor time, which costs every hand-over a read of the thread's processor clock.
+// processor time while the callback runs, which costs each hand-over in it a read of the
+// thread's processor clock (a kernel call, counted in both figures).
 // The stops: the title screen (a press of Start skips the intro, as the road test
 // does), then the room with the player walking (Start on the title leads on to the file
 // select, whose menu the road's presses play to a new file, and the room loads), the stick tilted
