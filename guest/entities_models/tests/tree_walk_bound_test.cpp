@@ -31,7 +31,7 @@ using guest::addr_t;
 constexpr addr_t kTree = 0x80500000;
 constexpr int32_t kGroup = 1;
 const std::string kModelTreeWarning =
-    "[WARN] A walk over a model tree met more than 256 nodes (a chain too deep or a tree that holds itself): it ends "
+    "[WARN] A walk over a model tree met more than 512 nodes (a chain too deep or a tree that holds itself): it ends "
     "there\n";
 
 class TreeWalkBoundTest : public guest::testing::GuestTest {
@@ -113,33 +113,76 @@ TEST_F(TreeWalkBoundTest, EveryModelTreeWalkEndsOnATreeThatHoldsItself) {
   }
 }
 
-// A tree that holds itself beside a shape: a model on every level until the walk's
-// bound, never more than the model list holds.
-TEST_F(TreeWalkBoundTest, TheBuildOfATreeThatHoldsItselfStopsBeforeTheModelListIsFull) {
-  const ModelNode loop = group_holding_itself({tree.shape()});
+// A tree that holds itself beside two shapes: a walk of 512 nodes meets 341 shapes; the
+// model list takes the first 256 and refuses each later one with a warning, where it
+// paused for good, and the build still ends at its bound.
+TEST_F(TreeWalkBoundTest, TheBuildOfATreeThatHoldsItselfRefusesModelsPastAFullList) {
+  const ModelNode loop = group_holding_itself({tree.shape(), tree.shape()});
   const platform::testing::ChildResult child = in_child([&] {
     model_tree_init_transforms(rdram, loop, 0, 0);
-    EXPECT_EQ(models(), 128);  // 256 nodes met: 128 shapes, 128 groups
-    EXPECT_EQ(data::model_tree_index(rdram), 256);
+    EXPECT_EQ(models(), kModelSlots);
+    EXPECT_EQ(data::model_tree_index(rdram), 512);  // every node met is numbered
+    // Each level's two shapes are numbered before the levels below it: shape n (from 1)
+    // is position n - 1, so the last slot holds shape 256 and shape 257 has no model.
+    EXPECT_EQ(model_lookup(rdram, kModelSlots - 1).id(), kModelSlots - 1);
+    EXPECT_EQ(model_id_map_entry(rdram, kModelSlots - 2).model_index(), kModelSlots - 2);
+    EXPECT_EQ(model_id_map_entry(rdram, kModelSlots).model_index(), kNoModel);
   });
   EXPECT_EQ(child.exit_code, 0) << "signal " << child.signal << "\n" << child.err;
-  EXPECT_EQ(child.err, kModelTreeWarning);
+  std::string full;
+  for (int32_t shape = kModelSlots + 1; shape <= 341; ++shape)
+    full += "[WARN] The model list's 256 slots are full: the model of tree position " + std::to_string(shape - 1) +
+            " is not made\n";
+  EXPECT_EQ(child.err, full + kModelTreeWarning);
 }
 
-// The bound keeps every tree the game's 256 ids number: a chain of 256 nodes is built
-// whole and quietly, and only the 257th node of a longer one is refused.
-TEST_F(TreeWalkBoundTest, AChainOf256NodesIsBuiltWholeAndALongerOneEndsAtItsBound) {
-  for (const int32_t nodes : {256, 257, 100000}) {
+// The bound keeps every tree of the 512 nodes the id map numbers: a chain of 512 nodes is
+// built whole and quietly, and only the 513th node of a longer one is refused.
+TEST_F(TreeWalkBoundTest, AChainOf512NodesIsBuiltWholeAndALongerOneEndsAtItsBound) {
+  for (const int32_t nodes : {512, 513, 100000}) {
     SCOPED_TRACE(nodes);
     const ModelNode root = chain(nodes);
     const platform::testing::ChildResult child = in_child([&] {
       model_tree_init_transforms(rdram, root, 0, 0);
-      EXPECT_EQ(models(), nodes == 256 ? 1 : 0);  // the shape at the bottom
-      EXPECT_EQ(data::model_tree_index(rdram), 256);
-      EXPECT_EQ(model_tree_count_descendants(rdram, root), nodes == 256 ? 255 : 256);
+      EXPECT_EQ(models(), nodes == 512 ? 1 : 0);  // the shape at the bottom
+      EXPECT_EQ(data::model_tree_index(rdram), 512);
+      EXPECT_EQ(model_tree_count_descendants(rdram, root), nodes == 512 ? 511 : 512);
     });
     EXPECT_EQ(child.exit_code, 0) << "signal " << child.signal << "\n" << child.err;
-    EXPECT_EQ(child.err, nodes == 256 ? "" : kModelTreeWarning + kModelTreeWarning);
+    EXPECT_EQ(child.err, nodes == 512 ? "" : kModelTreeWarning + kModelTreeWarning);
+    tree = testing::TreeWriter(rdram, kTree);
+  }
+}
+
+// Well-formed trees past 256 nodes build every model and count every node: groups of one
+// shape each under one root, and a root whose 512 nodes give the list its 256 models.
+TEST_F(TreeWalkBoundTest, TreesOfUpTo512NodesBuildEveryModel) {
+  const struct {
+    int32_t groups;        // one-shape groups under the root
+    int32_t loose_shapes;  // shapes under the root itself
+  } trees[] = {{150, 0}, {255, 1}};
+  for (const auto& t : trees) {
+    SCOPED_TRACE(t.groups);
+    std::vector<ModelNode> children;
+    for (int32_t i = 0; i < t.groups; ++i)
+      children.push_back(tree.group(kGroup, {tree.shape()}));
+    for (int32_t i = 0; i < t.loose_shapes; ++i)
+      children.push_back(tree.shape());
+    const ModelNode root = tree.group(kGroup, children);
+    const int32_t nodes = 1 + 2 * t.groups + t.loose_shapes;
+    const platform::testing::ChildResult child = in_child([&] {
+      model_tree_init_transforms(rdram, root, 0, 0);
+      EXPECT_EQ(models(), t.groups + t.loose_shapes);
+      EXPECT_EQ(data::model_tree_index(rdram), nodes);
+      EXPECT_EQ(model_tree_count_descendants(rdram, root), nodes - 1);
+      // Each group's shape is the model of the position just below the group's.
+      for (int32_t g = 0; g < t.groups; ++g) {
+        EXPECT_EQ(model_id_map_entry(rdram, 2 * g).model_index(), g) << "group " << g;
+        EXPECT_EQ(model_id_map_entry(rdram, 2 * g + 1).model_index(), kNoModel) << "group " << g;
+      }
+    });
+    EXPECT_EQ(child.exit_code, 0) << "signal " << child.signal << "\n" << child.err;
+    EXPECT_EQ(child.err, "");
     tree = testing::TreeWriter(rdram, kTree);
   }
 }

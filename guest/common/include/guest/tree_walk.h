@@ -3,12 +3,12 @@
 // Walks over trees that guest records build (models, animator nodes, windows) recurse on
 // the host stack, so a tree the guest's data makes deeper than the host stack, or one
 // that holds itself, would end the process or never end. Each walk has its most nodes:
-// what the records of the game's trees have room for (a model tree's 256 ids, an
+// what the records of the game's trees have room for (a model tree's 512 nodes, an
 // animator's byte-sized node ids, the windows). Each level of the walk holds a
 // TreeWalkNode, which refuses the node once the walk has met more than that many, with
 // one warning for the walk on this thread:
 //
-//   thread_local guest::TreeWalk model_tree_walk{"model tree", 256};
+//   thread_local guest::TreeWalk model_tree_walk{"model tree", 512};
 //   const guest::TreeWalkNode visit(model_tree_walk);
 //   if (visit.refused())
 //     return;

@@ -50,8 +50,8 @@ void hand_over_models(guest::Rdram rdram, int32_t id, bool enable) {
 }  // namespace
 
 namespace {
-// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
-thread_local guest::TreeWalk search_walk{"model tree", kModelSlots};
+// A map's tree has at most one node for each entry of the id map (see guest/tree_walk.h).
+thread_local guest::TreeWalk search_walk{"model tree", kModelIdMapEntries};
 }  // namespace
 
 void model_tree_find_node(guest::Rdram rdram, ModelNode node) {

@@ -1,13 +1,14 @@
 // One Model from one node of the model tree, and the property lookup every model
 // operation uses.
 
+#include <cstdio>
+
 #include "boot_core/heap.h"
 #include "entities_models/models.h"
 #include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 
@@ -55,8 +56,8 @@ int32_t mtx_is_identity(guest::Rdram rdram, guest::addr_t matrix) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE14, mtx_is_identity)
 
-// A full model list stops the calling thread for good, as the other fixed tables of
-// this system do; a node without a bounding box gets a zero centre and no extents.
+// A full model list refuses the model with a warning: the node keeps no model, as one an
+// effect replaces; a node without a bounding box gets a zero centre and no extents.
 void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   const ModelNode node = info.node();
   const ModelNodeProperty special = model_node_find_property(rdram, node, kModelPropSpecial);
@@ -74,8 +75,11 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   int32_t slot = 0;
   while (slot < kModelSlots && model_lookup(rdram, slot).address() != 0)
     ++slot;
-  if (slot == kModelSlots)
-    sdk::pause_self(rdram);
+  if (slot == kModelSlots) {
+    std::fprintf(stderr, "[WARN] The model list's %d slots are full: the model of tree position %d is not made\n",
+                 kModelSlots, data::model_tree_index(rdram).get());
+    return;
+  }
   const Model model(rdram, game_alloc(rdram, Model::kSize));
   guest::store<uint32_t>(rdram, data::current_model_list(rdram) + 4u * static_cast<uint32_t>(slot), model.address());
   const int32_t position = data::model_tree_index(rdram);

@@ -324,8 +324,8 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
 GUEST_FUNCTION(guest::kSection2, 0x80113090, appendGfx_model)
 
 namespace {
-// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
-thread_local guest::TreeWalk subtree_walk{"model tree", kModelSlots};
+// A map's tree has at most one node for each entry of the id map (see guest/tree_walk.h).
+thread_local guest::TreeWalk subtree_walk{"model tree", kModelIdMapEntries};
 }  // namespace
 
 void appendGfx_model_subtree(guest::Rdram rdram, Model group) {
@@ -385,8 +385,8 @@ void model_assembly_draw(guest::Rdram rdram, ModelAssembly assembly) {
 GUEST_FUNCTION(guest::kSection2, 0x8011800C, model_assembly_draw)
 
 namespace {
-// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
-thread_local guest::TreeWalk assembly_walk{"model tree", kModelSlots};
+// A map's tree has at most one node for each entry of the id map (see guest/tree_walk.h).
+thread_local guest::TreeWalk assembly_walk{"model tree", kModelIdMapEntries};
 }  // namespace
 
 void model_assembly_draw_node(guest::Rdram rdram, ModelNode node) {

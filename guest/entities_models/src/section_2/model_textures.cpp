@@ -90,8 +90,8 @@ void texture_archive_load_for_tree(guest::Rdram rdram, ModelNode root, uint32_t 
 GUEST_FUNCTION(guest::kSection2, 0x80115C24, texture_archive_load_for_tree)
 
 namespace {
-// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
-thread_local guest::TreeWalk texture_walk{"model tree", kModelSlots};
+// A map's tree has at most one node for each entry of the id map (see guest/tree_walk.h).
+thread_local guest::TreeWalk texture_walk{"model tree", kModelIdMapEntries};
 }  // namespace
 
 void texture_archive_load_node(guest::Rdram rdram, ModelNode node, uint32_t archive_rom, uint32_t archive_size) {

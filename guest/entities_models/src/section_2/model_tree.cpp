@@ -25,8 +25,8 @@ void model_tree_init_transforms(guest::Rdram rdram, ModelNode root, uint32_t arc
 GUEST_FUNCTION(guest::kSection2, 0x8011AD48, model_tree_init_transforms)
 
 namespace {
-// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
-thread_local guest::TreeWalk create_walk{"model tree", kModelSlots};
+// A map's tree has at most one node for each entry of the id map (see guest/tree_walk.h).
+thread_local guest::TreeWalk create_walk{"model tree", kModelIdMapEntries};
 }  // namespace
 
 void model_tree_create_models(guest::Rdram rdram, ModelNode node, ModelNode parent, FloatMatrix parent_matrix,

@@ -96,8 +96,8 @@ Model model_lookup(guest::Rdram rdram, int32_t index) { return Model(rdram, mode
 GUEST_FUNCTION(guest::kSection2, 0x8011AD30, model_lookup)
 
 namespace {
-// A map's tree numbers its nodes with the 256 ids of the model list (see guest/tree_walk.h).
-thread_local guest::TreeWalk count_walk{"model tree", kModelSlots};
+// A map's tree has at most one node for each entry of the id map (see guest/tree_walk.h).
+thread_local guest::TreeWalk count_walk{"model tree", kModelIdMapEntries};
 }  // namespace
 
 int32_t model_tree_count_descendants(guest::Rdram rdram, ModelNode node) {

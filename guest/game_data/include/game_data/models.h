@@ -18,6 +18,7 @@
 namespace game {
 
 inline constexpr int32_t kModelSlots = 256;
+// The id map has one entry for each node of a tree: a tree has at most this many nodes.
 inline constexpr int32_t kModelIdMapEntries = 512;
 
 // Model flags.
