@@ -187,12 +187,18 @@ TEST_F(PraRooms, TheRowWaitAndTheMoverAlongX) {
   const float xs[] = {10.0f, 40.0f, 25.0f, -5.0f, 30.0f};
   for (int i = 0; i < 5; ++i)
     npc_of(rdram, i).pos().x() = xs[i];
-  player.pos_x() = -5.0f;  // at the least x: still waiting
-  EXPECT_EQ(call(call::pra_x647_WaitPlayerPastNpcs.address), 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"npc 0", "npc 1", "npc 2", "npc 3", "npc 4"}));
-  player.pos_x() = -4.9f;
-  EXPECT_EQ(call(call::pra_x647_WaitPlayerPastNpcs.address), 2);
-  EXPECT_EQ(calls.size(), 5u);
+  // The player waits until past the largest x: at it, or past only some of the row, it
+  // still waits; every NPC is looked up on each call, in order.
+  const struct {
+    float player_x;
+    int32_t result;
+  } waits[] = {{-5.0f, 0}, {-4.9f, 0}, {35.0f, 0}, {40.0f, 0}, {40.01f, 2}, {500.0f, 2}};
+  for (const auto& w : waits) {
+    calls.clear();
+    player.pos_x() = w.player_x;
+    EXPECT_EQ(call(call::pra_x647_WaitPlayerPastNpcs.address), w.result) << "player at " << w.player_x;
+    EXPECT_EQ(calls, (std::vector<std::string>{"npc 0", "npc 1", "npc 2", "npc 3", "npc 4"}));
+  }
 
   // Mode 0 from 0 to 50: 8, 10, 12, 14, then at 44 it reaches 50 and snaps.
   const NpcRecord npc = npc_of(rdram, 2);

@@ -16,13 +16,15 @@ constexpr int32_t kTargetLocal = 10, kSpeedLocal = 11, kModeLocal = 12, kDirecti
 constexpr int32_t kSlowest = 8, kFastest = 14, kSpeedStep = 2;
 }  // namespace pra_x647_room
 
+// The player has passed the row once past the largest x of its NPCs: a player at that x,
+// or short of it, still waits.
 int32_t pra_x647_WaitPlayerPastNpcs(guest::Rdram rdram, ScriptInstance, bool) {
   using namespace pra_x647_room;
   const float x = player_record(rdram).pos_x();
-  bool past = false;
+  bool waits = false;
   for (int32_t id = 0; id < kRowNpcs; ++id)
-    past = call::find_npc_by_id(rdram, id).pos().x() < x || past;
-  return past ? kScriptDoneGoOn : kScriptBlocked;
+    waits = x <= call::find_npc_by_id(rdram, id).pos().x() || waits;
+  return waits ? kScriptBlocked : kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kPraX647Section, 0x8024175C, pra_x647_WaitPlayerPastNpcs)
 
