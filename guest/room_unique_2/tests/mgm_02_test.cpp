@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -198,14 +199,15 @@ TEST_F(Mgm02Hud, TheTimeShowsSecondsAndTenthsOfAtMost900Frames) {
   struct Case {
     int32_t timer, found, seconds, tenths;
   };
-  const Case cases[] = {{910, 0, 30, 0}, {900, 3, 30, 0}, {455, 9, 15, 1}, {29, 10, 0, 9}, {0, 10, 0, 0}};
+  const Case cases[] = {{910, 0, 30, 0}, {900, 3, 30, 0}, {455, 9, 15, 1},
+                        {29, 10, 0, 9},  {0, 10, 0, 0},   {0, 11, 0, 0}};
   for (const Case& c : cases) {
     game.timer() = c.timer;
     game.prizes_found() = c.found;
     game.left_panel_x() = 23;
     game.right_panel_x() = 225;
     frame(2);
-    EXPECT_EQ(calls, panels(23, 225, 10 - c.found, c.seconds, c.tenths)) << c.timer;
+    EXPECT_EQ(calls, panels(23, 225, std::max(10 - c.found, 0), c.seconds, c.tenths)) << c.timer;
   }
 }
 

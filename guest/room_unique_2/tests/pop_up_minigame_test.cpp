@@ -44,9 +44,9 @@ constexpr addr_t kEnemies = 0x80300000, kNpcs = 0x80330000, kModels = 0x80360000
                  kPlayer = 0x80372000, kScript = 0x80374000;
 
 struct Log {
-  std::vector<int32_t> sounds;        // sound_start
-  std::vector<int32_t> placed_sounds; // sound_play_positional
-  std::vector<int32_t> effects;       // 7, 10, 19 by effect
+  std::vector<int32_t> sounds;         // sound_start
+  std::vector<int32_t> placed_sounds;  // sound_play_positional
+  std::vector<int32_t> effects;        // 7, 10, 19 by effect
   std::vector<int32_t> coins;
   std::map<int32_t, int> texts;  // text variable -> value
   int input_locks = 0, input_unlocks = 0, partner_locks = 0, partner_unlocks = 0;
@@ -111,8 +111,7 @@ struct MadeEntity {
 std::vector<MadeEntity> entities_made;
 std::vector<int32_t> entities_destroyed;
 constexpr addr_t kEntity = 0x80376000;
-int32_t create(guest::Rdram, EntityKindDescriptor blueprint, int32_t x, int32_t y, int32_t z, int32_t,
-               guest::VarArgs) {
+int32_t create(guest::Rdram, EntityKindDescriptor blueprint, int32_t x, int32_t y, int32_t z, int32_t, guest::VarArgs) {
   entities_made.push_back({blueprint.address(), x, y, z});
   return 6;
 }
@@ -271,6 +270,37 @@ TEST_F(PopUpMinigame, PlayedFromSetUpToItsPrize) {
   expected.insert(expected.end(), 10, 1);
   EXPECT_EQ(log_.coins, expected);
   EXPECT_EQ(game().score(), 0);
+}
+
+// Two prizes struck in one frame, one of them already rising, take the count past ten:
+// the timer stops, input locks once, and the minigame ends after the last rise.
+TEST_F(PopUpMinigame, AnEleventhPrizeStillWins) {
+  set_up();
+  EXPECT_EQ(frame(), 0);  // the prizes jump out
+  for (int32_t k = 0; k < 9; ++k)
+    strike(k);
+  EXPECT_EQ(frame(), 0);  // nine rise
+  EXPECT_EQ(game().timer(), 908);
+  EXPECT_EQ(log_.input_locks, 0);
+  strike(9);
+  strike(0);  // rising, struck again: its rise starts over
+  EXPECT_EQ(game().prizes_found(), 11);
+  EXPECT_EQ(game().spot(0).state(), 73);
+  int32_t rising_frames = 1;
+  EXPECT_EQ(frame(), 0);
+  EXPECT_EQ(game().timer(), 908);
+  EXPECT_EQ(log_.input_locks, 1);
+  EXPECT_EQ(log_.partner_locks, 1);
+  log_.sounds.clear();
+  while (frame() == 0)
+    ASSERT_LT(++rising_frames, 100) << "the minigame never ends";
+  EXPECT_EQ(rising_frames, 30);  // the rise of the prize struck last, then the end
+  EXPECT_EQ(game().timer(), 908);
+  EXPECT_EQ(log_.sounds.back(), 0xD4);
+  EXPECT_EQ(log_.input_locks, 1);
+  EXPECT_EQ(log_.input_unlocks, 1);
+  EXPECT_EQ(log_.partner_unlocks, 1);
+  EXPECT_EQ(game().control(), 0);
 }
 
 TEST_F(PopUpMinigame, ARidingNpcHoldsThePlayerUntilTwelvePresses) {

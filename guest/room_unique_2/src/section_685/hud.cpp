@@ -22,7 +22,7 @@ constexpr uint32_t kHudMenuFlag = 0x80;
 constexpr int kRecordVar = 0, kPhaseVar = 3;
 constexpr int32_t kPanelOpacity = 180, kSlide = 10;
 constexpr int32_t kLeftOut = -80, kLeftIn = 23, kRightOut = 320, kRightIn = 225;
-constexpr int32_t kPrizes = 10, kShownFrames = 900, kFramesASecond = 30;
+constexpr int32_t kShownFrames = 900, kFramesASecond = 30;
 constexpr int32_t kPrizesText = 0x80047, kPointText = 0x80024;
 constexpr int32_t kRightAlignedFixed = 3, kLeftAligned = 0;
 
@@ -100,7 +100,8 @@ void mgm_02_draw_hud(guest::Rdram rdram, uint32_t) {
   const int32_t x = g.left_panel_x();
   panel(rdram, 9, x, 23, 80, 38);
   call::msg_draw_immediate(rdram, kPrizesText, x + 42, 28, 255, 0, 0);
-  digits(rdram, kPrizes - g.prizes_found(), x + 65, 43, kRightAlignedFixed);
+  // A count past ten (a win) leaves none to find.
+  digits(rdram, std::max(kMgm02Prizes - g.prizes_found(), 0), x + 65, 43, kRightAlignedFixed);
   call::blit_palettized_image(rdram, kMgm02PrizeIcon, 32, 32, 2, 0, kMgm02PrizeIconPalette, x + 5, 26, 10, 20, 300, 200,
                               255);
 

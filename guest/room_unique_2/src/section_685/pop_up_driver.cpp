@@ -31,8 +31,7 @@ constexpr uint16_t kModelOwnTransform = kModelUserTransform, kModelMoved = kMode
 constexpr int kSoundVar = 8, kPathStep = 7;  // the spot enemy's working words; 1 to 6 the jump path
 constexpr float kOutOfSight = -1000.0f;
 constexpr int32_t kPromptAtRest = 160, kPromptShown = 255, kPressesToFree = 12;
-constexpr uint32_t kPlayerStruck = 0x10001, kPlayerStands = 0x10002, kPlayerRidden = 0x1001B,
-                   kPlayerRecovers = 0x1002F;
+constexpr uint32_t kPlayerStruck = 0x10001, kPlayerStands = 0x10002, kPlayerRidden = 0x1001B, kPlayerRecovers = 0x1002F;
 constexpr uint32_t kHopAnim = 0x2B0002, kStruckAnim = 0x2B0003, kRideAnim = 0x2B000F, kThrownAnim = 0x2B0008,
                    kAttackAnim = 0x2C0005;
 constexpr int32_t kPrizeSound = 0x214, kPrizeStruckSound = 0x21C, kAttackSound = 0x2076;
@@ -413,8 +412,11 @@ int32_t mgm_02_RunMinigame(guest::Rdram rdram, ScriptInstance, bool) {
       }
     }
   }
+  // Ten prizes or more win: a count that passes ten between two frames (two prizes
+  // struck in one frame, a rising prize struck again) still locks and ends.
+  const bool won = g.prizes_found() >= kMgm02Prizes;
   const bool unlocked = (g.control() & kMgm02InputLocked) == 0;
-  if (g.timer() > 0 && g.prizes_found() == kMgm02Prizes && unlocked)
+  if (g.timer() > 0 && won && unlocked)
     lock_input(g);
   else if (g.timer() == 0 && rising && unlocked)
     lock_input(g);
@@ -428,8 +430,7 @@ int32_t mgm_02_RunMinigame(guest::Rdram rdram, ScriptInstance, bool) {
       call::partner_action_unlock(rdram);
     }
   }
-  const bool ends =
-      !rising && (g.prizes_found() == kMgm02Prizes || (g.timer() == 0 && player.action_state() != kPlayerBusy));
+  const bool ends = !rising && (won || (g.timer() == 0 && player.action_state() != kPlayerBusy));
   if (!ends)
     return kScriptBlocked;
   if ((g.control() & kMgm02InputLocked) != 0) {

@@ -196,8 +196,8 @@ int32_t mgm_02_EndRoundPopUps(guest::Rdram rdram, ScriptInstance, bool) {
       if (s.state() == pose.state)
         continue;
       s.state() = pose.state;
-      effects::spawn_effect_10(rdram, 2, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f,
-                               0.0f, 30, words + 12);
+      effects::spawn_effect_10(rdram, 2, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f, 0.0f,
+                               30, words + 12);
       npc.animation() = pose.animation;
       call::npc_enable_shadow(rdram, npc);
     }
@@ -222,7 +222,7 @@ int32_t mgm_02_StoreResult(guest::Rdram rdram, ScriptInstance script, bool) {
   call::msg_var_store_number(rdram, seconds, 0);
   call::msg_var_store_number(rdram, tenths, 1);
   call::msg_var_store_number(rdram, score, 2);
-  call::evt_store_int(rdram, script, kResultWord, score == 0 && g.prizes_found() == kMgm02Prizes ? -1 : score);
+  call::evt_store_int(rdram, script, kResultWord, score == 0 && g.prizes_found() >= kMgm02Prizes ? -1 : score);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kMgm02Section, 0x80241DCC, mgm_02_StoreResult)
