@@ -41,6 +41,7 @@ struct World {
   std::vector<uint32_t> sounds;
   std::vector<std::string> calls;
   std::vector<int32_t> held_items;
+  addr_t heap_block = kPanel;  // what the heap hands out: 0 when it has no room
 };
 World world;
 std::string line(const char* format, auto... values) {
@@ -50,7 +51,7 @@ std::string line(const char* format, auto... values) {
 }
 addr_t alloc(guest::Rdram, uint32_t size) {
   world.calls.push_back(line("alloc %u", size));
-  return kPanel;
+  return world.heap_block;
 }
 int32_t release(guest::Rdram, addr_t block) {
   world.calls.push_back(line("free %X", block));
@@ -132,6 +133,19 @@ class Mgm00Panel : public guest::testing::GuestTest {
   const ScriptInstance script{rdram, kScript};
   const RecordPanel panel{rdram, kPanel};
 };
+
+// A heap with no room: no panel (none written at guest address 0), no hook, a warning,
+// and the script goes on as after a panel.
+TEST_F(Mgm00Panel, AHeapWithoutRoomShowsNoPanel) {
+  world.heap_block = 0;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(show(2, true), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[WARN] The heap has no room for the record panel: it is not shown\n");
+  EXPECT_EQ(world.calls, (std::vector<std::string>{"alloc 24"}));
+  EXPECT_TRUE(world.words.empty());
+  EXPECT_EQ(script.scratch(0), 0u);
+}
 
 TEST_F(Mgm00Panel, TheScriptOpensThePanelAndFreesItOnceFinished) {
   EXPECT_EQ(show(2, true), 0);

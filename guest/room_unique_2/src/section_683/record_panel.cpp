@@ -2,6 +2,8 @@
 
 #include "room_unique_2/mgm_00.h"
 
+#include <cstdio>
+
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -41,6 +43,11 @@ int32_t mgm_00_ShowRecordPanel(guest::Rdram rdram, ScriptInstance script, bool i
   const int32_t mode = args.next_int();
   if (isInitialCall) {
     const RecordPanel panel(rdram, call::game_alloc(rdram, RecordPanel::kSize));
+    if (!panel) {
+      // Without the record there is no panel to show: the script goes on as after one.
+      std::fprintf(stderr, "[WARN] The heap has no room for the record panel: it is not shown\n");
+      return kScriptDone;
+    }
     script.scratch(0) = panel.address();
     panel.state() = kRecordPanelStart;
     panel.opacity() = 255;
