@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -100,7 +99,7 @@ class FireFlower : public testing::EffectTest {
     effect_catalog(rdram, kSpinningSpriteBurstEffectId).entry() = call::effect_2d_main.address;
   }
   EffectObject spawn(int32_t kind, int32_t state_time = 0) {
-    effects::spawn_fire_flower(rdram, kind, kX, kY, kZ, std::bit_cast<float>(state_time));
+    effects::spawn_fire_flower(rdram, kind, kX, kY, kZ, state_time);
     return spawned();
   }
   FireFlowerData part(EffectObject effect, int32_t i) const { return effect_part<FireFlowerData>(rdram, effect, i); }
@@ -123,7 +122,7 @@ class FireFlower : public testing::EffectTest {
 };
 
 TEST_F(FireFlower, TheEntryFillsTheFlowerAndDrawsThreeNumbersForEachParticle) {
-  const EffectObject effect = spawn(6, 77);
+  const EffectObject effect = spawn(6, 99);  // the state time travels as a word, not a float
   EXPECT_EQ(static_cast<uint32_t>(ctx.r2), effect.address()) << "the instance comes back in v0";
   EXPECT_EQ(effect.effect_id(), kFireFlowerEffectId);
   EXPECT_EQ(effect.part_count(), 31);
@@ -143,7 +142,7 @@ TEST_F(FireFlower, TheEntryFillsTheFlowerAndDrawsThreeNumbersForEachParticle) {
   EXPECT_EQ(flower.frame(), 0);
   EXPECT_EQ(flower.env_alpha(), 0);
   EXPECT_EQ(flower.prim_alpha(), 255);
-  EXPECT_EQ(flower.state_time(), 77);
+  EXPECT_EQ(flower.state_time(), 99);
   EXPECT_EQ(flower.age(), 0);
 
   uint32_t state = kRandStart;

@@ -93,7 +93,7 @@ int32_t SpawnEffect23At(guest::Rdram rdram, const NoCopy&, ScriptInstance script
 int32_t SpawnFireFlowerAt(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const Point p = next_int_point(args);
-  effects::spawn_fire_flower(rdram, 0, p.x, p.y, p.z, 0.0f);
+  effects::spawn_fire_flower(rdram, 0, p.x, p.y, p.z, 0);
   return kScriptDoneGoOn;
 }
 

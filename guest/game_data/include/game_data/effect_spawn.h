@@ -46,9 +46,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t)> spaw
 // receives the instance)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, guest::addr_t)>
     spawn_effect_3d{"spawn_effect_3d", 0, effect_spawn_address(0x3D)};
-// (0, x, y, z, 0.0)
-inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_fire_flower{"spawn_fire_flower", 0,
-                                                                                            effect_spawn_address(0x3F)};
+// (kind, x, y, z, the state time it starts from)
+inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t)> spawn_fire_flower{
+    "spawn_fire_flower", 0, effect_spawn_address(0x3F)};
 // (kind 0, count): particles at random around the camera
 inline constexpr guest::Callee<void(int32_t, int32_t)> spawn_effect_45{"spawn_effect_45", 0,
                                                                        effect_spawn_address(0x45)};
