@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "calls/effect_overlays.h"
+#include "data/game_data.h"
 #include "effect_fixture.h"
 #include "effect_overlays/hopping_piglets.h"
 #include "game_data/effect_spawn.h"
-#include "data/game_data.h"
 
 namespace game {
 namespace hopping_piglets_test {
@@ -37,7 +37,7 @@ class HoppingPiglets : public testing::EffectTest {
       overlay_word(data::lil_piglet_type_lists.address + 4u * static_cast<uint32_t>(t), type_list(t));
     overlay_bytes(data::lil_piglet_poses.address, {kPoses[0], kPoses[1], kPoses[2], kPoses[3]});
   }
-  EffectObject spawn() { return EffectObject(rdram, effects::spawn_lil_piglet(rdram)); }
+  EffectObject spawn() { return EffectObject(rdram, effects::spawn_lil_piglet(rdram, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0)); }
   LilPigletPart part(EffectObject effect) const { return effect_part<LilPigletPart>(rdram, effect, 0); }
   void ask(const LilPigletPart& p, int32_t i, uint8_t behaviour) const {
     p.requested(i) = behaviour;

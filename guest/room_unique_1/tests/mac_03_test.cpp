@@ -32,8 +32,11 @@ constexpr int32_t kOut[] = {
     ScriptArgWord::variable(VarSpace::LocalWords, 7).word, ScriptArgWord::variable(VarSpace::LocalWords, 8).word};
 
 int spawns = 0;
-addr_t spawn(guest::Rdram) {
+// What each spawn received, as (kind, x, y, z, scale, duration).
+std::vector<std::vector<double>> spawn_arguments;
+addr_t spawn(guest::Rdram, int32_t kind, float x, float y, float z, float scale, int32_t duration) {
   ++spawns;
+  spawn_arguments.push_back({static_cast<double>(kind), x, y, z, scale, static_cast<double>(duration)});
   return kEffect;
 }
 constexpr double kRadians = std::numbers::pi / 180.0;
@@ -47,6 +50,7 @@ class Mac03 : public testing::RoomTest {
     RoomTest::SetUp();
     enter_room(kMac03Section.value);
     spawns = 0;
+    spawn_arguments.clear();
     EffectObject(rdram, kEffect).data() = kPart;
     for (uint32_t a = 0; a < LilPigletPart::kSize; a += 4)
       guest::store<uint32_t>(rdram, kPart + a, 0);
@@ -68,6 +72,7 @@ TEST_F(Mac03, SpawningRebuildsTheSavedFiguresInARow) {
     script_words.values[save_byte(30 + i)] = 5 + i;
   EXPECT_EQ(run_native(call::mac_03_SpawnFigures.address), 2);
   EXPECT_EQ(spawns, 1);
+  EXPECT_EQ(spawn_arguments, (std::vector<std::vector<double>>{{0, 0, 0, 0, 0, 0}}));  // all six zero
   EXPECT_EQ(script_words.stores,
             (std::vector<std::pair<int32_t, int32_t>>{{room_var(2), static_cast<int32_t>(kEffect)}}));
   for (int32_t i = 0; i < 3; ++i) {

@@ -434,8 +434,10 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_75{
     "spawn_effect_75", 0, effect_spawn_address(0x75)};
 
-// (): eleven piglets its owner places, shows and drives through the record; the instance
-inline constexpr guest::Callee<guest::addr_t()> spawn_lil_piglet{"spawn_lil_piglet", 0, effect_spawn_address(0x7C)};
+// (kind, x, y, z, scale, duration; its one caller passes zeros and the effect reads none):
+// eleven piglets its owner places, shows and drives through the record; the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_lil_piglet{
+    "spawn_lil_piglet", 0, effect_spawn_address(0x7C)};
 
 // (kind, centre x, y, z, scale, life in frames): seven objects turning on an upright ring
 // round the centre, their states written by the owner; the instance

@@ -49,7 +49,7 @@ int32_t mac_03_SpawnFigures(guest::Rdram rdram, ScriptInstance script, bool) {
   using namespace mac_03_figures;
   const ScriptInstance none(rdram, 0);
   const int32_t count = call::evt_resolve_int(rdram, none, kFigureCount);
-  const guest::addr_t effect = effects::spawn_lil_piglet(rdram);
+  const guest::addr_t effect = effects::spawn_lil_piglet(rdram, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0);
   call::evt_store_int(rdram, script, kEffectWord, static_cast<int32_t>(effect));
   const LilPigletPart f = figures(rdram, script);
   for (int32_t i = 0; i < count; ++i) {
