@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
+#include "battle_core/battle_core.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -130,6 +131,14 @@ class BattleStateTest : public BattleActorTest {
 
   GameStatusRecord status{nullptr, 0};
 };
+
+// The battle section's empty function: its one declaration names the definition, so a
+// direct call and the typed call reach the same registered entry.
+TEST_F(BattleStateTest, TheEmptyFunctionIsDeclaredWhereItIsDefined) {
+  EXPECT_EQ(call::btl_nop.address, 0x8023E3FCu);
+  btl_nop(rdram);
+  call::btl_nop(rdram);
+}
 
 TEST_F(BattleStateTest, EachFrameRunsTheStateThenTheServicesInOrder) {
   struct Case {

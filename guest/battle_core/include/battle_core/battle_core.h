@@ -34,6 +34,7 @@ void btl_state_draw_end_battle(guest::Rdram rdram);
 void btl_delete_actor(guest::Rdram rdram, guest::addr_t actor);
 void btl_delete_player_actor(guest::Rdram rdram, guest::addr_t actor);
 
-}  // namespace game
 // An empty function of the battle section.
 void btl_nop(guest::Rdram rdram);
+
+}  // namespace game
