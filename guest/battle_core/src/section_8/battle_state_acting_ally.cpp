@@ -17,7 +17,6 @@ using namespace battle_state_steps;
 
 // The battle menus' code, copied back into the range the move and item overlays share.
 constexpr uint32_t kBattleMenuRomStart = 0x415D90, kBattleMenuRomEnd = 0x4219F0;
-constexpr guest::addr_t kBattleMenuAddress = 0x802A1000;
 
 constexpr int8_t kNoGuard = 127;
 constexpr uint32_t kActing = BattleActor::kStatusShown;
@@ -90,7 +89,7 @@ void btl_state_update_prepare_menu(guest::Rdram rdram) {
   battle.slot_bytes_b(1) = 0xFF;
   battle.slot_bytes_b(6) = 0xFF;
   battle.slot_bytes_b(7) = 0xFF;
-  call::load_rom_range(rdram, kBattleMenuRomStart, kBattleMenuRomEnd, kBattleMenuAddress);
+  call::load_rom_range(rdram, kBattleMenuRomStart, kBattleMenuRomEnd, data::kBattleOverlayArea);
   if (battle.flags1() & BattleRecord::kSecondControllerInput) {
     call::btl_enter_state(rdram, kStatePartnerMenu);
     return;

@@ -32,9 +32,8 @@ namespace celebration {
 
 GUEST_DATA(kBattleSection, 0x802842B0, kStarPointScript, guest::addr_t)
 GUEST_DATA(kBattleSection, 0x80284880, kLevelUpScript, guest::addr_t)
-// The celebration's graphics, copied to one place: first the star points', then the
-// level-up screen's over them.
-constexpr guest::addr_t kGraphics = 0x802A1000;
+// The celebration's graphics, copied to the battle's overlay area: first the star
+// points', then the level-up screen's over them.
 constexpr uint32_t kStarPointGraphics[2] = {0x7A89A0, 0x7B5960}, kLevelUpGraphics[2] = {0x79EF40, 0x7A89A0};
 constexpr uint32_t kPlayerHiddenStatus = 0x08000000, kPoseClearedFlags = 0x0C000000;
 constexpr uint32_t kKeepMusic = 0x2000000;  // battle flags 2
@@ -97,7 +96,7 @@ void start(guest::Rdram rdram, BattleRecord battle) {
 void start_star_points(guest::Rdram rdram, BattleRecord battle) {
   if (count_down(rdram) || call::btl_cam_is_move_done(rdram) == 0)
     return;
-  call::load_rom_range(rdram, kStarPointGraphics[0], kStarPointGraphics[1], kGraphics);
+  call::load_rom_range(rdram, kStarPointGraphics[0], kStarPointGraphics[1], data::kBattleOverlayArea);
   battle_state_steps::launch_actor_script(rdram, BattleActor(rdram, battle.player_actor()), BattleActor::kTurnSlot,
                                           data::kStarPointScript, actor_id::kPlayer);
   data::btl_celebration_points_step(rdram) = data::btl_celebration_points_left(rdram) / kAwardFrames;
@@ -162,7 +161,7 @@ void level_up(guest::Rdram rdram) {
   stats.level() = static_cast<int8_t>(stats.level() + 1);
   call::btl_cam_use_preset_unless_locked(rdram, 2);
   call::btl_cam_start_move(rdram, 5);
-  call::load_rom_range(rdram, kLevelUpGraphics[0], kLevelUpGraphics[1], kGraphics);
+  call::load_rom_range(rdram, kLevelUpGraphics[0], kLevelUpGraphics[1], data::kBattleOverlayArea);
   call::sound_start(rdram, static_cast<int32_t>(0x80000008u));
   data::btl_celebration_frames(rdram) = 0;
   data::battle_substate(rdram) = kStartLevelUpScript;

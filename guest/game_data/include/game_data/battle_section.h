@@ -22,6 +22,9 @@ GUEST_SECTION(kBattleSection, 8);
 inline constexpr uint32_t kBattleCodeRomStart = 0x16C8E0;
 inline constexpr uint32_t kBattleCodeRomEnd = 0x1CC310;
 inline constexpr guest::addr_t kBattleCodeAddress = 0x8023E000;
+// The range the battle menus' code, the move and item overlays and the victory's
+// graphics are copied to, one at a time.
+GUEST_DATA(guest::kNoSection, 0x802A1000, kBattleOverlayArea, guest::addr_t)
 
 // The field's state while a battle borrows it: the four cameras, the field player's
 // position, the game flag word and the partner at the battle's start.
