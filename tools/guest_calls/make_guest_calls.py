@@ -10,6 +10,11 @@ guest/common/include/guest/pending/<owner>.h):
   GUEST_NATIVE_AS(section, address, name, call)  one native body at several addresses,
                                                  each called as call::<call>
   GUEST_SCRIPT_NATIVE(section, address, name)    a script native
+  GUEST_ENTRY(section, address, "name", entry, size)
+                                                 a function whose entry is not a typed
+                                                 function's (an instance of a template
+                                                 body, a forwarding stub): a function row
+                                                 without a typed call
   GUEST_PENDING(section, address, name)          a callee not written yet (headers only)
   GUEST_DATA(section, address, name, type)       a data address (a table, a global, a script
                                                  or list of the game's data)
@@ -42,7 +47,7 @@ import re
 import sys
 
 REGISTRATION = re.compile(
-    r'\b(GUEST_FUNCTION|GUEST_NATIVE_AS|GUEST_NATIVE|GUEST_SCRIPT_NATIVE|GUEST_PENDING)\s*\(\s*([\w:]+)\s*,'
+    r'\b(GUEST_FUNCTION|GUEST_NATIVE_AS|GUEST_NATIVE|GUEST_SCRIPT_NATIVE|GUEST_ENTRY|GUEST_PENDING)\s*\(\s*([\w:]+)\s*,'
     r'\s*([\w:]+)\s*,\s*("[^"]*"|[\w:]+)(?:\s*,\s*(\w+)\s*\))?')
 DATA = re.compile(r'\bGUEST_DATA\s*\(\s*([\w:]+)\s*,\s*([\w:]+)\s*,\s*(\w+)\s*,\s*([^()]*?)\s*\)')
 # The types a data row may have: the toolkit's, so that the generated header needs no
@@ -300,7 +305,7 @@ def find_prototypes(root, owners, rows, texts):
                 key = (owner.name, (namespace + '::' if namespace else '') + m.group(1))
                 declared.setdefault(key, include)
     for row in rows:
-        if row.namespace is None or '::' in row.name:
+        if row.namespace is None or '::' in row.name or row.kind == 'GUEST_ENTRY':
             continue
         full = (row.namespace + '::' if row.namespace else '') + row.name
         row.prototype_header = declared.get((row.owner, full))
@@ -502,7 +507,7 @@ def table(rows, data_rows):
     """Function rows, then data rows (section '-' for kNoSection), each with its columns."""
     lines = ['section\taddress\tname\tkind\towner\tdeclared\tprototype\ttype']
     for r in sorted(rows, key=lambda r: (r.section, r.address, r.kind)):
-        kind = r.kind[len('GUEST_'):].lower()
+        kind = 'function' if r.kind == 'GUEST_ENTRY' else r.kind[len('GUEST_'):].lower()
         lines.append(f'{r.section}\t0x{r.address:08X}\t{r.call_name}\t{kind}\t{r.owner}\t{r.where()}\t'
                      f'{r.prototype_header or ""}\t')
     for r in sorted(data_rows, key=lambda r: (r.section is None, r.section or 0, r.address)):

@@ -136,6 +136,21 @@ class Generation(TreeTest):
         self.assertIn('Callee<decltype(&::alpha_noop)> alpha_start{"alpha_noop", 0, 0x80001300}', tree.header())
         self.assertIn('alpha_stop{"alpha_noop", 0, 0x80001304}', tree.header())
 
+    def test_an_entry_of_its_own_is_a_function_row_without_a_typed_call(self):
+        # Instances of one template body, each at its address, as the effect spawn entry
+        # points and the effect library's stubs are registered; a prototype of the same
+        # name in the owner's header gives the entry no call.
+        source = SOURCE + ('template <uint32_t Address> void alpha_entry(uint8_t*, recomp_context*) {}\n'
+                           'GUEST_ENTRY(guest::kMainSection, 0x80001400, "alpha_first", &alpha_entry<0x80001400>, 8)\n'
+                           'GUEST_ENTRY(guest::kMainSection, 0x80001408, "alpha_second", &alpha_entry<0x80001408>, 8)\n')
+        tree = self.alpha(HEADER + 'void alpha_first(guest::Rdram rdram);\n', source)
+        result, _ = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        rows = [(r[1], r[2], r[3], r[6]) for r in tree.symbols()]
+        self.assertIn(('0x80001400', 'alpha_first', 'function', ''), rows)
+        self.assertIn(('0x80001408', 'alpha_second', 'function', ''), rows)
+        self.assertNotIn('alpha_first', tree.header())
+
 
 class DataRows(TreeTest):
     def data(self, header=DATA_HEADER, more=None):

@@ -4,7 +4,8 @@
 // also checks that every row there is a function the program registers at that address
 // in that section, so the generator cannot misread a declaration unnoticed, and that no
 // data row lies at an address the program registers a function at in the row's section
-// (a copy of a family's body among them, which the generator does not see). With
+// (a copy of a family's body among them, which the generator does not see), and that
+// every function a declaration registers (a copy aside) is a row there. With
 // --slots FILE it writes every registered function there, one "section<TAB>address" line
 // each, for the tools that compare the program with what the game's code holds.
 
@@ -32,6 +33,21 @@ std::set<Slot> registered_slots(const guest::SectionTable& table) {
   return slots;
 }
 
+// Every function a declaration registers is a row of the symbol table, so that the tools
+// that read the table see the program whole. The copies of a family's body (rows that
+// carry a copy's values) are rows of the copy tables instead.
+int check_declarations_listed(const char* path, const std::set<Slot>& listed) {
+  int errors = 0;
+  for (const guest::FunctionRow& row : guest::declared_functions()) {
+    if (row.data != 0 || listed.count({row.section, row.address}) != 0)
+      continue;
+    std::fprintf(stderr, "symbol table error: %s: %s at 0x%08X in section %zu is registered but not a row\n", path,
+                 row.name, row.address, row.section);
+    ++errors;
+  }
+  return errors;
+}
+
 // Rows: section, address, name, kind, owner, declared at, prototype header, type (data
 // rows: kind "data", section "-" for data outside every section's image).
 int check_symbols(const char* path, const std::set<Slot>& registered) {
@@ -44,6 +60,7 @@ int check_symbols(const char* path, const std::set<Slot>& registered) {
   std::getline(file, line);  // the heading
   int errors = 0;
   size_t rows = 0;
+  std::set<Slot> listed;  // the function rows (pending ones aside)
   while (std::getline(file, line)) {
     std::istringstream fields(line);
     std::string section, address, name, kind, owner, declared;
@@ -59,6 +76,8 @@ int check_symbols(const char* path, const std::set<Slot>& registered) {
       continue;
     const Slot slot{std::stoul(section), static_cast<uint32_t>(std::stoul(address, nullptr, 16))};
     const bool found = registered.count(slot) != 0;
+    if (kind != "data" && kind != "pending")
+      listed.insert(slot);
     if (kind == "data") {
       if (found) {
         std::fprintf(stderr, "symbol table error: %s: the data row %s at %s is a function in section %s\n",
@@ -75,7 +94,9 @@ int check_symbols(const char* path, const std::set<Slot>& registered) {
       ++errors;
     }
   }
-  std::printf("symbol table: %zu rows, %s\n", rows, errors == 0 ? "each as registered" : "with errors");
+  errors += check_declarations_listed(path, listed);
+  std::printf("symbol table: %zu rows, %s\n", rows,
+              errors == 0 ? "each as registered, and every registered function a row" : "with errors");
   return errors == 0 ? 0 : 1;
 }
 

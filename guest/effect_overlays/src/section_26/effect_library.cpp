@@ -2,11 +2,9 @@
 
 #include "effect_overlays/effect_library.h"
 
-#include <array>
-#include <utility>
-
 #include "game_data/display_list.h"
 #include "guest/arith.h"
+#include "guest/entry.h"
 #include "system_library/frame_buffers.h"
 
 namespace game {
@@ -17,68 +15,61 @@ namespace {
 constexpr guest::addr_t kLocalRandZeroBreak = 0xE0200034;
 constexpr guest::addr_t kTableRandZeroBreak = 0xE0200084, kTableRandOverflowBreak = 0xE020009C;
 
-// The stubs in slot order; the slots no effect calls keep a name of their number.
-constexpr const char* kStubNames[kFxlibStubs] = {
-    "fxlib_mtx_rotate",
-    "fxlib_mtx_translate",
-    "fxlib_mtx_translate_fixed",
-    "fxlib_mtx_scale",
-    "fxlib_mtx_multiply",
-    "fxlib_mtx_to_fixed",
-    "fxlib_stub_07",
-    "fxlib_enqueue_draw",
-    "fxlib_spawn_instance",
-    "fxlib_destroy_instance",
-    "fxlib_heap_alloc",
-    "fxlib_mem_clear",
-    "fxlib_stub_13",
-    "fxlib_game_rand_int",
-    "fxlib_wrap_angle",
-    "fxlib_sin_deg",
-    "fxlib_cos_deg",
-    "fxlib_atan2",
-    "fxlib_raycast_down",
-    "fxlib_load_effect",
-    "fxlib_sqrtf",
-    "fxlib_append_model_gfx",
-    "fxlib_probe_collision",
-    "fxlib_mtx_perspective",
-    "fxlib_stub_25",
-    "fxlib_camera_transform_point",
-    "fxlib_stub_27",
-    "fxlib_stub_28",
-    "fxlib_stub_29",
-    "fxlib_stub_30",
-    "fxlib_stub_31",
-    "fxlib_mtx_position",
-    "fxlib_mtx_ortho",
-    "fxlib_mtx_frustum",
-    "fxlib_screen_rect_op",
-    "fxlib_draw_image",
-    "fxlib_draw_item",
-    "fxlib_item_metric",
-    "fxlib_get_blend_color",
-    "fxlib_sound_play_positional",
-};
-
-// Stub `Slot`: the forwarding word goes to the assembler temporary and the call
+// The stub at `Address`: the forwarding word goes to the assembler temporary and the call
 // continues there as a jump; every other register, the return address among them,
 // reaches the target as the effect left it, and the target's results come back as
 // they are.
-template <int32_t Slot>
+template <guest::addr_t Address>
 void fxlib_forward(uint8_t* rdram, recomp_context* ctx) {
+  constexpr int32_t Slot = static_cast<int32_t>((Address - fxlib_stub_address(1)) / 0x10) + 1;
+  static_assert(Slot <= kFxlibStubs && fxlib_stub_address(Slot) == Address, "a stub lies at its slot's address");
   const uint32_t target = data::fxlib_forward_table(rdram, Slot - 1);
   ctx->r1 = recomp::sign_extend32(target);
   get_function(static_cast<int32_t>(target))(rdram, ctx);
 }
 
-template <size_t... I>
-std::array<guest::FunctionDeclaration, sizeof...(I)> declare_stubs(std::index_sequence<I...>) {
-  return {guest::FunctionDeclaration{kEffectLibrarySection, fxlib_stub_address(static_cast<int32_t>(I) + 1),
-                                     kStubNames[I], &fxlib_forward<static_cast<int32_t>(I) + 1>, 0x10}...};
-}
-
-const auto stub_declarations = declare_stubs(std::make_index_sequence<kFxlibStubs>{});
+// The stubs in slot order, stub N at fxlib_stub_address(N); the slots no effect calls keep a
+// name of their number.
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200410, "fxlib_mtx_rotate", &fxlib_forward<0xE0200410>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200420, "fxlib_mtx_translate", &fxlib_forward<0xE0200420>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200430, "fxlib_mtx_translate_fixed", &fxlib_forward<0xE0200430>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200440, "fxlib_mtx_scale", &fxlib_forward<0xE0200440>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200450, "fxlib_mtx_multiply", &fxlib_forward<0xE0200450>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200460, "fxlib_mtx_to_fixed", &fxlib_forward<0xE0200460>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200470, "fxlib_stub_07", &fxlib_forward<0xE0200470>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200480, "fxlib_enqueue_draw", &fxlib_forward<0xE0200480>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200490, "fxlib_spawn_instance", &fxlib_forward<0xE0200490>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02004A0, "fxlib_destroy_instance", &fxlib_forward<0xE02004A0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02004B0, "fxlib_heap_alloc", &fxlib_forward<0xE02004B0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02004C0, "fxlib_mem_clear", &fxlib_forward<0xE02004C0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02004D0, "fxlib_stub_13", &fxlib_forward<0xE02004D0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02004E0, "fxlib_game_rand_int", &fxlib_forward<0xE02004E0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02004F0, "fxlib_wrap_angle", &fxlib_forward<0xE02004F0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200500, "fxlib_sin_deg", &fxlib_forward<0xE0200500>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200510, "fxlib_cos_deg", &fxlib_forward<0xE0200510>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200520, "fxlib_atan2", &fxlib_forward<0xE0200520>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200530, "fxlib_raycast_down", &fxlib_forward<0xE0200530>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200540, "fxlib_load_effect", &fxlib_forward<0xE0200540>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200550, "fxlib_sqrtf", &fxlib_forward<0xE0200550>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200560, "fxlib_append_model_gfx", &fxlib_forward<0xE0200560>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200570, "fxlib_probe_collision", &fxlib_forward<0xE0200570>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200580, "fxlib_mtx_perspective", &fxlib_forward<0xE0200580>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200590, "fxlib_stub_25", &fxlib_forward<0xE0200590>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02005A0, "fxlib_camera_transform_point", &fxlib_forward<0xE02005A0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02005B0, "fxlib_stub_27", &fxlib_forward<0xE02005B0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02005C0, "fxlib_stub_28", &fxlib_forward<0xE02005C0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02005D0, "fxlib_stub_29", &fxlib_forward<0xE02005D0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02005E0, "fxlib_stub_30", &fxlib_forward<0xE02005E0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE02005F0, "fxlib_stub_31", &fxlib_forward<0xE02005F0>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200600, "fxlib_mtx_position", &fxlib_forward<0xE0200600>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200610, "fxlib_mtx_ortho", &fxlib_forward<0xE0200610>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200620, "fxlib_mtx_frustum", &fxlib_forward<0xE0200620>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200630, "fxlib_screen_rect_op", &fxlib_forward<0xE0200630>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200640, "fxlib_draw_image", &fxlib_forward<0xE0200640>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200650, "fxlib_draw_item", &fxlib_forward<0xE0200650>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200660, "fxlib_item_metric", &fxlib_forward<0xE0200660>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200670, "fxlib_get_blend_color", &fxlib_forward<0xE0200670>, 0x10)
+GUEST_ENTRY(kEffectLibrarySection, 0xE0200680, "fxlib_sound_play_positional", &fxlib_forward<0xE0200680>, 0x10)
 
 }  // namespace
 
