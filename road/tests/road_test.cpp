@@ -72,6 +72,7 @@
 #include "pause_file_menus/pause_items.h"
 #include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_menu.h"
+#include "pause_file_menus/pause_partners.h"
 #include "pause_file_menus/pause_roster.h"
 #include "pause_file_menus/pause_stats.h"
 #include "pause_file_menus/pause_tabs.h"
@@ -1498,6 +1499,27 @@ std::vector<PageRoad> page_roads() {
          EXPECT_EQ(data::pause_item_list(rdram, 0), kRoadItem) << "the room's item is not listed";
          EXPECT_EQ(data::pause_item_count(rdram), 1);
        }},
+      {"the partner page",
+       3,
+       kPausePartnerWindow,
+       // The box beside the carousel.
+       {{136, 120, list_box}},
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_partner_count(rdram), 1) << "not the one partner who joined";
+         EXPECT_EQ(data::pause_partner_ids(rdram, data::pause_partner_slots(rdram, 0)), road_data::kRoadPartner);
+         EXPECT_EQ(data::pause_partner_selected(rdram), 0);
+         EXPECT_GE(data::pause_partner_sprites(rdram, data::pause_partner_slots(rdram, 0)), 0)
+             << "the partner has no sprite";
+         EXPECT_EQ(data::pause_partner_portrait_cached(rdram, 0), data::pause_partner_slots(rdram, 0))
+             << "the partner's portrait was not read";
+       },
+       // A opens the partner's move list.
+       kAButton,
+       0,
+       0,
+       [](uint8_t* rdram) { return data::pause_partner_focus(rdram) == kPausePartnerMoveList; },
+       [](uint8_t* rdram) { EXPECT_EQ(data::pause_partner_move_row(rdram), 0); },
+       [](uint8_t* rdram) { return window_settled(rdram, kPausePartnerMoveWindow); }},
       {"the collection page",
        4,
        kPauseRosterWindow,
@@ -1605,7 +1627,7 @@ bool pause_and_resume() {
   EXPECT_TRUE(bound_to(kPauseMenuSection.value, kPauseMenuSegment))
       << "the pause menu's descriptor did not bind its section";
   // The pages' inits enabled every page with data to show: their tabs stand in a row from
-  // the right, 45 pixels apart; the partner page's tab (no partner has joined) is put away.
+  // the right, 45 pixels apart; the partner page's too, the road's partner having joined.
   for (int32_t k = 0; k < kPauseTabs; ++k) {
     SCOPED_TRACE("tab " + std::to_string(k));
     const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow + k);
