@@ -101,7 +101,7 @@ void put_partner_page(Rdram rdram) {
 
 }  // namespace
 
-void put_pause_pages(Rdram rdram, addr_t page_records, addr_t end_script) {
+void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script) {
   game::testing::PausePagesData pages;
   pages.page_records = page_records;
   game::testing::lay_out_pause_pages(rdram, pages);
@@ -121,15 +121,15 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t end_script) {
     game::pause_roster_cursor_places(rdram, f).x() = 30 + 40 * f;
     game::pause_roster_cursor_places(rdram, f).y() = 60;
   }
-  fill_scripts(rdram, data::pause_stats_hud_scripts, game::kPauseStatsHuds, end_script);
-  fill_scripts(rdram, data::pause_stats_boots_scripts, 4, end_script);
-  fill_scripts(rdram, data::pause_stats_hammer_scripts, 4, end_script);
-  fill_scripts(rdram, data::pause_stats_piece_scripts, 7, end_script);
-  fill_scripts(rdram, data::pause_stats_star_scripts, 7, end_script);
-  fill_scripts(rdram, data::pause_badge_hud_scripts, game::kBadgeHuds, end_script);
-  fill_scripts(rdram, data::pause_item_hud_scripts, game::kItemHuds, end_script);
-  fill_scripts(rdram, data::pause_partner_hud_scripts, game::kPausePartnerSlots, end_script);
-  fill_scripts(rdram, data::pause_map_hud_scripts, 1, end_script);
+  fill_scripts(rdram, data::pause_stats_hud_scripts, game::kPauseStatsHuds, icon_script);
+  fill_scripts(rdram, data::pause_stats_boots_scripts, 4, icon_script);
+  fill_scripts(rdram, data::pause_stats_hammer_scripts, 4, icon_script);
+  fill_scripts(rdram, data::pause_stats_piece_scripts, 7, icon_script);
+  fill_scripts(rdram, data::pause_stats_star_scripts, 7, icon_script);
+  fill_scripts(rdram, data::pause_badge_hud_scripts, game::kBadgeHuds, icon_script);
+  fill_scripts(rdram, data::pause_item_hud_scripts, game::kItemHuds, icon_script);
+  fill_scripts(rdram, data::pause_partner_hud_scripts, game::kPausePartnerSlots, icon_script);
+  fill_scripts(rdram, data::pause_map_hud_scripts, 1, icon_script);
   // The collection's figures: each the talker's sprite, standing and chosen alike.
   for (int32_t i = 0; i < game::kPauseRosterFigures; ++i)
     put_talker_anims(rdram, game::pause_roster_anims(rdram, i));

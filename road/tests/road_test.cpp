@@ -1444,11 +1444,13 @@ std::vector<PageRoad> page_roads() {
   using road_data::kRoadItem;
   using road_data::kRoadKeyItem;
   const Colour list_box = colour16(road_data::kPauseListBoxTexel), kind_box = colour16(road_data::kPauseKindBoxTexel);
+  const Colour icon{road_data::kPauseIconTexel[0], road_data::kPauseIconTexel[1], road_data::kPauseIconTexel[2]};
   return {
       {"the stats page",
        0,
        kPauseStatsWindow,
-       {{70, 60, colour16(road_data::kPauseStatsBoxTexel)}},
+       // The level's box, the level's icon beside it and the boots' icon.
+       {{120, 66, colour16(road_data::kPauseStatsBoxTexel)}, {71, 61, icon}, {173, 69, icon}},
        [](uint8_t* rdram) {
          const MenuPageDesc page = pause_page(rdram, kPauseStatsPage);
          EXPECT_EQ(page.selected(), road_data::kPauseStatsCells[0]);
@@ -1502,8 +1504,8 @@ std::vector<PageRoad> page_roads() {
       {"the partner page",
        3,
        kPausePartnerWindow,
-       // The box beside the carousel.
-       {{136, 120, list_box}},
+       // The box beside the carousel, and the heading's icon.
+       {{136, 120, list_box}, {37, 96, icon}},
        [](uint8_t* rdram) {
          EXPECT_EQ(data::pause_partner_count(rdram), 1) << "not the one partner who joined";
          EXPECT_EQ(data::pause_partner_ids(rdram, data::pause_partner_slots(rdram, 0)), road_data::kRoadPartner);
@@ -1619,7 +1621,11 @@ bool pause_and_resume() {
                             (tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN)) == WINDOW_FLAG_IN_USE &&
                             tab.update_frames() > 0;
                    },
-                   {{pause_tab_centre_x(pause_tab_slot(0)), kPauseTabCentreY, colour16(kPauseTabTexel)}}};
+                   // The first tab's box, and its icon.
+                   {{pause_tab_centre_x(pause_tab_slot(0)), kPauseTabCentreY, colour16(kPauseTabTexel)},
+                    {guest::testing::road::pause_tab_icon_x(pause_tab_slot(0)), guest::testing::road::kPauseTabIconY,
+                     Colour{guest::testing::road::kPauseIconTexel[0], guest::testing::road::kPauseIconTexel[1],
+                            guest::testing::road::kPauseIconTexel[2]}}}};
   if (!wait_for_stop(pause))
     return false;
   road.pausing = false;
@@ -1751,6 +1757,13 @@ bool file_menu_copy_and_delete() {
        colour16(guest::testing::road::kGlyphColour)},
       {static_cast<uint32_t>(kFileAnswersBox.x + 18), static_cast<uint32_t>(kFileAnswersBox.y + 29),
        Colour{kFileMenuCursorTexel[0], kFileMenuCursorTexel[1], kFileMenuCursorTexel[2]}}};
+  // And the question above them: its text's first glyph in the glyphs' colour.
+  const auto asking = [&question](const ScreenBox& box) {
+    std::vector<Probe> probes = question;
+    probes.push_back({static_cast<uint32_t>(box.x + 14), static_cast<uint32_t>(box.y + 9),
+                      colour16(guest::testing::road::kGlyphColour)});
+    return probes;
+  };
   static constexpr FileErrand kCopy{kFileMenuCopyCell, 0, 1, false, false},
       kCopyOver{kFileMenuCopyCell, 0, 1, false, true}, kCopyOverYes{kFileMenuCopyCell, 0, 1, true, false},
       kDelete{kFileMenuDeleteCell, 0, 1, false, true}, kDeleteYes{kFileMenuDeleteCell, 0, 1, true, false};
@@ -1763,14 +1776,38 @@ bool file_menu_copy_and_delete() {
       {&kCopy, "the file menu's copy onto the empty slot", kFileMenuInfoPage, kFileCopied,
        {inside(kCopiedResultBox, kFileResultTexel)}},
       {&kCopyOver, "the file menu's question before the copy over the copy", kFileMenuYesNoPage, kAskCopyOver,
-       question},
+       asking(kCopyOverQuestionBox)},
       {&kCopyOverYes, "the file menu's copy over the copy", kFileMenuInfoPage, kFileCopied,
        {inside(kCopiedResultBox, kFileResultTexel)}},
       {&kDelete, "the file menu's question before the delete", kFileMenuYesNoPage, kAskDelete,
-       question},
+       asking(kDeleteQuestionBox)},
       {&kDeleteYes, "the file menu's delete", kFileMenuInfoPage, kFileDeleted,
        {inside(kDeletedResultBox, kFileResultTexel)}},
   };
+  // On its way to the copy button the cursor comes down onto delete and moves right onto
+  // copy, which stands to delete's right: the pointer cursor rests at copy's place.
+  road.file_errand = &kCopy;
+  const Stop on_copy{"the file menu's cursor on the copy button",
+                     call::state_step_file_select.address,
+                     [](uint8_t* rdram) {
+                       const MenuPageDesc main = filemenu_page(rdram, kFileMenuMainPage);
+                       return data::filemenu_current_page(rdram) == kFileMenuMainPage &&
+                              main.page_state() == kFileMenuChoose && main.selected() == kFileMenuCopyCell;
+                     },
+                     {{static_cast<uint32_t>(kFileCopyX + 4), 208,
+                       Colour{kFileMenuCursorTexel[0], kFileMenuCursorTexel[1], kFileMenuCursorTexel[2]}}}};
+  if (!wait_for_stop(on_copy))
+    return false;
+  {
+    uint8_t* rdram = road.rdram.load();
+    const UiWindow delete_button = ui_windows(rdram, 53), copy_button = ui_windows(rdram, 54),
+                   cancel_button = ui_windows(rdram, kFileMenuCancelWindow);
+    EXPECT_EQ(copy_button.x(), kFileCopyX) << "the copy button is not centred";
+    EXPECT_LE(delete_button.x() + delete_button.width(), copy_button.x()) << "delete does not stand left of copy";
+    EXPECT_LE(copy_button.x() + copy_button.width(), cancel_button.x()) << "cancel does not stand right of copy";
+    EXPECT_EQ(filemenu_page(rdram, kFileMenuMainPage).col(), 1);
+    EXPECT_EQ(filemenu_page(rdram, kFileMenuMainPage).row(), 2);
+  }
   std::optional<uint32_t> count;
   for (const auto& s : stops) {
     road.file_errand = s.errand;

@@ -2,7 +2,7 @@
 
 // The pause menu's pages on the road's cartridge: the records of the six pages behind the
 // tabs, each naming the page functions and window draws the game's records name, and the
-// data those functions read (HUD scripts that end at once, the collection's figures drawn
+// data those functions read (HUD scripts that show the menu's square icon, the collection's figures drawn
 // from the talker's sprite, render-state and label lists that end at once, and the
 // pages' boxes in flat colours of their own, the partner page's carousel drawn from the
 // talker's sprite and its portrait read from the asset archive); and what the room's main
@@ -50,8 +50,8 @@ inline constexpr uint8_t kPauseRosterCells[] = {0, 1, 3};
 
 // Lays the pages out in the overlay's image in `rdram` (the pause menu's scratch image):
 // the page records at `page_records` (seven, 0x20 apart, page 0 the tab bar's), every
-// HUD element's script `end_script`.
-void put_pause_pages(Rdram rdram, addr_t page_records, addr_t end_script);
+// HUD element's script `icon_script`.
+void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script);
 
 // The main script's commands that give the player the road's badge, key item and item,
 // and that let the road's partner join the party.
