@@ -1060,15 +1060,40 @@ BattleStartSeen battle_start_seen(uint8_t* rdram) {
 // The defeat: the player, brought down to the enemy's power in HP at the first turn,
 // jumps without timing the command (the enemy keeps HP), and the enemy's turn takes the
 // last of the player's: the battle goes to its defeat and ends.
+// The defeat: the enemy's hit leaves the player without HP, and the battle is lost; the
+// end of the battle then hands the player to the map change, which takes it to the
+// defeat's map (the battle code's, the road's room), whose field runs with its floor on
+// the picture.
 void defeat_stops() {
   const Stop defeat{"the defeat", call::state_step_battle.address,
-                    [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}, true};
+                    [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}};
   if (!wait_for_stop(defeat))
     return;
   road.choosing = false;
   EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStatePlayerMove, kBattleStateEnemyMove, kBattleStateDefeat}))
       << "the battle's states in order; " << where(road.rdram.load());
   EXPECT_EQ(player_stats(road.rdram.load()).hp(), 0) << "the player's HP at the defeat";
+  {
+    std::lock_guard lock(road.modes_mutex);
+    road.modes_entered.clear();
+  }
+  road.standing = true;
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop field{"the field of the defeat's map",
+                   call::state_step_field.address,
+                   [](uint8_t* rdram) { return game_status(rdram).in_battle() == kContextField; },
+                   {{190, 150, floor}, {130, 185, floor}, {160, 40, kBlack}}};
+  if (!wait_for_stop(field))
+    return;
+  namespace road_data = guest::testing::road;
+  uint8_t* rdram = road.rdram.load();
+  const GameStatusRecord status = game_status(rdram);
+  EXPECT_EQ(status.area(), road_data::kRoadArea) << "not the defeat's map";
+  EXPECT_EQ(status.room(), road_data::kRoadRoom) << "not the defeat's map";
+  EXPECT_EQ(status.entry(), 0);
+  std::lock_guard lock(road.modes_mutex);
+  const std::vector<int32_t> modes(road.modes_entered.begin(), road.modes_entered.end());
+  EXPECT_TRUE(in_order(modes, {9, 5, 4})) << "not the end of the battle, the map change and then the field";
 }
 
 // The hit's stars, number and burst, and the battle's song: the counted fan's and the

@@ -105,7 +105,9 @@ TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
                             {call::windows_select_group.address, 0},
                             {call::status_bar_resume.address, 0},
                             {call::find_map_indices_by_name.address, static_cast<int32_t>(data::kBtlDefeatMapName)},
-                            {call::switch_game_mode.address, 6}}));
+                            // The game's mode for the defeat's map has no functions: the end
+                            // of the battle takes its place.
+                            {call::switch_game_mode.address, 9}}));
   EXPECT_EQ(status.area(), 3);
   EXPECT_EQ(status.room(), 4);
   EXPECT_EQ(status.entry(), 0);
