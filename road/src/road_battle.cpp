@@ -285,6 +285,8 @@ void put_battle_code_data(CartridgeWriter& writer) {
     writer.put_section_data(kBattle, game::battle_cam_script(mode), bytes);
   }
   writer.put_section_word(kBattle, data::kUncountedActorTypes, static_cast<uint32_t>(-1));
+  // A lost battle leads back to the road's room.
+  writer.put_section_string(kBattle, data::kBtlDefeatMapName, kRoadRoomName);
   // No demo battle's fade runs when the battle code comes in.
   const Bytes no_fade = {0xFF, 0xFF};
   writer.put_section_data(kBattle, data::demo_battle_fade_level.address, no_fade);

@@ -365,6 +365,7 @@ Bytes cartridge(bool sound) {
     assets.push_back(std::move(asset));
   for (ArchiveAsset& asset : road_battle_assets())
     assets.push_back(std::move(asset));
+  assets.push_back(pause_partner_portrait());
   writer.put_asset_archive(assets);
   put_messages_and_items(writer);
   put_speech(writer);

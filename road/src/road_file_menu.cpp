@@ -47,15 +47,7 @@ void put_file_menu(CartridgeWriter& writer) {
 
   put_end_script(rdram, kEndScript);
   // The cursor shows its image for good; the menu draws it only while it takes input.
-  const uint32_t cursor_script[] = {
-      game::kHudOpCustomSize, kFileMenuCursorSize, kFileMenuCursorSize, game::kHudOpShowImage, 1,
-      kCursorImage,           game::kHudOpHalt};
-  for (size_t i = 0; i < std::size(cursor_script); ++i)
-    guest::store<uint32_t>(rdram, kCursorScript + 4 * static_cast<addr_t>(i), cursor_script[i]);
-  for (uint32_t i = 0; i < kFileMenuCursorSize * kFileMenuCursorSize; ++i) {
-    for (uint32_t c = 0; c < 4; ++c)
-      guest::store<uint8_t>(rdram, kCursorImage + 4 * i + c, kFileMenuCursorTexel[c]);
-  }
+  put_square_script(rdram, kCursorScript, kCursorImage, kFileMenuCursorSize, kFileMenuCursorTexel);
   data::filemenu_cursor_script(rdram) = kCursorScript;
   for (int32_t i = 0; i < game::kFileMenuMainHuds; ++i)
     data::filemenu_main_hud_scripts(rdram, i) = kEndScript;

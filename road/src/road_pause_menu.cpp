@@ -21,6 +21,7 @@ constexpr addr_t kPageRecords = 0x80251000;  // seven records, 0x20 apart
 constexpr addr_t kContentWindows = 0x80251200;
 constexpr addr_t kTabStyle = 0x80251400, kTabStyleTexture = 0x80251440;
 constexpr addr_t kHudScripts = 0x80252000;  // every element's script but the cursor's
+constexpr addr_t kIconImage = 0x80252040;
 constexpr addr_t kLabelLists = 0x80253000;
 
 constexpr int32_t kPauseWindowGroup = 2;
@@ -42,7 +43,7 @@ void put_pause_menu(CartridgeWriter& writer) {
   data.label_lists = kLabelLists;
   game::testing::lay_out_pause_menu_data(rdram, data);
   put_end_script(rdram, kCursorScript);
-  put_end_script(rdram, kHudScripts);
+  put_square_script(rdram, kHudScripts, kIconImage, kPauseIconSize, kPauseIconTexel);
   put_pause_pages(rdram, kPageRecords, kHudScripts);
   // The windows flip in and out flat, drawn as the plain boxes they are: no turn, no box
   // flags (the layout's tables, which tell the frames apart by their flags, would turn

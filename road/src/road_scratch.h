@@ -1,8 +1,10 @@
 #pragma once
 
 // Guest memory that a road writer lays a menu's data out in through the menu's views,
-// copied out to the cartridge as big-endian bytes, and the HUD script that ends at once.
+// copied out to the cartridge as big-endian bytes; the HUD script that ends at once, and
+// one that shows a square of one colour for good.
 
+#include <array>
 #include <vector>
 
 #include "game_data/hud_elements.h"
@@ -33,5 +35,16 @@ class Scratch {
 
 // A HUD script that ends at once: the element shows no image.
 inline void put_end_script(Rdram rdram, addr_t at) { guest::store<uint32_t>(rdram, at, game::kHudOpEnd); }
+
+// A HUD script at `at` that shows, and keeps showing, `size` x `size` texels of one 32-bit
+// RGBA colour, the image at `image`; the element draws it centred on its place.
+inline void put_square_script(Rdram rdram, addr_t at, addr_t image, uint32_t size, std::array<uint8_t, 4> rgba) {
+  const uint32_t script[] = {game::kHudOpCustomSize, size, size, game::kHudOpShowImage, 1, image, game::kHudOpHalt};
+  for (size_t i = 0; i < std::size(script); ++i)
+    guest::store<uint32_t>(rdram, at + 4 * static_cast<addr_t>(i), script[i]);
+  for (uint32_t i = 0; i < size * size; ++i)
+    for (uint32_t c = 0; c < 4; ++c)
+      guest::store<uint8_t>(rdram, image + 4 * i + c, rgba[c]);
+}
 
 }  // namespace guest::testing::road

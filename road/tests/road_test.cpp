@@ -72,6 +72,7 @@
 #include "pause_file_menus/pause_items.h"
 #include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_menu.h"
+#include "pause_file_menus/pause_partners.h"
 #include "pause_file_menus/pause_roster.h"
 #include "pause_file_menus/pause_stats.h"
 #include "pause_file_menus/pause_tabs.h"
@@ -1059,15 +1060,40 @@ BattleStartSeen battle_start_seen(uint8_t* rdram) {
 // The defeat: the player, brought down to the enemy's power in HP at the first turn,
 // jumps without timing the command (the enemy keeps HP), and the enemy's turn takes the
 // last of the player's: the battle goes to its defeat and ends.
+// The defeat: the enemy's hit leaves the player without HP, and the battle is lost; the
+// end of the battle then hands the player to the map change, which takes it to the
+// defeat's map (the battle code's, the road's room), whose field runs with its floor on
+// the picture.
 void defeat_stops() {
   const Stop defeat{"the defeat", call::state_step_battle.address,
-                    [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}, true};
+                    [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}};
   if (!wait_for_stop(defeat))
     return;
   road.choosing = false;
   EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStatePlayerMove, kBattleStateEnemyMove, kBattleStateDefeat}))
       << "the battle's states in order; " << where(road.rdram.load());
   EXPECT_EQ(player_stats(road.rdram.load()).hp(), 0) << "the player's HP at the defeat";
+  {
+    std::lock_guard lock(road.modes_mutex);
+    road.modes_entered.clear();
+  }
+  road.standing = true;
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop field{"the field of the defeat's map",
+                   call::state_step_field.address,
+                   [](uint8_t* rdram) { return game_status(rdram).in_battle() == kContextField; },
+                   {{190, 150, floor}, {130, 185, floor}, {160, 40, kBlack}}};
+  if (!wait_for_stop(field))
+    return;
+  namespace road_data = guest::testing::road;
+  uint8_t* rdram = road.rdram.load();
+  const GameStatusRecord status = game_status(rdram);
+  EXPECT_EQ(status.area(), road_data::kRoadArea) << "not the defeat's map";
+  EXPECT_EQ(status.room(), road_data::kRoadRoom) << "not the defeat's map";
+  EXPECT_EQ(status.entry(), 0);
+  std::lock_guard lock(road.modes_mutex);
+  const std::vector<int32_t> modes(road.modes_entered.begin(), road.modes_entered.end());
+  EXPECT_TRUE(in_order(modes, {9, 5, 4})) << "not the end of the battle, the map change and then the field";
 }
 
 // The hit's stars, number and burst, and the battle's song: the counted fan's and the
@@ -1443,11 +1469,13 @@ std::vector<PageRoad> page_roads() {
   using road_data::kRoadItem;
   using road_data::kRoadKeyItem;
   const Colour list_box = colour16(road_data::kPauseListBoxTexel), kind_box = colour16(road_data::kPauseKindBoxTexel);
+  const Colour icon{road_data::kPauseIconTexel[0], road_data::kPauseIconTexel[1], road_data::kPauseIconTexel[2]};
   return {
       {"the stats page",
        0,
        kPauseStatsWindow,
-       {{70, 60, colour16(road_data::kPauseStatsBoxTexel)}},
+       // The level's box, the level's icon beside it and the boots' icon.
+       {{120, 66, colour16(road_data::kPauseStatsBoxTexel)}, {71, 61, icon}, {173, 69, icon}},
        [](uint8_t* rdram) {
          const MenuPageDesc page = pause_page(rdram, kPauseStatsPage);
          EXPECT_EQ(page.selected(), road_data::kPauseStatsCells[0]);
@@ -1498,6 +1526,27 @@ std::vector<PageRoad> page_roads() {
          EXPECT_EQ(data::pause_item_list(rdram, 0), kRoadItem) << "the room's item is not listed";
          EXPECT_EQ(data::pause_item_count(rdram), 1);
        }},
+      {"the partner page",
+       3,
+       kPausePartnerWindow,
+       // The box beside the carousel, and the heading's icon.
+       {{136, 120, list_box}, {37, 96, icon}},
+       [](uint8_t* rdram) {
+         EXPECT_EQ(data::pause_partner_count(rdram), 1) << "not the one partner who joined";
+         EXPECT_EQ(data::pause_partner_ids(rdram, data::pause_partner_slots(rdram, 0)), road_data::kRoadPartner);
+         EXPECT_EQ(data::pause_partner_selected(rdram), 0);
+         EXPECT_GE(data::pause_partner_sprites(rdram, data::pause_partner_slots(rdram, 0)), 0)
+             << "the partner has no sprite";
+         EXPECT_EQ(data::pause_partner_portrait_cached(rdram, 0), data::pause_partner_slots(rdram, 0))
+             << "the partner's portrait was not read";
+       },
+       // A opens the partner's move list.
+       kAButton,
+       0,
+       0,
+       [](uint8_t* rdram) { return data::pause_partner_focus(rdram) == kPausePartnerMoveList; },
+       [](uint8_t* rdram) { EXPECT_EQ(data::pause_partner_move_row(rdram), 0); },
+       [](uint8_t* rdram) { return window_settled(rdram, kPausePartnerMoveWindow); }},
       {"the collection page",
        4,
        kPauseRosterWindow,
@@ -1597,7 +1646,11 @@ bool pause_and_resume() {
                             (tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN)) == WINDOW_FLAG_IN_USE &&
                             tab.update_frames() > 0;
                    },
-                   {{pause_tab_centre_x(pause_tab_slot(0)), kPauseTabCentreY, colour16(kPauseTabTexel)}}};
+                   // The first tab's box, and its icon.
+                   {{pause_tab_centre_x(pause_tab_slot(0)), kPauseTabCentreY, colour16(kPauseTabTexel)},
+                    {guest::testing::road::pause_tab_icon_x(pause_tab_slot(0)), guest::testing::road::kPauseTabIconY,
+                     Colour{guest::testing::road::kPauseIconTexel[0], guest::testing::road::kPauseIconTexel[1],
+                            guest::testing::road::kPauseIconTexel[2]}}}};
   if (!wait_for_stop(pause))
     return false;
   road.pausing = false;
@@ -1605,7 +1658,7 @@ bool pause_and_resume() {
   EXPECT_TRUE(bound_to(kPauseMenuSection.value, kPauseMenuSegment))
       << "the pause menu's descriptor did not bind its section";
   // The pages' inits enabled every page with data to show: their tabs stand in a row from
-  // the right, 45 pixels apart; the partner page's tab (no partner has joined) is put away.
+  // the right, 45 pixels apart; the partner page's too, the road's partner having joined.
   for (int32_t k = 0; k < kPauseTabs; ++k) {
     SCOPED_TRACE("tab " + std::to_string(k));
     const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow + k);
@@ -1729,6 +1782,13 @@ bool file_menu_copy_and_delete() {
        colour16(guest::testing::road::kGlyphColour)},
       {static_cast<uint32_t>(kFileAnswersBox.x + 18), static_cast<uint32_t>(kFileAnswersBox.y + 29),
        Colour{kFileMenuCursorTexel[0], kFileMenuCursorTexel[1], kFileMenuCursorTexel[2]}}};
+  // And the question above them: its text's first glyph in the glyphs' colour.
+  const auto asking = [&question](const ScreenBox& box) {
+    std::vector<Probe> probes = question;
+    probes.push_back({static_cast<uint32_t>(box.x + 14), static_cast<uint32_t>(box.y + 9),
+                      colour16(guest::testing::road::kGlyphColour)});
+    return probes;
+  };
   static constexpr FileErrand kCopy{kFileMenuCopyCell, 0, 1, false, false},
       kCopyOver{kFileMenuCopyCell, 0, 1, false, true}, kCopyOverYes{kFileMenuCopyCell, 0, 1, true, false},
       kDelete{kFileMenuDeleteCell, 0, 1, false, true}, kDeleteYes{kFileMenuDeleteCell, 0, 1, true, false};
@@ -1741,14 +1801,38 @@ bool file_menu_copy_and_delete() {
       {&kCopy, "the file menu's copy onto the empty slot", kFileMenuInfoPage, kFileCopied,
        {inside(kCopiedResultBox, kFileResultTexel)}},
       {&kCopyOver, "the file menu's question before the copy over the copy", kFileMenuYesNoPage, kAskCopyOver,
-       question},
+       asking(kCopyOverQuestionBox)},
       {&kCopyOverYes, "the file menu's copy over the copy", kFileMenuInfoPage, kFileCopied,
        {inside(kCopiedResultBox, kFileResultTexel)}},
       {&kDelete, "the file menu's question before the delete", kFileMenuYesNoPage, kAskDelete,
-       question},
+       asking(kDeleteQuestionBox)},
       {&kDeleteYes, "the file menu's delete", kFileMenuInfoPage, kFileDeleted,
        {inside(kDeletedResultBox, kFileResultTexel)}},
   };
+  // On its way to the copy button the cursor comes down onto delete and moves right onto
+  // copy, which stands to delete's right: the pointer cursor rests at copy's place.
+  road.file_errand = &kCopy;
+  const Stop on_copy{"the file menu's cursor on the copy button",
+                     call::state_step_file_select.address,
+                     [](uint8_t* rdram) {
+                       const MenuPageDesc main = filemenu_page(rdram, kFileMenuMainPage);
+                       return data::filemenu_current_page(rdram) == kFileMenuMainPage &&
+                              main.page_state() == kFileMenuChoose && main.selected() == kFileMenuCopyCell;
+                     },
+                     {{static_cast<uint32_t>(kFileCopyX + 4), 208,
+                       Colour{kFileMenuCursorTexel[0], kFileMenuCursorTexel[1], kFileMenuCursorTexel[2]}}}};
+  if (!wait_for_stop(on_copy))
+    return false;
+  {
+    uint8_t* rdram = road.rdram.load();
+    const UiWindow delete_button = ui_windows(rdram, 53), copy_button = ui_windows(rdram, 54),
+                   cancel_button = ui_windows(rdram, kFileMenuCancelWindow);
+    EXPECT_EQ(copy_button.x(), kFileCopyX) << "the copy button is not centred";
+    EXPECT_LE(delete_button.x() + delete_button.width(), copy_button.x()) << "delete does not stand left of copy";
+    EXPECT_LE(copy_button.x() + copy_button.width(), cancel_button.x()) << "cancel does not stand right of copy";
+    EXPECT_EQ(filemenu_page(rdram, kFileMenuMainPage).col(), 1);
+    EXPECT_EQ(filemenu_page(rdram, kFileMenuMainPage).row(), 2);
+  }
   std::optional<uint32_t> count;
   for (const auto& s : stops) {
     road.file_errand = s.errand;

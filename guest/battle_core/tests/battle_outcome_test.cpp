@@ -49,7 +49,9 @@ TEST_F(BattleOutcomeTest, EachOutcomeIsWrittenAndTheGameModeSwitches) {
        9,
        true,
        {26, 32, 0}},
-      {"lost", 27, 0, false, 1, 6, false, {27, 32, 0}},
+      // The game's mode for the defeat's map has no functions: the end of the battle takes
+      // its place and hands over to the map change.
+      {"lost", 27, 0, false, 1, 9, false, {27, 32, 0}},
       {"lost, but the game goes on", 27, BattleRecord::kDefeatIsNotOver, false, 1, 9, true, {27, 32, 0}},
       {"fled", 24, 0, true, 2, 9, true, {24, 32, 0}},
       {"a failed escape goes on with the battle", 24, 0, false, 0, -1, false, {24, 9}},

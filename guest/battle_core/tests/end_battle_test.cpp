@@ -88,7 +88,12 @@ TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
   frame();
   EXPECT_EQ(data::battle_substate(rdram), 4);
   EXPECT_TRUE(recorded().empty());
+  ::testing::internal::CaptureStderr();
   frame();
+  // One warning names the mode that is missing and what stands in for it.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[WARN] game mode 6, which follows a lost battle, has no functions; the end of the battle and the map "
+            "change (game modes 9 and 5) take the player to the defeat's map\n");
   const std::vector<battle_testing::Recorded> calls = recorded();
   std::vector<std::pair<addr_t, int32_t>> seen_calls;
   for (const auto& c : calls) {
@@ -105,7 +110,9 @@ TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
                             {call::windows_select_group.address, 0},
                             {call::status_bar_resume.address, 0},
                             {call::find_map_indices_by_name.address, static_cast<int32_t>(data::kBtlDefeatMapName)},
-                            {call::switch_game_mode.address, 6}}));
+                            // The game's mode for the defeat's map has no functions: the end
+                            // of the battle takes its place.
+                            {call::switch_game_mode.address, 9}}));
   EXPECT_EQ(status.area(), 3);
   EXPECT_EQ(status.room(), 4);
   EXPECT_EQ(status.entry(), 0);
@@ -120,7 +127,9 @@ TEST_F(EndBattleTest, ADefeatThatDoesNotEndTheGameReturnsToTheFieldLikeAWin) {
   call::btl_state_draw_end_battle(rdram);
   EXPECT_EQ(take_calls(), (std::vector<addr_t>{call::screen_overlay_set_front.address}));
   enter(kBattleStateEndBattle, 4);
+  ::testing::internal::CaptureStderr();
   frame();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a defeat the game goes on after warns";
   const auto mode = calls_to(call::switch_game_mode.address);
   ASSERT_EQ(mode.size(), 1u);
   EXPECT_EQ(mode[0].arg(0), 9);

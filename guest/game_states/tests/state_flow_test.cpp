@@ -23,6 +23,7 @@
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_update.h"
+#include "game_data/battle_defeat.h"
 #include "game_data/game_save.h"
 #include "game_data/player_record.h"
 #include "game_data/player_stats.h"
@@ -618,6 +619,39 @@ TEST_F(StateFlowTest, TheAlternateSpriteBattleAndADemoBattleEndTheirOwnWay) {
   EXPECT_EQ(status.character_flags() & 1, 0);
   EXPECT_EQ(player_record(rdram).flags2(), 0x40u);
   EXPECT_EQ(data::time_freeze_mode(rdram), 0u);
+}
+
+TEST_F(StateFlowTest, ABattleLostForGoodGoesOnToTheMapChangeWithoutTheRoomItLeft) {
+  enter_field(0, 0);
+  player_record_ptr.pointer(rdram) = player_record.address;
+  start_battle(rdram, 0x0100);
+  draw_into_frame_buffer(1);
+  take_calls();
+  frames(5);
+  // The battle is lost and the game does not go on: its end has made the defeat's map the
+  // destination.
+  encounter_status(rdram).battle_outcome() = 1;
+  battle_record(rdram).flags1() &= ~BattleRecord::kDefeatIsNotOver;
+  status.area() = 3;
+  status.room() = 4;
+  switch_game_mode(rdram, kModeEndBattle);
+  take_calls();
+  frames(5);
+  expect_mode(kModeChangeMap);
+  EXPECT_EQ(status.in_battle(), kContextField);
+  const Texts texts = take_texts_of({"btl_restore_field_state", "load_map_script_overlay", "read_asset_from_archive",
+                                     "npc_restore_sprites", "switch_game_mode"});
+  EXPECT_EQ(texts, (Texts{"btl_restore_field_state()", "switch_game_mode(5)"}));
+  // A defeat after which the game goes on restores the room as a won battle does.
+  enter_field(0, 0);
+  start_battle(rdram, 0x0100);
+  draw_into_frame_buffer(1);
+  frames(5);
+  battle_record(rdram).flags1() |= BattleRecord::kDefeatIsNotOver;
+  switch_game_mode(rdram, kModeEndBattle);
+  take_calls();
+  frames(5);
+  expect_mode(kModeField);
 }
 
 TEST_F(StateFlowTest, AFileSelectLeftWithoutAFileGoesBackToTheTitleAtOnce) {

@@ -6,8 +6,9 @@
 // data the menu's windows need (the preset updates and the pause's window group). The
 // overlay's data is the one the menu's own tests lay out, with the pages behind the six
 // tabs of road_pause_pages.h, whose inits decide which tabs show. The tabs' boxes are one
-// flat colour.
+// flat colour; the icons one square of another.
 
+#include <array>
 #include <cstdint>
 
 #include "guest/testing/cartridge_writer.h"
@@ -18,6 +19,15 @@ namespace guest::testing::road {
 // load clears (the menu's state, up to the pages' last words). The overlay follows its
 // images block and comes before the file menu's, as the menus' sections are numbered.
 inline constexpr CodeSegment kPauseMenuSegment{0x135EE0, 0x163400, 0x80242BA0, 0x802700C0, 0x802707A0};
+
+// Every icon of the menu and its pages (the tabs', the pages' and the menu's own, the
+// cursor's aside): a square of one 32-bit RGBA colour that the 16-bit frame holds
+// exactly, centred where its element stands.
+inline constexpr uint32_t kPauseIconSize = 6;
+inline constexpr std::array<uint8_t, 4> kPauseIconTexel = {248, 0, 248, 255};  // magenta
+// The selected tab's icon, at the centre of that tab's icon, (22, 7) into the tab's box.
+inline constexpr uint32_t pause_tab_icon_x(int32_t k) { return static_cast<uint32_t>(14 + 45 * k + 22); }
+inline constexpr uint32_t kPauseTabIconY = 17;
 
 // The tabs' colour, a 16-bit RGBA texel's, so that the 16-bit frame holds it exactly.
 inline constexpr uint16_t kPauseTabTexel = 0xE491;  // orange

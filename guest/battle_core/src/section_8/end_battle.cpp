@@ -2,6 +2,8 @@
 // script, removes its actors, hands its results to the encounter record and goes back to
 // the field, or after a defeat that ends the game to the battle code's defeat map.
 
+#include <cstdio>
+
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_end_steps.h"
@@ -14,6 +16,7 @@
 #include "calls/player_data.h"
 #include "data/battle_core.h"
 #include "data/game_data.h"
+#include "game_data/battle_defeat.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_record.h"
 #include "game_data/camera.h"
@@ -25,17 +28,13 @@ namespace game {
 
 namespace end_battle {
 
-constexpr int16_t kFieldMode = 9, kDefeatMapMode = 6;
-constexpr uint8_t kOutcomeDefeat = 1;
+// A real defeat has chosen its map; the game's own mode for it (6) has no functions here,
+// so the end of the battle hands the player to the map change, which takes it there.
+constexpr int16_t kEndBattleMode = 9, kDefeatMapMode = 6, kMapChangeMode = 5;
 constexpr int8_t kTurnBonusCoins = 4;
 constexpr uint8_t kStartsBlack = 2;  // the game status's +0x74: the fade starts opaque
 constexpr int32_t kOverlayFade = 0, kOverlayDefeat = 7;
 constexpr int16_t kDefeatCameraRise = 256;  // of the look height a frame
-
-bool real_defeat(guest::Rdram rdram) {
-  return encounter_status(rdram).battle_outcome() == kOutcomeDefeat &&
-         (battle_record(rdram).flags1() & BattleRecord::kDefeatIsNotOver) == 0;
-}
 
 void clean_up(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
@@ -52,12 +51,12 @@ void clean_up(guest::Rdram rdram) {
   call::windows_select_group(rdram, 0);
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0)
     call::status_bar_resume(rdram);
-  const bool defeat = real_defeat(rdram);
+  const bool defeat = battle_lost_for_good(rdram);
   btl_enter_state(rdram, 0);
   data::battle_state_drawn(rdram) = data::battle_state(rdram);
   if (!defeat) {
     call::set_encounter_battle_done(rdram, 1);
-    call::switch_game_mode(rdram, kFieldMode);
+    call::switch_game_mode(rdram, kEndBattleMode);
     return;
   }
   const GameStatusRecord status = game_status(rdram);
@@ -69,7 +68,11 @@ void clean_up(guest::Rdram rdram) {
   status.area() = guest::load<int16_t>(rdram, indices);
   status.room() = guest::load<int16_t>(rdram, indices + 2);
   status.entry() = 0;
-  call::switch_game_mode(rdram, kDefeatMapMode);
+  std::fprintf(stderr,
+               "[WARN] game mode %d, which follows a lost battle, has no functions; the end of the battle and the "
+               "map change (game modes %d and %d) take the player to the defeat's map\n",
+               kDefeatMapMode, kEndBattleMode, kMapChangeMode);
+  call::switch_game_mode(rdram, kEndBattleMode);
 }
 
 }  // namespace end_battle
@@ -79,7 +82,7 @@ void btl_state_update_end_battle(guest::Rdram rdram) {
   switch (data::battle_substate(rdram)) {
     case 0:
       data::btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == end_battle::kStartsBlack ? 255 : 0;
-      if (end_battle::real_defeat(rdram)) {
+      if (battle_lost_for_good(rdram)) {
         call::btl_cam_unlock(rdram);
         call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_HOLD);
         call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
@@ -118,7 +121,7 @@ GUEST_FUNCTION(kBattleSection, 0x80244A50, btl_state_update_end_battle)
 // overlay and the camera rises while it darkens.
 void btl_state_draw_end_battle(guest::Rdram rdram) {
   int32_t type = end_battle::kOverlayFade;
-  if (end_battle::real_defeat(rdram)) {
+  if (battle_lost_for_good(rdram)) {
     type = end_battle::kOverlayDefeat;
     cameras(rdram, data::current_camera_id(rdram)).setting(kCamSettingLookHeight) += end_battle::kDefeatCameraRise;
   }

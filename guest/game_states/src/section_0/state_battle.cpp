@@ -15,6 +15,7 @@
 #include "calls/system_library.h"
 #include "data/effects_maps.h"
 #include "data/game_states.h"
+#include "game_data/battle_defeat.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_section.h"
 #include "game_data/display_list.h"
@@ -182,6 +183,12 @@ void state_step_end_battle(guest::Rdram rdram) {
   call::battle_heap_init(rdram);
   call::sprites_init(rdram, static_cast<int32_t>(status.battle_sprite_set()));
   run_calls(rdram, kFieldTableSelects);
+  // A battle lost for good has made the defeat's map the destination: the map change
+  // takes the player there, and the room the battle left is not restored.
+  if (battle_lost_for_good(rdram)) {
+    call::switch_game_mode(rdram, kMapChangeMode);
+    return;
+  }
   if ((status.battle_flags() & kBattleFlagDemo) == 0) {
     restore_field_after_battle(rdram, config, entry);
     return;
