@@ -8,6 +8,7 @@
 
 #include "OrvRecomp/recompiler.h"
 #include "platform/error_report.h"
+#include "platform/thread.h"
 #include "recomp/config_folder.h"
 #include "recomp/heap.h"
 #include "recomp/memory.h"
@@ -167,7 +168,7 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
   publish_guest_memory(rdram);
   register_runtime_exports();
 
-  std::thread starter(game_start_thread, rdram, *window);
+  std::thread starter = platform::start_thread(game_start_thread, rdram, *window);
   while (!exit_requested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
     if (window_callbacks.pump_gfx_events != nullptr && graphics != nullptr)
