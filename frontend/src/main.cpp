@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};
   recomp::runtime_start(version, &window_handle, rsp, renderer, audio, input, window, events, error, threads);
 
-  close_front_end();
+  // The renderer may still be making a frame on the window's display connection: the
+  // window and the connection end with the process rather than being closed under it.
   if (restart_requested())
     finish_restart();
   // Guest threads that cannot be joined may still touch guest memory.

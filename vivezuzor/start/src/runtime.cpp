@@ -175,9 +175,13 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
       window_callbacks.pump_gfx_events(graphics);
   }
 
+  // A quit waits for the saves alone. The renderer is only told to stop: the frame it
+  // makes may wait on the driver for many seconds (a pipeline being compiled), and
+  // tearing the renderer down means waiting for that frame. The frame is dropped with
+  // the process instead; the Game Start Thread, which may still wait for the renderer's
+  // set-up, is not waited for either.
   zuvududezi::release_gfx_teardown();
-  starter.join();
-  zuvududezi::join_event_threads();
+  starter.detach();
   stop_save_writer();
   // Guest memory is not released: guest threads blocked in their waits and the Timer
   // Thread may still touch it, and none of them can be joined.
