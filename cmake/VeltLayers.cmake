@@ -73,29 +73,40 @@ set(velt_lower_layer_include_exceptions
   # which the interpreter's own code never makes.
   "guest/script_interpreter/tests/include/script_interpreter_testing/script_test.h:calls/entities_models.h")
 
-# velt_add_include_check(): checks the includes of the whole tree at every build where a
-# source changed (tools/include_check), before any guest code compiles.
+# velt_add_include_check(COMPONENTS <folder>...): checks the includes of the configured
+# components (their files; every file of the tree when all are configured) at every
+# build where one of their sources changed (tools/include_check), before any guest code
+# compiles. A subset checks only what it builds: the other folders' guest libraries, and
+# so the subsystems each of them calls, are not configured.
 function(velt_add_include_check)
+  cmake_parse_arguments(ARG "" "" "COMPONENTS" ${ARGN})
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   string(JOIN "," order ${velt_guest_order})
   set(exceptions ${velt_lower_layer_include_exceptions})
   # What each guest subsystem calls upward (GUEST_CALLS of velt_guest_library): the only
   # upward includes it may make, of those subsystems' typed calls.
   get_property(call_rows GLOBAL PROPERTY VELT_GUEST_CALL_ROWS)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS LIST_DIRECTORIES false
-       ${PROJECT_SOURCE_DIR}/guest/*.h ${PROJECT_SOURCE_DIR}/guest/*.cpp ${PROJECT_SOURCE_DIR}/guest/*.inc
-       ${PROJECT_SOURCE_DIR}/platform/*.h ${PROJECT_SOURCE_DIR}/platform/*.cpp
-       ${PROJECT_SOURCE_DIR}/vivezuzor/*.h ${PROJECT_SOURCE_DIR}/vivezuzor/*.cpp
-       ${PROJECT_SOURCE_DIR}/zuvududezi/*.h ${PROJECT_SOURCE_DIR}/zuvududezi/*.cpp
-       ${PROJECT_SOURCE_DIR}/rsp/*.h ${PROJECT_SOURCE_DIR}/rsp/*.cpp
-       ${PROJECT_SOURCE_DIR}/OrvRecomp/*.h ${PROJECT_SOURCE_DIR}/OrvRecomp/*.cpp
-       ${PROJECT_SOURCE_DIR}/vyre/*.h ${PROJECT_SOURCE_DIR}/vyre/*.cpp)
+  # The check runs again when a source of the folders whose includes it judges changes.
+  set(globs "")
+  foreach(component IN LISTS ARG_COMPONENTS)
+    string(REGEX REPLACE "/.*" "" top "${component}")
+    if(top MATCHES "^(guest|platform|vivezuzor|zuvududezi|rsp|OrvRecomp|vyre)$")
+      list(APPEND globs ${PROJECT_SOURCE_DIR}/${component}/*.h ${PROJECT_SOURCE_DIR}/${component}/*.cpp
+           ${PROJECT_SOURCE_DIR}/${component}/*.inc)
+    endif()
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS LIST_DIRECTORIES false ${globs})
+  set(components "")
+  if(NOT ARG_COMPONENTS STREQUAL velt_all_components)
+    string(JOIN "," components ${ARG_COMPONENTS})
+    set(components --components=${components})
+  endif()
   set(stamp ${CMAKE_BINARY_DIR}/include_check.stamp)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/include_check/check_includes.py
             --root ${PROJECT_SOURCE_DIR} "--layers=${velt_layers}" --guest-order ${order}
-            "--exceptions=${exceptions}" "--guest-calls=${call_rows}" --stamp ${stamp}
+            "--exceptions=${exceptions}" "--guest-calls=${call_rows}" ${components} --stamp ${stamp}
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/include_check/check_includes.py ${PROJECT_SOURCE_DIR}/cmake/VeltLayers.cmake
             ${sources}
     COMMENT "Checking that includes run only downward"

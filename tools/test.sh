@@ -2,8 +2,8 @@
 # Installs what is missing, builds and runs every test with warnings as errors; then
 # builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit
 # and fuzz tests there, with clang and libFuzzer for the fuzz targets, and with
-# ThreadSanitizer for the OS services' tests. The four builds are the presets of
-# CMakePresets.json.
+# ThreadSanitizer for the OS services' tests, and builds one subset of the components.
+# The four builds are the presets of CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,6 +28,13 @@ for preset in release sanitize fuzz tsan; do
   stages+=("$(python3 tools/build_times/build_times.py "build/$preset" --stage "$preset" --since "$started" \
     --junit "build/$preset/Testing/tests.xml")")
 done
+# One subset, as CONTRIBUTING.md builds it: the renderer alone (platform and vyre), with
+# the release preset's settings, so that the compiler cache holds every file it compiles.
+# It checks that a subset configures and builds by itself, its include check among it.
+cmake --preset release -B build/subset -DVELT_COMPONENTS=vyre -DVELT_WERROR=ON >/dev/null
+started=$(date +%s)
+cmake --build build/subset -j "$jobs"
+stages+=("$(python3 tools/build_times/build_times.py build/subset --stage subset --since "$started")")
 printf 'Stage times on %d cores:\n' "$jobs"
 printf '%s\n' "${stages[@]}"
 printf 'all, with the set-up %5d s\n' "$SECONDS"

@@ -32,11 +32,15 @@ struct HashCase {
   uint32_t tlut;
   uint32_t paletteIndices;  // colour-indexed: how many distinct indices the texels name
   bool scattered;           // ... drawn from all 256 (else the first paletteIndices ones)
-  // Textures without a palette that stay below 0.70 of XXH3 in the AVX2 forms or in the
-  // SSE2 ones: what was measured to keep them there, which the label shows.
-  const char* belowGoalAvx2 = nullptr;
-  const char* belowGoalSse2 = nullptr;
+  // Textures without a palette that have measured below the goal in the AVX2 forms or in
+  // the SSE2 ones: what keeps them there, which the label gives when a run measures the
+  // share below the goal as well.
+  const char* whyBelowAvx2 = nullptr;
+  const char* whyBelowSse2 = nullptr;
 };
+
+// The hash's goal: at least this share of plain XXH3's throughput over the bytes it reads.
+constexpr double kShareGoal = 0.70;
 
 // 16-bit RGBA 32x32 (rows back to back), 16-bit 24x32 in 64-byte rows, 8-bit I 64x64;
 // 8-bit CI 32x32 naming the first 64 colours, 64 colours scattered over the 256, or any
@@ -44,11 +48,9 @@ struct HashCase {
 // 4-bit CI 16x16 naming all 16 or 4 colours, 4-bit CI 16x8 naming 6 and 8-bit CI 16x16
 // naming 64 scattered colours.
 constexpr HashCase kCases[] = {
-    {"rgba16_32x32", 0, 2, 8, 32, 32, 0, 0, false, nullptr,
-     "(below 0.70: the SSE2 forms copy the 2 KB, a quarter of the time)"},
-    {"rgba16_24x32_padded", 0, 2, 8, 24, 32, 0, 0, false,
-     "(below 0.70: 16 of its 48 chunks of 32 bytes cross a row's end; 0.81 were none to cross)",
-     "(below 0.70: the SSE2 forms gather the 32 rows, two fifths of the time)"},
+    {"rgba16_32x32", 0, 2, 8, 32, 32, 0, 0, false, nullptr, "the SSE2 forms copy the 2 KB, a quarter of the time"},
+    {"rgba16_24x32_padded", 0, 2, 8, 24, 32, 0, 0, false, "16 of its 48 chunks of 32 bytes cross a row's end",
+     "the SSE2 forms gather the 32 rows, two fifths of the time"},
     {"i8_64x64", 4, 1, 8, 64, 64, 0, 0, false},
     {"ci8_32x32_first64", 2, 1, 4, 32, 32, 0x8000, 64, false},
     {"ci8_32x32_scattered64", 2, 1, 4, 32, 32, 0x8000, 64, true},
@@ -209,6 +211,18 @@ double secondsPer(int repeats, const Work& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
 }
 
+// The case and its forms, and the share this run measured when it is below the goal:
+// "rgba16_32x32 new sse2 (0.55, below 0.70: <why, where known>)".
+std::string labelOf(const HashCase& c, bool avx2, bool fresh, double share) {
+  std::string label = std::string(c.name) + (fresh ? " new" : "") + (avx2 ? "" : " sse2");
+  if (share >= kShareGoal)
+    return label;
+  char measured[48];
+  std::snprintf(measured, sizeof measured, " (%.2f, below %.2f", share, kShareGoal);
+  const char* why = avx2 ? c.whyBelowAvx2 : c.whyBelowSse2;
+  return label + measured + (why != nullptr ? std::string(": ") + why : std::string()) + ")";
+}
+
 // Arguments: the case; 1 for the AVX2 forms where the processor has them or 0 for the
 // SSE2 forms of processors without; 0 for the same texture hashed again and again (as
 // a tile is on every use, frame after frame) or 1 for one that is new each time.
@@ -216,9 +230,7 @@ void BM_TmemHash(benchmark::State& state) {
   const HashCase& c = kCases[state.range(0)];
   const bool avx2 = state.range(1) != 0;
   const bool fresh = state.range(2) != 0;
-  const char* belowGoal = avx2 ? c.belowGoalAvx2 : c.belowGoalSse2;
-  state.SetLabel(std::string(c.name) + (fresh ? " new" : "") + (avx2 ? "" : " sse2") +
-                 (belowGoal != nullptr ? std::string(" ") + belowGoal : std::string()));
+  state.SetLabel(labelOf(c, avx2, fresh, kShareGoal));
   useTmemHashAvx2(avx2);
   std::vector<uint8_t> tmem = tmemFor(c);
   const uint32_t hashedBytes = hashedBytesOf(c, tmem);
@@ -248,9 +260,9 @@ void BM_TmemHash(benchmark::State& state) {
   // between addresses a little apart in their last 12 bits wait on false dependences
   // (the library copy of 4 KB 16 bytes on took ten times as long).
   std::vector<uint8_t> gatherBytes(3 * kTmemBytes);
-  uint8_t* gatherBuffer =
-      gatherBytes.data() + (reinterpret_cast<uintptr_t>(tmem.data()) + kTmemBytes / 2 -
-                            reinterpret_cast<uintptr_t>(gatherBytes.data())) % kTmemBytes;
+  uint8_t* gatherBuffer = gatherBytes.data() + (reinterpret_cast<uintptr_t>(tmem.data()) + kTmemBytes / 2 -
+                                                reinterpret_cast<uintptr_t>(gatherBytes.data())) %
+                                                   kTmemBytes;
   if (c.tlut == 0 && plainGatherHash(c, tmem.data(), gatherBuffer) !=
                          computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion)) {
     state.SkipWithError("the plain gather does not give the hash's value");
@@ -283,6 +295,7 @@ void BM_TmemHash(benchmark::State& state) {
   useTmemHashAvx2(true);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
+  state.SetLabel(labelOf(c, avx2, fresh, raw / hashed));
   if (c.tlut == 0)
     state.counters["share_of_gather_and_xxh3"] = gathered / hashed;
   if (c.tlut != 0)

@@ -25,6 +25,7 @@
 #include "platform/crash.h"
 #include "platform/fatal_exit.h"
 #include "platform/safe_file.h"
+#include "platform/thread.h"
 #include "recomp/config_folder.h"
 #include "recomp/overlays.h"
 #include "recomp/rom.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
   const zuvududezi::ErrorCallbackSet error{show_message};
   const zuvududezi::ThreadCallbackSet threads{name_guest_thread};
 
-  std::thread(auto_start_game, game.game_id).detach();
+  platform::start_thread(auto_start_game, game.game_id).detach();
 
   std::error_code status_error;
   if (std::filesystem::is_directory(user_folder / "textures", status_error))
@@ -139,7 +140,8 @@ int main(int argc, char** argv) {
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};
   recomp::runtime_start(version, &window_handle, rsp, renderer, audio, input, window, events, error, threads);
 
-  close_front_end();
+  // The renderer may still be making a frame on the window's display connection: the
+  // window and the connection end with the process rather than being closed under it.
   if (restart_requested())
     finish_restart();
   // Guest threads that cannot be joined may still touch guest memory.

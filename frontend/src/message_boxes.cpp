@@ -12,6 +12,7 @@
 #include "frontend/quit_signals.h"
 #include "frontend/runtime_link.h"
 #include "platform/dialogs.h"
+#include "platform/thread.h"
 
 namespace frontend {
 namespace {
@@ -31,7 +32,7 @@ struct BoxWait {
 
 int show_box_for_other_thread(platform::BoxKind kind, const char* text) {
   auto wait = std::make_shared<BoxWait>();
-  std::thread([wait, kind, text = std::string(text)] {
+  platform::start_thread([wait, kind, text = std::string(text)] {
     const int result = platform::show_message_box(kind, kBoxTitle, text.c_str(), game_sdl_window());
     std::lock_guard lock(wait->mutex);
     wait->result = result;

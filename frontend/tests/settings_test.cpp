@@ -248,7 +248,10 @@ TEST(SettingsFile, AFolderInPlaceOfTheFileIsReportedOnLoadAndSave) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find(": it is a folder, not a file; the settings keep their values\n"), std::string::npos)
       << result.err;
-  EXPECT_NE(result.err.find("Could not save Velt settings: Could not copy "), std::string::npos) << result.err;
+  // Refused before anything is written: the folder is no file to replace.
+  EXPECT_NE(result.err.find("Could not save Velt settings: Could not replace "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("velt_settings.json: it is a folder, not a regular file\n"), std::string::npos)
+      << result.err;
   EXPECT_NE(result.err.find("velt_settings.json: ", result.err.find("Could not save")), std::string::npos)
       << result.err;
 }

@@ -37,6 +37,11 @@ header and both layers or subsystems, and the check fails. An exception (`file:h
 (a pattern may stand for the name of a file or a header) lets the includes it matches
 through; an exception that matches no include fails the check too, so that the list
 shrinks as the includes go.
+
+A build of some components (VELT_COMPONENTS) checks the files of those components alone
+(the files under their folders), and judges only the exceptions of those files: the
+others are neither built nor given what they would be checked with (the subsystems each
+guest subsystem calls come from the guest libraries the build configures).
 """
 
 import argparse
@@ -146,9 +151,15 @@ def ordinal(n):
     return f'{n}{suffix}'
 
 
-def check(root, layer_rows, order, exceptions, calls=None):
+def in_components(path, components):
+    """Whether `path` (or a file pattern) lies in one of the component folders; None is all."""
+    return components is None or any(path.startswith(component + '/') for component in components)
+
+
+def check(root, layer_rows, order, exceptions, calls=None, components=None):
     """Returns the problems of the tree under `root`, one text each. `calls` gives, for each
-    guest subsystem, the subsystems above it it calls (GUEST_CALLS)."""
+    guest subsystem, the subsystems above it it calls (GUEST_CALLS); `components` the
+    folders whose files are checked (None: every file)."""
     layers = Layers(layer_rows)
     owners, aids = guest_prefixes(root)
     toolkit_aids = test_aid_headers(root)
@@ -162,7 +173,7 @@ def check(root, layer_rows, order, exceptions, calls=None):
     for subsystem in order:
         if subsystem not in set(owners.values()):
             problems.append(f'the order of the guest subsystems names {subsystem}, which is no guest subsystem')
-    unused = set(exceptions)
+    unused = {e for e in exceptions if in_components(e.partition(':')[0], components)}
 
     def subsystem_text(subsystem):
         if subsystem in position:
@@ -171,7 +182,7 @@ def check(root, layer_rows, order, exceptions, calls=None):
 
     for path in source_files(root):
         kind = kind_of(path)
-        if kind == 'test':
+        if kind == 'test' or not in_components(path, components):
             continue
         folder = os.path.dirname(path)
         layer = layers.of_folder(folder)
@@ -272,14 +283,17 @@ def main(argv=None):
     parser.add_argument('--exceptions', default='', help='<file>:<header> items let through, by ";"')
     parser.add_argument('--guest-calls', default='',
                         help='<subsystem>=<subsystem>,... the subsystems above each one that it calls, by ";"')
+    parser.add_argument('--components',
+                        help='the folders of the components the build configures, by "," (default: every file)')
     parser.add_argument('--stamp', help='touched when the check passes')
     args = parser.parse_args(argv)
     calls = {}
     for row in split_list(args.guest_calls, ';'):
         subsystem, _, callees = row.partition('=')
         calls[subsystem.strip()] = split_list(callees, ',')
+    components = None if args.components is None else split_list(args.components, ',')
     problems = check(args.root, split_list(args.layers, ';'), split_list(args.guest_order, ','),
-                     split_list(args.exceptions, ';'), calls)
+                     split_list(args.exceptions, ';'), calls, components)
     if problems:
         print('Includes run only downward, in the layers and the order of the guest subsystems of '
               'cmake/VeltLayers.cmake:', file=sys.stderr)

@@ -170,6 +170,24 @@ class IncludeCheckTest(unittest.TestCase):
             'order: remove it'
         ])
 
+    def test_a_subset_checks_the_files_of_its_components_alone(self):
+        # A build of the lower layers alone configures no guest library, so it knows of no
+        # upward calls: the guest files it does not build are not checked with none, and
+        # their exceptions are not judged.
+        lower = {'zuvududezi/src/events.cpp': '#include "guest/memory.h"\n'}
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, {**CLEAN, **lower})
+            whole = check_includes.check(root, LAYERS, ORDER, [], {})
+            self.assertEqual(len(whole), 2, whole)
+            self.assertIn('guest/world_b/src/room.cpp (subsystem world_b, 2nd in the order) includes calls/battle_c.h', whole[0])
+            subset = ['platform', 'vivezuzor/core', 'zuvududezi']
+            unjudged = ['guest/core_a/src/camera.cpp:battle_c/*']
+            self.assertEqual(check_includes.check(root, LAYERS, ORDER, unjudged, {}, subset), [
+                'zuvududezi/src/events.cpp (layer zuvududezi) includes guest/memory.h (layer guest/common), a guest '
+                'header, which no layer below the guest code includes'
+            ])
+            self.assertEqual(check_includes.check(root, LAYERS, ORDER, [], {}, ['platform', 'frontend']), [])
+
     def test_the_order_names_every_subsystem_once_it_exists(self):
         self.assertEqual(self.problems({}, order=['core_a', 'battle_c']), [
             'the guest subsystem world_b is not in the order of the guest subsystems (cmake/VeltLayers.cmake)',

@@ -12,6 +12,7 @@
 #include "fatal.h"
 #include "platform/error_report.h"
 #include "platform/fatal_exit.h"
+#include "platform/thread.h"
 #include "recomp/guest_memory.h"
 #include "wait_queue.h"
 #include "zuvududezi/audio_interface.h"
@@ -229,8 +230,8 @@ void start_event_threads(uint8_t* rdram, const WindowHandle& window) {
   events_rdram.store(rdram);
   moodycamel::LightweightSemaphore gfx_ready;
   moodycamel::LightweightSemaphore sp_ready;
-  gfx_thread = std::thread(gfx_thread_body, rdram, &gfx_ready, window);
-  sp_thread = std::thread(task_thread_func, rdram, &sp_ready);
+  gfx_thread = platform::start_thread(gfx_thread_body, rdram, &gfx_ready, window);
+  sp_thread = platform::start_thread(task_thread_func, rdram, &sp_ready);
   gfx_ready.wait();
   sp_ready.wait();
   const int result = setup_result.load();

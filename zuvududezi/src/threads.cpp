@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fatal.h"
+#include "platform/thread.h"
 #include "thread_context.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/message_queue.h"
@@ -76,6 +77,27 @@ void free_context(KelvThreadContext* context) {
     live_contexts[context->handle - 1] = nullptr;
   }
   delete context;
+}
+
+// A record created again before its thread ever ran (no destroy between) gives back the
+// context and the fiber stack of the earlier creation. A word that names no live context
+// of this record (whatever the record's memory held before its first creation) is left
+// alone.
+void free_unentered_context(uint8_t* rdram, uint32_t thread) {
+  const GuestThreadRecord record(rdram, thread);
+  const uint64_t word = record.context();
+  KelvThreadContext* earlier = nullptr;
+  {
+    std::lock_guard lock(live_mutex);
+    if (word != 0 && word - 1 < live_contexts.size())
+      earlier = live_contexts[word - 1];
+  }
+  if (earlier == nullptr || earlier->rdram != rdram || earlier->thread != thread || earlier->entered)
+    return;
+  if (record.started() != 0)
+    wait_list_remove(rdram, record.queue(), thread);
+  record.context() = 0;
+  free_context(earlier);
 }
 
 void free_ended_thread() {
@@ -144,6 +166,7 @@ void end_own_thread(KelvThreadContext* own, KelvThreadContext* next) {
 
 void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t entry, uint32_t argument,
                          uint32_t stack_top, int32_t priority) {
+  free_unentered_context(rdram, thread);
   const GuestThreadRecord record(rdram, thread);
   record.priority() = priority;
   record.next() = 0;
@@ -187,7 +210,7 @@ void guest_thread_start(uint8_t* rdram, uint32_t thread) {
         "starts so",
         thread);
   }
-  std::thread(guest_processor_body, context).detach();
+  platform::start_thread(guest_processor_body, context).detach();
 }
 
 void guest_thread_stop(uint8_t* rdram, uint32_t thread) {

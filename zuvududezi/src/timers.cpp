@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/thread.h"
 #include "wait_queue.h"
 #include "zuvududezi/clock.h"
 #include "zuvududezi/message_queue.h"
@@ -56,7 +57,7 @@ int32_t guest_stop_timer(uint8_t* /*rdram*/, uint32_t timer) {
 
 void queue_timer_action(const TimerAction& action) { timer_actions.enqueue(action); }
 
-void start_timer_thread(uint8_t* rdram) { std::thread(timer_thread_body, rdram).detach(); }
+void start_timer_thread(uint8_t* rdram) { platform::start_thread(timer_thread_body, rdram).detach(); }
 
 void TimerScheduler::insert(uint32_t timer, uint64_t expiry) {
   erase(timer);

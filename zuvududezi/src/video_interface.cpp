@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "event_table.h"
+#include "platform/thread.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
@@ -288,7 +289,7 @@ void run_retrace(uint8_t* rdram) {
 
 void start_vi_thread(uint8_t* rdram) {
   vi_thread_started = true;
-  vi_thread = std::thread(vi_thread_body, rdram);
+  vi_thread = platform::start_thread(vi_thread_body, rdram);
 }
 
 void join_vi_thread() {

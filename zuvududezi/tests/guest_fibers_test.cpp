@@ -1,9 +1,11 @@
 // What running every guest thread as a fiber on the Guest Processor must keep: the
 // order of many hand-overs, the thread handles a save state names, each thread's own
-// guest context, and stacks deep enough for the guest code's recursion.
+// guest context, stacks deep enough for the guest code's recursion, the crash report of
+// an overflow, and the fibers of threads created again before they ran.
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "os_fixture.h"
+#include "platform/crash.h"
 #include "recomp/guest_function.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/threads.h"
@@ -244,6 +247,59 @@ TEST(GuestThreadFibers, AGuestThreadsStackHoldsADeepRecursion) {
     boot_first_thread(rdram, a_entry);
     s.expect_log(Log{"6000", "A"});
   });
+}
+
+// Creating a record again before its thread ever ran frees the earlier creation's context
+// and fiber: its handle is the one taken again, and one already made ready leaves the run
+// queue, so that only the last creation's entry runs, once.
+TEST(GuestThreadFibers, CreatingAThreadAgainBeforeItRanFreesTheEarlierCreation) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t earlier = add_entry([&](uint8_t*, uint32_t) { log.add("an earlier entry ran"); });
+    const uint32_t last = add_entry([&](uint8_t*, uint32_t a) { log.add("last entry " + std::to_string(a)); });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      const auto handle = [r](int i) { return std::to_string(GuestThreadRecord(r, thread_record(i)).context()); };
+      // Each fiber's stack is a mapping of its own: without the freeing, these would be
+      // thousands of live mappings, and their handles would climb.
+      for (int i = 0; i < 5000; ++i)
+        guest_thread_create(r, thread_record(1), 2, earlier, 0, stack_top(1), 20);
+      guest_thread_create(r, thread_record(2), 3, earlier, 0, stack_top(2), 5);
+      guest_thread_start(r, thread_record(2));  // ready, below A
+      guest_thread_create(r, thread_record(2), 3, last, 2, stack_top(2), 5);
+      guest_thread_create(r, thread_record(1), 2, last, 1, stack_top(1), 20);
+      log.add("handles " + handle(1) + " " + handle(2));
+      guest_thread_start(r, thread_record(1));  // above A: runs at once
+      guest_thread_start(r, thread_record(2));
+      guest_thread_set_priority(r, 0, 1);  // below thread 2, which runs now
+      log.add("A again");
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"handles 2 3", "last entry 1", "last entry 2", "A again"});
+  });
+}
+
+// A guest thread's stack overflow is a fault like any other: the crash report names it,
+// from the Guest Processor, on which every guest thread runs.
+TEST(GuestThreadFibers, AStackOverflowOnAGuestThreadGivesTheCrashReport) {
+  const platform::testing::ChildResult result = platform::testing::run_in_child([] {
+    platform::install_crash_handler();
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t b_entry =
+        add_entry([&](uint8_t*, uint32_t) { log.add(std::to_string(fibers_test_recurse(1 << 30))); });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
+      guest_thread_start(r, thread_record(1));
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    wait_until([&] { return done.load(); });  // the overflow ends the process first
+  });
+  EXPECT_EQ(result.signal, SIGSEGV) << result.err;
+  EXPECT_NE(result.err.find("Unhandled exception SIGSEGV"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Stack trace:\n"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ bool menu_shown();
 void toggle_menu_bar();
 
 // Releases the controller, the audio device, the option windows and the menu bar,
-// then shuts SDL down. Safe when none of them exist.
+// then shuts SDL down. Safe when none of them exist; only once no renderer draws into
+// the window (the program's quit leaves all of it to the process's end).
 void close_front_end();
 
 }  // namespace frontend

@@ -1,12 +1,13 @@
 #include "frontend/options/dump_timer.h"
 
 #include "frontend/options/texture_tools.h"
+#include "platform/thread.h"
 
 namespace frontend::options {
 
 DumpTimer::DumpTimer(DumpRequests& requests, StatusSource status, std::filesystem::path dumps_folder)
     : status_(std::move(status)), dumps_folder_(std::move(dumps_folder)), progress_(requests) {
-  thread_ = std::thread([this] { run(); });
+  thread_ = platform::start_thread([this] { run(); });
 }
 
 DumpTimer::~DumpTimer() {
@@ -53,7 +54,10 @@ uint64_t DumpTimer::latest_png_count() {
   if (walk_.valid() && walk_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
     png_files_ = walk_.get();
   if (!walk_.valid())
-    walk_ = std::async(std::launch::async, count_png_files, dumps_folder_);
+    walk_ = std::async(std::launch::async, [folder = dumps_folder_] {
+      platform::ensure_alternate_signal_stack();
+      return count_png_files(folder);
+    });
   return png_files_;
 }
 

@@ -104,18 +104,6 @@ void print_symbol_line(const void* address) {
   write_text("\n");
 }
 
-void ensure_alternate_signal_stack() {
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
-    return;
-  // Never freed: the stack serves the thread until the process ends.
-  static constexpr size_t kSize = 64 * 1024;
-  stack_t stack{};
-  stack.ss_sp = new char[kSize];
-  stack.ss_size = kSize;
-  sigaltstack(&stack, nullptr);
-}
-
 void install_crash_handler() {
   static std::atomic<bool> installed{false};
   if (installed.exchange(true))

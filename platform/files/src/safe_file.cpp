@@ -55,16 +55,70 @@ bool rename_durably(const fs::path& from, const fs::path& to, std::string* why) 
   return true;
 }
 
+// As many links as the system itself follows in one path before it gives up.
+constexpr int kMostLinksFollowed = 40;
+
+// What a file that is not a regular one is, for the refusal.
+const char* kind_of(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "a special file";
+  }
+}
+
 }  // namespace
 
-fs::path temp_path(const fs::path& path) { return fs::path(path.native() + ".temp"); }
-fs::path backup_path(const fs::path& path) { return fs::path(path.native() + ".bak"); }
+std::optional<fs::path> rename_target(const fs::path& path, std::string* why) {
+  fs::path at = path;
+  for (int links = 0; links <= kMostLinksFollowed; ++links) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(at, error);
+    // A name that cannot be looked at (a file on the way, a folder that cannot be read)
+    // is the writer's to fail on, with its own reason.
+    if (error || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
+      return at;
+    if (status.type() != fs::file_type::symlink) {
+      if (why != nullptr) {
+        *why = "Could not replace " + path.string() + ": " +
+               (at == path ? "it is " : "it leads to " + at.string() + ", ") + kind_of(status.type()) +
+               ", not a regular file";
+      }
+      return std::nullopt;
+    }
+    const fs::path named = fs::read_symlink(at, error);
+    if (error) {
+      explain(why, "Could not read the link", at, error);
+      return std::nullopt;
+    }
+    at = named.is_absolute() ? named : folder_of(at) / named;
+  }
+  explain(why, "Could not follow the links of", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  return std::nullopt;
+}
+
+fs::path temp_path(const fs::path& path) { return fs::path(rename_target(path).value_or(path).native() + ".temp"); }
+fs::path backup_path(const fs::path& path) { return fs::path(rename_target(path).value_or(path).native() + ".bak"); }
 
 std::ofstream open_temp_for_write(const fs::path& path, std::ios::openmode mode) {
+  if (!rename_target(path))
+    return {};
   return std::ofstream(temp_path(path), mode | std::ios::out | std::ios::trunc);
 }
 
-bool finalize_temp(const fs::path& path, std::string* why) {
+bool finalize_temp(const fs::path& name, std::string* why) {
+  const std::optional<fs::path> target = rename_target(name, why);
+  if (!target)
+    return false;
+  const fs::path& path = *target;
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() != fs::file_type::none && status.type() != fs::file_type::not_found) {
@@ -110,7 +164,11 @@ bool write_temp(const fs::path& path, std::initializer_list<std::span<const uint
 
 }  // namespace
 
-bool replace_file(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
+bool replace_file(const fs::path& name, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
+  const std::optional<fs::path> target = rename_target(name, why);
+  if (!target)
+    return false;
+  const fs::path& path = *target;
   if (!write_temp(path, parts, why))
     return false;
   if (!rename_durably(temp_path(path), path, why)) {
@@ -121,8 +179,12 @@ bool replace_file(const fs::path& path, std::initializer_list<std::span<const ui
   return true;
 }
 
-bool write_file_with_backup(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts,
+bool write_file_with_backup(const fs::path& name, std::initializer_list<std::span<const uint8_t>> parts,
                             std::string* why) {
+  const std::optional<fs::path> target = rename_target(name, why);
+  if (!target)
+    return false;
+  const fs::path& path = *target;
   if (!write_temp(path, parts, why))
     return false;
   if (!finalize_temp(path, why)) {

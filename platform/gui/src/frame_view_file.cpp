@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
+
+#include "platform/safe_file.h"
 
 namespace platform::gui {
 
@@ -70,14 +73,18 @@ void keep_frame_views_in(const std::filesystem::path& file) {
     if (line == now)
       return;
     line = now;
-    const std::filesystem::path written = file.string() + ".new";
+    // Beside the file a link names; a name that is no regular file is left alone.
+    const std::optional<std::filesystem::path> target = files::rename_target(file);
+    if (!target)
+      return;
+    const std::filesystem::path written = target->string() + ".new";
     {
       std::ofstream stream(written);
       for (const auto& [window, text] : lines)
         stream << text << "\n";
     }
     std::error_code error;
-    std::filesystem::rename(written, file, error);
+    std::filesystem::rename(written, *target, error);
   });
 }
 

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+#include "platform/thread.h"
+
 extern char** environ;
 
 namespace platform {
@@ -39,7 +41,7 @@ bool spawn_detached(const std::vector<std::string>& argv, const std::filesystem:
   if (result != 0)
     return false;
   // Not watched: a background thread reaps it so that it leaves no zombie.
-  std::thread([child] {
+  start_thread([child] {
     int status = 0;
     waitpid(child, &status, 0);
   }).detach();

@@ -49,7 +49,12 @@ bool write_json_file(const fs::path& path, const json& value) {
   // Strings came from parsed JSON, so they are valid UTF-8; replacing anything that
   // is not keeps the saver thread from ever throwing.
   const std::string text = value.dump(4, ' ', false, json::error_handler_t::replace);
-  return platform::files::write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}});
+  std::string why;
+  if (platform::files::write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}},
+                                              &why))
+    return true;
+  std::fprintf(stderr, "Could not save the mod configuration: %s\n", why.c_str());
+  return false;
 }
 
 }  // namespace recomp::mods

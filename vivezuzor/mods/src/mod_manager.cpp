@@ -5,6 +5,8 @@
 #include <exception>
 #include <numeric>
 
+#include "platform/thread.h"
+
 namespace recomp::mods {
 
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ std::string version_numbers(const Version& v) {
 ModManager::ModManager() {
   code_content_type = add_content_type({"mod_syms.bin", false, &ModManager::code_content_enabled, nullptr, nullptr});
   add_container_type("ovx", {}, true);
-  config_saver_thread = std::make_unique<std::thread>(run_config_saver, std::ref(*this));
+  config_saver_thread = std::make_unique<std::thread>(platform::start_thread(run_config_saver, std::ref(*this)));
 }
 
 ModManager::~ModManager() {

@@ -15,6 +15,7 @@
 
 #include "platform/error_report.h"
 #include "platform/safe_file.h"
+#include "platform/thread.h"
 #include "recomp/config_folder.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
@@ -316,7 +317,7 @@ void start_save_writer() {
     platform::exit_with_error_location("start_save_writer", 1);
   }
   m.writer_running = true;
-  m.writer = std::thread(writer_loop);
+  m.writer = platform::start_thread(writer_loop);
 }
 
 void wake_save_writer() {

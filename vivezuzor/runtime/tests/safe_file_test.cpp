@@ -1,6 +1,10 @@
 #include "platform/safe_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "runtime_fixture.h"
 
@@ -71,13 +75,102 @@ TEST(SafeFile, LeftoverTemporariesOfInterruptedWritesAreRemoved) {
 TEST(SafeFile, AFailedFinalizeKeepsTheTemporaryAndTheFile) {
   TempFolder folder;
   const fs::path path = folder / "save.bin";
-  fs::create_directory(path);  // a folder cannot be backed up or replaced by a file
+  ASSERT_TRUE(write_safely(path, "old"));
+  // A folder under the backup's temporary name: the backup cannot be made.
+  fs::create_directories(platform::files::temp_path(platform::files::backup_path(path)) / "inside");
   std::ofstream file = platform::files::open_temp_for_write(path, std::ios::binary);
   file << "new";
   file.close();
   EXPECT_FALSE(platform::files::finalize_temp(path));
   EXPECT_EQ(read_text(platform::files::temp_path(path)), "new");
-  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(read_text(path), "old");
+}
+
+// Every write by rename, through each kind of name a save can meet: a link is written
+// through (the file it names is replaced, its temporary and backup lie beside that
+// file, the link stays), and a name that is no regular file is refused untouched.
+TEST(SafeFile, LinksAreWrittenThroughAndSpecialFilesAreRefused) {
+  enum class Outcome { kWritesThrough, kRefused };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& folder)> make;  // makes "save" (and what it names)
+    const char* written;                               // the file that must hold the new bytes
+    Outcome outcome;
+  };
+  const auto fifo = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; };
+  const std::vector<Case> cases = {
+      {"a link to a file",
+       [](const fs::path& f) {
+         std::ofstream(f / "real") << "old";
+         fs::create_symlink("real", f / "save");
+       },
+       "real", Outcome::kWritesThrough},
+      {"a dangling link", [](const fs::path& f) { fs::create_symlink(f / "sub" / "named", f / "save"); }, "sub/named",
+       Outcome::kWritesThrough},
+      {"a chain of links",
+       [](const fs::path& f) {
+         std::ofstream(f / "sub" / "end") << "old";
+         fs::create_symlink("end", f / "sub" / "middle");
+         fs::create_symlink("sub/middle", f / "save");
+       },
+       "sub/end", Outcome::kWritesThrough},
+      {"a FIFO", [&](const fs::path& f) { fifo(f / "save"); }, nullptr, Outcome::kRefused},
+      {"a link to a FIFO",
+       [&](const fs::path& f) {
+         fifo(f / "pipe");
+         fs::create_symlink("pipe", f / "save");
+       },
+       nullptr, Outcome::kRefused},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f / "save"); }, nullptr, Outcome::kRefused},
+      {"a loop of links",
+       [](const fs::path& f) {
+         fs::create_symlink("save", f / "other");
+         fs::create_symlink("other", f / "save");
+       },
+       nullptr, Outcome::kRefused},
+  };
+  using Writer = bool (*)(const fs::path&, std::initializer_list<std::span<const uint8_t>>, std::string*);
+  const std::pair<const char*, Writer> writers[] = {
+      {"replace_file", platform::files::replace_file},
+      {"write_file_with_backup", platform::files::write_file_with_backup}};
+  const uint8_t bytes[] = {'n', 'e', 'w'};
+  for (const auto& [writer_name, write] : writers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(writer_name) + " through " + c.name);
+      TempFolder scratch;
+      const fs::path folder = scratch.path();
+      fs::create_directory(folder / "sub");
+      c.make(folder);
+      const auto listing = [&] {
+        std::vector<std::pair<std::string, fs::file_type>> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+          entries.emplace_back(entry.path().string(), entry.symlink_status().type());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+      };
+      const auto before = listing();
+      const bool had_file = c.written != nullptr && fs::exists(folder / c.written);
+      std::string why;
+      const bool written = write(folder / "save", {bytes}, &why);
+      if (c.outcome == Outcome::kRefused) {
+        EXPECT_FALSE(written);
+        EXPECT_NE(why.find((folder / "").string()), std::string::npos) << why;
+        EXPECT_EQ(listing(), before) << "a refused save changed the folder";
+        continue;
+      }
+      ASSERT_TRUE(written) << why;
+      EXPECT_EQ(read_text(folder / c.written), "new");
+      EXPECT_TRUE(fs::is_symlink(folder / "save"));
+      for (const auto& entry : listing())
+        EXPECT_NE(fs::path(entry.first).extension(), ".temp") << entry.first;
+      // The backup lies beside the file the link names, never beside the link.
+      std::error_code error;
+      EXPECT_FALSE(fs::exists(folder / "save.bak", error));
+      if (had_file && write == platform::files::write_file_with_backup) {
+        EXPECT_EQ(read_text(folder / (std::string(c.written) + ".bak")), "old");
+      }
+    }
+  }
 }
 
 TEST(SafeFile, AFailedRenameKeepsTheFileAndTheTemporary) {

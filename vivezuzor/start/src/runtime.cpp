@@ -8,6 +8,7 @@
 
 #include "OrvRecomp/recompiler.h"
 #include "platform/error_report.h"
+#include "platform/thread.h"
 #include "recomp/config_folder.h"
 #include "recomp/heap.h"
 #include "recomp/memory.h"
@@ -167,16 +168,20 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
   publish_guest_memory(rdram);
   register_runtime_exports();
 
-  std::thread starter(game_start_thread, rdram, *window);
+  std::thread starter = platform::start_thread(game_start_thread, rdram, *window);
   while (!exit_requested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
     if (window_callbacks.pump_gfx_events != nullptr && graphics != nullptr)
       window_callbacks.pump_gfx_events(graphics);
   }
 
+  // A quit waits for the saves alone. The renderer is only told to stop: the frame it
+  // makes may wait on the driver for many seconds (a pipeline being compiled), and
+  // tearing the renderer down means waiting for that frame. The frame is dropped with
+  // the process instead; the Game Start Thread, which may still wait for the renderer's
+  // set-up, is not waited for either.
   zuvududezi::release_gfx_teardown();
-  starter.join();
-  zuvududezi::join_event_threads();
+  starter.detach();
   stop_save_writer();
   // Guest memory is not released: guest threads blocked in their waits and the Timer
   // Thread may still touch it, and none of them can be joined.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 // The test game's own functions and records (above the copied boot code).
 constexpr addr_t kMainThread = 0x80030000, kWorkerThread = 0x80030100, kModTarget = 0x80030200;
 constexpr addr_t kThreads = 0x80200000, kQueues = 0x80210000, kMessages = 0x80211000, kRequest = 0x80212000;
-constexpr addr_t kDmaTarget = 0x80300000, kBootStack = 0x80270000;
+constexpr addr_t kDmaTarget = 0x80300000, kBootStack = 0x80270000, kTask = 0x80213000;
 constexpr uint32_t kPayloadOffset = 0x102000;
 constexpr size_t kImageSize = 0x110000;
 
@@ -57,6 +58,12 @@ struct Observed {
   std::vector<std::string> errors;
   Rdram rdram = nullptr;
 } observed;
+
+// Where the held renderer (below) stops for the driver: nowhere, in the frame it makes,
+// or in its teardown.
+enum class Hold { kNone, kFrame, kTeardown };
+std::atomic<Hold> hold{Hold::kNone};
+std::atomic<bool> frame_held{false};  // the renderer is in the held frame
 
 uint32_t receive(Rdram rdram, addr_t q) {
   call::osReceiveMessage_recomp(rdram, q, kMessages + 0x3F0, 1);
@@ -87,6 +94,10 @@ void main_thread(Rdram rdram, uint32_t) {
 
   call::osSendMessage_recomp(rdram, queue(1), observed.dma_word.load(), 1);
   observed.reply = receive(rdram, queue(2));
+  if (hold == Hold::kFrame) {
+    guest::store<uint32_t>(rdram, kTask, zuvududezi::kGraphicsTask);
+    call::osStartRspTask_recomp(rdram, kTask);
+  }
   observed.done = true;
   // As the game's idle thread does: keep the turn for good.
   zuvududezi::pause_self(rdram);
@@ -115,19 +126,44 @@ void game_entry(uint8_t* rdram, recomp_context* ctx) {
 void on_init(uint8_t*, recomp_context*) { ++observed.on_init; }
 void thread_init(uint8_t*, recomp_context*) { ++observed.thread_inits; }
 
+// A renderer that stops where `hold` says as a driver compiling a pipeline would, until
+// the test has seen the runtime return, or a deadline only a hang reaches.
+struct HeldState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, runtime_returned = false, waited_out = false;
+} held_state;
+
+void hold_for_the_driver(Hold where) {
+  if (hold != where)
+    return;
+  std::unique_lock lock(held_state.mutex);
+  held_state.held = true;
+  frame_held = where == Hold::kFrame;
+  if (!held_state.changed.wait_for(lock, std::chrono::seconds(60), [] { return held_state.runtime_returned; }))
+    held_state.waited_out = true;
+}
+
+class HeldRenderer : public NullRenderer {
+ public:
+  void submit_graphics_task(const zuvududezi::OSTask*) override { hold_for_the_driver(Hold::kFrame); }
+  void teardown() override { hold_for_the_driver(Hold::kTeardown); }
+};
+
 void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t*,
                      const zuvududezi::WindowHandle*, bool) {
-  out = std::make_unique<NullRenderer>();
+  out = std::make_unique<HeldRenderer>();
 }
 
 int window_token;
 zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
 zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {&window_token, 1}; }
-// The window pump quits once the game's threads are done, or at once when asked to.
+// The window pump quits once the game's threads are done, or at once when asked to;
+// with a frame held, once the renderer is in it.
 std::atomic<bool> quit_at_once{false};
 void pump(zuvududezi::GraphicsHandle) {
   ++observed.pumps;
-  if (observed.done || quit_at_once)
+  if (hold == Hold::kFrame ? frame_held.load() : (observed.done || quit_at_once))
     request_quit();
 }
 bool quit_on_message = true;  // as a player closing the box by quitting would
@@ -278,6 +314,25 @@ TEST(Boot, QuitBeforeAnyStartEndsTheGameStartThread) {
     EXPECT_EQ(current_game_id(), "");
     EXPECT_GE(observed.pumps, 1);
   });
+}
+
+// A quit ends while the renderer still waits for the driver, in a frame or in its
+// teardown: the runtime returns with the renderer held.
+TEST(Boot, AQuitWaitsForNoRendererWork) {
+  for (const Hold where : {Hold::kFrame, Hold::kTeardown}) {
+    SCOPED_TRACE(where == Hold::kFrame ? "a frame in flight" : "the teardown");
+    EXPECT_CHILD_OK([where] {
+      TempFolder folder;
+      hold = where;
+      run_game(folder, "", true);
+      std::lock_guard lock(held_state.mutex);
+      EXPECT_FALSE(held_state.waited_out) << "the runtime waited for the renderer";
+      // The frame was in flight when the quit came; the teardown may not have begun.
+      EXPECT_TRUE(held_state.held || where == Hold::kTeardown);
+      held_state.runtime_returned = true;
+      held_state.changed.notify_all();
+    });
+  }
 }
 
 // The quit request wakes a save writer that went to sleep after its last write: it

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -144,6 +145,30 @@ TEST(PresetLibrary, FailedSavesKeepTheOldFile) {
   ASSERT_TRUE(again.load(temp / "library.json"));
   EXPECT_EQ(again.presets, library.presets);
   EXPECT_FALSE(std::filesystem::exists(temp / "library.json.temp"));
+}
+
+// A library saved under a link is saved into the file the link names, the link kept; one
+// whose name is a FIFO (as a device would be) is refused and left as it is.
+TEST(PresetLibrary, SavesThroughALinkAndRefusesASpecialFile) {
+  TempFolder temp;
+  SceneLibrary library;
+  library.presets["first"] = PresetScene();
+  std::filesystem::create_directory(temp / "libraries");
+  std::filesystem::create_symlink("libraries/scenes.json", temp / "library.json");
+  ASSERT_TRUE(library.save(temp / "library.json"));
+  EXPECT_TRUE(std::filesystem::is_symlink(temp / "library.json"));
+  SceneLibrary again;
+  ASSERT_TRUE(again.load(temp / "libraries" / "scenes.json"));
+  EXPECT_EQ(again.presets, library.presets);
+
+  ASSERT_EQ(::mkfifo((temp / "pipe.json").c_str(), 0600), 0);
+  std::string why;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(library.save(temp / "pipe.json", &why));
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(why.find("it is a FIFO, not a regular file"), std::string::npos) << why;
+  EXPECT_EQ(std::filesystem::symlink_status(temp / "pipe.json").type(), std::filesystem::file_type::fifo);
+  EXPECT_FALSE(std::filesystem::exists(temp / "pipe.json.temp"));
 }
 
 TEST(MaterialPreset, ReadsAndWritesTheAttributeTable) {

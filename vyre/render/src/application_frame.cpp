@@ -1,8 +1,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "platform/dialogs.h"
+#include "platform/safe_file.h"
 #include "vyre/render/application.h"
 #include "vyre/render/renderer_hooks.h"
 #include "vyre/shaders/multisampling.h"
@@ -208,22 +210,15 @@ bool Application::saveUserConfiguration() {
     return false;  // made unusable since the start, which found it usable and said so otherwise
   }
   // Written beside the file and renamed over it, so a crash never leaves half a file.
-  std::filesystem::path temporary = paths.configurationFile;
-  temporary += ".temp";
-  bool written = false;
-  {
-    std::ofstream file(temporary, std::ios::trunc);
-    if (!file.is_open()) {
-      return false;
-    }
-    written = userConfig.write(file);
+  std::ostringstream text;
+  if (!userConfig.write(text)) {
+    return false;
   }
-  std::error_code error;
-  if (written) {
-    std::filesystem::rename(temporary, paths.configurationFile, error);
-  }
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
+  const std::string bytes = text.str();
+  std::string why;
+  if (!platform::files::replace_file(paths.configurationFile,
+                                     {{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}}, &why)) {
+    fprintf(stderr, "Could not save the renderer's configuration: %s\n", why.c_str());
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/thread.h"
 #include "vyre/render/renderer_hooks.h"
 #include "vyre/render/thread_services.h"
 
@@ -25,7 +26,7 @@ void PresentRing::start(const PresentRingSetup& ringSetup) {
   setup = ringSetup;
   viPresenter = std::make_unique<ViPresenter>();
   running.exchange(true);
-  thread = std::thread([this] { threadLoop(); });
+  thread = platform::start_thread([this] { threadLoop(); });
 }
 
 void PresentRing::stop() {

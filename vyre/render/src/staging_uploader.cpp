@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/thread.h"
 #include "vyre/render/thread_services.h"
 
 namespace Vyre {
@@ -12,7 +13,7 @@ uint64_t uploadCapacityFor(uint64_t required) {
 }
 
 StagingUploader::StagingUploader(RenderDevice* device) : device_(device) {
-  thread_ = std::thread([this] { threadLoop(); });
+  thread_ = platform::start_thread([this] { threadLoop(); });
 }
 
 StagingUploader::~StagingUploader() {
@@ -53,7 +54,8 @@ void StagingUploader::prepareBuffers() {
     pair.capacity = uploadCapacityFor(required);
     pair.uploadBuffer = device_->createBuffer({pair.capacity, RenderHeapKind::UPLOAD, 0, false});
     // Formatted views need a buffer made for them.
-    const RenderFlags usage = request.usage | (request.viewFormats.empty() ? RenderFlags(0) : RenderFlags(RenderBufferUsage::FORMATTED));
+    const RenderFlags usage =
+        request.usage | (request.viewFormats.empty() ? RenderFlags(0) : RenderFlags(RenderBufferUsage::FORMATTED));
     pair.deviceBuffer = device_->createBuffer({pair.capacity, RenderHeapKind::DEFAULT, usage, false});
     for (const RenderPixelFormat format : request.viewFormats) {
       pair.views.push_back(pair.deviceBuffer->createBufferFormattedView(format));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/thread.h"
 #include "vyre/render/thread_services.h"
 
 namespace Vyre {
@@ -170,8 +171,8 @@ void WorkloadProcessor::start(const WorkloadRingSetup& ringSetup) {
   prepare(ringSetup);
   started_ = true;
   running_ = true;
-  workloadThread_ = std::thread([this] { workloadLoop(); });
-  idleThread_ = std::thread([this] { idleLoop(); });
+  workloadThread_ = platform::start_thread([this] { workloadLoop(); });
+  idleThread_ = platform::start_thread([this] { idleLoop(); });
 }
 
 void WorkloadProcessor::stop() {

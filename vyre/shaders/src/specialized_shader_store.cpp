@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/thread.h"
+
 namespace Vyre {
 
 uint64_t renderParamsHash(const RenderParams& key) { return XXH3_64bits(&key, sizeof key); }
@@ -19,7 +21,7 @@ SpecializedShaderStore::SpecializedShaderStore(uint32_t compileThreadCount, uint
   busyCount_ = static_cast<int32_t>(count);
   threads_.reserve(count);
   for (uint32_t i = 0; i < count; i++) {
-    threads_.emplace_back([this] { compileLoop(); });
+    threads_.push_back(platform::start_thread([this] { compileLoop(); }));
   }
 }
 
@@ -34,8 +36,8 @@ SpecializedShaderStore::~SpecializedShaderStore() {
   }
 }
 
-void SpecializedShaderStore::setup(RenderDevice* device, RenderShaderEncoding format,
-                                   const BuiltinShaderSet& shaderSet, const RenderMultisampling& multisampling) {
+void SpecializedShaderStore::setup(RenderDevice* device, RenderShaderEncoding format, const BuiltinShaderSet& shaderSet,
+                                   const RenderMultisampling& multisampling) {
   device_ = device;
   format_ = format;
   multisampling_ = multisampling;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/thread.h"
 #include "vyre/shaders/shader_blobs.h"
 #include "vyre/shaders/target_formats.h"
 
@@ -102,11 +103,12 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
     }
     joined_ = false;
     for (uint32_t i = 0; i < n; i++) {
-      threads_.emplace_back([this, i] { createOnThread(i); });
+      threads_.push_back(platform::start_thread([this, i] { createOnThread(i); }));
     }
   } else {
     for (const Modes& m : madeFirst) {
-      firstMakers_.emplace_back([this, m] { pipelineFor(m.depthTest, m.depthWrite, m.coverageAdd); });
+      firstMakers_.push_back(
+          platform::start_thread([this, m] { pipelineFor(m.depthTest, m.depthWrite, m.coverageAdd); }));
     }
   }
 

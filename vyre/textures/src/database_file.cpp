@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
+
+#include "platform/safe_file.h"
 
 namespace Vyre {
 
@@ -46,7 +49,8 @@ bool writeDurably(const fs::path& path, const std::string& text) {
   return true;
 }
 
-fs::path temporaryDatabasePath(const fs::path& folder) { return folder / (std::string(kDatabaseFileName) + ".new"); }
+// The names beside the file "vyre.json" names: itself, or the file its links end at.
+fs::path besideDatabase(const fs::path& database, const char* suffix) { return fs::path(database.native() + suffix); }
 
 void syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -59,14 +63,23 @@ void syncFolder(const fs::path& folder) {
 }  // namespace
 
 bool removeInterruptedDatabaseSave(const fs::path& folder) {
+  const std::optional<fs::path> databasePath = platform::files::rename_target(folder / kDatabaseFileName);
   std::error_code error;
-  return fs::remove(temporaryDatabasePath(folder), error);
+  return databasePath && fs::remove(besideDatabase(*databasePath, ".new"), error);
 }
 
 bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
-  const fs::path databasePath = folder / kDatabaseFileName;
-  const fs::path temporaryPath = temporaryDatabasePath(folder);
-  const fs::path backupPath = folder / (std::string(kDatabaseFileName) + ".old");
+  // A "vyre.json" that is a link is written through; one that is a folder or a special
+  // file is left alone.
+  std::string why;
+  const std::optional<fs::path> target = platform::files::rename_target(folder / kDatabaseFileName, &why);
+  if (!target) {
+    fprintf(stderr, "Could not save the pack database: %s\n", why.c_str());
+    return false;
+  }
+  const fs::path& databasePath = *target;
+  const fs::path temporaryPath = besideDatabase(databasePath, ".new");
+  const fs::path backupPath = besideDatabase(databasePath, ".old");
 
   std::ostringstream text;
   if (!writeDatabaseJson(database, text))
@@ -107,7 +120,7 @@ bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
     fprintf(stderr, "%s\n", error.message().c_str());
     return false;
   }
-  syncFolder(folder);
+  syncFolder(databasePath.parent_path());
   return true;
 }
 

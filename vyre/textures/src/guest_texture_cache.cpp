@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/thread.h"
 #include "vyre/textures/replacement_image.h"
 #include "vyre/textures/tmem_hash.h"
 
@@ -37,7 +38,7 @@ GuestTextureCache::GuestTextureCache(GpuWorker* direct, GpuWorker* copy, uint32_
   pool.useLinearAlgorithm = true;
   pool.allowOnlyBuffers = true;
   uploadPool = directWorker->device->createPool(pool);
-  uploadThread = std::make_unique<std::thread>(&GuestTextureCache::uploadThreadLoop, this);
+  uploadThread = std::make_unique<std::thread>(platform::start_thread(&GuestTextureCache::uploadThreadLoop, this));
   // At least one stream thread, so that every queued request is served.
   streamThreadCount = std::max(streamThreadCount, 1u);
   for (uint32_t i = 0; i < streamThreadCount; ++i) {

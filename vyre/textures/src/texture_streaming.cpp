@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/thread.h"
+
 namespace Vyre {
 
 uint32_t TextureStreamer::threadCountFor(uint32_t hardwareThreads) {
@@ -18,7 +20,7 @@ TextureStreamer::TextureStreamer(uint32_t threadCount, Decoder decoder) : decode
   streamThreadsBusy = static_cast<int32_t>(threadCount);
   threads.reserve(threadCount);
   for (uint32_t i = 0; i < threadCount; ++i)
-    threads.emplace_back(&TextureStreamer::threadLoop, this, i);
+    threads.push_back(platform::start_thread(&TextureStreamer::threadLoop, this, i));
 }
 
 TextureStreamer::~TextureStreamer() {

@@ -1,6 +1,7 @@
 #include "vyre/textures/pack_loading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -173,6 +174,45 @@ TEST(DatabaseFile, SavesThroughNewAndOld) {
   testing::internal::GetCapturedStderr();
   EXPECT_FALSE(std::filesystem::exists(temp / "pack" / "vyre.json.new"));
   EXPECT_EQ(pack_testing::readFile(temp / "pack" / "vyre.json"), second);
+}
+
+// A "vyre.json" that is a link is written through, its ".new" and ".old" beside the
+// file it names; one that is a FIFO or a folder is refused and left as it is.
+TEST(DatabaseFile, WritesThroughALinkAndRefusesSpecialFiles) {
+  namespace fs = std::filesystem;
+  TempFolder temp;
+  TextureDatabase database;
+  database.storeTexture(ReplacementTexture{"a", {"0000000000000001", ""}});
+  fs::create_directories(temp / "pack");
+  fs::create_directories(temp / "shared");
+  pack_testing::writeFile(temp / "shared" / "database.json", "the first database");
+  fs::create_symlink("../shared/database.json", temp / "pack" / "vyre.json");
+  ASSERT_TRUE(saveDatabaseFile(database, temp / "pack"));
+  EXPECT_TRUE(fs::is_symlink(temp / "pack" / "vyre.json"));
+  const std::string saved = pack_testing::readFile(temp / "shared" / "database.json");
+  EXPECT_EQ(parseDatabase({reinterpret_cast<const uint8_t*>(saved.data()), saved.size()}).textures, database.textures);
+  EXPECT_EQ(pack_testing::readFile(temp / "shared" / "database.json.old"), "the first database");
+  for (const char* left : {"pack/vyre.json.new", "pack/vyre.json.old", "shared/database.json.new"})
+    EXPECT_FALSE(fs::exists(temp / left)) << left;
+  pack_testing::writeFile(temp / "shared" / "database.json.new", "interrupted");
+  EXPECT_TRUE(removeInterruptedDatabaseSave(temp / "pack"));
+  EXPECT_FALSE(fs::exists(temp / "shared" / "database.json.new"));
+
+  const std::pair<const char*, fs::file_type> refused[] = {{"fifo", fs::file_type::fifo},
+                                                           {"folder", fs::file_type::directory}};
+  for (const auto& [name, type] : refused) {
+    const fs::path pack = temp / name;
+    fs::create_directories(pack);
+    if (type == fs::file_type::fifo)
+      ASSERT_EQ(::mkfifo((pack / "vyre.json").c_str(), 0600), 0);
+    else
+      fs::create_directories(pack / "vyre.json");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveDatabaseFile(database, pack)) << name;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos) << name;
+    EXPECT_EQ(fs::symlink_status(pack / "vyre.json").type(), type) << name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(pack), fs::directory_iterator()), 1) << name;
+  }
 }
 
 // Saves killed at any moment: the next start always loads one of the two databases the

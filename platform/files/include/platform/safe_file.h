@@ -6,20 +6,35 @@
 // flushed to the disk before its rename and its folder after it, so that neither a
 // crash nor a power cut leaves a torn or empty file under either name. Readers fall
 // back to the ".bak" copy.
+//
+// A name that is a symbolic link (or a chain of them) is written through: the file the
+// last link names is the one replaced, its temporary and its backup lie beside it, and
+// the links stay links. A name that exists and is not a regular file (a folder, a FIFO,
+// a device, a socket) is never replaced: every write refuses it and changes nothing.
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <ios>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace platform::files {
 
+// The file a write by rename replaces for `path`: `path` itself, or the file its
+// symbolic links end at (a dangling link's file need not exist yet). Nullopt, with
+// `why` (when given) saying so, when that file exists and is not a regular file, or
+// the links loop or cannot be read. A name that cannot be looked at is returned as it
+// is, for the write to fail on.
+std::optional<std::filesystem::path> rename_target(const std::filesystem::path& path, std::string* why = nullptr);
+
+// The temporary and the backup of `path`: beside its rename target, named after it.
 std::filesystem::path temp_path(const std::filesystem::path& path);
 std::filesystem::path backup_path(const std::filesystem::path& path);
 
+// A closed stream when `path` is refused (see rename_target).
 std::ofstream open_temp_for_write(const std::filesystem::path& path, std::ios::openmode mode);
 // Copies the old file (if any) to ".bak", then renames ".temp" over the file. False
 // when either step fails; the file then still holds its previous content, ".temp" is

@@ -15,12 +15,13 @@
 
 namespace recomp {
 
-// Returns after the quit request. `window` is filled through the window callbacks
-// when it is still empty ({null, -1}).
+// Returns after the quit request, once the saves are written. `window` is filled
+// through the window callbacks when it is still empty ({null, -1}).
 //
 // Guest threads blocked in their waits and the detached Timer Thread cannot be
-// joined, so guest memory stays mapped when this returns and the process must then
-// end through platform::fatal_exit, never by returning from main.
+// joined, and the renderer is not waited for (it may still be making a frame on the
+// window), so guest memory stays mapped and the window open when this returns: the
+// process must then end through platform::fatal_exit, never by returning from main.
 void runtime_start(const Version& project_version, zuvududezi::WindowHandle* window, const RspCallbackSet& rsp,
                    const zuvududezi::RendererCallbackSet& renderer, const zuvududezi::AudioCallbackSet& audio,
                    const zuvududezi::InputCallbackSet& input, const zuvududezi::WindowCallbackSet& window_callbacks,
