@@ -112,11 +112,6 @@ std::vector<int> left_edges(const Screen& shown, const Picture& picture, const C
   return edges;
 }
 
-std::string read_text(const fs::path& file) {
-  std::ifstream stream(file);
-  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
-
 // The output SDL's disk audio driver writes: the device's 32-bit float samples, two
 // channels, as they are played, at the pace of the device.
 class PlayedAudio {
@@ -138,10 +133,14 @@ class PlayedAudio {
     stream.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(2 * bytes));
     if (stream.gcount() != static_cast<std::streamsize>(2 * bytes))
       return std::nullopt;
-    std::array<float, 2> peaks{};
-    for (size_t i = 0; i < samples.size(); ++i)
-      peaks[i < samples.size() / 2 ? 0 : 1] = std::max(peaks[i < samples.size() / 2 ? 0 : 1], std::fabs(samples[i]));
-    return std::array<float, 2>{peaks[1], peaks[0]};
+    const auto peak = [](auto first, auto last) {
+      float largest = 0;
+      for (auto it = first; it != last; ++it)
+        largest = std::max(largest, std::fabs(*it));
+      return largest;
+    };
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    return std::array<float, 2>{peak(middle, samples.end()), peak(samples.begin(), middle)};
   }
 
  private:
@@ -186,11 +185,11 @@ class ProgramOptionsTest : public ::testing::Test {
                                   cartridge.string(), log_.string()}));
     unsetenv(frontend::kFrameViewsVariable);
     game_ = session::wait_for_window("Tarvolo Velt");
-    ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << read_text(log_);
+    ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << frontend::testing::read_file(log_);
     session::xdotool("windowfocus --sync " + game_.id);
     ASSERT_TRUE(shows_floor(kFloorColour, "intro_room"))
         << "the intro's room never showed; its floor showed " << describe(floor_seen_) << ":\n"
-        << read_text(log_);
+        << frontend::testing::read_file(log_);
     session::xdotool("key F1");
     ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
   }
@@ -198,15 +197,19 @@ class ProgramOptionsTest : public ::testing::Test {
   void TearDown() override {
     if (child_ != nullptr && !child_->ended()) {
       child_->send(SIGTERM);
-      EXPECT_NE(child_->exit_status(), -1) << "ended by a signal or not at all:\n" << read_text(log_);
+      EXPECT_NE(child_->exit_status(), -1) << "ended by a signal or not at all:\n"
+                                           << frontend::testing::read_file(log_);
     }
   }
 
   fs::path user_folder() const { return folder_.path() / "user"; }
 
-  // The screen, through a screenshot kept as `name`.
+  // The screen, through a screenshot kept as `name`, after the test's own name.
   Screen screen(const std::string& name) const {
-    const fs::path png = shots_.path() / (name + ".png");
+    const fs::path png =
+        shots_.path() / ("program_options_" +
+                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 8) +
+                         "_" + name + ".png");
     if (!frontend::testing::screenshot(png))
       return {};
     return {frontend::testing::output_of({"convert", png.string(), "-depth", "8", "rgb:-"})};
@@ -253,19 +256,31 @@ class ProgramOptionsTest : public ::testing::Test {
     return file;
   }
 
-  // Presses the key X names `key` in the game window, each way until the game's
-  // controller reads show the pad input `input` held, then let go.
-  void press_in_game(const std::string& key, const frontend::PadInput& input) {
+  // Skips the intro with the key X names `key`, as Start: the key goes down in the game
+  // window until the game's controller reads show Start held and the title screen shows
+  // (the intro takes the press only in some of its steps), then up until they show it
+  // let go.
+  void skip_intro_with(const std::string& key) {
+    const frontend::PadInput& start = pad_input("Start");
+    const auto start_held = [&](bool held) {
+      return frames_.wait(frontend::kGamePadView, held ? "Start held" : "Start let go",
+                          [&](const session::FrameView& view) {
+                            const std::string buttons = view.value("buttons");
+                            return !buttons.empty() && ((std::stoul(buttons, nullptr, 16) & start.mask) != 0) == held;
+                          });
+    };
     session::xdotool("windowfocus --sync " + game_.id);
-    for (const bool down : {true, false}) {
-      session::xdotool(std::string(down ? "keydown " : "keyup ") + key);
-      ASSERT_TRUE(frames_.wait(frontend::kGamePadView, std::string(input.name) + (down ? " held" : " let go"),
-                               [&](const session::FrameView& view) {
-                                 const std::string buttons = view.value("buttons");
-                                 return !buttons.empty() &&
-                                        ((std::stoul(buttons, nullptr, 16) & input.mask) != 0) == down;
-                               }));
-    }
+    session::xdotool("keydown " + key);
+    ASSERT_TRUE(start_held(true));
+    const Colour logo = {guest::testing::road::kTitleLogoTexel[0], guest::testing::road::kTitleLogoTexel[1],
+                         guest::testing::road::kTitleLogoTexel[2]};
+    const bool title = screen_shows("title", [&](const Screen& shown) {
+      const Picture picture{frontend::testing::window_geometry(game_.id)};
+      return near(shown.at(picture.x(160), picture.y(70)), logo);
+    });
+    session::xdotool("keyup " + key);
+    ASSERT_TRUE(title) << "no title screen after " << key;
+    ASSERT_TRUE(start_held(false));
   }
 
   static constexpr Colour kFloorColour = guest::testing::road::colour16(guest::testing::road::kRoomFloorTexel);
@@ -287,7 +302,7 @@ class ProgramOptionsTest : public ::testing::Test {
 // the window's four-pixel grid of game pixels, has edges between them. The settings file
 // keeps it.
 TEST_F(ProgramOptionsTest, GraphicsOptionsDrawsThePictureAtTheChosenResolutionAndSavesIt) {
-  start_program("dummy", 480);
+  ASSERT_NO_FATAL_FAILURE(start_program("dummy", 480));
   std::vector<int> edges;
   const auto sprite_edges = [&](const Screen& shown) {
     edges = left_edges(shown, {frontend::testing::window_geometry(game_.id)}, kSpriteColour);
@@ -314,9 +329,11 @@ TEST_F(ProgramOptionsTest, GraphicsOptionsDrawsThePictureAtTheChosenResolutionAn
 
 // Controller Setup, from the Controls menu: Start's key box on the keyboard page takes P
 // in place of Return, Apply keeps it in the settings file, and P then skips the intro
-// as Start: the game's controller reads Start and the title screen shows.
+// as Start: the game's controller reads Start and the title screen shows. The console's
+// retraces at their own rate: the title, which the game leaves for its demo after 480
+// frames, then stays eight seconds, however slowly the screen is read.
 TEST_F(ProgramOptionsTest, ControllerSetupBindsStartToANewKeyThatThenSkipsTheIntro) {
-  start_program("dummy", 480);
+  ASSERT_NO_FATAL_FAILURE(start_program("dummy", 60));
   ASSERT_TRUE(frames_.choose_in_menu(game_, session::kControlsMenuX, session::kFirstEntryY));
   const session::WindowPlace window = option_window("Input Options", 540, 400);
   ASSERT_FALSE(window.id.empty());
@@ -335,21 +352,15 @@ TEST_F(ProgramOptionsTest, ControllerSetupBindsStartToANewKeyThatThenSkipsTheInt
   settings_when([&](const json& file) { return file["input"]["keyboard"][start_row] == SDL_SCANCODE_P; });
   ASSERT_TRUE(frames_.click(window, 468, 333));  // Close
   EXPECT_TRUE(closed("Input Options"));
-  press_in_game("p", pad_input("Start"));
-  const Colour logo = {guest::testing::road::kTitleLogoTexel[0], guest::testing::road::kTitleLogoTexel[1],
-                       guest::testing::road::kTitleLogoTexel[2]};
-  EXPECT_TRUE(screen_shows("controller_setup_title", [&](const Screen& shown) {
-    const Picture picture{frontend::testing::window_geometry(game_.id)};
-    return near(shown.at(picture.x(160), picture.y(70)), logo);
-  })) << "no title screen after P";
+  ASSERT_NO_FATAL_FAILURE(skip_intro_with("p"));
 }
 
 // Audio Options, from the Audio menu: the volume raised from 50 % to 100 % doubles the
 // swing of the title's song as the program plays it, and the settings file keeps it.
 // The console's retraces at their own rate: the device plays the song as it is made.
 TEST_F(ProgramOptionsTest, AudioOptionsDoublesTheVolumeOfTheSongAsItIsPlayedAndSavesIt) {
-  start_program("disk", 60);
-  press_in_game("Return", pad_input("Start"));
+  ASSERT_NO_FATAL_FAILURE(start_program("disk", 60));
+  ASSERT_NO_FATAL_FAILURE(skip_intro_with("Return"));
   std::optional<float> before;
   ASSERT_TRUE(frontend::testing::eventually([&] { return (before = steady_peak(audio_)).has_value(); }))
       << "no song played at the title";
@@ -375,7 +386,7 @@ TEST_F(ProgramOptionsTest, AudioOptionsDoublesTheVolumeOfTheSongAsItIsPlayedAndS
 // of its own and put in the replacements folder under its name, shows on the floor once
 // Live Texture Replacement is ticked.
 TEST_F(ProgramOptionsTest, TextureReplacementDumpsTheFloorAndShowsItsReplacementLive) {
-  start_program("dummy", 480);
+  ASSERT_NO_FATAL_FAILURE(start_program("dummy", 480));
   ASSERT_TRUE(frames_.choose_in_menu(game_, session::kGraphicsMenuX, kTextureReplacementEntryY));
   const session::WindowPlace window = option_window("Texture Replacement", 420, 260);
   ASSERT_FALSE(window.id.empty());

@@ -348,11 +348,6 @@ class KeptPicture {
   ChildProcess converting_;
 };
 
-std::string read_file(const fs::path& path) {
-  std::ifstream stream(path);
-  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
-
 // A screen read while the server writes a picture into it, row by row: the rows of the
 // picture before above the new one's. Each case is what successive reads of the screen
 // return; the picture taken is the one two reads in a row agree on.
