@@ -194,22 +194,22 @@ class ProgramOptionsTest : public ::testing::Test {
     ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
   }
 
+  // The program runs until it is asked to quit, as a player's system would ask it: one
+  // that ended by itself (on a message of the validation layer, say) fails the test.
   void TearDown() override {
-    if (child_ != nullptr && !child_->ended()) {
-      child_->send(SIGTERM);
-      EXPECT_NE(child_->exit_status(), -1) << "ended by a signal or not at all:\n"
-                                           << frontend::testing::read_file(log_);
-    }
+    if (child_ == nullptr)
+      return;
+    EXPECT_FALSE(child_->ended()) << "the program ended by itself:\n" << frontend::testing::read_file(log_);
+    child_->send(SIGTERM);
+    EXPECT_EQ(child_->exit_status(), 0) << frontend::testing::read_file(log_);
   }
 
   fs::path user_folder() const { return folder_.path() / "user"; }
 
-  // The screen, through a screenshot kept as `name`, after the test's own name.
+  // The screen, through a screenshot kept as `name` after the test's name.
   Screen screen(const std::string& name) const {
-    const fs::path png =
-        shots_.path() / ("program_options_" +
-                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 8) +
-                         "_" + name + ".png");
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path png = shots_.path() / (test + "_" + name + ".png");
     if (!frontend::testing::screenshot(png))
       return {};
     return {frontend::testing::output_of({"convert", png.string(), "-depth", "8", "rgb:-"})};
