@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -159,6 +160,12 @@ inline bool screenshot(const fs::path& png) {
     fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
   }
   return ok;
+}
+
+// A text file's whole contents (a program's standard error, say); empty when there is none.
+inline std::string read_file(const fs::path& path) {
+  std::ifstream stream(path);
+  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
 
 inline void xdotool(const std::vector<std::string>& arguments) {

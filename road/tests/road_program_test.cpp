@@ -34,6 +34,7 @@
 #include "frontend/frame_views_aid.h"
 #include "frontend/input_settings.h"
 #include "frontend/retrace_rate.h"
+#include "game_picture.h"
 #include "platform/testing/frame_views.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
@@ -157,19 +158,6 @@ std::string describe(const std::optional<Colour>& colour) {
     return "nothing";
   return std::to_string((*colour)[0]) + ", " + std::to_string((*colour)[1]) + ", " + std::to_string((*colour)[2]);
 }
-
-// The game's 320 x 240 picture fitted into the window at 4:3, centred.
-struct Picture {
-  Geometry window;
-  int x(int game_x) const { return left() + (2 * game_x + 1) * width() / 640; }
-  int y(int game_y) const { return top() + (2 * game_y + 1) * height() / 480; }
-
- private:
-  int height() const { return std::min(window.height, window.width * 3 / 4); }
-  int width() const { return height() * 4 / 3; }
-  int left() const { return window.x + (window.width - width()) / 2; }
-  int top() const { return window.y + (window.height - height()) / 2; }
-};
 
 // A game pixel a stop's picture shows in a colour.
 struct Probe {
@@ -359,11 +347,6 @@ class KeptPicture {
   fs::path png_;
   ChildProcess converting_;
 };
-
-std::string read_file(const fs::path& path) {
-  std::ifstream stream(path);
-  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
 
 // A screen read while the server writes a picture into it, row by row: the rows of the
 // picture before above the new one's. Each case is what successive reads of the screen

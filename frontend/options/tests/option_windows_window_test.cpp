@@ -76,15 +76,6 @@ void run_host(const fs::path& program_folder, const fs::path& pause_log, const f
   }
 }
 
-// Menu bar places in the game window, measured on the default font.
-constexpr int kGraphicsMenuX = 84;
-constexpr int kAudioMenuX = 145;
-constexpr int kControlsMenuX = 207;
-constexpr int kFirstEntryY = 30;
-
-// The middle of entry `entry` of an opened drop-down list whose top is at `list_y`.
-int entry_y(int list_y, int entry) { return list_y + 33 + 17 * entry; }
-
 class OptionWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,21 +87,10 @@ class OptionWindowsTest : public ::testing::Test {
     ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
   }
 
-  // Opens the menu at `menu_x` on the bar, then its entry at `entry_y`.
-  void choose(int menu_x, int entry_y) {
-    ASSERT_TRUE(frames_.click(game_, menu_x, 9));
-    ASSERT_TRUE(frames_.wait_popup(game_, true));
-    ASSERT_TRUE(frames_.click(game_, menu_x + 20, entry_y));
-  }
+  void choose(int menu_x, int entry_y) { ASSERT_TRUE(frames_.choose_in_menu(game_, menu_x, entry_y)); }
 
-  // Opens the drop-down list at (x, y) of `window`, then takes its entry at (x, entry_y);
-  // a screenshot named `shot_name` shows the open list.
   void choose_in_list(const WindowPlace& window, int x, int y, int entry_y, const std::string& shot_name) {
-    ASSERT_TRUE(frames_.click(window, x, y));
-    ASSERT_TRUE(frames_.wait_popup(window, true));
-    shot(shot_name);
-    ASSERT_TRUE(frames_.click(window, x, entry_y));
-    ASSERT_TRUE(frames_.wait_popup(window, false));
+    ASSERT_TRUE(frames_.choose_in_list(window, x, y, entry_y, [&] { shot(shot_name); }));
   }
 
   void click(const WindowPlace& window, int x, int y) { ASSERT_TRUE(frames_.click(window, x, y)); }

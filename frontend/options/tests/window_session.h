@@ -58,6 +58,16 @@ inline bool within_seconds(int seconds, const std::function<bool()>& ready) {
   return true;
 }
 
+// Menu bar places in the game window, measured on the default font.
+constexpr int kMenuBarY = 9;
+constexpr int kGraphicsMenuX = 84;
+constexpr int kAudioMenuX = 145;
+constexpr int kControlsMenuX = 207;
+constexpr int kFirstEntryY = 30;
+
+// The middle of entry `entry` of an opened drop-down list whose top is at `list_y`.
+inline int entry_y(int list_y, int entry) { return list_y + 33 + 17 * entry; }
+
 struct WindowPlace {
   std::string title;
   std::string id;
@@ -154,6 +164,19 @@ class Frames {
       return false;
     return wait(window.title, "the click at " + std::to_string(x) + ", " + std::to_string(y),
                 [clicks = pressed_after_](const FrameView& v) { return v.clicks > clicks; });
+  }
+  // Opens the menu at `menu_x` on the game window's menu bar, then takes its entry at
+  // `entry_y`.
+  bool choose_in_menu(const WindowPlace& game, int menu_x, int entry_y) {
+    return click(game, menu_x, kMenuBarY) && wait_popup(game, true) && click(game, menu_x + 20, entry_y);
+  }
+  // Opens the drop-down list at (x, y) of `window`, then takes its entry at (x, entry_y);
+  // `while_open` runs while the list is drawn open (a screenshot of it, say).
+  bool choose_in_list(const WindowPlace& window, int x, int y, int entry_y, const std::function<void()>& while_open) {
+    if (!click(window, x, y) || !wait_popup(window, true))
+      return false;
+    while_open();
+    return click(window, x, entry_y) && wait_popup(window, false);
   }
   // The click alone, for one whose frame holds the window's thread (a message box the
   // frame shows): the caller waits for what it does.
