@@ -2,7 +2,8 @@
 // cartridge that places the room's section where its catalogue row says: the loader
 // reaches the stand-in at the start of the room's overlay, loads the room's assets under
 // their default names (the archive holds no others), hands the sprite system the set the
-// callback chose, and the room's main script then runs on, frame after frame.
+// callback chose, and the room's main script then runs on, frame after frame; and the
+// rooms whose message image set-ups stand in, whose main scripts call them and go on.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "effects_maps_testing/collision_asset.h"
 #include "effects_maps_testing/overlay_cartridge.h"
 #include "game_data/game_status.h"
+#include "game_data/message_printer.h"
 #include "game_data/room_loading.h"
 #include "guest/testing/copy_sections.h"
 #include "hud_sprites/hud_sprites.h"
@@ -94,7 +96,8 @@ class StandInRoomLoads : public ScriptTest {
   // Area 0's one room, named `name`, its overlay the section's cartridge range at the
   // room overlays' address with its callback at the overlay's start, the background
   // `background` (none when empty), its main script counting its frames in save byte 0.
-  RoomCatalogEntry place_room(size_t section, const std::string& name, const std::string& background) {
+  RoomCatalogEntry place_room(size_t section, const std::string& name, const std::string& background,
+                              addr_t set_up = 0) {
     for (addr_t a = 0; a < 2 * AreaCatalogEntry::kSize; a += 4)
       guest::store<uint32_t>(rdram, area_table.address + a, 0);
     const AreaCatalogEntry area = area_table(rdram).at(0);
@@ -107,7 +110,7 @@ class StandInRoomLoads : public ScriptTest {
     room.overlay_rom_start() = range.rom_address;
     room.overlay_rom_end() = range.rom_address + range.size;
     room.overlay_address() = range.guest_address;
-    room.init() = range.guest_address;
+    room.init() = set_up == 0 ? range.guest_address : 0;
     room.setup_record() = kSetup;
     room.flags() = 0;
     room.background_name() = 0;
@@ -117,9 +120,11 @@ class StandInRoomLoads : public ScriptTest {
     }
     for (uint32_t i = 0; i < RoomSetupRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, kSetup + i, 0);
+    Bytecode main = bytecode(0x400);
+    if (set_up != 0)
+      main.op(op::CALL_NATIVE, ADDR(set_up));
     RoomSetupRecord(rdram, kSetup).main_script() =
-        bytecode(0x400)
-            .op(op::ASSIGN, SB(0), 0)
+        main.op(op::ASSIGN, SB(0), 0)
             .op(op::LABEL_MARK, 1)
             .op(op::ADD_INT, SB(0), 1)
             .op(op::PAUSE_FRAMES, 1)
@@ -180,6 +185,33 @@ TEST_F(StandInRoomLoads, EachRoomLoadsUnderItsDefaultNamesAndGoesOn) {
       }
     }
     EXPECT_EQ(rooms, 21u);
+  });
+}
+
+TEST_F(StandInRoomLoads, RoomsWhoseScriptsSetUpNoImageGoOn) {
+  EXPECT_CHILD_OK([&] {
+    using StandIns = std::span<const guest::CopyRow<guest::StandInCopy>>;
+    const StandIns families[] = {kLoadMessageImage150x105StandIns, kUseMessageImage32StandIns,
+                                 kUseMessageImage48StandIns};
+    size_t placements = 0;
+    for (const StandIns rows : families) {
+      guest::testing::bind_copy_sections(rows);
+      for (const auto& row : rows) {
+        const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
+        const std::string name = "r" + std::to_string(row.section) + "x";
+        place_room(row.section, name, "", row.address);
+        data::message_image_table(rdram) = 0x80123450;
+        load_room(rdram, 0, 0, kLoadRoomNormally);
+        frames(5);
+        const int32_t counted = save_byte_get(rdram, 0);
+        EXPECT_GE(counted, 3) << where << ": the main script goes past the set-up";
+        frames(3);
+        EXPECT_EQ(save_byte_get(rdram, 0), counted + 3) << where;
+        EXPECT_EQ(data::message_image_table(rdram), 0x80123450u) << where << ": no image set up";
+        ++placements;
+      }
+    }
+    EXPECT_EQ(placements, 10u);
   });
 }
 
