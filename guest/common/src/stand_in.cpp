@@ -16,8 +16,8 @@ void warn_stand_in(const char* function, size_t section, const char* missing, co
     if (!warned.emplace(function, section).second)
       return;
   }
-  std::fprintf(stderr, "[WARN] %s of the room in section %zu stands in: %s is not known, so it %s\n", function,
-               section, missing, instead);
+  std::fprintf(stderr, "[WARN] %s of the room in section %zu stands in: its data is not known (%s), so it %s\n",
+               function, section, missing, instead);
 }
 
 }  // namespace guest

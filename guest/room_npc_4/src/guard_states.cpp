@@ -33,8 +33,8 @@ constexpr uint8_t kAlongYaw = 1;
 void emote(guest::Rdram rdram, NpcRecord npc, int32_t kind) {
   guest::Frame frame(rdram);
   const guest::addr_t instance = frame.bytes(4);
-  effects::spawn_effect_10(rdram, kind, npc.address(), 0, static_cast<float>(npc.collision_height().get()), 1.0f,
-                           2.0f, -20.0f, kEmoteFrames, instance);
+  effects::spawn_effect_10(rdram, kind, npc.address(), 0, static_cast<float>(npc.collision_height().get()), 1.0f, 2.0f,
+                           -20.0f, kEmoteFrames, instance);
 }
 
 bool sees_player(guest::Rdram rdram, AiTerritoryView view, EnemyRecord enemy, NpcAiSettings settings, uint8_t along) {
@@ -88,8 +88,8 @@ void guard_ai_watch_start(guest::Rdram rdram, const GuardWatchStartCopy& copy, S
     npc.move_speed() = static_cast<float>(static_cast<double>(speed) / guest::load<double>(rdram, copy.speed_divisor));
 }
 
-void guard_ai_watch_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
-                         NpcAiSettings settings, AiTerritoryView view) {
+void guard_ai_watch_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings settings,
+                         AiTerritoryView view) {
   using namespace guard_states;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
@@ -109,8 +109,8 @@ void guard_ai_alert_hop_start(guest::Rdram rdram, const guest::NoCopyValues&, Sc
   ai_state(script) = kGuardAlertHop;
 }
 
-void guard_ai_pursue_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
-                          NpcAiSettings settings, AiTerritoryView view) {
+void guard_ai_pursue_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings settings,
+                          AiTerritoryView view) {
   using namespace guard_states;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
@@ -151,8 +151,8 @@ void guard_ai_return_start(guest::Rdram rdram, const GuardReturnStartCopy& copy,
   ai_state(script) = kGuardReturn;
 }
 
-void guard_ai_return_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
-                          NpcAiSettings settings, AiTerritoryView view) {
+void guard_ai_return_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings settings,
+                          AiTerritoryView view) {
   using namespace guard_states;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());

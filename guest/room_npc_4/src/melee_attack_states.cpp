@@ -55,8 +55,8 @@ int32_t melee_ai_player_in_reach(guest::Rdram rdram, const MeleeReachCopy& copy,
     strike = 0;
   const CameraRecord camera = cameras(rdram, data::active_camera_index(rdram));
   const float relative = call::wrap_angle_360(rdram, call::signed_angle_difference(rdram, camera.yaw(), npc.yaw()));
-  const float side =
-      guest::load<double>(rdram, copy.facing_split) > static_cast<double>(relative) ? kSideTowardPlusX : kSideTowardMinusX;
+  const float side = guest::load<double>(rdram, copy.facing_split) > static_cast<double>(relative) ? kSideTowardPlusX
+                                                                                                   : kSideTowardMinusX;
   const float bearing = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
   if (std::fabs(call::signed_angle_difference(rdram, side, bearing)) >
       static_cast<float>(companion.vars(kMeleeArcWord).get()))

@@ -1,5 +1,6 @@
 // The melee strike zone, one body for every room's copy.
 
+#include "room_npc_4/melee_strike_zone.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/npc_record.h"
@@ -7,7 +8,6 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "room_npc_4/melee_attack.h"
-#include "room_npc_4/melee_strike_zone.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -15,8 +15,8 @@ namespace game {
 namespace melee_strike_zone {
 
 constexpr uint32_t kZoneNpcFlags = kNpcNotDrawn | kNpcNoPush;
-constexpr uint32_t kZoneClosed = 0x1F100000;        // leaves the zone out of the encounter's tests
-constexpr uint32_t kZoneEnemyFlags = 0x1F300000;    // set at the start: closed, and 0x00200000
+constexpr uint32_t kZoneClosed = 0x1F100000;      // leaves the zone out of the encounter's tests
+constexpr uint32_t kZoneEnemyFlags = 0x1F300000;  // set at the start: closed, and 0x00200000
 constexpr float kParkedHeight = -1000.0f;
 constexpr int32_t kParked = 0;
 constexpr int32_t kPlaced = 1;

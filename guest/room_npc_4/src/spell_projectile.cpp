@@ -26,6 +26,7 @@ constexpr int16_t kParkedSize = 20;
 constexpr float kFlightSpeed = 3.6f;
 constexpr double kAimAbovePlayer = 10.0;
 constexpr float kBoltAbove = 14.0f;
+constexpr int kPhaseWord = 0;     // the spell's phase, which the caster reads and writes 1 into
 constexpr int kHeightWord = 1;    // the launch height above the caster
 constexpr int kDistanceWord = 2;  // the launch distance beside it
 constexpr int kBoltWord = 3;      // the bolt's effect instance
@@ -56,7 +57,7 @@ int16_t low_half_of_truncated(float value) { return static_cast<int16_t>(guest::
 // The launch: the point beside the caster, the aim at the player, the bolt, the flight
 // frames.
 void launch(const Spell& s) {
-  s.enemy.vars(0) = kSpellFlying;
+  s.enemy.vars(kPhaseWord) = kSpellFlying;
   guest::Frame frame(s.rdram);
   const NpcRecord point = frame.alloc<NpcRecord>();
   point.pos().set(s.caster.pos().x(), s.caster.pos().y(), s.caster.pos().z());
@@ -81,10 +82,9 @@ void launch(const Spell& s) {
   const float distance =
       call::spatial_distance(s.rdram, pos.x(), pos.y(), pos.z(), player.pos_x(), target_y, player.pos_z());
   const int32_t frames = std::max(guest::trunc_w(distance / s.npc.move_speed()), 1);
-  s.enemy.vars(kBoltWord) = static_cast<int32_t>(
-      effects::spawn_effect_12(s.rdram, 0, pos.x(), pos.y() + kBoltAbove, pos.z(), player.pos_x(),
-                               (player.pos_y() + static_cast<float>(kAimAbovePlayer)) + kBoltAbove, player.pos_z(),
-                               frames));
+  s.enemy.vars(kBoltWord) = static_cast<int32_t>(effects::spawn_effect_12(
+      s.rdram, 0, pos.x(), pos.y() + kBoltAbove, pos.z(), player.pos_x(),
+      (player.pos_y() + static_cast<float>(kAimAbovePlayer)) + kBoltAbove, player.pos_z(), frames));
   s.npc.state_timer() = static_cast<int16_t>(frames);
   ai_state(s.script) = kFlight;
 }
@@ -93,7 +93,7 @@ void park(const Spell& s) {
   s.enemy.vars(kBoltWord) = 0;
   set_size(s.npc, kParkedSize);
   s.npc.pos().set(0.0f, kParkedHeight, 0.0f);
-  s.enemy.vars(0) = kSpellReady;
+  s.enemy.vars(kPhaseWord) = kSpellReady;
   ai_state(s.script) = kWait;
 }
 
@@ -102,7 +102,7 @@ void burst_start(const Spell& s) {
                                        0.5 * static_cast<double>(s.npc.collision_height().get()));
   s.npc.vertical_speed() = 0.0f;
   s.npc.move_speed() = 0.0f;
-  s.enemy.vars(0) = kSpellBursting;
+  s.enemy.vars(kPhaseWord) = kSpellBursting;
   s.npc.state_timer() = 0;
   ai_state(s.script) = kBurst;
 }
@@ -117,7 +117,7 @@ void burst(const Spell& s) {
     s.npc.pos().set(0.0f, kParkedHeight, 0.0f);
     set_size(s.npc, kParkedSize);
   } else if (t >= kBurstReadyFrame) {
-    s.enemy.vars(0) = kSpellReady;
+    s.enemy.vars(kPhaseWord) = kSpellReady;
     ai_state(s.script) = kPark;
   }
 }
@@ -145,7 +145,7 @@ int32_t ZizozoradAI_SpellMain(guest::Rdram rdram, const SpellProjectileCopy& cop
       park(s);
       [[fallthrough]];
     case kWait:
-      if (enemy.vars(0) == kSpellCast)
+      if (enemy.vars(kPhaseWord) == kSpellCast)
         launch(s);
       break;
     case kFlight:
@@ -170,9 +170,10 @@ int32_t ZizozoradAI_SpellMain(guest::Rdram rdram, const SpellProjectileCopy& cop
 }
 
 int32_t StopSpellFlight(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
+  using spell_projectile::kPhaseWord;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
-  if (enemy.vars(0) == kSpellFlying) {
+  if (enemy.vars(kPhaseWord) == kSpellFlying) {
     npc.move_speed() = 0.0f;
     npc.vertical_speed() = 0.0f;
   }

@@ -35,7 +35,8 @@ void melee(guest::Rdram rdram, const Variant&, ScriptInstance script, NpcAiSetti
 template <guest::addr_t Variant::*Own>
 void own(guest::Rdram rdram, const Variant& variant, ScriptInstance script, NpcAiSettings settings,
          AiTerritoryView view) {
-  guest::call_pointer<void(ScriptInstance, NpcAiSettings, AiTerritoryView)>(rdram, variant.*Own, script, settings, view);
+  guest::call_pointer<void(ScriptInstance, NpcAiSettings, AiTerritoryView)>(rdram, variant.*Own, script, settings,
+                                                                            view);
 }
 
 // One handler of a state's chain: it runs always (kAlways) or when the state word holds
@@ -121,9 +122,9 @@ int32_t run(guest::Rdram rdram, const Variant& variant, ScriptInstance script, b
 
 int32_t WanderMeleeAI_Main(guest::Rdram rdram, const WanderMeleeRootCopy& copy, ScriptInstance script,
                            bool isInitialCall) {
-  return wander_melee_root::run(
-      rdram, {copy.facing_split, call::enemy_ai_pause_begin.address, call::enemy_ai_pause.address}, script,
-      isInitialCall);
+  return wander_melee_root::run(rdram,
+                                {copy.facing_split, call::enemy_ai_pause_begin.address, call::enemy_ai_pause.address},
+                                script, isInitialCall);
 }
 
 int32_t RaderAzuAI_Main(guest::Rdram rdram, const RaderAzuRootCopy& copy, ScriptInstance script, bool isInitialCall) {

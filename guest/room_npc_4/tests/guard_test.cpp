@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calls/boot_core.h"
 #include "boot_core_testing/game_data.h"
+#include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/encounter_records.h"
@@ -28,17 +28,29 @@ using testing::HandlerCalls;
 using testing::RootFrame;
 
 constexpr addr_t kNpc = 0x80300800, kAnimations = 0x80300500, kNpcData = 0x80301000, kPlayer = 0x80301200;
-constexpr addr_t kDoubles = 0x80301400;  // the room's divisor, factor and divisor
+constexpr addr_t kDoubles = 0x80301400;        // the room's divisor, factor and divisor
 constexpr addr_t kHandlerCopies = 0x80450000;  // the room's handler copies, stood in for
 
-enum : int { kWatchStart, kWatchStep, kHopStart, kHopStep, kPursueStart, kPursueStep, kGiveUp, kReturnStart,
-             kReturnStep, kWaitResume, kHandlers };
+enum : int {
+  kWatchStart,
+  kWatchStep,
+  kHopStart,
+  kHopStep,
+  kPursueStart,
+  kPursueStep,
+  kGiveUp,
+  kReturnStart,
+  kReturnStep,
+  kWaitResume,
+  kHandlers
+};
 
 struct Family {
   using Copy = GuardRootCopy;
   static constexpr RootFrame kFrame{0x80300000, 0x80300C00, 0x80300600, 65.0f, 0x80300400, 0x80300D00};
   static constexpr int kCallees = kHandlers;
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
 };
@@ -52,7 +64,7 @@ struct World {
   int32_t seen = 0;
   std::vector<uint8_t> looks;  // the facing selector of each detection test
   std::vector<int32_t> emotes, sounds;
-  std::vector<float> moves;    // the distance of each move
+  std::vector<float> moves;  // the distance of each move
   int footsteps = 0;
 };
 World world;
@@ -154,13 +166,20 @@ TEST_F(Guard, RootRunsItsRoomsHandlersInPairs) {
       int32_t state;
       std::vector<int> runs;
     };
-    const Case cases[] = {{0, {kWatchStart, kWatchStep}},   {1, {kWatchStep}},
-                          {10, {kHopStart, kHopStep}},      {11, {kHopStep}},
-                          {12, {kPursueStart, kPursueStep}}, {13, {kPursueStep}},
-                          {14, {kGiveUp}},                  {15, {kReturnStart, kReturnStep}},
-                          {16, {kReturnStep}},              {99, {kWaitResume}},
-                          {5, {}},                          {50, {}},
-                          {150, {}},                        {-1, {}}};
+    const Case cases[] = {{0, {kWatchStart, kWatchStep}},
+                          {1, {kWatchStep}},
+                          {10, {kHopStart, kHopStep}},
+                          {11, {kHopStep}},
+                          {12, {kPursueStart, kPursueStep}},
+                          {13, {kPursueStep}},
+                          {14, {kGiveUp}},
+                          {15, {kReturnStart, kReturnStep}},
+                          {16, {kReturnStep}},
+                          {99, {kWaitResume}},
+                          {5, {}},
+                          {50, {}},
+                          {150, {}},
+                          {-1, {}}};
     for (const Case& c : cases) {
       lay_out(c.state);
       handler_calls<Family>.sets = {{kWatchStart, 77}, {kHopStart, 77}, {kPursueStart, 77}, {kReturnStart, 77}};

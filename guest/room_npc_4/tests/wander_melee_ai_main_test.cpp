@@ -38,15 +38,27 @@ constexpr addr_t kLoiterStart = 0x80440000, kLoiter = 0x80440100;  // the jan ro
 
 // The handlers the stand-ins record, by index.
 enum : int {
-  kRoamBegin, kRoam, kPauseBegin, kPause, kNoticeBegin, kNotice, kPursueBegin, kPursue, kLoseTrack, kWaitResume,
-  kLoiterStartRun, kLoiterRun, kHandlers
+  kRoamBegin,
+  kRoam,
+  kPauseBegin,
+  kPause,
+  kNoticeBegin,
+  kNotice,
+  kPursueBegin,
+  kPursue,
+  kLoseTrack,
+  kWaitResume,
+  kLoiterStartRun,
+  kLoiterRun,
+  kHandlers
 };
 
 struct Family {
   using Copy = WanderMeleeRootCopy;
   static constexpr RootFrame kFrame{0x80300000, 0x80300C00, 0x80300600, 65.0f, 0x80300400, 0x80300D00};
   static constexpr int kCallees = kHandlers;
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
 };
@@ -67,12 +79,18 @@ class WanderMeleeRoot : public testing::BehaviourRootTest<Family> {
     BehaviourRootTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
     const auto stand_ins = testing::recording_stand_ins<Family>();
-    const addr_t handlers[] = {call::enemy_ai_roam_begin.address,   call::enemy_ai_roam.address,
-                               call::enemy_ai_pause_begin.address,  call::enemy_ai_pause.address,
-                               call::enemy_ai_notice_begin.address, call::enemy_ai_notice.address,
-                               call::enemy_ai_pursue_begin.address, call::enemy_ai_pursue.address,
-                               call::enemy_ai_lose_track.address,   call::enemy_ai_wait_resume.address,
-                               kLoiterStart,                        kLoiter};
+    const addr_t handlers[] = {call::enemy_ai_roam_begin.address,
+                               call::enemy_ai_roam.address,
+                               call::enemy_ai_pause_begin.address,
+                               call::enemy_ai_pause.address,
+                               call::enemy_ai_notice_begin.address,
+                               call::enemy_ai_notice.address,
+                               call::enemy_ai_pursue_begin.address,
+                               call::enemy_ai_pursue.address,
+                               call::enemy_ai_lose_track.address,
+                               call::enemy_ai_wait_resume.address,
+                               kLoiterStart,
+                               kLoiter};
     for (int i = 0; i < kHandlers; ++i)
       recomp::overlays::replace_function(handlers[i], stand_ins[static_cast<size_t>(i)]);
     using recomp::overlays::replace_function;
@@ -146,8 +164,8 @@ TEST_F(WanderMeleeRoot, EachStateRunsItsHandlersInTheTablesOrder) {
         const std::string where = std::string(jan ? "jan" : "wander") + " state " + std::to_string(c.state);
         lay_out(c.state);
         // The first handler of a pair sets a state nothing names: the second runs still.
-        handler_calls<Family>.sets = {{kRoamBegin, 77}, {kPauseBegin, 77}, {kNoticeBegin, 77}, {kPursueBegin, 77},
-                                      {kLoiterStartRun, 77}};
+        handler_calls<Family>.sets = {
+            {kRoamBegin, 77}, {kPauseBegin, 77}, {kNoticeBegin, 77}, {kPursueBegin, 77}, {kLoiterStartRun, 77}};
         EXPECT_EQ(jan ? rader_azu(false) : wander(false), kScriptBlocked) << where;
         expect_calls(jan ? c.jan : c.wander, where);
         EXPECT_EQ(npc.state_timer(), 12) << where << ": the root itself leaves the NPC";
@@ -197,9 +215,8 @@ TEST_F(WanderMeleeRoot, PlayerInReachStartsTheSwingThatRunsItsFrames) {
       float dx;
       bool swings;
     };
-    const Trigger triggers[] = {{1, 0, 20.0f, true},  {14, 0, 40.0f, true}, {-1, 0, 20.0f, true},
-                                {1, 0, 40.5f, false}, {1, 0, -20.0f, false}, {1, 2, 20.0f, false},
-                                {99, 0, 20.0f, false}};
+    const Trigger triggers[] = {{1, 0, 20.0f, true},   {14, 0, 40.0f, true}, {-1, 0, 20.0f, true}, {1, 0, 40.5f, false},
+                                {1, 0, -20.0f, false}, {1, 2, 20.0f, false}, {99, 0, 20.0f, false}};
     for (const Trigger& t : triggers) {
       const std::string where = "state " + std::to_string(t.state) + " dx " + std::to_string(t.dx);
       lay_out(t.state);

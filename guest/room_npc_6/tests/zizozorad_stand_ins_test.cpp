@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "behaviour_test_setup.h"
+#include "boot_core_testing/game_data.h"
 #include "calls/game_states.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -137,10 +138,16 @@ TEST_F(ZizozoradStandIns, GroundCasterWatchAndReleaseGiveTheCastUp) {
       Places places;
     };
     const Family families[] = {
-        {kZizozoradAiCastWatchStandIns, &guest::copy_entry<&zizozorad_ai_cast_watch_stand_in>,
-         "zizozorad_ai_cast_watch", 21, {{455, 0x802416EC}, {469, 0x80240CF4}}},
-        {kZizozoradAiCastReleaseStandIns, &guest::copy_entry<&zizozorad_ai_cast_release_stand_in>,
-         "zizozorad_ai_cast_release", 23, {{455, 0x80241918}, {469, 0x80240F20}}},
+        {kZizozoradAiCastWatchStandIns,
+         &guest::copy_entry<&zizozorad_ai_cast_watch_stand_in>,
+         "zizozorad_ai_cast_watch",
+         21,
+         {{455, 0x802416EC}, {469, 0x80240CF4}}},
+        {kZizozoradAiCastReleaseStandIns,
+         &guest::copy_entry<&zizozorad_ai_cast_release_stand_in>,
+         "zizozorad_ai_cast_release",
+         23,
+         {{455, 0x80241918}, {469, 0x80240F20}}},
     };
     for (const Family& f : families) {
       for_every_row(f.rows, f.entry, f.name, f.places, [&](const auto& row, const std::string& where) {
@@ -163,7 +170,8 @@ TEST_F(ZizozoradStandIns, GroundCasterWatchAndReleaseGiveTheCastUp) {
 TEST_F(ZizozoradStandIns, FlyingCastersCastTestAnswersThatItCannotCast) {
   EXPECT_CHILD_OK([&] {
     for_every_row(kZizozoradAiCanCastStandIns, &guest::copy_entry<&zizozorad_ai_can_cast_stand_in>,
-                  "zizozorad_ai_can_cast", {{473, 0x80240AE4}, {485, 0x80241D30}}, [&](const auto& row, const std::string& where) {
+                  "zizozorad_ai_can_cast", {{473, 0x80240AE4}, {485, 0x80241D30}},
+                  [&](const auto& row, const std::string& where) {
                     lay_out(11, 9);
                     for (int call = 0; call < 3; ++call) {
                       EXPECT_EQ((guest::call_pointer<int32_t(ScriptInstance, float, float, AiTerritoryView)>(
@@ -183,6 +191,38 @@ TEST_F(ZizozoradStandIns, FlyingCastersCastTestAnswersThatItCannotCast) {
                     EXPECT_TRUE(asked_here(std::span(kFlyingZizozoradAiCastWatchCopies))) << where;
                     EXPECT_TRUE(asked_here(std::span(kFlyingZizozoradAiCastReleaseCopies))) << where;
                   });
+  });
+}
+
+// The flying caster's own hover and watch of each room, through the lookup, ask the
+// stand-in in their section and go on as when the player is out of reach: the hover counts
+// its timer down in state 11, the watch in state 21, and nothing casts.
+TEST_F(ZizozoradStandIns, FlyingCastersStatesGoOnWithoutCasting) {
+  EXPECT_CHILD_OK([&] {
+    test_data::install_trigonometry_tables(rdram);
+    const auto sections = guest::testing::bind_copy_sections(
+        std::span<const guest::CopyRow<CasterCastTestCopy>>(kFlyingZizozoradAiHoverStepCopies));
+    for (const auto& row : kFlyingZizozoradAiHoverStepCopies) {
+      const std::string where = "section " + std::to_string(row.section);
+      guest::testing::make_section_resident(row.section, sections.at(row.section));
+      const auto step = [&](addr_t address) {
+        guest::call_pointer<void(ScriptInstance, NpcAiSettings, AiTerritoryView)>(
+            rdram, address, script, NpcAiSettings(rdram, kView + 0x40), AiTerritoryView(rdram, kView));
+      };
+      lay_out(11, 5);
+      step(row.address);
+      EXPECT_EQ(ai_state(script), 11) << where;
+      EXPECT_EQ(npc.state_timer(), 4) << where;
+      for (const auto& watch : kFlyingZizozoradAiCastWatchCopies) {
+        if (watch.section != row.section)
+          continue;
+        lay_out(21, 10);
+        step(watch.address);
+        EXPECT_EQ(ai_state(script), 21) << where;
+        EXPECT_EQ(npc.state_timer(), 9) << where;
+      }
+      EXPECT_EQ(EnemyRecord(rdram, kSpell).vars(0), 0) << where;
+    }
   });
 }
 

@@ -6,8 +6,8 @@
 
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "game_data/game_status.h"
 #include "game_data/message_printer.h"
@@ -88,8 +88,8 @@ TEST_F(RoomLoadSetups, CallbacksWithoutTheirRoomsNamesKeepTheDefaultNames) {
       StandIns rows;
       recomp_func_t* entry;
       const char* name;
-      int8_t set;       // -1: the byte is left as the loader set it
-      int16_t entrance; // the entrance that needs the room's name, 0: every one
+      int8_t set;        // -1: the byte is left as the loader set it
+      int16_t entrance;  // the entrance that needs the room's name, 0: every one
     };
     const Family families[] = {
         {kRoomInitSpriteSet1AndAssetNamesStandIns, &guest::copy_entry<&room_init_sprite_set_1_and_asset_names_stand_in>,
@@ -133,8 +133,8 @@ TEST_F(RoomLoadSetups, CallbacksWithoutTheirRoomsNamesKeepTheDefaultNames) {
         EXPECT_EQ(said.find(warning), said.rfind(warning)) << where << ": said once";
       }
     }
-    EXPECT_EQ(rooms, (std::set<size_t>{311, 334, 445, 469, 471, 477, 478, 479, 483, 484, 488, 494, 497, 637, 641, 651,
-                                       652, 659, 660, 661, 662}));
+    EXPECT_EQ(rooms, (std::set<size_t>{311, 334, 445, 469, 471, 477, 478, 479, 483, 484, 488,
+                                       494, 497, 637, 641, 651, 652, 659, 660, 661, 662}));
   });
 }
 
@@ -174,10 +174,16 @@ TEST_F(RoomLoadSetups, ImageSetUpsWithoutTheirRoomsPicturesSetUpNoImage) {
         reset_game_state();
       }
     }
-    EXPECT_EQ(placed, (std::set<std::pair<size_t, addr_t>>{{339, 0x80242734}, {339, 0x802439A0}, {341, 0x802403E0},
-                                                             {360, 0x80241510}, {431, 0x80240C80}, {439, 0x80240E90},
-                                                             {525, 0x802409E0}, {560, 0x80240350}, {609, 0x802435D0},
-                                                             {675, 0x80240420}}));
+    EXPECT_EQ(placed, (std::set<std::pair<size_t, addr_t>>{{339, 0x80242734},
+                                                           {339, 0x802439A0},
+                                                           {341, 0x802403E0},
+                                                           {360, 0x80241510},
+                                                           {431, 0x80240C80},
+                                                           {439, 0x80240E90},
+                                                           {525, 0x802409E0},
+                                                           {560, 0x80240350},
+                                                           {609, 0x802435D0},
+                                                           {675, 0x80240420}}));
   });
 }
 

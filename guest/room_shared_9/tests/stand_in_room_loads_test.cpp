@@ -57,16 +57,26 @@ void nothing(uint8_t*, recomp_context*) {}
 
 // The world's systems the loader resets that these rooms do not need.
 constexpr addr_t kNotNeeded[] = {
-    call::sound_loops_stop_all.address,   call::render_queue_init.address,
-    call::sound_loops_restart_or_clear.address, call::animators_init.address,
-    call::entity_models_init.address,     call::reset_npc_list.address,
-    call::hud_elements_init.address,      call::models_init.address,
-    call::sprite_shading_init.address,    call::screen_overlay_clear_back_amount.address,
-    call::clear_battle_state.address,     call::reset_encounters_for_room.address,
-    call::entities_init.address,          call::init_player.address,
-    call::partner_room_init.address,      call::msg_system_init.address,
-    call::item_entities_init.address,     call::clear_room_script_halfwords.address,
-    call::model_tree_init_transforms.address, call::status_bar_init.address,
+    call::sound_loops_stop_all.address,
+    call::render_queue_init.address,
+    call::sound_loops_restart_or_clear.address,
+    call::animators_init.address,
+    call::entity_models_init.address,
+    call::reset_npc_list.address,
+    call::hud_elements_init.address,
+    call::models_init.address,
+    call::sprite_shading_init.address,
+    call::screen_overlay_clear_back_amount.address,
+    call::clear_battle_state.address,
+    call::reset_encounters_for_room.address,
+    call::entities_init.address,
+    call::init_player.address,
+    call::partner_room_init.address,
+    call::msg_system_init.address,
+    call::item_entities_init.address,
+    call::clear_room_script_halfwords.address,
+    call::model_tree_init_transforms.address,
+    call::status_bar_init.address,
 };
 
 std::vector<uint8_t> floor_collision() {
@@ -123,18 +133,18 @@ class StandInRoomLoads : public ScriptTest {
     Bytecode main = bytecode(0x400);
     if (set_up != 0)
       main.op(op::CALL_NATIVE, ADDR(set_up));
-    RoomSetupRecord(rdram, kSetup).main_script() =
-        main.op(op::ASSIGN, SB(0), 0)
-            .op(op::LABEL_MARK, 1)
-            .op(op::ADD_INT, SB(0), 1)
-            .op(op::PAUSE_FRAMES, 1)
-            .op(op::GO_TO_LABEL, 1)
-            .end()
-            .start();
+    RoomSetupRecord(rdram, kSetup).main_script() = main.op(op::ASSIGN, SB(0), 0)
+                                                       .op(op::LABEL_MARK, 1)
+                                                       .op(op::ADD_INT, SB(0), 1)
+                                                       .op(op::PAUSE_FRAMES, 1)
+                                                       .op(op::GO_TO_LABEL, 1)
+                                                       .end()
+                                                       .start();
     const std::string area_prefix = name.substr(0, 3);
     std::vector<uint8_t> shape(0x20, 0);
     put_big_endian_word(shape, 0x00, kShapeRoot);
-    build_asset_archive({{name + "_hit", floor_collision()}, {name + "_shape", shape},
+    build_asset_archive({{name + "_hit", floor_collision()},
+                         {name + "_shape", shape},
                          {area_prefix + "_tex", std::vector<uint8_t>(0x10, 0x7E)}});
     return room;
   }
@@ -172,8 +182,8 @@ TEST_F(StandInRoomLoads, EachRoomLoadsUnderItsDefaultNamesAndGoesOn) {
         EXPECT_EQ(guest::read_string(rdram, data::kMapCollisionAssetName), name + "_hit") << where;
         EXPECT_EQ(loaded_room_setup(rdram).model_tree(), kShapeRoot) << where << ": the shape is loaded";
         EXPECT_EQ(sprite_sets, std::vector<int32_t>{f.set}) << where;
-        EXPECT_EQ(backgrounds, f.entrance != 0 ? std::vector<std::string>{name.substr(0, 4) + "_bg"}
-                                               : std::vector<std::string>{})
+        EXPECT_EQ(backgrounds,
+                  f.entrance != 0 ? std::vector<std::string>{name.substr(0, 4) + "_bg"} : std::vector<std::string>{})
             << where;
         EXPECT_TRUE(recomp::overlays::find_function(row.address) != nullptr) << where << ": the room is in";
         frames(5);

@@ -23,7 +23,13 @@ inline constexpr int kMeleeReachWord = 2;  // +0x74, world units
 inline constexpr int kMeleeArcWord = 3;    // +0x78, degrees
 
 // The melee phases.
-enum MeleePhase : int32_t { kMeleeIdle = 0, kMeleeTurning = 1, kMeleeWindingUp = 2, kMeleeStriking = 3, kMeleeRecovering = 4 };
+enum MeleePhase : int32_t {
+  kMeleeIdle = 0,
+  kMeleeTurning = 1,
+  kMeleeWindingUp = 2,
+  kMeleeStriking = 3,
+  kMeleeRecovering = 4
+};
 
 // The melee states.
 inline constexpr int32_t kMeleeAttackStart = 30;

@@ -29,7 +29,6 @@ struct SpellProjectileCopy {
 int32_t ZizozoradAI_SpellMain(guest::Rdram rdram, const SpellProjectileCopy& copy, ScriptInstance script,
                               bool isInitialCall);
 // Stops the owner NPC (speed and vertical speed 0) while its enemy's phase is 2. Returns 2.
-int32_t StopSpellFlight(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
-                        bool isInitialCall);
+int32_t StopSpellFlight(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
 }  // namespace game
