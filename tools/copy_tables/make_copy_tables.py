@@ -170,6 +170,21 @@ FAMILIES = [
       for name in ('room_init_sprite_set_1', 'room_init_sprite_set_2', 'room_init_sprite_set_3')],
     {'body': 'UseRoomMessageImageTable', 'heading': 'Message image set-up', 'reader': 'placements',
      'values': ['image table'], 'section_values': r'section (\d+) at (' + HEX + r')'},
+    # Placements whose room data no text gives: stand-ins (guest/stand_in.h) under the
+    # function's own name in the text, one row a placement; a placement whose data comes to
+    # be known moves its row into the family of the function itself.
+    *[{'body': f'{name}_stand_in', 'name': name, 'heading': 'Room load callbacks', 'reader': 'placements',
+       'values': [], 'stand_in': reason}
+      for name, reason in (
+          *[(name, "the room's replacement asset names are strings of its own data at addresses no text gives")
+            for name in ('room_init_sprite_set_1_and_asset_names', 'room_init_sprite_set_2_and_asset_names',
+                         'room_init_asset_names')],
+          *[(name, "the room's background name is a string of its own data at an address no text gives")
+            for name in ('room_init_background_for_entry_4', 'room_init_background_for_entry_3')])],
+    *[{'body': f'{name}_stand_in', 'name': name, 'heading': 'Message image set-up', 'reader': 'placements',
+       'values': [], 'stand_in': "the room's asset name, image buffer and image record are room data at addresses "
+                                 'no text gives'}
+      for name in ('LoadMessageImage150x105', 'UseMessageImage32', 'UseMessageImage48')],
     # One function at two places under two names; its statics are a column per section.
     {'body': 'hos_05_UpdateIntroMessages', 'heading': 'Story-book intro messages', 'reader': 'placements',
      'values': ['state', 'alpha', 'entry', 'timer'],
@@ -482,6 +497,12 @@ FAMILIES = [
      'values': []},
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
+    # The same restart beside the player, whose rooms' counter words no text places: a word of
+    # each room's statics that this table chooses, 0 when the room's image is loaded; only the
+    # copy reads it.
+    {'body': 'RestartPartnerFollowAtOffset', 'heading': 'Player, partner and NPC movement functions',
+     'reader': 'placements', 'values': ['counter word'],
+     'chosen_values': {414: [0x80240A00], 434: [0x80240200]}},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
                    'StepCrossingNpcNear', 'GetRingPointTowardPlayer', 'update_ring_npcs_imgfx_p255',
@@ -1122,6 +1143,25 @@ BEHAVIOUR_FAMILIES = [
      'values': ['cast-pose timer'], 'line': r'^- `zizozorad_ai_cast_countdown`:.*$',
      'shapes': r'T = (\d+) in ([^.]*?)(?: and (?=T = )|\.)',
      'uncounted': 'the only count, of the five rooms that carry it, takes in three whose copies no text places'},
+    # The ground spell caster's root and its watch and release: stand-ins (guest/stand_in.h),
+    # since the room's copies of the cast begin, the countdown and the cast test that they
+    # call are placed by no text.
+    *[{'body': f'{name}_stand_in', 'name': name, 'heading': heading, 'reader': 'function_rows', 'values': [],
+       'rooms_without_section': KPA_08, 'stand_in': reason, 'own_counts': [
+           # A column a room: one copy in each.
+           (r'Copies (?:of the root and the two script functions )?\(same code in every room',
+            lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name, heading, reason in (
+          ('ZizozoradAI_Main', 'Zizozorad AI root and script functions',
+           "no text places the room's copies of the cast begin and the cast countdown that it runs"),
+          ('zizozorad_ai_cast_watch', 'Zizozorad spell casting', "no text places the room's copy of the cast test"),
+          ('zizozorad_ai_cast_release', 'Zizozorad spell casting', "no text places the room's copy of the cast test"))],
+    # The flying caster's cast test: a stand-in, since its room limits are doubles of the
+    # room's data at addresses no text gives.
+    {'body': 'zizozorad_ai_can_cast_stand_in', 'name': 'zizozorad_ai_can_cast', 'heading': CAN_CAST[0],
+     'reader': 'room_line', 'line': CAN_CAST[1], 'values': [],
+     'stand_in': "the room's angle and elevation limits are doubles of its own data at addresses no text gives",
+     'uncounted': 'the text places the two copies in one sentence and states no count of them'},
     # The ground spell caster's recovery after a cast: a row a function, a column a room.
     {'body': 'zizozorad_ai_cast_recover', 'heading': 'Zizozorad spell casting', 'reader': 'function_rows',
      'values': [], 'rooms_without_section': KPA_08, 'own_counts': [
@@ -2437,6 +2477,9 @@ def read_placements(family, text):
                               f"brackets, not {len(family['values'])}")
             copies.append((section, address, bracketed, ''))
             continue
+        if 'chosen_values' in family:
+            copies.append((section, address, family['chosen_values'][section], ''))
+            continue
         if ('section_values' in family or 'section_rows' in family) and section not in values:
             raise Failure(f"{what}: no value for section {section}")
         copies.append((section, address, values.get(section, []), ''))
@@ -2517,7 +2560,7 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
     omo_01 | flo_08 |', a row's first cell starting with the function's name in
     backticks): the family's address in each room's column, its values the addresses of
     the functions 'values' names in the same column."""
-    name = family['body']
+    name = family.get('name', family['body'])
     for table in markdown_tables(text):
         if table[0][0].lower() != 'function':
             continue
@@ -2897,6 +2940,8 @@ def family_file(family, copies, counts, size, others):
     for statement, reason in others:
         lines += textwrap.wrap(f'Not checked: "{statement}": {reason}.', 84, initial_indent='// ',
                                subsequent_indent='// ')
+    if 'stand_in' in family:
+        lines += textwrap.wrap(f"Stand-ins: {family['stand_in']}.", 84, initial_indent='// ', subsequent_indent='// ')
     if 'uncounted' in family and not counts:
         lines += textwrap.wrap(f"No count: {family['uncounted']}.", 84, initial_indent='// ', subsequent_indent='// ')
     lines.append('// clang-format off')

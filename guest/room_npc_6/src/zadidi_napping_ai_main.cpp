@@ -42,7 +42,7 @@ constexpr Handler kLookAroundStep{0, &Copy::look_around_step, nullptr};
 constexpr Handler kPursueBegin{call::enemy_ai_pursue_begin.address, nullptr, nullptr};
 constexpr Handler kPursue{call::enemy_ai_pursue.address, nullptr, nullptr};
 constexpr Handler kLoseTrack{call::enemy_ai_lose_track.address, nullptr, nullptr};
-constexpr Handler kWindupStart{0, nullptr, &melee_ai_windup_start};
+constexpr Handler kWindupStart{0, nullptr, &melee_ai_attack_start};
 constexpr Handler kWindup{0, nullptr, &melee_ai_windup_step};
 constexpr Handler kStrike{0, nullptr, &melee_ai_strike_step};
 constexpr Handler kRecover{0, nullptr, &melee_ai_recover_step};
@@ -69,7 +69,7 @@ constexpr std::array<Steps, 51> napping_states() {
   states[kAiPursueBegin] = {{{&kPursueBegin, kAlways}, {&kPursue, kAiPursue}}};
   states[kAiPursue] = {{{&kPursue, kAlways}}};
   states[kAiLoseTrack] = {{{&kLoseTrack, kAlways}}};
-  states[kMeleeWindupStart] = {{{&kWindupStart, kAlways}, {&kWindup, kMeleeWindup}, {&kStrike, kMeleeStrike}}};
+  states[kMeleeAttackStart] = {{{&kWindupStart, kAlways}, {&kWindup, kMeleeWindup}, {&kStrike, kMeleeStrike}}};
   states[kMeleeWindup] = {{{&kWindup, kAlways}, {&kStrike, kMeleeStrike}}};
   states[kMeleeStrike] = {{{&kStrike, kAlways}}};
   states[kMeleeRecover] = {{{&kRecover, kAlways}}};
@@ -121,8 +121,8 @@ int32_t ZadidiNappingAI_Main(guest::Rdram rdram, const ZadidiNappingRootCopy& co
     set_up(script, enemy, npc, territory.airborne());
 
   if (ai_state(script) >= kTriggerFirst && ai_state(script) <= kTriggerLast && enemy.vars(kMeleePhaseWord) == 0 &&
-      melee_ai_can_strike(rdram, copy.strike_side, script) != 0)
-    ai_state(script) = kMeleeWindupStart;
+      melee_ai_player_in_reach(rdram, MeleeReachCopy{copy.strike_side}, script) != 0)
+    ai_state(script) = kMeleeAttackStart;
 
   const uint32_t state = static_cast<uint32_t>(ai_state(script).get());
   if (state == static_cast<uint32_t>(kAiWaitResume)) {

@@ -34,7 +34,7 @@ constexpr Handler kAlertHopStep{&Copy::alert_hop_step, nullptr};
 constexpr Handler kPursueStart{&Copy::pursue_start, nullptr};
 constexpr Handler kPursueStep{&Copy::pursue_step, nullptr};
 constexpr Handler kGiveUpWait{&Copy::give_up_wait, nullptr};
-constexpr Handler kWindupStart{nullptr, &melee_ai_windup_start};
+constexpr Handler kWindupStart{nullptr, &melee_ai_attack_start};
 constexpr Handler kWindup{nullptr, &melee_ai_windup_step};
 constexpr Handler kStrike{nullptr, &melee_ai_strike_step};
 constexpr Handler kRecover{nullptr, &melee_ai_recover_step};
@@ -65,7 +65,7 @@ constexpr std::array<Steps, 34> patrol_states() {
   states[kAiPursueBegin] = {{{&kPursueStart, kAlways}, {&kPursueStep, kAlways}}};
   states[kAiPursue] = {{{&kPursueStep, kAlways}}};
   states[kAiLoseTrack] = {{{&kGiveUpWait, kAlways}}};
-  states[kMeleeWindupStart] = {{{&kWindupStart, kAlways}, {&kWindup, kMeleeWindup}, kThenStrike, kThenRecover}};
+  states[kMeleeAttackStart] = {{{&kWindupStart, kAlways}, {&kWindup, kMeleeWindup}, kThenStrike, kThenRecover}};
   states[kMeleeWindup] = {{{&kWindup, kAlways}, kThenStrike, kThenRecover}};
   states[kMeleeStrike] = {{{&kStrike, kAlways}, kThenRecover}};
   states[kMeleeRecover] = {{{&kRecover, kAlways}}};
@@ -92,9 +92,9 @@ int32_t ZadidiPatrolAI_Main(guest::Rdram rdram, const ZadidiPatrolRootCopy& copy
     enemy.vars(kMeleePhaseWord) = 0;
   }
 
-  if (ai_state(script) < kMeleeWindupStart && enemy.vars(kMeleePhaseWord) == 0 &&
-      melee_ai_can_strike(rdram, copy.strike_side, script) != 0)
-    ai_state(script) = kMeleeWindupStart;
+  if (ai_state(script) < kMeleeAttackStart && enemy.vars(kMeleePhaseWord) == 0 &&
+      melee_ai_player_in_reach(rdram, MeleeReachCopy{copy.strike_side}, script) != 0)
+    ai_state(script) = kMeleeAttackStart;
 
   const uint32_t state = static_cast<uint32_t>(ai_state(script).get());
   if (state == static_cast<uint32_t>(kAiWaitResume)) {

@@ -296,7 +296,7 @@ TEST_F(ZadidiNappingRoot, SwingRunsWindUpStrikeAndRecoveryInTheirFrames) {
     const ScriptInstance script(rdram, kScript);
     const EnemyRecord enemy(rdram, kEnemy);
     const NpcRecord npc(rdram, kNpc);
-    lay_out(kMeleeWindupStart);
+    lay_out(kMeleeAttackStart);
     enemy.vars(kMeleeWindupWord) = 0x00010003;
     enemy.vars(kMeleeStrikeWord) = 0x00010002;
     enemy.vars(kMeleeRecoveryWord) = 4;

@@ -26,6 +26,7 @@ constexpr float kProbeAbove = 10.0f, kProbeLength = 40.0f;
 constexpr uint32_t kEveryCollider = 0;
 constexpr int32_t kRestartAfterCalls = 3;
 constexpr float kRestartYaw = 90.0f;
+constexpr float kPartnerBeside = 30.0f;  // the restart at an offset: to the player's -x and +z
 
 // The segment's six floats: start x, y, z, then end x, y, z.
 struct Segment : guest::Record<Segment, 0x18> {
@@ -99,15 +100,22 @@ int32_t TestPlayerPushingCollider(guest::Rdram rdram, const NoCopy&, ScriptInsta
   return kScriptDoneGoOn;
 }
 
-int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance, bool) {
+namespace {
+
+// Counts a call on the copy's counter; true once the wait is over.
+bool restart_wait_over(guest::Rdram rdram, const PartnerRestartCopy& copy) {
   const int32_t calls = guest::load<int32_t>(rdram, copy.counter_word);
-  if (calls != kRestartAfterCalls) {
-    // A counter outside 0..3 stays as it is, and the script waits for good.
-    if (calls >= 0 && calls < kRestartAfterCalls)
-      guest::store<int32_t>(rdram, copy.counter_word, calls + 1);
-    return kScriptBlocked;
-  }
-  const NpcRecord partner(rdram, data::partner_npc(rdram));
+  if (calls == kRestartAfterCalls)
+    return true;
+  // A counter outside 0..3 stays as it is, and the script waits for good.
+  if (calls >= 0 && calls < kRestartAfterCalls)
+    guest::store<int32_t>(rdram, copy.counter_word, calls + 1);
+  return false;
+}
+
+// The follow restarted at the player: target, sub-state, the partner's and the player's
+// turn to 90 degrees.
+int32_t restart_follow_at_player(guest::Rdram rdram, NpcRecord partner) {
   const PlayerRecord player = player_record(rdram);
   if (partner)
     call::partner_reset_follow_trail(rdram, partner);
@@ -119,6 +127,26 @@ int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy,
   player.yaw() = kRestartYaw;
   player.sprite_rotation() = 0.0f;
   return kScriptDoneGoOn;
+}
+
+}  // namespace
+
+int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance, bool) {
+  if (!restart_wait_over(rdram, copy))
+    return kScriptBlocked;
+  return restart_follow_at_player(rdram, NpcRecord(rdram, data::partner_npc(rdram)));
+}
+
+int32_t RestartPartnerFollowAtOffset(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance, bool) {
+  if (!restart_wait_over(rdram, copy))
+    return kScriptBlocked;
+  const NpcRecord partner(rdram, data::partner_npc(rdram));
+  if (partner) {
+    const PlayerRecord player = player_record(rdram);
+    partner.pos().x() = player.pos_x() - kPartnerBeside;
+    partner.pos().z() = player.pos_z() + kPartnerBeside;
+  }
+  return restart_follow_at_player(rdram, partner);
 }
 
 }  // namespace game

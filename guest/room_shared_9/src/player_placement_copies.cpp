@@ -8,5 +8,6 @@ GUEST_COPY_FAMILY(kMovePlayerAlongSegmentCopies, MovePlayerAlongSegment)
 GUEST_COPY_FAMILY(kSnapPlayerToFloorCopies, SnapPlayerToFloor)
 GUEST_COPY_FAMILY(kTestPlayerPushingColliderCopies, TestPlayerPushingCollider)
 GUEST_COPY_FAMILY(kRestartPartnerFollowCopies, RestartPartnerFollow)
+GUEST_COPY_FAMILY(kRestartPartnerFollowAtOffsetCopies, RestartPartnerFollowAtOffset)
 
 }  // namespace game

@@ -282,6 +282,69 @@ TEST_F(PlayerPlacement, RestartingThePartnerWaitsThreeCallsOnItsRoomsCounter) {
   });
 }
 
+// The restart beside the player, in isk_04 (section 414) and its other room (434): from
+// the counter the room's image starts at 0, three calls wait, the fourth puts the partner
+// 30 to the player's -x and +z and restarts its follow there, and every later call of the
+// same visit restarts at once.
+TEST_F(PlayerPlacement, RestartingThePartnerBesideThePlayerWaitsOnItsRoomsWord) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::partner_reset_follow_trail.address, trail_stand_in);
+    const std::span<const guest::CopyRow<PartnerRestartCopy>> rows(kRestartPartnerFollowAtOffsetCopies);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].section, 414u);
+    EXPECT_EQ(rows[0].address, 0x8024095Cu);
+    EXPECT_EQ(rows[1].section, 434u);
+    EXPECT_EQ(rows[1].address, 0x802400C0u);
+    const auto sections = guest::testing::bind_copy_sections(rows);
+    for (const auto& row : rows) {
+      for (const addr_t partner : {kPartner, addr_t{0}}) {
+        const std::string where = "section " + std::to_string(row.section) + (partner ? "" : " without a partner");
+        ASSERT_TRUE(guest::testing::expect_copy_entry<&RestartPartnerFollowAtOffset>(row, sections)) << where;
+        guest::store<int32_t>(rdram, row.values.counter_word, 0);  // as the room's loaded image holds it
+        data::partner_npc(rdram) = partner;
+        NpcRecord(rdram, kPartner).pos().set(1.0f, 2.0f, 3.0f);
+        NpcRecord(rdram, kPartner).yaw() = 0.0f;
+        player().pos_x() = -12.75f;
+        player().pos_z() = 30.5f;
+        player().facing_heading() = player().yaw() = player().sprite_rotation() = 45.0f;
+        data::partner_target_x(rdram) = data::partner_target_z(rdram) = 99;
+        data::partner_follow_substate(rdram) = 4;
+        trails_reset.clear();
+        const Bytecode code =
+            bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(8), 7).op(op::PAUSE_FRAMES, 100).end();
+        const ScriptInstance script = start(code);
+        for (int32_t call = 1; call <= 3; ++call) {
+          frames(1);
+          EXPECT_EQ(guest::load<int32_t>(rdram, row.values.counter_word), call) << where;
+          EXPECT_NE(script.localWords(8), 7) << where << ": waits at call " << call;
+        }
+        EXPECT_EQ(NpcRecord(rdram, kPartner).pos().x(), 1.0f) << where << ": nothing moved while waiting";
+        frames(1);
+        EXPECT_EQ(script.localWords(8), 7) << where << ": the fourth call goes on";
+        EXPECT_EQ(guest::load<int32_t>(rdram, row.values.counter_word), 3) << where;
+        EXPECT_EQ(NpcRecord(rdram, kPartner).pos().x(), partner ? -42.75f : 1.0f) << where;
+        EXPECT_EQ(NpcRecord(rdram, kPartner).pos().y(), 2.0f) << where;
+        EXPECT_EQ(NpcRecord(rdram, kPartner).pos().z(), partner ? 60.5f : 3.0f) << where;
+        EXPECT_EQ(data::partner_target_x(rdram), -12) << where;
+        EXPECT_EQ(data::partner_target_z(rdram), 30) << where;
+        EXPECT_EQ(data::partner_follow_substate(rdram), 0) << where;
+        EXPECT_EQ(trails_reset, partner ? std::vector<addr_t>{kPartner} : std::vector<addr_t>{}) << where;
+        EXPECT_EQ(NpcRecord(rdram, kPartner).yaw(), partner ? 90.0f : 0.0f) << where;
+        EXPECT_EQ(player().facing_heading(), 90.0f) << where;
+        EXPECT_EQ(player().yaw(), 90.0f) << where;
+        EXPECT_EQ(player().sprite_rotation(), 0.0f) << where;
+        // Later in the same visit it restarts at once.
+        data::partner_follow_substate(rdram) = 4;
+        const ScriptInstance again = start(code);
+        frames(1);
+        EXPECT_EQ(again.localWords(8), 7) << where << ": no wait the second time";
+        EXPECT_EQ(data::partner_follow_substate(rdram), 0) << where;
+        reset_game_state();  // the script ends with the room
+      }
+    }
+  });
+}
+
 }  // namespace
 }  // namespace player_placement_test
 }  // namespace game

@@ -32,6 +32,11 @@ struct NpcAiSettings : guest::Record<NpcAiSettings, 0x30> {
   GUEST_FIELD(float, chase_radius, 0x24);
   GUEST_FIELD(float, chase_look_ahead, 0x28);
   GUEST_FIELD(int32_t, pause_after_roam, 0x2C);  // 0 or less: a roam ends in a new roam
+  // Of a guard: the same words.
+  GUEST_FIELD(int32_t, watch_interval, 0x08);  // negative: never looks for the player at or on the way to its post
+  GUEST_FIELD(float, walk_speed, 0x0C);
+  GUEST_FIELD(float, watch_radius, 0x18);
+  GUEST_FIELD(float, watch_look_ahead, 0x1C);
 };
 
 // The eight words an AI root builds on its stack each frame for its handlers.

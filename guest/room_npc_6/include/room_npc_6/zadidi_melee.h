@@ -4,44 +4,16 @@
 // look-around, pursuit, walk home and lie-down) and the patrolling guard's
 // `ZadidiPatrolAI_Main` (its room's patrol handlers). Both ask before their dispatch
 // whether the player stands within the strike reach and arc that the guard's companion
-// (the NPC with the next id) holds, and then swing: wind-up, strike, recovery, the melee
-// phase in the enemy's first work word for the companion to follow. Every room with melee
-// guards carries its own copy of each root; a root calls its own room's handler copies
+// (the NPC with the next id) holds, and then swing (room_npc_4/melee_attack.h). Every
+// room with melee guards carries its own copy of each root; a root calls its own room's handler copies
 // through the lookup at the addresses its row names.
 
 #include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
 #include "guest/copy.h"
+#include "room_npc_4/melee_attack.h"
 
 namespace game {
-
-// The enemy's work words of a swing.
-inline constexpr int kMeleePhaseWord = 0;     // +0x6C: 0 idle, 1 turning, 2 wind-up, 3 strike, 4 recovery
-inline constexpr int kMeleeWindupWord = 1;    // +0x70, its low half the wind-up frames
-inline constexpr int kMeleeStrikeWord = 2;    // +0x74, its low half the strike frames
-inline constexpr int kMeleeRecoveryWord = 3;  // +0x78, its low half the recovery frames
-// The companion's words: the strike reach and half-arc.
-inline constexpr int kMeleeReachWord = 2;  // +0x74, world units
-inline constexpr int kMeleeArcWord = 3;    // +0x78, degrees
-
-// The melee states.
-inline constexpr int32_t kMeleeWindupStart = 30;
-inline constexpr int32_t kMeleeWindup = 31;
-inline constexpr int32_t kMeleeStrike = 32;
-inline constexpr int32_t kMeleeRecover = 33;
-
-// The swing, the same code beside each root in its room. The strike side is 90 degrees
-// while the double at `strike_side` (of the room's data) is above the NPC's yaw relative
-// to the camera's, else 270.
-int32_t melee_ai_can_strike(guest::Rdram rdram, guest::addr_t strike_side, ScriptInstance script);
-// State 30: phase 1 while the sprite turns; then phase 2, the wind-up timer, state 31.
-void melee_ai_windup_start(guest::Rdram rdram, ScriptInstance script);
-// State 31: the wind-up; then phase 3, the strike timer, state 32.
-void melee_ai_windup_step(guest::Rdram rdram, ScriptInstance script);
-// State 32: the strike; then phase 4, the recovery timer (an emote for a long one), state 33.
-void melee_ai_strike_step(guest::Rdram rdram, ScriptInstance script);
-// State 33: the recovery; then phase 0 and the pursuit (state 12).
-void melee_ai_recover_step(guest::Rdram rdram, ScriptInstance script);
 
 // What a copy of the napping root has of its own: its room's strike-side double and its
 // room's copies of the handlers it calls.

@@ -34,6 +34,14 @@ struct PartnerRestartCopy {
 int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance script,
                              bool isInitialCall);
 
+// The same restart beside the player, on a counter word of its room's statics that is 0
+// when the room is loaded: 0 for the first three calls; from the fourth on the partner
+// (when out) stands 30 to the player's -x and +z, its follow target at the player with
+// sub-state 0, partner and player turn to 90 degrees, and it returns 2. A counter outside
+// 0..3 stays and the script waits for good.
+int32_t RestartPartnerFollowAtOffset(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance script,
+                                     bool isInitialCall);
+
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kMovePlayerAlongSegmentCopies[] = {
@@ -49,6 +57,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kTestPlayerPushingColliderC
 #define COPY_ROW(section, address, counter_word) {section, address, {counter_word}},
 inline constexpr guest::CopyRow<PartnerRestartCopy> kRestartPartnerFollowCopies[] = {
 #include "copies/RestartPartnerFollow.inc"
+};
+inline constexpr guest::CopyRow<PartnerRestartCopy> kRestartPartnerFollowAtOffsetCopies[] = {
+#include "copies/RestartPartnerFollowAtOffset.inc"
 };
 #undef COPY_ROW
 

@@ -7,6 +7,7 @@
 
 #include "game_data/script_instance.h"
 #include "guest/copy.h"
+#include "guest/stand_in.h"
 
 namespace game {
 
@@ -22,6 +23,26 @@ struct RoomImageTableCopy {
 int32_t UseRoomMessageImageTable(guest::Rdram rdram, const RoomImageTableCopy& copy, ScriptInstance script,
                                  bool isInitialCall);
 
+// Stand-ins at the rooms whose replacement names are not known (guest/stand_in.h): the
+// callbacks that would name the room's own shape and hit assets or its background keep
+// the loader's default names, the sprite set chosen where the callback chooses one, and
+// return 0 so that the loader goes on. Each says once, the first time it runs in a room,
+// that it stands in.
+int32_t room_init_sprite_set_1_and_asset_names_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy);
+int32_t room_init_sprite_set_2_and_asset_names_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy);
+int32_t room_init_asset_names_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy);
+int32_t room_init_background_for_entry_4_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy);
+int32_t room_init_background_for_entry_3_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy);
+// Stand-ins at the rooms whose pictures are not known: the message image set-ups set up no
+// image (the message image table stays as it is) and answer as the set-up does, 2, or 1 for
+// the 32-pixel one.
+int32_t LoadMessageImage150x105_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy, ScriptInstance script,
+                                         bool isInitialCall);
+int32_t UseMessageImage32_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy, ScriptInstance script,
+                                   bool isInitialCall);
+int32_t UseMessageImage48_stand_in(guest::Rdram rdram, const guest::StandInCopy& copy, ScriptInstance script,
+                                   bool isInitialCall);
+
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kRoomInitSpriteSet1Copies[] = {
@@ -32,6 +53,32 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kRoomInitSpriteSet2Copies[]
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kRoomInitSpriteSet3Copies[] = {
 #include "copies/room_init_sprite_set_3.inc"
+};
+#undef COPY_ROW
+#define COPY_ROW(section, address) {section, address, {section}},
+inline constexpr guest::CopyRow<guest::StandInCopy> kRoomInitSpriteSet1AndAssetNamesStandIns[] = {
+#include "copies/room_init_sprite_set_1_and_asset_names_stand_in.inc"
+};
+inline constexpr guest::CopyRow<guest::StandInCopy> kRoomInitSpriteSet2AndAssetNamesStandIns[] = {
+#include "copies/room_init_sprite_set_2_and_asset_names_stand_in.inc"
+};
+inline constexpr guest::CopyRow<guest::StandInCopy> kRoomInitAssetNamesStandIns[] = {
+#include "copies/room_init_asset_names_stand_in.inc"
+};
+inline constexpr guest::CopyRow<guest::StandInCopy> kRoomInitBackgroundForEntry4StandIns[] = {
+#include "copies/room_init_background_for_entry_4_stand_in.inc"
+};
+inline constexpr guest::CopyRow<guest::StandInCopy> kRoomInitBackgroundForEntry3StandIns[] = {
+#include "copies/room_init_background_for_entry_3_stand_in.inc"
+};
+inline constexpr guest::CopyRow<guest::StandInCopy> kLoadMessageImage150x105StandIns[] = {
+#include "copies/LoadMessageImage150x105_stand_in.inc"
+};
+inline constexpr guest::CopyRow<guest::StandInCopy> kUseMessageImage32StandIns[] = {
+#include "copies/UseMessageImage32_stand_in.inc"
+};
+inline constexpr guest::CopyRow<guest::StandInCopy> kUseMessageImage48StandIns[] = {
+#include "copies/UseMessageImage48_stand_in.inc"
 };
 #undef COPY_ROW
 #define COPY_ROW(section, address, table) {section, address, {table}},

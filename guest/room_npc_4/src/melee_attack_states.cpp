@@ -1,5 +1,6 @@
-// The melee guards' swing: the reach-and-arc test against the companion's words and the
-// wind-up, strike and recovery states, the melee phase kept in the enemy's first work word.
+// The melee NPCs' swing: the reach-and-arc test against the companion's words and the
+// turn, wind-up, strike and recovery states, the melee phase kept in the enemy's first
+// work word.
 
 #include <cmath>
 
@@ -10,11 +11,11 @@
 #include "game_data/partner_action.h"
 #include "game_data/player_record.h"
 #include "guest/frame.h"
-#include "room_npc_6/zadidi_melee.h"
+#include "room_npc_4/melee_attack.h"
 
 namespace game {
 
-namespace zadidi_melee {
+namespace melee_attack {
 
 constexpr float kSideTowardPlusX = 90.0f;
 constexpr float kSideTowardMinusX = 270.0f;
@@ -26,8 +27,6 @@ constexpr int32_t kStrikeAnimation = 9;
 constexpr int32_t kRecoveryEmoteKind = 3;
 // A recovery this long or longer shows the emote.
 constexpr int32_t kRecoveryEmoteFrom = 8;
-
-enum Phase : int32_t { kIdle = 0, kTurning = 1, kWindup = 2, kStrike = 3, kRecovery = 4 };
 
 // The frame count a work word keeps in its low half.
 int16_t low_half(EnemyRecord enemy, int word) { return static_cast<int16_t>(enemy.vars(word).get()); }
@@ -42,10 +41,10 @@ void set_animation(NpcRecord npc, EnemyRecord enemy, int32_t entry) {
   npc.animation() = static_cast<uint32_t>(enemy.animation(entry).get());
 }
 
-}  // namespace zadidi_melee
+}  // namespace melee_attack
 
-int32_t melee_ai_can_strike(guest::Rdram rdram, guest::addr_t strike_side, ScriptInstance script) {
-  using namespace zadidi_melee;
+int32_t melee_ai_player_in_reach(guest::Rdram rdram, const MeleeReachCopy& copy, ScriptInstance script) {
+  using namespace melee_attack;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const EnemyRecord companion = call::find_enemy_by_npc_id(rdram, enemy.npc_id() + 1);
@@ -56,8 +55,8 @@ int32_t melee_ai_can_strike(guest::Rdram rdram, guest::addr_t strike_side, Scrip
     strike = 0;
   const CameraRecord camera = cameras(rdram, data::active_camera_index(rdram));
   const float relative = call::wrap_angle_360(rdram, call::signed_angle_difference(rdram, camera.yaw(), npc.yaw()));
-  const float side =
-      guest::load<double>(rdram, strike_side) > static_cast<double>(relative) ? kSideTowardPlusX : kSideTowardMinusX;
+  const float side = guest::load<double>(rdram, copy.facing_split) > static_cast<double>(relative) ? kSideTowardPlusX
+                                                                                                   : kSideTowardMinusX;
   const float bearing = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
   if (std::fabs(call::signed_angle_difference(rdram, side, bearing)) >
       static_cast<float>(companion.vars(kMeleeArcWord).get()))
@@ -71,38 +70,38 @@ int32_t melee_ai_can_strike(guest::Rdram rdram, guest::addr_t strike_side, Scrip
   return strike;
 }
 
-void melee_ai_windup_start(guest::Rdram rdram, ScriptInstance script) {
-  using namespace zadidi_melee;
+void melee_ai_attack_start(guest::Rdram rdram, ScriptInstance script) {
+  using namespace melee_attack;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
-  enemy.vars(kMeleePhaseWord) = kTurning;
+  enemy.vars(kMeleePhaseWord) = kMeleeTurning;
   if (npc.turn_angle() != 0)
     return;
-  enemy.vars(kMeleePhaseWord) = kWindup;
+  enemy.vars(kMeleePhaseWord) = kMeleeWindingUp;
   npc.state_timer() = low_half(enemy, kMeleeWindupWord);
   set_animation(npc, enemy, kWindupAnimation);
   ai_state(script) = kMeleeWindup;
 }
 
 void melee_ai_windup_step(guest::Rdram rdram, ScriptInstance script) {
-  using namespace zadidi_melee;
+  using namespace melee_attack;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   if (!count_down(npc))
     return;
-  enemy.vars(kMeleePhaseWord) = kStrike;
+  enemy.vars(kMeleePhaseWord) = kMeleeStriking;
   npc.state_timer() = low_half(enemy, kMeleeStrikeWord);
   set_animation(npc, enemy, kStrikeAnimation);
   ai_state(script) = kMeleeStrike;
 }
 
 void melee_ai_strike_step(guest::Rdram rdram, ScriptInstance script) {
-  using namespace zadidi_melee;
+  using namespace melee_attack;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   if (!count_down(npc))
     return;
-  enemy.vars(kMeleePhaseWord) = kRecovery;
+  enemy.vars(kMeleePhaseWord) = kMeleeRecovering;
   set_animation(npc, enemy, kIdleAnimation);
   npc.state_timer() = low_half(enemy, kMeleeRecoveryWord);
   const int32_t recovery = enemy.vars(kMeleeRecoveryWord);
@@ -116,12 +115,12 @@ void melee_ai_strike_step(guest::Rdram rdram, ScriptInstance script) {
 }
 
 void melee_ai_recover_step(guest::Rdram rdram, ScriptInstance script) {
-  using namespace zadidi_melee;
+  using namespace melee_attack;
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   if (!count_down(npc))
     return;
-  enemy.vars(kMeleePhaseWord) = kIdle;
+  enemy.vars(kMeleePhaseWord) = kMeleeIdle;
   ai_state(script) = kAiPursueBegin;
 }
 
