@@ -533,47 +533,14 @@ class Walk {
         break;
       case 7:
       case 8:
-        origin(18, 11);
-        p_.box_x() = 20;
-        p_.box_y() = 28;
-        p_.box_width() = 280;
-        if (n == 7)
-          p_.box_height() = 72;
-        s_.frame_palette() = 15;
-        s_.palette() = n == 7 ? 24 : 28;
-        set_clip(34, 40, 283, p_.box_height() + 17);
-        p_.arrow_x() = 267;
-        p_.arrow_y() = static_cast<uint16_t>(p_.box_height() + 8);
-        fade_steps(64, 80, -48, -48, 3);
-        draw_message_panel(rdram_, n, p_.box_height(), static_cast<uint8_t>(box_alpha_));
+        panel_style(n);
         break;
       case 9:
-        origin(12, 5);
-        p_.box_x() = 40;
-        p_.box_y() = 28;
-        set_clip(45, 32, 272, 81);
-        p_.arrow_x() = 251;
-        p_.arrow_y() = 61;
-        s_.frame_palette() = 0;
-        s_.palette() = 0;
-        textured_box(40, 28, 240, 58, fade_steps(64, 80, -48, -48, 3));
-        pictures();
+        picture_style();
         break;
       case 10:
       case 11:
-        origin(16, 4);
-        set_clip(0, 0, 319, 239);
-        s_.palette() = 0;
-        set_flag(MessageDrawState::kReloadPalette);
-        if (p_.state() == kMessagePopupOpening || p_.state() == kMessagePopupClosing) {
-          p_.box_x() = 0;
-          p_.box_y() = 0;
-        } else {
-          p_.box_x() = static_cast<int16_t>(160 - p_.box_width() / 2);
-          p_.box_y() = 56;
-          call::ui_box_render(rdram_, 0, 0, p_.box_x(), 56, 0, p_.box_width(), p_.box_height(), 255, 0, 0.0f, 0.0f,
-                              0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
-        }
+        popup_style();
         break;
       case 14:
         p_.box_x() = 60;
@@ -593,6 +560,51 @@ class Walk {
     if (n == 5) {
       s_.palette() = 10;
       set_flag(MessageDrawState::kReloadPalette);
+    }
+  }
+  // Styles 7 and 8, the framed panels (8 keeps its height).
+  void panel_style(uint8_t n) {
+    origin(18, 11);
+    p_.box_x() = 20;
+    p_.box_y() = 28;
+    p_.box_width() = 280;
+    if (n == 7)
+      p_.box_height() = 72;
+    s_.frame_palette() = 15;
+    s_.palette() = n == 7 ? 24 : 28;
+    set_clip(34, 40, 283, p_.box_height() + 17);
+    p_.arrow_x() = 267;
+    p_.arrow_y() = static_cast<uint16_t>(p_.box_height() + 8);
+    fade_steps(64, 80, -48, -48, 3);
+    draw_message_panel(rdram_, n, p_.box_height(), static_cast<uint8_t>(box_alpha_));
+  }
+  // Style 9, the panel with two pictures.
+  void picture_style() {
+    origin(12, 5);
+    p_.box_x() = 40;
+    p_.box_y() = 28;
+    set_clip(45, 32, 272, 81);
+    p_.arrow_x() = 251;
+    p_.arrow_y() = 61;
+    s_.frame_palette() = 0;
+    s_.palette() = 0;
+    textured_box(40, 28, 240, 58, fade_steps(64, 80, -48, -48, 3));
+    pictures();
+  }
+  // Styles 10 and 11, the popup boxes, drawn here once they stand still.
+  void popup_style() {
+    origin(16, 4);
+    set_clip(0, 0, 319, 239);
+    s_.palette() = 0;
+    set_flag(MessageDrawState::kReloadPalette);
+    if (p_.state() == kMessagePopupOpening || p_.state() == kMessagePopupClosing) {
+      p_.box_x() = 0;
+      p_.box_y() = 0;
+    } else {
+      p_.box_x() = static_cast<int16_t>(160 - p_.box_width() / 2);
+      p_.box_y() = 56;
+      call::ui_box_render(rdram_, 0, 0, p_.box_x(), 56, 0, p_.box_width(), p_.box_height(), 255, 0, 0.0f, 0.0f, 0.0f,
+                          0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
     }
   }
   void origin(int16_t x, int16_t y) {
@@ -638,6 +650,45 @@ class Walk {
                                 p_.style_buffers(3), 160, 102, 10, 10, 300, 220, box_alpha_);
   }
 
+  // A speaker's bubble fits its text: its caps and middle by the lines and the width,
+  // placed over the speaker within the screen's margins.
+  void fit_bubble(int32_t& h, int32_t& cap, int32_t& middle) {
+    const int32_t lines = p_.measured_page_lines();
+    switch (lines) {
+      case 1:
+        cap = 24;
+        origin(18, 10);
+        break;
+      case 2:
+        cap = 28;
+        origin(22, 6);
+        break;
+      case 3:
+        cap = 32;
+        origin(26, 8);
+        break;
+      default:
+        origin(26, 6);
+        break;
+    }
+    middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
+    p_.box_width() = static_cast<uint16_t>(middle + 2 * cap);
+    h = std::clamp(14 * lines + 16, 36, 68);
+    p_.box_height() = static_cast<uint16_t>(h);
+    int32_t x = p_.speaker_x() - p_.box_width() / 2;
+    x = std::max(x, 18);
+    if (x + p_.box_width() > 302)
+      x = 302 - p_.box_width();
+    int32_t y = p_.speaker_y() - h - 38;
+    y = std::max(y, 20);
+    if (y + h > 170)
+      y = 170 - h;
+    p_.box_x() = static_cast<int16_t>(x);
+    p_.box_y() = static_cast<int16_t>(y);
+    p_.arrow_x() = static_cast<uint16_t>(x + p_.box_width() - 30);
+    p_.arrow_y() = static_cast<uint16_t>(y + h - 18);
+  }
+
   void bubble_style(uint8_t n) {
     if (p_.state() == kMessageOpening && p_.open_step() == 0) {
       p_.speaker_x() = p_.origin_x();
@@ -656,40 +707,7 @@ class Walk {
       p_.arrow_x() = 276;
       p_.arrow_y() = 57;
     } else {
-      const int32_t lines = p_.measured_page_lines();
-      switch (lines) {
-        case 1:
-          cap = 24;
-          origin(18, 10);
-          break;
-        case 2:
-          cap = 28;
-          origin(22, 6);
-          break;
-        case 3:
-          cap = 32;
-          origin(26, 8);
-          break;
-        default:
-          origin(26, 6);
-          break;
-      }
-      middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
-      p_.box_width() = static_cast<uint16_t>(middle + 2 * cap);
-      h = std::clamp(14 * lines + 16, 36, 68);
-      p_.box_height() = static_cast<uint16_t>(h);
-      int32_t x = p_.speaker_x() - p_.box_width() / 2;
-      x = std::max(x, 18);
-      if (x + p_.box_width() > 302)
-        x = 302 - p_.box_width();
-      int32_t y = p_.speaker_y() - h - 38;
-      y = std::max(y, 20);
-      if (y + h > 170)
-        y = 170 - h;
-      p_.box_x() = static_cast<int16_t>(x);
-      p_.box_y() = static_cast<int16_t>(y);
-      p_.arrow_x() = static_cast<uint16_t>(x + p_.box_width() - 30);
-      p_.arrow_y() = static_cast<uint16_t>(y + h - 18);
+      fit_bubble(h, cap, middle);
     }
     if (p_.state() == kMessageRewinding || p_.state() == kMessageRewound)
       s_.frame_palette() = 1;
@@ -832,21 +850,7 @@ class Walk {
       x += random_below(2);
       y += random_below(2);
     }
-    const float s = s_.scale_x() - 1.0f;
-    if ((effects & kEffectWave) != 0) {
-      const int32_t speed = trunc_w(20.0f - 5.0f * s), step = trunc_w(d(data::wave_step) - 15.0 * s);
-      const int16_t a = static_cast<int16_t>(speed * p_.frame_counter() - step * s_.char_count());
-      x = trunc_w(x + sin_deg(a) * (d(data::wave_amplitude) + s));
-      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::wave_angle_a) + d(data::wave_angle_b)));
-      y = trunc_w(y + sin_deg(b) * (d(data::wave_amplitude) + s_.scale_y() - 1.0f));
-    }
-    if ((effects & kEffectGlobalWave) != 0) {
-      const int16_t a =
-          static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * data::message_wave_counter(rdram_) - 45 * s_.char_count());
-      x = trunc_w(x + sin_deg(a) * (d(data::global_wave_amplitude) + s));
-      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::global_wave_angle_a) + d(data::global_wave_angle_b)));
-      y = trunc_w(y + sin_deg(b) * (d(data::global_wave_amplitude) + s_.scale_y() - 1.0f));
-    }
+    wave_effects(effects, x, y);
     if ((effects & kEffectRainbow) != 0)
       g = std::abs(s_.char_count() - static_cast<int32_t>(p_.frame_counter() / 3u)) % 10;
     if ((effects & kEffectGlobalRainbow) != 0)
@@ -867,6 +871,30 @@ class Walk {
       sent_palette_ = static_cast<int16_t>(g);
       set_flag(MessageDrawState::kReloadPalette);
     }
+    emit_glyph_copies(c, g, x, y, effects, alpha);
+  }
+
+  // The two waves move the glyph along sines of its place in the text and of the time.
+  void wave_effects(uint32_t effects, int32_t& x, int32_t& y) {
+    const float s = s_.scale_x() - 1.0f;
+    if ((effects & kEffectWave) != 0) {
+      const int32_t speed = trunc_w(20.0f - 5.0f * s), step = trunc_w(d(data::wave_step) - 15.0 * s);
+      const int16_t a = static_cast<int16_t>(speed * p_.frame_counter() - step * s_.char_count());
+      x = trunc_w(x + sin_deg(a) * (d(data::wave_amplitude) + s));
+      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::wave_angle_a) + d(data::wave_angle_b)));
+      y = trunc_w(y + sin_deg(b) * (d(data::wave_amplitude) + s_.scale_y() - 1.0f));
+    }
+    if ((effects & kEffectGlobalWave) != 0) {
+      const int16_t a =
+          static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * data::message_wave_counter(rdram_) - 45 * s_.char_count());
+      x = trunc_w(x + sin_deg(a) * (d(data::global_wave_amplitude) + s));
+      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::global_wave_angle_a) + d(data::global_wave_angle_b)));
+      y = trunc_w(y + sin_deg(b) * (d(data::global_wave_amplitude) + s_.scale_y() - 1.0f));
+    }
+  }
+
+  // The glyph, after its shadow in opaque text, and five times scattered when blurred.
+  void emit_glyph_copies(uint8_t c, int32_t g, int32_t x, int32_t y, uint32_t effects, int32_t alpha) {
     if ((effects & kEffectShadow) != 0 && alpha == 255) {
       gfx_append(rdram_, gbi::pipe_sync());
       gfx_append(rdram_, gbi::set_render_mode(0x00504240));

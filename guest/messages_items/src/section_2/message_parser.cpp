@@ -229,37 +229,54 @@ class Parser {
     return block;
   }
 
+  void open_box(uint8_t state) {
+    p_.state() = state;
+    p_.flags() |= MessagePrinter::kBoxOpen;
+  }
+  // A box placed by the style's four arguments.
+  void place_box() {
+    p_.box_x() = next();
+    p_.box_y() = next();
+    p_.box_width() = next();
+    p_.box_height() = next();
+  }
+  // Styles 1 to 4, the speech boxes: they type with their sounds.
+  void speech_style(uint8_t s) {
+    if (s <= 3)
+      p_.measured_page_lines() = 3;
+    p_.flags() |= MessagePrinter::kBoxOpen | MessagePrinter::kTyping | MessagePrinter::kTypingSounds;
+    p_.char_sound_odd() = 17;
+    p_.char_sound_even() = 18;
+    p_.state() = kMessageOpening;
+    stop();
+  }
+  // Style 9 loads its frame, its palette and its picture n with the picture's palette.
+  void picture_style() {
+    const uint8_t n = next();
+    open_box(kMessageOpening);
+    stop();
+    p_.style_buffers(0) = load_image(kStyle9FrameRom, kStyle9FrameSize);
+    p_.style_buffers(1) = load_image(kStyle9FramePaletteRom, kPaletteSize);
+    p_.style_buffers(2) = load_image(kMessageFontRom + data::style9_image_offsets(rdram_, n), kStyle9ImageSize);
+    p_.style_buffers(3) =
+        load_image(kMessageFontRom + data::style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
+  }
+
   void box_style(uint8_t s) {
     put(kPrintedStyle);
     put(s);
     p_.style() = s;
     p_.open_step() = 0;
-    const auto open = [&](uint8_t state) {
-      p_.state() = state;
-      p_.flags() |= MessagePrinter::kBoxOpen;
-    };
-    const auto place = [&] {
-      p_.box_x() = next();
-      p_.box_y() = next();
-      p_.box_width() = next();
-      p_.box_height() = next();
-    };
     switch (s) {
       case 1:
       case 2:
       case 3:
       case 4:
-        if (s <= 3)
-          p_.measured_page_lines() = 3;
-        p_.flags() |= MessagePrinter::kBoxOpen | MessagePrinter::kTyping | MessagePrinter::kTypingSounds;
-        p_.char_sound_odd() = 17;
-        p_.char_sound_even() = 18;
-        p_.state() = kMessageOpening;
-        stop();
+        speech_style(s);
         break;
       case 5:
-        place();
-        open(kMessageOpening);
+        place_box();
+        open_box(kMessageOpening);
         break;
       case 6:
       case 13:
@@ -270,7 +287,7 @@ class Parser {
         p_.box_y() = 28;
         p_.box_width() = 280;
         p_.box_height() = 58;
-        open(kMessageOpening);
+        open_box(kMessageOpening);
         stop();
         if (s == 6)
           call::sound_start_ex(rdram_, kSoundBoxOpens, 0, 0, 0);
@@ -281,20 +298,12 @@ class Parser {
       case 7:
         if (whole_)
           break;
-        open(kMessageOpening);
+        open_box(kMessageOpening);
         stop();
         break;
-      case 9: {
-        const uint8_t n = next();
-        open(kMessageOpening);
-        stop();
-        p_.style_buffers(0) = load_image(kStyle9FrameRom, kStyle9FrameSize);
-        p_.style_buffers(1) = load_image(kStyle9FramePaletteRom, kPaletteSize);
-        p_.style_buffers(2) = load_image(kMessageFontRom + data::style9_image_offsets(rdram_, n), kStyle9ImageSize);
-        p_.style_buffers(3) =
-            load_image(kMessageFontRom + data::style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
+      case 9:
+        picture_style();
         break;
-      }
       case 10:
       case 11:
         p_.box_height() = 40;
@@ -302,13 +311,13 @@ class Parser {
         p_.flags() |= MessagePrinter::kPopupText;
         if (whole_)
           break;
-        open(kMessagePopupOpening);
+        open_box(kMessagePopupOpening);
         stop();
         break;
       case 12:
-        place();
+        place_box();
         call::sound_start_ex(rdram_, kSoundBoxOpens, 0, 0, 0);
-        open(kMessageOpening);
+        open_box(kMessageOpening);
         stop();
         break;
       case 14:
