@@ -662,6 +662,34 @@ void strategies(guest::Rdram rdram, int32_t substate) {
   }
 }
 
+// A partner chosen from the popup (the change then waits for the wheel), a refusal
+// shown, or the popup cancelled back to the strategies.
+void take_popup_partner(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  const int16_t r = popup.result();
+  if (r == PopupMenuRecord::kRefusalShown) {
+    go_to(rdram, 36);
+  } else if (r == PopupMenuRecord::kCancelled) {
+    call::btl_submenu_strats_reactivate(rdram);
+    go_to_twice(rdram, 201);
+  } else if (r != 0) {
+    battle.menu_resume_substate() = 34;
+    battle.menu_free_substate() = 35;
+    const uint8_t p = static_cast<uint8_t>(popup.entry_numbers(r - 1));
+    battle.action_kind() = menu_command::kChangeMember;
+    battle.selected_move() = kChangeMemberMove;
+    battle.targeting_flags() = 2;
+    battle.new_partner() = p;
+    battle.selected_item() = p;
+    remember(battle, kPartnerPopupRow, r - 1);
+    call::hide_popup_menu(rdram);
+    call::btl_submenu_strats_conceal(rdram);
+    call::btl_command_wheel_conceal(rdram);
+    go_to(rdram, 32);
+  }
+}
+
 // The partner popup of the change of members (30 to 36).
 void partner_popup(guest::Rdram rdram, int32_t substate) {
   const BattleRecord battle = battle_record(rdram);
@@ -682,30 +710,9 @@ void partner_popup(guest::Rdram rdram, int32_t substate) {
       go_to(rdram, 31);
       break;
     }
-    case 31: {
-      const int16_t r = popup.result();
-      if (r == PopupMenuRecord::kRefusalShown) {
-        go_to(rdram, 36);
-      } else if (r == PopupMenuRecord::kCancelled) {
-        call::btl_submenu_strats_reactivate(rdram);
-        go_to_twice(rdram, 201);
-      } else if (r != 0) {
-        battle.menu_resume_substate() = 34;
-        battle.menu_free_substate() = 35;
-        const uint8_t p = static_cast<uint8_t>(popup.entry_numbers(r - 1));
-        battle.action_kind() = menu_command::kChangeMember;
-        battle.selected_move() = kChangeMemberMove;
-        battle.targeting_flags() = 2;
-        battle.new_partner() = p;
-        battle.selected_item() = p;
-        remember(battle, kPartnerPopupRow, r - 1);
-        call::hide_popup_menu(rdram);
-        call::btl_submenu_strats_conceal(rdram);
-        call::btl_command_wheel_conceal(rdram);
-        go_to(rdram, 32);
-      }
+    case 31:
+      take_popup_partner(rdram);
       break;
-    }
     case 32:
       if (cancel_pressed(rdram) && popup.result() == 0) {
         call::show_popup_menu(rdram);
