@@ -289,8 +289,11 @@ StandInMicrocode stand_in_microcode() {
           guest_memory_digest(microcode_bytes(kMicrocodeDataSize, 5))};
 }
 
-Bytes cartridge(bool sound) {
-  CartridgeWriter writer(kImageSize);
+namespace {
+
+// The system's data: the frame buffers, the microcode, the player's and the scheduler's
+// settings, the video mode and the game modes.
+void put_system_data(CartridgeWriter& writer) {
   const auto put = [&](addr_t address, uint32_t word) { writer.put_section_word(0, address, word); };
   put(game::game_status.address, kStatus);
   game::test_data::put_si_device_data(put);
@@ -339,9 +342,11 @@ Bytes cartridge(bool sound) {
     put(record + 8, m.step);
     put(record + 0x10, m.draw);
   }
-  put_file_menu(writer);
-  put_pause_menu(writer);
-  put_static_lists(writer);
+}
+
+// The main list's matrix, the title's assets and the rooms' and battles' archives.
+void put_title_and_assets(CartridgeWriter& writer) {
+  const auto put = [&](addr_t address, uint32_t word) { writer.put_section_word(0, address, word); };
   // The matrix the main list loads first: the identity, in the fixed-point layout
   // (integer halves, then fractions).
   for (const addr_t row : {0u, 1u, 2u, 3u})
@@ -367,14 +372,9 @@ Bytes cartridge(bool sound) {
     assets.push_back(std::move(asset));
   assets.push_back(pause_partner_portrait());
   writer.put_asset_archive(assets);
-  put_messages_and_items(writer);
-  put_speech(writer);
-  put_road_catalogue(writer);
-  put_road_battle(writer);
-  put_room_look_game_data(writer);
-  put_image_effect_data(writer);
-  // The effect library and the effect catalogue: the run's step dust is the game's own.
-  put_road_effects(writer);
+}
+
+void put_sprites_and_sound(CartridgeWriter& writer, bool sound) {
   // The sprites, and the field's and the battle's player sprite sets: the raster cache
   // holds one raster of the player's, and each loads the player's sprite.
   put_sprite_bank(writer, road_sprites());
@@ -391,6 +391,26 @@ Bytes cartridge(bool sound) {
         [&](addr_t address, std::span<const uint8_t> bytes) { writer.put_section_data(0, address, bytes); });
     put_sound_archive(writer, road_sound_archive());
   }
+}
+
+}  // namespace
+
+Bytes cartridge(bool sound) {
+  CartridgeWriter writer(kImageSize);
+  put_system_data(writer);
+  put_file_menu(writer);
+  put_pause_menu(writer);
+  put_static_lists(writer);
+  put_title_and_assets(writer);
+  put_messages_and_items(writer);
+  put_speech(writer);
+  put_road_catalogue(writer);
+  put_road_battle(writer);
+  put_room_look_game_data(writer);
+  put_image_effect_data(writer);
+  // The effect library and the effect catalogue: the run's step dust is the game's own.
+  put_road_effects(writer);
+  put_sprites_and_sound(writer, sound);
   return writer.image();
 }
 

@@ -98,6 +98,36 @@ TEST_F(PlayerMenuListsTest, TheItemPopupAfterTheListCancelsBackToTheListAndCommi
   EXPECT_EQ(entered(), std::vector<int32_t>{17});
 }
 
+// Without the item-command list (40 to 45): no title, and the chosen item is used as the
+// item move; a cancel goes back to the wheel.
+TEST_F(PlayerMenuListsTest, TheItemPopupWithoutTheListCommitsTheItemMoveOrCancelsToTheWheel) {
+  give_items();
+  stand_in(call::build_target_list_current.address, item_targets);
+  to_wheel();
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel);
+    data::battle_substate(rdram) = 40;
+    frame();
+    ASSERT_EQ(data::battle_substate(rdram), 41);
+    EXPECT_EQ(popup().entry_count(), 2);
+    EXPECT_EQ(popup().entry_numbers(0), kItemA);
+    EXPECT_EQ(popup().title_mode(), 0);
+    EXPECT_EQ(popup().menu_type(), 0);
+    popup().result() = cancel ? PopupMenuRecord::kCancelled : 1;
+    frame();
+    if (cancel) {
+      EXPECT_NE(data::battle_substate(rdram), 41);
+      EXPECT_NE(data::battle_substate(rdram), 42);
+      continue;
+    }
+    EXPECT_EQ(data::battle_substate(rdram), 42);
+    EXPECT_EQ(battle().selected_move(), 52);
+    EXPECT_EQ(battle().selected_item_id(), kItemA);
+    EXPECT_EQ(battle().menu_resume_substate(), 44);
+    EXPECT_EQ(battle().menu_free_substate(), 45);
+  }
+}
+
 TEST_F(PlayerMenuListsTest, FurtherItemUsesEndTheTurnWhenCancelledOrWithoutItems) {
   give_items();
   battle().selected_move() = 54;

@@ -3,6 +3,7 @@
 
 #include "battle_shared_2/star_beam_sequence.h"
 
+#include <array>
 #include <cmath>
 
 #include "calls/audio_engine.h"
@@ -133,6 +134,278 @@ void set_fade(Effect78Part beams, int32_t level) {
   beams.prim_rgba(3) = level;
 }
 
+// What one call of the sequence works on: the script's kind, the player's ring of
+// beams and the point it aims at.
+struct Run {
+  guest::Rdram rdram;
+  const StarBeamCopy& copy;
+  ScriptInstance script;
+  int32_t kind;
+  int32_t b;           // 0 or 1: the sounds of the kind
+  int32_t first_beam;  // kind 0 leaves beam 0 out
+  BattleActor player;
+  ActorMotion ring;
+  Point target;
+  bool one_target;
+  EffectObject effect;
+  Effect78Part beams;
+  Vec3f current, goal;
+};
+
+// The point the ring flies to: above the single selected target by its flags, or a fixed
+// point for several targets. False when the selected target cannot be found.
+bool aim(guest::Rdram rdram, const BattleActor& player, Point& target) {
+  target = {kNoTargetPoint[0], kNoTargetPoint[1], kNoTargetPoint[2]};
+  if (player.target_count() != 1)
+    return true;
+  const BattleActor actor = call::actor_from_id(rdram, player.target_actor());
+  if (!actor)
+    return false;
+  call::actor_part_by_index(rdram, actor, player.target_part());
+  const Vec3f p = actor.position();
+  const auto h = static_cast<int32_t>(actor.size_y());
+  const float oy = p.y() + static_cast<float>(actor.draw_offset(1));
+  target.x = static_cast<float>(actor.draw_offset(0)) + p.x();
+  target.z = static_cast<float>(actor.draw_offset(2)) + p.z();
+  if ((actor.flags() & kTargetHangs) != 0)
+    target.y = oy - static_cast<float>(h);
+  else if ((actor.flags() & kTargetHigh) != 0)
+    target.y = static_cast<float>(2 * h) + oy;
+  else
+    target.y = static_cast<float>(h) + oy;
+  return true;
+}
+
+// From the descent to the rise, each beam throws a burst of sparkles every few frames,
+// from where it waits or from where it is held.
+void throw_bursts(const Run& r, int32_t step) {
+  const guest::addr_t table = step == kRise ? r.copy.ascent_phases : r.copy.descent_phases;
+  for (int32_t i = r.first_beam; i < kBeams; ++i) {
+    guest::Field<int32_t> timer = data::star_beam_burst_timers(r.rdram, i);
+    if (timer != 0) {
+      timer = timer - 1;
+      continue;
+    }
+    timer = kBurstEvery;
+    const Effect78Figure figure = r.beams.figure(i);
+    const bool waiting = word(r.rdram, table, i) > 0;
+    effects::spawn_effect_72(r.rdram, kBurstKind, waiting ? figure.x() : figure.held_x(),
+                             waiting ? figure.y() : figure.held_y(), waiting ? figure.z() : figure.held_z(),
+                             kBurstWidth, kBurstHeight, kBurstScale, kBurstSprites, kBurstDuration);
+  }
+}
+
+// The phases: each answers whether the sequence has ended.
+using PhaseStep = bool (*)(const Run&);
+
+bool set_up(const Run& r) {
+  const Vec3f p = r.player.position();
+  const float y0 = (static_cast<float>(r.player.size_y()) + p.y()) + kStartHeight;
+  r.current.set(p.x(), y0 + kDescentHeight, p.z());
+  r.goal.set(p.x(), y0, p.z());
+  data::star_beam_effect(r.rdram) = effects::spawn_effect_78(r.rdram, r.b, p.x(), y0, p.z(), kEffectScale, 0);
+  const EffectObject made_effect(r.rdram, static_cast<guest::addr_t>(data::star_beam_effect(r.rdram)));
+  const Effect78Part made(r.rdram, static_cast<guest::addr_t>(made_effect.data()));
+  r.ring.distance() = kWideRadius;
+  made.level() = 0;
+  made.orbit_radius() = r.ring.distance();
+  made.prim_rgba(3) = 0;
+  made.top_height() = kTopHeight;
+  made.orbit_speed() = kOrbitSpeed;
+  for (int32_t i = 0; i < kBeams; ++i)
+    data::star_beam_burst_timers(r.rdram, i) = call::random_number(r.rdram, kBurstSpread);
+  countdown(r.script) = kDescentFrames;
+  call::sound_start(r.rdram, kLoopSound + r.b);
+  phase(r.script) = kDescend;
+  return false;
+}
+
+bool descend(const Run& r) {
+  r.current.y() = approach(r.current.y(), r.goal.y(), kDescentSteps);
+  set_centre(r.beams, r.current);
+  r.beams.level() = 0;
+  r.beams.orbit_radius() = r.ring.distance();
+  r.beams.prim_rgba(3) = 0;
+  if (waited(r.script)) {
+    countdown(r.script) = kHoldFrames;
+    phase(r.script) = kHold;
+  }
+  return false;
+}
+
+bool hold(const Run& r) {
+  if (waited(r.script)) {
+    call::btl_cam_use_preset_unless_locked(r.rdram, kFirstCamPreset);
+    call::btl_cam_start_move(r.rdram, kFirstCamMove);
+    countdown(r.script) = kShrinkFrames;
+    phase(r.script) = kShrink;
+  }
+  return false;
+}
+
+bool shrink(const Run& r) {
+  r.ring.distance() = r.ring.distance() + (kNarrowRadius - r.ring.distance()) * kShrinkShare;
+  r.beams.orbit_radius() = r.ring.distance();
+  if (waited(r.script)) {
+    r.goal.set(r.target.x, r.target.y, r.target.z);
+    for (int32_t i = 0; i < kBeams; ++i)
+      data::star_beam_travel_timers(r.rdram, i) = kFlySteps;
+    call::sound_start(r.rdram, kTravelSound + r.b);
+    phase(r.script) = kFly;
+  }
+  return false;
+}
+
+bool fly(const Run& r) {
+  r.ring.distance() = r.ring.distance() + (kWideRadius - r.ring.distance()) * kWidenShare;
+  r.beams.orbit_radius() = r.ring.distance();
+  const bool active =
+      travel(r.rdram, {r.current.x(), r.current.y(), r.current.z()}, {r.goal.x(), r.goal.y(), r.goal.z()},
+             word(r.rdram, r.copy.descent_phases, 1), data::star_beam_travel_timers(r.rdram, 1), nullptr);
+  set_base(r.beams, r.current);
+  if (active)
+    return false;
+  r.current.set(r.goal.x(), r.goal.y(), r.goal.z());
+  set_base(r.beams, r.current);
+  for (int32_t i = r.first_beam; i < kBeams; ++i) {
+    word(r.rdram, r.copy.descent_phases, i) = 1;
+    r.beams.figure(i).flags() = r.beams.figure(i).flags() & ~kOrbitingFigureHeld;
+  }
+  call::btl_cam_use_preset_unless_locked(r.rdram, kSecondCamPreset);
+  call::btl_cam_start_move(r.rdram, kSecondCamMove);
+  countdown(r.script) = kPrepareFrames;
+  phase(r.script) = kPrepareFade;
+  return false;
+}
+
+bool prepare_fade(const Run& r) {
+  if (!waited(r.script))
+    return false;
+  r.ring.move_time() = 0;
+  set_fade(r.beams, 0);
+  if (r.kind != 0)
+    for (int32_t c = 0; c < 3; ++c) {
+      r.beams.prim_rgba(c) = kFirstColour[c];
+      r.beams.env_rgba(c) = kSecondColour[c];
+    }
+  const ScriptInstance finale = call::launch_script(r.rdram, r.copy.finale_script, kFinalePriority, kFinaleFlags);
+  finale.localWords(kFinaleX) = guest::trunc_w(r.current.x());
+  finale.localWords(kFinaleY) = guest::trunc_w(r.current.y() * kFinaleHeightShare);
+  finale.localWords(kFinaleZ) = guest::trunc_w(r.current.z());
+  finale.localWords(kFinaleKind) = r.kind;
+  call::sound_start(r.rdram, kFadeSound);
+  countdown(r.script) = kFadeInFrames;
+  phase(r.script) = kFadeIn;
+  return false;
+}
+
+bool fade_in(const Run& r) {
+  const auto raised = static_cast<int16_t>(r.ring.move_time() + kFadeStep);
+  r.ring.move_time() = raised >= kFullFade + 1 ? static_cast<int16_t>(kFullFade) : raised;
+  set_fade(r.beams, r.ring.move_time());
+  if (!waited(r.script))
+    return false;
+  data::star_beam_progress(r.rdram) = 1;
+  bool recall = false;
+  if (r.kind == 0 && r.one_target) {
+    const BattleActor actor = call::actor_from_id(r.rdram, r.player.target_actor());
+    const ActorPartRecord part = call::actor_part_by_index(r.rdram, actor, r.player.target_part());
+    // A target without that part keeps the ring over it, as any other target does.
+    recall = part && (part.flags3() & kPartRecallsBeams) != 0;
+  }
+  if (recall) {
+    phase(r.script) = kRecall;
+  } else {
+    countdown(r.script) = kLitFrames;
+    phase(r.script) = kHoldLit;
+  }
+  return false;
+}
+
+bool hold_lit(const Run& r) {
+  if (waited(r.script)) {
+    countdown(r.script) = kFadeOutHold;
+    phase(r.script) = kFadeOut;
+  }
+  return false;
+}
+
+bool fade_out(const Run& r) {
+  const int32_t lowered = r.ring.move_time() - kFadeStep;
+  r.ring.move_time() = static_cast<int16_t>(lowered < 0 ? 0 : lowered);
+  set_fade(r.beams, r.ring.move_time());
+  if (waited(r.script)) {
+    countdown(r.script) = kFadeOutFrames;
+    phase(r.script) = kHoldDark;
+  }
+  return false;
+}
+
+bool hold_dark(const Run& r) {
+  if (waited(r.script)) {
+    r.goal.set(r.target.x, r.target.y + kRiseHeight, r.target.z);
+    countdown(r.script) = kRiseFrames;
+    phase(r.script) = kRise;
+  }
+  return false;
+}
+
+bool rise(const Run& r) {
+  if (countdown(r.script) != 0) {
+    countdown(r.script) = countdown(r.script) - 1;
+    if (countdown(r.script) == 0) {
+      call::sound_loop_stop(r.rdram, kLoopReleased + r.b, 1);
+      call::sound_start(r.rdram, kTravelSound + r.b);
+    }
+  }
+  bool active = false;
+  for (int32_t i = r.first_beam; i < kBeams; ++i) {
+    guest::Field<int32_t> wait = word(r.rdram, r.copy.ascent_phases, i);
+    if (wait < 0)
+      continue;
+    active = true;
+    if (wait > 0) {
+      wait = wait - 1;
+      continue;
+    }
+    const Effect78Figure figure = r.beams.figure(i);
+    figure.flags() = figure.flags() | kOrbitingFigureHeld;
+    figure.held_y() = approach(figure.held_y(), r.goal.y(), kRiseSteps);
+    if (std::fabs(static_cast<double>(figure.held_y() - r.goal.y())) < kRiseArrival)
+      wait = -1;
+  }
+  return !active;
+}
+
+bool recall(const Run& r) {
+  set_fade(r.beams, 0);
+  for (int32_t i = 0; i < kBeams; ++i)
+    data::star_beam_travel_timers(r.rdram, i) = kHomeSteps;
+  call::sound_loop_stop(r.rdram, kLoopReleased + r.b, 0);
+  phase(r.script) = kReturnHome;
+  return false;
+}
+
+bool return_home(const Run& r) {
+  bool active = false;
+  for (int32_t i = r.first_beam; i < kBeams; ++i) {
+    const Vec3f home(r.rdram, r.copy.home_points + 12u * static_cast<uint32_t>(i));
+    const Effect78Figure figure = r.beams.figure(i);
+    active |= travel(r.rdram, {figure.held_x(), figure.held_y(), figure.held_z()}, {home.x(), home.y(), home.z()},
+                     word(r.rdram, r.copy.descent_phases, i), data::star_beam_travel_timers(r.rdram, i), &figure);
+  }
+  return !active;
+}
+
+// The step of each phase number; the numbers between the rise and the recall have none.
+constexpr auto kPhaseSteps = [] {
+  std::array<PhaseStep, kReturnHome + 1> t{};
+  t[kSetUp] = set_up, t[kDescend] = descend, t[kHold] = hold, t[kShrink] = shrink, t[kFly] = fly;
+  t[kPrepareFade] = prepare_fade, t[kFadeIn] = fade_in, t[kHoldLit] = hold_lit, t[kFadeOut] = fade_out;
+  t[kHoldDark] = hold_dark, t[kRise] = rise, t[kRecall] = recall, t[kReturnHome] = return_home;
+  return t;
+}();
+
 }  // namespace star_beam_sequence
 
 int32_t ProcessQuenbyStarBeam(guest::Rdram rdram, const StarBeamCopy& copy, ScriptInstance script, bool isInitialCall) {
@@ -143,242 +416,32 @@ int32_t ProcessQuenbyStarBeam(guest::Rdram rdram, const StarBeamCopy& copy, Scri
     phase(script) = kSetUp;
   }
   const auto kind = static_cast<int32_t>(script.scratch(2));
-  const int32_t b = kind != 0 ? 1 : 0;
-  const int32_t first_beam = kind != 0 ? 0 : 1;
-
   const BattleActor player(rdram, battle_record(rdram).player_actor());
-  ActorMotion ring = player.motion();
-  Point target{kNoTargetPoint[0], kNoTargetPoint[1], kNoTargetPoint[2]};
-  const bool one_target = player.target_count() == 1;
-  if (one_target) {
-    const BattleActor actor = call::actor_from_id(rdram, player.target_actor());
-    if (!actor)
-      return kScriptDoneGoOn;
-    call::actor_part_by_index(rdram, actor, player.target_part());
-    const Vec3f p = actor.position();
-    const auto h = static_cast<int32_t>(actor.size_y());
-    const float oy = p.y() + static_cast<float>(actor.draw_offset(1));
-    target.x = static_cast<float>(actor.draw_offset(0)) + p.x();
-    target.z = static_cast<float>(actor.draw_offset(2)) + p.z();
-    if ((actor.flags() & kTargetHangs) != 0)
-      target.y = oy - static_cast<float>(h);
-    else if ((actor.flags() & kTargetHigh) != 0)
-      target.y = static_cast<float>(2 * h) + oy;
-    else
-      target.y = static_cast<float>(h) + oy;
-  }
-
+  Point target{};
+  if (!aim(rdram, player, target))
+    return kScriptDoneGoOn;
   const auto step = static_cast<int32_t>(phase(script));
   const EffectObject effect(rdram, static_cast<guest::addr_t>(data::star_beam_effect(rdram)));
-  const Effect78Part beams(rdram, step == kSetUp ? 0 : static_cast<guest::addr_t>(effect.data()));
-
-  if (step >= kDescend && step <= kRise) {
-    const guest::addr_t table = step == kRise ? copy.ascent_phases : copy.descent_phases;
-    for (int32_t i = first_beam; i < kBeams; ++i) {
-      guest::Field<int32_t> timer = data::star_beam_burst_timers(rdram, i);
-      if (timer != 0) {
-        timer = timer - 1;
-        continue;
-      }
-      timer = kBurstEvery;
-      const Effect78Figure figure = beams.figure(i);
-      const bool waiting = word(rdram, table, i) > 0;
-      effects::spawn_effect_72(rdram, kBurstKind, waiting ? figure.x() : figure.held_x(),
-                               waiting ? figure.y() : figure.held_y(), waiting ? figure.z() : figure.held_z(),
-                               kBurstWidth, kBurstHeight, kBurstScale, kBurstSprites, kBurstDuration);
-    }
-  }
-
-  Vec3f current = ring.position(), goal = ring.goal();
-  switch (step) {
-    case kSetUp: {
-      const Vec3f p = player.position();
-      const float y0 = (static_cast<float>(player.size_y()) + p.y()) + kStartHeight;
-      current.set(p.x(), y0 + kDescentHeight, p.z());
-      goal.set(p.x(), y0, p.z());
-      data::star_beam_effect(rdram) = effects::spawn_effect_78(rdram, b, p.x(), y0, p.z(), kEffectScale, 0);
-      const EffectObject made_effect(rdram, static_cast<guest::addr_t>(data::star_beam_effect(rdram)));
-      const Effect78Part made(rdram, static_cast<guest::addr_t>(made_effect.data()));
-      ring.distance() = kWideRadius;
-      made.level() = 0;
-      made.orbit_radius() = ring.distance();
-      made.prim_rgba(3) = 0;
-      made.top_height() = kTopHeight;
-      made.orbit_speed() = kOrbitSpeed;
-      for (int32_t i = 0; i < kBeams; ++i)
-        data::star_beam_burst_timers(rdram, i) = call::random_number(rdram, kBurstSpread);
-      countdown(script) = kDescentFrames;
-      call::sound_start(rdram, kLoopSound + b);
-      phase(script) = kDescend;
-      break;
-    }
-    case kDescend:
-      current.y() = approach(current.y(), goal.y(), kDescentSteps);
-      set_centre(beams, current);
-      beams.level() = 0;
-      beams.orbit_radius() = ring.distance();
-      beams.prim_rgba(3) = 0;
-      if (waited(script)) {
-        countdown(script) = kHoldFrames;
-        phase(script) = kHold;
-      }
-      break;
-    case kHold:
-      if (waited(script)) {
-        call::btl_cam_use_preset_unless_locked(rdram, kFirstCamPreset);
-        call::btl_cam_start_move(rdram, kFirstCamMove);
-        countdown(script) = kShrinkFrames;
-        phase(script) = kShrink;
-      }
-      break;
-    case kShrink:
-      ring.distance() = ring.distance() + (kNarrowRadius - ring.distance()) * kShrinkShare;
-      beams.orbit_radius() = ring.distance();
-      if (waited(script)) {
-        goal.set(target.x, target.y, target.z);
-        for (int32_t i = 0; i < kBeams; ++i)
-          data::star_beam_travel_timers(rdram, i) = kFlySteps;
-        call::sound_start(rdram, kTravelSound + b);
-        phase(script) = kFly;
-      }
-      break;
-    case kFly: {
-      ring.distance() = ring.distance() + (kWideRadius - ring.distance()) * kWidenShare;
-      beams.orbit_radius() = ring.distance();
-      const bool active = travel(rdram, {current.x(), current.y(), current.z()}, {goal.x(), goal.y(), goal.z()},
-                                 word(rdram, copy.descent_phases, 1), data::star_beam_travel_timers(rdram, 1), nullptr);
-      set_base(beams, current);
-      if (active)
-        break;
-      current.set(goal.x(), goal.y(), goal.z());
-      set_base(beams, current);
-      for (int32_t i = first_beam; i < kBeams; ++i) {
-        word(rdram, copy.descent_phases, i) = 1;
-        beams.figure(i).flags() = beams.figure(i).flags() & ~kOrbitingFigureHeld;
-      }
-      call::btl_cam_use_preset_unless_locked(rdram, kSecondCamPreset);
-      call::btl_cam_start_move(rdram, kSecondCamMove);
-      countdown(script) = kPrepareFrames;
-      phase(script) = kPrepareFade;
-      break;
-    }
-    case kPrepareFade:
-      if (!waited(script))
-        break;
-      ring.move_time() = 0;
-      set_fade(beams, 0);
-      if (kind != 0)
-        for (int32_t c = 0; c < 3; ++c) {
-          beams.prim_rgba(c) = kFirstColour[c];
-          beams.env_rgba(c) = kSecondColour[c];
-        }
-      {
-        const ScriptInstance finale = call::launch_script(rdram, copy.finale_script, kFinalePriority, kFinaleFlags);
-        finale.localWords(kFinaleX) = guest::trunc_w(current.x());
-        finale.localWords(kFinaleY) = guest::trunc_w(current.y() * kFinaleHeightShare);
-        finale.localWords(kFinaleZ) = guest::trunc_w(current.z());
-        finale.localWords(kFinaleKind) = kind;
-      }
-      call::sound_start(rdram, kFadeSound);
-      countdown(script) = kFadeInFrames;
-      phase(script) = kFadeIn;
-      break;
-    case kFadeIn: {
-      const auto raised = static_cast<int16_t>(ring.move_time() + kFadeStep);
-      ring.move_time() = raised >= kFullFade + 1 ? static_cast<int16_t>(kFullFade) : raised;
-      set_fade(beams, ring.move_time());
-      if (!waited(script))
-        break;
-      data::star_beam_progress(rdram) = 1;
-      bool recall = false;
-      if (kind == 0 && one_target) {
-        const BattleActor actor = call::actor_from_id(rdram, player.target_actor());
-        const ActorPartRecord part = call::actor_part_by_index(rdram, actor, player.target_part());
-        // A target without that part keeps the ring over it, as any other target does.
-        recall = part && (part.flags3() & kPartRecallsBeams) != 0;
-      }
-      if (recall) {
-        phase(script) = kRecall;
-      } else {
-        countdown(script) = kLitFrames;
-        phase(script) = kHoldLit;
-      }
-      break;
-    }
-    case kHoldLit:
-      if (waited(script)) {
-        countdown(script) = kFadeOutHold;
-        phase(script) = kFadeOut;
-      }
-      break;
-    case kFadeOut: {
-      const int32_t lowered = ring.move_time() - kFadeStep;
-      ring.move_time() = static_cast<int16_t>(lowered < 0 ? 0 : lowered);
-      set_fade(beams, ring.move_time());
-      if (waited(script)) {
-        countdown(script) = kFadeOutFrames;
-        phase(script) = kHoldDark;
-      }
-      break;
-    }
-    case kHoldDark:
-      if (waited(script)) {
-        goal.set(target.x, target.y + kRiseHeight, target.z);
-        countdown(script) = kRiseFrames;
-        phase(script) = kRise;
-      }
-      break;
-    case kRise: {
-      if (countdown(script) != 0) {
-        countdown(script) = countdown(script) - 1;
-        if (countdown(script) == 0) {
-          call::sound_loop_stop(rdram, kLoopReleased + b, 1);
-          call::sound_start(rdram, kTravelSound + b);
-        }
-      }
-      bool active = false;
-      for (int32_t i = first_beam; i < kBeams; ++i) {
-        guest::Field<int32_t> wait = word(rdram, copy.ascent_phases, i);
-        if (wait < 0)
-          continue;
-        active = true;
-        if (wait > 0) {
-          wait = wait - 1;
-          continue;
-        }
-        const Effect78Figure figure = beams.figure(i);
-        figure.flags() = figure.flags() | kOrbitingFigureHeld;
-        figure.held_y() = approach(figure.held_y(), goal.y(), kRiseSteps);
-        if (std::fabs(static_cast<double>(figure.held_y() - goal.y())) < kRiseArrival)
-          wait = -1;
-      }
-      if (!active)
-        break;
-      return kScriptBlocked;
-    }
-    case kRecall:
-      set_fade(beams, 0);
-      for (int32_t i = 0; i < kBeams; ++i)
-        data::star_beam_travel_timers(rdram, i) = kHomeSteps;
-      call::sound_loop_stop(rdram, kLoopReleased + b, 0);
-      phase(script) = kReturnHome;
-      return kScriptBlocked;
-    case kReturnHome: {
-      bool active = false;
-      for (int32_t i = first_beam; i < kBeams; ++i) {
-        const Vec3f home(rdram, copy.home_points + 12u * static_cast<uint32_t>(i));
-        const Effect78Figure figure = beams.figure(i);
-        active |= travel(rdram, {figure.held_x(), figure.held_y(), figure.held_z()}, {home.x(), home.y(), home.z()},
-                         word(rdram, copy.descent_phases, i), data::star_beam_travel_timers(rdram, i), &figure);
-      }
-      if (!active)
-        break;
-      return kScriptBlocked;
-    }
-    default:
-      return kScriptBlocked;
-  }
-  if (step != kRise && step != kReturnHome)
+  const ActorMotion ring = player.motion();
+  const Run r{rdram,
+              copy,
+              script,
+              kind,
+              kind != 0 ? 1 : 0,
+              kind != 0 ? 0 : 1,
+              player,
+              ring,
+              target,
+              player.target_count() == 1,
+              effect,
+              Effect78Part(rdram, step == kSetUp ? 0 : static_cast<guest::addr_t>(effect.data())),
+              ring.position(),
+              ring.goal()};
+  if (step >= kDescend && step <= kRise)
+    throw_bursts(r, step);
+  const auto index = static_cast<uint32_t>(step);
+  const PhaseStep run = index < kPhaseSteps.size() ? kPhaseSteps[index] : nullptr;
+  if (run == nullptr || !run(r))
     return kScriptBlocked;
   data::star_beam_progress(rdram) = 2;
   effect.flags() = effect.flags() | kEffectEndRequest;

@@ -147,6 +147,9 @@ TEST_F(TravellingRibbon, TheArcKindsRiseAndFadeAsTheyTravel) {
   EXPECT_EQ(p.point_y(0), 30.0f + sin_deg(180.0f) * 120.0f);
   EXPECT_EQ(p.point_alpha(0), 0);
   EXPECT_EQ(p.points_drawn(), 12);
+  p.progress(0) = INT32_MAX;
+  step();
+  EXPECT_EQ(p.progress(0), INT32_MIN) << "the counter wraps as the guest's add does";
 }
 
 TEST_F(TravellingRibbon, ANegativeTravelTimePutsEachPointAtTheEndAndTheRequestLeaves16Frames) {

@@ -218,6 +218,37 @@ TEST_F(HudScriptsTest, ControlCommandsBranchWaitFlagAndPlaySounds) {
   EXPECT_EQ(element(d).waitFrames(), 254);
 }
 
+// An element with relative assets finds its images and palettes from its asset base; a
+// pivot reaches the transform only of an element that has one, and either way the script
+// goes on past its two operands.
+TEST_F(HudScriptsTest, RelativeAssetsAndThePivotCommand) {
+  const int32_t id = hud_element_alloc(rdram, script(kScripts, {kHudOpHalt}));
+  hud_element_add_transform(rdram, id);
+  const HudElement e = element(id);
+  e.flags() |= HudElement::kRelativeAssets;
+  e.assetBase() = 0x80500000;
+  e.scriptCursor() = script(
+      kScripts + 0x100, {kHudOpPivot, 7, static_cast<uint32_t>(-3), kHudOpShowImagePal, 2, 0x100, 0x300, kHudOpHalt});
+  EXPECT_EQ(hud_element_update(rdram, e), 1);
+  const HudElementTransform t(rdram, e.transform());
+  EXPECT_EQ(t.pivot_x(), 7);
+  EXPECT_EQ(t.pivot_y(), -3);
+  EXPECT_EQ(e.scriptCursor(), kScripts + 0x10C);
+  EXPECT_EQ(hud_element_update(rdram, e), 0);
+  EXPECT_EQ(e.raster(), kImageB);
+  EXPECT_EQ(e.palette(), kPalette);
+  EXPECT_EQ(e.waitFrames(), 2);
+  EXPECT_EQ(e.scriptCursor(), kScripts + 0x11C);
+
+  const int32_t plain = hud_element_alloc(rdram, script(kScripts + 0x200, {kHudOpHalt}));
+  const HudElement p = element(plain);
+  p.scriptCursor() = script(kScripts + 0x280, {kHudOpPivot, 7, 8, kHudOpShowImage, 1, kImageC, kHudOpHalt});
+  EXPECT_EQ(hud_element_update(rdram, p), 1);
+  EXPECT_EQ(p.scriptCursor(), kScripts + 0x28C);
+  EXPECT_EQ(hud_element_update(rdram, p), 0);
+  EXPECT_EQ(p.raster(), kImageC);
+}
+
 TEST_F(HudScriptsTest, AScriptChangeRestartsTheElementAndKeepsItsLook) {
   const int32_t id = hud_element_alloc(rdram, script(kScripts, {kHudOpSizePreset, 3, kHudOpZoom, 0x20000, kHudOpOpacity,
                                                                 100, kHudOpNudgeX, 4, kHudOpShowImage, 9, kImageA}));

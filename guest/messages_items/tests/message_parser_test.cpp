@@ -174,6 +174,9 @@ const BudgetCase kBudgetCases[] = {
     {"a choice", {0xFF, 0x1F, 0x03, 0x10, 0xFD}, 5, {0xFB}, 3, 0, kMessageChoosing},
     {"a hold", {0xFF, 0x04, 0x10, 0xFD}, 5, {0xFB}, 2, 0, 0},
     {"the end", {0x10, 0xFD, 0x11}, 5, {0x10, 0xFB, 0xFB}, 2, 0, 0},
+    // The budget is tested after the codes that take a unit only: a call begun with none
+    // copies the codes before its first character and stops after that character.
+    {"a call begun with no budget", {0xF0, 0x10, 0x11, 0xFD}, 0, {0xF0, 0x10, 0xFB}, 2, kDelay, 0},
 };
 
 TEST_F(MessageParserTest, ABudgetedCopyStopsWhereTheCodesSay) {

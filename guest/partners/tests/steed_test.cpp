@@ -164,6 +164,33 @@ TEST_F(Steed, TheMountGlidesUnderTheHoppingPlayerAndLands) {
   EXPECT_EQ(npc().pos().y(), 2.0f) << "2 above the floor found under the rider";
 }
 
+// The wait under the input lock gives up for a player hurt meanwhile (the lock goes) and
+// for one another system locked too (its own lock goes after the wait): no mount.
+TEST_F(Steed, TheWaitBeforeTheMountGivesUpForAHurtOrALockedPlayer) {
+  world->add_floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f);
+  world->install();
+  ASSERT_EQ(frame(true), 0);
+  ASSERT_EQ(state(), kSteedSettle);
+  player().flags() |= 0x800;
+  EXPECT_EQ(frame(), 2);
+  EXPECT_EQ(player().input_lock_count(), 0);
+  EXPECT_EQ(data::steed_input_lock(rdram), 0);
+  EXPECT_EQ(player().flags() & 0x100u, 0u);
+
+  player().flags() &= ~0x800u;
+  ASSERT_EQ(frame(true), 0);
+  ASSERT_EQ(state(), kSteedSettle);
+  player().input_lock_count() += 1;  // another system's lock
+  EXPECT_EQ(frame(), 0);
+  EXPECT_EQ(frame(), 0);
+  EXPECT_EQ(frame(), 2);
+  EXPECT_EQ(state(), kSteedSettle);
+  EXPECT_EQ(player().input_lock_count(), 1);
+  EXPECT_EQ(data::steed_input_lock(rdram), 0);
+  EXPECT_EQ(player().flags() & 0x100u, 0u);
+  EXPECT_EQ(data::steed_ridden(rdram), 0);
+}
+
 TEST_F(Steed, RidesAlongTheFloorBobsPlaysTheEngineAndStopsAtAWall) {
   world->add_floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f);
   const int32_t wall = world->add_wall_z(-100.0f, -500.0f, 500.0f, -10.0f, 200.0f, true);

@@ -415,6 +415,21 @@ TEST_F(StatusBarFrameTest, TheCoinCounterOpensPinsTheBarClosesAndFreesItsElement
   }
 }
 
+// A counter closed at once, while the shown coins still count, leaves the bar showing the
+// player's coins: the close writes them.
+TEST_F(StatusBarFrameTest, ACounterClosedAtOnceShowsThePlayersCoins) {
+  data::coin_counter_shown(rdram) = 0;
+  bar.coin_counter_saved_pin() = -1;
+  bar.coin_counter_dead_elem_a() = -1;
+  call::coin_counter_open(rdram);
+  bar.shown_coins() = 3;
+  stats.coins() = 40;
+  call::coin_counter_close_now(rdram);
+  call::coin_counter_update(rdram);
+  EXPECT_EQ(data::coin_counter_shown(rdram), 0);
+  EXPECT_EQ(bar.shown_coins(), 40);
+}
+
 // The closing flag stays up through the whole teardown, so a counter opened again before
 // the closing one's elements are gone hides the old window and frees them at once; left
 // to the teardown, a second quick close would take over its slots and lose them.

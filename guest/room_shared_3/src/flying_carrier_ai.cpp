@@ -65,6 +65,97 @@ void chase(guest::Rdram rdram, NpcRecord npc, NpcAiSettings settings, AiTerritor
   call::npc_move_along_heading(rdram, npc, speed, npc.yaw());
 }
 
+// What the carrier's steps work on.
+struct CarrierTurn {
+  guest::Rdram rdram;
+  const FlyingCarrierCopy& copy;
+  ScriptInstance script;
+  NpcAiSettings settings;
+  AiTerritoryView view;
+  NpcRecord npc;
+  EnemyRecord enemy;
+
+  void handler(guest::addr_t address) const { guest::call_pointer<Handler>(rdram, address, script, settings, view); }
+};
+
+// The flying behaviour's roam and pause.
+void carrier_patrol(const CarrierTurn& t) {
+  switch (ai_state(t.script)) {
+    case kAiRoamBegin:
+      t.handler(t.copy.roam_start);
+      t.handler(t.copy.roam_step);
+      break;
+    case kAiRoam:
+      t.handler(t.copy.roam_step);
+      break;
+    case kAiPauseBegin:
+      t.handler(t.copy.pause_start);
+      t.handler(t.copy.pause_step);
+      break;
+    case kAiPause:
+      t.handler(t.copy.pause_step);
+      break;
+    default:
+      break;
+  }
+}
+
+// Noticed: a free rider is claimed for a carry run.
+void carrier_claim_rider(const CarrierTurn& t) {
+  face_player(t.rdram, t.npc);
+  const int32_t rider_id = guest::call_pointer<int32_t()>(t.rdram, t.copy.free_rider);
+  t.enemy.vars(kCarrierRiderWord) = rider_id;
+  if (rider_id < 0)
+    return;
+  const EnemyRecord rider = call::find_enemy_by_npc_id(t.rdram, rider_id);
+  rider.vars(kRiderCarryWord) = kCarryClaimed;
+  rider.vars(kRiderCarrierIdWord) = t.enemy.npc_id();
+  t.npc.state_timer() = kApproachFrames;
+  t.npc.animation() = kClaimAnimation;
+  ai_state(t.script) = kCarrierApproach;
+}
+
+// Without a rider, the flying behaviour's pursuit; its delay follows the start at once.
+void carrier_pursuit(const CarrierTurn& t) {
+  switch (ai_state(t.script)) {
+    case kAiPursueBegin:
+      t.handler(t.copy.pursue_start);
+      t.handler(t.copy.pursue_delay);
+      break;
+    case kAiPursue:
+      t.handler(t.copy.pursue_delay);
+      break;
+    case kAiLoseTrack:
+      t.handler(t.copy.pursue_step);
+      break;
+    default:
+      break;
+  }
+}
+
+// The carry run: each state's countdown, the next state's following at once.
+void carrier_carry(const CarrierTurn& t) {
+  const NpcRecord npc = t.npc;
+  const ScriptInstance script = t.script;
+  if (ai_state(script) == kCarrierApproach && count_down_timer(npc)) {
+    tell_rider(t.rdram, t.enemy, kCarryPickUp);
+    npc.state_timer() = kPickedUpFrames;
+    ai_state(script) = kCarrierPickedUp;
+  }
+  if (ai_state(script) == kCarrierPickedUp && count_down_timer(npc)) {
+    npc.animation() = kDropAnimation;
+    tell_rider(t.rdram, t.enemy, kCarryDrop);
+    npc.state_timer() = kDroppedFrames;
+    ai_state(script) = kCarrierDropped;
+  }
+  if (ai_state(script) == kCarrierDropped && count_down_timer(npc)) {
+    npc.state_timer() = kRecoveryFrames;
+    ai_state(script) = kCarrierRecovery;
+  }
+  if (ai_state(script) == kCarrierRecovery && count_down_timer(npc))
+    ai_state(script) = kAiRoamBegin;
+}
+
 }  // namespace
 
 int32_t FlyingCarrierAI_Main(guest::Rdram rdram, const FlyingCarrierCopy& copy, ScriptInstance script,
@@ -76,9 +167,7 @@ int32_t FlyingCarrierAI_Main(guest::Rdram rdram, const FlyingCarrierCopy& copy, 
   guest::Frame frame(rdram);
   const AiTerritoryView view = frame.alloc<AiTerritoryView>();
   build_territory_view(view, EnemyTerritoryRecord(rdram, enemy.territory()), kCarrierHeightBand);
-  const auto handler = [&](guest::addr_t address) {
-    guest::call_pointer<Handler>(rdram, address, script, settings, view);
-  };
+  const CarrierTurn t{rdram, copy, script, settings, view, npc, enemy};
   if (isInitialCall) {
     guest::call_pointer<void(NpcRecord, EnemyRecord, ScriptInstance, NpcAiSettings)>(rdram, copy.init, npc, enemy,
                                                                                      script, settings);
@@ -92,76 +181,11 @@ int32_t FlyingCarrierAI_Main(guest::Rdram rdram, const FlyingCarrierCopy& copy, 
       return kScriptBlocked;
     enemy.ai_flags() &= ~kEnemyAiRestartWaiting;
   }
-
-  switch (ai_state(script)) {
-    case kAiRoamBegin:
-      handler(copy.roam_start);
-      handler(copy.roam_step);
-      break;
-    case kAiRoam:
-      handler(copy.roam_step);
-      break;
-    case kAiPauseBegin:
-      handler(copy.pause_start);
-      handler(copy.pause_step);
-      break;
-    case kAiPause:
-      handler(copy.pause_step);
-      break;
-    default:
-      break;
-  }
-
-  // Noticed: a free rider is claimed for a carry run.
-  if (ai_state(script) == kAiPursueBegin) {
-    face_player(rdram, npc);
-    const int32_t rider_id = guest::call_pointer<int32_t()>(rdram, copy.free_rider);
-    enemy.vars(kCarrierRiderWord) = rider_id;
-    if (rider_id >= 0) {
-      const EnemyRecord rider = call::find_enemy_by_npc_id(rdram, rider_id);
-      rider.vars(kRiderCarryWord) = kCarryClaimed;
-      rider.vars(kRiderCarrierIdWord) = enemy.npc_id();
-      npc.state_timer() = kApproachFrames;
-      npc.animation() = kClaimAnimation;
-      ai_state(script) = kCarrierApproach;
-    }
-  }
-
-  // Without a rider, the flying behaviour's pursuit; its delay follows the start at once.
-  switch (ai_state(script)) {
-    case kAiPursueBegin:
-      handler(copy.pursue_start);
-      handler(copy.pursue_delay);
-      break;
-    case kAiPursue:
-      handler(copy.pursue_delay);
-      break;
-    case kAiLoseTrack:
-      handler(copy.pursue_step);
-      break;
-    default:
-      break;
-  }
-
-  // The carry run: each state's countdown, the next state's following at once.
-  if (ai_state(script) == kCarrierApproach && count_down_timer(npc)) {
-    tell_rider(rdram, enemy, kCarryPickUp);
-    npc.state_timer() = kPickedUpFrames;
-    ai_state(script) = kCarrierPickedUp;
-  }
-  if (ai_state(script) == kCarrierPickedUp && count_down_timer(npc)) {
-    npc.animation() = kDropAnimation;
-    tell_rider(rdram, enemy, kCarryDrop);
-    npc.state_timer() = kDroppedFrames;
-    ai_state(script) = kCarrierDropped;
-  }
-  if (ai_state(script) == kCarrierDropped && count_down_timer(npc)) {
-    npc.state_timer() = kRecoveryFrames;
-    ai_state(script) = kCarrierRecovery;
-  }
-  if (ai_state(script) == kCarrierRecovery && count_down_timer(npc))
-    ai_state(script) = kAiRoamBegin;
-
+  carrier_patrol(t);
+  if (ai_state(script) == kAiPursueBegin)
+    carrier_claim_rider(t);
+  carrier_pursuit(t);
+  carrier_carry(t);
   if (ai_state(script) == kCarrierApproach || ai_state(script) == kCarrierPickedUp)
     chase(rdram, npc, settings, view);
   return kScriptBlocked;

@@ -161,6 +161,120 @@ void pick_up_test(guest::Rdram rdram, const RiderTackleCopy& copy, NpcRecord npc
   drop_test(rdram, npc, enemy, script);
 }
 
+// What the states of one call work on.
+struct RiderTurn {
+  guest::Rdram rdram;
+  const RiderTackleCopy& copy;
+  ScriptInstance script;
+  NpcAiSettings settings;
+  AiTerritoryView view;
+  NpcRecord npc;
+  EnemyRecord enemy;
+
+  void handler(guest::addr_t address) const {
+    using Handler = void(ScriptInstance, NpcAiSettings, AiTerritoryView);
+    guest::call_pointer<Handler>(rdram, address, script, settings, view);
+  }
+};
+
+// A restart after waiting: on the floor the rider shows its emote and waits to resume,
+// in the air it falls.
+void rider_restart(const RiderTurn& t, guest::Frame& frame) {
+  const NpcRecord npc = t.npc;
+  npc.state_timer() = 0;
+  restore_height(npc, t.enemy);
+  t.enemy.ai_flags() &= ~kEnemyAiRestartWaiting;
+  if ((npc.flags() & kNpcNoFloorHandling) == 0) {
+    const guest::addr_t emote = frame.bytes(4);
+    effects::spawn_effect_10(t.rdram, kEmoteKind, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f,
+                             2.0f, -20.0f, kEmoteFrames, emote);
+    npc.animation() = static_cast<uint32_t>(t.enemy.animation(0).get());
+    ai_counter(t.script) = 0;
+    ai_state(t.script) = kRiderWaitResume;
+  } else {
+    npc.jump_scale() = kDropGravity;
+    npc.animation() = kAirborneAnimation;
+    npc.move_speed() = 0.0f;
+    npc.vertical_speed() = 0.0f;
+    ai_state(t.script) = kRiderFalling;
+  }
+}
+
+// The states, each one frame of its step.
+using RiderStep = void (*)(const RiderTurn&);
+
+void rider_roam_begin(const RiderTurn& t) {
+  call::enemy_ai_roam_begin(t.rdram, t.script, t.settings, t.view);
+  restore_height(t.npc, t.enemy);
+  if (t.enemy.vars(kRiderHeightRuleWord) != 0)
+    apply_flag_rule(t.npc, t.enemy, true);
+  call::enemy_ai_roam(t.rdram, t.script, t.settings, t.view);
+}
+void rider_roam(const RiderTurn& t) { call::enemy_ai_roam(t.rdram, t.script, t.settings, t.view); }
+void rider_pause_begin(const RiderTurn& t) {
+  call::enemy_ai_pause_begin(t.rdram, t.script, t.settings, t.view);
+  call::enemy_ai_pause(t.rdram, t.script, t.settings, t.view);
+}
+void rider_pause(const RiderTurn& t) { call::enemy_ai_pause(t.rdram, t.script, t.settings, t.view); }
+void rider_windup_begin(const RiderTurn& t) {
+  t.handler(t.copy.windup_start);
+  t.handler(t.copy.windup_step);
+  restore_height(t.npc, t.enemy);
+}
+void rider_windup(const RiderTurn& t) {
+  t.handler(t.copy.windup_step);
+  restore_height(t.npc, t.enemy);
+}
+void rider_dash(const RiderTurn& t) { t.handler(t.copy.dash_step); }
+void rider_recover(const RiderTurn& t) { t.handler(t.copy.recover_step); }
+void rider_hidden(const RiderTurn& t) { pick_up_test(t.rdram, t.copy, t.npc, t.enemy, t.script); }
+void rider_placed(const RiderTurn& t) { drop_test(t.rdram, t.npc, t.enemy, t.script); }
+void rider_falling(const RiderTurn& t) { fall_step(t.rdram, t.npc, t.enemy, t.script); }
+void rider_landing(const RiderTurn& t) {
+  if (count_down_timer(t.npc)) {
+    t.npc.animation() = kLandedAnimation;
+    t.npc.flags() &= ~kNpcKeepFacing;
+    ai_state(t.script) = kAiRoamBegin;
+  }
+}
+void rider_vanish(const RiderTurn& t) {
+  if (count_down_timer(t.npc)) {
+    t.enemy.vars(kRiderCarryWord) = kCarryFree;
+    ai_state(t.script) = kRiderHidden;
+  }
+}
+void rider_vanish_begin(const RiderTurn& t) {
+  const NpcRecord npc = t.npc;
+  npc.state_timer() = kVanishFrames;
+  hide(npc);
+  npc.flags() = (npc.flags() | kNpcNotDrawn | kNpcNoDropToFloor) & ~kNpcGravity;
+  ai_state(t.script) = kRiderVanish;
+  rider_vanish(t);
+}
+void rider_wait_resume(const RiderTurn& t) { call::enemy_ai_wait_resume(t.rdram, t.script); }
+
+struct RiderState {
+  int32_t state;
+  RiderStep step;
+};
+constexpr RiderState kRiderStates[] = {
+    {kAiRoamBegin, rider_roam_begin},
+    {kAiRoam, rider_roam},
+    {kAiPauseBegin, rider_pause_begin},
+    {kAiPause, rider_pause},
+    {kTackleWindupBegin, rider_windup_begin},
+    {kTackleWindup, rider_windup},
+    {kTackleDash, rider_dash},
+    {kTackleRecover, rider_recover},
+    {kRiderHidden, rider_hidden},
+    {kRiderPlaced, rider_placed},
+    {kRiderFalling, rider_falling},
+    {kRiderLanding, rider_landing},
+    {kRiderVanishBegin, rider_vanish_begin},
+    {kRiderVanish, rider_vanish},
+    {kRiderWaitResume, rider_wait_resume},
+};
+
 }  // namespace
 
 int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, ScriptInstance script, bool isInitialCall) {
@@ -171,6 +285,7 @@ int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, Scri
   guest::Frame frame(rdram);
   const AiTerritoryView view = frame.alloc<AiTerritoryView>();
   build_territory_view(view, EnemyTerritoryRecord(rdram, enemy.territory()), kRiderHeightBand);
+  const RiderTurn t{rdram, copy, script, settings, view, npc, enemy};
 
   if (isInitialCall) {
     enemy.ai_flags() |= kEnemyAiNoResetEmote;
@@ -178,104 +293,22 @@ int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, Scri
   }
   if (isInitialCall || enemy.vars(kRiderCarryWord) == kCarryReset)
     reset(npc, enemy, script);
+  if ((enemy.ai_flags() & kEnemyAiRestartWaiting) != 0)
+    rider_restart(t, frame);
 
-  if ((enemy.ai_flags() & kEnemyAiRestartWaiting) != 0) {
-    npc.state_timer() = 0;
-    restore_height(npc, enemy);
-    enemy.ai_flags() &= ~kEnemyAiRestartWaiting;
-    if ((npc.flags() & kNpcNoFloorHandling) == 0) {
-      const guest::addr_t emote = frame.bytes(4);
-      effects::spawn_effect_10(rdram, kEmoteKind, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f,
-                               2.0f, -20.0f, kEmoteFrames, emote);
-      npc.animation() = static_cast<uint32_t>(enemy.animation(0).get());
-      ai_counter(script) = 0;
-      ai_state(script) = kRiderWaitResume;
-    } else {
-      npc.jump_scale() = kDropGravity;
-      npc.animation() = kAirborneAnimation;
-      npc.move_speed() = 0.0f;
-      npc.vertical_speed() = 0.0f;
-      ai_state(script) = kRiderFalling;
-    }
-  }
-
+  // Off the screen's sides the rider vanishes.
   const guest::addr_t screen = frame.bytes(12);
   call::project_to_screen(rdram, 0, npc.pos().x(), npc.pos().y(), npc.pos().z(), screen, screen + 4, screen + 8);
   const uint32_t shifted = static_cast<uint32_t>(guest::add32(guest::load<int32_t>(rdram, screen), kScreenMargin));
   if (ai_state(script) < kRiderHidden && shifted >= kScreenSpan)
     ai_state(script) = kRiderVanishBegin;
 
-  using Handler = void(ScriptInstance, NpcAiSettings, AiTerritoryView);
-  const auto handler = [&](guest::addr_t address) {
-    guest::call_pointer<Handler>(rdram, address, script, settings, view);
-  };
-  switch (ai_state(script)) {
-    case kAiRoamBegin:
-      call::enemy_ai_roam_begin(rdram, script, settings, view);
-      restore_height(npc, enemy);
-      if (enemy.vars(kRiderHeightRuleWord) != 0)
-        apply_flag_rule(npc, enemy, true);
-      call::enemy_ai_roam(rdram, script, settings, view);
+  const int32_t state = ai_state(script);
+  for (const RiderState& s : kRiderStates)
+    if (s.state == state) {
+      s.step(t);
       break;
-    case kAiRoam:
-      call::enemy_ai_roam(rdram, script, settings, view);
-      break;
-    case kAiPauseBegin:
-      call::enemy_ai_pause_begin(rdram, script, settings, view);
-      call::enemy_ai_pause(rdram, script, settings, view);
-      break;
-    case kAiPause:
-      call::enemy_ai_pause(rdram, script, settings, view);
-      break;
-    case kTackleWindupBegin:
-      handler(copy.windup_start);
-      handler(copy.windup_step);
-      restore_height(npc, enemy);
-      break;
-    case kTackleWindup:
-      handler(copy.windup_step);
-      restore_height(npc, enemy);
-      break;
-    case kTackleDash:
-      handler(copy.dash_step);
-      break;
-    case kTackleRecover:
-      handler(copy.recover_step);
-      break;
-    case kRiderHidden:
-      pick_up_test(rdram, copy, npc, enemy, script);
-      break;
-    case kRiderPlaced:
-      drop_test(rdram, npc, enemy, script);
-      break;
-    case kRiderFalling:
-      fall_step(rdram, npc, enemy, script);
-      break;
-    case kRiderLanding:
-      if (count_down_timer(npc)) {
-        npc.animation() = kLandedAnimation;
-        npc.flags() &= ~kNpcKeepFacing;
-        ai_state(script) = kAiRoamBegin;
-      }
-      break;
-    case kRiderVanishBegin:
-      npc.state_timer() = kVanishFrames;
-      hide(npc);
-      npc.flags() = (npc.flags() | kNpcNotDrawn | kNpcNoDropToFloor) & ~kNpcGravity;
-      ai_state(script) = kRiderVanish;
-      [[fallthrough]];
-    case kRiderVanish:
-      if (count_down_timer(npc)) {
-        enemy.vars(kRiderCarryWord) = kCarryFree;
-        ai_state(script) = kRiderHidden;
-      }
-      break;
-    case kRiderWaitResume:
-      call::enemy_ai_wait_resume(rdram, script);
-      break;
-    default:
-      break;
-  }
+    }
   return kScriptBlocked;
 }
 

@@ -35,37 +35,30 @@ void report(guest::Rdram rdram, SpinningBarState state, int32_t event) {
     guest::call_pointer<void(guest::addr_t, int32_t)>(rdram, state.callback(), state.address(), event);
 }
 
-}  // namespace spinning_bar
+// The bar's state, in a block of its own, from its configuration.
+void start_bar(guest::Rdram rdram, ScriptInstance script, SpinningBarConfig config) {
+  const SpinningBarState fresh(rdram, call::game_alloc(rdram, SpinningBarState::kSize));
+  script.scratch(kStateWord) = fresh.address();
+  fresh.flags() = 0;
+  for (int c = 0; c < 3; ++c)
+    fresh.centre(c) = static_cast<float>(config.centre(c).get());
+  fresh.speed() = static_cast<float>(config.speed().get());
+  fresh.first_npc() = config.first_npc();
+  fresh.npc_count() = config.npc_count();
+  fresh.callback() = config.callback();
+  fresh.passes() = 0;
+  fresh.previous_difference() = 0.0f;
+  fresh.angle() = 0.0f;
+  fresh.config() = config.address();
+}
 
-int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, ScriptInstance script, bool isInitialCall) {
-  using namespace spinning_bar;
-  ScriptArgs args(script);
-  const SpinningBarConfig config(rdram, args.next_address());
-  const EnemyRecord enemy(rdram, static_cast<guest::addr_t>(script.ownerActorId()));
-  const NpcRecord owner = call::find_npc_by_id(rdram, enemy.npc_id());
-  const NpcRecord partner = call::find_npc_by_id(rdram, kPartnerNpc);
-  if (isInitialCall) {
-    const SpinningBarState fresh(rdram, call::game_alloc(rdram, SpinningBarState::kSize));
-    script.scratch(kStateWord) = fresh.address();
-    fresh.flags() = 0;
-    for (int c = 0; c < 3; ++c)
-      fresh.centre(c) = static_cast<float>(config.centre(c).get());
-    fresh.speed() = static_cast<float>(config.speed().get());
-    fresh.first_npc() = config.first_npc();
-    fresh.npc_count() = config.npc_count();
-    fresh.callback() = config.callback();
-    fresh.passes() = 0;
-    fresh.previous_difference() = 0.0f;
-    fresh.angle() = 0.0f;
-    fresh.config() = config.address();
-  }
-  const SpinningBarState state(rdram, script.scratch(kStateWord));
-  if (call::get_time_freeze_mode(rdram) != 0)
-    return kScriptBlocked;
+// Places the bar's NPCs along it (unless its flags say not) and answers whether one of
+// them touches the player (or the raised or lowered partner's height); `last` becomes
+// the outermost NPC.
+int32_t place_and_touch(guest::Rdram rdram, SpinningBarState state, NpcRecord partner, NpcRecord& last) {
   const PlayerRecord player = player_record(rdram);
   const float cx = state.centre(0), cy = state.centre(1), cz = state.centre(2);
   int32_t contact = 0;
-  NpcRecord last = owner;
   for (int32_t i = 0; i < state.npc_count(); ++i) {
     const NpcRecord npc = call::find_npc_by_id(rdram, guest::add32(state.first_npc(), i));
     last = npc;
@@ -95,6 +88,42 @@ int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, Scrip
         contact = 1;
     }
   }
+  return contact;
+}
+
+// A touch hurts the player, with its sound and its grace, and starts the count again.
+void hurt_player(guest::Rdram rdram, SpinningBarState state) {
+  const PlayerRecord player = player_record(rdram);
+  player.hazard_kind() = kHurtKind;
+  call::player_change_action(rdram, kHurtAction);
+  call::sound_play_positional(rdram, kHurtSound, 0, player.pos_x(), player.pos_y(), player.pos_z());
+  encounter_status(rdram).grace_countdown() = kCoolDown;
+  player.blink_timer() = kCoolDown;
+  player.safe_pos_x() = static_cast<int16_t>(guest::trunc_w(player.pos_x().get()));
+  player.safe_pos_y() = static_cast<int16_t>(guest::trunc_w(player.pos_y().get()));
+  player.safe_pos_z() = static_cast<int16_t>(guest::trunc_w(player.pos_z().get()));
+  state.passes() = 0;
+  report(rdram, state, kSpinningBarHit);
+}
+
+}  // namespace spinning_bar
+
+int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, ScriptInstance script, bool isInitialCall) {
+  using namespace spinning_bar;
+  ScriptArgs args(script);
+  const SpinningBarConfig config(rdram, args.next_address());
+  const EnemyRecord enemy(rdram, static_cast<guest::addr_t>(script.ownerActorId()));
+  const NpcRecord owner = call::find_npc_by_id(rdram, enemy.npc_id());
+  const NpcRecord partner = call::find_npc_by_id(rdram, kPartnerNpc);
+  if (isInitialCall)
+    start_bar(rdram, script, config);
+  const SpinningBarState state(rdram, script.scratch(kStateWord));
+  if (call::get_time_freeze_mode(rdram) != 0)
+    return kScriptBlocked;
+  const PlayerRecord player = player_record(rdram);
+  const float cx = state.centre(0), cy = state.centre(1), cz = state.centre(2);
+  NpcRecord last = owner;
+  int32_t contact = place_and_touch(rdram, state, partner, last);
   if ((player.flags() & kPlayerUntouchable) != 0)
     contact = -1;
   state.angle() = state.angle() + state.speed();
@@ -114,16 +143,7 @@ int32_t RunSpinningNpcBar(guest::Rdram rdram, const SpinningBarCopy& copy, Scrip
   const float bar = call::angle_to_point(rdram, cx, cz, last.pos().x(), last.pos().z());
   const float difference = call::signed_angle_difference(rdram, bearing, bar);
   if (contact > 0 && player.action_state() != kHurtAction) {
-    player.hazard_kind() = kHurtKind;
-    call::player_change_action(rdram, kHurtAction);
-    call::sound_play_positional(rdram, kHurtSound, 0, player.pos_x(), player.pos_y(), player.pos_z());
-    encounter_status(rdram).grace_countdown() = kCoolDown;
-    player.blink_timer() = kCoolDown;
-    player.safe_pos_x() = static_cast<int16_t>(guest::trunc_w(player.pos_x().get()));
-    player.safe_pos_y() = static_cast<int16_t>(guest::trunc_w(player.pos_y().get()));
-    player.safe_pos_z() = static_cast<int16_t>(guest::trunc_w(player.pos_z().get()));
-    state.passes() = 0;
-    report(rdram, state, kSpinningBarHit);
+    hurt_player(rdram, state);
   } else if (reach > to_player && (state.flags() & kSpinningBarNoContact) == 0 && contact == 0 &&
              player.action_state() != kHurtAction) {
     const float previous = state.previous_difference();

@@ -262,6 +262,7 @@ TEST_F(Dro02, TheRitualRunsItsStatesToTheRisingCard) {
   data::dro_02_card1_deceleration(rdram) = 0.25;
   player_record(rdram).pos_y() = 3.0f;
   std::vector<int32_t> states;
+  std::vector<std::array<float, 3>> turned;  // the cards' yaws as each turn ends
   int32_t frame = 0;
   for (; frame < 400 && array(9) != 13; ++frame) {
     if (array(9) == 2 && states.back() == 2)
@@ -270,6 +271,8 @@ TEST_F(Dro02, TheRitualRunsItsStatesToTheRisingCard) {
       set_array(9, 11);
     states.push_back(array(9));
     update();
+    if (states.back() >= 5 && states.back() <= 8 && array(9) != states.back())
+      turned.push_back({card(0).yaw(), card(1).yaw(), card(2).yaw()});
     if (states.size() == 19) {  // state 1's 18th frame
       EXPECT_EQ(player_record(rdram).pos_y(), -1000.0f);
     }
@@ -287,6 +290,10 @@ TEST_F(Dro02, TheRitualRunsItsStatesToTheRisingCard) {
   for (const auto& [state, frames] : runs)
     expected.insert(expected.end(), static_cast<size_t>(frames), state);
   EXPECT_EQ(states, expected);
+  // The turns: card 0, cards 0 and 2, cards 1 and 2, card 1, 18 degrees a frame, the
+  // cards left out held at 0.
+  EXPECT_EQ(turned, (std::vector<std::array<float, 3>>{
+                        {180.0f, 0.0f, 0.0f}, {360.0f, 0.0f, 180.0f}, {0.0f, 180.0f, 360.0f}, {0.0f, 360.0f, 0.0f}}));
   EXPECT_EQ(world.calls,
             (std::vector<std::string>{"sound 515 0 24 0", "sound 515 0 64 0", "sound 515 0 104 0", "sound 518 0 0 0"}));
   // Sparkles at cards 0, 2 and 1 on the turns, and at card 1 as it lands; each one unit

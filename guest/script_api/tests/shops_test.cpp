@@ -2,8 +2,8 @@
 // (talk scripts written at the overlay's addresses, the question answered by the test),
 // the inventory and coins they leave, the shelf focus and the ready test.
 
-#include "data/game_data.h"
 #include "script_api/shops.h"
+#include "data/game_data.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +263,57 @@ TEST_F(ShopsTest, SellingThroughTheShopkeepersMenu) {
   frames(1);
   EXPECT_EQ(evt_resolve_int(rdram, script, CW(6)), 1);  // the farewell script ran
   EXPECT_EQ(calls_to(kPopupPending[2]).size(), 1u);     // the popup was freed
+}
+
+// Storing a carried item and taking it back, each with its popup and its "another?".
+TEST_F(ShopsTest, StoringAndTakingBackThroughTheShopkeepersMenu) {
+  constexpr addr_t kOpenMenu = 0x80280BD0;
+  constexpr addr_t kPopupPending[] = {0x800F4FC4, 0x800F13B0, 0x800F1538};
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (recomp::overlays::replace_function(kPopupPending[I], &recorder<kPopupPending[I]>), ...);
+  }
+  (std::make_index_sequence<std::size(kPopupPending)>{});
+  const Shop shop = current_shop(rdram);
+  shop.shopkeeper_ptr() = kKeeperAt;
+  const PlayerStatsRecord stats = player_stats(rdram);
+  stats.items(4) = 130;
+  stats.items(6) = 131;
+  int frame = 0;
+  const auto answer = [&](size_t n, int32_t question, uint8_t option) {
+    while (calls_to(at::msg_open_printer).size() < n && frame++ < 400)
+      frames(1);
+    ASSERT_EQ(calls_to(at::msg_open_printer).size(), n);
+    EXPECT_EQ(calls_to(at::msg_open_printer).back().arg(0), question);
+    MessagePrinter(rdram, kPrinters).selected_option() = option;
+    guest::store<int32_t>(rdram, answers().done_word, 1);
+  };
+  // One visit: the menu's option, the first entry of the popup, then "no more".
+  const auto visit = [&](size_t first_question, uint8_t option, int32_t last_talk) {
+    Bytecode code = bytecode();
+    code.op(op::CALL_NATIVE, ADDR(kOpenMenu)).op(op::ASSIGN, LW(5), 1).op(op::PAUSE_FRAMES, 99).end();
+    const ScriptInstance script = start(code);
+    const size_t popups = calls_to(kPopupPending[0]).size();
+    answer(first_question, 0x1E0003, option);
+    while (calls_to(kPopupPending[0]).size() == popups && frame++ < 400)
+      frames(1);
+    shop.popupMenu().result() = 1;
+    answer(first_question + 1, 0x1E0005, 1);
+    EXPECT_EQ(evt_resolve_int(rdram, script, CW(5)), last_talk);
+    while (script.localWords(5) == 0 && frame++ < 400)
+      frames(1);
+    EXPECT_EQ(script.localWords(5), 1);
+    EXPECT_EQ(evt_resolve_int(rdram, script, CW(5)), 0x5016);  // "no more": message 22
+  };
+  visit(1, 2, 0x5010);  // stored: message 16
+  EXPECT_EQ(stats.items(4), 0);
+  EXPECT_EQ(stats.stored_items(0), 130);
+  EXPECT_EQ(stats.items(6), 131);
+  stats.stored_items(1) = 140;  // so that one is left to take: "another?" again
+  visit(3, 3, 0x5015);          // taken back: message 21
+  EXPECT_EQ(stats.stored_items(0), 0);
+  EXPECT_EQ(stats.stored_items(1), 140);
+  EXPECT_EQ(stats.items(0), 130);
+  EXPECT_EQ(calls_to(kPopupPending[2]).size(), 2u);  // each popup was freed
 }
 
 TEST_F(ShopsTest, ThePlayerIsReadyToShopOutsideTwoStatesAndWithoutTheFlag) {

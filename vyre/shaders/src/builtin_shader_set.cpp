@@ -230,6 +230,68 @@ void setupPresentPipelines(const Builder& b, BuiltinShaderSet& s, const RenderSh
   }
 }
 
+// The framebuffer-change draws of colour and depth and the decode of read-back colour.
+void setupFramebufferChangePipelines(const Builder& b, BuiltinShaderSet& s, const RenderShader* fullscreenVertexShader,
+                                     const RenderMultisampling& multisampling) {
+  const FbChangesDrawLayoutSpec draw;
+  s.fbChangesDrawColor.layout = b.layout(8, kPixel, {&draw});
+  s.fbChangesDrawDepth.layout = b.layout(8, kPixel, {&draw});
+  const std::unique_ptr<RenderShader> colorShader = b.shader(BuiltinShader::FbChangesDrawColor);
+  const std::unique_ptr<RenderShader> depthShader = b.shader(BuiltinShader::FbChangesDrawDepth);
+  RenderGraphicsPipelineSpec color =
+      Builder::fullscreen(s.fbChangesDrawColor, fullscreenVertexShader, colorShader.get(), s.colorFormat());
+  color.multisampling = multisampling;
+  b.graphics(s.fbChangesDrawColor, color);
+  RenderGraphicsPipelineSpec depth =
+      Builder::fullscreen(s.fbChangesDrawDepth, fullscreenVertexShader, depthShader.get(), s.colorFormat());
+  depth.multisampling = multisampling;
+  writeDepthAlways(depth);
+  b.graphics(s.fbChangesDrawDepth, depth);
+  const FbReadInputLayoutSpec input;
+  s.fbDecodeDrawColor.layout = b.layout(16, kPixel, {&input});
+  const std::unique_ptr<RenderShader> decodeShader = b.shader(BuiltinShader::FbDecodeDrawColor);
+  RenderGraphicsPipelineSpec decode =
+      Builder::fullscreen(s.fbDecodeDrawColor, fullscreenVertexShader, decodeShader.get(), s.colorFormat());
+  decode.multisampling = multisampling;
+  b.graphics(s.fbDecodeDrawColor, decode);
+}
+
+// The copies between depth and colour targets, with their multisampled variants where
+// the sample count has them.
+void setupTargetCopyPipelines(const Builder& b, BuiltinShaderSet& s, const RenderShader* fullscreenVertexShader,
+                              const RenderMultisampling& multisampling) {
+  const RenderTargetCopyLayoutSpec copy;
+  s.rtCopyDepthToColor.layout = b.layout(4, kPixel, {&copy});
+  s.rtCopyDepthToColorMS.layout = b.layout(4, kPixel, {&copy});
+  s.rtCopyColorToDepth.layout = b.layout(4, kPixel, {&copy});
+  s.rtCopyColorToDepthMS.layout = b.layout(4, kPixel, {&copy});
+  // Shaders live until the pipelines made from them exist.
+  const std::unique_ptr<RenderShader> toColorShader = b.shader(BuiltinShader::RtCopyDepthToColor);
+  const std::unique_ptr<RenderShader> toDepthShader = b.shader(BuiltinShader::RtCopyColorToDepth);
+  RenderGraphicsPipelineSpec toColor =
+      Builder::fullscreen(s.rtCopyDepthToColor, fullscreenVertexShader, toColorShader.get(), s.colorFormat());
+  b.graphics(s.rtCopyDepthToColor, toColor);
+  RenderGraphicsPipelineSpec toDepth =
+      Builder::fullscreen(s.rtCopyColorToDepth, fullscreenVertexShader, toDepthShader.get(), s.colorFormat());
+  writeDepthAlways(toDepth);
+  b.graphics(s.rtCopyColorToDepth, toDepth);
+  const BuiltinShader* toColorMS = multisampleVariant(kRtCopyDepthToColorMS, multisampling.sampleCount);
+  const BuiltinShader* toDepthMS = multisampleVariant(kRtCopyColorToDepthMS, multisampling.sampleCount);
+  if (toColorMS != nullptr && toDepthMS != nullptr) {
+    const std::unique_ptr<RenderShader> toColorMSShader = b.shader(*toColorMS);
+    const std::unique_ptr<RenderShader> toDepthMSShader = b.shader(*toDepthMS);
+    toColor =
+        Builder::fullscreen(s.rtCopyDepthToColorMS, fullscreenVertexShader, toColorMSShader.get(), s.colorFormat());
+    toColor.multisampling = multisampling;
+    b.graphics(s.rtCopyDepthToColorMS, toColor);
+    toDepth =
+        Builder::fullscreen(s.rtCopyColorToDepthMS, fullscreenVertexShader, toDepthMSShader.get(), s.colorFormat());
+    toDepth.multisampling = multisampling;
+    writeDepthAlways(toDepth);
+    b.graphics(s.rtCopyColorToDepthMS, toDepth);
+  }
+}
+
 }  // namespace
 
 void BuiltinShaderSet::createSamplers(RenderDevice* device) {
@@ -275,61 +337,8 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
   const Builder b{device, renderInterface->getCapabilities().shaderFormat};
   const std::unique_ptr<RenderShader> fullscreenVertexShader = b.shader(BuiltinShader::FullscreenVertex);
 
-  {
-    const FbChangesDrawLayoutSpec draw;
-    fbChangesDrawColor.layout = b.layout(8, kPixel, {&draw});
-    fbChangesDrawDepth.layout = b.layout(8, kPixel, {&draw});
-    const std::unique_ptr<RenderShader> colorShader = b.shader(BuiltinShader::FbChangesDrawColor);
-    const std::unique_ptr<RenderShader> depthShader = b.shader(BuiltinShader::FbChangesDrawDepth);
-    RenderGraphicsPipelineSpec color =
-        Builder::fullscreen(fbChangesDrawColor, fullscreenVertexShader.get(), colorShader.get(), colorFormat());
-    color.multisampling = multisampling;
-    b.graphics(fbChangesDrawColor, color);
-    RenderGraphicsPipelineSpec depth =
-        Builder::fullscreen(fbChangesDrawDepth, fullscreenVertexShader.get(), depthShader.get(), colorFormat());
-    depth.multisampling = multisampling;
-    writeDepthAlways(depth);
-    b.graphics(fbChangesDrawDepth, depth);
-    const FbReadInputLayoutSpec input;
-    fbDecodeDrawColor.layout = b.layout(16, kPixel, {&input});
-    const std::unique_ptr<RenderShader> decodeShader = b.shader(BuiltinShader::FbDecodeDrawColor);
-    RenderGraphicsPipelineSpec decode =
-        Builder::fullscreen(fbDecodeDrawColor, fullscreenVertexShader.get(), decodeShader.get(), colorFormat());
-    decode.multisampling = multisampling;
-    b.graphics(fbDecodeDrawColor, decode);
-  }
-  {
-    const RenderTargetCopyLayoutSpec copy;
-    rtCopyDepthToColor.layout = b.layout(4, kPixel, {&copy});
-    rtCopyDepthToColorMS.layout = b.layout(4, kPixel, {&copy});
-    rtCopyColorToDepth.layout = b.layout(4, kPixel, {&copy});
-    rtCopyColorToDepthMS.layout = b.layout(4, kPixel, {&copy});
-    // Shaders live until the pipelines made from them exist.
-    const std::unique_ptr<RenderShader> toColorShader = b.shader(BuiltinShader::RtCopyDepthToColor);
-    const std::unique_ptr<RenderShader> toDepthShader = b.shader(BuiltinShader::RtCopyColorToDepth);
-    RenderGraphicsPipelineSpec toColor =
-        Builder::fullscreen(rtCopyDepthToColor, fullscreenVertexShader.get(), toColorShader.get(), colorFormat());
-    b.graphics(rtCopyDepthToColor, toColor);
-    RenderGraphicsPipelineSpec toDepth =
-        Builder::fullscreen(rtCopyColorToDepth, fullscreenVertexShader.get(), toDepthShader.get(), colorFormat());
-    writeDepthAlways(toDepth);
-    b.graphics(rtCopyColorToDepth, toDepth);
-    const BuiltinShader* toColorMS = multisampleVariant(kRtCopyDepthToColorMS, multisampling.sampleCount);
-    const BuiltinShader* toDepthMS = multisampleVariant(kRtCopyColorToDepthMS, multisampling.sampleCount);
-    if (toColorMS != nullptr && toDepthMS != nullptr) {
-      const std::unique_ptr<RenderShader> toColorMSShader = b.shader(*toColorMS);
-      const std::unique_ptr<RenderShader> toDepthMSShader = b.shader(*toDepthMS);
-      toColor =
-          Builder::fullscreen(rtCopyDepthToColorMS, fullscreenVertexShader.get(), toColorMSShader.get(), colorFormat());
-      toColor.multisampling = multisampling;
-      b.graphics(rtCopyDepthToColorMS, toColor);
-      toDepth =
-          Builder::fullscreen(rtCopyColorToDepthMS, fullscreenVertexShader.get(), toDepthMSShader.get(), colorFormat());
-      toDepth.multisampling = multisampling;
-      writeDepthAlways(toDepth);
-      b.graphics(rtCopyColorToDepthMS, toDepth);
-    }
-  }
+  setupFramebufferChangePipelines(b, *this, fullscreenVertexShader.get(), multisampling);
+  setupTargetCopyPipelines(b, *this, fullscreenVertexShader.get(), multisampling);
   postProcess.layout = b.layout(0, 0, {PostProcessLayoutSpec(nullptr, *this).self()});
   {
     const std::unique_ptr<RenderShader> shader = b.shader(BuiltinShader::PostProcess);

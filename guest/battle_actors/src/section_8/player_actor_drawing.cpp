@@ -102,12 +102,11 @@ bool faded_look(guest::Rdram rdram, BattleActor player) {
          (battle.flags2() & BattleRecord::kPlayerNeverFaded) == 0;
 }
 
-// Steps 10 to 17: the palette, image effect, animation and icons of the player's part.
-void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartRecord part) {
+// Steps 10 and 11: the faded look (a plain faded animation where no status shows its own)
+// and the look of status 12, which also hides the icons.
+void faded_and_frozen_looks(guest::Rdram rdram, BattleActor player, ActorPartRecord part, Chosen& chosen) {
   const BattleRecord battle = battle_record(rdram);
-  const int32_t icons = player.status_icons();
   const int8_t status = player.status_key();
-  Chosen chosen;
   if (faded_look(rdram, player)) {
     const bool plain = status != kSleep && status != kParalyze && status != kStatus7 && status != kStatus8 &&
                        player.transparency_key() != kTransparent && player.status_key_12() != kStatus12 &&
@@ -131,13 +130,18 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
     if (!chosen.palette)
       call::apply_palette_mode_to_actor(rdram, player, palette_mode::kNone);
     call::apply_image_effect_to_actor(rdram, player, kEffectNone);
-    hide_groups(rdram, icons);
+    hide_groups(rdram, player.status_icons());
     chosen.palette = chosen.effect = chosen.icons = true;
   }
   if ((player.flags() & BattleActor::kStatusAnims) != 0 && !chosen.anim &&
       static_cast<uint32_t>(part.anim()) == plookup(rdram, kStatus12))
     part.anim() = static_cast<int32_t>(plookup(rdram, kKeyNormal));
+}
 
+// Steps 12 and 13: the first palette mode that applies, the boost's image effect, and the
+// plain ones for what nothing chose; answers whether the lasting ability is on.
+bool palette_and_effect(guest::Rdram rdram, BattleActor player, Chosen& chosen) {
+  const int8_t status = player.status_key();
   const struct {
     bool applies;
     int32_t mode;
@@ -151,7 +155,7 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
       chosen.palette = true;
     }
   }
-  if (battle.player_effect_11_turns() != 0 && !chosen.effect) {
+  if (battle_record(rdram).player_effect_11_turns() != 0 && !chosen.effect) {
     call::apply_image_effect_to_actor(rdram, player, kEffectBoost);
     chosen.effect = true;
   }
@@ -164,42 +168,56 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
     call::apply_palette_mode_to_actor(rdram, player, palette_mode::kNone);
   if (!chosen.effect)
     call::apply_image_effect_to_actor(rdram, player, kEffectNone);
+  return lasting_ability;
+}
 
+// Steps 14 and 15: the status animation, the first that applies (the lasting status taken
+// on with the ability), else the normal one.
+void status_animation(guest::Rdram rdram, BattleActor player, ActorPartRecord part, Chosen& chosen,
+                      bool lasting_ability) {
+  const BattleRecord battle = battle_record(rdram);
+  const int8_t status = player.status_key();
   const auto choose = [&](int32_t key) {
     if (!chosen.anim) {
       part.anim() = static_cast<int32_t>(plookup(rdram, key));
       chosen.anim = true;
     }
   };
-  if ((player.flags() & BattleActor::kStatusAnims) != 0) {
-    if (battle.room_set_byte() != 0) {
-      part.anim() = static_cast<int32_t>(plookup(rdram, kKeyBattleEffect));
-      chosen.anim = true;
-    } else if (!chosen.anim && plookup(rdram, kKeyNormal) == plookup(rdram, kKeyBattleEffect)) {
-      part.anim() = static_cast<int32_t>(plookup(rdram, kKeyNormal));
-    }
-    int32_t key = 0;
-    if (status == kStatus7 || status == kPoison || status == kDizzy || status == kStop || status == kParalyze)
-      key = status;
-    else if (status != kShrink && call::actor_side_has_ability(rdram, player, kAbility21) != 0)
-      key = kKeySideAbility;
-    if (key != 0)
-      choose(key);
-    if (lasting_ability) {
-      choose(kLasting);
-      player.status_key_11() = kLasting;
-      player.status_turns_11() = kLastingTurns;
-    } else if (player.status_key_11() == kLasting) {
-      choose(kLasting);
-    }
-    if (player.transparency_key() == kTransparent || (part.flags() & ActorPartRecord::kTranslucent) != 0) {
-      choose(kTransparent);
-      call::status_icon_show_group_c(rdram, icons, static_cast<uint8_t>(kTransparent));
-    }
-    choose(kKeyNormal);
+  if (battle.room_set_byte() != 0) {
+    part.anim() = static_cast<int32_t>(plookup(rdram, kKeyBattleEffect));
+    chosen.anim = true;
+  } else if (!chosen.anim && plookup(rdram, kKeyNormal) == plookup(rdram, kKeyBattleEffect)) {
+    part.anim() = static_cast<int32_t>(plookup(rdram, kKeyNormal));
   }
+  int32_t key = 0;
+  if (status == kStatus7 || status == kPoison || status == kDizzy || status == kStop || status == kParalyze)
+    key = status;
+  else if (status != kShrink && call::actor_side_has_ability(rdram, player, kAbility21) != 0)
+    key = kKeySideAbility;
+  if (key != 0)
+    choose(key);
+  if (lasting_ability) {
+    choose(kLasting);
+    player.status_key_11() = kLasting;
+    player.status_turns_11() = kLastingTurns;
+  } else if (player.status_key_11() == kLasting) {
+    choose(kLasting);
+  }
+  if (player.transparency_key() == kTransparent || (part.flags() & ActorPartRecord::kTranslucent) != 0) {
+    choose(kTransparent);
+    call::status_icon_show_group_c(rdram, player.status_icons(), static_cast<uint8_t>(kTransparent));
+  }
+  choose(kKeyNormal);
+}
 
-  if ((battle.flags1() & BattleRecord::kStatusHidden) != 0 || (player.flags() & BattleActor::kStatusShown) == 0) {
+// Steps 16 and 17: the status icons, hidden while the battle or the player hides them,
+// and status 8's own animation and icon.
+void status_icons(guest::Rdram rdram, BattleActor player, ActorPartRecord part, const Chosen& chosen,
+                  bool lasting_ability) {
+  const int32_t icons = player.status_icons();
+  const int8_t status = player.status_key();
+  if ((battle_record(rdram).flags1() & BattleRecord::kStatusHidden) != 0 ||
+      (player.flags() & BattleActor::kStatusShown) == 0) {
     hide_groups(rdram, icons);
   } else {
     if (!chosen.icons) {
@@ -218,6 +236,16 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
   } else if (!chosen.anim && static_cast<uint32_t>(part.anim()) == plookup(rdram, kStatus8)) {
     part.anim() = static_cast<int32_t>(plookup(rdram, kKeyNormal));
   }
+}
+
+// Steps 10 to 17: the palette, image effect, animation and icons of the player's part.
+void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartRecord part) {
+  Chosen chosen;
+  faded_and_frozen_looks(rdram, player, part, chosen);
+  const bool lasting_ability = palette_and_effect(rdram, player, chosen);
+  if ((player.flags() & BattleActor::kStatusAnims) != 0)
+    status_animation(rdram, player, part, chosen, lasting_ability);
+  status_icons(rdram, player, part, chosen, lasting_ability);
 }
 
 // The player's transformation: S · P− · R · P+ · T, with the scale constant given.

@@ -91,31 +91,73 @@ uint32_t lookup(guest::Rdram rdram, ActorPartRecord part, uint32_t key) {
 
 void set_anim(ActorPartRecord part, uint32_t anim) { part.anim() = static_cast<int32_t>(anim); }
 
+// Step 5 for the partner: the faded look the battle asks for, and the shadow partner's
+// palette.
+void partner_look(guest::Rdram rdram, BattleActor actor, ActorPartRecord part, Chosen& chosen) {
+  const BattleRecord battle = battle_record(rdram);
+  if ((battle.flags2() & kPartnerFadeTest) == BattleRecord::kPartnerFaded) {
+    if (actor.status_key_13() == 0) {
+      set_anim(part, lookup(rdram, part, kPartnerFadedKey));
+      if (part.sprite_instance() >= 0)
+        call::npc_sprite_animate(rdram, static_cast<uint32_t>(part.sprite_instance()),
+                                 static_cast<uint32_t>(part.anim()), part.anim_rate().get());
+      chosen.anim = true;
+    }
+    call::apply_palette_mode_to_actor(rdram, actor, palette_mode::kFadeBaseToSet2);
+    call::apply_image_effect_to_actor(rdram, actor, kEffectNone);
+    chosen.palette = chosen.effect = true;
+  }
+  if (player_stats(rdram).current_partner() == kShadowPartnerId && !chosen.palette) {
+    call::apply_palette_mode_to_actor(rdram, actor, palette_mode::kSequenceB);
+    chosen.palette = true;
+  }
+}
+
+// Steps 8 and 9: the animation of the actor's status, of the lasting status, of the
+// partner's key 13 or of status 8, else the normal one.
+void part_status_animation(guest::Rdram rdram, BattleActor actor, ActorPartRecord part, Chosen& chosen, bool partner) {
+  const int32_t icons = actor.status_icons();
+  const int8_t status = actor.status_key();
+  const bool animated_status = status == kStatus7 || status == kPoison || status == kDizzy || status == kSleep ||
+                               status == kStop || status == kParalyze;
+  if (animated_status && !chosen.anim) {
+    set_anim(part, lookup(rdram, part, static_cast<uint32_t>(status)));
+    chosen.anim = true;
+  }
+  if (!chosen.anim) {
+    if (actor.status_key_11() == kLasting) {
+      set_anim(part, lookup(rdram, part, static_cast<uint32_t>(kLasting)));
+      chosen.anim = true;
+    } else {
+      set_anim(part, lookup(rdram, part, kNormalKey));
+    }
+  }
+  if (partner) {
+    if (actor.status_key_13() == kPartnerKey13) {
+      set_anim(part, lookup(rdram, part, static_cast<uint32_t>(kPartnerKey13)));
+      chosen.anim = true;
+    } else if (!chosen.anim && lookup(rdram, part, kNormalKey) == lookup(rdram, part, kPartnerKey13)) {
+      // A table without key 13 returns to the normal animation, but only when no status
+      // animation was chosen this frame (the guest also overrode a chosen one).
+      set_anim(part, lookup(rdram, part, kNormalKey));
+    }
+  }
+  if (status == kStatus8) {
+    set_anim(part, lookup(rdram, part, static_cast<uint32_t>(kStatus8)));
+    call::status_icon_show_group_a(rdram, icons, static_cast<uint8_t>(kStatus8));
+  } else if (!chosen.anim && lookup(rdram, part, kNormalKey) == lookup(rdram, part, kStatus8)) {
+    set_anim(part, lookup(rdram, part, kNormalKey));
+  }
+}
+
 // Steps 5 to 10 of a drawn part: the palette, image effect, animation and icons its
 // actor's statuses and state call for.
 void present_status(guest::Rdram rdram, BattleActor actor, ActorPartRecord part, bool partner) {
-  const BattleRecord battle = battle_record(rdram);
   const int32_t icons = actor.status_icons();
   const int8_t status = actor.status_key();
   Chosen chosen;
-  if (partner) {
-    if ((battle.flags2() & kPartnerFadeTest) == BattleRecord::kPartnerFaded) {
-      if (actor.status_key_13() == 0) {
-        set_anim(part, lookup(rdram, part, kPartnerFadedKey));
-        if (part.sprite_instance() >= 0)
-          call::npc_sprite_animate(rdram, static_cast<uint32_t>(part.sprite_instance()),
-                                   static_cast<uint32_t>(part.anim()), part.anim_rate().get());
-        chosen.anim = true;
-      }
-      call::apply_palette_mode_to_actor(rdram, actor, palette_mode::kFadeBaseToSet2);
-      call::apply_image_effect_to_actor(rdram, actor, kEffectNone);
-      chosen.palette = chosen.effect = true;
-    }
-    if (player_stats(rdram).current_partner() == kShadowPartnerId && !chosen.palette) {
-      call::apply_palette_mode_to_actor(rdram, actor, palette_mode::kSequenceB);
-      chosen.palette = true;
-    }
-  }
+  if (partner)
+    partner_look(rdram, actor, part, chosen);
   if (actor.boost_mark() != 0 && !chosen.effect) {
     call::apply_image_effect_to_actor(rdram, actor, kEffectBoost);
     chosen.effect = true;
@@ -139,38 +181,8 @@ void present_status(guest::Rdram rdram, BattleActor actor, ActorPartRecord part,
   if (!chosen.effect && !keeps)
     call::apply_image_effect_to_actor(rdram, actor, kEffectNone);
 
-  if ((actor.flags() & BattleActor::kStatusAnims) != 0 && (part.flags() & ActorPartRecord::kNoStatusAnims) == 0) {
-    const bool animated_status = status == kStatus7 || status == kPoison || status == kDizzy || status == kSleep ||
-                                 status == kStop || status == kParalyze;
-    if (animated_status && !chosen.anim) {
-      set_anim(part, lookup(rdram, part, static_cast<uint32_t>(status)));
-      chosen.anim = true;
-    }
-    if (!chosen.anim) {
-      if (actor.status_key_11() == kLasting) {
-        set_anim(part, lookup(rdram, part, static_cast<uint32_t>(kLasting)));
-        chosen.anim = true;
-      } else {
-        set_anim(part, lookup(rdram, part, kNormalKey));
-      }
-    }
-    if (partner) {
-      if (actor.status_key_13() == kPartnerKey13) {
-        set_anim(part, lookup(rdram, part, static_cast<uint32_t>(kPartnerKey13)));
-        chosen.anim = true;
-      } else if (!chosen.anim && lookup(rdram, part, kNormalKey) == lookup(rdram, part, kPartnerKey13)) {
-        // A table without key 13 returns to the normal animation, but only when no status
-        // animation was chosen this frame (the guest also overrode a chosen one).
-        set_anim(part, lookup(rdram, part, kNormalKey));
-      }
-    }
-    if (status == kStatus8) {
-      set_anim(part, lookup(rdram, part, static_cast<uint32_t>(kStatus8)));
-      call::status_icon_show_group_a(rdram, icons, static_cast<uint8_t>(kStatus8));
-    } else if (!chosen.anim && lookup(rdram, part, kNormalKey) == lookup(rdram, part, kStatus8)) {
-      set_anim(part, lookup(rdram, part, kNormalKey));
-    }
-  }
+  if ((actor.flags() & BattleActor::kStatusAnims) != 0 && (part.flags() & ActorPartRecord::kNoStatusAnims) == 0)
+    part_status_animation(rdram, actor, part, chosen, partner);
 
   if (!status_shown(rdram, actor)) {
     call::status_icon_hide_group_a(rdram, icons);

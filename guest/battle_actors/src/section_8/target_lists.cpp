@@ -195,16 +195,10 @@ bool removed_by_rules(BattleActor actor, int32_t i, int32_t n, int32_t flags, in
   return false;
 }
 
-}  // namespace target_lists
-
-void build_target_list(guest::Rdram rdram, BattleActor actor, int32_t mode) {
-  using namespace target_lists;
+// Every candidate the targeting flags name: the player and the partner, or else each
+// enemy part that may be targeted; answers their count.
+int32_t gather_targets(guest::Rdram rdram, BattleActor actor, int32_t flags, int32_t mode) {
   const BattleRecord battle = battle_record(rdram);
-  const int32_t flags = battle.targeting_flags();
-  if (flags < 0) {
-    actor.target_count() = -1;
-    return;
-  }
   int32_t n = 0;
   if ((flags & targeting::kPlayer) != 0) {
     put_side_entry(rdram, actor.target(n), BattleActor(rdram, battle.player_actor()), actor_id::kPlayer,
@@ -230,6 +224,34 @@ void build_target_list(guest::Rdram rdram, BattleActor actor, int32_t mode) {
       ++n;
     }
   }
+  return n;
+}
+
+// The targets' order, by their first point and their priority.
+void order_targets(BattleActor actor, int32_t n) {
+  const auto key = [&](int32_t e) { return actor.target(e).point(0) + 10 * actor.target(e).priority(); };
+  for (int32_t k = 0; k < n; ++k)
+    actor.target_order(k) = static_cast<int8_t>(k);
+  for (int32_t i = 0; i < n - 1; ++i)
+    for (int32_t j = i + 1; j < n; ++j)
+      if (key(actor.target_order(j)) < key(actor.target_order(i))) {
+        const int8_t swap = actor.target_order(i);
+        actor.target_order(i) = actor.target_order(j).get();
+        actor.target_order(j) = swap;
+      }
+}
+
+}  // namespace target_lists
+
+void build_target_list(guest::Rdram rdram, BattleActor actor, int32_t mode) {
+  using namespace target_lists;
+  const BattleRecord battle = battle_record(rdram);
+  const int32_t flags = battle.targeting_flags();
+  if (flags < 0) {
+    actor.target_count() = -1;
+    return;
+  }
+  int32_t n = gather_targets(rdram, actor, flags, mode);
   actor.target_cursor() = 0;
   actor.target_count() = static_cast<int8_t>(n);
 
@@ -268,16 +290,7 @@ void build_target_list(guest::Rdram rdram, BattleActor actor, int32_t mode) {
   else
     battle.flags2() &= ~kTargetsHiddenByDarkness;
 
-  const auto key = [&](int32_t e) { return actor.target(e).point(0) + 10 * actor.target(e).priority(); };
-  for (int32_t k = 0; k < n; ++k)
-    actor.target_order(k) = static_cast<int8_t>(k);
-  for (int32_t i = 0; i < n - 1; ++i)
-    for (int32_t j = i + 1; j < n; ++j)
-      if (key(actor.target_order(j)) < key(actor.target_order(i))) {
-        const int8_t swap = actor.target_order(i);
-        actor.target_order(i) = actor.target_order(j).get();
-        actor.target_order(j) = swap;
-      }
+  order_targets(actor, n);
 }
 GUEST_FUNCTION(kBattleSection, 0x80262240, build_target_list)
 

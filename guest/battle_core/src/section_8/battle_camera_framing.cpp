@@ -3,6 +3,8 @@
 // point it walks to), keep it in view, and blend toward it with the timed move; the boom
 // grows with the actors' sizes and, in the pair modes, with their distance.
 
+#include <optional>
+
 #include "battle_actors/actor_lookup.h"
 #include "battle_camera_move.h"
 #include "calls/battle_actors.h"
@@ -74,54 +76,61 @@ float pair_height(guest::Rdram rdram, Framing mode, int32_t cls, const Framed& s
   return s.hy + (t.hy - s.hy) * 0.25f;
 }
 
-int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
+// The target actor's record by the class of its id; nothing for a class the modes do not
+// know.
+std::optional<guest::addr_t> subject_of(guest::Rdram rdram, int32_t id) {
   const BattleRecord battle = battle_record(rdram);
-  const int32_t id = data::btl_cam_target_actor(rdram);
-  const int32_t cls = id & 0x700;
-  const bool pair = mode == Framing::Pair || mode == Framing::PairAlt || mode == Framing::PartPair;
-  guest::addr_t subject_address = 0;
-  if (cls == kPlayerClass) {
-    subject_address = battle.player_actor();
-  } else if (cls == kPartnerClass) {
-    subject_address = battle.partner_actor();
-  } else if (cls == kEnemyClass) {
-    const int32_t slot = id & 0xFF;
-    subject_address = slot < BattleRecord::kEnemySlots ? battle.enemy_actors(slot).get() : 0u;
-  } else {
-    // A class the modes do not know: the pair modes wait, the others let their script end.
-    return mode == Framing::Pair || mode == Framing::PairAlt ? kScriptBlocked : kScriptDoneGoOn;
-  }
-  const BattleActor subject(rdram, subject_address);
-  if (subject.is_null()) {
-    if (mode == Framing::Focus)
-      call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
-    return kScriptBlocked;
-  }
-
-  Framed s{}, t{};
-  int32_t subject_w = subject.size_x(), subject_h = subject.size_y();
-  if (pair) {
-    const BattleActor other = call::actor_from_id(rdram, subject.target_actor());
-    if (other.is_null())
-      return kScriptBlocked;
-    s = framed_pair(subject.position(), subject_w, subject_h);
-    if (mode == Framing::PartPair && cls == kEnemyClass) {
-      // A part the enemy does not have is taken like a missing actor.
-      const ActorPartRecord part = call::actor_part_by_index(rdram, subject, data::btl_cam_target_part(rdram));
-      if (part.is_null())
-        return kScriptBlocked;
-      subject_w = part.size_x();
-      subject_h = part.size_y();
-      s = framed_pair(part.own_position(), subject_w, subject_h);
+  switch (id & 0x700) {
+    case kPlayerClass:
+      return battle.player_actor().get();
+    case kPartnerClass:
+      return battle.partner_actor().get();
+    case kEnemyClass: {
+      const int32_t slot = id & 0xFF;
+      return slot < BattleRecord::kEnemySlots ? battle.enemy_actors(slot).get() : 0u;
     }
-    t = framed_pair(other.position(), other.size_x(), other.size_y());
-  } else {
-    s = framed_single(rdram, subject, cls);
+    default:
+      return std::nullopt;
   }
+}
 
+// The subject (or, in the part mode, its part) and the actor it aims at, with the
+// subject's size bytes.
+struct Measured {
+  Framed s, t;
+  int32_t w, h;
+};
+
+// Nothing when the actor aimed at, or the enemy's part, is missing.
+std::optional<Measured> measure(guest::Rdram rdram, Framing mode, int32_t cls, BattleActor subject, bool pair) {
+  Measured m{{}, {}, subject.size_x(), subject.size_y()};
+  if (!pair) {
+    m.s = framed_single(rdram, subject, cls);
+    return m;
+  }
+  const BattleActor other = call::actor_from_id(rdram, subject.target_actor());
+  if (other.is_null())
+    return std::nullopt;
+  m.s = framed_pair(subject.position(), m.w, m.h);
+  if (mode == Framing::PartPair && cls == kEnemyClass) {
+    // A part the enemy does not have is taken like a missing actor.
+    const ActorPartRecord part = call::actor_part_by_index(rdram, subject, data::btl_cam_target_part(rdram));
+    if (part.is_null())
+      return std::nullopt;
+    m.w = part.size_x();
+    m.h = part.size_y();
+    m.s = framed_pair(part.own_position(), m.w, m.h);
+  }
+  m.t = framed_pair(other.position(), other.size_x(), other.size_y());
+  return m;
+}
+
+// The aim point: between the pair, on the focused actor, or toward the actor's goal.
+CamPoint aim_point(guest::Rdram rdram, Framing mode, int32_t cls, BattleActor subject, bool pair, const Measured& m) {
+  const Framed& s = m.s;
   CamPoint aim{};
   if (pair) {
-    aim = {s.x + (t.x - s.x) * 0.5f, pair_height(rdram, mode, cls, s, t), s.z + (t.z - s.z) * 0.5f};
+    aim = {s.x + (m.t.x - s.x) * 0.5f, pair_height(rdram, mode, cls, s, m.t), s.z + (m.t.z - s.z) * 0.5f};
   } else if (mode == Framing::Focus) {
     aim = {s.x, s.hy, s.z};
   } else {
@@ -137,21 +146,65 @@ int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
     aim.z = gz;
   }
   aim.x = keep_in_view(rdram, mode, aim.x);
+  return aim;
+}
 
-  if (first) {
-    if (mode != Framing::Goal)
-      data::btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(guest::trunc_w(static_cast<float>(
-          data::btl_cam_goal_boom_length(rdram).get() + max0(subject_w - 24) + max0(subject_h - 24))));
-    if (pair && data::btl_cam_instant(rdram) != 0) {
-      const CameraRecord camera = battle_camera(rdram);
-      camera.follow().set(aim.x, aim.y, aim.z);
-      camera.setting(kCamSettingBoomLength) = data::btl_cam_goal_boom_length(rdram).get();
-      camera.setting(kCamSettingLookHeight) = static_cast<int16_t>(data::btl_cam_goal_look_height(rdram) * 256);
-      camera.setting(kCamSettingBoomYaw) = data::btl_cam_goal_boom_yaw(rdram).get();
-      camera.setting(kCamSettingBoomPitch) = data::btl_cam_goal_boom_pitch(rdram).get();
-    }
-    btl_cam_capture_start(rdram);
+// The first frame: the boom grows with the subject's size, an instant pair move puts the
+// camera at its goal, and the move's start is taken.
+void start_framing(guest::Rdram rdram, Framing mode, bool pair, const CamPoint& aim, const Measured& m) {
+  if (mode != Framing::Goal)
+    data::btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(guest::trunc_w(
+        static_cast<float>(data::btl_cam_goal_boom_length(rdram).get() + max0(m.w - 24) + max0(m.h - 24))));
+  if (pair && data::btl_cam_instant(rdram) != 0) {
+    const CameraRecord camera = battle_camera(rdram);
+    camera.follow().set(aim.x, aim.y, aim.z);
+    camera.setting(kCamSettingBoomLength) = data::btl_cam_goal_boom_length(rdram).get();
+    camera.setting(kCamSettingLookHeight) = static_cast<int16_t>(data::btl_cam_goal_look_height(rdram) * 256);
+    camera.setting(kCamSettingBoomYaw) = data::btl_cam_goal_boom_yaw(rdram).get();
+    camera.setting(kCamSettingBoomPitch) = data::btl_cam_goal_boom_pitch(rdram).get();
   }
+  btl_cam_capture_start(rdram);
+}
+
+// The boom's length: the goal's, grown with the sizes and, in the pair modes, with the
+// distances the look still has to go and from the last look to the other actor.
+float framed_boom_length(guest::Rdram rdram, Framing mode, const Measured& m, Vec3f look, const CamPoint& before,
+                         const CamPoint& aim) {
+  const float goal = static_cast<float>(data::btl_cam_goal_boom_length(rdram).get());
+  if (mode == Framing::Pair || mode == Framing::PairAlt) {
+    const float a_s = static_cast<float>(m.w + m.h) * 0.5f;
+    const int32_t a_t = (m.t.w + m.t.h) >> 1;
+    const float d1 = call::planar_distance(rdram, look.x(), look.z(), aim.x, aim.z);
+    const float d2 = call::spatial_distance(rdram, before.x, before.y, before.z, m.t.x, m.t.hy, m.t.z);
+    const float size = mode == Framing::Pair ? (a_s + static_cast<float>(a_t)) / 8.0f : a_s + static_cast<float>(a_t);
+    return goal + size + d1 - 64.0f + d2 * 0.5f;
+  }
+  if (mode == Framing::Focus)
+    return goal + static_cast<float>(m.w + m.h) * 0.5f - 32.0f;
+  if (mode == Framing::Goal)
+    return goal + static_cast<float>((m.w + m.h) >> 1) - 32.0f;
+  return goal;
+}
+
+int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
+  const int32_t id = data::btl_cam_target_actor(rdram);
+  const int32_t cls = id & 0x700;
+  const bool pair = mode == Framing::Pair || mode == Framing::PairAlt || mode == Framing::PartPair;
+  const std::optional<guest::addr_t> subject_address = subject_of(rdram, id);
+  if (!subject_address)  // the pair modes wait, the others let their script end
+    return mode == Framing::Pair || mode == Framing::PairAlt ? kScriptBlocked : kScriptDoneGoOn;
+  const BattleActor subject(rdram, *subject_address);
+  if (subject.is_null()) {
+    if (mode == Framing::Focus)
+      call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
+    return kScriptBlocked;
+  }
+  const std::optional<Measured> m = measure(rdram, mode, cls, subject, pair);
+  if (!m)
+    return kScriptBlocked;
+  const CamPoint aim = aim_point(rdram, mode, cls, subject, pair, *m);
+  if (first)
+    start_framing(rdram, mode, pair, aim, *m);
 
   const float w = btl_cam_move_weight(rdram, CamCurve::ThreePasses);
   const CamPoint before = btl_cam_look_at(rdram);
@@ -166,22 +219,7 @@ int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
   } else {
     btl_cam_blend_look_at(rdram, w, aim);
   }
-
-  const float goal = static_cast<float>(data::btl_cam_goal_boom_length(rdram).get());
-  float length = goal;
-  if (mode == Framing::Pair || mode == Framing::PairAlt) {
-    const float a_s = static_cast<float>(subject_w + subject_h) * 0.5f;
-    const int32_t a_t = (t.w + t.h) >> 1;
-    const float d1 = call::planar_distance(rdram, look.x(), look.z(), aim.x, aim.z);
-    const float d2 = call::spatial_distance(rdram, before.x, before.y, before.z, t.x, t.hy, t.z);
-    const float size = mode == Framing::Pair ? (a_s + static_cast<float>(a_t)) / 8.0f : a_s + static_cast<float>(a_t);
-    length = goal + size + d1 - 64.0f + d2 * 0.5f;
-  } else if (mode == Framing::Focus) {
-    length = goal + static_cast<float>(subject_w + subject_h) * 0.5f - 32.0f;
-  } else if (mode == Framing::Goal) {
-    length = goal + static_cast<float>((subject_w + subject_h) >> 1) - 32.0f;
-  }
-  btl_cam_blend_boom_length(rdram, w, length);
+  btl_cam_blend_boom_length(rdram, w, framed_boom_length(rdram, mode, *m, look, before, aim));
   btl_cam_blend_angles(rdram, w);
   return btl_cam_count_down(rdram);
 }

@@ -3,6 +3,8 @@
 
 #include "battle_damage/enemy_attacks.h"
 
+#include <optional>
+
 #include "attack_steps.h"
 #include "battle_actors/actor_timers.h"
 #include "calls/audio_engine.h"
@@ -154,6 +156,210 @@ void send_by_class(guest::Rdram rdram, BattleActor target, int32_t event) {
   }
 }
 
+// The hit as the routine's steps see it.
+struct EnemyHit {
+  guest::Rdram rdram;
+  BattleActor attacker, target;
+  ActorPartRecord part;
+  int32_t cls;
+  uint32_t flags;
+  Point goal;
+};
+
+// A target the attack cannot touch, one immune to it, a reflection and a special touch
+// on a target immune to it end the routine before any damage.
+std::optional<int32_t> refused(const EnemyHit& h) {
+  const guest::Rdram rdram = h.rdram;
+  const BattleActor attacker = h.attacker, target = h.target;
+  const ActorPartRecord part = h.part;
+  const uint32_t flags = h.flags;
+  const Point goal = h.goal;
+  if ((part.flags3() & kUntouchable) != 0 || target.transparency_key() == kKeyTransparent ||
+      ((part.flags3() & kTouchedBySpecial) != 0 && (flags & kSpecialTouch) == 0))
+    return attack_outcome::kMiss;
+  if (target.status_key_12() == kKeyImmune) {
+    show_no_damage_burst(rdram, goal, -1);
+    call::show_damage_count(rdram, goal.x, goal.y, goal.z, 0, 0);
+    call::play_hit_sound(rdram, attacker, goal.x, goal.y, goal.z, 0);
+    call::dispatch_actor_event(rdram, target, battle_event::kZeroDamageLast);
+    return attack_outcome::kHit;
+  }
+  if ((flags & kReflectable) != 0 && (flags & kNoContact) == 0 && (part.flags3() & kReflects) != 0) {
+    call::play_hit_sound(rdram, attacker, goal.x, goal.y, goal.z, 3);
+    call::dispatch_actor_event(rdram, target, battle_event::kReact34);
+    return attack_outcome::kAbort;
+  }
+  if ((flags & kSpecialTouch) != 0 && (target.flags() & kImmuneToSpecial) != 0) {
+    call::play_hit_sound(rdram, attacker, goal.x, goal.y, goal.z, 1);
+    return attack_outcome::kNoDamage;
+  }
+  return std::nullopt;
+}
+
+// The element effects, and the contact mark with the last-hit flag when the attacker
+// touches a target that hurts on contact.
+void touch(const EnemyHit& h, Marks& marks) {
+  const BattleRecord battle = battle_record(h.rdram);
+  spawn_element_effects(h.rdram, h.target, h.flags, h.goal, marks);
+  if (hurts_on_contact(h.attacker, h.target, h.part) && (h.flags & (kNoContact | kShock)) == 0 &&
+      (battle.attack_flags2() & kNoContactSecond) == 0 && call::actor_has_part_flag_c0000(h.rdram, h.attacker) == 0) {
+    battle.flags1() |= hit_flag::kLast;
+    marks.contact = true;
+  }
+  battle.flags1() &= ~hit_flag::kBlocked;
+}
+
+// Attack less defence: the part's defence with the target's bonuses unless the attack
+// pierces, and the attack with the attacker's boosts and shrink, at most 99; an attack of
+// nothing meets no defence.
+int32_t base_damage(const EnemyHit& h) {
+  const BattleRecord battle = battle_record(h.rdram);
+  int32_t defence = call::defense_for_attack_elements(h.rdram, h.target.address(), h.part.defence_table(), h.flags);
+  if ((h.flags & kPiercing) == 0) {
+    defence += h.target.defence_bonus();
+    if (h.cls == actor_id::kPlayer) {
+      if (battle.player_follow_a_turns() > 0)
+        defence += (h.flags & kDoubleDefenceUp) != 0 ? 2 : 1;
+      if ((battle.flags1() & kPlayerDefenceUp) != 0)
+        defence += 1;
+    }
+  }
+  int32_t attack = battle.attack_power();
+  if (h.cls == actor_id::kPlayer)
+    attack -= static_cast<int8_t>(battle.bonus_shown_b());
+  attack += h.attacker.attack_bonus();
+  if (static_cast<int8_t>(h.attacker.bonus_companion()) != 0)
+    attack -= static_cast<int8_t>(h.attacker.icon_group_d());
+  if (h.attacker.status_key() == kKeyShrink && attack > 0)
+    attack /= 2;
+  if (attack >= 100)
+    attack = 99;
+  else if (attack <= 0)
+    defence = 0;
+  h.target.damage_sums(kPendingHpChange) = 0;
+  return attack - defence;
+}
+
+// The player's badges that take from or add to the damage.
+int32_t after_player_abilities(const EnemyHit& h, int32_t damage) {
+  if (h.cls != actor_id::kPlayer)
+    return damage;
+  if (has(h.rdram, h.target, ability::kFireShield) != 0 && (h.flags & kFire) != 0)
+    damage -= 1;
+  damage -= has(h.rdram, h.target, ability::kDamageDownA);
+  damage -= has(h.rdram, h.target, ability::kDamageDownB);
+  damage += has(h.rdram, h.target, ability::kDamageUp);
+  if (h.target.hp() < 6 && has(h.rdram, h.target, ability::kLowHpHalf) != 0)
+    damage /= 2;
+  return damage;
+}
+
+// The routine's result and the event the damage calls for.
+struct Taken {
+  int32_t result, event;
+};
+
+// Counts the damage on the target and takes it from its HP; no damage is an event of its
+// own, or a death when the attack kills with nothing.
+Taken take_damage(const EnemyHit& h, int32_t damage) {
+  const BattleRecord battle = battle_record(h.rdram);
+  const BattleActor target = h.target;
+  if (damage <= 0) {
+    target.damage_sums(kPendingHpChange) = 0;
+    battle.hit_damage() = 0;
+    return {attack_outcome::kNoDamage,
+            (h.flags & kZeroKills) != 0 && target.hp() <= 0 ? battle_event::kDeath : battle_event::kZeroDamage};
+  }
+  int32_t event = battle_event::kHit;
+  target.damage_sums(kDamageCounter) = static_cast<int16_t>(target.damage_sums(kDamageCounter) + damage);
+  target.damage_sums(kPendingHpChange) = static_cast<int16_t>(target.damage_sums(kPendingHpChange) - damage);
+  battle.hit_damage() = 0;
+  if ((h.part.flags() & kPartNoDamage) == 0 && (battle.flags1() & kHpKept) == 0) {
+    if ((target.flags() & kHpNotReduced) == 0)
+      target.hp() = static_cast<int8_t>(target.hp() - damage);
+    if (target.hp() <= 0) {
+      target.hp() = 0;
+      event = battle_event::kDeath;
+    }
+  }
+  battle.hit_damage() = static_cast<int16_t>(battle.hit_damage() + damage);
+  target.last_damage() = battle.hit_damage();
+  target.damage_sums(kPendingHpChange) = 0;
+  if (h.cls == actor_id::kPlayer) {
+    battle.coin_bonus() = static_cast<uint8_t>(battle.coin_bonus() + damage);
+    player_stats(h.rdram).hp() = target.hp();
+  }
+  return {attack_outcome::kHit, event};
+}
+
+// The attack's statuses, which the player's status shield escapes half the time; an
+// inflicted status turns a hit of no damage into a hit.
+int32_t inflict_statuses(const EnemyHit& h, int32_t event, Marks& marks) {
+  if (!statuses_allowed(h.rdram, event))
+    return event;
+  const bool escaped = h.cls == actor_id::kPlayer && call::is_ability_active(h.rdram, ability::kStatusShield) != 0 &&
+                       call::random_number(h.rdram, 100) < 50;
+  if (escaped || !try_statuses(h.rdram, h.target, kStatusTries))
+    return event;
+  marks.status = true;
+  if (event == battle_event::kZeroDamage)
+    return battle_event::kHit;
+  if (event == battle_event::kZeroDamageLast)
+    return battle_event::kHitLast;
+  return event;
+}
+
+// The damage number and hit effect, or the burst of no damage, over the player's, the
+// partner's and the enemies' targets.
+void show_popups(const EnemyHit& h, int32_t dealt, const Marks& marks) {
+  const int32_t cls = h.cls;
+  const bool known_class = cls == actor_id::kPlayer || cls == actor_id::kPartner || cls == actor_id::kEnemy;
+  if ((h.target.flags() & kNoPopups) != 0 || !known_class)
+    return;
+  const bool ally = cls != actor_id::kEnemy;
+  const Point goal = h.goal;
+  if (dealt != 0) {
+    if ((h.flags & kSpread) != 0)
+      call::show_damage_count(h.rdram, goal.x, goal.y, goal.z, dealt, ally ? 1 : 0);
+    else
+      call::show_damage_count_single(h.rdram, goal.x, goal.y, goal.z, dealt, ally ? 1 : 0);
+    call::show_hit_effect(h.rdram, h.target, goal.x, goal.y, goal.z, dealt);
+  } else if (!marks.status) {
+    show_no_damage_burst(h.rdram, goal, ally ? -3 : 3);
+  }
+}
+
+// The flash and sounds of the hit, the status visuals, and the target's timed state.
+void sound_the_hit(const EnemyHit& h, int32_t dealt, const Marks& marks) {
+  const Point goal = h.goal;
+  if (dealt > 0) {
+    call::apply_flash_mode_to_actor(h.rdram, h.target, 1);
+    if (const uint32_t own = h.attacker.sounds().sounds(kHitSoundSlot); own != 0)
+      play_sound_at(h.rdram, static_cast<int32_t>(own), goal);
+    call::play_hit_sound(h.rdram, h.target, goal.x, goal.y, goal.z, marks.fire ? 3 : marks.shock ? 5 : 2);
+  }
+  if ((h.part.flags() & kPartNoDamage) != 0 || (dealt <= 0 && !marks.status && !marks.contact))
+    play_sound_at(h.rdram, kNoDamageSound, goal);
+  if (marks.status)
+    start_status_visuals(h.rdram, h.target, goal, kSound4000);
+  if ((h.flags & kOnType93) != 0 && h.target.type() == kType93)
+    play_sound_at(h.rdram, kType93Sound, goal);
+  call::set_actor_timed_state(h.rdram, h.target);
+}
+
+// An attacker that touched a target that hurts on contact recoils: the routine aborts.
+bool recoils(const EnemyHit& h) {
+  const BattleRecord battle = battle_record(h.rdram);
+  if (!hurts_on_contact(h.attacker, h.target, h.part) || (h.flags & kNoContact) != 0 ||
+      (battle.attack_flags2() & kNoContactSecond) != 0 || h.attacker.transparency_key() == kKeyTransparent ||
+      call::actor_has_part_flag_c0000(h.rdram, h.attacker) != 0)
+    return false;
+  play_sound_at(h.rdram, kRecoilSound, h.goal);
+  call::spawn_effect_on_actor_parts(h.rdram, h.attacker);
+  call::deliver_damage_event_at_goal(h.rdram, h.attacker, 1, battle_event::kContactRecoil);
+  return true;
+}
+
 }  // namespace enemy_attacks
 
 int32_t test_enemy_attack(guest::Rdram rdram, BattleActor) {
@@ -202,165 +408,37 @@ int32_t resolve_enemy_attack(guest::Rdram rdram, BattleActor attacker) {
   if (t.actor.is_null())
     return attack_outcome::kHit;
   const BattleActor target = t.actor;
-  const ActorPartRecord part = t.part;
-  const int32_t cls = target.actor_class();
   target.last_damage() = 0;
   refresh_target_hp(rdram, target);
-  const Point goal = point_of(attacker.motion().goal());
-  const auto flags = static_cast<uint32_t>(battle.attack_flags());
-
-  if ((part.flags3() & kUntouchable) != 0 || target.transparency_key() == kKeyTransparent ||
-      ((part.flags3() & kTouchedBySpecial) != 0 && (flags & kSpecialTouch) == 0))
-    return attack_outcome::kMiss;
-  if (target.status_key_12() == kKeyImmune) {
-    show_no_damage_burst(rdram, goal, -1);
-    call::show_damage_count(rdram, goal.x, goal.y, goal.z, 0, 0);
-    call::play_hit_sound(rdram, attacker, goal.x, goal.y, goal.z, 0);
-    call::dispatch_actor_event(rdram, target, battle_event::kZeroDamageLast);
-    return attack_outcome::kHit;
-  }
-  if ((flags & kReflectable) != 0 && (flags & kNoContact) == 0 && (part.flags3() & kReflects) != 0) {
-    call::play_hit_sound(rdram, attacker, goal.x, goal.y, goal.z, 3);
-    call::dispatch_actor_event(rdram, target, battle_event::kReact34);
-    return attack_outcome::kAbort;
-  }
-  if ((flags & kSpecialTouch) != 0 && (target.flags() & kImmuneToSpecial) != 0) {
-    call::play_hit_sound(rdram, attacker, goal.x, goal.y, goal.z, 1);
-    return attack_outcome::kNoDamage;
-  }
+  const EnemyHit h{rdram,
+                   attacker,
+                   target,
+                   t.part,
+                   target.actor_class(),
+                   static_cast<uint32_t>(battle.attack_flags()),
+                   point_of(attacker.motion().goal())};
+  if (const std::optional<int32_t> outcome = refused(h))
+    return *outcome;
   Marks marks;
-  spawn_element_effects(rdram, target, flags, goal, marks);
-  if (hurts_on_contact(attacker, target, part) && (flags & (kNoContact | kShock)) == 0 &&
-      (battle.attack_flags2() & kNoContactSecond) == 0 && call::actor_has_part_flag_c0000(rdram, attacker) == 0) {
-    battle.flags1() |= hit_flag::kLast;
-    marks.contact = true;
-  }
-  battle.flags1() &= ~hit_flag::kBlocked;
-
-  int32_t defence = call::defense_for_attack_elements(rdram, target.address(), part.defence_table(), flags);
-  if ((flags & kPiercing) == 0) {
-    defence += target.defence_bonus();
-    if (cls == actor_id::kPlayer) {
-      if (battle.player_follow_a_turns() > 0)
-        defence += (flags & kDoubleDefenceUp) != 0 ? 2 : 1;
-      if ((battle.flags1() & kPlayerDefenceUp) != 0)
-        defence += 1;
-    }
-  }
-  int32_t attack = battle.attack_power();
-  if (cls == actor_id::kPlayer)
-    attack -= static_cast<int8_t>(battle.bonus_shown_b());
-  attack += attacker.attack_bonus();
-  if (static_cast<int8_t>(attacker.bonus_companion()) != 0)
-    attack -= static_cast<int8_t>(attacker.icon_group_d());
-  if (attacker.status_key() == kKeyShrink && attack > 0)
-    attack /= 2;
-  if (attack >= 100)
-    attack = 99;
-  else if (attack <= 0)
-    defence = 0;
-  target.damage_sums(kPendingHpChange) = 0;
-  int32_t damage = attack - defence;
-
-  if (cls == actor_id::kPlayer) {
-    if (has(rdram, target, ability::kFireShield) != 0 && (flags & kFire) != 0)
-      damage -= 1;
-    damage -= has(rdram, target, ability::kDamageDownA);
-    damage -= has(rdram, target, ability::kDamageDownB);
-    damage += has(rdram, target, ability::kDamageUp);
-    if (target.hp() < 6 && has(rdram, target, ability::kLowHpHalf) != 0)
-      damage /= 2;
-  }
-  damage = block(rdram, target, flags, damage, goal);
+  touch(h, marks);
+  int32_t damage = after_player_abilities(h, base_damage(h));
+  damage = block(rdram, target, h.flags, damage, h.goal);
   if ((battle.flags1() & hit_flag::kLast) != 0)
     call::reset_rating_streak(rdram, target);
-
-  int32_t event = battle_event::kHit;
-  int32_t result;
-  if (damage > 0) {
-    target.damage_sums(kDamageCounter) = static_cast<int16_t>(target.damage_sums(kDamageCounter) + damage);
-    target.damage_sums(kPendingHpChange) = static_cast<int16_t>(target.damage_sums(kPendingHpChange) - damage);
-    battle.hit_damage() = 0;
-    result = attack_outcome::kHit;
-    if ((part.flags() & kPartNoDamage) == 0 && (battle.flags1() & kHpKept) == 0) {
-      if ((target.flags() & kHpNotReduced) == 0)
-        target.hp() = static_cast<int8_t>(target.hp() - damage);
-      if (target.hp() <= 0) {
-        target.hp() = 0;
-        event = battle_event::kDeath;
-      }
-    }
-    battle.hit_damage() = static_cast<int16_t>(battle.hit_damage() + damage);
-    target.last_damage() = battle.hit_damage();
-    target.damage_sums(kPendingHpChange) = 0;
-    if (cls == actor_id::kPlayer) {
-      battle.coin_bonus() = static_cast<uint8_t>(battle.coin_bonus() + damage);
-      player_stats(rdram).hp() = target.hp();
-    }
-  } else {
-    target.damage_sums(kPendingHpChange) = 0;
-    result = attack_outcome::kNoDamage;
-    event = (flags & kZeroKills) != 0 && target.hp() <= 0 ? battle_event::kDeath : battle_event::kZeroDamage;
-    battle.hit_damage() = 0;
-  }
-  event = remap_for_last_hit(rdram, target, event);
-  event = react(rdram, part, flags, event, marks);
+  const Taken taken = take_damage(h, damage);
+  int32_t event = remap_for_last_hit(rdram, target, taken.event);
+  event = react(rdram, t.part, h.flags, event, marks);
   event = remap_for_block(rdram, event);
-
-  if (statuses_allowed(rdram, event)) {
-    const bool escaped = cls == actor_id::kPlayer && call::is_ability_active(rdram, ability::kStatusShield) != 0 &&
-                         call::random_number(rdram, 100) < 50;
-    if (!escaped && try_statuses(rdram, target, kStatusTries)) {
-      marks.status = true;
-      if (event == battle_event::kZeroDamage)
-        event = battle_event::kHit;
-      else if (event == battle_event::kZeroDamageLast)
-        event = battle_event::kHitLast;
-    }
-  }
+  event = inflict_statuses(h, event, marks);
   battle.status_inflicted() = marks.status ? 1 : 0;
   send_by_class(rdram, target, event);
   const int32_t dealt = battle.hit_damage();
-  if (cls == actor_id::kPartner && dealt > 0 && (battle.flags1() & hit_flag::kLast) != 0 &&
+  if (h.cls == actor_id::kPartner && dealt > 0 && (battle.flags1() & hit_flag::kLast) != 0 &&
       (target.flags() & kHpNotReduced) == 0)
     call::inflict_stacking_status(rdram, target, 13, dealt);
-
-  const bool known_class = cls == actor_id::kPlayer || cls == actor_id::kPartner || cls == actor_id::kEnemy;
-  if ((target.flags() & kNoPopups) == 0 && known_class) {
-    const bool ally = cls != actor_id::kEnemy;
-    if (dealt != 0) {
-      if ((flags & kSpread) != 0)
-        call::show_damage_count(rdram, goal.x, goal.y, goal.z, dealt, ally ? 1 : 0);
-      else
-        call::show_damage_count_single(rdram, goal.x, goal.y, goal.z, dealt, ally ? 1 : 0);
-      call::show_hit_effect(rdram, target, goal.x, goal.y, goal.z, dealt);
-    } else if (!marks.status) {
-      show_no_damage_burst(rdram, goal, ally ? -3 : 3);
-    }
-  }
-  if (dealt > 0) {
-    call::apply_flash_mode_to_actor(rdram, target, 1);
-    if (const uint32_t own = attacker.sounds().sounds(kHitSoundSlot); own != 0)
-      play_sound_at(rdram, static_cast<int32_t>(own), goal);
-    call::play_hit_sound(rdram, target, goal.x, goal.y, goal.z, marks.fire ? 3 : marks.shock ? 5 : 2);
-  }
-  if ((part.flags() & kPartNoDamage) != 0 || (dealt <= 0 && !marks.status && !marks.contact))
-    play_sound_at(rdram, kNoDamageSound, goal);
-  if (marks.status)
-    start_status_visuals(rdram, target, goal, kSound4000);
-  if ((flags & kOnType93) != 0 && target.type() == kType93)
-    play_sound_at(rdram, kType93Sound, goal);
-  call::set_actor_timed_state(rdram, target);
-
-  if (hurts_on_contact(attacker, target, part) && (flags & kNoContact) == 0 &&
-      (battle.attack_flags2() & kNoContactSecond) == 0 && attacker.transparency_key() != kKeyTransparent &&
-      call::actor_has_part_flag_c0000(rdram, attacker) == 0) {
-    play_sound_at(rdram, kRecoilSound, goal);
-    call::spawn_effect_on_actor_parts(rdram, attacker);
-    call::deliver_damage_event_at_goal(rdram, attacker, 1, battle_event::kContactRecoil);
-    return attack_outcome::kAbort;
-  }
-  return result;
+  show_popups(h, dealt, marks);
+  sound_the_hit(h, dealt, marks);
+  return recoils(h) ? attack_outcome::kAbort : taken.result;
 }
 GUEST_FUNCTION(kBattleSection, 0x8027742C, resolve_enemy_attack)
 

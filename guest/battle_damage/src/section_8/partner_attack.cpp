@@ -1,6 +1,7 @@
 #include "battle_damage/partner_attack.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle_core/model_bursts.h"
 #include "battle_damage/attack_context.h"
@@ -80,6 +81,10 @@ class Hit {
   void chance_roll(int32_t chance, int32_t& result);
   void show_popups() const;
   void rating_and_sounds() const;
+  int32_t take_damage();
+  std::optional<int32_t> strike(int32_t& result);
+  void last_hit_event();
+  void inflict_statuses(int32_t& result);
 
   static constexpr int32_t kContinue = 100;
 
@@ -347,6 +352,111 @@ void Hit::rating_and_sounds() const {
   }
 }
 
+// Takes the damage from the target's HP unless its part or the attack keeps it; answers
+// the routine's result.
+int32_t Hit::take_damage() {
+  const int32_t dealt = damage();
+  target_.damage_sums(kPendingHpChange) = 0;
+  if (dealt <= 0) {
+    battle_.hit_damage() = 0;
+    if (element(el::kNoDamage)) {
+      event_ = target_.hp() <= 0 ? ev::kDeath : ev::kZeroDamage;
+    } else {
+      event_ = ev::kZeroDamage;
+      sound(kSoundNoDamage);
+    }
+    return attack_outcome::kNoDamage;
+  }
+  event_ = ev::kHit;
+  target_.damage_sums(kDamageCounter) = static_cast<int16_t>(target_.damage_sums(kDamageCounter) + dealt);
+  if ((part_.flags() & kPartNeverHarmed) == 0 && !flag(kDamageNotSubtracted) && !immune_ &&
+      (part_.flags2() & kPartUntouched) == 0) {
+    target_.hp() = static_cast<int8_t>(target_.hp() - dealt);
+    if (target_.hp() <= 0) {
+      target_.hp() = 0;
+      event_ = ev::kDeath;
+    }
+  }
+  battle_.hit_damage() = static_cast<int16_t>(dealt);
+  target_.last_damage() = static_cast<int16_t>(dealt);
+  return attack_outcome::kHit;
+}
+
+// The hit proper: a target out of reach or immune, the contact and a touch-only attack
+// end it early; then its element effects and damage, and a part that is never harmed
+// answers with its burst (or the shock). An outcome when it ends early, with `result`
+// the damage's.
+std::optional<int32_t> Hit::strike(int32_t& result) {
+  if (part_has(pt::kUntargetable) || target_.transparency_key() == status::kTransparent ||
+      (part_has(pt::kHighUp) && !element(el::kReachesHigh)))
+    return attack_outcome::kMiss;
+  if (target_.status_key_12() == status::kStatus12) {
+    sound(kSoundNoDamage);
+    call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 1);
+    call::show_damage_count(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 0);
+    return hit_outcome(rdram_);
+  }
+  immune_ = (elements() & part_.flags4()) != 0;
+  if (const int32_t touched = contact(); touched != kContinue)
+    return touched;
+  if (element(el::kTouchOnly))
+    return shock_due() ? counter(kShock) : attack_outcome::kHit;
+  element_effects();
+  if (shock_due() && !element(el::kOnParts))
+    battle_.flags1() |= hit_flag::kLast;
+  if (part_has(pt::kNotPierced))
+    battle_.attack_flags() &= ~static_cast<int32_t>(el::kPiercing);
+  result = take_damage();
+  if ((part_.flags() & kPartNeverHarmed) == 0)
+    return std::nullopt;
+  if (shock_due())
+    return counter(kShock);
+  event_ = flag(hit_flag::kLast) ? ev::kZeroDamageLast : ev::kZeroDamage;
+  sound(kSoundNoDamage);
+  send(event_);
+  call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 3);
+  return hit_outcome(rdram_);
+}
+
+// The event by the last-hit flag: a hit that is not the last kills nothing.
+void Hit::last_hit_event() {
+  if (!flag(hit_flag::kLast)) {
+    if (event_ == ev::kDeath)
+      event_ = ev::kHit;
+    call::reset_part_palette_mode(rdram_, part_);
+    return;
+  }
+  if (event_ == ev::kHit)
+    event_ = ev::kHitLast;
+  else if (event_ == ev::kZeroDamage)
+    event_ = ev::kZeroDamageLast;
+  if (event_ == ev::kZeroDamageLast && target_.hp() <= 0)
+    event_ = ev::kDeath;
+}
+
+// The attack's statuses and chance rolls, where the events leave room for them; an
+// inflicted status turns a hit of no damage into a hit.
+void Hit::inflict_statuses(int32_t& result) {
+  if (battle_.hit_damage() >= 0 && event_ != ev::kDeath && event_ != ev::kDeath33 && event_ != ev::kReact34 &&
+      (part_.flags2() & kPartUntouched) == 0) {
+    const uint32_t status = battle_.attack_status_flags();
+    for (const AttackStatus& row : kAttackStatuses)
+      if ((status & row.bit) != 0 && call::roll_status_from_attack(rdram_, target_, row.kind, row.key) != 0)
+        inflicted_ = effect_ = true;
+    if ((status & kRollStatus) != 0)
+      chance_roll(battle_.attack_status_chance() * (target_.blueprint().partner_chance_factor() != 0 ? 100 : 0) / 100,
+                  result);
+    if (inflicted_) {
+      if (event_ == ev::kZeroDamage)
+        event_ = ev::kHit;
+      else if (event_ == ev::kZeroDamageLast)
+        event_ = ev::kHitLast;
+    }
+  }
+  if (element(el::kChanceRoll))
+    chance_roll(target_.blueprint().partner_chance_factor() * battle_.attack_status_chance() / 100, result);
+}
+
 int32_t Hit::resolve() {
   battle_.status_inflicted() = 0;
   battle_.hit_damage() = 0;
@@ -358,102 +468,15 @@ int32_t Hit::resolve() {
     return attack_outcome::kHit;
   target_.last_damage() = 0;
   int32_t result = attack_outcome::kNoDamage;
-
   if (flag(kNoDamageAtAll)) {
     event_ = ev::kZeroDamage;
     sound(kSoundNoDamage);
-  } else {
-    if (part_has(pt::kUntargetable) || target_.transparency_key() == status::kTransparent ||
-        (part_has(pt::kHighUp) && !element(el::kReachesHigh)))
-      return attack_outcome::kMiss;
-    if (target_.status_key_12() == status::kStatus12) {
-      sound(kSoundNoDamage);
-      call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 1);
-      call::show_damage_count(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 0);
-      return hit_outcome(rdram_);
-    }
-    immune_ = (elements() & part_.flags4()) != 0;
-    if (const int32_t touched = contact(); touched != kContinue)
-      return touched;
-    if (element(el::kTouchOnly))
-      return shock_due() ? counter(kShock) : attack_outcome::kHit;
-    element_effects();
-    if (shock_due() && !element(el::kOnParts))
-      battle_.flags1() |= hit_flag::kLast;
-    if (part_has(pt::kNotPierced))
-      battle_.attack_flags() &= ~static_cast<int32_t>(el::kPiercing);
-
-    const int32_t dealt = damage();
-    target_.damage_sums(kPendingHpChange) = 0;
-    if (dealt > 0) {
-      event_ = ev::kHit;
-      result = attack_outcome::kHit;
-      target_.damage_sums(kDamageCounter) = static_cast<int16_t>(target_.damage_sums(kDamageCounter) + dealt);
-      if ((part_.flags() & kPartNeverHarmed) == 0 && !flag(kDamageNotSubtracted) && !immune_ &&
-          (part_.flags2() & kPartUntouched) == 0) {
-        target_.hp() = static_cast<int8_t>(target_.hp() - dealt);
-        if (target_.hp() <= 0) {
-          target_.hp() = 0;
-          event_ = ev::kDeath;
-        }
-      }
-      battle_.hit_damage() = static_cast<int16_t>(dealt);
-      target_.last_damage() = static_cast<int16_t>(dealt);
-    } else {
-      battle_.hit_damage() = 0;
-      result = attack_outcome::kNoDamage;
-      if (element(el::kNoDamage)) {
-        event_ = target_.hp() <= 0 ? ev::kDeath : ev::kZeroDamage;
-      } else {
-        event_ = ev::kZeroDamage;
-        sound(kSoundNoDamage);
-      }
-    }
-    if ((part_.flags() & kPartNeverHarmed) != 0) {
-      if (shock_due())
-        return counter(kShock);
-      event_ = flag(hit_flag::kLast) ? ev::kZeroDamageLast : ev::kZeroDamage;
-      sound(kSoundNoDamage);
-      send(event_);
-      call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 3);
-      return hit_outcome(rdram_);
-    }
+  } else if (const std::optional<int32_t> outcome = strike(result)) {
+    return *outcome;
   }
-
-  if (!flag(hit_flag::kLast)) {
-    if (event_ == ev::kDeath)
-      event_ = ev::kHit;
-    call::reset_part_palette_mode(rdram_, part_);
-  } else {
-    if (event_ == ev::kHit)
-      event_ = ev::kHitLast;
-    else if (event_ == ev::kZeroDamage)
-      event_ = ev::kZeroDamageLast;
-    if (event_ == ev::kZeroDamageLast && target_.hp() <= 0)
-      event_ = ev::kDeath;
-  }
-
-  if (remap_events()) {
-    if (battle_.hit_damage() >= 0 && event_ != ev::kDeath && event_ != ev::kDeath33 && event_ != ev::kReact34 &&
-        (part_.flags2() & kPartUntouched) == 0) {
-      const uint32_t status = battle_.attack_status_flags();
-      for (const AttackStatus& row : kAttackStatuses)
-        if ((status & row.bit) != 0 && call::roll_status_from_attack(rdram_, target_, row.kind, row.key) != 0)
-          inflicted_ = effect_ = true;
-      if ((status & kRollStatus) != 0)
-        chance_roll(battle_.attack_status_chance() * (target_.blueprint().partner_chance_factor() != 0 ? 100 : 0) / 100,
-                    result);
-      if (inflicted_) {
-        if (event_ == ev::kZeroDamage)
-          event_ = ev::kHit;
-        else if (event_ == ev::kZeroDamageLast)
-          event_ = ev::kHitLast;
-      }
-    }
-    if (element(el::kChanceRoll))
-      chance_roll(target_.blueprint().partner_chance_factor() * battle_.attack_status_chance() / 100, result);
-  }
-
+  last_hit_event();
+  if (remap_events())
+    inflict_statuses(result);
   battle_.status_inflicted() = inflicted_ ? 1 : 0;
   send(event_);
   show_popups();

@@ -2,6 +2,8 @@
 
 #include "battle_damage/party_attacks.h"
 
+#include <optional>
+
 #include "attack_steps.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -113,6 +115,159 @@ int32_t react(guest::Rdram rdram, BattleActor target, ActorPartRecord part, uint
   return event;
 }
 
+// The hit as the routine's steps see it.
+struct PartyHit {
+  guest::Rdram rdram;
+  BattleActor target;
+  ActorPartRecord part;
+  Point goal;
+  uint32_t flags;  // after a protective part has taken the piercing away
+  bool nullified;  // the part nullifies one of the attack's flags: no HP is taken
+};
+
+// A target the attack cannot touch misses, unless the attack strips; one immune to it
+// takes the burst of no damage.
+std::optional<int32_t> refused(guest::Rdram rdram, BattleActor target, ActorPartRecord part, Point goal) {
+  const BattleRecord battle = battle_record(rdram);
+  if ((static_cast<uint32_t>(battle.attack_flags()) & kStrips) == 0 &&
+      ((part.flags3() & kUntouchable) != 0 || target.transparency_key() == kKeyTransparent ||
+       ((part.flags3() & kTouchedBySpecial) != 0 && (battle.attack_flags() & kSpecialTouch) == 0)))
+    return attack_outcome::kMiss;
+  if (target.status_key_12() == kKeyImmune) {
+    play_sound_at(rdram, kNoDamageSound, goal);
+    show_no_damage_burst(rdram, goal, 1);
+    call::show_damage_count(rdram, goal.x, goal.y, goal.z, 0, 0);
+    return marked(rdram) ? attack_outcome::kHitMarked : attack_outcome::kHit;
+  }
+  return std::nullopt;
+}
+
+// Attack less defence: an attack of nothing meets no defence.
+int32_t base_damage(const PartyHit& h) {
+  int32_t defence = call::defense_for_attack_elements(h.rdram, h.target.address(), h.part.defence_table(), h.flags);
+  if ((h.flags & kPiercing) == 0)
+    defence += h.target.defence_bonus();
+  int32_t attack = battle_record(h.rdram).attack_power();
+  if (attack >= 100)
+    attack = 99;
+  else if (attack <= 0)
+    defence = 0;
+  return attack - defence;
+}
+
+// The routine's result and the event the hit calls for.
+struct Taken {
+  int32_t result, event;
+};
+
+// Counts the damage on the target and takes it from its HP, unless the part keeps it.
+Taken take_damage(const PartyHit& h, int32_t damage) {
+  const BattleRecord battle = battle_record(h.rdram);
+  const BattleActor target = h.target;
+  target.damage_sums(kPendingHpChange) = 0;
+  if (damage <= 0) {
+    if ((h.flags & kQuiet) == 0)
+      play_sound_at(h.rdram, kNoDamageSound, h.goal);
+    battle.hit_damage() = 0;
+    return {attack_outcome::kNoDamage, battle_event::kZeroDamage};
+  }
+  Taken taken{attack_outcome::kHit, battle_event::kHit};
+  target.damage_sums(kDamageCounter) = static_cast<int16_t>(target.damage_sums(kDamageCounter) + damage);
+  target.damage_sums(kPendingHpChange) = static_cast<int16_t>(target.damage_sums(kPendingHpChange) - damage);
+  battle.hit_damage() = 0;
+  if ((h.part.flags() & kPartNoDamage) == 0 && !h.nullified && (h.part.flags2() & kPartNoHp) == 0) {
+    target.hp() = static_cast<int8_t>(target.hp() - damage);
+    if (target.hp() <= 0) {
+      target.hp() = 0;
+      taken.event = battle_event::kDeath;
+    }
+  }
+  battle.hit_damage() = static_cast<int16_t>(battle.hit_damage() + damage);
+  target.last_damage() = battle.hit_damage();
+  target.damage_sums(kPendingHpChange) = 0;
+  return taken;
+}
+
+// A last hit's reactions and statuses; an inflicted status turns a hit of no damage into
+// a hit.
+void last_hit_reactions(const PartyHit& h, Taken& taken, Marks& marks) {
+  int32_t event = react(h.rdram, h.target, h.part, h.flags, taken.event, taken.result, marks);
+  if (battle_record(h.rdram).hit_damage() >= 0 && event != battle_event::kDeath && event != battle_event::kDeath33 &&
+      event != battle_event::kReact34 && try_statuses(h.rdram, h.target, kStatusTries))
+    marks.status = true;
+  if (marks.status)
+    event = event == battle_event::kZeroDamage       ? battle_event::kHit
+            : event == battle_event::kZeroDamageLast ? battle_event::kHitLast
+                                                     : event;
+  taken.event = event;
+}
+
+// A last hit of a chance attack: by the target's chance factor, unless its status or its
+// flags keep it off, the chance event with its sound and marks; else no damage.
+void chance_hit(const PartyHit& h, Taken& taken, Marks& marks) {
+  const BattleRecord battle = battle_record(h.rdram);
+  const BattleActor target = h.target;
+  const int32_t chance = target.blueprint().partner_chance_factor() * battle.attack_status_chance() / 100;
+  taken = {attack_outcome::kNoDamage, battle_event::kZeroDamageLast};
+  const int8_t key = target.status_key();
+  if (call::random_number(h.rdram, 99) < chance && !(key >= 3 && key <= 8) && (target.flags() & kChanceImmune) == 0) {
+    taken = {attack_outcome::kHit, battle_event::kReact57};
+    marks.chance = true;
+    battle.flags1() |= kChanceFlags;
+    play_sound_at(h.rdram, kChanceSound, h.goal);
+    marks.status = true;
+    battle.flags1() |= hit_flag::kMarked40;
+  }
+}
+
+// A marked hit shows its action rating.
+void show_rating(const PartyHit& h, const Marks& marks) {
+  const BattleRecord battle = battle_record(h.rdram);
+  const int32_t rating = (battle.flags1() & hit_flag::kMarked40) != 0 ? 0 : 3;
+  if (!marked(h.rdram) || (!marks.chance && (battle.flags1() & hit_flag::kMarked80) != 0))
+    return;
+  const Point goal = h.goal;
+  if (battle.hit_damage() > 0) {
+    play_sound_at(h.rdram, kChanceSound, goal);
+    call::show_action_rating(h.rdram, rating, h.target, goal.x, goal.y, goal.z);
+  } else if ((h.flags & kQuiet) != 0 && marks.chance) {
+    call::show_action_rating(h.rdram, rating, h.target, goal.x, goal.y, goal.z);
+  }
+}
+
+// The damage number and hit effect, or the burst of no damage.
+void show_popups(const PartyHit& h, int32_t dealt, const Marks& marks) {
+  if ((h.target.flags() & kNoPopups) != 0)
+    return;
+  const Point goal = h.goal;
+  if (dealt != 0 && !h.nullified) {
+    if ((h.flags & kSpread) != 0)
+      call::show_damage_count(h.rdram, goal.x, goal.y, goal.z, dealt, 0);
+    else
+      call::show_damage_count_single(h.rdram, goal.x, goal.y, goal.z, dealt, 0);
+    if ((h.part.flags2() & kPartNoHp) == 0)
+      call::show_hit_effect(h.rdram, h.target, goal.x, goal.y, goal.z, dealt);
+  }
+  if (dealt == 0 && !marks.chance && !marks.status)
+    show_no_damage_burst(h.rdram, goal, 3);
+}
+
+// The flash and sounds of the hit, the status visuals, and the target's timed state.
+void sound_the_hit(const PartyHit& h, int32_t dealt, const Marks& marks) {
+  const Point goal = h.goal;
+  if (dealt > 0 && !h.nullified) {
+    call::apply_flash_mode_to_actor(h.rdram, h.target, 1);
+    play_sound_at(h.rdram, marks.fire ? 0xEA : marks.shock ? 0x37B : marks.element8 ? 0xEB : 0xE9, goal);
+  }
+  if ((h.part.flags() & kPartNoDamage) != 0 || (dealt <= 0 && !marks.status))
+    play_sound_at(h.rdram, kNoDamageSound, goal);
+  if (marks.status)
+    start_status_visuals(h.rdram, h.target, goal, kSound4000);
+  if ((h.flags & kOnType93) != 0 && h.target.type() == kType93)
+    play_sound_at(h.rdram, kType93Sound, goal);
+  call::set_actor_timed_state(h.rdram, h.target);
+}
+
 }  // namespace party_attacks
 
 int32_t test_party_attack(guest::Rdram rdram) {
@@ -153,142 +308,44 @@ int32_t resolve_party_attack(guest::Rdram rdram) {
   const Point goal = point_of(anchor.motion().goal());
   Marks marks;
   spawn_element_effects(rdram, target, static_cast<uint32_t>(battle.attack_flags()), goal, marks);
-  if ((static_cast<uint32_t>(battle.attack_flags()) & kStrips) == 0 &&
-      ((part.flags3() & kUntouchable) != 0 || target.transparency_key() == kKeyTransparent ||
-       ((part.flags3() & kTouchedBySpecial) != 0 && (battle.attack_flags() & kSpecialTouch) == 0)))
-    return attack_outcome::kMiss;
-  if (target.status_key_12() == kKeyImmune) {
-    play_sound_at(rdram, kNoDamageSound, goal);
-    show_no_damage_burst(rdram, goal, 1);
-    call::show_damage_count(rdram, goal.x, goal.y, goal.z, 0, 0);
-    return marked(rdram) ? attack_outcome::kHitMarked : attack_outcome::kHit;
-  }
+  if (const std::optional<int32_t> outcome = refused(rdram, target, part, goal))
+    return *outcome;
   const bool nullified = (static_cast<uint32_t>(battle.attack_flags()) & part.flags4()) != 0;
   if ((part.flags3() & kProtective) != 0)
     battle.attack_flags() = static_cast<int32_t>(static_cast<uint32_t>(battle.attack_flags()) & ~kPiercing);
-  const auto flags = static_cast<uint32_t>(battle.attack_flags());
-
-  int32_t defence = call::defense_for_attack_elements(rdram, target.address(), part.defence_table(), flags);
-  if ((flags & kPiercing) == 0)
-    defence += target.defence_bonus();
-  int32_t attack = battle.attack_power();
-  if (attack >= 100)
-    attack = 99;
-  else if (attack <= 0)
-    defence = 0;
-  const int32_t damage = attack - defence;
-
-  int32_t event, result;
-  if (damage > 0) {
-    target.damage_sums(kPendingHpChange) = 0;
-    event = battle_event::kHit;
-    target.damage_sums(kDamageCounter) = static_cast<int16_t>(target.damage_sums(kDamageCounter) + damage);
-    target.damage_sums(kPendingHpChange) = static_cast<int16_t>(target.damage_sums(kPendingHpChange) - damage);
-    battle.hit_damage() = 0;
-    result = attack_outcome::kHit;
-    if ((part.flags() & kPartNoDamage) == 0 && !nullified && (part.flags2() & kPartNoHp) == 0) {
-      target.hp() = static_cast<int8_t>(target.hp() - damage);
-      if (target.hp() <= 0) {
-        target.hp() = 0;
-        event = battle_event::kDeath;
-      }
-    }
-    battle.hit_damage() = static_cast<int16_t>(battle.hit_damage() + damage);
-    target.last_damage() = battle.hit_damage();
-    target.damage_sums(kPendingHpChange) = 0;
-  } else {
-    target.damage_sums(kPendingHpChange) = 0;
-    result = attack_outcome::kNoDamage;
-    event = battle_event::kZeroDamage;
-    if ((flags & kQuiet) == 0)
-      play_sound_at(rdram, kNoDamageSound, goal);
-    battle.hit_damage() = 0;
-  }
+  const PartyHit h{rdram, target, part, goal, static_cast<uint32_t>(battle.attack_flags()), nullified};
+  Taken taken = take_damage(h, base_damage(h));
   if ((part.flags() & kPartNoDamage) != 0) {
-    call::send_event_to_actor(rdram, target, event);
+    call::send_event_to_actor(rdram, target, taken.event);
     show_no_damage_burst(rdram, goal, 3);
     play_sound_at(rdram, kNoDamageSound, goal);
     return attack_outcome::kNoDamage;
   }
-  if ((flags & kKills) != 0) {
+  if ((h.flags & kKills) != 0) {
     battle.hit_damage() = 0;
-    event = battle_event::kDeath;
-    result = attack_outcome::kHit;
+    taken = {attack_outcome::kHit, battle_event::kDeath};
   }
-  event = remap_for_last_hit(rdram, target, event);
-
+  taken.event = remap_for_last_hit(rdram, target, taken.event);
   const bool last = (battle.flags1() & hit_flag::kLast) != 0;
-  if (last) {
-    event = react(rdram, target, part, flags, event, result, marks);
-    if (battle.hit_damage() >= 0 && event != battle_event::kDeath && event != battle_event::kDeath33 &&
-        event != battle_event::kReact34 && try_statuses(rdram, target, kStatusTries))
-      marks.status = true;
-    if (marks.status)
-      event = event == battle_event::kZeroDamage       ? battle_event::kHit
-              : event == battle_event::kZeroDamageLast ? battle_event::kHitLast
-                                                       : event;
-  }
-  if (last && (flags & kChanceEvent) != 0) {
-    const int32_t chance = target.blueprint().partner_chance_factor() * battle.attack_status_chance() / 100;
-    event = battle_event::kZeroDamageLast;
-    result = attack_outcome::kNoDamage;
-    const int8_t key = target.status_key();
-    if (call::random_number(rdram, 99) < chance && !(key >= 3 && key <= 8) && (target.flags() & kChanceImmune) == 0) {
-      event = battle_event::kReact57;
-      result = attack_outcome::kHit;
-      marks.chance = true;
-      battle.flags1() |= kChanceFlags;
-      play_sound_at(rdram, kChanceSound, goal);
-      marks.status = true;
-      battle.flags1() |= hit_flag::kMarked40;
-    }
-  }
+  if (last)
+    last_hit_reactions(h, taken, marks);
+  if (last && (h.flags & kChanceEvent) != 0)
+    chance_hit(h, taken, marks);
   battle.status_inflicted() = marks.status ? 1 : 0;
-
-  const int32_t rating = (battle.flags1() & hit_flag::kMarked40) != 0 ? 0 : 3;
-  if (marked(rdram) && (marks.chance || (battle.flags1() & hit_flag::kMarked80) == 0)) {
-    if (battle.hit_damage() > 0) {
-      play_sound_at(rdram, kChanceSound, goal);
-      call::show_action_rating(rdram, rating, target, goal.x, goal.y, goal.z);
-    } else if ((flags & kQuiet) != 0 && marks.chance) {
-      call::show_action_rating(rdram, rating, target, goal.x, goal.y, goal.z);
-    }
-  }
+  show_rating(h, marks);
   if (last)
     call::reset_rating_streak(rdram, target);
-  call::send_event_to_actor(rdram, target, event);
+  call::send_event_to_actor(rdram, target, taken.event);
   const int32_t dealt = battle.hit_damage();
   if (target.actor_class() == actor_id::kPartner && dealt > 0 && last)
     call::inflict_status(rdram, target, 13, dealt);
-
-  if ((target.flags() & kNoPopups) == 0) {
-    if (dealt != 0 && !nullified) {
-      if ((flags & kSpread) != 0)
-        call::show_damage_count(rdram, goal.x, goal.y, goal.z, dealt, 0);
-      else
-        call::show_damage_count_single(rdram, goal.x, goal.y, goal.z, dealt, 0);
-      if ((part.flags2() & kPartNoHp) == 0)
-        call::show_hit_effect(rdram, target, goal.x, goal.y, goal.z, dealt);
-    }
-    if (dealt == 0 && !marks.chance && !marks.status)
-      show_no_damage_burst(rdram, goal, 3);
-  }
-  if (dealt > 0 && !nullified) {
-    call::apply_flash_mode_to_actor(rdram, target, 1);
-    play_sound_at(rdram, marks.fire ? 0xEA : marks.shock ? 0x37B : marks.element8 ? 0xEB : 0xE9, goal);
-  }
-  if ((part.flags() & kPartNoDamage) != 0 || (dealt <= 0 && !marks.status))
-    play_sound_at(rdram, kNoDamageSound, goal);
-  if (marks.status)
-    start_status_visuals(rdram, target, goal, kSound4000);
-  if ((flags & kOnType93) != 0 && target.type() == kType93)
-    play_sound_at(rdram, kType93Sound, goal);
-  call::set_actor_timed_state(rdram, target);
-  if (marked(rdram))
-    result = result == attack_outcome::kHit        ? attack_outcome::kHitMarked
-             : result == attack_outcome::kNoDamage ? attack_outcome::kNoDamageMarked
-                                                   : result;
-  return result;
+  show_popups(h, dealt, marks);
+  sound_the_hit(h, dealt, marks);
+  if (!marked(rdram))
+    return taken.result;
+  return taken.result == attack_outcome::kHit        ? attack_outcome::kHitMarked
+         : taken.result == attack_outcome::kNoDamage ? attack_outcome::kNoDamageMarked
+                                                     : taken.result;
 }
 GUEST_FUNCTION(kBattleSection, 0x802516E8, resolve_party_attack)
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "battle_core/model_bursts.h"
@@ -82,6 +83,10 @@ class Hit {
   void show_popups() const;
   void command_feedback() const;
   void hit_sounds() const;
+  std::optional<int32_t> refused();
+  int32_t take_damage();
+  std::optional<int32_t> after_damage();
+  std::optional<int32_t> strike(int32_t& result);
 
   guest::Rdram rdram_;
   BattleRecord battle_;
@@ -383,6 +388,116 @@ void Hit::hit_sounds() const {
     sound(kSoundNoDamage);
 }
 
+// A target out of reach or immune, and the parts that answer the touch or the fire
+// with a counter, end the hit before any damage.
+std::optional<int32_t> Hit::refused() {
+  if (ability(kElementAdd) != 0 && (elements() & el::kNoTouch) == 0)
+    battle_.attack_flags() |= static_cast<int32_t>(el::kKind8);
+  if (unreachable())
+    return attack_outcome::kMiss;
+  if (target_.status_key_12() == status::kStatus12) {
+    sound(kSoundNoDamage);
+    call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 1);
+    call::show_damage_count(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 0);
+    return hit_outcome(rdram_);
+  }
+  harmless_ = (elements() & part_.flags4()) != 0;
+  const bool spike_shield = ability(kSpikeShield) != 0;
+  if ((elements() & el::kJump) != 0 && (part_flags_ & pt::kSpikesJump) != 0 && !spike_shield)
+    return counter(kSoundSpikes, ev::kReact42, ev::kReact27);
+  const bool touches = (elements() & (el::kKind40 | el::kNoTouch)) == 0;
+  if (touches) {
+    if ((part_flags_ & pt::kHurtsOnContact) != 0)
+      return counter(kSoundToucher, ev::kReact44, ev::kReact34);
+    if ((part_flags_ & pt::kHurtsToucher) != 0 && (suppression() & kNoToucherHurt) == 0 &&
+        ability(kToucherGuard) == 0 && ability(kElementAdd) == 0)
+      return counter(kSoundToucher, ev::kReact44, ev::kReact28);
+  }
+  if (last_hit() && (elements() & el::kFire) != 0 && (part_flags_ & pt::kAnswersFire) != 0) {
+    sound(kSoundToucher);
+    send(ev::kReact34);
+    return hit_outcome(rdram_);
+  }
+  if (touches && (part_flags_ & pt::kSpikesHit) != 0 && (suppression() & kNoHitSpikes) == 0 && !spike_shield)
+    return counter(kSoundSpikes, ev::kReact42, ev::kReact27);
+  return std::nullopt;
+}
+
+// Attack less defence, with the damage bonus, taken from the target's HP unless its part
+// or the attack keeps it; answers the routine's result.
+int32_t Hit::take_damage() {
+  int32_t defence = this->defence();
+  const int32_t attack = this->attack(defence);
+  damage_ = std::max(attack - defence, 0);
+  target_.damage_sums(kPendingHpChange) = 0;
+  if ((elements() & el::kDamageBonus) != 0 && damage_ > 0)
+    damage_ = std::max(damage_ + battle_.damage_bonus(), 1);
+  if (damage_ <= 0) {
+    battle_.hit_damage() = 0;
+    if ((elements() & el::kNoDamage) != 0) {
+      event_ = target_.hp() <= 0 ? ev::kDeath : ev::kZeroDamage;
+    } else {
+      event_ = ev::kZeroDamage;
+      sound(kSoundNoDamage);
+    }
+    return attack_outcome::kNoDamage;
+  }
+  event_ = ev::kHit;
+  target_.damage_sums(kDamageCounter) = static_cast<int16_t>(target_.damage_sums(kDamageCounter) + damage_);
+  if ((part_.flags() & kPartNeverHarmed) == 0 && (flags() & kDamageNotSubtracted) == 0 && !harmless_ &&
+      (part_.flags2() & kPartUntouched) == 0) {
+    target_.hp() = static_cast<int8_t>(target_.hp() - damage_);
+    if (target_.hp() <= 0) {
+      target_.hp() = 0;
+      event_ = ev::kDeath;
+    }
+  }
+  battle_.hit_damage() = static_cast<int16_t>(damage_);
+  target_.last_damage() = static_cast<int16_t>(damage_);
+  return attack_outcome::kHit;
+}
+
+// A part that is never harmed answers with its burst (or the contact shock), and a last
+// hit of a chance attack may win its roll: either ends the hit here.
+std::optional<int32_t> Hit::after_damage() {
+  if ((part_.flags() & kPartNeverHarmed) != 0) {
+    if (shock_due())
+      return contact_shock();
+    event_ = last_hit() ? ev::kZeroDamageLast : ev::kZeroDamage;
+    sound(kSoundNoDamage);
+    send(event_);
+    call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 3);
+    return hit_outcome(rdram_);
+  }
+  if (!last_hit() || (elements() & el::kChanceRoll) == 0)
+    return std::nullopt;
+  const int32_t chance = target_.blueprint().escape_chance() * battle_.attack_status_chance() / 100;
+  if (call::random_number(rdram_, 99) < chance &&
+      !(target_.status_key() >= kFirstRefusingStatus && target_.status_key() <= kLastRefusingStatus) &&
+      (target_.flags() & kActorRefusesRolls) == 0) {
+    send(ev::kReact57);
+    return hit_outcome(rdram_);
+  }
+  return std::nullopt;
+}
+
+// The hit proper: its refusals, its element effects and shock, its damage and what
+// follows it; an outcome when the hit ends early, with `result` the damage's.
+std::optional<int32_t> Hit::strike(int32_t& result) {
+  if (const std::optional<int32_t> outcome = refused())
+    return outcome;
+  element_effects();
+  burst_badges();
+  if (shock_due()) {
+    shock_ = true;
+    battle_.flags1() |= hit_flag::kLast;
+  }
+  if ((part_flags_ & pt::kNotPierced) != 0)
+    battle_.attack_flags() &= ~static_cast<int32_t>(el::kPiercing);
+  result = take_damage();
+  return after_damage();
+}
+
 int32_t Hit::resolve() {
   battle_.status_inflicted() = 0;
   battle_.hit_damage() = 0;
@@ -394,102 +509,11 @@ int32_t Hit::resolve() {
     return attack_outcome::kHit;
   target_.last_damage() = 0;
   int32_t result = attack_outcome::kNoDamage;
-
   if ((flags() & kNoDamageAtAll) != 0) {
     event_ = ev::kZeroDamage;
-  } else {
-    if (ability(kElementAdd) != 0 && (elements() & el::kNoTouch) == 0)
-      battle_.attack_flags() |= static_cast<int32_t>(el::kKind8);
-    if (unreachable())
-      return attack_outcome::kMiss;
-    if (target_.status_key_12() == status::kStatus12) {
-      sound(kSoundNoDamage);
-      call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 1);
-      call::show_damage_count(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 0);
-      return hit_outcome(rdram_);
-    }
-    harmless_ = (elements() & part_.flags4()) != 0;
-    const bool spike_shield = ability(kSpikeShield) != 0;
-    if ((elements() & el::kJump) != 0 && (part_flags_ & pt::kSpikesJump) != 0 && !spike_shield)
-      return counter(kSoundSpikes, ev::kReact42, ev::kReact27);
-    const bool touches = (elements() & (el::kKind40 | el::kNoTouch)) == 0;
-    if (touches) {
-      if ((part_flags_ & pt::kHurtsOnContact) != 0)
-        return counter(kSoundToucher, ev::kReact44, ev::kReact34);
-      if ((part_flags_ & pt::kHurtsToucher) != 0 && (suppression() & kNoToucherHurt) == 0 &&
-          ability(kToucherGuard) == 0 && ability(kElementAdd) == 0)
-        return counter(kSoundToucher, ev::kReact44, ev::kReact28);
-    }
-    if (last_hit() && (elements() & el::kFire) != 0 && (part_flags_ & pt::kAnswersFire) != 0) {
-      sound(kSoundToucher);
-      send(ev::kReact34);
-      return hit_outcome(rdram_);
-    }
-    if (touches && (part_flags_ & pt::kSpikesHit) != 0 && (suppression() & kNoHitSpikes) == 0 && !spike_shield)
-      return counter(kSoundSpikes, ev::kReact42, ev::kReact27);
-
-    element_effects();
-    burst_badges();
-    if (shock_due()) {
-      shock_ = true;
-      battle_.flags1() |= hit_flag::kLast;
-    }
-    if ((part_flags_ & pt::kNotPierced) != 0)
-      battle_.attack_flags() &= ~static_cast<int32_t>(el::kPiercing);
-
-    int32_t defence = this->defence();
-    const int32_t attack = this->attack(defence);
-    damage_ = std::max(attack - defence, 0);
-    target_.damage_sums(kPendingHpChange) = 0;
-    if ((elements() & el::kDamageBonus) != 0 && damage_ > 0)
-      damage_ = std::max(damage_ + battle_.damage_bonus(), 1);
-
-    if (damage_ > 0) {
-      event_ = ev::kHit;
-      target_.damage_sums(kDamageCounter) = static_cast<int16_t>(target_.damage_sums(kDamageCounter) + damage_);
-      result = attack_outcome::kHit;
-      if ((part_.flags() & kPartNeverHarmed) == 0 && (flags() & kDamageNotSubtracted) == 0 && !harmless_ &&
-          (part_.flags2() & kPartUntouched) == 0) {
-        target_.hp() = static_cast<int8_t>(target_.hp() - damage_);
-        if (target_.hp() <= 0) {
-          target_.hp() = 0;
-          event_ = ev::kDeath;
-        }
-      }
-      battle_.hit_damage() = static_cast<int16_t>(damage_);
-      target_.last_damage() = static_cast<int16_t>(damage_);
-    } else {
-      battle_.hit_damage() = 0;
-      result = attack_outcome::kNoDamage;
-      if ((elements() & el::kNoDamage) != 0) {
-        event_ = target_.hp() <= 0 ? ev::kDeath : ev::kZeroDamage;
-      } else {
-        event_ = ev::kZeroDamage;
-        sound(kSoundNoDamage);
-      }
-    }
-
-    if ((part_.flags() & kPartNeverHarmed) != 0) {
-      if (shock_due())
-        return contact_shock();
-      event_ = last_hit() ? ev::kZeroDamageLast : ev::kZeroDamage;
-      sound(kSoundNoDamage);
-      send(event_);
-      call::btl_spawn_model_burst(rdram_, goal_.x(), goal_.y(), goal_.z(), 0, 1, 3);
-      return hit_outcome(rdram_);
-    }
-
-    if (last_hit() && (elements() & el::kChanceRoll) != 0) {
-      const int32_t chance = target_.blueprint().escape_chance() * battle_.attack_status_chance() / 100;
-      if (call::random_number(rdram_, 99) < chance &&
-          !(target_.status_key() >= kFirstRefusingStatus && target_.status_key() <= kLastRefusingStatus) &&
-          (target_.flags() & kActorRefusesRolls) == 0) {
-        send(ev::kReact57);
-        return hit_outcome(rdram_);
-      }
-    }
+  } else if (const std::optional<int32_t> outcome = strike(result)) {
+    return *outcome;
   }
-
   choose_event();
   try_statuses();
   battle_.status_inflicted() = status_ ? 1 : 0;

@@ -68,17 +68,9 @@ bool turn(guest::Rdram rdram, float target) {
   return arrived;
 }
 
-void main_path(guest::Rdram rdram) {
-  const int32_t a = data::main_menu_opacity(rdram) * data::main_menu_dim_opacity(rdram) / 255;
-  call::hud_element_draw_3d(rdram, -1);
-  const float target =
-      static_cast<float>((data::main_menu_turn_base(rdram) - data::main_menu_offset(rdram)) * kWheelStep);
-  const bool settled = turn(rdram, target);
-  const int32_t count = data::main_menu_option_count(rdram);
-  const int32_t selected = data::main_menu_base_option(rdram) + data::main_menu_offset(rdram);
-  const float cx = static_cast<float>(data::main_menu_centre_x(rdram)),
-              cy = static_cast<float>(data::main_menu_centre_y(rdram));
-
+// The options' discs round the wheel, the selected one larger once it has settled, and
+// the cursor on it.
+void draw_discs(guest::Rdram rdram, int32_t count, int32_t selected, float cx, float cy, int32_t a, bool settled) {
   float angle = data::main_menu_angle(rdram);
   for (int32_t i = 0; i < count; ++i, angle += static_cast<float>(kWheelStep)) {
     const WheelPoint at = wheel_ring_point(rdram, angle);
@@ -102,6 +94,51 @@ void main_path(guest::Rdram rdram) {
       call::hud_element_add_flags(rdram, cursor, kHidden);
     call::hud_element_draw_3d_batched(rdram, cursor);
   }
+}
+
+// The options' icons over their discs, the unselected ones dimmer.
+void draw_icons(guest::Rdram rdram, int32_t count, int32_t selected, float cx, float cy, int32_t a) {
+  float angle = data::main_menu_angle(rdram);
+  for (int32_t i = 0; i < count; ++i, angle += static_cast<float>(kWheelStep)) {
+    const WheelPoint at = wheel_ring_point(rdram, angle);
+    const int32_t x = static_cast<int32_t>(cx + at.x), y = static_cast<int32_t>(cy + at.y);
+    call::btl_draw_screen_rect(rdram, 0, 0, 0, 0, x - 12, y - 12, 24, 24);
+    const int32_t icon = data::main_menu_option_huds(rdram, i);
+    call::hud_element_set_screen_pos(rdram, icon, x, y);
+    call::hud_element_set_opacity(rdram, icon, i == selected ? a : scaled(180, a));
+    call::hud_element_draw(rdram, icon);
+  }
+}
+
+// The hint of the switch to the partner, unless the battle blocks the switch.
+void draw_switch_hint(guest::Rdram rdram, int32_t a) {
+  const BattleRecord battle = battle_record(rdram);
+  if ((battle.flags1() & kSwitchBlocked) || (battle.flags2() & BattleRecord::kSpecialMode))
+    data::main_menu_switch_shown(rdram) = 0;
+  if (data::main_menu_switch_shown(rdram) != 0) {
+    const int32_t background = data::main_menu_switch_bg_hud(rdram);
+    call::hud_element_set_opacity(rdram, background, scaled(200, a));
+    call::hud_element_draw(rdram, background);
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t hint = data::main_menu_switch_huds(rdram, i);
+      call::hud_element_set_opacity(rdram, hint, a);
+      call::hud_element_draw(rdram, hint);
+    }
+  }
+}
+
+void main_path(guest::Rdram rdram) {
+  const int32_t a = data::main_menu_opacity(rdram) * data::main_menu_dim_opacity(rdram) / 255;
+  call::hud_element_draw_3d(rdram, -1);
+  const float target =
+      static_cast<float>((data::main_menu_turn_base(rdram) - data::main_menu_offset(rdram)) * kWheelStep);
+  const bool settled = turn(rdram, target);
+  const int32_t count = data::main_menu_option_count(rdram);
+  const int32_t selected = data::main_menu_base_option(rdram) + data::main_menu_offset(rdram);
+  const float cx = static_cast<float>(data::main_menu_centre_x(rdram)),
+              cy = static_cast<float>(data::main_menu_centre_y(rdram));
+
+  draw_discs(rdram, count, selected, cx, cy, a, settled);
 
   const double k1 = guest::load<double>(rdram, data::kPulseScale), k2 = guest::load<double>(rdram, data::kPulseBias),
                k3 = guest::load<double>(rdram, data::kPulseBase);
@@ -134,16 +171,7 @@ void main_path(guest::Rdram rdram) {
   call::hud_element_set_zoom(rdram, base, 1.0f);
   call::hud_element_draw_3d_batched(rdram, base);
 
-  angle = data::main_menu_angle(rdram);
-  for (int32_t i = 0; i < count; ++i, angle += static_cast<float>(kWheelStep)) {
-    const WheelPoint at = wheel_ring_point(rdram, angle);
-    const int32_t x = static_cast<int32_t>(cx + at.x), y = static_cast<int32_t>(cy + at.y);
-    call::btl_draw_screen_rect(rdram, 0, 0, 0, 0, x - 12, y - 12, 24, 24);
-    const int32_t icon = data::main_menu_option_huds(rdram, i);
-    call::hud_element_set_screen_pos(rdram, icon, x, y);
-    call::hud_element_set_opacity(rdram, icon, i == selected ? a : scaled(180, a));
-    call::hud_element_draw(rdram, icon);
-  }
+  draw_icons(rdram, count, selected, cx, cy, a);
 
   const int32_t x = data::main_menu_centre_x(rdram), y = data::main_menu_centre_y(rdram);
   if (settled) {
@@ -151,19 +179,7 @@ void main_path(guest::Rdram rdram) {
     call::msg_draw_immediate(rdram, data::main_menu_option_msg(rdram, selected), x + 20, y - 34, a, kTitlePalette, 0);
   }
 
-  const BattleRecord battle = battle_record(rdram);
-  if ((battle.flags1() & kSwitchBlocked) || (battle.flags2() & BattleRecord::kSpecialMode))
-    data::main_menu_switch_shown(rdram) = 0;
-  if (data::main_menu_switch_shown(rdram) != 0) {
-    const int32_t background = data::main_menu_switch_bg_hud(rdram);
-    call::hud_element_set_opacity(rdram, background, scaled(200, a));
-    call::hud_element_draw(rdram, background);
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t hint = data::main_menu_switch_huds(rdram, i);
-      call::hud_element_set_opacity(rdram, hint, a);
-      call::hud_element_draw(rdram, hint);
-    }
-  }
+  draw_switch_hint(rdram, a);
 }
 
 }  // namespace wheel_draw

@@ -76,24 +76,10 @@ bool sorts_after(guest::Rdram rdram, int32_t a, int32_t b) {
   return data::moves_entry_sort_key(rdram, a) >= data::moves_entry_sort_key(rdram, b);
 }
 
-int32_t build(guest::Rdram rdram) {
-  const int32_t count = data::moves_menu_count(rdram);
+// The list's elements: each row's icon (in the sorted order) and cost, the cursor and
+// arrows, and the title.
+void alloc_list_elements(guest::Rdram rdram, int32_t count) {
   const int32_t x = kListX, y = kListY;
-  data::moves_menu_pos_x(rdram) = kListX;
-  data::moves_menu_pos_y(rdram) = kListY;
-  set_offsets(rdram);
-  for (int32_t r = 0; r < count; ++r)
-    data::moves_menu_order(rdram, r) = r;
-  if (standard(rdram) && count >= 2) {
-    for (int32_t i = 0; i < count - 1; ++i)
-      for (int32_t j = i + 1; j < count; ++j) {
-        const int32_t a = data::moves_menu_order(rdram, i), b = data::moves_menu_order(rdram, j);
-        if (sorts_after(rdram, a, b)) {
-          data::moves_menu_order(rdram, i) = b;
-          data::moves_menu_order(rdram, j) = a;
-        }
-      }
-  }
   for (int32_t r = 0; r < count; ++r) {
     const int32_t icon =
         call::hud_element_alloc(rdram, data::moves_entry_icon_script(rdram, data::moves_menu_order(rdram, r)));
@@ -129,8 +115,12 @@ int32_t build(guest::Rdram rdram) {
     call::hud_element_add_flags(rdram, cost, kOwnerDrawn);
     call::hud_element_set_screen_pos(rdram, cost, x + 56, y);
   }
-  data::moves_menu_text_palette(rdram) = 10;
+}
 
+// The list's window with its header and title, and the description's.
+void open_list_windows(guest::Rdram rdram) {
+  const int32_t x = kListX, y = kListY;
+  const bool special = !standard(rdram);
   const int16_t height = static_cast<int16_t>(kRowHeight * data::moves_menu_visible_rows(rdram) + 28);
   const int16_t sx = static_cast<int16_t>(x), sy = static_cast<int16_t>(y);
   call::window_setup(rdram, kMovesListWindow, sx, sy, special ? 144 : 150, height, 0,
@@ -147,6 +137,29 @@ int32_t build(guest::Rdram rdram) {
                        call::btl_menu_moves_draw_title.address, 0, -1);
   }
   call::window_setup(rdram, kMovesDescWindow, 20, 186, 280, 32, 20, call::btl_menu_moves_show_desc.address, 0, -1);
+}
+
+int32_t build(guest::Rdram rdram) {
+  const int32_t count = data::moves_menu_count(rdram);
+  data::moves_menu_pos_x(rdram) = kListX;
+  data::moves_menu_pos_y(rdram) = kListY;
+  set_offsets(rdram);
+  for (int32_t r = 0; r < count; ++r)
+    data::moves_menu_order(rdram, r) = r;
+  if (standard(rdram) && count >= 2) {
+    for (int32_t i = 0; i < count - 1; ++i)
+      for (int32_t j = i + 1; j < count; ++j) {
+        const int32_t a = data::moves_menu_order(rdram, i), b = data::moves_menu_order(rdram, j);
+        if (sorts_after(rdram, a, b)) {
+          data::moves_menu_order(rdram, i) = b;
+          data::moves_menu_order(rdram, j) = a;
+        }
+      }
+  }
+  alloc_list_elements(rdram, count);
+  data::moves_menu_text_palette(rdram) = 10;
+
+  open_list_windows(rdram);
   transition_list(rdram, 1);
   call::window_queue_update_fn(rdram, kMovesDescWindow, 1);
 

@@ -301,56 +301,69 @@ constexpr int16_t kChangeMove = 55;
 constexpr int32_t kChangeTargeting = 2, kChangeState = 29;
 constexpr int32_t kStratsWindows[] = {6, 7};  // the strategies list and its title
 
+// The popup of the partners, on the current one.
+void open_partner_popup(guest::Rdram rdram, int32_t first) {
+  BattleRecord battle = battle_record(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  const int32_t n = partner_popup::fill_entries(rdram, popup);
+  remembered_row(battle, kPartnersRow);
+  popup.menu_type() = kPopupTypePartners;
+  popup.entry_count() = n;
+  popup.title_mode() = 0;
+  popup.title_count() = 0;
+  popup.initial_index() =
+      static_cast<int32_t>(
+          word_at(rdram, data::kPartnerMenuPositions + 4 * static_cast<guest::addr_t>(current_partner(rdram)))) -
+      1;
+  call::popup_menu_open_battle(rdram, popup);
+  call::popup_menu_update(rdram);
+  data::battle_substate(rdram) = first + 1;
+}
+
+// A partner chosen (the change then waits for the wheel), a refusal shown, or the popup
+// cancelled back to the strategies or the wheel.
+void take_partner(guest::Rdram rdram, int32_t first, bool over_strategies) {
+  BattleRecord battle = battle_record(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  const int16_t r = popup.result();
+  if (r == PopupMenuRecord::kRefusalShown) {
+    data::battle_substate(rdram) = first + 6;
+  } else if (r == PopupMenuRecord::kCancelled) {
+    if (over_strategies) {
+      call::btl_submenu_strats_reactivate(rdram);
+      switch_now(rdram, 201);
+    } else {
+      back_to_wheel(rdram);
+    }
+  } else if (r > 0 && r <= popup.entry_count()) {
+    battle.menu_resume_substate() = static_cast<int16_t>(first + 4);
+    battle.menu_free_substate() = static_cast<int16_t>(first + 5);
+    battle.action_kind() = kChangeAction;
+    battle.selected_move() = kChangeMove;
+    battle.targeting_flags() = kChangeTargeting;
+    const uint8_t p = static_cast<uint8_t>(popup.entry_numbers(r - 1));
+    battle.new_partner() = p;
+    battle.selected_item() = p;
+    battle.slot_bytes_b(kPartnersRow) = static_cast<uint8_t>(r - 1);
+    call::hide_popup_menu(rdram);
+    if (over_strategies)
+      call::btl_submenu_strats_conceal(rdram);
+    call::btl_command_wheel_conceal(rdram);
+    data::battle_substate(rdram) = first + 2;
+  }
+}
+
 void partners(guest::Rdram rdram, int32_t first, int32_t step) {
   BattleRecord battle = battle_record(rdram);
   const PopupMenuRecord popup = btl_menu_popup(rdram);
   const bool over_strategies = first == 30;
   switch (step) {
-    case 0: {
-      const int32_t n = partner_popup::fill_entries(rdram, popup);
-      remembered_row(battle, kPartnersRow);
-      popup.menu_type() = kPopupTypePartners;
-      popup.entry_count() = n;
-      popup.title_mode() = 0;
-      popup.title_count() = 0;
-      popup.initial_index() =
-          static_cast<int32_t>(
-              word_at(rdram, data::kPartnerMenuPositions + 4 * static_cast<guest::addr_t>(current_partner(rdram)))) -
-          1;
-      call::popup_menu_open_battle(rdram, popup);
-      call::popup_menu_update(rdram);
-      data::battle_substate(rdram) = first + 1;
+    case 0:
+      open_partner_popup(rdram, first);
       break;
-    }
-    case 1: {
-      const int16_t r = popup.result();
-      if (r == PopupMenuRecord::kRefusalShown) {
-        data::battle_substate(rdram) = first + 6;
-      } else if (r == PopupMenuRecord::kCancelled) {
-        if (over_strategies) {
-          call::btl_submenu_strats_reactivate(rdram);
-          switch_now(rdram, 201);
-        } else {
-          back_to_wheel(rdram);
-        }
-      } else if (r > 0 && r <= popup.entry_count()) {
-        battle.menu_resume_substate() = static_cast<int16_t>(first + 4);
-        battle.menu_free_substate() = static_cast<int16_t>(first + 5);
-        battle.action_kind() = kChangeAction;
-        battle.selected_move() = kChangeMove;
-        battle.targeting_flags() = kChangeTargeting;
-        const uint8_t p = static_cast<uint8_t>(popup.entry_numbers(r - 1));
-        battle.new_partner() = p;
-        battle.selected_item() = p;
-        battle.slot_bytes_b(kPartnersRow) = static_cast<uint8_t>(r - 1);
-        call::hide_popup_menu(rdram);
-        if (over_strategies)
-          call::btl_submenu_strats_conceal(rdram);
-        call::btl_command_wheel_conceal(rdram);
-        data::battle_substate(rdram) = first + 2;
-      }
+    case 1:
+      take_partner(rdram, first, over_strategies);
       break;
-    }
     case 2:
       if (over_strategies)
         call::btl_submenu_strats_update(rdram);

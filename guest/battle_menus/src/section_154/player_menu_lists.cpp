@@ -218,8 +218,8 @@ void item_uses_variant(guest::Rdram rdram) {
   }
 }
 
-// The item popup after the item-command list (20 to 25) and without it (40 to 45).
-void item_popup(guest::Rdram rdram, int32_t substate) {
+// The item popup after the item-command list (20 to 25).
+void item_popup_after_list(guest::Rdram rdram, int32_t substate) {
   const BattleRecord battle = battle_record(rdram);
   const PopupMenuRecord popup = btl_menu_popup(rdram);
   switch (substate) {
@@ -286,6 +286,16 @@ void item_popup(guest::Rdram rdram, int32_t substate) {
       call::btl_submenu_moves_free(rdram);
       call::btl_command_wheel_free(rdram);
       break;
+    default:
+      break;
+  }
+}
+
+// The item popup without the item-command list (40 to 45).
+void item_popup_alone(guest::Rdram rdram, int32_t substate) {
+  const BattleRecord battle = battle_record(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  switch (substate) {
     case 40: {
       const int32_t count = build_item_popup(rdram);
       popup.title_mode() = 0;
@@ -414,44 +424,70 @@ void further_item_uses(guest::Rdram rdram, int32_t substate) {
   }
 }
 
+// The star powers' list: each with its icon, cost and whether it can be used now.
+void open_star_powers(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const int32_t count = battle.move_count();
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t m = battle.move_ids(i);
+    const MoveRecord move = move_table(rdram, m);
+    data::moves_entry_error_flag(rdram, i) = 0;
+    int32_t u = battle.move_states(i);
+    if (u == -1 || u == -2) {
+      u = 0;
+      data::moves_entry_error_flag(rdram, i) = kErrorNotNow;
+    }
+    if (!(battle.control_word() & (1 << i))) {
+      u = 0;
+      data::moves_entry_error_flag(rdram, i) = kErrorNotNow;
+    }
+    const guest::addr_t icons = data::kStarPowerIcons + 8 * static_cast<guest::addr_t>(m);
+    data::moves_entry_icon_script(rdram, i) = word_at(rdram, u == 0 ? icons + 4 : icons);
+    data::moves_entry_cost(rdram, i) = move.fp_cost();
+    data::moves_entry_sort_group(rdram, i) = 0;
+    data::moves_entry_move_index(rdram, i) = i;
+    data::moves_entry_sort_key(rdram, i) = move.bp_cost();
+    data::moves_entry_enabled(rdram, i) = u;
+    data::moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
+    data::moves_entry_cost_discount(rdram, i) = 0;
+    data::moves_row_cost_kind(rdram, i) = 0;
+    data::moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
+  }
+  data::moves_menu_initial_row(rdram) = remembered(battle, kStarPowerRow);
+  data::moves_menu_style(rdram) = 1;
+  data::moves_menu_count(rdram) = count;
+  call::btl_submenu_moves_open(rdram);
+  go_to(rdram, 61);
+}
+
+// A star power chosen: back to the list on cancel, on to its targets from the wheel.
+void take_star_power(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const int32_t r = call::btl_submenu_moves_update(rdram);
+  if (cancel_pressed(rdram) && r == 0) {
+    call::btl_submenu_moves_reshow(rdram);
+    call::btl_command_wheel_dim(rdram);
+    go_to(rdram, 63);
+  } else if (call::btl_command_wheel_update(rdram) != 0) {
+    battle.menu_resume_substate() = 64;
+    battle.menu_free_substate() = 65;
+    battle.action_kind() = menu_command::kStarPowers;
+    battle.selected_move() = battle.move_ids(battle.menu_move_index());
+    battle.selected_item() = battle.menu_move_index();
+    battle.targeting_flags() = move_table(rdram, battle.selected_move()).targeting_flags();
+    if (player_stats(rdram).cleared_292() == 2 && battle.selected_item() == 8)
+      battle.selected_item() = 9;
+    enter_state(rdram, 17);
+  }
+}
+
 // The star powers (60 to 66).
 void star_powers(guest::Rdram rdram, int32_t substate) {
   const BattleRecord battle = battle_record(rdram);
   switch (substate) {
-    case 60: {
-      const int32_t count = battle.move_count();
-      for (int32_t i = 0; i < count; ++i) {
-        const int32_t m = battle.move_ids(i);
-        const MoveRecord move = move_table(rdram, m);
-        data::moves_entry_error_flag(rdram, i) = 0;
-        int32_t u = battle.move_states(i);
-        if (u == -1 || u == -2) {
-          u = 0;
-          data::moves_entry_error_flag(rdram, i) = kErrorNotNow;
-        }
-        if (!(battle.control_word() & (1 << i))) {
-          u = 0;
-          data::moves_entry_error_flag(rdram, i) = kErrorNotNow;
-        }
-        const guest::addr_t icons = data::kStarPowerIcons + 8 * static_cast<guest::addr_t>(m);
-        data::moves_entry_icon_script(rdram, i) = word_at(rdram, u == 0 ? icons + 4 : icons);
-        data::moves_entry_cost(rdram, i) = move.fp_cost();
-        data::moves_entry_sort_group(rdram, i) = 0;
-        data::moves_entry_move_index(rdram, i) = i;
-        data::moves_entry_sort_key(rdram, i) = move.bp_cost();
-        data::moves_entry_enabled(rdram, i) = u;
-        data::moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
-        data::moves_entry_cost_discount(rdram, i) = 0;
-        data::moves_row_cost_kind(rdram, i) = 0;
-        data::moves_entry_desc_msg(rdram, i) = static_cast<int32_t>(move.battle_desc_msg());
-      }
-      data::moves_menu_initial_row(rdram) = remembered(battle, kStarPowerRow);
-      data::moves_menu_style(rdram) = 1;
-      data::moves_menu_count(rdram) = count;
-      call::btl_submenu_moves_open(rdram);
-      go_to(rdram, 61);
+    case 60:
+      open_star_powers(rdram);
       break;
-    }
     case 61: {
       const int32_t r = call::btl_submenu_moves_update(rdram);
       if (r == kMenuMessageShown) {
@@ -467,25 +503,9 @@ void star_powers(guest::Rdram rdram, int32_t substate) {
       }
       break;
     }
-    case 62: {
-      const int32_t r = call::btl_submenu_moves_update(rdram);
-      if (cancel_pressed(rdram) && r == 0) {
-        call::btl_submenu_moves_reshow(rdram);
-        call::btl_command_wheel_dim(rdram);
-        go_to(rdram, 63);
-      } else if (call::btl_command_wheel_update(rdram) != 0) {
-        battle.menu_resume_substate() = 64;
-        battle.menu_free_substate() = 65;
-        battle.action_kind() = menu_command::kStarPowers;
-        battle.selected_move() = battle.move_ids(battle.menu_move_index());
-        battle.selected_item() = battle.menu_move_index();
-        battle.targeting_flags() = move_table(rdram, battle.selected_move()).targeting_flags();
-        if (player_stats(rdram).cleared_292() == 2 && battle.selected_item() == 8)
-          battle.selected_item() = 9;
-        enter_state(rdram, 17);
-      }
+    case 62:
+      take_star_power(rdram);
       break;
-    }
     case 63:
       call::btl_submenu_moves_update(rdram);
       if (call::btl_command_wheel_update(rdram) != 0)
@@ -509,47 +529,94 @@ void star_powers(guest::Rdram rdram, int32_t substate) {
   }
 }
 
+// The strategies' list: a change of members, the end of the turn and doing nothing.
+void open_strategies(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const int32_t partner = player_stats(rdram).current_partner();
+  call::btl_compute_partner_swap_state(rdram);
+  int32_t n = 0;
+  const auto entry = [&](int32_t kind, uint32_t icon, uint32_t name, int32_t desc) {
+    data::strats_entry_kind(rdram, n) = kind;
+    data::strats_entry_icon_script(rdram, n) = icon;
+    data::strats_entry_name_msg(rdram, n) = static_cast<int32_t>(name);
+    data::strats_entry_desc_msg(rdram, n) = desc;
+    data::strats_entry_enabled(rdram, n) = 1;
+  };
+  const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(partner);
+  if (battle.change_partner_state() >= 0) {
+    entry(menu_command::kChangeMember, word_at(rdram, data::kIcons + by_partner), word_at(rdram, data::kChangeName),
+          0x1D00A1);
+    if (battle.change_partner_state() <= 0) {
+      data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kGreyedIcons + by_partner);
+      data::strats_entry_enabled(rdram, n) = 0;
+      data::strats_entry_error_kind(rdram, n) = 0;
+    }
+    ++n;
+  }
+  entry(menu_command::kDefend, word_at(rdram, data::kEndTurnIcon), word_at(rdram, data::kEndTurnName), 0x1D00A2);
+  ++n;
+  entry(menu_command::kDoNothing, word_at(rdram, 0x802AB488), word_at(rdram, 0x802AB49C), 0x1D00A3);
+  if (!(battle.flags2() & kDoNothingAllowed)) {
+    data::strats_entry_icon_script(rdram, n) = word_at(rdram, 0x802AB48C);
+    data::strats_entry_enabled(rdram, n) = 0;
+    data::strats_entry_error_kind(rdram, n) = 1;
+  }
+  ++n;
+  data::strats_menu_initial_row(rdram) = remembered(battle, kStrategiesRow);
+  data::strats_menu_count(rdram) = n;
+  call::btl_submenu_strats_open(rdram);
+  go_to(rdram, 201);
+}
+
+// A strategy chosen: back to the list on cancel, carried out from the wheel.
+void take_strategy(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const int32_t r = call::btl_submenu_strats_update(rdram);
+  if (cancel_pressed(rdram) && r == 0) {
+    call::btl_submenu_strats_reshow(rdram);
+    call::btl_command_wheel_dim(rdram);
+    go_to(rdram, 203);
+    return;
+  }
+  if (call::btl_command_wheel_update(rdram) == 0)
+    return;
+  battle.menu_resume_substate() = 204;
+  battle.menu_free_substate() = 205;
+  switch (battle.celebration_choice()) {
+    case 4:
+      go_to_now(rdram, 205);
+      battle.selected_move() = kRunMove;
+      battle.action_kind() = 4;
+      enter_state(rdram, 25);
+      break;
+    case menu_command::kDefend:
+      battle.room_set_byte() = 0;
+      battle.flags1() &= ~kPartnerLost;
+      go_to_now(rdram, battle.menu_free_substate());
+      enter_state(rdram, 22);
+      break;
+    case menu_command::kRun:
+      go_to_now(rdram, 205);
+      enter_state(rdram, 11);
+      break;
+    case menu_command::kDoNothing:
+      go_to_now(rdram, 205);
+      battle.action_kind() = menu_command::kDoNothing;
+      battle.selected_move() = kDoNothingMove;
+      enter_state(rdram, 24);
+      break;
+    default:
+      break;
+  }
+}
+
 // The strategies (200 to 207).
 void strategies(guest::Rdram rdram, int32_t substate) {
   const BattleRecord battle = battle_record(rdram);
-  const int32_t partner = player_stats(rdram).current_partner();
   switch (substate) {
-    case 200: {
-      call::btl_compute_partner_swap_state(rdram);
-      int32_t n = 0;
-      const auto entry = [&](int32_t kind, uint32_t icon, uint32_t name, int32_t desc) {
-        data::strats_entry_kind(rdram, n) = kind;
-        data::strats_entry_icon_script(rdram, n) = icon;
-        data::strats_entry_name_msg(rdram, n) = static_cast<int32_t>(name);
-        data::strats_entry_desc_msg(rdram, n) = desc;
-        data::strats_entry_enabled(rdram, n) = 1;
-      };
-      const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(partner);
-      if (battle.change_partner_state() >= 0) {
-        entry(menu_command::kChangeMember, word_at(rdram, data::kIcons + by_partner), word_at(rdram, data::kChangeName),
-              0x1D00A1);
-        if (battle.change_partner_state() <= 0) {
-          data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kGreyedIcons + by_partner);
-          data::strats_entry_enabled(rdram, n) = 0;
-          data::strats_entry_error_kind(rdram, n) = 0;
-        }
-        ++n;
-      }
-      entry(menu_command::kDefend, word_at(rdram, data::kEndTurnIcon), word_at(rdram, data::kEndTurnName), 0x1D00A2);
-      ++n;
-      entry(menu_command::kDoNothing, word_at(rdram, 0x802AB488), word_at(rdram, 0x802AB49C), 0x1D00A3);
-      if (!(battle.flags2() & kDoNothingAllowed)) {
-        data::strats_entry_icon_script(rdram, n) = word_at(rdram, 0x802AB48C);
-        data::strats_entry_enabled(rdram, n) = 0;
-        data::strats_entry_error_kind(rdram, n) = 1;
-      }
-      ++n;
-      data::strats_menu_initial_row(rdram) = remembered(battle, kStrategiesRow);
-      data::strats_menu_count(rdram) = n;
-      call::btl_submenu_strats_open(rdram);
-      go_to(rdram, 201);
+    case 200:
+      open_strategies(rdram);
       break;
-    }
     case 201: {
       const int32_t r = call::btl_submenu_strats_update(rdram);
       if (r == kMenuMessageShown) {
@@ -569,46 +636,9 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       }
       break;
     }
-    case 202: {
-      const int32_t r = call::btl_submenu_strats_update(rdram);
-      if (cancel_pressed(rdram) && r == 0) {
-        call::btl_submenu_strats_reshow(rdram);
-        call::btl_command_wheel_dim(rdram);
-        go_to(rdram, 203);
-        break;
-      }
-      if (call::btl_command_wheel_update(rdram) == 0)
-        break;
-      battle.menu_resume_substate() = 204;
-      battle.menu_free_substate() = 205;
-      switch (battle.celebration_choice()) {
-        case 4:
-          go_to_now(rdram, 205);
-          battle.selected_move() = kRunMove;
-          battle.action_kind() = 4;
-          enter_state(rdram, 25);
-          break;
-        case menu_command::kDefend:
-          battle.room_set_byte() = 0;
-          battle.flags1() &= ~kPartnerLost;
-          go_to_now(rdram, battle.menu_free_substate());
-          enter_state(rdram, 22);
-          break;
-        case menu_command::kRun:
-          go_to_now(rdram, 205);
-          enter_state(rdram, 11);
-          break;
-        case menu_command::kDoNothing:
-          go_to_now(rdram, 205);
-          battle.action_kind() = menu_command::kDoNothing;
-          battle.selected_move() = kDoNothingMove;
-          enter_state(rdram, 24);
-          break;
-        default:
-          break;
-      }
+    case 202:
+      take_strategy(rdram);
       break;
-    }
     case 203:
       // The wheel takes input again while the list stays up.
       call::btl_submenu_strats_update(rdram);
@@ -632,6 +662,34 @@ void strategies(guest::Rdram rdram, int32_t substate) {
   }
 }
 
+// A partner chosen from the popup (the change then waits for the wheel), a refusal
+// shown, or the popup cancelled back to the strategies.
+void take_popup_partner(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  const int16_t r = popup.result();
+  if (r == PopupMenuRecord::kRefusalShown) {
+    go_to(rdram, 36);
+  } else if (r == PopupMenuRecord::kCancelled) {
+    call::btl_submenu_strats_reactivate(rdram);
+    go_to_twice(rdram, 201);
+  } else if (r != 0) {
+    battle.menu_resume_substate() = 34;
+    battle.menu_free_substate() = 35;
+    const uint8_t p = static_cast<uint8_t>(popup.entry_numbers(r - 1));
+    battle.action_kind() = menu_command::kChangeMember;
+    battle.selected_move() = kChangeMemberMove;
+    battle.targeting_flags() = 2;
+    battle.new_partner() = p;
+    battle.selected_item() = p;
+    remember(battle, kPartnerPopupRow, r - 1);
+    call::hide_popup_menu(rdram);
+    call::btl_submenu_strats_conceal(rdram);
+    call::btl_command_wheel_conceal(rdram);
+    go_to(rdram, 32);
+  }
+}
+
 // The partner popup of the change of members (30 to 36).
 void partner_popup(guest::Rdram rdram, int32_t substate) {
   const BattleRecord battle = battle_record(rdram);
@@ -652,30 +710,9 @@ void partner_popup(guest::Rdram rdram, int32_t substate) {
       go_to(rdram, 31);
       break;
     }
-    case 31: {
-      const int16_t r = popup.result();
-      if (r == PopupMenuRecord::kRefusalShown) {
-        go_to(rdram, 36);
-      } else if (r == PopupMenuRecord::kCancelled) {
-        call::btl_submenu_strats_reactivate(rdram);
-        go_to_twice(rdram, 201);
-      } else if (r != 0) {
-        battle.menu_resume_substate() = 34;
-        battle.menu_free_substate() = 35;
-        const uint8_t p = static_cast<uint8_t>(popup.entry_numbers(r - 1));
-        battle.action_kind() = menu_command::kChangeMember;
-        battle.selected_move() = kChangeMemberMove;
-        battle.targeting_flags() = 2;
-        battle.new_partner() = p;
-        battle.selected_item() = p;
-        remember(battle, kPartnerPopupRow, r - 1);
-        call::hide_popup_menu(rdram);
-        call::btl_submenu_strats_conceal(rdram);
-        call::btl_command_wheel_conceal(rdram);
-        go_to(rdram, 32);
-      }
+    case 31:
+      take_popup_partner(rdram);
       break;
-    }
     case 32:
       if (cancel_pressed(rdram) && popup.result() == 0) {
         call::show_popup_menu(rdram);
@@ -723,8 +760,10 @@ void partner_popup(guest::Rdram rdram, int32_t substate) {
 bool run_list(guest::Rdram rdram, int32_t substate) {
   if (substate >= 2 && substate <= 7)
     moves_list(rdram, substate);
-  else if ((substate >= 20 && substate <= 25) || (substate >= 40 && substate <= 45))
-    item_popup(rdram, substate);
+  else if (substate >= 20 && substate <= 25)
+    item_popup_after_list(rdram, substate);
+  else if (substate >= 40 && substate <= 45)
+    item_popup_alone(rdram, substate);
   else if (substate >= 30 && substate <= 36)
     partner_popup(rdram, substate);
   else if (substate >= 60 && substate <= 66)

@@ -89,7 +89,8 @@ void build_wheel(guest::Rdram rdram) {
   WheelOptions o{rdram, 0, 2, remembered(battle, kLastKind)};
   const uint16_t allowed = static_cast<uint16_t>(battle.control_half());
   const bool quick = battle.action_command_mode() == kCommandModeQuick || (battle.flags1() & kSwitchBlocked);
-  o.add(menu_command::kStrategies, word_at(rdram, 0x802AB478), quick ? kQuickStrategiesTitle : word_at(rdram, 0x802AB4DC));
+  o.add(menu_command::kStrategies, word_at(rdram, 0x802AB478),
+        quick ? kQuickStrategiesTitle : word_at(rdram, 0x802AB4DC));
   if (!(allowed & kMayUseStrategies))
     o.disable(word_at(rdram, 0x802AB47C), kErrorNotNow);
   o.done();
@@ -272,47 +273,40 @@ void build_star_power_list(guest::Rdram rdram) {
   battle.move_count() = static_cast<uint8_t>(list.count);
 }
 
-void wheel(guest::Rdram rdram) {
+// The switch button hands the turn to the partner, or is refused with its sound; false
+// while the button waits out its delay or is not pressed.
+bool switch_pressed(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  call::change_actor_part_anim(
-      rdram, 0, 0,
-      battle.room_set_byte() == 0 ? static_cast<int32_t>(call::player_anim_for_key(rdram, kMenuPose)) : kStillPose);
-  const int32_t r = call::btl_command_wheel_update(rdram);
   if (data::battle_menu_switch_delay(rdram) != 0) {
     data::battle_menu_switch_delay(rdram) -= 1;
-  } else if (!(battle.flags1() & kSwitchBlocked) && (game_status(rdram).buttons_pressed(0) & kSwitchButton)) {
-    if (call::btl_menu_partner_may_act(rdram) != 0 && battle.room_set_byte() != 1) {
-      call::sound_start(rdram, kSoundSwitch);
-      remember(battle, kLastKind,
-               static_cast<uint8_t>(data::main_menu_option_kind(
-                   rdram, data::main_menu_base_option(rdram) + data::main_menu_offset(rdram))));
-      call::btl_command_wheel_free(rdram);
-      enter_state(rdram, 11);
-    } else if (battle.partner_actor() != 0 &&
-               !(BattleActor(rdram, battle.partner_actor()).flags() & kActorCannotSwitch) &&
-               battle.room_set_byte() != 1) {
-      call::sound_start(rdram, kSoundRefused);
-      go_to(rdram, 8);
-    }
-    return;
+    return false;
   }
-  if (data::battle_menu_choice_delay(rdram) != 0) {
-    data::battle_menu_choice_delay(rdram) -= 1;
-    return;
+  if ((battle.flags1() & kSwitchBlocked) || !(game_status(rdram).buttons_pressed(0) & kSwitchButton))
+    return false;
+  if (call::btl_menu_partner_may_act(rdram) != 0 && battle.room_set_byte() != 1) {
+    call::sound_start(rdram, kSoundSwitch);
+    remember(battle, kLastKind,
+             static_cast<uint8_t>(data::main_menu_option_kind(
+                 rdram, data::main_menu_base_option(rdram) + data::main_menu_offset(rdram))));
+    call::btl_command_wheel_free(rdram);
+    enter_state(rdram, 11);
+  } else if (battle.partner_actor() != 0 &&
+             !(BattleActor(rdram, battle.partner_actor()).flags() & kActorCannotSwitch) &&
+             battle.room_set_byte() != 1) {
+    call::sound_start(rdram, kSoundRefused);
+    go_to(rdram, 8);
   }
-  if (r == 0)
-    return;
+  return true;
+}
 
-  call::change_actor_part_anim(rdram, 0, 0, kChosenPose);
-  const int8_t k = static_cast<int8_t>(static_cast<uint8_t>(data::main_menu_option_kind(rdram, r - 1)));
-  battle.celebration_choice() = k;
-  remember(battle, kLastKind, k);
+// The chosen command's list of moves, items or star powers; quick commands take none.
+void list_command_moves(guest::Rdram rdram, int8_t k, bool quick) {
+  const BattleRecord battle = battle_record(rdram);
   for (int32_t i = 0; i < BattleRecord::kMoveListEntries; ++i) {
     battle.move_ids(i) = 0;
     battle.move_badges(i) = 0;
     battle.move_states(i) = 0;
   }
-  const bool quick = battle.action_command_mode() == kCommandModeQuick;
   switch (k) {
     case menu_command::kJump:
     case menu_command::kHammer:
@@ -334,7 +328,12 @@ void wheel(guest::Rdram rdram) {
   }
   if (quick && (k == menu_command::kJump || k == menu_command::kHammer || k == menu_command::kItems))
     battle.move_count() = 0;
+}
 
+// On to the chosen command: its list, the strategies (at once when quick or blocked), the
+// item popup, the targets of a command without a list.
+void enter_command(guest::Rdram rdram, int8_t k, bool quick) {
+  const BattleRecord battle = battle_record(rdram);
   if (k == menu_command::kStarPowers) {
     go_to_twice(rdram, 60);
   } else if (k == menu_command::kStrategies) {
@@ -355,6 +354,29 @@ void wheel(guest::Rdram rdram) {
   } else {
     open_moves_list(rdram, k);
   }
+}
+
+void wheel(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  call::change_actor_part_anim(
+      rdram, 0, 0,
+      battle.room_set_byte() == 0 ? static_cast<int32_t>(call::player_anim_for_key(rdram, kMenuPose)) : kStillPose);
+  const int32_t r = call::btl_command_wheel_update(rdram);
+  if (switch_pressed(rdram))
+    return;
+  if (data::battle_menu_choice_delay(rdram) != 0) {
+    data::battle_menu_choice_delay(rdram) -= 1;
+    return;
+  }
+  if (r == 0)
+    return;
+  call::change_actor_part_anim(rdram, 0, 0, kChosenPose);
+  const int8_t k = static_cast<int8_t>(static_cast<uint8_t>(data::main_menu_option_kind(rdram, r - 1)));
+  battle.celebration_choice() = k;
+  remember(battle, kLastKind, k);
+  const bool quick = battle.action_command_mode() == kCommandModeQuick;
+  list_command_moves(rdram, k, quick);
+  enter_command(rdram, k, quick);
 }
 
 void switch_refused(guest::Rdram rdram, int32_t substate) {

@@ -118,8 +118,9 @@ void effect_59_update(guest::Rdram rdram, EffectObject effect) {
       if (p.wait(i) != 0)
         continue;
     }
-    // The counter runs on past the travel time; the point stays at the end.
-    const int32_t counter = p.progress(i) + 1;
+    // The counter runs on past the travel time, wrapping as the guest's add does after
+    // 2^31 frames of an effect held without a time limit; the point stays at the end.
+    const int32_t counter = guest::add32(p.progress(i), 1);
     p.progress(i) = counter;
     const int32_t c = counter < travel ? counter : travel;
     const float f = static_cast<float>(c) / static_cast<float>(travel);

@@ -154,12 +154,10 @@ GUEST_FUNCTION(kScreenRippleSection, 0xE00BA5DC, effect_5d_render)
 void effect_5d_empty(guest::Rdram) {}
 GUEST_FUNCTION(kScreenRippleSection, 0xE00BA618, effect_5d_empty)
 
-void effect_5d_appendGfx(guest::Rdram rdram, EffectObject effect) {
-  const Effect5DData p = ripple_part(rdram, effect);
-  const uint32_t frame = data::drawn_frame_buffer(rdram), copy = data::depth_buffer(rdram);
-  open_effect_gfx(rdram, effect);
+namespace {
 
-  // The picture so far into the second buffer, strip by strip.
+// The picture so far into the second buffer, strip by strip.
+void copy_frame_strips(guest::Rdram rdram, uint32_t frame, uint32_t copy) {
   gfx_append(rdram, frame_color_image(copy));
   gfx_append(rdram, gbi::call_list(kRippleCopySetup));
   for (uint32_t n = 0; n < kRippleStrips; ++n) {
@@ -179,24 +177,10 @@ void effect_5d_appendGfx(guest::Rdram rdram, EffectObject effect) {
     };
     gfx_append(rdram, strip);
   }
+}
 
-  // Back into the frame through the mesh, tinted.
-  gfx_append(rdram, frame_color_image(frame));
-  gfx_append(rdram, gbi::set_prim_color(uint32_t{p.tint(0)} << 24 | uint32_t{p.tint(1)} << 16 |
-                                        uint32_t{p.tint(2)} << 8 | uint32_t{p.alpha()} >> 1));
-  gfx_append(rdram, kMeshModes);
-  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 320, gfx_physical(copy)));
-  gfx_append(rdram, kMeshRenderModes);
-  {
-    guest::Frame stack(rdram);
-    const FloatMatrix projection = stack.alloc<FloatMatrix>();
-    fxlib::mtx_frustum(rdram, projection.address(), kRippleFrustum[0], kRippleFrustum[1], kRippleFrustum[2],
-                       kRippleFrustum[3], kRippleFrustum[4], kRippleFrustum[5], kRippleFrustum[6]);
-    gfx_append(rdram, load_projection(fix_into_next_slot(rdram, projection)));
-  }
-  gfx_append(rdram, kMeshGeometry);
-  gfx_append(rdram, gbi::vertex(kRippleMeshVertices, 16, 0));
-
+// The copy drawn back cell by cell, each cell's corners raised by the ripple's heights.
+void draw_ripple_cells(guest::Rdram rdram, const Effect5DData& p) {
   const auto h = [&](int32_t i, int32_t j) { return static_cast<int32_t>(p.height(ripple_point(i, j)).get()); };
   for (int32_t c = 0; c < kCellRows; ++c) {
     for (int32_t r = 0; r < kCellColumns; ++r) {
@@ -232,6 +216,35 @@ void effect_5d_appendGfx(guest::Rdram rdram, EffectObject effect) {
       gfx_append(rdram, cell);
     }
   }
+}
+
+}  // namespace
+
+void effect_5d_appendGfx(guest::Rdram rdram, EffectObject effect) {
+  const Effect5DData p = ripple_part(rdram, effect);
+  const uint32_t frame = data::drawn_frame_buffer(rdram), copy = data::depth_buffer(rdram);
+  open_effect_gfx(rdram, effect);
+
+  copy_frame_strips(rdram, frame, copy);
+
+  // Back into the frame through the mesh, tinted.
+  gfx_append(rdram, frame_color_image(frame));
+  gfx_append(rdram, gbi::set_prim_color(uint32_t{p.tint(0)} << 24 | uint32_t{p.tint(1)} << 16 |
+                                        uint32_t{p.tint(2)} << 8 | uint32_t{p.alpha()} >> 1));
+  gfx_append(rdram, kMeshModes);
+  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 320, gfx_physical(copy)));
+  gfx_append(rdram, kMeshRenderModes);
+  {
+    guest::Frame stack(rdram);
+    const FloatMatrix projection = stack.alloc<FloatMatrix>();
+    fxlib::mtx_frustum(rdram, projection.address(), kRippleFrustum[0], kRippleFrustum[1], kRippleFrustum[2],
+                       kRippleFrustum[3], kRippleFrustum[4], kRippleFrustum[5], kRippleFrustum[6]);
+    gfx_append(rdram, load_projection(fix_into_next_slot(rdram, projection)));
+  }
+  gfx_append(rdram, kMeshGeometry);
+  gfx_append(rdram, gbi::vertex(kRippleMeshVertices, 16, 0));
+
+  draw_ripple_cells(rdram, p);
 
   gfx_append(rdram, frame_color_image(copy));
   gfx_append(rdram, gbi::call_list(kRippleCopyRestore));

@@ -7,8 +7,8 @@
 #include "data/game_data.h"
 #include "effect_overlays/effect_frame.h"
 #include "effect_overlays/effect_library.h"
-#include "game_data/list_vertex.h"
 #include "game_data/game_status.h"
+#include "game_data/list_vertex.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 
@@ -133,21 +133,10 @@ GUEST_FUNCTION(kBoltSection, 0xE00BC2E8, effect_5e_render)
 void effect_5e_nop(guest::Rdram, EffectObject) {}
 GUEST_FUNCTION(kBoltSection, 0xE00BC36C, effect_5e_nop)
 
-void effect_5e_appendGfx(guest::Rdram rdram, EffectObject effect) {
-  const Effect5eData p = bolt_of(rdram, effect);
-  open_effect_gfx(rdram, effect);
-  {
-    guest::Frame frame(rdram);
-    const FloatMatrix m = frame.alloc<FloatMatrix>();
-    fxlib::mtx_scale(rdram, m.address(), kBoltScale, kBoltScale, kBoltScale);
-    gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, m)));
-  }
-  gfx_append(rdram, gbi::set_prim_color(bolt_rgb(p.prim_rgb(0), p.prim_rgb(1), p.prim_rgb(2)) |
-                                        (static_cast<uint32_t>(p.alpha()) & 0xFF)));
-  gfx_append(rdram, gbi::set_env_color(bolt_rgb(p.env_rgb(0), p.env_rgb(1), p.env_rgb(2)) | kBoltEnvAlpha));
-  gfx_append(rdram, gbi::call_list(kBoltSetupList));
+namespace {
 
-  // The samples along the segment, each pushed sideways by the frame's amplitude.
+// The samples along the segment, each pushed sideways by the frame's amplitude.
+void bolt_samples(guest::Rdram rdram, const Effect5eData& p) {
   const guest::addr_t frame_bytes = bolt_frame(rdram, p);
   const float sx = p.start(0), sy = p.start(1), sz = p.start(2);
   const float ex = p.end(0), ey = p.end(1), ez = p.end(2);
@@ -168,12 +157,11 @@ void effect_5e_appendGfx(guest::Rdram rdram, EffectObject effect) {
     p.sample_width(static_cast<uint32_t>(i)) =
         static_cast<float>(static_cast<double>(width) * data::bolt_width_scale(rdram));
   }
+}
 
-  // The vertices go inside the list, branched over.
-  const guest::addr_t branch = data::display_list_head(rdram);
-  const guest::addr_t vertices = branch + 8;
-  gfx_store(rdram, branch, gbi::branch_list(vertices + kBoltVertexBytes));
-  data::display_list_head(rdram) = vertices + kBoltVertexBytes;
+// Two vertices a sample, across the bolt by its width at the heading between the
+// samples before and after it.
+void bolt_vertices(guest::Rdram rdram, const Effect5eData& p, guest::addr_t vertices) {
   const auto x = [&](int32_t i) { return p.sample_x(static_cast<uint32_t>(i)); };
   const auto y = [&](int32_t i) { return p.sample_y(static_cast<uint32_t>(i)); };
   for (int32_t i = 0; i < kBoltSamples; ++i) {
@@ -211,6 +199,32 @@ void effect_5e_appendGfx(guest::Rdram rdram, EffectObject effect) {
       v.colour(3) = 0xFF;
     }
   }
+}
+
+}  // namespace
+
+void effect_5e_appendGfx(guest::Rdram rdram, EffectObject effect) {
+  const Effect5eData p = bolt_of(rdram, effect);
+  open_effect_gfx(rdram, effect);
+  {
+    guest::Frame frame(rdram);
+    const FloatMatrix m = frame.alloc<FloatMatrix>();
+    fxlib::mtx_scale(rdram, m.address(), kBoltScale, kBoltScale, kBoltScale);
+    gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, m)));
+  }
+  gfx_append(rdram, gbi::set_prim_color(bolt_rgb(p.prim_rgb(0), p.prim_rgb(1), p.prim_rgb(2)) |
+                                        (static_cast<uint32_t>(p.alpha()) & 0xFF)));
+  gfx_append(rdram, gbi::set_env_color(bolt_rgb(p.env_rgb(0), p.env_rgb(1), p.env_rgb(2)) | kBoltEnvAlpha));
+  gfx_append(rdram, gbi::call_list(kBoltSetupList));
+
+  bolt_samples(rdram, p);
+
+  // The vertices go inside the list, branched over.
+  const guest::addr_t branch = data::display_list_head(rdram);
+  const guest::addr_t vertices = branch + 8;
+  gfx_store(rdram, branch, gbi::branch_list(vertices + kBoltVertexBytes));
+  data::display_list_head(rdram) = vertices + kBoltVertexBytes;
+  bolt_vertices(rdram, p, vertices);
   gfx_append(rdram, gbi::vertex(vertices, kBoltVertices, 0));
   gfx_append(rdram, gbi::clear_geometry_mode(gbi::kGeometryShadingSmooth));
   for (uint32_t k = 0; k < kBoltSamples - 1; ++k)

@@ -2,6 +2,8 @@
 
 #include "effect_overlays/trail_ribbon.h"
 
+#include <array>
+
 #include "calls/effect_overlays.h"
 #include "effect_overlays/effect_frame.h"
 #include "effect_overlays/effect_library.h"
@@ -40,7 +42,7 @@ float ribbon_heading(guest::Rdram rdram, const Effect65Part& p, int32_t a, int32
 }
 
 void put_ribbon_vertex(guest::Rdram rdram, guest::addr_t at, int32_t x, int32_t y, int32_t z, int32_t s, int32_t t,
-                       const uint8_t (&rgba)[4]) {
+                       const std::array<uint8_t, 4>& rgba) {
   const SpriteVertex v(rdram, at);
   v.x() = static_cast<int16_t>(x);
   v.y() = static_cast<int16_t>(y);
@@ -140,6 +142,28 @@ DrawQueueEntry effect_65_render(guest::Rdram rdram, EffectObject effect) {
 }
 GUEST_FUNCTION(kTrailRibbonSection, 0xE00CA3F0, effect_65_render)
 
+namespace {
+
+// A point's colour by its age d: white, then through yellow and red to black, at alpha a.
+std::array<uint8_t, 4> ribbon_colour(guest::Rdram rdram, int32_t d, int32_t a) {
+  int32_t red = 255, green = 255, blue = 255 - 100 * d;
+  if (blue < 0) {
+    green = guest::trunc_w(static_cast<double>(blue) * data::effect_65_green_factor(rdram) +
+                           data::effect_65_green_base(rdram));
+    blue = 0;
+    if (green < 0) {
+      red = guest::trunc_w(static_cast<double>(green) * data::effect_65_red_factor(rdram) +
+                           data::effect_65_red_base(rdram));
+      green = 0;
+      if (red < 0)
+        red = 0;
+    }
+  }
+  return {static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue), static_cast<uint8_t>(a)};
+}
+
+}  // namespace
+
 void effect_65_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect65Part p = ribbon_of(rdram, effect);
   open_effect_gfx(rdram, effect);
@@ -194,21 +218,7 @@ void effect_65_appendGfx(guest::Rdram rdram, EffectObject effect) {
       const float wobble = fxlib::sin_deg(rdram, static_cast<float>((age - 80 * recorded) * 4));
       const float w = (wobble * 3.0f + 16.0f + static_cast<float>(d)) * width_scale;
       const int32_t u = guest::trunc_w(static_cast<float>((age * 32) & 0x7E0) + p.point_length(ku) * 24.0f);
-      int32_t red = 255, green = 255, blue = 255 - 100 * d;
-      if (blue < 0) {
-        green = guest::trunc_w(static_cast<double>(blue) * data::effect_65_green_factor(rdram) +
-                               data::effect_65_green_base(rdram));
-        blue = 0;
-        if (green < 0) {
-          red = guest::trunc_w(static_cast<double>(green) * data::effect_65_red_factor(rdram) +
-                               data::effect_65_red_base(rdram));
-          green = 0;
-          if (red < 0)
-            red = 0;
-        }
-      }
-      const uint8_t rgba[4] = {static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue),
-                               static_cast<uint8_t>(a)};
+      const std::array<uint8_t, 4> rgba = ribbon_colour(rdram, d, a);
       const float sn = fxlib::sin_deg(rdram, theta), cs = fxlib::cos_deg(rdram, theta);
       const float px = p.point_x(ku), py = p.point_y(ku);
       const int32_t pz = guest::trunc_w(p.point_z(ku));

@@ -2,6 +2,8 @@
 
 #include "effect_overlays/gathering_hearts.h"
 
+#include <array>
+
 #include "calls/effect_overlays.h"
 #include "effect_overlays/effect_frame.h"
 #include "effect_overlays/effect_library.h"
@@ -120,6 +122,134 @@ GUEST_FUNCTION(kGatheringHeartsSection, 0xE00CC000, brute_heart_attack_main)
 void brute_heart_attack_init(guest::Rdram, EffectObject) {}
 GUEST_FUNCTION(kGatheringHeartsSection, 0xE00CC2A0, brute_heart_attack_init)
 
+namespace {
+
+// One picture's frame: the effect's record, the picture's number and its state's counter.
+struct HeartFrame {
+  guest::Rdram rdram;
+  BruteHeartAttackPart h;
+  int32_t n;
+  uint32_t i;
+  int32_t counter;
+  bool gathers_slowly;
+
+  void both_scales(float v) const {
+    h.scale_x(i) = v;
+    h.scale_y(i) = v;
+  }
+  // Counts the state's frames; true (and the counter back at 0) on its last.
+  bool count_to(int32_t frames) const {
+    h.counter(i) = counter + 1;
+    if (counter + 1 != frames)
+      return false;
+    h.counter(i) = 0;
+    return true;
+  }
+  void turn_on() const { h.turn(i) = h.turn(i) + 0.0f; }
+};
+
+// At its start point until its delay is out, then it starts to grow.
+void heart_wait(const HeartFrame& f) {
+  const BruteHeartAttackPart h = f.h;
+  h.pos_x(f.i) = h.start_x(f.i);
+  h.pos_y(f.i) = h.start_y(f.i);
+  h.pos_z(f.i) = h.start_z(f.i);
+  if (h.delay(f.i) != 0) {
+    h.delay(f.i) = h.delay(f.i) - 1;
+  } else {
+    h.state(f.i) = kHeartGrowing;
+    f.both_scales(heart_table(f.rdram, data::brute_heart_attack_grow(f.rdram, f.counter).get()));
+    h.counter(f.i) = f.counter + 1;
+  }
+  f.turn_on();
+}
+
+void heart_grow(const HeartFrame& f) {
+  f.both_scales(heart_table(f.rdram, data::brute_heart_attack_grow(f.rdram, f.counter).get()));
+  if (f.count_to(kHeartsGrowFrames))
+    f.h.state(f.i) = f.gathers_slowly ? kHeartGathering : kHeartGatheringFast;
+  f.turn_on();
+}
+
+void heart_gather(const HeartFrame& f) {
+  heart_pull(f.h, f.i, heart_table(f.rdram, data::brute_heart_attack_gather(f.rdram, f.counter).get()));
+  f.both_scales(1.0f);
+  if (f.count_to(kHeartsGatherFrames))
+    f.h.state(f.i) = kHeartWaitingForAll;
+  f.turn_on();
+}
+
+// The last picture, once gathered, sets them all swirling.
+void heart_wait_for_all(const HeartFrame& f) {
+  if (f.n == kGatheringHearts - 1) {
+    for (uint32_t k = 0; k < kGatheringHearts; ++k)
+      f.h.state(k) = kHeartSwirling;
+  }
+}
+
+// Round the gather point, closing in by the swirl table, then the burst.
+void heart_swirl(const HeartFrame& f) {
+  const BruteHeartAttackPart h = f.h;
+  const float s = heart_table(f.rdram, data::brute_heart_attack_swirl(f.rdram, f.counter).get());
+  const float c =
+      fxlib::cos_deg(f.rdram, static_cast<float>(guest::divide<int32_t>(180 * f.n, kGatheringHearts).quotient));
+  const float phi = static_cast<float>(static_cast<double>(heart_angle(f.n)) +
+                                       (1.0 - static_cast<double>(s)) * kHeartsTurns * 0.5 * c);
+  const float r = (kHeartsGatherRadius / s) / s;
+  h.pos_x(f.i) = r * fxlib::sin_deg(f.rdram, phi);
+  h.pos_z(f.i) = fxlib::cos_deg(f.rdram, phi) * r;
+  h.pos_y(f.i) = static_cast<float>(data::brute_heart_attack_heights(f.rdram, f.n).get() + 10);
+  if (f.count_to(kHeartsSwirlFrames)) {
+    h.state(f.i) = kHeartBursting;
+    heart_start_burst(h, f.i);
+  }
+}
+
+// Out along its burst, damped and pulled, its tilt dying away.
+void heart_burst(const HeartFrame& f) {
+  const BruteHeartAttackPart h = f.h;
+  const uint32_t i = f.i;
+  h.pos_x(i) = h.pos_x(i) + h.burst_x(i);
+  h.pos_y(i) = h.pos_y(i) + h.burst_y(i);
+  h.pos_z(i) = h.pos_z(i) + h.burst_z(i);
+  const double damping = data::brute_heart_attack_damping(f.rdram);
+  h.burst_x(i) = static_cast<float>(h.burst_x(i) * damping);
+  h.burst_y(i) = static_cast<float>(h.burst_y(i) * damping);
+  h.burst_z(i) = static_cast<float>(h.burst_z(i) * damping);
+  h.burst_y(i) = static_cast<float>(h.burst_y(i) + data::brute_heart_attack_pull(f.rdram));
+  h.tilt(i) = static_cast<float>(h.tilt(i) * data::brute_heart_attack_tilt_decay(f.rdram));
+  if (f.count_to(kHeartsBurstFrames))
+    h.state(i) = kHeartVanishing;
+}
+
+void heart_vanish_now(const HeartFrame& f) {
+  heart_vanish(f.rdram, f.h, f.i);
+  f.h.state(f.i) = kHeartGone;
+}
+
+// The other kinds gather faster and burst at once.
+void heart_gather_fast(const HeartFrame& f) {
+  heart_pull(f.h, f.i, heart_table(f.rdram, data::brute_heart_attack_gather_fast(f.rdram, f.counter).get()));
+  f.both_scales(1.0f);
+  if (f.count_to(kHeartsGatherFastFrames)) {
+    heart_start_burst(f.h, f.i);
+    f.h.state(f.i) = kHeartBursting;
+  }
+  f.turn_on();
+}
+
+// The step of each picture state; a gone picture has none.
+using HeartStep = void (*)(const HeartFrame&);
+constexpr auto kHeartSteps = [] {
+  std::array<HeartStep, kHeartStates> t{};
+  t[kHeartWaiting] = heart_wait, t[kHeartGrowing] = heart_grow, t[kHeartGathering] = heart_gather;
+  t[kHeartWaitingForAll] = heart_wait_for_all, t[kHeartSwirling] = heart_swirl, t[kHeartBursting] = heart_burst;
+  t[kHeartVanishing] = heart_vanish_now, t[kHeartGatheringFast] = heart_gather_fast;
+  return t;
+}();
+
+}  // namespace
+
 void brute_heart_attack_update(guest::Rdram rdram, EffectObject effect) {
   const BruteHeartAttackPart h = hearts_of(rdram, effect);
   if (take_end_request(effect))
@@ -139,105 +269,10 @@ void brute_heart_attack_update(guest::Rdram rdram, EffectObject effect) {
     const auto i = static_cast<uint32_t>(n);
     h.scale_y(i) = pulse;
     h.scale_x(i) = 2.0f - pulse;
-    const int32_t state = h.state(i), counter = h.counter(i);
-    if (state >= kHeartStates)
+    const int32_t state = h.state(i);
+    if (state < 0 || state >= kHeartStates || kHeartSteps[static_cast<size_t>(state)] == nullptr)
       continue;
-    const auto both_scales = [&](float v) {
-      h.scale_x(i) = v;
-      h.scale_y(i) = v;
-    };
-    switch (state) {
-      case kHeartWaiting:
-        h.pos_x(i) = h.start_x(i);
-        h.pos_y(i) = h.start_y(i);
-        h.pos_z(i) = h.start_z(i);
-        if (h.delay(i) != 0) {
-          h.delay(i) = h.delay(i) - 1;
-        } else {
-          h.state(i) = kHeartGrowing;
-          both_scales(heart_table(rdram, data::brute_heart_attack_grow(rdram, counter).get()));
-          h.counter(i) = counter + 1;
-        }
-        h.turn(i) = h.turn(i) + 0.0f;
-        break;
-      case kHeartGrowing:
-        both_scales(heart_table(rdram, data::brute_heart_attack_grow(rdram, counter).get()));
-        h.counter(i) = counter + 1;
-        if (counter + 1 == kHeartsGrowFrames) {
-          h.counter(i) = 0;
-          h.state(i) = gathers_slowly ? kHeartGathering : kHeartGatheringFast;
-        }
-        h.turn(i) = h.turn(i) + 0.0f;
-        break;
-      case kHeartGathering:
-        heart_pull(h, i, heart_table(rdram, data::brute_heart_attack_gather(rdram, counter).get()));
-        both_scales(1.0f);
-        h.counter(i) = counter + 1;
-        if (counter + 1 == kHeartsGatherFrames) {
-          h.counter(i) = 0;
-          h.state(i) = kHeartWaitingForAll;
-        }
-        h.turn(i) = h.turn(i) + 0.0f;
-        break;
-      case kHeartWaitingForAll:
-        if (n == kGatheringHearts - 1) {
-          for (uint32_t k = 0; k < kGatheringHearts; ++k)
-            h.state(k) = kHeartSwirling;
-        }
-        break;
-      case kHeartSwirling: {
-        const float s = heart_table(rdram, data::brute_heart_attack_swirl(rdram, counter).get());
-        const float c =
-            fxlib::cos_deg(rdram, static_cast<float>(guest::divide<int32_t>(180 * n, kGatheringHearts).quotient));
-        const float phi = static_cast<float>(static_cast<double>(heart_angle(n)) +
-                                             (1.0 - static_cast<double>(s)) * kHeartsTurns * 0.5 * c);
-        const float r = (kHeartsGatherRadius / s) / s;
-        h.pos_x(i) = r * fxlib::sin_deg(rdram, phi);
-        h.pos_z(i) = fxlib::cos_deg(rdram, phi) * r;
-        h.pos_y(i) = static_cast<float>(data::brute_heart_attack_heights(rdram, n).get() + 10);
-        h.counter(i) = counter + 1;
-        if (counter + 1 == kHeartsSwirlFrames) {
-          h.counter(i) = 0;
-          h.state(i) = kHeartBursting;
-          heart_start_burst(h, i);
-        }
-        break;
-      }
-      case kHeartBursting: {
-        h.pos_x(i) = h.pos_x(i) + h.burst_x(i);
-        h.pos_y(i) = h.pos_y(i) + h.burst_y(i);
-        h.pos_z(i) = h.pos_z(i) + h.burst_z(i);
-        const double damping = data::brute_heart_attack_damping(rdram);
-        h.burst_x(i) = static_cast<float>(h.burst_x(i) * damping);
-        h.burst_y(i) = static_cast<float>(h.burst_y(i) * damping);
-        h.burst_z(i) = static_cast<float>(h.burst_z(i) * damping);
-        h.burst_y(i) = static_cast<float>(h.burst_y(i) + data::brute_heart_attack_pull(rdram));
-        h.tilt(i) = static_cast<float>(h.tilt(i) * data::brute_heart_attack_tilt_decay(rdram));
-        h.counter(i) = counter + 1;
-        if (counter + 1 == kHeartsBurstFrames) {
-          h.counter(i) = 0;
-          h.state(i) = kHeartVanishing;
-        }
-        break;
-      }
-      case kHeartVanishing:
-        heart_vanish(rdram, h, i);
-        h.state(i) = kHeartGone;
-        break;
-      case kHeartGatheringFast:
-        heart_pull(h, i, heart_table(rdram, data::brute_heart_attack_gather_fast(rdram, counter).get()));
-        both_scales(1.0f);
-        h.counter(i) = counter + 1;
-        if (counter + 1 == kHeartsGatherFastFrames) {
-          h.counter(i) = 0;
-          heart_start_burst(h, i);
-          h.state(i) = kHeartBursting;
-        }
-        h.turn(i) = h.turn(i) + 0.0f;
-        break;
-      default:  // gone
-        break;
-    }
+    kHeartSteps[static_cast<size_t>(state)]({rdram, h, n, i, h.counter(i), gathers_slowly});
   }
 }
 GUEST_FUNCTION(kGatheringHeartsSection, 0xE00CC2A8, brute_heart_attack_update)

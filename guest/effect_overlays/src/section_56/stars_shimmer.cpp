@@ -136,6 +136,32 @@ GUEST_FUNCTION(kStarsShimmerSection, 0xE0044000, stars_shimmer_main)
 void stars_shimmer_init(guest::Rdram, EffectObject) {}
 GUEST_FUNCTION(kStarsShimmerSection, 0xE004441C, stars_shimmer_init)
 
+namespace {
+
+// A star of the ellipse modes: it drifts round the ring by its steps, and after them
+// the effect bursts, each star thrown out at its angle.
+void ellipse_star(guest::Rdram rdram, StarsShimmerData header, StarsShimmerData p, int32_t j, int32_t stars, int32_t t,
+                  int32_t g) {
+  p.frame() = (t + j) & 7;
+  p.c() = static_cast<float>(static_cast<double>(p.c()) + data::stars_shimmer_drift(rdram));
+  if (g >= kPulseSteps) {
+    float theta = 360.0f / static_cast<float>(stars) * static_cast<float>(j) + 60.0f;
+    if ((j & 1) != 0)
+      theta -= 120.0f;
+    header.mode() = kBurstMode;
+    p.a() = fxlib::sin_deg(rdram, theta);
+    p.b() = fxlib::cos_deg(rdram, theta);
+    p.c() = -0.05f;
+  } else {
+    const float k = step_scale(rdram, data::stars_shimmer_ring_steps, g);
+    p.x() = k * p.a();
+    p.y() = k * p.b() + p.c();
+    p.scale() = step_scale(rdram, data::stars_shimmer_scale_steps, g);
+  }
+}
+
+}  // namespace
+
 void stars_shimmer_update(guest::Rdram rdram, EffectObject effect) {
   const StarsShimmerData header = shimmer_part(rdram, effect, 0);
   const int32_t m = header.mode();
@@ -152,22 +178,7 @@ void stars_shimmer_update(guest::Rdram rdram, EffectObject effect) {
   for (int32_t j = 0; j < stars; ++j) {
     const StarsShimmerData p = shimmer_part(rdram, effect, j + 1);
     if (ellipse_mode(m)) {
-      p.frame() = (t + j) & 7;
-      p.c() = static_cast<float>(static_cast<double>(p.c()) + data::stars_shimmer_drift(rdram));
-      if (g >= kPulseSteps) {
-        float theta = 360.0f / static_cast<float>(stars) * static_cast<float>(j) + 60.0f;
-        if ((j & 1) != 0)
-          theta -= 120.0f;
-        header.mode() = kBurstMode;
-        p.a() = fxlib::sin_deg(rdram, theta);
-        p.b() = fxlib::cos_deg(rdram, theta);
-        p.c() = -0.05f;
-      } else {
-        const float k = step_scale(rdram, data::stars_shimmer_ring_steps, g);
-        p.x() = k * p.a();
-        p.y() = k * p.b() + p.c();
-        p.scale() = step_scale(rdram, data::stars_shimmer_scale_steps, g);
-      }
+      ellipse_star(rdram, header, p, j, stars, t, g);
     } else if (m == 3) {
       p.frame() = (t + 2 * j) & 7;
       if (g >= kPulseSteps)

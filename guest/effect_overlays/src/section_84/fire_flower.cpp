@@ -133,15 +133,11 @@ GUEST_FUNCTION(kFireFlowerSection, 0xE007E000, fire_flower_main)
 void fire_flower_init(guest::Rdram, EffectObject) {}
 GUEST_FUNCTION(kFireFlowerSection, 0xE007E1FC, fire_flower_init)
 
-void fire_flower_update(guest::Rdram rdram, EffectObject effect) {
-  const FireFlowerData flower = fire_flower_part(rdram, effect, 0);
-  flower.age() = guest::add32(flower.age(), 1);
-  const int32_t t = guest::add32(flower.state_time(), 1);
-  flower.state_time() = t;
-  if (flower.state() == kFireFlowerEndState) {
-    fxlib::destroy_instance(rdram, effect);
-    return;
-  }
+namespace {
+
+// The flower's own state over its frames t: the burst, the growth, the opening, the
+// ripening, the pulse, the shift and the turn that fades it out.
+void fire_flower_step(guest::Rdram rdram, FireFlowerData flower, int32_t t) {
   switch (flower.state()) {
     case kFireFlowerStart:
       fxlib::load_effect(rdram, kSpinningSpriteBurstEffectId);
@@ -194,10 +190,11 @@ void fire_flower_update(guest::Rdram rdram, EffectObject effect) {
     default:  // past the sequence (or below it): only the particle step, which does nothing
       break;
   }
+}
 
-  const int32_t state = flower.state();
-  if (!fire_flower_particles_shown(state))
-    return;
+// The particles set off after their delays and fly; in the pulse those past their reach
+// start again.
+void fire_flower_move_particles(guest::Rdram rdram, EffectObject effect, int32_t state) {
   for (int32_t i = 1; i < effect.part_count(); ++i) {
     const FireFlowerData p = fire_flower_part(rdram, effect, i);
     if (p.start_delay() >= 1) {
@@ -216,6 +213,24 @@ void fire_flower_update(guest::Rdram rdram, EffectObject effect) {
       p.velocity_y() = 0.0f;
     }
   }
+}
+
+}  // namespace
+
+void fire_flower_update(guest::Rdram rdram, EffectObject effect) {
+  const FireFlowerData flower = fire_flower_part(rdram, effect, 0);
+  flower.age() = guest::add32(flower.age(), 1);
+  const int32_t t = guest::add32(flower.state_time(), 1);
+  flower.state_time() = t;
+  if (flower.state() == kFireFlowerEndState) {
+    fxlib::destroy_instance(rdram, effect);
+    return;
+  }
+  fire_flower_step(rdram, flower, t);
+  const int32_t state = flower.state();
+  if (!fire_flower_particles_shown(state))
+    return;
+  fire_flower_move_particles(rdram, effect, state);
 }
 GUEST_FUNCTION(kFireFlowerSection, 0xE007E204, fire_flower_update)
 

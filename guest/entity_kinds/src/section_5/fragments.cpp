@@ -67,6 +67,58 @@ void setup_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& la
   }
 }
 
+namespace {
+
+// A flying or bouncing fragment's frame: gravity, the move along its heading (turned
+// back off a wall), the landing on a floor, and its spin by s.
+void move_fragment(guest::Rdram rdram, const Fragment& f, const FragmentLayout& layout, float base_height, float h,
+                   float s, float bounce) {
+  // Gravity, then the move along the heading.
+  const double vy = f.vy();
+  const guest::addr_t gravity = vy >= 0.0 ? layout.rise_gravity : layout.fall_gravity;
+  f.vy() = static_cast<float>(vy - guest::load<double>(rdram, gravity));
+  if (static_cast<double>(f.vy()) < guest::load<double>(rdram, layout.fall_limit))
+    f.vy() = kFallFloor;
+  f.y() = f.y() + f.vy();
+  float degrees = byte_degrees(f.heading());
+  f.x() = f.x() + call::sine_radians(rdram, degrees_to_radians(degrees)) * h;
+  f.z() = f.z() + call::cosine_radians(rdram, degrees_to_radians(degrees)) * h;
+  guest::Frame frame(rdram);
+  const guest::addr_t px = frame.bytes(4), py = frame.bytes(4), pz = frame.bytes(4), length = frame.bytes(4);
+  guest::store<float>(rdram, px, f.x());
+  guest::store<float>(rdram, py, f.y());
+  guest::store<float>(rdram, pz, f.z());
+  if (call::npc_test_move_wall_twice(rdram, kFragmentProbeMask, px, py, pz, h, degrees, kWallHeight, kWallWidth) != 0) {
+    f.x() = guest::load<float>(rdram, px);
+    f.y() = guest::load<float>(rdram, py);
+    f.z() = guest::load<float>(rdram, pz);
+    f.heading() = static_cast<uint8_t>(f.heading() + 0x80);
+    degrees = byte_degrees(f.heading());
+    f.x() = f.x() + call::sine_radians(rdram, degrees_to_radians(degrees)) * kWallStep;
+    f.z() = f.z() + call::cosine_radians(rdram, degrees_to_radians(degrees)) * kWallStep;
+  }
+  // The floor under it: a floor, or none this far below the base, lands it.
+  guest::store<float>(rdram, px, f.x());
+  guest::store<float>(rdram, py, f.y() + layout.probe_lift);
+  guest::store<float>(rdram, pz, f.z());
+  guest::store<float>(rdram, length, std::fabs(f.vy()));
+  const bool floor = call::test_floor_two_rays(rdram, kFragmentProbeMask, px, py, pz, length) != 0;
+  const float probe_y = guest::load<float>(rdram, py);
+  if (floor || probe_y < base_height - kNoFloorDepth) {
+    f.state() = static_cast<int8_t>(f.state() + 1);
+    f.y() = probe_y + std::fabs(f.vy());
+    f.vy() = bounce;
+    if (f.state() == kFragmentFading) {
+      f.heading() = kFadeStart;
+      f.spin() = 0.0f;
+    }
+  }
+  f.rotation_a() = spin_byte(f.rotation_a(), s);
+  f.rotation_b() = spin_byte(f.rotation_b(), -s);
+}
+
+}  // namespace
+
 void update_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& layout) {
   const guest::addr_t data = entity.data_buffer();
   const float base_height = guest::load<float>(rdram, data + layout.base_height);
@@ -105,49 +157,7 @@ void update_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& l
     }
     if (f.state() != kFragmentFlying && f.state() != kFragmentBouncing)
       continue;
-    // Gravity, then the move along the heading.
-    const double vy = f.vy();
-    const guest::addr_t gravity = vy >= 0.0 ? layout.rise_gravity : layout.fall_gravity;
-    f.vy() = static_cast<float>(vy - guest::load<double>(rdram, gravity));
-    if (static_cast<double>(f.vy()) < guest::load<double>(rdram, layout.fall_limit))
-      f.vy() = kFallFloor;
-    f.y() = f.y() + f.vy();
-    float degrees = byte_degrees(f.heading());
-    f.x() = f.x() + call::sine_radians(rdram, degrees_to_radians(degrees)) * h;
-    f.z() = f.z() + call::cosine_radians(rdram, degrees_to_radians(degrees)) * h;
-    guest::Frame frame(rdram);
-    const guest::addr_t px = frame.bytes(4), py = frame.bytes(4), pz = frame.bytes(4), length = frame.bytes(4);
-    guest::store<float>(rdram, px, f.x());
-    guest::store<float>(rdram, py, f.y());
-    guest::store<float>(rdram, pz, f.z());
-    if (call::npc_test_move_wall_twice(rdram, kFragmentProbeMask, px, py, pz, h, degrees, kWallHeight, kWallWidth) !=
-        0) {
-      f.x() = guest::load<float>(rdram, px);
-      f.y() = guest::load<float>(rdram, py);
-      f.z() = guest::load<float>(rdram, pz);
-      f.heading() = static_cast<uint8_t>(f.heading() + 0x80);
-      degrees = byte_degrees(f.heading());
-      f.x() = f.x() + call::sine_radians(rdram, degrees_to_radians(degrees)) * kWallStep;
-      f.z() = f.z() + call::cosine_radians(rdram, degrees_to_radians(degrees)) * kWallStep;
-    }
-    // The floor under it: a floor, or none this far below the base, lands it.
-    guest::store<float>(rdram, px, f.x());
-    guest::store<float>(rdram, py, f.y() + layout.probe_lift);
-    guest::store<float>(rdram, pz, f.z());
-    guest::store<float>(rdram, length, std::fabs(f.vy()));
-    const bool floor = call::test_floor_two_rays(rdram, kFragmentProbeMask, px, py, pz, length) != 0;
-    const float probe_y = guest::load<float>(rdram, py);
-    if (floor || probe_y < base_height - kNoFloorDepth) {
-      f.state() = static_cast<int8_t>(f.state() + 1);
-      f.y() = probe_y + std::fabs(f.vy());
-      f.vy() = bounce;
-      if (f.state() == kFragmentFading) {
-        f.heading() = kFadeStart;
-        f.spin() = 0.0f;
-      }
-    }
-    f.rotation_a() = spin_byte(f.rotation_a(), s);
-    f.rotation_b() = spin_byte(f.rotation_b(), -s);
+    move_fragment(rdram, f, layout, base_height, h, s, bounce);
   }
   if (gone == layout.count)
     call::run_entity_commandlist(rdram, entity);

@@ -1,6 +1,7 @@
 // The hidden panel's callbacks.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
@@ -157,118 +158,150 @@ void entity_HiddenPanel_idle_step(guest::Rdram rdram, Entity entity) {
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E63A8, entity_HiddenPanel_idle_step)
 
-void entity_HiddenPanel_flip_over(guest::Rdram rdram, Entity entity) {
-  const HiddenPanelData data = hidden_panel_data(rdram, entity);
-  const PlayerRecord player = player_record(rdram);
-  const guest::Field<float> axis = flip_axis(rdram, entity);
-  float r = axis;
-  const float rest = data.rest_y();
-  const auto lift = [&] {
-    entity.pos().y() += data.strength() * call::sine_radians(rdram, degrees_to_radians(data.flip_angle()));
-  };
-  switch (data.state()) {
-    case kPanelFlipStart:
-      call::sound_start(rdram, kSoundPanelFlip);
-      data.state() = kPanelRise;
-      data.holds_game() = 1;
-      data.flip_angle() = 90.0f;
-      data.spin_speed() = 65.0f;
-      call::set_time_freeze_mode(rdram, 1);
-      call::player_begin_action_lock(rdram);
-      player.flags2() |= kPlayerFlag2PanelFlips;
-      if (data.item_pending() != 0) {
-        data.item_pending() = 0;
-        data.item_index() = call::item_entity_spawn(rdram, data.item(), entity.pos().x().get(), entity.pos().y() + 2.0f,
-                                                    entity.pos().z().get(), kSpawnPanelItem, data.save_flag());
-      }
-      entity.flags() &= ~kEntityHidden;
-      break;
-    case kPanelRise:
-      lift();
-      if (rest >= entity.pos().y()) {
-        entity.rotation().z() = 0.0f;
-        r = 0.0f;
-        entity.pos().y() = rest;
-        entity.rotation().x() = 0.0f;
-        data.timer() = 10;
-      }
-      data.flip_angle() += 10.0f;
-      if (data.flip_angle() >= 180.0f) {
-        data.flip_angle() = 180.0f;
-        data.timer() = 7;
-        data.state() = kPanelTurn;
-      }
-      if (data.flip_angle() > 110.0f)
-        r = wrapped_turn(r, data.spin_speed());
-      break;
-    case kPanelTurn:
-      data.spin_speed() = std::max(data.spin_speed() - 2.0f, 0.0f);
-      r = wrapped_turn(r, data.spin_speed());
-      data.timer() = static_cast<int8_t>(data.timer() - 1);
-      if (data.timer() <= 0)
-        data.state() = kPanelFall;
-      break;
-    case kPanelFall:
-      data.spin_speed() = std::max(data.spin_speed() - 5.0f, 0.0f);
-      r = std::min(r + data.spin_speed(), 360.0f);
-      lift();
-      data.flip_angle() = std::min(data.flip_angle() + 10.0f, 270.0f);
-      if (rest >= entity.pos().y()) {
-        r = 0.0f;
-        data.state() = kPanelLanded;
-        entity.pos().y() = rest;
-        entity.rotation().x() = 0.0f;
-        entity.rotation().z() = 0.0f;
-        data.timer() = 10;
-        call::launch_builtin_script_3i1f(rdram, 0, 2, 1, 0.2f);
-        call::sound_start(rdram, kSoundPanelLand);
-      }
-      break;
-    case kPanelLanded:
-      data.state() = kPanelLift;
-      break;
-    case kPanelLift:
-      data.state() = kPanelSettle;
-      entity.pos().y() += 2.0f;
-      break;
-    case kPanelBumpStart:
-      entity.flags() &= ~kEntityHidden;
-      data.holds_game() = 0;
-      data.state() = kPanelSettle;
-      entity.pos().y() += 6.0f;
-      break;
-    case kPanelSettle:
-      entity.pos().y() -= 1.0f;
-      if (rest >= entity.pos().y()) {
-        entity.pos().y() = rest;
-        data.timer() = 1;
-        data.state() = kPanelRest;
-        entity.flags() |= kEntityNoBounds | kEntityHidden;
-        if (data.holds_game() != 0)
-          call::player_end_action_lock(rdram);
-      }
-      break;
-    case kPanelRest:
-      data.timer() = static_cast<int8_t>(data.timer() - 1);
-      if (data.timer() < 0) {
-        data.state() = kPanelFlipStart;
-        call::run_entity_commandlist(rdram, entity);
-        if (data.holds_game() != 0) {
-          call::set_time_freeze_mode(rdram, 0);
-          player.flags2() &= ~kPlayerFlag2PanelFlips;
-        }
-        entity.flags() &= ~kEntityNoBounds;
-        if (data.npc_index() >= 0) {
-          const NpcRecord npc = call::npc_by_list_index(rdram, data.npc_index());
-          npc.flags() = (npc.flags() & ~kNpcOnPanelKeep) | data.npc_bits();
-        }
-      }
-      break;
-    default:
-      break;
-  }
-  axis = r;
+namespace {
 
+// One frame of the flip: the panel, its data and the turn about its axis.
+struct PanelFlip {
+  guest::Rdram rdram;
+  Entity entity;
+  HiddenPanelData data;
+  PlayerRecord player;
+  float rest;
+  float r;  // the turn about the flip axis
+
+  void lift() const {
+    entity.pos().y() += data.strength() * call::sine_radians(rdram, degrees_to_radians(data.flip_angle()));
+  }
+};
+
+// The flip starts: time stands still, the player is held and the panel's item appears.
+void panel_flip_start(PanelFlip& f) {
+  const HiddenPanelData data = f.data;
+  const Entity entity = f.entity;
+  call::sound_start(f.rdram, kSoundPanelFlip);
+  data.state() = kPanelRise;
+  data.holds_game() = 1;
+  data.flip_angle() = 90.0f;
+  data.spin_speed() = 65.0f;
+  call::set_time_freeze_mode(f.rdram, 1);
+  call::player_begin_action_lock(f.rdram);
+  f.player.flags2() |= kPlayerFlag2PanelFlips;
+  if (data.item_pending() != 0) {
+    data.item_pending() = 0;
+    data.item_index() = call::item_entity_spawn(f.rdram, data.item(), entity.pos().x().get(), entity.pos().y() + 2.0f,
+                                                entity.pos().z().get(), kSpawnPanelItem, data.save_flag());
+  }
+  entity.flags() &= ~kEntityHidden;
+}
+
+void panel_rise(PanelFlip& f) {
+  const HiddenPanelData data = f.data;
+  const Entity entity = f.entity;
+  f.lift();
+  if (f.rest >= entity.pos().y()) {
+    entity.rotation().z() = 0.0f;
+    f.r = 0.0f;
+    entity.pos().y() = f.rest;
+    entity.rotation().x() = 0.0f;
+    data.timer() = 10;
+  }
+  data.flip_angle() += 10.0f;
+  if (data.flip_angle() >= 180.0f) {
+    data.flip_angle() = 180.0f;
+    data.timer() = 7;
+    data.state() = kPanelTurn;
+  }
+  if (data.flip_angle() > 110.0f)
+    f.r = wrapped_turn(f.r, data.spin_speed());
+}
+
+void panel_turn(PanelFlip& f) {
+  const HiddenPanelData data = f.data;
+  data.spin_speed() = std::max(data.spin_speed() - 2.0f, 0.0f);
+  f.r = wrapped_turn(f.r, data.spin_speed());
+  data.timer() = static_cast<int8_t>(data.timer() - 1);
+  if (data.timer() <= 0)
+    data.state() = kPanelFall;
+}
+
+// The fall back to rest, with the landing's shake and sound.
+void panel_fall(PanelFlip& f) {
+  const HiddenPanelData data = f.data;
+  const Entity entity = f.entity;
+  data.spin_speed() = std::max(data.spin_speed() - 5.0f, 0.0f);
+  f.r = std::min(f.r + data.spin_speed(), 360.0f);
+  f.lift();
+  data.flip_angle() = std::min(data.flip_angle() + 10.0f, 270.0f);
+  if (f.rest >= entity.pos().y()) {
+    f.r = 0.0f;
+    data.state() = kPanelLanded;
+    entity.pos().y() = f.rest;
+    entity.rotation().x() = 0.0f;
+    entity.rotation().z() = 0.0f;
+    data.timer() = 10;
+    call::launch_builtin_script_3i1f(f.rdram, 0, 2, 1, 0.2f);
+    call::sound_start(f.rdram, kSoundPanelLand);
+  }
+}
+
+void panel_landed(PanelFlip& f) { f.data.state() = kPanelLift; }
+
+void panel_lift(PanelFlip& f) {
+  f.data.state() = kPanelSettle;
+  f.entity.pos().y() += 2.0f;
+}
+
+void panel_bump_start(PanelFlip& f) {
+  f.entity.flags() &= ~kEntityHidden;
+  f.data.holds_game() = 0;
+  f.data.state() = kPanelSettle;
+  f.entity.pos().y() += 6.0f;
+}
+
+void panel_settle(PanelFlip& f) {
+  const Entity entity = f.entity;
+  entity.pos().y() -= 1.0f;
+  if (f.rest >= entity.pos().y()) {
+    entity.pos().y() = f.rest;
+    f.data.timer() = 1;
+    f.data.state() = kPanelRest;
+    entity.flags() |= kEntityNoBounds | kEntityHidden;
+    if (f.data.holds_game() != 0)
+      call::player_end_action_lock(f.rdram);
+  }
+}
+
+// After its rest the panel waits again; the game and the NPC on it are let go.
+void panel_rest(PanelFlip& f) {
+  const HiddenPanelData data = f.data;
+  data.timer() = static_cast<int8_t>(data.timer() - 1);
+  if (data.timer() >= 0)
+    return;
+  data.state() = kPanelFlipStart;
+  call::run_entity_commandlist(f.rdram, f.entity);
+  if (data.holds_game() != 0) {
+    call::set_time_freeze_mode(f.rdram, 0);
+    f.player.flags2() &= ~kPlayerFlag2PanelFlips;
+  }
+  f.entity.flags() &= ~kEntityNoBounds;
+  if (data.npc_index() >= 0) {
+    const NpcRecord npc = call::npc_by_list_index(f.rdram, data.npc_index());
+    npc.flags() = (npc.flags() & ~kNpcOnPanelKeep) | data.npc_bits();
+  }
+}
+
+// The step of each state; the numbers between have none.
+using PanelStep = void (*)(PanelFlip&);
+constexpr auto kPanelSteps = [] {
+  std::array<PanelStep, kPanelRest + 1> t{};
+  t[kPanelFlipStart] = panel_flip_start, t[kPanelRise] = panel_rise, t[kPanelTurn] = panel_turn;
+  t[kPanelFall] = panel_fall, t[kPanelLanded] = panel_landed, t[kPanelLift] = panel_lift;
+  t[kPanelBumpStart] = panel_bump_start, t[kPanelSettle] = panel_settle, t[kPanelRest] = panel_rest;
+  return t;
+}();
+
+// Where the panel's item came to rest, for the panel's save; a lost item is forgotten.
+void note_item_rest(guest::Rdram rdram, HiddenPanelData data) {
   if (data.item_index() < 0)
     return;
   const ItemEntity item = call::item_entity_lookup(rdram, data.item_index());
@@ -282,6 +315,19 @@ void entity_HiddenPanel_flip_over(guest::Rdram rdram, Entity entity) {
     for (int i = 0; i < 3; ++i)
       data.item_rest(i) = kItemNotResting;
   }
+}
+
+}  // namespace
+
+void entity_HiddenPanel_flip_over(guest::Rdram rdram, Entity entity) {
+  const HiddenPanelData data = hidden_panel_data(rdram, entity);
+  const guest::Field<float> axis = flip_axis(rdram, entity);
+  PanelFlip f{rdram, entity, data, player_record(rdram), data.rest_y(), axis};
+  const auto state = static_cast<uint32_t>(data.state().get());
+  if (state < kPanelSteps.size() && kPanelSteps[state] != nullptr)
+    kPanelSteps[state](f);
+  axis = f.r;
+  note_item_rest(rdram, data);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E6574, entity_HiddenPanel_flip_over)
 

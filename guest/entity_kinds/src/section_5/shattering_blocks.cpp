@@ -122,6 +122,57 @@ void entity_shattering_block_setup_fragments(guest::Rdram rdram, Entity entity, 
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E246C, entity_shattering_block_setup_fragments)
 
+namespace {
+
+// One shard's frame: gravity, the move along its heading (glancing off a wall, which
+// leaves `speed` at the glance), the landing on a floor, and its spin.
+void move_shard(guest::Rdram rdram, ShatteringBlockData data, int32_t i, float& speed, float spin, float bounce) {
+  float fall = static_cast<float>(static_cast<double>(data.vertical_speed(i)) - data::fragment_gravity(rdram));
+  if (data::fragment_speed_floor(rdram) > fall)
+    fall = kFallFloorSpeed;
+  data.vertical_speed(i) = fall;
+  data.y(i) += fall;
+
+  const float heading = fragment_heading(rdram, data.heading(i));
+  const SineCosine travel = sincos_of(rdram, degrees_to_radians(heading));
+  data.z(i) += travel.cosine * speed;
+  data.x(i) += travel.sine * speed;
+
+  guest::Frame frame(rdram);
+  const Vec3f at = frame.alloc<Vec3f>();
+  const guest::addr_t length = frame.bytes(4);
+  at.set(data.x(i), data.y(i), data.z(i));
+  if (call::npc_test_move_wall_twice(rdram, kWallMask, at.x().address(), at.y().address(), at.z().address(), speed,
+                                     heading, 8.0f, 8.0f) != 0) {
+    data.x(i) = at.x().get();
+    data.y(i) = at.y().get();
+    data.z(i) = at.z().get();
+    data.heading(i) = static_cast<uint8_t>(data.heading(i) + 128);
+    const float radians = static_cast<float>(data.heading(i) * data::fragment_heading_scale(rdram) / 256.0 *
+                                             data::fragment_wall_radians(rdram) / data::fragment_heading_scale(rdram));
+    const SineCosine glance = sincos_of(rdram, radians);
+    data.x(i) += glance.sine * kWallGlance;
+    data.z(i) += glance.cosine * kWallGlance;
+    speed = kWallGlance;
+  }
+
+  at.set(data.x(i), data.y(i), data.z(i));
+  const float drop = std::fabs(data.vertical_speed(i).get());
+  guest::store<float>(rdram, length, drop);
+  const bool floor =
+      call::test_floor_two_rays(rdram, kWallMask, at.x().address(), at.y().address(), at.z().address(), length) != 0;
+  if (floor || at.y() < data.base_y() - kFallReach) {
+    data.state(i) = static_cast<int8_t>(data.state(i) + 1);
+    data.y(i) = at.y() + 1.2f * drop;
+    data.vertical_speed(i) = bounce;
+  }
+
+  data.rotation_x(i) = static_cast<uint8_t>(guest::trunc_w(static_cast<float>(data.rotation_x(i)) + spin));
+  data.rotation_y(i) = static_cast<uint8_t>(guest::trunc_w(static_cast<float>(data.rotation_y(i)) - spin));
+}
+
+}  // namespace
+
 void entity_shattering_block_update_fragments(guest::Rdram rdram, Entity entity) {
   const ShatteringBlockData data = shattering_data(rdram, entity);
   // A fragment in a state outside 0 to 3 moves on the values the one before it left.
@@ -151,49 +202,7 @@ void entity_shattering_block_update_fragments(guest::Rdram rdram, Entity entity)
       default:
         break;
     }
-    float fall = static_cast<float>(static_cast<double>(data.vertical_speed(i)) - data::fragment_gravity(rdram));
-    if (data::fragment_speed_floor(rdram) > fall)
-      fall = kFallFloorSpeed;
-    data.vertical_speed(i) = fall;
-    data.y(i) += fall;
-
-    const float heading = fragment_heading(rdram, data.heading(i));
-    const SineCosine travel = sincos_of(rdram, degrees_to_radians(heading));
-    data.z(i) += travel.cosine * speed;
-    data.x(i) += travel.sine * speed;
-
-    guest::Frame frame(rdram);
-    const Vec3f at = frame.alloc<Vec3f>();
-    const guest::addr_t length = frame.bytes(4);
-    at.set(data.x(i), data.y(i), data.z(i));
-    if (call::npc_test_move_wall_twice(rdram, kWallMask, at.x().address(), at.y().address(), at.z().address(), speed,
-                                       heading, 8.0f, 8.0f) != 0) {
-      data.x(i) = at.x().get();
-      data.y(i) = at.y().get();
-      data.z(i) = at.z().get();
-      data.heading(i) = static_cast<uint8_t>(data.heading(i) + 128);
-      const float radians =
-          static_cast<float>(data.heading(i) * data::fragment_heading_scale(rdram) / 256.0 *
-                             data::fragment_wall_radians(rdram) / data::fragment_heading_scale(rdram));
-      const SineCosine glance = sincos_of(rdram, radians);
-      data.x(i) += glance.sine * kWallGlance;
-      data.z(i) += glance.cosine * kWallGlance;
-      speed = kWallGlance;
-    }
-
-    at.set(data.x(i), data.y(i), data.z(i));
-    const float drop = std::fabs(data.vertical_speed(i).get());
-    guest::store<float>(rdram, length, drop);
-    const bool floor =
-        call::test_floor_two_rays(rdram, kWallMask, at.x().address(), at.y().address(), at.z().address(), length) != 0;
-    if (floor || at.y() < data.base_y() - kFallReach) {
-      data.state(i) = static_cast<int8_t>(data.state(i) + 1);
-      data.y(i) = at.y() + 1.2f * drop;
-      data.vertical_speed(i) = bounce;
-    }
-
-    data.rotation_x(i) = static_cast<uint8_t>(guest::trunc_w(static_cast<float>(data.rotation_x(i)) + spin));
-    data.rotation_y(i) = static_cast<uint8_t>(guest::trunc_w(static_cast<float>(data.rotation_y(i)) - spin));
+    move_shard(rdram, data, i, speed, spin, bounce);
   }
 
   if (data.fade_delay() < kFadeDelay)

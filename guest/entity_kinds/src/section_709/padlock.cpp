@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
@@ -84,92 +85,112 @@ void entity_Padlock_slide_player(guest::Rdram rdram, Entity padlock) {
 }
 GUEST_FUNCTION(kEntityKindOverlay709, 0x802BB044, entity_Padlock_slide_player)
 
+namespace {
+
+// The padlock's states after its unlock: it lifts, tips over and falls, bounces, topples
+// twice and goes.
+using PadlockStep = void (*)(guest::Rdram, Entity, PadlockData);
+
+void padlock_locked(guest::Rdram rdram, Entity padlock, PadlockData data) {
+  entity_Padlock_slide_player(rdram, padlock);
+  if ((padlock.flags() & kPadlockUnlock) != 0) {
+    data.state() = 1;
+    call::sound_start(rdram, kUnlockSound);
+  }
+}
+
+void padlock_lift(guest::Rdram, Entity padlock, PadlockData data) {
+  data.lift() = data.lift() + kLiftStep;
+  if (data.lift() >= kLiftTop) {
+    data.lift() = kLiftTop;
+    data.state() = 2;
+    padlock.rotation().z() = plus(padlock.rotation().z(), 12.0);
+    data.fall_speed() = -2.0f;
+    data.tip_speed() = 0.2f;
+  }
+}
+
+void padlock_fall(guest::Rdram rdram, Entity padlock, PadlockData data) {
+  data.tip_speed() = plus(data.tip_speed(), data::padlock_fall_tip(rdram));
+  tip(padlock, data.tip_speed());
+  if (fall(padlock, data, 1.0)) {
+    data.fall_speed() = 5.0f;
+    data.tip_speed() = 3.0f;
+    data.state() = 3;
+    effects::spawn_sparkles(rdram, 0, padlock.pos().x(), padlock.pos().y() + 25.0f, padlock.pos().z(), 10.0f);
+    padlock.flags() = padlock.flags() | kEntityNoBounds;
+  }
+}
+
+void padlock_bounce(guest::Rdram rdram, Entity padlock, PadlockData data) {
+  data.tip_speed() = plus(data.tip_speed(), data::padlock_bounce_tip(rdram));
+  tip(padlock, data.tip_speed());
+  if (fall(padlock, data, 2.0)) {
+    data.timer() = 2;
+    data.fall_speed() = 10.0f;
+    data.tip_speed() = 0.2f;
+    data.state() = 4;
+    call::sound_start(rdram, kThudSound);
+  }
+}
+
+void padlock_rest(guest::Rdram, Entity, PadlockData data) {
+  data.timer() = static_cast<int8_t>(data.timer() - 1);
+  if (data.timer() <= 0)
+    data.state() = 5;
+}
+
+void padlock_first_topple(guest::Rdram rdram, Entity padlock, PadlockData data) {
+  data.tip_speed() = std::min(2.0f * data.tip_speed(), 30.0f);
+  tip(padlock, data.tip_speed());
+  if (static_cast<double>(padlock.rotation().x()) >= data::padlock_first_tip_limit(rdram)) {
+    padlock.rotation().x() = 90.0f;
+    data.state() = 6;
+    data.tip_speed() = -20.0f;
+    call::sound_start(rdram, kThudSound);
+  }
+}
+
+void padlock_second_topple(guest::Rdram rdram, Entity padlock, PadlockData data) {
+  data.tip_speed() = std::min(data.tip_speed() + 10.0f, 30.0f);
+  tip(padlock, data.tip_speed());
+  if (static_cast<double>(padlock.rotation().x()) >= data::padlock_second_tip_limit(rdram)) {
+    padlock.rotation().x() = 90.0f;
+    data.timer() = 5;
+    data.state() = 7;
+    call::sound_start(rdram, kThudSound);
+  }
+}
+
+void padlock_mark(guest::Rdram rdram, Entity padlock, PadlockData data) {
+  data.timer() = static_cast<int8_t>(data.timer() - 1);
+  if (data.timer() <= 0) {
+    data.state() = 8;
+    call::entity_mark_if_bound(rdram, padlock);
+    data.timer() = 5;
+  }
+}
+
+void padlock_go(guest::Rdram rdram, Entity padlock, PadlockData data) {
+  data.timer() = static_cast<int8_t>(data.timer() - 1);
+  if (data.timer() <= 0) {
+    data.state() = 9;
+    padlock.flags() = padlock.flags() | kEntityHidden | kEntityNoBounds;
+    call::run_entity_commandlist(rdram, padlock);
+  }
+}
+
+constexpr PadlockStep kPadlockSteps[] = {padlock_locked,        padlock_lift, padlock_fall,
+                                         padlock_bounce,        padlock_rest, padlock_first_topple,
+                                         padlock_second_topple, padlock_mark, padlock_go};
+
+}  // namespace
+
 void entity_Padlock_idle(guest::Rdram rdram, Entity padlock) {
   const PadlockData data = padlock_data(padlock);
-  switch (data.state()) {
-    case 0:
-      entity_Padlock_slide_player(rdram, padlock);
-      if ((padlock.flags() & kPadlockUnlock) != 0) {
-        data.state() = 1;
-        call::sound_start(rdram, kUnlockSound);
-      }
-      break;
-    case 1:
-      data.lift() = data.lift() + kLiftStep;
-      if (data.lift() >= kLiftTop) {
-        data.lift() = kLiftTop;
-        data.state() = 2;
-        padlock.rotation().z() = plus(padlock.rotation().z(), 12.0);
-        data.fall_speed() = -2.0f;
-        data.tip_speed() = 0.2f;
-      }
-      break;
-    case 2:
-      data.tip_speed() = plus(data.tip_speed(), data::padlock_fall_tip(rdram));
-      tip(padlock, data.tip_speed());
-      if (fall(padlock, data, 1.0)) {
-        data.fall_speed() = 5.0f;
-        data.tip_speed() = 3.0f;
-        data.state() = 3;
-        effects::spawn_sparkles(rdram, 0, padlock.pos().x(), padlock.pos().y() + 25.0f, padlock.pos().z(), 10.0f);
-        padlock.flags() = padlock.flags() | kEntityNoBounds;
-      }
-      break;
-    case 3:
-      data.tip_speed() = plus(data.tip_speed(), data::padlock_bounce_tip(rdram));
-      tip(padlock, data.tip_speed());
-      if (fall(padlock, data, 2.0)) {
-        data.timer() = 2;
-        data.fall_speed() = 10.0f;
-        data.tip_speed() = 0.2f;
-        data.state() = 4;
-        call::sound_start(rdram, kThudSound);
-      }
-      break;
-    case 4:
-      data.timer() = static_cast<int8_t>(data.timer() - 1);
-      if (data.timer() <= 0)
-        data.state() = 5;
-      break;
-    case 5:
-      data.tip_speed() = std::min(2.0f * data.tip_speed(), 30.0f);
-      tip(padlock, data.tip_speed());
-      if (static_cast<double>(padlock.rotation().x()) >= data::padlock_first_tip_limit(rdram)) {
-        padlock.rotation().x() = 90.0f;
-        data.state() = 6;
-        data.tip_speed() = -20.0f;
-        call::sound_start(rdram, kThudSound);
-      }
-      break;
-    case 6:
-      data.tip_speed() = std::min(data.tip_speed() + 10.0f, 30.0f);
-      tip(padlock, data.tip_speed());
-      if (static_cast<double>(padlock.rotation().x()) >= data::padlock_second_tip_limit(rdram)) {
-        padlock.rotation().x() = 90.0f;
-        data.timer() = 5;
-        data.state() = 7;
-        call::sound_start(rdram, kThudSound);
-      }
-      break;
-    case 7:
-      data.timer() = static_cast<int8_t>(data.timer() - 1);
-      if (data.timer() <= 0) {
-        data.state() = 8;
-        call::entity_mark_if_bound(rdram, padlock);
-        data.timer() = 5;
-      }
-      break;
-    case 8:
-      data.timer() = static_cast<int8_t>(data.timer() - 1);
-      if (data.timer() <= 0) {
-        data.state() = 9;
-        padlock.flags() = padlock.flags() | kEntityHidden | kEntityNoBounds;
-        call::run_entity_commandlist(rdram, padlock);
-      }
-      break;
-    default:
-      break;
-  }
+  const auto state = static_cast<uint32_t>(data.state().get());
+  if (state < std::size(kPadlockSteps))
+    kPadlockSteps[state](rdram, padlock, data);
   // The padlock blinks from the fall until it is gone.
   if (static_cast<uint32_t>(data.state() - 2) < 7) {
     data.blink() = static_cast<uint8_t>(data.blink() + 1);

@@ -36,7 +36,8 @@ void set_dash_velocity(guest::Rdram rdram, PlayerRecord player, SpinStateRecord 
   spin.dash_vel_z() = -call::cosine_radians(rdram, radians) * spin.dash_speed();
 }
 
-void first_frame(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) {
+// The spin's state at its start: the plain spin's timings.
+void reset_spin(PlayerRecord player, SpinStateRecord spin) {
   player.flags() =
       (player.flags() & ~(PlayerRecord::kActionChanged | PlayerRecord::kFlag80000)) | PlayerRecord::kSpinDraw;
   player.action_timer() = 0;
@@ -58,6 +59,29 @@ void first_frame(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) 
   spin.dash_factor() = 2.0f;
   spin.decel_step() = 0.5f;
   spin.countdown() = 25;
+}
+
+// The spin's sound by its abilities (effect B sounds as the plain spin).
+int32_t spin_sound_of(uint32_t bits) {
+  int32_t sound = 0x2111;
+  switch (bits & ~kSpinEffectB) {
+    case kSpinEffectA:
+      sound = 0x2113;
+      break;
+    case kLongSpin:
+      sound = 0x2112;
+      break;
+    case kSpinEffectA | kLongSpin:
+      sound = 0x2114;
+      break;
+    default:
+      break;
+  }
+  return sound;
+}
+
+void first_frame(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) {
+  reset_spin(player, spin);
   uint32_t bits = 0;
   if (call::is_ability_active(rdram, kEffectAAbility) != 0)
     bits |= kSpinEffectA;
@@ -87,20 +111,7 @@ void first_frame(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) 
     variant = 0;
     anim = 0x10011;
   }
-  int32_t sound = 0x2111;
-  switch (bits & ~kSpinEffectB) {
-    case kSpinEffectA:
-      sound = 0x2113;
-      break;
-    case kLongSpin:
-      sound = 0x2112;
-      break;
-    case kSpinEffectA | kLongSpin:
-      sound = 0x2114;
-      break;
-    default:
-      break;
-  }
+  const int32_t sound = spin_sound_of(bits);
   spin.spin_sound() = sound;
   call::sound_play_near_player(rdram, sound, 0);
   call::player_set_anim_held(rdram, anim);

@@ -134,71 +134,90 @@ void action_sliding_load_params(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kSlidingSection, 0x802B6000, action_sliding_load_params)
 
+namespace sliding {
+
+// The slide's first frame: its parameters, its animation and sound, the camera's hold.
+void start_slide(guest::Rdram rdram, PlayerRecord player) {
+  player.flags() &= ~PlayerRecord::kActionChanged;
+  player.action_substate() = kSliding;
+  player.speed() = 0.0f;
+  player.flags2() |= PlayerRecord::kFlag2_04;
+  call::action_sliding_load_params(rdram);
+  data::slide_accel(rdram) = 0.0f;
+  data::slide_slope(rdram) = 0.0f;
+  data::slide_prev_tilt(rdram) = 0.0f;
+  data::slide_tilt(rdram) = 0.0f;
+  call::player_set_anim(rdram, 0x1000A);
+  call::sound_play_near_player(rdram, kSlideSound, 0);
+  cameras(rdram, 0).mode_control() |= kCameraHoldVerticalFollow;
+}
+
+// Every frame the player moves along its heading, stopped by the walls.
+void move_along_walls(guest::Rdram rdram, PlayerRecord player) {
+  guest::Frame frame(rdram);
+  const guest::addr_t out = frame.bytes(12);
+  guest::store<float>(rdram, out, player.pos_x());
+  guest::store<float>(rdram, out + 4, player.pos_y());
+  guest::store<float>(rdram, out + 8, player.pos_z());
+  call::player_test_move_wall(rdram, player, out, out + 4, out + 8, player.speed(), player.move_heading());
+  player.pos_x() = guest::load<float>(rdram, out);
+  player.pos_y() = guest::load<float>(rdram, out + 4);
+  player.pos_z() = guest::load<float>(rdram, out + 8);
+}
+
+// Braking on the floor to a stop and a pause; off the floor a hop.
+void braking(guest::Rdram rdram, PlayerRecord player) {
+  const FloorHit floor = probe_floor(rdram, player, 50.0f);
+  if (floor.collider < 0) {
+    hop(rdram, player);
+    return;
+  }
+  if (lose_a_third(player, data::slide_brake_stop(rdram))) {
+    call::sound_play_near_player(rdram, kStopSound, 0);
+    call::player_set_anim_held(rdram, 0x10031);
+    player.action_substate() = kPause;
+    player.action_timer() = 15;
+    player.speed() = 0.0f;
+    player.pos_y() = floor.y;
+  }
+}
+
+// Falling while braking, until the floor: the touch-down.
+void falling(guest::Rdram rdram, PlayerRecord player) {
+  brake(rdram, player);
+  guest::Frame frame(rdram);
+  const guest::addr_t floor = frame.bytes(4);
+  const float v = call::player_integrate_vertical(rdram);
+  player.pos_y() = call::player_test_vertical_move(rdram, v, floor);
+  if (guest::load<int32_t>(rdram, floor) >= 0) {
+    data::slide_brake(rdram) = -1.0f;
+    call::player_set_anim_held(rdram, 0x80003);
+    call::sound_play_near_player(rdram, 0x162, 0);
+    player.action_substate() = kTouchDown;
+  }
+}
+
+}  // namespace sliding
+
 void action_update_sliding(guest::Rdram rdram) {
   using namespace sliding;
   const PlayerRecord player = player_record(rdram);
-  if (actions::first_frame(player)) {
-    player.flags() &= ~PlayerRecord::kActionChanged;
-    player.action_substate() = kSliding;
-    player.speed() = 0.0f;
-    player.flags2() |= PlayerRecord::kFlag2_04;
-    call::action_sliding_load_params(rdram);
-    data::slide_accel(rdram) = 0.0f;
-    data::slide_slope(rdram) = 0.0f;
-    data::slide_prev_tilt(rdram) = 0.0f;
-    data::slide_tilt(rdram) = 0.0f;
-    call::player_set_anim(rdram, 0x1000A);
-    call::sound_play_near_player(rdram, kSlideSound, 0);
-    cameras(rdram, 0).mode_control() |= kCameraHoldVerticalFollow;
-  }
-  {
-    guest::Frame frame(rdram);
-    const guest::addr_t out = frame.bytes(12);
-    guest::store<float>(rdram, out, player.pos_x());
-    guest::store<float>(rdram, out + 4, player.pos_y());
-    guest::store<float>(rdram, out + 8, player.pos_z());
-    call::player_test_move_wall(rdram, player, out, out + 4, out + 8, player.speed(), player.move_heading());
-    player.pos_x() = guest::load<float>(rdram, out);
-    player.pos_y() = guest::load<float>(rdram, out + 4);
-    player.pos_z() = guest::load<float>(rdram, out + 8);
-  }
+  if (actions::first_frame(player))
+    start_slide(rdram, player);
+  move_along_walls(rdram, player);
   switch (player.action_substate()) {
     case kSliding:
       slide(rdram, player);
       return;
-    case kBraking: {
-      const FloorHit floor = probe_floor(rdram, player, 50.0f);
-      if (floor.collider < 0) {
-        hop(rdram, player);
-        return;
-      }
-      if (lose_a_third(player, data::slide_brake_stop(rdram))) {
-        call::sound_play_near_player(rdram, kStopSound, 0);
-        call::player_set_anim_held(rdram, 0x10031);
-        player.action_substate() = kPause;
-        player.action_timer() = 15;
-        player.speed() = 0.0f;
-        player.pos_y() = floor.y;
-      }
+    case kBraking:
+      braking(rdram, player);
       return;
-    }
     case kHop:
       hop(rdram, player);
       return;
-    case kFalling: {
-      brake(rdram, player);
-      guest::Frame frame(rdram);
-      const guest::addr_t floor = frame.bytes(4);
-      const float v = call::player_integrate_vertical(rdram);
-      player.pos_y() = call::player_test_vertical_move(rdram, v, floor);
-      if (guest::load<int32_t>(rdram, floor) >= 0) {
-        data::slide_brake(rdram) = -1.0f;
-        call::player_set_anim_held(rdram, 0x80003);
-        call::sound_play_near_player(rdram, 0x162, 0);
-        player.action_substate() = kTouchDown;
-      }
+    case kFalling:
+      falling(rdram, player);
       return;
-    }
     case kTouchDown:
       brake(rdram, player);
       if (player.anim_notify() != 0) {

@@ -7,6 +7,7 @@
 
 #include "field_actions/parasol.h"
 
+#include <array>
 #include <cmath>
 
 #include "../action_common.h"
@@ -232,157 +233,206 @@ void parasol_spin_step(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kParasolSection, 0x802B6CF0, parasol_spin_step)
 
-void action_update_parasol(guest::Rdram rdram) {
-  const PlayerRecord player = player_record(rdram);
-  const ParasolBlock block = parasol_block(rdram);
-  const GameStatusRecord status = game_status(rdram);
-  if (actions::first_frame(player))
-    parasol_start(rdram, block, player);
-  switch (player.action_substate()) {
-    case kOpen:
-      if (player.camera_turn(0) == 0.0f) {
-        if (call::player_test_side_clearance(rdram) < 0) {
-          call::player_set_anim(rdram, kParasolOpenAnim);
-          call::sound_play_near_player(rdram, kParasolOpenSound, 0);
-          player.action_substate() = kOpenCount;
-        } else {
-          call::player_set_anim(rdram, kParasolBlockedAnim);
-          player.action_substate() = kBlocked;
-          player.action_timer() = 10;
-          block.trail_count() = 0;
-        }
-      }
-      [[fallthrough]];
-    case kOpenCount:
-      if (parasol_count_down(player)) {
-        call::player_set_anim(rdram, kParasolOpenedAnim);
-        player.action_substate() = kAwaitOpened;
-        if (block.target() != 0)
-          call::set_time_freeze_mode(rdram, 2);
-        else
-          player.action_substate() = kNoTarget;
-      }
-      break;
-    case kAwaitOpened:
-      if (player.anim_notify() != 0) {
-        player.action_timer() = 12;
-        player.flags() |= PlayerRecord::kParasolPose;
-        player.action_substate() = kSpinUp;
-        call::sound_play_near_player(rdram, kParasolSpinSound, 0);
-      }
-      break;
-    case kSpinUp:
-      if (parasol_count_down(player)) {
-        player.action_timer() = 10;
-        block.stars_count() = 10;
-        player.action_substate() = kSpinToPass;
-      }
-      call::parasol_spin_step(rdram);
-      break;
-    case kSpinToPass: {
-      const float before = player.sprite_rotation();
-      call::parasol_spin_step(rdram);
-      parasol_face_sprite(rdram, player);
-      if (player.action_timer() != 0) {
-        player.action_timer() -= 1;
-      } else if (parasol_passes_270(block, before, player.sprite_rotation())) {
-        player.action_substate() = kSpinOn;
-        player.action_timer() = 2;
-        if (call::player_create_disguise_npc(rdram, player.parasol_disguise()) != 0) {
-          player.action_substate() = kTakeLook;
-          call::player_sync_disguise_npc(rdram);
-        }
-      }
-      break;
+namespace {
+
+// What the parasol's phases work on.
+struct ParasolFrame {
+  guest::Rdram rdram;
+  PlayerRecord player;
+  ParasolBlock block;
+  GameStatusRecord status;
+};
+
+// Counts the opening down; opened, it freezes time for a target or gives up without one.
+void parasol_open_count(const ParasolFrame& f) {
+  if (!parasol_count_down(f.player))
+    return;
+  call::player_set_anim(f.rdram, kParasolOpenedAnim);
+  f.player.action_substate() = kAwaitOpened;
+  if (f.block.target() != 0)
+    call::set_time_freeze_mode(f.rdram, 2);
+  else
+    f.player.action_substate() = kNoTarget;
+}
+
+// Opens once the camera stands still, if there is room beside the player.
+void parasol_open(const ParasolFrame& f) {
+  const PlayerRecord player = f.player;
+  if (player.camera_turn(0) == 0.0f) {
+    if (call::player_test_side_clearance(f.rdram) < 0) {
+      call::player_set_anim(f.rdram, kParasolOpenAnim);
+      call::sound_play_near_player(f.rdram, kParasolOpenSound, 0);
+      player.action_substate() = kOpenCount;
+    } else {
+      call::player_set_anim(f.rdram, kParasolBlockedAnim);
+      player.action_substate() = kBlocked;
+      player.action_timer() = 10;
+      f.block.trail_count() = 0;
     }
-    case kTakeLook:
-      player.flags2() |= PlayerRecord::kDisguised;
-      status.character_flags() |= kParasolStatusDisguised;
-      player.action_substate() = kSpinOn;
-      [[fallthrough]];
-    case kSpinOn:
-    case kReturnSpinOn:
-      if (parasol_count_down(player))
-        player.action_substate() += 1;
-      call::parasol_spin_step(rdram);
-      break;
-    case kSpinDown:
-      if (parasol_spin_down(block, player, data::parasol_disguise_slowdown_up(rdram),
-                            data::parasol_disguise_slowdown_down(rdram))) {
-        const NpcRecord npc = parasol_disguise_npc(rdram);
-        npc.facing_side() = player.sprite_rotation() == 180.0f ? 1 : 0;
-        const float y = parasol_facing_of_sprite(rdram, player);
-        npc.yaw() = y;
-        npc.facing_target() = static_cast<int16_t>(y);
-      }
-      parasol_finish_spin_down(rdram, block, player);
-      break;
-    case kSettle:
-      if (parasol_count_down(player)) {
-        call::set_time_freeze_mode(rdram, 0);
-        parasol_disguise_npc(rdram).flags() &= ~kParasolNpcHeldByParasol;
-        player.flags() &= ~PlayerRecord::kParasolPose;
-        parasol_end_state(rdram);
-      }
-      break;
-    case kReturnSpinUp:
-      if (parasol_count_down(player))
-        player.action_substate() = kReturnToPass;
-      call::parasol_spin_step(rdram);
-      parasol_face_sprite(rdram, player);
-      break;
-    case kReturnToPass: {
-      const float before = player.sprite_rotation();
-      call::parasol_spin_step(rdram);
-      parasol_face_sprite(rdram, player);
-      if (player.action_timer() != 0) {
-        player.action_timer() -= 1;
-      } else if (parasol_passes_270(block, before, player.sprite_rotation())) {
-        player.action_timer() = 2;
-        player.action_substate() = kReturnSpinOn;
-        player.flags2() &= ~PlayerRecord::kDisguised;
-        status.character_flags() &= static_cast<uint8_t>(~kParasolStatusDisguised);
-        player.disguise() = 0;
-        call::delete_npc_by_index(rdram, data::disguise_npc_index(rdram));
-        player.collision_height() = kParasolOwnHeight;
-        player.collision_width() = kParasolOwnWidth;
-      }
-      break;
-    }
-    case kReturnSpinDown:
-      if (parasol_spin_down(block, player, data::parasol_return_slowdown_up(rdram),
-                            data::parasol_return_slowdown_down(rdram))) {
-        data::sprite_flip_side(rdram) = player.sprite_rotation() == 180.0f ? 1 : 0;
-        const float y = parasol_facing_of_sprite(rdram, player);
-        data::sprite_facing_hold(rdram) = static_cast<int32_t>(y);
-        player.yaw() = y;
-      }
-      parasol_finish_spin_down(rdram, block, player);
-      break;
-    case kReturnSettle:
-      if (parasol_count_down(player)) {
-        call::set_time_freeze_mode(rdram, 0);
-        player.flags() &= ~PlayerRecord::kParasolPose;
-        parasol_end_state(rdram);
-      }
-      break;
-    case kEndProxy:
-      call::player_end_proxy_npc(rdram, 0);
-      call::player_end_action_lock(rdram);
-      break;
-    case kNoTarget:
-      if (player.anim_notify() != 0)
-        parasol_end_state(rdram);
-      break;
-    case kBlocked:
-      if (parasol_count_down(player))
-        parasol_end_state(rdram);
-      break;
-    default:
-      break;
   }
-  parasol_run_trail(rdram, block, player);
-  parasol_run_stars(rdram, block, player);
+  parasol_open_count(f);
+}
+
+void parasol_await_opened(const ParasolFrame& f) {
+  if (f.player.anim_notify() == 0)
+    return;
+  f.player.action_timer() = 12;
+  f.player.flags() |= PlayerRecord::kParasolPose;
+  f.player.action_substate() = kSpinUp;
+  call::sound_play_near_player(f.rdram, kParasolSpinSound, 0);
+}
+
+void parasol_spin_up(const ParasolFrame& f) {
+  if (parasol_count_down(f.player)) {
+    f.player.action_timer() = 10;
+    f.block.stars_count() = 10;
+    f.player.action_substate() = kSpinToPass;
+  }
+  call::parasol_spin_step(f.rdram);
+}
+
+// Spins until the sprite passes 270 degrees, then takes the look of the target.
+void parasol_spin_to_pass(const ParasolFrame& f) {
+  const PlayerRecord player = f.player;
+  const float before = player.sprite_rotation();
+  call::parasol_spin_step(f.rdram);
+  parasol_face_sprite(f.rdram, player);
+  if (player.action_timer() != 0) {
+    player.action_timer() -= 1;
+  } else if (parasol_passes_270(f.block, before, player.sprite_rotation())) {
+    player.action_substate() = kSpinOn;
+    player.action_timer() = 2;
+    if (call::player_create_disguise_npc(f.rdram, player.parasol_disguise()) != 0) {
+      player.action_substate() = kTakeLook;
+      call::player_sync_disguise_npc(f.rdram);
+    }
+  }
+}
+
+void parasol_spin_on(const ParasolFrame& f) {
+  if (parasol_count_down(f.player))
+    f.player.action_substate() += 1;
+  call::parasol_spin_step(f.rdram);
+}
+
+void parasol_take_look(const ParasolFrame& f) {
+  f.player.flags2() |= PlayerRecord::kDisguised;
+  f.status.character_flags() |= kParasolStatusDisguised;
+  f.player.action_substate() = kSpinOn;
+  parasol_spin_on(f);
+}
+
+// Slows the spin; the disguise faces where the sprite came to rest.
+void parasol_spin_down_phase(const ParasolFrame& f) {
+  const PlayerRecord player = f.player;
+  if (parasol_spin_down(f.block, player, data::parasol_disguise_slowdown_up(f.rdram),
+                        data::parasol_disguise_slowdown_down(f.rdram))) {
+    const NpcRecord npc = parasol_disguise_npc(f.rdram);
+    npc.facing_side() = player.sprite_rotation() == 180.0f ? 1 : 0;
+    const float y = parasol_facing_of_sprite(f.rdram, player);
+    npc.yaw() = y;
+    npc.facing_target() = static_cast<int16_t>(y);
+  }
+  parasol_finish_spin_down(f.rdram, f.block, player);
+}
+
+void parasol_settle(const ParasolFrame& f) {
+  if (!parasol_count_down(f.player))
+    return;
+  call::set_time_freeze_mode(f.rdram, 0);
+  parasol_disguise_npc(f.rdram).flags() &= ~kParasolNpcHeldByParasol;
+  f.player.flags() &= ~PlayerRecord::kParasolPose;
+  parasol_end_state(f.rdram);
+}
+
+void parasol_return_spin_up(const ParasolFrame& f) {
+  if (parasol_count_down(f.player))
+    f.player.action_substate() = kReturnToPass;
+  call::parasol_spin_step(f.rdram);
+  parasol_face_sprite(f.rdram, f.player);
+}
+
+// Spins back until the sprite passes 270 degrees, then drops the disguise.
+void parasol_return_to_pass(const ParasolFrame& f) {
+  const PlayerRecord player = f.player;
+  const float before = player.sprite_rotation();
+  call::parasol_spin_step(f.rdram);
+  parasol_face_sprite(f.rdram, player);
+  if (player.action_timer() != 0) {
+    player.action_timer() -= 1;
+  } else if (parasol_passes_270(f.block, before, player.sprite_rotation())) {
+    player.action_timer() = 2;
+    player.action_substate() = kReturnSpinOn;
+    player.flags2() &= ~PlayerRecord::kDisguised;
+    f.status.character_flags() &= static_cast<uint8_t>(~kParasolStatusDisguised);
+    player.disguise() = 0;
+    call::delete_npc_by_index(f.rdram, data::disguise_npc_index(f.rdram));
+    player.collision_height() = kParasolOwnHeight;
+    player.collision_width() = kParasolOwnWidth;
+  }
+}
+
+// Slows the spin back; the player faces where the sprite came to rest.
+void parasol_return_spin_down(const ParasolFrame& f) {
+  const PlayerRecord player = f.player;
+  if (parasol_spin_down(f.block, player, data::parasol_return_slowdown_up(f.rdram),
+                        data::parasol_return_slowdown_down(f.rdram))) {
+    data::sprite_flip_side(f.rdram) = player.sprite_rotation() == 180.0f ? 1 : 0;
+    const float y = parasol_facing_of_sprite(f.rdram, player);
+    data::sprite_facing_hold(f.rdram) = static_cast<int32_t>(y);
+    player.yaw() = y;
+  }
+  parasol_finish_spin_down(f.rdram, f.block, player);
+}
+
+void parasol_return_settle(const ParasolFrame& f) {
+  if (!parasol_count_down(f.player))
+    return;
+  call::set_time_freeze_mode(f.rdram, 0);
+  f.player.flags() &= ~PlayerRecord::kParasolPose;
+  parasol_end_state(f.rdram);
+}
+
+void parasol_end_proxy(const ParasolFrame& f) {
+  call::player_end_proxy_npc(f.rdram, 0);
+  call::player_end_action_lock(f.rdram);
+}
+
+void parasol_no_target(const ParasolFrame& f) {
+  if (f.player.anim_notify() != 0)
+    parasol_end_state(f.rdram);
+}
+
+void parasol_blocked(const ParasolFrame& f) {
+  if (parasol_count_down(f.player))
+    parasol_end_state(f.rdram);
+}
+
+// The step of each phase; the numbers between have none.
+using ParasolStep = void (*)(const ParasolFrame&);
+constexpr auto kParasolSteps = [] {
+  std::array<ParasolStep, kBlocked + 1> t{};
+  t[kOpen] = parasol_open, t[kOpenCount] = parasol_open_count, t[kAwaitOpened] = parasol_await_opened;
+  t[kSpinUp] = parasol_spin_up, t[kSpinToPass] = parasol_spin_to_pass, t[kTakeLook] = parasol_take_look;
+  t[kSpinOn] = parasol_spin_on, t[kSpinDown] = parasol_spin_down_phase, t[kSettle] = parasol_settle;
+  t[kReturnSpinUp] = parasol_return_spin_up, t[kReturnToPass] = parasol_return_to_pass;
+  t[kReturnSpinOn] = parasol_spin_on, t[kReturnSpinDown] = parasol_return_spin_down;
+  t[kReturnSettle] = parasol_return_settle, t[kEndProxy] = parasol_end_proxy, t[kNoTarget] = parasol_no_target;
+  t[kBlocked] = parasol_blocked;
+  return t;
+}();
+
+}  // namespace
+
+void action_update_parasol(guest::Rdram rdram) {
+  const ParasolFrame f{rdram, player_record(rdram), parasol_block(rdram), game_status(rdram)};
+  if (actions::first_frame(f.player))
+    parasol_start(rdram, f.block, f.player);
+  const auto phase = static_cast<uint8_t>(f.player.action_substate());
+  if (phase < kParasolSteps.size() && kParasolSteps[phase] != nullptr)
+    kParasolSteps[phase](f);
+  parasol_run_trail(rdram, f.block, f.player);
+  parasol_run_stars(rdram, f.block, f.player);
 }
 GUEST_FUNCTION(kParasolSection, 0x802B6120, action_update_parasol)
 

@@ -263,6 +263,88 @@ void content_3d(guest::Rdram rdram, guest::Frame& frame, guest::addr_t draw, uin
   }
 }
 
+// Where a 3D box stands: its place, turn and scale, under a parent's matrix.
+struct BoxTransform {
+  int32_t x, y, z, width, height;
+  float scale_x, scale_y, rotation_x, rotation_y, rotation_z;
+  guest::addr_t parent_matrix;
+  int32_t clip_width, clip_height;
+  guest::addr_t out_matrix;
+};
+
+// The 3D box's viewport, projection and model matrix (copied out where asked); answers
+// the projection its content draws under.
+guest::addr_t box_transform_3d(guest::Rdram rdram, guest::Frame& frame, FloatMatrix temp, int32_t flags,
+                               const BoxTransform& t) {
+  gfx_append(rdram, gbi::viewport(data::kBoxViewport));
+  const guest::addr_t projection = projection_3d(rdram, temp);
+  const FloatMatrix m = frame.alloc<FloatMatrix>();
+  mtx_f_rotate_euler(rdram, m, t.rotation_x, t.rotation_y, t.rotation_z, 1.0f, static_cast<float>(t.x + t.width / 2),
+                     static_cast<float>(t.y + t.height / 2), static_cast<float>(t.z));
+  if (t.scale_x != 1.0f || t.scale_y != 1.0f) {
+    mtx_f_scale(rdram, temp, t.scale_x, t.scale_y, 1.0f);
+    mtx_f_multiply(rdram, temp, m, m);
+  }
+  if (t.parent_matrix != 0) {
+    mtx_f_translate(rdram, temp, static_cast<float>(-(t.clip_width / 2)), static_cast<float>(-(t.clip_height / 2)),
+                    0.0f);
+    mtx_f_multiply(rdram, m, temp, m);
+    mtx_f_multiply(rdram, m, FloatMatrix(rdram, t.parent_matrix), m);
+  }
+  if (t.out_matrix != 0)
+    for (uint32_t i = 0; i < 16; ++i)
+      guest::store<float>(rdram, t.out_matrix + 4 * i, guest::load<float>(rdram, m.address() + 4 * i));
+  mtx_f_translate(rdram, temp, -160.0f, -120.0f, -320.0f);
+  mtx_f_multiply(rdram, m, temp, m);
+  gfx_append(rdram,
+             gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack | gbi::kGeometryLighting));
+  if ((flags & BOX_FLAG_CULL_BACK) != 0)
+    gfx_append(rdram, gbi::set_geometry_mode(gbi::kGeometryCullBack));
+  const FixedMatrix model = next_frame_matrix(rdram);
+  mtx_f_to_fixed(rdram, m, model);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, model.address()));
+  gfx_append(rdram, gbi::set_texture_perspective(true));
+  gfx_append(rdram, gbi::perspective_normalization(20));
+  return projection;
+}
+
+// The style's background image, centred on the box and, where asked, scrolling.
+void box_background(guest::Rdram rdram, const BoxBackgroundImage& background, int32_t flags, int32_t width,
+                    int32_t height) {
+  const TileImage image{background.raster(), background.format(), background.width(), background.height()};
+  load_tile_image(rdram, image, 0, 0, 0);
+  uint32_t s = static_cast<uint32_t>(width / 2) * 4, t = static_cast<uint32_t>(height / 2) * 4;
+  if ((flags & BOX_FLAG_SCROLL_BACKGROUND) != 0) {
+    const uint32_t c = (4u * game_status(rdram).step_counter()) & 0x1FF;
+    s += 0x1FF - c;
+    t += c;
+  }
+  gfx_append(rdram, gbi::set_tile_size({0, static_cast<uint16_t>(s), static_cast<uint16_t>(t),
+                                        static_cast<uint16_t>(s + (image.width - 1) * 4),
+                                        static_cast<uint16_t>(t + (image.height - 1) * 4)}));
+}
+
+// The box in four quarters, each with its corner of the style's frame image.
+void box_frame_corners(guest::Rdram rdram, BoxDraw& box, const BoxFrameImage& corners, int32_t width, int32_t height) {
+  const int32_t half_w = width / 2, half_h = height / 2;
+  uint32_t raster = corners.raster();
+  for (int32_t q = 0; q < 4; ++q) {
+    const bool right = (q & 1) != 0, bottom = (q & 2) != 0;
+    const TileImage image{raster, corners.format(), corners.corner_width(q), corners.corner_height(q)};
+    raster += image_bytes(image.format & 0xF, image.width, image.height);
+    load_tile_image(rdram, image, 1, 0x100, 2);
+    if (q != 0) {
+      const int32_t s0 = right ? width - image.width : 0, t0 = bottom ? height - image.height : 0;
+      const int32_t s1 = right ? width - 1 : image.width - 1, t1 = bottom ? height - 1 : image.height - 1;
+      gfx_append(rdram, gbi::set_tile_size({1, static_cast<uint16_t>(s0 * 4), static_cast<uint16_t>(t0 * 4),
+                                            static_cast<uint16_t>(s1 * 4), static_cast<uint16_t>(t1 * 4)}));
+    }
+    box.part(right ? half_w : 0, bottom ? half_h : 0, right ? width : half_w, bottom ? height : half_h,
+             64u * static_cast<uint32_t>(q));
+    gfx_append(rdram, gbi::pipe_sync());
+  }
+}
+
 }  // namespace
 
 int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t x, int32_t y, int32_t z, int32_t width,
@@ -298,38 +380,12 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
   guest::Frame frame(rdram);
   const FloatMatrix temp = frame.alloc<FloatMatrix>();
   guest::addr_t projection = 0;
-  if (!box.three_d()) {
+  if (!box.three_d())
     gfx_append(rdram, gbi::set_texture_perspective(false));
-  } else {
-    gfx_append(rdram, gbi::viewport(data::kBoxViewport));
-    projection = projection_3d(rdram, temp);
-    const FloatMatrix m = frame.alloc<FloatMatrix>();
-    mtx_f_rotate_euler(rdram, m, rotation_x, rotation_y, rotation_z, 1.0f, static_cast<float>(x + width / 2),
-                       static_cast<float>(y + height / 2), static_cast<float>(z));
-    if (scale_x != 1.0f || scale_y != 1.0f) {
-      mtx_f_scale(rdram, temp, scale_x, scale_y, 1.0f);
-      mtx_f_multiply(rdram, temp, m, m);
-    }
-    if (parent_matrix != 0) {
-      mtx_f_translate(rdram, temp, static_cast<float>(-(clip_width / 2)), static_cast<float>(-(clip_height / 2)), 0.0f);
-      mtx_f_multiply(rdram, m, temp, m);
-      mtx_f_multiply(rdram, m, FloatMatrix(rdram, parent_matrix), m);
-    }
-    if (out_matrix != 0)
-      for (uint32_t i = 0; i < 16; ++i)
-        guest::store<float>(rdram, out_matrix + 4 * i, guest::load<float>(rdram, m.address() + 4 * i));
-    mtx_f_translate(rdram, temp, -160.0f, -120.0f, -320.0f);
-    mtx_f_multiply(rdram, m, temp, m);
-    gfx_append(rdram,
-               gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack | gbi::kGeometryLighting));
-    if ((flags & BOX_FLAG_CULL_BACK) != 0)
-      gfx_append(rdram, gbi::set_geometry_mode(gbi::kGeometryCullBack));
-    const FixedMatrix model = next_frame_matrix(rdram);
-    mtx_f_to_fixed(rdram, m, model);
-    gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, model.address()));
-    gfx_append(rdram, gbi::set_texture_perspective(true));
-    gfx_append(rdram, gbi::perspective_normalization(20));
-  }
+  else
+    projection = box_transform_3d(rdram, frame, temp, flags,
+                                  {x, y, z, width, height, scale_x, scale_y, rotation_x, rotation_y, rotation_z,
+                                   parent_matrix, clip_width, clip_height, out_matrix});
 
   gfx_append(rdram, gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}));
   gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::None));
@@ -339,39 +395,10 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
   gfx_append(rdram, gbi::set_env_color(st.env));
 
   const BoxBackgroundImage background = st.background;
-  if (background.raster() != 0) {
-    const TileImage image{background.raster(), background.format(), background.width(), background.height()};
-    load_tile_image(rdram, image, 0, 0, 0);
-    uint32_t s = static_cast<uint32_t>(width / 2) * 4, t = static_cast<uint32_t>(height / 2) * 4;
-    if ((flags & BOX_FLAG_SCROLL_BACKGROUND) != 0) {
-      const uint32_t c = (4u * game_status(rdram).step_counter()) & 0x1FF;
-      s += 0x1FF - c;
-      t += c;
-    }
-    gfx_append(rdram, gbi::set_tile_size({0, static_cast<uint16_t>(s), static_cast<uint16_t>(t),
-                                          static_cast<uint16_t>(s + (image.width - 1) * 4),
-                                          static_cast<uint16_t>(t + (image.height - 1) * 4)}));
-  }
-
-  const BoxFrameImage corners = st.frame;
-  const int32_t half_w = width / 2, half_h = height / 2;
-  if (corners.raster() != 0) {
-    uint32_t raster = corners.raster();
-    for (int32_t q = 0; q < 4; ++q) {
-      const bool right = (q & 1) != 0, bottom = (q & 2) != 0;
-      const TileImage image{raster, corners.format(), corners.corner_width(q), corners.corner_height(q)};
-      raster += image_bytes(image.format & 0xF, image.width, image.height);
-      load_tile_image(rdram, image, 1, 0x100, 2);
-      if (q != 0) {
-        const int32_t s0 = right ? width - image.width : 0, t0 = bottom ? height - image.height : 0;
-        const int32_t s1 = right ? width - 1 : image.width - 1, t1 = bottom ? height - 1 : image.height - 1;
-        gfx_append(rdram, gbi::set_tile_size({1, static_cast<uint16_t>(s0 * 4), static_cast<uint16_t>(t0 * 4),
-                                              static_cast<uint16_t>(s1 * 4), static_cast<uint16_t>(t1 * 4)}));
-      }
-      box.part(right ? half_w : 0, bottom ? half_h : 0, right ? width : half_w, bottom ? height : half_h,
-               64u * static_cast<uint32_t>(q));
-      gfx_append(rdram, gbi::pipe_sync());
-    }
+  if (background.raster() != 0)
+    box_background(rdram, background, flags, width, height);
+  if (st.frame.raster() != 0) {
+    box_frame_corners(rdram, box, st.frame, width, height);
   } else if (background.raster() != 0) {
     box.part(0, 0, width, height, 0);
     gfx_append(rdram, gbi::pipe_sync());

@@ -165,186 +165,257 @@ void hud_element_load_script(guest::Rdram rdram, HudElement e, guest::addr_t scr
   }
 }
 
-int32_t hud_element_update(guest::Rdram rdram, HudElement e) {
-  guest::addr_t at = e.scriptCursor();
-  const uint32_t op = guest::load<uint32_t>(rdram, at);
-  if (op >= kHudScriptOps)
-    return 0;
-  at += 4;
-  const auto next = [&] {
+namespace {
+
+// One command as the interpreter runs it: the element, the command's word and a reader
+// over its operands.
+struct HudCommand {
+  guest::Rdram rdram;
+  HudElement e;
+  uint32_t op;
+  guest::addr_t at;  // the next operand
+
+  int32_t next() {
     const int32_t v = guest::load<int32_t>(rdram, at);
     at += 4;
     return v;
-  };
-  const bool relative = (e.flags() & HudElement::kRelativeAssets) != 0;
-  const auto asset = [&](int32_t address) { return static_cast<uint32_t>(address) + (relative ? e.assetBase() : 0); };
-  switch (op) {
-    case kHudOpEnd:
-      e.flags() |= HudElement::kScriptDone;
-      e.waitFrames() = 60;
-      return 0;
-    case kHudOpShowImage:
-    case kHudOpShowImagePal:
-      e.waitFrames() = static_cast<uint8_t>(next());
-      e.raster() = asset(next());
-      if (op == kHudOpShowImagePal)
-        e.palette() = asset(next());
-      e.scriptCursor() = at;
-      start_size_tween(rdram, e);
-      return 0;
-    case kHudOpJump:
-      e.scriptCursor() = e.scriptLoop();
-      return 1;
-    case kHudOpMark:
-      e.scriptLoop() = at;
-      e.scriptCursor() = at;
-      return 1;
-    case kHudOpSizePreset: {
-      const int8_t preset = static_cast<int8_t>(next());
-      e.texPreset() = preset;
-      e.drawPreset() = preset;
-      e.texStepX() = 1024;
-      e.texStepY() = 1024;
-      e.flags() &= ~(HudElement::kSizeTween | HudElement::kRescaled);
-      break;
-    }
-    case kHudOpScaledPresets:
-    case kHudOpTweenPresets: {
-      e.texPreset() = static_cast<int8_t>(next());
-      e.drawPreset() = static_cast<int8_t>(next());
-      if (op == kHudOpScaledPresets) {
-        const ElementSizes s = element_sizes(rdram, e);
-        e.texStepX() = texel_step(s.tex_w, s.draw_w, 1.0f);
-        e.texStepY() = texel_step(s.tex_h, s.draw_h, 1.0f);
-        e.flags() = (e.flags() & ~HudElement::kSizeTween) | HudElement::kRescaled;
-      } else {
-        e.texStepX() = 1024;
-        e.texStepY() = 1024;
-        e.flags() = (e.flags() & ~(HudElement::kRescaled | HudElement::kTweenReverse)) | HudElement::kSizeTween;
-      }
-      break;
-    }
-    case kHudOpFormatCI4On:
-      e.flags() |= HudElement::kFormatCI4;
-      break;
-    case kHudOpFormatCI4Off:
-      e.flags() &= ~HudElement::kFormatCI4;
-      break;
-    case kHudOpNudgeX:
-      e.nudgeX() = static_cast<int8_t>(e.nudgeX() + next());
-      break;
-    case kHudOpNudgeY: {
-      const int32_t dy = next();
-      e.nudgeY() = static_cast<int8_t>((e.flags() & HudElement::kFlipY) != 0 ? e.nudgeY() - dy : e.nudgeY() + dy);
-      break;
-    }
-    case kHudOpSetNudge: {
-      e.nudgeX() = static_cast<int8_t>(next());
-      const int32_t y = next();
-      e.nudgeY() = static_cast<int8_t>((e.flags() & HudElement::kFlipY) != 0 ? -y : y);
-      break;
-    }
-    case kHudOpShowCachedImage: {
-      e.waitFrames() = static_cast<uint8_t>(next());
-      const int32_t image_key = next(), palette_key = next();
-      const bool battle = (e.flags() & HudElement::kBattle) != 0;
-      const HudElementMode& mode = battle ? kHudBattleMode : kHudWorldMode;
-      e.raster() = cached_address(rdram, mode.raster_cache, image_key, "image");
-      e.palette() = cached_address(rdram, mode.palette_cache, palette_key, "palette");
-      e.scriptCursor() = at + 8;
-      start_size_tween(rdram, e);
-      return 0;
-    }
-    case kHudOpZoom: {
-      const float scale = static_cast<float>(next()) * (1.0f / 65536.0f);
-      e.scale() = scale;
-      const ElementSizes s = element_sizes(rdram, e);
-      e.zoomW() = static_cast<uint8_t>(guest::trunc_w(s.draw_w * scale));
-      e.zoomH() = static_cast<uint8_t>(guest::trunc_w(s.draw_h * scale));
-      e.texStepX() = texel_step(s.tex_w, s.draw_w, scale);
-      e.texStepY() = texel_step(s.tex_h, s.draw_h, scale);
-      e.flags() = (e.flags() & ~HudElement::kSizeTween) | HudElement::kRescaled | HudElement::kZoomed;
-      break;
-    }
-    case kHudOpOpacity: {
-      const uint8_t alpha = static_cast<uint8_t>(next());
-      e.opacity() = alpha;
-      e.flags() |= HudElement::kTranslucent;
-      if (alpha == 255)
-        e.flags() &= ~HudElement::kTranslucent;
-      break;
-    }
-    case kHudOpWaitRandom: {
-      const int32_t min = next(), max = next();
-      e.waitFrames() = static_cast<uint8_t>(min + call::random_number(rdram, max - min));
-      e.scriptCursor() = at;
-      return 0;
-    }
-    case kHudOpDestroy:
-      e.flags() |= HudElement::kDestroyPending;
-      e.waitFrames() = 60;
-      e.scriptCursor() = at;
-      return 0;
-    case kHudOpFormatIA8:
-      e.flags() |= HudElement::kFormatIA8;
-      break;
-    case kHudOpCustomSize: {
-      const uint8_t w = static_cast<uint8_t>(next()), h = static_cast<uint8_t>(next());
-      e.customTexW() = w;
-      e.customDrawW() = w;
-      e.customTexH() = h;
-      e.customDrawH() = h;
-      e.texPreset() = 0;
-      e.drawPreset() = 0;
-      e.texStepX() = 1024;
-      e.texStepY() = 1024;
-      e.flags() = (e.flags() & ~(HudElement::kSizeTween | HudElement::kRescaled)) | HudElement::kCustomSize;
-      break;
-    }
-    case kHudOpJumpChance: {
-      const int32_t range = next(), threshold = next();
-      if (call::random_number(rdram, range) < threshold) {
-        e.scriptCursor() = e.scriptLoop();
-        return 1;
-      }
-      break;
-    }
-    case kHudOpSetTag:
-      e.flags() = (e.flags() & ~HudElement::kTag) | static_cast<uint32_t>(next()) << 24;
-      break;
-    case kHudOpHalt:
-      return 0;
-    case kHudOpBranchRandom: {
-      const int32_t n = next();
-      const int32_t r = call::random_number(rdram, n - 1);
-      const guest::addr_t branch = guest::load<uint32_t>(rdram, at + 4u * static_cast<uint32_t>(r));
-      e.scriptCursor() = branch;
-      hud_element_load_script(rdram, e, branch);
-      return 1;
-    }
-    case kHudOpSetFlags:
-      e.flags() |= static_cast<uint32_t>(next());
-      break;
-    case kHudOpClearFlags:
-      e.flags() &= ~static_cast<uint32_t>(next());
-      break;
-    case kHudOpSound:
-      call::sound_start(rdram, next());
-      break;
-    case kHudOpPivot: {
-      const int32_t x = next(), y = next();
-      if ((e.flags() & HudElement::kHasTransform) != 0) {
-        const HudElementTransform t(rdram, e.transform());
-        t.pivot_x() = static_cast<int16_t>(x);
-        t.pivot_y() = static_cast<int16_t>(y);
-      }
-      break;
-    }
-    default:
-      break;
   }
-  e.scriptCursor() = at;
+  // An image or palette address of the script, relative to the element's assets when
+  // its flags say so.
+  uint32_t asset(int32_t address) const {
+    const bool relative = (e.flags() & HudElement::kRelativeAssets) != 0;
+    return static_cast<uint32_t>(address) + (relative ? e.assetBase() : 0);
+  }
+  // Most commands go on to the next at once, the cursor past their operands.
+  int32_t go_on() {
+    e.scriptCursor() = at;
+    return 1;
+  }
+};
+
+// Each command answers 1 to run the next in the same turn, 0 to end the turn.
+using HudCommandStep = int32_t (*)(HudCommand&);
+
+int32_t hud_op_end(HudCommand& c) {
+  c.e.flags() |= HudElement::kScriptDone;
+  c.e.waitFrames() = 60;
+  return 0;
+}
+
+int32_t hud_op_show_image(HudCommand& c) {
+  c.e.waitFrames() = static_cast<uint8_t>(c.next());
+  c.e.raster() = c.asset(c.next());
+  if (c.op == kHudOpShowImagePal)
+    c.e.palette() = c.asset(c.next());
+  c.e.scriptCursor() = c.at;
+  start_size_tween(c.rdram, c.e);
+  return 0;
+}
+
+int32_t hud_op_jump(HudCommand& c) {
+  c.e.scriptCursor() = c.e.scriptLoop();
   return 1;
+}
+
+int32_t hud_op_mark(HudCommand& c) {
+  c.e.scriptLoop() = c.at;
+  c.e.scriptCursor() = c.at;
+  return 1;
+}
+
+int32_t hud_op_size_preset(HudCommand& c) {
+  const int8_t preset = static_cast<int8_t>(c.next());
+  c.e.texPreset() = preset;
+  c.e.drawPreset() = preset;
+  c.e.texStepX() = 1024;
+  c.e.texStepY() = 1024;
+  c.e.flags() &= ~(HudElement::kSizeTween | HudElement::kRescaled);
+  return c.go_on();
+}
+
+int32_t hud_op_two_presets(HudCommand& c) {
+  const HudElement e = c.e;
+  e.texPreset() = static_cast<int8_t>(c.next());
+  e.drawPreset() = static_cast<int8_t>(c.next());
+  if (c.op == kHudOpScaledPresets) {
+    const ElementSizes s = element_sizes(c.rdram, e);
+    e.texStepX() = texel_step(s.tex_w, s.draw_w, 1.0f);
+    e.texStepY() = texel_step(s.tex_h, s.draw_h, 1.0f);
+    e.flags() = (e.flags() & ~HudElement::kSizeTween) | HudElement::kRescaled;
+  } else {
+    e.texStepX() = 1024;
+    e.texStepY() = 1024;
+    e.flags() = (e.flags() & ~(HudElement::kRescaled | HudElement::kTweenReverse)) | HudElement::kSizeTween;
+  }
+  return c.go_on();
+}
+
+int32_t hud_op_ci4_on(HudCommand& c) {
+  c.e.flags() |= HudElement::kFormatCI4;
+  return c.go_on();
+}
+
+int32_t hud_op_ci4_off(HudCommand& c) {
+  c.e.flags() &= ~HudElement::kFormatCI4;
+  return c.go_on();
+}
+
+int32_t hud_op_nudge_x(HudCommand& c) {
+  c.e.nudgeX() = static_cast<int8_t>(c.e.nudgeX() + c.next());
+  return c.go_on();
+}
+
+int32_t hud_op_nudge_y(HudCommand& c) {
+  const int32_t dy = c.next();
+  c.e.nudgeY() = static_cast<int8_t>((c.e.flags() & HudElement::kFlipY) != 0 ? c.e.nudgeY() - dy : c.e.nudgeY() + dy);
+  return c.go_on();
+}
+
+int32_t hud_op_set_nudge(HudCommand& c) {
+  c.e.nudgeX() = static_cast<int8_t>(c.next());
+  const int32_t y = c.next();
+  c.e.nudgeY() = static_cast<int8_t>((c.e.flags() & HudElement::kFlipY) != 0 ? -y : y);
+  return c.go_on();
+}
+
+int32_t hud_op_show_cached_image(HudCommand& c) {
+  c.e.waitFrames() = static_cast<uint8_t>(c.next());
+  const int32_t image_key = c.next(), palette_key = c.next();
+  const bool battle = (c.e.flags() & HudElement::kBattle) != 0;
+  const HudElementMode& mode = battle ? kHudBattleMode : kHudWorldMode;
+  c.e.raster() = cached_address(c.rdram, mode.raster_cache, image_key, "image");
+  c.e.palette() = cached_address(c.rdram, mode.palette_cache, palette_key, "palette");
+  c.e.scriptCursor() = c.at + 8;
+  start_size_tween(c.rdram, c.e);
+  return 0;
+}
+
+int32_t hud_op_zoom(HudCommand& c) {
+  const HudElement e = c.e;
+  const float scale = static_cast<float>(c.next()) * (1.0f / 65536.0f);
+  e.scale() = scale;
+  const ElementSizes s = element_sizes(c.rdram, e);
+  e.zoomW() = static_cast<uint8_t>(guest::trunc_w(s.draw_w * scale));
+  e.zoomH() = static_cast<uint8_t>(guest::trunc_w(s.draw_h * scale));
+  e.texStepX() = texel_step(s.tex_w, s.draw_w, scale);
+  e.texStepY() = texel_step(s.tex_h, s.draw_h, scale);
+  e.flags() = (e.flags() & ~HudElement::kSizeTween) | HudElement::kRescaled | HudElement::kZoomed;
+  return c.go_on();
+}
+
+int32_t hud_op_opacity(HudCommand& c) {
+  const uint8_t alpha = static_cast<uint8_t>(c.next());
+  c.e.opacity() = alpha;
+  c.e.flags() |= HudElement::kTranslucent;
+  if (alpha == 255)
+    c.e.flags() &= ~HudElement::kTranslucent;
+  return c.go_on();
+}
+
+int32_t hud_op_wait_random(HudCommand& c) {
+  const int32_t min = c.next(), max = c.next();
+  c.e.waitFrames() = static_cast<uint8_t>(min + call::random_number(c.rdram, max - min));
+  c.e.scriptCursor() = c.at;
+  return 0;
+}
+
+int32_t hud_op_destroy(HudCommand& c) {
+  c.e.flags() |= HudElement::kDestroyPending;
+  c.e.waitFrames() = 60;
+  c.e.scriptCursor() = c.at;
+  return 0;
+}
+
+int32_t hud_op_ia8(HudCommand& c) {
+  c.e.flags() |= HudElement::kFormatIA8;
+  return c.go_on();
+}
+
+int32_t hud_op_custom_size(HudCommand& c) {
+  const HudElement e = c.e;
+  const uint8_t w = static_cast<uint8_t>(c.next()), h = static_cast<uint8_t>(c.next());
+  e.customTexW() = w;
+  e.customDrawW() = w;
+  e.customTexH() = h;
+  e.customDrawH() = h;
+  e.texPreset() = 0;
+  e.drawPreset() = 0;
+  e.texStepX() = 1024;
+  e.texStepY() = 1024;
+  e.flags() = (e.flags() & ~(HudElement::kSizeTween | HudElement::kRescaled)) | HudElement::kCustomSize;
+  return c.go_on();
+}
+
+int32_t hud_op_jump_chance(HudCommand& c) {
+  const int32_t range = c.next(), threshold = c.next();
+  if (call::random_number(c.rdram, range) < threshold) {
+    c.e.scriptCursor() = c.e.scriptLoop();
+    return 1;
+  }
+  return c.go_on();
+}
+
+int32_t hud_op_set_tag(HudCommand& c) {
+  c.e.flags() = (c.e.flags() & ~HudElement::kTag) | static_cast<uint32_t>(c.next()) << 24;
+  return c.go_on();
+}
+
+int32_t hud_op_halt(HudCommand&) { return 0; }
+
+int32_t hud_op_branch_random(HudCommand& c) {
+  const int32_t n = c.next();
+  const int32_t r = call::random_number(c.rdram, n - 1);
+  const guest::addr_t branch = guest::load<uint32_t>(c.rdram, c.at + 4u * static_cast<uint32_t>(r));
+  c.e.scriptCursor() = branch;
+  hud_element_load_script(c.rdram, c.e, branch);
+  return 1;
+}
+
+int32_t hud_op_set_flags(HudCommand& c) {
+  c.e.flags() |= static_cast<uint32_t>(c.next());
+  return c.go_on();
+}
+
+int32_t hud_op_clear_flags(HudCommand& c) {
+  c.e.flags() &= ~static_cast<uint32_t>(c.next());
+  return c.go_on();
+}
+
+int32_t hud_op_sound(HudCommand& c) {
+  call::sound_start(c.rdram, c.next());
+  return c.go_on();
+}
+
+int32_t hud_op_pivot(HudCommand& c) {
+  const int32_t x = c.next(), y = c.next();
+  if ((c.e.flags() & HudElement::kHasTransform) != 0) {
+    const HudElementTransform t(c.rdram, c.e.transform());
+    t.pivot_x() = static_cast<int16_t>(x);
+    t.pivot_y() = static_cast<int16_t>(y);
+  }
+  return c.go_on();
+}
+
+// The command of each opcode, in opcode order.
+constexpr HudCommandStep kHudCommands[kHudScriptOps] = {
+    hud_op_end,         hud_op_show_image,        hud_op_show_image,  hud_op_jump,
+    hud_op_mark,        hud_op_size_preset,       hud_op_two_presets, hud_op_two_presets,
+    hud_op_ci4_on,      hud_op_ci4_off,           hud_op_nudge_x,     hud_op_nudge_y,
+    hud_op_set_nudge,   hud_op_show_cached_image, hud_op_zoom,        hud_op_opacity,
+    hud_op_wait_random, hud_op_destroy,           hud_op_ia8,         hud_op_custom_size,
+    hud_op_jump_chance, hud_op_set_tag,           hud_op_halt,        hud_op_branch_random,
+    hud_op_set_flags,   hud_op_clear_flags,       hud_op_sound,       hud_op_pivot,
+};
+
+}  // namespace
+
+int32_t hud_element_update(guest::Rdram rdram, HudElement e) {
+  const guest::addr_t at = e.scriptCursor();
+  const uint32_t op = guest::load<uint32_t>(rdram, at);
+  if (op >= kHudScriptOps)
+    return 0;
+  HudCommand command{rdram, e, op, at + 4};
+  return kHudCommands[op](command);
 }
 
 void hud_element_run_turn(guest::Rdram rdram, HudElement e) {

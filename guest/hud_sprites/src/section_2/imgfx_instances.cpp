@@ -119,13 +119,11 @@ void imgfx_change_flags(guest::Rdram rdram, uint32_t index, uint16_t bits, int32
 
 void imgfx_set_vertex_budget(guest::Rdram rdram, uint16_t vertices) { data::imgfx_vertex_budget(rdram) = vertices; }
 
-void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, int32_t p2, int32_t p3, int32_t p4,
-                  uint32_t flags) {
-  if (!in_table(index))
-    return;
-  const ImgFxInstance instance = imgfx_get_instance(rdram, static_cast<int32_t>(index));
-  if (!in_use(instance))
-    return;
+namespace {
+
+// The kinds that clear the instance or a part of it, or give it a colour buffer; false
+// for every other kind.
+bool imgfx_clear_kind(guest::Rdram rdram, ImgFxInstance instance, int32_t kind, int32_t p1, uint32_t flags) {
   switch (kind) {
     case kImgFxReset:
     case kImgFxResetToo: {
@@ -135,18 +133,18 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
       instance.motion_param(0) = -1;
       instance.color_param(0) = -1;
       instance.flags() = kept | flags;
-      return;
+      return true;
     }
     case kImgFxClearMotion:
       instance.motion_kind() = 0;
       instance.render_type() = 0;
       instance.motion_param(0) = -1;
-      return;
+      return true;
     case kImgFxClearColor:
       instance.color_kind() = 0;
       instance.mesh_type() = 0;
       instance.color_param(0) = -1;
-      return;
+      return true;
     case kImgFxAllocColors: {
       if (instance.colors() != 0)
         call::game_free(rdram, instance.colors());
@@ -154,18 +152,25 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
       instance.colors() = call::game_alloc(rdram, size);
       // Without a buffer the array has no entries, so kinds 11 and 12 write nothing.
       instance.colors_size() = instance.colors() != 0 ? size : 0;
-      return;
+      return true;
     }
     default:
-      break;
+      return false;
   }
-  // Repeating the running animation or overlay with the same parameters changes nothing.
+}
+
+// Repeating the running animation or overlay with the same parameters changes nothing.
+bool imgfx_repeats_running(ImgFxInstance instance, int32_t kind, int32_t p1, int32_t p2, int32_t p3) {
   if (kind == kImgFxAnimation && instance.motion_kind() == kImgFxAnimation && instance.motion_param(0) == p1 &&
       instance.motion_param(1) == p2 && instance.motion_param(2) == p3)
-    return;
-  if ((kind == kImgFxOverlayPattern || kind == kImgFxOverlayPattern2) && instance.color_kind() == kind &&
-      instance.color_param(0) == p1 && instance.color_param(1) == p2)
-    return;
+    return true;
+  return (kind == kImgFxOverlayPattern || kind == kImgFxOverlayPattern2) && instance.color_kind() == kind &&
+         instance.color_param(0) == p1 && instance.color_param(1) == p2;
+}
+
+// The kind takes the motion or the colour slot with its parameters; a kind that leaves
+// the noise takes its mesh away, and any kind but an animation ends one.
+void imgfx_take_kind(ImgFxInstance instance, int32_t kind, const int32_t (&params)[4], uint32_t flags) {
   const bool leaves_noise = kind == kImgFxWave || (kind >= kImgFxTint && kind <= kImgFxVertexColorsLighten) ||
                             kind == kImgFxSilhouette || kind >= 18;
   if (leaves_noise && instance.color_kind() == kImgFxNoise) {
@@ -175,7 +180,6 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
   }
   if (kind != kImgFxAnimation && instance.motion_kind() == kImgFxAnimation)
     instance.motion_kind() = 0;
-  const int32_t params[] = {p1, p2, p3, p4};
   if (kind == kImgFxWave || kind == kImgFxAnimation) {
     instance.motion_kind() = static_cast<int8_t>(kind);
     for (int32_t i = 0; i < 4; ++i)
@@ -187,7 +191,10 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
   }
   instance.flags() = (instance.flags() & kImgFxInUse) | flags;
   instance.mesh_type() = 0;
+}
 
+// The mesh and render type of the kind.
+void imgfx_prepare_kind(guest::Rdram rdram, ImgFxInstance instance, int32_t kind, const int32_t (&p)[4]) {
   switch (kind) {
     case kImgFxWave:
       instance.columns() = 4;
@@ -205,17 +212,18 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
     case kImgFxTint:
     case kImgFxTint2:
     case kImgFxTint3:
-      instance.render_type() = static_cast<uint8_t>(((p1 < 255 || p2 < 255 || p3 < 255) ? 1 : 0) + (p4 < 255 ? 2 : 0));
+      instance.render_type() =
+          static_cast<uint8_t>(((p[0] < 255 || p[1] < 255 || p[2] < 255) ? 1 : 0) + (p[3] < 255 ? 2 : 0));
       break;
     case kImgFxLightUp:
     case kImgFxLightUp2:
-      instance.render_type() = static_cast<double>(p4) == data::imgfx_light_up_full(rdram) ? 4 : 5;
+      instance.render_type() = static_cast<double>(p[3]) == data::imgfx_light_up_full(rdram) ? 4 : 5;
       break;
     case kImgFxVertexColorsMultiply:
-      set_vertex_color(rdram, instance, p1, static_cast<uint32_t>(p2), 6, 8);
+      set_vertex_color(rdram, instance, p[0], static_cast<uint32_t>(p[1]), 6, 8);
       break;
     case kImgFxVertexColorsLighten:
-      set_vertex_color(rdram, instance, p1, static_cast<uint32_t>(p2), 9, 10);
+      set_vertex_color(rdram, instance, p[0], static_cast<uint32_t>(p[1]), 9, 10);
       break;
     case kImgFxNoise:
       instance.render_type() = 12;
@@ -226,13 +234,29 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
     case kImgFxOverlayPattern:
     case kImgFxOverlayPattern2:
       instance.mesh_type() = kImgFxMeshOverlay;
-      instance.render_type() = p2 < 255 ? 15 : 14;
+      instance.render_type() = p[1] < 255 ? 15 : 14;
       instance.overlay_scroll(0) = 0.0f;
       instance.overlay_scroll(1) = 0.0f;
       break;
     default:
       break;
   }
+}
+
+}  // namespace
+
+void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, int32_t p2, int32_t p3, int32_t p4,
+                  uint32_t flags) {
+  if (!in_table(index))
+    return;
+  const ImgFxInstance instance = imgfx_get_instance(rdram, static_cast<int32_t>(index));
+  if (!in_use(instance))
+    return;
+  if (imgfx_clear_kind(rdram, instance, kind, p1, flags) || imgfx_repeats_running(instance, kind, p1, p2, p3))
+    return;
+  const int32_t params[] = {p1, p2, p3, p4};
+  imgfx_take_kind(instance, kind, params, flags);
+  imgfx_prepare_kind(rdram, instance, kind, params);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8013AA9C, imgfx_update)
 

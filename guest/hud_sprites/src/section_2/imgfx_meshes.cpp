@@ -202,6 +202,50 @@ int32_t step_keyframe(ImgFxInstance instance, int32_t cur, int32_t by, int32_t c
   return cur;
 }
 
+// The vertices of keyframe a, or between a and b at time of speed, scaled to the current
+// image unless the animation is in model units, shaded by its colours or its texels.
+void blend_keyframes(guest::Rdram rdram, const ImgFxAnimHeader& header, guest::addr_t a_block, guest::addr_t b_block,
+                     guest::addr_t out, int32_t n, int32_t time, int32_t speed, uint32_t flags) {
+  const ImgFxCurrentImage image = imgfx_current_image(rdram);
+  const int32_t w = image.width(), h = image.height();
+  const bool model_units = (header.flags() & ImgFxAnimHeader::kModelUnits) != 0;
+  const double k = data::imgfx_anim_fraction_scale(rdram);
+  const bool between = speed >= 2;
+  const float frac = static_cast<float>(time) / static_cast<float>(speed);
+  const int32_t sizes[] = {w, h, (w + h) >> 1};
+  const double shade_step = between ? data::imgfx_anim_shade_step_between(rdram) : data::imgfx_anim_shade_step(rdram);
+  for (int32_t i = 0; i < n; ++i) {
+    const ImgFxKeyframeVertex a(rdram, a_block + static_cast<uint32_t>(i) * ImgFxKeyframeVertex::kSize);
+    const ImgFxKeyframeVertex b(rdram, b_block + static_cast<uint32_t>(i) * ImgFxKeyframeVertex::kSize);
+    const ImgFxVertex v(rdram, out + static_cast<uint32_t>(i) * ImgFxVertex::kSize);
+    const int32_t pa[] = {a.x(), a.y(), a.z()};
+    const guest::Field<int16_t> coords[] = {v.x(), v.y(), v.z()};
+    for (int32_t c = 0; c < 3; ++c) {
+      int32_t p = pa[c];
+      if (between) {
+        const int32_t pb[] = {b.x(), b.y(), b.z()};
+        p = lerp16(pa[c], pb[c], frac);
+      }
+      coords[c] = static_cast<int16_t>(model_units ? p : guest::trunc_w(p * k * sizes[c]));
+    }
+    if ((flags & kImgFxAnimColors) != 0) {
+      for (int32_t c = 0; c < 3; ++c)
+        v.color(c) = static_cast<uint8_t>(between ? lerp16(a.color(c), b.color(c), frac) : a.color(c));
+    } else {
+      const auto grey = static_cast<uint8_t>(guest::trunc_w(240.0 - (a.s() + a.t()) * shade_step));
+      for (int32_t c = 0; c < 3; ++c)
+        v.color(c) = grey;
+    }
+    if (model_units) {
+      v.s() = imgfx_texel_coord(a.s());
+      v.t() = imgfx_texel_coord(a.t());
+    } else {
+      v.s() = imgfx_texel_coord(guest::trunc_w(a.s() * k * w));
+      v.t() = imgfx_texel_coord(guest::trunc_w(a.t() * k * h));
+    }
+  }
+}
+
 }  // namespace
 
 void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance) {
@@ -233,44 +277,7 @@ void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance) {
   const guest::addr_t a_block = read_keyframe(rdram, header, clamp(cur));
   const guest::addr_t b_block = speed > 1 ? read_keyframe(rdram, header, clamp(next)) : 0;
   if (a_block != 0 && (speed <= 1 || b_block != 0)) {
-    const ImgFxCurrentImage image = imgfx_current_image(rdram);
-    const int32_t w = image.width(), h = image.height();
-    const bool model_units = (header.flags() & ImgFxAnimHeader::kModelUnits) != 0;
-    const double k = data::imgfx_anim_fraction_scale(rdram);
-    const bool between = speed >= 2;
-    const float frac = static_cast<float>(time) / static_cast<float>(speed);
-    const int32_t sizes[] = {w, h, (w + h) >> 1};
-    const double shade_step = between ? data::imgfx_anim_shade_step_between(rdram) : data::imgfx_anim_shade_step(rdram);
-    for (int32_t i = 0; i < n; ++i) {
-      const ImgFxKeyframeVertex a(rdram, a_block + static_cast<uint32_t>(i) * ImgFxKeyframeVertex::kSize);
-      const ImgFxKeyframeVertex b(rdram, b_block + static_cast<uint32_t>(i) * ImgFxKeyframeVertex::kSize);
-      const ImgFxVertex v(rdram, out + static_cast<uint32_t>(i) * ImgFxVertex::kSize);
-      const int32_t pa[] = {a.x(), a.y(), a.z()};
-      const guest::Field<int16_t> coords[] = {v.x(), v.y(), v.z()};
-      for (int32_t c = 0; c < 3; ++c) {
-        int32_t p = pa[c];
-        if (between) {
-          const int32_t pb[] = {b.x(), b.y(), b.z()};
-          p = lerp16(pa[c], pb[c], frac);
-        }
-        coords[c] = static_cast<int16_t>(model_units ? p : guest::trunc_w(p * k * sizes[c]));
-      }
-      if ((flags & kImgFxAnimColors) != 0) {
-        for (int32_t c = 0; c < 3; ++c)
-          v.color(c) = static_cast<uint8_t>(between ? lerp16(a.color(c), b.color(c), frac) : a.color(c));
-      } else {
-        const auto grey = static_cast<uint8_t>(guest::trunc_w(240.0 - (a.s() + a.t()) * shade_step));
-        for (int32_t c = 0; c < 3; ++c)
-          v.color(c) = grey;
-      }
-      if (model_units) {
-        v.s() = imgfx_texel_coord(a.s());
-        v.t() = imgfx_texel_coord(a.t());
-      } else {
-        v.s() = imgfx_texel_coord(guest::trunc_w(a.s() * k * w));
-        v.t() = imgfx_texel_coord(guest::trunc_w(a.t() * k * h));
-      }
-    }
+    blend_keyframes(rdram, header, a_block, b_block, out, n, time, speed, flags);
     instance.first_vertex() = 0;
     instance.last_vertex() = static_cast<uint16_t>(n - 1);
   }

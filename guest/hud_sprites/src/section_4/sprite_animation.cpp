@@ -56,6 +56,135 @@ GUEST_FUNCTION(guest::kSection4, 0x802DD0DC, sign_extend_12)
 int32_t sign_extend_16(guest::Rdram, uint32_t word) { return static_cast<int16_t>(word); }
 GUEST_FUNCTION(guest::kSection4, 0x802DD0FC, sign_extend_16)
 
+namespace {
+
+// One update of a component's track: where its commands stand and what they set.
+struct TrackRun {
+  guest::Rdram rdram;
+  SpriteAnimComponent k;
+  guest::addr_t start, at;
+  guest::addr_t last_goto = 0;
+  float scale[3] = {1.0f, 1.0f, 1.0f};
+  float position[3] = {};
+  int32_t rotation[3] = {};
+  bool set_position = false, set_rotation = false, set_scale = false;
+
+  uint16_t word(uint32_t i) const { return guest::load<uint16_t>(rdram, at + 2 * i); }
+  // Back to the track's start, with a time that ends the update.
+  void restart() {
+    at = start;
+    k.time_left() = 1.0f;
+  }
+  guest::addr_t relative(uint16_t c) const { return start + static_cast<uint32_t>(2 * sign_extend_12(rdram, c)); }
+};
+
+// The commands by their top four bits; each steps past what it reads.
+using TrackCommand = void (*)(TrackRun&, uint16_t c);
+
+// A wait of n frames (0: for ever) puts back what no command of the update set.
+void track_wait(TrackRun& t, uint16_t c) {
+  const uint32_t n = c & 0xFFF;
+  t.k.time_left() = static_cast<float>(n == 0 ? kForeverWait : static_cast<int32_t>(n));
+  for (int i = 0; i < 3; ++i) {
+    t.k.offset(i) = 0.0f;
+    t.k.rotation(i) = 0;
+    t.k.scale(i) = 1.0f;
+  }
+  t.at += 2;
+}
+
+void track_raster(TrackRun& t, uint16_t c) {
+  t.k.raster() = palette_or_none(c & 0xFFF);
+  t.k.palette() = -1;
+  t.at += 2;
+}
+
+// A jump; the same jump twice in one update is a cycle without a wait, which restarts.
+void track_goto(TrackRun& t, uint16_t c) {
+  const guest::addr_t target = t.relative(c);
+  if (target == t.last_goto) {
+    t.restart();
+  } else {
+    t.last_goto = target;
+    t.at = target;
+  }
+}
+
+void track_position(TrackRun& t, uint16_t c) {
+  if ((c & 0xF) > 1) {
+    t.at += 2;
+    return;
+  }
+  for (uint32_t i = 0; i < 3; ++i)
+    t.position[i] = static_cast<float>(static_cast<int16_t>(t.word(1 + i)));
+  t.set_position = true;
+  t.at += 8;
+}
+
+void track_rotation(TrackRun& t, uint16_t c) {
+  t.rotation[0] = sign_extend_12(t.rdram, c);
+  t.rotation[1] = static_cast<int16_t>(t.word(1));
+  t.rotation[2] = static_cast<int16_t>(t.word(2));
+  t.set_rotation = true;
+  t.at += 6;
+}
+
+// The scale of one axis (1 to 3) or of all three (0), in hundredths.
+void track_scale(TrackRun& t, uint16_t c) {
+  const uint32_t axis = c & 0xF;
+  t.set_scale = true;
+  if (axis > 3) {
+    t.at += 2;
+    return;
+  }
+  const float value = static_cast<float>(t.word(1)) / 100.0f;
+  for (uint32_t i = 0; i < 3; ++i) {
+    if (axis == 0 || axis == i + 1)
+      t.scale[i] = value;
+  }
+  t.at += 4;
+}
+
+void track_palette(TrackRun& t, uint16_t c) {
+  t.k.palette() = palette_or_none(c & 0xFFF);
+  t.at += 2;
+}
+
+// A loop back to its target as many times as its count says.
+void track_loop(TrackRun& t, uint16_t c) {
+  const guest::addr_t target = t.relative(c);
+  if (t.k.loop_counter() == 0) {
+    t.k.loop_counter() = t.word(1);
+    t.at = target;
+  } else if ((t.k.loop_counter() -= 1) != 0) {
+    t.at = target;
+  } else {
+    t.at += 4;
+  }
+}
+
+// The component's properties, or a signal to the sprite's owner.
+void track_property(TrackRun& t, uint16_t c) {
+  if ((c & 0xF00) == 0x100) {
+    t.k.properties() = (t.k.properties() & 0xFFFF0000) | c;
+  } else if ((c & 0xF00) == 0x200) {
+    data::sprite_signal(t.rdram) = static_cast<int32_t>(c & 0xFF);
+    t.k.properties() = (t.k.properties() & 0xFF00FFFF) | (c & 0xFFu) << 16;
+  }
+  t.at += 2;
+}
+
+// Any other command restarts the track.
+void track_unknown(TrackRun& t, uint16_t) { t.restart(); }
+
+constexpr TrackCommand kTrackCommands[16] = {
+    track_wait,    track_raster,  track_goto,     track_position, track_rotation, track_scale,
+    track_palette, track_loop,    track_property, track_unknown,  track_unknown,  track_unknown,
+    track_unknown, track_unknown, track_unknown,  track_unknown,
+};
+
+}  // namespace
+
 // Runs the component's commands for one update: while its time is used up, command by
 // command until a wait. What the commands of this update set is applied at the end;
 // a wait first puts back whatever no command of the update set.
@@ -63,130 +192,33 @@ void sprite_component_step(guest::Rdram rdram, SpriteAnimComponent k, guest::add
   if (k.active() == 0 || data == kSpriteListEnd)
     return;
   const SpriteAnimTrack track(rdram, data);
-  float scale[3] = {1.0f, 1.0f, 1.0f};
-  float position[3] = {};
-  int32_t rotation[3] = {};
-  bool set_position = false, set_rotation = false, set_scale = false;
-  guest::addr_t last_goto = 0;
-
   const float remaining = k.time_left() - data::sprite_time_step(rdram);
   k.time_left() = remaining;
   if (remaining > 0.0f)
     return;
   const guest::addr_t start = track.commands();
   const guest::addr_t end = start + static_cast<uint32_t>(track.length() / 2) * 2;
-  guest::addr_t at = k.read_position();
-  const auto word = [&](uint32_t i) { return guest::load<uint16_t>(rdram, at + 2 * i); };
-  const auto restart = [&] {
-    at = start;
-    k.time_left() = 1.0f;
-  };
+  TrackRun t{rdram, k, start, k.read_position()};
   for (int32_t ran = 0; k.time_left() <= 0.0f; ++ran) {
-    if (at >= end) {
-      at = start;
+    if (t.at >= end) {
+      t.at = start;
       break;
     }
     if (ran == kCommandsPerUpdate) {
-      restart();
+      t.restart();
       break;
     }
-    const uint16_t c = word(0);
-    const uint32_t n = c & 0xFFF;
-    switch (c >> 12) {
-      case 0x0:
-        k.time_left() = static_cast<float>(n == 0 ? kForeverWait : static_cast<int32_t>(n));
-        for (int i = 0; i < 3; ++i) {
-          k.offset(i) = 0.0f;
-          k.rotation(i) = 0;
-          k.scale(i) = 1.0f;
-        }
-        at += 2;
-        break;
-      case 0x1:
-        k.raster() = palette_or_none(n);
-        k.palette() = -1;
-        at += 2;
-        break;
-      case 0x2: {
-        const guest::addr_t target = start + static_cast<uint32_t>(2 * sign_extend_12(rdram, c));
-        if (target == last_goto) {
-          restart();
-        } else {
-          last_goto = target;
-          at = target;
-        }
-        break;
-      }
-      case 0x3:
-        if ((c & 0xF) <= 1) {
-          for (uint32_t i = 0; i < 3; ++i)
-            position[i] = static_cast<float>(static_cast<int16_t>(word(1 + i)));
-          set_position = true;
-          at += 8;
-        } else {
-          at += 2;
-        }
-        break;
-      case 0x4:
-        rotation[0] = sign_extend_12(rdram, c);
-        rotation[1] = static_cast<int16_t>(word(1));
-        rotation[2] = static_cast<int16_t>(word(2));
-        set_rotation = true;
-        at += 6;
-        break;
-      case 0x5: {
-        const uint32_t axis = c & 0xF;
-        set_scale = true;
-        if (axis > 3) {
-          at += 2;
-          break;
-        }
-        const float value = static_cast<float>(word(1)) / 100.0f;
-        for (uint32_t i = 0; i < 3; ++i) {
-          if (axis == 0 || axis == i + 1)
-            scale[i] = value;
-        }
-        at += 4;
-        break;
-      }
-      case 0x6:
-        k.palette() = palette_or_none(n);
-        at += 2;
-        break;
-      case 0x7: {
-        const guest::addr_t target = start + static_cast<uint32_t>(2 * sign_extend_12(rdram, c));
-        if (k.loop_counter() == 0) {
-          k.loop_counter() = word(1);
-          at = target;
-        } else if ((k.loop_counter() -= 1) != 0) {
-          at = target;
-        } else {
-          at += 4;
-        }
-        break;
-      }
-      case 0x8:
-        if ((c & 0xF00) == 0x100) {
-          k.properties() = (k.properties() & 0xFFFF0000) | c;
-        } else if ((c & 0xF00) == 0x200) {
-          data::sprite_signal(rdram) = static_cast<int32_t>(c & 0xFF);
-          k.properties() = (k.properties() & 0xFF00FFFF) | (c & 0xFFu) << 16;
-        }
-        at += 2;
-        break;
-      default:
-        restart();
-        break;
-    }
+    const uint16_t c = t.word(0);
+    kTrackCommands[c >> 12](t, c);
   }
-  k.read_position() = at;
+  k.read_position() = t.at;
   for (int i = 0; i < 3; ++i) {
-    if (set_position)
-      k.offset(i) = position[i];
-    if (set_rotation)
-      k.rotation(i) = rotation[i];
-    if (set_scale)
-      k.scale(i) = scale[i];
+    if (t.set_position)
+      k.offset(i) = t.position[i];
+    if (t.set_rotation)
+      k.rotation(i) = t.rotation[i];
+    if (t.set_scale)
+      k.scale(i) = t.scale[i];
   }
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DD11C, sprite_component_step)

@@ -204,12 +204,11 @@ void player_raster_cache_age(guest::Rdram rdram) {
   }
 }
 
-// Keeps only the rasters the chosen animations name, moved together to the front of the
-// raster area; a raster no animation names is replaced by the last one kept, so that a
-// later command naming it still draws a valid image. When no animation names any raster
-// the first is kept.
-void npc_sprite_keep_used_rasters(guest::Rdram rdram, SpriteData data, guest::addr_t animations) {
-  bool used[kCompactedRasters + 1] = {};
+namespace {
+
+// Marks the rasters the raster commands of the chosen animations' tracks name.
+void mark_used_rasters(guest::Rdram rdram, SpriteData data, guest::addr_t animations,
+                       bool (&used)[kCompactedRasters + 1]) {
   int32_t animation_count = 0;
   while (animation_count < static_cast<int32_t>(kListLimit) && data.animation(animation_count) != kSpriteListEnd)
     ++animation_count;
@@ -251,6 +250,17 @@ void npc_sprite_keep_used_rasters(guest::Rdram rdram, SpriteData data, guest::ad
       }
     }
   }
+}
+
+}  // namespace
+
+// Keeps only the rasters the chosen animations name, moved together to the front of the
+// raster area; a raster no animation names is replaced by the last one kept, so that a
+// later command naming it still draws a valid image. When no animation names any raster
+// the first is kept.
+void npc_sprite_keep_used_rasters(guest::Rdram rdram, SpriteData data, guest::addr_t animations) {
+  bool used[kCompactedRasters + 1] = {};
+  mark_used_rasters(rdram, data, animations, used);
   const guest::addr_t list = data.rasters();
   int32_t length = 0;
   while (length < kCompactedRasters &&

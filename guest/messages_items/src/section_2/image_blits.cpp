@@ -205,6 +205,63 @@ bool scaled_visible(int16_t x, int16_t y, int16_t cx, int16_t cy, int16_t cx_end
   return end(width, scale_x, x) > cx && end(height, scale_y, y) > cy;
 }
 
+// A scaled blit's image and its horizontal placement, for the blocks of each band.
+struct ScaledRow {
+  guest::addr_t raster;
+  int32_t width, format;
+  uint8_t texel_size;
+  int16_t x, cx, cx_end;
+  float scale_x, scale_y;
+  double block_width, term;
+};
+
+// The blocks of one band (texel rows t0 to t1, screen rows top to bottom), left to right;
+// false for a scale too small to move a pixel a block, which is no image at all.
+bool blit_band(guest::Rdram rdram, const ScaledRow& r, int32_t t0, int32_t t1, int32_t top, int32_t bottom,
+               int32_t t_offset) {
+  int32_t s0 = 0, left = r.x;
+  for (;;) {
+    int32_t s1 = s0 + kBlockColumns - 1, s_offset = 0;
+    int32_t right = guest::trunc_w(left + r.block_width);
+    if (right <= r.cx) {
+      do {
+        const int32_t next = guest::trunc_w(static_cast<float>(right) + 64.0f * r.scale_x);
+        if (next <= right)
+          return false;
+        s0 += kBlockColumns;
+        left = right;
+        right = next;
+      } while (right < r.cx);
+      s1 = s0 + kBlockColumns - 1;
+    }
+    if (left < r.cx) {
+      s_offset = clip_offset(r.x, r.cx, r.scale_x);
+      left = r.cx;
+    }
+    bool last_block = false;
+    if (static_cast<uint32_t>(s1 + 1) >= static_cast<uint32_t>(r.width)) {
+      last_block = true;
+      s1 = r.width - 1;
+      right = guest::trunc_w(
+          static_cast<double>(static_cast<float>(r.x + static_cast<int16_t>(guest::trunc_w(
+                                                           static_cast<float>(r.width - 1) * r.scale_x))) +
+                              r.scale_x) +
+          r.term);
+    }
+    if (right > r.cx_end) {
+      right = r.cx_end;
+      last_block = true;
+    }
+    if (r.texel_size == 0 || r.texel_size == 2)
+      load_block(rdram, r.raster, r.width, r.format, r.texel_size, {s0, s1, 0, 0, 0, false}, {t0, t1, 0, 0, 0, false});
+    scaled_rectangle(rdram, left, top, right - (last_block ? 1 : 0), bottom, s_offset, t_offset, r.scale_x, r.scale_y);
+    if (last_block)
+      return true;
+    s0 += kBlockColumns;
+    left = right;
+  }
+}
+
 }  // namespace
 
 int32_t blit_image_scaled_blocks(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height,
@@ -220,8 +277,12 @@ int32_t blit_image_scaled_blocks(guest::Rdram rdram, guest::addr_t raster, int32
     return 0;
   const double term = data::scaled_blocks_width_term(rdram);
   const double band_height = 32.0 * static_cast<double>(scale_y) + 0.5;
-  const double block_width = 64.0 * static_cast<double>(scale_x) + term;
-  const uint8_t texel_size = static_cast<uint8_t>(size);
+  const ScaledRow row{raster,  width,
+                      format,  static_cast<uint8_t>(size),
+                      x,       cx,
+                      cx_end,  scale_x,
+                      scale_y, 64.0 * static_cast<double>(scale_x) + term,
+                      term};
   int32_t t0 = 0, top = y;
   for (;;) {
     int32_t t1 = t0 + kBandRows - 1, t_offset = 0;
@@ -255,53 +316,12 @@ int32_t blit_image_scaled_blocks(guest::Rdram rdram, guest::addr_t raster, int32
       bottom = cy_end;
       last_band = true;
     }
-    int32_t s0 = 0, left = x;
-    for (;;) {
-      int32_t s1 = s0 + kBlockColumns - 1, s_offset = 0;
-      int32_t right = guest::trunc_w(left + block_width);
-      if (right <= cx) {
-        do {
-          const int32_t next = guest::trunc_w(static_cast<float>(right) + 64.0f * scale_x);
-          if (next <= right)
-            return 0;
-          s0 += kBlockColumns;
-          left = right;
-          right = next;
-        } while (right < cx);
-        s1 = s0 + kBlockColumns - 1;
-      }
-      if (left < cx) {
-        s_offset = clip_offset(x, cx, scale_x);
-        left = cx;
-      }
-      bool last_block = false;
-      if (static_cast<uint32_t>(s1 + 1) >= static_cast<uint32_t>(width)) {
-        last_block = true;
-        s1 = width - 1;
-        right = guest::trunc_w(
-            static_cast<double>(
-                static_cast<float>(x + static_cast<int16_t>(guest::trunc_w(static_cast<float>(width - 1) * scale_x))) +
-                scale_x) +
-            term);
-      }
-      if (right > cx_end) {
-        right = cx_end;
-        last_block = true;
-      }
-      if (texel_size == 0 || texel_size == 2)
-        load_block(rdram, raster, width, format, texel_size, {s0, s1, 0, 0, 0, false}, {t0, t1, 0, 0, 0, false});
-      scaled_rectangle(rdram, left, top, right - (last_block ? 1 : 0), bottom, s_offset, t_offset, scale_x, scale_y);
-      if (!last_block) {
-        s0 += kBlockColumns;
-        left = right;
-        continue;
-      }
-      if (last_band)
-        return 1;
-      t0 += kBandRows;
-      top = bottom;
-      break;
-    }
+    if (!blit_band(rdram, row, t0, t1, top, bottom, t_offset))
+      return 0;
+    if (last_band)
+      return 1;
+    t0 += kBandRows;
+    top = bottom;
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012F500, blit_image_scaled_blocks)

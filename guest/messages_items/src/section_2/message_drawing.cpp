@@ -3,6 +3,7 @@
 // animations, pages and portrait, and the immediate drawing of a whole message.
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -230,166 +231,178 @@ class Walk {
   }
 
   void function(int32_t i, uint8_t f) {
-    const uint8_t a = byte(i + 2), b = byte(i + 3);
-    const auto to_scale = [](uint8_t v) { return static_cast<float>(v >> 4) + static_cast<float>(v & 15) / 16.0f; };
-    switch (f) {
-      case 0x00:
-        s_.font() = a;
-        set_flag(MessageDrawState::kReloadPalette);
-        skip(3);
-        break;
-      case 0x01:
-        s_.mode() = a;
-        skip(3);
-        break;
-      case 0x04:
-        s_.palette() = a;
-        set_flag(MessageDrawState::kReloadPalette);
-        skip(3);
-        break;
-      case 0x05:
-        s_.fixed_width() = a;
-        skip(3);
-        break;
-      case 0x06:
-        s_.scale_x() = to_scale(a);
-        s_.scale_y() = to_scale(b);
-        if (s_.scale_x() > 1.0f || s_.scale_y() > 1.0f)
-          gfx_append(rdram_, gbi::set_texture_filter(gbi::TextureFilter::Point));
-        else if (s_.scale_x() < 1.0f || s_.scale_y() < 1.0f)
-          gfx_append(rdram_, gbi::set_texture_filter(gbi::TextureFilter::Average));
-        skip(4);
-        break;
-      case 0x07:
-        s_.scale_x() = 1.0f;
-        s_.scale_y() = 1.0f;
-        gfx_append(rdram_, gbi::set_texture_filter(gbi::TextureFilter::Average));
-        skip(2);
-        break;
-      case 0x08:
-        s_.pen_x() = static_cast<int16_t>(a * 256 + b);
-        skip(4);
-        break;
-      case 0x09:
-        s_.pen_y() = a;
-        skip(3);
-        break;
-      case 0x0A:
-        s_.pen_x() += a;
-        skip(3);
-        break;
-      case 0x0B:
-        s_.pen_y() += a;
-        skip(3);
-        break;
-      case 0x0C:
-        s_.pen_y() -= a;
-        skip(3);
-        break;
-      case 0x0E: {
-        const MessageImageEntry image = image_entry(a);
-        blit_at_pen(image.raster(), image.width(), image.height(), static_cast<int32_t>(image.format().get()),
-                    static_cast<int32_t>(image.texel_size().get()), image.palette(), data::image_alpha_factor);
-        set_flag(MessageDrawState::kReloadPalette | MessageDrawState::kResendState);
-        skip(3);
-        break;
+    if (f < kDrawnFunctions)
+      if (const FunctionStep run = function_steps()[f]; run != nullptr) {
+        (this->*run)(i, byte(i + 2), byte(i + 3));
+        return;
       }
-      case 0x0F: {
-        guest::Frame frame(rdram_);
-        const guest::addr_t info = frame.bytes(16);
-        if (call::npc_sprite_get_raster_info(rdram_, info, a * 256 + b, byte(i + 4)) != 0) {
-          const auto word = [&](uint32_t k) { return guest::load<uint32_t>(rdram_, info + 4 * k); };
-          blit_at_pen(word(0), static_cast<int32_t>(word(2)), static_cast<int32_t>(word(3)), kFormatColourIndexed,
-                      kSize4Bit, word(1), data::sprite_alpha_factor);
-        }
-        set_flag(MessageDrawState::kReloadPalette);
-        skip(5);
-        break;
-      }
-      case 0x10:
-        if (data::message_inline_icon(rdram_) != 0)
-          blit_at_pen(data::kMessageInlineIconImage, kInlineIconSize, kInlineIconSize, kFormatColourIndexed, kSize4Bit,
-                      data::kMessageInlineIconPalette, data::icon_alpha_factor);
-        set_flag(MessageDrawState::kReloadPalette);
-        skip(2);
-        break;
-      case 0x11:
-        animation(i, a, byte(i + 4));
-        break;
-      case 0x12:
-        skip(4);
-        break;
-      case 0x13:
-        skip(3);
-        break;
-      case 0x14:
-        if (a < 6) {
-          p_.option_x(a) = static_cast<int16_t>(s_.pen_x() + s_.text_origin_x() - offset_x_ - 6);
-          p_.option_y(a) = static_cast<int16_t>(s_.pen_y() + s_.text_origin_y() - scroll_y_ - 1);
-        }
-        skip(3);
-        break;
-      case 0x15:
-        if (a == 255) {
-          clear_flag(MessageDrawState::kOptionHighlight);
-        } else {
-          s_.option_number() = a;
-          set_flag(MessageDrawState::kOptionHighlight);
-          s_.pen_x() += 14;
-        }
-        skip(3);
-        break;
-      case 0x16:
-        s_.frame_palette() = a;
-        skip(3);
-        break;
-      case 0x17:
-        restore_render_state(rdram_);
-        skip(2);
-        break;
-      case 0x18:
-        s_.saved_pen_x() = s_.pen_x();
-        s_.saved_pen_y() = s_.pen_y();
-        skip(2);
-        break;
-      case 0x19:
-        s_.pen_x() = s_.saved_pen_x();
-        s_.pen_y() = s_.saved_pen_y();
-        skip(2);
-        break;
-      case 0x1A:
-        s_.saved_palette() = static_cast<uint8_t>(s_.palette());
-        skip(2);
-        break;
-      case 0x1B:
-        s_.palette() = s_.saved_palette();
-        skip(2);
-        break;
-      case 0x1C:
-        effect_on(a, b);
-        break;
-      case 0x1D:
-        if (a < 15 && kEffectCodes[a].bit != 0) {
-          s_.effects() &= ~kEffectCodes[a].bit;
-          if (a == 6 || a == 9)
-            set_flag(MessageDrawState::kReloadPalette);
-        }
-        skip(3);
-        break;
-      case 0x1E:
-        if (a == 0) {
-          s_.pen_x() = 0;
-          clear_flag(MessageDrawState::kCentred | MessageDrawState::kRecentre);
-        } else {
-          s_.centre_x() = a == 255 ? static_cast<uint8_t>(p_.box_width() / 2) : a;
-          set_flag(MessageDrawState::kCentred | MessageDrawState::kRecentre);
-        }
-        skip(3);
-        break;
-      default:  // no handler: only the 0xFF is taken
-        skip(1);
-        break;
+    skip(1);  // no handler: only the 0xFF is taken
+  }
+
+  // Each drawing function code with its arguments a and b (the bytes after the code, at
+  // i + 2 and i + 3); each steps past what it takes.
+  using FunctionStep = void (Walk::*)(int32_t i, uint8_t a, uint8_t b);
+  static constexpr uint8_t kDrawnFunctions = 0x1F;
+  static const std::array<FunctionStep, kDrawnFunctions>& function_steps() {
+    static constexpr std::array<FunctionStep, kDrawnFunctions> kSteps = [] {
+      std::array<FunctionStep, kDrawnFunctions> t{};
+      t[0x00] = &Walk::set_font, t[0x01] = &Walk::set_mode, t[0x04] = &Walk::set_palette;
+      t[0x05] = &Walk::set_fixed_width, t[0x06] = &Walk::set_scale, t[0x07] = &Walk::reset_scale;
+      t[0x08] = &Walk::pen_to_x, t[0x09] = &Walk::pen_to_y, t[0x0A] = &Walk::pen_right, t[0x0B] = &Walk::pen_down;
+      t[0x0C] = &Walk::pen_up, t[0x0E] = &Walk::draw_image, t[0x0F] = &Walk::draw_sprite_image;
+      t[0x10] = &Walk::draw_inline_icon, t[0x11] = &Walk::start_animation, t[0x12] = &Walk::pass_four;
+      t[0x13] = &Walk::pass_three, t[0x14] = &Walk::place_option, t[0x15] = &Walk::highlight_option;
+      t[0x16] = &Walk::set_frame_palette, t[0x17] = &Walk::restore_state, t[0x18] = &Walk::save_pen;
+      t[0x19] = &Walk::restore_pen, t[0x1A] = &Walk::save_palette, t[0x1B] = &Walk::restore_palette;
+      t[0x1C] = &Walk::start_effect, t[0x1D] = &Walk::end_effect, t[0x1E] = &Walk::centre;
+      return t;
+    }();
+    return kSteps;
+  }
+
+  static float to_scale(uint8_t v) { return static_cast<float>(v >> 4) + static_cast<float>(v & 15) / 16.0f; }
+  void set_font(int32_t, uint8_t a, uint8_t) {
+    s_.font() = a;
+    set_flag(MessageDrawState::kReloadPalette);
+    skip(3);
+  }
+  void set_mode(int32_t, uint8_t a, uint8_t) {
+    s_.mode() = a;
+    skip(3);
+  }
+  void set_palette(int32_t, uint8_t a, uint8_t) {
+    s_.palette() = a;
+    set_flag(MessageDrawState::kReloadPalette);
+    skip(3);
+  }
+  void set_fixed_width(int32_t, uint8_t a, uint8_t) {
+    s_.fixed_width() = a;
+    skip(3);
+  }
+  void set_scale(int32_t, uint8_t a, uint8_t b) {
+    s_.scale_x() = to_scale(a);
+    s_.scale_y() = to_scale(b);
+    if (s_.scale_x() > 1.0f || s_.scale_y() > 1.0f)
+      gfx_append(rdram_, gbi::set_texture_filter(gbi::TextureFilter::Point));
+    else if (s_.scale_x() < 1.0f || s_.scale_y() < 1.0f)
+      gfx_append(rdram_, gbi::set_texture_filter(gbi::TextureFilter::Average));
+    skip(4);
+  }
+  void reset_scale(int32_t, uint8_t, uint8_t) {
+    s_.scale_x() = 1.0f;
+    s_.scale_y() = 1.0f;
+    gfx_append(rdram_, gbi::set_texture_filter(gbi::TextureFilter::Average));
+    skip(2);
+  }
+  void pen_to_x(int32_t, uint8_t a, uint8_t b) {
+    s_.pen_x() = static_cast<int16_t>(a * 256 + b);
+    skip(4);
+  }
+  void pen_to_y(int32_t, uint8_t a, uint8_t) {
+    s_.pen_y() = a;
+    skip(3);
+  }
+  void pen_right(int32_t, uint8_t a, uint8_t) {
+    s_.pen_x() += a;
+    skip(3);
+  }
+  void pen_down(int32_t, uint8_t a, uint8_t) {
+    s_.pen_y() += a;
+    skip(3);
+  }
+  void pen_up(int32_t, uint8_t a, uint8_t) {
+    s_.pen_y() -= a;
+    skip(3);
+  }
+  void draw_image(int32_t, uint8_t a, uint8_t) {
+    const MessageImageEntry image = image_entry(a);
+    blit_at_pen(image.raster(), image.width(), image.height(), static_cast<int32_t>(image.format().get()),
+                static_cast<int32_t>(image.texel_size().get()), image.palette(), data::image_alpha_factor);
+    set_flag(MessageDrawState::kReloadPalette | MessageDrawState::kResendState);
+    skip(3);
+  }
+  void draw_sprite_image(int32_t i, uint8_t a, uint8_t b) {
+    guest::Frame frame(rdram_);
+    const guest::addr_t info = frame.bytes(16);
+    if (call::npc_sprite_get_raster_info(rdram_, info, a * 256 + b, byte(i + 4)) != 0) {
+      const auto word = [&](uint32_t k) { return guest::load<uint32_t>(rdram_, info + 4 * k); };
+      blit_at_pen(word(0), static_cast<int32_t>(word(2)), static_cast<int32_t>(word(3)), kFormatColourIndexed,
+                  kSize4Bit, word(1), data::sprite_alpha_factor);
     }
+    set_flag(MessageDrawState::kReloadPalette);
+    skip(5);
+  }
+  void draw_inline_icon(int32_t, uint8_t, uint8_t) {
+    if (data::message_inline_icon(rdram_) != 0)
+      blit_at_pen(data::kMessageInlineIconImage, kInlineIconSize, kInlineIconSize, kFormatColourIndexed, kSize4Bit,
+                  data::kMessageInlineIconPalette, data::icon_alpha_factor);
+    set_flag(MessageDrawState::kReloadPalette);
+    skip(2);
+  }
+  void start_animation(int32_t i, uint8_t a, uint8_t) { animation(i, a, byte(i + 4)); }
+  void pass_four(int32_t, uint8_t, uint8_t) { skip(4); }
+  void pass_three(int32_t, uint8_t, uint8_t) { skip(3); }
+  void place_option(int32_t, uint8_t a, uint8_t) {
+    if (a < 6) {
+      p_.option_x(a) = static_cast<int16_t>(s_.pen_x() + s_.text_origin_x() - offset_x_ - 6);
+      p_.option_y(a) = static_cast<int16_t>(s_.pen_y() + s_.text_origin_y() - scroll_y_ - 1);
+    }
+    skip(3);
+  }
+  void highlight_option(int32_t, uint8_t a, uint8_t) {
+    if (a == 255) {
+      clear_flag(MessageDrawState::kOptionHighlight);
+    } else {
+      s_.option_number() = a;
+      set_flag(MessageDrawState::kOptionHighlight);
+      s_.pen_x() += 14;
+    }
+    skip(3);
+  }
+  void set_frame_palette(int32_t, uint8_t a, uint8_t) {
+    s_.frame_palette() = a;
+    skip(3);
+  }
+  void restore_state(int32_t, uint8_t, uint8_t) {
+    restore_render_state(rdram_);
+    skip(2);
+  }
+  void save_pen(int32_t, uint8_t, uint8_t) {
+    s_.saved_pen_x() = s_.pen_x();
+    s_.saved_pen_y() = s_.pen_y();
+    skip(2);
+  }
+  void restore_pen(int32_t, uint8_t, uint8_t) {
+    s_.pen_x() = s_.saved_pen_x();
+    s_.pen_y() = s_.saved_pen_y();
+    skip(2);
+  }
+  void save_palette(int32_t, uint8_t, uint8_t) {
+    s_.saved_palette() = static_cast<uint8_t>(s_.palette());
+    skip(2);
+  }
+  void restore_palette(int32_t, uint8_t, uint8_t) {
+    s_.palette() = s_.saved_palette();
+    skip(2);
+  }
+  void start_effect(int32_t, uint8_t a, uint8_t b) { effect_on(a, b); }
+  void end_effect(int32_t, uint8_t a, uint8_t) {
+    if (a < 15 && kEffectCodes[a].bit != 0) {
+      s_.effects() &= ~kEffectCodes[a].bit;
+      if (a == 6 || a == 9)
+        set_flag(MessageDrawState::kReloadPalette);
+    }
+    skip(3);
+  }
+  void centre(int32_t, uint8_t a, uint8_t) {
+    if (a == 0) {
+      s_.pen_x() = 0;
+      clear_flag(MessageDrawState::kCentred | MessageDrawState::kRecentre);
+    } else {
+      s_.centre_x() = a == 255 ? static_cast<uint8_t>(p_.box_width() / 2) : a;
+      set_flag(MessageDrawState::kCentred | MessageDrawState::kRecentre);
+    }
+    skip(3);
   }
 
   MessageImageEntry image_entry(int32_t n) const {
@@ -520,47 +533,14 @@ class Walk {
         break;
       case 7:
       case 8:
-        origin(18, 11);
-        p_.box_x() = 20;
-        p_.box_y() = 28;
-        p_.box_width() = 280;
-        if (n == 7)
-          p_.box_height() = 72;
-        s_.frame_palette() = 15;
-        s_.palette() = n == 7 ? 24 : 28;
-        set_clip(34, 40, 283, p_.box_height() + 17);
-        p_.arrow_x() = 267;
-        p_.arrow_y() = static_cast<uint16_t>(p_.box_height() + 8);
-        fade_steps(64, 80, -48, -48, 3);
-        draw_message_panel(rdram_, n, p_.box_height(), static_cast<uint8_t>(box_alpha_));
+        panel_style(n);
         break;
       case 9:
-        origin(12, 5);
-        p_.box_x() = 40;
-        p_.box_y() = 28;
-        set_clip(45, 32, 272, 81);
-        p_.arrow_x() = 251;
-        p_.arrow_y() = 61;
-        s_.frame_palette() = 0;
-        s_.palette() = 0;
-        textured_box(40, 28, 240, 58, fade_steps(64, 80, -48, -48, 3));
-        pictures();
+        picture_style();
         break;
       case 10:
       case 11:
-        origin(16, 4);
-        set_clip(0, 0, 319, 239);
-        s_.palette() = 0;
-        set_flag(MessageDrawState::kReloadPalette);
-        if (p_.state() == kMessagePopupOpening || p_.state() == kMessagePopupClosing) {
-          p_.box_x() = 0;
-          p_.box_y() = 0;
-        } else {
-          p_.box_x() = static_cast<int16_t>(160 - p_.box_width() / 2);
-          p_.box_y() = 56;
-          call::ui_box_render(rdram_, 0, 0, p_.box_x(), 56, 0, p_.box_width(), p_.box_height(), 255, 0, 0.0f, 0.0f,
-                              0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
-        }
+        popup_style();
         break;
       case 14:
         p_.box_x() = 60;
@@ -580,6 +560,51 @@ class Walk {
     if (n == 5) {
       s_.palette() = 10;
       set_flag(MessageDrawState::kReloadPalette);
+    }
+  }
+  // Styles 7 and 8, the framed panels (8 keeps its height).
+  void panel_style(uint8_t n) {
+    origin(18, 11);
+    p_.box_x() = 20;
+    p_.box_y() = 28;
+    p_.box_width() = 280;
+    if (n == 7)
+      p_.box_height() = 72;
+    s_.frame_palette() = 15;
+    s_.palette() = n == 7 ? 24 : 28;
+    set_clip(34, 40, 283, p_.box_height() + 17);
+    p_.arrow_x() = 267;
+    p_.arrow_y() = static_cast<uint16_t>(p_.box_height() + 8);
+    fade_steps(64, 80, -48, -48, 3);
+    draw_message_panel(rdram_, n, p_.box_height(), static_cast<uint8_t>(box_alpha_));
+  }
+  // Style 9, the panel with two pictures.
+  void picture_style() {
+    origin(12, 5);
+    p_.box_x() = 40;
+    p_.box_y() = 28;
+    set_clip(45, 32, 272, 81);
+    p_.arrow_x() = 251;
+    p_.arrow_y() = 61;
+    s_.frame_palette() = 0;
+    s_.palette() = 0;
+    textured_box(40, 28, 240, 58, fade_steps(64, 80, -48, -48, 3));
+    pictures();
+  }
+  // Styles 10 and 11, the popup boxes, drawn here once they stand still.
+  void popup_style() {
+    origin(16, 4);
+    set_clip(0, 0, 319, 239);
+    s_.palette() = 0;
+    set_flag(MessageDrawState::kReloadPalette);
+    if (p_.state() == kMessagePopupOpening || p_.state() == kMessagePopupClosing) {
+      p_.box_x() = 0;
+      p_.box_y() = 0;
+    } else {
+      p_.box_x() = static_cast<int16_t>(160 - p_.box_width() / 2);
+      p_.box_y() = 56;
+      call::ui_box_render(rdram_, 0, 0, p_.box_x(), 56, 0, p_.box_width(), p_.box_height(), 255, 0, 0.0f, 0.0f, 0.0f,
+                          0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
     }
   }
   void origin(int16_t x, int16_t y) {
@@ -625,6 +650,45 @@ class Walk {
                                 p_.style_buffers(3), 160, 102, 10, 10, 300, 220, box_alpha_);
   }
 
+  // A speaker's bubble fits its text: its caps and middle by the lines and the width,
+  // placed over the speaker within the screen's margins.
+  void fit_bubble(int32_t& h, int32_t& cap, int32_t& middle) {
+    const int32_t lines = p_.measured_page_lines();
+    switch (lines) {
+      case 1:
+        cap = 24;
+        origin(18, 10);
+        break;
+      case 2:
+        cap = 28;
+        origin(22, 6);
+        break;
+      case 3:
+        cap = 32;
+        origin(26, 8);
+        break;
+      default:
+        origin(26, 6);
+        break;
+    }
+    middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
+    p_.box_width() = static_cast<uint16_t>(middle + 2 * cap);
+    h = std::clamp(14 * lines + 16, 36, 68);
+    p_.box_height() = static_cast<uint16_t>(h);
+    int32_t x = p_.speaker_x() - p_.box_width() / 2;
+    x = std::max(x, 18);
+    if (x + p_.box_width() > 302)
+      x = 302 - p_.box_width();
+    int32_t y = p_.speaker_y() - h - 38;
+    y = std::max(y, 20);
+    if (y + h > 170)
+      y = 170 - h;
+    p_.box_x() = static_cast<int16_t>(x);
+    p_.box_y() = static_cast<int16_t>(y);
+    p_.arrow_x() = static_cast<uint16_t>(x + p_.box_width() - 30);
+    p_.arrow_y() = static_cast<uint16_t>(y + h - 18);
+  }
+
   void bubble_style(uint8_t n) {
     if (p_.state() == kMessageOpening && p_.open_step() == 0) {
       p_.speaker_x() = p_.origin_x();
@@ -643,40 +707,7 @@ class Walk {
       p_.arrow_x() = 276;
       p_.arrow_y() = 57;
     } else {
-      const int32_t lines = p_.measured_page_lines();
-      switch (lines) {
-        case 1:
-          cap = 24;
-          origin(18, 10);
-          break;
-        case 2:
-          cap = 28;
-          origin(22, 6);
-          break;
-        case 3:
-          cap = 32;
-          origin(26, 8);
-          break;
-        default:
-          origin(26, 6);
-          break;
-      }
-      middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
-      p_.box_width() = static_cast<uint16_t>(middle + 2 * cap);
-      h = std::clamp(14 * lines + 16, 36, 68);
-      p_.box_height() = static_cast<uint16_t>(h);
-      int32_t x = p_.speaker_x() - p_.box_width() / 2;
-      x = std::max(x, 18);
-      if (x + p_.box_width() > 302)
-        x = 302 - p_.box_width();
-      int32_t y = p_.speaker_y() - h - 38;
-      y = std::max(y, 20);
-      if (y + h > 170)
-        y = 170 - h;
-      p_.box_x() = static_cast<int16_t>(x);
-      p_.box_y() = static_cast<int16_t>(y);
-      p_.arrow_x() = static_cast<uint16_t>(x + p_.box_width() - 30);
-      p_.arrow_y() = static_cast<uint16_t>(y + h - 18);
+      fit_bubble(h, cap, middle);
     }
     if (p_.state() == kMessageRewinding || p_.state() == kMessageRewound)
       s_.frame_palette() = 1;
@@ -819,21 +850,7 @@ class Walk {
       x += random_below(2);
       y += random_below(2);
     }
-    const float s = s_.scale_x() - 1.0f;
-    if ((effects & kEffectWave) != 0) {
-      const int32_t speed = trunc_w(20.0f - 5.0f * s), step = trunc_w(d(data::wave_step) - 15.0 * s);
-      const int16_t a = static_cast<int16_t>(speed * p_.frame_counter() - step * s_.char_count());
-      x = trunc_w(x + sin_deg(a) * (d(data::wave_amplitude) + s));
-      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::wave_angle_a) + d(data::wave_angle_b)));
-      y = trunc_w(y + sin_deg(b) * (d(data::wave_amplitude) + s_.scale_y() - 1.0f));
-    }
-    if ((effects & kEffectGlobalWave) != 0) {
-      const int16_t a =
-          static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * data::message_wave_counter(rdram_) - 45 * s_.char_count());
-      x = trunc_w(x + sin_deg(a) * (d(data::global_wave_amplitude) + s));
-      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::global_wave_angle_a) + d(data::global_wave_angle_b)));
-      y = trunc_w(y + sin_deg(b) * (d(data::global_wave_amplitude) + s_.scale_y() - 1.0f));
-    }
+    wave_effects(effects, x, y);
     if ((effects & kEffectRainbow) != 0)
       g = std::abs(s_.char_count() - static_cast<int32_t>(p_.frame_counter() / 3u)) % 10;
     if ((effects & kEffectGlobalRainbow) != 0)
@@ -854,6 +871,30 @@ class Walk {
       sent_palette_ = static_cast<int16_t>(g);
       set_flag(MessageDrawState::kReloadPalette);
     }
+    emit_glyph_copies(c, g, x, y, effects, alpha);
+  }
+
+  // The two waves move the glyph along sines of its place in the text and of the time.
+  void wave_effects(uint32_t effects, int32_t& x, int32_t& y) {
+    const float s = s_.scale_x() - 1.0f;
+    if ((effects & kEffectWave) != 0) {
+      const int32_t speed = trunc_w(20.0f - 5.0f * s), step = trunc_w(d(data::wave_step) - 15.0 * s);
+      const int16_t a = static_cast<int16_t>(speed * p_.frame_counter() - step * s_.char_count());
+      x = trunc_w(x + sin_deg(a) * (d(data::wave_amplitude) + s));
+      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::wave_angle_a) + d(data::wave_angle_b)));
+      y = trunc_w(y + sin_deg(b) * (d(data::wave_amplitude) + s_.scale_y() - 1.0f));
+    }
+    if ((effects & kEffectGlobalWave) != 0) {
+      const int16_t a =
+          static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * data::message_wave_counter(rdram_) - 45 * s_.char_count());
+      x = trunc_w(x + sin_deg(a) * (d(data::global_wave_amplitude) + s));
+      const int16_t b = static_cast<int16_t>(trunc_w(a + d(data::global_wave_angle_a) + d(data::global_wave_angle_b)));
+      y = trunc_w(y + sin_deg(b) * (d(data::global_wave_amplitude) + s_.scale_y() - 1.0f));
+    }
+  }
+
+  // The glyph, after its shadow in opaque text, and five times scattered when blurred.
+  void emit_glyph_copies(uint8_t c, int32_t g, int32_t x, int32_t y, uint32_t effects, int32_t alpha) {
     if ((effects & kEffectShadow) != 0 && alpha == 255) {
       gfx_append(rdram_, gbi::pipe_sync());
       gfx_append(rdram_, gbi::set_render_mode(0x00504240));

@@ -229,37 +229,54 @@ class Parser {
     return block;
   }
 
+  void open_box(uint8_t state) {
+    p_.state() = state;
+    p_.flags() |= MessagePrinter::kBoxOpen;
+  }
+  // A box placed by the style's four arguments.
+  void place_box() {
+    p_.box_x() = next();
+    p_.box_y() = next();
+    p_.box_width() = next();
+    p_.box_height() = next();
+  }
+  // Styles 1 to 4, the speech boxes: they type with their sounds.
+  void speech_style(uint8_t s) {
+    if (s <= 3)
+      p_.measured_page_lines() = 3;
+    p_.flags() |= MessagePrinter::kBoxOpen | MessagePrinter::kTyping | MessagePrinter::kTypingSounds;
+    p_.char_sound_odd() = 17;
+    p_.char_sound_even() = 18;
+    p_.state() = kMessageOpening;
+    stop();
+  }
+  // Style 9 loads its frame, its palette and its picture n with the picture's palette.
+  void picture_style() {
+    const uint8_t n = next();
+    open_box(kMessageOpening);
+    stop();
+    p_.style_buffers(0) = load_image(kStyle9FrameRom, kStyle9FrameSize);
+    p_.style_buffers(1) = load_image(kStyle9FramePaletteRom, kPaletteSize);
+    p_.style_buffers(2) = load_image(kMessageFontRom + data::style9_image_offsets(rdram_, n), kStyle9ImageSize);
+    p_.style_buffers(3) =
+        load_image(kMessageFontRom + data::style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
+  }
+
   void box_style(uint8_t s) {
     put(kPrintedStyle);
     put(s);
     p_.style() = s;
     p_.open_step() = 0;
-    const auto open = [&](uint8_t state) {
-      p_.state() = state;
-      p_.flags() |= MessagePrinter::kBoxOpen;
-    };
-    const auto place = [&] {
-      p_.box_x() = next();
-      p_.box_y() = next();
-      p_.box_width() = next();
-      p_.box_height() = next();
-    };
     switch (s) {
       case 1:
       case 2:
       case 3:
       case 4:
-        if (s <= 3)
-          p_.measured_page_lines() = 3;
-        p_.flags() |= MessagePrinter::kBoxOpen | MessagePrinter::kTyping | MessagePrinter::kTypingSounds;
-        p_.char_sound_odd() = 17;
-        p_.char_sound_even() = 18;
-        p_.state() = kMessageOpening;
-        stop();
+        speech_style(s);
         break;
       case 5:
-        place();
-        open(kMessageOpening);
+        place_box();
+        open_box(kMessageOpening);
         break;
       case 6:
       case 13:
@@ -270,7 +287,7 @@ class Parser {
         p_.box_y() = 28;
         p_.box_width() = 280;
         p_.box_height() = 58;
-        open(kMessageOpening);
+        open_box(kMessageOpening);
         stop();
         if (s == 6)
           call::sound_start_ex(rdram_, kSoundBoxOpens, 0, 0, 0);
@@ -281,20 +298,12 @@ class Parser {
       case 7:
         if (whole_)
           break;
-        open(kMessageOpening);
+        open_box(kMessageOpening);
         stop();
         break;
-      case 9: {
-        const uint8_t n = next();
-        open(kMessageOpening);
-        stop();
-        p_.style_buffers(0) = load_image(kStyle9FrameRom, kStyle9FrameSize);
-        p_.style_buffers(1) = load_image(kStyle9FramePaletteRom, kPaletteSize);
-        p_.style_buffers(2) = load_image(kMessageFontRom + data::style9_image_offsets(rdram_, n), kStyle9ImageSize);
-        p_.style_buffers(3) =
-            load_image(kMessageFontRom + data::style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
+      case 9:
+        picture_style();
         break;
-      }
       case 10:
       case 11:
         p_.box_height() = 40;
@@ -302,13 +311,13 @@ class Parser {
         p_.flags() |= MessagePrinter::kPopupText;
         if (whole_)
           break;
-        open(kMessagePopupOpening);
+        open_box(kMessagePopupOpening);
         stop();
         break;
       case 12:
-        place();
+        place_box();
         call::sound_start_ex(rdram_, kSoundBoxOpens, 0, 0, 0);
-        open(kMessageOpening);
+        open_box(kMessageOpening);
         stop();
         break;
       case 14:
@@ -404,137 +413,131 @@ class Parser {
       for (uint32_t i = 0; i < rewrite.copied; ++i)
         put(at(a + i));
     }
-    switch (f) {
-      case 0x00:
-        p_.font() = at(a);
-        break;
-      case 0x01:
-        p_.mode() = at(a);
-        break;
-      case 0x04:
-        p_.flags() = (p_.flags() | MessagePrinter::kHeld | MessagePrinter::kHeldToo) &
-                     ~(MessagePrinter::kTyping | MessagePrinter::kFast);
-        stop();
-        break;
-      case 0x06:
-        p_.flags() |= MessagePrinter::kOnlyA;
-        break;
-      case 0x07:
-        p_.flags() = (p_.flags() & ~MessagePrinter::kFast) | MessagePrinter::kNoSkip;
-        break;
-      case 0x08:
-        p_.flags() &= ~MessagePrinter::kNoSkip;
-        break;
-      case 0x09:
-        p_.copy_control() |= MessagePrinter::kInstant;
-        break;
-      case 0x0A:
-        p_.copy_control() =
-            static_cast<uint16_t>((p_.copy_control() & ~MessagePrinter::kInstant) | MessagePrinter::kStop);
-        break;
-      case 0x0C:
-        next_page(at(a));
-        break;
-      case 0x0D: {
-        const uint8_t b = at(a + 1);
-        p_.line_scale() = static_cast<float>(b >> 4) + static_cast<float>(b & 15) / 16.0f;
-        break;
-      }
-      case 0x0E:
-        p_.line_scale() = 1.0f;
-        break;
-      case 0x0F:
-        p_.char_delay() = at(a);
-        p_.chars_per_step() = at(a + 1);
-        break;
-      case 0x17:
-        load_inline_icon(static_cast<uint32_t>(at(a)) * 256 + at(a + 1));
-        [[fallthrough]];
-      case 0x15:
-      case 0x16:
-        --budget_;
-        p_.delay() = p_.char_delay();
-        stop_point();
-        break;
-      case 0x18:
-        p_.portrait_image() = at(a);
-        p_.portrait_x() = static_cast<int16_t>(at(a + 1) * 256 + at(a + 2));
-        p_.portrait_y() = at(a + 3);
-        p_.portrait_kind() = static_cast<int8_t>(at(a + 4));
-        p_.portrait_alpha() = at(a + 5);
-        p_.portrait_fade_step() = at(a + 6);
-        p_.portrait_fade_state() = 0;
-        p_.portrait_fade_frames() = 0;
-        --budget_;
-        stop_point();
-        break;
-      case 0x19:
-        if (at(a) != 0) {
-          p_.portrait_fade_state() = 2;
-          p_.portrait_fade_step() = at(a);
-          p_.portrait_fade_frames() = 0;
-        } else {
-          p_.portrait_x() = 0;
-        }
-        break;
-      case 0x1A:
-        p_.copy_control() |= MessagePrinter::kInstantSpan;
-        break;
-      case 0x1C:
-        // The span's end takes a unit and stops when the budget is used up, even in
-        // instant text; like every stop for the budget it reloads the delay.
-        --budget_;
-        p_.copy_control() &= static_cast<uint16_t>(~MessagePrinter::kInstantSpan);
-        if (budget_ <= 0) {
-          stop();
-          p_.delay() = p_.char_delay();
-        }
-        break;
-      case 0x1D:
-        if (at(a) < 6) {
-          p_.option_x(at(a)) = static_cast<int16_t>(at(a + 1) * 256 + at(a + 2));
-          p_.option_y(at(a)) = at(a + 3);
-        }
-        break;
-      case 0x1F:
-        call::sound_start_ex(rdram_, kSoundChoice, 0, 0, 0);
-        p_.option_count() = at(a);
-        p_.option_chosen() = 0;
-        p_.selected_option() = 0;
-        p_.cursor_option() = 0;
-        p_.state() = kMessageChoosing;
-        stop();
-        break;
-      case 0x20:
-        p_.cancel_option() = at(a);
-        break;
-      case 0x2A:
-        if (at(a) != 0)
-          p_.flags() |= MessagePrinter::kNoRewind;
-        else
-          p_.flags() &= ~MessagePrinter::kNoRewind;
-        break;
-      case 0x2B:
-        p_.flags() |= MessagePrinter::kWaitOnCDown;
-        break;
-      case 0x2C:
-        p_.char_sound_odd() = word_at(a);
-        p_.char_sound_even() = word_at(a + 4);
-        break;
-      case 0x2E:
-        p_.char_volume() = at(a);
-        break;
-      case 0x2F: {
-        const MessageSoundSet set = message_sound_sets(rdram_, at(a));
-        p_.sound_set() = at(a);
-        p_.char_sound_odd() = set.odd();
-        p_.char_sound_even() = set.even();
-        p_.char_pitch() = set.pitch();
-        break;
-      }
-      default:
-        break;
+    if (f < kKnownFunctions)
+      if (const FunctionEffect effect = function_effects()[f]; effect != nullptr)
+        (this->*effect)(a);
+  }
+
+  // What a function code does to the printer, from its arguments at a; codes without an
+  // entry only write their print-buffer code.
+  using FunctionEffect = void (Parser::*)(uint32_t a);
+  static const std::array<FunctionEffect, kKnownFunctions>& function_effects() {
+    static constexpr std::array<FunctionEffect, kKnownFunctions> kEffects = [] {
+      std::array<FunctionEffect, kKnownFunctions> t{};
+      t[0x00] = &Parser::set_font, t[0x01] = &Parser::set_mode, t[0x04] = &Parser::hold;
+      t[0x06] = &Parser::only_a, t[0x07] = &Parser::no_skip, t[0x08] = &Parser::skip_again;
+      t[0x09] = &Parser::instant_on, t[0x0A] = &Parser::instant_off, t[0x0C] = &Parser::scroll_lines;
+      t[0x0D] = &Parser::set_line_scale, t[0x0E] = &Parser::reset_line_scale, t[0x0F] = &Parser::set_speed;
+      t[0x15] = &Parser::typing_step, t[0x16] = &Parser::typing_step, t[0x17] = &Parser::inline_icon;
+      t[0x18] = &Parser::portrait, t[0x19] = &Parser::portrait_fade, t[0x1A] = &Parser::span_start;
+      t[0x1C] = &Parser::span_end, t[0x1D] = &Parser::place_option, t[0x1F] = &Parser::choice;
+      t[0x20] = &Parser::set_cancel_option, t[0x2A] = &Parser::set_no_rewind, t[0x2B] = &Parser::wait_on_c_down;
+      t[0x2C] = &Parser::set_char_sounds, t[0x2E] = &Parser::set_char_volume, t[0x2F] = &Parser::set_sound_set;
+      return t;
+    }();
+    return kEffects;
+  }
+
+  void set_font(uint32_t a) { p_.font() = at(a); }
+  void set_mode(uint32_t a) { p_.mode() = at(a); }
+  void hold(uint32_t) {
+    p_.flags() = (p_.flags() | MessagePrinter::kHeld | MessagePrinter::kHeldToo) &
+                 ~(MessagePrinter::kTyping | MessagePrinter::kFast);
+    stop();
+  }
+  void only_a(uint32_t) { p_.flags() |= MessagePrinter::kOnlyA; }
+  void no_skip(uint32_t) { p_.flags() = (p_.flags() & ~MessagePrinter::kFast) | MessagePrinter::kNoSkip; }
+  void skip_again(uint32_t) { p_.flags() &= ~MessagePrinter::kNoSkip; }
+  void instant_on(uint32_t) { p_.copy_control() |= MessagePrinter::kInstant; }
+  void instant_off(uint32_t) {
+    p_.copy_control() = static_cast<uint16_t>((p_.copy_control() & ~MessagePrinter::kInstant) | MessagePrinter::kStop);
+  }
+  void scroll_lines(uint32_t a) { next_page(at(a)); }
+  void set_line_scale(uint32_t a) {
+    const uint8_t b = at(a + 1);
+    p_.line_scale() = static_cast<float>(b >> 4) + static_cast<float>(b & 15) / 16.0f;
+  }
+  void reset_line_scale(uint32_t) { p_.line_scale() = 1.0f; }
+  void set_speed(uint32_t a) {
+    p_.char_delay() = at(a);
+    p_.chars_per_step() = at(a + 1);
+  }
+  // The codes that take a typing step of their own.
+  void typing_step(uint32_t) {
+    --budget_;
+    p_.delay() = p_.char_delay();
+    stop_point();
+  }
+  void inline_icon(uint32_t a) {
+    load_inline_icon(static_cast<uint32_t>(at(a)) * 256 + at(a + 1));
+    typing_step(a);
+  }
+  void portrait(uint32_t a) {
+    p_.portrait_image() = at(a);
+    p_.portrait_x() = static_cast<int16_t>(at(a + 1) * 256 + at(a + 2));
+    p_.portrait_y() = at(a + 3);
+    p_.portrait_kind() = static_cast<int8_t>(at(a + 4));
+    p_.portrait_alpha() = at(a + 5);
+    p_.portrait_fade_step() = at(a + 6);
+    p_.portrait_fade_state() = 0;
+    p_.portrait_fade_frames() = 0;
+    --budget_;
+    stop_point();
+  }
+  void portrait_fade(uint32_t a) {
+    if (at(a) != 0) {
+      p_.portrait_fade_state() = 2;
+      p_.portrait_fade_step() = at(a);
+      p_.portrait_fade_frames() = 0;
+    } else {
+      p_.portrait_x() = 0;
     }
+  }
+  void span_start(uint32_t) { p_.copy_control() |= MessagePrinter::kInstantSpan; }
+  // The span's end takes a unit and stops when the budget is used up, even in instant
+  // text; like every stop for the budget it reloads the delay.
+  void span_end(uint32_t) {
+    --budget_;
+    p_.copy_control() &= static_cast<uint16_t>(~MessagePrinter::kInstantSpan);
+    if (budget_ <= 0) {
+      stop();
+      p_.delay() = p_.char_delay();
+    }
+  }
+  void place_option(uint32_t a) {
+    if (at(a) < 6) {
+      p_.option_x(at(a)) = static_cast<int16_t>(at(a + 1) * 256 + at(a + 2));
+      p_.option_y(at(a)) = at(a + 3);
+    }
+  }
+  void choice(uint32_t a) {
+    call::sound_start_ex(rdram_, kSoundChoice, 0, 0, 0);
+    p_.option_count() = at(a);
+    p_.option_chosen() = 0;
+    p_.selected_option() = 0;
+    p_.cursor_option() = 0;
+    p_.state() = kMessageChoosing;
+    stop();
+  }
+  void set_cancel_option(uint32_t a) { p_.cancel_option() = at(a); }
+  void set_no_rewind(uint32_t a) {
+    if (at(a) != 0)
+      p_.flags() |= MessagePrinter::kNoRewind;
+    else
+      p_.flags() &= ~MessagePrinter::kNoRewind;
+  }
+  void wait_on_c_down(uint32_t) { p_.flags() |= MessagePrinter::kWaitOnCDown; }
+  void set_char_sounds(uint32_t a) {
+    p_.char_sound_odd() = word_at(a);
+    p_.char_sound_even() = word_at(a + 4);
+  }
+  void set_char_volume(uint32_t a) { p_.char_volume() = at(a); }
+  void set_sound_set(uint32_t a) {
+    const MessageSoundSet set = message_sound_sets(rdram_, at(a));
+    p_.sound_set() = at(a);
+    p_.char_sound_odd() = set.odd();
+    p_.char_sound_even() = set.even();
+    p_.char_pitch() = set.pitch();
   }
 
   void load_inline_icon(uint32_t icon) {

@@ -158,16 +158,12 @@ void msg_bubble_box_draw(guest::Rdram rdram, MessagePrinter printer, int16_t x, 
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012CC08, msg_bubble_box_draw)
 
-void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
-  const int32_t speaker_x = printer.speaker_x(), speaker_y = printer.speaker_y();
-  if (speaker_x == 0)
-    return;
-  const int32_t bx = printer.screen_x() + printer.box_x(), by = printer.screen_y() + printer.box_y();
-  const int32_t style = printer.style(), width = printer.box_width();
-  const bool fixed_box = style >= 1 && style <= 3;
-  const int32_t base_y = by + printer.box_height() - (fixed_box || printer.measured_page_lines() == 3 ? 4 : 3);
-  const bool left = style == 2 || (style != 3 && speaker_x <= 159);
+namespace {
 
+// Where the tail leaves the box's bottom edge, on the speaker's side.
+int32_t tail_along_box(guest::Rdram rdram, MessagePrinter printer, int32_t bx, int32_t base_y, bool left) {
+  const int32_t speaker_x = printer.speaker_x(), speaker_y = printer.speaker_y();
+  const int32_t width = printer.box_width();
   // Slides the tail along the bottom edge until the speaker is seen less than 45 degrees
   // from it, or the fraction passes its limit. A step that never reaches the limit (the
   // fractions are cartridge data) ends the search after kTailSearchSteps tries.
@@ -197,6 +193,23 @@ void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
       tail_x = search(
           0.7f, -data::tail_right_step(rdram), [](float f, double l) { return f < l; }, data::tail_right_limit(rdram));
   }
+
+  return tail_x;
+}
+
+}  // namespace
+
+void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
+  const int32_t speaker_x = printer.speaker_x();
+  if (speaker_x == 0)
+    return;
+  const int32_t bx = printer.screen_x() + printer.box_x(), by = printer.screen_y() + printer.box_y();
+  const int32_t style = printer.style();
+  const bool fixed_box = style >= 1 && style <= 3;
+  const int32_t base_y = by + printer.box_height() - (fixed_box || printer.measured_page_lines() == 3 ? 4 : 3);
+  const bool left = style == 2 || (style != 3 && speaker_x <= 159);
+
+  const int32_t tail_x = tail_along_box(rdram, printer, bx, base_y, left);
 
   const float origin_x = printer.origin_x(), origin_y = printer.origin_y();
   const int32_t d =

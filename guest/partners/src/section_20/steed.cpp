@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "../overlay_shape.h"
 #include "boot_core/easing.h"
@@ -448,10 +449,12 @@ void world_steed_push_out_of_walls(guest::Rdram rdram, NpcRecord npc) {
 }
 GUEST_FUNCTION(kSteedSection, 0x802BDA90, world_steed_push_out_of_walls)
 
-void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
-  const PlayerRecord player = player_of(rdram);
-  const PlayerContactRecord contact = player_contact(rdram);
-  float h = 0.0f, v = 0.0f;
+namespace {
+
+// The stick's heading (into h) and the ride's speed, slowed on a slow surface and up a
+// steep slope.
+float steed_stick_speed(guest::Rdram rdram, NpcRecord npc, float& h) {
+  float v = 0.0f;
   {
     guest::Frame frame(rdram);
     const guest::addr_t out = frame.bytes(8);
@@ -465,21 +468,28 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
     v *= 0.5f;
   if (data::steed_slope(rdram) >= 20.0f)
     v *= 0.8f;
-  npc.move_speed() = v;
+  return v;
+}
 
-  if (v != 0.0f) {
-    data::steed_engine_frames(rdram) += 1;
-    data::steed_engine_phase(rdram) += 1;
-    if (data::steed_engine_frames(rdram) % 8 == 0) {
-      if (data::steed_engine_phase(rdram) >= 120)
-        data::steed_engine_phase(rdram) = 0;
-      const int32_t p = data::steed_engine_phase(rdram);
-      const float q = p < 60 ? call::update_lerp(rdram, 0, 0.0f, 100.0f, p, 60)
-                             : call::update_lerp(rdram, 0, 100.0f, 0.0f, p - 60, 60);
-      call::sound_start_ex(rdram, kSoundEngine, 0, 64, static_cast<int32_t>(q));
-    }
-  }
+// While moving, the engine sound every eighth frame, its pitch rising and falling over
+// 120 frames.
+void steed_engine(guest::Rdram rdram) {
+  data::steed_engine_frames(rdram) += 1;
+  data::steed_engine_phase(rdram) += 1;
+  if (data::steed_engine_frames(rdram) % 8 != 0)
+    return;
+  if (data::steed_engine_phase(rdram) >= 120)
+    data::steed_engine_phase(rdram) = 0;
+  const int32_t p = data::steed_engine_phase(rdram);
+  const float q =
+      p < 60 ? call::update_lerp(rdram, 0, 0.0f, 100.0f, p, 60) : call::update_lerp(rdram, 0, 100.0f, 0.0f, p - 60, 60);
+  call::sound_start_ex(rdram, kSoundEngine, 0, 64, static_cast<int32_t>(q));
+}
 
+// The walls: the one ahead reported, and the steed moved along its heading or eased off
+// the walls beside it.
+void steed_move(guest::Rdram rdram, NpcRecord npc, float h, float v) {
+  const PlayerContactRecord contact = player_contact(rdram);
   const float height = npc.collision_height(), diameter = npc.collision_diameter();
   {
     const partners::ProbePoint point(rdram, npc.pos().x(), npc.target().y(), npc.pos().z());
@@ -494,29 +504,34 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
       if (move_test(rdram, call::npc_test_move_wall_twice, npc, point, 4.0f, yaw, height, diameter) != 0)
         ease_toward(npc, point);
     }
-  } else {
-    npc.yaw() = h;
-    const partners::ProbePoint ahead(rdram, npc.pos().x(), npc.target().y(), npc.pos().z());
-    if (move_test(rdram, call::npc_test_move_wall_tall, npc, ahead, npc.move_speed(), npc.yaw(), height, diameter) ==
-        0) {
-      call::npc_move_along_heading(rdram, npc, npc.move_speed(), h);
-      if (data::steed_wall_report(rdram) != 0)
-        contact.pushing_wall() = -1;
-    } else {
-      if (data::steed_wall_report(rdram) != 0)
-        contact.pushing_wall() = static_cast<int16_t>(data::last_collider_hit(rdram));
-      ease_toward(npc, ahead);
-    }
-    for (const float offset : {-30.0f, 30.0f}) {
-      const partners::ProbePoint point(rdram, npc.pos().x(), npc.target().y(), npc.pos().z());
-      if (move_test(rdram, call::npc_test_move_wall_twice, npc, point, npc.move_speed(),
-                    call::wrap_angle_360(rdram, npc.yaw() + offset), height, diameter) != 0)
-        ease_toward(npc, point);
-    }
-    call::npc_surface_spawn_fx(rdram, npc, 1);
+    return;
   }
-  world_steed_push_out_of_walls(rdram, npc);
+  npc.yaw() = h;
+  const partners::ProbePoint ahead(rdram, npc.pos().x(), npc.target().y(), npc.pos().z());
+  if (move_test(rdram, call::npc_test_move_wall_tall, npc, ahead, npc.move_speed(), npc.yaw(), height, diameter) == 0) {
+    call::npc_move_along_heading(rdram, npc, npc.move_speed(), h);
+    if (data::steed_wall_report(rdram) != 0)
+      contact.pushing_wall() = -1;
+  } else {
+    if (data::steed_wall_report(rdram) != 0)
+      contact.pushing_wall() = static_cast<int16_t>(data::last_collider_hit(rdram));
+    ease_toward(npc, ahead);
+  }
+  for (const float offset : {-30.0f, 30.0f}) {
+    const partners::ProbePoint point(rdram, npc.pos().x(), npc.target().y(), npc.pos().z());
+    if (move_test(rdram, call::npc_test_move_wall_twice, npc, point, npc.move_speed(),
+                  call::wrap_angle_360(rdram, npc.yaw() + offset), height, diameter) != 0)
+      ease_toward(npc, point);
+  }
+  call::npc_surface_spawn_fx(rdram, npc, 1);
+}
 
+// The floor below: up a slope the steed climbs; without a floor near enough it falls,
+// faster each frame up to 12; on one it stands, with its safe point and its animation.
+void steed_floor(guest::Rdram rdram, NpcRecord npc, float v) {
+  const PlayerRecord player = player_of(rdram);
+  const PlayerContactRecord contact = player_contact(rdram);
+  const float height = npc.collision_height();
   npc.target().y() -= npc.jump_scale();
   FloorProbe probe(rdram, player.pos_x(), npc.target().y() + 12.0f, player.pos_z(), height + 2.0f);
   call::move_point_by_heading(rdram, probe.point.x_at, probe.point.z_at, kNudge, camera_yaw(rdram));
@@ -555,6 +570,19 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
     npc.move_speed() = v;
   }
 }
+
+}  // namespace
+
+void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
+  float h = 0.0f;
+  const float v = steed_stick_speed(rdram, npc, h);
+  npc.move_speed() = v;
+  if (v != 0.0f)
+    steed_engine(rdram);
+  steed_move(rdram, npc, h, v);
+  world_steed_push_out_of_walls(rdram, npc);
+  steed_floor(rdram, npc, v);
+}
 GUEST_FUNCTION(kSteedSection, 0x802BDDD8, world_steed_ride_step)
 
 int32_t world_steed_probe_rider_floor(guest::Rdram rdram, guest::addr_t y) {
@@ -569,121 +597,186 @@ int32_t world_steed_probe_rider_floor(guest::Rdram rdram, guest::addr_t y) {
 }
 GUEST_FUNCTION(kSteedSection, 0x802BE6A0, world_steed_probe_rider_floor)
 
+namespace {
+
+// What the ride's states work on.
+struct SteedTurn {
+  guest::Rdram rdram;
+  ScriptInstance script;
+  PlayerRecord player;
+  NpcRecord npc;
+  guest::Field<int32_t> s;  // the ride's state
+};
+
+// Each state answers the ability's result when the ride ends here, or nothing to go on.
+using SteedStep = std::optional<int32_t> (*)(const SteedTurn&);
+
+// The first call: the mount straight away (or resumed mounted), or a wait for the player
+// to be free; a player in an action that cannot ride ends it.
+std::optional<int32_t> steed_begin(const SteedTurn& t) {
+  const PlayerRecord player = t.player;
+  const GameStatusRecord status = game_status(t.rdram);
+  world_steed_end_whirl(t.rdram, t.npc);
+  if ((player.flags2() & kPlayer2Refused) != 0)
+    return kScriptDoneGoOn;
+  t.npc.flags() &= ~0x40u;
+  t.npc.target().set(t.npc.pos().x(), t.npc.pos().y(), t.npc.pos().z());
+  if (status.steed_state() != 0 || (player.flags2() & kPlayer2Straight) != 0) {
+    player.flags2() &= ~kPlayer2Straight;
+    t.s = kSteedMount;
+  } else {
+    t.s = kSteedWaitFree;
+  }
+  if (partner_action(t.rdram).ability_sub_flag() != 0) {
+    resume_mounted(t.rdram, t.npc, player, t.s);
+  } else if (status.steed_state() == 0) {
+    if (!may_ride_from(player.action_state()))
+      return kScriptDoneGoOn;
+    player.flags() |= kPlayerInAbility;
+  }
+  return std::nullopt;
+}
+
+std::optional<int32_t> steed_wait_free(const SteedTurn& t) {
+  const PlayerRecord player = t.player;
+  if ((player.flags() & kPlayerHurt) != 0 || player.input_lock_count() != 0) {
+    player.flags() &= ~kPlayerInAbility;
+    return kScriptDoneGoOn;
+  }
+  t.script.scratch(1) = 3;
+  t.script.scratch(2) = static_cast<uint32_t>(call::player_begin_input_lock(t.rdram));
+  data::steed_input_lock(t.rdram) = 1;
+  t.s = kSteedSettle;
+  return std::nullopt;
+}
+
+std::optional<int32_t> steed_mount(const SteedTurn& t) {
+  mount_set_up(t.rdram, t.npc, t.player);
+  t.s = kSteedGlideStart;
+  return std::nullopt;
+}
+
+// Three frames under the input lock; a hurt or refused player, or another system's lock,
+// ends the ability before the mount.
+std::optional<int32_t> steed_settle(const SteedTurn& t) {
+  const PlayerRecord player = t.player;
+  const guest::Field<uint32_t> wait = t.script.scratch(1), seen_locks = t.script.scratch(2);
+  if ((player.flags() & kPlayerHurt) != 0) {
+    player.flags() &= ~kPlayerInAbility;
+    release_input_lock(t.rdram);
+    return kScriptDoneGoOn;
+  }
+  if ((player.flags2() & kPlayer2Refused) != 0) {
+    // The lock taken while waiting goes only when another system locked the player too.
+    if (player.input_lock_count() > static_cast<int32_t>(seen_locks.get()))
+      release_input_lock(t.rdram);
+    player.flags() &= ~kPlayerInAbility;
+    return kScriptDoneGoOn;
+  }
+  if (wait != 0)
+    wait -= 1;
+  if (wait != 0)
+    return std::nullopt;
+  if (static_cast<int32_t>(seen_locks.get()) < player.input_lock_count()) {
+    call::player_end_input_lock(t.rdram);
+    data::steed_input_lock(t.rdram) = 0;
+    player.flags() &= ~kPlayerInAbility;
+    return kScriptDoneGoOn;
+  }
+  t.s = kSteedMount;
+  return steed_mount(t);
+}
+
+std::optional<int32_t> steed_glide_start(const SteedTurn& t) {
+  call::sound_start_at_npc(t.rdram, kSoundMount, 0, partners::kPartnerNpcId);
+  call::player_set_anim(t.rdram, 0x10007);
+  t.s = kSteedGlideOn;
+  glide(t.rdram, t.npc, t.player, t.s);
+  return std::nullopt;
+}
+
+std::optional<int32_t> steed_glide_on(const SteedTurn& t) {
+  t.s = kSteedGlide;
+  glide(t.rdram, t.npc, t.player, t.s);
+  return std::nullopt;
+}
+
+std::optional<int32_t> steed_glide(const SteedTurn& t) {
+  glide(t.rdram, t.npc, t.player, t.s);
+  return std::nullopt;
+}
+
+std::optional<int32_t> steed_ride(const SteedTurn& t) {
+  ride(t.rdram, t.npc, t.player, t.s);
+  return std::nullopt;
+}
+
+// After the landing the steed waits its frames (a dismount may be asked) and then rides.
+std::optional<int32_t> steed_landed(const SteedTurn& t) {
+  if ((t.player.flags() & kPlayerHurt) != 0) {
+    t.s = kSteedEnd;
+    return std::nullopt;
+  }
+  t.npc.state_timer() -= 1;
+  if (t.npc.state_timer() != 0) {
+    if (dismount_asked(t.rdram) && world_steed_can_dismount(t.rdram) == 1)
+      t.s = kSteedDismount;
+    return std::nullopt;
+  }
+  t.s = kSteedRiding;
+  t.npc.flags() |= 0x40u;
+  return steed_ride(t);
+}
+
+std::optional<int32_t> steed_dismount(const SteedTurn& t) {
+  t.npc.flags() &= ~0x40u;
+  t.player.flags() |= kPlayerInAbility;
+  dismount_jump_set_up(t.rdram, t.npc, t.player);
+  t.s = kSteedJumpStart;
+  return std::nullopt;
+}
+
+std::optional<int32_t> steed_jump_off(const SteedTurn& t) {
+  jump_off(t.rdram, t.npc, t.player, t.s);
+  return std::nullopt;
+}
+
+std::optional<int32_t> steed_jump_start(const SteedTurn& t) {
+  call::player_set_anim(t.rdram, 0x10007);
+  t.s = kSteedJump;
+  return steed_jump_off(t);
+}
+
+// The step of each ride state; the others (the end and the clean-up) have none here.
+struct SteedState {
+  int32_t state;
+  SteedStep step;
+};
+constexpr SteedState kSteedStates[] = {
+    {kSteedWaitFree, steed_wait_free},     {kSteedSettle, steed_settle},    {kSteedMount, steed_mount},
+    {kSteedGlideStart, steed_glide_start}, {kSteedGlideOn, steed_glide_on}, {kSteedGlide, steed_glide},
+    {kSteedLanded, steed_landed},          {kSteedRiding, steed_ride},      {kSteedDismount, steed_dismount},
+    {kSteedJumpStart, steed_jump_start},   {kSteedJump, steed_jump_off},
+};
+
+}  // namespace
+
 int32_t world_steed_UseAbility(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const PlayerRecord player = player_of(rdram);
-  const GameStatusRecord status = game_status(rdram);
   const guest::Field<int32_t> s = data::steed_ride_state(rdram);
   player.flags2() &= ~kPlayer2Riding;
   const NpcRecord npc = partners::script_npc(rdram, script);
-  if (isInitialCall) {
-    world_steed_end_whirl(rdram, npc);
-    if ((player.flags2() & kPlayer2Refused) != 0)
-      return kScriptDoneGoOn;
-    npc.flags() &= ~0x40u;
-    npc.target().set(npc.pos().x(), npc.pos().y(), npc.pos().z());
-    if (status.steed_state() != 0 || (player.flags2() & kPlayer2Straight) != 0) {
-      player.flags2() &= ~kPlayer2Straight;
-      s = kSteedMount;
-    } else {
-      s = kSteedWaitFree;
+  const SteedTurn t{rdram, script, player, npc, s};
+  if (isInitialCall)
+    if (const std::optional<int32_t> result = steed_begin(t))
+      return *result;
+  const int32_t state = s.get();
+  for (const SteedState& step : kSteedStates)
+    if (step.state == state) {
+      if (const std::optional<int32_t> result = step.step(t))
+        return *result;
+      break;
     }
-    if (partner_action(rdram).ability_sub_flag() != 0) {
-      resume_mounted(rdram, npc, player, s);
-    } else if (status.steed_state() == 0) {
-      if (!may_ride_from(player.action_state()))
-        return kScriptDoneGoOn;
-      player.flags() |= kPlayerInAbility;
-    }
-  }
-  const guest::Field<uint32_t> wait = script.scratch(1), seen_locks = script.scratch(2);
-  switch (s.get()) {
-    case kSteedWaitFree:
-      if ((player.flags() & kPlayerHurt) != 0 || player.input_lock_count() != 0) {
-        player.flags() &= ~kPlayerInAbility;
-        return kScriptDoneGoOn;
-      }
-      wait = 3;
-      seen_locks = static_cast<uint32_t>(call::player_begin_input_lock(rdram));
-      data::steed_input_lock(rdram) = 1;
-      s = kSteedSettle;
-      break;
-    case kSteedSettle:
-      if ((player.flags() & kPlayerHurt) != 0) {
-        player.flags() &= ~kPlayerInAbility;
-        release_input_lock(rdram);
-        return kScriptDoneGoOn;
-      }
-      if ((player.flags2() & kPlayer2Refused) != 0) {
-        // The lock taken while waiting goes only when another system locked the player too.
-        if (player.input_lock_count() > static_cast<int32_t>(seen_locks.get()))
-          release_input_lock(rdram);
-        player.flags() &= ~kPlayerInAbility;
-        return kScriptDoneGoOn;
-      }
-      if (wait != 0)
-        wait -= 1;
-      if (wait != 0)
-        break;
-      if (static_cast<int32_t>(seen_locks.get()) < player.input_lock_count()) {
-        call::player_end_input_lock(rdram);
-        data::steed_input_lock(rdram) = 0;
-        player.flags() &= ~kPlayerInAbility;
-        return kScriptDoneGoOn;
-      }
-      s = kSteedMount;
-      [[fallthrough]];
-    case kSteedMount:
-      mount_set_up(rdram, npc, player);
-      s = kSteedGlideStart;
-      break;
-    case kSteedGlideStart:
-      call::sound_start_at_npc(rdram, kSoundMount, 0, partners::kPartnerNpcId);
-      call::player_set_anim(rdram, 0x10007);
-      s = kSteedGlideOn;
-      glide(rdram, npc, player, s);
-      break;
-    case kSteedGlideOn:
-      s = kSteedGlide;
-      glide(rdram, npc, player, s);
-      break;
-    case kSteedGlide:
-      glide(rdram, npc, player, s);
-      break;
-    case kSteedLanded:
-      if ((player.flags() & kPlayerHurt) != 0) {
-        s = kSteedEnd;
-        break;
-      }
-      npc.state_timer() -= 1;
-      if (npc.state_timer() != 0) {
-        if (dismount_asked(rdram) && world_steed_can_dismount(rdram) == 1)
-          s = kSteedDismount;
-        break;
-      }
-      s = kSteedRiding;
-      npc.flags() |= 0x40u;
-      ride(rdram, npc, player, s);
-      break;
-    case kSteedRiding:
-      ride(rdram, npc, player, s);
-      break;
-    case kSteedDismount:
-      npc.flags() &= ~0x40u;
-      player.flags() |= kPlayerInAbility;
-      dismount_jump_set_up(rdram, npc, player);
-      s = kSteedJumpStart;
-      break;
-    case kSteedJumpStart:
-      call::player_set_anim(rdram, 0x10007);
-      s = kSteedJump;
-      jump_off(rdram, npc, player, s);
-      break;
-    case kSteedJump:
-      jump_off(rdram, npc, player, s);
-      break;
-    default:
-      break;
-  }
   cameras(rdram, 0).focus().set(player.pos_x(), npc.target().y(), player.pos_z());
   if (s == kSteedEnd)
     return end_ride(rdram, npc, player, s);

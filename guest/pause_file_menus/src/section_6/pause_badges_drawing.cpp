@@ -59,28 +59,18 @@ struct Entry {
   int32_t cost;
 };
 
-}  // namespace pause_badges_drawing
-
-void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, int32_t width, int32_t height,
-                                int32_t, int32_t) {
-  using namespace pause_badges_drawing;
-  const int32_t group_index = data::pause_badge_section(rdram);
-  const ListSection group = pause_badge_sections(rdram, group_index);
-  const int32_t cursor_row = pause_list::row_of(data::pause_badge_cursor(rdram), group.columns());
-  const int32_t cursor_col = pause_list::col_of(data::pause_badge_cursor(rdram), group.columns());
-  const bool has_input = data::pause_page_index(rdram) == kPauseBadgePage;
-  const bool in_list = has_input && data::pause_badge_focus(rdram) == 1;
-  const PlayerStatsRecord stats = player_stats(rdram);
-
-  pause_list::box(rdram, data::kBadgeListBox, x + 84, y, width - 84, height, 0);
-  hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudHeader), x + 241, y + 11);
-  if (!pause_list::set_clip(rdram, x + 1, y + 14, x + width - 1, y + height - 9))
-    return;
-
-  int32_t available = stats.max_bp() - call::pause_get_equipped_bp_cost(rdram);
+// The list's entries with what the cursor's badge would take.
+struct Listing {
+  std::vector<Entry> entries;
   int32_t cursor_cost = 0;
   bool can_afford = false;
-  std::vector<Entry> entries;
+};
+
+Listing list_entries(guest::Rdram rdram, int32_t available, bool in_list) {
+  const ListSection group = pause_badge_sections(rdram, data::pause_badge_section(rdram));
+  const int32_t cursor_row = pause_list::row_of(data::pause_badge_cursor(rdram), group.columns());
+  const int32_t cursor_col = pause_list::col_of(data::pause_badge_cursor(rdram), group.columns());
+  Listing listing;
   for (int32_t g = 0; g < kListSections && pause_badge_sections(rdram, g).valid() != 0; ++g) {
     const ListSection s = pause_badge_sections(rdram, g);
     for (int32_t e = 0; e < s.entry_count(); ++e) {
@@ -101,15 +91,18 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
         n.cost = cost_of(rdram, id);
         n.too_expensive = available < n.cost;
         if (n.cursor) {
-          cursor_cost = n.cost;
-          can_afford = !n.is_equipped && available >= n.cost;
+          listing.cursor_cost = n.cost;
+          listing.can_afford = !n.is_equipped && available >= n.cost;
         }
       }
-      entries.push_back(n);
+      listing.entries.push_back(n);
     }
   }
+  return listing;
+}
 
-  // Names, costs and the equipped highlight.
+// Names, costs and the equipped highlight.
+void draw_names(guest::Rdram rdram, const std::vector<Entry>& entries, int32_t x, int32_t y) {
   for (const Entry& n : entries) {
     const int32_t d = n.cursor ? -1 : 0;
     const int32_t palette = !n.none && !n.is_equipped && n.too_expensive ? kPaletteTooExpensive : kPaletteNormal;
@@ -128,7 +121,10 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
       call::msg_draw_immediate(rdram, name, x + 119 + n.column_x + d, y + 17 + n.screen_y + d, 255, palette, style);
     call::msg_draw_number_text(rdram, n.cost, x + n.column_x + 235, y + 17 + n.screen_y, 1, palette, 255, 3);
   }
-  // Icons, from the pool in drawing order.
+}
+
+// Icons, from the pool in drawing order.
+void draw_icons(guest::Rdram rdram, const std::vector<Entry>& entries, int32_t x, int32_t y) {
   int32_t drawn = 0;
   for (const Entry& n : entries) {
     if (!n.visible)
@@ -156,7 +152,10 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
       call::hud_element_draw_batched(rdram, element);
     ++drawn;
   }
-  // Cost pips: rows of five, three rows from 11.
+}
+
+// Cost pips: rows of five, three rows from 11.
+void draw_cost_pips(guest::Rdram rdram, const std::vector<Entry>& entries, int32_t available, int32_t x, int32_t y) {
   for (const Entry& n : entries) {
     if (!n.visible || n.none)
       continue;
@@ -183,23 +182,25 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
         pip(kPipAvailable, i);
     }
   }
+}
 
-  gfx_append(rdram, gbi::pipe_sync());
-  if (!pause_list::set_clip(rdram, x + 1, y + 1, x + width - 1, y + height - 1))
-    return;
-  if (in_list) {
-    if (group_index > 0)
-      hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudUp), x + 278, y + 14);
-    if (group_index + 1 < kListSections && pause_badge_sections(rdram, group_index + 1).valid() != 0)
-      hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudDown), x + 278, y + 146);
-  }
+// The arrows to the sections above and below the cursor's, while the list has the focus.
+void draw_section_arrows(guest::Rdram rdram, int32_t x, int32_t y) {
+  const int32_t group_index = data::pause_badge_section(rdram);
+  if (group_index > 0)
+    hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudUp), x + 278, y + 14);
+  if (group_index + 1 < kListSections && pause_badge_sections(rdram, group_index + 1).valid() != 0)
+    hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudDown), x + 278, y + 146);
+}
 
-  // The points summary.
-  const int32_t max_bp = stats.max_bp();
+// The points summary: the maximum, what is left, and a pip for each point, those the
+// cursor's badge would take blinking.
+void draw_points_summary(guest::Rdram rdram, const Listing& listing, int32_t x, int32_t y) {
+  const int32_t max_bp = player_stats(rdram).max_bp();
   hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudPoints), x + 43, y + 81);
   pause_list::menu_text(rdram, kTextPoints, x + 16, y + 74, 255, kPaletteNormal, 1);
   call::msg_draw_number_text(rdram, max_bp, x + 69, y + 74, 1, kPaletteNormal, 255, 3);
-  available = max_bp - call::pause_get_equipped_bp_cost(rdram);
+  const int32_t available = max_bp - call::pause_get_equipped_bp_cost(rdram);
   const int32_t sum_y = y + 100 + 8 * ((max_bp - 1) / 10);
   call::pause_draw_menu_label(rdram, kPointsLabel, x + 12, sum_y);
   call::msg_draw_number_text(rdram, available, available < 10 ? x + 69 : x + 73, sum_y, 1, kPaletteNormal, 255, 3);
@@ -213,23 +214,25 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
   }
   gfx_append(rdram, gbi::pipe_sync());
   prim(rdram, kPipGreen);
-  if (!can_afford) {
+  if (!listing.can_afford) {
     for (int32_t i = 0; i < available; ++i)
       summary_pip(kPipEquipped, i);
   } else {
-    for (int32_t i = 0; i < available - cursor_cost; ++i)
+    for (int32_t i = 0; i < available - listing.cursor_cost; ++i)
       summary_pip(kPipEquipped, i);
     gfx_append(rdram, gbi::pipe_sync());
     gfx_append(rdram, gbi::set_render_mode(kPipBlendMode));
     const float wave = call::sine_degrees(rdram, static_cast<float>(15 * game_status(rdram).step_counter()));
     const auto alpha = static_cast<int32_t>(255.0 * (0.5 + data::pause_badge_pip_pulse(rdram) * (1.0 + wave)));
     prim(rdram, 0x00FF6400 | (static_cast<uint32_t>(alpha) & 0xFF));
-    for (int32_t i = available - cursor_cost; i < available; ++i)
+    for (int32_t i = available - listing.cursor_cost; i < available; ++i)
       summary_pip(kPipEquipped, i);
   }
   gfx_append(rdram, gbi::pipe_sync());
+}
 
-  // The kind boxes.
+// The two kind boxes, the chosen one in front.
+void draw_kind_boxes(guest::Rdram rdram, int32_t x, int32_t y) {
   const bool equipped_kind = data::pause_badge_kind(rdram) == 1;
   pause_list::box(rdram, data::kBadgeKindBox, equipped_kind ? x : x + 9, y + 7, 91, 34, equipped_kind ? 128 : 0);
   pause_list::box(rdram, data::kBadgeKindBox, equipped_kind ? x + 9 : x, y + 37, 91, 34, equipped_kind ? 0 : 128);
@@ -238,28 +241,63 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
                         1);
   pause_list::menu_text(rdram, kTextEquipped2, equipped_kind ? x + 35 : x + 26, y + 52, equipped_kind ? 255 : 191, 0,
                         1);
+}
 
-  if (has_input) {
-    if (data::pause_badge_focus(rdram) == 0) {
-      call::pause_set_cursor_pos(rdram, kPauseBadgeWindow, x + 10, y + 26 + 32 * data::pause_badge_kind(rdram));
-    } else {
-      const int32_t relative = data::pause_badge_cursor(rdram) - group.first_row() * group.columns();
-      const int32_t column_x = call::pause_badges_get_pos_x(rdram, group_index, relative);
-      const int32_t cy = std::clamp(
-          call::pause_badges_view_y(rdram, call::pause_badges_entry_y(rdram, group_index, relative)), 0, 112);
-      if (data::pause_badge_scroll_pos(rdram) != data::pause_badge_scroll_target(rdram))
-        call::pause_set_cursor_pos_immediate(rdram, kPauseBadgeWindow, x + column_x + 93, y + cy + 23);
-      else
-        call::pause_set_cursor_pos(rdram, kPauseBadgeWindow, x + column_x + 93, y + cy + 23);
-    }
+// The cursor on the chosen kind or on the list's entry; while the list scrolls it jumps.
+void place_cursor(guest::Rdram rdram, int32_t x, int32_t y) {
+  if (data::pause_badge_focus(rdram) == 0) {
+    call::pause_set_cursor_pos(rdram, kPauseBadgeWindow, x + 10, y + 26 + 32 * data::pause_badge_kind(rdram));
+    return;
   }
+  const int32_t group_index = data::pause_badge_section(rdram);
+  const ListSection group = pause_badge_sections(rdram, group_index);
+  const int32_t relative = data::pause_badge_cursor(rdram) - group.first_row() * group.columns();
+  const int32_t column_x = call::pause_badges_get_pos_x(rdram, group_index, relative);
+  const int32_t cy =
+      std::clamp(call::pause_badges_view_y(rdram, call::pause_badges_entry_y(rdram, group_index, relative)), 0, 112);
+  if (data::pause_badge_scroll_pos(rdram) != data::pause_badge_scroll_target(rdram))
+    call::pause_set_cursor_pos_immediate(rdram, kPauseBadgeWindow, x + column_x + 93, y + cy + 23);
+  else
+    call::pause_set_cursor_pos(rdram, kPauseBadgeWindow, x + column_x + 93, y + cy + 23);
+}
 
-  if (const int32_t popup = data::pause_badge_popup(rdram); popup != 0) {
-    call::pause_set_cursor_visible(rdram, 0);
-    pause_list::box(rdram, data::kBadgeKindBox, x + 67, y + 60, popup == 1 ? 137 : 173, 26, 0);
-    pause_list::menu_text(rdram, popup == 1 ? kTextTooFewPoints : kTextNoSlot, popup == 1 ? x + 86 : x + 90, y + 66,
-                          255, 0, 1);
-  }
+// The refusal popup: too few points or no free slot.
+void draw_popup(guest::Rdram rdram, int32_t x, int32_t y) {
+  const int32_t popup = data::pause_badge_popup(rdram);
+  if (popup == 0)
+    return;
+  call::pause_set_cursor_visible(rdram, 0);
+  pause_list::box(rdram, data::kBadgeKindBox, x + 67, y + 60, popup == 1 ? 137 : 173, 26, 0);
+  pause_list::menu_text(rdram, popup == 1 ? kTextTooFewPoints : kTextNoSlot, popup == 1 ? x + 86 : x + 90, y + 66, 255,
+                        0, 1);
+}
+
+}  // namespace pause_badges_drawing
+
+void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, int32_t width, int32_t height,
+                                int32_t, int32_t) {
+  using namespace pause_badges_drawing;
+  const bool has_input = data::pause_page_index(rdram) == kPauseBadgePage;
+  const bool in_list = has_input && data::pause_badge_focus(rdram) == 1;
+  pause_list::box(rdram, data::kBadgeListBox, x + 84, y, width - 84, height, 0);
+  hud_at(rdram, data::pause_badge_hud_ids(rdram, kBadgeHudHeader), x + 241, y + 11);
+  if (!pause_list::set_clip(rdram, x + 1, y + 14, x + width - 1, y + height - 9))
+    return;
+  const int32_t available = player_stats(rdram).max_bp() - call::pause_get_equipped_bp_cost(rdram);
+  const Listing listing = list_entries(rdram, available, in_list);
+  draw_names(rdram, listing.entries, x, y);
+  draw_icons(rdram, listing.entries, x, y);
+  draw_cost_pips(rdram, listing.entries, available, x, y);
+  gfx_append(rdram, gbi::pipe_sync());
+  if (!pause_list::set_clip(rdram, x + 1, y + 1, x + width - 1, y + height - 1))
+    return;
+  if (in_list)
+    draw_section_arrows(rdram, x, y);
+  draw_points_summary(rdram, listing, x, y);
+  draw_kind_boxes(rdram, x, y);
+  if (has_input)
+    place_cursor(rdram, x, y);
+  draw_popup(rdram, x, y);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80247508, pause_badges_draw_contents)
 

@@ -20,6 +20,48 @@ namespace pause_items_drawing {
 
 constexpr int32_t kTextNoItem = 78, kTextKeyItems = 79, kTextItems = 80;
 
+// An entry's icon, from the pool in drawing order (the cursor's lit, and its script the
+// help's), at the entry's place.
+void draw_item_icon(guest::Rdram rdram, int16_t id, bool cursor, int32_t drawn, int32_t x, int32_t y) {
+  int32_t element = data::pause_item_hud_ids(rdram, drawn);
+  call::hud_element_remove_flags(rdram, element, 0x20000000);
+  call::hud_element_add_flags(rdram, element, 0x8000);
+  if (id == kListNoEntry) {
+    element = data::pause_item_hud_ids(rdram, kItemHudNone);
+  } else {
+    const uint32_t script = item_icon(rdram, item_record(rdram, id).icon()).script();
+    call::hud_element_change_script(rdram, element, script);
+    call::hud_element_set_zoom(rdram, element, pause_list::kIconZoom);
+    if (cursor) {
+      call::hud_element_add_flags(rdram, element, 0x20000000);
+      data::pause_help_icon(rdram) = script;
+    }
+  }
+  call::hud_element_set_screen_pos(rdram, element, x + 105, y + 23);
+  if (drawn == 0)
+    call::hud_element_draw_keep_scissor(rdram, element);
+  else
+    call::hud_element_draw_batched(rdram, element);
+}
+
+// The cursor on the chosen kind or on the list's entry; while the list scrolls it jumps.
+void place_item_cursor(guest::Rdram rdram, int32_t x, int32_t y) {
+  const int32_t section = data::pause_item_section(rdram), kind = data::pause_item_kind(rdram);
+  const ListSection current = pause_item_sections(rdram, section);
+  if (data::pause_item_focus(rdram) == 0) {
+    call::pause_set_cursor_pos(rdram, kPauseItemWindow, x + 12, y + 26 + 32 * kind);
+    return;
+  }
+  const int32_t relative = data::pause_item_cursor(rdram) - current.first_row() * current.columns();
+  const int32_t offset = pause_identity(call::pause_items_get_pos_x(rdram, section, relative));
+  const int32_t v = std::clamp(
+      call::pause_items_scroll_offset_y(rdram, call::pause_items_get_pos_y(rdram, section, relative)), 0, 112);
+  if (data::pause_item_scroll_pos(rdram) != data::pause_item_scroll_target(rdram))
+    call::pause_set_cursor_pos_immediate(rdram, kPauseItemWindow, x + 85 + offset, y + 23 + v);
+  else
+    call::pause_set_cursor_pos(rdram, kPauseItemWindow, x + 85 + offset, y + 23 + v);
+}
+
 }  // namespace pause_items_drawing
 
 void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t,
@@ -58,25 +100,7 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
           }
           continue;
         }
-        int32_t element = data::pause_item_hud_ids(rdram, drawn);
-        call::hud_element_remove_flags(rdram, element, 0x20000000);
-        call::hud_element_add_flags(rdram, element, 0x8000);
-        if (id == kListNoEntry) {
-          element = data::pause_item_hud_ids(rdram, kItemHudNone);
-        } else {
-          const uint32_t script = item_icon(rdram, item_record(rdram, id).icon()).script();
-          call::hud_element_change_script(rdram, element, script);
-          call::hud_element_set_zoom(rdram, element, pause_list::kIconZoom);
-          if (cursor) {
-            call::hud_element_add_flags(rdram, element, 0x20000000);
-            data::pause_help_icon(rdram) = script;
-          }
-        }
-        call::hud_element_set_screen_pos(rdram, element, x + 105 + offset + d, y + 23 + v + d);
-        if (drawn == 0)
-          call::hud_element_draw_keep_scissor(rdram, element);
-        else
-          call::hud_element_draw_batched(rdram, element);
+        draw_item_icon(rdram, id, cursor, drawn, x + offset + d, y + v + d);
         ++drawn;
       }
     }
@@ -107,18 +131,7 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
 
   if (!has_input)
     return;
-  if (data::pause_item_focus(rdram) == 0) {
-    call::pause_set_cursor_pos(rdram, kPauseItemWindow, x + 12, y + 26 + 32 * kind);
-    return;
-  }
-  const int32_t relative = data::pause_item_cursor(rdram) - current.first_row() * current.columns();
-  const int32_t offset = pause_identity(call::pause_items_get_pos_x(rdram, section, relative));
-  const int32_t v = std::clamp(
-      call::pause_items_scroll_offset_y(rdram, call::pause_items_get_pos_y(rdram, section, relative)), 0, 112);
-  if (data::pause_item_scroll_pos(rdram) != data::pause_item_scroll_target(rdram))
-    call::pause_set_cursor_pos_immediate(rdram, kPauseItemWindow, x + 85 + offset, y + 23 + v);
-  else
-    call::pause_set_cursor_pos(rdram, kPauseItemWindow, x + 85 + offset, y + 23 + v);
+  place_item_cursor(rdram, x, y);
 }
 
 GUEST_FUNCTION(kPauseMenuSection, 0x80249970, pause_items_draw)

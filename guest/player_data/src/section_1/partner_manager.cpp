@@ -2,6 +2,8 @@
 // action record, takes a new command from the request word and carries the command out,
 // one step a frame, over as many frames as the partner's scripts take.
 
+#include <iterator>
+
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/player_data.h"
@@ -77,158 +79,186 @@ void start_update_script(guest::Rdram rdram) {
 
 void finish_command(guest::Rdram rdram) { data::partner_command(rdram) = kPartnerCommandDone; }
 
-// One frame of the command in progress.
-void run_command(guest::Rdram rdram) {
-  const guest::Field<int32_t> step = data::partner_command_step(rdram);
-  switch (data::partner_command(rdram).get()) {
-    case kPartnerCommandDone:
-      data::partner_command(rdram) = kPartnerCommandIdle;
-      data::partner_change_pending(rdram) = 0;
-      if (data::partner_entry_mode(rdram) != kEntrySwap)
-        data::partner_entry_mode(rdram) = 0;
-      break;
-    case kPartnerCommandSwapQuick:
-      data::partner_entry_mode(rdram) = kEntrySwap;
-      if (step == 0) {
-        stop_partner_script(rdram);
-        step = 1;
-      }
-      if (step == 1) {
-        call::partner_delete_npc(rdram);
-        swap_in_requested(rdram);
-        place_at_saved_position(rdram);
-        call_init(rdram);
-        step += 2;
-      } else if (step == 2) {
-        step = 3;
-      } else if (step == 3) {
-        start_update_script(rdram);
-        finish_command(rdram);
-      }
-      break;
-    case kPartnerCommandSwap:
-      data::partner_entry_mode(rdram) = kEntrySwap;
-      if (step == 0) {
-        call::player_begin_input_lock(rdram);
-        call::sound_start(rdram, kSoundPutAway);
-        stop_partner_script(rdram);
-        start_partner_script(rdram, current_partner_descriptor(rdram).put_away_script());
-        step = 1;
-        call::set_time_freeze_mode(rdram, 1);
-      } else if (step == 1) {
-        if (partner_script_alive(rdram))
-          break;
-        call::set_time_freeze_mode(rdram, 0);
-        call::partner_delete_npc(rdram);
-        swap_in_requested(rdram);
-        call::sound_start(rdram, kSoundTakeOut);
-        call_init(rdram);
-        step = 2;
-      }
-      if (step == 2) {
-        start_partner_script(rdram, current_partner_descriptor(rdram).take_out_script());
-        step += 1;
-        call::set_time_freeze_mode(rdram, 1);
-      } else if (step == 3 && !partner_script_alive(rdram)) {
-        start_update_script(rdram);
-        finish_command(rdram);
-        call::player_end_input_lock(rdram);
-        call::set_time_freeze_mode(rdram, 0);
-      }
-      break;
-    case kPartnerCommandPutAway:
-      if (step == 0) {
-        call::player_begin_input_lock(rdram);
-        call::sound_start(rdram, kSoundPutAway);
-        stop_partner_script(rdram);
-        start_partner_script(rdram, current_partner_descriptor(rdram).put_away_script());
-        step = 1;
-      } else if (step == 1 && !partner_script_alive(rdram)) {
-        call::partner_delete_npc(rdram);
-        finish_command(rdram);
-        set_partner_number(rdram, data::partner_requested(rdram));
-        call::player_end_input_lock(rdram);
-      }
-      break;
-    case kPartnerCommandPutAwayQuick:
-      if (step == 0) {
-        stop_partner_script(rdram);
-        call::partner_delete_npc(rdram);
-        finish_command(rdram);
-        set_partner_number(rdram, data::partner_requested(rdram));
-      }
-      break;
-    case kPartnerCommandBringOut:
-      if (step == 0) {
-        call::player_begin_input_lock(rdram);
-        swap_in_requested(rdram);
-        call_init(rdram);
-        step = 1;
-      }
-      if (step == 1) {
-        start_partner_script(rdram, current_partner_descriptor(rdram).take_out_script());
-        step = 2;
-      } else if (step == 2 && !partner_script_alive(rdram)) {
-        start_update_script(rdram);
-        finish_command(rdram);
-        call::player_end_input_lock(rdram);
-      }
-      break;
-    case kPartnerCommandBringOutQuick:
-      data::partner_entry_mode(rdram) = kEntryQuick;
-      if (step == 0) {
-        call::player_begin_input_lock(rdram);
-        swap_in_requested(rdram);
-        place_at_saved_position(rdram);
-        call_init(rdram);
-        step = 1;
-      } else if (step == 1) {
-        start_update_script(rdram);
-        NpcRecord(rdram, data::partner_npc(rdram)).animation() =
-            partner_anim_table(rdram, data::partner_current(rdram)).land();
-        finish_command(rdram);
-        call::player_end_input_lock(rdram);
-      }
-      break;
-    case kPartnerCommandUseAbility:
-      if (step == 0) {
-        stop_partner_script(rdram);
-        start_partner_script(rdram, current_partner_descriptor(rdram).use_ability_script());
-        step = 1;
-      } else if (step == 1 && !partner_script_alive(rdram)) {
-        start_update_script(rdram);
-        finish_command(rdram);
-      }
-      break;
-    case kPartnerCommandRoomEntry:
-      data::partner_entry_mode(rdram) = kEntryRoom;
-      if (step == 0) {
-        call::player_begin_input_lock(rdram);
-        call_init(rdram);
-        step += 2;
-      } else if (step == 1) {
-        step = 2;
-      } else if (step == 2) {
-        // An ability carried over from the last room keeps its own script and position.
-        if (partner_action(rdram).partner_ability_active() != 1) {
-          const PlayerRecord player = player_record(rdram);
-          partner_saved_pos(rdram).set(player.pos_x(), player.pos_y(), player.pos_z());
-          start_update_script(rdram);
-        }
-        call::player_end_input_lock(rdram);
-        finish_command(rdram);
-      }
-      break;
-    case kPartnerCommandSilence:
-      if (step == 0) {
-        if (partner_script_alive(rdram))
-          stop_partner_script(rdram);
-        step = 1;
-      }
-      break;
-    default:  // idle, or a word above 10
-      break;
+// The commands, each one frame of its steps (the command's step word counts them).
+using PartnerStep = guest::Field<int32_t>;
+
+void command_done(guest::Rdram rdram, PartnerStep) {
+  data::partner_command(rdram) = kPartnerCommandIdle;
+  data::partner_change_pending(rdram) = 0;
+  if (data::partner_entry_mode(rdram) != kEntrySwap)
+    data::partner_entry_mode(rdram) = 0;
+}
+
+void command_swap_quick(guest::Rdram rdram, PartnerStep step) {
+  data::partner_entry_mode(rdram) = kEntrySwap;
+  if (step == 0) {
+    stop_partner_script(rdram);
+    step = 1;
   }
+  if (step == 1) {
+    call::partner_delete_npc(rdram);
+    swap_in_requested(rdram);
+    place_at_saved_position(rdram);
+    call_init(rdram);
+    step += 2;
+  } else if (step == 2) {
+    step = 3;
+  } else if (step == 3) {
+    start_update_script(rdram);
+    finish_command(rdram);
+  }
+}
+
+void command_swap(guest::Rdram rdram, PartnerStep step) {
+  data::partner_entry_mode(rdram) = kEntrySwap;
+  if (step == 0) {
+    call::player_begin_input_lock(rdram);
+    call::sound_start(rdram, kSoundPutAway);
+    stop_partner_script(rdram);
+    start_partner_script(rdram, current_partner_descriptor(rdram).put_away_script());
+    step = 1;
+    call::set_time_freeze_mode(rdram, 1);
+  } else if (step == 1) {
+    if (partner_script_alive(rdram))
+      return;
+    call::set_time_freeze_mode(rdram, 0);
+    call::partner_delete_npc(rdram);
+    swap_in_requested(rdram);
+    call::sound_start(rdram, kSoundTakeOut);
+    call_init(rdram);
+    step = 2;
+  }
+  if (step == 2) {
+    start_partner_script(rdram, current_partner_descriptor(rdram).take_out_script());
+    step += 1;
+    call::set_time_freeze_mode(rdram, 1);
+  } else if (step == 3 && !partner_script_alive(rdram)) {
+    start_update_script(rdram);
+    finish_command(rdram);
+    call::player_end_input_lock(rdram);
+    call::set_time_freeze_mode(rdram, 0);
+  }
+}
+
+void command_put_away(guest::Rdram rdram, PartnerStep step) {
+  if (step == 0) {
+    call::player_begin_input_lock(rdram);
+    call::sound_start(rdram, kSoundPutAway);
+    stop_partner_script(rdram);
+    start_partner_script(rdram, current_partner_descriptor(rdram).put_away_script());
+    step = 1;
+  } else if (step == 1 && !partner_script_alive(rdram)) {
+    call::partner_delete_npc(rdram);
+    finish_command(rdram);
+    set_partner_number(rdram, data::partner_requested(rdram));
+    call::player_end_input_lock(rdram);
+  }
+}
+
+void command_put_away_quick(guest::Rdram rdram, PartnerStep step) {
+  if (step == 0) {
+    stop_partner_script(rdram);
+    call::partner_delete_npc(rdram);
+    finish_command(rdram);
+    set_partner_number(rdram, data::partner_requested(rdram));
+  }
+}
+
+void command_bring_out(guest::Rdram rdram, PartnerStep step) {
+  if (step == 0) {
+    call::player_begin_input_lock(rdram);
+    swap_in_requested(rdram);
+    call_init(rdram);
+    step = 1;
+  }
+  if (step == 1) {
+    start_partner_script(rdram, current_partner_descriptor(rdram).take_out_script());
+    step = 2;
+  } else if (step == 2 && !partner_script_alive(rdram)) {
+    start_update_script(rdram);
+    finish_command(rdram);
+    call::player_end_input_lock(rdram);
+  }
+}
+
+void command_bring_out_quick(guest::Rdram rdram, PartnerStep step) {
+  data::partner_entry_mode(rdram) = kEntryQuick;
+  if (step == 0) {
+    call::player_begin_input_lock(rdram);
+    swap_in_requested(rdram);
+    place_at_saved_position(rdram);
+    call_init(rdram);
+    step = 1;
+  } else if (step == 1) {
+    start_update_script(rdram);
+    NpcRecord(rdram, data::partner_npc(rdram)).animation() =
+        partner_anim_table(rdram, data::partner_current(rdram)).land();
+    finish_command(rdram);
+    call::player_end_input_lock(rdram);
+  }
+}
+
+void command_use_ability(guest::Rdram rdram, PartnerStep step) {
+  if (step == 0) {
+    stop_partner_script(rdram);
+    start_partner_script(rdram, current_partner_descriptor(rdram).use_ability_script());
+    step = 1;
+  } else if (step == 1 && !partner_script_alive(rdram)) {
+    start_update_script(rdram);
+    finish_command(rdram);
+  }
+}
+
+void command_room_entry(guest::Rdram rdram, PartnerStep step) {
+  data::partner_entry_mode(rdram) = kEntryRoom;
+  if (step == 0) {
+    call::player_begin_input_lock(rdram);
+    call_init(rdram);
+    step += 2;
+  } else if (step == 1) {
+    step = 2;
+  } else if (step == 2) {
+    // An ability carried over from the last room keeps its own script and position.
+    if (partner_action(rdram).partner_ability_active() != 1) {
+      const PlayerRecord player = player_record(rdram);
+      partner_saved_pos(rdram).set(player.pos_x(), player.pos_y(), player.pos_z());
+      start_update_script(rdram);
+    }
+    call::player_end_input_lock(rdram);
+    finish_command(rdram);
+  }
+}
+
+void command_silence(guest::Rdram rdram, PartnerStep step) {
+  if (step == 0) {
+    if (partner_script_alive(rdram))
+      stop_partner_script(rdram);
+    step = 1;
+  }
+}
+
+// The command of each command word; idle has none.
+using PartnerCommand = void (*)(guest::Rdram, PartnerStep);
+constexpr PartnerCommand kPartnerCommands[] = {
+    nullptr,
+    command_done,
+    command_swap_quick,
+    command_swap,
+    command_put_away,
+    command_put_away_quick,
+    command_bring_out,
+    command_bring_out_quick,
+    command_use_ability,
+    command_room_entry,
+    command_silence,
+};
+static_assert(std::size(kPartnerCommands) == kPartnerCommandSilence + 1);
+
+// One frame of the command in progress; a word above the last command does nothing.
+void run_command(guest::Rdram rdram) {
+  const auto command = static_cast<uint32_t>(data::partner_command(rdram).get());
+  if (command < std::size(kPartnerCommands) && kPartnerCommands[command] != nullptr)
+    kPartnerCommands[command](rdram, data::partner_command_step(rdram));
 }
 
 }  // namespace

@@ -113,6 +113,34 @@ void mac_01_gfx_highlight_end(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kMac01Section, 0x802405E8, mac_01_gfx_highlight_end)
 
+namespace mac_01_drawing {
+
+// The block of the frame around the lens, drawn back enlarged over it.
+void draw_magnified_block(guest::Rdram rdram, uint32_t frame_image, int32_t ulx, int32_t uly) {
+  const auto x = static_cast<uint32_t>(ulx), y = static_cast<uint32_t>(uly);
+  const uint32_t far_x = 4 * (x + kLensBlock - 1), far_y = 4 * (y + kLensBlock - 1);
+  const auto xh = static_cast<uint32_t>(clipped_edge(4 * (ulx + 24)));
+  const auto yh = static_cast<uint32_t>(clipped_edge(4 * (uly + 24)));
+  const auto xl = static_cast<uint32_t>(clipped_edge(4 * (ulx - 8)));
+  const auto yl = static_cast<uint32_t>(clipped_edge(4 * (uly - 8)));
+  const auto s = static_cast<uint32_t>(texture_start(ulx)), t = static_cast<uint32_t>(texture_start(uly));
+  append(rdram, {
+                    {0xFD10013F, frame_image},
+                    {0xF5101000, 0x07014050},
+                    {0xE6000000, 0},
+                    {0xF4000000 | tile_pair(4 * x, 4 * y), 0x07000000 | tile_pair(far_x, far_y)},
+                    {0xE7000000, 0},
+                    {0xF5101000, 0x00014050},
+                    {0xF2000000 | tile_pair(4 * x, 4 * y), tile_pair(far_x, far_y)},
+                    {0xFCFFFFFF, 0xFFFCFE7F},
+                    {0xE4000000 | tile_pair(xh, yh), tile_pair(xl, yl)},
+                    {0xE1000000, s << 16 | (t & 0xFFFF)},
+                    {0xF1000000, 0x02BC02BC},
+                });
+}
+
+}  // namespace mac_01_drawing
+
 void mac_01_draw_magnified_view(guest::Rdram rdram) {
   using namespace mac_01_drawing;
   const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
@@ -170,26 +198,7 @@ void mac_01_draw_magnified_view(guest::Rdram rdram) {
                     {0xE7000000, 0},
                 });
   if (ulx >= 0 && uly >= 0 && ulx + kLensReach < kScreenWidth && uly + kLensReach < kScreenHeight) {
-    const auto x = static_cast<uint32_t>(ulx), y = static_cast<uint32_t>(uly);
-    const uint32_t far_x = 4 * (x + kLensBlock - 1), far_y = 4 * (y + kLensBlock - 1);
-    const auto xh = static_cast<uint32_t>(clipped_edge(4 * (ulx + 24)));
-    const auto yh = static_cast<uint32_t>(clipped_edge(4 * (uly + 24)));
-    const auto xl = static_cast<uint32_t>(clipped_edge(4 * (ulx - 8)));
-    const auto yl = static_cast<uint32_t>(clipped_edge(4 * (uly - 8)));
-    const auto s = static_cast<uint32_t>(texture_start(ulx)), t = static_cast<uint32_t>(texture_start(uly));
-    append(rdram, {
-                      {0xFD10013F, frame_image},
-                      {0xF5101000, 0x07014050},
-                      {0xE6000000, 0},
-                      {0xF4000000 | tile_pair(4 * x, 4 * y), 0x07000000 | tile_pair(far_x, far_y)},
-                      {0xE7000000, 0},
-                      {0xF5101000, 0x00014050},
-                      {0xF2000000 | tile_pair(4 * x, 4 * y), tile_pair(far_x, far_y)},
-                      {0xFCFFFFFF, 0xFFFCFE7F},
-                      {0xE4000000 | tile_pair(xh, yh), tile_pair(xl, yl)},
-                      {0xE1000000, s << 16 | (t & 0xFFFF)},
-                      {0xF1000000, 0x02BC02BC},
-                  });
+    draw_magnified_block(rdram, frame_image, ulx, uly);
   }
   append(rdram, {
                     {0xE7000000, 0},

@@ -198,130 +198,150 @@ void dro_02_get_card_front_point(guest::Rdram rdram, int32_t card, guest::addr_t
 }
 GUEST_FUNCTION(kDro02Section, 0x80242214, dro_02_get_card_front_point)
 
+namespace dro_02_ritual {
+
+// The three cards as the worker's states move them.
+struct Cards {
+  guest::Rdram rdram;
+  CardSlot card[3];
+};
+
+// The cards are laid out off the picture's three sides.
+void ritual_lay_out(const Cards& k) {
+  set_array_word(k.rdram, kRitualStateWord, 1);
+  data::card_frame_counter(k.rdram) = 0;
+  lay_out(k.card[0], -200.0f, 0.0f, 0.0f, 1, 12, 2);
+  lay_out(k.card[1], 200.0f, 0.0f, 1.0f, 1, 48, 0);
+  lay_out(k.card[2], 0.0f, 200.0f, 2.0f, 8, 5, 4);
+}
+
+// They slide in over 20 frames; the player steps out of the picture on the 18th.
+void ritual_slide_in(const Cards& k) {
+  k.card[0].x() = k.card[0].x() + kSlide;
+  k.card[1].x() = k.card[1].x() - kSlide;
+  k.card[2].y() = k.card[2].y() - kSlide;
+  const int32_t n = count(k.rdram);
+  if (n == 18)
+    player_record(k.rdram).pos_y() = -1000.0f;
+  if (n == 20)
+    go_to(k.rdram, 2);
+}
+
+// One card shows the first shuffle until the draw hook ends it.
+void ritual_first_shuffle(const Cards& k) {
+  k.card[0].state() = kCardFirstShuffle;
+  place(k.card[0], 0.0f, 0.0f, 0.0f);
+  k.card[1].state() = kCardHidden;
+  k.card[2].state() = kCardHidden;
+}
+
+void ritual_spread(const Cards& k) {
+  for (const CardSlot& c : k.card)
+    c.state() = kCardFramedPicture;
+  const int32_t n = count(k.rdram);
+  k.card[0].x() = k.card[0].x() - kSlide;
+  k.card[1].x() = k.card[1].x() + kSlide;
+  if (n == 10)
+    go_to(k.rdram, 4);
+}
+
+void ritual_hold_spread(const Cards& k) {
+  place(k.card[0], -100.0f, 0.0f, 0.0f);
+  place(k.card[1], 100.0f, 0.0f, 1.0f);
+  place(k.card[2], 0.0f, 0.0f, 2.0f);
+  if (count(k.rdram) == 20) {
+    go_to(k.rdram, 5);
+    call::sound_start_ex(k.rdram, kTurnSound, 0, 24, 0);
+  }
+}
+
+// The four turns: which cards turn 18 degrees a frame and which are held at 0, the card
+// the sparkle plays at on the 8th frame (-1: none), and the turn sound's pan as the next
+// state starts (-1: none).
+struct CardTurn {
+  bool turns[3];
+  int32_t sparkle;
+  int32_t pan;
+};
+constexpr int32_t kFirstTurnState = 5;
+constexpr CardTurn kCardTurns[] = {
+    {{true, false, false}, 0, 64},
+    {{true, false, true}, 2, 104},
+    {{false, true, true}, 1, -1},
+    {{false, true, false}, -1, -1},
+};
+
+void ritual_turn(const Cards& k, int32_t state) {
+  const CardTurn& turn = kCardTurns[state - kFirstTurnState];
+  for (int32_t i = 0; i < 3; ++i)
+    if (!turn.turns[i])
+      k.card[i].yaw() = 0.0f;
+  const int32_t n = count(k.rdram);
+  for (int32_t i = 0; i < 3; ++i)
+    if (turn.turns[i])
+      k.card[i].yaw() = k.card[i].yaw() + kTurnStep;
+  if (n == 8 && turn.sparkle >= 0)
+    sparkle_at(k.rdram, turn.sparkle);
+  if (n == 10) {
+    go_to(k.rdram, state + 1);
+    if (turn.pan >= 0)
+      call::sound_start_ex(k.rdram, kTurnSound, 0, turn.pan, 0);
+  }
+}
+
+// Back together from the left and the right.
+void ritual_gather(const Cards& k) {
+  k.card[0].y() = 0.0f, k.card[0].yaw() = 0.0f;
+  k.card[1].y() = 0.0f, k.card[1].yaw() = 0.0f;
+  k.card[2].x() = 0.0f, k.card[2].y() = 0.0f, k.card[2].yaw() = 0.0f;
+  const int32_t n = count(k.rdram);
+  k.card[0].x() = k.card[0].x() + kSlide;
+  k.card[1].x() = k.card[1].x() - kSlide;
+  if (n == 10)
+    go_to(k.rdram, 10);
+}
+
+// One card shows the second shuffle until the draw hook ends it.
+void ritual_second_shuffle(const Cards& k) {
+  k.card[0].state() = kCardSecondShuffle;
+  k.card[0].sprite() = 8;
+  k.card[0].raster() = 17;
+  k.card[1].state() = kCardHidden;
+  k.card[2].state() = kCardHidden;
+}
+
+}  // namespace dro_02_ritual
+
 void dro_02_card_worker_update(guest::Rdram rdram, uint32_t) {
   using namespace dro_02_ritual;
   const auto state = static_cast<uint32_t>(array_word(rdram, kRitualStateWord));
-  const CardSlot c0 = dro_02_card(rdram, 0), c1 = dro_02_card(rdram, 1), c2 = dro_02_card(rdram, 2);
+  const Cards k{rdram, {dro_02_card(rdram, 0), dro_02_card(rdram, 1), dro_02_card(rdram, 2)}};
   switch (state) {
     case 0:
-      set_array_word(rdram, kRitualStateWord, 1);
-      data::card_frame_counter(rdram) = 0;
-      lay_out(c0, -200.0f, 0.0f, 0.0f, 1, 12, 2);
-      lay_out(c1, 200.0f, 0.0f, 1.0f, 1, 48, 0);
-      lay_out(c2, 0.0f, 200.0f, 2.0f, 8, 5, 4);
-      break;
-    case 1: {
-      c0.x() = c0.x() + kSlide;
-      c1.x() = c1.x() - kSlide;
-      c2.y() = c2.y() - kSlide;
-      const int32_t n = count(rdram);
-      if (n == 18)
-        player_record(rdram).pos_y() = -1000.0f;  // the player steps out of the picture
-      if (n == 20)
-        go_to(rdram, 2);
-      break;
-    }
+      return ritual_lay_out(k);
+    case 1:
+      return ritual_slide_in(k);
     case 2:
-      c0.state() = kCardFirstShuffle;
-      place(c0, 0.0f, 0.0f, 0.0f);
-      c1.state() = kCardHidden;
-      c2.state() = kCardHidden;
-      break;
+      return ritual_first_shuffle(k);
     case 3:
-      c0.state() = kCardFramedPicture;
-      c1.state() = kCardFramedPicture;
-      c2.state() = kCardFramedPicture;
-      {
-        const int32_t n = count(rdram);
-        c0.x() = c0.x() - kSlide;
-        c1.x() = c1.x() + kSlide;
-        if (n == 10)
-          go_to(rdram, 4);
-        break;
-      }
+      return ritual_spread(k);
     case 4:
-      place(c0, -100.0f, 0.0f, 0.0f);
-      place(c1, 100.0f, 0.0f, 1.0f);
-      place(c2, 0.0f, 0.0f, 2.0f);
-      if (count(rdram) == 20) {
-        go_to(rdram, 5);
-        call::sound_start_ex(rdram, kTurnSound, 0, 24, 0);
-      }
-      break;
-    case 5: {
-      c1.yaw() = 0.0f;
-      c2.yaw() = 0.0f;
-      const int32_t n = count(rdram);
-      c0.yaw() = c0.yaw() + kTurnStep;
-      if (n == 8)
-        sparkle_at(rdram, 0);
-      if (n == 10) {
-        go_to(rdram, 6);
-        call::sound_start_ex(rdram, kTurnSound, 0, 64, 0);
-      }
-      break;
-    }
-    case 6: {
-      c1.yaw() = 0.0f;
-      const int32_t n = count(rdram);
-      c0.yaw() = c0.yaw() + kTurnStep;
-      c2.yaw() = c2.yaw() + kTurnStep;
-      if (n == 8)
-        sparkle_at(rdram, 2);
-      if (n == 10) {
-        go_to(rdram, 7);
-        call::sound_start_ex(rdram, kTurnSound, 0, 104, 0);
-      }
-      break;
-    }
-    case 7: {
-      c0.yaw() = 0.0f;
-      const int32_t n = count(rdram);
-      c1.yaw() = c1.yaw() + kTurnStep;
-      c2.yaw() = c2.yaw() + kTurnStep;
-      if (n == 8)
-        sparkle_at(rdram, 1);
-      if (n == 10)
-        go_to(rdram, 8);
-      break;
-    }
+      return ritual_hold_spread(k);
+    case 5:
+    case 6:
+    case 7:
     case 8:
-      c0.yaw() = 0.0f;
-      c2.yaw() = 0.0f;
-      {
-        const int32_t n = count(rdram);
-        c1.yaw() = c1.yaw() + kTurnStep;
-        if (n == 10)
-          go_to(rdram, 9);
-        break;
-      }
+      return ritual_turn(k, static_cast<int32_t>(state));
     case 9:
-      c0.y() = 0.0f, c0.yaw() = 0.0f;
-      c1.y() = 0.0f, c1.yaw() = 0.0f;
-      c2.x() = 0.0f, c2.y() = 0.0f, c2.yaw() = 0.0f;
-      {
-        const int32_t n = count(rdram);
-        c0.x() = c0.x() + kSlide;
-        c1.x() = c1.x() - kSlide;
-        if (n == 10)
-          go_to(rdram, 10);
-        break;
-      }
+      return ritual_gather(k);
     case 10:
-      c0.state() = kCardSecondShuffle;
-      c0.sprite() = 8;
-      c0.raster() = 17;
-      c1.state() = kCardHidden;
-      c2.state() = kCardHidden;
-      break;
+      return ritual_second_shuffle(k);
     case 11:
-      start_rise(rdram);
-      break;
+      return start_rise(rdram);
     case 12:
-      rise(rdram);
-      break;
+      return rise(rdram);
     default:  // 13 is final; others are not states
-      break;
+      return;
   }
 }
 GUEST_FUNCTION(kDro02Section, 0x8024240C, dro_02_card_worker_update)

@@ -27,12 +27,36 @@ constexpr uint16_t kMoved = kModelUserTransform | kModelTransformChanged;
 constexpr uint32_t kPlayerCameraFollows = 0x1000;
 constexpr int8_t kHoldingStates[2] = {14, 16};
 
-Model model(guest::Rdram rdram, int32_t id) {
-  return call::model_lookup(rdram, call::model_index_for_id(rdram, id));
-}
+Model model(guest::Rdram rdram, int32_t id) { return call::model_lookup(rdram, call::model_index_for_id(rdram, id)); }
 void copy_matrix(FloatMatrix from, FloatMatrix to) {
   for (int i = 0; i < 16; ++i)
     to.entry(i) = from.entry(i).get();
+}
+
+}  // namespace omo_x674_wheel
+
+namespace omo_x674_wheel {
+
+// The wheel's start: its sound, and each platform's offset from the hub and its matrix
+// as the room laid it.
+void start_wheel(guest::Rdram rdram, ScriptInstance script, Model hub) {
+  call::sound_play_positional(rdram, kWheelSound, 0, 315.0f, 125.0f, -100.0f);
+  const guest::addr_t record = call::game_alloc(rdram, kWheelPlatforms * WheelPlatform::kSize);
+  script.scratch(0) = record;
+  script.scratch(1) = 0;
+  for (int32_t k = 0; k < kWheelPlatforms; ++k)
+    wheel_platform(rdram, record, k).previous_pos().set(0.0f, 0.0f, 0.0f);
+  for (int32_t j = 0; j < kWheelPlatforms; j += 2) {
+    const Model first = model(rdram, data::omo_x674_platform_models(rdram, j));
+    const float dx = first.center().x() - hub.center().x(), dy = first.center().y() - hub.center().y(),
+                dz = first.center().z() - hub.center().z();
+    const WheelPlatform a = wheel_platform(rdram, record, j), b = wheel_platform(rdram, record, j + 1);
+    a.offset().set(dx, dy, dz);
+    copy_matrix(first.transform(), a.saved_matrix());
+    const Model second = model(rdram, data::omo_x674_platform_models(rdram, j + 1));
+    b.offset().set(dx, dy, dz);
+    copy_matrix(second.transform(), b.saved_matrix());
+  }
 }
 
 }  // namespace omo_x674_wheel
@@ -42,25 +66,8 @@ int32_t omo_x674_TurnPlatformWheel(guest::Rdram rdram, ScriptInstance script, bo
   const NpcRecord partner = call::find_npc_by_id(rdram, kPartnerNpc);
   const Model hub = model(rdram, kHubModels[0]);
   const Model hub2 = model(rdram, kHubModels[1]);
-  if (isInitialCall) {
-    call::sound_play_positional(rdram, kWheelSound, 0, 315.0f, 125.0f, -100.0f);
-    const guest::addr_t record = call::game_alloc(rdram, kWheelPlatforms * WheelPlatform::kSize);
-    script.scratch(0) = record;
-    script.scratch(1) = 0;
-    for (int32_t k = 0; k < kWheelPlatforms; ++k)
-      wheel_platform(rdram, record, k).previous_pos().set(0.0f, 0.0f, 0.0f);
-    for (int32_t j = 0; j < kWheelPlatforms; j += 2) {
-      const Model first = model(rdram, data::omo_x674_platform_models(rdram, j));
-      const float dx = first.center().x() - hub.center().x(), dy = first.center().y() - hub.center().y(),
-                  dz = first.center().z() - hub.center().z();
-      const WheelPlatform a = wheel_platform(rdram, record, j), b = wheel_platform(rdram, record, j + 1);
-      a.offset().set(dx, dy, dz);
-      copy_matrix(first.transform(), a.saved_matrix());
-      const Model second = model(rdram, data::omo_x674_platform_models(rdram, j + 1));
-      b.offset().set(dx, dy, dz);
-      copy_matrix(second.transform(), b.saved_matrix());
-    }
-  }
+  if (isInitialCall)
+    start_wheel(rdram, script, hub);
   const guest::addr_t record = script.scratch(0);
   const int32_t degrees = static_cast<int32_t>(script.scratch(1).get());
   const float angle = static_cast<float>(degrees);
@@ -87,10 +94,8 @@ int32_t omo_x674_TurnPlatformWheel(guest::Rdram rdram, ScriptInstance script, bo
     call::mtx_f_multiply(rdram, m.transform(), t2, m.transform());
     const auto collider = static_cast<int16_t>(data::omo_x674_platform_colliders(rdram, k));
     call::update_collider_from_model(rdram, collider);
-    call::mtx_f_transform_point(rdram, m.transform(), 0.0f, 0.0f, 0.0f, p.address(), p.address() + 4,
-                                p.address() + 8);
-    const float mx = p.x() - e.previous_pos().x(), my = p.y() - e.previous_pos().y(),
-                mz = p.z() - e.previous_pos().z();
+    call::mtx_f_transform_point(rdram, m.transform(), 0.0f, 0.0f, 0.0f, p.address(), p.address() + 4, p.address() + 8);
+    const float mx = p.x() - e.previous_pos().x(), my = p.y() - e.previous_pos().y(), mz = p.z() - e.previous_pos().z();
     if (collider == contact.floor_collider() || collider == contact.takeoff_collider()) {
       player.push_x() = mx;
       player.push_y() = my;

@@ -156,11 +156,82 @@ float path_value(const SpotFrame& f, int word) {
   return static_cast<float>(static_cast<double>(f.enemy.vars(word).get()) / 10.0);
 }
 
+// Struck: the prompt, the input lock and the leap from the spot toward the player.
+void kind_0_struck(const SpotFrame& f) {
+  const NpcRecord npc = f.npc;
+  const PlayerRecord player = f.player;
+  prompt(f, data::kCommandPromptScript, kPromptAtRest);
+  f.game.presses() = 0;
+  f.game.control() = f.game.control() | kMgm02ShowPrompt;
+  call::npc_enable_shadow(f.rdram, npc);
+  lock_input(f.game);
+  npc.state_timer() = 8;
+  call::sound_start(f.rdram, f.enemy.vars(kSoundVar));
+  f.spot.state() = 14;
+  player.anim_id() = kPlayerStruck;
+  npc.animation() = kStruckAnim;
+  guest::Frame frame(f.rdram);
+  const Vec3f c = spot_centre(f, frame);
+  npc.pos().set(c.x(), c.y(), c.z() + 2.0f);
+  npc.vertical_speed() = 10.5f;
+  npc.jump_scale() = 1.5f;
+  floor_height(npc) = player.pos_y() + 35.0f;
+  f.spot.timer() = 0;
+  emote(f);
+  path(f, 1, npc.pos().x());
+  path(f, 2, npc.pos().y());
+  path(f, 3, npc.pos().z());
+  path(f, 4, player.pos_x());
+  path(f, 5, player.pos_y() + 28.0f);
+  path(f, 6, player.pos_z() + 2.0f);
+  f.enemy.vars(kPathStep) = 0;
+}
+
+// The leap's eight steps onto the player's back, then the ride and its mash prompt.
+void kind_0_leap(const SpotFrame& f) {
+  const NpcRecord npc = f.npc;
+  const PlayerRecord player = f.player;
+  const int32_t step = f.enemy.vars(kPathStep) + 1;
+  f.enemy.vars(kPathStep) = step;
+  const auto along = [&](int from, int to) {
+    return call::update_lerp(f.rdram, 0, path_value(f, from), path_value(f, to), step, 8);
+  };
+  npc.pos().x() = along(1, 4);
+  npc.pos().y() = along(2, 5);
+  npc.pos().z() = along(3, 6);
+  player.anim_id() = kPlayerStruck;
+  if (npc_timer_over(f)) {
+    npc.animation() = kRideAnim;
+    player.anim_id() = kPlayerRidden;
+    f.game.presses() = 0;
+    npc.pos().set(player.pos_x(), player.pos_y() + 28.0f, player.pos_z() + 2.0f);
+    prompt(f, data::kCommandMashScript, kPromptShown);
+    f.spot.state() = 15;
+  }
+}
+
+// Riding until twelve A presses throw it off.
+void kind_0_ride(const SpotFrame& f) {
+  const NpcRecord npc = f.npc;
+  const PlayerRecord player = f.player;
+  player.anim_id() = kPlayerRidden;
+  if ((game_status(f.rdram).buttons_pressed(0) & kButtonA) != 0)
+    f.game.presses() = f.game.presses() + 1;
+  if (f.game.presses() >= kPressesToFree) {
+    player.anim_id() = kPlayerStands;
+    unlock_input(f.game);
+    f.spot.state() = 16;
+    npc.state_timer() = 10;
+    prompt(f, data::kCommandPromptScript, kPromptAtRest);
+    npc.animation() = kThrownAnim;
+    npc.pos().y() = npc.pos().y() + 3.0f;
+  }
+}
+
 // Kind 0: it jumps out now and then; struck, it jumps onto the player and rides until
 // twelve A presses throw it off.
 void kind_0(const SpotFrame& f) {
   const NpcRecord npc = f.npc;
-  const PlayerRecord player = f.player;
   switch (f.spot.state()) {
     case 10:
       hide(f, 11);
@@ -175,67 +246,14 @@ void kind_0(const SpotFrame& f) {
     case 12:
       fly(f, 11, false);
       break;
-    case 13: {
-      prompt(f, data::kCommandPromptScript, kPromptAtRest);
-      f.game.presses() = 0;
-      f.game.control() = f.game.control() | kMgm02ShowPrompt;
-      call::npc_enable_shadow(f.rdram, npc);
-      lock_input(f.game);
-      npc.state_timer() = 8;
-      call::sound_start(f.rdram, f.enemy.vars(kSoundVar));
-      f.spot.state() = 14;
-      player.anim_id() = kPlayerStruck;
-      npc.animation() = kStruckAnim;
-      guest::Frame frame(f.rdram);
-      const Vec3f c = spot_centre(f, frame);
-      npc.pos().set(c.x(), c.y(), c.z() + 2.0f);
-      npc.vertical_speed() = 10.5f;
-      npc.jump_scale() = 1.5f;
-      floor_height(npc) = player.pos_y() + 35.0f;
-      f.spot.timer() = 0;
-      emote(f);
-      path(f, 1, npc.pos().x());
-      path(f, 2, npc.pos().y());
-      path(f, 3, npc.pos().z());
-      path(f, 4, player.pos_x());
-      path(f, 5, player.pos_y() + 28.0f);
-      path(f, 6, player.pos_z() + 2.0f);
-      f.enemy.vars(kPathStep) = 0;
+    case 13:
+      kind_0_struck(f);
       break;
-    }
-    case 14: {
-      const int32_t step = f.enemy.vars(kPathStep) + 1;
-      f.enemy.vars(kPathStep) = step;
-      const auto along = [&](int from, int to) {
-        return call::update_lerp(f.rdram, 0, path_value(f, from), path_value(f, to), step, 8);
-      };
-      npc.pos().x() = along(1, 4);
-      npc.pos().y() = along(2, 5);
-      npc.pos().z() = along(3, 6);
-      player.anim_id() = kPlayerStruck;
-      if (npc_timer_over(f)) {
-        npc.animation() = kRideAnim;
-        player.anim_id() = kPlayerRidden;
-        f.game.presses() = 0;
-        npc.pos().set(player.pos_x(), player.pos_y() + 28.0f, player.pos_z() + 2.0f);
-        prompt(f, data::kCommandMashScript, kPromptShown);
-        f.spot.state() = 15;
-      }
+    case 14:
+      kind_0_leap(f);
       break;
-    }
     case 15:
-      player.anim_id() = kPlayerRidden;
-      if ((game_status(f.rdram).buttons_pressed(0) & kButtonA) != 0)
-        f.game.presses() = f.game.presses() + 1;
-      if (f.game.presses() >= kPressesToFree) {
-        player.anim_id() = kPlayerStands;
-        unlock_input(f.game);
-        f.spot.state() = 16;
-        npc.state_timer() = 10;
-        prompt(f, data::kCommandPromptScript, kPromptAtRest);
-        npc.animation() = kThrownAnim;
-        npc.pos().y() = npc.pos().y() + 3.0f;
-      }
+      kind_0_ride(f);
       break;
     case 16:
       npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);

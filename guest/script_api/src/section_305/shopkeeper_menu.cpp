@@ -176,6 +176,197 @@ void answer_again(guest::Rdram rdram, const Conversation& c, uint32_t reopen) {
     c.talk(call::shop_talk_c(rdram, 22), kEnd);
 }
 
+// What one call's step works on; `choice` is the popup's choice as the call began.
+struct ShopTurn {
+  guest::Rdram rdram;
+  const Conversation& c;
+  Shop shop;
+  PlayerStatsRecord stats;
+  int32_t choice;
+};
+
+// Each state's step answers whether the menu is over.
+using ShopStep = bool (*)(const ShopTurn&);
+
+bool shop_menu_opening(const ShopTurn& t) {
+  if (!t.c.talking())
+    t.c.ask(kShopkeeperQuestion, kMenuAnswer);
+  return false;
+}
+
+bool shop_menu_answer(const ShopTurn& t) {
+  if (t.c.answered())
+    answer_menu(t.rdram, t.c);
+  return false;
+}
+
+bool shop_talk_ends(const ShopTurn& t) {
+  if (!t.c.talking())
+    t.c.go(kFarewell);
+  return false;
+}
+
+bool shop_farewell(const ShopTurn& t) {
+  const Shopkeeper keeper = t.shop.shopkeeper();
+  if (keeper && keeper.farewellScript() != 0)
+    call::launch_script(t.rdram, keeper.farewellScript(), 1, 0);
+  call::status_bar_show_timed_short(t.rdram);
+  return true;
+}
+
+// After its talk, the popup of the carried items to sell or store, or of the stored ones.
+bool shop_open_popup(const ShopTurn& t) {
+  if (t.c.talking())
+    return false;
+  const uint32_t state = t.c.state();
+  call::shop_open_item_popup(t.rdram, state == kSellOpen ? 0 : state == kStoreOpen ? 1 : 2);
+  t.c.go(state == kSellOpen ? kSellChoose : state == kStoreOpen ? kStoreChoose : kTakeChoose);
+  return false;
+}
+
+bool shop_poll_popup(const ShopTurn& t) {
+  if (call::shop_poll_item_popup(t.rdram, t.shop.popupChoice().address()) == 1)
+    t.c.linger(t.c.state() == kSellChoose    ? kSellPopupClosed
+               : t.c.state() == kStoreChoose ? kStorePopupClosed
+                                             : kTakePopupClosed);
+  return false;
+}
+
+// The popup closed: nothing chosen ends the menu, an item is offered its price.
+bool shop_sell_popup_closed(const ShopTurn& t) {
+  if (t.c.lingering())
+    return false;
+  call::shop_close_item_popup(t.rdram);
+  if (t.choice < 0) {
+    t.c.talk(call::shop_talk(t.rdram, 22), kEnd);
+    return false;
+  }
+  const int16_t item = t.stats.items(t.choice);
+  t.c.talk(call::shop_talk_with_values(t.rdram, 8, static_cast<int32_t>(item_table_entry(t.rdram, item).nameMsg()),
+                                       call::shop_price_for_item(t.rdram, item), -1),
+           kSellOffer);
+  call::coin_counter_open(t.rdram);
+  return false;
+}
+
+bool shop_sell_offer(const ShopTurn& t) {
+  if (!t.c.talking())
+    t.c.ask(kSaleQuestion, kSellAnswer);
+  return false;
+}
+
+// Yes sells the item for its price; the coin counter closes once nothing is left to sell
+// or the player says no.
+bool shop_sell_answer(const ShopTurn& t) {
+  if (!t.c.answered())
+    return false;
+  if (t.c.option() != 0) {
+    t.c.talk(call::shop_talk_c(t.rdram, 9), kSellAgain);
+    call::coin_counter_close_delayed(t.rdram);
+    return false;
+  }
+  call::player_coins_add(t.rdram, call::shop_price_for_item(t.rdram, t.stats.items(t.choice)));
+  t.stats.items(t.choice) = 0;
+  if (call::player_count_item_slots_used(t.rdram) == 0) {
+    t.c.talk(call::shop_talk_c(t.rdram, 11), kEnd);
+    call::coin_counter_close_delayed(t.rdram);
+  } else {
+    t.c.talk(call::shop_talk_c(t.rdram, 10), kSellAgain);
+  }
+  return false;
+}
+
+bool shop_sell_again(const ShopTurn& t) {
+  if (!t.c.talking())
+    t.c.ask(kSellAnotherQuestion, kSellAgainAnswer);
+  return false;
+}
+
+bool shop_sell_again_answer(const ShopTurn& t) {
+  if (!t.c.answered())
+    return false;
+  call::coin_counter_close_now(t.rdram);
+  answer_again(t.rdram, t.c, kSellOpen);
+  return false;
+}
+
+bool shop_store_popup_closed(const ShopTurn& t) {
+  if (t.c.lingering())
+    return false;
+  call::shop_close_item_popup(t.rdram);
+  if (t.choice < 0) {
+    t.c.talk(call::shop_talk(t.rdram, 22), kEnd);
+    return false;
+  }
+  if (call::player_stored_item_list_add(t.rdram, t.stats.items(t.choice)) >= 0)
+    t.stats.items(t.choice) = 0;
+  if (call::player_count_item_slots_used(t.rdram) == 0 || call::player_count_item_list2_free(t.rdram) == 0)
+    t.c.talk(call::shop_talk(t.rdram, 15), kEnd);
+  else
+    t.c.talk(call::shop_talk(t.rdram, 16), kStoreAgain);
+  return false;
+}
+
+bool shop_ask_again(const ShopTurn& t) {
+  if (!t.c.talking())
+    t.c.ask(kStoreAnotherQuestion, t.c.state() == kStoreAgain ? kStoreAgainAnswer : kTakeAgainAnswer);
+  return false;
+}
+
+bool shop_again_answer(const ShopTurn& t) {
+  if (t.c.answered())
+    answer_again(t.rdram, t.c, t.c.state() == kStoreAgainAnswer ? kStoreOpen : kTakeOpen);
+  return false;
+}
+
+bool shop_take_popup_closed(const ShopTurn& t) {
+  if (t.c.lingering())
+    return false;
+  call::shop_close_item_popup(t.rdram);
+  if (t.choice < 0) {
+    t.c.talk(call::shop_talk(t.rdram, 22), kEnd);
+    return false;
+  }
+  if (call::player_item_list_add(t.rdram, t.stats.stored_items(t.choice)) >= 0)
+    t.stats.stored_items(t.choice) = 0;
+  if (call::player_count_item_slots_free(t.rdram) == 0 || call::player_count_item_list2_used(t.rdram) == 0)
+    t.c.talk(call::shop_talk(t.rdram, 20), kEnd);
+  else
+    t.c.talk(call::shop_talk(t.rdram, 21), kTakeAgain);
+  return false;
+}
+
+// The step of each state; a state not here waits.
+struct ShopState {
+  uint32_t state;
+  ShopStep step;
+};
+constexpr ShopState kShopStates[] = {
+    {kMenuOpening, shop_menu_opening},
+    {kMenuAnswer, shop_menu_answer},
+    {kTalkDone, shop_talk_ends},
+    {kEnd, shop_talk_ends},
+    {kPlainTalk, shop_talk_ends},
+    {kFarewell, shop_farewell},
+    {kSellOpen, shop_open_popup},
+    {kStoreOpen, shop_open_popup},
+    {kTakeOpen, shop_open_popup},
+    {kSellChoose, shop_poll_popup},
+    {kStoreChoose, shop_poll_popup},
+    {kTakeChoose, shop_poll_popup},
+    {kSellPopupClosed, shop_sell_popup_closed},
+    {kSellOffer, shop_sell_offer},
+    {kSellAnswer, shop_sell_answer},
+    {kSellAgain, shop_sell_again},
+    {kSellAgainAnswer, shop_sell_again_answer},
+    {kStorePopupClosed, shop_store_popup_closed},
+    {kStoreAgain, shop_ask_again},
+    {kTakeAgain, shop_ask_again},
+    {kStoreAgainAnswer, shop_again_answer},
+    {kTakeAgainAnswer, shop_again_answer},
+    {kTakePopupClosed, shop_take_popup_closed},
+};
+
 }  // namespace
 
 // The shopkeeper's menu: selling carried items for the shop's price, storing carried
@@ -183,137 +374,13 @@ void answer_again(guest::Rdram rdram, const Conversation& c, uint32_t reopen) {
 int32_t OpenShopkeeperMenu(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const Conversation c(rdram, script);
   const Shop shop = current_shop(rdram);
-  const PlayerStatsRecord stats = player_stats(rdram);
   if (isInitialCall)
     c.talk(call::shop_talk(rdram, 4), kMenuOpening);
-  const int32_t choice = shop.popupChoice();
-  switch (c.state()) {
-    case kMenuOpening:
-      if (!c.talking())
-        c.ask(kShopkeeperQuestion, kMenuAnswer);
-      break;
-    case kMenuAnswer:
-      if (c.answered())
-        answer_menu(rdram, c);
-      break;
-    case kTalkDone:
-    case kEnd:
-    case kPlainTalk:
-      if (!c.talking())
-        c.go(kFarewell);
-      break;
-    case kFarewell: {
-      const Shopkeeper keeper = shop.shopkeeper();
-      if (keeper && keeper.farewellScript() != 0)
-        call::launch_script(rdram, keeper.farewellScript(), 1, 0);
-      call::status_bar_show_timed_short(rdram);
-      return kScriptDone;
-    }
-    case kSellOpen:
-    case kStoreOpen:
-    case kTakeOpen:
-      if (!c.talking()) {
-        const uint32_t state = c.state();
-        call::shop_open_item_popup(rdram, state == kSellOpen ? 0 : state == kStoreOpen ? 1 : 2);
-        c.go(state == kSellOpen ? kSellChoose : state == kStoreOpen ? kStoreChoose : kTakeChoose);
-      }
-      break;
-    case kSellChoose:
-    case kStoreChoose:
-    case kTakeChoose:
-      if (call::shop_poll_item_popup(rdram, shop.popupChoice().address()) == 1)
-        c.linger(c.state() == kSellChoose    ? kSellPopupClosed
-                 : c.state() == kStoreChoose ? kStorePopupClosed
-                                             : kTakePopupClosed);
-      break;
-    case kSellPopupClosed:
-      if (c.lingering())
-        break;
-      call::shop_close_item_popup(rdram);
-      if (choice < 0) {
-        c.talk(call::shop_talk(rdram, 22), kEnd);
-      } else {
-        const int16_t item = stats.items(choice);
-        c.talk(call::shop_talk_with_values(rdram, 8, static_cast<int32_t>(item_table_entry(rdram, item).nameMsg()),
-                                           call::shop_price_for_item(rdram, item), -1),
-               kSellOffer);
-        call::coin_counter_open(rdram);
-      }
-      break;
-    case kSellOffer:
-      if (!c.talking())
-        c.ask(kSaleQuestion, kSellAnswer);
-      break;
-    case kSellAnswer:
-      if (!c.answered())
-        break;
-      if (c.option() == 0) {
-        call::player_coins_add(rdram, call::shop_price_for_item(rdram, stats.items(choice)));
-        stats.items(choice) = 0;
-        if (call::player_count_item_slots_used(rdram) == 0) {
-          c.talk(call::shop_talk_c(rdram, 11), kEnd);
-          call::coin_counter_close_delayed(rdram);
-        } else {
-          c.talk(call::shop_talk_c(rdram, 10), kSellAgain);
-        }
-      } else {
-        c.talk(call::shop_talk_c(rdram, 9), kSellAgain);
-        call::coin_counter_close_delayed(rdram);
-      }
-      break;
-    case kSellAgain:
-      if (!c.talking())
-        c.ask(kSellAnotherQuestion, kSellAgainAnswer);
-      break;
-    case kSellAgainAnswer:
-      if (!c.answered())
-        break;
-      call::coin_counter_close_now(rdram);
-      answer_again(rdram, c, kSellOpen);
-      break;
-    case kStorePopupClosed:
-      if (c.lingering())
-        break;
-      call::shop_close_item_popup(rdram);
-      if (choice < 0) {
-        c.talk(call::shop_talk(rdram, 22), kEnd);
-        break;
-      }
-      if (call::player_stored_item_list_add(rdram, stats.items(choice)) >= 0)
-        stats.items(choice) = 0;
-      if (call::player_count_item_slots_used(rdram) == 0 || call::player_count_item_list2_free(rdram) == 0)
-        c.talk(call::shop_talk(rdram, 15), kEnd);
-      else
-        c.talk(call::shop_talk(rdram, 16), kStoreAgain);
-      break;
-    case kStoreAgain:
-    case kTakeAgain:
-      if (!c.talking())
-        c.ask(kStoreAnotherQuestion, c.state() == kStoreAgain ? kStoreAgainAnswer : kTakeAgainAnswer);
-      break;
-    case kStoreAgainAnswer:
-    case kTakeAgainAnswer:
-      if (c.answered())
-        answer_again(rdram, c, c.state() == kStoreAgainAnswer ? kStoreOpen : kTakeOpen);
-      break;
-    case kTakePopupClosed:
-      if (c.lingering())
-        break;
-      call::shop_close_item_popup(rdram);
-      if (choice < 0) {
-        c.talk(call::shop_talk(rdram, 22), kEnd);
-        break;
-      }
-      if (call::player_item_list_add(rdram, stats.stored_items(choice)) >= 0)
-        stats.stored_items(choice) = 0;
-      if (call::player_count_item_slots_free(rdram) == 0 || call::player_count_item_list2_used(rdram) == 0)
-        c.talk(call::shop_talk(rdram, 20), kEnd);
-      else
-        c.talk(call::shop_talk(rdram, 21), kTakeAgain);
-      break;
-    default:
-      break;
-  }
+  const ShopTurn turn{rdram, c, shop, player_stats(rdram), shop.popupChoice()};
+  const uint32_t state = c.state();
+  for (const ShopState& s : kShopStates)
+    if (s.state == state)
+      return s.step(turn) ? kScriptDone : kScriptBlocked;
   return kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80280BD0, OpenShopkeeperMenu)
