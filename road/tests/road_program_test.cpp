@@ -447,7 +447,9 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThrou
   std::string failure;
   const frontend::PadInput* held = nullptr;  // the press whose key is down
   ScreenImage last{{}};
-  eventually([&] {
+  // One look at the screen: true once the road is over (its last stop seen, a failure, or
+  // the program's end).
+  const auto look = [&] {
     const ScreenImage& screen = last = read_screen(screen_file);
     for (size_t i = next; i < stops.size(); ++i) {
       if (mismatch(screen, picture, stops[i]).empty()) {
@@ -468,7 +470,13 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThrou
         break;  // the road cannot pass a stop that waits for a press unseen
     }
     return next == stops.size() || child.ended();
-  });
+  };
+  // Each stop has a whole wait of its own: on a busy machine the road as a whole may take
+  // longer than one deadline, a stop that never comes does not.
+  bool over = false;
+  for (size_t passed = next; !over; passed = next)
+    if (!eventually([&] { return (over = look()) || next != passed; }))
+      break;
   if (held != nullptr)
     xdotool({"keyup", key_of(*held)});
   // The pictures are kept while the program ends, or before the test fails.
