@@ -754,6 +754,45 @@ bool wait_for_stop(const Stop& stop) {
   return true;
 }
 
+// The picture of a held stop over many frames: once the stop holds and a picture shows
+// its probes, each of the next `pictures` pictures presented must show them too, so
+// that a place drawn wrong on some frames only (a second entry drawing what the first
+// left behind) is seen. The state stays held until the next stop is armed.
+bool steady_stop(const Stop& stop, uint64_t pictures = 60) {
+  if (!wait_for_stop(stop))
+    return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+  std::unique_lock lock(road.mutex);
+  const uint64_t first = road.frames;
+  uint64_t seen = first, wrong = 0;
+  std::string first_wrong;
+  while (seen < first + pictures) {
+    if (!road.presented.wait_until(lock, deadline, [&] { return road.frames > seen; })) {
+      ADD_FAILURE() << "Only " << seen - first << " pictures were presented at " << stop.name << "; "
+                    << where(road.rdram.load());
+      road.failed = true;
+      return false;
+    }
+    seen = road.frames;
+    if (const Probe* off = off_colour(stop.probes)) {
+      if (wrong++ == 0) {
+        const std::array<uint8_t, 3> c = seen_at(off->x, off->y);
+        first_wrong = "(" + std::to_string(off->x) + ", " + std::to_string(off->y) + ") shows " +
+                      std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]);
+      }
+    }
+  }
+  lock.unlock();
+  if (wrong != 0) {
+    ADD_FAILURE() << wrong << " of " << pictures << " pictures at " << stop.name << " were wrong; the first: "
+                  << first_wrong << "; " << where(road.rdram.load());
+    road.failed = true;
+    return false;
+  }
+  tell(std::string("the picture at ") + stop.name + " held over " + std::to_string(pictures) + " pictures");
+  return true;
+}
+
 // The room's look, after the walk: the field camera frames the player from the room's
 // camera zone, and the floor model's texture shows beside and below the player, while
 // above the floor's far edge the camera's black background stays.
@@ -1182,9 +1221,8 @@ void battle_stops() {
                     return data::encounter_phase(rdram) == kPhaseNeutral &&
                            find_npc_by_id_or_null(rdram, road_data::kEnemyId).is_null();
                   },
-                  {},
-                  true};
-  if (!wait_for_stop(back))
+                  {{130, 150, floor}}};
+  if (!steady_stop(back))
     return;
   uint8_t* rdram = road.rdram.load();
   EXPECT_FALSE(find_npc_by_id_or_null(rdram, road_data::kTalkerId).is_null()) << "the talker went with the enemy";
