@@ -94,6 +94,7 @@
 #include "road/road_pipelines.h"
 #include "road/road_songs.h"
 #include "road/road_speech.h"
+#include "road_expected_warnings.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
 #include "script_interpreter/script_tables.h"
@@ -202,6 +203,8 @@ struct Road {
   std::atomic<uint16_t> menu_buttons{0};
   std::atomic<float> menu_x{0}, menu_y{0};
   std::atomic<bool> choosing{false};     // A, in every second frame, in the battle's menus
+  std::atomic<bool> pressing_on{false};  // A, in every second frame, all through the battle
+  std::atomic<bool> intro_watched{false};  // the intro plays without Start
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -483,8 +486,11 @@ std::string where(uint8_t* rdram) {
   return text_so_far + more;
 }
 
-// The demo's road presses nothing on the title screen, which then times out to the demo.
+// The demo's road presses nothing on the title screen, which then times out to the demo;
+// nor does it skip the intro that a later time-out plays, whose room it watches.
 bool pressed_on_this_road(const Press& p) {
+  if (p.step == call::state_step_intro.address)
+    return !road.intro_watched;
   return road.end != Road::End::Demo || p.step != call::state_step_title_screen.address;
 }
 
@@ -614,6 +620,12 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   if (road.closing && step == call::state_step_pause_menu.address && down)
     buttons = kStartButton;
   if (road.choosing && step == call::state_step_battle.address && down && choosing_in_menus(rdram))
+    buttons = kAButton;
+  // On the encounter's road A goes on being pressed through the whole battle, from its
+  // start through the enemy's turn to the victory, as by a player who keeps at it; only
+  // the jump's command is left to the press in its window.
+  if (road.pressing_on && step == call::state_step_battle.address && down && !choosing_in_menus(rdram) &&
+      action_command_state(rdram).command_id() == 0)
     buttons = kAButton;
   // The demo's battle plays itself: a press would end the demo.
   if (step == call::state_step_battle.address && down && jump_window_open(rdram) && !road.losing &&
@@ -1243,7 +1255,9 @@ void encounter_stop() {
                   {}};
   if (!wait_for_stop(stop))
     return;
+  road.pressing_on = road.end == Road::End::Encounter;
   battle_stops();
+  road.pressing_on = false;
 }
 
 // The title screen waiting for a press: the logo, the text and the background's two
@@ -1294,6 +1308,7 @@ void demo_road() {
 // player's statistics are the demo loadout's, worked out from its table (the first demo
 // battle clears the byte after the level). The battle then plays itself (demo_battle_end).
 void demo_battle_end();
+void intro_again_stop();
 void demo_battle_stop() {
   const Stop battle{"the demo's battle",
                     call::state_step_battle.address,
@@ -1394,13 +1409,28 @@ void demo_battle_end() {
       << "the demo battle's states in order; " << where(road.rdram.load());
   for (const int32_t state : {kBattleStateEnemyMove, kBattleStateVictory, kBattleStateDefeat})
     EXPECT_FALSE(in_order(battle_states_seen(), {state})) << "the demo battle went through state " << state;
-  // ... the demo battle, the end of the battle, the demo again and the title screen.
-  const std::vector<int16_t> tail = {17, 8, 9, 17, 2};
-  std::lock_guard lock(road.modes_mutex);
-  const std::vector<int16_t>& modes = road.modes_entered;
-  ASSERT_GE(modes.size(), tail.size());
-  EXPECT_EQ(std::vector<int16_t>(modes.end() - static_cast<ptrdiff_t>(tail.size()), modes.end()), tail)
-      << "the game modes did not run in the demo's order";
+  {
+    // ... the demo battle, the end of the battle, the demo again and the title screen.
+    const std::vector<int16_t> tail = {17, 8, 9, 17, 2};
+    std::lock_guard lock(road.modes_mutex);
+    const std::vector<int16_t>& modes = road.modes_entered;
+    ASSERT_GE(modes.size(), tail.size());
+    EXPECT_EQ(std::vector<int16_t>(modes.end() - static_cast<ptrdiff_t>(tail.size()), modes.end()), tail)
+        << "the game modes did not run in the demo's order";
+  }
+  intro_again_stop();
+}
+
+// The title, left alone once more, times out to the intro, which plays a second time
+// (no Start skips it): its first chapter's room, the road's, shows its floor on every
+// picture, as on the intro's first play.
+void intro_again_stop() {
+  road.intro_watched = true;
+  const Colour floor = colour16(kRoomFloorTexel);
+  const std::vector<Probe> floor_probes = {{190, 150, floor}, {130, 185, floor}};
+  const Stop room{"the intro's room, played again", call::state_step_intro.address,
+                  [floor_probes](uint8_t*) { return shows(floor_probes); }, floor_probes};
+  steady_stop(room);
 }
 
 // Whether the cartridge's segment descriptor bound a menu's section to its segment.
@@ -1660,14 +1690,16 @@ bool pause_and_resume() {
   const PlayerRecord player = player_record(rdram);
   const float paused_x = player.pos_x(), paused_z = player.pos_z();
   road.closing = true;
+  // The room, entered again once the menu has closed, shows its floor on every picture.
+  const Colour floor = colour16(kRoomFloorTexel);
   const Stop resumed{"the field after the pause",
                      call::state_step_field.address,
                      [paused_x, paused_z](uint8_t* memory) {
                        const PlayerRecord p = player_record(memory);
                        return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
                      },
-                     {}};
-  const bool resumed_ok = wait_for_stop(resumed);
+                     {{190, 150, floor}, {130, 185, floor}}};
+  const bool resumed_ok = steady_stop(resumed);
   road.closing = false;
   if (!resumed_ok)
     return false;
@@ -1998,9 +2030,31 @@ void run_road_in_child(Road::End end) {
   // The road's timeline, where a passing road shows where its time goes.
   if (child.exit_code == 0)
     std::fputs(timeline(child.out).c_str(), stdout);
-  // Nothing on the road is reported as faulty: no display list, no stopped thread.
-  for (const char* fault : {"Display list ", "the thread stops here", "has no record"})
-    EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
+  // Nothing on the road is reported as faulty: no warning but those the road's cartridge
+  // is expected to bring, no display-list message, no stopped thread.
+  for (const std::string& line : road_warnings::unexpected_warnings(child.err))
+    ADD_FAILURE() << "an unexpected warning: " << line;
+}
+
+// The check of the road's standard error: the expected warnings by their texts, with
+// their numbers and addresses; every other warning line, and every display-list
+// message, is found.
+TEST(GameRoad, OnlyTheExpectedWarningsPass) {
+  const std::string err =
+      "[WARN] Section table: battle-area table names 2 overlays where the table has 42 sections (178 to 219); they "
+      "stay unbound\n"
+      "a line that is no warning\n"
+      "[WARN] Cartridge DMA of 0x00133340-0x00135340 to 0x80240000 matches no bound code section (section 307 at "
+      "0x80240000 has no cartridge range)\n"
+      "[WARN] heap_free: 0x80200000 is not a block of the heap at 0x802FB800; the heap is left unchanged (1 so far)\n"
+      "Display list 0x0017D860: a triangle uses vertices that were never loaded; it is not drawn.\n"
+      "[WARN] Section table: battle-area table names 2 overlays; they stay unbound";
+  EXPECT_EQ(road_warnings::unexpected_warnings(err),
+            (std::vector<std::string>{
+                "[WARN] heap_free: 0x80200000 is not a block of the heap at 0x802FB800; the heap is left unchanged (1 "
+                "so far)",
+                "Display list 0x0017D860: a triangle uses vertices that were never loaded; it is not drawn.",
+                "[WARN] Section table: battle-area table names 2 overlays; they stay unbound"}));
 }
 
 TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_road_in_child(Road::End::Pause); }
