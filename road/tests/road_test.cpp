@@ -205,6 +205,8 @@ struct Road {
   std::atomic<bool> choosing{false};     // A, in every second frame, in the battle's menus
   std::atomic<bool> pressing_on{false};  // A, in every second frame, all through the battle
   std::atomic<bool> intro_watched{false};  // the intro plays without Start
+  std::atomic<bool> title_waits{false};    // the title waits without Start
+  std::atomic<bool> leaving_menu{false};   // B on the file menu's first page
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -239,7 +241,8 @@ struct Road {
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, back
   // in the field after the enemy's battle is won, or at its defeat; or, with no press on
   // the title screen, at the battle of the demo its time-out plays.
-  enum class End { Pause, Encounter, Defeat, Demo } end = End::Pause;
+  // Or, back on the title from the file menu, at the file select entered again.
+  enum class End { Pause, Encounter, Defeat, Demo, FileMenuAgain } end = End::Pause;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 } road;
 
@@ -491,6 +494,8 @@ std::string where(uint8_t* rdram) {
 bool pressed_on_this_road(const Press& p) {
   if (p.step == call::state_step_intro.address)
     return !road.intro_watched;
+  if (p.step == call::state_step_title_screen.address && road.title_waits)
+    return false;
   return road.end != Road::End::Demo || p.step != call::state_step_title_screen.address;
 }
 
@@ -576,6 +581,16 @@ bool jump_window_open(uint8_t* rdram) {
          battle_record(rdram).action_result() < 0;
 }
 
+// Whether the file menu waits on its first page for a file to be chosen, its windows at
+// rest.
+bool file_menu_waits_on_its_files(uint8_t* rdram) {
+  if (data::menu_substate(rdram) != 2 || data::menu_frame_counter(rdram) >= 0 || filemenu_windows_in_transition(rdram) ||
+      data::filemenu_current_page(rdram) != kFileMenuMainPage)
+    return false;
+  const MenuPageDesc page = filemenu_page(rdram, kFileMenuMainPage);
+  return page && page.page_state() == kFileMenuChoose;
+}
+
 // The controller: one standard controller, pressed where kPresses says.
 void poll_pads() {}
 bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
@@ -603,7 +618,10 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     else if (road.talk_asked && down)
       buttons = kAButton;
   }
-  if (step == call::state_step_file_select.address && down) {
+  if (step == call::state_step_file_select.address && down && road.leaving_menu) {
+    if (file_menu_waits_on_its_files(rdram))
+      buttons = kBButton;
+  } else if (step == call::state_step_file_select.address && down) {
     const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram, road.file_errand.load());
     buttons = menu.buttons;
     x = menu.x, y = menu.y;
@@ -1711,28 +1729,34 @@ bool pause_and_resume() {
 // The file menu, held as it opens (the first file's panel highlighted, the others not,
 // the title's background between them) and on its name page (the name grid's box),
 // before the road's presses name and start a new file in the first slot.
+// The file menu as it opens: the first file's panel highlighted, the others not, the
+// title's background between them.
+Stop file_menu_opened(const char* name) {
+  using namespace guest::testing::road;
+  const auto centre = [](int32_t k) {
+    return std::pair{static_cast<uint32_t>(testing::file_panel_x(k) + testing::kFilePanelWidth / 2),
+                     static_cast<uint32_t>(testing::file_panel_y(k) + testing::kFilePanelHeight / 2)};
+  };
+  return {name,
+          call::state_step_file_select.address,
+          [](uint8_t* rdram) {
+            return data::menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram) &&
+                   data::filemenu_current_page(rdram) == kFileMenuMainPage &&
+                   data::save_file_present(rdram, kRoadFileSlot) == 0;
+          },
+          {{centre(0).first, centre(0).second, colour16(kFilePanelHighlightTexel)},
+           {centre(1).first, centre(1).second, colour16(kFilePanelTexel)},
+           {centre(3).first, centre(3).second, colour16(kFilePanelTexel)},
+           {static_cast<uint32_t>(testing::file_panel_x(0) + testing::kFilePanelWidth + testing::file_panel_x(1)) / 2,
+            centre(0).second, colour16(kBackgroundTop)}}};
+}
+
 bool file_menu_stops() {
   using namespace guest::testing::road;
   const auto settled = [](uint8_t* rdram) {
     return data::menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram);
   };
-  const auto centre = [](int32_t k) {
-    return std::pair{static_cast<uint32_t>(testing::file_panel_x(k) + testing::kFilePanelWidth / 2),
-                     static_cast<uint32_t>(testing::file_panel_y(k) + testing::kFilePanelHeight / 2)};
-  };
-  const Stop opened{
-      "the file menu",
-      call::state_step_file_select.address,
-      [settled](uint8_t* rdram) {
-        return settled(rdram) && data::filemenu_current_page(rdram) == kFileMenuMainPage &&
-               data::save_file_present(rdram, kRoadFileSlot) == 0;
-      },
-      {{centre(0).first, centre(0).second, colour16(kFilePanelHighlightTexel)},
-       {centre(1).first, centre(1).second, colour16(kFilePanelTexel)},
-       {centre(3).first, centre(3).second, colour16(kFilePanelTexel)},
-       {static_cast<uint32_t>(testing::file_panel_x(0) + testing::kFilePanelWidth + testing::file_panel_x(1)) / 2,
-        centre(0).second, colour16(kBackgroundTop)}}};
-  if (!wait_for_stop(opened))
+  if (!wait_for_stop(file_menu_opened("the file menu")))
     return false;
   const Stop naming{"the file menu's name entry",
                     call::state_step_file_select.address,
@@ -1842,6 +1866,36 @@ bool file_menu_copy_and_delete() {
   return !::testing::Test::HasFailure();
 }
 
+// The file menu left for the title and entered again: its picture held over sixty
+// pictures as it opens; B on its first page goes back to the title, which, left alone,
+// times out (to the demo, and then) to the intro, whose room is held over sixty pictures
+// too; Start skips the intro, and Start on the title reaches the file select again.
+void file_menu_again_road() {
+  if (!steady_stop(file_menu_opened("the file menu")))
+    return;
+  road.title_waits = true;
+  road.intro_watched = true;
+  road.leaving_menu = true;
+  const Stop title{"the title screen after the file menu", call::state_step_title_screen.address,
+                   [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; }, title_probes()};
+  const bool back = wait_for_stop(title);
+  road.leaving_menu = false;
+  if (!back)
+    return;
+  const Colour floor = colour16(kRoomFloorTexel);
+  const std::vector<Probe> floor_probes = {{190, 150, floor}, {130, 185, floor}};
+  const Stop intro{"the intro's room after the file menu", call::state_step_intro.address,
+                   [floor_probes](uint8_t*) { return shows(floor_probes); }, floor_probes};
+  if (!steady_stop(intro))
+    return;
+  road.intro_watched = false;
+  road.title_waits = false;
+  const Stop file_select{
+      "the file select again", call::state_step_file_select.address,
+      [](uint8_t* rdram) { return data::menu_substate(rdram) == 2 && data::menu_frame_counter(rdram) == 1; }, {}};
+  wait_for_stop(file_select);
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -1891,6 +1945,10 @@ void drive_road() {
     return;
   EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
       << "the file menu's descriptor did not bind its section";
+  if (road.end == Road::End::FileMenuAgain) {
+    file_menu_again_road();
+    return;
+  }
   // One road runs the file menu's copies and delete, the same on every road: the
   // defeat's, the shortest past the file select. The others start the file once named.
   if (!file_menu_stops() || (road.end == Road::End::Defeat && !file_menu_copy_and_delete()))
@@ -2067,6 +2125,12 @@ TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::En
 // the file menu also copies the new file onto the second slot twice and deletes the copy
 // before the file starts.
 TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
+
+// The road into the file menu, back to the title with B, through the intro the title's
+// time-out plays again, and into the file select once more.
+TEST(GameRoad, TheFileMenuLeftForTheTitleAndTheIntroPlayedAgainDrawAsTheFirstTime) {
+  run_road_in_child(Road::End::FileMenuAgain);
+}
 
 // The road up to the title screen, which, left alone, plays the demo's room and its battle.
 TEST(GameRoad, TheTitlesTimeOutPlaysTheDemoIntoItsBattleAndBackToTheTitle) { run_road_in_child(Road::End::Demo); }
