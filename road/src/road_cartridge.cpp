@@ -299,13 +299,13 @@ void put_system_data(CartridgeWriter& writer) {
   game::test_data::put_si_device_data(put);
   // The frame buffers.
   const addr_t frame_buffers[3] = {0x8038F800, 0x803B5000, 0x803DA800};  // above the general heap
-  // The pause's list is the same three: the menu draws into the first two while the
-  // third's memory serves its heap; the battle's draws into the same two.
-  for (int i = 0; i < 3; ++i) {
-    put(data::kFrameBufferTable + 4 * static_cast<addr_t>(i), frame_buffers[i]);
-    put(data::kPauseFrameBuffers + 4 * static_cast<addr_t>(i), frame_buffers[i]);
-    if (i < 2)
-      put(data::kBattleFrameBuffers + 4 * static_cast<addr_t>(i), frame_buffers[i]);
+  // The pause's, the file menu's and the battle's lists are the same three: each draws
+  // into the first two while the third's memory serves its heap, and installs all three
+  // again when it hands back to the field or the title.
+  for (const addr_t list :
+       {data::kFrameBufferTable, data::kPauseFrameBuffers, data::kFileMenuFrameBuffers, data::kBattleFrameBuffers}) {
+    for (int i = 0; i < 3; ++i)
+      put(list + 4 * static_cast<addr_t>(i), frame_buffers[i]);
   }
   // The graphics microcode's table entry and segments: bytes of the road's own, which
   // the renderer is told stand for the game's release.

@@ -95,6 +95,7 @@
 #include "road/road_pipelines.h"
 #include "road/road_songs.h"
 #include "road/road_speech.h"
+#include "road_expected_warnings.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
 #include "script_interpreter/script_tables.h"
@@ -203,6 +204,10 @@ struct Road {
   std::atomic<uint16_t> menu_buttons{0};
   std::atomic<float> menu_x{0}, menu_y{0};
   std::atomic<bool> choosing{false};     // A, in every second frame, in the battle's menus
+  std::atomic<bool> pressing_on{false};  // A, in every second frame, all through the battle
+  std::atomic<bool> intro_watched{false};  // the intro plays without Start
+  std::atomic<bool> title_waits{false};    // the title waits without Start
+  std::atomic<bool> leaving_menu{false};   // B on the file menu's first page
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -237,7 +242,8 @@ struct Road {
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, back
   // in the field after the enemy's battle is won, or at its defeat; or, with no press on
   // the title screen, at the battle of the demo its time-out plays.
-  enum class End { Pause, Encounter, Defeat, Demo } end = End::Pause;
+  // Or, back on the title from the file menu, at the file select entered again.
+  enum class End { Pause, Encounter, Defeat, Demo, FileMenuAgain } end = End::Pause;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 } road;
 
@@ -484,8 +490,13 @@ std::string where(uint8_t* rdram) {
   return text_so_far + more;
 }
 
-// The demo's road presses nothing on the title screen, which then times out to the demo.
+// The demo's road presses nothing on the title screen, which then times out to the demo;
+// nor does it skip the intro that a later time-out plays, whose room it watches.
 bool pressed_on_this_road(const Press& p) {
+  if (p.step == call::state_step_intro.address)
+    return !road.intro_watched;
+  if (p.step == call::state_step_title_screen.address && road.title_waits)
+    return false;
   return road.end != Road::End::Demo || p.step != call::state_step_title_screen.address;
 }
 
@@ -571,6 +582,16 @@ bool jump_window_open(uint8_t* rdram) {
          battle_record(rdram).action_result() < 0;
 }
 
+// Whether the file menu waits on its first page for a file to be chosen, its windows at
+// rest.
+bool file_menu_waits_on_its_files(uint8_t* rdram) {
+  if (data::menu_substate(rdram) != 2 || data::menu_frame_counter(rdram) >= 0 || filemenu_windows_in_transition(rdram) ||
+      data::filemenu_current_page(rdram) != kFileMenuMainPage)
+    return false;
+  const MenuPageDesc page = filemenu_page(rdram, kFileMenuMainPage);
+  return page && page.page_state() == kFileMenuChoose;
+}
+
 // The controller: one standard controller, pressed where kPresses says.
 void poll_pads() {}
 bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
@@ -598,7 +619,10 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     else if (road.talk_asked && down)
       buttons = kAButton;
   }
-  if (step == call::state_step_file_select.address && down) {
+  if (step == call::state_step_file_select.address && down && road.leaving_menu) {
+    if (file_menu_waits_on_its_files(rdram))
+      buttons = kBButton;
+  } else if (step == call::state_step_file_select.address && down) {
     const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram, road.file_errand.load());
     buttons = menu.buttons;
     x = menu.x, y = menu.y;
@@ -615,6 +639,12 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   if (road.closing && step == call::state_step_pause_menu.address && down)
     buttons = kStartButton;
   if (road.choosing && step == call::state_step_battle.address && down && choosing_in_menus(rdram))
+    buttons = kAButton;
+  // On the encounter's road A goes on being pressed through the whole battle, from its
+  // start through the enemy's turn to the victory, as by a player who keeps at it; only
+  // the jump's command is left to the press in its window.
+  if (road.pressing_on && step == call::state_step_battle.address && down && !choosing_in_menus(rdram) &&
+      action_command_state(rdram).command_id() == 0)
     buttons = kAButton;
   // The demo's battle plays itself: a press would end the demo.
   if (step == call::state_step_battle.address && down && jump_window_open(rdram) && !road.losing &&
@@ -752,6 +782,45 @@ bool wait_for_stop(const Stop& stop) {
   char shown[60];
   std::snprintf(shown, sizeof shown, " (its picture %.2f s after the hold)", picture.count());
   tell(std::string("reached ") + stop.name + shown + ": " + where(road.rdram.load()));
+  return true;
+}
+
+// The picture of a held stop over many frames: once the stop holds and a picture shows
+// its probes, each of the next `pictures` pictures presented must show them too, so
+// that a place drawn wrong on some frames only (a second entry drawing what the first
+// left behind) is seen. The state stays held until the next stop is armed.
+bool steady_stop(const Stop& stop, uint64_t pictures = 60) {
+  if (!wait_for_stop(stop))
+    return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+  std::unique_lock lock(road.mutex);
+  const uint64_t first = road.frames;
+  uint64_t seen = first, wrong = 0;
+  std::string first_wrong;
+  while (seen < first + pictures) {
+    if (!road.presented.wait_until(lock, deadline, [&] { return road.frames > seen; })) {
+      ADD_FAILURE() << "Only " << seen - first << " pictures were presented at " << stop.name << "; "
+                    << where(road.rdram.load());
+      road.failed = true;
+      return false;
+    }
+    seen = road.frames;
+    if (const Probe* off = off_colour(stop.probes)) {
+      if (wrong++ == 0) {
+        const std::array<uint8_t, 3> c = seen_at(off->x, off->y);
+        first_wrong = "(" + std::to_string(off->x) + ", " + std::to_string(off->y) + ") shows " +
+                      std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]);
+      }
+    }
+  }
+  lock.unlock();
+  if (wrong != 0) {
+    ADD_FAILURE() << wrong << " of " << pictures << " pictures at " << stop.name << " were wrong; the first: "
+                  << first_wrong << "; " << where(road.rdram.load());
+    road.failed = true;
+    return false;
+  }
+  tell(std::string("the picture at ") + stop.name + " held over " + std::to_string(pictures) + " pictures");
   return true;
 }
 
@@ -1208,9 +1277,8 @@ void battle_stops() {
                     return data::encounter_phase(rdram) == kPhaseNeutral &&
                            find_npc_by_id_or_null(rdram, road_data::kEnemyId).is_null();
                   },
-                  {},
-                  true};
-  if (!wait_for_stop(back))
+                  {{130, 150, floor}}};
+  if (!steady_stop(back))
     return;
   uint8_t* rdram = road.rdram.load();
   EXPECT_FALSE(find_npc_by_id_or_null(rdram, road_data::kTalkerId).is_null()) << "the talker went with the enemy";
@@ -1231,7 +1299,9 @@ void encounter_stop() {
                   {}};
   if (!wait_for_stop(stop))
     return;
+  road.pressing_on = road.end == Road::End::Encounter;
   battle_stops();
+  road.pressing_on = false;
 }
 
 // The title screen waiting for a press: the logo, the text and the background's two
@@ -1282,6 +1352,7 @@ void demo_road() {
 // player's statistics are the demo loadout's, worked out from its table (the first demo
 // battle clears the byte after the level). The battle then plays itself (demo_battle_end).
 void demo_battle_end();
+void intro_again_stop();
 void demo_battle_stop() {
   const Stop battle{"the demo's battle",
                     call::state_step_battle.address,
@@ -1382,13 +1453,28 @@ void demo_battle_end() {
       << "the demo battle's states in order; " << where(road.rdram.load());
   for (const int32_t state : {kBattleStateEnemyMove, kBattleStateVictory, kBattleStateDefeat})
     EXPECT_FALSE(in_order(battle_states_seen(), {state})) << "the demo battle went through state " << state;
-  // ... the demo battle, the end of the battle, the demo again and the title screen.
-  const std::vector<int16_t> tail = {17, 8, 9, 17, 2};
-  std::lock_guard lock(road.modes_mutex);
-  const std::vector<int16_t>& modes = road.modes_entered;
-  ASSERT_GE(modes.size(), tail.size());
-  EXPECT_EQ(std::vector<int16_t>(modes.end() - static_cast<ptrdiff_t>(tail.size()), modes.end()), tail)
-      << "the game modes did not run in the demo's order";
+  {
+    // ... the demo battle, the end of the battle, the demo again and the title screen.
+    const std::vector<int16_t> tail = {17, 8, 9, 17, 2};
+    std::lock_guard lock(road.modes_mutex);
+    const std::vector<int16_t>& modes = road.modes_entered;
+    ASSERT_GE(modes.size(), tail.size());
+    EXPECT_EQ(std::vector<int16_t>(modes.end() - static_cast<ptrdiff_t>(tail.size()), modes.end()), tail)
+        << "the game modes did not run in the demo's order";
+  }
+  intro_again_stop();
+}
+
+// The title, left alone once more, times out to the intro, which plays a second time
+// (no Start skips it): its first chapter's room, the road's, shows its floor on every
+// picture, as on the intro's first play.
+void intro_again_stop() {
+  road.intro_watched = true;
+  const Colour floor = colour16(kRoomFloorTexel);
+  const std::vector<Probe> floor_probes = {{190, 150, floor}, {130, 185, floor}};
+  const Stop room{"the intro's room, played again", call::state_step_intro.address,
+                  [floor_probes](uint8_t*) { return shows(floor_probes); }, floor_probes};
+  steady_stop(room);
 }
 
 // Whether the cartridge's segment descriptor bound a menu's section to its segment.
@@ -1675,14 +1761,16 @@ bool pause_and_resume() {
   const PlayerRecord player = player_record(rdram);
   const float paused_x = player.pos_x(), paused_z = player.pos_z();
   road.closing = true;
+  // The room, entered again once the menu has closed, shows its floor on every picture.
+  const Colour floor = colour16(kRoomFloorTexel);
   const Stop resumed{"the field after the pause",
                      call::state_step_field.address,
                      [paused_x, paused_z](uint8_t* memory) {
                        const PlayerRecord p = player_record(memory);
                        return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
                      },
-                     {}};
-  const bool resumed_ok = wait_for_stop(resumed);
+                     {{190, 150, floor}, {130, 185, floor}}};
+  const bool resumed_ok = steady_stop(resumed);
   road.closing = false;
   if (!resumed_ok)
     return false;
@@ -1694,28 +1782,34 @@ bool pause_and_resume() {
 // The file menu, held as it opens (the first file's panel highlighted, the others not,
 // the title's background between them) and on its name page (the name grid's box),
 // before the road's presses name and start a new file in the first slot.
+// The file menu as it opens: the first file's panel highlighted, the others not, the
+// title's background between them.
+Stop file_menu_opened(const char* name) {
+  using namespace guest::testing::road;
+  const auto centre = [](int32_t k) {
+    return std::pair{static_cast<uint32_t>(testing::file_panel_x(k) + testing::kFilePanelWidth / 2),
+                     static_cast<uint32_t>(testing::file_panel_y(k) + testing::kFilePanelHeight / 2)};
+  };
+  return {name,
+          call::state_step_file_select.address,
+          [](uint8_t* rdram) {
+            return data::menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram) &&
+                   data::filemenu_current_page(rdram) == kFileMenuMainPage &&
+                   data::save_file_present(rdram, kRoadFileSlot) == 0;
+          },
+          {{centre(0).first, centre(0).second, colour16(kFilePanelHighlightTexel)},
+           {centre(1).first, centre(1).second, colour16(kFilePanelTexel)},
+           {centre(3).first, centre(3).second, colour16(kFilePanelTexel)},
+           {static_cast<uint32_t>(testing::file_panel_x(0) + testing::kFilePanelWidth + testing::file_panel_x(1)) / 2,
+            centre(0).second, colour16(kBackgroundTop)}}};
+}
+
 bool file_menu_stops() {
   using namespace guest::testing::road;
   const auto settled = [](uint8_t* rdram) {
     return data::menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram);
   };
-  const auto centre = [](int32_t k) {
-    return std::pair{static_cast<uint32_t>(testing::file_panel_x(k) + testing::kFilePanelWidth / 2),
-                     static_cast<uint32_t>(testing::file_panel_y(k) + testing::kFilePanelHeight / 2)};
-  };
-  const Stop opened{
-      "the file menu",
-      call::state_step_file_select.address,
-      [settled](uint8_t* rdram) {
-        return settled(rdram) && data::filemenu_current_page(rdram) == kFileMenuMainPage &&
-               data::save_file_present(rdram, kRoadFileSlot) == 0;
-      },
-      {{centre(0).first, centre(0).second, colour16(kFilePanelHighlightTexel)},
-       {centre(1).first, centre(1).second, colour16(kFilePanelTexel)},
-       {centre(3).first, centre(3).second, colour16(kFilePanelTexel)},
-       {static_cast<uint32_t>(testing::file_panel_x(0) + testing::kFilePanelWidth + testing::file_panel_x(1)) / 2,
-        centre(0).second, colour16(kBackgroundTop)}}};
-  if (!wait_for_stop(opened))
+  if (!wait_for_stop(file_menu_opened("the file menu")))
     return false;
   const Stop naming{"the file menu's name entry",
                     call::state_step_file_select.address,
@@ -1856,6 +1950,36 @@ bool file_menu_copy_and_delete() {
   return !::testing::Test::HasFailure();
 }
 
+// The file menu left for the title and entered again: its picture held over sixty
+// pictures as it opens; B on its first page goes back to the title, which, left alone,
+// times out (to the demo, and then) to the intro, whose room is held over sixty pictures
+// too; Start skips the intro, and Start on the title reaches the file select again.
+void file_menu_again_road() {
+  if (!steady_stop(file_menu_opened("the file menu")))
+    return;
+  road.title_waits = true;
+  road.intro_watched = true;
+  road.leaving_menu = true;
+  const Stop title{"the title screen after the file menu", call::state_step_title_screen.address,
+                   [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; }, title_probes()};
+  const bool back = wait_for_stop(title);
+  road.leaving_menu = false;
+  if (!back)
+    return;
+  const Colour floor = colour16(kRoomFloorTexel);
+  const std::vector<Probe> floor_probes = {{190, 150, floor}, {130, 185, floor}};
+  const Stop intro{"the intro's room after the file menu", call::state_step_intro.address,
+                   [floor_probes](uint8_t*) { return shows(floor_probes); }, floor_probes};
+  if (!steady_stop(intro))
+    return;
+  road.intro_watched = false;
+  road.title_waits = false;
+  const Stop file_select{
+      "the file select again", call::state_step_file_select.address,
+      [](uint8_t* rdram) { return data::menu_substate(rdram) == 2 && data::menu_frame_counter(rdram) == 1; }, {}};
+  wait_for_stop(file_select);
+}
+
 // The stops of the road, in order, each checked on the picture it presents.
 void drive_road() {
   // Each logo, held uncovered, in its colour at its rectangle's centre.
@@ -1905,6 +2029,10 @@ void drive_road() {
     return;
   EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
       << "the file menu's descriptor did not bind its section";
+  if (road.end == Road::End::FileMenuAgain) {
+    file_menu_again_road();
+    return;
+  }
   // One road runs the file menu's copies and delete, the same on every road: the
   // defeat's, the shortest past the file select. The others start the file once named.
   if (!file_menu_stops() || (road.end == Road::End::Defeat && !file_menu_copy_and_delete()))
@@ -2044,9 +2172,31 @@ void run_road_in_child(Road::End end) {
   // The road's timeline, where a passing road shows where its time goes.
   if (child.exit_code == 0)
     std::fputs(timeline(child.out).c_str(), stdout);
-  // Nothing on the road is reported as faulty: no display list, no stopped thread.
-  for (const char* fault : {"Display list ", "the thread stops here", "has no record"})
-    EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
+  // Nothing on the road is reported as faulty: no warning but those the road's cartridge
+  // is expected to bring, no display-list message, no stopped thread.
+  for (const std::string& line : road_warnings::unexpected_warnings(child.err))
+    ADD_FAILURE() << "an unexpected warning: " << line;
+}
+
+// The check of the road's standard error: the expected warnings by their texts, with
+// their numbers and addresses; every other warning line, and every display-list
+// message, is found.
+TEST(GameRoad, OnlyTheExpectedWarningsPass) {
+  const std::string err =
+      "[WARN] Section table: battle-area table names 2 overlays where the table has 42 sections (178 to 219); they "
+      "stay unbound\n"
+      "a line that is no warning\n"
+      "[WARN] Cartridge DMA of 0x00133340-0x00135340 to 0x80240000 matches no bound code section (section 307 at "
+      "0x80240000 has no cartridge range)\n"
+      "[WARN] heap_free: 0x80200000 is not a block of the heap at 0x802FB800; the heap is left unchanged (1 so far)\n"
+      "Display list 0x0017D860: a triangle uses vertices that were never loaded; it is not drawn.\n"
+      "[WARN] Section table: battle-area table names 2 overlays; they stay unbound";
+  EXPECT_EQ(road_warnings::unexpected_warnings(err),
+            (std::vector<std::string>{
+                "[WARN] heap_free: 0x80200000 is not a block of the heap at 0x802FB800; the heap is left unchanged (1 "
+                "so far)",
+                "Display list 0x0017D860: a triangle uses vertices that were never loaded; it is not drawn.",
+                "[WARN] Section table: battle-area table names 2 overlays; they stay unbound"}));
 }
 
 TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_road_in_child(Road::End::Pause); }
@@ -2059,6 +2209,12 @@ TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::En
 // the file menu also copies the new file onto the second slot twice and deletes the copy
 // before the file starts.
 TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
+
+// The road into the file menu, back to the title with B, through the intro the title's
+// time-out plays again, and into the file select once more.
+TEST(GameRoad, TheFileMenuLeftForTheTitleAndTheIntroPlayedAgainDrawAsTheFirstTime) {
+  run_road_in_child(Road::End::FileMenuAgain);
+}
 
 // The road up to the title screen, which, left alone, plays the demo's room and its battle.
 TEST(GameRoad, TheTitlesTimeOutPlaysTheDemoIntoItsBattleAndBackToTheTitle) { run_road_in_child(Road::End::Demo); }

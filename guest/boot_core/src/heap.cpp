@@ -171,6 +171,10 @@ int32_t heap_free(guest::Rdram rdram, HeapBlockHeader heap, addr_t block) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002921C, heap_free)
 
+bool heap_holds_block(guest::Rdram rdram, HeapBlockHeader heap, addr_t block) {
+  return locate(heap, block).found && HeapBlockHeader(rdram, block - HeapBlockHeader::kSize).in_use() != 0;
+}
+
 addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, addr_t block, uint32_t new_size) {
   const uint32_t rounded = round_size(new_size);
   if (!locate(heap, block).found) {

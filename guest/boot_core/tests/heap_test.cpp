@@ -168,6 +168,21 @@ TEST_F(HeapTest, FreeRefusesBlocksThatAreNotInUse) {
   EXPECT_EQ(layout(kBase), before);
 }
 
+// A heap holds the blocks it gave out until they are freed; a freed block, a block of
+// another heap, an address inside a block and memory the heap never covered it does not.
+TEST_F(HeapTest, AHeapHoldsOnlyTheBlocksItGaveOutAndStillHasInUse) {
+  const HeapBlockHeader heap = heap_at(heap_create(rdram, kBase, 0x200));
+  const addr_t a = heap_alloc_best_fit(rdram, heap, 0x20), b = heap_alloc_best_fit(rdram, heap, 0x30);
+  EXPECT_TRUE(heap_holds_block(rdram, heap, a));
+  EXPECT_TRUE(heap_holds_block(rdram, heap, b));
+  heap_free(rdram, heap, a);
+  for (const addr_t block : {a, b + 0x10, addr_t{0}, addr_t{0x80200000}})
+    EXPECT_FALSE(heap_holds_block(rdram, heap, block)) << std::hex << block;
+  const HeapBlockHeader other(rdram, heap_create(rdram, 0x80380000, 0x1000));
+  EXPECT_FALSE(heap_holds_block(rdram, other, b));
+  EXPECT_TRUE(heap_holds_block(rdram, other, heap_alloc_best_fit(rdram, other, 0x10)));
+}
+
 TEST_F(HeapTest, ResizeKeepsNearFitsWholeGrowsInPlaceAndMovesWhenItMust) {
   const HeapBlockHeader heap = heap_at(heap_create(rdram, kBase, 0x300));
   const addr_t a = heap_alloc_best_fit(rdram, heap, 0x40);

@@ -150,6 +150,37 @@ TEST_F(HudElementsTest, TheModeChangeEmptiesOrKeepsTheTableOfTheMode) {
   EXPECT_EQ(data::hud_image_buffer(rdram), world_buffer);
 }
 
+// The menus give the battle table a fixed buffer of their own, over the room's memory:
+// back in the world it is let go without a free (the general heap never gave it out, and
+// a free would be refused with a warning), while a buffer the module took is freed.
+TEST_F(HudElementsTest, TheSwitchBackToTheWorldFreesOnlyABufferTheHeapGaveOut) {
+  data::hud_graphics_buffer_size(rdram) = 0x1000;
+  hud_elements_init(rdram);
+  const guest::addr_t world_buffer = data::hud_image_buffer(rdram);
+  const guest::addr_t taken = general_heap_alloc(rdram, 0x40);  // a block the HUD does not own
+  status.in_battle() = 2;
+  hud_elements_set_battle_buffer(rdram, 0x80200000, 0x38000);
+  hud_elements_init(rdram);
+  EXPECT_EQ(data::hud_image_buffer(rdram), 0x80200000u);
+  hud_elements_set_battle_buffer(rdram, 0, 0);
+  status.in_battle() = 0;
+  ::testing::internal::CaptureStderr();
+  hud_elements_switch_table(rdram);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the fixed buffer was handed to the heap";
+  EXPECT_EQ(data::hud_image_buffer(rdram), world_buffer);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kHudBattleMode.buffer), 0u);
+  EXPECT_EQ(HeapBlockHeader(rdram, world_buffer - 16).in_use(), 1);
+  EXPECT_EQ(HeapBlockHeader(rdram, taken - 16).in_use(), 1);
+  // A battle buffer taken from the heap after all is still freed, once.
+  status.in_battle() = 1;
+  hud_elements_init(rdram);
+  const guest::addr_t battle_buffer = data::hud_image_buffer(rdram);
+  status.in_battle() = 0;
+  hud_elements_switch_table(rdram);
+  EXPECT_EQ(HeapBlockHeader(rdram, battle_buffer - 16).in_use(), 0);
+  EXPECT_EQ(HeapBlockHeader(rdram, taken - 16).in_use(), 1);
+}
+
 // The slot copy takes the field table's record pointer into the battle table, ids with
 // or without the battle bit alike; an id past the tables changes nothing.
 TEST_F(HudElementsTest, TheSlotCopyPutsAFieldElementIntoTheBattleTable) {

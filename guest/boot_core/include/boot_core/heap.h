@@ -38,6 +38,9 @@ guest::addr_t heap_alloc_best_fit(guest::Rdram rdram, HeapBlockHeader heap, uint
 guest::addr_t heap_alloc_from_top(guest::Rdram rdram, HeapBlockHeader heap, uint32_t size);
 // 0 when freed; 1 for a null block, a block not in use, or one that is not in this heap.
 int32_t heap_free(guest::Rdram rdram, HeapBlockHeader heap, guest::addr_t block);
+// Whether `block` is a block of this heap in use: one the heap gave out and that was not
+// freed since.
+bool heap_holds_block(guest::Rdram rdram, HeapBlockHeader heap, guest::addr_t block);
 // The resized or moved block, or 0 (heap unchanged).
 guest::addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, guest::addr_t block, uint32_t new_size);
 

@@ -126,12 +126,15 @@ void hud_elements_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x80141100, hud_elements_init)
 
 // Selects the mode's table, caches and buffer as they were left; back in the world the
-// battle's buffer is freed once.
+// battle's buffer is let go once. Only a buffer this module took from the general heap
+// goes back to it: one the game supplied (the menus' fixed buffer over the room's memory,
+// which the room's restore loads again) belongs to the game and is left alone.
 void hud_elements_switch_table(guest::Rdram rdram) {
   const HudElementMode& mode = hud_mode(rdram);
   if (&mode == &kHudWorldMode) {
     if (const guest::addr_t battle = guest::load<uint32_t>(rdram, kHudBattleMode.buffer); battle != 0) {
-      general_heap_free(rdram, battle);
+      if (heap_holds_block(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), battle))
+        general_heap_free(rdram, battle);
       guest::store<uint32_t>(rdram, kHudBattleMode.buffer, 0);
     }
   }
