@@ -16,9 +16,12 @@ namespace game::road_warnings {
 // The road's cartridge lays out only the overlays the road runs through: the other
 // sections of the catalogues stay unbound, and the game's loads of those it names but
 // does not lay out (a room's and a battle area's code range it leaves empty) match none.
+// A battle lost for good says once that the game mode after it has no functions.
 inline constexpr std::string_view kExpected[] = {
     "[WARN] Section table: * names * overlays where the table has * sections (* to *); they stay unbound",
     "[WARN] Cartridge DMA of * to * matches no bound code section (section * at * has no cartridge range)",
+    "[WARN] game mode 6, which follows a lost battle, has no functions; the end of the battle and the map change "
+    "(game modes 9 and 5) take the player to the defeat's map",
 };
 
 inline constexpr std::string_view kWarningMarks[] = {"[WARN]", "Display list ", "the thread stops here",
