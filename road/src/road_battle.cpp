@@ -5,6 +5,7 @@
 
 #include "action_commands/command_frame.h"
 #include "battle_actors/actor_creation.h"
+#include "battle_actors/actor_drawing.h"
 #include "battle_core/battle_camera.h"
 #include "battle_damage/attack_context.h"
 #include "calls/action_commands.h"
@@ -24,6 +25,7 @@
 #include "guest/testing/room_writer.h"
 #include "road/road_cartridge.h"
 #include "road_room_look.h"
+#include "road_scratch.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter_testing/bytecode.h"
 
@@ -259,6 +261,21 @@ std::vector<ScriptCommand> opening_camera_script() {
           {game::op::CODE_END_MARK, {}}};
 }
 
+// The doubles the actors' drawing reads: every actor's sprite, its own parts and its
+// mirrored image drawn at the field's sprite scale (a sprite's texel 5/7 of a world
+// unit), and the shrinking status taking an actor to half its size.
+void put_actor_drawing_data(CartridgeWriter& writer) {
+  constexpr double kSpriteScale = 5.0 / 7.0, kShrunkScale = 0.5;
+  for (const auto& [address, value] : {std::pair{data::sprite_actor_shrunk_scale.address, kShrunkScale},
+                                       {data::sprite_actor_sprite_scale.address, kSpriteScale},
+                                       {data::sprite_actor_own_part_scale.address, kSpriteScale},
+                                       {data::sprite_actor_mirror_scale.address, kSpriteScale},
+                                       {data::player_actor_shrunk_scale.address, kShrunkScale},
+                                       {data::player_actor_sprite_scale.address, kSpriteScale},
+                                       {data::player_actor_mirror_scale.address, kSpriteScale}})
+    put_section_double(writer, game::kBattleSection.value, address, value);
+}
+
 void put_battle_code_data(CartridgeWriter& writer) {
   constexpr size_t kBattle = game::kBattleSection.value;
   writer.put_section_data(kBattle, data::btl_player_action_script, script_bytecode(player_action_script()));
@@ -298,6 +315,7 @@ void put_battle_code_data(CartridgeWriter& writer) {
   writer.put_section_data(kBattle, data::kPlayerAnimTable, key_values({{game::kAnimTableDefaultKey, kPlayerAnim}}));
   writer.put_section_data(kBattle, data::kPlayerDefenceTable, key_values({}));
   writer.put_section_data(kBattle, data::kPlayerStatusTable, key_values({}));
+  put_actor_drawing_data(writer);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
 // Guest memory that a road writer lays a menu's data out in through the menu's views,
-// copied out to the cartridge as big-endian bytes, and the HUD script that ends at once.
+// copied out to the cartridge as big-endian bytes, the HUD script that ends at once, and
+// a double of a section's data.
 
+#include <bit>
 #include <vector>
 
 #include "game_data/hud_elements.h"
@@ -33,5 +35,12 @@ class Scratch {
 
 // A HUD script that ends at once: the element shows no image.
 inline void put_end_script(Rdram rdram, addr_t at) { guest::store<uint32_t>(rdram, at, game::kHudOpEnd); }
+
+// A big-endian double at `address` of a section's image.
+inline void put_section_double(CartridgeWriter& writer, size_t section, addr_t address, double value) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  writer.put_section_word(section, address, static_cast<uint32_t>(bits >> 32));
+  writer.put_section_word(section, address + 4, static_cast<uint32_t>(bits));
+}
 
 }  // namespace guest::testing::road

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -263,6 +265,9 @@ struct Stop {
   std::function<bool(uint8_t*)> reached;
   std::vector<Probe> probes;
   bool end = false;  // the end of the road: every function of the state is held, no picture is read
+  // The name its picture is kept under once its probes show (road_pictures/<name>.png in
+  // the test's folder), or none.
+  const char* picture = nullptr;
 };
 
 // The state (its row of kModes) a state function belongs to.
@@ -693,6 +698,24 @@ const Probe* off_colour(const std::vector<Probe>& probes) {
   return nullptr;
 }
 
+// Writes the last presented picture as road_pictures/<name>.png in the working folder, so
+// that a stop's picture can be looked at; the caller holds the road's mutex.
+void keep_picture(const char* name) {
+  const std::filesystem::path folder = "road_pictures";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::vector<uint8_t> rgba(size_t{kOutputWidth} * kOutputHeight * 4);
+  for (size_t at = 0; at + 4 <= rgba.size() && at + 4 <= road.bgra.size(); at += 4) {
+    rgba[at] = road.bgra[at + 2];
+    rgba[at + 1] = road.bgra[at + 1];
+    rgba[at + 2] = road.bgra[at];
+    rgba[at + 3] = 255;
+  }
+  const std::string file = (folder / (std::string(name) + ".png")).string();
+  EXPECT_NE(stbi_write_png(file.c_str(), kOutputWidth, kOutputHeight, 4, rgba.data(), kOutputWidth * 4), 0)
+      << "the picture of " << name << " could not be written";
+}
+
 // Whether the last presented picture shows every probe in its colour.
 bool shows(const std::vector<Probe>& probes) {
   std::lock_guard lock(road.mutex);
@@ -746,6 +769,8 @@ bool wait_for_stop(const Stop& stop) {
                   << where(road.rdram.load());
     return false;
   }
+  if (stop.picture != nullptr)
+    keep_picture(stop.picture);
   lock.unlock();
   const std::chrono::duration<double> picture = std::chrono::steady_clock::now() - held;
   char shown[60];
@@ -1093,7 +1118,9 @@ bool hit_effects_stop(int32_t damage) {
                   {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
                                                                  uint32_t{star[2]} << 8)),
                    centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage))),
-                   centre(road_data::kThreefoldBurstBox, kWhite)}};
+                   centre(road_data::kThreefoldBurstBox, kWhite)},
+                  false,
+                  "battle_hit"};
   if (!wait_for_stop(stop))
     return false;
   // The battle's song, its own square wave, reaches the audio output at its period.
@@ -1115,7 +1142,9 @@ void battle_stops() {
                      seen = battle_start_seen(rdram);
                      return true;
                    },
-                   {}};
+                   {},
+                   false,
+                   "battle_first_turn"};
   if (!wait_for_stop(start))
     return;
   // The defeat's road: the player has no more HP than the enemy's hit takes, and lets
@@ -1141,7 +1170,9 @@ void battle_stops() {
   const Colour floor = colour16(kRoomFloorTexel);
   const Stop menu{"the player's command menu", call::state_step_battle.address,
                   [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
-                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}}};
+                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}},
+                  false,
+                  "battle_command_menu"};
   if (!wait_for_stop(menu))
     return;
   road.choosing = true;
@@ -1156,7 +1187,8 @@ void battle_stops() {
   if (!hit_effects_stop(road_data::kJumpPower + 1))
     return;
   const Stop victory{"the victory", call::state_step_battle.address,
-                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}};
+                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}, false,
+                     "battle_victory"};
   const bool won = wait_for_stop(victory);
   road.choosing = false;
   if (!won)
