@@ -23,6 +23,7 @@
 #include "game_data/battle_section.h"
 #include "game_data/encounter_records.h"
 #include "guest/testing/room_writer.h"
+#include "road/road_battle_hud.h"
 #include "road/road_cartridge.h"
 #include "road_room_look.h"
 #include "road_scratch.h"
@@ -353,6 +354,7 @@ void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegm
 void put_road_battle(CartridgeWriter& writer) {
   put_battle_area(writer, {kBattleArea, kBattleAreaSegment, {}});
   put_battle_code_data(writer);
+  put_battle_hud(writer);
   // The encounter's default after-battle script, which the field's post-battle phase runs
   // for a defeated enemy without one of its own before it removes the enemy: here it ends
   // at once.

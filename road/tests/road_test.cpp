@@ -42,6 +42,7 @@
 #include "battle_actors/action_command.h"
 #include "battle_actors/hit_presentation.h"
 #include "battle_core/battle_camera.h"
+#include "battle_menus/command_wheel.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_record.h"
@@ -1169,8 +1170,11 @@ void battle_stops() {
   // The battle camera frames the stage: its floor below, black above it.
   const Colour floor = colour16(kRoomFloorTexel);
   const Stop menu{"the player's command menu", call::state_step_battle.address,
-                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
-                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}},
+                  [](uint8_t* rdram) {
+                    return data::battle_state(rdram) == kBattleStatePlayerMenu &&
+                           data::main_menu_state(rdram) == kWheelInput;
+                  },
+                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}, {126, 124, {248, 136, 0}}},
                   false,
                   "battle_command_menu"};
   if (!wait_for_stop(menu))
