@@ -228,12 +228,13 @@ constexpr addr_t kCameraModes[] = {
 };
 
 // The player's action script, as the road's player acts: the jump. It loads the jump's
-// action command, starts it and waits out its window, then hits the chosen target with
-// the jump's power, one more where the command succeeded.
+// action command, shows its HUD, starts it and waits out its window, then hits the chosen
+// target with the jump's power, one more where the command succeeded.
 std::vector<ScriptCommand> player_action_script() {
   using game::testing::LW;
   return {
       {game::op::CALL_NATIVE, {native(call::load_action_command_overlay.address), kJumpCommand}},
+      {game::op::CALL_NATIVE, {native(call::SetMeterVisible.address), 1}},
       {game::op::CALL_NATIVE, {native(call::action_command_jump_init.address)}},
       {game::op::CALL_NATIVE, {native(call::action_command_jump_start.address), kJumpPrepareFrames, 0}},
       {game::op::PAUSE_FRAMES, {kJumpPrepareFrames + kJumpWindowFrames + 2}},

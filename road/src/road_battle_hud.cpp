@@ -20,8 +20,8 @@ constexpr size_t kBattleMenus = 154;
 
 // The road's own data in the resident code's range: one image of each colour, the
 // largest element's size, as 32-bit RGBA texels, and the scripts that the battle menus'
-// tables name.
-constexpr uint32_t kImageSide = 32, kImageBytes = kImageSide * kImageSide * 4;
+// and the status bar's tables name.
+constexpr uint32_t kImageSide = 16, kImageBytes = kImageSide * kImageSide * 4;
 constexpr addr_t kImages = 0x800E0000;
 constexpr addr_t kTableScripts = 0x800E8000;
 constexpr uint32_t kScriptBytes = 7 * 4;
@@ -30,15 +30,15 @@ constexpr uint32_t kScriptBytes = 7 * 4;
 // the icon it shows while it cannot be chosen, by the level of its gear where it has one.
 constexpr addr_t kJumpIcons = 0x802AB348, kHammerIcons = 0x802AB368;  // four pairs each
 constexpr addr_t kItemIcons = 0x802AB388, kStarPowerIcons = 0x802AB390, kStrategyIcons = 0x802AB478;  // a pair each
-// The status bar's HP emblem (the resident code's data).
-constexpr addr_t kHpEmblemScript = 0x80108248;
+// The status bar's HP emblem and its table of digit scripts (the resident code's data).
+constexpr addr_t kHpEmblemScript = 0x80108248, kDigitScripts = 0x800F7F80;
 
-struct Image {
-  const uint8_t* colour;
-};
-constexpr Image kImageColours[] = {{kWheelBaseColour}, {kJumpIconColour},     {kCommandIconColour},
-                                   {kTargetMarkerColour}, {kCommandPromptColour}, {kHpIconColour}};
-enum ImageIndex : uint32_t { kWhite, kJump, kCommand, kMarker, kPrompt, kHp };
+constexpr const uint8_t* kImageColours[] = {
+    kWheelBaseColour,    kJumpIconColour,  kCommandIconColour, kTargetMarkerColour, kCommandPromptColour,
+    kCommandPressColour, kHpIconColour,    kDigitColours[0],   kDigitColours[1],    kDigitColours[2],
+    kDigitColours[3],    kDigitColours[4], kDigitColours[5],   kDigitColours[6],    kDigitColours[7],
+    kDigitColours[8],    kDigitColours[9]};
+enum ImageIndex : uint32_t { kWhite, kJump, kCommand, kMarker, kPrompt, kPress, kHp, kFirstDigit };
 
 addr_t image_at(ImageIndex image) { return kImages + kImageBytes * image; }
 
@@ -60,12 +60,13 @@ struct PlacedScript {
   uint8_t size;
 };
 constexpr PlacedScript kPlacedScripts[] = {
-    {kBattle, data::kBaseScript, data::kDiscScript, kWhite, 32},
-    {kBattle, data::kDiscScript, data::kPointerScript, kWhite, 24},
+    {kBattle, data::kBaseScript, data::kDiscScript, kWhite, 16},
+    {kBattle, data::kDiscScript, data::kPointerScript, kWhite, 16},
     {kBattle, data::kPointerScript, data::kPointerScript + 0x28, kWhite, 8},
     {kMain, data::kSelectTargetPointerScript, data::kSelectTargetPointerScript + 0x2C, kMarker, kMarkerSize},
     {kMain, data::kPointerScriptUpsideDown, data::kPointerScriptUpsideDown + 0x2C, kMarker, kMarkerSize},
-    {kResident, data::kCommandPromptScript, data::kCommandPromptScript + 0x2C, kPrompt, kPromptSize},
+    {kResident, data::kCommandPromptScript, data::kCommandPressScript, kPrompt, kPromptSize},
+    {kResident, data::kCommandPressScript, data::kCommandMashScript, kPress, kPromptSize},
     {kResident, kHpEmblemScript, kHpEmblemScript + 0x28, kHp, kHpIconSize},
 };
 
@@ -73,11 +74,10 @@ void put_images(CartridgeWriter& writer) {
   for (uint32_t i = 0; i < std::size(kImageColours); ++i) {
     Bytes texels;
     for (uint32_t t = 0; t < kImageSide * kImageSide; ++t)
-      texels.insert(texels.end(), {kImageColours[i].colour[0], kImageColours[i].colour[1], kImageColours[i].colour[2],
-                                   uint8_t{255}});
+      texels.insert(texels.end(), {kImageColours[i][0], kImageColours[i][1], kImageColours[i][2], uint8_t{255}});
     writer.put_section_data(kResident, image_at(static_cast<ImageIndex>(i)), texels);
   }
-  if (image_at(kHp) + kImageBytes > kTableScripts)
+  if (kImages + kImageBytes * std::size(kImageColours) > kTableScripts)
     throw std::logic_error("the battle HUD's images pass their room");
 }
 
@@ -102,6 +102,16 @@ void put_command_icons(CartridgeWriter& writer) {
   }
 }
 
+// The status bar's digits: digit d's script shows the image in its colour.
+void put_digits(CartridgeWriter& writer) {
+  for (uint32_t d = 0; d < 10; ++d) {
+    const addr_t script = kTableScripts + kScriptBytes * (2 + d);
+    writer.put_section_data(kResident, script,
+                            solid_script(static_cast<ImageIndex>(kFirstDigit + d), kDigitSize, kDigitSize));
+    writer.put_section_word(kResident, kDigitScripts + 4 * d, script);
+  }
+}
+
 // The set-up list of the battle's flat screen rectangles (behind the command icons, the
 // HP bars' digits and the menus' titles): one cycle, so that the rectangle's colour comes
 // from the combiner the rectangle's own commands set.
@@ -122,6 +132,7 @@ void put_battle_hud(CartridgeWriter& writer) {
     writer.put_section_data(s.section, s.at, script);
   }
   put_command_icons(writer);
+  put_digits(writer);
 }
 
 }  // namespace guest::testing::road

@@ -33,6 +33,7 @@
 #include "boot_core/boot.h"
 #include "boot_core/camera.h"
 #include "calls/effect_overlays.h"
+#include "calls/battle_actors.h"
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "effect_overlays/dust_puff.h"
@@ -86,6 +87,7 @@
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
 #include "road/road_battle.h"
+#include "road/road_battle_hud.h"
 #include "road/road_cartridge.h"
 #include "road/road_effects.h"
 #include "road/road_file_menu.h"
@@ -99,6 +101,7 @@
 #include "road/road_speech.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
+#include "script_interpreter/scheduler.h"
 #include "script_interpreter/script_tables.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
@@ -214,6 +217,7 @@ struct Road {
   const struct Stop* armed = nullptr;
   addr_t held_function = 0;
   bool held_end = false;
+  std::atomic<bool> held_updates{false};
   std::atomic<bool> held{false};
   std::atomic<uint64_t> held_at{0};  // pictures presented when the hold began
   // What the road watches for while a stop holds its function, checked on the game's
@@ -269,6 +273,10 @@ struct Stop {
   // The name its picture is kept under once its probes show (road_pictures/<name>.png in
   // the test's folder), or none.
   const char* picture = nullptr;
+  // Whether the hold stops the frame's other updates too (the scripts and the action
+  // command's), so that neither a script waiting out frames nor an action command's window
+  // runs on past what the held step shows.
+  bool holds_updates = false;
 };
 
 // The state (its row of kModes) a state function belongs to.
@@ -293,6 +301,7 @@ bool holds(addr_t function, uint8_t* rdram) {
       return false;
     road.held_function = road.armed->function;
     road.held_end = road.armed->end;
+    road.held_updates = road.armed->holds_updates;
     road.held_at = frames_presented();
     road.held = true;
   }
@@ -494,6 +503,15 @@ bool pressed_on_this_road(const Press& p) {
   return road.end != Road::End::Demo || p.step != call::state_step_title_screen.address;
 }
 
+// The frame's updates that run beside the state's step: the game's scripts and the action
+// command's update (a render hook's), run each frame unless the stop held asks that they
+// wait too.
+template <void (*Update)(guest::Rdram)>
+void held_with_the_step(uint8_t* rdram, recomp_context*) {
+  if (!(road.held && road.held_updates))
+    Update(rdram);
+}
+
 // Every state function goes through this, so that a stop names the last one entered.
 recomp_func_t* originals[3 * std::size(kModes)];
 template <size_t I>
@@ -525,6 +543,10 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
 }
 
 void on_init(uint8_t*, recomp_context*) {
+  // Their code comes in later (copied in at start-up, and with the battle code): the
+  // replacements hold for the sections loaded then.
+  recomp::overlays::replace_function(call::update_scripts_frame.address, &held_with_the_step<update_scripts_frame>);
+  recomp::overlays::replace_function(call::action_command_update.address, &held_with_the_step<action_command_update>);
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((originals[I] = get_function(static_cast<int32_t>(I % 3 == 0   ? kModes[I / 3].init
                                                        : I % 3 == 1 ? kModes[I / 3].step
@@ -764,6 +786,8 @@ bool wait_for_stop(const Stop& stop) {
     }
     const Probe& probe = *off;
     const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+    if (stop.picture != nullptr)
+      keep_picture((std::string(stop.picture) + "_failed").c_str());
     ADD_FAILURE() << "The picture at " << stop.name << " never showed " << int{probe.colour[0]} << ", "
                   << int{probe.colour[1]} << ", " << int{probe.colour[2]} << " at (" << probe.x << ", " << probe.y
                   << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", " << int{seen[2]} << "; "
@@ -793,10 +817,10 @@ bool room_look_stop() {
 }
 
 // A world point in a colour (RGBA 5-5-5-1) where the game's own projection through the
-// current camera puts it on the screen; none while no camera draws the field, or off the
-// screen. Called on the game's thread.
-std::optional<Probe> screen_probe(uint8_t* rdram, float wx, float wy, float wz, uint16_t colour) {
-  const int32_t id = data::current_camera_id(rdram);
+// current camera (or the one given) puts it on the screen; none while that camera does
+// not draw, or off the screen. Called on the game's thread.
+std::optional<Probe> screen_probe(uint8_t* rdram, float wx, float wy, float wz, uint16_t colour, int32_t camera = -1) {
+  const int32_t id = camera >= 0 ? camera : data::current_camera_id(rdram);
   const uint16_t flags = cameras(rdram, id).flags();
   if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
     return std::nullopt;
@@ -1129,6 +1153,100 @@ bool hit_effects_stop(int32_t damage) {
   return true;
 }
 
+// Where the battle's picture shows an actor: the middle of its sprite (the raster's height
+// drawn at the sprite scale of 5/7, its base at the actor's feet) where battle camera 1
+// projects it, in the actor's sprite colour.
+std::optional<Probe> actor_probe(uint8_t* rdram, addr_t actor, uint16_t colour) {
+  constexpr int32_t kBattleCamera = 1;
+  constexpr float kMiddle = guest::testing::road::kSpriteHeight * 5.0f / 7.0f / 2.0f;
+  if (actor == 0)
+    return std::nullopt;
+  const BattleActor a(rdram, actor);
+  return screen_probe(rdram, a.position().x(), a.position().y() + kMiddle, a.position().z(), colour, kBattleCamera);
+}
+
+// The player and the enemy on the battle's picture, each in its sprite's colour where it
+// stands; called on the game's thread once a stop is reached.
+std::vector<Probe> actor_probes(uint8_t* rdram) {
+  namespace road_data = guest::testing::road;
+  const BattleRecord battle = battle_record(rdram);
+  std::vector<Probe> probes;
+  for (const auto& [actor, colour] : {std::pair{battle.player_actor().get(), road_data::kPlayerColour},
+                                      {battle.enemy_actors(0).get(), road_data::kEnemyColour}}) {
+    if (const std::optional<Probe> probe = actor_probe(rdram, actor, colour))
+      probes.push_back(*probe);
+  }
+  return probes;
+}
+
+// The status bar's HP: its emblem at (34, 31) and the player's HP over its most HP (the
+// bar's shown HP counts toward the player's), each number's digits 8 pixels apart from
+// (68, 34) and (94, 34), a number under 10 without its leading zero.
+std::vector<Probe> hp_probes(uint8_t* rdram) {
+  namespace road_data = guest::testing::road;
+  const auto colour = [](const uint8_t* c) { return Colour{c[0], c[1], c[2]}; };
+  std::vector<Probe> probes = {{34, 31, colour(road_data::kHpIconColour)}};
+  const auto number = [&](uint32_t x, int32_t value) {
+    if (value >= 10)
+      probes.push_back({x, 34, colour(road_data::kDigitColours[value / 10 % 10])});
+    probes.push_back({x + 8, 34, colour(road_data::kDigitColours[value % 10])});
+  };
+  number(68, player_stats(rdram).hp());
+  number(94, player_stats(rdram).max_hp());
+  return probes;
+}
+
+// The command wheel at rest: the selected option's icon (the jump's) where the wheel's ring
+// puts it, 87 pixels from the wheel's centre (54, 173) at 56 degrees, opaque, and another
+// command's icon at the next place back on the ring (28 degrees) at the opacity of 180 the
+// wheel gives the options not chosen, over the black above the stage.
+std::vector<Probe> command_menu_probes() {
+  namespace road_data = guest::testing::road;
+  constexpr float kCentreX = 54, kCentreY = 173, kRadius = 87, kRadians = 3.14159265f / 180.0f;
+  const auto on_ring = [&](float degrees, const uint8_t* colour, int opacity) {
+    const auto part = [&](int c) { return static_cast<uint8_t>(colour[c] * opacity / 255); };
+    return Probe{static_cast<uint32_t>(kCentreX + kRadius * std::sin(degrees * kRadians)),
+                 static_cast<uint32_t>(kCentreY - kRadius * std::cos(degrees * kRadians)),
+                 {part(0), part(1), part(2)}};
+  };
+  return {on_ring(56, road_data::kJumpIconColour, 255), on_ring(28, road_data::kCommandIconColour, 180)};
+}
+
+// The target choice: the marker over the enemy, the target's point projected through
+// battle camera 1 and moved 5 right and 11 up; and the jump's action command while its
+// window is open: the prompt, in its look that asks for the press, at the end of its
+// slide in, (50, 80).
+bool target_and_command_stops() {
+  namespace road_data = guest::testing::road;
+  Stop target{"the target choice", call::state_step_battle.address, nullptr, {}, false, "battle_target_marker"};
+  target.reached = [&target](uint8_t* rdram) {
+    constexpr int32_t kChoosing = 1;
+    if (data::battle_state(rdram) != kBattleStateSelectTarget || data::battle_substate(rdram) != kChoosing)
+      return false;
+    const BattleActor player(rdram, battle_record(rdram).player_actor());
+    const TargetEntry entry = player.target(player.target_order(player.target_cursor()));
+    const uint8_t* marker = road_data::kTargetMarkerColour;
+    Probe probe{0, 0, {marker[0], marker[1], marker[2]}};
+    if (const std::optional<Probe> at = screen_probe(rdram, entry.point(0), entry.point(1), entry.point(2), 0, 1))
+      probe.x = at->x + 5, probe.y = at->y - 11;
+    target.probes = actor_probes(rdram);
+    target.probes.push_back(probe);
+    return true;
+  };
+  if (!wait_for_stop(target))
+    return false;
+  const uint8_t* prompt = road_data::kCommandPressColour;
+  const Stop window{"the jump's action command", call::state_step_battle.address,
+                    [](uint8_t* rdram) {
+                      return jump_window_open(rdram) && action_command_state(rdram).hud_x() == 50;
+                    },
+                    {{50, 80, {prompt[0], prompt[1], prompt[2]}}},
+                    false,
+                    "battle_action_command",
+                    true};
+  return wait_for_stop(window);
+}
+
 // The battle: the encounter's battle comes in with the battle code, loads its area's
 // overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
 // and the player, and after the fade in from black begins the first turn.
@@ -1169,14 +1287,16 @@ void battle_stops() {
   // enemy as its target.
   // The battle camera frames the stage: its floor below, black above it.
   const Colour floor = colour16(kRoomFloorTexel);
-  const Stop menu{"the player's command menu", call::state_step_battle.address,
-                  [](uint8_t* rdram) {
-                    return data::battle_state(rdram) == kBattleStatePlayerMenu &&
-                           data::main_menu_state(rdram) == kWheelInput;
-                  },
-                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}, {126, 124, {248, 136, 0}}},
-                  false,
-                  "battle_command_menu"};
+  Stop menu{"the player's command menu", call::state_step_battle.address, nullptr,
+            {}, false, "battle_command_menu"};
+  menu.reached = [&menu, floor](uint8_t* rdram) {
+    if (data::battle_state(rdram) != kBattleStatePlayerMenu || data::main_menu_state(rdram) != kWheelInput)
+      return false;
+    menu.probes = {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}};
+    for (const std::vector<Probe>& more : {actor_probes(rdram), command_menu_probes(), hp_probes(rdram)})
+      menu.probes.insert(menu.probes.end(), more.begin(), more.end());
+    return true;
+  };
   if (!wait_for_stop(menu))
     return;
   road.choosing = true;
@@ -1184,6 +1304,8 @@ void battle_stops() {
     defeat_stops();
     return;
   }
+  if (!target_and_command_stops())
+    return;
   // The jump's action command is timed with A, and the hit lands: the jump's power and
   // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
   // the player; the player's next jump leaves the enemy without HP, its event script
