@@ -101,7 +101,6 @@
 #include "road/road_speech.h"
 #include "runtime_fixture.h"
 #include "script_api/speech_natives.h"
-#include "script_interpreter/scheduler.h"
 #include "script_interpreter/script_tables.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
@@ -270,8 +269,7 @@ struct Stop {
   std::function<bool(uint8_t*)> reached;
   std::vector<Probe> probes;
   bool end = false;  // the end of the road: every function of the state is held, no picture is read
-  // The name its picture is kept under once its probes show (road_pictures/<name>.png in
-  // the test's folder), or none.
+  // The name its picture is kept under once its probes show (keep_picture), or none.
   const char* picture = nullptr;
   // Whether the hold stops the frame's other updates too (the scripts and the action
   // command's), so that neither a script waiting out frames nor an action command's window
@@ -505,11 +503,35 @@ bool pressed_on_this_road(const Press& p) {
 
 // The frame's updates that run beside the state's step: the game's scripts and the action
 // command's update (a render hook's), run each frame unless the stop held asks that they
-// wait too.
-template <void (*Update)(guest::Rdram)>
-void held_with_the_step(uint8_t* rdram, recomp_context*) {
+// wait too. Their code comes in after the game starts (copied in at start-up, and with the
+// battle code): each is taken from the section table and replaced before the game runs.
+constexpr std::pair<addr_t, size_t> kFrameUpdates[] = {
+    {call::update_scripts_frame.address, call::update_scripts_frame.section},
+    {call::action_command_update.address, call::action_command_update.section}};
+recomp_func_t* frame_update_originals[std::size(kFrameUpdates)] = {};
+template <size_t I>
+void frame_update(uint8_t* rdram, recomp_context* ctx) {
   if (!(road.held && road.held_updates))
-    Update(rdram);
+    frame_update_originals[I](rdram, ctx);
+}
+
+// Each frame update's function in its section's row of the table.
+bool find_frame_updates(const guest::SectionTable& table) {
+  for (size_t i = 0; i < std::size(kFrameUpdates); ++i) {
+    const auto [address, section] = kFrameUpdates[i];
+    for (size_t e = 0; e < table.sections.size(); ++e) {
+      const SectionTableEntry& entry = table.sections[e];
+      for (size_t f = 0; table.numbers[e] == section && f < entry.function_count; ++f) {
+        if (entry.guest_address + entry.functions[f].offset == address)
+          frame_update_originals[i] = entry.functions[f].function;
+      }
+    }
+    if (frame_update_originals[i] == nullptr) {
+      ADD_FAILURE() << "no function at " << std::hex << address << " in its section";
+      return false;
+    }
+  }
+  return true;
 }
 
 // Every state function goes through this, so that a stop names the last one entered.
@@ -543,10 +565,11 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
 }
 
 void on_init(uint8_t*, recomp_context*) {
-  // Their code comes in later (copied in at start-up, and with the battle code): the
-  // replacements hold for the sections loaded then.
-  recomp::overlays::replace_function(call::update_scripts_frame.address, &held_with_the_step<update_scripts_frame>);
-  recomp::overlays::replace_function(call::action_command_update.address, &held_with_the_step<action_command_update>);
+  // The replacements hold for the sections loaded later.
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (recomp::overlays::replace_function(kFrameUpdates[I].first, &frame_update<I>), ...);
+  }
+  (std::make_index_sequence<std::size(kFrameUpdates)>{});
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((originals[I] = get_function(static_cast<int32_t>(I % 3 == 0   ? kModes[I / 3].init
                                                        : I % 3 == 1 ? kModes[I / 3].step
@@ -721,9 +744,11 @@ const Probe* off_colour(const std::vector<Probe>& probes) {
   return nullptr;
 }
 
-// Writes the last presented picture as road_pictures/<name>.png in the working folder, so
-// that a stop's picture can be looked at; the caller holds the road's mutex.
+// Writes the last presented picture as road_pictures/<road>_<name>.png in the working
+// folder, <road> naming the road's end, so that a stop's picture can be looked at; the
+// caller holds the road's mutex.
 void keep_picture(const char* name) {
+  constexpr const char* kRoads[] = {"pause", "encounter", "defeat", "demo"};
   const std::filesystem::path folder = "road_pictures";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -734,7 +759,8 @@ void keep_picture(const char* name) {
     rgba[at + 2] = road.bgra[at];
     rgba[at + 3] = 255;
   }
-  const std::string file = (folder / (std::string(name) + ".png")).string();
+  const std::string file =
+      (folder / (std::string(kRoads[static_cast<int>(road.end)]) + "_" + name + ".png")).string();
   EXPECT_NE(stbi_write_png(file.c_str(), kOutputWidth, kOutputHeight, 4, rgba.data(), kOutputWidth * 4), 0)
       << "the picture of " << name << " could not be written";
 }
@@ -1165,14 +1191,16 @@ std::optional<Probe> actor_probe(uint8_t* rdram, addr_t actor, uint16_t colour) 
   return screen_probe(rdram, a.position().x(), a.position().y() + kMiddle, a.position().z(), colour, kBattleCamera);
 }
 
-// The player and the enemy on the battle's picture, each in its sprite's colour where it
-// stands; called on the game's thread once a stop is reached.
+// The player, the enemy and the partner where the party has one, on the battle's picture,
+// each in its sprite's colour where it stands (the road's battle partners are drawn from
+// the enemy's sprite); called on the game's thread once a stop is reached.
 std::vector<Probe> actor_probes(uint8_t* rdram) {
   namespace road_data = guest::testing::road;
   const BattleRecord battle = battle_record(rdram);
   std::vector<Probe> probes;
   for (const auto& [actor, colour] : {std::pair{battle.player_actor().get(), road_data::kPlayerColour},
-                                      {battle.enemy_actors(0).get(), road_data::kEnemyColour}}) {
+                                      {battle.enemy_actors(0).get(), road_data::kEnemyColour},
+                                      {battle.partner_actor().get(), road_data::kEnemyColour}}) {
     if (const std::optional<Probe> probe = actor_probe(rdram, actor, colour))
       probes.push_back(*probe);
   }
@@ -1489,18 +1517,28 @@ void demo_battle_stop() {
 
 // The demo battle's own flow: its area's stage comes in and its formation's script
 // presses A through the demo's buttons, so that the command menu opens on the stage (its
-// floor below, black above) and the jump is chosen and made, with nothing pressed on the
+// floor below, black above, the player, the enemy and the loadout's partner drawn where
+// they stand) and the jump is chosen and made, with nothing pressed on the
 // controller; the player's move ends the demo battle in its own end state, which hands
 // over to the end of the battle, back to the demo, whose next scene ends it, and the
 // title screen comes back with the demo over.
 void demo_battle_end() {
   const Colour floor = colour16(kRoomFloorTexel);
-  const Stop menu{"the demo battle's command menu", call::state_step_battle.address,
-                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
-                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}}};
+  Stop menu{"the demo battle's command menu", call::state_step_battle.address, nullptr,
+            {}, false, "battle_command_menu"};
+  bool partner = false;
+  menu.reached = [&menu, &partner, floor](uint8_t* rdram) {
+    if (data::battle_state(rdram) != kBattleStatePlayerMenu)
+      return false;
+    partner = battle_record(rdram).partner_actor() != 0;
+    menu.probes = actor_probes(rdram);
+    menu.probes.insert(menu.probes.end(), {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}});
+    return true;
+  };
   if (!wait_for_stop(menu))
     return;
   EXPECT_EQ(game_status(road.rdram.load()).demo_state(), kDemoRunning) << "a press ended the demo";
+  EXPECT_TRUE(partner) << "the demo's loadout brings no partner into its battle";
   const Stop title{"the title after the demo", call::state_step_title_screen.address,
                    [](uint8_t* rdram) {
                      const GameStatusRecord status = game_status(rdram);
@@ -2067,6 +2105,7 @@ void run_road(const platform::testing::TempFolder& folder) {
   recomp::write_whole_file(recomp::installed_rom_path("road.test"), image);
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
+  ASSERT_TRUE(find_frame_updates(table));
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
   recomp::request_game_start("road.test");
   // The game paces itself by retraces, not by the clock, and the audio interface plays
