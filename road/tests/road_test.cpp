@@ -4,7 +4,8 @@
 // Buttons go in through the controller path. At each stop the presented picture is read
 // back and checked, and at the title the song heard; a stop that is not
 // reached within its deadline names the game state, the frame and the last state
-// function entered.
+// function entered. The battle's stops keep their pictures (road_pictures/ in the test's
+// folder; the ones kept in battle_pictures/ beside this file were taken so).
 
 #include <gtest/gtest.h>
 
@@ -1289,9 +1290,7 @@ void battle_stops() {
                      seen = battle_start_seen(rdram);
                      return true;
                    },
-                   {},
-                   false,
-                   "battle_first_turn"};
+                   {}};
   if (!wait_for_stop(start))
     return;
   // The defeat's road: the player has no more HP than the enemy's hit takes, and lets
