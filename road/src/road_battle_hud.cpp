@@ -28,7 +28,7 @@ constexpr uint32_t kScriptBytes = 7 * 4;
 
 // The battle menus' tables of command icons (their data words): each command's icon and
 // the icon it shows while it cannot be chosen, by the level of its gear where it has one.
-constexpr addr_t kJumpIcons = 0x802AB348, kHammerIcons = 0x802AB368;  // four pairs each
+constexpr addr_t kJumpIcons = 0x802AB348, kHammerIcons = 0x802AB368;                                  // four pairs each
 constexpr addr_t kItemIcons = 0x802AB388, kStarPowerIcons = 0x802AB390, kStrategyIcons = 0x802AB478;  // a pair each
 // The status bar's HP emblem and its table of digit scripts (the resident code's data).
 constexpr addr_t kHpEmblemScript = 0x80108248, kDigitScripts = 0x800F7F80;

@@ -28,9 +28,8 @@ inline constexpr uint8_t kCommandPressColour[3] = {0, 136, 248};  // the prompt 
 inline constexpr uint8_t kHpIconColour[3] = {248, 0, 96};
 // The status bar's digits, each in a colour of its own, so that the picture shows which
 // digit stands where.
-inline constexpr uint8_t kDigitColours[10][3] = {{64, 0, 0},   {0, 64, 0},   {0, 0, 64},   {64, 64, 0},
-                                                 {64, 0, 64},  {0, 64, 64},  {128, 64, 0}, {64, 128, 0},
-                                                 {0, 64, 128}, {128, 0, 64}};
+inline constexpr uint8_t kDigitColours[10][3] = {{64, 0, 0},  {0, 64, 0},   {0, 0, 64},   {64, 64, 0},  {64, 0, 64},
+                                                 {0, 64, 64}, {128, 64, 0}, {64, 128, 0}, {0, 64, 128}, {128, 0, 64}};
 // The size of every command icon's image (the wheel draws it at three quarters), and of
 // the other elements' images.
 inline constexpr uint8_t kCommandIconSize = 16, kMarkerSize = 16, kPromptSize = 16, kHpIconSize = 16, kDigitSize = 8;
