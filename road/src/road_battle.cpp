@@ -5,6 +5,7 @@
 
 #include "action_commands/command_frame.h"
 #include "battle_actors/actor_creation.h"
+#include "battle_actors/actor_drawing.h"
 #include "battle_core/battle_camera.h"
 #include "battle_damage/attack_context.h"
 #include "calls/action_commands.h"
@@ -22,8 +23,10 @@
 #include "game_data/battle_section.h"
 #include "game_data/encounter_records.h"
 #include "guest/testing/room_writer.h"
+#include "road/road_battle_hud.h"
 #include "road/road_cartridge.h"
 #include "road_room_look.h"
+#include "road_scratch.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter_testing/bytecode.h"
 
@@ -225,12 +228,13 @@ constexpr addr_t kCameraModes[] = {
 };
 
 // The player's action script, as the road's player acts: the jump. It loads the jump's
-// action command, starts it and waits out its window, then hits the chosen target with
-// the jump's power, one more where the command succeeded.
+// action command, shows its HUD, starts it and waits out its window, then hits the chosen
+// target with the jump's power, one more where the command succeeded.
 std::vector<ScriptCommand> player_action_script() {
   using game::testing::LW;
   return {
       {game::op::CALL_NATIVE, {native(call::load_action_command_overlay.address), kJumpCommand}},
+      {game::op::CALL_NATIVE, {native(call::SetMeterVisible.address), 1}},
       {game::op::CALL_NATIVE, {native(call::action_command_jump_init.address)}},
       {game::op::CALL_NATIVE, {native(call::action_command_jump_start.address), kJumpPrepareFrames, 0}},
       {game::op::PAUSE_FRAMES, {kJumpPrepareFrames + kJumpWindowFrames + 2}},
@@ -257,6 +261,21 @@ std::vector<ScriptCommand> opening_camera_script() {
           {game::op::CALL_NATIVE, {native(call::SetCameraActive.address), kBattleCamera, 1}},
           {game::op::FINISH, {}},
           {game::op::CODE_END_MARK, {}}};
+}
+
+// The doubles the actors' drawing reads: every actor's sprite, its own parts and its
+// mirrored image drawn at the field's sprite scale (a sprite's texel 5/7 of a world
+// unit), and the shrinking status taking an actor to half its size.
+void put_actor_drawing_data(CartridgeWriter& writer) {
+  constexpr double kSpriteScale = 5.0 / 7.0, kShrunkScale = 0.5;
+  for (const auto& [address, value] : {std::pair{data::sprite_actor_shrunk_scale.address, kShrunkScale},
+                                       {data::sprite_actor_sprite_scale.address, kSpriteScale},
+                                       {data::sprite_actor_own_part_scale.address, kSpriteScale},
+                                       {data::sprite_actor_mirror_scale.address, kSpriteScale},
+                                       {data::player_actor_shrunk_scale.address, kShrunkScale},
+                                       {data::player_actor_sprite_scale.address, kSpriteScale},
+                                       {data::player_actor_mirror_scale.address, kSpriteScale}})
+    put_section_double(writer, game::kBattleSection.value, address, value);
 }
 
 void put_battle_code_data(CartridgeWriter& writer) {
@@ -300,6 +319,7 @@ void put_battle_code_data(CartridgeWriter& writer) {
   writer.put_section_data(kBattle, data::kPlayerAnimTable, key_values({{game::kAnimTableDefaultKey, kPlayerAnim}}));
   writer.put_section_data(kBattle, data::kPlayerDefenceTable, key_values({}));
   writer.put_section_data(kBattle, data::kPlayerStatusTable, key_values({}));
+  put_actor_drawing_data(writer);
 }
 
 }  // namespace
@@ -337,6 +357,7 @@ void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegm
 void put_road_battle(CartridgeWriter& writer) {
   put_battle_area(writer, {kBattleArea, kBattleAreaSegment, {}});
   put_battle_code_data(writer);
+  put_battle_hud(writer);
   // The encounter's default after-battle script, which the field's post-battle phase runs
   // for a defeated enemy without one of its own before it removes the enemy: here it ends
   // at once.

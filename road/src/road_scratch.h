@@ -1,10 +1,11 @@
 #pragma once
 
 // Guest memory that a road writer lays a menu's data out in through the menu's views,
-// copied out to the cartridge as big-endian bytes; the HUD script that ends at once, and
-// one that shows a square of one colour for good.
+// copied out to the cartridge as big-endian bytes; the HUD script that ends at once, one
+// that shows a square of one colour for good, and a double of a section's data.
 
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "game_data/hud_elements.h"
@@ -45,6 +46,13 @@ inline void put_square_script(Rdram rdram, addr_t at, addr_t image, uint32_t siz
   for (uint32_t i = 0; i < size * size; ++i)
     for (uint32_t c = 0; c < 4; ++c)
       guest::store<uint8_t>(rdram, image + 4 * i + c, rgba[c]);
+}
+
+// A big-endian double at `address` of a section's image.
+inline void put_section_double(CartridgeWriter& writer, size_t section, addr_t address, double value) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  writer.put_section_word(section, address, static_cast<uint32_t>(bits >> 32));
+  writer.put_section_word(section, address + 4, static_cast<uint32_t>(bits));
 }
 
 }  // namespace guest::testing::road

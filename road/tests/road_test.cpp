@@ -4,11 +4,13 @@
 // Buttons go in through the controller path. At each stop the presented picture is read
 // back and checked, and at the title the song heard; a stop that is not
 // reached within its deadline names the game state, the frame and the last state
-// function entered.
+// function entered. The battle's stops keep their pictures (road_pictures/ in the test's
+// folder; the ones kept in battle_pictures/ beside this file were taken so).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -31,6 +34,7 @@
 #include "boot_core/boot.h"
 #include "boot_core/camera.h"
 #include "calls/effect_overlays.h"
+#include "calls/battle_actors.h"
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
 #include "effect_overlays/dust_puff.h"
@@ -40,6 +44,7 @@
 #include "battle_actors/action_command.h"
 #include "battle_actors/hit_presentation.h"
 #include "battle_core/battle_camera.h"
+#include "battle_menus/command_wheel.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_record.h"
@@ -84,6 +89,7 @@
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
 #include "road/road_battle.h"
+#include "road/road_battle_hud.h"
 #include "road/road_cartridge.h"
 #include "road/road_effects.h"
 #include "road/road_file_menu.h"
@@ -217,6 +223,7 @@ struct Road {
   const struct Stop* armed = nullptr;
   addr_t held_function = 0;
   bool held_end = false;
+  std::atomic<bool> held_updates{false};
   std::atomic<bool> held{false};
   std::atomic<uint64_t> held_at{0};  // pictures presented when the hold began
   // What the road watches for while a stop holds its function, checked on the game's
@@ -270,6 +277,12 @@ struct Stop {
   std::function<bool(uint8_t*)> reached;
   std::vector<Probe> probes;
   bool end = false;  // the end of the road: every function of the state is held, no picture is read
+  // The name its picture is kept under once its probes show (keep_picture), or none.
+  const char* picture = nullptr;
+  // Whether the hold stops the frame's other updates too (the scripts and the action
+  // command's), so that neither a script waiting out frames nor an action command's window
+  // runs on past what the held step shows.
+  bool holds_updates = false;
 };
 
 // The state (its row of kModes) a state function belongs to.
@@ -294,6 +307,7 @@ bool holds(addr_t function, uint8_t* rdram) {
       return false;
     road.held_function = road.armed->function;
     road.held_end = road.armed->end;
+    road.held_updates = road.armed->holds_updates;
     road.held_at = frames_presented();
     road.held = true;
   }
@@ -500,6 +514,39 @@ bool pressed_on_this_road(const Press& p) {
   return road.end != Road::End::Demo || p.step != call::state_step_title_screen.address;
 }
 
+// The frame's updates that run beside the state's step: the game's scripts and the action
+// command's update (a render hook's), run each frame unless the stop held asks that they
+// wait too. Their code comes in after the game starts (copied in at start-up, and with the
+// battle code): each is taken from the section table and replaced before the game runs.
+constexpr std::pair<addr_t, size_t> kFrameUpdates[] = {
+    {call::update_scripts_frame.address, call::update_scripts_frame.section},
+    {call::action_command_update.address, call::action_command_update.section}};
+recomp_func_t* frame_update_originals[std::size(kFrameUpdates)] = {};
+template <size_t I>
+void frame_update(uint8_t* rdram, recomp_context* ctx) {
+  if (!(road.held && road.held_updates))
+    frame_update_originals[I](rdram, ctx);
+}
+
+// Each frame update's function in its section's row of the table.
+bool find_frame_updates(const guest::SectionTable& table) {
+  for (size_t i = 0; i < std::size(kFrameUpdates); ++i) {
+    const auto [address, section] = kFrameUpdates[i];
+    for (size_t e = 0; e < table.sections.size(); ++e) {
+      const SectionTableEntry& entry = table.sections[e];
+      for (size_t f = 0; table.numbers[e] == section && f < entry.function_count; ++f) {
+        if (entry.guest_address + entry.functions[f].offset == address)
+          frame_update_originals[i] = entry.functions[f].function;
+      }
+    }
+    if (frame_update_originals[i] == nullptr) {
+      ADD_FAILURE() << "no function at " << std::hex << address << " in its section";
+      return false;
+    }
+  }
+  return true;
+}
+
 // Every state function goes through this, so that a stop names the last one entered.
 recomp_func_t* originals[3 * std::size(kModes)];
 template <size_t I>
@@ -531,6 +578,11 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
 }
 
 void on_init(uint8_t*, recomp_context*) {
+  // The replacements hold for the sections loaded later.
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (recomp::overlays::replace_function(kFrameUpdates[I].first, &frame_update<I>), ...);
+  }
+  (std::make_index_sequence<std::size(kFrameUpdates)>{});
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((originals[I] = get_function(static_cast<int32_t>(I % 3 == 0   ? kModes[I / 3].init
                                                        : I % 3 == 1 ? kModes[I / 3].step
@@ -724,6 +776,27 @@ const Probe* off_colour(const std::vector<Probe>& probes) {
   return nullptr;
 }
 
+// Writes the last presented picture as road_pictures/<road>_<name>.png in the working
+// folder, <road> naming the road's end, so that a stop's picture can be looked at; the
+// caller holds the road's mutex.
+void keep_picture(const char* name) {
+  constexpr const char* kRoads[] = {"pause", "encounter", "defeat", "demo"};
+  const std::filesystem::path folder = "road_pictures";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::vector<uint8_t> rgba(size_t{kOutputWidth} * kOutputHeight * 4);
+  for (size_t at = 0; at + 4 <= rgba.size() && at + 4 <= road.bgra.size(); at += 4) {
+    rgba[at] = road.bgra[at + 2];
+    rgba[at + 1] = road.bgra[at + 1];
+    rgba[at + 2] = road.bgra[at];
+    rgba[at + 3] = 255;
+  }
+  const std::string file =
+      (folder / (std::string(kRoads[static_cast<int>(road.end)]) + "_" + name + ".png")).string();
+  EXPECT_NE(stbi_write_png(file.c_str(), kOutputWidth, kOutputHeight, 4, rgba.data(), kOutputWidth * 4), 0)
+      << "the picture of " << name << " could not be written";
+}
+
 // Whether the last presented picture shows every probe in its colour.
 bool shows(const std::vector<Probe>& probes) {
   std::lock_guard lock(road.mutex);
@@ -771,12 +844,16 @@ bool wait_for_stop(const Stop& stop) {
     }
     const Probe& probe = *off;
     const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+    if (stop.picture != nullptr)
+      keep_picture((std::string(stop.picture) + "_failed").c_str());
     ADD_FAILURE() << "The picture at " << stop.name << " never showed " << int{probe.colour[0]} << ", "
                   << int{probe.colour[1]} << ", " << int{probe.colour[2]} << " at (" << probe.x << ", " << probe.y
                   << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", " << int{seen[2]} << "; "
                   << where(road.rdram.load());
     return false;
   }
+  if (stop.picture != nullptr)
+    keep_picture(stop.picture);
   lock.unlock();
   const std::chrono::duration<double> picture = std::chrono::steady_clock::now() - held;
   char shown[60];
@@ -837,10 +914,10 @@ bool room_look_stop() {
 }
 
 // A world point in a colour (RGBA 5-5-5-1) where the game's own projection through the
-// current camera puts it on the screen; none while no camera draws the field, or off the
-// screen. Called on the game's thread.
-std::optional<Probe> screen_probe(uint8_t* rdram, float wx, float wy, float wz, uint16_t colour) {
-  const int32_t id = data::current_camera_id(rdram);
+// current camera (or the one given) puts it on the screen; none while that camera does
+// not draw, or off the screen. Called on the game's thread.
+std::optional<Probe> screen_probe(uint8_t* rdram, float wx, float wy, float wz, uint16_t colour, int32_t camera = -1) {
+  const int32_t id = camera >= 0 ? camera : data::current_camera_id(rdram);
   const uint16_t flags = cameras(rdram, id).flags();
   if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
     return std::nullopt;
@@ -1188,12 +1265,110 @@ bool hit_effects_stop(int32_t damage) {
                   {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
                                                                  uint32_t{star[2]} << 8)),
                    centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage))),
-                   centre(road_data::kThreefoldBurstBox, kWhite)}};
+                   centre(road_data::kThreefoldBurstBox, kWhite)},
+                  false,
+                  "battle_hit"};
   if (!wait_for_stop(stop))
     return false;
   // The battle's song, its own square wave, reaches the audio output at its period.
   heard.expect_wave("the battle's song", heard.size(), road_data::kBattleSongWavePeriod);
   return true;
+}
+
+// Where the battle's picture shows an actor: the middle of its sprite (the raster's height
+// drawn at the sprite scale of 5/7, its base at the actor's feet) where battle camera 1
+// projects it, in the actor's sprite colour.
+std::optional<Probe> actor_probe(uint8_t* rdram, addr_t actor, uint16_t colour) {
+  constexpr int32_t kBattleCamera = 1;
+  constexpr float kMiddle = guest::testing::road::kSpriteHeight * 5.0f / 7.0f / 2.0f;
+  if (actor == 0)
+    return std::nullopt;
+  const BattleActor a(rdram, actor);
+  return screen_probe(rdram, a.position().x(), a.position().y() + kMiddle, a.position().z(), colour, kBattleCamera);
+}
+
+// The player, the enemy and the partner where the party has one, on the battle's picture,
+// each in its sprite's colour where it stands (the road's battle partners are drawn from
+// the enemy's sprite); called on the game's thread once a stop is reached.
+std::vector<Probe> actor_probes(uint8_t* rdram) {
+  namespace road_data = guest::testing::road;
+  const BattleRecord battle = battle_record(rdram);
+  std::vector<Probe> probes;
+  for (const auto& [actor, colour] : {std::pair{battle.player_actor().get(), road_data::kPlayerColour},
+                                      {battle.enemy_actors(0).get(), road_data::kEnemyColour},
+                                      {battle.partner_actor().get(), road_data::kEnemyColour}}) {
+    if (const std::optional<Probe> probe = actor_probe(rdram, actor, colour))
+      probes.push_back(*probe);
+  }
+  return probes;
+}
+
+// The status bar's HP: its emblem at (34, 31) and the player's HP over its most HP (the
+// bar's shown HP counts toward the player's), each number's digits 8 pixels apart from
+// (68, 34) and (94, 34), a number under 10 without its leading zero.
+std::vector<Probe> hp_probes(uint8_t* rdram) {
+  namespace road_data = guest::testing::road;
+  const auto colour = [](const uint8_t* c) { return Colour{c[0], c[1], c[2]}; };
+  std::vector<Probe> probes = {{34, 31, colour(road_data::kHpIconColour)}};
+  const auto number = [&](uint32_t x, int32_t value) {
+    if (value >= 10)
+      probes.push_back({x, 34, colour(road_data::kDigitColours[value / 10 % 10])});
+    probes.push_back({x + 8, 34, colour(road_data::kDigitColours[value % 10])});
+  };
+  number(68, player_stats(rdram).hp());
+  number(94, player_stats(rdram).max_hp());
+  return probes;
+}
+
+// The command wheel at rest: the selected option's icon (the jump's) where the wheel's ring
+// puts it, 87 pixels from the wheel's centre (54, 173) at 56 degrees, opaque, and another
+// command's icon at the next place back on the ring (28 degrees) at the opacity of 180 the
+// wheel gives the options not chosen, over the black above the stage.
+std::vector<Probe> command_menu_probes() {
+  namespace road_data = guest::testing::road;
+  constexpr float kCentreX = 54, kCentreY = 173, kRadius = 87, kRadians = 3.14159265f / 180.0f;
+  const auto on_ring = [&](float degrees, const uint8_t* colour, int opacity) {
+    const auto part = [&](int c) { return static_cast<uint8_t>(colour[c] * opacity / 255); };
+    return Probe{static_cast<uint32_t>(kCentreX + kRadius * std::sin(degrees * kRadians)),
+                 static_cast<uint32_t>(kCentreY - kRadius * std::cos(degrees * kRadians)),
+                 {part(0), part(1), part(2)}};
+  };
+  return {on_ring(56, road_data::kJumpIconColour, 255), on_ring(28, road_data::kCommandIconColour, 180)};
+}
+
+// The target choice: the marker over the enemy, the target's point projected through
+// battle camera 1 and moved 5 right and 11 up; and the jump's action command while its
+// window is open: the prompt, in its look that asks for the press, at the end of its
+// slide in, (50, 80).
+bool target_and_command_stops() {
+  namespace road_data = guest::testing::road;
+  Stop target{"the target choice", call::state_step_battle.address, nullptr, {}, false, "battle_target_marker"};
+  target.reached = [&target](uint8_t* rdram) {
+    constexpr int32_t kChoosing = 1;
+    if (data::battle_state(rdram) != kBattleStateSelectTarget || data::battle_substate(rdram) != kChoosing)
+      return false;
+    const BattleActor player(rdram, battle_record(rdram).player_actor());
+    const TargetEntry entry = player.target(player.target_order(player.target_cursor()));
+    const uint8_t* marker = road_data::kTargetMarkerColour;
+    Probe probe{0, 0, {marker[0], marker[1], marker[2]}};
+    if (const std::optional<Probe> at = screen_probe(rdram, entry.point(0), entry.point(1), entry.point(2), 0, 1))
+      probe.x = at->x + 5, probe.y = at->y - 11;
+    target.probes = actor_probes(rdram);
+    target.probes.push_back(probe);
+    return true;
+  };
+  if (!wait_for_stop(target))
+    return false;
+  const uint8_t* prompt = road_data::kCommandPressColour;
+  const Stop window{"the jump's action command", call::state_step_battle.address,
+                    [](uint8_t* rdram) {
+                      return jump_window_open(rdram) && action_command_state(rdram).hud_x() == 50;
+                    },
+                    {{50, 80, {prompt[0], prompt[1], prompt[2]}}},
+                    false,
+                    "battle_action_command",
+                    true};
+  return wait_for_stop(window);
 }
 
 // The battle: the encounter's battle comes in with the battle code, loads its area's
@@ -1234,9 +1409,16 @@ void battle_stops() {
   // enemy as its target.
   // The battle camera frames the stage: its floor below, black above it.
   const Colour floor = colour16(kRoomFloorTexel);
-  const Stop menu{"the player's command menu", call::state_step_battle.address,
-                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
-                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}}};
+  Stop menu{"the player's command menu", call::state_step_battle.address, nullptr,
+            {}, false, "battle_command_menu"};
+  menu.reached = [&menu, floor](uint8_t* rdram) {
+    if (data::battle_state(rdram) != kBattleStatePlayerMenu || data::main_menu_state(rdram) != kWheelInput)
+      return false;
+    menu.probes = {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}};
+    for (const std::vector<Probe>& more : {actor_probes(rdram), command_menu_probes(), hp_probes(rdram)})
+      menu.probes.insert(menu.probes.end(), more.begin(), more.end());
+    return true;
+  };
   if (!wait_for_stop(menu))
     return;
   road.choosing = true;
@@ -1244,6 +1426,8 @@ void battle_stops() {
     defeat_stops();
     return;
   }
+  if (!target_and_command_stops())
+    return;
   // The jump's action command is timed with A, and the hit lands: the jump's power and
   // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
   // the player; the player's next jump leaves the enemy without HP, its event script
@@ -1251,7 +1435,8 @@ void battle_stops() {
   if (!hit_effects_stop(road_data::kJumpPower + 1))
     return;
   const Stop victory{"the victory", call::state_step_battle.address,
-                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}};
+                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}, false,
+                     "battle_victory"};
   const bool won = wait_for_stop(victory);
   road.choosing = false;
   if (!won)
@@ -1428,18 +1613,28 @@ void demo_battle_stop() {
 
 // The demo battle's own flow: its area's stage comes in and its formation's script
 // presses A through the demo's buttons, so that the command menu opens on the stage (its
-// floor below, black above) and the jump is chosen and made, with nothing pressed on the
+// floor below, black above, the player, the enemy and the loadout's partner drawn where
+// they stand) and the jump is chosen and made, with nothing pressed on the
 // controller; the player's move ends the demo battle in its own end state, which hands
 // over to the end of the battle, back to the demo, whose next scene ends it, and the
 // title screen comes back with the demo over.
 void demo_battle_end() {
   const Colour floor = colour16(kRoomFloorTexel);
-  const Stop menu{"the demo battle's command menu", call::state_step_battle.address,
-                  [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStatePlayerMenu; },
-                  {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}}};
+  Stop menu{"the demo battle's command menu", call::state_step_battle.address, nullptr,
+            {}, false, "battle_command_menu"};
+  bool partner = false;
+  menu.reached = [&menu, &partner, floor](uint8_t* rdram) {
+    if (data::battle_state(rdram) != kBattleStatePlayerMenu)
+      return false;
+    partner = battle_record(rdram).partner_actor() != 0;
+    menu.probes = actor_probes(rdram);
+    menu.probes.insert(menu.probes.end(), {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}});
+    return true;
+  };
   if (!wait_for_stop(menu))
     return;
   EXPECT_EQ(game_status(road.rdram.load()).demo_state(), kDemoRunning) << "a press ended the demo";
+  EXPECT_TRUE(partner) << "the demo's loadout brings no partner into its battle";
   const Stop title{"the title after the demo", call::state_step_title_screen.address,
                    [](uint8_t* rdram) {
                      const GameStatusRecord status = game_status(rdram);
@@ -2121,6 +2316,7 @@ void run_road(const platform::testing::TempFolder& folder) {
   recomp::write_whole_file(recomp::installed_rom_path("road.test"), image);
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
+  ASSERT_TRUE(find_frame_updates(table));
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
   recomp::request_game_start("road.test");
   // The game paces itself by retraces, not by the clock, and the audio interface plays

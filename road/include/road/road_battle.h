@@ -7,8 +7,9 @@
 // the player; its event script dismisses it once it has no HP); the battle code's data the
 // battle reads (the camera scripts, the opening camera's set-up of camera 1, the set-up
 // scripts, the player's blueprint and tables, the player's action script, which jumps
-// with the jump's action command, the jump command's overlay row and window, and the
-// player's event script); and the encounter's default after-battle script.
+// with the jump's action command and shows its HUD, the jump command's overlay row and
+// window, the player's event script and the sprite scales the actors are drawn at); the
+// battle's HUD (road_battle_hud.h); and the encounter's default after-battle script.
 
 #include <cstdint>
 #include <vector>
