@@ -1,11 +1,11 @@
 #include "road_image_effects.h"
 
-#include <bit>
 #include <stdexcept>
 
 #include "data/hud_sprites.h"
 #include "gbi/commands.h"
 #include "hud_sprites/imgfx.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -22,12 +22,6 @@ constexpr uint32_t kRenderModes = 17;
 // Every render mode blends the image's texels over the picture by their alpha (the
 // blender words the drawing itself uses for a faded image).
 constexpr uint32_t kBlendCycle1 = 0x00404B40, kBlendCycle2 = 0x00104B40;
-
-void put_double(CartridgeWriter& writer, addr_t address, double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
-  writer.put_section_word(2, address, static_cast<uint32_t>(bits >> 32));
-  writer.put_section_word(2, address + 4, static_cast<uint32_t>(bits));
-}
 
 }  // namespace
 
@@ -52,8 +46,8 @@ void put_image_effect_data(CartridgeWriter& writer) {
     writer.put_section_word(2, entry + 4, kBlendCycle2);
     writer.put_section_data(2, entry + 8, Bytes{1});  // translucent
   }
-  put_double(writer, data::imgfx_image_alpha_divisor.address, 255.0);
-  put_double(writer, data::imgfx_color_alpha_divisor.address, 255.0);
+  put_section_double(writer, 2, data::imgfx_image_alpha_divisor.address, 255.0);
+  put_section_double(writer, 2, data::imgfx_color_alpha_divisor.address, 255.0);
 }
 
 }  // namespace guest::testing::road

@@ -21,6 +21,7 @@
 #include "player_movement/field_icons.h"
 #include "road/road_messages.h"
 #include "script_interpreter/opcodes.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -204,12 +205,6 @@ void put_sprite_draw_data(CartridgeWriter& writer) {
   writer.put_section_data(4, data::kSpriteQuadTemplate, quad);
 }
 
-void put_double(CartridgeWriter& writer, addr_t address, double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
-  writer.put_section_word(0, address, static_cast<uint32_t>(bits >> 32));
-  writer.put_section_word(0, address + 4, static_cast<uint32_t>(bits));
-}
-
 // The doubles the NPCs' drawing reads: every image of a character's sprite is drawn at
 // the player's sprite scale (a sprite's texel 5/7 of a world unit), and an NPC whose
 // clip w lies within a hair of 0, on the camera's own plane, is not queued.
@@ -230,7 +225,7 @@ void put_npc_drawing_data(CartridgeWriter& writer) {
       {data::npc_clip_w_upper.address, 0.01},
   };
   for (const auto& [address, value] : doubles)
-    put_double(writer, address, value);
+    put_section_double(writer, 0, address, value);
 }
 
 // The render queue's depth base of each render mode: every mode in the band drawn nearest
@@ -255,11 +250,8 @@ void put_npc_icon(CartridgeWriter& writer) {
   static_assert(kRecord >= data::npc_icon_full_scale.address + 8, "the icon's record overlaps its overlay's data");
   writer.put_section_word(kSection, game::npc_icon_record.address, kRecord);
   for (const auto& [address, value] :
-       {std::pair{data::npc_icon_growth.address, 0.05}, std::pair{data::npc_icon_full_scale.address, 0.55}}) {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    writer.put_section_word(kSection, address, static_cast<uint32_t>(bits >> 32));
-    writer.put_section_word(kSection, address + 4, static_cast<uint32_t>(bits));
-  }
+       {std::pair{data::npc_icon_growth.address, 0.05}, std::pair{data::npc_icon_full_scale.address, 0.55}})
+    put_section_double(writer, kSection, address, value);
   Bytes list;
   for (const gbi::Command& c :
        {gbi::pipe_sync(), gbi::set_texture_lut(gbi::TlutType::Rgba16), gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
@@ -328,7 +320,7 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
   put_render_mode_depth_bases(writer);
   put_npc_icon(writer);
   // A touch reaches the enemy's radius and the margin, unscaled.
-  put_double(writer, data::touch_distance_factor.address, 1.0);
+  put_section_double(writer, 0, data::touch_distance_factor.address, 1.0);
 }
 
 SpriteBank road_sprites() {

@@ -17,6 +17,7 @@
 #include "script_interpreter/opcodes.h"
 #include "system_library/projection.h"
 #include "system_library/view_matrix.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -180,11 +181,8 @@ void put_room_look_game_data(CartridgeWriter& writer) {
   for (const addr_t row : {0u, 1u, 2u, 3u})
     writer.put_section_word(kModelSection, game::fixed_identity_matrix.address + 8 * row + (row & 2 ? 4 : 0),
                             row & 1 ? 0x00000001u : 0x00010000u);
-  for (const auto& [global, value] : kCameraDoubles) {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    writer.put_section_word(0, global.address, static_cast<uint32_t>(bits >> 32));
-    writer.put_section_word(0, global.address + 4, static_cast<uint32_t>(bits));
-  }
+  for (const auto& [global, value] : kCameraDoubles)
+    put_section_double(writer, 0, global.address, value);
 }
 
 }  // namespace guest::testing::road
