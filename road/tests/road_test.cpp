@@ -1434,13 +1434,24 @@ void battle_stops() {
   // dismisses it, and the battle is won.
   if (!hit_effects_stop(road_data::kJumpPower + 1))
     return;
-  const Stop victory{"the victory", call::state_step_battle.address,
-                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateVictory; }, {}, false,
-                     "battle_victory"};
+  // The victory: the player in its own colour. The enemy's hit flashed the player white
+  // for one drawn picture; where the renderer falls behind, the game drops drawings but
+  // not steps, so that picture may come as late as the victory, and the next one shows
+  // the player's colour again.
+  Stop victory{"the victory", call::state_step_battle.address, nullptr, {}, false, "battle_victory"};
+  victory.reached = [&victory](uint8_t* rdram) {
+    if (data::battle_state(rdram) != kBattleStateVictory)
+      return false;
+    const std::optional<Probe> player =
+        actor_probe(rdram, battle_record(rdram).player_actor(), road_data::kPlayerColour);
+    victory.probes = player ? std::vector<Probe>{*player} : std::vector<Probe>{};
+    return true;
+  };
   const bool won = wait_for_stop(victory);
   road.choosing = false;
   if (!won)
     return;
+  EXPECT_FALSE(victory.probes.empty()) << "no player actor at the victory";
   const Road::Hit hit = hit_seen();
   EXPECT_EQ(hit.command_result, 1) << "the jump's action command did not succeed";
   EXPECT_EQ(hit.hp_before, road_data::kBattleEnemyHp) << "the enemy's HP before the hit";
