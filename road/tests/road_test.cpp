@@ -528,15 +528,27 @@ void frame_update(uint8_t* rdram, recomp_context* ctx) {
     frame_update_originals[I](rdram, ctx);
 }
 
-// Each frame update's function in its section's row of the table.
-bool find_frame_updates(const guest::SectionTable& table) {
+// Each frame update's function in its section's row of the table, replaced there alone:
+// another section's code at the same address keeps its own.
+bool hold_frame_updates(const guest::SectionTable& table) {
+  const auto replacement = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<recomp_func_t*, sizeof...(I)>{&frame_update<I>...};
+  }(std::make_index_sequence<std::size(kFrameUpdates)>{});
   for (size_t i = 0; i < std::size(kFrameUpdates); ++i) {
     const auto [address, section] = kFrameUpdates[i];
-    for (size_t e = 0; e < table.sections.size(); ++e) {
+    for (size_t e = 0; e < table.sections.size() && frame_update_originals[i] == nullptr; ++e) {
       const SectionTableEntry& entry = table.sections[e];
       for (size_t f = 0; table.numbers[e] == section && f < entry.function_count; ++f) {
-        if (entry.guest_address + entry.functions[f].offset == address)
-          frame_update_originals[i] = entry.functions[f].function;
+        const uint32_t offset = entry.functions[f].offset;
+        if (entry.guest_address + offset != address)
+          continue;
+        frame_update_originals[i] = entry.functions[f].function;
+        if (!recomp::overlays::replace_section_function(recomp::overlays::section_position(section), offset,
+                                                        replacement[i])) {
+          ADD_FAILURE() << "the section of " << std::hex << address << " takes no replacement there";
+          return false;
+        }
+        break;
       }
     }
     if (frame_update_originals[i] == nullptr) {
@@ -579,10 +591,6 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
 
 void on_init(uint8_t*, recomp_context*) {
   // The replacements hold for the sections loaded later.
-  [&]<size_t... I>(std::index_sequence<I...>) {
-    (recomp::overlays::replace_function(kFrameUpdates[I].first, &frame_update<I>), ...);
-  }
-  (std::make_index_sequence<std::size(kFrameUpdates)>{});
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((originals[I] = get_function(static_cast<int32_t>(I % 3 == 0   ? kModes[I / 3].init
                                                        : I % 3 == 1 ? kModes[I / 3].step
@@ -2327,8 +2335,8 @@ void run_road(const platform::testing::TempFolder& folder) {
   recomp::write_whole_file(recomp::installed_rom_path("road.test"), image);
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
-  ASSERT_TRUE(find_frame_updates(table));
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+  ASSERT_TRUE(hold_frame_updates(table));
   recomp::request_game_start("road.test");
   // The game paces itself by retraces, not by the clock, and the audio interface plays
   // at the same pace, waiting for the guest: sixteen times the console's rate brings the
