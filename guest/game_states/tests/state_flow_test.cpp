@@ -632,6 +632,7 @@ TEST_F(StateFlowTest, ABattleLostForGoodGoesOnToTheMapChangeWithoutTheRoomItLeft
   // destination.
   encounter_status(rdram).battle_outcome() = 1;
   battle_record(rdram).flags1() &= ~BattleRecord::kDefeatIsNotOver;
+  add_room(3, 4, "dfm_04", 0);
   status.area() = 3;
   status.room() = 4;
   switch_game_mode(rdram, kModeEndBattle);
@@ -639,9 +640,16 @@ TEST_F(StateFlowTest, ABattleLostForGoodGoesOnToTheMapChangeWithoutTheRoomItLeft
   frames(5);
   expect_mode(kModeChangeMap);
   EXPECT_EQ(status.in_battle(), kContextField);
+  // The defeat's picture is black already: the change starts at its load, and the room the
+  // battle left (its characters, its player, on colliders the battle's memory overwrote)
+  // is not stepped again.
   const Texts texts = take_texts_of({"btl_restore_field_state", "load_map_script_overlay", "read_asset_from_archive",
-                                     "npc_restore_sprites", "switch_game_mode"});
+                                     "npc_restore_sprites", "switch_game_mode", "step_all_npcs", "update_player"});
   EXPECT_EQ(texts, (Texts{"btl_restore_field_state()", "switch_game_mode(5)"}));
+  EXPECT_EQ(data::map_change_level(rdram), 255);
+  for (int i = 0; i < 10 && data::map_change_substate(rdram) < 3; ++i)
+    frame();
+  EXPECT_EQ(take_texts_of({"load_room"}), (Texts{"load_room(3, 4, 0)"}));
   // A defeat after which the game goes on restores the room as a won battle does.
   enter_field(0, 0);
   start_battle(rdram, 0x0100);

@@ -24,6 +24,9 @@ GUEST_DATA(guest::kNoSection, 0x800A0948, map_load_from_file, guest::Global<int1
 void state_init_change_map(guest::Rdram rdram);
 void state_step_change_map(guest::Rdram rdram);
 void state_drawUI_change_map(guest::Rdram rdram);
+// Switches to the map change with its exit transition done, for a screen covered already:
+// the room left is not stepped again, and the change goes on with the load.
+void switch_to_map_change_covered(guest::Rdram rdram);
 void set_map_change_fade_step(guest::Rdram rdram, int16_t step);
 void state_init_load_field(guest::Rdram rdram);
 void state_init_load_field_from_file(guest::Rdram rdram);

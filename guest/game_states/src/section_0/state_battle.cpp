@@ -1,6 +1,7 @@
 #include "game_modes.h"
 #include "data/game_data.h"
 #include "game_states/state_battle.h"
+#include "game_states/state_map.h"
 
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
@@ -184,9 +185,11 @@ void state_step_end_battle(guest::Rdram rdram) {
   call::sprites_init(rdram, static_cast<int32_t>(status.battle_sprite_set()));
   run_calls(rdram, kFieldTableSelects);
   // A battle lost for good has made the defeat's map the destination: the map change
-  // takes the player there, and the room the battle left is not restored.
+  // takes the player there, and the room the battle left is not restored. The defeat's
+  // picture is black already: the change starts at its load, since its exit transition
+  // would step that room's characters on colliders the battle's memory has overwritten.
   if (battle_lost_for_good(rdram)) {
-    call::switch_game_mode(rdram, kMapChangeMode);
+    switch_to_map_change_covered(rdram);
     return;
   }
   if ((status.battle_flags() & kBattleFlagDemo) == 0) {

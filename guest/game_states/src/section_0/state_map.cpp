@@ -145,6 +145,12 @@ void state_step_change_map(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003617C, state_step_change_map)
 
+void switch_to_map_change_covered(guest::Rdram rdram) {
+  call::switch_game_mode(rdram, kMapChangeMode);
+  data::map_change_level(rdram) = 255;
+  data::map_change_substate(rdram) = 1;
+}
+
 void state_drawUI_change_map(guest::Rdram rdram) {
   if (data::map_change_substate(rdram) == 0 || data::map_change_substate(rdram) == 4)
     call::status_bar_frame(rdram);
