@@ -83,8 +83,7 @@ constexpr gbi::Command kUntexturedShapes[] = {
 // The counter badge's lists. The badge's set-up lists precede the part's matrix and
 // modes, its shape follows them; the number's lists follow them too.
 constexpr uint32_t kBadgeSetup = 0x09002100, kPlainBadgeSetup = 0x09002198, kBadgeShape = 0x09002230;
-constexpr uint32_t kNumberOpen = 0x090022B0, kOneDigit = 0x09002250, kTensPlace = 0x09002290,
-                   kUnitsPlace = 0x09002270;
+constexpr uint32_t kNumberOpen = 0x090022B0, kOneDigit = 0x09002250, kTensPlace = 0x09002290, kUnitsPlace = 0x09002270;
 constexpr uint32_t kBadgeDigits = 0x090022C0, kBadgeDigitListSize = 0x10;
 constexpr uint32_t kBadgeVertices = 0x09000000, kOneDigitVertices = 0x09000040, kTensVertices = 0x09000080,
                    kUnitsVertices = 0x090000C0;
@@ -99,7 +98,7 @@ void put_counter_badge(CartridgeWriter& writer, uint32_t overlay_rom, addr_t lin
   for (int32_t digit = 0; digit < 10; ++digit) {
     const uint32_t list = kBadgeDigits + kBadgeDigitListSize * static_cast<uint32_t>(digit);
     overlay.word(data::counter_badge_digits.address + 4 * static_cast<addr_t>(digit), list);
-    const gbi::Command colour[] = {gbi::set_env_color(counted_fan_digit_colour(digit)), gbi::end_list()};
+    const gbi::Command colour[] = {gbi::set_env_color(digit_colour(digit)), gbi::end_list()};
     graphics.list(list, colour);
   }
   for (int32_t step = 0; step < game::kCounterBadgePopInSteps; ++step)
@@ -138,7 +137,7 @@ namespace {
 // rectangles; the icons at tiles 0 to 2, each digit's loaded into tile 0 over the icon's.
 constexpr uint32_t kBuffTextureSide = 8, kBuffTextureBytes = 2 * kBuffTextureSide * kBuffTextureSide;
 constexpr uint32_t kBuffIconTextures = 0x09000000, kBuffDigitTextures = 0x09000180;
-constexpr uint32_t kBuffSetup = 0x09000680, kBuffDigitLists = 0x09000750, kBuffDigitListSize = 0x40;
+constexpr uint32_t kBuffSetup = 0x09000680, kBuffDigitLists = 0x09000760, kBuffDigitListSize = 0x40;
 constexpr uint16_t kBuffTextureWords = kBuffTextureBytes / 8, kBuffDigitTmem = 3 * kBuffTextureWords;
 constexpr uint8_t kLoadTile = 7, kRepeatEight = 3;
 constexpr int32_t kBuffTimerSteps = 12;
@@ -173,7 +172,8 @@ void put_buff_counters(CartridgeWriter& writer, uint32_t overlay_rom, addr_t lin
   const Graphics graphics{writer, graphics_rom};
   overlay.word(data::partner_buff_setup_list.address, kBuffSetup);
   std::vector<gbi::Command> setup = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
-                                     gbi::set_texture_filter(gbi::TextureFilter::Point)};
+                                     gbi::set_texture_filter(gbi::TextureFilter::Point),
+                                     gbi::set_texture_perspective(false), gbi::set_texture_lut(gbi::TlutType::None)};
   for (uint8_t icon = 0; icon < game::kBuffCounters; ++icon) {
     const uint32_t texture = kBuffIconTextures + kBuffTextureBytes * icon;
     graphics.put(texture, texture_of(rgba(kBuffIconColours[icon])));
@@ -183,9 +183,10 @@ void put_buff_counters(CartridgeWriter& writer, uint32_t overlay_rom, addr_t lin
   setup.push_back(gbi::end_list());
   graphics.list(kBuffSetup, setup);
   for (uint32_t digit = 0; digit < 10; ++digit) {
-    const uint32_t texture = kBuffDigitTextures + kBuffTextureBytes * digit, list = kBuffDigitLists + kBuffDigitListSize * digit;
+    const uint32_t texture = kBuffDigitTextures + kBuffTextureBytes * digit,
+                   list = kBuffDigitLists + kBuffDigitListSize * digit;
     overlay.word(data::partner_buff_digit_lists.address + 4 * digit, list);
-    graphics.put(texture, texture_of(counted_fan_digit_colour(static_cast<int32_t>(digit))));
+    graphics.put(texture, texture_of(digit_colour(static_cast<int32_t>(digit))));
     std::vector<gbi::Command> commands;
     for (const gbi::Command& c : load_texture(texture, kBuffDigitTmem, 0))
       commands.push_back(c);

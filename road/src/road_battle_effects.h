@@ -16,7 +16,7 @@
 namespace guest::testing::road {
 
 inline constexpr uint32_t kCounterBadgeGraphicsSize = 0x2360;
-inline constexpr uint32_t kBuffCountersGraphicsSize = 0x9D0;
+inline constexpr uint32_t kBuffCountersGraphicsSize = 0x9E0;
 inline constexpr uint32_t kDamageStarsGraphicsSize = 0x600;
 
 void put_counter_badge(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link, uint32_t graphics_rom);

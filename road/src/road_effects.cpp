@@ -194,7 +194,7 @@ void put_counted_fan(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link,
     const uint32_t list = kCountedFanDigitLists + 0x20 * static_cast<uint32_t>(digit);
     writer.put_word(rom(data::counted_fan_digit_lists.address + 4 * static_cast<addr_t>(digit)), list);
     const gbi::Command commands[] = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
-                                     gbi::set_prim_color(counted_fan_digit_colour(digit)), gbi::end_list()};
+                                     gbi::set_prim_color(digit_colour(digit)), gbi::end_list()};
     writer.put(at(list), list_bytes(commands));
   }
   writer.put(rom(data::counted_fan_size_steps.address), Bytes(game::kCountedFanSizeSteps, 10));

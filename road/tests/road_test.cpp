@@ -1187,7 +1187,7 @@ bool hit_effects_stop(int32_t damage) {
                   },
                   {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
                                                                  uint32_t{star[2]} << 8)),
-                   centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage))),
+                   centre(road_data::kCountedFanOneDigitBox, shown(road_data::digit_colour(damage))),
                    centre(road_data::kThreefoldBurstBox, kWhite)}};
   if (!wait_for_stop(stop))
     return false;

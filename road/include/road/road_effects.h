@@ -37,8 +37,9 @@ inline constexpr ScreenBox kCountedFanTensBox{100, 40, 16, 16}, kCountedFanUnits
 // (the plain kind's white), for the frames its kind lives.
 inline constexpr ScreenBox kThreefoldBurstBox{260, 40, 16, 16};
 inline constexpr uint8_t kThreefoldBurstLife = 16;
-// A digit's colour: red, green and blue steps apart for each digit, opaque.
-constexpr uint32_t counted_fan_digit_colour(int32_t digit) {
+// A digit's colour, the same in every effect of the road that shows digits: red, green
+// and blue steps apart for each digit, opaque.
+constexpr uint32_t digit_colour(int32_t digit) {
   const auto d = static_cast<uint32_t>(digit);
   return (40 + 20 * d) << 24 | (200 - 16 * d) << 16 | (16 + 24 * d) << 8 | 0xFF;
 }
