@@ -11,13 +11,17 @@
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/system_library.h"
+#include "effect_overlays/buff_counters.h"
 #include "effect_overlays/counted_fan.h"
+#include "effect_overlays/counter_badge.h"
+#include "effect_overlays/damage_stars.h"
 #include "effect_overlays/dust_puff.h"
 #include "effect_overlays/effect_library.h"
 #include "effect_overlays/threefold_burst.h"
 #include "game_data/effects.h"
 #include "gbi/commands.h"
 #include "guest/section_table.h"
+#include "road_battle_effects.h"
 
 namespace guest::testing::road {
 
@@ -127,7 +131,7 @@ void put_effect_library(CartridgeWriter& writer) {
 
 // The dust puff's overlay data, its two sequences of cells, and its graphics: the
 // display lists its draw calls, each an end.
-void put_dust_puff(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
+void put_dust_puff(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link, uint32_t graphics_rom) {
   const auto rom = [&](addr_t address) { return overlay_rom + (address - link); };
   const addr_t sequences[2] = {data::dust_puff_sequences.address + 8, data::dust_puff_sequences.address + 16};
   const std::vector<uint8_t> cells[2] = {{0, 1, 2, 3, 4, 5, 6, 0xFF}, {0, 1, 2, 3, 4, 5, 6, 7, 0xFF}};
@@ -137,8 +141,8 @@ void put_dust_puff(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
   }
   const gbi::Command end = gbi::end_list();
   for (const uint32_t list : {0x09002780u, 0x09002868u, 0x09002950u, 0x09002B20u, 0x09002B40u}) {
-    writer.put_word(kDustPuffGraphicsRom + (list & 0xFFFFFF), end.w0);
-    writer.put_word(kDustPuffGraphicsRom + (list & 0xFFFFFF) + 4, end.w1);
+    writer.put_word(graphics_rom + (list & 0xFFFFFF), end.w0);
+    writer.put_word(graphics_rom + (list & 0xFFFFFF) + 4, end.w1);
   }
 }
 
@@ -152,9 +156,9 @@ gbi::Command rectangle(const ScreenBox& box) {
 // The threefold burst's overlay data (its kinds' and stages' lists, its kinds' lives and
 // its curves by frame) and its graphics: each stage of every piece the square in the
 // primitive colour the draw sets from the burst's colours.
-void put_threefold_burst(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
+void put_threefold_burst(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link, uint32_t graphics_rom) {
   const auto rom = [&](addr_t address) { return overlay_rom + (address - link); };
-  const auto at = [](uint32_t list) { return kThreefoldBurstGraphicsRom + (list & 0xFFFFFF); };
+  const auto at = [graphics_rom](uint32_t list) { return graphics_rom + (list & 0xFFFFFF); };
   for (int32_t kind = 0; kind < game::kThreefoldBurstKinds; ++kind) {
     writer.put_word(rom(data::threefold_burst_kind_lists.address + 4 * static_cast<addr_t>(kind)),
                     kThreefoldBurstSetup);
@@ -183,14 +187,14 @@ void put_threefold_burst(CartridgeWriter& writer, uint32_t overlay_rom, addr_t l
 // and fading factors) and its graphics: the set-up and shape lists end at once, every
 // piece is a square in the primitive colour the draw sets from the palette, a digit's
 // list takes that digit's colour, and the number's place lists draw it where it stands.
-void put_counted_fan(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link) {
+void put_counted_fan(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link, uint32_t graphics_rom) {
   const auto rom = [&](addr_t address) { return overlay_rom + (address - link); };
-  const auto at = [](uint32_t list) { return kCountedFanGraphicsRom + (list & 0xFFFFFF); };
+  const auto at = [graphics_rom](uint32_t list) { return graphics_rom + (list & 0xFFFFFF); };
   for (int32_t digit = 0; digit < 10; ++digit) {
     const uint32_t list = kCountedFanDigitLists + 0x20 * static_cast<uint32_t>(digit);
     writer.put_word(rom(data::counted_fan_digit_lists.address + 4 * static_cast<addr_t>(digit)), list);
     const gbi::Command commands[] = {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
-                                     gbi::set_prim_color(counted_fan_digit_colour(digit)), gbi::end_list()};
+                                     gbi::set_prim_color(digit_colour(digit)), gbi::end_list()};
     writer.put(at(list), list_bytes(commands));
   }
   writer.put(rom(data::counted_fan_size_steps.address), Bytes(game::kCountedFanSizeSteps, 10));
@@ -239,6 +243,28 @@ void check_free(const CartridgeWriter& writer, uint32_t start, uint32_t size, co
     throw std::logic_error(std::string("the road's ") + what + " overlaps what the cartridge holds");
 }
 
+// The effects whose catalogue entries name graphics: where the graphics lie and what
+// writes them and the overlay's data.
+struct EffectGraphics {
+  int32_t id;
+  uint32_t rom, size;
+  void (*put)(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link, uint32_t graphics_rom);
+  const char* what;
+};
+constexpr EffectGraphics kEffectGraphics[] = {
+    {game::kDustPuffEffectId, kDustPuffGraphicsRom, kDustPuffGraphicsSize, put_dust_puff, "dust puff's graphics"},
+    {game::kCountedFanEffectId, kCountedFanGraphicsRom, kCountedFanGraphicsSize, put_counted_fan,
+     "counted fan's graphics"},
+    {game::kThreefoldBurstEffectId, kThreefoldBurstGraphicsRom, kThreefoldBurstGraphicsSize, put_threefold_burst,
+     "threefold burst's graphics"},
+    {game::kCounterBadgeEffectId, kCounterBadgeGraphicsRom, kCounterBadgeGraphicsSize, put_counter_badge,
+     "counter badge's graphics"},
+    {game::kBuffCountersEffectId, kBuffCountersGraphicsRom, kBuffCountersGraphicsSize, put_buff_counters,
+     "buff counters' graphics"},
+    {game::kDamageStarsEffectId, kDamageStarsGraphicsRom, kDamageStarsGraphicsSize, put_damage_stars,
+     "damage stars' graphics"},
+};
+
 }  // namespace
 
 void put_road_effects(CartridgeWriter& writer) {
@@ -249,9 +275,8 @@ void put_road_effects(CartridgeWriter& writer) {
       rows.push_back(&row);
   }
   check_free(writer, kEffectOverlaysRom, kEffectOverlayRoom * static_cast<uint32_t>(rows.size()), "effect overlays");
-  check_free(writer, kDustPuffGraphicsRom, kDustPuffGraphicsSize, "dust puff's graphics");
-  check_free(writer, kCountedFanGraphicsRom, kCountedFanGraphicsSize, "counted fan's graphics");
-  check_free(writer, kThreefoldBurstGraphicsRom, kThreefoldBurstGraphicsSize, "threefold burst's graphics");
+  for (const EffectGraphics& g : kEffectGraphics)
+    check_free(writer, g.rom, g.size, g.what);
   size_t next_row = 0;
   uint32_t next_rom = kEffectOverlaysRom;
   for (int32_t id = 0; id < game::kEffectIds; ++id) {
@@ -272,19 +297,12 @@ void put_road_effects(CartridgeWriter& writer) {
     writer.put_section_word(0, entry + 0x04, rom);
     writer.put_section_word(0, entry + 0x08, rom + size);
     writer.put_section_word(0, entry + 0x0C, link);
-    const auto graphics = [&](uint32_t start, uint32_t bytes) {
-      writer.put_section_word(0, entry + 0x10, start);
-      writer.put_section_word(0, entry + 0x14, start + bytes);
-    };
-    if (id == game::kDustPuffEffectId) {
-      graphics(kDustPuffGraphicsRom, kDustPuffGraphicsSize);
-      put_dust_puff(writer, rom, link);
-    } else if (id == game::kCountedFanEffectId) {
-      graphics(kCountedFanGraphicsRom, kCountedFanGraphicsSize);
-      put_counted_fan(writer, rom, link);
-    } else if (id == game::kThreefoldBurstEffectId) {
-      graphics(kThreefoldBurstGraphicsRom, kThreefoldBurstGraphicsSize);
-      put_threefold_burst(writer, rom, link);
+    const auto* own = std::find_if(std::begin(kEffectGraphics), std::end(kEffectGraphics),
+                                   [id](const EffectGraphics& g) { return g.id == id; });
+    if (own != std::end(kEffectGraphics)) {
+      writer.put_section_word(0, entry + 0x10, own->rom);
+      writer.put_section_word(0, entry + 0x14, own->rom + own->size);
+      own->put(writer, rom, link, own->rom);
     }
   }
   if (next_row != rows.size())

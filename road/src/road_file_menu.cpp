@@ -3,7 +3,9 @@
 
 #include "data/boot_core.h"
 #include "data/pause_file_menus.h"
+#include "game_data/display_list.h"
 #include "game_data/game_save.h"
+#include "gbi/commands.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus_testing/file_menu_data.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
@@ -28,6 +30,30 @@ void put_flat_style(Rdram rdram, addr_t at, int32_t texture, uint16_t texel) {
   game::testing::put_flat_box_style(rdram, at, kStyleTextures + 0x20u * static_cast<uint32_t>(texture),
                                     five_to_eight(texel >> 11 & 31u), five_to_eight(texel >> 6 & 31u),
                                     five_to_eight(texel >> 1 & 31u));
+}
+
+// The display lists the menu's code calls in its overlay data, each closed by its end as
+// the game's are: the glyphs' render state (one cycle, 16-bit palettes, point sampling,
+// the texel's colour and alpha, texels below the blend colour's alpha left out), and the
+// copy arrow's lists, which on the road draw no shape. A list left open would run on
+// into the words after it, the menu's own variables among them, and draw what they hold.
+void put_file_menu_lists(Rdram rdram) {
+  const gbi::Command glyph_setup[] = {
+      gbi::pipe_sync(),
+      gbi::set_cycle_type(gbi::CycleType::OneCycle),
+      gbi::set_texture_lut(gbi::TlutType::Rgba16),
+      gbi::set_texture_filter(gbi::TextureFilter::Point),
+      gbi::set_other_mode_h(gbi::kTextureConvert, gbi::kTextureConvert.value(6)),  // no conversion
+      gbi::set_render_mode(0x0F0A4000),
+      gbi::set_other_mode_l(gbi::kAlphaCompare, 1),
+      gbi::set_blend_color(0x00000080),
+      gbi::set_combine(0xFFFFFFFFFCF279),
+      gbi::end_list(),
+  };
+  for (size_t i = 0; i < std::size(glyph_setup); ++i)
+    game::gfx_store(rdram, data::kGlyphSetupList + 8 * static_cast<addr_t>(i), glyph_setup[i]);
+  for (const addr_t list : {data::kArrowSetupList, data::kArrowBaseList, data::kArrowHeadList})
+    game::gfx_store(rdram, list, gbi::end_list());
 }
 
 }  // namespace
@@ -70,6 +96,7 @@ void put_file_menu(CartridgeWriter& writer) {
   for (size_t i = 0; i < std::size(styles); ++i)
     put_flat_style(rdram, styles[i].at, static_cast<int32_t>(i), styles[i].texel);
 
+  put_file_menu_lists(rdram);
   put_file_menu_windows(rdram);
 
   writer.put_segment_descriptor(data::kFileMenuDescriptor, kFileMenuSegment);

@@ -1272,7 +1272,7 @@ bool hit_effects_stop(int32_t damage) {
                   },
                   {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
                                                                  uint32_t{star[2]} << 8)),
-                   centre(road_data::kCountedFanOneDigitBox, shown(road_data::counted_fan_digit_colour(damage))),
+                   centre(road_data::kCountedFanOneDigitBox, shown(road_data::digit_colour(damage))),
                    centre(road_data::kThreefoldBurstBox, kWhite)},
                   false,
                   "battle_hit"};
@@ -2167,7 +2167,8 @@ bool file_menu_copy_and_delete() {
 // The file menu left for the title and entered again: its picture held over sixty
 // pictures as it opens; B on its first page goes back to the title, which, left alone,
 // times out (to the demo, and then) to the intro, whose room is held over sixty pictures
-// too; Start skips the intro, and Start on the title reaches the file select again.
+// too; Start skips the intro, and Start on the title opens the file menu again, whose
+// picture is held over sixty pictures as the first opening's was.
 void file_menu_again_road() {
   if (!steady_stop(file_menu_opened("the file menu")))
     return;
@@ -2188,10 +2189,7 @@ void file_menu_again_road() {
     return;
   road.intro_watched = false;
   road.title_waits = false;
-  const Stop file_select{
-      "the file select again", call::state_step_file_select.address,
-      [](uint8_t* rdram) { return data::menu_substate(rdram) == 2 && data::menu_frame_counter(rdram) == 1; }, {}};
-  wait_for_stop(file_select);
+  steady_stop(file_menu_opened("the file menu opened again"));
 }
 
 // The stops of the road, in order, each checked on the picture it presents.
@@ -2426,7 +2424,7 @@ TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::En
 TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
 
 // The road into the file menu, back to the title with B, through the intro the title's
-// time-out plays again, and into the file select once more.
+// time-out plays again, and into the file menu once more, which opens as the first time.
 TEST(GameRoad, TheFileMenuLeftForTheTitleAndTheIntroPlayedAgainDrawAsTheFirstTime) {
   run_road_in_child(Road::End::FileMenuAgain);
 }

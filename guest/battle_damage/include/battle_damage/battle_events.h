@@ -8,6 +8,7 @@
 
 #include "data/battle_damage.h"
 #include "game_data/battle_actor.h"
+#include "game_data/battle_record.h"
 #include "game_data/battle_section.h"
 #include "guest/data.h"
 #include "recomp/guest_function.h"
@@ -38,6 +39,11 @@ inline constexpr uint32_t kBlocked = 0x80000000;
 
 // The indices of `BattleActor::damage_sums`.
 inline constexpr int32_t kPendingHpChange = 0, kDamageCounter = 1;
+
+// A hit that deals `dealt` (more than 0): it counts into the target's damage counter, comes
+// off the target's HP unless `keeps_hp` (held at 0, the event then a death), and is the
+// battle's and the target's last damage. Answers the event, a hit or a death.
+int32_t land_damage(BattleRecord battle, BattleActor target, int32_t dealt, bool keeps_hp);
 
 // The player's reactions: one fixed script of the battle code.
 GUEST_DATA(kBattleSection, 0x802852D4, kPlayerEventScript, guest::addr_t)

@@ -74,6 +74,21 @@ void apply_hit_mode(guest::Rdram rdram, uint32_t mode, bool both_when_both) {
   battle.flags1() = flags;
 }
 
+int32_t land_damage(BattleRecord battle, BattleActor target, int32_t dealt, bool keeps_hp) {
+  int32_t event = battle_event::kHit;
+  target.damage_sums(kDamageCounter) = static_cast<int16_t>(target.damage_sums(kDamageCounter) + dealt);
+  if (!keeps_hp) {
+    target.hp() = static_cast<int8_t>(target.hp() - dealt);
+    if (target.hp() <= 0) {
+      target.hp() = 0;
+      event = battle_event::kDeath;
+    }
+  }
+  battle.hit_damage() = static_cast<int16_t>(dealt);
+  target.last_damage() = static_cast<int16_t>(dealt);
+  return event;
+}
+
 void aim_attack_at_actor_target(guest::Rdram rdram, BattleActor attacker) {
   constexpr uint8_t kNoChance = 0xFF;
   const BattleRecord battle = battle_record(rdram);

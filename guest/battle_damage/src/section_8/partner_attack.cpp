@@ -367,18 +367,9 @@ int32_t Hit::take_damage() {
     }
     return attack_outcome::kNoDamage;
   }
-  event_ = ev::kHit;
-  target_.damage_sums(kDamageCounter) = static_cast<int16_t>(target_.damage_sums(kDamageCounter) + dealt);
-  if ((part_.flags() & kPartNeverHarmed) == 0 && !flag(kDamageNotSubtracted) && !immune_ &&
-      (part_.flags2() & kPartUntouched) == 0) {
-    target_.hp() = static_cast<int8_t>(target_.hp() - dealt);
-    if (target_.hp() <= 0) {
-      target_.hp() = 0;
-      event_ = ev::kDeath;
-    }
-  }
-  battle_.hit_damage() = static_cast<int16_t>(dealt);
-  target_.last_damage() = static_cast<int16_t>(dealt);
+  const bool keeps_hp = (part_.flags() & kPartNeverHarmed) != 0 || flag(kDamageNotSubtracted) || immune_ ||
+                        (part_.flags2() & kPartUntouched) != 0;
+  event_ = land_damage(battle_, target_, dealt, keeps_hp);
   return attack_outcome::kHit;
 }
 

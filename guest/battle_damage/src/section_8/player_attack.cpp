@@ -442,18 +442,9 @@ int32_t Hit::take_damage() {
     }
     return attack_outcome::kNoDamage;
   }
-  event_ = ev::kHit;
-  target_.damage_sums(kDamageCounter) = static_cast<int16_t>(target_.damage_sums(kDamageCounter) + damage_);
-  if ((part_.flags() & kPartNeverHarmed) == 0 && (flags() & kDamageNotSubtracted) == 0 && !harmless_ &&
-      (part_.flags2() & kPartUntouched) == 0) {
-    target_.hp() = static_cast<int8_t>(target_.hp() - damage_);
-    if (target_.hp() <= 0) {
-      target_.hp() = 0;
-      event_ = ev::kDeath;
-    }
-  }
-  battle_.hit_damage() = static_cast<int16_t>(damage_);
-  target_.last_damage() = static_cast<int16_t>(damage_);
+  const bool keeps_hp = (part_.flags() & kPartNeverHarmed) != 0 || (flags() & kDamageNotSubtracted) != 0 ||
+                        harmless_ || (part_.flags2() & kPartUntouched) != 0;
+  event_ = land_damage(battle_, target_, damage_, keeps_hp);
   return attack_outcome::kHit;
 }
 

@@ -291,15 +291,24 @@ void parasol_spin_up(const ParasolFrame& f) {
   call::parasol_spin_step(f.rdram);
 }
 
-// Spins until the sprite passes 270 degrees, then takes the look of the target.
-void parasol_spin_to_pass(const ParasolFrame& f) {
+// One step of a spin that waits to pass 270 degrees: the sprite turns and faces its way,
+// and once the timer has run out, whether this step took it past 270.
+bool parasol_spin_passes_270(const ParasolFrame& f) {
   const PlayerRecord player = f.player;
   const float before = player.sprite_rotation();
   call::parasol_spin_step(f.rdram);
   parasol_face_sprite(f.rdram, player);
   if (player.action_timer() != 0) {
     player.action_timer() -= 1;
-  } else if (parasol_passes_270(f.block, before, player.sprite_rotation())) {
+    return false;
+  }
+  return parasol_passes_270(f.block, before, player.sprite_rotation());
+}
+
+// Spins until the sprite passes 270 degrees, then takes the look of the target.
+void parasol_spin_to_pass(const ParasolFrame& f) {
+  const PlayerRecord player = f.player;
+  if (parasol_spin_passes_270(f)) {
     player.action_substate() = kSpinOn;
     player.action_timer() = 2;
     if (call::player_create_disguise_npc(f.rdram, player.parasol_disguise()) != 0) {
@@ -355,12 +364,7 @@ void parasol_return_spin_up(const ParasolFrame& f) {
 // Spins back until the sprite passes 270 degrees, then drops the disguise.
 void parasol_return_to_pass(const ParasolFrame& f) {
   const PlayerRecord player = f.player;
-  const float before = player.sprite_rotation();
-  call::parasol_spin_step(f.rdram);
-  parasol_face_sprite(f.rdram, player);
-  if (player.action_timer() != 0) {
-    player.action_timer() -= 1;
-  } else if (parasol_passes_270(f.block, before, player.sprite_rotation())) {
+  if (parasol_spin_passes_270(f)) {
     player.action_timer() = 2;
     player.action_substate() = kReturnSpinOn;
     player.flags2() &= ~PlayerRecord::kDisguised;
