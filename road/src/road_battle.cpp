@@ -10,9 +10,9 @@
 #include "battle_damage/attack_context.h"
 #include "calls/action_commands.h"
 #include "calls/battle_actors.h"
+#include "calls/battle_core.h"
 #include "calls/battle_damage.h"
 #include "calls/script_api.h"
-#include "calls/battle_core.h"
 #include "data/action_commands.h"
 #include "data/battle_actors.h"
 #include "data/battle_core.h"
@@ -24,6 +24,7 @@
 #include "game_data/encounter_records.h"
 #include "guest/testing/room_writer.h"
 #include "road/road_battle_hud.h"
+#include "road/road_battle_moves.h"
 #include "road/road_cartridge.h"
 #include "road_room_look.h"
 #include "road_scratch.h"
@@ -358,6 +359,7 @@ void put_road_battle(CartridgeWriter& writer) {
   put_battle_area(writer, {kBattleArea, kBattleAreaSegment, {}});
   put_battle_code_data(writer);
   put_battle_hud(writer);
+  put_battle_moves(writer);
   // The encounter's default after-battle script, which the field's post-battle phase runs
   // for a defeated enemy without one of its own before it removes the enemy: here it ends
   // at once.

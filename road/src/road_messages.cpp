@@ -1,7 +1,13 @@
 #include "road/road_messages.h"
 
+#include <vector>
+
+#include "data/boot_core.h"
 #include "guest/testing/item_table_writer.h"
 #include "guest/testing/message_font_writer.h"
+#include "messages_items/number_text.h"
+#include "road/road_battle_moves.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -14,6 +20,9 @@ constexpr uint16_t kGlyphs = 0x60;  // the glyphs of the printable characters, 0
 constexpr uint8_t kCell = 16;
 constexpr uint8_t kFont1Cell = 8;
 constexpr size_t kFont1PaletteColours = 64;
+// The number style's digit glyphs, in the resident code's range, which the road's image
+// fills with data alone (after the battle HUD's, road_battle_hud.cpp).
+constexpr addr_t kNumberGlyphs = 0x800EA000;
 
 Bytes ended(Bytes codes) {
   codes.push_back(kMessageEnd);
@@ -31,19 +40,25 @@ Bytes speech(const char* text) {
 constexpr int32_t item_name(int32_t item) { return message_id(2, static_cast<uint16_t>(item - 1)); }
 constexpr int32_t item_description(int32_t item) { return message_id(2, static_cast<uint16_t>(item + 2)); }
 
-// Each glyph a block of index 1 inside a one-texel transparent border, two texels a byte.
+// A glyph of `cell` x `cell` texels: a block of index 1 inside a one-texel transparent
+// border, two texels a byte.
+Bytes block_glyph(uint8_t cell) {
+  Bytes glyph(cell * cell / 2, 0);
+  for (uint32_t y = 1; y + 1 < cell; ++y) {
+    for (uint32_t x = 1; x + 1 < cell; ++x)
+      glyph[(y * cell + x) / 2] |= static_cast<uint8_t>(x % 2 == 0 ? 0x10 : 0x01);
+  }
+  return glyph;
+}
+
+// Each glyph the block.
 MessageFontDescription block_font(uint8_t cell) {
   MessageFontDescription font;
   font.cell_width = cell;
   font.cell_height = cell;
   font.line_height = kFontLineHeight;
   font.glyph_count = kGlyphs;
-  Bytes glyph(cell * cell / 2, 0);
-  for (uint32_t y = 1; y + 1 < cell; ++y) {
-    for (uint32_t x = 1; x + 1 < cell; ++x)
-      glyph[(y * cell + x) / 2] |= static_cast<uint8_t>(x % 2 == 0 ? 0x10 : 0x01);
-  }
-  const Bytes rasters = repeated_texel(glyph, kGlyphs);
+  const Bytes rasters = repeated_texel(block_glyph(cell), kGlyphs);
   for (MessageFontMode& mode : font.modes) {
     mode.rasters = rasters;
     mode.widths = Bytes(kGlyphs, kGlyphAdvance);
@@ -56,10 +71,31 @@ MessageFontDescription block_font(uint8_t cell) {
   return font;
 }
 
+// The numbers the battle menus draw (number style 1, their costs') in font 1's look:
+// ten digit glyphs of its cell, advancing by it; and the base code's digit characters,
+// through which a number becomes the digits drawn.
+void put_number_style(CartridgeWriter& writer) {
+  constexpr int32_t kMenuNumbers = 1;
+  const char digits[] = "0123456789ABCDEF";
+  writer.put_section_data(0, data::kDigitCharacters, Bytes(digits, digits + 16));
+  const Bytes glyph = block_glyph(kFont1Cell);
+  writer.put_section_data(1, kNumberGlyphs, repeated_texel(glyph, 10));
+  Scratch scratch;
+  const game::NumberStyle style = game::number_style(scratch.rdram(), kMenuNumbers);
+  style.glyph_base() = kNumberGlyphs;
+  style.glyph_bytes() = static_cast<uint8_t>(glyph.size());
+  style.glyph_width() = kFont1Cell;
+  style.glyph_height() = kFont1Cell;
+  for (int32_t d = 0; d < 10; ++d)
+    style.digit_advance(d) = kFont1Cell;
+  style.fixed_advance() = kFont1Cell;
+  writer.put_section_data(2, style.address(), scratch.bytes(style.address(), style.address() + style.kSize));
+}
+
 }  // namespace
 
 void put_messages_and_items(CartridgeWriter& writer) {
-  const MessageText texts[] = {
+  std::vector<MessageText> texts = {
       {kNpcSpeech, speech(kNpcSpeechText)},
       {item_name(kRoadItem), ended(message_glyphs("Nut"))},
       {item_name(kRoadKeyItem), ended(message_glyphs("Gate Key"))},
@@ -68,17 +104,25 @@ void put_messages_and_items(CartridgeWriter& writer) {
       {item_description(kRoadKeyItem), ended(message_glyphs("Opens the gate."))},
       {item_description(kRoadBadge), ended(message_glyphs("Shakes the ground."))},
   };
+  const std::vector<MessageText> battle = battle_move_texts();
+  texts.insert(texts.end(), battle.begin(), battle.end());
   put_message_tables(writer, texts);
-  // Font 1, which the file menu's texts are drawn in, of the same blocks in the smaller
-  // cells its font set has room for (and the 64 palette colours it holds).
+  // Font 1, which the file menu's texts and the battle menus' names and numbers are drawn
+  // in, of the same blocks in smaller cells (and the 64 palette colours its font set
+  // holds). Its rasters lie in font set 0's ranges, after font 0's: the message system
+  // loads set 0 at its start-up and set 1 only on request, so that font 1's glyphs are in
+  // memory wherever a text is drawn in it.
   MessageFontDescription font1 = block_font(kFont1Cell);
   font1.palette_colours.resize(kFont1PaletteColours);
+  font1.raster_set = 0;
   const MessageFontDescription fonts[] = {block_font(kCell), font1};
   put_message_fonts(writer, fonts, kFontRecords);
-  // The icons name no HUD script yet: the cartridge holds none.
+  put_number_style(writer);
+  // The road's items show icon 0, which names no HUD script; the battle's jump moves add
+  // their icons and items.
   ItemTable items;
   items.icons = {ItemIcon{}};
-  items.items.resize(kRoadBadge + 1);
+  items.items.resize(kRoadJumpBadge + 1);
   const struct {
     int32_t item;
     uint16_t flags;
@@ -95,6 +139,7 @@ void put_messages_and_items(CartridgeWriter& writer) {
     d.move_id = kind.move;
   }
   items.items[kRoadItem].hp = 5;
+  add_battle_move_items(items);
   put_item_table(writer, items);
 }
 

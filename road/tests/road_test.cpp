@@ -31,20 +31,21 @@
 #include <utility>
 #include <vector>
 
-#include "boot_core/boot.h"
-#include "boot_core/camera.h"
-#include "calls/effect_overlays.h"
-#include "calls/battle_actors.h"
-#include "calls/game_states.h"
-#include "calls/script_interpreter.h"
-#include "effect_overlays/dust_puff.h"
-#include "field_actions/npc_icon.h"
-#include "frontend/vyre_context.h"
 #include "action_commands/command_frame.h"
 #include "battle_actors/action_command.h"
 #include "battle_actors/hit_presentation.h"
 #include "battle_core/battle_camera.h"
 #include "battle_menus/command_wheel.h"
+#include "battle_menus/moves_submenu.h"
+#include "boot_core/boot.h"
+#include "boot_core/camera.h"
+#include "calls/battle_actors.h"
+#include "calls/effect_overlays.h"
+#include "calls/game_states.h"
+#include "calls/script_interpreter.h"
+#include "effect_overlays/dust_puff.h"
+#include "field_actions/npc_icon.h"
+#include "frontend/vyre_context.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_record.h"
@@ -90,6 +91,7 @@
 #include "recomp/runtime.h"
 #include "road/road_battle.h"
 #include "road/road_battle_hud.h"
+#include "road/road_battle_moves.h"
 #include "road/road_cartridge.h"
 #include "road/road_effects.h"
 #include "road/road_file_menu.h"
@@ -1328,20 +1330,95 @@ std::vector<Probe> hp_probes(uint8_t* rdram) {
   return probes;
 }
 
-// The command wheel at rest: the selected option's icon (the jump's) where the wheel's ring
-// puts it, 87 pixels from the wheel's centre (54, 173) at 56 degrees, opaque, and another
-// command's icon at the next place back on the ring (28 degrees) at the opacity of 180 the
-// wheel gives the options not chosen, over the black above the stage.
+// The command wheel at rest. Its 3D parts are drawn in white (the discs, the cursor) or in
+// the tint the wheel gives them (the base, (0, 91, 127)) at their opacities, and its
+// icons over them: the selected option's icon (the jump's) opaque where the wheel's ring
+// puts it, 87 pixels from the wheel's centre (54, 173) at 56 degrees, with the cursor (180)
+// over the selected disc (150) showing 8 pixels to its left; another command's icon at
+// the next place back on the ring (28 degrees), at the opacity of 180 the wheel gives the
+// options not chosen, over its disc; each over the black above the stage; and the base at
+// (40, 212) at its opacity of 254.
 std::vector<Probe> command_menu_probes() {
   namespace road_data = guest::testing::road;
   constexpr float kCentreX = 54, kCentreY = 173, kRadius = 87, kRadians = 3.14159265f / 180.0f;
-  const auto on_ring = [&](float degrees, const uint8_t* colour, int opacity) {
-    const auto part = [&](int c) { return static_cast<uint8_t>(colour[c] * opacity / 255); };
-    return Probe{static_cast<uint32_t>(kCentreX + kRadius * std::sin(degrees * kRadians)),
-                 static_cast<uint32_t>(kCentreY - kRadius * std::cos(degrees * kRadians)),
-                 {part(0), part(1), part(2)}};
+  constexpr int kDisc = 150, kCursor = 180, kUnchosen = 180, kBase = 254;
+  constexpr uint8_t kBaseTint[3] = {0, 91, 127}, kWhiteTint[3] = {255, 255, 255};
+  // A colour at an opacity over what lies below it.
+  const auto over = [](const uint8_t* colour, int opacity, const Colour& below) {
+    const auto part = [&](int c) {
+      return static_cast<uint8_t>((colour[c] * opacity + below[c] * (255 - opacity)) / 255);
+    };
+    return Colour{part(0), part(1), part(2)};
   };
-  return {on_ring(56, road_data::kJumpIconColour, 255), on_ring(28, road_data::kCommandIconColour, 180)};
+  const auto on_ring = [&](float degrees, int dx, const Colour& colour) {
+    return Probe{static_cast<uint32_t>(kCentreX + kRadius * std::sin(degrees * kRadians)) - dx,
+                 static_cast<uint32_t>(kCentreY - kRadius * std::cos(degrees * kRadians)), colour};
+  };
+  const Colour disc = over(kWhiteTint, kDisc, kBlack);
+  return {on_ring(56, 0, over(road_data::kJumpIconColour, 255, kBlack)),
+          on_ring(56, 8, over(kWhiteTint, kCursor, disc)),
+          on_ring(28, 0, over(road_data::kCommandIconColour, kUnchosen, disc)),
+          {40, 212, over(kBaseTint, kBase, kBlack)}};
+}
+
+// The jump's list of moves, at rest with its first row chosen: the list's window at
+// (20, 68), its header's at (36, 62), its title's at (134, 56) with the FP emblem in it and
+// the description's at (20, 186), each box in its colour; the rows' icons, the plain
+// jump's (the first row) and the badge's, at (44, 92) and 13 pixels below; the cursor
+// beside the first row at (30, 94); each row's name from (51, 87) and the header's from
+// (52, 64) in font 1's glyphs, the first row's description from (28, 186) in font 0's,
+// each glyph a block of the text's colour inside a one-texel border; and the badge's
+// jump's cost, its one digit ending at (159, 98) and its cost icon at (167, 107), where the
+// first row, which costs nothing, shows the list's box.
+std::vector<Probe> moves_menu_probes() {
+  namespace road_data = guest::testing::road;
+  const auto colour = [](const uint8_t* c) { return Colour{c[0], c[1], c[2]}; };
+  const Colour text = colour16(road_data::kGlyphColour), box = colour(road_data::kMovesListBoxColour);
+  return {{100, 117, box},
+          {115, 66, colour(road_data::kMovesHeaderBoxColour)},
+          {137, 59, colour(road_data::kMovesTitleBoxColour)},
+          {290, 210, colour(road_data::kMovesDescBoxColour)},
+          {150, 71, colour(road_data::kFpIconColour)},
+          {44, 92, colour(road_data::kPlainJumpIconColour)},
+          {44, 105, colour(road_data::kBadgeJumpIconColour)},
+          {30, 94, colour(road_data::kMovesCursorColour)},
+          {54, 90, text},
+          {54, 103, text},
+          {55, 67, text},
+          {32, 193, text},
+          {154, 101, text},
+          {167, 107, colour(road_data::kMoveCostIconColour)},
+          {154, 88, box},
+          {167, 94, box}};
+}
+
+// The jump's list of moves: with the badge the player wears, the jump command lists two
+// moves, so that choosing it opens the moves list rather than the target choice; the
+// stop holds the list once it takes input, before A chooses its first row, the plain
+// jump, which the target choice then follows.
+bool moves_menu_stop() {
+  namespace road_data = guest::testing::road;
+  const Stop moves{"the jump's moves list",
+                   call::state_step_battle.address,
+                   [](uint8_t* rdram) {
+                     constexpr int32_t kJumpList = 2;
+                     return data::battle_state(rdram) == kBattleStatePlayerMenu &&
+                            data::battle_substate(rdram) == kJumpList && data::moves_menu_state(rdram) == kMovesInput;
+                   },
+                   moves_menu_probes(),
+                   false,
+                   "battle_moves_menu"};
+  if (!wait_for_stop(moves))
+    return false;
+  uint8_t* rdram = road.rdram.load();
+  const BattleRecord battle = battle_record(rdram);
+  EXPECT_EQ(data::moves_menu_count(rdram), 2) << "the jump's moves";
+  EXPECT_EQ(data::moves_menu_row(rdram), 0) << "the moves list's first row is not chosen";
+  const int32_t shown[2] = {battle.move_ids(data::moves_menu_order(rdram, 0)),
+                            battle.move_ids(data::moves_menu_order(rdram, 1))};
+  EXPECT_EQ(shown[0], road_data::kPlainJumpMove) << "the first row's move";
+  EXPECT_EQ(shown[1], road_data::kBadgeJumpMove) << "the second row's move";
+  return true;
 }
 
 // The target choice: the marker over the enemy, the target's point projected through
@@ -1396,6 +1473,9 @@ void battle_stops() {
                    {}};
   if (!wait_for_stop(start))
     return;
+  // The player wears the road's jump badge in battle (a new file's player wears none), so
+  // that its jump command lists the plain jump and the badge's.
+  player_stats(road.rdram.load()).equipped_badges(0) = static_cast<int16_t>(road_data::kRoadJumpBadge);
   // The defeat's road: the player has no more HP than the enemy's hit takes, and lets
   // the jump's command pass.
   if (road.end == Road::End::Defeat) {
@@ -1430,6 +1510,8 @@ void battle_stops() {
   if (!wait_for_stop(menu))
     return;
   road.choosing = true;
+  if (!moves_menu_stop())
+    return;
   if (road.end == Road::End::Defeat) {
     defeat_stops();
     return;

@@ -256,6 +256,24 @@ TEST_F(MessageFontsTest, TheMessageSystemLoadsEachFontsSetAndDescribesEveryGlyph
   expect_font(1, fonts[1]);
 }
 
+// Font 1 with its rasters in set 0's ranges, after font 0's: the start-up's load of set 0
+// alone brings both fonts' glyphs in, each font's drawn in the palettes set 0 holds.
+TEST_F(MessageFontsTest, AFontWhoseRastersLieInSetZerosRangesNeedsNoLoadOfItsOwnSet) {
+  std::mt19937 random(6424);
+  std::vector<MessageFontDescription> fonts = sample_fonts(random);
+  fonts[1].raster_set = 0;
+  CartridgeWriter writer(kImageSize);
+  guest::testing::put_message_fonts(writer, fonts, kFontRecords);
+  serve(writer);
+  load_rom_range(rdram, 0x10CC10, 0x10F1B0, 0x802EB3D0);
+  msg_invalidate_font_set(rdram);
+  msg_system_init(rdram);
+  expect_font(0, fonts[0]);
+  MessageFontDescription font1 = fonts[1];
+  font1.palette_colours = fonts[0].palette_colours;
+  expect_font(1, font1);
+}
+
 TEST(MessageFontsWriter, MalformedDescriptionsAreRefusedWithTheirReason) {
   std::mt19937 random(6423);
   const std::vector<MessageFontDescription> good = sample_fonts(random);
@@ -276,6 +294,16 @@ TEST(MessageFontsWriter, MalformedDescriptionsAreRefusedWithTheirReason) {
        },
        "no room"},
       {"palettes past the set's", [](auto& f, addr_t&) { f[1].palette_colours.push_back(1); }, "palette colours"},
+      {"a raster set that is no font set", [](auto& f, addr_t&) { f[1].raster_set = 2; }, "raster set 2"},
+      // Font 0's four raster sets leave set 0 too little room for font 1's, which its own
+      // set would hold.
+      {"rasters past the room font 0 leaves in set 0",
+       [](auto& f, addr_t&) {
+         for (auto& mode : f[0].modes)
+           mode.rasters = Bytes(mode.rasters.size(), static_cast<uint8_t>(&mode - f[0].modes.data()));
+         f[1].raster_set = 0;
+       },
+       "font 1 mode 0"},
       {"records past the data block", [](auto&, addr_t& at) { at = 0x802ED900; }, "outside"},
       {"records before the data block", [](auto&, addr_t& at) { at = 0x802EB3CC; }, "outside"},
       {"records over the font table", [](auto&, addr_t& at) { at = 0x802EB580; }, "font table"},

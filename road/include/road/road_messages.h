@@ -1,8 +1,9 @@
 #pragma once
 
-// The texts, the message font and the items of the road's cartridge: what the road's NPC
-// says, the names and descriptions of the road's items, font 0 with a glyph for every
-// printable character, and the item table with those items.
+// The texts, the message fonts and the items of the road's cartridge: what the road's NPC
+// says, the names and descriptions of the road's items and the battle's texts
+// (road_battle_moves.h), fonts 0 and 1 with a glyph for every printable character, the
+// digits the battle menus draw their numbers with, and the item table with those items.
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ inline constexpr uint16_t kGlyphColour = 0x2109;  // near black, opaque
 inline constexpr uint8_t kGlyphAdvance = 9;
 inline constexpr uint8_t kFontLineHeight = 16;
 
-// The message tables, font 0 and the item table.
+// The message tables, the fonts, the numbers' digits and the item table.
 void put_messages_and_items(CartridgeWriter& writer);
 
 }  // namespace guest::testing::road

@@ -1,6 +1,7 @@
 #include "guest/testing/message_font_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,58 @@ const Placed* find_equal(const std::vector<Placed>& placed, const Bytes& bytes) 
   return nullptr;
 }
 
+// A font's cell, glyph count and raster set, which the layout needs before anything is
+// placed.
+void check_font(const MessageFontDescription& font, const std::string& name) {
+  if (font.cell_width == 0 || font.cell_height == 0 || (font.cell_width * font.cell_height) % 2 != 0)
+    refuse(name + "'s cell of " + std::to_string(font.cell_width) + " x " + std::to_string(font.cell_height) +
+           " texels is no whole number of bytes");
+  if (font.glyph_count == 0 || font.glyph_count > 0xFF)
+    refuse(name + " has " + std::to_string(font.glyph_count) + " glyphs, not 1 to 255");
+  if (font.raster_set != kOwnFontSet && (font.raster_set < 0 || font.raster_set >= static_cast<int8_t>(kFontLimit)))
+    refuse(name + "'s raster set " + std::to_string(font.raster_set) + " is neither font set");
+}
+
+// Font f's palettes in its set's palette range.
+void put_palettes(CartridgeWriter& staged, const MessageFontDescription& font, size_t f, const std::string& name) {
+  const FontSet& set = kFontSets[f];
+  if (font.palette_colours.size() * 2 > set.palettes.size)
+    refuse(name + "'s " + std::to_string(font.palette_colours.size()) + " palette colours pass its set's " +
+           std::to_string(set.palettes.size / 2));
+  Bytes palettes(font.palette_colours.size() * 2);
+  for (size_t c = 0; c < font.palette_colours.size(); ++c)
+    put_be(palettes, 2 * c, font.palette_colours[c], 2);
+  staged.put(kMessageFontBlockRom + set.palettes.offset, palettes);
+}
+
+// The font sets' raster ranges as the fonts take them, one after another: each raster
+// set in the first range of its set with room left.
+class RasterRanges {
+ public:
+  explicit RasterRanges(CartridgeWriter& staged) : staged_(staged) {
+    for (size_t s = 0; s < kFontLimit; ++s)
+      taken_[s].assign(kFontSets[s].rasters.size(), 0);
+  }
+  addr_t place(size_t set, const Bytes& rasters, const std::string& mode_name) {
+    const std::vector<FontRange>& ranges = kFontSets[set].rasters;
+    std::vector<uint32_t>& taken = taken_[set];
+    size_t r = 0;
+    while (r < ranges.size() && taken[r] + rasters.size() > ranges[r].size)
+      ++r;
+    if (r == ranges.size())
+      refuse(mode_name + "'s " + std::to_string(rasters.size()) + " bytes of rasters find no room in " +
+             "the ranges its font set loads");
+    const addr_t at = ranges[r].destination + taken[r];
+    staged_.put(kMessageFontBlockRom + ranges[r].offset + taken[r], rasters);
+    taken[r] += static_cast<uint32_t>(rasters.size());
+    return at;
+  }
+
+ private:
+  CartridgeWriter& staged_;
+  std::array<std::vector<uint32_t>, kFontLimit> taken_;
+};
+
 }  // namespace
 
 void put_message_fonts(CartridgeWriter& writer, std::span<const MessageFontDescription> fonts, addr_t records) {
@@ -70,26 +123,14 @@ void put_message_fonts(CartridgeWriter& writer, std::span<const MessageFontDescr
     widths.push_back({&table, at});
     return at;
   };
+  RasterRanges ranges(staged);
   for (size_t f = 0; f < fonts.size(); ++f) {
     const MessageFontDescription& font = fonts[f];
     const std::string name = "font " + std::to_string(f);
-    if (font.cell_width == 0 || font.cell_height == 0 || (font.cell_width * font.cell_height) % 2 != 0)
-      refuse(name + "'s cell of " + std::to_string(font.cell_width) + " x " + std::to_string(font.cell_height) +
-             " texels is no whole number of bytes");
-    if (font.glyph_count == 0 || font.glyph_count > 0xFF)
-      refuse(name + " has " + std::to_string(font.glyph_count) + " glyphs, not 1 to 255");
+    check_font(font, name);
     const uint32_t glyph_bytes = glyph_raster_bytes(font);
-    const FontSet& set = kFontSets[f];
-    if (font.palette_colours.size() * 2 > set.palettes.size)
-      refuse(name + "'s " + std::to_string(font.palette_colours.size()) + " palette colours pass its set's " +
-             std::to_string(set.palettes.size / 2));
-    Bytes palettes(font.palette_colours.size() * 2);
-    for (size_t c = 0; c < font.palette_colours.size(); ++c)
-      put_be(palettes, 2 * c, font.palette_colours[c], 2);
-    staged.put(kMessageFontBlockRom + set.palettes.offset, palettes);
-
-    // Each distinct raster set in the first of the set's ranges with room left.
-    std::vector<uint32_t> used(set.rasters.size(), 0);
+    put_palettes(staged, font, f, name);
+    const size_t raster_set = font.raster_set == kOwnFontSet ? f : static_cast<size_t>(font.raster_set);
     std::vector<Placed> rasters;
     const size_t record = kFontRecordBytes * f;
     const size_t modes = kFontRecordBytes * fonts.size() + kFontModeBytes * kFontModes * f;
@@ -105,15 +146,7 @@ void put_message_fonts(CartridgeWriter& writer, std::span<const MessageFontDescr
       if (const Placed* p = find_equal(rasters, mode.rasters)) {
         raster = p->address;
       } else {
-        size_t r = 0;
-        while (r < set.rasters.size() && used[r] + mode.rasters.size() > set.rasters[r].size)
-          ++r;
-        if (r == set.rasters.size())
-          refuse(mode_name + "'s " + std::to_string(mode.rasters.size()) + " bytes of rasters find no room in " +
-                 "the ranges its font set loads");
-        raster = set.rasters[r].destination + used[r];
-        staged.put(kMessageFontBlockRom + set.rasters[r].offset + used[r], mode.rasters);
-        used[r] += static_cast<uint32_t>(mode.rasters.size());
+        raster = ranges.place(raster_set, mode.rasters, mode_name);
         rasters.push_back({&mode.rasters, raster});
       }
       const size_t entry = modes + kFontModeBytes * m;

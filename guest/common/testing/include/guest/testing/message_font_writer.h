@@ -20,8 +20,8 @@
 //
 // A description that does not fit (more than two fonts, a cell of no whole number of
 // bytes, rasters or width tables of another size than the glyphs', rasters or palettes
-// that do not fit their set's ranges, records outside the data block or over the font
-// table) throws std::invalid_argument naming it; nothing is written then.
+// that do not fit their set's ranges, a raster set that is neither font set, records outside the data block or over the
+// font table) throws std::invalid_argument naming it; nothing is written then.
 
 #include <array>
 #include <cstdint>
@@ -49,11 +49,17 @@ struct MessageFontMode {
   int8_t baseline_offset = 0;
 };
 
+// A font's rasters lie in the ranges of its own font set, or of the set `raster_set`
+// names: font 1's in set 0's ranges, after font 0's, are in memory once the message
+// system's start-up has loaded set 0 (set 1 is loaded only on request). Its palettes are
+// its own set's.
+inline constexpr int8_t kOwnFontSet = -1;
 struct MessageFontDescription {
   uint8_t cell_width = 16, cell_height = 16, line_height = 14;
   uint16_t glyph_count = 0;
   std::array<MessageFontMode, 4> modes;
   std::vector<uint16_t> palette_colours;  // RGBA 5-5-5-1
+  int8_t raster_set = kOwnFontSet;
 };
 
 // The bytes of one glyph of a font.
