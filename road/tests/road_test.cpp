@@ -31,20 +31,20 @@
 #include <utility>
 #include <vector>
 
-#include "boot_core/boot.h"
-#include "boot_core/camera.h"
-#include "calls/effect_overlays.h"
-#include "calls/battle_actors.h"
-#include "calls/game_states.h"
-#include "calls/script_interpreter.h"
-#include "effect_overlays/dust_puff.h"
-#include "field_actions/npc_icon.h"
-#include "frontend/vyre_context.h"
 #include "action_commands/command_frame.h"
 #include "battle_actors/action_command.h"
 #include "battle_actors/hit_presentation.h"
 #include "battle_core/battle_camera.h"
 #include "battle_menus/command_wheel.h"
+#include "boot_core/boot.h"
+#include "boot_core/camera.h"
+#include "calls/battle_actors.h"
+#include "calls/effect_overlays.h"
+#include "calls/game_states.h"
+#include "calls/script_interpreter.h"
+#include "effect_overlays/dust_puff.h"
+#include "field_actions/npc_icon.h"
+#include "frontend/vyre_context.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_record.h"
@@ -96,6 +96,7 @@
 #include "road/road_file_menu_windows.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
+#include "road/road_partner.h"
 #include "road/road_pause_menu.h"
 #include "road/road_pause_pages.h"
 #include "road/road_pipelines.h"
@@ -152,9 +153,9 @@ constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 // that a busy machine cannot let the state run past the frames where the press counts
 // (the title's time-out to the demo, say).
 // The battle's states the road names.
-constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStateSelectTarget = 17,
-                  kBattleStatePlayerMove = 18, kBattleStateEnemyMove = 21, kBattleStateVictory = 26,
-                  kBattleStateDefeat = 27;
+constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStatePartnerMenu = 14,
+                  kBattleStateSelectTarget = 17, kBattleStatePlayerMove = 18, kBattleStatePartnerMove = 19,
+                  kBattleStateEnemyMove = 21, kBattleStateVictory = 26, kBattleStateDefeat = 27;
 
 // Whether `wanted` appears in `seen` in its order, other states between.
 bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
@@ -624,7 +625,7 @@ std::pair<float, float> stick_toward_the_talker(uint8_t* rdram) {
 // move and the first target.
 bool choosing_in_menus(uint8_t* rdram) {
   const int32_t state = data::battle_state(rdram);
-  return state == kBattleStatePlayerMenu || state == kBattleStateSelectTarget;
+  return state == kBattleStatePlayerMenu || state == kBattleStatePartnerMenu || state == kBattleStateSelectTarget;
 }
 
 // Whether the jump's action command takes its press now: in its window, no outcome yet.
@@ -1288,15 +1289,15 @@ std::optional<Probe> actor_probe(uint8_t* rdram, addr_t actor, uint16_t colour) 
 }
 
 // The player, the enemy and the partner where the party has one, on the battle's picture,
-// each in its sprite's colour where it stands (the road's battle partners are drawn from
-// the enemy's sprite); called on the game's thread once a stop is reached.
+// each in its sprite's colour where it stands; called on the game's thread once a stop is
+// reached.
 std::vector<Probe> actor_probes(uint8_t* rdram) {
   namespace road_data = guest::testing::road;
   const BattleRecord battle = battle_record(rdram);
   std::vector<Probe> probes;
   for (const auto& [actor, colour] : {std::pair{battle.player_actor().get(), road_data::kPlayerColour},
                                       {battle.enemy_actors(0).get(), road_data::kEnemyColour},
-                                      {battle.partner_actor().get(), road_data::kEnemyColour}}) {
+                                      {battle.partner_actor().get(), road_data::kPartnerColour}}) {
     if (const std::optional<Probe> probe = actor_probe(rdram, actor, colour))
       probes.push_back(*probe);
   }

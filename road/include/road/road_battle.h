@@ -23,7 +23,7 @@ namespace guest::testing::road {
 // the cartridge start), and the enemy's hit points and battle type.
 inline constexpr uint8_t kBattleArea = 1;
 inline constexpr CodeSegment kBattleAreaSegment{0x439A90, 0x439A90 + 0x1000, 0x80218000, 0, 0};
-inline constexpr uint8_t kBattleEnemyHp = 3, kBattleEnemyType = 1;
+inline constexpr uint8_t kBattleEnemyHp = 4, kBattleEnemyType = 1;
 // What the enemy's turn does: it hits the player with this power.
 inline constexpr int32_t kBattleEnemyPower = 1;
 // The jump as the road's player makes it: its power, and one more where its action

@@ -3,8 +3,9 @@
 // The road's effects: the effect library's image with the forwarding table naming the
 // engine functions the effects call, and the effect catalogue, one entry for each
 // effect with code, which binds every effect overlay's section and names the effect's
-// main function. The dust puff (effect 0x07, the step dust of a walk or a run) has its
-// overlay's data and graphics, whose display lists draw nothing; the counted fan (effect
+// main function. The dust puff (effect 0x07, the step dust of a walk or a run) and the
+// landing dust (effect 0x06, the dust where the partner lands from its hop out of the
+// player) have their overlays' data and graphics, whose display lists draw nothing; the counted fan (effect
 // 0x1e, a hit's stars with its damage) has its overlay's data and graphics that draw its
 // pieces and its number as squares on the screen, and the threefold burst (effect 0x43,
 // the hit's burst) its data and graphics that draw it as a square.
@@ -20,7 +21,7 @@ namespace guest::testing::road {
 // 4 KB page each, and the dust puff's graphics after them.
 inline constexpr uint32_t kEffectOverlaysRom = 0x1D00000, kEffectOverlayRoom = 0x1000;
 inline constexpr uint32_t kDustPuffGraphicsRom = 0x1D80000, kCountedFanGraphicsRom = 0x1D84000;
-inline constexpr uint32_t kThreefoldBurstGraphicsRom = 0x1D88000;
+inline constexpr uint32_t kThreefoldBurstGraphicsRom = 0x1D88000, kLandingDustGraphicsRom = 0x1D8C000;
 
 // Where the counted fan draws: every piece one star in the palette's colour, a number
 // of one digit in its own box, one of two digits in the units' and the tens' boxes,
