@@ -1,5 +1,7 @@
 #include "road/road_messages.h"
 
+#include <vector>
+
 #include "guest/testing/item_table_writer.h"
 #include "guest/testing/message_font_writer.h"
 
@@ -59,7 +61,7 @@ MessageFontDescription block_font(uint8_t cell) {
 }  // namespace
 
 void put_messages_and_items(CartridgeWriter& writer) {
-  const MessageText texts[] = {
+  std::vector<MessageText> texts = {
       {kNpcSpeech, speech(kNpcSpeechText)},
       {item_name(kRoadItem), ended(message_glyphs("Nut"))},
       {item_name(kRoadKeyItem), ended(message_glyphs("Gate Key"))},
@@ -68,6 +70,10 @@ void put_messages_and_items(CartridgeWriter& writer) {
       {item_description(kRoadKeyItem), ended(message_glyphs("Opens the gate."))},
       {item_description(kRoadBadge), ended(message_glyphs("Shakes the ground."))},
   };
+  // The battle menus' section: the move lists' header, the texts before it empty.
+  for (int32_t id = kMoveListHeader & ~0xFFFF; id < kMoveListHeader; ++id)
+    texts.push_back({id, ended({})});
+  texts.push_back({kMoveListHeader, ended(message_glyphs(kMoveListHeaderText))});
   put_message_tables(writer, texts);
   // Font 1, which the file menu's texts are drawn in, of the same blocks in the smaller
   // cells its font set has room for (and the 64 palette colours it holds).

@@ -85,6 +85,7 @@
 #include "pause_file_menus_testing/flash_reader.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "platform/testing/child_process.h"
+#include "player_data/partner_state.h"
 #include "player_movement/player_actions.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
@@ -156,6 +157,8 @@ constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStatePartnerMenu = 14,
                   kBattleStateSelectTarget = 17, kBattleStatePlayerMove = 18, kBattleStatePartnerMove = 19,
                   kBattleStateEnemyMove = 21, kBattleStateVictory = 26, kBattleStateDefeat = 27;
+// The partner NPC's id, the one the partner manager gives it.
+constexpr int32_t kPartnerNpcId = -4;
 
 // Whether `wanted` appears in `seen` in its order, other states between.
 bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
@@ -242,8 +245,10 @@ struct Road {
   struct Hit {
     int32_t hp_before = -1, hp_after = -1, damage = 0, command_result = 0;
   } hit;
-  // The player's HP as the enemy's first move begins and once it has ended.
+  // The player's HP as the enemy's first move begins and once it has ended; the enemy's
+  // as the partner's first move begins and once it has ended.
   int32_t player_hp_before = -1, player_hp_after = -1;
+  int32_t enemy_hp_before_partner = -1, enemy_hp_after_partner = -1;
   std::atomic<bool> losing{false};  // the defeat's road: the player stands at low HP
   // The file menu's errand under way before the road's file starts (file_menu_copy_and_delete).
   std::atomic<const guest::testing::road::FileErrand*> file_errand{nullptr};
@@ -409,6 +414,10 @@ void note_battle_state(uint8_t* rdram) {
     hit.hp_after = enemy ? enemy.hp().get() : -1;
     hit.command_result = battle.action_result();
   }
+  if (state == kBattleStatePartnerMove && road.enemy_hp_before_partner < 0 && enemy)
+    road.enemy_hp_before_partner = enemy.hp();
+  if (state != kBattleStatePartnerMove && road.enemy_hp_before_partner >= 0 && road.enemy_hp_after_partner < 0)
+    road.enemy_hp_after_partner = enemy ? enemy.hp().get() : -1;
   if (state == kBattleStateEnemyMove && road.player_hp_before < 0)
     road.player_hp_before = player_stats(rdram).hp();
   if (state != kBattleStateEnemyMove && road.player_hp_before >= 0 && road.player_hp_after < 0)
@@ -1173,6 +1182,56 @@ bool player_stop() {
   return ok;
 }
 
+// The partner who joined in the room's main script: the party's current partner, its NPC
+// out of the player and following it, and, once the two stand (the partner's projection
+// the same in two frames in a row), the picture shows the partner's colour on the side of
+// its sprite away from the player, where the player's sprite cannot hide it, and the
+// player's colour where the game projects the player.
+std::optional<Probe> partner_probe(uint8_t* rdram, const Probe& player) {
+  namespace road_data = guest::testing::road;
+  constexpr float kHeight = road_data::kSpriteHeight * 5.0f / 7.0f;
+  const NpcRecord partner = find_npc_by_id_or_null(rdram, kPartnerNpcId);
+  if (partner.is_null())
+    return std::nullopt;
+  const float x = partner.pos().x(), y = partner.pos().y(), z = partner.pos().z();
+  const std::optional<Probe> middle = screen_probe(rdram, x, y + kHeight / 2, z, road_data::kPartnerColour),
+                             base = screen_probe(rdram, x, y, z, 0), top = screen_probe(rdram, x, y + kHeight, z, 0);
+  if (!middle || !base || !top)
+    return std::nullopt;
+  const float width = static_cast<float>(base->y - top->y) * road_data::kSpriteWidth / road_data::kSpriteHeight;
+  const float side = middle->x < player.x ? -1.0f : 1.0f;
+  const float at = static_cast<float>(middle->x) + side * 0.375f * width;
+  if (at < 0 || std::abs(at - static_cast<float>(player.x)) <= width / 2 + 1)
+    return std::nullopt;
+  return Probe{static_cast<uint32_t>(at), middle->y, middle->colour};
+}
+
+bool partner_stop() {
+  namespace road_data = guest::testing::road;
+  constexpr float kBeside = 80.0f;  // the follow keeps the partner within its trail's length
+  road.standing = true;
+  Stop stop{"the partner beside the player", call::state_drawUI_field.address, nullptr, {}, false, "field_partner"};
+  std::optional<Probe> before;
+  stop.reached = [&stop, &before](uint8_t* rdram) {
+    const NpcRecord partner = find_npc_by_id_or_null(rdram, kPartnerNpcId);
+    const std::optional<Probe> player_at = player_probe(rdram);
+    if (player_stats(rdram).current_partner() != road_data::kRoadPartner || partner.is_null() || !player_at ||
+        data::partner_command(rdram) != kPartnerCommandIdle)
+      return false;
+    const PlayerRecord player = player_record(rdram);
+    const float dx = partner.pos().x() - player.pos_x(), dz = partner.pos().z() - player.pos_z();
+    const std::optional<Probe> probe = partner_probe(rdram, *player_at);
+    const bool resting = probe && before && probe->x == before->x && probe->y == before->y &&
+                         std::sqrt(dx * dx + dz * dz) < kBeside && std::abs(partner.pos().y() - player.pos_y()) < 1.0f;
+    before = probe;
+    if (resting)
+      stop.probes = {*probe, *player_at};
+    return resting;
+  };
+  const bool ok = wait_for_stop(stop);
+  road.standing = false;
+  return ok;
+}
 
 // What the battle's start left once the first turn begins: its actors and its stage's
 // colliders.
@@ -1321,11 +1380,13 @@ std::vector<Probe> hp_probes(uint8_t* rdram) {
   return probes;
 }
 
-// The command wheel at rest: the selected option's icon (the jump's) where the wheel's ring
-// puts it, 87 pixels from the wheel's centre (54, 173) at 56 degrees, opaque, and another
-// command's icon at the next place back on the ring (28 degrees) at the opacity of 180 the
-// wheel gives the options not chosen, over the black above the stage.
-std::vector<Probe> command_menu_probes() {
+// The command wheel at rest: the selected option's icon (the jump's on the player's wheel,
+// the moves' on the partner's, which shows every command in the other commands' colour)
+// where the wheel's ring puts it, 87 pixels from the wheel's centre (54, 173) at 56
+// degrees, opaque, and another command's icon at the next place back on the ring (28
+// degrees) at the opacity of 180 the wheel gives the options not chosen, over the black
+// above the stage.
+std::vector<Probe> command_menu_probes(const uint8_t* chosen) {
   namespace road_data = guest::testing::road;
   constexpr float kCentreX = 54, kCentreY = 173, kRadius = 87, kRadians = 3.14159265f / 180.0f;
   const auto on_ring = [&](float degrees, const uint8_t* colour, int opacity) {
@@ -1334,7 +1395,7 @@ std::vector<Probe> command_menu_probes() {
                  static_cast<uint32_t>(kCentreY - kRadius * std::cos(degrees * kRadians)),
                  {part(0), part(1), part(2)}};
   };
-  return {on_ring(56, road_data::kJumpIconColour, 255), on_ring(28, road_data::kCommandIconColour, 180)};
+  return {on_ring(56, chosen, 255), on_ring(28, road_data::kCommandIconColour, 180)};
 }
 
 // The target choice: the marker over the enemy, the target's point projected through
@@ -1370,6 +1431,33 @@ bool target_and_command_stops() {
                     "battle_action_command",
                     true};
   return wait_for_stop(window);
+}
+
+// The partner's turn, after the player's move: the partner's command menu, its wheel at
+// rest with the moves chosen, the partner and the player having swapped places, each in
+// its sprite's colour where it now stands; A then chooses its first command, its first move
+// and the enemy as its target (road.choosing), and the partner's move hits the enemy.
+bool partner_turn_stop() {
+  const Colour floor = colour16(kRoomFloorTexel);
+  Stop menu{"the partner's command menu", call::state_step_battle.address, nullptr, {}, false,
+            "battle_partner_command_menu"};
+  bool swapped = false;
+  menu.reached = [&menu, &swapped, floor](uint8_t* rdram) {
+    if (data::battle_state(rdram) != kBattleStatePartnerMenu || data::main_menu_state(rdram) != kWheelInput)
+      return false;
+    const BattleRecord battle = battle_record(rdram);
+    const BattleActor player(rdram, battle.player_actor()), partner(rdram, battle.partner_actor());
+    swapped = player.position().x() < partner.position().x();
+    menu.probes = actor_probes(rdram);
+    const std::vector<Probe> wheel = command_menu_probes(guest::testing::road::kCommandIconColour);
+    menu.probes.insert(menu.probes.end(), wheel.begin(), wheel.end());
+    menu.probes.insert(menu.probes.end(), {{160, 200, floor}, {160, 40, kBlack}});
+    return true;
+  };
+  if (!wait_for_stop(menu))
+    return false;
+  EXPECT_TRUE(swapped) << "the partner did not take the player's place, in front";
+  return true;
 }
 
 // The battle: the encounter's battle comes in with the battle code, loads its area's
@@ -1412,16 +1500,20 @@ void battle_stops() {
   const Colour floor = colour16(kRoomFloorTexel);
   Stop menu{"the player's command menu", call::state_step_battle.address, nullptr,
             {}, false, "battle_command_menu"};
-  menu.reached = [&menu, floor](uint8_t* rdram) {
+  bool partner = false;
+  menu.reached = [&menu, &partner, floor](uint8_t* rdram) {
     if (data::battle_state(rdram) != kBattleStatePlayerMenu || data::main_menu_state(rdram) != kWheelInput)
       return false;
+    partner = battle_record(rdram).partner_actor() != 0;
     menu.probes = {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}};
-    for (const std::vector<Probe>& more : {actor_probes(rdram), command_menu_probes(), hp_probes(rdram)})
+    for (const std::vector<Probe>& more :
+         {actor_probes(rdram), command_menu_probes(guest::testing::road::kJumpIconColour), hp_probes(rdram)})
       menu.probes.insert(menu.probes.end(), more.begin(), more.end());
     return true;
   };
   if (!wait_for_stop(menu))
     return;
+  EXPECT_TRUE(partner) << "the partner who joined in the room is not in the battle";
   road.choosing = true;
   if (road.end == Road::End::Defeat) {
     defeat_stops();
@@ -1433,7 +1525,7 @@ void battle_stops() {
   // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
   // the player; the player's next jump leaves the enemy without HP, its event script
   // dismisses it, and the battle is won.
-  if (!hit_effects_stop(road_data::kJumpPower + 1))
+  if (!hit_effects_stop(road_data::kJumpPower + 1) || !partner_turn_stop())
     return;
   // The victory: the player in its own colour. The enemy's hit flashed the player white
   // for one drawn picture; where the renderer falls behind, the game drops drawings but
@@ -1463,9 +1555,16 @@ void battle_stops() {
     EXPECT_EQ(road.player_hp_after, road.player_hp_before - road_data::kBattleEnemyPower)
         << "the enemy's turn did not take its power from the player's HP";
   }
+  {
+    std::lock_guard lock(road.battle_mutex);
+    EXPECT_EQ(road.enemy_hp_before_partner, hit.hp_after) << "the enemy's HP as the partner's move began";
+    EXPECT_EQ(road.enemy_hp_after_partner, hit.hp_after - road_data::kPartnerPower)
+        << "the partner's move did not take its power from the enemy's HP";
+  }
   EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStateNormalStart, kBattleStateBeginTurn, kBattleStatePlayerMenu,
-                                kBattleStateSelectTarget, kBattleStatePlayerMove, kBattleStateEnemyMove,
-                                kBattleStatePlayerMenu, kBattleStatePlayerMove, kBattleStateVictory}))
+                                              kBattleStateSelectTarget, kBattleStatePlayerMove, kBattleStatePartnerMenu,
+                                              kBattleStateSelectTarget, kBattleStatePartnerMove, kBattleStateEnemyMove,
+                                              kBattleStatePlayerMenu, kBattleStatePlayerMove, kBattleStateVictory}))
       << "the battle's states in order; " << where(road.rdram.load());
   // The victory ends the battle and the game goes back to the field, where the defeated
   // enemy is gone and the talker stays.
@@ -2298,7 +2397,7 @@ void drive_road() {
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
-  if (!room_look_stop() || !npc_stop() || !player_stop())
+  if (!room_look_stop() || !npc_stop() || !player_stop() || !partner_stop())
     return;
   if (road.end == Road::End::Encounter || road.end == Road::End::Defeat) {
     encounter_stop();

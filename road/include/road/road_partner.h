@@ -20,7 +20,7 @@ namespace guest::testing::road {
 // is drawn from in the field and in battle, a solid rectangle in a colour of its own.
 inline constexpr int32_t kRoadPartner = 1;
 inline constexpr int32_t kPartnerSprite = 3;
-inline constexpr uint16_t kPartnerColour = 0xFC01;  // orange
+inline constexpr uint16_t kPartnerColour = 0xF801;  // red
 // The partner's sprite in its first animation, in the field and in battle.
 inline constexpr uint32_t kPartnerAnim = static_cast<uint32_t>(kPartnerSprite) << 16;
 // The power of the partner's move in battle: it takes this much of the enemy's HP.
