@@ -12,9 +12,11 @@
 #include "player_data/partner_descriptors.h"
 #include "player_data/partner_state.h"
 #include "road/road_battle.h"
+#include "road/road_cartridge.h"
 #include "road_scratch.h"
 #include "room_shared_9/forwarding_calls.h"
 #include "script_interpreter/opcodes.h"
+#include "script_interpreter/script_arg_word.h"
 
 namespace guest::testing::road {
 
@@ -37,7 +39,7 @@ CodeSegment field_overlay() {
   return {row.rom, row.rom + row.size, row.address, 0, 0};
 }
 
-// A script that calls one of the overlay's script functions, then ends: the function
+// A script that calls the overlay's script functions in turn, then ends: each function
 // itself says when it is done.
 std::vector<ScriptCommand> calling(std::initializer_list<addr_t> functions) {
   std::vector<ScriptCommand> commands;
@@ -129,9 +131,18 @@ void put_road_partner(CartridgeWriter& writer) {
 }
 
 std::vector<ScriptCommand> partner_join_script() {
-  // OpenPartnerSlot counts the party's entries from 1.
-  return {{game::op::CALL_NATIVE, {static_cast<int32_t>(call::OpenPartnerSlot.address), kRoadPartner + 1}},
-          {game::op::CALL_NATIVE, {static_cast<int32_t>(partner_request_function()), kRoadPartner}}};
+  // The partner joins in play in the road's own room, not when the intro's chapter or a
+  // demo plays the room; OpenPartnerSlot counts the party's entries from 1.
+  const int32_t demo = game::ScriptArgWord::variable(game::VarSpace::LocalWords, 0).word;
+  const int32_t room = game::ScriptArgWord::variable(game::VarSpace::LocalWords, 1).word;
+  return {{game::op::CALL_NATIVE, {static_cast<int32_t>(call::ReadDemoFlag.address), demo}},
+          {game::op::CALL_NATIVE, {static_cast<int32_t>(call::FetchMapIndex.address), room}},
+          {game::op::WHEN_EQUAL, {demo, 0}},
+          {game::op::WHEN_EQUAL, {room, kRoadRoom}},
+          {game::op::CALL_NATIVE, {static_cast<int32_t>(call::OpenPartnerSlot.address), kRoadPartner + 1}},
+          {game::op::CALL_NATIVE, {static_cast<int32_t>(partner_request_function()), kRoadPartner}},
+          {game::op::WHEN_END, {}},
+          {game::op::WHEN_END, {}}};
 }
 
 }  // namespace guest::testing::road

@@ -34,8 +34,9 @@ addr_t partner_request_function();
 
 // The partner's field overlay and descriptor, and its battle overlay.
 void put_road_partner(CartridgeWriter& writer);
-// The main script's commands that let the partner join: its place in the party opened,
-// then the partner asked for.
+// The main script's commands that let the partner join in play in the road's room (not in
+// a demo, nor in the intro's chapter, which plays the room too): its place in the party
+// opened, then the partner asked for.
 std::vector<ScriptCommand> partner_join_script();
 
 }  // namespace guest::testing::road
