@@ -26,6 +26,7 @@
 #include "road/road_battle_hud.h"
 #include "road/road_battle_moves.h"
 #include "road/road_cartridge.h"
+#include "road/road_partner.h"
 #include "road_room_look.h"
 #include "road_scratch.h"
 #include "script_interpreter/opcodes.h"
@@ -46,9 +47,8 @@ constexpr addr_t kEnemyInitScript = 0x80218400, kEnemyEventScript = 0x80218480, 
                  kStageScript = 0x80218580, kFormationScript = 0x80218600, kScriptsEnd = 0x80218700;
 // The enemy's sprite (the road's NPC sprite 2) in its first animation.
 constexpr uint32_t kEnemyAnim = 2u << 16;
-// The player's sprite in its first animation; a partner's, the enemy's sprite again.
+// The player's sprite in its first animation.
 constexpr uint32_t kPlayerAnim = 1u << 16;
-constexpr uint32_t kPartnerAnim = kEnemyAnim;
 constexpr uint8_t kBattlePartnerHp = 10;
 constexpr uint8_t kPlayerBattleHp = 10;
 constexpr int32_t kJumpCommand = 1;
@@ -335,18 +335,32 @@ void put_battle_area(CartridgeWriter& writer, const BattleAreaLayout& area) {
 }
 
 void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegment& segment) {
-  // The partner's overlay: its blueprint, its part, the part's tables and its set-up
-  // script, which does nothing.
+  // The partner's overlay: its blueprint, its part, the part's tables, its set-up script,
+  // which gives it its turn script, and the turn script, which hits the target chosen for
+  // its move with the partner's power.
+  using game::testing::LW;
   const addr_t blueprint = segment.address, part = blueprint + 0x40, anims = part + 0x40, defence = anims + 0x20,
-               status = defence + 0x10, init_script = status + 0x10;
+               status = defence + 0x10, init_script = status + 0x10, turn_script = init_script + 0x30;
   writer.put_segment_data(segment, blueprint, actor_blueprint(0, kBattlePartnerHp, part, init_script, status));
   writer.put_segment_data(segment, part, part_blueprint(anims, defence));
   writer.put_segment_data(segment, anims, key_values({{game::kAnimTableDefaultKey, kPartnerAnim}}));
   writer.put_segment_data(segment, defence, key_values({}));
   writer.put_segment_data(segment, status, key_values({}));
-  writer.put_segment_data(segment, init_script, empty_script());
-  if (init_script + empty_script().size() > segment.address + (segment.rom_end - segment.rom_start))
+  const std::vector<ScriptCommand> init = {
+      {game::op::CALL_NATIVE,
+       {native(call::SetActorTurnScript.address), game::actor_id::kSelf, static_cast<int32_t>(turn_script)}},
+      {game::op::FINISH, {}},
+      {game::op::CODE_END_MARK, {}}};
+  const std::vector<ScriptCommand> turn = {
+      {game::op::CALL_NATIVE, {native(call::PartnerHitTarget.address), LW(0), 0, 0, 0, kPartnerPower, 0}},
+      {game::op::FINISH, {}},
+      {game::op::CODE_END_MARK, {}}};
+  const Bytes init_bytes = script_bytecode(init), turn_bytes = script_bytecode(turn);
+  if (init_script + init_bytes.size() > turn_script ||
+      turn_script + turn_bytes.size() > segment.address + (segment.rom_end - segment.rom_start))
     throw std::logic_error("the partner's records pass its overlay");
+  writer.put_segment_data(segment, init_script, init_bytes);
+  writer.put_segment_data(segment, turn_script, turn_bytes);
   Bytes row;
   for (const uint32_t w : {segment.rom_start, segment.rom_end, segment.address, blueprint, 0u})
     word(row, w);

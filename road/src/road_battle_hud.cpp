@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "battle_menus/moves_submenu.h"
+#include "battle_menus/partner_menu_state.h"
 #include "data/action_commands.h"
 #include "data/battle_actors.h"
 #include "data/battle_core.h"
@@ -14,6 +15,7 @@
 #include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
+#include "road/road_partner.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -146,6 +148,13 @@ void put_command_icons(CartridgeWriter& writer) {
     for (uint32_t w = 0; w < t.words; ++w)
       writer.put_section_word(kBattleMenus, t.table + 4 * w, t.script);
   }
+  // The partner's wheel: its moves' command and each move in its list the other commands'
+  // icon, and its sprite shown while the wheel is up and when a command is chosen.
+  const addr_t partner_icons = game::partner_menu_icon_rows.address + game::PartnerMenuIconRow::kSize * kRoadPartner;
+  for (uint32_t w = 0; w < game::PartnerMenuIconRow::kSize / 4; ++w)
+    writer.put_section_word(kBattleMenus, partner_icons + 4 * w, other);
+  for (const addr_t anims : {data::partner_menu_wheel_anims.address, data::partner_menu_chosen_anims.address})
+    writer.put_section_word(kBattleMenus, anims + 4 * kRoadPartner, kPartnerAnim);
 }
 
 // The status bar's digits: digit d's script shows the image in its colour.

@@ -47,6 +47,7 @@
 #include "road/road_file_menu.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
+#include "road/road_partner.h"
 #include "road/road_pause_menu.h"
 #include "road/road_pause_pages.h"
 #include "road/road_songs.h"
@@ -248,16 +249,22 @@ void put_road_catalogue(CartridgeWriter& writer) {
   overlay.address = kRoomOverlaySegment.address;
   overlay.entries = {{0, 0, 0, 90}};
   // The field camera's set-up; the story's progress (save byte 0) past a new game's
-  // opening, whose value keeps the menus shut; the room's characters; a demo's end of
-  // the room; then the end.
+  // opening, whose value keeps the menus shut; the room's characters; the gifts and the
+  // partner who joins; a demo's end of the room; then the end.
   overlay.main_script = room_camera_setup();
   overlay.main_script.insert(overlay.main_script.end(),
                              {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}}, room_npc_setup()});
   const std::vector<ScriptCommand> gifts = pause_page_gifts();
   overlay.main_script.insert(overlay.main_script.end(), gifts.begin(), gifts.end());
+  const std::vector<ScriptCommand> join = partner_join_script();
+  overlay.main_script.insert(overlay.main_script.end(), join.begin(), join.end());
   const std::vector<ScriptCommand> demo = demo_room_script();
   overlay.main_script.insert(overlay.main_script.end(), demo.begin(), demo.end());
   overlay.main_script.insert(overlay.main_script.end(), {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}});
+  const CodeSectionRow& place = code_section_rows()[kPartnerRoomSection];
+  if (kRoomOverlaySegment.rom_start != place.rom || kRoomOverlaySegment.address != place.address ||
+      kRoomOverlaySegment.rom_end - kRoomOverlaySegment.rom_start > place.size)
+    throw std::logic_error("the road's room does not lie in the place of the partner's room");
   const Bytes room = room_overlay(overlay);
   if (room.size() > kSpeechScript - kRoomOverlaySegment.address)
     throw std::invalid_argument("the road room's main script runs into its characters' data");
@@ -406,6 +413,7 @@ Bytes cartridge(bool sound) {
   put_speech(writer);
   put_road_catalogue(writer);
   put_road_battle(writer);
+  put_road_partner(writer);
   put_room_look_game_data(writer);
   put_image_effect_data(writer);
   // The effect library and the effect catalogue: the run's step dust is the game's own.

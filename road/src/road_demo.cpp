@@ -17,9 +17,6 @@ constexpr addr_t kDemoMapName = 0x80091800;
 
 // The demo battle's overlay, on the cartridge after the enemy's area.
 constexpr CodeSegment kDemoBattleAreaSegment{0x43AA90, 0x43AA90 + 0x1000, 0x80218000, 0, 0};
-// The demo's loadout brings its partner into the battle: the partner's overlay, after the
-// area's.
-constexpr CodeSegment kDemoPartnerSegment{0x43BA90, 0x43BA90 + 0x200, 0x80238000, 0, 0};
 
 // The demo battle plays itself: its formation's script presses A through the demo's
 // buttons, held for a frame or two every few frames, which takes the command menu
@@ -51,7 +48,6 @@ void put_road_demo(CartridgeWriter& writer) {
     writer.put_section_data(0, game::demo_scenes.address + static_cast<addr_t>(i) * game::DemoScene::kSize, entry);
   }
   put_battle_area(writer, {kDemoBattleArea, kDemoBattleAreaSegment, demo_battle_input_script()});
-  put_battle_partner(writer, kDemoBattlePartner, kDemoPartnerSegment);
 }
 
 std::vector<ScriptCommand> demo_room_script() {

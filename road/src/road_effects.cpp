@@ -17,6 +17,7 @@
 #include "effect_overlays/damage_stars.h"
 #include "effect_overlays/dust_puff.h"
 #include "effect_overlays/effect_library.h"
+#include "effect_overlays/landing_dust.h"
 #include "effect_overlays/threefold_burst.h"
 #include "game_data/effects.h"
 #include "gbi/commands.h"
@@ -148,6 +149,25 @@ void put_dust_puff(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link, u
 
 constexpr uint32_t kDustPuffGraphicsSize = 0x2B48;
 
+// The landing dust's overlay data, its four sequences of cells (each its eight cells at
+// full alpha, then the end), and its graphics: the one list every type's opening and
+// puff lists name, an end.
+constexpr uint32_t kLandingDustGraphicsSize = 8, kLandingDustList = 0x09000000;
+void put_landing_dust(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link, uint32_t graphics_rom) {
+  const auto rom = [&](addr_t address) { return overlay_rom + (address - link); };
+  constexpr addr_t kSequences = decltype(data::landing_dust_sequences)::kCount;
+  const addr_t cells = data::landing_dust_sequences.address + 4 * kSequences;
+  writer.put(rom(cells), Bytes{0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0xFF});
+  for (addr_t k = 0; k < kSequences; ++k)
+    writer.put_word(rom(data::landing_dust_sequences.address + 4 * k), cells);
+  for (addr_t t = 0; t < static_cast<addr_t>(game::kLandingDustTypes); ++t) {
+    writer.put_word(rom(data::landing_dust_opening_lists.address + 4 * t), kLandingDustList);
+    writer.put_word(rom(data::landing_dust_puff_lists.address + 4 * t), kLandingDustList);
+  }
+  const gbi::Command end = gbi::end_list();
+  writer.put(graphics_rom + (kLandingDustList & 0xFFFFFF), list_bytes(std::span(&end, 1)));
+}
+
 gbi::Command rectangle(const ScreenBox& box) {
   const auto q = [](int32_t v) { return 4 * static_cast<uint32_t>(v); };
   return gbi::fill_rectangle(q(box.x), q(box.y), q(box.x + box.width), q(box.y + box.height));
@@ -263,6 +283,8 @@ constexpr EffectGraphics kEffectGraphics[] = {
      "buff counters' graphics"},
     {game::kDamageStarsEffectId, kDamageStarsGraphicsRom, kDamageStarsGraphicsSize, put_damage_stars,
      "damage stars' graphics"},
+    {game::kLandingDustEffectId, kLandingDustGraphicsRom, kLandingDustGraphicsSize, put_landing_dust,
+     "landing dust's graphics"},
 };
 
 }  // namespace

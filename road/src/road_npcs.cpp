@@ -20,8 +20,9 @@
 #include "hud_sprites/sprites.h"
 #include "player_movement/field_icons.h"
 #include "road/road_messages.h"
-#include "script_interpreter/opcodes.h"
+#include "road/road_partner.h"
 #include "road_scratch.h"
+#include "script_interpreter/opcodes.h"
 
 namespace guest::testing::road {
 
@@ -326,7 +327,7 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
 SpriteBank road_sprites() {
   SpriteBank bank;
   bank.player.assign(kPlayerSprite, solid_sprite(kPlayerColour, kPlayerAnimations));
-  bank.npc = {solid_sprite(kTalkerColour, 1), solid_sprite(kEnemyColour, 1)};
+  bank.npc = {solid_sprite(kTalkerColour, 1), solid_sprite(kEnemyColour, 1), solid_sprite(kPartnerColour, 1)};
   return bank;
 }
 

@@ -163,9 +163,7 @@ std::vector<ScriptCommand> pause_page_gifts() {
   const int32_t answer = game::ScriptArgWord::variable(game::VarSpace::LocalWords, 0).word;
   return {{game::op::CALL_NATIVE, {static_cast<int32_t>(call::GiveBadgeOrItem.address), kRoadBadge, answer}},
           {game::op::CALL_NATIVE, {static_cast<int32_t>(call::GiveKeyItem.address), kRoadKeyItem}},
-          {game::op::CALL_NATIVE, {static_cast<int32_t>(call::GiveCarriedItem.address), kRoadItem, answer}},
-          // The native counts the party's entries from 1.
-          {game::op::CALL_NATIVE, {static_cast<int32_t>(call::OpenPartnerSlot.address), kRoadPartner + 1}}};
+          {game::op::CALL_NATIVE, {static_cast<int32_t>(call::GiveCarriedItem.address), kRoadItem, answer}}};
 }
 
 ArchiveAsset pause_partner_portrait() {

@@ -86,6 +86,7 @@
 #include "pause_file_menus_testing/flash_reader.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "platform/testing/child_process.h"
+#include "player_data/partner_state.h"
 #include "player_movement/player_actions.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
@@ -98,6 +99,7 @@
 #include "road/road_file_menu_windows.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
+#include "road/road_partner.h"
 #include "road/road_pause_menu.h"
 #include "road/road_pause_pages.h"
 #include "road/road_pipelines.h"
@@ -154,9 +156,11 @@ constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 // that a busy machine cannot let the state run past the frames where the press counts
 // (the title's time-out to the demo, say).
 // The battle's states the road names.
-constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStateSelectTarget = 17,
-                  kBattleStatePlayerMove = 18, kBattleStateEnemyMove = 21, kBattleStateVictory = 26,
-                  kBattleStateDefeat = 27;
+constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattleStatePartnerMenu = 14,
+                  kBattleStateSelectTarget = 17, kBattleStatePlayerMove = 18, kBattleStatePartnerMove = 19,
+                  kBattleStateEnemyMove = 21, kBattleStateVictory = 26, kBattleStateDefeat = 27;
+// The partner NPC's id, the one the partner manager gives it.
+constexpr int32_t kPartnerNpcId = -4;
 
 // Whether `wanted` appears in `seen` in its order, other states between.
 bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
@@ -216,6 +220,7 @@ struct Road {
   std::atomic<bool> intro_watched{false};  // the intro plays without Start
   std::atomic<bool> title_waits{false};    // the title waits without Start
   std::atomic<bool> leaving_menu{false};   // B on the file menu's first page
+  std::atomic<bool> menu_left_alone{false};  // nothing pressed on the file menu
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -243,8 +248,10 @@ struct Road {
   struct Hit {
     int32_t hp_before = -1, hp_after = -1, damage = 0, command_result = 0;
   } hit;
-  // The player's HP as the enemy's first move begins and once it has ended.
+  // The player's HP as the enemy's first move begins and once it has ended; the enemy's
+  // as the partner's first move begins and once it has ended.
   int32_t player_hp_before = -1, player_hp_after = -1;
+  int32_t enemy_hp_before_partner = -1, enemy_hp_after_partner = -1;
   std::atomic<bool> losing{false};  // the defeat's road: the player stands at low HP
   // The file menu's errand under way before the road's file starts (file_menu_copy_and_delete).
   std::atomic<const guest::testing::road::FileErrand*> file_errand{nullptr};
@@ -410,6 +417,10 @@ void note_battle_state(uint8_t* rdram) {
     hit.hp_after = enemy ? enemy.hp().get() : -1;
     hit.command_result = battle.action_result();
   }
+  if (state == kBattleStatePartnerMove && road.enemy_hp_before_partner < 0 && enemy)
+    road.enemy_hp_before_partner = enemy.hp();
+  if (state != kBattleStatePartnerMove && road.enemy_hp_before_partner >= 0 && road.enemy_hp_after_partner < 0)
+    road.enemy_hp_after_partner = enemy ? enemy.hp().get() : -1;
   if (state == kBattleStateEnemyMove && road.player_hp_before < 0)
     road.player_hp_before = player_stats(rdram).hp();
   if (state != kBattleStateEnemyMove && road.player_hp_before >= 0 && road.player_hp_after < 0)
@@ -634,7 +645,7 @@ std::pair<float, float> stick_toward_the_talker(uint8_t* rdram) {
 // move and the first target.
 bool choosing_in_menus(uint8_t* rdram) {
   const int32_t state = data::battle_state(rdram);
-  return state == kBattleStatePlayerMenu || state == kBattleStateSelectTarget;
+  return state == kBattleStatePlayerMenu || state == kBattleStatePartnerMenu || state == kBattleStateSelectTarget;
 }
 
 // Whether the jump's action command takes its press now: in its window, no outcome yet.
@@ -681,13 +692,14 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     else if (road.talk_asked && down)
       buttons = kAButton;
   }
-  if (step == call::state_step_file_select.address && down && road.leaving_menu) {
-    if (file_menu_waits_on_its_files(rdram))
+  if (step == call::state_step_file_select.address && down && !road.menu_left_alone) {
+    if (!road.leaving_menu) {
+      const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram, road.file_errand.load());
+      buttons = menu.buttons;
+      x = menu.x, y = menu.y;
+    } else if (file_menu_waits_on_its_files(rdram)) {
       buttons = kBButton;
-  } else if (step == call::state_step_file_select.address && down) {
-    const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram, road.file_errand.load());
-    buttons = menu.buttons;
-    x = menu.x, y = menu.y;
+    }
   }
   if (road.pausing && step == call::state_step_field.address && down)
     buttons = kStartButton;
@@ -1182,6 +1194,56 @@ bool player_stop() {
   return ok;
 }
 
+// The partner who joined in the room's main script: the party's current partner, its NPC
+// out of the player and following it, and, once the two stand (the partner's projection
+// the same in two frames in a row), the picture shows the partner's colour on the side of
+// its sprite away from the player, where the player's sprite cannot hide it, and the
+// player's colour where the game projects the player.
+std::optional<Probe> partner_probe(uint8_t* rdram, const Probe& player) {
+  namespace road_data = guest::testing::road;
+  constexpr float kHeight = road_data::kSpriteHeight * 5.0f / 7.0f;
+  const NpcRecord partner = find_npc_by_id_or_null(rdram, kPartnerNpcId);
+  if (partner.is_null())
+    return std::nullopt;
+  const float x = partner.pos().x(), y = partner.pos().y(), z = partner.pos().z();
+  const std::optional<Probe> middle = screen_probe(rdram, x, y + kHeight / 2, z, road_data::kPartnerColour),
+                             base = screen_probe(rdram, x, y, z, 0), top = screen_probe(rdram, x, y + kHeight, z, 0);
+  if (!middle || !base || !top)
+    return std::nullopt;
+  const float width = static_cast<float>(base->y - top->y) * road_data::kSpriteWidth / road_data::kSpriteHeight;
+  const float side = middle->x < player.x ? -1.0f : 1.0f;
+  const float at = static_cast<float>(middle->x) + side * 0.375f * width;
+  if (at < 0 || std::abs(at - static_cast<float>(player.x)) <= width / 2 + 1)
+    return std::nullopt;
+  return Probe{static_cast<uint32_t>(at), middle->y, middle->colour};
+}
+
+bool partner_stop() {
+  namespace road_data = guest::testing::road;
+  constexpr float kBeside = 80.0f;  // the follow keeps the partner within its trail's length
+  road.standing = true;
+  Stop stop{"the partner beside the player", call::state_drawUI_field.address, nullptr, {}, false, "field_partner"};
+  std::optional<Probe> before;
+  stop.reached = [&stop, &before](uint8_t* rdram) {
+    const NpcRecord partner = find_npc_by_id_or_null(rdram, kPartnerNpcId);
+    const std::optional<Probe> player_at = player_probe(rdram);
+    if (player_stats(rdram).current_partner() != road_data::kRoadPartner || partner.is_null() || !player_at ||
+        data::partner_command(rdram) != kPartnerCommandIdle)
+      return false;
+    const PlayerRecord player = player_record(rdram);
+    const float dx = partner.pos().x() - player.pos_x(), dz = partner.pos().z() - player.pos_z();
+    const std::optional<Probe> probe = partner_probe(rdram, *player_at);
+    const bool resting = probe && before && probe->x == before->x && probe->y == before->y &&
+                         std::sqrt(dx * dx + dz * dz) < kBeside && std::abs(partner.pos().y() - player.pos_y()) < 1.0f;
+    before = probe;
+    if (resting)
+      stop.probes = {*probe, *player_at};
+    return resting;
+  };
+  const bool ok = wait_for_stop(stop);
+  road.standing = false;
+  return ok;
+}
 
 // What the battle's start left once the first turn begins: its actors and its stage's
 // colliders.
@@ -1298,15 +1360,15 @@ std::optional<Probe> actor_probe(uint8_t* rdram, addr_t actor, uint16_t colour) 
 }
 
 // The player, the enemy and the partner where the party has one, on the battle's picture,
-// each in its sprite's colour where it stands (the road's battle partners are drawn from
-// the enemy's sprite); called on the game's thread once a stop is reached.
+// each in its sprite's colour where it stands; called on the game's thread once a stop is
+// reached.
 std::vector<Probe> actor_probes(uint8_t* rdram) {
   namespace road_data = guest::testing::road;
   const BattleRecord battle = battle_record(rdram);
   std::vector<Probe> probes;
   for (const auto& [actor, colour] : {std::pair{battle.player_actor().get(), road_data::kPlayerColour},
                                       {battle.enemy_actors(0).get(), road_data::kEnemyColour},
-                                      {battle.partner_actor().get(), road_data::kEnemyColour}}) {
+                                      {battle.partner_actor().get(), road_data::kPartnerColour}}) {
     if (const std::optional<Probe> probe = actor_probe(rdram, actor, colour))
       probes.push_back(*probe);
   }
@@ -1330,15 +1392,17 @@ std::vector<Probe> hp_probes(uint8_t* rdram) {
   return probes;
 }
 
-// The command wheel at rest. Its 3D parts are drawn in white (the discs, the cursor) or in
-// the tint the wheel gives them (the base, (0, 91, 127)) at their opacities, and its
-// icons over them: the selected option's icon (the jump's) opaque where the wheel's ring
-// puts it, 87 pixels from the wheel's centre (54, 173) at 56 degrees, with the cursor (180)
-// over the selected disc (150) showing 8 pixels to its left; another command's icon at
-// the next place back on the ring (28 degrees), at the opacity of 180 the wheel gives the
-// options not chosen, over its disc; each over the black above the stage; and the base at
-// (40, 212) at its opacity of 254.
-std::vector<Probe> command_menu_probes() {
+// The command wheel at rest, the player's or the partner's. Its 3D parts are drawn in
+// white (the discs, the cursor) or in the tint the wheel gives them (the base, (0, 91,
+// 127)) at their opacities, and its icons over them: the selected option's icon (the
+// jump's on the player's wheel, the moves' on the partner's, which shows every command in
+// the other commands' colour) opaque where the wheel's ring puts it, 87 pixels from the
+// wheel's centre (54, 173) at 56 degrees, with the cursor (180) over the selected disc
+// (150) showing 8 pixels to its left; another command's icon at the next place back on
+// the ring (28 degrees), at the opacity of 180 the wheel gives the options not chosen,
+// over its disc; each over the black above the stage; and the base at (40, 212) at its
+// opacity of 254.
+std::vector<Probe> command_menu_probes(const uint8_t* chosen) {
   namespace road_data = guest::testing::road;
   constexpr float kCentreX = 54, kCentreY = 173, kRadius = 87, kRadians = 3.14159265f / 180.0f;
   constexpr int kDisc = 150, kCursor = 180, kUnchosen = 180, kBase = 254;
@@ -1355,7 +1419,7 @@ std::vector<Probe> command_menu_probes() {
                  static_cast<uint32_t>(kCentreY - kRadius * std::cos(degrees * kRadians)), colour};
   };
   const Colour disc = over(kWhiteTint, kDisc, kBlack);
-  return {on_ring(56, 0, over(road_data::kJumpIconColour, 255, kBlack)),
+  return {on_ring(56, 0, over(chosen, 255, kBlack)),
           on_ring(56, 8, over(kWhiteTint, kCursor, disc)),
           on_ring(28, 0, over(road_data::kCommandIconColour, kUnchosen, disc)),
           {40, 212, over(kBaseTint, kBase, kBlack)}};
@@ -1456,6 +1520,33 @@ bool target_and_command_stops() {
   return wait_for_stop(window);
 }
 
+// The partner's turn, after the player's move: the partner's command menu, its wheel at
+// rest with the moves chosen, the partner and the player having swapped places, each in
+// its sprite's colour where it now stands; A then chooses its first command, its first move
+// and the enemy as its target (road.choosing), and the partner's move hits the enemy.
+bool partner_turn_stop() {
+  const Colour floor = colour16(kRoomFloorTexel);
+  Stop menu{"the partner's command menu", call::state_step_battle.address, nullptr, {}, false,
+            "battle_partner_command_menu"};
+  bool swapped = false;
+  menu.reached = [&menu, &swapped, floor](uint8_t* rdram) {
+    if (data::battle_state(rdram) != kBattleStatePartnerMenu || data::main_menu_state(rdram) != kWheelInput)
+      return false;
+    const BattleRecord battle = battle_record(rdram);
+    const BattleActor player(rdram, battle.player_actor()), partner(rdram, battle.partner_actor());
+    swapped = player.position().x() < partner.position().x();
+    menu.probes = actor_probes(rdram);
+    const std::vector<Probe> wheel = command_menu_probes(guest::testing::road::kCommandIconColour);
+    menu.probes.insert(menu.probes.end(), wheel.begin(), wheel.end());
+    menu.probes.insert(menu.probes.end(), {{160, 200, floor}, {160, 40, kBlack}});
+    return true;
+  };
+  if (!wait_for_stop(menu))
+    return false;
+  EXPECT_TRUE(swapped) << "the partner did not take the player's place, in front";
+  return true;
+}
+
 // The battle: the encounter's battle comes in with the battle code, loads its area's
 // overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
 // and the player, and after the fade in from black begins the first turn.
@@ -1499,16 +1590,20 @@ void battle_stops() {
   const Colour floor = colour16(kRoomFloorTexel);
   Stop menu{"the player's command menu", call::state_step_battle.address, nullptr,
             {}, false, "battle_command_menu"};
-  menu.reached = [&menu, floor](uint8_t* rdram) {
+  bool partner = false;
+  menu.reached = [&menu, &partner, floor](uint8_t* rdram) {
     if (data::battle_state(rdram) != kBattleStatePlayerMenu || data::main_menu_state(rdram) != kWheelInput)
       return false;
+    partner = battle_record(rdram).partner_actor() != 0;
     menu.probes = {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}};
-    for (const std::vector<Probe>& more : {actor_probes(rdram), command_menu_probes(), hp_probes(rdram)})
+    for (const std::vector<Probe>& more :
+         {actor_probes(rdram), command_menu_probes(guest::testing::road::kJumpIconColour), hp_probes(rdram)})
       menu.probes.insert(menu.probes.end(), more.begin(), more.end());
     return true;
   };
   if (!wait_for_stop(menu))
     return;
+  EXPECT_TRUE(partner) << "the partner who joined in the room is not in the battle";
   road.choosing = true;
   if (!moves_menu_stop())
     return;
@@ -1522,7 +1617,7 @@ void battle_stops() {
   // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
   // the player; the player's next jump leaves the enemy without HP, its event script
   // dismisses it, and the battle is won.
-  if (!hit_effects_stop(road_data::kJumpPower + 1))
+  if (!hit_effects_stop(road_data::kJumpPower + 1) || !partner_turn_stop())
     return;
   // The victory: the player in its own colour. The enemy's hit flashed the player white
   // for one drawn picture; where the renderer falls behind, the game drops drawings but
@@ -1552,9 +1647,16 @@ void battle_stops() {
     EXPECT_EQ(road.player_hp_after, road.player_hp_before - road_data::kBattleEnemyPower)
         << "the enemy's turn did not take its power from the player's HP";
   }
+  {
+    std::lock_guard lock(road.battle_mutex);
+    EXPECT_EQ(road.enemy_hp_before_partner, hit.hp_after) << "the enemy's HP as the partner's move began";
+    EXPECT_EQ(road.enemy_hp_after_partner, hit.hp_after - road_data::kPartnerPower)
+        << "the partner's move did not take its power from the enemy's HP";
+  }
   EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStateNormalStart, kBattleStateBeginTurn, kBattleStatePlayerMenu,
-                                kBattleStateSelectTarget, kBattleStatePlayerMove, kBattleStateEnemyMove,
-                                kBattleStatePlayerMenu, kBattleStatePlayerMove, kBattleStateVictory}))
+                                              kBattleStateSelectTarget, kBattleStatePlayerMove, kBattleStatePartnerMenu,
+                                              kBattleStateSelectTarget, kBattleStatePartnerMove, kBattleStateEnemyMove,
+                                              kBattleStatePlayerMenu, kBattleStatePlayerMove, kBattleStateVictory}))
       << "the battle's states in order; " << where(road.rdram.load());
   // The victory ends the battle and the game goes back to the field, where the defeated
   // enemy is gone and the talker stays.
@@ -2252,10 +2354,14 @@ bool file_menu_copy_and_delete() {
 // too; Start skips the intro, and Start on the title opens the file menu again, whose
 // picture is held over sixty pictures as the first opening's was.
 void file_menu_again_road() {
+  // Nothing is pressed on the menu while its picture is held, however long the renderer
+  // takes over it: the road's own presses would choose a file.
+  road.menu_left_alone = true;
   if (!steady_stop(file_menu_opened("the file menu")))
     return;
   road.title_waits = true;
   road.intro_watched = true;
+  road.menu_left_alone = false;
   road.leaving_menu = true;
   const Stop title{"the title screen after the file menu", call::state_step_title_screen.address,
                    [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; }, title_probes()};
@@ -2271,6 +2377,7 @@ void file_menu_again_road() {
     return;
   road.intro_watched = false;
   road.title_waits = false;
+  road.menu_left_alone = true;
   steady_stop(file_menu_opened("the file menu opened again"));
 }
 
@@ -2385,7 +2492,7 @@ void drive_road() {
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
-  if (!room_look_stop() || !npc_stop() || !player_stop())
+  if (!room_look_stop() || !npc_stop() || !player_stop() || !partner_stop())
     return;
   if (road.end == Road::End::Encounter || road.end == Road::End::Defeat) {
     encounter_stop();

@@ -11,6 +11,7 @@
 
 #include "guest/testing/cartridge_writer.h"
 #include "guest/testing/room_writer.h"
+#include "road/road_partner.h"
 
 namespace guest::testing::road {
 
@@ -24,8 +25,9 @@ inline constexpr uint16_t kDemoBattleIndex = 0;
 // the frames between its presses of A.
 inline constexpr uint8_t kDemoBattleArea = 39;
 inline constexpr int32_t kDemoBattlePressGap = 6;
-// The partner the demo's loadout gives the player, whose battle data is on the cartridge.
-inline constexpr int32_t kDemoBattlePartner = 1;
+// The partner the demo's loadout gives the player: the road's own (road_partner.h), whose
+// battle data is on the cartridge.
+inline constexpr int32_t kDemoBattlePartner = kRoadPartner;
 
 // The demo's scene table and the map name its room scene looks up.
 void put_road_demo(CartridgeWriter& writer);

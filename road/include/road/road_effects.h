@@ -3,14 +3,15 @@
 // The road's effects: the effect library's image with the forwarding table naming the
 // engine functions the effects call, and the effect catalogue, one entry for each
 // effect with code, which binds every effect overlay's section and names the effect's
-// main function. The dust puff (effect 0x07, the step dust of a walk or a run) has its
-// overlay's data and graphics, whose display lists draw nothing; the counted fan (effect
-// 0x1e, a hit's stars with its damage) has its overlay's data and graphics that draw its
-// pieces and its number as squares on the screen, and the threefold burst (effect 0x43,
-// the hit's burst) its data and graphics that draw it as a square. The counter badge
-// (effect 0x41, an actor's count of turns), the partner buff counters (effect 0x7f) and
-// the damage stars (effect 0x18, an encounter's) have their overlays' data and graphics
-// that draw them as squares in their colours.
+// main function. The dust puff (effect 0x07, the step dust of a walk or a run) and the
+// landing dust (effect 0x06, the dust where the partner lands from its hop out of the
+// player) have their overlays' data and graphics, whose display lists draw nothing; the
+// counted fan (effect 0x1e, a hit's stars with its damage) has its overlay's data and
+// graphics that draw its pieces and its number as squares on the screen, and the
+// threefold burst (effect 0x43, the hit's burst) its data and graphics that draw it as a
+// square. The counter badge (effect 0x41, an actor's count of turns), the partner buff
+// counters (effect 0x7f) and the damage stars (effect 0x18, an encounter's) have their
+// overlays' data and graphics that draw them as squares in their colours.
 
 #include <cstdint>
 
@@ -25,6 +26,7 @@ inline constexpr uint32_t kEffectOverlaysRom = 0x1D00000, kEffectOverlayRoom = 0
 inline constexpr uint32_t kDustPuffGraphicsRom = 0x1D80000, kCountedFanGraphicsRom = 0x1D84000;
 inline constexpr uint32_t kThreefoldBurstGraphicsRom = 0x1D88000, kCounterBadgeGraphicsRom = 0x1D8C000;
 inline constexpr uint32_t kBuffCountersGraphicsRom = 0x1D90000, kDamageStarsGraphicsRom = 0x1D94000;
+inline constexpr uint32_t kLandingDustGraphicsRom = 0x1D98000;
 
 // Where the counted fan draws: every piece one star in the palette's colour, a number
 // of one digit in its own box, one of two digits in the units' and the tens' boxes,

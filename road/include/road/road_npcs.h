@@ -59,7 +59,8 @@ ScriptCommand room_npc_setup();
 // The characters' data inside the room's overlay image (`overlay` loads at `address`),
 // and the NPC icon's overlay data.
 void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay);
-// The sprite bank: the player's sprite and the two characters'.
+// The sprite bank: the player's sprite, the two characters' and the partner's
+// (road_partner.h).
 SpriteBank road_sprites();
 
 }  // namespace guest::testing::road

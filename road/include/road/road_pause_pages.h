@@ -5,9 +5,9 @@
 // data those functions read (HUD scripts that show the menu's square icon, the collection's figures drawn
 // from the talker's sprite, render-state and label lists that end at once, and the
 // pages' boxes in flat colours of their own, the partner page's carousel drawn from the
-// talker's sprite and its portrait read from the asset archive); and what the room's main
-// script gives the player so that the badge, item and partner pages have entries: the
-// road's badge, key item and item, and the road's partner, who joins the party.
+// talker's sprite and its portrait read from the asset archive, the road's partner
+// (road_partner.h) in its first slot); and what the room's main script gives the player
+// so that the badge and item pages have entries: the road's badge, key item and item.
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "guest/testing/cartridge_writer.h"
 #include "guest/testing/room_writer.h"
 #include "recomp/guest_memory.h"
+#include "road/road_partner.h"
 
 namespace guest::testing::road {
 
@@ -25,9 +26,6 @@ inline constexpr uint16_t kPauseKindBoxTexel = 0x9CE7;    // grey: the list kind
 inline constexpr uint16_t kPauseRosterBoxTexel = 0x3A3F;  // blue
 inline constexpr uint16_t kPauseMapBoxTexel = 0xF6A1;     // sand
 
-// The partner who joins the party on the road (the one whose battle data the cartridge
-// holds, road_demo.h), listed in the partner page's first slot.
-inline constexpr int32_t kRoadPartner = 1;
 // The partner page's portrait: one colour, a 16-bit RGBA texel's.
 inline constexpr uint16_t kPausePortraitTexel = 0xA01F;  // purple
 
@@ -53,8 +51,7 @@ inline constexpr uint8_t kPauseRosterCells[] = {0, 1, 3};
 // HUD element's script `icon_script`.
 void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script);
 
-// The main script's commands that give the player the road's badge, key item and item,
-// and that let the road's partner join the party.
+// The main script's commands that give the player the road's badge, key item and item.
 std::vector<ScriptCommand> pause_page_gifts();
 // The partner page's portrait asset, in the asset archive.
 ArchiveAsset pause_partner_portrait();

@@ -1,0 +1,42 @@
+#pragma once
+
+// The road's partner, who joins the player in the road's room: the room's main script
+// opens the partner's place in the party and asks the partner manager for it through the
+// room's own script function, so that it comes out of the player, follows the player
+// and fights beside the player in battle. The cartridge holds its field overlay (the
+// descriptor that names the overlay's range and functions, and the overlay's data: its
+// scripts, an entity tattle table that lists nothing and its whirl data), its NPC
+// sprite, and its battle overlay (road_battle.h).
+
+#include <cstdint>
+#include <vector>
+
+#include "guest/testing/cartridge_writer.h"
+#include "guest/testing/room_writer.h"
+
+namespace guest::testing::road {
+
+// The partner who joins (the game's first partner, a walking one), and the NPC sprite it
+// is drawn from in the field and in battle, a solid rectangle in a colour of its own.
+inline constexpr int32_t kRoadPartner = 1;
+inline constexpr int32_t kPartnerSprite = 3;
+inline constexpr uint16_t kPartnerColour = 0xF801;  // red
+// The partner's sprite in its first animation, in the field and in battle.
+inline constexpr uint32_t kPartnerAnim = static_cast<uint32_t>(kPartnerSprite) << 16;
+// The power of the partner's move in battle: it takes this much of the enemy's HP.
+inline constexpr int32_t kPartnerPower = 1;
+
+// The room of the game whose cartridge place the road's room takes, so that the room's
+// code, with the script function that asks for a partner, is resident while the road's
+// room is; and that function's address there.
+inline constexpr uint16_t kPartnerRoomSection = 564;
+addr_t partner_request_function();
+
+// The partner's field overlay and descriptor, and its battle overlay.
+void put_road_partner(CartridgeWriter& writer);
+// The main script's commands that let the partner join in play in the road's room (not in
+// a demo, nor in the intro's chapter, which plays the room too): its place in the party
+// opened, then the partner asked for.
+std::vector<ScriptCommand> partner_join_script();
+
+}  // namespace guest::testing::road
