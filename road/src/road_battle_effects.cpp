@@ -10,6 +10,7 @@
 #include "effect_overlays/counter_badge.h"
 #include "gbi/commands.h"
 #include "road/road_effects.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -64,11 +65,7 @@ struct Overlay {
   uint32_t at(addr_t address) const { return rom + (address - link); }
   void word(addr_t address, uint32_t value) const { writer.put_word(at(address), value); }
   void bytes(addr_t address, const Bytes& value) const { writer.put(at(address), value); }
-  void real(addr_t address, double value) const {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    word(address, static_cast<uint32_t>(bits >> 32));
-    word(address + 4, static_cast<uint32_t>(bits));
-  }
+  void real(addr_t address, double value) const { put_double(writer, at(address), value); }
 };
 
 // Untextured, unlit and uncut shapes in one cycle.

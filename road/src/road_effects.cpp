@@ -23,6 +23,7 @@
 #include "gbi/commands.h"
 #include "guest/section_table.h"
 #include "road_battle_effects.h"
+#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -230,11 +231,8 @@ void put_counted_fan(CartridgeWriter& writer, uint32_t overlay_rom, addr_t link,
   } factors[] = {{data::counted_fan_fade.address, 0.8},
                  {data::counted_fan_ending_drag.address, 0.8},
                  {data::counted_fan_size_scale.address, 0.1}};
-  for (const auto& [address, value] : factors) {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    writer.put_word(rom(address), static_cast<uint32_t>(bits >> 32));
-    writer.put_word(rom(address + 4), static_cast<uint32_t>(bits));
-  }
+  for (const auto& [address, value] : factors)
+    put_double(writer, rom(address), value);
   const gbi::Command end = gbi::end_list();
   for (const uint32_t list : {0x09001D40u, 0x09001DE0u, 0x09002150u, 0x09002160u, 0x09002190u, 0x090021A8u})
     writer.put(at(list), list_bytes(std::span(&end, 1)));

@@ -2,7 +2,8 @@
 
 // Guest memory that a road writer lays a menu's data out in through the menu's views,
 // copied out to the cartridge as big-endian bytes; the HUD script that ends at once, one
-// that shows a square of one colour for good, and a double of a section's data.
+// that shows a square of one colour for good, and a double at a cartridge offset or in a
+// section's data.
 
 #include <array>
 #include <bit>
@@ -48,11 +49,24 @@ inline void put_square_script(Rdram rdram, addr_t at, addr_t image, uint32_t siz
       guest::store<uint8_t>(rdram, image + 4 * i + c, rgba[c]);
 }
 
+// A double's two words as the guest stores it, the high word first.
+inline std::array<uint32_t, 2> double_words(double value) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  return {static_cast<uint32_t>(bits >> 32), static_cast<uint32_t>(bits)};
+}
+
+// A big-endian double at cartridge offset `rom`.
+inline void put_double(CartridgeWriter& writer, uint32_t rom, double value) {
+  const auto [high, low] = double_words(value);
+  writer.put_word(rom, high);
+  writer.put_word(rom + 4, low);
+}
+
 // A big-endian double at `address` of a section's image.
 inline void put_section_double(CartridgeWriter& writer, size_t section, addr_t address, double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
-  writer.put_section_word(section, address, static_cast<uint32_t>(bits >> 32));
-  writer.put_section_word(section, address + 4, static_cast<uint32_t>(bits));
+  const auto [high, low] = double_words(value);
+  writer.put_section_word(section, address, high);
+  writer.put_section_word(section, address + 4, low);
 }
 
 }  // namespace guest::testing::road
