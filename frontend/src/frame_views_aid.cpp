@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/frame_view_file.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 // The buttons last shown, or -1 before the first read.
 std::atomic<int32_t> shown_buttons{-1};
+std::atomic<uint64_t> steps_done{0};
 
 }  // namespace
 
@@ -27,6 +29,13 @@ void show_pad_read(uint16_t buttons) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", buttons);
   platform::gui::report_view({.window = kGamePadView, .shown = {{"buttons", text}}});
+}
+
+void show_game_step() {
+  if (!platform::gui::frames_observed())
+    return;
+  const uint64_t steps = steps_done.fetch_add(1) + 1;
+  platform::gui::report_view({.window = kGameStepsView, .shown = {{"steps", std::to_string(steps)}}});
 }
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "frontend/frame_views_aid.h"
 #include "frontend/menu_overlay.h"
 #include "frontend/vyre_context.h"
 #include "platform/error_report.h"
@@ -39,6 +40,7 @@ void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
   recomp::perform_queued_state(rdram);
   if (recomp_func_t* step = replaced_frame_step.load())
     step(rdram, ctx);
+  show_game_step();
 }
 
 }  // namespace frontend

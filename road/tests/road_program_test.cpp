@@ -377,23 +377,38 @@ TEST(ProgramScreen, AReadThatSpansTheServersWriteIsNotTakenForThePicture) {
 // A pad input's key, down or up, through the X server, and then the wait until the
 // game's controller reads (the program's frame view "game pad") hold its button, or no
 // longer do. The game reads the controller more often than it steps, so the key stays
-// down until the picture shows that the step took the press. Empty when the reads took
-// it; else what they showed last.
+// down until the picture shows that the step took the press; once up, it stays up until
+// two more steps are done (the program's view "game steps"), the second of which began
+// after the read of the release, so that a next press of the same key is one the step
+// sees as new. Empty when the reads (and the steps) took it; else what they showed last.
 std::string send_key(const fs::path& views, const frontend::PadInput& input, bool down) {
   const std::string key = key_of(input);
   xdotool({down ? "keydown" : "keyup", key});
   platform::gui::FrameView seen;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  if (platform::testing::wait_for_frame_view(
+  if (!platform::testing::wait_for_frame_view(
           views, frontend::kGamePadView,
           [&](const platform::gui::FrameView& view) {
             const std::string buttons = view.value("buttons");
             return !buttons.empty() && ((std::stoul(buttons, nullptr, 16) & input.mask) != 0) == down;
           },
           deadline, seen))
+    return std::string("the game's controller reads never ") + (down ? "held " : "let go of ") + input.name + " (key " +
+           key + "); last seen " + platform::testing::describe(seen);
+  if (down)
     return {};
-  return std::string("the game's controller reads never ") + (down ? "held " : "let go of ") + input.name + " (key " +
-         key + "); last seen " + platform::testing::describe(seen);
+  const auto steps = [](const platform::gui::FrameView& view) {
+    const std::string shown = view.value("steps");
+    return shown.empty() ? uint64_t{0} : std::stoull(shown);
+  };
+  platform::gui::FrameView before;
+  const uint64_t done = platform::testing::read_frame_view(views, frontend::kGameStepsView, before) ? steps(before) : 0;
+  if (platform::testing::wait_for_frame_view(
+          views, frontend::kGameStepsView,
+          [&](const platform::gui::FrameView& view) { return steps(view) >= done + 2; }, deadline, seen))
+    return {};
+  return "the game took no two steps after its controller reads let go of " + std::string(input.name) + "; last seen " +
+         platform::testing::describe(seen);
 }
 
 TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThroughTheFileSelectIntoTheRoom) {

@@ -5,7 +5,9 @@
 // kept there (platform::gui::keep_frame_views_in), and so is what the game's
 // controller reads last took, as the view of the window "game pad": its buttons under
 // "buttons", four hexadecimal digits. A test then sends a key once the game has read
-// the one before; a player leaves the variable unset.
+// the one before; a player leaves the variable unset. The game's steps so far are the
+// view of the window "game steps", under "steps": a controller read can take a key's
+// release and its next press between two steps, so a test waits for a step between them.
 
 #include <cstdint>
 
@@ -13,6 +15,7 @@ namespace frontend {
 
 inline constexpr const char* kFrameViewsVariable = "TARVOLO_FRAME_VIEWS";
 inline constexpr const char* kGamePadView = "game pad";
+inline constexpr const char* kGameStepsView = "game steps";
 
 // Keeps the frame views in the file the environment names, if it names one.
 void keep_frame_views_from_environment();
@@ -20,5 +23,8 @@ void keep_frame_views_from_environment();
 // The buttons a controller read of the game took, shown whenever they change while
 // the frames are observed.
 void show_pad_read(uint16_t buttons);
+
+// One more step of the game done, shown while the frames are observed.
+void show_game_step();
 
 }  // namespace frontend

@@ -26,7 +26,8 @@ void create_render_context(std::unique_ptr<zuvududezi::renderer::RendererContext
 
 // The game's on-init callback: puts `save_state_hook` in front of the per-frame step.
 void install_save_state_hook(uint8_t* rdram, recomp_context* ctx);
-// Performs a queued save or load, then runs the per-frame step it replaced.
+// Performs a queued save or load, then runs the per-frame step it replaced (and shows
+// the step done to a test that observes the frames).
 void save_state_hook(uint8_t* rdram, recomp_context* ctx);
 
 }  // namespace frontend

@@ -56,20 +56,20 @@ TEST_F(FileMenuWindowsTest, SlidesMoveByTheirTablesAndEndOnTheirLastEntry) {
     int32_t sign;
   };
   const Slide slides[] = {
-      {call::filemenu_update_show_x_minus_a.address, 0x80249BBC, 16, 'x', -1},
-      {call::filemenu_update_enter_add_x.address, 0x80249BDC, 16, 'x', 1},
-      {call::filemenu_update_show_x_minus_b.address, 0x80249BFC, 16, 'x', -1},
-      {call::filemenu_update_show_x_plus.address, 0x80249C1C, 16, 'x', 1},
-      {call::filemenu_update_enter_add_y.address, 0x80249C3C, 16, 'y', 1},
-      {call::filemenu_update_enter_sub_y.address, 0x80249C5C, 16, 'y', -1},
-      {call::filemenu_update_hide_x_plus_a.address, 0x80249C7C, 10, 'x', 1},
-      {call::filemenu_update_hide_x_minus.address, 0x80249C90, 10, 'x', -1},
-      {call::filemenu_update_hide_x_plus_b.address, 0x80249CA4, 10, 'x', 1},
-      {call::filemenu_update_leave_sub_x.address, 0x80249CB8, 10, 'x', -1},
-      {call::filemenu_update_hide_y_plus.address, 0x80249CCC, 10, 'y', 1},
-      {call::filemenu_update_leave_sub_y.address, 0x80249CE0, 10, 'y', -1},
-      {call::filemenu_update_enter_flip.address, 0x80249CF4, 16, 'r', 1},
-      {call::filemenu_update_hide_turn.address, 0x80249D14, 10, 'r', -1},
+      {call::filemenu_update_show_x_minus_a.address, data::kFileMenuShowXMinusAOffsets, 16, 'x', -1},
+      {call::filemenu_update_enter_add_x.address, data::kFileMenuEnterAddXOffsets, 16, 'x', 1},
+      {call::filemenu_update_show_x_minus_b.address, data::kFileMenuShowXMinusBOffsets, 16, 'x', -1},
+      {call::filemenu_update_show_x_plus.address, data::kFileMenuShowXPlusOffsets, 16, 'x', 1},
+      {call::filemenu_update_enter_add_y.address, data::kFileMenuEnterAddYOffsets, 16, 'y', 1},
+      {call::filemenu_update_enter_sub_y.address, data::kFileMenuEnterSubYOffsets, 16, 'y', -1},
+      {call::filemenu_update_hide_x_plus_a.address, data::kFileMenuHideXPlusAOffsets, 10, 'x', 1},
+      {call::filemenu_update_hide_x_minus.address, data::kFileMenuHideXMinusOffsets, 10, 'x', -1},
+      {call::filemenu_update_hide_x_plus_b.address, data::kFileMenuHideXPlusBOffsets, 10, 'x', 1},
+      {call::filemenu_update_leave_sub_x.address, data::kFileMenuLeaveSubXOffsets, 10, 'x', -1},
+      {call::filemenu_update_hide_y_plus.address, data::kFileMenuHideYPlusOffsets, 10, 'y', 1},
+      {call::filemenu_update_leave_sub_y.address, data::kFileMenuLeaveSubYOffsets, 10, 'y', -1},
+      {call::filemenu_update_enter_flip.address, data::kFileMenuEnterFlipOffsets, 16, 'r', 1},
+      {call::filemenu_update_hide_turn.address, data::kFileMenuHideTurnOffsets, 10, 'r', -1},
   };
   constexpr uint8_t kRunning = WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION | WINDOW_FLAG_HIDDEN;
   for (const Slide& s : slides) {

@@ -31,20 +31,34 @@ struct SlideKind {
 };
 inline constexpr int32_t kSlideInFrames = 16, kSlideOutFrames = 10;
 
-inline constexpr SlideKind kShowXMinusA{0x80249BBC, kSlideInFrames, Axis::X, -1, Slide::In};
-inline constexpr SlideKind kEnterAddX{0x80249BDC, kSlideInFrames, Axis::X, 1, Slide::In};
-inline constexpr SlideKind kShowXMinusB{0x80249BFC, kSlideInFrames, Axis::X, -1, Slide::In};
-inline constexpr SlideKind kShowXPlus{0x80249C1C, kSlideInFrames, Axis::X, 1, Slide::In};
-inline constexpr SlideKind kEnterAddY{0x80249C3C, kSlideInFrames, Axis::Y, 1, Slide::In};
-inline constexpr SlideKind kEnterSubY{0x80249C5C, kSlideInFrames, Axis::Y, -1, Slide::In};
-inline constexpr SlideKind kHideXPlusA{0x80249C7C, kSlideOutFrames, Axis::X, 1, Slide::Out};
-inline constexpr SlideKind kHideXMinus{0x80249C90, kSlideOutFrames, Axis::X, -1, Slide::Out};
-inline constexpr SlideKind kHideXPlusB{0x80249CA4, kSlideOutFrames, Axis::X, 1, Slide::Out};
-inline constexpr SlideKind kLeaveSubX{0x80249CB8, kSlideOutFrames, Axis::X, -1, Slide::Out};
-inline constexpr SlideKind kHideYPlus{0x80249CCC, kSlideOutFrames, Axis::Y, 1, Slide::Out};
-inline constexpr SlideKind kLeaveSubY{0x80249CE0, kSlideOutFrames, Axis::Y, -1, Slide::Out};
-inline constexpr SlideKind kEnterFlip{0x80249CF4, kSlideInFrames, Axis::RotationY, 1, Slide::In};
-inline constexpr SlideKind kHideTurn{0x80249D14, kSlideOutFrames, Axis::RotationY, -1, Slide::Out};
+GUEST_DATA(kFileMenuSection, 0x80249BBC, kFileMenuShowXMinusAOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249BDC, kFileMenuEnterAddXOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249BFC, kFileMenuShowXMinusBOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249C1C, kFileMenuShowXPlusOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249C3C, kFileMenuEnterAddYOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249C5C, kFileMenuEnterSubYOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249C7C, kFileMenuHideXPlusAOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249C90, kFileMenuHideXMinusOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249CA4, kFileMenuHideXPlusBOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249CB8, kFileMenuLeaveSubXOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249CCC, kFileMenuHideYPlusOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249CE0, kFileMenuLeaveSubYOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249CF4, kFileMenuEnterFlipOffsets, guest::addr_t)
+GUEST_DATA(kFileMenuSection, 0x80249D14, kFileMenuHideTurnOffsets, guest::addr_t)
+inline constexpr SlideKind kShowXMinusA{data::kFileMenuShowXMinusAOffsets, kSlideInFrames, Axis::X, -1, Slide::In};
+inline constexpr SlideKind kEnterAddX{data::kFileMenuEnterAddXOffsets, kSlideInFrames, Axis::X, 1, Slide::In};
+inline constexpr SlideKind kShowXMinusB{data::kFileMenuShowXMinusBOffsets, kSlideInFrames, Axis::X, -1, Slide::In};
+inline constexpr SlideKind kShowXPlus{data::kFileMenuShowXPlusOffsets, kSlideInFrames, Axis::X, 1, Slide::In};
+inline constexpr SlideKind kEnterAddY{data::kFileMenuEnterAddYOffsets, kSlideInFrames, Axis::Y, 1, Slide::In};
+inline constexpr SlideKind kEnterSubY{data::kFileMenuEnterSubYOffsets, kSlideInFrames, Axis::Y, -1, Slide::In};
+inline constexpr SlideKind kHideXPlusA{data::kFileMenuHideXPlusAOffsets, kSlideOutFrames, Axis::X, 1, Slide::Out};
+inline constexpr SlideKind kHideXMinus{data::kFileMenuHideXMinusOffsets, kSlideOutFrames, Axis::X, -1, Slide::Out};
+inline constexpr SlideKind kHideXPlusB{data::kFileMenuHideXPlusBOffsets, kSlideOutFrames, Axis::X, 1, Slide::Out};
+inline constexpr SlideKind kLeaveSubX{data::kFileMenuLeaveSubXOffsets, kSlideOutFrames, Axis::X, -1, Slide::Out};
+inline constexpr SlideKind kHideYPlus{data::kFileMenuHideYPlusOffsets, kSlideOutFrames, Axis::Y, 1, Slide::Out};
+inline constexpr SlideKind kLeaveSubY{data::kFileMenuLeaveSubYOffsets, kSlideOutFrames, Axis::Y, -1, Slide::Out};
+inline constexpr SlideKind kEnterFlip{data::kFileMenuEnterFlipOffsets, kSlideInFrames, Axis::RotationY, 1, Slide::In};
+inline constexpr SlideKind kHideTurn{data::kFileMenuHideTurnOffsets, kSlideOutFrames, Axis::RotationY, -1, Slide::Out};
 GUEST_DATA(kFileMenuSection, 0x80249D34, kShowShadeTable, guest::addr_t)
 GUEST_DATA(kFileMenuSection, 0x80249D48, kHideShadeTable, guest::addr_t)
 

@@ -198,14 +198,18 @@ inline void lay_out_file_menu_data(guest::Rdram rdram, const FileMenuData& data)
   // transition.
   put_window_presets(rdram);
   // Offset tables: 16-frame slides step by 2, 10-frame ones by 3, from the top down.
-  for (guest::addr_t table = 0x80249BBC; table < 0x80249D5C; table += 2)
+  for (guest::addr_t table = data::kFileMenuShowXMinusAOffsets; table < 0x80249D5C; table += 2)
     guest::store<int16_t>(rdram, table, 0);
   for (const guest::addr_t in :
-       {0x80249BBCu, 0x80249BDCu, 0x80249BFCu, 0x80249C1Cu, 0x80249C3Cu, 0x80249C5Cu, 0x80249CF4u})
+       {data::kFileMenuShowXMinusAOffsets, data::kFileMenuEnterAddXOffsets, data::kFileMenuShowXMinusBOffsets,
+        data::kFileMenuShowXPlusOffsets, data::kFileMenuEnterAddYOffsets, data::kFileMenuEnterSubYOffsets,
+        data::kFileMenuEnterFlipOffsets})
     for (int32_t f = 0; f < 16; ++f)
       guest::store<int16_t>(rdram, in + 2u * static_cast<uint32_t>(f), static_cast<int16_t>(30 - 2 * f));
-  for (const guest::addr_t out : {0x80249C7Cu, 0x80249C90u, 0x80249CA4u, 0x80249CB8u, 0x80249CCCu, 0x80249CE0u,
-                                  0x80249D14u, 0x80249D34u, 0x80249D48u})
+  for (const guest::addr_t out :
+       {data::kFileMenuHideXPlusAOffsets, data::kFileMenuHideXMinusOffsets, data::kFileMenuHideXPlusBOffsets,
+        data::kFileMenuLeaveSubXOffsets, data::kFileMenuHideYPlusOffsets, data::kFileMenuLeaveSubYOffsets,
+        data::kFileMenuHideTurnOffsets, data::kShowShadeTable, data::kHideShadeTable})
     for (int32_t f = 0; f < 10; ++f)
       guest::store<int16_t>(rdram, out + 2u * static_cast<uint32_t>(f), static_cast<int16_t>(3 * f));
 }
