@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "hle_fixture.h"
@@ -187,12 +189,19 @@ void count_box(const char*) { boxes_asked += 1; }
 TEST(TaskBounds, AFaultOfTheGuestsListsIsPrintedAndAsksForNoMessageBox) {
   struct Case {
     const char* name;
-    const char* report;
+    std::string report;
     uint32_t list;
     std::function<void(Testing::HleFixture&)> write;
   };
+  const auto hex8 = [](uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return std::string(text);
+  };
   const Case cases[] = {
-      {"a list that runs past the end of guest memory", "is out of range", Testing::kRamSize - 8,
+      // The report names the command past the end, not the list.
+      {"a list that runs past the end of guest memory",
+       "guest memory 0x" + hex8(Testing::kRamSize) + " (8 bytes) is out of range", Testing::kRamSize - 8,
        [](Testing::HleFixture& f) { f.memory.command(Testing::kRamSize - 8, 0xC0000000, 0); }},
       {"an endless list of full-screen fills", "work budget", kList,
        [](Testing::HleFixture& f) {
