@@ -884,16 +884,24 @@ bool wait_for_stop(const Stop& stop) {
   return true;
 }
 
+// At most as many pictures of frames the game drew before a hold as can be on their way
+// to the screen when it begins: the graphics tasks in flight (3), the buffers drawn and
+// not yet shown (2) and the presents queued (3), more on a busy machine than on an idle
+// one.
+constexpr uint64_t kPicturesInFlight = 8;
+
 // The picture of a held stop over many frames: once the stop holds and a picture shows
-// its probes, each of the next `pictures` pictures presented must show them too, so
-// that a place drawn wrong on some frames only (a second entry drawing what the first
-// left behind) is seen. The state stays held until the next stop is armed.
+// its probes, each of the next `pictures` pictures presented after those of the frames
+// drawn before the hold must show them too, so that a place drawn wrong on some frames
+// only (a second entry drawing what the first left behind) is seen. (A picture before
+// the hold may be of the state before, the end of a battle's black frames among them.)
+// The state stays held until the next stop is armed.
 bool steady_stop(const Stop& stop, uint64_t pictures = 60) {
   if (!wait_for_stop(stop))
     return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
   std::unique_lock lock(road.mutex);
-  const uint64_t first = road.frames;
+  const uint64_t first = std::max(road.frames, road.held_at + kPicturesInFlight);
   uint64_t seen = first, wrong = 0;
   std::string first_wrong;
   while (seen < first + pictures) {
