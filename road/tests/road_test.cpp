@@ -1911,6 +1911,8 @@ struct PageRoad {
   std::function<void(uint8_t*)> after_move;
   // What then follows from the move with the pad let go; none: nothing to wait for.
   std::function<bool(uint8_t*)> then = nullptr;
+  // The page's picture after the move, where it differs; none: the picture as it opens.
+  std::vector<Probe> moved_probes = {};
 };
 
 // Whether a window is up and still: in use, shown and out of its transitions.
@@ -1962,6 +1964,13 @@ std::vector<PageRoad> page_roads() {
   using road_data::kRoadKeyItem;
   const Colour list_box = colour16(road_data::kPauseListBoxTexel), kind_box = colour16(road_data::kPauseKindBoxTexel);
   const Colour icon{road_data::kPauseIconTexel[0], road_data::kPauseIconTexel[1], road_data::kPauseIconTexel[2]};
+  // A kind box not chosen is drawn darkened by 128 of 255 and moved aside: once the cursor
+  // moves to the second kind, the first kind's box at (60, 60) shows darkened.
+  const auto darkened = [](const Colour& c) {
+    const auto under = [](uint8_t v) { return static_cast<uint8_t>(v * (255 - 128) / 255); };
+    return Colour{under(c[0]), under(c[1]), under(c[2])};
+  };
+  const std::vector<Probe> second_kind = {{200, 100, list_box}, {60, 60, darkened(kind_box)}};
   return {
       {"the stats page",
        0,
@@ -2001,7 +2010,9 @@ std::vector<PageRoad> page_roads() {
        [](uint8_t* rdram) {
          EXPECT_EQ(data::pause_badge_list(rdram, 0), kListNoEntry) << "a badge is equipped";
          EXPECT_EQ(data::pause_badge_count(rdram), 1);
-       }},
+       },
+       nullptr,
+       second_kind},
       {"the item page",
        2,
        kPauseItemWindow,
@@ -2017,7 +2028,9 @@ std::vector<PageRoad> page_roads() {
        [](uint8_t* rdram) {
          EXPECT_EQ(data::pause_item_list(rdram, 0), kRoadItem) << "the room's item is not listed";
          EXPECT_EQ(data::pause_item_count(rdram), 1);
-       }},
+       },
+       nullptr,
+       second_kind},
       {"the partner page",
        3,
        kPausePartnerWindow,
@@ -2105,7 +2118,7 @@ bool pause_pages_stops() {
       return false;
     p.opened(road.rdram.load());
     const std::string moved_name = std::string(p.name) + " after its cursor's move";
-    const Stop moved = menu_stop(moved_name.c_str(), p.moved, p.probes);
+    const Stop moved = menu_stop(moved_name.c_str(), p.moved, p.moved_probes.empty() ? p.probes : p.moved_probes);
     if (!press_until(moved, p.move_buttons, p.move_x, p.move_y))
       return false;
     p.after_move(road.rdram.load());
