@@ -203,6 +203,17 @@ std::vector<MessageFontDescription> sample_fonts(std::mt19937& random) {
 
 class MessageFontsTest : public MessageTablesTest {
  protected:
+  // A cartridge with the fonts, the boot's copy of the resident data block, then the
+  // message system's start-up, which loads font set 0.
+  void start_with_fonts(const std::vector<MessageFontDescription>& fonts) {
+    CartridgeWriter writer(kImageSize);
+    guest::testing::put_message_fonts(writer, fonts, kFontRecords);
+    serve(writer);
+    load_rom_range(rdram, guest::testing::kResidentDataRom, guest::testing::kResidentDataEnd,
+                   guest::testing::kResidentDataAddress);
+    msg_invalidate_font_set(rdram);
+    msg_system_init(rdram);
+  }
   // Every glyph of font f as the game describes and measures it.
   void expect_font(int32_t f, const MessageFontDescription& font) {
     const uint32_t glyph_bytes = guest::testing::glyph_raster_bytes(font);
@@ -243,14 +254,7 @@ class MessageFontsTest : public MessageTablesTest {
 TEST_F(MessageFontsTest, TheMessageSystemLoadsEachFontsSetAndDescribesEveryGlyph) {
   std::mt19937 random(6422);
   const std::vector<MessageFontDescription> fonts = sample_fonts(random);
-  CartridgeWriter writer(kImageSize);
-  guest::testing::put_message_fonts(writer, fonts, kFontRecords);
-  serve(writer);
-  // The boot's copy of the resident data block, then the message system's start-up,
-  // which loads font set 0.
-  load_rom_range(rdram, 0x10CC10, 0x10F1B0, 0x802EB3D0);
-  msg_invalidate_font_set(rdram);
-  msg_system_init(rdram);
+  start_with_fonts(fonts);
   expect_font(0, fonts[0]);
   msg_load_font_set(rdram, 1);
   expect_font(1, fonts[1]);
@@ -262,12 +266,7 @@ TEST_F(MessageFontsTest, AFontWhoseRastersLieInSetZerosRangesNeedsNoLoadOfItsOwn
   std::mt19937 random(6424);
   std::vector<MessageFontDescription> fonts = sample_fonts(random);
   fonts[1].raster_set = 0;
-  CartridgeWriter writer(kImageSize);
-  guest::testing::put_message_fonts(writer, fonts, kFontRecords);
-  serve(writer);
-  load_rom_range(rdram, 0x10CC10, 0x10F1B0, 0x802EB3D0);
-  msg_invalidate_font_set(rdram);
-  msg_system_init(rdram);
+  start_with_fonts(fonts);
   expect_font(0, fonts[0]);
   MessageFontDescription font1 = fonts[1];
   font1.palette_colours = fonts[0].palette_colours;
