@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -58,6 +60,22 @@ std::atomic<uint32_t> display_rate{60};
 std::atomic<uint64_t> presenter{0};
 std::atomic<float> resolution_scale{1.0f};
 
+// Graphics tasks handed to the Gfx Thread whose lists the renderer has not yet read to
+// their end. The guest is told a task is done before its list is read, and frees what
+// the list names a few frames later; the VI Thread holds its passes while one is unread.
+std::mutex unread_mutex;
+std::condition_variable unread_changed;
+int unread_tasks = 0;
+
+void note_graphics_task_read() {
+  {
+    std::lock_guard lock(unread_mutex);
+    unread_tasks -= 1;
+  }
+  unread_changed.notify_all();
+  end_host_work();
+}
+
 template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
@@ -98,9 +116,9 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                      context.on_game_started();
                    }
                    send_sp_done_message();
-                   end_host_work();
                    context.submit_graphics_task(&task.task);
                    send_dp_done_message();
+                   note_graphics_task_read();
                  },
                  [&](ScreenUpdateAction& update) {
                    vi_block = update.registers;
@@ -165,6 +183,8 @@ void gfx_thread_body(uint8_t* rdram, moodycamel::LightweightSemaphore* ready, Wi
       break;
     if (!exit_requested())
       serve_action(*context, accepted, announced, action);
+    else if (std::holds_alternative<SpTaskAction>(action))
+      note_graphics_task_read();  // never read: nothing waits for it once the game quits
   }
   context->teardown();
 }
@@ -267,7 +287,16 @@ void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address) {
   SpTaskAction action;
   std::memcpy(&action.task, words, sizeof words);
   begin_host_work();
+  {
+    std::lock_guard lock(unread_mutex);
+    unread_tasks += 1;
+  }
   queue_renderer_action(action);
+}
+
+bool wait_graphics_tasks_read(SteadyTime deadline) {
+  std::unique_lock lock(unread_mutex);
+  return unread_changed.wait_until(lock, deadline, [] { return unread_tasks == 0; });
 }
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message) {

@@ -86,7 +86,12 @@ void vi_thread_body(uint8_t* rdram) {
       }
       retrace_counter.store(counter + 1, std::memory_order_release);
     } else {
-      sleep_to_time_point(retrace_target(retrace_counter.load(), now));
+      // No retrace while the renderer has a graphics task's list unread: the game hears
+      // that a task is done before its list is read and frees what the list names a few
+      // frames on, so a renderer fallen behind slows the game rather than reads freed
+      // memory. (At a raised rate the hold below waits for the list as host work.)
+      wait_graphics_tasks_read(now + kLongestGuestHold);
+      sleep_to_time_point(retrace_target(retrace_counter.load(), std::chrono::steady_clock::now()));
       const int64_t elapsed =
           std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - clock_epoch())
               .count();

@@ -1,7 +1,10 @@
 // The event threads with a renderer of the test's own, RSP task routing, the
 // renderer's start-up errors and the callback registry's error paths.
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,9 @@ struct FakeRendererState {
   std::atomic<OSTask*> rsp_task{nullptr};
   bool rsp_result = true;
   bool dumping = false;
+  // While set, the renderer stays in its read of a graphics task.
+  std::atomic<bool> hold_reading{false};
+  std::atomic<bool> reading{false};
 };
 FakeRendererState fake;
 
@@ -53,8 +59,12 @@ class FakeRenderer : public renderer::RendererContext {
   }
   void on_game_started() override { ++fake.game_started; }
   void submit_graphics_task(const OSTask* task) override {
+    fake.reading = true;
+    while (fake.hold_reading.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard lock(fake.mutex);
     fake.tasks.push_back(*task);
+    fake.reading = false;
   }
   void present_vi_frame() override { ++fake.presents; }
   void teardown() override { ++fake.teardowns; }
@@ -242,6 +252,42 @@ TEST(EventThreads, TasksConfigurationAndTexturePacksReachTheirThreads) {
     release_gfx_teardown();
     join_event_threads();
     EXPECT_EQ(fake.teardowns.load(), 1);
+  });
+}
+
+// The guest hears that a graphics task is done before the renderer reads its list, and
+// frees what the list names a few frames on: the task stays unread, which the VI
+// Thread waits for before its retraces, until the renderer has read it to its end.
+TEST(EventThreads, AGraphicsTaskStaysUnreadUntilTheRendererHasReadItsList) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    install_renderer();
+    mark_game_thread();
+    const uint32_t q = make_queue(rdram, 0, 8).address();
+    register_event_message(kEventSp, q, 0x4);
+    start_event_threads(rdram, kWindow);
+    EXPECT_TRUE(wait_graphics_tasks_read(std::chrono::steady_clock::now())) << "none handed over yet";
+
+    fake.hold_reading = true;
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    EXPECT_EQ(take_messages(rdram, q, 1), (std::vector<uint32_t>{0x4})) << "SP done comes before the read";
+    ASSERT_TRUE(wait_until([] { return fake.reading.load(); }));
+    EXPECT_FALSE(wait_graphics_tasks_read(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+    // An audio task is no graphics list: it leaves the count alone.
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170040, kAudioTask));
+    EXPECT_EQ(take_messages(rdram, q, 1), (std::vector<uint32_t>{0x4}));
+    EXPECT_FALSE(wait_graphics_tasks_read(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+
+    fake.hold_reading = false;
+    EXPECT_TRUE(wait_graphics_tasks_read(std::chrono::steady_clock::now() + std::chrono::seconds(120)));
+    {
+      std::lock_guard lock(fake.mutex);
+      EXPECT_EQ(fake.tasks.size(), 1u);
+    }
+
+    exit_flag = true;
+    release_gfx_teardown();
+    join_event_threads();
   });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "zuvududezi/callbacks.h"
+#include "zuvududezi/clock.h"
 #include "zuvududezi/renderer_context.h"
 #include "zuvududezi/vi_registers.h"
 
@@ -27,6 +28,9 @@ void release_gfx_teardown();
 void join_event_threads();
 
 void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address);
+// Until the renderer has read every graphics task's list handed to it so far, or until
+// `deadline`; true when it has. A task counts as host work until then too.
+bool wait_graphics_tasks_read(SteadyTime deadline);
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message);
 void send_sp_done_message();
