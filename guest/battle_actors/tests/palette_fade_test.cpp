@@ -107,6 +107,20 @@ TEST_F(PaletteFadeTest, ThePlayerSpriteTakesSixPalettesASetOrFourInASpecialModeB
   }
 }
 
+// A player sprite whose list ends after its base set: the fade toward set 2 finds set 2
+// missing and keeps the base colours, and never takes the words after the list's end
+// (here an instruction word, no address of guest memory) for palettes.
+TEST_F(PaletteFadeTest, APlayerListWithoutSetTwoKeepsItsBaseSetInTheFade) {
+  set_palettes(6, fade_colour);
+  for (uint32_t i = 7; i < 18; ++i)
+    guest::store<uint32_t>(rdram, testing::kPaletteList + 4 * i, 0x24002002);
+  set_palette_mode(palette_mode::kFadeBaseToSet2);
+  for (int frame = 0; frame < 20; ++frame)
+    draw(0);
+  for (int32_t i = 0; i < 6; ++i)
+    EXPECT_EQ(drawn(i), sprite_palette(i)) << "palette " << i;
+}
+
 // A draw that does not advance shows the current weight (0 during the delay: the
 // starting colours with set 2's alpha bits) and never moves the timer.
 TEST_F(PaletteFadeTest, NonAdvancingDrawsHoldTheFade) {

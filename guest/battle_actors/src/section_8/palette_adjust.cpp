@@ -12,7 +12,7 @@ void capture(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord part, int8_
   const int32_t id = sprite_id(part);
   rr.sprite_palettes() = npc_sprite != 0 ? call::sprite_palette_list(rdram, id) : call::player_sprite_palette_list(rdram, id);
   int8_t count = first;
-  while (count < PartRenderRecord::kPalettes && entry(rdram, rr, count) != kListEnd)
+  while (count < PartRenderRecord::kPalettes && list_entry(rdram, rr, count) != kListEnd)
     ++count;
   rr.palette_count() = count;
 }

@@ -41,9 +41,14 @@ constexpr uint16_t blend(uint16_t from, uint16_t to, int32_t w) {
                blend_channel(blue(from), blue(to), w), alpha(to));
 }
 
-// Entry i of the captured palette list (0: missing).
-inline guest::addr_t entry(guest::Rdram rdram, PartRenderRecord rr, int32_t i) {
+// Entry i of the captured palette list as it lies in memory.
+inline guest::addr_t list_entry(guest::Rdram rdram, PartRenderRecord rr, int32_t i) {
   return guest::load<uint32_t>(rdram, rr.sprite_palettes() + 4u * static_cast<uint32_t>(i));
+}
+// Palette i of the captured list (0: missing). A mode that uses more palettes than the
+// sprite's list holds finds the ones past its end missing, never the words after it.
+inline guest::addr_t entry(guest::Rdram rdram, PartRenderRecord rr, int32_t i) {
+  return i < rr.palette_count() ? list_entry(rdram, rr, i) : 0;
 }
 inline guest::Field<uint16_t> buffer(PartRenderRecord rr, int32_t slot, int32_t colour) {
   return rr.adjusted_palette(slot * kColours + colour);
