@@ -198,7 +198,8 @@ inline void lay_out_file_menu_data(guest::Rdram rdram, const FileMenuData& data)
   // transition.
   put_window_presets(rdram);
   // Offset tables: 16-frame slides step by 2, 10-frame ones by 3, from the top down.
-  for (guest::addr_t table = data::kFileMenuShowXMinusAOffsets; table < 0x80249D5C; table += 2)
+  const guest::addr_t tables_end = data::kHideShadeTable + 2 * 10;  // after the last table's ten entries
+  for (guest::addr_t table = data::kFileMenuShowXMinusAOffsets; table < tables_end; table += 2)
     guest::store<int16_t>(rdram, table, 0);
   for (const guest::addr_t in :
        {data::kFileMenuShowXMinusAOffsets, data::kFileMenuEnterAddXOffsets, data::kFileMenuShowXMinusBOffsets,
