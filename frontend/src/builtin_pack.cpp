@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -74,42 +76,70 @@ bool file_has_contents(const std::filesystem::path& path, std::span<const uint8_
 
 namespace {
 
-// True when `path` stays inside `root` once every link on the way is followed.
-bool stays_inside(const std::filesystem::path& root, const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+
+// Whether `inner`, a path without links, lies in `outer` (or is it).
+bool lies_in(const fs::path& outer, const fs::path& inner) {
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Whether a write of `path` stays inside `root` once every link on the way is followed:
+// the folders' links, and the links of the name itself to the file a write by rename
+// replaces (its temporary lies beside that file). A link chain that stays inside is
+// followed as the other writers follow theirs. `why` says where a path that leaves
+// the root leads, or what could not be looked at.
+bool stays_inside(const fs::path& root, const fs::path& path, std::string* why) {
   std::error_code error;
-  const std::filesystem::path real_root = std::filesystem::weakly_canonical(root, error);
-  if (error)
+  const fs::path real_root = fs::weakly_canonical(root, error);
+  if (error) {
+    *why = "Could not look at the folder " + root.string() + ": " + error.message();
     return false;
-  const std::filesystem::path real_path = std::filesystem::weakly_canonical(path, error);
-  if (error)
+  }
+  const std::optional<fs::path> target = platform::files::rename_target(path, why);
+  if (!target)
     return false;
-  const auto mismatch = std::mismatch(real_root.begin(), real_root.end(), real_path.begin(), real_path.end());
-  return mismatch.first == real_root.end();
+  const fs::path real_path = fs::weakly_canonical(*target, error);
+  if (error) {
+    *why = "Could not look at " + path.string() + ": " + error.message();
+    return false;
+  }
+  if (lies_in(real_root, real_path))
+    return true;
+  *why = "Nothing is written to " + path.string() + ": it leads to " + real_path.string() + ", outside " +
+         real_root.string();
+  return false;
 }
 
 }  // namespace
 
-bool write_file_if_changed(const std::filesystem::path& root, const std::filesystem::path& relative,
-                           std::span<const uint8_t> bytes) {
-  const std::filesystem::path path = root / relative;
-  std::error_code error;
-  // A link (to a file or a folder on the way) must not carry the write elsewhere.
-  if (!stays_inside(root, path))
+bool write_file_if_changed(const fs::path& root, const fs::path& relative, std::span<const uint8_t> bytes,
+                           std::string* why) {
+  std::string reason;
+  std::string& told = why != nullptr ? *why : reason;
+  const fs::path path = root / relative;
+  // A link (to a file or a folder on the way) must not carry the write out of the
+  // pack: the path is looked at before its folders are made, and again after.
+  if (!stays_inside(root, path, &told))
     return false;
-  std::filesystem::create_directories(path.parent_path(), error);
-  if (error || !stays_inside(root, path) || std::filesystem::is_symlink(path, error))
+  std::error_code error;
+  fs::create_directories(path.parent_path(), error);
+  if (error) {
+    told = "Could not create the folder " + path.parent_path().string() + ": " + error.message();
+    return false;
+  }
+  if (!stays_inside(root, path, &told))
     return false;
   if (file_has_contents(path, bytes))
     return true;
-  return platform::files::replace_file(path, {bytes});
+  return platform::files::replace_file(path, {bytes}, &told);
 }
 
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup) {
-  PackWriteResult result{false, 0};
+  PackWriteResult result{false, 0, {}};
   if (folder.empty())
     return result;
   const auto* database = reinterpret_cast<const uint8_t*>(kPackDatabaseText.data());
-  if (!write_file_if_changed(folder, "vyre.json", {database, kPackDatabaseText.size()}))
+  if (!write_file_if_changed(folder, "vyre.json", {database, kPackDatabaseText.size()}, &result.error))
     return result;
   for (const BuiltinTexture& texture : kBuiltinTextures) {
     const std::span<const uint8_t> bytes = lookup(builtin_resource_name(texture));
@@ -117,7 +147,7 @@ PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, 
       ++result.missing_images;
       continue;
     }
-    if (!write_file_if_changed(folder, builtin_texture_path(texture), bytes))
+    if (!write_file_if_changed(folder, builtin_texture_path(texture), bytes, &result.error))
       return result;
   }
   result.ok = true;

@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path builtin_folder = user_folder / "builtin_textures";
   const PackWriteResult pack = write_builtin_texture_pack(builtin_folder);
   if (!pack.ok) {
+    if (!pack.error.empty())
+      std::fprintf(stderr, "%s\n", pack.error.c_str());
     show_error_box("Tarvolo Velt could not prepare its built-in texture pack.");
     return 1;
   }

@@ -353,7 +353,6 @@ bool save_settings_file(const std::filesystem::path& path) {
   std::error_code error;
   auto fail = [&](const std::string& why) {
     std::fprintf(stderr, "Could not save Velt settings: %s\n", why.c_str());
-    std::filesystem::remove(platform::files::temp_path(path), error);
     return false;
   };
   std::filesystem::create_directories(path.parent_path(), error);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <xxhash.h>
-
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 #include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
 #include "recomp/rom.h"
+#include "registered_game.h"
 
 namespace {
 
@@ -20,20 +19,8 @@ namespace fs = std::filesystem;
 using platform::OpenFileResult;
 using platform::OpenFileStatus;
 
-constexpr const char* kGame = "qv.orv.us";
-
-// A big-endian cartridge image of the registered game: its header word, its name at
-// 0x20 and bytes that make its digest its own.
-std::vector<uint8_t> make_image() {
-  std::vector<uint8_t> image(0x2000);
-  const uint8_t header[] = {0x80, 0x37, 0x12, 0x40};
-  std::copy(std::begin(header), std::end(header), image.begin());
-  const std::string name = "TARVOLO             ";
-  std::copy(name.begin(), name.end(), image.begin() + 0x20);
-  for (size_t i = 0x40; i < image.size(); ++i)
-    image[i] = static_cast<uint8_t>(i * 7);
-  return image;
-}
+using frontend::testing::kGame;
+using frontend::testing::make_image;
 
 // What the gate showed, in order: "info: ...", "error: ...", "dialog".
 struct ScriptedUi {
@@ -62,12 +49,7 @@ void with_registered_game(Body body) {
     platform::testing::TempFolder folder;
     recomp::set_config_folder(folder.path());
     const std::vector<uint8_t> image = make_image();
-    recomp::RegisteredGame game{};
-    game.rom_digest = XXH3_64bits(image.data(), image.size());
-    game.internal_name = "TARVOLO";
-    game.game_id = kGame;
-    game.save_type = recomp::SaveType::Flash;
-    recomp::register_game(game);
+    frontend::testing::register_game_of(image);
     body(folder.path(), image);
   });
 }

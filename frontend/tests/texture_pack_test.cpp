@@ -106,13 +106,69 @@ TEST(BuiltinPack, WritesNeverFollowLinksOutOfThePack) {
   fs::create_directory_symlink(outside, pack / "models" / "unassigned");
   fs::create_symlink(outside / "victim.png", pack / "vyre.json");
   const FakeImages images(56);
-  EXPECT_FALSE(frontend::write_builtin_texture_pack(pack, images.lookup()).ok);
+  const frontend::PackWriteResult refused = frontend::write_builtin_texture_pack(pack, images.lookup());
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find((pack / "vyre.json").string() + ": it leads to "), std::string::npos) << refused.error;
   EXPECT_EQ(read_text(outside / "victim.png"), "keep");
   const std::vector<uint8_t> bytes = {1, 2, 3};
   EXPECT_FALSE(frontend::write_file_if_changed(pack, "models/unassigned/new.png", bytes));
   EXPECT_FALSE(frontend::write_file_if_changed(pack, "../outside/new.png", bytes));
   EXPECT_FALSE(fs::exists(outside / "new.png"));
   EXPECT_TRUE(frontend::write_file_if_changed(pack, "models/own.png", bytes));
+}
+
+// Links that stay inside the pack are followed as every other writer follows its
+// links: a link at a name is written through (the file it ends at replaced, the link
+// kept), and so is a chain of them, a dangling one and a folder's link; a chain that
+// ends outside writes nothing and says where it leads.
+TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
+  TempFolder folder;
+  const fs::path pack = folder.path() / "pack";
+  const fs::path outside = folder.path() / "outside";
+  fs::create_directories(pack / "shared");
+  fs::create_directories(pack / "images");
+  fs::create_directories(pack / "models");
+  fs::create_directories(outside);
+  write_text(pack / "shared" / "end.json", "an older database");
+  fs::create_symlink("middle", pack / "shared" / "start");
+  fs::create_symlink("end.json", pack / "shared" / "middle");
+  fs::create_symlink("shared/start", pack / "vyre.json");
+  fs::create_directory_symlink("../images", pack / "models" / "unassigned");
+  const FakeImages images(56);
+  const frontend::PackWriteResult result = frontend::write_builtin_texture_pack(pack, images.lookup());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(read_text(pack / "shared" / "end.json"), frontend::kPackDatabaseText);
+  for (const char* link : {"vyre.json", "shared/start", "shared/middle", "models/unassigned"})
+    EXPECT_TRUE(fs::is_symlink(pack / link)) << link;
+  const frontend::BuiltinTexture& first = frontend::kBuiltinTextures[0];
+  const fs::path image = fs::path(frontend::builtin_texture_path(first)).filename();
+  EXPECT_EQ(read_text(pack / "images" / image), frontend::builtin_resource_name(first));
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+    EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
+
+  // A dangling link inside the pack makes the file it names.
+  const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+  fs::create_symlink("shared/made.png", pack / "made.png");
+  std::string why;
+  EXPECT_TRUE(frontend::write_file_if_changed(pack, "made.png", bytes, &why)) << why;
+  EXPECT_EQ(read_text(pack / "shared" / "made.png"), "new");
+  EXPECT_TRUE(fs::is_symlink(pack / "made.png"));
+
+  // A chain that starts inside and ends outside, and a dangling link to outside.
+  write_text(outside / "victim.png", "keep");
+  fs::create_symlink("../../outside/victim.png", pack / "shared" / "away");
+  fs::create_symlink("shared/away", pack / "leaves.png");
+  fs::create_symlink(outside / "missing.png", pack / "dangles.png");
+  for (const char* name : {"leaves.png", "dangles.png"}) {
+    SCOPED_TRACE(name);
+    why.clear();
+    EXPECT_FALSE(frontend::write_file_if_changed(pack, name, bytes, &why));
+    EXPECT_NE(why.find((pack / name).string() + ": it leads to " + outside.string()), std::string::npos) << why;
+    EXPECT_NE(why.find("outside " + pack.string()), std::string::npos) << why;
+  }
+  EXPECT_EQ(read_text(outside / "victim.png"), "keep");
+  EXPECT_FALSE(fs::exists(outside / "missing.png"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
 }
 
 TEST(BuiltinPack, FileHasContents) {

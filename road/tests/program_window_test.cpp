@@ -1,11 +1,13 @@
 // The program built for the tests (TarvoloVeltSynthetic) on a display of our own
 // (Xvfb), started with the road's cartridge: it creates its renderer and runs on into
-// the game's boot, says why it cannot start without a sound device, and reports each
-// start-up file or folder of the wrong kind and goes on.
+// the game's boot, says why it cannot start without a sound device, starts past FIFOs
+// left at its writes' temporary names, and reports each start-up file or folder of the
+// wrong kind and goes on.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "frontend/texture_pack.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "synthetic_program.h"
@@ -119,6 +122,45 @@ TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
   xdotool({"key", "Return"});
   EXPECT_EQ(child.exit_status(), 1);
   EXPECT_NE(read_log().find("SDL error opening audio device: "), std::string::npos) << read_log();
+}
+
+// Started in a folder where FIFOs stand at the temporary names of its start-up writes
+// (the ROM copy's and the built-in pack's database's, as a write cut short by a crash
+// could leave them): nothing waits in a FIFO's open, the program shows its window, and
+// both files are written in full under their own names.
+TEST(ProgramWindow, FifosAtTheTemporaryNamesOfItsStartUpWritesHoldNothingUp) {
+  platform::testing::XvfbServer display(1280, 1024);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  platform::testing::TempFolder folder;
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  const fs::path user = folder.path() / "user";
+  const fs::path rom_copy = user / "qv.orv.us.z64", database = user / "builtin_textures" / "vyre.json";
+  fs::create_directories(database.parent_path());
+  for (const fs::path& written : {rom_copy, database}) {
+    const fs::path temporary = written.string() + ".temp";
+    ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0) << temporary;
+  }
+  const fs::path log = folder.path() / "stderr.txt";
+  const pid_t pid = start({"/bin/sh", "-c", "XDG_DATA_HOME=\"$3\" exec \"$0\" \"$1\" 2>\"$2\" >/dev/null",
+                           program.string(), cartridge.string(), log.string(), (folder.path() / "data").string()});
+  ChildProcess child(pid);
+  const auto read = [](const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
+  std::string window;
+  EXPECT_TRUE(eventually([&] { return !(window = find_window("Tarvolo Velt")).empty() || child.ended(); }));
+  EXPECT_FALSE(window.empty()) << "no game window:\n" << read(log);
+  for (const fs::path& written : {rom_copy, database}) {
+    EXPECT_EQ(fs::symlink_status(written).type(), fs::file_type::regular) << written;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(written.string() + ".temp"))) << written;
+  }
+  EXPECT_EQ(read(rom_copy), read(cartridge));
+  EXPECT_EQ(read(database), frontend::kPackDatabaseText);
+  child.send(SIGTERM);
+  EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read(log);
 }
 
 // Every file and folder the program reads at start-up, each in turn made the other

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace frontend {
@@ -34,15 +35,19 @@ using ResourceLookup = std::function<std::span<const uint8_t>(std::string_view n
 struct PackWriteResult {
   bool ok;                // the database and every carried image are in place
   size_t missing_images;  // images this build does not carry
+  std::string error;      // when not ok: what could not be written, and why
 };
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup);
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder);
 
 // Writes `bytes` to `path` under `root` unless the file holds them already. The
-// write goes through a temporary file renamed into place, and nothing is written
-// when the path, after its links are followed, leaves `root`.
+// write goes through a temporary file renamed into place. Links on the way and at the
+// name are followed while they stay inside `root` (a link at the name is written
+// through, the file it ends at replaced); nothing is written when the path, after its
+// links are followed, leaves `root`. False, with `why` (when given) saying what could
+// not be written and why, when nothing was.
 bool write_file_if_changed(const std::filesystem::path& root, const std::filesystem::path& relative,
-                           std::span<const uint8_t> bytes);
+                           std::span<const uint8_t> bytes, std::string* why = nullptr);
 bool file_has_contents(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // user/textures with "replacements" (and its database) and "dumps".

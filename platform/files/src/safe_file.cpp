@@ -1,10 +1,14 @@
 #include "platform/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace platform::files {
 
@@ -12,47 +16,123 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Forces what was written to a file, or the entries of a folder, to the disk. A file
-// system that cannot flush folders (EINVAL) is taken as it is.
-bool flush_to_disk(const fs::path& path, bool folder) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (fd < 0)
-    return false;
-  const bool flushed = ::fsync(fd) == 0 || (folder && errno == EINVAL);
-  ::close(fd);
-  return flushed;
-}
-
 // "<what> <path>: <the system's reason>", for the caller's report.
 void explain(std::string* why, const char* what, const fs::path& path, const std::error_code& error) {
   if (why != nullptr)
     *why = std::string(what) + " " + path.string() + ": " + error.message();
 }
 
-// The reason of the last failed call that set errno (streams do on this system).
+// The reason of the last failed call that set errno.
 std::error_code last_error() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
-// Puts the finished file `from` in place of `to` in one step: its bytes reach the disk
-// before the rename, and the rename does before this returns, so that neither a crash
-// nor a power cut leaves a torn or empty file under the name.
-bool rename_durably(const fs::path& from, const fs::path& to, std::string* why) {
-  if (!flush_to_disk(from, false)) {
-    explain(why, "Could not write", from, last_error());
+// `path` with `suffix` appended to its whole text.
+fs::path beside(const fs::path& path, const char* suffix) { return fs::path(path.native() + suffix); }
+
+// Forces the entries of a folder to the disk. A file system that cannot flush folders
+// (EINVAL) is taken as it is.
+bool flush_folder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+  if (fd < 0)
     return false;
-  }
-  std::error_code error;
-  fs::rename(from, to, error);
-  if (error) {
-    explain(why, "Could not replace", to, error);
-    return false;
-  }
-  if (!flush_to_disk(folder_of(to), true)) {
-    explain(why, "Could not flush the folder of", to, last_error());
-    return false;
+  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return flushed;
+}
+
+// Writes the whole of `bytes`, however many steps the system takes; false with errno.
+bool write_all(int fd, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t step = ::write(fd, bytes, size);
+    if (step < 0 && errno == EINTR)
+      continue;
+    if (step <= 0) {
+      if (step == 0)
+        errno = EIO;
+      return false;
+    }
+    bytes += step;
+    size -= static_cast<size_t>(step);
   }
   return true;
+}
+
+// Makes `temporary` a new, empty file open for writing: what stands at the name is
+// removed first (unlink never follows a link and never removes a folder), and the file
+// is then created exclusively, which no link, FIFO or file of the same name can get in
+// the way of unnoticed. -1 with errno when either step fails.
+int create_new_file(const fs::path& temporary) {
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+    return -1;
+  return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// Creates `temporary` as a new file, lets `fill(fd, why)` write it and flushes it as
+// asked. Whatever fails, the new file is removed again and `why` says what failed
+// (`fill` says it for its own steps).
+template <typename Fill>
+bool make_new_file(const fs::path& temporary, Flush flush, std::string* why, Fill fill) {
+  errno = 0;
+  const int fd = create_new_file(temporary);
+  if (fd < 0) {
+    explain(why, "Could not create", temporary, last_error());
+    return false;
+  }
+  bool made = fill(fd, why);
+  if (made && flush == Flush::kToDisk && ::fsync(fd) != 0) {
+    explain(why, "Could not write", temporary, last_error());
+    made = false;
+  }
+  if (::close(fd) != 0 && made) {
+    explain(why, "Could not write", temporary, last_error());
+    made = false;
+  }
+  if (!made)
+    ::unlink(temporary.c_str());
+  return made;
+}
+
+// The backup's temporary: a copy of `source`, a regular file, with its permissions.
+bool copy_to_new_file(const fs::path& source, const fs::path& temporary, std::string* why) {
+  // Never through a link, and never held up by a FIFO swapped in since the look.
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (in < 0) {
+    explain(why, "Could not copy", source, last_error());
+    return false;
+  }
+  struct stat status {};
+  const bool looked = ::fstat(in, &status) == 0;
+  if (!looked || !S_ISREG(status.st_mode)) {
+    explain(why, "Could not copy", source, looked ? std::make_error_code(std::errc::invalid_argument) : last_error());
+    ::close(in);
+    return false;
+  }
+  const bool copied = make_new_file(temporary, Flush::kToDisk, why, [&](int out, std::string* reason) {
+    std::vector<uint8_t> buffer(size_t{1} << 16);  // off the stack: a writer may run on a small one
+    for (;;) {
+      const ssize_t got = ::read(in, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0) {
+        explain(reason, "Could not copy", source, last_error());
+        return false;
+      }
+      if (got == 0)
+        break;
+      if (!write_all(out, buffer.data(), static_cast<size_t>(got))) {
+        explain(reason, "Could not write", temporary, last_error());
+        return false;
+      }
+    }
+    if (::fchmod(out, status.st_mode & 07777) != 0) {
+      explain(reason, "Could not write", temporary, last_error());
+      return false;
+    }
+    return true;
+  });
+  ::close(in);
+  return copied;
 }
 
 // As many links as the system itself follows in one path before it gives up.
@@ -105,13 +185,32 @@ std::optional<fs::path> rename_target(const fs::path& path, std::string* why) {
   return std::nullopt;
 }
 
-fs::path temp_path(const fs::path& path) { return fs::path(rename_target(path).value_or(path).native() + ".temp"); }
-fs::path backup_path(const fs::path& path) { return fs::path(rename_target(path).value_or(path).native() + ".bak"); }
+fs::path temp_path(const fs::path& path) { return beside(rename_target(path).value_or(path), ".temp"); }
+fs::path backup_path(const fs::path& path) { return beside(rename_target(path).value_or(path), ".bak"); }
 
-std::ofstream open_temp_for_write(const fs::path& path, std::ios::openmode mode) {
-  if (!rename_target(path))
-    return {};
-  return std::ofstream(temp_path(path), mode | std::ios::out | std::ios::trunc);
+bool rename_durably(const fs::path& from, const fs::path& to, std::string* why) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    explain(why, "Could not replace", to, last_error());
+    return false;
+  }
+  if (!flush_folder(folder_of(to))) {
+    explain(why, "Could not flush the folder of", to, last_error());
+    return false;
+  }
+  return true;
+}
+
+bool write_new_file(const fs::path& temporary, std::initializer_list<std::span<const uint8_t>> parts, Flush flush,
+                    std::string* why) {
+  return make_new_file(temporary, flush, why, [&](int fd, std::string* reason) {
+    for (std::span<const uint8_t> part : parts) {
+      if (!write_all(fd, part.data(), part.size())) {
+        explain(reason, "Could not write", temporary, last_error());
+        return false;
+      }
+    }
+    return true;
+  });
 }
 
 bool finalize_temp(const fs::path& name, std::string* why) {
@@ -125,55 +224,26 @@ bool finalize_temp(const fs::path& name, std::string* why) {
     // The backup is made the same way as the file itself: a copy under a temporary
     // name, renamed over the old backup.
     const fs::path backup = backup_path(path), backup_temp = temp_path(backup);
-    if (!fs::copy_file(path, backup_temp, fs::copy_options::overwrite_existing, error)) {
-      explain(why, "Could not copy", path, error);
-      fs::remove(backup_temp, error);
+    if (!copy_to_new_file(path, backup_temp, why))
       return false;
-    }
     if (!rename_durably(backup_temp, backup, why)) {
-      fs::remove(backup_temp, error);
+      ::unlink(backup_temp.c_str());
       return false;
     }
   }
-  return rename_durably(temp_path(path), path, why);
+  return rename_durably(beside(path, ".temp"), path, why);
 }
-
-namespace {
-
-// Writes the parts one after another to the temporary of `path`; on failure removes it.
-bool write_temp(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
-  const fs::path temp = temp_path(path);
-  errno = 0;
-  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-  if (!file.is_open()) {
-    explain(why, "Could not create", temp, last_error());
-    return false;
-  }
-  for (std::span<const uint8_t> part : parts) {
-    file.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
-  }
-  file.close();
-  if (file.fail()) {
-    explain(why, "Could not write", temp, last_error());
-    std::error_code error;
-    fs::remove(temp, error);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool replace_file(const fs::path& name, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
   const std::optional<fs::path> target = rename_target(name, why);
   if (!target)
     return false;
   const fs::path& path = *target;
-  if (!write_temp(path, parts, why))
+  const fs::path temp = beside(path, ".temp");
+  if (!write_new_file(temp, parts, Flush::kToDisk, why))
     return false;
-  if (!rename_durably(temp_path(path), path, why)) {
-    std::error_code error;
-    fs::remove(temp_path(path), error);
+  if (!rename_durably(temp, path, why)) {
+    ::unlink(temp.c_str());
     return false;
   }
   return true;
@@ -185,28 +255,40 @@ bool write_file_with_backup(const fs::path& name, std::initializer_list<std::spa
   if (!target)
     return false;
   const fs::path& path = *target;
-  if (!write_temp(path, parts, why))
+  const fs::path temp = beside(path, ".temp");
+  if (!write_new_file(temp, parts, Flush::kToDisk, why))
     return false;
   if (!finalize_temp(path, why)) {
-    std::error_code error;
-    fs::remove(temp_path(path), error);
+    ::unlink(temp.c_str());
     return false;
   }
   return true;
 }
 
 size_t remove_leftover_temporaries(const fs::path& folder) {
-  size_t removed = 0;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-       !error && it != fs::directory_iterator(); it.increment(error)) {
-    const fs::path& path = it->path();
-    std::error_code status_error;
-    if (path.extension() == ".temp" && path.stem() != "" && it->is_regular_file(status_error)) {
-      std::error_code remove_error;
-      removed += fs::remove(path, remove_error) ? 1 : 0;
-    }
+  // Every entry is looked at and removed relative to the folder opened once, so that
+  // nothing in it (a link, a folder swapped in) takes the sweep anywhere else.
+  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0)
+    return 0;
+  DIR* listing = ::fdopendir(folder_fd);
+  if (listing == nullptr) {
+    ::close(folder_fd);
+    return 0;
   }
+  constexpr std::string_view kSuffix = ".temp";
+  size_t removed = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix))
+      continue;
+    struct stat status {};
+    if (::fstatat(folder_fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode) || S_ISFIFO(status.st_mode))
+      removed += ::unlinkat(folder_fd, entry->d_name, 0) == 0 ? 1 : 0;
+  }
+  ::closedir(listing);
   return removed;
 }
 

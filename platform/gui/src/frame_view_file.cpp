@@ -1,7 +1,6 @@
 #include "platform/frame_view_file.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -78,11 +77,13 @@ void keep_frame_views_in(const std::filesystem::path& file) {
     if (!target)
       return;
     const std::filesystem::path written = target->string() + ".new";
-    {
-      std::ofstream stream(written);
-      for (const auto& [window, text] : lines)
-        stream << text << "\n";
-    }
+    std::string text;
+    for (const auto& [window, view_line] : lines)
+      text += view_line + "\n";
+    // A reader's view, not a file that must survive a crash: it is not flushed.
+    if (!files::write_new_file(written, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}},
+                               files::Flush::kNo))
+      return;
     std::error_code error;
     std::filesystem::rename(written, *target, error);
   });

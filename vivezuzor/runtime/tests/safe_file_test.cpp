@@ -19,13 +19,12 @@ std::string read_text(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+std::span<const uint8_t> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
 bool write_safely(const fs::path& path, const std::string& text) {
-  std::ofstream file = platform::files::open_temp_for_write(path, std::ios::binary);
-  if (!file.is_open())
-    return false;
-  file << text;
-  file.close();
-  return platform::files::finalize_temp(path);
+  return platform::files::write_file_with_backup(path, {bytes_of(text)});
 }
 
 TEST(SafeFile, FirstWriteMakesNoBackupAndSecondKeepsThePrevious) {
@@ -72,15 +71,126 @@ TEST(SafeFile, LeftoverTemporariesOfInterruptedWritesAreRemoved) {
   EXPECT_EQ(platform::files::remove_leftover_temporaries(folder / "missing"), 0u);
 }
 
+// The sweep takes leftover links and FIFOs too: a link goes itself, never what it
+// names, and nothing outside the swept folder or below it changes.
+TEST(SafeFile, TheSweepRemovesLeftoverLinksAndFifosWithoutFollowingThem) {
+  TempFolder scratch;
+  const fs::path folder = scratch / "user", outside = scratch / "outside";
+  fs::create_directories(folder / "sub");
+  fs::create_directories(outside / "kept folder.temp");
+  std::ofstream(outside / "victim.temp") << "keep";
+  std::ofstream(outside / "kept folder.temp" / "inside.temp") << "keep";
+  std::ofstream(folder / "sub" / "deeper.temp") << "not swept";
+  std::ofstream(folder / "torn.temp") << "torn";
+  fs::create_symlink(outside / "victim.temp", folder / "to a file.temp");
+  fs::create_symlink(outside / "missing", folder / "dangling.temp");
+  fs::create_directory_symlink(outside / "kept folder.temp", folder / "to a folder.temp");
+  ASSERT_EQ(::mkfifo((folder / "pipe.temp").c_str(), 0600), 0);
+  fs::create_directories(folder / "a folder.temp" / "inside");
+  EXPECT_EQ(platform::files::remove_leftover_temporaries(folder), 5u);
+  for (const char* name : {"torn.temp", "to a file.temp", "dangling.temp", "to a folder.temp", "pipe.temp"})
+    EXPECT_EQ(fs::symlink_status(folder / name).type(), fs::file_type::not_found) << name;
+  EXPECT_TRUE(fs::is_directory(folder / "a folder.temp" / "inside"));
+  EXPECT_EQ(read_text(folder / "sub" / "deeper.temp"), "not swept");
+  EXPECT_EQ(read_text(outside / "victim.temp"), "keep");
+  EXPECT_EQ(read_text(outside / "kept folder.temp" / "inside.temp"), "keep");
+  EXPECT_FALSE(fs::exists(outside / "missing"));
+}
+
+// Whatever stands at a temporary's name, a write by rename neither waits on it nor
+// writes through it: a leftover file, a link (to a file outside the saved file's folder,
+// or to nothing) or a FIFO is removed unfollowed and the new file takes the name; only a
+// folder there stops the write, which says so and leaves the folder as it was. Each
+// case runs in a child with a deadline, so that a write held up (by a FIFO's open)
+// fails its case instead of holding the run.
+TEST(SafeFile, WhatStandsAtTheTemporaryNameNeitherHoldsUpNorRedirectsTheWrite) {
+  struct Standing {
+    const char* name;
+    std::function<void(const fs::path& at, const fs::path& outside)> make;
+    bool written;  // whether the write goes through
+  };
+  const std::vector<Standing> standing = {
+      {"nothing", [](const fs::path&, const fs::path&) {}, true},
+      {"a leftover file", [](const fs::path& at, const fs::path&) { std::ofstream(at) << "torn"; }, true},
+      {"a link to a file outside",
+       [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "victim", at); }, true},
+      {"a dangling link",
+       [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "missing", at); }, true},
+      {"a FIFO", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, true},
+      {"a folder",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directories(at / "inside");
+         std::ofstream(at / "inside" / "kept") << "kept";
+       },
+       false},
+  };
+  using Writer = bool (*)(const fs::path&, std::initializer_list<std::span<const uint8_t>>, std::string*);
+  struct Temporary {
+    const char* writer_name;
+    Writer write;
+    const char* name;  // the temporary, beside the saved file "save"
+  };
+  const Temporary temporaries[] = {
+      {"replace_file", platform::files::replace_file, "save.temp"},
+      {"write_file_with_backup", platform::files::write_file_with_backup, "save.temp"},
+      {"write_file_with_backup", platform::files::write_file_with_backup, "save.bak.temp"}};
+  for (const Temporary& temporary : temporaries) {
+    for (const Standing& c : standing) {
+      SCOPED_TRACE(std::string(temporary.writer_name) + " with " + c.name + " at " + temporary.name);
+      TempFolder scratch;
+      const fs::path target = scratch / "target", outside = scratch / "outside";
+      fs::create_directories(target);
+      fs::create_directories(outside);
+      std::ofstream(outside / "victim") << "keep";
+      std::ofstream(target / "save") << "old";
+      const fs::path at = target / temporary.name;
+      c.make(at, outside);
+      const bool backs_up = temporary.write == platform::files::write_file_with_backup;
+      const platform::testing::ChildResult child = platform::testing::run_in_child(
+          [&] {
+            std::string why;
+            const bool written = temporary.write(target / "save", {bytes_of("new")}, &why);
+            EXPECT_EQ(written, c.written) << why;
+            if (!written) {  // the failure names the temporary and the system's reason
+              EXPECT_EQ(why, "Could not create " + at.string() + ": Is a directory");
+            }
+          },
+          std::chrono::seconds(60));
+      ASSERT_FALSE(child.timed_out) << "the write is held up";
+      EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
+      EXPECT_EQ(read_text(outside / "victim"), "keep");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "missing")));
+      EXPECT_EQ(fs::symlink_status(target / "save").type(), fs::file_type::regular);
+      EXPECT_EQ(read_text(target / "save"), c.written ? "new" : "old");
+      const auto vacant = [](const fs::path& name) { return !fs::exists(fs::symlink_status(name)); };
+      if (c.written) {
+        EXPECT_TRUE(vacant(at));
+      } else {
+        EXPECT_EQ(read_text(at / "inside" / "kept"), "kept");
+      }
+      if (at != target / "save.temp") {
+        EXPECT_TRUE(vacant(target / "save.temp")) << "the write's own temporary is left";
+      }
+      if (backs_up) {
+        // The backup is the old file exactly when the new one took the name.
+        EXPECT_EQ(fs::symlink_status(target / "save.bak").type(),
+                  c.written ? fs::file_type::regular : fs::file_type::not_found);
+        if (c.written) {
+          EXPECT_EQ(read_text(target / "save.bak"), "old");
+        }
+      }
+    }
+  }
+}
+
 TEST(SafeFile, AFailedFinalizeKeepsTheTemporaryAndTheFile) {
   TempFolder folder;
   const fs::path path = folder / "save.bin";
   ASSERT_TRUE(write_safely(path, "old"));
   // A folder under the backup's temporary name: the backup cannot be made.
   fs::create_directories(platform::files::temp_path(platform::files::backup_path(path)) / "inside");
-  std::ofstream file = platform::files::open_temp_for_write(path, std::ios::binary);
-  file << "new";
-  file.close();
+  ASSERT_TRUE(platform::files::write_new_file(platform::files::temp_path(path), {bytes_of("new")},
+                                              platform::files::Flush::kToDisk));
   EXPECT_FALSE(platform::files::finalize_temp(path));
   EXPECT_EQ(read_text(platform::files::temp_path(path)), "new");
   EXPECT_EQ(read_text(path), "old");
@@ -212,11 +322,8 @@ TEST(SafeFile, KillsDuringWritesLeaveWholeFilesAndWholeBackups) {
       40, 15, std::chrono::milliseconds(2), std::chrono::milliseconds(31),
       [&] {
         for (uint32_t generation = first_generation;; ++generation) {
-          std::ofstream file = platform::files::open_temp_for_write(path, std::ios::binary);
           const std::string content(kSize, static_cast<char>('a' + generation % 26));
-          file << content;
-          file.close();
-          platform::files::finalize_temp(path);
+          platform::files::write_file_with_backup(path, {bytes_of(content)});
         }
       },
       [&](int round) {

@@ -1,11 +1,6 @@
 #include "vyre/textures/database_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -17,48 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool fail(const char* what, const fs::path& path, int error) {
-  fprintf(stderr, "%s %s: %s\n", what, path.c_str(), strerror(error));
-  return false;
-}
-
-// Writes the bytes and waits until they are on the disk.
-bool writeDurably(const fs::path& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0)
-    return fail("Cannot create", path, errno);
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t step = ::write(fd, text.data() + written, text.size() - written);
-    if (step < 0 && errno == EINTR)
-      continue;
-    if (step <= 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail("Cannot write", path, error);
-    }
-    written += static_cast<size_t>(step);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return fail("Cannot flush", path, error);
-  }
-  if (::close(fd) != 0)
-    return fail("Cannot close", path, errno);
-  return true;
-}
-
 // The names beside the file "vyre.json" names: itself, or the file its links end at.
 fs::path besideDatabase(const fs::path& database, const char* suffix) { return fs::path(database.native() + suffix); }
-
-void syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
 
 }  // namespace
 
@@ -84,9 +39,10 @@ bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
   std::ostringstream text;
   if (!writeDatabaseJson(database, text))
     return false;
-  if (!writeDurably(temporaryPath, text.str())) {
-    std::error_code ignored;
-    fs::remove(temporaryPath, ignored);
+  const std::string bytes = text.str();
+  if (!platform::files::write_new_file(temporaryPath, {{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}},
+                                       platform::files::Flush::kToDisk, &why)) {
+    fprintf(stderr, "Could not save the pack database: %s\n", why.c_str());
     return false;
   }
   std::error_code error;
@@ -115,12 +71,10 @@ bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
       return false;
     }
   }
-  fs::rename(temporaryPath, databasePath, error);
-  if (error) {
-    fprintf(stderr, "%s\n", error.message().c_str());
+  if (!platform::files::rename_durably(temporaryPath, databasePath, &why)) {
+    fprintf(stderr, "Could not save the pack database: %s\n", why.c_str());
     return false;
   }
-  syncFolder(databasePath.parent_path());
   return true;
 }
 

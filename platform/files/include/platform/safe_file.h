@@ -7,6 +7,12 @@
 // crash nor a power cut leaves a torn or empty file under either name. Readers fall
 // back to the ".bak" copy.
 //
+// A temporary is always a new file: whatever stands at its name (a file an interrupted
+// write left, a symbolic link, a FIFO) is removed first without being followed, and the
+// file is then created exclusively and never through a link, so that nothing there can
+// hold a write up or carry its bytes elsewhere. A folder at a temporary's name is
+// never removed: the write fails and says so.
+//
 // A name that is a symbolic link (or a chain of them) is written through: the file the
 // last link names is the one replaced, its temporary and its backup lie beside it, and
 // the links stay links. A name that exists and is not a regular file (a folder, a FIFO,
@@ -34,12 +40,26 @@ std::optional<std::filesystem::path> rename_target(const std::filesystem::path& 
 std::filesystem::path temp_path(const std::filesystem::path& path);
 std::filesystem::path backup_path(const std::filesystem::path& path);
 
-// A closed stream when `path` is refused (see rename_target).
-std::ofstream open_temp_for_write(const std::filesystem::path& path, std::ios::openmode mode);
-// Copies the old file (if any) to ".bak", then renames ".temp" over the file. False
-// when either step fails; the file then still holds its previous content, ".temp" is
-// kept, and `why` (when given) receives what failed: the step, the path and the
-// system's reason.
+// Whether a new file's bytes are forced to the disk before the write returns.
+enum class Flush { kToDisk, kNo };
+
+// Writes the parts one after another to a new file named `temporary` (see above:
+// what stands at the name is removed unfollowed, the file is created exclusively, a
+// folder there is refused). False, with `why` saying what failed, the path and the
+// system's reason, when any step fails; the name then holds nothing this wrote. Every
+// temporary of a write by rename is made here, whatever its name.
+bool write_new_file(const std::filesystem::path& temporary, std::initializer_list<std::span<const uint8_t>> parts,
+                    Flush flush, std::string* why = nullptr);
+
+// Puts the finished file `from` in place of `to` in one rename, which reaches the disk
+// before this returns. False, with `why` saying so, when the rename or the folder's
+// flush fails.
+bool rename_durably(const std::filesystem::path& from, const std::filesystem::path& to, std::string* why = nullptr);
+
+// Copies the old file (if any) to ".bak", then renames ".temp" (a finished file, as
+// write_new_file leaves it) over the file. False when either step fails; the file then
+// still holds its previous content, ".temp" is kept, and `why` (when given) receives
+// what failed: the step, the path and the system's reason.
 bool finalize_temp(const std::filesystem::path& path, std::string* why = nullptr);
 // Writes the parts one after another to ".temp" and renames that over the file, so the
 // name holds either the old or the new content; no ".bak" copy is kept. On failure
@@ -51,9 +71,10 @@ bool replace_file(const std::filesystem::path& path, std::initializer_list<std::
 // `why` says what failed.
 bool write_file_with_backup(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts,
                             std::string* why = nullptr);
-// Removes what interrupted writes left in `folder` (not below it): files named
-// "<name>.temp", as every safe write names its temporary. A state's is 64 MiB.
-// Returns how many were removed.
+// Removes what interrupted writes left in `folder` (not below it): entries named
+// "<name>.temp", as every safe write names its temporary, that are files, symbolic
+// links (removed themselves, never what they name) or FIFOs; a folder of that name is
+// left alone. A state's temporary is 64 MiB. Returns how many were removed.
 size_t remove_leftover_temporaries(const std::filesystem::path& folder);
 // The file when it is a regular file that opens, else its ".bak" copy when that is one.
 std::ifstream open_with_backup_fallback(const std::filesystem::path& path, std::ios::openmode mode);
