@@ -252,7 +252,8 @@ struct Road {
   // as the partner's first move begins and once it has ended.
   int32_t player_hp_before = -1, player_hp_after = -1;
   int32_t enemy_hp_before_partner = -1, enemy_hp_after_partner = -1;
-  std::atomic<bool> losing{false};  // the defeat's road: the player stands at low HP
+  std::atomic<bool> losing{false};  // the defeat's road's first battle: the player stands at low HP
+  std::atomic<int> battles{0};      // the battles the road has come to
   // The file menu's errand under way before the road's file starts (file_menu_copy_and_delete).
   std::atomic<const guest::testing::road::FileErrand*> file_errand{nullptr};
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, back
@@ -406,15 +407,17 @@ void note_battle_state(uint8_t* rdram) {
   std::lock_guard lock(road.battle_mutex);
   if (road.battle_states.empty() || road.battle_states.back() != state)
     road.battle_states.push_back(state);
-  // The enemy's HP as the player's move begins, and once its hit has landed.
+  // The enemy's HP as the player's move begins, and once its hit has landed: the hit's
+  // damage and the command's result as the HP drops (the battle record keeps the last
+  // battle's until the first hit of the next).
   const BattleRecord battle = battle_record(rdram);
   const BattleActor enemy(rdram, battle.enemy_actors(0));
   Road::Hit& hit = road.hit;
   if (state == kBattleStatePlayerMove && hit.hp_before < 0 && enemy)
     hit.hp_before = enemy.hp();
-  if (state == kBattleStatePlayerMove && hit.damage == 0 && battle.hit_damage() > 0 && enemy) {
+  if (state == kBattleStatePlayerMove && hit.damage == 0 && enemy && enemy.hp() < hit.hp_before) {
     hit.damage = battle.hit_damage();
-    hit.hp_after = enemy ? enemy.hp().get() : -1;
+    hit.hp_after = enemy.hp();
     hit.command_result = battle.action_result();
   }
   if (state == kBattleStatePartnerMove && road.enemy_hp_before_partner < 0 && enemy)
@@ -425,6 +428,15 @@ void note_battle_state(uint8_t* rdram) {
     road.player_hp_before = player_stats(rdram).hp();
   if (state != kBattleStateEnemyMove && road.player_hp_before >= 0 && road.player_hp_after < 0)
     road.player_hp_after = player_stats(rdram).hp();
+}
+
+// Before another battle: what the last one was seen to do is forgotten.
+void forget_the_last_battle() {
+  std::lock_guard lock(road.battle_mutex);
+  road.battle_states.clear();
+  road.hit = {};
+  road.player_hp_before = road.player_hp_after = -1;
+  road.enemy_hp_before_partner = road.enemy_hp_after_partner = -1;
 }
 
 Road::Hit hit_seen() {
@@ -799,8 +811,9 @@ const Probe* off_colour(const std::vector<Probe>& probes) {
 }
 
 // Writes the last presented picture as road_pictures/<road>_<name>.png in the working
-// folder, <road> naming the road's end, so that a stop's picture can be looked at; the
-// caller holds the road's mutex.
+// folder, <road> naming the road's end (and <road>_next_<name>.png in a battle after the
+// road's first), so that a stop's picture can be looked at; the caller holds the road's
+// mutex.
 void keep_picture(const char* name) {
   constexpr const char* kRoads[] = {"pause", "encounter", "defeat", "demo"};
   const std::filesystem::path folder = "road_pictures";
@@ -813,8 +826,9 @@ void keep_picture(const char* name) {
     rgba[at + 2] = road.bgra[at];
     rgba[at + 3] = 255;
   }
-  const std::string file =
-      (folder / (std::string(kRoads[static_cast<int>(road.end)]) + "_" + name + ".png")).string();
+  const std::string file = (folder / (std::string(kRoads[static_cast<int>(road.end)]) +
+                                      (road.battles > 1 ? "_next_" : "_") + name + ".png"))
+                               .string();
   EXPECT_NE(stbi_write_png(file.c_str(), kOutputWidth, kOutputHeight, 4, rgba.data(), kOutputWidth * 4), 0)
       << "the picture of " << name << " could not be written";
 }
@@ -1289,12 +1303,12 @@ BattleStartSeen battle_start_seen(uint8_t* rdram) {
 // The defeat: the enemy's hit leaves the player without HP, and the battle is lost; the
 // end of the battle then hands the player to the map change, which takes it to the
 // defeat's map (the battle code's, the road's room), whose field runs with its floor on
-// the picture.
-void defeat_stops() {
+// the picture, the player's HP and FP restored to their most.
+bool defeat_stops() {
   const Stop defeat{"the defeat", call::state_step_battle.address,
                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}};
   if (!wait_for_stop(defeat))
-    return;
+    return false;
   road.choosing = false;
   EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStatePlayerMove, kBattleStateEnemyMove, kBattleStateDefeat}))
       << "the battle's states in order; " << where(road.rdram.load());
@@ -1309,17 +1323,24 @@ void defeat_stops() {
                    call::state_step_field.address,
                    [](uint8_t* rdram) { return game_status(rdram).in_battle() == kContextField; },
                    {{190, 150, floor}, {130, 185, floor}, {160, 40, kBlack}}};
-  if (!wait_for_stop(field))
-    return;
+  const bool reached = wait_for_stop(field);
+  road.standing = false;
+  if (!reached)
+    return false;
   namespace road_data = guest::testing::road;
   uint8_t* rdram = road.rdram.load();
   const GameStatusRecord status = game_status(rdram);
   EXPECT_EQ(status.area(), road_data::kRoadArea) << "not the defeat's map";
   EXPECT_EQ(status.room(), road_data::kRoadRoom) << "not the defeat's map";
   EXPECT_EQ(status.entry(), 0);
+  const PlayerStatsRecord stats = player_stats(rdram);
+  EXPECT_EQ(stats.hp(), stats.max_hp()) << "the player's HP is not restored after the defeat";
+  EXPECT_EQ(stats.fp(), stats.max_fp()) << "the player's FP is not restored after the defeat";
+  EXPECT_GT(stats.hp(), road_data::kBattleEnemyPower) << "the player could not stand one hit of the enemy";
   std::lock_guard lock(road.modes_mutex);
   const std::vector<int32_t> modes(road.modes_entered.begin(), road.modes_entered.end());
   EXPECT_TRUE(in_order(modes, {9, 5, 4})) << "not the end of the battle, the map change and then the field";
+  return !::testing::Test::HasFailure();
 }
 
 // The hit's stars, number and burst, and the battle's song: the counted fan's and the
@@ -1558,7 +1579,7 @@ bool partner_turn_stop() {
 // The battle: the encounter's battle comes in with the battle code, loads its area's
 // overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
 // and the player, and after the fade in from black begins the first turn.
-void battle_stops() {
+bool battle_stops() {
   namespace road_data = guest::testing::road;
   BattleStartSeen seen;
   const Stop start{"the battle's first turn",
@@ -1571,16 +1592,14 @@ void battle_stops() {
                    },
                    {}};
   if (!wait_for_stop(start))
-    return;
+    return false;
   // The player wears the road's jump badge in battle (a new file's player wears none), so
   // that its jump command lists the plain jump and the badge's.
   player_stats(road.rdram.load()).equipped_badges(0) = static_cast<int16_t>(road_data::kRoadJumpBadge);
   // The defeat's road: the player has no more HP than the enemy's hit takes, and lets
   // the jump's command pass.
-  if (road.end == Road::End::Defeat) {
-    road.losing = true;
+  if (road.losing)
     player_stats(road.rdram.load()).hp() = static_cast<int8_t>(road_data::kBattleEnemyPower);
-  }
   const std::vector<int32_t> states = battle_states_seen();
   EXPECT_EQ(states, (std::vector<int32_t>{0, kBattleStateNormalStart, kBattleStateBeginTurn}))
       << "the battle's states in order; " << where(road.rdram.load());
@@ -1610,23 +1629,21 @@ void battle_stops() {
     return true;
   };
   if (!wait_for_stop(menu))
-    return;
+    return false;
   EXPECT_TRUE(partner) << "the partner who joined in the room is not in the battle";
   road.choosing = true;
   if (!moves_menu_stop())
-    return;
-  if (road.end == Road::End::Defeat) {
-    defeat_stops();
-    return;
-  }
+    return false;
+  if (road.losing)
+    return defeat_stops();
   if (!target_and_command_stops())
-    return;
+    return false;
   // The jump's action command is timed with A, and the hit lands: the jump's power and
   // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
   // the player; the player's next jump leaves the enemy without HP, its event script
   // dismisses it, and the battle is won.
   if (!hit_effects_stop(road_data::kJumpPower + 1) || !partner_turn_stop())
-    return;
+    return false;
   // The victory: the player in its own colour. The enemy's hit flashed the player white
   // for one drawn picture; where the renderer falls behind, the game drops drawings but
   // not steps, so that picture may come as late as the victory, and the next one shows
@@ -1643,7 +1660,7 @@ void battle_stops() {
   const bool won = wait_for_stop(victory);
   road.choosing = false;
   if (!won)
-    return;
+    return false;
   EXPECT_FALSE(victory.probes.empty()) << "no player actor at the victory";
   const Road::Hit hit = hit_seen();
   EXPECT_EQ(hit.command_result, 1) << "the jump's action command did not succeed";
@@ -1675,29 +1692,37 @@ void battle_stops() {
                   },
                   {{130, 150, floor}}};
   if (!steady_stop(back))
-    return;
+    return false;
   uint8_t* rdram = road.rdram.load();
   EXPECT_FALSE(find_npc_by_id_or_null(rdram, road_data::kTalkerId).is_null()) << "the talker went with the enemy";
   EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
+  return !::testing::Test::HasFailure();
 }
 
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
-// starts that enemy's battle: the game switches to the battle's mode, and the battle's
-// stops follow.
-void encounter_stop() {
+// starts that enemy's battle: the game switches to the battle's mode, whose first step,
+// its init run, waits to stop drawing; and the battle's stops follow, each battle read
+// afresh. (The stop holds the step, not the init: a held init would not run, and the mode
+// would go on with the state the last battle left.) The battle is lost where the road is
+// losing, and otherwise won.
+bool encounter_stop() {
+  forget_the_last_battle();
+  road.battles += 1;
   const Stop stop{"the encounter",
-                  call::state_init_battle.address,
+                  call::state_step_battle.address,
                   [](uint8_t* rdram) {
                     const EncounterStatusRecord status = encounter_status(rdram);
                     return status.current_enemy_record().npc_id() == guest::testing::road::kEnemyId &&
-                           data::current_battle_id(rdram) == guest::testing::road::kEnemyBattle;
+                           data::current_battle_id(rdram) == guest::testing::road::kEnemyBattle &&
+                           data::battle_state_byte(rdram) == kBattleWaiting;
                   },
                   {}};
   if (!wait_for_stop(stop))
-    return;
-  road.pressing_on = road.end == Road::End::Encounter;
-  battle_stops();
+    return false;
+  road.pressing_on = !road.losing;
+  const bool ended = battle_stops();
   road.pressing_on = false;
+  return ended;
 }
 
 // The title screen waiting for a press: the logo, the text and the background's two
@@ -2516,7 +2541,13 @@ void drive_road() {
   if (!room_look_stop() || !npc_stop() || !player_stop() || !partner_stop())
     return;
   if (road.end == Road::End::Encounter || road.end == Road::End::Defeat) {
-    encounter_stop();
+    // The defeat's road loses the enemy's battle, and in the defeat's map plays on into
+    // the enemy's next battle, which it wins as the encounter's road does.
+    road.losing = road.end == Road::End::Defeat;
+    if (encounter_stop() && road.end == Road::End::Defeat) {
+      road.losing = false;
+      encounter_stop();
+    }
     return;
   }
   if (!the_message())
@@ -2628,9 +2659,10 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_roa
 // to the battle's first turn.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
 
-// The same road into the enemy's battle, which the player, at low HP, loses; on this road
-// the file menu also copies the new file onto the second slot twice and deletes the copy
-// before the file starts.
+// The same road into the enemy's battle, which the player, at low HP, loses; the player,
+// its HP and FP restored on the defeat's map, then runs into the enemy again and wins its
+// battle. On this road the file menu also copies the new file onto the second slot twice
+// and deletes the copy before the file starts.
 TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
 
 // The road into the file menu, back to the title with B, through the intro the title's
