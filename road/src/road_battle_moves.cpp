@@ -1,7 +1,9 @@
 #include "road/road_battle_moves.h"
 
-#include <stdexcept>
+#include <iterator>
 
+#include "battle_core/battle_menu_states.h"
+#include "data/battle_menus.h"
 #include "game_data/move_table.h"
 #include "road/road_battle_hud.h"
 #include "road_scratch.h"
@@ -10,13 +12,42 @@ namespace guest::testing::road {
 
 namespace {
 
-// The road's battle texts: each move's name and description, then the badge's.
-constexpr int32_t kBattleTexts = 3;
-constexpr int32_t kPlainJumpNameMessage = message_id(kBattleTexts, 0),
-                  kPlainJumpDescMessage = message_id(kBattleTexts, 1),
-                  kBadgeJumpNameMessage = message_id(kBattleTexts, 2),
-                  kBadgeJumpDescMessage = message_id(kBattleTexts, 3), kBadgeNameMessage = message_id(kBattleTexts, 4),
-                  kBadgeDescMessage = message_id(kBattleTexts, 5);
+// A move of the road's battles: its name and description, its costs, the battle command
+// that lists it (its category) and whether its target choice opens an action hint.
+struct RoadMove {
+  int32_t id;
+  const char* name;
+  const char* description;
+  int8_t fp = 0, bp = 0;
+  int8_t category = 0;
+  bool hint = true;
+};
+// The partner's first move at its three levels, then its other three moves; none asks
+// for an action hint.
+constexpr int32_t kPartnerMoves = game::kPartnerMovesPerPartner;
+constexpr int32_t kPartnerMovesFrom = game::kPartnerFirstMoveBase + game::kPartnerMovesPerPartner * kRoadPartner;
+static_assert(kPartnerFirstMove == kPartnerMovesFrom && kPartnerSecondMove == kPartnerMovesFrom + 3);
+constexpr RoadMove kMoves[] = {
+    {kPlainJumpMove, "Jump", "Jumps on an enemy.", 0, 0, game::kFirstGearCategory},
+    {kBadgeJumpMove, "Stomp Jump", "Stomps an enemy for 1 FP.", kBadgeJumpFpCost, kBadgeJumpBpCost,
+     game::kFirstGearCategory},
+    {kItemUseMove, "Use Item", "Uses an item from the bag."},
+    {kPartnerMovesFrom, "Shell Dash", "Dashes into an enemy.", 0, 0, 0, false},
+    {kPartnerMovesFrom + 1, "Shell Dash", "Dashes into an enemy, harder.", 0, 0, 0, false},
+    {kPartnerMovesFrom + 2, "Shell Dash", "Dashes into an enemy, hardest.", 0, 0, 0, false},
+    {kPartnerMovesFrom + 3, "Dive", "Dives on an enemy from above.", 0, 0, 0, false},
+    {kPartnerMovesFrom + 4, "Spin Ward", "Spins to ward off the next hit.", 0, 0, 0, false},
+    {kPartnerMovesFrom + 5, "Rally", "Cheers the player on.", 0, 0, 0, false},
+};
+static_assert(std::size(kMoves) == 3 + kPartnerMoves);
+
+// The road's battle texts: each move's name and description in the table's order, then
+// the badge's.
+constexpr uint16_t kBattleTexts = 3;
+constexpr int32_t move_name_message(size_t row) { return message_id(kBattleTexts, static_cast<uint16_t>(2 * row)); }
+constexpr int32_t move_desc_message(size_t row) { return message_id(kBattleTexts, static_cast<uint16_t>(2 * row + 1)); }
+constexpr int32_t kBadgeNameMessage = move_name_message(std::size(kMoves)),
+                  kBadgeDescMessage = move_desc_message(std::size(kMoves));
 constexpr const char* kBadgeName = "Stomp Badge";
 constexpr const char* kBadgeDescription = "Adds the Stomp Jump.";
 // The battle menus' texts: the standard moves list's header, the one the list draws.
@@ -28,14 +59,34 @@ Bytes text(const char* glyphs) {
   return codes;
 }
 
+const RoadMove* road_move(int32_t move) {
+  for (const RoadMove& m : kMoves) {
+    if (m.id == move)
+      return &m;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
+std::string_view battle_move_name(int32_t move) {
+  const RoadMove* m = road_move(move);
+  return m != nullptr ? m->name : "";
+}
+
+std::string_view battle_move_description(int32_t move) {
+  const RoadMove* m = road_move(move);
+  return m != nullptr ? m->description : "";
+}
+
 std::vector<MessageText> battle_move_texts() {
-  std::vector<MessageText> texts = {
-      {kPlainJumpNameMessage, text(kPlainJumpName)}, {kPlainJumpDescMessage, text(kPlainJumpDescription)},
-      {kBadgeJumpNameMessage, text(kBadgeJumpName)}, {kBadgeJumpDescMessage, text(kBadgeJumpDescription)},
-      {kBadgeNameMessage, text(kBadgeName)},         {kBadgeDescMessage, text(kBadgeDescription)},
-  };
+  std::vector<MessageText> texts;
+  for (size_t row = 0; row < std::size(kMoves); ++row) {
+    texts.push_back({move_name_message(row), text(kMoves[row].name)});
+    texts.push_back({move_desc_message(row), text(kMoves[row].description)});
+  }
+  texts.push_back({kBadgeNameMessage, text(kBadgeName)});
+  texts.push_back({kBadgeDescMessage, text(kBadgeDescription)});
   // A section's texts run from index 0 without a gap: the battle menus' texts before the
   // header are empty.
   for (uint16_t i = 0; i < kMovesHeaderIndex; ++i)
@@ -49,8 +100,8 @@ void add_battle_move_items(ItemTable& items) {
   items.icons.push_back({kPlainJumpIconScript, kPlainJumpIconScript});
   const int16_t badge_icon = static_cast<int16_t>(items.icons.size());
   items.icons.push_back({kBadgeJumpIconScript, kBadgeJumpIconScript});
-  // The jump list's first entry names the item of every gear list's first entry as its
-  // source: its icon is the plain jump's.
+  // The jump list's and the item command list's first entries name the same item as their
+  // source: their icon is the plain jump's.
   const size_t base = game::kGearBaseBadge;
   if (items.items.size() <= base)
     items.items.resize(base + 1);
@@ -65,21 +116,20 @@ void add_battle_move_items(ItemTable& items) {
 }
 
 void put_battle_moves(CartridgeWriter& writer) {
-  const struct {
-    int32_t move, name, description;
-    int8_t fp, bp;
-  } moves[] = {{kPlainJumpMove, kPlainJumpNameMessage, kPlainJumpDescMessage, 0, 0},
-               {kBadgeJumpMove, kBadgeJumpNameMessage, kBadgeJumpDescMessage, kBadgeJumpFpCost, kBadgeJumpBpCost}};
   Scratch scratch;
-  for (const auto& m : moves) {
-    const game::MoveRecord record = game::move_table(scratch.rdram(), m.move);
-    record.name_msg() = static_cast<uint32_t>(m.name);
-    record.battle_desc_msg() = static_cast<uint32_t>(m.description);
-    record.category() = game::kFirstGearCategory;
+  for (size_t row = 0; row < std::size(kMoves); ++row) {
+    const RoadMove& m = kMoves[row];
+    const game::MoveRecord record = game::move_table(scratch.rdram(), m.id);
+    record.name_msg() = static_cast<uint32_t>(move_name_message(row));
+    record.battle_desc_msg() = static_cast<uint32_t>(move_desc_message(row));
+    record.category() = m.category;
     record.fp_cost() = m.fp;
     record.bp_cost() = m.bp;
+    record.hint_popup() = m.hint ? 0 : -1;
     writer.put_section_data(0, record.address(), scratch.bytes(record.address(), record.address() + record.kSize));
   }
+  writer.put_section_word(game::kBattleMenuSection.value, data::kItemCommandFirstMove,
+                          static_cast<uint32_t>(kItemUseMove));
 }
 
 }  // namespace guest::testing::road

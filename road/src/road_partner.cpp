@@ -5,7 +5,6 @@
 #include "calls/partners.h"
 #include "calls/script_api.h"
 #include "data/partners.h"
-#include "game_data/move_table.h"
 #include "guest/resident_sections.h"
 #include "guest/section_table.h"
 #include "partners/vovedizez.h"
@@ -32,7 +31,6 @@ constexpr addr_t kScriptsEnd = data::vovedizez_whirl_record.address;
 // The whirl record, among the overlay's state words past its section.
 constexpr addr_t kWhirlRecord = 0x802BDF40;
 constexpr double kWhirlStepIncrement = 0.5;
-constexpr int32_t kFirstPartnerMove = 0x7D, kPartnerMoves = 6;
 
 CodeSegment field_overlay() {
   const CodeSectionRow& row = code_section_rows()[game::kVovedizezSection.value];
@@ -91,13 +89,6 @@ void put_field_overlay(CartridgeWriter& writer) {
     anims.animation(a) = kPartnerAnim;
   writer.put_section_data(guest::kSection1.value, anims.address(),
                           scratch.bytes(anims.address(), anims.address() + game::PartnerAnimRow::kSize));
-  // The partner's moves in battle (six a partner, from 0x7D) have no action command: the
-  // target choice opens no action hint for them.
-  for (int32_t m = 0; m < kPartnerMoves; ++m) {
-    const game::MoveRecord move = game::move_table(scratch.rdram(), kFirstPartnerMove + 6 * kRoadPartner + m);
-    move.hint_popup() = -1;
-    writer.put_section_data(0, move.address(), scratch.bytes(move.address(), move.address() + game::MoveRecord::kSize));
-  }
   const game::PartnerDescriptor d = game::partner_descriptor_table(scratch.rdram(), kRoadPartner);
   d.rom_start() = overlay.rom_start;
   d.rom_end() = overlay.rom_end;

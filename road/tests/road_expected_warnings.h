@@ -20,8 +20,8 @@ namespace game::road_warnings {
 inline constexpr std::string_view kExpected[] = {
     "[WARN] Section table: * names * overlays where the table has * sections (* to *); they stay unbound",
     "[WARN] Cartridge DMA of * to * matches no bound code section (section * at * has no cartridge range)",
-    "[WARN] game mode 6, which follows a lost battle, has no functions; the end of the battle and the map change "
-    "(game modes 9 and 5) take the player to the defeat's map",
+    "[WARN] game mode 6, which follows a lost battle, has no functions; the player's HP and FP are restored, and "
+    "the end of the battle and the map change (game modes 9 and 5) take the player to the defeat's map",
 };
 
 inline constexpr std::string_view kWarningMarks[] = {"[WARN]", "Display list ", "the thread stops here",

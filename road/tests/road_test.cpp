@@ -37,6 +37,7 @@
 #include "battle_core/battle_camera.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/moves_submenu.h"
+#include "battle_menus/player_menu.h"
 #include "boot_core/boot.h"
 #include "boot_core/camera.h"
 #include "calls/battle_actors.h"
@@ -211,8 +212,8 @@ struct Road {
   std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
   std::atomic<bool> answering{false};    // A, in every second frame, for the message
   std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
-  // What the pause pages' stops press in the menu (in every second frame) and where they
-  // hold the stick (full tilt 1, right and up positive).
+  // What the pause pages' and the battle menus' stops press in the menu (in every second
+  // frame) and where they hold the stick (full tilt 1, right and up positive).
   std::atomic<uint16_t> menu_buttons{0};
   std::atomic<float> menu_x{0}, menu_y{0};
   std::atomic<bool> choosing{false};     // A, in every second frame, in the battle's menus
@@ -252,7 +253,8 @@ struct Road {
   // as the partner's first move begins and once it has ended.
   int32_t player_hp_before = -1, player_hp_after = -1;
   int32_t enemy_hp_before_partner = -1, enemy_hp_after_partner = -1;
-  std::atomic<bool> losing{false};  // the defeat's road: the player stands at low HP
+  std::atomic<bool> losing{false};  // the defeat's road's first battle: the player stands at low HP
+  std::atomic<int> battles{0};      // the battles the road has come to
   // The file menu's errand under way before the road's file starts (file_menu_copy_and_delete).
   std::atomic<const guest::testing::road::FileErrand*> file_errand{nullptr};
   // Where the road ends: at the pause menu, or, with the walk going on past the NPC, back
@@ -406,15 +408,17 @@ void note_battle_state(uint8_t* rdram) {
   std::lock_guard lock(road.battle_mutex);
   if (road.battle_states.empty() || road.battle_states.back() != state)
     road.battle_states.push_back(state);
-  // The enemy's HP as the player's move begins, and once its hit has landed.
+  // The enemy's HP as the player's move begins, and once its hit has landed: the hit's
+  // damage and the command's result as the HP drops (the battle record keeps the last
+  // battle's until the first hit of the next).
   const BattleRecord battle = battle_record(rdram);
   const BattleActor enemy(rdram, battle.enemy_actors(0));
   Road::Hit& hit = road.hit;
   if (state == kBattleStatePlayerMove && hit.hp_before < 0 && enemy)
     hit.hp_before = enemy.hp();
-  if (state == kBattleStatePlayerMove && hit.damage == 0 && battle.hit_damage() > 0 && enemy) {
+  if (state == kBattleStatePlayerMove && hit.damage == 0 && enemy && enemy.hp() < hit.hp_before) {
     hit.damage = battle.hit_damage();
-    hit.hp_after = enemy ? enemy.hp().get() : -1;
+    hit.hp_after = enemy.hp();
     hit.command_result = battle.action_result();
   }
   if (state == kBattleStatePartnerMove && road.enemy_hp_before_partner < 0 && enemy)
@@ -425,6 +429,15 @@ void note_battle_state(uint8_t* rdram) {
     road.player_hp_before = player_stats(rdram).hp();
   if (state != kBattleStateEnemyMove && road.player_hp_before >= 0 && road.player_hp_after < 0)
     road.player_hp_after = player_stats(rdram).hp();
+}
+
+// Before another battle: what the last one was seen to do is forgotten.
+void forget_the_last_battle() {
+  std::lock_guard lock(road.battle_mutex);
+  road.battle_states.clear();
+  road.hit = {};
+  road.player_hp_before = road.player_hp_after = -1;
+  road.enemy_hp_before_partner = road.enemy_hp_after_partner = -1;
 }
 
 Road::Hit hit_seen() {
@@ -705,7 +718,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     buttons = kStartButton;
   if (road.answering && down)
     buttons = kAButton;
-  if (step == call::state_step_pause_menu.address) {
+  if (step == call::state_step_pause_menu.address || step == call::state_step_battle.address) {
     x = road.menu_x, y = road.menu_y;
     if (down && road.menu_buttons != 0)
       buttons = road.menu_buttons;
@@ -799,8 +812,9 @@ const Probe* off_colour(const std::vector<Probe>& probes) {
 }
 
 // Writes the last presented picture as road_pictures/<road>_<name>.png in the working
-// folder, <road> naming the road's end, so that a stop's picture can be looked at; the
-// caller holds the road's mutex.
+// folder, <road> naming the road's end (and <road>_next_<name>.png in a battle after the
+// road's first), so that a stop's picture can be looked at; the caller holds the road's
+// mutex.
 void keep_picture(const char* name) {
   constexpr const char* kRoads[] = {"pause", "encounter", "defeat", "demo"};
   const std::filesystem::path folder = "road_pictures";
@@ -814,7 +828,8 @@ void keep_picture(const char* name) {
     rgba[at + 3] = 255;
   }
   const std::string file =
-      (folder / (std::string(kRoads[static_cast<int>(road.end)]) + "_" + name + ".png")).string();
+      (folder / (std::string(kRoads[static_cast<int>(road.end)]) + (road.battles > 1 ? "_next_" : "_") + name + ".png"))
+          .string();
   EXPECT_NE(stbi_write_png(file.c_str(), kOutputWidth, kOutputHeight, 4, rgba.data(), kOutputWidth * 4), 0)
       << "the picture of " << name << " could not be written";
 }
@@ -929,6 +944,42 @@ bool steady_stop(const Stop& stop, uint64_t pictures = 60) {
   }
   tell(std::string("the picture at ") + stop.name + " held over " + std::to_string(pictures) + " pictures");
   return true;
+}
+
+// Holds the pad's buttons and stick in the menu (the pause menu's or the battle's) until
+// the stop is reached, then lets go and waits, the stop still held, until a frame of the
+// menu reads nothing pressed: the frames go on under the hold, and the one the next stop
+// lets go of must not act on the presses that led here.
+bool press_until(const Stop& stop, uint16_t buttons, float x = 0, float y = 0) {
+  road.menu_buttons = buttons;
+  road.menu_x = x;
+  road.menu_y = y;
+  const bool reached = wait_for_stop(stop);
+  road.menu_buttons = 0;
+  road.menu_x = 0;
+  road.menu_y = 0;
+  if (!reached)
+    return false;
+  {
+    std::lock_guard lock(road.hold_mutex);
+    road.watched = false;
+    road.watch = [](uint8_t* rdram) {
+      const GameStatusRecord status = game_status(rdram);
+      return status.buttons_pressed(0) == 0 && status.buttons_repeat(0) == 0;
+    };
+  }
+  std::unique_lock lock(road.mutex);
+  const bool let_go = road.presented.wait_for(lock, std::chrono::seconds(200), [] { return road.watched.load(); });
+  lock.unlock();
+  {
+    std::lock_guard hold(road.hold_mutex);
+    road.watch = nullptr;
+  }
+  if (!let_go) {
+    ADD_FAILURE() << "The pad was not let go at " << stop.name << ": " << where(road.rdram.load());
+    road.failed = true;
+  }
+  return let_go;
 }
 
 // The room's look, after the walk: the field camera frames the player from the room's
@@ -1289,12 +1340,12 @@ BattleStartSeen battle_start_seen(uint8_t* rdram) {
 // The defeat: the enemy's hit leaves the player without HP, and the battle is lost; the
 // end of the battle then hands the player to the map change, which takes it to the
 // defeat's map (the battle code's, the road's room), whose field runs with its floor on
-// the picture.
-void defeat_stops() {
+// the picture, the player's HP and FP restored to their most.
+bool defeat_stops() {
   const Stop defeat{"the defeat", call::state_step_battle.address,
                     [](uint8_t* rdram) { return data::battle_state(rdram) == kBattleStateDefeat; }, {}};
   if (!wait_for_stop(defeat))
-    return;
+    return false;
   road.choosing = false;
   EXPECT_TRUE(in_order(battle_states_seen(), {kBattleStatePlayerMove, kBattleStateEnemyMove, kBattleStateDefeat}))
       << "the battle's states in order; " << where(road.rdram.load());
@@ -1309,17 +1360,24 @@ void defeat_stops() {
                    call::state_step_field.address,
                    [](uint8_t* rdram) { return game_status(rdram).in_battle() == kContextField; },
                    {{190, 150, floor}, {130, 185, floor}, {160, 40, kBlack}}};
-  if (!wait_for_stop(field))
-    return;
+  const bool reached = wait_for_stop(field);
+  road.standing = false;
+  if (!reached)
+    return false;
   namespace road_data = guest::testing::road;
   uint8_t* rdram = road.rdram.load();
   const GameStatusRecord status = game_status(rdram);
   EXPECT_EQ(status.area(), road_data::kRoadArea) << "not the defeat's map";
   EXPECT_EQ(status.room(), road_data::kRoadRoom) << "not the defeat's map";
   EXPECT_EQ(status.entry(), 0);
+  const PlayerStatsRecord stats = player_stats(rdram);
+  EXPECT_EQ(stats.hp(), stats.max_hp()) << "the player's HP is not restored after the defeat";
+  EXPECT_EQ(stats.fp(), stats.max_fp()) << "the player's FP is not restored after the defeat";
+  EXPECT_GT(stats.hp(), road_data::kBattleEnemyPower) << "the player could not stand one hit of the enemy";
   std::lock_guard lock(road.modes_mutex);
   const std::vector<int32_t> modes(road.modes_entered.begin(), road.modes_entered.end());
   EXPECT_TRUE(in_order(modes, {9, 5, 4})) << "not the end of the battle, the map change and then the field";
+  return !::testing::Test::HasFailure();
 }
 
 // The hit's stars, number and burst, and the battle's song: the counted fan's and the
@@ -1433,35 +1491,86 @@ std::vector<Probe> command_menu_probes(const uint8_t* chosen) {
           {40, 212, over(kBaseTint, kBase, kBlack)}};
 }
 
-// The jump's list of moves, at rest with its first row chosen: the list's window at
-// (20, 68), its header's at (36, 62), its title's at (134, 56) with the FP emblem in it and
-// the description's at (20, 186), each box in its colour; the rows' icons, the plain
-// jump's (the first row) and the badge's, at (44, 92) and 13 pixels below; the cursor
-// beside the first row at (30, 94); each row's name from (51, 87) and the header's from
-// (52, 64) in font 1's glyphs, the first row's description from (28, 186) in font 0's,
-// each glyph a block of the text's colour inside a one-texel border; and the badge's
-// jump's cost, its one digit ending at (159, 98) and its cost icon at (167, 107), where the
-// first row, which costs nothing, shows the list's box.
+// A line of the road's texts where the game draws it from (x, y), every character of its
+// font's block glyphs kGlyphAdvance further on: at each character, `inside` in from its place
+// on both axes (a point of its own glyph's block that no other glyph covers), the glyph's
+// colour for a glyph and the box's for a space; and the box's one place past the end. The
+// probes tell the text from another of other words or of another length.
+std::vector<Probe> text_probes(std::string_view text, uint32_t x, uint32_t y, uint32_t inside, const Colour& box) {
+  namespace road_data = guest::testing::road;
+  const Colour glyph = colour16(road_data::kGlyphColour);
+  std::vector<Probe> probes;
+  for (uint32_t i = 0; i <= text.size(); ++i) {
+    const bool drawn = i < text.size() && text[i] != ' ';
+    probes.push_back({x + road_data::kGlyphAdvance * i + inside, y + inside, drawn ? glyph : box});
+  }
+  return probes;
+}
+// Font 1's blocks in their 8-texel cells (the lists' names and header): the block's middle.
+constexpr uint32_t kNameGlyphInside = 3;
+// Font 0's blocks in their 16-texel cells (the descriptions), each reaching over the next
+// character's place: past the block of the character before.
+constexpr uint32_t kTextGlyphInside = 7;
+
+// A row of a moves list: the move it shows and its icon's colour.
+struct ListRow {
+  int32_t move;
+  const uint8_t* icon;
+};
+
+// A moves list at rest with its first row chosen: the list's window at (20, 68), as tall
+// as its rows, its header's at (36, 62), its title's at (134, 56) with the FP emblem in it
+// and the description's at (20, 186), each box in its colour; the rows' icons from
+// (44, 92) and their names from (51, 87), 13 pixels a row, and the header's from (52, 64),
+// in font 1's glyphs; the cursor beside the first row at (30, 94); and the first row's
+// description from (28, 186) in font 0's; each glyph a block of the text's colour inside a
+// one-texel border. The names and the description are the road's texts of the rows'
+// moves.
+std::vector<Probe> moves_list_probes(std::initializer_list<ListRow> rows) {
+  namespace road_data = guest::testing::road;
+  const auto colour = [](const uint8_t* c) { return Colour{c[0], c[1], c[2]}; };
+  const Colour box = colour(road_data::kMovesListBoxColour);
+  const uint32_t count = static_cast<uint32_t>(rows.size());
+  std::vector<Probe> probes = {{100, 68 + 13 * count + 22, box},
+                               {115, 66, colour(road_data::kMovesHeaderBoxColour)},
+                               {137, 59, colour(road_data::kMovesTitleBoxColour)},
+                               {290, 210, colour(road_data::kMovesDescBoxColour)},
+                               {150, 71, colour(road_data::kFpIconColour)},
+                               {30, 94, colour(road_data::kMovesCursorColour)}};
+  const auto add = [&probes](const std::vector<Probe>& more) { probes.insert(probes.end(), more.begin(), more.end()); };
+  add(text_probes(road_data::kMovesHeader, 52, 64, kNameGlyphInside, colour(road_data::kMovesHeaderBoxColour)));
+  uint32_t row = 0;
+  for (const ListRow& r : rows) {
+    EXPECT_FALSE(road_data::battle_move_name(r.move).empty()) << "the road names no move " << r.move;
+    probes.push_back({44, 92 + 13 * row, colour(r.icon)});
+    add(text_probes(road_data::battle_move_name(r.move), 51, 87 + 13 * row, kNameGlyphInside, box));
+    ++row;
+  }
+  add(text_probes(road_data::battle_move_description(rows.begin()->move), 28, 186, kTextGlyphInside,
+                  colour(road_data::kMovesDescBoxColour)));
+  return probes;
+}
+
+// The jump's list of moves: the plain jump (its icon the first row's) and the badge's jump;
+// and the badge's jump's cost, its one digit ending at (159, 98) and its cost icon at
+// (167, 107), where the first row, which costs nothing, shows the list's box.
 std::vector<Probe> moves_menu_probes() {
   namespace road_data = guest::testing::road;
   const auto colour = [](const uint8_t* c) { return Colour{c[0], c[1], c[2]}; };
   const Colour text = colour16(road_data::kGlyphColour), box = colour(road_data::kMovesListBoxColour);
-  return {{100, 117, box},
-          {115, 66, colour(road_data::kMovesHeaderBoxColour)},
-          {137, 59, colour(road_data::kMovesTitleBoxColour)},
-          {290, 210, colour(road_data::kMovesDescBoxColour)},
-          {150, 71, colour(road_data::kFpIconColour)},
-          {44, 92, colour(road_data::kPlainJumpIconColour)},
-          {44, 105, colour(road_data::kBadgeJumpIconColour)},
-          {30, 94, colour(road_data::kMovesCursorColour)},
-          {54, 90, text},
-          {54, 103, text},
-          {55, 67, text},
-          {32, 193, text},
-          {154, 101, text},
-          {167, 107, colour(road_data::kMoveCostIconColour)},
-          {154, 88, box},
-          {167, 94, box}};
+  std::vector<Probe> probes = moves_list_probes({{road_data::kPlainJumpMove, road_data::kPlainJumpIconColour},
+                                                 {road_data::kBadgeJumpMove, road_data::kBadgeJumpIconColour}});
+  probes.insert(probes.end(),
+                {{154, 101, text}, {167, 107, colour(road_data::kMoveCostIconColour)}, {154, 88, box}, {167, 94, box}});
+  return probes;
+}
+
+// Whether the player's list of a command waits for input: the jump's, the hammer's and the
+// item command's.
+bool player_list_waits(uint8_t* rdram) {
+  constexpr int32_t kListInput = 2;
+  return data::battle_state(rdram) == kBattleStatePlayerMenu && data::battle_substate(rdram) == kListInput &&
+         data::moves_menu_state(rdram) == kMovesInput;
 }
 
 // The jump's list of moves: with the badge the player wears, the jump command lists two
@@ -1470,16 +1579,9 @@ std::vector<Probe> moves_menu_probes() {
 // jump, which the target choice then follows.
 bool moves_menu_stop() {
   namespace road_data = guest::testing::road;
-  const Stop moves{"the jump's moves list",
-                   call::state_step_battle.address,
-                   [](uint8_t* rdram) {
-                     constexpr int32_t kJumpList = 2;
-                     return data::battle_state(rdram) == kBattleStatePlayerMenu &&
-                            data::battle_substate(rdram) == kJumpList && data::moves_menu_state(rdram) == kMovesInput;
-                   },
-                   moves_menu_probes(),
-                   false,
-                   "battle_moves_menu"};
+  const Stop moves{
+      "the jump's moves list", call::state_step_battle.address, player_list_waits, moves_menu_probes(), false,
+      "battle_moves_menu"};
   if (!wait_for_stop(moves))
     return false;
   uint8_t* rdram = road.rdram.load();
@@ -1491,6 +1593,46 @@ bool moves_menu_stop() {
   EXPECT_EQ(shown[0], road_data::kPlainJumpMove) << "the first row's move";
   EXPECT_EQ(shown[1], road_data::kBadgeJumpMove) << "the second row's move";
   return true;
+}
+
+// The player's command wheel taking input with the command of this kind chosen.
+Stop wheel_stop(const char* name, int8_t kind) {
+  return {name,
+          call::state_step_battle.address,
+          [kind](uint8_t* rdram) {
+            constexpr int32_t kWheelUp = 1;
+            const int32_t chosen = data::main_menu_base_option(rdram) + data::main_menu_offset(rdram);
+            return data::battle_state(rdram) == kBattleStatePlayerMenu && data::battle_substate(rdram) == kWheelUp &&
+                   data::main_menu_state(rdram) == kWheelInput && chosen >= 0 && chosen < kWheelOptions &&
+                   data::main_menu_option_kind(rdram, chosen) == kind;
+          },
+          {}};
+}
+
+// The player's second command, the items: the stick turns the wheel back from the jump to
+// it and A opens its list, whose one entry is the plain item use (the road's item has no
+// badge that adds another), its icon the one every list's first entry takes, held once the
+// list takes input; B goes back to the wheel, still on the items, and the stick turns it on
+// to the jump again.
+bool item_list_stops() {
+  namespace road_data = guest::testing::road;
+  if (!press_until(wheel_stop("the command wheel on the items", menu_command::kItems), 0, -1.0f, 0))
+    return false;
+  const Stop list{"the item command's list",
+                  call::state_step_battle.address,
+                  player_list_waits,
+                  moves_list_probes({{road_data::kItemUseMove, road_data::kPlainJumpIconColour}}),
+                  false,
+                  "battle_item_list"};
+  if (!press_until(list, kAButton))
+    return false;
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_EQ(data::moves_menu_count(rdram), 1) << "the item command's entries";
+  EXPECT_EQ(battle_record(rdram).move_ids(data::moves_menu_order(rdram, 0)), road_data::kItemUseMove)
+      << "the item command's first entry";
+  if (!press_until(wheel_stop("the command wheel back on the items", menu_command::kItems), kBButton))
+    return false;
+  return press_until(wheel_stop("the command wheel on the jump again", menu_command::kJump), 0, 1.0f, 0);
 }
 
 // The target choice: the marker over the enemy, the target's point projected through
@@ -1530,8 +1672,9 @@ bool target_and_command_stops() {
 
 // The partner's turn, after the player's move: the partner's command menu, its wheel at
 // rest with the moves chosen, the partner and the player having swapped places, each in
-// its sprite's colour where it now stands; A then chooses its first command, its first move
-// and the enemy as its target (road.choosing), and the partner's move hits the enemy.
+// its sprite's colour where it now stands; A then chooses its first command, which opens
+// the partner's moves list, its first move and the enemy as its target (road.choosing),
+// and the partner's move hits the enemy.
 bool partner_turn_stop() {
   const Colour floor = colour16(kRoomFloorTexel);
   Stop menu{"the partner's command menu", call::state_step_battle.address, nullptr, {}, false,
@@ -1552,13 +1695,37 @@ bool partner_turn_stop() {
   if (!wait_for_stop(menu))
     return false;
   EXPECT_TRUE(swapped) << "the partner did not take the player's place, in front";
+  // A chooses the moves, and their list opens with the partner's two moves at its level,
+  // each with its icon, the other commands' one, held once the list takes input.
+  namespace road_data = guest::testing::road;
+  const Stop list{"the partner's moves list",
+                  call::state_step_battle.address,
+                  [](uint8_t* rdram) {
+                    constexpr int32_t kMovesListInput = 11;
+                    return data::battle_state(rdram) == kBattleStatePartnerMenu &&
+                           data::battle_substate(rdram) == kMovesListInput &&
+                           data::moves_menu_state(rdram) == kMovesInput;
+                  },
+                  moves_list_probes({{road_data::kPartnerFirstMove, road_data::kCommandIconColour},
+                                     {road_data::kPartnerSecondMove, road_data::kCommandIconColour}}),
+                  false,
+                  "battle_partner_moves_list"};
+  if (!wait_for_stop(list))
+    return false;
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_EQ(data::moves_menu_count(rdram), 2) << "the partner's moves";
+  EXPECT_EQ(data::moves_menu_row(rdram), 0) << "the partner's list's first row is not chosen";
+  EXPECT_EQ(data::moves_entry_move_index(rdram, data::moves_menu_order(rdram, 0)), road_data::kPartnerFirstMove)
+      << "the first row's move";
+  EXPECT_EQ(data::moves_entry_move_index(rdram, data::moves_menu_order(rdram, 1)), road_data::kPartnerSecondMove)
+      << "the second row's move";
   return true;
 }
 
 // The battle: the encounter's battle comes in with the battle code, loads its area's
 // overlay, its stage (shape, model tree and collision) and its formation, spawns the enemy
 // and the player, and after the fade in from black begins the first turn.
-void battle_stops() {
+bool battle_stops() {
   namespace road_data = guest::testing::road;
   BattleStartSeen seen;
   const Stop start{"the battle's first turn",
@@ -1571,16 +1738,14 @@ void battle_stops() {
                    },
                    {}};
   if (!wait_for_stop(start))
-    return;
+    return false;
   // The player wears the road's jump badge in battle (a new file's player wears none), so
   // that its jump command lists the plain jump and the badge's.
   player_stats(road.rdram.load()).equipped_badges(0) = static_cast<int16_t>(road_data::kRoadJumpBadge);
   // The defeat's road: the player has no more HP than the enemy's hit takes, and lets
   // the jump's command pass.
-  if (road.end == Road::End::Defeat) {
-    road.losing = true;
+  if (road.losing)
     player_stats(road.rdram.load()).hp() = static_cast<int8_t>(road_data::kBattleEnemyPower);
-  }
   const std::vector<int32_t> states = battle_states_seen();
   EXPECT_EQ(states, (std::vector<int32_t>{0, kBattleStateNormalStart, kBattleStateBeginTurn}))
       << "the battle's states in order; " << where(road.rdram.load());
@@ -1610,23 +1775,23 @@ void battle_stops() {
     return true;
   };
   if (!wait_for_stop(menu))
-    return;
+    return false;
   EXPECT_TRUE(partner) << "the partner who joined in the room is not in the battle";
+  if (!road.losing && !item_list_stops())
+    return false;
   road.choosing = true;
   if (!moves_menu_stop())
-    return;
-  if (road.end == Road::End::Defeat) {
-    defeat_stops();
-    return;
-  }
+    return false;
+  if (road.losing)
+    return defeat_stops();
   if (!target_and_command_stops())
-    return;
+    return false;
   // The jump's action command is timed with A, and the hit lands: the jump's power and
   // one more for the command's success, taken from the enemy's HP. The enemy's turn hits
   // the player; the player's next jump leaves the enemy without HP, its event script
   // dismisses it, and the battle is won.
   if (!hit_effects_stop(road_data::kJumpPower + 1) || !partner_turn_stop())
-    return;
+    return false;
   // The victory: the player in its own colour. The enemy's hit flashed the player white
   // for one drawn picture; where the renderer falls behind, the game drops drawings but
   // not steps, so that picture may come as late as the victory, and the next one shows
@@ -1643,7 +1808,7 @@ void battle_stops() {
   const bool won = wait_for_stop(victory);
   road.choosing = false;
   if (!won)
-    return;
+    return false;
   EXPECT_FALSE(victory.probes.empty()) << "no player actor at the victory";
   const Road::Hit hit = hit_seen();
   EXPECT_EQ(hit.command_result, 1) << "the jump's action command did not succeed";
@@ -1675,29 +1840,37 @@ void battle_stops() {
                   },
                   {{130, 150, floor}}};
   if (!steady_stop(back))
-    return;
+    return false;
   uint8_t* rdram = road.rdram.load();
   EXPECT_FALSE(find_npc_by_id_or_null(rdram, road_data::kTalkerId).is_null()) << "the talker went with the enemy";
   EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
+  return !::testing::Test::HasFailure();
 }
 
 // Stop B, the encounter: the player walks on into the enemy, and the encounter system
-// starts that enemy's battle: the game switches to the battle's mode, and the battle's
-// stops follow.
-void encounter_stop() {
+// starts that enemy's battle: the game switches to the battle's mode, whose first step,
+// its init run, waits to stop drawing; and the battle's stops follow, each battle read
+// afresh. (The stop holds the step, not the init: a held init would not run, and the mode
+// would go on with the state the last battle left.) The battle is lost where the road is
+// losing, and otherwise won.
+bool encounter_stop() {
+  forget_the_last_battle();
+  road.battles += 1;
   const Stop stop{"the encounter",
-                  call::state_init_battle.address,
+                  call::state_step_battle.address,
                   [](uint8_t* rdram) {
                     const EncounterStatusRecord status = encounter_status(rdram);
                     return status.current_enemy_record().npc_id() == guest::testing::road::kEnemyId &&
-                           data::current_battle_id(rdram) == guest::testing::road::kEnemyBattle;
+                           data::current_battle_id(rdram) == guest::testing::road::kEnemyBattle &&
+                           data::battle_state_byte(rdram) == kBattleWaiting;
                   },
                   {}};
   if (!wait_for_stop(stop))
-    return;
-  road.pressing_on = road.end == Road::End::Encounter;
-  battle_stops();
+    return false;
+  road.pressing_on = !road.losing;
+  const bool ended = battle_stops();
   road.pressing_on = false;
+  return ended;
 }
 
 // The title screen waiting for a press: the logo, the text and the background's two
@@ -1919,42 +2092,6 @@ struct PageRoad {
 bool window_settled(uint8_t* rdram, int32_t window) {
   const UiWindow w = ui_windows(rdram, window);
   return (w.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) == WINDOW_FLAG_IN_USE;
-}
-
-// Holds the pad's buttons and stick in the menu until the stop is reached, then lets go
-// and waits, the stop still held, until a frame of the menu reads nothing pressed: the
-// frames go on under the hold, and the one the next stop lets go of must not act on the
-// presses that led here.
-bool press_until(const Stop& stop, uint16_t buttons, float x = 0, float y = 0) {
-  road.menu_buttons = buttons;
-  road.menu_x = x;
-  road.menu_y = y;
-  const bool reached = wait_for_stop(stop);
-  road.menu_buttons = 0;
-  road.menu_x = 0;
-  road.menu_y = 0;
-  if (!reached)
-    return false;
-  {
-    std::lock_guard lock(road.hold_mutex);
-    road.watched = false;
-    road.watch = [](uint8_t* rdram) {
-      const GameStatusRecord status = game_status(rdram);
-      return status.buttons_pressed(0) == 0 && status.buttons_repeat(0) == 0;
-    };
-  }
-  std::unique_lock lock(road.mutex);
-  const bool let_go = road.presented.wait_for(lock, std::chrono::seconds(200), [] { return road.watched.load(); });
-  lock.unlock();
-  {
-    std::lock_guard hold(road.hold_mutex);
-    road.watch = nullptr;
-  }
-  if (!let_go) {
-    ADD_FAILURE() << "The pad was not let go at " << stop.name << ": " << where(road.rdram.load());
-    road.failed = true;
-  }
-  return let_go;
 }
 
 std::vector<PageRoad> page_roads() {
@@ -2516,7 +2653,13 @@ void drive_road() {
   if (!room_look_stop() || !npc_stop() || !player_stop() || !partner_stop())
     return;
   if (road.end == Road::End::Encounter || road.end == Road::End::Defeat) {
-    encounter_stop();
+    // The defeat's road loses the enemy's battle, and in the defeat's map plays on into
+    // the enemy's next battle, which it wins as the encounter's road does.
+    road.losing = road.end == Road::End::Defeat;
+    if (encounter_stop() && road.end == Road::End::Defeat) {
+      road.losing = false;
+      encounter_stop();
+    }
     return;
   }
   if (!the_message())
@@ -2628,9 +2771,10 @@ TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) { run_roa
 // to the battle's first turn.
 TEST(GameRoad, IntoTheRoomAndOnIntoTheEnemysBattle) { run_road_in_child(Road::End::Encounter); }
 
-// The same road into the enemy's battle, which the player, at low HP, loses; on this road
-// the file menu also copies the new file onto the second slot twice and deletes the copy
-// before the file starts.
+// The same road into the enemy's battle, which the player, at low HP, loses; the player,
+// its HP and FP restored on the defeat's map, then runs into the enemy again and wins its
+// battle. On this road the file menu also copies the new file onto the second slot twice
+// and deletes the copy before the file starts.
 TEST(GameRoad, IntoTheEnemysBattleAndItsDefeat) { run_road_in_child(Road::End::Defeat); }
 
 // The road into the file menu, back to the title with B, through the intro the title's

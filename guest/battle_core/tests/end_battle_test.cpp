@@ -1,6 +1,7 @@
 // The state that ends a battle in the field: the fade, the stage's post-battle script, the
 // clean-up in its order and the switch back to the field or, after a defeat that ends the
-// game, to the battle code's defeat map; and its draw, which keeps the fade on the screen.
+// game, to the battle code's defeat map with the player's HP and FP restored; and its draw,
+// which keeps the fade on the screen.
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,19 @@ class EndBattleTest : public ClosingStateTest {
   BattleActor player{nullptr, 0};
 };
 
+// The player's HP and FP as a battle leaves them: 0 of 10 HP and 2 of 5 FP.
+void leave_player_worn(guest::Rdram rdram) {
+  const PlayerStatsRecord stats = player_stats(rdram);
+  stats.hp() = 0;
+  stats.max_hp() = 10;
+  stats.fp() = 2;
+  stats.max_fp() = 5;
+}
+
 TEST_F(EndBattleTest, AWonBattleFadesOutRunsThePostBattleScriptAndReturnsToTheField) {
   battle().coin_bonus() = 6;
   battle().turn_bonus_kind() = 4;
+  leave_player_worn(rdram);
   frame();
   EXPECT_EQ(data::btl_fade_amount(rdram), 0);
   EXPECT_EQ(data::battle_substate(rdram), 1);
@@ -72,10 +83,16 @@ TEST_F(EndBattleTest, AWonBattleFadesOutRunsThePostBattleScriptAndReturnsToTheFi
   EXPECT_EQ(data::battle_state(rdram), 0);
   EXPECT_EQ(data::battle_substate(rdram), 0);
   EXPECT_EQ(data::battle_state_drawn(rdram), 0);
+  // The field takes the player as the battle left it.
+  EXPECT_EQ(player_stats(rdram).hp(), 0);
+  EXPECT_EQ(player_stats(rdram).fp(), 2);
 }
 
-TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
+// After the defeat the player stands on the defeat's map with its HP and FP restored, so
+// that the next battle is fought, not lost at its first turn.
+TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMapWithThePlayersHpAndFpRestored) {
   encounter_status(rdram).battle_outcome() = 1;
+  leave_player_worn(rdram);
   battle().flags2() = BattleRecord::kSpecialMode | BattleRecord::kBonusItemEarned;
   guest::store<uint32_t>(rdram, kStage + 0x10, 0);  // no post-battle script
   battle().partner_actor() = kPartner;
@@ -92,8 +109,9 @@ TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
   frame();
   // One warning names the mode that is missing and what stands in for it.
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "[WARN] game mode 6, which follows a lost battle, has no functions; the end of the battle and the map "
-            "change (game modes 9 and 5) take the player to the defeat's map\n");
+            "[WARN] game mode 6, which follows a lost battle, has no functions; the player's HP and FP are "
+            "restored, and the end of the battle and the map change (game modes 9 and 5) take the player to the "
+            "defeat's map\n");
   const std::vector<battle_testing::Recorded> calls = recorded();
   std::vector<std::pair<addr_t, int32_t>> seen_calls;
   for (const auto& c : calls) {
@@ -117,11 +135,14 @@ TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
   EXPECT_EQ(status.room(), 4);
   EXPECT_EQ(status.entry(), 0);
   EXPECT_EQ(encounter_status(rdram).bonus_item(), 1);
+  EXPECT_EQ(player_stats(rdram).hp(), 10);
+  EXPECT_EQ(player_stats(rdram).fp(), 5);
 }
 
 TEST_F(EndBattleTest, ADefeatThatDoesNotEndTheGameReturnsToTheFieldLikeAWin) {
   encounter_status(rdram).battle_outcome() = 1;
   battle().flags1() |= BattleRecord::kDefeatIsNotOver;
+  leave_player_worn(rdram);
   frame();
   EXPECT_TRUE(recorded().empty());
   call::btl_state_draw_end_battle(rdram);
@@ -133,6 +154,7 @@ TEST_F(EndBattleTest, ADefeatThatDoesNotEndTheGameReturnsToTheFieldLikeAWin) {
   const auto mode = calls_to(call::switch_game_mode.address);
   ASSERT_EQ(mode.size(), 1u);
   EXPECT_EQ(mode[0].arg(0), 9);
+  EXPECT_EQ(player_stats(rdram).hp(), 0) << "the battle's own way on restores nothing here";
 }
 
 TEST_F(EndBattleTest, TheFadeSpeedAndABlackStart) {

@@ -1,19 +1,23 @@
 #pragma once
 
-// The road player's jump in battle: the plain jump its boots give, and a second jump that
-// a badge the player wears adds, so that the jump command opens its list of moves rather
-// than going straight to the target. Their records in the move table (names,
-// descriptions, costs, the jump command's category), the badge, the item the plain
-// jump's entry takes its icon from, and the texts of the moves list: the moves' names and
-// descriptions and the list's header.
+// The moves of the road's battles and the lists they show in: the player's jump, with the
+// plain jump its boots give and a second jump that a badge the player wears adds, so that
+// the jump command opens its list of moves rather than going straight to the target; the
+// item command's list, whose first entry is the plain item use; and the road partner's
+// moves, which its moves command lists. Their records in the move table (names,
+// descriptions, costs, the jump command's category), the badge, the item the lists' first
+// entries take their icon from, the item command's first move in the battle menus' data,
+// and the texts of the lists: the moves' names and descriptions and the list's header.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "battle_actors/move_lists.h"
 #include "guest/testing/cartridge_writer.h"
 #include "guest/testing/item_table_writer.h"
 #include "guest/testing/message_table_writer.h"
+#include "road/road_partner.h"
 
 namespace guest::testing::road {
 
@@ -24,20 +28,28 @@ inline constexpr int32_t kRoadJumpBadge = 4;
 inline constexpr int32_t kPlainJumpMove = game::kFirstGearMoveBase;
 inline constexpr int32_t kBadgeJumpMove = 0x21;
 inline constexpr int8_t kBadgeJumpFpCost = 1, kBadgeJumpBpCost = 1;
-// The moves' names, descriptions and the list's header, as the road's texts show them.
-inline constexpr const char* kPlainJumpName = "Jump";
-inline constexpr const char* kBadgeJumpName = "Stomp Jump";
-inline constexpr const char* kPlainJumpDescription = "Jumps on an enemy.";
-inline constexpr const char* kBadgeJumpDescription = "Stomps an enemy for 1 FP.";
+// The item command list's first entry: the plain item use, the move the item popup
+// commits when it opens without the list.
+inline constexpr int32_t kItemUseMove = 52;
+// The moves the road's partner lists at its level of 0: its first move at that level, and
+// its second move.
+inline constexpr int32_t kPartnerFirstMove = game::kPartnerFirstMoveBase + game::kPartnerMovesPerPartner * kRoadPartner;
+inline constexpr int32_t kPartnerSecondMove = game::kPartnerMoveBase + game::kPartnerMovesPerPartner * kRoadPartner + 1;
+// The list's header, as the road's texts show it.
 inline constexpr const char* kMovesHeader = "Moves";
+
+// A move's name and description as the road's texts show them; empty for a move the
+// road's battles do not list.
+std::string_view battle_move_name(int32_t move);
+std::string_view battle_move_description(int32_t move);
 
 // The moves' and the badge's texts, and the header's at the id the moves list draws it
 // from.
 std::vector<MessageText> battle_move_texts();
-// The badge, with its icon and the plain jump's entry's item with its own, in the item
+// The badge, with its icon and the lists' first entries' item with its own, in the item
 // table.
 void add_battle_move_items(ItemTable& items);
-// The two moves' records in the move table.
+// The moves' records in the move table, and the item command's first move.
 void put_battle_moves(CartridgeWriter& writer);
 
 }  // namespace guest::testing::road

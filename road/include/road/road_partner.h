@@ -6,7 +6,8 @@
 // and fights beside the player in battle. The cartridge holds its field overlay (the
 // descriptor that names the overlay's range and functions, and the overlay's data: its
 // scripts, an entity tattle table that lists nothing and its whirl data), its NPC
-// sprite, and its battle overlay (road_battle.h).
+// sprite, and its battle overlay (road_battle.h); its moves' records and texts are the
+// battles' (road_battle_moves.h).
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,7 @@
 // Battle state 32: a battle that ends in the field fades out, runs the stage's post-battle
 // script, removes its actors, hands its results to the encounter record and goes back to
-// the field, or after a defeat that ends the game to the battle code's defeat map.
+// the field, or after a defeat that ends the game to the battle code's defeat map, where the
+// player arrives with its HP and FP restored.
 
 #include <cstdio>
 
@@ -29,8 +30,11 @@ namespace game {
 namespace end_battle {
 
 // A real defeat has chosen its map; the game's own mode for it (6) has no functions here,
-// so the end of the battle hands the player to the map change, which takes it there.
+// so the end of the battle hands the player to the map change, which takes it there, and
+// the player arrives with its HP and FP restored: with the defeat's HP of 0 the next battle
+// would be lost at its first turn.
 constexpr int16_t kEndBattleMode = 9, kDefeatMapMode = 6, kMapChangeMode = 5;
+constexpr int32_t kRestoreFully = -1;  // to the most HP or FP
 constexpr int8_t kTurnBonusCoins = 4;
 constexpr uint8_t kStartsBlack = 2;  // the game status's +0x74: the fade starts opaque
 constexpr int32_t kOverlayFade = 0, kOverlayDefeat = 7;
@@ -68,9 +72,12 @@ void clean_up(guest::Rdram rdram) {
   status.area() = guest::load<int16_t>(rdram, indices);
   status.room() = guest::load<int16_t>(rdram, indices + 2);
   status.entry() = 0;
+  call::player_restore_hp(rdram, kRestoreFully);
+  call::player_restore_fp(rdram, kRestoreFully);
   std::fprintf(stderr,
-               "[WARN] game mode %d, which follows a lost battle, has no functions; the end of the battle and the "
-               "map change (game modes %d and %d) take the player to the defeat's map\n",
+               "[WARN] game mode %d, which follows a lost battle, has no functions; the player's HP and FP are "
+               "restored, and the end of the battle and the map change (game modes %d and %d) take the player to "
+               "the defeat's map\n",
                kDefeatMapMode, kEndBattleMode, kMapChangeMode);
   call::switch_game_mode(rdram, kEndBattleMode);
 }
