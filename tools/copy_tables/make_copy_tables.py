@@ -497,12 +497,10 @@ FAMILIES = [
      'values': []},
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
-    # The same restart beside the player, whose rooms' counter words no text places: a word of
-    # each room's statics that this table chooses, 0 when the room's image is loaded; only the
-    # copy reads it.
+    # The same restart beside the player, whose rooms' counter words no text places: the
+    # program counts its calls for each load of the room's section, so its rows hold no value.
     {'body': 'RestartPartnerFollowAtOffset', 'heading': 'Player, partner and NPC movement functions',
-     'reader': 'placements', 'values': ['counter word'],
-     'chosen_values': {414: [0x80240A00], 434: [0x80240200]}},
+     'reader': 'placements', 'values': []},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
                    'StepCrossingNpcNear', 'GetRingPointTowardPlayer', 'update_ring_npcs_imgfx_p255',
@@ -2476,9 +2474,6 @@ def read_placements(family, text):
                 raise Failure(f"{what}: section {section} at 0x{address:08X} gives {len(bracketed)} values in "
                               f"brackets, not {len(family['values'])}")
             copies.append((section, address, bracketed, ''))
-            continue
-        if 'chosen_values' in family:
-            copies.append((section, address, family['chosen_values'][section], ''))
             continue
         if ('section_values' in family or 'section_rows' in family) and section not in values:
             raise Failure(f"{what}: no value for section {section}")
