@@ -5,9 +5,8 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_data/effect_spawn.h"
 #include "guest/arith.h"
-#include "guest/frame.h"
+#include "room_npc_6/spell_caster_looks.h"
 
 namespace game {
 
@@ -44,17 +43,6 @@ int32_t can_cast(guest::Rdram rdram, const CasterCastTestCopy& copy, ScriptInsta
                  AiTerritoryView view) {
   return guest::call_pointer<int32_t(ScriptInstance, float, float, AiTerritoryView)>(
       rdram, copy.can_cast, script, settings.chase_radius(), settings.chase_look_ahead(), view);
-}
-
-void caster_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32_t frames) {
-  guest::Frame frame(rdram);
-  const guest::addr_t instance = frame.bytes(4);
-  effects::spawn_effect_10(rdram, kind, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f,
-                           -20.0f, frames, instance);
-}
-
-void set_caster_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
-  npc.animation() = static_cast<uint32_t>(enemy.animation(entry).get());
 }
 
 // The cast given up: the refusal emote, the idle animation and the long cool-down.
@@ -110,15 +98,8 @@ void flying_zizozorad_ai_cast_watch(guest::Rdram rdram, const CasterCastTestCopy
   if (can_cast(rdram, copy, script, settings, view) != kCastCanBegin || npc.turn_angle() != 0)
     return;
   call::enemy_ai_play_sound(rdram, npc, kAimSound, 0);
-  guest::Frame frame(rdram);
-  const guest::addr_t point = frame.bytes(8);
-  guest::store<float>(rdram, point, npc.pos().x());
-  guest::store<float>(rdram, point + 4, npc.pos().z() + 1.0f);
-  call::move_point_by_heading(rdram, point, point + 4, kCastPointAhead, 270.0f - npc.drawn_yaw());
-  const float height = npc.pos().y() + kCastPointHeight;
   set_caster_animation(enemy, npc, kAimAnimation);
-  effects::spawn_effect_13(rdram, 0, guest::load<float>(rdram, point), height, guest::load<float>(rdram, point + 4),
-                           0.1f, 13);
+  caster_cast_glow(rdram, npc, kCastPointAhead, kCastPointHeight);
   npc.state_timer() = kAimFrames;
   ai_state(script) = kCasterCastCountdown;
 }
