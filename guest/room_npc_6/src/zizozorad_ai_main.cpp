@@ -7,7 +7,7 @@
 #include "calls/game_states.h"
 #include "guest/frame.h"
 #include "room_npc_4/spell_caster.h"
-#include "room_npc_6/spell_caster_looks.h"
+#include "room_npc_6/spell_caster_steps.h"
 #include "room_npc_6/zizozorad_root.h"
 #include "script_interpreter/native.h"
 

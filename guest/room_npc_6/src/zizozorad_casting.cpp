@@ -4,7 +4,7 @@
 #include "room_npc_6/zizozorad_casting.h"
 
 #include "calls/game_states.h"
-#include "room_npc_6/spell_caster_looks.h"
+#include "room_npc_6/spell_caster_steps.h"
 #include "room_npc_6/zizozorad_stand_ins.h"
 
 namespace game {
@@ -12,18 +12,11 @@ namespace game {
 namespace {
 
 constexpr int32_t kGroundCasterWaiting = 0;
-constexpr int32_t kGroundCastCountdown = 22;
-constexpr int32_t kGroundCastRecover = 24;
 constexpr int32_t kGroundIdleAnimation = 0;
-constexpr int32_t kGroundAimAnimation = 8;
 constexpr int16_t kGroundGiveUpWait = 15;
-constexpr int16_t kGroundAimFrames = 15;
-constexpr int16_t kGroundRecoverFrames = 20;
 constexpr int16_t kGroundRecoveredWait = 3;  // frames before the next vanish begins
 constexpr int32_t kGroundGiveUpEmote = 2;
 constexpr int32_t kGroundGiveUpEmoteFrames = 12;
-constexpr int32_t kGroundAimSound = 0x20D4;
-constexpr int32_t kGroundReleaseSound = 0x20D5;
 constexpr float kGroundGlowAhead = 17.0f;
 constexpr float kGroundGlowHeight = 32.0f;
 constexpr int32_t kGroundCastAllowed = 1;
@@ -59,11 +52,7 @@ void zizozorad_ai_cast_watch(guest::Rdram rdram, const ZizozoradCastTestCopy& co
   }
   if (ground_cast_test(rdram, copy, script, settings, view) != kGroundCastAllowed)
     return;
-  call::enemy_ai_play_sound(rdram, npc, kGroundAimSound, 0);
-  set_caster_animation(enemy, npc, kGroundAimAnimation);
-  caster_cast_glow(rdram, npc, kGroundGlowAhead, kGroundGlowHeight);
-  npc.state_timer() = kGroundAimFrames;
-  ai_state(script) = kGroundCastCountdown;
+  caster_take_aim(rdram, script, enemy, npc, kGroundGlowAhead, kGroundGlowHeight);
 }
 
 void zizozorad_ai_cast_release(guest::Rdram rdram, const ZizozoradCastTestCopy& copy, ScriptInstance script,
@@ -73,15 +62,11 @@ void zizozorad_ai_cast_release(guest::Rdram rdram, const ZizozoradCastTestCopy& 
   npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
   if (npc.state_timer() > 0)
     return;
-  const int32_t cast = ground_cast_test(rdram, copy, script, settings, view);
-  if (cast != kGroundCastAllowed) {
+  if (ground_cast_test(rdram, copy, script, settings, view) != kGroundCastAllowed) {
     give_up_ground_cast(rdram, script, enemy, npc);
     return;
   }
-  call::enemy_ai_play_sound(rdram, npc, kGroundReleaseSound, 0);
-  call::find_enemy_by_npc_id(rdram, enemy.npc_id() + 1).vars(0) = cast;
-  npc.state_timer() = kGroundRecoverFrames;
-  ai_state(script) = kGroundCastRecover;
+  caster_release_spell(rdram, script, enemy, npc);
 }
 
 void zizozorad_ai_cast_recover(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,

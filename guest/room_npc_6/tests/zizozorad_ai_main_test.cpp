@@ -22,6 +22,7 @@
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_movement.h"
+#include "caster_services.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/player_record.h"
 #include "game_states_testing/behaviour_root.h"
@@ -39,6 +40,7 @@ namespace {
 using guest::addr_t;
 
 using namespace room_npc_6_testing::root_layout;
+using room_npc_6_testing::caster_services;
 
 enum Callee {
   kVanishWait,
@@ -227,9 +229,8 @@ TEST_F(ZizozoradRoot, TheSetUpRunsOnTheFirstCallAndOnARequest) {
 
 // The rooms' caster with its room's own handlers: what the services were asked.
 struct Scene {
-  std::vector<std::array<float, 2>> moves;   // distance, heading
-  std::vector<std::array<float, 3>> emotes;  // kind, height, frames
-  int glows = 0, sounds = 0, shadows_off = 0, shadows_on = 0;
+  std::vector<std::array<float, 2>> moves;  // distance, heading
+  int shadows_off = 0, shadows_on = 0;
 };
 Scene scene;
 
@@ -243,13 +244,6 @@ int32_t scene_no_floor(guest::Rdram, uint32_t, addr_t, addr_t, addr_t, addr_t) {
 void scene_shadow_off(guest::Rdram, NpcRecord) { ++scene.shadows_off; }
 void scene_shadow_on(guest::Rdram, NpcRecord) { ++scene.shadows_on; }
 void scene_image_effect(guest::Rdram, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void scene_sound(guest::Rdram, NpcRecord, int32_t, uint32_t) { ++scene.sounds; }
-void scene_emote(guest::Rdram, int32_t kind, addr_t npc, int32_t, float height, float, float, float, int32_t frames,
-                 addr_t) {
-  EXPECT_EQ(npc, kNpc);
-  scene.emotes.push_back({static_cast<float>(kind), height, static_cast<float>(frames)});
-}
-void scene_glow(guest::Rdram, int32_t, float, float, float, float, int32_t) { ++scene.glows; }
 
 // How many frames in a row the root left the caster in each state, as (state, frames).
 using Runs = std::vector<std::pair<int32_t, int>>;
@@ -298,15 +292,13 @@ class ZizozoradScene : public ZizozoradRoot {
     replace_function(call::npc_disable_shadow.address, &guest::entry<&scene_shadow_off>);
     replace_function(call::npc_enable_shadow.address, &guest::entry<&scene_shadow_on>);
     replace_function(call::npc_sprite_apply_imgfx_simple.address, &guest::entry<&scene_image_effect>);
-    replace_function(call::enemy_ai_play_sound.address, &guest::entry<&scene_sound>);
-    replace_function(effects::spawn_effect_10.address, &guest::entry<&scene_emote>);
-    replace_function(effects::spawn_effect_13.address, &guest::entry<&scene_glow>);
     player_record_ptr.pointer(rdram) = player_record.address;
     lay_out(0);
     const NpcRecord npc(rdram, kNpc);
     npc.collision_height() = 30;
     npc.pos().set(40.0f, 0.0f, -10.0f);
     scene = Scene{};
+    room_npc_6_testing::stand_in_caster_services<kNpc>();
   }
   // `frames` calls of the root, the first one initial when `initial`, and the runs of the
   // state each call left.
@@ -341,9 +333,9 @@ TEST_F(ZizozoradScene, TheCasterVanishesSlidesReappearsAndGivesTheCastUp) {
       EXPECT_EQ(scene.shadows_on, 1) << where;
       EXPECT_EQ(scene.moves, (std::vector<std::array<float, 2>>(15, {0.8f, 90.0f}))) << where;
       EXPECT_EQ(npc.yaw(), 135.0f) << where << ": it faces the player";
-      EXPECT_EQ(scene.emotes, (std::vector<std::array<float, 3>>{{2.0f, 30.0f, 12.0f}})) << where;
-      EXPECT_EQ(scene.glows, 0) << where;
-      EXPECT_EQ(scene.sounds, 0) << where;
+      EXPECT_EQ(caster_services.emotes, (std::vector<std::array<float, 3>>{{2.0f, 30.0f, 12.0f}})) << where;
+      EXPECT_TRUE(caster_services.glows.empty()) << where;
+      EXPECT_TRUE(caster_services.sounds.empty()) << where;
       EXPECT_EQ(npc.scale().x(), 0.9f) << where << ": the next vanish's first row";
       EXPECT_EQ(npc.base_alpha(), 220) << where;
       EXPECT_EQ(npc.animation(), 0x00C30000u) << where;
@@ -369,18 +361,18 @@ TEST_F(ZizozoradScene, ABegunCastIsGivenUpAtTheEndOfTheRelease) {
       run(row.address, 1, true);
       ai_state(ScriptInstance(rdram, kScript)) = 22;
       npc.state_timer() = 15;
-      scene = Scene{};
+      room_npc_6_testing::stand_in_caster_services<kNpc>();
       EXPECT_EQ(run(row.address, 15, false), (Runs{{22, 14}, {23, 1}})) << where;
       EXPECT_EQ(npc.animation(), 0x00C30009u) << where;
       EXPECT_EQ(npc.state_timer(), 9) << where;
       EXPECT_EQ(run(row.address, 8, false), (Runs{{23, 8}})) << where;
-      EXPECT_TRUE(scene.emotes.empty()) << where << ": eight frames of the cast pose";
+      EXPECT_TRUE(caster_services.emotes.empty()) << where << ": eight frames of the cast pose";
       EXPECT_EQ(npc.animation(), 0x00C30009u) << where;
       EXPECT_EQ(run(row.address, 1, false), (Runs{{0, 1}})) << where;
-      EXPECT_EQ(scene.emotes, (std::vector<std::array<float, 3>>{{2.0f, 30.0f, 12.0f}})) << where;
+      EXPECT_EQ(caster_services.emotes, (std::vector<std::array<float, 3>>{{2.0f, 30.0f, 12.0f}})) << where;
       EXPECT_EQ(npc.animation(), 0x00C30000u) << where;
       EXPECT_EQ(npc.state_timer(), 15) << where;
-      EXPECT_EQ(scene.sounds, 0) << where;
+      EXPECT_TRUE(caster_services.sounds.empty()) << where;
     });
   }
 }

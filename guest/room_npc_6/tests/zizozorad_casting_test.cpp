@@ -18,6 +18,7 @@
 #include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "caster_services.h"
 #include "game_data/effect_spawn.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -29,8 +30,10 @@ namespace zizozorad_casting_test {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::caster_services;
 using room_npc_6_testing::own_enemy;
 using room_npc_6_testing::set_animations;
+using room_npc_6_testing::stand_in_caster_services;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -53,10 +56,6 @@ EnemyRecord find_spell(guest::Rdram rdram, int32_t id) {
 struct World {
   int32_t cast = -1;
   int tests = 0;
-  std::vector<std::array<uint32_t, 2>> sounds;
-  std::vector<std::array<float, 3>> emotes;  // kind, height, frames
-  std::vector<std::array<float, 6>> glows;   // the effect at the cast point
-  std::vector<std::array<float, 2>> points;  // distance, heading
 };
 World world;
 
@@ -67,23 +66,6 @@ int32_t cast_test(guest::Rdram, ScriptInstance script, float radius, float ahead
   EXPECT_EQ(view.address(), kView);
   ++world.tests;
   return world.cast;
-}
-void sound(guest::Rdram, NpcRecord npc, int32_t id, uint32_t flags) {
-  EXPECT_EQ(npc.address(), kNpc);
-  world.sounds.push_back({static_cast<uint32_t>(id), flags});
-}
-void emote_at(guest::Rdram, int32_t kind, addr_t npc, int32_t, float height, float, float, float, int32_t frames,
-              addr_t) {
-  EXPECT_EQ(npc, kNpc);
-  world.emotes.push_back({static_cast<float>(kind), height, static_cast<float>(frames)});
-}
-void glow(guest::Rdram, int32_t kind, float x, float y, float z, float scale, int32_t n) {
-  world.glows.push_back({static_cast<float>(kind), x, y, z, scale, static_cast<float>(n)});
-}
-void move_point(guest::Rdram rdram, addr_t x, addr_t z, float distance, float heading) {
-  world.points.push_back({distance, heading});
-  guest::store<float>(rdram, x, guest::load<float>(rdram, x) + distance);
-  guest::store<float>(rdram, z, guest::load<float>(rdram, z) + 2.0f);
 }
 
 class ZizozoradCasting : public guest::testing::GuestTest {
@@ -98,10 +80,6 @@ class ZizozoradCasting : public guest::testing::GuestTest {
     using recomp::overlays::replace_function;
     replace_function(call::find_npc_by_id.address, &guest::entry<&find_caster>);
     replace_function(call::find_enemy_by_npc_id.address, &guest::entry<&find_spell>);
-    replace_function(call::enemy_ai_play_sound.address, &guest::entry<&sound>);
-    replace_function(call::move_point_by_heading.address, &guest::entry<&move_point>);
-    replace_function(effects::spawn_effect_10.address, &guest::entry<&emote_at>);
-    replace_function(effects::spawn_effect_13.address, &guest::entry<&glow>);
     replace_function(kCastTest, &guest::entry<&cast_test>);
   }
   void lay_out(int32_t state, int16_t timer) {
@@ -113,6 +91,7 @@ class ZizozoradCasting : public guest::testing::GuestTest {
     npc.drawn_yaw() = 60.0f;
     EnemyRecord(rdram, kSpell).vars(0) = 0;
     world = World{};
+    stand_in_caster_services<kNpc>();
   }
   template <auto Body, class Values>
   void step(const Values& copy) {
@@ -151,19 +130,20 @@ TEST_F(ZizozoradCasting, WatchAimsWhenTheTestAllowsOrGivesUpWhenItsTimeIsUp) {
     EXPECT_EQ(npc.state_timer(), w.timer_after) << w.name;
     EXPECT_EQ(ai_state(script), w.state_after) << w.name;
     if (w.aims) {
-      EXPECT_EQ(world.sounds, (std::vector<std::array<uint32_t, 2>>{{0x20D4, 0}})) << w.name;
+      EXPECT_EQ(caster_services.sounds, (std::vector<std::array<uint32_t, 2>>{{0x20D4, 0}})) << w.name;
       // 17 ahead along 270 minus the drawn heading, from 1 past the caster on z, 32 above.
-      EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{17.0f, 210.0f}})) << w.name;
-      EXPECT_EQ(world.glows, (std::vector<std::array<float, 6>>{{0.0f, 27.0f, 82.0f, -17.0f, 0.1f, 13.0f}})) << w.name;
+      EXPECT_EQ(caster_services.points, (std::vector<std::array<float, 2>>{{17.0f, 210.0f}})) << w.name;
+      EXPECT_EQ(caster_services.glows, (std::vector<std::array<float, 6>>{{0.0f, 27.0f, 82.0f, -17.0f, 0.1f, 13.0f}}))
+          << w.name;
       EXPECT_EQ(npc.animation(), 0x00A40008u) << w.name;
     } else {
-      EXPECT_TRUE(world.sounds.empty() && world.glows.empty()) << w.name;
+      EXPECT_TRUE(caster_services.sounds.empty() && caster_services.glows.empty()) << w.name;
     }
     if (w.gives_up) {
-      EXPECT_EQ(world.emotes, (std::vector<std::array<float, 3>>{{2.0f, 26.0f, 12.0f}})) << w.name;
+      EXPECT_EQ(caster_services.emotes, (std::vector<std::array<float, 3>>{{2.0f, 26.0f, 12.0f}})) << w.name;
       EXPECT_EQ(npc.animation(), 0x00A40000u) << w.name;
     } else {
-      EXPECT_TRUE(world.emotes.empty()) << w.name;
+      EXPECT_TRUE(caster_services.emotes.empty()) << w.name;
     }
     if (!w.aims && !w.gives_up) {
       EXPECT_EQ(npc.animation(), 0x00E00003u) << w.name;
@@ -190,10 +170,10 @@ TEST_F(ZizozoradCasting, ReleaseLaunchesTheSpellOrGivesUp) {
     EXPECT_EQ(ai_state(script), r.state_after) << where;
     EXPECT_EQ(EnemyRecord(rdram, kSpell).vars(0), r.spell_word) << where;
     const bool released = r.state_after == 24, refused = r.state_after == 0;
-    EXPECT_EQ(world.sounds,
+    EXPECT_EQ(caster_services.sounds,
               (released ? std::vector<std::array<uint32_t, 2>>{{0x20D5, 0}} : std::vector<std::array<uint32_t, 2>>{}))
         << where;
-    EXPECT_EQ(world.emotes,
+    EXPECT_EQ(caster_services.emotes,
               (refused ? std::vector<std::array<float, 3>>{{2.0f, 26.0f, 12.0f}} : std::vector<std::array<float, 3>>{}))
         << where;
     EXPECT_EQ(npc.animation(), refused ? 0x00A40000u : 0x00E00003u) << where;
@@ -228,14 +208,14 @@ TEST_F(ZizozoradCasting, EveryRoomsWatchAndReleaseAskTheStandInTest) {
                                                    AiTerritoryView(rdram, kView));
         EXPECT_EQ(ai_state(script), 21) << where;
         EXPECT_EQ(npc.state_timer(), 9) << where;
-        EXPECT_TRUE(world.sounds.empty() && world.glows.empty()) << where;
+        EXPECT_TRUE(caster_services.sounds.empty() && caster_services.glows.empty()) << where;
       }
       lay_out(23, 1);
       guest::call_copy<&zizozorad_ai_cast_release>(rdram, release.address, script, NpcAiSettings(rdram, kSettings),
                                                    AiTerritoryView(rdram, kView));
       const std::string said = ::testing::internal::GetCapturedStderr();
       EXPECT_EQ(ai_state(script), 0) << where;
-      EXPECT_EQ(world.emotes, (std::vector<std::array<float, 3>>{{2.0f, 26.0f, 12.0f}})) << where;
+      EXPECT_EQ(caster_services.emotes, (std::vector<std::array<float, 3>>{{2.0f, 26.0f, 12.0f}})) << where;
       EXPECT_EQ(EnemyRecord(rdram, kSpell).vars(0), 0) << where;
       EXPECT_EQ(world.tests, 0) << where << ": the test's own stand-in is not the room's";
       const std::string warning = "zizozorad_ai_can_cast of the room in section " + std::to_string(watch.section);
