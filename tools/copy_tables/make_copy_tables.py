@@ -497,12 +497,10 @@ FAMILIES = [
      'values': []},
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
-    # The same restart beside the player, whose rooms' counter words no text places: a word of
-    # each room's statics that this table chooses, 0 when the room's image is loaded; only the
-    # copy reads it.
+    # The same restart beside the player, whose rooms' counter words no text places: the
+    # program counts its calls for each load of the room's section, so its rows hold no value.
     {'body': 'RestartPartnerFollowAtOffset', 'heading': 'Player, partner and NPC movement functions',
-     'reader': 'placements', 'values': ['counter word'],
-     'chosen_values': {414: [0x80240A00], 434: [0x80240200]}},
+     'reader': 'placements', 'values': []},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
                    'StepCrossingNpcNear', 'GetRingPointTowardPlayer', 'update_ring_npcs_imgfx_p255',
@@ -1143,30 +1141,32 @@ BEHAVIOUR_FAMILIES = [
      'values': ['cast-pose timer'], 'line': r'^- `zizozorad_ai_cast_countdown`:.*$',
      'shapes': r'T = (\d+) in ([^.]*?)(?: and (?=T = )|\.)',
      'uncounted': 'the only count, of the five rooms that carry it, takes in three whose copies no text places'},
-    # The ground spell caster's root and its watch and release: stand-ins (guest/stand_in.h),
-    # since the room's copies of the cast begin, the countdown and the cast test that they
-    # call are placed by no text.
-    *[{'body': f'{name}_stand_in', 'name': name, 'heading': heading, 'reader': 'function_rows', 'values': [],
-       'rooms_without_section': KPA_08, 'stand_in': reason, 'own_counts': [
-           # A column a room: one copy in each.
-           (r'Copies (?:of the root and the two script functions )?\(same code in every room',
-            lambda m: [('kSectionsHolding', 2, 0, 0)])]}
-      for name, heading, reason in (
-          ('ZizozoradAI_Main', 'Zizozorad AI root and script functions',
-           "no text places the room's copies of the cast begin and the cast countdown that it runs"),
-          ('zizozorad_ai_cast_watch', 'Zizozorad spell casting', "no text places the room's copy of the cast test"),
-          ('zizozorad_ai_cast_release', 'Zizozorad spell casting', "no text places the room's copy of the cast test"))],
     # The flying caster's cast test: a stand-in, since its room limits are doubles of the
     # room's data at addresses no text gives.
     {'body': 'zizozorad_ai_can_cast_stand_in', 'name': 'zizozorad_ai_can_cast', 'heading': CAN_CAST[0],
      'reader': 'room_line', 'line': CAN_CAST[1], 'values': [],
      'stand_in': "the room's angle and elevation limits are doubles of its own data at addresses no text gives",
      'uncounted': 'the text places the two copies in one sentence and states no count of them'},
-    # The ground spell caster's recovery after a cast: a row a function, a column a room.
-    {'body': 'zizozorad_ai_cast_recover', 'heading': 'Zizozorad spell casting', 'reader': 'function_rows',
-     'values': [], 'rooms_without_section': KPA_08, 'own_counts': [
+    # The ground spell caster's watch, release and recovery: a row a function, a column a
+    # room. The room's copy of the cast test that the watch and the release ask is placed by
+    # no text: their bodies ask its stand-in (guest/stand_in.h), so their rows hold no value.
+    *[{'body': name, 'heading': 'Zizozorad spell casting', 'reader': 'function_rows', 'values': [],
+       'rooms_without_section': KPA_08, 'own_counts': [
+           # A column a room: one copy in each.
+           (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name in ('zizozorad_ai_cast_watch', 'zizozorad_ai_cast_release', 'zizozorad_ai_cast_recover')],
+    # The ground spell caster's root, a column a room, with its own room's handlers' copies.
+    # The room's cast begin and cast countdown are placed by no text: the root runs their
+    # bodies with the ground casters' values itself.
+    {'body': 'ZizozoradAI_Main', 'heading': 'Zizozorad AI root and script functions', 'reader': 'function_rows',
+     'values': [], 'rooms_without_section': KPA_08, 'caller': 'ZizozoradAI_Main',
+     'callees': ['zizozorad_ai_vanish_wait', 'zizozorad_ai_vanish_step', 'zizozorad_ai_relocate_start',
+                 'zizozorad_ai_relocate_step', 'zizozorad_ai_appear_start', 'zizozorad_ai_appear_step',
+                 'zizozorad_ai_cast_watch', 'zizozorad_ai_cast_release', 'zizozorad_ai_cast_recover'],
+     'own_counts': [
          # A column a room: one copy in each.
-         (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]},
+         (r'Copies of the root and the two script functions \(same code in every room',
+          lambda m: [('kSectionsHolding', 2, 0, 0)])]},
     # Its root: the shared caster functions' addresses by room from the text, then its own
     # handlers' copies in its section.
     {'body': 'FlyingZizozoradAI_Main', 'heading': 'Flying spell-caster behaviour root', 'reader': 'function_rows',
@@ -2476,9 +2476,6 @@ def read_placements(family, text):
                 raise Failure(f"{what}: section {section} at 0x{address:08X} gives {len(bracketed)} values in "
                               f"brackets, not {len(family['values'])}")
             copies.append((section, address, bracketed, ''))
-            continue
-        if 'chosen_values' in family:
-            copies.append((section, address, family['chosen_values'][section], ''))
             continue
         if ('section_values' in family or 'section_rows' in family) and section not in values:
             raise Failure(f"{what}: no value for section {section}")

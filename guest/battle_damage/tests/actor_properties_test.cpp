@@ -1,12 +1,14 @@
 // The actor and part field functions: each reader against the field it names (with the
 // field's sign), each writer against the field it sets and the fields around it, health
 // held to the maximum with its fraction, sizes kept or set with their scales, and the
-// reset of sprite and palette effects.
+// reset of the sprite and image effects.
 
 #include "battle_damage/actor_properties.h"
 
 #include <functional>
 
+#include "battle_actors/palette_adjust.h"
+#include "battle_actors/part_image_effect.h"
 #include "battle_script_fixture.h"
 #include "calls/battle_damage.h"
 #include "game_data/encounter_records.h"
@@ -23,7 +25,6 @@ class ActorPropertiesTest : public BattleScriptTest {
   void SetUp() override {
     BattleScriptTest::SetUp();
     stand_in(call::npc_sprite_apply_imgfx_simple.address, record_only<call::npc_sprite_apply_imgfx_simple.address>);
-    stand_in(call::apply_palette_mode_to_actor.address, record_only<call::apply_palette_mode_to_actor.address>);
   }
   static constexpr int32_t kOther = actor_id::enemy(9);
 };
@@ -171,18 +172,29 @@ TEST_F(ActorPropertiesTest, TheTimedStateStartsAndEnds) {
   EXPECT_EQ(actor.flags() & BattleActor::kTimedFlag, 0u);
 }
 
-TEST_F(ActorPropertiesTest, ByteZeroResetsTheSpriteEffectsOfPartsWithSpriteDataAndThenThePalette) {
+// The part setters run as they are: part 1 has no sprite data, so neither its sprite nor
+// its render record is reached; the others have their colour cycling taken off and keep
+// their palette tint.
+TEST_F(ActorPropertiesTest, ByteZeroResetsTheSpriteEffectsOfPartsWithSpriteDataAndThenTheirImageEffects) {
   const BattleActor actor = add_actor(kOwner, {1, 2, 3});
-  for (int32_t i = 0; i < 3; ++i)
-    part(actor, i).sprite_instance() = 30 + i;
+  for (int32_t i = 0; i < 3; ++i) {
+    const ActorPartRecord p = part(actor, i);
+    p.sprite_instance() = 30 + i;
+    p.render_ptr() = alloc(PartRenderRecord::kSize);
+    clear(p.render_ptr(), PartRenderRecord::kSize);
+    p.render().image_effect_mode() = kImageEffectColourCycle;
+    p.render().image_effect_step() = 6;
+    p.render().palette_mode() = palette_mode::kFadeBaseToSet2;
+  }
   part(actor, 0).anim_table() = 0x80240000;
   part(actor, 2).anim_table() = 0x80240100;
   run(call::AssignActorByte220.address, {actor_id::kSelf, 5});
   EXPECT_EQ(actor.boost_mark(), 5);
   EXPECT_TRUE(recorded().empty()) << "a nonzero value is only stored";
+  EXPECT_EQ(part(actor, 0).render().image_effect_mode(), kImageEffectColourCycle);
   run(call::AssignActorByte220.address, {actor_id::kSelf, 0});
   EXPECT_EQ(actor.boost_mark(), 0);
-  ASSERT_EQ(recorded().size(), 3u);
+  ASSERT_EQ(recorded().size(), 2u);
   const int32_t sprites[] = {30, 32};
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(recorded()[i].address, call::npc_sprite_apply_imgfx_simple.address);
@@ -190,9 +202,17 @@ TEST_F(ActorPropertiesTest, ByteZeroResetsTheSpriteEffectsOfPartsWithSpriteDataA
     for (int w = 1; w < 7; ++w)
       EXPECT_EQ(recorded()[i].arg(w), 0);
   }
-  EXPECT_EQ(recorded()[2].address, call::apply_palette_mode_to_actor.address);
-  EXPECT_EQ(recorded()[2].word[0], actor.address());
-  EXPECT_EQ(recorded()[2].arg(1), 0);
+  const struct {
+    int32_t part;
+    int8_t image_effect, restart, step;
+  } cases[] = {{0, kImageEffectNone, 1, 0}, {1, kImageEffectColourCycle, 0, 6}, {2, kImageEffectNone, 1, 0}};
+  for (const auto& c : cases) {
+    const PartRenderRecord rr = part(actor, c.part).render();
+    EXPECT_EQ(rr.image_effect_mode(), c.image_effect) << "part " << c.part;
+    EXPECT_EQ(rr.image_effect_restart(), c.restart) << "part " << c.part;
+    EXPECT_EQ(rr.image_effect_step(), c.step) << "part " << c.part;
+    EXPECT_EQ(rr.palette_mode(), palette_mode::kFadeBaseToSet2) << "part " << c.part << ": the tint stays";
+  }
 }
 
 TEST_F(ActorPropertiesTest, BattleAndEncounterBytesAndTheFlag) {

@@ -254,18 +254,16 @@ TEST_F(S203Ribbons, TheFirstDrawAfterTheResetSetsTheRibbonsUpThroughTheAreasSamp
   data::ribbon_chain_state(rdram) = 0;
   guest::call_pointer<void(int32_t)>(rdram, call::b_area_s203_draw_ribbon_chains.address, 0);
   EXPECT_EQ(data::ribbon_chain_state(rdram), 1);
-  const int32_t counts[] = {9, 7, 7, 5}, curves[] = {27, 22, 22, 16};
+  const int32_t counts[] = {9, 7, 7, 5}, curves[] = {27, 21, 21, 15};
   const float widths[] = {10.0f, 8.0f, 8.0f, 8.0f};
   for (int32_t c = 0; c < RibbonChain::kChains; ++c) {
     const RibbonChain r = ribbon_chain(rdram, c);
     EXPECT_EQ(r.control_count(), counts[c]) << c;
     EXPECT_EQ(r.half_width(), widths[c]) << c;
-    EXPECT_EQ(r.curve_count(), curves[c]) << c;  // 3 n + 1, chain 0 held to its 27
+    EXPECT_EQ(r.curve_count(), curves[c]) << c;  // 3 n
     EXPECT_NEAR(r.curve_points(0), 0.0f, 1.0 / 64) << c;
-    // The last point kept: the last control point, or for chain 0 the 27th of 28 steps
-    // along its evenly spaced points.
-    const float last_x = c == 0 ? 80.0f * 26.0f / 27.0f : 10.0f * static_cast<float>(counts[c] - 1);
-    EXPECT_NEAR(r.curve_points(3 * (curves[c] - 1)), last_x, c == 0 ? 0.5 : 1.0 / 64) << c;
+    // The last point: the last control point, chain 0's nine included.
+    EXPECT_NEAR(r.curve_points(3 * (curves[c] - 1)), 10.0f * static_cast<float>(counts[c] - 1), 1.0 / 64) << c;
   }
   // The angles in place: 10 and 30 give 20.25; 30 and 350 go the short way (390 + 350),
   // 370.25; 350 and 20 (350 + 380), 365.25; 20 and 40, 30.25; the last turned 90.

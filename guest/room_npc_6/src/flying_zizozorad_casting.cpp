@@ -5,9 +5,8 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "game_data/effect_spawn.h"
 #include "guest/arith.h"
-#include "guest/frame.h"
+#include "room_npc_6/spell_caster_steps.h"
 
 namespace game {
 
@@ -15,46 +14,27 @@ namespace {
 
 constexpr int32_t kCasterRelocate = 15;
 constexpr int32_t kCasterCastBegin = 20;
-constexpr int32_t kCasterCastCountdown = 22;
-constexpr int32_t kCasterCastRecover = 24;
 constexpr int32_t kCasterCooldown = 50;
 constexpr int32_t kCasterHoverAgain = 10;
 constexpr int16_t kCastChanceFrames = 50;
 constexpr int16_t kRelocateDelay = 5;
-constexpr int16_t kAimFrames = 15;
-constexpr int16_t kRecoverFrames = 20;
 constexpr int16_t kCastGiveUpFrames = 15;
 constexpr int16_t kAfterCastFrames = 3;
 constexpr int32_t kCastCanBegin = 1;
-constexpr int32_t kAimAnimation = 8;
 constexpr int32_t kCasterIdleAnimation = 0;
 constexpr int32_t kNoticedSound = 0x2F4;
 constexpr uint32_t kNoticedSoundFlags = 0x200000;
-constexpr int32_t kAimSound = 0x20D4;
-constexpr int32_t kReleaseSound = 0x20D5;
 constexpr int32_t kNoticedEmoteFrames = 15;
 constexpr int32_t kRefusedEmoteKind = 2;
 constexpr int32_t kRefusedEmoteFrames = 12;
 constexpr float kCastPointAhead = 30.0f;
 constexpr float kCastPointHeight = 29.0f;
 constexpr double kCasterBobHeight = 6.0;
-constexpr int32_t kSpellRelease = 1;
 
 int32_t can_cast(guest::Rdram rdram, const CasterCastTestCopy& copy, ScriptInstance script, NpcAiSettings settings,
                  AiTerritoryView view) {
   return guest::call_pointer<int32_t(ScriptInstance, float, float, AiTerritoryView)>(
       rdram, copy.can_cast, script, settings.chase_radius(), settings.chase_look_ahead(), view);
-}
-
-void caster_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32_t frames) {
-  guest::Frame frame(rdram);
-  const guest::addr_t instance = frame.bytes(4);
-  effects::spawn_effect_10(rdram, kind, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f,
-                           -20.0f, frames, instance);
-}
-
-void set_caster_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
-  npc.animation() = static_cast<uint32_t>(enemy.animation(entry).get());
 }
 
 // The cast given up: the refusal emote, the idle animation and the long cool-down.
@@ -109,18 +89,7 @@ void flying_zizozorad_ai_cast_watch(guest::Rdram rdram, const CasterCastTestCopy
   }
   if (can_cast(rdram, copy, script, settings, view) != kCastCanBegin || npc.turn_angle() != 0)
     return;
-  call::enemy_ai_play_sound(rdram, npc, kAimSound, 0);
-  guest::Frame frame(rdram);
-  const guest::addr_t point = frame.bytes(8);
-  guest::store<float>(rdram, point, npc.pos().x());
-  guest::store<float>(rdram, point + 4, npc.pos().z() + 1.0f);
-  call::move_point_by_heading(rdram, point, point + 4, kCastPointAhead, 270.0f - npc.drawn_yaw());
-  const float height = npc.pos().y() + kCastPointHeight;
-  set_caster_animation(enemy, npc, kAimAnimation);
-  effects::spawn_effect_13(rdram, 0, guest::load<float>(rdram, point), height, guest::load<float>(rdram, point + 4),
-                           0.1f, 13);
-  npc.state_timer() = kAimFrames;
-  ai_state(script) = kCasterCastCountdown;
+  caster_take_aim(rdram, script, enemy, npc, kCastPointAhead, kCastPointHeight);
 }
 
 void flying_zizozorad_ai_cast_release(guest::Rdram rdram, const CasterCastTestCopy& copy, ScriptInstance script,
@@ -134,11 +103,7 @@ void flying_zizozorad_ai_cast_release(guest::Rdram rdram, const CasterCastTestCo
     give_up_cast(rdram, script, enemy, npc);
     return;
   }
-  call::enemy_ai_play_sound(rdram, npc, kReleaseSound, 0);
-  const EnemyRecord spell = call::find_enemy_by_npc_id(rdram, enemy.npc_id() + 1);
-  spell.vars(0) = kSpellRelease;
-  npc.state_timer() = kRecoverFrames;
-  ai_state(script) = kCasterCastRecover;
+  caster_release_spell(rdram, script, enemy, npc);
 }
 
 void flying_zizozorad_ai_cast_recover(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,

@@ -14,6 +14,7 @@
 #include "behaviour_test_setup.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "caster_services.h"
 #include "game_data/effect_spawn.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -25,8 +26,10 @@ namespace flying_zizozorad_casting_test {
 namespace {
 
 using guest::addr_t;
+using room_npc_6_testing::caster_services;
 using room_npc_6_testing::own_enemy;
 using room_npc_6_testing::set_animations;
+using room_npc_6_testing::stand_in_caster_services;
 
 constexpr addr_t kScript = 0x80310000;
 constexpr addr_t kEnemy = 0x80310400;
@@ -48,10 +51,6 @@ EnemyRecord find_spell(guest::Rdram rdram, int32_t id) {
 struct World {
   int32_t cast = -1;
   int tests = 0;
-  std::vector<std::array<uint32_t, 2>> sounds;
-  std::vector<std::array<float, 3>> emotes;  // kind, height, frames
-  std::vector<std::array<float, 6>> glows;   // the effect at the cast point
-  std::vector<std::array<float, 2>> points;  // distance, heading
 };
 World world;
 
@@ -67,23 +66,6 @@ float sine(guest::Rdram, float degrees) { return (180.0f - degrees) / 8.0f; }
 float wrap(guest::Rdram, float angle) {
   const float w = std::fmod(angle, 360.0f);
   return w < 0.0f ? w + 360.0f : w;
-}
-void sound(guest::Rdram, NpcRecord npc, int32_t id, uint32_t flags) {
-  EXPECT_EQ(npc.address(), kNpc);
-  world.sounds.push_back({static_cast<uint32_t>(id), flags});
-}
-void emote_at(guest::Rdram, int32_t kind, addr_t npc, int32_t, float height, float, float, float, int32_t frames,
-              addr_t) {
-  EXPECT_EQ(npc, kNpc);
-  world.emotes.push_back({static_cast<float>(kind), height, static_cast<float>(frames)});
-}
-void glow(guest::Rdram, int32_t kind, float x, float y, float z, float scale, int32_t n) {
-  world.glows.push_back({static_cast<float>(kind), x, y, z, scale, static_cast<float>(n)});
-}
-void move_point(guest::Rdram rdram, addr_t x, addr_t z, float distance, float heading) {
-  world.points.push_back({distance, heading});
-  guest::store<float>(rdram, x, guest::load<float>(rdram, x) + distance);
-  guest::store<float>(rdram, z, guest::load<float>(rdram, z) + 2.0f);
 }
 
 template <class Values, size_t N>
@@ -105,10 +87,6 @@ class CasterCasting : public guest::testing::GuestTest {
     replace_function(call::find_enemy_by_npc_id.address, &guest::entry<&find_spell>);
     replace_function(call::sine_degrees.address, &guest::entry<&sine>);
     replace_function(call::wrap_angle_360.address, &guest::entry<&wrap>);
-    replace_function(call::enemy_ai_play_sound.address, &guest::entry<&sound>);
-    replace_function(call::move_point_by_heading.address, &guest::entry<&move_point>);
-    replace_function(effects::spawn_effect_10.address, &guest::entry<&emote_at>);
-    replace_function(effects::spawn_effect_13.address, &guest::entry<&glow>);
   }
   void lay_out(int32_t state, int16_t timer) {
     ai_state(script) = state;
@@ -122,6 +100,7 @@ class CasterCasting : public guest::testing::GuestTest {
     enemy.vars(kCasterBaseHeight) = 1000;  // 10.0
     EnemyRecord(rdram, kSpell).vars(0) = 0;
     world = World{};
+    stand_in_caster_services<kNpc>();
   }
   template <auto Body, class Values, class Check>
   void for_every_copy(std::span<const guest::CopyRow<Values>> rows, Check check) {
@@ -166,11 +145,11 @@ TEST_F(CasterCasting, HoverWatchesForACastOrRelocates) {
             EXPECT_EQ(npc.state_timer(), h.timer_after) << where;
             EXPECT_EQ(ai_state(script), h.state_after) << where;
             const bool noticed = h.cast == 1;
-            EXPECT_EQ(world.emotes, (noticed ? std::vector<std::array<float, 3>>{{0.0f, 28.0f, 15.0f}}
-                                             : std::vector<std::array<float, 3>>{}))
+            EXPECT_EQ(caster_services.emotes, (noticed ? std::vector<std::array<float, 3>>{{0.0f, 28.0f, 15.0f}}
+                                                       : std::vector<std::array<float, 3>>{}))
                 << where;
-            EXPECT_EQ(world.sounds, (noticed ? std::vector<std::array<uint32_t, 2>>{{0x2F4, 0x200000}}
-                                             : std::vector<std::array<uint32_t, 2>>{}))
+            EXPECT_EQ(caster_services.sounds, (noticed ? std::vector<std::array<uint32_t, 2>>{{0x2F4, 0x200000}}
+                                                       : std::vector<std::array<uint32_t, 2>>{}))
                 << where;
           }
         });
@@ -194,37 +173,37 @@ TEST_F(CasterCasting, WatchAimsWhenTheTestAllowsOrGivesUp) {
       {"the time is up", 1, 0, 1, 15, 50, 0, false, true},
   };
   EXPECT_CHILD_OK([&] {
-    for_every_copy<
-        &flying_zizozorad_ai_cast_watch>(casting_rows(kFlyingZizozoradAiCastWatchCopies), [&](const auto& row,
-                                                                                              const std::string&
-                                                                                                  where) {
-      for (const Watch& w : watches) {
-        const std::string at = where + ": " + w.name;
-        lay_out(21, w.timer);
-        npc.turn_angle() = w.turn;
-        world.cast = w.cast;
-        step<&flying_zizozorad_ai_cast_watch>(row.address);
-        EXPECT_EQ(world.tests, w.tests) << at;
-        EXPECT_EQ(npc.state_timer(), w.timer_after) << at;
-        EXPECT_EQ(ai_state(script), w.state_after) << at;
-        EXPECT_EQ(npc.pos().y(), 50.0f) << at;  // no bob while aiming
-        if (w.aims) {
-          EXPECT_EQ(world.sounds, (std::vector<std::array<uint32_t, 2>>{{0x20D4, 0}})) << at;
-          // 30 ahead along 270 minus the drawn heading, from 1 past the caster on z.
-          EXPECT_EQ(world.points, (std::vector<std::array<float, 2>>{{30.0f, 225.0f}})) << at;
-          EXPECT_EQ(world.glows, (std::vector<std::array<float, 6>>{{0.0f, 40.0f, 79.0f, -17.0f, 0.1f, 13.0f}})) << at;
-          EXPECT_EQ(npc.animation(), 0x00A70008u) << at;
-        } else {
-          EXPECT_TRUE(world.sounds.empty() && world.glows.empty()) << at;
-        }
-        if (w.gives_up) {
-          EXPECT_EQ(world.emotes, (std::vector<std::array<float, 3>>{{2.0f, 28.0f, 12.0f}})) << at;
-          EXPECT_EQ(npc.animation(), 0x00A70000u) << at;
-        } else {
-          EXPECT_TRUE(world.emotes.empty()) << at;
-        }
-      }
-    });
+    for_every_copy<&flying_zizozorad_ai_cast_watch>(
+        casting_rows(kFlyingZizozoradAiCastWatchCopies), [&](const auto& row, const std::string& where) {
+          for (const Watch& w : watches) {
+            const std::string at = where + ": " + w.name;
+            lay_out(21, w.timer);
+            npc.turn_angle() = w.turn;
+            world.cast = w.cast;
+            step<&flying_zizozorad_ai_cast_watch>(row.address);
+            EXPECT_EQ(world.tests, w.tests) << at;
+            EXPECT_EQ(npc.state_timer(), w.timer_after) << at;
+            EXPECT_EQ(ai_state(script), w.state_after) << at;
+            EXPECT_EQ(npc.pos().y(), 50.0f) << at;  // no bob while aiming
+            if (w.aims) {
+              EXPECT_EQ(caster_services.sounds, (std::vector<std::array<uint32_t, 2>>{{0x20D4, 0}})) << at;
+              // 30 ahead along 270 minus the drawn heading, from 1 past the caster on z.
+              EXPECT_EQ(caster_services.points, (std::vector<std::array<float, 2>>{{30.0f, 225.0f}})) << at;
+              EXPECT_EQ(caster_services.glows,
+                        (std::vector<std::array<float, 6>>{{0.0f, 40.0f, 79.0f, -17.0f, 0.1f, 13.0f}}))
+                  << at;
+              EXPECT_EQ(npc.animation(), 0x00A70008u) << at;
+            } else {
+              EXPECT_TRUE(caster_services.sounds.empty() && caster_services.glows.empty()) << at;
+            }
+            if (w.gives_up) {
+              EXPECT_EQ(caster_services.emotes, (std::vector<std::array<float, 3>>{{2.0f, 28.0f, 12.0f}})) << at;
+              EXPECT_EQ(npc.animation(), 0x00A70000u) << at;
+            } else {
+              EXPECT_TRUE(caster_services.emotes.empty()) << at;
+            }
+          }
+        });
   });
 }
 
@@ -249,11 +228,11 @@ TEST_F(CasterCasting, ReleaseLaunchesTheSpellOrGivesUp) {
             EXPECT_EQ(ai_state(script), r.state_after) << where;
             EXPECT_EQ(EnemyRecord(rdram, kSpell).vars(0), r.spell_word) << where;
             const bool released = r.state_after == 24, refused = r.state_after == 50;
-            EXPECT_EQ(world.sounds, (released ? std::vector<std::array<uint32_t, 2>>{{0x20D5, 0}}
-                                              : std::vector<std::array<uint32_t, 2>>{}))
+            EXPECT_EQ(caster_services.sounds, (released ? std::vector<std::array<uint32_t, 2>>{{0x20D5, 0}}
+                                                        : std::vector<std::array<uint32_t, 2>>{}))
                 << where;
-            EXPECT_EQ(world.emotes, (refused ? std::vector<std::array<float, 3>>{{2.0f, 28.0f, 12.0f}}
-                                             : std::vector<std::array<float, 3>>{}))
+            EXPECT_EQ(caster_services.emotes, (refused ? std::vector<std::array<float, 3>>{{2.0f, 28.0f, 12.0f}}
+                                                       : std::vector<std::array<float, 3>>{}))
                 << where;
             EXPECT_EQ(npc.animation(), refused ? 0x00A70000u : 0x00E00003u) << where;
           }

@@ -1,7 +1,8 @@
-// The stand-ins at the spell casters' placements whose room code or data is not known,
-// every placement called through the lookup with its section resident: none casts, the
-// root keeps its caster idle where it stands, and each says once in its room that it
-// stands in. The rooms and addresses are written out here apart from the data files.
+// The stand-in of the spell casters' cast test, every placement called through the lookup
+// with its section resident: it answers that the caster cannot cast and says once in its
+// room that it stands in; the flying caster's states of the same rooms ask it and go on
+// without casting. The rooms and addresses are written out here apart from the data
+// files.
 
 #include <gtest/gtest.h>
 
@@ -86,84 +87,6 @@ class ZizozoradStandIns : public guest::testing::GuestTest {
   const EnemyRecord enemy{rdram, kEnemy};
   const NpcRecord npc{rdram, kNpc};
 };
-
-// kpa_03 (455) and kpa_51 (469): the first call sets the caster up as its root does and
-// then it stands: no state runs, nothing moves, frame after frame; a set-up request
-// brings it back opaque at normal scale.
-TEST_F(ZizozoradStandIns, GroundCasterRootKeepsItsCasterIdleWhereItStands) {
-  EXPECT_CHILD_OK([&] {
-    for_every_row(kZizozoradAIMainStandIns, &guest::copy_entry<&ZizozoradAI_Main_stand_in>, "ZizozoradAI_Main",
-                  {{455, 0x80241AB4}, {469, 0x802410BC}}, [&](const auto& row, const std::string& where) {
-                    lay_out(21, 7);
-                    const auto run = [&](bool initial) {
-                      return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address, script, initial);
-                    };
-                    EXPECT_EQ(run(true), 0) << where;
-                    EXPECT_EQ(ai_state(script), 0) << where;
-                    EXPECT_EQ(npc.state_timer(), 0) << where;
-                    EXPECT_EQ(npc.animation(), 0x00A40000u) << where;
-                    EXPECT_EQ(npc.flags(), 0x00200001u) << where;
-                    EXPECT_EQ(enemy.flags(), 0x00200000u) << where;
-                    EXPECT_EQ(npc.base_alpha(), 40) << where << ": only a request makes it opaque";
-                    npc.state_timer() = 5;
-                    for (int frame = 0; frame < 30; ++frame)
-                      EXPECT_EQ(run(false), 0) << where;
-                    EXPECT_EQ(ai_state(script), 0) << where;
-                    EXPECT_EQ(npc.state_timer(), 5) << where;
-                    EXPECT_EQ(npc.pos().x(), 10.0f) << where;
-                    EXPECT_EQ(npc.pos().z(), -20.0f) << where;
-                    enemy.ai_flags() = kEnemyAiRestartWaiting | 0x10;
-                    ai_state(script) = 23;
-                    EXPECT_EQ(run(false), 0) << where;
-                    EXPECT_EQ(enemy.ai_flags(), 0x10u) << where;
-                    EXPECT_EQ(ai_state(script), 0) << where;
-                    EXPECT_EQ(npc.state_timer(), 20) << where;
-                    EXPECT_EQ(npc.base_alpha(), 255) << where;
-                    EXPECT_EQ(npc.scale().x(), 1.0f) << where;
-                    EXPECT_EQ(npc.scale().y(), 1.0f) << where;
-                    EXPECT_EQ(npc.scale().z(), 1.0f) << where;
-                  });
-  });
-}
-
-// The watch (state 21) and the release (23) give the cast up at once, whatever the timer;
-// the spell's command word stays 0.
-TEST_F(ZizozoradStandIns, GroundCasterWatchAndReleaseGiveTheCastUp) {
-  EXPECT_CHILD_OK([&] {
-    struct Family {
-      Rows rows;
-      recomp_func_t* entry;
-      const char* name;
-      int32_t state;
-      Places places;
-    };
-    const Family families[] = {
-        {kZizozoradAiCastWatchStandIns,
-         &guest::copy_entry<&zizozorad_ai_cast_watch_stand_in>,
-         "zizozorad_ai_cast_watch",
-         21,
-         {{455, 0x802416EC}, {469, 0x80240CF4}}},
-        {kZizozoradAiCastReleaseStandIns,
-         &guest::copy_entry<&zizozorad_ai_cast_release_stand_in>,
-         "zizozorad_ai_cast_release",
-         23,
-         {{455, 0x80241918}, {469, 0x80240F20}}},
-    };
-    for (const Family& f : families) {
-      for_every_row(f.rows, f.entry, f.name, f.places, [&](const auto& row, const std::string& where) {
-        for (const int16_t timer : {int16_t{40}, int16_t{1}}) {
-          lay_out(f.state, timer);
-          guest::call_pointer<void(ScriptInstance, NpcAiSettings, AiTerritoryView)>(
-              rdram, row.address, script, NpcAiSettings(rdram, 0), AiTerritoryView(rdram, kView));
-          EXPECT_EQ(ai_state(script), 0) << where;
-          EXPECT_EQ(npc.state_timer(), 15) << where;
-          EXPECT_EQ(npc.animation(), 0x00A40000u) << where;
-          EXPECT_EQ(EnemyRecord(rdram, kSpell).vars(0), 0) << where;
-        }
-      });
-    }
-  });
-}
 
 // kpa_61 (473) and kpa_102 (485): the cast test answers -1, and the flying caster's hover,
 // watch and release of the same room name it as their cast test.

@@ -266,8 +266,11 @@ TEST_F(RibbonSetCopiesTest, EachDrawPreparesOnceAfterTheStartThenWritesTheRibbon
         EXPECT_EQ(rib.control_count(), kCounts[static_cast<size_t>(r)]) << which;
         EXPECT_EQ(rib.half_width(), kWidths[static_cast<size_t>(r)]) << which;
         const int32_t n = rib.sample_count();
-        // 3 x count + 1 samples, as many as the record keeps.
-        EXPECT_EQ(n, std::min(3 * kCounts[static_cast<size_t>(r)] + 1, RibbonRecord::kSamples)) << which;
+        // 3 x count samples, from the first control point to the last.
+        EXPECT_EQ(n, 3 * kCounts[static_cast<size_t>(r)]) << which;
+        EXPECT_NEAR(rib.sample(0), 0.0f, 1.0 / 64) << which;
+        EXPECT_NEAR(rib.sample(3 * (n - 1)), 10.0f * static_cast<float>(kCounts[static_cast<size_t>(r)] - 1), 1.0 / 64)
+            << which;
         const addr_t vertices = at + 8;
         EXPECT_EQ(next(), std::make_pair(0xDE010000u, vertices + 32 * static_cast<addr_t>(n))) << which;
         std::vector<double> angles;

@@ -36,7 +36,10 @@ void sample_spline_path_3x(guest::Rdram rdram, const guest::NoCopyValues&, Curve
   guest::Frame frame(rdram);
   const ScriptInstance script = frame.alloc<ScriptInstance>();
   const int32_t count = path.control_count();
-  const std::array<int32_t, 4> arguments = {3 * count, static_cast<int32_t>(path.address()), count, kLinearEasing};
+  // A walk of D steps keeps D + 1 positions, its first and its last on the ends of the
+  // path: 3N points from the first control point to the last take 3N - 1 steps.
+  const int32_t steps = 3 * count - 1;
+  const std::array<int32_t, 4> arguments = {steps, static_cast<int32_t>(path.address()), count, kLinearEasing};
   const guest::addr_t list = frame.bytes(4 * static_cast<uint32_t>(arguments.size()));
   for (size_t i = 0; i < arguments.size(); ++i)
     guest::store<int32_t>(rdram, list + 4 * static_cast<guest::addr_t>(i), arguments[i]);
@@ -45,7 +48,8 @@ void sample_spline_path_3x(guest::Rdram rdram, const guest::NoCopyValues&, Curve
   call::StepSplinePath(rdram, script, true);
   keep_position(rdram, script, path, 0);
   int32_t last = 0;
-  // The walk runs to its end, which frees the path, even past the points the record holds.
+  // The walk runs to its end, which frees the path, even past the points the record holds
+  // (more control points than it has room for).
   while (script.localWords(kRunningWord) != 0) {
     ++last;
     call::StepSplinePath(rdram, script, true);

@@ -2,6 +2,8 @@
 
 #include "room_shared_9/player_placement.h"
 
+#include <map>
+
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
@@ -11,6 +13,7 @@
 #include "guest/frame.h"
 #include "player_data/partner_npc.h"
 #include "player_movement/player_actions.h"
+#include "recomp/overlays.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -137,9 +140,22 @@ int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy,
   return restart_follow_at_player(rdram, NpcRecord(rdram, data::partner_npc(rdram)));
 }
 
-int32_t RestartPartnerFollowAtOffset(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance, bool) {
-  if (!restart_wait_over(rdram, copy))
+int32_t RestartPartnerFollowAtOffset(guest::Rdram rdram, const PartnerRestartAtOffsetCopy& copy, ScriptInstance, bool) {
+  // The calls counted in the room's present load: a count kept from an earlier load (or
+  // from before a save state was loaded) starts again from 0.
+  struct VisitCount {
+    uint64_t load;
+    int32_t calls;
+  };
+  static std::map<size_t, VisitCount> counts;
+  const uint64_t load = recomp::overlays::section_load_serial(copy.section);
+  VisitCount& count = counts.try_emplace(copy.section, VisitCount{load, 0}).first->second;
+  if (count.load != load)
+    count = {load, 0};
+  if (count.calls < kRestartAfterCalls) {
+    ++count.calls;
     return kScriptBlocked;
+  }
   const NpcRecord partner(rdram, data::partner_npc(rdram));
   if (partner) {
     const PlayerRecord player = player_record(rdram);

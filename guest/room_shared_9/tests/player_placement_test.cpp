@@ -282,25 +282,34 @@ TEST_F(PlayerPlacement, RestartingThePartnerWaitsThreeCallsOnItsRoomsCounter) {
   });
 }
 
-// The restart beside the player, in isk_04 (section 414) and its other room (434): from
-// the counter the room's image starts at 0, three calls wait, the fourth puts the partner
-// 30 to the player's -x and +z and restarts its follow there, and every later call of the
-// same visit restarts at once.
-TEST_F(PlayerPlacement, RestartingThePartnerBesideThePlayerWaitsOnItsRoomsWord) {
+// The restart beside the player, in isk_04 (section 414) and its other room (434): after
+// the room's load three calls wait, the fourth puts the partner 30 to the player's -x and
+// +z and restarts its follow there, and every later call of the same visit restarts at
+// once. The count is the program's own for each load of the room: whatever the room's
+// image holds (a word of its code, a count outside the wait) leaves the wait three calls
+// long, and the room entered again or a save state loaded waits three calls again.
+TEST_F(PlayerPlacement, RestartingThePartnerBesideThePlayerWaitsThreeCallsAfterEachLoad) {
   EXPECT_CHILD_OK([&] {
     recomp::overlays::replace_function(call::partner_reset_follow_trail.address, trail_stand_in);
-    const std::span<const guest::CopyRow<PartnerRestartCopy>> rows(kRestartPartnerFollowAtOffsetCopies);
+    const std::span<const guest::CopyRow<PartnerRestartAtOffsetCopy>> rows(kRestartPartnerFollowAtOffsetCopies);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].section, 414u);
     EXPECT_EQ(rows[0].address, 0x8024095Cu);
     EXPECT_EQ(rows[1].section, 434u);
     EXPECT_EQ(rows[1].address, 0x802400C0u);
+    // Words of the rooms' images that once held the count (one inside the copy's own code),
+    // and what an image may hold there.
+    const std::pair<size_t, addr_t> image_words[] = {{414, 0x80240A00}, {434, 0x80240200}};
+    const uint32_t image_values[] = {0x27BDFFE8, 0xFFFFFFFF, 7};
     const auto sections = guest::testing::bind_copy_sections(rows);
     for (const auto& row : rows) {
       for (const addr_t partner : {kPartner, addr_t{0}}) {
         const std::string where = "section " + std::to_string(row.section) + (partner ? "" : " without a partner");
         ASSERT_TRUE(guest::testing::expect_copy_entry<&RestartPartnerFollowAtOffset>(row, sections)) << where;
-        guest::store<int32_t>(rdram, row.values.counter_word, 0);  // as the room's loaded image holds it
+        for (const auto& [section, word] : image_words)
+          if (section == row.section) {
+            guest::store<uint32_t>(rdram, word, image_values[partner ? 0 : 1]);
+          }
         data::partner_npc(rdram) = partner;
         NpcRecord(rdram, kPartner).pos().set(1.0f, 2.0f, 3.0f);
         NpcRecord(rdram, kPartner).yaw() = 0.0f;
@@ -315,13 +324,11 @@ TEST_F(PlayerPlacement, RestartingThePartnerBesideThePlayerWaitsOnItsRoomsWord) 
         const ScriptInstance script = start(code);
         for (int32_t call = 1; call <= 3; ++call) {
           frames(1);
-          EXPECT_EQ(guest::load<int32_t>(rdram, row.values.counter_word), call) << where;
           EXPECT_NE(script.localWords(8), 7) << where << ": waits at call " << call;
         }
         EXPECT_EQ(NpcRecord(rdram, kPartner).pos().x(), 1.0f) << where << ": nothing moved while waiting";
         frames(1);
         EXPECT_EQ(script.localWords(8), 7) << where << ": the fourth call goes on";
-        EXPECT_EQ(guest::load<int32_t>(rdram, row.values.counter_word), 3) << where;
         EXPECT_EQ(NpcRecord(rdram, kPartner).pos().x(), partner ? -42.75f : 1.0f) << where;
         EXPECT_EQ(NpcRecord(rdram, kPartner).pos().y(), 2.0f) << where;
         EXPECT_EQ(NpcRecord(rdram, kPartner).pos().z(), partner ? 60.5f : 3.0f) << where;
@@ -340,6 +347,28 @@ TEST_F(PlayerPlacement, RestartingThePartnerBesideThePlayerWaitsOnItsRoomsWord) 
         EXPECT_EQ(again.localWords(8), 7) << where << ": no wait the second time";
         EXPECT_EQ(data::partner_follow_substate(rdram), 0) << where;
         reset_game_state();  // the script ends with the room
+
+        // A new load of the room, then a save state loaded during the wait: each waits its
+        // three calls again, whatever the image holds.
+        for (const bool restore : {false, true}) {
+          const std::string how = where + (restore ? ", a save state loaded" : ", the room entered again");
+          for (const auto& [section, word] : image_words)
+            if (section == row.section) {
+              guest::store<uint32_t>(rdram, word, image_values[2]);
+            }
+          guest::testing::make_section_resident(row.section, sections.at(row.section));
+          const ScriptInstance waiting = start(code);
+          frames(restore ? 2 : 0);
+          if (restore)
+            recomp::overlays::restore_loaded_sections(recomp::overlays::loaded_sections());
+          for (int32_t call = 1; call <= 3; ++call) {
+            frames(1);
+            EXPECT_NE(waiting.localWords(8), 7) << how << ": waits at call " << call;
+          }
+          frames(1);
+          EXPECT_EQ(waiting.localWords(8), 7) << how << ": the fourth call goes on";
+          reset_game_state();
+        }
       }
     }
   });

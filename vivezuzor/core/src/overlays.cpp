@@ -36,6 +36,8 @@ struct OverlayState {
   std::unordered_map<uint32_t, recomp_func_t*> replacements;        // the latest replace_function at each address
   std::vector<std::pair<FuncEntry*, FuncEntry>> section_originals;  // entries replace_section_function changed
   std::map<size_t, std::map<uint32_t, recomp_func_t*>> added;       // add_section_function's, by number and offset
+  std::unordered_map<size_t, uint64_t> load_serials;                // the latest load's number, by section number
+  uint64_t loads = 0;                                               // the numbers given out, never reset
 
   SectionTable patch_sections;
   std::unordered_map<uint32_t, size_t> patch_sections_by_rom;
@@ -99,6 +101,7 @@ void load_section(size_t position, uint32_t address) {
   // the records in order still gives every address the function of its latest load.
   std::erase_if(s.loaded, [&](const LoadedSection& r) { return r.position == position && r.load_address == address; });
   s.loaded.push_back(LoadedSection{address, position});
+  s.load_serials[s.numbers[position]] = ++s.loads;
   if (section.index < s.section_addresses.size())
     s.section_addresses[section.index] = address;
 }
@@ -373,6 +376,7 @@ void init_overlays() {
   OverlayState& s = state();
   s.functions.clear();
   s.loaded.clear();
+  s.load_serials.clear();
   s.section_addresses.assign(std::max(s.total_sections, s.sections.count), 0);
   sort_sections_by_rom();
   for (const SectionTableEntry& section : sections()) {
@@ -480,6 +484,11 @@ void unload_overlay_by_number(size_t number) {
 void load_patch_blob(uint8_t* rdram, int32_t guest_address) {
   const std::vector<uint8_t>& blob = state().patch_blob;
   copy_to_guest(rdram, sign_extend32(static_cast<uint32_t>(guest_address)), blob.data(), blob.size());
+}
+
+uint64_t section_load_serial(size_t number) {
+  const auto found = state().load_serials.find(number);
+  return found != state().load_serials.end() ? found->second : 0;
 }
 
 std::vector<LoadedSection> loaded_sections() { return state().loaded; }

@@ -333,6 +333,36 @@ TEST(Overlays, RestoringLoadedSectionsRebuildsTheMap) {
   });
 }
 
+// Numbers 0 (b) and 3 (a) in registration order: every load of a section, by a transfer,
+// by number or by a restore, takes a number no earlier load had; an unload keeps it, a
+// set-up of the overlays forgets it.
+TEST(Overlays, EveryLoadOfASectionTakesANewNumber) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    constexpr size_t kA = 3, kB = 0;
+    EXPECT_EQ(ov::section_load_serial(kA), 0u);
+    EXPECT_EQ(ov::section_load_serial(99), 0u);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    const uint64_t first = ov::section_load_serial(kA);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(ov::section_load_serial(kB), 0u) << "only the section loaded";
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x100);  // a second transfer of it
+    const uint64_t second = ov::section_load_serial(kA);
+    EXPECT_GT(second, first);
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(ov::section_load_serial(kA), second);
+    ov::load_overlays(0x10800, static_cast<int32_t>(0x80200000), 0x400);
+    EXPECT_GT(ov::section_load_serial(kB), second);
+    const auto saved = ov::loaded_sections();
+    const uint64_t before_restore = ov::section_load_serial(kB);
+    ov::restore_loaded_sections(saved);
+    EXPECT_GT(ov::section_load_serial(kB), before_restore) << "a save state's restore loads it again";
+    EXPECT_EQ(ov::section_load_serial(kA), 0u) << "a restore sets the overlays up first";
+    ov::init_overlays();
+    EXPECT_EQ(ov::section_load_serial(kB), 0u);
+  });
+}
+
 TEST(Overlays, DuplicateManualPatchSymbolIsFatal) {
   const auto result = platform::testing::run_in_child([] {
     const ov::ManualPatchSymbol symbols[] = {{0x8F000010, fn<1>}, {0x8F000010, fn<2>}};

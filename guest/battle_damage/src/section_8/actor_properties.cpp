@@ -258,8 +258,9 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027DAD4, ReadActorKind)
 int32_t ReadActorLastDamage(guest::Rdram, ScriptInstance script, bool) { return read_into<last_damage>(script); }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027DB3C, ReadActorLastDamage)
 
-// Zero also takes the image effect off every part that has sprite data, and then the
-// palette effect off the actor.
+// Zero also takes the sprite's image effect off every part that has sprite data, and then
+// the part image effect (the colour cycling and the other modes of the parts' render
+// records) off the actor; the parts' palette adjustments stay.
 int32_t AssignActorByte220(guest::Rdram rdram, ScriptInstance script, bool) {
   BattleScriptArgs args(script);
   const BattleActor actor = args.next_actor();
@@ -272,7 +273,7 @@ int32_t AssignActorByte220(guest::Rdram rdram, ScriptInstance script, bool) {
   for (ActorPartRecord part = actor.first_part(); part; part = part.next_part())
     if (part.anim_table() != 0)
       call::npc_sprite_apply_imgfx_simple(rdram, part.sprite_instance(), 0, 0, 0, 0, 0, 0);
-  call::apply_palette_mode_to_actor(rdram, actor, 0);
+  call::apply_image_effect_to_actor(rdram, actor, 0);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027DBA4, AssignActorByte220)

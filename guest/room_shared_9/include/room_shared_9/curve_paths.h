@@ -20,9 +20,10 @@ struct CurvePath : guest::Record<CurvePath, 0x1E0> {
   GUEST_FIELD(int32_t, output_count, 0x1DC);
 };
 
-// Walks a linear spline path of 3 x control_count steps through the control points
-// with a script record of its own on the stack and keeps each step's position, as the
-// script fixed-point numbers it comes in. No more points are kept than the record holds.
+// Walks a linear spline path through the control points with a script record of its own
+// on the stack and keeps 3 x control_count positions, evenly spaced from the first control
+// point to the last, as the script fixed-point numbers they come in. No more points are
+// kept than the record holds.
 void sample_spline_path_3x(guest::Rdram rdram, const guest::NoCopyValues& copy, CurvePath path);
 
 // What a copy of the draw callback has of its own: its overlay's draw routine.

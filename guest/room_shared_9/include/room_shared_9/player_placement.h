@@ -34,12 +34,18 @@ struct PartnerRestartCopy {
 int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance script,
                              bool isInitialCall);
 
-// The same restart beside the player, on a counter word of its room's statics that is 0
-// when the room is loaded: 0 for the first three calls; from the fourth on the partner
-// (when out) stands 30 to the player's -x and +z, its follow target at the player with
-// sub-state 0, partner and player turn to 90 degrees, and it returns 2. A counter outside
-// 0..3 stays and the script waits for good.
-int32_t RestartPartnerFollowAtOffset(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance script,
+// What the restart beside the player has of its own: its room's section. The game counts
+// its calls in a word of the room's image whose place is not known; the program counts
+// them for each load of the room's section instead, from 0 after every load (the room
+// entered again, a save state loaded), where no room's image or data lies.
+struct PartnerRestartAtOffsetCopy {
+  size_t section;
+};
+// The same restart beside the player: 0 for the first three calls after the room's load;
+// from the fourth on the partner (when out) stands 30 to the player's -x and +z, its
+// follow target at the player with sub-state 0, partner and player turn to 90 degrees,
+// and it returns 2. The count never leaves 0..3, so the wait ends.
+int32_t RestartPartnerFollowAtOffset(guest::Rdram rdram, const PartnerRestartAtOffsetCopy& copy, ScriptInstance script,
                                      bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
@@ -58,7 +64,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kTestPlayerPushingColliderC
 inline constexpr guest::CopyRow<PartnerRestartCopy> kRestartPartnerFollowCopies[] = {
 #include "copies/RestartPartnerFollow.inc"
 };
-inline constexpr guest::CopyRow<PartnerRestartCopy> kRestartPartnerFollowAtOffsetCopies[] = {
+#undef COPY_ROW
+#define COPY_ROW(section, address) {section, address, {section}},
+inline constexpr guest::CopyRow<PartnerRestartAtOffsetCopy> kRestartPartnerFollowAtOffsetCopies[] = {
 #include "copies/RestartPartnerFollowAtOffset.inc"
 };
 #undef COPY_ROW

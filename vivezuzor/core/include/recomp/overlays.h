@@ -149,6 +149,13 @@ bool load_resident_section(size_t number);
 void unload_overlay_by_number(size_t number);
 void load_patch_blob(uint8_t* rdram, int32_t guest_address);
 
+// The number of the section's latest load: each load of it (a transfer over its cartridge
+// range, a load by number, a save state's restore) takes the next number the process gives
+// out, so that state kept for one visit of a section can tell that the section was loaded
+// again. 0 while the section has not been loaded since the overlays were set up (and for
+// a registration number no section has).
+uint64_t section_load_serial(size_t number);
+
 // State a save state carries: the loaded sections, one record per section and load
 // address, in the order of their latest loads. A restore loads them again and then
 // re-applies every replace_function made so far.
