@@ -25,6 +25,7 @@
 #include "guest/testing/room_writer.h"
 #include "road/road_battle_hud.h"
 #include "road/road_battle_moves.h"
+#include "road/road_battle_strategies.h"
 #include "road/road_cartridge.h"
 #include "road/road_partner.h"
 #include "road_room_look.h"
@@ -374,6 +375,7 @@ void put_road_battle(CartridgeWriter& writer) {
   put_battle_code_data(writer);
   put_battle_hud(writer);
   put_battle_moves(writer);
+  put_battle_strategies(writer);
   // The encounter's default after-battle script, which the field's post-battle phase runs
   // for a defeated enemy without one of its own before it removes the enemy: here it ends
   // at once.

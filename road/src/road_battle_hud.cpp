@@ -28,7 +28,7 @@ constexpr size_t kBattleMenus = 154;
 // The road's own data in the resident code's range: one image of each colour, the
 // largest element's size, as 32-bit RGBA texels, the wheel's image of intensity and
 // alpha, the scripts that the battle menus' and the status bar's tables name, and the box
-// styles of the moves list's windows with their textures (up to 0x800E9280).
+// styles of the lists' windows with their textures (up to 0x800E92C0).
 constexpr uint32_t kImageSide = 16, kImageBytes = kImageSide * kImageSide * 4;
 constexpr addr_t kImages = 0x800E0000;
 constexpr addr_t kTableScripts = 0x800E8000;
@@ -44,13 +44,16 @@ constexpr addr_t kHpEmblemScript = 0x80108248, kDigitScripts = 0x800F7F80;
 // The moves list's cost icon of the standard list's first cost kind, and the one it
 // changes to on an entry that cannot be chosen.
 constexpr addr_t kMoveCostScript = 0x80107638, kMoveCostGreyedScript = 0x801076BC;
+// The strategies list's entries' icons, after the moves list's (the road's own data).
+constexpr addr_t kStrategyIconScript = kBadgeJumpIconScript + 0x20,
+                 kStrategyGreyedIconScript = kStrategyIconScript + 0x20;
 
 constexpr const uint8_t* kImageColours[] = {
-    kJumpIconColour,      kCommandIconColour, kTargetMarkerColour, kCommandPromptColour, kCommandPressColour,
-    kHpIconColour,        kFpIconColour,      kMovesCursorColour,  kMoveCostIconColour,  kPlainJumpIconColour,
-    kBadgeJumpIconColour, kDigitColours[0],   kDigitColours[1],    kDigitColours[2],     kDigitColours[3],
-    kDigitColours[4],     kDigitColours[5],   kDigitColours[6],    kDigitColours[7],     kDigitColours[8],
-    kDigitColours[9]};
+    kJumpIconColour,      kCommandIconColour,  kTargetMarkerColour,       kCommandPromptColour, kCommandPressColour,
+    kHpIconColour,        kFpIconColour,       kMovesCursorColour,        kMoveCostIconColour,  kPlainJumpIconColour,
+    kBadgeJumpIconColour, kStrategyIconColour, kStrategyGreyedIconColour, kDigitColours[0],     kDigitColours[1],
+    kDigitColours[2],     kDigitColours[3],    kDigitColours[4],          kDigitColours[5],     kDigitColours[6],
+    kDigitColours[7],     kDigitColours[8],    kDigitColours[9]};
 enum ImageIndex : uint32_t {
   kJump,
   kCommand,
@@ -63,6 +66,8 @@ enum ImageIndex : uint32_t {
   kMoveCost,
   kPlainJumpIcon,
   kBadgeJumpIcon,
+  kStrategyIcon,
+  kStrategyGreyedIcon,
   kFirstDigit
 };
 constexpr uint32_t kRgbaImages = std::size(kImageColours);
@@ -114,7 +119,10 @@ constexpr PlacedScript kPlacedScripts[] = {
     {kResident, kMoveCostScript, kMoveCostScript + 0x2C, image_at(kMoveCost), kMoveCostIconSize, false},
     {kResident, kMoveCostGreyedScript, kMoveCostGreyedScript + 0x2C, image_at(kMoveCost), kMoveCostIconSize, false},
     {kResident, kPlainJumpIconScript, kBadgeJumpIconScript, image_at(kPlainJumpIcon), kMoveIconSize, false},
-    {kResident, kBadgeJumpIconScript, kBadgeJumpIconScript + 0x20, image_at(kBadgeJumpIcon), kMoveIconSize, false},
+    {kResident, kBadgeJumpIconScript, kStrategyIconScript, image_at(kBadgeJumpIcon), kMoveIconSize, false},
+    {kResident, kStrategyIconScript, kStrategyGreyedIconScript, image_at(kStrategyIcon), kMoveIconSize, false},
+    {kResident, kStrategyGreyedIconScript, kStrategyGreyedIconScript + 0x20, image_at(kStrategyGreyedIcon),
+     kMoveIconSize, false},
 };
 
 void put_images(CartridgeWriter& writer) {
@@ -157,6 +165,24 @@ void put_command_icons(CartridgeWriter& writer) {
     writer.put_section_word(kBattleMenus, anims + 4 * kRoadPartner, kPartnerAnim);
 }
 
+// The strategies lists' entries' icons: every strategy's in its colour, and the one an
+// entry shows while it cannot be chosen in the other; the change of members' by the
+// current partner, the road's, in the player's list and the partner's.
+void put_strategy_icons(CartridgeWriter& writer) {
+  const addr_t by_partner = 4 * static_cast<addr_t>(kRoadPartner);
+  const struct {
+    addr_t word, script;
+  } words[] = {{data::kEndTurnIcon, kStrategyIconScript},
+               {data::kRunAwayIcon, kStrategyIconScript},
+               {data::kRunAwayGreyedIcon, kStrategyGreyedIconScript},
+               {data::kPartnerIcons + by_partner, kStrategyIconScript},
+               {data::kPartnerGreyedIcons + by_partner, kStrategyGreyedIconScript},
+               {data::kChangeIcons + by_partner, kStrategyIconScript},
+               {data::kChangeGreyedIcons + by_partner, kStrategyGreyedIconScript}};
+  for (const auto& w : words)
+    writer.put_section_word(kBattleMenus, w.word, w.script);
+}
+
 // The status bar's digits: digit d's script shows the image in its colour.
 void put_digits(CartridgeWriter& writer) {
   for (uint32_t d = 0; d < 10; ++d) {
@@ -169,17 +195,17 @@ void put_digits(CartridgeWriter& writer) {
   }
 }
 
-// The moves list's windows, each a flat box of its own colour: the style each window's
-// entry of the window system's table names, laid out through the style's view.
-void put_moves_windows(CartridgeWriter& writer) {
-  constexpr int32_t kStandardHeaderWindow = 2, kStandardTitleWindow = 3;
+// The lists' windows, each a flat box of its own colour: the style each window's entry of
+// the window system's table names, laid out through the style's view.
+void put_list_windows(CartridgeWriter& writer) {
+  constexpr int32_t kStandardHeaderWindow = 2, kStandardTitleWindow = 3, kStrategiesListWindow = 6,
+                    kStrategiesTitleWindow = 7;
   const struct {
     int32_t window;
     const uint8_t* colour;
-  } boxes[] = {{game::kMovesListWindow, kMovesListBoxColour},
-               {kStandardHeaderWindow, kMovesHeaderBoxColour},
-               {kStandardTitleWindow, kMovesTitleBoxColour},
-               {game::kMovesDescWindow, kMovesDescBoxColour}};
+  } boxes[] = {{game::kMovesListWindow, kMovesListBoxColour},     {kStandardHeaderWindow, kMovesHeaderBoxColour},
+               {kStandardTitleWindow, kMovesTitleBoxColour},      {game::kMovesDescWindow, kMovesDescBoxColour},
+               {kStrategiesListWindow, kStrategiesListBoxColour}, {kStrategiesTitleWindow, kStrategiesTitleBoxColour}};
   Scratch scratch;
   for (uint32_t i = 0; i < std::size(boxes); ++i) {
     const addr_t style = kBoxStyles + 0x40 * i;
@@ -187,7 +213,7 @@ void put_moves_windows(CartridgeWriter& writer) {
                                       boxes[i].colour[1], boxes[i].colour[2]);
     writer.put_section_word(2, data::window_styles.address + 4 * static_cast<addr_t>(boxes[i].window), style);
   }
-  static_assert(kBoxStyles + 0x40 * std::size(boxes) <= kBoxTextures, "the moves list's box styles pass their room");
+  static_assert(kBoxStyles + 0x40 * std::size(boxes) <= kBoxTextures, "the lists' box styles pass their room");
   writer.put_section_data(kResident, kBoxStyles, scratch.bytes(kBoxStyles, kBoxTextures + 0x20 * std::size(boxes)));
 }
 
@@ -211,8 +237,9 @@ void put_battle_hud(CartridgeWriter& writer) {
     writer.put_section_data(s.section, s.at, script);
   }
   put_command_icons(writer);
+  put_strategy_icons(writer);
   put_digits(writer);
-  put_moves_windows(writer);
+  put_list_windows(writer);
 }
 
 }  // namespace guest::testing::road

@@ -1,11 +1,13 @@
 #include "road/road_battle_moves.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "battle_core/battle_menu_states.h"
 #include "data/battle_menus.h"
 #include "game_data/move_table.h"
 #include "road/road_battle_hud.h"
+#include "road/road_messages.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -51,47 +53,24 @@ constexpr int32_t kBadgeNameMessage = move_name_message(std::size(kMoves)),
 constexpr const char* kBadgeName = "Stomp Badge";
 constexpr const char* kBadgeDescription = "Adds the Stomp Jump.";
 // The battle menus' texts: the standard moves list's header, the one the list draws.
-constexpr uint16_t kBattleMenuTexts = 0x1D, kMovesHeaderIndex = 0x45;
-
-Bytes text(const char* glyphs) {
-  Bytes codes = message_glyphs(glyphs);
-  codes.push_back(kMessageEnd);
-  return codes;
-}
-
-const RoadMove* road_move(int32_t move) {
-  for (const RoadMove& m : kMoves) {
-    if (m.id == move)
-      return &m;
-  }
-  return nullptr;
-}
+constexpr uint16_t kMovesHeaderIndex = 0x45;
 
 }  // namespace
 
-std::string_view battle_move_name(int32_t move) {
-  const RoadMove* m = road_move(move);
-  return m != nullptr ? m->name : "";
-}
-
-std::string_view battle_move_description(int32_t move) {
-  const RoadMove* m = road_move(move);
-  return m != nullptr ? m->description : "";
+ListEntryText battle_move_text(int32_t move) {
+  const auto m = std::ranges::find(kMoves, move, &RoadMove::id);
+  return m != std::end(kMoves) ? ListEntryText{m->name, m->description} : ListEntryText{};
 }
 
 std::vector<MessageText> battle_move_texts() {
   std::vector<MessageText> texts;
   for (size_t row = 0; row < std::size(kMoves); ++row) {
-    texts.push_back({move_name_message(row), text(kMoves[row].name)});
-    texts.push_back({move_desc_message(row), text(kMoves[row].description)});
+    texts.push_back({move_name_message(row), plain_text(kMoves[row].name)});
+    texts.push_back({move_desc_message(row), plain_text(kMoves[row].description)});
   }
-  texts.push_back({kBadgeNameMessage, text(kBadgeName)});
-  texts.push_back({kBadgeDescMessage, text(kBadgeDescription)});
-  // A section's texts run from index 0 without a gap: the battle menus' texts before the
-  // header are empty.
-  for (uint16_t i = 0; i < kMovesHeaderIndex; ++i)
-    texts.push_back({message_id(kBattleMenuTexts, i), Bytes{kMessageEnd}});
-  texts.push_back({message_id(kBattleMenuTexts, kMovesHeaderIndex), text(kMovesHeader)});
+  texts.push_back({kBadgeNameMessage, plain_text(kBadgeName)});
+  texts.push_back({kBadgeDescMessage, plain_text(kBadgeDescription)});
+  texts.push_back({message_id(kBattleMenuTexts, kMovesHeaderIndex), plain_text(kMovesHeader)});
   return texts;
 }
 

@@ -1,5 +1,7 @@
 #include "road/road_messages.h"
 
+#include <map>
+#include <set>
 #include <vector>
 
 #include "data/boot_core.h"
@@ -7,6 +9,7 @@
 #include "guest/testing/message_font_writer.h"
 #include "messages_items/number_text.h"
 #include "road/road_battle_moves.h"
+#include "road/road_battle_strategies.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -23,6 +26,20 @@ constexpr size_t kFont1PaletteColours = 64;
 // The number style's digit glyphs, in the resident code's range, which the road's image
 // fills with data alone (after the battle HUD's, road_battle_hud.cpp).
 constexpr addr_t kNumberGlyphs = 0x800EA000;
+
+// A section's texts run from index 0 without a gap: the texts of a section that no road
+// text names, below the ones that are, are empty.
+void fill_gaps(std::vector<MessageText>& texts) {
+  std::map<uint16_t, std::set<uint16_t>> named;
+  for (const MessageText& t : texts)
+    named[static_cast<uint16_t>(static_cast<uint32_t>(t.id) >> 16)].insert(static_cast<uint16_t>(t.id & 0xFFFF));
+  for (const auto& [section, indices] : named) {
+    for (uint16_t i = 0; i < *indices.rbegin(); ++i) {
+      if (!indices.contains(i))
+        texts.push_back({message_id(section, i), Bytes{kMessageEnd}});
+    }
+  }
+}
 
 Bytes ended(Bytes codes) {
   codes.push_back(kMessageEnd);
@@ -94,18 +111,21 @@ void put_number_style(CartridgeWriter& writer) {
 
 }  // namespace
 
+Bytes plain_text(std::string_view line) { return ended(message_glyphs(line)); }
+
 void put_messages_and_items(CartridgeWriter& writer) {
   std::vector<MessageText> texts = {
       {kNpcSpeech, speech(kNpcSpeechText)},
-      {item_name(kRoadItem), ended(message_glyphs("Nut"))},
-      {item_name(kRoadKeyItem), ended(message_glyphs("Gate Key"))},
-      {item_name(kRoadBadge), ended(message_glyphs("Quake Badge"))},
-      {item_description(kRoadItem), ended(message_glyphs("Restores 5 HP."))},
-      {item_description(kRoadKeyItem), ended(message_glyphs("Opens the gate."))},
-      {item_description(kRoadBadge), ended(message_glyphs("Shakes the ground."))},
+      {item_name(kRoadItem), plain_text("Nut")},
+      {item_name(kRoadKeyItem), plain_text("Gate Key")},
+      {item_name(kRoadBadge), plain_text("Quake Badge")},
+      {item_description(kRoadItem), plain_text("Restores 5 HP.")},
+      {item_description(kRoadKeyItem), plain_text("Opens the gate.")},
+      {item_description(kRoadBadge), plain_text("Shakes the ground.")},
   };
-  const std::vector<MessageText> battle = battle_move_texts();
-  texts.insert(texts.end(), battle.begin(), battle.end());
+  for (const std::vector<MessageText>& battle : {battle_move_texts(), battle_strategy_texts()})
+    texts.insert(texts.end(), battle.begin(), battle.end());
+  fill_gaps(texts);
   put_message_tables(writer, texts);
   // Font 1, which the file menu's texts and the battle menus' names and numbers are drawn
   // in, of the same blocks in smaller cells (and the 64 palette colours its font set

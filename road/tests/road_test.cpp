@@ -34,10 +34,12 @@
 #include "action_commands/command_frame.h"
 #include "battle_actors/action_command.h"
 #include "battle_actors/hit_presentation.h"
+#include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/moves_submenu.h"
 #include "battle_menus/player_menu.h"
+#include "battle_menus/strategies_submenu.h"
 #include "boot_core/boot.h"
 #include "boot_core/camera.h"
 #include "calls/battle_actors.h"
@@ -94,6 +96,7 @@
 #include "road/road_battle.h"
 #include "road/road_battle_hud.h"
 #include "road/road_battle_moves.h"
+#include "road/road_battle_strategies.h"
 #include "road/road_cartridge.h"
 #include "road/road_effects.h"
 #include "road/road_file_menu.h"
@@ -946,20 +949,10 @@ bool steady_stop(const Stop& stop, uint64_t pictures = 60) {
   return true;
 }
 
-// Holds the pad's buttons and stick in the menu (the pause menu's or the battle's) until
-// the stop is reached, then lets go and waits, the stop still held, until a frame of the
-// menu reads nothing pressed: the frames go on under the hold, and the one the next stop
-// lets go of must not act on the presses that led here.
-bool press_until(const Stop& stop, uint16_t buttons, float x = 0, float y = 0) {
-  road.menu_buttons = buttons;
-  road.menu_x = x;
-  road.menu_y = y;
-  const bool reached = wait_for_stop(stop);
-  road.menu_buttons = 0;
-  road.menu_x = 0;
-  road.menu_y = 0;
-  if (!reached)
-    return false;
+// With the stop held, waits until a frame of the menu reads nothing pressed: the frames
+// go on under the hold, and the one the next stop lets go of must not act on the presses
+// that led here.
+bool let_go(const Stop& stop) {
   {
     std::lock_guard lock(road.hold_mutex);
     road.watched = false;
@@ -969,17 +962,32 @@ bool press_until(const Stop& stop, uint16_t buttons, float x = 0, float y = 0) {
     };
   }
   std::unique_lock lock(road.mutex);
-  const bool let_go = road.presented.wait_for(lock, std::chrono::seconds(200), [] { return road.watched.load(); });
+  const bool nothing_pressed =
+      road.presented.wait_for(lock, std::chrono::seconds(200), [] { return road.watched.load(); });
   lock.unlock();
   {
     std::lock_guard hold(road.hold_mutex);
     road.watch = nullptr;
   }
-  if (!let_go) {
+  if (!nothing_pressed) {
     ADD_FAILURE() << "The pad was not let go at " << stop.name << ": " << where(road.rdram.load());
     road.failed = true;
   }
-  return let_go;
+  return nothing_pressed;
+}
+
+// Holds the pad's buttons and stick in the menu (the pause menu's or the battle's) until
+// the stop is reached, then lets go and waits, the stop still held, until a frame of the
+// menu reads nothing pressed.
+bool press_until(const Stop& stop, uint16_t buttons, float x = 0, float y = 0) {
+  road.menu_buttons = buttons;
+  road.menu_x = x;
+  road.menu_y = y;
+  const bool reached = wait_for_stop(stop);
+  road.menu_buttons = 0;
+  road.menu_x = 0;
+  road.menu_y = 0;
+  return reached && let_go(stop);
 }
 
 // The room's look, after the walk: the field camera frames the player from the room's
@@ -1541,12 +1549,12 @@ std::vector<Probe> moves_list_probes(std::initializer_list<ListRow> rows) {
   add(text_probes(road_data::kMovesHeader, 52, 64, kNameGlyphInside, colour(road_data::kMovesHeaderBoxColour)));
   uint32_t row = 0;
   for (const ListRow& r : rows) {
-    EXPECT_FALSE(road_data::battle_move_name(r.move).empty()) << "the road names no move " << r.move;
+    EXPECT_FALSE(road_data::battle_move_text(r.move).name.empty()) << "the road names no move " << r.move;
     probes.push_back({44, 92 + 13 * row, colour(r.icon)});
-    add(text_probes(road_data::battle_move_name(r.move), 51, 87 + 13 * row, kNameGlyphInside, box));
+    add(text_probes(road_data::battle_move_text(r.move).name, 51, 87 + 13 * row, kNameGlyphInside, box));
     ++row;
   }
-  add(text_probes(road_data::battle_move_description(rows.begin()->move), 28, 186, kTextGlyphInside,
+  add(text_probes(road_data::battle_move_text(rows.begin()->move).description, 28, 186, kTextGlyphInside,
                   colour(road_data::kMovesDescBoxColour)));
   return probes;
 }
@@ -1595,29 +1603,36 @@ bool moves_menu_stop() {
   return true;
 }
 
-// The player's command wheel taking input with the command of this kind chosen.
-Stop wheel_stop(const char* name, int8_t kind) {
+// A battle menu's command wheel: whose it is, the battle state of its menu, the sub-state
+// in which it takes input and the command it rests on when the menu opens, the jump on
+// the player's and the moves on the partner's.
+struct Wheel {
+  const char* owner;
+  int32_t state, input;
+  int8_t resting;
+};
+constexpr int8_t kPartnerMovesCommand = 6;
+const Wheel kPlayerWheel{"the player's", kBattleStatePlayerMenu, 1, menu_command::kJump};
+const Wheel kPartnerWheel{"the partner's", kBattleStatePartnerMenu, 3, kPartnerMovesCommand};
+
+// The wheel taking input with the command of this kind chosen.
+Stop wheel_stop(const Wheel& wheel, const char* name, int8_t kind) {
   return {name,
           call::state_step_battle.address,
-          [kind](uint8_t* rdram) {
-            constexpr int32_t kWheelUp = 1;
+          [&wheel, kind](uint8_t* rdram) {
             const int32_t chosen = data::main_menu_base_option(rdram) + data::main_menu_offset(rdram);
-            return data::battle_state(rdram) == kBattleStatePlayerMenu && data::battle_substate(rdram) == kWheelUp &&
+            return data::battle_state(rdram) == wheel.state && data::battle_substate(rdram) == wheel.input &&
                    data::main_menu_state(rdram) == kWheelInput && chosen >= 0 && chosen < kWheelOptions &&
                    data::main_menu_option_kind(rdram, chosen) == kind;
           },
           {}};
 }
 
-// The player's second command, the items: the stick turns the wheel back from the jump to
-// it and A opens its list, whose one entry is the plain item use (the road's item has no
-// badge that adds another), its icon the one every list's first entry takes, held once the
-// list takes input; B goes back to the wheel, still on the items, and the stick turns it on
-// to the jump again.
-bool item_list_stops() {
+// The item command's list, which A opens from the player's wheel: its one entry is the
+// plain item use (the road's item has no badge that adds another), its icon the one every
+// list's first entry takes, held once the list takes input.
+bool item_list_stop(const Wheel&) {
   namespace road_data = guest::testing::road;
-  if (!press_until(wheel_stop("the command wheel on the items", menu_command::kItems), 0, -1.0f, 0))
-    return false;
   const Stop list{"the item command's list",
                   call::state_step_battle.address,
                   player_list_waits,
@@ -1630,9 +1645,119 @@ bool item_list_stops() {
   EXPECT_EQ(data::moves_menu_count(rdram), 1) << "the item command's entries";
   EXPECT_EQ(battle_record(rdram).move_ids(data::moves_menu_order(rdram, 0)), road_data::kItemUseMove)
       << "the item command's first entry";
-  if (!press_until(wheel_stop("the command wheel back on the items", menu_command::kItems), kBButton))
-    return false;
-  return press_until(wheel_stop("the command wheel on the jump again", menu_command::kJump), 0, 1.0f, 0);
+  return true;
+}
+
+// A strategies list's entry: its kind (the road's texts give its name and description by
+// it) and its icon's colour.
+struct StrategyRow {
+  int8_t kind;
+  const uint8_t* icon;
+};
+
+// A strategies list at rest with this row chosen: the list's window at (20, 68), as tall
+// as its rows, its title's at (38, 62) and the description's at (20, 186), each box in its
+// colour; the rows' icons from (44, 92) and their names from (53, 87), 13 pixels a row, and
+// the title's from (53, 64), in font 1's glyphs; the cursor beside the chosen row, from
+// (30, 94); and the chosen row's description from (28, 186) in font 0's. The names and the
+// description are the road's texts of the rows' strategies.
+std::vector<Probe> strategies_list_probes(const std::vector<StrategyRow>& rows, uint32_t chosen) {
+  namespace road_data = guest::testing::road;
+  const auto colour = [](const uint8_t* c) { return Colour{c[0], c[1], c[2]}; };
+  const Colour box = colour(road_data::kStrategiesListBoxColour), title = colour(road_data::kStrategiesTitleBoxColour);
+  const uint32_t count = static_cast<uint32_t>(rows.size());
+  std::vector<Probe> probes = {{100, 68 + 13 * count + 22, box},
+                               {41, 74, title},
+                               {290, 210, colour(road_data::kMovesDescBoxColour)},
+                               {30, 94 + 13 * chosen, colour(road_data::kMovesCursorColour)}};
+  const auto add = [&probes](const std::vector<Probe>& more) { probes.insert(probes.end(), more.begin(), more.end()); };
+  add(text_probes(road_data::kStrategiesTitle, 53, 64, kNameGlyphInside, title));
+  for (uint32_t row = 0; row < count; ++row) {
+    EXPECT_FALSE(road_data::battle_strategy_text(rows[row].kind).name.empty())
+        << "the road names no strategy " << int{rows[row].kind};
+    probes.push_back({44, 92 + 13 * row, colour(rows[row].icon)});
+    add(text_probes(road_data::battle_strategy_text(rows[row].kind).name, 53, 87 + 13 * row, kNameGlyphInside, box));
+  }
+  add(text_probes(road_data::battle_strategy_text(rows[chosen].kind).description, 28, 186, kTextGlyphInside,
+                  colour(road_data::kMovesDescBoxColour)));
+  return probes;
+}
+
+// The strategies list, which A opens from either wheel: the change of members first where
+// the party has another partner to send in, the end of the turn, and on the player's list
+// running away, which the road's encounters allow; each in the strategies' icon. The stop
+// holds the list once it takes input with its first row chosen, and the stick moves the
+// cursor down row by row to the last, each row's description shown under it.
+bool strategies_list_stop(const Wheel& wheel) {
+  namespace road_data = guest::testing::road;
+  int32_t partners = 0;
+  for (int32_t p = 0; p < kPartnerTableEntries; ++p)
+    partners += player_stats(road.rdram.load()).partner_in_party(p) != 0 ? 1 : 0;
+  std::vector<StrategyRow> rows;
+  if (partners > 1)
+    rows.push_back({menu_command::kChangeMember, road_data::kStrategyIconColour});
+  rows.push_back({menu_command::kEndTurn, road_data::kStrategyIconColour});
+  if (&wheel == &kPlayerWheel)
+    rows.push_back({menu_command::kRunAway, road_data::kStrategyIconColour});
+  const std::string name = std::string(wheel.owner) + " strategies list";
+  const std::string picture =
+      std::string(wheel.owner == kPlayerWheel.owner ? "battle" : "battle_partner") + "_strategies_list";
+  for (uint32_t row = 0; row < rows.size(); ++row) {
+    const std::string row_name = name + ", row " + std::to_string(row + 1);
+    const std::string row_picture = picture + (row == 0 ? "" : "_row_" + std::to_string(row + 1));
+    const Stop list{row_name.c_str(),
+                    call::state_step_battle.address,
+                    [&wheel, row](uint8_t* rdram) {
+                      constexpr int32_t kStrategiesInput = 201;
+                      constexpr int8_t kStratsInput = 1;
+                      return data::battle_state(rdram) == wheel.state &&
+                             data::battle_substate(rdram) == kStrategiesInput &&
+                             data::strats_menu_state(rdram) == kStratsInput &&
+                             data::strats_menu_row(rdram) == static_cast<int8_t>(row);
+                    },
+                    strategies_list_probes(rows, row),
+                    false,
+                    row_picture.c_str()};
+    if (!(row == 0 ? press_until(list, kAButton) : press_until(list, 0, 0, -1.0f)))
+      return false;
+  }
+  uint8_t* rdram = road.rdram.load();
+  EXPECT_EQ(data::strats_menu_count(rdram), static_cast<int32_t>(rows.size())) << "the strategies";
+  for (uint32_t row = 0; row < rows.size(); ++row)
+    EXPECT_EQ(data::strats_entry_kind(rdram, static_cast<int32_t>(row)), rows[row].kind)
+        << "the strategies list's row " << row + 1;
+  return true;
+}
+
+// A list a wheel's command opens, away from the command the wheel rests on: its command,
+// the stick that turns the wheel from the resting command to it, and its stops, which
+// open it and leave it taking input.
+struct WheelList {
+  const char* command;
+  int8_t kind;
+  float turn;
+  bool (*stops)(const Wheel&);
+};
+// The player's items and strategies, the partner's strategies: the commands before the
+// resting one on each wheel.
+constexpr WheelList kPlayerLists[] = {{"the items", menu_command::kItems, -1.0f, item_list_stop},
+                                      {"the strategies", menu_command::kStrategies, -1.0f, strategies_list_stop}};
+constexpr WheelList kPartnerLists[] = {{"the strategies", menu_command::kStrategies, -1.0f, strategies_list_stop}};
+
+// The wheel's lists in turn: the stick turns the wheel to the list's command, A opens the
+// list (its stops), B goes back to the wheel, still on the command, and the stick turns it
+// back to the command it rests on.
+bool wheel_list_stops(const Wheel& wheel, std::span<const WheelList> lists) {
+  const std::string on = std::string("the command wheel of ") + wheel.owner;
+  for (const WheelList& list : lists) {
+    const std::string to = on + " turned to " + list.command, back = on + " back on " + list.command,
+                      again = on + " turned back from " + list.command;
+    if (!press_until(wheel_stop(wheel, to.c_str(), list.kind), 0, list.turn, 0) || !list.stops(wheel) ||
+        !press_until(wheel_stop(wheel, back.c_str(), list.kind), kBButton) ||
+        !press_until(wheel_stop(wheel, again.c_str(), wheel.resting), 0, -list.turn, 0))
+      return false;
+  }
+  return true;
 }
 
 // The target choice: the marker over the enemy, the target's point projected through
@@ -1672,9 +1797,9 @@ bool target_and_command_stops() {
 
 // The partner's turn, after the player's move: the partner's command menu, its wheel at
 // rest with the moves chosen, the partner and the player having swapped places, each in
-// its sprite's colour where it now stands; A then chooses its first command, which opens
-// the partner's moves list, its first move and the enemy as its target (road.choosing),
-// and the partner's move hits the enemy.
+// its sprite's colour where it now stands; the wheel's lists are opened and left, and A
+// then chooses its first command, which opens the partner's moves list, its first move
+// and the enemy as its target (road.choosing), and the partner's move hits the enemy.
 bool partner_turn_stop() {
   const Colour floor = colour16(kRoomFloorTexel);
   Stop menu{"the partner's command menu", call::state_step_battle.address, nullptr, {}, false,
@@ -1692,9 +1817,13 @@ bool partner_turn_stop() {
     menu.probes.insert(menu.probes.end(), {{160, 200, floor}, {160, 40, kBlack}});
     return true;
   };
-  if (!wait_for_stop(menu))
+  road.choosing = false;
+  if (!wait_for_stop(menu) || !let_go(menu))
     return false;
   EXPECT_TRUE(swapped) << "the partner did not take the player's place, in front";
+  if (!wheel_list_stops(kPartnerWheel, kPartnerLists))
+    return false;
+  road.choosing = true;
   // A chooses the moves, and their list opens with the partner's two moves at its level,
   // each with its icon, the other commands' one, held once the list takes input.
   namespace road_data = guest::testing::road;
@@ -1777,7 +1906,7 @@ bool battle_stops() {
   if (!wait_for_stop(menu))
     return false;
   EXPECT_TRUE(partner) << "the partner who joined in the room is not in the battle";
-  if (!road.losing && !item_list_stops())
+  if (!road.losing && !wheel_list_stops(kPlayerWheel, kPlayerLists))
     return false;
   road.choosing = true;
   if (!moves_menu_stop())

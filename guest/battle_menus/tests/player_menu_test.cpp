@@ -309,8 +309,31 @@ TEST_F(PlayerMenuTest, QuickStrategiesCommitAtOnceAndOtherwiseOpenTheList) {
   EXPECT_EQ(kinds, (std::vector<int32_t>{5, 9, 3}));
   EXPECT_EQ(data::strats_entry_enabled(rdram, 0), 0);
   EXPECT_EQ(data::strats_entry_icon_script(rdram, 0), 0x802AB438u + 16);
-  EXPECT_EQ(data::strats_entry_enabled(rdram, 2), 0);  // doing nothing needs its flag
+  EXPECT_EQ(data::strats_entry_enabled(rdram, 2), 0);  // running away needs its flag
   EXPECT_EQ(data::strats_entry_error_kind(rdram, 2), 1);
+  // Each entry's name is the word the section's data holds for it (every word there holds
+  // its own address), its description a message of its own, and its icon the greyed one
+  // where it cannot be chosen.
+  const struct {
+    uint32_t name, description, icon;
+  } entries[] = {
+      {0x802AB4A4, 0x1D00A1, 0x802AB438 + 16}, {0x802AB4B4, 0x1D00A2, 0x802AB480}, {0x802AB49C, 0x1D00A3, 0x802AB48C}};
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(data::strats_entry_name_msg(rdram, i), entries[i].name) << "entry " << i;
+    EXPECT_EQ(data::strats_entry_desc_msg(rdram, i), entries[i].description) << "entry " << i;
+    EXPECT_EQ(data::strats_entry_icon_script(rdram, i), entries[i].icon) << "entry " << i;
+  }
+  // A battle that lets the player run gives running away its own icon, and a change that
+  // may happen the current partner's.
+  fresh();
+  battle().change_partner_state() = 1;
+  battle().flags2() |= 0x20;
+  to_wheel();
+  choose(7);
+  EXPECT_EQ(data::strats_entry_enabled(rdram, 0), 1);
+  EXPECT_EQ(data::strats_entry_icon_script(rdram, 0), 0x802AB3F8u + 16);
+  EXPECT_EQ(data::strats_entry_enabled(rdram, 2), 1);
+  EXPECT_EQ(data::strats_entry_icon_script(rdram, 2), 0x802AB488u);
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 // and the texts of the lists: the moves' names and descriptions and the list's header.
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "battle_actors/move_lists.h"
 #include "guest/testing/cartridge_writer.h"
 #include "guest/testing/item_table_writer.h"
 #include "guest/testing/message_table_writer.h"
+#include "road/road_messages.h"
 #include "road/road_partner.h"
 
 namespace guest::testing::road {
@@ -38,10 +38,8 @@ inline constexpr int32_t kPartnerSecondMove = game::kPartnerMoveBase + game::kPa
 // The list's header, as the road's texts show it.
 inline constexpr const char* kMovesHeader = "Moves";
 
-// A move's name and description as the road's texts show them; empty for a move the
-// road's battles do not list.
-std::string_view battle_move_name(int32_t move);
-std::string_view battle_move_description(int32_t move);
+// A move's name and description as the road's texts show them.
+ListEntryText battle_move_text(int32_t move);
 
 // The moves' and the badge's texts, and the header's at the id the moves list draws it
 // from.

@@ -2,10 +2,11 @@
 
 // The texts, the message fonts and the items of the road's cartridge: what the road's NPC
 // says, the names and descriptions of the road's items and the battle's texts
-// (road_battle_moves.h), fonts 0 and 1 with a glyph for every printable character, the
+// (road_battle_moves.h and road_battle_strategies.h), fonts 0 and 1 with a glyph for every printable character, the
 // digits the battle menus draw their numbers with, and the item table with those items.
 
 #include <cstdint>
+#include <string_view>
 
 #include "guest/testing/cartridge_writer.h"
 #include "guest/testing/message_table_writer.h"
@@ -22,6 +23,18 @@ inline constexpr int32_t kRoadItem = 1, kRoadKeyItem = 2, kRoadBadge = 3;
 inline constexpr uint16_t kGlyphColour = 0x2109;  // near black, opaque
 inline constexpr uint8_t kGlyphAdvance = 9;
 inline constexpr uint8_t kFontLineHeight = 16;
+
+// The battle menus' texts, the section the menus' own texts are drawn from.
+inline constexpr uint16_t kBattleMenuTexts = 0x1D;
+
+// A text of one line of plain text.
+Bytes plain_text(std::string_view line);
+
+// A battle list's entry as the road's texts show it: its name and its description, both
+// empty for an entry the road's lists do not show.
+struct ListEntryText {
+  std::string_view name, description;
+};
 
 // The message tables, the fonts, the numbers' digits and the item table.
 void put_messages_and_items(CartridgeWriter& writer);

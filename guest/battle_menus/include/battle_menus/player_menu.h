@@ -16,10 +16,12 @@ namespace game {
 // The popup menu of the battle menus' item and partner lists.
 inline constexpr guest::GlobalRecord<PopupMenuRecord> btl_menu_popup{0x802ACCD0};
 
-// The battle menus' command kinds (`BattleRecord` +0x48 and the wheel options' kinds).
+// The battle menus' command kinds (`BattleRecord` +0x48 and the wheel options' kinds); the
+// strategies list's entries add running away (3), the guard (4), the change of members
+// (5), the end of the turn (9) and the switch of the acting ally (10).
 namespace menu_command {
-inline constexpr int8_t kJump = 0, kHammer = 1, kItems = 2, kDoNothing = 3, kChangeMember = 5, kStrategies = 7,
-                        kStarPowers = 8, kDefend = 9, kRun = 10;
+inline constexpr int8_t kJump = 0, kHammer = 1, kItems = 2, kRunAway = 3, kGuard = 4, kChangeMember = 5,
+                        kStrategies = 7, kStarPowers = 8, kEndTurn = 9, kSwitchTurn = 10;
 }  // namespace menu_command
 
 void btl_state_update_player_menu(guest::Rdram rdram);

@@ -16,6 +16,11 @@
 namespace game {
 
 inline constexpr int32_t kStratsEntries = 5;
+// The list's title, and the descriptions the menus give its entries: the change of
+// members, the end of the turn and running away.
+inline constexpr uint32_t kStratsTitleMessage = 0x1D0043;
+inline constexpr uint32_t kStrategyChangeDesc = 0x1D00A1, kStrategyEndTurnDesc = 0x1D00A2,
+                          kStrategyRunAwayDesc = 0x1D00A3;
 GUEST_DATA(guest::kNoSection, 0x802AD640, strats_entry_icon_script, guest::GlobalArray<uint32_t, 5>)
 GUEST_DATA(guest::kNoSection, 0x802AD658, strats_entry_name_msg, guest::GlobalArray<uint32_t, 5>)
 GUEST_DATA(guest::kNoSection, 0x802AD678, strats_entry_kind, guest::GlobalArray<int32_t, 5>)

@@ -191,7 +191,6 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
 // The strategies (200 to 205): the change of partners when it may happen, and the end
 // of the partner's turn.
 enum StrategyKind : int32_t { kStrategyRun = 3, kStrategyChange = 5, kStrategyEndTurn = 9, kStrategyToPlayer = 10 };
-constexpr uint32_t kChangeDesc = 0x1D00A1, kEndTurnDesc = 0x1D00A2;
 GUEST_DATA(kBattleMenuSection, 0x802AB4F8, kChangeIcons, guest::addr_t)
 GUEST_DATA(kBattleMenuSection, 0x802AB538, kChangeGreyedIcons, guest::addr_t)  // words by partner
 GUEST_DATA(kBattleMenuSection, 0x802AB480, kEndTurnIcon, guest::addr_t)
@@ -209,7 +208,7 @@ void build_strategies(guest::Rdram rdram) {
     data::strats_entry_kind(rdram, 0) = kStrategyChange;
     data::strats_entry_name_msg(rdram, 0) = word_at(rdram, data::kChangeName);
     data::strats_entry_enabled(rdram, 0) = 1;
-    data::strats_entry_desc_msg(rdram, 0) = kChangeDesc;
+    data::strats_entry_desc_msg(rdram, 0) = kStrategyChangeDesc;
     data::strats_entry_icon_script(rdram, 0) = word_at(rdram, data::kChangeIcons + by_partner);
     if (battle.change_partner_state() == 0) {
       data::strats_entry_icon_script(rdram, 0) = word_at(rdram, data::kChangeGreyedIcons + by_partner);
@@ -221,7 +220,7 @@ void build_strategies(guest::Rdram rdram) {
   data::strats_entry_kind(rdram, n) = kStrategyEndTurn;
   data::strats_entry_enabled(rdram, n) = 1;
   data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kEndTurnIcon);
-  data::strats_entry_desc_msg(rdram, n) = kEndTurnDesc;
+  data::strats_entry_desc_msg(rdram, n) = kStrategyEndTurnDesc;
   data::strats_entry_name_msg(rdram, n) = word_at(rdram, data::kEndTurnName);
   data::strats_menu_count(rdram) = n + 1;
   data::strats_menu_initial_row(rdram) = remembered_row(battle, kStrategiesRow);

@@ -17,8 +17,8 @@
 
 namespace game::partner_popup {
 
-GUEST_DATA(kBattleMenuSection, 0x802AB3F8, kIcons, guest::addr_t)
-GUEST_DATA(kBattleMenuSection, 0x802AB438, kGreyedIcons, guest::addr_t)  // words by partner
+GUEST_DATA(kBattleMenuSection, 0x802AB3F8, kPartnerIcons, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB438, kPartnerGreyedIcons, guest::addr_t)  // words by partner
 inline constexpr int32_t kCount = 11;
 
 // Fills the popup's entries; the number of entries.
@@ -34,13 +34,13 @@ inline int32_t fill_entries(guest::Rdram rdram, PopupMenuRecord popup) {
     const guest::addr_t texts = data::kPartnerTexts + 16 * static_cast<guest::addr_t>(p);
     popup.entry_numbers(n) = p;
     popup.enabled(n) = 1;
-    popup.icon_scripts(n) = word(data::kIcons + 4 * static_cast<guest::addr_t>(p));
+    popup.icon_scripts(n) = word(data::kPartnerIcons + 4 * static_cast<guest::addr_t>(p));
     popup.name_msgs(n) = static_cast<int32_t>(word(texts));
     popup.desc_msgs(n) = static_cast<int32_t>(word(texts + 12));
     popup.entry_values(n) = stats.partner_level(p);
     if (p == current) {
       popup.enabled(n) = 0;
-      popup.icon_scripts(n) = word(data::kGreyedIcons + 4 * static_cast<guest::addr_t>(p));
+      popup.icon_scripts(n) = word(data::kPartnerGreyedIcons + 4 * static_cast<guest::addr_t>(p));
     }
     ++n;
   }

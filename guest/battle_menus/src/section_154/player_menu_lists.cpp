@@ -29,12 +29,17 @@ namespace player_menu {
 
 constexpr int32_t kErrorOther = 84;
 constexpr int32_t kDoubleItemMove = 53, kTripleItemMove = 54, kItemMove = 52;
-constexpr int32_t kChangeMemberMove = 55, kRunMove = 49, kDoNothingMove = 57;
+constexpr int32_t kChangeMemberMove = 55, kGuardMove = 49, kRunAwayMove = 57;
 constexpr uint32_t kItemTargetChosen = 0x8000;
-constexpr uint32_t kDoNothingAllowed = 0x20;                                // flags 2
+constexpr uint32_t kRunAwayAllowed = 0x20;                                  // flags 2
 constexpr uint32_t kPartnerLost = 0x4000000;                                // flags 1, cleared by defending
 GUEST_DATA(kBattleMenuSection, 0x802AAFE0, kStarPowerIcons, guest::addr_t)  // two words by move
-constexpr guest::addr_t kPartnerMenuRows = data::kPartnerMenuPositions;     // 16 bytes by partner
+// The strategies list's running away: its icon, the one it shows while the battle lets
+// nobody run, and its name.
+GUEST_DATA(kBattleMenuSection, 0x802AB488, kRunAwayIcon, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB48C, kRunAwayGreyedIcon, guest::addr_t)
+GUEST_DATA(kBattleMenuSection, 0x802AB49C, kRunAwayName, guest::addr_t)
+constexpr guest::addr_t kPartnerMenuRows = data::kPartnerMenuPositions;  // 16 bytes by partner
 
 Remembered row_of(int8_t kind) {
   return kind == menu_command::kJump ? kJumpRow : kind == menu_command::kHammer ? kHammerRow : kItemListRow;
@@ -529,13 +534,13 @@ void star_powers(guest::Rdram rdram, int32_t substate) {
   }
 }
 
-// The strategies' list: a change of members, the end of the turn and doing nothing.
+// The strategies' list: a change of members, the end of the turn and running away.
 void open_strategies(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const int32_t partner = player_stats(rdram).current_partner();
   call::btl_compute_partner_swap_state(rdram);
   int32_t n = 0;
-  const auto entry = [&](int32_t kind, uint32_t icon, uint32_t name, int32_t desc) {
+  const auto entry = [&](int32_t kind, uint32_t icon, uint32_t name, uint32_t desc) {
     data::strats_entry_kind(rdram, n) = kind;
     data::strats_entry_icon_script(rdram, n) = icon;
     data::strats_entry_name_msg(rdram, n) = static_cast<int32_t>(name);
@@ -544,20 +549,22 @@ void open_strategies(guest::Rdram rdram) {
   };
   const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(partner);
   if (battle.change_partner_state() >= 0) {
-    entry(menu_command::kChangeMember, word_at(rdram, data::kIcons + by_partner), word_at(rdram, data::kChangeName),
-          0x1D00A1);
+    entry(menu_command::kChangeMember, word_at(rdram, data::kPartnerIcons + by_partner),
+          word_at(rdram, data::kChangeName), kStrategyChangeDesc);
     if (battle.change_partner_state() <= 0) {
-      data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kGreyedIcons + by_partner);
+      data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kPartnerGreyedIcons + by_partner);
       data::strats_entry_enabled(rdram, n) = 0;
       data::strats_entry_error_kind(rdram, n) = 0;
     }
     ++n;
   }
-  entry(menu_command::kDefend, word_at(rdram, data::kEndTurnIcon), word_at(rdram, data::kEndTurnName), 0x1D00A2);
+  entry(menu_command::kEndTurn, word_at(rdram, data::kEndTurnIcon), word_at(rdram, data::kEndTurnName),
+        kStrategyEndTurnDesc);
   ++n;
-  entry(menu_command::kDoNothing, word_at(rdram, 0x802AB488), word_at(rdram, 0x802AB49C), 0x1D00A3);
-  if (!(battle.flags2() & kDoNothingAllowed)) {
-    data::strats_entry_icon_script(rdram, n) = word_at(rdram, 0x802AB48C);
+  entry(menu_command::kRunAway, word_at(rdram, data::kRunAwayIcon), word_at(rdram, data::kRunAwayName),
+        kStrategyRunAwayDesc);
+  if (!(battle.flags2() & kRunAwayAllowed)) {
+    data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kRunAwayGreyedIcon);
     data::strats_entry_enabled(rdram, n) = 0;
     data::strats_entry_error_kind(rdram, n) = 1;
   }
@@ -583,26 +590,26 @@ void take_strategy(guest::Rdram rdram) {
   battle.menu_resume_substate() = 204;
   battle.menu_free_substate() = 205;
   switch (battle.celebration_choice()) {
-    case 4:
+    case menu_command::kGuard:
       go_to_now(rdram, 205);
-      battle.selected_move() = kRunMove;
-      battle.action_kind() = 4;
+      battle.selected_move() = kGuardMove;
+      battle.action_kind() = menu_command::kGuard;
       enter_state(rdram, 25);
       break;
-    case menu_command::kDefend:
+    case menu_command::kEndTurn:
       battle.room_set_byte() = 0;
       battle.flags1() &= ~kPartnerLost;
       go_to_now(rdram, battle.menu_free_substate());
       enter_state(rdram, 22);
       break;
-    case menu_command::kRun:
+    case menu_command::kSwitchTurn:
       go_to_now(rdram, 205);
       enter_state(rdram, 11);
       break;
-    case menu_command::kDoNothing:
+    case menu_command::kRunAway:
       go_to_now(rdram, 205);
-      battle.action_kind() = menu_command::kDoNothing;
-      battle.selected_move() = kDoNothingMove;
+      battle.action_kind() = menu_command::kRunAway;
+      battle.selected_move() = kRunAwayMove;
       enter_state(rdram, 24);
       break;
     default:

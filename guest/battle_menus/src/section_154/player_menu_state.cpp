@@ -437,7 +437,7 @@ void automatic_action(guest::Rdram rdram) {
   const int32_t jump = stats.boots_level() >= 0 ? targets_of(kAutoJump) : 0;
   const int32_t hammer = stats.hammer_level() >= 0 ? targets_of(kAutoHammer) : 0;
   if (jump <= 0 && hammer <= 0) {
-    battle.action_kind() = menu_command::kDefend;
+    battle.action_kind() = menu_command::kEndTurn;
     battle.awaited_state() = 0;
     enter_state(rdram, 22);
     return;

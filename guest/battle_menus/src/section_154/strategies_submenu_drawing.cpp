@@ -18,7 +18,7 @@ namespace strats_drawing {
 constexpr int32_t kRowHeight = 13;
 constexpr int32_t kKindNeedsAbility = 5, kHighlightAbility = 26;
 constexpr int32_t kPaletteHighlight = 55, kPaletteGrey = 11, kPaletteTitle = 51, kPaletteMessage = 15;
-constexpr uint32_t kTitleMessage = 0x1D0043, kMessageDisabled = 0x1D00CB, kMessageOther = 0x1D00CC;
+constexpr uint32_t kMessageDisabled = 0x1D00CB, kMessageOther = 0x1D00CC;
 constexpr int32_t kListStyle = 1, kPlainStyle = 0;
 
 // The states in which the list, and the description, are drawn.
@@ -97,7 +97,7 @@ GUEST_FUNCTION(kBattleMenuSection, 0x802A5290, btl_menu_strats_draw_content)
 void btl_menu_strats_draw_title(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                 int32_t) {
   using namespace strats_drawing;
-  call::msg_draw_immediate(rdram, kTitleMessage, x + 15, y + 2, data::strats_menu_opacity(rdram), kPaletteTitle,
+  call::msg_draw_immediate(rdram, kStratsTitleMessage, x + 15, y + 2, data::strats_menu_opacity(rdram), kPaletteTitle,
                            kListStyle);
 }
 GUEST_FUNCTION(kBattleMenuSection, 0x802A56F8, btl_menu_strats_draw_title)
