@@ -184,9 +184,11 @@ inline void lay_out_pause_menu_data(guest::Rdram rdram, const PauseMenuData& dat
   data::pause_tab_first_show(rdram) = 1;
   data::pause_cursor_snap(rdram) = 1;
 
-  // Flip tables: box flags 10 + frame in, 20 + frame out; angles by direction.
-  for (int32_t f = 0; f < 7; ++f) {
+  // Flip tables: box flags 10 + frame in, 20 + frame out; angles by direction (a flip-in's
+  // seventh angle is the head of the table after its own).
+  for (int32_t f = 0; f < 7; ++f)
     data::pause_flip_in_flags(rdram, f) = static_cast<uint8_t>(10 + f);
+  for (int32_t f = 0; f < kPauseFlipInTableFrames; ++f) {
     data::pause_flip_in_next_angles(rdram, f) = static_cast<int16_t>(f + 1);
     data::pause_flip_in_prev_angles(rdram, f) = static_cast<int16_t>(-(f + 1));
   }
