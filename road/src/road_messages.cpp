@@ -7,6 +7,7 @@
 #include "guest/testing/message_font_writer.h"
 #include "messages_items/number_text.h"
 #include "road/road_battle_moves.h"
+#include "road/road_partner.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -106,6 +107,8 @@ void put_messages_and_items(CartridgeWriter& writer) {
   };
   const std::vector<MessageText> battle = battle_move_texts();
   texts.insert(texts.end(), battle.begin(), battle.end());
+  const std::vector<MessageText> partner = road_partner_texts();
+  texts.insert(texts.end(), partner.begin(), partner.end());
   put_message_tables(writer, texts);
   // Font 1, which the file menu's texts and the battle menus' names and numbers are drawn
   // in, of the same blocks in smaller cells (and the 64 palette colours its font set

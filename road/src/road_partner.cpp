@@ -1,10 +1,12 @@
 #include "road/road_partner.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "calls/partners.h"
 #include "calls/script_api.h"
 #include "data/partners.h"
+#include "data/player_movement.h"
 #include "game_data/move_table.h"
 #include "guest/resident_sections.h"
 #include "guest/section_table.h"
@@ -32,7 +34,16 @@ constexpr addr_t kScriptsEnd = data::vovedizez_whirl_record.address;
 // The whirl record, among the overlay's state words past its section.
 constexpr addr_t kWhirlRecord = 0x802BDF40;
 constexpr double kWhirlStepIncrement = 0.5;
-constexpr int32_t kFirstPartnerMove = 0x7D, kPartnerMoves = 6;
+// The partner's texts: its name and help, then each listed move's name and help.
+constexpr uint16_t kPartnerTexts = 6;
+constexpr int32_t kNameMessage = message_id(kPartnerTexts, 0), kHelpMessage = message_id(kPartnerTexts, 1);
+constexpr uint16_t kFirstMoveText = 2;
+
+Bytes text(const char* glyphs) {
+  Bytes codes = message_glyphs(glyphs);
+  codes.push_back(kMessageEnd);
+  return codes;
+}
 
 CodeSegment field_overlay() {
   const CodeSectionRow& row = code_section_rows()[game::kVovedizezSection.value];
@@ -91,13 +102,24 @@ void put_field_overlay(CartridgeWriter& writer) {
     anims.animation(a) = kPartnerAnim;
   writer.put_section_data(guest::kSection1.value, anims.address(),
                           scratch.bytes(anims.address(), anims.address() + game::PartnerAnimRow::kSize));
-  // The partner's moves in battle (six a partner, from 0x7D) have no action command: the
-  // target choice opens no action hint for them.
-  for (int32_t m = 0; m < kPartnerMoves; ++m) {
-    const game::MoveRecord move = game::move_table(scratch.rdram(), kFirstPartnerMove + 6 * kRoadPartner + m);
+  // The partner's moves in battle (six a partner) have no action command: the target
+  // choice opens no action hint for them. The listed ones have their names, helps and
+  // costs.
+  for (int32_t m = 0; m < game::kPartnerMovesPerPartner; ++m) {
+    const game::MoveRecord move = game::move_table(scratch.rdram(), kRoadPartnerFirstMove + m);
     move.hint_popup() = -1;
+    for (size_t row = 0; row < std::size(kRoadPartnerMoves); ++row) {
+      if (kRoadPartnerMoves[row].move != kRoadPartnerFirstMove + m)
+        continue;
+      move.name_msg() = static_cast<uint32_t>(road_partner_move_name(row));
+      move.help_msg() = static_cast<uint32_t>(road_partner_move_help(row));
+      move.fp_cost() = kRoadPartnerMoves[row].fp_cost;
+    }
     writer.put_section_data(0, move.address(), scratch.bytes(move.address(), move.address() + game::MoveRecord::kSize));
   }
+  // The partner's row of the partner table: its name.
+  writer.put_section_word(0, data::kPartnerTexts + 16u * static_cast<addr_t>(kRoadPartner),
+                          static_cast<uint32_t>(kNameMessage));
   const game::PartnerDescriptor d = game::partner_descriptor_table(scratch.rdram(), kRoadPartner);
   d.rom_start() = overlay.rom_start;
   d.rom_end() = overlay.rom_end;
@@ -116,6 +138,23 @@ void put_field_overlay(CartridgeWriter& writer) {
 }
 
 }  // namespace
+
+int32_t road_partner_help_message() { return kHelpMessage; }
+int32_t road_partner_move_name(size_t row) {
+  return message_id(kPartnerTexts, static_cast<uint16_t>(kFirstMoveText + 2 * row));
+}
+int32_t road_partner_move_help(size_t row) {
+  return message_id(kPartnerTexts, static_cast<uint16_t>(kFirstMoveText + 2 * row + 1));
+}
+
+std::vector<MessageText> road_partner_texts() {
+  std::vector<MessageText> texts = {{kNameMessage, text(kRoadPartnerName)}, {kHelpMessage, text(kRoadPartnerHelp)}};
+  for (size_t row = 0; row < std::size(kRoadPartnerMoves); ++row) {
+    texts.push_back({road_partner_move_name(row), text(kRoadPartnerMoves[row].name)});
+    texts.push_back({road_partner_move_help(row), text(kRoadPartnerMoves[row].help)});
+  }
+  return texts;
+}
 
 addr_t partner_request_function() {
   for (const auto& row : game::kRequestPartnerChangeCopies) {
