@@ -1435,6 +1435,49 @@ std::vector<Probe> command_menu_probes(const uint8_t* chosen) {
           {40, 212, over(kBaseTint, kBase, kBlack)}};
 }
 
+// The command wheel's pointer at rest, where its turn puts it: its 8 x 8 image (from 4
+// left of and below its place to 3 right of and above it) stretched to 1.8 times its
+// height and turned 43 degrees clockwise about its place (79, 176), which the HUD camera
+// draws a world unit a pixel, y upward, half a pixel up and left (its view is centred on
+// the corner between the screen's middle pixels). On each side of the place, the pixel
+// that lies farthest inside the turned image and outside the image unturned shows the
+// pointer (white at its opacity of 200 over the stage's floor), and the pixel farthest
+// inside the unturned image and outside the turned one shows the floor.
+std::vector<Probe> wheel_pointer_probes(const Colour& floor) {
+  constexpr float kX = 78.5f, kY = 175.5f, kStretch = 1.8f, kTurn = -43.0f * 3.14159265f / 180.0f;
+  const float c = std::cos(kTurn), s = std::sin(kTurn);
+  // How far a point of the screen lies inside the image, turned or not (negative: outside).
+  const auto depth = [&](float px, float py, bool turned) {
+    const float x = px - kX, y = kY - py;
+    const float u = turned ? x * c + y * s : x, v = turned ? y * c - x * s : y;
+    return std::min({u + 4.0f, 3.0f - u, v + 4.0f * kStretch, 3.0f * kStretch - v});
+  };
+  const auto part = [&](int channel) { return static_cast<uint8_t>((255 * 200 + floor[channel] * 55) / 255); };
+  const Colour pointer{part(0), part(1), part(2)};
+  std::vector<Probe> probes;
+  for (const bool turned : {true, false}) {
+    for (const bool left : {true, false}) {
+      float best = 0.0f;
+      Probe probe{0, 0, turned ? pointer : floor};
+      for (uint32_t py = 160; py < 195; ++py) {
+        for (uint32_t px = 60; px < 100; ++px) {
+          const float x = static_cast<float>(px) + 0.5f, y = static_cast<float>(py) + 0.5f;
+          const float margin = std::min(depth(x, y, turned), -depth(x, y, !turned));
+          if ((x < kX) == left && margin > best) {
+            best = margin;
+            probe.x = px, probe.y = py;
+          }
+        }
+      }
+      if (best > 0.5f)
+        probes.push_back(probe);
+      else
+        ADD_FAILURE() << "the pointer's turn leaves no pixel that tells it";
+    }
+  }
+  return probes;
+}
+
 // The jump's list of moves, at rest with its first row chosen: the list's window at
 // (20, 68), its header's at (36, 62), its title's at (134, 56) with the FP emblem in it and
 // the description's at (20, 186), each box in its colour; the rows' icons, the plain
@@ -1601,13 +1644,14 @@ void battle_stops() {
   Stop menu{"the player's command menu", call::state_step_battle.address, nullptr,
             {}, false, "battle_command_menu"};
   bool partner = false;
-  menu.reached = [&menu, &partner, floor](uint8_t* rdram) {
+  const std::vector<Probe> pointer = wheel_pointer_probes(floor);
+  menu.reached = [&menu, &partner, &pointer, floor](uint8_t* rdram) {
     if (data::battle_state(rdram) != kBattleStatePlayerMenu || data::main_menu_state(rdram) != kWheelInput)
       return false;
     partner = battle_record(rdram).partner_actor() != 0;
     menu.probes = {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}};
     for (const std::vector<Probe>& more :
-         {actor_probes(rdram), command_menu_probes(guest::testing::road::kJumpIconColour), hp_probes(rdram)})
+         {actor_probes(rdram), command_menu_probes(guest::testing::road::kJumpIconColour), hp_probes(rdram), pointer})
       menu.probes.insert(menu.probes.end(), more.begin(), more.end());
     return true;
   };
