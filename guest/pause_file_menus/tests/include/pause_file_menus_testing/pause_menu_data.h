@@ -69,6 +69,19 @@ inline constexpr gbi::Command kFlatBoxCombine = gbi::set_combine(0x00FFFFFFFFFDF
 // The background texture a flat box names (4 x 4, 16-bit; the combiner ignores it).
 inline constexpr uint32_t kFlatBoxTextureBytes = 32;
 
+// A box style's combiners (the same, opaque or translucent) and its opaque primitive
+// colour.
+inline void set_box_style_colours(BoxStyle s, gbi::Command combine, uint8_t r, uint8_t g, uint8_t b) {
+  s.opaque_combine(0) = combine.w0;
+  s.opaque_combine(1) = combine.w1;
+  s.translucent_combine(0) = combine.w0;
+  s.translucent_combine(1) = combine.w1;
+  s.prim_color(0) = r;
+  s.prim_color(1) = g;
+  s.prim_color(2) = b;
+  s.prim_alpha() = 255;
+}
+
 // A box style at `at` that fills its box with one colour; `texture` is the 32 bytes of
 // its background image, written here too.
 inline void put_flat_box_style(guest::Rdram rdram, guest::addr_t at, guest::addr_t texture, uint8_t r, uint8_t g,
@@ -82,14 +95,7 @@ inline void put_flat_box_style(guest::Rdram rdram, guest::addr_t at, guest::addr
   s.background().format() = 0x02;  // RGBA, 16 bits
   s.background().width() = 4;
   s.background().height() = 4;
-  s.opaque_combine(0) = kFlatBoxCombine.w0;
-  s.opaque_combine(1) = kFlatBoxCombine.w1;
-  s.translucent_combine(0) = kFlatBoxCombine.w0;
-  s.translucent_combine(1) = kFlatBoxCombine.w1;
-  s.prim_color(0) = r;
-  s.prim_color(1) = g;
-  s.prim_color(2) = b;
-  s.prim_alpha() = 255;
+  set_box_style_colours(s, kFlatBoxCombine, r, g, b);
 }
 
 // The combiner of a framed box: the frame's texels (tile 1), colour and alpha, in both
@@ -129,14 +135,7 @@ inline void put_frame_box_style(guest::Rdram rdram, guest::addr_t at, guest::add
     style.frame().corner_width(q) = kFrameCorner;
     style.frame().corner_height(q) = kFrameCorner;
   }
-  style.opaque_combine(0) = kFrameBoxCombine.w0;
-  style.opaque_combine(1) = kFrameBoxCombine.w1;
-  style.translucent_combine(0) = kFrameBoxCombine.w0;
-  style.translucent_combine(1) = kFrameBoxCombine.w1;
-  style.prim_color(0) = r;
-  style.prim_color(1) = g;
-  style.prim_color(2) = b;
-  style.prim_alpha() = 255;
+  set_box_style_colours(style, kFrameBoxCombine, r, g, b);
 }
 
 // Where the pause menu's data of a layout's own choosing lies, and what it names.
