@@ -29,11 +29,15 @@ void put_image_effect_data(CartridgeWriter& writer) {
   writer.put_section_data(2, data::imgfx_vertex_budget.address,
                           Bytes{static_cast<uint8_t>(kVertexBudget >> 8), static_cast<uint8_t>(kVertexBudget)});
   writer.put_section_word(2, game::imgfx_current_image.address, kCurrentImage);
-  // The shared set-up: one cycle, bilinear, the texels through a 16-bit palette, textures on.
+  // The shared set-up: one cycle, bilinear, the texels through a 16-bit palette, textures
+  // on, and neither face culled nor lit, whatever the pass before left (the windows' pass
+  // culls both faces): an image's own flags turn a culling on after it.
   Bytes setup;
   for (const gbi::Command& c :
        {gbi::set_cycle_type(gbi::CycleType::OneCycle), gbi::set_texture_filter(gbi::TextureFilter::Bilinear),
-        gbi::set_texture_lut(gbi::TlutType::Rgba16), gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}), gbi::end_list()}) {
+        gbi::set_texture_lut(gbi::TlutType::Rgba16), gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+        gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack | gbi::kGeometryLighting),
+        gbi::end_list()}) {
     append_word(setup, c.w0);
     append_word(setup, c.w1);
   }

@@ -10,6 +10,7 @@
 #include "messages_items/number_text.h"
 #include "road/road_battle_moves.h"
 #include "road/road_battle_strategies.h"
+#include "road/road_partner.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -123,8 +124,8 @@ void put_messages_and_items(CartridgeWriter& writer) {
       {item_description(kRoadKeyItem), plain_text("Opens the gate.")},
       {item_description(kRoadBadge), plain_text("Shakes the ground.")},
   };
-  for (const std::vector<MessageText>& battle : {battle_move_texts(), battle_strategy_texts()})
-    texts.insert(texts.end(), battle.begin(), battle.end());
+  for (const std::vector<MessageText>& more : {battle_move_texts(), battle_strategy_texts(), road_partner_texts()})
+    texts.insert(texts.end(), more.begin(), more.end());
   fill_gaps(texts);
   put_message_tables(writer, texts);
   // Font 1, which the file menu's texts and the battle menus' names and numbers are drawn

@@ -1,10 +1,12 @@
 #include "road/road_partner.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "calls/partners.h"
 #include "calls/script_api.h"
 #include "data/partners.h"
+#include "data/player_movement.h"
 #include "guest/resident_sections.h"
 #include "guest/section_table.h"
 #include "partners/vovedizez.h"
@@ -12,6 +14,7 @@
 #include "player_data/partner_state.h"
 #include "road/road_battle.h"
 #include "road/road_cartridge.h"
+#include "road/road_messages.h"
 #include "road_scratch.h"
 #include "room_shared_9/forwarding_calls.h"
 #include "script_interpreter/opcodes.h"
@@ -31,6 +34,9 @@ constexpr addr_t kScriptsEnd = data::vovedizez_whirl_record.address;
 // The whirl record, among the overlay's state words past its section.
 constexpr addr_t kWhirlRecord = 0x802BDF40;
 constexpr double kWhirlStepIncrement = 0.5;
+// The partner's texts: its name and its help.
+constexpr uint16_t kPartnerTexts = 6;
+constexpr int32_t kNameMessage = message_id(kPartnerTexts, 0), kHelpMessage = message_id(kPartnerTexts, 1);
 
 CodeSegment field_overlay() {
   const CodeSectionRow& row = code_section_rows()[game::kVovedizezSection.value];
@@ -89,6 +95,9 @@ void put_field_overlay(CartridgeWriter& writer) {
     anims.animation(a) = kPartnerAnim;
   writer.put_section_data(guest::kSection1.value, anims.address(),
                           scratch.bytes(anims.address(), anims.address() + game::PartnerAnimRow::kSize));
+  // The partner's row of the partner table: its name.
+  writer.put_section_word(0, data::kPartnerTexts + 16u * static_cast<addr_t>(kRoadPartner),
+                          static_cast<uint32_t>(kNameMessage));
   const game::PartnerDescriptor d = game::partner_descriptor_table(scratch.rdram(), kRoadPartner);
   d.rom_start() = overlay.rom_start;
   d.rom_end() = overlay.rom_end;
@@ -107,6 +116,11 @@ void put_field_overlay(CartridgeWriter& writer) {
 }
 
 }  // namespace
+
+int32_t road_partner_help_message() { return kHelpMessage; }
+std::vector<MessageText> road_partner_texts() {
+  return {{kNameMessage, plain_text(kRoadPartnerName)}, {kHelpMessage, plain_text(kRoadPartnerHelp)}};
+}
 
 addr_t partner_request_function() {
   for (const auto& row : game::kRequestPartnerChangeCopies) {

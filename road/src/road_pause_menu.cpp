@@ -2,8 +2,11 @@
 
 #include "data/pause_file_menus.h"
 #include "game_data/ui_windows.h"
+#include "hud_sprites/box_render.h"
 #include "pause_file_menus/pause_menu.h"
+#include "pause_file_menus/pause_tabs.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
+#include "road/road_cartridge.h"
 #include "road/road_pause_pages.h"
 #include "road_scratch.h"
 
@@ -26,6 +29,29 @@ constexpr addr_t kLabelLists = 0x80253000;
 
 constexpr int32_t kPauseWindowGroup = 2;
 
+// The content windows' flips about their x axis, as the selected tab changes: a window
+// flips in over five frames drawn in 3D (the box path turns the box and maps its content
+// onto it), from 75 degrees back to flat, then rests flat, drawn in 2D again from its
+// sixth frame on, where its page places the cursor in screen pixels; a window flips out
+// in 3D from flat to 60 degrees and ends hidden. Backward flips turn the other way. The
+// tables lie one after the other: each flip-in's seventh angle is the next table's head
+// (the forward one's the flip-out's first two flag bytes), which only a flat frame reads.
+void put_page_flips(Rdram rdram) {
+  constexpr int32_t kTurning = 5, kStep = 15;
+  for (int32_t f = 0; f < 7; ++f)
+    data::pause_flip_in_flags(rdram, f) = static_cast<uint8_t>(f < kTurning ? game::BOX_FLAG_3D : 0);
+  for (int32_t f = 0; f < game::kPauseFlipInTableFrames; ++f) {
+    const auto angle = static_cast<int16_t>(f < kTurning ? kStep * (kTurning - f) : 0);
+    data::pause_flip_in_next_angles(rdram, f) = angle;
+    data::pause_flip_in_prev_angles(rdram, f) = static_cast<int16_t>(-angle);
+  }
+  for (int32_t f = 0; f < 5; ++f) {
+    data::pause_flip_out_flags(rdram, f) = static_cast<uint8_t>(game::BOX_FLAG_3D);
+    data::pause_flip_out_next_angles(rdram, f) = static_cast<int16_t>(kStep * f);
+    data::pause_flip_out_prev_angles(rdram, f) = static_cast<int16_t>(-kStep * f);
+  }
+}
+
 }  // namespace
 
 void put_pause_menu(CartridgeWriter& writer) {
@@ -45,22 +71,9 @@ void put_pause_menu(CartridgeWriter& writer) {
   put_end_script(rdram, kCursorScript);
   put_square_script(rdram, kHudScripts, kIconImage, kPauseIconSize, kPauseIconTexel);
   put_pause_pages(rdram, kPageRecords, kHudScripts);
-  // The windows flip in and out flat, drawn as the plain boxes they are: no turn, no box
-  // flags (the layout's tables, which tell the frames apart by their flags, would turn
-  // the page windows in 3D with their backs culled).
-  for (int32_t f = 0; f < 7; ++f) {
-    data::pause_flip_in_flags(rdram, f) = 0;
-    data::pause_flip_in_next_angles(rdram, f) = 0;
-    data::pause_flip_in_prev_angles(rdram, f) = 0;
-  }
-  for (int32_t f = 0; f < 5; ++f) {
-    data::pause_flip_out_flags(rdram, f) = 0;
-    data::pause_flip_out_next_angles(rdram, f) = 0;
-    data::pause_flip_out_prev_angles(rdram, f) = 0;
-  }
-  const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
-  game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, five_to_eight(kPauseTabTexel >> 11 & 31),
-                                    five_to_eight(kPauseTabTexel >> 6 & 31), five_to_eight(kPauseTabTexel >> 1 & 31));
+  put_page_flips(rdram);
+  const Colour tab = colour16(kPauseTabTexel);
+  game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, tab[0], tab[1], tab[2]);
   writer.put_segment_descriptor(data::kPauseMenuDescriptor, kPauseMenuSegment);
   writer.put_segment_data(kPauseMenuSegment, kPauseMenuSegment.address, scratch.segment_bytes(kPauseMenuSegment));
   writer.put(kPauseImagesRom, scratch.bytes(kPauseImages, kPauseImagesEnd));

@@ -1,7 +1,9 @@
 #include "road/road_pause_pages.h"
 
+#include <initializer_list>
 #include <span>
 
+#include "battle_actors/move_lists.h"
 #include "calls/script_api.h"
 #include "data/pause_file_menus.h"
 #include "game_data/camera.h"
@@ -14,6 +16,7 @@
 #include "pause_file_menus/pause_roster.h"
 #include "pause_file_menus/pause_stats.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
+#include "road/road_cartridge.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
 #include "script_interpreter/opcodes.h"
@@ -26,6 +29,10 @@ namespace {
 // The pages' data of the road's own choosing, past the menu's (road_pause_menu.cpp).
 constexpr addr_t kPageBoxTextures = 0x80254000;  // one per box style, 0x20 apart
 constexpr addr_t kStatsGrid = 0x80254200, kRosterGrid = 0x80254220;
+constexpr addr_t kFrameCorners = 0x80254400;  // one set per framed box, 0x200 apart
+constexpr addr_t kMoveBoxStyle = 0x80254800, kMoveBoxTexture = 0x80254840;
+constexpr addr_t kRosterPalette = 0x80254880;  // 16 colours
+constexpr addr_t kLabelImage = 0x802548A0;     // 4 x 4 texels
 constexpr uint32_t kSpriteListEnd = 0xFFFFFFFF;
 // The partner page's portrait: its asset's name, and the two buffers the page unpacks it
 // into, each a palette of 256 colours followed by the 150 x 106 image.
@@ -34,10 +41,35 @@ constexpr char kPortraitAsset[] = "party_road";
 constexpr addr_t kPortraitBuffers[2] = {0x80258000, 0x8025C100};
 constexpr uint32_t kPortraitPalette = 256 * 2, kPortraitWidth = 150, kPortraitHeight = 106;
 
-void put_end_list(Rdram rdram, addr_t at) {
-  const gbi::Command end = gbi::end_list();
-  guest::store<uint32_t>(rdram, at, end.w0);
-  guest::store<uint32_t>(rdram, at + 4, end.w1);
+void put_list(Rdram rdram, addr_t at, std::initializer_list<gbi::Command> commands) {
+  for (const gbi::Command& c : commands) {
+    guest::store<uint32_t>(rdram, at, c.w0);
+    guest::store<uint32_t>(rdram, at + 4, c.w1);
+    at += 8;
+  }
+}
+void put_end_list(Rdram rdram, addr_t at) { put_list(rdram, at, {gbi::end_list()}); }
+
+// The box styles of the road's colours, each a 16-bit texel's, which the 16-bit frame
+// holds exactly: a flat fill, and a frame alone (corners' images at `corners`).
+void put_flat_box(Rdram rdram, addr_t style, addr_t texture, uint16_t texel) {
+  const Colour c = colour16(texel);
+  game::testing::put_flat_box_style(rdram, style, texture, c[0], c[1], c[2]);
+}
+void put_frame_box(Rdram rdram, addr_t style, addr_t corners, uint16_t texel) {
+  const Colour c = colour16(texel);
+  game::testing::put_frame_box_style(rdram, style, corners, c[0], c[1], c[2]);
+}
+
+// The render state the pages' textured rectangles draw with: one cycle, texel for pixel,
+// each texel's colour as it is, through a 16-bit palette where the list says.
+constexpr gbi::Command kTexelCombine = gbi::set_combine(0xFFFFFFFFFCF279);
+void put_texel_state(Rdram rdram, addr_t at, gbi::TlutType lookup, std::initializer_list<gbi::Command> then) {
+  put_list(rdram, at,
+           {gbi::pipe_sync(), gbi::set_cycle_type(gbi::CycleType::OneCycle),
+            gbi::set_texture_filter(gbi::TextureFilter::Point), gbi::set_texture_perspective(false),
+            gbi::set_texture_lut(lookup), gbi::set_render_mode(0), kTexelCombine});
+  put_list(rdram, at + 7 * 8, then);
 }
 
 // A page's cursor grid of one row, one cell per entry.
@@ -55,23 +87,45 @@ void fill_scripts(Rdram rdram, const Array& scripts, int32_t count, addr_t scrip
     scripts(rdram, i) = script;
 }
 
-// A sprite's animations, standing and chosen alike: the talker's sprite.
-void put_talker_anims(Rdram rdram, game::PauseSpriteAnims anims) {
-  anims.idle() = static_cast<uint32_t>(kTalkerSprite) << 16;
-  anims.selected() = static_cast<uint32_t>(kTalkerSprite) << 16;
+// A sprite's animations, standing and chosen alike: the sprite's first.
+void put_anims(Rdram rdram, game::PauseSpriteAnims anims, int32_t sprite) {
+  anims.idle() = static_cast<uint32_t>(sprite) << 16;
+  anims.selected() = static_cast<uint32_t>(sprite) << 16;
   guest::store<uint32_t>(rdram, anims.address() + 8, kSpriteListEnd);
 }
 
-// The partner page: the road's partner in the first slot, the others partners who have
-// not joined; every slot's figure the talker's, every portrait the one asset's. The
-// carousel draws through a viewport of the whole screen and turns halfway to its goal
-// a frame.
+// A viewport of the whole screen.
+void put_screen_viewport(Rdram rdram, addr_t at) {
+  const game::CameraViewport viewport(rdram, at);
+  for (int32_t i = 0; i < 3; ++i) {
+    const int16_t half[3] = {320 * 2, 240 * 2, 511};
+    viewport.scale(i) = half[i];
+    viewport.translation(i) = half[i];
+  }
+}
+
+// A window descriptor's box (from its parent's corner for a child).
+void place_window(Rdram rdram, addr_t descriptor, const ScreenBox& box) {
+  const game::WindowSetupDesc d(rdram, descriptor);
+  d.x() = static_cast<int16_t>(box.x);
+  d.y() = static_cast<int16_t>(box.y);
+  d.width() = static_cast<int16_t>(box.width);
+  d.height() = static_cast<int16_t>(box.height);
+}
+
+// The partner page: the road's partner in the first slot, with its help text and its
+// first move (its six moves' first, as the battle lists them), the others partners who
+// have not joined, each with the first of its own six; the road's partner's figure its
+// own sprite, the others' the talker's, every portrait the one asset's. The carousel
+// draws through a viewport of the whole screen and turns halfway to its goal a frame.
 void put_partner_page(Rdram rdram) {
   for (int32_t slot = 0; slot < game::kPausePartnerSlots; ++slot) {
-    data::pause_partner_ids(rdram, slot) = kRoadPartner + slot;
-    data::pause_partner_help(rdram, slot) = 0;
-    data::pause_partner_first_move(rdram, slot) = 0;
-    put_talker_anims(rdram, game::pause_partner_anims(rdram, slot));
+    const int32_t partner = kRoadPartner + slot;
+    data::pause_partner_ids(rdram, slot) = partner;
+    data::pause_partner_help(rdram, slot) =
+        partner == kRoadPartner ? static_cast<uint32_t>(road_partner_help_message()) : 0;
+    data::pause_partner_first_move(rdram, slot) = game::kPartnerFirstMoveBase + game::kPartnerMovesPerPartner * partner;
+    put_anims(rdram, game::pause_partner_anims(rdram, slot), partner == kRoadPartner ? kPartnerSprite : kTalkerSprite);
     data::pause_partner_portrait_names(rdram, slot) = kPortraitName;
   }
   guest::write_string(rdram, kPortraitName, kPortraitAsset);
@@ -84,19 +138,74 @@ void put_partner_page(Rdram rdram) {
     data::pause_partner_turn_steps(rdram, d) = static_cast<uint8_t>((d + 1) / 2);
   data::pause_partner_turn_fraction(rdram) = 0.5;
   // The carousel's windows inside the page's own: the name, the heading and its icon show
-  // with it; the move list waits for A.
+  // with it; the move list, in a box of its own, waits for A.
+  const struct {
+    int32_t index;
+    ScreenBox box;
+  } windows[] = {{game::kPausePartnerWindow, kPausePartnerBox},
+                 {game::testing::kPausePartnerNameWindow, kPausePartnerNameBox},
+                 {game::kPausePartnerMoveWindow, kPausePartnerMovesBox},
+                 {game::kPausePartnerHeadingWindow, kPausePartnerHeadingBox},
+                 {game::kPausePartnerIconWindow, kPausePartnerIconBox}};
   for (int32_t i = 0; i < game::kPausePartnerWindowCount; ++i) {
     const game::WindowSetupDesc d(rdram,
                                   data::kPausePartnerWindows + game::WindowSetupDesc::kSize * static_cast<uint32_t>(i));
+    for (const auto& w : windows)
+      if (w.index == d.index())
+        place_window(rdram, d.address(), w.box);
     if (d.parent() == game::kPausePartnerWindow && d.index() != game::kPausePartnerMoveWindow)
       d.update() = static_cast<uint32_t>(game::kWindowUpdateShow);
+    if (d.index() == game::kPausePartnerMoveWindow)
+      d.style() = kMoveBoxStyle;
   }
-  const game::CameraViewport viewport(rdram, data::kPausePartnerViewport);
-  for (int32_t i = 0; i < 3; ++i) {
-    const int16_t half[3] = {320 * 2, 240 * 2, 511};
-    viewport.scale(i) = half[i];
-    viewport.translation(i) = half[i];
+  put_flat_box(rdram, kMoveBoxStyle, kMoveBoxTexture, kPauseMoveBoxTexel);
+  put_screen_viewport(rdram, data::kPausePartnerViewport);
+  // The portraits' colours, 256 of 16 bits, the page loads into texture memory itself.
+  put_texel_state(rdram, data::kPausePartnerPortraitRenderState, gbi::TlutType::Rgba16, {gbi::end_list()});
+}
+
+// The collection: its window and its title's, the seven figures in a row on the backdrop,
+// drawn in their order through a viewport of the whole screen; the backdrop one colour
+// (every texel colour 1 of the palette its render state loads).
+void put_roster_page(Rdram rdram) {
+  place_window(rdram, data::kPauseRosterWindows, kPauseRosterBox);
+  place_window(rdram, data::kPauseRosterWindows + game::WindowSetupDesc::kSize, kPauseRosterTitleBox);
+  put_screen_viewport(rdram, data::kPauseRosterViewport);
+  for (int32_t f = 0; f < game::kPauseRosterFigures; ++f) {
+    put_anims(rdram, game::pause_roster_anims(rdram, f), kTalkerSprite);
+    game::pause_roster_places(rdram, f).x() = pause_roster_place_x(f);
+    game::pause_roster_places(rdram, f).y() = kPauseRosterPlaceY;
+    data::pause_roster_draw_order(rdram, f) = f;
   }
+  constexpr uint32_t kBackdropBytes = 128 * 110 / 2;
+  for (uint32_t i = 0; i < kBackdropBytes; ++i)
+    guest::store<uint8_t>(rdram, data::kPauseRosterBackdrop + i, 0x11);
+  for (uint32_t c = 0; c < 16; ++c)
+    guest::store<uint16_t>(rdram, kRosterPalette + 2 * c, c == 0 ? 0 : kPauseRosterBackdropTexel);
+  put_texel_state(rdram, data::kPauseRosterRenderState, gbi::TlutType::Rgba16,
+                  {gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1, kRosterPalette),
+                   gbi::set_tile({.tmem = 256, .tile = 7}), gbi::load_sync(), gbi::load_tlut({7, 0, 0, 15 << 2, 0}),
+                   gbi::pipe_sync(), gbi::end_list()});
+}
+
+// Every label: its list sets up a plain image of one colour, 4 x 4 texels repeated over
+// the label's rectangle.
+void put_labels(Rdram rdram) {
+  for (uint32_t i = 0; i < 16; ++i)
+    guest::store<uint16_t>(rdram, kLabelImage + 2 * i, kPauseLabelTexel);
+  for (int32_t l = 0; l < game::kPauseLabels; ++l)
+    put_texel_state(
+        rdram, data::pause_label_lists(rdram, l), gbi::TlutType::None,
+        {gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 4, kLabelImage),
+         gbi::set_tile({.format = gbi::TexelFormat::Rgba, .size = gbi::TexelSize::Bits16, .line = 1, .tile = 7}),
+         gbi::load_sync(), gbi::load_tile({7, 0, 0, 3 << 2, 3 << 2}), gbi::pipe_sync(),
+         gbi::set_tile({.format = gbi::TexelFormat::Rgba,
+                        .size = gbi::TexelSize::Bits16,
+                        .line = 1,
+                        .tile = 0,
+                        .maskt = 2,
+                        .masks = 2}),
+         gbi::set_tile_size({0, 0, 0, 3 << 2, 3 << 2}), gbi::end_list()});
 }
 
 }  // namespace
@@ -130,33 +239,32 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script) {
   fill_scripts(rdram, data::pause_item_hud_scripts, game::kItemHuds, icon_script);
   fill_scripts(rdram, data::pause_partner_hud_scripts, game::kPausePartnerSlots, icon_script);
   fill_scripts(rdram, data::pause_map_hud_scripts, 1, icon_script);
-  // The collection's figures: each the talker's sprite, standing and chosen alike.
-  for (int32_t i = 0; i < game::kPauseRosterFigures; ++i)
-    put_talker_anims(rdram, game::pause_roster_anims(rdram, i));
   put_partner_page(rdram);
-  for (const addr_t list :
-       {data::kPauseRosterRenderState, data::kPauseMapImageRenderState, data::kPauseMapMarkerRenderState,
-        data::kPauseMapArrowRenderState, data::kPausePartnerPortraitRenderState, data::kBadgePipList})
+  put_roster_page(rdram);
+  put_labels(rdram);
+  for (const addr_t list : {data::kPauseMapImageRenderState, data::kPauseMapMarkerRenderState,
+                            data::kPauseMapArrowRenderState, data::kBadgePipList})
     put_end_list(rdram, list);
-  for (int32_t l = 0; l < game::kPauseLabels; ++l)
-    put_end_list(rdram, data::pause_label_lists(rdram, l));
 
-  const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
   const struct {
     addr_t style;
     uint16_t texel;
   } boxes[] = {
-      {data::kPauseStatsBoxStyle, kPauseStatsBoxTexel},  {data::kBadgeListBox, kPauseListBoxTexel},
-      {data::kBadgeEquippedBox, kPauseListBoxTexel},     {data::kBadgeKindBox, kPauseKindBoxTexel},
-      {data::kItemListBox, kPauseListBoxTexel},          {data::kItemKindBox, kPauseKindBoxTexel},
-      {data::kPausePartnerBoxStyle, kPauseListBoxTexel}, {data::kPauseRosterBoxStyle, kPauseRosterBoxTexel},
+      {data::kPauseStatsBoxStyle, kPauseStatsBoxTexel}, {data::kBadgeListBox, kPauseListBoxTexel},
+      {data::kBadgeEquippedBox, kPauseListBoxTexel},    {data::kBadgeKindBox, kPauseKindBoxTexel},
+      {data::kItemListBox, kPauseListBoxTexel},         {data::kItemKindBox, kPauseKindBoxTexel},
       {data::kPauseMapBoxStyle, kPauseMapBoxTexel},
   };
   for (size_t i = 0; i < std::size(boxes); ++i)
-    game::testing::put_flat_box_style(rdram, boxes[i].style, kPageBoxTextures + 0x20u * static_cast<uint32_t>(i),
-                                      five_to_eight(boxes[i].texel >> 11 & 31u),
-                                      five_to_eight(boxes[i].texel >> 6 & 31u),
-                                      five_to_eight(boxes[i].texel >> 1 & 31u));
+    put_flat_box(rdram, boxes[i].style, kPageBoxTextures + 0x20u * static_cast<uint32_t>(i), boxes[i].texel);
+  // The partner page's and the collection's frames, drawn after their portraits and
+  // figures: a frame alone, their inside left as it was drawn.
+  const struct {
+    addr_t style;
+    uint16_t texel;
+  } frames[] = {{data::kPausePartnerBoxStyle, kPauseListBoxTexel}, {data::kPauseRosterBoxStyle, kPauseRosterBoxTexel}};
+  for (size_t i = 0; i < std::size(frames); ++i)
+    put_frame_box(rdram, frames[i].style, kFrameCorners + 0x200u * static_cast<uint32_t>(i), frames[i].texel);
 }
 
 std::vector<ScriptCommand> pause_page_gifts() {

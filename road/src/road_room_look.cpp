@@ -70,13 +70,11 @@ const struct {
     {data::zone_ease_angle_scale, std::numbers::pi},
     {data::zone_ease_scale, 0.5},
     {data::zone_distance_percent_scale, 0.01},
-    // The perspective forms' degrees-to-radians factor, and their normalisation value's
-    // threshold, numerator (2 in 16.16) and conversion bound (2^31).
-    {game::kFloatPerspective.radians_per_degree, std::numbers::pi / 180.0},
+    // The perspective forms' normalisation value's threshold, numerator (2 in 16.16) and
+    // conversion bound (2^31); the cartridge brings their degrees-to-radians factors.
     {game::kFloatPerspective.threshold, 2.0},
     {game::kFloatPerspective.numerator, 131072.0},
     {game::kFloatPerspective.bound, 2147483648.0},
-    {game::kFixedPerspective.radians_per_degree, std::numbers::pi / 180.0},
     {game::kFixedPerspective.threshold, 2.0},
     {game::kFixedPerspective.numerator, 131072.0},
     {game::kFixedPerspective.bound, 2147483648.0},

@@ -4,8 +4,9 @@
 // Buttons go in through the controller path. At each stop the presented picture is read
 // back and checked, and at the title the song heard; a stop that is not
 // reached within its deadline names the game state, the frame and the last state
-// function entered. The battle's stops keep their pictures (road_pictures/ in the test's
-// folder; the ones kept in battle_pictures/ beside this file were taken so).
+// function entered. The battle's stops and the pause menu's partner page and collection
+// keep their pictures (road_pictures/ in the test's folder; the ones kept in
+// battle_pictures/ beside this file were taken so).
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -129,7 +131,7 @@ using guest::testing::Bytes;
 constexpr uint32_t kOutputScale = 1;
 constexpr uint32_t kOutputWidth = 320 * kOutputScale, kOutputHeight = 240 * kOutputScale;
 constexpr int kColourTolerance = 12;
-constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010;
+constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010, kZButton = 0x2000;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
 constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
 
@@ -1499,6 +1501,49 @@ std::vector<Probe> command_menu_probes(const uint8_t* chosen) {
           {40, 212, over(kBaseTint, kBase, kBlack)}};
 }
 
+// The command wheel's pointer at rest, where its turn puts it: its 8 x 8 image (from 4
+// left of and below its place to 3 right of and above it) stretched to 1.8 times its
+// height and turned 43 degrees clockwise about its place (79, 176), which the HUD camera
+// draws a world unit a pixel, y upward, half a pixel up and left (its view is centred on
+// the corner between the screen's middle pixels). On each side of the place, the pixel
+// that lies farthest inside the turned image and outside the image unturned shows the
+// pointer (white at its opacity of 200 over the stage's floor), and the pixel farthest
+// inside the unturned image and outside the turned one shows the floor.
+std::vector<Probe> wheel_pointer_probes(const Colour& floor) {
+  constexpr float kX = 78.5f, kY = 175.5f, kStretch = 1.8f, kTurn = -43.0f * 3.14159265f / 180.0f;
+  const float c = std::cos(kTurn), s = std::sin(kTurn);
+  // How far a point of the screen lies inside the image, turned or not (negative: outside).
+  const auto depth = [&](float px, float py, bool turned) {
+    const float x = px - kX, y = kY - py;
+    const float u = turned ? x * c + y * s : x, v = turned ? y * c - x * s : y;
+    return std::min({u + 4.0f, 3.0f - u, v + 4.0f * kStretch, 3.0f * kStretch - v});
+  };
+  const auto part = [&](int channel) { return static_cast<uint8_t>((255 * 200 + floor[channel] * 55) / 255); };
+  const Colour pointer{part(0), part(1), part(2)};
+  std::vector<Probe> probes;
+  for (const bool turned : {true, false}) {
+    for (const bool left : {true, false}) {
+      float best = 0.0f;
+      Probe probe{0, 0, turned ? pointer : floor};
+      for (uint32_t py = 160; py < 195; ++py) {
+        for (uint32_t px = 60; px < 100; ++px) {
+          const float x = static_cast<float>(px) + 0.5f, y = static_cast<float>(py) + 0.5f;
+          const float margin = std::min(depth(x, y, turned), -depth(x, y, !turned));
+          if ((x < kX) == left && margin > best) {
+            best = margin;
+            probe.x = px, probe.y = py;
+          }
+        }
+      }
+      if (best > 0.5f)
+        probes.push_back(probe);
+      else
+        ADD_FAILURE() << "the pointer's turn leaves no pixel that tells it";
+    }
+  }
+  return probes;
+}
+
 // A line of the road's texts where the game draws it from (x, y), every character of its
 // font's block glyphs kGlyphAdvance further on: at each character, `inside` in from its place
 // on both axes (a point of its own glyph's block that no other glyph covers), the glyph's
@@ -1893,13 +1938,14 @@ bool battle_stops() {
   Stop menu{"the player's command menu", call::state_step_battle.address, nullptr,
             {}, false, "battle_command_menu"};
   bool partner = false;
-  menu.reached = [&menu, &partner, floor](uint8_t* rdram) {
+  const std::vector<Probe> pointer = wheel_pointer_probes(floor);
+  menu.reached = [&menu, &partner, &pointer, floor](uint8_t* rdram) {
     if (data::battle_state(rdram) != kBattleStatePlayerMenu || data::main_menu_state(rdram) != kWheelInput)
       return false;
     partner = battle_record(rdram).partner_actor() != 0;
     menu.probes = {{160, 200, floor}, {40, 220, floor}, {160, 40, kBlack}};
     for (const std::vector<Probe>& more :
-         {actor_probes(rdram), command_menu_probes(guest::testing::road::kJumpIconColour), hp_probes(rdram)})
+         {actor_probes(rdram), command_menu_probes(guest::testing::road::kJumpIconColour), hp_probes(rdram), pointer})
       menu.probes.insert(menu.probes.end(), more.begin(), more.end());
     return true;
   };
@@ -2215,12 +2261,189 @@ struct PageRoad {
   std::function<bool(uint8_t*)> then = nullptr;
   // The page's picture after the move, where it differs; none: the picture as it opens.
   std::vector<Probe> moved_probes = {};
+  // The picture once what follows the move has come, where the stop checks one.
+  std::vector<Probe> then_probes = {};
+  // The name its pictures are kept under (road_pictures/), or none.
+  const char* picture = nullptr;
+  // Whether the tab bar reaches the page's tab backward (Z) rather than forward (R).
+  bool backward = false;
 };
 
 // Whether a window is up and still: in use, shown and out of its transitions.
 bool window_settled(uint8_t* rdram, int32_t window) {
   const UiWindow w = ui_windows(rdram, window);
   return (w.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) == WINDOW_FLAG_IN_USE;
+}
+
+// The partner page as its window's drawing places it, from the carousel window's corner
+// (x, y): the one partner, in front, its figure (its own sprite, 48 texels high at scale
+// 1, turned upright from its feet at (x + 64, y + 101)); the portrait strip from (x + 130,
+// y + 24) to (x + 280, y + 129); the frame's band at (x + 122, y + 16), 166 x 121, over
+// the portrait's edge; the partner's name, centred in its window (on the label the page
+// draws at (18, 158) while the carousel has the focus), font 0's glyphs 9 apart from one
+// pixel down; and the heading's icon at (17, 16) in its window.
+std::vector<Probe> partner_page_probes(bool choosing) {
+  namespace road_data = guest::testing::road;
+  const uint32_t x = road_data::kPausePartnerBox.x, y = road_data::kPausePartnerBox.y;
+  const Colour portrait = colour16(road_data::kPausePortraitTexel), frame = colour16(road_data::kPauseListBoxTexel),
+               glyph = colour16(road_data::kGlyphColour), label = colour16(road_data::kPauseLabelTexel);
+  const road_data::ScreenBox name = road_data::kPausePartnerNameBox, heading_icon = road_data::kPausePartnerIconBox;
+  const uint32_t name_length = static_cast<uint32_t>(std::string_view(road_data::kRoadPartnerName).size());
+  const uint32_t name_x = x + name.x + ((name.width - road_data::kGlyphAdvance * name_length) >> 1);
+  const uint32_t name_y = y + name.y + 1;
+  std::vector<Probe> probes = {
+      {x + 64, y + 101 - road_data::kSpriteHeight / 2, colour16(road_data::kPartnerColour)},
+      {x + 64, y + 101 - road_data::kSpriteHeight + 2, colour16(road_data::kPartnerColour)},
+      {x + 131, y + 25, portrait},
+      {x + 205, y + 76, portrait},
+      {x + 279, y + 128, portrait},
+      {x + 205, y + 16, frame},
+      {x + 122, y + 76, frame},
+      {x + 287, y + 76, frame},
+      {x + 205, y + 136, frame},
+      {name_x + 7, name_y + 7, glyph},
+      {name_x + road_data::kGlyphAdvance * (name_length - 1) + 7, name_y + 7, glyph},
+      {x + heading_icon.x + 17, y + heading_icon.y + 16,
+       Colour{road_data::kPauseIconTexel[0], road_data::kPauseIconTexel[1], road_data::kPauseIconTexel[2]}}};
+  if (choosing) {
+    probes.push_back({20, 166, label});
+    probes.push_back({name_x + road_data::kGlyphAdvance * name_length + 8, name_y + 7, label});
+  }
+  return probes;
+}
+
+// The probes that do not fall in a screen box.
+std::vector<Probe> outside(const std::vector<Probe>& probes, const guest::testing::road::ScreenBox& box) {
+  std::vector<Probe> out;
+  std::copy_if(probes.begin(), probes.end(), std::back_inserter(out), [&](const Probe& p) {
+    return static_cast<int32_t>(p.x) < box.x || static_cast<int32_t>(p.x) >= box.x + box.width ||
+           static_cast<int32_t>(p.y) < box.y || static_cast<int32_t>(p.y) >= box.y + box.height;
+  });
+  return out;
+}
+
+// The move list's box on the screen.
+guest::testing::road::ScreenBox partner_moves_box() {
+  namespace road_data = guest::testing::road;
+  const road_data::ScreenBox w = road_data::kPausePartnerBox, m = road_data::kPausePartnerMovesBox;
+  return {w.x + m.x, w.y + m.y, m.width, m.height};
+}
+
+// The partner page with the move list open: the page as it draws itself with the list
+// focused, but where the list covers it.
+std::vector<Probe> partner_page_under_moves_probes() {
+  return outside(partner_page_probes(false), partner_moves_box());
+}
+
+// The move list once A has opened it, from its window's corner (x, y): its box; each row
+// 13 pixels below the one before, its move's name from (x + 21, y + 22) in the style that
+// draws font 1's smaller glyphs, glyph by glyph, and its icon at (x + 12, y + 28); the second move's
+// cost, its digit ending at (x + 125, y + 22 + 13) and its FP icon at (x + 134, y + 29 +
+// 13); and the page below it, where the list leaves it showing.
+std::vector<Probe> partner_moves_probes() {
+  namespace road_data = guest::testing::road;
+  const uint32_t x = road_data::kPausePartnerBox.x + road_data::kPausePartnerMovesBox.x,
+                 y = road_data::kPausePartnerBox.y + road_data::kPausePartnerMovesBox.y;
+  const Colour icon{road_data::kPauseIconTexel[0], road_data::kPauseIconTexel[1], road_data::kPauseIconTexel[2]};
+  const Colour glyph = colour16(road_data::kGlyphColour);
+  const Colour box = colour16(road_data::kPauseMoveBoxTexel);
+  std::vector<Probe> probes = {{x + 145, y + 4, box}};
+  for (uint32_t row = 0; row < std::size(road_data::kPartnerListedMoves); ++row) {
+    const std::vector<Probe> name = text_probes(road_data::battle_move_text(road_data::kPartnerListedMoves[row]).name,
+                                                x + 21, y + 22 + 13 * row, kNameGlyphInside, box);
+    probes.insert(probes.end(), name.begin(), name.end());
+    probes.push_back({x + 12, y + 28 + 13 * row, icon});
+  }
+  probes.push_back({x + 125 - 4, y + 22 + 13 + 2, glyph});
+  probes.push_back({x + 134, y + 29 + 13, icon});
+  const std::vector<Probe> page = partner_page_under_moves_probes();
+  probes.insert(probes.end(), page.begin(), page.end());
+  return probes;
+}
+
+// The partner page's road: its picture and data as it opens, A opening the move list,
+// whose rows list the partner's first move and the one three after it, the cursor on the
+// first, and the list's picture once it has come.
+PageRoad partner_page_road(const char* name, const char* picture, bool backward) {
+  namespace road_data = guest::testing::road;
+  PageRoad road{
+      name, 3, kPausePartnerWindow, partner_page_probes(true),
+      [](uint8_t* rdram) {
+        EXPECT_EQ(data::pause_partner_count(rdram), 1) << "not the one partner who joined";
+        const int32_t slot = data::pause_partner_slots(rdram, 0);
+        EXPECT_EQ(data::pause_partner_ids(rdram, slot), road_data::kRoadPartner);
+        EXPECT_EQ(data::pause_partner_selected(rdram), 0);
+        EXPECT_GE(data::pause_partner_sprites(rdram, slot), 0) << "the partner has no sprite";
+        EXPECT_EQ(data::pause_partner_portrait_cached(rdram, 0), slot) << "the partner's portrait was not read";
+        EXPECT_EQ(data::pause_partner_first_move(rdram, slot), road_data::kPartnerListedMoves[0]);
+        EXPECT_EQ(data::pause_help_msg(rdram), static_cast<uint32_t>(road_data::road_partner_help_message()))
+            << "the help box does not show the partner's help";
+      },
+      // A opens the partner's move list.
+      kAButton, 0, 0, [](uint8_t* rdram) { return data::pause_partner_focus(rdram) == kPausePartnerMoveList; },
+      [](uint8_t* rdram) { EXPECT_EQ(data::pause_partner_move_row(rdram), 0); },
+      [](uint8_t* rdram) {
+        const UiWindow moves = ui_windows(rdram, kPausePartnerMoveWindow);
+        return window_settled(rdram, kPausePartnerMoveWindow) &&
+               data::pause_cursor_target_x(rdram) == ui_windows(rdram, kPausePartnerWindow).x() + moves.x() - 2 &&
+               data::pause_help_msg(rdram) == static_cast<uint32_t>(road_data::battle_move_help_message(road_data::kPartnerListedMoves[0]));
+      },
+      partner_page_under_moves_probes(), partner_moves_probes(), picture, backward};
+  return road;
+}
+
+// The collection as its window's drawing places it, from the window's corner (x, y):
+// the backdrop from (x + 15, y + 22) to (x + 271, y + 132); the seven figures, none
+// collected, black half-transparent silhouettes of the talker's sprite turned upright at
+// 0.9 of its size from their feet at (x + 22, y + 77) and their places, over the
+// backdrop; and the frame's band at (x + 7, y + 14), 272 x 126.
+std::vector<Probe> collection_probes() {
+  namespace road_data = guest::testing::road;
+  const uint32_t x = road_data::kPauseRosterBox.x, y = road_data::kPauseRosterBox.y;
+  const Colour backdrop = colour16(road_data::kPauseRosterBackdropTexel),
+               frame = colour16(road_data::kPauseRosterBoxTexel);
+  const auto half_dark = [](const Colour& c) {
+    const auto part = [](uint8_t v) { return static_cast<uint8_t>(v * (255 - 128) / 255); };
+    return Colour{part(c[0]), part(c[1]), part(c[2])};
+  };
+  std::vector<Probe> probes = {{x + 16, y + 23, backdrop}, {x + 270, y + 131, backdrop}, {x + 140, y + 14, frame},
+                               {x + 7, y + 77, frame},     {x + 278, y + 77, frame},     {x + 140, y + 139, frame}};
+  const uint32_t feet = y + 77 + road_data::kPauseRosterPlaceY;
+  for (int32_t e = 0; e < kPauseRosterFigures; ++e) {
+    const uint32_t place = x + 22 + static_cast<uint32_t>(road_data::pause_roster_place_x(e));
+    probes.push_back({place, feet - road_data::kSpriteHeight * 9 / 20, half_dark(backdrop)});
+    probes.push_back({place + 17, feet - road_data::kSpriteHeight * 9 / 20, backdrop});
+  }
+  return probes;
+}
+
+// The collection's road: its picture and data as it opens, and the stick moving its
+// cursor to the next figure (back to the first when the page comes again, the cursor
+// where the first visit left it).
+PageRoad collection_page_road(const char* name, const char* picture, bool again) {
+  namespace road_data = guest::testing::road;
+  const int32_t to = again ? 0 : 1;
+  return {name,
+          4,
+          kPauseRosterWindow,
+          collection_probes(),
+          [](uint8_t* rdram) {
+            EXPECT_EQ(data::pause_roster_count(rdram), kPauseRosterFigures);
+            for (int32_t f = 0; f < kPauseRosterFigures; ++f)
+              EXPECT_GE(data::pause_roster_sprites(rdram, f), 0) << "figure " << f << " has no sprite";
+          },
+          0,
+          again ? -1.0f : 1.0f,
+          0.0f,
+          [to](uint8_t* rdram) { return pause_page(rdram, kPauseCollectionPage).col() == to; },
+          [to](uint8_t* rdram) {
+            EXPECT_EQ(pause_page(rdram, kPauseCollectionPage).selected(), road_data::kPauseRosterCells[to]);
+          },
+          nullptr,
+          {},
+          {},
+          picture,
+          again};
 }
 
 std::vector<PageRoad> page_roads() {
@@ -2297,43 +2520,8 @@ std::vector<PageRoad> page_roads() {
        },
        nullptr,
        second_kind},
-      {"the partner page",
-       3,
-       kPausePartnerWindow,
-       // The box beside the carousel, and the heading's icon.
-       {{136, 120, list_box}, {37, 96, icon}},
-       [](uint8_t* rdram) {
-         EXPECT_EQ(data::pause_partner_count(rdram), 1) << "not the one partner who joined";
-         EXPECT_EQ(data::pause_partner_ids(rdram, data::pause_partner_slots(rdram, 0)), road_data::kRoadPartner);
-         EXPECT_EQ(data::pause_partner_selected(rdram), 0);
-         EXPECT_GE(data::pause_partner_sprites(rdram, data::pause_partner_slots(rdram, 0)), 0)
-             << "the partner has no sprite";
-         EXPECT_EQ(data::pause_partner_portrait_cached(rdram, 0), data::pause_partner_slots(rdram, 0))
-             << "the partner's portrait was not read";
-       },
-       // A opens the partner's move list.
-       kAButton,
-       0,
-       0,
-       [](uint8_t* rdram) { return data::pause_partner_focus(rdram) == kPausePartnerMoveList; },
-       [](uint8_t* rdram) { EXPECT_EQ(data::pause_partner_move_row(rdram), 0); },
-       [](uint8_t* rdram) { return window_settled(rdram, kPausePartnerMoveWindow); }},
-      {"the collection page",
-       4,
-       kPauseRosterWindow,
-       {{150, 100, colour16(road_data::kPauseRosterBoxTexel)}},
-       [](uint8_t* rdram) {
-         EXPECT_EQ(data::pause_roster_count(rdram), kPauseRosterFigures);
-         for (int32_t f = 0; f < kPauseRosterFigures; ++f)
-           EXPECT_GE(data::pause_roster_sprites(rdram, f), 0) << "figure " << f << " has no sprite";
-       },
-       0,
-       1.0f,
-       0.0f,
-       [](uint8_t* rdram) { return pause_page(rdram, kPauseCollectionPage).col() == 1; },
-       [](uint8_t* rdram) {
-         EXPECT_EQ(pause_page(rdram, kPauseCollectionPage).selected(), road_data::kPauseRosterCells[1]);
-       }},
+      partner_page_road("the partner page", "partner_page", false),
+      collection_page_road("the collection page", "collection_page", false),
       {"the map page",
        5,
        testing::kPauseMapWindow,
@@ -2347,6 +2535,10 @@ std::vector<PageRoad> page_roads() {
        0.0f,
        [](uint8_t* rdram) { return data::pause_map_cursor_x(rdram) > 2.0f; },
        [](uint8_t*) {}},
+      // Back through the tabs, the collection and the partner page come again, drawn as
+      // the first time.
+      collection_page_road("the collection page on a second visit", "collection_page_again", true),
+      partner_page_road("the partner page on a second visit", "partner_page_again", true),
   };
 }
 
@@ -2365,11 +2557,12 @@ bool pause_pages_stops() {
   for (const PageRoad& p : page_roads()) {
     SCOPED_TRACE(p.name);
     const int32_t tab = p.tab;
-    // R takes the tab bar to the page's tab.
+    // R (or Z, backward) takes the tab bar to the page's tab.
     const Stop chosen = menu_stop("the tab bar on the page's tab", [tab](uint8_t* rdram) {
       return data::pause_page_index(rdram) == kPauseTabBar && pause_page(rdram, kPauseTabBar).col() == tab;
     });
-    if (!press_until(chosen, tab == pause_page(road.rdram.load(), kPauseTabBar).col() ? 0 : kRButton))
+    const uint16_t turn = p.backward ? kZButton : kRButton;
+    if (!press_until(chosen, tab == pause_page(road.rdram.load(), kPauseTabBar).col() ? 0 : turn))
       return false;
     // A enters the page, whose window then opens.
     const int32_t page_index = data::pause_tab_pages(road.rdram.load(), tab);
@@ -2378,8 +2571,9 @@ bool pause_pages_stops() {
     if (!press_until(entered_page, kAButton))
       return false;
     const int32_t window = p.window;
-    const Stop opened = menu_stop(
+    Stop opened = menu_stop(
         p.name, [window](uint8_t* rdram) { return window_settled(rdram, window); }, p.probes);
+    opened.picture = p.picture;
     if (!press_until(opened, 0))
       return false;
     p.opened(road.rdram.load());
@@ -2390,7 +2584,10 @@ bool pause_pages_stops() {
     p.after_move(road.rdram.load());
     if (p.then) {
       const std::string then_name = std::string(p.name) + " once its cursor's move is drawn";
-      if (!press_until(menu_stop(then_name.c_str(), p.then), 0))
+      const std::string then_picture = p.picture != nullptr ? std::string(p.picture) + "_moved" : "";
+      Stop then = menu_stop(then_name.c_str(), p.then, p.then_probes);
+      then.picture = p.picture != nullptr ? then_picture.c_str() : nullptr;
+      if (!press_until(then, 0))
         return false;
     }
     const Stop back =

@@ -167,7 +167,6 @@ class PartTest : public guest::testing::GuestTest {
     load_section(kBattleSection);
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     using recomp::overlays::replace_function;
     replace_function(call::npc_sprite_render.address, guest::entry<&stand_in_npc_render>);
     replace_function(call::player_sprite_render.address, guest::entry<&stand_in_player_render>);

@@ -57,7 +57,6 @@ class SwayingStageModel : public guest::testing::GuestTest {
     recomp::overlays::replace_function(call::model_index_for_id.address, index_stand_in);
     recomp::overlays::replace_function(call::model_lookup.address, lookup_stand_in);
     test_data::install_trigonometry_tables(rdram);  // the true sine, 4096 steps a turn
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   }
   int32_t call_copy(addr_t address, bool initial) {
     return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, script, initial);

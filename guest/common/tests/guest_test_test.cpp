@@ -1,6 +1,11 @@
 #include "guest/testing/guest_test.h"
 
+#include <numbers>
+
+#include "data/game_data.h"
+#include "data/system_library.h"
 #include "guest/frame.h"
+#include "guest/global.h"
 #include "test_section.h"
 
 namespace guest_test_test {
@@ -22,6 +27,18 @@ TEST_F(FixtureTest, ContextIsCurrentWithItsStackAndTheLookupFindsLoadedSections)
   ctx.f14.fl = 0.5f;
   run(test_section::kScale);
   EXPECT_EQ(ctx.f0.fl, 1.5f);
+}
+
+// Cleared memory but for the game's read-only degrees-to-radians factors, in the forms
+// the rotations (single precision) and the perspectives (double precision) read.
+TEST_F(FixtureTest, MemoryStartsClearedButForTheDegreesToRadiansFactors) {
+  for (const guest::Global<float>& factor :
+       {data::rotate_axis_radians_per_degree, data::euler_radians_per_degree, data::xyz_radians_per_degree})
+    EXPECT_EQ(factor(rdram), static_cast<float>(std::numbers::pi / 180.0)) << std::hex << factor.address;
+  for (const guest::Global<double>& factor :
+       {data::float_perspective_radians_per_degree, data::fixed_perspective_radians_per_degree})
+    EXPECT_EQ(factor(rdram), std::numbers::pi / 180.0) << std::hex << factor.address;
+  EXPECT_EQ(guest::load<uint32_t>(rdram, data::rotate_axis_radians_per_degree.address + 4), 0u);
 }
 
 }  // namespace

@@ -151,8 +151,6 @@ class EffectTest : public guest::testing::GuestTest {
     load_section(guest::kSection2);
     test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-    data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     for (guest::addr_t a = data::kGeneralHeap; a < data::kGeneralHeap + 0x8000; a += 4)
       guest::store<uint32_t>(rdram, a, 0xABABABAB);
     general_heap_init(rdram);

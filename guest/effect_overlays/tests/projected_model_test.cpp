@@ -41,8 +41,7 @@ class ProjectedModel : public testing::EffectTest {
     overlay_double(data::effect_13_wide_pulse_rate.address, kWideRate);
     overlay_double(data::effect_13_pulse_depth.address, kDepth);
     overlay_double(data::effect_13_pulse_rate.address, kRate);
-    // The engine's perspective reads its degree factor and normalisation constants.
-    kFloatPerspective.radians_per_degree(rdram) = std::numbers::pi / 180.0;
+    // The engine's perspective reads its normalisation constants.
     kFloatPerspective.threshold(rdram) = 2.0;
     kFloatPerspective.numerator(rdram) = 131072.0;
     kFloatPerspective.bound(rdram) = 2147483648.0;

@@ -33,8 +33,7 @@ class RadialShimmer : public testing::EffectTest {
       overlay_word(data::radial_shimmer_part_lists.address + 4 * static_cast<uint32_t>(k), part_list(k));
       overlay_word(data::radial_shimmer_setup_lists.address + 4 * static_cast<uint32_t>(k), setup_list(k));
     }
-    // The engine's perspective reads its degree factor and normalisation constants.
-    kFloatPerspective.radians_per_degree(rdram) = std::numbers::pi / 180.0;
+    // The engine's perspective reads its normalisation constants.
     kFloatPerspective.threshold(rdram) = 2.0;
     kFloatPerspective.numerator(rdram) = 131072.0;
     kFloatPerspective.bound(rdram) = 2147483648.0;

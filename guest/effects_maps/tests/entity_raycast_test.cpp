@@ -27,7 +27,6 @@ class EntityRaycast : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     collision_testing::install_entity_box_tables(rdram);
     data::current_entity_table(rdram) = kTable;
     for (int slot = 0; slot < kEntitySlots; ++slot)

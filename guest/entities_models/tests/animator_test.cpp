@@ -65,7 +65,6 @@ class AnimatorTest : public guest::testing::GuestTest {
     general_heap_init(rdram);
     battle_heap_init(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::xyz_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     testing::host_store_fixed(rdram, fixed_identity_matrix.address, testing::host_identity());
     // Rotations in degrees as written, scales in hundredths.
     const double pairs[] = {1.0, 1.0, 1.0, 1.0, 1.0, 100.0};

@@ -127,7 +127,6 @@ class EntityTest : public guest::testing::GuestTest {
     general_heap_init(rdram);
     battle_heap_init(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     calls().clear();
     install_test_functions(std::make_index_sequence<8>{});
     stand_in<call::entity_variant_overlay_load>();

@@ -39,7 +39,6 @@ class ShadowPlacement : public EntityTest {
   void SetUp() override {
     EntityTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     collision_testing::install_entity_box_tables(rdram);
     world.add_floor(-100, -100, 100, 100, 0.0f);
     world.install();

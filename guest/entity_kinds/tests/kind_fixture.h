@@ -147,7 +147,6 @@ class KindTest : public guest::testing::GuestTest {
     general_heap_init(rdram);
     battle_heap_init(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = 3.14159265358979323846f / 180.0f;
     recorded().clear();
     results().clear();
     stand_in_at<call::entity_variant_overlay_load.address, kSoundPositional, kSoundStart, kEffect6F, kSparkles,

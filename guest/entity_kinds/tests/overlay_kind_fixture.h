@@ -85,7 +85,6 @@ class KindTest : public testing::EntityTest {
     EntityTest::SetUp();
     load_section(guest::kSection5);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     taken().clear();
     answers().clear();
     const PlayerRecord player = player_record(rdram);

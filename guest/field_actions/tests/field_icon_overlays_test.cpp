@@ -101,7 +101,6 @@ class IconOverlays : public PlayerRoom {
     player_contact(rdram).ispy_trigger() = 0;
     guest::store<uint32_t>(rdram, data::encounter_phase.address, 0);
     cameras(rdram, 0).yaw() = kCameraYaw;
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(M_PI / 180.0);  // the library's data
     data::display_list_head(rdram) = kList;
     data::display_list_pool(rdram) = kPool;
     data::matrix_slot_count(rdram) = 3;

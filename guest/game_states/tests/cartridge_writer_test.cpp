@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <stdexcept>
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "boot_core_testing/game_data.h"
 #include "data/pause_file_menus.h"
 #include "effects_maps/asset_archive.h"
 #include "effects_maps/room_loading.h"
@@ -22,6 +24,9 @@
 #include "pause_file_menus/file_menu.h"
 #include "script_interpreter_testing/script_test.h"
 #include "system_library/cartridge.h"
+#include "system_library/matrix.h"
+#include "system_library/projection.h"
+#include "system_library/rotation.h"
 #include "system_library/string_lz.h"
 #include "system_library_testing/test_cartridge.h"
 
@@ -170,6 +175,35 @@ TEST_F(CartridgeWriterTest, SectionDataArrivesAtItsAddressWhenTheGameCopiesTheSe
     EXPECT_EQ(guest::load<uint32_t>(rdram, c.address), c.word) << c.section;
   }
   EXPECT_EQ(guest::read_string(rdram, 0x80098390), "title_data");
+}
+
+// An image of the game holds the main section's read-only degrees-to-radians factors: the
+// game's copy of the section brings them, and a quarter turn about z through the game's
+// rotation then carries x onto y. An image too small to reach them is still written.
+TEST_F(CartridgeWriterTest, TheMainSectionsCopyBringsTheFactorsTheRotationsTurnBy) {
+  const float radians = static_cast<float>(std::numbers::pi / 180.0);
+  for (const guest::Global<float>& factor :
+       {data::rotate_axis_radians_per_degree, data::euler_radians_per_degree, data::xyz_radians_per_degree})
+    factor(rdram) = 0.0f;
+  for (const guest::Global<double>& factor :
+       {data::float_perspective_radians_per_degree, data::fixed_perspective_radians_per_degree})
+    factor(rdram) = 0.0;
+  const CartridgeWriter writer(kImageSize);
+  serve(writer.image());
+  const guest::CodeSectionRow& main = guest::code_section_rows()[0];
+  load_rom_range(rdram, main.rom, main.rom + main.size, main.address);
+  for (const guest::Global<float>& factor :
+       {data::rotate_axis_radians_per_degree, data::euler_radians_per_degree, data::xyz_radians_per_degree})
+    EXPECT_EQ(factor(rdram), radians) << std::hex << factor.address;
+  for (const guest::Global<double>& factor :
+       {data::float_perspective_radians_per_degree, data::fixed_perspective_radians_per_degree})
+    EXPECT_EQ(factor(rdram), std::numbers::pi / 180.0) << std::hex << factor.address;
+  test_data::install_trigonometry_tables(rdram);
+  const FloatMatrix turn(rdram, 0x80620000);
+  mtx_f_rotate_axis(rdram, turn, 90.0f, 0.0f, 0.0f, 1.0f);
+  EXPECT_NEAR(turn.m(0, 0), 0.0f, 1e-4f);
+  EXPECT_NEAR(turn.m(0, 1), 1.0f, 1e-4f);
+  EXPECT_NO_THROW(CartridgeWriter(0x2000));
 }
 
 // The catalogue as the game reads it once the main section is in memory: rooms found

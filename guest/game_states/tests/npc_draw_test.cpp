@@ -72,8 +72,6 @@ class NpcDraw : public NpcTest {
  protected:
   void SetUp() override {
     NpcTest::SetUp();
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-    data::xyz_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     data::npc_clip_w_lower(rdram) = -0.5;
     data::npc_clip_w_upper(rdram) = 0.5;
     for (int i = 0; i < 2; ++i) {

@@ -242,7 +242,6 @@ TEST_F(BoxRenderTest, BoxesOutsideTheLimitsAreRejectedWithoutAWord) {
 }
 
 TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
-  data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   data::box_vertex_ring_index(rdram) = 20;
   data::texture_cursor(rdram) = kModelBuffer + kModelBufferBytes;  // no room: the content is left out
   constexpr guest::addr_t kOut = 0x80603000;
@@ -349,7 +348,6 @@ Words content_words(uint32_t w, uint32_t h, guest::addr_t image) {
 }
 
 TEST_F(BoxRenderTest, A3DBoxsContentIsDrawnOffScreenAndMappedOntoItInStripsOfSixRows) {
-  data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   struct Case {
     int32_t width, height;
     uint32_t cursor;  // bytes of the model buffer in use
@@ -399,7 +397,6 @@ TEST_F(BoxRenderTest, A3DBoxsContentIsDrawnOffScreenAndMappedOntoItInStripsOfSix
 }
 
 TEST_F(BoxRenderTest, A3DBoxsContentIsLeftOutWhenTheModelBufferHasNoRoomForItsImage) {
-  data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   // 32 x 18 needs 1152 bytes; one byte more in use leaves 1088 after the rounding.
   data::texture_cursor(rdram) = kModelBuffer + kModelBufferBytes - 1152 + 1;
   data::box_vertex_ring_index(rdram) = 0;

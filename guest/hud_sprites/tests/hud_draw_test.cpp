@@ -338,7 +338,6 @@ class Hud3dTest : public HudDrawTest {
     for (uint32_t i = 0; i < 64; i += 4)
       guest::store<uint32_t>(rdram, 0x8014F0C8 + i, 0x01020304 * (i + 1));
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     data::depth_buffer(rdram) = 0x80390000;
     data::drawn_frame_buffer(rdram) = 0x80380000;
   }

@@ -70,7 +70,6 @@ class SpriteTest : public guest::testing::GuestTest {
       load_section(section);
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = 3.14159265f / 180.0f;
     status.in_battle() = 0;
     status.character_flags() = 0;
     general_heap_init(rdram);

@@ -48,7 +48,6 @@ class TransitionStencil : public guest::testing::GuestTest {
       load_section(section);
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
     data::display_list_head(rdram) = kList;
     data::display_list_pool(rdram) = kPool;
     data::matrix_slot_count(rdram) = 0;

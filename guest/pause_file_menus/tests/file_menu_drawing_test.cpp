@@ -159,7 +159,6 @@ TEST_F(FileMenuDrawingTest, ATitleLineShowsTheFileNumberAndAValidFilesName) {
 
 TEST_F(FileMenuDrawingTest, TheCopyArrowRunsFromTheSourcePanelToTheTargetWhileATargetIsChosen) {
   test_data::install_trigonometry_tables(rdram);
-  data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   constexpr guest::addr_t kPool = 0x80500000;
   data::display_list_pool(rdram) = kPool;
   const auto draw = [&] {

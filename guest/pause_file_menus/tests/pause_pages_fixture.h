@@ -105,7 +105,6 @@ class PausePageTest : public guest::testing::GuestTest {
     data::display_list_pool(rdram) = kPool;
     data::matrix_slot_count(rdram) = 0;
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   }
   static constexpr guest::addr_t kList = 0x80400000, kPool = 0x80680000;
 

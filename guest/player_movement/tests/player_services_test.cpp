@@ -214,7 +214,6 @@ TEST_F(PlayerServices, TheDrawScalesTheSpriteAboutItsFeetAndMirrorsTheOtherSide)
   });
   recomp::overlays::replace_function(call::player_sprite_apply_imgfx.address, [](uint8_t*, recomp_context*) {});
   drawn().clear();
-  data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
   cameras(rdram, 0).yaw() = 0.0f;
   player.pos_x() = 10.0f;
   player.pos_y() = 20.0f;

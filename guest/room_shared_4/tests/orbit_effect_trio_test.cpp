@@ -37,7 +37,6 @@ class OrbitEffectTrioTest : public testing::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     test_data::install_trigonometry_tables(rdram);
     recomp::overlays::replace_function(call::free_effect_instance.address, free_stand_in);
     freed.clear();

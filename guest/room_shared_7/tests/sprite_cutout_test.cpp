@@ -152,7 +152,6 @@ class SpriteCutoutTest : public guest::testing::GuestTest {
     load_section(guest::kSection2);  // the render hooks
     test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     call::general_heap_init(rdram);
     call::render_hook_list_init(rdram);
     data::contextWordsPointer(rdram) = kContextWords;

@@ -34,7 +34,6 @@ class CameraRolls : public ScriptTest {};
 TEST_F(CameraRolls, EveryCopySpinsCameraZeroUntilItsRoomsEndAngle) {
   EXPECT_CHILD_OK([&] {
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     const auto sections = guest::testing::bind_copy_sections(std::span<const Row>(kSpinCameraRollCopies));
     struct Case {
       double end_angle;

@@ -57,7 +57,6 @@ class Hos05CameraTest : public testing::ScriptTest {
     ScriptTest::SetUp();
     ASSERT_TRUE(guest::testing::make_bound_section_resident(kHos05Section.value));
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     data::hos_05_fov_factor(rdram) = kFactor;
     data::current_camera_id(rdram) = 1;
     data::drawn_frame_buffer(rdram) = 0x80200000;

@@ -63,7 +63,6 @@ class HosRoomsTest : public testing::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = 3.14159265f / 180.0f;
     gets.clear();
     flips.clear();
     using recomp::overlays::replace_function;

@@ -485,7 +485,6 @@ TEST_F(Mac04, ThePlayerIsQueuedAtItsDepthAndDrawnTurnedScaledAndMoved) {
   EXPECT_EQ(m.m(3, 1), 20.0f);
   EXPECT_EQ(m.m(3, 2), 30.0f);
   // Turned a quarter about y, still scaled by 3 and moved last.
-  data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   player.sprite_rotation() = 90.0f;
   guest::call_pointer<void(PlayerRecord)>(rdram, call::mac_04_draw_scaled_player.address, player);
   const FloatMatrix turned(rdram, sprite_matrix);

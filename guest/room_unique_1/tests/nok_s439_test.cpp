@@ -48,7 +48,6 @@ class NokS439Test : public testing::ScriptTest {
     ScriptTest::SetUp();
     ASSERT_TRUE(guest::testing::make_bound_section_resident(kNokS439Section.value));
     test_data::install_trigonometry_tables(rdram);
-    data::euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     calls.clear();
     using recomp::overlays::replace_function;
     replace_function(call::is_script_id_live.address, &guest::entry<&live>);

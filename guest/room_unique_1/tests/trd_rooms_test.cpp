@@ -95,7 +95,6 @@ class TrdRoomsTest : public testing::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = 3.14159265f / 180.0f;
     renders.clear();
     raster_asks.clear();
     calls.clear();

@@ -39,7 +39,6 @@ class OmoModelsTest : public guest::testing::GuestTest {
   void set_up_room(size_t section) {
     ASSERT_TRUE(make_room_resident(section));
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     sounds.clear();
     allocations.clear();
     frees.clear();

@@ -72,7 +72,6 @@ class Sam07Fragments : public guest::testing::GuestTest {
     replace_function(call::move_point_by_heading.address, &guest::entry<&move_point>);
     replace_function(call::sine_radians.address, &guest::entry<&sine>);
     replace_function(call::cosine_radians.address, &guest::entry<&cosine>);
-    data::rotate_axis_radians_per_degree(rdram) = static_cast<float>(kRadians);  // the library's constant
     asked.clear();
     freed.clear();
     for (int k = 0; k < 55; ++k) {

@@ -61,7 +61,6 @@ class AnimSlotTest : public ScriptApiTest {
  protected:
   void SetUp() override {
     ScriptApiTest::SetUp();
-    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
     next_animator() = 2;
     recomp::overlays::replace_function(as::animator_create, create_stand_in);
     recomp::overlays::replace_function(as::animator_lookup, lookup_stand_in);

@@ -65,7 +65,6 @@ class CameraNativesTest : public ScriptApiTest {
  protected:
   void SetUp() override {
     ScriptApiTest::SetUp();
-    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
     for (int i = 0; i < 4; ++i)
       zero(cameras(rdram, i).address(), CameraRecord::kSize);
     zone_casts().clear();

@@ -72,7 +72,6 @@ class VirtualEntityTest : public ScriptApiTest {
     recomp::overlays::replace_function(ve::model_create_image, create_image_stand_in);
     recomp::overlays::replace_function(ve::model_queue_render, draw_stand_in<ve::model_queue_render>);
     recomp::overlays::replace_function(ve::model_draw_now, draw_stand_in<ve::model_draw_now>);
-    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
     entity_models_init(rdram);
     render_hook_list_init(rdram);
     virtual_entity_list_setup(rdram);

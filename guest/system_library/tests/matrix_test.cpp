@@ -27,7 +27,6 @@ class MatrixTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    data::rotate_axis_radians_per_degree(rdram) = std::numbers::pi_v<float> / 180.0f;
   }
   FloatMatrix fm(addr_t a) const { return FloatMatrix(rdram, a); }
   FixedMatrix xm(addr_t a) const { return FixedMatrix(rdram, a); }

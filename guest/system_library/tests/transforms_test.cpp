@@ -31,10 +31,7 @@ class TransformTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    data::euler_radians_per_degree(rdram) = kRadiansPerDegree;
-    data::xyz_radians_per_degree(rdram) = kRadiansPerDegree;
     for (const PerspectiveConstants& k : {kFloatPerspective, kFixedPerspective}) {
-      k.radians_per_degree(rdram) = std::numbers::pi / 180.0;
       k.threshold(rdram) = 2.0;
       k.numerator(rdram) = 131072.0;
       k.bound(rdram) = 2147483648.0;

@@ -7,7 +7,8 @@
 // moves, which its moves command lists. Their records in the move table (names,
 // descriptions, costs, the jump command's category), the badge, the item the lists' first
 // entries take their icon from, the item command's first move in the battle menus' data,
-// and the texts of the lists: the moves' names and descriptions and the list's header.
+// and the texts of the lists: the moves' names, descriptions and helps and the list's
+// header.
 
 #include <cstdint>
 #include <vector>
@@ -35,11 +36,16 @@ inline constexpr int32_t kItemUseMove = 52;
 // its second move.
 inline constexpr int32_t kPartnerFirstMove = game::kPartnerFirstMoveBase + game::kPartnerMovesPerPartner * kRoadPartner;
 inline constexpr int32_t kPartnerSecondMove = game::kPartnerMoveBase + game::kPartnerMovesPerPartner * kRoadPartner + 1;
+inline constexpr int8_t kPartnerSecondMoveFpCost = 1;
+// The partner's moves its lists show at that level, in their order.
+inline constexpr int32_t kPartnerListedMoves[] = {kPartnerFirstMove, kPartnerSecondMove};
 // The list's header, as the road's texts show it.
 inline constexpr const char* kMovesHeader = "Moves";
 
-// A move's name and description as the road's texts show them.
+// A move's name and description as the road's texts show them, and the message id of its
+// help, which the pause menu's partner page shows.
 ListEntryText battle_move_text(int32_t move);
+int32_t battle_move_help_message(int32_t move);
 
 // The moves' and the badge's texts, and the header's at the id the moves list draws it
 // from.

@@ -1,9 +1,10 @@
 #pragma once
 
 // The texts, the message fonts and the items of the road's cartridge: what the road's NPC
-// says, the names and descriptions of the road's items and the battle's texts
-// (road_battle_moves.h and road_battle_strategies.h), fonts 0 and 1 with a glyph for every printable character, the
-// digits the battle menus draw their numbers with, and the item table with those items.
+// says, the names and descriptions of the road's items, the battle's texts
+// (road_battle_moves.h and road_battle_strategies.h) and the partner's (road_partner.h),
+// fonts 0 and 1 with a glyph for every printable character, the digits the battle menus
+// draw their numbers with, and the item table with those items.
 
 #include <cstdint>
 #include <string_view>

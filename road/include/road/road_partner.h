@@ -6,13 +6,15 @@
 // and fights beside the player in battle. The cartridge holds its field overlay (the
 // descriptor that names the overlay's range and functions, and the overlay's data: its
 // scripts, an entity tattle table that lists nothing and its whirl data), its NPC
-// sprite, and its battle overlay (road_battle.h); its moves' records and texts are the
-// battles' (road_battle_moves.h).
+// sprite, its name in the partner table, and its battle overlay (road_battle.h); its
+// moves' records and texts are the battles' (road_battle_moves.h).
 
 #include <cstdint>
 #include <vector>
 
+#include "battle_actors/move_lists.h"
 #include "guest/testing/cartridge_writer.h"
+#include "guest/testing/message_table_writer.h"
 #include "guest/testing/room_writer.h"
 
 namespace guest::testing::road {
@@ -27,14 +29,24 @@ inline constexpr uint32_t kPartnerAnim = static_cast<uint32_t>(kPartnerSprite) <
 // The power of the partner's move in battle: it takes this much of the enemy's HP.
 inline constexpr int32_t kPartnerPower = 1;
 
+// The partner's name in the partner table, and its help text, which the pause menu's
+// partner page shows while the partner is chosen.
+inline constexpr const char* kRoadPartnerName = "Pip";
+inline constexpr const char* kRoadPartnerHelp = "Your first partner.";
+// The message id of the partner's help text.
+int32_t road_partner_help_message();
+
 // The room of the game whose cartridge place the road's room takes, so that the room's
 // code, with the script function that asks for a partner, is resident while the road's
 // room is; and that function's address there.
 inline constexpr uint16_t kPartnerRoomSection = 564;
 addr_t partner_request_function();
 
-// The partner's field overlay and descriptor, and its battle overlay.
+// The partner's field overlay and descriptor, its row of the partner table and its
+// battle overlay.
 void put_road_partner(CartridgeWriter& writer);
+// The partner's texts: its name and its help text.
+std::vector<MessageText> road_partner_texts();
 // The main script's commands that let the partner join in play in the road's room (not in
 // a demo, nor in the intro's chapter, which plays the room too): its place in the party
 // opened, then the partner asked for.

@@ -2,12 +2,15 @@
 
 // The pause menu's pages on the road's cartridge: the records of the six pages behind the
 // tabs, each naming the page functions and window draws the game's records name, and the
-// data those functions read (HUD scripts that show the menu's square icon, the collection's figures drawn
-// from the talker's sprite, render-state and label lists that end at once, and the
-// pages' boxes in flat colours of their own, the partner page's carousel drawn from the
-// talker's sprite and its portrait read from the asset archive, the road's partner
-// (road_partner.h) in its first slot); and what the room's main script gives the player
-// so that the badge and item pages have entries: the road's badge, key item and item.
+// data those functions read: HUD scripts that show the menu's square icon, the labels
+// each one plain image of one colour, the pages' boxes in flat colours of their own but
+// the partner page's and the collection's, which frame what their pages draw inside;
+// the partner page with the road's partner (road_partner.h) in its first slot, drawn from
+// its sprite on the carousel, its name and its moves from the partner and move tables,
+// its portrait read from the asset archive, and its windows laid out below; the
+// collection's seven figures drawn from the talker's sprite in a row on its backdrop.
+// And what the room's main script gives the player so that the badge and item pages
+// have entries: the road's badge, key item and item.
 
 #include <cstdint>
 #include <vector>
@@ -15,19 +18,40 @@
 #include "guest/testing/cartridge_writer.h"
 #include "guest/testing/room_writer.h"
 #include "recomp/guest_memory.h"
+#include "road/road_file_menu.h"
 #include "road/road_partner.h"
 
 namespace guest::testing::road {
 
 // The pages' box colours, 16-bit RGBA texels, so that the 16-bit frame holds them exactly.
 inline constexpr uint16_t kPauseStatsBoxTexel = 0x5EE1;   // green
-inline constexpr uint16_t kPauseListBoxTexel = 0xCB01;    // brown: the badge and item lists' boxes
+inline constexpr uint16_t kPauseListBoxTexel = 0xCB01;    // brown: the lists' boxes, the partner page's frame
 inline constexpr uint16_t kPauseKindBoxTexel = 0x9CE7;    // grey: the list kinds' boxes
-inline constexpr uint16_t kPauseRosterBoxTexel = 0x3A3F;  // blue
+inline constexpr uint16_t kPauseRosterBoxTexel = 0x3A3F;  // blue: the collection's frame
 inline constexpr uint16_t kPauseMapBoxTexel = 0xF6A1;     // sand
 
 // The partner page's portrait: one colour, a 16-bit RGBA texel's.
 inline constexpr uint16_t kPausePortraitTexel = 0xA01F;  // purple
+// The partner page's move list's box, the labels' image and the collection's backdrop.
+inline constexpr uint16_t kPauseMoveBoxTexel = 0xC631;         // light grey
+inline constexpr uint16_t kPauseLabelTexel = 0xAEFF;           // sky blue
+inline constexpr uint16_t kPauseRosterBackdropTexel = 0x9EE7;  // pale green
+
+// The partner page's windows: the carousel's (window 34) on the screen, and inside it,
+// placed from its corner, the name's over the label the carousel draws below its figure
+// (label 8 at (18, 158) on the screen), the move list's over the portraits (its height
+// the page's own, 13 pixels a move and 30), and the heading's and its icon's at the top.
+inline constexpr ScreenBox kPausePartnerBox{16, 40, 288, 140};
+inline constexpr ScreenBox kPausePartnerNameBox{2, 118, 128, 16};
+inline constexpr ScreenBox kPausePartnerMovesBox{130, 24, 150, 56};
+inline constexpr ScreenBox kPausePartnerHeadingBox{4, 2, 96, 16}, kPausePartnerIconBox{96, 0, 32, 32};
+// The collection's windows: its main window (39) on the screen, and its title's inside
+// it; the seven figures' places in the window, from where the page puts the first, in a
+// row: figure e's feet at (22 + 18 + 35 e, 77 + 40) from the window's corner.
+inline constexpr ScreenBox kPauseRosterBox{16, 40, 288, 140};
+inline constexpr ScreenBox kPauseRosterTitleBox{150, 2, 120, 16};
+inline constexpr int32_t pause_roster_place_x(int32_t figure) { return 18 + 35 * figure; }
+inline constexpr int32_t kPauseRosterPlaceY = 40;
 
 // The tabs that show (their pages' inits enable them): every one, the partner page's too
 // once the partner has joined. The menu lays the shown tabs out from the right, so that

@@ -9,6 +9,7 @@
 
 #include "data/effects_maps.h"
 #include "guest/section_table.h"
+#include "guest/testing/read_only_values.h"
 
 namespace guest::testing {
 namespace {
@@ -222,6 +223,15 @@ CartridgeWriter::CartridgeWriter(size_t size, const CartridgeHeader& header) : i
   std::string name = header.internal_name;
   name.resize(20, ' ');
   std::copy(name.begin(), name.end(), image_.begin() + 0x20);
+  // The main section's read-only values, where the image reaches their places.
+  const CodeSectionRow& main = code_section_rows()[0];
+  for (const ReadOnlyValue& value : kReadOnlyValues) {
+    Bytes bytes;
+    for (uint32_t i = 0; i < value.size; ++i)
+      bytes.push_back(value.byte(i));
+    if (main.rom + (value.address - main.address) + value.size <= image_.size())
+      put_section_data(0, value.address, bytes);
+  }
 }
 
 void CartridgeWriter::put(uint32_t offset, std::span<const uint8_t> bytes) {

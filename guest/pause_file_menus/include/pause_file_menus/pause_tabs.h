@@ -26,9 +26,14 @@ GUEST_DATA(guest::kNoSection, 0x8024F2E8, pause_tab_help_texts, guest::GlobalArr
 GUEST_DATA(guest::kNoSection, 0x8024F310, pause_tab_first_show, guest::Global<int32_t>)  // the next opening is the plain one
 GUEST_DATA(guest::kNoSection, 0x8026FF80, pause_tab_icon_opacity_bases, guest::GlobalArray<double, 6>)
 // The flips' tables: box flags by frame, and rotation steps by frame for each direction.
+// The tables lie one after the other, each flip-in's angles holding its first six frames:
+// the seventh frame's angle, on which the flip ends, is the halfword after its table, the
+// next table's head (the backward flip-in's is the forward one's first angle, the forward
+// one's the flip-out's first two flag bytes).
+inline constexpr int32_t kPauseFlipInTableFrames = 6;
 GUEST_DATA(guest::kNoSection, 0x8024EFC4, pause_flip_in_flags, guest::GlobalArray<uint8_t, 7>)
-GUEST_DATA(guest::kNoSection, 0x8024EFCC, pause_flip_in_prev_angles, guest::GlobalArray<int16_t, 7>)
-GUEST_DATA(guest::kNoSection, 0x8024EFD8, pause_flip_in_next_angles, guest::GlobalArray<int16_t, 7>)
+GUEST_DATA(guest::kNoSection, 0x8024EFCC, pause_flip_in_prev_angles, guest::GlobalArray<int16_t, 6>)
+GUEST_DATA(guest::kNoSection, 0x8024EFD8, pause_flip_in_next_angles, guest::GlobalArray<int16_t, 6>)
 GUEST_DATA(guest::kNoSection, 0x8024EFE4, pause_flip_out_flags, guest::GlobalArray<uint8_t, 5>)
 GUEST_DATA(guest::kNoSection, 0x8024F000, pause_flip_out_next_angles, guest::GlobalArray<int16_t, 5>)
 GUEST_DATA(guest::kNoSection, 0x8024F00C, pause_flip_out_prev_angles, guest::GlobalArray<int16_t, 5>)

@@ -23,13 +23,26 @@ inline constexpr int32_t kHalfOpacity = 80;
 template <size_t N>
 using AngleTable = guest::GlobalArray<int16_t, N>;
 
+// A flip-in's angles: its table's six frames, and the halfword after the table, the
+// seventh frame's angle and the one the flip ends on.
+struct FlipInAngles {
+  const AngleTable<kPauseFlipInTableFrames>& table;
+  guest::addr_t seventh;
+
+  int16_t at(guest::Rdram rdram, int32_t frame) const {
+    return frame < kPauseFlipInTableFrames ? table(rdram, frame) : guest::load<int16_t>(rdram, seventh);
+  }
+};
+const FlipInAngles kFlipInPrev{data::pause_flip_in_prev_angles, data::pause_flip_in_next_angles.address};
+const FlipInAngles kFlipInNext{data::pause_flip_in_next_angles, data::pause_flip_out_flags.address};
+
 void clear_flags(UiWindow w, uint8_t bits) { w.flags() = static_cast<uint8_t>(w.flags() & ~bits); }
 
 void add_angle(guest::Rdram rdram, guest::addr_t rotation, int16_t angle) {
   guest::store<float>(rdram, rotation, guest::load<float>(rdram, rotation) + static_cast<float>(angle));
 }
 
-void flip_in(guest::Rdram rdram, const AngleTable<kFlipInFrames>& angles, int32_t window, guest::addr_t box_flags,
+void flip_in(guest::Rdram rdram, const FlipInAngles& angles, int32_t window, guest::addr_t box_flags,
              guest::addr_t rotation_x) {
   const UiWindow w = ui_windows(rdram, window);
   const int32_t frame = w.update_frames();
@@ -37,11 +50,11 @@ void flip_in(guest::Rdram rdram, const AngleTable<kFlipInFrames>& angles, int32_
     clear_flags(w, WINDOW_FLAG_HIDDEN);
   if (frame < kFlipInFrames) {
     guest::store<int32_t>(rdram, box_flags, data::pause_flip_in_flags(rdram, frame));
-    add_angle(rdram, rotation_x, angles(rdram, frame));
+    add_angle(rdram, rotation_x, angles.at(rdram, frame));
     return;
   }
   guest::store<int32_t>(rdram, box_flags, data::pause_flip_in_flags(rdram, kFlipInFinalFlags));
-  add_angle(rdram, rotation_x, angles(rdram, kFlipInFrames - 1));
+  add_angle(rdram, rotation_x, angles.at(rdram, kFlipInFrames - 1));
   clear_flags(w, WINDOW_FLAG_TRANSITION);
 }
 
@@ -102,14 +115,14 @@ GUEST_FUNCTION(kPauseMenuSection, 0x80243090, pause_update_window_restore)
 void pause_window_flip_open_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t, guest::addr_t,
                               guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x, guest::addr_t,
                               guest::addr_t, guest::addr_t, guest::addr_t) {
-  flip_in(rdram, data::pause_flip_in_prev_angles, window, box_flags, rotation_x);
+  flip_in(rdram, kFlipInPrev, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243188, pause_window_flip_open_a)
 
 void pause_update_tab_flip_in_next(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t,
                                    guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x,
                                    guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t) {
-  flip_in(rdram, data::pause_flip_in_next_angles, window, box_flags, rotation_x);
+  flip_in(rdram, kFlipInNext, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243238, pause_update_tab_flip_in_next)
 

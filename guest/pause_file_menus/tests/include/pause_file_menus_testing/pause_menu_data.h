@@ -5,8 +5,9 @@
 // writer copies out): the shared HUD scripts, the page table with the tab bar's page,
 // the frame's and the tab bar's window descriptors, the tab tables, the content windows'
 // descriptors, the message table, the flip, easing and tutorial tables, and the label
-// lists. Beside it, the window set-up descriptor, the preset window updates and a box
-// style of one flat colour, which the menus' tests and the road's cartridge share. And
+// lists. Beside it, the window set-up descriptor, the preset window updates and two box
+// styles, one that fills its box with a flat colour and one that frames it, which the
+// menus' tests and the road's cartridge share. And
 // the pages' records and window descriptors, naming the functions the game's name.
 
 #include <array>
@@ -68,6 +69,19 @@ inline constexpr gbi::Command kFlatBoxCombine = gbi::set_combine(0x00FFFFFFFFFDF
 // The background texture a flat box names (4 x 4, 16-bit; the combiner ignores it).
 inline constexpr uint32_t kFlatBoxTextureBytes = 32;
 
+// A box style's combiners (the same, opaque or translucent) and its opaque primitive
+// colour.
+inline void set_box_style_colours(BoxStyle s, gbi::Command combine, uint8_t r, uint8_t g, uint8_t b) {
+  s.opaque_combine(0) = combine.w0;
+  s.opaque_combine(1) = combine.w1;
+  s.translucent_combine(0) = combine.w0;
+  s.translucent_combine(1) = combine.w1;
+  s.prim_color(0) = r;
+  s.prim_color(1) = g;
+  s.prim_color(2) = b;
+  s.prim_alpha() = 255;
+}
+
 // A box style at `at` that fills its box with one colour; `texture` is the 32 bytes of
 // its background image, written here too.
 inline void put_flat_box_style(guest::Rdram rdram, guest::addr_t at, guest::addr_t texture, uint8_t r, uint8_t g,
@@ -81,14 +95,47 @@ inline void put_flat_box_style(guest::Rdram rdram, guest::addr_t at, guest::addr
   s.background().format() = 0x02;  // RGBA, 16 bits
   s.background().width() = 4;
   s.background().height() = 4;
-  s.opaque_combine(0) = kFlatBoxCombine.w0;
-  s.opaque_combine(1) = kFlatBoxCombine.w1;
-  s.translucent_combine(0) = kFlatBoxCombine.w0;
-  s.translucent_combine(1) = kFlatBoxCombine.w1;
-  s.prim_color(0) = r;
-  s.prim_color(1) = g;
-  s.prim_color(2) = b;
-  s.prim_alpha() = 255;
+  set_box_style_colours(s, kFlatBoxCombine, r, g, b);
+}
+
+// The combiner of a framed box: the frame's texels (tile 1), colour and alpha, in both
+// cycles; the box renderer blends them over the picture by their alpha.
+inline constexpr gbi::Command kFrameBoxCombine = gbi::set_combine(0x00FFFFFFFFFD7438);
+// A frame's corner, 8 x 8 texels of 16-bit RGBA, and its band of the frame's colour.
+inline constexpr int32_t kFrameCorner = 8, kFrameBand = 2;
+inline constexpr uint32_t kFrameCornerBytes = 2 * kFrameCorner * kFrameCorner;
+
+// A box style at `at` that draws only a frame in one colour, a band of kFrameBand pixels
+// along the box's edges, and leaves its inside as it was (no background); `corners` is
+// the 4 * kFrameCornerBytes of its four corner images, written here too, each opaque in
+// the colour along its two outer edges and clear elsewhere, so that the renderer's
+// clamping of a corner across its quarter of the box carries the band along the edges.
+inline void put_frame_box_style(guest::Rdram rdram, guest::addr_t at, guest::addr_t corners, uint8_t r, uint8_t g,
+                                uint8_t b) {
+  const auto texel = static_cast<uint16_t>((r >> 3) << 11 | (g >> 3) << 6 | (b >> 3) << 1 | 1);
+  for (int32_t q = 0; q < 4; ++q) {
+    const bool right = (q & 1) != 0, bottom = (q & 2) != 0;
+    for (int32_t t = 0; t < kFrameCorner; ++t) {
+      for (int32_t s = 0; s < kFrameCorner; ++s) {
+        const bool band = (right ? s >= kFrameCorner - kFrameBand : s < kFrameBand) ||
+                          (bottom ? t >= kFrameCorner - kFrameBand : t < kFrameBand);
+        guest::store<uint16_t>(
+            rdram,
+            corners + kFrameCornerBytes * static_cast<uint32_t>(q) + 2u * static_cast<uint32_t>(kFrameCorner * t + s),
+            band ? texel : 0);
+      }
+    }
+  }
+  for (uint32_t i = 0; i < BoxStyle::kSize; i += 4)
+    guest::store<uint32_t>(rdram, at + i, 0);
+  const BoxStyle style(rdram, at);
+  style.frame().raster() = corners;
+  style.frame().format() = 0x02;  // RGBA, 16 bits
+  for (int32_t q = 0; q < 4; ++q) {
+    style.frame().corner_width(q) = kFrameCorner;
+    style.frame().corner_height(q) = kFrameCorner;
+  }
+  set_box_style_colours(style, kFrameBoxCombine, r, g, b);
 }
 
 // Where the pause menu's data of a layout's own choosing lies, and what it names.
@@ -184,9 +231,11 @@ inline void lay_out_pause_menu_data(guest::Rdram rdram, const PauseMenuData& dat
   data::pause_tab_first_show(rdram) = 1;
   data::pause_cursor_snap(rdram) = 1;
 
-  // Flip tables: box flags 10 + frame in, 20 + frame out; angles by direction.
-  for (int32_t f = 0; f < 7; ++f) {
+  // Flip tables: box flags 10 + frame in, 20 + frame out; angles by direction (a flip-in's
+  // seventh angle is the head of the table after its own).
+  for (int32_t f = 0; f < 7; ++f)
     data::pause_flip_in_flags(rdram, f) = static_cast<uint8_t>(10 + f);
+  for (int32_t f = 0; f < kPauseFlipInTableFrames; ++f) {
     data::pause_flip_in_next_angles(rdram, f) = static_cast<int16_t>(f + 1);
     data::pause_flip_in_prev_angles(rdram, f) = static_cast<int16_t>(-(f + 1));
   }

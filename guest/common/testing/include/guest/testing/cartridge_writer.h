@@ -114,7 +114,8 @@ struct CodeSegment {
 
 class CartridgeWriter {
  public:
-  // `size` bytes of zeros under the header; the boot segment is left zero.
+  // `size` bytes of zeros under the header, but for the main section's read-only values
+  // (read_only_values.h) where the image reaches them; the boot segment is left zero.
   explicit CartridgeWriter(size_t size, const CartridgeHeader& header = {});
 
   void put(uint32_t offset, std::span<const uint8_t> bytes);

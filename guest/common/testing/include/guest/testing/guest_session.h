@@ -3,11 +3,13 @@
 // Guest code made ready to run, for the test fixture and for programs without one (the
 // benchmarks): the section table of every guest declaration linked in registered with
 // the runtime and the resident main section loaded, game sections loaded by their rows,
-// and a guest context with a stack.
+// and a guest context with a stack; a program's guest memory holds the game's read-only
+// values (read_only_values.h).
 
 #include <cstdlib>
 
 #include "guest/section_check.h"
+#include "guest/testing/read_only_values.h"
 #include "recomp/guest_function.h"
 #include "recomp/memory.h"
 
@@ -47,12 +49,14 @@ inline void reset_with_stack(recomp_context& ctx) {
 }
 
 // For a program without a fixture: guest memory (the program ends when it cannot be
-// reserved), the sections registered and a context current from here on.
+// reserved) with the read-only values, the sections registered and a context current
+// from here on.
 struct GuestSession {
   GuestSession() {
     rdram = recomp::reserve_guest_memory();
     if (rdram == nullptr)
       std::abort();
+    put_read_only_values(rdram);
     table = assemble_section_table();
     register_sections(table);
     reset_with_stack(ctx);

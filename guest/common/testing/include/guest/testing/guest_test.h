@@ -1,10 +1,10 @@
 #pragma once
 
-// A test fixture for guest code: guest memory (reserved once per test process), the
-// section table of every guest declaration linked into the test, with the resident
-// main section loaded, and a guest context with a stack that is current for the whole
-// test, so that typed guest functions can be called directly and registered entries
-// through the lookup.
+// A test fixture for guest code: guest memory (reserved once per test process) holding
+// the game's read-only values (read_only_values.h), the section table of every guest
+// declaration linked into the test, with the resident main section loaded, and a guest
+// context with a stack that is current for the whole test, so that typed guest
+// functions can be called directly and registered entries through the lookup.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "guest/testing/guest_session.h"
+#include "guest/testing/read_only_values.h"
 #include "recomp/overlays.h"
 #include "recomp/rdram.h"
 
@@ -34,9 +35,11 @@ class GuestTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(rdram, nullptr);
     ASSERT_TRUE(table->errors.empty()) << table->errors.front();
-    // Every test starts as a program of its own would: on the console's memory cleared,
-    // and with what an earlier test put in front of the guest code gone.
+    // Every test starts as a program of its own would: on the console's memory cleared
+    // but for the read-only values the game's image brings, and with what an earlier test
+    // put in front of the guest code gone.
     std::memset(rdram, 0, recomp::kRamSize);
+    put_read_only_values(rdram);
     recomp::overlays::restore_section_functions();
     recomp::overlays::restore_replaced_functions();
     // The runtime sorts the registered rows by cartridge start in place: every test
