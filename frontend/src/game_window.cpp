@@ -80,6 +80,13 @@ void handle_event(const SDL_Event& event) {
     return;
   SDL_Window* game = game_window.load();
   if (game != nullptr && window_id == SDL_GetWindowID(game)) {
+    // The window manager's close request quits, whatever else is open. SDL makes its
+    // quit event of it only for the last window, and an option window, once opened,
+    // stays (hidden) until the program ends.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+      quit_program();
+      return;
+    }
     // The game window takes no wheel input; its menu bar takes the rest.
     if (event.type == SDL_MOUSEWHEEL)
       return;

@@ -5,8 +5,10 @@
 // take screenshots (xwininfo, xdotool, xwd, convert), and the program registered for
 // the road's cartridge placed in a folder of its own.
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,11 +116,27 @@ class ChildProcess {
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
 
+  // Waits for its end with a deadline only a hang reaches; true once it ended. The wait
+  // returns as the process ends, not on a poll's period, so the moment it returns is
+  // the moment of the end, give or take the scheduler.
+  bool wait_for_end() {
+    const int handle = pid_ > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)) : -1;
+    if (handle < 0)
+      return eventually([&] { return ended(); });
+    pollfd end{handle, POLLIN, 0};
+    poll(&end, 1, static_cast<int>(std::chrono::milliseconds(platform::testing::kHangDeadline).count()));
+    close(handle);
+    return ended();
+  }
+
   // Sends it `signal` while it runs.
   void send(int signal) {
     if (pid_ > 0)
       kill(pid_, signal);
   }
+
+  // Its process id while it runs.
+  pid_t pid() const { return pid_; }
 
   // Whether it has ended (without waiting for it).
   bool ended() {

@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -125,6 +126,12 @@ void Window::begin_frame() {
     ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  // Escape closes the open pop-ups (a menu and its submenus, a drop-down list), as it
+  // closes a pop-up everywhere; Dear ImGui does so itself only with its keyboard
+  // navigation, which these windows leave off.
+  if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0 &&
+      ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+    ImGui::ClosePopupToLevel(0, true);
   // The frame has seen every key change fed so far.
   changed_keys_.clear();
   if (ImGui::GetIO().MouseReleased[0])

@@ -1,7 +1,6 @@
 #include "vyre/render/thread_services.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -46,12 +45,12 @@ void setThreadPriority(ThreadPriority priority) {
   const pid_t thread = static_cast<pid_t>(syscall(SYS_gettid));
   int nice = 0;
   switch (priority) {
-    case ThreadPriority::Idle: {
-      sched_param param{};
-      param.sched_priority = 0;
-      pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-      return;
-    }
+    case ThreadPriority::Idle:
+      // Not the scheduler's idle class: a thread there runs only on time that no other
+      // thread wants, also to end, and a process ends only once each of its threads
+      // has: on a busy machine a quit waited seconds for an idle compile thread.
+      nice = 15;
+      break;
     case ThreadPriority::Lowest:
       nice = 10;
       break;

@@ -46,21 +46,19 @@ TEST(ThreadServices, PrioritiesMapToTheSchedulerAndNiceValues) {
   if (getpriority(PRIO_PROCESS, 0) != 0) {
     GTEST_SKIP() << "the priorities are nice values from 0; this process already runs at another";
   }
-  onFreshThread([] {
-    setThreadPriority(ThreadPriority::Idle);
-    int policy = -1;
-    sched_param param{};
-    pthread_getschedparam(pthread_self(), &policy, &param);
-    EXPECT_EQ(policy, SCHED_IDLE);
-  });
   const auto niceOf = [](ThreadPriority priority) {
     int nice = 99;
     onFreshThread([&] {
       setThreadPriority(priority);
       nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+      int policy = -1;
+      sched_param param{};
+      pthread_getschedparam(pthread_self(), &policy, &param);
+      EXPECT_EQ(policy, SCHED_OTHER) << "every priority stays in the normal class";
     });
     return nice;
   };
+  EXPECT_EQ(niceOf(ThreadPriority::Idle), 15);
   EXPECT_EQ(niceOf(ThreadPriority::Low), 5);
   EXPECT_EQ(niceOf(ThreadPriority::Lowest), 10);
   EXPECT_EQ(niceOf(static_cast<ThreadPriority>(7)), 0) << "any other value is normal";

@@ -9,10 +9,13 @@
 
 namespace platform::testing {
 
+// The deadline of a wait: one that only a hang reaches.
+inline constexpr std::chrono::seconds kHangDeadline{90};
+
 // Polls `ready` every `poll` until it holds; false when the deadline passes first.
 template <typename Ready>
 bool eventually(Ready ready, std::chrono::milliseconds poll = std::chrono::milliseconds(1)) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  const auto deadline = std::chrono::steady_clock::now() + kHangDeadline;
   while (std::chrono::steady_clock::now() < deadline) {
     if (ready())
       return true;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Whether a thread of this process is parked: asleep in a futex wait (a condition
-// variable, a mutex, an atomic wait), as the kernel reports it. A test that checks that
-// a call blocks waits until the calling thread is parked (or has returned), then looks.
+// Whether a thread of this process (or of a child the test started) is parked: asleep in
+// a futex wait (a condition variable, a mutex, an atomic wait), as the kernel reports
+// it. A test that checks that a call blocks waits until the calling thread is parked (or
+// has returned), then looks; one that needs a thread at work waits until it is not.
 
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -23,9 +24,14 @@ namespace platform::testing {
 // The calling thread's id as the kernel knows it.
 inline pid_t current_thread_id() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
-// Whether thread `tid` of this process sleeps in a futex wait.
-inline bool thread_parked(pid_t tid) {
-  std::ifstream wchan("/proc/self/task/" + std::to_string(tid) + "/wchan");
+// The kernel's folder of the threads of `process` (this one when 0).
+inline std::filesystem::path task_folder(pid_t process = 0) {
+  return std::filesystem::path("/proc") / (process == 0 ? std::string("self") : std::to_string(process)) / "task";
+}
+
+// Whether thread `tid` of `process` (this one when 0) sleeps in a futex wait.
+inline bool thread_parked(pid_t tid, pid_t process = 0) {
+  std::ifstream wchan(task_folder(process) / std::to_string(tid) / "wchan");
   std::string where;
   std::getline(wchan, where);
   return where.find("futex") != std::string::npos;
@@ -37,11 +43,12 @@ inline bool wait_until_parked(const std::atomic<pid_t>& tid, const std::function
   return eventually([&] { return returned() || (tid.load() != 0 && thread_parked(tid.load())); });
 }
 
-// The threads of this process named `name` (threads they start take the name too).
-inline std::vector<pid_t> threads_named(const std::string& name) {
+// The threads of `process` (this one when 0) named `name` (threads they start take the
+// name too).
+inline std::vector<pid_t> threads_named(const std::string& name, pid_t process = 0) {
   std::vector<pid_t> found;
   std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+  for (const auto& task : std::filesystem::directory_iterator(task_folder(process), error)) {
     std::ifstream comm(task.path() / "comm");
     std::string comm_name;
     std::getline(comm, comm_name);

@@ -13,9 +13,11 @@ enum class ThreadPriority : uint32_t { Idle, Lowest, Low, Normal, High, Highest 
 // The calling thread's name, cut to the 15 bytes a thread name holds (at a character
 // boundary).
 void setThreadName(std::string_view utf8Name);
-// Idle runs the thread under SCHED_IDLE; Lowest and Low raise its nice value by 10 and
-// 5; High and Highest ask for -1 and -2, which only privileged processes get (the
-// thread then stays normal). Any other value is normal.
+// Idle, Lowest and Low raise the thread's nice value by 15, 10 and 5 (Idle stays out of
+// SCHED_IDLE, whose threads can hold a process's end for seconds on a busy machine);
+// High and Highest ask for -1 and -2, which only privileged processes get (the thread
+// then stays normal). Any other value is normal. A thread cannot take back a raised
+// nice value without privilege.
 void setThreadPriority(ThreadPriority priority);
 void sleepMilliseconds(uint32_t milliseconds);
 

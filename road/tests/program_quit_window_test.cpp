@@ -1,0 +1,369 @@
+// Quitting the program built for the tests (TarvoloVeltSynthetic), started under Xvfb
+// with the road's cartridge: a window manager's close request ends the process within
+// the two seconds a quit promises, whatever pop-up or option window is open and while
+// the renderer compiles a shader, and Escape closes an open pop-up. Each step waits for
+// the windows' frames (or the kernel's view of the program's threads) to show that the
+// one before was taken; the screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "frontend/frame_views_aid.h"
+#include "platform/testing/eventually.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/thread_state.h"
+#include "platform/testing/xvfb_server.h"
+#include "synthetic_program.h"
+#include "window_session.h"
+#include "window_tools.h"
+// Last: the X11 headers' macros.
+#include "platform/testing/close_request.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace session = frontend::options::testing;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1600, kScreenHeight = 1200;
+// What a quit promises: the process has ended this long after the request.
+constexpr double kQuitSeconds = 2.0;
+
+// The File menu's place on the menu bar, and the inside of its pop-up (below its
+// border), in the game window's coordinates.
+constexpr int kFileMenuX = 15;
+struct Box {
+  int left, top, right, bottom;
+};
+constexpr Box point(int x, int y) { return {x, y, x, y}; }
+constexpr Box kFileMenuPopup = {6, 22, 130, 104};
+// Audio Options' Close button, in its window.
+constexpr int kAudioCloseX = 298, kAudioCloseY = 187;
+// Graphics Options' internal resolution list, and in its drop-down list the chosen
+// entry's highlight right of the entry's text.
+constexpr int kResolutionListX = 313, kResolutionListY = 23;
+constexpr Box kResolutionListHighlight = {380, 41, 420, 53};
+
+using Rgb = std::array<uint8_t, 3>;
+
+// The pixels of a screenshot inside `box` of `window` (in its coordinates).
+std::vector<Rgb> pixels_in(const fs::path& shot, const session::WindowPlace& window, const Box& box) {
+  const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+  const std::string bytes =
+      frontend::testing::output_of({"convert", shot.string(), "-crop",
+                                    std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                        std::to_string(window.x + box.left) + "+" + std::to_string(window.y + box.top),
+                                    "-depth", "8", "rgb:-"});
+  std::vector<Rgb> pixels;
+  for (size_t at = 0; at + 3 <= bytes.size(); at += 3)
+    pixels.push_back(
+        {static_cast<uint8_t>(bytes[at]), static_cast<uint8_t>(bytes[at + 1]), static_cast<uint8_t>(bytes[at + 2])});
+  return pixels;
+}
+
+// Not dark: a pop-up's colours, not a window that shows nothing yet.
+bool light(const Rgb& colour) { return colour[0] > 150 && colour[1] > 150 && colour[2] > 150; }
+
+// The share of `pixels` that are `colour`, give or take what shows through a pop-up's
+// nearly opaque background.
+double share_of(const std::vector<Rgb>& pixels, const Rgb& colour) {
+  constexpr int kTolerance = 4;
+  size_t count = 0;
+  for (const Rgb& pixel : pixels) {
+    bool near = true;
+    for (size_t c = 0; c < 3; ++c)
+      near = near && std::abs(int{pixel[c]} - int{colour[c]}) <= kTolerance;
+    count += near ? 1 : 0;
+  }
+  return pixels.empty() ? 0.0 : static_cast<double>(count) / static_cast<double>(pixels.size());
+}
+
+// A process of the test's own that keeps one processor busy at normal priority, as a
+// loaded machine's other work does, until the test is done with it.
+class BusyProcessor {
+ public:
+  explicit BusyProcessor(int cpu)
+      : loop_([cpu] {
+          cpu_set_t set;
+          CPU_ZERO(&set);
+          CPU_SET(cpu, &set);
+          sched_setaffinity(0, sizeof set, &set);
+          std::atomic<uint64_t> turns{0};
+          for (;;)
+            turns.fetch_add(1, std::memory_order_relaxed);
+        }) {}
+
+ private:
+  session::HostProcess loop_;
+};
+
+// Holds this process to processor `cpu` while it lives: a program started meanwhile
+// takes the hold from its start, with every thread it makes.
+class ProcessorHold {
+ public:
+  explicit ProcessorHold(int cpu) {
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
+  }
+  ~ProcessorHold() { sched_setaffinity(0, sizeof before_, &before_); }
+  ProcessorHold(const ProcessorHold&) = delete;
+  ProcessorHold& operator=(const ProcessorHold&) = delete;
+
+ private:
+  cpu_set_t before_;
+};
+
+// A processor this test may run on.
+int own_processor() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  sched_getaffinity(0, sizeof set, &set);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set))
+      return cpu;
+  }
+  return 0;
+}
+
+// The program on the road's cartridge, on a display of the test's own, with the
+// renderer's data folder in a folder of the test's own.
+class ProgramQuitTest : public ::testing::Test {
+ protected:
+  // The graphics driver's shader cache: the one every test shares, or an empty one of
+  // the test's own, with which the renderer's first pipelines take their whole compiles.
+  enum class ShaderCache { Shared, Empty };
+
+  // Starts the program (held to one processor from its start when `processor` names
+  // one) and waits until the game has taken its first step: the renderer is set up, and
+  // the game draws.
+  void start_program(ShaderCache cache = ShaderCache::Shared, std::optional<int> processor = std::nullopt) {
+    ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
+    const fs::path program = folder_.path() / "TarvoloVelt";
+    const fs::path cartridge = frontend::testing::place_synthetic_program(program);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv(frontend::kFrameViewsVariable, frames_.file().c_str(), 1);
+    frontend::testing::xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
+    std::string command = "XDG_DATA_HOME=\"$3\" exec \"$0\" \"$1\" 2>\"$2\" >/dev/null";
+    if (cache == ShaderCache::Empty)
+      command = "MESA_SHADER_CACHE_DIR=\"$4\" " + command;
+    {
+      std::optional<ProcessorHold> hold;
+      if (processor)
+        hold.emplace(*processor);
+      child_ = std::make_unique<frontend::testing::ChildProcess>(
+          frontend::testing::start({"/bin/sh", "-c", command, program.string(), cartridge.string(), log_.string(),
+                                    (folder_.path() / "data").string(), (folder_.path() / "shader_cache").string()}));
+    }
+    unsetenv(frontend::kFrameViewsVariable);
+    game_ = session::wait_for_window("Tarvolo Velt");
+    ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << log();
+    ASSERT_TRUE(frames_.wait(frontend::kGameStepsView, "the game's first step", [](const session::FrameView& view) {
+      return !view.value("steps").empty();
+    })) << log();
+  }
+
+  // Shows the menu bar with F1 in the game window.
+  void show_menu_bar() {
+    session::xdotool("windowfocus --sync " + game_.id);
+    session::xdotool("key F1");
+    ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
+  }
+
+  // Opens the option window titled `title` from the menu at `menu_x`; its place, once shown.
+  session::WindowPlace open_option_window(int menu_x, const std::string& title) {
+    if (!frames_.choose_in_menu(game_, menu_x, session::kFirstEntryY))
+      return {};
+    return session::wait_for_window(title);
+  }
+
+ public:
+  // What a test opens; each answers the place of the window that shows it, none (an
+  // empty id) when it did not open.
+  // The File menu's pop-up.
+  session::WindowPlace file_menu() {
+    const bool opened = frames_.click(game_, kFileMenuX, session::kMenuBarY) && frames_.wait_popup(game_, true);
+    return opened ? game_ : session::WindowPlace{};
+  }
+  session::WindowPlace audio_options() { return open_option_window(session::kAudioMenuX, "Audio Options"); }
+  // Graphics Options with its internal resolution list dropped down.
+  session::WindowPlace resolution_list() {
+    const session::WindowPlace window = open_option_window(session::kGraphicsMenuX, "Graphics Options");
+    const bool opened = !window.id.empty() && frames_.click(window, kResolutionListX, kResolutionListY) &&
+                        frames_.wait_popup(window, true);
+    return opened ? window : session::WindowPlace{};
+  }
+  // The File menu once Audio Options was opened and closed with its Close button.
+  session::WindowPlace file_menu_after_audio_options() {
+    const session::WindowPlace window = audio_options();
+    const bool closed =
+        !window.id.empty() && frames_.click(window, kAudioCloseX, kAudioCloseY) &&
+        session::within_seconds(session::kHangSeconds, [] { return session::find_window("Audio Options").id.empty(); });
+    return closed ? file_menu() : session::WindowPlace{};
+  }
+
+ protected:
+  // Sends the game window the window manager's close request and waits for the
+  // program's end (with a deadline only a hang reaches): how long it took after the
+  // request, none when it did not end or ended with a status other than 0.
+  std::optional<double> seconds_to_end_after_close_request() {
+    if (!platform::testing::send_close_request(game_.id)) {
+      ADD_FAILURE() << "the game window takes no close request";
+      return std::nullopt;
+    }
+    const Clock::time_point asked = Clock::now();
+    if (!child_->wait_for_end())
+      return std::nullopt;
+    const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+    const int status = child_->exit_status();
+    EXPECT_EQ(status, 0) << log();
+    return status == 0 ? std::optional<double>(seconds) : std::nullopt;
+  }
+
+  fs::path shot(const std::string& name) const {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string file = test + "_" + name;
+    for (char& c : file)
+      c = c == '/' ? '_' : c;
+    return session::screenshot(shots_.path(), file);
+  }
+
+  // Until a screenshot (kept as `name`) shows `ready`, or the program ends.
+  bool screen_shows(const std::string& name, const std::function<bool(const fs::path&)>& ready) const {
+    return frontend::testing::eventually([&] { return ready(shot(name)) || child_->ended(); }) && !child_->ended();
+  }
+
+  std::string log() const { return frontend::testing::read_file(log_); }
+
+  platform::testing::TempFolder folder_;
+  platform::testing::TempFolder shots_;
+  platform::testing::XvfbServer display_{kScreenWidth, kScreenHeight};
+  session::Frames frames_{shots_.path() / "frame_views.txt"};
+  fs::path log_ = shots_.path() / "stderr.txt";
+  std::unique_ptr<frontend::testing::ChildProcess> child_;
+  session::WindowPlace game_;
+};
+
+// What the program has open (with the menu bar shown) when the close request comes.
+struct OpenRow {
+  const char* name;
+  session::WindowPlace (ProgramQuitTest::*open)();
+};
+// By its name: the test's name in CTest stays the same from build to build.
+void PrintTo(const OpenRow& row, std::ostream* os) { *os << row.name; }
+
+class CloseRequestTest : public ProgramQuitTest, public ::testing::WithParamInterface<OpenRow> {};
+
+// A close request quits whatever the program has open: the menu bar's pop-up, an option
+// window (the game window is then not the last window), an option window's drop-down
+// list, or the pop-up after an option window was opened and closed again (an option
+// window stays, hidden, for the rest of the run). A request once ended the program only
+// from the last window: the other rows took it and ran on for good.
+TEST_P(CloseRequestTest, ACloseRequestEndsTheProgramWithinTheQuitsTime) {
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  ASSERT_FALSE((this->*GetParam().open)().id.empty()) << GetParam().name << " did not open";
+  shot("open");
+  const std::optional<double> seconds = seconds_to_end_after_close_request();
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end after the close request:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the close request";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramWindow, CloseRequestTest,
+                         ::testing::Values(OpenRow{"FileMenu", &ProgramQuitTest::file_menu},
+                                           OpenRow{"OptionWindow", &ProgramQuitTest::audio_options},
+                                           OpenRow{"OptionWindowList", &ProgramQuitTest::resolution_list},
+                                           OpenRow{"FileMenuAfterAnOptionWindow",
+                                                   &ProgramQuitTest::file_menu_after_audio_options}),
+                         [](const ::testing::TestParamInfo<OpenRow>& param) { return std::string(param.param.name); });
+
+// A pop-up Escape closes, where it shows in its window (in the window's coordinates),
+// and a place beside it that stays as it was.
+struct PopupRow {
+  const char* name;
+  session::WindowPlace (ProgramQuitTest::*open)();
+  Box inside;      // the inside of the pop-up, below its border
+  Box background;  // a place of its background, right of its entries' texts
+  Box beside;      // a place the pop-up leaves alone
+};
+void PrintTo(const PopupRow& row, std::ostream* os) { *os << row.name; }
+
+class EscapeTest : public ProgramQuitTest, public ::testing::WithParamInterface<PopupRow> {};
+
+// Escape closes the pop-up and only it: the pop-up's background, which fills most of
+// its place while it is open, is gone from there after, and the place beside it is as
+// it was. Once Escape left every pop-up open.
+TEST_P(EscapeTest, EscapeClosesThePopup) {
+  const PopupRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  const session::WindowPlace window = (this->*row.open)();
+  ASSERT_FALSE(window.id.empty()) << row.name << " did not open";
+  Rgb background{}, beside{};
+  ASSERT_TRUE(screen_shows("popup_open", [&](const fs::path& shown) {
+    const std::vector<Rgb> point = pixels_in(shown, window, row.background);
+    const std::vector<Rgb> beside_point = pixels_in(shown, window, row.beside);
+    if (point.size() != 1 || beside_point.size() != 1 || !light(point[0]))
+      return false;
+    background = point[0];
+    beside = beside_point[0];
+    return share_of(pixels_in(shown, window, row.inside), background) > 0.8;
+  })) << "the pop-up never showed where it opens";
+  session::xdotool("key Escape");
+  ASSERT_TRUE(frames_.wait_popup(window, false)) << "Escape left the pop-up open";
+  EXPECT_TRUE(screen_shows("popup_closed", [&](const fs::path& shown) {
+    return share_of(pixels_in(shown, window, row.inside), background) < 0.05 &&
+           pixels_in(shown, window, row.beside) == std::vector<Rgb>{beside};
+  })) << "the pop-up's pixels stayed, or the place beside it changed";
+  EXPECT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
+}
+
+const PopupRow kPopupRows[] = {
+    {"FileMenu", &ProgramQuitTest::file_menu, kFileMenuPopup, point(120, 30), point(400, session::kMenuBarY)},
+    {"OptionWindowList", &ProgramQuitTest::resolution_list, kResolutionListHighlight, point(400, 47), point(20, 480)},
+};
+INSTANTIATE_TEST_SUITE_P(ProgramWindow, EscapeTest, ::testing::ValuesIn(kPopupRows),
+                         [](const ::testing::TestParamInfo<PopupRow>& param) { return std::string(param.param.name); });
+
+// A quit while the renderer compiles a shader, on a loaded machine: the program runs
+// on one processor beside a busy process of the test's own, with an empty shader cache,
+// and the close request comes once a compile thread has taken a shader to compile. The
+// process still ends within the quit's time. A process ends once each of its threads
+// has, and the last of them frees its memory: once the compile threads ran in the
+// scheduler's idle class and the process ended with them alive, the end waited tens of
+// seconds for the busy processor to spare one of them the time.
+TEST_F(ProgramQuitTest, ACloseRequestDuringAShaderCompileEndsTheProgramOnABusyProcessor) {
+  const int cpu = own_processor();
+  BusyProcessor busy(cpu);
+  ASSERT_NO_FATAL_FAILURE(start_program(ShaderCache::Empty, cpu));
+  const pid_t pid = child_->pid();
+  // A compile thread out of its wait for work: it has a shader to compile.
+  const auto compiling = [&] {
+    for (const pid_t thread : platform::testing::threads_named("Vyre Shader", pid)) {
+      if (!platform::testing::thread_parked(thread, pid))
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(platform::testing::eventually(compiling)) << "no shader compile started:\n" << log();
+  const std::optional<double> seconds = seconds_to_end_after_close_request();
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end after the close request:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the close request";
+}
+
+}  // namespace
