@@ -128,6 +128,7 @@ constexpr int kColourTolerance = 12;
 constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
 constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
+constexpr float kJumpHeight = 8.0f;      // how high above the floor the jump stop wants the player
 
 using guest::testing::road::Colour;
 using guest::testing::road::colour16;
@@ -211,6 +212,7 @@ struct Road {
   std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
   std::atomic<bool> answering{false};    // A, in every second frame, for the message
   std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
+  std::atomic<bool> jumping{false};      // A, in every second frame, running back, away from the talker
   // What the pause pages' stops press in the menu (in every second frame) and where they
   // hold the stick (full tilt 1, right and up positive).
   std::atomic<uint16_t> menu_buttons{0};
@@ -703,6 +705,12 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   }
   if (road.pausing && step == call::state_step_field.address && down)
     buttons = kStartButton;
+  // The jump's run goes back the way the road came, away from the enemy its way leads to.
+  if (road.jumping && step == call::state_step_field.address) {
+    x = -x;
+    if (down && !talk_offered(rdram))
+      buttons = kAButton;
+  }
   if (road.answering && down)
     buttons = kAButton;
   if (step == call::state_step_pause_menu.address) {
@@ -2135,15 +2143,12 @@ bool pause_pages_stops() {
   return !::testing::Test::HasFailure();
 }
 
-// The pause menu: Start in the field, the stick let go, switches to the pause mode, which
-// suspends the field, loads the menu's overlay and opens the menu: held once the tab
-// bar's selected tab has been drawn, its box in the tabs' colour on the picture. The
-// road then goes through the pages behind the shown tabs (pause_pages_stops). Start in
-// the menu closes it; the leave-pause mode restores the field, and the field runs again:
-// the player, the stick tilted once more, walks on from where the pause found it.
-bool pause_and_resume() {
+// Start in the field, the stick let go, switches to the pause mode, which suspends the
+// field, loads the menu's overlay and opens the menu: held once the tab bar's selected
+// tab has been drawn, its box in the tabs' colour on the picture.
+bool open_pause(const char* name) {
   road.pausing = true;
-  const Stop pause{"the pause menu",
+  const Stop pause{name,
                    call::state_step_pause_menu.address,
                    [](uint8_t* rdram) {
                      const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow);
@@ -2156,9 +2161,41 @@ bool pause_and_resume() {
                     {guest::testing::road::pause_tab_icon_x(pause_tab_slot(0)), guest::testing::road::kPauseTabIconY,
                      Colour{guest::testing::road::kPauseIconTexel[0], guest::testing::road::kPauseIconTexel[1],
                             guest::testing::road::kPauseIconTexel[2]}}}};
-  if (!wait_for_stop(pause))
-    return false;
+  const bool opened = wait_for_stop(pause);
   road.pausing = false;
+  return opened;
+}
+
+// Start in the menu closes it; the leave-pause mode restores the field, and the field runs
+// again: the player, the stick tilted once more, runs on from where the pause found it.
+bool close_pause(const char* name) {
+  uint8_t* rdram = road.rdram.load();
+  const PlayerRecord player = player_record(rdram);
+  const float paused_x = player.pos_x(), paused_z = player.pos_z();
+  road.closing = true;
+  // The room, entered again once the menu has closed, shows its floor on every picture.
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop resumed{name,
+                     call::state_step_field.address,
+                     [paused_x, paused_z](uint8_t* memory) {
+                       const PlayerRecord p = player_record(memory);
+                       return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
+                     },
+                     {{190, 150, floor}, {130, 185, floor}}};
+  const bool resumed_ok = steady_stop(resumed);
+  road.closing = false;
+  if (!resumed_ok)
+    return false;
+  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run after the pause";
+  return true;
+}
+
+// The pause menu: opened, the road goes through the pages behind the shown tabs
+// (pause_pages_stops), and Start closes it again.
+bool pause_and_resume() {
+  if (!open_pause("the pause menu"))
+    return false;
   uint8_t* rdram = road.rdram.load();
   EXPECT_TRUE(bound_to(kPauseMenuSection.value, kPauseMenuSegment))
       << "the pause menu's descriptor did not bind its section";
@@ -2175,27 +2212,35 @@ bool pause_and_resume() {
     EXPECT_EQ(tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_DISABLED), WINDOW_FLAG_IN_USE);
     EXPECT_EQ(tab.x(), 14 + 45 * pause_tab_slot(k));
   }
-  if (!pause_pages_stops())
+  return pause_pages_stops() && close_pause("the field after the pause");
+}
+
+// After the pause, A (away from the talker) makes the player, running back the way it
+// came, jump: it rises off the floor, the button let go in the next frame, and comes down
+// onto the floor again, where it stands, walks or runs as before. Start then opens the pause menu once more, and
+// closes it: a player the jump left in its fall would never be let open it.
+bool jump_and_pause_again() {
+  road.jumping = true;
+  const Stop jump{"the player's jump",
+                  call::state_step_field.address,
+                  [](uint8_t* rdram) { return player_record(rdram).pos_y() >= kJumpHeight; },
+                  {}};
+  const bool jumped = wait_for_stop(jump);
+  road.jumping = false;
+  if (!jumped)
     return false;
-  const PlayerRecord player = player_record(rdram);
-  const float paused_x = player.pos_x(), paused_z = player.pos_z();
-  road.closing = true;
-  // The room, entered again once the menu has closed, shows its floor on every picture.
   const Colour floor = colour16(kRoomFloorTexel);
-  const Stop resumed{"the field after the pause",
-                     call::state_step_field.address,
-                     [paused_x, paused_z](uint8_t* memory) {
-                       const PlayerRecord p = player_record(memory);
-                       return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
-                     },
-                     {{190, 150, floor}, {130, 185, floor}}};
-  const bool resumed_ok = steady_stop(resumed);
-  road.closing = false;
-  if (!resumed_ok)
-    return false;
-  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
-  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run after the pause";
-  return true;
+  const Stop landed{"the jump's landing",
+                    call::state_step_field.address,
+                    [](uint8_t* rdram) {
+                      const PlayerRecord p = player_record(rdram);
+                      return (p.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) == 0 &&
+                             p.action_state() >= kActionStanding && p.action_state() <= kActionRunning &&
+                             std::abs(p.pos_y().get()) < 1.0f;
+                    },
+                    {{190, 150, floor}, {130, 185, floor}}};
+  return wait_for_stop(landed) && open_pause("the pause menu after the jump") &&
+         close_pause("the field after the second pause");
 }
 
 // The file menu, held as it opens (the first file's panel highlighted, the others not,
@@ -2523,6 +2568,7 @@ void drive_road() {
     return;
   if (!pause_and_resume())
     return;
+  jump_and_pause_again();
 }
 
 void register_stand_in_microcode() {
