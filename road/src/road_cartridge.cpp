@@ -151,10 +151,13 @@ uint64_t guest_memory_digest(Bytes bytes) {
 
 // The player's action table: each state's update and the overlay that holds it (its
 // section's cartridge range); states without an update of their own keep a null row.
-// An encounter's contact (state 12, where a talk holds the player) stands as state 0
-// does: the talk locks the input, so the player stays in it until the talk ends. The
-// bounce and the jump whose button was let go early (states 4 and 5), which the jump's
-// physics steps, have the jump's update, as the ordinary jump has.
+// An encounter's contact (state 12, where a talk holds the player) has the update that
+// holds the player where it stands and never leaves its state (the partner ability's):
+// the talk's end stands the player again. The standing update would walk on at once with
+// the stick held as A goes down, and the dispatch loop, meeting the talk's contact again
+// in that frame, would go round for good. The bounce and the jump whose button was let
+// go early (states 4 and 5), which the jump's physics steps, have the jump's update, as
+// the ordinary jump has.
 struct ActionRow {
   int8_t state;
   size_t section;
@@ -178,7 +181,7 @@ const ActionRow kActions[] = {
     action(9, call::action_update_stepping_down, true),
     action(10, call::action_update_landing, true),
     action(11, call::action_update_step_landing, true),
-    action(game::kActionEncounterContact, call::action_update_standing),
+    action(game::kActionEncounterContact, call::action_update_partner_ability),
     action(13, call::action_update_spin_jump),
     action(14, call::action_update_spin_jump),
     action(15, call::action_update_tornado_jump),

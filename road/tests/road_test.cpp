@@ -686,12 +686,14 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     if (t.step == step && !road.pausing && !road.talking && !road.standing)
       x = t.x, y = t.y;
   }
+  // Once the talk is asked for, A goes down with the stick still tilted toward the talker,
+  // as a player walking up to it presses it.
   if (road.approaching && step == call::state_step_field.address) {
     if (data::encounter_phase(rdram) != kPhaseNeutral)
       road.approaching = false;
-    else if (!talk_offered(rdram))
+    else if (!talk_offered(rdram) || road.talk_asked)
       std::tie(x, y) = stick_toward_the_talker(rdram);
-    else if (road.talk_asked && down)
+    if (road.approaching && road.talk_asked && down && talk_offered(rdram))
       buttons = kAButton;
   }
   if (step == call::state_step_file_select.address && down && !road.menu_left_alone) {
@@ -1005,9 +1007,9 @@ TalkSeen talk_seen(uint8_t* rdram) {
 }
 
 // The message: the stick walks the player up to the talker, where the game's interaction
-// check offers the talk, the NPC icon over the talker on the picture, and A talks to it:
-// the encounter system's talk phase starts the
-// talker's talk script, its speech, which opens its bubble and types its text out; the
+// check offers the talk, the NPC icon over the talker on the picture, and A, pressed with
+// the stick still tilted toward the talker, talks to it: the player stands in the
+// contact's state, and the encounter system's talk phase starts the talker's talk script, its speech, which opens its bubble and types its text out; the
 // picture shows the bubble's frame and the text's first glyph; A closes the message and
 // the speech's wait ends, the talk script ends with it, and the talk phase gives the
 // player back its input. The field's step is held from the typing on, so that the player
