@@ -55,6 +55,7 @@
 #include "game_data/game_save.h"
 #include "game_data/game_status.h"
 #include "game_data/message_printer.h"
+#include "game_data/partner_action.h"
 #include "game_data/player_record.h"
 #include "game_data/player_stats.h"
 #include "game_data/script_instance.h"
@@ -73,6 +74,7 @@
 #include "guest/section_binding.h"
 #include "heard_audio.h"
 #include "hud_sprites/sprites.h"
+#include "partners/vovedizez.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_badges.h"
 #include "pause_file_menus/pause_items.h"
@@ -125,7 +127,8 @@ using guest::testing::Bytes;
 constexpr uint32_t kOutputScale = 1;
 constexpr uint32_t kOutputWidth = 320 * kOutputScale, kOutputHeight = 240 * kOutputScale;
 constexpr int kColourTolerance = 12;
-constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010;
+constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010,
+                   kCDownButton = 0x0004;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
 constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
 constexpr float kJumpHeight = 8.0f;      // how high above the floor the jump stop wants the player
@@ -162,6 +165,8 @@ constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattl
                   kBattleStateEnemyMove = 21, kBattleStateVictory = 26, kBattleStateDefeat = 27;
 // The partner NPC's id, the one the partner manager gives it.
 constexpr int32_t kPartnerNpcId = -4;
+// The animation of its sprite the partner's tattle turns the partner to.
+constexpr int32_t kTattleAnimationIndex = 1;
 
 // Whether `wanted` appears in `seen` in its order, other states between.
 bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
@@ -210,6 +215,7 @@ struct Road {
   std::atomic<bool> standing{false};     // the stick let go for the player's picture
   std::atomic<bool> approaching{false};  // the stick walks the player to the talker
   std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
+  std::atomic<bool> tattling{false};     // C-down, in every second frame, the stick let go
   std::atomic<bool> answering{false};    // A, in every second frame, for the message
   std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
   std::atomic<bool> jumping{false};      // A, in every second frame, running back, away from the talker
@@ -683,7 +689,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {
-    if (t.step == step && !road.pausing && !road.talking && !road.standing)
+    if (t.step == step && !road.pausing && !road.talking && !road.standing && !road.tattling)
       x = t.x, y = t.y;
   }
   // Once the talk is asked for, A goes down with the stick still tilted toward the talker,
@@ -696,6 +702,8 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     if (road.approaching && road.talk_asked && down && talk_offered(rdram))
       buttons = kAButton;
   }
+  if (road.tattling && step == call::state_step_field.address && down)
+    buttons = kCDownButton;
   if (step == call::state_step_file_select.address && down && !road.menu_left_alone) {
     if (!road.leaving_menu) {
       const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram, road.file_errand.load());
@@ -1006,14 +1014,36 @@ TalkSeen talk_seen(uint8_t* rdram) {
   return seen;
 }
 
+// Beside the talker, its NPC icon shown, C-down asks the partner for its tattle, which
+// begins in its talk mode: it takes the talker's tattle and ends (the road's ability
+// script shows no message, so it ends within the frame it begins in), the player's input
+// given back. A tattle that found no tattle of the talker would hold the player for good.
+bool tattle_beside_the_talker() {
+  road.tattling = true;
+  const Stop tattled{"the partner's tattle of the talker",
+                     call::state_step_field.address,
+                     [](uint8_t* rdram) {
+                       const NpcRecord talker = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+                       return data::vovedizez_talk_mode(rdram) == 1 && data::vovedizez_npc(rdram) == talker.address() &&
+                              data::vovedizez_input_locked(rdram) == 0 &&
+                              partner_action(rdram).partner_ability_active() == 0 &&
+                              player_record(rdram).input_lock_count() == 0;
+                     },
+                     {}};
+  const bool ok = wait_for_stop(tattled);
+  road.tattling = false;
+  return ok;
+}
+
 // The message: the stick walks the player up to the talker, where the game's interaction
-// check offers the talk, the NPC icon over the talker on the picture, and A, pressed with
-// the stick still tilted toward the talker, talks to it: the player stands in the
-// contact's state, and the encounter system's talk phase starts the talker's talk script, its speech, which opens its bubble and types its text out; the
-// picture shows the bubble's frame and the text's first glyph; A closes the message and
-// the speech's wait ends, the talk script ends with it, and the talk phase gives the
-// player back its input. The field's step is held from the typing on, so that the player
-// stands while A is pressed.
+// check offers the talk, the NPC icon over the talker on the picture; the partner tattles
+// (tattle_beside_the_talker), and A, pressed with the stick still tilted toward the
+// talker, talks to it: the player stands in the contact's state, and the encounter
+// system's talk phase starts the talker's talk script, its speech, which opens its bubble
+// and types its text out; the picture shows the bubble's frame and the text's first
+// glyph; A closes the message and the speech's wait ends, the talk script ends with it,
+// and the talk phase gives the player back its input. The field's step is held from the
+// typing on, so that the player stands while A is pressed.
 bool the_message() {
   namespace road_data = guest::testing::road;
   road.talking = true;
@@ -1032,6 +1062,8 @@ bool the_message() {
   if (!wait_for_stop(offered))
     return false;
   EXPECT_FALSE(offered.probes.empty()) << "the NPC icon stands off the screen";
+  if (!tattle_beside_the_talker())
+    return false;
   road.talk_asked = true;
   TalkSeen seen;
   const Stop typing{"the message typing out",
@@ -2219,9 +2251,12 @@ bool pause_and_resume() {
 
 // After the pause, A (away from the talker) makes the player, running back the way it
 // came, jump: it rises off the floor, the button let go in the next frame, and comes down
-// onto the floor again, where it stands, walks or runs as before. Start then opens the pause menu once more, and
-// closes it: a player the jump left in its fall would never be let open it.
-bool jump_and_pause_again() {
+// onto the floor again, where it stands, walks or runs as before. Standing, the partner
+// idle beside it, the player asks for the partner's tattle with C-down, away from the
+// talker: the tattle (of the room, of which the road's cartridge has no tattle) ends, and
+// the partner's sprite plays the animation the tattle turned it to. Start then opens the pause menu once more,
+// and closes it: a player the jump left in its fall would never be let open it.
+bool jump_tattle_and_pause_again() {
   road.jumping = true;
   const Stop jump{"the player's jump",
                   call::state_step_field.address,
@@ -2241,7 +2276,22 @@ bool jump_and_pause_again() {
                              std::abs(p.pos_y().get()) < 1.0f;
                     },
                     {{190, 150, floor}, {130, 185, floor}}};
-  return wait_for_stop(landed) && open_pause("the pause menu after the jump") &&
+  if (!wait_for_stop(landed))
+    return false;
+  road.tattling = true;
+  const Stop tattled{
+      "the partner's tattle in the open",
+      call::state_step_field.address,
+      [](uint8_t* rdram) {
+        const NpcRecord partner = find_npc_by_id_or_null(rdram, kPartnerNpcId);
+        return data::vovedizez_talk_mode(rdram) == 0 && partner && partner.sprite_instance() >= 0 &&
+               (npc_sprite_instances(rdram, partner.sprite_instance()).animation() & 0xFF) == kTattleAnimationIndex &&
+               partner_action(rdram).partner_ability_active() == 0 && player_record(rdram).input_lock_count() == 0;
+      },
+      {}};
+  const bool tattle_ended = wait_for_stop(tattled);
+  road.tattling = false;
+  return tattle_ended && open_pause("the pause menu after the jump and the tattle") &&
          close_pause("the field after the second pause");
 }
 
@@ -2570,7 +2620,7 @@ void drive_road() {
     return;
   if (!pause_and_resume())
     return;
-  jump_and_pause_again();
+  jump_tattle_and_pause_again();
 }
 
 void register_stand_in_microcode() {
