@@ -4,6 +4,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <iterator>
@@ -41,6 +42,7 @@
 #include "hud_sprites/sprites.h"
 #include "player_data/status_bar_sparkles.h"
 #include "player_movement/player_actions.h"
+#include "player_movement/player_physics.h"
 #include "road/road_battle.h"
 #include "road/road_demo.h"
 #include "road/road_effects.h"
@@ -149,8 +151,13 @@ uint64_t guest_memory_digest(Bytes bytes) {
 
 // The player's action table: each state's update and the overlay that holds it (its
 // section's cartridge range); states without an update of their own keep a null row.
-// An encounter's contact (state 12, where a talk holds the player) stands as state 0
-// does: the talk locks the input, so the player stays in it until the talk ends.
+// An encounter's contact (state 12, where a talk holds the player) has the update that
+// holds the player where it stands and never leaves its state (the partner ability's):
+// the talk's end stands the player again. The standing update would walk on at once with
+// the stick held as A goes down, and the dispatch loop, meeting the talk's contact again
+// in that frame, would go round for good. The bounce and the jump whose button was let
+// go early (states 4 and 5), which the jump's physics steps, have the jump's update, as
+// the ordinary jump has.
 struct ActionRow {
   int8_t state;
   size_t section;
@@ -166,13 +173,15 @@ const ActionRow kActions[] = {
     action(1, call::action_update_walking, true),
     action(2, call::action_update_running, true),
     action(3, call::action_update_jumping),
+    action(4, call::action_update_jumping),
+    action(5, call::action_update_jumping),
     action(6, call::action_update_jumping),
     action(7, call::action_update_launched),
     action(8, call::action_update_falling, true),
     action(9, call::action_update_stepping_down, true),
     action(10, call::action_update_landing, true),
     action(11, call::action_update_step_landing, true),
-    action(game::kActionEncounterContact, call::action_update_standing),
+    action(game::kActionEncounterContact, call::action_update_partner_ability),
     action(13, call::action_update_spin_jump),
     action(14, call::action_update_spin_jump),
     action(15, call::action_update_tornado_jump),
@@ -331,6 +340,16 @@ void put_system_data(CartridgeWriter& writer) {
                                        {data::run_speed_setting, 4.0f},
                                        {data::max_vertical_speed_setting, 16.0f}})
     writer.put_section_word(1, setting.address, std::bit_cast<uint32_t>(value));
+  // The vertical integrators a jump and a fall start from (the speed, its change per frame
+  // and the two terms above): a jump rises 45 units over nine frames, and a fall gathers
+  // speed until a floor stops it. Without them a player who jumps, or steps off the floor,
+  // hangs at one height in its fall for good and never stands again, and nothing that
+  // asks for a standing player (the pause menu, a talk, the next jump) is taken.
+  constexpr std::array<float, 4> kJumpStart = {10.0f, -1.0f, 0.0f, 0.0f}, kFallStart = {0.0f, -1.0f, 0.0f, 0.0f};
+  for (uint32_t i = 0; i < 4; ++i) {
+    writer.put_section_word(1, data::jump_coef_table.address + 4 * i, std::bit_cast<uint32_t>(kJumpStart[i]));
+    writer.put_section_word(1, data::fall_coef_table.address + 4 * i, std::bit_cast<uint32_t>(kFallStart[i]));
+  }
   // The script scheduler's first id and the step rate a new script takes: one step a frame.
   writer.put_section_word(3, data::nextScriptId.address, 1);
   writer.put_section_word(3, data::defaultStepRate.address, std::bit_cast<uint32_t>(1.0f));

@@ -79,9 +79,10 @@ RecordBytes kind_settings(int32_t sprite, addr_t talk, addr_t main, uint32_t fla
 }
 
 // A blueprint: its id, settings and place, facing the player's entry; an enemy's
-// territory (a circle round its spawn point, the detection area a larger one) and its
-// animation table (every entry the sprite's animation 0).
-RecordBytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_t sprite) {
+// territory (a circle round its spawn point, the detection area a larger one), its
+// animation table (every entry the sprite's animation 0) and its tattle (the message the
+// partner's tattle tells of it, 0 for none).
+RecordBytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_t sprite, int32_t tattle = 0) {
   RecordBytes r(0x1F0);
   r.word(0x000, static_cast<uint32_t>(id));
   r.word(0x004, settings);
@@ -102,6 +103,7 @@ RecordBytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_
   r.word(kTerritory + 0x30, 0);
   for (size_t i = 0; i < 16; ++i)
     r.word(kAnimations + 4 * i, static_cast<uint32_t>(sprite) << 16);
+  r.word(0x1EC, static_cast<uint32_t>(tattle));
   return r;
 }
 
@@ -310,7 +312,10 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
       {kTalkerSettings, kind_settings(kTalkerSprite, kSpeechScript, 0, kPassive | kNeverCulled).bytes},
       {kEnemySettings, kind_settings(kEnemySprite, 0, kEnemyAiScript, kNeverCulled).bytes},
       {kEncounterGroups, encounter_groups().bytes},
-      {kTalkerBlueprint, blueprint(kTalkerId, kTalkerSettings, kTalkerPos, kTalkerSprite).bytes},
+      // The talker's tattle, which the partner's tattle waits for when it begins beside the
+      // talker (the NPC icon shown): without one it would wait for good, the player's input
+      // locked. The road's tattle shows no message, so it names the talker's speech.
+      {kTalkerBlueprint, blueprint(kTalkerId, kTalkerSettings, kTalkerPos, kTalkerSprite, kNpcSpeech).bytes},
       {kEnemyBlueprint, blueprint(kEnemyId, kEnemySettings, kEnemyPos, kEnemySprite).bytes},
   };
   for (const auto& part : parts)
@@ -327,7 +332,8 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
 SpriteBank road_sprites() {
   SpriteBank bank;
   bank.player.assign(kPlayerSprite, solid_sprite(kPlayerColour, kPlayerAnimations));
-  bank.npc = {solid_sprite(kTalkerColour, 1), solid_sprite(kEnemyColour, 1), solid_sprite(kPartnerColour, 1)};
+  // The partner's second animation is the one its tattle turns it to.
+  bank.npc = {solid_sprite(kTalkerColour, 1), solid_sprite(kEnemyColour, 1), solid_sprite(kPartnerColour, 2)};
   return bank;
 }
 

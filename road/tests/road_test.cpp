@@ -60,6 +60,7 @@
 #include "game_data/game_save.h"
 #include "game_data/game_status.h"
 #include "game_data/message_printer.h"
+#include "game_data/partner_action.h"
 #include "game_data/player_record.h"
 #include "game_data/player_stats.h"
 #include "game_data/script_instance.h"
@@ -78,6 +79,7 @@
 #include "guest/section_binding.h"
 #include "heard_audio.h"
 #include "hud_sprites/sprites.h"
+#include "partners/vovedizez.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_badges.h"
 #include "pause_file_menus/pause_items.h"
@@ -131,9 +133,11 @@ using guest::testing::Bytes;
 constexpr uint32_t kOutputScale = 1;
 constexpr uint32_t kOutputWidth = 320 * kOutputScale, kOutputHeight = 240 * kOutputScale;
 constexpr int kColourTolerance = 12;
-constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010, kZButton = 0x2000;
+constexpr uint16_t kStartButton = 0x1000, kAButton = 0x8000, kBButton = 0x4000, kRButton = 0x0010, kZButton = 0x2000,
+                   kCDownButton = 0x0004;
 constexpr float kWalkDistance = 40.0f;   // how far the walk stop wants the player from its entry
 constexpr float kWalkOnDistance = 8.0f;  // how far the player walks on after the pause
+constexpr float kJumpHeight = 8.0f;      // how high above the floor the jump stop wants the player
 
 using guest::testing::road::Colour;
 using guest::testing::road::colour16;
@@ -167,6 +171,8 @@ constexpr int32_t kBattleStateBeginTurn = 5, kBattleStatePlayerMenu = 13, kBattl
                   kBattleStateEnemyMove = 21, kBattleStateVictory = 26, kBattleStateDefeat = 27;
 // The partner NPC's id, the one the partner manager gives it.
 constexpr int32_t kPartnerNpcId = -4;
+// The animation of its sprite the partner's tattle turns the partner to.
+constexpr int32_t kTattleAnimationIndex = 1;
 
 // Whether `wanted` appears in `seen` in its order, other states between.
 bool in_order(const std::vector<int32_t>& seen, const std::vector<int32_t>& wanted) {
@@ -215,8 +221,10 @@ struct Road {
   std::atomic<bool> standing{false};     // the stick let go for the player's picture
   std::atomic<bool> approaching{false};  // the stick walks the player to the talker
   std::atomic<bool> talk_asked{false};   // once the game offers the talk, A takes it
+  std::atomic<bool> tattling{false};     // C-down, in every second frame, the stick let go
   std::atomic<bool> answering{false};    // A, in every second frame, for the message
   std::atomic<bool> closing{false};      // the pause menu is seen: Start in the menu
+  std::atomic<bool> jumping{false};      // A, in every second frame, running back, away from the talker
   // What the pause pages' and the battle menus' stops press in the menu (in every second
   // frame) and where they hold the stick (full tilt 1, right and up positive).
   std::atomic<uint16_t> menu_buttons{0};
@@ -699,17 +707,21 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {
-    if (t.step == step && !road.pausing && !road.talking && !road.standing)
+    if (t.step == step && !road.pausing && !road.talking && !road.standing && !road.tattling)
       x = t.x, y = t.y;
   }
+  // Once the talk is asked for, A goes down with the stick still tilted toward the talker,
+  // as a player walking up to it presses it.
   if (road.approaching && step == call::state_step_field.address) {
     if (data::encounter_phase(rdram) != kPhaseNeutral)
       road.approaching = false;
-    else if (!talk_offered(rdram))
+    else if (!talk_offered(rdram) || road.talk_asked)
       std::tie(x, y) = stick_toward_the_talker(rdram);
-    else if (road.talk_asked && down)
+    if (road.approaching && road.talk_asked && down && talk_offered(rdram))
       buttons = kAButton;
   }
+  if (road.tattling && step == call::state_step_field.address && down)
+    buttons = kCDownButton;
   if (step == call::state_step_file_select.address && down && !road.menu_left_alone) {
     if (!road.leaving_menu) {
       const guest::testing::road::PadInput menu = guest::testing::road::file_menu_pad(rdram, road.file_errand.load());
@@ -721,6 +733,12 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   }
   if (road.pausing && step == call::state_step_field.address && down)
     buttons = kStartButton;
+  // The jump's run goes back the way the road came, away from the enemy its way leads to.
+  if (road.jumping && step == call::state_step_field.address) {
+    x = -x;
+    if (down && !talk_offered(rdram))
+      buttons = kAButton;
+  }
   if (road.answering && down)
     buttons = kAButton;
   if (step == call::state_step_pause_menu.address || step == call::state_step_battle.address) {
@@ -1057,14 +1075,36 @@ TalkSeen talk_seen(uint8_t* rdram) {
   return seen;
 }
 
+// Beside the talker, its NPC icon shown, C-down asks the partner for its tattle, which
+// begins in its talk mode: it takes the talker's tattle and ends (the road's ability
+// script shows no message, so it ends within the frame it begins in), the player's input
+// given back. A tattle that found no tattle of the talker would hold the player for good.
+bool tattle_beside_the_talker() {
+  road.tattling = true;
+  const Stop tattled{"the partner's tattle of the talker",
+                     call::state_step_field.address,
+                     [](uint8_t* rdram) {
+                       const NpcRecord talker = find_npc_by_id_or_null(rdram, guest::testing::road::kTalkerId);
+                       return data::vovedizez_talk_mode(rdram) == 1 && data::vovedizez_npc(rdram) == talker.address() &&
+                              data::vovedizez_input_locked(rdram) == 0 &&
+                              partner_action(rdram).partner_ability_active() == 0 &&
+                              player_record(rdram).input_lock_count() == 0;
+                     },
+                     {}};
+  const bool ok = wait_for_stop(tattled);
+  road.tattling = false;
+  return ok;
+}
+
 // The message: the stick walks the player up to the talker, where the game's interaction
-// check offers the talk, the NPC icon over the talker on the picture, and A talks to it:
-// the encounter system's talk phase starts the
-// talker's talk script, its speech, which opens its bubble and types its text out; the
-// picture shows the bubble's frame and the text's first glyph; A closes the message and
-// the speech's wait ends, the talk script ends with it, and the talk phase gives the
-// player back its input. The field's step is held from the typing on, so that the player
-// stands while A is pressed.
+// check offers the talk, the NPC icon over the talker on the picture; the partner tattles
+// (tattle_beside_the_talker), and A, pressed with the stick still tilted toward the
+// talker, talks to it: the player stands in the contact's state, and the encounter
+// system's talk phase starts the talker's talk script, its speech, which opens its bubble
+// and types its text out; the picture shows the bubble's frame and the text's first
+// glyph; A closes the message and the speech's wait ends, the talk script ends with it,
+// and the talk phase gives the player back its input. The field's step is held from the
+// typing on, so that the player stands while A is pressed.
 bool the_message() {
   namespace road_data = guest::testing::road;
   road.talking = true;
@@ -1083,6 +1123,8 @@ bool the_message() {
   if (!wait_for_stop(offered))
     return false;
   EXPECT_FALSE(offered.probes.empty()) << "the NPC icon stands off the screen";
+  if (!tattle_beside_the_talker())
+    return false;
   road.talk_asked = true;
   TalkSeen seen;
   const Stop typing{"the message typing out",
@@ -2598,15 +2640,12 @@ bool pause_pages_stops() {
   return !::testing::Test::HasFailure();
 }
 
-// The pause menu: Start in the field, the stick let go, switches to the pause mode, which
-// suspends the field, loads the menu's overlay and opens the menu: held once the tab
-// bar's selected tab has been drawn, its box in the tabs' colour on the picture. The
-// road then goes through the pages behind the shown tabs (pause_pages_stops). Start in
-// the menu closes it; the leave-pause mode restores the field, and the field runs again:
-// the player, the stick tilted once more, walks on from where the pause found it.
-bool pause_and_resume() {
+// Start in the field, the stick let go, switches to the pause mode, which suspends the
+// field, loads the menu's overlay and opens the menu: held once the tab bar's selected
+// tab has been drawn, its box in the tabs' colour on the picture.
+bool open_pause(const char* name) {
   road.pausing = true;
-  const Stop pause{"the pause menu",
+  const Stop pause{name,
                    call::state_step_pause_menu.address,
                    [](uint8_t* rdram) {
                      const UiWindow tab = ui_windows(rdram, kPauseFirstTabWindow);
@@ -2619,9 +2658,41 @@ bool pause_and_resume() {
                     {guest::testing::road::pause_tab_icon_x(pause_tab_slot(0)), guest::testing::road::kPauseTabIconY,
                      Colour{guest::testing::road::kPauseIconTexel[0], guest::testing::road::kPauseIconTexel[1],
                             guest::testing::road::kPauseIconTexel[2]}}}};
-  if (!wait_for_stop(pause))
-    return false;
+  const bool opened = wait_for_stop(pause);
   road.pausing = false;
+  return opened;
+}
+
+// Start in the menu closes it; the leave-pause mode restores the field, and the field runs
+// again: the player, the stick tilted once more, runs on from where the pause found it.
+bool close_pause(const char* name) {
+  uint8_t* rdram = road.rdram.load();
+  const PlayerRecord player = player_record(rdram);
+  const float paused_x = player.pos_x(), paused_z = player.pos_z();
+  road.closing = true;
+  // The room, entered again once the menu has closed, shows its floor on every picture.
+  const Colour floor = colour16(kRoomFloorTexel);
+  const Stop resumed{name,
+                     call::state_step_field.address,
+                     [paused_x, paused_z](uint8_t* memory) {
+                       const PlayerRecord p = player_record(memory);
+                       return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
+                     },
+                     {{190, 150, floor}, {130, 185, floor}}};
+  const bool resumed_ok = steady_stop(resumed);
+  road.closing = false;
+  if (!resumed_ok)
+    return false;
+  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
+  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run after the pause";
+  return true;
+}
+
+// The pause menu: opened, the road goes through the pages behind the shown tabs
+// (pause_pages_stops), and Start closes it again.
+bool pause_and_resume() {
+  if (!open_pause("the pause menu"))
+    return false;
   uint8_t* rdram = road.rdram.load();
   EXPECT_TRUE(bound_to(kPauseMenuSection.value, kPauseMenuSegment))
       << "the pause menu's descriptor did not bind its section";
@@ -2638,27 +2709,53 @@ bool pause_and_resume() {
     EXPECT_EQ(tab.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_DISABLED), WINDOW_FLAG_IN_USE);
     EXPECT_EQ(tab.x(), 14 + 45 * pause_tab_slot(k));
   }
-  if (!pause_pages_stops())
+  return pause_pages_stops() && close_pause("the field after the pause");
+}
+
+// After the pause, A (away from the talker) makes the player, running back the way it
+// came, jump: it rises off the floor, the button let go in the next frame, and comes down
+// onto the floor again, where it stands, walks or runs as before. Standing, the partner
+// idle beside it, the player asks for the partner's tattle with C-down, away from the
+// talker: the tattle (of the room, of which the road's cartridge has no tattle) ends, and
+// the partner's sprite plays the animation the tattle turned it to. Start then opens the pause menu once more,
+// and closes it: a player the jump left in its fall would never be let open it.
+bool jump_tattle_and_pause_again() {
+  road.jumping = true;
+  const Stop jump{"the player's jump",
+                  call::state_step_field.address,
+                  [](uint8_t* rdram) { return player_record(rdram).pos_y() >= kJumpHeight; },
+                  {}};
+  const bool jumped = wait_for_stop(jump);
+  road.jumping = false;
+  if (!jumped)
     return false;
-  const PlayerRecord player = player_record(rdram);
-  const float paused_x = player.pos_x(), paused_z = player.pos_z();
-  road.closing = true;
-  // The room, entered again once the menu has closed, shows its floor on every picture.
   const Colour floor = colour16(kRoomFloorTexel);
-  const Stop resumed{"the field after the pause",
-                     call::state_step_field.address,
-                     [paused_x, paused_z](uint8_t* memory) {
-                       const PlayerRecord p = player_record(memory);
-                       return std::hypot(p.pos_x() - paused_x, p.pos_z() - paused_z) >= kWalkOnDistance;
-                     },
-                     {{190, 150, floor}, {130, 185, floor}}};
-  const bool resumed_ok = steady_stop(resumed);
-  road.closing = false;
-  if (!resumed_ok)
+  const Stop landed{"the jump's landing",
+                    call::state_step_field.address,
+                    [](uint8_t* rdram) {
+                      const PlayerRecord p = player_record(rdram);
+                      return (p.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) == 0 &&
+                             p.action_state() >= kActionStanding && p.action_state() <= kActionRunning &&
+                             std::abs(p.pos_y().get()) < 1.0f;
+                    },
+                    {{190, 150, floor}, {130, 185, floor}}};
+  if (!wait_for_stop(landed))
     return false;
-  EXPECT_EQ(game_status(rdram).in_battle(), kContextField) << "the field's context did not come back";
-  EXPECT_EQ(player.action_state(), kActionRunning) << "the player does not run after the pause";
-  return true;
+  road.tattling = true;
+  const Stop tattled{
+      "the partner's tattle in the open",
+      call::state_step_field.address,
+      [](uint8_t* rdram) {
+        const NpcRecord partner = find_npc_by_id_or_null(rdram, kPartnerNpcId);
+        return data::vovedizez_talk_mode(rdram) == 0 && partner && partner.sprite_instance() >= 0 &&
+               (npc_sprite_instances(rdram, partner.sprite_instance()).animation() & 0xFF) == kTattleAnimationIndex &&
+               partner_action(rdram).partner_ability_active() == 0 && player_record(rdram).input_lock_count() == 0;
+      },
+      {}};
+  const bool tattle_ended = wait_for_stop(tattled);
+  road.tattling = false;
+  return tattle_ended && open_pause("the pause menu after the jump and the tattle") &&
+         close_pause("the field after the second pause");
 }
 
 // The file menu, held as it opens (the first file's panel highlighted, the others not,
@@ -2992,6 +3089,7 @@ void drive_road() {
     return;
   if (!pause_and_resume())
     return;
+  jump_tattle_and_pause_again();
 }
 
 void register_stand_in_microcode() {
