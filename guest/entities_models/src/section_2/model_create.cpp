@@ -8,6 +8,7 @@
 #include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "model_list_refusals.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -56,8 +57,9 @@ int32_t mtx_is_identity(guest::Rdram rdram, guest::addr_t matrix) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE14, mtx_is_identity)
 
-// A full model list refuses the model with a warning: the node keeps no model, as one an
-// effect replaces; a node without a bounding box gets a zero centre and no extents.
+// A full model list refuses the model with a warning (once for a whole tree build, see
+// model_list_refusals.h): the node keeps no model, as one an effect replaces; a node without a bounding box gets a zero
+// centre and no extents.
 void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   const ModelNode node = info.node();
   const ModelNodeProperty special = model_node_find_property(rdram, node, kModelPropSpecial);
@@ -76,8 +78,13 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   while (slot < kModelSlots && model_lookup(rdram, slot).address() != 0)
     ++slot;
   if (slot == kModelSlots) {
-    std::fprintf(stderr, "[WARN] The model list's %d slots are full: the model of tree position %d is not made\n",
-                 kModelSlots, data::model_tree_index(rdram).get());
+    model_list_refusals::Refusals& refused = model_list_refusals::refusals;
+    if (!refused.building) {
+      std::fprintf(stderr, "[WARN] The model list's %d slots are full: the model of tree position %d is not made\n",
+                   kModelSlots, data::model_tree_index(rdram).get());
+    } else if (refused.count++ == 0) {
+      refused.first_position = data::model_tree_index(rdram);
+    }
     return;
   }
   const Model model(rdram, game_alloc(rdram, Model::kSize));

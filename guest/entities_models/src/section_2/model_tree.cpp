@@ -1,12 +1,15 @@
 // The tree build: the map's model tree numbered in post-order, the group transforms
 // accumulated on the way down, one model per drawn node; and the queries by position.
 
+#include <cstdio>
+
 #include "calls/entities_models.h"
 #include "entities_models/model_textures.h"
 #include "entities_models/models.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "guest/tree_walk.h"
+#include "model_list_refusals.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -19,8 +22,16 @@ void model_tree_init_transforms(guest::Rdram rdram, ModelNode root, uint32_t arc
     call::texture_archive_load_for_tree(rdram, root, archive_rom, archive_size);
   guest::store<uint32_t>(rdram, data::current_model_tree_root(rdram), root.address());
   data::model_tree_index(rdram) = 0;
+  model_list_refusals::Refusals& refused = model_list_refusals::refusals;
+  refused = {true, 0, 0};
   if (!root.is_null())
     model_tree_create_models(rdram, root, ModelNode(rdram, 0), identity, 0);
+  if (refused.count != 0)
+    std::fprintf(stderr,
+                 "[WARN] The model list's %d slots are full: %d models of the map's tree are not made, the first at "
+                 "tree position %d\n",
+                 kModelSlots, refused.count, refused.first_position);
+  refused = {};
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011AD48, model_tree_init_transforms)
 
