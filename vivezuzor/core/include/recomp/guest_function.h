@@ -68,6 +68,13 @@ struct ZeroExtended {
   uint32_t value;
 };
 
+// A float result that the guest finds in f0 beside the guest address it was read from,
+// in v0 (a lookup that hands back the slot it read as well as the value in it).
+struct FloatAt {
+  addr_t address;
+  float value;
+};
+
 namespace abi {
 
 enum class Kind { Word, Wide, Float, Double };
@@ -78,7 +85,8 @@ constexpr Kind kind_of() {
     return Kind::Float;
   } else if constexpr (std::is_same_v<T, double>) {
     return Kind::Double;
-  } else if constexpr (RecordView<T> || std::is_same_v<T, VarArgs> || std::is_same_v<T, ZeroExtended>) {
+  } else if constexpr (RecordView<T> || std::is_same_v<T, VarArgs> || std::is_same_v<T, ZeroExtended> ||
+                       std::is_same_v<T, FloatAt>) {
     return Kind::Word;
   } else {
     static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "guest arguments are numbers or record views");
@@ -221,6 +229,9 @@ void write_result(recomp_context* ctx, R value) {
     ctx->r2 = recomp::sign_extend32(value.address());
   } else if constexpr (std::is_same_v<R, ZeroExtended>) {
     ctx->r2 = value.value;
+  } else if constexpr (std::is_same_v<R, FloatAt>) {
+    ctx->r2 = recomp::sign_extend32(value.address);
+    ctx->f0.fl = value.value;
   } else {
     ctx->r2 = recomp::sign_extend32(static_cast<uint32_t>(value));
   }
@@ -242,6 +253,8 @@ R read_result(Rdram rdram, recomp_context* ctx) {
     return static_cast<uint32_t>(ctx->r2) != 0;
   } else if constexpr (std::is_same_v<R, ZeroExtended>) {
     return R{static_cast<uint32_t>(ctx->r2)};
+  } else if constexpr (std::is_same_v<R, FloatAt>) {
+    return R{static_cast<uint32_t>(ctx->r2), ctx->f0.fl};
   } else {
     return static_cast<R>(static_cast<uint32_t>(ctx->r2));
   }
