@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "entities_models/models.h"
 #include "game_data/effect_spawn.h"
 #include "guest/frame.h"
@@ -21,10 +24,10 @@ constexpr float kSmallModelExtent = 100.0f;
 // shape's in its render-mode property; 1 without.
 int8_t node_render_mode(guest::Rdram rdram, ModelNode node) {
   if (node.type() == kModelNodeGroupModel) {
-    const ModelNodeProperty info = model_node_find_property(rdram, node, kModelPropGroupInfo);
+    const ModelNodeProperty info = call::model_node_find_property(rdram, node, kModelPropGroupInfo);
     return info.is_null() ? int8_t{1} : static_cast<int8_t>(info.at(1).value_low_byte().get());
   }
-  const ModelNodeProperty mode = model_node_find_property(rdram, node, kModelPropRenderMode);
+  const ModelNodeProperty mode = call::model_node_find_property(rdram, node, kModelPropRenderMode);
   return mode.is_null() ? int8_t{1} : static_cast<int8_t>(mode.value_low_byte().get());
 }
 
@@ -62,8 +65,8 @@ GUEST_FUNCTION(guest::kSection2, 0x8011BE14, mtx_is_identity)
 // centre and no extents.
 void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   const ModelNode node = info.node();
-  const ModelNodeProperty special = model_node_find_property(rdram, node, kModelPropSpecial);
-  const ModelNodeProperty box = model_node_find_property(rdram, node, kModelPropBoundingBox);
+  const ModelNodeProperty special = call::model_node_find_property(rdram, node, kModelPropSpecial);
+  const ModelNodeProperty box = call::model_node_find_property(rdram, node, kModelPropBoundingBox);
   const uint8_t special_byte = special.is_null() ? uint8_t{0} : special.value_low_byte().get();
   if ((special_byte >> 4) != 0 && !box.is_null()) {
     guest::Frame frame(rdram);
@@ -75,7 +78,7 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   }
 
   int32_t slot = 0;
-  while (slot < kModelSlots && model_lookup(rdram, slot).address() != 0)
+  while (slot < kModelSlots && call::model_lookup(rdram, slot).address() != 0)
     ++slot;
   if (slot == kModelSlots) {
     model_list_refusals::Refusals& refused = model_list_refusals::refusals;
@@ -87,7 +90,7 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
     }
     return;
   }
-  const Model model(rdram, game_alloc(rdram, Model::kSize));
+  const Model model(rdram, call::game_alloc(rdram, Model::kSize));
   guest::store<uint32_t>(rdram, data::current_model_list(rdram) + 4u * static_cast<uint32_t>(slot), model.address());
   const int32_t position = data::model_tree_index(rdram);
   const ModelIdMapEntry entry = model_id_map_entry(rdram, position);
@@ -103,17 +106,17 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   model.texture_variant() = 0;
   model.texture_index() = entry.texture_index().get();
 
-  if (mtx_is_identity(rdram, info.transform()) != 0) {
+  if (call::mtx_is_identity(rdram, info.transform()) != 0) {
     model.fixed_transform() = 0;
-    mtx_identity(rdram, model.stored_transform());
+    call::mtx_identity(rdram, model.stored_transform());
     model.flags() |= kModelNoMatrix;
   } else {
-    const guest::addr_t own = game_alloc(rdram, FixedMatrix::kSize);
+    const guest::addr_t own = call::game_alloc(rdram, FixedMatrix::kSize);
     model.fixed_transform() = own;
     copy_matrix(rdram, info.transform(), own);
     copy_matrix(rdram, info.transform(), model.stored_transform().address());
   }
-  mtx_f_identity(rdram, model.transform());
+  call::mtx_f_identity(rdram, model.transform());
   model.frame_matrix() = 0;
 
   const Vec3f center = model.center();
@@ -124,8 +127,8 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
                (box.at(1).value_float() + box.at(4).value_float()) * 0.5f,
                (box.at(2).value_float() + box.at(5).value_float()) * 0.5f);
     if (model.fixed_transform() != 0)
-      mtx_transform_point(rdram, FixedMatrix(rdram, model.fixed_transform()), center.x(), center.y(), center.z(),
-                          center.x().address(), center.y().address(), center.z().address());
+      call::mtx_transform_point(rdram, FixedMatrix(rdram, model.fixed_transform()), center.x(), center.y(), center.z(),
+                                center.x().address(), center.y().address(), center.z().address());
     bool small = model.fixed_transform() == 0;
     for (int32_t axis = 0; axis < 3; ++axis) {
       const float size = box.at(axis + 3).value_float() - box.at(axis).value_float();

@@ -11,10 +11,11 @@
 //
 // which gives it its registered entry f(rdram, ctx) (arguments unpacked from the
 // context by the guest calling convention, the result stored back) and its row in the
-// section's function list. Other guest code calls the typed form directly, or goes
-// through the lookup with a typed call (guest/call.h: `call::heap_free(rdram, ...)`
-// from the symbol table, `guest::call_pointer<Signature>` for an address held in guest
-// memory) when the target lies in an overlay or must see replacements.
+// section's function list. Guest code calls it through the lookup with a typed call
+// (guest/call.h: `call::heap_free(rdram, ...)` from the symbol table,
+// `guest::call_pointer<Signature>` for an address held in guest memory), so that a
+// replacement or a hook at its address sees every call; tests call the typed form
+// directly to isolate it.
 //
 // Calling convention: integer, pointer and record arguments travel as 32-bit words in
 // a0..a3, then in the caller's stack words from sp+16; 64-bit values take an aligned
