@@ -2897,25 +2897,24 @@ def attach_callees_by_section(family, copies, placed, names=None):
     return attached
 
 
-# A statement of a count that refers to other functions by the number of their description,
-# and the words the data files give them instead: a data file says what the rooms carry and
-# never names a description. Reviewed like the families.
+# The families whose counts refer to other functions by the numbers of their descriptions,
+# and the words their data files give those functions instead: a data file says what the
+# rooms carry and never names a description. Reviewed like the families.
 STATEMENT_WORDS = {
-    'the rooms that also carry Parts 50.101 and 50.102':
-        'the rooms that also carry SendEffectRingToPartner and the partner choice popup',
+    'SpawnSparklesAtPartner': 'SendEffectRingToPartner and the partner choice popup',
 }
-DESCRIPTION_NUMBER = re.compile(r'\bParts? \d+\.\d+')
+DESCRIPTION_NUMBERS = re.compile(r'\bParts? \d+\.\d+(?:(?:,| and) \d+\.\d+)*')
 
 
-def in_own_words(statement):
-    """The statement as a data file keeps it; a statement that still names a description
-    by its number is refused until STATEMENT_WORDS words it."""
-    for numbered, words in STATEMENT_WORDS.items():
-        statement = statement.replace(numbered, words)
-    if DESCRIPTION_NUMBER.search(statement):
-        raise Failure(f'the count "{statement}" names a description by its number: give its words in '
+def in_own_words(statement, body):
+    """The statement as the data file of family `body` keeps it: the descriptions it names
+    by their numbers in the words of STATEMENT_WORDS, refused when it gives none."""
+    if not DESCRIPTION_NUMBERS.search(statement):
+        return statement
+    if body not in STATEMENT_WORDS:
+        raise Failure(f'{body}: the count "{statement}" names descriptions by their numbers: give their words in '
                       f'STATEMENT_WORDS')
-    return statement
+    return DESCRIPTION_NUMBERS.sub(STATEMENT_WORDS[body], statement)
 
 
 def read_counts(text, ranges):
@@ -2960,7 +2959,7 @@ def family_file(family, copies, counts, size, others):
         '// (kind, first, last, count, statement); the build holds the rows to each of them.',
     ]
     for statement, reason in others:
-        lines += textwrap.wrap(f'Not checked: "{in_own_words(statement)}": {reason}.', 84, initial_indent='// ',
+        lines += textwrap.wrap(f'Not checked: "{in_own_words(statement, family["body"])}": {reason}.', 84, initial_indent='// ',
                                subsequent_indent='// ')
     if 'stand_in' in family:
         lines += textwrap.wrap(f"Stand-ins: {family['stand_in']}.", 84, initial_indent='// ', subsequent_indent='// ')
@@ -2978,7 +2977,7 @@ def family_file(family, copies, counts, size, others):
     lines += ['#endif', '#ifdef COPY_COUNT']
     for (kind, first, last, count), statement in counts:
         first_text = f'0x{first:08X}' if kind == 'kAtAddress' else str(first)
-        lines.append(f'COPY_COUNT({kind}, {first_text}, {last}, {count}, "{in_own_words(statement)}")')
+        lines.append(f'COPY_COUNT({kind}, {first_text}, {last}, {count}, "{in_own_words(statement, family["body"])}")')
     lines += ['#endif', '// clang-format on', '']
     return '\n'.join(lines)
 
