@@ -229,11 +229,11 @@ struct Road {
   // frame) and where they hold the stick (full tilt 1, right and up positive).
   std::atomic<uint16_t> menu_buttons{0};
   std::atomic<float> menu_x{0}, menu_y{0};
-  std::atomic<bool> choosing{false};     // A, in every second frame, in the battle's menus
-  std::atomic<bool> pressing_on{false};  // A, in every second frame, all through the battle
-  std::atomic<bool> intro_watched{false};  // the intro plays without Start
-  std::atomic<bool> title_waits{false};    // the title waits without Start
-  std::atomic<bool> leaving_menu{false};   // B on the file menu's first page
+  std::atomic<bool> choosing{false};         // A, in every second frame, in the battle's menus
+  std::atomic<bool> pressing_on{false};      // A, in every second frame, all through the battle
+  std::atomic<bool> intro_watched{false};    // the intro plays without Start
+  std::atomic<bool> title_waits{false};      // the title waits without Start
+  std::atomic<bool> leaving_menu{false};     // B on the file menu's first page
   std::atomic<bool> menu_left_alone{false};  // nothing pressed on the file menu
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
@@ -515,12 +515,14 @@ std::string where(uint8_t* rdram) {
       states += (states.empty() ? "" : ", ") + std::to_string(seen[i]);
     }
     char battle[120];
-    std::snprintf(battle, sizeof battle, "; the battle in state %d, sub-state %d (its states so far: ",
-                  data::battle_state(rdram).get(), data::battle_substate(rdram).get());
+    std::snprintf(battle, sizeof battle,
+                  "; the battle in state %d, sub-state %d (its states so far: ", data::battle_state(rdram).get(),
+                  data::battle_substate(rdram).get());
     const BattleRecord record = battle_record(rdram);
     const BattleActor enemy(rdram, record.enemy_actors(0)), player(rdram, record.player_actor());
     char actors[160];
-    std::snprintf(actors, sizeof actors, "; the enemy's HP %d, the player's battle HP %d, the last hit's damage %d, "
+    std::snprintf(actors, sizeof actors,
+                  "; the enemy's HP %d, the player's battle HP %d, the last hit's damage %d, "
                   "the action command's result %d",
                   enemy ? enemy.hp().get() : -1, int{player_stats(rdram).hp().get()}, record.hit_damage().get(),
                   record.action_result().get());
@@ -572,7 +574,8 @@ void frame_update(uint8_t* rdram, recomp_context* ctx) {
 bool hold_frame_updates(const guest::SectionTable& table) {
   const auto replacement = []<size_t... I>(std::index_sequence<I...>) {
     return std::array<recomp_func_t*, sizeof...(I)>{&frame_update<I>...};
-  }(std::make_index_sequence<std::size(kFrameUpdates)>{});
+  }
+  (std::make_index_sequence<std::size(kFrameUpdates)>{});
   for (size_t i = 0; i < std::size(kFrameUpdates); ++i) {
     const auto [address, section] = kFrameUpdates[i];
     for (size_t e = 0; e < table.sections.size() && frame_update_originals[i] == nullptr; ++e) {
@@ -604,8 +607,11 @@ template <size_t I>
 void entered(uint8_t* rdram, recomp_context* ctx) {
   const ModeRow& m = kModes[I / 3];
   const addr_t self = I % 3 == 0 ? m.init : I % 3 == 1 ? m.step : m.draw;
+  // A state's step that starts its state over (the intro's skip) calls the state's init
+  // itself, through the lookup: no state is entered.
+  const bool restart = I % 3 == 0 && road.last_state_function == m.step;
   road.last_state_function = self;
-  if (I % 3 == 0) {
+  if (I % 3 == 0 && !restart) {
     road.gate_open = false;
     std::lock_guard lock(road.modes_mutex);
     road.modes_entered.push_back(m.id);
@@ -684,8 +690,8 @@ bool jump_window_open(uint8_t* rdram) {
 // Whether the file menu waits on its first page for a file to be chosen, its windows at
 // rest.
 bool file_menu_waits_on_its_files(uint8_t* rdram) {
-  if (data::menu_substate(rdram) != 2 || data::menu_frame_counter(rdram) >= 0 || filemenu_windows_in_transition(rdram) ||
-      data::filemenu_current_page(rdram) != kFileMenuMainPage)
+  if (data::menu_substate(rdram) != 2 || data::menu_frame_counter(rdram) >= 0 ||
+      filemenu_windows_in_transition(rdram) || data::filemenu_current_page(rdram) != kFileMenuMainPage)
     return false;
   const MenuPageDesc page = filemenu_page(rdram, kFileMenuMainPage);
   return page && page.page_state() == kFileMenuChoose;
@@ -953,15 +959,15 @@ bool steady_stop(const Stop& stop, uint64_t pictures = 60) {
     if (const Probe* off = off_colour(stop.probes)) {
       if (wrong++ == 0) {
         const std::array<uint8_t, 3> c = seen_at(off->x, off->y);
-        first_wrong = "(" + std::to_string(off->x) + ", " + std::to_string(off->y) + ") shows " +
-                      std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]);
+        first_wrong = "(" + std::to_string(off->x) + ", " + std::to_string(off->y) + ") shows " + std::to_string(c[0]) +
+                      ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]);
       }
     }
   }
   lock.unlock();
   if (wrong != 0) {
-    ADD_FAILURE() << wrong << " of " << pictures << " pictures at " << stop.name << " were wrong; the first: "
-                  << first_wrong << "; " << where(road.rdram.load());
+    ADD_FAILURE() << wrong << " of " << pictures << " pictures at " << stop.name
+                  << " were wrong; the first: " << first_wrong << "; " << where(road.rdram.load());
     road.failed = true;
     return false;
   }
@@ -1447,13 +1453,14 @@ bool hit_effects_stop(int32_t damage) {
     return Probe{static_cast<uint32_t>(box.x + box.width / 2), static_cast<uint32_t>(box.y + box.height / 2), colour};
   };
   const uint8_t* star = road_data::kCountedFanStarColour;
-  const Stop stop{"the hit's stars, number and burst", call::state_step_battle.address,
+  const Stop stop{"the hit's stars, number and burst",
+                  call::state_step_battle.address,
                   [](uint8_t* rdram) {
                     const uint32_t count = data::damage_count_effects(rdram, 0);
                     return count != 0 && (EffectObject(rdram, count).flags() & kEffectUpdated) != 0;
                   },
-                  {centre(road_data::kCountedFanStarBox, shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 |
-                                                                 uint32_t{star[2]} << 8)),
+                  {centre(road_data::kCountedFanStarBox,
+                          shown(uint32_t{star[0]} << 24 | uint32_t{star[1]} << 16 | uint32_t{star[2]} << 8)),
                    centre(road_data::kCountedFanOneDigitBox, shown(road_data::digit_colour(damage))),
                    centre(road_data::kThreefoldBurstBox, kWhite)},
                   false,
@@ -1871,10 +1878,9 @@ bool target_and_command_stops() {
   if (!wait_for_stop(target))
     return false;
   const uint8_t* prompt = road_data::kCommandPressColour;
-  const Stop window{"the jump's action command", call::state_step_battle.address,
-                    [](uint8_t* rdram) {
-                      return jump_window_open(rdram) && action_command_state(rdram).hud_x() == 50;
-                    },
+  const Stop window{"the jump's action command",
+                    call::state_step_battle.address,
+                    [](uint8_t* rdram) { return jump_window_open(rdram) && action_command_state(rdram).hud_x() == 50; },
                     {{50, 80, {prompt[0], prompt[1], prompt[2]}}},
                     false,
                     "battle_action_command",
@@ -1977,8 +1983,7 @@ bool battle_stops() {
   // enemy as its target.
   // The battle camera frames the stage: its floor below, black above it.
   const Colour floor = colour16(kRoomFloorTexel);
-  Stop menu{"the player's command menu", call::state_step_battle.address, nullptr,
-            {}, false, "battle_command_menu"};
+  Stop menu{"the player's command menu", call::state_step_battle.address, nullptr, {}, false, "battle_command_menu"};
   bool partner = false;
   const std::vector<Probe> pointer = wheel_pointer_probes(floor);
   menu.reached = [&menu, &partner, &pointer, floor](uint8_t* rdram) {
@@ -2050,7 +2055,8 @@ bool battle_stops() {
       << "the battle's states in order; " << where(road.rdram.load());
   // The victory ends the battle and the game goes back to the field, where the defeated
   // enemy is gone and the talker stays.
-  const Stop back{"the field after the victory", call::state_step_field.address,
+  const Stop back{"the field after the victory",
+                  call::state_step_field.address,
                   [](uint8_t* rdram) {
                     return data::encounter_phase(rdram) == kPhaseNeutral &&
                            find_npc_by_id_or_null(rdram, road_data::kEnemyId).is_null();
@@ -2221,8 +2227,8 @@ void demo_battle_stop() {
 // title screen comes back with the demo over.
 void demo_battle_end() {
   const Colour floor = colour16(kRoomFloorTexel);
-  Stop menu{"the demo battle's command menu", call::state_step_battle.address, nullptr,
-            {}, false, "battle_command_menu"};
+  Stop menu{
+      "the demo battle's command menu", call::state_step_battle.address, nullptr, {}, false, "battle_command_menu"};
   bool partner = false;
   menu.reached = [&menu, &partner, floor](uint8_t* rdram) {
     if (data::battle_state(rdram) != kBattleStatePlayerMenu)
@@ -2817,8 +2823,7 @@ bool file_menu_copy_and_delete() {
   const auto at_page = [](int32_t current, int32_t state) {
     return [current, state](uint8_t* rdram) {
       return data::menu_frame_counter(rdram) < 0 && !filemenu_windows_in_transition(rdram) &&
-             data::filemenu_current_page(rdram) == current &&
-             filemenu_page(rdram, current).page_state() == state;
+             data::filemenu_current_page(rdram) == current && filemenu_page(rdram, current).page_state() == state;
     };
   };
   const std::array<uint8_t, 8> typed = testing::name_codes(kRoadFileName);
@@ -2871,15 +2876,24 @@ bool file_menu_copy_and_delete() {
     int32_t page, state;
     std::vector<Probe> probes;
   } stops[] = {
-      {&kCopy, "the file menu's copy onto the empty slot", kFileMenuInfoPage, kFileCopied,
+      {&kCopy,
+       "the file menu's copy onto the empty slot",
+       kFileMenuInfoPage,
+       kFileCopied,
        {inside(kCopiedResultBox, kFileResultTexel)}},
       {&kCopyOver, "the file menu's question before the copy over the copy", kFileMenuYesNoPage, kAskCopyOver,
        asking(kCopyOverQuestionBox)},
-      {&kCopyOverYes, "the file menu's copy over the copy", kFileMenuInfoPage, kFileCopied,
+      {&kCopyOverYes,
+       "the file menu's copy over the copy",
+       kFileMenuInfoPage,
+       kFileCopied,
        {inside(kCopiedResultBox, kFileResultTexel)}},
       {&kDelete, "the file menu's question before the delete", kFileMenuYesNoPage, kAskDelete,
        asking(kDeleteQuestionBox)},
-      {&kDeleteYes, "the file menu's delete", kFileMenuInfoPage, kFileDeleted,
+      {&kDeleteYes,
+       "the file menu's delete",
+       kFileMenuInfoPage,
+       kFileDeleted,
        {inside(kDeletedResultBox, kFileResultTexel)}},
   };
   // On its way to the copy button the cursor comes down onto delete and moves right onto

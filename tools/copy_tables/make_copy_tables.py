@@ -176,14 +176,14 @@ FAMILIES = [
     *[{'body': f'{name}_stand_in', 'name': name, 'heading': 'Room load callbacks', 'reader': 'placements',
        'values': [], 'stand_in': reason}
       for name, reason in (
-          *[(name, "the room's replacement asset names are strings of its own data at addresses no text gives")
+          *[(name, "the room's replacement asset names are strings of its own data at addresses not known")
             for name in ('room_init_sprite_set_1_and_asset_names', 'room_init_sprite_set_2_and_asset_names',
                          'room_init_asset_names')],
-          *[(name, "the room's background name is a string of its own data at an address no text gives")
+          *[(name, "the room's background name is a string of its own data at an address not known")
             for name in ('room_init_background_for_entry_4', 'room_init_background_for_entry_3')])],
     *[{'body': f'{name}_stand_in', 'name': name, 'heading': 'Message image set-up', 'reader': 'placements',
        'values': [], 'stand_in': "the room's asset name, image buffer and image record are room data at addresses "
-                                 'no text gives'}
+                                 'not known'}
       for name in ('LoadMessageImage150x105', 'UseMessageImage32', 'UseMessageImage48')],
     # One function at two places under two names; its statics are a column per section.
     {'body': 'hos_05_UpdateIntroMessages', 'heading': 'Story-book intro messages', 'reader': 'placements',
@@ -398,7 +398,7 @@ FAMILIES = [
     # Three variants of one source, one table of their copies with a column naming each
     # row's function; the six overlays that the text counts hold the three together.
     *[{'body': name, 'heading': 'Item-slot count query', 'reader': 'table', 'values': [], 'row_of': 'function',
-       'uncounted': 'the text counts the six overlays of the three variants together, never the copies of one'}
+       'uncounted': 'only the six overlays of the three variants together are counted, never the copies of one'}
       for name in ('GetUsedItemSlots', 'GetFreeItemSlots', 'GetFreeItemSlotsToLocal1')],
     # Four functions carried as one unit by two rooms, one table of their copies; the
     # three random ones with the room's side angle.
@@ -581,7 +581,7 @@ FAMILIES = [
                            ('GetPartnerIdAndLevel', []))],
     # Subsystem 47: the battle areas' slot countdown, path, orbit, maths, HP/FP and room-effect functions.
     {'body': 'StartRandomSlotCountdown', 'heading': 'Random slot countdown', 'reader': 'table', 'values': ['B'],
-     'uncounted': 'the text lists the copies in one table and states no count of them'},
+     'uncounted': 'its copies are known one by one, without a total'},
     {'body': 'SpawnEffectForFieldRoom', 'heading': 'Effect chosen by the field room', 'reader': 'table',
      'values': ['Room-name list'], 'own_counts': [
          (r'Each of the (\w+) areas holds (\w+) copies', lambda m: [('kSections', 0, 0, count_word(m[1])),
@@ -589,7 +589,7 @@ FAMILIES = [
                                                                   count_word(m[1]))]),
          (r'All (\w+) behave alike', lambda m: [('kCopies', 0, 0, count_word(m[1]))])]},
     *[{'body': name, 'heading': 'Trigonometric path functions', 'reader': 'table', 'values': [], 'row_of': 'function',
-       'uncounted': 'the text lists the copies in one table and states no count of them'}
+       'uncounted': 'its copies are known one by one, without a total'}
       for name in ('GetEllipseLoopPosition', 'StepArcPath')],
     *[{'body': name, 'heading': 'Model orbit offset', 'reader': 'table', 'values': [], 'row_of': 'function',
        'own_counts': [(r'Two battle-area overlays \(guest sections (\d+) and (\d+), loaded at ' + HEX + r'\) each carry '
@@ -597,7 +597,7 @@ FAMILIES = [
                                              ('kInSection', int(m[2]), 0, 1)])]}
       for name in ('GetOrbitOffset', 'SaveModelCenter')],
     *[{'body': name, 'heading': 'Script maths functions', 'reader': 'table', 'values': [], 'table_after': f'`{name}`:',
-       'uncounted': 'the text lists the copies in one table per function and states no count of them'}
+       'uncounted': 'the copies of each function are known one by one, without a total'}
       for name in ('DampedCosineValue', 'GetPointOnCircle', 'GetDistance3D')],
     {'body': 'RampStageTintAlpha', 'heading': 'Stage-tint alpha ramp and player HP and FP functions', 'reader': 'table',
      'values': ['Start value'], 'own_counts': [
@@ -647,7 +647,7 @@ FAMILIES = [
      'own_counts': [(r'present in (\w+) battle areas', lambda m: [('kCopies', 0, 0, count_word(m[1])),
                                                                   ('kSections', 0, 0, count_word(m[1]))])]},
     *[{'body': name, 'heading': 'Battle-area flag readers and setters', 'reader': 'table', 'values': [],
-       'row_of': 'function', 'uncounted': 'the text lists its copies in one table and states no number of them',
+       'row_of': 'function', 'uncounted': 'its copies are known one by one, without a total',
        **({'section_values': r'section (\d+): guest (' + HEX + r')', 'section_value_names': ['area record']}
           if name == 'RegisterOwnActorInAreaRecord' else {})}
       for name in ('IsSaveByte123AtLeast8', 'SetOwnBlueprintByte1D', 'GetThreeSlotsTaken', 'IgnoreArguments',
@@ -656,10 +656,10 @@ FAMILIES = [
     {'body': 'RestorePlayerStatFromItem', 'heading': 'Item recovery and status setters', 'reader': 'table',
      'values': ['Item k', 'Amount byte', 'Stat'], 'cells': {'Amount byte': 'plus_offset', 'Stat': 'player_stat'},
      'size_pattern': r'`RestorePlayerStatFromItem` \(guest size (\d+) bytes each\)',
-     'uncounted': 'the text lists its copies in a table and states no number of them'},
+     'uncounted': 'its copies are known one by one, without a total'},
     *[{'body': name, 'heading': heading, 'reader': 'copy_sentences', 'values': values,
        'size_pattern': r'`' + name + r'` \((?:\d+; )?guest size (\d+) bytes',
-       'uncounted': 'the text lists its copies in a sentence and states no number of them'}
+       'uncounted': 'its copies are known one by one, without a total'}
       for name, heading, values in (
           ('AddPlayerHpFixed', 'Item recovery and status setters', ['A']),
           ('ApplyPlayerStatusKind11', 'Item recovery and status setters', []),
@@ -692,7 +692,7 @@ FAMILIES = [
     # The fixed effects of two battle areas: each function's table after its caption.
     *[{'body': name, 'heading': 'Fixed effects of two battle areas', 'reader': 'table', 'values': values,
        'table_after': f'`{name}`' + after, 'cells': cells,
-       'uncounted': 'the text lists its copies in a table and states no number of them'}
+       'uncounted': 'its copies are known one by one, without a total'}
       for name, after, values, cells in (
           ('SpawnFixedEffectPair', ', two variants', ['Variant', 'Storage words'],
            {'Variant': 'variant_letter', 'Storage words': 'addresses_in'}),
@@ -994,8 +994,8 @@ BEHAVIOUR_FAMILIES = [
        **({'size_pattern': size, 'own_counts': [
            (r'each function is present in (\w+) room overlays',
             lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]} if size else
-          {'uncounted': 'its description lists one copy per room and states no count of its own; the root\'s '
-                        'counts the root and its handlers in four overlays'})}
+          {'uncounted': 'one copy in each room is known, without a count of its own; the root\'s counts the '
+                        'root and its handlers in four overlays'})}
       for name, heading, values, size in (
           ('sentinel_ai_pursue_start', 'Sentinel approach', [], None),
           ('sentinel_ai_pursue_step', 'Sentinel approach', [], None),
@@ -1140,13 +1140,14 @@ BEHAVIOUR_FAMILIES = [
     {'body': 'spell_caster_windup_wait', 'heading': 'Services of Room NPC behaviours 4', 'reader': 'shape_passages',
      'values': ['cast-pose timer'], 'line': r'^- `zizozorad_ai_cast_countdown`:.*$',
      'shapes': r'T = (\d+) in ([^.]*?)(?: and (?=T = )|\.)',
-     'uncounted': 'the only count, of the five rooms that carry it, takes in three whose copies no text places'},
+     'uncounted': 'the only count, of the five rooms that carry it, takes in three whose copies lie at addresses '
+                  'not known'},
     # The flying caster's cast test: a stand-in, since its room limits are doubles of the
     # room's data at addresses no text gives.
     {'body': 'zizozorad_ai_can_cast_stand_in', 'name': 'zizozorad_ai_can_cast', 'heading': CAN_CAST[0],
      'reader': 'room_line', 'line': CAN_CAST[1], 'values': [],
-     'stand_in': "the room's angle and elevation limits are doubles of its own data at addresses no text gives",
-     'uncounted': 'the text places the two copies in one sentence and states no count of them'},
+     'stand_in': "the room's angle and elevation limits are doubles of its own data at addresses not known",
+     'uncounted': 'its two copies are known one by one, without a total'},
     # The ground spell caster's watch, release and recovery: a row a function, a column a
     # room. The room's copy of the cast test that the watch and the release ask is placed by
     # no text: their bodies ask its stand-in (guest/stand_in.h), so their rows hold no value.
@@ -1313,7 +1314,7 @@ CREDITS_FAMILIES = [
      'own_counts': [(r'The two copies are the same routine', lambda m: [('kCopies', 0, 0, 2)])]},
     *[{'body': name, 'heading': 'Credits line layout and line-list player', 'reader': 'room_columns',
        'values': values, 'callees': callees, 'also': ['Credits records'],
-       'uncounted': 'the copies are told by a column per credits room, with no count'}
+       'uncounted': 'the copies are known a credits room each, without a count'}
       for name, values, callees in (
           ('credits_layout_line', ['credits pointer word', '23 message buffers', 'ring-index word'], []),
           ('PlayCreditsLineList', [], ['credits_layout_line']))],
@@ -2893,6 +2894,26 @@ def attach_callees_by_section(family, copies, placed, names=None):
     return attached
 
 
+# The families whose counts refer to other functions by the numbers of their descriptions,
+# and the words their data files give those functions instead: a data file says what the
+# rooms carry and never names a description. Reviewed like the families.
+STATEMENT_WORDS = {
+    'SpawnSparklesAtPartner': 'SendEffectRingToPartner and the partner choice popup',
+}
+DESCRIPTION_NUMBERS = re.compile(r'\bParts? \d+\.\d+(?:(?:,| and) \d+\.\d+)*')
+
+
+def in_own_words(statement, body):
+    """The statement as the data file of family `body` keeps it: the descriptions it names
+    by their numbers in the words of STATEMENT_WORDS, refused when it gives none."""
+    if not DESCRIPTION_NUMBERS.search(statement):
+        return statement
+    if body not in STATEMENT_WORDS:
+        raise Failure(f'{body}: the count "{statement}" names descriptions by their numbers: give their words in '
+                      f'STATEMENT_WORDS')
+    return DESCRIPTION_NUMBERS.sub(STATEMENT_WORDS[body], statement)
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -2935,7 +2956,7 @@ def family_file(family, copies, counts, size, others):
         '// (kind, first, last, count, statement); the build holds the rows to each of them.',
     ]
     for statement, reason in others:
-        lines += textwrap.wrap(f'Not checked: "{statement}": {reason}.', 84, initial_indent='// ',
+        lines += textwrap.wrap(f'Not checked: "{in_own_words(statement, family["body"])}": {reason}.', 84, initial_indent='// ',
                                subsequent_indent='// ')
     if 'stand_in' in family:
         lines += textwrap.wrap(f"Stand-ins: {family['stand_in']}.", 84, initial_indent='// ', subsequent_indent='// ')
@@ -2953,7 +2974,7 @@ def family_file(family, copies, counts, size, others):
     lines += ['#endif', '#ifdef COPY_COUNT']
     for (kind, first, last, count), statement in counts:
         first_text = f'0x{first:08X}' if kind == 'kAtAddress' else str(first)
-        lines.append(f'COPY_COUNT({kind}, {first_text}, {last}, {count}, "{statement}")')
+        lines.append(f'COPY_COUNT({kind}, {first_text}, {last}, {count}, "{in_own_words(statement, family["body"])}")')
     lines += ['#endif', '// clang-format on', '']
     return '\n'.join(lines)
 
@@ -3366,8 +3387,8 @@ def generate(texts, registered=frozenset(), gaps=None):
                 counts.remove((count, statement))
                 if any(other[0] == statement for other in others):
                     continue
-                others.append((statement, f"it counts the copies of {', '.join(missing)} too, whose section no "
-                                          "text gives"))
+                others.append((statement, f"it counts the copies of {', '.join(missing)} too, whose section is "
+                                          "not known"))
         for count, statement in counts:
             if counted(copies, count) != count[3]:
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "

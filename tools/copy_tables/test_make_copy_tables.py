@@ -355,6 +355,21 @@ class Generator(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertEqual([count for count, _ in gen.read_counts(text, gen.DEFAULT_RANGES)], expected)
 
+    def test_a_statement_names_what_the_rooms_carry_and_never_a_description_by_number(self):
+        saved = dict(gen.STATEMENT_WORDS)
+        try:
+            gen.STATEMENT_WORDS['Worded'] = 'the ring and the popup'
+            self.assertEqual(gen.in_own_words('16 rooms carry it, the rooms that also carry Parts 1.2 and 1.3.',
+                                              'Worded'),
+                             '16 rooms carry it, the rooms that also carry the ring and the popup.')
+            with self.assertRaisesRegex(gen.Failure, 'Unworded: the count .* names descriptions by their numbers'):
+                gen.in_own_words('the rooms of Parts 1.2, 1.3 and 1.4', 'Unworded')
+            self.assertEqual(gen.in_own_words('Part 0 of the effect and 12 copies', 'Unworded'),
+                             'Part 0 of the effect and 12 copies')
+        finally:
+            gen.STATEMENT_WORDS.clear()
+            gen.STATEMENT_WORDS.update(saved)
+
     def test_value_cells_in_words(self):
         self.assertEqual(gen.address_in_text('player floor collider, guest 0x8015A552', 'global'), 0x8015A552)
         self.assertEqual([gen.signed_width(w, 'width') for w in ('s8', 's16', '`s32`')], [1, 2, 4])

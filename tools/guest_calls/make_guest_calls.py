@@ -30,8 +30,11 @@ rebuilds nothing.
 Fails (exit 1, one line per fault) on two declarations of one address in one section,
 a pending row for a function that is declared, two rows with one call name, an address
 or section it cannot read, a guest source that calls untyped (guest::call) or
-names a literal guest address as a call target, and code outside the tests that names a
-pending row's call object (a call there would find no function). Data rows are checked
+names a literal guest address as a call target, code outside the tests that names a
+pending row's call object (a call there would find no function), and guest code outside
+the tests that reaches a declared function by its host name (a call, its host address, a
+bare name in a table or an argument list) instead of its call:: object, which would
+bypass the lookup and whatever a mod or a test registers at the function's address. Data rows are checked
 as the function rows are: two names for one address in one section, two rows with one
 name, an address outside its section's image where the game's table
 (guest/common/data/code_sections.inc) knows it (in kNoSection: outside guest memory, or
@@ -424,6 +427,122 @@ def scan_calls(root, paths, errors, rows=()):
                 errors.append(f'{rel}:{text.count(chr(10), 0, m.start()) + 1}: {message}')
 
 
+# A guest function's definition or prototype: its name, then the guest memory base as the
+# first parameter's type. A call passes the base itself (rdram, rdram_, script.rdram()).
+DEFINITION_TAIL = re.compile(r'\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\b')
+# A host name used as a value, not called: its address, or an element of a table.
+VALUE_BEFORE = re.compile(r'(?:[{,(=?:]|\breturn)\s*$')
+VALUE_AFTER = re.compile(r'\s*(?:[,});]|:(?!:))')
+# A macro of the code's own (an upper-case name): its arguments may name the functions it
+# defines or binds, which is no use of them.
+MACRO_ARGUMENTS = re.compile(r'\b[A-Z][A-Z0-9_]*\s*\(')
+KNOWN_NAMESPACE = 'game'
+
+
+def without_guest_macros(text):
+    """Blanks the declarations' macros (GUEST_FUNCTION(...) and the others), whose
+    arguments name functions without using them."""
+    out, last = [], 0
+    for m in re.finditer(r'\bGUEST_[A-Z_]+\s*\(', text):
+        if m.start() < last:
+            continue
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {'(': 1, ')': -1}.get(text[i], 0)
+            i += 1
+        out.append(text[last:m.start()])
+        out.append(re.sub(r'[^\n]', ' ', text[m.start():i]))
+        last = i
+    out.append(text[last:])
+    return ''.join(out)
+
+
+def direct_uses(text, hosts, own=()):
+    """The places where guest code reaches a declared guest function by its host name (a
+    call, its address, or a bare name in a table or argument list) instead of its call::
+    object: (offset of the name, offset after it, the name, 'call' or 'value').
+
+    `text` has its comments and strings blanked; `hosts` maps each host name of namespace
+    game to its row. A name qualified by another namespace, or reached from outside
+    namespace game (where plain lookup does not find it), is another function; a
+    definition or prototype (its first parameter the guest memory base's type) is no use;
+    nor is a name that the text declares as a variable of its own, nor, unqualified, one
+    of the names in `own`: the functions the text defines itself under a guest function's
+    name (a helper of its own, another overload)."""
+    if not hosts:
+        return []
+    namespace_at = namespaces_at(text)
+    uses_game = re.search(r'\busing\s+namespace\s+(?:::)?game\s*;', text) is not None
+    names = re.compile(r'(?<![\w.])(' + '|'.join(sorted(map(re.escape, hosts), key=len, reverse=True)) + r')\b')
+    in_macro = []  # the spans of upper-case macros' arguments
+    for m in MACRO_ARGUMENTS.finditer(text):
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {'(': 1, ')': -1}.get(text[i], 0)
+            i += 1
+        in_macro.append((m.end(), i))
+    own_variables = set()
+    for m in re.finditer(r'\b(\w+)\s*(?:=(?!=)|\{)', text):
+        if m.group(1) in hosts:
+            own_variables.add(m.group(1))
+    found = []
+    for m in names.finditer(text):
+        name, start, end = m.group(1), m.start(1), m.end(1)
+        before = text[:start]
+        if before.endswith(('->', '.')):
+            continue
+        qualifier = re.search(r'((?:::)?(?:\w+::)*)$', before).group(1)
+        if qualifier and qualifier.strip(':') != KNOWN_NAMESPACE:
+            continue
+        if not qualifier and name in own:
+            continue
+        if not qualifier:
+            named = [part for part in namespace_at(start) if part and part != '(anonymous)']
+            if not (named and named[0].split('::')[0] == KNOWN_NAMESPACE) and not uses_game:
+                continue
+        head = start - len(qualifier)
+        rest = text[end:]
+        if re.match(r'\s*\(', rest):
+            if DEFINITION_TAIL.match(rest[rest.index('(') + 1:]):
+                continue
+            if re.search(r'\bdecltype\s*\(\s*&?\s*$', text[:head]):
+                continue
+            found.append((head, end, name, 'call'))
+        elif text[:head].endswith('&'):
+            if re.search(r'\bdecltype\s*\(\s*&$', text[:head]) or re.search(r'&&$', text[:head]):
+                continue
+            found.append((head - 1, end, name, 'value'))
+        elif (name not in own_variables and VALUE_BEFORE.search(text[:head]) and VALUE_AFTER.match(rest) and
+              not any(a <= head < b for a, b in in_macro)):
+            found.append((head, end, name, 'value'))
+    return found
+
+
+def scan_direct_uses(root, paths, rows, errors):
+    """Refuses, in guest code outside the tests, a guest function reached by its host name:
+    every call goes through the lookup at the callee's address (its call:: object), so that
+    a replacement or a hook registered there sees it."""
+    hosts = {r.name: r for r in rows if r.prototype_header and r.namespace == KNOWN_NAMESPACE and
+             r.kind != 'GUEST_PENDING'}
+    for path in paths:
+        rel = os.path.relpath(path, root)
+        parts = rel.split(os.sep)
+        if parts[0] != GUEST_FOLDER or {'tests', 'testing'} & set(parts):
+            continue
+        text = strip_comments_and_strings(read(path))
+        text = '\n'.join('' if line.lstrip().startswith('#include') else line for line in text.split('\n'))
+        text = without_guest_macros(text)
+        own = {name for name in re.findall(r'\b(\w+)\s*\(' + DEFINITION_TAIL.pattern, text) if name in hosts and
+               hosts[name].path != rel and not rel.endswith(os.sep + hosts[name].prototype_header)}
+        for start, _, name, kind in direct_uses(text, hosts, own):
+            row = hosts[name]
+            line = text.count('\n', 0, start) + 1
+            what = 'calls' if kind == 'call' else 'takes the host function of'
+            errors.append(f'{rel}:{line}: {what} the guest function {name} by its host name, which bypasses the '
+                          f'lookup: use call::{row.call_name} (call::{row.call_name}.address for a table, with '
+                          f'guest::call_pointer)')
+
+
 def scan_constants(root, paths, rows, data_rows, errors):
     """Refuses a constant whose value is a declared data address: the data row names it. An
     address that is also a function's (a buffer over an overlay's code) is left to the
@@ -537,6 +656,7 @@ def main():
     for folder in args.scan:
         scanned += sources_below(os.path.join(root, folder), skip_tests=False)
     scan_calls(root, scanned, errors, rows)
+    scan_direct_uses(root, scanned, rows, errors)
     scan_constants(root, scanned, rows, data_rows, errors)
     if errors:
         for e in errors:

@@ -334,5 +334,64 @@ class Faults(TreeTest):
                 self.assertFalse(os.path.exists(os.path.join(out, 'calls', 'alpha.h')), 'nothing is written')
 
 
+class HostNames(TreeTest):
+    """Guest code reaches a declared guest function only through its call:: object."""
+
+    def run_with(self, files):
+        tree = self.alpha(more=files)
+        result, _ = tree.run()
+        return result
+
+    def test_each_use_by_the_host_name_fails_with_its_location(self):
+        cases = [
+            ('a call within the library', 'namespace game {\nvoid f(guest::Rdram rdram) {\n  alpha_run(rdram, 1.0f);\n}\n}\n',
+             'caller.cpp:3: calls the guest function alpha_run by its host name, which bypasses the lookup: use '
+             'call::alpha_run'),
+            ('a qualified call', 'void f(guest::Rdram rdram) { ::game::alpha_run(rdram, 1.0f); }\n',
+             'caller.cpp:1: calls the guest function alpha_run'),
+            ('a call from a nested namespace', 'namespace game::inner {\nint32_t f(guest::Rdram rdram) {\n'
+             '  return 2 * alpha_run(rdram, 1.0f);\n}\n}\n', 'caller.cpp:3: calls the guest function alpha_run'),
+            ('a call of a script native', 'namespace game {\nvoid f(guest::Rdram rdram, ScriptInstance s) {\n'
+             '  AlphaNative(rdram, s, true);\n}\n}\n', 'caller.cpp:3: calls the guest function AlphaNative'),
+            ('its host address', 'namespace game {\nauto* const p = &alpha_run;\n}\n',
+             'caller.cpp:2: takes the host function of the guest function alpha_run'),
+            ('a table of host functions', 'namespace game {\nusing F = int32_t (*)(guest::Rdram, float);\n'
+             'constexpr F kTable[] = {\n    alpha_run,\n};\n}\n',
+             'caller.cpp:4: takes the host function of the guest function alpha_run'),
+            ('a host function handed on', 'namespace game {\nvoid f(guest::Rdram rdram) { each(rdram, alpha_run); }\n}\n',
+             'caller.cpp:2: takes the host function of the guest function alpha_run'),
+        ]
+        for title, text, message in cases:
+            with self.subTest(title):
+                result = self.run_with({'guest/alpha/src/section_0/caller.cpp': text})
+                self.assertEqual(result.returncode, 1, title)
+                self.assertIn(message, result.stderr)
+
+    def test_other_names_and_the_tests_pass(self):
+        caller = """namespace game {
+namespace {
+// A helper of the file's own under a guest function's name: its calls are its own.
+float alpha_run(guest::Rdram, int32_t a, int32_t b) { return static_cast<float>(a + b); }
+}  // namespace
+struct Walker {
+  int32_t alpha_run(int32_t x) const { return x; }
+};
+using Signature = decltype(&::game::AlphaNative);
+#define BIND(function) {#function}
+const char* const kBound[] = {BIND(AlphaNative)};
+int32_t f(guest::Rdram rdram, Walker w) {
+  const int32_t AlphaNative = 3;  // a variable of that name
+  return call::alpha_run(rdram, 1.0f) + w.alpha_run(2) + other::AlphaNative(rdram) + AlphaNative +
+         static_cast<int32_t>(alpha_run(rdram, 1, 2)) + static_cast<int32_t>(call::alpha_run.address);
+}
+}  // namespace game
+void outside(guest::Rdram rdram) { alpha_run(rdram, 1.0f); }  // not the game's: another namespace's
+"""
+        result = self.run_with({'guest/alpha/src/section_0/caller.cpp': caller,
+                                'guest/alpha/tests/caller_test.cpp':
+                                'namespace game {\nTEST(A, B) { EXPECT_EQ(alpha_run(rdram, 2.0f), 2); }\n}\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
 if __name__ == '__main__':
     unittest.main()

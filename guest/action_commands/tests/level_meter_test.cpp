@@ -1,6 +1,6 @@
 // The commands that report a level, over frames of button words: whirlwind's draining
 // meter and its level icon, stop_leech's meter that ends the command when full, both
-// against small models of the meter and the level written from the text; the assist's
+// against small models of the meter and the level written apart from the code; the assist's
 // gain and the commands with action commands off.
 
 #include <algorithm>
@@ -34,7 +34,7 @@ addr_t icon_of(int variant, int level) {
   return (variant == 0 ? 0x80AA0000u : 0x80BB0000u) + static_cast<addr_t>(level);
 }
 
-// whirlwind's input frame as the text tells it, on a meter of full scale `full`.
+// whirlwind's input frame, modelled apart from the code, on a meter of full scale `full`.
 struct WhirlwindModel {
   int variant, entry, full;
   bool assist = false;
@@ -212,7 +212,7 @@ TEST_F(LevelMeterTest, StopLeechReportsThePercentAndEndsWhenFull) {
   }
 }
 
-// unused_flee's input frame as the text tells it.
+// unused_flee's input frame, modelled apart from the code.
 struct UnusedFleeModel {
   int fill, entry;
   int pause = 0, count = 0;

@@ -36,7 +36,7 @@ const MashKind& kind_of(Mash m) {
 constexpr int32_t kDrains[6] = {30, 40, 50, 60, 70, 80};  // by fifth of a 100-point meter
 constexpr int32_t kGood = 60, kFull = 100;
 
-// The fill after one input frame of an A-mashed command, as the text tells it.
+// The fill after one input frame of an A-mashed command, modelled apart from the code.
 struct MashModel {
   Mash kind;
   int variant, entry;

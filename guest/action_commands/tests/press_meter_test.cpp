@@ -21,7 +21,7 @@ void stand_in_roll(uint8_t* rdram, recomp_context* ctx) {
   ctx->r2 = static_cast<uint64_t>(next_roll);
 }
 
-// The meter of an A-mashed command, as the text tells it.
+// The meter of an A-mashed command, modelled apart from the code.
 struct MeterModel {
   int strength, gain;
   int fill = 0;

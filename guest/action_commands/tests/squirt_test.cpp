@@ -19,7 +19,7 @@ constexpr int32_t kHoldTable[6] = {300, 250, 200, 150, 100, 50};
 constexpr int32_t kGood = 60;
 constexpr uint32_t A = kCommandButtonA;
 
-// One input frame, as the text tells it.
+// One input frame, modelled apart from the code.
 struct SquirtModel {
   int T;
   int fill = 0;

@@ -70,7 +70,7 @@ constexpr uint32_t L = kCommandStickLeft, R = kCommandStickRight;
 // The overlay's data as the test wrote it, read by the model as the command reads it.
 using Words = std::map<addr_t, int32_t>;
 
-// One input frame of a stick command, as the text tells it.
+// One input frame of a stick command, modelled apart from the code.
 struct StickModel {
   Stick kind;
   int s, T;

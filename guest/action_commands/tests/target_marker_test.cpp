@@ -33,7 +33,7 @@ void target_roll(uint8_t* rdram, recomp_context* ctx) {
   ctx->r2 = static_cast<uint64_t>(r);
 }
 
-// flee as the text tells it, from the first update after init.
+// flee, modelled apart from the code, from the first update after init.
 struct FleeModel {
   int fill, marker, step, prepare = 0, duration = 0, entry = 0;
   bool mode_on = true;
@@ -98,7 +98,7 @@ struct FleeModel {
   }
 };
 
-// break_free's input phase as the text tells it: the presses of input frames 1..f count.
+// break_free's input phase, modelled apart from the code: the presses of input frames 1..f count.
 struct BreakFreeModel {
   int top, marker, entry;
   int dir = 0, fill = 0;

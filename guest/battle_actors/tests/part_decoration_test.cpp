@@ -8,6 +8,7 @@
 
 #include "battle_actors/part_appearance.h"
 #include "battle_actors/part_decoration.h"
+#include "guest/testing/watched_function.h"
 #include "part_fixture.h"
 
 namespace game {
@@ -143,8 +144,8 @@ TEST_F(PartDecorationTest, KeptEffectsArePlacedAndEnded) {
     bool placed_at_once;
     bool ends_by_request;
   } cases[] = {
-      {4, 0x3B, 0x4, true, false},  {5, 0x65, 0x38, false, true}, {6, 0x65, 0x38, false, true},
-      {7, 0x67, 0x4, false, true},  {10, 0x3B, 0x4, true, false}, {11, 0x6B, 0x4, true, true},
+      {4, 0x3B, 0x4, true, false}, {5, 0x65, 0x38, false, true}, {6, 0x65, 0x38, false, true},
+      {7, 0x67, 0x4, false, true}, {10, 0x3B, 0x4, true, false}, {11, 0x6B, 0x4, true, true},
   };
   for (const auto& c : cases) {
     PartWorld::spawns.clear();
@@ -200,6 +201,26 @@ TEST_F(PartDecorationTest, PartsWithoutARenderRecordAndUnknownKindsAreLeftAlone)
   EXPECT_EQ(PartWorld::spawns.size(), 1u);
   call::_remove_part_decoration(rdram, part(), 1);
   EXPECT_EQ(render().decoration_kind(1), 0) << "removal empties any kind";
+}
+
+// The attach and detach reach the add and the remove, and those each kind's own, through
+// the lookup at their addresses, where a mod's replacement would sit.
+TEST_F(PartDecorationTest, TheServicesAndEachKindsFunctionsAreReachedThroughTheLookup) {
+  using guest::testing::watch, guest::testing::watched_calls;
+  watch<&_add_part_decoration>(call::_add_part_decoration.address);
+  watch<&_remove_part_decoration>(call::_remove_part_decoration.address);
+  watch<&_add_part_decoration_5>(call::_add_part_decoration_5.address);
+  watch<&_remove_part_decoration_0>(call::_remove_part_decoration_0.address);
+  watch<&_remove_part_decoration_5>(call::_remove_part_decoration_5.address);
+  call::attach_part_decoration(rdram, part(), 1, 5);
+  EXPECT_EQ(watched_calls<&_remove_part_decoration>(), 1) << "the slot's earlier kind is removed first";
+  EXPECT_EQ(watched_calls<&_remove_part_decoration_0>(), 1);
+  EXPECT_EQ(watched_calls<&_add_part_decoration>(), 1);
+  EXPECT_EQ(watched_calls<&_add_part_decoration_5>(), 1);
+  call::detach_part_decoration(rdram, part(), 1);
+  EXPECT_EQ(watched_calls<&_remove_part_decoration>(), 2);
+  EXPECT_EQ(watched_calls<&_remove_part_decoration_5>(), 1);
+  EXPECT_EQ(render().decoration_kind(1), 0);
 }
 
 // A slot whose effect was never spawned has nothing to end.

@@ -103,11 +103,15 @@ TEST_F(ActorDeletionTest, AnEnemyGivesBackEveryBlockItsCreationTookAndItsSlot) {
   const BattleActor enemy = spawn_enemy(1);  // slots 0 and 1 are taken
   ASSERT_TRUE(enemy);
   ASSERT_EQ(battle().enemy_actors(2), enemy.address());
+  // The actor, three parts, two movement records, one render record and its init script.
+  const std::vector<addr_t> taken = heap_log.allocated;
+  ASSERT_EQ(taken.size(), 8u);
   // Its init script runs as its turn script; an idle script that has only an id is not
   // stopped.
   const int32_t script_id = enemy.script_id(1);
   const ScriptInstance turn = find_script_by_id(rdram, script_id);
   ASSERT_TRUE(turn);
+  EXPECT_EQ(taken.back(), turn.address());
   enemy.script(1) = turn.address();
   const ScriptInstance idle = call::launch_script(rdram, idle_script(), 10, 0);
   enemy.script_id(0) = idle.scriptId();
@@ -116,8 +120,6 @@ TEST_F(ActorDeletionTest, AnEnemyGivesBackEveryBlockItsCreationTookAndItsSlot) {
   const addr_t effect_data = guest::load<uint32_t>(rdram, effect + 0xC);
   guest::store<uint32_t>(rdram, effect_data + 0x24, enemy.address());
   guest::store<uint32_t>(rdram, effect_data + 0x20, 0x1234);
-  const std::vector<addr_t> taken = heap_log.allocated;
-  ASSERT_EQ(taken.size(), 7u);  // the actor, three parts, two movement records and one render record
 
   const ActorPartRecord p1 = enemy.first_part(), p2 = p1.next_part();
   p1.flags() = p1.flags() & ~ActorPartRecord::kNoShadow;  // the first part keeps a shadow
@@ -166,10 +168,12 @@ TEST_F(ActorDeletionTest, PartsKeepTheBlocksTheirFlagsSayTheyDoNotOwnAndPartless
   const addr_t motion = p1.motion().address(), render = p1.render().address();
   p1.flags() = p1.flags() | ActorPartRecord::kNoMotion | ActorPartRecord::kNoRender | ActorPartRecord::kNoShadow;
   const std::vector<addr_t> taken = heap_log.allocated;
+  // Its init script's record is its script's, which runs on: no turn script names it.
+  const addr_t init_script = find_script_by_id(rdram, enemy.script_id(1)).address();
   call::btl_delete_actor(rdram, enemy.address());
   std::vector<addr_t> kept = taken;
   std::erase_if(kept, [&](addr_t a) { return std::count(heap_log.freed.begin(), heap_log.freed.end(), a) != 0; });
-  EXPECT_EQ(sorted(kept), sorted({motion, render}));
+  EXPECT_EQ(sorted(kept), sorted({motion, render, init_script}));
   EXPECT_EQ(battle().enemy_actors(0), 0u);
 
   // An actor without parts, in no slot (as the partner is).

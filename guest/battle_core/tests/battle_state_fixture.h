@@ -33,6 +33,7 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
+#include "effects_maps/asset_archive.h"
 #include "game_data/battle_launch.h"
 #include "game_data/battle_popups.h"
 #include "game_data/battle_record.h"
@@ -55,6 +56,10 @@ struct StateWorld {
   std::vector<std::pair<int32_t, int32_t>> draws;  // (n, value) of every draw, in order
   uint32_t shape_size = 0x4000;                    // the unpacked size of the stage's shape
   uint32_t model_tree_root = 0x80211000;           // what the unpacked shape names
+  // The stage's shape, which the stand-ins answer for; once a test names it, the other
+  // assets (the stage's collision) come from the test cartridge's archive through the
+  // game's reads. While 0, the stand-ins answer for every asset.
+  addr_t shape_name = 0;
 };
 inline StateWorld& world() {
   static StateWorld state;
@@ -100,8 +105,14 @@ inline void stand_in_enemies_defeated(uint8_t* rdram, recomp_context* ctx) {
   if (world().enemies_defeated)
     call::btl_enter_state(rdram, 26);
 }
+// The stage's shape, which the test cartridge does not hold, comes from the stand-ins;
+// every other asset (the stage's collision) is read and unpacked by the game's code.
 inline void stand_in_read_asset(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, call::read_asset_from_archive.address);
+  if (world().shape_name != 0 && static_cast<addr_t>(ctx->r4) != world().shape_name) {
+    guest::entry<&read_asset_from_archive>(rdram, ctx);
+    return;
+  }
   guest::store<uint32_t>(rdram, static_cast<addr_t>(ctx->r5), world().shape_size);
   ctx->r2 = recomp::sign_extend32(kPackedShape);
 }
@@ -110,9 +121,21 @@ inline void stand_in_locate_asset(uint8_t* rdram, recomp_context* ctx) {
   guest::store<uint32_t>(rdram, static_cast<addr_t>(ctx->r5), kModelTreeSize);
   ctx->r2 = static_cast<int32_t>(kModelTreeRom);
 }
+// The cartridge reads are recorded; those of the asset archive are served once a test
+// lays its archive out on the test cartridge.
+template <const auto& Read, auto Real>
+void stand_in_rom_transfer(uint8_t* rdram, recomp_context* ctx) {
+  record(rdram, ctx, Read.address);
+  if (world().shape_name != 0 && static_cast<uint32_t>(ctx->r4) >= kAssetArchiveRom)
+    guest::entry<Real>(rdram, ctx);
+}
 // The unpacked shape names its model tree's root first.
 inline void stand_in_decode(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, call::decode_lz_asset.address);
+  if (world().shape_name != 0 && static_cast<addr_t>(ctx->r4) != kPackedShape) {
+    guest::entry<&decode_lz_asset>(rdram, ctx);
+    return;
+  }
   guest::store<uint32_t>(rdram, static_cast<addr_t>(ctx->r5), world().model_tree_root);
 }
 inline void stand_in_partner_buff(uint8_t* rdram, recomp_context* ctx) {
@@ -191,6 +214,8 @@ class BattleStatesTest : public BattleActorTest {
     stand_in(call::btl_finish_if_player_down.address, stand_in_player_defeated);
     stand_in(call::btl_finish_if_enemies_gone.address, stand_in_enemies_defeated);
     stand_in(call::read_asset_from_archive.address, stand_in_read_asset);
+    stand_in(call::load_rom_range.address, stand_in_rom_transfer<call::load_rom_range, &load_rom_range>);
+    stand_in(call::rom_read.address, stand_in_rom_transfer<call::rom_read, &rom_read>);
     stand_in(call::locate_asset_in_archive.address, stand_in_locate_asset);
     stand_in(call::decode_lz_asset.address, stand_in_decode);
     stand_in(effects::spawn_partner_buff.address, stand_in_partner_buff);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ class NormalStartTest : public BattleStatesTest {
     stage = BattleStage(rdram, alloc(BattleStage::kSize));
     stage.model_tree_name() = name("stg_tex");
     stage.shape_name() = name("stg_shape");
+    world().shape_name = stage.shape_name();
     stage.collision_name() = name("stg_hit");
     // The stage's collision asset, in the cartridge's archive: the game's collision load
     // builds its two colliders.
@@ -196,17 +198,21 @@ TEST_F(NormalStartTest, TheFirstFrameLoadsTheStageResetsTheRecordAndStartsTheOpe
           out.push_back(c.address);
     return out;
   };
-  EXPECT_EQ(
-      names({call::screen_overlay_set_back.address, call::read_asset_from_archive.address,
-             call::decode_lz_asset.address, call::general_heap_free.address, call::locate_asset_in_archive.address,
-             call::model_tree_init_transforms.address, call::background_load.address,
-             call::background_set_image.address, call::is_ability_active.address, effects::spawn_partner_buff.address,
-             call::status_bar_show_now.address}),
-      (std::vector<addr_t>{
-          call::screen_overlay_set_back.address, call::read_asset_from_archive.address, call::decode_lz_asset.address,
-          call::general_heap_free.address, call::locate_asset_in_archive.address,
-          call::model_tree_init_transforms.address, call::background_load.address, call::background_set_image.address,
-          call::is_ability_active.address, effects::spawn_partner_buff.address, call::status_bar_show_now.address}));
+  EXPECT_EQ(names({call::screen_overlay_set_back.address, call::read_asset_from_archive.address,
+                   call::decode_lz_asset.address, call::general_heap_free.address,
+                   call::locate_asset_in_archive.address, call::model_tree_init_transforms.address,
+                   call::background_load.address, call::background_set_image.address, call::is_ability_active.address,
+                   effects::spawn_partner_buff.address, call::status_bar_show_now.address}),
+            (std::vector<addr_t>{call::screen_overlay_set_back.address, call::read_asset_from_archive.address,
+                                 call::decode_lz_asset.address, call::general_heap_free.address,
+                                 call::locate_asset_in_archive.address, call::model_tree_init_transforms.address,
+                                 // The collision asset: read (its table of contents freed), unpacked
+                                 // (its packed copy freed), built and freed.
+                                 call::read_asset_from_archive.address, call::general_heap_free.address,
+                                 call::decode_lz_asset.address, call::general_heap_free.address,
+                                 call::general_heap_free.address, call::background_load.address,
+                                 call::background_set_image.address, call::is_ability_active.address,
+                                 effects::spawn_partner_buff.address, call::status_bar_show_now.address}));
   EXPECT_EQ(calls_to(call::screen_overlay_set_back.address)[0].arg(0), 255);
   EXPECT_EQ(calls_to(call::screen_overlay_set_back.address)[0].farg(1), -1.0f);
   EXPECT_EQ(calls_to(call::read_asset_from_archive.address)[0].word[0], stage.shape_name().get());
@@ -507,7 +513,10 @@ TEST_F(NormalStartTest, ABattleRunsFromItsStartToThePlayersMenuAndThroughTheEnem
   }
   EXPECT_EQ(states, (std::vector<int32_t>{1, 5, 7, 10, 12, 13}));
   EXPECT_EQ(calls_to(call::btl_state_update_player_menu.address).size(), 0u) << "the menu runs from the next frame";
-  EXPECT_EQ(calls_to(call::load_rom_range.address).size(), 1u);
+  const auto outside_the_archive = [](const std::vector<Recorded>& loads) {
+    return std::count_if(loads.begin(), loads.end(), [](const Recorded& c) { return c.word[0] < kAssetArchiveRom; });
+  };
+  EXPECT_EQ(outside_the_archive(calls_to(call::load_rom_range.address)), 1);
   EXPECT_EQ(battle().turn_count(), 2);
 
   // The enemies act in their order and the turn ends.

@@ -159,7 +159,7 @@ class PlayerAttackTest : public AttackTest {
   }
 };
 
-// The cases the routine's text singles out, then the bonuses one by one.
+// The cases the routine singles out, then the bonuses one by one.
 const PlayerHitCase kPlayerHits[] = {
     {.power = 150},
     {.power = 5, .defence = 3},

@@ -2,7 +2,10 @@
 
 #include <random>
 
+#include "audio_engine/sfx_player.h"
+#include "calls/audio_engine.h"
 #include "calls/battle_damage.h"
+#include "guest/testing/watched_function.h"
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
@@ -136,7 +139,8 @@ TEST_F(WalkTest, FootstepsFallByIntervalAndAlternate) {
 }
 
 // A sound set with only its first sound plays it once when the walk starts, and no
-// footsteps; a pair with only a second sound plays nothing.
+// footsteps, and the walk's end cancels it (through the lookup at the cancel's address,
+// where a mod's replacement would sit); a pair with only a second sound plays nothing.
 TEST_F(WalkTest, OneWalkingSound) {
   struct Case {
     uint32_t a, b;
@@ -148,12 +152,15 @@ TEST_F(WalkTest, OneWalkingSound) {
     actor.position().set(0, 0, 0);
     actor.motion().goal().set(0, 0, 50);
     recorded().clear();
-    run_until_done(call_script(call::WalkActorToGoal.address, {kActorId, 5, 0}), [&] { return point(actor.position()); });
+    guest::testing::watch<&snd_cancel_effect>(call::snd_cancel_effect.address);
+    run_until_done(call_script(call::WalkActorToGoal.address, {kActorId, 5, 0}),
+                   [&] { return point(actor.position()); });
     const auto played = calls_to(call::sound_play_positional.address);
     ASSERT_EQ(played.size(), c.sounds);
     if (c.sounds == 1) {
       EXPECT_EQ(static_cast<uint32_t>(played[0].arg(0)), kStepA);
     }
+    EXPECT_EQ(guest::testing::watched_calls<&snd_cancel_effect>(), static_cast<int>(c.sounds));
   }
 }
 
@@ -177,9 +184,10 @@ TEST_F(WalkTest, PresetSpeedWalks) {
     actor.motion().goal().set(c.distance, 5, 0);
     actor.motion().pace() = c.preset;
     moved.motion().pace() = c.preset;
-    const ScriptInstance script =
-        c.on_part ? call_script(call::WalkPartToGoal.address, {kActorId, kPartIndex, static_cast<int32_t>(c.distance), 5, 0, 0})
-                  : call_script(call::WalkActorToGoal.address, {kActorId, 0, 1});
+    const ScriptInstance script = c.on_part
+                                      ? call_script(call::WalkPartToGoal.address,
+                                                    {kActorId, kPartIndex, static_cast<int32_t>(c.distance), 5, 0, 0})
+                                      : call_script(call::WalkActorToGoal.address, {kActorId, 0, 1});
     const Vec3f where = c.on_part ? moved.own_position() : actor.position();
     const Run got = run_until_done(script, [&] { return point(where); });
     EXPECT_EQ(got.frames_until_next, c.frames + 1);

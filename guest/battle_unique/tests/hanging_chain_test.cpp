@@ -1,7 +1,7 @@
 // The hanging chain of battle areas 189 and 190, with each area's section resident, the
 // actor and its parts 3 to 10 in the battle record and the game's own distance, angle and
-// polar helpers: the set-up's segments, one step of the first segment in each case the
-// text tells (worked by hand with the anchor straight above it, so the angle is 0), the
+// polar helpers: the set-up's segments, one step of the first segment in each of its
+// cases (worked by hand with the anchor straight above it, so the angle is 0), the
 // parts placed on the segments at their size, the falling sound, the depth argument of
 // area 190, and area 189's update gone once area 190 takes the range.
 

@@ -1,6 +1,6 @@
 // Battle area mac's partner choices and formation priority, with its section resident:
 // the choices against a scripted random draw whose shuffle is worked out by hand, and
-// the formation's priority word against the text's sums.
+// the formation's priority word against sums worked out by hand.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Battle area s182's vertex colour builders, with its section resident: each recolours
 // the current buffer of its slot's vertex copy (the resident vertex-copy service, the
-// sines from a stand-in that records the angles), compared with the waves worked from the
-// text's rules, calls the buffer's list, flips the copy and advances its phase.
+// sines from a stand-in that records the angles), compared with the waves worked out
+// apart from the code, calls the buffer's list, flips the copy and advances its phase.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ struct Bases {
 };
 uint8_t to_byte(double v) { return static_cast<uint8_t>(static_cast<int64_t>(std::trunc(v))); }
 
-// The text's recolouring of one buffer of `count` vertices.
+// The recolouring of one buffer of `count` vertices, worked out apart from the code.
 Buffer recoloured(Buffer b, uint32_t count, uint32_t ph, const Bases* bases, std::vector<uint16_t>& asked) {
   for (uint32_t i = 0; i < count; ++i) {
     const auto a1 = static_cast<uint16_t>((((i % 3) + 1) * ph + i) & 0xFFFF);

@@ -1,7 +1,7 @@
 // Battle area s203's ribbons and script functions, with its section resident: the
 // script functions against worked values, the music cue counted call by call, the
 // drawing's commands and in-line vertices decoded from the frame's display list (worked
-// by hand from the text's rules), the set-up from the scripts' points and angles through
+// out by hand from the drawing's rules), the set-up from the scripts' points and angles through
 // the area's own curve sampler, and the render hook the installer registers.
 
 #include <gtest/gtest.h>

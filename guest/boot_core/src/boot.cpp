@@ -53,12 +53,12 @@ void debug_port_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x80025C60, debug_port_init)
 
 void debug_printf(guest::Rdram rdram, guest::addr_t format, guest::VarArgs arguments) {
-  format_to_output(rdram, call::debug_port_write.address, 0, format, arguments.address);
+  call::format_to_output(rdram, call::debug_port_write.address, 0, format, arguments.address);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025CC0, debug_printf)
 
 void debug_printf_alt(guest::Rdram rdram, guest::addr_t format, guest::VarArgs arguments) {
-  format_to_output(rdram, call::debug_port_write.address, 0, format, arguments.address);
+  call::format_to_output(rdram, call::debug_port_write.address, 0, format, arguments.address);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025CFC, debug_printf_alt)
 
@@ -108,10 +108,10 @@ GUEST_FUNCTION(guest::kSection13, 0x802B2000, enter_audio_init)
 void enter_game_init(guest::Rdram rdram) { call::game_init(rdram); }
 GUEST_FUNCTION(guest::kSection13, 0x802B203C, enter_game_init)
 
-guest::addr_t enter_general_heap_init(guest::Rdram rdram) { return general_heap_init(rdram); }
+guest::addr_t enter_general_heap_init(guest::Rdram rdram) { return call::general_heap_init(rdram); }
 GUEST_FUNCTION(guest::kSection13, 0x802B2078, enter_general_heap_init)
 
-int32_t enter_battle_heap_init(guest::Rdram rdram) { return battle_heap_init(rdram); }
+int32_t enter_battle_heap_init(guest::Rdram rdram) { return call::battle_heap_init(rdram); }
 GUEST_FUNCTION(guest::kSection13, 0x802B20B4, enter_battle_heap_init)
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "camera_geometry.h"
 #include "recomp/main_section.h"
 
@@ -14,9 +15,9 @@ namespace camera_geometry {
 
 Offset eye_offset(guest::Rdram rdram, float pitch, float yaw, float distance) {
   const float p = degrees_to_radians(pitch), y = degrees_to_radians(yaw);
-  const float up = distance * sine_radians(rdram, p);
-  const float along = distance * cosine_radians(rdram, p);
-  return {-along * sine_radians(rdram, y), up, along * cosine_radians(rdram, y)};
+  const float up = distance * call::sine_radians(rdram, p);
+  const float along = distance * call::cosine_radians(rdram, p);
+  return {-along * call::sine_radians(rdram, y), up, along * call::cosine_radians(rdram, y)};
 }
 
 void place_eye(guest::Rdram rdram, CameraRecord c, float pitch, float yaw, float distance) {
@@ -27,11 +28,11 @@ void place_eye(guest::Rdram rdram, CameraRecord c, float pitch, float yaw, float
 
 void derive_orientation(guest::Rdram rdram, CameraRecord c) {
   const Vec3f eye = c.eye(), at = c.look_at();
-  c.yaw() = angle_to_point(rdram, eye.x(), eye.z(), at.x(), at.z());
+  c.yaw() = call::angle_to_point(rdram, eye.x(), eye.z(), at.x(), at.z());
   const float dx = at.x() - eye.x(), dz = at.z() - eye.z(), dy = at.y() - eye.y();
-  c.negated_yaw() = -angle_to_point(rdram, 0.0f, 0.0f, dx, dz);
+  c.negated_yaw() = -call::angle_to_point(rdram, 0.0f, 0.0f, dx, dz);
   const float h = std::sqrt(dx * dx + dz * dz);
-  c.pitch() = angle_to_point(rdram, 0.0f, 0.0f, dy, -h);
+  c.pitch() = call::angle_to_point(rdram, 0.0f, 0.0f, dy, -h);
 }
 
 }  // namespace camera_geometry
@@ -84,8 +85,8 @@ float setting_times_scale(guest::Rdram rdram, CameraRecord c, int32_t setting) {
 // radius it keeps the last valid aim.
 float aim_yaw(guest::Rdram rdram, CameraRecord c) {
   const Vec3f f = c.follow(), q = c.focus();
-  float a = angle_to_point(rdram, f.x(), f.z(), q.x(), q.z());
-  const float d = planar_distance(rdram, f.x(), f.z(), q.x(), q.z());
+  float a = call::angle_to_point(rdram, f.x(), f.z(), q.x(), q.z());
+  const float d = call::planar_distance(rdram, f.x(), f.z(), q.x(), q.z());
   if (d < setting_over_scale(rdram, c, 1, 100))
     a = c.mode_yaw();
   else
@@ -127,7 +128,7 @@ void update_camera_mode_aim_at_focus(guest::Rdram rdram, CameraRecord c) {
   const float x = at.x(), y = at.y(), z = at.z();
   at.set(x + (f.x() - x) * 0.5f, y + ((f.y() + c.height()) - y) / 10.0f, z + (f.z() - z) * 0.5f);
   const float a = aim_yaw(rdram, c);
-  const float diff = signed_angle_difference(rdram, a, c.eased_yaw());
+  const float diff = call::signed_angle_difference(rdram, a, c.eased_yaw());
   c.eased_yaw() = c.eased_yaw() - diff / 10.0f;
   place_eye(rdram, c, c.pitch_setting(), c.eased_yaw(), c.distance());
   derive_orientation(rdram, c);

@@ -8,6 +8,8 @@
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "camera_geometry.h"
 #include "game_data/collision.h"
 #include "game_data/partner_action.h"
@@ -44,7 +46,7 @@ int32_t stick_side_value(guest::Rdram rdram) {
 int32_t motion_side(guest::Rdram rdram, CameraRecord c) {
   const Vec3f f = c.focus();
   const float dx = f.x() - c.edge_check_x(), dz = f.z() - c.edge_check_z();
-  const float q = -sine_degrees(rdram, c.yaw()) * dz - cosine_degrees(rdram, c.yaw()) * dx;
+  const float q = -call::sine_degrees(rdram, c.yaw()) * dz - call::cosine_degrees(rdram, c.yaw()) * dx;
   if (q > 0.0f)
     return -1;
   if (q < 0.0f)
@@ -55,14 +57,14 @@ int32_t motion_side(guest::Rdram rdram, CameraRecord c) {
 // The side of the picture the focus point is on now, from the camera's own projection
 // rebuilt as the update builds it.
 int32_t projected_side(guest::Rdram rdram, CameraRecord c) {
-  mtx_f_perspective(rdram, c.projection(), c.perspective_norm().address(), c.fov_y(),
-                    static_cast<float>(c.screen_width()) / static_cast<float>(c.screen_height()),
-                    static_cast<float>(c.near_clip()), static_cast<float>(c.far_clip()), 1.0f);
-  mtx_f_multiply(rdram, c.view(), c.projection(), c.projection());
+  call::mtx_f_perspective(rdram, c.projection(), c.perspective_norm().address(), c.fov_y(),
+                          static_cast<float>(c.screen_width()) / static_cast<float>(c.screen_height()),
+                          static_cast<float>(c.near_clip()), static_cast<float>(c.far_clip()), 1.0f);
+  call::mtx_f_multiply(rdram, c.view(), c.projection(), c.projection());
   guest::Frame frame(rdram);
   const addr_t out = frame.bytes(16);
   const Vec3f f = c.focus();
-  transform_point_homogeneous(rdram, c.projection(), f.x(), f.y(), f.z(), 1.0f, out, out + 4, out + 8, out + 12);
+  call::transform_point_homogeneous(rdram, c.projection(), f.x(), f.y(), f.z(), 1.0f, out, out + 4, out + 8, out + 12);
   float w = guest::load<float>(rdram, out + 12);
   if (w == 0.0f)
     w = 1.0f;
@@ -83,7 +85,7 @@ void limit_at_edge(guest::Rdram rdram, CameraRecord c, addr_t here, int32_t span
     const CameraZoneSettings last(rdram, c.edge_check_settings());
     if (last.is_null())
       c.edge_side() = motion_side(rdram, c);
-    else if (!is_rail(last) && camera_segment_span_side(rdram, last, c.edge_check_x(), c.edge_check_z()) == 0)
+    else if (!is_rail(last) && call::camera_segment_span_side(rdram, last, c.edge_check_x(), c.edge_check_z()) == 0)
       c.edge_side() = span_side != 0 ? span_side : motion_side(rdram, c);
   }
   const float o = c.screen_offset();
@@ -113,8 +115,8 @@ float nearest_crossing(guest::Rdram rdram, CameraZoneSettings here, ColliderEntr
     const Vec3f a = here.point_a(), b = here.point_b();
     const float nx = -(b.z() - a.z()), nz = b.x() - a.x();
     for (const Vec3f end : {a, b}) {
-      consider(line_crosses_segment(rdram, end.x(), end.z(), end.x() + nx, end.z() + nz, fx, fz, px, pz, out, out + 4,
-                                    out + 8));
+      consider(call::line_crosses_segment(rdram, end.x(), end.z(), end.x() + nx, end.z() + nz, fx, fz, px, pz, out,
+                                          out + 4, out + 8));
     }
     return best;
   }
@@ -123,7 +125,7 @@ float nearest_crossing(guest::Rdram rdram, CameraZoneSettings here, ColliderEntr
     const Vec3f corners[3] = {tri.p1(), tri.p2(), tri.p3()};
     for (int32_t e = 0; e < 3; ++e) {
       const Vec3f from = corners[e], to = corners[(e + 1) % 3];
-      consider(segments_cross(rdram, from.x(), from.z(), to.x(), to.z(), fx, fz, px, pz, out, out + 4, out + 8));
+      consider(call::segments_cross(rdram, from.x(), from.z(), to.x(), to.z(), fx, fz, px, pz, out, out + 4, out + 8));
     }
   }
   return best;
@@ -139,8 +141,8 @@ std::optional<Crossing> crossing(guest::Rdram rdram, float x1, float z1, float x
                                  float x4, float z4) {
   if ((x1 == x2 && z1 == z2) || (x3 == x4 && z3 == z4))
     return std::nullopt;
-  const float s3 = float_sign(rdram, (x2 - x1) * (z3 - z1) - (z2 - z1) * (x3 - x1));
-  const float s4 = float_sign(rdram, (x2 - x1) * (z4 - z1) - (z2 - z1) * (x4 - x1));
+  const float s3 = call::float_sign(rdram, (x2 - x1) * (z3 - z1) - (z2 - z1) * (x3 - x1));
+  const float s4 = call::float_sign(rdram, (x2 - x1) * (z4 - z1) - (z2 - z1) * (x4 - x1));
   if (s3 == s4)
     return std::nullopt;
   if (std::fabs(x4 - x3) < std::fabs(x2 - x1)) {
@@ -169,11 +171,12 @@ void update_camera_screen_offset(guest::Rdram rdram, CameraRecord c) {
   const float dx = at.x() - eye.x(), dy = at.y() - eye.y(), dz = at.z() - eye.z();
   const float d = std::sqrt((dx * dx + dy * dy) + dz * dz);
   const float h = ((c.fov_y() * 0.5f) / 180.0f) * kPi;
-  const float w = sine_radians(rdram, h) * d / cosine_radians(rdram, h) * static_cast<float>(c.screen_width()) /
-                  static_cast<float>(c.screen_height()) * c.screen_offset_strength();
-  step_camera_screen_offset_lead(rdram, c, w);
-  limit_camera_screen_offset(rdram, c);
-  mtx_f_translate(rdram, c.screen_offset_matrix(), -c.screen_offset(), 0.0f, 0.0f);
+  const float w = call::sine_radians(rdram, h) * d / call::cosine_radians(rdram, h) *
+                  static_cast<float>(c.screen_width()) / static_cast<float>(c.screen_height()) *
+                  c.screen_offset_strength();
+  call::step_camera_screen_offset_lead(rdram, c, w);
+  call::limit_camera_screen_offset(rdram, c);
+  call::mtx_f_translate(rdram, c.screen_offset_matrix(), -c.screen_offset(), 0.0f, 0.0f);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033394, update_camera_screen_offset)
 
@@ -244,10 +247,10 @@ void limit_camera_screen_offset(guest::Rdram rdram, CameraRecord c) {
   const Vec3f f = c.focus();
   const float r = c.mode_yaw() / 180.0f * kPi;
   const float o = c.screen_offset();
-  const addr_t here_address = get_camera_zone_settings_and_entry(rdram, f.x(), f.y() + 10.0f, f.z(), 0);
+  const addr_t here_address = call::get_camera_zone_settings_and_entry(rdram, f.x(), f.y() + 10.0f, f.z(), 0);
   const CameraZoneSettings here(rdram, here_address);
   if (!here.is_null()) {
-    const int32_t span_side = is_rail(here) ? 0 : camera_segment_span_side(rdram, here, f.x(), f.z());
+    const int32_t span_side = is_rail(here) ? 0 : call::camera_segment_span_side(rdram, here, f.x(), f.z());
     if (is_rail(here) || span_side != 0) {
       limit_at_edge(rdram, c, here_address, span_side);
       return;
@@ -257,13 +260,14 @@ void limit_camera_screen_offset(guest::Rdram rdram, CameraRecord c) {
   c.edge_check_settings() = here_address;
   c.edge_check_x() = f.x();
   c.edge_check_z() = f.z();
-  const float px = f.x() + o * cosine_radians(rdram, r), pz = f.z() + o * sine_radians(rdram, r);
+  const float px = f.x() + o * call::cosine_radians(rdram, r), pz = f.z() + o * call::sine_radians(rdram, r);
   guest::Frame frame(rdram);
   const addr_t entry_word = frame.bytes(4);
-  const CameraZoneSettings there(rdram, get_camera_zone_settings_and_entry(rdram, px, f.y() + 10.0f, pz, entry_word));
+  const CameraZoneSettings there(rdram,
+                                 call::get_camera_zone_settings_and_entry(rdram, px, f.y() + 10.0f, pz, entry_word));
   if (there.is_null())
     return;
-  if (!is_rail(there) && camera_segment_span_side(rdram, here, px, pz) == 0)
+  if (!is_rail(there) && call::camera_segment_span_side(rdram, here, px, pz) == 0)
     return;
   const ColliderEntry entry(rdram, guest::load<uint32_t>(rdram, entry_word));
   const float best = nearest_crossing(rdram, here, entry, f.x(), f.z(), px, pz);

@@ -2,6 +2,7 @@
 // rectangles back.
 
 #include "boot_core/camera.h"
+#include "calls/boot_core.h"
 #include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -49,7 +50,7 @@ void set_up_initial_cameras(guest::Rdram rdram) {
     params.near_clip() = 8;
     params.far_clip() = 0x4000;
     params.fov_y() = 50;
-    camera_setup_free_slot(rdram, params);
+    call::camera_setup_free_slot(rdram, params);
   }
 }
 
@@ -98,7 +99,8 @@ void camera_setup_free_slot(guest::Rdram rdram, CameraSetupParams params) {
   c.setting(7) = 100;
   c.fov_y() = static_cast<float>(params.fov_y());
 
-  camera_build_viewport(rdram, static_cast<int16_t>(index), params.x(), params.y(), params.width(), params.height());
+  call::camera_build_viewport(rdram, static_cast<int16_t>(index), params.x(), params.y(), params.width(),
+                              params.height());
 
   c.stack_top() = -1;
   c.screen_offset_first_run() = 1;

@@ -5,6 +5,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "camera_geometry.h"
 #include "game_data/player_record.h"
 #include "recomp/main_section.h"
@@ -40,13 +41,13 @@ void update_camera_mode_side_scroll(guest::Rdram rdram, CameraRecord c) {
     c.reset_request() = 0;
     c.side_scroll_countdown() = 0;
     c.look_at().set(q.x(), q.y() + kHeight, q.z());
-    side_scroll_camera_follow(rdram, c, 0.0f, 0.0f, 0);
+    call::side_scroll_camera_follow(rdram, c, 0.0f, 0.0f, 0);
   } else {
     const float v = player_record(rdram).speed();
     c.follow().set(q.x() + c.side_scroll_lead(), q.y() + kHeight, q.z());
-    side_scroll_camera_update_lead(rdram, c);
+    call::side_scroll_camera_update_lead(rdram, c);
     const int32_t freeze = (c.mode_control() & kCameraHoldVerticalFollow) != 0 ? 1 : 0;
-    side_scroll_camera_follow(rdram, c, 0.05f + v * 0.05f, 1.0f + v * 1.5f, freeze);
+    call::side_scroll_camera_follow(rdram, c, 0.05f + v * 0.05f, 1.0f + v * 1.5f, freeze);
   }
   camera_geometry::derive_orientation(rdram, c);
 }
@@ -65,10 +66,10 @@ void side_scroll_camera_follow(guest::Rdram rdram, CameraRecord c, float rate, f
   eye.x() = at.x();
   const float p = degrees_to_radians(c.pitch_setting());
   at.z() = at.z() + (f.z() - at.z()) * rate;
-  eye.z() = at.z() + c.distance() * cosine_radians(rdram, p);
+  eye.z() = at.z() + c.distance() * call::cosine_radians(rdram, p);
   if (static_cast<int16_t>(freeze) == 0) {
     at.y() = at.y() + (f.y() - at.y()) * 0.125f;
-    eye.y() = at.y() + c.distance() * sine_radians(rdram, p);
+    eye.y() = at.y() + c.distance() * call::sine_radians(rdram, p);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80030210, side_scroll_camera_follow)
@@ -77,7 +78,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80030210, side_scroll_camera_follow)
 void side_scroll_camera_update_lead(guest::Rdram rdram, CameraRecord c) {
   const float yaw = player_record(rdram).yaw();
   for (const Side& side : kSides) {
-    if (std::fabs(signed_angle_difference(rdram, yaw, side.heading)) >= 45.0f)
+    if (std::fabs(call::signed_angle_difference(rdram, yaw, side.heading)) >= 45.0f)
       continue;
     if (c.side_scroll_facing() != side.facing) {
       c.side_scroll_countdown() = kSideSwitchFrames;

@@ -3,6 +3,8 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "game_data/display_list.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -17,39 +19,38 @@ using guest::addr_t;
 
 namespace {
 
-using ModeRoutine = void (*)(guest::Rdram, CameraRecord);
-
-// By update mode; every value outside the table (negative ones included, as the
-// guest compares unsigned) runs the zoom orbit.
-constexpr ModeRoutine kModeRoutines[] = {
-    update_camera_mode_fixed,      update_camera_mode_aim_at_focus, update_camera_mode_orbit,
-    update_camera_mode_controller, update_camera_mode_bounded,      update_camera_mode_side_scroll,
-    update_camera_mode_zoom_orbit,
+// By update mode, each called through the lookup at its address; every value outside
+// the table (negative ones included, as the guest compares unsigned) runs the zoom orbit.
+constexpr addr_t kModeRoutines[] = {
+    call::update_camera_mode_fixed.address,      call::update_camera_mode_aim_at_focus.address,
+    call::update_camera_mode_orbit.address,      call::update_camera_mode_controller.address,
+    call::update_camera_mode_bounded.address,    call::update_camera_mode_side_scroll.address,
+    call::update_camera_mode_zoom_orbit.address,
 };
 constexpr uint32_t kModeCount = sizeof kModeRoutines / sizeof kModeRoutines[0];
 
 void run_update_mode(guest::Rdram rdram, CameraRecord c) {
   const uint32_t mode = static_cast<uint32_t>(static_cast<int32_t>(c.update_mode()));
-  kModeRoutines[mode < kModeCount ? mode : kModeCount - 1](rdram, c);
+  guest::call_pointer<void(CameraRecord)>(rdram, kModeRoutines[mode < kModeCount ? mode : kModeCount - 1], c);
 }
 
 void build_projection(guest::Rdram rdram, CameraRecord c) {
   const int16_t w = c.screen_width(), h = c.screen_height();
   if ((c.flags() & kCameraOrthographic) != 0) {
-    mtx_f_ortho(rdram, c.projection(), static_cast<float>(-w * 0.5), static_cast<float>(w * 0.5),
-                static_cast<float>(-h * 0.5), static_cast<float>(h * 0.5), -1000.0f, 1000.0f, 1.0f);
+    call::mtx_f_ortho(rdram, c.projection(), static_cast<float>(-w * 0.5), static_cast<float>(w * 0.5),
+                      static_cast<float>(-h * 0.5), static_cast<float>(h * 0.5), -1000.0f, 1000.0f, 1.0f);
     return;
   }
   if ((c.flags() & kCameraScreenOffset) != 0)
-    update_camera_screen_offset(rdram, c);
-  mtx_f_perspective(rdram, c.projection(), c.perspective_norm().address(), c.fov_y(),
-                    static_cast<float>(w) / static_cast<float>(h), static_cast<float>(c.near_clip()),
-                    static_cast<float>(c.far_clip()), 1.0f);
+    call::update_camera_screen_offset(rdram, c);
+  call::mtx_f_perspective(rdram, c.projection(), c.perspective_norm().address(), c.fov_y(),
+                          static_cast<float>(w) / static_cast<float>(h), static_cast<float>(c.near_clip()),
+                          static_cast<float>(c.far_clip()), 1.0f);
   if ((c.flags() & kCameraExtraMatrix) != 0)
-    mtx_f_multiply(rdram, c.extra_matrix(), c.projection(), c.projection());
+    call::mtx_f_multiply(rdram, c.extra_matrix(), c.projection(), c.projection());
   if ((c.flags() & kCameraScreenOffset) != 0)
-    mtx_f_multiply(rdram, c.screen_offset_matrix(), c.projection(), c.projection());
-  mtx_f_multiply(rdram, c.view(), c.projection(), c.projection());
+    call::mtx_f_multiply(rdram, c.screen_offset_matrix(), c.projection(), c.projection());
+  call::mtx_f_multiply(rdram, c.view(), c.projection(), c.projection());
 }
 
 // The focus point as camera 0 sees it, whichever camera is being updated.
@@ -57,7 +58,7 @@ void project_focus(guest::Rdram rdram, CameraRecord c) {
   guest::Frame frame(rdram);
   const addr_t screen = frame.bytes(12);
   const Vec3f q = c.focus();
-  project_to_screen(rdram, 0, q.x(), q.y(), q.z(), screen, screen + 4, screen + 8);
+  call::project_to_screen(rdram, 0, q.x(), q.y(), q.z(), screen, screen + 4, screen + 8);
   for (int32_t k = 0; k < 3; ++k)
     c.focus_on_screen(k) = static_cast<int16_t>(guest::load<int32_t>(rdram, screen + 4u * static_cast<addr_t>(k)));
 }
@@ -75,8 +76,8 @@ void update_cameras(guest::Rdram rdram) {
     data::active_camera_index(rdram) = i;
     run_update_mode(rdram, c);
     const Vec3f eye = c.eye(), at = c.look_at();
-    mtx_f_look_at_axes(rdram, c.view(), ViewAxisLights(rdram, data::display_list_pool(rdram)), eye.x(), eye.y(), eye.z(),
-                       at.x(), at.y(), at.z(), 0.0f, 1.0f, 0.0f);
+    call::mtx_f_look_at_axes(rdram, c.view(), ViewAxisLights(rdram, data::display_list_pool(rdram)), eye.x(), eye.y(),
+                             eye.z(), at.x(), at.y(), at.z(), 0.0f, 1.0f, 0.0f);
     build_projection(rdram, c);
     project_focus(rdram, c);
   }
@@ -91,7 +92,7 @@ void project_to_screen(guest::Rdram rdram, int32_t index, float x, float y, floa
   const CameraRecord c = cameras(rdram, index);
   guest::Frame frame(rdram);
   const addr_t out = frame.bytes(16);
-  transform_point_homogeneous(rdram, c.projection(), x, y, z, 1.0f, out, out + 4, out + 8, out + 12);
+  call::transform_point_homogeneous(rdram, c.projection(), x, y, z, 1.0f, out, out + 4, out + 8, out + 12);
   const float ox = guest::load<float>(rdram, out), oy = guest::load<float>(rdram, out + 4);
   const float oz = guest::load<float>(rdram, out + 8), ow = guest::load<float>(rdram, out + 12);
 

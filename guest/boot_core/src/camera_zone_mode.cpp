@@ -6,6 +6,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "camera_geometry.h"
 #include "recomp/main_section.h"
 
@@ -110,8 +111,9 @@ bool look_up_settings(guest::Rdram rdram, CameraRecord c) {
   const Vec3f f = c.focus();
   if (c.force_settings_change() == 0 && same_point(c.last_focus(), f) && c.second_reset_request() == 0)
     return false;
-  const addr_t candidate = c.use_own_settings() != 0 ? c.own_settings().address()
-                                                     : get_camera_zone_settings(rdram, f.x(), f.y() + 10.0f, f.z());
+  const addr_t candidate = c.use_own_settings() != 0
+                               ? c.own_settings().address()
+                               : call::get_camera_zone_settings(rdram, f.x(), f.y() + 10.0f, f.z());
   const addr_t old = static_cast<addr_t>(c.current_settings());
   if (c.force_settings_change() == 0 && (candidate == old || settings_alike(rdram, candidate, old)))
     return false;
@@ -137,7 +139,7 @@ void step_blend_progress(guest::Rdram rdram, CameraRecord c) {
   float target_gap = 0.0f;
   if (!same_point(a, b)) {
     const float dx = a.x() - b.x(), dy = a.y() - b.y(), dz = a.z() - b.z();
-    target_gap = static_cast<float>(static_cast<double>(square_root_f(rdram, (dx * dx + dy * dy) + dz * dz)) *
+    target_gap = static_cast<float>(static_cast<double>(call::square_root_f(rdram, (dx * dx + dy * dy) + dz * dz)) *
                                     data::zone_target_blend_scale(rdram));
   }
   const float gaps[] = {angle_gap(p.pitch(), q.pitch()), angle_gap(p.view_pitch(), q.view_pitch()),
@@ -163,10 +165,10 @@ void ease_blend_weight(guest::Rdram rdram, CameraRecord c) {
   if (static_cast<double>(c.blend_weight()) < 1.0) {
     const double e = c.ease_start(), k4 = data::zone_ease_angle_scale(rdram);
     const float a = static_cast<float>(e * k4);
-    const float c1 = cosine_radians(rdram, a);
+    const float c1 = call::cosine_radians(rdram, a);
     const float b = static_cast<float>(static_cast<double>(c.blend_progress()) * k4 * (1.0 - e) + a);
-    const float c2 = cosine_radians(rdram, b);
-    const float c3 = cosine_radians(rdram, a);
+    const float c2 = call::cosine_radians(rdram, b);
+    const float c3 = call::cosine_radians(rdram, a);
     const float q = 2.0f / (c1 + 1.0f);
     const float g = static_cast<float>((0.5 * (1.0 - static_cast<double>(c3)) + c2) * q);
     c.blend_weight() = static_cast<float>(static_cast<double>(2.0f - (g + 1.0f)) * data::zone_ease_scale(rdram));
@@ -197,19 +199,19 @@ void place_from_blend(guest::Rdram rdram, CameraRecord c) {
   const float pitch = data::zone_pitch_offset(rdram) + blended.pitch();
   const float d = blended.distance();
   if (heights)
-    eye.y() = sine_degrees(rdram, pitch) * d + t.y();
-  eye.x() = t.x() - sine_degrees(rdram, yaw) * d * cosine_degrees(rdram, pitch);
-  eye.z() = t.z() + cosine_degrees(rdram, yaw) * d * cosine_degrees(rdram, pitch);
+    eye.y() = call::sine_degrees(rdram, pitch) * d + t.y();
+  eye.x() = t.x() - call::sine_degrees(rdram, yaw) * d * call::cosine_degrees(rdram, pitch);
+  eye.z() = t.z() + call::cosine_degrees(rdram, yaw) * d * call::cosine_degrees(rdram, pitch);
 
   const float v = -blended.view_pitch();
   const float h =
-      (eye.x() == t.x() && eye.z() == t.z()) ? 0.0f : planar_distance(rdram, eye.x(), eye.z(), t.x(), t.z());
+      (eye.x() == t.x() && eye.z() == t.z()) ? 0.0f : call::planar_distance(rdram, eye.x(), eye.z(), t.x(), t.z());
   const float dy = t.y() - eye.y();
   if (heights)
-    at.y() = sine_degrees(rdram, v) * h + dy * cosine_degrees(rdram, v) + eye.y();
-  const float forward = cosine_degrees(rdram, v) * h - sine_degrees(rdram, v) * dy;
-  at.x() = eye.x() + forward * sine_degrees(rdram, yaw);
-  at.z() = eye.z() - forward * cosine_degrees(rdram, yaw);
+    at.y() = call::sine_degrees(rdram, v) * h + dy * call::cosine_degrees(rdram, v) + eye.y();
+  const float forward = call::cosine_degrees(rdram, v) * h - call::sine_degrees(rdram, v) * dy;
+  at.x() = eye.x() + forward * call::sine_degrees(rdram, yaw);
+  at.z() = eye.z() - forward * call::cosine_degrees(rdram, yaw);
 
   c.yaw() = yaw;
   c.mode_yaw() = yaw;
@@ -240,9 +242,9 @@ void update_camera_mode_controller(guest::Rdram rdram, CameraRecord c) {
     qx = q.x(), qy = q.y(), qz = q.z();
     c.followed_height() = q.y();
   }
-  update_camera_from_controller(rdram, c, c.previous_placement(), c.previous_settings().address(),
-                                c.current_placement(), c.current_settings().address(), px, py, pz, qx, qy, qz,
-                                c.second_reset_request(), c.blend_weight().address(), changed ? 1 : 0);
+  call::update_camera_from_controller(rdram, c, c.previous_placement(), c.previous_settings().address(),
+                                      c.current_placement(), c.current_settings().address(), px, py, pz, qx, qy, qz,
+                                      c.second_reset_request(), c.blend_weight().address(), changed ? 1 : 0);
   if (c.second_reset_request() != 0) {
     copy_placement(c.previous_placement(), c.current_placement());
     c.second_reset_request() = 0;
@@ -253,7 +255,7 @@ void update_camera_mode_controller(guest::Rdram rdram, CameraRecord c) {
   ease_blend_weight(rdram, c);
   c.last_focus().set(f);
   blend_placements(rdram, c);
-  camera_controller_noop(rdram, c);
+  call::camera_controller_noop(rdram, c);
   place_from_blend(rdram, c);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80031494, update_camera_mode_controller)

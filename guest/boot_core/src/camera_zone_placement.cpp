@@ -5,6 +5,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "camera_geometry.h"
 #include "guest/frame.h"
@@ -38,7 +39,7 @@ void set_target_ground(CameraPlacement p, Ground g, float y) { set_target(p, g.x
 // Yaw from the ground direction (dx, dz), the given distance, pitch and view pitch
 // from the settings.
 void set_angles(guest::Rdram rdram, CameraPlacement p, CameraZoneSettings s, float dx, float dz, float distance) {
-  p.yaw() = angle_to_point(rdram, 0.0f, 0.0f, dx, dz);
+  p.yaw() = call::angle_to_point(rdram, 0.0f, 0.0f, dx, dz);
   p.distance() = distance;
   p.pitch() = s.pitch();
   p.view_pitch() = s.view_pitch();
@@ -77,8 +78,8 @@ void target_on_circle(guest::Rdram rdram, CameraPlacement p, CameraZoneSettings 
   if (r2 == 0.0f)
     return;
   const float bx = b.x - a.x, bz = b.z - a.z;
-  const float radius = square_root_f(rdram, bx * bx + bz * bz);
-  const float k = radius / square_root_f(rdram, r2);
+  const float radius = call::square_root_f(rdram, bx * bx + bz * bz);
+  const float k = radius / call::square_root_f(rdram, r2);
   set_target(p, a.x + k * rx, y, a.z + k * rz);
 }
 

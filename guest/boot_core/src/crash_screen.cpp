@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "guest/data.h"
 #include "guest/frame.h"
@@ -62,16 +63,16 @@ void crash_screen_thread(guest::Rdram rdram, uint32_t) {
   guest::addr_t faulted = 0;
   while (faulted == 0) {
     call::osReceiveMessage_recomp(rdram, record.queue(), slot, sdk::kBlock);
-    faulted = crash_screen_find_faulted_thread(rdram);
+    faulted = call::crash_screen_find_faulted_thread(rdram);
   }
   call::osStopThread_recomp(rdram, faulted);
-  crash_screen_draw(rdram, SavedThreadContext(rdram, faulted));
+  call::crash_screen_draw(rdram, SavedThreadContext(rdram, faulted));
   sdk::pause_self(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C81C, crash_screen_thread)
 
 guest::addr_t crash_screen_find_faulted_thread(guest::Rdram rdram) {
-  for (SavedThreadContext thread(rdram, get_active_thread_list(rdram)); thread.priority() != -1;
+  for (SavedThreadContext thread(rdram, call::get_active_thread_list(rdram)); thread.priority() != -1;
        thread = SavedThreadContext(rdram, thread.next_active())) {
     if (thread.priority() > 0 && thread.priority() < 127 && (thread.flags() & 0x3) != 0)
       return thread.address();
@@ -136,7 +137,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002C054, crash_screen_draw_glyph)
 
 guest::addr_t crash_screen_copy_out(guest::Rdram rdram, guest::addr_t destination, guest::addr_t characters,
                                     uint32_t count) {
-  copy_bytes(rdram, destination, characters, count);
+  call::copy_bytes(rdram, destination, characters, count);
   return destination + count;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C1D4, crash_screen_copy_out)
@@ -145,7 +146,7 @@ namespace {
 
 // Formats into a 256-byte stack buffer and returns the character count.
 int32_t format_line(guest::Rdram rdram, guest::addr_t buffer, guest::addr_t format, guest::VarArgs arguments) {
-  return format_to_output(rdram, call::crash_screen_copy_out.address, buffer, format, arguments.address);
+  return call::format_to_output(rdram, call::crash_screen_copy_out.address, buffer, format, arguments.address);
 }
 
 void draw_text(guest::Rdram rdram, int32_t x, int32_t y, guest::addr_t text, int32_t count) {
@@ -153,7 +154,7 @@ void draw_text(guest::Rdram rdram, int32_t x, int32_t y, guest::addr_t text, int
     const uint8_t character = guest::load<uint8_t>(rdram, text + static_cast<guest::addr_t>(i));
     const uint8_t glyph = guest::load<uint8_t>(rdram, data::kGlyphIndices + (character & 0x7F));
     if (glyph != 0xFF)
-      crash_screen_draw_glyph(rdram, x, y, glyph);
+      call::crash_screen_draw_glyph(rdram, x, y, glyph);
   }
 }
 
@@ -173,7 +174,7 @@ void crash_screen_printf_boxed(guest::Rdram rdram, int32_t x, int32_t y, guest::
   const int32_t n = format_line(rdram, buffer, format, arguments);
   const int32_t bx = static_cast<int16_t>(x), by = static_cast<int16_t>(y);
   if (n > 0)
-    crash_screen_darken_rect(rdram, bx - 6, by - 6, 6 * n + 12, 19);
+    call::crash_screen_darken_rect(rdram, bx - 6, by - 6, 6 * n + 12, 19);
   draw_text(rdram, bx, by, buffer, n);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C94C, crash_screen_printf_boxed)
@@ -211,7 +212,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002C2B8, crash_screen_print_float_reg)
 
 void crash_screen_draw(guest::Rdram rdram, SavedThreadContext t) {
   call::osWritebackDataCacheAll_recomp(rdram);
-  crash_screen_darken_rect(rdram, 25, 20, 270, 25);
+  call::crash_screen_darken_rect(rdram, 25, 20, 270, 25);
   uint32_t cause = (t.cause() >> 2) & 31;
   if (cause == 23)
     cause = 16;
@@ -220,11 +221,11 @@ void crash_screen_draw(guest::Rdram rdram, SavedThreadContext t) {
   call::crash_screen_printf(rdram, 30, 25, data::kFormatThread, t.id(),
                             guest::load<uint32_t>(rdram, data::kCauseNames + 4 * cause));
   printf3(rdram, 30, 35, data::kFormatPc, t.pc(), t.status(), t.bad_address());
-  crash_screen_wait_ms(rdram, 2000);
+  call::crash_screen_wait_ms(rdram, 2000);
   call::osViSetBlack_recomp(rdram, 0);
   sdk::osViSetLineRepeat_recomp(rdram, 0);
   call::osViSwapBuffer_recomp(rdram, crash_screen(rdram).frame_buffer());
-  crash_screen_darken_rect(rdram, 25, 45, 270, 185);
+  call::crash_screen_darken_rect(rdram, 25, 45, 270, 185);
   // Ten lines of three registers (the last of two): r1 to r25 in order, then gp, sp,
   // s8 and ra.
   const uint32_t values[] = {t.gpr(1),  t.gpr(2),  t.gpr(3),  t.gpr(4),  t.gpr(5),  t.gpr(6),  t.gpr(7),  t.gpr(8),
@@ -235,11 +236,11 @@ void crash_screen_draw(guest::Rdram rdram, SavedThreadContext t) {
     printf3(rdram, 30, static_cast<int32_t>(50 + 10 * line), 0x80098094 + 0x20 * line, values[3 * line],
             values[3 * line + 1], values[3 * line + 2]);
   call::crash_screen_printf(rdram, 30, 140, 0x800981B4, values[27], values[28]);
-  crash_screen_print_fpcsr(rdram, t.fpcsr());
+  call::crash_screen_print_fpcsr(rdram, t.fpcsr());
   for (int32_t k = 0; k < 15; ++k)
-    crash_screen_print_float_reg(rdram, 30 + 90 * (k % 3), 170 + 10 * (k / 3), 2 * k, t.even_float(k));
-  crash_screen_print_float_reg(rdram, 30, 220, 30, t.even_float(15));
-  crash_screen_wait_ms(rdram, 500);
+    call::crash_screen_print_float_reg(rdram, 30 + 90 * (k % 3), 170 + 10 * (k / 3), 2 * k, t.even_float(k));
+  call::crash_screen_print_float_reg(rdram, 30, 220, 30, t.even_float(15));
+  call::crash_screen_wait_ms(rdram, 500);
   call::crash_screen_printf(rdram, 210, 140, data::kFormatInstruction, guest::load<uint32_t>(rdram, t.pc()));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C3B0, crash_screen_draw)

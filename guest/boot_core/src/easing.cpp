@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "data/boot_core.h"
 #include "guest/arith.h"
 #include "recomp/main_section.h"
@@ -33,7 +34,7 @@ float ease_out(float delta, float start, int32_t t, int32_t d, int n) {
 }
 // Curves 7 and 8: settle on end along a cosine of phase theta.
 float settle(guest::Rdram rdram, float end, float delta, float theta, int32_t t, int32_t d) {
-  const float c = cosine_radians(rdram, theta);
+  const float c = call::cosine_radians(rdram, theta);
   const float left = f(guest::sub32(d, t));
   return end - ((left * (delta * c)) * left) / (f(d) * f(d));
 }
@@ -69,7 +70,7 @@ float update_lerp(guest::Rdram rdram, int32_t type, float start, float end, int3
     case 9: {
       const float theta =
           static_cast<float>(static_cast<double>(f(power(t, 2)) / f(d)) * curve_constant(rdram, 9) * 4.0 / 40.0);
-      const float c = cosine_radians(rdram, theta);
+      const float c = call::cosine_radians(rdram, theta);
       const float left = f(guest::sub32(d, t));
       const float q = std::fabs(((left * c) * left) / (f(d) * f(d)));
       return end - delta * q;
@@ -77,19 +78,19 @@ float update_lerp(guest::Rdram rdram, int32_t type, float start, float end, int3
     case 10: {
       const float theta =
           static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 10) / static_cast<double>(f(d)));
-      const float c = cosine_radians(rdram, theta);
+      const float c = call::cosine_radians(rdram, theta);
       return static_cast<float>(static_cast<double>(start) +
                                 0.5 * (static_cast<double>(delta) * (1.0 - static_cast<double>(c))));
     }
     case 11: {
       const float theta =
           static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 11) / static_cast<double>(f(d)));
-      return start + delta * sine_radians(rdram, theta);
+      return start + delta * call::sine_radians(rdram, theta);
     }
     default: {
       const float theta =
           static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 12) / static_cast<double>(f(d)));
-      const float c = cosine_radians(rdram, theta);
+      const float c = call::cosine_radians(rdram, theta);
       return static_cast<float>(static_cast<double>(start) +
                                 static_cast<double>(delta) * (1.0 - static_cast<double>(c)));
     }
@@ -103,16 +104,16 @@ void draw_solid_rect(guest::Rdram rdram, int16_t x0, int16_t y0, int16_t x1, int
     std::swap(x0, x1);
   if (y1 < y0)
     std::swap(y0, y1);
-  append_solid_rect(rdram, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                    static_cast<uint8_t>(a), static_cast<uint16_t>(x0), static_cast<uint16_t>(y0),
-                    static_cast<uint16_t>(x1), static_cast<uint16_t>(y1));
+  call::append_solid_rect(rdram, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                          static_cast<uint8_t>(a), static_cast<uint16_t>(x0), static_cast<uint16_t>(y0),
+                          static_cast<uint16_t>(x1), static_cast<uint16_t>(y1));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AAC4, draw_solid_rect)
 
 // The same routine at a second address.
 void draw_filled_rect(guest::Rdram rdram, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int32_t r, int32_t g,
                       int32_t b, int32_t a) {
-  draw_solid_rect(rdram, x0, y0, x1, y1, r, g, b, a);
+  call::draw_solid_rect(rdram, x0, y0, x1, y1, r, g, b, a);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AB5C, draw_filled_rect)
 

@@ -18,6 +18,7 @@
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -58,7 +59,9 @@ guest::addr_t current_pool(guest::Rdram rdram) {
 
 void flip_pool(guest::Rdram rdram) { data::display_list_pool_index(rdram) ^= 1; }
 
-uint32_t commands_since(guest::Rdram rdram, guest::addr_t start) { return (data::display_list_head(rdram) - start) / 8; }
+uint32_t commands_since(guest::Rdram rdram, guest::addr_t start) {
+  return (data::display_list_head(rdram) - start) / 8;
+}
 
 // The game's check that a list stayed inside its area: one that did not stops the
 // frame thread for good, which no further frame ever shows; the stop says so first.
@@ -71,7 +74,7 @@ void check_list_size(guest::Rdram rdram, const char* list, guest::addr_t start, 
 void close_and_submit(guest::Rdram rdram, guest::addr_t start, uint32_t flags) {
   gfx_append(rdram, gbi::full_sync());
   gfx_append(rdram, gbi::end_list());
-  gfx_submit_task(rdram, start, (data::display_list_head(rdram) - start) & ~7u, 0, flags);
+  call::gfx_submit_task(rdram, start, (data::display_list_head(rdram) - start) & ~7u, 0, flags);
 }
 
 }  // namespace
@@ -79,19 +82,19 @@ void close_and_submit(guest::Rdram rdram, guest::addr_t start, uint32_t flags) {
 void frame_callback(guest::Rdram rdram, int32_t tasks_in_flight) {
   if (data::frame_freeze_state(rdram) != 0) {
     if (data::frame_freeze_state(rdram) == 1) {
-      gfx_wait_idle(rdram);
+      call::gfx_wait_idle(rdram);
       if (tasks_in_flight == 0) {
         const uint32_t shown = call::osViGetCurrentFramebuffer_recomp(rdram);
         for (uint32_t i = 0; i < 3; ++i)
           guest::store<uint32_t>(rdram, data::kFrozenFrameBufferList + 4 * i, shown);
         data::frozen_frame_buffer(rdram) = shown;
-        gfx_set_frame_buffers(rdram, data::kFrozenFrameBufferList, 3);
+        call::gfx_set_frame_buffers(rdram, data::kFrozenFrameBufferList, 3);
         call::osViSwapBuffer_recomp(rdram, shown);
         data::frame_freeze_state(rdram) = 2;
       }
     }
     if (data::frame_freeze_state(rdram) == 2)
-      draw_frozen_frame_transition(rdram);
+      call::draw_frozen_frame_transition(rdram);
     return;
   }
   const uint16_t phase = data::frame_step_phase(rdram);
@@ -101,15 +104,15 @@ void frame_callback(guest::Rdram rdram, int32_t tasks_in_flight) {
   // Through the lookup, so that a hook on the step sees every call.
   call::frame_step(rdram);
   if (tasks_in_flight < 3) {
-    begin_frame(rdram);
-    draw_frame(rdram);
+    call::begin_frame(rdram);
+    call::draw_frame(rdram);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002605C, frame_callback)
 
 void reset_callback(guest::Rdram rdram) {
   data::frame_freeze_state(rdram) = 1;
-  si_post_reset_request(rdram);
+  call::si_post_reset_request(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002670C, reset_callback)
 
@@ -163,7 +166,7 @@ void frame_step(guest::Rdram rdram) {
   // The freeze bits of this step, kept for the next.
   const uint32_t flags = data::game_flags(rdram);
   data::game_flags(rdram) = (flags & ~kFlagsTimeFreezeHistory) | ((flags & kFlagsTimeFreeze) << 4);
-  random_number(rdram, 1);
+  call::random_number(rdram, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80026740, frame_step)
 
@@ -172,12 +175,12 @@ void begin_frame(guest::Rdram rdram) {
   data::display_list_pool(rdram) = pool;
   const guest::addr_t start = pool + kPoolSetupList;
   data::display_list_head(rdram) = start;
-  gfx_append_base_lists(rdram);
-  gfx_append_frame_setup(rdram);
+  call::gfx_append_base_lists(rdram);
+  call::gfx_append_frame_setup(rdram);
   gfx_append(rdram, gbi::full_sync());
   gfx_append(rdram, gbi::end_list());
   check_list_size(rdram, "set-up", start, kSetupListLimit);
-  gfx_submit_task(rdram, start, (data::display_list_head(rdram) - start) & ~7u, 0, 0);
+  call::gfx_submit_task(rdram, start, (data::display_list_head(rdram) - start) & ~7u, 0, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800269EC, begin_frame)
 
@@ -194,7 +197,7 @@ void draw_frame(guest::Rdram rdram) {
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad | gbi::kMatrixNoPush, data::kMainListMatrix));  // model-view
   call::sprites_frame_update(rdram);
   if ((flags & kFlagSkipWorldRender) == 0)
-    render_cameras(rdram, 0);
+    call::render_cameras(rdram, 0);
   call::draw_field_icons(rdram);
   call::visit_scripts_draw(rdram);
   call::screen_overlay_draw_back(rdram);
@@ -205,7 +208,7 @@ void draw_frame(guest::Rdram rdram) {
   if ((flags & kFlagWindowsLate) == 0)
     call::windows_draw_all(rdram);
   if ((flags & kFlagSkipWorldRender) == 0 && game_status(rdram).freeze_state() == 0)
-    render_cameras(rdram, 1);
+    call::render_cameras(rdram, 1);
   const uint32_t messages = flags & (kFlagMessagesLast | kFlagMessagesAfterFront);
   if (messages == 0)
     call::msg_draw_all_printers(rdram);
@@ -214,7 +217,7 @@ void draw_frame(guest::Rdram rdram) {
   call::screen_overlay_draw_front(rdram);
   if (messages == kFlagMessagesAfterFront)
     call::msg_draw_all_printers(rdram);
-  stage_fx_draw(rdram);
+  call::stage_fx_draw(rdram);
   if ((flags & kFlagMessagesLast) != 0)
     call::msg_draw_all_printers(rdram);
   if ((flags & kFlagWindowsLate) != 0)
@@ -226,7 +229,7 @@ void draw_frame(guest::Rdram rdram) {
   check_list_size(rdram, "main", start, kMainListLimit);
   close_and_submit(rdram, start, kSubmitFrameEnd);
   flip_pool(rdram);
-  crash_screen_set_frame_buffer(rdram, data::drawn_frame_buffer(rdram), 320, 240);
+  call::crash_screen_set_frame_buffer(rdram, data::drawn_frame_buffer(rdram), 320, 240);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80026B08, draw_frame)
 
@@ -235,7 +238,7 @@ void draw_frozen_frame_transition(guest::Rdram rdram) {
   const guest::addr_t pool = current_pool(rdram);
   const guest::addr_t start = pool + kPoolMainList;
   data::display_list_head(rdram) = start;
-  gfx_append_base_lists(rdram);
+  call::gfx_append_base_lists(rdram);
   using gbi::TexelFormat;
   using gbi::TexelSize;
   // The mask is 64 x 8 8-bit intensities, loaded as such and read as 4-bit ones.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boot_core/graphics.h"
+#include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "game_data/camera.h"
 #include "game_data/display_list.h"
@@ -173,8 +174,8 @@ void gfx_append_frame_setup(guest::Rdram rdram) {
   switch (status.background_flags() & kCaptureStateMask) {
     case kCaptureFiltering: {
       const guest::addr_t list = data::frame_buffer_list(rdram);
-      capture_filter_edges(rdram, guest::load<uint32_t>(rdram, list), guest::load<uint32_t>(rdram, list + 4),
-                           data::depth_buffer(rdram));
+      call::capture_filter_edges(rdram, guest::load<uint32_t>(rdram, list), guest::load<uint32_t>(rdram, list + 4),
+                                 data::depth_buffer(rdram));
       data::capture_fade(rdram) = 0;
       status.background_flags() = static_cast<uint16_t>((status.background_flags() & 0xFF0F) | kCaptureShown);
       append_capture_shown(rdram);
@@ -261,9 +262,9 @@ void capture_filter_edges(guest::Rdram rdram, guest::addr_t colour, guest::addr_
         continue;
       }
       for (guest::addr_t i = 0; i < 6; ++i)
-        capture_sample_pixel(rdram, colour, coverage, y + kAround[i][0], x + kAround[i][1], neighbours + 4 * i);
-      capture_sample_pixel(rdram, colour, coverage, y, x, centre);
-      capture_resolve_pixel(rdram, neighbours, guest::load<uint32_t>(rdram, centre), output + offset);
+        call::capture_sample_pixel(rdram, colour, coverage, y + kAround[i][0], x + kAround[i][1], neighbours + 4 * i);
+      call::capture_sample_pixel(rdram, colour, coverage, y, x, centre);
+      call::capture_resolve_pixel(rdram, neighbours, guest::load<uint32_t>(rdram, centre), output + offset);
     }
   }
 }
@@ -301,9 +302,9 @@ void capture_filter_median(guest::Rdram rdram, guest::addr_t colour, guest::addr
         continue;
       }
       for (int32_t i = 0; i < 9; ++i)
-        capture_sample_pixel(rdram, colour, coverage, y + i / 3 - 1, x + i % 3 - 1,
-                             block + 4 * static_cast<guest::addr_t>(i));
-      capture_median_pixel(rdram, block, output + offset);
+        call::capture_sample_pixel(rdram, colour, coverage, y + i / 3 - 1, x + i % 3 - 1,
+                                   block + 4 * static_cast<guest::addr_t>(i));
+      call::capture_median_pixel(rdram, block, output + offset);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "boot_core/rom_loader.h"
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "game_data/display_list.h"
 #include "guest/call.h"
@@ -40,20 +41,20 @@ constexpr uint32_t kMaskRetraceAndPreReset = 0x3;
 }  // namespace
 
 void gfx_init(guest::Rdram rdram) {
-  gfx_manager_create(rdram);
-  gfx_set_frame_buffers(rdram, data::kFrameBufferTable, 3);
+  call::gfx_manager_create(rdram);
+  call::gfx_set_frame_buffers(rdram, data::kFrameBufferTable, 3);
   data::depth_buffer(rdram) = kDepthBuffer;
-  gfx_set_task_done_callback(rdram, call::gfx_swap_to_task_frame_buffer.address);
+  call::gfx_set_task_done_callback(rdram, call::gfx_swap_to_task_frame_buffer.address);
   data::microcode_table(rdram) = data::kMicrocodeTable;
-  gfx_task_ring_init(rdram);
+  call::gfx_task_ring_init(rdram);
   // A first frame: the static list, a full sync and the end.
   guest::Frame frame(rdram);
   const guest::addr_t list = frame.bytes(24);
   gfx_store(rdram, list, gbi::call_list(kFirstFrameList));
   gfx_store(rdram, list + 8, gbi::full_sync());
   gfx_store(rdram, list + 16, gbi::end_list());
-  gfx_submit_task(rdram, list, 24, 0, 0);
-  gfx_wait_idle(rdram);
+  call::gfx_submit_task(rdram, list, 24, 0, 0);
+  call::gfx_wait_idle(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F560, gfx_init)
 
@@ -67,7 +68,7 @@ void gfx_task_ring_init(guest::Rdram rdram) {
   gfx_reply_ordinary(rdram).type() = kReplyOrdinary;
   gfx_reply_frame_end(rdram).type() = kReplyFrameEnd;
   data::gfx_tasks_in_flight(rdram) = 0;
-  gfx_blank_screen(rdram);
+  call::gfx_blank_screen(rdram);
   call::osCreateThread_recomp(rdram, data::kTaskDoneThread, 5, call::gfx_task_done_thread.address, 0, 0x8009E6D0, 60);
   call::osStartThread_recomp(rdram, data::kTaskDoneThread);
   for (uint32_t k = 0; k < kGfxTaskRingSize; ++k) {
@@ -78,7 +79,7 @@ void gfx_task_ring_init(guest::Rdram rdram) {
     task.type() = 1;
     task.flags() = 0;
     // The same 256 bytes of boot code, copied once per record.
-    load_rom_range(rdram, kRspBootCodeRom, kRspBootCodeRom + kRspBootCodeSize, data::kRspBootCode);
+    call::load_rom_range(rdram, kRspBootCodeRom, kRspBootCodeRom + kRspBootCodeSize, data::kRspBootCode);
     task.boot_code() = data::kRspBootCode;
     task.boot_code_size() = kRspBootCodeSize;
     task.microcode_size() = kMicrocodeSize;
@@ -122,7 +123,7 @@ void gfx_submit_task(guest::Rdram rdram, guest::addr_t list, uint32_t size, uint
   data::gfx_tasks_in_flight(rdram) += 1;
   sdk::osSetInterruptMask_recomp(rdram, previous);
   call::osWritebackDataCacheAll_recomp(rdram);
-  call::osSendMessage_recomp(rdram, sched_gfx_queue(rdram), record.address(), sdk::kBlock);
+  call::osSendMessage_recomp(rdram, call::sched_gfx_queue(rdram), record.address(), sdk::kBlock);
   data::gfx_next_task(rdram) = record.next();
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CCC4, gfx_submit_task)
@@ -172,7 +173,7 @@ void gfx_manager_thread(guest::Rdram rdram, uint32_t) {
   guest::Frame frame(rdram);
   const SchedulerClient client = frame.alloc<SchedulerClient>();
   const guest::addr_t slot = frame.bytes(4);
-  sched_register_client(rdram, client, data::kManagerQueue, kMaskRetraceAndPreReset);
+  call::sched_register_client(rdram, client, data::kManagerQueue, kMaskRetraceAndPreReset);
   for (;;) {
     call::osReceiveMessage_recomp(rdram, data::kManagerQueue, slot, sdk::kBlock);
     const uint16_t type = SchedulerMessage(rdram, guest::load<uint32_t>(rdram, slot)).type();

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdio>
 
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "game_data/game_status.h"
 #include "recomp/main_section.h"
@@ -192,11 +194,11 @@ addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, addr_t block, uint
     successor = n.next_ptr();
   }
   if (available < rounded) {
-    const addr_t moved = heap_alloc_best_fit(rdram, heap, rounded);
+    const addr_t moved = call::heap_alloc_best_fit(rdram, heap, rounded);
     if (moved == 0)
       return 0;
-    copy_bytes(rdram, moved, block, h.size());
-    heap_free(rdram, heap, block);
+    call::copy_bytes(rdram, moved, block, h.size());
+    call::heap_free(rdram, heap, block);
     return moved;
   }
   if (rounded + 16 < available) {
@@ -214,26 +216,26 @@ addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, addr_t block, uint
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800292C4, heap_realloc)
 
-addr_t general_heap_init(guest::Rdram rdram) { return heap_create(rdram, data::kGeneralHeap, kGeneralHeapSize); }
+addr_t general_heap_init(guest::Rdram rdram) { return call::heap_create(rdram, data::kGeneralHeap, kGeneralHeapSize); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC00, general_heap_init)
 
 addr_t general_heap_alloc(guest::Rdram rdram, uint32_t size) {
-  return heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), size);
+  return call::heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC28, general_heap_alloc)
 
 addr_t general_heap_alloc_from_top(guest::Rdram rdram, uint32_t size) {
-  return heap_alloc_from_top(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), size);
+  return call::heap_alloc_from_top(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC50, general_heap_alloc_from_top)
 
 int32_t general_heap_free(guest::Rdram rdram, addr_t block) {
-  return heap_free(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), block);
+  return call::heap_free(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), block);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AC78, general_heap_free)
 
 int32_t battle_heap_init(guest::Rdram rdram) {
-  return heap_create(rdram, data::kBattleHeap, kBattleHeapSize) == 0xFFFFFFFFu ? -1 : 0;
+  return call::heap_create(rdram, data::kBattleHeap, kBattleHeapSize) == 0xFFFFFFFFu ? -1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ACA0, battle_heap_init)
 
@@ -242,32 +244,32 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002ACDC, battle_heap_release)
 
 addr_t game_alloc(guest::Rdram rdram, uint32_t size) {
   if (in_battle(rdram))
-    return heap_alloc_best_fit(rdram, battle_heap(rdram), size);
-  return general_heap_alloc(rdram, size);
+    return call::heap_alloc_best_fit(rdram, battle_heap(rdram), size);
+  return call::general_heap_alloc(rdram, size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ACE4, game_alloc)
 
 int32_t game_free(guest::Rdram rdram, addr_t block) {
   if (in_battle(rdram))
-    return heap_free(rdram, battle_heap(rdram), block);
-  return general_heap_free(rdram, block);
+    return call::heap_free(rdram, battle_heap(rdram), block);
+  return call::general_heap_free(rdram, block);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AD2C, game_free)
 
 int32_t collision_heap_init(guest::Rdram rdram) {
-  return heap_create(rdram, data::kCollisionHeap, kCollisionHeapSize) == 0xFFFFFFFFu ? -1 : 0;
+  return call::heap_create(rdram, data::kCollisionHeap, kCollisionHeapSize) == 0xFFFFFFFFu ? -1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AD74, collision_heap_init)
 
 addr_t collision_heap_alloc(guest::Rdram rdram, uint32_t size) {
   const addr_t heap = in_battle(rdram) ? data::kBattleHeap : data::kCollisionHeap;
-  return heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, heap), size);
+  return call::heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, heap), size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ADB0, collision_heap_alloc)
 
 int32_t collision_heap_free(guest::Rdram rdram, addr_t block) {
   const addr_t heap = in_battle(rdram) ? data::kBattleHeap : data::kCollisionHeap;
-  return heap_free(rdram, HeapBlockHeader(rdram, heap), block);
+  return call::heap_free(rdram, HeapBlockHeader(rdram, heap), block);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ADF4, collision_heap_free)
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "game_data/game_status.h"
 #include "recomp/main_section.h"
 #include "system_library/sdk.h"
@@ -94,7 +96,7 @@ void reset_input_state(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x800287F0, reset_input_state)
 
 void init_input(guest::Rdram rdram) {
-  reset_input_state(rdram);
+  call::reset_input_state(rdram);
   data::stick_reference_x(rdram) = 0;
   data::stick_reference_y(rdram) = 0;
   data::stick_armed_x(rdram) = 0;
@@ -108,7 +110,7 @@ void update_controller_input(guest::Rdram rdram) {
   const bool pad_read = (status.controller_bits() & 1) != 0;
   const ControllerData pad = pad_copy(rdram);
   if (pad_read) {
-    get_controller_data(rdram, pad.address(), 0);
+    call::get_controller_data(rdram, pad.address(), 0);
     valid = true;
   }
   if (status.demo_state() != 0) {
@@ -165,8 +167,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x80028874, update_controller_input)
 
 // Controller 0's rumble pak is probed and serviced with pak tracking from the start.
 void init_vibration(guest::Rdram rdram) {
-  rumble_probe(rdram, 0);
-  rumble_set_mode(rdram, 0, kRumbleTracked);
+  call::rumble_probe(rdram, 0);
+  call::rumble_set_mode(rdram, 0, kRumbleTracked);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80028EE0, init_vibration)
 
@@ -178,9 +180,9 @@ void request_vibration(guest::Rdram rdram, int32_t strength, int32_t duration) {
     return;
   if (2 * idle_left < duration)
     duration = 2 * idle_left;
-  if (rumble_probe(rdram, 0) == 0) {
-    rumble_set_mode(rdram, 0, kRumbleTracked);
-    rumble_start(rdram, 0, strength & 0xFFFF, duration & 0xFFFF);
+  if (call::rumble_probe(rdram, 0) == 0) {
+    call::rumble_set_mode(rdram, 0, kRumbleTracked);
+    call::rumble_start(rdram, 0, strength & 0xFFFF, duration & 0xFFFF);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80028F08, request_vibration)
@@ -189,7 +191,7 @@ void update_input_idle_timer(guest::Rdram rdram) {
   const uint32_t held = game_status(rdram).buttons_held(0);
   if (held != data::input_idle_last_buttons(rdram)) {
     data::input_idle_last_buttons(rdram) = held;
-    reset_input_idle_timer(rdram);
+    call::reset_input_idle_timer(rdram);
   }
   if (data::input_idle_countdown(rdram) != 0)
     data::input_idle_countdown(rdram) -= 1;
@@ -202,7 +204,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80028FE0, reset_input_idle_timer)
 float vector_length_2d(guest::Rdram rdram, float x, float y) {
   const float sum = x * x + y * y;
   const float length = std::sqrt(sum);
-  return std::isnan(length) ? square_root_f(rdram, sum) : length;
+  return std::isnan(length) ? call::square_root_f(rdram, sum) : length;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80028FF0, vector_length_2d)
 

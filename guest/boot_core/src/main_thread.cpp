@@ -17,6 +17,7 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -95,28 +96,28 @@ void main_thread(guest::Rdram rdram, uint32_t) {
       sdk::pause_self(rdram);
   }
   call::osViSetSpecialFeatures_recomp(rdram, 0x5A);
-  gfx_blank_screen(rdram);
-  crash_screen_init(rdram);
-  debug_port_init(rdram);
-  gfx_init(rdram);
-  game_status(rdram).controller_bits() = static_cast<uint8_t>(controllers_init(rdram));
+  call::gfx_blank_screen(rdram);
+  call::crash_screen_init(rdram);
+  call::debug_port_init(rdram);
+  call::gfx_init(rdram);
+  game_status(rdram).controller_bits() = static_cast<uint8_t>(call::controllers_init(rdram));
   // The start-up section's entry points are called directly: nothing copies that
   // section in before the main thread runs. It is in memory from the start, so the
   // lookup finds its entry points from here on (a game mode calls the battle heap's).
   recomp::overlays::load_resident_section(guest::kSection13.value);
-  enter_audio_init(rdram);
-  enter_game_init(rdram);
-  gfx_set_frame_callback(rdram, call::frame_callback.address);
-  gfx_set_reset_callback(rdram, call::reset_callback.address);
+  call::enter_audio_init(rdram);
+  call::enter_game_init(rdram);
+  call::gfx_set_frame_callback(rdram, call::frame_callback.address);
+  call::gfx_set_reset_callback(rdram, call::reset_callback.address);
   data::random_seed(rdram) += call::osGetCount_recomp(rdram);
-  gfx_unblank_on_next_frame(rdram);
+  call::gfx_unblank_on_next_frame(rdram);
   sdk::pause_self(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025F70, main_thread)
 
 void game_init(guest::Rdram rdram) {
   for (const BootOverlay& overlay : kBootOverlays)
-    load_rom_range(rdram, overlay.rom_start, overlay.rom_end, overlay.destination);
+    call::load_rom_range(rdram, overlay.rom_start, overlay.rom_end, overlay.destination);
 
   data::game_flags(rdram) = 0;
   const GameStatusRecord status = game_status(rdram);

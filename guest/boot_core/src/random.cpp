@@ -1,5 +1,6 @@
 #include "boot_core/random.h"
 
+#include "calls/boot_core.h"
 #include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "recomp/main_section.h"
@@ -15,7 +16,7 @@ uint32_t next_random_word(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x80029900, next_random_word)
 
 float random_fraction(guest::Rdram rdram) {
-  const uint32_t k = next_random_word(rdram) & 0x7FFF;
+  const uint32_t k = call::next_random_word(rdram) & 0x7FFF;
   return static_cast<float>(static_cast<double>(k) * 0x1p-15);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029934, random_fraction)
@@ -28,7 +29,7 @@ uint32_t random_at_most(guest::Rdram rdram, uint32_t n) {
     width = 1;
   uint32_t r;
   do {
-    r = next_random_word(rdram) / width;
+    r = call::next_random_word(rdram) / width;
   } while (r > n);
   return r;
 }
@@ -40,11 +41,11 @@ int32_t random_number(guest::Rdram rdram, int32_t n) {
     case 0:
       return 0;
     case 1:
-      return random_at_most(rdram, 1000) > 500 ? 1 : 0;
+      return call::random_at_most(rdram, 1000) > 500 ? 1 : 0;
     case 100:
-      return static_cast<int32_t>(random_at_most(rdram, 1009) / 10);
+      return static_cast<int32_t>(call::random_at_most(rdram, 1009) / 10);
     default:
-      return static_cast<int32_t>(random_at_most(rdram, bound));
+      return static_cast<int32_t>(call::random_at_most(rdram, bound));
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800299FC, random_number)

@@ -1,5 +1,7 @@
 #include "boot_core/rom_loader.h"
 
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "calls/vivezuzor.h"
 #include "recomp/main_section.h"
 #include "system_library/cartridge.h"
@@ -31,15 +33,17 @@ void in_pieces(uint32_t length, Transfer transfer) {
 uint32_t load_rom_range(guest::Rdram rdram, uint32_t start, uint32_t end, guest::addr_t destination) {
   const uint32_t length = end - start;
   call::osInvalidateDataCache_recomp(rdram, destination, length);
-  in_pieces(length,
-            [&](uint32_t offset, uint32_t piece) { rom_read(rdram, start + offset, destination + offset, piece); });
+  in_pieces(length, [&](uint32_t offset, uint32_t piece) {
+    call::rom_read(rdram, start + offset, destination + offset, piece);
+  });
   return length;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002973C, load_rom_range)
 
 uint32_t store_rom_range(guest::Rdram rdram, guest::addr_t start, guest::addr_t end, uint32_t device) {
   const uint32_t length = end - start;
-  in_pieces(length, [&](uint32_t offset, uint32_t piece) { rom_write(rdram, start + offset, device + offset, piece); });
+  in_pieces(length,
+            [&](uint32_t offset, uint32_t piece) { call::rom_write(rdram, start + offset, device + offset, piece); });
   return length;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800297D4, store_rom_range)

@@ -10,6 +10,8 @@
 #include "boot_core/save_medium.h"
 
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "calls/vivezuzor.h"
 #include "data/boot_core.h"
 #include "data/game_data.h"
@@ -44,7 +46,7 @@ uint32_t word_sum(guest::Rdram rdram, guest::addr_t address, uint32_t words) {
 // The validity rule of both record kinds, in the game's order: magic, complement, sum.
 bool record_valid(guest::Rdram rdram, guest::addr_t record, uint32_t checksum) {
   const uint32_t stored = guest::load<uint32_t>(rdram, record + kChecksumOffset);
-  return compare_strings(rdram, record, data::kSaveMagic) == 0 &&
+  return call::compare_strings(rdram, record, data::kSaveMagic) == 0 &&
          stored == ~guest::load<uint32_t>(rdram, record + kChecksumNotOffset) && stored == checksum;
 }
 
@@ -111,7 +113,7 @@ uint32_t settings_checksum(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002AF40, settings_checksum)
 
 int32_t settings_valid(guest::Rdram rdram) {
-  return record_valid(rdram, global_settings(rdram).address(), settings_checksum(rdram)) ? 1 : 0;
+  return record_valid(rdram, global_settings(rdram).address(), call::settings_checksum(rdram)) ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AF70, settings_valid)
 
@@ -119,11 +121,11 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002AF70, settings_valid)
 int32_t load_global_settings(guest::Rdram rdram) {
   const GlobalSettingsRecord settings = global_settings(rdram);
   for (const int32_t sector : kSettingsSectors) {
-    flash_read(rdram, sector, settings.address(), GlobalSettingsRecord::kSize);
-    if (settings_valid(rdram) != 0)
+    call::flash_read(rdram, sector, settings.address(), GlobalSettingsRecord::kSize);
+    if (call::settings_valid(rdram) != 0)
       return 1;
   }
-  zero_bytes(rdram, settings.address(), GlobalSettingsRecord::kSize);
+  call::zero_bytes(rdram, settings.address(), GlobalSettingsRecord::kSize);
   return 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AFD8, load_global_settings)
@@ -131,12 +133,12 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002AFD8, load_global_settings)
 // One copy after the other, so that a cut power leaves at least one whole.
 int32_t save_global_settings(guest::Rdram rdram) {
   const GlobalSettingsRecord settings = global_settings(rdram);
-  copy_string(rdram, settings.magic(), data::kSaveMagic);
-  seal(settings, [&] { return settings_checksum(rdram); });
+  call::copy_string(rdram, settings.magic(), data::kSaveMagic);
+  seal(settings, [&] { return call::settings_checksum(rdram); });
   bool saved = true;
   for (const int32_t sector : kSettingsSectors) {
-    saved = flash_erase_sector(rdram, sector) != 0 && saved;
-    saved = flash_write(rdram, sector, settings.address(), GlobalSettingsRecord::kSize) != 0 && saved;
+    saved = call::flash_erase_sector(rdram, sector) != 0 && saved;
+    saved = call::flash_write(rdram, sector, settings.address(), GlobalSettingsRecord::kSize) != 0 && saved;
   }
   return saved ? 1 : 0;
 }
@@ -148,7 +150,7 @@ uint32_t save_record_checksum(guest::Rdram rdram, GameSaveRecord record) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002B0D0, save_record_checksum)
 
 int32_t save_record_valid(guest::Rdram rdram, GameSaveRecord record) {
-  return record_valid(rdram, record.address(), save_record_checksum(rdram, record)) ? 1 : 0;
+  return record_valid(rdram, record.address(), call::save_record_checksum(rdram, record)) ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002B0F8, save_record_valid)
 
@@ -159,9 +161,9 @@ int32_t scan_save_sectors(guest::Rdram rdram) {
   }
   const GameSaveRecord scanned = save_scan_buffer(rdram);
   for (int32_t sector = 0; sector < kSaveSectors; ++sector) {
-    flash_read(rdram, sector, scanned.address(), GameSaveRecord::kSize);
+    call::flash_read(rdram, sector, scanned.address(), GameSaveRecord::kSize);
     // A sector that does not validate keeps what its entry last said.
-    if (save_record_valid(rdram, scanned) == 0 || !slot_in_range(slot_of(scanned)))
+    if (call::save_record_valid(rdram, scanned) == 0 || !slot_in_range(slot_of(scanned)))
       continue;
     const int32_t slot = slot_of(scanned);
     const auto count = static_cast<int32_t>(scanned.save_count());
@@ -190,18 +192,18 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002B154, scan_save_sectors)
 
 int32_t write_game_save(guest::Rdram rdram, int32_t slot) {
   const GameStatusRecord status = game_status(rdram);
-  scan_save_sectors(rdram);
+  call::scan_save_sectors(rdram);
   status.save_slot() = static_cast<uint8_t>(slot);
-  build_game_save(rdram);
+  call::build_game_save(rdram);
   const GameSaveRecord record = game_save(rdram);
-  copy_string(rdram, record.magic(), data::kSaveMagic);
+  call::copy_string(rdram, record.magic(), data::kSaveMagic);
   record.slot() = slot;
   status.save_count() += 1;
   record.save_count() = status.save_count();
-  seal(record, [&] { return save_record_checksum(rdram, record); });
+  seal(record, [&] { return call::save_record_checksum(rdram, record); });
   const int32_t sector = data::next_save_sector(rdram);
-  const bool erased = flash_erase_sector(rdram, sector) != 0;
-  const bool written = flash_write(rdram, sector, record.address(), GameSaveRecord::kSize) != 0;
+  const bool erased = call::flash_erase_sector(rdram, sector) != 0;
+  const bool written = call::flash_write(rdram, sector, record.address(), GameSaveRecord::kSize) != 0;
   return erased && written ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002B374, write_game_save)
@@ -209,29 +211,29 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002B374, write_game_save)
 int32_t load_game_save(guest::Rdram rdram, int32_t slot) {
   const GameStatusRecord status = game_status(rdram);
   status.save_slot() = static_cast<uint8_t>(slot);
-  scan_save_sectors(rdram);
+  call::scan_save_sectors(rdram);
   const int32_t sector = save_slot_table(rdram, slot).sector();
   if (sector == kNoCopy)
     return 0;
   const GameSaveRecord loaded = save_scan_buffer(rdram);
-  flash_read(rdram, sector, loaded.address(), GameSaveRecord::kSize);
-  if (save_record_valid(rdram, loaded) == 0 || slot_of(loaded) != slot)
+  call::flash_read(rdram, sector, loaded.address(), GameSaveRecord::kSize);
+  if (call::save_record_valid(rdram, loaded) == 0 || slot_of(loaded) != slot)
     return 0;
   const GameSaveRecord record = game_save(rdram);
-  copy_bytes(rdram, record.address(), loaded.address(), GameSaveRecord::kSize);
+  call::copy_bytes(rdram, record.address(), loaded.address(), GameSaveRecord::kSize);
   if (status.save_count() < record.save_count())
     status.save_count() = record.save_count();
-  apply_game_save(rdram);
+  call::apply_game_save(rdram);
   return 1;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002B2D0, load_game_save)
 
 // Every sector whose last validated record belonged to the slot, older copies included.
 void delete_game_save(guest::Rdram rdram, int32_t slot) {
-  scan_save_sectors(rdram);
+  call::scan_save_sectors(rdram);
   for (int32_t sector = 0; sector < kSaveSectors; ++sector) {
     if (save_sector_table(rdram, sector).slot() == slot)
-      flash_erase_sector(rdram, sector);
+      call::flash_erase_sector(rdram, sector);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002B42C, delete_game_save)
@@ -241,15 +243,15 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002B42C, delete_game_save)
 void apply_game_save(guest::Rdram rdram) {
   const GameSaveRecord record = game_save(rdram);
   const GameStatusRecord status = game_status(rdram);
-  copy_bytes(rdram, player_stats(rdram).address(), record.player_data(), GameSaveRecord::kPlayerDataSize);
+  call::copy_bytes(rdram, player_stats(rdram).address(), record.player_data(), GameSaveRecord::kPlayerDataSize);
   status.area() = record.area();
   status.room() = record.room();
   status.entry() = record.entry();
   for (int32_t i = 0; i < 3; ++i)
     status.saved_halfword(i) = record.saved_halfword(i);
-  copy_bytes(rdram, kEncounterSavedBytes, record.encounter_bytes(), GameSaveRecord::kEncounterBytes);
-  copy_bytes(rdram, save_summaries(rdram, status.save_slot()).address(), record.summary().address(),
-             SaveSummary::kSize);
+  call::copy_bytes(rdram, kEncounterSavedBytes, record.encounter_bytes(), GameSaveRecord::kEncounterBytes);
+  call::copy_bytes(rdram, save_summaries(rdram, status.save_slot()).address(), record.summary().address(),
+                   SaveSummary::kSize);
   status.saved_flag_74() = 0;
   status.saved_flag_76() = 0;
   status.saved_flag_77() = 0;
@@ -259,7 +261,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002B490, apply_game_save)
 
 void build_game_save_alt(guest::Rdram rdram) {
   game_status(rdram).entry() = 10;
-  build_game_save(rdram);
+  call::build_game_save(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002B608, build_game_save_alt)
 
@@ -268,22 +270,22 @@ void build_game_save(guest::Rdram rdram) {
   const GameSaveRecord record = game_save(rdram);
   const GameStatusRecord status = game_status(rdram);
   const PlayerStatsRecord player = player_stats(rdram);
-  copy_bytes(rdram, record.player_data(), player.address(), GameSaveRecord::kPlayerDataSize);
+  call::copy_bytes(rdram, record.player_data(), player.address(), GameSaveRecord::kPlayerDataSize);
   record.area() = status.area();
   record.room() = status.room();
   record.entry() = status.entry();
   for (int32_t i = 0; i < 3; ++i)
     record.saved_halfword(i) = status.saved_halfword(i);
-  copy_bytes(rdram, record.encounter_bytes(), kEncounterSavedBytes, GameSaveRecord::kEncounterBytes);
+  call::copy_bytes(rdram, record.encounter_bytes(), kEncounterSavedBytes, GameSaveRecord::kEncounterBytes);
   record.saved_flag_74() = status.saved_flag_74();
   record.saved_flag_76() = status.saved_flag_76();
   record.saved_flag_77() = status.saved_flag_77();
   record.music_enabled() = status.music_enabled();
   const SaveSummary summary = save_summaries(rdram, status.save_slot());
   summary.play_time() = static_cast<uint32_t>(player.play_time().get());
-  summary.story_stage() = static_cast<uint8_t>(story_progress_stage(rdram));
+  summary.story_stage() = static_cast<uint8_t>(call::story_progress_stage(rdram));
   summary.level() = static_cast<uint8_t>(player.level().get());
-  copy_bytes(rdram, record.summary().address(), summary.address(), SaveSummary::kSize);
+  call::copy_bytes(rdram, record.summary().address(), summary.address(), SaveSummary::kSize);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002B630, build_game_save)
 

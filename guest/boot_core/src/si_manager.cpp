@@ -28,7 +28,7 @@ constexpr guest::Step kDeviceInits[] = {
 }  // namespace
 
 uint32_t controllers_init(guest::Rdram rdram) {
-  const uint32_t pattern = si_manager_init(rdram);
+  const uint32_t pattern = call::si_manager_init(rdram);
   for (const guest::Step init : kDeviceInits)
     init(rdram);
   return pattern & 0xFF;
@@ -69,7 +69,7 @@ uint32_t si_request(guest::Rdram rdram, int32_t code, uint32_t argument) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CF28, si_request)
 
-void si_manager_stop(guest::Rdram rdram) { si_request(rdram, kSiStopRequest, 0); }
+void si_manager_stop(guest::Rdram rdram) { call::si_request(rdram, kSiStopRequest, 0); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CF8C, si_manager_stop)
 
 void si_manager_restart(guest::Rdram rdram) { call::osStartThread_recomp(rdram, data::kSiManagerThread); }
@@ -81,7 +81,7 @@ void si_manager_thread(guest::Rdram rdram, uint32_t) {
   const SchedulerClient client = frame.alloc<SchedulerClient>();
   const guest::addr_t received = frame.bytes(4);
   call::osCreateMessageQueue_recomp(rdram, data::kSiRequestQueue, slots, 8);
-  sched_register_client(rdram, client, data::kSiRequestQueue, kSchedRetrace);
+  call::sched_register_client(rdram, client, data::kSiRequestQueue, kSchedRetrace);
   for (;;) {
     call::osReceiveMessage_recomp(rdram, data::kSiRequestQueue, received, sdk::kBlock);
     const SiRequest request(rdram, guest::load<uint32_t>(rdram, received));
@@ -96,9 +96,9 @@ void si_manager_thread(guest::Rdram rdram, uint32_t) {
       }
     } else if (code == kSiStopRequest) {
       call::osSendMessage_recomp(rdram, request.reply_queue(), 0, sdk::kBlock);
-      sched_set_client_mask(rdram, client, 0);
+      call::sched_set_client_mask(rdram, client, 0);
       call::osStopThread_recomp(rdram, 0);
-      sched_set_client_mask(rdram, client, kSchedRetrace);
+      call::sched_set_client_mask(rdram, client, kSchedRetrace);
     } else {
       const uint16_t device_code = static_cast<uint16_t>(code) & 0xFF00;
       const uint32_t index = static_cast<uint16_t>(code) & 0xFF;

@@ -1,6 +1,7 @@
 #include "boot_core/stage_fx.h"
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -77,15 +78,15 @@ void stage_fx_draw(guest::Rdram rdram) {
     gfx_append(rdram, gbi::call_list(data::kSetupList));
     guest::Frame frame(rdram);
     const FloatMatrix temporary = frame.alloc<FloatMatrix>();
-    mtx_f_frustum(rdram, temporary, -80.0f, 80.0f, -60.0f, 60.0f, 160.0f, 640.0f, 1.0f);
-    mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, data::kStageFxProjection));
+    call::mtx_f_frustum(rdram, temporary, -80.0f, 80.0f, -60.0f, 60.0f, 160.0f, 640.0f, 1.0f);
+    call::mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, data::kStageFxProjection));
     gfx_append(rdram, load_projection(data::kStageFxProjection));
     float s = static_cast<float>(static_cast<double>(a) - data::stage_fx_scale_offset(rdram));
     if (1.0f > s)
       s = 1.0f;
     const float scale = static_cast<float>(static_cast<double>(s) * data::stage_fx_scale_factor(rdram));
-    mtx_f_rotate_euler(rdram, temporary, 0.0f, 0.0f, 0.0f, scale, 0.0f, 0.0f, -320.0f);
-    mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, data::kStageFxModel));
+    call::mtx_f_rotate_euler(rdram, temporary, 0.0f, 0.0f, 0.0f, scale, 0.0f, 0.0f, -320.0f);
+    call::mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, data::kStageFxModel));
     gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, data::kStageFxModel));  // model-view, pushed
     const uint32_t g = static_cast<uint32_t>(guest::trunc_w(255.0f - 255.0f * data::stage_fx_b(rdram))) & 0xFF;
     gfx_append(rdram, gbi::set_prim_color(g << 24 | g << 16 | g << 8 | 0xFF));

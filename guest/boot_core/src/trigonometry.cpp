@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "calls/boot_core.h"
 #include "game_data/game_status.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -31,21 +32,21 @@ float scaled(guest::Rdram rdram, int16_t value, guest::Global<double> scale) {
 }
 
 uint16_t units(guest::Rdram rdram, float angle, const AngleUnit& unit) {
-  return float_to_angle_units(rdram, angle * unit.units_per_unit);
+  return call::float_to_angle_units(rdram, angle * unit.units_per_unit);
 }
 
 float sine_in(guest::Rdram rdram, float angle, const AngleUnit& unit) {
-  return scaled(rdram, sine_s16(rdram, units(rdram, angle, unit)), unit.sine_scale);
+  return scaled(rdram, call::sine_s16(rdram, units(rdram, angle, unit)), unit.sine_scale);
 }
 
 float cosine_in(guest::Rdram rdram, float angle, const AngleUnit& unit) {
-  return scaled(rdram, cosine_s16(rdram, units(rdram, angle, unit)), unit.cosine_scale);
+  return scaled(rdram, call::cosine_s16(rdram, units(rdram, angle, unit)), unit.cosine_scale);
 }
 
 void sincos_in(guest::Rdram rdram, float angle, addr_t out_sine, addr_t out_cosine, const AngleUnit& unit) {
   const uint16_t u = units(rdram, angle, unit);
-  guest::store<float>(rdram, out_sine, scaled(rdram, sine_s16(rdram, u), unit.pair_scale));
-  guest::store<float>(rdram, out_cosine, scaled(rdram, cosine_s16(rdram, u), unit.pair_scale));
+  guest::store<float>(rdram, out_sine, scaled(rdram, call::sine_s16(rdram, u), unit.pair_scale));
+  guest::store<float>(rdram, out_cosine, scaled(rdram, call::cosine_s16(rdram, u), unit.pair_scale));
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ int16_t sine_s16(guest::Rdram rdram, uint16_t angle) {
 GUEST_FUNCTION(guest::kMainSection, 0x800645F0, sine_s16)
 
 int16_t cosine_s16(guest::Rdram rdram, uint16_t angle) {
-  return sine_s16(rdram, static_cast<uint16_t>(angle + 0x4000));
+  return call::sine_s16(rdram, static_cast<uint16_t>(angle + 0x4000));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80061F00, cosine_s16)
 
@@ -151,7 +152,7 @@ float angle_to_point(guest::Rdram rdram, float x1, float z1, float x2, float z2)
   const float adx = std::fabs(dx), adz = std::fabs(dz);
   const auto lean = [&](float ratio) {
     const float half = 45.0f * ratio;
-    return half * data::arc_tangent_corrections(rdram, round_to_int(rdram, half * 2.0f));
+    return half * data::arc_tangent_corrections(rdram, call::round_to_int(rdram, half * 2.0f));
   };
   if (adx > adz) {
     const float l = lean(adz / adx);
@@ -170,7 +171,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80029C80, angle_to_point)
 
 float floor_normal_heading(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
-  return angle_to_point(rdram, 0.0f, 0.0f, status.floor_normal_x(), status.floor_normal_z());
+  return call::angle_to_point(rdram, 0.0f, 0.0f, status.floor_normal_x(), status.floor_normal_z());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029E20, floor_normal_heading)
 
@@ -178,7 +179,7 @@ float floor_slope_angle(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   const float x = status.floor_normal_x(), z = status.floor_normal_z();
   const float horizontal = std::sqrt(z * z + x * x);
-  return angle_to_point(rdram, 0.0f, 0.0f, horizontal, -status.floor_normal_y());
+  return call::angle_to_point(rdram, 0.0f, 0.0f, horizontal, -status.floor_normal_y());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029E50, floor_slope_angle)
 
@@ -197,7 +198,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80029F2C, spatial_distance)
 void move_point_by_heading(guest::Rdram rdram, addr_t x, addr_t z, float distance, float heading) {
   guest::Frame frame(rdram);
   const addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
-  sincos_radians(rdram, (kTwoPiBelow * heading) / 360.0f, sine, cosine);
+  call::sincos_radians(rdram, (kTwoPiBelow * heading) / 360.0f, sine, cosine);
   guest::store<float>(rdram, x, guest::load<float>(rdram, x) + guest::load<float>(rdram, sine) * distance);
   guest::store<float>(rdram, z, guest::load<float>(rdram, z) - guest::load<float>(rdram, cosine) * distance);
 }

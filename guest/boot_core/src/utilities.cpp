@@ -1,6 +1,7 @@
 #include "boot_core/utilities.h"
 
 #include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "calls/vivezuzor.h"
 #include "data/boot_core.h"
 #include "guest/frame.h"
@@ -42,16 +43,16 @@ guest::addr_t int_to_string(guest::Rdram rdram, int32_t value, guest::addr_t buf
     n = -n;
   guest::addr_t position = text + 38;
   for (;; --position) {
-    const int64_t digit = remainder_s64(rdram, n, base);
+    const int64_t digit = call::remainder_s64(rdram, n, base);
     guest::store<uint8_t>(rdram, position,
                           guest::load<uint8_t>(rdram, data::kDigitCharacters + static_cast<guest::addr_t>(digit)));
-    n = divide_s64(rdram, n, base);
+    n = call::divide_s64(rdram, n, base);
     if (n == 0 || position == text)
       break;
   }
   if (negative)
     guest::store<uint8_t>(rdram, --position, '-');
-  return copy_string(rdram, buffer, position);
+  return call::copy_string(rdram, buffer, position);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800294C4, int_to_string)
 
@@ -71,7 +72,7 @@ void transform_point_homogeneous(guest::Rdram rdram, FloatMatrix m, float x, flo
 GUEST_FUNCTION(guest::kMainSection, 0x80029620, transform_point_homogeneous)
 
 void copy_matrix_f(guest::Rdram rdram, FloatMatrix source, FloatMatrix destination) {
-  move_bytes(rdram, source.address(), destination.address(), FloatMatrix::kSize);
+  call::move_bytes(rdram, source.address(), destination.address(), FloatMatrix::kSize);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029720, copy_matrix_f)
 

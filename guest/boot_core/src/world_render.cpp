@@ -8,6 +8,7 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_movement.h"
+#include "calls/system_library.h"
 #include "game_data/camera.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -63,7 +64,7 @@ void append_standard_setup(guest::Rdram rdram, CameraRecord camera, guest::addr_
   gfx_append(rdram, gbi::pipe_sync());
   if ((camera.flags() & kCameraOrthographic) == 0)
     gfx_append(rdram, gbi::perspective_normalization(camera.perspective_norm()));
-  mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
+  call::mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
   gfx_append(rdram, load_projection(projection_slot));
 }
 
@@ -92,7 +93,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
     // The billboard matrix: a rotation by the negated mode yaw about the vertical axis.
     const guest::addr_t billboard = take_matrix_slot(rdram);
     camera.billboard_matrix() = billboard;
-    mtx_rotate_axis(rdram, FixedMatrix(rdram, billboard), -camera.mode_yaw(), 0.0f, 1.0f, 0.0f);
+    call::mtx_rotate_axis(rdram, FixedMatrix(rdram, billboard), -camera.mode_yaw(), 0.0f, 1.0f, 0.0f);
 
     const GameStatusRecord status = game_status(rdram);
     camera.shaken_viewport().translation(0) =
@@ -105,8 +106,8 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
       call::render_hooks_draw_world(rdram);
       call::render_queue_execute(rdram);
     } else if (i == 3) {
-      mtx_f_ortho(rdram, camera.projection(), 0.0f, 320.0f, -240.0f, 0.0f, -1000.0f, 1000.0f, 1.0f);
-      mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
+      call::mtx_f_ortho(rdram, camera.projection(), 0.0f, 320.0f, -240.0f, 0.0f, -1000.0f, 1000.0f, 1.0f);
+      call::mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
       gfx_append(rdram, load_projection(projection_slot));
       call::hud_elements_draw_3d_pass(rdram);
       call::draw_item_entities_ortho(rdram);

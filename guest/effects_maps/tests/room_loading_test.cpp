@@ -278,6 +278,7 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
   status.battle_sprite_set() = 4;
   status.shop() = 0x80123450;
   player_yaw_at_init = 33.0f;
+  calls.clear();  // the earlier script's launch
   load_room(rdram, 0, 1, kLoadRoomNormally);
 
   EXPECT_EQ(calls, (std::vector<std::string>{
@@ -295,6 +296,10 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
                        "render_hook_list_init",
                        "reset_script_tables",
                        "init_all_cameras",
+                       "camera_build_viewport",  // one for each of the four cameras it sets up
+                       "camera_build_viewport",
+                       "camera_build_viewport",
+                       "camera_build_viewport",
                        "sprites_init(0)",
                        "animators_init",
                        "entity_models_init",
@@ -410,6 +415,10 @@ TEST_F(RoomLoadingTest, ARoomWithItsOwnGeometryFromTheSaveTakesNoAssets) {
                        "render_hook_list_init",
                        "reset_script_tables",
                        "init_all_cameras",
+                       "camera_build_viewport",  // one for each of the four cameras it sets up
+                       "camera_build_viewport",
+                       "camera_build_viewport",
+                       "camera_build_viewport",
                        "sprites_init(0)",
                        "animators_init",
                        "entity_models_init",

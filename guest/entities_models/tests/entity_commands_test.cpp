@@ -61,7 +61,7 @@ TEST_F(EntityCommandsTest, AListWithEveryOpcodeRunsFrameByFrame) {
 
   // The list starts in the first step, when the counter goes from 1 to 0.
   frame();
-  EXPECT_EQ(calls(), (std::vector<Call>{with_entity(f0), {call::sound_start.address, 77, 0, 0, 0}}));
+  EXPECT_EQ(one_argument_calls(), (std::vector<Call>{with_entity(f0), {call::sound_start.address, 77, 0, 0, 0}}));
   EXPECT_EQ(entity.flags() & 0x00100001, 0x00100000u);
   EXPECT_NE(entity.flags() & kEntityStartScript, 0u);
   EXPECT_EQ(entity.labels(1), kList + 0x18);
@@ -71,10 +71,10 @@ TEST_F(EntityCommandsTest, AListWithEveryOpcodeRunsFrameByFrame) {
 
   calls().clear();
   frame();  // the per-frame function alone
-  EXPECT_EQ(calls(), (std::vector<Call>{with_entity(per_frame)}));
+  EXPECT_EQ(one_argument_calls(), (std::vector<Call>{with_entity(per_frame)}));
   calls().clear();
   frame();  // the wait ends: the unknown opcodes, the jump, then f1 and a one-frame wait
-  EXPECT_EQ(calls(), (std::vector<Call>{with_entity(per_frame), with_entity(f1)}));
+  EXPECT_EQ(one_argument_calls(), (std::vector<Call>{with_entity(per_frame), with_entity(f1)}));
   EXPECT_EQ(entity.labels(0), kOther);
   EXPECT_EQ(entity.update_function(), 0u);
   calls().clear();
@@ -92,7 +92,7 @@ TEST_F(EntityCommandsTest, AJumpOverwritesLabelZeroSoAGotoZeroReturnsToTheTarget
   frame();
   frame();
   frame();
-  EXPECT_EQ(calls(), std::vector<Call>(3, with_entity(test_function(0))));
+  EXPECT_EQ(one_argument_calls(), std::vector<Call>(3, with_entity(test_function(0))));
   EXPECT_EQ(entity.labels(0), kOther);
 }
 
@@ -109,7 +109,7 @@ TEST_F(EntityCommandsTest, WaitCountsOnlyTheLowByteAndACountOfZeroNeverResumes) 
   calls().clear();
   for (int i = 0; i < 5; ++i)
     frame();
-  EXPECT_EQ(calls(), std::vector<Call>(5, with_entity(test_function(3))));
+  EXPECT_EQ(one_argument_calls(), std::vector<Call>(5, with_entity(test_function(3))));
   EXPECT_EQ(entity.command_position(), kOther + 12);
 }
 
@@ -127,7 +127,7 @@ TEST_F(EntityCommandsTest, StartingTheScriptNeedsBytecodeAndACallMayMoveTheList)
   write_words(rdram, kOther, {kCall, test_function(1), kWait, 7, 0});
   entity.command_position() = kList + 0x100;
   run_entity_commandlist(rdram, entity);
-  EXPECT_EQ(calls(), (std::vector<Call>{with_entity(test_function(1))}));
+  EXPECT_EQ(one_argument_calls(), (std::vector<Call>{with_entity(test_function(1))}));
   EXPECT_EQ(entity.wait_counter(), 7);
 }
 

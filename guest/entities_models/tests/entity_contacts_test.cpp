@@ -84,7 +84,7 @@ TEST_F(EntityContactsTest, TheTransformScalesThenRotatesAboutZXYThenMovesLikeThe
   entity.transform().integer_word(0) = 0x12345678;
   calls().clear();
   entity_build_transform(rdram, entity);
-  EXPECT_EQ(calls(), (std::vector<Call>{{test_function(5), entity.address(), 0, 0, 0}}));
+  EXPECT_EQ(one_argument_calls(), (std::vector<Call>{{test_function(5), entity.address(), 0, 0, 0}}));
   EXPECT_EQ(entity.transform().integer_word(0), 0x12345678u);
 }
 

@@ -46,6 +46,14 @@ inline std::vector<Call>& calls() {
   static std::vector<Call> log;
   return log;
 }
+// The calls of functions of one argument, each with its argument: the argument registers
+// after a0 hold whatever the calls before it left there, as on the console.
+inline std::vector<Call> one_argument_calls() {
+  std::vector<Call> out;
+  for (const Call& c : calls())
+    out.push_back({c.address, c.a0, 0, 0, 0});
+  return out;
+}
 inline std::vector<addr_t> called_addresses() {
   std::vector<addr_t> out;
   for (const Call& c : calls())

@@ -126,7 +126,8 @@ TEST_F(EntityModelFrameTest, ATickStepsTheListWhenTheCountdownRunsOut) {
   entity_model_tick(rdram, id);
   EXPECT_TRUE(calls().empty());
   entity_model_tick(rdram, id);
-  EXPECT_EQ(calls(), (std::vector<Call>{{call::step_entity_model_commandlist.address, m.address(), 0, 0, 0}}));
+  EXPECT_EQ(one_argument_calls(),
+            (std::vector<Call>{{call::step_entity_model_commandlist.address, m.address(), 0, 0, 0}}));
   // Stopped, frozen or dead models, and ids of no slot, are left alone.
   for (const uint32_t flags :
        {kEntityModelCreated | kEntityModelStopped, kEntityModelCreated | kEntityModelFrozen, 0u}) {

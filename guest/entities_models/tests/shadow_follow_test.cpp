@@ -182,10 +182,10 @@ TEST_F(ShadowTest, TheStepTurnsTicksRebuildsAndFreesShadows) {
   EXPECT_NEAR(second.transform().element(3, 0), 5.0f, 1e-4);
   EXPECT_NEAR(second.transform().element(3, 2), 7.0f, 1e-4);
   // Each model advanced one frame (its list stepped once).
-  EXPECT_EQ(calls(), (std::vector<Call>{{call::step_entity_model_commandlist.address,
-                                         entity_model_lookup(rdram, shadow.model()).address(), 0, 0, 0},
-                                        {call::step_entity_model_commandlist.address,
-                                         entity_model_lookup(rdram, second.model()).address(), 0, 0, 0}}));
+  EXPECT_EQ(one_argument_calls(), (std::vector<Call>{{call::step_entity_model_commandlist.address,
+                                                      entity_model_lookup(rdram, shadow.model()).address(), 0, 0, 0},
+                                                     {call::step_entity_model_commandlist.address,
+                                                      entity_model_lookup(rdram, second.model()).address(), 0, 0, 0}}));
   // Flag 0x20000000: freed with its model at the end of its step.
   const int32_t models = data::entity_model_count(rdram);
   second.flags() |= kShadowFree;

@@ -114,8 +114,9 @@ TEST_F(TreeWalkBoundTest, EveryModelTreeWalkEndsOnATreeThatHoldsItself) {
 }
 
 // A tree that holds itself beside two shapes: a walk of 512 nodes meets 341 shapes; the
-// model list takes the first 256 and refuses each later one with a warning, where it
-// paused for good, and the build still ends at its bound.
+// model list takes the first 256 and refuses the 85 later ones, where it paused for
+// good, and the build still ends at its bound. The build warns once with their count (a
+// warning each was 85 lines for one map); a model refused outside a build warns alone.
 TEST_F(TreeWalkBoundTest, TheBuildOfATreeThatHoldsItselfRefusesModelsPastAFullList) {
   const ModelNode loop = group_holding_itself({tree.shape(), tree.shape()});
   const platform::testing::ChildResult child = in_child([&] {
@@ -127,13 +128,17 @@ TEST_F(TreeWalkBoundTest, TheBuildOfATreeThatHoldsItselfRefusesModelsPastAFullLi
     EXPECT_EQ(model_lookup(rdram, kModelSlots - 1).id(), kModelSlots - 1);
     EXPECT_EQ(model_id_map_entry(rdram, kModelSlots - 2).model_index(), kModelSlots - 2);
     EXPECT_EQ(model_id_map_entry(rdram, kModelSlots).model_index(), kNoModel);
+    guest::Frame frame(rdram);
+    const ModelCreateInfo info = frame.alloc<ModelCreateInfo>();
+    info.node_ptr() = tree.shape().address();
+    data::model_tree_index(rdram) = 7;
+    model_create(rdram, info, 0);
   });
   EXPECT_EQ(child.exit_code, 0) << "signal " << child.signal << "\n" << child.err;
-  std::string full;
-  for (int32_t shape = kModelSlots + 1; shape <= 341; ++shape)
-    full += "[WARN] The model list's 256 slots are full: the model of tree position " + std::to_string(shape - 1) +
-            " is not made\n";
-  EXPECT_EQ(child.err, full + kModelTreeWarning);
+  EXPECT_EQ(child.err, kModelTreeWarning +
+                           "[WARN] The model list's 256 slots are full: 85 models of the map's tree are not made, the "
+                           "first at tree position 256\n"
+                           "[WARN] The model list's 256 slots are full: the model of tree position 7 is not made\n");
 }
 
 // The bound keeps every tree of the 512 nodes the id map numbers: a chain of 512 nodes is

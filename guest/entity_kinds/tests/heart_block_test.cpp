@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "calls/entity_kinds.h"
@@ -236,8 +237,15 @@ TEST_F(HeartBlock, TheAfterimagesTurnByEarlierYawsAndCapTheirAlpha) {
   for (int i = 0; i < 11; ++i)
     d.yaw_history(i) = 10.0f * static_cast<float>(i);
   d.history_index() = 1;
-  EXPECT_EQ(call::entity_content_angle_history_get(rdram, d, 2), 100.0f);
-  EXPECT_EQ(call::entity_content_angle_history_get(rdram, d, 3), 90.0f);
+  // The guest finds the yaw in f0 and its slot's address in v0.
+  for (const auto& [n, slot] : {std::pair{2, 10}, std::pair{3, 9}}) {
+    ctx.r4 = recomp::sign_extend32(d.address());
+    ctx.r5 = n;
+    ctx.r2 = 0;
+    run(call::entity_content_angle_history_get.address);
+    EXPECT_EQ(static_cast<uint32_t>(ctx.r2), d.yaw_history(slot).address()) << n;
+    EXPECT_EQ(ctx.f0.fl, 10.0f * static_cast<float>(slot)) << n;
+  }
   heart.kind_data() = 0x80464000;
   const addr_t head = 0x80466000, pool = 0x80470000;
   for (const uint8_t alpha : {uint8_t{200}, uint8_t{80}}) {

@@ -83,6 +83,10 @@ class KindTest : public testing::EntityTest {
 
   void SetUp() override {
     EntityTest::SetUp();
+    // The kinds' lists run through the game's own stepping of command lists, which the
+    // entity frame's tests record instead.
+    const uint32_t stepping[] = {call::step_entity_commandlist.address};
+    recomp::overlays::restore_replaced_functions(stepping);
     load_section(guest::kSection5);
     test_data::install_trigonometry_tables(rdram);
     taken().clear();

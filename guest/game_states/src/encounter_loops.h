@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "calls/script_interpreter.h"
 #include "game_data/encounter_records.h"
 #include "script_interpreter/lifecycle.h"
 #include "script_interpreter/script_tables.h"
@@ -65,7 +66,7 @@ void for_each_current_member(guest::Rdram rdram, F fn) {
 // its NPC id in the owner words, the enemy's script group (or the one given).
 inline ScriptInstance start_enemy_script(guest::Rdram rdram, EnemyRecord enemy, EnemySlot slot, guest::addr_t source,
                                          int32_t group) {
-  const ScriptInstance script = launch_script(rdram, source, kEnemyScriptPriority, 0);
+  const ScriptInstance script = call::launch_script(rdram, source, kEnemyScriptPriority, 0);
   enemy.running(slot) = script.address();
   enemy.id(slot) = script.scriptId();
   script.ownerActorId() = static_cast<int32_t>(enemy.address());
@@ -82,7 +83,7 @@ inline ScriptInstance start_enemy_script(guest::Rdram rdram, EnemyRecord enemy, 
 inline bool enemy_script_running(guest::Rdram rdram, EnemyRecord enemy, EnemySlot slot) {
   if (enemy.running(slot) == 0)
     return false;
-  if (is_script_id_live(rdram, enemy.id(slot)) != 0)
+  if (call::is_script_id_live(rdram, enemy.id(slot)) != 0)
     return true;
   enemy.running(slot) = 0;
   return false;
@@ -92,7 +93,7 @@ inline bool enemy_script_running(guest::Rdram rdram, EnemyRecord enemy, EnemySlo
 // restarting the slot it runs in, or a script it descends from) answers 255 when the
 // caller is gone, so that the interpreter never touches the freed record.
 inline int32_t result_for_caller(guest::Rdram rdram, int32_t caller_id, int32_t result) {
-  return is_script_id_live(rdram, caller_id) != 0 ? result : 255;
+  return call::is_script_id_live(rdram, caller_id) != 0 ? result : 255;
 }
 
 }  // namespace game::encounters

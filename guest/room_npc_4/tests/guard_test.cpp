@@ -1,4 +1,4 @@
-// The guard, called directly on a laid-out NPC (no text places a room's copy): the root's
+// The guard, called directly on a laid-out NPC (no room's copy has a known address): the root's
 // (re)initialisation and its dispatch to the room's handler copies (recorded by stand-ins
 // at the addresses its record names), and each handler against its frames: the watch,
 // the alarm hop's start, the chase, the give-up wait and the walk back to the post.

@@ -1,5 +1,5 @@
-// The melee strike zone, called directly on a laid-out zone and melee NPC (no text places
-// a room's copy): parked out of the world until the melee NPC's swing strikes, then beside
+// The melee strike zone, called directly on a laid-out zone and melee NPC (no room's copy
+// has a known address): parked out of the world until the melee NPC's swing strikes, then beside
 // it on the side its sprite faces (worked out here with the host's sine and cosine),
 // turned to the player, open to the encounter's tests for the strike and parked again at
 // the recovery.

@@ -1,5 +1,5 @@
 // The spell projectile and StopSpellFlight, called directly on a laid-out spell and caster
-// (no text places a room's copy): parked until its caster casts, the launch point beside
+// (no room's copy has a known address): parked until its caster casts, the launch point beside
 // the caster, the aim and the bolt toward the player (worked out here from the geometry),
 // the flight's frames, the burst's growing cylinder and the way back to ready.
 

@@ -1,5 +1,5 @@
-// The wandering melee root and its jan variant, called directly on a laid-out NPC (no text
-// places a room's copy): the reset, the melee trigger against the companion's reach, the
+// The wandering melee root and its jan variant, called directly on a laid-out NPC (no room's
+// copy has a known address): the reset, the melee trigger against the companion's reach, the
 // handlers of the state table run in its order (the base game's handlers and the jan
 // loiter recorded by stand-ins at their addresses), and a whole swing frame by frame.
 

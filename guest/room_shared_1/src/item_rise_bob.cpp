@@ -6,6 +6,8 @@
 #include <bit>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "messages_items/item_entities.h"
 #include "script_interpreter/native.h"
 
@@ -28,7 +30,7 @@ constexpr int32_t kBobStepDegrees = 9;
 
 int32_t RaiseAndBobItemEntity(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
                               bool isInitialCall) {
-  const ItemEntity item = item_entity_lookup(rdram, script.localWords(0));
+  const ItemEntity item = call::item_entity_lookup(rdram, script.localWords(0));
   if (item.is_null())
     return kScriptBlocked;
   if (isInitialCall) {
@@ -41,7 +43,7 @@ int32_t RaiseAndBobItemEntity(guest::Rdram rdram, const guest::NoCopyValues&, Sc
   const auto counter = static_cast<int32_t>(script.scratch(kCounterWord).get());
   if (phase == kRising) {
     const float angle = static_cast<float>(counter) * kQuarterTurn / kRiseSteps;
-    item.position_y() = (1.0f - cosine_radians(rdram, angle)) * kRiseHeight + base;
+    item.position_y() = (1.0f - call::cosine_radians(rdram, angle)) * kRiseHeight + base;
     if (counter == kLastRiseCall) {
       script.scratch(kPhaseWord) = kBobbing;
       script.scratch(kCounterWord) = 0;
@@ -49,8 +51,8 @@ int32_t RaiseAndBobItemEntity(guest::Rdram rdram, const guest::NoCopyValues&, Sc
       script.scratch(kCounterWord) = static_cast<uint32_t>(counter + 1);
     }
   } else if (phase == kBobbing) {
-    item.position_y() = (base + kBobCentre) + cosine_degrees(rdram, static_cast<float>(counter)) * kBobAmplitude;
-    const float next = wrap_angle_360(rdram, static_cast<float>(counter + kBobStepDegrees));
+    item.position_y() = (base + kBobCentre) + call::cosine_degrees(rdram, static_cast<float>(counter)) * kBobAmplitude;
+    const float next = call::wrap_angle_360(rdram, static_cast<float>(counter + kBobStepDegrees));
     script.scratch(kCounterWord) = static_cast<uint32_t>(static_cast<int32_t>(next));
   }
   return kScriptBlocked;

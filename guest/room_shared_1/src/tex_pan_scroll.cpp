@@ -2,6 +2,7 @@
 
 #include "room_shared_1/tex_pan_scroll.h"
 
+#include "calls/entities_models.h"
 #include "entities_models/model_colors.h"
 #include "script_interpreter/native.h"
 
@@ -31,13 +32,13 @@ void step_channel(ScriptInstance script, int c) {
 // each. A unit past the 16 there are is not written: its words would land in the
 // model system's other data.
 void write_unit(guest::Rdram rdram, ScriptInstance script) {
-  using Setter = void (*)(guest::Rdram, int32_t, int32_t);
-  static constexpr Setter kSetters[kChannels] = {tex_pan_unit_set_u0, tex_pan_unit_set_v0, tex_pan_unit_set_u1,
-                                                 tex_pan_unit_set_v1};
+  static constexpr guest::addr_t kSetters[kChannels] = {
+      call::tex_pan_unit_set_u0.address, call::tex_pan_unit_set_v0.address, call::tex_pan_unit_set_u1.address,
+      call::tex_pan_unit_set_v1.address};
   for (int c = 0; c < kChannels; ++c) {
     const int32_t unit = script.localWords(kUnitWord);
     if (unit >= 0 && unit < kTexturePanUnits)
-      kSetters[c](rdram, unit, script.localWords(kOffsetWords + c));
+      guest::call_pointer<void(int32_t, int32_t)>(rdram, kSetters[c], unit, script.localWords(kOffsetWords + c));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "room_shared_2/locals_stash.h"
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -16,7 +17,7 @@ constexpr uint32_t kStashBytes = 4 * ScriptInstance::kLocalWords;
 int32_t SwapLocalsWithSaved(guest::Rdram rdram, const LocalsStashCopy& copy, ScriptInstance script, bool) {
   const guest::addr_t held = guest::load<uint32_t>(rdram, copy.stash_word);
   if (held == 0) {
-    const guest::addr_t block = game_alloc(rdram, kStashBytes);
+    const guest::addr_t block = call::game_alloc(rdram, kStashBytes);
     guest::store<uint32_t>(rdram, copy.stash_word, block);
     if (block != 0) {
       for (int i = 0; i < ScriptInstance::kLocalWords; ++i)
@@ -25,7 +26,7 @@ int32_t SwapLocalsWithSaved(guest::Rdram rdram, const LocalsStashCopy& copy, Scr
   } else {
     for (int i = 0; i < ScriptInstance::kLocalWords; ++i)
       script.localWords(i) = guest::load<int32_t>(rdram, held + 4u * static_cast<uint32_t>(i));
-    game_free(rdram, guest::load<uint32_t>(rdram, copy.stash_word));
+    call::game_free(rdram, guest::load<uint32_t>(rdram, copy.stash_word));
     guest::store<uint32_t>(rdram, copy.stash_word, 0);
   }
   return kScriptDoneGoOn;

@@ -61,7 +61,11 @@ addr_t spawn_stand_in(guest::Rdram rdram, int32_t kind, float x, float y, float 
   EffectObject(rdram, spark).data() = kSparkData + kSparkStep * static_cast<addr_t>((spawns().size() - 1) % 3);
   return spark;
 }
-addr_t alloc_stand_in(guest::Rdram, uint32_t size) { return size == EffectRingRecord::kSize ? kRing : 0; }
+// The ring's record comes from the stand-in; every other block (the scripts' records) from
+// the game's heap.
+addr_t alloc_stand_in(guest::Rdram rdram, uint32_t size) {
+  return size == EffectRingRecord::kSize ? kRing : general_heap_alloc(rdram, size);
+}
 NpcRecord find_npc_stand_in(guest::Rdram rdram, int32_t id) { return NpcRecord(rdram, id == -4 ? kPartner : 0); }
 Entity entity_stand_in(guest::Rdram rdram, int32_t index) {
   looked_up().push_back(index);

@@ -4,6 +4,7 @@
 #include "room_shared_4/circle_point_match.h"
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/script_interpreter.h"
 #include "game_data/camera.h"
 #include "game_data/player_record.h"
@@ -37,10 +38,10 @@ int32_t GetCameraCirclePointDelta(guest::Rdram rdram, const guest::NoCopyValues&
   const int32_t offset_z = args.next_raw();
   const float angle = static_cast<float>(static_cast<int32_t>(current_camera_yaw(rdram)));
   const auto centre_x = static_cast<float>(call::evt_resolve_int(rdram, script, array_word(kCentreX)));
-  const float c = cosine_degrees(rdram, angle);
+  const float c = call::cosine_degrees(rdram, angle);
   const auto point_x = static_cast<int32_t>(centre_x - static_cast<float>(radius) * c);
   const auto centre_z = static_cast<float>(call::evt_resolve_int(rdram, script, array_word(kCentreZ)));
-  const float s = sine_degrees(rdram, angle);
+  const float s = call::sine_degrees(rdram, angle);
   const auto point_z = static_cast<int32_t>(centre_z - static_cast<float>(radius) * s);
   call::evt_store_int(rdram, script, offset_x, guest::sub32(point_x, reference_x));
   call::evt_store_int(rdram, script, offset_z, guest::sub32(point_z, reference_z));

@@ -3,6 +3,7 @@
 #include "room_shared_4/orbit_effect_trio.h"
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
@@ -39,8 +40,8 @@ int32_t OrbitEffectTrio(guest::Rdram rdram, const guest::NoCopyValues&, ScriptIn
           call::evt_resolve_int(rdram, script, ScriptArgWord::variable(VarSpace::ArrayWords, kFirstElement + i).word));
   }
   const auto count = static_cast<int32_t>(script.scratch(kCountdown).get());
-  const float rx = kWidthSwing * sine_degrees(rdram, static_cast<float>(count)) + kBase;
-  const float ry = sine_degrees(rdram, static_cast<float>(count)) * kHeightSwing + kBase;
+  const float rx = kWidthSwing * call::sine_degrees(rdram, static_cast<float>(count)) + kBase;
+  const float ry = call::sine_degrees(rdram, static_cast<float>(count)) * kHeightSwing + kBase;
   const auto phase = static_cast<float>(kPhasePerCount * count);
   guest::Frame frame(rdram);
   const FloatMatrix a = frame.alloc<FloatMatrix>();
@@ -49,8 +50,8 @@ int32_t OrbitEffectTrio(guest::Rdram rdram, const guest::NoCopyValues&, ScriptIn
     call::mtx_f_rotate_axis(rdram, a, -current_camera_yaw(rdram), 0.0f, 1.0f, 0.0f);
     call::mtx_f_rotate_axis(rdram, b, kApart * static_cast<float>(i), 0.0f, 0.0f, 1.0f);
     call::mtx_f_multiply(rdram, b, a, a);
-    const float x = rx * sine_degrees(rdram, phase);
-    const float y = cosine_degrees(rdram, phase) * ry;
+    const float x = rx * call::sine_degrees(rdram, phase);
+    const float y = call::cosine_degrees(rdram, phase) * ry;
     call::mtx_f_translate(rdram, b, x, y, 0.0f);
     call::mtx_f_multiply(rdram, b, a, a);
     OrbitedEffectData(rdram, effect(script, i).data()).place().set(a.entry(12), a.entry(13), a.entry(14));

@@ -4,6 +4,7 @@
 #include "room_shared_4/partner_npc_spin.h"
 
 #include "calls/game_states.h"
+#include "calls/script_interpreter.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/script_arg_word.h"
@@ -48,9 +49,9 @@ int32_t MovePartnerNpcBy(guest::Rdram rdram, const guest::NoCopyValues&, ScriptI
   using namespace partner_npc_spin;
   const NpcRecord npc = call::find_npc_by_id(rdram, kPartnerNpcId);
   if (isInitialCall) {
-    script.scratchFloats(kStepX) = evt_resolve_float(rdram, script, local_word(kOffsetX)) / kStepDivisor;
-    script.scratchFloats(kStepY) = evt_resolve_float(rdram, script, local_word(kOffsetY)) / kStepDivisor;
-    script.scratchFloats(kStepZ) = evt_resolve_float(rdram, script, local_word(kOffsetZ)) / kStepDivisor;
+    script.scratchFloats(kStepX) = call::evt_resolve_float(rdram, script, local_word(kOffsetX)) / kStepDivisor;
+    script.scratchFloats(kStepY) = call::evt_resolve_float(rdram, script, local_word(kOffsetY)) / kStepDivisor;
+    script.scratchFloats(kStepZ) = call::evt_resolve_float(rdram, script, local_word(kOffsetZ)) / kStepDivisor;
     script.scratch(kCounter) = static_cast<uint32_t>(kSteps);
   }
   npc.pos().x() = npc.pos().x() + script.scratchFloats(kStepX);

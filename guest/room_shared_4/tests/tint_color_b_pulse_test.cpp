@@ -22,7 +22,7 @@ using guest::addr_t;
 
 constexpr addr_t kScript = 0x80420000;
 
-// The greys the n-th call (from 1) sends, by the text's rule: both rise from 64 by 4 to
+// The greys the n-th call (from 1) sends, by the pulse's rule: both rise from 64 by 4 to
 // 127 (the 16th call clamps 128), then fall by 4 from 127, the primary to no less than 64
 // (from the 32nd call on) and the environment to no less than 0 (the 48th call).
 std::array<int32_t, 2> want_levels(int n) {

@@ -1,5 +1,6 @@
 // The shear builder, one shared source of the overlays that shear models.
 
+#include "calls/system_library.h"
 #include "room_shared_5/shear.h"
 #include "system_library/matrix.h"
 
@@ -7,7 +8,7 @@ namespace game {
 
 void mtx_f_shear_xz_by_y(guest::Rdram rdram, const guest::NoCopyValues&, FloatMatrix out, float factor, float x,
                          float z) {
-  mtx_f_identity(rdram, out);
+  call::mtx_f_identity(rdram, out);
   const float p = factor * x;
   const float q = factor * z;
   out.m(1, 1) = 1.0f;

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "calls/entities_models.h"
+#include "entities_models/models.h"
 #include "game_data/models.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "guest/testing/matrix_product.h"
+#include "guest/testing/watched_function.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_5/shear.h"
 #include "script_interpreter/native.h"
@@ -290,6 +293,23 @@ TEST_F(ShearModel, ACopyCallsItsOwnBuilderCopy) {
     }
     EXPECT_EQ(calls.size(), 1u);
     recomp::overlays::restore_section_functions();
+  });
+}
+
+// The model is found through the lookup at the model system's addresses (its index for
+// the id, its record for the index), where a mod's replacement would sit.
+TEST_F(ShearModel, TheModelIsFoundThroughTheLookup) {
+  EXPECT_CHILD_OK([&] {
+    const std::map<size_t, addr_t> addresses = bind_copy_sections(ModelRows(kShearModelCopies));
+    bind_copy_sections(BuilderRows(kShearBuilderCopies));
+    make_section_resident(349, addresses.at(349));
+    using guest::testing::watch, guest::testing::watched_calls;
+    watch<&model_index_for_id>(call::model_index_for_id.address);
+    watch<&model_lookup>(call::model_lookup.address);
+    shear(0x802410D0, 42, 0.5f, 1.0f, 10.0f, -2.0f);
+    EXPECT_EQ(watched_calls<&model_index_for_id>(), 1);
+    EXPECT_EQ(watched_calls<&model_lookup>(), 1);
+    expect_bits(transform(2), sheared({}, false, 0.5f, 1.0f, 10.0f, -2.0f), "the model of id 42");
   });
 }
 

@@ -6,6 +6,7 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
+#include "calls/script_interpreter.h"
 #include "calls/system_library.h"
 #include "game_data/display_list.h"
 #include "game_data/player_record.h"
@@ -52,8 +53,8 @@ constexpr gbi::Command kSetUp[] = {
 
 // The record the shared variable names, read without a script.
 SpriteCutout current(guest::Rdram rdram) {
-  return SpriteCutout(rdram,
-                      static_cast<guest::addr_t>(evt_resolve_int(rdram, ScriptInstance(rdram, 0), kCutoutVariable)));
+  return SpriteCutout(
+      rdram, static_cast<guest::addr_t>(call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), kCutoutVariable)));
 }
 
 // The whole number v truncated toward zero, as a float.
@@ -139,7 +140,7 @@ int32_t CreateSpriteCutout(guest::Rdram rdram, const CreateSpriteCutoutCopy& cop
   cutout.scale().set(kFirstScale, kFirstScale, kFirstScale);
   cutout.imgfx() = call::imgfx_alloc(rdram, 1);
   cutout.hook() = call::render_hook_add_world(rdram, kNoUpdate, copy.draw);
-  evt_store_int(rdram, script, kCutoutVariable, static_cast<int32_t>(cutout.address()));
+  call::evt_store_int(rdram, script, kCutoutVariable, static_cast<int32_t>(cutout.address()));
   return kScriptDoneGoOn;
 }
 
@@ -152,7 +153,7 @@ int32_t DeleteSpriteCutout(guest::Rdram rdram, const guest::NoCopyValues&, Scrip
   call::imgfx_free(rdram, static_cast<uint32_t>(cutout.imgfx().get()));
   call::render_hook_remove(rdram, cutout.hook());
   call::game_free(rdram, cutout.address());
-  evt_store_int(rdram, script, kCutoutVariable, 0);
+  call::evt_store_int(rdram, script, kCutoutVariable, 0);
   return kScriptDoneGoOn;
 }
 

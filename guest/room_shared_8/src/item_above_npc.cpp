@@ -4,6 +4,7 @@
 
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
+#include "calls/script_interpreter.h"
 #include "game_data/npc_record.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter/native.h"
@@ -36,7 +37,7 @@ int32_t KeepItemAboveNpc(guest::Rdram rdram, const guest::NoCopyValues&, ScriptI
     script.scratch(kItemWord) = static_cast<uint32_t>(item);
     script.scratch(kRunWord) = static_cast<uint32_t>(run);
   }
-  if (evt_resolve_int(rdram, script, static_cast<int32_t>(script.scratch(kRunWord).get())) == 0)
+  if (call::evt_resolve_int(rdram, script, static_cast<int32_t>(script.scratch(kRunWord).get())) == 0)
     return kScriptDoneGoOn;
   const Vec3f pos = NpcRecord(rdram, script.scratch(kNpcWord)).pos();
   call::item_entity_move_to(rdram, static_cast<int32_t>(script.scratch(kItemWord).get()), pos.x(),

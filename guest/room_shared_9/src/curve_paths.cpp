@@ -6,6 +6,7 @@
 
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
+#include "calls/script_interpreter.h"
 #include "game_data/render_queue.h"
 #include "game_data/script_instance.h"
 #include "guest/frame.h"
@@ -26,7 +27,7 @@ void keep_position(guest::Rdram rdram, ScriptInstance script, CurvePath path, in
     return;
   for (int32_t c = 0; c < 3; ++c) {
     const int32_t word = ScriptArgWord::variable(VarSpace::LocalWords, kFirstAxisWord + c).word;
-    path.output(3 * point + c) = evt_resolve_float(rdram, script, word);
+    path.output(3 * point + c) = call::evt_resolve_float(rdram, script, word);
   }
 }
 

@@ -1,11 +1,12 @@
 // Encounter, flag and item script values, shared by the rooms that read their encounters
 // and tables into script variables.
 
-#include "data/game_data.h"
 #include "room_shared_9/encounter_values.h"
+#include "data/game_data.h"
 
 #include <algorithm>
 
+#include "calls/script_interpreter.h"
 #include "data/player_data.h"
 #include "game_data/encounter_records.h"
 #include "game_data/player_stats.h"
@@ -29,8 +30,8 @@ int32_t SetFlagForMatchingLocal0(guest::Rdram rdram, const RoomTableCopy& copy, 
   for (int32_t i = 0; i < kTableWords; ++i) {
     if (guest::load<int32_t>(rdram, copy.table + 4 * static_cast<guest::addr_t>(i)) == value) {
       // A save flag needs no script to be set.
-      evt_store_int(rdram, ScriptInstance(rdram, 0),
-                    ScriptArgWord::variable(VarSpace::SaveFlags, kFirstMatchFlag + i).word, 1);
+      call::evt_store_int(rdram, ScriptInstance(rdram, 0),
+                          ScriptArgWord::variable(VarSpace::SaveFlags, kFirstMatchFlag + i).word, 1);
       break;
     }
   }

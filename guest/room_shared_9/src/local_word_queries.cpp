@@ -3,6 +3,7 @@
 
 #include "room_shared_9/local_word_queries.h"
 
+#include "calls/script_interpreter.h"
 #include "game_data/game_status.h"
 #include "game_data/partner_action.h"
 #include "game_data/player_record.h"
@@ -67,7 +68,8 @@ int32_t GetCoinCount(guest::Rdram rdram, const NoCopy&, ScriptInstance script, b
 }
 
 int32_t GetCoinCountToLocal10(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
-  evt_store_int(rdram, script, ScriptArgWord::variable(VarSpace::LocalWords, 10).word, player_stats(rdram).coins());
+  call::evt_store_int(rdram, script, ScriptArgWord::variable(VarSpace::LocalWords, 10).word,
+                      player_stats(rdram).coins());
   return kScriptDoneGoOn;
 }
 

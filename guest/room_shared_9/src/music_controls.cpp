@@ -7,6 +7,7 @@
 #include "audio_engine/seq2_player.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "calls/script_interpreter.h"
 #include "game_data/player_record.h"
 #include "script_interpreter/native.h"
 
@@ -91,7 +92,7 @@ int32_t UpdateMusicByPlayerDistance(guest::Rdram rdram, const guest::NoCopyValue
     script.scratch(kForceWord) = static_cast<uint32_t>(zone.force().get());
   }
   const MusicDistanceZone zone(rdram, script.scratch(kZoneWord));
-  const int32_t forced = evt_resolve_int(rdram, script, static_cast<int32_t>(script.scratch(kForceWord).get()));
+  const int32_t forced = call::evt_resolve_int(rdram, script, static_cast<int32_t>(script.scratch(kForceWord).get()));
   const int32_t level = static_cast<int32_t>(script.scratch(kLevelWord).get());
   int32_t next = level;
   if (forced != 0) {

@@ -4,6 +4,7 @@
 #include "room_shared_9/player_camera_values.h"
 
 #include "calls/boot_core.h"
+#include "calls/script_interpreter.h"
 #include "game_data/camera.h"
 #include "game_data/player_record.h"
 #include "game_data/player_stats.h"
@@ -29,7 +30,7 @@ int32_t watch_height_bands(guest::Rdram rdram, ScriptInstance script, int32_t up
   if (lower > height)
     value = 1;
   if (value == 0 || value == 1)
-    evt_store_int(rdram, script, ScriptArgWord::variable(VarSpace::ContextWords, 9).word, value);
+    call::evt_store_int(rdram, script, ScriptArgWord::variable(VarSpace::ContextWords, 9).word, value);
   return kScriptBlocked;
 }
 

@@ -39,9 +39,9 @@ int32_t WaitWhileScriptLive(guest::Rdram rdram, const guest::NoCopyValues&, Scri
 int32_t WatchPlayerSavedHeight(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
   const PlayerRecord player = player_record(rdram);
   if (player.safe_pos_y() == kHeightLow)
-    evt_store_int(rdram, script, global_word_0(), 0);
+    call::evt_store_int(rdram, script, global_word_0(), 0);
   if (player.safe_pos_y() == kHeightHigh)
-    evt_store_int(rdram, script, global_word_0(), 1);
+    call::evt_store_int(rdram, script, global_word_0(), 1);
   return kScriptBlocked;
 }
 

@@ -2,6 +2,7 @@
 
 #include "room_shared_9/tattle_selectors.h"
 
+#include "calls/script_interpreter.h"
 #include "script_interpreter/arguments.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -13,10 +14,11 @@ constexpr int32_t kStoryFlag = 1556;
 
 // The save flag and the first save byte, read as any script reads them (no script needed).
 int32_t story_flag(guest::Rdram rdram) {
-  return evt_resolve_int(rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveFlags, kStoryFlag).word);
+  return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0),
+                               ScriptArgWord::variable(VarSpace::SaveFlags, kStoryFlag).word);
 }
 int32_t save_byte_0(guest::Rdram rdram) {
-  return evt_resolve_int(rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveBytes, 0).word);
+  return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveBytes, 0).word);
 }
 
 int32_t by_flag(guest::Rdram rdram, int32_t base) { return story_flag(rdram) != 0 ? base + 1 : base; }
@@ -26,17 +28,11 @@ int32_t by_byte(guest::Rdram rdram, int32_t threshold, int32_t base) {
 
 }  // namespace
 
-int32_t tattle_by_flag1556_190164(guest::Rdram rdram, const guest::NoCopyValues&) {
-  return by_flag(rdram, 0x190164);
-}
+int32_t tattle_by_flag1556_190164(guest::Rdram rdram, const guest::NoCopyValues&) { return by_flag(rdram, 0x190164); }
 
-int32_t tattle_by_flag1556_190162(guest::Rdram rdram, const guest::NoCopyValues&) {
-  return by_flag(rdram, 0x190162);
-}
+int32_t tattle_by_flag1556_190162(guest::Rdram rdram, const guest::NoCopyValues&) { return by_flag(rdram, 0x190162); }
 
-int32_t tattle_by_flag1556_190160(guest::Rdram rdram, const guest::NoCopyValues&) {
-  return by_flag(rdram, 0x190160);
-}
+int32_t tattle_by_flag1556_190160(guest::Rdram rdram, const guest::NoCopyValues&) { return by_flag(rdram, 0x190160); }
 
 int32_t tattle_by_save_byte0_190119(guest::Rdram rdram, const guest::NoCopyValues&) {
   return by_byte(rdram, 49, 0x190119);

@@ -53,7 +53,6 @@ class RingNpcs : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     recomp::overlays::replace_function(call::find_npc_by_id.address, find_stand_in);
-    recomp::overlays::replace_function(call::game_alloc.address, alloc_stand_in);
   }
   // Every NPC record and the block full of a pattern the functions must overwrite.
   void scribble() {
@@ -69,7 +68,10 @@ class RingNpcs : public ScriptTest {
     script.ownerNpcId() = owner;
     script.scratch(1) = 0x55;
     script.scratch(2) = 0x66;
+    // The set-up's block, once the script's own record is taken.
+    recomp::overlays::replace_function(call::game_alloc.address, alloc_stand_in);
     frames(1);
+    recomp::overlays::restore_replaced_functions(std::array{call::game_alloc.address});
     EXPECT_EQ(script.localWords(8), 7) << "section " << row.section << ": returned 2";
     return script;
   }

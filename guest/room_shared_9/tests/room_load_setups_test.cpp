@@ -103,7 +103,7 @@ TEST_F(RoomLoadSetups, CallbacksWithoutTheirRoomsNamesKeepTheDefaultNames) {
         {kRoomInitBackgroundForEntry3StandIns, &guest::copy_entry<&room_init_background_for_entry_3_stand_in>,
          "room_init_background_for_entry_3", -1, 3},
     };
-    // The 21 rooms whose names no text gives, written out apart from the data files.
+    // The 21 rooms whose names are not known, written out apart from the data files.
     std::set<size_t> rooms;
     for (const Family& f : families) {
       const auto sections = guest::testing::bind_copy_sections(f.rows);

@@ -1,5 +1,5 @@
-// Room hos_04 with its section brought in: the easing curves against the text's
-// formulas (host sines stand in for the game's table), the pulse and bob matrices, the
+// Room hos_04 with its section brought in: the easing curves against their formulas
+// worked out apart from the code (host sines stand in for the game's table), the pulse and bob matrices, the
 // camera glides and eases frame by frame, and the captions handed to the room's copy of
 // the caption step.
 

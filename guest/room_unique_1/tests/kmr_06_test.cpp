@@ -86,7 +86,11 @@ int32_t store(guest::Rdram, ScriptInstance, int32_t word, int32_t value) {
   world.words[word] = value;
   return value;
 }
-int32_t resolve(guest::Rdram, ScriptInstance, int32_t word) {
+// The room's variables are the world's words; a literal argument of a native is
+// resolved by the game's own code.
+int32_t resolve(guest::Rdram rdram, ScriptInstance script, int32_t word) {
+  if (!ScriptArgWord{word}.is_variable())
+    return evt_resolve_int(rdram, script, word);
   const auto w = world.words.find(word);
   return w == world.words.end() ? 0 : w->second;
 }

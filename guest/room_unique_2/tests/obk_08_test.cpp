@@ -23,6 +23,7 @@
 #include "guest/testing/guest_test.h"
 #include "native_through_lookup.h"
 #include "room_unique_2/obk_08.h"
+#include "script_interpreter/script_arg_word.h"
 
 namespace game {
 namespace obk_08_test {
@@ -45,7 +46,11 @@ World world;
 NpcRecord find(guest::Rdram rdram, int32_t id) {
   return NpcRecord(rdram, kNpcs + static_cast<addr_t>(id) * NpcRecord::kSize);
 }
-int32_t resolve(guest::Rdram, ScriptInstance, int32_t word) { return world.vars[word]; }
+// The room's variables are the world's; a literal argument of a native is resolved by
+// the game's own code.
+int32_t resolve(guest::Rdram rdram, ScriptInstance script, int32_t word) {
+  return ScriptArgWord{word}.is_variable() ? world.vars[word] : evt_resolve_int(rdram, script, word);
+}
 int32_t store(guest::Rdram, ScriptInstance, int32_t word, int32_t value) {
   world.calls.push_back("store " + std::to_string(word) + " " + std::to_string(value));
   return world.vars[word] = value;
@@ -148,9 +153,7 @@ TEST_F(Obk08, AFollowerFliesOntoTheCircleAndRidesIt) {
   script.scratch(2) = 90;
   leader.yaw() = 300.0f;
   leader.pos().y() = -900.0f;
-  const auto step = [&] {
-    return testing::call_room_native(rdram, call::func_80240D10_BD4580.address, script, false);
-  };
+  const auto step = [&] { return testing::call_room_native(rdram, call::func_80240D10_BD4580.address, script, false); };
   step();
   EXPECT_EQ(npc.yaw().get(), 30.0f);  // 390 wrapped
   guest::store<int32_t>(rdram, kStartWord, 1);

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <random>
 
+#include "calls/script_interpreter.h"
 #include "data/game_data.h"
 #include "data/script_interpreter.h"
+#include "guest/testing/watched_function.h"
 #include "script_interpreter/arguments.h"
+#include "script_interpreter/native.h"
+#include "script_interpreter/script_arg_word.h"
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
@@ -415,6 +419,33 @@ TEST_F(Arguments, SaveVariableAccessors) {
   EXPECT_EQ(save_flag_test(rdram, 1), 1);
   save_vars_clear(rdram);
   EXPECT_EQ(save_flag_test(rdram, 1), 0);
+}
+
+// A native's cursor and the variables it names resolve and store through the lookup at
+// the argument functions' addresses, where a mod's replacement would sit.
+TEST_F(Arguments, TheCursorResolvesAndStoresThroughTheLookup) {
+  using guest::testing::watch, guest::testing::watched_calls;
+  watch<&evt_resolve_int>(call::evt_resolve_int.address);
+  watch<&evt_resolve_float>(call::evt_resolve_float.address);
+  watch<&evt_store_int>(call::evt_store_int.address);
+  watch<&evt_store_float>(call::evt_store_float.address);
+  constexpr guest::addr_t kArgs = 0x80610400;
+  const int32_t words[] = {7, ScriptArgWord::encode(2.5f), LW(3), LW(4)};
+  for (uint32_t i = 0; i < 4; ++i)
+    guest::store<int32_t>(rdram, kArgs + 4 * i, words[i]);
+  script.argPointer() = kArgs;
+  ScriptArgs args(script);
+  EXPECT_EQ(args.next_int(), 7);
+  EXPECT_EQ(args.next_float(), 2.5f);
+  const ScriptVar word = args.next_var(), real = args.next_var();
+  word.set_int(11);
+  real.set_float(0.5f);
+  EXPECT_EQ(word.get_int(), 11);
+  EXPECT_EQ(real.get_float(), 0.5f);
+  EXPECT_EQ(watched_calls<&evt_resolve_int>(), 2);
+  EXPECT_EQ(watched_calls<&evt_resolve_float>(), 2);
+  EXPECT_EQ(watched_calls<&evt_store_int>(), 1);
+  EXPECT_EQ(watched_calls<&evt_store_float>(), 1);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F450, cart_init)
 
 void idle_thread(guest::Rdram rdram, uint32_t) {
   data::idle_hook(rdram) = 0;
-  cart_init(rdram);
-  sched_create(rdram, 2, 1);
+  call::cart_init(rdram);
+  call::sched_create(rdram, 2, 1);
   call::osViSetSpecialFeatures_recomp(rdram, 0x5A);
   // The main thread's stack ends where the graphics tasks' yield buffer starts.
   call::osCreateThread_recomp(rdram, data::kMainThreadRecord, 3, call::main_thread.address, 0, data::kYieldBuffer,

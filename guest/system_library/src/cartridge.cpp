@@ -1,5 +1,6 @@
 #include "system_library/cartridge.h"
 
+#include "calls/system_library.h"
 #include "recomp/main_section.h"
 #include "system_library/boot.h"
 #include "system_library/memory.h"
@@ -47,9 +48,9 @@ void load_code_segment(guest::Rdram rdram, SegmentDescriptor segment) {
   const PiTransfer transfer(rdram);
   bool first_piece = true;
   call::osWritebackDataCache_recomp(rdram, segment.writeback_start(),
-                                   segment.writeback_end() - segment.writeback_start());
+                                    segment.writeback_end() - segment.writeback_start());
   call::osInvalidateDataCache_recomp(rdram, segment.invalidate_start(),
-                                    segment.invalidate_end() - segment.invalidate_start());
+                                     segment.invalidate_end() - segment.invalidate_start());
   uint32_t remaining = segment.rom_end() - segment.rom_start();
   uint32_t rom = segment.rom_start();
   guest::addr_t ram = segment.ram_start();
@@ -58,7 +59,7 @@ void load_code_segment(guest::Rdram rdram, SegmentDescriptor segment) {
     transfer.start(rom, ram, piece, kPiRead);
     // The zero-initialised range is cleared while the first piece is in flight.
     if (first_piece) {
-      zero_bytes(rdram, segment.zero_start(), static_cast<int32_t>(segment.zero_end() - segment.zero_start()));
+      call::zero_bytes(rdram, segment.zero_start(), static_cast<int32_t>(segment.zero_end() - segment.zero_start()));
       first_piece = false;
     }
     transfer.wait();

@@ -4,6 +4,7 @@
 // controllers' status.
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "data/game_data.h"
 #include "data/system_library.h"
@@ -51,9 +52,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x80060634, unlock_controller_data)
 
 // The latest reading of controller n, as the last retrace poll left it.
 void get_controller_data(guest::Rdram rdram, guest::addr_t destination, int32_t n) {
-  lock_controller_data(rdram);
-  move_bytes(rdram, controller_data(rdram, n).address(), destination, ControllerData::kSize);
-  unlock_controller_data(rdram);
+  call::lock_controller_data(rdram);
+  call::move_bytes(rdram, controller_data(rdram, n).address(), destination, ControllerData::kSize);
+  call::unlock_controller_data(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F650, get_controller_data)
 
@@ -62,11 +63,11 @@ GUEST_FUNCTION(guest::kMainSection, 0x80060920, request_controller_status)
 
 // Runs once, from controllers_init, with the SI manager already serving requests.
 void controller_device_init(guest::Rdram rdram) {
-  controller_device_resume_polling(rdram);
+  call::controller_device_resume_polling(rdram);
   call::osCreateMessageQueue_recomp(rdram, data::kSiAccessQueue, data::kSiAccessSlot, 1);
   call::osCreateMessageQueue_recomp(rdram, data::kControllerDataLock, data::kControllerDataLockSlot, 1);
-  si_register_device(rdram, controller_device(rdram));
-  request_controller_status(rdram);
+  call::si_register_device(rdram, controller_device(rdram));
+  call::request_controller_status(rdram);
   uint32_t found = 0;
   for (int32_t i = 0; i < 4; ++i)
     found += is_standard_controller(controller_statuses(rdram, i)) ? 1 : 0;
@@ -74,7 +75,7 @@ void controller_device_init(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060510, controller_device_init)
 
-void controller_device_remove(guest::Rdram rdram) { si_unregister_device(rdram, controller_device(rdram)); }
+void controller_device_remove(guest::Rdram rdram) { call::si_unregister_device(rdram, controller_device(rdram)); }
 GUEST_FUNCTION(guest::kMainSection, 0x800605E8, controller_device_remove)
 
 // Handler 0: every retrace, unless polling is suspended.
@@ -85,9 +86,9 @@ int32_t controller_device_retrace(guest::Rdram rdram, SiRequest request) {
   if (call::osControllerStartRead_recomp(rdram, data::kSiEventQueue) == 0) {
     wait_for_si_event(rdram);
     if ((data::controller_polling_suspended(rdram) & 1) == 0) {
-      lock_controller_data(rdram);
+      call::lock_controller_data(rdram);
       call::osControllerGetReadData_recomp(rdram, controller_data(rdram, 0).address());
-      unlock_controller_data(rdram);
+      call::unlock_controller_data(rdram);
     }
   }
   call_read_hook(rdram, request);
@@ -102,9 +103,9 @@ int32_t controller_device_read_into(guest::Rdram rdram, SiRequest request) {
   if (const int32_t result = call::osControllerStartRead_recomp(rdram, data::kSiEventQueue); result != 0)
     return result;
   wait_for_si_event(rdram);
-  lock_controller_data(rdram);
+  call::lock_controller_data(rdram);
   call::osControllerGetReadData_recomp(rdram, destination);
-  unlock_controller_data(rdram);
+  call::unlock_controller_data(rdram);
   return 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060738, controller_device_read_into)
@@ -116,9 +117,9 @@ int32_t controller_device_read_now(guest::Rdram rdram, SiRequest request) {
   if (const int32_t result = call::osControllerStartRead_recomp(rdram, data::kSiEventQueue); result != 0)
     return result;
   wait_for_si_event(rdram);
-  lock_controller_data(rdram);
+  call::lock_controller_data(rdram);
   call::osControllerGetReadData_recomp(rdram, controller_data(rdram, 0).address());
-  unlock_controller_data(rdram);
+  call::unlock_controller_data(rdram);
   call_read_hook(rdram, request);
   return 0;
 }

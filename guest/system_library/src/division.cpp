@@ -1,5 +1,6 @@
 #include "system_library/division.h"
 
+#include "calls/system_library.h"
 #include "guest/arith.h"
 #include "recomp/main_section.h"
 
@@ -20,7 +21,7 @@ IntQuotient divide_int_with_remainder(guest::Rdram, IntQuotient out, int32_t num
 GUEST_FUNCTION(guest::kMainSection, 0x8006D620, divide_int_with_remainder)
 
 LongQuotient divide_long_with_remainder(guest::Rdram rdram, LongQuotient out, int64_t dividend, int64_t divisor) {
-  int64_t quotient = divide_s64(rdram, dividend, divisor);
+  int64_t quotient = call::divide_s64(rdram, dividend, divisor);
   int64_t remainder = static_cast<int64_t>(static_cast<uint64_t>(dividend) -
                                            static_cast<uint64_t>(quotient) * static_cast<uint64_t>(divisor));
   if (quotient < 0 && remainder > 0) {

@@ -1,5 +1,6 @@
 #include "system_library/frame_buffers.h"
 
+#include "calls/system_library.h"
 #include "guest/frame.h"
 #include "recomp/main_section.h"
 #include "system_library/sdk.h"
@@ -17,9 +18,9 @@ namespace {
 // nothing; a renderer slower than the console's is waited for here: for the tasks in
 // flight, and for the last swap they made to reach the screen.
 void wait_for_pictures_shown(guest::Rdram rdram) {
-  gfx_wait_idle(rdram);
+  call::gfx_wait_idle(rdram);
   while (call::osViGetNextFramebuffer_recomp(rdram) != call::osViGetCurrentFramebuffer_recomp(rdram))
-    wait_retraces(rdram, 1);
+    call::wait_retraces(rdram, 1);
 }
 
 }  // namespace
@@ -29,9 +30,9 @@ void gfx_set_frame_buffers(guest::Rdram rdram, guest::addr_t list, uint32_t coun
   data::frame_buffer_count(rdram) = count;
   data::frame_buffer_index(rdram) = 0;
   data::drawn_frame_buffer(rdram) = guest::load<uint32_t>(rdram, list);
-  wait_retraces(rdram, 1);
+  call::wait_retraces(rdram, 1);
   wait_for_pictures_shown(rdram);
-  sched_set_frame_buffer_count(rdram, count & 0xFF);
+  call::sched_set_frame_buffer_count(rdram, count & 0xFF);
   if (count <= 1)
     return;
   const auto entry = [&](uint32_t i) { return guest::load<uint32_t>(rdram, list + 4 * i); };
@@ -40,7 +41,7 @@ void gfx_set_frame_buffers(guest::Rdram rdram, guest::addr_t list, uint32_t coun
     ++equal;
   if (equal == count - 1) {
     // One physical buffer: the graphics thread never waits for it.
-    sched_set_frame_buffer_count(rdram, 1);
+    call::sched_set_frame_buffer_count(rdram, 1);
     return;
   }
   for (uint32_t i = 0; i < count; ++i) {
@@ -59,10 +60,10 @@ void wait_retraces(guest::Rdram rdram, int32_t count) {
   const guest::addr_t queue = frame.bytes(0x18);
   const guest::addr_t slot = frame.bytes(4);
   call::osCreateMessageQueue_recomp(rdram, queue, slot, 1);
-  sched_register_client(rdram, client, queue, kSchedRetrace);
+  call::sched_register_client(rdram, client, queue, kSchedRetrace);
   for (int32_t i = 0; i < count; ++i)
     call::osReceiveMessage_recomp(rdram, queue, 0, sdk::kBlock);
-  sched_unregister_client(rdram, client);
+  call::sched_unregister_client(rdram, client);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060370, wait_retraces)
 
@@ -84,13 +85,13 @@ void sched_wait_frame_buffer(guest::Rdram rdram, GfxTaskRecord task) {
     s.clients() = client.address();
     sdk::osSetInterruptMask_recomp(rdram, previous);
     call::osReceiveMessage_recomp(rdram, s.wake_queue(), 0, sdk::kBlock);
-    sched_unregister_client(rdram, client);
+    call::sched_unregister_client(rdram, client);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F120, sched_wait_frame_buffer)
 
 void gfx_set_frame_callback(guest::Rdram rdram, guest::addr_t callback) {
-  gfx_wait_idle(rdram);
+  call::gfx_wait_idle(rdram);
   const uint32_t previous = sdk::osSetInterruptMask_recomp(rdram, 1);
   data::frame_callback_hook(rdram) = callback;
   sdk::osSetInterruptMask_recomp(rdram, previous);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
+#include "fixed_forms.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
@@ -24,12 +26,12 @@ void write_axis_rotation(guest::Rdram rdram, FloatMatrix m, float angle, float a
   axis.x() = ax;
   axis.y() = ay;
   axis.z() = az;
-  vec3f_normalize(rdram, axis.x().address(), axis.y().address(), axis.z().address());
+  call::vec3f_normalize(rdram, axis.x().address(), axis.y().address(), axis.z().address());
   const float x = axis.x(), y = axis.y(), z = axis.z();
   const float theta = angle * data::rotate_axis_radians_per_degree(rdram);
   const float s = call::sine_radians(rdram, theta), c = call::cosine_radians(rdram, theta);
   const float t = 1.0f - c;
-  mtx_f_identity(rdram, m);
+  call::mtx_f_identity(rdram, m);
   m.m(0, 0) = x * x + (1.0f - x * x) * c;
   m.m(0, 1) = x * y * t + z * s;
   m.m(0, 2) = x * z * t - y * s;
@@ -106,7 +108,7 @@ void mtx_scale(guest::Rdram, FixedMatrix out, float x, float y, float z) {
 GUEST_FUNCTION(guest::kMainSection, 0x80067700, mtx_scale)
 
 void mtx_f_scale(guest::Rdram rdram, FloatMatrix out, float x, float y, float z) {
-  mtx_f_identity(rdram, out);
+  call::mtx_f_identity(rdram, out);
   out.m(0, 0) = x;
   out.m(1, 1) = y;
   out.m(2, 2) = z;
@@ -128,7 +130,7 @@ void mtx_translate(guest::Rdram, FixedMatrix out, float x, float y, float z) {
 GUEST_FUNCTION(guest::kMainSection, 0x80067820, mtx_translate)
 
 void mtx_f_translate(guest::Rdram rdram, FloatMatrix out, float x, float y, float z) {
-  mtx_f_identity(rdram, out);
+  call::mtx_f_identity(rdram, out);
   out.m(3, 0) = x;
   out.m(3, 1) = y;
   out.m(3, 2) = z;
@@ -139,10 +141,10 @@ void mtx_multiply(guest::Rdram rdram, FixedMatrix a, FixedMatrix b, FixedMatrix 
   guest::Frame frame(rdram);
   const FloatMatrix fa = frame.alloc<FloatMatrix>(), fb = frame.alloc<FloatMatrix>(),
                     product = frame.alloc<FloatMatrix>();
-  mtx_fixed_to_f(rdram, fa, a);
-  mtx_fixed_to_f(rdram, fb, b);
-  mtx_f_multiply(rdram, fa, fb, product);
-  mtx_f_to_fixed(rdram, product, out);
+  call::mtx_fixed_to_f(rdram, fa, a);
+  call::mtx_fixed_to_f(rdram, fb, b);
+  call::mtx_f_multiply(rdram, fa, fb, product);
+  call::mtx_f_to_fixed(rdram, product, out);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80067960, mtx_multiply)
 
@@ -150,8 +152,8 @@ void mtx_transform_point(guest::Rdram rdram, FixedMatrix m, float x, float y, fl
                          addr_t out_z) {
   guest::Frame frame(rdram);
   const FloatMatrix fm = frame.alloc<FloatMatrix>();
-  mtx_fixed_to_f(rdram, fm, m);
-  mtx_f_transform_point(rdram, fm, x, y, z, out_x, out_y, out_z);
+  call::mtx_fixed_to_f(rdram, fm, m);
+  call::mtx_f_transform_point(rdram, fm, x, y, z, out_x, out_y, out_z);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800679E0, mtx_transform_point)
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "calls/system_library.h"
 #include "calls/vivezuzor.h"
 #include "data/boot_core.h"
 #include "data/game_data.h"
@@ -31,10 +32,10 @@ uint32_t word(guest::Rdram rdram, guest::addr_t address) { return guest::load<ui
 
 }  // namespace
 
-void pak_device_add(guest::Rdram rdram) { si_register_device(rdram, pak_device(rdram)); }
+void pak_device_add(guest::Rdram rdram) { call::si_register_device(rdram, pak_device(rdram)); }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F6B0, pak_device_add)
 
-void pak_device_remove(guest::Rdram rdram) { si_unregister_device(rdram, pak_device(rdram)); }
+void pak_device_remove(guest::Rdram rdram) { call::si_unregister_device(rdram, pak_device(rdram)); }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F6D4, pak_device_remove)
 
 // A+12 tells the requester whether the pak opened.

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "calls/system_library.h"
 #include "data/system_library.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -31,7 +32,7 @@ class Text {
   void copy(addr_t source, int32_t n) {
     if (n <= 0)
       return;
-    copy_bytes(rdram_, start_ + count_, source, static_cast<uint32_t>(n));
+    call::copy_bytes(rdram_, start_ + count_, source, static_cast<uint32_t>(n));
     count_ += static_cast<uint32_t>(n);
   }
   int32_t count() const { return static_cast<int32_t>(count_); }
@@ -79,7 +80,7 @@ int32_t generate_digits(guest::Rdram rdram, addr_t buffer, double x, int32_t wan
     for (addr_t i = 8; i > 0; --i) {
       uint8_t digit = '0';
       if (lo > 0) {
-        divide_int_with_remainder(rdram, step, lo, 10);
+        call::divide_int_with_remainder(rdram, step, lo, 10);
         digit = static_cast<uint8_t>('0' + step.remainder());
         lo = step.quotient();
       }
@@ -104,9 +105,9 @@ void format_float_digits(guest::Rdram rdram, PrintField field, int32_t conversio
   const addr_t exponent_slot = frame.bytes(2);
   const addr_t buffer = frame.bytes(kDigitBufferSize);
   double x = field.value_double();
-  const int32_t kind = unscale_double(rdram, exponent_slot, field.address());
+  const int32_t kind = call::unscale_double(rdram, exponent_slot, field.address());
   if (kind == 2 || kind == 1) {
-    copy_bytes(rdram, field.text(), kind == 2 ? data::kNotANumberWord : data::kInfinityWord, 3);
+    call::copy_bytes(rdram, field.text(), kind == 2 ? data::kNotANumberWord : data::kInfinityWord, 3);
     field.first_count() = 3;
     return;
   }
@@ -143,7 +144,7 @@ void format_float_digits(guest::Rdram rdram, PrintField field, int32_t conversio
       }
     }
   }
-  layout_float_field(rdram, field, conversion, digits, static_cast<int16_t>(nsig), static_cast<int16_t>(e));
+  call::layout_float_field(rdram, field, conversion, digits, static_cast<int16_t>(nsig), static_cast<int16_t>(e));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006BBD0, format_float_digits)
 

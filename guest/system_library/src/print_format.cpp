@@ -85,7 +85,7 @@ int32_t read_number(guest::Rdram rdram, addr_t& position) {
 bool parse_specification(guest::Rdram rdram, PrintField field, addr_t slot, addr_t& position) {
   uint32_t flags = 0;
   for (uint8_t c; (c = load<uint8_t>(rdram, position)) != 0; ++position) {
-    const addr_t found = find_char(rdram, data::kFlagCharacters, c);
+    const addr_t found = call::find_char(rdram, data::kFlagCharacters, c);
     if (found == 0)
       break;
     flags |= data::flag_bits(rdram, static_cast<int32_t>(found - data::kFlagCharacters));
@@ -112,7 +112,7 @@ bool parse_specification(guest::Rdram rdram, PrintField field, addr_t slot, addr
     }
   }
   uint8_t qualifier = load<uint8_t>(rdram, position);
-  if (qualifier != 0 && find_char(rdram, data::kQualifierLetters, qualifier) != 0) {
+  if (qualifier != 0 && call::find_char(rdram, data::kQualifierLetters, qualifier) != 0) {
     ++position;
     if (qualifier == 'l' && load<uint8_t>(rdram, position) == 'l') {
       qualifier = 'L';
@@ -155,7 +155,7 @@ void put_signed_field(guest::Rdram rdram, PrintField field, addr_t slot, int8_t 
   field.value() = v;
   add_sign(rdram, field, work, v < 0);
   field.text() = work + static_cast<addr_t>(field.prefix_count().get());
-  format_integer_digits(rdram, field, conversion);
+  call::format_integer_digits(rdram, field, conversion);
 }
 
 // %o, %u, %x and %X: the value cut to its qualifier's width, after "0" or "0x" for '#'.
@@ -172,7 +172,7 @@ void put_unsigned_field(guest::Rdram rdram, PrintField field, addr_t slot, int8_
       add_prefix(rdram, field, work, static_cast<uint8_t>(conversion));
   }
   field.text() = work + static_cast<addr_t>(field.prefix_count().get());
-  format_integer_digits(rdram, field, conversion);
+  call::format_integer_digits(rdram, field, conversion);
 }
 
 // %e, %E, %f, %g and %G: a double's bits, after its sign.
@@ -181,14 +181,14 @@ void put_float_field(guest::Rdram rdram, PrintField field, addr_t slot, int8_t c
   field.value() = static_cast<int64_t>(bits);
   add_sign(rdram, field, work, (bits >> 63) != 0);
   field.text() = work + static_cast<addr_t>(field.prefix_count().get());
-  format_float_digits(rdram, field, conversion);
+  call::format_float_digits(rdram, field, conversion);
 }
 
 // %s: the string itself, no longer than the precision.
 void put_string_field(guest::Rdram rdram, PrintField field, addr_t slot) {
   const addr_t string = next_word(rdram, slot);
   field.text() = string;
-  const auto length = static_cast<int32_t>(string_length(rdram, string));
+  const auto length = static_cast<int32_t>(call::string_length(rdram, string));
   const int32_t precision = field.precision();
   field.first_count() = precision >= 0 && precision < length ? precision : length;
 }
@@ -226,7 +226,7 @@ int32_t format_to_output(guest::Rdram rdram, addr_t callback, addr_t state, addr
     position = end + 1;
     if (!parse_specification(rdram, field, slot, position))
       break;
-    _Putfld(rdram, field, slot, load<int8_t>(rdram, position), work);
+    call::_Putfld(rdram, field, slot, load<int8_t>(rdram, position), work);
     // A width or precision from '*' may be any int: the sum wraps as the guest's does.
     int32_t padding = field.width();
     for (const int32_t count : {field.prefix_count().get(), field.leading_zeros().get(), field.first_count().get(),
@@ -282,7 +282,7 @@ void _Putfld(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversio
     case 'p':
       field.value() = next_int(rdram, slot);
       field.text() = work;
-      format_integer_digits(rdram, field, 'x');
+      call::format_integer_digits(rdram, field, 'x');
       break;
     case 'n':
       store_char_count(rdram, field, slot);
@@ -295,7 +295,8 @@ void _Putfld(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversio
 GUEST_FUNCTION(guest::kMainSection, 0x80065020, _Putfld)
 
 int32_t format_to_buffer(guest::Rdram rdram, addr_t buffer, addr_t format, guest::VarArgs arguments) {
-  const int32_t count = format_to_output(rdram, call::copy_and_advance.address, buffer, format, arguments.address);
+  const int32_t count =
+      call::format_to_output(rdram, call::copy_and_advance.address, buffer, format, arguments.address);
   if (count >= 0)
     store<uint8_t>(rdram, buffer + static_cast<addr_t>(count), 0);
   return count;
@@ -303,7 +304,7 @@ int32_t format_to_buffer(guest::Rdram rdram, addr_t buffer, addr_t format, guest
 GUEST_FUNCTION(guest::kMainSection, 0x800654F0, format_to_buffer)
 
 addr_t copy_and_advance(guest::Rdram rdram, addr_t destination, addr_t source, uint32_t count) {
-  return copy_bytes(rdram, destination, source, count) + count;
+  return call::copy_bytes(rdram, destination, source, count) + count;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80065548, copy_and_advance)
 

@@ -1,3 +1,4 @@
+#include "calls/system_library.h"
 #include "data/system_library.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -30,18 +31,18 @@ void format_integer_digits(guest::Rdram rdram, PrintField field, int32_t convers
   addr_t position = buffer + kDigitRoom;
   // One unsigned step first, so that every remaining value fits the signed range.
   if (value != 0 || field.precision() != 0)
-    put_digit(position, remainder_u64(rdram, value, base));
-  value = divide_u64(rdram, value, base);
+    put_digit(position, call::remainder_u64(rdram, value, base));
+  value = call::divide_u64(rdram, value, base);
   field.value() = static_cast<int64_t>(value);
   while (static_cast<int64_t>(value) > 0 && position > buffer) {
-    divide_long_with_remainder(rdram, step, static_cast<int64_t>(value), static_cast<int64_t>(base));
+    call::divide_long_with_remainder(rdram, step, static_cast<int64_t>(value), static_cast<int64_t>(base));
     put_digit(position, static_cast<uint64_t>(step.remainder().get()));
     value = static_cast<uint64_t>(step.quotient().get());
     field.value() = static_cast<int64_t>(value);
   }
   const auto count = static_cast<int32_t>(buffer + kDigitRoom - position);
   field.first_count() = count;
-  copy_bytes(rdram, field.text(), position, static_cast<uint32_t>(count));
+  call::copy_bytes(rdram, field.text(), position, static_cast<uint32_t>(count));
 
   const int32_t precision = field.precision();
   if (count < precision)

@@ -1,6 +1,8 @@
 #include "system_library/projection.h"
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
+#include "fixed_forms.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
@@ -18,7 +20,7 @@ void apply_scale(FloatMatrix m, float scale) {
 
 void write_frustum(guest::Rdram rdram, FloatMatrix m, float l, float r, float b, float t, float n, float f,
                    float scale) {
-  mtx_f_identity(rdram, m);
+  call::mtx_f_identity(rdram, m);
   m.m(0, 0) = (n + n) / (r - l);
   m.m(1, 1) = (n + n) / (t - b);
   m.m(2, 0) = (r + l) / (r - l);
@@ -49,7 +51,7 @@ void write_perspective(guest::Rdram rdram, const PerspectiveConstants& k, FloatM
   const float angle = static_cast<float>(static_cast<double>(fovy) * k.radians_per_degree(rdram));
   const float half = angle * 0.5f;
   const float cot = call::cosine_radians(rdram, half) / call::sine_radians(rdram, half);
-  mtx_f_identity(rdram, m);
+  call::mtx_f_identity(rdram, m);
   m.m(0, 0) = cot / aspect;
   m.m(1, 1) = cot;
   m.m(2, 2) = (far + near) / (near - far);
@@ -62,7 +64,7 @@ void write_perspective(guest::Rdram rdram, const PerspectiveConstants& k, FloatM
 }
 
 void write_ortho(guest::Rdram rdram, FloatMatrix m, float l, float r, float b, float t, float n, float f, float scale) {
-  mtx_f_identity(rdram, m);
+  call::mtx_f_identity(rdram, m);
   m.m(0, 0) = 2.0f / (r - l);
   m.m(1, 1) = 2.0f / (t - b);
   m.m(2, 2) = -2.0f / (f - n);

@@ -1,6 +1,8 @@
 #include "system_library/rotation.h"
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
+#include "fixed_forms.h"
 #include "guest/frame.h"
 #include "guest/global.h"
 #include "recomp/main_section.h"
@@ -42,7 +44,7 @@ void write_euler(guest::Rdram rdram, FloatMatrix m, float rx, float ry, float rz
 
 void write_xyz(guest::Rdram rdram, FloatMatrix m, float rx, float ry, float rz) {
   const Rotation rot = rotation(rdram, data::xyz_radians_per_degree, rx, ry, rz);
-  mtx_f_identity(rdram, m);
+  call::mtx_f_identity(rdram, m);
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c)
       m.m(r, c) = rot.r[r][c];

@@ -5,6 +5,7 @@
 // and the mode byte, which they write directly under the guest's interrupt mask.
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "data/boot_core.h"
 #include "data/game_data.h"
 #include "data/system_library.h"
@@ -51,11 +52,11 @@ void rumble_device_init(guest::Rdram rdram) {
     // retraces.
     state.counter() = static_cast<uint16_t>(c);
   }
-  si_register_device(rdram, rumble_device(rdram));
+  call::si_register_device(rdram, rumble_device(rdram));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005FC8C, rumble_device_init)
 
-void rumble_device_remove(guest::Rdram rdram) { si_unregister_device(rdram, rumble_device(rdram)); }
+void rumble_device_remove(guest::Rdram rdram) { call::si_unregister_device(rdram, rumble_device(rdram)); }
 GUEST_FUNCTION(guest::kMainSection, 0x8005FCEC, rumble_device_remove)
 
 // One retrace of one controller's vibration; the result is the motor call's (0 when no
@@ -109,7 +110,7 @@ int32_t rumble_device_retrace(guest::Rdram rdram, SiRequest) {
       case kRumbleTracked:
         if (state.pak_ok() == 1) {
           // A failing motor call loses the pak; it is probed again from then on.
-          if (rumble_step(rdram, state, c) != 0) {
+          if (call::rumble_step(rdram, state, c) != 0) {
             state.counter() = static_cast<uint16_t>(c);
             state.pak_ok() = 0;
             state.pak_state() = 0;
@@ -125,13 +126,13 @@ int32_t rumble_device_retrace(guest::Rdram rdram, SiRequest) {
         }
         break;
       case kRumbleServiced:
-        if (rumble_step(rdram, state, c) != 0)
+        if (call::rumble_step(rdram, state, c) != 0)
           state.mode() = kRumbleNotServiced;
         break;
       case kRumbleSuspended | kRumbleServiced:
       case kRumbleSuspended | kRumbleTracked:
         if (state.pak_state() == kRumblePakPresent)
-          rumble_step(rdram, state, c);
+          call::rumble_step(rdram, state, c);
         break;
       default:
         break;

@@ -142,11 +142,11 @@ void sched_retrace_thread(guest::Rdram rdram, SchedulerRecord s) {
     const uint32_t message = receive(rdram, s.retrace_queue());
     if (message == kMsgRetrace) {
       data::sched_retrace_counter(rdram) += 1;
-      sched_broadcast(rdram, s.retrace_message());
+      call::sched_broadcast(rdram, s.retrace_message());
       if (data::sched_reset_state(rdram) != 0) {
         if (countdown == 0) {
           data::sched_reset_state(rdram) |= 2;
-          reset_stub_call(rdram);
+          call::reset_stub_call(rdram);
           call::osViSetVerticalScale_recomp(rdram, 1.0f);
           call::osViSetBlack_recomp(rdram, 1);
         } else {
@@ -155,7 +155,7 @@ void sched_retrace_thread(guest::Rdram rdram, SchedulerRecord s) {
       }
     } else if (message == kMsgPreReset) {
       data::sched_reset_state(rdram) = 1;
-      sched_broadcast(rdram, s.pre_reset_message());
+      call::sched_broadcast(rdram, s.pre_reset_message());
       if (const uint32_t hook = data::sched_pre_reset_hook(rdram); hook != 0)
         guest::call_pointer<void()>(rdram, hook);
       // An unsigned division; the scheduler is always created with one retrace per
@@ -205,7 +205,7 @@ void sched_gfx_thread(guest::Rdram rdram, SchedulerRecord s) {
   for (;;) {
     const GfxTaskRecord task(rdram, receive(rdram, s.gfx_queue()));
     if ((data::sched_reset_state(rdram) & 2) == 0) {
-      sched_wait_frame_buffer(rdram, task);
+      call::sched_wait_frame_buffer(rdram, task);
       uint32_t previous = sdk::osSetInterruptMask_recomp(rdram, 1);
       if (s.audio_task_running() != 0) {
         s.gfx_task_waiting() = task.address();

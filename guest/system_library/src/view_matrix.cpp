@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calls/system_library.h"
+#include "fixed_forms.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
@@ -31,7 +33,7 @@ struct Basis {
 };
 
 Basis write_view(guest::Rdram rdram, const BasisConstants& k, FloatMatrix m, Vec eye, Vec at, Vec up) {
-  mtx_f_identity(rdram, m);
+  call::mtx_f_identity(rdram, m);
   Basis b;
   b.look = scaled_to(k.look(rdram), at - eye);
   b.right = scaled_to(k.side(rdram), cross(up, b.look));
@@ -112,7 +114,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80063320, mtx_f_look_at_axes)
 void mtx_look_at_axes(guest::Rdram rdram, FixedMatrix m, ViewAxisLights lights, float x_eye, float y_eye, float z_eye,
                       float x_at, float y_at, float z_at, float x_up, float y_up, float z_up) {
   build_fixed(rdram, m, [&](FloatMatrix temp) {
-    mtx_f_look_at_axes(rdram, temp, lights, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up, z_up);
+    call::mtx_f_look_at_axes(rdram, temp, lights, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up, z_up);
   });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063898, mtx_look_at_axes)
@@ -136,8 +138,8 @@ void mtx_look_at_highlight(guest::Rdram rdram, FixedMatrix m, ViewAxisLights lig
                            float y_up, float z_up, float x_l1, float y_l1, float z_l1, float x_l2, float y_l2,
                            float z_l2, int32_t width, int32_t height) {
   build_fixed(rdram, m, [&](FloatMatrix temp) {
-    mtx_f_look_at_highlight(rdram, temp, lights, highlight, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up, z_up,
-                            x_l1, y_l1, z_l1, x_l2, y_l2, z_l2, width, height);
+    call::mtx_f_look_at_highlight(rdram, temp, lights, highlight, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up,
+                                  z_up, x_l1, y_l1, z_l1, x_l2, y_l2, z_l2, width, height);
   });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063244, mtx_look_at_highlight)

@@ -59,7 +59,7 @@ void DisplayListInterpreter::runDL(uint32_t listAddress, const uint8_t* first) {
       // The list left guest memory (it ran past its end, or a call or branch took it
       // out): the report names where its next command would have been.
       const uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(state.rdram());
-      state.reportGuestFault(static_cast<uint32_t>(offset), 8);
+      state.reportListOutsideMemory(static_cast<uint32_t>(offset), 8);
       break;
     }
     if (!state.charge(1)) {

@@ -15,7 +15,7 @@ bool slot(State& state, const uint8_t*& command, uint32_t n, const uint8_t*& at)
   at = command + 8 * n;
   if (!state.commandAddress(at, address)) {
     state.commandAddress(command, address);
-    state.reportGuestFault(address + 8 * n, 8);
+    state.reportListOutsideMemory(address + 8 * n, 8);
     command = nullptr;
     return false;
   }

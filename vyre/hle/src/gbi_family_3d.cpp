@@ -34,8 +34,14 @@ void moveMemoryG1(State& state, const uint8_t*& command) {
   } else if (index == 0x9E) {
     rsp.forceMatrix(address);
     // The rest of the four-part matrix move follows as three commands.
-    uint32_t at;
-    command = state.commandAddress(command + 24, at) ? command + 24 : nullptr;
+    uint32_t at = 0;
+    if (state.commandAddress(command + 24, at)) {
+      command += 24;
+    } else {
+      state.commandAddress(command, at);
+      state.reportListOutsideMemory(at + 24, 8);
+      command = nullptr;
+    }
   }
 }
 
@@ -191,7 +197,8 @@ void setOtherModeHighG1(State& state, const uint8_t*& command) {
 
 void jumpToList(State& state, uint32_t segmented, const uint8_t*& command) {
   const uint32_t target = state.rsp().resolveAddress(segmented);
-  if (state.guestRead(target, 8) == nullptr) {
+  if (!state.guestRangeValid(target, 8)) {
+    state.reportListOutsideMemory(target, 8);
     command = nullptr;
     return;
   }

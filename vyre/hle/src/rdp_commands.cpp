@@ -22,7 +22,7 @@ void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool
     if (!state.commandAddress(command + 16, address)) {
       // Reported at the command's own address, with the 24 bytes it and its operands take.
       state.commandAddress(command, address);
-      state.reportGuestFault(address, 24);
+      state.reportListOutsideMemory(address, 24);
       command = nullptr;
       return;
     }

@@ -146,6 +146,17 @@ void State::reportGuestFault(uint32_t address, uint32_t size) {
   printReport(text);
 }
 
+void State::reportListOutsideMemory(uint32_t address, uint32_t size) {
+  faultReports_ += 1;
+  char text[192];
+  std::snprintf(text, sizeof(text),
+                "Display list 0x%08X: a command at guest memory 0x%08X (%u bytes) is out of range; the display list "
+                "ends there.",
+                displayListAddress_, address, size);
+  lastFaultText_ = text;
+  printReport(text);
+}
+
 void State::reportSkippedCommand(SkippedCommand kind, const char* what) {
   const uint32_t bit = 1u << static_cast<uint32_t>(kind);
   if (skippedReported_ & bit) {

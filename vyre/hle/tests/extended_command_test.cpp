@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "hle_fixture.h"
@@ -234,6 +235,10 @@ TEST_F(ExtendedCommandTest, ASlotPastGuestMemoryEndsTheList) {
   const uint32_t reports = state->faultReports();
   interpreter.runDL(last, memory.base() + last);
   EXPECT_EQ(state->faultReports(), reports + 1);
+  EXPECT_NE(
+      state->lastFaultText().find("guest memory 0x00800000 (8 bytes) is out of range; the display list ends there."),
+      std::string::npos)
+      << state->lastFaultText();
   EXPECT_EQ(rsp().modelViewGroups.top().id, 0xFFFFFFFFu);
 }
 

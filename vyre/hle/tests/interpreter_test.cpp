@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -87,12 +88,12 @@ TEST_F(InterpreterTest, GuestReadsOutsideMemoryAreReportedOncePerTaskAndSkipped)
   state->rsp().setSegment(1, 0x00800000);
   state->rsp().setSegment(15, 0x00800000);
   run(0x10000);
-  EXPECT_EQ(state->faultReports(), 1u);
+  EXPECT_EQ(state->faultReports(), 2u) << "one for the reads, one for the end of the list";
   EXPECT_EQ(state->half1(), 9u);
   EXPECT_EQ(state->rsp().modelViewDepth, 1) << "a skipped matrix command does not push";
   EXPECT_EQ(state->workload().vertexPos.size(), 0u);
   run(0x10000);
-  EXPECT_EQ(state->faultReports(), 2u) << "one report per task";
+  EXPECT_EQ(state->faultReports(), 4u) << "the reads' one report per task";
 }
 
 TEST_F(InterpreterTest, ACommandPointerLeavingGuestMemoryEndsTheList) {
@@ -107,6 +108,61 @@ TEST_F(InterpreterTest, ATextureRectangleWhoseOperandsLeaveGuestMemoryIsReported
   run(0x7FFFF0);
   EXPECT_EQ(state->faultReports(), 1u);
   EXPECT_NE(state->lastFaultText().find("guest memory 0x007FFFF0 (24 bytes)"), std::string::npos)
+      << state->lastFaultText();
+}
+
+// What the interpreter does with a command that lies outside guest memory, and what it
+// says: the whole list ends there (the commands after it, and those after the call
+// that reached it, do not run), where a read outside guest memory only skips its own
+// command.
+TEST_F(InterpreterTest, ACommandOutsideGuestMemoryEndsTheWholeListAndSaysSo) {
+  constexpr uint32_t kLast = Testing::kRamSize - 8;
+  constexpr uint32_t kMoveMatrix = 0x03000000 | 0x9E << 16;
+  constexpr uint32_t kTextureRectangle = 0xE4000000 | (40 << 12) | 40;
+  const struct {
+    const char* name;
+    uint32_t sublist;  // the list the parent calls, written by `write`
+    void (*write)(Testing::GuestMemory&, uint32_t at);
+    const char* where;  // the command the report names
+  } cases[] = {
+      {"the walk steps past the last command", kLast,
+       [](Testing::GuestMemory& m, uint32_t at) { m.command(at, kHalf1, 2); }, "0x00800000 (8 bytes)"},
+      {"a branch out of guest memory", 0x20000,
+       [](Testing::GuestMemory& m, uint32_t at) { m.command(at, kBranch, 0x00900000); }, "0x00900000 (8 bytes)"},
+      {"a texture rectangle whose operands lie beyond the end", kLast - 8,
+       [](Testing::GuestMemory& m, uint32_t at) {
+         m.command(at, kTextureRectangle, 0);
+         m.command(at + 8, kHalf1, 0x00200040);
+       },
+       "0x007FFFF0 (24 bytes)"},
+      {"a matrix move whose parts run past the end", kLast - 16,
+       [](Testing::GuestMemory& m, uint32_t at) { m.command(at, kMoveMatrix, 0x30000); }, "0x00800000 (8 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state->rsp().setSegment(1, 0x00800000);
+    c.write(memory, c.sublist);
+    list(0x10000)(kHalf1, 1)(kCall, c.sublist)(kHalf1, 3)(kEnd, 0);
+    const uint32_t before = state->faultReports();
+    run(0x10000);
+    EXPECT_EQ(state->faultReports(), before + 1);
+    EXPECT_NE(state->half1(), 3u) << "the caller's next command does not run";
+    const std::string& text = state->lastFaultText();
+    EXPECT_NE(text.find(std::string("guest memory ") + c.where + " is out of range; the display list ends there."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("skipped"), std::string::npos) << text;
+  }
+}
+
+TEST_F(InterpreterTest, AReadOutsideGuestMemorySkipsOnlyItsCommandAndSaysSo) {
+  list(0x10000)(0x04300000, 0x0F000000)(kHalf1, 4)(kEnd, 0);  // vertices from segment 15, beyond 8 MiB
+  state->rsp().setSegment(15, 0x00800000);
+  run(0x10000);
+  EXPECT_EQ(state->faultReports(), 1u);
+  EXPECT_EQ(state->half1(), 4u) << "the list goes on after the skipped command";
+  EXPECT_EQ(state->workload().vertexPos.size(), 0u);
+  EXPECT_NE(state->lastFaultText().find("is out of range; the command is skipped."), std::string::npos)
       << state->lastFaultText();
 }
 

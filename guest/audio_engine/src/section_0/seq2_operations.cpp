@@ -2,6 +2,7 @@
 
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_archive.h"
+#include "calls/audio_engine.h"
 #include "data/audio_engine.h"
 #include "recomp/main_section.h"
 
@@ -127,7 +128,7 @@ int32_t snd_seq2_play_variations(guest::Rdram rdram, int32_t variation) {
   for (uint32_t slot = 0; slot < kSeq2Slots; ++slot)
     if (const int32_t result = snd_seq2_play(rdram, slot, 0); result != kAuOk)
       return result;
-  return snd_seq2_select_variation(rdram, variation);
+  return call::snd_seq2_select_variation(rdram, variation);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80055760, snd_seq2_play_variations)
 

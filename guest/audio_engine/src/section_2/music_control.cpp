@@ -4,6 +4,7 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_interface.h"
+#include "calls/audio_engine.h"
 #include "data/audio_engine.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -200,7 +201,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8014A964, music_set_song_with_fade_in)
 
 int32_t music_stop_both(guest::Rdram rdram) {
   for (int32_t player : {0, 1})
-    music_set_song(rdram, player, -1, 0, 250, kMusicVolumeFull);
+    call::music_set_song(rdram, player, -1, 0, 250, kMusicVolumeFull);
   return 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014AC08, music_stop_both)
@@ -222,7 +223,7 @@ void music_switch_to_alternate_song(guest::Rdram rdram) {
   m.saved_variation() = m.variation().get();
   m.saved_handle() = m.handle().get();
   set_flags(m, MusicPlayer::kSuspendOnReplace);
-  music_set_song(rdram, 0, m.alternate_song(), m.alternate_variation(), 500, kMusicVolumeFull);
+  call::music_set_song(rdram, 0, m.alternate_song(), m.alternate_variation(), 500, kMusicVolumeFull);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014AEF8, music_switch_to_alternate_song)
 
@@ -248,7 +249,7 @@ void music_suspend_and_set_song(guest::Rdram rdram, int32_t song, int32_t variat
   m.saved_variation() = m.variation().get();
   m.saved_handle() = m.handle().get();
   set_flags(m, MusicPlayer::kSuspendOnReplace);
-  music_set_song(rdram, 0, song, variation, 500, kMusicVolumeFull);
+  call::music_set_song(rdram, 0, song, variation, 500, kMusicVolumeFull);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014ADF8, music_suspend_and_set_song)
 

@@ -1,6 +1,7 @@
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_archive.h"
+#include "calls/audio_engine.h"
 #include "data/audio_engine.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
@@ -37,7 +38,7 @@ void start_requested(guest::Rdram rdram, Seq2Request r) {
     r.state() = kSeq2RequestIdle;
     return;
   }
-  snd_seq2_load(rdram, r.sequence());
+  call::snd_seq2_load(rdram, r.sequence());
   if (snd_seq2_play(rdram, 0, 0) != kSeq2Started)
     return;
   r.state() = kSeq2RequestIdle;

@@ -3,6 +3,7 @@
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/sfx_player.h"
 #include "audio_engine/sound_interface.h"
+#include "calls/audio_engine.h"
 #include "calls/game_states.h"
 #include "calls/system_library.h"
 #include "data/audio_engine.h"
@@ -51,7 +52,7 @@ void clear_bank(guest::Rdram rdram, guest::addr_t bank) {
 
 }  // namespace
 
-void sound_start(guest::Rdram rdram, int32_t sound) { sound_start_ex(rdram, sound, 0, 0, 0); }
+void sound_start(guest::Rdram rdram, int32_t sound) { call::sound_start_ex(rdram, sound, 0, 0, 0); }
 GUEST_FUNCTION(guest::kSection2, 0x80149CB4, sound_start)
 
 void sound_start_ex(guest::Rdram rdram, int32_t id, int32_t volume, int32_t pan, int32_t pitch) {
@@ -95,9 +96,9 @@ GUEST_FUNCTION(guest::kSection2, 0x80149AB8, sound_start_ex)
 
 void sound_halt(guest::Rdram rdram, int32_t sound) {
   if (special(sound))
-    sound_loop_stop(rdram, looping_id(rdram, sound), 0);
+    call::sound_loop_stop(rdram, looping_id(rdram, sound), 0);
   else
-    snd_cancel_effect(rdram, static_cast<uint32_t>(sound));
+    call::snd_cancel_effect(rdram, static_cast<uint32_t>(sound));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149C6C, sound_halt)
 
@@ -122,20 +123,20 @@ void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, fl
   }
   const SoundPlacement placed = sound_placement(rdram, x, y, z, flags);
   if (placed.volume >= 0)
-    sound_start_ex(rdram, sound, placed.volume & 0xFF, placed.pan & 0xFF, 0);
+    call::sound_start_ex(rdram, sound, placed.volume & 0xFF, placed.pan & 0xFF, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149D5C, sound_play_positional)
 
 void sound_play_near_player(guest::Rdram rdram, int32_t id, uint32_t flags) {
   const PlayerRecord player = player_record(rdram);
-  sound_play_positional(rdram, id, flags, player.pos_x(), player.pos_y(), player.pos_z());
+  call::sound_play_positional(rdram, id, flags, player.pos_x(), player.pos_y(), player.pos_z());
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149CD8, sound_play_near_player)
 
 void sound_start_at_npc(guest::Rdram rdram, int32_t id, uint32_t flags, int32_t npc_id) {
   const NpcRecord npc = call::find_npc_by_id_or_null(rdram, npc_id);
   if (npc)
-    sound_play_positional(rdram, id, flags, npc.pos().x(), npc.pos().y(), npc.pos().z());
+    call::sound_play_positional(rdram, id, flags, npc.pos().x(), npc.pos().y(), npc.pos().z());
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149D08, sound_start_at_npc)
 
@@ -159,7 +160,7 @@ void sound_loop_stop(guest::Rdram rdram, uint32_t id, int32_t keep_playing) {
     return;
   slot.state() &= ~(SoundLoopSlot::kActive | SoundLoopSlot::kPositional);
   if (keep_playing == 0)
-    snd_cancel_effect(rdram, id);
+    call::snd_cancel_effect(rdram, id);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149A6C, sound_loop_stop)
 
@@ -194,7 +195,7 @@ void sound_loop_start_at(guest::Rdram rdram, uint32_t id, uint32_t flags, float 
     slot.sound_id() = id;
     slot.state() |= SoundLoopSlot::kActive | SoundLoopSlot::kPositional;
   }
-  sound_play_positional(rdram, static_cast<int32_t>(id), flags, x, y, z);
+  call::sound_play_positional(rdram, static_cast<int32_t>(id), flags, x, y, z);
 }
 
 void sound_loops_stop_all(guest::Rdram rdram) {
@@ -202,7 +203,7 @@ void sound_loops_stop_all(guest::Rdram rdram) {
   for (int32_t i = 0; i < kSoundLoopSlots; ++i) {
     const SoundLoopSlot slot = bank_slot(rdram, i);
     if (slot.state() & SoundLoopSlot::kActive)
-      snd_cancel_effect(rdram, slot.sound_id());
+      call::snd_cancel_effect(rdram, slot.sound_id());
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149838, sound_loops_stop_all)
@@ -225,8 +226,8 @@ void sound_manager_init(guest::Rdram rdram) {
   clear_bank(rdram, data::kSoundLoopsWorld);
   clear_bank(rdram, data::kSoundLoopsBattle);
   data::sound_loop_bank(rdram) = data::kSoundLoopsWorld;
-  sound_set_mode(rdram, 0);
-  clear_room_script_halfwords(rdram);
+  call::sound_set_mode(rdram, 0);
+  call::clear_room_script_halfwords(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149618, sound_manager_init)
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "audio_engine/sound_manager.h"
+#include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "game_data/camera.h"
 #include "game_data/game_status.h"
@@ -151,7 +152,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80149E04, sound_spatialize)
 SoundPlacement sound_placement(guest::Rdram rdram, float x, float y, float z, uint32_t flags) {
   guest::Frame frame(rdram);
   const guest::addr_t volume = frame.bytes(4), pan = volume + 2;
-  sound_spatialize(rdram, x, y, z, volume, pan, flags);
+  call::sound_spatialize(rdram, x, y, z, volume, pan, flags);
   return {guest::load<int16_t>(rdram, volume), guest::load<int16_t>(rdram, pan)};
 }
 

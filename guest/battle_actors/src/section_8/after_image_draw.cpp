@@ -5,6 +5,7 @@
 
 #include "battle_actors/after_image.h"
 #include "battle_actors/palette_adjust.h"
+#include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/system_library.h"
@@ -151,7 +152,7 @@ void player_trail_draw(guest::Rdram rdram, BattleActor actor) {
     multiply_chain(rdram, m, {s, p1, r, p2, t});
     const int16_t own = part.opacity();
     part.opacity() = static_cast<int16_t>(opacity.base - copy.number * opacity.step);
-    render_with_adjusted_palettes(rdram, 0, part, turned_yaw(rdram, e.yaw), m, 1);
+    call::render_with_adjusted_palettes(rdram, 0, part, turned_yaw(rdram, e.yaw), m, 1);
     part.opacity() = own;
   });
 }
@@ -191,8 +192,8 @@ void actor_trail_draw(guest::Rdram rdram, int32_t partner, BattleActor actor) {
       call::mtx_f_translate(rdram, t2, e.px, py, 0.0f);
       call::mtx_f_translate(rdram, tpos, e.x, e.y, e.z);
       rotation_xyz(rdram, rh, scratch, e.rx, e.ry, e.rz);
-      call::mtx_f_scale(rdram, sp, part.scale().x(),
-                        part.scale().y() * static_cast<float>(part.vertical_scale().get()), part.scale().z());
+      call::mtx_f_scale(rdram, sp, part.scale().x(), part.scale().y() * static_cast<float>(part.vertical_scale().get()),
+                        part.scale().z());
       multiply_chain(rdram, m, {sp, t1, rh, t2, own_place ? s3 : sr, tpos});
       const int32_t yaw = partner != 0 ? turned_yaw(rdram, e.yaw) : e.yaw;
       call::npc_sprite_render(rdram, kSpriteGivenAlpha | static_cast<uint32_t>(part.sprite_instance()), yaw,
@@ -202,10 +203,10 @@ void actor_trail_draw(guest::Rdram rdram, int32_t partner, BattleActor actor) {
 }
 GUEST_FUNCTION(kBattleSection, 0x802552EC, actor_trail_draw)
 
-void enemy_trail_draw(guest::Rdram rdram, BattleActor actor) { actor_trail_draw(rdram, 0, actor); }
+void enemy_trail_draw(guest::Rdram rdram, BattleActor actor) { call::actor_trail_draw(rdram, 0, actor); }
 GUEST_FUNCTION(kBattleSection, 0x8025595C, enemy_trail_draw)
 
-void partner_trail_draw(guest::Rdram rdram, BattleActor actor) { actor_trail_draw(rdram, 1, actor); }
+void partner_trail_draw(guest::Rdram rdram, BattleActor actor) { call::actor_trail_draw(rdram, 1, actor); }
 GUEST_FUNCTION(kBattleSection, 0x8025599C, partner_trail_draw)
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // After-image trails: the start and stop requests and the history one entry a frame.
 
 #include "battle_actors/after_image.h"
+#include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "game_data/battle_record.h"
 #include "guest/arith.h"
@@ -129,13 +130,13 @@ void actor_trail_cancel(guest::Rdram, BattleActor actor) {
 }
 GUEST_FUNCTION(kBattleSection, 0x80254610, actor_trail_cancel)
 
-void partner_trail_start(guest::Rdram rdram) { actor_trail_start(rdram, partner_actor(rdram)); }
+void partner_trail_start(guest::Rdram rdram) { call::actor_trail_start(rdram, partner_actor(rdram)); }
 GUEST_FUNCTION(kBattleSection, 0x80254644, partner_trail_start)
-void partner_trail_stop(guest::Rdram rdram) { actor_trail_stop(rdram, partner_actor(rdram)); }
+void partner_trail_stop(guest::Rdram rdram) { call::actor_trail_stop(rdram, partner_actor(rdram)); }
 GUEST_FUNCTION(kBattleSection, 0x80254668, partner_trail_stop)
-void partner_trail_stop_now(guest::Rdram rdram) { actor_trail_stop_now(rdram, partner_actor(rdram)); }
+void partner_trail_stop_now(guest::Rdram rdram) { call::actor_trail_stop_now(rdram, partner_actor(rdram)); }
 GUEST_FUNCTION(kBattleSection, 0x8025468C, partner_trail_stop_now)
-void partner_trail_cancel(guest::Rdram rdram) { actor_trail_cancel(rdram, partner_actor(rdram)); }
+void partner_trail_cancel(guest::Rdram rdram) { call::actor_trail_cancel(rdram, partner_actor(rdram)); }
 GUEST_FUNCTION(kBattleSection, 0x802546B0, partner_trail_cancel)
 
 void player_trail_start(guest::Rdram rdram) {
@@ -197,10 +198,10 @@ void actor_trail_record(guest::Rdram rdram, int32_t, BattleActor actor) {
 }
 GUEST_FUNCTION(kBattleSection, 0x802550BC, actor_trail_record)
 
-void enemy_trail_record(guest::Rdram rdram, BattleActor actor) { actor_trail_record(rdram, 0, actor); }
+void enemy_trail_record(guest::Rdram rdram, BattleActor actor) { call::actor_trail_record(rdram, 0, actor); }
 GUEST_FUNCTION(kBattleSection, 0x8025593C, enemy_trail_record)
 
-void partner_trail_record(guest::Rdram rdram, BattleActor actor) { actor_trail_record(rdram, 1, actor); }
+void partner_trail_record(guest::Rdram rdram, BattleActor actor) { call::actor_trail_record(rdram, 1, actor); }
 GUEST_FUNCTION(kBattleSection, 0x8025597C, partner_trail_record)
 
 }  // namespace game

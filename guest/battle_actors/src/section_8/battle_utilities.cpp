@@ -1,5 +1,6 @@
 #include "battle_actors/battle_utilities.h"
 
+#include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_data.h"
@@ -130,8 +131,8 @@ GUEST_FUNCTION(kBattleSection, 0x8026787C, btl_fill_screen_rect)
 void btl_draw_screen_rect(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha, int32_t x,
                           int32_t y, int32_t width, int32_t height) {
   const auto u16 = [](int32_t v) { return static_cast<int32_t>(static_cast<uint16_t>(v)); };
-  btl_fill_screen_rect(rdram, red & 0xFF, green & 0xFF, blue & 0xFF, alpha & 0xFF, u16(x), u16(y), u16(x + width),
-                       u16(y + height));
+  call::btl_fill_screen_rect(rdram, red & 0xFF, green & 0xFF, blue & 0xFF, alpha & 0xFF, u16(x), u16(y), u16(x + width),
+                             u16(y + height));
 }
 GUEST_FUNCTION(kBattleSection, 0x80267A3C, btl_draw_screen_rect)
 

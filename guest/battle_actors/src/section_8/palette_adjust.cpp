@@ -1,5 +1,6 @@
 #include "battle_actors/palette_adjust.h"
 
+#include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
 #include "palette_work.h"
 
@@ -10,7 +11,8 @@ namespace palette_work {
 void capture(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord part, int8_t first) {
   const PartRenderRecord rr = part.render();
   const int32_t id = sprite_id(part);
-  rr.sprite_palettes() = npc_sprite != 0 ? call::sprite_palette_list(rdram, id) : call::player_sprite_palette_list(rdram, id);
+  rr.sprite_palettes() =
+      npc_sprite != 0 ? call::sprite_palette_list(rdram, id) : call::player_sprite_palette_list(rdram, id);
   int8_t count = first;
   while (count < PartRenderRecord::kPalettes && list_entry(rdram, rr, count) != kListEnd)
     ++count;
@@ -29,16 +31,16 @@ void point_slots(PartRenderRecord rr) {
 
 void draw_adjusted(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord part, int32_t yaw, guest::addr_t matrix) {
   if (npc_sprite != 0)
-    render_npc_part_adjusted(rdram, part, yaw, matrix);
+    call::render_npc_part_adjusted(rdram, part, yaw, matrix);
   else
-    render_player_part_adjusted(rdram, part, yaw, matrix);
+    call::render_player_part_adjusted(rdram, part, yaw, matrix);
 }
 
 void draw_default(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord part, int32_t yaw, guest::addr_t matrix) {
   if (npc_sprite != 0)
-    render_npc_part_default(rdram, part, yaw, matrix);
+    call::render_npc_part_default(rdram, part, yaw, matrix);
   else
-    render_player_part_default(rdram, part, yaw, matrix);
+    call::render_player_part_default(rdram, part, yaw, matrix);
 }
 
 DrawOpacity draw_opacity(ActorPartRecord part) {
@@ -58,7 +60,9 @@ using palette_work::DrawOpacity;
 constexpr uint32_t kGivenPalettes = 0x20000000;
 
 // Sprite word of a part's NPC sprite instance.
-uint32_t npc_sprite_word(ActorPartRecord part, uint32_t flags) { return flags | static_cast<uint32_t>(part.sprite_instance()); }
+uint32_t npc_sprite_word(ActorPartRecord part, uint32_t flags) {
+  return flags | static_cast<uint32_t>(part.sprite_instance());
+}
 
 // While the white flag is set, the default draws show white copies of the sprite's own
 // palettes: they go through the adjusted draw with verbatim copies.
@@ -75,7 +79,7 @@ guest::addr_t adjusted_list(guest::Rdram rdram, ActorPartRecord part) {
   const PartRenderRecord rr = part.render();
   if (rr.white() == 0)
     return rr.draw_palettes(0).address();
-  part_build_white_palettes(rdram, part);
+  call::part_build_white_palettes(rdram, part);
   return rr.white_palettes(0).address();
 }
 
@@ -95,25 +99,50 @@ int32_t render_with_adjusted_palettes(guest::Rdram rdram, int32_t npc_sprite, Ac
     return 0;
   }
   switch (part.render().palette_mode()) {
-    case palette_mode::kNone: adjust_palettes_none(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kScaleA: adjust_palettes_scale_a(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kSequenceA: adjust_palettes_sequence_a(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kHalveShiftX: adjust_palettes_halve_shift_x(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kUseSet1: adjust_palettes_use_set1(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kBlinkShiftY: adjust_palettes_blink_shift_y(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kScaleB: adjust_palettes_scale_b(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kSequenceB: adjust_palettes_sequence_b(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case palette_mode::kSequenceC: adjust_palettes_sequence_c(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kNone:
+      call::adjust_palettes_none(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kScaleA:
+      call::adjust_palettes_scale_a(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kSequenceA:
+      call::adjust_palettes_sequence_a(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kHalveShiftX:
+      call::adjust_palettes_halve_shift_x(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kUseSet1:
+      call::adjust_palettes_use_set1(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kBlinkShiftY:
+      call::adjust_palettes_blink_shift_y(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kScaleB:
+      call::adjust_palettes_scale_b(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kSequenceB:
+      call::adjust_palettes_sequence_b(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    case palette_mode::kSequenceC:
+      call::adjust_palettes_sequence_c(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
     case palette_mode::kFadeBaseToSet2:
-      adjust_palettes_fade_to_set2(rdram, npc_sprite, part, yaw, matrix, no_advance, 0);
+      call::adjust_palettes_fade_to_set2(rdram, npc_sprite, part, yaw, matrix, no_advance, 0);
       break;
     case palette_mode::kFadeSet1ToSet2:
-      adjust_palettes_fade_to_set2(rdram, npc_sprite, part, yaw, matrix, no_advance, 1);
+      call::adjust_palettes_fade_to_set2(rdram, npc_sprite, part, yaw, matrix, no_advance, 1);
       break;
-    case palette_mode::kCyclePair: adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 0, matrix, no_advance); break;
-    case palette_mode::kCyclePairTimed: adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 1, matrix, no_advance); break;
-    case palette_mode::kCycleSetPair: adjust_palettes_cycle_set_pair(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    default: break;  // 1, 2, 11 and values outside 0..16 draw nothing
+    case palette_mode::kCyclePair:
+      call::adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 0, matrix, no_advance);
+      break;
+    case palette_mode::kCyclePairTimed:
+      call::adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 1, matrix, no_advance);
+      break;
+    case palette_mode::kCycleSetPair:
+      call::adjust_palettes_cycle_set_pair(rdram, npc_sprite, part, yaw, matrix, no_advance);
+      break;
+    default:
+      break;  // 1, 2, 11 and values outside 0..16 draw nothing
   }
   return 0;
 }
@@ -136,7 +165,7 @@ GUEST_FUNCTION(kBattleSection, 0x80259494, part_build_white_palettes)
 void render_npc_part_default(guest::Rdram rdram, ActorPartRecord part, int32_t yaw, guest::addr_t matrix) {
   if (part.render().white() != 0) {
     capture_own_palettes(rdram, 1, part);
-    render_npc_part_adjusted(rdram, part, yaw, matrix);
+    call::render_npc_part_adjusted(rdram, part, yaw, matrix);
     return;
   }
   const DrawOpacity o = palette_work::draw_opacity(part);
@@ -154,7 +183,7 @@ GUEST_FUNCTION(kBattleSection, 0x802596C0, render_npc_part_adjusted)
 void render_player_part_default(guest::Rdram rdram, ActorPartRecord part, int32_t yaw, guest::addr_t matrix) {
   if (part.render().white() != 0) {
     capture_own_palettes(rdram, 0, part);
-    render_player_part_adjusted(rdram, part, yaw, matrix);
+    call::render_player_part_adjusted(rdram, part, yaw, matrix);
     return;
   }
   const DrawOpacity o = palette_work::draw_opacity(part);

@@ -45,7 +45,8 @@ void apply_palette_mode_to_part(guest::Rdram, ActorPartRecord part, int32_t mode
 GUEST_FUNCTION(kBattleSection, 0x80266D6C, apply_palette_mode_to_part)
 
 void apply_palette_mode_to_actor(guest::Rdram rdram, BattleActor actor, int32_t mode) {
-  for_each_part(actor, ActorPartRecord::kHidden, [&](ActorPartRecord part) { apply_palette_mode_to_part(rdram, part, mode); });
+  for_each_part(actor, ActorPartRecord::kHidden,
+                [&](ActorPartRecord part) { call::apply_palette_mode_to_part(rdram, part, mode); });
 }
 GUEST_FUNCTION(kBattleSection, 0x80266DAC, apply_palette_mode_to_actor)
 
@@ -73,7 +74,8 @@ void apply_image_effect_to_part(guest::Rdram, ActorPartRecord part, int32_t mode
 GUEST_FUNCTION(kBattleSection, 0x80266EA8, apply_image_effect_to_part)
 
 void apply_image_effect_to_actor(guest::Rdram rdram, BattleActor actor, int32_t mode) {
-  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { apply_image_effect_to_part(rdram, part, mode); });
+  for_each_part(actor, kWalkExcluded,
+                [&](ActorPartRecord part) { call::apply_image_effect_to_part(rdram, part, mode); });
 }
 GUEST_FUNCTION(kBattleSection, 0x80266EE8, apply_image_effect_to_actor)
 
@@ -84,7 +86,7 @@ void reset_part_image_effect(guest::Rdram, ActorPartRecord part) {
 GUEST_FUNCTION(kBattleSection, 0x80266F60, reset_part_image_effect)
 
 void reset_actor_image_effect(guest::Rdram rdram, BattleActor actor) {
-  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { reset_part_image_effect(rdram, part); });
+  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { call::reset_part_image_effect(rdram, part); });
 }
 GUEST_FUNCTION(kBattleSection, 0x80266F8C, reset_actor_image_effect)
 
@@ -99,7 +101,7 @@ GUEST_FUNCTION(kBattleSection, 0x80266FD8, apply_flash_mode_to_part)
 void apply_flash_mode_to_actor(guest::Rdram rdram, BattleActor actor, int32_t mode) {
   for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) {
     if (part.render_ptr() != 0)
-      apply_flash_mode_to_part(rdram, part, mode);
+      call::apply_flash_mode_to_part(rdram, part, mode);
   });
 }
 GUEST_FUNCTION(kBattleSection, 0x80267018, apply_flash_mode_to_actor)
@@ -111,34 +113,35 @@ void reset_part_flash_mode(guest::Rdram, ActorPartRecord part) {
 GUEST_FUNCTION(kBattleSection, 0x8026709C, reset_part_flash_mode)
 
 void reset_actor_flash_mode(guest::Rdram rdram, BattleActor actor) {
-  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { reset_part_flash_mode(rdram, part); });
+  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { call::reset_part_flash_mode(rdram, part); });
 }
 GUEST_FUNCTION(kBattleSection, 0x802670C8, reset_actor_flash_mode)
 
 void attach_part_decoration(guest::Rdram rdram, ActorPartRecord part, int32_t slot, int32_t kind) {
   if (!qualifies(part))
     return;
-  _remove_part_decoration(rdram, part, slot);
+  call::_remove_part_decoration(rdram, part, slot);
   const PartRenderRecord rr = part.render();
   rr.decoration_kind(slot) = static_cast<int8_t>(kind);
   rr.decoration_restart(slot) = 1;
   rr.decoration_state(slot) = part_decoration::kToSpawn;
-  _add_part_decoration(rdram, part);
+  call::_add_part_decoration(rdram, part);
 }
 GUEST_FUNCTION(kBattleSection, 0x80267114, attach_part_decoration)
 
 void attach_actor_decoration(guest::Rdram rdram, BattleActor actor, int32_t slot, int32_t kind) {
-  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { attach_part_decoration(rdram, part, slot, kind); });
+  for_each_part(actor, kWalkExcluded,
+                [&](ActorPartRecord part) { call::attach_part_decoration(rdram, part, slot, kind); });
 }
 GUEST_FUNCTION(kBattleSection, 0x80267190, attach_actor_decoration)
 
 void detach_part_decoration(guest::Rdram rdram, ActorPartRecord part, int32_t slot) {
-  _remove_part_decoration(rdram, part, slot);
+  call::_remove_part_decoration(rdram, part, slot);
 }
 GUEST_FUNCTION(kBattleSection, 0x80267218, detach_part_decoration)
 
 void detach_actor_decoration(guest::Rdram rdram, BattleActor actor, int32_t slot) {
-  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { detach_part_decoration(rdram, part, slot); });
+  for_each_part(actor, kWalkExcluded, [&](ActorPartRecord part) { call::detach_part_decoration(rdram, part, slot); });
 }
 GUEST_FUNCTION(kBattleSection, 0x80267234, detach_actor_decoration)
 
@@ -160,7 +163,7 @@ static ActorPartRecord find_shadow_part(guest::Rdram rdram, int32_t actor_id, in
 void attach_part_shadow(guest::Rdram rdram, int32_t actor_id, int32_t part_index) {
   const ActorPartRecord part = find_shadow_part(rdram, actor_id, part_index);
   if (!part.is_null())
-    attach_shadow_to_part(rdram, part);
+    call::attach_shadow_to_part(rdram, part);
 }
 GUEST_FUNCTION(kBattleSection, 0x8026731C, attach_part_shadow)
 

@@ -1,5 +1,6 @@
 #include "battle_actors/part_decoration.h"
 
+#include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "game_data/effect_spawn.h"
@@ -119,34 +120,45 @@ void sparkle_step(const DecorationSlot& d) {
   }
 }
 
+// A kind's add and remove, called through the lookup at their addresses.
+using KindHandler = void(ActorPartRecord, int32_t);
+struct KindHandlers {
+  guest::addr_t add;
+  guest::addr_t remove;
+};
+constexpr KindHandlers kKindHandlers[part_decoration::kKinds] = {
+    {call::_add_part_decoration_0.address, call::_remove_part_decoration_0.address},
+    {call::_add_part_decoration_1.address, call::_remove_part_decoration_1.address},
+    {call::_add_part_decoration_2.address, call::_remove_part_decoration_2.address},
+    {call::_add_part_decoration_3.address, call::_remove_part_decoration_3.address},
+    {call::_add_part_decoration_4.address, call::_remove_part_decoration_4.address},
+    {call::_add_part_decoration_5.address, call::_remove_part_decoration_5.address},
+    {call::_add_part_decoration_6.address, call::_remove_part_decoration_6.address},
+    {call::_add_part_decoration_7.address, call::_remove_part_decoration_7.address},
+    {call::_add_part_decoration_8.address, call::_remove_part_decoration_8.address},
+    {call::_add_part_decoration_9.address, call::_remove_part_decoration_9.address},
+    {call::_add_part_decoration_10.address, call::_remove_part_decoration_10.address},
+    {call::_add_part_decoration_11.address, call::_remove_part_decoration_11.address},
+};
+
 }  // namespace
 
 void _add_part_decoration(guest::Rdram rdram, ActorPartRecord part) {
   if ((part.flags() & ActorPartRecord::kNoRender) != 0)
     return;
-  using Add = void (*)(guest::Rdram, ActorPartRecord, int32_t);
-  static constexpr Add kAdd[part_decoration::kKinds] = {
-      _add_part_decoration_0, _add_part_decoration_1, _add_part_decoration_2,  _add_part_decoration_3,
-      _add_part_decoration_4, _add_part_decoration_5, _add_part_decoration_6,  _add_part_decoration_7,
-      _add_part_decoration_8, _add_part_decoration_9, _add_part_decoration_10, _add_part_decoration_11};
   for (int32_t slot = 0; slot < PartRenderRecord::kDecorationSlots; ++slot) {
     const uint8_t kind = static_cast<uint8_t>(part.render().decoration_kind(slot).get());
     if (kind < part_decoration::kKinds)
-      kAdd[kind](rdram, part, slot);
+      guest::call_pointer<KindHandler>(rdram, kKindHandlers[kind].add, part, slot);
   }
 }
 GUEST_FUNCTION(kBattleSection, 0x8025CEC8, _add_part_decoration)
 
 void _remove_part_decoration(guest::Rdram rdram, ActorPartRecord part, int32_t slot) {
-  using Remove = void (*)(guest::Rdram, ActorPartRecord, int32_t);
-  static constexpr Remove kRemove[part_decoration::kKinds] = {
-      _remove_part_decoration_0, _remove_part_decoration_1, _remove_part_decoration_2,  _remove_part_decoration_3,
-      _remove_part_decoration_4, _remove_part_decoration_5, _remove_part_decoration_6,  _remove_part_decoration_7,
-      _remove_part_decoration_8, _remove_part_decoration_9, _remove_part_decoration_10, _remove_part_decoration_11};
   const PartRenderRecord rr = part.render();
   const uint8_t kind = static_cast<uint8_t>(rr.decoration_kind(slot).get());
   if (kind < part_decoration::kKinds)
-    kRemove[kind](rdram, part, slot);
+    guest::call_pointer<KindHandler>(rdram, kKindHandlers[kind].remove, part, slot);
   rr.decoration_kind(slot) = part_decoration::kNone;
 }
 GUEST_FUNCTION(kBattleSection, 0x8025D03C, _remove_part_decoration)

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "battle_actors/part_appearance.h"
+#include "calls/battle_actors.h"
 #include "game_data/battle_record.h"
 
 namespace game {
@@ -48,10 +49,10 @@ void step_part_flash(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord par
     return;
   switch (part.render().flash_mode()) {
     case 0:
-      part_flash_reset(rdram, npc_sprite, part);
+      call::part_flash_reset(rdram, npc_sprite, part);
       break;
     case 1:
-      part_flash_on(rdram, npc_sprite, part, yaw, no_advance);
+      call::part_flash_on(rdram, npc_sprite, part, yaw, no_advance);
       break;
     default:
       break;
@@ -70,7 +71,7 @@ GUEST_FUNCTION(kBattleSection, 0x8025CD28, part_flash_reset)
 void part_flash_on(guest::Rdram rdram, int32_t, ActorPartRecord part, int32_t, int32_t no_advance) {
   const PartRenderRecord rr = part.render();
   if (rr.flash_restart() != 0) {
-    const FlashStart start = kFlashStarts[flash_pattern_for_damage(rdram, 0)];
+    const FlashStart start = kFlashStarts[call::flash_pattern_for_damage(rdram, 0)];
     rr.flash_pattern() = start.pattern;
     rr.flash_frame() = start.frames;
     rr.white() = 0;
@@ -78,7 +79,7 @@ void part_flash_on(guest::Rdram rdram, int32_t, ActorPartRecord part, int32_t, i
   }
   if (rr.flash_pattern() == kFlashEnding) {
     rr.white() = 0;
-    reset_part_flash_mode(rdram, part);
+    call::reset_part_flash_mode(rdram, part);
   }
   const int8_t t = rr.flash_frame();
   switch (rr.flash_pattern()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "guest/arith.h"
@@ -34,9 +35,14 @@ void step_part_image_effect(guest::Rdram rdram, int32_t npc_sprite, ActorPartRec
   if ((part.flags() & ActorPartRecord::kNoRender) != 0)
     return;
   switch (part.render().image_effect_mode()) {
-    case kImageEffectNone: part_image_effect_clear(rdram, npc_sprite, part); break;
-    case kImageEffectColourCycle: part_colour_cycle(rdram, npc_sprite, part, yaw, no_advance); break;
-    default: break;
+    case kImageEffectNone:
+      call::part_image_effect_clear(rdram, npc_sprite, part);
+      break;
+    case kImageEffectColourCycle:
+      call::part_colour_cycle(rdram, npc_sprite, part, yaw, no_advance);
+      break;
+    default:
+      break;
   }
 }
 GUEST_FUNCTION(kBattleSection, 0x8025C840, step_part_image_effect)
@@ -73,8 +79,8 @@ void part_colour_cycle(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord p
   if ((part.flags() & ActorPartRecord::kTranslucent) != 0)
     alpha = alpha * 120 / 255;
   for (int32_t i = 0; i < kColourCycleBands; ++i)
-    apply_part_imgfx(rdram, npc_sprite, part, kImgfxSetColour, i, static_cast<int32_t>(colours[i] | static_cast<uint32_t>(alpha)),
-                     0, 255, 0);
+    apply_part_imgfx(rdram, npc_sprite, part, kImgfxSetColour, i,
+                     static_cast<int32_t>(colours[i] | static_cast<uint32_t>(alpha)), 0, 255, 0);
   if (no_advance == 0)
     rr.colour_cycle(1) -= 1;
 }

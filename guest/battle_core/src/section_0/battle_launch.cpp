@@ -93,7 +93,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80072BB0, call_clear_battle_state)
 // then battle state 1.
 void setup_battle(guest::Rdram rdram) {
   const BattleAreaRow row = battle_area_row(rdram, data::current_battle_area(rdram));
-  load_rom_range(rdram, row.rom_start, row.rom_end, row.address);
+  call::load_rom_range(rdram, row.rom_start, row.rom_end, row.address);
   data::current_battle_formation_entry(rdram) = row.formations + 20u * data::current_battle_formation(rdram);
   data::current_battle_stage_entry(rdram) =
       data::current_battle_stage(rdram) >= 0
@@ -167,10 +167,10 @@ void load_demo_battle(guest::Rdram rdram, int32_t index) {
   encounter.battle_started() = 0;
   encounter.enemy_battle_byte() = 0;
 
-  set_battle_stage(rdram, -1);
+  call::set_battle_stage(rdram, -1);
   status.battle_flags() |= kBattleFlagDemo;
   data::game_flags(rdram) &= ~kFlagDrawNothing;
-  start_battle(rdram, demo.battle);
+  call::start_battle(rdram, demo.battle);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072E14, load_demo_battle)
 

@@ -52,7 +52,9 @@ void drop_turn_marks(guest::Rdram rdram) {
 
 // An ally's statuses end; one whose display copy is up is told so, and the state then
 // waits for its event script.
-void end_statuses(guest::Rdram rdram, BattleActor actor, void (*send_event)(guest::Rdram, int32_t)) {
+// `send_event` is the typed call that hands the actor an event.
+template <class SendEvent>
+void end_statuses(guest::Rdram rdram, BattleActor actor, const SendEvent& send_event) {
   if (actor.status_key_13() == kStatusSlot13) {
     send_event(rdram, kStatusEndedEvent);
     data::battle_substate(rdram) = 10;
@@ -66,9 +68,6 @@ void end_statuses(guest::Rdram rdram, BattleActor actor, void (*send_event)(gues
   show_status_turns(rdram, actor, 0);
 }
 
-void start_player_event_script(guest::Rdram rdram, int32_t event) { call::start_player_event_script(rdram, event); }
-void send_event_to_partner(guest::Rdram rdram, int32_t event) { call::send_event_to_partner(rdram, event); }
-
 void clean_up_statuses(guest::Rdram rdram, bool victory) {
   const BattleRecord battle = battle_record(rdram);
   drop_turn_marks(rdram);
@@ -76,9 +75,9 @@ void clean_up_statuses(guest::Rdram rdram, bool victory) {
   if (victory)
     battle.flags1() &= ~BattleRecord::kRevived;
   data::battle_substate(rdram) = 11;
-  end_statuses(rdram, player_actor(rdram), start_player_event_script);
+  end_statuses(rdram, player_actor(rdram), call::start_player_event_script);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
-    end_statuses(rdram, partner, send_event_to_partner);
+    end_statuses(rdram, partner, call::send_event_to_partner);
 }
 
 // Waits for the event scripts the clean-up started, then goes on to sub-state 11.

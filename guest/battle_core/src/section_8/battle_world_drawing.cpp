@@ -150,9 +150,9 @@ void build_tinted_palette(guest::Rdram rdram, GameStatusRecord status) {
       continue;
     }
     const uint16_t entry = guest::load<uint16_t>(rdram, status.background_palette() + 2u * static_cast<uint32_t>(i));
-    const int32_t r = btl_blend_channel(rdram, entry >> 11 & 0x1F, fog[0] >> 3, weight);
-    const int32_t g = btl_blend_channel(rdram, entry >> 6 & 0x1F, fog[1] >> 3, weight);
-    const int32_t b = btl_blend_channel(rdram, entry >> 1 & 0x1F, fog[2] >> 3, weight);
+    const int32_t r = call::btl_blend_channel(rdram, entry >> 11 & 0x1F, fog[0] >> 3, weight);
+    const int32_t g = call::btl_blend_channel(rdram, entry >> 6 & 0x1F, fog[1] >> 3, weight);
+    const int32_t b = call::btl_blend_channel(rdram, entry >> 1 & 0x1F, fog[2] >> 3, weight);
     data::btl_tinted_palette(rdram, i) = static_cast<uint16_t>(r << 11 | g << 6 | b << 1 | 1);
   }
 }
@@ -258,7 +258,8 @@ void append_background_fill(guest::Rdram rdram, CameraRecord cam, const Viewport
 }
 
 void append_projection(guest::Rdram rdram, CameraRecord cam, int32_t index) {
-  const guest::addr_t slot = data::display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index);
+  const guest::addr_t slot =
+      data::display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index);
   call::mtx_f_to_fixed(rdram, cam.projection(), FixedMatrix(rdram, slot));
   append(rdram, {{0xE7000000, 0}, {0xDB0E0000, cam.perspective_norm()}, {0xDA380007, slot}});
 }

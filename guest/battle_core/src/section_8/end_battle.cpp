@@ -56,7 +56,7 @@ void clean_up(guest::Rdram rdram) {
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0)
     call::status_bar_resume(rdram);
   const bool defeat = battle_lost_for_good(rdram);
-  btl_enter_state(rdram, 0);
+  call::btl_enter_state(rdram, 0);
   data::battle_state_drawn(rdram) = data::battle_state(rdram);
   if (!defeat) {
     call::set_encounter_battle_done(rdram, 1);

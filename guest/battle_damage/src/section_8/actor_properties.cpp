@@ -4,6 +4,7 @@
 #include "battle_script_api/actor_fields.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
+#include "calls/battle_script_api.h"
 #include "calls/hud_sprites.h"
 #include "game_data/battle_record.h"
 #include "game_data/encounter_records.h"
@@ -156,7 +157,7 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027D2D8, StartActorTimedState)
 
 // The damage code's copy of the battle script API's function of the same name.
 int32_t EndActorTimedStateTwin(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
-  return EndActorTimedState(rdram, script, isInitialCall);
+  return call::EndActorTimedState(rdram, script, isInitialCall);
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027D32C, EndActorTimedStateTwin)
 

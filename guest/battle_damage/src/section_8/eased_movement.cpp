@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "battle_script_api/battle_script_args.h"
+#include "calls/audio_engine.h"
+#include "calls/battle_damage.h"
 #include "movement_steps.h"
 
 namespace game {
@@ -113,9 +115,9 @@ bool lasting_sound(ActorSoundSet sounds) { return sounds.sounds(kEaseA) != 0 && 
 template <class R>
 void ease(guest::Rdram rdram, R r, int32_t kind) {
   const int32_t n = r.elapsed(), t = r.move_time();
-  r.position().x() = update_lerp_battle(rdram, kind, r.start().x(), r.goal().x(), n, t);
-  r.position().y() = update_lerp_battle(rdram, kind, r.start().y(), r.goal().y(), n, t);
-  r.position().z() = update_lerp_battle(rdram, kind, r.start().z(), r.goal().z(), n, t);
+  r.position().x() = call::update_lerp_battle(rdram, kind, r.start().x(), r.goal().x(), n, t);
+  r.position().y() = call::update_lerp_battle(rdram, kind, r.start().y(), r.goal().y(), n, t);
+  r.position().z() = call::update_lerp_battle(rdram, kind, r.start().z(), r.goal().z(), n, t);
 }
 
 // The steps of a set with two sounds, by frames or by distance, sounding where the mover
@@ -261,7 +263,7 @@ int32_t EaseActorToGoal(guest::Rdram rdram, ScriptInstance script, bool isInitia
   if (e > static_cast<float>(m.move_time())) {
     copy_to(actor.position(), m.goal());
     if (lasting_sound(actor.sounds()))
-      snd_cancel_effect(rdram, actor.sounds().sounds(kEaseA));
+      call::snd_cancel_effect(rdram, actor.sounds().sounds(kEaseA));
     return kScriptDoneGoOn;
   }
   steps(rdram, r, actor, actor.sounds(), actor.position());
@@ -342,7 +344,7 @@ int32_t EasePartToGoal(guest::Rdram rdram, ScriptInstance script, bool isInitial
   if (e > static_cast<float>(m.move_time())) {
     copy_to(part.own_position(), m.goal());
     if (lasting_sound(part.sounds()))
-      snd_cancel_effect(rdram, part.sounds().sounds(kEaseA));
+      call::snd_cancel_effect(rdram, part.sounds().sounds(kEaseA));
     return kScriptDoneGoOn;
   }
   steps(rdram, r, moved_actor(script), part.sounds(), part.own_position());

@@ -550,12 +550,12 @@ int32_t deliver_partner_damage_event(guest::Rdram rdram, int32_t amount, int32_t
 GUEST_FUNCTION(kBattleSection, 0x8027F9CC, deliver_partner_damage_event)
 
 int32_t deliver_partner_damage_event_default(guest::Rdram rdram, int32_t amount, int32_t event) {
-  return deliver_partner_damage_event(rdram, amount, event, 0);
+  return call::deliver_partner_damage_event(rdram, amount, event, 0);
 }
 GUEST_FUNCTION(kBattleSection, 0x8027FB80, deliver_partner_damage_event_default)
 
 int32_t deliver_partner_damage_event_keep_goal(guest::Rdram rdram, int32_t amount, int32_t event) {
-  return deliver_partner_damage_event(rdram, amount, event, 1);
+  return call::deliver_partner_damage_event(rdram, amount, event, 1);
 }
 GUEST_FUNCTION(kBattleSection, 0x8027FB9C, deliver_partner_damage_event_keep_goal)
 

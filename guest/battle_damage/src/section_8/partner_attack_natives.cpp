@@ -63,12 +63,12 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x802807A8, FreePartnerActor)
 
 // The same code as the player damage code's own pair, in the partner attack file.
 int32_t ReadBattleByte81Twin(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
-  return ReadBattleByte81(rdram, script, isInitialCall);
+  return call::ReadBattleByte81(rdram, script, isInitialCall);
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x802807D0, ReadBattleByte81Twin)
 
 int32_t RaiseBattleFlag200000Twin(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
-  return RaiseBattleFlag200000(rdram, script, isInitialCall);
+  return call::RaiseBattleFlag200000(rdram, script, isInitialCall);
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80280818, RaiseBattleFlag200000Twin)
 

@@ -84,12 +84,12 @@ int32_t deliver_player_damage_event_default(guest::Rdram rdram, int32_t amount, 
   const BattleRecord battle = battle_record(rdram);
   battle.attack_flags() = 0;
   battle.script_byte() = 0;
-  return deliver_player_damage_event(rdram, amount, event, 0);
+  return call::deliver_player_damage_event(rdram, amount, event, 0);
 }
 GUEST_FUNCTION(kBattleSection, 0x8027337C, deliver_player_damage_event_default)
 
 int32_t deliver_player_damage_event_keep_goal(guest::Rdram rdram, int32_t amount, int32_t event) {
-  return deliver_player_damage_event(rdram, amount, event, 1);
+  return call::deliver_player_damage_event(rdram, amount, event, 1);
 }
 GUEST_FUNCTION(kBattleSection, 0x802733A8, deliver_player_damage_event_keep_goal)
 

@@ -1,5 +1,6 @@
 #include "battle_damage/player_moves.h"
 
+#include "calls/script_interpreter.h"
 #include "player_move_steps.h"
 
 namespace game {
@@ -94,7 +95,7 @@ int32_t WalkPlayerToGoalUntilPress(guest::Rdram rdram, ScriptInstance script, bo
     if (script.scratch(kReleased) == 0 && (battle.buttons_held() & player_walks::kButtonA) == 0)
       script.scratch(kReleased) = 1;
     if (script.scratch(kReleased) != 0 && (battle.buttons_pressed() & player_walks::kButtonA) != 0) {
-      evt_store_int(rdram, script, result_var, 1);
+      call::evt_store_int(rdram, script, result_var, 1);
       return kScriptDoneGoOn;
     }
   }
@@ -102,7 +103,7 @@ int32_t WalkPlayerToGoalUntilPress(guest::Rdram rdram, ScriptInstance script, bo
   if (count_down_time(m) > 0)
     return kScriptBlocked;
   player_walks::arrive(actor);
-  evt_store_int(rdram, script, result_var, 0);
+  call::evt_store_int(rdram, script, result_var, 0);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80273EFC, WalkPlayerToGoalUntilPress)
@@ -218,8 +219,8 @@ int32_t JumpPlayerArc(guest::Rdram rdram, ScriptInstance script, bool isInitialC
     dv = m.vertical_velocity() * kSlowFactor;
   m.position().y() = m.position().y() + dv;
   m.vertical_velocity() = m.vertical_velocity() - m.gravity();
-  const float step = static_cast<float>(static_cast<double>(m.pace()) +
-                                        static_cast<double>(sine_of_degrees(rdram, m.arc_angle())));
+  const float step =
+      static_cast<float>(static_cast<double>(m.pace()) + static_cast<double>(sine_of_degrees(rdram, m.arc_angle())));
   ActorOffset{}(rdram, m.position().address(), step, m.heading());
   m.arc_angle() = call::wrap_angle_360(rdram, m.arc_angle() + m.arc_angle_step());
   copy_to(actor.position(), m.position());

@@ -1,6 +1,7 @@
 #include "battle_damage/walks.h"
 
 #include "battle_script_api/battle_script_args.h"
+#include "calls/audio_engine.h"
 #include "movement_steps.h"
 
 namespace game {
@@ -72,7 +73,7 @@ bool single_sound(ActorSoundSet sounds) { return sounds.sounds(kFootstepA) != 0 
 
 void stop_single_sound(guest::Rdram rdram, ActorSoundSet sounds) {
   if (single_sound(sounds))
-    snd_cancel_effect(rdram, sounds.sounds(kFootstepA));
+    call::snd_cancel_effect(rdram, sounds.sounds(kFootstepA));
 }
 
 }  // namespace walks

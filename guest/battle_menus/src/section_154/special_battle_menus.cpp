@@ -189,7 +189,9 @@ void hide(guest::Rdram rdram, const Member& member) {
   call::btl_enter_state(rdram, kTargetState);
 }
 
-void run(guest::Rdram rdram, const Member& member, void (*again)(guest::Rdram)) {
+// `again` is the typed call of the state's own update, which the resumed wheel runs twice.
+template <class Again>
+void run(guest::Rdram rdram, const Member& member, const Again& again) {
   const uint32_t substate = static_cast<uint32_t>(data::battle_substate(rdram));
   if (substate >= kSubstates)
     return;
@@ -256,12 +258,12 @@ void draw(guest::Rdram rdram) {
 }  // namespace special_menus
 
 void btl_state_update_quenby_menu(guest::Rdram rdram) {
-  special_menus::run(rdram, special_menus::kPlayerMember, btl_state_update_quenby_menu);
+  special_menus::run(rdram, special_menus::kPlayerMember, call::btl_state_update_quenby_menu);
 }
 GUEST_FUNCTION(kBattleMenuSection, 0x802A9B44, btl_state_update_quenby_menu)
 
 void btl_state_update_sparkit_menu(guest::Rdram rdram) {
-  special_menus::run(rdram, special_menus::kPartnerMember, btl_state_update_sparkit_menu);
+  special_menus::run(rdram, special_menus::kPartnerMember, call::btl_state_update_sparkit_menu);
 }
 GUEST_FUNCTION(kBattleMenuSection, 0x802AA0B8, btl_state_update_sparkit_menu)
 

@@ -2,6 +2,7 @@
 
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
+#include "calls/script_interpreter.h"
 #include "data/battle_core.h"
 #include "data/game_data.h"
 #include "guest/arith.h"
@@ -38,8 +39,9 @@ void fetch_truncated(BattleScriptArgs& args, Vec3f from) {
 // A component stays when its word is the keep marker as written; otherwise it is resolved.
 float destination_component(BattleScriptArgs& args, float current) {
   const int32_t word = args.next_raw();
-  return word == kKeepDestination ? current
-                                  : static_cast<float>(evt_resolve_int(args.script().rdram(), args.script(), word));
+  return word == kKeepDestination
+             ? current
+             : static_cast<float>(call::evt_resolve_int(args.script().rdram(), args.script(), word));
 }
 
 void put_destination(BattleScriptArgs& args, Vec3f goal) {

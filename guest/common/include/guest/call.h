@@ -49,7 +49,7 @@ constexpr bool passes_as() {
     return std::is_same_v<V, P>;
   } else if constexpr (RecordView<P>) {
     return std::is_same_v<V, P> || std::is_same_v<V, addr_t>;
-  } else if constexpr (std::is_same_v<P, VarArgs> || std::is_same_v<P, ZeroExtended>) {
+  } else if constexpr (std::is_same_v<P, VarArgs> || std::is_same_v<P, ZeroExtended> || std::is_same_v<P, FloatAt>) {
     return false;
   } else if constexpr (std::is_enum_v<P>) {
     return std::is_same_v<V, P>;

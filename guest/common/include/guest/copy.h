@@ -96,7 +96,7 @@ struct CopyCount {
   uint32_t first;
   uint32_t last;
   size_t count;
-  const char* statement;  // the text that states it
+  const char* statement;  // how the count is stated
 };
 
 // What the rows give for one count.

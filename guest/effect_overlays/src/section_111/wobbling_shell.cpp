@@ -147,7 +147,8 @@ void effect_5a_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const guest::addr_t vertices = reserve_in_list(rdram, kShellMeshBytes);
   const int32_t turn = 4 * static_cast<int32_t>(game_status(rdram).step_counter().get());
   const auto wobble = [&](int32_t index) {
-    return kShellWobble * fxlib::sin_deg(rdram, static_cast<float>(fxlib_rand_from_table(rdram, 1000, index) + turn));
+    return kShellWobble *
+           fxlib::sin_deg(rdram, static_cast<float>(call::fxlib_rand_from_table(rdram, 1000, index) + turn));
   };
   for (int32_t k = 0; k < kWobblingShellMeshVertices; ++k) {
     const WobblingShellMeshEntry e = wobbling_shell_mesh(rdram, k);

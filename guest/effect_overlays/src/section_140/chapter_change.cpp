@@ -143,8 +143,8 @@ void chapter_change_appendGfx(guest::Rdram rdram, EffectObject effect) {
   }
   gfx_append(rdram, gbi::set_prim_color(chapter_rgba(p, false)));
   gfx_append(rdram, gbi::set_env_color(chapter_rgba(p, true)));
-  chapter_change_draw_tiles(rdram, p, 0, first);
-  chapter_change_draw_tiles(rdram, p, 1, second);
+  call::chapter_change_draw_tiles(rdram, p, 0, first);
+  call::chapter_change_draw_tiles(rdram, p, 1, second);
   if (p.text_id() >= 0)
     fxlib::draw_item(rdram, p.text_id(), p.text_x() - p.text_width(), p.text_y(), kChapterTextOpacity,
                      kChapterTextStyle, 0);

@@ -122,7 +122,7 @@ void effect_7b_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::call_list(kTiltedSetupList));
   gfx_append(rdram, gbi::set_env_color(kTiltedEnvironment));
   if (p.kind() < kTiltedFigureKinds) {
-    effect_7b_push_matrix(rdram, 0, p);
+    call::effect_7b_push_matrix(rdram, 0, p);
     gfx_append(rdram, gbi::call_list(data::tilted_figure_first_list(rdram)));
     const guest::addr_t middle = data::kTiltedFigureMiddleLists + 4 * static_cast<uint32_t>(p.variant().get());
     gfx_append(rdram, gbi::call_list(guest::load<uint32_t>(rdram, middle)));

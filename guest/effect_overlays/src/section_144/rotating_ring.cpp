@@ -178,7 +178,7 @@ void something_rotating_appendGfx(guest::Rdram rdram, EffectObject effect) {
     const SomethingRotatingPart o = ring_part(rdram, effect, i);
     if (o.state() == kRingObjectGone)
       continue;
-    something_rotating_push_matrix(rdram, 1, o);
+    call::something_rotating_push_matrix(rdram, 1, o);
     const uint32_t rgb =
         uint32_t{o.rgb(0).get()} << 24 | uint32_t{o.rgb(1).get()} << 16 | uint32_t{o.rgb(2).get()} << 8;
     if (o.mode_alpha() == kRingSolid) {

@@ -165,7 +165,7 @@ GUEST_FUNCTION(kBuffCountersSection, 0xE011A100, partner_buff_update)
 void partner_buff_render(guest::Rdram, EffectObject) {}
 GUEST_FUNCTION(kBuffCountersSection, 0xE011A3F8, partner_buff_render)
 
-void partner_buff_render_ui(guest::Rdram rdram, EffectObject effect) { partner_buff_appendGfx(rdram, effect); }
+void partner_buff_render_ui(guest::Rdram rdram, EffectObject effect) { call::partner_buff_appendGfx(rdram, effect); }
 GUEST_FUNCTION(kBuffCountersSection, 0xE011A400, partner_buff_render_ui)
 
 void partner_buff_set_draw_mode(guest::Rdram rdram, int16_t alpha) {
@@ -208,8 +208,8 @@ void partner_buff_appendGfx(guest::Rdram rdram, EffectObject effect) {
     if (c.alpha() == 0)
       continue;
     gfx_append(rdram, gbi::texture({static_cast<uint8_t>(i), 2, 1, kBuffFullScale, kBuffFullScale}));
-    partner_buff_set_draw_mode(rdram, c.alpha());
-    partner_buff_draw_rect(rdram, x, kBuffTop, i, kBuffNaturalStep);
+    call::partner_buff_set_draw_mode(rdram, c.alpha());
+    call::partner_buff_draw_rect(rdram, x, kBuffTop, i, kBuffNaturalStep);
     x += kBuffCell;
   }
   gfx_append(rdram, gbi::texture({0, 0, 1, kBuffFullScale, kBuffFullScale}));
@@ -222,7 +222,7 @@ void partner_buff_appendGfx(guest::Rdram rdram, EffectObject effect) {
     const int16_t shown = c.shown();
     const int32_t d = shown < 0 ? 0 : shown > 9 ? 9 : shown;
     const int32_t timer = c.timer();
-    partner_buff_set_draw_mode(rdram, c.alpha());
+    call::partner_buff_set_draw_mode(rdram, c.alpha());
     const int16_t state = c.state();
     if (state == kBuffCounterSteppingDown || state == kBuffCounterSteppingUp) {
       // The digit it steps to grows or shrinks about its cell's centre; past the table's
@@ -233,7 +233,7 @@ void partner_buff_appendGfx(guest::Rdram rdram, EffectObject effect) {
         gfx_append(rdram, gbi::call_list(w));
         const float s = static_cast<float>(data::partner_buff_incoming_sizes(rdram, timer)) * kBuffPercent;
         const int32_t o = guest::trunc_w(static_cast<double>((1.0f - s) * 16.0f) + 0.5);
-        partner_buff_draw_rect(rdram, x + o, kBuffTop + o, 0, kBuffNaturalStep / s);
+        call::partner_buff_draw_rect(rdram, x + o, kBuffTop + o, 0, kBuffNaturalStep / s);
       }
     }
     const uint32_t w = data::partner_buff_digit_lists(rdram, d);
@@ -241,8 +241,8 @@ void partner_buff_appendGfx(guest::Rdram rdram, EffectObject effect) {
       gfx_append(rdram, gbi::call_list(w));
       const int32_t o = data::partner_buff_current_offsets(rdram, timer);
       const int32_t size = data::partner_buff_current_sizes(rdram, timer);
-      partner_buff_draw_rect(rdram, x + o, kBuffTop - o, 0,
-                             kBuffNaturalStep / (static_cast<float>(size) * kBuffPercent));
+      call::partner_buff_draw_rect(rdram, x + o, kBuffTop - o, 0,
+                                   kBuffNaturalStep / (static_cast<float>(size) * kBuffPercent));
     }
     x += kBuffCell;
   }

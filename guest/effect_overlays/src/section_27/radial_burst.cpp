@@ -36,7 +36,7 @@ void effect_01_main(guest::Rdram rdram, float x, float y, float z) {
     const Effect01Data s = sprite_of(rdram, effect, i);
     s.moves() = 0;
     const auto life =
-        static_cast<int16_t>(kShortestLife + static_cast<int32_t>(fxlib_local_rand_int(rdram, kLifeSpread)));
+        static_cast<int16_t>(kShortestLife + static_cast<int32_t>(call::fxlib_local_rand_int(rdram, kLifeSpread)));
     s.life() = life;
     s.initial_life() = life;
     s.damping_delay() = kFullSpeedMoves;

@@ -48,7 +48,7 @@ void effect_0a_main(guest::Rdram rdram, float x, float y, float z, float angle) 
     p.base_width() = static_cast<float>(static_cast<double>(fxlib::game_rand_int(rdram, 10)) * spread + 1.0);
     p.base_height() = static_cast<float>(static_cast<double>(fxlib::game_rand_int(rdram, 10)) * spread +
                                          data::puff_burst_height_base(rdram));
-    p.phase() = static_cast<float>(fxlib_local_rand_int(rdram, 60));
+    p.phase() = static_cast<float>(call::fxlib_local_rand_int(rdram, 60));
     p.frames_left() = kLife;
     p.vertical_speed() = 0.5f;
     p.vertical_acceleration() = -0.02f;

@@ -48,11 +48,11 @@ void effect_0b_main(guest::Rdram rdram, int32_t kind, float x, float y, float z)
     p.base_width() = static_cast<float>(static_cast<double>(fxlib::game_rand_int(rdram, 10)) * spread +
                                         data::rising_puff_width_base(rdram));
     p.base_height() = static_cast<float>(static_cast<double>(fxlib::game_rand_int(rdram, 10)) * spread + kHeightBase);
-    p.phase() = static_cast<float>(fxlib_local_rand_int(rdram, 60));
+    p.phase() = static_cast<float>(call::fxlib_local_rand_int(rdram, 60));
     p.frames_left() = kPuffLife;
     p.vertical_speed() = 2.0f;
     p.vertical_acceleration() = -0.5f;
-    p.roll() = static_cast<float>(fxlib_local_rand_int(rdram, 360));
+    p.roll() = static_cast<float>(call::fxlib_local_rand_int(rdram, 360));
   }
 }
 GUEST_FUNCTION(kRisingPuffSection, 0xE0016000, effect_0b_main)

@@ -155,7 +155,7 @@ void sparkles_update(guest::Rdram rdram, EffectObject effect) {
         p.y() = static_cast<float>(static_cast<double>(drift) + static_cast<double>(spread * p.velocity_y()) * unit);
         p.scale() = grow_scale(rdram, t);
       } else {
-        const auto psi = static_cast<float>(fxlib_rand_from_table(rdram, 360, j + 177));
+        const auto psi = static_cast<float>(call::fxlib_rand_from_table(rdram, 360, j + 177));
         const float speed = static_cast<float>(j & 3) * 0.5f + 1.0f;
         header.mode() = kSparklesBurstMode;
         p.velocity_x() = speed * fxlib::sin_deg(rdram, psi);

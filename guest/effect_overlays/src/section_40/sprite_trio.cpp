@@ -47,13 +47,13 @@ uint32_t colour_word(int32_t r, int32_t g, int32_t b, int32_t a) {
 void draw_sprite(guest::Rdram rdram, Effect12Sprite e, guest::addr_t at, int32_t alpha, bool flight) {
   gfx_append(rdram, gbi::matrix(kLoadMatrix, at));
   const int32_t phase = e.phase();
-  const int32_t r = effect_12_wave_to_zero(rdram, e.red(), phase);
-  const int32_t g = effect_12_wave_to_zero(rdram, e.green(), phase);
-  const int32_t b = effect_12_wave_to_zero(rdram, e.blue(), phase);
+  const int32_t r = call::effect_12_wave_to_zero(rdram, e.red(), phase);
+  const int32_t g = call::effect_12_wave_to_zero(rdram, e.green(), phase);
+  const int32_t b = call::effect_12_wave_to_zero(rdram, e.blue(), phase);
   gfx_append(rdram, gbi::set_prim_color(colour_word(r, g, b, alpha)));
-  const int32_t r_full = effect_12_wave_to_full(rdram, e.red(), phase);
-  const int32_t g_full = effect_12_wave_to_full(rdram, e.green(), phase);
-  const int32_t b_full = effect_12_wave_to_full(rdram, e.blue(), phase);
+  const int32_t r_full = call::effect_12_wave_to_full(rdram, e.red(), phase);
+  const int32_t g_full = call::effect_12_wave_to_full(rdram, e.green(), phase);
+  const int32_t b_full = call::effect_12_wave_to_full(rdram, e.blue(), phase);
   gfx_append(rdram, gbi::set_env_color(colour_word(r_full, g_full, b_full, 0xFF)));
   gfx_append(rdram, gbi::call_list(flight ? e.flight_list() : e.burst_list()));
   gfx_append(rdram, gbi::pop_matrix(1));

@@ -69,7 +69,7 @@ void effect_13_main(guest::Rdram rdram, int32_t mode, float x, float y, float z,
   p.drift() = 0.0f;
   p.drift_step() = 0.0f;
   p.angle_step() = 4.0f;
-  p.angle() = static_cast<float>(fxlib_local_rand_int(rdram, 360));
+  p.angle() = static_cast<float>(call::fxlib_local_rand_int(rdram, 360));
 }
 GUEST_FUNCTION(kProjectedModelSection, 0xE0026000, effect_13_main)
 

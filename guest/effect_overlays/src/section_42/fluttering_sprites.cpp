@@ -24,7 +24,7 @@ Effect14Data flutter_part(guest::Rdram rdram, EffectObject effect, int32_t i) {
 }
 
 float flutter_rand(guest::Rdram rdram, uint32_t max, int32_t plus) {
-  return static_cast<float>(static_cast<int32_t>(fxlib_local_rand_int(rdram, max)) + plus);
+  return static_cast<float>(static_cast<int32_t>(call::fxlib_local_rand_int(rdram, max)) + plus);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void effect_14_update(guest::Rdram rdram, EffectObject effect) {
       p.velocity_x() = static_cast<float>(static_cast<double>(u) * data::effect_14_drag_cluster(rdram));
       p.velocity_y() = p.velocity_y() - kFlutterFall;
     }
-    p.phase() = p.phase() + static_cast<float>(fxlib_rand_from_table(rdram, 50, index) - 25);
+    p.phase() = p.phase() + static_cast<float>(call::fxlib_rand_from_table(rdram, 50, index) - 25);
     p.roll() = p.roll() + 10.0f * fxlib::sin_deg(rdram, p.phase());
     p.yaw() = p.yaw() + 10.0f * fxlib::cos_deg(rdram, p.phase() * 0.5f);
     p.x() = p.x() + p.velocity_x();

@@ -27,7 +27,7 @@ Effect2BData drift_part(guest::Rdram rdram, EffectObject effect, int32_t i) {
 }
 
 float local_rand(guest::Rdram rdram, uint32_t max, int32_t plus) {
-  return static_cast<float>(static_cast<int32_t>(fxlib_local_rand_int(rdram, max)) + plus);
+  return static_cast<float>(static_cast<int32_t>(call::fxlib_local_rand_int(rdram, max)) + plus);
 }
 
 // A drift component's step toward `toward`: up when the place is not beyond it.
@@ -38,7 +38,7 @@ float pulled(float drift, float place, float toward, double pull) {
 // The wander: the phase steps by a table draw, the roll and turn follow its sine and
 // the cosine of its half.
 void wander(guest::Rdram rdram, Effect2BData p, int32_t index) {
-  p.phase() = p.phase() + static_cast<float>(fxlib_rand_from_table(rdram, 50, index) - 25);
+  p.phase() = p.phase() + static_cast<float>(call::fxlib_rand_from_table(rdram, 50, index) - 25);
   p.roll() = p.roll() + 10.0f * fxlib::sin_deg(rdram, p.phase());
   p.turn() = p.turn() + 10.0f * fxlib::cos_deg(rdram, scaled(p.phase(), 0.5));
 }
@@ -92,8 +92,8 @@ void effect_2b_main(guest::Rdram rdram, int32_t kind, float x, float y, float z)
     const Effect2BData p = drift_part(rdram, effect, i);
     p.x() = local_rand(rdram, 50, 75);
     p.y() = local_rand(rdram, 20, 70);
-    const auto roll = static_cast<int32_t>(fxlib_local_rand_int(rdram, 360));
-    const double phase = static_cast<float>(fxlib_local_rand_int(rdram, 100));
+    const auto roll = static_cast<int32_t>(call::fxlib_local_rand_int(rdram, 360));
+    const double phase = static_cast<float>(call::fxlib_local_rand_int(rdram, 100));
     p.z() = 0.0f;
     p.roll() = static_cast<float>(roll);
     p.turn() = static_cast<float>(360 - roll);

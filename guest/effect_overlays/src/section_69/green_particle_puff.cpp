@@ -28,7 +28,7 @@ Effect30Data green_puff_part(guest::Rdram rdram, EffectObject effect, int32_t i)
 }
 
 int32_t green_puff_rand(guest::Rdram rdram, uint32_t max) {
-  return static_cast<int32_t>(fxlib_local_rand_int(rdram, max));
+  return static_cast<int32_t>(call::fxlib_local_rand_int(rdram, max));
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void effect_30_update(guest::Rdram rdram, EffectObject effect) {
     p.x_speed() = static_cast<float>(static_cast<double>(p.x_speed() + w) * damping);
     p.y_speed() = p.y_speed() - kGreenPuffPull;
     p.y_speed() = p.y_speed() - kGreenPuffPull;
-    p.wobble() = p.wobble() + static_cast<float>(fxlib_rand_from_table(rdram, kGreenPuffWobbleSpread, index) -
+    p.wobble() = p.wobble() + static_cast<float>(call::fxlib_rand_from_table(rdram, kGreenPuffWobbleSpread, index) -
                                                  kGreenPuffWobbleCentre);
     p.roll() = p.roll() + kGreenPuffTurn * fxlib::sin_deg(rdram, p.wobble());
     p.yaw() = p.yaw() + kGreenPuffTurn * fxlib::cos_deg(rdram, 0.5f * p.wobble());

@@ -58,9 +58,11 @@ gbi::Command shaft_tile_size(uint8_t tile, float s, float t) {
 
 void effect_35_reset_ring_part(guest::Rdram rdram, Effect35Data part, int32_t n) {
   const auto first = static_cast<int32_t>(3u * static_cast<uint32_t>(n));
-  part.base_angle_x() = static_cast<float>(fxlib_rand_from_table(rdram, kStreaksAngleRange, first));
-  part.base_angle_y() = static_cast<float>(fxlib_rand_from_table(rdram, kStreaksAngleRange, guest::add32(first, 1)));
-  part.base_angle_z() = static_cast<float>(fxlib_rand_from_table(rdram, kStreaksAngleRange, guest::add32(first, 2)));
+  part.base_angle_x() = static_cast<float>(call::fxlib_rand_from_table(rdram, kStreaksAngleRange, first));
+  part.base_angle_y() =
+      static_cast<float>(call::fxlib_rand_from_table(rdram, kStreaksAngleRange, guest::add32(first, 1)));
+  part.base_angle_z() =
+      static_cast<float>(call::fxlib_rand_from_table(rdram, kStreaksAngleRange, guest::add32(first, 2)));
   part.alpha() = 0;
   part.age() = 0;
   part.distance() = part.start_distance();
@@ -123,9 +125,9 @@ void effect_35_main(guest::Rdram rdram, int32_t kind, float x, float y, float z,
       p.restart_growth() = static_cast<float>(
           static_cast<double>(kStreaksGrowthSpan / static_cast<float>(kStreaksLongestLife - shorter)) +
           kStreaksGrowthBase);
-      effect_35_reset_ring_part(rdram, p, k);
+      call::effect_35_reset_ring_part(rdram, p, k);
     } else {
-      effect_35_reset_table_part(rdram, p, k);
+      call::effect_35_reset_table_part(rdram, p, k);
     }
   }
   guest::store<uint32_t>(rdram, instance_word, effect.address());
@@ -167,13 +169,13 @@ void effect_35_update(guest::Rdram rdram, EffectObject effect) {
         p.alpha() = kStreaksRingFadeOutStep * p.life();
       p.distance() = p.distance() + p.growth();
       if (p.life() <= 0)
-        effect_35_reset_ring_part(rdram, p, guest::add32(seed, 1));
+        call::effect_35_reset_ring_part(rdram, p, guest::add32(seed, 1));
     }
     return;
   }
   for (int32_t k = 1; k < parts; ++k) {
     const Effect35Data p = streaks_part(rdram, effect, k);
-    effect_35_scroll_textures(rdram, p);
+    call::effect_35_scroll_textures(rdram, p);
     p.life() = p.life() - 1;
     p.age() = p.age() + 1;
     if (p.age() < kStreaksTableFadeIn)
@@ -183,7 +185,7 @@ void effect_35_update(guest::Rdram rdram, EffectObject effect) {
     if (h.life() < kStreaksEndLife)
       p.alpha() = p.alpha() * h.life() / kStreaksEndLife;
     if (p.life() <= 0)
-      effect_35_reset_table_part(rdram, p, k);
+      call::effect_35_reset_table_part(rdram, p, k);
     p.angle_x() = p.angle_x() + p.angle_x_speed();
     p.angle_y() = p.angle_y() + p.angle_y_speed();
     p.angle_z() = p.angle_z() + p.angle_z_speed();
@@ -220,7 +222,7 @@ void effect_35_appendGfx(guest::Rdram rdram, EffectObject effect) {
     const Effect35Data p = streaks_part(rdram, effect, k);
     const float f = static_cast<float>(p.alpha().get()) / 255.0f;
     if (shafts)
-      effect_35_set_tile_sizes(rdram, p);
+      call::effect_35_set_tile_sizes(rdram, p);
     fxlib::mtx_rotate(rdram, step.address(), p.angle_x(), 1.0f, 0.0f, 0.0f);
     fxlib::mtx_multiply(rdram, step.address(), base.address(), m.address());
     uint32_t colour = 0;

@@ -102,7 +102,7 @@ EffectObject effect_37_main(guest::Rdram rdram, int32_t kind, float x, float y, 
     const double d = static_cast<double>(a.target - a.start);
     const int32_t draw = guest::add32(interval, kind != 0 ? kTravellingFarDraws + j : j);
     const auto r =
-        static_cast<double>(fxlib_rand_from_table(rdram, kTravellingOffsetRange, draw) - kTravellingOffsetCentre);
+        static_cast<double>(call::fxlib_rand_from_table(rdram, kTravellingOffsetRange, draw) - kTravellingOffsetCentre);
     if (kind != 0) {
       a.offset = static_cast<float>(d * data::travelling_sprite_far_offset(rdram) * r);
     } else {

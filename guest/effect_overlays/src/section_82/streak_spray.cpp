@@ -134,7 +134,7 @@ void effect_3d_main(guest::Rdram rdram, int32_t kind, float x, float y, float z,
     p.scale_y() = kStreakSprayStartHeight;
     p.scale_x() = kStreakSprayStartWidth;
     p.spin_speed() = kStreakSpraySpin;
-    const auto spin = static_cast<float>(fxlib_local_rand_int(rdram, kStreakSpraySpinDraw));
+    const auto spin = static_cast<float>(call::fxlib_local_rand_int(rdram, kStreakSpraySpinDraw));
     p.spin() = spin;
     p.start_spin() = spin;
     p.alpha() = 255;

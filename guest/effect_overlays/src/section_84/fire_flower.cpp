@@ -117,11 +117,11 @@ EffectObject fire_flower_main(guest::Rdram rdram, int32_t kind, float x, float y
     p.z() = 0.0f;
     p.velocity_x() = kFireFlowerParticleSpeed;
     p.velocity_y() = 0.0f;
-    p.velocity_z() = static_cast<float>(static_cast<int32_t>(fxlib_local_rand_int(rdram, 20)) - 8);
+    p.velocity_z() = static_cast<float>(static_cast<int32_t>(call::fxlib_local_rand_int(rdram, 20)) - 8);
     p.acceleration_y() =
-        static_cast<float>(static_cast<double>(static_cast<int32_t>(fxlib_local_rand_int(rdram, 10)) - 5) *
+        static_cast<float>(static_cast<double>(static_cast<int32_t>(call::fxlib_local_rand_int(rdram, 10)) - 5) *
                            data::fire_flower_rise_factor(rdram));
-    p.roll() = static_cast<float>(static_cast<int32_t>(fxlib_local_rand_int(rdram, 80)) + 5);
+    p.roll() = static_cast<float>(static_cast<int32_t>(call::fxlib_local_rand_int(rdram, 80)) + 5);
     p.prim_alpha() = 255;
     p.state_time() = 10;
     p.start_delay() = i - 1;

@@ -81,7 +81,7 @@ EffectObject confetti_main(guest::Rdram rdram, int32_t kind, float x, float y, f
   const auto base = static_cast<float>(fxlib::game_rand_int(rdram, 360));
   for (int32_t i = 0; i < n; ++i) {
     const ConfettiData piece = confetti_part(rdram, effect, i + 1);
-    const float reach = static_cast<float>(fxlib_local_rand_int(rdram, 100)) * 0.01f;
+    const float reach = static_cast<float>(call::fxlib_local_rand_int(rdram, 100)) * 0.01f;
     const float inner = shape.speed * reach, outer = shape.speed;
     const float a = static_cast<float>(i) * 360.0f / static_cast<float>(n) + base;
     const auto tilt = static_cast<float>(data::confetti_tilts(rdram, i % 4).get());

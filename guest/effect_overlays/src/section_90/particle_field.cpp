@@ -33,7 +33,7 @@ Effect45Data particle_field_record(guest::Rdram rdram, EffectObject effect, int3
 }
 
 float particle_field_draw(guest::Rdram rdram, uint32_t max) {
-  return static_cast<float>(static_cast<int32_t>(fxlib_local_rand_int(rdram, max)));
+  return static_cast<float>(static_cast<int32_t>(call::fxlib_local_rand_int(rdram, max)));
 }
 
 float particle_field_sideways(guest::Rdram rdram) {
@@ -68,7 +68,8 @@ void effect_45_place_particle(guest::Rdram rdram, Effect45Data particle) {
   particle.y() = (particle_field_draw(rdram, kParticleFieldSpread) + eye.y()) - kParticleFieldSpreadHalf;
   particle.z() = (particle_field_draw(rdram, kParticleFieldSpread) + eye.z()) - kParticleFieldSpreadHalf;
   particle.velocity_x() = particle_field_sideways(rdram);
-  const auto fall = static_cast<double>(static_cast<int32_t>(fxlib_local_rand_int(rdram, kParticleFieldFallDraw)));
+  const auto fall =
+      static_cast<double>(static_cast<int32_t>(call::fxlib_local_rand_int(rdram, kParticleFieldFallDraw)));
   particle.velocity_y() =
       static_cast<float>(data::particle_field_fall_base(rdram) - fall * data::particle_field_fall_spread(rdram));
   particle.velocity_z() = particle_field_sideways(rdram);

@@ -37,7 +37,7 @@ int32_t orbiting_sprites_colour(int32_t kind, int32_t i) {
 
 // A tumbling sprite's tilt step: -4.0 or 4.0 from one draw of the library's generator.
 float orbiting_sprites_tumble_step(guest::Rdram rdram) {
-  return static_cast<float>(8 * static_cast<int32_t>(fxlib_local_rand_int(rdram, 1)) - 4);
+  return static_cast<float>(8 * static_cast<int32_t>(call::fxlib_local_rand_int(rdram, 1)) - 4);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "guest/frame.h"
 #include "recomp/main_section.h"
 #include "system_library/sdk.h"
@@ -23,10 +25,10 @@ struct Toc {
 Toc read_toc(guest::Rdram rdram) {
   guest::Frame frame(rdram);
   const ArchiveTocEntry first = frame.alloc<ArchiveTocEntry>();
-  load_rom_range(rdram, kAssetArchiveRom, kAssetArchiveRom + ArchiveTocEntry::kSize, first.address());
+  call::load_rom_range(rdram, kAssetArchiveRom, kAssetArchiveRom + ArchiveTocEntry::kSize, first.address());
   const uint32_t size = first.offset();
-  const guest::addr_t block = game_alloc(rdram, size);
-  load_rom_range(rdram, kAssetArchiveRom, kAssetArchiveRom + size, block);
+  const guest::addr_t block = call::game_alloc(rdram, size);
+  call::load_rom_range(rdram, kAssetArchiveRom, kAssetArchiveRom + size, block);
   return {block, size / ArchiveTocEntry::kSize};
 }
 
@@ -38,13 +40,13 @@ uint32_t with_asset(guest::Rdram rdram, guest::addr_t name, Found found) {
   const Toc toc = read_toc(rdram);
   for (uint32_t i = 0; i < toc.entries; ++i) {
     const ArchiveTocEntry entry(rdram, toc.block + i * ArchiveTocEntry::kSize);
-    if (compare_strings(rdram, entry.address(), name) == 0) {
+    if (call::compare_strings(rdram, entry.address(), name) == 0) {
       const uint32_t result = found(entry);
-      game_free(rdram, toc.block);
+      call::game_free(rdram, toc.block);
       return result;
     }
   }
-  game_free(rdram, toc.block);
+  call::game_free(rdram, toc.block);
   std::fprintf(stderr, "[WARN] The asset archive holds no asset named \"%s\"\n",
                guest::read_string(rdram, name, 64).c_str());
   sdk::pause_self(rdram);
@@ -56,8 +58,8 @@ guest::addr_t read_asset_from_archive(guest::Rdram rdram, guest::addr_t name, gu
   return with_asset(rdram, name, [&](ArchiveTocEntry entry) {
     guest::store<uint32_t>(rdram, unpacked_size, entry.unpacked_size());
     const uint32_t start = kAssetArchiveRom + entry.offset();
-    const guest::addr_t buffer = general_heap_alloc(rdram, entry.stored_size());
-    load_rom_range(rdram, start, start + entry.stored_size(), buffer);
+    const guest::addr_t buffer = call::general_heap_alloc(rdram, entry.stored_size());
+    call::load_rom_range(rdram, start, start + entry.stored_size(), buffer);
     return buffer;
   });
 }

@@ -6,6 +6,10 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "data/effects_maps.h"
 #include "data/game_data.h"
 #include "effects_maps/asset_archive.h"
@@ -25,7 +29,7 @@ namespace {
 // A failed allocation stops the game's thread for good: nothing is written through a
 // null block.
 guest::addr_t collision_alloc(guest::Rdram rdram, uint32_t size) {
-  const guest::addr_t block = collision_heap_alloc(rdram, size);
+  const guest::addr_t block = call::collision_heap_alloc(rdram, size);
   if (block == 0 && size != 0)
     sdk::pause_self(rdram);
   return block;
@@ -41,12 +45,12 @@ void difference(Vec3f to, Vec3f a, Vec3f b) { to.set(a.x() - b.x(), a.y() - b.y(
 guest::addr_t read_unpacked_asset(guest::Rdram rdram, guest::addr_t name) {
   guest::Frame frame(rdram);
   const guest::addr_t size_word = frame.bytes(4);
-  const guest::addr_t packed = read_asset_from_archive(rdram, name, size_word);
-  const guest::addr_t asset = game_alloc(rdram, guest::load<uint32_t>(rdram, size_word));
+  const guest::addr_t packed = call::read_asset_from_archive(rdram, name, size_word);
+  const guest::addr_t asset = call::game_alloc(rdram, guest::load<uint32_t>(rdram, size_word));
   if (asset == 0)
     sdk::pause_self(rdram);
-  decode_lz_asset(rdram, LzAssetHeader(rdram, packed), asset);
-  general_heap_free(rdram, packed);
+  call::decode_lz_asset(rdram, LzAssetHeader(rdram, packed), asset);
+  call::general_heap_free(rdram, packed);
   return asset;
 }
 
@@ -118,7 +122,7 @@ void compute_triangle_geometry(ColliderTriangle triangle) {
 
 void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t asset) {
   const auto kind = static_cast<CollisionSetKind>(mode);
-  const RoomSetupRecord setup = get_loaded_map_config(rdram);
+  const RoomSetupRecord setup = call::get_loaded_map_config(rdram);
   const uint32_t offset = kind == CollisionSetKind::Colliders ? setup.collider_section() : setup.zone_section();
   if (offset == 0)
     return;
@@ -144,14 +148,14 @@ void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t ass
 }
 
 void load_collision_assets(guest::Rdram rdram) {
-  const RoomSetupRecord setup = get_loaded_map_config(rdram);
+  const RoomSetupRecord setup = call::get_loaded_map_config(rdram);
   const guest::addr_t asset = read_unpacked_asset(rdram, data::kMapCollisionAssetName);
   const CollisionAssetHeader header(rdram, asset);
   setup.collider_section() = header.collider_section();
   setup.zone_section() = header.zone_section();
   parse_collision_section(rdram, static_cast<int32_t>(CollisionSetKind::Colliders), asset);
   parse_collision_section(rdram, static_cast<int32_t>(CollisionSetKind::Zones), asset);
-  game_free(rdram, asset);
+  call::game_free(rdram, asset);
 }
 
 void load_battle_collision(guest::Rdram rdram, guest::addr_t name) {
@@ -159,11 +163,11 @@ void load_battle_collision(guest::Rdram rdram, guest::addr_t name) {
     collider_set(rdram).count() = 0;
     return;
   }
-  const RoomSetupRecord setup = get_loaded_map_config(rdram);
+  const RoomSetupRecord setup = call::get_loaded_map_config(rdram);
   const guest::addr_t asset = read_unpacked_asset(rdram, name);
   setup.collider_section() = CollisionAssetHeader(rdram, asset).collider_section();
   parse_collision_section(rdram, static_cast<int32_t>(CollisionSetKind::Colliders), asset);
-  game_free(rdram, asset);
+  call::game_free(rdram, asset);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005B1A0, load_battle_collision)
 
@@ -213,29 +217,29 @@ void link_collider_to_model(guest::Rdram rdram, int16_t id, int16_t model) {
     for (guest::Field<uint32_t> corner : {triangle.p1_ptr(), triangle.p2_ptr(), triangle.p3_ptr()})
       corner = copies.at(pointer_list_index_of(rdram, list, corner, count)).current().address();
   }
-  collision_heap_free(rdram, list);
+  call::collision_heap_free(rdram, list);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005B780, link_collider_to_model)
 
 void update_collider_from_model(guest::Rdram rdram, int16_t id) {
   const ColliderEntry entry = collider_set(rdram).entry(id);
-  const Model model = model_lookup(rdram, entry.linked_model());
+  const Model model = call::model_lookup(rdram, entry.linked_model());
   guest::Frame frame(rdram);
   const FloatMatrix transform = frame.alloc<FloatMatrix>();
   if (model.fixed_transform() != 0) {
     const FloatMatrix converted = frame.alloc<FloatMatrix>();
-    mtx_fixed_to_f(rdram, converted, FixedMatrix(rdram, model.fixed_transform()));
-    mtx_f_multiply(rdram, model.transform(), converted, transform);
+    call::mtx_fixed_to_f(rdram, converted, FixedMatrix(rdram, model.fixed_transform()));
+    call::mtx_f_multiply(rdram, model.transform(), converted, transform);
   } else {
-    copy_matrix_f(rdram, model.transform(), transform);
+    call::copy_matrix_f(rdram, model.transform(), transform);
   }
   float low[3] = {999999.9f, 999999.9f, 999999.9f};
   float high[3] = {-999999.9f, -999999.9f, -999999.9f};
   const ColliderVertexCopy copies(rdram, entry.private_vertices());
   for (int32_t v = 0; v < entry.private_vertex_count(); ++v) {
     const Vec3f from = copies.at(v).model_space(), to = copies.at(v).current();
-    mtx_f_transform_point(rdram, transform, from.x(), from.y(), from.z(), to.x().address(), to.y().address(),
-                          to.z().address());
+    call::mtx_f_transform_point(rdram, transform, from.x(), from.y(), from.z(), to.x().address(), to.y().address(),
+                                to.z().address());
     const float at[3] = {to.x(), to.y(), to.z()};
     for (int axis = 0; axis < 3; ++axis) {
       if (at[axis] < low[axis])

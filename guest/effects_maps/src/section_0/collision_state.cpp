@@ -2,6 +2,8 @@
 // and zone's flags and model link, and the reset of both sets.
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
 #include "effects_maps/collision.h"
 #include "recomp/main_section.h"
 
@@ -11,7 +13,8 @@ namespace {
 
 void back_up(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> backup) {
   const int32_t count = set.count();
-  const guest::addr_t array = general_heap_alloc(rdram, static_cast<uint32_t>(count) * ColliderFlagsBackup::kSize);
+  const guest::addr_t array =
+      call::general_heap_alloc(rdram, static_cast<uint32_t>(count) * ColliderFlagsBackup::kSize);
   backup(rdram) = array;
   for (int32_t i = 0; i < count; ++i) {
     const ColliderFlagsBackup entry = ColliderFlagsBackup(rdram, array).at(i);
@@ -29,11 +32,11 @@ void put_back(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> back
     set.entry(i).flags() = entry.flags();
     set.entry(i).linked_model() = entry.linked_model();
     if (relink && entry.flags() != 0xFFFFFFFFu && (entry.flags() & kColliderLinkedToModel) != 0) {
-      link_collider_to_model(rdram, static_cast<int16_t>(i), entry.linked_model());
-      update_collider_from_model(rdram, static_cast<int16_t>(i));
+      call::link_collider_to_model(rdram, static_cast<int16_t>(i), entry.linked_model());
+      call::update_collider_from_model(rdram, static_cast<int16_t>(i));
     }
   }
-  general_heap_free(rdram, backup(rdram));
+  call::general_heap_free(rdram, backup(rdram));
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005AF84, empty_world_hook)
 void reset_collision_heap(guest::Rdram rdram) {
   collider_set(rdram).count() = 0;
   zone_set(rdram).count() = 0;
-  collision_heap_init(rdram);
+  call::collision_heap_init(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005AF94, reset_collision_heap)
 

@@ -2,6 +2,7 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "effect_update.h"
 #include "game_data/camera.h"
@@ -52,8 +53,8 @@ void append_ui_camera_setup(guest::Rdram rdram) {
   if ((camera.flags() & kCameraOrthographic) != 0)
     return;
   gfx_append(rdram, gbi::perspective_normalization(camera.perspective_norm()));
-  gfx_append(rdram,
-             load_projection(data::display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index)));
+  gfx_append(rdram, load_projection(data::display_list_pool(rdram) + kPoolCameraProjection +
+                                    64u * static_cast<uint32_t>(index)));
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ void reset_effect_system(guest::Rdram rdram) {
   for (int32_t i = 0; i < kEffectInstances; ++i)
     data::effect_instances(rdram, i) = 0;
   sdk::osMapRange_recomp(rdram, kEffectLibraryTlbEntry, 0, kEffectLibraryAddress, kEffectLibraryPage, -1, -1);
-  load_rom_range(rdram, kEffectLibraryRomStart, kEffectLibraryRomEnd, kEffectLibraryAddress);
+  call::load_rom_range(rdram, kEffectLibraryRomStart, kEffectLibraryRomEnd, kEffectLibraryAddress);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80059C9C, reset_effect_system)
 
@@ -111,7 +112,7 @@ void update_effects_frame(guest::Rdram rdram) {
       continue;
     }
     if (slot.graphics() != 0) {
-      general_heap_free(rdram, slot.graphics());
+      call::general_heap_free(rdram, slot.graphics());
       slot.graphics() = 0;
     }
     slot.flags() = 0;

@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
 #include "effects_maps/effects.h"
 #include "guest/entry.h"
 #include "guest/frame.h"
@@ -64,10 +66,10 @@ void spawn_stand_in(guest::Rdram rdram, recomp_context* ctx, int32_t id) {
     for (uint32_t i = 0; i < EffectDescriptor::kSize; i += 4)
       guest::store<uint32_t>(rdram, descriptor.address() + i, 0);
     descriptor.effect_id() = id;
-    made = create_effect_object(rdram, descriptor).address();
+    made = call::create_effect_object(rdram, descriptor).address();
   }
   const EffectObject instance(rdram, made);
-  const guest::addr_t data = general_heap_alloc(rdram, kEffectStandInDataSize);
+  const guest::addr_t data = call::general_heap_alloc(rdram, kEffectStandInDataSize);
   if (data == 0)
     sdk::pause_self(rdram);
   for (uint32_t i = 0; i < kEffectStandInDataSize; i += 4)
@@ -97,7 +99,7 @@ void spawn_effect_entry(uint8_t* rdram, recomp_context* ctx) {
   const guest::ContextScope scope(ctx);
   const gpr a0 = ctx->r4, a1 = ctx->r5, a2 = ctx->r6, a3 = ctx->r7, sp = ctx->r29, ra = ctx->r31;
   const fpr f12 = ctx->f12, f14 = ctx->f14, f16 = ctx->f16;
-  load_effect_code(rdram, Id);
+  call::load_effect_code(rdram, Id);
   ctx->r4 = a0;
   ctx->r5 = a1;
   ctx->r6 = a2;

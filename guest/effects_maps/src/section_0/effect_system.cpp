@@ -5,6 +5,7 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "data/effects_maps.h"
 #include "effect_update.h"
@@ -63,14 +64,14 @@ int32_t load_effect_code(guest::Rdram rdram, int32_t id) {
       const auto page =
           static_cast<int32_t>((data::kEffectCodePages + 0x1000u * static_cast<uint32_t>(index)) & 0xFFFFFFu);
       sdk::osMapRange_recomp(rdram, index, 0, c.code_address(), page, -1, -1);
-      load_rom_range(rdram, c.code_rom_start(), c.code_rom_end(), c.code_address());
+      call::load_rom_range(rdram, c.code_rom_start(), c.code_rom_end(), c.code_address());
     }
     if (c.graphics_rom_start() != 0) {
-      const guest::addr_t block = general_heap_alloc(rdram, c.graphics_rom_end() - c.graphics_rom_start());
+      const guest::addr_t block = call::general_heap_alloc(rdram, c.graphics_rom_end() - c.graphics_rom_start());
       slot.graphics() = block;
       if (block == 0)
         sdk::pause_self(rdram);
-      load_rom_range(rdram, c.graphics_rom_start(), c.graphics_rom_end(), block);
+      call::load_rom_range(rdram, c.graphics_rom_start(), c.graphics_rom_end(), block);
     } else {
       slot.graphics() = 0;
     }
@@ -89,7 +90,7 @@ EffectObject create_effect_object(guest::Rdram rdram, EffectDescriptor descripto
     ++index;
   if (index == kEffectInstances)
     sdk::pause_self(rdram);
-  const guest::addr_t address = general_heap_alloc(rdram, EffectObject::kSize);
+  const guest::addr_t address = call::general_heap_alloc(rdram, EffectObject::kSize);
   data::effect_instances(rdram, index) = address;
   if (address == 0)
     sdk::pause_self(rdram);
@@ -123,8 +124,8 @@ void free_effect_instance(guest::Rdram rdram, EffectObject instance) {
   if (index == kEffectInstances)
     sdk::pause_self(rdram);
   if (instance.data() != 0)
-    general_heap_free(rdram, instance.data());
-  general_heap_free(rdram, instance.address());
+    call::general_heap_free(rdram, instance.data());
+  call::general_heap_free(rdram, instance.address());
   data::effect_instances(rdram, index) = 0;
   EffectUpdateInProgress& update = effect_update_in_progress();
   if (update.index == index)
@@ -142,8 +143,8 @@ void purge_battle_effects(guest::Rdram rdram) {
     if ((instance.flags() & kEffectInBattle) == 0)
       continue;
     if (instance.data() != 0)
-      general_heap_free(rdram, instance.data());
-    general_heap_free(rdram, address);
+      call::general_heap_free(rdram, instance.data());
+    call::general_heap_free(rdram, address);
     data::effect_instances(rdram, i) = 0;
   }
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "data/effects_maps.h"
 #include "effects_maps/collision.h"
 #include "entities_models/entities.h"
@@ -25,7 +27,7 @@ inline constexpr int32_t kEntityBoxTriangles = 12;
 inline constexpr int32_t kEntityBoxCorners = 8;
 
 void transform(guest::Rdram rdram, FloatMatrix m, float x, float y, float z, Vec3f out) {
-  mtx_f_transform_point(rdram, m, x, y, z, out.x().address(), out.y().address(), out.z().address());
+  call::mtx_f_transform_point(rdram, m, x, y, z, out.x().address(), out.y().address(), out.z().address());
 }
 
 // The eight corners in the numbering the triangle table uses: 0 to 3 on the floor, 4 to
@@ -61,13 +63,13 @@ void build_world_transform(guest::Rdram rdram, guest::Frame& frame, Entity entit
   const FloatMatrix rx = frame.alloc<FloatMatrix>(), rz = frame.alloc<FloatMatrix>();
   const FloatMatrix ry = frame.alloc<FloatMatrix>(), moved = frame.alloc<FloatMatrix>();
   const FloatMatrix xz = frame.alloc<FloatMatrix>(), xzy = frame.alloc<FloatMatrix>();
-  mtx_f_rotate_axis(rdram, rx, entity.rotation().x(), 1.0f, 0.0f, 0.0f);
-  mtx_f_rotate_axis(rdram, rz, entity.rotation().z(), 0.0f, 0.0f, 1.0f);
-  mtx_f_rotate_axis(rdram, ry, entity.rotation().y(), 0.0f, 1.0f, 0.0f);
-  mtx_f_translate(rdram, moved, entity.pos().x(), entity.pos().y(), entity.pos().z());
-  mtx_f_multiply(rdram, rx, rz, xz);
-  mtx_f_multiply(rdram, xz, ry, xzy);
-  mtx_f_multiply(rdram, xzy, moved, out);
+  call::mtx_f_rotate_axis(rdram, rx, entity.rotation().x(), 1.0f, 0.0f, 0.0f);
+  call::mtx_f_rotate_axis(rdram, rz, entity.rotation().z(), 0.0f, 0.0f, 1.0f);
+  call::mtx_f_rotate_axis(rdram, ry, entity.rotation().y(), 0.0f, 1.0f, 0.0f);
+  call::mtx_f_translate(rdram, moved, entity.pos().x(), entity.pos().y(), entity.pos().z());
+  call::mtx_f_multiply(rdram, rx, rz, xz);
+  call::mtx_f_multiply(rdram, xz, ry, xzy);
+  call::mtx_f_multiply(rdram, xzy, moved, out);
 }
 
 }  // namespace
@@ -91,7 +93,7 @@ int32_t raycast_entity_colliders(guest::Rdram rdram, float x, float y, float z, 
   const ColliderTriangle triangle = frame.alloc<ColliderTriangle>();
   int32_t result = -1;
   for (int32_t slot = 0; slot < kEntitySlots; ++slot) {
-    const Entity entity = entity_lookup(rdram, slot);
+    const Entity entity = call::entity_lookup(rdram, slot);
     if (!entity || (entity.flags() & kEntityNoRaycast) != 0)
       continue;
     const Vec3f at = entity.pos();
@@ -118,7 +120,7 @@ int32_t raycast_entity_colliders(guest::Rdram rdram, float x, float y, float z, 
       guest::Frame matrices(rdram);
       const FloatMatrix world = matrices.alloc<FloatMatrix>();
       build_world_transform(rdram, matrices, entity, world);
-      mtx_f_transform_point(rdram, world, ray.hit().x(), ray.hit().y(), ray.hit().z(), hit_x, hit_y, hit_z);
+      call::mtx_f_transform_point(rdram, world, ray.hit().x(), ray.hit().y(), ray.hit().z(), hit_x, hit_y, hit_z);
       const Vec3f n = ray.normal();
       const float scale = 1.0f / std::sqrt(n.x() * n.x() + n.y() * n.y() + n.z() * n.z());
       guest::store<float>(rdram, normal_x, n.x() * scale);

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/script_interpreter.h"
 #include "game_data/encounter_records.h"
 #include "game_data/partner_action.h"
 #include "game_data/player_record.h"
@@ -33,10 +35,10 @@ int32_t AwaitPlayerInNpcView(guest::Rdram rdram, ScriptInstance script, bool isI
   if (isInitialCall)
     script.scratch(0) = kViewSetUp;
   if (script.scratch(0) == kViewSetUp) {
-    npc.jump_distance() = evt_resolve_float(rdram, script, local_word(0));                    // the view distance
-    npc.state_timer() = static_cast<int16_t>(evt_resolve_int(rdram, script, local_word(1)));  // the distance mode
-    script.scratch(1) = static_cast<uint32_t>(evt_resolve_int(rdram, script, local_word(2)));
-    script.scratch(2) = static_cast<uint32_t>(evt_resolve_int(rdram, script, local_word(3)) / 2);
+    npc.jump_distance() = call::evt_resolve_float(rdram, script, local_word(0));                    // the view distance
+    npc.state_timer() = static_cast<int16_t>(call::evt_resolve_int(rdram, script, local_word(1)));  // the distance mode
+    script.scratch(1) = static_cast<uint32_t>(call::evt_resolve_int(rdram, script, local_word(2)));
+    script.scratch(2) = static_cast<uint32_t>(call::evt_resolve_int(rdram, script, local_word(3)) / 2);
     npc.animation() = static_cast<uint32_t>(script.localWords(kAnimationLocal));
     script.scratch(0) = kViewWatching;
     return kScriptBlocked;
@@ -50,16 +52,16 @@ int32_t AwaitPlayerInNpcView(guest::Rdram rdram, ScriptInstance script, bool isI
     const float dz = player.pos_z() - npc.pos().z();
     distance = std::sqrt(dx * dx + dy * dy + dz * dz);
   } else if (npc.state_timer() == kDistanceOnGround) {
-    distance = planar_distance(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
+    distance = call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
   } else {
     return kScriptBlocked;
   }
   if (distance > npc.jump_distance())
     return kScriptBlocked;
-  const float toward = angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
+  const float toward = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
   const int32_t heading = static_cast<int32_t>(script.scratch(1));
   const float base = heading == kOwnNpcHeading ? npc.yaw() : static_cast<float>(heading);
-  const float difference = signed_angle_difference(rdram, base, toward);
+  const float difference = call::signed_angle_difference(rdram, base, toward);
   if (std::fabs(difference) >= static_cast<float>(static_cast<int32_t>(script.scratch(2))))
     return kScriptBlocked;
   script.localWords(0) = 1;
@@ -67,7 +69,7 @@ int32_t AwaitPlayerInNpcView(guest::Rdram rdram, ScriptInstance script, bool isI
 }
 
 int32_t FoldAngleToLevel(guest::Rdram rdram, ScriptInstance script, bool) {
-  const float angle = wrap_angle_360(rdram, static_cast<float>(script.localWords(0)));
+  const float angle = call::wrap_angle_360(rdram, static_cast<float>(script.localWords(0)));
   script.localWords(0) = guest::trunc_w(angle);
   float folded = angle >= 180.0f ? angle - 180.0f : angle;
   if (folded >= 90.0f)

@@ -1,7 +1,7 @@
 // Room loading: an (area, room) pair becomes a running room.
 
-#include "data/game_data.h"
 #include "effects_maps/room_loading.h"
+#include "data/game_data.h"
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
@@ -87,7 +87,7 @@ void build_model_tree(guest::Rdram rdram, RoomSetupRecord setup) {
 }  // namespace
 
 void load_map_script_overlay(guest::Rdram rdram) {
-  load_rom_range(rdram, kMapScriptOverlayRomStart, kMapScriptOverlayRomEnd, kMapScriptOverlayAddress);
+  call::load_rom_range(rdram, kMapScriptOverlayRomStart, kMapScriptOverlayRomEnd, kMapScriptOverlayAddress);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005A6C0, load_map_script_overlay)
 
@@ -122,7 +122,7 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
     call::copy_string(rdram, data::kRoomBackgroundName, entry.background_name());
   call::load_map_script_overlay(rdram);
   if (entry.overlay_rom_start() != 0)
-    load_rom_range(rdram, entry.overlay_rom_start(), entry.overlay_rom_end(), entry.overlay_address());
+    call::load_rom_range(rdram, entry.overlay_rom_start(), entry.overlay_rom_end(), entry.overlay_address());
   const RoomSetupRecord setup = loaded_room_setup(rdram);
   for (uint32_t i = 0; i < RoomSetupRecord::kSize; i += 4)
     guest::store<uint32_t>(rdram, setup.address() + i, guest::load<uint32_t>(rdram, entry.setup_record() + i));
@@ -183,7 +183,7 @@ int32_t find_map_indices_by_name(guest::Rdram rdram, guest::addr_t name, guest::
     if (entry.rooms().is_null())
       return 0;
     for (int32_t room = 0; room < entry.room_count(); ++room) {
-      if (compare_strings(rdram, entry.room(room).name(), name) == 0) {
+      if (call::compare_strings(rdram, entry.room(room).name(), name) == 0) {
         guest::store<int16_t>(rdram, area_out, static_cast<int16_t>(area));
         guest::store<int16_t>(rdram, room_out, static_cast<int16_t>(room));
         return 1;

@@ -7,6 +7,7 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "game_data/player_record.h"
@@ -42,10 +43,10 @@ Leader leader_of(guest::Rdram rdram, int32_t leader) {
 }
 
 float distance_to(guest::Rdram rdram, Vec3f from, float x, float z) {
-  return planar_distance(rdram, from.x(), from.z(), x, z);
+  return call::planar_distance(rdram, from.x(), from.z(), x, z);
 }
 float direction_to(guest::Rdram rdram, Vec3f from, float x, float z) {
-  return angle_to_point(rdram, from.x(), from.z(), x, z);
+  return call::angle_to_point(rdram, from.x(), from.z(), x, z);
 }
 
 bool on_ground(NpcRecord npc) { return (npc.flags() & kNpcOnFloor) != 0; }
@@ -59,16 +60,16 @@ void stand(NpcRecord npc, TrailAnimations animations, float& heading) {
 void update_walking(guest::Rdram rdram, NpcRecord npc, TrailFollowerRecord follower, const Leader& target) {
   const TrailAnimations animations = follower.animations();
   const float sx = npc.pos().x(), sz = npc.pos().z();
-  const float to_leader = planar_distance(rdram, sx, sz, target.x, target.z);
+  const float to_leader = call::planar_distance(rdram, sx, sz, target.x, target.z);
   npc.move_speed() = to_leader >= follower.far_distance() ? follower.run_speed() : follower.walk_speed();
   npc.animation() = on_ground(npc) ? animations.walking() : animations.in_air();
   TrailPoint point = follower.point(follower.tail());
   float heading = 0.0f;
   for (;;) {
-    const float d = planar_distance(rdram, sx, sz, point.pos().x(), point.pos().z());
-    heading = angle_to_point(rdram, sx, sz, point.pos().x(), point.pos().z());
+    const float d = call::planar_distance(rdram, sx, sz, point.pos().x(), point.pos().z());
+    heading = call::angle_to_point(rdram, sx, sz, point.pos().x(), point.pos().z());
     if (d > npc.move_speed()) {
-      const float dt = planar_distance(rdram, sx, sz, target.x, target.z);
+      const float dt = call::planar_distance(rdram, sx, sz, target.x, target.z);
       if (dt > follower.far_distance())
         break;
       if (dt > follower.near_distance()) {
@@ -166,12 +167,12 @@ void update_jumping(guest::Rdram rdram, NpcRecord npc, TrailFollowerRecord follo
 
 void update_waiting(guest::Rdram rdram, NpcRecord npc, TrailFollowerRecord follower, const Leader& target) {
   const float sx = npc.pos().x(), sz = npc.pos().z();
-  if (planar_distance(rdram, sx, sz, target.x, target.z) <= follower.near_distance())
+  if (call::planar_distance(rdram, sx, sz, target.x, target.z) <= follower.near_distance())
     return;
-  const float toward_leader = angle_to_point(rdram, sx, sz, target.x, target.z);
+  const float toward_leader = call::angle_to_point(rdram, sx, sz, target.x, target.z);
   const auto ahead = [&](TrailPoint p) {
-    const float toward_point = angle_to_point(rdram, sx, sz, p.pos().x(), p.pos().z());
-    return std::fabs(signed_angle_difference(rdram, toward_point, toward_leader)) < 90.0f;
+    const float toward_point = call::angle_to_point(rdram, sx, sz, p.pos().x(), p.pos().z());
+    return std::fabs(call::signed_angle_difference(rdram, toward_point, toward_leader)) < 90.0f;
   };
   TrailPoint point = follower.point(follower.tail());
   while (point.airborne() == 0) {
@@ -214,7 +215,7 @@ void get_trail_target_position(guest::Rdram rdram, int32_t leader, guest::addr_t
 
 void trail_follower_init(guest::Rdram rdram, NpcRecord npc, int32_t leader, TrailAnimations animations,
                          float walk_speed, float run_speed, int32_t near_distance, int32_t far_distance) {
-  const guest::addr_t block = game_alloc(rdram, TrailFollowerRecord::kSize);
+  const guest::addr_t block = call::game_alloc(rdram, TrailFollowerRecord::kSize);
   npc.trail_buffer() = block;
   if (block == 0)
     sdk::pause_self(rdram);

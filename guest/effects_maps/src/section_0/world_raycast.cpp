@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "effects_maps/collision.h"
 #include "guest/frame.h"
 #include "ray_casts.h"
@@ -66,7 +67,7 @@ float raycast_one_collider_horizontal(guest::Rdram rdram, uint32_t mask, int32_t
                                       float length, float heading) {
   guest::Frame frame(rdram);
   const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
-  sincos_radians(rdram, heading * kTwoPiSingle / 360.0f, sine, cosine);
+  call::sincos_radians(rdram, heading * kTwoPiSingle / 360.0f, sine, cosine);
   const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
   start_ray(rdram, x, y, z, s, 0.0f, -c, length);
   float result = -1.0f;

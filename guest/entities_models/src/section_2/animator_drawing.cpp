@@ -3,7 +3,9 @@
 // their list whose vertex loads take this frame's vertex buffers.
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "data/game_data.h"
 #include "entities_models/animators.h"
 #include "entities_models/model_colors.h"
@@ -31,8 +33,9 @@ struct AnimatorRenderMode {
   guest::addr_t plain, fog;
 };
 constexpr AnimatorRenderMode kAnimatorRenderModes[] = {
-    {1, 0x8014B7F8, 0x8014BE78},  {5, 0x8014B820, 0x8014BEA0},  {9, 0x8014B848, 0x8014BEC8},
-    {13, data::kRenderStateList, 0x8014BEF0}, {17, 0x8014B898, 0x8014BF18}, {26, 0x8014B8C0, 0x8014BF40},
+    {1, 0x8014B7F8, 0x8014BE78},  {5, 0x8014B820, 0x8014BEA0},
+    {9, 0x8014B848, 0x8014BEC8},  {13, data::kRenderStateList, 0x8014BEF0},
+    {17, 0x8014B898, 0x8014BF18}, {26, 0x8014B8C0, 0x8014BF40},
     {38, 0x8014B8E8, 0x8014BF68},
 };
 
@@ -48,7 +51,7 @@ guest::addr_t vertex_list_copy(guest::Rdram rdram, ModelAnimator animator, Anima
     ++entry;
   if (entry == kDeferredFreeEntries)
     sdk::pause_self(rdram);
-  const guest::addr_t copy = general_heap_alloc(rdram, n * 8);
+  const guest::addr_t copy = call::general_heap_alloc(rdram, n * 8);
   node_draw_frees(rdram, entry).block() = copy;
   if (copy == 0)
     sdk::pause_self(rdram);
@@ -96,8 +99,8 @@ void appendGfx_animator(guest::Rdram rdram, ModelAnimator animator) {
   }
   guest::Frame frame(rdram);
   const FloatMatrix local = frame.alloc<FloatMatrix>();
-  mtx_fixed_to_f(rdram, local, animator.transform());
-  appendGfx_animator_node(rdram, animator, animator.root(), local);
+  call::mtx_fixed_to_f(rdram, local, animator.transform());
+  call::appendGfx_animator_node(rdram, animator, animator.root(), local);
   gfx_append(rdram, gbi::pop_matrix(1));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011F4D4, appendGfx_animator)
@@ -114,7 +117,7 @@ void appendGfx_animator_node(guest::Rdram rdram, ModelAnimator animator, Animato
   guest::Frame frame(rdram);
   const FloatMatrix product = frame.alloc<FloatMatrix>();
   const auto multiply_parent = [&] {
-    mtx_f_multiply(rdram, node.matrix(), parent, product);
+    call::mtx_f_multiply(rdram, node.matrix(), parent, product);
     for (int32_t i = 0; i < 16; ++i)
       node.matrix().entry(i) = product.entry(i).get();
   };
@@ -123,13 +126,13 @@ void appendGfx_animator_node(guest::Rdram rdram, ModelAnimator animator, Animato
       if (node.child(i) == 0)
         continue;
       multiply_parent();
-      appendGfx_animator_node(rdram, animator, AnimatorNode(rdram, node.child(i)), node.matrix());
+      call::appendGfx_animator_node(rdram, animator, AnimatorNode(rdram, node.child(i)), node.matrix());
     }
     return;
   }
   multiply_parent();
   const guest::addr_t slot = take_matrix_slot(rdram);
-  mtx_f_to_fixed(rdram, node.matrix(), FixedMatrix(rdram, slot));
+  call::mtx_f_to_fixed(rdram, node.matrix(), FixedMatrix(rdram, slot));
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad | gbi::kMatrixNoPush, slot));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::texture({}));
@@ -150,7 +153,7 @@ void appendGfx_animator_node(guest::Rdram rdram, ModelAnimator animator, Animato
   gfx_append(rdram, gbi::pipe_sync());
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) != 0)
-      appendGfx_animator_node(rdram, animator, AnimatorNode(rdram, node.child(i)), node.matrix());
+      call::appendGfx_animator_node(rdram, animator, AnimatorNode(rdram, node.child(i)), node.matrix());
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011FA54, appendGfx_animator_node)

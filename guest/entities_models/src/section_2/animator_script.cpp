@@ -4,7 +4,9 @@
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "data/entities_models.h"
 #include "entities_models/animators.h"
 #include "game_data/game_status.h"
@@ -44,7 +46,7 @@ void age_deferred_frees(guest::Rdram rdram, const guest::GlobalRecordArray<Defer
     entry.countdown() -= 1;
     if (entry.countdown() == 0) {
       entry.countdown() = -1;
-      general_heap_free(rdram, entry.block());
+      call::general_heap_free(rdram, entry.block());
     }
   }
 }
@@ -53,7 +55,7 @@ void age_deferred_frees(guest::Rdram rdram, const guest::GlobalRecordArray<Defer
 void update_animator(guest::Rdram rdram, int32_t id, guest::addr_t root_transform) {
   if (game_status(rdram).in_battle() != 0 && (id & kBattleAnimatorBit) == 0)
     return;
-  const ModelAnimator animator = animator_lookup(rdram, id);
+  const ModelAnimator animator = call::animator_lookup(rdram, id);
   if (animator.is_null())
     return;
   const uint32_t flags = animator.flags();
@@ -72,13 +74,13 @@ void update_animator(guest::Rdram rdram, int32_t id, guest::addr_t root_transfor
       while (result > 0);
     } else {
       do
-        result = step_model_animator(rdram, animator);
+        result = call::step_model_animator(rdram, animator);
       while (result > 0);
     }
   }
   if (result == kStepEnded)
     return;
-  update_model_animator_transforms(rdram, animator, root_transform);
+  call::update_model_animator_transforms(rdram, animator, root_transform);
   age_deferred_frees(rdram, vertex_copy_frees);
   age_deferred_frees(rdram, node_draw_frees);
 }
@@ -90,7 +92,7 @@ int32_t step_model_animator(guest::Rdram rdram, ModelAnimator animator) {
   const guest::addr_t at = animator.script_position();
   const auto arg = [&](uint32_t i) { return guest::load<int16_t>(rdram, at + 2 + 2 * i); };
   const auto node_of = [&](int16_t k) {
-    const AnimatorNode node = animator_find_node(rdram, animator.root(), animator.index_entry(k));
+    const AnimatorNode node = call::animator_find_node(rdram, animator.root(), animator.index_entry(k));
     if (node.is_null())
       sdk::pause_self(rdram);
     return node;
@@ -141,7 +143,7 @@ int32_t step_model_animator(guest::Rdram rdram, ModelAnimator animator) {
       return kStepAgain;
     case kOpSetNodeFlags:
     case kOpClearNodeFlags: {
-      const AnimatorNode node = animator_find_node(rdram, animator.root(), animator.index_entry(arg(0)));
+      const AnimatorNode node = call::animator_find_node(rdram, animator.root(), animator.index_entry(arg(0)));
       advance(6);
       if (node.is_null())
         return kStepAgain;  // a number that names no node changes nothing
@@ -167,7 +169,7 @@ int32_t step_model_animator(guest::Rdram rdram, ModelAnimator animator) {
 GUEST_FUNCTION(guest::kSection2, 0x8011EBF0, step_model_animator)
 
 void animator_start_script(guest::Rdram rdram, int32_t id, guest::addr_t script) {
-  const ModelAnimator animator = animator_lookup(rdram, id);
+  const ModelAnimator animator = call::animator_lookup(rdram, id);
   if (animator.script_base() != 0)
     script = animator.script_base() + (script & 0xFFFFFF);
   animator.script_position() = script;
@@ -178,7 +180,7 @@ void animator_start_script(guest::Rdram rdram, int32_t id, guest::addr_t script)
 GUEST_FUNCTION(guest::kSection2, 0x80120148, animator_start_script)
 
 void animator_play_from(guest::Rdram rdram, int32_t id, guest::addr_t script, int32_t frames) {
-  const ModelAnimator animator = animator_lookup(rdram, id);
+  const ModelAnimator animator = call::animator_lookup(rdram, id);
   if (animator.script_base() != 0)
     script = animator.script_base() + (script & 0xFFFFFF);
   animator.script_position() = script;
@@ -186,7 +188,7 @@ void animator_play_from(guest::Rdram rdram, int32_t id, guest::addr_t script, in
   animator.current_mesh_frame() = 0;
   animator.time_left() = 1.0f;
   for (int32_t i = 0; i < frames; ++i)
-    update_model_animator(rdram, id & ~kBattleAnimatorBit);
+    call::update_model_animator(rdram, id & ~kBattleAnimatorBit);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120198, animator_play_from)
 
@@ -200,24 +202,24 @@ void animator_update_with_matrix(guest::Rdram rdram, int32_t id, guest::addr_t m
 GUEST_FUNCTION(guest::kSection2, 0x8011EA54, animator_update_with_matrix)
 
 void animator_base_mtx_mirror_z(guest::Rdram rdram, FloatMatrix out) {
-  mtx_f_identity(rdram, out);
+  call::mtx_f_identity(rdram, out);
   out.m(2, 2) = -1.0f;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011DFD0, animator_base_mtx_mirror_z)
 
 void mtx_f_mirror_y(guest::Rdram rdram, FloatMatrix out) {
-  mtx_f_identity(rdram, out);
+  call::mtx_f_identity(rdram, out);
   out.m(1, 1) = -1.0f;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E014, mtx_f_mirror_y)
 
 void mtx_f_mirror_x(guest::Rdram rdram, FloatMatrix out) {
-  mtx_f_identity(rdram, out);
+  call::mtx_f_identity(rdram, out);
   out.m(0, 0) = -1.0f;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E058, mtx_f_mirror_x)
 
-void mtx_f_mirror_none(guest::Rdram rdram, FloatMatrix out) { mtx_f_identity(rdram, out); }
+void mtx_f_mirror_none(guest::Rdram rdram, FloatMatrix out) { call::mtx_f_identity(rdram, out); }
 GUEST_FUNCTION(guest::kSection2, 0x8011E09C, mtx_f_mirror_none)
 
 void update_model_animator_transforms(guest::Rdram rdram, ModelAnimator animator, guest::addr_t root_transform) {
@@ -227,19 +229,19 @@ void update_model_animator_transforms(guest::Rdram rdram, ModelAnimator animator
   const FloatMatrix base = frame.alloc<FloatMatrix>();
   switch (animator.flags() & kAnimatorBaseMatrix) {
     case kAnimatorMirrorZ:
-      animator_base_mtx_mirror_z(rdram, base);
+      call::animator_base_mtx_mirror_z(rdram, base);
       break;
     case kAnimatorMirrorY:
-      mtx_f_mirror_y(rdram, base);
+      call::mtx_f_mirror_y(rdram, base);
       break;
     case kAnimatorMirrorX:
-      mtx_f_mirror_x(rdram, base);
+      call::mtx_f_mirror_x(rdram, base);
       break;
     default:
-      mtx_f_mirror_none(rdram, base);
+      call::mtx_f_mirror_none(rdram, base);
       break;
   }
-  update_animator_node_transform(rdram, animator, base, animator.root(), root_transform);
+  call::update_animator_node_transform(rdram, animator, base, animator.root(), root_transform);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011F058, update_model_animator_transforms)
 
@@ -257,32 +259,34 @@ void update_animator_node_transform(guest::Rdram rdram, ModelAnimator animator, 
   const FloatMatrix rotation = frame.alloc<FloatMatrix>(), scale = frame.alloc<FloatMatrix>();
   const FloatMatrix translation = frame.alloc<FloatMatrix>(), product = frame.alloc<FloatMatrix>();
   const FloatMatrix local = frame.alloc<FloatMatrix>();
-  mtx_f_rotate_xyz(rdram, rotation, wrap_angle_360(rdram, node.rotation().x()),
-                   wrap_angle_360(rdram, node.rotation().y()), wrap_angle_360(rdram, node.rotation().z()));
-  mtx_f_scale(rdram, scale, node.scale().x(), node.scale().y(), node.scale().z());
-  mtx_f_translate(rdram, translation, node.base_position().x() + node.position().x(),
-                  node.base_position().y() + node.position().y(), node.base_position().z() + node.position().z());
-  mtx_f_multiply(rdram, scale, rotation, product);
-  mtx_f_multiply(rdram, product, translation, local);
+  call::mtx_f_rotate_xyz(rdram, rotation, call::wrap_angle_360(rdram, node.rotation().x()),
+                         call::wrap_angle_360(rdram, node.rotation().y()),
+                         call::wrap_angle_360(rdram, node.rotation().z()));
+  call::mtx_f_scale(rdram, scale, node.scale().x(), node.scale().y(), node.scale().z());
+  call::mtx_f_translate(rdram, translation, node.base_position().x() + node.position().x(),
+                        node.base_position().y() + node.position().y(), node.base_position().z() + node.position().z());
+  call::mtx_f_multiply(rdram, scale, rotation, product);
+  call::mtx_f_multiply(rdram, product, translation, local);
   if ((animator.flags() & kAnimatorNoParentMatrix) == 0) {
-    mtx_f_multiply(rdram, local, parent, product);
-    copy_matrix_f(rdram, product, local);
+    call::mtx_f_multiply(rdram, local, parent, product);
+    call::copy_matrix_f(rdram, product, local);
   }
-  copy_matrix_f(rdram, local, node.matrix());
+  call::copy_matrix_f(rdram, local, node.matrix());
   if ((node.flags() & kAnimatorNodeBoundToModel) != 0) {
-    const Model model = model_lookup(rdram, model_index_for_id(rdram, static_cast<int32_t>(node.key().get())));
-    copy_matrix_f(rdram, local, model.transform());
+    const Model model =
+        call::model_lookup(rdram, call::model_index_for_id(rdram, static_cast<int32_t>(node.key().get())));
+    call::copy_matrix_f(rdram, local, model.transform());
     if (root_transform != 0)
-      mtx_fixed_to_f(rdram, local, FixedMatrix(rdram, root_transform));
+      call::mtx_fixed_to_f(rdram, local, FixedMatrix(rdram, root_transform));
     else
-      mtx_f_identity(rdram, local);
-    mtx_f_multiply(rdram, model.transform(), local, product);
-    copy_matrix_f(rdram, product, model.transform());
+      call::mtx_f_identity(rdram, local);
+    call::mtx_f_multiply(rdram, model.transform(), local, product);
+    call::copy_matrix_f(rdram, product, model.transform());
     model.flags() |= kModelTransformChanged;
   }
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) != 0)
-      update_animator_node_transform(rdram, animator, local, AnimatorNode(rdram, node.child(i)), root_transform);
+      call::update_animator_node_transform(rdram, animator, local, AnimatorNode(rdram, node.child(i)), root_transform);
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011F118, update_animator_node_transform)

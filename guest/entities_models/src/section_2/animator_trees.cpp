@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "calls/entities_models.h"
 #include "data/entities_models.h"
 #include "entities_models/animators.h"
 #include "guest/frame.h"
@@ -54,7 +55,7 @@ AnimatorNode add_static_node(guest::Rdram rdram, StaticAnimatorNode node, ModelA
   desc.rotation().set(animator_scaled_angle(rdram, node.rotation(0), constants),
                       animator_scaled_angle(rdram, node.rotation(1), constants),
                       animator_scaled_angle(rdram, node.rotation(2), constants));
-  return animator_add_node(rdram, animator, parent_id, desc);
+  return call::animator_add_node(rdram, animator, parent_id, desc);
 }
 
 }  // namespace
@@ -84,9 +85,9 @@ void add_model_animator_node(guest::Rdram rdram, StaticAnimatorNode node, ModelA
   }
   record_node_position(rdram, node, made, table);
   if (node.child() != 0)
-    add_model_animator_node(rdram, StaticAnimatorNode(rdram, node.child()), animator, made.id(), table);
+    call::add_model_animator_node(rdram, StaticAnimatorNode(rdram, node.child()), animator, made.id(), table);
   if (node.sibling() != 0)
-    add_model_animator_node(rdram, StaticAnimatorNode(rdram, node.sibling()), animator, parent_id, table);
+    call::add_model_animator_node(rdram, StaticAnimatorNode(rdram, node.sibling()), animator, parent_id, table);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120234, add_model_animator_node)
 
@@ -107,7 +108,7 @@ void animator_load_mesh_chain(guest::Rdram rdram, StaticAnimatorNode node, Model
   made.key() = node.vertices().get();
   record_node_position(rdram, node, made, table);
   if (node.child() != 0)
-    animator_load_mesh_chain(rdram, StaticAnimatorNode(rdram, node.child()), animator, made.id(), table);
+    call::animator_load_mesh_chain(rdram, StaticAnimatorNode(rdram, node.child()), animator, made.id(), table);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120530, animator_load_mesh_chain)
 
@@ -124,7 +125,7 @@ void animator_collect_mesh_frames(guest::Rdram rdram, StaticAnimatorNode node, M
   if (node.is_null())
     return;
   if (node.child() != 0 && first == 0) {
-    animator_collect_mesh_frames(rdram, StaticAnimatorNode(rdram, node.child()), animator, 0);
+    call::animator_collect_mesh_frames(rdram, StaticAnimatorNode(rdram, node.child()), animator, 0);
     return;
   }
   for (int32_t n = first; !node.is_null() && n < kAnimatorIndexEntries; ++n) {
@@ -135,7 +136,7 @@ void animator_collect_mesh_frames(guest::Rdram rdram, StaticAnimatorNode node, M
 GUEST_FUNCTION(guest::kSection2, 0x80120420, animator_collect_mesh_frames)
 
 void animator_load_static_tree(guest::Rdram rdram, int32_t id, guest::addr_t list) {
-  const ModelAnimator animator = animator_lookup(rdram, id);
+  const ModelAnimator animator = call::animator_lookup(rdram, id);
   if (animator.is_null() || animator.flags() == 0)
     return;
   guest::Frame frame(rdram);
@@ -144,18 +145,19 @@ void animator_load_static_tree(guest::Rdram rdram, int32_t id, guest::addr_t lis
   for (uint32_t i = 0; i < static_cast<uint32_t>(kAnimatorIndexEntries); ++i)
     guest::store<uint32_t>(rdram, table + 4 * i, 0);
   data::animator_tree_nodes(rdram) = list;
-  add_model_animator_node(rdram, StaticAnimatorNode(rdram, guest::load<uint32_t>(rdram, list)), animator, 0, table);
-  animator_load_index_table(rdram, animator, table, kAnimatorIndexEntries);
+  call::add_model_animator_node(rdram, StaticAnimatorNode(rdram, guest::load<uint32_t>(rdram, list)), animator, 0,
+                                table);
+  call::animator_load_index_table(rdram, animator, table, kAnimatorIndexEntries);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801203AC, animator_load_static_tree)
 
 void animator_load_tree(guest::Rdram rdram, int32_t id, guest::addr_t list) {
-  const ModelAnimator animator = animator_lookup(rdram, id);
+  const ModelAnimator animator = call::animator_lookup(rdram, id);
   if (animator.is_null() || animator.flags() == 0)
     return;
   const StaticAnimatorNode root(rdram, guest::load<uint32_t>(rdram, list));
   if (root.first_vertex() == 0) {
-    animator_load_static_tree(rdram, id, list);
+    call::animator_load_static_tree(rdram, id, list);
     return;
   }
   data::animator_tree_nodes(rdram) = list;
@@ -164,22 +166,22 @@ void animator_load_tree(guest::Rdram rdram, int32_t id, guest::addr_t list) {
   animator.saved_mesh_frame() = 0;
   for (int32_t i = 0; i < kAnimatorIndexEntries; ++i)
     animator.mesh_frame(i) = 0;
-  animator_collect_mesh_frames(rdram, root, animator, 0);
+  call::animator_collect_mesh_frames(rdram, root, animator, 0);
   animator.flags() |= kAnimatorMesh;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120474, animator_load_tree)
 
 void reload_mesh_animator_tree(guest::Rdram rdram, ModelAnimator animator) {
-  clear_model_animator_nodes(rdram, animator);
+  call::clear_model_animator_nodes(rdram, animator);
   data::animator_tree_nodes(rdram) = animator.mesh_nodes().get();
   guest::Frame frame(rdram);
   const guest::addr_t table = frame.bytes(4 * kAnimatorIndexEntries);
   for (uint32_t i = 0; i < static_cast<uint32_t>(kAnimatorIndexEntries); ++i)
     guest::store<uint32_t>(rdram, table + 4 * i, 0);
-  animator_load_mesh_chain(rdram, StaticAnimatorNode(rdram, animator.mesh_frame(animator.current_mesh_frame())),
-                           animator, 0, table);
+  call::animator_load_mesh_chain(rdram, StaticAnimatorNode(rdram, animator.mesh_frame(animator.current_mesh_frame())),
+                                 animator, 0, table);
   guest::store<int32_t>(rdram, table, -1);
-  animator_load_index_table(rdram, animator, table, kAnimatorIndexEntries);
+  call::animator_load_index_table(rdram, animator, table, kAnimatorIndexEntries);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120678, reload_mesh_animator_tree)
 
@@ -207,7 +209,7 @@ int32_t step_mesh_with_node(const MeshCommand& cmd, Apply&& apply) {
   const uint8_t index = cmd.animator.index_entry(cmd.arg(0));
   if (index == kNoNodeIndex)
     return 1;
-  const AnimatorNode node = animator_find_node(cmd.rdram, cmd.animator.root(), index);
+  const AnimatorNode node = call::animator_find_node(cmd.rdram, cmd.animator.root(), index);
   if (node.is_null()) {
     cmd.animator.script_position() = cmd.at;
     cmd.animator.current_mesh_frame() += 1;
@@ -250,13 +252,14 @@ int32_t step_mesh_loop(const MeshCommand& cmd, int16_t op) {
   cmd.animator.current_mesh_frame() = cmd.animator.saved_mesh_frame().get();
   if (op == kMeshLoopStop)
     return 0;
-  reload_mesh_animator_tree(cmd.rdram, cmd.animator);
+  call::reload_mesh_animator_tree(cmd.rdram, cmd.animator);
   return 1;
 }
 
 int32_t step_mesh_node_flags(const MeshCommand& cmd, int16_t op) {
   cmd.animator.script_position() = cmd.at + 6;
-  const AnimatorNode node = animator_find_node(cmd.rdram, cmd.animator.root(), cmd.animator.index_entry(cmd.arg(0)));
+  const AnimatorNode node =
+      call::animator_find_node(cmd.rdram, cmd.animator.root(), cmd.animator.index_entry(cmd.arg(0)));
   if (node.is_null())
     return 1;  // a number that names no node of this frame changes nothing
   const auto bits = static_cast<uint16_t>(cmd.arg(1));

@@ -8,6 +8,7 @@
 #include "game_data/camera.h"
 #include "game_data/game_status.h"
 
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "data/entities_models.h"
 #include "game_data/render_queue.h"
@@ -74,7 +75,7 @@ std::pair<int32_t, ModelAnimator> new_animator(guest::Rdram rdram) {
     ++slot;
   if (slot == kAnimatorSlots)
     sdk::pause_self(rdram);
-  const ModelAnimator animator(rdram, game_alloc(rdram, ModelAnimator::kSize));
+  const ModelAnimator animator(rdram, call::game_alloc(rdram, ModelAnimator::kSize));
   animator_slot(rdram, slot) = animator.address();
   data::animator_count(rdram) += 1;
   if (animator.is_null())
@@ -125,10 +126,10 @@ void animator_node_delete_tree(guest::Rdram rdram, AnimatorNode node) {
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) == 0)
       continue;
-    animator_node_delete_tree(rdram, AnimatorNode(rdram, node.child(i)));
+    call::animator_node_delete_tree(rdram, AnimatorNode(rdram, node.child(i)));
     node.child(i) = 0;
   }
-  game_free(rdram, node.address());
+  call::game_free(rdram, node.address());
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E398, animator_node_delete_tree)
 
@@ -143,9 +144,9 @@ void animator_node_free_tree(guest::Rdram rdram, AnimatorNode node) {
     return;
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) != 0)
-      animator_node_free_tree(rdram, AnimatorNode(rdram, node.child(i)));
+      call::animator_node_free_tree(rdram, AnimatorNode(rdram, node.child(i)));
   }
-  game_free(rdram, node.address());
+  call::game_free(rdram, node.address());
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E1C4, animator_node_free_tree)
 
@@ -153,7 +154,7 @@ void clear_model_animator_nodes(guest::Rdram rdram, ModelAnimator animator) {
   animator.node_count() = 0;
   if (animator.root().is_null())
     return;
-  animator_node_delete_tree(rdram, animator.root());
+  call::animator_node_delete_tree(rdram, animator.root());
   animator.root_ptr() = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E400, clear_model_animator_nodes)
@@ -163,7 +164,7 @@ void delete_model_animator(guest::Rdram rdram, ModelAnimator animator) {
   animator.node_count() = 0;
   if (animator.root().is_null())
     return;
-  animator_node_delete_tree(rdram, animator.root());
+  call::animator_node_delete_tree(rdram, animator.root());
   animator.root_ptr() = 0;
   for (int32_t i = 0; i < kAnimatorSlots; ++i) {
     if (animator_slot(rdram, i) == animator.address()) {
@@ -171,7 +172,7 @@ void delete_model_animator(guest::Rdram rdram, ModelAnimator animator) {
       break;
     }
   }
-  game_free(rdram, animator.address());
+  call::game_free(rdram, animator.address());
   data::animator_count(rdram) -= 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E438, delete_model_animator)
@@ -179,7 +180,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8011E438, delete_model_animator)
 // No memory, a parent id no node has or a parent with all 32 child slots used stops
 // the calling thread for good.
 AnimatorNode animator_add_node(guest::Rdram rdram, ModelAnimator animator, int32_t parent_id, AnimatorNodeDesc desc) {
-  const AnimatorNode node(rdram, game_alloc(rdram, AnimatorNode::kSize));
+  const AnimatorNode node(rdram, call::game_alloc(rdram, AnimatorNode::kSize));
   if (node.is_null())
     sdk::pause_self(rdram);
   node.display_list() = desc.display_list().get();
@@ -196,7 +197,7 @@ AnimatorNode animator_add_node(guest::Rdram rdram, ModelAnimator animator, int32
   if (parent_id == 0 && animator.root().is_null()) {
     animator.root_ptr() = node.address();
   } else {
-    const AnimatorNode parent = animator_find_node(rdram, animator.root(), parent_id == 0 ? 1 : parent_id);
+    const AnimatorNode parent = call::animator_find_node(rdram, animator.root(), parent_id == 0 ? 1 : parent_id);
     if (parent.is_null())
       sdk::pause_self(rdram);
     int32_t slot = 0;
@@ -228,7 +229,7 @@ AnimatorNode animator_find_node(guest::Rdram rdram, AnimatorNode node, int32_t i
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) == 0)
       continue;
-    const AnimatorNode found = animator_find_node(rdram, AnimatorNode(rdram, node.child(i)), id);
+    const AnimatorNode found = call::animator_find_node(rdram, AnimatorNode(rdram, node.child(i)), id);
     if (!found.is_null())
       return found;
   }
@@ -252,7 +253,7 @@ AnimatorNode animator_find_node_by_key(guest::Rdram rdram, AnimatorNode node, in
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
     if (node.child(i) == 0)
       continue;
-    const AnimatorNode found = animator_find_node_by_key(rdram, AnimatorNode(rdram, node.child(i)), key);
+    const AnimatorNode found = call::animator_find_node_by_key(rdram, AnimatorNode(rdram, node.child(i)), key);
     if (!found.is_null())
       return found;
   }
@@ -261,12 +262,12 @@ AnimatorNode animator_find_node_by_key(guest::Rdram rdram, AnimatorNode node, in
 GUEST_FUNCTION(guest::kSection2, 0x8011E150, animator_find_node_by_key)
 
 AnimatorNode animator_get_node_for_key(guest::Rdram rdram, ModelAnimator animator, int32_t key) {
-  return animator_find_node_by_key(rdram, animator.root(), key);
+  return call::animator_find_node_by_key(rdram, animator.root(), key);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011FF98, animator_get_node_for_key)
 
 AnimatorNode animator_node_by_index(guest::Rdram rdram, ModelAnimator animator, int32_t index) {
-  return animator_find_node(rdram, animator.root(), animator.index_entry(index));
+  return call::animator_find_node(rdram, animator.root(), animator.index_entry(index));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011FF74, animator_node_by_index)
 
@@ -276,7 +277,7 @@ void queue_animator(guest::Rdram rdram, int32_t id, guest::addr_t transform, boo
                     guest::addr_t base) {
   if (in_battle(rdram) && (id & kBattleAnimatorBit) == 0)
     return;
-  const ModelAnimator animator = animator_lookup(rdram, id);
+  const ModelAnimator animator = call::animator_lookup(rdram, id);
   if (animator.is_null() || animator.flags() == 0 || (animator.flags() & kAnimatorNotUpdated) != 0)
     return;
   if ((animator.flags() & (1u << data::active_camera_index(rdram))) == 0 || (animator.flags() & kAnimatorHidden) != 0)
@@ -317,7 +318,7 @@ guest::addr_t animator_make_vertex_copy(guest::Rdram rdram, ModelAnimator animat
   if (entry == kDeferredFreeEntries)
     sdk::pause_self(rdram);
   const DeferredFreeEntry slot = vertex_copy_frees(rdram, entry);
-  const guest::addr_t block = general_heap_alloc(rdram, static_cast<uint32_t>(count + extra) * 16u);
+  const guest::addr_t block = call::general_heap_alloc(rdram, static_cast<uint32_t>(count + extra) * 16u);
   slot.block() = block;
   if (block == 0)
     sdk::pause_self(rdram);
@@ -337,16 +338,18 @@ guest::addr_t animator_make_vertex_copy(guest::Rdram rdram, ModelAnimator animat
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011DE80, animator_make_vertex_copy)
 
-void animator_flags_set(guest::Rdram rdram, int32_t id, uint32_t bits) { animator_lookup(rdram, id).flags() |= bits; }
+void animator_flags_set(guest::Rdram rdram, int32_t id, uint32_t bits) {
+  call::animator_lookup(rdram, id).flags() |= bits;
+}
 GUEST_FUNCTION(guest::kSection2, 0x801200EC, animator_flags_set)
 
 void animator_flags_clear(guest::Rdram rdram, int32_t id, uint32_t bits) {
-  animator_lookup(rdram, id).flags() &= ~bits;
+  call::animator_lookup(rdram, id).flags() &= ~bits;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120118, animator_flags_clear)
 
 void animator_set_render_callback(guest::Rdram rdram, int32_t id, uint32_t argument, guest::addr_t callback) {
-  const ModelAnimator animator = animator_lookup(rdram, id);
+  const ModelAnimator animator = call::animator_lookup(rdram, id);
   animator.node_callback() = callback;
   animator.node_callback_argument() = argument;
 }

@@ -6,6 +6,8 @@
 
 #include "boot_core/graphics.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "calls/vivezuzor.h"
 #include "entities_models/models.h"
 #include "game_data/camera.h"
@@ -83,7 +85,7 @@ int32_t point_visible(guest::Rdram rdram, float x, float y, float z, int32_t slo
   const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(16);
-  transform_point_homogeneous(rdram, camera.projection(), x, y, z, 1.0f, out, out + 4, out + 8, out + 12);
+  call::transform_point_homogeneous(rdram, camera.projection(), x, y, z, 1.0f, out, out + 4, out + 8, out + 12);
   const float px = guest::load<float>(rdram, out), py = guest::load<float>(rdram, out + 4);
   const float pz = guest::load<float>(rdram, out + 8), pw = guest::load<float>(rdram, out + 12);
   if (pw == 0.0f) {
@@ -117,7 +119,7 @@ int32_t point_visible(guest::Rdram rdram, float x, float y, float z, int32_t slo
 
 int32_t is_model_center_visible(guest::Rdram rdram, uint16_t id, int32_t slot, guest::addr_t out_x,
                                 guest::addr_t out_y) {
-  const Vec3f center = model_lookup(rdram, model_index_for_id(rdram, id)).center();
+  const Vec3f center = call::model_lookup(rdram, call::model_index_for_id(rdram, id)).center();
   return point_visible(rdram, center.x(), center.y(), center.z(), slot, out_x, out_y);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011C80C, is_model_center_visible)

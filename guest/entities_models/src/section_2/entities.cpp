@@ -1,8 +1,8 @@
 // The entity tables: the lookup and the reset at a game-state or room set-up. The
 // entities themselves come with the entity system.
 
-#include "data/game_data.h"
 #include "entities_models/entities.h"
+#include "data/game_data.h"
 
 #include "calls/entities_models.h"
 #include "data/audio_engine.h"
@@ -56,8 +56,8 @@ void entities_init(guest::Rdram rdram, int32_t keep) {
     data::entity_data_area_start(rdram) = data::kFieldSplitArea;
     data::entity_data_area_end(rdram) = data::kFieldKindDataTop;
   }
-  data::current_entity_table(rdram) = entity_table_for_mode(rdram);
-  data::current_shadow_table(rdram) = shadow_table_for_mode(rdram);
+  data::current_entity_table(rdram) = call::entity_table_for_mode(rdram);
+  data::current_shadow_table(rdram) = call::shadow_table_for_mode(rdram);
   for (int32_t i = 0; i < kEntitySlots; ++i)
     guest::store<uint32_t>(rdram, data::current_entity_table(rdram) + 4u * static_cast<uint32_t>(i), 0);
   for (int32_t i = 0; i < kShadowSlots; ++i)
@@ -79,8 +79,8 @@ void entity_tables_select(guest::Rdram rdram) {
     data::entity_data_area_end(rdram) = data::kFieldKindDataTop;
     call::entity_data_reload_all(rdram);
   }
-  data::current_entity_table(rdram) = entity_table_for_mode(rdram);
-  data::current_shadow_table(rdram) = shadow_table_for_mode(rdram);
+  data::current_entity_table(rdram) = call::entity_table_for_mode(rdram);
+  data::current_shadow_table(rdram) = call::shadow_table_for_mode(rdram);
   data::entity_step_count(rdram) = 0;
   data::shadow_step_count(rdram) = 0;
 }

@@ -9,6 +9,7 @@
 
 #include "audio_engine/audio_engine.h"
 #include "calls/audio_engine.h"
+#include "calls/entities_models.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
 
@@ -86,7 +87,7 @@ int32_t step_entity_commandlist(guest::Rdram rdram, Entity entity) {
 GUEST_FUNCTION(guest::kSection2, 0x8010FBD8, step_entity_commandlist)
 
 void run_entity_commandlist(guest::Rdram rdram, Entity entity) {
-  for (int32_t n = 1; step_entity_commandlist(rdram, entity) != 0; ++n) {
+  for (int32_t n = 1; call::step_entity_commandlist(rdram, entity) != 0; ++n) {
     if (n == kEntityCommandsPerRun) {
       std::fprintf(stderr, "[WARN] Entity %u: its command list ran %d commands without a wait; it stops at 0x%08X\n",
                    entity.slot().get(), kEntityCommandsPerRun, entity.command_position().get());

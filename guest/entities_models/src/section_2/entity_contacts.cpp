@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "calls/system_library.h"
 #include "game_data/collision.h"
 #include "game_data/player_record.h"
 #include "guest/call.h"
@@ -42,27 +43,27 @@ void entity_build_transform(guest::Rdram rdram, Entity entity) {
   guest::Frame frame(rdram);
   const FloatMatrix t = frame.alloc<FloatMatrix>(), rx = frame.alloc<FloatMatrix>(), ry = frame.alloc<FloatMatrix>(),
                     rz = frame.alloc<FloatMatrix>(), s = frame.alloc<FloatMatrix>(), m = frame.alloc<FloatMatrix>();
-  mtx_f_translate(rdram, t, entity.pos().x(), entity.pos().y(), entity.pos().z());
-  mtx_f_rotate_axis(rdram, rx, entity.rotation().x(), 1.0f, 0.0f, 0.0f);
-  mtx_f_rotate_axis(rdram, ry, entity.rotation().y(), 0.0f, 1.0f, 0.0f);
-  mtx_f_rotate_axis(rdram, rz, entity.rotation().z(), 0.0f, 0.0f, 1.0f);
-  mtx_f_scale(rdram, s, entity.scale().x(), entity.scale().y(), entity.scale().z());
-  mtx_f_multiply(rdram, rz, rx, m);
-  mtx_f_multiply(rdram, m, ry, m);
-  mtx_f_multiply(rdram, s, m, m);
-  mtx_f_multiply(rdram, m, t, m);
-  mtx_f_to_fixed(rdram, m, entity.transform());
+  call::mtx_f_translate(rdram, t, entity.pos().x(), entity.pos().y(), entity.pos().z());
+  call::mtx_f_rotate_axis(rdram, rx, entity.rotation().x(), 1.0f, 0.0f, 0.0f);
+  call::mtx_f_rotate_axis(rdram, ry, entity.rotation().y(), 0.0f, 1.0f, 0.0f);
+  call::mtx_f_rotate_axis(rdram, rz, entity.rotation().z(), 0.0f, 0.0f, 1.0f);
+  call::mtx_f_scale(rdram, s, entity.scale().x(), entity.scale().y(), entity.scale().z());
+  call::mtx_f_multiply(rdram, rz, rx, m);
+  call::mtx_f_multiply(rdram, m, ry, m);
+  call::mtx_f_multiply(rdram, s, m, m);
+  call::mtx_f_multiply(rdram, m, t, m);
+  call::mtx_f_to_fixed(rdram, m, entity.transform());
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011022C, entity_build_transform)
 
 void entity_calc_unrotate_radius(guest::Rdram rdram, Entity entity) {
   guest::Frame frame(rdram);
   const FloatMatrix rx = frame.alloc<FloatMatrix>(), ry = frame.alloc<FloatMatrix>(), rz = frame.alloc<FloatMatrix>();
-  mtx_f_rotate_axis(rdram, ry, -entity.rotation().y(), 0.0f, 1.0f, 0.0f);
-  mtx_f_rotate_axis(rdram, rz, -entity.rotation().z(), 0.0f, 0.0f, 1.0f);
-  mtx_f_rotate_axis(rdram, rx, -entity.rotation().x(), 1.0f, 0.0f, 0.0f);
-  mtx_f_multiply(rdram, ry, rz, ry);
-  mtx_f_multiply(rdram, ry, rx, entity.inverse_rotation());
+  call::mtx_f_rotate_axis(rdram, ry, -entity.rotation().y(), 0.0f, 1.0f, 0.0f);
+  call::mtx_f_rotate_axis(rdram, rz, -entity.rotation().z(), 0.0f, 0.0f, 1.0f);
+  call::mtx_f_rotate_axis(rdram, rx, -entity.rotation().x(), 1.0f, 0.0f, 0.0f);
+  call::mtx_f_multiply(rdram, ry, rz, ry);
+  call::mtx_f_multiply(rdram, ry, rx, entity.inverse_rotation());
   const int32_t sx = entity.box_size_x(), sz = entity.box_size_z(), h = entity.box_height();
   entity.bounding_radius() = std::sqrt(static_cast<float>(sx * sx + sz * sz) * 0.25f + static_cast<float>(h * h));
 }

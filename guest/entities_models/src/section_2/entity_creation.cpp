@@ -4,6 +4,7 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/entities.h"
@@ -25,16 +26,16 @@ guest::Field<uint32_t> entity_table_word(guest::Rdram rdram, int32_t slot) {
 
 // Zero-filled game memory; the game uses a failed allocation as it is, here it stops.
 guest::addr_t zeroed_entity_block(guest::Rdram rdram, uint32_t size, const char* what) {
-  const guest::addr_t block = game_alloc(rdram, size);
+  const guest::addr_t block = call::game_alloc(rdram, size);
   if (block == 0)
     stop_guest_thread(rdram, "entities", "no memory for %s", what);
-  fill_zero(rdram, block, static_cast<int32_t>(size));
+  call::fill_zero(rdram, block, static_cast<int32_t>(size));
   return block;
 }
 
 // The entity of a slot (id & 0xFFF, as the lookup takes it); a null view past the table.
 Entity entity_in_slot(guest::Rdram rdram, int32_t slot) {
-  return (slot & 0xFFF) < kEntitySlots ? entity_lookup(rdram, slot) : Entity(rdram, 0);
+  return (slot & 0xFFF) < kEntitySlots ? call::entity_lookup(rdram, slot) : Entity(rdram, 0);
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ int32_t create_entity(guest::Rdram rdram, EntityKindDescriptor blueprint, int32_
     if (blueprint.model_commands() != 0) {
       const int32_t id = call::entity_model_create(rdram, blueprint.model_commands());
       entity.model_id() = static_cast<int16_t>(id);
-      entity_model_tick(rdram, id);
+      call::entity_model_tick(rdram, id);
     }
   }
   if (entity.type() != kEntityTypeNoShadow && (entity.flags() & (kEntityShadow | kEntityFixedShadow)) != 0)
@@ -103,7 +104,7 @@ int32_t create_entity(guest::Rdram rdram, EntityKindDescriptor blueprint, int32_
     entity.flags() |= kEntityKindFlag4000;
   if (blueprint.init() != 0)
     guest::call_pointer<void(Entity)>(rdram, blueprint.init(), entity);
-  entity_build_transform(rdram, entity);
+  call::entity_build_transform(rdram, entity);
   return slot;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801118C4, create_entity)
@@ -115,16 +116,16 @@ void entity_destroy(guest::Rdram rdram, int32_t slot) {
   if (entity.is_null())
     return;
   if (entity.data_buffer() != 0)
-    game_free(rdram, entity.data_buffer());
+    call::game_free(rdram, entity.data_buffer());
   if (entity.model_id() >= 0) {
     if ((entity.flags() & kEntityAnimatorModel) != 0)
-      delete_model_animator(rdram, animator_lookup(rdram, entity.model_id()));
+      call::delete_model_animator(rdram, call::animator_lookup(rdram, entity.model_id()));
     else
-      entity_model_destroy(rdram, entity.model_id());
+      call::entity_model_destroy(rdram, entity.model_id());
   }
   if (entity.shadow_index() >= 0)
-    shadow_lookup(rdram, entity.shadow_index()).flags() |= kShadowFading;
-  game_free(rdram, entity.address());
+    call::shadow_lookup(rdram, entity.shadow_index()).flags() |= kShadowFading;
+  call::game_free(rdram, entity.address());
   entity_table_word(rdram, slot) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801106D0, entity_destroy)

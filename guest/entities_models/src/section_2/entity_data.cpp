@@ -50,7 +50,7 @@ void entity_data_reload_all(guest::Rdram rdram) {
       chunk1 = place_from_top(rdram, chunks.start1(), chunks.end1(), placed);
       chunk2 = place_from_top(rdram, chunks.start2(), chunks.end2(), placed);
     }
-    entity_split_data_relocate(rdram, blueprint, chunk2, chunk1);
+    call::entity_split_data_relocate(rdram, blueprint, chunk2, chunk1);
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110F10, entity_data_reload_all)

@@ -14,7 +14,7 @@ int32_t step_entity_model_commandlist(guest::Rdram rdram, EntityModel model) {
   const auto word = [&](uint32_t i) { return guest::load<uint32_t>(rdram, at + 4 * i); };
   switch (word(0)) {
     case 0:
-      entity_model_free_record(rdram, model);
+      call::entity_model_free_record(rdram, model);
       return 0;
     case 1:
       model.time_left() = static_cast<float>(word(1));
@@ -68,7 +68,7 @@ void entity_model_free_record(guest::Rdram rdram, EntityModel model) {
 GUEST_FUNCTION(guest::kSection2, 0x80122E94, entity_model_free_record)
 
 void entity_model_set_commandlist(guest::Rdram rdram, int32_t id, guest::addr_t commands) {
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = call::entity_model_lookup(rdram, id);
   if (!model || model.flags() == 0)
     return;
   const guest::addr_t list = commands != 0 ? commands : data::kDefaultEntityModelCommands;
@@ -86,14 +86,14 @@ void entity_set_model_commandlist(guest::Rdram rdram, Entity entity, guest::addr
 GUEST_FUNCTION(guest::kSection2, 0x80110BCC, entity_set_model_commandlist)
 
 void entity_model_add_flags(guest::Rdram rdram, int32_t id, uint32_t bits) {
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = call::entity_model_lookup(rdram, id);
   if (model && model.flags() != 0)
     model.flags() |= bits;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80122EE8, entity_model_add_flags)
 
 void entity_model_remove_flags(guest::Rdram rdram, int32_t id, uint32_t bits) {
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = call::entity_model_lookup(rdram, id);
   if (model && model.flags() != 0)
     model.flags() &= ~bits;
 }
@@ -102,21 +102,21 @@ GUEST_FUNCTION(guest::kSection2, 0x80122F24, entity_model_remove_flags)
 // The three setters below do not ask whether the record is live; an empty slot is
 // passed over rather than written through.
 void entity_model_or_flags(guest::Rdram rdram, int32_t id, uint32_t bits) {
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = call::entity_model_lookup(rdram, id);
   if (model)
     model.flags() |= bits;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80122F8C, entity_model_or_flags)
 
 void entity_model_set_camera_mask(guest::Rdram rdram, int32_t id, uint32_t mask) {
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = call::entity_model_lookup(rdram, id);
   if (model)
     model.flags() = (model.flags() & ~kEntityModelCameraMask) | mask;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80122FB8, entity_model_set_camera_mask)
 
 void entity_model_set_render_setup(guest::Rdram rdram, int32_t id, uint32_t argument, guest::addr_t callback) {
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = call::entity_model_lookup(rdram, id);
   if (!model)
     return;
   model.setup_callback() = callback;

@@ -6,6 +6,7 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
+#include "calls/system_library.h"
 #include "data/entities_models.h"
 #include "entities_models/entity_render_modes.h"
 #include "entities_models/entity_update.h"
@@ -70,7 +71,7 @@ void push_entity_model(guest::Rdram rdram, EntityModel model, guest::addr_t matr
   guest::Frame frame(rdram);
   if (!mirrored) {
     const FloatMatrix m = frame.alloc<FloatMatrix>();
-    mtx_fixed_to_f(rdram, m, FixedMatrix(rdram, matrix));
+    call::mtx_fixed_to_f(rdram, m, FixedMatrix(rdram, matrix));
     distance = guest::trunc_w(static_cast<float>(bias) + m.m(3, 2));
   }
   const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
@@ -242,10 +243,10 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
     if ((model.flags() & kEntityModelMirroredZ) != 0) {
       guest::Frame frame(rdram);
       const FloatMatrix local = frame.alloc<FloatMatrix>(), mirror = frame.alloc<FloatMatrix>();
-      mtx_fixed_to_f(rdram, local, model.transform());
+      call::mtx_fixed_to_f(rdram, local, model.transform());
       call::mtx_f_mirror_z(rdram, mirror);
-      mtx_f_multiply(rdram, local, mirror, local);
-      mtx_f_to_fixed(rdram, local, model.transform());
+      call::mtx_f_multiply(rdram, local, mirror, local);
+      call::mtx_f_to_fixed(rdram, local, model.transform());
       gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, entity_model_matrix_slot(rdram, model.transform())));
       gfx_append(rdram, gbi::call_list(model.display_list()));
       gfx_append(rdram, gbi::pop_matrix(1));
@@ -273,7 +274,7 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
   guest::store<int16_t>(rdram, raster + 0x0E, static_cast<int16_t>(image.height() / 2));
   guest::store<uint8_t>(rdram, raster + 0x10, 255);
   const FloatMatrix local = frame.alloc<FloatMatrix>();
-  mtx_fixed_to_f(rdram, local, model.transform());
+  call::mtx_fixed_to_f(rdram, local, model.transform());
   call::imgfx_render_image(rdram, 0, raster, 0, local.address());
   gfx_append(rdram, gbi::pop_matrix(1));
   gfx_append(rdram, gbi::pipe_sync());
@@ -281,7 +282,7 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
 GUEST_FUNCTION(guest::kSection2, 0x80121184, appendGfx_entity_model)
 
 void mtx_f_mirror_z(guest::Rdram rdram, FloatMatrix out) {
-  mtx_f_identity(rdram, out);
+  call::mtx_f_identity(rdram, out);
   out.m(2, 2) = -1.0f;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80121140, mtx_f_mirror_z)

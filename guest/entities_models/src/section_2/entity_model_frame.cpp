@@ -5,6 +5,7 @@
 
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
+#include "calls/system_library.h"
 #include "data/entities_models.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_render_modes.h"
@@ -47,7 +48,7 @@ bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0;
 // which the game does not test for.
 EntityModel model_of(guest::Rdram rdram, int32_t id) {
   id &= ~kBattleEntityModelBit;
-  return id >= 0 && id < kEntityModelSlots ? entity_model_lookup(rdram, id) : EntityModel(rdram, 0);
+  return id >= 0 && id < kEntityModelSlots ? call::entity_model_lookup(rdram, id) : EntityModel(rdram, 0);
 }
 
 bool drawable(EntityModel model) {
@@ -88,7 +89,7 @@ void draw_image_model(guest::Rdram rdram, EntityModel model) {
   image.x() = static_cast<int16_t>(-(source.width() / 2));
   image.y() = static_cast<int16_t>(source.height() / 2);
   image.alpha() = 255;
-  mtx_fixed_to_f(rdram, matrix, model.transform());
+  call::mtx_fixed_to_f(rdram, matrix, model.transform());
   call::imgfx_render_image(rdram, 0, image.address(), 0u, matrix.address());
 }
 
@@ -110,10 +111,10 @@ void draw_display_list_model(guest::Rdram rdram, EntityModel model) {
     return;
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>(), mirror = frame.alloc<FloatMatrix>();
-  mtx_fixed_to_f(rdram, m, model.transform());
+  call::mtx_fixed_to_f(rdram, m, model.transform());
   call::mtx_f_mirror_z(rdram, mirror);
-  mtx_f_multiply(rdram, m, mirror, m);
-  mtx_f_to_fixed(rdram, m, model.transform());
+  call::mtx_f_multiply(rdram, m, mirror, m);
+  call::mtx_f_to_fixed(rdram, m, model.transform());
   push_model_matrix(rdram, model);
   gfx_append(rdram, gbi::call_list(model.display_list()));
 }

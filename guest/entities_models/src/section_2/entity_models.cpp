@@ -5,6 +5,7 @@
 
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "data/entities_models.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
@@ -75,12 +76,12 @@ GUEST_FUNCTION(guest::kSection2, 0x80122DDC, entity_model_lookup)
 void entity_model_destroy(guest::Rdram rdram, int32_t id) {
   if ((id & ~0x800) < 0 || (id & ~0x800) >= kEntityModelSlots)
     return;
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = call::entity_model_lookup(rdram, id);
   if (model.is_null() || model.flags() == 0)
     return;
   if ((model.flags() & kEntityModelImage) != 0)
-    game_free(rdram, model.display_list());
-  game_free(rdram, model.address());
+    call::game_free(rdram, model.display_list());
+  call::game_free(rdram, model.address());
   model_slot(rdram, id) = 0;
   data::entity_model_count(rdram) -= 1;
 }

@@ -28,7 +28,7 @@ constexpr uint32_t kOtherVisibilityGroupFlags = kEntityVisibilityGroup1 | kEntit
 // A failed spawn leaves -1, which names no slot.
 Entity script_entity(guest::Rdram rdram) {
   const int32_t slot = data::current_script_entity(rdram);
-  return slot >= 0 && slot < kEntitySlots ? entity_lookup(rdram, slot) : Entity(rdram, 0);
+  return slot >= 0 && slot < kEntitySlots ? call::entity_lookup(rdram, slot) : Entity(rdram, 0);
 }
 
 void store_linked_halfword(guest::Rdram rdram, Entity entity, uint32_t offset, int32_t value) {
@@ -94,7 +94,7 @@ GUEST_SCRIPT_NATIVE(guest::kSection2, 0x80111FF8, LinkEntitySaveFlag)
 int32_t LinkEntityVariable(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   if (!isInitialCall)
     return kScriptDone;
-  const int32_t slot = evt_var_slot(rdram, script, ScriptArgs(script).next_raw());
+  const int32_t slot = call::evt_var_slot(rdram, script, ScriptArgs(script).next_raw());
   const Entity entity = script_entity(rdram);
   if (!entity.is_null())
     store_linked_halfword(rdram, entity, kLinkedVariableOffset, slot);

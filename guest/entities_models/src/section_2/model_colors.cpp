@@ -3,6 +3,7 @@
 
 #include "entities_models/model_colors.h"
 
+#include "calls/entities_models.h"
 #include "entities_models/model_textures.h"
 #include "entities_models/models.h"
 #include "game_data/display_list.h"
@@ -66,9 +67,9 @@ GUEST_FUNCTION(guest::kSection2, 0x8011BC7C, model_set_tint_modes)
 
 void all_models_set_tint_mode(guest::Rdram rdram, int32_t mode) {
   for (int32_t i = 0; i < kModelSlots; ++i) {
-    const Model model = model_lookup(rdram, i);
+    const Model model = call::model_lookup(rdram, i);
     if (!model.is_null())
-      model_set_tint_modes(rdram, model, -1, mode);
+      call::model_set_tint_modes(rdram, model, -1, mode);
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011D82C, all_models_set_tint_mode)
@@ -217,7 +218,7 @@ void model_group_set_tint_modes(guest::Rdram rdram, uint16_t id, int32_t unit, i
     value += static_cast<uint32_t>(mode) << 4;
   const ModelRange range = model_subtree_range(rdram, id);
   for (int32_t i = 0; i < kModelSlots; ++i) {
-    const Model model = model_lookup(rdram, i);
+    const Model model = call::model_lookup(rdram, i);
     if (model.is_null() || range.contains(i) == (others != 0))
       continue;
     model.selectors() = static_cast<uint8_t>((model.selectors() & keep) + value);

@@ -4,10 +4,14 @@
 #include <cstdio>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "entities_models/models.h"
 #include "game_data/effect_spawn.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "model_list_refusals.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -20,10 +24,10 @@ constexpr float kSmallModelExtent = 100.0f;
 // shape's in its render-mode property; 1 without.
 int8_t node_render_mode(guest::Rdram rdram, ModelNode node) {
   if (node.type() == kModelNodeGroupModel) {
-    const ModelNodeProperty info = model_node_find_property(rdram, node, kModelPropGroupInfo);
+    const ModelNodeProperty info = call::model_node_find_property(rdram, node, kModelPropGroupInfo);
     return info.is_null() ? int8_t{1} : static_cast<int8_t>(info.at(1).value_low_byte().get());
   }
-  const ModelNodeProperty mode = model_node_find_property(rdram, node, kModelPropRenderMode);
+  const ModelNodeProperty mode = call::model_node_find_property(rdram, node, kModelPropRenderMode);
   return mode.is_null() ? int8_t{1} : static_cast<int8_t>(mode.value_low_byte().get());
 }
 
@@ -56,12 +60,13 @@ int32_t mtx_is_identity(guest::Rdram rdram, guest::addr_t matrix) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE14, mtx_is_identity)
 
-// A full model list refuses the model with a warning: the node keeps no model, as one an
-// effect replaces; a node without a bounding box gets a zero centre and no extents.
+// A full model list refuses the model with a warning (once for a whole tree build, see
+// model_list_refusals.h): the node keeps no model, as one an effect replaces; a node without a bounding box gets a zero
+// centre and no extents.
 void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   const ModelNode node = info.node();
-  const ModelNodeProperty special = model_node_find_property(rdram, node, kModelPropSpecial);
-  const ModelNodeProperty box = model_node_find_property(rdram, node, kModelPropBoundingBox);
+  const ModelNodeProperty special = call::model_node_find_property(rdram, node, kModelPropSpecial);
+  const ModelNodeProperty box = call::model_node_find_property(rdram, node, kModelPropBoundingBox);
   const uint8_t special_byte = special.is_null() ? uint8_t{0} : special.value_low_byte().get();
   if ((special_byte >> 4) != 0 && !box.is_null()) {
     guest::Frame frame(rdram);
@@ -73,14 +78,19 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   }
 
   int32_t slot = 0;
-  while (slot < kModelSlots && model_lookup(rdram, slot).address() != 0)
+  while (slot < kModelSlots && call::model_lookup(rdram, slot).address() != 0)
     ++slot;
   if (slot == kModelSlots) {
-    std::fprintf(stderr, "[WARN] The model list's %d slots are full: the model of tree position %d is not made\n",
-                 kModelSlots, data::model_tree_index(rdram).get());
+    model_list_refusals::Refusals& refused = model_list_refusals::refusals;
+    if (!refused.building) {
+      std::fprintf(stderr, "[WARN] The model list's %d slots are full: the model of tree position %d is not made\n",
+                   kModelSlots, data::model_tree_index(rdram).get());
+    } else if (refused.count++ == 0) {
+      refused.first_position = data::model_tree_index(rdram);
+    }
     return;
   }
-  const Model model(rdram, game_alloc(rdram, Model::kSize));
+  const Model model(rdram, call::game_alloc(rdram, Model::kSize));
   guest::store<uint32_t>(rdram, data::current_model_list(rdram) + 4u * static_cast<uint32_t>(slot), model.address());
   const int32_t position = data::model_tree_index(rdram);
   const ModelIdMapEntry entry = model_id_map_entry(rdram, position);
@@ -96,17 +106,17 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   model.texture_variant() = 0;
   model.texture_index() = entry.texture_index().get();
 
-  if (mtx_is_identity(rdram, info.transform()) != 0) {
+  if (call::mtx_is_identity(rdram, info.transform()) != 0) {
     model.fixed_transform() = 0;
-    mtx_identity(rdram, model.stored_transform());
+    call::mtx_identity(rdram, model.stored_transform());
     model.flags() |= kModelNoMatrix;
   } else {
-    const guest::addr_t own = game_alloc(rdram, FixedMatrix::kSize);
+    const guest::addr_t own = call::game_alloc(rdram, FixedMatrix::kSize);
     model.fixed_transform() = own;
     copy_matrix(rdram, info.transform(), own);
     copy_matrix(rdram, info.transform(), model.stored_transform().address());
   }
-  mtx_f_identity(rdram, model.transform());
+  call::mtx_f_identity(rdram, model.transform());
   model.frame_matrix() = 0;
 
   const Vec3f center = model.center();
@@ -117,8 +127,8 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
                (box.at(1).value_float() + box.at(4).value_float()) * 0.5f,
                (box.at(2).value_float() + box.at(5).value_float()) * 0.5f);
     if (model.fixed_transform() != 0)
-      mtx_transform_point(rdram, FixedMatrix(rdram, model.fixed_transform()), center.x(), center.y(), center.z(),
-                          center.x().address(), center.y().address(), center.z().address());
+      call::mtx_transform_point(rdram, FixedMatrix(rdram, model.fixed_transform()), center.x(), center.y(), center.z(),
+                                center.x().address(), center.y().address(), center.z().address());
     bool small = model.fixed_transform() == 0;
     for (int32_t axis = 0; axis < 3; ++axis) {
       const float size = box.at(axis + 3).value_float() - box.at(axis).value_float();

@@ -2,6 +2,7 @@
 // matrices, custom lists and the node's own list; the subtree of a group model; the
 // walk of a model assembly.
 
+#include "calls/entities_models.h"
 #include "data/entities_models.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/model_textures.h"
@@ -143,13 +144,13 @@ void appendGfx_model_texture_setup(guest::Rdram rdram, ModelNode node, TextureHa
     gfx_append(rdram, gbi::set_combine(0xFFFFFFFFFFFE793Cull));
     gfx_append(rdram, gbi::set_other_mode_h(gbi::kColorDither, 0));
     gfx_append(rdram, gbi::set_other_mode_h(gbi::kAlphaDither, 0));
-  } else if (const ModelNodeProperty tiling = model_node_find_property(rdram, node, kModelPropSpecial);
+  } else if (const ModelNodeProperty tiling = call::model_node_find_property(rdram, node, kModelPropSpecial);
              (tile_mode == kTextureWithAux || tile_mode == 4) && !tiling.is_null()) {
     const uint32_t value = tiling.value(), aux = static_cast<uint32_t>(tiling.aux().get());
-    appendGfx_texture_setup(rdram, handle.header(), data::display_list_head.address, handle.main_raster(),
-                            handle.main_palette(), handle.aux_raster(), handle.aux_palette(),
-                            static_cast<int32_t>((value >> 12) & 0xF), static_cast<int32_t>((value >> 16) & 0xF),
-                            static_cast<int32_t>(aux & 0xFFF), static_cast<int32_t>((aux >> 12) & 0xFFF));
+    call::appendGfx_texture_setup(rdram, handle.header(), data::display_list_head.address, handle.main_raster(),
+                                  handle.main_palette(), handle.aux_raster(), handle.aux_palette(),
+                                  static_cast<int32_t>((value >> 12) & 0xF), static_cast<int32_t>((value >> 16) & 0xF),
+                                  static_cast<int32_t>(aux & 0xFFF), static_cast<int32_t>((aux >> 12) & 0xFFF));
   } else {
     gfx_append(rdram, gbi::call_list(handle.setup_gfx()));
   }
@@ -334,7 +335,7 @@ void appendGfx_model_subtree(guest::Rdram rdram, Model group) {
     return;
   const ModelNode node = group.node();
   if (node.type() == kModelNodeShape) {
-    appendGfx_model(rdram, group);
+    call::appendGfx_model(rdram, group);
     return;
   }
   const ModelGroupData children = node.group();
@@ -348,12 +349,12 @@ void appendGfx_model_subtree(guest::Rdram rdram, Model group) {
     const ModelNode child(rdram, children.child(i));
     copy.node_ptr() = child.address();
     const ModelNodeProperty mode = child.type() == kModelNodeShape
-                                       ? model_node_find_property(rdram, child, kModelPropRenderMode)
+                                       ? call::model_node_find_property(rdram, child, kModelPropRenderMode)
                                        : ModelNodeProperty(rdram, 0);
     copy.render_mode() = mode.is_null() ? int8_t{0} : static_cast<int8_t>(mode.value_low_byte().get());
     copy.texture_index() = model_id_map_entry(rdram, data::model_tree_index(rdram)).texture_index().get();
     copy.texture_variant() = 0;
-    appendGfx_model_subtree(rdram, copy);
+    call::appendGfx_model_subtree(rdram, copy);
     data::model_tree_index(rdram) += 1;
   }
 }
@@ -366,7 +367,7 @@ void model_group_draw(guest::Rdram rdram, Model model) {
   while (i >= 0 && model_id_map_entry(rdram, i).depth() > depth)
     --i;
   data::model_tree_index(rdram) = i + 1;
-  appendGfx_model_subtree(rdram, model);
+  call::appendGfx_model_subtree(rdram, model);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80117C94, model_group_draw)
 
@@ -377,7 +378,7 @@ void model_assembly_draw(guest::Rdram rdram, ModelAssembly assembly) {
   data::assembly_model_counter(rdram) = assembly.first_model().get();
   if ((flags & kAssemblyNoMatrix) == 0)
     gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, assembly.frame_matrix()));
-  model_assembly_draw_node(rdram, assembly.node());
+  call::model_assembly_draw_node(rdram, assembly.node());
   if ((flags & kAssemblyNoMatrix) == 0)
     gfx_append(rdram, gbi::pop_matrix(1));
   gfx_append(rdram, gbi::pipe_sync());
@@ -395,15 +396,15 @@ void model_assembly_draw_node(guest::Rdram rdram, ModelNode node) {
     return;
   if (node.is_null())
     return;
-  const ModelNodeProperty info = model_node_find_property(rdram, node, kModelPropGroupInfo);
+  const ModelNodeProperty info = call::model_node_find_property(rdram, node, kModelPropGroupInfo);
   const bool group_model = node.type() == kModelNodeGroupModel && !info.is_null() && info.value() != 0;
   if (group_model || node.type() == kModelNodeShape) {
-    const Model model = model_lookup(rdram, data::assembly_model_counter(rdram));
+    const Model model = call::model_lookup(rdram, data::assembly_model_counter(rdram));
     if ((model.flags() & kModelHidden) == 0) {
       if (group_model)
-        model_group_draw(rdram, model);
+        call::model_group_draw(rdram, model);
       else
-        appendGfx_model(rdram, model);
+        call::appendGfx_model(rdram, model);
     }
     data::assembly_model_counter(rdram) += 1;
     return;
@@ -414,7 +415,7 @@ void model_assembly_draw_node(guest::Rdram rdram, ModelNode node) {
   if (group.transform() != 0)
     gfx_append(rdram, gbi::matrix(0, group.transform()));
   for (int32_t i = 0; i < group.child_count(); ++i)
-    model_assembly_draw_node(rdram, ModelNode(rdram, group.child(i)));
+    call::model_assembly_draw_node(rdram, ModelNode(rdram, group.child(i)));
   if (group.transform() != 0)
     gfx_append(rdram, gbi::pop_matrix(1));
 }

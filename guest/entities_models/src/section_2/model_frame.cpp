@@ -3,7 +3,9 @@
 // the drawable models and the enabled assemblies.
 
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "entities_models/models.h"
 #include "game_data/camera.h"
 #include "game_data/display_list.h"
@@ -46,18 +48,19 @@ void update_frame_matrix(guest::Rdram rdram, const FrameMatrixRecord& r) {
     if (r.own != 0) {
       const FloatMatrix own = frame.alloc<FloatMatrix>();
       f = frame.alloc<FloatMatrix>();
-      mtx_fixed_to_f(rdram, own, FixedMatrix(rdram, r.own));
-      mtx_f_multiply(rdram, r.transform, own, f);
+      call::mtx_fixed_to_f(rdram, own, FixedMatrix(rdram, r.own));
+      call::mtx_f_multiply(rdram, r.transform, own, f);
     }
-    mtx_f_to_fixed(rdram, f, FixedMatrix(rdram, slot));
+    call::mtx_f_to_fixed(rdram, f, FixedMatrix(rdram, slot));
     r.flags &= static_cast<uint16_t>(~kModelNoMatrix);
     // Without a bounding box the centre stays as it was.
-    const ModelNodeProperty box = model_node_find_property(rdram, r.node, kModelPropBoundingBox);
+    const ModelNodeProperty box = call::model_node_find_property(rdram, r.node, kModelPropBoundingBox);
     if (!box.is_null())
-      mtx_transform_point(rdram, FixedMatrix(rdram, slot), (box.at(0).value_float() + box.at(3).value_float()) * 0.5f,
-                          (box.at(1).value_float() + box.at(4).value_float()) * 0.5f,
-                          (box.at(2).value_float() + box.at(5).value_float()) * 0.5f, r.center.x().address(),
-                          r.center.y().address(), r.center.z().address());
+      call::mtx_transform_point(rdram, FixedMatrix(rdram, slot),
+                                (box.at(0).value_float() + box.at(3).value_float()) * 0.5f,
+                                (box.at(1).value_float() + box.at(4).value_float()) * 0.5f,
+                                (box.at(2).value_float() + box.at(5).value_float()) * 0.5f, r.center.x().address(),
+                                r.center.y().address(), r.center.z().address());
     r.frame_matrix = slot;
     return;
   }
@@ -83,7 +86,7 @@ ModelAssembly assembly_slot(guest::Rdram rdram, int32_t slot) {
 
 void models_build_frame_matrices(guest::Rdram rdram) {
   for (int32_t i = 0; i < kModelSlots; ++i) {
-    const Model m = model_lookup(rdram, i);
+    const Model m = call::model_lookup(rdram, i);
     if (m.is_null() || m.flags() == 0 || (m.flags() & kModelNotQueued) != 0)
       continue;
     const bool changed = (m.flags() & kModelTransformChanged) != 0;
@@ -106,7 +109,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80116698, models_build_frame_matrices)
 
 void models_frame_step(guest::Rdram rdram) {
   for (int32_t i = 0; i < kModelSlots; ++i)
-    (void)model_lookup(rdram, i);
+    (void)call::model_lookup(rdram, i);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80116674, models_frame_step)
 
@@ -116,12 +119,12 @@ void models_queue_render(guest::Rdram rdram) {
   const guest::addr_t out = frame.bytes(16);
   const FloatMatrix view = cameras(rdram, data::current_camera_id(rdram)).projection();
   const auto transform = [&](Vec3f c) {
-    transform_point_homogeneous(rdram, view, c.x(), c.y(), c.z(), 1.0f, out, out + 4, out + 8, out + 12);
+    call::transform_point_homogeneous(rdram, view, c.x(), c.y(), c.z(), 1.0f, out, out + 4, out + 8, out + 12);
     return std::pair{guest::load<float>(rdram, out + 8), guest::load<float>(rdram, out + 12)};
   };
   constexpr uint16_t kNotQueued = kModelNotQueued | kModelHidden | kModelNotQueued20 | kModelInGroup;
   for (int32_t i = 0; i < kModelSlots; ++i) {
-    const Model m = model_lookup(rdram, i);
+    const Model m = call::model_lookup(rdram, i);
     if (m.is_null() || m.flags() == 0 || (m.flags() & kNotQueued) != 0)
       continue;
     const float z = transform(m.center()).first;

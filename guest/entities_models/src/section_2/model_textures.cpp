@@ -4,6 +4,9 @@
 #include "entities_models/model_textures.h"
 
 #include "boot_core/rom_loader.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "entities_models/models.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -57,7 +60,7 @@ int32_t main_texels(int32_t width, int32_t height, uint32_t size_code, bool mipm
 }
 
 void load_header(guest::Rdram rdram, uint32_t rom, TextureHeader into) {
-  load_rom_range(rdram, rom, rom + TextureHeader::kSize, into.address());
+  call::load_rom_range(rdram, rom, rom + TextureHeader::kSize, into.address());
 }
 
 }  // namespace
@@ -85,7 +88,7 @@ void texture_archive_load_for_tree(guest::Rdram rdram, ModelNode root, uint32_t 
   for (int32_t i = 0; i < kTextureHandles; ++i)
     texture_handles(rdram, i).setup_gfx() = 0;
   data::model_tree_index(rdram) = 0;
-  texture_archive_load_node(rdram, root, archive_rom, archive_size);
+  call::texture_archive_load_node(rdram, root, archive_rom, archive_size);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80115C24, texture_archive_load_for_tree)
 
@@ -99,12 +102,12 @@ void texture_archive_load_node(guest::Rdram rdram, ModelNode node, uint32_t arch
   if (visit.refused())
     return;
   if (node.type() == kModelNodeShape) {
-    const ModelNodeProperty name = model_node_find_property(rdram, node, kModelPropTextureName);
+    const ModelNodeProperty name = call::model_node_find_property(rdram, node, kModelPropTextureName);
     if (!name.is_null())
-      load_model_texture(rdram, name, archive_rom, archive_size);
+      call::load_model_texture(rdram, name, archive_rom, archive_size);
   } else if (const ModelGroupData group = node.group(); !group.is_null() && group.child_count() > 0) {
     for (int32_t i = 0; i < group.child_count(); ++i)
-      texture_archive_load_node(rdram, ModelNode(rdram, group.child(i)), archive_rom, archive_size);
+      call::texture_archive_load_node(rdram, ModelNode(rdram, group.child(i)), archive_rom, archive_size);
   }
   data::model_tree_index(rdram) += 1;
 }
@@ -126,7 +129,7 @@ void load_model_texture(guest::Rdram rdram, ModelNodeProperty name_property, uin
     while (position < end) {
       load_header(rdram, position, header);
       sizes = texture_entry_sizes(header);
-      if (compare_strings(rdram, name, header.address()) == 0) {
+      if (call::compare_strings(rdram, name, header.address()) == 0) {
         matched = true;
         break;
       }
@@ -142,10 +145,10 @@ void load_model_texture(guest::Rdram rdram, ModelNodeProperty name_property, uin
   const TextureHandle handle = texture_handles(rdram, count + 1);
   if (handle.setup_gfx() != 0)
     return;
-  texture_record_load(rdram, position + TextureHeader::kSize, handle, header, sizes.main_image, sizes.main_palette,
-                      sizes.aux_image, sizes.aux_palette);
-  texture_load_continuations(rdram, position + TextureHeader::kSize + sizes.total(), count + 1, archive_rom,
-                             archive_size);
+  call::texture_record_load(rdram, position + TextureHeader::kSize, handle, header, sizes.main_image,
+                            sizes.main_palette, sizes.aux_image, sizes.aux_palette);
+  call::texture_load_continuations(rdram, position + TextureHeader::kSize + sizes.total(), count + 1, archive_rom,
+                                   archive_size);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80114D6C, load_model_texture)
 
@@ -154,7 +157,7 @@ void texture_record_load(guest::Rdram rdram, uint32_t data_rom, TextureHandle ha
                          uint32_t aux_palette_size) {
   const auto copy_to_cursor = [&](uint32_t rom, uint32_t size) {
     const guest::addr_t at = data::texture_cursor(rdram);
-    load_rom_range(rdram, rom, rom + size, at);
+    call::load_rom_range(rdram, rom, rom + size, at);
     data::texture_cursor(rdram) = at + size;
   };
   handle.main_raster() = data::texture_cursor(rdram);
@@ -171,8 +174,8 @@ void texture_record_load(guest::Rdram rdram, uint32_t data_rom, TextureHandle ha
   handle.setup_gfx() = data::texture_cursor(rdram);
   for (uint32_t i = 0; i < TextureHeader::kSize; i += 4)
     guest::store<uint32_t>(rdram, handle.header().address() + i, guest::load<uint32_t>(rdram, header.address() + i));
-  appendGfx_texture_setup(rdram, header, data::texture_cursor.address, handle.main_raster(), handle.main_palette(),
-                          handle.aux_raster(), handle.aux_palette(), 0, 0, 0, 0);
+  call::appendGfx_texture_setup(rdram, header, data::texture_cursor.address, handle.main_raster(),
+                                handle.main_palette(), handle.aux_raster(), handle.aux_palette(), 0, 0, 0, 0);
   const guest::addr_t end = data::texture_cursor(rdram);
   gfx_store(rdram, end, gbi::end_list());
   data::texture_cursor(rdram) = end + 8;
@@ -191,8 +194,8 @@ void texture_load_continuations(guest::Rdram rdram, uint32_t next_rom, int32_t t
   load_header(rdram, position, header);
   for (int32_t index = texture_index + 1; header.continuation() != 0 && index < kTextureHandles; ++index) {
     const TextureEntrySizes sizes = texture_entry_sizes(header);
-    texture_record_load(rdram, position + TextureHeader::kSize, texture_handles(rdram, index), header, sizes.main_image,
-                        sizes.main_palette, sizes.aux_image, sizes.aux_palette);
+    call::texture_record_load(rdram, position + TextureHeader::kSize, texture_handles(rdram, index), header,
+                              sizes.main_image, sizes.main_palette, sizes.aux_image, sizes.aux_palette);
     position += TextureHeader::kSize + sizes.total();
     if (position >= end)
       return;

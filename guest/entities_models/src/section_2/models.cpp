@@ -4,6 +4,8 @@
 #include "entities_models/models.h"
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "entities_models/model_colors.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
@@ -111,17 +113,17 @@ int32_t model_tree_count_descendants(guest::Rdram rdram, ModelNode node) {
     return 0;
   int32_t count = group.child_count();
   for (int32_t i = 0; i < group.child_count(); ++i)
-    count += model_tree_count_descendants(rdram, ModelNode(rdram, group.child(i)));
+    count += call::model_tree_count_descendants(rdram, ModelNode(rdram, group.child(i)));
   return count;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80115CA8, model_tree_count_descendants)
 
 void models_init_bounding_extents(guest::Rdram rdram) {
   for (int32_t i = 0; i < kModelSlots; ++i) {
-    const Model model = model_lookup(rdram, i);
+    const Model model = call::model_lookup(rdram, i);
     if (model.is_null())
       continue;
-    const ModelNodeProperty box = model_node_find_property(rdram, model.node(), kModelPropBoundingBox);
+    const ModelNodeProperty box = call::model_node_find_property(rdram, model.node(), kModelPropBoundingBox);
     if (!box.is_null()) {
       for (int32_t axis = 0; axis < 3; ++axis)
         box.at(axis).aux() = model_half_extent(box.at(axis).value_float(), box.at(axis + 3).value_float());
@@ -133,11 +135,11 @@ GUEST_FUNCTION(guest::kSection2, 0x8011612C, models_init_bounding_extents)
 
 void model_bounds_center_size(guest::Rdram rdram, uint16_t id, guest::addr_t out_cx, guest::addr_t out_cy,
                               guest::addr_t out_cz, guest::addr_t out_sx, guest::addr_t out_sy, guest::addr_t out_sz) {
-  const Model model = model_lookup(rdram, model_index_for_id(rdram, id));
+  const Model model = call::model_lookup(rdram, call::model_index_for_id(rdram, id));
   guest::store<float>(rdram, out_cx, model.center().x());
   guest::store<float>(rdram, out_cy, model.center().y());
   guest::store<float>(rdram, out_cz, model.center().z());
-  const ModelNodeProperty box = model_node_find_property(rdram, model.node(), kModelPropBoundingBox);
+  const ModelNodeProperty box = call::model_node_find_property(rdram, model.node(), kModelPropBoundingBox);
   const guest::addr_t outs[] = {out_sx, out_sy, out_sz};
   for (int32_t axis = 0; axis < 3; ++axis)
     guest::store<float>(rdram, outs[axis], box.is_null() ? 0.0f : static_cast<float>(box.at(axis).aux().get()));
@@ -147,13 +149,13 @@ GUEST_FUNCTION(guest::kSection2, 0x8011B0EC, model_bounds_center_size)
 // A full list has nowhere to put the copy: the calling thread stops for good, as the
 // other fixed tables of this system do.
 void clone_model(guest::Rdram rdram, uint16_t source_id, uint16_t new_id) {
-  const Model source = model_lookup(rdram, model_index_for_id(rdram, source_id));
+  const Model source = call::model_lookup(rdram, call::model_index_for_id(rdram, source_id));
   int32_t slot = 0;
   while (slot < kModelSlots && model_slot(rdram, slot) != 0)
     ++slot;
   if (slot == kModelSlots)
     sdk::pause_self(rdram);
-  const Model copy(rdram, game_alloc(rdram, Model::kSize));
+  const Model copy(rdram, call::game_alloc(rdram, Model::kSize));
   model_slot(rdram, slot) = copy.address();
   for (uint32_t i = 0; i < Model::kSize; ++i)
     guest::store<uint8_t>(rdram, copy.address() + i, guest::load<uint8_t>(rdram, source.address() + i));

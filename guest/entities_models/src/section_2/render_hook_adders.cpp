@@ -1,6 +1,7 @@
 // Adding and removing render hooks.
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "entities_models/render_hooks.h"
 #include "game_data/game_status.h"
@@ -25,7 +26,7 @@ int32_t add_render_hook(guest::Rdram rdram, uint32_t flags, guest::addr_t update
     ++slot;
   if (slot == kDrawHookSlots)
     stop_guest_thread(rdram, "render hooks", "all %u slots of the render hook table are in use", kDrawHookSlots);
-  const DrawHook hook(rdram, game_alloc(rdram, DrawHook::kSize));
+  const DrawHook hook(rdram, call::game_alloc(rdram, DrawHook::kSize));
   hook_slot(rdram, slot) = hook.address();
   if (hook.is_null())
     stop_guest_thread(rdram, "render hooks", "no memory for a render hook");
@@ -59,7 +60,7 @@ void render_hook_remove(guest::Rdram rdram, int32_t id) {
   const uint32_t slot = static_cast<uint32_t>(id & ~kBattleDrawHookBit);
   if (data::draw_hook_table(rdram) == 0 || slot >= kDrawHookSlots || hook_slot(rdram, slot) == 0)
     return;
-  game_free(rdram, hook_slot(rdram, slot));
+  call::game_free(rdram, hook_slot(rdram, slot));
   hook_slot(rdram, slot) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801235C0, render_hook_remove)

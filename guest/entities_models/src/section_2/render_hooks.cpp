@@ -1,6 +1,7 @@
 #include "entities_models/render_hooks.h"
 
 #include "boot_core/heap.h"
+#include "calls/entities_models.h"
 #include "data/entities_models.h"
 #include "game_data/game_status.h"
 #include "guest/call.h"
@@ -62,7 +63,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80123550, render_hooks_draw_back_ui)
 // Points the table word at the field's or the battle's table by the context byte and
 // empties its slots (the records they held are not freed).
 void render_hook_list_init(guest::Rdram rdram) {
-  render_hook_list_select(rdram);
+  call::render_hook_list_select(rdram);
   for (uint32_t i = 0; i < kDrawHookSlots; ++i)
     guest::store<uint32_t>(rdram, data::draw_hook_table(rdram) + 4 * i, 0);
 }

@@ -2,9 +2,11 @@
 // execute and drawn in that order, optionally a second time through a mirrored
 // projection.
 
-#include "data/game_data.h"
 #include "entities_models/render_queue.h"
+#include "data/game_data.h"
 
+#include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "data/entities_models.h"
 #include "game_data/camera.h"
 #include "game_data/display_list.h"
@@ -70,7 +72,7 @@ void render_queue_init(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011D890, render_queue_init)
 
-void render_queue_clear(guest::Rdram rdram) { render_queue_init(rdram); }
+void render_queue_clear(guest::Rdram rdram) { call::render_queue_init(rdram); }
 GUEST_FUNCTION(guest::kSection2, 0x8011D8D0, render_queue_clear)
 
 // A 257th entry in one camera pass stops the calling thread for good.
@@ -112,9 +114,9 @@ void render_queue_execute(guest::Rdram rdram) {
   } else {
     // The mirror: y negated ahead of the projection.
     const FloatMatrix flip = frame.alloc<FloatMatrix>();
-    mtx_f_scale(rdram, flip, 1.0f, -1.0f, 1.0f);
+    call::mtx_f_scale(rdram, flip, 1.0f, -1.0f, 1.0f);
     const guest::addr_t mirror = take_matrix_slot(rdram);
-    mtx_f_to_fixed(rdram, flip, FixedMatrix(rdram, mirror));
+    call::mtx_f_to_fixed(rdram, flip, FixedMatrix(rdram, mirror));
     for (int32_t k = 0; k < n; ++k) {
       const DrawQueueEntry entry = entry_in_order(k);
       const guest::addr_t start = data::display_list_head(rdram);

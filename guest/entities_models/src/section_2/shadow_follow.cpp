@@ -44,7 +44,7 @@ GroundProbe probe_ground(guest::Rdram rdram, Entity entity) {
 void shadows_step_all(guest::Rdram rdram) {
   data::shadow_step_count(rdram) = 0;
   for (int32_t slot = 0; slot < kShadowSlots; ++slot) {
-    const Shadow shadow = shadow_lookup(rdram, slot);
+    const Shadow shadow = call::shadow_lookup(rdram, slot);
     if (shadow.is_null())
       continue;
     data::shadow_step_count(rdram) += 1;
@@ -52,19 +52,19 @@ void shadows_step_all(guest::Rdram rdram) {
       continue;
     if ((shadow.flags() & kShadowFacesCamera) != 0)
       shadow.rotation().y() = -cameras(rdram, data::current_camera_id(rdram)).yaw();
-    shadow_update_transform(rdram, shadow);
+    call::shadow_update_transform(rdram, shadow);
     if ((shadow.flags() & kShadowAnimatorModel) != 0)
-      update_model_animator(rdram, shadow.model());
+      call::update_model_animator(rdram, shadow.model());
     else
-      entity_model_tick(rdram, shadow.model());
+      call::entity_model_tick(rdram, shadow.model());
     if ((shadow.flags() & kShadowFree) != 0)
-      shadow_destroy(rdram, slot);
+      call::shadow_destroy(rdram, slot);
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8010FA98, shadows_step_all)
 
 void entity_shadow_follow(guest::Rdram rdram, Entity entity) {
-  const Shadow shadow = shadow_lookup(rdram, entity.shadow_index());
+  const Shadow shadow = call::shadow_lookup(rdram, entity.shadow_index());
   if (shadow.is_null()) {
     entity.ground_height() = 0.0f;
     return;

@@ -1,14 +1,15 @@
 // Shadows: creation from the game's blueprints, the lookup, the transform, the ground
 // ray, the NPC distance rule and destruction.
 
-#include "data/game_data.h"
 #include "entities_models/shadows.h"
+#include "data/game_data.h"
 
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "data/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_models.h"
@@ -47,16 +48,16 @@ void shadow_update_transform(guest::Rdram rdram, Shadow shadow) {
   guest::Frame frame(rdram);
   const FloatMatrix t = frame.alloc<FloatMatrix>(), rx = frame.alloc<FloatMatrix>(), ry = frame.alloc<FloatMatrix>(),
                     rz = frame.alloc<FloatMatrix>(), s = frame.alloc<FloatMatrix>();
-  mtx_f_translate(rdram, t, shadow.pos().x(), shadow.pos().y(), shadow.pos().z());
-  mtx_f_rotate_axis(rdram, rx, shadow.rotation().x(), 1.0f, 0.0f, 0.0f);
-  mtx_f_rotate_axis(rdram, ry, shadow.rotation().y(), 0.0f, 1.0f, 0.0f);
-  mtx_f_rotate_axis(rdram, rz, shadow.rotation().z(), 0.0f, 0.0f, 1.0f);
-  mtx_f_scale(rdram, s, shadow.scale().x(), shadow.scale().y(), shadow.scale().z());
-  mtx_f_multiply(rdram, rz, rx, rx);
-  mtx_f_multiply(rdram, ry, rx, rx);
-  mtx_f_multiply(rdram, s, rx, s);
-  mtx_f_multiply(rdram, s, t, s);
-  mtx_f_to_fixed(rdram, s, shadow.transform());
+  call::mtx_f_translate(rdram, t, shadow.pos().x(), shadow.pos().y(), shadow.pos().z());
+  call::mtx_f_rotate_axis(rdram, rx, shadow.rotation().x(), 1.0f, 0.0f, 0.0f);
+  call::mtx_f_rotate_axis(rdram, ry, shadow.rotation().y(), 0.0f, 1.0f, 0.0f);
+  call::mtx_f_rotate_axis(rdram, rz, shadow.rotation().z(), 0.0f, 0.0f, 1.0f);
+  call::mtx_f_scale(rdram, s, shadow.scale().x(), shadow.scale().y(), shadow.scale().z());
+  call::mtx_f_multiply(rdram, rz, rx, rx);
+  call::mtx_f_multiply(rdram, ry, rx, rx);
+  call::mtx_f_multiply(rdram, s, rx, s);
+  call::mtx_f_multiply(rdram, s, t, s);
+  call::mtx_f_to_fixed(rdram, s, shadow.transform());
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110374, shadow_update_transform)
 
@@ -94,7 +95,7 @@ int32_t shadow_create(guest::Rdram rdram, ShadowBlueprint blueprint, float x, fl
   }
   if (blueprint.init() != 0)
     guest::call_pointer<void(guest::addr_t)>(rdram, blueprint.init(), shadow.address());
-  shadow_update_transform(rdram, shadow);
+  call::shadow_update_transform(rdram, shadow);
   return slot;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80111BD8, shadow_create)
@@ -108,27 +109,27 @@ int32_t create_shadow_type(guest::Rdram rdram, int32_t kind, float x, float y, f
                 {data::kShadowBlueprintRound, true},  {data::kShadowBlueprintSquare, true},
                 {data::kShadowBlueprintThird, false}, {data::kShadowBlueprintThird, true}};
   const auto& entry = kKinds[static_cast<uint32_t>(kind) < std::size(kKinds) ? kind : 0];
-  const int32_t id = shadow_create(rdram, ShadowBlueprint(rdram, entry.blueprint), x, y, z);
+  const int32_t id = call::shadow_create(rdram, ShadowBlueprint(rdram, entry.blueprint), x, y, z);
   if (entry.fixed_size)
-    shadow_lookup(rdram, id).flags() |= kShadowFixedSize;
+    call::shadow_lookup(rdram, id).flags() |= kShadowFixedSize;
   return id;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80112260, create_shadow_type)
 
 void shadow_destroy(guest::Rdram rdram, int32_t id) {
-  const Shadow shadow = (id & 0xFFF) < kShadowSlots ? shadow_lookup(rdram, id) : Shadow(rdram, 0);
+  const Shadow shadow = (id & 0xFFF) < kShadowSlots ? call::shadow_lookup(rdram, id) : Shadow(rdram, 0);
   if (shadow.is_null())
     return;  // no shadow there (the game does not test)
   if ((shadow.flags() & kShadowAnimatorModel) != 0)
-    delete_model_animator(rdram, animator_lookup(rdram, shadow.model()));
+    call::delete_model_animator(rdram, call::animator_lookup(rdram, shadow.model()));
   else
-    entity_model_destroy(rdram, shadow.model());
-  game_free(rdram, shadow.address());
+    call::entity_model_destroy(rdram, shadow.model());
+  call::game_free(rdram, shadow.address());
   shadow_slot(rdram, id) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011085C, shadow_destroy)
 
-void shadow_free(guest::Rdram rdram, int32_t id) { shadow_destroy(rdram, id); }
+void shadow_free(guest::Rdram rdram, int32_t id) { call::shadow_destroy(rdram, id); }
 GUEST_FUNCTION(guest::kSection2, 0x80112328, shadow_free)
 
 // Straight down through the entity boxes, then through the world's colliders within
@@ -163,8 +164,10 @@ int32_t shadow_find_ground(guest::Rdram rdram, guest::addr_t x, guest::addr_t y,
   }
   guest::store<float>(rdram, distance, guest::load<float>(rdram, depth));
   guest::store<float>(rdram, y, hit.y());
-  guest::store<float>(rdram, rotation_x, -angle_to_point(rdram, 0.0f, 0.0f, normal.z() * 100.0f, normal.y() * 100.0f));
-  guest::store<float>(rdram, rotation_z, -angle_to_point(rdram, 0.0f, 0.0f, normal.x() * 100.0f, normal.y() * 100.0f));
+  guest::store<float>(rdram, rotation_x,
+                      -call::angle_to_point(rdram, 0.0f, 0.0f, normal.z() * 100.0f, normal.y() * 100.0f));
+  guest::store<float>(rdram, rotation_z,
+                      -call::angle_to_point(rdram, 0.0f, 0.0f, normal.x() * 100.0f, normal.y() * 100.0f));
   return 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801125E8, shadow_find_ground)

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "entities_models/models.h"
 #include "game_data/display_list.h"
@@ -88,15 +89,15 @@ void gfx_copy_relocate_vertices(guest::Rdram rdram, guest::addr_t source, guest:
 GUEST_FUNCTION(guest::kSection2, 0x8011C0DC, gfx_copy_relocate_vertices)
 
 void model_vertex_copy_make(guest::Rdram rdram, int32_t slot, int32_t id, int32_t mode) {
-  const Model model = model_lookup(rdram, model_index_for_id(rdram, id & 0xFFFF));
+  const Model model = call::model_lookup(rdram, call::model_index_for_id(rdram, id & 0xFFFF));
   const guest::addr_t list = model.node().display_data().display_list();
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(12);
-  gfx_vertex_range_scan(rdram, list, out, out + 4, out + 8, 0);
+  call::gfx_vertex_range_scan(rdram, list, out, out + 4, out + 8, 0);
   const int32_t count = guest::load<int32_t>(rdram, out);
   const guest::addr_t base = guest::load<uint32_t>(rdram, out + 4);
   const int32_t commands = guest::load<int32_t>(rdram, out + 8);
-  const VertexCopyRecord record(rdram, game_alloc(rdram, VertexCopyRecord::kSize));
+  const VertexCopyRecord record(rdram, call::game_alloc(rdram, VertexCopyRecord::kSize));
   guest::store<uint32_t>(rdram, data::current_vertex_copies(rdram) + 4u * static_cast<uint32_t>(slot),
                          record.address());
   if (mode == 0) {
@@ -107,10 +108,10 @@ void model_vertex_copy_make(guest::Rdram rdram, int32_t slot, int32_t id, int32_
     model.flags() |= kModelHidden;
   } else {
     for (int32_t b = 0; b < 2; ++b) {
-      record.list_copy(b) = game_alloc(rdram, static_cast<uint32_t>(commands) * 8);
-      record.vertex_copy(b) = game_alloc(rdram, static_cast<uint32_t>(count) * 16);
-      gfx_copy_relocate_vertices(rdram, list, base, record.list_copy(b), record.vertex_copy(b));
-      copy_vertex_block(rdram, base, count, record.vertex_copy(b));
+      record.list_copy(b) = call::game_alloc(rdram, static_cast<uint32_t>(commands) * 8);
+      record.vertex_copy(b) = call::game_alloc(rdram, static_cast<uint32_t>(count) * 16);
+      call::gfx_copy_relocate_vertices(rdram, list, base, record.list_copy(b), record.vertex_copy(b));
+      call::copy_vertex_block(rdram, base, count, record.vertex_copy(b));
     }
     model.flags() |= kModelNoOwnList;
   }
@@ -147,7 +148,7 @@ guest::addr_t model_vertex_copy_flip(guest::Rdram rdram, int32_t slot) {
 GUEST_FUNCTION(guest::kSection2, 0x8011C2EC, model_vertex_copy_flip)
 
 void model_draw_into(guest::Rdram rdram, guest::addr_t head, int32_t id) {
-  const Model model = model_lookup(rdram, model_index_for_id(rdram, id));
+  const Model model = call::model_lookup(rdram, call::model_index_for_id(rdram, id));
   guest::Frame frame(rdram);
   const Model local = frame.alloc<Model>();
   for (uint32_t i = 0; i < Model::kSize; i += 4)
@@ -156,7 +157,7 @@ void model_draw_into(guest::Rdram rdram, guest::addr_t head, int32_t id) {
   const bool same = guest::load<uint32_t>(rdram, head) == frame_head;
   data::display_list_head(rdram) = guest::load<uint32_t>(rdram, head);
   local.flags() = kModelInUse | kModelNoOwnList;
-  appendGfx_model(rdram, local);
+  call::appendGfx_model(rdram, local);
   guest::store<uint32_t>(rdram, head, data::display_list_head(rdram));
   if (!same)
     data::display_list_head(rdram) = frame_head;
@@ -189,7 +190,7 @@ int16_t rounded_coordinate(float value) {
 // untouched.
 void model_project_tex_coords(guest::Rdram rdram, uint16_t id, guest::addr_t list, guest::addr_t matrix,
                               guest::addr_t base) {
-  const Model model = model_lookup(rdram, model_index_for_id(rdram, id));
+  const Model model = call::model_lookup(rdram, call::model_index_for_id(rdram, id));
   const guest::addr_t reference = model.node().display_data().display_list();
   const uint32_t commands = list_commands(rdram, reference);
   guest::addr_t v = 0;
@@ -223,7 +224,7 @@ void model_project_tex_coords(guest::Rdram rdram, uint16_t id, guest::addr_t lis
 
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(12);
-  gfx_vertex_range_scan(rdram, list, out, out + 4, out + 8, base);
+  call::gfx_vertex_range_scan(rdram, list, out, out + 4, out + 8, base);
   const int32_t count = guest::load<int32_t>(rdram, out);
   const guest::addr_t first = guest::load<uint32_t>(rdram, out + 4);
   const FloatMatrix m(rdram, matrix);

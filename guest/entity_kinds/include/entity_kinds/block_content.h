@@ -41,8 +41,8 @@ void entity_content_follow_parent(guest::Rdram rdram, Entity entity);
 void entity_content_reset(guest::Rdram rdram, Entity entity);
 void entity_content_setup_render(guest::Rdram rdram, int32_t slot);
 void entity_content_draw_afterimages(guest::Rdram rdram, int32_t slot, uint32_t display_list);
-// The yaw stored n frames back.
-float entity_content_angle_history_get(guest::Rdram rdram, BlockContentData data, int32_t n);
+// The yaw stored n frames back, with the address of its slot.
+guest::FloatAt entity_content_angle_history_get(guest::Rdram rdram, BlockContentData data, int32_t n);
 
 void entity_HeartBlockContent__anim_heal(guest::Rdram rdram, Entity entity, int32_t unused);
 void entity_HeartBlock_idle_step(guest::Rdram rdram, Entity entity);

@@ -136,7 +136,7 @@ void entity_content_draw_afterimages(guest::Rdram rdram, int32_t slot, uint32_t 
   const FloatMatrix turn = frame.alloc<FloatMatrix>();
   const FixedMatrix kept[] = {data.afterimage_1(), data.afterimage_2()};
   for (int j = 0; j < 2; ++j) {
-    const float yaw = call::entity_content_angle_history_get(rdram, data, kAfterimages[j].frames_back);
+    const float yaw = call::entity_content_angle_history_get(rdram, data, kAfterimages[j].frames_back).value;
     call::mtx_f_rotate_axis(rdram, turn, yaw, 0.0f, 1.0f, 0.0f);
     call::mtx_f_to_fixed(rdram, turn, kept[j]);
     const guest::addr_t matrix = take_matrix_slot(rdram);
@@ -154,11 +154,12 @@ void entity_content_draw_afterimages(guest::Rdram rdram, int32_t slot, uint32_t 
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E4730, entity_content_draw_afterimages)
 
-float entity_content_angle_history_get(guest::Rdram rdram, BlockContentData data, int32_t n) {
+guest::FloatAt entity_content_angle_history_get(guest::Rdram rdram, BlockContentData data, int32_t n) {
   int32_t i = data.history_index() - n;
   if (i < 0)
     i += BlockContentData::kHistorySlots;
-  return guest::load<float>(rdram, data.yaw_history(0).address() + 4u * static_cast<uint32_t>(i));
+  const guest::addr_t slot = data.yaw_history(0).address() + 4u * static_cast<uint32_t>(i);
+  return {slot, guest::load<float>(rdram, slot)};
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E4710, entity_content_angle_history_get)
 

@@ -4,6 +4,7 @@
 #include "audio_engine/audio_engine.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
+#include "calls/entity_kinds.h"
 #include "calls/player_movement.h"
 #include "data/entity_kinds.h"
 #include "entities_models/entity_commands.h"
@@ -112,7 +113,7 @@ void entity_block_init_common(guest::Rdram rdram, Entity entity) {
 GUEST_FUNCTION(guest::kSection5, 0x802E36E4, entity_block_init_common)
 
 void entity_small_block_init_common(guest::Rdram rdram, Entity entity) {
-  entity_block_init_common(rdram, entity);
+  call::entity_block_init_common(rdram, entity);
   entity.scale().set(0.5f, 0.5f, 0.5f);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E3E30, entity_small_block_init_common)

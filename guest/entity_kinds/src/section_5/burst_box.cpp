@@ -64,7 +64,7 @@ int32_t entity_BurstBox_handle_collision(guest::Rdram rdram, Entity box) {
   if (!landed_in_jump(rdram))
     return 1;
   call::player_change_action(rdram, kActionFalling);
-  entity_BurstBox_start_burst(rdram, box);
+  call::entity_BurstBox_start_burst(rdram, box);
   call::entity_set_model_commandlist(rdram, box, data::kBurstBoxModelCommands);
   call::entity_mark_if_bound(rdram, box);
   call::run_entity_commandlist(rdram, box);

@@ -30,14 +30,14 @@ void entity_Chest_setup_data(guest::Rdram rdram, Entity chest) {
 GUEST_FUNCTION(guest::kSection5, 0x802E7D38, entity_Chest_setup_data)
 
 void entity_Chest_init(guest::Rdram rdram, Entity chest) {
-  entity_Chest_setup_data(rdram, chest);
+  call::entity_Chest_setup_data(rdram, chest);
   chest.render_setup() = call::entity_Chest_setup_render.address;
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E7D54, entity_Chest_init)
 
 void entity_GiantChest_init(guest::Rdram rdram, Entity chest) {
   kinds::data_of<ChestData>(chest).giant() = 1;
-  entity_Chest_setup_data(rdram, chest);
+  call::entity_Chest_setup_data(rdram, chest);
   chest.render_setup() = call::entity_Chest_setup_render.address;
   chest.scale().set(kGiantChestScale, kGiantChestScale, kGiantChestScale);
 }

@@ -92,7 +92,7 @@ namespace {
 using PadlockStep = void (*)(guest::Rdram, Entity, PadlockData);
 
 void padlock_locked(guest::Rdram rdram, Entity padlock, PadlockData data) {
-  entity_Padlock_slide_player(rdram, padlock);
+  call::entity_Padlock_slide_player(rdram, padlock);
   if ((padlock.flags() & kPadlockUnlock) != 0) {
     data.state() = 1;
     call::sound_start(rdram, kUnlockSound);

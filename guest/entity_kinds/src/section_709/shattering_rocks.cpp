@@ -37,7 +37,7 @@ GUEST_FUNCTION(kEntityKindOverlay709, 0x802BC148, entity_StompableRock_idle)
 
 void entity_StompableRock_init(guest::Rdram rdram, Entity rock) {
   take_base_height(rock, kStompableRockLayout);
-  entity_StompableRock_init_fragments(rdram, rock, kStompableRockLists, kStompableRockMatrices);
+  call::entity_StompableRock_init_fragments(rdram, rock, kStompableRockLists, kStompableRockMatrices);
 }
 GUEST_FUNCTION(kEntityKindOverlay709, 0x802BB870, entity_StompableRock_init)
 
@@ -77,7 +77,7 @@ GUEST_FUNCTION(kEntityKindOverlay709, 0x802BCC80, entity_BombableRock_idle)
 
 void entity_BombableRock_init(guest::Rdram rdram, Entity rock) {
   take_base_height(rock, kBombableRockLayout);
-  entity_BombableRock_init_fragments(rdram, rock, kBombableRockLists, kBombableRockMatrices);
+  call::entity_BombableRock_init_fragments(rdram, rock, kBombableRockLists, kBombableRockMatrices);
 }
 GUEST_FUNCTION(kEntityKindOverlay709, 0x802BC3A8, entity_BombableRock_init)
 

@@ -7,6 +7,7 @@
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/entity_kinds.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
@@ -45,7 +46,7 @@ void catch_player(guest::Rdram rdram, Entity plant, CymbalPlantData data) {
   call::player_change_action(rdram, 0);
   call::animator_start_script(rdram, plant.model_id(), kCymbalClapScript);
   call::sound_start(rdram, kCymbalSound);
-  entity_CymbalPlant_aim_player(rdram, plant);
+  call::entity_CymbalPlant_aim_player(rdram, plant);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void entity_CymbalPlant_idle(guest::Rdram rdram, Entity plant) {
     case 1: {
       player.flags2() = player.flags2() | kPlayerHeldByPlant;
       const bool done = tick(data);
-      entity_CymbalPlant_pull_player(rdram, plant);
+      call::entity_CymbalPlant_pull_player(rdram, plant);
       if (done) {
         call::request_vibration(rdram, 0x80, 10);
         data.timer() = kCymbalClapFrames;

@@ -104,24 +104,24 @@ int32_t entity_GrabPlant_spawn(guest::Rdram rdram, Entity plant, guest::addr_t b
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC1D0, entity_GrabPlant_spawn)
 
 void entity_GrabPlant_spawn_1(guest::Rdram rdram, Entity plant) {
-  grab_data(plant).linked() = entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[0]);
+  grab_data(plant).linked() = call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[0]);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC220, entity_GrabPlant_spawn_1)
 
 void entity_GrabPlant_spawn_2(guest::Rdram rdram, Entity plant) {
-  entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[1]);
+  call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[1]);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC250, entity_GrabPlant_spawn_2)
 
 void entity_GrabPlant_spawn_3(guest::Rdram rdram, Entity plant) {
   call::player_lose_hp(rdram, 1);
-  entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[2]);
+  call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[2]);
   call::player_change_action(rdram, kHurtAction);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC274, entity_GrabPlant_spawn_3)
 
 void entity_GrabPlant_spawn_4(guest::Rdram rdram, Entity plant) {
-  entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[3]);
+  call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[3]);
   const PlayerRecord player = player_record(rdram);
   player.prev_action_state() = 0;
   player.action_state() = 0;
@@ -131,23 +131,23 @@ void entity_GrabPlant_spawn_4(guest::Rdram rdram, Entity plant) {
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC2B4, entity_GrabPlant_spawn_4)
 
 void entity_GrabPlant_spawn_5(guest::Rdram rdram, Entity plant) {
-  entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[4]);
+  call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[4]);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC308, entity_GrabPlant_spawn_5)
 
 void entity_GrabPlant_spawn_6(guest::Rdram rdram, Entity plant) {
-  entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[5]);
+  call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[5]);
   call::partner_resume_following(rdram);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC32C, entity_GrabPlant_spawn_6)
 
 void entity_GrabPlant_spawn_7(guest::Rdram rdram, Entity plant) {
-  entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[6]);
+  call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[6]);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC358, entity_GrabPlant_spawn_7)
 
 void entity_GrabPlant_spawn_8(guest::Rdram rdram, Entity plant) {
-  entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[7]);
+  call::entity_GrabPlant_spawn(rdram, plant, kGrabPlantBlueprints[7]);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC37C, entity_GrabPlant_spawn_8)
 

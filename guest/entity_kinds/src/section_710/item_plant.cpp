@@ -5,6 +5,7 @@
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/entity_kinds.h"
 #include "calls/messages_items.h"
 #include "entity_kinds/kind_data.h"
 #include "entity_kinds/kind_drawing.h"
@@ -42,7 +43,7 @@ GUEST_FUNCTION(kEntityKindOverlay710, 0x802BBD78, entity_ItemPlant_play_effect)
 
 // Each call breathes; a roll above 16 of 0 to 32 throws one of the plant's three coins.
 void entity_ItemPlant_throw_coin(guest::Rdram rdram, Entity plant) {
-  entity_ItemPlant_play_effect(rdram, plant);
+  call::entity_ItemPlant_play_effect(rdram, plant);
   const auto data = kinds::data_of<ItemPlantData>(plant);
   if (data.coins_thrown() >= kItemPlantMostCoins)
     return;

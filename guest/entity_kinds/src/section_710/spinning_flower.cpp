@@ -76,7 +76,7 @@ GUEST_FUNCTION(kEntityKindOverlay710, 0x802BB000, entity_SpinningFlower_catch_pl
 
 void entity_SpinningFlower_idle(guest::Rdram rdram, Entity flower) {
   const SpinningFlowerData data = flower_data(flower);
-  entity_SpinningFlower_catch_player(rdram, flower);
+  call::entity_SpinningFlower_catch_player(rdram, flower);
   const bool on = kinds::player_stands_on(flower);
   if (data.state() == 0) {
     data.cleared_18() = 0;
@@ -106,7 +106,7 @@ GUEST_FUNCTION(kEntityKindOverlay710, 0x802BB0A0, entity_SpinningFlower_idle)
 
 void entity_SpinningFlower_spin_up(guest::Rdram rdram, Entity flower) {
   const SpinningFlowerData data = flower_data(flower);
-  entity_SpinningFlower_catch_player(rdram, flower);
+  call::entity_SpinningFlower_catch_player(rdram, flower);
   data.spin() = std::min(static_cast<float>(static_cast<double>(data.spin()) + 2.0), kSpinUpLimit);
   turn_head(rdram, data);
 }

@@ -161,7 +161,7 @@ void entity_StarBoxLauncher_launch(guest::Rdram rdram, Entity box) {
       data.wobble() = wobble <= 0.0f ? 0.0f : wobble;
       box.rotation().z() = launcher_sin(rdram, data.wobble_phase()) * data.wobble();
       data.wobble_phase() = advance(data.wobble_phase(), kWobbleStep);
-      entity_StarBoxLauncher_step_texture_frames(rdram, box);
+      call::entity_StarBoxLauncher_step_texture_frames(rdram, box);
       box.pos().y() = box.pos().y() + launcher_cos(rdram, data.phase()) * data.bob();
       data.phase() = advance(data.phase(), kWobbleStep);
       data.bob() = static_cast<float>(data.bob() - data::launcher_settle_bob_decay(rdram));

@@ -117,7 +117,7 @@ void spin_ramp(guest::Rdram rdram, WhirlwindData data) {
 void entity_Whirlwind_init(guest::Rdram rdram, Entity wind) {
   const WhirlwindData data = wind_data(wind);
   data.paths() = data::entity_creation_arguments(rdram, 0);
-  entity_Whirlwind_next_point(rdram, wind);
+  call::entity_Whirlwind_next_point(rdram, wind);
   data.texture_offset() = 0;
   wind.render_setup() = call::entity_Whirlwind_setup_gfx.address;
   wind.scale().set(0.0f, 0.0f, 0.0f);
@@ -139,9 +139,9 @@ void entity_Whirlwind_idle(guest::Rdram rdram, Entity wind) {
     const bool held_still = player_stats(rdram).current_partner() == kRidingPartner && player.input_lock_count() != 0 &&
                             player.action_state() != kActionCarriedByWhirl;
     if (!held_still)
-      entity_Whirlwind_move(rdram, wind);
+      call::entity_Whirlwind_move(rdram, wind);
   }
-  entity_Whirlwind_step_texture_frames(rdram, wind);
+  call::entity_Whirlwind_step_texture_frames(rdram, wind);
   spin_ramp(rdram, data);
   data.inner_angle() = past_360_to_0(data.inner_angle() + data.spin());
   float diff = data.inner_angle() - data.outer_angle();
@@ -191,8 +191,8 @@ void entity_Whirlwind_move(guest::Rdram rdram, Entity wind) {
   const float r = degrees_to_radians(data.heading());
   wind.pos().x() = wind.pos().x() + call::sine_radians(rdram, r);
   wind.pos().z() = wind.pos().z() - call::cosine_radians(rdram, r);
-  if (entity_Whirlwind_near_target(rdram, wind) != 0)
-    entity_Whirlwind_next_point(rdram, wind);
+  if (call::entity_Whirlwind_near_target(rdram, wind) != 0)
+    call::entity_Whirlwind_next_point(rdram, wind);
 }
 GUEST_FUNCTION(kEntityKindOverlay711, 0x802BB8E4, entity_Whirlwind_move)
 
@@ -260,11 +260,11 @@ void entity_Whirlwind_setup_gfx(guest::Rdram rdram, int32_t slot) {
   const WhirlwindData data = wind_data(call::entity_lookup(rdram, slot));
   gfx_append(rdram, kFunnelTextures);
   gfx_append(rdram, funnel_offset(data.inner_s(), data.inner_t()));
-  entity_Whirlwind_draw_inner(rdram, slot);
+  call::entity_Whirlwind_draw_inner(rdram, slot);
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, funnel_offset(data.outer_s(), data.outer_t()));
-  entity_Whirlwind_draw_outer(rdram, slot);
-  entity_Whirlwind_setup_body_texture(rdram, slot);
+  call::entity_Whirlwind_draw_outer(rdram, slot);
+  call::entity_Whirlwind_setup_body_texture(rdram, slot);
 }
 GUEST_FUNCTION(kEntityKindOverlay711, 0x802BB3B8, entity_Whirlwind_setup_gfx)
 

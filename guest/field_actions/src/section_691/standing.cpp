@@ -13,7 +13,7 @@ using actions::first_frame;
 void action_update_standing(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::alt_character(player)) {
-    action_update_standing_alt(rdram);
+    call::action_update_standing_alt(rdram);
     return;
   }
   player.action_timer() += 1;

@@ -64,7 +64,7 @@ void latch_turn(PlayerRecord player, float angle) {
 void action_update_walking(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::alt_character(player)) {
-    action_update_walking_alt(rdram);
+    call::action_update_walking_alt(rdram);
     return;
   }
   const bool first = actions::first_frame(player);
@@ -97,7 +97,7 @@ GUEST_FUNCTION(kWalkingSection, 0x802B6000, action_update_walking)
 void action_update_running(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::alt_character(player)) {
-    action_update_running_alt(rdram);
+    call::action_update_running_alt(rdram);
     return;
   }
   const bool first = actions::first_frame(player);

@@ -83,7 +83,7 @@ GUEST_FUNCTION(kJumpingSection, 0x802B6198, action_update_launched)
 void action_update_falling(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::alt_character(player)) {
-    action_update_falling_alt(rdram);
+    call::action_update_falling_alt(rdram);
     return;
   }
   if (actions::first_frame(player)) {
@@ -98,7 +98,7 @@ GUEST_FUNCTION(kJumpingSection, 0x802B6294, action_update_falling)
 void action_update_stepping_down(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::alt_character(player)) {
-    action_update_stepping_down_alt(rdram);
+    call::action_update_stepping_down_alt(rdram);
     return;
   }
   if (actions::first_frame(player)) {
@@ -122,7 +122,7 @@ void action_update_stepping_down(guest::Rdram rdram) {
     return;
   call::player_change_action(rdram, kActionJumping);
   player.flags() &= 0xFFFFFFF1u;
-  action_update_jumping(rdram);
+  call::action_update_jumping(rdram);
 }
 GUEST_FUNCTION(kJumpingSection, 0x802B6348, action_update_stepping_down)
 

@@ -48,7 +48,7 @@ void walk_or_run_by_deflection(guest::Rdram rdram, PlayerRecord player) {
 void action_update_landing(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::alt_character(player)) {
-    action_update_landing_alt(rdram);
+    call::action_update_landing_alt(rdram);
     return;
   }
   if (actions::first_frame(player)) {
@@ -74,7 +74,7 @@ GUEST_FUNCTION(kLandingSection, 0x802B6000, action_update_landing)
 void action_update_step_landing(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   if (actions::alt_character(player)) {
-    action_update_step_landing_alt(rdram);
+    call::action_update_step_landing_alt(rdram);
     return;
   }
   if (actions::first_frame(player))

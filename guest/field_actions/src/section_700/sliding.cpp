@@ -108,7 +108,7 @@ void slide(guest::Rdram rdram, PlayerRecord player) {
   call::sincos_radians(rdram, degrees_to_radians(data::slide_slope(rdram)), out, out + 4);
   const float tangent = guest::load<float>(rdram, out) / guest::load<float>(rdram, out + 4);
   player.pos_y() = player.pos_y() + std::fabs(tangent * player.speed());
-  snd_cancel_effect(rdram, kSlideSound);
+  call::snd_cancel_effect(rdram, kSlideSound);
 }
 
 void pause_then_stop(guest::Rdram rdram, PlayerRecord player) {

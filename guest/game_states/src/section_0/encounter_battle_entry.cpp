@@ -7,9 +7,12 @@
 #include "boot_core/camera.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "calls/script_interpreter.h"
 #include "encounter_loops.h"
 #include "game_data/game_status.h"
 #include "game_data/player_record.h"
@@ -44,7 +47,7 @@ bool ability_settles(guest::Rdram rdram, int32_t ability) {
 void stop_contact_scripts(guest::Rdram rdram) {
   for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
     if (enemy.running(EnemySlot::Contact) != 0) {
-      stop_scripts_with_id(rdram, enemy.id(EnemySlot::Contact));
+      call::stop_scripts_with_id(rdram, enemy.id(EnemySlot::Contact));
       enemy.running(EnemySlot::Contact) = 0;
     }
   });
@@ -58,14 +61,14 @@ void enter(guest::Rdram rdram) {
   status.battle_done() = 0xFF;
   data::battle_music_started(rdram) = 0;
   data::battle_skipped_flag(rdram) = 0;
-  suspend_scripts_in_group(rdram, 0x10);
+  call::suspend_scripts_in_group(rdram, 0x10);
   for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
     if ((enemy.flags() & kEnemyDisabled) != 0)
       return false;
     if (enemy.running(EnemySlot::Main) != 0)
-      suspend_scripts_with_id(rdram, enemy.id(EnemySlot::Main));
+      call::suspend_scripts_with_id(rdram, enemy.id(EnemySlot::Main));
     if (enemy.running(EnemySlot::Second) != 0)
-      suspend_scripts_with_id(rdram, enemy.id(EnemySlot::Second));
+      call::suspend_scripts_with_id(rdram, enemy.id(EnemySlot::Second));
     return false;
   });
   const EnemyRecord current = status.current_enemy_record();
@@ -182,7 +185,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80041364, update_encounters_battle_entry)
 
 void draw_battle_entry_overlay(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
-  const NpcRecord npc = find_npc_by_id(rdram, status.current_enemy_record().npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, status.current_enemy_record().npc_id());
   if (status.fade_visible() == 0 || status.fade_amount() == 255)
     return;
   status.fade_step() = std::min<int32_t>(status.fade_step() + 1, 10);
@@ -203,8 +206,8 @@ void draw_battle_entry_overlay(guest::Rdram rdram) {
   const guest::addr_t x1 = frame.bytes(4), y1 = frame.bytes(4), x2 = frame.bytes(4), y2 = frame.bytes(4),
                       depth = frame.bytes(4);
   const int32_t camera = data::current_camera_id(rdram);
-  project_to_screen(rdram, camera, player.pos_x(), player.pos_y() + 20.0f, player.pos_z(), x1, y1, depth);
-  project_to_screen(rdram, camera, ex, ey + 15.0f, ez, x2, y2, depth);
+  call::project_to_screen(rdram, camera, player.pos_x(), player.pos_y() + 20.0f, player.pos_z(), x1, y1, depth);
+  call::project_to_screen(rdram, camera, ex, ey + 15.0f, ez, x2, y2, depth);
   const int32_t px = guest::load<int32_t>(rdram, x1), py = guest::load<int32_t>(rdram, y1);
   const int32_t qx = guest::load<int32_t>(rdram, x2), qy = guest::load<int32_t>(rdram, y2);
   call::screen_overlay_set_point(rdram, overlay, 0, qx + (px - qx) / 2, qy + (py - qy) / 2);

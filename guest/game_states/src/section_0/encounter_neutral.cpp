@@ -10,9 +10,12 @@
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "encounter_loops.h"
 #include "game_data/display_list.h"
 #include "game_data/effect_spawn.h"
@@ -52,18 +55,18 @@ constexpr uint32_t kPlayerAbilityTouchOn = 0x10000;
 constexpr uint32_t kPlayerAbilityTouched = 0x20000;
 constexpr uint32_t kPlayerTiltedPose = 0x1000000;
 
-float wrap(guest::Rdram rdram, float angle) { return wrap_angle_360(rdram, angle); }
+float wrap(guest::Rdram rdram, float angle) { return call::wrap_angle_360(rdram, angle); }
 float camera_yaw(guest::Rdram rdram) { return cameras(rdram, data::current_camera_id(rdram)).yaw(); }
 
 // Holding a script sets the scheduler's skip bit on its whole tree; releasing clears it.
 void hold_script(guest::Rdram rdram, int32_t id, bool hold) {
-  const ScriptInstance script = find_script_by_id(rdram, id);
+  const ScriptInstance script = call::find_script_by_id(rdram, id);
   if (!script)
     return;
   if (hold)
-    set_script_tree_bits(rdram, script, ScriptInstance::kHeld);
+    call::set_script_tree_bits(rdram, script, ScriptInstance::kHeld);
   else
-    clear_script_tree_bits(rdram, script, ScriptInstance::kHeld);
+    call::clear_script_tree_bits(rdram, script, ScriptInstance::kHeld);
 }
 void hold_main_and_second(guest::Rdram rdram, EnemyRecord enemy, bool hold) {
   hold_script(rdram, enemy.id(EnemySlot::Second), hold);
@@ -82,7 +85,8 @@ void set_inactive(EnemyRecord enemy, NpcRecord npc, bool inactive) {
 bool on_screen(guest::Rdram rdram, NpcRecord npc) {
   guest::Frame frame(rdram);
   const guest::addr_t sx = frame.bytes(4), sy = frame.bytes(4), depth = frame.bytes(4);
-  project_to_screen(rdram, data::current_camera_id(rdram), npc.pos().x(), npc.pos().y(), npc.pos().z(), sx, sy, depth);
+  call::project_to_screen(rdram, data::current_camera_id(rdram), npc.pos().x(), npc.pos().y(), npc.pos().z(), sx, sy,
+                          depth);
   const int32_t x = guest::load<int32_t>(rdram, sx), y = guest::load<int32_t>(rdram, sy);
   return x >= -160 && x <= 480 && y >= -120 && y <= 360 && guest::load<int32_t>(rdram, depth) >= 0;
 }
@@ -118,7 +122,7 @@ void passive_facing(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
   if ((enemy.flags() & kEnemyKeepsYaw) == 0) {
     if (player.encounter_npc() == npc.address()) {
       enemy.saved_yaw() = static_cast<int16_t>(guest::trunc_w(npc.yaw().get()));
-      npc.yaw() = angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
+      npc.yaw() = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
       hold_script(rdram, enemy.id(EnemySlot::Main), true);
       return;
     }
@@ -158,12 +162,12 @@ bool path_clear(guest::Rdram rdram, const Body& b, float length) {
     guest::store<float>(rdram, x, sx);
     guest::store<float>(rdram, y, sy);
     guest::store<float>(rdram, z, sz);
-    return npc_test_move_wall_twice(rdram, kWallMask, x, y, z, length, angle, b.h, 2.0f * b.r) != 0;
+    return call::npc_test_move_wall_twice(rdram, kWallMask, x, y, z, length, angle, b.h, 2.0f * b.r) != 0;
   };
-  if (!probe(b.x, b.y, b.z, angle_to_point(rdram, b.x, b.z, player.pos_x(), player.pos_z())))
+  if (!probe(b.x, b.y, b.z, call::angle_to_point(rdram, b.x, b.z, player.pos_x(), player.pos_z())))
     return true;
   return !probe(player.pos_x(), player.pos_y(), player.pos_z(),
-                angle_to_point(rdram, player.pos_x(), player.pos_z(), b.x, b.z));
+                call::angle_to_point(rdram, player.pos_x(), player.pos_z(), b.x, b.z));
 }
 
 void spawn_stars_between(guest::Rdram rdram, NpcRecord npc) {
@@ -216,7 +220,7 @@ Body contact_body(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
     const guest::addr_t x = frame.bytes(4), z = frame.bytes(4);
     guest::store<float>(rdram, x, b.x);
     guest::store<float>(rdram, z, b.z);
-    move_point_by_heading(rdram, x, z, static_cast<float>(enemy.hit_centre_offset()), heading);
+    call::move_point_by_heading(rdram, x, z, static_cast<float>(enemy.hit_centre_offset()), heading);
     b.x = guest::load<float>(rdram, x);
     b.z = guest::load<float>(rdram, z);
   }
@@ -238,7 +242,7 @@ std::optional<Found> hammer_contact(guest::Rdram rdram, EnemyRecord enemy, Body&
   const guest::addr_t hx = frame.bytes(4), hz = frame.bytes(4);
   guest::store<float>(rdram, hx, player.pos_x());
   guest::store<float>(rdram, hz, player.pos_z());
-  move_point_by_heading(rdram, hx, hz, kHammerReach, heading);
+  call::move_point_by_heading(rdram, hx, hz, kHammerReach, heading);
   const float d_hammer = planar(b.x, b.z, guest::load<float>(rdram, hx), guest::load<float>(rdram, hz));
   if ((enemy.flags() & kEnemyNoHammer) != 0 || (player.flags() & kPlayerHammerStrike) == 0 ||
       !(d_hammer < b.r + kContactMargin) || py > b.top || b.y > py + kHammerTolerance ||
@@ -249,8 +253,8 @@ std::optional<Found> hammer_contact(guest::Rdram rdram, EnemyRecord enemy, Body&
     b.y = static_cast<float>(enemy.fixed_centre(1));
     b.z = static_cast<float>(enemy.fixed_centre(2));
   }
-  const float aim = angle_to_point(rdram, player.pos_x(), player.pos_z(), b.x, b.z);
-  if (!(std::fabs(signed_angle_difference(rdram, aim, facing)) < 90.0f))
+  const float aim = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), b.x, b.z);
+  if (!(std::fabs(call::signed_angle_difference(rdram, aim, facing)) < 90.0f))
     return std::nullopt;
   play_strike_sound(rdram);
   status.contact_kind() = kContactHammer;
@@ -347,9 +351,9 @@ void hand_over_contact(guest::Rdram rdram, uint8_t kind) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyRecord current = status.current_enemy_record();
   if (current.running(EnemySlot::Main) != 0)
-    suspend_scripts_with_id(rdram, current.id(EnemySlot::Main));
+    call::suspend_scripts_with_id(rdram, current.id(EnemySlot::Main));
   if (current.running(EnemySlot::Second) != 0)
-    suspend_scripts_with_id(rdram, current.id(EnemySlot::Second));
+    call::suspend_scripts_with_id(rdram, current.id(EnemySlot::Second));
   bool stars = false;
   for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
     if ((current.flags() & kEnemyFightsAlone) != 0 && enemy.address() != current.address())
@@ -363,7 +367,7 @@ void hand_over_contact(guest::Rdram rdram, uint8_t kind) {
       return;
     if (!has_contact && (enemy.flags() & kEnemyPassive) != 0)
       return;
-    const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+    const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
     if (kind == kContactStomp || (kind == kContactHammer && has_contact))
       spawn_stars_between(rdram, npc);
     else
@@ -379,7 +383,7 @@ void hand_over_contact(guest::Rdram rdram, uint8_t kind) {
         player.flags() |= kPlayerContactBattle;
       if (call::is_ability_active(rdram, kAbilityNoFirstStrike) == 0 && status.first_strike() == 2) {
         call::player_change_action(rdram, 27);
-        const NpcRecord npc = find_npc_by_id(rdram, current.npc_id());
+        const NpcRecord npc = call::find_npc_by_id(rdram, current.npc_id());
         call::sound_play_positional(rdram, kStrikeSound, 0, npc.pos().x(), npc.pos().y(), npc.pos().z());
       }
       break;
@@ -406,9 +410,9 @@ void hand_over_contact(guest::Rdram rdram, uint8_t kind) {
 void hand_over_talk(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyRecord current = status.current_enemy_record();
-  suspend_scripts_in_group(rdram, 0x1);
+  call::suspend_scripts_in_group(rdram, 0x1);
   if (current.running(EnemySlot::Main) != 0)
-    suspend_scripts_with_id(rdram, current.id(EnemySlot::Main));
+    call::suspend_scripts_with_id(rdram, current.id(EnemySlot::Main));
   if (current.source(EnemySlot::Talk) != 0) {
     current.contact_kind() = kContactTalk;
     start_enemy_script(rdram, current, EnemySlot::Talk, current.source(EnemySlot::Talk));
@@ -445,7 +449,7 @@ void update_encounters_neutral(guest::Rdram rdram) {
     for_each_enemy(rdram, [&](EncounterRecord encounter, int32_t, EnemyRecord enemy) {
       if ((enemy.flags() & kEnemyDisabled) != 0)
         return false;
-      const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+      const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
       update_activity(rdram, enemy, npc);
       if ((enemy.flags() & kEnemyInactive) != 0)
         return false;

@@ -5,9 +5,11 @@
 // neutral again.
 
 #include "calls/audio_engine.h"
+#include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "data/game_data.h"
 #include "data/game_states.h"
 #include "encounter_loops.h"
@@ -65,7 +67,7 @@ bool after_battle_scripts_running(guest::Rdram rdram) {
   for_each_slot(encounter_status(rdram).current_encounter_record(), [&](int32_t, EnemyRecord enemy) {
     if ((enemy.flags() & kEnemyDisabled) != 0)
       return;
-    if (is_script_id_live(rdram, enemy.id(EnemySlot::AfterBattle)) != 0)
+    if (call::is_script_id_live(rdram, enemy.id(EnemySlot::AfterBattle)) != 0)
       running = true;
     else
       enemy.running(EnemySlot::AfterBattle) = 0;
@@ -87,9 +89,9 @@ void resume_all(guest::Rdram rdram) {
     if ((enemy.flags() & kEnemyDisabled) != 0)
       return false;
     if (enemy.running(EnemySlot::Main) != 0)
-      resume_scripts_with_id(rdram, enemy.id(EnemySlot::Main));
+      call::resume_scripts_with_id(rdram, enemy.id(EnemySlot::Main));
     if (enemy.running(EnemySlot::Second) != 0)
-      resume_scripts_with_id(rdram, enemy.id(EnemySlot::Second));
+      call::resume_scripts_with_id(rdram, enemy.id(EnemySlot::Second));
     return false;
   });
 }
@@ -101,7 +103,7 @@ void release(guest::Rdram rdram) {
 }
 
 void return_to_neutral(guest::Rdram rdram) {
-  resume_scripts_in_group(rdram, 0x10);
+  call::resume_scripts_in_group(rdram, 0x10);
   set_encounter_phase(rdram, kPhaseNeutral);
 }
 
@@ -121,7 +123,7 @@ void blink_pass(guest::Rdram rdram) {
   for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
     if ((enemy.flags() & kEnemyDisabled) != 0)
       return false;
-    const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+    const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
     if (enemy.suspend_countdown() != 0) {
       if ((enemy.suspend_countdown() & 1) != 0) {
         npc.flags() |= kNpcDisabled;
@@ -197,15 +199,15 @@ void fade_then_next(guest::Rdram rdram) {
 void start_victory_scripts(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyRecord current = status.current_enemy_record();
-  if (status.coin_triple() != 0 && count_enemy_coin_drops(rdram, current) != 0) {
+  if (status.coin_triple() != 0 && call::count_enemy_coin_drops(rdram, current) != 0) {
     fade_step(status);
-    if (is_script_id_live(rdram, data::coin_drop_script_id(rdram)) != 0)
+    if (call::is_script_id_live(rdram, data::coin_drop_script_id(rdram)) != 0)
       return;
   }
   for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
     const guest::addr_t own = enemy.source(EnemySlot::AfterBattle);
-    const ScriptInstance script =
-        launch_script_in_group(rdram, own != 0 ? own : data::kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
+    const ScriptInstance script = call::launch_script_in_group(rdram, own != 0 ? own : data::kDefaultAfterBattleScript,
+                                                               kEnemyScriptPriority, 0, 0);
     if (own != 0)
       status.countdown() = 1;
     enemy.running(EnemySlot::AfterBattle) = script.address();
@@ -234,8 +236,8 @@ void remove_beaten_enemies(guest::Rdram rdram) {
     if ((enemy.flags() & kEnemyOnlyWhenCurrent) != 0 && enemy.address() != status.current_enemy())
       continue;
     if ((enemy.flags() & (kEnemyPassive | kEnemyNeverDefeated)) == 0)
-      defeat_flag_set_twin(rdram, status.room_index(), encounter.defeat_base() + i);
-    remove_enemy(rdram, enemy);
+      call::defeat_flag_set_twin(rdram, status.room_index(), encounter.defeat_base() + i);
+    call::remove_enemy(rdram, enemy);
   }
   status.fade_visible() = victory_pose_allowed(rdram) && status.countdown() == 1 ? 30 : 0;
   data::encounter_phase_substate(rdram) = kVictoryWait;
@@ -249,8 +251,8 @@ void victory_step(guest::Rdram rdram, uint32_t step) {
   switch (step) {
     case kVictoryCoins:
       if (status.coin_triple() != 0) {
-        if (count_enemy_coin_drops(rdram, current) != 0) {
-          const ScriptInstance script = launch_script(rdram, data::kCoinDropScript, kEnemyScriptPriority, 0);
+        if (call::count_enemy_coin_drops(rdram, current) != 0) {
+          const ScriptInstance script = call::launch_script(rdram, data::kCoinDropScript, kEnemyScriptPriority, 0);
           data::coin_drop_script(rdram) = script.address();
           script.groupMask() = 0;
           data::coin_drop_script_id(rdram) = script.scriptId();
@@ -422,7 +424,7 @@ void update_encounters_post_battle(guest::Rdram rdram) {
     if (!leave_battle(rdram))
       return;
     if (data::encounter_phase_substate(rdram) != kWait) {
-      update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
+      call::update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
       return;
     }
   }

@@ -5,7 +5,9 @@
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "data/game_states.h"
 #include "game_data/camera.h"
@@ -42,8 +44,8 @@ guest::Field<int32_t> word(ScriptInstance script, int32_t i) {
 
 int32_t merva_message(guest::Rdram rdram, bool initial, int16_t message) {
   if (initial)
-    merva_message_start(rdram, message, 60);
-  return get_merva_message_status(rdram) == 0 ? kScriptDoneGoOn : kScriptBlocked;
+    call::merva_message_start(rdram, message, 60);
+  return call::get_merva_message_status(rdram) == 0 ? kScriptDoneGoOn : kScriptBlocked;
 }
 
 void set_blend(guest::Rdram rdram, int32_t alpha) { call::set_model_blend_color(rdram, 0, 0, 0, alpha); }
@@ -118,7 +120,7 @@ int32_t BrightenModelsGradually(guest::Rdram rdram, ScriptInstance script, bool 
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003EF98, BrightenModelsGradually)
 
 int32_t FadeInVisitorNpc(guest::Rdram rdram, ScriptInstance, bool isInitialCall) {
-  const NpcRecord npc = find_npc_by_id(rdram, kVisitorNpc);
+  const NpcRecord npc = call::find_npc_by_id(rdram, kVisitorNpc);
   if (isInitialCall) {
     call::sound_start(rdram, 587);
     npc.base_alpha() = 0;
@@ -129,14 +131,14 @@ int32_t FadeInVisitorNpc(guest::Rdram rdram, ScriptInstance, bool isInitialCall)
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003F018, FadeInVisitorNpc)
 
 int32_t FadeOutVisitorNpc(guest::Rdram rdram, ScriptInstance, bool) {
-  const NpcRecord npc = find_npc_by_id(rdram, kVisitorNpc);
+  const NpcRecord npc = call::find_npc_by_id(rdram, kVisitorNpc);
   npc.base_alpha() -= 17;
   return npc.base_alpha() == 0 ? kScriptDone : kScriptBlocked;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003F084, FadeOutVisitorNpc)
 
 int32_t AnimateVisitorNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
-  const NpcRecord npc = find_npc_by_id(rdram, kVisitorNpc);
+  const NpcRecord npc = call::find_npc_by_id(rdram, kVisitorNpc);
   const guest::Field<int32_t> a = word(script, 1);
   if (isInitialCall) {
     a = 0;
@@ -149,8 +151,9 @@ int32_t AnimateVisitorNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool is
     data::orb_delay(rdram) = 12;
     call::sound_start(rdram, 8308);
   }
-  npc.pos().y() = sine_radians(rdram, static_cast<float>(a) * 6.28318f / 360.0f) * 3.0f + data::orb_base_height(rdram);
-  a = guest::trunc_w(wrap_angle_360(rdram, static_cast<float>(a + 10)));
+  npc.pos().y() =
+      call::sine_radians(rdram, static_cast<float>(a) * 6.28318f / 360.0f) * 3.0f + data::orb_base_height(rdram);
+  a = guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(a + 10)));
   place_orb(rdram, data::first_orb, npc, 16.0f);
   place_orb(rdram, data::second_orb, npc, 5.0f);
   switch (data::visitor_orb_mode(rdram)) {
@@ -214,7 +217,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003F4CC, SpawnEnergyInOutFast)
 
 int32_t AnimateEnemyDefeat(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const EnemyRecord enemy(rdram, static_cast<guest::addr_t>(script.ownerActorId().get()));
-  const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const guest::Field<int32_t> t = word(script, 1);
   if (isInitialCall) {
     word(script, 0) = 0;
@@ -231,7 +234,7 @@ int32_t AnimateEnemyDefeat(guest::Rdram rdram, ScriptInstance script, bool isIni
   }
   if (t == 10) {
     effects::spawn_effect_01(rdram, npc.pos().x(), npc.pos().y() + 10.0f, npc.pos().z() + 10.0f);
-    spawn_enemy_drops(rdram, enemy);
+    call::spawn_enemy_drops(rdram, enemy);
   }
   t -= 1;
   if (t == 0) {
@@ -251,7 +254,7 @@ int32_t ScatterPlayerCoins(guest::Rdram rdram, ScriptInstance script, bool isIni
   word(script, 2) += 1;
   if (word(script, 2) > 4) {
     const PlayerStatsRecord stats = player_stats(rdram);
-    if (random_number(rdram, 100) < 50 && stats.coins() != 0) {
+    if (call::random_number(rdram, 100) < 50 && stats.coins() != 0) {
       stats.coins() -= 1;
       const PlayerRecord player = player_record(rdram);
       call::item_entity_spawn_ex(rdram, kCoinItem343, player.pos_x(),

@@ -3,8 +3,10 @@
 // outcome and a few enemy values, and forward values to the battle set-up.
 
 #include "calls/battle_core.h"
+#include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "data/game_data.h"
 #include "data/game_states.h"
 #include "encounter_loops.h"
@@ -42,7 +44,7 @@ int32_t store_out(ScriptInstance script, int32_t value) {
 void start_script_battle_marked(guest::Rdram rdram, ScriptInstance script, int32_t song, uint8_t mark) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyRecord owner = owner_enemy(script);
-  resume_scripts_in_group(rdram, 0x1);
+  call::resume_scripts_in_group(rdram, 0x1);
   status.contact_kind() = kContactTouch;
   owner.contact_kind() = kContactTouch;
   status.current_enemy() = owner.address();
@@ -54,9 +56,9 @@ void start_script_battle_marked(guest::Rdram rdram, ScriptInstance script, int32
   status.battle_song_pair() = -1;
   status.current_encounter() = encounter.address();
   if (owner.running(EnemySlot::Main) != 0)
-    suspend_scripts_with_id(rdram, owner.id(EnemySlot::Main));
+    call::suspend_scripts_with_id(rdram, owner.id(EnemySlot::Main));
   if (owner.running(EnemySlot::Second) != 0)
-    suspend_scripts_with_id(rdram, owner.id(EnemySlot::Second));
+    call::suspend_scripts_with_id(rdram, owner.id(EnemySlot::Second));
   call::player_begin_input_lock(rdram);
   call::partner_action_lock(rdram);
   for_each_slot(encounter, [&](int32_t, EnemyRecord enemy) {
@@ -92,7 +94,7 @@ int32_t ChangeEncounterFlags(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044180, ChangeEncounterFlags)
 
 int32_t CheckEncounterBlocksActions(guest::Rdram rdram, ScriptInstance script, bool) {
-  return store_out(script, encounter_blocks_actions(rdram));
+  return store_out(script, call::encounter_blocks_actions(rdram));
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x800441F0, CheckEncounterBlocksActions)
 
@@ -121,8 +123,8 @@ int32_t SetUpRoomEncounters(guest::Rdram rdram, ScriptInstance script, bool isIn
       ScriptArgs args(script);
       const int32_t mode = args.next_int();
       const int32_t data = args.next_int();
-      request_encounter_setup(rdram, static_cast<int8_t>(mode), static_cast<int8_t>(game_status(rdram).room()),
-                              static_cast<guest::addr_t>(data));
+      call::request_encounter_setup(rdram, static_cast<int8_t>(mode), static_cast<int8_t>(game_status(rdram).room()),
+                                    static_cast<guest::addr_t>(data));
       script.scratch(0) = 1;
       return kScriptBlocked;
     }
@@ -140,7 +142,7 @@ int32_t RemoveEnemyByNpcId(guest::Rdram rdram, ScriptInstance script, bool) {
   int32_t id = args.next_int();
   int32_t result = kScriptDone;
   if (!has_owner(script)) {
-    find_enemy_by_npc_id(rdram, id);
+    call::find_enemy_by_npc_id(rdram, id);
   } else {
     const EnemyRecord owner = owner_enemy(script);
     if (id == -1) {
@@ -150,11 +152,11 @@ int32_t RemoveEnemyByNpcId(guest::Rdram rdram, ScriptInstance script, bool) {
       if (owner.running(EnemySlot::Main) == chain_top(script).address())
         result = kScriptEnded;
     } else {
-      find_enemy_by_npc_id(rdram, id);
+      call::find_enemy_by_npc_id(rdram, id);
     }
   }
-  if (const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, id))
-    remove_enemy(rdram, enemy);
+  if (const EnemyRecord enemy = call::find_enemy_by_npc_id_or_null(rdram, id))
+    call::remove_enemy(rdram, enemy);
   return result_for_caller(rdram, caller, result);
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044340, RemoveEnemyByNpcId)
@@ -168,10 +170,10 @@ int32_t RemoveEncounterByNpcId(guest::Rdram rdram, ScriptInstance script, bool) 
     id = owner_enemy(script).npc_id();
     result = kScriptEnded;
   } else {
-    find_enemy_by_npc_id(rdram, id);
+    call::find_enemy_by_npc_id(rdram, id);
   }
-  if (const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, id))
-    remove_encounter_of_enemy(rdram, enemy);
+  if (const EnemyRecord enemy = call::find_enemy_by_npc_id_or_null(rdram, id))
+    call::remove_encounter_of_enemy(rdram, enemy);
   return result_for_caller(rdram, caller, result);
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044478, RemoveEncounterByNpcId)
@@ -198,8 +200,8 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044600, ReadOwnEnemyContactKind)
 
 int32_t SwitchToDefaultAfterBattleScript(guest::Rdram rdram, ScriptInstance script, bool) {
   const EnemyRecord owner = owner_enemy(script);
-  const NpcRecord npc = find_npc_by_id(rdram, owner.npc_id());
-  terminate_script(rdram, script);
+  const NpcRecord npc = call::find_npc_by_id(rdram, owner.npc_id());
+  call::terminate_script(rdram, script);
   npc.animation() = static_cast<uint32_t>(owner.animation(6).get());
   start_enemy_script(rdram, owner, EnemySlot::AfterBattle, data::kDefaultAfterBattleScript);
   return kScriptEnded;

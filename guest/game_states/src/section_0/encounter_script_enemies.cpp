@@ -3,6 +3,9 @@
 // a few encounter-wide values. An NPC-id argument of -1 names the calling script's own
 // enemy.
 
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "data/game_states.h"
 #include "encounter_loops.h"
 #include "game_data/effect_spawn.h"
@@ -31,7 +34,7 @@ EnemyRecord owner_of(ScriptInstance script) {
 }
 // The enemy an NPC-id argument names.
 EnemyRecord target_of(ScriptInstance script, int32_t npc_id) {
-  return npc_id == -1 ? owner_of(script) : find_enemy_by_npc_id(script.rdram(), npc_id);
+  return npc_id == -1 ? owner_of(script) : call::find_enemy_by_npc_id(script.rdram(), npc_id);
 }
 ScriptInstance chain_top(ScriptInstance script) {
   while (script.waitingParent_ptr() != 0)
@@ -41,7 +44,7 @@ ScriptInstance chain_top(ScriptInstance script) {
 uint8_t group_of(EnemyRecord enemy) { return (enemy.flags() & kEnemyPassive) != 0 ? 10 : 11; }
 void stop_slot(guest::Rdram rdram, EnemyRecord enemy, EnemySlot slot) {
   if (enemy.running(slot) != 0)
-    stop_scripts_with_id(rdram, enemy.id(slot));
+    call::stop_scripts_with_id(rdram, enemy.id(slot));
 }
 
 // The start functions' target: the owner when the id is its own (and then 255 when the
@@ -56,7 +59,7 @@ Target start_target(ScriptInstance script, int32_t npc_id, EnemySlot slot) {
     const EnemyRecord owner = owner_of(script);
     return {owner, owner.npc_id(), owner.running(slot) == chain_top(script).address()};
   }
-  return {find_enemy_by_npc_id(script.rdram(), npc_id), npc_id, false};
+  return {call::find_enemy_by_npc_id(script.rdram(), npc_id), npc_id, false};
 }
 
 ScriptInstance launch_for(guest::Rdram rdram, EnemyRecord enemy, EnemySlot slot, guest::addr_t source, int32_t npc_id,
@@ -85,9 +88,9 @@ int32_t set_active(ScriptInstance script, EnemySlot slot) {
   const bool active = args.next_int() != 0;
   if (enemy.running(slot) != 0) {
     if (active)
-      resume_scripts_with_id(rdram, enemy.id(slot));
+      call::resume_scripts_with_id(rdram, enemy.id(slot));
     else
-      suspend_scripts_with_id(rdram, enemy.id(slot));
+      call::suspend_scripts_with_id(rdram, enemy.id(slot));
   }
   return kScriptDoneGoOn;
 }
@@ -231,7 +234,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x800453BC, GetEnemyVarByNpcId)
 
 int32_t SetOwnNpcRotation(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const NpcRecord npc = find_npc_by_id(rdram, owner_of(script).npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, owner_of(script).npc_id());
   npc.rotation().x() = static_cast<float>(args.next_int());
   npc.rotation().y() = static_cast<float>(args.next_int());
   npc.rotation().z() = static_cast<float>(args.next_int());
@@ -257,7 +260,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80045524, SetOwnEnemyFlagBits)
 int32_t SetOwnEnemyFixedCentre(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const EnemyRecord enemy = owner_of(script);
-  const NpcRecord npc = find_npc_by_id(rdram, script.ownerNpcId());
+  const NpcRecord npc = call::find_npc_by_id(rdram, script.ownerNpcId());
   enemy.fixed_centre_on() = static_cast<uint8_t>(args.next_int());
   enemy.fixed_centre(0) = static_cast<int16_t>(guest::trunc_w(npc.pos().x().get()));
   enemy.fixed_centre(1) = static_cast<int16_t>(guest::trunc_w(npc.pos().y().get()));
@@ -326,11 +329,11 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8004580C, GetEncounterStrikeKind)
 
 int32_t PlayEnemySoundAtNpc(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const guest::addr_t npc = resolve_script_npc(rdram, script, args.next_int());
+  const guest::addr_t npc = call::resolve_script_npc(rdram, script, args.next_int());
   const int32_t sound = args.next_int();
   const uint32_t flags = static_cast<uint32_t>(args.next_int());
   if (npc != 0)
-    enemy_ai_play_sound(rdram, NpcRecord(rdram, npc), sound, flags);
+    call::enemy_ai_play_sound(rdram, NpcRecord(rdram, npc), sound, flags);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80045838, PlayEnemySoundAtNpc)
@@ -343,7 +346,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x800458CC, GetOwnEnemySettingsFlag)
 
 int32_t ResetOwnEnemyAi(guest::Rdram rdram, ScriptInstance script, bool) {
   const EnemyRecord enemy = owner_of(script);
-  const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   ScriptArgs args(script);
   const int32_t value = args.next_int();
   enemy.ai_flags() |= kEnemyAiRestartWaiting;
@@ -363,7 +366,7 @@ int32_t ResetOwnEnemyAi(guest::Rdram rdram, ScriptInstance script, bool) {
       guest::store<float>(rdram, y, npc.pos().y() + static_cast<float>(npc.collision_height()));
       guest::store<float>(rdram, z, npc.pos().z());
       guest::store<float>(rdram, depth, 100.0f);
-      if (test_floor_two_rays(rdram, npc.collision_mask(), x, y, z, depth) != 0)
+      if (call::test_floor_two_rays(rdram, npc.collision_mask(), x, y, z, depth) != 0)
         npc.pos().y() = guest::load<float>(rdram, y);
       npc.flags() &= ~kNpcNoFloorHandling;
     }
@@ -374,7 +377,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80045900, ResetOwnEnemyAi)
 
 int32_t SetEnemyExtraWord(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const EnemyRecord enemy = find_enemy_by_npc_id(rdram, args.next_int());
+  const EnemyRecord enemy = call::find_enemy_by_npc_id(rdram, args.next_int());
   enemy.extra_word() = args.next_int();
   return kScriptDoneGoOn;
 }

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "calls/script_interpreter.h"
 #include "data/game_data.h"
 #include "data/game_states.h"
 #include "encounter_loops.h"
@@ -46,7 +49,7 @@ void clear_room_row_unless_recent(EncounterStatusRecord status) {
 }
 
 guest::addr_t alloc_or_stop(guest::Rdram rdram, uint32_t size, const char* what) {
-  const guest::addr_t block = game_alloc(rdram, size);
+  const guest::addr_t block = call::game_alloc(rdram, size);
   if (block == 0)
     stop_npc_thread(rdram, "no memory for %s", what);
   return block;
@@ -114,9 +117,9 @@ void create_enemy_npc(guest::Rdram rdram, EnemyRecord enemy, NpcBlueprintRecord 
   info.update_callback() = 0;
   info.draw_callback() = 0;
   const int32_t list_index = (enemy.flags() & kEnemyOnPlayerSprite) != 0
-                                 ? create_npc_on_player_sprite(rdram, info)
-                                 : create_npc_with_anims(rdram, info, blueprint.extra_animations());
-  const NpcRecord npc = npc_by_list_index(rdram, list_index);
+                                 ? call::create_npc_on_player_sprite(rdram, info)
+                                 : call::create_npc_with_anims(rdram, info, blueprint.extra_animations());
+  const NpcRecord npc = call::npc_by_list_index(rdram, list_index);
   npc.npc_id() = static_cast<int8_t>(blueprint.id());
   npc.collision_diameter() = settings.diameter();
   npc.collision_height() = settings.height();
@@ -127,7 +130,7 @@ void create_enemy_npc(guest::Rdram rdram, EnemyRecord enemy, NpcBlueprintRecord 
     npc.home_pos(a) = enemy.spawn_pos(a);
   npc.cleared_096() = 0;
   npc.encounter_word() = 0;
-  npc_set_angle_and_facing(rdram, npc, static_cast<float>(blueprint.yaw()));
+  call::npc_set_angle_and_facing(rdram, npc, static_cast<float>(blueprint.yaw()));
   npc.shadow_scale() = npc.collision_diameter() >= 24 ? static_cast<float>(npc.collision_diameter()) / 24.0f : 1.0f;
   for (const FlagMapping& m : kCreationFlags) {
     if ((enemy.flags() & m.enemy) != 0)
@@ -166,7 +169,7 @@ void build_encounters(guest::Rdram rdram) {
     encounter.defeat_base() = static_cast<int16_t>(defeat_base);
     encounter.stage() = static_cast<int16_t>(group.stage() - 1);
     for (int32_t k = 0; k < count; ++k) {
-      if (defeat_flag_test(rdram, status.room_index(), defeat_base + k) != 0)
+      if (call::defeat_flag_test(rdram, status.room_index(), defeat_base + k) != 0)
         encounter.enemy(k) = 0;
       else
         create_enemy(rdram, encounter, index, k, NpcBlueprintRecord(rdram, group.blueprints()).at(k));
@@ -195,7 +198,8 @@ void update_encounters_setup(guest::Rdram rdram) {
       break;
     case 1:
       if (for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
-            return enemy.running(EnemySlot::Main) != 0 && is_script_id_live(rdram, enemy.id(EnemySlot::Main)) != 0;
+            return enemy.running(EnemySlot::Main) != 0 &&
+                   call::is_script_id_live(rdram, enemy.id(EnemySlot::Main)) != 0;
           }))
         break;
       for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
@@ -218,7 +222,7 @@ void update_encounters_setup(guest::Rdram rdram) {
           return false;
         });
       }
-      resume_scripts_in_group(rdram, 0x10);
+      call::resume_scripts_in_group(rdram, 0x10);
       set_encounter_phase(rdram, kPhaseNeutral);
       break;
     default:

@@ -57,7 +57,7 @@ void reset_encounter_status(guest::Rdram rdram) {
   status.bonus_item() = 0;
   clear_defeat_flags(status);
   clear_room_history(status);
-  ui_tasks_init(rdram);
+  call::ui_tasks_init(rdram);
   data::encounter_phase(rdram) = kPhaseIdle;
   register_encounter_hook(rdram);
 }
@@ -81,7 +81,7 @@ void reset_encounters_for_room(guest::Rdram rdram) {
   status.encounter_set() = 0;
   status.battle_done() = 0;
   status.no_skip() = 0;
-  ui_tasks_init(rdram);
+  call::ui_tasks_init(rdram);
   data::encounter_phase(rdram) = kPhaseIdle;
   register_encounter_hook(rdram);
 }
@@ -116,7 +116,7 @@ void defeat_flag_set(guest::Rdram rdram, int32_t row, int32_t bit) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003E2E0, defeat_flag_set)
 
-void defeat_flag_set_twin(guest::Rdram rdram, int32_t row, int32_t bit) { defeat_flag_set(rdram, row, bit); }
+void defeat_flag_set_twin(guest::Rdram rdram, int32_t row, int32_t bit) { call::defeat_flag_set(rdram, row, bit); }
 GUEST_FUNCTION(guest::kMainSection, 0x8003EE40, defeat_flag_set_twin)
 
 uint32_t defeat_flag_test(guest::Rdram rdram, int32_t row, int32_t bit) {
@@ -138,7 +138,7 @@ EnemyRecord find_enemy_by_npc_id_or_null(guest::Rdram rdram, int32_t npc_id) {
 GUEST_FUNCTION(guest::kMainSection, 0x8003ED68, find_enemy_by_npc_id_or_null)
 
 EnemyRecord find_enemy_by_npc_id(guest::Rdram rdram, int32_t npc_id) {
-  const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, npc_id);
+  const EnemyRecord enemy = call::find_enemy_by_npc_id_or_null(rdram, npc_id);
   if (!enemy)
     stop_npc_thread(rdram, "no enemy has NPC id %d", npc_id);
   return enemy;

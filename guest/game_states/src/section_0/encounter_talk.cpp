@@ -16,6 +16,9 @@
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
 
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "calls/script_interpreter.h"
 #include "player_movement/collision_probes.h"
 #include "recomp/main_section.h"
 #include "script_interpreter/suspension.h"
@@ -53,7 +56,7 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
     if ((flags & (kEnemyInactive | kEnemyDisabled)) != 0 || (flags & kEnemyPassive) == 0 ||
         (flags & kEnemyNoTalk) != 0 || enemy.source(EnemySlot::Talk) == 0)
       return false;
-    const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+    const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
     const float qx = npc.pos().x(), qy = npc.pos().y(), qz = npc.pos().z();
     const float nh = static_cast<float>(npc.collision_height());
     const float nd = static_cast<float>(npc.collision_diameter());
@@ -62,16 +65,16 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
     if (!(d < r + nd) || !(py <= qy + nh) || !(qy <= py + h))
       return false;
     float facing;
-    if (wrap_angle_360(rdram, player.sprite_rotation()) < 180.0f) {
-      facing = wrap_angle_360(rdram, camera_yaw - 120.0f);
+    if (call::wrap_angle_360(rdram, player.sprite_rotation()) < 180.0f) {
+      facing = call::wrap_angle_360(rdram, camera_yaw - 120.0f);
       if ((player.sprite_anim() & 0x1000000) != 0)
-        facing = wrap_angle_360(rdram, facing + 60.0f);
+        facing = call::wrap_angle_360(rdram, facing + 60.0f);
     } else {
-      facing = wrap_angle_360(rdram, camera_yaw + 120.0f);
+      facing = call::wrap_angle_360(rdram, camera_yaw + 120.0f);
       if ((player.sprite_anim() & 0x1000000) != 0)
-        facing = wrap_angle_360(rdram, facing - 60.0f);
+        facing = call::wrap_angle_360(rdram, facing - 60.0f);
     }
-    if (std::fabs(signed_angle_difference(rdram, facing, angle_to_point(rdram, px, pz, qx, qz))) > 90.0f)
+    if (std::fabs(call::signed_angle_difference(rdram, facing, call::angle_to_point(rdram, px, pz, qx, qz))) > 90.0f)
       return false;
     if ((flags & 0x10000) == 0 && (npc.flags() & kNpcTalkWallTest) != 0) {
       guest::Frame frame(rdram);
@@ -79,7 +82,8 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
       guest::store<float>(rdram, x, qx);
       guest::store<float>(rdram, y, qy);
       guest::store<float>(rdram, z, qz);
-      if (npc_test_move_wall_twice(rdram, 0, x, y, z, d, angle_to_point(rdram, qx, qz, px, pz), nh, 2.0f * nd) != 0)
+      if (call::npc_test_move_wall_twice(rdram, 0, x, y, z, d, call::angle_to_point(rdram, qx, qz, px, pz), nh,
+                                         2.0f * nd) != 0)
         return false;
     }
     if (d < best) {
@@ -118,16 +122,16 @@ void update_encounters_talk(guest::Rdram rdram) {
       break;
     }
     case 1:
-      resume_scripts_in_group(rdram, 0x1);
+      call::resume_scripts_in_group(rdram, 0x1);
       if (current && current.running(EnemySlot::Main) != 0)
-        resume_scripts_with_id(rdram, current.id(EnemySlot::Main));
+        call::resume_scripts_with_id(rdram, current.id(EnemySlot::Main));
       call::player_end_input_lock(rdram);
       call::partner_action_unlock(rdram);
       if (player_record(rdram).action_state() == kTalkingAction)
         call::player_change_action(rdram, 0);
       call::partner_set_follow_substate(rdram, 0);
       status.contact_kind() = kContactNone;
-      resume_scripts_in_group(rdram, 0x10);
+      call::resume_scripts_in_group(rdram, 0x10);
       set_encounter_phase(rdram, kPhaseNeutral);
       break;
     default:

@@ -4,6 +4,7 @@
 #include "game_states/enemy_ai.h"
 
 #include "calls/game_states.h"
+#include "calls/script_interpreter.h"
 #include "encounter_loops.h"
 #include "guest/frame.h"
 #include "recomp/main_section.h"
@@ -40,7 +41,7 @@ NpcRecord ai_npc(guest::Rdram rdram, ScriptInstance script) {
 
 int32_t BasicAI_Main(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   ScriptArgs args(script);
   const NpcAiSettings settings(rdram, args.next_address());
   const EnemyTerritoryRecord territory(rdram, enemy.territory());
@@ -72,36 +73,36 @@ int32_t BasicAI_Main(guest::Rdram rdram, ScriptInstance script, bool isInitialCa
 
   switch (ai_state(script)) {
     case kAiRoamBegin:
-      enemy_ai_roam_begin(rdram, script, settings, view);
+      call::enemy_ai_roam_begin(rdram, script, settings, view);
       [[fallthrough]];
     case kAiRoam:
-      enemy_ai_roam(rdram, script, settings, view);
+      call::enemy_ai_roam(rdram, script, settings, view);
       break;
     case kAiPauseBegin:
-      enemy_ai_pause_begin(rdram, script, settings, view);
+      call::enemy_ai_pause_begin(rdram, script, settings, view);
       [[fallthrough]];
     case kAiPause:
-      enemy_ai_pause(rdram, script, settings, view);
+      call::enemy_ai_pause(rdram, script, settings, view);
       break;
     case kAiNoticeBegin:
-      enemy_ai_notice_begin(rdram, script, settings, view);
+      call::enemy_ai_notice_begin(rdram, script, settings, view);
       [[fallthrough]];
     case kAiNotice:
-      enemy_ai_notice(rdram, script, settings, view);
+      call::enemy_ai_notice(rdram, script, settings, view);
       break;
     case kAiPursueBegin:
-      enemy_ai_pursue_begin(rdram, script, settings, view);
+      call::enemy_ai_pursue_begin(rdram, script, settings, view);
       [[fallthrough]];
     case kAiPursue:
-      enemy_ai_pursue(rdram, script, settings, view);
+      call::enemy_ai_pursue(rdram, script, settings, view);
       if (ai_state(script) != kAiLoseTrack)
         break;
       [[fallthrough]];
     case kAiLoseTrack:
-      enemy_ai_lose_track(rdram, script, settings, view);
+      call::enemy_ai_lose_track(rdram, script, settings, view);
       break;
     case kAiWaitResume:
-      enemy_ai_wait_resume(rdram, script);
+      call::enemy_ai_wait_resume(rdram, script);
       break;
     default:
       break;
@@ -117,27 +118,27 @@ void enemy_ai_wait_resume(guest::Rdram, ScriptInstance script) {
 GUEST_FUNCTION(guest::kMainSection, 0x8004A73C, enemy_ai_wait_resume)
 
 void enemy_ai_countdown_to_state(guest::Rdram rdram, ScriptInstance script, int32_t state) {
-  countdown_then(find_npc_by_id(rdram, ai_enemy(script).npc_id()), ai_state(script), state);
+  countdown_then(call::find_npc_by_id(rdram, ai_enemy(script).npc_id()), ai_state(script), state);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80049550, enemy_ai_countdown_to_state)
 
 void enemy_ai_countdown_to_saved_state(guest::Rdram rdram, ScriptInstance script) {
-  countdown_then(find_npc_by_id(rdram, ai_enemy(script).npc_id()), ai_state(script), ai_counter(script));
+  countdown_then(call::find_npc_by_id(rdram, ai_enemy(script).npc_id()), ai_state(script), ai_counter(script));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8004A6F0, enemy_ai_countdown_to_saved_state)
 
 void enemy_restart_ai_and_aux_scripts(guest::Rdram rdram, EnemyRecord enemy, int32_t aux_value, int32_t main_value) {
   if (enemy.running(EnemySlot::Main) != 0) {
-    stop_scripts_with_id(rdram, enemy.id(EnemySlot::Main));
+    call::stop_scripts_with_id(rdram, enemy.id(EnemySlot::Main));
     enemy.running(EnemySlot::Main) = 0;
   }
   if (enemy.aux_script() != 0) {
-    stop_scripts_with_id(rdram, enemy.aux_script_id());
+    call::stop_scripts_with_id(rdram, enemy.aux_script_id());
     enemy.aux_script() = 0;
   }
   constexpr int32_t kRestartFlags = 0x20;
   const auto restart = [&](guest::addr_t source, guest::Field<uint32_t> running, guest::Field<int32_t> id) {
-    const ScriptInstance script = launch_script(rdram, source, kEnemyScriptPriority, kRestartFlags);
+    const ScriptInstance script = call::launch_script(rdram, source, kEnemyScriptPriority, kRestartFlags);
     running = script.address();
     id = script.scriptId();
     script.ownerActorId() = static_cast<int32_t>(enemy.address());
@@ -157,7 +158,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80048E34, enemy_restart_ai_and_aux_scripts
 int32_t lookup_all_enemy_npcs(guest::Rdram rdram) {
   for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
     if ((enemy.flags() & kEnemyDisabled) == 0)
-      find_npc_by_id(rdram, enemy.npc_id());
+      call::find_npc_by_id(rdram, enemy.npc_id());
     return false;
   });
   return 0;

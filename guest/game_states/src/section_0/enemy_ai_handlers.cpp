@@ -5,6 +5,9 @@
 
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/game_status.h"
 #include "game_data/player_record.h"
@@ -36,13 +39,13 @@ struct Ai {
 };
 Ai ai_of(guest::Rdram rdram, ScriptInstance script) {
   const EnemyRecord enemy = ai_enemy(script);
-  return {enemy, find_npc_by_id(rdram, enemy.npc_id()), EnemyTerritoryRecord(rdram, enemy.territory()),
+  return {enemy, call::find_npc_by_id(rdram, enemy.npc_id()), EnemyTerritoryRecord(rdram, enemy.territory()),
           EnemySettingsRecord(rdram, enemy.settings()).ai_flags()};
 }
 
 // A timer of half the frames plus a random share of the other half.
 int16_t half_and_random(guest::Rdram rdram, int32_t frames) {
-  return static_cast<int16_t>(frames / 2 + random_number(rdram, frames / 2 + 1));
+  return static_cast<int16_t>(frames / 2 + call::random_number(rdram, frames / 2 + 1));
 }
 
 void emote(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32_t frames) {
@@ -58,17 +61,17 @@ bool wall_ahead(guest::Rdram rdram, NpcRecord npc, float length, float heading) 
   guest::store<float>(rdram, x, npc.pos().x());
   guest::store<float>(rdram, y, npc.pos().y());
   guest::store<float>(rdram, z, npc.pos().z());
-  return npc_test_move_wall(rdram, npc.collision_mask(), x, y, z, length, heading,
-                            static_cast<float>(npc.collision_height()),
-                            static_cast<float>(npc.collision_diameter())) != 0;
+  return call::npc_test_move_wall(rdram, npc.collision_mask(), x, y, z, length, heading,
+                                  static_cast<float>(npc.collision_height()),
+                                  static_cast<float>(npc.collision_diameter())) != 0;
 }
 
 PlayerRecord player(guest::Rdram rdram) { return player_record_ptr(rdram); }
 float angle_to_player(guest::Rdram rdram, NpcRecord npc) {
-  return angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player(rdram).pos_x(), player(rdram).pos_z());
+  return call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player(rdram).pos_x(), player(rdram).pos_z());
 }
 float distance_to_player(guest::Rdram rdram, NpcRecord npc) {
-  return planar_distance(rdram, npc.pos().x(), npc.pos().z(), player(rdram).pos_x(), player(rdram).pos_z());
+  return call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), player(rdram).pos_x(), player(rdram).pos_z());
 }
 
 // The reaction to a player just seen: turn, sound, emote, then the alert hop or the
@@ -78,7 +81,7 @@ bool react_to_player(guest::Rdram rdram, ScriptInstance script, const Ai& ai, Np
   if (wall_ahead(rdram, ai.npc, settings.pursue_speed(), a))
     return false;
   ai.npc.yaw() = a;
-  enemy_ai_play_sound(rdram, ai.npc, kNoticeSound, kNoticeSoundFlags);
+  call::enemy_ai_play_sound(rdram, ai.npc, kNoticeSound, kNoticeSoundFlags);
   emote(rdram, ai.npc, kEmoteNotice, 15);
   ai_state(script) = (ai.behaviour & kAiAlertHop) != 0 ? kAiNoticeBegin : kAiPursueBegin;
   return true;
@@ -91,7 +94,7 @@ float territory_f(int32_t word) { return static_cast<float>(word); }
 void enemy_ai_roam_begin(guest::Rdram rdram, ScriptInstance script, NpcAiSettings settings, AiTerritoryView) {
   const Ai ai = ai_of(rdram, script);
   ai.npc.state_timer() = half_and_random(rdram, settings.roam_frames());
-  ai.npc.yaw() = wrap_angle_360(rdram, ai.npc.yaw() + static_cast<float>(random_number(rdram, 60) - 30));
+  ai.npc.yaw() = call::wrap_angle_360(rdram, ai.npc.yaw() + static_cast<float>(call::random_number(rdram, 60) - 30));
   ai.npc.animation() = static_cast<uint32_t>(ai.enemy.animation(1).get());
   ai_counter(script) = 0;
   ai.npc.move_speed() = ai.territory.speed_override() < 0
@@ -111,7 +114,8 @@ void enemy_ai_roam(guest::Rdram rdram, ScriptInstance script, NpcAiSettings sett
       ai_counter(script) -= 1;
     } else {
       ai_counter(script) = settings.detect_interval();
-      if (enemy_ai_sees_player(rdram, view, ai.enemy, settings.roam_radius(), settings.roam_look_ahead(), 0) != 0) {
+      if (call::enemy_ai_sees_player(rdram, view, ai.enemy, settings.roam_radius(), settings.roam_look_ahead(), 0) !=
+          0) {
         if (react_to_player(rdram, script, ai, settings)) {
           ai.enemy.ai_flags() &= ~(kEnemyAiReturning | kEnemyAiFaceHomeDue);
           return;
@@ -123,22 +127,23 @@ void enemy_ai_roam(guest::Rdram rdram, ScriptInstance script, NpcAiSettings sett
   const EnemyTerritoryRecord t = ai.territory;
   const float cx = territory_f(t.centre(0)), cz = territory_f(t.centre(2));
   bool outside = false;
-  if (is_outside_territory(rdram, t.shape(), cx, cz, npc.pos().x(), npc.pos().z(), territory_f(t.size_x()),
-                           territory_f(t.size_z())) != 0 &&
-      planar_distance(rdram, cx, cz, npc.pos().x(), npc.pos().z()) > npc.move_speed()) {
+  if (call::is_outside_territory(rdram, t.shape(), cx, cz, npc.pos().x(), npc.pos().z(), territory_f(t.size_x()),
+                                 territory_f(t.size_z())) != 0 &&
+      call::planar_distance(rdram, cx, cz, npc.pos().x(), npc.pos().z()) > npc.move_speed()) {
     if ((ai.enemy.ai_flags() & kEnemyAiReturning) == 0)
       ai.enemy.ai_flags() |= kEnemyAiReturning | kEnemyAiFaceHomeDue;
     if ((ai.enemy.ai_flags() & kEnemyAiFaceHomeDue) != 0) {
-      npc.yaw() = wrap_angle_360(rdram, angle_to_point(rdram, npc.pos().x(), npc.pos().z(), cx, cz));
+      npc.yaw() = call::wrap_angle_360(rdram, call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), cx, cz));
       ai.enemy.ai_flags() &= ~kEnemyAiFaceHomeDue;
     }
     outside = true;
     if (wall_ahead(rdram, npc, 2.0f * npc.move_speed(), npc.yaw())) {
       guest::Frame frame(rdram);
       const guest::addr_t h = frame.bytes(4);
-      guest::store<float>(rdram, h, wrap_angle_360(rdram, angle_to_point(rdram, npc.pos().x(), npc.pos().z(), cx, cz)));
+      guest::store<float>(
+          rdram, h, call::wrap_angle_360(rdram, call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), cx, cz)));
       ai.enemy.ai_flags() &= ~kEnemyAiFaceHomeDue;
-      npc_steer_around_wall(rdram, npc, 5.0f, h, 0, 0, 0);
+      call::npc_steer_around_wall(rdram, npc, 5.0f, h, 0, 0, 0);
       npc.yaw() = guest::load<float>(rdram, h);
     }
   } else if ((ai.enemy.ai_flags() & kEnemyAiReturning) != 0) {
@@ -147,13 +152,13 @@ void enemy_ai_roam(guest::Rdram rdram, ScriptInstance script, NpcAiSettings sett
   if (t.size_x() != 0 || t.size_z() != 0 || outside) {
     if (npc.turn_angle() != 0)
       return;
-    npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
+    call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   }
   if (settings.roam_frames() > 0) {
     npc.state_timer() -= 1;
     if (npc.state_timer() <= 0) {
       ai_state(script) = kAiPauseBegin;
-      ai_counter(script) = random_number(rdram, 1000) % 3 + 2;
+      ai_counter(script) = call::random_number(rdram, 1000) % 3 + 2;
       if (settings.pause_after_roam() <= 0 || settings.pause_frames() <= 0)
         ai_state(script) = kAiRoamBegin;
     }
@@ -164,7 +169,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x800496B8, enemy_ai_roam)
 void enemy_ai_pause_begin(guest::Rdram rdram, ScriptInstance script, NpcAiSettings settings, AiTerritoryView) {
   const Ai ai = ai_of(rdram, script);
   ai.npc.state_timer() = half_and_random(rdram, settings.pause_frames());
-  ai.npc.yaw() = wrap_angle_360(rdram, ai.npc.yaw() + static_cast<float>(random_number(rdram, 180) - 90));
+  ai.npc.yaw() = call::wrap_angle_360(rdram, ai.npc.yaw() + static_cast<float>(call::random_number(rdram, 180) - 90));
   ai.npc.animation() = static_cast<uint32_t>(ai.enemy.animation(0).get());
   ai_state(script) = kAiPause;
 }
@@ -173,7 +178,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80049B44, enemy_ai_pause_begin)
 void enemy_ai_pause(guest::Rdram rdram, ScriptInstance script, NpcAiSettings settings, AiTerritoryView view) {
   const Ai ai = ai_of(rdram, script);
   if (settings.detect_interval() >= 0 &&
-      enemy_ai_sees_player(rdram, view, ai.enemy, settings.chase_radius(), settings.chase_look_ahead(), 0) != 0 &&
+      call::enemy_ai_sees_player(rdram, view, ai.enemy, settings.chase_radius(), settings.chase_look_ahead(), 0) != 0 &&
       react_to_player(rdram, script, ai, settings))
     return;
   if (ai.npc.turn_angle() != 0)
@@ -187,14 +192,14 @@ void enemy_ai_pause(guest::Rdram rdram, ScriptInstance script, NpcAiSettings set
     return;
   }
   if ((ai.behaviour & kAiNoTurnBetweenLooks) == 0)
-    ai.npc.yaw() = wrap_angle_360(rdram, ai.npc.yaw() + 180.0f);
+    ai.npc.yaw() = call::wrap_angle_360(rdram, ai.npc.yaw() + 180.0f);
   ai.npc.state_timer() = half_and_random(rdram, settings.pause_frames());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80049C04, enemy_ai_pause)
 
 void enemy_ai_notice_begin(guest::Rdram rdram, ScriptInstance script, NpcAiSettings, AiTerritoryView) {
   const Ai ai = ai_of(rdram, script);
-  enemy_ai_play_sound(rdram, ai.npc, kHopSound, 0);
+  call::enemy_ai_play_sound(rdram, ai.npc, kHopSound, 0);
   ai.npc.vertical_speed() = 10.0f;
   ai.npc.jump_scale() = 2.5f;
   ai.npc.target().y() = ai.npc.pos().y();
@@ -228,11 +233,11 @@ void enemy_ai_pursue_begin(guest::Rdram rdram, ScriptInstance script, NpcAiSetti
     npc.state_timer() = 0;
   } else {
     float a = angle_to_player(rdram, npc);
-    const float d = signed_angle_difference(rdram, npc.yaw(), a);
+    const float d = call::signed_angle_difference(rdram, npc.yaw(), a);
     const float turn = static_cast<float>(settings.pursue_turn());
     if (std::fabs(d) > turn)
       a = d < 0.0f ? npc.yaw() - turn : npc.yaw() + turn;
-    npc.yaw() = wrap_angle_360(rdram, a);
+    npc.yaw() = call::wrap_angle_360(rdram, a);
     npc.state_timer() = half_and_random(rdram, settings.pursue_frames());
   }
   npc.animation() = static_cast<uint32_t>(ai.enemy.animation(3).get());
@@ -250,7 +255,7 @@ void enemy_ai_pursue(guest::Rdram rdram, ScriptInstance script, NpcAiSettings se
     npc.animation() = static_cast<uint32_t>(ai.enemy.animation(0).get());
     ai_state(script) = kAiLoseTrack;
   };
-  if (enemy_ai_sees_player(rdram, view, ai.enemy, settings.chase_radius(), settings.chase_look_ahead(), 1) == 0) {
+  if (call::enemy_ai_sees_player(rdram, view, ai.enemy, settings.chase_radius(), settings.chase_look_ahead(), 1) == 0) {
     lose_track(15, 20);
     return;
   }
@@ -260,10 +265,10 @@ void enemy_ai_pursue(guest::Rdram rdram, ScriptInstance script, NpcAiSettings se
     lose_track(12, 15);
     return;
   }
-  npc_surface_spawn_fx(rdram, npc, 1);
-  npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
+  call::npc_surface_spawn_fx(rdram, npc, 1);
+  call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   if (npc.move_speed() > 8.0f && game_status(rdram).step_counter() % 5 == 0)
-    enemy_ai_play_sound(rdram, npc, kRunSound, 0);
+    call::enemy_ai_play_sound(rdram, npc, kRunSound, 0);
   if (npc.state_timer() > 0)
     npc.state_timer() -= 1;
   else
@@ -275,9 +280,9 @@ void enemy_ai_lose_track(guest::Rdram rdram, ScriptInstance script, NpcAiSetting
   const Ai ai = ai_of(rdram, script);
   ai.npc.state_timer() -= 1;
   if (ai.npc.state_timer() == 0) {
-    ai.npc.yaw() =
-        wrap_angle_360(rdram, angle_to_point(rdram, ai.npc.pos().x(), ai.npc.pos().z(),
-                                             territory_f(ai.territory.centre(0)), territory_f(ai.territory.centre(2))));
+    ai.npc.yaw() = call::wrap_angle_360(
+        rdram, call::angle_to_point(rdram, ai.npc.pos().x(), ai.npc.pos().z(), territory_f(ai.territory.centre(0)),
+                                    territory_f(ai.territory.centre(2))));
     ai_state(script) = kAiRoamBegin;
   }
 }

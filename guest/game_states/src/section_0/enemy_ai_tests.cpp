@@ -14,6 +14,9 @@
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
 
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
 #include "player_movement/collision_probes.h"
 #include "recomp/main_section.h"
 
@@ -31,7 +34,7 @@ std::pair<float, float> look_point(guest::Rdram rdram, NpcRecord npc, float dist
   const guest::addr_t x = frame.bytes(4), z = frame.bytes(4);
   guest::store<float>(rdram, x, npc.pos().x());
   guest::store<float>(rdram, z, npc.pos().z());
-  move_point_by_heading(rdram, x, z, distance, along_yaw ? npc.yaw().get() : 270.0f - npc.drawn_yaw());
+  call::move_point_by_heading(rdram, x, z, distance, along_yaw ? npc.yaw().get() : 270.0f - npc.drawn_yaw());
   return {guest::load<float>(rdram, x), guest::load<float>(rdram, z)};
 }
 
@@ -46,9 +49,9 @@ Probe probe_wall(guest::Rdram rdram, NpcRecord npc, float length, float heading)
   guest::store<float>(rdram, x, npc.pos().x());
   guest::store<float>(rdram, y, npc.pos().y());
   guest::store<float>(rdram, z, npc.pos().z());
-  const bool hit =
-      npc_test_move_wall(rdram, npc.collision_mask(), x, y, z, length, heading,
-                         static_cast<float>(npc.collision_height()), static_cast<float>(npc.collision_diameter())) != 0;
+  const bool hit = call::npc_test_move_wall(rdram, npc.collision_mask(), x, y, z, length, heading,
+                                            static_cast<float>(npc.collision_height()),
+                                            static_cast<float>(npc.collision_diameter())) != 0;
   return {hit, guest::load<float>(rdram, x), guest::load<float>(rdram, z)};
 }
 
@@ -58,10 +61,10 @@ int32_t is_outside_territory(guest::Rdram rdram, int32_t shape, float centre_x, 
                              float size_x, float size_z) {
   switch (shape) {
     case 0:
-      return planar_distance(rdram, centre_x, centre_z, x, z) > size_x ? 1 : 0;
+      return call::planar_distance(rdram, centre_x, centre_z, x, z) > size_x ? 1 : 0;
     case 1:
-      return planar_distance(rdram, x, 0.0f, centre_x, 0.0f) > size_x ||
-                     planar_distance(rdram, 0.0f, z, 0.0f, centre_z) > size_z
+      return call::planar_distance(rdram, x, 0.0f, centre_x, 0.0f) > size_x ||
+                     call::planar_distance(rdram, 0.0f, z, 0.0f, centre_z) > size_z
                  ? 1
                  : 0;
     default:
@@ -72,7 +75,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80048FD4, is_outside_territory)
 
 int32_t enemy_ai_sees_player(guest::Rdram rdram, AiTerritoryView view, EnemyRecord enemy, float radius,
                              float look_ahead, uint8_t along_yaw) {
-  const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const PlayerRecord player = player_record(rdram);
   if ((enemy.ai_flags() & kEnemyAiBlind) != 0)
     return 0;
@@ -85,9 +88,9 @@ int32_t enemy_ai_sees_player(guest::Rdram rdram, AiTerritoryView view, EnemyReco
   if (std::fabs(npc.pos().y() - player.pos_y()) >= view.height_band() && (view.flags() & 0x2) == 0)
     return 0;
   if ((view.size_x() != 0 || view.size_z() != 0) &&
-      is_outside_territory(rdram, view.shape(), static_cast<float>(view.centre_x()),
-                           static_cast<float>(view.centre_z()), player.pos_x(), player.pos_z(),
-                           static_cast<float>(view.size_x()), static_cast<float>(view.size_z())) != 0)
+      call::is_outside_territory(rdram, view.shape(), static_cast<float>(view.centre_x()),
+                                 static_cast<float>(view.centre_z()), player.pos_x(), player.pos_z(),
+                                 static_cast<float>(view.size_x()), static_cast<float>(view.size_z())) != 0)
     return 0;
   if (player.action_state() == kActionUnseen)
     return 0;
@@ -99,12 +102,12 @@ int32_t enemy_ai_sees_player(guest::Rdram rdram, AiTerritoryView view, EnemyReco
         rdram, y,
         static_cast<float>(static_cast<double>(npc.pos().y()) + static_cast<double>(npc.collision_height()) / 2.0));
     guest::store<float>(rdram, z, npc.pos().z());
-    const float length = planar_distance(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
-    const float heading = angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
-    if (npc_test_move_wall(rdram, kSightMask, x, y, z, length, heading, 0.1f, 0.1f) != 0)
+    const float length = call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
+    const float heading = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
+    if (call::npc_test_move_wall(rdram, kSightMask, x, y, z, length, heading, 0.1f, 0.1f) != 0)
       return 0;
   }
-  if (view.chance() != 0 && random_number(rdram, view.chance() + 1) != 0)
+  if (view.chance() != 0 && call::random_number(rdram, view.chance() + 1) != 0)
     return 0;
   if ((enemy.detection_flags() & 0x2) != 0) {
     if (player.action_state() == 1)
@@ -113,24 +116,24 @@ int32_t enemy_ai_sees_player(guest::Rdram rdram, AiTerritoryView view, EnemyReco
       radius = static_cast<float>(static_cast<double>(radius) * data::detect_radius_action2(rdram));
   }
   const auto [lx, lz] = look_point(rdram, npc, look_ahead, along_yaw != 0);
-  return planar_distance(rdram, lx, lz, player.pos_x(), player.pos_z()) <= radius ? 1 : 0;
+  return call::planar_distance(rdram, lx, lz, player.pos_x(), player.pos_z()) <= radius ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800490B4, enemy_ai_sees_player)
 
 int32_t enemy_ai_player_ahead(guest::Rdram rdram, EnemyRecord enemy, int32_t chance, float radius, float look_ahead) {
-  const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   if (chance < 0)
     return 0;
-  if (chance != 0 && random_number(rdram, chance + 1) != 0)
+  if (chance != 0 && call::random_number(rdram, chance + 1) != 0)
     return 0;
   const PlayerRecord player = player_record(rdram);
   const auto [lx, lz] = look_point(rdram, npc, look_ahead, false);
-  return planar_distance(rdram, lx, lz, player.pos_x(), player.pos_z()) <= radius ? 1 : 0;
+  return call::planar_distance(rdram, lx, lz, player.pos_x(), player.pos_z()) <= radius ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800493EC, enemy_ai_player_ahead)
 
 void enemy_ai_play_sound(guest::Rdram rdram, NpcRecord npc, int32_t sound, uint32_t flags) {
-  const EnemyRecord enemy = find_enemy_by_npc_id(rdram, npc.npc_id());
+  const EnemyRecord enemy = call::find_enemy_by_npc_id(rdram, npc.npc_id());
   uint32_t sound_flags = (flags & 0xFFFF0002u) | 0x2u;
   if ((flags & 0x1) != 0)
     sound_flags |= 0x10000;
@@ -149,13 +152,13 @@ int32_t npc_steer_around_wall(guest::Rdram rdram, NpcRecord npc, float scale, gu
   const Probe ahead = probe_wall(rdram, npc, length, requested);
   if (ahead.hit) {
     const auto reached = [&](const Probe& probe) {
-      return planar_distance(rdram, npc.pos().x(), npc.pos().z(), probe.x, probe.z);
+      return call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), probe.x, probe.z);
     };
     f = reached(ahead);
-    const Probe plus = probe_wall(rdram, npc, length, wrap_angle_360(rdram, requested + 35.0f));
+    const Probe plus = probe_wall(rdram, npc, length, call::wrap_angle_360(rdram, requested + 35.0f));
     if (plus.hit)
       p = reached(plus);
-    const Probe minus = probe_wall(rdram, npc, length, wrap_angle_360(rdram, requested - 35.0f));
+    const Probe minus = probe_wall(rdram, npc, length, call::wrap_angle_360(rdram, requested - 35.0f));
     if (minus.hit)
       m = reached(minus);
     if (f > p && f > m)
@@ -166,7 +169,7 @@ int32_t npc_steer_around_wall(guest::Rdram rdram, NpcRecord npc, float scale, gu
       chosen = npc.yaw() - 35.0f;
   }
   if (heading != 0)
-    guest::store<float>(rdram, heading, wrap_angle_360(rdram, chosen));
+    guest::store<float>(rdram, heading, call::wrap_angle_360(rdram, chosen));
   if (straight != 0)
     guest::store<float>(rdram, straight, f);
   if (left != 0)

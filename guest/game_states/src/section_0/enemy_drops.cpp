@@ -5,8 +5,12 @@
 
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "calls/script_interpreter.h"
 #include "entities_models/shadows.h"
 #include "game_data/camera.h"
 #include "game_data/game_save.h"
@@ -71,16 +75,17 @@ int16_t pick_item(guest::Rdram rdram, EnemyDropTable table) {
   int32_t total = 0;
   for (int32_t i = 0; i < kDropItemEntries && table.item_id(i) != 0; ++i)
     total += table.item_weight(i);
-  const int32_t roll = random_number(rdram, total);
+  const int32_t roll = call::random_number(rdram, total);
   int32_t sum = 0;
   for (int32_t i = 0; i < kDropItemEntries && table.item_id(i) != 0; ++i) {
     sum += table.item_weight(i);
     const int32_t flag = table.item_flag(i);
-    if (flag >= 1 && item_flag_in_table(kItemFlagsTested, flag) && save_flag_test(rdram, kItemFlagsTested + flag) != 0)
+    if (flag >= 1 && item_flag_in_table(kItemFlagsTested, flag) &&
+        call::save_flag_test(rdram, kItemFlagsTested + flag) != 0)
       continue;
     if (roll <= sum) {
       if (item_flag_in_table(kItemFlagsSet, flag))
-        save_flag_set(rdram, kItemFlagsSet + flag);
+        call::save_flag_set(rdram, kItemFlagsSet + flag);
       return table.item_id(i);
     }
   }
@@ -95,11 +100,12 @@ int32_t stat_drops(guest::Rdram rdram, float ratio, Threshold threshold, Chance 
   for (int32_t i = 0; i < kDropStatEntries; ++i) {
     if (!(static_cast<float>(threshold(i)) / kFractionScale >= ratio))
       continue;
-    if (!(static_cast<float>(random_number(rdram, 100)) <= static_cast<float>(chance(i)) / kFractionScale * 100.0f))
+    if (!(static_cast<float>(call::random_number(rdram, 100)) <=
+          static_cast<float>(chance(i)) / kFractionScale * 100.0f))
       continue;
     int32_t n = 0;
     for (int32_t a = 0; a < attempts(i); ++a) {
-      if (static_cast<float>(random_number(rdram, 100)) <=
+      if (static_cast<float>(call::random_number(rdram, 100)) <=
           static_cast<float>(attempt_chance(i)) / kFractionScale * 100.0f)
         ++n;
     }
@@ -114,27 +120,27 @@ int32_t coin_range_roll(guest::Rdram rdram, EnemyDropTable table) {
     std::swap(lo, hi);
   if (lo >= 0 && hi == lo)
     return lo;
-  return std::max(lo + random_number(rdram, hi - lo), 0);
+  return std::max(lo + call::random_number(rdram, hi - lo), 0);
 }
 
 }  // namespace
 
 void spawn_enemy_drops(guest::Rdram rdram, EnemyRecord enemy) {
-  const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyDropTable table(rdram, enemy.drop_table());
   const PlayerStatsRecord stats = player_stats(rdram);
   Limits limits{kDropRenderBudget - data::render_task_count(rdram), 0};
   for (int32_t i = 0; i < kDropShadowSlots; ++i) {
-    if (!shadow_lookup(rdram, i))
+    if (!call::shadow_lookup(rdram, i))
       ++limits.shadows;
   }
   const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
   Scatter scatter{npc.pos().x(), npc.pos().y() + static_cast<float>(npc.collision_height() / 2), npc.pos().z(),
-                  guest::trunc_w(wrap_angle_360(rdram, camera_yaw + 90.0f))};
+                  guest::trunc_w(call::wrap_angle_360(rdram, camera_yaw + 90.0f))};
   const bool no_pickups = (enemy.flags() & kEnemyNoPickupDrops) != 0;
 
-  if (random_number(rdram, 100) < table.item_chance()) {
+  if (call::random_number(rdram, 100) < table.item_chance()) {
     if (const int16_t item = pick_item(rdram, table))
       scatter.drop(rdram, item);
   }
@@ -147,7 +153,7 @@ void spawn_enemy_drops(guest::Rdram rdram, EnemyRecord enemy) {
                            auto attempt_chance) {
     int32_t n = stat_drops(rdram, ratio, threshold, chance, attempts, attempt_chance);
     if (call::is_ability_active(rdram, ability) != 0)
-      n += 1 + random_number(rdram, 2);
+      n += 1 + call::random_number(rdram, 2);
     if (no_pickups)
       n = 0;
     n = limits.limit(n, true);

@@ -10,6 +10,9 @@
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
 
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
 #include "player_data/partner_npc.h"
 #include "player_movement/collision_probes.h"
 #include "recomp/main_section.h"
@@ -18,19 +21,20 @@ namespace game {
 
 namespace {
 
-using WallProbe = int32_t (*)(guest::Rdram, uint32_t, guest::addr_t, guest::addr_t, guest::addr_t, float, float, float,
-                              float);
+// A wall probe of the NPC code, called through the lookup at its address.
+using WallProbe = int32_t(uint32_t, guest::addr_t, guest::addr_t, guest::addr_t, float, float, float, float);
 
 // One probe of the wall step: from the NPC's current position, with the corrections of
 // the probes before it; a hit moves the NPC to the corrected x and z.
-bool probe_wall(guest::Rdram rdram, NpcRecord npc, WallProbe probe, float yaw) {
+bool probe_wall(guest::Rdram rdram, NpcRecord npc, guest::addr_t probe, float yaw) {
   guest::Frame frame(rdram);
   const Vec3f at = frame.alloc<Vec3f>();
   at.x() = npc.pos().x().get();
   at.y() = npc.pos().y().get();
   at.z() = npc.pos().z().get();
-  const int32_t hit = probe(rdram, npc.collision_mask(), at.x().address(), at.y().address(), at.z().address(), 0.0f,
-                            wrap_angle_360(rdram, yaw), npc.height(), npc.diameter());
+  const int32_t hit = guest::call_pointer<WallProbe>(rdram, probe, npc.collision_mask(), at.x().address(),
+                                                     at.y().address(), at.z().address(), 0.0f,
+                                                     call::wrap_angle_360(rdram, yaw), npc.height(), npc.diameter());
   if (hit == 0)
     return false;
   npc.pos().x() = at.x().get();
@@ -51,9 +55,9 @@ bool probe_floor(guest::Rdram rdram, NpcRecord npc, float length) {
   const uint32_t mask = npc.collision_mask();
   const int32_t hit =
       (npc.flags() & kNpcLargeBody) != 0
-          ? test_floor_three_rays(rdram, mask, at.x().address(), at.y().address(), at.z().address(), reach, npc.yaw(),
-                                  npc.diameter())
-          : test_floor_two_rays(rdram, mask, at.x().address(), at.y().address(), at.z().address(), reach);
+          ? call::test_floor_three_rays(rdram, mask, at.x().address(), at.y().address(), at.z().address(), reach,
+                                        npc.yaw(), npc.diameter())
+          : call::test_floor_two_rays(rdram, mask, at.x().address(), at.y().address(), at.z().address(), reach);
   if (hit == 0 || !(guest::load<float>(rdram, reach) <= length))
     return false;
   npc.pos().y() = at.y().get();
@@ -76,24 +80,24 @@ void npc_resolve_wall_contacts(guest::Rdram rdram, NpcRecord npc) {
   npc.flags() &= ~kNpcWallTestDue;
   const bool large = (npc.flags() & kNpcLargeBody) != 0;
   const float yaw = npc.yaw();
-  if (probe_wall(rdram, npc, large ? npc_test_move_wall_tall : npc_test_move_wall, yaw)) {
+  if (probe_wall(rdram, npc, large ? call::npc_test_move_wall_tall.address : call::npc_test_move_wall.address, yaw)) {
     npc.flags() |= kNpcSideWallHit | kNpcFrontWallHit;
     npc.wall_collider() = guest::load<int16_t>(rdram, data::last_collider_hit.address + 2);
   } else {
     npc.flags() &= ~(kNpcSideWallHit | kNpcFrontWallHit);
   }
-  const auto side = [&](WallProbe probe, float angle) {
+  const auto side = [&](guest::addr_t probe, float angle) {
     if (probe_wall(rdram, npc, probe, angle))
       npc.flags() |= kNpcSideWallHit;
     else
       npc.flags() &= ~kNpcSideWallHit;
   };
-  const WallProbe side_probe = large ? npc_test_move_wall_twice : npc_test_move_wall;
+  const guest::addr_t side_probe = large ? call::npc_test_move_wall_twice.address : call::npc_test_move_wall.address;
   side(side_probe, yaw + 45.0f);
   side(side_probe, yaw - 45.0f);
   if (large) {
-    side(npc_test_move_wall, yaw + 45.0f + 180.0f);
-    side(npc_test_move_wall, yaw - 45.0f + 180.0f);
+    side(call::npc_test_move_wall.address, yaw + 45.0f + 180.0f);
+    side(call::npc_test_move_wall.address, yaw - 45.0f + 180.0f);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80038AFC, npc_resolve_wall_contacts)
@@ -138,15 +142,15 @@ int32_t npc_push_player_away(guest::Rdram rdram, NpcRecord npc) {
   if (py + static_cast<float>(player.collision_height().get()) < npc.pos().y() || npc.pos().y() + npc.height() < py)
     return 0;
   const float reach = static_cast<float>(npc.collision_diameter() / 2 + player.collision_width() / 2);
-  if (planar_distance(rdram, px, pz, npc.pos().x(), npc.pos().z()) > reach)
+  if (call::planar_distance(rdram, px, pz, npc.pos().x(), npc.pos().z()) > reach)
     return 0;
   player.flags2() |= PlayerRecord::kFlag2_8000;
   const float previous_x = npc.previous_pos().x(), previous_z = npc.previous_pos().z();
-  const float overlap = reach - planar_distance(rdram, px, pz, previous_x, previous_z);
-  const float angle = angle_to_point(rdram, px, pz, previous_x, previous_z);
+  const float overlap = reach - call::planar_distance(rdram, px, pz, previous_x, previous_z);
+  const float angle = call::angle_to_point(rdram, px, pz, previous_x, previous_z);
   const float a = degrees_to_radians(angle);
-  const float push_x = overlap * sine_radians(rdram, a), push_z = -overlap * cosine_radians(rdram, a);
-  const bool head_on = std::fabs(signed_angle_difference(rdram, angle, player.facing_heading())) < 45.0f;
+  const float push_x = overlap * call::sine_radians(rdram, a), push_z = -overlap * call::cosine_radians(rdram, a);
+  const bool head_on = std::fabs(call::signed_angle_difference(rdram, angle, player.facing_heading())) < 45.0f;
   float factor;
   if ((player.flags2() & PlayerRecord::kRidingPartner) == 0) {
     factor = (player.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) != 0 ? 0.4f : head_on ? 1.0f : 0.5f;
@@ -175,23 +179,23 @@ void npc_separate_from_npcs(guest::Rdram rdram, NpcRecord npc) {
   const float radius = npc.diameter() * 0.5f;
   const bool ability_in_use = partner_action(rdram).partner_ability_active() != 0;
   for (int32_t i = 0; i < kNpcSlots; ++i) {
-    const NpcRecord other = npc_by_list_index(rdram, i);
+    const NpcRecord other = call::npc_by_list_index(rdram, i);
     if (other.is_null() || other.address() == npc.address() || other.flags() == 0 ||
         (other.flags() & (kNpcDisabled | kNpcNoPush)) != 0)
       continue;
     const float y = npc.pos().y(), other_y = other.pos().y();
     if (!(y <= other_y + other.height() && other_y <= y + npc.height()))
       continue;
-    const float d = planar_distance(rdram, other.pos().x(), other.pos().z(), x, z);
+    const float d = call::planar_distance(rdram, other.pos().x(), other.pos().z(), x, z);
     const float other_radius = other.diameter() * 0.5f;
     if (!(d < radius + other_radius))
       continue;
     const bool large = ((npc.flags() | other.flags()) & kNpcLargeBody) != 0;
     if (!(large && ability_in_use)) {
-      const float a = degrees_to_radians(angle_to_point(rdram, other.pos().x(), other.pos().z(), x, z));
+      const float a = degrees_to_radians(call::angle_to_point(rdram, other.pos().x(), other.pos().z(), x, z));
       const float overlap = radius + other_radius - d;
-      x += 0.1f * overlap * sine_radians(rdram, a);
-      z += -0.1f * overlap * cosine_radians(rdram, a);
+      x += 0.1f * overlap * call::sine_radians(rdram, a);
+      z += -0.1f * overlap * call::cosine_radians(rdram, a);
     }
     npc.flags() |= kNpcOverlapped;
   }
@@ -203,8 +207,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003900C, npc_separate_from_npcs)
 // Heading 0 moves toward -z, 90 toward +x.
 void npc_move_along_heading(guest::Rdram rdram, NpcRecord npc, float distance, float heading) {
   const float a = degrees_to_radians(heading);
-  npc.pos().x() += distance * sine_radians(rdram, a);
-  npc.pos().z() += -distance * cosine_radians(rdram, a);
+  npc.pos().x() += distance * call::sine_radians(rdram, a);
+  npc.pos().z() += -distance * call::cosine_radians(rdram, a);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003AA54, npc_move_along_heading)
 

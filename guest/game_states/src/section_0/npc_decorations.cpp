@@ -4,6 +4,9 @@
 #include "game_states/npc_decorations.h"
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "effects_maps/effects.h"
 #include "game_data/effect_spawn.h"
@@ -17,21 +20,22 @@ namespace {
 constexpr int8_t kNotStarted = 0;  // the next update spawns or sets up
 constexpr int8_t kRunning = 1;
 
-using Handler = void (*)(guest::Rdram, NpcRecord, int32_t);
+// A kind's handlers, called through the lookup at their addresses.
+using Handler = void(NpcRecord, int32_t);
 
 struct KindHandlers {
-  Handler update;
-  Handler remove;
+  guest::addr_t update;
+  guest::addr_t remove;
 };
 
 constexpr KindHandlers kKinds[kDecorationKinds] = {
-    {npc_decoration_kind0_update, npc_decoration_kind0_remove},
-    {npc_decoration_kind1_update, npc_decoration_kind1_remove},
-    {npc_decoration_kind2_update, npc_decoration_kind2_remove},
-    {npc_decoration_kind3_update, npc_decoration_kind3_remove},
-    {npc_decoration_kind4_update, npc_decoration_kind4_remove},
-    {npc_decoration_kind5_update, npc_decoration_kind5_remove},
-    {npc_decoration_kind6_update, npc_decoration_kind6_remove},
+    {call::npc_decoration_kind0_update.address, call::npc_decoration_kind0_remove.address},
+    {call::npc_decoration_kind1_update.address, call::npc_decoration_kind1_remove.address},
+    {call::npc_decoration_kind2_update.address, call::npc_decoration_kind2_remove.address},
+    {call::npc_decoration_kind3_update.address, call::npc_decoration_kind3_remove.address},
+    {call::npc_decoration_kind4_update.address, call::npc_decoration_kind4_remove.address},
+    {call::npc_decoration_kind5_update.address, call::npc_decoration_kind5_remove.address},
+    {call::npc_decoration_kind6_update.address, call::npc_decoration_kind6_remove.address},
 };
 
 // The kind's handlers when the kind byte is one of the seven kinds; other bytes have none.
@@ -57,7 +61,7 @@ bool has_effect(NpcRecord npc, int32_t slot) { return npc.decoration_state(slot)
 
 void free_slot_effect(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
   if (has_effect(npc, slot))
-    free_effect_instance(rdram, slot_effect(rdram, npc, slot));
+    call::free_effect_instance(rdram, slot_effect(rdram, npc, slot));
 }
 
 }  // namespace
@@ -185,7 +189,7 @@ void npc_decoration_kind6_update(guest::Rdram rdram, NpcRecord npc, int32_t slot
     phase %= 360;
   npc.decoration_timer(slot) = static_cast<int16_t>(phase);
   const auto channel = [&](int32_t angle) {
-    const double s = sine_of_int_degrees(rdram, static_cast<int16_t>(angle));
+    const double s = call::sine_of_int_degrees(rdram, static_cast<int16_t>(angle));
     return static_cast<uint32_t>(static_cast<int32_t>((s + 1.0) * 80.0));
   };
   for (int32_t i = 0; i < 20; ++i) {
@@ -202,7 +206,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003CFA0, npc_decoration_kind6_remove)
 
 // The slot's previous decoration is removed first, so no kind leaks its effect.
 void npc_attach_decoration(guest::Rdram rdram, NpcRecord npc, int32_t slot, int32_t kind) {
-  npc_remove_decoration_impl(rdram, npc, slot);
+  call::npc_remove_decoration_impl(rdram, npc, slot);
   npc.decoration_kind(slot) = static_cast<int8_t>(kind);
   npc.decoration_state(slot) = kNotStarted;
   npc.decoration_attached(slot) = 1;
@@ -210,14 +214,14 @@ void npc_attach_decoration(guest::Rdram rdram, NpcRecord npc, int32_t slot, int3
 GUEST_FUNCTION(guest::kMainSection, 0x8003C3D8, npc_attach_decoration)
 
 void npc_detach_decoration(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
-  npc_remove_decoration_impl(rdram, npc, slot);
+  call::npc_remove_decoration_impl(rdram, npc, slot);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003C428, npc_detach_decoration)
 
 void npc_update_decorations(guest::Rdram rdram, NpcRecord npc) {
   for (int32_t slot = 0; slot < kNpcDecorationSlots; ++slot) {
     if (const KindHandlers* kind = handlers_of(npc, slot))
-      kind->update(rdram, npc, slot);
+      guest::call_pointer<Handler>(rdram, kind->update, npc, slot);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003C444, npc_update_decorations)
@@ -225,7 +229,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003C444, npc_update_decorations)
 // A kind byte outside the seven kinds calls nothing but is cleared all the same.
 void npc_remove_decoration_impl(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
   if (const KindHandlers* kind = handlers_of(npc, slot))
-    kind->remove(rdram, npc, slot);
+    guest::call_pointer<Handler>(rdram, kind->remove, npc, slot);
   npc.decoration_kind(slot) = kDecorationNone;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003C53C, npc_remove_decoration_impl)
@@ -233,7 +237,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003C53C, npc_remove_decoration_impl)
 // After the sprite is made anew, a rainbow sets its image effect up again.
 void npc_rearm_decoration(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
   if (npc.decoration_kind(slot) == kDecorationRainbow)
-    npc_rearm_rainbow_decoration(rdram, npc, slot);
+    call::npc_rearm_rainbow_decoration(rdram, npc, slot);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003C61C, npc_rearm_decoration)
 

@@ -7,8 +7,11 @@
 
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
+#include "calls/system_library.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/render_queue.h"
 #include "game_data/camera.h"
@@ -40,21 +43,21 @@ class MatrixBuilder {
       : rdram_(rdram), m_(frame.alloc<FloatMatrix>()), step_(frame.alloc<FloatMatrix>()) {}
 
   FloatMatrix matrix() const { return m_; }
-  void start_at(float x, float y, float z) { mtx_f_translate(rdram_, m_, x, y, z); }
+  void start_at(float x, float y, float z) { call::mtx_f_translate(rdram_, m_, x, y, z); }
   void translate(float x, float y, float z) {
-    mtx_f_translate(rdram_, step_, x, y, z);
+    call::mtx_f_translate(rdram_, step_, x, y, z);
     apply();
   }
   void flip_y() {
-    make_y_flip_matrix(rdram_, step_);
+    call::make_y_flip_matrix(rdram_, step_);
     apply();
   }
   void rotate(float angle, float x, float y, float z) {
-    mtx_f_rotate_axis(rdram_, step_, angle, x, y, z);
+    call::mtx_f_rotate_axis(rdram_, step_, angle, x, y, z);
     apply();
   }
   void rotate_xyz(float x, float y, float z) {
-    mtx_f_rotate_xyz(rdram_, step_, x, y, z);
+    call::mtx_f_rotate_xyz(rdram_, step_, x, y, z);
     apply();
   }
   // The NPC's scale unless it comes out as 1.0 on every axis with the test factor.
@@ -62,13 +65,13 @@ class MatrixBuilder {
     const float sx = npc.scale().x(), sy = npc.scale().y() * npc.draw_scale_y(), sz = npc.scale().z();
     if (sx * test == 1.0 && sy * test == 1.0 && sz * test == 1.0)
       return;
-    mtx_f_scale(rdram_, step_, static_cast<float>(sx * factor), static_cast<float>(sy * factor),
-                static_cast<float>(sz * factor));
+    call::mtx_f_scale(rdram_, step_, static_cast<float>(sx * factor), static_cast<float>(sy * factor),
+                      static_cast<float>(sz * factor));
     apply();
   }
 
  private:
-  void apply() { mtx_f_multiply(rdram_, step_, m_, m_); }
+  void apply() { call::mtx_f_multiply(rdram_, step_, m_, m_); }
   guest::Rdram rdram_;
   FloatMatrix m_, step_;
 };
@@ -103,13 +106,13 @@ void push(guest::Rdram rdram, int32_t mode, int32_t distance, NpcRecord npc, gue
   request.distance() = distance;
   request.argument() = npc.address();
   request.draw_function() = function;
-  render_queue_push(rdram, request);
+  call::render_queue_push(rdram, request);
 }
 
 }  // namespace
 
 void make_y_flip_matrix(guest::Rdram rdram, FloatMatrix m) {
-  mtx_f_identity(rdram, m);
+  call::mtx_f_identity(rdram, m);
   m.m(0, 0) = 1.0f;
   m.m(1, 1) = -1.0f;
   m.m(2, 2) = 1.0f;
@@ -125,8 +128,8 @@ void queue_npc_draws(guest::Rdram rdram) {
       continue;
     guest::Frame frame(rdram);
     const guest::addr_t clip = frame.bytes(16);
-    transform_point_homogeneous(rdram, camera.projection(), npc.pos().x(), npc.pos().y(), npc.pos().z(), 1.0f, clip,
-                                clip + 4, clip + 8, clip + 12);
+    call::transform_point_homogeneous(rdram, camera.projection(), npc.pos().x(), npc.pos().y(), npc.pos().z(), 1.0f,
+                                      clip, clip + 4, clip + 8, clip + 12);
     const float z = guest::load<float>(rdram, clip + 8), w = guest::load<float>(rdram, clip + 12);
     if (static_cast<double>(w) > data::npc_clip_w_lower(rdram) &&
         static_cast<double>(w) < data::npc_clip_w_upper(rdram))
@@ -137,7 +140,7 @@ void queue_npc_draws(guest::Rdram rdram) {
     uint8_t alpha = 255;
     if ((npc.flags() & kNpcBlendAlpha) != 0) {
       const guest::addr_t color = frame.bytes(4);
-      get_model_blend_color(rdram, color, color + 1, color + 2, color + 3);
+      call::get_model_blend_color(rdram, color, color + 1, color + 2, color + 3);
       alpha = static_cast<uint8_t>(255 - guest::load<uint8_t>(rdram, color + 3));
     }
     npc.frame_alpha() = alpha;
@@ -153,7 +156,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003A7F0, queue_npc_draws)
 // first to the sprite: scale, extra offset, the rotations about the pivot, the flip, the
 // position.
 void draw_queued_npc(guest::Rdram rdram, NpcRecord npc) {
-  const float yaw_degrees = npc_compute_facing_yaw(rdram, npc);
+  const float yaw_degrees = call::npc_compute_facing_yaw(rdram, npc);
   const int32_t yaw = guest::trunc_w(yaw_degrees);
   const float x = npc.pos().x(), y = npc.pos().y() + static_cast<float>(npc.draw_offset_y().get()), z = npc.pos().z();
   const uint32_t flags = npc.flags();
@@ -173,10 +176,10 @@ void draw_queued_npc(guest::Rdram rdram, NpcRecord npc) {
   m.scale(npc, data::npc_scale_factors(rdram, 0), data::npc_scale_factors(rdram, 1));
 
   if ((flags & kNpcPlayerSprite) != 0) {
-    npc_draw_with_palswap(rdram, npc, yaw, m.matrix().address());
+    call::npc_draw_with_palswap(rdram, npc, yaw, m.matrix().address());
     npc.sprite_signal() = call::player_sprite_get_signal(rdram, 1);
   } else if ((flags & kNpcNoSprite) == 0 && npc.animation() != 0 && npc.sprite_instance() >= 0) {
-    npc_draw_with_palswap(rdram, npc, yaw, m.matrix().address());
+    call::npc_draw_with_palswap(rdram, npc, yaw, m.matrix().address());
     npc.sprite_signal() = call::npc_sprite_get_signal(rdram, npc.sprite_instance());
   }
 
@@ -228,7 +231,7 @@ void draw_queued_npc_trail(guest::Rdram rdram, NpcRecord npc) {
     draw_plain_image(rdram, npc, yaw, m.matrix(), false);
   }
   if (own_instance)
-    npc_imgfx_update(rdram, npc);
+    call::npc_imgfx_update(rdram, npc);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003AE38, draw_queued_npc_trail)
 
@@ -239,7 +242,7 @@ float npc_compute_facing_yaw(guest::Rdram rdram, NpcRecord npc) {
   if ((data::game_flags(rdram) & kFlagsFreezeFacing) != 0)
     return npc.drawn_yaw();
   const float camera_yaw = drawing_camera(rdram).yaw();
-  const float d = signed_angle_difference(rdram, camera_yaw, npc.yaw());
+  const float d = call::signed_angle_difference(rdram, camera_yaw, npc.yaw());
   int32_t side = 2;
   float target = static_cast<float>(npc.facing_target().get());
   if (d > -175.0f && d < -5.0f) {
@@ -249,14 +252,14 @@ float npc_compute_facing_yaw(guest::Rdram rdram, NpcRecord npc) {
     side = 1;
     target = 180.0f;
   }
-  target = wrap_angle_360(rdram, target);
+  target = call::wrap_angle_360(rdram, target);
   npc.facing_target() = static_cast<int16_t>(guest::trunc_w(target));
   if ((npc.flags() & kNpcKeepFacing) != 0)
     return npc.drawn_yaw();
   if (side != 2 && side != npc.facing_side()) {
     npc.facing_side() = static_cast<int16_t>(side);
     int16_t turn = side == 1 ? 180 : -180;
-    if (std::fabs(signed_angle_difference(rdram, camera_yaw, npc.yaw())) >= 90.0f)
+    if (std::fabs(call::signed_angle_difference(rdram, camera_yaw, npc.yaw())) >= 90.0f)
       turn = static_cast<int16_t>(-turn);
     npc.turn_angle() = turn;
   }
@@ -266,8 +269,8 @@ float npc_compute_facing_yaw(guest::Rdram rdram, NpcRecord npc) {
     npc.turn_angle() -= 20;
   if ((npc.flags() & kNpcTurnWithoutFlip) != 0)
     npc.turn_angle() = 0;
-  const float drawn =
-      wrap_angle_360(rdram, wrap_angle_360(rdram, static_cast<float>(npc.turn_angle().get()) + target) - camera_yaw);
+  const float drawn = call::wrap_angle_360(
+      rdram, call::wrap_angle_360(rdram, static_cast<float>(npc.turn_angle().get()) + target) - camera_yaw);
   npc.drawn_yaw() = drawn;
   return drawn;
 }

@@ -3,6 +3,7 @@
 
 #include "game_states/npc_imgfx.h"
 
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "hud_sprites/sprites.h"
 #include "recomp/main_section.h"
@@ -41,7 +42,7 @@ void npc_set_imgfx_params(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32
   npc.imgfx_param(2) = static_cast<int16_t>(p3);
   npc.imgfx_param(3) = static_cast<int16_t>(p4);
   npc.imgfx_flags() = static_cast<uint16_t>(flags);
-  npc_imgfx_update(rdram, npc);
+  call::npc_imgfx_update(rdram, npc);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003D624, npc_set_imgfx_params)
 

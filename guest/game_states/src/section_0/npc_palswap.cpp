@@ -3,6 +3,7 @@
 
 #include "game_states/npc_palswap.h"
 
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "data/game_states.h"
 #include "hud_sprites/sprites.h"
@@ -41,8 +42,8 @@ void blend_palette(guest::Rdram rdram, NpcRecord npc, int32_t i, int32_t from, i
   const guest::addr_t a = list_entry(rdram, npc, from), b = list_entry(rdram, npc, to);
   for (int32_t c = 0; c < kColours && a != 0 && b != 0; ++c) {
     const auto offset = 2u * static_cast<uint32_t>(c);
-    npc.palette_copy_colour(kColours * i + c) = npc_blend_rgba5551(rdram, guest::load<uint16_t>(rdram, a + offset),
-                                                                   guest::load<uint16_t>(rdram, b + offset), t);
+    npc.palette_copy_colour(kColours * i + c) = call::npc_blend_rgba5551(
+        rdram, guest::load<uint16_t>(rdram, a + offset), guest::load<uint16_t>(rdram, b + offset), t);
   }
   npc.palette_pointer(i) = npc.palette_copy(i);
 }
@@ -204,19 +205,19 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003B464, npc_set_palswap_timing_2)
 void npc_draw_with_palswap(guest::Rdram rdram, NpcRecord npc, int32_t yaw, guest::addr_t matrix) {
   switch (npc.palswap_mode()) {
     case kPalswapPlain:
-      npc_draw_palswap_plain(rdram, npc, yaw, matrix);
+      call::npc_draw_palswap_plain(rdram, npc, yaw, matrix);
       break;
     case kPalswapCycle:
-      npc_draw_palswap_cycle(rdram, npc, yaw, matrix);
+      call::npc_draw_palswap_cycle(rdram, npc, yaw, matrix);
       break;
     case kPalswapFade:
-      npc_draw_palswap_blend(rdram, npc, yaw, 0, matrix);
+      call::npc_draw_palswap_blend(rdram, npc, yaw, 0, matrix);
       break;
     case kPalswapTimed:
-      npc_draw_palswap_blend(rdram, npc, yaw, 1, matrix);
+      call::npc_draw_palswap_blend(rdram, npc, yaw, 1, matrix);
       break;
     case kPalswapFadePair:
-      npc_draw_palswap_blend_pair(rdram, npc, yaw, matrix);
+      call::npc_draw_palswap_blend_pair(rdram, npc, yaw, matrix);
       break;
     default:
       break;

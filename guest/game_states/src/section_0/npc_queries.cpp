@@ -5,7 +5,11 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
+#include "calls/player_movement.h"
 #include "entities_models/entities.h"
 #include "entities_models/shadows.h"
 #include "game_data/camera.h"
@@ -34,7 +38,7 @@ NpcRecord nearest(guest::Rdram rdram, float x, float z, float radius, bool large
   for (const auto [slot, npc] : active_npcs(rdram)) {
     if (!searchable(npc) || ((npc.flags() & kNpcLargeBody) != 0) != large)
       continue;
-    const float distance = std::fabs(planar_distance(rdram, npc.pos().x(), npc.pos().z(), x, z));
+    const float distance = std::fabs(call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), x, z));
     if (distance <= radius && distance < limit) {
       best = npc;
       limit = distance;
@@ -49,7 +53,7 @@ NpcRecord nearest(guest::Rdram rdram, float x, float z, float radius, bool large
 void npc_set_angle_and_facing(guest::Rdram rdram, NpcRecord npc, float yaw) {
   npc.yaw() = yaw;
   const float camera_yaw = cameras(rdram, data::current_camera_id(rdram)).yaw();
-  const bool right = signed_angle_difference(rdram, camera_yaw, yaw) >= 0.0f;
+  const bool right = call::signed_angle_difference(rdram, camera_yaw, yaw) >= 0.0f;
   npc.facing_target() = right ? 180 : 0;
   npc.facing_side() = right ? 1 : 0;
 }
@@ -82,9 +86,9 @@ void npc_restore_sprites(guest::Rdram rdram) {
     }
     if (npc.sprite_instance() < 0)
       continue;
-    npc_rearm_decoration(rdram, npc, 0);
-    npc_rearm_decoration(rdram, npc, 1);
-    npc_imgfx_update(rdram, npc);
+    call::npc_rearm_decoration(rdram, npc, 0);
+    call::npc_rearm_decoration(rdram, npc, 1);
+    call::npc_imgfx_update(rdram, npc);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003B1B0, npc_restore_sprites)
@@ -104,12 +108,12 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003D0C4, npc_nearest_flagged_in_radius)
 // probed.
 int32_t npc_slot_standing_on_entity(guest::Rdram rdram, int32_t entity) {
   const int32_t id = entity | kEntityColliderBit;
-  const int32_t floor = guest::trunc_w(entity_lookup(rdram, id).pos().y() - 10.0f);
+  const int32_t floor = guest::trunc_w(call::entity_lookup(rdram, id).pos().y() - 10.0f);
   for (const auto [slot, npc] : active_npcs(rdram)) {
     if (!searchable(npc) || npc.pos().y() < static_cast<float>(floor))
       continue;
     const bool probed = (npc.flags() & (kNpcNoDropToFloor | kNpcCollisionMaskBit)) != 0;
-    if (probed ? npc_probe_floor_collider(rdram, npc) == id
+    if (probed ? call::npc_probe_floor_collider(rdram, npc) == id
                : (npc.floor_collider() & kEntityColliderBit) != 0 && npc.floor_collider() == id)
       return slot;
   }
@@ -122,13 +126,14 @@ int32_t npc_probe_floor_collider(guest::Rdram rdram, NpcRecord npc) {
   guest::Frame frame(rdram);
   const Vec3f at = frame.alloc<Vec3f>();
   const guest::addr_t length = frame.bytes(4);
-  const float base = (npc.flags() & kNpcLargeBody) != 0 ? shadow_lookup(rdram, npc.shadow_index()).pos().y().get()
+  const float base = (npc.flags() & kNpcLargeBody) != 0 ? call::shadow_lookup(rdram, npc.shadow_index()).pos().y().get()
                                                         : npc.pos().y().get();
   at.x() = npc.pos().x().get();
   at.y() = base + 13.0f;
   at.z() = npc.pos().z().get();
   guest::store<float>(rdram, length, kFloorProbeLength);
-  if (test_floor_two_rays(rdram, kFloorProbeMask, at.x().address(), at.y().address(), at.z().address(), length) != 0 &&
+  if (call::test_floor_two_rays(rdram, kFloorProbeMask, at.x().address(), at.y().address(), at.z().address(), length) !=
+          0 &&
       guest::load<float>(rdram, length) <= kFloorProbeLength)
     return data::last_collider_hit(rdram);
   return 0;

@@ -3,6 +3,8 @@
 // sprite an NPC may be given or relieved of.
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/shadows.h"
@@ -42,17 +44,17 @@ void release_sprite(guest::Rdram rdram, NpcRecord npc) {
 // Frees what the NPC owns and the record itself.
 void tear_down(guest::Rdram rdram, NpcRecord npc) {
   if (npc.trail_buffer() != 0) {
-    game_free(rdram, npc.trail_buffer());
+    call::game_free(rdram, npc.trail_buffer());
     npc.trail_buffer() = 0;
   }
   if ((npc.flags() & (kNpcPlayerSprite | kNpcNoSprite)) == 0)
     release_sprite(rdram, npc);
-  shadow_free(rdram, npc.shadow_index());
-  npc_detach_decoration(rdram, npc, 0);
-  npc_detach_decoration(rdram, npc, 1);
+  call::shadow_free(rdram, npc.shadow_index());
+  call::npc_detach_decoration(rdram, npc, 0);
+  call::npc_detach_decoration(rdram, npc, 1);
   if ((npc.flags() & kNpcMotionTrail) != 0)
-    npc_disable_motion_trail(rdram, npc);
-  game_free(rdram, npc.address());
+    call::npc_disable_motion_trail(rdram, npc);
+  call::game_free(rdram, npc.address());
 }
 
 NpcRecord find_by_id(guest::Rdram rdram, int32_t id) {
@@ -103,7 +105,7 @@ int32_t create_npc_record(guest::Rdram rdram, NpcCreateInfo info, guest::addr_t 
     ++slot;
   if (slot == kNpcSlots)
     stop_npc_thread(rdram, "all %d NPC slots are taken", kNpcSlots);
-  const NpcRecord npc(rdram, game_alloc(rdram, NpcRecord::kSize));
+  const NpcRecord npc(rdram, call::game_alloc(rdram, NpcRecord::kSize));
   active_npc_slot(rdram, slot) = npc.address();
   data::npc_list_count(rdram) += 1;
   if (npc.is_null())
@@ -164,22 +166,22 @@ int32_t create_npc_record(guest::Rdram rdram, NpcCreateInfo info, guest::addr_t 
       npc.sprite_instance() =
           call::npc_sprite_instantiate(rdram, sprite_animation_word(npc, npc.animation()), animation_list);
   }
-  npc.shadow_index() = create_shadow_type(rdram, 0, npc.pos().x(), npc.pos().y(), npc.pos().z());
+  npc.shadow_index() = call::create_shadow_type(rdram, 0, npc.pos().x(), npc.pos().y(), npc.pos().z());
   npc.shadow_scale() = 1.0f;
   return game_status(rdram).in_battle() != 0 ? slot | static_cast<int32_t>(kBattleNpcIndex) : slot;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80038598, create_npc_record)
 
-int32_t create_npc_basic(guest::Rdram rdram, NpcCreateInfo info) { return create_npc_record(rdram, info, 0, 0); }
+int32_t create_npc_basic(guest::Rdram rdram, NpcCreateInfo info) { return call::create_npc_record(rdram, info, 0, 0); }
 GUEST_FUNCTION(guest::kMainSection, 0x80038844, create_npc_basic)
 
 int32_t create_npc_with_anims(guest::Rdram rdram, NpcCreateInfo info, guest::addr_t animation_list) {
-  return create_npc_record(rdram, info, animation_list, 0);
+  return call::create_npc_record(rdram, info, animation_list, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80038864, create_npc_with_anims)
 
 int32_t create_npc_on_player_sprite(guest::Rdram rdram, NpcCreateInfo info) {
-  return create_npc_record(rdram, info, 0, 1);
+  return call::create_npc_record(rdram, info, 0, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80038880, create_npc_on_player_sprite)
 
@@ -229,7 +231,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003AB48, find_npc_by_id_or_null)
 void npc_enable_shadow(guest::Rdram rdram, NpcRecord npc) {
   if ((npc.flags() & kNpcHasShadow) != 0)
     return;
-  shadow_lookup(rdram, npc.shadow_index()).flags() &= ~kShadowHidden;
+  call::shadow_lookup(rdram, npc.shadow_index()).flags() &= ~kShadowHidden;
   npc.flags() |= kNpcHasShadow | kNpcShadowRayDue;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003ABA0, npc_enable_shadow)
@@ -237,7 +239,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003ABA0, npc_enable_shadow)
 void npc_disable_shadow(guest::Rdram rdram, NpcRecord npc) {
   if ((npc.flags() & kNpcHasShadow) == 0)
     return;
-  shadow_lookup(rdram, npc.shadow_index()).flags() |= kShadowHidden;
+  call::shadow_lookup(rdram, npc.shadow_index()).flags() |= kShadowHidden;
   npc.flags() &= ~(kNpcHasShadow | kNpcShadowRayDue);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003ABFC, npc_disable_shadow)
@@ -265,7 +267,7 @@ void npc_enable_motion_trail(guest::Rdram rdram, NpcRecord npc) {
   if ((npc.flags() & kNpcMotionTrail) != 0)
     return;
   npc.flags() |= kNpcMotionTrail;
-  npc.trail_buffer() = game_alloc(rdram, NpcTrailBuffer::kSize);
+  npc.trail_buffer() = call::game_alloc(rdram, NpcTrailBuffer::kSize);
   const NpcTrailBuffer trail(rdram, npc.trail_buffer());
   if (trail.is_null())
     stop_npc_thread(rdram, "no memory for the motion trail of the NPC at 0x%08X", npc.address());
@@ -283,7 +285,7 @@ void npc_disable_motion_trail(guest::Rdram rdram, NpcRecord npc) {
   if ((npc.flags() & kNpcMotionTrail) == 0)
     return;
   npc.flags() &= ~kNpcMotionTrail;
-  game_free(rdram, npc.trail_buffer());
+  call::game_free(rdram, npc.trail_buffer());
   npc.trail_buffer() = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003ADAC, npc_disable_motion_trail)

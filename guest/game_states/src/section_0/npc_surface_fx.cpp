@@ -6,6 +6,9 @@
 
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/game_states.h"
 #include "effects_maps/collision.h"
 #include "game_data/effect_spawn.h"
 #include "game_data/game_status.h"
@@ -33,7 +36,7 @@ bool walk_counter_fires(guest::Rdram rdram, guest::Global<int16_t> counter) {
 // The burst angle for this burst; the next one turns 35 degrees further.
 float next_burst_angle(guest::Rdram rdram, guest::Global<float> angle) {
   const float a = angle(rdram);
-  angle(rdram) = wrap_angle_360(rdram, a + kBurstTurn);
+  angle(rdram) = call::wrap_angle_360(rdram, a + kBurstTurn);
   return a;
 }
 
@@ -49,8 +52,8 @@ struct Direction {
 };
 
 Direction direction(guest::Rdram rdram, float degrees) {
-  const float a = wrap_angle_360(rdram, degrees) * kTwoPiBelow / 360.0f;
-  return {sine_radians(rdram, a), cosine_radians(rdram, a)};
+  const float a = call::wrap_angle_360(rdram, degrees) * kTwoPiBelow / 360.0f;
+  return {call::sine_radians(rdram, a), call::cosine_radians(rdram, a)};
 }
 
 // Behind the NPC, the way dust drifts.
@@ -59,8 +62,8 @@ Direction back_of(guest::Rdram rdram, NpcRecord npc) { return direction(rdram, -
 // A splash of surface 7, off the NPC along `dir` with a random spread, lower the
 // farther it lands.
 void splash(guest::Rdram rdram, NpcRecord npc, Direction dir) {
-  const float rx = static_cast<float>(random_number(rdram, 10) - 5);
-  const float rz = static_cast<float>(random_number(rdram, 10) - 5);
+  const float rx = static_cast<float>(call::random_number(rdram, 10) - 5);
+  const float rz = static_cast<float>(call::random_number(rdram, 10) - 5);
   const float lift = -2.0f - (rx * rx + rz * rz) / 5.0f;
   const float d = npc.diameter();
   effects::spawn_effect_0b(rdram, 1, npc.pos().x() + -0.3f * d * dir.s + rx, npc.pos().y() + 15.5f + lift,
@@ -80,7 +83,8 @@ std::optional<GroundPoint> trailing_point(guest::Rdram rdram, NpcRecord npc, gue
   return GroundPoint{npc.pos().x() + d * dir.s * 0.2f, npc.pos().z() + d * dir.c * 0.2f};
 }
 
-using Handler = void (*)(guest::Rdram, NpcRecord, int32_t);
+// A surface's effect, called through the lookup at its address.
+using Handler = void(NpcRecord, int32_t);
 
 }  // namespace
 
@@ -88,20 +92,21 @@ using Handler = void (*)(guest::Rdram, NpcRecord, int32_t);
 void npc_surface_spawn_fx(guest::Rdram rdram, NpcRecord npc, int32_t mode) {
   if ((npc.flags() & (kNpcSurfaceEffects | kNpcNotDrawn)) != kNpcSurfaceEffects || npc.move_speed() == 0.0f)
     return;
-  const uint32_t surface = collider_flags_of(rdram, static_cast<uint16_t>(npc.floor_collider().get()));
-  static constexpr Handler kHandlers[9] = {npc_surface_fx_1,       npc_surface_fx_default, npc_surface_fx_default,
-                                           npc_surface_fx_default, npc_surface_fx_default, npc_surface_fx_6,
-                                           npc_surface_fx_7,       npc_surface_fx_8,       npc_surface_fx_9};
+  const uint32_t surface = call::collider_flags_of(rdram, static_cast<uint16_t>(npc.floor_collider().get()));
+  static constexpr guest::addr_t kHandlers[9] = {
+      call::npc_surface_fx_1.address,       call::npc_surface_fx_default.address, call::npc_surface_fx_default.address,
+      call::npc_surface_fx_default.address, call::npc_surface_fx_default.address, call::npc_surface_fx_6.address,
+      call::npc_surface_fx_7.address,       call::npc_surface_fx_8.address,       call::npc_surface_fx_9.address};
   const uint32_t index = surface - 1;
   if (index >= std::size(kHandlers)) {
-    npc_surface_fx_default(rdram, npc, mode);
+    call::npc_surface_fx_default(rdram, npc, mode);
     return;
   }
   const PartnerActionRecord partner = partner_action(rdram);
   if (surface == 8 && partner.partner_ability_active() != 0 &&
       static_cast<int8_t>(partner.partner_ability_id().get()) == kPartnerIgnoringSurface8)
     return;
-  kHandlers[index](rdram, npc, mode);
+  guest::call_pointer<Handler>(rdram, kHandlers[index], npc, mode);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003D660, npc_surface_spawn_fx)
 
@@ -144,7 +149,7 @@ void npc_surface_fx_6(guest::Rdram rdram, NpcRecord npc, int32_t mode) {
   if (w <= 0)
     return;
   data::surface_fx_6_counter(rdram) = 0;
-  const float r = static_cast<float>(random_number(rdram, 10));
+  const float r = static_cast<float>(call::random_number(rdram, 10));
   const Direction dir = back_of(rdram, npc);
   effects::spawn_effect_09(rdram, 1, x + d * dir.s * -0.4f, y + 15.5f, z + d * dir.c * -0.4f, r - npc.yaw() - 5.0f,
                            next_toggle(rdram, data::surface_fx_6_toggle));

@@ -1,6 +1,8 @@
 // The per-frame NPC update: every NPC of the active list, in slot order, runs its own
 // update callback and then the shared steps in their fixed order.
 
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/shadows.h"
@@ -23,8 +25,8 @@ constexpr float kShadowRayReach = 1000.0f;
 // The shadow under the NPC: along with it without a ray, or on the ground the ray finds
 // (only after a move, or when asked), scaled by the height above that ground.
 void place_shadow(guest::Rdram rdram, NpcRecord npc) {
-  const Shadow shadow = shadow_lookup(rdram, npc.shadow_index());
-  const EntityModel model = entity_model_lookup(rdram, shadow.model());
+  const Shadow shadow = call::shadow_lookup(rdram, npc.shadow_index());
+  const EntityModel model = call::entity_model_lookup(rdram, shadow.model());
   model.flags() &= ~kEntityModelMirroredZ;
   if ((npc.flags() & kNpcMirroredZ) != 0)
     model.flags() |= kEntityModelMirroredZ;
@@ -44,9 +46,10 @@ void place_shadow(guest::Rdram rdram, NpcRecord npc) {
   ground.y() = npc.pos().y() + static_cast<float>(npc.collision_height() / 2);
   ground.z() = npc.pos().z().get();
   guest::store<float>(rdram, distance, kShadowRayReach);
-  shadow_find_ground(rdram, ground.x().address(), ground.y().address(), ground.z().address(), tilt_x, tilt_z, distance);
-  shadow_scale_for_npc(rdram, shadow, guest::load<float>(rdram, distance),
-                       static_cast<float>(npc.collision_diameter().get()));
+  call::shadow_find_ground(rdram, ground.x().address(), ground.y().address(), ground.z().address(), tilt_x, tilt_z,
+                           distance);
+  call::shadow_scale_for_npc(rdram, shadow, guest::load<float>(rdram, distance),
+                             static_cast<float>(npc.collision_diameter().get()));
   shadow.pos().x() = ground.x().get();
   shadow.pos().y() = ground.y().get();
   shadow.pos().z() = ground.z().get();
@@ -84,7 +87,7 @@ void recreate_sprite(guest::Rdram rdram, NpcRecord npc) {
 
 void update_npc(guest::Rdram rdram, NpcRecord npc) {
   if ((npc.flags() & (kNpcFrozen | kNpcDisabled)) != 0) {
-    npc_resolve_wall_contacts(rdram, npc);
+    call::npc_resolve_wall_contacts(rdram, npc);
     return;
   }
   guest::call_pointer<void(NpcRecord)>(rdram, npc.update_callback(), npc);
@@ -95,13 +98,13 @@ void update_npc(guest::Rdram rdram, NpcRecord npc) {
   npc.floor_collider() = -1;
   npc.wall_collider() = -1;
   npc.flags() &= ~(kNpcSideWallHit | kNpcFrontWallHit);
-  npc_resolve_wall_contacts(rdram, npc);
-  npc_fall_under_gravity(rdram, npc);
-  npc_drop_to_floor(rdram, npc, 0.0f);
-  npc_push_player_away(rdram, npc);
-  npc_separate_from_npcs(rdram, npc);
+  call::npc_resolve_wall_contacts(rdram, npc);
+  call::npc_fall_under_gravity(rdram, npc);
+  call::npc_drop_to_floor(rdram, npc, 0.0f);
+  call::npc_push_player_away(rdram, npc);
+  call::npc_separate_from_npcs(rdram, npc);
   if ((npc.flags() & kNpcMotionTrail) != 0)
-    npc_push_trail_position(rdram, npc);
+    call::npc_push_trail_position(rdram, npc);
   if (npc.pos().y() < kNpcFallRescueHeight && (npc.flags() & kNpcLargeBody) == 0) {
     npc.pos().y() = player_record(rdram).pos_y().get();
     npc.vertical_speed() = 0.0f;
@@ -118,7 +121,7 @@ void update_npc(guest::Rdram rdram, NpcRecord npc) {
   npc.previous_pos().x() = npc.pos().x().get();
   npc.previous_pos().y() = npc.pos().y().get();
   npc.previous_pos().z() = npc.pos().z().get();
-  npc_update_decorations(rdram, npc);
+  call::npc_update_decorations(rdram, npc);
   recreate_sprite(rdram, npc);
 }
 

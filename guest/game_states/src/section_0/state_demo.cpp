@@ -1,10 +1,11 @@
-#include "game_modes.h"
 #include "game_states/state_demo.h"
+#include "game_modes.h"
 
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
+#include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
 #include "game_data/display_list.h"
@@ -82,11 +83,11 @@ void state_step_demo(guest::Rdram rdram) {
       call::load_demo_battle(rdram, static_cast<int32_t>(scene.entry_or_id()));
       break;
     case kEndRequested:
-      set_backdrop_level(rdram, kBackdropCovered);
-      set_backdrop_rgb(rdram, kDemoEndGrey);
+      call::set_backdrop_level(rdram, kBackdropCovered);
+      call::set_backdrop_rgb(rdram, kDemoEndGrey);
       status.state_step() = 3;
       data::game_flags(rdram) |= kFlagDrawNothing;
-      update_backdrop_overlay(rdram);
+      call::update_backdrop_overlay(rdram);
       status.demo_state() = kDemoEnding;
       break;
     case kEnding:

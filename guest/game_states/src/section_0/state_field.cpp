@@ -12,7 +12,9 @@ namespace game {
 
 using namespace states;
 
-void state_init_field(guest::Rdram rdram) { set_game_mode_ui_draw(rdram, 0, call::state_drawLateUI_field.address); }
+void state_init_field(guest::Rdram rdram) {
+  call::set_game_mode_ui_draw(rdram, 0, call::state_drawLateUI_field.address);
+}
 GUEST_FUNCTION(guest::kMainSection, 0x80035D30, state_init_field)
 
 // The encounters run first, so an encounter begun this frame sees the NPCs and the

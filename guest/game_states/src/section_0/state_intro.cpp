@@ -1,5 +1,5 @@
-#include "game_modes.h"
 #include "game_states/state_intro.h"
+#include "game_modes.h"
 
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
@@ -43,7 +43,7 @@ void set_back_overlay(guest::Rdram rdram) {
                                 static_cast<float>(data::intro_overlay_level(rdram)));
   call::screen_overlay_set_rgb(rdram, 1, data::intro_overlay_red(rdram) & 0xFF, data::intro_overlay_green(rdram) & 0xFF,
                                data::intro_overlay_blue(rdram) & 0xFF);
-  update_backdrop_overlay(rdram);
+  call::update_backdrop_overlay(rdram);
 }
 
 // The story's fixed start for the player in every chapter's room.
@@ -74,7 +74,7 @@ void state_init_intro(guest::Rdram rdram) {
   status.state_step() = kCover;
   call::stage_fx_set_target_a(rdram, 1.0f);
   call::stage_fx_set_target_b(rdram, 0.3f);
-  set_backdrop_level(rdram, kBackdropClear);
+  call::set_backdrop_level(rdram, kBackdropClear);
   const int8_t chapter = status.intro_chapter();
   if (chapter == 0 || chapter == 1) {
     const IntroChapter& c = kChapters[chapter];
@@ -93,7 +93,7 @@ void state_init_intro(guest::Rdram rdram) {
     data::intro_cover_step(rdram) = 6;
     data::intro_uncover_step(rdram) = 6;
     data::intro_skip_state(rdram) = kIntroNoSkipping;
-    set_backdrop_rgb(rdram, kBackdropLightGrey);
+    call::set_backdrop_rgb(rdram, kBackdropLightGrey);
     status.intro_chapter() = kIntroOver;
     const uint8_t variant = static_cast<uint8_t>(data::intro_variant(rdram) + 1);
     data::intro_variant(rdram) = variant == 4 ? 0 : variant;
@@ -112,7 +112,7 @@ bool intro_cover(guest::Rdram rdram, const GameStatusRecord status) {
   call::update_cameras(rdram);
   if (status.intro_chapter() == kIntroOver) {
     call::stage_fx_set_target_b(rdram, 0.0f);
-    if (step_backdrop_fade_out(rdram, data::intro_cover_step(rdram)) != 0) {
+    if (call::step_backdrop_fade_out(rdram, data::intro_cover_step(rdram)) != 0) {
       status.state_step() = kBlank;
       call::stage_fx_set_draw_routine(rdram, 0);
     }
@@ -206,7 +206,7 @@ void state_step_intro(guest::Rdram rdram) {
     if (data::intro_skip_state(rdram) == kIntroSkipRequested &&
         (step == kCover || step == kBlank || step == kUncover)) {
       status.intro_chapter() = kIntroChapterSkipped;
-      state_init_intro(rdram);
+      call::state_init_intro(rdram);
       return;
     }
   }

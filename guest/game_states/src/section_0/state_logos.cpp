@@ -1,5 +1,5 @@
-#include "game_modes.h"
 #include "game_states/state_logos.h"
+#include "game_modes.h"
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
@@ -78,13 +78,13 @@ void advance_logo_step(guest::Rdram rdram, const GameStatusRecord status) {
   const guest::Field<uint8_t> timer = status.state_timer();
   const auto go = [&](int8_t step) { status.state_step() = step; };
   const auto fade_in_then_hold = [&](int8_t step, uint8_t hold) {
-    if (step_backdrop_fade_in(rdram, kLogoFadeStep) != 0) {
+    if (call::step_backdrop_fade_in(rdram, kLogoFadeStep) != 0) {
       go(static_cast<int8_t>(step + 1));
       timer = hold;
     }
   };
   const auto fade_out_then = [&](int8_t next) {
-    if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0)
+    if (call::step_backdrop_fade_out(rdram, kLogoFadeStep) != 0)
       go(next);
   };
 
@@ -99,7 +99,7 @@ void advance_logo_step(guest::Rdram rdram, const GameStatusRecord status) {
     case 4:
       // The hold counts down as a byte and is left at 255 when it ends.
       if (timer == 0) {
-        set_backdrop_rgb(rdram, kBackdropLightGrey);
+        call::set_backdrop_rgb(rdram, kBackdropLightGrey);
         go(static_cast<int8_t>(step + 1));
       }
       timer -= 1;
@@ -111,7 +111,7 @@ void advance_logo_step(guest::Rdram rdram, const GameStatusRecord status) {
     case 7:
       if (timer == 0) {
         go(8);
-        set_backdrop_rgb(rdram, kBackdropLightGrey);
+        call::set_backdrop_rgb(rdram, kBackdropLightGrey);
         timer = 30;
       }
       timer -= 1;
@@ -127,7 +127,7 @@ void advance_logo_step(guest::Rdram rdram, const GameStatusRecord status) {
       }
       break;
     case 9:
-      if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
+      if (call::step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
         timer = 15;
         go(10);
       }
@@ -141,7 +141,7 @@ void advance_logo_step(guest::Rdram rdram, const GameStatusRecord status) {
     case kLogosDone:
       call::game_free(rdram, data::logo_images_block(rdram));
       data::logo_images_block(rdram) = 0;
-      set_backdrop_level(rdram, kBackdropCovered);
+      call::set_backdrop_level(rdram, kBackdropCovered);
       status.intro_chapter() = 0;
       call::switch_game_mode(rdram, kIntroMode);
       break;
@@ -156,7 +156,7 @@ void state_step_logos(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   if (status.state_skip() != 0) {
     // The logo block stays allocated on this path.
-    if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
+    if (call::step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
       call::stage_fx_set_a_now(rdram, 1.0f);
       call::stage_fx_set_b_now(rdram, 0.0f);
       call::switch_game_mode(rdram, kTitleScreenMode);
@@ -166,11 +166,11 @@ void state_step_logos(guest::Rdram rdram) {
   }
   call::step_all_npcs(rdram);
   call::update_cameras(rdram);
-  update_backdrop_overlay(rdram);
+  call::update_backdrop_overlay(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800340A4, state_step_logos)
 
-void state_drawUI_logos(guest::Rdram rdram) { appendGfx_intro_logos(rdram); }
+void state_drawUI_logos(guest::Rdram rdram) { call::appendGfx_intro_logos(rdram); }
 GUEST_FUNCTION(guest::kMainSection, 0x80034388, state_drawUI_logos)
 
 // A light-grey screen in every step, with the step's logo over it.

@@ -1,5 +1,5 @@
-#include "game_modes.h"
 #include "game_states/state_map.h"
+#include "game_modes.h"
 
 #include "boot_core/time_freeze.h"
 #include "calls/boot_core.h"
@@ -163,14 +163,14 @@ GUEST_FUNCTION(guest::kMainSection, 0x80035DF0, set_map_change_fade_step)
 
 void state_init_load_field(guest::Rdram rdram) {
   data::map_load_from_file(rdram) = 0;
-  load_field_common_init(rdram);
+  call::load_field_common_init(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035E00, state_init_load_field)
 
 void state_init_load_field_from_file(guest::Rdram rdram) {
   data::map_load_from_file(rdram) = 1;
   call::choose_map_transition(rdram, 8);
-  load_field_common_init(rdram);
+  call::load_field_common_init(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035E24, state_init_load_field_from_file)
 

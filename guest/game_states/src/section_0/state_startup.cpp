@@ -1,8 +1,9 @@
-#include "game_modes.h"
 #include "game_states/state_startup.h"
+#include "game_modes.h"
 
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
@@ -132,8 +133,8 @@ void state_init_logos(guest::Rdram rdram) {
   status.state_step() = 0;
   status.state_timer() = 0;
   status.state_skip() = 0;
-  set_backdrop_level(rdram, kBackdropCovered);
-  set_backdrop_rgb(rdram, 0);
+  call::set_backdrop_level(rdram, kBackdropCovered);
+  call::set_backdrop_rgb(rdram, 0);
   // The heap has just been emptied, so the block always fits.
   const guest::addr_t block = call::game_alloc(rdram, kLogoImagesSize);
   data::logo_images_block(rdram) = block;
@@ -146,7 +147,7 @@ void state_init_logos(guest::Rdram rdram) {
   set_up_picture_camera(rdram);
   run_calls(rdram, kPictureScreenResets);
   data::game_flags(rdram) |= kFlagSkipWorldRender;
-  update_backdrop_overlay(rdram);
+  call::update_backdrop_overlay(rdram);
   status.background_flags() = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033E70, state_init_logos)

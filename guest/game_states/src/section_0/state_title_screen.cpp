@@ -1,5 +1,5 @@
-#include "game_modes.h"
 #include "game_states/state_title_screen.h"
+#include "game_modes.h"
 
 #include <algorithm>
 
@@ -95,7 +95,7 @@ void state_init_title_screen(guest::Rdram rdram) {
   status.state_timer() = 0;
   status.in_battle() = kContextField;
   status.intro_chapter() = -1;
-  update_backdrop_overlay(rdram);
+  call::update_backdrop_overlay(rdram);
   {
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
@@ -114,7 +114,7 @@ void state_init_title_screen(guest::Rdram rdram) {
   data::game_flags(rdram) |= kFlagSkipWorldRender;
   call::player_data_reset(rdram);
   data::game_flags(rdram) &= ~kFlagDrawNothing;
-  set_game_mode_ui_draw(rdram, 0, call::appendGfx_title_screen.address);
+  call::set_game_mode_ui_draw(rdram, 0, call::appendGfx_title_screen.address);
   call::background_load(rdram, data::kTitleBackgroundName);
   call::background_set_image(rdram, data::kBackgroundImage);
   set_song(rdram, kTitleSong, 500);
@@ -159,9 +159,9 @@ bool step_fade_in(const TitleFrame& f) {
   }
   f.count_down();
   data::game_flags(f.rdram) &= ~kFlagDrawNothing;
-  if (step_backdrop_fade_in(f.rdram, 6) != 0 && f.countdown == 0)
+  if (call::step_backdrop_fade_in(f.rdram, 6) != 0 && f.countdown == 0)
     f.status.state_step() = kWaiting;
-  update_backdrop_overlay(f.rdram);
+  call::update_backdrop_overlay(f.rdram);
   return true;
 }
 
@@ -188,7 +188,7 @@ bool step_waiting(const TitleFrame& f) {
 
 bool step_starting(const TitleFrame& f) {
   f.status.state_step() = kLeaving;
-  set_backdrop_rgb(f.rdram, kBackdropLightGrey);
+  call::set_backdrop_rgb(f.rdram, kBackdropLightGrey);
   f.hold = static_cast<int8_t>(attract_choice(data::title_choice(f.rdram)) ? 20 : 10);
   f.countdown = f.hold.get();
   return true;
@@ -197,9 +197,9 @@ bool step_starting(const TitleFrame& f) {
 bool step_leaving(const TitleFrame& f) {
   if (attract_choice(data::title_choice(f.rdram))) {
     f.count_down();
-    if (step_backdrop_fade_out(f.rdram, 10) != 0 && f.countdown == 0)
+    if (call::step_backdrop_fade_out(f.rdram, 10) != 0 && f.countdown == 0)
       f.to_switching();
-    update_backdrop_overlay(f.rdram);
+    call::update_backdrop_overlay(f.rdram);
   } else if (data::title_choice(f.rdram) == kTitleChoiceStart && f.countdown != 0) {
     f.count_down();
   } else {
@@ -274,17 +274,17 @@ void state_drawUI_title_screen(guest::Rdram rdram) {
       data::title_prompt_alpha(rdram) = 0;
       data::title_prompt_phase(rdram) = 0;
       data::title_prompt_frames(rdram) = 0;
-      title_draw_nothing(rdram);
+      call::title_draw_nothing(rdram);
       break;
     case kFadeIn:
     case kStarting:
     case kLeaving:
-      title_draw_nothing(rdram);
+      call::title_draw_nothing(rdram);
       break;
     case kWaiting:
-      title_draw_nothing(rdram);
+      call::title_draw_nothing(rdram);
       if ((game_status(rdram).controller_bits() & 1) != 0)
-        appendGfx_title_prompt(rdram);
+        call::appendGfx_title_prompt(rdram);
       break;
     default:
       break;
@@ -316,7 +316,7 @@ void appendGfx_title_screen(guest::Rdram rdram) {
       break;
   }
   if (fade >= 0.0f)
-    appendGfx_title_images(rdram, fade, fade);
+    call::appendGfx_title_images(rdram, fade, fade);
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
   constexpr gbi::Command kRenderState[] = {
@@ -352,8 +352,8 @@ void title_draw_nothing(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x80037960, title_draw_nothing)
 
 void appendGfx_title_images(guest::Rdram rdram, float logo_fade, float text_fade) {
-  appendGfx_title_logo(rdram, logo_fade);
-  appendGfx_title_text(rdram, text_fade);
+  call::appendGfx_title_logo(rdram, logo_fade);
+  call::appendGfx_title_text(rdram, text_fade);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80037968, appendGfx_title_images)
 

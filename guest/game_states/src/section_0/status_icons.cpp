@@ -7,6 +7,7 @@
 #include "boot_core/camera.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "data/game_states.h"
@@ -128,7 +129,7 @@ void hide_single(guest::Rdram rdram, int32_t index, int32_t single) {
 void place_element(guest::Rdram rdram, int32_t element, float x, float y, float z, int32_t dx, int32_t dy) {
   guest::Frame frame(rdram);
   const guest::addr_t sx = frame.bytes(4), sy = frame.bytes(4), sz = frame.bytes(4);
-  project_to_screen(rdram, data::current_camera_id(rdram), x, y, z, sx, sy, sz);
+  call::project_to_screen(rdram, data::current_camera_id(rdram), x, y, z, sx, sy, sz);
   call::hud_element_set_screen_pos(rdram, element, guest::load<int32_t>(rdram, sx) + dx,
                                    guest::load<int32_t>(rdram, sy) + dy);
   call::hud_element_draw_batched(rdram, element);
@@ -141,8 +142,8 @@ void place_group(guest::Rdram rdram, StatusIconRecord r, int32_t group, int32_t 
   guest::store<float>(rdram, x, r.x());
   guest::store<float>(rdram, z, r.z());
   const float y = r.y() + static_cast<float>(r.group_height(group)) - static_cast<float>(17 * (group - slot));
-  const float heading = wrap_angle_360(rdram, camera.yaw() + 90.0f);
-  move_point_by_heading(rdram, x, z, static_cast<float>(r.group_side(group)), heading);
+  const float heading = call::wrap_angle_360(rdram, camera.yaw() + 90.0f);
+  call::move_point_by_heading(rdram, x, z, static_cast<float>(r.group_side(group)), heading);
   call::hud_element_remove_flags(rdram, element, kHudHidden);
   place_element(rdram, element, guest::load<float>(rdram, x), y, guest::load<float>(rdram, z), -8, -8);
 }
@@ -165,14 +166,14 @@ constexpr gbi::Command kIconRenderState[] = {
 }  // namespace
 
 void status_icons_init(guest::Rdram rdram) {
-  const UiTaskSlot slot = ui_task_alloc(rdram);
+  const UiTaskSlot slot = call::ui_task_alloc(rdram);
   if (!slot)
     return;
   slot.cleared_00() = 0;
   slot.draw_world() = 0;
   slot.update() = call::update_all_status_icons.address;
   slot.draw_ui() = call::render_status_icon_hud.address;
-  const guest::addr_t table = general_heap_alloc(rdram, StatusIconRecord::kSize * kStatusIconRecords);
+  const guest::addr_t table = call::general_heap_alloc(rdram, StatusIconRecord::kSize * kStatusIconRecords);
   if (table == 0)
     stop_npc_thread(rdram, "no heap block for the status icons");
   slot.block() = table;

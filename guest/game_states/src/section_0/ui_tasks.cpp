@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
@@ -52,7 +53,7 @@ void ui_tasks_init(guest::Rdram rdram) {
     ui_task_slots(rdram, i).block() = 0;
   }
   call::render_hook_add_world(rdram, 0u, call::ui_tasks_draw_world.address);
-  status_icons_init(rdram);
+  call::status_icons_init(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80045AC0, ui_tasks_init)
 
@@ -60,7 +61,7 @@ void ui_tasks_clear(guest::Rdram rdram) {
   for (int32_t i = 0; i < kUiTaskSlots; ++i) {
     const UiTaskSlot slot = ui_task_slots(rdram, i);
     if (slot.block() != 0) {
-      game_free(rdram, slot.block());
+      call::game_free(rdram, slot.block());
       slot.block() = 0;
     }
     slot.in_use() = 0;
@@ -91,7 +92,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80045C88, ui_task_alloc)
 
 void ui_task_free(guest::Rdram rdram, UiTaskSlot slot) {
   if (slot.block() != 0) {
-    game_free(rdram, slot.block());
+    call::game_free(rdram, slot.block());
     slot.block() = 0;
   }
   slot.in_use() = 0;
@@ -99,7 +100,7 @@ void ui_task_free(guest::Rdram rdram, UiTaskSlot slot) {
 GUEST_FUNCTION(guest::kMainSection, 0x80045CC4, ui_task_free)
 
 void merva_message_start(guest::Rdram rdram, int16_t message, int16_t frames) {
-  const UiTaskSlot slot = ui_task_alloc(rdram);
+  const UiTaskSlot slot = call::ui_task_alloc(rdram);
   if (!slot)
     return;
   slot.update() = call::update_merva_message.address;
@@ -132,7 +133,7 @@ void update_merva_message(guest::Rdram rdram, UiTaskSlot slot) {
     case 4:
       call::window_queue_update_fn(rdram, kMervaWindow, 2);
       data::merva_message_flag(rdram) = 0;
-      ui_task_free(rdram, slot);
+      call::ui_task_free(rdram, slot);
       break;
     default:
       break;

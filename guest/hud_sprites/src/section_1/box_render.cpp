@@ -5,6 +5,7 @@
 #include "hud_sprites/box_render.h"
 
 #include "calls/entities_models.h"
+#include "calls/system_library.h"
 #include "calls/vivezuzor.h"
 #include "data/hud_sprites.h"
 #include "game_data/display_list.h"
@@ -179,9 +180,9 @@ class BoxDraw {
 
 // The fixed perspective of the 3D path; its matrix's address.
 guest::addr_t projection_3d(guest::Rdram rdram, FloatMatrix temp) {
-  mtx_f_frustum(rdram, temp, -80.0f, 80.0f, 60.0f, -60.0f, 160.0f, 480.0f, 1.0f);
+  call::mtx_f_frustum(rdram, temp, -80.0f, 80.0f, 60.0f, -60.0f, 160.0f, 480.0f, 1.0f);
   const FixedMatrix projection = next_frame_matrix(rdram);
-  mtx_f_to_fixed(rdram, temp, projection);
+  call::mtx_f_to_fixed(rdram, temp, projection);
   gfx_append(rdram, load_projection(projection.address()));
   return projection.address();
 }
@@ -235,11 +236,11 @@ void content_3d(guest::Rdram rdram, guest::Frame& frame, guest::addr_t draw, uin
   gfx_append(rdram, gbi::set_texture_filter(gbi::TextureFilter::Bilinear));
 
   const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  mtx_f_translate(rdram, temp, 0.0f, static_cast<float>(kStripRows), 0.0f);
-  mtx_f_to_fixed(rdram, temp, box_strip_step(rdram));
-  mtx_f_translate(rdram, temp, 0.0f, static_cast<float>(-(height / 2)), 0.0f);
+  call::mtx_f_translate(rdram, temp, 0.0f, static_cast<float>(kStripRows), 0.0f);
+  call::mtx_f_to_fixed(rdram, temp, box_strip_step(rdram));
+  call::mtx_f_translate(rdram, temp, 0.0f, static_cast<float>(-(height / 2)), 0.0f);
   const FixedMatrix top = next_frame_matrix(rdram);
-  mtx_f_to_fixed(rdram, temp, top);
+  call::mtx_f_to_fixed(rdram, temp, top);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixNoPush, top.address()));
 
   const uint16_t line = static_cast<uint16_t>((2 * w + 7) >> 3);
@@ -279,29 +280,30 @@ guest::addr_t box_transform_3d(guest::Rdram rdram, guest::Frame& frame, FloatMat
   gfx_append(rdram, gbi::viewport(data::kBoxViewport));
   const guest::addr_t projection = projection_3d(rdram, temp);
   const FloatMatrix m = frame.alloc<FloatMatrix>();
-  mtx_f_rotate_euler(rdram, m, t.rotation_x, t.rotation_y, t.rotation_z, 1.0f, static_cast<float>(t.x + t.width / 2),
-                     static_cast<float>(t.y + t.height / 2), static_cast<float>(t.z));
+  call::mtx_f_rotate_euler(rdram, m, t.rotation_x, t.rotation_y, t.rotation_z, 1.0f,
+                           static_cast<float>(t.x + t.width / 2), static_cast<float>(t.y + t.height / 2),
+                           static_cast<float>(t.z));
   if (t.scale_x != 1.0f || t.scale_y != 1.0f) {
-    mtx_f_scale(rdram, temp, t.scale_x, t.scale_y, 1.0f);
-    mtx_f_multiply(rdram, temp, m, m);
+    call::mtx_f_scale(rdram, temp, t.scale_x, t.scale_y, 1.0f);
+    call::mtx_f_multiply(rdram, temp, m, m);
   }
   if (t.parent_matrix != 0) {
-    mtx_f_translate(rdram, temp, static_cast<float>(-(t.clip_width / 2)), static_cast<float>(-(t.clip_height / 2)),
-                    0.0f);
-    mtx_f_multiply(rdram, m, temp, m);
-    mtx_f_multiply(rdram, m, FloatMatrix(rdram, t.parent_matrix), m);
+    call::mtx_f_translate(rdram, temp, static_cast<float>(-(t.clip_width / 2)),
+                          static_cast<float>(-(t.clip_height / 2)), 0.0f);
+    call::mtx_f_multiply(rdram, m, temp, m);
+    call::mtx_f_multiply(rdram, m, FloatMatrix(rdram, t.parent_matrix), m);
   }
   if (t.out_matrix != 0)
     for (uint32_t i = 0; i < 16; ++i)
       guest::store<float>(rdram, t.out_matrix + 4 * i, guest::load<float>(rdram, m.address() + 4 * i));
-  mtx_f_translate(rdram, temp, -160.0f, -120.0f, -320.0f);
-  mtx_f_multiply(rdram, m, temp, m);
+  call::mtx_f_translate(rdram, temp, -160.0f, -120.0f, -320.0f);
+  call::mtx_f_multiply(rdram, m, temp, m);
   gfx_append(rdram,
              gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack | gbi::kGeometryLighting));
   if ((flags & BOX_FLAG_CULL_BACK) != 0)
     gfx_append(rdram, gbi::set_geometry_mode(gbi::kGeometryCullBack));
   const FixedMatrix model = next_frame_matrix(rdram);
-  mtx_f_to_fixed(rdram, m, model);
+  call::mtx_f_to_fixed(rdram, m, model);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, model.address()));
   gfx_append(rdram, gbi::set_texture_perspective(true));
   gfx_append(rdram, gbi::perspective_normalization(20));

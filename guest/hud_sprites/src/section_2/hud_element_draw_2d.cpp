@@ -316,7 +316,7 @@ void hud_element_draw_tiled(guest::Rdram rdram, HudElement e, int16_t tex_width,
 }
 
 void hud_element_draw_2d(guest::Rdram rdram, int32_t id, int32_t mode) {
-  const guest::addr_t record = hud_element_get_record(rdram, id);
+  const guest::addr_t record = call::hud_element_get_record(rdram, id);
   if (record == 0)
     return;
   const HudElement e(rdram, record);
@@ -333,13 +333,13 @@ void hud_element_draw_2d(guest::Rdram rdram, int32_t id, int32_t mode) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80144298, hud_element_draw_2d)
 
-void hud_element_draw(guest::Rdram rdram, int32_t id) { hud_element_draw_2d(rdram, id, 0); }
+void hud_element_draw(guest::Rdram rdram, int32_t id) { call::hud_element_draw_2d(rdram, id, 0); }
 GUEST_FUNCTION(guest::kSection2, 0x801447A8, hud_element_draw)
 
-void hud_element_draw_keep_scissor(guest::Rdram rdram, int32_t id) { hud_element_draw_2d(rdram, id, 2); }
+void hud_element_draw_keep_scissor(guest::Rdram rdram, int32_t id) { call::hud_element_draw_2d(rdram, id, 2); }
 GUEST_FUNCTION(guest::kSection2, 0x801447E0, hud_element_draw_keep_scissor)
 
-void hud_element_draw_batched(guest::Rdram rdram, int32_t id) { hud_element_draw_2d(rdram, id, 1); }
+void hud_element_draw_batched(guest::Rdram rdram, int32_t id) { call::hud_element_draw_2d(rdram, id, 1); }
 GUEST_FUNCTION(guest::kSection2, 0x801447C4, hud_element_draw_batched)
 
 void hud_elements_draw_back(guest::Rdram rdram) {

@@ -280,23 +280,25 @@ void hud_element_draw_3d_on(guest::Rdram rdram, int32_t id, int32_t setup, int32
   }
   if (id < 0)
     return;
-  const guest::addr_t record = hud_element_get_record(rdram, id);
+  const guest::addr_t record = call::hud_element_get_record(rdram, id);
   if (record == 0 || !drawn_explicitly(HudElement(rdram, record)))
     return;
   hud_element_emit_3d(rdram, HudElement(rdram, record));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80143C48, hud_element_draw_3d_on)
 
-void hud_element_draw_3d(guest::Rdram rdram, int32_t id) { hud_element_draw_3d_on(rdram, id, 1, kHudCamera); }
+void hud_element_draw_3d(guest::Rdram rdram, int32_t id) { call::hud_element_draw_3d_on(rdram, id, 1, kHudCamera); }
 GUEST_FUNCTION(guest::kSection2, 0x80144218, hud_element_draw_3d)
 
-void hud_element_draw_3d_batched(guest::Rdram rdram, int32_t id) { hud_element_draw_3d_on(rdram, id, 0, kHudCamera); }
+void hud_element_draw_3d_batched(guest::Rdram rdram, int32_t id) {
+  call::hud_element_draw_3d_on(rdram, id, 0, kHudCamera);
+}
 GUEST_FUNCTION(guest::kSection2, 0x80144238, hud_element_draw_3d_batched)
 
-void hud_element_draw_3d_cam1(guest::Rdram rdram, int32_t id) { hud_element_draw_3d_on(rdram, id, 1, kCamera1); }
+void hud_element_draw_3d_cam1(guest::Rdram rdram, int32_t id) { call::hud_element_draw_3d_on(rdram, id, 1, kCamera1); }
 
 void hud_element_draw_3d_cam1_batched(guest::Rdram rdram, int32_t id) {
-  hud_element_draw_3d_on(rdram, id, 0, kCamera1);
+  call::hud_element_draw_3d_on(rdram, id, 0, kCamera1);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "calls/hud_sprites.h"
 #include "calls/system_library.h"
 #include "data/game_data.h"
 #include "data/hud_sprites.h"
@@ -428,7 +429,7 @@ void hud_element_run_turn(guest::Rdram rdram, HudElement e) {
 }
 
 void hud_element_change_script(guest::Rdram rdram, int32_t id, guest::addr_t script) {
-  const guest::addr_t record = hud_element_get_record(rdram, id);
+  const guest::addr_t record = call::hud_element_get_record(rdram, id);
   if (record == 0) {
     std::fprintf(stderr, "[WARN] hud_element_change_script: HUD element 0x%X has no record; nothing is changed\n",
                  static_cast<uint32_t>(id));

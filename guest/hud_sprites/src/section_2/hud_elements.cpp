@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "data/game_data.h"
 #include "data/hud_sprites.h"
@@ -45,7 +46,7 @@ void empty_caches(guest::Rdram rdram, const HudElementMode& mode) {
 guest::addr_t take_image_buffer(guest::Rdram rdram, bool battle) {
   const uint32_t size = data::hud_graphics_buffer_size(rdram);
   const guest::addr_t buffer =
-      general_heap_alloc(rdram, battle ? static_cast<uint32_t>(static_cast<int32_t>(size) / 2) : size);
+      call::general_heap_alloc(rdram, battle ? static_cast<uint32_t>(static_cast<int32_t>(size) / 2) : size);
   if (buffer == 0)
     sdk::pause_self(rdram);
   return buffer;
@@ -54,7 +55,7 @@ guest::addr_t take_image_buffer(guest::Rdram rdram, bool battle) {
 // The live element of an id. The game passes only ids it was given; an id with no
 // element is refused with a line rather than written through a null record.
 std::optional<HudElement> live_element(guest::Rdram rdram, int32_t id, const char* operation) {
-  const guest::addr_t record = hud_element_get_record(rdram, id);
+  const guest::addr_t record = call::hud_element_get_record(rdram, id);
   if (record == 0) {
     std::fprintf(stderr, "[WARN] %s: HUD element 0x%X has no record; nothing is changed\n", operation,
                  static_cast<uint32_t>(id));
@@ -74,7 +75,7 @@ std::optional<HudElementTransform> transform_of(guest::Rdram rdram, int32_t id, 
 // A general-heap block for an element's transform, with position and rotation 0 and
 // scale 1; the thread stops without one.
 HudElementTransform new_transform(guest::Rdram rdram, HudElement e) {
-  const guest::addr_t block = general_heap_alloc(rdram, HudElementTransform::kSize);
+  const guest::addr_t block = call::general_heap_alloc(rdram, HudElementTransform::kSize);
   e.transform() = block;
   if (block == 0)
     sdk::pause_self(rdram);
@@ -121,7 +122,7 @@ void hud_elements_init(guest::Rdram rdram) {
     guest::store<uint32_t>(rdram, mode.table + 4u * static_cast<uint32_t>(i), 0);
   data::hud_element_count(rdram) = 0;
   data::hud_frame_counter(rdram) = 0;
-  hud_camera_setup(rdram);
+  call::hud_camera_setup(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80141100, hud_elements_init)
 
@@ -134,7 +135,7 @@ void hud_elements_switch_table(guest::Rdram rdram) {
   if (&mode == &kHudWorldMode) {
     if (const guest::addr_t battle = guest::load<uint32_t>(rdram, kHudBattleMode.buffer); battle != 0) {
       if (heap_holds_block(rdram, HeapBlockHeader(rdram, data::kGeneralHeap), battle))
-        general_heap_free(rdram, battle);
+        call::general_heap_free(rdram, battle);
       guest::store<uint32_t>(rdram, kHudBattleMode.buffer, 0);
     }
   }
@@ -154,9 +155,10 @@ void hud_graphics_reset(guest::Rdram rdram) {
   const HudElementMode& mode = hud_mode(rdram);
   guest::addr_t buffer = data::hud_graphics_buffer(rdram);
   if (&mode == &kHudWorldMode || buffer == 0) {
-    game_free(rdram, data::hud_image_buffer(rdram));
+    call::game_free(rdram, data::hud_image_buffer(rdram));
     const uint32_t size = data::hud_graphics_buffer_size(rdram);
-    buffer = game_alloc(rdram, &mode == &kHudWorldMode ? size : static_cast<uint32_t>(static_cast<int32_t>(size) / 2));
+    buffer =
+        call::game_alloc(rdram, &mode == &kHudWorldMode ? size : static_cast<uint32_t>(static_cast<int32_t>(size) / 2));
     if (buffer == 0)
       sdk::pause_self(rdram);
   }
@@ -179,7 +181,7 @@ int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script) {
     ++index;
   if (index == kHudElementSlots)
     sdk::pause_self(rdram);
-  const guest::addr_t record = game_alloc(rdram, HudElement::kSize);
+  const guest::addr_t record = call::game_alloc(rdram, HudElement::kSize);
   guest::store<uint32_t>(rdram, hud_element_slot(rdram, index), record);
   data::hud_element_count(rdram) += 1;
   if (record == 0)
@@ -228,7 +230,7 @@ void hud_elements_step(guest::Rdram rdram) {
     if (flags == 0 || (flags & HudElement::kFrozen) != 0)
       continue;
     if ((flags & HudElement::kDestroyPending) != 0) {
-      hud_element_destroy(rdram, i);
+      call::hud_element_destroy(rdram, i);
       continue;
     }
     if (e.scriptCursor() == 0)
@@ -273,8 +275,8 @@ void hud_element_destroy(guest::Rdram rdram, int32_t id) {
   if (!e)
     return;
   if ((e->flags() & HudElement::kHasTransform) != 0)
-    hud_element_free_transform(rdram, id);
-  game_free(rdram, e->address());
+    call::hud_element_free_transform(rdram, id);
+  call::game_free(rdram, e->address());
   guest::store<uint32_t>(rdram, hud_element_slot(rdram, id), 0);
   data::hud_element_count(rdram) -= 1;
 }
@@ -437,7 +439,7 @@ void hud_element_add_transform(guest::Rdram rdram, int32_t id) {
     return;
   new_transform(rdram, *e);
   e->flags() |= HudElement::kHasTransform | HudElement::kNoFxInstance;
-  hud_camera_setup(rdram);
+  call::hud_camera_setup(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80144FD8, hud_element_add_transform)
 
@@ -447,7 +449,7 @@ void hud_element_add_transform_ex(guest::Rdram rdram, int32_t id) {
     return;
   new_transform(rdram, *e);
   e->flags() |= HudElement::kHasTransform | HudElement::kNoFxInstance | HudElement::kCamera1;
-  hud_camera_setup(rdram);
+  call::hud_camera_setup(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80145070, hud_element_add_transform_ex)
 
@@ -458,7 +460,7 @@ void hud_element_add_fx_transform(guest::Rdram rdram, int32_t id) {
   const HudElementTransform t = new_transform(rdram, *e);
   e->flags() |= HudElement::kHasTransform;
   t.imgfx_index() = call::imgfx_alloc(rdram, 1);
-  hud_camera_setup(rdram);
+  call::hud_camera_setup(rdram);
 }
 
 void hud_element_free_transform(guest::Rdram rdram, int32_t id) {
@@ -468,7 +470,7 @@ void hud_element_free_transform(guest::Rdram rdram, int32_t id) {
   const HudElementTransform t(rdram, e->transform());
   if ((e->flags() & HudElement::kNoFxInstance) == 0)
     call::imgfx_free(rdram, static_cast<uint32_t>(t.imgfx_index()));
-  general_heap_free(rdram, t.address());
+  call::general_heap_free(rdram, t.address());
   e->transform() = 0;
   e->flags() &= ~(HudElement::kHasTransform | HudElement::kNoFxInstance | HudElement::kCamera1);
 }

@@ -5,6 +5,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "calls/boot_core.h"
+#include "calls/hud_sprites.h"
 #include "data/hud_sprites.h"
 #include "game_data/display_list.h"
 #include "gbi/commands.h"
@@ -20,8 +21,8 @@ void imgfx_init(guest::Rdram rdram) {
   data::imgfx_vertex_buffers(rdram, 1) = call::heap_alloc_best_fit(rdram, heap, buffer_size);
   data::imgfx_instance_table(rdram) = call::heap_alloc_best_fit(rdram, heap, kImgFxInstances * ImgFxInstance::kSize);
   for (int32_t i = 0; i < kImgFxInstances; ++i) {
-    imgfx_instance_reset(rdram, imgfx_get_instance(rdram, i));
-    imgfx_instance_clear_buffers(rdram, imgfx_get_instance(rdram, i));
+    call::imgfx_instance_reset(rdram, call::imgfx_get_instance(rdram, i));
+    call::imgfx_instance_clear_buffers(rdram, call::imgfx_get_instance(rdram, i));
   }
   for (int32_t i = 0; i < kImgFxDeferredFrees; ++i) {
     const ImgFxDeferredFree entry = imgfx_deferred_frees(rdram, i);
@@ -102,7 +103,7 @@ void imgfx_deferred_free_tick(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8013A650, imgfx_deferred_free_tick)
 
-void step_deferred_frees(guest::Rdram rdram) { imgfx_deferred_free_tick(rdram); }
+void step_deferred_frees(guest::Rdram rdram) { call::imgfx_deferred_free_tick(rdram); }
 GUEST_FUNCTION(guest::kSection2, 0x8013A6E8, step_deferred_frees)
 
 namespace {

@@ -222,16 +222,16 @@ void imgfx_appendGfx_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::add
   }
   switch (instance.mesh_type()) {
     case kImgFxMeshStrips:
-      imgfx_appendGfx_strips(rdram, instance, matrix);
+      call::imgfx_appendGfx_strips(rdram, instance, matrix);
       break;
     case kImgFxMeshGrid:
-      imgfx_appendGfx_grid(rdram, instance, matrix);
+      call::imgfx_appendGfx_grid(rdram, instance, matrix);
       break;
     case kImgFxMeshAnimated:
       imgfx_draw_anim_mesh(rdram, instance, matrix);
       break;
     case kImgFxMeshOverlay:
-      imgfx_appendGfx_strips(rdram, instance, matrix);
+      call::imgfx_appendGfx_strips(rdram, instance, matrix);
       gfx_append(rdram, gbi::pipe_sync());
       imgfx_draw_overlay_pass(rdram, instance, matrix);
       break;

@@ -3,6 +3,7 @@
 
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
+#include "calls/hud_sprites.h"
 #include "game_data/display_list.h"
 #include "hud_sprites/imgfx.h"
 
@@ -36,13 +37,13 @@ void set_vertex_color(guest::Rdram rdram, ImgFxInstance instance, int32_t entry,
 int32_t imgfx_alloc(guest::Rdram rdram, int32_t count) {
   int32_t free = 0;
   for (int32_t i = 1; i < kImgFxInstances; ++i)
-    free += in_use(imgfx_get_instance(rdram, i)) ? 0 : 1;
+    free += in_use(call::imgfx_get_instance(rdram, i)) ? 0 : 1;
   if (free < count)
     return -1;
   int32_t first = -1, taken = 0;
   ImgFxInstance previous(rdram, 0);
   for (int32_t i = 1; i < kImgFxInstances; ++i) {
-    const ImgFxInstance instance = imgfx_get_instance(rdram, i);
+    const ImgFxInstance instance = call::imgfx_get_instance(rdram, i);
     if (in_use(instance))
       continue;
     if (taken == 0)
@@ -50,7 +51,7 @@ int32_t imgfx_alloc(guest::Rdram rdram, int32_t count) {
     else
       previous.next() = static_cast<int16_t>(i);
     instance.index() = static_cast<uint8_t>(i);
-    imgfx_instance_reset(rdram, instance);
+    call::imgfx_instance_reset(rdram, instance);
     instance.flags() |= kImgFxInUse;
     previous = instance;
     if (++taken == count) {
@@ -66,7 +67,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8013A704, imgfx_alloc)
 void imgfx_free(guest::Rdram rdram, uint32_t index) {
   if (!in_table(index))
     return;
-  const ImgFxInstance instance = imgfx_get_instance(rdram, static_cast<int32_t>(index));
+  const ImgFxInstance instance = call::imgfx_get_instance(rdram, static_cast<int32_t>(index));
   instance.flags() = 0;
   instance.next() = -1;
 }
@@ -76,25 +77,25 @@ GUEST_FUNCTION(guest::kSection2, 0x8013A854, imgfx_free)
 void imgfx_free_chain(guest::Rdram rdram, uint32_t index) {
   for (int32_t steps = 0; in_table(index) && steps < kImgFxInstances; ++steps) {
     const int32_t next = imgfx_next_in_chain(rdram, index);
-    imgfx_free(rdram, index);
+    call::imgfx_free(rdram, index);
     index = static_cast<uint32_t>(next);
   }
 }
 
 int32_t imgfx_next_in_chain(guest::Rdram rdram, uint32_t index) {
-  return in_table(index) ? imgfx_get_instance(rdram, static_cast<int32_t>(index)).next().get() : -1;
+  return in_table(index) ? call::imgfx_get_instance(rdram, static_cast<int32_t>(index)).next().get() : -1;
 }
 
 void imgfx_drop_anim_buffers(guest::Rdram rdram, ImgFxInstance instance) {
   instance.anim_header_rom() = 0;
   for (int32_t i = 0; i < 2; ++i) {
     if (instance.anim_vertices(i) != 0)
-      imgfx_defer_free(rdram, instance.anim_vertices(i), 1);
+      call::imgfx_defer_free(rdram, instance.anim_vertices(i), 1);
     instance.anim_vertices(i) = 0;
   }
   for (int32_t i = 0; i < 2; ++i) {
     if (instance.anim_list(i) != 0)
-      imgfx_defer_free(rdram, instance.anim_list(i), 1);
+      call::imgfx_defer_free(rdram, instance.anim_list(i), 1);
     instance.anim_list(i) = 0;
   }
 }
@@ -108,7 +109,7 @@ void imgfx_wave_defaults(guest::Rdram, ImgFxInstance instance) {
 void imgfx_change_flags(guest::Rdram rdram, uint32_t index, uint16_t bits, int32_t set) {
   if (!in_table(index))
     return;
-  const ImgFxInstance instance = imgfx_get_instance(rdram, static_cast<int32_t>(index));
+  const ImgFxInstance instance = call::imgfx_get_instance(rdram, static_cast<int32_t>(index));
   if (!in_use(instance))
     return;
   if (set != 0)
@@ -129,7 +130,7 @@ bool imgfx_clear_kind(guest::Rdram rdram, ImgFxInstance instance, int32_t kind, 
     case kImgFxResetToo: {
       const uint32_t kept = instance.flags() & kImgFxInUse;
       imgfx_drop_anim_buffers(rdram, instance);
-      imgfx_instance_reset(rdram, instance);
+      call::imgfx_instance_reset(rdram, instance);
       instance.motion_param(0) = -1;
       instance.color_param(0) = -1;
       instance.flags() = kept | flags;
@@ -249,7 +250,7 @@ void imgfx_update(guest::Rdram rdram, uint32_t index, int32_t kind, int32_t p1, 
                   uint32_t flags) {
   if (!in_table(index))
     return;
-  const ImgFxInstance instance = imgfx_get_instance(rdram, static_cast<int32_t>(index));
+  const ImgFxInstance instance = call::imgfx_get_instance(rdram, static_cast<int32_t>(index));
   if (!in_use(instance))
     return;
   if (imgfx_clear_kind(rdram, instance, kind, p1, flags) || imgfx_repeats_running(instance, kind, p1, p2, p3))
@@ -264,16 +265,16 @@ void imgfx_frame_update(guest::Rdram rdram) {
   data::imgfx_vertex_buffer(rdram) =
       data::imgfx_vertex_buffers(rdram, static_cast<int32_t>(data::display_list_pool_index(rdram) & 1));
   data::imgfx_vertex_count(rdram) = 0;
-  const ImgFxInstance scratch = imgfx_get_instance(rdram, 0);
-  imgfx_instance_reset(rdram, scratch);
+  const ImgFxInstance scratch = call::imgfx_get_instance(rdram, 0);
+  call::imgfx_instance_reset(rdram, scratch);
   scratch.flags() |= kImgFxInUse;
   for (int32_t i = 1; i < kImgFxInstances; ++i) {
-    const ImgFxInstance instance = imgfx_get_instance(rdram, i);
+    const ImgFxInstance instance = call::imgfx_get_instance(rdram, i);
     if (in_use(instance) && instance.motion_kind() != kImgFxAnimation)
       imgfx_drop_anim_buffers(rdram, instance);
   }
   for (int32_t i = 1; i < kImgFxInstances; ++i) {
-    const ImgFxInstance instance = imgfx_get_instance(rdram, i);
+    const ImgFxInstance instance = call::imgfx_get_instance(rdram, i);
     if (in_use(instance) && instance.colors() != 0 && instance.color_kind() != kImgFxVertexColorsMultiply &&
         instance.color_kind() != kImgFxVertexColorsLighten)
       release_colors(rdram, instance);

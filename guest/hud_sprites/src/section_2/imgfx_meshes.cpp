@@ -9,6 +9,7 @@
 #include "boot_core/rom_loader.h"
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
+#include "calls/hud_sprites.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
 #include "guest/arith.h"
@@ -251,7 +252,7 @@ void blend_keyframes(guest::Rdram rdram, const ImgFxAnimHeader& header, guest::a
 void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance) {
   const int32_t speed = instance.motion_param(1), interval = instance.motion_param(2);
   int32_t time = guest::trunc_w(instance.anim_time().get());
-  const ImgFxAnimHeader header = imgfx_load_anim_header(rdram, instance);
+  const ImgFxAnimHeader header = call::imgfx_load_anim_header(rdram, instance);
   const int32_t keyframes = header.keyframe_count(), n = header.vertex_count();
   if ((instance.flags() & kImgFxAnimRestart) != 0) {
     instance.flags() &= ~kImgFxAnimRestart;
@@ -320,7 +321,7 @@ bool imgfx_make_mesh(guest::Rdram rdram, ImgFxInstance instance) {
   if (instance.motion_kind() == kImgFxWave)
     imgfx_wave_vertices(rdram, instance);
   if (instance.color_kind() == kImgFxVertexColorsMultiply || instance.color_kind() == kImgFxVertexColorsLighten)
-    imgfx_apply_vertex_colours(rdram, instance);
+    call::imgfx_apply_vertex_colours(rdram, instance);
   return true;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8013B0EC, imgfx_make_mesh)
@@ -331,7 +332,7 @@ int32_t imgfx_render_image(guest::Rdram rdram, uint32_t index, ImgFxImage image,
   // An image without texels has no mesh (the strip mesh divides by both sizes).
   if (image.width() == 0 || image.height() == 0)
     return 0;
-  const ImgFxInstance instance = imgfx_get_instance(rdram, static_cast<int32_t>(index));
+  const ImgFxInstance instance = call::imgfx_get_instance(rdram, static_cast<int32_t>(index));
   instance.index() = static_cast<uint8_t>(index);
   instance.flags() |= flags;
   const ImgFxCurrentImage current = imgfx_current_image(rdram);
@@ -344,8 +345,8 @@ int32_t imgfx_render_image(guest::Rdram rdram, uint32_t index, ImgFxImage image,
   current.cleared_18() = 0;
   current.cleared_1e() = 0;
   current.alpha() = image.alpha();
-  if (imgfx_make_mesh(rdram, instance))
-    imgfx_appendGfx_mesh(rdram, instance, matrix);
+  if (call::imgfx_make_mesh(rdram, instance))
+    call::imgfx_appendGfx_mesh(rdram, instance, matrix);
   const uint32_t now = instance.flags();
   if ((now & kImgFxEndAfterDraw) != 0) {
     instance.motion_param(0) = -1;

@@ -77,7 +77,7 @@ bool shading_eligible(guest::Rdram rdram, ImgFxInstance instance, bool strips) {
   const int32_t type = instance.render_type();
   const bool type_shades = type == 0 || type == 2 || type == 7 || (strips && type == 15);
   // The strips test the instance's own index; the grid the first instance's.
-  const uint8_t index = strips ? instance.index().get() : imgfx_get_instance(rdram, 0).index().get();
+  const uint8_t index = strips ? instance.index().get() : call::imgfx_get_instance(rdram, 0).index().get();
   return (instance.flags() & kImgFxNoTextures) == 0 && (shading_flags(rdram) & kShadingOn) != 0 &&
          (instance.flags() & kImgFxShaded) != 0 && type_shades && index != 0;
 }
@@ -151,7 +151,7 @@ void imgfx_appendGfx_strips(guest::Rdram rdram, ImgFxInstance instance, guest::a
   if (textures)
     append_palette(rdram, imgfx_current_image(rdram).palette());
   const bool silhouette = (shading_flags(rdram) & kShadingSilhouette) != 0 &&
-                          imgfx_get_instance(rdram, 0).index() != 0 && (instance.flags() & kImgFxShaded) != 0;
+                          call::imgfx_get_instance(rdram, 0).index() != 0 && (instance.flags() & kImgFxShaded) != 0;
   const bool shaded = shading_eligible(rdram, instance, true);
   const int32_t opacity = cell_opacity(instance, true);
   for (uint32_t v = instance.first_vertex();; v += 2) {

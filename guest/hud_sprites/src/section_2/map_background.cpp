@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
 #include "game_data/camera.h"
@@ -135,8 +136,8 @@ void recolor(guest::Rdram rdram, GameStatusRecord status) {
 // The scroll offset, 0 to width - 1, with a hysteresis of 0.3 against the last value.
 int32_t scroll_offset(guest::Rdram rdram, int32_t width) {
   const CameraRecord camera = cameras(rdram, data::current_camera_id(rdram));
-  const float a = wrap_angle_360(rdram, -camera.mode_yaw());
-  const float s = sine_degrees(rdram, a), c = cosine_degrees(rdram, a);
+  const float a = call::wrap_angle_360(rdram, -camera.mode_yaw());
+  const float s = call::sine_degrees(rdram, a), c = call::cosine_degrees(rdram, a);
   const float p = camera.screen_offset() + camera.look_at().x() * c - camera.look_at().z() * s;
   float v = static_cast<float>(width) * a * kScrollPerDegree - p * 0.25f;
   if (std::fabs(v - data::background_last_scroll(rdram)) < kScrollHysteresis)
@@ -241,7 +242,8 @@ void appendGfx_background_texture(guest::Rdram rdram) {
     Strip strip{
         source_row(rdram, i * lines, height), strip_lines, y + i * lines, i < full ? kWaveStripLines : rest, 0, 0, 0};
     if (wave) {
-      const float w = sine_radians(rdram, static_cast<float>(i) * kWaveStripStep + data::background_wave_phase(rdram));
+      const float w =
+          call::sine_radians(rdram, static_cast<float>(i) * kWaveStripStep + data::background_wave_phase(rdram));
       const int32_t h = guest::trunc_w(2.0f * (3.0f * w + static_cast<float>(offset)));
       strip.first_right = x * 4 + 2 * h - 4;
       strip.second_left = x * 4 + 2 * h;

@@ -45,7 +45,7 @@ void run_update(guest::Rdram rdram, int32_t index, UiWindow window, WindowUpdate
     const WindowUpdatePreset preset = window_update_presets(rdram, static_cast<int32_t>(update));
     window.flags() = static_cast<uint8_t>((window.flags() | preset.set_flags()) & ~preset.clear_flags());
     if (frames_before == 0 && (preset.control() & WindowUpdatePreset::kReinsert) != 0)
-      window_set_priority(rdram, index, window.priority());
+      call::window_set_priority(rdram, index, window.priority());
     if ((preset.control() & WindowUpdatePreset::kSetsDarkening) != 0)
       s.darkening() = preset.darkening();
     if ((preset.control() & WindowUpdatePreset::kSetsOpacity) != 0)
@@ -191,12 +191,12 @@ void windows_render_children(guest::Rdram rdram, guest::addr_t order, int32_t pa
     const int32_t drawn_flags =
         box_flags | ((w.flags() & WINDOW_FLAG_SCROLL_BACKGROUND) != 0 ? BOX_FLAG_SCROLL_BACKGROUND : 0);
     const int32_t rejected = call::ui_box_render(
-        rdram, drawn_flags, static_cast<int32_t>(data::window_styles(rdram, i)), x, y, s.z(), w.width(), w.height(), opacity,
-        darkening, s.scale_x(), s.scale_y(), s.rotation_x(), s.rotation_y(), s.rotation_z(), w.draw_fn(), w.draw_arg(),
-        matrix, clip_width, clip_height, local.address());
+        rdram, drawn_flags, static_cast<int32_t>(data::window_styles(rdram, i)), x, y, s.z(), w.width(), w.height(),
+        opacity, darkening, s.scale_x(), s.scale_y(), s.rotation_x(), s.rotation_y(), s.rotation_z(), w.draw_fn(),
+        w.draw_arg(), matrix, clip_width, clip_height, local.address());
     if (rejected == 0 && (w.flags() & WINDOW_FLAG_HAS_CHILDREN) != 0)
-      windows_render_children(rdram, order, i, box_flags, x, y, opacity, darkening,
-                              box_flags == 0 && matrix == 0 ? 0 : local.address());
+      call::windows_render_children(rdram, order, i, box_flags, x, y, opacity, darkening,
+                                    box_flags == 0 && matrix == 0 ? 0 : local.address());
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80147698, windows_render_children)
@@ -222,7 +222,7 @@ void windows_draw_all(guest::Rdram rdram) {
   gfx_append(rdram, gbi::clip_ratio(2));
   gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, data::drawn_frame_buffer(rdram))));
   gfx_append(rdram, gbi::pipe_sync());
-  windows_render_children(rdram, order, -1, 0, 0, 0, 255, 0, 0);
+  call::windows_render_children(rdram, order, -1, 0, 0, 0, 255, 0, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80147AC4, windows_draw_all)
 
@@ -242,7 +242,7 @@ void window_setup(guest::Rdram rdram, int32_t window, int16_t x, int16_t y, int1
     const UiWindow up = ui_windows(rdram, parent);
     up.flags() = static_cast<uint8_t>(up.flags() | WINDOW_FLAG_HAS_CHILDREN);
   }
-  window_set_priority(rdram, window, priority);
+  call::window_set_priority(rdram, window, priority);
   w.priority() = priority;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80147CC8, window_setup)
@@ -312,11 +312,11 @@ void windows_setup_from_table(guest::Rdram rdram, guest::addr_t desc, int32_t co
   for (int32_t n = 0; n < count; ++n) {
     const WindowSetupDesc d(rdram, desc + WindowSetupDesc::kSize * static_cast<uint32_t>(n));
     const int32_t index = d.index();
-    window_setup(rdram, index, d.x(), d.y(), d.width(), d.height(), d.priority(), d.draw_fn(), d.draw_arg(),
-                 d.parent());
+    call::window_setup(rdram, index, d.x(), d.y(), d.width(), d.height(), d.priority(), d.draw_fn(), d.draw_arg(),
+                       d.parent());
     if (d.style() != WindowSetupDesc::kKeepStyle)
       data::window_styles(rdram, index) = d.style();
-    window_queue_update_fn(rdram, index, static_cast<int32_t>(d.update()));
+    call::window_queue_update_fn(rdram, index, static_cast<int32_t>(d.update()));
     const UiWindow w = ui_windows(rdram, index);
     w.flags() = static_cast<uint8_t>(w.flags() | d.extra_flags());
   }

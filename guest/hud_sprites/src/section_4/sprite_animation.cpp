@@ -75,7 +75,7 @@ struct TrackRun {
     at = start;
     k.time_left() = 1.0f;
   }
-  guest::addr_t relative(uint16_t c) const { return start + static_cast<uint32_t>(2 * sign_extend_12(rdram, c)); }
+  guest::addr_t relative(uint16_t c) const { return start + static_cast<uint32_t>(2 * call::sign_extend_12(rdram, c)); }
 };
 
 // The commands by their top four bits; each steps past what it reads.
@@ -122,7 +122,7 @@ void track_position(TrackRun& t, uint16_t c) {
 }
 
 void track_rotation(TrackRun& t, uint16_t c) {
-  t.rotation[0] = sign_extend_12(t.rdram, c);
+  t.rotation[0] = call::sign_extend_12(t.rdram, c);
   t.rotation[1] = static_cast<int16_t>(t.word(1));
   t.rotation[2] = static_cast<int16_t>(t.word(2));
   t.set_rotation = true;

@@ -5,6 +5,7 @@
 // the routines that set image effects on a sprite's components.
 
 #include "calls/hud_sprites.h"
+#include "calls/system_library.h"
 #include "data/hud_sprites.h"
 #include "game_data/camera.h"
 #include "game_data/display_list.h"
@@ -190,23 +191,23 @@ void sprite_draw_raster(guest::Rdram rdram, SpriteRaster raster, float x, float 
                         guest::addr_t palette, guest::addr_t matrix) {
   guest::Frame frame(rdram);
   const FloatMatrix w = frame.alloc<FloatMatrix>(), step = frame.alloc<FloatMatrix>();
-  mtx_f_translate(rdram, step, x, y, z);
-  mtx_f_multiply(rdram, step, FloatMatrix(rdram, matrix), w);
+  call::mtx_f_translate(rdram, step, x, y, z);
+  call::mtx_f_multiply(rdram, step, FloatMatrix(rdram, matrix), w);
   const struct {
     float angle, x, y, z;
   } rotations[] = {{rotation_y, 0, 1, 0}, {rotation_z, 0, 0, 1}, {rotation_x, 1, 0, 0}};
   for (const auto& r : rotations) {
     if (r.angle == 0.0f)
       continue;
-    mtx_f_rotate_axis(rdram, step, r.angle, r.x, r.y, r.z);
-    mtx_f_multiply(rdram, step, w, w);
+    call::mtx_f_rotate_axis(rdram, step, r.angle, r.x, r.y, r.z);
+    call::mtx_f_multiply(rdram, step, w, w);
   }
   if (scale_x != 1.0f || scale_y != 1.0f || scale_z != 1.0f) {
-    mtx_f_scale(rdram, step, scale_x, scale_y, scale_z);
-    mtx_f_multiply(rdram, step, w, w);
+    call::mtx_f_scale(rdram, step, scale_x, scale_y, scale_z);
+    call::mtx_f_multiply(rdram, step, w, w);
   }
   const guest::addr_t fixed = take_matrix_slot(rdram);
-  mtx_f_to_fixed(rdram, w, FixedMatrix(rdram, fixed));
+  call::mtx_f_to_fixed(rdram, w, FixedMatrix(rdram, fixed));
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(fixed)));
 
   const int32_t alpha = static_cast<int32_t>(flags & 0xFF);
@@ -258,11 +259,11 @@ void sprite_rotate_point(guest::Rdram rdram, int32_t rotation_x, int32_t rotatio
   }
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>(), r = frame.alloc<FloatMatrix>();
-  mtx_f_rotate_axis(rdram, m, static_cast<float>(rotation_x), 1, 0, 0);
-  mtx_f_rotate_axis(rdram, r, static_cast<float>(rotation_z), 0, 0, 1);
-  mtx_f_multiply(rdram, m, r, m);
-  mtx_f_rotate_axis(rdram, r, static_cast<float>(rotation_y), 0, 1, 0);
-  mtx_f_multiply(rdram, m, r, m);
+  call::mtx_f_rotate_axis(rdram, m, static_cast<float>(rotation_x), 1.0f, 0.0f, 0.0f);
+  call::mtx_f_rotate_axis(rdram, r, static_cast<float>(rotation_z), 0.0f, 0.0f, 1.0f);
+  call::mtx_f_multiply(rdram, m, r, m);
+  call::mtx_f_rotate_axis(rdram, r, static_cast<float>(rotation_y), 0.0f, 1.0f, 0.0f);
+  call::mtx_f_multiply(rdram, m, r, m);
   const guest::addr_t out[3] = {out_x, out_y, out_z};
   for (int j = 0; j < 3; ++j)
     guest::store<float>(rdram, out[j], x * m.m(0, j) + y * m.m(1, j) + z * m.m(2, j));

@@ -8,7 +8,9 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "calls/system_library.h"
 #include "data/hud_sprites.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/imgfx.h"
@@ -67,7 +69,7 @@ void gather_player_raster_words(guest::Rdram rdram, int32_t index) {
   const int32_t count = static_cast<int32_t>(data::player_raster_start_index(rdram, index + 1) - start);
   const uint32_t from =
       data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters) + data::player_raster_header(rdram, 1) + 4 * start;
-  load_rom_range(rdram, from, from + kPlayerRasterScratchSize, data::kPlayerRasterScratch);
+  call::load_rom_range(rdram, from, from + kPlayerRasterScratchSize, data::kPlayerRasterScratch);
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t at = data::player_raster_word_count(rdram);
     if (4 * static_cast<uint32_t>(i) >= kPlayerRasterScratchSize || at >= kPlayerRasterWords) {
@@ -86,7 +88,7 @@ SpriteData sprite_load_data(guest::Rdram rdram, int32_t file, int32_t player, in
   const uint32_t table =
       data::sprite_bank_directory(rdram, player != 0 ? kSpriteBankPlayerSprites : kSpriteBankNpcSprites);
   const uint32_t entry = table + 4 * static_cast<uint32_t>(file);
-  load_rom_range(rdram, entry, entry + 8, data::kSpriteFileOffsets);
+  call::load_rom_range(rdram, entry, entry + 8, data::kSpriteFileOffsets);
   const uint32_t start = guest::load<uint32_t>(rdram, data::kSpriteFileOffsets);
   const uint32_t end = guest::load<uint32_t>(rdram, data::kSpriteFileOffsets + 4);
   if (end < start + LzAssetHeader::kSize) {
@@ -94,19 +96,20 @@ SpriteData sprite_load_data(guest::Rdram rdram, int32_t file, int32_t player, in
     return SpriteData(rdram, 0);
   }
   const uint32_t size = (end - start + 7) & ~7u;
-  const guest::addr_t packed = checked(rdram, general_heap_alloc(rdram, size));
-  load_rom_range(rdram, table + start, table + start + size, packed);
+  const guest::addr_t packed = checked(rdram, call::general_heap_alloc(rdram, size));
+  call::load_rom_range(rdram, table + start, table + start + size, packed);
   const LzAssetHeader asset(rdram, packed);
   const uint32_t decoded = asset.decoded_size();
   if (decoded < kSpriteHeaderSize) {
     std::fprintf(stderr, "[WARN] sprite file %d decodes to %u bytes, no sprite\n", file, decoded);
-    general_heap_free(rdram, packed);
+    call::general_heap_free(rdram, packed);
     return SpriteData(rdram, 0);
   }
-  const guest::addr_t base = checked(rdram, from_top != 0 ? heap_alloc_from_top(rdram, loading_heap(rdram), decoded)
-                                                          : heap_alloc_best_fit(rdram, loading_heap(rdram), decoded));
-  decode_lz_asset(rdram, asset, base);
-  general_heap_free(rdram, packed);
+  const guest::addr_t base =
+      checked(rdram, from_top != 0 ? call::heap_alloc_from_top(rdram, loading_heap(rdram), decoded)
+                                   : call::heap_alloc_best_fit(rdram, loading_heap(rdram), decoded));
+  call::decode_lz_asset(rdram, asset, base);
+  call::general_heap_free(rdram, packed);
 
   const SpriteData data(rdram, base);
   const guest::addr_t end_of_data = block_end(rdram, base);
@@ -139,13 +142,14 @@ void sprite_relocate_animations(guest::Rdram rdram, uint32_t, uint32_t base, Spr
 GUEST_FUNCTION(guest::kSection4, 0x802DEAA0, sprite_relocate_animations)
 
 void sprite_rom_init(guest::Rdram rdram, int32_t entries, int32_t buffer_size) {
-  load_rom_range(rdram, kSpriteBankRom, kSpriteBankRom + 12, data::sprite_bank_directory.address);
+  call::load_rom_range(rdram, kSpriteBankRom, kSpriteBankRom + 12, data::sprite_bank_directory.address);
   for (int32_t i = 0; i < 3; ++i)
     data::sprite_bank_directory(rdram, i) += kSpriteBankRom;
   data::player_raster_cache_count(rdram) = entries;
   data::player_raster_cache_buffer_size(rdram) = buffer_size;
   const uint32_t size = static_cast<uint32_t>(buffer_size);
-  const guest::addr_t block = heap_alloc_best_fit(rdram, loading_heap(rdram), static_cast<uint32_t>(entries) * size);
+  const guest::addr_t block =
+      call::heap_alloc_best_fit(rdram, loading_heap(rdram), static_cast<uint32_t>(entries) * size);
   for (int32_t i = 0; i < kPlayerRasterCacheEntries; ++i) {
     const PlayerRasterCacheEntry entry = player_raster_cache(rdram, i);
     entry.state() = 0;
@@ -157,9 +161,9 @@ void sprite_rom_init(guest::Rdram rdram, int32_t entries, int32_t buffer_size) {
     data::player_raster_base(rdram, i) = 0;
   data::player_raster_word_count(rdram) = 0;
   const uint32_t area = data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters);
-  load_rom_range(rdram, area, area + 12, data::player_raster_header.address);
+  call::load_rom_range(rdram, area, area + 12, data::player_raster_header.address);
   const uint32_t index = area + data::player_raster_header(rdram, 0);
-  load_rom_range(rdram, index, index + 4 * (kPlayerSpriteIds + 1), data::player_raster_start_index.address);
+  call::load_rom_range(rdram, index, index + 4 * (kPlayerSpriteIds + 1), data::player_raster_start_index.address);
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DED60, sprite_rom_init)
 
@@ -189,8 +193,8 @@ guest::addr_t player_raster_cache_get(guest::Rdram rdram, int32_t raster, int32_
   // An image larger than a buffer is cut to it: the buffers lie side by side.
   const uint32_t size =
       std::min((word >> 16) & 0xFFF0, static_cast<uint32_t>(data::player_raster_cache_buffer_size(rdram)));
-  rom_read(rdram, data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters) + (word & 0xFFFFF), entry.buffer(),
-           size);
+  call::rom_read(rdram, data::sprite_bank_directory(rdram, kSpriteBankPlayerRasters) + (word & 0xFFFFF), entry.buffer(),
+                 size);
   return entry.buffer();
 }
 
@@ -285,7 +289,7 @@ void npc_sprite_keep_used_rasters(guest::Rdram rdram, SpriteData data, guest::ad
     if (raster.image() != dest) {
       const guest::addr_t from = raster.image();
       raster.image() = dest;
-      move_bytes(rdram, from, dest, size + SpriteRaster::kSize);
+      call::move_bytes(rdram, from, dest, size + SpriteRaster::kSize);
     }
     entry = dest + size;
     last = dest + size;
@@ -316,7 +320,7 @@ void npc_sprite_keep_used_rasters(guest::Rdram rdram, SpriteData data, guest::ad
     if (palette == kSpriteListEnd)
       break;
   }
-  heap_realloc(rdram, loading_heap(rdram), data.address(), dest - data.address());
+  call::heap_realloc(rdram, loading_heap(rdram), data.address(), dest - data.address());
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DF00C, npc_sprite_keep_used_rasters)
 

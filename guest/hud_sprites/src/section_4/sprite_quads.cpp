@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "data/hud_sprites.h"
 #include "game_data/camera.h"
@@ -89,7 +90,7 @@ void append_silhouette(guest::Rdram rdram, guest::addr_t quad, bool battle, uint
 
 void sprite_quad_cache_init(guest::Rdram rdram) {
   data::sprite_quad_block(rdram) =
-      heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, data::kSpriteHeap), kSpriteQuads * kSpriteQuadSize);
+      call::heap_alloc_best_fit(rdram, HeapBlockHeader(rdram, data::kSpriteHeap), kSpriteQuads * kSpriteQuadSize);
   for (int32_t i = 0; i < kSpriteQuads; ++i)
     data::sprite_quad_keys(rdram, i) = -1;
 }

@@ -5,6 +5,7 @@
 #include "hud_sprites/sprites.h"
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "data/boot_core.h"
 #include "data/hud_sprites.h"
@@ -41,7 +42,7 @@ SpriteRaster describe_raster(guest::Rdram rdram, SpriteData data, SpriteRasterIn
 // records, the player raster cache, the preloaded player sprites, the quad cache.
 void sprites_init(guest::Rdram rdram, int32_t player_sprite_set) {
   data::sprite_component_heap_switch(rdram) = 0;
-  heap_create(rdram, data::kSpriteHeap, kSpriteHeapSize);
+  call::heap_create(rdram, data::kSpriteHeap, kSpriteHeapSize);
   call::imgfx_init(rdram);
   for (int32_t i = 0; i < kPlayerSpriteIds; ++i)
     data::player_sprite_table(rdram, i) = 0;
@@ -94,7 +95,7 @@ void player_sprite_load(guest::Rdram rdram, int32_t id) {
 guest::addr_t sprite_alloc_components(guest::Rdram rdram, int32_t count) {
   const uint32_t n = static_cast<uint32_t>(count);
   const guest::addr_t block =
-      heap_alloc_best_fit(rdram, component_heap(rdram), (n + 1) * 4 + n * SpriteAnimComponent::kSize);
+      call::heap_alloc_best_fit(rdram, component_heap(rdram), (n + 1) * 4 + n * SpriteAnimComponent::kSize);
   for (uint32_t i = 0; i < n; ++i)
     guest::store<uint32_t>(rdram, block + 4 * i, block + (n + 1) * 4 + i * SpriteAnimComponent::kSize);
   guest::store<uint32_t>(rdram, block + 4 * n, kSpriteListEnd);
@@ -128,11 +129,11 @@ int32_t npc_sprite_release(guest::Rdram rdram, int32_t index) {
     }
   }
   if (data::npc_sprite_counts(rdram, id) == 0) {
-    heap_free(rdram, sprite_heap(rdram), data::npc_sprite_table(rdram, id));
+    call::heap_free(rdram, sprite_heap(rdram), data::npc_sprite_table(rdram, id));
     data::npc_sprite_table(rdram, id) = 0;
   }
   if (instance.components() != 0)
-    heap_free(rdram, component_heap(rdram), instance.components());
+    call::heap_free(rdram, component_heap(rdram), instance.components());
   instance.sprite_id() = 0;
   instance.components() = 0;
   instance.data() = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "calls/messages_items.h"
 #include "game_data/display_list.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
@@ -150,7 +151,7 @@ void blit_palettized_image(guest::Rdram rdram, guest::addr_t raster, int32_t wid
   } else {
     gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::None));
   }
-  blit_image_clipped(rdram, raster, width, height, format, size, x, y, clip_x, clip_y, clip_width, clip_height);
+  call::blit_image_clipped(rdram, raster, width, height, format, size, x, y, clip_x, clip_y, clip_width, clip_height);
   gfx_append(rdram, gbi::pipe_sync());
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012E9A0, blit_palettized_image)
@@ -395,8 +396,8 @@ int32_t blit_image_scaled_bands(guest::Rdram rdram, guest::addr_t raster, int32_
   else if (n < 2)
     return 0;
   const int32_t overlap = scale_y > 1.0f ? std::min(guest::trunc_w(scale_y), n - 1) : 0;
-  const uint32_t ms = static_cast<uint32_t>(int_log_ceil(rdram, width, 2));
-  const uint32_t mt = static_cast<uint32_t>(int_log_ceil(rdram, height, 2));
+  const uint32_t ms = static_cast<uint32_t>(call::int_log_ceil(rdram, width, 2));
+  const uint32_t mt = static_cast<uint32_t>(call::int_log_ceil(rdram, height, 2));
   const float band_height = static_cast<float>(n) * scale_y;
   int32_t t0 = 0, top = y;
   for (;;) {

@@ -95,12 +95,12 @@ void remove_item_entity_by_reference(guest::Rdram rdram, ItemEntity e) {
 GUEST_FUNCTION(guest::kSection2, 0x80133930, remove_item_entity_by_reference)
 
 void remove_item_entity_by_index(guest::Rdram rdram, int32_t index) {
-  remove_in_slot(rdram, index, item_entity_lookup(rdram, index));
+  remove_in_slot(rdram, index, call::item_entity_lookup(rdram, index));
 }
 GUEST_FUNCTION(guest::kSection2, 0x801339FC, remove_item_entity_by_index)
 
 void item_entity_set_item_id(guest::Rdram rdram, int32_t index, int32_t item) {
-  const ItemEntity e = item_entity_lookup(rdram, index);
+  const ItemEntity e = call::item_entity_lookup(rdram, index);
   if (e.address() == 0)
     return;
   e.item_id() = static_cast<int16_t>(item);
@@ -108,12 +108,12 @@ void item_entity_set_item_id(guest::Rdram rdram, int32_t index, int32_t item) {
     e.flags() = (e.flags() & ~kItemEntityScaled) | kItemEntityLargeIcon;
   else
     e.flags() = (e.flags() & ~kItemEntityLargeIcon) | kItemEntityScaled;
-  item_entity_load(rdram, e);
+  call::item_entity_load(rdram, e);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80133A94, item_entity_set_item_id)
 
 void item_entity_add_flags(guest::Rdram rdram, int32_t index, uint32_t bits) {
-  const ItemEntity e = item_entity_lookup(rdram, index);
+  const ItemEntity e = call::item_entity_lookup(rdram, index);
   if (e.address() == 0)
     return;
   e.flags() |= bits;
@@ -123,14 +123,14 @@ void item_entity_add_flags(guest::Rdram rdram, int32_t index, uint32_t bits) {
 GUEST_FUNCTION(guest::kSection2, 0x80134148, item_entity_add_flags)
 
 void item_entity_clear_flags(guest::Rdram rdram, int32_t index, uint32_t bits) {
-  if (const ItemEntity e = item_entity_lookup(rdram, index); e.address() != 0)
+  if (const ItemEntity e = call::item_entity_lookup(rdram, index); e.address() != 0)
     e.flags() &= ~bits;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80134188, item_entity_clear_flags)
 
 void item_entity_mark_collected(guest::Rdram rdram, int32_t index) {
   data::game_flags(rdram) |= kGameFlagItemCollecting;
-  if (const ItemEntity e = item_entity_lookup(rdram, index); e.address() != 0)
+  if (const ItemEntity e = call::item_entity_lookup(rdram, index); e.address() != 0)
     e.flags() |= kItemEntityForceCollect;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801341B0, item_entity_mark_collected)
@@ -141,7 +141,7 @@ int32_t item_pickup_busy(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x801341E8, item_pickup_busy)
 
 void item_entity_move_to(guest::Rdram rdram, int32_t index, float x, float y, float z) {
-  const ItemEntity e = item_entity_lookup(rdram, index);
+  const ItemEntity e = call::item_entity_lookup(rdram, index);
   if (e.address() == 0)
     return;
   e.position_x() = x;

@@ -122,7 +122,7 @@ void draw_item_icon(guest::Rdram rdram, ItemEntity e, bool ortho) {
                         gbi::pipe_sync()}});
   }
   if (!ortho && e.item_id() == kItemCoin)
-    draw_item_entity_sparkle(rdram, e);
+    call::draw_item_entity_sparkle(rdram, e);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void set_horizontal(guest::Rdram rdram, ItemPhysics physics, float speed) {
 }
 
 void start_motion(guest::Rdram rdram, ItemEntity e) {
-  item_entity_show(rdram, e);
+  call::item_entity_show(rdram, e);
   const guest::addr_t block = call::game_alloc(rdram, ItemPhysics::kSize);
   if (block == 0)
     item_entity_fatal(rdram, "No memory for an item's motion");

@@ -3,7 +3,6 @@
 // full list opens a menu that picks the item to throw back into the world, told in a
 // second window; the first item of some kinds is followed by a one-time message.
 
-
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
@@ -188,7 +187,7 @@ void wait_player(guest::Rdram rdram, ItemEntity e) {
   if ((e.flags() & kItemEntitySaveOnPickup) != 0)
     call::save_flag_set(rdram, e.pickup_flag_index());
   if (e.pickup_state() == kNoRoom) {
-    item_pickup_setup_windows(rdram, e);
+    call::item_pickup_setup_windows(rdram, e);
     for (const int32_t window : {kWindowHeader, kWindowNoRoom, kWindowDescription})
       show_window(rdram, window);
   }
@@ -214,7 +213,7 @@ void show(guest::Rdram rdram, ItemEntity e) {
   if (timer == 7 && held_up(rdram, e))
     e.flags() &= ~kItemEntityHidden;
   if (timer == 6) {
-    item_pickup_setup_windows(rdram, e);
+    call::item_pickup_setup_windows(rdram, e);
     show_window(rdram, kWindowHeader);
     if (e.item_id() != kItemPickupCounter && e.item_id() != kItemCoin)
       show_window(rdram, kWindowDescription);
@@ -225,7 +224,7 @@ void show(guest::Rdram rdram, ItemEntity e) {
   }
   if (!pressed(rdram, kPickupButtonsAny))
     return;
-  item_entity_hide(rdram, e);
+  call::item_entity_hide(rdram, e);
   if (call::partner_allows_player_anim(rdram) != 0 && player.action_state() != 29 &&
       (player.flags2() & kPlayerPosed) == 0)
     call::player_change_action(rdram, 0);
@@ -325,7 +324,7 @@ void choose(guest::Rdram rdram, ItemEntity e) {
   const int32_t slot = call::item_entity_spawn_ex(rdram, data::item_pickup_dropped_item(rdram), player.pos_x(),
                                                   player.pos_y() + static_cast<float>(player.collision_height()),
                                                   player.pos_z(), 3, 0, 0);
-  if (const ItemEntity dropped = item_entity_lookup(rdram, slot); dropped.address() != 0)
+  if (const ItemEntity dropped = call::item_entity_lookup(rdram, slot); dropped.address() != 0)
     dropped.render_group() = -1;
   if (choice >= 2) {
     player_stats(rdram).items(choice - 2) = 0;
@@ -333,7 +332,7 @@ void choose(guest::Rdram rdram, ItemEntity e) {
     call::player_item_list_add(rdram, e.item_id());
   }
   call::player_set_anim_held(rdram, kAnimHeld);
-  item_pickup_setup_windows(rdram, e);
+  call::item_pickup_setup_windows(rdram, e);
   show_window(rdram, kWindowHeader);
   e.pickup_state() = kShowDropped;
 }
@@ -354,7 +353,7 @@ void update_item_entity_pickup(guest::Rdram rdram, ItemEntity e) {
       data::game_flags(rdram) |= kGameFlagItemCollecting;
       call::set_time_freeze_mode(rdram, 2);
     }
-    item_entity_hide(rdram, e);
+    call::item_entity_hide(rdram, e);
     e.pickup_state() = kWaitPlayer;
   }
   switch (e.pickup_state()) {

@@ -3,6 +3,7 @@
 // one item that twinkles.
 
 #include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "calls/system_library.h"
 #include "data/game_data.h"
 #include "data/messages_items.h"
@@ -83,7 +84,7 @@ void item_entity_load(guest::Rdram rdram, ItemEntity e) {
       pos += 4;  // restart, loop start, and a word that is no opcode
     }
   }
-  item_entity_update(rdram, e);
+  call::item_entity_update(rdram, e);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80131128, item_entity_load)
 
@@ -167,7 +168,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80130A04, sparkle_script_step)
 void item_entity_update_sparkles(guest::Rdram rdram, ItemEntity e) {
   e.sparkle_timer() -= 1;
   if (e.sparkle_timer() <= 0)
-    for (int32_t step = 0; step < kScriptStepBound && sparkle_script_step(rdram, e) != 0; ++step) {
+    for (int32_t step = 0; step < kScriptStepBound && call::sparkle_script_step(rdram, e) != 0; ++step) {
     }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80130ACC, item_entity_update_sparkles)

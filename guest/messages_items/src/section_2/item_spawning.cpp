@@ -6,6 +6,7 @@
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/messages_items.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "data/game_data.h"
@@ -162,11 +163,11 @@ int32_t make_item_entity(guest::Rdram rdram, int32_t item, float x, float y, flo
   if (kind == 0 || kind == 3 || kind == 12 || kind == 16 || kind == 20)
     create_shadow(rdram, e, kind == kItemKindPhysics20);
   if (e.spawn_delay() != 0)
-    item_entity_hide(rdram, e);
-  item_entity_load(rdram, e);
+    call::item_entity_hide(rdram, e);
+  call::item_entity_load(rdram, e);
   if (e.item_id() == kItemCoin) {
-    item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
-    item_entity_update_sparkles(rdram, e);
+    call::item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
+    call::item_entity_update_sparkles(rdram, e);
   }
   if (e.item_id() == kItemPickupCounter)
     e.flags() &= ~kItemEntityGrace;
@@ -176,13 +177,13 @@ GUEST_FUNCTION(guest::kSection2, 0x801313F4, make_item_entity)
 
 int32_t item_entity_spawn(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind,
                           int32_t pickup_flag) {
-  return make_item_entity(rdram, item, x, y, z, spawn_kind, 0, -1, pickup_flag);
+  return call::make_item_entity(rdram, item, x, y, z, spawn_kind, 0, -1, pickup_flag);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80131A94, item_entity_spawn)
 
 int32_t item_entity_spawn_ex(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind,
                              int32_t spawn_delay, int32_t pickup_flag) {
-  return make_item_entity(rdram, item, x, y, z, spawn_kind, spawn_delay, -1, pickup_flag);
+  return call::make_item_entity(rdram, item, x, y, z, spawn_kind, spawn_delay, -1, pickup_flag);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80131AC8, item_entity_spawn_ex)
 
@@ -209,10 +210,10 @@ int32_t make_item_entity_at_player(guest::Rdram rdram, int32_t item, int32_t var
   e.position_z() = player.pos_z();
   apply_icon_size_and_parity(rdram, e);
   create_shadow(rdram, e, true);
-  item_entity_load(rdram, e);
+  call::item_entity_load(rdram, e);
   if (e.item_id() == kItemCoin) {
-    item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
-    item_entity_update_sparkles(rdram, e);
+    call::item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
+    call::item_entity_update_sparkles(rdram, e);
   }
   return slot;
 }

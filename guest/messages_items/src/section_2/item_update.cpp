@@ -56,14 +56,14 @@ void update_item_entities(guest::Rdram rdram) {
       continue;
     if (e.item_id() == kItemCoin) {
       if (call::random_number(rdram, 100) > 90) {
-        item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
+        call::item_entity_set_sparkle_script(rdram, e, data::kItemSparkleScript);
         data::item_sparkle_offset_x(rdram) = static_cast<int16_t>(call::random_number(rdram, 16) - 8);
         data::item_sparkle_offset_y(rdram) = static_cast<int16_t>(call::random_number(rdram, 16) - 8);
         data::item_sparkle_offset_z(rdram) = 5;
       }
-      item_entity_update_sparkles(rdram, e);
+      call::item_entity_update_sparkles(rdram, e);
     }
-    item_entity_update(rdram, e);
+    call::item_entity_update(rdram, e);
     run_kind_handler(rdram, e);
     if (item_slot_word(rdram, slot) == 0)
       continue;

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "calls/messages_items.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "messages_items/screen_overlays.h"
@@ -55,12 +56,12 @@ const TransitionKind& chosen(guest::Rdram rdram) {
 
 // The rectangle type 12 blends.
 void set_points(guest::Rdram rdram) {
-  screen_overlay_set_point(rdram, kScreenOverlayFront, 0, 15, 28);
-  screen_overlay_set_point(rdram, kScreenOverlayFront, 1, 305, 156);
+  call::screen_overlay_set_point(rdram, kScreenOverlayFront, 0, 15, 28);
+  call::screen_overlay_set_point(rdram, kScreenOverlayFront, 1, 305, 156);
 }
 
 void set_grey(guest::Rdram rdram, int32_t level) {
-  screen_overlay_set_rgb(rdram, kScreenOverlayFront, level, level, level);
+  call::screen_overlay_set_rgb(rdram, kScreenOverlayFront, level, level, level);
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ int32_t update_exit_map_screen_overlay(guest::Rdram rdram, guest::addr_t progres
   const guest::Field<int16_t> counter(rdram, progress);
   switch (kind.exit_extra) {
     case Extra::Opacity:
-      screen_overlay_set_opacity(rdram, kScreenOverlayFront, kind.opacity);
+      call::screen_overlay_set_opacity(rdram, kScreenOverlayFront, kind.opacity);
       break;
     case Extra::Points:
       set_points(rdram);
@@ -89,19 +90,19 @@ int32_t update_exit_map_screen_overlay(guest::Rdram rdram, guest::addr_t progres
       break;
   }
   if (data::map_transition_kind(rdram) == kPointsKind) {
-    screen_overlay_set_front(rdram, kind.exit_type, 255.0f);
+    call::screen_overlay_set_front(rdram, kind.exit_type, 255.0f);
     counter = 255;
     return 1;
   }
   if (data::map_transition_kind(rdram) == kFadingGreyKind) {
     set_grey(rdram, (255 - counter) * kGrey / 255);
-    screen_overlay_set_front(rdram, kind.exit_type, 255.0f);
+    call::screen_overlay_set_front(rdram, kind.exit_type, 255.0f);
   } else {
     if (kind.exit_colour == Colour::Grey)
       set_grey(rdram, kGrey);
     else
       set_grey(rdram, 0);
-    screen_overlay_set_front(rdram, kind.exit_type, static_cast<float>(counter));
+    call::screen_overlay_set_front(rdram, kind.exit_type, static_cast<float>(counter));
   }
   if (counter == 255)
     return 1;
@@ -118,7 +119,7 @@ int32_t update_enter_map_screen_overlay(guest::Rdram rdram, guest::addr_t progre
     set_grey(rdram, kGrey);
   if (data::map_transition_kind(rdram) == kPointsKind)
     set_points(rdram);
-  screen_overlay_set_front(rdram, kind.enter_type, static_cast<float>(counter));
+  call::screen_overlay_set_front(rdram, kind.enter_type, static_cast<float>(counter));
   const bool was_open = counter == 0;
   const int16_t next = static_cast<int16_t>(counter - kind.enter_step);
   counter = next < 0 ? int16_t{0} : next;

@@ -174,11 +174,11 @@ class Walk {
   MessageFont font() const { return message_font(rdram_, s_.font()); }
   int16_t style_spacing() const { return data::message_style_spacing(rdram_, p_.style()); }
   double d(guest::Global<double> g) const { return g(rdram_); }
-  float sin_deg(int32_t degrees) const { return sine_of_int_degrees(rdram_, degrees); }
+  float sin_deg(int32_t degrees) const { return call::sine_of_int_degrees(rdram_, degrees); }
   int32_t random_below(int32_t n) const { return call::random_number(rdram_, 10000) % n; }
 
   int32_t char_advance(uint8_t c) const {
-    return msg_char_advance(rdram_, c, s_.font(), s_.mode(), s_.scale_x(), s_.fixed_width(), s_.draw_flags());
+    return call::msg_char_advance(rdram_, c, s_.font(), s_.mode(), s_.scale_x(), s_.fixed_width(), s_.draw_flags());
   }
 
   void step() {
@@ -415,8 +415,9 @@ class Walk {
     const int32_t x = pos_x_ + p_.box_x() + s_.text_origin_x() + s_.pen_x() - offset_x_;
     const int32_t y = pos_y_ + p_.box_y() + s_.text_origin_y() + s_.pen_y() - scroll_y_;
     const int32_t alpha = opacity_ < 255 ? trunc_w(opacity_ * d(factor)) : opacity_;
-    blit_palettized_image(rdram_, raster, width, height, format, size, palette, x, y, s_.clip_left(), s_.clip_top(),
-                          s_.clip_right() - s_.clip_left(), s_.clip_bottom() - s_.clip_top(), alpha);
+    call::blit_palettized_image(rdram_, raster, width, height, format, size, palette, x, y, s_.clip_left(),
+                                s_.clip_top(), s_.clip_right() - s_.clip_left(), s_.clip_bottom() - s_.clip_top(),
+                                alpha);
   }
 
   void effect_on(uint8_t e, uint8_t argument) {
@@ -735,8 +736,9 @@ class Walk {
     } else {
       p_.close_step() += 1;
       const int32_t k = p_.close_step();
-      const float sx = update_lerp(rdram_, 0, 1.0f, 0.6f, k, 5), sy = update_lerp(rdram_, 0, 1.0f, 0.8f, k, 5);
-      const float alpha = update_lerp(rdram_, 0, 255.0f, 64.0f, k, 5);
+      const float sx = call::update_lerp(rdram_, 0, 1.0f, 0.6f, k, 5),
+                  sy = call::update_lerp(rdram_, 0, 1.0f, 0.8f, k, 5);
+      const float alpha = call::update_lerp(rdram_, 0, 255.0f, 64.0f, k, 5);
       const double x0 = cx - p_.box_width() * sx / 2 + 0.5, x1 = cx + p_.box_width() * sx / 2 - 0.5;
       const double y0 = cy - h * sy / 2 + 0.5, y1 = cy + h * sy / 2 - 0.5;
       opacity_ = static_cast<int16_t>(trunc_w(alpha * d(data::bubble_text_factor)));
@@ -900,7 +902,7 @@ class Walk {
       gfx_append(rdram_, gbi::set_render_mode(0x00504240));
       gfx_append(rdram_, kShadowCombine);
       gfx_append(rdram_, gbi::set_prim_color(0x28282848));
-      msg_emit_glyph(rdram_, p_, s_, c, g, x + 2, y + 2);
+      call::msg_emit_glyph(rdram_, p_, s_, c, g, x + 2, y + 2);
       gfx_append(rdram_, gbi::pipe_sync());
       gfx_append(rdram_, gbi::set_render_mode(kOpaqueRenderMode));
       gfx_append(rdram_, kOpaqueCombine);
@@ -909,10 +911,10 @@ class Walk {
       for (int k = 0; k < 5; ++k) {
         const int32_t xi = blur_axes_ == 2 ? x : x - 1 + random_below(3);
         const int32_t yi = blur_axes_ == 1 ? y : y - 1 + random_below(3);
-        msg_emit_glyph(rdram_, p_, s_, c, g, xi, yi);
+        call::msg_emit_glyph(rdram_, p_, s_, c, g, xi, yi);
       }
     } else {
-      msg_emit_glyph(rdram_, p_, s_, c, g, x, y);
+      call::msg_emit_glyph(rdram_, p_, s_, c, g, x, y);
     }
   }
 
@@ -1021,9 +1023,10 @@ class Walk {
     if (kind == 1)
       call::ui_box_render(rdram_, 0, 15, p_.portrait_x() - 7, p_.portrait_y() - 7, 0, image.width() + 15,
                           image.height() + 14, alpha, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
-    blit_palettized_image(rdram_, image.raster(), image.width(), image.height(),
-                          static_cast<int32_t>(image.format().get()), static_cast<int32_t>(image.texel_size().get()),
-                          image.palette(), p_.portrait_x(), p_.portrait_y(), 0, 0, 319, 239, alpha);
+    call::blit_palettized_image(rdram_, image.raster(), image.width(), image.height(),
+                                static_cast<int32_t>(image.format().get()),
+                                static_cast<int32_t>(image.texel_size().get()), image.palette(), p_.portrait_x(),
+                                p_.portrait_y(), 0, 0, 319, 239, alpha);
   }
 
   guest::Rdram rdram_;
@@ -1041,7 +1044,7 @@ class Walk {
 void appendGfx_message(guest::Rdram rdram, MessagePrinter printer, int32_t pos_x, int32_t pos_y, int32_t offset_x,
                        int32_t scroll_y, uint32_t options, int32_t initial_opacity) {
   if (data::message_last_draw_end(rdram) != data::display_list_head(rdram))
-    msg_restore_render_state(rdram);
+    call::msg_restore_render_state(rdram);
   Walk walk(rdram, printer, pos_x, pos_y, offset_x, scroll_y, options, initial_opacity);
   if ((options & kDrawFullScissor) != 0)
     gfx_append(rdram, gbi::set_scissor({0, 0, 0, 319 * 4, 239 * 4}));
@@ -1128,21 +1131,21 @@ void msg_draw_immediate(guest::Rdram rdram, int32_t message, int32_t x, int32_t 
   const uint32_t options = (opacity_byte < 255 ? kDrawGivenOpacity : 0) | ((flags & 1) != 0 ? kDrawFont1 : 0);
   guest::Frame frame(rdram);
   const MessagePrinter printer = frame.alloc<MessagePrinter>();
-  msg_printer_reset(rdram, printer);
+  call::msg_printer_reset(rdram, printer);
   guest::addr_t block = 0;
   if (!is_message_id(message)) {
     printer.source() = static_cast<guest::addr_t>(message);
   } else {
-    block = general_heap_alloc(rdram, kMessageTextBufferSize);
+    block = call::general_heap_alloc(rdram, kMessageTextBufferSize);
     if (block == 0) {
       std::fprintf(stderr, "[WARN] No memory to read message %08X; it is not drawn\n", static_cast<uint32_t>(message));
       return;
     }
-    msg_load_text(rdram, message, block);
+    call::msg_load_text(rdram, message, block);
     printer.source() = block;
     const guest::addr_t width = frame.bytes(4);
     guest::store<int32_t>(rdram, width, 0);
-    get_msg_properties(rdram, static_cast<int32_t>(block), 0, width, 0, 0, 0, 0, (flags & 1) != 0 ? 1 : 0);
+    call::get_msg_properties(rdram, static_cast<int32_t>(block), 0, width, 0, 0, 0, 0, (flags & 1) != 0 ? 1 : 0);
     printer.measured_width() = static_cast<uint16_t>(guest::load<int32_t>(rdram, width));
   }
   const auto prefill = [&](uint8_t a, uint8_t b) {
@@ -1160,10 +1163,11 @@ void msg_draw_immediate(guest::Rdram rdram, int32_t message, int32_t x, int32_t 
     prefill(0x1C, 0x09);
   if ((flags & 8) != 0)
     prefill(0x1C, 0x0E);
-  msg_copy_to_print_buffer(rdram, printer, 10000, 1);
-  appendGfx_message(rdram, printer, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, options, opacity_byte);
+  call::msg_copy_to_print_buffer(rdram, printer, 10000, 1);
+  call::appendGfx_message(rdram, printer, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0, options,
+                          opacity_byte);
   if (block != 0)
-    general_heap_free(rdram, block);
+    call::general_heap_free(rdram, block);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801264EC, msg_draw_immediate)
 

@@ -12,6 +12,7 @@
 #include "boot_core/rom_loader.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "data/game_data.h"
 #include "data/messages_items.h"
 #include "guest/arith.h"
@@ -137,7 +138,7 @@ class Parser {
       budget_test();
   }
   void typed(uint8_t code) {
-    msg_play_char_sound(rdram_, p_, code);
+    call::msg_play_char_sound(rdram_, p_, code);
     if ((p_.flags() & MessagePrinter::kTypingSounds) != 0)
       p_.flags() |= MessagePrinter::kTyping;
   }
@@ -221,11 +222,11 @@ class Parser {
   }
 
   guest::addr_t load_image(uint32_t rom, uint32_t size) {
-    const guest::addr_t block = game_alloc(rdram_, size);
+    const guest::addr_t block = call::game_alloc(rdram_, size);
     if (block == 0)
       std::fprintf(stderr, "[WARN] No memory for an image of message box style 9; the box is drawn without it\n");
     else
-      load_rom_range(rdram_, rom, rom + size, block);
+      call::load_rom_range(rdram_, rom, rom + size, block);
     return block;
   }
 
@@ -543,8 +544,8 @@ class Parser {
   void load_inline_icon(uint32_t icon) {
     const uint32_t raster = kIconRom + data::icon_raster_offsets(rdram_, static_cast<int32_t>(icon));
     const uint32_t palette = kIconRom + data::icon_palette_offsets(rdram_, static_cast<int32_t>(icon));
-    load_rom_range(rdram_, raster, raster + kIconSize, data::kMessageInlineIconImage);
-    load_rom_range(rdram_, palette, palette + kPaletteSize, data::kMessageInlineIconPalette);
+    call::load_rom_range(rdram_, raster, raster + kIconSize, data::kMessageInlineIconImage);
+    call::load_rom_range(rdram_, palette, palette + kPaletteSize, data::kMessageInlineIconPalette);
     data::message_inline_icon(rdram_) = data::kMessageInlineIconImage;
   }
 

@@ -7,6 +7,8 @@
 #include "audio_engine/audio_engine.h"
 #include "boot_core/heap.h"
 #include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "data/boot_core.h"
 #include "data/messages_items.h"
 #include "game_data/game_status.h"
@@ -248,7 +250,7 @@ class Update {
       if (p_.delay() != 0)
         return;
     }
-    msg_copy_to_print_buffer(rdram_, p_, budget, 0);
+    call::msg_copy_to_print_buffer(rdram_, p_, budget, 0);
   }
 
   void scroll_page() {
@@ -303,9 +305,9 @@ class Update {
       if (block == 0)
         continue;
       if (block >= data::kBattleHeap && block < data::kBattleHeap + kBattleHeapSize)
-        heap_free(rdram_, HeapBlockHeader(rdram_, data::kBattleHeap), block);
+        call::heap_free(rdram_, HeapBlockHeader(rdram_, data::kBattleHeap), block);
       else
-        general_heap_free(rdram_, block);
+        call::general_heap_free(rdram_, block);
       p_.style_buffers(i) = 0;
     }
     if (p_.done_word() != 0) {

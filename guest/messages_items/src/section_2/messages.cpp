@@ -1,13 +1,15 @@
 // The message system's reset, its per-frame step, the loading of texts and fonts from
 // the cartridge, and the operations on one printer.
 
-#include "data/game_data.h"
 #include "messages_items/messages.h"
+#include "data/game_data.h"
 
 #include <cstdio>
 
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "data/messages_items.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -40,9 +42,9 @@ TextExtent text_extent(guest::Rdram rdram, int32_t message) {
   const uint32_t id = static_cast<uint32_t>(message);
   guest::Frame frame(rdram);
   const guest::addr_t offsets = frame.bytes(8);
-  load_rom_range(rdram, kMessageBlockRom + (id >> 14), kMessageBlockRom + (id >> 14) + 4, offsets);
+  call::load_rom_range(rdram, kMessageBlockRom + (id >> 14), kMessageBlockRom + (id >> 14) + 4, offsets);
   const uint32_t section = kMessageBlockRom + guest::load<uint32_t>(rdram, offsets) + 4 * (id & 0xFFFF);
-  load_rom_range(rdram, section, section + 8, offsets);
+  call::load_rom_range(rdram, section, section + 8, offsets);
   const uint32_t start = guest::load<uint32_t>(rdram, offsets), end = guest::load<uint32_t>(rdram, offsets + 4);
   return {start, end > start ? end - start : 0u};
 }
@@ -54,19 +56,19 @@ GUEST_FUNCTION(guest::kSection2, 0x80123660, msg_invalidate_font_set)
 
 void msg_system_init(guest::Rdram rdram) {
   for (int32_t i = 0; i < kMessagePrinters; ++i)
-    msg_printer_reset(rdram, message_printers(rdram, i));
+    call::msg_printer_reset(rdram, message_printers(rdram, i));
   data::message_scroll_forward(rdram) = 0;
   data::message_scroll_backward(rdram) = 0;
   for (int32_t n = kTextVariables - 1; n >= 0; --n)
     guest::store<uint8_t>(rdram, text_variable(n), 0);
   data::message_last_draw_end(rdram) = 0;
   data::message_wave_counter(rdram) = 0;
-  msg_load_font_set(rdram, 0);
+  call::msg_load_font_set(rdram, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123674, msg_system_init)
 
 void msg_load_font_range(guest::Rdram rdram, uint32_t offset, uint32_t size, guest::addr_t destination) {
-  load_rom_range(rdram, kMessageFontRom + offset, kMessageFontRom + offset + size, destination);
+  call::load_rom_range(rdram, kMessageFontRom + offset, kMessageFontRom + offset + size, destination);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123708, msg_load_font_range)
 
@@ -76,7 +78,7 @@ void msg_load_font_set(guest::Rdram rdram, int32_t set) {
     return;
   for (const FontRange& range : kFontRanges)
     if (range.set == set)
-      msg_load_font_range(rdram, range.offset, range.size, range.destination);
+      call::msg_load_font_range(rdram, range.offset, range.size, range.destination);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123734, msg_load_font_set)
 
@@ -86,7 +88,7 @@ void update_messages(guest::Rdram rdram) {
   for (int32_t i = 0; i < kMessagePrinters; ++i) {
     const MessagePrinter printer = message_printers(rdram, i);
     if ((printer.flags() & MessagePrinter::kInUse) != 0)
-      _update_message(rdram, printer);
+      call::_update_message(rdram, printer);
   }
   int32_t forward = data::message_scroll_forward(rdram) + kScrollCounterStep;
   if (forward >= kScrollCounterPeriod)
@@ -173,12 +175,13 @@ uint32_t message_text_length(guest::Rdram rdram, int32_t message) { return text_
 void load_message_text(guest::Rdram rdram, int32_t message, guest::addr_t destination, uint32_t capacity) {
   const TextExtent text = text_extent(rdram, message);
   if (text.length <= capacity) {
-    load_rom_range(rdram, kMessageBlockRom + text.start, kMessageBlockRom + text.start + text.length, destination);
+    call::load_rom_range(rdram, kMessageBlockRom + text.start, kMessageBlockRom + text.start + text.length,
+                         destination);
     return;
   }
   std::fprintf(stderr, "[WARN] Message %08X is %u bytes long, more than its %u-byte buffer; its first %u are shown\n",
                static_cast<uint32_t>(message), text.length, capacity, capacity - 1);
-  load_rom_range(rdram, kMessageBlockRom + text.start, kMessageBlockRom + text.start + capacity, destination);
+  call::load_rom_range(rdram, kMessageBlockRom + text.start, kMessageBlockRom + text.start + capacity, destination);
   guest::store<uint8_t>(rdram, destination + capacity - 1, kTextEnd);
 }
 
@@ -192,14 +195,14 @@ GUEST_FUNCTION(guest::kSection2, 0x80125804, msg_load_text)
 guest::addr_t msg_load_text_shared(guest::Rdram rdram, int32_t message) {
   const uint16_t index = data::message_text_buffer_index(rdram);
   const guest::addr_t buffer = data::kMessageTextBuffers + index * kMessageTextBufferSize;
-  msg_load_text(rdram, message, buffer);
+  call::msg_load_text(rdram, message, buffer);
   data::message_text_buffer_index(rdram) = index == 0 ? 1 : 0;
   return buffer;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012588C, msg_load_text_shared)
 
 guest::addr_t msg_open_printer(guest::Rdram rdram, int32_t message, guest::addr_t done_word) {
-  return msg_open_printer_core(rdram, message, done_word, 0);
+  return call::msg_open_printer_core(rdram, message, done_word, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80125900, msg_open_printer)
 
@@ -207,14 +210,14 @@ guest::addr_t msg_open_printer_core(guest::Rdram rdram, int32_t message, guest::
   if (message == 0)
     return 0;
   const guest::addr_t text =
-      is_message_id(message) ? msg_load_text_shared(rdram, message) : static_cast<guest::addr_t>(message);
+      is_message_id(message) ? call::msg_load_text_shared(rdram, message) : static_cast<guest::addr_t>(message);
   int32_t i = 0;
   while (i < kMessagePrinters && (message_printers(rdram, i).flags() & MessagePrinter::kInUse) != 0)
     ++i;
   if (i == kMessagePrinters)
     return 0;
   const MessagePrinter printer = message_printers(rdram, i);
-  msg_printer_reset(rdram, printer);
+  call::msg_printer_reset(rdram, printer);
   printer.state() = kMessageStarting;
   printer.source() = text;
   printer.message() = static_cast<uint32_t>(message);
@@ -222,7 +225,7 @@ guest::addr_t msg_open_printer_core(guest::Rdram rdram, int32_t message, guest::
   {
     guest::Frame frame(rdram);
     const guest::addr_t results = frame.bytes(5 * 4);
-    get_msg_properties(rdram, message, results, results + 4, results + 8, results + 12, results + 16, 0, 0);
+    call::get_msg_properties(rdram, message, results, results + 4, results + 8, results + 12, results + 16, 0, 0);
     printer.measured_height() = static_cast<uint16_t>(guest::load<int32_t>(rdram, results));
     printer.measured_width() = static_cast<uint16_t>(guest::load<int32_t>(rdram, results + 4));
     printer.measured_line_chars() = static_cast<uint8_t>(guest::load<int32_t>(rdram, results + 8));
@@ -239,7 +242,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8012591C, msg_open_printer_core)
 // The new text continues behind what is printed already.
 int32_t msg_printer_set_message(guest::Rdram rdram, int32_t message, MessagePrinter printer) {
   printer.source() =
-      is_message_id(message) ? msg_load_text_shared(rdram, message) : static_cast<guest::addr_t>(message);
+      is_message_id(message) ? call::msg_load_text_shared(rdram, message) : static_cast<guest::addr_t>(message);
   printer.read_pos() = 0;
   printer.flags() &= ~MessagePrinter::kHeld;
   return 1;

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "data/messages_items.h"
 #include "game_data/display_list.h"
 #include "gbi/commands.h"
@@ -63,7 +65,7 @@ void msg_draw_number_text(guest::Rdram rdram, int32_t value, int32_t x, int32_t 
   {
     guest::Frame frame(rdram);
     const guest::addr_t text = frame.bytes(40);
-    int_to_string(rdram, value, text, 10);
+    call::int_to_string(rdram, value, text, 10);
     for (; n < kNumberMaxDigits; ++n) {
       const uint8_t c = guest::load<uint8_t>(rdram, text + static_cast<guest::addr_t>(n));
       if (c == 0)
@@ -101,7 +103,7 @@ void msg_draw_number_text(guest::Rdram rdram, int32_t value, int32_t x, int32_t 
       gfx_append(rdram, kNumberTranslucentMode);
       gfx_append(rdram, kNumberShadowCombine);
       gfx_append(rdram, gbi::set_prim_color(kNumberShadowColor));
-      msg_draw_number_glyph(rdram, glyph_image(style, d), style_index, positions[static_cast<size_t>(i)] + 2, y);
+      call::msg_draw_number_glyph(rdram, glyph_image(style, d), style_index, positions[static_cast<size_t>(i)] + 2, y);
       gfx_append(rdram, gbi::pipe_sync());
     }
   }
@@ -120,7 +122,7 @@ void msg_draw_number_text(guest::Rdram rdram, int32_t value, int32_t x, int32_t 
     const int32_t d = digits[static_cast<size_t>(i)], position = positions[static_cast<size_t>(i)];
     if (d == kNumberNoGlyph || static_cast<uint32_t>(position - 1) >= 319)
       continue;
-    msg_draw_number_glyph(rdram, glyph_image(style, d), style_index, position, y - 2);
+    call::msg_draw_number_glyph(rdram, glyph_image(style, d), style_index, position, y - 2);
   }
   gfx_append(rdram, gbi::pipe_sync());
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "calls/messages_items.h"
 #include "calls/vivezuzor.h"
 #include "game_data/display_list.h"
 #include "gbi/commands.h"
@@ -81,7 +82,7 @@ void draw_previous_frame_rect(guest::Rdram rdram, int32_t x0, int32_t y0, int32_
   y1 = clamp(y1, kScreenHeight);
   if (x0 == x1 || y0 == y1)
     return;
-  copy_previous_frame_strips(rdram, x0, y0, x1, y1, alpha);
+  call::copy_previous_frame_strips(rdram, x0, y0, x1, y1, alpha);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80138D88, draw_previous_frame_rect)
 

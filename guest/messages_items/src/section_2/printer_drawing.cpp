@@ -4,8 +4,10 @@
 
 #include "boot_core/easing.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "calls/system_library.h"
 #include "data/messages_items.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -50,7 +52,7 @@ constexpr int32_t kColourIndexed = 2, kFourBit = 0;
 void projection(guest::Rdram rdram) {
   gfx_append(rdram, gbi::viewport(data::kMessageViewport));
   const FixedMatrix m(rdram, data::kMessageProjections + 64u * data::display_list_pool_index(rdram));
-  mtx_ortho(rdram, m, 0.0f, 319.0f, -240.0f, 0.0f, -500.0f, 500.0f, 1.0f);
+  call::mtx_ortho(rdram, m, 0.0f, 319.0f, -240.0f, 0.0f, -500.0f, 500.0f, 1.0f);
   gfx_append(rdram,
              gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, gfx_physical(m.address())));
   gfx_append(rdram, gbi::pipe_sync());
@@ -70,23 +72,23 @@ void msg_draw_all_printers(guest::Rdram rdram) {
     if (first)
       projection(rdram);
     first = false;
-    msg_draw_printer(rdram, p);
+    call::msg_draw_printer(rdram, p);
     const uint32_t flags = p.flags();
     switch (p.state()) {
       case kMessageWaiting:
         if ((flags & (MessagePrinter::kPopupText | MessagePrinter::kHeld)) == 0)
-          msg_update_rewind_arrow(rdram, i);
+          call::msg_update_rewind_arrow(rdram, i);
         break;
       case kMessageRewound:
-        msg_draw_blinking_arrow(rdram, i);
+        call::msg_draw_blinking_arrow(rdram, i);
         break;
       case kMessageChoosing:
       case kMessageMoving:
-        msg_draw_option_pointer(rdram, p);
+        call::msg_draw_option_pointer(rdram, p);
         break;
       default:
         if ((flags & (MessagePrinter::kShowPointer | MessagePrinter::kOptionPicked)) != 0)
-          msg_draw_option_pointer(rdram, p);
+          call::msg_draw_option_pointer(rdram, p);
         break;
     }
   }
@@ -121,14 +123,14 @@ void msg_draw_printer(guest::Rdram rdram, MessagePrinter p) {
                         0.0f, 0.0f, rotation, call::msg_draw_popup_contents.address, p.address(), 0, 320, 240, 0);
     return;
   }
-  appendGfx_message(rdram, p, p.screen_x(), p.screen_y(), static_cast<uint16_t>(p.offset()), p.scroll_low(),
-                    kDrawFullScissor, 0);
+  call::appendGfx_message(rdram, p, p.screen_x(), p.screen_y(), static_cast<uint16_t>(p.offset()), p.scroll_low(),
+                          kDrawFullScissor, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80127BA4, msg_draw_printer)
 
 void msg_draw_popup_contents(guest::Rdram rdram, MessagePrinter p, int32_t, int32_t, int32_t, int32_t, int32_t,
                              int32_t) {
-  appendGfx_message(rdram, p, 0, 0, 0, 0, kDrawFullScissor, 0);
+  call::appendGfx_message(rdram, p, 0, 0, 0, 0, kDrawFullScissor, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80127B70, msg_draw_popup_contents)
 
@@ -156,9 +158,9 @@ RewindArrowLook rewind_arrow_phase(guest::Rdram rdram, MessagePrinter p) {
     }
   };
   const auto tint = [&](float r0, float r1, float b0, float b1) {
-    look.r = update_lerp(rdram, 0, r0, r1, t, 15);
-    look.g = update_lerp(rdram, 0, r0, r1, t, 15);
-    look.b = update_lerp(rdram, 0, b0, b1, t, 15);
+    look.r = call::update_lerp(rdram, 0, r0, r1, t, 15);
+    look.g = call::update_lerp(rdram, 0, r0, r1, t, 15);
+    look.b = call::update_lerp(rdram, 0, b0, b1, t, 15);
   };
   switch (p.arrow_phase()) {
     case 1:
@@ -187,7 +189,7 @@ float rewind_arrow_swing(guest::Rdram rdram, MessagePrinter p) {
   if (p.arrow_phase() < 2 || p.arrow_phase() > 4)
     return 0.0f;
   const int16_t a = p.arrow_angle();
-  const float wobble = 30.0f * sine_of_int_degrees(rdram, a);
+  const float wobble = 30.0f * call::sine_of_int_degrees(rdram, a);
   p.arrow_angle() = static_cast<int16_t>(a + 15 >= 360 ? a - 345 : a + 15);
   return wobble;
 }
@@ -196,17 +198,17 @@ float rewind_arrow_swing(guest::Rdram rdram, MessagePrinter p) {
 void rewind_arrow_matrix(guest::Rdram rdram, MessagePrinter p, float wobble, float scale) {
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>(), temp = frame.alloc<FloatMatrix>();
-  mtx_f_translate(rdram, m, static_cast<float>(p.arrow_x() + 12), static_cast<float>(-12 - p.arrow_y()), 0.0f);
+  call::mtx_f_translate(rdram, m, static_cast<float>(p.arrow_x() + 12), static_cast<float>(-12 - p.arrow_y()), 0.0f);
   if (wobble != 0.0f) {
-    mtx_f_rotate_axis(rdram, temp, wobble, 0.0f, 0.0f, 1.0f);
-    mtx_f_multiply(rdram, temp, m, m);
+    call::mtx_f_rotate_axis(rdram, temp, wobble, 0.0f, 0.0f, 1.0f);
+    call::mtx_f_multiply(rdram, temp, m, m);
   }
   if (scale != 1.0f) {
-    mtx_f_scale(rdram, temp, scale, scale, 1.0f);
-    mtx_f_multiply(rdram, temp, m, m);
+    call::mtx_f_scale(rdram, temp, scale, scale, 1.0f);
+    call::mtx_f_multiply(rdram, temp, m, m);
   }
   const FixedMatrix slot = next_message_matrix(rdram);
-  mtx_f_to_fixed(rdram, m, slot);
+  call::mtx_f_to_fixed(rdram, m, slot);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())));
 }
 
@@ -261,8 +263,9 @@ void msg_draw_blinking_arrow(guest::Rdram rdram, int32_t index) {
   const MessagePrinter p = message_printers(rdram, index);
   const int16_t t = p.arrow_timer();
   if (t < 6)
-    blit_palettized_image(rdram, data::kBlinkingArrow, 24, 24, kColourIndexed, kFourBit, data::kBlinkingArrowPalette,
-                          static_cast<int16_t>(p.arrow_x()), static_cast<int16_t>(p.arrow_y()), 10, 10, 300, 220, 255);
+    call::blit_palettized_image(rdram, data::kBlinkingArrow, 24, 24, kColourIndexed, kFourBit,
+                                data::kBlinkingArrowPalette, static_cast<int16_t>(p.arrow_x()),
+                                static_cast<int16_t>(p.arrow_y()), 10, 10, 300, 220, 255);
   p.arrow_timer() = static_cast<int16_t>(t + 1 >= 12 ? 0 : t + 1);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80126EAC, msg_draw_blinking_arrow)
@@ -285,7 +288,7 @@ void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter p) {
     y = trunc_w(static_cast<float>(base_y + option_y(from)) + static_cast<float>(option_y(to) - option_y(from)) * f);
   }
   const double bob =
-      data::pointer_bob(rdram) * 0.5 * (sine_of_int_degrees(rdram, static_cast<int16_t>(38 * a + 270)) + 1.0);
+      data::pointer_bob(rdram) * 0.5 * (call::sine_of_int_degrees(rdram, static_cast<int16_t>(38 * a + 270)) + 1.0);
   const int32_t draw_x = trunc_w(x + bob) - 2, draw_y = y + 1;
   if ((p.flags() & MessagePrinter::kOptionPicked) != 0) {
     const int32_t n = p.close_step();
@@ -298,10 +301,10 @@ void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter p) {
   gfx_append(rdram, gbi::set_render_mode(0x00504240));
   gfx_append(rdram, gbi::set_combine(0xFF97FF'FF2DFEFF));
   gfx_append(rdram, gbi::set_prim_color(0x28282800u | static_cast<uint32_t>(shadow_alpha)));
-  blit_image_clipped(rdram, data::kOptionPointer, 16, 16, kColourIndexed, kFourBit, static_cast<int16_t>(draw_x + 2),
-                     static_cast<int16_t>(draw_y + 2), 10, 10, 300, 220);
-  blit_palettized_image(rdram, data::kOptionPointer, 16, 16, kColourIndexed, kFourBit, data::kOptionPointerPalette,
-                        draw_x, draw_y, 20, 20, 300, 200, pointer_alpha);
+  call::blit_image_clipped(rdram, data::kOptionPointer, 16, 16, kColourIndexed, kFourBit,
+                           static_cast<int16_t>(draw_x + 2), static_cast<int16_t>(draw_y + 2), 10, 10, 300, 220);
+  call::blit_palettized_image(rdram, data::kOptionPointer, 16, 16, kColourIndexed, kFourBit,
+                              data::kOptionPointerPalette, draw_x, draw_y, 20, 20, 300, 200, pointer_alpha);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80126F78, msg_draw_option_pointer)
 

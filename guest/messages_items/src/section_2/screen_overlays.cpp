@@ -2,6 +2,7 @@
 
 #include "boot_core/utilities.h"
 #include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "game_data/camera.h"
 #include "game_data/game_status.h"
 #include "guest/arith.h"
@@ -21,7 +22,7 @@ void draw_overlay(guest::Rdram rdram, guest::Global<int32_t> type, guest::Global
     return;
   if (static_cast<int8_t>(game_status(rdram).in_battle()) == 2)
     return;
-  _render_transition_stencil(rdram, type(rdram) & 0xFF, amount(rdram), screen_overlays(rdram, which).address());
+  call::_render_transition_stencil(rdram, type(rdram) & 0xFF, amount(rdram), screen_overlays(rdram, which).address());
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ void screen_overlay_set_point_from_world(guest::Rdram rdram, int32_t which, int3
   const float sx = static_cast<float>(static_cast<double>(w * nx + w) * 0.5 + camera.screen_x());
   const float sy = static_cast<float>(static_cast<double>(h * ny + h) * 0.5 + camera.screen_y());
   if (point == 0 || point == 1)
-    screen_overlay_set_point(rdram, which, point, guest::trunc_w(sx), guest::trunc_w(sy));
+    call::screen_overlay_set_point(rdram, which, point, guest::trunc_w(sx), guest::trunc_w(sy));
 }
 GUEST_FUNCTION(guest::kSection2, 0x80137EC0, screen_overlay_set_point_from_world)
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "data/messages_items.h"
 #include "game_data/display_list.h"
 #include "gbi/commands.h"
@@ -107,13 +108,13 @@ void msg_bubble_box_draw(guest::Rdram rdram, MessagePrinter printer, int16_t x, 
   {
     guest::Frame frame(rdram);
     const FloatMatrix place = frame.alloc<FloatMatrix>();
-    mtx_f_translate(rdram, place, static_cast<float>(x), static_cast<float>(-y), 0.0f);
+    call::mtx_f_translate(rdram, place, static_cast<float>(x), static_cast<float>(-y), 0.0f);
     if (scale_x != 1.0f || scale_y != 1.0f) {
       const FloatMatrix scale = frame.alloc<FloatMatrix>();
-      mtx_f_scale(rdram, scale, scale_x, scale_y, 1.0f);
-      mtx_f_multiply(rdram, scale, place, place);
+      call::mtx_f_scale(rdram, scale, scale_x, scale_y, 1.0f);
+      call::mtx_f_multiply(rdram, scale, place, place);
     }
-    mtx_f_to_fixed(rdram, place, slot);
+    call::mtx_f_to_fixed(rdram, place, slot);
   }
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())));
   gfx_append(rdram, gbi::pipe_sync());
@@ -247,8 +248,8 @@ void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
   {
     guest::Frame frame(rdram);
     const FloatMatrix identity = frame.alloc<FloatMatrix>();
-    mtx_f_translate(rdram, identity, 0.0f, 0.0f, 0.0f);
-    mtx_f_to_fixed(rdram, identity, slot);
+    call::mtx_f_translate(rdram, identity, 0.0f, 0.0f, 0.0f);
+    call::mtx_f_to_fixed(rdram, identity, slot);
   }
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad | gbi::kMatrixNoPush, gfx_physical(slot.address())));
   draw_quad(rdram, vertices);

@@ -6,6 +6,8 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "data/messages_items.h"
 #include "guest/arith.h"
 #include "guest/data.h"
@@ -64,18 +66,18 @@ struct LoadedText {
 LoadedText load_message(guest::Rdram rdram, int32_t message) {
   if (!is_message_id(message))
     return {static_cast<guest::addr_t>(message), 0};
-  const guest::addr_t block = general_heap_alloc(rdram, kMessageTextBufferSize);
+  const guest::addr_t block = call::general_heap_alloc(rdram, kMessageTextBufferSize);
   if (block == 0) {
     std::fprintf(stderr, "[WARN] No memory to read message %08X; it is taken as empty\n",
                  static_cast<uint32_t>(message));
     return {};
   }
-  msg_load_text(rdram, message, block);
+  call::msg_load_text(rdram, message, block);
   return {block, block};
 }
 void release(guest::Rdram rdram, const LoadedText& loaded) {
   if (loaded.block != 0)
-    general_heap_free(rdram, loaded.block);
+    call::general_heap_free(rdram, loaded.block);
 }
 
 // Bytes one measurement walks at most: a text without its end code stops there.
@@ -141,7 +143,7 @@ void measure_glyph(MeasureWalk& walk, uint8_t c) {
     walk.line_start = false;
   }
   ++walk.k;
-  walk.w += msg_raw_char_advance(walk.rdram, c, walk.font, walk.mode, walk.scale, 0, 1);
+  walk.w += call::msg_raw_char_advance(walk.rdram, c, walk.font, walk.mode, walk.scale, 0, 1);
 }
 
 // The function code FF f and its arguments.
@@ -279,7 +281,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80125B3C, msg_var_store_text)
 void msg_var_store_number(guest::Rdram rdram, int32_t value, int32_t n) {
   guest::Frame frame(rdram);
   const guest::addr_t digits = frame.bytes(40);
-  int_to_string(rdram, value, digits, 10);
+  call::int_to_string(rdram, value, digits, 10);
   const guest::addr_t slot = text_variable(n);
   uint32_t i = 0;
   for (; i < kTextVariableSize - 1; ++i) {
@@ -332,7 +334,7 @@ int32_t msg_measure_width(guest::Rdram rdram, int32_t message, int32_t flags) {
   guest::Frame frame(rdram);
   const guest::addr_t width = frame.bytes(4);
   guest::store<int32_t>(rdram, width, 0);
-  get_msg_properties(rdram, message, 0, width, 0, 0, 0, 0, flags);
+  call::get_msg_properties(rdram, message, 0, width, 0, 0, 0, 0, flags);
   return guest::load<int32_t>(rdram, width);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80126474, msg_measure_width)
@@ -341,7 +343,7 @@ int32_t msg_count_lines(guest::Rdram rdram, int32_t message) {
   guest::Frame frame(rdram);
   const guest::addr_t lines = frame.bytes(4);
   guest::store<int32_t>(rdram, lines, 0);
-  get_msg_properties(rdram, message, 0, 0, 0, lines, 0, 0, 0);
+  call::get_msg_properties(rdram, message, 0, 0, 0, lines, 0, 0, 0);
   return guest::load<int32_t>(rdram, lines);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801264B0, msg_count_lines)

@@ -8,6 +8,7 @@
 #include "boot_core/time_freeze.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "calls/partners.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
 #include "calls/script_interpreter.h"
@@ -118,7 +119,7 @@ int32_t select(const Tattle& t) {
     return kScriptDoneGoOn;
   }
   if (target >= 0) {
-    const int32_t message = world_vovedizez_get_trigger_tattle(t.rdram, target);
+    const int32_t message = call::world_vovedizez_get_trigger_tattle(t.rdram, target);
     if (message != 0) {
       t.set(message, 1);
       return kScriptDoneGoOn;
@@ -184,7 +185,7 @@ int32_t world_vovedizez_SelectTattleMsg(guest::Rdram rdram, ScriptInstance scrip
   const guest::Field<int32_t> wait(rdram, script.scratch(1).address());
   const guest::Field<int32_t> seen_locks(rdram, script.scratch(2).address());
   if (isInitialCall) {
-    world_vovedizez_end_whirl(rdram, npc);
+    call::world_vovedizez_end_whirl(rdram, npc);
     data::vovedizez_input_locked(rdram) = 0;
     data::vovedizez_talk_mode(rdram) = 0;
     data::vovedizez_flag_10(rdram) = 0;

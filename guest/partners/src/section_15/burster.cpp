@@ -14,6 +14,7 @@
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "calls/partners.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
 #include "entities_models/entity_update.h"
@@ -248,7 +249,7 @@ void burst(const Ability& a) {
   call::launch_builtin_script_3i(a.rdram, 0, 0, 20);
   call::npc_surface_spawn_fx(a.rdram, a.npc, 2);
   set_blast_point(a.rdram, 0, a.npc);
-  world_burster_touch_entities(a.rdram, a.npc);
+  call::world_burster_touch_entities(a.rdram, a.npc);
   data::burster_burst(a.rdram) = 1;
   partner_action(a.rdram).partner_ability_active() = 2;
   a.t = 3;
@@ -406,7 +407,7 @@ int32_t world_burster_UseAbility(guest::Rdram rdram, ScriptInstance script, bool
     return kScriptBlocked;
   const Ability a = ability_of(rdram, script);
   if (isInitialCall) {
-    world_burster_end_whirl(rdram, a.npc);
+    call::world_burster_end_whirl(rdram, a.npc);
     a.s = kBursterStart;
   }
   switch (a.s.get()) {

@@ -12,6 +12,7 @@
 #include "calls/audio_engine.h"
 #include "calls/effects_maps.h"
 #include "calls/game_states.h"
+#include "calls/partners.h"
 #include "calls/player_movement.h"
 #include "game_data/camera.h"
 #include "game_data/collision_probes.h"
@@ -271,7 +272,7 @@ void lift(const Carry& c) {
 }
 
 void carry(const Carry& c) {
-  player_contact(c.rdram).floor_collider() = static_cast<int16_t>(world_zedivurez_test_player_wall(c.rdram));
+  player_contact(c.rdram).floor_collider() = static_cast<int16_t>(call::world_zedivurez_test_player_wall(c.rdram));
   if (player_knocked(c.player)) {
     c.s = kZedivurezEndFall;
     return;
@@ -396,7 +397,7 @@ void finish(const Carry& c) {
 
 // The first call: 2 when the carry is refused, else 0 with the state to go on from.
 int32_t start(const Carry& c) {
-  world_zedivurez_end_whirl(c.rdram, c.npc);
+  call::world_zedivurez_end_whirl(c.rdram, c.npc);
   if ((c.player.flags2() & kPlayer2Refuses) != 0)
     return kScriptDoneGoOn;
   const PartnerActionRecord action = partner_action(c.rdram);

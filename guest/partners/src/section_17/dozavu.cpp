@@ -12,6 +12,7 @@
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
+#include "calls/partners.h"
 #include "calls/player_movement.h"
 #include "game_data/camera.h"
 #include "game_data/collision_probes.h"
@@ -206,7 +207,7 @@ void hop(const DozavuToss& t) {
       ray.length() < half) {
     t.player.pos_y() = ray.y() - static_cast<float>(height);
     player_contact(rdram).ceiling_collider() = static_cast<int16_t>(data::last_collider_hit(rdram));
-    world_dozavu_touch_entity(rdram);
+    call::world_dozavu_touch_entity(rdram);
   }
   if (v > 0.0f)
     return;
@@ -233,7 +234,7 @@ void shell_out(const DozavuToss& t) {
       place_at_probe(npc, probe);  // the straight probe's point, once the sides are clear
   }
   if (wall) {
-    if (world_dozavu_try_entity_trigger(rdram) == 0)
+    if (call::world_dozavu_try_entity_trigger(rdram) == 0)
       call::sound_start_at_npc(rdram, kTossBumpSound, 0, kPartnerNpcId);
     toss_stars(rdram, npc, npc.yaw(), 1);
     call::sound_start_at_npc(rdram, kTossSoundStop, 0, kPartnerNpcId);
@@ -248,7 +249,7 @@ void shell_out(const DozavuToss& t) {
   call::npc_separate_from_npcs(rdram, npc);
   if ((npc.flags() & kTossPushedByNpc) != 0) {
     turn_back(t);
-  } else if (world_dozavu_grab_item(rdram, npc) != 0) {
+  } else if (call::world_dozavu_grab_item(rdram, npc) != 0) {
     call::sound_start_at_npc(rdram, kTossItemSound, 0, kPartnerNpcId);
     toss_stars(rdram, npc, npc.yaw(), 1);
     call::sound_start_at_npc(rdram, kTossSoundStop, 0, kPartnerNpcId);
@@ -360,7 +361,7 @@ void finish(const DozavuToss& t) {
 // The first call: refusals, or the state the toss starts (or resumes) in; false to refuse.
 bool begin(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
-  world_dozavu_end_whirl(rdram, t.npc);
+  call::world_dozavu_end_whirl(rdram, t.npc);
   if ((t.player.flags2() & kTossPlayer2NoToss) != 0)
     return false;
   if (data::dozavu_resume(rdram) != 0) {

@@ -8,6 +8,7 @@
 
 #include "../overlay_shape.h"
 #include "calls/game_states.h"
+#include "calls/partners.h"
 #include "calls/player_movement.h"
 #include "game_data/camera.h"
 #include "game_data/effect_spawn.h"
@@ -73,7 +74,7 @@ void take_position(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, Pla
     npc.animation() = 0x60001;
     npc.yaw() = player.facing_heading().get();
     player.flags2() |= kPlayer2Beside;
-    world_glimmer_set_player_anim(rdram);
+    call::world_glimmer_set_player_anim(rdram);
     call::npc_set_palswap_mode(rdram, npc, 1);
     script.scratch(1) = 2;
     s = kGlimmerBeside;
@@ -96,13 +97,13 @@ void approach(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerRe
   npc.yaw() = player.facing_heading().get();
   partner_action(rdram).partner_ability_id() = kGlimmerId;
   player.flags2() |= kPlayer2Beside;
-  world_glimmer_set_player_anim(rdram);
+  call::world_glimmer_set_player_anim(rdram);
   script.scratch(1) = 2;
   s = kGlimmerBeside;
 }
 
 void stay_beside(guest::Rdram rdram, ScriptInstance script, PlayerRecord player, guest::Field<int32_t> s) {
-  world_glimmer_place_beside_player(rdram);
+  call::world_glimmer_place_beside_player(rdram);
   if ((player.flags() & kGlimmerPlayerHurt) != 0) {
     s = kGlimmerEnd;
     return;
@@ -194,15 +195,15 @@ int32_t world_glimmer_Update(guest::Rdram rdram, ScriptInstance script, bool isI
   if (data::partner_whirl_entity(rdram) != 0) {
     partners::whirl_or_follow(rdram, kGlimmer, npc);
   } else {
-    world_glimmer_spawn_glow(rdram, npc);
+    call::world_glimmer_spawn_glow(rdram, npc);
     partners::follow_step(rdram, partners::Follow::kFlying, npc);
     if (npc.move_speed() != 0.0f && data::glimmer_glow_moving(rdram) == 0) {
       data::glimmer_glow_moving(rdram) = 1;
-      world_glimmer_set_glow_mode(rdram, 1);
+      call::world_glimmer_set_glow_mode(rdram, 1);
       npc.animation() = 0x60003;
     } else if (npc.move_speed() == 0.0f && data::glimmer_glow_moving(rdram) == 1) {
       data::glimmer_glow_moving(rdram) = 0;
-      world_glimmer_set_glow_mode(rdram, 0);
+      call::world_glimmer_set_glow_mode(rdram, 0);
       npc.animation() = 0x60001;
     }
   }
@@ -221,13 +222,13 @@ int32_t world_glimmer_UseAbility(guest::Rdram rdram, ScriptInstance script, bool
   const guest::Field<int32_t> s = data::glimmer_ability_state(rdram);
   const guest::Field<uint32_t> wait = script.scratch(1), seen_locks = script.scratch(2);
   if (isInitialCall) {
-    world_glimmer_end_whirl(rdram, npc);
+    call::world_glimmer_end_whirl(rdram, npc);
     if ((player.flags2() & kGlimmerRefused) != 0)
       return kScriptDoneGoOn;
     if (action.ability_sub_flag() != 0) {
       action.ability_sub_flag() = 0;
       player.flags2() |= kPlayer2Ability | kPlayer2Beside;
-      world_glimmer_set_player_anim(rdram);
+      call::world_glimmer_set_player_anim(rdram);
       npc.animation() = 0x60001;
       s = kGlimmerBeside;
       wait = 2;
@@ -284,7 +285,7 @@ GUEST_SCRIPT_NATIVE(kGlimmerSection, 0x802BD754, world_glimmer_UseAbility)
 int32_t world_glimmer_PutAway(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const NpcRecord npc = partners::script_npc(rdram, script);
   if (isInitialCall) {
-    world_glimmer_end_glow(rdram);
+    call::world_glimmer_end_glow(rdram);
     call::partner_put_away_init(rdram, npc);
     call::player_set_anim_direct(rdram, 0x10002);
     partner_action(rdram).partner_ability_id() = 0;
@@ -302,7 +303,7 @@ void world_glimmer_pre_battle(guest::Rdram rdram, NpcRecord npc) {
     partner_action(rdram).ability_sub_flag() = 1;
     call::partner_reset_follow_trail(rdram, npc);
   }
-  world_glimmer_end_glow(rdram);
+  call::world_glimmer_end_glow(rdram);
 }
 GUEST_FUNCTION(kGlimmerSection, 0x802BDD9C, world_glimmer_pre_battle)
 
@@ -311,7 +312,7 @@ void world_glimmer_post_battle(guest::Rdram rdram, NpcRecord npc) {
     return;
   partners::restore_npc(rdram, npc);
   call::partner_try_use_ability(rdram);
-  world_glimmer_spawn_glow(rdram, npc);
+  call::world_glimmer_spawn_glow(rdram, npc);
 }
 GUEST_FUNCTION(kGlimmerSection, 0x802BDE10, world_glimmer_post_battle)
 
@@ -324,10 +325,10 @@ int32_t world_glimmer_ForceWalkBeside(guest::Rdram rdram, ScriptInstance script,
     step = 0;
   if (step == 0) {
     if (keep_on) {
-      world_glimmer_spawn_glow(rdram, npc);
+      call::world_glimmer_spawn_glow(rdram, npc);
     } else {
       call::partner_stop_ability(rdram);
-      world_glimmer_end_glow(rdram);
+      call::world_glimmer_end_glow(rdram);
     }
     const float heading =
         call::angle_to_point(rdram, player.pos_x(), player.pos_z(), static_cast<float>(script.localWords(1)),
@@ -337,7 +338,7 @@ int32_t world_glimmer_ForceWalkBeside(guest::Rdram rdram, ScriptInstance script,
     frames = static_cast<uint32_t>(script.localWords(4));
     call::player_force_move(rdram, static_cast<int32_t>(frames.get()), heading,
                             std::bit_cast<float>(script.localWords(5).get()));
-    world_glimmer_place_beside_player(rdram);
+    call::world_glimmer_place_beside_player(rdram);
     npc.flags() = (npc.flags() & ~0x200u) | 0x100u;
     player.flags2() |= kPlayer2Ability | kPlayer2Beside;
     game_status(rdram).steed_state() = 1;
@@ -348,7 +349,7 @@ int32_t world_glimmer_ForceWalkBeside(guest::Rdram rdram, ScriptInstance script,
     return kScriptBlocked;
   }
   if (step == 1) {
-    world_glimmer_place_beside_player(rdram);
+    call::world_glimmer_place_beside_player(rdram);
     const uint32_t before = frames;
     frames = before - 1;
     if (before == 1) {

@@ -644,7 +644,7 @@ int32_t world_zediru_UseAbility(guest::Rdram rdram, ScriptInstance script, bool 
   const ZediruRide r{rdram, partners::script_npc(rdram, script), player_record(rdram), script.scratch(0),
                      script.scratch(2)};
   if (isInitialCall) {
-    world_zediru_end_whirl(rdram, r.npc);
+    call::world_zediru_end_whirl(rdram, r.npc);
     data::zediru_swim_yaw(rdram) = 0.0f;
     data::zediru_swim_speed(rdram) = 0.0f;
     zediru_rise_speed(rdram) = 0.0f;

@@ -14,6 +14,7 @@
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "calls/partners.h"
 #include "calls/player_movement.h"
 #include "game_data/camera.h"
 #include "game_data/collision.h"
@@ -164,7 +165,7 @@ void glide(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<
   npc.pos().y() += (npc.target().y() - npc.pos().y()) / k;
   player.pos_y() += npc.vertical_speed();
   const float h = player_height(player);
-  world_steed_follow_ground(rdram, npc, h, 2.0f * h);
+  call::world_steed_follow_ground(rdram, npc, h, 2.0f * h);
   player.pos_y() += static_cast<float>(data::steed_ground_step(rdram));
   npc.pos().y() += static_cast<float>(data::steed_ground_step(rdram));
   npc.vertical_speed() -= npc.jump_scale();
@@ -185,7 +186,7 @@ void glide(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<
     game_status(rdram).steed_state() = 0;
     data::steed_bob(rdram) = 0;
     data::steed_ridden(rdram) = 1;
-    world_steed_nudge_rider(rdram, kNudge);
+    call::world_steed_nudge_rider(rdram, kNudge);
     s = kSteedLanded;
     player.flags2() |= kPlayer2Riding;
   } else if (npc.state_timer() == 1) {
@@ -196,7 +197,7 @@ void glide(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<
 bool dismount_asked(guest::Rdram rdram) { return (partner_action(rdram).pressed_buttons() & kDismountButtons) != 0; }
 
 void ride(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<int32_t> s) {
-  world_steed_ride_step(rdram, npc);
+  call::world_steed_ride_step(rdram, npc);
   player.flags2() |= kPlayer2Riding;
   const int32_t old = data::steed_bob(rdram);
   data::steed_bob(rdram) = old + 1 > 9 ? old - 17 : old + 1;
@@ -206,7 +207,7 @@ void ride(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<i
   if ((player.flags() & kPlayerHurt) != 0) {
     s = kSteedEnd;
   } else if (dismount_asked(rdram)) {
-    if (world_steed_can_dismount(rdram) == 1) {
+    if (call::world_steed_can_dismount(rdram) == 1) {
       s = kSteedDismount;
     } else {
       if ((player.flags2() & kPlayer2QuietRefusal) == 0)
@@ -231,7 +232,7 @@ void jump_off(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Fie
   call::collision_lateral_ring_level(rdram, 0);
   guest::Frame frame(rdram);
   const guest::addr_t y = frame.bytes(4);
-  if (world_steed_probe_rider_floor(rdram, y) >= 0) {
+  if (call::world_steed_probe_rider_floor(rdram, y) >= 0) {
     s = kSteedEnd;
     player.pos_y() = guest::load<float>(rdram, y);
   }
@@ -315,7 +316,7 @@ void world_steed_carry_rider(guest::Rdram rdram) {
   player.pos_y() = static_cast<float>(static_cast<double>(npc.pos().y()) + kRiderHeight +
                                       std::abs(data::steed_bob(rdram).get()) * 0.34);
   player.pos_z() = npc.pos().z();
-  world_steed_nudge_rider(rdram, kNudge);
+  call::world_steed_nudge_rider(rdram, kNudge);
 }
 GUEST_FUNCTION(kSteedSection, 0x802BD100, world_steed_carry_rider)
 
@@ -460,7 +461,7 @@ float steed_stick_speed(guest::Rdram rdram, NpcRecord npc, float& h) {
     const guest::addr_t out = frame.bytes(8);
     guest::store<float>(rdram, out, 0.0f);
     guest::store<float>(rdram, out + 4, 0.0f);
-    world_steed_read_stick(rdram, out, out + 4);
+    call::world_steed_read_stick(rdram, out, out + 4);
     h = guest::load<float>(rdram, out);
     v = guest::load<float>(rdram, out + 4);
   }
@@ -580,7 +581,7 @@ void world_steed_ride_step(guest::Rdram rdram, NpcRecord npc) {
   if (v != 0.0f)
     steed_engine(rdram);
   steed_move(rdram, npc, h, v);
-  world_steed_push_out_of_walls(rdram, npc);
+  call::world_steed_push_out_of_walls(rdram, npc);
   steed_floor(rdram, npc, v);
 }
 GUEST_FUNCTION(kSteedSection, 0x802BDDD8, world_steed_ride_step)
@@ -616,7 +617,7 @@ using SteedStep = std::optional<int32_t> (*)(const SteedTurn&);
 std::optional<int32_t> steed_begin(const SteedTurn& t) {
   const PlayerRecord player = t.player;
   const GameStatusRecord status = game_status(t.rdram);
-  world_steed_end_whirl(t.rdram, t.npc);
+  call::world_steed_end_whirl(t.rdram, t.npc);
   if ((player.flags2() & kPlayer2Refused) != 0)
     return kScriptDoneGoOn;
   t.npc.flags() &= ~0x40u;
@@ -719,7 +720,7 @@ std::optional<int32_t> steed_landed(const SteedTurn& t) {
   }
   t.npc.state_timer() -= 1;
   if (t.npc.state_timer() != 0) {
-    if (dismount_asked(t.rdram) && world_steed_can_dismount(t.rdram) == 1)
+    if (dismount_asked(t.rdram) && call::world_steed_can_dismount(t.rdram) == 1)
       t.s = kSteedDismount;
     return std::nullopt;
   }
@@ -793,7 +794,7 @@ int32_t world_steed_PutAway(guest::Rdram rdram, ScriptInstance script, bool isIn
   if (isInitialCall) {
     p = data::steed_ridden(rdram) != 0 ? 0 : 3;
     call::partner_put_away_init(rdram, npc);
-    world_steed_can_dismount(rdram);
+    call::world_steed_can_dismount(rdram);
     player.flags2() &= ~kPlayer2Riding;
     player.flags() |= kPlayerInAbility;
   }
@@ -928,7 +929,7 @@ int32_t world_steed_CarryToPoint(guest::Rdram rdram, ScriptInstance script, bool
     player.anim_id() = kAnimRider;
     player.anim_notify() = 0;
     player.flags() |= kPlayerHeldAnim;
-    world_steed_nudge_rider(rdram, kNudge);
+    call::world_steed_nudge_rider(rdram, kNudge);
     game_status(rdram).steed_state() = 1;
     npc.flags() |= 0x100u;
     npc.jump_scale() = 0.0f;
@@ -943,7 +944,7 @@ int32_t world_steed_CarryToPoint(guest::Rdram rdram, ScriptInstance script, bool
   player.pos_y() = npc.pos().y() + kRiderHeight;
   player.pos_z() = npc.pos().z();
   player.facing_heading() = npc.yaw().get();
-  world_steed_nudge_rider(rdram, kNudge);
+  call::world_steed_nudge_rider(rdram, kNudge);
   countdown -= 1;
   if (countdown != 0)
     return kScriptBlocked;

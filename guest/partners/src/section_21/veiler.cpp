@@ -8,6 +8,7 @@
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "calls/partners.h"
 #include "calls/player_movement.h"
 #include "game_data/camera.h"
 #include "game_data/game_status.h"
@@ -92,7 +93,7 @@ int32_t set_up(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerR
 
 int32_t approach(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<uint32_t> s) {
   if (player_contact(rdram).floor_collider() < 0 || (player.flags2() & kPlayer2Refused) != 0) {
-    world_veiler_end_veil(rdram, npc);
+    call::world_veiler_end_veil(rdram, npc);
     return kScriptDoneGoOn;
   }
   const float half_height = static_cast<float>(player.collision_height()) / 2.0f;
@@ -117,7 +118,7 @@ int32_t approach(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::
 
 int32_t fade(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<uint32_t> s) {
   if (player_contact(rdram).floor_collider() < 0) {
-    world_veiler_end_veil(rdram, npc);
+    call::world_veiler_end_veil(rdram, npc);
     return kScriptDoneGoOn;
   }
   player.alpha() = static_cast<uint8_t>(player.alpha() - 8);
@@ -137,7 +138,7 @@ int32_t fade(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Fiel
 int32_t veiled(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerRecord player,
                guest::Field<uint32_t> s) {
   if (player_contact(rdram).floor_collider() < 0) {
-    world_veiler_end_veil(rdram, npc);
+    call::world_veiler_end_veil(rdram, npc);
     return kScriptDoneGoOn;
   }
   keep_on_player(npc, player, rdram);
@@ -145,7 +146,7 @@ int32_t veiled(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerR
   const float push = call::planar_distance(rdram, 0.0f, 0.0f, static_cast<float>(action.stick_x()),
                                            static_cast<float>(action.stick_y()));
   if (push > 10.0f || (action.pressed_buttons() & kEndButtons) != 0 || (player.flags() & kPlayerHurt) != 0) {
-    if (world_veiler_test_push_wall(rdram) < 0) {
+    if (call::world_veiler_test_push_wall(rdram) < 0) {
       script.scratch(1) = 3;
       s = kVeilerEnding;
       script.scratch(2) = player.input_lock_count();
@@ -165,7 +166,7 @@ int32_t ending(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerR
     return kScriptBlocked;
   }
   call::sound_start_at_npc(rdram, kSoundUnveil, 0, partners::kPartnerNpcId);
-  world_veiler_end_veil(rdram, npc);
+  call::world_veiler_end_veil(rdram, npc);
   return kScriptDone;
 }
 
@@ -237,7 +238,7 @@ int32_t world_veiler_UseAbility(guest::Rdram rdram, ScriptInstance script, bool 
   const PlayerRecord player = player_record(rdram);
   const guest::Field<uint32_t> s = script.scratch(0);
   if (isInitialCall) {
-    world_veiler_end_whirl(rdram, npc);
+    call::world_veiler_end_whirl(rdram, npc);
     if ((player.flags2() & kPlayer2Refused) != 0 || call::partner_can_start_ability(rdram, kVeilerId) == 0)
       return kScriptDoneGoOn;
     if ((player.flags2() & kPlayer2Straight) != 0) {
@@ -305,7 +306,7 @@ int32_t world_veiler_PutAway(guest::Rdram rdram, ScriptInstance script, bool isI
     call::partner_put_away_init(rdram, npc);
     if (data::veiler_veiled(rdram) != 0)
       call::sound_start_at_npc(rdram, kSoundUnveil, 0, partners::kPartnerNpcId);
-    world_veiler_end_veil(rdram, npc);
+    call::world_veiler_end_veil(rdram, npc);
   }
   return call::partner_put_away_update(rdram, npc) != 0 ? 1 : 0;
 }

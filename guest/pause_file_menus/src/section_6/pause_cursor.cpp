@@ -6,6 +6,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "calls/pause_file_menus.h"
 #include "game_data/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_menu.h"
@@ -98,7 +99,7 @@ void pause_cursor_update(guest::Rdram rdram) {
 GUEST_FUNCTION(kPauseMenuSection, 0x80242E6C, pause_cursor_update)
 
 void pause_cursor_draw(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
-  pause_cursor_update(rdram);
+  call::pause_cursor_update(rdram);
   const int32_t opacity = data::pause_cursor_opacity(rdram);
   if (opacity <= 0)
     return;

@@ -11,6 +11,7 @@
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "calls/pause_file_menus.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
@@ -184,7 +185,7 @@ void pause_menu_step(guest::Rdram rdram, uint32_t pressed, uint32_t repeat) {
   data::pause_pressed_buttons(rdram) = pressed;
   data::pause_repeat_buttons(rdram) = repeat;
   if (tutorial)
-    pause_tutorial_input(rdram, data::pause_pressed_buttons.address, data::pause_repeat_buttons.address);
+    call::pause_tutorial_input(rdram, data::pause_pressed_buttons.address, data::pause_repeat_buttons.address);
 
   const uint32_t now = data::pause_pressed_buttons(rdram);
   if ((now & kMenuButtonStart) != 0 || ((now & kMenuButtonB) != 0 && data::pause_page_index(rdram) == kPauseTabBar)) {
@@ -208,8 +209,8 @@ void pause_menu_step(guest::Rdram rdram, uint32_t pressed, uint32_t repeat) {
   if ((held & kMenuButtonCDown) != 0)
     data::pause_help_scroll_target(rdram) =
         std::min<int32_t>(data::pause_help_scroll_target(rdram) + 2, data::pause_help_max_scroll(rdram));
-  data::pause_help_scroll_pos(rdram) +=
-      pause_interp_step(rdram, data::pause_help_scroll_target(rdram) * kHelpLinePixels - data::pause_help_scroll_pos(rdram));
+  data::pause_help_scroll_pos(rdram) += call::pause_interp_step(
+      rdram, data::pause_help_scroll_target(rdram) * kHelpLinePixels - data::pause_help_scroll_pos(rdram));
 
   if (current.enabled() != 0)
     pause_detail::call_page(rdram, current, current.handle_input());

@@ -9,6 +9,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
 #include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
@@ -187,7 +188,7 @@ void filemenu_init(guest::Rdram rdram, int32_t mode) {
     status.save_slot() = static_cast<uint8_t>(settings.last_file_slot());
   }
   const int32_t slot = status.save_slot();
-  filemenu_set_selected(rdram, main, (slot & 1) * 2, slot >> 1);
+  call::filemenu_set_selected(rdram, main, (slot & 1) * 2, slot >> 1);
   for (int32_t i = 0; i < kFileMenuPages; ++i) {
     const MenuPageDesc page = filemenu_page(rdram, i);
     call_page(rdram, page, page.init());
@@ -207,7 +208,7 @@ int32_t filemenu_cleanup(guest::Rdram rdram) {
     call::window_queue_update_fn(rdram, i, kWindowUpdateHide);
   call::window_queue_update_fn(rdram, 24, kWindowUpdateHide);
   call::window_queue_update_fn(rdram, 23, kWindowUpdateHide);
-  return filemenu_get_exit_result(rdram);
+  return call::filemenu_get_exit_result(rdram);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244B00, filemenu_cleanup)
 
@@ -215,7 +216,8 @@ int32_t filemenu_get_exit_result(guest::Rdram rdram) {
   const MenuPageDesc main = filemenu_page(rdram, kFileMenuMainPage);
   if (main.page_state() != kFileMenuChoose)
     return 0;
-  if (data::filemenu_current_page(rdram) == kFileMenuYesNoPage && filemenu_page(rdram, kFileMenuYesNoPage).selected() == 0)
+  if (data::filemenu_current_page(rdram) == kFileMenuYesNoPage &&
+      filemenu_page(rdram, kFileMenuYesNoPage).selected() == 0)
     return 2;
   return main.selected() < 4 ? 1 : 0;
 }
@@ -232,7 +234,7 @@ void filemenu_main_init(guest::Rdram rdram, MenuPageDesc page) {
   }
   write_page_into_descriptors(rdram, data::kFileMenuMainWindows, kFileMenuMainWindowCount, page);
   call::windows_setup_from_table(rdram, data::kFileMenuMainWindows, kFileMenuMainWindowCount);
-  filemenu_set_selected(rdram, page, page.col(), page.row());
+  call::filemenu_set_selected(rdram, page, page.col(), page.row());
 
   const UiWindow title = ui_windows(rdram, kFileMenuTitleWindow);
   title.y() = 1;
@@ -282,14 +284,14 @@ void filemenu_info_handle_input(guest::Rdram rdram, MenuPageDesc) {
   data::filemenu_current_page(rdram) = kFileMenuMainPage;
   switch (main.page_state()) {
     case kFileMenuSave:
-      filemenu_set_selected(rdram, main, 1, 2);
+      call::filemenu_set_selected(rdram, main, 1, 2);
       break;
     case kFileMenuDelete:
     case kFileMenuCopyTarget: {
       const int32_t col = main.page_state() == kFileMenuDelete ? 0 : 1;
       main.page_state() = kFileMenuChoose;
       file_menu::buttons_back_in(rdram);
-      filemenu_set_selected(rdram, main, col, 2);
+      call::filemenu_set_selected(rdram, main, col, 2);
       break;
     }
     default:

@@ -84,7 +84,7 @@ inline MenuPageDesc open_page(guest::Rdram rdram, FileMenuPage index, int8_t sta
   return page;
 }
 inline void open_page(guest::Rdram rdram, FileMenuPage index, int8_t state, int32_t col, int32_t row) {
-  filemenu_set_selected(rdram, open_page(rdram, index, state), col, row);
+  call::filemenu_set_selected(rdram, open_page(rdram, index, state), col, row);
 }
 
 // The main page's windows coming back in (the buttons), the button row going out, and

@@ -3,6 +3,7 @@
 // (asking first where something would be lost), or leave the screen.
 
 #include "calls/boot_core.h"
+#include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
 #include "file_menu_layout.h"
 #include "game_data/game_save.h"
@@ -51,7 +52,7 @@ void move_cursor(guest::Rdram rdram, MenuPageDesc page, uint32_t repeat, uint8_t
     col = 0;
   if (page.page_state() != kFileMenuChoose && row == 2)
     col = 1;  // the button row holds only cancel
-  filemenu_set_selected(rdram, page, col, row);
+  call::filemenu_set_selected(rdram, page, col, row);
 }
 
 void leave_file_select(guest::Rdram rdram) {
@@ -116,7 +117,7 @@ void copy_now(guest::Rdram rdram) {
 void back_to_choose(guest::Rdram rdram, MenuPageDesc page, int32_t col, int32_t row) {
   page.page_state() = kFileMenuChoose;
   buttons_back_in(rdram);
-  filemenu_set_selected(rdram, page, col, row);
+  call::filemenu_set_selected(rdram, page, col, row);
 }
 
 void press_a(guest::Rdram rdram, MenuPageDesc page) {
@@ -132,7 +133,7 @@ void press_a(guest::Rdram rdram, MenuPageDesc page) {
       } else if (selected == kFileMenuDeleteCell || selected == kFileMenuCopyCell) {
         play(rdram, kFileMenuSoundConfirm);
         page.page_state() = selected == kFileMenuDeleteCell ? kFileMenuDelete : kFileMenuCopySource;
-        filemenu_set_selected(rdram, page, 1, 2);
+        call::filemenu_set_selected(rdram, page, 1, 2);
         buttons_out(rdram);
       } else if (selected == kFileMenuCancelCell) {
         leave_file_select(rdram);
@@ -185,7 +186,7 @@ void press_a(guest::Rdram rdram, MenuPageDesc page) {
       } else if (selected == kFileMenuCancelCell) {
         play(rdram, kFileMenuSoundConfirm);
         page.page_state() = kFileMenuCopySource;
-        filemenu_set_selected(rdram, page, 0, 2);
+        call::filemenu_set_selected(rdram, page, 0, 2);
       }
       break;
     default:
@@ -194,7 +195,7 @@ void press_a(guest::Rdram rdram, MenuPageDesc page) {
 }
 
 void press_b(guest::Rdram rdram, MenuPageDesc page) {
-  filemenu_set_selected(rdram, page, page.page_state() == kFileMenuChoose ? 2 : 1, 2);
+  call::filemenu_set_selected(rdram, page, page.page_state() == kFileMenuChoose ? 2 : 1, 2);
   switch (page.page_state()) {
     case kFileMenuChoose:
       leave_file_select(rdram);
@@ -211,7 +212,7 @@ void press_b(guest::Rdram rdram, MenuPageDesc page) {
     case kFileMenuCopyTarget: {
       const int32_t source = data::filemenu_copy_source(rdram);
       page.page_state() = kFileMenuCopySource;
-      filemenu_set_selected(rdram, page, 2 * (source % 2), source / 2);
+      call::filemenu_set_selected(rdram, page, 2 * (source % 2), source / 2);
       play(rdram, kFileMenuSoundBack);
       break;
     }

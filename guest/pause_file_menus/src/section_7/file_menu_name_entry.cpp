@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calls/hud_sprites.h"
+#include "calls/pause_file_menus.h"
 #include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
 
@@ -61,7 +62,7 @@ void move_cursor(guest::Rdram rdram, MenuPageDesc page, uint32_t repeat) {
   if (row == last_row)
     col = bottom_row_cell_start(col);
   const uint8_t previous = page.selected();
-  filemenu_set_selected(rdram, page, col, row);
+  call::filemenu_set_selected(rdram, page, col, row);
   if (page.selected() != previous)
     play(rdram, kNameSoundMove);
 }
@@ -91,7 +92,7 @@ void switch_set(guest::Rdram rdram, MenuPageDesc page, int8_t set) {
     return;
   play(rdram, kNameSoundSwitchSet);
   page.page_state() = set;
-  filemenu_set_selected(rdram, page, page.col(), page.row());
+  call::filemenu_set_selected(rdram, page, page.col(), page.row());
   queue(rdram, {kFileMenuNameGridWindow}, call::filemenu_update_wait_then_show.address);
 }
 
@@ -168,7 +169,7 @@ void filemenu_choose_name_handle_input(guest::Rdram rdram, MenuPageDesc page) {
     }
     // A full name puts the cursor on the end cell.
     if ((value < kNameCellSet1 || value > kNameCellBack) && data::filemenu_name_cursor(rdram) == kFileNameLength)
-      filemenu_set_selected(rdram, page, page.num_cols() - 3, page.num_rows() - 1);
+      call::filemenu_set_selected(rdram, page, page.num_cols() - 3, page.num_rows() - 1);
   }
   if ((pressed & kMenuButtonB) != 0 || (a && value == kNameCellBack))
     back(rdram);

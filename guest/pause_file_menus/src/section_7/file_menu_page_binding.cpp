@@ -1,4 +1,4 @@
-// The functions no text of the game calls by address, which the overlay's records alone
+// The functions the game's code never calls by address, which the overlay's records alone
 // name: the page functions in the page records, and the windows' draw functions in the
 // window descriptors the menu and its pages set up (found by the window each descriptor
 // sets up).

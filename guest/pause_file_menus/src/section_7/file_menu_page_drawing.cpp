@@ -6,6 +6,7 @@
 
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "calls/pause_file_menus.h"
 #include "file_menu_layout.h"
 #include "game_data/display_list.h"
 #include "gbi/commands.h"
@@ -15,7 +16,7 @@ namespace game {
 namespace {
 
 void text_at(guest::Rdram rdram, int32_t id, int32_t x, int32_t y, int32_t flags = 0) {
-  call::filemenu_draw_message(rdram, filemenu_get_menu_message(rdram, id), x, y, 255, 0, flags);
+  call::filemenu_draw_message(rdram, call::filemenu_get_menu_message(rdram, id), x, y, 255, 0, flags);
 }
 void number_at(guest::Rdram rdram, int32_t value, int32_t x, int32_t y) {
   call::msg_draw_number_text(rdram, value, x, y, 0, 0, 255, 3);
@@ -111,7 +112,7 @@ void filemenu_yesno_draw_options_contents(guest::Rdram rdram, uint32_t arg, int3
   text_at(rdram, 15, x + 28, y + 21);
   const MenuPageDesc page(rdram, arg);
   if (data::filemenu_current_page(rdram) == kFileMenuYesNoPage)
-    filemenu_set_cursor_goal_pos(rdram, kFileMenuYesNoWindow, x + 18, y + (page.selected() == 0 ? 12 : 29));
+    call::filemenu_set_cursor_goal_pos(rdram, kFileMenuYesNoWindow, x + 18, y + (page.selected() == 0 ? 12 : 29));
 }
 
 void filemenu_yesno_draw_prompt_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t, int32_t,
@@ -142,7 +143,8 @@ void filemenu_info_draw_message_contents(guest::Rdram rdram, uint32_t arg, int32
 void filemenu_draw_contents_file_name(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                       int32_t) {
   text_at(rdram, 32, x + 10, y + 6);
-  filemenu_draw_file_name(rdram, data::filemenu_name_buffer.address, kFileNameLength, x + 36, y + 22, 0, 0, kNameAdvance);
+  filemenu_draw_file_name(rdram, data::filemenu_name_buffer.address, kFileNameLength, x + 36, y + 22, 0, 0,
+                          kNameAdvance);
   const int32_t underline = data::filemenu_hud_ids(rdram, kFileMenuNameHud + 1);
   for (int32_t i = 0; i < kFileNameLength; ++i) {
     call::hud_element_set_screen_pos(rdram, underline, x + 42 + kNameAdvance * i, y + 41);
@@ -181,8 +183,8 @@ void filemenu_draw_contents_choose_name(guest::Rdram rdram, uint32_t arg, int32_
       draw_grid_cells(rdram, page, page.page_state(), x, y, row);
   }
   if (data::filemenu_current_page(rdram) == kFileMenuNamePage)
-    filemenu_set_cursor_goal_pos(rdram, kFileMenuNameGridWindow, x + kCellPitchX * page.col() + 2,
-                                 y + kCellPitchY * page.row() + 13);
+    call::filemenu_set_cursor_goal_pos(rdram, kFileMenuNameGridWindow, x + kCellPitchX * page.col() + 2,
+                                       y + kCellPitchY * page.row() + 13);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
 #include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
@@ -27,7 +28,7 @@ inline constexpr int32_t kNumberStyle = 1, kNumberFlags = 2;
 inline constexpr uint32_t kShownPlayTimeLimit = 21599999;  // 99:59:59.98
 
 void draw_text(guest::Rdram rdram, int32_t id, int32_t x, int32_t y, int32_t palette, int32_t flags) {
-  call::filemenu_draw_message(rdram, filemenu_get_menu_message(rdram, id), x, y, 255, palette, flags);
+  call::filemenu_draw_message(rdram, call::filemenu_get_menu_message(rdram, id), x, y, 255, palette, flags);
 }
 void draw_number(guest::Rdram rdram, int32_t value, int32_t x, int32_t y, int32_t palette) {
   call::msg_draw_number_text(rdram, value, x, y, kNumberStyle, palette, 255, kNumberFlags);
@@ -44,7 +45,7 @@ MenuPageDesc main_page(guest::Rdram rdram) { return filemenu_page(rdram, kFileMe
 }  // namespace
 
 void filemenu_draw_cursor(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
-  filemenu_update_cursor(rdram);
+  call::filemenu_update_cursor(rdram);
   const int32_t alpha = data::filemenu_cursor_alpha(rdram);
   if (alpha <= 0)
     return;
@@ -73,7 +74,7 @@ void filemenu_draw_delete_label(guest::Rdram rdram, uint32_t arg, int32_t x, int
   if (page.page_state() == kFileMenuSave)
     return;
   if (page.col() == 0 && page.row() == 2)
-    filemenu_set_cursor_goal_pos(rdram, 53, x, y + 8);
+    call::filemenu_set_cursor_goal_pos(rdram, 53, x, y + 8);
   draw_text(rdram, 9, x + 8, y + 2, 0, 1);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244DD0, filemenu_draw_delete_label)
@@ -83,7 +84,7 @@ void filemenu_draw_copy_cancel_label(guest::Rdram rdram, uint32_t arg, int32_t x
   const MenuPageDesc page(rdram, arg);
   const bool choose = page.page_state() == kFileMenuChoose;
   if (page.col() == 1 && page.row() == 2)
-    filemenu_set_cursor_goal_pos(rdram, 54, x + (choose ? 4 : 8), y + 8);
+    call::filemenu_set_cursor_goal_pos(rdram, 54, x + (choose ? 4 : 8), y + 8);
   draw_text(rdram, choose ? 11 : 10, x + (choose ? 14 : 18), y + 2, 0, 1);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244E54, filemenu_draw_copy_cancel_label)
@@ -94,7 +95,7 @@ void filemenu_draw_contents_cancel(guest::Rdram rdram, uint32_t, int32_t x, int3
   if (page.page_state() == kFileMenuSave)
     return;
   if (page.col() == 2 && page.row() == 2)
-    filemenu_set_cursor_goal_pos(rdram, 55, x + 8, y + 8);
+    call::filemenu_set_cursor_goal_pos(rdram, 55, x + 8, y + 8);
   draw_text(rdram, 10, x + 20, y + 2, 0, 1);
 }
 
@@ -114,7 +115,7 @@ void filemenu_draw_file_title(guest::Rdram rdram, int32_t slot, uint32_t, int32_
                               int32_t, int32_t) {
   const MenuPageDesc page = main_page(rdram);
   if (data::filemenu_current_page(rdram) == kFileMenuMainPage && page.selected() == slot)
-    filemenu_set_cursor_goal_pos(rdram, kFileMenuPanelTitleWindow + slot, x - 3, y + 8);
+    call::filemenu_set_cursor_goal_pos(rdram, kFileMenuPanelTitleWindow + slot, x - 3, y + 8);
   draw_text(rdram, 26, x + 5, y + 1, 0, 1);
   draw_number(rdram, slot + 1, x + 33, y + 1, 0);
   if (data::save_file_present(rdram, slot) != 0)
@@ -153,24 +154,25 @@ void filemenu_draw_file_info(guest::Rdram rdram, int32_t slot, uint32_t, int32_t
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80244FD4, filemenu_draw_file_info)
 
-// One fixed callback per panel, the file first.
+// One fixed callback per panel, the file first, calling the panel's body through its
+// typed call.
 #define FILE_PANEL_WRAPPER(name, body, slot)                                                                        \
   void name(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height, int32_t opacity, \
             int32_t darkening) {                                                                                    \
     body(rdram, slot, arg, x, y, width, height, opacity, darkening);                                                \
   }
-FILE_PANEL_WRAPPER(filemenu_draw_file0_info, filemenu_draw_file_info, 0)
+FILE_PANEL_WRAPPER(filemenu_draw_file0_info, call::filemenu_draw_file_info, 0)
 GUEST_FUNCTION(kFileMenuSection, 0x80245588, filemenu_draw_file0_info)
-FILE_PANEL_WRAPPER(filemenu_draw_file1_info, filemenu_draw_file_info, 1)
-FILE_PANEL_WRAPPER(filemenu_draw_file2_info, filemenu_draw_file_info, 2)
+FILE_PANEL_WRAPPER(filemenu_draw_file1_info, call::filemenu_draw_file_info, 1)
+FILE_PANEL_WRAPPER(filemenu_draw_file2_info, call::filemenu_draw_file_info, 2)
 GUEST_FUNCTION(kFileMenuSection, 0x80245628, filemenu_draw_file2_info)
-FILE_PANEL_WRAPPER(filemenu_draw_file3_info, filemenu_draw_file_info, 3)
+FILE_PANEL_WRAPPER(filemenu_draw_file3_info, call::filemenu_draw_file_info, 3)
 GUEST_FUNCTION(kFileMenuSection, 0x80245678, filemenu_draw_file3_info)
-FILE_PANEL_WRAPPER(filemenu_draw_file0_title, filemenu_draw_file_title, 0)
+FILE_PANEL_WRAPPER(filemenu_draw_file0_title, call::filemenu_draw_file_title, 0)
 GUEST_FUNCTION(kFileMenuSection, 0x802456C8, filemenu_draw_file0_title)
-FILE_PANEL_WRAPPER(filemenu_draw_file1_title, filemenu_draw_file_title, 1)
-FILE_PANEL_WRAPPER(filemenu_draw_file2_title, filemenu_draw_file_title, 2)
-FILE_PANEL_WRAPPER(filemenu_draw_file3_title, filemenu_draw_file_title, 3)
+FILE_PANEL_WRAPPER(filemenu_draw_file1_title, call::filemenu_draw_file_title, 1)
+FILE_PANEL_WRAPPER(filemenu_draw_file2_title, call::filemenu_draw_file_title, 2)
+FILE_PANEL_WRAPPER(filemenu_draw_file3_title, call::filemenu_draw_file_title, 3)
 #undef FILE_PANEL_WRAPPER
 
 namespace {

@@ -2,6 +2,7 @@
 // colour-indexed raster with a 16-colour palette, optionally with a drop shadow), message
 // strings and captions, and fixed-length names.
 
+#include "calls/pause_file_menus.h"
 #include "data/messages_items.h"
 #include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
@@ -83,17 +84,17 @@ void load_glyph(guest::Rdram rdram, guest::addr_t raster, int32_t w, int32_t h) 
 }
 
 void glyph_rect(guest::Rdram rdram, int32_t x, int32_t y, int32_t w, int32_t h) {
-  filemenu_draw_rect(rdram, x * 4, y * 4, (x + w) * 4, (y + h) * 4, 0, 0, 0, 1 << 10, 1 << 10);
+  call::filemenu_draw_rect(rdram, x * 4, y * 4, (x + w) * 4, (y + h) * 4, 0, 0, 0, 1 << 10, 1 << 10);
 }
 
 void draw_string(guest::Rdram rdram, guest::addr_t text, int32_t x, int32_t y, int32_t palette, int32_t font,
                  int32_t shadow) {
-  filemenu_draw_char(rdram, kFirstVariantCode, x, y, font, palette, shadow);
+  call::filemenu_draw_char(rdram, kFirstVariantCode, x, y, font, palette, shadow);
   for (int32_t i = 0; i < kStringLimit; ++i) {
     const uint8_t code = guest::load<uint8_t>(rdram, text + static_cast<guest::addr_t>(i));
     if (code == kStringEnd)
       return;
-    x += filemenu_draw_char(rdram, code, x, y, font, palette, shadow);
+    x += call::filemenu_draw_char(rdram, code, x, y, font, palette, shadow);
   }
 }
 
@@ -151,7 +152,7 @@ void filemenu_draw_message(guest::Rdram rdram, uint32_t message, int32_t x, int3
   }
   if (message >= 162 && message < kNameCellSpace)
     return;
-  filemenu_draw_char(rdram, static_cast<int32_t>(message), x, y, font, palette, shadow);
+  call::filemenu_draw_char(rdram, static_cast<int32_t>(message), x, y, font, palette, shadow);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x8024997C, filemenu_draw_message)
 

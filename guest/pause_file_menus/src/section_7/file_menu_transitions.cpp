@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../menu_texrect.h"
+#include "calls/pause_file_menus.h"
 #include "data/pause_file_menus.h"
 #include "file_menu_layout.h"
 #include "game_data/display_list.h"
@@ -110,7 +111,7 @@ void draw_shade_state(guest::Rdram rdram, int32_t alpha) {
   gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(alpha) & 0xFF));
 }
 void shade_rect(guest::Rdram rdram, int32_t ulx, int32_t uly, int32_t lrx, int32_t lry) {
-  filemenu_draw_rect(rdram, ulx, uly, lrx, lry, 0, 0, 0, 0, 0);
+  call::filemenu_draw_rect(rdram, ulx, uly, lrx, lry, 0, 0, 0, 0, 0);
 }
 inline constexpr int32_t kScreenW = 1280, kScreenH = 960;  // 320 x 240 in 10.2 fixed point
 

@@ -2,6 +2,7 @@
 // and the action a yes carries out on the save medium, with the result page after it.
 
 #include "calls/boot_core.h"
+#include "calls/pause_file_menus.h"
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "calls/system_library.h"
@@ -165,13 +166,13 @@ void filemenu_yesno_handle_input(guest::Rdram rdram, MenuPageDesc page) {
   if ((repeat & kMenuStickDown) != 0 && ++row > page.num_rows() - 1)
     row = page.num_rows() - 1;
   const uint8_t previous = page.selected();
-  filemenu_set_selected(rdram, page, page.col(), row);
+  call::filemenu_set_selected(rdram, page, page.col(), row);
   if (page.selected() != previous)
     play(rdram, kFileMenuSoundYesNoMove);
 
   // Start answers yes to the start question, wherever the cursor is.
   if ((data::filemenu_pressed_buttons(rdram) & kMenuButtonStart) != 0 && page.page_state() == kAskStart) {
-    filemenu_set_selected(rdram, page, 0, 0);
+    call::filemenu_set_selected(rdram, page, 0, 0);
     data::filemenu_pressed_buttons(rdram) = kMenuButtonA;
   }
   const uint32_t pressed = data::filemenu_pressed_buttons(rdram);
@@ -183,7 +184,7 @@ void filemenu_yesno_handle_input(guest::Rdram rdram, MenuPageDesc page) {
       answer_no(rdram, page.page_state());
   } else if ((pressed & kMenuButtonB) != 0) {
     play(rdram, kFileMenuSoundBack);
-    filemenu_set_selected(rdram, page, 0, 1);
+    call::filemenu_set_selected(rdram, page, 0, 1);
     answer_no(rdram, page.page_state());
   }
 }

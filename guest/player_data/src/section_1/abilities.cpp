@@ -1,9 +1,10 @@
-#include "data/game_data.h"
 #include "player_data/abilities.h"
+#include "data/game_data.h"
 
 #include <array>
 
 #include "boot_core/random.h"
+#include "calls/boot_core.h"
 #include "calls/player_data.h"
 #include "data/player_data.h"
 #include "game_data/game_status.h"
@@ -57,7 +58,7 @@ int32_t is_ability_active(guest::Rdram rdram, int32_t ability) {
   }
   if (count < 0) {
     // The list keeps six candidates; a draw past them takes the last one kept.
-    const int32_t pick = random_number(rdram, candidate_count - 1);
+    const int32_t pick = call::random_number(rdram, candidate_count - 1);
     return candidates[std::min<int32_t>(pick, static_cast<int32_t>(candidates.size()) - 1)];
   }
   return count;

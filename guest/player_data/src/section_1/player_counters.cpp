@@ -2,6 +2,7 @@
 // the star-power gain with the status bar's flash, HP loss, the FP-full test and the
 // spend counter's take and read.
 
+#include "calls/player_data.h"
 #include "game_data/status_bar.h"
 #include "guest/resident_sections.h"
 #include "player_data/player_stats.h"
@@ -25,7 +26,7 @@ int32_t player_count_item_list2_used(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800E7814, player_count_item_list2_used)
 
 int32_t player_count_item_list2_free(guest::Rdram rdram) {
-  return kStoredItemSlots - player_count_item_list2_used(rdram);
+  return kStoredItemSlots - call::player_count_item_list2_used(rdram);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E7848, player_count_item_list2_free)
 

@@ -1,6 +1,7 @@
 // The player data's reset to a new game's values, the item, badge and stored-item lists,
 // and the counters (coins, star points, star power, HP and FP) kept in the record.
 
+#include "calls/player_data.h"
 #include "data/game_data.h"
 #include "data/player_data.h"
 #include "guest/resident_sections.h"
@@ -118,7 +119,7 @@ guest::addr_t player_data_ptr(guest::Rdram) { return player_stats.address; }
 GUEST_FUNCTION(guest::kSection1, 0x800E7564, player_data_ptr)
 
 int32_t player_item_list_add(guest::Rdram rdram, int32_t item) {
-  player_item_list_compact(rdram);
+  call::player_item_list_compact(rdram);
   const PlayerStatsRecord stats = player_stats(rdram);
   return store_in_first_empty([&](int32_t i) { return stats.items(i); }, kItemSlots, item);
 }
@@ -133,7 +134,9 @@ int32_t player_count_item_slots_used(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E75EC, player_count_item_slots_used)
 
-int32_t player_count_item_slots_free(guest::Rdram rdram) { return kItemSlots - player_count_item_slots_used(rdram); }
+int32_t player_count_item_slots_free(guest::Rdram rdram) {
+  return kItemSlots - call::player_count_item_slots_used(rdram);
+}
 GUEST_FUNCTION(guest::kSection1, 0x800E7620, player_count_item_slots_free)
 
 int32_t player_locate_item(guest::Rdram rdram, int32_t item) {
@@ -164,7 +167,7 @@ GUEST_FUNCTION(guest::kSection1, 0x800E76CC, player_item_list_compact)
 // A badge's slot, or 0 when the badge list is full (as for slot 0).
 int32_t player_add_item_or_badge(guest::Rdram rdram, int32_t item) {
   if ((item_type_flags(rdram, item) & kItemTypeBadge) == 0)
-    return player_item_list_add(rdram, item);
+    return call::player_item_list_add(rdram, item);
   const PlayerStatsRecord stats = player_stats(rdram);
   const int32_t slot = store_in_first_empty([&](int32_t i) { return stats.badges(i); }, kBadgeSlots, item);
   return slot < 0 ? 0 : slot;
@@ -246,7 +249,7 @@ void player_remove_used_item(guest::Rdram rdram) {
   // An index outside the list would clear a neighbouring field: nothing is cleared then.
   if (index >= 0 && index < kItemSlots)
     player_stats(rdram).items(index) = 0;
-  player_item_list_compact(rdram);
+  call::player_item_list_compact(rdram);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EA47C, player_remove_used_item)
 

@@ -125,7 +125,7 @@ void status_bar_restore(guest::Rdram rdram) {
   for (uint32_t offset = 0x4A; offset <= 0x56; ++offset)
     bar.field<uint8_t>(offset) = 0;
   bar.coin_counter_saved_pin() = -1;
-  status_bar_sync_values(rdram);
+  call::status_bar_sync_values(rdram);
   for (const StatusBarElementRow& row : kStatusBarElements) {
     const int32_t id = (bar.*row.element)();
     call::hud_element_copy_slot(rdram, id, id);

@@ -2,6 +2,7 @@
 // hold, the stay and forced-show flags, the blink channels, the suspend counter and the
 // shown values' sync.
 
+#include "calls/player_data.h"
 #include "game_data/game_status.h"
 #include "game_data/player_stats.h"
 #include "guest/resident_sections.h"
@@ -160,7 +161,7 @@ void status_bar_blink_coins_stop(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800E9A38, status_bar_blink_coins_stop)
 
 void status_bar_blink_gauge_start(guest::Rdram rdram) {
-  status_bar_blink_gauge_start_count(rdram, player_stats(rdram).star_power_bars());
+  call::status_bar_blink_gauge_start_count(rdram, player_stats(rdram).star_power_bars());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E9A60, status_bar_blink_gauge_start)
 

@@ -307,26 +307,26 @@ void draw_bar(guest::Rdram rdram, StatusBarRecord bar) {
   if (blink_visible(bar, kHpBlink)) {
     draw_at(rdram, bar.hp_elem_a(), x + 22, y + 13);
     draw_at(rdram, bar.hp_elem_b(), x + 37, y + 13);
-    status_bar_draw_fraction(rdram, bar.hp_digits_elem(), x + 48, y + 8, bar.shown_hp(), stats.max_hp());
+    call::status_bar_draw_fraction(rdram, bar.hp_digits_elem(), x + 48, y + 8, bar.shown_hp(), stats.max_hp());
   }
   count_blink_frames(rdram, bar.fp_blink_frames(), call::status_bar_blink_a_stop);
   if (blink_visible(bar, kFpBlink)) {
     draw_at(rdram, bar.fp_elem_a(), x + 110, y + 13);
     draw_at(rdram, bar.fp_elem_b(), x + 125, y + 13);
-    status_bar_draw_fraction(rdram, bar.fp_digits_elem(), x + 136, y + 8, bar.shown_fp(), stats.max_fp());
+    call::status_bar_draw_fraction(rdram, bar.fp_digits_elem(), x + 136, y + 8, bar.shown_fp(), stats.max_fp());
   }
   if (stats.level() >= kMaxStarPointLevel)
     stats.star_points() = 0;
   if (blink_visible(bar, kStarPointBlink)) {
     draw_at(rdram, bar.star_point_elem_a(), x + 195, y + 14);
     draw_at(rdram, bar.star_point_elem_b(), x + 195, y + 9);
-    status_bar_draw_number(rdram, bar.star_point_digits_elem(), x + 200, y + 8, stats.star_points(), 2);
+    call::status_bar_draw_number(rdram, bar.star_point_digits_elem(), x + 200, y + 8, stats.star_points(), 2);
   }
   count_blink_frames(rdram, bar.coin_blink_frames(), call::status_bar_blink_coins_stop);
   if (blink_visible(bar, kCoinBlink)) {
     draw_at(rdram, bar.coin_elem_a(), x + 244, y + 14);
     draw_at(rdram, bar.coin_elem_b(), x + 244, y + 14);
-    status_bar_draw_number(rdram, bar.coin_digits_elem(), x + 247, y + 8, bar.shown_coins(), 3);
+    call::status_bar_draw_number(rdram, bar.coin_digits_elem(), x + 247, y + 8, bar.shown_coins(), 3);
   }
   draw_star_power_gauge(rdram, bar, x, y);
   call::status_bar_sparkle_update(rdram);

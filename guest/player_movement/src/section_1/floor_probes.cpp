@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/player_movement.h"
 #include "effects_maps/collision.h"
 #include "game_data/game_status.h"
 #include "guest/frame.h"
@@ -22,12 +25,14 @@ int32_t cast_into(guest::Rdram rdram, uint32_t mask, float x, float y, float z, 
                   bool entities) {
   hit.distance() = reach;
   if (!entities)
-    return raycast_world_colliders(rdram, mask, x, y, z, 0.0f, -1.0f, 0.0f, hit.point().x().address(),
-                                   hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                                   hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
-  return raycast_entity_colliders(rdram, x, y, z, 0.0f, -1.0f, 0.0f, hit.point().x().address(),
-                                  hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                                  hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
+    return call::raycast_world_colliders(rdram, mask, x, y, z, 0.0f, -1.0f, 0.0f, hit.point().x().address(),
+                                         hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
+                                         hit.normal().x().address(), hit.normal().y().address(),
+                                         hit.normal().z().address());
+  return call::raycast_entity_colliders(rdram, x, y, z, 0.0f, -1.0f, 0.0f, hit.point().x().address(),
+                                        hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
+                                        hit.normal().x().address(), hit.normal().y().address(),
+                                        hit.normal().z().address());
 }
 
 // The floor rays of the two- and three-ray tests: each casts from its own point with a
@@ -45,12 +50,12 @@ struct FloorRays {
     guest::Frame frame(rdram);
     const Vec3f point = frame.alloc<Vec3f>();
     const guest::addr_t reach = frame.bytes(4);
-    const float a = degrees_to_radians(wrap_angle_360(rdram, angle));
-    point.x() = x + radius * sine_radians(rdram, a);
+    const float a = degrees_to_radians(call::wrap_angle_360(rdram, angle));
+    point.x() = x + radius * call::sine_radians(rdram, a);
     point.y() = y;
-    point.z() = z - radius * cosine_radians(rdram, a);
+    point.z() = z - radius * call::cosine_radians(rdram, a);
     guest::store<float>(rdram, reach, length);
-    id = cast_floor_ray(rdram, mask, point.x().address(), point.y().address(), point.z().address(), reach);
+    id = call::cast_floor_ray(rdram, mask, point.x().address(), point.y().address(), point.z().address(), reach);
     const float d = guest::load<float>(rdram, reach);
     if (id < 0 || !(d <= best))
       return false;
@@ -95,9 +100,9 @@ int32_t cast_floor_ray(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest
   status.floor_normal_x() = nx;
   status.floor_normal_y() = ny;
   status.floor_normal_z() = nz;
-  status.floor_angle_x() = -angle_to_point(rdram, 0.0f, 0.0f, nz * 100.0f, ny * 100.0f);
+  status.floor_angle_x() = -call::angle_to_point(rdram, 0.0f, 0.0f, nz * 100.0f, ny * 100.0f);
   status.floor_angle_y() = 0.0f;
-  status.floor_angle_z() = -angle_to_point(rdram, 0.0f, 0.0f, nx * 100.0f, ny * 100.0f);
+  status.floor_angle_z() = -call::angle_to_point(rdram, 0.0f, 0.0f, nx * 100.0f, ny * 100.0f);
   return result;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DC500, cast_floor_ray)
@@ -160,13 +165,13 @@ int32_t cast_collision_ray(guest::Rdram rdram, uint32_t mask, float x, float y, 
                            guest::addr_t normal_x, guest::addr_t normal_y, guest::addr_t normal_z) {
   int32_t result = -1;
   if ((mask & kProbeSkipWorld) == 0) {
-    result = raycast_world_colliders(rdram, mask, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance, normal_x,
-                                     normal_y, normal_z);
+    result = call::raycast_world_colliders(rdram, mask, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance, normal_x,
+                                           normal_y, normal_z);
     if ((mask & kProbeSkipEntities) != 0)
       return result;
   }
-  const int32_t e =
-      raycast_entity_colliders(rdram, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance, normal_x, normal_y, normal_z);
+  const int32_t e = call::raycast_entity_colliders(rdram, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance, normal_x,
+                                                   normal_y, normal_z);
   return e >= 0 ? e | kEntityColliderBit : result;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DD44C, cast_collision_ray)

@@ -1,5 +1,5 @@
-#include "data/game_data.h"
 #include "player_movement/menu_input.h"
+#include "data/game_data.h"
 
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
@@ -8,6 +8,7 @@
 #include "calls/messages_items.h"
 #include "calls/partners.h"
 #include "calls/player_data.h"
+#include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "data/player_data.h"
 #include "data/player_movement.h"
@@ -40,7 +41,7 @@ int32_t save_byte_0(guest::Rdram rdram) { return call::save_byte_get(rdram, 0); 
 bool pickup_busy(guest::Rdram rdram) { return call::item_pickup_busy(rdram) != 0; }
 void sound(guest::Rdram rdram, int32_t id) { call::sound_start(rdram, id); }
 void unlock_player_and_partner(guest::Rdram rdram) {
-  player_end_input_lock(rdram);
+  call::player_end_input_lock(rdram);
   call::partner_action_unlock(rdram);
 }
 bool ability_in_use(guest::Rdram rdram) { return partner_action(rdram).partner_ability_active() != 0; }
@@ -48,7 +49,7 @@ bool standing(PlayerRecord player) { return player.action_state() >= 0 && player
 
 // The menu closes: the see-through effect is renewed and time runs again.
 void close_menu(guest::Rdram rdram) {
-  player_refresh_ability_imgfx(rdram);
+  call::player_refresh_ability_imgfx(rdram);
   player_record(rdram).flags() &= ~PlayerRecord::kMenuOpen;
   data::game_flags(rdram) &= ~kMenuFlag;
   call::set_time_freeze_mode(rdram, 0);
@@ -66,14 +67,14 @@ void open_menu(guest::Rdram rdram) {
         close_menu(rdram);
       return;
     }
-    const int32_t n = menu_fill_partners(rdram, menu);
+    const int32_t n = call::menu_fill_partners(rdram, menu);
     if (n == 0)
       return;
     menu.entry_count() = n;
     menu.menu_type() = 1;
     menu.initial_index() = partner_menu_position(rdram, player_stats(rdram).current_partner()) - 1;
   } else if (kind == kMenuItems) {
-    const int32_t n = menu_fill_items(rdram, menu);
+    const int32_t n = call::menu_fill_items(rdram, menu);
     if (n == 0)
       return;
     menu.menu_type() = 0;
@@ -81,7 +82,7 @@ void open_menu(guest::Rdram rdram) {
     menu.initial_index() = 0;
   }
   player.flags() |= PlayerRecord::kMenuOpen;
-  player_begin_input_lock(rdram);
+  call::player_begin_input_lock(rdram);
   call::partner_action_lock(rdram);
   data::menu_input_timer(rdram) = 3;
   data::menu_input_state(rdram) = 1;
@@ -111,7 +112,7 @@ struct MenuInput {
 // 0: waiting for a button that opens a menu.
 void menu_input_idle(const MenuInput& in) {
   guest::Rdram rdram = in.rdram;
-  if (menu_input_may_open(rdram, in.held, in.pressed) == 0)
+  if (call::menu_input_may_open(rdram, in.held, in.pressed) == 0)
     return;
   data::menu_input_kind(rdram) = kMenuItems;
   if ((in.pressed & kCRight) != 0)
@@ -125,7 +126,7 @@ void menu_input_idle(const MenuInput& in) {
 // 1: the short delay before the menu shows, given up when the player may not go on.
 void menu_input_delay(const MenuInput& in) {
   guest::Rdram rdram = in.rdram;
-  if (menu_input_may_continue(rdram) == 0 || pickup_busy(rdram) ||
+  if (call::menu_input_may_continue(rdram) == 0 || pickup_busy(rdram) ||
       data::menu_input_lock_depth(rdram) < in.player.input_lock_count()) {
     in.player.flags() &= ~PlayerRecord::kMenuOpen;
     unlock_player_and_partner(rdram);
@@ -154,7 +155,7 @@ void menu_input_show(const MenuInput& in) {
   call::popup_menu_open(rdram, in.menu);
   call::set_time_freeze_mode(rdram, 3);
   if (!ability_in_use(rdram))
-    player_change_action(rdram, 0);
+    call::player_change_action(rdram, 0);
   data::menu_input_state(rdram) = 3;
 }
 
@@ -181,7 +182,7 @@ void menu_input_closing(const MenuInput& in) {
   unlock_player_and_partner(rdram);
   int16_t result = data::menu_input_result(rdram);
   if (result == PopupMenuRecord::kSwitched) {
-    if (menu_fill_partners(rdram, in.menu) != 0 && menu_fill_items(rdram, in.menu) != 0) {
+    if (call::menu_fill_partners(rdram, in.menu) != 0 && call::menu_fill_items(rdram, in.menu) != 0) {
       data::menu_input_kind(rdram) = data::menu_input_kind(rdram) == kMenuPartners ? kMenuItems : kMenuPartners;
       data::menu_input_switched(rdram) = 1;
       open_menu(rdram);
@@ -208,7 +209,7 @@ void menu_input_after_pause(const MenuInput& in) {
   data::menu_input_timer(rdram) -= 1;
   if (data::menu_input_timer(rdram) != 0)
     return;
-  player_refresh_ability_imgfx(rdram);
+  call::player_refresh_ability_imgfx(rdram);
   in.player.flags() &= ~PlayerRecord::kMenuOpen;
   data::menu_input_state(rdram) = 0;
   data::game_flags(rdram) &= ~kMenuFlag;

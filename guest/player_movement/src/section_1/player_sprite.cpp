@@ -12,6 +12,7 @@
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "calls/system_library.h"
 #include "game_data/camera.h"
 #include "game_data/collision_probes.h"
 #include "game_data/game_status.h"
@@ -154,25 +155,25 @@ class MatrixChain {
         acc_(frame.alloc<FloatMatrix>()),
         step_(frame.alloc<FloatMatrix>()),
         out_(frame.alloc<FloatMatrix>()) {
-    mtx_f_identity(rdram_, acc_);
+    call::mtx_f_identity(rdram_, acc_);
   }
   MatrixChain& translate(float x, float y, float z) {
-    mtx_f_translate(rdram_, step_, x, y, z);
+    call::mtx_f_translate(rdram_, step_, x, y, z);
     return then();
   }
   MatrixChain& rotate(float angle, float x, float y, float z) {
-    mtx_f_rotate_axis(rdram_, step_, angle, x, y, z);
+    call::mtx_f_rotate_axis(rdram_, step_, angle, x, y, z);
     return then();
   }
   MatrixChain& scale(float s) {
-    mtx_f_scale(rdram_, step_, s, s, s);
+    call::mtx_f_scale(rdram_, step_, s, s, s);
     return then();
   }
   FloatMatrix matrix() const { return acc_; }
 
  private:
   MatrixChain& then() {
-    mtx_f_multiply(rdram_, acc_, step_, out_);
+    call::mtx_f_multiply(rdram_, acc_, step_, out_);
     std::swap(acc_, out_);
     return *this;
   }

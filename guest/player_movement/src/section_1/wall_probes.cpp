@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/player_movement.h"
 #include "game_data/collision.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -27,8 +29,8 @@ struct ProbePoint {
     point.x() = guest::load<float>(rdram, x);
     point.y() = guest::load<float>(rdram, y) + above;
     point.z() = guest::load<float>(rdram, z);
-    return test_move_wall_slide(rdram, mask, point.x().address(), point.y().address(), point.z().address(),
-                                std::fabs(length), yaw, width * 0.5f);
+    return call::test_move_wall_slide(rdram, mask, point.x().address(), point.y().address(), point.z().address(),
+                                      std::fabs(length), yaw, width * 0.5f);
   }
   void write_back() const {
     guest::store<float>(rdram, x, point.x());
@@ -47,16 +49,16 @@ struct WallRay {
 WallRay cast_wall_ray(guest::Rdram rdram, guest::Frame& frame, uint32_t mask, guest::addr_t x, guest::addr_t y,
                       guest::addr_t z, float length, float yaw, float radius) {
   const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
-  sincos_radians(rdram, degrees_to_radians(yaw), sine, cosine);
+  call::sincos_radians(rdram, degrees_to_radians(yaw), sine, cosine);
   const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
   const float reach = radius + length + 0.5f * radius;
   const ProbeHit hit = frame.alloc<ProbeHit>();
   hit.distance() = reach;
-  const int32_t id =
-      cast_collision_ray(rdram, mask, guest::load<float>(rdram, x) - 0.5f * radius * s, guest::load<float>(rdram, y),
-                         guest::load<float>(rdram, z) + 0.5f * radius * c, s, 0.0f, -c, hit.point().x().address(),
-                         hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                         hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
+  const int32_t id = call::cast_collision_ray(
+      rdram, mask, guest::load<float>(rdram, x) - 0.5f * radius * s, guest::load<float>(rdram, y),
+      guest::load<float>(rdram, z) + 0.5f * radius * c, s, 0.0f, -c, hit.point().x().address(),
+      hit.point().y().address(), hit.point().z().address(), hit.distance().address(), hit.normal().x().address(),
+      hit.normal().y().address(), hit.normal().z().address());
   return {s, c, reach, hit, id};
 }
 
@@ -84,11 +86,11 @@ int32_t test_move_wall_slide(guest::Rdram rdram, uint32_t mask, guest::addr_t x,
   bool steep = false;
   if (id >= 0 && reach >= hit.distance()) {
     const float nx = hit.normal().x(), ny = hit.normal().y(), nz = hit.normal().z();
-    const float slope = angle_to_point(rdram, 0.0f, 0.0f, std::sqrt(nx * nx + nz * nz), -ny);
+    const float slope = call::angle_to_point(rdram, 0.0f, 0.0f, std::sqrt(nx * nx + nz * nz), -ny);
     steep = slope > 60.0f && slope < 90.0f;
     const float k = hit.distance() - reach;
     const guest::addr_t ox = frame.bytes(4), oz = frame.bytes(4);
-    wall_slide_offset(rdram, ox, oz, length * s, -length * c, nx, nz);
+    call::wall_slide_offset(rdram, ox, oz, length * s, -length * c, nx, nz);
     guest::store<float>(rdram, x, guest::load<float>(rdram, x) + (guest::load<float>(rdram, ox) + k * s));
     guest::store<float>(rdram, z, guest::load<float>(rdram, z) + (guest::load<float>(rdram, oz) + k * -c));
     result = id;
@@ -154,8 +156,8 @@ int32_t npc_test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t
   p.point.x() = guest::load<float>(rdram, x);
   p.point.y() = guest::load<float>(rdram, y) + 10.01f;
   p.point.z() = guest::load<float>(rdram, z);
-  const int32_t hit = test_move_wall_stop(rdram, mask, p.point.x().address(), p.point.y().address(),
-                                          p.point.z().address(), std::fabs(length), yaw, width * 0.5f) >= 0
+  const int32_t hit = call::test_move_wall_stop(rdram, mask, p.point.x().address(), p.point.y().address(),
+                                                p.point.z().address(), std::fabs(length), yaw, width * 0.5f) >= 0
                           ? 1
                           : 0;
   p.write_back();

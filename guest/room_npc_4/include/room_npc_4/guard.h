@@ -6,8 +6,8 @@
 // while after losing the player, walks back to its post and watches again. The root calls
 // its room's copies of the state handlers through the lookup at the addresses its record
 // names; every room with guards carries its own copy of the root and the handlers. No
-// text places one, so no copy is registered yet: a placement found later is a row of each
-// family.
+// copy's address is known, so none is registered yet: a placement found later is a row of
+// each family.
 
 #include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"

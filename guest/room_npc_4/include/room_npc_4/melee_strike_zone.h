@@ -5,8 +5,8 @@
 // swing reaches its strike, plays the strike sound and puts itself beside the melee NPC on
 // the side its sprite faces, turned to the player and open to the encounter's contact
 // tests; at the recovery it parks again. Every room with melee NPCs carries its own copy;
-// no text places one, so no copy is registered yet: a placement found later is a row of
-// the family.
+// no copy's address is known, so none is registered yet: a placement found later is a row
+// of the family.
 
 #include "game_data/script_instance.h"
 #include "guest/copy.h"

@@ -6,8 +6,8 @@
 // the player, starts the bolt effect along the same line, flies for the frames its
 // distance takes, bursts into a growing hit cylinder, parks and, a while later, lets the
 // caster cast again. `StopSpellFlight`, a script function of the same rooms, stops the
-// spell where it flies. Five rooms carry their own copies; no text places one, so no copy
-// is registered yet: a placement found later is a row of the family.
+// spell where it flies. Five rooms carry their own copies; no copy's address is known, so
+// none is registered yet: a placement found later is a row of the family.
 
 #include "game_data/script_instance.h"
 #include "guest/copy.h"

@@ -7,8 +7,8 @@
 // some followed in the same frame by the next: roaming, pausing (the jan variant loiters
 // instead), noticing, the chase and giving up are the base game's handlers, 30 to 33 the
 // swing (room_npc_4/melee_attack.h), 99 the wait while suspended. Every room with the
-// behaviour carries its own copy; no text places one, so no copy is registered yet: a
-// placement found later is a row of the family.
+// behaviour carries its own copy; no copy's address is known, so none is registered yet:
+// a placement found later is a row of the family.
 
 #include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"

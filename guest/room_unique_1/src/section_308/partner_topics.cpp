@@ -4,6 +4,7 @@
 // game's progress value and read back.
 
 #include "calls/player_data.h"
+#include "calls/room_unique_1.h"
 #include "calls/script_interpreter.h"
 #include "game_data/item_table.h"
 #include "game_data/player_stats.h"
@@ -134,7 +135,7 @@ int32_t mac_01_ChoosePartnerForTopics(guest::Rdram rdram, ScriptInstance script,
       const int32_t id = partner_menu_order(rdram, i);
       if (stats.partner_in_party(id) == 0 || id == kSkippedPartner)
         continue;
-      const int32_t state = mac_01_get_partner_topic_state(rdram, id);
+      const int32_t state = call::mac_01_get_partner_topic_state(rdram, id);
       if (state == 0)
         continue;
       const guest::addr_t texts = data::kPartnerTexts + kPartnerTextBytes * static_cast<uint32_t>(id);

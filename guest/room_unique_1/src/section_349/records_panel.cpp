@@ -9,6 +9,7 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
+#include "calls/room_unique_1.h"
 #include "calls/script_interpreter.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -91,7 +92,7 @@ int32_t kmr_20_ShowRecords(guest::Rdram rdram, ScriptInstance script, bool isIni
     panel.opacity() = 255;
     panel.hook_id() = call::render_hook_add_world(rdram, 0, kHookDraw);
     call::evt_store_int(rdram, script, kPanelWord, static_cast<int32_t>(panel.address()));
-    kmr_20_count_records(rdram, panel);
+    call::kmr_20_count_records(rdram, panel);
   }
   const RecordsPanelState panel(rdram, script.scratch(0));
   if (panel.state() != kRecordsFinished)
@@ -166,7 +167,7 @@ void kmr_20_appendGfx_records(guest::Rdram rdram, uint32_t) {
     default:
       break;
   }
-  kmr_20_draw_records_panel(rdram, panel, panel.opacity());
+  call::kmr_20_draw_records_panel(rdram, panel, panel.opacity());
 }
 GUEST_FUNCTION(kKmr20Section, 0x80242870, kmr_20_appendGfx_records)
 

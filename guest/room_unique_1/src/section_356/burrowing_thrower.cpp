@@ -7,6 +7,7 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "calls/room_unique_1.h"
 #include "data/game_data.h"
 #include "game_data/camera.h"
 #include "game_data/effect_spawn.h"
@@ -128,7 +129,7 @@ void iwa_01_mole_roam_step(guest::Rdram rdram, ScriptInstance script, NpcAiSetti
   if (settings.detect_interval() >= 0) {
     if (ai_counter(script) <= 0) {
       ai_counter(script) = settings.detect_interval();
-      if (iwa_01_mole_sees_player(rdram, script, view, settings.roam_radius(), settings.roam_look_ahead()) == 1) {
+      if (call::iwa_01_mole_sees_player(rdram, script, view, settings.roam_radius(), settings.roam_look_ahead()) == 1) {
         npc.state_timer() = 0;
         ai_state(script) = kStateSurface;
         return;
@@ -171,7 +172,7 @@ void iwa_01_mole_aim(guest::Rdram rdram, ScriptInstance script, NpcAiSettings se
     return;
   const float radius =
       static_cast<float>(static_cast<double>(settings.roam_radius()) * data::iwa_01_aim_radius_factor(rdram));
-  if (iwa_01_mole_sees_player(rdram, script, view, radius, settings.roam_look_ahead()) != 0) {
+  if (call::iwa_01_mole_sees_player(rdram, script, view, radius, settings.roam_look_ahead()) != 0) {
     enter(script, m.npc, kAnimThrow, kThrowFrames, kStateThrow);
     return;
   }

@@ -51,7 +51,7 @@ constexpr float kPointReach = 125.0f, kPointRise = 10.0f, kPointShift = 20.0f;
 void turn(guest::Rdram rdram, NpcRecord hub, float by) { hub.yaw() = call::wrap_angle_360(rdram, hub.yaw() + by); }
 
 int32_t commanded(guest::Rdram rdram, ScriptInstance script) {
-  return obk_04_ring_state_for_command(rdram, call::evt_resolve_int(rdram, script, kCommandVar));
+  return call::obk_04_ring_state_for_command(rdram, call::evt_resolve_int(rdram, script, kCommandVar));
 }
 
 // The member at angle a on the hub's circle, at the ring's height.

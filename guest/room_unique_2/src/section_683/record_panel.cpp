@@ -9,6 +9,7 @@
 #include "calls/entities_models.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "calls/room_unique_2.h"
 #include "calls/script_interpreter.h"
 #include "game_data/display_list.h"
 #include "game_data/game_status.h"
@@ -108,7 +109,7 @@ void mgm_00_animate_and_draw_record(guest::Rdram rdram, uint32_t) {
     default:
       break;
   }
-  mgm_00_draw_record_panel(rdram, panel, panel.opacity());
+  call::mgm_00_draw_record_panel(rdram, panel, panel.opacity());
 }
 GUEST_FUNCTION(kMgm00Section, 0x80241540, mgm_00_animate_and_draw_record)
 

@@ -46,12 +46,6 @@ inline guest::Field<uint32_t> virtual_entity_slot(guest::Rdram rdram, int32_t in
 void virtual_entity_list_setup(guest::Rdram rdram);
 void virtual_entity_list_select(guest::Rdram rdram);
 VirtualEntityRecord virtual_entity_slot_record(guest::Rdram rdram, int32_t index);
-// The record of an occupied slot; a null record for an empty slot or an index outside
-// the list (requests that reach the model of such a slot are ignored).
-inline VirtualEntityRecord occupied_virtual_entity(guest::Rdram rdram, int32_t index) {
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, index);
-  return record && record.modelId() >= 0 ? record : VirtualEntityRecord(rdram, 0);
-}
 VirtualEntityRecord virtual_entity_make_in_slot(guest::Rdram rdram, int32_t index, guest::addr_t commands);
 int32_t virtual_entity_make(guest::Rdram rdram, guest::addr_t commands);
 VirtualEntityRecord virtual_entity_make_with_params(guest::Rdram rdram, guest::addr_t commands);

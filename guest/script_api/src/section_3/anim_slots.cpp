@@ -100,7 +100,7 @@ void anim_slots_select(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection3, 0x802CD57C, anim_slots_select)
 
 void anim_slots_init(guest::Rdram rdram) {
-  anim_slots_select(rdram);
+  call::anim_slots_select(rdram);
   for (int32_t i = 0; i < kAnimSlots; ++i) {
     const guest::addr_t block = call::game_alloc(rdram, AnimSlot::kSize);
     guest::store<uint32_t>(rdram, data::current_anim_slots(rdram) + 4 * static_cast<guest::addr_t>(i), block);
@@ -131,7 +131,7 @@ void anim_slots_draw(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection3, 0x802CCB18, anim_slots_draw)
 
 int32_t SelectAnimSlotTable(guest::Rdram rdram, ScriptInstance, bool) {
-  anim_slots_select(rdram);
+  call::anim_slots_select(rdram);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CCCB0, SelectAnimSlotTable)

@@ -19,8 +19,8 @@ int32_t spawn_item_entity(guest::Rdram rdram, ScriptInstance script, bool pickup
   const int32_t x = args.next_int(), y = args.next_int(), z = args.next_int();
   const int32_t kind = args.next_int();
   const int32_t pickup_word = args.next_raw();
-  const int32_t pickup =
-      pickup_as_slot ? call::evt_var_slot(rdram, script, pickup_word) : evt_resolve_int(rdram, script, pickup_word);
+  const int32_t pickup = pickup_as_slot ? call::evt_var_slot(rdram, script, pickup_word)
+                                        : call::evt_resolve_int(rdram, script, pickup_word);
   const int32_t index = call::item_entity_spawn(rdram, item, static_cast<float>(x), static_cast<float>(y),
                                                 static_cast<float>(z), kind, pickup);
   if (flags != 0)

@@ -3,6 +3,7 @@
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/messages_items.h"
+#include "calls/script_api.h"
 #include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -44,19 +45,19 @@ void request_map_change(guest::Rdram rdram, ScriptInstance script, int32_t form)
 GUEST_FUNCTION(guest::kSection3, 0x802CA304, request_map_change)
 
 int32_t ChangeMapByName(guest::Rdram rdram, ScriptInstance script, bool) {
-  request_map_change(rdram, script, kMapChangeByName);
+  call::request_map_change(rdram, script, kMapChangeByName);
   return kScriptDone;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CA400, ChangeMapByName)
 
 int32_t ChangeMapByNameWithTransition(guest::Rdram rdram, ScriptInstance script, bool) {
-  request_map_change(rdram, script, kMapChangeByNameWithTransition);
+  call::request_map_change(rdram, script, kMapChangeByNameWithTransition);
   return kScriptDone;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CA420, ChangeMapByNameWithTransition)
 
 int32_t ChangeMapByIndices(guest::Rdram rdram, ScriptInstance script, bool) {
-  request_map_change(rdram, script, kMapChangeByIndices);
+  call::request_map_change(rdram, script, kMapChangeByIndices);
   return kScriptDone;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CA440, ChangeMapByIndices)

@@ -2,6 +2,7 @@
 
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
+#include "calls/script_interpreter.h"
 #include "calls/system_library.h"
 #include "entities_models/models.h"
 #include "guest/frame.h"
@@ -56,7 +57,7 @@ int32_t group_or_tree(guest::Rdram rdram, ScriptInstance script, guest::addr_t p
 void for_each_model_in_tree(guest::Rdram rdram, guest::addr_t native, ScriptInstance script) {
   const guest::addr_t arguments = script.argPointer();
   const int32_t word = guest::load<int32_t>(rdram, arguments);
-  const int32_t id = evt_resolve_int(rdram, script, word);
+  const int32_t id = call::evt_resolve_int(rdram, script, word);
   if (id < 0 || id >= kModelSlots)
     return;  // outside the id map: no models
   int32_t low = -1, high = -1;

@@ -178,8 +178,8 @@ int32_t PlayEffect_impl(guest::Rdram rdram, ScriptInstance script, bool) {
   guest::store<uint32_t>(rdram, p.out, 0);
   for (int k = 1; k <= kParameters; ++k) {
     p.raw[k] = args.next_raw();
-    p.i[k] = evt_resolve_int(rdram, script, p.raw[k]);
-    p.f[k] = evt_resolve_float(rdram, script, p.raw[k]);
+    p.i[k] = call::evt_resolve_int(rdram, script, p.raw[k]);
+    p.f[k] = call::evt_resolve_float(rdram, script, p.raw[k]);
   }
   if (id < 0 || id >= static_cast<int32_t>(kPlayRows.size()) || kPlayRows[id].spawn == nullptr)
     return kScriptDoneGoOn;

@@ -5,6 +5,7 @@
 #include "game_data/game_status.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "occupied_virtual_entity.h"
 #include "root_transform.h"
 #include "script_api/virtual_entities.h"
 #include "system_library/sdk.h"
@@ -28,7 +29,7 @@ VirtualEntityRecord prepare_slot(guest::Rdram rdram, VirtualEntityRecord record,
 // The first slot whose record is empty, or -1.
 int32_t first_empty_slot(guest::Rdram rdram) {
   for (int32_t i = 0; i < kVirtualEntitySlots; ++i)
-    if (virtual_entity_slot_record(rdram, i).modelId() < 0)
+    if (call::virtual_entity_slot_record(rdram, i).modelId() < 0)
       return i;
   return -1;
 }
@@ -59,7 +60,7 @@ void virtual_entity_list_select(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection3, 0x802D4560, virtual_entity_list_select)
 
 void virtual_entity_list_setup(guest::Rdram rdram) {
-  virtual_entity_list_select(rdram);
+  call::virtual_entity_list_select(rdram);
   for (int32_t i = 0; i < kVirtualEntitySlots; ++i) {
     const guest::addr_t block = call::game_alloc(rdram, VirtualEntityRecord::kSize);
     virtual_entity_slot(rdram, i) = block;
@@ -79,7 +80,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802D4164, virtual_entity_slot_record)
 
 // An occupied slot is overwritten without destroying its model.
 VirtualEntityRecord virtual_entity_make_in_slot(guest::Rdram rdram, int32_t index, guest::addr_t commands) {
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, index);
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, index);
   if (!record)
     return record;
   return prepare_slot(rdram, record, call::entity_model_create(rdram, commands));
@@ -91,7 +92,7 @@ int32_t virtual_entity_make(guest::Rdram rdram, guest::addr_t commands) {
   const int32_t index = first_empty_slot(rdram);
   if (index < 0)
     return 0;
-  prepare_slot(rdram, virtual_entity_slot_record(rdram, index), call::entity_model_create(rdram, commands));
+  prepare_slot(rdram, call::virtual_entity_slot_record(rdram, index), call::entity_model_create(rdram, commands));
   return index;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D420C, virtual_entity_make)
@@ -100,7 +101,7 @@ VirtualEntityRecord virtual_entity_make_with_params(guest::Rdram rdram, guest::a
   const int32_t index = first_empty_slot(rdram);
   if (index < 0)
     return VirtualEntityRecord(rdram, 0);
-  return prepare_slot(rdram, virtual_entity_slot_record(rdram, index),
+  return prepare_slot(rdram, call::virtual_entity_slot_record(rdram, index),
                       call::entity_model_create_image(rdram, commands));
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D42AC, virtual_entity_make_with_params)
@@ -118,7 +119,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802D43F4, virtual_entity_remove)
 void virtual_entity_remove_record(guest::Rdram rdram, VirtualEntityRecord record) {
   for (int32_t i = 0; i < kVirtualEntitySlots; ++i)
     if (virtual_entity_slot(rdram, i) == record.address()) {
-      virtual_entity_remove(rdram, i);
+      call::virtual_entity_remove(rdram, i);
       return;
     }
 }
@@ -144,7 +145,7 @@ void virtual_entities_draw_back_ui(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection3, 0x802D31E0, virtual_entities_draw_back_ui)
 
 int32_t SelectVirtualEntityList(guest::Rdram rdram, ScriptInstance, bool) {
-  virtual_entity_list_select(rdram);
+  call::virtual_entity_list_select(rdram);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D3398, SelectVirtualEntityList)
@@ -153,7 +154,7 @@ int32_t MakeVirtualEntityInSlot(guest::Rdram rdram, ScriptInstance script, bool)
   ScriptArgs args(script);
   const int32_t index = args.next_int();
   const guest::addr_t commands = args.next_address();
-  virtual_entity_make_in_slot(rdram, index, commands);
+  call::virtual_entity_make_in_slot(rdram, index, commands);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D33D4, MakeVirtualEntityInSlot)
@@ -168,7 +169,7 @@ int32_t make_in_first_empty(guest::Rdram rdram, ScriptInstance script, Create cr
   const ScriptVar out = args.next_var();
   const int32_t index = first_empty_slot(rdram);
   if (index >= 0) {
-    prepare_slot(rdram, virtual_entity_slot_record(rdram, index), create(commands));
+    prepare_slot(rdram, call::virtual_entity_slot_record(rdram, index), create(commands));
     out.set_int(index);
   }
   return kScriptDoneGoOn;
@@ -189,7 +190,7 @@ int32_t MakeVirtualEntityWithParams(guest::Rdram rdram, ScriptInstance script, b
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D354C, MakeVirtualEntityWithParams)
 
 int32_t RemoveVirtualEntity(guest::Rdram rdram, ScriptInstance script, bool) {
-  virtual_entity_remove(rdram, ScriptArgs(script).next_int());
+  call::virtual_entity_remove(rdram, ScriptArgs(script).next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D3624, RemoveVirtualEntity)

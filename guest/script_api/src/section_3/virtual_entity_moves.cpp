@@ -3,6 +3,7 @@
 #include "calls/script_api.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
+#include "occupied_virtual_entity.h"
 #include "script_api/virtual_entities.h"
 
 namespace game {
@@ -16,7 +17,7 @@ constexpr float kTwoPi = 6.28318f;
 template <class Pick>
 int32_t set_entity_vector(guest::Rdram rdram, ScriptInstance script, Pick pick) {
   ScriptArgs args(script);
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, args.next_int());
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, args.next_int());
   const float x = args.next_float();
   const float y = args.next_float();
   const float z = args.next_float();
@@ -34,7 +35,7 @@ VirtualEntityRecord set_up_move(guest::Rdram rdram, ScriptInstance script, Scrip
   const auto z = static_cast<float>(args.next_int());
   const auto frames = static_cast<float>(args.next_int());
   script.scratch(1) = index;
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, index);
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, index);
   if (!record)
     return record;
   const Vec3f p = record.position();
@@ -69,19 +70,19 @@ void virtual_entity_move_along_heading(guest::Rdram rdram, VirtualEntityRecord r
 GUEST_FUNCTION(guest::kSection3, 0x802D2F34, virtual_entity_move_along_heading)
 
 void virtual_entity_place_int(guest::Rdram rdram, int32_t index, int32_t x, int32_t y, int32_t z) {
-  if (const VirtualEntityRecord record = virtual_entity_slot_record(rdram, index))
+  if (const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, index))
     record.position().set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D4364, virtual_entity_place_int)
 
 void virtual_entity_orient(guest::Rdram rdram, int32_t index, float x, float y, float z) {
-  if (const VirtualEntityRecord record = virtual_entity_slot_record(rdram, index))
+  if (const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, index))
     record.angles().set(x, y, z);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D43D0, virtual_entity_orient)
 
 void virtual_entity_resize(guest::Rdram rdram, int32_t index, float x, float y, float z) {
-  if (const VirtualEntityRecord record = virtual_entity_slot_record(rdram, index))
+  if (const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, index))
     record.scaling().set(x, y, z);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D43AC, virtual_entity_resize)
@@ -103,7 +104,7 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D38EC, ResizeVirtualEntity)
 
 int32_t ReadVirtualEntityPosition(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, args.next_int());
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, args.next_int());
   if (!record)
     return kScriptDoneGoOn;
   args.next_var().set_int(guest::trunc_w(record.position().x()));
@@ -115,7 +116,7 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D378C, ReadVirtualEntityPosition)
 
 int32_t ChangeVirtualEntitySpeed(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, args.next_int());
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, args.next_int());
   const float speed = args.next_float();
   if (record)
     record.travelSpeed() = speed;
@@ -125,7 +126,7 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D3998, ChangeVirtualEntitySpeed)
 
 int32_t ChangeVirtualEntityGravity(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, args.next_int());
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, args.next_int());
   const float gravity = args.next_float();
   if (record)
     record.fallAccel() = gravity;
@@ -210,7 +211,7 @@ int32_t SlideVirtualEntityTo(guest::Rdram rdram, ScriptInstance script, bool isI
       return kScriptDone;
     script.scratch(0) = kMoverRunning;
   }
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, script.scratch(1));
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, script.scratch(1));
   if (!record)
     return kScriptDone;
   travel_step(rdram, record);
@@ -237,7 +238,7 @@ int32_t HopVirtualEntityTo(guest::Rdram rdram, ScriptInstance script, bool isIni
     record.verticalSpeed() = frames * record.fallAccel() * 0.5f + rise / frames;
     script.scratch(0) = kMoverRunning;
   }
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, script.scratch(1));
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, script.scratch(1));
   if (!record)
     return kScriptDone;
   fall_step(record);
@@ -258,7 +259,7 @@ int32_t DropVirtualEntityToGround(guest::Rdram rdram, ScriptInstance script, boo
     script.scratch(1) = ScriptArgs(script).next_int();
     script.scratch(0) = kMoverRunning;
   }
-  const VirtualEntityRecord record = virtual_entity_slot_record(rdram, script.scratch(1));
+  const VirtualEntityRecord record = call::virtual_entity_slot_record(rdram, script.scratch(1));
   if (!record)
     return kScriptDone;
   fall_step(record);

@@ -55,7 +55,7 @@ int32_t shop_talk_with_values(guest::Rdram rdram, int32_t n, int32_t text, int32
     call::msg_var_store_number(rdram, second, 2);
   else
     call::msg_var_store_text(rdram, static_cast<int32_t>(unit_text(number)), 2);
-  return shop_talk(rdram, n);
+  return call::shop_talk(rdram, n);
 }
 GUEST_FUNCTION(kRoomOverlaySection, 0x80280088, shop_talk_with_values)
 
@@ -65,7 +65,7 @@ GUEST_FUNCTION(kRoomOverlaySection, 0x8028017C, shop_talk_b)
 int32_t shop_talk_b_with_count(guest::Rdram rdram, int32_t n, int32_t number) {
   call::msg_var_store_number(rdram, number, 0);
   call::msg_var_store_text(rdram, static_cast<int32_t>(unit_text(number)), 1);
-  return shop_talk_b(rdram, n);
+  return call::shop_talk_b(rdram, n);
 }
 GUEST_FUNCTION(kRoomOverlaySection, 0x80280208, shop_talk_b_with_count)
 

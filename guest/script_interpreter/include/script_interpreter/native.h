@@ -41,15 +41,16 @@ struct ScriptVar {
   ScriptInstance script;
   int32_t word;
 
-  int32_t get_int() const { return evt_resolve_int(script.rdram(), script, word); }
-  float get_float() const { return evt_resolve_float(script.rdram(), script, word); }
-  int32_t set_int(int32_t value) const { return evt_store_int(script.rdram(), script, word, value); }
-  float set_float(float value) const { return evt_store_float(script.rdram(), script, word, value); }
+  int32_t get_int() const;
+  float get_float() const;
+  int32_t set_int(int32_t value) const;
+  float set_float(float value) const;
 };
 
-// Reads the argument words of the command in progress one after another. The cursor is
-// the native's own: the script's `argPointer` is left alone, so a fresh cursor on the
-// next call sees the same words.
+// Reads the argument words of the command in progress one after another, each resolved
+// through the lookup at the argument functions' addresses (evt_resolve_int and the
+// others). The cursor is the native's own: the script's `argPointer` is left alone, so a
+// fresh cursor on the next call sees the same words.
 class ScriptArgs {
  public:
   explicit ScriptArgs(ScriptInstance script) : script_(script), next_(script.argPointer()) {}
@@ -59,8 +60,8 @@ class ScriptArgs {
     next_ += 4;
     return word;
   }
-  int32_t next_int() { return evt_resolve_int(script_.rdram(), script_, next_raw()); }
-  float next_float() { return evt_resolve_float(script_.rdram(), script_, next_raw()); }
+  int32_t next_int();
+  float next_float();
   bool next_bool() { return next_int() != 0; }
   guest::addr_t next_address() { return static_cast<guest::addr_t>(next_int()); }
   ScriptVar next_var() { return ScriptVar{script_, next_raw()}; }

@@ -2,7 +2,10 @@
 
 #include "script_interpreter/background.h"
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "calls/effects_maps.h"
+#include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "data/script_interpreter.h"
 #include "game_data/game_status.h"
 #include "guest/data.h"
@@ -29,16 +32,16 @@ void background_load(guest::Rdram rdram, guest::addr_t name) {
   if (name == 0)
     return;
   const int32_t progress =
-      evt_resolve_int(rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveBytes, 0).word);
-  if (progress > kLaterStoryProgress && compare_strings(rdram, name, data::kEarlierStoryBackground) == 0)
+      call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveBytes, 0).word);
+  if (progress > kLaterStoryProgress && call::compare_strings(rdram, name, data::kEarlierStoryBackground) == 0)
     name = data::kLaterStoryBackground;
   guest::Frame frame(rdram);
   const guest::addr_t unpacked_size = frame.bytes(4);
   const guest::addr_t asset = call::read_asset_from_archive(rdram, name, unpacked_size);
   if (asset == 0)
     return;
-  decode_lz_asset(rdram, LzAssetHeader(rdram, asset), data::kBackgroundImage);
-  general_heap_free(rdram, asset);
+  call::decode_lz_asset(rdram, LzAssetHeader(rdram, asset), data::kBackgroundImage);
+  call::general_heap_free(rdram, asset);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80145D70, background_load)
 

@@ -4,6 +4,7 @@
 
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "game_data/game_status.h"
@@ -59,8 +60,8 @@ struct BlastPoint : guest::Record<BlastPoint, 0x10> {
 bool near_blast(guest::Rdram rdram, PlayerContactRecord contact, BlastPoint point) {
   if (contact.blast_marker() < 0)
     return false;
-  const float distance =
-      spatial_distance(rdram, point.x(), point.y(), point.z(), contact.blast_x(), contact.blast_y(), contact.blast_z());
+  const float distance = call::spatial_distance(rdram, point.x(), point.y(), point.z(), contact.blast_x(),
+                                                contact.blast_y(), contact.blast_z());
   return distance <= point.size() * 0.5f + 50.0f;
 }
 
@@ -90,9 +91,9 @@ bool passes(guest::Rdram rdram, EventTrigger trigger, const Condition& c) {
     case Test::Blast:
       return near_blast(rdram, contact, BlastPoint(rdram, static_cast<guest::addr_t>(target)));
     case Test::SaveFlag:
-      return save_flag_test(rdram, trigger.flagIndex()) != 0;
+      return call::save_flag_test(rdram, trigger.flagIndex()) != 0;
     case Test::SaveFlagB:
-      return save_flag_b_test(rdram, trigger.flagIndex()) != 0;
+      return call::save_flag_b_test(rdram, trigger.flagIndex()) != 0;
     case Test::FireAtOnce:
       break;
   }
@@ -159,7 +160,7 @@ EventTrigger create_trigger(guest::Rdram rdram, TriggerBlueprint blueprint) {
     ++slot;
   if (slot == TriggerTable::kSlots)
     stop_script_thread(rdram, "the event-trigger table is full", "blueprint", blueprint.address());
-  const guest::addr_t record = game_alloc(rdram, EventTrigger::kSize);
+  const guest::addr_t record = call::game_alloc(rdram, EventTrigger::kSize);
   if (record == 0)
     stop_script_thread(rdram, "no heap block for an event trigger", "blueprint", blueprint.address());
   table.slots(slot) = record;
@@ -182,12 +183,12 @@ GUEST_FUNCTION(guest::kSection2, 0x8014576C, create_trigger)
 void update_triggers(guest::Rdram rdram) {
   player_contact(rdram).interact_in_reach() = 0;
   for (int slot = 0; slot < TriggerTable::kSlots; ++slot) {
-    const EventTrigger trigger = trigger_in_slot(rdram, slot);
+    const EventTrigger trigger = call::trigger_in_slot(rdram, slot);
     if (active(trigger) && fires(rdram, trigger))
       trigger.triggerFlags() |= EventTrigger::kFired;
   }
   for (int slot = 0; slot < TriggerTable::kSlots; ++slot) {
-    const EventTrigger trigger = trigger_in_slot(rdram, slot);
+    const EventTrigger trigger = call::trigger_in_slot(rdram, slot);
     if (active_and_fired(trigger) &&
         guest::call_pointer<int32_t(EventTrigger)>(rdram, trigger.triggerCallback(), trigger) == 0)
       trigger.triggerFlags() &= ~EventTrigger::kFired;
@@ -199,7 +200,7 @@ void delete_trigger(guest::Rdram rdram, EventTrigger trigger) {
   const TriggerTable table = triggerTable(rdram);
   for (int slot = 0; slot < TriggerTable::kSlots; ++slot) {
     if (table.slots(slot) == trigger.address()) {
-      game_free(rdram, trigger.address());
+      call::game_free(rdram, trigger.address());
       table.slots(slot) = 0;
       return;
     }
@@ -209,7 +210,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80145BF4, delete_trigger)
 
 int32_t trigger_source_busy(guest::Rdram rdram, EventTrigger trigger, guest::addr_t bytecode) {
   for (int slot = 0; slot < TriggerTable::kSlots; ++slot) {
-    const EventTrigger other = trigger_in_slot(rdram, slot);
+    const EventTrigger other = call::trigger_in_slot(rdram, slot);
     if (other && other.address() != trigger.address() && active_and_fired(other) && other.scriptSource() == bytecode)
       return 1;
   }
@@ -227,7 +228,7 @@ int32_t collider_has_interact_trigger(guest::Rdram rdram, int32_t collider) {
   if (call::player_interaction_allowed(rdram) == 0)
     return 0;
   for (int slot = 0; slot < TriggerTable::kSlots; ++slot) {
-    const EventTrigger trigger = trigger_in_slot(rdram, slot);
+    const EventTrigger trigger = call::trigger_in_slot(rdram, slot);
     if (trigger && trigger.interactMark() != 0 && trigger.triggerTarget() == collider &&
         (trigger.triggerFlags() & EventTrigger::kInteraction) != 0) {
       return 1;

@@ -1,5 +1,6 @@
 #include "script_interpreter/arguments.h"
 
+#include "calls/script_interpreter.h"
 #include "game_data/game_save.h"
 #include "guest/resident_sections.h"
 #include "script_interpreter/save_vars.h"
@@ -77,9 +78,9 @@ Shape shape_of(VarSpace space) {
 int32_t read_flag(guest::Rdram rdram, ScriptInstance script, Variable v) {
   switch (v.space) {
     case VarSpace::SaveFlags:
-      return save_flag_test(rdram, v.index);
+      return call::save_flag_test(rdram, v.index);
     case VarSpace::SaveFlagsB:
-      return save_flag_b_test(rdram, v.index);
+      return call::save_flag_b_test(rdram, v.index);
     default: {
       const FlagBit bit = flag_bit(flag_words(rdram, script, v.space), v.index);
       return (guest::load<uint32_t>(rdram, bit.word) & bit.mask) != 0 ? 1 : 0;
@@ -91,9 +92,9 @@ int32_t read_flag(guest::Rdram rdram, ScriptInstance script, Variable v) {
 int32_t write_flag(guest::Rdram rdram, ScriptInstance script, Variable v, bool set) {
   switch (v.space) {
     case VarSpace::SaveFlags:
-      return set ? save_flag_set(rdram, v.index) : save_flag_clear(rdram, v.index);
+      return set ? call::save_flag_set(rdram, v.index) : call::save_flag_clear(rdram, v.index);
     case VarSpace::SaveFlagsB:
-      return set ? save_flag_b_set(rdram, v.index) : save_flag_b_clear(rdram, v.index);
+      return set ? call::save_flag_b_set(rdram, v.index) : call::save_flag_b_clear(rdram, v.index);
     default: {
       const FlagBit bit = flag_bit(flag_words(rdram, script, v.space), v.index);
       const uint32_t word = guest::load<uint32_t>(rdram, bit.word);
@@ -198,7 +199,9 @@ GUEST_FUNCTION(guest::kSection3, 0x802C8640, evt_store_float)
 int32_t evt_var_slot_of_word(guest::Rdram, int32_t word) { return ScriptArgWord{word}.index(); }
 GUEST_FUNCTION(guest::kSection3, 0x802C7F20, evt_var_slot_of_word)
 
-int32_t evt_var_slot(guest::Rdram rdram, ScriptInstance, int32_t word) { return evt_var_slot_of_word(rdram, word); }
+int32_t evt_var_slot(guest::Rdram rdram, ScriptInstance, int32_t word) {
+  return call::evt_var_slot_of_word(rdram, word);
+}
 GUEST_FUNCTION(guest::kSection3, 0x802C7DA8, evt_var_slot)
 
 float evt_decode_fixed_float(guest::Rdram, int32_t word) { return ScriptArgWord::decode(word); }

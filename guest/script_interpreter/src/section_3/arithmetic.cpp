@@ -2,6 +2,7 @@
 // and/or. The first argument is the raw word naming the target variable; the second
 // operand is resolved first, then the target's current value is read.
 
+#include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
@@ -17,8 +18,8 @@ constexpr guest::addr_t kRemainderBreak = 0x802C59BC;  // the remainder handler
 template <class Operation>
 int32_t int_operation(guest::Rdram rdram, ScriptInstance script, int32_t operand, Operation operation) {
   const int32_t target = raw_arg(script, 0);
-  const int32_t current = evt_resolve_int(rdram, script, target);
-  evt_store_int(rdram, script, target, operation(current, operand));
+  const int32_t current = call::evt_resolve_int(rdram, script, target);
+  call::evt_store_int(rdram, script, target, operation(current, operand));
   return kScriptDoneGoOn;
 }
 
@@ -26,8 +27,8 @@ template <class Operation>
 int32_t float_operation(guest::Rdram rdram, ScriptInstance script, Operation operation) {
   const int32_t target = raw_arg(script, 0);
   const float operand = float_arg(script, 1);
-  const float current = evt_resolve_float(rdram, script, target);
-  evt_store_float(rdram, script, target, operation(current, operand));
+  const float current = call::evt_resolve_float(rdram, script, target);
+  call::evt_store_float(rdram, script, target, operation(current, operand));
   return kScriptDoneGoOn;
 }
 
@@ -42,19 +43,19 @@ int32_t biased(int32_t value) { return guest::trunc_w(static_cast<double>(value)
 }  // namespace
 
 int32_t evt_handle_assign(guest::Rdram rdram, ScriptInstance script) {
-  evt_store_int(rdram, script, raw_arg(script, 0), int_arg(script, 1));
+  call::evt_store_int(rdram, script, raw_arg(script, 0), int_arg(script, 1));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C5744, evt_handle_assign)
 
 int32_t evt_handle_assign_raw(guest::Rdram rdram, ScriptInstance script) {
-  evt_store_int(rdram, script, raw_arg(script, 0), raw_arg(script, 1));
+  call::evt_store_int(rdram, script, raw_arg(script, 0), raw_arg(script, 1));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C5790, evt_handle_assign_raw)
 
 int32_t evt_handle_assign_float(guest::Rdram rdram, ScriptInstance script) {
-  evt_store_float(rdram, script, raw_arg(script, 0), float_arg(script, 1));
+  call::evt_store_float(rdram, script, raw_arg(script, 0), float_arg(script, 1));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C57B8, evt_handle_assign_float)

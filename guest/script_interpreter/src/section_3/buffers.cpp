@@ -3,6 +3,8 @@
 // checked: they are plain guest addresses the script sets.
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "guest/resident_sections.h"
 #include "opcode_handlers.h"
@@ -21,7 +23,7 @@ int32_t take_word(guest::Rdram rdram, ScriptInstance script) {
 int32_t take_words(guest::Rdram rdram, ScriptInstance script, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     const int32_t word = take_word(rdram, script);
-    evt_store_int(rdram, script, raw_arg(script, i), word);
+    call::evt_store_int(rdram, script, raw_arg(script, i), word);
   }
   return kScriptDoneGoOn;
 }
@@ -30,7 +32,7 @@ int32_t take_words(guest::Rdram rdram, ScriptInstance script, uint32_t count) {
 int32_t take_floats(guest::Rdram rdram, ScriptInstance script, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     const int32_t word = take_word(rdram, script);
-    evt_store_float(rdram, script, raw_arg(script, i), evt_resolve_float(rdram, script, word));
+    call::evt_store_float(rdram, script, raw_arg(script, i), call::evt_resolve_float(rdram, script, word));
   }
   return kScriptDoneGoOn;
 }
@@ -62,7 +64,7 @@ int32_t evt_handle_take_words_4(guest::Rdram rdram, ScriptInstance script) { ret
 GUEST_FUNCTION(guest::kSection3, 0x802C5DB4, evt_handle_take_words_4)
 
 int32_t evt_handle_pick_word(guest::Rdram rdram, ScriptInstance script) {
-  evt_store_int(rdram, script, raw_arg(script, 0), picked_word(rdram, script));
+  call::evt_store_int(rdram, script, raw_arg(script, 0), picked_word(rdram, script));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C5E5C, evt_handle_pick_word)
@@ -84,7 +86,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C605C, evt_handle_take_floats_4)
 
 // The picked word is converted as an integer, not decoded as fixed point.
 int32_t evt_handle_pick_float(guest::Rdram rdram, ScriptInstance script) {
-  evt_store_float(rdram, script, raw_arg(script, 0), static_cast<float>(picked_word(rdram, script)));
+  call::evt_store_float(rdram, script, raw_arg(script, 0), static_cast<float>(picked_word(rdram, script)));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C614C, evt_handle_pick_float)
@@ -104,9 +106,9 @@ GUEST_FUNCTION(guest::kSection3, 0x802C61E0, evt_handle_attach_flag_array)
 // The block is not the script's own: it outlives the script, and a second allocation
 // leaves the first one allocated.
 int32_t evt_handle_alloc_array(guest::Rdram rdram, ScriptInstance script) {
-  const guest::addr_t block = game_alloc(rdram, static_cast<uint32_t>(int_arg(script, 0)) * 4);
+  const guest::addr_t block = call::game_alloc(rdram, static_cast<uint32_t>(int_arg(script, 0)) * 4);
   script.arrayAddress() = block;
-  evt_store_int(rdram, script, raw_arg(script, 1), static_cast<int32_t>(block));
+  call::evt_store_int(rdram, script, raw_arg(script, 1), static_cast<int32_t>(block));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6214, evt_handle_alloc_array)

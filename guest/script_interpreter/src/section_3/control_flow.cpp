@@ -1,6 +1,7 @@
 // Opcodes 2 to 19: the end of a script, labels and jumps, loops, waits and conditional
 // blocks, with the forward scanners that find where a skipped block ends.
 
+#include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "guest/resident_sections.h"
 #include "opcode_handlers.h"
@@ -105,7 +106,7 @@ guest::addr_t evt_find_label(guest::Rdram rdram, ScriptInstance script, int32_t 
 GUEST_FUNCTION(guest::kSection3, 0x802C8890, evt_find_label)
 
 int32_t evt_handle_finish(guest::Rdram rdram, ScriptInstance script) {
-  terminate_script(rdram, script);
+  call::terminate_script(rdram, script);
   return kScriptEnded;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C4998, evt_handle_finish)
@@ -142,8 +143,8 @@ int32_t evt_handle_repeat_end(guest::Rdram rdram, ScriptInstance script) {
   }
   int32_t remaining;
   if (count < kLoopCountVariableMax) {
-    remaining = static_cast<int32_t>(static_cast<uint32_t>(evt_resolve_int(rdram, script, count)) - 1);
-    evt_store_int(rdram, script, count, remaining);
+    remaining = static_cast<int32_t>(static_cast<uint32_t>(call::evt_resolve_int(rdram, script, count)) - 1);
+    call::evt_store_int(rdram, script, count, remaining);
   } else {
     remaining = count - 1;
     script.loopCounts(level) = remaining;

@@ -1,6 +1,8 @@
 #include "script_interpreter/lifecycle.h"
 
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
+#include "calls/script_interpreter.h"
 #include "guest/resident_sections.h"
 #include "script_fatal.h"
 #include "script_interpreter/opcodes.h"
@@ -24,7 +26,7 @@ NewRecord take_slot(guest::Rdram rdram, guest::addr_t bytecode) {
     ++slot;
   if (slot == ScriptSlotTable::kSlots)
     stop_script_thread(rdram, "the script table is full", "bytecode", bytecode);
-  const guest::addr_t record = game_alloc(rdram, ScriptInstance::kSize);
+  const guest::addr_t record = call::game_alloc(rdram, ScriptInstance::kSize);
   if (record == 0)
     stop_script_thread(rdram, "no heap block for a script record", "bytecode", bytecode);
   table.slots(slot) = record;
@@ -73,7 +75,7 @@ void join_running_pass(guest::Rdram rdram, int32_t slot, ScriptInstance script) 
 }
 
 ScriptInstance finish_start(guest::Rdram rdram, ScriptInstance script) {
-  suspend_frozen_scripts(rdram);
+  call::suspend_frozen_scripts(rdram);
   if (data::nextScriptId(rdram) == 0)
     data::nextScriptId(rdram) = 1;
   return script;
@@ -99,7 +101,7 @@ ScriptInstance spawn_related(guest::Rdram rdram, ScriptInstance starter, guest::
   script.arrayAddress() = starter.arrayAddress();
   script.flagArrayAddress() = starter.flagArrayAddress();
   copy_locals(starter, script);
-  evt_index_labels(rdram, script);
+  call::evt_index_labels(rdram, script);
   if (data::schedulerActive(rdram) != 0)
     join_running_pass(rdram, fresh.slot, script);
   return finish_start(rdram, script);
@@ -107,15 +109,15 @@ ScriptInstance spawn_related(guest::Rdram rdram, ScriptInstance starter, guest::
 
 void end_threads_of(guest::Rdram rdram, ScriptInstance owner) {
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot) {
-    const ScriptInstance script = script_in_slot(rdram, slot);
+    const ScriptInstance script = call::script_in_slot(rdram, slot);
     if (script && script.threadOwner_ptr() == owner.address())
-      terminate_script(rdram, script);
+      call::terminate_script(rdram, script);
   }
 }
 
 void free_owned_block(guest::Rdram rdram, ScriptInstance script) {
   if (script.ownedBlock() != 0) {
-    game_free(rdram, script.ownedBlock());
+    call::game_free(rdram, script.ownedBlock());
     script.ownedBlock() = 0;
   }
 }
@@ -161,7 +163,7 @@ ScriptInstance launch_script_in_group(guest::Rdram rdram, guest::addr_t bytecode
     script.localWords(i) = 0;
   for (int i = 0; i < ScriptInstance::kLocalFlagWords; ++i)
     script.localFlagWords(i) = 0;
-  evt_index_labels(rdram, script);
+  call::evt_index_labels(rdram, script);
   if (data::schedulerActive(rdram) != 0 && (script.stateBits() & ScriptInstance::kJoinRunningPass) != 0)
     join_running_pass(rdram, fresh.slot, script);
   return finish_start(rdram, script);
@@ -169,7 +171,7 @@ ScriptInstance launch_script_in_group(guest::Rdram rdram, guest::addr_t bytecode
 GUEST_FUNCTION(guest::kSection3, 0x802C35D0, launch_script_in_group)
 
 ScriptInstance launch_script(guest::Rdram rdram, guest::addr_t bytecode, int32_t priority, int32_t initialState) {
-  return launch_script_in_group(rdram, bytecode, priority, initialState, ScriptInstance::kLaunchedGroup);
+  return call::launch_script_in_group(rdram, bytecode, priority, initialState, ScriptInstance::kLaunchedGroup);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C33E0, launch_script)
 
@@ -195,7 +197,7 @@ ScriptInstance restart_script_at(guest::Rdram rdram, ScriptInstance script, gues
   script.stateBits() |= static_cast<uint8_t>(extraState);
   free_owned_block(rdram, script);
   if (script.awaitedChild_ptr() != 0)
-    terminate_script(rdram, script.awaitedChild());
+    call::terminate_script(rdram, script.awaitedChild());
   end_threads_of(rdram, script);
   script.loopLevel() = -1;
   script.switchLevel() = -1;
@@ -204,8 +206,8 @@ ScriptInstance restart_script_at(guest::Rdram rdram, ScriptInstance script, gues
   script.awaitedChild_ptr() = 0;
   script.spareWord() = 0;
   script.stepRate() = data::defaultStepRate(rdram);
-  evt_index_labels(rdram, script);
-  suspend_frozen_scripts(rdram);
+  call::evt_index_labels(rdram, script);
+  call::suspend_frozen_scripts(rdram);
   return script;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C3C10, restart_script_at)
@@ -219,8 +221,8 @@ ScriptInstance rewind_script(guest::Rdram rdram, ScriptInstance script) {
   script.nextCommand() = script.firstCommand();
   script.currentCommand() = script.firstCommand();
   script.stepRate() = data::defaultStepRate(rdram);
-  evt_index_labels(rdram, script);
-  suspend_frozen_scripts(rdram);
+  call::evt_index_labels(rdram, script);
+  call::suspend_frozen_scripts(rdram);
   return script;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C3D04, rewind_script)
@@ -233,7 +235,7 @@ void terminate_script(guest::Rdram rdram, ScriptInstance script) {
   if (slot == ScriptSlotTable::kSlots)
     return;
   if (script.awaitedChild_ptr() != 0)
-    terminate_script(rdram, script.awaitedChild());
+    call::terminate_script(rdram, script.awaitedChild());
   end_threads_of(rdram, script);
   if (script.waitingParent_ptr() != 0) {
     const ScriptInstance parent = script.waitingParent();
@@ -242,25 +244,25 @@ void terminate_script(guest::Rdram rdram, ScriptInstance script) {
     copy_locals(script, parent);
   }
   free_owned_block(rdram, script);
-  game_free(rdram, script.address());
+  call::game_free(rdram, script.address());
   table.slots(slot) = 0;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C3F3C, terminate_script)
 
 void stop_scripts_with_id(guest::Rdram rdram, int32_t id) {
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot) {
-    const ScriptInstance script = script_in_slot(rdram, slot);
+    const ScriptInstance script = call::script_in_slot(rdram, slot);
     if (script && script.scriptId() == id)
-      terminate_script(rdram, script);
+      call::terminate_script(rdram, script);
   }
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C40AC, stop_scripts_with_id)
 
 void terminate_all_scripts(guest::Rdram rdram) {
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot) {
-    const ScriptInstance script = script_in_slot(rdram, slot);
+    const ScriptInstance script = call::script_in_slot(rdram, slot);
     if (script)
-      terminate_script(rdram, script);
+      call::terminate_script(rdram, script);
   }
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C4114, terminate_all_scripts)

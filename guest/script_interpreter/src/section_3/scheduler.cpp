@@ -1,5 +1,6 @@
 #include "script_interpreter/scheduler.h"
 
+#include "calls/script_interpreter.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "script_fatal.h"
@@ -10,7 +11,7 @@ namespace game {
 namespace {
 
 uint8_t priority_at(guest::Rdram rdram, ScriptRunOrder order, int32_t entry) {
-  return script_in_slot(rdram, order.slots(entry)).runPriority();
+  return call::script_in_slot(rdram, order.slots(entry)).runPriority();
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ void order_scripts_by_priority(guest::Rdram rdram) {
   const ScriptRunOrder order = scriptRunOrder(rdram);
   int32_t count = 0;
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot) {
-    const ScriptInstance script = script_in_slot(rdram, slot);
+    const ScriptInstance script = call::script_in_slot(rdram, slot);
     if (script && script.stateBits() != 0) {
       order.slots(count) = slot;
       order.ids(count) = script.scriptId();
@@ -50,10 +51,10 @@ void update_scripts_frame(guest::Rdram rdram) {
   if (game_status(rdram).freeze_state() == 1)
     return;
   data::schedulerActive(rdram) = 1;
-  order_scripts_by_priority(rdram);
+  call::order_scripts_by_priority(rdram);
   const ScriptRunOrder order = scriptRunOrder(rdram);
   for (int32_t k = 0; k < order.count(); ++k) {
-    const ScriptInstance script = script_in_slot(rdram, order.slots(k));
+    const ScriptInstance script = call::script_in_slot(rdram, order.slots(k));
     if (!script || script.scriptId() != order.ids(k) || script.stateBits() == 0 ||
         (script.stateBits() & ScriptInstance::kNotRunnable) != 0) {
       continue;
@@ -67,7 +68,7 @@ void update_scripts_frame(guest::Rdram rdram) {
       if (budget - 1.0f == budget)
         stop_script_thread(rdram, "a time scale too large to count down", script);
       script.stepBudget() = budget - 1.0f;
-      const int32_t result = evt_execute_next_command(rdram, script);
+      const int32_t result = call::evt_execute_next_command(rdram, script);
       if (result == kStepEndPass) {
         pass_over = true;
         break;
@@ -87,7 +88,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C3D74, update_scripts_frame)
 void visit_scripts_draw(guest::Rdram rdram) {
   const ScriptRunOrder order = scriptRunOrder(rdram);
   for (int32_t k = 0; k < order.count(); ++k)
-    static_cast<void>(script_in_slot(rdram, order.slots(k)));
+    static_cast<void>(call::script_in_slot(rdram, order.slots(k)));
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C3EE4, visit_scripts_draw)
 

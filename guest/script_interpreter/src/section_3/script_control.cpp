@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "data/script_interpreter.h"
 #include "guest/data.h"
@@ -34,7 +35,7 @@ void inherit(ScriptInstance from, ScriptInstance to) {
 
 ScriptInstance spawn(guest::Rdram rdram, ScriptInstance script, guest::addr_t bytecode, int32_t state) {
   const ScriptInstance started =
-      launch_script_in_group(rdram, bytecode, script.runPriority(), state, script.groupMask());
+      call::launch_script_in_group(rdram, bytecode, script.runPriority(), state, script.groupMask());
   inherit(script, started);
   return started;
 }
@@ -51,7 +52,7 @@ guest::addr_t skip_block(guest::Rdram rdram, ScriptInstance script, uint32_t end
 }
 
 int32_t end_block_script(guest::Rdram rdram, ScriptInstance script) {
-  terminate_script(rdram, script);
+  call::terminate_script(rdram, script);
   return kScriptEnded;
 }
 
@@ -72,7 +73,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C646C, evt_handle_spawn)
 
 int32_t evt_handle_spawn_get_id(guest::Rdram rdram, ScriptInstance script) {
   const ScriptInstance started = spawn(rdram, script, static_cast<guest::addr_t>(int_arg(script, 0)), 0);
-  evt_store_int(rdram, script, raw_arg(script, 1), started.scriptId());
+  call::evt_store_int(rdram, script, raw_arg(script, 1), started.scriptId());
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6524, evt_handle_spawn_get_id)
@@ -81,7 +82,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C6524, evt_handle_spawn_get_id)
 // that the woken script fetches its next command. The status keeps the scheduler from
 // stepping the sleeping script again this frame.
 int32_t evt_handle_spawn_and_wait(guest::Rdram rdram, ScriptInstance script) {
-  spawn_child_script(rdram, script, static_cast<guest::addr_t>(int_arg(script, 0)), 0);
+  call::spawn_child_script(rdram, script, static_cast<guest::addr_t>(int_arg(script, 0)), 0);
   script.opcode() = op::FETCH;
   return kScriptEnded;
 }
@@ -90,74 +91,74 @@ GUEST_FUNCTION(guest::kSection3, 0x802C65FC, evt_handle_spawn_and_wait)
 // A script can end itself this way, by its own id or as a child or thread of a script it
 // stops; either way the loop must not touch its record again.
 int32_t evt_handle_stop_by_id(guest::Rdram rdram, ScriptInstance script) {
-  stop_scripts_with_id(rdram, int_arg(script, 0));
-  return is_script_live(rdram, script) != 0 ? kScriptDoneGoOn : kScriptEnded;
+  call::stop_scripts_with_id(rdram, int_arg(script, 0));
+  return call::is_script_live(rdram, script) != 0 ? kScriptDoneGoOn : kScriptEnded;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6640, evt_handle_stop_by_id)
 
 int32_t evt_handle_restart_at(guest::Rdram rdram, ScriptInstance script) {
   script.firstCommand() = static_cast<guest::addr_t>(int_arg(script, 0));
-  rewind_script(rdram, script);
+  call::rewind_script(rdram, script);
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6870, evt_handle_restart_at)
 
 int32_t evt_handle_change_priority(guest::Rdram rdram, ScriptInstance script) {
-  set_script_run_priority(rdram, script, int_arg(script, 0));
+  call::set_script_run_priority(rdram, script, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C689C, evt_handle_change_priority)
 
 int32_t evt_handle_change_time_scale(guest::Rdram rdram, ScriptInstance script) {
-  set_script_step_rate(rdram, script, float_arg(script, 0));
+  call::set_script_step_rate(rdram, script, float_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C68D8, evt_handle_change_time_scale)
 
 int32_t evt_handle_change_group(guest::Rdram rdram, ScriptInstance script) {
-  set_script_group_mask(rdram, script, int_arg(script, 0));
+  call::set_script_group_mask(rdram, script, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6914, evt_handle_change_group)
 
 int32_t evt_handle_group_suspend(guest::Rdram rdram, ScriptInstance script) {
-  suspend_scripts_in_group(rdram, int_arg(script, 0));
+  call::suspend_scripts_in_group(rdram, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6950, evt_handle_group_suspend)
 
 int32_t evt_handle_group_resume(guest::Rdram rdram, ScriptInstance script) {
-  resume_scripts_in_group(rdram, int_arg(script, 0));
+  call::resume_scripts_in_group(rdram, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C697C, evt_handle_group_resume)
 
 int32_t evt_handle_others_suspend(guest::Rdram rdram, ScriptInstance script) {
-  suspend_other_scripts(rdram, script, int_arg(script, 0));
+  call::suspend_other_scripts(rdram, script, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C69A8, evt_handle_others_suspend)
 
 int32_t evt_handle_others_resume(guest::Rdram rdram, ScriptInstance script) {
-  resume_other_scripts(rdram, script, int_arg(script, 0));
+  call::resume_other_scripts(rdram, script, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C69E4, evt_handle_others_resume)
 
 int32_t evt_handle_id_suspend(guest::Rdram rdram, ScriptInstance script) {
-  suspend_scripts_with_id(rdram, int_arg(script, 0));
+  call::suspend_scripts_with_id(rdram, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6A20, evt_handle_id_suspend)
 
 int32_t evt_handle_id_resume(guest::Rdram rdram, ScriptInstance script) {
-  resume_scripts_with_id(rdram, int_arg(script, 0));
+  call::resume_scripts_with_id(rdram, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6A4C, evt_handle_id_resume)
 
 int32_t evt_handle_id_is_live(guest::Rdram rdram, ScriptInstance script) {
-  evt_store_int(rdram, script, raw_arg(script, 1), is_script_id_live(rdram, int_arg(script, 0)));
+  call::evt_store_int(rdram, script, raw_arg(script, 1), call::is_script_id_live(rdram, int_arg(script, 0)));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6A78, evt_handle_id_is_live)
@@ -179,8 +180,8 @@ GUEST_FUNCTION(guest::kSection3, 0x802C6D4C, evt_handle_detached_block_end)
 int32_t evt_handle_attached_block(guest::Rdram rdram, ScriptInstance script) {
   const guest::addr_t start = script.nextCommand();
   script.nextCommand() = skip_block(rdram, script, op::ATTACHED_BLOCK_END);
-  const ScriptInstance thread =
-      spawn_child_thread(rdram, script, start, ScriptInstance::kJoinRunningPass | ScriptInstance::kStartedAsBlock);
+  const ScriptInstance thread = call::spawn_child_thread(
+      rdram, script, start, ScriptInstance::kJoinRunningPass | ScriptInstance::kStartedAsBlock);
   thread.groupMask() = script.groupMask().get();
   thread.ownerActorId() = script.ownerActorId().get();
   thread.ownerNpcId() = script.ownerNpcId().get();
@@ -212,10 +213,11 @@ int32_t evt_handle_dump_arg(guest::Rdram rdram, ScriptInstance script) {
   } else if (w.space() == VarSpace::ArrayWords || w.space() == VarSpace::ContextWords ||
              w.space() == VarSpace::LocalWords) {
     std::snprintf(text, sizeof text, "%s(%d) = %d / %.4f", space_name(w.space()), w.index(),
-                  evt_resolve_int(rdram, script, word), static_cast<double>(evt_resolve_float(rdram, script, word)));
+                  call::evt_resolve_int(rdram, script, word),
+                  static_cast<double>(call::evt_resolve_float(rdram, script, word)));
   } else {
     std::snprintf(text, sizeof text, "%s(%d) = %d", space_name(w.space()), w.index(),
-                  evt_resolve_int(rdram, script, word));
+                  call::evt_resolve_int(rdram, script, word));
   }
   guest::write_string(rdram, data::kDebugTextBuffer, text);
   return kScriptDoneGoOn;

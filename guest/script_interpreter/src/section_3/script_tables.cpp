@@ -1,7 +1,8 @@
-#include "data/game_data.h"
 #include "script_interpreter/script_tables.h"
+#include "data/game_data.h"
 
 #include "calls/script_api.h"
+#include "calls/script_interpreter.h"
 #include "data/script_interpreter.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
@@ -61,7 +62,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C4790, script_in_slot)
 
 ScriptInstance find_script_by_id(guest::Rdram rdram, int32_t id) {
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot) {
-    const ScriptInstance script = script_in_slot(rdram, slot);
+    const ScriptInstance script = call::script_in_slot(rdram, slot);
     if (script && script.scriptId() == id)
       return script;
   }
@@ -69,7 +70,7 @@ ScriptInstance find_script_by_id(guest::Rdram rdram, int32_t id) {
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C47A8, find_script_by_id)
 
-int32_t is_script_id_live(guest::Rdram rdram, int32_t id) { return find_script_by_id(rdram, id) ? 1 : 0; }
+int32_t is_script_id_live(guest::Rdram rdram, int32_t id) { return call::find_script_by_id(rdram, id) ? 1 : 0; }
 GUEST_FUNCTION(guest::kSection3, 0x802C4164, is_script_id_live)
 
 int32_t is_script_live(guest::Rdram rdram, ScriptInstance script) {

@@ -1,6 +1,7 @@
 #include "script_interpreter/suspension.h"
 
 #include "boot_core/time_freeze.h"
+#include "calls/script_interpreter.h"
 #include "guest/resident_sections.h"
 #include "script_interpreter/script_tables.h"
 
@@ -19,7 +20,7 @@ void walk_tree(guest::Rdram rdram, ScriptInstance script, const Change& change) 
   if (script.awaitedChild_ptr() != 0)
     walk_tree<order>(rdram, script.awaitedChild(), change);
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot) {
-    const ScriptInstance thread = script_in_slot(rdram, slot);
+    const ScriptInstance thread = call::script_in_slot(rdram, slot);
     if (thread && thread.threadOwner_ptr() == script.address())
       walk_tree<order>(rdram, thread, change);
   }
@@ -27,11 +28,11 @@ void walk_tree(guest::Rdram rdram, ScriptInstance script, const Change& change) 
     change(script);
 }
 
-template <class Test>
-void for_each_script(guest::Rdram rdram, const Test& test, void (*tree)(guest::Rdram, ScriptInstance, int32_t),
-                     int32_t mask) {
+// `tree` is the typed call of the tree's suspension or resumption.
+template <class Test, class Tree>
+void for_each_script(guest::Rdram rdram, const Test& test, const Tree& tree, int32_t mask) {
   for (int slot = 0; slot < ScriptSlotTable::kSlots; ++slot) {
-    const ScriptInstance script = script_in_slot(rdram, slot);
+    const ScriptInstance script = call::script_in_slot(rdram, slot);
     if (script && test(script))
       tree(rdram, script, mask);
   }
@@ -64,42 +65,42 @@ void resume_script_tree(guest::Rdram rdram, ScriptInstance script, int32_t mask)
 GUEST_FUNCTION(guest::kSection3, 0x802C437C, resume_script_tree)
 
 void suspend_scripts_with_id(guest::Rdram rdram, int32_t id) {
-  for_each_script(rdram, with_id(id), suspend_script_tree, ScriptInstance::kLaunchedGroup);
+  for_each_script(rdram, with_id(id), call::suspend_script_tree, ScriptInstance::kLaunchedGroup);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C4420, suspend_scripts_with_id)
 
 void resume_scripts_with_id(guest::Rdram rdram, int32_t id) {
-  for_each_script(rdram, with_id(id), resume_script_tree, ScriptInstance::kLaunchedGroup);
+  for_each_script(rdram, with_id(id), call::resume_script_tree, ScriptInstance::kLaunchedGroup);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C448C, resume_scripts_with_id)
 
 void suspend_scripts_with_id_masked(guest::Rdram rdram, int32_t id, int32_t mask) {
-  for_each_script(rdram, with_id(id), suspend_script_tree, mask);
+  for_each_script(rdram, with_id(id), call::suspend_script_tree, mask);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C44F8, suspend_scripts_with_id_masked)
 
 void resume_scripts_with_id_masked(guest::Rdram rdram, int32_t id, int32_t mask) {
-  for_each_script(rdram, with_id(id), resume_script_tree, mask);
+  for_each_script(rdram, with_id(id), call::resume_script_tree, mask);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C4570, resume_scripts_with_id_masked)
 
 void suspend_scripts_in_group(guest::Rdram rdram, int32_t mask) {
-  for_each_script(rdram, any_script, suspend_script_tree, mask);
+  for_each_script(rdram, any_script, call::suspend_script_tree, mask);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C45E8, suspend_scripts_in_group)
 
 void resume_scripts_in_group(guest::Rdram rdram, int32_t mask) {
-  for_each_script(rdram, any_script, resume_script_tree, mask);
+  for_each_script(rdram, any_script, call::resume_script_tree, mask);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C4648, resume_scripts_in_group)
 
 void suspend_other_scripts(guest::Rdram rdram, ScriptInstance spared, int32_t mask) {
-  for_each_script(rdram, other_than(spared), suspend_script_tree, mask);
+  for_each_script(rdram, other_than(spared), call::suspend_script_tree, mask);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C46A8, suspend_other_scripts)
 
 void resume_other_scripts(guest::Rdram rdram, ScriptInstance spared, int32_t mask) {
-  for_each_script(rdram, other_than(spared), resume_script_tree, mask);
+  for_each_script(rdram, other_than(spared), call::resume_script_tree, mask);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C471C, resume_other_scripts)
 
@@ -108,9 +109,9 @@ GUEST_FUNCTION(guest::kSection3, 0x802C471C, resume_other_scripts)
 void suspend_frozen_scripts(guest::Rdram rdram) {
   const uint32_t mode = data::time_freeze_mode(rdram);
   if (mode == 1)
-    suspend_scripts_in_group(rdram, 0x01);
+    call::suspend_scripts_in_group(rdram, 0x01);
   else if (mode == 2 || mode == 3)
-    suspend_scripts_in_group(rdram, 0x02);
+    call::suspend_scripts_in_group(rdram, 0x02);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C3390, suspend_frozen_scripts)
 

@@ -33,7 +33,7 @@ EventTrigger bind(guest::Rdram rdram, const Binding& b) {
   blueprint.extraRawWord() = b.extra_raw;
   blueprint.interactWord() = b.interact;
   blueprint.extraWord() = b.extra;
-  const EventTrigger trigger = create_trigger(rdram, blueprint);
+  const EventTrigger trigger = call::create_trigger(rdram, blueprint);
   trigger.scriptSource() = b.bytecode;
   trigger.runningScript_ptr() = 0;
   return trigger;
@@ -44,11 +44,11 @@ EventTrigger bind_from_script(guest::Rdram rdram, ScriptInstance script, Binding
   b.bytecode = static_cast<guest::addr_t>(int_arg(script, 0));
   b.flags = static_cast<uint32_t>(raw_arg(script, 1));
   b.target = int_arg(script, 2);
-  b.flag_index = evt_var_slot(rdram, script, raw_arg(script, 2));
+  b.flag_index = call::evt_var_slot(rdram, script, raw_arg(script, 2));
   const EventTrigger trigger = bind(rdram, b);
   trigger.scriptPriority() = script.runPriority();
   for (int i = 0; i < 3; ++i)
-    trigger.scriptWords(i) = evt_resolve_int(rdram, script, script.localWords(i));
+    trigger.scriptWords(i) = call::evt_resolve_int(rdram, script, script.localWords(i));
   return trigger;
 }
 
@@ -56,7 +56,7 @@ EventTrigger bind_from_script(guest::Rdram rdram, ScriptInstance script, Binding
 // its `ownerNpcId`.
 void start_bound_script(guest::Rdram rdram, EventTrigger trigger) {
   const ScriptInstance script =
-      launch_script(rdram, trigger.scriptSource(), trigger.scriptPriority(), ScriptInstance::kJoinRunningPass);
+      call::launch_script(rdram, trigger.scriptSource(), trigger.scriptPriority(), ScriptInstance::kJoinRunningPass);
   trigger.runningScript_ptr() = script.address();
   trigger.runningScriptId() = script.scriptId();
   for (int i = 0; i < 3; ++i)
@@ -80,7 +80,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C4220, create_script_trigger_impl)
 
 EventTrigger create_script_trigger(guest::Rdram rdram, guest::addr_t bytecode, int32_t flags, int32_t target,
                                    int32_t word0, int32_t word1, int32_t priority) {
-  return create_script_trigger_impl(rdram, bytecode, flags, target, word0, word1, priority, 1);
+  return call::create_script_trigger_impl(rdram, bytecode, flags, target, word0, word1, priority, 1);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C42A8, create_script_trigger)
 
@@ -88,11 +88,11 @@ GUEST_FUNCTION(guest::kSection3, 0x802C42A8, create_script_trigger)
 // trigger is tested afresh next frame; the trigger stays fired while its script lives.
 int32_t trigger_run_bound_script(guest::Rdram rdram, EventTrigger trigger) {
   if (!trigger.runningScript()) {
-    if (trigger_source_busy(rdram, trigger, trigger.scriptSource()) == 1)
+    if (call::trigger_source_busy(rdram, trigger, trigger.scriptSource()) == 1)
       return 0;
     start_bound_script(rdram, trigger);
   }
-  if (is_script_id_live(rdram, trigger.runningScriptId()) != 0)
+  if (call::is_script_id_live(rdram, trigger.runningScriptId()) != 0)
     return 1;
   trigger.runningScript_ptr() = 0;
   return 0;
@@ -102,7 +102,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C667C, trigger_run_bound_script)
 uint32_t trigger_run_bound_script_ext(guest::Rdram rdram, EventTrigger trigger) {
   if (!trigger.runningScript())
     start_bound_script(rdram, trigger);
-  if (is_script_id_live(rdram, trigger.runningScriptId()) != 0)
+  if (call::is_script_id_live(rdram, trigger.runningScriptId()) != 0)
     return 1;
   trigger.runningScript_ptr() = 0;
   trigger.triggerFlags() &= ~EventTrigger::kFired;
@@ -116,14 +116,14 @@ int32_t evt_handle_bind_event(guest::Rdram rdram, ScriptInstance script) {
       bind_from_script(rdram, script, {0, 0, 0, 0, call::trigger_run_bound_script.address, 0, raw_arg(script, 3), 0});
   const int32_t receiver = raw_arg(script, 4);
   if (receiver != 0)
-    evt_store_int(rdram, script, receiver, static_cast<int32_t>(trigger.address()));
+    call::evt_store_int(rdram, script, receiver, static_cast<int32_t>(trigger.address()));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6714, evt_handle_bind_event)
 
 // Deletes the trigger that started this script.
 int32_t evt_handle_unbind_own_event(guest::Rdram rdram, ScriptInstance script) {
-  delete_trigger(rdram, EventTrigger(rdram, static_cast<guest::addr_t>(script.ownerNpcId().get())));
+  call::delete_trigger(rdram, EventTrigger(rdram, static_cast<guest::addr_t>(script.ownerNpcId().get())));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6850, evt_handle_unbind_own_event)

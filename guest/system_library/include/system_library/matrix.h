@@ -27,14 +27,4 @@ void mtx_f_rotate_axis(guest::Rdram rdram, FloatMatrix out, float angle, float x
 void mtx_rotate_axis(guest::Rdram rdram, FixedMatrix out, float angle, float x, float y, float z);
 void vec3f_normalize(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z);
 
-// The fixed forms: `build` writes the float matrix into a temporary on the guest
-// stack, which is then converted into `out` with mtx_f_to_fixed.
-template <class Build>
-void build_fixed(guest::Rdram rdram, FixedMatrix out, Build&& build) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  build(temp);
-  mtx_f_to_fixed(rdram, temp, out);
-}
-
 }  // namespace game

@@ -11,10 +11,11 @@
 //
 // which gives it its registered entry f(rdram, ctx) (arguments unpacked from the
 // context by the guest calling convention, the result stored back) and its row in the
-// section's function list. Other guest code calls the typed form directly, or goes
-// through the lookup with a typed call (guest/call.h: `call::heap_free(rdram, ...)`
-// from the symbol table, `guest::call_pointer<Signature>` for an address held in guest
-// memory) when the target lies in an overlay or must see replacements.
+// section's function list. Guest code calls it through the lookup with a typed call
+// (guest/call.h: `call::heap_free(rdram, ...)` from the symbol table,
+// `guest::call_pointer<Signature>` for an address held in guest memory), so that a
+// replacement or a hook at its address sees every call; tests call the typed form
+// directly to isolate it.
 //
 // Calling convention: integer, pointer and record arguments travel as 32-bit words in
 // a0..a3, then in the caller's stack words from sp+16; 64-bit values take an aligned
@@ -68,6 +69,13 @@ struct ZeroExtended {
   uint32_t value;
 };
 
+// A float result that the guest finds in f0 beside the guest address it was read from,
+// in v0 (a lookup that hands back the slot it read as well as the value in it).
+struct FloatAt {
+  addr_t address;
+  float value;
+};
+
 namespace abi {
 
 enum class Kind { Word, Wide, Float, Double };
@@ -78,7 +86,8 @@ constexpr Kind kind_of() {
     return Kind::Float;
   } else if constexpr (std::is_same_v<T, double>) {
     return Kind::Double;
-  } else if constexpr (RecordView<T> || std::is_same_v<T, VarArgs> || std::is_same_v<T, ZeroExtended>) {
+  } else if constexpr (RecordView<T> || std::is_same_v<T, VarArgs> || std::is_same_v<T, ZeroExtended> ||
+                       std::is_same_v<T, FloatAt>) {
     return Kind::Word;
   } else {
     static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "guest arguments are numbers or record views");
@@ -221,6 +230,9 @@ void write_result(recomp_context* ctx, R value) {
     ctx->r2 = recomp::sign_extend32(value.address());
   } else if constexpr (std::is_same_v<R, ZeroExtended>) {
     ctx->r2 = value.value;
+  } else if constexpr (std::is_same_v<R, FloatAt>) {
+    ctx->r2 = recomp::sign_extend32(value.address);
+    ctx->f0.fl = value.value;
   } else {
     ctx->r2 = recomp::sign_extend32(static_cast<uint32_t>(value));
   }
@@ -242,6 +254,8 @@ R read_result(Rdram rdram, recomp_context* ctx) {
     return static_cast<uint32_t>(ctx->r2) != 0;
   } else if constexpr (std::is_same_v<R, ZeroExtended>) {
     return R{static_cast<uint32_t>(ctx->r2)};
+  } else if constexpr (std::is_same_v<R, FloatAt>) {
+    return R{static_cast<uint32_t>(ctx->r2), ctx->f0.fl};
   } else {
     return static_cast<R>(static_cast<uint32_t>(ctx->r2));
   }

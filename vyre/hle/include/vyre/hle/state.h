@@ -154,9 +154,12 @@ class State {
   uint8_t* rdram() const { return rdram_; }
   uint32_t rdramSize() const { return rdramSize_; }
 
-  // Task-level faults: one report per kind per task, with the list's address.
+  // Task-level faults, with the list's address: a guest read or write outside guest
+  // memory skips its command (one report per task); a command that lies outside (the
+  // list ran past the end, or a call or branch took it out) ends the whole list.
   void beginTask();
   void reportGuestFault(uint32_t address, uint32_t size);
+  void reportListOutsideMemory(uint32_t address, uint32_t size);
   void reportTaskLimit(const char* what);
   // Reports the bound a charge went past and ends the task.
   void endTaskOverBound();

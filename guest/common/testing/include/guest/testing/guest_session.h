@@ -2,12 +2,13 @@
 
 // Guest code made ready to run, for the test fixture and for programs without one (the
 // benchmarks): the section table of every guest declaration linked in registered with
-// the runtime and the resident main section loaded, game sections loaded by their rows,
+// the runtime and the resident sections loaded, game sections loaded by their rows,
 // and a guest context with a stack; a program's guest memory holds the game's read-only
 // values (read_only_values.h).
 
 #include <cstdlib>
 
+#include "guest/resident_sections.h"
 #include "guest/section_check.h"
 #include "guest/testing/read_only_values.h"
 #include "recomp/guest_function.h"
@@ -22,13 +23,6 @@ namespace guest::testing {
 // address translation of KSEG0 cover.
 inline constexpr addr_t kGuestStackTop = 0x807FFF00;
 
-// Registers the table's sections afresh and loads the resident main section.
-inline void register_sections(SectionTable& table) {
-  recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), kSectionTotal, {});
-  recomp::overlays::init_overlays();
-  recomp::overlays::load_overlays(kMainSectionRom, static_cast<int32_t>(kMainSectionAddress), kMainSectionSize);
-}
-
 // Loads a game section by its row in the table, as a boot-time copy or an overlay load
 // would, so that its functions are reached through the lookup; false when no row has
 // that number.
@@ -40,6 +34,18 @@ inline bool load_game_section(SectionNumber section) {
     }
   }
   return false;
+}
+
+// Registers the table's sections afresh and loads the resident main section and the
+// sections the game's boot copies in, which stay resident from then on: guest code
+// calls every guest function through the lookup, so their functions are reached there
+// from the first call on, as in the game.
+inline void register_sections(SectionTable& table) {
+  recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), kSectionTotal, {});
+  recomp::overlays::init_overlays();
+  recomp::overlays::load_overlays(kMainSectionRom, static_cast<int32_t>(kMainSectionAddress), kMainSectionSize);
+  for (const SectionNumber resident : {kSection1, kSection2, kSection3, kSection4, kSection5})
+    load_game_section(resident);
 }
 
 // A fresh context whose stack starts at kGuestStackTop.

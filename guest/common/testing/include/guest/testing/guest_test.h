@@ -2,9 +2,10 @@
 
 // A test fixture for guest code: guest memory (reserved once per test process) holding
 // the game's read-only values (read_only_values.h), the section table of every guest
-// declaration linked into the test, with the resident main section loaded, and a guest
-// context with a stack that is current for the whole test, so that typed guest
-// functions can be called directly and registered entries through the lookup.
+// declaration linked into the test, with the resident sections loaded (the main section
+// and the boot's copies), and a guest context with a stack that is current for the whole
+// test, so that typed guest functions can be called directly and registered entries
+// through the lookup.
 
 #include <gtest/gtest.h>
 
