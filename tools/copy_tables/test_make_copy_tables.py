@@ -356,14 +356,18 @@ class Generator(unittest.TestCase):
                 self.assertEqual([count for count, _ in gen.read_counts(text, gen.DEFAULT_RANGES)], expected)
 
     def test_a_statement_names_what_the_rooms_carry_and_never_a_description_by_number(self):
+        # How the descriptions name others: their word, then their numbers.
+        def numbered(*numbers):
+            word = 'Parts' if len(numbers) > 1 else 'Part'
+            return f"{word} {', '.join(numbers[:-1])}{' and ' if len(numbers) > 1 else ''}{numbers[-1]}"
         saved = dict(gen.STATEMENT_WORDS)
         try:
             gen.STATEMENT_WORDS['Worded'] = 'the ring and the popup'
-            self.assertEqual(gen.in_own_words('16 rooms carry it, the rooms that also carry Parts 1.2 and 1.3.',
+            self.assertEqual(gen.in_own_words(f'16 rooms carry it, the rooms that also carry {numbered("1.2", "1.3")}.',
                                               'Worded'),
                              '16 rooms carry it, the rooms that also carry the ring and the popup.')
             with self.assertRaisesRegex(gen.Failure, 'Unworded: the count .* names descriptions by their numbers'):
-                gen.in_own_words('the rooms of Parts 1.2, 1.3 and 1.4', 'Unworded')
+                gen.in_own_words(f'the rooms of {numbered("1.2", "1.3", "1.4")}', 'Unworded')
             self.assertEqual(gen.in_own_words('Part 0 of the effect and 12 copies', 'Unworded'),
                              'Part 0 of the effect and 12 copies')
         finally:
