@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +126,14 @@ class ChildProcess {
     if (handle < 0)
       return eventually([&] { return ended(); });
     pollfd end{handle, POLLIN, 0};
-    poll(&end, 1, static_cast<int>(std::chrono::milliseconds(platform::testing::kHangDeadline).count()));
+    const auto deadline = std::chrono::steady_clock::now() + platform::testing::kHangDeadline;
+    // A signal cuts the wait short: wait again for what is left of it.
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (poll(&end, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) >= 0 || errno != EINTR)
+        break;
+    }
     close(handle);
     return ended();
   }

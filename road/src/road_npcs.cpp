@@ -45,6 +45,8 @@ struct RecordBytes {
 
 // Enemy flags: talks and never fights; kept in the room however far the player is.
 constexpr uint32_t kPassive = 0x00000001, kNeverCulled = 0x00200000;
+// Where a blueprint is laid out in its scratch memory before it is copied out.
+constexpr addr_t kBlueprintScratch = 0x80100000;
 
 // The tuning of the enemy's AI: it roams slowly around its spawn point and never looks
 // for the player, so that the road's player finds it where the road expects it.
@@ -82,29 +84,35 @@ RecordBytes kind_settings(int32_t sprite, addr_t talk, addr_t main, uint32_t fla
 // territory (a circle round its spawn point, the detection area a larger one), its
 // animation table (every entry the sprite's animation 0) and its tattle (the message the
 // partner's tattle tells of it, 0 for none).
-RecordBytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_t sprite, int32_t tattle = 0) {
-  RecordBytes r(0x1F0);
-  r.word(0x000, static_cast<uint32_t>(id));
-  r.word(0x004, settings);
-  for (int i = 0; i < 3; ++i)
-    r.number(0x008 + 4 * static_cast<size_t>(i), pos[i]);
-  r.word(0x024, 270);  // yaw
-  constexpr size_t kTerritory = 0x0E0, kAnimations = 0x1A0;
-  for (int i = 0; i < 3; ++i) {
-    r.word(kTerritory + 0x00 + 4 * static_cast<size_t>(i), static_cast<uint32_t>(static_cast<int32_t>(pos[i])));
-    r.word(kTerritory + 0x1C + 4 * static_cast<size_t>(i), static_cast<uint32_t>(static_cast<int32_t>(pos[i])));
+Bytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_t sprite, int32_t tattle = 0) {
+  Scratch scratch;
+  const game::NpcBlueprintRecord r(scratch.rdram(), kBlueprintScratch);
+  r.id() = id;
+  r.settings() = settings;
+  r.pos_x() = pos[0];
+  r.pos_y() = pos[1];
+  r.pos_z() = pos[2];
+  r.yaw() = 270;
+  const auto territory = [&](uint32_t at, int32_t value) {
+    guest::store<int32_t>(scratch.rdram(), r.address() + game::NpcBlueprintRecord::kTerritory + at, value);
+  };
+  for (uint32_t i = 0; i < 3; ++i) {
+    territory(0x00 + 4 * i, static_cast<int32_t>(pos[i]));
+    territory(0x1C + 4 * i, static_cast<int32_t>(pos[i]));
   }
-  r.word(kTerritory + 0x0C, 30);                         // size x
-  r.word(kTerritory + 0x10, 30);                         // size z
-  r.word(kTerritory + 0x14, static_cast<uint32_t>(-1));  // the tuning's roam speed
-  r.word(kTerritory + 0x18, 0);                          // a circle
-  r.word(kTerritory + 0x28, 120);                        // detection area
-  r.word(kTerritory + 0x2C, 120);
-  r.word(kTerritory + 0x30, 0);
-  for (size_t i = 0; i < 16; ++i)
-    r.word(kAnimations + 4 * i, static_cast<uint32_t>(sprite) << 16);
-  r.word(0x1EC, static_cast<uint32_t>(tattle));
-  return r;
+  territory(0x0C, 30);   // size x
+  territory(0x10, 30);   // size z
+  territory(0x14, -1);   // the tuning's roam speed
+  territory(0x18, 0);    // a circle
+  territory(0x28, 120);  // detection area
+  territory(0x2C, 120);
+  territory(0x30, 0);
+  for (uint32_t i = 0; i < 16; ++i) {
+    guest::store<uint32_t>(scratch.rdram(), r.address() + game::NpcBlueprintRecord::kAnimations + 4 * i,
+                           static_cast<uint32_t>(sprite) << 16);
+  }
+  r.extra_word() = tattle;
+  return scratch.bytes(r.address(), r.address() + game::NpcBlueprintRecord::kSize);
 }
 
 // The encounter groups: the talker alone, the enemy alone with its battle, then the end.
@@ -315,8 +323,8 @@ void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
       // The talker's tattle, which the partner's tattle waits for when it begins beside the
       // talker (the NPC icon shown): without one it would wait for good, the player's input
       // locked. The road's tattle shows no message, so it names the talker's speech.
-      {kTalkerBlueprint, blueprint(kTalkerId, kTalkerSettings, kTalkerPos, kTalkerSprite, kNpcSpeech).bytes},
-      {kEnemyBlueprint, blueprint(kEnemyId, kEnemySettings, kEnemyPos, kEnemySprite).bytes},
+      {kTalkerBlueprint, blueprint(kTalkerId, kTalkerSettings, kTalkerPos, kTalkerSprite, kNpcSpeech)},
+      {kEnemyBlueprint, blueprint(kEnemyId, kEnemySettings, kEnemyPos, kEnemySprite)},
   };
   for (const auto& part : parts)
     writer.put_segment_data(overlay, part.address, part.bytes);

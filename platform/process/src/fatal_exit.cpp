@@ -14,6 +14,9 @@ namespace {
 // The environment of a program image started only to end the process (see
 // fatal_exit): the status it ends with.
 constexpr const char* kEndStatusVariable = "VELT_END_WITH_STATUS";
+// The entries of the process's environment the ending image keeps at the most (kept in
+// place, since an ending process may not be able to allocate).
+constexpr size_t kMostEnvironmentEntries = 4096;
 
 // Such an image ends here, while the program's statics are still being made, before
 // its main and anything else it would do.
@@ -55,12 +58,22 @@ void fatal_exit(int status) {
   // for as long. Replacing the image instead makes the kernel end every other thread
   // first and free the old memory on this thread; the new image (the program file
   // itself) ends with `status` as it starts, before its main.
+  // The new image starts in the process's own environment (a program that needs, say,
+  // its library path set must find it again to start at all), with the status added.
   if (other_threads_run()) {
-    char variable[48];
+    static char variable[48];
     std::snprintf(variable, sizeof variable, "%s=%d", kEndStatusVariable, status);
+    static char* environment[kMostEnvironmentEntries + 2];
+    const size_t name_length = std::strlen(kEndStatusVariable);
+    size_t count = 0;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr && count < kMostEnvironmentEntries; ++entry) {
+      if (std::strncmp(*entry, kEndStatusVariable, name_length) != 0 || (*entry)[name_length] != '=')
+        environment[count++] = *entry;
+    }
+    environment[count++] = variable;
+    environment[count] = nullptr;
     char name[] = "ending";
     char* const arguments[] = {name, nullptr};
-    char* const environment[] = {variable, nullptr};
     execve("/proc/self/exe", arguments, environment);
   }
   _exit(status);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -33,6 +36,27 @@ TEST(FatalExit, FlushesAndEndsWithTheStatusAloneOrBesideThreadsThatRunOn) {
     EXPECT_EQ(child.out, "written, not flushed");
     EXPECT_EQ(child.err, "an error line\n");
   }
+}
+
+// The image that ends a process with live threads is the program file itself, started
+// with the status in its environment: it ends with that status before the program's main
+// runs (a test program's main would write its banner) and before anything else it would
+// do, whatever else its environment holds.
+TEST(FatalExit, TheProgramStartedToEndEndsWithTheStatusBeforeItsMain) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [] {
+        setenv("VELT_END_WITH_STATUS", "5", 1);
+        setenv("VELT_SOME_OTHER_SETTING", "1", 1);
+        char name[] = "again";
+        char* const arguments[] = {name, nullptr};
+        execv("/proc/self/exe", arguments);
+        std::fputs("the program file did not start", stderr);
+      },
+      platform::testing::kHangDeadline);
+  ASSERT_FALSE(child.timed_out);
+  EXPECT_EQ(child.exit_code, 5) << "signal " << child.signal << "\n" << child.err;
+  EXPECT_EQ(child.out, "");
+  EXPECT_EQ(child.err, "");
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
   }
   if (!platform::files::rename_durably(temporaryPath, databasePath, &why)) {
     fprintf(stderr, "Could not save the pack database: %s\n", why.c_str());
+    std::error_code ignored;
+    fs::remove(temporaryPath, ignored);
     return false;
   }
   return true;

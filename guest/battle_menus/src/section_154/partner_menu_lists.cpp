@@ -11,6 +11,7 @@
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/moves_submenu.h"
 #include "battle_menus/partner_menu_state.h"
+#include "battle_menus/player_menu.h"
 #include "battle_menus/strategies_submenu.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -190,7 +191,6 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
 
 // The strategies (200 to 205): the change of partners when it may happen, and the end
 // of the partner's turn.
-enum StrategyKind : int32_t { kStrategyRun = 3, kStrategyChange = 5, kStrategyEndTurn = 9, kStrategyToPlayer = 10 };
 GUEST_DATA(kBattleMenuSection, 0x802AB4F8, kChangeIcons, guest::addr_t)
 GUEST_DATA(kBattleMenuSection, 0x802AB538, kChangeGreyedIcons, guest::addr_t)  // words by partner
 GUEST_DATA(kBattleMenuSection, 0x802AB480, kEndTurnIcon, guest::addr_t)
@@ -205,7 +205,7 @@ void build_strategies(guest::Rdram rdram) {
   const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(current_partner(rdram));
   int32_t n = 0;
   if (battle.change_partner_state() >= 0) {
-    data::strats_entry_kind(rdram, 0) = kStrategyChange;
+    data::strats_entry_kind(rdram, 0) = menu_command::kChangeMember;
     data::strats_entry_name_msg(rdram, 0) = word_at(rdram, data::kChangeName);
     data::strats_entry_enabled(rdram, 0) = 1;
     data::strats_entry_desc_msg(rdram, 0) = kStrategyChangeDesc;
@@ -217,7 +217,7 @@ void build_strategies(guest::Rdram rdram) {
     }
     n = 1;
   }
-  data::strats_entry_kind(rdram, n) = kStrategyEndTurn;
+  data::strats_entry_kind(rdram, n) = menu_command::kEndTurn;
   data::strats_entry_enabled(rdram, n) = 1;
   data::strats_entry_icon_script(rdram, n) = word_at(rdram, data::kEndTurnIcon);
   data::strats_entry_desc_msg(rdram, n) = kStrategyEndTurnDesc;
@@ -241,7 +241,7 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       } else if (r > 0 && r <= data::strats_menu_count(rdram)) {
         battle.slot_bytes_b(kStrategiesRow) = static_cast<uint8_t>(r - 1);
         battle.menu_strategy() = static_cast<uint8_t>(data::strats_entry_kind(rdram, r - 1));
-        if (battle.menu_strategy() == kStrategyChange) {
+        if (battle.menu_strategy() == menu_command::kChangeMember) {
           switch_now(rdram, 30);
         } else {
           call::btl_submenu_strats_conceal(rdram);
@@ -260,13 +260,13 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       struct Next {
         int32_t kind, state;
       };
-      constexpr Next kNext[] = {{kStrategyEndTurn, 23}, {kStrategyToPlayer, 10}, {kStrategyRun, 24}};
+      constexpr Next kNext[] = {{menu_command::kEndTurn, 23}, {menu_command::kSwitchTurn, 10}, {menu_command::kRunAway, 24}};
       for (const Next& next : kNext)
         if (next.kind == battle.menu_strategy()) {
           data::battle_substate(rdram) = 205;
           call::btl_state_update_partner_menu(rdram);
-          if (next.kind == kStrategyRun) {
-            battle.action_kind() = kStrategyRun;
+          if (next.kind == menu_command::kRunAway) {
+            battle.action_kind() = menu_command::kRunAway;
             battle.selected_move() = kRunMove;
           }
           call::btl_enter_state(rdram, next.state);

@@ -52,12 +52,13 @@ bool write_new_file(const std::filesystem::path& temporary, std::initializer_lis
                     Flush flush, std::string* why = nullptr);
 
 // Puts the finished file `from` in place of `to` in one rename, which reaches the disk
-// before this returns. False, with `why` saying so, when the rename or the folder's
-// flush fails.
+// before this returns. `from`'s own bytes must be on the disk already (write_new_file
+// with Flush::kToDisk): a crash after the rename then leaves either file whole. False,
+// with `why` saying so, when the rename or the folder's flush fails.
 bool rename_durably(const std::filesystem::path& from, const std::filesystem::path& to, std::string* why = nullptr);
 
-// Copies the old file (if any) to ".bak", then renames ".temp" (a finished file, as
-// write_new_file leaves it) over the file. False when either step fails; the file then
+// Copies the old file (if any) to ".bak", then renames ".temp" (a finished file, flushed
+// to the disk, as write_new_file with Flush::kToDisk leaves it) over the file. False when either step fails; the file then
 // still holds its previous content, ".temp" is kept, and `why` (when given) receives
 // what failed: the step, the path and the system's reason.
 bool finalize_temp(const std::filesystem::path& path, std::string* why = nullptr);
