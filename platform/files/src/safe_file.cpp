@@ -222,8 +222,10 @@ bool finalize_temp(const fs::path& name, std::string* why) {
   const fs::file_status status = fs::status(path, error);
   if (status.type() != fs::file_type::none && status.type() != fs::file_type::not_found) {
     // The backup is made the same way as the file itself: a copy under a temporary
-    // name, renamed over the old backup.
-    const fs::path backup = backup_path(path), backup_temp = temp_path(backup);
+    // name, renamed over the old backup. A backup that is a link is written through,
+    // as the file is; anything else standing there (a FIFO, a device) is replaced.
+    const fs::path backup = rename_target(backup_path(path)).value_or(backup_path(path));
+    const fs::path backup_temp = beside(backup, ".temp");
     if (!copy_to_new_file(path, backup_temp, why))
       return false;
     if (!rename_durably(backup_temp, backup, why)) {

@@ -283,6 +283,46 @@ TEST(SafeFile, LinksAreWrittenThroughAndSpecialFilesAreRefused) {
   }
 }
 
+// A backup whose name is a link (the backups kept on another disk, say) is written
+// through as the saved file is: the link stays and the file it names takes the old
+// content, its temporary beside that file; a FIFO there is replaced, never opened.
+TEST(SafeFile, ABackupThatIsALinkIsWrittenThrough) {
+  struct Case {
+    const char* name;
+    bool link;
+    bool backup_exists;
+  };
+  const Case cases[] = {{"a link to an older backup", true, true},
+                        {"a dangling link", true, false},
+                        {"a FIFO", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder scratch;
+    const fs::path target = scratch / "target", elsewhere = scratch / "elsewhere";
+    fs::create_directories(target);
+    fs::create_directories(elsewhere);
+    if (c.backup_exists)
+      std::ofstream(elsewhere / "save.bak") << "older";
+    if (c.link) {
+      fs::create_symlink(elsewhere / "save.bak", target / "save.bak");
+    } else {
+      ASSERT_EQ(::mkfifo((target / "save.bak").c_str(), 0600), 0);
+    }
+    std::ofstream(target / "save") << "old";
+    std::string why;
+    ASSERT_TRUE(platform::files::write_file_with_backup(target / "save", {bytes_of("new")}, &why)) << why;
+    EXPECT_EQ(read_text(target / "save"), "new");
+    EXPECT_EQ(fs::symlink_status(target / "save.bak").type(), c.link ? fs::file_type::symlink : fs::file_type::regular);
+    EXPECT_EQ(read_text(target / "save.bak"), "old");
+    if (c.link) {
+      EXPECT_EQ(read_text(elsewhere / "save.bak"), "old");
+    }
+    for (const fs::path& folder : {target, elsewhere})
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
+  }
+}
+
 TEST(SafeFile, AFailedRenameKeepsTheFileAndTheTemporary) {
   TempFolder folder;
   const fs::path path = folder / "save.bin";
