@@ -124,6 +124,8 @@ void put_messages_and_items(CartridgeWriter& writer) {
       {item_description(kRoadKeyItem), plain_text("Opens the gate.")},
       {item_description(kRoadBadge), plain_text("Shakes the ground.")},
   };
+  for (const RoadText& banner : kFirstStrikeBanners)
+    texts.push_back({banner.id, plain_text(banner.text)});
   for (const std::vector<MessageText>& more : {battle_move_texts(), battle_strategy_texts(), road_partner_texts()})
     texts.insert(texts.end(), more.begin(), more.end());
   fill_gaps(texts);

@@ -15,6 +15,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "data/messages_items.h"
+#include "game_states/encounters.h"
 #include "guest/resident_sections.h"
 #include "guest/section_table.h"
 #include "guest/testing/guest_test.h"
@@ -221,6 +222,49 @@ TEST_F(MessageDrawingDataTest, TheRoadsSpeechIsDrawnFromTheCartridgesData) {
     }
   }
   EXPECT_GT(glyph_palettes, 0);
+}
+
+// The first strikes' banners are texts of the road's cartridge: as a battle begins with
+// a first strike, the field's banner shows each whole, a glyph rectangle for each of its
+// glyphs, measured as its glyphs, however the heap block it is read into was left.
+TEST_F(MessageDrawingDataTest, TheFirstStrikesBannersAreTheRoadsTexts) {
+  load_road_cartridge();
+  general_heap_init(rdram);
+  const struct {
+    uint8_t side, contact;
+    int32_t banner;
+  } strikes[] = {{1, kContactStomp, kPlayerFirstStrikeMessage},
+                 {1, kContactHammer, kPlayerFirstStrikeMessage},
+                 {1, kContactPartner, kPartnerFirstStrikeMessage},
+                 {2, kContactStomp, kEnemyFirstStrikeMessage}};
+  for (const auto& strike : strikes) {
+    const auto text = std::ranges::find(road::kFirstStrikeBanners, strike.banner, &road::RoadText::id);
+    ASSERT_NE(text, std::end(road::kFirstStrikeBanners));
+    const Bytes glyphs = guest::testing::message_glyphs(text->text);
+    // What the heap's blocks held before: glyphs, with no end among them.
+    const addr_t stale = general_heap_alloc(rdram, 0x4000);
+    ASSERT_NE(stale, 0u);
+    for (addr_t a = stale; a < stale + 0x4000; ++a)
+      guest::store<uint8_t>(rdram, a, 0x21);
+    general_heap_free(rdram, stale);
+    EXPECT_EQ(msg_measure_width(rdram, strike.banner, 0), static_cast<int32_t>(glyphs.size() * road::kGlyphAdvance))
+        << text->text;
+
+    const EncounterStatusRecord status = encounter_status(rdram);
+    status.fade_visible() = 1;
+    status.first_strike() = strike.side;
+    status.contact_kind() = strike.contact;
+    data::first_strike_banner_x(rdram) = 0;
+    clear_list();
+    data::matrix_slot_count(rdram) = 0;
+    ::testing::internal::CaptureStderr();
+    draw_first_strike_banner(rdram);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << text->text;
+    Drawn drawn;
+    walk(rdram, kList, (data::display_list_head(rdram) - kList) / 8, 0, drawn);
+    EXPECT_EQ(drawn.faults, std::vector<std::string>{}) << text->text;
+    EXPECT_EQ(drawn.rectangles, std::ranges::count_if(glyphs, [](uint8_t c) { return c < 0xF0; })) << text->text;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+
 #include "data/game_data.h"
 #include "data/messages_items.h"
 #include "message_fixture.h"
@@ -71,6 +76,66 @@ TEST_F(MessagePrinterTest, OpeningTakesTheFirstFreePrinterAndMeasuresTheText) {
   msg_printer_reset(rdram, second);
   EXPECT_EQ(msg_printer_close(rdram, second), 0);
   EXPECT_EQ(second.flags(), 0u);
+}
+
+// Where the tables give a message a range of bytes without the end code (an empty or
+// backward range, as an id past its section's table reads, among them), the text loaded
+// is ended within that range, with a warning naming the message: the buffer's earlier
+// bytes are never read on as its text, and nothing past the range is written.
+TEST_F(MessagePrinterTest, ARangeWithoutTheEndCodeLoadsAsATextEndedWithinIt) {
+  constexpr uint8_t kStale = 0x10;
+  constexpr guest::addr_t kBuffer = 0x80504000;
+  const struct {
+    const char* name;
+    uint32_t start, end;
+    Bytes range, loaded;
+    bool warned;
+  } cases[] = {
+      {"an empty range", 0x200, 0x200, {}, {0xFD}, true},
+      {"a backward range", 0x210, 0x208, {0x11, 0x12}, {0xFD}, true},
+      {"a range of glyphs alone", 0x220, 0x224, {0x11, 0x12, 0x13, 0x14}, {0x11, 0x12, 0x13, 0xFD}, true},
+      {"an ended text with bytes after its end",
+       0x230,
+       0x234,
+       {0x11, 0xFD, 0x00, 0x00},
+       {0x11, 0xFD, 0x00, 0x00},
+       false},
+  };
+  for (uint32_t s = 0; s < std::size(cases); ++s) {
+    const auto& c = cases[s];
+    const uint32_t table = 0x100 + 0x10 * s;
+    testing::put_cartridge_word(kMessageBlockRom + 4 * s, table);
+    testing::put_cartridge_word(kMessageBlockRom + table, c.start);
+    testing::put_cartridge_word(kMessageBlockRom + table + 4, c.end);
+    testing::put_cartridge_bytes(kMessageBlockRom + c.start, c.range);
+  }
+  for (uint32_t s = 0; s < std::size(cases); ++s) {
+    const auto& c = cases[s];
+    const int32_t id = static_cast<int32_t>(s << 16);
+    for (guest::addr_t a = kBuffer; a < kBuffer + 2 * kMessageTextBufferSize; ++a)
+      guest::store<uint8_t>(rdram, a, kStale);
+    ::testing::internal::CaptureStderr();
+    msg_load_text(rdram, id, kBuffer);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    Bytes loaded;
+    for (guest::addr_t a = kBuffer; a < kBuffer + c.loaded.size() + 1; ++a)
+      loaded.push_back(guest::load<uint8_t>(rdram, a));
+    Bytes expected = c.loaded;
+    expected.push_back(kStale);
+    EXPECT_EQ(loaded, expected) << c.name;
+    char warning[80];
+    std::snprintf(warning, sizeof warning, "[WARN] Message %08X has no end code", static_cast<uint32_t>(id));
+    EXPECT_EQ(err.find(warning) != std::string::npos, c.warned) << c.name << ": " << err;
+    // Drawn whole, the text prints what it loaded up to its end and no more.
+    const MessagePrinter p = message_printers(rdram, 0);
+    msg_printer_reset(rdram, p);
+    p.source() = kBuffer;
+    msg_copy_to_print_buffer(rdram, p, 10000, 1);
+    Bytes printed(c.loaded.begin(), std::find(c.loaded.begin(), c.loaded.end(), 0xFD));
+    printed.push_back(0xFB);  // the end code's print-buffer form, then the terminator
+    printed.push_back(0xFB);
+    EXPECT_EQ(print_buffer(p), printed) << c.name;
+  }
 }
 
 TEST_F(MessagePrinterTest, TheOriginIsClampedToTheScreen) {

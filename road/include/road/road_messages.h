@@ -1,14 +1,15 @@
 #pragma once
 
 // The texts, the message fonts and the items of the road's cartridge: what the road's NPC
-// says, the names and descriptions of the road's items, the battle's texts
-// (road_battle_moves.h and road_battle_strategies.h) and the partner's (road_partner.h),
-// fonts 0 and 1 with a glyph for every printable character, the digits the battle menus
-// draw their numbers with, and the item table with those items.
+// says, the names and descriptions of the road's items, the first strikes' banners, the
+// battle's texts (road_battle_moves.h and road_battle_strategies.h) and the partner's
+// (road_partner.h), fonts 0 and 1 with a glyph for every printable character, the digits
+// the battle menus draw their numbers with, and the item table with those items.
 
 #include <cstdint>
 #include <string_view>
 
+#include "game_states/encounters.h"
 #include "guest/testing/cartridge_writer.h"
 #include "guest/testing/message_table_writer.h"
 
@@ -24,6 +25,16 @@ inline constexpr int32_t kRoadItem = 1, kRoadKeyItem = 2, kRoadBadge = 3;
 inline constexpr uint16_t kGlyphColour = 0x2109;  // near black, opaque
 inline constexpr uint8_t kGlyphAdvance = 9;
 inline constexpr uint8_t kFontLineHeight = 16;
+
+// The first strikes' banners, which the field shows while a battle begins: the player's,
+// the partner's and the enemy's.
+struct RoadText {
+  int32_t id;
+  const char* text;
+};
+inline constexpr RoadText kFirstStrikeBanners[] = {{game::kPlayerFirstStrikeMessage, "First Strike!"},
+                                                   {game::kPartnerFirstStrikeMessage, "Partner First Strike!"},
+                                                   {game::kEnemyFirstStrikeMessage, "Enemy First Strike!"}};
 
 // The battle menus' texts, the section the menus' own texts are drawn from.
 inline constexpr uint16_t kBattleMenuTexts = 0x1D;

@@ -47,6 +47,10 @@ void neutral_phase_draw_noop(guest::Rdram rdram);
 void update_encounters_battle_entry(guest::Rdram rdram);
 void draw_battle_entry_overlay(guest::Rdram rdram);
 void draw_first_strike_banner(guest::Rdram rdram);
+// The banners of a first strike: the player's by a stomp or the hammer, the partner's,
+// the enemy's.
+inline constexpr int32_t kPlayerFirstStrikeMessage = 0x1D00AC, kPartnerFirstStrikeMessage = 0x1D00AD,
+                         kEnemyFirstStrikeMessage = 0x1D00AE;
 void update_encounters_post_battle(guest::Rdram rdram);
 void draw_post_battle_fade(guest::Rdram rdram);
 void update_encounters_talk(guest::Rdram rdram);

@@ -226,13 +226,13 @@ void draw_first_strike_banner(guest::Rdram rdram) {
   const uint8_t side = status.first_strike(), kind = status.contact_kind();
   int32_t message = 0, style = 0;
   if (side == 1 && (kind == kContactStomp || kind == kContactHammer)) {
-    message = 0x1D00AC;
+    message = kPlayerFirstStrikeMessage;
     style = 20;
   } else if (side == 1 && kind == kContactPartner) {
-    message = 0x1D00AD;
+    message = kPartnerFirstStrikeMessage;
     style = 20;
   } else if (side == 2 && call::is_ability_active(rdram, kAbilityNoFirstStrike) == 0) {
-    message = 0x1D00AE;
+    message = kEnemyFirstStrikeMessage;
     style = 4;
   } else {
     return;

@@ -18,7 +18,8 @@ guest::addr_t msg_load_text_shared(guest::Rdram rdram, int32_t message);
 // give it (what msg_load_text copies when it fits).
 uint32_t message_text_length(guest::Rdram rdram, int32_t message);
 // msg_load_text into a buffer of `capacity` bytes (at least 1): a longer text is cut
-// there and ended with the end code, with a warning naming the message.
+// there and ended with the end code, and a range of bytes without the end code (an empty
+// one among them) is ended within it, each with a warning naming the message.
 void load_message_text(guest::Rdram rdram, int32_t message, guest::addr_t destination, uint32_t capacity);
 guest::addr_t msg_open_printer(guest::Rdram rdram, int32_t message, guest::addr_t done_word);
 guest::addr_t msg_open_printer_core(guest::Rdram rdram, int32_t message, guest::addr_t done_word, int32_t unused);

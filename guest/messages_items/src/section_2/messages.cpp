@@ -49,6 +49,19 @@ TextExtent text_extent(guest::Rdram rdram, int32_t message) {
   return {start, end > start ? end - start : 0u};
 }
 
+// Every text of the game ends with its end code. Where the tables give a message bytes
+// without one (an empty range among them, as an id past its section's table reads), the
+// buffer's earlier contents would be read on as its text: the text is ended within the
+// range instead (the range's last byte, or the buffer's first for an empty one).
+void end_unended_text(guest::Rdram rdram, int32_t message, guest::addr_t text, uint32_t length) {
+  for (uint32_t i = 0; i < length; ++i)
+    if (guest::load<uint8_t>(rdram, text + i) == kTextEnd)
+      return;
+  std::fprintf(stderr, "[WARN] Message %08X has no end code in the %u bytes its table gives it; it is ended there\n",
+               static_cast<uint32_t>(message), length);
+  guest::store<uint8_t>(rdram, text + (length == 0 ? 0 : length - 1), kTextEnd);
+}
+
 }  // namespace
 
 void msg_invalidate_font_set(guest::Rdram rdram) { data::message_font_set(rdram) = -1; }
@@ -177,6 +190,7 @@ void load_message_text(guest::Rdram rdram, int32_t message, guest::addr_t destin
   if (text.length <= capacity) {
     call::load_rom_range(rdram, kMessageBlockRom + text.start, kMessageBlockRom + text.start + text.length,
                          destination);
+    end_unended_text(rdram, message, destination, text.length);
     return;
   }
   std::fprintf(stderr, "[WARN] Message %08X is %u bytes long, more than its %u-byte buffer; its first %u are shown\n",
