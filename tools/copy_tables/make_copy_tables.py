@@ -9,7 +9,8 @@ reads the descriptions given on the command line (Markdown text), collects the c
 of every family it knows (FAMILIES below) and writes one data file per family:
 
     COPY_ROW(section, guest address[, values...])       one per copy
-    COPY_COUNT(kind, first, last, count, "statement")   one per count the text states
+    COPY_COUNT(kind, first, last, count, "statement")   one per count the text states,
+                                                        in words of its own ("32 copies")
     COPY_SIZE(bytes)                                    the guest code of each copy
 
     python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies TEXT...
@@ -1577,7 +1578,7 @@ FAMILIES += [
           ('GetOffsetPointNearNpc0', 'GetOffsetPointNearNpc0', ['radius R'], {'radius R': 'single'}, {}))],
 ]
 
-# Counts the texts write as words.
+# Counts the descriptions write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
          'fifty': 50, 'eighteen': 18}
@@ -1689,7 +1690,7 @@ class Failure(Exception):
 
 
 def blocks(texts):
-    """The headed blocks of the texts: (heading, body text), in order."""
+    """The headed blocks of the descriptions: (heading, body text), in order."""
     out = []
     for text in texts:
         heading, lines = None, []
@@ -2894,24 +2895,34 @@ def attach_callees_by_section(family, copies, placed, names=None):
     return attached
 
 
-# The families whose counts refer to other functions by the numbers of their descriptions,
-# and the words their data files give those functions instead: a data file says what the
-# rooms carry and never names a description. Reviewed like the families.
-STATEMENT_WORDS = {
-    'SpawnSparklesAtPartner': 'SendEffectRingToPartner and the partner choice popup',
-}
-DESCRIPTION_NUMBERS = re.compile(r'\bParts? \d+\.\d+(?:(?:,| and) \d+\.\d+)*')
+def copies_word(n):
+    return f'{n} copy' if n == 1 else f'{n} copies'
 
 
-def in_own_words(statement, body):
-    """The statement as the data file of family `body` keeps it: the descriptions it names
-    by their numbers in the words of STATEMENT_WORDS, refused when it gives none."""
-    if not DESCRIPTION_NUMBERS.search(statement):
-        return statement
-    if body not in STATEMENT_WORDS:
-        raise Failure(f'{body}: the count "{statement}" names descriptions by their numbers: give their words in '
-                      f'STATEMENT_WORDS')
-    return DESCRIPTION_NUMBERS.sub(STATEMENT_WORDS[body], statement)
+def sections_word(n):
+    return 'no section' if n == 0 else f'{n} section' if n == 1 else f'{n} sections'
+
+
+def count_statement(count):
+    """What a count says of a family's copies, in the data file's own words (the build
+    repeats them when the rows disagree): '32 copies', '16 sections hold a copy',
+    'no section holds 2 or more copies', '2 copies at 0x80240100', '5 copies in
+    sections 306 to 686', 'section 400 holds 2 copies'."""
+    kind, first, last, n = count
+    holds = 'holds' if n in (0, 1) else 'hold'
+    if kind == 'kCopies':
+        return copies_word(n)
+    if kind == 'kSections':
+        return f'{sections_word(n)} {holds} a copy'
+    if kind == 'kSectionsHolding':
+        return f'{sections_word(n)} {holds} {first} or more copies'
+    if kind == 'kAtAddress':
+        return f'{copies_word(n)} at 0x{first:08X}'
+    if kind == 'kInSections':
+        return f'{copies_word(n)} in sections {first} to {last}'
+    if kind == 'kInSection':
+        return f'section {first} holds {copies_word(n)}'
+    raise Failure(f'unknown count kind {kind}')
 
 
 def read_counts(text, ranges):
@@ -2956,7 +2967,7 @@ def family_file(family, copies, counts, size, others):
         '// (kind, first, last, count, statement); the build holds the rows to each of them.',
     ]
     for statement, reason in others:
-        lines += textwrap.wrap(f'Not checked: "{in_own_words(statement, family["body"])}": {reason}.', 84, initial_indent='// ',
+        lines += textwrap.wrap(f'Not checked: "{statement}": {reason}.', 84, initial_indent='// ',
                                subsequent_indent='// ')
     if 'stand_in' in family:
         lines += textwrap.wrap(f"Stand-ins: {family['stand_in']}.", 84, initial_indent='// ', subsequent_indent='// ')
@@ -2972,9 +2983,11 @@ def family_file(family, copies, counts, size, others):
                           for v in values])
         lines.append(f'COPY_ROW({args})' + (f'  // {room}' if room else ''))
     lines += ['#endif', '#ifdef COPY_COUNT']
-    for (kind, first, last, count), statement in counts:
+    # Two sentences that state one count give it one row.
+    for kind, first, last, count in dict.fromkeys(count for count, _ in counts):
         first_text = f'0x{first:08X}' if kind == 'kAtAddress' else str(first)
-        lines.append(f'COPY_COUNT({kind}, {first_text}, {last}, {count}, "{in_own_words(statement, family["body"])}")')
+        lines.append(f'COPY_COUNT({kind}, {first_text}, {last}, {count}, '
+                     f'"{count_statement((kind, first, last, count))}")')
     lines += ['#endif', '// clang-format on', '']
     return '\n'.join(lines)
 
@@ -3385,10 +3398,10 @@ def generate(texts, registered=frozenset(), gaps=None):
             if (known_missing and len(known_missing) == len(missing) and count[0] in ('kCopies', 'kSections') and
                     counted(copies, count) + len(missing) == count[3]):
                 counts.remove((count, statement))
-                if any(other[0] == statement for other in others):
-                    continue
-                others.append((statement, f"it counts the copies of {', '.join(missing)} too, whose section is "
-                                          "not known"))
+                note = (count_statement(count), f"it counts the copies of {', '.join(missing)} too, whose section is "
+                                                "not known")
+                if note not in others:
+                    others.append(note)
         for count, statement in counts:
             if counted(copies, count) != count[3]:
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "

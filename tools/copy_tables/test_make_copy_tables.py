@@ -310,13 +310,13 @@ class Generator(unittest.TestCase):
         self.assertIn('COPY_SIZE(1024)', text)
         counts = [line for line in text.splitlines() if line.startswith('COPY_COUNT')]
         self.assertEqual(counts, [
-            'COPY_COUNT(kCopies, 0, 0, 6, "exists in 6 copies in 4 overlays")',
-            'COPY_COUNT(kSections, 0, 0, 4, "exists in 6 copies in 4 overlays")',
-            'COPY_COUNT(kInSections, 306, 686, 5, "5 copies lie in room overlays and 1 in battle areas")',
-            'COPY_COUNT(kInSections, 178, 219, 1, "5 copies lie in room overlays and 1 in battle areas")',
-            'COPY_COUNT(kInSection, 400, 0, 2, "sections 400 and 401 carry two copies each")',
-            'COPY_COUNT(kInSection, 401, 0, 2, "sections 400 and 401 carry two copies each")',
-            'COPY_COUNT(kAtAddress, 0x80240100, 0, 2, "at 0x80240100 (2 copies)")',
+            'COPY_COUNT(kCopies, 0, 0, 6, "6 copies")',
+            'COPY_COUNT(kSections, 0, 0, 4, "4 sections hold a copy")',
+            'COPY_COUNT(kInSections, 306, 686, 5, "5 copies in sections 306 to 686")',
+            'COPY_COUNT(kInSections, 178, 219, 1, "1 copy in sections 178 to 219")',
+            'COPY_COUNT(kInSection, 400, 0, 2, "section 400 holds 2 copies")',
+            'COPY_COUNT(kInSection, 401, 0, 2, "section 401 holds 2 copies")',
+            'COPY_COUNT(kAtAddress, 0x80240100, 0, 2, "2 copies at 0x80240100")',
         ])
 
     def test_count_sentences_give_their_counts(self):
@@ -355,24 +355,36 @@ class Generator(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertEqual([count for count, _ in gen.read_counts(text, gen.DEFAULT_RANGES)], expected)
 
-    def test_a_statement_names_what_the_rooms_carry_and_never_a_description_by_number(self):
-        # How the descriptions name others: their word, then their numbers.
-        def numbered(*numbers):
-            word = 'Parts' if len(numbers) > 1 else 'Part'
-            return f"{word} {', '.join(numbers[:-1])}{' and ' if len(numbers) > 1 else ''}{numbers[-1]}"
-        saved = dict(gen.STATEMENT_WORDS)
-        try:
-            gen.STATEMENT_WORDS['Worded'] = 'the ring and the popup'
-            self.assertEqual(gen.in_own_words(f'16 rooms carry it, the rooms that also carry {numbered("1.2", "1.3")}.',
-                                              'Worded'),
-                             '16 rooms carry it, the rooms that also carry the ring and the popup.')
-            with self.assertRaisesRegex(gen.Failure, 'Unworded: the count .* names descriptions by their numbers'):
-                gen.in_own_words(f'the rooms of {numbered("1.2", "1.3", "1.4")}', 'Unworded')
-            self.assertEqual(gen.in_own_words('Part 0 of the effect and 12 copies', 'Unworded'),
-                             'Part 0 of the effect and 12 copies')
-        finally:
-            gen.STATEMENT_WORDS.clear()
-            gen.STATEMENT_WORDS.update(saved)
+    def test_a_count_is_written_as_what_it_says_of_the_copies(self):
+        cases = [
+            (('kCopies', 0, 0, 1), '1 copy'),
+            (('kCopies', 0, 0, 32), '32 copies'),
+            (('kSections', 0, 0, 1), '1 section holds a copy'),
+            (('kSections', 0, 0, 16), '16 sections hold a copy'),
+            (('kSectionsHolding', 2, 0, 0), 'no section holds 2 or more copies'),
+            (('kSectionsHolding', 2, 0, 3), '3 sections hold 2 or more copies'),
+            (('kAtAddress', 0x80240100, 0, 2), '2 copies at 0x80240100'),
+            (('kInSections', 306, 686, 5), '5 copies in sections 306 to 686'),
+            (('kInSection', 400, 0, 1), 'section 400 holds 1 copy'),
+        ]
+        for count, words in cases:
+            with self.subTest(count=count):
+                self.assertEqual(gen.count_statement(count), words)
+        with self.assertRaisesRegex(gen.Failure, 'unknown count kind kOther'):
+            gen.count_statement(('kOther', 0, 0, 1))
+        # What else the sentence that states a count tells (here the other functions its
+        # rooms carry) stays out of the data file, and a count two sentences state is
+        # one row.
+        text = LIST_TEXT.replace('exists in 6 copies in 4 overlays.',
+                                 'exists in 6 copies in 4 overlays, the rooms that also carry `RingFn` of Unit 1.7.\n'
+                                 'Copies: 6, one row each.')
+        files, _ = run([text], [LISTED])
+        counts = [line for line in files['ListedFn.inc'].splitlines() if line.startswith('COPY_COUNT')]
+        self.assertEqual(counts[:2], ['COPY_COUNT(kCopies, 0, 0, 6, "6 copies")',
+                                      'COPY_COUNT(kSections, 0, 0, 4, "4 sections hold a copy")'])
+        self.assertEqual(len(counts), 7)
+        self.assertNotIn('RingFn', files['ListedFn.inc'])
+        self.assertNotIn('1.7', files['ListedFn.inc'])
 
     def test_value_cells_in_words(self):
         self.assertEqual(gen.address_in_text('player floor collider, guest 0x8015A552', 'global'), 0x8015A552)
@@ -495,7 +507,7 @@ class Generator(unittest.TestCase):
         files, _ = run([text], [family])
         self.assertEqual([line for line in files['ReadFn.inc'].splitlines() if line.startswith('COPY_')], [
             'COPY_SIZE(160)', 'COPY_ROW(218, 0x80218180)', 'COPY_ROW(426, 0x80240344)', 'COPY_ROW(633, 0x802413D8)',
-            'COPY_COUNT(kCopies, 0, 0, 3, "`ReadFn`, 3 copies")'])
+            'COPY_COUNT(kCopies, 0, 0, 3, "3 copies")'])
         with self.assertRaisesRegex(gen.Failure, 'ReadFn: cannot read "218 at 0x80218180"'):
             run([text.replace('218 0x80218180 (battle area)', '218 at 0x80218180')], [family])
         with self.assertRaisesRegex(gen.Failure, 'ReadFn: no item of its copies'):
@@ -598,10 +610,10 @@ class Generator(unittest.TestCase):
         files, _ = run([text], families)
         self.assertEqual([line for line in files['RumbleFn.inc'].splitlines() if line.startswith('COPY_')], [
             'COPY_ROW(178, 0x80218500)', 'COPY_ROW(180, 0x80218280)', 'COPY_ROW(180, 0x80218560)',
-            'COPY_COUNT(kCopies, 0, 0, 3, "`RumbleFn` has 3 copies")'])
+            'COPY_COUNT(kCopies, 0, 0, 3, "3 copies")'])
         self.assertEqual([line for line in files['PairFn.inc'].splitlines() if line.startswith('COPY_')], [
             'COPY_ROW(183, 0x802188B0)', 'COPY_ROW(191, 0x80218000)',
-            'COPY_COUNT(kSections, 0, 0, 2, "in 2 battle areas")'])
+            'COPY_COUNT(kSections, 0, 0, 2, "2 sections hold a copy")'])
         # A column of values beside the addresses, one per row.
         valued = dict(families[1], values=['`OtherFn` guest address (ROM offset)'])
         with self.assertRaisesRegex(gen.Failure, 'PairFn .*: cannot read "0x80218964 \\(0x48DB04\\)"'):
@@ -638,9 +650,9 @@ class Generator(unittest.TestCase):
         self.assertEqual([line for line in files['leg_fn.inc'].splitlines() if line.startswith('COPY_')], [
             'COPY_SIZE(304)', 'COPY_ROW(308, 0x8024189C, 0x00000018, 0x0000001C)',
             'COPY_ROW(308, 0x80245D6C, 0x00000018, 0x0000001C)', 'COPY_ROW(339, 0x802416D0, 0x0000000C, 0x00000010)',
-            *[f'COPY_COUNT({kind}, {first}, 0, {count}, "3 copies in 2 room overlays (section 308 holds two)")'
-              for kind, first, count in (('kCopies', 0, 3), ('kSections', 0, 2), ('kInSection', 308, 2),
-                                         ('kSectionsHolding', 2, 1))]])
+            'COPY_COUNT(kCopies, 0, 0, 3, "3 copies")', 'COPY_COUNT(kSections, 0, 0, 2, "2 sections hold a copy")',
+            'COPY_COUNT(kInSection, 308, 0, 2, "section 308 holds 2 copies")',
+            'COPY_COUNT(kSectionsHolding, 2, 0, 1, "1 section holds 2 or more copies")'])
         files, _ = run([text], [dict(family, values=[], variants=False)])
         self.assertIn('COPY_ROW(339, 0x802416D0)\n', files['leg_fn.inc'])
         with self.assertRaisesRegex(gen.Failure, 'leg_fn: variant B counts 2 copies, its sections hold 1'):
@@ -660,10 +672,9 @@ class Generator(unittest.TestCase):
         files, _ = run([text], [family])
         self.assertEqual([line for line in files['OwnFn.inc'].splitlines() if line.startswith('COPY_')], [
             'COPY_SIZE(204)', 'COPY_ROW(180, 0x80218840)', 'COPY_ROW(180, 0x80218910)', 'COPY_ROW(193, 0x80218000)',
-            *[f'COPY_COUNT({kind}, {first}, 0, {count}, "linked into 2 battle-area overlays, 3 copies in all; one '
-              f'overlay holds up to two of them")'
-              for kind, first, count in (('kSections', 0, 2), ('kCopies', 0, 3), ('kSectionsHolding', 2, 1),
-                                         ('kSectionsHolding', 3, 0))]])
+            'COPY_COUNT(kSections, 0, 0, 2, "2 sections hold a copy")', 'COPY_COUNT(kCopies, 0, 0, 3, "3 copies")',
+            'COPY_COUNT(kSectionsHolding, 2, 0, 1, "1 section holds 2 or more copies")',
+            'COPY_COUNT(kSectionsHolding, 3, 0, 0, "no section holds 3 or more copies")'])
         with self.assertRaisesRegex(gen.Failure, 'OwnFn: cannot read "section 193 0x80218000"'):
             run([text.replace('section 193: ', 'section 193 ')], [family])
         with self.assertRaisesRegex(gen.Failure, 'OwnFn: no list of copies by section and guest address'):
@@ -677,11 +688,10 @@ class Generator(unittest.TestCase):
         self.assertEqual(files['hook_fn.inc'].split('// clang-format off\n')[1], '\n'.join([
             '#ifdef COPY_SIZE', 'COPY_SIZE(52)', '#endif', '#ifdef COPY_ROW',
             'COPY_ROW(519, 0x80240730)', 'COPY_ROW(656, 0x80240E84)', '#endif', '#ifdef COPY_COUNT',
-            'COPY_COUNT(kSections, 0, 0, 2, "`hook_fn`, present in 2 overlays")',
-            'COPY_COUNT(kCopies, 0, 0, 2, "| hook | `hook_fn` | mask 0xA0000 | 2 |")',
+            'COPY_COUNT(kSections, 0, 0, 2, "2 sections hold a copy")', 'COPY_COUNT(kCopies, 0, 0, 2, "2 copies")',
             '#endif', '// clang-format on', '']))
         self.assertIn('COPY_ROW(211, 0x80218458)', files['ReadFn.inc'])
-        self.assertIn('COPY_COUNT(kCopies, 0, 0, 3, "`ReadFn`, present in 3 copies")', files['ReadFn.inc'])
+        self.assertIn('COPY_COUNT(kCopies, 0, 0, 3, "3 copies")', files['ReadFn.inc'])
         files, _ = run([PRESENT_TEXT], [dict(PRESENT[1], body='OneFn')])
         self.assertIn('COPY_ROW(585, 0x802403B0)', files['OneFn.inc'])
         with self.assertRaisesRegex(gen.Failure, r'"`ReadFn`, present in 4 copies" counts 4, the copies give 3'):
@@ -1086,14 +1096,14 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         self.assertEqual(rows, ['COPY_ROW(500, 0x80240010, 0x80245000)  // abc_01',
                                 'COPY_ROW(501, 0x80240020, 0x80246000)  // abc_02',
                                 'COPY_ROW(501, 0x80240030, 0x80246100)  // abc_02'])
-        self.assertIn('COPY_COUNT(kSections, 0, 0, 2, "Two rooms carry the first root")', files['handled_fn.inc'])
+        self.assertIn('COPY_COUNT(kSections, 0, 0, 2, "2 sections hold a copy")', files['handled_fn.inc'])
         # A room no pair resolves is listed, and a count it would meet with that room's copy is
         # listed, not checked; the other counts still hold.
         unresolved = HANDLED_TEXT.replace('| abc_01 | 500 |\n', '')
         files, review = run([unresolved], [HANDLED])
         self.assertIn('handled_fn: no section for room abc_01', review)
         self.assertNotIn('kSections, 0, 0, 2', files['handled_fn.inc'])
-        self.assertIn('Not checked: "Two rooms carry the first root": it counts the copies of abc_01 too',
+        self.assertIn('Not checked: "2 sections hold a copy": it counts the copies of abc_01 too',
                       files['handled_fn.inc'].replace('\n// ', ' '))
         self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 1', files['handled_fn.inc'])
         # Without the family naming the room, the room's missing copy fails the count.

@@ -278,15 +278,12 @@ TEST(TexPanCopyCounts, AChangedDataSetFailsTheCheck) {
     std::vector<std::string> broken;
   };
   const Case cases[] = {
-      {"missing",
-       missing,
-       {"exists in 112 copies in 110 overlays", "exists in 112 copies in 110 overlays",
-        "109 copies lie in room overlays and 3 in battle areas"}},
-      {"moved", moved, {"at 0x80240124 (60 copies)", "at 0x80240404 (16 copies)"}},
+      {"missing", missing, {"\"112 copies\"", "\"110 sections hold a copy\"", "\"3 copies in sections 178 to 219\""}},
+      {"moved", moved, {"\"60 copies at 0x80240124\"", "\"16 copies at 0x80240404\""}},
       {"twice",
        twice,
-       {"exists in 112 copies in 110 overlays", "109 copies lie in room overlays and 3 in battle areas",
-        "at 0x80240404 (16 copies)", "two copies"}},
+       {"\"112 copies\"", "\"109 copies in sections 306 to 686\"", "\"16 copies at 0x80240404\"",
+        "two copies at one place"}},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(guest::copy_counts_agree(Rows(c.rows), counts)) << c.what;
