@@ -18,9 +18,9 @@ of every family it knows (FAMILIES below) and writes one data file per family:
 
 It prints a review: per family the copies and the counts found, the statements that
 count something other than the rows (with the reason), and the rooms that a table
-names without a section and no room/section pair resolves. It fails on a family it
-cannot find, a copy placed twice, a count its own rows contradict, or a value it cannot
-read. With --check it writes nothing and fails when a kept file differs from what the
+names without a section and no table that pairs a room with its section resolves
+(room_sections). It fails on a family it cannot find, a copy placed twice, a count its
+own rows contradict, a room two tables give two sections, or a value it cannot read. With --check it writes nothing and fails when a kept file differs from what the
 text gives.
 
 The review ends with the gaps of the copied-function subsystems (CHECKED_SUBSYSTEMS):
@@ -805,10 +805,9 @@ FAMILIES = [
 # handlers, a column per room), after its own values.
 SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
-# Rooms that no text pairs with a section: their copies are left out (and listed), and the
+# Rooms that no table pairs with a section: their copies are left out (and listed), and the
 # counts that include them are listed, not checked.
 OMO_08 = ['omo_08']
-OMO_01 = ['omo_01']
 KPA_08 = ['kpa_08']
 TWO_CASTER_ROOMS = [(r'Copies \(identical code in both rooms\)', lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]
 CAN_CAST = ('Flying spell-caster hover and casting states', r'`zizozorad_ai_can_cast` (kpa[^.]*)\.')
@@ -1069,7 +1068,7 @@ BEHAVIOUR_FAMILIES = [
      'own_counts': FOUR_ZAVIRAZOVO_ROOMS},
     # The avoid-player behaviour's root and three handlers: a row a function, a column a room.
     *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': values,
-       'rooms_without_section': OMO_01, 'own_counts': [
+       'own_counts': [
            # Each room its own copy: none holds two.
            (r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
             lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
@@ -1862,22 +1861,58 @@ CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width
                 'single_bits': single_bits, 'signed_word': signed_word, 'single': single}
 
 
-def room_sections(all_blocks):
-    """Room name -> section, from every table that names both."""
-    pairs = {}
-    for _, text in all_blocks:
-        for table in markdown_tables(text):
-            header = [h.lower() for h in table[0]]
-            if 'room' not in header:
-                continue
-            section_column = next((i for i, h in enumerate(header) if h in ('guest section', 'section')), None)
-            if section_column is None:
-                continue
-            for row in table[1:]:
-                room, section = row[header.index('room')].strip('` '), row[section_column]
-                if re.fullmatch(r'\d+', section.strip()):
-                    pairs.setdefault(room, int(section))
+# A room's name: three letters, an underscore and its number or label ('omo_01', 'trd_s430',
+# 'omo_x674'), or a room known by its section alone ('x491').
+ROOM_NAME = r'[a-z]{3}_[a-z0-9]+|x\d+'
+# The columns that give a row's section: its number alone, or first among its cartridge
+# offset and size ('guest section, cartridge offset, size': '664, 0xD9AEF0, 0x25E0').
+SECTION_HEADERS = ('section', 'guest section', 'room section', 'section index')
+SECTION_FIRST = r'(?:guest |room )?section,[^|]*'
+SECTION_CELL = r'(\d+)(?:, ' + HEX + r')*'
+
+
+def room_section_pairs(table):
+    """The (room, section) pairs one table gives: a room column beside a section column
+    (or one that names the section first), a section cell that names its room ('521
+    (jan_00)'), or a header or first cell that does ('end_00 (section 681)')."""
+    header = [h.lower().strip() for h in table[0]]
+    pairs = []
+    for cell in table[0] + [row[0] for row in table[1:] if row]:
+        m = re.fullmatch(r'`?(' + ROOM_NAME + r')`? \((?:guest )?section (\d+)\)', cell.strip())
+        if m:
+            pairs.append((m[1], int(m[2])))
+    room_column = next((i for i, h in enumerate(header) if h in ('room', 'room label')), None)
+    section_column = next((i for i, h in enumerate(header) if h in SECTION_HEADERS or re.fullmatch(SECTION_FIRST, h)),
+                          None)
+    named_column = header.index('section (room)') if 'section (room)' in header else None
+    for row in table[1:]:
+        if len(row) != len(header):
+            continue
+        if room_column is not None and section_column is not None:
+            room = re.fullmatch(ROOM_NAME, row[room_column].strip('` '))
+            section = re.fullmatch(SECTION_CELL, row[section_column].strip('` '))
+            if room and section:
+                pairs.append((room[0], int(section[1])))
+        if named_column is not None:
+            # '521 (jan_00)', '521 (jan_00), the representative'
+            m = re.match(r'(\d+) \(`?(' + ROOM_NAME + r')`?\)(?:,|$)', row[named_column].strip())
+            if m:
+                pairs.append((m[2], int(m[1])))
     return pairs
+
+
+def room_sections(all_blocks):
+    """Room name -> section, from every table of every description that pairs them
+    (room_section_pairs). Two tables that give one room two sections fail."""
+    rooms, where = {}, {}
+    for heading, text in all_blocks:
+        for table in markdown_tables(text):
+            for room, section in room_section_pairs(table):
+                if rooms.setdefault(room, section) != section:
+                    raise Failure(f'room {room}: section {rooms[room]} in "{title_of(where[room])}", '
+                                  f'section {section} in "{title_of(heading)}"')
+                where.setdefault(room, heading)
+    return rooms
 
 
 def read_table(family, text, rooms, unresolved):
@@ -3392,8 +3427,14 @@ def generate(texts, registered=frozenset(), gaps=None):
         missing = [room for body, room in unresolved if body == family['body']]
         others = []
         # A count of copies or rooms that the rows meet once the copies of the rooms the
-        # family names as having no known section are added is listed, not checked.
-        known_missing = [room for room in missing if room in family.get('rooms_without_section', [])]
+        # family names as having no known section are added is listed, not checked. A room
+        # named so that a table places is a stale name.
+        without_section = family.get('rooms_without_section', [])
+        placed_rooms = [room for room in without_section if room in rooms]
+        if placed_rooms:
+            raise Failure(f"{family['body']}: room {placed_rooms[0]} is named as without a section, but a table gives "
+                          f"it section {rooms[placed_rooms[0]]}")
+        known_missing = [room for room in missing if room in without_section]
         for count, statement in counts[:]:
             if (known_missing and len(known_missing) == len(missing) and count[0] in ('kCopies', 'kSections') and
                     counted(copies, count) + len(missing) == count[3]):
@@ -3425,7 +3466,9 @@ def generate(texts, registered=frozenset(), gaps=None):
             review.append(f'{family["body"]}: not checked: "{statement}": {reason}')
     for body, room in unresolved:
         review.append(f'{body}: no section for room {room}')
-    if not unresolved:
+    if unresolved:
+        review.append('rooms without a section: ' + ', '.join(sorted({room for _, room in unresolved})))
+    else:
         review.append('every room resolved to its section')
     found_gaps = family_gaps(all_blocks, held, told, rooms, registered, set(placed))
     review += gap_review(found_gaps)

@@ -242,7 +242,6 @@ CALLEE_TEXT = """# Unit 3.1: A callee
 
 HANDLED = {'body': 'handled_fn', 'heading': 'Shared handler', 'reader': 'root_columns', 'column': 'Handler at',
            'roots': [('First root', 'first'), ('Second root', 'second')], 'values': ['Factor at'],
-           'rooms_without_section': ['abc_01'],
            'own_counts': [(r'(\w+) rooms carry the first root', lambda m: [('kSections', 0, 0, gen.count_word(m[1]))]),
                           (r'each with two copies', lambda m: [('kSectionsHolding', 2, 0, 1)])]}
 
@@ -821,6 +820,44 @@ Each of the 2 room overlays (guest sections 5 and 6) carries one copy.
         with self.assertRaisesRegex(gen.Failure, 'counts 3, the copies give 2 \\(no section for room abc_03\\)'):
             run([TABLE_TEXT.replace('| abc_03 | 502 | 0x80240400 |\n', '')], [TABLED])
 
+    def test_every_table_that_pairs_a_room_with_its_section_gives_it(self):
+        text = """# Unit 5.1: Rooms of one kind
+| function | room | guest section, cartridge offset, size | guest address |
+|---|---|---|---|
+| `abc_01_Fn` | `abc_01` | 664, 0xD9AEF0, 0x25E0 | 0x80240000 |
+| `x491_Fn` | x491 | 491, 0x9A0000, 0x1000 | 0x80240000 |
+# Unit 5.2: Rooms by label
+| room label | guest section | cartridge offset | size (bytes) |
+|---|---|---|---|
+| `abc_02` | 622 | 0xD110C0 | 0x2510 |
+| – | 623 | 0xD120C0 | 0x2510 |
+| battle area | 185 | 0x500000 | 0x2000 |
+# Unit 5.3: Sections by room
+| Section (room) | Guest address |
+|---|---|
+| 521 (abc_03), the representative | 0x80241654 |
+| 589 | 0x80241370 |
+# Unit 5.4: Columns by room
+| Routine | abc_04 (section 681) | abc_05 (guest section 682) |
+|---|---|---|
+| `draw` | 0x80240100 | 0x80240110 |
+
+| Copy | Guest address |
+|---|---|
+| abc_06 (section 683) | 0x80240300 |
+# Unit 5.5: A size beside the room
+| room | guest address, size |
+|---|---|
+| abc_07 | 0x80240000, 0x100 |
+"""
+        self.assertEqual(gen.room_sections(gen.blocks([text])),
+                         {'abc_01': 664, 'x491': 491, 'abc_02': 622, 'abc_03': 521, 'abc_04': 681, 'abc_05': 682,
+                          'abc_06': 683})
+        # A room that two tables give two sections is refused, naming both.
+        with self.assertRaisesRegex(gen.Failure, 'room abc_02: section 622 in "Rooms by label", section 521 in '
+                                                 '"Sections by room"'):
+            gen.room_sections(gen.blocks([text.replace('521 (abc_03)', '521 (abc_02)')]))
+
     def test_a_root_takes_its_rooms_callees_from_the_column_of_its_room(self):
         files, _ = run([ROOT_TEXT], [ROOTED])
         rows = [line for line in files['RootFn.inc'].splitlines() if line.startswith('COPY_ROW')]
@@ -884,7 +921,9 @@ Each of the two rooms carries its own copy of the root.
                  '2 copies of `callee_fn` for section 501'),
                 (CALLEE_TEXT.replace('| abc_01 | 500 | 0x80240100', '| abc_01 | 502 | 0x80240100')
                  , [CALLEE, SECTIONED_ROOT],
-                 '0 copies of `callee_fn` for section 500'),
+                 'room abc_01: section 502 in "A callee", section 500 in "A root of sections"'),
+                (CALLEE_TEXT.replace('| abc_01 | 500 | 0x80240100', '| abc_03 | 502 | 0x80240100'),
+                 [CALLEE, SECTIONED_ROOT], '0 copies of `callee_fn` for section 500'),
                 (CALLEE_TEXT, [SECTIONED_ROOT, CALLEE], 'not a family read before it')):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text], families)
@@ -1098,17 +1137,24 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                                 'COPY_ROW(501, 0x80240030, 0x80246100)  // abc_02'])
         self.assertIn('COPY_COUNT(kSections, 0, 0, 2, "2 sections hold a copy")', files['handled_fn.inc'])
         # A room no pair resolves is listed, and a count it would meet with that room's copy is
-        # listed, not checked; the other counts still hold.
+        # listed, not checked, when the family names the room as without a section; the other
+        # counts still hold.
         unresolved = HANDLED_TEXT.replace('| abc_01 | 500 |\n', '')
-        files, review = run([unresolved], [HANDLED])
+        without_abc_01 = dict(HANDLED, rooms_without_section=['abc_01'])
+        files, review = run([unresolved], [without_abc_01])
         self.assertIn('handled_fn: no section for room abc_01', review)
+        self.assertIn('rooms without a section: abc_01', review)
         self.assertNotIn('kSections, 0, 0, 2', files['handled_fn.inc'])
         self.assertIn('Not checked: "2 sections hold a copy": it counts the copies of abc_01 too',
                       files['handled_fn.inc'].replace('\n// ', ' '))
         self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 1', files['handled_fn.inc'])
         # Without the family naming the room, the room's missing copy fails the count.
         with self.assertRaisesRegex(gen.Failure, r'counts 2, the copies give 1 \(no section for room abc_01\)'):
-            run([unresolved], [dict(HANDLED, rooms_without_section=[])])
+            run([unresolved], [HANDLED])
+        # Once a table gives the room its section, naming it so is refused.
+        with self.assertRaisesRegex(gen.Failure, 'handled_fn: room abc_01 is named as without a section, but a table '
+                                                 'gives it section 500'):
+            run([HANDLED_TEXT], [without_abc_01])
         extra_values = HANDLED_TEXT.replace('| abc_02 | second | 0x80246100 |',
                                             '| abc_02 | second | 0x80246100 |\n| abc_03 | first | 0x80247000 |')
         for text, error in ((HANDLED_TEXT.replace('| abc_02 | second | 0x80246100 |\n', ''),

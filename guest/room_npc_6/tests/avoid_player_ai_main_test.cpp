@@ -46,6 +46,7 @@ struct AvoidPlayer {
   using Copy = AvoidPlayerRootCopy;
   static constexpr auto kRoot = &AvoidPlayerAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kAvoidPlayerAIMainCopies; }
+  static constexpr size_t kCopyCount = 2;  // flo_08's and omo_01's
   static constexpr int kCallees = avoid_player_ai_main_test::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
