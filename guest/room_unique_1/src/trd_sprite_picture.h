@@ -1,8 +1,9 @@
 #pragma once
 
 // The trd rooms' sprite picture drawn in the world: the render state, a float matrix of
-// the picture's place, turns and scale loaded into the frame's next matrix slot, and the
-// raster drawn through the picture's image effect.
+// the picture's place, turns and scale loaded into the frame's next matrix slot, and a
+// player sprite's raster (its image through the raster cache) drawn through the
+// picture's image effect.
 
 #include <array>
 #include <span>
@@ -67,7 +68,7 @@ inline std::array<uint16_t, 2> draw(guest::Rdram rdram, const Picture& p) {
   call::mtx_f_to_fixed(rdram, m, slot);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())));
   const SpriteRasterInfo info = frame.alloc<SpriteRasterInfo>();
-  call::npc_sprite_get_raster_info(rdram, info, p.sprite_id, p.raster);
+  call::player_sprite_get_raster_info(rdram, info, p.sprite_id, p.raster);
   const ImgFxRasterDesc image = frame.alloc<ImgFxRasterDesc>();
   const uint16_t width = static_cast<uint16_t>(info.width()), height = static_cast<uint16_t>(info.height());
   image.raster() = info.image();

@@ -27,6 +27,7 @@
 #include "game_data/npc_record.h"
 #include "game_data/player_record.h"
 #include "guest/testing/copy_sections.h"
+#include "guest/testing/watched_function.h"
 #include "hud_sprites/imgfx.h"
 #include "hud_sprites/sprites.h"
 #include "room_unique_1/trd_rooms.h"
@@ -100,7 +101,7 @@ class TrdRoomsTest : public testing::ScriptTest {
     calls.clear();
     effect7.clear();
     using recomp::overlays::replace_function;
-    replace_function(call::npc_sprite_get_raster_info.address, &guest::entry<&raster_info>);
+    replace_function(call::player_sprite_get_raster_info.address, &guest::entry<&raster_info>);
     replace_function(call::imgfx_render_image.address, &guest::entry<&render>);
     replace_function(call::imgfx_alloc.address, &guest::entry<&alloc>);
     replace_function(call::imgfx_free.address, &guest::entry<&release>);
@@ -246,6 +247,22 @@ TEST_F(TrdRoomsTest, TheS431PictureKeepsAFixedRasterAndTurnsInItsOwnOrder) {
   npc(-4).collision_height() = 31;
   EXPECT_EQ(run(call::trd_s431_GetPartnerSizeValue.address), 2);
   EXPECT_EQ(script.localWords(0), 165);
+}
+
+// Both pictures take their raster from the player sprites' raster description, never
+// from the NPC sprites' one: each draw reaches the first through the lookup.
+TEST_F(TrdRoomsTest, ThePicturesTakeTheirRasterFromThePlayerSprites) {
+  using guest::testing::watch, guest::testing::watched_calls;
+  watch<&player_sprite_get_raster_info>(call::player_sprite_get_raster_info.address);
+  watch<&npc_sprite_get_raster_info>(call::npc_sprite_get_raster_info.address);
+  resident(kTrdS430Section);
+  drawn(call::trd_s430_draw_sprite_image.address);
+  EXPECT_EQ(watched_calls<&player_sprite_get_raster_info>(), 1);
+  resident(kTrdS431Section);
+  drawn(call::trd_s431_draw_sprite_image.address);
+  EXPECT_EQ(watched_calls<&player_sprite_get_raster_info>(), 2);
+  EXPECT_EQ(watched_calls<&npc_sprite_get_raster_info>(), 0);
+  EXPECT_EQ(renders.size(), 2u);
 }
 
 TEST_F(TrdRoomsTest, TheTerritoryIsCentredOnTheScriptsNpc) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The trd rooms' own functions: trd_s430 and trd_s431 show an NPC sprite's raster as a
+// The trd rooms' own functions: trd_s430 and trd_s431 show a player sprite's raster as a
 // free picture in the world, turned, scaled and placed by a room record and drawn every
 // frame by a world render hook through an image effect; the others re-centre an enemy's
 // territory, read the stick against two colliders and the frame counter, place points
