@@ -4,19 +4,26 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
-#include "runtime_fixture.h"
+#include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
-using namespace recomp;
-using recomp::testing::TempFolder;
+using platform::testing::TempFolder;
 namespace fs = std::filesystem;
 
 std::string read_text(const fs::path& path) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+  const std::string text = read_text(path);
+  return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 std::span<const uint8_t> bytes_of(const std::string& text) {
@@ -342,7 +349,7 @@ TEST(SafeFile, AFailedRenameKeepsTheFileAndTheTemporary) {
   EXPECT_TRUE(fs::is_directory(busy / "inside"));
   EXPECT_FALSE(fs::exists(platform::files::temp_path(busy)));
   EXPECT_TRUE(platform::files::replace_file(folder / "plain", {bytes, bytes}));
-  EXPECT_EQ(read_whole_file(folder / "plain"), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(read_bytes(folder / "plain"), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3}));
 }
 
 // A writer killed at random moments: the file and its backup are each absent or one
@@ -354,7 +361,7 @@ TEST(SafeFile, KillsDuringWritesLeaveWholeFilesAndWholeBackups) {
   auto whole = [](const fs::path& file) {
     if (!fs::exists(file))
       return true;
-    const std::vector<uint8_t> bytes = read_whole_file(file);
+    const std::vector<uint8_t> bytes = read_bytes(file);
     return bytes.size() == kSize && std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
   };
   uint32_t first_generation = 0;  // each round's writer starts at other bytes
