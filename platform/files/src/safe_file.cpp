@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "file_kind.h"
 
 namespace platform::files {
 
@@ -41,6 +44,25 @@ bool flush_folder(const fs::path& folder) {
   return flushed;
 }
 
+// An entry a write makes or replaces: its name in an open folder, or (in the folder
+// AT_FDCWD) its path, and the path the messages name it by.
+struct Entry {
+  int folder;
+  std::string name;
+  fs::path shown;
+};
+Entry entry_at(const fs::path& path) { return {AT_FDCWD, path.native(), path}; }
+Entry beside(const Entry& entry, const char* suffix) {
+  return {entry.folder, entry.name + suffix, beside(entry.shown, suffix)};
+}
+
+// Forces the entries of an entry's folder to the disk.
+bool flush_folder_of(const Entry& entry) {
+  if (entry.folder == AT_FDCWD)
+    return flush_folder(folder_of(entry.shown));
+  return ::fsync(entry.folder) == 0 || errno == EINVAL;
+}
+
 // Writes the whole of `bytes`, however many steps the system takes; false with errno.
 bool write_all(int fd, const uint8_t* bytes, size_t size) {
   while (size > 0) {
@@ -58,43 +80,111 @@ bool write_all(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
-// Makes `temporary` a new, empty file open for writing: what stands at the name is
-// removed first (unlink never follows a link and never removes a folder), and the file
-// is then created exclusively, which no link, FIFO or file of the same name can get in
-// the way of unnoticed. -1 with errno when either step fails.
-int create_new_file(const fs::path& temporary) {
-  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+// What a new file does to what stands at its name. In the folder of the file a write
+// replaces, that is what interrupted writes left (or what was put there to get in the
+// way) and is removed. In another folder (a backup kept elsewhere through a link) it
+// may be anyone's and is never touched: the new file then takes a name of its own
+// beside it ("<name>.<six letters>.temp" for "<name>.temp").
+enum class Standing { kRemoved, kKept };
+
+// A name beside `temporary` that nothing stands at yet, most likely: six letters drawn
+// at random (or, where the system has none to give, from the attempt's number).
+std::string name_of_its_own(const std::string& temporary, int attempt) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  uint8_t random[6] = {};
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random))
+    random[0] = static_cast<uint8_t>(attempt);
+  constexpr std::string_view kSuffix = ".temp";
+  std::string name = temporary.ends_with(kSuffix) ? temporary.substr(0, temporary.size() - kSuffix.size()) : temporary;
+  name += '.';
+  for (const uint8_t byte : random)
+    name += kLetters[byte % (sizeof kLetters - 1)];
+  return name + ".temp";
+}
+
+// Makes `temporary` a new, empty file open for writing, created exclusively, which no
+// link, FIFO or file of the same name can get in the way of unnoticed; what stood at
+// its name is removed first or kept (see Standing: the entry's name then changes).
+// -1 with errno when that fails.
+int create_new_file(Entry& temporary, Standing standing) {
+  if (standing == Standing::kRemoved && ::unlinkat(temporary.folder, temporary.name.c_str(), 0) != 0 && errno != ENOENT)
     return -1;
-  return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(temporary.folder, temporary.name.c_str(), kFlags, 0666);
+  for (int tries = 0; fd < 0 && errno == EEXIST && standing == Standing::kKept && tries < 16; ++tries) {
+    const std::string own = name_of_its_own(temporary.name, tries);
+    fd = ::openat(temporary.folder, own.c_str(), kFlags, 0666);
+    if (fd >= 0)
+      temporary = {temporary.folder, own, fs::path(temporary.shown).replace_filename(fs::path(own).filename())};
+  }
+  return fd;
 }
 
 // Creates `temporary` as a new file, lets `fill(fd, why)` write it and flushes it as
 // asked. Whatever fails, the new file is removed again and `why` says what failed
 // (`fill` says it for its own steps).
 template <typename Fill>
-bool make_new_file(const fs::path& temporary, Flush flush, std::string* why, Fill fill) {
+bool make_new_file(Entry& temporary, Standing standing, Flush flush, std::string* why, Fill fill) {
   errno = 0;
-  const int fd = create_new_file(temporary);
+  const int fd = create_new_file(temporary, standing);
   if (fd < 0) {
-    explain(why, "Could not create", temporary, last_error());
+    explain(why, "Could not create", temporary.shown, last_error());
     return false;
   }
   bool made = fill(fd, why);
   if (made && flush == Flush::kToDisk && ::fsync(fd) != 0) {
-    explain(why, "Could not write", temporary, last_error());
+    explain(why, "Could not write", temporary.shown, last_error());
     made = false;
   }
   if (::close(fd) != 0 && made) {
-    explain(why, "Could not write", temporary, last_error());
+    explain(why, "Could not write", temporary.shown, last_error());
     made = false;
   }
   if (!made)
-    ::unlink(temporary.c_str());
+    ::unlinkat(temporary.folder, temporary.name.c_str(), 0);
   return made;
 }
 
+bool write_parts(Entry& temporary, std::initializer_list<std::span<const uint8_t>> parts, Flush flush,
+                 std::string* why) {
+  return make_new_file(temporary, Standing::kRemoved, flush, why, [&](int fd, std::string* reason) {
+    for (std::span<const uint8_t> part : parts) {
+      if (!write_all(fd, part.data(), part.size())) {
+        explain(reason, "Could not write", temporary.shown, last_error());
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+// Renames `from` over `to` (both in one folder) and flushes their folder.
+bool rename_over(const Entry& from, const Entry& to, std::string* why) {
+  if (::renameat(from.folder, from.name.c_str(), to.folder, to.name.c_str()) != 0) {
+    explain(why, "Could not replace", to.shown, last_error());
+    return false;
+  }
+  if (!flush_folder_of(to)) {
+    explain(why, "Could not flush the folder of", to.shown, last_error());
+    return false;
+  }
+  return true;
+}
+
+// Writes the parts to the entry's temporary and renames that over it.
+bool replace_entry(const Entry& entry, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
+  Entry temporary = beside(entry, ".temp");
+  if (!write_parts(temporary, parts, Flush::kToDisk, why))
+    return false;
+  if (!rename_over(temporary, entry, why)) {
+    ::unlinkat(temporary.folder, temporary.name.c_str(), 0);
+    return false;
+  }
+  return true;
+}
+
 // The backup's temporary: a copy of `source`, a regular file, with its permissions.
-bool copy_to_new_file(const fs::path& source, const fs::path& temporary, std::string* why) {
+bool copy_to_new_file(const fs::path& source, Entry& temporary, Standing standing, std::string* why) {
   // Never through a link, and never held up by a FIFO swapped in since the look.
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (in < 0) {
@@ -108,7 +198,7 @@ bool copy_to_new_file(const fs::path& source, const fs::path& temporary, std::st
     ::close(in);
     return false;
   }
-  const bool copied = make_new_file(temporary, Flush::kToDisk, why, [&](int out, std::string* reason) {
+  const bool copied = make_new_file(temporary, standing, Flush::kToDisk, why, [&](int out, std::string* reason) {
     std::vector<uint8_t> buffer(size_t{1} << 16);  // off the stack: a writer may run on a small one
     for (;;) {
       const ssize_t got = ::read(in, buffer.data(), buffer.size());
@@ -121,12 +211,12 @@ bool copy_to_new_file(const fs::path& source, const fs::path& temporary, std::st
       if (got == 0)
         break;
       if (!write_all(out, buffer.data(), static_cast<size_t>(got))) {
-        explain(reason, "Could not write", temporary, last_error());
+        explain(reason, "Could not write", temporary.shown, last_error());
         return false;
       }
     }
     if (::fchmod(out, status.st_mode & 07777) != 0) {
-      explain(reason, "Could not write", temporary, last_error());
+      explain(reason, "Could not write", temporary.shown, last_error());
       return false;
     }
     return true;
@@ -135,25 +225,41 @@ bool copy_to_new_file(const fs::path& source, const fs::path& temporary, std::st
   return copied;
 }
 
+// Whether two paths name folders that are one and the same.
+bool same_folder(const fs::path& a, const fs::path& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(folder_of(a).c_str(), &first) == 0 && ::stat(folder_of(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Whether two paths name one entry: the same name in the same folder.
+bool same_entry(const fs::path& a, const fs::path& b) { return a.filename() == b.filename() && same_folder(a, b); }
+
+// Where the backup of `path` (the file a write replaces) is made, and what its
+// temporary does to what stands at its name.
+struct BackupPlace {
+  fs::path path;
+  Standing standing;
+};
+BackupPlace backup_place(const fs::path& path) {
+  const fs::path own = beside(path, ".bak");
+  // A link at the backup's name is written through, as the file's own is; anything else
+  // standing there (a FIFO, a device, a link to one or a loop of links) is replaced.
+  const std::optional<fs::path> linked = rename_target(own);
+  if (!linked || *linked == own)
+    return {own, Standing::kRemoved};
+  // A link that ends at the file, at its temporary or at a file whose temporary is the
+  // file would have the backup replace the new content or the file, or its temporary
+  // take the new one's place: such a link is replaced too.
+  const fs::path temporary = beside(path, ".temp");
+  if (same_entry(*linked, path) || same_entry(*linked, temporary) || same_entry(beside(*linked, ".temp"), path))
+    return {own, Standing::kRemoved};
+  return {*linked, same_folder(*linked, path) ? Standing::kRemoved : Standing::kKept};
+}
+
 // As many links as the system itself follows in one path before it gives up.
 constexpr int kMostLinksFollowed = 40;
-
-// What a file that is not a regular one is, for the refusal.
-const char* kind_of(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::directory:
-      return "a folder";
-    case fs::file_type::fifo:
-      return "a FIFO";
-    case fs::file_type::block:
-    case fs::file_type::character:
-      return "a device";
-    case fs::file_type::socket:
-      return "a socket";
-    default:
-      return "a special file";
-  }
-}
 
 }  // namespace
 
@@ -189,28 +295,13 @@ fs::path temp_path(const fs::path& path) { return beside(rename_target(path).val
 fs::path backup_path(const fs::path& path) { return beside(rename_target(path).value_or(path), ".bak"); }
 
 bool rename_durably(const fs::path& from, const fs::path& to, std::string* why) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    explain(why, "Could not replace", to, last_error());
-    return false;
-  }
-  if (!flush_folder(folder_of(to))) {
-    explain(why, "Could not flush the folder of", to, last_error());
-    return false;
-  }
-  return true;
+  return rename_over(entry_at(from), entry_at(to), why);
 }
 
 bool write_new_file(const fs::path& temporary, std::initializer_list<std::span<const uint8_t>> parts, Flush flush,
                     std::string* why) {
-  return make_new_file(temporary, flush, why, [&](int fd, std::string* reason) {
-    for (std::span<const uint8_t> part : parts) {
-      if (!write_all(fd, part.data(), part.size())) {
-        explain(reason, "Could not write", temporary, last_error());
-        return false;
-      }
-    }
-    return true;
-  });
+  Entry entry = entry_at(temporary);
+  return write_parts(entry, parts, flush, why);
 }
 
 bool finalize_temp(const fs::path& name, std::string* why) {
@@ -222,14 +313,13 @@ bool finalize_temp(const fs::path& name, std::string* why) {
   const fs::file_status status = fs::status(path, error);
   if (status.type() != fs::file_type::none && status.type() != fs::file_type::not_found) {
     // The backup is made the same way as the file itself: a copy under a temporary
-    // name, renamed over the old backup. A backup that is a link is written through,
-    // as the file is; anything else standing there (a FIFO, a device) is replaced.
-    const fs::path backup = rename_target(backup_path(path)).value_or(backup_path(path));
-    const fs::path backup_temp = beside(backup, ".temp");
-    if (!copy_to_new_file(path, backup_temp, why))
+    // name, renamed over the old backup.
+    const BackupPlace backup = backup_place(path);
+    Entry temporary = entry_at(beside(backup.path, ".temp"));
+    if (!copy_to_new_file(path, temporary, backup.standing, why))
       return false;
-    if (!rename_durably(backup_temp, backup, why)) {
-      ::unlink(backup_temp.c_str());
+    if (!rename_over(temporary, entry_at(backup.path), why)) {
+      ::unlink(temporary.name.c_str());
       return false;
     }
   }
@@ -240,15 +330,7 @@ bool replace_file(const fs::path& name, std::initializer_list<std::span<const ui
   const std::optional<fs::path> target = rename_target(name, why);
   if (!target)
     return false;
-  const fs::path& path = *target;
-  const fs::path temp = beside(path, ".temp");
-  if (!write_new_file(temp, parts, Flush::kToDisk, why))
-    return false;
-  if (!rename_durably(temp, path, why)) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return replace_entry(entry_at(*target), parts, why);
 }
 
 bool write_file_with_backup(const fs::path& name, std::initializer_list<std::span<const uint8_t>> parts,

@@ -292,41 +292,93 @@ TEST(SafeFile, LinksAreWrittenThroughAndSpecialFilesAreRefused) {
 
 // A backup whose name is a link (the backups kept on another disk, say) is written
 // through as the saved file is: the link stays and the file it names takes the old
-// content, its temporary beside that file; a FIFO there is replaced, never opened.
-TEST(SafeFile, ABackupThatIsALinkIsWrittenThrough) {
+// content, its temporary beside that file, which removes nothing of another's there; a
+// FIFO there is replaced, never opened. A link that ends at the saved file or at its
+// temporary is replaced by the backup: written through, it would put the old content in
+// the new one's place, or end every later write. Each case saves twice, and nothing is
+// left in either folder but the files and what was there before.
+TEST(SafeFile, ABackupThatIsALinkIsWrittenThroughUnlessItEndsAtTheSavedFile) {
+  using Make = std::function<void(const fs::path& target, const fs::path& elsewhere)>;
   struct Case {
     const char* name;
-    bool link;
-    bool backup_exists;
+    Make make;           // makes "save.bak" in the target folder
+    const char* backup;  // the file that takes the old content, from the scratch folder
   };
-  const Case cases[] = {{"a link to an older backup", true, true},
-                        {"a dangling link", true, false},
-                        {"a FIFO", false, false}};
+  const auto link = [](const std::string& to) {
+    return [to](const fs::path& target, const fs::path&) { fs::create_symlink(to, target / "save.bak"); };
+  };
+  const std::vector<Case> cases = {
+      {"a link to an older backup elsewhere",
+       [](const fs::path& target, const fs::path& elsewhere) {
+         std::ofstream(elsewhere / "save.bak") << "older";
+         fs::create_symlink(elsewhere / "save.bak", target / "save.bak");
+       },
+       "elsewhere/save.bak"},
+      {"a dangling link elsewhere",
+       [](const fs::path& target, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "save.bak", target / "save.bak");
+       },
+       "elsewhere/save.bak"},
+      {"a link elsewhere, where another's file has its temporary's name",
+       [](const fs::path& target, const fs::path& elsewhere) {
+         std::ofstream(elsewhere / "save.bak.temp") << "another's";
+         fs::create_symlink(elsewhere / "save.bak", target / "save.bak");
+       },
+       "elsewhere/save.bak"},
+      {"a link to another file beside the saved one", link("older"), "target/older"},
+      {"a FIFO",
+       [](const fs::path& target, const fs::path&) { ASSERT_EQ(::mkfifo((target / "save.bak").c_str(), 0600), 0); },
+       "target/save.bak"},
+      {"a link to the saved file's temporary", link("save.temp"), "target/save.bak"},
+      {"a link to the saved file", link("save"), "target/save.bak"},
+      {"a link to the saved file by another way", link("../target/./save"), "target/save.bak"},
+      {"a chain of links to the saved file",
+       [](const fs::path& target, const fs::path&) {
+         fs::create_symlink("save", target / "middle");
+         fs::create_symlink("middle", target / "save.bak");
+       },
+       "target/save.bak"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder scratch;
     const fs::path target = scratch / "target", elsewhere = scratch / "elsewhere";
     fs::create_directories(target);
     fs::create_directories(elsewhere);
-    if (c.backup_exists)
-      std::ofstream(elsewhere / "save.bak") << "older";
-    if (c.link) {
-      fs::create_symlink(elsewhere / "save.bak", target / "save.bak");
-    } else {
-      ASSERT_EQ(::mkfifo((target / "save.bak").c_str(), 0600), 0);
-    }
+    c.make(target, elsewhere);
+    const auto listing = [](const fs::path& folder) {
+      std::vector<std::pair<std::string, std::string>> entries;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        entries.emplace_back(entry.path().filename(),
+                             entry.symlink_status().type() == fs::file_type::regular ? read_text(entry.path()) : "");
+      }
+      std::sort(entries.begin(), entries.end());
+      return entries;
+    };
+    auto before_elsewhere = listing(elsewhere);
     std::ofstream(target / "save") << "old";
-    std::string why;
-    ASSERT_TRUE(platform::files::write_file_with_backup(target / "save", {bytes_of("new")}, &why)) << why;
-    EXPECT_EQ(read_text(target / "save"), "new");
-    EXPECT_EQ(fs::symlink_status(target / "save.bak").type(), c.link ? fs::file_type::symlink : fs::file_type::regular);
-    EXPECT_EQ(read_text(target / "save.bak"), "old");
-    if (c.link) {
-      EXPECT_EQ(read_text(elsewhere / "save.bak"), "old");
+    const fs::path backup = scratch.path() / c.backup;
+    const bool link_stays = fs::path(c.backup).filename() != "save.bak" || fs::path(c.backup).parent_path() != "target";
+    const std::pair<const char*, const char*> writes[] = {{"new", "old"}, {"newer", "new"}};
+    for (const auto& [written, backed_up] : writes) {
+      std::string why;
+      ASSERT_TRUE(platform::files::write_file_with_backup(target / "save", {bytes_of(written)}, &why)) << why;
+      EXPECT_EQ(fs::symlink_status(target / "save").type(), fs::file_type::regular);
+      EXPECT_EQ(read_text(target / "save"), written);
+      EXPECT_EQ(read_text(backup), backed_up);
+      EXPECT_EQ(read_text(target / "save.bak"), backed_up);
+      EXPECT_EQ(fs::symlink_status(target / "save.bak").type(),
+                link_stays ? fs::file_type::symlink : fs::file_type::regular);
     }
-    for (const fs::path& folder : {target, elsewhere})
-      for (const auto& entry : fs::directory_iterator(folder))
-        EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
+    // Elsewhere holds what it held and the backup; the target folder no temporary.
+    auto after_elsewhere = listing(elsewhere);
+    if (backup.parent_path() == elsewhere) {
+      std::erase(before_elsewhere, std::pair<std::string, std::string>("save.bak", "older"));
+      std::erase(after_elsewhere, std::pair<std::string, std::string>("save.bak", "new"));
+    }
+    EXPECT_EQ(after_elsewhere, before_elsewhere);
+    for (const auto& entry : fs::directory_iterator(target))
+      EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
   }
 }
 

@@ -17,6 +17,13 @@
 // last link names is the one replaced, its temporary and its backup lie beside it, and
 // the links stay links. A name that exists and is not a regular file (a folder, a FIFO,
 // a device, a socket) is never replaced: every write refuses it and changes nothing.
+//
+// A backup's name that is a link is written through as well (a backup kept on another
+// disk), its temporary beside the file the link ends at. Where the link ends at the file
+// itself, at the file's temporary or at a file whose temporary the file is, writing
+// through it would put the old content in place of the new: such a link is replaced by
+// the backup, as a FIFO there is. The temporary of a backup in another folder removes
+// nothing: when its name is taken, it takes a name of its own beside it.
 
 #include <cstdint>
 #include <filesystem>
@@ -58,9 +65,9 @@ bool write_new_file(const std::filesystem::path& temporary, std::initializer_lis
 bool rename_durably(const std::filesystem::path& from, const std::filesystem::path& to, std::string* why = nullptr);
 
 // Copies the old file (if any) to ".bak", then renames ".temp" (a finished file, flushed
-// to the disk, as write_new_file with Flush::kToDisk leaves it) over the file. False when either step fails; the file then
-// still holds its previous content, ".temp" is kept, and `why` (when given) receives
-// what failed: the step, the path and the system's reason.
+// to the disk, as write_new_file with Flush::kToDisk leaves it) over the file. False when either step fails; the file
+// then still holds its previous content, ".temp" is kept, and `why` (when given) receives what failed: the step, the
+// path and the system's reason.
 bool finalize_temp(const std::filesystem::path& path, std::string* why = nullptr);
 // Writes the parts one after another to ".temp" and renames that over the file, so the
 // name holds either the old or the new content; no ".bak" copy is kept. On failure
