@@ -1,11 +1,16 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <optional>
+#include <cerrno>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "frontend/texture_pack.h"
+#include "platform/folder_beneath.h"
 #include "platform/resources.h"
 #include "platform/safe_file.h"
 
@@ -59,79 +64,63 @@ std::string builtin_texture_path(const BuiltinTexture& texture) {
   return std::string("models/unassigned/") + texture.number + "_" + hash + ".v5.png";
 }
 
-bool file_has_contents(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error))
-    return false;
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size != bytes.size())
-    return false;
-  std::ifstream stream(path, std::ios::binary);
-  std::string content(bytes.size(), '\0');
-  if (!stream.read(content.data(), static_cast<std::streamsize>(content.size())))
-    return bytes.empty() && stream.is_open();
-  return std::equal(bytes.begin(), bytes.end(), content.begin(),
-                    [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
-}
-
 namespace {
 
 namespace fs = std::filesystem;
 
-// Whether `inner`, a path without links, lies in `outer` (or is it).
-bool lies_in(const fs::path& outer, const fs::path& inner) {
-  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-}
-
-// Whether a write of `path` stays inside `root` once every link on the way is followed:
-// the folders' links, and the links of the name itself to the file a write by rename
-// replaces (its temporary lies beside that file). A link chain that stays inside is
-// followed as the other writers follow theirs. `why` says where a path that leaves
-// the root leads, or what could not be looked at.
-bool stays_inside(const fs::path& root, const fs::path& path, std::string* why) {
-  std::error_code error;
-  const fs::path real_root = fs::weakly_canonical(root, error);
-  if (error) {
-    *why = "Could not look at the folder " + root.string() + ": " + error.message();
+// Whether the open file is a regular file that holds exactly `bytes`.
+bool holds_bytes(int file, std::span<const uint8_t> bytes) {
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || static_cast<uintmax_t>(status.st_size) != bytes.size())
     return false;
+  std::vector<uint8_t> buffer(std::min<size_t>(bytes.size(), size_t{1} << 16));
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t got = read(file, buffer.data(), std::min(buffer.size(), bytes.size() - done));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0 || !std::equal(buffer.begin(), buffer.begin() + got, bytes.begin() + static_cast<ptrdiff_t>(done)))
+      return false;
+    done += static_cast<size_t>(got);
   }
-  const std::optional<fs::path> target = platform::files::rename_target(path, why);
-  if (!target)
-    return false;
-  const fs::path real_path = fs::weakly_canonical(*target, error);
-  if (error) {
-    *why = "Could not look at " + path.string() + ": " + error.message();
-    return false;
-  }
-  if (lies_in(real_root, real_path))
-    return true;
-  *why = "Nothing is written to " + path.string() + ": it leads to " + real_path.string() + ", outside " +
-         real_root.string();
-  return false;
+  return true;
 }
 
 }  // namespace
+
+bool file_has_contents(const fs::path& path, std::span<const uint8_t> bytes) {
+  // Opened without waiting, so that a FIFO there is looked at and passed over.
+  const platform::files::Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  return file && holds_bytes(file.get(), bytes);
+}
 
 bool write_file_if_changed(const fs::path& root, const fs::path& relative, std::span<const uint8_t> bytes,
                            std::string* why) {
   std::string reason;
   std::string& told = why != nullptr ? *why : reason;
-  const fs::path path = root / relative;
-  // A link (to a file or a folder on the way) must not carry the write out of the
-  // pack: the path is looked at before its folders are made, and again after.
-  if (!stays_inside(root, path, &told))
-    return false;
   std::error_code error;
-  fs::create_directories(path.parent_path(), error);
+  fs::create_directories(root, error);
   if (error) {
-    told = "Could not create the folder " + path.parent_path().string() + ": " + error.message();
+    told = "Could not create the folder " + root.string() + ": " + error.message();
     return false;
   }
-  if (!stays_inside(root, path, &told))
+  const platform::files::Descriptor folder = platform::files::open_folder(root);
+  if (!folder) {
+    told = "Could not open the folder " + root.string() + ": " + std::generic_category().message(errno);
     return false;
-  if (file_has_contents(path, bytes))
+  }
+  // Every name on the way is looked up in the folder reached before it, held open, and
+  // the file is compared, written and renamed in its own folder held open: a link or a
+  // folder swapped in on the way meanwhile cannot carry the write out of the pack.
+  const platform::files::EntryBeneath entry = platform::files::entry_beneath(folder.get(), relative, true);
+  if (!entry.folder) {
+    told = platform::files::why_unreached(entry, root, relative);
+    return false;
+  }
+  const platform::files::Descriptor file(
+      openat(entry.folder.get(), entry.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (file && holds_bytes(file.get(), bytes))
     return true;
-  return platform::files::replace_file(path, {bytes}, &told);
+  return platform::files::replace_file_in(entry.folder.get(), entry.name, {bytes}, root / entry.reached, &told);
 }
 
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/texture_pack.h"
@@ -120,7 +126,7 @@ TEST(BuiltinPack, WritesNeverFollowLinksOutOfThePack) {
 // Links that stay inside the pack are followed as every other writer follows its
 // links: a link at a name is written through (the file it ends at replaced, the link
 // kept), and so is a chain of them, a dangling one and a folder's link; a chain that
-// ends outside writes nothing and says where it leads.
+// ends outside writes nothing and says where it leads, and so does an absolute link.
 TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
   TempFolder folder;
   const fs::path pack = folder.path() / "pack";
@@ -169,6 +175,67 @@ TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
   EXPECT_EQ(read_text(outside / "victim.png"), "keep");
   EXPECT_FALSE(fs::exists(outside / "missing.png"));
   EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+
+  // An absolute link leaves the pack on its way, even to a file inside it.
+  fs::create_symlink(pack / "shared" / "made.png", pack / "absolute.png");
+  why.clear();
+  EXPECT_FALSE(frontend::write_file_if_changed(pack, "absolute.png", bytes, &why));
+  EXPECT_NE(why.find((pack / "absolute.png").string() + ": its way leaves " + pack.string()), std::string::npos) << why;
+  EXPECT_EQ(read_text(pack / "shared" / "made.png"), "new");
+}
+
+// While another thread swaps, again and again, the images' folder for a link out of the
+// pack and an image for a link out, the pack's writes land inside it or are refused:
+// nothing outside is ever touched (the kernel's watch on the outside folder sees no
+// change) and, once the swaps stop, the image is written in its own folder.
+TEST(BuiltinPack, NoWriteLeavesThePackWhileLinksAreSwappedIn) {
+  TempFolder folder(platform::testing::memory_backed_temp_base());
+  const fs::path pack = folder.path() / "pack", outside = folder.path() / "outside";
+  const fs::path images = pack / "models" / "unassigned";
+  write_text(images / "x.png", "first");
+  write_text(outside / "victim.png", "keep");
+  fs::create_directory_symlink("../../outside", pack / "models" / "away");
+  fs::create_symlink("../../../outside/victim.png", images / "x-away");
+  const int models = open((pack / "models").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int real = open(images.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_TRUE(models >= 0 && real >= 0 && watch >= 0);
+  ASSERT_GE(inotify_add_watch(watch, outside.c_str(),
+                              IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                  IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF),
+            0);
+  std::atomic<bool> writing{true};
+  std::thread swapper([&] {
+    for (uint32_t swaps = 0; writing.load(); ++swaps) {
+      if (swaps % 2 == 0)
+        renameat2(models, "unassigned", models, "away", RENAME_EXCHANGE);
+      else
+        renameat2(real, "x.png", real, "x-away", RENAME_EXCHANGE);
+    }
+  });
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = "write " + std::to_string(i);
+    frontend::write_file_if_changed(pack, "models/unassigned/x.png",
+                                    {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  }
+  writing.store(false);
+  swapper.join();
+  char events[4096];
+  EXPECT_LT(read(watch, events, sizeof events), 0) << "something outside changed";
+  EXPECT_EQ(read_text(outside / "victim.png"), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  // Put back as it was: the folder and the image in their places.
+  if (fs::is_symlink(images))
+    renameat2(models, "unassigned", models, "away", RENAME_EXCHANGE);
+  if (fs::is_symlink(images / "x.png"))
+    renameat2(real, "x.png", real, "x-away", RENAME_EXCHANGE);
+  const std::vector<uint8_t> bytes = {'l', 'a', 's', 't'};
+  std::string why;
+  EXPECT_TRUE(frontend::write_file_if_changed(pack, "models/unassigned/x.png", bytes, &why)) << why;
+  EXPECT_EQ(read_text(images / "x.png"), "last");
+  close(models);
+  close(real);
+  close(watch);
 }
 
 TEST(BuiltinPack, FileHasContents) {

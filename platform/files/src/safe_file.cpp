@@ -333,6 +333,11 @@ bool replace_file(const fs::path& name, std::initializer_list<std::span<const ui
   return replace_entry(entry_at(*target), parts, why);
 }
 
+bool replace_file_in(int folder, const std::string& name, std::initializer_list<std::span<const uint8_t>> parts,
+                     const fs::path& shown, std::string* why) {
+  return replace_entry({folder, name, shown}, parts, why);
+}
+
 bool write_file_with_backup(const fs::path& name, std::initializer_list<std::span<const uint8_t>> parts,
                             std::string* why) {
   const std::optional<fs::path> target = rename_target(name, why);

@@ -74,6 +74,12 @@ bool finalize_temp(const std::filesystem::path& path, std::string* why = nullptr
 // the temporary is removed, the file is left as it was and `why` says what failed.
 bool replace_file(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts,
                   std::string* why = nullptr);
+// The same for the entry `name` of the open folder `folder` (a link there is replaced,
+// not followed), its temporary made and renamed in that folder too, so that nothing
+// swapped in on the folder's path since it was opened moves the write; `shown` is the
+// path the messages name the entry by.
+bool replace_file_in(int folder, const std::string& name, std::initializer_list<std::span<const uint8_t>> parts,
+                     const std::filesystem::path& shown, std::string* why = nullptr);
 // Writes the parts to ".temp" and finalizes it (the previous file becomes ".bak"). On
 // failure the temporary is removed, the file and its backup are left as they were and
 // `why` says what failed.

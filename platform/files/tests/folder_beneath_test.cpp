@@ -1,0 +1,298 @@
+#include "platform/folder_beneath.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/safe_file.h"
+#include "platform/testing/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::files::Resolution;
+using platform::testing::TempFolder;
+
+constexpr Resolution kResolutions[] = {Resolution::kKernel, Resolution::kNameByName};
+
+const char* name_of(Resolution resolution) {
+  return resolution == Resolution::kKernel ? "by the kernel" : "name by name";
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Which folder or file a descriptor holds, or the error that kept it from being opened.
+struct Identity {
+  int error = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const Identity&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Identity& identity) {
+    if (identity.error != 0)
+      return out << std::strerror(identity.error);
+    return out << "inode " << identity.inode;
+  }
+};
+Identity identity_of(int descriptor, int error) {
+  struct stat status {};
+  if (descriptor < 0 || fstat(descriptor, &status) != 0)
+    return {error, 0, 0};
+  return {0, status.st_dev, status.st_ino};
+}
+Identity identity_of(const fs::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0)
+    return {errno, 0, 0};
+  return {0, status.st_dev, status.st_ino};
+}
+
+bool kernel_has_openat2(int root) {
+  errno = 0;
+  const platform::files::Descriptor folder =
+      platform::files::open_folder_beneath(root, ".", false, Resolution::kKernel);
+  return folder || errno != ENOSYS;
+}
+
+// The rules, by a pack-like folder: links are followed while they stay beneath the
+// root, ".." within it is taken, and a way out (an absolute path or link, ".." above the
+// root, a relative link that climbs out) is refused with EXDEV; missing folders are made
+// at the path's own names only, never where a dangling link points.
+TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
+  TempFolder scratch;
+  const fs::path root = scratch / "root", outside = scratch / "outside";
+  fs::create_directories(root / "a" / "b");
+  fs::create_directories(root / "images");
+  fs::create_directories(outside / "inside");
+  std::ofstream(root / "file") << "x";
+  fs::create_directory_symlink("../images", root / "a" / "to-images");
+  fs::create_directory_symlink("../../outside", root / "a" / "climbs-out");
+  fs::create_directory_symlink(outside, root / "absolute-out");
+  fs::create_directory_symlink(root / "images", root / "absolute-in");
+  fs::create_symlink("missing-target", root / "dangling");
+  fs::create_symlink("loop-b", root / "loop-a");
+  fs::create_symlink("loop-a", root / "loop-b");
+  fs::create_symlink("file", root / "to-file");
+  struct Case {
+    const char* path;
+    bool create;
+    const char* opens;  // the folder it opens, from the root; null when it fails
+    int error;
+  };
+  const Case cases[] = {
+      {"", false, "", 0},
+      {"a/b", false, "a/b", 0},
+      {"a/./b/..", false, "a", 0},
+      {"a/to-images", false, "images", 0},
+      {"a/to-images/../a/b", false, "a/b", 0},
+      {"..", false, nullptr, EXDEV},
+      {"a/../../outside", false, nullptr, EXDEV},
+      {"a/climbs-out/inside", false, nullptr, EXDEV},
+      {"absolute-out", false, nullptr, EXDEV},
+      {"absolute-in", false, nullptr, EXDEV},
+      {"missing", false, nullptr, ENOENT},
+      {"file", false, nullptr, ENOTDIR},
+      {"to-file/x", false, nullptr, ENOTDIR},
+      {"loop-a", false, nullptr, ELOOP},
+      {"made/deeper", true, "made/deeper", 0},
+      {"a/to-images/made", true, "images/made", 0},
+      {"dangling", true, nullptr, ENOENT},
+      {"dangling/x", true, nullptr, ENOENT},
+      {"../outside/made", true, nullptr, EXDEV},
+  };
+  const platform::files::Descriptor folder = platform::files::open_folder(root);
+  ASSERT_TRUE(folder);
+  if (!kernel_has_openat2(folder.get()))
+    GTEST_SKIP() << "the kernel has no openat2";
+  for (const Resolution resolution : kResolutions) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (c.create ? ", made" : "") + ", " + name_of(resolution));
+      errno = 0;
+      const platform::files::Descriptor opened =
+          platform::files::open_folder_beneath(folder.get(), c.path, c.create, resolution);
+      const Identity expected = c.opens ? identity_of(root / c.opens) : Identity{c.error, 0, 0};
+      EXPECT_EQ(identity_of(opened.get(), errno), expected);
+    }
+    fs::remove_all(root / "made");
+    fs::remove_all(root / "images" / "made");
+    EXPECT_FALSE(fs::exists(root / "missing-target"));
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(outside), fs::recursive_directory_iterator()), 1);
+  }
+}
+
+// A seeded tangle of folders, files and links (relative and absolute, inside and out,
+// dangling and looping) and paths through it: the name-by-name walk reaches what the
+// kernel's own beneath-resolution reaches, or fails as it does, folder by folder and
+// entry by entry; and where both make the missing folders, they make the same ones.
+TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
+  std::mt19937 random(20270101);
+  const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  const std::vector<std::string> names = {"a", "b", "c", "l1", "l2", "l3", "f", "missing", "..", "."};
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder scratch;
+    const fs::path outside = scratch / "outside";
+    fs::create_directories(outside / "a");
+    // The same tangle twice: one for each way, which may make folders in it.
+    const uint32_t seed = random();
+    for (const char* copy : {"kernel", "by-name"}) {
+      std::mt19937 build(seed);
+      const fs::path root = scratch / copy;
+      const std::vector<std::string> folders = {"", "a", "a/b", "c", "a/b/c"};
+      for (const std::string& folder : folders) {
+        fs::create_directories(root / folder);
+        if (build() % 2 == 0)
+          std::ofstream(root / folder / "f") << "file";
+      }
+      const std::vector<std::string> targets = {
+          "a",  "../a", "b/c", "..", "../..",        "../../..",      "f",   "missing",
+          "l1", "l2",   ".",   "c/", "../outside/a", "../../outside", "abs", "absolute-outside"};
+      for (const std::string& folder : folders) {
+        for (const char* link : {"l1", "l2", "l3"}) {
+          if (build() % 3 == 0)
+            continue;
+          std::string target = targets[build() % targets.size()];
+          if (target == "abs")
+            target = (root / "a").string();
+          if (target == "absolute-outside")
+            target = outside.string();
+          fs::create_symlink(target, root / folder / link);
+        }
+      }
+    }
+    const platform::files::Descriptor kernel_root = platform::files::open_folder(scratch / "kernel");
+    const platform::files::Descriptor name_root = platform::files::open_folder(scratch / "by-name");
+    if (!kernel_has_openat2(kernel_root.get()))
+      GTEST_SKIP() << "the kernel has no openat2";
+    // The same folder in both tangles: the same path from each root.
+    const auto place_of = [](int descriptor, const fs::path& root) {
+      char link[64];
+      std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+      std::error_code error;
+      const fs::path at = fs::read_symlink(link, error);
+      return error ? fs::path() : at.lexically_relative(fs::canonical(root));
+    };
+    for (int query = 0; query < 300; ++query) {
+      fs::path path;
+      const int length = 1 + static_cast<int>(random() % 4);
+      for (int i = 0; i < length; ++i)
+        path /= pick(names);
+      const bool create = random() % 4 == 0;
+      SCOPED_TRACE(path.string() + (create ? ", made" : ""));
+      errno = 0;
+      const platform::files::Descriptor by_kernel =
+          platform::files::open_folder_beneath(kernel_root.get(), path, create, Resolution::kKernel);
+      const int kernel_error = by_kernel ? 0 : errno;
+      errno = 0;
+      const platform::files::Descriptor by_name =
+          platform::files::open_folder_beneath(name_root.get(), path, create, Resolution::kNameByName);
+      const int name_error = by_name ? 0 : errno;
+      ASSERT_EQ(name_error, kernel_error)
+          << std::strerror(name_error) << " where the kernel has " << std::strerror(kernel_error);
+      if (by_kernel) {
+        EXPECT_EQ(place_of(by_name.get(), scratch / "by-name"), place_of(by_kernel.get(), scratch / "kernel"));
+      }
+      const platform::files::EntryBeneath kernel_entry =
+          platform::files::entry_beneath(kernel_root.get(), path, create, Resolution::kKernel);
+      const platform::files::EntryBeneath name_entry =
+          platform::files::entry_beneath(name_root.get(), path, create, Resolution::kNameByName);
+      ASSERT_EQ(name_entry.error, kernel_entry.error);
+      EXPECT_EQ(name_entry.kind, kernel_entry.kind);
+      EXPECT_EQ(name_entry.reached, kernel_entry.reached);
+      EXPECT_EQ(name_entry.name, kernel_entry.name);
+      if (kernel_entry.folder) {
+        EXPECT_EQ(place_of(name_entry.folder.get(), scratch / "by-name"),
+                  place_of(kernel_entry.folder.get(), scratch / "kernel"));
+      }
+    }
+    // Both made the same folders, and none outside.
+    const auto listing = [](const fs::path& root) {
+      std::vector<std::string> entries;
+      for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry)
+        entries.push_back(entry->path().lexically_relative(root).string());
+      std::sort(entries.begin(), entries.end());
+      return entries;
+    };
+    EXPECT_EQ(listing(scratch / "by-name"), listing(scratch / "kernel"));
+    EXPECT_EQ(listing(outside), std::vector<std::string>{"a"});
+  }
+}
+
+// Writes beneath a folder while another thread swaps, again and again, the file's
+// folder for a link out of it and the file for a link out: every write lands beneath
+// the folder or is refused, and nothing outside is ever touched (the kernel's watch on
+// the outside folder sees no change at all). The write is the one the built-in pack
+// makes: its entry reached beneath the root, then replaced in its folder held open.
+TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
+  for (const Resolution resolution : kResolutions) {
+    SCOPED_TRACE(name_of(resolution));
+    TempFolder scratch(platform::testing::memory_backed_temp_base());
+    const fs::path root = scratch / "pack", outside = scratch / "outside";
+    fs::create_directories(root / "models" / "unassigned");
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.png") << "keep";
+    std::ofstream(root / "models" / "unassigned" / "x.png") << "first";
+    fs::create_directory_symlink("../../outside", root / "models" / "away");
+    fs::create_symlink("../../../outside/victim.png", root / "models" / "unassigned" / "x-away");
+    const platform::files::Descriptor pack = platform::files::open_folder(root);
+    if (!kernel_has_openat2(pack.get()))
+      GTEST_SKIP() << "the kernel has no openat2";
+    const platform::files::Descriptor models = platform::files::open_folder(root / "models");
+    const platform::files::Descriptor real = platform::files::open_folder(root / "models" / "unassigned");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, outside.c_str(),
+                                IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                    IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF),
+              0);
+    // The swaps: the folder for a link out of the pack, and the file for one out.
+    std::atomic<bool> writing{true};
+    std::thread swapper([&] {
+      for (uint32_t swap = 0; writing.load(); ++swap) {
+        if (swap % 2 == 0)
+          renameat2(models.get(), "unassigned", models.get(), "away", RENAME_EXCHANGE);
+        else
+          renameat2(real.get(), "x.png", real.get(), "x-away", RENAME_EXCHANGE);
+      }
+    });
+    constexpr int kWrites = 3000;
+    int written = 0;
+    for (int i = 0; i < kWrites; ++i) {
+      const std::string text = "write " + std::to_string(i);
+      const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+      const platform::files::EntryBeneath entry =
+          platform::files::entry_beneath(pack.get(), "models/unassigned/x.png", true, resolution);
+      if (entry.folder &&
+          platform::files::replace_file_in(entry.folder.get(), entry.name, {bytes}, root / entry.reached))
+        ++written;
+    }
+    writing.store(false);
+    swapper.join();
+    char events[4096];
+    const ssize_t seen = read(watch, events, sizeof events);
+    close(watch);
+    EXPECT_LT(seen, 0) << "something outside changed";
+    EXPECT_EQ(read_text(outside / "victim.png"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    EXPECT_GT(written, 0);
+  }
+}
+
+}  // namespace
