@@ -1,49 +1,133 @@
 #include "platform/fatal_exit.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/futex.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "ending_image.h"
+#include "proc_text.h"
 
 namespace platform {
 
 namespace {
 
-// The environment of a program image started only to end the process (see
-// fatal_exit): the status it ends with.
-constexpr const char* kEndStatusVariable = "VELT_END_WITH_STATUS";
-// The entries of the process's environment the ending image keeps at the most (kept in
-// place, since an ending process may not be able to allocate).
-constexpr size_t kMostEnvironmentEntries = 4096;
+// The first fatal exit ends the process; one that comes while it does (from another
+// thread, or from a signal handler on the way out) ends it at once.
+std::atomic<bool> ending{false};
 
-// Such an image ends here, while the program's statics are still being made, before
-// its main and anything else it would do.
-const bool image_ends_at_once = [] {
-  if (const char* status = std::getenv(kEndStatusVariable))
-    _exit(std::atoi(status));
-  return false;
-}();
+// The status the process ends with, and whether the thread handed the ending has taken it
+// (the word a waiting thread sleeps on).
+int ending_status = 0;
+std::atomic<int32_t> ending_taken{0};
+static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t));
 
-// Whether the process has threads besides the calling one (the kernel's count; true
-// when it cannot be read).
-bool other_threads_run() {
-  const int file = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-  if (file < 0)
-    return true;
-  char text[1024];
-  const ssize_t size = read(file, text, sizeof text - 1);
-  close(file);
-  if (size <= 0)
-    return true;
-  text[size] = '\0';
-  // The fields after the command's closing parenthesis: the state is the first of
-  // them (the stat's third), the thread count the eighteenth (its twentieth).
-  const char* field = std::strrchr(text, ')');
-  for (int skipped = 0; field != nullptr && skipped < 18; ++skipped)
-    field = std::strchr(field + 1, ' ');
-  return field == nullptr || std::atoi(field + 1) != 1;
+// How long a thread that handed the ending on waits for it to be taken before it ends
+// the process itself: a thread that has the signal blocked by now, or is held in the
+// kernel, never takes it.
+constexpr timespec kMostHandOffWait{1, 0};
+
+// The other threads of the process, and the one of them with the lowest nice value
+// below `nice` that can take the hand-off signal.
+struct OtherThreads {
+  int count = 0;  // -1 when the kernel's list cannot be read
+  pid_t best = 0;
+  int best_nice = 0;
+};
+
+// Whether the thread `thread` lets `signal` in, by its blocked set in its status.
+bool lets_in(pid_t thread, int signal) {
+  static char status[4096];
+  proc_text::Text path;
+  path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/status");
+  if (proc_text::read_file(path.text(), status, sizeof status) == 0)
+    return false;
+  const char* blocked = proc_text::line_value(status, "SigBlk:");
+  if (blocked == nullptr)
+    return false;
+  while (*blocked == '\t' || *blocked == ' ')
+    ++blocked;
+  return (proc_text::read_hex(blocked) >> (signal - 1) & 1) == 0;
+}
+
+OtherThreads look_at_other_threads(pid_t self, int nice, int signal) {
+  OtherThreads others{0, 0, nice};
+  const int folder = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0)
+    return {-1, 0, nice};
+  static char entries[4096];
+  static char stat[1024];
+  for (;;) {
+    const ssize_t size = getdents64(folder, entries, sizeof entries);
+    if (size <= 0)
+      break;
+    for (ssize_t offset = 0; offset < size;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+      offset += entry->d_reclen;
+      const char* end = nullptr;
+      const auto thread = static_cast<pid_t>(proc_text::read_decimal(entry->d_name, &end));
+      if (end == entry->d_name || *end != '\0' || thread == self)
+        continue;
+      ++others.count;
+      proc_text::Text path;
+      path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/stat");
+      if (proc_text::read_file(path.text(), stat, sizeof stat) == 0)
+        continue;
+      const char* state = proc_text::stat_field(stat, 1);
+      const char* nice_text = proc_text::stat_field(stat, 17);
+      if (state == nullptr || nice_text == nullptr || (*state != 'R' && *state != 'S'))
+        continue;
+      const int thread_nice = static_cast<int>(proc_text::read_decimal(nice_text));
+      if (thread_nice < others.best_nice && lets_in(thread, signal)) {
+        others.best = thread;
+        others.best_nice = thread_nice;
+      }
+    }
+  }
+  close(folder);
+  return others;
+}
+
+// The end on a thread the ending was handed to.
+void end_on_this_thread(int) {
+  ending_taken.store(1);
+  ending_image::start();
+  _exit(ending_status);
+}
+
+// Hands the ending to `thread`; returns when it does not take it in time.
+void hand_off(pid_t thread, int signal) {
+  struct sigaction action {};
+  action.sa_handler = end_on_this_thread;
+  sigfillset(&action.sa_mask);
+  if (sigaction(signal, &action, nullptr) != 0 || syscall(SYS_tgkill, getpid(), thread, signal) != 0)
+    return;
+  timespec now{}, deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += kMostHandOffWait.tv_sec;
+  while (ending_taken.load() == 0) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    timespec left{deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
+    if (left.tv_nsec < 0) {
+      left.tv_nsec += 1000000000;
+      --left.tv_sec;
+    }
+    if (left.tv_sec < 0)
+      return;
+    syscall(SYS_futex, reinterpret_cast<int32_t*>(&ending_taken), FUTEX_WAIT_PRIVATE, 0, &left, nullptr, 0);
+  }
+  // Taken: that thread ends the process, by the new image or, failing it, by itself.
+  for (;;)
+    pause();
 }
 
 }  // namespace
@@ -51,30 +135,30 @@ bool other_threads_run() {
 void fatal_exit(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
+  if (ending.exchange(true))
+    _exit(status);
   // A process ends once each of its threads has ended, and the thread that ends last
   // frees its memory. With _exit that is whichever thread the scheduler runs last: often
   // one of low priority (the graphics driver's cache writer runs at the lowest), which
   // on a busy machine may wait seconds for time to run in, and kept an ending process
   // for as long. Replacing the image instead makes the kernel end every other thread
-  // first and free the old memory on this thread; the new image (the program file
-  // itself) ends with `status` as it starts, before its main.
-  // The new image starts in the process's own environment (a program that needs, say,
-  // its library path set must find it again to start at all), with the status added.
-  if (other_threads_run()) {
-    static char variable[48];
-    std::snprintf(variable, sizeof variable, "%s=%d", kEndStatusVariable, status);
-    static char* environment[kMostEnvironmentEntries + 2];
-    const size_t name_length = std::strlen(kEndStatusVariable);
-    size_t count = 0;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr && count < kMostEnvironmentEntries; ++entry) {
-      if (std::strncmp(*entry, kEndStatusVariable, name_length) != 0 || (*entry)[name_length] != '=')
-        environment[count++] = *entry;
-    }
-    environment[count++] = variable;
-    environment[count] = nullptr;
-    char name[] = "ending";
-    char* const arguments[] = {name, nullptr};
-    execve("/proc/self/exe", arguments, environment);
+  // first and free the old memory on the thread that replaces it; the new image (the
+  // program file itself, in the process's own environment) ends with `status` as it
+  // starts, before its main. That thread is one of normal priority: a thread of lower
+  // priority (the renderer's idle threads; a callback runs on whichever thread called)
+  // raises its own back where the process may, else hands the ending to the thread of
+  // the lowest nice value that lets the signal in.
+  const auto self = static_cast<pid_t>(gettid());
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(self));
+  const bool nice_known = errno == 0;
+  const int signal = SIGRTMIN;
+  const OtherThreads others = look_at_other_threads(self, nice_known ? nice : INT32_MIN, signal);
+  if (others.count != 0 && ending_image::prepare(status)) {
+    ending_status = status;
+    if (others.best != 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(self), others.best_nice) != 0)
+      hand_off(others.best, signal);
+    ending_image::start();
   }
   _exit(status);
 }
