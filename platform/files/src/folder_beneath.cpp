@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <linux/openat2.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -103,6 +104,8 @@ int open_by_kernel(int root, const std::string& path) {
     const long opened = ::syscall(SYS_openat2, root, path.c_str(), &how, sizeof how);
     if (opened >= 0 || errno != EAGAIN || tries == kMostRetries)
       return static_cast<int>(opened);
+    // Renames elsewhere come in bursts on a busy machine: let them pass first.
+    sched_yield();
   }
 }
 
@@ -216,7 +219,15 @@ Descriptor open_folder_beneath(int root, const fs::path& relative, bool create, 
   if (resolution == Resolution::kKernel || (resolution == Resolution::kBest && kernel_resolves.load())) {
     Descriptor folder = folder_by_kernel(root, names, create);
     const int reason = errno;
-    if (folder || resolution == Resolution::kKernel || !kernel_lacks_openat2(root, reason)) {
+    if (folder || resolution == Resolution::kKernel) {
+      errno = reason;
+      return folder;
+    }
+    // The kernel could not rule out a way back up while renames ran elsewhere: the walk
+    // name by name keeps to the folder as surely, whatever else renames.
+    if (reason == EAGAIN)
+      return folder_name_by_name(root, names, create);
+    if (!kernel_lacks_openat2(root, reason)) {
       errno = reason;
       return folder;
     }

@@ -64,6 +64,25 @@ Identity identity_of(const fs::path& path) {
   return {0, status.st_dev, status.st_ino};
 }
 
+// The kernel answers EAGAIN while a rename anywhere on the machine leaves it unsure of
+// the way back up; the reference looks are taken again until it is sure.
+constexpr int kMostKernelLooks = 10000;
+platform::files::Descriptor folder_by_kernel(int root, const fs::path& path, bool create) {
+  for (int looks = 1;; ++looks) {
+    errno = 0;
+    platform::files::Descriptor folder = platform::files::open_folder_beneath(root, path, create, Resolution::kKernel);
+    if (folder || errno != EAGAIN || looks == kMostKernelLooks)
+      return folder;
+  }
+}
+platform::files::EntryBeneath entry_by_kernel(int root, const fs::path& path, bool create) {
+  for (int looks = 1;; ++looks) {
+    platform::files::EntryBeneath entry = platform::files::entry_beneath(root, path, create, Resolution::kKernel);
+    if (entry.error != EAGAIN || looks == kMostKernelLooks)
+      return entry;
+  }
+}
+
 bool kernel_has_openat2(int root) {
   errno = 0;
   const platform::files::Descriptor folder =
@@ -126,7 +145,9 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
       SCOPED_TRACE(std::string(c.path) + (c.create ? ", made" : "") + ", " + name_of(resolution));
       errno = 0;
       const platform::files::Descriptor opened =
-          platform::files::open_folder_beneath(folder.get(), c.path, c.create, resolution);
+          resolution == Resolution::kKernel
+              ? folder_by_kernel(folder.get(), c.path, c.create)
+              : platform::files::open_folder_beneath(folder.get(), c.path, c.create, resolution);
       const Identity expected = c.opens ? identity_of(root / c.opens) : Identity{c.error, 0, 0};
       EXPECT_EQ(identity_of(opened.get(), errno), expected);
     }
@@ -196,9 +217,7 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
         path /= pick(names);
       const bool create = random() % 4 == 0;
       SCOPED_TRACE(path.string() + (create ? ", made" : ""));
-      errno = 0;
-      const platform::files::Descriptor by_kernel =
-          platform::files::open_folder_beneath(kernel_root.get(), path, create, Resolution::kKernel);
+      const platform::files::Descriptor by_kernel = folder_by_kernel(kernel_root.get(), path, create);
       const int kernel_error = by_kernel ? 0 : errno;
       errno = 0;
       const platform::files::Descriptor by_name =
@@ -209,8 +228,7 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
       if (by_kernel) {
         EXPECT_EQ(place_of(by_name.get(), scratch / "by-name"), place_of(by_kernel.get(), scratch / "kernel"));
       }
-      const platform::files::EntryBeneath kernel_entry =
-          platform::files::entry_beneath(kernel_root.get(), path, create, Resolution::kKernel);
+      const platform::files::EntryBeneath kernel_entry = entry_by_kernel(kernel_root.get(), path, create);
       const platform::files::EntryBeneath name_entry =
           platform::files::entry_beneath(name_root.get(), path, create, Resolution::kNameByName);
       ASSERT_EQ(name_entry.error, kernel_entry.error);
