@@ -1,4 +1,5 @@
 #include "road/road_battle_moves.h"
+#include "road/road_memory_map.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,8 +40,8 @@ constexpr RoadMove kMoves[] = {
     {kPartnerMovesFrom, "Shell Dash", "Dashes into an enemy.", "Dash into an enemy.", 0, 0, 0, false},
     {kPartnerMovesFrom + 1, "Shell Dash", "Dashes into an enemy, harder.", "Dash into an enemy.", 0, 0, 0, false},
     {kPartnerMovesFrom + 2, "Shell Dash", "Dashes into an enemy, hardest.", "Dash into an enemy.", 0, 0, 0, false},
-    {kPartnerMovesFrom + 3, "Dive", "Dives on an enemy from above.", "Dive on an enemy.", kPartnerSecondMoveFpCost,
-     0, 0, false},
+    {kPartnerMovesFrom + 3, "Dive", "Dives on an enemy from above.", "Dive on an enemy.", kPartnerSecondMoveFpCost, 0,
+     0, false},
     {kPartnerMovesFrom + 4, "Spin Ward", "Spins to ward off the next hit.", "Ward off the next hit.", 0, 0, 0, false},
     {kPartnerMovesFrom + 5, "Rally", "Cheers the player on.", "Cheer the player on.", 0, 0, 0, false},
 };
@@ -89,9 +90,9 @@ std::vector<MessageText> battle_move_texts() {
 
 void add_battle_move_items(ItemTable& items) {
   const int16_t plain_icon = static_cast<int16_t>(items.icons.size());
-  items.icons.push_back({kPlainJumpIconScript, kPlainJumpIconScript});
+  items.icons.push_back({at(Region::kPlainJumpIconScript), at(Region::kPlainJumpIconScript)});
   const int16_t badge_icon = static_cast<int16_t>(items.icons.size());
-  items.icons.push_back({kBadgeJumpIconScript, kBadgeJumpIconScript});
+  items.icons.push_back({at(Region::kBadgeJumpIconScript), at(Region::kBadgeJumpIconScript)});
   // The jump list's and the item command list's first entries name the same item as their
   // source: their icon is the plain jump's.
   const size_t base = game::kGearBaseBadge;

@@ -1,4 +1,5 @@
 #include "road/road_file_menu_windows.h"
+#include "road/road_memory_map.h"
 
 #include "data/pause_file_menus.h"
 #include "game_data/ui_windows.h"
@@ -9,10 +10,10 @@ namespace guest::testing::road {
 
 namespace {
 
-// The styles and their textures, in the overlay's code range past the menu's other data
-// of the road's choosing (road_file_menu.cpp).
-constexpr addr_t kWindowStyles = 0x80248A80;    // 0x40 apart
-constexpr addr_t kWindowTextures = 0x80248B80;  // 0x20 apart
+// The styles, 0x40 apart, and their textures, 0x20 apart, at their regions of the road's
+// memory map.
+constexpr addr_t kWindowStyles = at(Region::kFileMenuWindowStyles);
+constexpr addr_t kWindowTextures = at(Region::kFileMenuWindowTextures);
 // Drawn after every other window, above the file panels (the setup's priority is the
 // window's place in the drawing order; any beyond the last is the last).
 constexpr uint8_t kOnTop = 0xFF;
@@ -58,13 +59,14 @@ void put_file_menu_windows(Rdram rdram) {
       {data::kFileMenuYesNoWindows, kFileAnswersTexel},
       {data::kFileMenuInfoWindows, kFileResultTexel},
   };
+  static_assert(0x40 * std::size(windows) <= region(Region::kFileMenuWindowStyles).size &&
+                0x20 * std::size(windows) <= region(Region::kFileMenuWindowTextures).size);
   const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
   for (uint32_t i = 0; i < std::size(windows); ++i) {
     const addr_t style = kWindowStyles + 0x40 * i;
-    game::testing::put_flat_box_style(rdram, style, kWindowTextures + 0x20 * i,
-                                      five_to_eight(windows[i].texel >> 11 & 31u),
-                                      five_to_eight(windows[i].texel >> 6 & 31u),
-                                      five_to_eight(windows[i].texel >> 1 & 31u));
+    game::testing::put_flat_box_style(
+        rdram, style, kWindowTextures + 0x20 * i, five_to_eight(windows[i].texel >> 11 & 31u),
+        five_to_eight(windows[i].texel >> 6 & 31u), five_to_eight(windows[i].texel >> 1 & 31u));
     const game::WindowSetupDesc window(rdram, windows[i].descriptor);
     window.style() = style;
     window.priority() = kOnTop;

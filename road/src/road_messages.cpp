@@ -1,4 +1,5 @@
 #include "road/road_messages.h"
+#include "road/road_memory_map.h"
 
 #include <map>
 #include <set>
@@ -17,16 +18,10 @@ namespace guest::testing::road {
 
 namespace {
 
-// Where font 0's record, its modes and its width table lie in the resident data block:
-// before the font table.
-constexpr addr_t kFontRecords = 0x802EB3D0;
 constexpr uint16_t kGlyphs = 0x60;  // the glyphs of the printable characters, 0x20 to 0x7F
 constexpr uint8_t kCell = 16;
 constexpr uint8_t kFont1Cell = 8;
 constexpr size_t kFont1PaletteColours = 64;
-// The number style's digit glyphs, in the resident code's range, which the road's image
-// fills with data alone (after the battle HUD's, road_battle_hud.cpp).
-constexpr addr_t kNumberGlyphs = 0x800EA000;
 
 // A section's texts run from index 0 without a gap: the texts of a section that no road
 // text names, below the ones that are, are empty.
@@ -97,10 +92,12 @@ void put_number_style(CartridgeWriter& writer) {
   const char digits[] = "0123456789ABCDEF";
   writer.put_section_data(0, data::kDigitCharacters, Bytes(digits, digits + 16));
   const Bytes glyph = block_glyph(kFont1Cell);
-  writer.put_section_data(1, kNumberGlyphs, repeated_texel(glyph, 10));
+  const Bytes glyphs = repeated_texel(glyph, 10);
+  check_fits(Region::kNumberGlyphs, glyphs.size(), "the menus' number glyphs");
+  writer.put_section_data(1, at(Region::kNumberGlyphs), glyphs);
   Scratch scratch;
   const game::NumberStyle style = game::number_style(scratch.rdram(), kMenuNumbers);
-  style.glyph_base() = kNumberGlyphs;
+  style.glyph_base() = at(Region::kNumberGlyphs);
   style.glyph_bytes() = static_cast<uint8_t>(glyph.size());
   style.glyph_width() = kFont1Cell;
   style.glyph_height() = kFont1Cell;
@@ -139,7 +136,7 @@ void put_messages_and_items(CartridgeWriter& writer) {
   font1.palette_colours.resize(kFont1PaletteColours);
   font1.raster_set = 0;
   const MessageFontDescription fonts[] = {block_font(kCell), font1};
-  put_message_fonts(writer, fonts, kFontRecords);
+  put_message_fonts(writer, fonts, at(Region::kFontRecords));
   put_number_style(writer);
   // The road's items show icon 0, which names no HUD script; the battle's jump moves add
   // their icons and items.

@@ -376,7 +376,7 @@ bool GameRoadPausePages::pause_opened() {
   if (!open_pause("the pause menu"))
     return false;
   SCOPED_TRACE("the pause menu");
-  EXPECT_TRUE(bound_to(kPauseMenuSection.value, road_data::kPauseMenuSegment))
+  EXPECT_TRUE(bound_to(kPauseMenuSection.value, road_data::segment(road_data::Segment::kPauseMenu)))
       << "the pause menu's descriptor did not bind its section";
   for (int32_t k = 0; k < kPauseTabs; ++k) {
     SCOPED_TRACE("tab " + std::to_string(k));

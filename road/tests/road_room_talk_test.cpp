@@ -259,10 +259,10 @@ bool GameRoadRoomAndTalk::room_characters() {
   }
   const EnemyRecord talker = find_enemy_by_npc_id_or_null(memory, road_data::kTalkerId);
   EXPECT_NE(talker.flags() & kEnemyPassive, 0u);
-  EXPECT_EQ(talker.source(EnemySlot::Talk), road_data::kSpeechScript);
+  EXPECT_EQ(talker.source(EnemySlot::Talk), road_data::at(road_data::Region::kSpeechScript));
   const EnemyRecord enemy = find_enemy_by_npc_id_or_null(memory, road_data::kEnemyId);
   EXPECT_EQ(enemy.flags() & kEnemyPassive, 0u);
-  EXPECT_EQ(enemy.source(EnemySlot::Main), road_data::kEnemyAiScript);
+  EXPECT_EQ(enemy.source(EnemySlot::Main), road_data::at(road_data::Region::kEnemyAiScript));
   EXPECT_NE(enemy.running(EnemySlot::Main), 0u) << "the enemy's AI script does not run";
   EXPECT_EQ(data::encounter_phase(memory), kPhaseNeutral);
   return !::testing::Test::HasFailure();
@@ -416,7 +416,8 @@ bool GameRoadRoomAndTalk::the_message() {
     EXPECT_EQ(seen.phase, kPhaseTalk) << "the speech does not come from the encounter's talk";
     EXPECT_EQ(seen.current_npc, road_data::kTalkerId) << "the talk is not the talker's";
     EXPECT_EQ(seen.action_state, kActionEncounterContact) << "the talk does not hold the player";
-    EXPECT_EQ(seen.talk_script, road_data::kSpeechScript) << "the talker's talk script is not its speech";
+    EXPECT_EQ(seen.talk_script, road_data::at(road_data::Region::kSpeechScript))
+        << "the talker's talk script is not its speech";
     EXPECT_EQ(seen.talk_script_owner, road_data::kTalkerId) << "the talk script is not the talker's own";
   }
   if (!reach(

@@ -115,7 +115,7 @@ bool GameRoadTitleAndFileSelect::file_select() {
              return data::menu_substate(rdram) == 2 && data::menu_frame_counter(rdram) == 1;
            }}))
     return false;
-  EXPECT_TRUE(bound_to(kFileMenuSection.value, kFileMenuSegment))
+  EXPECT_TRUE(bound_to(kFileMenuSection.value, segment(Segment::kFileMenu)))
       << "the file menu's descriptor did not bind its section";
   return true;
 }
