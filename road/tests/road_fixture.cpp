@@ -173,7 +173,8 @@ bool RoadTest::reach_steady(const Stop& stop, uint64_t count) {
     const Pictures::Look look = pictures.look(probes);
     seen = look.count;
     if (look.off && wrong++ == 0)
-      first_wrong = look.off->text();
+      first_wrong =
+          "picture " + std::to_string(seen - road().hold.held_at()) + " after the hold began: " + look.off->text();
   }
   if (wrong != 0) {
     ADD_FAILURE() << wrong << " of " << count << " pictures at " << stop.name
