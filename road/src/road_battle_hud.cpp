@@ -17,6 +17,7 @@
 #include "guest/resident_sections.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_partner.h"
+#include "road_box_styles.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -189,30 +190,24 @@ void put_digits(CartridgeWriter& writer) {
   }
 }
 
-// The lists' windows, each a flat box of its own colour: the style each window's entry of
-// the window system's table names, laid out through the style's view.
+// The lists' windows, each a flat box of its own colour (road_box_styles.h): the style
+// each window's entry of the window system's table names.
 void put_list_windows(CartridgeWriter& writer) {
   constexpr int32_t kStandardHeaderWindow = 2, kStandardTitleWindow = 3, kStrategiesListWindow = 6,
                     kStrategiesTitleWindow = 7;
   const struct {
     int32_t window;
-    const uint8_t* colour;
-  } boxes[] = {{game::kMovesListWindow, kMovesListBoxColour},     {kStandardHeaderWindow, kMovesHeaderBoxColour},
-               {kStandardTitleWindow, kMovesTitleBoxColour},      {game::kMovesDescWindow, kMovesDescBoxColour},
-               {kStrategiesListWindow, kStrategiesListBoxColour}, {kStrategiesTitleWindow, kStrategiesTitleBoxColour}};
+    Box box;
+  } windows[] = {{game::kMovesListWindow, Box::kMovesList},     {kStandardHeaderWindow, Box::kMovesHeader},
+                 {kStandardTitleWindow, Box::kMovesTitle},      {game::kMovesDescWindow, Box::kMovesDescription},
+                 {kStrategiesListWindow, Box::kStrategiesList}, {kStrategiesTitleWindow, Box::kStrategiesTitle}};
+  for (const auto& w : windows)
+    writer.put_section_word(2, data::window_styles.address + 4 * static_cast<addr_t>(w.window),
+                            box_style_address(w.box));
   Scratch scratch;
-  for (uint32_t i = 0; i < std::size(boxes); ++i) {
-    const addr_t style = at(Region::kBattleBoxStyles) + 0x40 * i;
-    game::testing::put_flat_box_style(scratch.rdram(), style, at(Region::kBattleBoxTextures) + 0x20 * i,
-                                      boxes[i].colour[0], boxes[i].colour[1], boxes[i].colour[2]);
-    writer.put_section_word(2, data::window_styles.address + 4 * static_cast<addr_t>(boxes[i].window), style);
-  }
-  static_assert(0x40 * std::size(boxes) <= region(Region::kBattleBoxStyles).size &&
-                    0x20 * std::size(boxes) <= region(Region::kBattleBoxTextures).size,
-                "the lists' box styles pass their room");
-  writer.put_section_data(
-      kResident, at(Region::kBattleBoxStyles),
-      scratch.bytes(at(Region::kBattleBoxStyles), at(Region::kBattleBoxTextures) + 0x20 * std::size(boxes)));
+  put_box_styles(scratch.rdram(), Memory::kGuest);
+  writer.put_section_data(kResident, at(Region::kBattleBoxStyles),
+                          scratch.bytes(at(Region::kBattleBoxStyles), end_of(Region::kBattleBoxTextures)));
 }
 
 // The set-up list of the battle's flat screen rectangles (behind the command icons, the

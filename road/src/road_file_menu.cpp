@@ -12,6 +12,7 @@
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_cartridge.h"
 #include "road/road_file_menu_windows.h"
+#include "road_box_styles.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -23,13 +24,6 @@ namespace {
 // image fills with data alone): the script every HUD element runs, the name grid's style,
 // one texture per style, the pointer cursor's script and its image, one colour, as
 // 32-bit RGBA texels.
-
-void put_flat_style(Rdram rdram, addr_t style, int32_t texture, uint16_t texel) {
-  const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
-  game::testing::put_flat_box_style(
-      rdram, style, at(Region::kFileMenuStyleTextures) + 0x20u * static_cast<uint32_t>(texture),
-      five_to_eight(texel >> 11 & 31u), five_to_eight(texel >> 6 & 31u), five_to_eight(texel >> 1 & 31u));
-}
 
 // The display lists the menu's code calls in its overlay data, each closed by its end as
 // the game's are: the glyphs' render state (one cycle, 16-bit palettes, point sampling,
@@ -67,7 +61,7 @@ void put_file_menu(CartridgeWriter& writer) {
   Scratch scratch;
   Rdram rdram = scratch.rdram();
   game::testing::FileMenuData data;
-  data.name_grid_style = at(Region::kNameGridStyle);
+  data.name_grid_style = box_style_address(Box::kNameGrid);
   game::testing::lay_out_file_menu_data(rdram, data);
 
   put_end_script(rdram, at(Region::kFileMenuEndScript));
@@ -83,19 +77,8 @@ void put_file_menu(CartridgeWriter& writer) {
   data::filemenu_cursor_request(rdram) = 255;
   data::filemenu_cursor_snap(rdram) = 1;
 
-  const struct {
-    addr_t style;
-    uint16_t texel;
-  } styles[] = {
-      {at(Region::kNameGridStyle), kNameGridTexel},
-      {data::kFileMenuPanelStyle, kFilePanelTexel},
-      {data::kFileMenuTitleStyle, kFilePanelTexel},
-      {data::kFileMenuPanelStyleHighlighted, kFilePanelHighlightTexel},
-      {data::kFileMenuTitleStyleHighlighted, kFilePanelHighlightTexel},
-  };
-  check_fits(Region::kFileMenuStyleTextures, 0x20 * std::size(styles), "the file menu's style textures");
-  for (size_t i = 0; i < std::size(styles); ++i)
-    put_flat_style(rdram, styles[i].style, static_cast<int32_t>(i), styles[i].texel);
+  // The name grid's, the panels' and the windows' styles (road_box_styles.h).
+  put_box_styles(rdram, Memory::kFileMenu);
 
   put_file_menu_lists(rdram);
   put_file_menu_windows(rdram);

@@ -9,6 +9,7 @@
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_cartridge.h"
 #include "road/road_pause_pages.h"
+#include "road_box_styles.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -56,7 +57,7 @@ void put_pause_menu(CartridgeWriter& writer) {
   data.hud_scripts.fill(kHudScripts);
   data.hud_scripts[0] = at(Region::kPauseCursorScript);
   data.tab_icons.fill(kHudScripts);
-  data.tab_style = at(Region::kPauseTabStyle);
+  data.tab_style = box_style_address(Box::kPauseTab);
   // The selected tab opens shown, undimmed.
   data.first_tab_update = static_cast<uint32_t>(game::kWindowUpdateShow);
   data.label_lists = at(Region::kPauseLabelLists);
@@ -65,9 +66,8 @@ void put_pause_menu(CartridgeWriter& writer) {
   put_square_script(rdram, kHudScripts, at(Region::kPauseIconImage), kPauseIconSize, kPauseIconTexel);
   put_pause_pages(rdram, at(Region::kPausePageRecords), kHudScripts);
   put_page_flips(rdram);
-  const Colour tab = colour16(kPauseTabTexel);
-  game::testing::put_flat_box_style(rdram, at(Region::kPauseTabStyle), at(Region::kPauseTabStyleTexture), tab[0],
-                                    tab[1], tab[2]);
+  // The tabs' and the pages' styles (road_box_styles.h).
+  put_box_styles(rdram, Memory::kPauseMenu);
   writer.put_segment_descriptor(data::kPauseMenuDescriptor, segment(Segment::kPauseMenu));
   writer.put_segment_data(segment(Segment::kPauseMenu), segment(Segment::kPauseMenu).address,
                           scratch.segment_bytes(segment(Segment::kPauseMenu)));

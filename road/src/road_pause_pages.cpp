@@ -20,6 +20,7 @@
 #include "road/road_cartridge.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
+#include "road_box_styles.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -49,17 +50,6 @@ void put_list(Rdram rdram, addr_t at, std::initializer_list<gbi::Command> comman
   }
 }
 void put_end_list(Rdram rdram, addr_t at) { put_list(rdram, at, {gbi::end_list()}); }
-
-// The box styles of the road's colours, each a 16-bit texel's, which the 16-bit frame
-// holds exactly: a flat fill, and a frame alone (corners' images at `corners`).
-void put_flat_box(Rdram rdram, addr_t style, addr_t texture, uint16_t texel) {
-  const Colour c = colour16(texel);
-  game::testing::put_flat_box_style(rdram, style, texture, c[0], c[1], c[2]);
-}
-void put_frame_box(Rdram rdram, addr_t style, addr_t corners, uint16_t texel) {
-  const Colour c = colour16(texel);
-  game::testing::put_frame_box_style(rdram, style, corners, c[0], c[1], c[2]);
-}
 
 // The render state the pages' textured rectangles draw with: one cycle, texel for pixel,
 // each texel's colour as it is, through a 16-bit palette where the list says.
@@ -156,9 +146,8 @@ void put_partner_page(Rdram rdram) {
     if (d.parent() == game::kPausePartnerWindow && d.index() != game::kPausePartnerMoveWindow)
       d.update() = static_cast<uint32_t>(game::kWindowUpdateShow);
     if (d.index() == game::kPausePartnerMoveWindow)
-      d.style() = at(Region::kPauseMoveBoxStyle);
+      d.style() = box_style_address(Box::kPauseMoveList);
   }
-  put_flat_box(rdram, at(Region::kPauseMoveBoxStyle), at(Region::kPauseMoveBoxTexture), kPauseMoveBoxTexel);
   put_screen_viewport(rdram, data::kPausePartnerViewport);
   // The portraits' colours, 256 of 16 bits, the page loads into texture memory itself.
   put_texel_state(rdram, data::kPausePartnerPortraitRenderState, gbi::TlutType::Rgba16, {gbi::end_list()});
@@ -247,30 +236,6 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script) {
   for (const addr_t list : {data::kPauseMapImageRenderState, data::kPauseMapMarkerRenderState,
                             data::kPauseMapArrowRenderState, data::kBadgePipList})
     put_end_list(rdram, list);
-
-  const struct {
-    addr_t style;
-    uint16_t texel;
-  } boxes[] = {
-      {data::kPauseStatsBoxStyle, kPauseStatsBoxTexel}, {data::kBadgeListBox, kPauseListBoxTexel},
-      {data::kBadgeEquippedBox, kPauseListBoxTexel},    {data::kBadgeKindBox, kPauseKindBoxTexel},
-      {data::kItemListBox, kPauseListBoxTexel},         {data::kItemKindBox, kPauseKindBoxTexel},
-      {data::kPauseMapBoxStyle, kPauseMapBoxTexel},
-  };
-  check_fits(Region::kPausePageBoxTextures, 0x20 * std::size(boxes), "the pages' box textures");
-  for (size_t i = 0; i < std::size(boxes); ++i)
-    put_flat_box(rdram, boxes[i].style, at(Region::kPausePageBoxTextures) + 0x20u * static_cast<uint32_t>(i),
-                 boxes[i].texel);
-  // The partner page's and the collection's frames, drawn after their portraits and
-  // figures: a frame alone, their inside left as it was drawn.
-  const struct {
-    addr_t style;
-    uint16_t texel;
-  } frames[] = {{data::kPausePartnerBoxStyle, kPauseListBoxTexel}, {data::kPauseRosterBoxStyle, kPauseRosterBoxTexel}};
-  check_fits(Region::kPauseFrameCorners, 0x200 * std::size(frames), "the pages' frames' corners");
-  for (size_t i = 0; i < std::size(frames); ++i)
-    put_frame_box(rdram, frames[i].style, at(Region::kPauseFrameCorners) + 0x200u * static_cast<uint32_t>(i),
-                  frames[i].texel);
 }
 
 std::vector<ScriptCommand> pause_page_gifts() {
