@@ -1,4 +1,5 @@
 #include "road/road_battle.h"
+#include "road/road_memory_map.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -37,15 +38,6 @@ namespace guest::testing::road {
 
 namespace {
 
-// The area overlay's layout.
-constexpr addr_t kFormations = 0x80218000, kStages = 0x80218020, kStage = 0x80218040, kFormationEnemies = 0x80218080,
-                 kEnemyHome = 0x802180A0, kEnemyBlueprint = 0x802180B0, kEnemyPart = 0x802180E0,
-                 kEnemyAnims = 0x80218110, kEnemyDefence = 0x80218130, kEnemyStatus = 0x80218140,
-                 kStageShapeName = 0x80218200, kStageHitName = 0x80218220,
-                 kStageTexturesName = 0x80218240;
-// The area's scripts, each with room to the next.
-constexpr addr_t kEnemyInitScript = 0x80218400, kEnemyEventScript = 0x80218480, kEnemyTurnScript = 0x80218500,
-                 kStageScript = 0x80218580, kFormationScript = 0x80218600, kScriptsEnd = 0x80218700;
 // The enemy's sprite (the road's NPC sprite 2) in its first animation.
 constexpr uint32_t kEnemyAnim = 2u << 16;
 // The player's sprite in its first animation.
@@ -53,8 +45,6 @@ constexpr uint32_t kPlayerAnim = 1u << 16;
 constexpr uint8_t kBattlePartnerHp = 10;
 constexpr uint8_t kPlayerBattleHp = 10;
 constexpr int32_t kJumpCommand = 1;
-// The jump command's overlay: the cartridge range its section's row gives.
-constexpr CodeSegment kJumpCommandSegment{0x4219F0, 0x4219F0 + 0x610, 0x802A9000, 0, 0};
 
 void word(Bytes& bytes, uint32_t value) { append_word(bytes, value); }
 
@@ -117,10 +107,12 @@ int32_t native(addr_t address) { return static_cast<int32_t>(address); }
 
 // The enemy's set-up: its event and turn scripts.
 std::vector<ScriptCommand> enemy_init_script() {
-  return {{game::op::CALL_NATIVE, {native(call::SetActorEventScript.address), game::actor_id::kSelf,
-                                   static_cast<int32_t>(kEnemyEventScript)}},
-          {game::op::CALL_NATIVE, {native(call::SetActorTurnScript.address), game::actor_id::kSelf,
-                                   static_cast<int32_t>(kEnemyTurnScript)}},
+  return {{game::op::CALL_NATIVE,
+           {native(call::SetActorEventScript.address), game::actor_id::kSelf,
+            static_cast<int32_t>(at(Region::kEnemyEventScript))}},
+          {game::op::CALL_NATIVE,
+           {native(call::SetActorTurnScript.address), game::actor_id::kSelf,
+            static_cast<int32_t>(at(Region::kEnemyTurnScript))}},
           {game::op::FINISH, {}},
           {game::op::CODE_END_MARK, {}}};
 }
@@ -149,11 +141,12 @@ std::vector<ScriptCommand> stage_script() {
 // The enemy's turn: it aims at the player and hits it.
 std::vector<ScriptCommand> enemy_turn_script() {
   using game::testing::LW;
-  return {{game::op::CALL_NATIVE, {native(call::AimActorAtActor.address), game::actor_id::kSelf, game::actor_id::kPlayer}},
-          {game::op::CALL_NATIVE,
-           {native(call::EnemyHitTarget.address), game::actor_id::kSelf, LW(0), 0, 0, 0, kBattleEnemyPower, 0}},
-          {game::op::FINISH, {}},
-          {game::op::CODE_END_MARK, {}}};
+  return {
+      {game::op::CALL_NATIVE, {native(call::AimActorAtActor.address), game::actor_id::kSelf, game::actor_id::kPlayer}},
+      {game::op::CALL_NATIVE,
+       {native(call::EnemyHitTarget.address), game::actor_id::kSelf, LW(0), 0, 0, 0, kBattleEnemyPower, 0}},
+      {game::op::FINISH, {}},
+      {game::op::CODE_END_MARK, {}}};
 }
 
 void put_area_overlay(CartridgeWriter& writer, const BattleAreaLayout& area) {
@@ -161,72 +154,73 @@ void put_area_overlay(CartridgeWriter& writer, const BattleAreaLayout& area) {
   const bool formation_script = !area.formation_script.empty();
   Bytes formation = record_bytes(game::BattleFormation::kSize);
   put32(formation, 0x04, 1);
-  put32(formation, 0x08, kFormationEnemies);
-  put32(formation, 0x0C, kStage);
-  put32(formation, 0x10, formation_script ? kFormationScript : 0);
-  writer.put_segment_data(s, kFormations, formation);
+  put32(formation, 0x08, at(Region::kFormationEnemies));
+  put32(formation, 0x0C, at(Region::kStage));
+  put32(formation, 0x10, formation_script ? at(Region::kFormationScript) : 0);
+  writer.put_segment_data(s, at(Region::kFormations), formation);
   Bytes stage_entry = record_bytes(game::BattleStageEntry::kSize);
-  put32(stage_entry, 0x04, kStage);
-  writer.put_segment_data(s, kStages, stage_entry);
+  put32(stage_entry, 0x04, at(Region::kStage));
+  writer.put_segment_data(s, at(Region::kStages), stage_entry);
   Bytes stage = record_bytes(game::BattleStage::kSize);
-  put32(stage, 0x00, kStageTexturesName);
-  put32(stage, 0x04, kStageShapeName);
-  put32(stage, 0x08, kStageHitName);
-  put32(stage, 0x0C, kStageScript);
+  put32(stage, 0x00, at(Region::kStageTexturesName));
+  put32(stage, 0x04, at(Region::kStageShapeName));
+  put32(stage, 0x08, at(Region::kStageHitName));
+  put32(stage, 0x0C, at(Region::kStageScript));
   put32(stage, 0x24, static_cast<uint32_t>(-1));  // no extra enemies
-  writer.put_segment_data(s, kStage, stage);
+  writer.put_segment_data(s, at(Region::kStage), stage);
   Bytes enemy = record_bytes(game::FormationEntry::kSize);
-  put32(enemy, 0x00, kEnemyBlueprint);
-  put32(enemy, 0x04, kEnemyHome);
+  put32(enemy, 0x00, at(Region::kAreaEnemyBlueprint));
+  put32(enemy, 0x04, at(Region::kEnemyHome));
   put32(enemy, 0x08, 10);  // its turn priority
-  writer.put_segment_data(s, kFormationEnemies, enemy);
+  writer.put_segment_data(s, at(Region::kFormationEnemies), enemy);
   Bytes home;
   for (const int32_t axis : kBattleEnemyHome)
     word(home, static_cast<uint32_t>(axis));
-  writer.put_segment_data(s, kEnemyHome, home);
-  writer.put_segment_data(s, kEnemyBlueprint,
-                          actor_blueprint(kBattleEnemyType, kBattleEnemyHp, kEnemyPart, kEnemyInitScript, kEnemyStatus));
-  writer.put_segment_data(s, kEnemyPart, part_blueprint(kEnemyAnims, kEnemyDefence));
-  writer.put_segment_data(s, kEnemyAnims, key_values({{game::kAnimTableDefaultKey, kEnemyAnim}}));
-  writer.put_segment_data(s, kEnemyDefence, key_values({}));
-  writer.put_segment_data(s, kEnemyStatus, key_values({}));
-  // Each script within the room its place leaves it.
+  writer.put_segment_data(s, at(Region::kEnemyHome), home);
+  writer.put_segment_data(s, at(Region::kAreaEnemyBlueprint),
+                          actor_blueprint(kBattleEnemyType, kBattleEnemyHp, at(Region::kEnemyPart),
+                                          at(Region::kEnemyInitScript), at(Region::kEnemyStatus)));
+  writer.put_segment_data(s, at(Region::kEnemyPart),
+                          part_blueprint(at(Region::kEnemyAnims), at(Region::kEnemyDefence)));
+  writer.put_segment_data(s, at(Region::kEnemyAnims), key_values({{game::kAnimTableDefaultKey, kEnemyAnim}}));
+  writer.put_segment_data(s, at(Region::kEnemyDefence), key_values({}));
+  writer.put_segment_data(s, at(Region::kEnemyStatus), key_values({}));
+  // Each script within its region.
   const struct {
-    addr_t at, end;
+    Region region;
     std::vector<ScriptCommand> commands;
-  } scripts[] = {{kEnemyInitScript, kEnemyEventScript, enemy_init_script()},
-                 {kEnemyEventScript, kEnemyTurnScript, enemy_event_script()},
-                 {kEnemyTurnScript, kStageScript, enemy_turn_script()},
-                 {kStageScript, kFormationScript, stage_script()},
-                 {kFormationScript, kScriptsEnd, area.formation_script}};
+  } scripts[] = {{Region::kEnemyInitScript, enemy_init_script()},
+                 {Region::kEnemyEventScript, enemy_event_script()},
+                 {Region::kEnemyTurnScript, enemy_turn_script()},
+                 {Region::kStageScript, stage_script()},
+                 {Region::kFormationScript, area.formation_script}};
   for (const auto& script : scripts) {
     if (script.commands.empty())
       continue;
     const Bytes bytes = script_bytecode(script.commands);
-    if (script.at + bytes.size() > script.end)
-      throw std::logic_error("a script of the battle area passes its room");
-    writer.put_segment_data(s, script.at, bytes);
+    check_fits(script.region, bytes.size(), "a script of the battle area");
+    writer.put_segment_data(s, at(script.region), bytes);
   }
   const auto string = [](const char* text) {
     Bytes b(text, text + std::char_traits<char>::length(text));
     b.push_back(0);
     return b;
   };
-  writer.put_segment_data(s, kStageShapeName, string(kBattleStageShape));
-  writer.put_segment_data(s, kStageHitName, string(kBattleStageHit));
-  writer.put_segment_data(s, kStageTexturesName, string(kBattleStageTextures));
+  writer.put_segment_data(s, at(Region::kStageShapeName), string(kBattleStageShape));
+  writer.put_segment_data(s, at(Region::kStageHitName), string(kBattleStageHit));
+  writer.put_segment_data(s, at(Region::kStageTexturesName), string(kBattleStageTextures));
 }
 
 // The camera scripts: script k calls camera mode k's native, which blocks it every frame
 // but the reset's.
 constexpr addr_t kCameraModes[] = {
-    call::btl_cam_mode_hold.address,          call::btl_cam_mode_pair.address,
-    call::btl_cam_mode_pair_alt.address,      call::btl_cam_mode_part_pair.address,
-    call::btl_cam_mode_focus.address,         call::btl_cam_mode_goal.address,
-    call::btl_cam_mode_point.address,         call::btl_cam_mode_view_center.address,
-    call::btl_cam_mode_view_offset.address,   call::btl_cam_mode_view_offset_high.address,
-    call::btl_cam_mode_point_alt.address,     call::btl_cam_mode_follow_height.address,
-    call::btl_cam_mode_follow.address,        call::btl_cam_mode_reset.address,
+    call::btl_cam_mode_hold.address,        call::btl_cam_mode_pair.address,
+    call::btl_cam_mode_pair_alt.address,    call::btl_cam_mode_part_pair.address,
+    call::btl_cam_mode_focus.address,       call::btl_cam_mode_goal.address,
+    call::btl_cam_mode_point.address,       call::btl_cam_mode_view_center.address,
+    call::btl_cam_mode_view_offset.address, call::btl_cam_mode_view_offset_high.address,
+    call::btl_cam_mode_point_alt.address,   call::btl_cam_mode_follow_height.address,
+    call::btl_cam_mode_follow.address,      call::btl_cam_mode_reset.address,
 };
 
 // The player's action script, as the road's player acts: the jump. It loads the jump's
@@ -234,22 +228,22 @@ constexpr addr_t kCameraModes[] = {
 // target with the jump's power, one more where the command succeeded.
 std::vector<ScriptCommand> player_action_script() {
   using game::testing::LW;
-  return {
-      {game::op::CALL_NATIVE, {native(call::load_action_command_overlay.address), kJumpCommand}},
-      {game::op::CALL_NATIVE, {native(call::SetMeterVisible.address), 1}},
-      {game::op::CALL_NATIVE, {native(call::action_command_jump_init.address)}},
-      {game::op::CALL_NATIVE, {native(call::action_command_jump_start.address), kJumpPrepareFrames, 0}},
-      {game::op::PAUSE_FRAMES, {kJumpPrepareFrames + kJumpWindowFrames + 2}},
-      {game::op::CALL_NATIVE, {native(call::GetActionResult.address), LW(0)}},
-      {game::op::WHEN_LESS, {LW(0), 0}},
-      {game::op::ASSIGN, {LW(0), 0}},
-      {game::op::WHEN_END, {}},
-      {game::op::ADD_INT, {LW(0), kJumpPower}},
-      {game::op::CALL_NATIVE,
-       {native(call::PlayerHitTarget.address), LW(1), static_cast<int32_t>(game::attack_element::kJump), 0, 0, LW(0), 0}},
-      {game::op::CALL_NATIVE, {native(call::EndActionCommand.address)}},
-      {game::op::FINISH, {}},
-      {game::op::CODE_END_MARK, {}}};
+  return {{game::op::CALL_NATIVE, {native(call::load_action_command_overlay.address), kJumpCommand}},
+          {game::op::CALL_NATIVE, {native(call::SetMeterVisible.address), 1}},
+          {game::op::CALL_NATIVE, {native(call::action_command_jump_init.address)}},
+          {game::op::CALL_NATIVE, {native(call::action_command_jump_start.address), kJumpPrepareFrames, 0}},
+          {game::op::PAUSE_FRAMES, {kJumpPrepareFrames + kJumpWindowFrames + 2}},
+          {game::op::CALL_NATIVE, {native(call::GetActionResult.address), LW(0)}},
+          {game::op::WHEN_LESS, {LW(0), 0}},
+          {game::op::ASSIGN, {LW(0), 0}},
+          {game::op::WHEN_END, {}},
+          {game::op::ADD_INT, {LW(0), kJumpPower}},
+          {game::op::CALL_NATIVE,
+           {native(call::PlayerHitTarget.address), LW(1), static_cast<int32_t>(game::attack_element::kJump), 0, 0,
+            LW(0), 0}},
+          {game::op::CALL_NATIVE, {native(call::EndActionCommand.address)}},
+          {game::op::FINISH, {}},
+          {game::op::CODE_END_MARK, {}}};
 }
 
 // The battle's opening camera: camera 1 over the whole screen in the zoom-orbit mode the
@@ -285,7 +279,7 @@ void put_battle_code_data(CartridgeWriter& writer) {
   writer.put_section_data(kBattle, data::btl_player_action_script, script_bytecode(player_action_script()));
   // The jump's action command: its overlay's row of the overlay table, and its window.
   {
-    const CodeSegment& jump = kJumpCommandSegment;
+    const CodeSegment& jump = segment(Segment::kJumpCommand);
     Bytes row;
     for (const uint32_t w : {jump.rom_start, jump.rom_end, jump.address})
       word(row, w);
@@ -296,10 +290,9 @@ void put_battle_code_data(CartridgeWriter& writer) {
     writer.put_section_data(kBattle, data::kJumpWindows, windows);
   }
   for (int32_t mode = 1; mode <= static_cast<int32_t>(std::size(kCameraModes)); ++mode) {
-    const std::vector<ScriptCommand> script = {
-        {game::op::CALL_NATIVE, {static_cast<int32_t>(kCameraModes[mode - 1])}},
-        {game::op::FINISH, {}},
-        {game::op::CODE_END_MARK, {}}};
+    const std::vector<ScriptCommand> script = {{game::op::CALL_NATIVE, {static_cast<int32_t>(kCameraModes[mode - 1])}},
+                                               {game::op::FINISH, {}},
+                                               {game::op::CODE_END_MARK, {}}};
     const Bytes bytes = script_bytecode(script);
     if (bytes.size() != game::kBattleCamScriptStride)
       throw std::logic_error("a battle camera script passes its room");
@@ -317,7 +310,8 @@ void put_battle_code_data(CartridgeWriter& writer) {
     writer.put_section_data(kBattle, script, empty_script());
   writer.put_section_data(kBattle, data::kPlayerBlueprint,
                           actor_blueprint(0, kPlayerBattleHp, data::kPlayerPartBlueprint, 0, data::kPlayerStatusTable));
-  writer.put_section_data(kBattle, data::kPlayerPartBlueprint, part_blueprint(data::kPlayerAnimTable, data::kPlayerDefenceTable));
+  writer.put_section_data(kBattle, data::kPlayerPartBlueprint,
+                          part_blueprint(data::kPlayerAnimTable, data::kPlayerDefenceTable));
   writer.put_section_data(kBattle, data::kPlayerAnimTable, key_values({{game::kAnimTableDefaultKey, kPlayerAnim}}));
   writer.put_section_data(kBattle, data::kPlayerDefenceTable, key_values({}));
   writer.put_section_data(kBattle, data::kPlayerStatusTable, key_values({}));
@@ -329,19 +323,25 @@ void put_battle_code_data(CartridgeWriter& writer) {
 void put_battle_area(CartridgeWriter& writer, const BattleAreaLayout& area) {
   const CodeSegment& s = area.segment;
   const addr_t row = data::kBattleAreaTable + game::BattleAreaEntry::kSize * area.area;
-  for (const auto& [offset, value] : {std::pair{0x04u, s.rom_start}, {0x08u, s.rom_end}, {0x0Cu, s.address},
-                                      {0x10u, kFormations}, {0x14u, kStages}})
+  for (const auto& [offset, value] : {std::pair{0x04u, s.rom_start},
+                                      {0x08u, s.rom_end},
+                                      {0x0Cu, s.address},
+                                      {0x10u, at(Region::kFormations)},
+                                      {0x14u, at(Region::kStages)}})
     writer.put_section_word(0, row + offset, value);
   put_area_overlay(writer, area);
 }
 
-void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegment& segment) {
+void put_battle_partner(CartridgeWriter& writer, int32_t partner) {
   // The partner's overlay: its blueprint, its part, the part's tables, its set-up script,
   // which gives it its turn script, and the turn script, which hits the target chosen for
   // its move with the partner's power.
   using game::testing::LW;
-  const addr_t blueprint = segment.address, part = blueprint + 0x40, anims = part + 0x40, defence = anims + 0x20,
-               status = defence + 0x10, init_script = status + 0x10, turn_script = init_script + 0x30;
+  const CodeSegment& segment = guest::testing::road::segment(Segment::kBattlePartner);
+  const addr_t blueprint = at(Region::kPartnerBlueprint), part = at(Region::kPartnerPart),
+               anims = at(Region::kPartnerAnims), defence = at(Region::kPartnerDefence),
+               status = at(Region::kPartnerStatus), init_script = at(Region::kPartnerInitScript),
+               turn_script = at(Region::kPartnerTurnScript);
   writer.put_segment_data(segment, blueprint, actor_blueprint(0, kBattlePartnerHp, part, init_script, status));
   writer.put_segment_data(segment, part, part_blueprint(anims, defence));
   writer.put_segment_data(segment, anims, key_values({{game::kAnimTableDefaultKey, kPartnerAnim}}));
@@ -357,21 +357,20 @@ void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegm
       {game::op::FINISH, {}},
       {game::op::CODE_END_MARK, {}}};
   const Bytes init_bytes = script_bytecode(init), turn_bytes = script_bytecode(turn);
-  if (init_script + init_bytes.size() > turn_script ||
-      turn_script + turn_bytes.size() > segment.address + (segment.rom_end - segment.rom_start))
-    throw std::logic_error("the partner's records pass its overlay");
+  check_fits(Region::kPartnerInitScript, init_bytes.size(), "the partner's set-up script");
+  check_fits(Region::kPartnerTurnScript, turn_bytes.size(), "the partner's turn script");
   writer.put_segment_data(segment, init_script, init_bytes);
   writer.put_segment_data(segment, turn_script, turn_bytes);
   Bytes row;
   for (const uint32_t w : {segment.rom_start, segment.rom_end, segment.address, blueprint, 0u})
     word(row, w);
-  writer.put_section_data(game::kBattleSection.value,
-                          game::partner_load_table.address + static_cast<addr_t>(partner) * game::BattlePartnerOverlayRow::kSize,
-                          row);
+  writer.put_section_data(
+      game::kBattleSection.value,
+      game::partner_load_table.address + static_cast<addr_t>(partner) * game::BattlePartnerOverlayRow::kSize, row);
 }
 
 void put_road_battle(CartridgeWriter& writer) {
-  put_battle_area(writer, {kBattleArea, kBattleAreaSegment, {}});
+  put_battle_area(writer, {kBattleArea, segment(Segment::kBattleArea), {}});
   put_battle_code_data(writer);
   put_battle_hud(writer);
   put_battle_moves(writer);

@@ -1,4 +1,5 @@
 #include "road/road_battle_hud.h"
+#include "road/road_memory_map.h"
 
 #include <stdexcept>
 
@@ -16,6 +17,7 @@
 #include "guest/resident_sections.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_partner.h"
+#include "road_box_styles.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -25,28 +27,18 @@ namespace {
 constexpr size_t kMain = 0, kResident = guest::kSection1.value, kBattle = game::kBattleSection.value;
 constexpr size_t kBattleMenus = 154;
 
-// The road's own data in the resident code's range: one image of each colour, the
-// largest element's size, as 32-bit RGBA texels, the wheel's image of intensity and
-// alpha, the scripts that the battle menus' and the status bar's tables name, and the box
-// styles of the lists' windows with their textures (up to 0x800E92C0).
+// The road's own data in the resident code's range (the battle HUD's regions of the
+// road's memory map): one image of each colour, the largest element's size, as 32-bit
+// RGBA texels, the wheel's image of intensity and alpha, the scripts that the battle
+// menus' and the status bar's tables name, and the box styles of the lists' windows with
+// their textures. The game's places it fills: the battle menus' tables of command icons,
+// the status bar's HP emblem and its table of digit scripts, the moves list's cost icon
+// of the standard list's first cost kind, and the one it changes to on an entry that
+// cannot be chosen.
 constexpr uint32_t kImageSide = 16, kImageBytes = kImageSide * kImageSide * 4;
-constexpr addr_t kImages = 0x800E0000;
-constexpr addr_t kTableScripts = 0x800E8000;
+constexpr addr_t kImages = at(Region::kBattleHudImages);
+constexpr addr_t kTableScripts = at(Region::kBattleHudScripts);
 constexpr uint32_t kScriptBytes = 7 * 4;
-constexpr addr_t kBoxStyles = 0x800E9000, kBoxTextures = 0x800E9200;  // 0x40 and 0x20 apart
-
-// The battle menus' tables of command icons (their data words): each command's icon and
-// the icon it shows while it cannot be chosen, by the level of its gear where it has one.
-constexpr addr_t kJumpIcons = 0x802AB348, kHammerIcons = 0x802AB368;                                  // four pairs each
-constexpr addr_t kItemIcons = 0x802AB388, kStarPowerIcons = 0x802AB390, kStrategyIcons = 0x802AB478;  // a pair each
-// The status bar's HP emblem and its table of digit scripts (the resident code's data).
-constexpr addr_t kHpEmblemScript = 0x80108248, kDigitScripts = 0x800F7F80;
-// The moves list's cost icon of the standard list's first cost kind, and the one it
-// changes to on an entry that cannot be chosen.
-constexpr addr_t kMoveCostScript = 0x80107638, kMoveCostGreyedScript = 0x801076BC;
-// The strategies list's entries' icons, after the moves list's (the road's own data).
-constexpr addr_t kStrategyIconScript = kBadgeJumpIconScript + 0x20,
-                 kStrategyGreyedIconScript = kStrategyIconScript + 0x20;
 
 constexpr const uint8_t* kImageColours[] = {
     kJumpIconColour,      kCommandIconColour,  kTargetMarkerColour,       kCommandPromptColour, kCommandPressColour,
@@ -111,18 +103,23 @@ constexpr PlacedScript kPlacedScripts[] = {
      false},
     {kResident, data::kCommandPromptScript, data::kCommandPressScript, image_at(kPrompt), kPromptSize, false},
     {kResident, data::kCommandPressScript, data::kCommandMashScript, image_at(kPress), kPromptSize, false},
-    {kResident, kHpEmblemScript, kHpEmblemScript + 0x28, image_at(kHp), kHpIconSize, false},
+    {kResident, at(Region::kHpEmblemScript), end_of(Region::kHpEmblemScript), image_at(kHp), kHpIconSize, false},
     {kResident, data::kFpIconScript, data::kFpIconScript + 0x20, image_at(kFp), kFpIconSize, false},
     {kResident, data::kPopupCursorDimScript, data::kPopupCursorScript, image_at(kMovesCursor), kMovesCursorSize, false},
     {kResident, data::kPopupCursorScript, data::kPopupCursorScript + 0x28, image_at(kMovesCursor), kMovesCursorSize,
      false},
-    {kResident, kMoveCostScript, kMoveCostScript + 0x2C, image_at(kMoveCost), kMoveCostIconSize, false},
-    {kResident, kMoveCostGreyedScript, kMoveCostGreyedScript + 0x2C, image_at(kMoveCost), kMoveCostIconSize, false},
-    {kResident, kPlainJumpIconScript, kBadgeJumpIconScript, image_at(kPlainJumpIcon), kMoveIconSize, false},
-    {kResident, kBadgeJumpIconScript, kStrategyIconScript, image_at(kBadgeJumpIcon), kMoveIconSize, false},
-    {kResident, kStrategyIconScript, kStrategyGreyedIconScript, image_at(kStrategyIcon), kMoveIconSize, false},
-    {kResident, kStrategyGreyedIconScript, kStrategyGreyedIconScript + 0x20, image_at(kStrategyGreyedIcon),
+    {kResident, at(Region::kMoveCostScript), end_of(Region::kMoveCostScript), image_at(kMoveCost), kMoveCostIconSize,
+     false},
+    {kResident, at(Region::kMoveCostGreyedScript), end_of(Region::kMoveCostGreyedScript), image_at(kMoveCost),
+     kMoveCostIconSize, false},
+    {kResident, at(Region::kPlainJumpIconScript), end_of(Region::kPlainJumpIconScript), image_at(kPlainJumpIcon),
      kMoveIconSize, false},
+    {kResident, at(Region::kBadgeJumpIconScript), end_of(Region::kBadgeJumpIconScript), image_at(kBadgeJumpIcon),
+     kMoveIconSize, false},
+    {kResident, at(Region::kStrategyIconScript), end_of(Region::kStrategyIconScript), image_at(kStrategyIcon),
+     kMoveIconSize, false},
+    {kResident, at(Region::kStrategyGreyedIconScript), end_of(Region::kStrategyGreyedIconScript),
+     image_at(kStrategyGreyedIcon), kMoveIconSize, false},
 };
 
 void put_images(CartridgeWriter& writer) {
@@ -133,8 +130,7 @@ void put_images(CartridgeWriter& writer) {
     writer.put_section_data(kResident, image_at(static_cast<ImageIndex>(i)), texels);
   }
   writer.put_section_data(kResident, kWheelImage, Bytes(kWheelImageBytes, kWheelPartTexel));
-  if (kWheelImage + kWheelImageBytes > kTableScripts)
-    throw std::logic_error("the battle HUD's images pass their room");
+  check_fits(Region::kBattleHudImages, kWheelImage + kWheelImageBytes - kImages, "the battle HUD's images");
 }
 
 // The command icons: the jump's in its colour, every other command's in the other, each
@@ -147,11 +143,11 @@ void put_command_icons(CartridgeWriter& writer) {
     addr_t table;
     uint32_t words;
     addr_t script;
-  } tables[] = {{kJumpIcons, 8, jump},
-                {kHammerIcons, 8, other},
-                {kItemIcons, 2, other},
-                {kStarPowerIcons, 2, other},
-                {kStrategyIcons, 2, other}};
+  } tables[] = {{at(Region::kJumpIcons), 8, jump},
+                {at(Region::kHammerIcons), 8, other},
+                {at(Region::kItemIcons), 2, other},
+                {at(Region::kStarPowerIcons), 2, other},
+                {at(Region::kStrategyIcons), 2, other}};
   for (const auto& t : tables) {
     for (uint32_t w = 0; w < t.words; ++w)
       writer.put_section_word(kBattleMenus, t.table + 4 * w, t.script);
@@ -172,13 +168,13 @@ void put_strategy_icons(CartridgeWriter& writer) {
   const addr_t by_partner = 4 * static_cast<addr_t>(kRoadPartner);
   const struct {
     addr_t word, script;
-  } words[] = {{data::kEndTurnIcon, kStrategyIconScript},
-               {data::kRunAwayIcon, kStrategyIconScript},
-               {data::kRunAwayGreyedIcon, kStrategyGreyedIconScript},
-               {data::kPartnerIcons + by_partner, kStrategyIconScript},
-               {data::kPartnerGreyedIcons + by_partner, kStrategyGreyedIconScript},
-               {data::kChangeIcons + by_partner, kStrategyIconScript},
-               {data::kChangeGreyedIcons + by_partner, kStrategyGreyedIconScript}};
+  } words[] = {{data::kEndTurnIcon, at(Region::kStrategyIconScript)},
+               {data::kRunAwayIcon, at(Region::kStrategyIconScript)},
+               {data::kRunAwayGreyedIcon, at(Region::kStrategyGreyedIconScript)},
+               {data::kPartnerIcons + by_partner, at(Region::kStrategyIconScript)},
+               {data::kPartnerGreyedIcons + by_partner, at(Region::kStrategyGreyedIconScript)},
+               {data::kChangeIcons + by_partner, at(Region::kStrategyIconScript)},
+               {data::kChangeGreyedIcons + by_partner, at(Region::kStrategyGreyedIconScript)}};
   for (const auto& w : words)
     writer.put_section_word(kBattleMenus, w.word, w.script);
 }
@@ -189,32 +185,29 @@ void put_digits(CartridgeWriter& writer) {
     const addr_t script = kTableScripts + kScriptBytes * (2 + d);
     writer.put_section_data(kResident, script,
                             solid_script(static_cast<ImageIndex>(kFirstDigit + d), kDigitSize, kDigitSize));
-    if (script + kScriptBytes > kPlainJumpIconScript)
-      throw std::logic_error("the battle HUD's table scripts pass their room");
-    writer.put_section_word(kResident, kDigitScripts + 4 * d, script);
+    check_fits(Region::kBattleHudScripts, script + kScriptBytes - kTableScripts, "the battle HUD's table scripts");
+    writer.put_section_word(kResident, at(Region::kDigitScripts) + 4 * d, script);
   }
 }
 
-// The lists' windows, each a flat box of its own colour: the style each window's entry of
-// the window system's table names, laid out through the style's view.
+// The lists' windows, each a flat box of its own colour (road_box_styles.h): the style
+// each window's entry of the window system's table names.
 void put_list_windows(CartridgeWriter& writer) {
   constexpr int32_t kStandardHeaderWindow = 2, kStandardTitleWindow = 3, kStrategiesListWindow = 6,
                     kStrategiesTitleWindow = 7;
   const struct {
     int32_t window;
-    const uint8_t* colour;
-  } boxes[] = {{game::kMovesListWindow, kMovesListBoxColour},     {kStandardHeaderWindow, kMovesHeaderBoxColour},
-               {kStandardTitleWindow, kMovesTitleBoxColour},      {game::kMovesDescWindow, kMovesDescBoxColour},
-               {kStrategiesListWindow, kStrategiesListBoxColour}, {kStrategiesTitleWindow, kStrategiesTitleBoxColour}};
+    Box box;
+  } windows[] = {{game::kMovesListWindow, Box::kMovesList},     {kStandardHeaderWindow, Box::kMovesHeader},
+                 {kStandardTitleWindow, Box::kMovesTitle},      {game::kMovesDescWindow, Box::kMovesDescription},
+                 {kStrategiesListWindow, Box::kStrategiesList}, {kStrategiesTitleWindow, Box::kStrategiesTitle}};
+  for (const auto& w : windows)
+    writer.put_section_word(2, data::window_styles.address + 4 * static_cast<addr_t>(w.window),
+                            box_style_address(w.box));
   Scratch scratch;
-  for (uint32_t i = 0; i < std::size(boxes); ++i) {
-    const addr_t style = kBoxStyles + 0x40 * i;
-    game::testing::put_flat_box_style(scratch.rdram(), style, kBoxTextures + 0x20 * i, boxes[i].colour[0],
-                                      boxes[i].colour[1], boxes[i].colour[2]);
-    writer.put_section_word(2, data::window_styles.address + 4 * static_cast<addr_t>(boxes[i].window), style);
-  }
-  static_assert(kBoxStyles + 0x40 * std::size(boxes) <= kBoxTextures, "the lists' box styles pass their room");
-  writer.put_section_data(kResident, kBoxStyles, scratch.bytes(kBoxStyles, kBoxTextures + 0x20 * std::size(boxes)));
+  put_box_styles(scratch.rdram(), Memory::kGuest);
+  writer.put_section_data(kResident, at(Region::kBattleBoxStyles),
+                          scratch.bytes(at(Region::kBattleBoxStyles), end_of(Region::kBattleBoxTextures)));
 }
 
 // The set-up list of the battle's flat screen rectangles (behind the command icons, the

@@ -1,4 +1,5 @@
 #include "road/road_battle_moves.h"
+#include "road/road_memory_map.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,15 +40,14 @@ constexpr RoadMove kMoves[] = {
     {kPartnerMovesFrom, "Shell Dash", "Dashes into an enemy.", "Dash into an enemy.", 0, 0, 0, false},
     {kPartnerMovesFrom + 1, "Shell Dash", "Dashes into an enemy, harder.", "Dash into an enemy.", 0, 0, 0, false},
     {kPartnerMovesFrom + 2, "Shell Dash", "Dashes into an enemy, hardest.", "Dash into an enemy.", 0, 0, 0, false},
-    {kPartnerMovesFrom + 3, "Dive", "Dives on an enemy from above.", "Dive on an enemy.", kPartnerSecondMoveFpCost,
-     0, 0, false},
+    {kPartnerMovesFrom + 3, "Dive", "Dives on an enemy from above.", "Dive on an enemy.", kPartnerSecondMoveFpCost, 0,
+     0, false},
     {kPartnerMovesFrom + 4, "Spin Ward", "Spins to ward off the next hit.", "Ward off the next hit.", 0, 0, 0, false},
     {kPartnerMovesFrom + 5, "Rally", "Cheers the player on.", "Cheer the player on.", 0, 0, 0, false},
 };
 static_assert(std::size(kMoves) == 3 + kPartnerMoves);
 
-// The road's battle texts: each move's name, description and help in the table's order,
-// then the badge's name and description.
+// The road's battle texts: each move's name, description and help in the table's order.
 constexpr uint16_t kBattleTexts = 3;
 constexpr int32_t move_message(size_t row, size_t text) {
   return message_id(kBattleTexts, static_cast<uint16_t>(3 * row + text));
@@ -55,10 +55,6 @@ constexpr int32_t move_message(size_t row, size_t text) {
 constexpr int32_t move_name_message(size_t row) { return move_message(row, 0); }
 constexpr int32_t move_desc_message(size_t row) { return move_message(row, 1); }
 constexpr int32_t move_help_message(size_t row) { return move_message(row, 2); }
-constexpr int32_t kBadgeNameMessage = move_name_message(std::size(kMoves)),
-                  kBadgeDescMessage = move_desc_message(std::size(kMoves));
-constexpr const char* kBadgeName = "Stomp Badge";
-constexpr const char* kBadgeDescription = "Adds the Stomp Jump.";
 // The battle menus' texts: the standard moves list's header, the one the list draws.
 constexpr uint16_t kMovesHeaderIndex = 0x45;
 
@@ -81,30 +77,8 @@ std::vector<MessageText> battle_move_texts() {
     texts.push_back({move_desc_message(row), plain_text(kMoves[row].description)});
     texts.push_back({move_help_message(row), plain_text(kMoves[row].help)});
   }
-  texts.push_back({kBadgeNameMessage, plain_text(kBadgeName)});
-  texts.push_back({kBadgeDescMessage, plain_text(kBadgeDescription)});
   texts.push_back({message_id(kBattleMenuTexts, kMovesHeaderIndex), plain_text(kMovesHeader)});
   return texts;
-}
-
-void add_battle_move_items(ItemTable& items) {
-  const int16_t plain_icon = static_cast<int16_t>(items.icons.size());
-  items.icons.push_back({kPlainJumpIconScript, kPlainJumpIconScript});
-  const int16_t badge_icon = static_cast<int16_t>(items.icons.size());
-  items.icons.push_back({kBadgeJumpIconScript, kBadgeJumpIconScript});
-  // The jump list's and the item command list's first entries name the same item as their
-  // source: their icon is the plain jump's.
-  const size_t base = game::kGearBaseBadge;
-  if (items.items.size() <= base)
-    items.items.resize(base + 1);
-  items.items[base].icon = plain_icon;
-  ItemDescription& badge = items.items.at(static_cast<size_t>(kRoadJumpBadge));
-  badge.name_message = kBadgeNameMessage;
-  badge.menu_description = kBadgeDescMessage;
-  badge.description = kBadgeDescMessage;
-  badge.icon = badge_icon;
-  badge.type_flags = kItemKindBadge;
-  badge.move_id = static_cast<uint8_t>(kBadgeJumpMove);
 }
 
 void put_battle_moves(CartridgeWriter& writer) {

@@ -1,5 +1,6 @@
 #include "road/road_cartridge.h"
 #include "data/game_data.h"
+#include "road/road_memory_map.h"
 
 #include <xxhash.h>
 
@@ -63,8 +64,6 @@ namespace guest::testing::road {
 
 namespace {
 
-constexpr addr_t kStatus = 0x80090000;
-constexpr addr_t kModeRecords = 0x80091000;
 const char* const kTitleAsset = "title_data";
 const char* const kTitleBackground = "title_bg";
 
@@ -101,8 +100,8 @@ struct StaticList {
 // back, round and round).
 const StaticList kStaticLists[] = {
     {0, game::kFirstFrameList | 0x80000000u, kEmptyList},
-    {0, 0x80074230u, kEmptyList},
-    {0, 0x80074210u, kEmptyList},
+    {0, at(Region::kFrameSetupListB), kEmptyList},
+    {0, at(Region::kFrameSetupListA), kEmptyList},
     {0, data::kSolidRectSetup, kSolidRectangleSetup},
     {0, data::kLogoDrawSetup, kTextureRectangleSetup},
     {0, data::kTitleDrawSetup, kTextureRectangleSetup},
@@ -132,10 +131,9 @@ Bytes texels16(uint16_t texel, size_t count) {
   return repeated_texel(bytes, count);
 }
 
-// Stand-in microcode segments, inside the main section's code (whose bytes the
-// translated code never reads).
-constexpr addr_t kMicrocodeText = 0x80030000, kMicrocodeData = 0x80032000;
-constexpr uint32_t kMicrocodeTextSize = 5168, kMicrocodeDataSize = 1056;
+// Stand-in microcode segments (Region::kMicrocodeText and at(Region::kMicrocodeData)).
+constexpr uint32_t kMicrocodeTextSize = region(Region::kMicrocodeText).size;
+constexpr uint32_t kMicrocodeDataSize = region(Region::kMicrocodeData).size;
 Bytes microcode_bytes(uint32_t size, uint32_t step) {
   Bytes out(size);
   for (uint32_t i = 0; i < size; ++i)
@@ -220,10 +218,6 @@ void put_action_table(CartridgeWriter& writer) {
 constexpr int32_t kSaveByte0Word = -170000000;  // the script variable word of save byte 0
 constexpr int32_t kStoryPastTheOpening = -127;
 
-// The room lists and names of the area catalogue, behind the area table's room for 48
-// areas.
-constexpr addr_t kCataloguePool = 0x80093800;
-
 // The room the intro's first chapter plays (area 5, room 5): the road's room again, so
 // that the intro reaches a chapter whose room runs its main script to the end, where a
 // press of Start skips the intro at leisure.
@@ -232,8 +226,9 @@ constexpr int16_t kIntroArea = 5, kIntroRoom = 5;
 // The catalogue: area 0's rooms up to the road's, the areas up to the intro's, and its
 // rooms up to its chapter's, every other one a name only.
 void put_road_catalogue(CartridgeWriter& writer) {
-  const RoomDescription road_room{kRoadRoomName, kRoomOverlaySegment.address, kRoomOverlaySegment.rom_start,
-                                  kRoomOverlaySegment.rom_end, kRoomOverlaySegment.address};
+  const RoomDescription road_room{kRoadRoomName, segment(Segment::kRoomOverlay).address,
+                                  segment(Segment::kRoomOverlay).rom_start, segment(Segment::kRoomOverlay).rom_end,
+                                  segment(Segment::kRoomOverlay).address};
   // Area n's rooms before the last are named "tsN_RR" ("tst_RR" in area 0).
   const auto area_up_to = [](int16_t area, int16_t last, const RoomDescription& room) {
     AreaDescription description;
@@ -249,13 +244,13 @@ void put_road_catalogue(CartridgeWriter& writer) {
   for (int16_t area = 1; area < kIntroArea; ++area)
     areas.push_back(area_up_to(area, 0, {"ts" + std::to_string(area) + "_00"}));
   areas.push_back(area_up_to(kIntroArea, kIntroRoom, road_room));
-  writer.put_area_catalogue(areas, kCataloguePool);
+  writer.put_area_catalogue(areas, at(Region::kCataloguePool));
   // The asset names' formats, from the room's name and its area's three letters.
   writer.put_section_string(0, data::kShapeNameFormat, "%s_shape");
   writer.put_section_string(0, data::kCollisionNameFormat, "%s_hit");
   writer.put_section_string(0, data::kTextureNameFormat, "%s_tex");
   RoomOverlay overlay;
-  overlay.address = kRoomOverlaySegment.address;
+  overlay.address = segment(Segment::kRoomOverlay).address;
   overlay.entries = {{0, 0, 0, 90}};
   // The field camera's set-up; the story's progress (save byte 0) past a new game's
   // opening, whose value keeps the menus shut; the room's characters; the gifts and the
@@ -271,14 +266,14 @@ void put_road_catalogue(CartridgeWriter& writer) {
   overlay.main_script.insert(overlay.main_script.end(), demo.begin(), demo.end());
   overlay.main_script.insert(overlay.main_script.end(), {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}});
   const CodeSectionRow& place = code_section_rows()[kPartnerRoomSection];
-  if (kRoomOverlaySegment.rom_start != place.rom || kRoomOverlaySegment.address != place.address ||
-      kRoomOverlaySegment.rom_end - kRoomOverlaySegment.rom_start > place.size)
+  if (segment(Segment::kRoomOverlay).rom_start != place.rom ||
+      segment(Segment::kRoomOverlay).address != place.address ||
+      segment(Segment::kRoomOverlay).rom_end - segment(Segment::kRoomOverlay).rom_start > place.size)
     throw std::logic_error("the road's room does not lie in the place of the partner's room");
   const Bytes room = room_overlay(overlay);
-  if (room.size() > kSpeechScript - kRoomOverlaySegment.address)
-    throw std::invalid_argument("the road room's main script runs into its characters' data");
-  writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room);
-  put_room_npcs(writer, kRoomOverlaySegment);
+  check_fits(Region::kRoomImage, room.size(), "the road room's set-up, entries and main script");
+  writer.put_segment_data(segment(Segment::kRoomOverlay), segment(Segment::kRoomOverlay).address, room);
+  put_room_npcs(writer, segment(Segment::kRoomOverlay));
   put_road_demo(writer);
 }
 
@@ -311,10 +306,10 @@ namespace {
 // settings, the video mode and the game modes.
 void put_system_data(CartridgeWriter& writer) {
   const auto put = [&](addr_t address, uint32_t word) { writer.put_section_word(0, address, word); };
-  put(game::game_status.address, kStatus);
+  put(game::game_status.address, at(Region::kStatus));
   game::test_data::put_si_device_data(put);
   // The frame buffers.
-  const addr_t frame_buffers[3] = {0x8038F800, 0x803B5000, 0x803DA800};  // above the general heap
+  const addr_t frame_buffers[3] = {at(Region::kFrameBuffer0), at(Region::kFrameBuffer1), at(Region::kFrameBuffer2)};
   // The pause's, the file menu's and the battle's lists are the same three: each draws
   // into the first two while the third's memory serves its heap, and installs all three
   // again when it hands back to the field or the title.
@@ -325,10 +320,10 @@ void put_system_data(CartridgeWriter& writer) {
   }
   // The graphics microcode's table entry and segments: bytes of the road's own, which
   // the renderer is told stand for the game's release.
-  put(data::kMicrocodeTable, kMicrocodeText);
-  put(data::kMicrocodeTable + 4, kMicrocodeData);
-  writer.put_section_data(0, kMicrocodeText, microcode_bytes(kMicrocodeTextSize, 3));
-  writer.put_section_data(0, kMicrocodeData, microcode_bytes(kMicrocodeDataSize, 5));
+  put(data::kMicrocodeTable, at(Region::kMicrocodeText));
+  put(data::kMicrocodeTable + 4, at(Region::kMicrocodeData));
+  writer.put_section_data(0, at(Region::kMicrocodeText), microcode_bytes(kMicrocodeTextSize, 3));
+  writer.put_section_data(0, at(Region::kMicrocodeData), microcode_bytes(kMicrocodeDataSize, 5));
   writer.put_section_word(2, data::hud_graphics_buffer_size.address, 0x11000);
   writer.put_section_word(1, game::player_record_ptr.address, game::player_record.address);
   put_action_table(writer);
@@ -362,7 +357,7 @@ void put_system_data(CartridgeWriter& writer) {
   for (const auto& [offset, word] : video_mode)
     put(data::kVideoModeTv1 + offset, word);
   for (const ModeRow& m : kModes) {
-    const addr_t record = kModeRecords + 0x20 * static_cast<addr_t>(m.id);
+    const addr_t record = at(Region::kModeRecords) + 0x20 * static_cast<addr_t>(m.id);
     put(data::kGameModeTable + 4 * static_cast<addr_t>(m.id), record);
     put(record + 4, m.init);
     put(record + 8, m.step);
@@ -390,7 +385,7 @@ void put_title_and_assets(CartridgeWriter& writer) {
   std::vector<ArchiveAsset> assets = {
       {kTitleAsset,
        title_asset({repeated_texel(kTitleLogoTexel, 200 * 112), Bytes(144 * 32, 0xFF), Bytes(128 * 32, 0xFF)}), true},
-      {kTitleBackground, background_asset(background, 0x80200000), true},
+      {kTitleBackground, background_asset(background, at(Region::kTitleBackground)), true},
   };
   for (ArchiveAsset& asset : road_room_assets())
     assets.push_back(std::move(asset));

@@ -1,4 +1,5 @@
 #include "road/road_demo.h"
+#include "road/road_memory_map.h"
 
 #include "calls/script_api.h"
 #include "game_data/player_record.h"
@@ -11,12 +12,6 @@
 namespace guest::testing::road {
 
 namespace {
-
-// The scene's map name, in the main section's free data beside the mode records.
-constexpr addr_t kDemoMapName = 0x80091800;
-
-// The demo battle's overlay, on the cartridge after the enemy's area.
-constexpr CodeSegment kDemoBattleAreaSegment{0x43AA90, 0x43AA90 + 0x1000, 0x80218000, 0, 0};
 
 // The demo battle plays itself: its formation's script presses A through the demo's
 // buttons, held for a frame or two every few frames, which takes the command menu
@@ -37,17 +32,17 @@ std::vector<ScriptCommand> demo_battle_input_script() {
 }  // namespace
 
 void put_road_demo(CartridgeWriter& writer) {
-  writer.put_section_string(0, kDemoMapName, kRoadRoomName);
+  writer.put_section_string(0, at(Region::kDemoMapName), kRoadRoomName);
   for (int32_t i = 0; i <= game::kLastDemoScene; ++i) {
     const uint16_t kind = i == 0 ? game::kDemoSceneRoom : i == 1 ? game::kDemoSceneBattle : game::kDemoSceneEnd;
     Bytes entry;
     // A room's entry 0, or the battle's index; no partner, story byte 0.
     append_word(entry, static_cast<uint32_t>(kind) << 16 | (i == 1 ? kDemoBattleIndex : 0));
     append_word(entry, 0);
-    append_word(entry, kind == game::kDemoSceneRoom ? kDemoMapName : 0);
+    append_word(entry, kind == game::kDemoSceneRoom ? at(Region::kDemoMapName) : 0);
     writer.put_section_data(0, game::demo_scenes.address + static_cast<addr_t>(i) * game::DemoScene::kSize, entry);
   }
-  put_battle_area(writer, {kDemoBattleArea, kDemoBattleAreaSegment, demo_battle_input_script()});
+  put_battle_area(writer, {kDemoBattleArea, segment(Segment::kDemoBattleArea), demo_battle_input_script()});
 }
 
 std::vector<ScriptCommand> demo_room_script() {

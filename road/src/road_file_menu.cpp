@@ -1,5 +1,6 @@
 #include "road/road_file_menu.h"
 #include "data/game_data.h"
+#include "road/road_memory_map.h"
 
 #include "data/boot_core.h"
 #include "data/pause_file_menus.h"
@@ -11,26 +12,18 @@
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_cartridge.h"
 #include "road/road_file_menu_windows.h"
+#include "road_box_styles.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
 
 namespace {
 
-// The overlay data of the road's own choosing, beside the layout's (in the overlay's
-// code range, which the road's overlay image fills with data alone).
-constexpr addr_t kEndScript = 0x80248600;  // every HUD element's script
-constexpr addr_t kNameGridStyle = 0x80248700;
-constexpr addr_t kStyleTextures = 0x80248800;  // one per style, 0x20 apart
-// The pointer cursor's script and its image: one colour, as 32-bit RGBA texels.
-constexpr addr_t kCursorScript = 0x80248900, kCursorImage = 0x80248940;
-
-void put_flat_style(Rdram rdram, addr_t at, int32_t texture, uint16_t texel) {
-  const auto five_to_eight = [](uint32_t c) { return static_cast<uint8_t>(c << 3); };
-  game::testing::put_flat_box_style(rdram, at, kStyleTextures + 0x20u * static_cast<uint32_t>(texture),
-                                    five_to_eight(texel >> 11 & 31u), five_to_eight(texel >> 6 & 31u),
-                                    five_to_eight(texel >> 1 & 31u));
-}
+// The overlay data of the road's own choosing, beside the layout's, is the file menu's
+// regions of the road's memory map (in the overlay's code range, which the road's overlay
+// image fills with data alone): the script every HUD element runs, the name grid's style,
+// one texture per style, the pointer cursor's script and its image, one colour, as
+// 32-bit RGBA texels.
 
 // The display lists the menu's code calls in its overlay data, each closed by its end as
 // the game's are: the glyphs' render state (one cycle, 16-bit palettes, point sampling,
@@ -68,39 +61,31 @@ void put_file_menu(CartridgeWriter& writer) {
   Scratch scratch;
   Rdram rdram = scratch.rdram();
   game::testing::FileMenuData data;
-  data.name_grid_style = kNameGridStyle;
+  data.name_grid_style = box_style_address(Box::kNameGrid);
   game::testing::lay_out_file_menu_data(rdram, data);
 
-  put_end_script(rdram, kEndScript);
+  put_end_script(rdram, at(Region::kFileMenuEndScript));
   // The cursor shows its image for good; the menu draws it only while it takes input.
-  put_square_script(rdram, kCursorScript, kCursorImage, kFileMenuCursorSize, kFileMenuCursorTexel);
-  data::filemenu_cursor_script(rdram) = kCursorScript;
+  put_square_script(rdram, at(Region::kFileMenuCursorScript), at(Region::kFileMenuCursorImage), kFileMenuCursorSize,
+                    kFileMenuCursorTexel);
+  data::filemenu_cursor_script(rdram) = at(Region::kFileMenuCursorScript);
   for (int32_t i = 0; i < game::kFileMenuMainHuds; ++i)
-    data::filemenu_main_hud_scripts(rdram, i) = kEndScript;
+    data::filemenu_main_hud_scripts(rdram, i) = at(Region::kFileMenuEndScript);
   for (int32_t i = 0; i < 3; ++i)
-    data::filemenu_name_hud_scripts(rdram, i) = kEndScript;
+    data::filemenu_name_hud_scripts(rdram, i) = at(Region::kFileMenuEndScript);
   // The pointer cursor's first values: hidden, no request, snapping to its first goal.
   data::filemenu_cursor_request(rdram) = 255;
   data::filemenu_cursor_snap(rdram) = 1;
 
-  const struct {
-    addr_t at;
-    uint16_t texel;
-  } styles[] = {
-      {kNameGridStyle, kNameGridTexel},
-      {data::kFileMenuPanelStyle, kFilePanelTexel},
-      {data::kFileMenuTitleStyle, kFilePanelTexel},
-      {data::kFileMenuPanelStyleHighlighted, kFilePanelHighlightTexel},
-      {data::kFileMenuTitleStyleHighlighted, kFilePanelHighlightTexel},
-  };
-  for (size_t i = 0; i < std::size(styles); ++i)
-    put_flat_style(rdram, styles[i].at, static_cast<int32_t>(i), styles[i].texel);
+  // The name grid's, the panels' and the windows' styles (road_box_styles.h).
+  put_box_styles(rdram, Memory::kFileMenu);
 
   put_file_menu_lists(rdram);
   put_file_menu_windows(rdram);
 
-  writer.put_segment_descriptor(data::kFileMenuDescriptor, kFileMenuSegment);
-  writer.put_segment_data(kFileMenuSegment, kFileMenuSegment.address, scratch.segment_bytes(kFileMenuSegment));
+  writer.put_segment_descriptor(data::kFileMenuDescriptor, segment(Segment::kFileMenu));
+  writer.put_segment_data(segment(Segment::kFileMenu), segment(Segment::kFileMenu).address,
+                          scratch.segment_bytes(segment(Segment::kFileMenu)));
   // The save records' magic, in the main section's data.
   writer.put_section_string(0, data::kSaveMagic, game::testing::kSaveMagicText);
 }

@@ -1,4 +1,5 @@
 #include "road/road_messages.h"
+#include "road/road_memory_map.h"
 
 #include <map>
 #include <set>
@@ -17,16 +18,10 @@ namespace guest::testing::road {
 
 namespace {
 
-// Where font 0's record, its modes and its width table lie in the resident data block:
-// before the font table.
-constexpr addr_t kFontRecords = 0x802EB3D0;
 constexpr uint16_t kGlyphs = 0x60;  // the glyphs of the printable characters, 0x20 to 0x7F
 constexpr uint8_t kCell = 16;
 constexpr uint8_t kFont1Cell = 8;
 constexpr size_t kFont1PaletteColours = 64;
-// The number style's digit glyphs, in the resident code's range, which the road's image
-// fills with data alone (after the battle HUD's, road_battle_hud.cpp).
-constexpr addr_t kNumberGlyphs = 0x800EA000;
 
 // A section's texts run from index 0 without a gap: the texts of a section that no road
 // text names, below the ones that are, are empty.
@@ -55,8 +50,56 @@ Bytes speech(const char* text) {
   return ended(codes);
 }
 
-constexpr int32_t item_name(int32_t item) { return message_id(2, static_cast<uint16_t>(item - 1)); }
-constexpr int32_t item_description(int32_t item) { return message_id(2, static_cast<uint16_t>(item + 2)); }
+// The road's items, one row each: its name and description with their texts' ids (none
+// for an item the road shows no text of), its kinds, the move a badge adds, the HP it
+// restores and the script of its icon (none: icon 0, which names no HUD script).
+struct RoadItem {
+  int32_t id;
+  const char* name = nullptr;
+  const char* description = nullptr;
+  int32_t name_message = 0, description_message = 0;
+  uint16_t kinds = 0;
+  uint8_t move = 0;
+  int8_t hp = 0;
+  Region icon = Region::kNone;
+};
+constexpr int32_t item_text(uint16_t index) { return message_id(2, index); }
+constexpr RoadItem kItems[] = {
+    // An item of the item list, a key item and a badge, which the room's main script
+    // gives the player so that the pause menu's pages have entries.
+    {kRoadItem, "Nut", "Restores 5 HP.", item_text(0), item_text(3), kItemKindBattleUsable | kItemKindInventory, 0, 5},
+    {kRoadKeyItem, "Gate Key", "Opens the gate.", item_text(1), item_text(4), kItemKindKey},
+    {kRoadBadge, "Quake Badge", "Shakes the ground.", item_text(2), item_text(5), kItemKindBadge, 0x40},
+    // The item the jump list's and the item command list's first entries name as their
+    // source: their icon is the plain jump's.
+    {.id = game::kGearBaseBadge, .icon = Region::kPlainJumpIconScript},
+    // The badge the road's player wears in battle, which adds the badge's jump.
+    {kRoadJumpBadge, "Stomp Badge", "Adds the Stomp Jump.", item_text(6), item_text(7), kItemKindBadge,
+     static_cast<uint8_t>(kBadgeJumpMove), 0, Region::kBadgeJumpIconScript},
+};
+
+// The item table of the rows, each icon's script its own entry of the icon table, both
+// whether the item may be chosen or not.
+ItemTable item_table() {
+  ItemTable items;
+  items.icons = {ItemIcon{}};
+  for (const RoadItem& item : kItems) {
+    if (items.items.size() <= static_cast<size_t>(item.id))
+      items.items.resize(static_cast<size_t>(item.id) + 1);
+    ItemDescription& d = items.items[static_cast<size_t>(item.id)];
+    d.name_message = item.name_message;
+    d.menu_description = item.description_message;
+    d.description = item.description_message;
+    d.type_flags = item.kinds;
+    d.move_id = item.move;
+    d.hp = item.hp;
+    if (item.icon != Region::kNone) {
+      d.icon = static_cast<int16_t>(items.icons.size());
+      items.icons.push_back({at(item.icon), at(item.icon)});
+    }
+  }
+  return items;
+}
 
 // A glyph of `cell` x `cell` texels: a block of index 1 inside a one-texel transparent
 // border, two texels a byte.
@@ -97,10 +140,12 @@ void put_number_style(CartridgeWriter& writer) {
   const char digits[] = "0123456789ABCDEF";
   writer.put_section_data(0, data::kDigitCharacters, Bytes(digits, digits + 16));
   const Bytes glyph = block_glyph(kFont1Cell);
-  writer.put_section_data(1, kNumberGlyphs, repeated_texel(glyph, 10));
+  const Bytes glyphs = repeated_texel(glyph, 10);
+  check_fits(Region::kNumberGlyphs, glyphs.size(), "the menus' number glyphs");
+  writer.put_section_data(1, at(Region::kNumberGlyphs), glyphs);
   Scratch scratch;
   const game::NumberStyle style = game::number_style(scratch.rdram(), kMenuNumbers);
-  style.glyph_base() = kNumberGlyphs;
+  style.glyph_base() = at(Region::kNumberGlyphs);
   style.glyph_bytes() = static_cast<uint8_t>(glyph.size());
   style.glyph_width() = kFont1Cell;
   style.glyph_height() = kFont1Cell;
@@ -117,13 +162,13 @@ Bytes plain_text(std::string_view line) { return ended(message_glyphs(line)); }
 void put_messages_and_items(CartridgeWriter& writer) {
   std::vector<MessageText> texts = {
       {kNpcSpeech, speech(kNpcSpeechText)},
-      {item_name(kRoadItem), plain_text("Nut")},
-      {item_name(kRoadKeyItem), plain_text("Gate Key")},
-      {item_name(kRoadBadge), plain_text("Quake Badge")},
-      {item_description(kRoadItem), plain_text("Restores 5 HP.")},
-      {item_description(kRoadKeyItem), plain_text("Opens the gate.")},
-      {item_description(kRoadBadge), plain_text("Shakes the ground.")},
   };
+  for (const RoadItem& item : kItems) {
+    if (item.name != nullptr)
+      texts.push_back({item.name_message, plain_text(item.name)});
+    if (item.description != nullptr)
+      texts.push_back({item.description_message, plain_text(item.description)});
+  }
   for (const RoadText& banner : kFirstStrikeBanners)
     texts.push_back({banner.id, plain_text(banner.text)});
   for (const std::vector<MessageText>& more : {battle_move_texts(), battle_strategy_texts(), road_partner_texts()})
@@ -139,31 +184,9 @@ void put_messages_and_items(CartridgeWriter& writer) {
   font1.palette_colours.resize(kFont1PaletteColours);
   font1.raster_set = 0;
   const MessageFontDescription fonts[] = {block_font(kCell), font1};
-  put_message_fonts(writer, fonts, kFontRecords);
+  put_message_fonts(writer, fonts, at(Region::kFontRecords));
   put_number_style(writer);
-  // The road's items show icon 0, which names no HUD script; the battle's jump moves add
-  // their icons and items.
-  ItemTable items;
-  items.icons = {ItemIcon{}};
-  items.items.resize(kRoadJumpBadge + 1);
-  const struct {
-    int32_t item;
-    uint16_t flags;
-    uint8_t move;
-  } kinds[] = {{kRoadItem, kItemKindBattleUsable | kItemKindInventory, 0},
-               {kRoadKeyItem, kItemKindKey, 0},
-               {kRoadBadge, kItemKindBadge, 0x40}};
-  for (const auto& kind : kinds) {
-    ItemDescription& d = items.items[static_cast<size_t>(kind.item)];
-    d.name_message = item_name(kind.item);
-    d.menu_description = item_description(kind.item);
-    d.description = item_description(kind.item);
-    d.type_flags = kind.flags;
-    d.move_id = kind.move;
-  }
-  items.items[kRoadItem].hp = 5;
-  add_battle_move_items(items);
-  put_item_table(writer, items);
+  put_item_table(writer, item_table());
 }
 
 }  // namespace guest::testing::road

@@ -1,4 +1,5 @@
 #include "road/road_npcs.h"
+#include "road/road_memory_map.h"
 
 #include <algorithm>
 #include <bit>
@@ -45,8 +46,6 @@ struct RecordBytes {
 
 // Enemy flags: talks and never fights; kept in the room however far the player is.
 constexpr uint32_t kPassive = 0x00000001, kNeverCulled = 0x00200000;
-// Where a blueprint is laid out in its scratch memory before it is copied out.
-constexpr addr_t kBlueprintScratch = 0x80100000;
 
 // The tuning of the enemy's AI: it roams slowly around its spawn point and never looks
 // for the player, so that the road's player finds it where the road expects it.
@@ -84,9 +83,13 @@ RecordBytes kind_settings(int32_t sprite, addr_t talk, addr_t main, uint32_t fla
 // territory (a circle round its spawn point, the detection area a larger one), its
 // animation table (every entry the sprite's animation 0) and its tattle (the message the
 // partner's tattle tells of it, 0 for none).
-Bytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_t sprite, int32_t tattle = 0) {
+// Laid out at its region in scratch memory, then copied out.
+Bytes blueprint(Region at_region, int32_t id, addr_t settings, const float (&pos)[3], int32_t sprite,
+                int32_t tattle = 0) {
+  static_assert(game::NpcBlueprintRecord::kSize <= region(Region::kTalkerBlueprint).size &&
+                game::NpcBlueprintRecord::kSize <= region(Region::kEnemyBlueprint).size);
   Scratch scratch;
-  const game::NpcBlueprintRecord r(scratch.rdram(), kBlueprintScratch);
+  const game::NpcBlueprintRecord r(scratch.rdram(), at(at_region));
   r.id() = id;
   r.settings() = settings;
   r.pos_x() = pos[0];
@@ -119,9 +122,9 @@ Bytes blueprint(int32_t id, addr_t settings, const float (&pos)[3], int32_t spri
 RecordBytes encounter_groups() {
   RecordBytes r(0x30);
   r.word(0x00, 1);
-  r.word(0x04, kTalkerBlueprint);
+  r.word(0x04, at(Region::kTalkerBlueprint));
   r.word(0x0C, 1);
-  r.word(0x10, kEnemyBlueprint);
+  r.word(0x10, at(Region::kEnemyBlueprint));
   r.half(0x14, static_cast<uint16_t>(kEnemyBattle));
   r.half(0x16, 1);  // stage (one-based)
   return r;
@@ -257,8 +260,9 @@ void put_render_mode_depth_bases(CartridgeWriter& writer) {
 // their alpha) and its image, a solid square in kNpcIconColour.
 void put_npc_icon(CartridgeWriter& writer) {
   constexpr size_t kSection = game::kNpcIconSection.value;
-  constexpr addr_t kRecord = 0x802B79C0;
+  constexpr addr_t kRecord = at(Region::kNpcIconRecord);
   static_assert(kRecord >= data::npc_icon_full_scale.address + 8, "the icon's record overlaps its overlay's data");
+  static_assert(game::NpcIconRecord::kSize <= region(Region::kNpcIconRecord).size);
   writer.put_section_word(kSection, game::npc_icon_record.address, kRecord);
   for (const auto& [address, value] :
        {std::pair{data::npc_icon_growth.address, 0.05}, std::pair{data::npc_icon_full_scale.address, 0.55}})
@@ -297,37 +301,41 @@ std::vector<ScriptCommand> speech_script() {
 }
 
 ScriptCommand room_npc_setup() {
-  return {game::op::CALL_NATIVE,
-          {static_cast<int32_t>(call::SetUpRoomEncounters.address), 0, static_cast<int32_t>(kEncounterGroups)}};
+  return {
+      game::op::CALL_NATIVE,
+      {static_cast<int32_t>(call::SetUpRoomEncounters.address), 0, static_cast<int32_t>(at(Region::kEncounterGroups))}};
 }
 
 void put_room_npcs(CartridgeWriter& writer, const CodeSegment& overlay) {
   const Bytes speech = script_bytecode(speech_script());
-  if (speech.size() > kSpeechScriptRoom)
-    throw std::invalid_argument("the talker's speech script passes its room in the overlay");
   const std::vector<ScriptCommand> ai = {
       {game::op::CALL_NATIVE,
-       {static_cast<int32_t>(call::BasicAI_Main.address), static_cast<int32_t>(kEnemyAiSettings)}},
+       {static_cast<int32_t>(call::BasicAI_Main.address), static_cast<int32_t>(at(Region::kEnemyAiSettings))}},
       {game::op::FINISH, {}},
       {game::op::CODE_END_MARK, {}}};
   const struct {
-    addr_t address;
+    Region region;
     Bytes bytes;
   } parts[] = {
-      {kSpeechScript, speech},
-      {kEnemyAiScript, script_bytecode(ai)},
-      {kEnemyAiSettings, ai_settings().bytes},
-      {kTalkerSettings, kind_settings(kTalkerSprite, kSpeechScript, 0, kPassive | kNeverCulled).bytes},
-      {kEnemySettings, kind_settings(kEnemySprite, 0, kEnemyAiScript, kNeverCulled).bytes},
-      {kEncounterGroups, encounter_groups().bytes},
+      {Region::kSpeechScript, speech},
+      {Region::kEnemyAiScript, script_bytecode(ai)},
+      {Region::kEnemyAiSettings, ai_settings().bytes},
+      {Region::kTalkerSettings,
+       kind_settings(kTalkerSprite, at(Region::kSpeechScript), 0, kPassive | kNeverCulled).bytes},
+      {Region::kEnemySettings, kind_settings(kEnemySprite, 0, at(Region::kEnemyAiScript), kNeverCulled).bytes},
+      {Region::kEncounterGroups, encounter_groups().bytes},
       // The talker's tattle, which the partner's tattle waits for when it begins beside the
       // talker (the NPC icon shown): without one it would wait for good, the player's input
       // locked. The road's tattle shows no message, so it names the talker's speech.
-      {kTalkerBlueprint, blueprint(kTalkerId, kTalkerSettings, kTalkerPos, kTalkerSprite, kNpcSpeech)},
-      {kEnemyBlueprint, blueprint(kEnemyId, kEnemySettings, kEnemyPos, kEnemySprite)},
+      {Region::kTalkerBlueprint, blueprint(Region::kTalkerBlueprint, kTalkerId, at(Region::kTalkerSettings), kTalkerPos,
+                                           kTalkerSprite, kNpcSpeech)},
+      {Region::kEnemyBlueprint,
+       blueprint(Region::kEnemyBlueprint, kEnemyId, at(Region::kEnemySettings), kEnemyPos, kEnemySprite)},
   };
-  for (const auto& part : parts)
-    writer.put_segment_data(overlay, part.address, part.bytes);
+  for (const auto& part : parts) {
+    check_fits(part.region, part.bytes.size(), "a part of the room's characters' data");
+    writer.put_segment_data(overlay, at(part.region), part.bytes);
+  }
   put_default_entity_model(writer);
   put_sprite_draw_data(writer);
   put_npc_drawing_data(writer);

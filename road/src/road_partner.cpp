@@ -1,4 +1,5 @@
 #include "road/road_partner.h"
+#include "road/road_memory_map.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -24,15 +25,10 @@ namespace guest::testing::road {
 
 namespace {
 
-// The partner's battle overlay, on the cartridge after the demo battle's area.
-constexpr CodeSegment kBattleOverlay{0x43BA90, 0x43BA90 + 0x200, 0x80238000, 0, 0};
-
 // The field overlay's data in its read-only part: the entity tattle table (its end
 // entry alone), then the scripts the descriptor names, up to the whirl record's pointer.
 constexpr addr_t kScripts = data::kVovedizezEntityTattles + 8;
 constexpr addr_t kScriptsEnd = data::vovedizez_whirl_record.address;
-// The whirl record, among the overlay's state words past its section.
-constexpr addr_t kWhirlRecord = 0x802BDF40;
 constexpr double kWhirlStepIncrement = 0.5;
 // The partner's texts: its name and its help.
 constexpr uint16_t kPartnerTexts = 6;
@@ -78,7 +74,7 @@ void put_field_overlay(CartridgeWriter& writer) {
   append_word(tattles, 0);
   writer.put_segment_data(overlay, data::kVovedizezEntityTattles, tattles);
   Bytes whirl;
-  append_word(whirl, kWhirlRecord);
+  append_word(whirl, at(Region::kWhirlRecord));
   writer.put_segment_data(overlay, data::vovedizez_whirl_record.address, whirl);
   put_section_double(writer, game::kVovedizezSection.value, data::vovedizez_whirl_step_increment.address,
                      kWhirlStepIncrement);
@@ -132,7 +128,7 @@ addr_t partner_request_function() {
 
 void put_road_partner(CartridgeWriter& writer) {
   put_field_overlay(writer);
-  put_battle_partner(writer, kRoadPartner, kBattleOverlay);
+  put_battle_partner(writer, kRoadPartner);
 }
 
 std::vector<ScriptCommand> partner_join_script() {

@@ -1,4 +1,5 @@
 #include "road/road_pause_menu.h"
+#include "road/road_memory_map.h"
 
 #include "data/pause_file_menus.h"
 #include "game_data/ui_windows.h"
@@ -8,24 +9,17 @@
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_cartridge.h"
 #include "road/road_pause_pages.h"
+#include "road_box_styles.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
 
 namespace {
 
-// The menu's images block: the cartridge range its init copies below the overlay.
-constexpr uint32_t kPauseImagesRom = 0x131340;
-constexpr addr_t kPauseImages = 0x8023E000, kPauseImagesEnd = 0x80242BA0;
-constexpr addr_t kCursorScript = 0x80241ECC;
-
-// The overlay data of the road's own choosing.
-constexpr addr_t kPageRecords = 0x80251000;  // seven records, 0x20 apart
-constexpr addr_t kContentWindows = 0x80251200;
-constexpr addr_t kTabStyle = 0x80251400, kTabStyleTexture = 0x80251440;
-constexpr addr_t kHudScripts = 0x80252000;  // every element's script but the cursor's
-constexpr addr_t kIconImage = 0x80252040;
-constexpr addr_t kLabelLists = 0x80253000;
+// The menu's images block (the cartridge range its init copies below the overlay, with
+// the cursor's script in it) and the overlay data of the road's own choosing are the
+// pause menu's regions of the road's memory map.
+constexpr addr_t kHudScripts = at(Region::kPauseHudScripts);  // every element's script but the cursor's
 
 constexpr int32_t kPauseWindowGroup = 2;
 
@@ -58,25 +52,27 @@ void put_pause_menu(CartridgeWriter& writer) {
   Scratch scratch;
   Rdram rdram = scratch.rdram();
   game::testing::PauseMenuData data;
-  data.page_records = kPageRecords;
-  data.content_windows = kContentWindows;
+  data.page_records = at(Region::kPausePageRecords);
+  data.content_windows = at(Region::kPauseContentWindows);
   data.hud_scripts.fill(kHudScripts);
-  data.hud_scripts[0] = kCursorScript;
+  data.hud_scripts[0] = at(Region::kPauseCursorScript);
   data.tab_icons.fill(kHudScripts);
-  data.tab_style = kTabStyle;
+  data.tab_style = box_style_address(Box::kPauseTab);
   // The selected tab opens shown, undimmed.
   data.first_tab_update = static_cast<uint32_t>(game::kWindowUpdateShow);
-  data.label_lists = kLabelLists;
+  data.label_lists = at(Region::kPauseLabelLists);
   game::testing::lay_out_pause_menu_data(rdram, data);
-  put_end_script(rdram, kCursorScript);
-  put_square_script(rdram, kHudScripts, kIconImage, kPauseIconSize, kPauseIconTexel);
-  put_pause_pages(rdram, kPageRecords, kHudScripts);
+  put_end_script(rdram, at(Region::kPauseCursorScript));
+  put_square_script(rdram, kHudScripts, at(Region::kPauseIconImage), kPauseIconSize, kPauseIconTexel);
+  put_pause_pages(rdram, at(Region::kPausePageRecords), kHudScripts);
   put_page_flips(rdram);
-  const Colour tab = colour16(kPauseTabTexel);
-  game::testing::put_flat_box_style(rdram, kTabStyle, kTabStyleTexture, tab[0], tab[1], tab[2]);
-  writer.put_segment_descriptor(data::kPauseMenuDescriptor, kPauseMenuSegment);
-  writer.put_segment_data(kPauseMenuSegment, kPauseMenuSegment.address, scratch.segment_bytes(kPauseMenuSegment));
-  writer.put(kPauseImagesRom, scratch.bytes(kPauseImages, kPauseImagesEnd));
+  // The tabs' and the pages' styles (road_box_styles.h).
+  put_box_styles(rdram, Memory::kPauseMenu);
+  writer.put_segment_descriptor(data::kPauseMenuDescriptor, segment(Segment::kPauseMenu));
+  writer.put_segment_data(segment(Segment::kPauseMenu), segment(Segment::kPauseMenu).address,
+                          scratch.segment_bytes(segment(Segment::kPauseMenu)));
+  writer.put(segment(Segment::kPauseImages).rom_start,
+             scratch.bytes(at(Region::kPauseImages), end_of(Region::kPauseImages)));
 
   // The window system's resident data: the preset updates, and the pause's group, the
   // menu's windows 22 to 44.

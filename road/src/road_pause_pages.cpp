@@ -1,4 +1,5 @@
 #include "road/road_pause_pages.h"
+#include "road/road_memory_map.h"
 
 #include <initializer_list>
 #include <span>
@@ -19,6 +20,7 @@
 #include "road/road_cartridge.h"
 #include "road/road_messages.h"
 #include "road/road_npcs.h"
+#include "road_box_styles.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter/script_arg_word.h"
 
@@ -26,20 +28,19 @@ namespace guest::testing::road {
 
 namespace {
 
-// The pages' data of the road's own choosing, past the menu's (road_pause_menu.cpp).
-constexpr addr_t kPageBoxTextures = 0x80254000;  // one per box style, 0x20 apart
-constexpr addr_t kStatsGrid = 0x80254200, kRosterGrid = 0x80254220;
-constexpr addr_t kFrameCorners = 0x80254400;  // one set per framed box, 0x200 apart
-constexpr addr_t kMoveBoxStyle = 0x80254800, kMoveBoxTexture = 0x80254840;
-constexpr addr_t kRosterPalette = 0x80254880;  // 16 colours
-constexpr addr_t kLabelImage = 0x802548A0;     // 4 x 4 texels
+// The pages' data of the road's own choosing is the pause menu's regions of the road's
+// memory map: one texture per box style, 0x20 apart, the grids, one set of corners per
+// framed box, 0x200 apart, the move list's style, the roster's palette of 16 colours and
+// the label's image of 4 x 4 texels; the partner page's portrait's asset name, and the two
+// buffers the page unpacks it into, each a palette of 256 colours followed by the
+// 150 x 106 image.
 constexpr uint32_t kSpriteListEnd = 0xFFFFFFFF;
-// The partner page's portrait: its asset's name, and the two buffers the page unpacks it
-// into, each a palette of 256 colours followed by the 150 x 106 image.
-constexpr addr_t kPortraitName = 0x80254300;
 constexpr char kPortraitAsset[] = "party_road";
-constexpr addr_t kPortraitBuffers[2] = {0x80258000, 0x8025C100};
+constexpr addr_t kPortraitBuffers[2] = {at(Region::kPausePortraitBuffer0), at(Region::kPausePortraitBuffer1)};
 constexpr uint32_t kPortraitPalette = 256 * 2, kPortraitWidth = 150, kPortraitHeight = 106;
+static_assert(kPortraitPalette + kPortraitWidth * kPortraitHeight <= region(Region::kPausePortraitBuffer0).size &&
+              kPortraitPalette + kPortraitWidth * kPortraitHeight <= region(Region::kPausePortraitBuffer1).size);
+static_assert(sizeof kPortraitAsset <= region(Region::kPausePortraitName).size);
 
 void put_list(Rdram rdram, addr_t at, std::initializer_list<gbi::Command> commands) {
   for (const gbi::Command& c : commands) {
@@ -49,17 +50,6 @@ void put_list(Rdram rdram, addr_t at, std::initializer_list<gbi::Command> comman
   }
 }
 void put_end_list(Rdram rdram, addr_t at) { put_list(rdram, at, {gbi::end_list()}); }
-
-// The box styles of the road's colours, each a 16-bit texel's, which the 16-bit frame
-// holds exactly: a flat fill, and a frame alone (corners' images at `corners`).
-void put_flat_box(Rdram rdram, addr_t style, addr_t texture, uint16_t texel) {
-  const Colour c = colour16(texel);
-  game::testing::put_flat_box_style(rdram, style, texture, c[0], c[1], c[2]);
-}
-void put_frame_box(Rdram rdram, addr_t style, addr_t corners, uint16_t texel) {
-  const Colour c = colour16(texel);
-  game::testing::put_frame_box_style(rdram, style, corners, c[0], c[1], c[2]);
-}
 
 // The render state the pages' textured rectangles draw with: one cycle, texel for pixel,
 // each texel's colour as it is, through a 16-bit palette where the list says.
@@ -126,9 +116,9 @@ void put_partner_page(Rdram rdram) {
         partner == kRoadPartner ? static_cast<uint32_t>(road_partner_help_message()) : 0;
     data::pause_partner_first_move(rdram, slot) = game::kPartnerFirstMoveBase + game::kPartnerMovesPerPartner * partner;
     put_anims(rdram, game::pause_partner_anims(rdram, slot), partner == kRoadPartner ? kPartnerSprite : kTalkerSprite);
-    data::pause_partner_portrait_names(rdram, slot) = kPortraitName;
+    data::pause_partner_portrait_names(rdram, slot) = at(Region::kPausePortraitName);
   }
-  guest::write_string(rdram, kPortraitName, kPortraitAsset);
+  guest::write_string(rdram, at(Region::kPausePortraitName), kPortraitAsset);
   for (int32_t p = 0; p < 2; ++p) {
     data::pause_partner_portrait_buffers(rdram, p) = kPortraitBuffers[p];
     data::pause_partner_portrait_images(rdram, p) = kPortraitBuffers[p] + kPortraitPalette;
@@ -156,9 +146,8 @@ void put_partner_page(Rdram rdram) {
     if (d.parent() == game::kPausePartnerWindow && d.index() != game::kPausePartnerMoveWindow)
       d.update() = static_cast<uint32_t>(game::kWindowUpdateShow);
     if (d.index() == game::kPausePartnerMoveWindow)
-      d.style() = kMoveBoxStyle;
+      d.style() = box_style_address(Box::kPauseMoveList);
   }
-  put_flat_box(rdram, kMoveBoxStyle, kMoveBoxTexture, kPauseMoveBoxTexel);
   put_screen_viewport(rdram, data::kPausePartnerViewport);
   // The portraits' colours, 256 of 16 bits, the page loads into texture memory itself.
   put_texel_state(rdram, data::kPausePartnerPortraitRenderState, gbi::TlutType::Rgba16, {gbi::end_list()});
@@ -181,22 +170,23 @@ void put_roster_page(Rdram rdram) {
   for (uint32_t i = 0; i < kBackdropBytes; ++i)
     guest::store<uint8_t>(rdram, data::kPauseRosterBackdrop + i, 0x11);
   for (uint32_t c = 0; c < 16; ++c)
-    guest::store<uint16_t>(rdram, kRosterPalette + 2 * c, c == 0 ? 0 : kPauseRosterBackdropTexel);
-  put_texel_state(rdram, data::kPauseRosterRenderState, gbi::TlutType::Rgba16,
-                  {gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1, kRosterPalette),
-                   gbi::set_tile({.tmem = 256, .tile = 7}), gbi::load_sync(), gbi::load_tlut({7, 0, 0, 15 << 2, 0}),
-                   gbi::pipe_sync(), gbi::end_list()});
+    guest::store<uint16_t>(rdram, at(Region::kPauseRosterPalette) + 2 * c, c == 0 ? 0 : kPauseRosterBackdropTexel);
+  put_texel_state(
+      rdram, data::kPauseRosterRenderState, gbi::TlutType::Rgba16,
+      {gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1, at(Region::kPauseRosterPalette)),
+       gbi::set_tile({.tmem = 256, .tile = 7}), gbi::load_sync(), gbi::load_tlut({7, 0, 0, 15 << 2, 0}),
+       gbi::pipe_sync(), gbi::end_list()});
 }
 
 // Every label: its list sets up a plain image of one colour, 4 x 4 texels repeated over
 // the label's rectangle.
 void put_labels(Rdram rdram) {
   for (uint32_t i = 0; i < 16; ++i)
-    guest::store<uint16_t>(rdram, kLabelImage + 2 * i, kPauseLabelTexel);
+    guest::store<uint16_t>(rdram, at(Region::kPauseLabelImage) + 2 * i, kPauseLabelTexel);
   for (int32_t l = 0; l < game::kPauseLabels; ++l)
     put_texel_state(
         rdram, data::pause_label_lists(rdram, l), gbi::TlutType::None,
-        {gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 4, kLabelImage),
+        {gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 4, at(Region::kPauseLabelImage)),
          gbi::set_tile({.format = gbi::TexelFormat::Rgba, .size = gbi::TexelSize::Bits16, .line = 1, .tile = 7}),
          gbi::load_sync(), gbi::load_tile({7, 0, 0, 3 << 2, 3 << 2}), gbi::pipe_sync(),
          gbi::set_tile({.format = gbi::TexelFormat::Rgba,
@@ -217,7 +207,7 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script) {
 
   // The stats page's cursor: three entries in a row, each its own cell, over the level,
   // the HP and the FP.
-  put_grid_page(rdram, game::pause_page(rdram, game::kPauseStatsPage), kStatsGrid, kPauseStatsCells);
+  put_grid_page(rdram, game::pause_page(rdram, game::kPauseStatsPage), at(Region::kPauseStatsGrid), kPauseStatsCells);
   for (int32_t e = 0; e < 3; ++e) {
     const game::PauseStatsEntry entry = game::pause_stats_entries(rdram, e);
     entry.x() = 20 + 60 * e;
@@ -225,7 +215,8 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script) {
     entry.help_text() = 0;
   }
   // The collection's cursor: three figures in a row, each its own cell.
-  put_grid_page(rdram, game::pause_page(rdram, game::kPauseCollectionPage), kRosterGrid, kPauseRosterCells);
+  put_grid_page(rdram, game::pause_page(rdram, game::kPauseCollectionPage), at(Region::kPauseRosterGrid),
+                kPauseRosterCells);
   for (int32_t f = 0; f < game::kPauseRosterFigures; ++f) {
     game::pause_roster_cursor_places(rdram, f).x() = 30 + 40 * f;
     game::pause_roster_cursor_places(rdram, f).y() = 60;
@@ -245,26 +236,6 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script) {
   for (const addr_t list : {data::kPauseMapImageRenderState, data::kPauseMapMarkerRenderState,
                             data::kPauseMapArrowRenderState, data::kBadgePipList})
     put_end_list(rdram, list);
-
-  const struct {
-    addr_t style;
-    uint16_t texel;
-  } boxes[] = {
-      {data::kPauseStatsBoxStyle, kPauseStatsBoxTexel}, {data::kBadgeListBox, kPauseListBoxTexel},
-      {data::kBadgeEquippedBox, kPauseListBoxTexel},    {data::kBadgeKindBox, kPauseKindBoxTexel},
-      {data::kItemListBox, kPauseListBoxTexel},         {data::kItemKindBox, kPauseKindBoxTexel},
-      {data::kPauseMapBoxStyle, kPauseMapBoxTexel},
-  };
-  for (size_t i = 0; i < std::size(boxes); ++i)
-    put_flat_box(rdram, boxes[i].style, kPageBoxTextures + 0x20u * static_cast<uint32_t>(i), boxes[i].texel);
-  // The partner page's and the collection's frames, drawn after their portraits and
-  // figures: a frame alone, their inside left as it was drawn.
-  const struct {
-    addr_t style;
-    uint16_t texel;
-  } frames[] = {{data::kPausePartnerBoxStyle, kPauseListBoxTexel}, {data::kPauseRosterBoxStyle, kPauseRosterBoxTexel}};
-  for (size_t i = 0; i < std::size(frames); ++i)
-    put_frame_box(rdram, frames[i].style, kFrameCorners + 0x200u * static_cast<uint32_t>(i), frames[i].texel);
 }
 
 std::vector<ScriptCommand> pause_page_gifts() {

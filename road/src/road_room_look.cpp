@@ -14,10 +14,11 @@
 #include "guest/testing/model_tree_writer.h"
 #include "guest/testing/texture_archive_writer.h"
 #include "road/road_cartridge.h"
+#include "road/road_memory_map.h"
+#include "road_scratch.h"
 #include "script_interpreter/opcodes.h"
 #include "system_library/projection.h"
 #include "system_library/view_matrix.h"
-#include "road_scratch.h"
 
 namespace guest::testing::road {
 
@@ -52,9 +53,6 @@ constexpr gbi::Command kTexelCombine = gbi::set_combine(0xFFFFFFFFFCF279);
 // translated code never reads.
 constexpr addr_t kSetupListAddress = call::appendGfx_model.address;
 constexpr size_t kModelSection = 2;
-// The model buffer region the textures load into: beyond the memory the game's fixed
-// layout uses.
-constexpr addr_t kModelBufferRegion = 0x80700000;
 
 // The doubles of the game's read-only data that the field camera and the view it builds
 // read. The zone-driven mode's: the vertical follow's goal and its fast step, the blend
@@ -165,7 +163,7 @@ std::vector<ScriptCommand> room_camera_setup() {
 }
 
 void put_room_look_game_data(CartridgeWriter& writer) {
-  writer.put_section_word(kModelSection, data::model_buffer_base.address, kModelBufferRegion);
+  writer.put_section_word(kModelSection, data::model_buffer_base.address, at(Region::kModelBuffers));
   writer.put_section_data(kModelSection, kSetupListAddress, list_bytes(kOpaqueSurfaceSetup));
   for (int32_t i = 0; i < game::kRenderModeSetupIndices; ++i)
     writer.put_section_word(kModelSection, data::kRenderModeSetupLists + 4 * static_cast<addr_t>(i), kSetupListAddress);

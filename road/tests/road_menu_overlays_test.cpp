@@ -108,12 +108,14 @@ void expect_every_named_function_resolves(const RoadOverlay& overlay) {
 }
 
 TEST(RoadMenuOverlays, EveryFunctionThePauseMenusDataNamesResolves) {
-  expect_every_named_function_resolves({"pause menu", placed(guest::testing::road::kPauseMenuSegment),
-                                        pause_bind_page_functions, testing::pause_menu_named_functions});
+  expect_every_named_function_resolves(
+      {"pause menu", placed(guest::testing::road::segment(guest::testing::road::Segment::kPauseMenu)),
+       pause_bind_page_functions, testing::pause_menu_named_functions});
 }
 
 TEST(RoadMenuOverlays, EveryFunctionTheFileMenusDataNamesResolves) {
-  expect_every_named_function_resolves({"file menu", placed(guest::testing::road::kFileMenuSegment),
+  expect_every_named_function_resolves({"file menu",
+                                        placed(guest::testing::road::segment(guest::testing::road::Segment::kFileMenu)),
                                         filemenu_bind_page_functions, testing::file_menu_named_functions});
 }
 

@@ -23,7 +23,6 @@ namespace guest::testing::road {
 // the cartridge start), and the enemy's hit points and battle type: the player's jump,
 // the partner's move, the enemy's turn, then the player's next jump ends it.
 inline constexpr uint8_t kBattleArea = 1;
-inline constexpr CodeSegment kBattleAreaSegment{0x439A90, 0x439A90 + 0x1000, 0x80218000, 0, 0};
 inline constexpr uint8_t kBattleEnemyHp = 4, kBattleEnemyType = 1;
 // What the enemy's turn does: it hits the player with this power.
 inline constexpr int32_t kBattleEnemyPower = 1;
@@ -50,10 +49,10 @@ struct BattleAreaLayout {
 void put_battle_area(CartridgeWriter& writer, const BattleAreaLayout& area);
 
 // A partner of the player in battle: its row of the battle code's partner table and its
-// overlay in `segment` (its blueprint, part and tables drawn from the partner's sprite,
-// a set-up script that gives it its turn script, and the turn script, which hits the
-// target chosen for its move with kPartnerPower of road_partner.h).
-void put_battle_partner(CartridgeWriter& writer, int32_t partner, const CodeSegment& segment);
+// overlay (Segment::kBattlePartner: its blueprint, part and tables drawn from the
+// partner's sprite, a set-up script that gives it its turn script, and the turn script,
+// which hits the target chosen for its move with kPartnerPower of road_partner.h).
+void put_battle_partner(CartridgeWriter& writer, int32_t partner);
 
 // The battle's data on the cartridge.
 void put_road_battle(CartridgeWriter& writer);

@@ -56,9 +56,6 @@ inline constexpr uint8_t kCommandIconSize = 16, kMarkerSize = 16, kPromptSize = 
                          kDigitSize = 8;
 inline constexpr uint8_t kMoveIconSize = 16, kMovesCursorSize = 8, kMoveCostIconSize = 8;
 inline constexpr uint8_t kWheelBaseSize = 16, kWheelDiscSize = 16, kWheelPointerSize = 8;
-// The item icons' scripts of the moves list's entries: the plain jump's (its entry's item)
-// and the badge's.
-inline constexpr addr_t kPlainJumpIconScript = 0x800E8200, kBadgeJumpIconScript = 0x800E8220;
 
 void put_battle_hud(CartridgeWriter& writer);
 

@@ -5,17 +5,16 @@
 // the jump command opens its list of moves rather than going straight to the target; the
 // item command's list, whose first entry is the plain item use; and the road partner's
 // moves, which its moves command lists. Their records in the move table (names,
-// descriptions, costs, the jump command's category), the badge, the item the lists' first
-// entries take their icon from, the item command's first move in the battle menus' data,
-// and the texts of the lists: the moves' names, descriptions and helps and the list's
-// header.
+// descriptions, costs, the jump command's category), the item command's first move in the
+// battle menus' data, and the texts of the lists: the moves' names, descriptions and helps
+// and the list's header. The badge and the item the lists' first entries take their icon
+// from are rows of the road's items (road_messages.h).
 
 #include <cstdint>
 #include <vector>
 
 #include "battle_actors/move_lists.h"
 #include "guest/testing/cartridge_writer.h"
-#include "guest/testing/item_table_writer.h"
 #include "guest/testing/message_table_writer.h"
 #include "road/road_messages.h"
 #include "road/road_partner.h"
@@ -47,12 +46,8 @@ inline constexpr const char* kMovesHeader = "Moves";
 ListEntryText battle_move_text(int32_t move);
 int32_t battle_move_help_message(int32_t move);
 
-// The moves' and the badge's texts, and the header's at the id the moves list draws it
-// from.
+// The moves' texts, and the header's at the id the moves list draws it from.
 std::vector<MessageText> battle_move_texts();
-// The badge, with its icon and the lists' first entries' item with its own, in the item
-// table.
-void add_battle_move_items(ItemTable& items);
 // The moves' records in the move table, and the item command's first move.
 void put_battle_moves(CartridgeWriter& writer);
 

@@ -16,6 +16,7 @@
 
 #include "calls/game_states.h"
 #include "guest/testing/cartridge_writer.h"
+#include "road/road_memory_map.h"
 
 namespace guest::testing::road {
 
@@ -78,18 +79,13 @@ inline constexpr uint16_t kBackgroundTop = 0x1129, kBackgroundBottom = 0xA105;  
 // most lines of it that fit the frame's set-up list: 36 strips of 6 lines.
 inline constexpr int16_t kBackgroundWidth = 296, kBackgroundHeight = 216;
 
-// The file menu's overlay: where the cartridge holds it, where it loads and the range
-// it clears (its variables, up to the last HUD id).
-inline constexpr CodeSegment kFileMenuSegment{0x163400, 0x163400 + 0x94E0, 0x80242BA0, 0x8024C080, 0x8024C110};
-
 // The room a new game starts in: room 11 of area 0, entry 0, with its code overlay
-// (its setup record, entry list and main script) at its cartridge range, a floor of two
-// triangles and its area's textures in the asset archive. The overlay lies at the start
-// of a game room's code (road_partner.h), whose script function that asks for a partner
-// the main script calls.
+// (its setup record, entry list and main script; Segment::kRoomOverlay) at its cartridge
+// range, a floor of two triangles and its area's textures in the asset archive. The
+// overlay lies at the start of a game room's code (road_partner.h), whose script function
+// that asks for a partner the main script calls.
 inline constexpr int16_t kRoadArea = 0, kRoadRoom = 11;
 inline constexpr const char* kRoadRoomName = "tst_11";
-inline constexpr CodeSegment kRoomOverlaySegment{0xBE7BE0, 0xBE7BE0 + 0x1000, 0x80240000, 0, 0};
 inline constexpr int16_t kRoomFloorHalfWidth = 200;
 // The floor model's texture: one 16-bit RGBA texel, a colour nothing else on the road's
 // screens has.

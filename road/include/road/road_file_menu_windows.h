@@ -16,8 +16,8 @@
 namespace guest::testing::road {
 
 // The boxes' colours, 16-bit RGBA texels'.
-inline constexpr uint16_t kFileAnswersTexel = 0x003F;   // blue: the answers (window 50)
-inline constexpr uint16_t kFileResultTexel = 0xFFC1;    // yellow: the result (window 47)
+inline constexpr uint16_t kFileAnswersTexel = 0x003F;  // blue: the answers (window 50)
+inline constexpr uint16_t kFileResultTexel = 0xFFC1;   // yellow: the result (window 47)
 
 // The boxes on the screen: the answers' in every question; the copied and the deleted
 // result's.

@@ -36,19 +36,9 @@ inline constexpr uint32_t kPlayerAnimations = 64;
 // The battle the enemy's encounter starts.
 inline constexpr int16_t kEnemyBattle = 0x0100;
 
-// Where the room's overlay holds the characters' data: the talker's speech script (room
-// for kSpeechScriptRoom bytes of bytecode), the enemy's AI script and tuning, both
-// kinds' settings, the encounter groups and the blueprints.
-inline constexpr addr_t kSpeechScript = 0x80240600;
-inline constexpr uint32_t kSpeechScriptRoom = 0x100;
-inline constexpr addr_t kEnemyAiScript = kSpeechScript + kSpeechScriptRoom;
-inline constexpr addr_t kEnemyAiSettings = kEnemyAiScript + 0x20;
-inline constexpr addr_t kTalkerSettings = kEnemyAiSettings + 0x30;
-inline constexpr addr_t kEnemySettings = kTalkerSettings + 0x30;
-inline constexpr addr_t kEncounterGroups = kEnemySettings + 0x30;
-inline constexpr addr_t kTalkerBlueprint = kEncounterGroups + 0x30;
-inline constexpr addr_t kEnemyBlueprint = kTalkerBlueprint + 0x1F0;
-inline constexpr addr_t kRoomNpcDataEnd = kEnemyBlueprint + 0x1F0;
+// The room's overlay holds the characters' data at their regions of the road's memory
+// map: the talker's speech script, the enemy's AI script and tuning, both kinds'
+// settings, the encounter groups and the blueprints.
 
 // The talker's speech, the script the talk starts: it opens the speech of the road's NPC
 // text (road_messages.h) with the talker as the speaker, waits until the player has read

@@ -16,9 +16,9 @@
 namespace guest::testing::road {
 
 // Where the cartridge holds the pause menu's overlay, where it loads and the range the
-// load clears (the menu's state, up to the pages' last words). The overlay follows its
-// images block and comes before the file menu's, as the menus' sections are numbered.
-inline constexpr CodeSegment kPauseMenuSegment{0x135EE0, 0x163400, 0x80242BA0, 0x802700C0, 0x802707A0};
+// load clears (the menu's state, up to the pages' last words) is Segment::kPauseMenu of
+// the road's memory map: the overlay follows its images block and comes before the file
+// menu's, as the menus' sections are numbered.
 
 // Every icon of the menu and its pages (the tabs', the pages' and the menu's own, the
 // cursor's aside): a square of one 32-bit RGBA colour that the 16-bit frame holds
