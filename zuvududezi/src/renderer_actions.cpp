@@ -1,20 +1,24 @@
 #include "zuvududezi/renderer_actions.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
-
-#include "wait_queue.h"
 
 namespace zuvududezi {
 
 namespace {
 
-WaitQueue<RendererAction> actions;
-
-// The newest screen update, and whether one is queued that the Gfx Thread has not
-// taken yet.
-std::mutex screen_mutex;
-ViRegisterValues newest_screen{};
-bool screen_queued = false;
+// One queue for all producers (the front end, the VI Thread, the game's task starts),
+// served strictly in the order the actions were queued. A retrace's screen update is
+// queued before the retrace lets the game draw into the framebuffer it shows; a queue
+// ordered only per producer let the lists the game then sent overtake it, and the
+// renderer showed that framebuffer half redrawn (black, after the frame's first list).
+std::mutex actions_mutex;
+std::condition_variable actions_ready;
+std::deque<RendererAction> actions;
+bool screen_queued = false;  // a screen update is in `actions`, not taken yet
 
 std::mutex config_mutex;
 renderer::GraphicsConfig graphics_config;
@@ -24,29 +28,48 @@ std::filesystem::path startup_pack;
 
 }  // namespace
 
-void queue_renderer_action(RendererAction action) { actions.enqueue(std::move(action)); }
+void queue_renderer_action(RendererAction action) {
+  {
+    std::lock_guard lock(actions_mutex);
+    actions.push_back(std::move(action));
+  }
+  actions_ready.notify_one();
+}
 
 void queue_screen_update(const ViRegisterValues& registers) {
-  std::lock_guard lock(screen_mutex);
-  newest_screen = registers;
-  if (screen_queued)
-    return;
-  screen_queued = true;
-  actions.enqueue(ScreenUpdateAction{registers});
+  {
+    std::lock_guard lock(actions_mutex);
+    if (screen_queued) {
+      // The older update gives way: the newer one is served where it is queued, after
+      // the tasks queued between them.
+      actions.erase(std::find_if(actions.begin(), actions.end(), [](const RendererAction& action) {
+        return std::holds_alternative<ScreenUpdateAction>(action);
+      }));
+    }
+    actions.push_back(ScreenUpdateAction{registers});
+    screen_queued = true;
+  }
+  actions_ready.notify_one();
 }
 
 bool wait_renderer_action(RendererAction& out, int64_t timeout_us) {
-  if (!actions.wait_dequeue_timed(out, timeout_us))
+  std::unique_lock lock(actions_mutex);
+  const auto queued = [] { return !actions.empty(); };
+  if (timeout_us < 0)
+    actions_ready.wait(lock, queued);
+  else if (!actions_ready.wait_for(lock, std::chrono::microseconds(timeout_us), queued))
     return false;
-  if (auto* update = std::get_if<ScreenUpdateAction>(&out)) {
-    std::lock_guard lock(screen_mutex);
-    update->registers = newest_screen;
+  out = std::move(actions.front());
+  actions.pop_front();
+  if (std::holds_alternative<ScreenUpdateAction>(out))
     screen_queued = false;
-  }
   return true;
 }
 
-size_t pending_renderer_actions() { return actions.size_approx(); }
+size_t pending_renderer_actions() {
+  std::lock_guard lock(actions_mutex);
+  return actions.size();
+}
 
 renderer::GraphicsConfig current_graphics_config() {
   std::lock_guard lock(config_mutex);

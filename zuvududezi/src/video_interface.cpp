@@ -264,8 +264,10 @@ SteadyTime retrace_target(uint64_t counter, SteadyTime now) {
 
 void run_retrace(uint8_t* rdram) {
   const bool started = game_started();
-  // The update carries the registers computed at the previous pass.
-  const ViRegisterValues shown = previous_registers;
+  // The update carries the registers computed at the previous pass. It is queued before
+  // the swap, so that no guest thread that sees the new current framebuffer (and may send
+  // lists that redraw the one shown so far) can queue them ahead of it.
+  queue_screen_update(previous_registers);
   {
     std::lock_guard lock(events_mutex());
     if (!started || pending().mode_source == ViModeSource::None) {
@@ -276,7 +278,6 @@ void run_retrace(uint8_t* rdram) {
     current_index ^= 1;
     pending() = current();
   }
-  queue_screen_update(shown);
   if (started) {
     std::lock_guard lock(events_mutex());
     if (--countdown == 0) {

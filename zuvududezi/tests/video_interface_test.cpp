@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "os_fixture.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
+#include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/threads.h"
 #include "zuvududezi/video_interface.h"
 
@@ -247,6 +249,63 @@ TEST(RendererActions, ScreenUpdatesNotYetTakenAreCoalesced) {
     ASSERT_TRUE(wait_renderer_action(action, 0));
     EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers.status, 6u);
     EXPECT_FALSE(wait_renderer_action(action, 0));
+  });
+}
+
+// What an action is, for the order they come out in: "update N" or "task N" (N the
+// task's type word).
+std::string action_name(const RendererAction& action) {
+  if (const auto* update = std::get_if<ScreenUpdateAction>(&action))
+    return "update " + std::to_string(update->registers.status);
+  if (const auto* task = std::get_if<SpTaskAction>(&action))
+    return "task " + std::to_string(task->task.type);
+  return "other";
+}
+
+std::vector<std::string> take_action_names() {
+  std::vector<std::string> names;
+  RendererAction action;
+  while (wait_renderer_action(action, 0))
+    names.push_back(action_name(action));
+  return names;
+}
+
+SpTaskAction task_of_type(uint32_t type) {
+  SpTaskAction action{};
+  action.task.type = type;
+  return action;
+}
+
+// The VI Thread's screen update and the tasks the game sends once the retrace has let it
+// draw into the framebuffer that update shows come from different threads; the Gfx
+// Thread serves them in the order they were queued, whoever queued them, so the picture
+// is shown before the game's next lists redraw it.
+TEST(RendererActions, ActionsOfDifferentThreadsComeOutInTheOrderQueued) {
+  EXPECT_CHILD_OK([] {
+    const auto on_own_thread = [](const auto& queue_it) { std::thread(queue_it).join(); };
+    on_own_thread([] { queue_screen_update(ViRegisterValues{1}); });
+    on_own_thread([] {
+      for (uint32_t type = 1; type <= 3; ++type)
+        queue_renderer_action(task_of_type(type));
+    });
+    on_own_thread([] { queue_renderer_action(task_of_type(4)); });
+    on_own_thread([] { queue_renderer_action(UpdateConfigAction{}); });
+    EXPECT_EQ(take_action_names(),
+              (std::vector<std::string>{"update 1", "task 1", "task 2", "task 3", "task 4", "other"}));
+  });
+}
+
+// A screen update not taken yet gives way to the newer one, which is served where the
+// newer one was queued: the registers of a later retrace never come out ahead of the
+// tasks queued before that retrace (their frame may not be drawn yet).
+TEST(RendererActions, AScreenUpdateReplacedByANewerOneIsServedAfterTheTasksBeforeIt) {
+  EXPECT_CHILD_OK([] {
+    queue_screen_update(ViRegisterValues{1});
+    queue_renderer_action(task_of_type(1));
+    queue_screen_update(ViRegisterValues{2});
+    queue_renderer_action(task_of_type(2));
+    EXPECT_EQ(pending_renderer_actions(), 3u);
+    EXPECT_EQ(take_action_names(), (std::vector<std::string>{"task 1", "update 2", "task 2"}));
   });
 }
 

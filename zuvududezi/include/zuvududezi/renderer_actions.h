@@ -37,9 +37,10 @@ using RendererAction =
                  ClearTextureReplacementsAction, StartTextureDumpingAction, StopTextureDumpingAction, TeardownAction>;
 
 void queue_renderer_action(RendererAction action);
-// A screen update the Gfx Thread has not taken yet is replaced by the newer one
-// rather than queued behind it, so a renderer that falls behind sees the newest
-// registers and the queue stays bounded.
+// Actions come out in the order they were queued, whichever thread queued them. A screen
+// update the Gfx Thread has not taken yet gives way to the newer one, which is queued at
+// the end, so a renderer that falls behind sees the newest registers, never ahead of the
+// tasks queued before them, and the queue stays bounded.
 void queue_screen_update(const ViRegisterValues& registers);
 // The consumer side: waits up to `timeout_us` for the next action (a negative time: until
 // one comes).
