@@ -162,6 +162,7 @@ void BattleRoadTest::press_in_battle(BattlePresses presses) {
 
 bool BattleRoadTest::encounter() {
   road().watch.forget_the_battle();
+  road().black_pictures.start();
   battles += 1;
   return reach({.name = "the encounter", .function = call::state_step_battle.address, .reached = [](uint8_t* rdram) {
                   const EncounterStatusRecord status = encounter_status(rdram);
@@ -510,6 +511,7 @@ bool BattleRoadTest::victory() {
   if (!won)
     return false;
   SCOPED_TRACE("the victory");
+  expect_only_the_games_black_pictures();
   EXPECT_TRUE(player) << "no player actor at the victory";
   const BattleSeen seen = road().watch.battle();
   EXPECT_EQ(seen.command_result, 1) << "the jump's action command did not succeed";
@@ -550,6 +552,15 @@ bool BattleRoadTest::battle_won() {
   EXPECT_FALSE(find_npc_by_id_or_null(rdram(), road_data::kTalkerId).is_null()) << "the talker went with the enemy";
   EXPECT_EQ(game_status(rdram()).in_battle(), kContextField) << "the field's context did not come back";
   return !::testing::Test::HasFailure();
+}
+
+void BattleRoadTest::expect_only_the_games_black_pictures() {
+  const BlackPictures::Count black = road().black_pictures.stop();
+  EXPECT_EQ(black.others, 0u) << black.others << " black pictures were presented that the game did not draw black, "
+                              << "the first at " << black.first_other << " (and " << black.own
+                              << " while the game drew black)";
+  if (black.others == 0)
+    tell(std::to_string(black.own) + " black pictures presented since the encounter, all while the game drew black");
 }
 
 bool BattleRoadTest::encounter_won() {

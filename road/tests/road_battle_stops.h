@@ -45,6 +45,10 @@ class BattleRoadTest : public FieldRoadTest {
   bool battle_won();
   // The whole battle won, from the encounter on.
   bool encounter_won();
+  // Every black picture presented since the encounter began (its hand-over to the
+  // battle, the battle's fade in from black, its menus and moves) is one the game drew
+  // black; the count of those is told.
+  void expect_only_the_games_black_pictures();
 
  private:
   bool wheel_lists(const BattleWheel& wheel);

@@ -44,6 +44,7 @@ bool GameRoadDefeat::battle_lost() {
     return false;
   press_in_battle({});
   SCOPED_TRACE("the defeat");
+  expect_only_the_games_black_pictures();
   EXPECT_TRUE(
       in_order(road().watch.battle().states, {kBattleStatePlayerMove, kBattleStateEnemyMove, kBattleStateDefeat}))
       << "the battle's states in order; " << road().where();

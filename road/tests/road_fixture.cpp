@@ -151,12 +151,8 @@ bool RoadTest::reach(const Stop& stop) {
 }
 
 bool RoadTest::reach_steady(const Stop& stop, uint64_t count) {
-  // At most as many pictures of frames the game drew before a hold as can be on their way
-  // to the screen when it begins: the graphics tasks in flight (3), the buffers drawn and
-  // not yet shown (2) and the presents queued (3), more on a busy machine than on an idle
-  // one. (A picture before the hold may be of the state before, the end of a battle's
-  // black frames among them.)
-  constexpr uint64_t kPicturesInFlight = 8;
+  // A picture before the hold may be of the state before, the end of a battle's black
+  // frames among them.
   if (!reach(stop))
     return false;
   const auto deadline = std::chrono::steady_clock::now() + kHangDeadline;

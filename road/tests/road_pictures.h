@@ -28,6 +28,11 @@ inline constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 inline Colour rgb(const uint8_t* c) { return {c[0], c[1], c[2]}; }
 inline Colour rgb(const std::array<uint8_t, 4>& c) { return rgb(c.data()); }
 
+// At most as many pictures of frames the game drew before a moment as can be on their
+// way to the screen then: the graphics tasks in flight (3), the buffers drawn and not yet
+// shown (2) and the presents queued (3), more on a busy machine than on an idle one.
+inline constexpr uint64_t kPicturesInFlight = 8;
+
 // A game pixel a stop's picture shows in a colour (red, green, blue).
 struct Probe {
   uint32_t x, y;

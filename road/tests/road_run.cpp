@@ -131,8 +131,11 @@ void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out
     auto chain = std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue),
                                                                   kOutputWidth, kOutputHeight, count, format);
     chain->setFrameSink([](const Vyre::OffscreenFrame& frame) {
-      if (RoadRun::current().pictures.present(frame.pixels, frame.width, frame.height))
-        RoadRun::current().tell("the first picture presented");
+      RoadRun& road = RoadRun::current();
+      if (road.pictures.present(frame.pixels, frame.width, frame.height))
+        road.tell("the first picture presented");
+      road.black_pictures.presented(road.rdram(), road.pictures.count(), frame.pixels, frame.width, frame.height,
+                                    [&road] { return road.where(); });
     });
     return chain;
   };

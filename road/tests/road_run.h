@@ -21,6 +21,7 @@
 #include "heard_audio.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/context.h"
+#include "road_black_pictures.h"
 #include "road_pad.h"
 #include "road_pictures.h"
 #include "road_stops.h"
@@ -55,6 +56,7 @@ class RoadRun {
 
   RoadPad pad;
   Pictures pictures;
+  BlackPictures black_pictures;
   frontend::testing::HeardAudio heard;
   StopHold hold;
   RoadWatch watch;

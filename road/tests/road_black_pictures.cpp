@@ -1,0 +1,55 @@
+#include "road_black_pictures.h"
+
+#include "game_data/display_list.h"
+#include "messages_items/screen_overlays.h"
+#include "road_pictures.h"
+
+namespace game::road_test {
+
+bool game_draws_black(uint8_t* rdram) {
+  const ScreenOverlay front = screen_overlays(rdram, kScreenOverlayFront);
+  const bool covered = data::screen_overlay_front_type(rdram) == kStencilFillScreen &&
+                       data::screen_overlay_front_amount(rdram) == 255.0f && front.color_r() == 0 &&
+                       front.color_g() == 0 && front.color_b() == 0;
+  return covered || (data::game_flags(rdram) & kFlagDrawNothing) != 0;
+}
+
+void BlackPictures::start() {
+  std::lock_guard lock(mutex_);
+  looking_ = true;
+  count_ = {};
+  black_drawn_ = false;
+}
+
+BlackPictures::Count BlackPictures::stop() {
+  std::lock_guard lock(mutex_);
+  looking_ = false;
+  return count_;
+}
+
+void BlackPictures::presented(uint8_t* rdram, uint64_t count, const uint8_t* bgra, uint32_t width, uint32_t height,
+                              const std::function<std::string()>& where) {
+  std::lock_guard lock(mutex_);
+  if (!looking_ || rdram == nullptr)
+    return;
+  // The state read now is a few steps past the frame the picture shows: a black picture
+  // is the game's own while the pictures of the frames it drew black may still be on
+  // their way.
+  if (game_draws_black(rdram)) {
+    black_drawn_at_ = count;
+    black_drawn_ = true;
+  }
+  const size_t bytes = size_t{width} * height * 4;
+  for (size_t at = 0; at < bytes; at += 4) {
+    if ((bgra[at] | bgra[at + 1] | bgra[at + 2]) != 0)
+      return;
+  }
+  if (black_drawn_ && count <= black_drawn_at_ + kPicturesInFlight) {
+    count_.own += 1;
+    return;
+  }
+  if (count_.others++ == 0)
+    count_.first_other = where();
+}
+
+}  // namespace game::road_test
