@@ -11,6 +11,8 @@
 #include "encounter_fixture.h"
 #include "game_data/partner_action.h"
 #include "game_data/player_record.h"
+#include "game_states/encounters.h"
+#include "guest/testing/watched_function.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/suspension.h"
 
@@ -94,10 +96,13 @@ TEST_F(EncounterScriptsTest, AScriptBattleFromTheSecondEnemyStartsEveryContactSc
     return own;
   }());
   player_record(rdram).pos_z() = 500.0f;
+  // The native starts the battle through the lookup at start_script_battle's address.
+  guest::testing::watch<&start_script_battle>(call::start_script_battle.address);
   set_up_room(group_list({{bp, 3, 0x0307, 2}}));
   for (int i = 0; i < 4 && data::encounter_phase(rdram) == kPhaseNeutral; ++i)
     frame();
   const EncounterStatusRecord es = encounter_status(rdram);
+  EXPECT_EQ(guest::testing::watched_calls<&start_script_battle>(), 1);
   EXPECT_EQ(data::encounter_phase(rdram), kPhaseBattleEntry);
   EXPECT_EQ(es.current_enemy(), enemy(0, 1).address());
   EXPECT_EQ(es.no_skip(), 1);

@@ -3,6 +3,9 @@
 #include <functional>
 #include <random>
 
+#include "calls/script_interpreter.h"
+#include "guest/testing/watched_function.h"
+#include "script_interpreter/opcode_handlers.h"
 #include "script_interpreter_testing/script_test.h"
 
 namespace game::testing {
@@ -488,6 +491,59 @@ TEST_F(Opcodes, RandomIntegerProgramsMatchAModel) {
     for (int i = 0; i < 8; ++i)
       ASSERT_EQ(script.localWords(i), model[i]) << "program " << program << " word " << i;
   }
+}
+
+// The loop calls each handler, and the handlers the block scanners, through the lookup at
+// their addresses, where a replacement or a hook sees every call: one script meets each
+// scanner once and runs two assignments.
+TEST_F(Opcodes, HandlersAndBlockScannersAreReachedThroughTheLookup) {
+  using guest::testing::watch, guest::testing::watched_calls;
+  watch<&evt_handle_assign>(call::evt_handle_assign.address);
+  watch<&evt_skip_if>(call::evt_skip_if.address);
+  watch<&evt_skip_else>(call::evt_skip_else.address);
+  watch<&evt_skip_past_repeat_end>(call::evt_skip_past_repeat_end.address);
+  watch<&evt_find_label>(call::evt_find_label.address);
+  watch<&evt_goto_next_case>(call::evt_goto_next_case.address);
+  watch<&evt_skip_to_select_end>(call::evt_skip_to_select_end.address);
+  const ScriptInstance script = start(bytecode()
+                                          .op(op::WHEN_EQUAL, 1, 2)  // not taken: the block is skipped
+                                          .op(op::ASSIGN, LW(0), 1)
+                                          .op(op::WHEN_END)
+                                          .op(op::WHEN_EQUAL, 1, 1)  // taken: its else is skipped
+                                          .op(op::ADD_INT, LW(1), 1)
+                                          .op(op::OTHERWISE)
+                                          .op(op::ADD_INT, LW(1), 2)
+                                          .op(op::WHEN_END)
+                                          .op(op::REPEAT, 5)
+                                          .op(op::REPEAT_EXIT)
+                                          .op(op::REPEAT_END)
+                                          .op(op::GO_TO_LABEL, 7)
+                                          .op(op::ADD_INT, LW(2), 1)
+                                          .op(op::LABEL_MARK, 7)
+                                          .op(op::SELECT, 3)
+                                          .op(op::CHOICE_EQUAL, 2)  // no match: on to the next choice
+                                          .op(op::ADD_INT, LW(3), 1)
+                                          .op(op::CHOICE_EQUAL, 3)
+                                          .op(op::ASSIGN, LW(3), 2)
+                                          .op(op::CHOICE_EQUAL, 4)  // after a taken choice: out of the block
+                                          .op(op::ADD_INT, LW(3), 4)
+                                          .op(op::SELECT_END)
+                                          .op(op::ASSIGN, LW(4), 1)
+                                          .op(op::PAUSE_FRAMES, 1000)
+                                          .end());
+  frames(1);
+  EXPECT_EQ(script.localWords(0), 0);
+  EXPECT_EQ(script.localWords(1), 1);
+  EXPECT_EQ(script.localWords(2), 0);
+  EXPECT_EQ(script.localWords(3), 2);
+  EXPECT_EQ(script.localWords(4), 1);
+  EXPECT_EQ(watched_calls<&evt_handle_assign>(), 2);
+  EXPECT_EQ(watched_calls<&evt_skip_if>(), 1);
+  EXPECT_EQ(watched_calls<&evt_skip_else>(), 1);
+  EXPECT_EQ(watched_calls<&evt_skip_past_repeat_end>(), 1);
+  EXPECT_EQ(watched_calls<&evt_find_label>(), 1);
+  EXPECT_EQ(watched_calls<&evt_goto_next_case>(), 1);
+  EXPECT_EQ(watched_calls<&evt_skip_to_select_end>(), 1);
 }
 
 TEST_F(Opcodes, BuffersAndArrays) {

@@ -6,6 +6,7 @@
 // encounter_records.h.
 
 #include "game_data/encounter_records.h"
+#include "game_data/script_instance.h"
 #include "recomp/guest_function.h"
 
 namespace game {
@@ -57,5 +58,8 @@ void update_encounters_talk(guest::Rdram rdram);
 void talk_phase_draw_noop(guest::Rdram rdram);
 int32_t player_check_enemy_talk(guest::Rdram rdram);
 int32_t encounter_blocks_actions(guest::Rdram rdram);
+// Starts the battle against the enemy that owns the script, with its battle song (-1:
+// the default choice).
+void start_script_battle(guest::Rdram rdram, ScriptInstance script, int32_t song);
 
 }  // namespace game

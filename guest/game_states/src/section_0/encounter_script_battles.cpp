@@ -209,14 +209,14 @@ int32_t SwitchToDefaultAfterBattleScript(guest::Rdram rdram, ScriptInstance scri
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8004462C, SwitchToDefaultAfterBattleScript)
 
 int32_t StartScriptBattle(guest::Rdram rdram, ScriptInstance script, bool) {
-  start_script_battle(rdram, script, -1);
+  call::start_script_battle(rdram, script, -1);
   return kScriptDone;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044840, StartScriptBattle)
 
 int32_t StartScriptBattleWithSong(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  start_script_battle(rdram, script, args.next_int());
+  call::start_script_battle(rdram, script, args.next_int());
   return kScriptDone;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044860, StartScriptBattleWithSong)

@@ -6,7 +6,7 @@
 #include "command_args.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
-#include "opcode_handlers.h"
+#include "script_interpreter/opcode_handlers.h"
 
 namespace game {
 

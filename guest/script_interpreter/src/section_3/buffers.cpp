@@ -7,7 +7,7 @@
 #include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "guest/resident_sections.h"
-#include "opcode_handlers.h"
+#include "script_interpreter/opcode_handlers.h"
 
 namespace game {
 

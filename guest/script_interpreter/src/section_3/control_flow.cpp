@@ -4,9 +4,9 @@
 #include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "guest/resident_sections.h"
-#include "opcode_handlers.h"
 #include "script_fatal.h"
 #include "script_interpreter/lifecycle.h"
+#include "script_interpreter/opcode_handlers.h"
 #include "script_interpreter/opcodes.h"
 
 namespace game {
@@ -57,7 +57,7 @@ int32_t open_loop_level(guest::Rdram rdram, ScriptInstance script) {
 template <class Test>
 int32_t when(guest::Rdram rdram, ScriptInstance script, const Test& holds) {
   if (!holds())
-    script.nextCommand() = evt_skip_if(rdram, script);
+    script.nextCommand() = call::evt_skip_if(rdram, script);
   return kScriptDoneGoOn;
 }
 
@@ -115,7 +115,7 @@ int32_t evt_handle_label_mark(guest::Rdram, ScriptInstance) { return kScriptDone
 GUEST_FUNCTION(guest::kSection3, 0x802C49B8, evt_handle_label_mark)
 
 int32_t evt_handle_go_to_label(guest::Rdram rdram, ScriptInstance script) {
-  script.nextCommand() = evt_find_label(rdram, script, int_arg(script, 0));
+  script.nextCommand() = call::evt_find_label(rdram, script, int_arg(script, 0));
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C49C0, evt_handle_go_to_label)
@@ -159,7 +159,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C4A48, evt_handle_repeat_end)
 
 int32_t evt_handle_repeat_exit(guest::Rdram rdram, ScriptInstance script) {
   const int32_t level = open_loop_level(rdram, script);
-  script.nextCommand() = evt_skip_past_repeat_end(rdram, script);
+  script.nextCommand() = call::evt_skip_past_repeat_end(rdram, script);
   script.loopLevel() = static_cast<int8_t>(level - 1);
   return kScriptDoneGoOn;
 }
@@ -228,7 +228,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C4EE8, evt_handle_when_no_bit)
 
 // Reached only by running off the end of a taken block: skips the else block.
 int32_t evt_handle_otherwise(guest::Rdram rdram, ScriptInstance script) {
-  script.nextCommand() = evt_skip_else(rdram, script);
+  script.nextCommand() = call::evt_skip_else(rdram, script);
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C4F40, evt_handle_otherwise)

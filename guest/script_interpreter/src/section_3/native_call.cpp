@@ -5,8 +5,8 @@
 #include "command_args.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
-#include "opcode_handlers.h"
 #include "recomp/guest_function.h"
+#include "script_interpreter/opcode_handlers.h"
 
 namespace game {
 

@@ -6,10 +6,11 @@
 //   -1  inside a choice group whose test has matched so far
 //   -2  an and-test of the current choice group has failed
 
+#include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "guest/resident_sections.h"
-#include "opcode_handlers.h"
 #include "script_fatal.h"
+#include "script_interpreter/opcode_handlers.h"
 #include "script_interpreter/opcodes.h"
 
 namespace game {
@@ -55,12 +56,12 @@ Level open_level(guest::Rdram rdram, ScriptInstance script) {
 }
 
 int32_t leave(guest::Rdram rdram, ScriptInstance script) {
-  script.nextCommand() = evt_skip_to_select_end(rdram, script);
+  script.nextCommand() = call::evt_skip_to_select_end(rdram, script);
   return kScriptDoneGoOn;
 }
 
 int32_t next_case(guest::Rdram rdram, ScriptInstance script) {
-  script.nextCommand() = evt_goto_next_case(rdram, script);
+  script.nextCommand() = call::evt_goto_next_case(rdram, script);
   return kScriptDoneGoOn;
 }
 

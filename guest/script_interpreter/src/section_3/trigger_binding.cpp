@@ -5,9 +5,9 @@
 #include "command_args.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "opcode_handlers.h"
 #include "script_interpreter/event_trigger.h"
 #include "script_interpreter/lifecycle.h"
+#include "script_interpreter/opcode_handlers.h"
 #include "script_interpreter/script_tables.h"
 
 namespace game {

@@ -1,13 +1,12 @@
 #pragma once
 
-// The handlers of opcodes 2 to 94, each a guest function called with the script record;
-// each answers with a status of the native protocol (script_interpreter/native.h).
+// The handlers of opcodes 2 to 94, each a guest function called with the script record
+// (through the lookup, as every guest function is: call::evt_handle_finish and the
+// others); each answers with a status of the native protocol (script_interpreter/native.h).
 
 #include "game_data/script_instance.h"
 
 namespace game {
-
-using ScriptHandler = int32_t (*)(guest::Rdram rdram, ScriptInstance script);
 
 // The forward scanners of the blocks. Each starts at the command after the one in
 // progress; reaching the end marker stops the script thread.
