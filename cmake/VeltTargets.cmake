@@ -309,6 +309,18 @@ endfunction()
 
 set(VELT_GUEST_UNITY_BATCH 8 CACHE STRING "Guest source files compiled together in one unit (0: each on its own)")
 
+# The guest symbol table's generated headers (guest/common, tools/guest_calls): the typed
+# calls calls/<owner>.h, the data names data/<owner>.h, and marked/, every public header of
+# the guest subsystems and the runtime's natives as guest code includes it, with its guest
+# functions' host forms deprecated.
+set(VELT_GUEST_CALLS_DIR ${CMAKE_BINARY_DIR}/guest_calls)
+# What guest code compiles with so that naming a guest function's host form (rather than
+# calling its typed call, through the lookup) is an error at that line: the marked headers
+# found first, the declarations' own marks (VELT_GUEST_CODE), and the deprecation an error
+# whatever VELT_WERROR says. The tests and the test aids see the headers unmarked.
+set(VELT_GUEST_CODE_OPTIONS -Werror=deprecated-declarations)
+set(VELT_GUEST_CODE_DEFINITIONS VELT_GUEST_CODE)
+
 # velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [GUEST_CALLS ...]
 # [INCLUDE dir] [WITHOUT_TOOLKIT]): one guest subsystem. Its functions register themselves by static
 # declaration, so whoever links it takes every object file: programs link guest code
@@ -342,10 +354,14 @@ function(velt_guest_library name)
   endif()
   target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   set_target_properties(${name} PROPERTIES VELT_INCLUDE_ROOT ${ARG_INCLUDE})
-  # Every guest subsystem stands on the shared data layer (guest/game_data).
+  # Every guest subsystem stands on the shared data layer (guest/game_data), and reaches
+  # the guest functions only through their typed calls.
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/guest/" in_guest)
   if(in_guest EQUAL 0)
     target_link_libraries(${name} PUBLIC guest_game_data)
+    target_include_directories(${name} BEFORE PRIVATE ${VELT_GUEST_CALLS_DIR}/marked)
+    target_compile_definitions(${name} PRIVATE ${VELT_GUEST_CODE_DEFINITIONS})
+    target_compile_options(${name} PRIVATE ${VELT_GUEST_CODE_OPTIONS})
   endif()
   foreach(other IN LISTS ARG_GUEST_LIBS ARG_GUEST_CALLS)
     target_include_directories(${name} PUBLIC $<TARGET_PROPERTY:${other},VELT_INCLUDE_ROOT>)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the guest symbol table and its typed calls.
+"""Writes the guest symbol table, its typed calls and the marked headers of guest code.
 
 Reads every guest source of the owners given (guest/<owner>/ without tests/, the
 runtime's natives in vivezuzor/, and the toolkit's pending headers
@@ -23,28 +23,45 @@ and the prototypes in the owner's public headers. The copies of a shared body
 (GUEST_COPY_FAMILY) are rows of reviewed data, not declarations: they have no call
 objects, and hand-written code calls one with guest::call_copy. Writes, for every owner,
 calls/<owner>.h: one `call::<name>` object per row whose prototype a public header of
-the owner declares, typed with decltype from that prototype; and guest_symbols.tsv, the
-whole table. Files are rewritten only when their text changes, so an unchanged table
+the owner declares, typed with decltype from that prototype; data/<owner>.h, the owner's
+data names; guest_symbols.tsv, the whole table; and marked/<header> for every public
+header of every owner: the header as guest code includes it (the guest libraries search
+marked/ first), followed by a deprecated redeclaration of each guest function it
+declares, so that guest code that names a guest function's host form (a call, its
+address, a using-declaration, a template argument, whatever the spelling) fails to
+compile at that line; the registration, the typed calls and the tests reach the host
+form unmarked. Files are rewritten only when their text changes, so an unchanged table
 rebuilds nothing.
 
 Fails (exit 1, one line per fault) on two declarations of one address in one section,
 a pending row for a function that is declared, two rows with one call name, an address
-or section it cannot read, a guest source that calls untyped (guest::call) or
-names a literal guest address as a call target, code outside the tests that names a
-pending row's call object (a call there would find no function), and guest code outside
-the tests that reaches a declared function by its host name (a call, its host address, a
-bare name in a table or an argument list) instead of its call:: object, which would
-bypass the lookup and whatever a mod or a test registers at the function's address. Data rows are checked
-as the function rows are: two names for one address in one section, two rows with one
-name, an address outside its section's image where the game's table
-(guest/common/data/code_sections.inc) knows it (in kNoSection: outside guest memory, or
-inside a resident section's image), a data row at a function's address in its section,
-and a type other than the toolkit's; and, in every guest source it scans (tests
+or section it cannot read, a guest function (not a script native, which has the one
+native signature) without a prototype in a public header of its owner, a guest source
+that calls untyped (guest::call) or names a literal guest address as a call target, and
+code outside the tests that names a pending row's call object (a call there would find
+no function). In guest code outside the tests it also refuses what the marks cannot see:
+a second prototype of a guest function (in a source or a private header, where a call
+through it would name an unmarked declaration), a guest function named in the public
+header that declares it (above the mark that follows the header), a guest function named
+in its own source between its definition and its registration (a function without a
+header is marked by its registration), and a public header included beside the file
+that includes it rather than by its include path (which would pass by its marked form).
+Data rows are checked as the function rows are: two names for one address in one
+section, two rows with one name, an address outside its section's image where the game's
+table (guest/common/data/code_sections.inc) knows it (in kNoSection: outside guest
+memory, or inside a resident section's image), a data row at a function's address in its
+section, and a type other than the toolkit's; and, in every guest source it scans (tests
 included), a constant (`constexpr ... kName = 0x8...`) whose value is a declared data
 address (in tests, one inside a section's image): the address has its one name.
+
+Each source is read and its comments and literals blanked once, with one pass of
+precompiled patterns per check, so that the run costs a few seconds however many names
+the table holds.
 """
 
 import argparse
+import bisect
+import functools
 import os
 import re
 import sys
@@ -68,7 +85,6 @@ ADDRESS_CONSTANT = re.compile(r'\b(k\w+)\s*(?:=\s*|\{\s*)(0x8[0-9A-Fa-f]{7})u?\b
 SECTION = re.compile(r'\bGUEST_(?:TEST_)?SECTION\s*\(\s*(\w+)\s*,\s*(\d+)'
                      r'|\bSectionNumber\s+(\w+)\s*\{\s*(\d+)\s*\}')
 CONSTANT = re.compile(r'\b(k\w+)\s*=\s*(0x[0-9A-Fa-f]+)u?\b')
-NAMESPACE = re.compile(r'\bnamespace\s+([\w:]*)\s*\{')
 # Where the declarations live, relative to the source tree: the guest subsystems, one
 # folder each; the toolkit's headers (its section names and the pending headers of owners
 # without a folder); the runtime core's headers (the main section, which the runtime's
@@ -82,104 +98,267 @@ RUNTIME_OWNER = 'vivezuzor'
 RUNTIME_NATIVES = 'vivezuzor/start/src/natives'
 RUNTIME_INCLUDE = 'vivezuzor/start/include'
 SCRIPT_NATIVE_HEADER = 'script_interpreter/native.h'
+# The folder of the marked headers in the output, which the guest libraries search first.
+MARKED = 'marked'
 UNTYPED_CALL = re.compile(r'\bguest::call\s*[<(]')
 LITERAL_TARGET = re.compile(
     r'\b(?:call_pointer\s*<[^;]*?>\s*\(\s*\w+\s*,|get_function\s*\(\s*(?:static_cast\s*<\s*int32_t\s*>\s*\(\s*)?)'
     r'\s*0x[89][0-9A-Fa-f]{7}')
+PENDING_USE = re.compile(r'\bcall::(\w+)\b')
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+# A guest function's declarator (a prototype or a definition): an unqualified name, then
+# the guest memory base as its first parameter's type. A call passes the base itself
+# (rdram, script.rdram()), so a call does not match.
+DECLARATOR_TAIL = r'\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\b'
+DECLARATOR = re.compile(r'(?<![\w.:>~])(\w+)\s*\(' + DECLARATOR_TAIL)
+# A prototype in a public header, which gives a declared function its typed call: a name,
+# then the guest memory base as its first parameter.
+PROTOTYPE = re.compile(r'\b(\w+)\s*\(\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\s*\w*\s*[,)]')
+IDENTIFIER = re.compile(r'[A-Za-z_]\w*')
+QUALIFIER = re.compile(r'((?:::)?(?:\w+\s*::\s*)*)$')
+# Comments and literals, blanked before any pattern reads a source: a character literal
+# starts at a quote that does not follow a letter or digit (a digit separator does).
+COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?(?:\*/|\Z)|"(?:\\.|[^"\\])*"?|(?<![0-9A-Za-z])\'(?:\\.|[^\'\\])*\'?',
+                                re.S)
+NOT_NEWLINE = re.compile(r'[^\n]')
+DIRECTIVE = re.compile(r'^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', re.M)
+SCOPE = re.compile(r'\bnamespace\s+([\w:]*)\s*\{|[{}]')
+# What the text before a brace says it opens: a function's body (after its parameters, a
+# qualifier or another block), an initialiser (after an operator or an opening bracket),
+# else a class, union or enumeration (after its name, a base or a template argument).
+BODY_BEFORE = re.compile(r'(?:[)\];}]|\b(?:const|noexcept|override|mutable|else|do|try))\s*$')
+INITIALISER_BEFORE = re.compile(r'(?:[=,({\[?<]|\breturn)\s*$')
+
+
+def blank(text):
+    return NOT_NEWLINE.sub(' ', text)
 
 
 def strip_comments_and_strings(text, keep_strings=False):
-    """Blanks comments (and string and character literals unless kept), keeping lines."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith('//', i):
-            j = text.find('\n', i)
-            i = n if j < 0 else j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
-            i = j
-        elif c in '"\'' and not (c == "'" and i > 0 and text[i - 1].isalnum()):
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == '\\' else 1
-            literal = text[i:j + 1]
-            out.append(literal if keep_strings else c + ' ' * (len(literal) - 2) + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
+    """Blanks comments (and the contents of string and character literals unless kept),
+    keeping every offset and line."""
+    def replace(m):
+        token = m.group(0)
+        if token[0] == '/':
+            return blank(token)
+        if keep_strings or len(token) < 2:
+            return token
+        return token[0] + blank(token[1:-1]) + token[-1]
+    return COMMENT_OR_LITERAL.sub(replace, text)
 
 
 def without_preprocessor_lines(text):
-    lines = text.split('\n')
-    result, continued = [], False
-    for line in lines:
-        directive = continued or line.lstrip().startswith('#')
-        continued = directive and line.rstrip().endswith('\\')
-        result.append('' if directive else line)
-    return '\n'.join(result)
+    """Blanks the preprocessor's lines (a directive and its continuations), keeping offsets."""
+    return DIRECTIVE.sub(lambda m: blank(m.group(0)), text)
 
 
-def namespaces_at(text):
-    """For each offset of interest, the enclosing named namespaces: returns a function."""
-    events = []  # (offset, kind, name)
-    for m in NAMESPACE.finditer(text):
-        events.append((m.end() - 1, 'ns', m.group(1)))
-    ns_offsets = {e[0] for e in events}
-    for i, c in enumerate(text):
-        if c == '{' and i not in ns_offsets:
-            events.append((i, 'open', None))
-        elif c == '}':
-            events.append((i, 'close', None))
-    events.sort()
-    snapshots = []  # (offset, namespace tuple, depth of non-namespace braces)
-    stack = []
-    for offset, kind, name in events:
-        if kind == 'ns':
-            stack.append(name if name else '(anonymous)')
-        elif kind == 'open':
-            stack.append(None)
-        elif stack:
-            stack.pop()
-        snapshots.append((offset, tuple(stack)))
+def line_of(text, offset):
+    return text.count('\n', 0, offset) + 1
 
-    def at(offset):
-        lo, hi, found = 0, len(snapshots), ()
-        while lo < hi:
-            mid = (lo + hi) // 2
-            if snapshots[mid][0] < offset:
-                found = snapshots[mid][1]
-                lo = mid + 1
+
+def closing_parenthesis(text, opening):
+    """The offset after the parenthesis that closes the one at `opening`."""
+    depth, i, n = 0, opening, len(text)
+    while i < n:
+        c = text[i]
+        if c == '(':
+            depth += 1
+        elif c == ')':
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return n
+
+
+def parameters_of(text, match):
+    """A declarator's parameter list (its text within the parentheses) and what follows it:
+    ';' (a prototype), '{' (a definition) or the next character (an expression)."""
+    opening = text.index('(', match.end(1))
+    closing = closing_parenthesis(text, opening)
+    m = re.match(r'\s*(?:(?:noexcept|const|override)\b\s*)*(?:->[^;{]*)?(.)', text[closing:closing + 200], re.S)
+    return text[opening + 1:closing - 1], m.group(1) if m else ''
+
+
+def parameter_types(parameters):
+    """The types of a parameter list, its names and default values left out, each type's
+    names without their namespaces (guest::Rdram and uint8_t* alike as Rdram): a second
+    declaration of a function has the same, an overload others."""
+    found, depth, start = [], 0, 0
+    for i, c in enumerate(parameters + ','):
+        if c in '(<[{':
+            depth += 1
+        elif c in ')>]}':
+            depth -= 1
+        elif c == ',' and depth == 0:
+            found.append(parameters[start:i].split('=')[0])
+            start = i + 1
+    types = []
+    for parameter in found:
+        tokens = re.findall(r'[A-Za-z_][\w:]*|[*&]+|\.\.\.', parameter)
+        if len(tokens) >= 2 and re.fullmatch(r'[A-Za-z_]\w*', tokens[-1]) and tokens[-2] not in ('const', 'unsigned'):
+            tokens = tokens[:-1]
+        text = ' '.join(token.split('::')[-1] for token in tokens)
+        types.append(re.sub(r'\buint8_t \*$', 'Rdram', text))
+    return tuple(t for t in types if t)
+
+
+class Scopes:
+    """The scopes a source opens: at each offset, the enclosing ones from the outside in,
+    each ('namespace', name), ('anonymous', ''), ('body', ''), ('class', '') or
+    ('initialiser', '')."""
+
+    def __init__(self, text):
+        self.offsets, self.stacks = [], []
+        stack = []
+        for m in SCOPE.finditer(text):
+            token = m.group(0)
+            if token == '}':
+                if stack:
+                    stack.pop()
+                offset = m.start()
+            elif token == '{':
+                before = text[max(0, m.start() - 40):m.start()]
+                if BODY_BEFORE.search(before):
+                    kind = 'body'
+                elif INITIALISER_BEFORE.search(before) or not before.strip():
+                    kind = 'initialiser'
+                else:
+                    kind = 'class'
+                stack.append((kind, ''))
+                offset = m.start()
             else:
-                hi = mid
+                stack.append(('namespace', m.group(1)) if m.group(1) else ('anonymous', ''))
+                offset = m.end() - 1
+            self.offsets.append(offset)
+            self.stacks.append(tuple(stack))
+
+    def at(self, offset):
+        i = bisect.bisect_left(self.offsets, offset) - 1
+        return self.stacks[i] if i >= 0 else ()
+
+    def namespace(self, offset):
+        """The named namespace at an offset, or None inside anything else."""
+        stack = self.at(offset)
+        if any(kind != 'namespace' for kind, _ in stack):
+            return None
+        return '::'.join(name for _, name in stack)
+
+    def declaring_namespace(self, offset):
+        """The namespace a function declared at an offset belongs to (a declaration in a
+        function's body declares a function of the enclosing namespace), or None in a
+        class, an initialiser or an anonymous namespace."""
+        stack = self.at(offset)
+        if any(kind in ('class', 'initialiser', 'anonymous') for kind, _ in stack):
+            return None
+        return '::'.join(name for kind, name in stack if kind == 'namespace')
+
+
+class Declarator:
+    """A guest function's declarator in a source: its name, where it is, what follows its
+    parameters (';' for a prototype, '{' for a definition) and its parameter types."""
+
+    def __init__(self, name, offset, follows, parameters):
+        self.name, self.offset, self.follows = name, offset, follows
+        self.parameters = parameters
+
+    @functools.cached_property
+    def types(self):
+        return parameter_types(self.parameters)
+
+
+class Source:
+    """One file, read once, with its comments blanked (`code`), its literals blanked too
+    (`bare`) and its preprocessor lines blanked from either; every form keeps the
+    offsets of the file's own text."""
+
+    def __init__(self, root, path):
+        self.path = path
+        self.rel = os.path.relpath(path, root)
+        self.parts = self.rel.split(os.sep)
+        self.text = read(path)
+
+    @functools.cached_property
+    def code(self):
+        return strip_comments_and_strings(self.text, keep_strings=True)
+
+    @functools.cached_property
+    def bare(self):
+        return strip_comments_and_strings(self.text)
+
+    @functools.cached_property
+    def code_statements(self):
+        return without_preprocessor_lines(self.code)
+
+    @functools.cached_property
+    def statements(self):
+        return without_preprocessor_lines(self.bare)
+
+    @functools.cached_property
+    def scopes(self):
+        return Scopes(self.statements)
+
+    @functools.cached_property
+    def declarators(self):
+        """Every guest-function declarator of the file."""
+        text = self.statements
+        found = []
+        for m in DECLARATOR.finditer(text):
+            parameters, follows = parameters_of(text, m)
+            found.append(Declarator(m.group(1), m.start(1), follows, parameters))
         return found
 
-    return at
+    def line(self, offset):
+        return line_of(self.text, offset)
+
+    def is_test(self):
+        return 'tests' in self.parts
+
+    def is_guest_code(self):
+        """Guest code outside the tests and their aids."""
+        return self.parts[0] == GUEST_FOLDER and not {'tests', 'testing'} & set(self.parts)
 
 
-def qualified(stack):
-    """The namespace of a stack, or None inside a function, class or anonymous namespace."""
-    if any(s is None or s == '(anonymous)' for s in stack):
-        return None
-    return '::'.join(part for part in stack if part)
+class Sources:
+    """Every file the run reads, each read once."""
+
+    def __init__(self, root):
+        self.root = root
+        self.files = {}
+
+    def get(self, path):
+        source = self.files.get(path)
+        if source is None:
+            source = self.files[path] = Source(self.root, path)
+        return source
 
 
 class Row:
-    def __init__(self, kind, section, address, name, namespace, path, line):
+    def __init__(self, kind, section, address, name, namespace, path, line, offset=0):
         self.kind, self.section, self.address, self.name = kind, section, address, name
-        self.namespace, self.path, self.line = namespace, path, line
+        self.namespace, self.path, self.line, self.offset = namespace, path, line, offset
         self.owner = None
         self.type = None
         self.call_name = name
-        self.prototype_header = None
+        self.prototype_header = None  # the include path of the public header that declares it
+        self.prototype_path = None  # that header's file (None for a native without a header)
+        self.types = None  # the prototype's parameter types
 
     def where(self):
         return f'{self.path}:{self.line}'
+
+    def host(self):
+        """The host form's qualified name."""
+        return (self.namespace + '::' if self.namespace else '') + self.name
+
+    def is_typed(self):
+        """Whether it is a typed function of a named namespace, which a prototype can give
+        a typed call."""
+        return self.kind != 'GUEST_ENTRY' and self.namespace is not None and '::' not in self.name
+
+    def is_marked(self):
+        """Whether guest code must not name its host form: a declared typed function."""
+        return self.is_typed() and self.kind != 'GUEST_PENDING'
 
 
 def read(path):
@@ -200,6 +379,16 @@ def sources_below(folder, skip_tests=True):
 class Owner:
     def __init__(self, name, sources, include_roots):
         self.name, self.sources, self.include_roots = name, sources, include_roots
+
+    def public_headers(self):
+        """(file, include path) of each header under the owner's include roots."""
+        found = []
+        for path in self.sources:
+            for include_root in self.include_roots:
+                if path.endswith('.h') and path.startswith(include_root + os.sep):
+                    found.append((path, os.path.relpath(path, include_root)))
+                    break
+        return found
 
 
 def owners_of(root, names):
@@ -228,17 +417,16 @@ def parse_address(text, constants):
     return constants.get(text.split('::')[-1])
 
 
-def collect(root, owners, errors):
+def collect(root, owners, sources, errors):
     section_numbers = {}
-    texts = {}
-    for owner in owners:
-        for path in owner.sources:
-            texts[path] = strip_comments_and_strings(read(path), keep_strings=True)
+    paths = [path for owner in owners for path in owner.sources]
     for include in SECTION_INCLUDES:
-        for path in sources_below(os.path.join(root, include)):
-            texts.setdefault(path, strip_comments_and_strings(read(path), keep_strings=True))
-    for path, text in texts.items():
-        for m in SECTION.finditer(without_preprocessor_lines(text)):
+        paths += sources_below(os.path.join(root, include))
+    for path in dict.fromkeys(paths):
+        source = sources.get(path)
+        if 'SECTION' not in source.text and 'SectionNumber' not in source.text:
+            continue
+        for m in SECTION.finditer(source.code_statements):
             name, number = (m.group(1), m.group(2)) if m.group(1) else (m.group(3), m.group(4))
             section_numbers[name] = int(number)
 
@@ -246,15 +434,17 @@ def collect(root, owners, errors):
     for owner in owners:
         constants = {}
         for path in owner.sources:
-            for m in CONSTANT.finditer(texts[path]):
+            for m in CONSTANT.finditer(sources.get(path).code):
                 constants.setdefault(m.group(1), int(m.group(2), 16))
         for path in owner.sources:
-            text = without_preprocessor_lines(texts[path])
-            namespace_at = namespaces_at(strip_comments_and_strings(text))
+            source = sources.get(path)
+            if 'GUEST_' not in source.text:
+                continue
+            text = source.code_statements
+            rel = source.rel
             for m in REGISTRATION.finditer(text):
                 kind, section_text, address_text, name, call_name = m.groups()
-                line = text.count('\n', 0, m.start()) + 1
-                rel = os.path.relpath(path, root)
+                line = source.line(m.start())
                 if kind == 'GUEST_PENDING' and not path.endswith('.h'):
                     errors.append(f'{rel}:{line}: a pending row belongs in a header of its owner')
                     continue
@@ -263,15 +453,14 @@ def collect(root, owners, errors):
                 if section is None or address is None:
                     errors.append(f'{rel}:{line}: cannot read the section or address of {name}')
                     continue
-                stack = namespace_at(m.start())
-                row = Row(kind, section, address, name.strip('"'), qualified(stack), rel, line)
+                row = Row(kind, section, address, name.strip('"'), source.scopes.namespace(m.start()), rel, line,
+                          m.start())
                 row.call_name = call_name or row.name
                 row.owner = owner.name
                 rows.append(row)
-            for m in DATA.finditer(text):
+            for m in DATA.finditer(text if 'GUEST_DATA' in source.text else ''):
                 section_text, address_text, name, type_text = m.groups()
-                line = text.count('\n', 0, m.start()) + 1
-                rel = os.path.relpath(path, root)
+                line = source.line(m.start())
                 section_name = section_text.split('::')[-1]
                 section = None if section_name == NO_SECTION else section_numbers.get(section_name, -1)
                 literal = re.fullmatch(r'0x([0-9A-Fa-f]{8})u?', address_text)
@@ -283,37 +472,50 @@ def collect(root, owners, errors):
                 row.owner = owner.name
                 row.type = ' '.join(type_text.split())
                 data_rows.append(row)
-    return rows, data_rows, texts
+    return rows, data_rows
 
 
-def find_prototypes(root, owners, rows, texts):
-    """Sets prototype_header on each callable row whose owner's public header declares it."""
-    by_owner = {}
+class Header:
+    """A public header of an owner: its file, its include path and the qualified names of
+    the guest functions' declarators it holds, in their order."""
+
+    def __init__(self, owner, path, include):
+        self.owner, self.path, self.include = owner, path, include
+        self.declared = []
+        self.types = {}  # qualified name -> parameter types of the prototype that gives its call
+
+
+def find_prototypes(owners, rows, sources):
+    """Sets prototype_header on each callable row whose owner's public header declares it;
+    returns every public header."""
+    headers = []
+    declared = {}  # (owner, qualified name) -> header
     for owner in owners:
-        headers = []
-        for path in owner.sources:
-            for include_root in owner.include_roots:
-                if path.endswith('.h') and path.startswith(include_root + os.sep):
-                    headers.append((path, os.path.relpath(path, include_root)))
-        by_owner[owner.name] = headers
-    declared = {}  # (owner, qualified name) -> include path
-    for owner in owners:
-        for path, include in by_owner[owner.name]:
-            text = without_preprocessor_lines(strip_comments_and_strings(texts[path]))
-            namespace_at = namespaces_at(text)
-            for m in re.finditer(r'\b(\w+)\s*\(\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\s*\w*\s*[,)]', text):
-                namespace = qualified(namespace_at(m.start()))
+        for path, include in owner.public_headers():
+            header = Header(owner.name, path, include)
+            headers.append(header)
+            source = sources.get(path)
+            text = source.statements
+            for m in PROTOTYPE.finditer(text):
+                namespace = source.scopes.namespace(m.start())
                 if namespace is None:
                     continue
-                key = (owner.name, (namespace + '::' if namespace else '') + m.group(1))
-                declared.setdefault(key, include)
+                full = (namespace + '::' if namespace else '') + m.group(1)
+                parameters, _ = parameters_of(text, m)
+                header.declared.append(full)
+                if (owner.name, full) not in declared:
+                    declared[(owner.name, full)] = header
+                    header.types[full] = parameter_types(parameters)
     for row in rows:
-        if row.namespace is None or '::' in row.name or row.kind == 'GUEST_ENTRY':
+        if not row.is_typed():
             continue
-        full = (row.namespace + '::' if row.namespace else '') + row.name
-        row.prototype_header = declared.get((row.owner, full))
-        if row.prototype_header is None and row.kind == 'GUEST_SCRIPT_NATIVE':
+        header = declared.get((row.owner, row.host()))
+        if header is not None:
+            row.prototype_header, row.prototype_path = header.include, header.path
+            row.types = header.types[row.host()]
+        elif row.kind == 'GUEST_SCRIPT_NATIVE':
             row.prototype_header = SCRIPT_NATIVE_HEADER  # every native has the one signature
+    return headers
 
 
 def check_rows(rows, errors):
@@ -401,149 +603,190 @@ def check_data_rows(rows, data_rows, ranges, errors):
                           f'{function.name} ({function.where()})')
 
 
-def is_test_source(rel):
-    return 'tests' in rel.split(os.sep)
+def check_prototypes(rows, errors):
+    """A guest function (a script native aside, which has the one native signature) is
+    declared in a public header of its owner: that gives it its typed call and its mark."""
+    for row in rows:
+        if row.kind in ('GUEST_FUNCTION', 'GUEST_NATIVE', 'GUEST_NATIVE_AS') and not row.prototype_header:
+            where = 'inside a class, a function or an anonymous namespace' if row.namespace is None else \
+                f'without a prototype in a public header of {row.owner}'
+            errors.append(f'{row.where()}: the guest function {row.name} is registered {where}: declare it in '
+                          f'include/{row.owner}/..., which gives it its typed call call::{row.call_name}')
 
 
-def scan_calls(root, paths, errors, rows=()):
-    # The program's own code (not its tests) reaching a pending row by its call object:
-    # the call would end the program, since nothing is registered there.
+def scan_calls(paths, rows, sources, errors):
+    """Untyped calls and literal call targets in every source (tests included), and the
+    program's own code (not its tests) reaching a pending row by its call object: the call
+    would end the program, since nothing is registered there."""
     pending = {r.call_name: r for r in rows if r.kind == 'GUEST_PENDING'}
-    pending_use = re.compile(r'\bcall::(' + '|'.join(sorted(map(re.escape, pending))) + r')\b') if pending else None
     for path in paths:
-        text = without_preprocessor_lines(strip_comments_and_strings(read(path)))
-        rel = os.path.relpath(path, root)
-        if pending_use and not is_test_source(rel):
-            for m in pending_use.finditer(text):
-                p = pending[m.group(1)]
-                errors.append(f'{rel}:{text.count(chr(10), 0, m.start()) + 1}: calls the pending row {p.name} '
-                              f'(0x{p.address:08X} in section {p.section}, {p.where()}), which has no function: '
-                              f'write its body')
-        for pattern, message in ((UNTYPED_CALL, 'an untyped guest::call: use the call:: object of the callee or '
-                                                'guest::call_pointer<Signature>'),
-                                 (LITERAL_TARGET, 'a literal guest address as a call target: name the callee '
-                                                  'by its call:: object')):
-            for m in pattern.finditer(text):
-                errors.append(f'{rel}:{text.count(chr(10), 0, m.start()) + 1}: {message}')
-
-
-# A guest function's definition or prototype: its name, then the guest memory base as the
-# first parameter's type. A call passes the base itself (rdram, rdram_, script.rdram()).
-DEFINITION_TAIL = re.compile(r'\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\b')
-# A host name used as a value, not called: its address, or an element of a table.
-VALUE_BEFORE = re.compile(r'(?:[{,(=?:]|\breturn)\s*$')
-VALUE_AFTER = re.compile(r'\s*(?:[,});]|:(?!:))')
-# A macro of the code's own (an upper-case name): its arguments may name the functions it
-# defines or binds, which is no use of them.
-MACRO_ARGUMENTS = re.compile(r'\b[A-Z][A-Z0-9_]*\s*\(')
-KNOWN_NAMESPACE = 'game'
-
-
-def without_guest_macros(text):
-    """Blanks the declarations' macros (GUEST_FUNCTION(...) and the others), whose
-    arguments name functions without using them."""
-    out, last = [], 0
-    for m in re.finditer(r'\bGUEST_[A-Z_]+\s*\(', text):
-        if m.start() < last:
-            continue
-        depth, i = 1, m.end()
-        while i < len(text) and depth:
-            depth += {'(': 1, ')': -1}.get(text[i], 0)
-            i += 1
-        out.append(text[last:m.start()])
-        out.append(re.sub(r'[^\n]', ' ', text[m.start():i]))
-        last = i
-    out.append(text[last:])
-    return ''.join(out)
-
-
-def direct_uses(text, hosts, own=()):
-    """The places where guest code reaches a declared guest function by its host name (a
-    call, its address, or a bare name in a table or argument list) instead of its call::
-    object: (offset of the name, offset after it, the name, 'call' or 'value').
-
-    `text` has its comments and strings blanked; `hosts` maps each host name of namespace
-    game to its row. A name qualified by another namespace, or reached from outside
-    namespace game (where plain lookup does not find it), is another function; a
-    definition or prototype (its first parameter the guest memory base's type) is no use;
-    nor is a name that the text declares as a variable of its own, nor, unqualified, one
-    of the names in `own`: the functions the text defines itself under a guest function's
-    name (a helper of its own, another overload)."""
-    if not hosts:
-        return []
-    namespace_at = namespaces_at(text)
-    uses_game = re.search(r'\busing\s+namespace\s+(?:::)?game\s*;', text) is not None
-    names = re.compile(r'(?<![\w.])(' + '|'.join(sorted(map(re.escape, hosts), key=len, reverse=True)) + r')\b')
-    in_macro = []  # the spans of upper-case macros' arguments
-    for m in MACRO_ARGUMENTS.finditer(text):
-        depth, i = 1, m.end()
-        while i < len(text) and depth:
-            depth += {'(': 1, ')': -1}.get(text[i], 0)
-            i += 1
-        in_macro.append((m.end(), i))
-    own_variables = set()
-    for m in re.finditer(r'\b(\w+)\s*(?:=(?!=)|\{)', text):
-        if m.group(1) in hosts:
-            own_variables.add(m.group(1))
-    found = []
-    for m in names.finditer(text):
-        name, start, end = m.group(1), m.start(1), m.end(1)
-        before = text[:start]
-        if before.endswith(('->', '.')):
-            continue
-        qualifier = re.search(r'((?:::)?(?:\w+::)*)$', before).group(1)
-        if qualifier and qualifier.strip(':') != KNOWN_NAMESPACE:
-            continue
-        if not qualifier and name in own:
-            continue
-        if not qualifier:
-            named = [part for part in namespace_at(start) if part and part != '(anonymous)']
-            if not (named and named[0].split('::')[0] == KNOWN_NAMESPACE) and not uses_game:
+        source = sources.get(path)
+        if pending and not source.is_test() and 'call::' in source.text:
+            for m in PENDING_USE.finditer(source.statements):
+                p = pending.get(m.group(1))
+                if p is not None:
+                    errors.append(f'{source.rel}:{source.line(m.start())}: calls the pending row {p.name} '
+                                  f'(0x{p.address:08X} in section {p.section}, {p.where()}), which has no '
+                                  f'function: write its body')
+        for pattern, words, message in (
+                (UNTYPED_CALL, ('guest::call',), 'an untyped guest::call: use the call:: object of the callee or '
+                                                 'guest::call_pointer<Signature>'),
+                (LITERAL_TARGET, ('call_pointer', 'get_function'), 'a literal guest address as a call target: name '
+                                                                   'the callee by its call:: object')):
+            if not any(word in source.text for word in words):
                 continue
-        head = start - len(qualifier)
-        rest = text[end:]
-        if re.match(r'\s*\(', rest):
-            if DEFINITION_TAIL.match(rest[rest.index('(') + 1:]):
-                continue
-            if re.search(r'\bdecltype\s*\(\s*&?\s*$', text[:head]):
-                continue
-            found.append((head, end, name, 'call'))
-        elif text[:head].endswith('&'):
-            if re.search(r'\bdecltype\s*\(\s*&$', text[:head]) or re.search(r'&&$', text[:head]):
-                continue
-            found.append((head - 1, end, name, 'value'))
-        elif (name not in own_variables and VALUE_BEFORE.search(text[:head]) and VALUE_AFTER.match(rest) and
-              not any(a <= head < b for a, b in in_macro)):
-            found.append((head, end, name, 'value'))
-    return found
+            for m in pattern.finditer(source.statements):
+                errors.append(f'{source.rel}:{source.line(m.start())}: {message}')
 
 
-def scan_direct_uses(root, paths, rows, errors):
-    """Refuses, in guest code outside the tests, a guest function reached by its host name:
-    every call goes through the lookup at the callee's address (its call:: object), so that
-    a replacement or a hook registered there sees it."""
-    hosts = {r.name: r for r in rows if r.prototype_header and r.namespace == KNOWN_NAMESPACE and
-             r.kind != 'GUEST_PENDING'}
+def names_the_host_form(text, offset, name, namespace):
+    """Whether the name at `offset` is the host form of the guest function `namespace::name`:
+    not a member (after '.' or '->'), not another namespace's (call::name is its typed
+    call), and not a declarator of a function of that name (a prototype or a definition)."""
+    before = text[max(0, offset - 120):offset]
+    if before.rstrip().endswith(('.', '->')):
+        return False
+    qualifier = QUALIFIER.search(before).group(1)
+    qualifier = re.sub(r'\s', '', qualifier).strip(':')
+    if qualifier and not ('::' + namespace).endswith('::' + qualifier):
+        return False
+    return not re.match(r'\s*\(' + DECLARATOR_TAIL, text[offset + len(name):offset + len(name) + 60])
+
+
+class Marks:
+    """What the marked headers leave to the scan in guest code: the rows by host name, the
+    public headers and the headers' own functions."""
+
+    def __init__(self, rows, headers):
+        self.by_host = {}  # host name -> {namespace: [rows]}
+        for row in rows:
+            if row.is_marked():
+                self.by_host.setdefault(row.name, {}).setdefault(row.namespace, []).append(row)
+        self.headers = {h.path: h for h in headers}
+        self.definitions = {}  # registering file -> {host name: parameter types of its definition there}
+        self.own = {}  # header file -> {host name: namespace} of the rows it declares
+        for row in rows:
+            if row.is_marked() and row.prototype_path:
+                self.own.setdefault(row.prototype_path, {})[row.name] = row.namespace
+
+    def rows(self, name, namespace):
+        return self.by_host.get(name, {}).get(namespace, [])
+
+    def types_of(self, row):
+        """The parameter types of a row's function: its prototype's, else its definition's
+        (a native without a header), else None (not known)."""
+        if row.types is not None:
+            return row.types
+        if row.path not in self.definitions:
+            return None
+        return self.definitions[row.path].get(row.name)
+
+
+def scan_guest_code(paths, rows, headers, sources, errors):
+    """Refuses, in guest code outside the tests, what the marks of the headers cannot see."""
+    marks = Marks(rows, headers)
+    registered = {}  # file -> rows registered there
+    for row in rows:
+        if row.is_marked():
+            registered.setdefault(row.path, []).append(row)
+        if row.is_marked() and row.types is None:
+            definition = definition_before(sources.get(os.path.join(sources.root, row.path)), row)
+            if definition is not None:
+                marks.definitions.setdefault(row.path, {})[row.name] = definition.types
     for path in paths:
-        rel = os.path.relpath(path, root)
-        parts = rel.split(os.sep)
-        if parts[0] != GUEST_FOLDER or {'tests', 'testing'} & set(parts):
+        source = sources.get(path)
+        if not source.is_guest_code():
             continue
-        text = strip_comments_and_strings(read(path))
-        text = '\n'.join('' if line.lstrip().startswith('#include') else line for line in text.split('\n'))
-        text = without_guest_macros(text)
-        own = {name for name in re.findall(r'\b(\w+)\s*\(' + DEFINITION_TAIL.pattern, text) if name in hosts and
-               hosts[name].path != rel and not rel.endswith(os.sep + hosts[name].prototype_header)}
-        for start, _, name, kind in direct_uses(text, hosts, own):
-            row = hosts[name]
-            line = text.count('\n', 0, start) + 1
-            what = 'calls' if kind == 'call' else 'takes the host function of'
-            errors.append(f'{rel}:{line}: {what} the guest function {name} by its host name, which bypasses the '
-                          f'lookup: use call::{row.call_name} (call::{row.call_name}.address for a table, with '
-                          f'guest::call_pointer)')
+        check_includes(source, marks, errors)
+        if not any(d.name in marks.by_host for d in source.declarators) and path not in marks.own and \
+                source.rel not in registered:
+            continue
+        check_second_prototypes(source, marks, errors)
+        if path in marks.own:
+            check_header_uses(source, marks.own[path], marks, errors)
+        first = {}  # host name -> its first registration in the file
+        for row in registered.get(source.rel, ()):
+            if row.name not in first or row.offset < first[row.name].offset:
+                first[row.name] = row
+        for row in first.values():
+            check_before_registration(source, row, errors)
 
 
-def scan_constants(root, paths, rows, data_rows, errors):
+def check_includes(source, marks, errors):
+    """A public header is included by its include path, which finds its marked form; a path
+    beside the including file would find the header itself."""
+    folder = os.path.dirname(source.path)
+    for m in INCLUDE.finditer(source.code):
+        beside = os.path.normpath(os.path.join(folder, m.group(1)))
+        header = marks.headers.get(beside)
+        if header is not None:
+            errors.append(f'{source.rel}:{source.line(m.start())}: includes "{m.group(1)}" beside itself, which '
+                          f'passes by the marked form of the public header: include "{header.include}"')
+
+
+def check_second_prototypes(source, marks, errors):
+    """A guest function has one prototype, in its owner's public header, where its mark
+    follows it: a second one (in a source, a private header, a function's body) would
+    declare it unmarked wherever the header is not included."""
+    for d in source.declarators:
+        if d.follows != ';' or d.name not in marks.by_host:
+            continue
+        namespace = source.scopes.declaring_namespace(d.offset)
+        if namespace is None:
+            continue
+        for row in marks.rows(d.name, namespace):
+            if row.prototype_path == source.path or marks.types_of(row) not in (None, d.types):
+                continue
+            where = f'its prototype is in {row.prototype_header}' if row.prototype_path else 'it has no prototype'
+            errors.append(f'{source.rel}:{source.line(d.offset)}: declares the guest function {d.name} again '
+                          f'({where}): guest code reaches it only through call::{row.call_name}')
+            break
+
+
+def check_header_uses(source, own, marks, errors):
+    """In the public header that declares a guest function, nothing names it: its mark
+    follows the whole header."""
+    text = source.statements
+    for m in IDENTIFIER.finditer(text):
+        name = m.group(0)
+        namespace = own.get(name)
+        if namespace is None or not names_the_host_form(text, m.start(), name, namespace):
+            continue
+        row = marks.rows(name, namespace)[0]
+        errors.append(f'{source.rel}:{source.line(m.start())}: names the guest function {name} in the header that '
+                      f'declares it, above its mark: call it through call::{row.call_name} in a source of the '
+                      f'library')
+
+
+def definition_before(source, row):
+    """The definition of a row's function in the file that registers it, above the
+    registration (None where it is defined elsewhere)."""
+    found = [d for d in source.declarators if d.name == row.name and d.follows == '{' and d.offset < row.offset]
+    return found[-1] if found else None
+
+
+def check_before_registration(source, row, errors):
+    """In its own source, nothing names a guest function between its definition and its
+    registration, which marks it there (a function without a prototype, such as a script
+    native, is marked from its registration on)."""
+    text = source.statements
+    definition = definition_before(source, row)
+    if definition is None:
+        return
+    start, end = definition.offset + len(row.name), row.offset
+    at = text.find(row.name, start, end)
+    while at >= 0:
+        after = at + len(row.name)
+        whole = not (text[at - 1].isalnum() or text[at - 1] == '_') and \
+            not (after < len(text) and (text[after].isalnum() or text[after] == '_'))
+        if whole and names_the_host_form(text, at, row.name, row.namespace):
+            errors.append(f'{source.rel}:{source.line(at)}: names the guest function {row.name} by its host name '
+                          f'before its registration ({row.where()}): call it through call::{row.call_name}')
+            return
+        at = text.find(row.name, after, end)
+
+
+def scan_constants(paths, rows, data_rows, sources, errors):
     """Refuses a constant whose value is a declared data address: the data row names it. An
     address that is also a function's (a buffer over an overlay's code) is left to the
     function rows; tests and test aids may lay their own data out in the memory outside
@@ -554,18 +797,20 @@ def scan_constants(root, paths, rows, data_rows, errors):
         if row.address not in functions:
             rows_at.setdefault(row.address, []).append(row)
     for path in paths:
-        text = without_preprocessor_lines(strip_comments_and_strings(read(path)))
-        rel = os.path.relpath(path, root)
-        in_tests = bool({'tests', 'testing'} & set(rel.split(os.sep)))
+        source = sources.get(path)
+        if '0x8' not in source.text:
+            continue
+        text = source.statements
+        in_tests = bool({'tests', 'testing'} & set(source.parts))
         for statement in CONSTANT_STATEMENT.finditer(text):
             for m in ADDRESS_CONSTANT.finditer(statement.group(0)):
                 found = [r for r in rows_at.get(int(m.group(2), 16), []) if not (in_tests and r.section is None)]
                 if not found:
                     continue
-                line = text.count('\n', 0, statement.start() + m.start()) + 1
+                line = source.line(statement.start() + m.start())
                 named = ', '.join(f'data::{r.name} ({r.where()})' for r in found)
-                errors.append(f'{rel}:{line}: the constant {m.group(1)} names the data address {m.group(2)}, which '
-                              f'has its data row: use {named}')
+                errors.append(f'{source.rel}:{line}: the constant {m.group(1)} names the data address {m.group(2)}, '
+                              f'which has its data row: use {named}')
 
 
 def write_if_changed(path, text):
@@ -590,16 +835,93 @@ def owner_header(owner, rows):
         '#include "guest/call.h"',
     ]
     lines += [f'#include "{h}"' for h in includes]
-    lines += ['', 'namespace call {', '']
+    lines += [
+        '',
+        '// A call object names its function\'s host form for its type alone; guest code names',
+        '// it nowhere else (the marked headers refuse it).',
+        '#pragma GCC diagnostic push',
+        '#pragma GCC diagnostic ignored "-Wdeprecated-declarations"',
+        '',
+        'namespace call {',
+        '',
+    ]
     for r in callable_rows:
-        full = '::' + (r.namespace + '::' if r.namespace else '') + r.name
-        signature = f'decltype(&{full})'
-        if r.kind == 'GUEST_SCRIPT_NATIVE' and r.prototype_header == SCRIPT_NATIVE_HEADER:
+        signature = f'decltype(&::{r.host()})'
+        if r.kind == 'GUEST_SCRIPT_NATIVE' and r.prototype_path is None:
             signature = '::game::ScriptNative'
         lines.append(f'inline constexpr ::guest::Callee<{signature}> {r.call_name}{{"{r.name}", {r.section}, '
                      f'0x{r.address:08X}}};  // {r.path}')
-    lines += ['', '}  // namespace call', '']
+    lines += ['', '}  // namespace call', '', '#pragma GCC diagnostic pop', '']
     return '\n'.join(lines)
+
+
+def marked_header(header, out, calls):
+    """The public header as guest code includes it: the header itself (by its path from
+    here, so that nothing else is found first), then each guest function it declares
+    marked deprecated, under its typed calls' names (`calls`: qualified host name -> call
+    names)."""
+    marked = os.path.join(out, MARKED, header.include)
+    real = os.path.relpath(header.path, os.path.dirname(marked))
+    lines = [
+        '#pragma once',
+        '',
+        f'// {header.include} as guest code includes it, generated by tools/guest_calls; do not edit.',
+    ]
+    if calls:
+        lines += [
+            '// Guest code calls a guest function through its typed call, which goes through the',
+            '// lookup: the host forms the header declares are marked, so that naming one is an',
+            '// error at its line. The registration, the typed calls and the tests see them unmarked.',
+        ]
+    lines += ['', f'#include "{real}"']
+    if calls:
+        # The marks are g++'s: clang (which builds the fuzz targets alone) takes no
+        # attribute after a definition, which a unit of several sources may have met first.
+        # A mark names the host form for its type, as a declaration that marked it before
+        # (its registration, in such a unit) leaves it marked.
+        lines += ['', '#if !defined(__clang__)', '#pragma GCC diagnostic push',
+                  '#pragma GCC diagnostic ignored "-Wdeprecated-declarations"']
+    seen = set()
+    namespace = None
+    for full in header.declared:
+        if full not in calls or full in seen:
+            continue
+        seen.add(full)
+        space, _, name = full.rpartition('::')
+        if space != namespace:
+            if namespace:
+                lines.append(f'}}  // namespace {namespace}')
+            lines.append('')
+            if space:
+                lines.append(f'namespace {space} {{')
+            namespace = space
+        names = ', '.join(f'call::{c}' for c in dict.fromkeys(calls[full]))
+        lines.append(f'[[deprecated("a guest function is called through its typed call, {names}")]] '
+                     f'decltype({name}) {name};')
+    if namespace:
+        lines.append(f'}}  // namespace {namespace}')
+    if calls:
+        lines += ['', '#pragma GCC diagnostic pop', '#endif']
+    lines.append('')
+    return marked, '\n'.join(lines)
+
+
+def write_marked_headers(out, headers, rows):
+    """Writes every public header's marked form and removes the forms of headers gone."""
+    calls = {}  # header file -> {qualified host name -> call names}
+    for r in sorted(rows, key=lambda r: (r.section, r.address)):
+        if r.is_marked() and r.prototype_path:
+            calls.setdefault(r.prototype_path, {}).setdefault(r.host(), []).append(r.call_name)
+    written = set()
+    for header in headers:
+        path, text = marked_header(header, out, calls.get(header.path, {}))
+        write_if_changed(path, text)
+        written.add(path)
+    for directory, _, files in os.walk(os.path.join(out, MARKED)):
+        for f in files:
+            path = os.path.join(directory, f)
+            if path not in written:
+                os.remove(path)
 
 
 def data_header(owner, data_rows):
@@ -639,7 +961,7 @@ def table(rows, data_rows):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--root', required=True, help='the source tree')
-    parser.add_argument('--out', help='the folder for calls/<owner>.h, data/<owner>.h and guest_symbols.tsv')
+    parser.add_argument('--out', help='the folder for calls/<owner>.h, data/<owner>.h, marked/ and guest_symbols.tsv')
     parser.add_argument('--owners', required=True, help='the owners, separated by commas')
     parser.add_argument('--scan', action='append', default=[], help='a folder whose sources the call check reads')
     parser.add_argument('--stamp', help='touched after a successful run')
@@ -647,17 +969,19 @@ def main():
 
     root = os.path.abspath(args.root)
     owners = owners_of(root, [o for o in args.owners.split(',') if o])
+    sources = Sources(root)
     errors = []
-    rows, data_rows, texts = collect(root, owners, errors)
-    find_prototypes(root, owners, rows, texts)
+    rows, data_rows = collect(root, owners, sources, errors)
+    headers = find_prototypes(owners, rows, sources)
     check_rows(rows, errors)
+    check_prototypes(rows, errors)
     check_data_rows(rows, data_rows, section_ranges(root), errors)
     scanned = []
     for folder in args.scan:
         scanned += sources_below(os.path.join(root, folder), skip_tests=False)
-    scan_calls(root, scanned, errors, rows)
-    scan_direct_uses(root, scanned, rows, errors)
-    scan_constants(root, scanned, rows, data_rows, errors)
+    scan_calls(scanned, rows, sources, errors)
+    scan_guest_code(scanned, rows, headers, sources, errors)
+    scan_constants(scanned, rows, data_rows, sources, errors)
     if errors:
         for e in errors:
             print(f'error: {e}', file=sys.stderr)
@@ -666,6 +990,7 @@ def main():
         for owner in owners:
             write_if_changed(os.path.join(args.out, 'calls', owner.name + '.h'), owner_header(owner.name, rows))
             write_if_changed(os.path.join(args.out, 'data', owner.name + '.h'), data_header(owner.name, data_rows))
+        write_marked_headers(os.path.abspath(args.out), headers, rows)
         write_if_changed(os.path.join(args.out, 'guest_symbols.tsv'), table(rows, data_rows))
     if args.stamp:
         with open(args.stamp, 'w', encoding='utf-8') as f:

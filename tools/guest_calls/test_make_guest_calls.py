@@ -2,6 +2,7 @@
 """Tests of make_guest_calls.py on small source trees of its own."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -104,6 +105,10 @@ class Generation(TreeTest):
         self.assertIn('::guest::Callee<decltype(&::game::alpha_later)> alpha_later{"alpha_later", 0, 0x80001100};',
                       header)
         self.assertIn('::guest::Callee<::game::ScriptNative> AlphaNative{"AlphaNative", 0, 0x80001200};', header)
+        # The call objects name the host forms, which guest code sees deprecated.
+        self.assertLess(header.index('#pragma GCC diagnostic ignored "-Wdeprecated-declarations"'),
+                        header.index('::guest::Callee'))
+        self.assertGreater(header.index('#pragma GCC diagnostic pop'), header.rindex('::guest::Callee'))
         self.assertNotIn('commented_out', header)
         self.assertNotIn('helper', header)
         rows = tree.symbols()
@@ -258,7 +263,8 @@ class DataRows(TreeTest):
                                      'GUEST_DATA(guest::kNoSection, 0x80240000, kOverRoomCode, guest::addr_t)\n}')
         source = SOURCE.replace('}  // namespace game', 'void room_a(guest::Rdram) {}\n'
                                 'GUEST_FUNCTION(kRoomA, 0x80240000, room_a)\n}  // namespace game')
-        tree = self.alpha(source=source, more={'guest/alpha/include/alpha/data.h': header,
+        tree = self.alpha(HEADER.replace('}  // namespace game', 'void room_a(guest::Rdram rdram);\n}  // namespace game'),
+                          source=source, more={'guest/alpha/include/alpha/data.h': header,
                                                'guest/alpha/include/alpha/rooms.h': ROOM_SECTIONS,
                                                'guest/alpha/src/section_0/more.cpp': text,
                                                'guest/alpha/src/section_0/over.cpp':
@@ -334,63 +340,191 @@ class Faults(TreeTest):
                 self.assertFalse(os.path.exists(os.path.join(out, 'calls', 'alpha.h')), 'nothing is written')
 
 
-class HostNames(TreeTest):
-    """Guest code reaches a declared guest function only through its call:: object."""
+class Prototypes(TreeTest):
+    """A guest function (a script native aside) has its prototype in a public header of its
+    owner, which gives it its typed call and its mark."""
 
-    def run_with(self, files):
-        tree = self.alpha(more=files)
-        result, _ = tree.run()
-        return result
-
-    def test_each_use_by_the_host_name_fails_with_its_location(self):
+    def test_a_function_without_a_public_prototype_is_refused(self):
+        more = 'guest/alpha/src/section_0/more.cpp'
         cases = [
-            ('a call within the library', 'namespace game {\nvoid f(guest::Rdram rdram) {\n  alpha_run(rdram, 1.0f);\n}\n}\n',
-             'caller.cpp:3: calls the guest function alpha_run by its host name, which bypasses the lookup: use '
-             'call::alpha_run'),
-            ('a qualified call', 'void f(guest::Rdram rdram) { ::game::alpha_run(rdram, 1.0f); }\n',
-             'caller.cpp:1: calls the guest function alpha_run'),
-            ('a call from a nested namespace', 'namespace game::inner {\nint32_t f(guest::Rdram rdram) {\n'
-             '  return 2 * alpha_run(rdram, 1.0f);\n}\n}\n', 'caller.cpp:3: calls the guest function alpha_run'),
-            ('a call of a script native', 'namespace game {\nvoid f(guest::Rdram rdram, ScriptInstance s) {\n'
-             '  AlphaNative(rdram, s, true);\n}\n}\n', 'caller.cpp:3: calls the guest function AlphaNative'),
-            ('its host address', 'namespace game {\nauto* const p = &alpha_run;\n}\n',
-             'caller.cpp:2: takes the host function of the guest function alpha_run'),
-            ('a table of host functions', 'namespace game {\nusing F = int32_t (*)(guest::Rdram, float);\n'
-             'constexpr F kTable[] = {\n    alpha_run,\n};\n}\n',
-             'caller.cpp:4: takes the host function of the guest function alpha_run'),
-            ('a host function handed on', 'namespace game {\nvoid f(guest::Rdram rdram) { each(rdram, alpha_run); }\n}\n',
-             'caller.cpp:2: takes the host function of the guest function alpha_run'),
+            ('no prototype', {more: 'namespace game {\nvoid alpha_more(guest::Rdram) {}\n'
+                                    'GUEST_FUNCTION(guest::kMainSection, 0x80001500, alpha_more)\n}\n'},
+             'more.cpp:3: the guest function alpha_more is registered without a prototype in a public header of '
+             'alpha: declare it in include/alpha/..., which gives it its typed call call::alpha_more'),
+            ('a prototype in a private header alone',
+             {more: 'namespace game {\nvoid alpha_more(guest::Rdram) {}\n'
+                    'GUEST_FUNCTION(guest::kMainSection, 0x80001500, alpha_more)\n}\n',
+              'guest/alpha/src/more.h': 'namespace game {\nvoid alpha_more(guest::Rdram rdram);\n}\n'},
+             'more.cpp:3: the guest function alpha_more is registered without a prototype'),
+            ('registered in an anonymous namespace',
+             {more: 'namespace game {\nnamespace {\nvoid alpha_more(guest::Rdram) {}\n'
+                    'GUEST_FUNCTION(guest::kMainSection, 0x80001500, alpha_more)\n}\n}\n'},
+             'more.cpp:4: the guest function alpha_more is registered inside a class, a function or an anonymous '
+             'namespace'),
         ]
-        for title, text, message in cases:
+        for title, files, message in cases:
             with self.subTest(title):
-                result = self.run_with({'guest/alpha/src/section_0/caller.cpp': text})
+                result, _ = self.alpha(more=files).run()
                 self.assertEqual(result.returncode, 1, title)
                 self.assertIn(message, result.stderr)
 
-    def test_other_names_and_the_tests_pass(self):
+
+class GuestCode(TreeTest):
+    """What the marked headers cannot see in guest code, the scan refuses."""
+
+    def run_with(self, files, header=HEADER, source=SOURCE):
+        result, _ = self.alpha(header, source, more=files).run('alpha,beta')
+        return result
+
+    def expect_refused(self, cases):
+        for title, files, message in cases:
+            with self.subTest(title):
+                result = self.run_with(files) if isinstance(files, dict) else self.run_with({}, *files)
+                self.assertEqual(result.returncode, 1, title)
+                self.assertIn(message, result.stderr)
+
+    def test_a_second_prototype_is_refused_where_it_is(self):
+        prototype = 'namespace game {\nint32_t alpha_run(guest::Rdram rdram, float scale);\n}\n'
+        self.expect_refused([
+            ('in a source of the library', {'guest/alpha/src/section_0/caller.cpp': prototype},
+             'caller.cpp:2: declares the guest function alpha_run again (its prototype is in alpha/alpha.h): guest '
+             'code reaches it only through call::alpha_run'),
+            ('in another library', {'guest/beta/src/beta.cpp': prototype},
+             'beta.cpp:2: declares the guest function alpha_run again'),
+            ('in a private header', {'guest/alpha/src/private.h': prototype},
+             'private.h:2: declares the guest function alpha_run again'),
+            ('in a second public header', {'guest/alpha/include/alpha/more.h': prototype},
+             'more.h:2: declares the guest function alpha_run again'),
+            ('in a function\'s body', {'guest/alpha/src/section_0/caller.cpp':
+                                       'namespace game {\nvoid f(guest::Rdram rdram) {\n'
+                                       '  int32_t alpha_run(guest::Rdram, float);\n  alpha_run(rdram, 1.0f);\n}\n}\n'},
+             'caller.cpp:3: declares the guest function alpha_run again'),
+            ('a native\'s, which has no header', {'guest/alpha/src/section_0/caller.cpp':
+                                                  'namespace game {\nint32_t AlphaNative(guest::Rdram, ScriptInstance, '
+                                                  'bool);\n}\n'},
+             'caller.cpp:2: declares the guest function AlphaNative again (it has no prototype): guest code reaches '
+             'it only through call::AlphaNative'),
+            ('above the definition in its own source',
+             (HEADER, SOURCE.replace('namespace game {\n',
+                                     'namespace game {\nint32_t AlphaNative(guest::Rdram r, ScriptInstance s, '
+                                     'bool first);\n', 1)),
+             'alpha.cpp:3: declares the guest function AlphaNative again'),
+        ])
+
+    def test_other_declarations_pass(self):
         caller = """namespace game {
 namespace {
-// A helper of the file's own under a guest function's name: its calls are its own.
-float alpha_run(guest::Rdram, int32_t a, int32_t b) { return static_cast<float>(a + b); }
+int32_t alpha_run(guest::Rdram rdram, int32_t count);  // a helper of the file's own
 }  // namespace
+int32_t alpha_run(guest::Rdram rdram, const guest::NoCopyValues& copy, float scale);  // an overload
 struct Walker {
-  int32_t alpha_run(int32_t x) const { return x; }
+  int32_t alpha_run(guest::Rdram rdram, float scale);  // a member
 };
-using Signature = decltype(&::game::AlphaNative);
-#define BIND(function) {#function}
-const char* const kBound[] = {BIND(AlphaNative)};
-int32_t f(guest::Rdram rdram, Walker w) {
-  const int32_t AlphaNative = 3;  // a variable of that name
-  return call::alpha_run(rdram, 1.0f) + w.alpha_run(2) + other::AlphaNative(rdram) + AlphaNative +
-         static_cast<int32_t>(alpha_run(rdram, 1, 2)) + static_cast<int32_t>(call::alpha_run.address);
+namespace inner {
+int32_t alpha_run(guest::Rdram rdram, float scale);  // another namespace's
 }
+int32_t f(guest::Rdram rdram) { return call::alpha_run(rdram, 1.0f); }
 }  // namespace game
-void outside(guest::Rdram rdram) { alpha_run(rdram, 1.0f); }  // not the game's: another namespace's
+int32_t alpha_run(guest::Rdram rdram, float scale);  // not the game's
 """
         result = self.run_with({'guest/alpha/src/section_0/caller.cpp': caller,
                                 'guest/alpha/tests/caller_test.cpp':
-                                'namespace game {\nTEST(A, B) { EXPECT_EQ(alpha_run(rdram, 2.0f), 2); }\n}\n'})
+                                'namespace game {\nint32_t alpha_run(guest::Rdram rdram, float scale);\n}\n'})
         self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_header_that_names_its_own_function_is_refused(self):
+        def header(extra):
+            return (HEADER.replace('}  // namespace game', extra + '}  // namespace game'), SOURCE)
+        self.expect_refused([
+            ('a call in an inline body',
+             header('inline int32_t alpha_twice(guest::Rdram rdram) {\n  return 2 * alpha_run(rdram, 1.0f);\n}\n'),
+             'alpha.h:8: names the guest function alpha_run in the header that declares it, above its mark: call it '
+             'through call::alpha_run in a source of the library'),
+            ('its host address', header('inline constexpr auto kRun = &::game::alpha_run;\n'),
+             'alpha.h:7: names the guest function alpha_run in the header'),
+            ('a using-declaration', header('namespace inner {\nusing game::alpha_run;\n}\n'),
+             'alpha.h:8: names the guest function alpha_run in the header'),
+        ])
+
+    def test_a_header_may_name_other_things_of_that_name(self):
+        header = HEADER.replace('}  // namespace game', 'inline int32_t walk(guest::Rdram rdram, const Walker& w) {\n'
+                                '  return w.alpha_run + other::alpha_run(rdram);\n}\n}  // namespace game')
+        result = self.run_with({}, header)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_function_named_before_its_registration_is_refused(self):
+        recursion = SOURCE.replace('int32_t AlphaNative(guest::Rdram, ScriptInstance, bool) { return 2; }',
+                                   'int32_t AlphaNative(guest::Rdram rdram, ScriptInstance s, bool) {\n'
+                                   '  return s.done() ? 2 : AlphaNative(rdram, s, false);\n}')
+        self.expect_refused([('a native calling itself', (HEADER, recursion),
+                              'alpha.cpp:10: names the guest function AlphaNative by its host name before its '
+                              'registration (guest/alpha/src/section_0/alpha.cpp:12): call it through '
+                              'call::AlphaNative')])
+        typed = recursion.replace(': AlphaNative(rdram, s, false)', ': call::AlphaNative(rdram, s, false) + s.AlphaNative')
+        result = self.run_with({}, HEADER, typed)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_public_header_included_beside_the_file_is_refused(self):
+        self.expect_refused([
+            ('from a source', {'guest/alpha/src/section_0/caller.cpp': '#include "../../include/alpha/alpha.h"\n'},
+             'caller.cpp:1: includes "../../include/alpha/alpha.h" beside itself, which passes by the marked form of '
+             'the public header: include "alpha/alpha.h"'),
+            ('from a header beside it', {'guest/alpha/include/alpha/more.h': '#pragma once\n#include "alpha.h"\n'},
+             'more.h:2: includes "alpha.h" beside itself'),
+        ])
+        result = self.run_with({'guest/alpha/src/section_0/caller.cpp': '#include "alpha/alpha.h"\n',
+                                'guest/alpha/tests/caller_test.cpp': '#include "../include/alpha/alpha.h"\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+class MarkedHeaders(TreeTest):
+    """Every public header's marked form: the header, then its guest functions deprecated."""
+
+    def marked(self, tree, include):
+        path = os.path.join(tree.root, 'out', 'marked', include)
+        with open(path, encoding='utf-8') as f:
+            return path, f.read()
+
+    def test_each_public_header_has_its_marked_form(self):
+        header = HEADER + ('namespace game::inner {\ninline int32_t alpha_inline(guest::Rdram) { return 1; }\n}\n'
+                           'void alpha_noop(guest::Rdram rdram, guest::VarArgs arguments);\n')
+        source = SOURCE + ('void alpha_noop(guest::Rdram, guest::VarArgs) {}\n'
+                           'GUEST_NATIVE_AS(guest::kMainSection, 0x80001300, alpha_noop, alpha_start)\n'
+                           'GUEST_NATIVE_AS(guest::kMainSection, 0x80001304, alpha_noop, alpha_stop)\n'
+                           'namespace game::inner {\nGUEST_FUNCTION(guest::kMainSection, 0x80001400, alpha_inline)\n}\n')
+        tree = self.alpha(header, source, more={'guest/alpha/include/alpha/types.h': '#pragma once\nstruct T {};\n'})
+        result, _ = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        path, text = self.marked(tree, 'alpha/alpha.h')
+        included = re.search(r'#include "([^"]+)"', text).group(1)
+        self.assertEqual(os.path.normpath(os.path.join(os.path.dirname(path), included)),
+                         os.path.join(tree.root, 'guest/alpha/include/alpha/alpha.h'))
+        marks = re.findall(r'\[\[deprecated\("a guest function is called through its typed call, ([^"]+)"\)\]\] '
+                           r'decltype\((\w+)\) (\w+);', text)
+        self.assertEqual(marks, [('call::alpha_run', 'alpha_run', 'alpha_run'),
+                                 ('call::alpha_inline', 'alpha_inline', 'alpha_inline'),
+                                 ('call::alpha_start, call::alpha_stop', 'alpha_noop', 'alpha_noop')],
+                         'a pending row has no mark, a body at several addresses one')
+        self.assertIn('namespace game {\n[[deprecated', text)
+        self.assertIn('namespace game::inner {\n[[deprecated', text)
+        self.assertLess(text.index('#if !defined(__clang__)'), text.index('[[deprecated'), 'the marks are g++\'s')
+        self.assertIn('}  // namespace game::inner\n\n[[deprecated', text, 'the runtime\'s natives are global')
+        self.assertLess(text.index('#pragma GCC diagnostic push'), text.index('[[deprecated'))
+        self.assertGreater(text.index('#pragma GCC diagnostic pop'), text.rindex('[[deprecated'))
+        _, text = self.marked(tree, 'alpha/types.h')
+        self.assertIn('#include "', text)
+        self.assertNotIn('deprecated', text, 'a header without guest functions is only included')
+
+    def test_a_removed_header_loses_its_marked_form(self):
+        tree = self.alpha(more={'guest/alpha/include/alpha/types.h': '#pragma once\n'})
+        tree.run()
+        gone = os.path.join(tree.root, 'out', 'marked', 'alpha', 'types.h')
+        self.assertTrue(os.path.exists(gone))
+        os.remove(os.path.join(tree.root, 'guest/alpha/include/alpha/types.h'))
+        result, _ = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertFalse(os.path.exists(gone))
+        self.assertTrue(os.path.exists(os.path.join(tree.root, 'out', 'marked', 'alpha', 'alpha.h')))
 
 
 if __name__ == '__main__':

@@ -54,7 +54,6 @@ void sound_loop_stop(guest::Rdram rdram, uint32_t id, int32_t keep_playing);
 SoundLoopSlot sound_loop_find(guest::Rdram rdram, uint32_t id);
 void sound_loop_start(guest::Rdram rdram, uint32_t id, int32_t volume, int32_t pan, int32_t pitch);
 void sound_loop_start_at(guest::Rdram rdram, uint32_t id, uint32_t flags, float x, float y, float z);
-void sound_manager_update(guest::Rdram rdram);
 
 // Volume and pan of a world position; volume -1: not to be played.
 struct SoundPlacement {

@@ -34,7 +34,6 @@ void btl_state_draw_defeat(guest::Rdram rdram);
 void btl_state_draw_return_to_menu(guest::Rdram rdram);
 void btl_state_draw_change_partner(guest::Rdram rdram);
 void btl_state_draw_scripted_end(guest::Rdram rdram);
-void btl_state_draw_end_battle(guest::Rdram rdram);
 void btl_state_draw_celebration(guest::Rdram rdram);
 void btl_state_draw_end_demo_battle(guest::Rdram rdram);
 

@@ -106,8 +106,9 @@ void ask_to_resume(guest::Rdram rdram) {
   call::partner_try_use_ability(rdram);
 }
 
-// One NPC move test from (x, y, z); on a hit the corrected point is kept in `point`.
-int32_t move_test(guest::Rdram rdram, const guest::Callee<decltype(&npc_test_move_wall_twice)>& test, NpcRecord npc,
+// One NPC move test from (x, y, z) (the typed call of one of the wall tests, which share
+// a signature); on a hit the corrected point is kept in `point`.
+int32_t move_test(guest::Rdram rdram, decltype(call::npc_test_move_wall_twice)& test, NpcRecord npc,
                   const partners::ProbePoint& point, float length, float yaw, float height, float diameter) {
   return test(rdram, npc.collision_mask(), point.x_at, point.y_at, point.z_at, length, yaw, height, diameter);
 }

@@ -48,7 +48,9 @@ constexpr DescriptorTable kDescriptorTables[] = {
     {data::kFileMenuNameWindows, 2},
 };
 
-// The draw function of each window whose descriptor names one.
+// The draw function of each window whose descriptor names one. The table binds their
+// entries, as a registration does, so it names their host forms (some have addresses of
+// their own, where the lookup finds them too).
 struct WindowDraw {
   int32_t window;
   recomp_func_t* function;
@@ -56,6 +58,8 @@ struct WindowDraw {
 };
 #define WINDOW_DRAW(window, function) \
   { window, &guest::entry<&function>, #function }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 const WindowDraw kWindowDraws[] = {
     WINDOW_DRAW(kFileMenuTitleWindow, filemenu_draw_contents_title),
     WINDOW_DRAW(kFileMenuQuestionWindow, filemenu_yesno_draw_prompt_contents),
@@ -73,6 +77,7 @@ const WindowDraw kWindowDraws[] = {
     WINDOW_DRAW(kFileMenuPanelTitleWindow + 2, filemenu_draw_file2_title),
     WINDOW_DRAW(kFileMenuPanelTitleWindow + 3, filemenu_draw_file3_title),
 };
+#pragma GCC diagnostic pop
 #undef WINDOW_DRAW
 
 // Two windows whose draw functions are one of the overlay's own at its address and one

@@ -77,7 +77,7 @@ class ScriptArgs {
 }  // namespace game
 
 // Declares a native at its guest address in its section, with its registered entry.
-#define GUEST_SCRIPT_NATIVE(section, address, native)                                  \
-  static_assert(std::is_same_v<decltype(&native), ::game::ScriptNative>,               \
-                #native " is not a native: (rdram, script, isInitialCall) -> status"); \
+#define GUEST_SCRIPT_NATIVE(section, address, native)                                                   \
+  GUEST_HOST_FORM(static_assert(std::is_same_v<decltype(&native), ::game::ScriptNative>,                \
+                                #native " is not a native: (rdram, script, isInitialCall) -> status");) \
   GUEST_FUNCTION(section, address, native)

@@ -8,6 +8,7 @@
 
 #include "calls/vivezuzor.h"
 #include "guest/frame.h"
+#include "recomp/guest_declaration.h"
 #include "recomp/guest_function.h"
 #include "recomp/sdk_natives.h"
 #include "zuvududezi/message_queue.h"
@@ -28,8 +29,11 @@ inline int32_t cart_bus_write_recomp(Rdram rdram, addr_t handle, uint32_t bus_ad
   return ::cart_bus_write_recomp(rdram, handle, bus_address, word);
 }
 // The two pak services without an address: one answers 1, the other also clears the
-// two words it is given.
-inline int32_t os_return_one_recomp(Rdram rdram) { return ::os_return_one_recomp(rdram, guest::VarArgs{0}); }
+// two words it is given. The first runs the body that the pak services at addresses
+// share (call::os_pak_open and the others), which no address reaches here.
+inline int32_t os_return_one_recomp(Rdram rdram) {
+  GUEST_HOST_FORM(return ::os_return_one_recomp(rdram, guest::VarArgs{0});)
+}
 inline int32_t os_clear_two_words_return_one_recomp(Rdram rdram, uint32_t a0, addr_t first, addr_t second) {
   return ::os_clear_two_words_return_one_recomp(rdram, a0, first, second);
 }

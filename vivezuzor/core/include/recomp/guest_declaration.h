@@ -56,15 +56,37 @@ const std::vector<FunctionRow>& declared_functions();
 #define GUEST_CONCAT_INNER_(a, b) a##b
 #define GUEST_CONCAT_(a, b) GUEST_CONCAT_INNER_(a, b)
 
-#define GUEST_FUNCTION(section, address, function)                                                                   \
-  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #function, \
-                                                                                        &::guest::entry<&function>};
+// Guest code reaches a guest function only through its typed call (guest/call.h), which
+// goes through the lookup: in guest code the function's host form is deprecated, so that
+// naming it is an error at that line (the build's marked headers mark every prototype;
+// the declaration below marks a function from its registration on). Code that must name
+// the host form does so within GUEST_HOST_FORM: the declarations, and a call of a
+// native's body that no address reaches (a service the game calls directly).
+#define GUEST_HOST_FORM(...)                                                                     \
+  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wdeprecated-declarations\"") \
+      __VA_ARGS__ _Pragma("GCC diagnostic pop")
+
+// In guest code (VELT_GUEST_CODE) a declaration marks its function from there on, which
+// covers a function without a prototype of its own (a script native). clang takes no
+// attribute after a definition; the build with g++ holds the rule.
+#if defined(VELT_GUEST_CODE) && !defined(__clang__)
+#define GUEST_MARK_HOST_FORM_(function) \
+  GUEST_HOST_FORM([[deprecated(         \
+      "a guest function is called through its typed call, call::" #function)]] decltype(function) function;)
+#else
+#define GUEST_MARK_HOST_FORM_(function)
+#endif
+
+#define GUEST_FUNCTION(section, address, function)                                                       \
+  GUEST_HOST_FORM(static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){ \
+      section, address, #function, &::guest::entry<&function>};)                                         \
+  GUEST_MARK_HOST_FORM_(function)
 
 // A native service of the runtime at a guest SDK routine's address: a typed function
 // like any guest function, with no guest code of its own (size 0).
-#define GUEST_NATIVE(section, address, native)                                                                     \
-  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #native, \
-                                                                                        &::guest::entry<&native>, 0};
+#define GUEST_NATIVE(section, address, native)                                                           \
+  GUEST_HOST_FORM(static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){ \
+      section, address, #native, &::guest::entry<&native>, 0};)
 
 // One native body standing in for several guest routines, each at its own address: the
 // row at each address is called as call::<call_name> (the name says which routine).

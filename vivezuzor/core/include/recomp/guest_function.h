@@ -279,6 +279,10 @@ constexpr bool varargs_last() {
   return true;
 }
 
+// The entry runs the host form of the function it registers, which guest code itself
+// never names (guest code sees it deprecated: guest/call.h).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 template <auto F, class R, class... A, size_t... I>
 void invoke(Rdram rdram, recomp_context* ctx, std::index_sequence<I...>) {
   static_assert(varargs_last<A...>(), "guest::VarArgs must be the last parameter");
@@ -289,6 +293,7 @@ void invoke(Rdram rdram, recomp_context* ctx, std::index_sequence<I...>) {
     write_result<R>(ctx, F(rdram, read_argument<A>(rdram, ctx, slots[I])...));
   }
 }
+#pragma GCC diagnostic pop
 
 template <auto F, class R, class... A>
 void invoke_with(Rdram rdram, recomp_context* ctx, std::tuple<A...>*) {

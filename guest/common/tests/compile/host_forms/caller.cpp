@@ -1,0 +1,132 @@
+// Compiled by the tests TypedCalls.GuestCodeNamesNoHostForm as guest code is compiled (the
+// marked headers the generator wrote for the library under guest/ found first,
+// VELT_GUEST_CODE, the deprecation an error): once as it stands, which must compile, and
+// once for each VELT_MISMATCH case, a spelling that reaches the guest function's host form
+// rather than its typed call, which must fail with the mark's message at the line marked
+// "refused".
+
+#include <functional>
+
+#include "callee/callee.h"
+#include "calls/callee.h"
+#include "recomp/guest_declaration.h"
+
+namespace game {
+
+template <auto Function>
+int32_t apply(guest::Rdram rdram) {
+  return Function(rdram, 1, 2);
+}
+
+// The typed call, a table of addresses called through the lookup and a call object handed
+// on: what guest code writes.
+int32_t typed(guest::Rdram rdram) {
+  constexpr guest::addr_t kTable[] = {call::callee_add.address};
+  const auto& callee = call::callee_add;
+  return call::callee_add(rdram, 1, 2) + guest::call_pointer<int32_t(int32_t, int32_t)>(rdram, kTable[0], 3, 4) +
+         callee(rdram, 5, 6);
+}
+
+// A function without a prototype of its own (as a script native is), marked by its
+// registration.
+int32_t own_function(guest::Rdram, int32_t a, int32_t b) { return a - b; }
+GUEST_FUNCTION(kCalleeSection, 0x80001010, own_function)
+
+}  // namespace game
+
+#if VELT_MISMATCH == 1
+namespace game {
+int32_t direct(guest::Rdram rdram) {
+  return callee_add(rdram, 1, 2);  // refused
+}
+}  // namespace game
+#elif VELT_MISMATCH == 2
+int32_t qualified(guest::Rdram rdram) {
+  return ::game::callee_add(rdram, 1, 2);  // refused
+}
+#elif VELT_MISMATCH == 3
+namespace game {
+auto* const kHostAddress = &callee_add;  // refused
+}  // namespace game
+#elif VELT_MISMATCH == 4
+namespace game {
+using Add = int32_t (*)(guest::Rdram, int32_t, int32_t);
+constexpr Add kHostTable[] = {callee_add};  // refused
+}  // namespace game
+#elif VELT_MISMATCH == 5
+namespace game {
+int32_t callee_add(guest::Rdram rdram, int32_t a, int32_t b);  // a prototype of the caller's own
+int32_t declared_again(guest::Rdram rdram) {
+  return callee_add(rdram, 1, 2);  // refused
+}
+}  // namespace game
+#elif VELT_MISMATCH == 6
+namespace elsewhere {
+using game::callee_add;
+int32_t used(guest::Rdram rdram) {
+  return callee_add(rdram, 1, 2);  // refused
+}
+}  // namespace elsewhere
+#elif VELT_MISMATCH == 7
+namespace alias = game;
+int32_t aliased(guest::Rdram rdram) {
+  return alias::callee_add(rdram, 1, 2);  // refused
+}
+#elif VELT_MISMATCH == 8
+#define ADD_BY_HOST_NAME game::callee_add
+int32_t by_macro(guest::Rdram rdram) {
+  return ADD_BY_HOST_NAME(rdram, 1, 2);  // refused
+}
+#elif VELT_MISMATCH == 9
+int32_t as_template_argument(guest::Rdram rdram) {
+  return game::apply<&game::callee_add>(rdram);  // refused
+}
+#elif VELT_MISMATCH == 10
+int32_t handed_on(guest::Rdram rdram) {
+  return std::invoke(game::callee_add, rdram, 1, 2);  // refused
+}
+#elif VELT_MISMATCH == 11
+int32_t dereferenced(guest::Rdram rdram) {
+  return (*game::callee_add)(rdram, 1, 2);  // refused
+}
+#elif VELT_MISMATCH == 12
+int32_t decayed(guest::Rdram rdram) {
+  auto* const add = +game::callee_add;  // refused
+  return add(rdram, 1, 2);
+}
+#elif VELT_MISMATCH == 13
+int32_t cast_first(guest::Rdram rdram) {
+  return game::callee_add(static_cast<guest::Rdram>(rdram), 1, 2);  // refused
+}
+#elif VELT_MISMATCH == 14
+int32_t cast_first(guest::Rdram rdram) {
+  return game::callee_add((guest::Rdram)rdram, 1, 2);  // refused
+}
+#elif VELT_MISMATCH == 15
+namespace game {
+int32_t above(guest::Rdram rdram) {
+  return callee_add(rdram, 1, 2);  // refused
+}
+int32_t callee_add(guest::Rdram, int32_t a, int32_t b) { return a + b; }
+}  // namespace game
+#elif VELT_MISMATCH == 16
+namespace game {
+int32_t callee_add(guest::Rdram rdram, int32_t a, int32_t b) {
+  return b == 0 ? a : callee_add(rdram, a + 1, b - 1);  // refused
+}
+}  // namespace game
+#elif VELT_MISMATCH == 17
+// A unit of several sources: the definition's, then another.
+#include "guest/callee/src/callee.cpp"
+namespace game {
+int32_t next_source(guest::Rdram rdram) {
+  return callee_add(rdram, 1, 2);  // refused
+}
+}  // namespace game
+#elif VELT_MISMATCH == 18
+namespace game {
+int32_t after_registration(guest::Rdram rdram) {
+  return own_function(rdram, 1, 2);  // refused
+}
+}  // namespace game
+#endif
