@@ -11,9 +11,10 @@ the steps whose output was written at or after a time (seconds since the epoch):
 steps of one build run in a folder that an earlier run filled.
 
 --stage NAME reports one stage of the test command: the build's steps since --since
-(from that time to the last output written, and their sum), and with --junit the test
-run that ctest wrote as JUnit XML (from its start to the file's writing, the sum of the
-tests' times, the failed ones and those over --slow seconds, longest first).
+(from that time to the last output written, their sum, the guest-call generator's step,
+which every guest source waits for, and the costliest targets), and with --junit the
+test run that ctest wrote as JUnit XML (from its start to the file's writing, the sum of
+the tests' times, the failed ones and those over --slow seconds, longest first).
 
   python3 tools/build_times/build_times.py build/release
   python3 tools/build_times/build_times.py build/release --match '/guest_.*_tests\\.dir/'
@@ -30,10 +31,16 @@ from collections import defaultdict
 from pathlib import Path
 
 
+# The output of the guest-call generator's step (tools/guest_calls), which runs before any
+# guest source compiles.
+GUEST_CALLS_STAMP = "guest_calls/guest_calls.stamp"
+
+
 class Step:
-    def __init__(self, seconds: float, written: float):
+    def __init__(self, seconds: float, written: float, outputs: list[str]):
         self.seconds = seconds  # how long the step ran
         self.written = written  # when its output was written, in seconds since the epoch
+        self.outputs = outputs  # every output the step wrote
 
 
 def read_steps(folder: Path) -> dict[str, Step]:
@@ -56,12 +63,13 @@ def read_steps(folder: Path) -> dict[str, Step]:
             raise SystemExit(f"{log}:{number}: the start and end times or the output's time are not numbers")
         last[fields[3]] = (start, end, written, fields[4])
     steps: dict[str, Step] = {}
-    seen: set[tuple[int, int, int, str]] = set()
+    first: dict[tuple[int, int, int, str], Step] = {}
     for output, step in last.items():
-        if step not in seen:
-            seen.add(step)
-            # Ninja records the output's modification time in nanoseconds.
-            steps[output] = Step((step[1] - step[0]) / 1000.0, step[2] / 1e9)
+        if step in first:
+            first[step].outputs.append(output)
+            continue
+        # Ninja records the output's modification time in nanoseconds.
+        first[step] = steps[output] = Step((step[1] - step[0]) / 1000.0, step[2] / 1e9, [output])
     return steps
 
 
@@ -109,15 +117,35 @@ class TestRun:
             self.wall = max(0.0, path.stat().st_mtime - started)
 
 
-def report_stage(name: str, steps: dict[str, Step], since: float, junit: Path | None, slow: float,
+def guest_calls_run(folder: Path, steps: dict[str, Step], since: float) -> tuple[str, Step] | None:
+    """The guest-call generator's last step, if it ran at or after `since`. Ninja records a
+    step that left an output as it was (the generator rewrites only the headers that
+    change) with its newest input's time, not its own, so the stamp that the generator
+    writes on every run tells when it ran."""
+    for output, step in steps.items():
+        if any(written.endswith(GUEST_CALLS_STAMP) for written in step.outputs):
+            try:
+                ran = (folder / GUEST_CALLS_STAMP).stat().st_mtime
+            except OSError:
+                return None
+            return (output, step) if ran >= since else None
+    return None
+
+
+def report_stage(name: str, folder: Path, steps: dict[str, Step], since: float, junit: Path | None, slow: float,
                  top: int) -> list[str]:
     lines = []
     built = {output: step for output, step in steps.items() if step.written >= since}
+    generator = guest_calls_run(folder, steps, since)
+    if generator is not None:
+        built[generator[0]] = generator[1]
     if built:
         wall = max(step.written for step in built.values()) - since
         costliest = ", ".join(f"{target} {seconds:.0f} s" for target, seconds in per_target(built)[:top])
         total = sum(step.seconds for step in built.values())
-        lines.append(f"{name:<9} build {wall:6.0f} s  ({total:.0f} s in {len(built)} steps; {costliest})")
+        guest_calls = f"guest calls {generator[1].seconds:.1f} s" if generator else "guest calls not run"
+        lines.append(f"{name:<9} build {wall:6.0f} s  ({total:.0f} s in {len(built)} steps; {guest_calls}; "
+                     f"{costliest})")
     else:
         lines.append(f"{name:<9} build      0 s  (nothing built)")
     if junit is not None:
@@ -151,7 +179,7 @@ def main(argv: list[str]) -> int:
         if args.match:
             parser.error("--stage and --match do not go together")
         top = 3 if args.top is None else args.top
-        print("\n".join(report_stage(args.stage, steps, args.since, args.junit, args.slow, top)))
+        print("\n".join(report_stage(args.stage, args.folder, steps, args.since, args.junit, args.slow, top)))
         return 0
     steps = {output: step for output, step in steps.items() if step.written >= args.since}
     if args.match:

@@ -12,13 +12,19 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'build_times.p
 HEADER = '# ninja log v5\n'
 
 
-def run(log, *arguments, junit=None, junit_written=None):
+def run(log, *arguments, junit=None, junit_written=None, stamp_written=None):
     """The script's exit status, standard output and standard error on a folder holding `log`
-    (and `junit` as tests.xml, written at `junit_written` seconds since the epoch)."""
+    (and `junit` as tests.xml, written at `junit_written` seconds since the epoch, and the
+    guest-call generator's stamp, written at `stamp_written`)."""
     with tempfile.TemporaryDirectory() as folder:
         if log is not None:
             with open(os.path.join(folder, '.ninja_log'), 'w') as stream:
                 stream.write(log)
+        if stamp_written is not None:
+            stamp = os.path.join(folder, 'guest_calls', 'guest_calls.stamp')
+            os.makedirs(os.path.dirname(stamp))
+            open(stamp, 'w').close()
+            os.utime(stamp, (stamp_written, stamp_written))
         if junit is not None:
             path = os.path.join(folder, 'tests.xml')
             with open(path, 'w') as stream:
@@ -121,13 +127,35 @@ class BuildTimes(unittest.TestCase):
                              junit=junit(cases, stamp), junit_written=epoch(stamp) + 75)
         self.assertEqual(status, 0)
         self.assertEqual(out.splitlines(), [
-            'release   build     40 s  (5 s in 4 steps; alpha 4 s, a/libalpha.a 0 s, beta_tests 0 s)',
+            'release   build     40 s  (5 s in 4 steps; guest calls not run; alpha 4 s, a/libalpha.a 0 s, '
+            'beta_tests 0 s)',
             'release   tests     75 s  (53 s in 5 tests, 1 failed; 2 over 10 s)',
             '                  30.0 s  Broken.one',
             '                  12.5 s  Slow.one',
         ])
         _, out, _ = run(log, '--stage', 'tsan', '--since', str(started + 100))
         self.assertEqual(out.strip(), 'tsan      build      0 s  (nothing built)')
+
+    def test_stage_reports_the_guest_call_generators_step(self):
+        # The generator's one step writes the typed calls' headers and its stamp (recorded
+        # once per output, the stamp not first, with the time of its newest input, as Ninja
+        # records a step that left some outputs as they were); its stamp says when it ran.
+        started = 5000
+        generator = [step(0, 4200, f'guest_calls/{output}', 'g1', written=started - 30)
+                     for output in ('calls/alpha.h', 'marked/alpha/alpha.h', 'guest_calls.stamp', 'guest_symbols.tsv')]
+        log = HEADER + ''.join([
+            step(0, 9000, 'guest_calls/guest_calls.stamp', 'g0', written=started - 60),
+            *generator,
+            step(4200, 6200, 'a/CMakeFiles/alpha.dir/src/one.cpp.o', 'h1', written=started + 8),
+        ])
+        status, out, _ = run(log, '--stage', 'release', '--since', str(started), stamp_written=started + 4)
+        self.assertEqual(status, 0)
+        self.assertEqual(out.strip(), 'release   build      8 s  (6 s in 2 steps; guest calls 4.2 s; '
+                                      'guest_calls/guest_calls.stamp 4 s, alpha 2 s)')
+        # A run before the stage, or none at all, is not the stage's.
+        for stamp in (started - 20, None):
+            _, out, _ = run(log, '--stage', 'release', '--since', str(started), stamp_written=stamp)
+            self.assertIn('(2 s in 1 steps; guest calls not run; alpha 2 s)', out)
 
     def test_a_bad_test_report_is_refused_with_a_reason(self):
         cases = [
