@@ -252,10 +252,12 @@ void put_road_catalogue(CartridgeWriter& writer) {
   RoomOverlay overlay;
   overlay.address = segment(Segment::kRoomOverlay).address;
   overlay.entries = {{0, 0, 0, 90}};
-  // The field camera's set-up; the story's progress (save byte 0) past a new game's
-  // opening, whose value keeps the menus shut; the room's characters; the gifts and the
-  // partner who joins; a demo's end of the room; then the end.
+  // The field camera's set-up; the room's song; the story's progress (save byte 0) past a
+  // new game's opening, whose value keeps the menus shut; the room's characters; the
+  // gifts and the partner who joins; a demo's end of the room; then the end.
   overlay.main_script = room_camera_setup();
+  const std::vector<ScriptCommand> song = room_song_script();
+  overlay.main_script.insert(overlay.main_script.end(), song.begin(), song.end());
   overlay.main_script.insert(overlay.main_script.end(),
                              {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}}, room_npc_setup()});
   const std::vector<ScriptCommand> gifts = pause_page_gifts();
