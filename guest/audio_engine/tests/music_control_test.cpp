@@ -7,15 +7,19 @@
 
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/bgm_player.h"
+#include "audio_engine/engine.h"
 #include "audio_engine/music_control.h"
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/sound_interface.h"
 #include "audio_engine_fixture.h"
+#include "audio_engine_testing/engine_game_data.h"
+#include "audio_engine_testing/square_wave_archive.h"
 #include "boot_core_testing/game_data.h"
 #include "data/audio_engine.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
+#include "guest/testing/sound_archive_writer.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -213,6 +217,91 @@ TEST_F(MusicControlTest, TheAlternateSongPausesTheSecondPlayersFirstSlotAndTheRe
   EXPECT_EQ(snd_seq2_get_state(rdram, 0), 1);
   EXPECT_EQ(seq2.slot(0).fade_end_volume(), 127);
   EXPECT_GT(seq2.slot(0).fade_ticks(), 18);  // fading in over 21 ticks
+}
+
+}  // namespace
+}  // namespace music_control_test
+}  // namespace game
+
+namespace game {
+namespace music_control_test {
+namespace {
+
+// The field's song and a battle's, both looping, from the tests' sound archive: the
+// battles the encounter code starts switch to the battle's song, the battle's end fades
+// it out, and the post-battle phase restores the field's.
+class BattleMusicTest : public testing::AudioEngineTest {
+ protected:
+  static constexpr int32_t kFieldSong = testing::kSquareSongId, kBattleSong = 2;
+  static constexpr uint32_t kBattleName = 0x42415431;
+
+  void SetUp() override {
+    AudioEngineTest::SetUp();
+    game::testing::install_test_cartridge(rdram);
+    testing::install_audio_engine_game_data(rdram);
+    guest::testing::SoundArchive archive = testing::square_wave_archive();
+    guest::testing::SongEntry battle = archive.songs[0];
+    battle.id = kBattleSong;
+    battle.song.name = kBattleName;
+    archive.songs.push_back(battle);
+    put_cartridge_bytes(guest::testing::kSoundArchiveRom, guest::testing::sound_archive(archive));
+    start_synthesizer();
+    au_engine_globals_init(rdram, 32000);
+    test_data::install_game_status(rdram).music_enabled() = 1;
+    for (uint32_t i = 0; i < MusicPlayer::kSize; i += 4)
+      guest::store<uint32_t>(rdram, data::kMusicPlayerTemplate + i, i == 0x10 ? 0xFFFFFFFF : 0);
+    for (int32_t i = 0; i < 6; ++i)
+      data::music_room_songs(rdram, i) = 100 + i;
+    data::music_ramp_countdown(rdram) = 0;
+    music_players_init(rdram);
+  }
+
+  // Game frames, each with the audio thread's updates of one frame, until `done` holds;
+  // false after more frames than any step here takes.
+  template <typename Done>
+  bool frames_until(Done done) {
+    for (int32_t f = 0; f < 600; ++f) {
+      if (done())
+        return true;
+      bgm_update_music_control(rdram);
+      for (int32_t u = 0; u < 3; ++u)
+        au_update_players(rdram);
+    }
+    return done();
+  }
+  uint32_t playing() const { return bgm_player_0(rdram).state() != 0 ? bgm_player_0(rdram).song_name().get() : 0; }
+  bool at_rest() const { return music_players(rdram, 0).state() == 0; }
+
+  // A battle as the encounter and the battle code play it: the battle's song replaces
+  // the field's, the battle's end fades it to silence, then the previous song is
+  // restored; true once the music has settled again.
+  bool battle() {
+    music_set_alternate_song(rdram, kBattleSong, 0);
+    music_switch_to_alternate_song(rdram);
+    if (!frames_until([&] { return at_rest() && playing() == kBattleName; }))
+      return false;
+    music_set_song(rdram, 0, -1, 0, 1500, 8);
+    if (!frames_until([&] { return at_rest() && playing() == 0; }))
+      return false;
+    music_restore_previous_song(rdram);
+    return frames_until([&] { return at_rest() && au_globals(rdram).restore_suspended() == 0; });
+  }
+};
+
+// After a battle the field's song is heard again, after every battle: also after one
+// fought while the field was silent, which has no song to give back, and whose end
+// must leave nothing that keeps a later battle's end from resuming the field's song.
+TEST_F(BattleMusicTest, TheFieldsSongReturnsAfterEveryBattle) {
+  ASSERT_TRUE(battle());
+  EXPECT_EQ(playing(), 0u) << "the silent field's battle gave back a song";
+  music_set_song(rdram, 0, kFieldSong, 0, 500, 8);
+  ASSERT_TRUE(frames_until([&] { return at_rest() && playing() == testing::kSquareSongName; }));
+  for (int32_t round = 1; round <= 2; ++round) {
+    ASSERT_TRUE(battle()) << "battle " << round;
+    EXPECT_EQ(playing(), testing::kSquareSongName) << "after battle " << round;
+    EXPECT_EQ(music_players(rdram, 0).song(), kFieldSong);
+    EXPECT_NE(music_players(rdram, 0).flags() & MusicPlayer::kPlaying, 0);
+  }
 }
 
 }  // namespace

@@ -109,6 +109,18 @@ void step_player(guest::Rdram rdram, MusicPlayer m, int32_t index) {
   }
 }
 
+// Asks for the saved song again, to be resumed where it was suspended. A saved song that
+// is the current one already, with the player at rest, leaves no step to take the resume
+// (a battle fought while nothing played saved silence, and its end left silence): the
+// resume and its "nothing to resume" are not kept then, or a later battle's end would
+// find them and resume nothing, leaving the field silent.
+void request_saved_song(guest::Rdram rdram, MusicPlayer m) {
+  set_flags(m, MusicPlayer::kResumeSaved);
+  if (music_request_song(rdram, 0, m.saved_song(), m.saved_variation(), 0, kMusicVolumeFull) == 2 &&
+      m.state() == kMusicIdle)
+    clear_flags(m, MusicPlayer::kResumeSaved | MusicPlayer::kNothingToResume);
+}
+
 void ramp_volume(guest::Rdram rdram) {
   if (data::music_ramp_countdown(rdram) != 0) {
     data::music_ramp_countdown(rdram) -= 1;
@@ -234,9 +246,7 @@ void music_restore_previous_song(guest::Rdram rdram) {
     data::game_flags(rdram) &= ~kNoAlternateSong;
     return;
   }
-  const MusicPlayer m = music_players(rdram, 0);
-  set_flags(m, MusicPlayer::kResumeSaved);
-  music_request_song(rdram, 0, m.saved_song(), m.saved_variation(), 0, kMusicVolumeFull);
+  request_saved_song(rdram, music_players(rdram, 0));
   snd_seq2_resume(rdram, 0, 250);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014AE6C, music_restore_previous_song)
@@ -256,9 +266,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8014ADF8, music_suspend_and_set_song)
 void music_resume_saved_song(guest::Rdram rdram) {
   if (demo(rdram))
     return;
-  const MusicPlayer m = music_players(rdram, 0);
-  set_flags(m, MusicPlayer::kResumeSaved);
-  music_request_song(rdram, 0, m.saved_song(), m.saved_variation(), 0, kMusicVolumeFull);
+  request_saved_song(rdram, music_players(rdram, 0));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014ADA4, music_resume_saved_song)
 
