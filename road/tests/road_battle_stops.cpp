@@ -3,6 +3,7 @@
 #include <span>
 
 #include "action_commands/command_frame.h"
+#include "audio_engine/music_control.h"
 #include "battle_actors/action_command.h"
 #include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
@@ -551,7 +552,8 @@ bool BattleRoadTest::battle_won() {
   SCOPED_TRACE("the field after the victory");
   EXPECT_FALSE(find_npc_by_id_or_null(rdram(), road_data::kTalkerId).is_null()) << "the talker went with the enemy";
   EXPECT_EQ(game_status(rdram()).in_battle(), kContextField) << "the field's context did not come back";
-  return !::testing::Test::HasFailure();
+  // The room's song, suspended for the battle's, plays again.
+  return !::testing::Test::HasFailure() && room_song("the room's song after the victory");
 }
 
 void BattleRoadTest::expect_only_the_games_black_pictures() {
@@ -571,6 +573,17 @@ bool BattleRoadTest::encounter_won() {
     return false;
   press_in_battle({.choosing = true, .pressing_on = true, .time_the_jump = true});
   return jumps_moves_list() && battle_won();
+}
+
+bool BattleRoadTest::room_song(const std::string& name) {
+  if (!reach({.name = name, .function = call::state_step_field.address, .reached = [](uint8_t* rdram) {
+                const MusicPlayer player = music_players(rdram, 0);
+                return player.song() == road_data::kRoomSongId && player.state() == 0 &&
+                       (player.flags() & MusicPlayer::kPlaying) != 0;
+              }}))
+    return false;
+  road().heard.expect_wave(name.c_str(), road().heard.size(), road_data::kRoomSongWavePeriod);
+  return !::testing::Test::HasFailure();
 }
 
 }  // namespace game::road_test

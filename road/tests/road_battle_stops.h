@@ -5,7 +5,8 @@
 // in with the battle code (its area's overlay, stage and formation, the enemy and the
 // player spawned) and begins its first turn; the command wheel, its lists and the moves;
 // the target, the jump's action command timed with A and its hit; the partner's turn and
-// the enemy's; the victory, back in the field with the enemy gone.
+// the enemy's; the victory, back in the field with the enemy gone; the room's song heard
+// in the field before and after the battles.
 
 #include "road_field_stops.h"
 
@@ -49,6 +50,10 @@ class BattleRoadTest : public FieldRoadTest {
   // battle, the battle's fade in from black, its menus and moves) is one the game drew
   // black; the count of those is told.
   void expect_only_the_games_black_pictures();
+  // The room's song in the field: held once music player 0 plays it, and heard on the
+  // audio output as its own square wave, at its period (neither the battle's nor the
+  // title's).
+  bool room_song(const std::string& name);
 
  private:
   bool wheel_lists(const BattleWheel& wheel);

@@ -2,7 +2,7 @@
 // and the battle comes in with the battle code; the command wheel, its lists and the
 // moves are opened and left, the jump is chosen, aimed and timed, its hit lands; the
 // partner's turn, the enemy's and the player's next jump win the battle, back into the
-// field.
+// field, where the room's song, heard before the battle, plays again.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class GameRoadBattle : public BattleRoadTest {};
 
 TEST_F(GameRoadBattle, IntoTheRoomAndOnIntoTheEnemysBattleWhichThePlayerWins) {
   run_road("encounter", [this] {
-    if (into_the_room())
+    if (into_the_room() && room_song("the room's song before the battle"))
       encounter_won();
   });
 }

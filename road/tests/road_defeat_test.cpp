@@ -1,8 +1,9 @@
 // The enemy's battle lost: the player, brought down to the enemy's power in HP at the
 // first turn, jumps without timing the command (the enemy keeps HP), and the enemy's turn
 // takes the last of the player's; the battle goes to its defeat and ends, and the map
-// change takes the player to the defeat's map, the player's HP and FP restored, where it
-// runs into the enemy again and wins the next battle as the battle's road does.
+// change takes the player to the defeat's map, the player's HP and FP restored and the
+// room's song started again, where it runs into the enemy again and wins the next battle
+// as the battle's road does.
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,12 @@ bool GameRoadDefeat::defeats_map() {
   EXPECT_GT(stats.hp(), road_data::kBattleEnemyPower) << "the player could not stand one hit of the enemy";
   EXPECT_TRUE(in_order(road().watch.modes(), {9, 5, 4}))
       << "not the end of the battle, the map change and then the field";
-  return !::testing::Test::HasFailure();
+  return !::testing::Test::HasFailure() && room_song("the room's song after the defeat");
 }
 
 TEST_F(GameRoadDefeat, IntoTheEnemysBattleAndItsDefeatThenOnTheDefeatsMapTheNextBattleWon) {
   run_road("defeat", [this] {
-    if (into_the_room() && battle_lost() && defeats_map())
+    if (into_the_room() && room_song("the room's song before the battle") && battle_lost() && defeats_map())
       encounter_won();
   });
 }
