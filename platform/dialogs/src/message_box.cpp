@@ -1,7 +1,14 @@
 #include "platform/dialogs.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +17,44 @@
 namespace platform {
 namespace {
 
+std::atomic<uint64_t> boxes_shown{0};
 std::atomic<uint64_t> boxes_answered{0};
+
+// SDL shows a box on X11 in a process it forks for the box, while the thread that asked
+// waits for that process's answer. Were this process to end first (a quit, a signal, a
+// fatal error), the box's process would stay, its box on screen, until someone answered
+// it. So the process forked for a box asks the kernel to end it with the thread that
+// waits for it, which ends at the latest with this process.
+thread_local pid_t box_owner = 0;  // this process, while the thread shows a box
+
+void end_box_process_with_its_thread() {
+  if (box_owner == 0)
+    return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The waiting thread ended before the request took: the box has no one to answer.
+  if (getppid() != box_owner)
+    _exit(1);
+}
+
+void end_box_processes_with_their_threads() {
+  static std::once_flag once;
+  std::call_once(once, [] { pthread_atfork(nullptr, nullptr, end_box_process_with_its_thread); });
+}
+
+// What the frame observer sees of the boxes: how many were put up and answered, and
+// the last answer's result once there is one.
+void report_boxes(const char* title, std::optional<int> result) {
+  if (!gui::frames_observed())
+    return;
+  gui::FrameView view;
+  view.window = "message box";
+  view.shown = {{"title", title},
+                {"shown", std::to_string(boxes_shown.load())},
+                {"answered", std::to_string(boxes_answered.load())}};
+  if (result)
+    view.shown.emplace_back("result", std::to_string(*result));
+  gui::report_view(view);
+}
 
 // Appends one line of `text`, wrapped.
 void wrap_line(std::string_view line, size_t columns, std::string& out) {
@@ -66,18 +110,19 @@ int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Wind
   const bool video_was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!video_was_up && !init_video_subsystem())
     return -1;
-  const int result = display_available()
-                         ? SDL_ShowSimpleMessageBox(flags, title, wrap_box_text(text, kBoxColumns).c_str(), parent)
-                         : -1;
+  end_box_processes_with_their_threads();
+  int result = -1;
+  if (display_available()) {
+    boxes_shown.fetch_add(1);
+    report_boxes(title, std::nullopt);
+    box_owner = getpid();
+    result = SDL_ShowSimpleMessageBox(flags, title, wrap_box_text(text, kBoxColumns).c_str(), parent);
+    box_owner = 0;
+  }
   if (!video_was_up)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  const uint64_t answered = boxes_answered.fetch_add(1) + 1;
-  if (gui::frames_observed()) {
-    gui::FrameView view;
-    view.window = "message box";
-    view.shown = {{"title", title}, {"answered", std::to_string(answered)}, {"result", std::to_string(result)}};
-    gui::report_view(view);
-  }
+  boxes_answered.fetch_add(1);
+  report_boxes(title, result);
   return result;
 }
 

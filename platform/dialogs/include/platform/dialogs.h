@@ -13,10 +13,12 @@ namespace platform {
 
 enum class BoxKind { Error, Information };
 
-// A modal box over `parent` (none when null). Returns SDL's result: 0 when the box
-// was shown and dismissed, negative when no box could be shown (no display). SDL's
-// boxes keep each line of the text on one line, however long: the text is wrapped
-// to kBoxColumns first.
+// A modal box over `parent` (none when null), on the calling thread, which waits for
+// the answer. Returns SDL's result: 0 when the box was shown and dismissed, negative
+// when no box could be shown (no display). SDL's boxes keep each line of the text on
+// one line, however long: the text is wrapped to kBoxColumns first. On X11 SDL shows
+// the box in a process of its own, which ends with the waiting thread at the latest,
+// so that no box outlives the program.
 int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Window* parent);
 
 inline constexpr size_t kBoxColumns = 72;

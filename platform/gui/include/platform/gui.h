@@ -83,8 +83,9 @@ class Window {
 // window), how many left clicks its frames have taken so far, whether a pop-up (a
 // drop-down list, a menu) is open and was drawn in its place, and what the frame's own
 // code said it shows, by name. A message box, which SDL draws itself, is seen as the
-// window "message box" once it is answered, showing its "title", how many boxes were
-// "answered" and the last box's "result".
+// window "message box" as it is put up and once it is answered, showing its "title",
+// how many boxes were "shown" (put up on a display) and "answered" so far, and, once
+// answered, its "result".
 struct FrameView {
   std::string window;
   int mouse_x = -1, mouse_y = -1;
