@@ -105,6 +105,29 @@ void handle_event(const SDL_Event& event) {
   }
 }
 
+// The player's input that a modal box holds back from the program's windows: presses,
+// typing and pointer moves, and the close request of a window other than the game
+// window (the game window's quits). Releases pass, so that nothing stays held down once
+// the box is answered.
+bool held_back_by_box(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+      return true;
+    case SDL_WINDOWEVENT: {
+      SDL_Window* game = game_window.load();
+      return event.window.event == SDL_WINDOWEVENT_CLOSE &&
+             (game == nullptr || event.window.windowID != SDL_GetWindowID(game));
+    }
+    default:
+      return false;
+  }
+}
+
 // Draws the menu bar: through SDL's renderer until the renderer presents into the
 // window, then into the renderer's frames.
 void draw_game_window() {
@@ -191,9 +214,22 @@ void pump_gfx_events(zuvududezi::GraphicsHandle) {
   SDL_Event event;
   while (SDL_PollEvent(&event))
     handle_event(event);
+  // A quit draws nothing more: the runtime ends as soon as the pump returns.
+  if (quit_was_requested())
+    return;
   draw_game_window();
   for (OptionWindow* window : option_windows())
     window->draw_frame();
+}
+
+void pump_events_behind_box() {
+  if (quit_signal_pending())
+    quit_program();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (!held_back_by_box(event))
+      handle_event(event);
+  }
 }
 
 void close_front_end() {

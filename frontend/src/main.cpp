@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
 
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};
   recomp::runtime_start(version, &window_handle, rsp, renderer, audio, input, window, events, error, threads);
+  finish_state_work();
 
   // The renderer may still be making a frame on the window's display connection: the
   // window and the connection end with the process rather than being closed under it.

@@ -66,6 +66,7 @@ int draw_items(std::span<const MenuItem> items) {
       ImGui::Separator();
     } else if (!item.submenu.empty()) {
       if (ImGui::BeginMenu(menu_label(item.text, label, sizeof label))) {
+        platform::gui::show_in_frame("open menu", label);
         if (const int command = draw_items(item.submenu))
           chosen = command;
         ImGui::EndMenu();
@@ -142,6 +143,7 @@ int draw_menu_bar() {
   if (ImGui::BeginMainMenuBar()) {
     for (const Menu& menu : kMenus) {
       if (ImGui::BeginMenu(menu_label(menu.text, label, sizeof label))) {
+        platform::gui::show_in_frame("open menu", label);
         if (const int command = draw_items(menu.items))
           chosen = command;
         ImGui::EndMenu();

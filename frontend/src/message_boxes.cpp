@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "frontend/game_window.h"
+#include "frontend/modal_wait.h"
 #include "frontend/quit_signals.h"
 #include "frontend/runtime_link.h"
 #include "platform/dialogs.h"
@@ -16,9 +16,6 @@
 
 namespace frontend {
 namespace {
-
-// The thread that runs the program's entry and pumps the window.
-const std::thread::id main_thread = std::this_thread::get_id();
 
 // A box shown for another thread: the box has a thread of its own, and the asking
 // thread waits for the player or for the quit, so that a quit while a runtime error
@@ -45,17 +42,27 @@ int show_box_for_other_thread(platform::BoxKind kind, const char* text) {
   return wait->done ? wait->result : -1;
 }
 
+// A box on the main thread while the window's events are pumped: the main thread takes
+// a quit meanwhile, which ends the wait (the box goes with the process).
+int show_box_on_main_thread(platform::BoxKind kind, const char* text) {
+  const auto result = std::make_shared<int>(-1);
+  const bool answered = wait_modally([result, kind, text = std::string(text)] {
+    *result = platform::show_message_box(kind, kBoxTitle, text.c_str(), game_sdl_window());
+  });
+  return answered ? *result : -1;
+}
+
 int show_box(platform::BoxKind kind, const char* text) {
   std::fprintf(stderr, "%s\n", text);
   std::fflush(stderr);
-  if (std::this_thread::get_id() != main_thread && game_sdl_window() != nullptr)
-    return show_box_for_other_thread(kind, text);
-  // The main thread's box stops the event pump: a quit signal meanwhile ends the process.
-  const bool pumped = quit_signals_pumped();
-  set_quit_signals_pumped(false);
-  const int result = platform::show_message_box(kind, kBoxTitle, text, game_sdl_window());
-  set_quit_signals_pumped(pumped);
-  return result;
+  // A program that is quitting puts up no more boxes.
+  if (quit_was_requested() || quit_signal_pending())
+    return -1;
+  if (game_sdl_window() == nullptr)
+    return platform::show_message_box(kind, kBoxTitle, text, nullptr);
+  if (on_main_thread())
+    return show_box_on_main_thread(kind, text);
+  return show_box_for_other_thread(kind, text);
 }
 
 }  // namespace

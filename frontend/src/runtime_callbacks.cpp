@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "frontend/frame_views_aid.h"
 #include "frontend/menu_overlay.h"
@@ -13,6 +14,9 @@
 namespace frontend {
 namespace {
 std::atomic<recomp_func_t*> replaced_frame_step{nullptr};
+// Held while the game thread performs a queued save or load, and by the quit from its
+// end on.
+std::mutex state_work;
 }  // namespace
 
 recomp::RspMicrocode* find_rsp_program(const zuvududezi::OSTask* task) {
@@ -37,10 +41,18 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
 }
 
 void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
-  recomp::perform_queued_state(rdram);
+  {
+    std::lock_guard lock(state_work);
+    recomp::perform_queued_state(rdram);
+  }
   if (recomp_func_t* step = replaced_frame_step.load())
     step(rdram, ctx);
   show_game_step();
+}
+
+void finish_state_work() {
+  // Never let go: the process ends with it held.
+  state_work.lock();
 }
 
 }  // namespace frontend

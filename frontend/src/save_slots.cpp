@@ -1,9 +1,11 @@
 #include "frontend/save_slots.h"
 
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "frontend/message_boxes.h"
+#include "frontend/modal_wait.h"
 #include "frontend/user_folder.h"
 #include "recomp/save_state.h"
 
@@ -30,7 +32,12 @@ void queue_slot(const SlotTexts& texts, int slot) {
     show_error_box(texts.refused + std::to_string(slot) + ": " + error.what());
     return;
   }
-  const recomp::SaveStateResult result = texts.request(path);
+  // A save waits for the game's next frame to write the state: a quit meanwhile is
+  // taken at once, and the quit waits for a write that has begun (finish_state_work).
+  const auto answer = std::make_shared<recomp::SaveStateResult>(recomp::SaveStateResult::NotRunning);
+  if (!wait_modally([answer, request = texts.request, path] { *answer = request(path); }))
+    return;
+  const recomp::SaveStateResult result = *answer;
   if (result == recomp::SaveStateResult::Ok) {
     show_info_box(texts.queued + std::to_string(slot) + texts.pending);
   } else {

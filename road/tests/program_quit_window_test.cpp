@@ -1,12 +1,16 @@
 // Quitting the program built for the tests (TarvoloVeltSynthetic), started under Xvfb
 // with the road's cartridge: a window manager's close request ends the process within
 // the two seconds a quit promises, whatever pop-up or option window is open and while
-// the renderer compiles a shader, and Escape closes an open pop-up. Each step waits for
-// the windows' frames (or the kernel's view of the program's threads) to show that the
-// one before was taken; the screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
+// the renderer compiles a shader; a close request or a quit signal with a save-state
+// slot's message box up ends it and the box's process within that time, and a quit
+// signal during a state's write ends it once the write is done; Escape closes an open
+// pop-up. Each step waits for the windows' frames (or the kernel's view of the
+// program's threads and processes, or the state's file) to show that the one before was
+// taken; the screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <array>
 #include <atomic>
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +28,7 @@
 
 #include "frontend/frame_views_aid.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/process_group.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/thread_state.h"
 #include "platform/testing/xvfb_server.h"
@@ -50,6 +56,11 @@ struct Box {
 };
 constexpr Box point(int x, int y) { return {x, y, x, y}; }
 constexpr Box kFileMenuPopup = {6, 22, 130, 104};
+// The File menu's entries that open the save-state slots' submenus, and in a submenu
+// the place of its first slot (the submenu's rows follow each other as the menu's do).
+constexpr int kFileEntryX = 40;
+constexpr int kSaveStateY = 54, kLoadStateY = 71;
+constexpr int kSlotX = 160, kMenuRow = 17;
 // Audio Options' Close button, in its window.
 constexpr int kAudioCloseX = 298, kAudioCloseY = 187;
 // Graphics Options' internal resolution list, and in its drop-down list the chosen
@@ -171,6 +182,7 @@ class ProgramQuitTest : public ::testing::Test {
                                     (folder_.path() / "data").string(), (folder_.path() / "shader_cache").string()}));
     }
     unsetenv(frontend::kFrameViewsVariable);
+    group_ = child_->pid();
     game_ = session::wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << log();
     ASSERT_TRUE(frames_.wait(frontend::kGameStepsView, "the game's first step", [](const session::FrameView& view) {
@@ -183,6 +195,44 @@ class ProgramQuitTest : public ::testing::Test {
     session::xdotool("windowfocus --sync " + game_.id);
     session::xdotool("key F1");
     ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
+  }
+
+  // Chooses slot `slot` in the File menu's submenu `submenu`, which a click on its entry
+  // at `entry_y` opens. The slot's click alone: the command puts up a message box, which
+  // the caller waits for.
+  bool choose_slot(int entry_y, const std::string& submenu, int slot) {
+    return frames_.click(game_, kFileMenuX, session::kMenuBarY) && frames_.wait_popup(game_, true) &&
+           frames_.click(game_, kFileEntryX, entry_y) &&
+           frames_.wait(game_.title, "the submenu " + submenu,
+                        [&](const session::FrameView& view) {
+                          for (const auto& [name, value] : view.shown) {
+                            if (name == "open menu" && value == submenu)
+                              return true;
+                          }
+                          return false;
+                        }) &&
+           frames_.press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow);
+  }
+
+  // The window of the message box that is up, once the server shows it; empty until then.
+  static std::string shown_box() {
+    const std::string id = frontend::testing::find_box("Tarvolo Velt");
+    if (id.empty())
+      return {};
+    const std::string info = frontend::testing::output_of({"xwininfo", "-id", id});
+    return info.find("Map State: IsViewable") != std::string::npos ? id : std::string();
+  }
+
+  // Waits until message box number `number` is up: the frames show it put up, the
+  // server shows its window, and the process SDL shows it in runs beside the program.
+  // The box's window, or empty when it never came.
+  std::string wait_for_box(int number) {
+    if (!frames_.wait_shown("message box", "shown", std::to_string(number)))
+      return {};
+    std::string box;
+    frontend::testing::eventually(
+        [&] { return !(box = shown_box()).empty() && platform::testing::live_processes_in_group(group_).size() >= 2; });
+    return box;
   }
 
   // Opens the option window titled `title` from the menu at `menu_x`; its place, once shown.
@@ -226,9 +276,28 @@ class ProgramQuitTest : public ::testing::Test {
       ADD_FAILURE() << "the game window takes no close request";
       return std::nullopt;
     }
-    const Clock::time_point asked = Clock::now();
+    return seconds_to_end_after(Clock::now());
+  }
+
+  // Sends the program SIGTERM, as the system asks a program to quit, and waits as
+  // seconds_to_end_after_close_request does.
+  std::optional<double> seconds_to_end_after_quit_signal() {
+    child_->send(SIGTERM);
+    return seconds_to_end_after(Clock::now());
+  }
+
+  // Waits for the end of the program and of every process it started (its process
+  // group), with a deadline only a hang reaches: how long after `asked` the last of them
+  // ended; none when they did not, or when the program ended with a status other than 0.
+  std::optional<double> seconds_to_end_after(Clock::time_point asked) {
     if (!child_->wait_for_end())
       return std::nullopt;
+    if (!platform::testing::eventually([&] { return platform::testing::live_processes_in_group(group_).empty(); },
+                                       std::chrono::milliseconds(5))) {
+      ADD_FAILURE() << "a process the program started outlived it";
+      kill(-group_, SIGKILL);
+      return std::nullopt;
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
     const int status = child_->exit_status();
     EXPECT_EQ(status, 0) << log();
@@ -256,6 +325,8 @@ class ProgramQuitTest : public ::testing::Test {
   session::Frames frames_{shots_.path() / "frame_views.txt"};
   fs::path log_ = shots_.path() / "stderr.txt";
   std::unique_ptr<frontend::testing::ChildProcess> child_;
+  // The program's process group: the program leads it, and what it starts stays in it.
+  pid_t group_ = -1;
   session::WindowPlace game_;
 };
 
@@ -291,6 +362,100 @@ INSTANTIATE_TEST_SUITE_P(ProgramWindow, CloseRequestTest,
                                            OpenRow{"FileMenuAfterAnOptionWindow",
                                                    &ProgramQuitTest::file_menu_after_audio_options}),
                          [](const ::testing::TestParamInfo<OpenRow>& param) { return std::string(param.param.name); });
+
+// A save-state slot's message box up, and how the program is then asked to quit.
+enum class Quit { CloseRequest, Signal };
+struct BoxRow {
+  const char* name;
+  int entry_y;          // the File menu's entry of the slots' submenu
+  const char* submenu;  // its label
+  int slot;
+  const char* text;  // the box's text, which the program also prints
+  Quit quit;
+};
+void PrintTo(const BoxRow& row, std::ostream* os) { *os << row.name; }
+
+class BoxQuitTest : public ProgramQuitTest, public ::testing::WithParamInterface<BoxRow> {};
+
+// A quit with a message box up ends the program and the box's process (SDL shows a box
+// in a process of its own) within the quit's time. Once a box held the main thread
+// until it was answered: a close request went untaken, and a quit signal ended the
+// program but left the box on the screen in an orphaned process.
+TEST_P(BoxQuitTest, AQuitWithASlotsBoxUpEndsTheProgramAndTheBoxWithinTheQuitsTime) {
+  const BoxRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  ASSERT_TRUE(choose_slot(row.entry_y, row.submenu, row.slot)) << log();
+  ASSERT_FALSE(wait_for_box(1).empty()) << "no box with its process:\n" << log();
+  shot("box");
+  EXPECT_NE(log().find(std::string(row.text) + "\n"), std::string::npos) << log();
+  const std::optional<double> seconds =
+      row.quit == Quit::CloseRequest ? seconds_to_end_after_close_request() : seconds_to_end_after_quit_signal();
+  ASSERT_TRUE(seconds.has_value()) << "the program or its box did not end after the quit:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program and its box ended " << *seconds << " s after the quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramWindow, BoxQuitTest,
+                         ::testing::Values(BoxRow{"SavedSlotThenCloseRequest", kSaveStateY, "Save State...", 1,
+                                                  "Saved state slot 1.", Quit::CloseRequest},
+                                           BoxRow{"SavedSlotThenSignal", kSaveStateY, "Save State...", 1,
+                                                  "Saved state slot 1.", Quit::Signal},
+                                           BoxRow{"RefusedLoadThenCloseRequest", kLoadStateY, "Load State...", 4,
+                                                  "Could not load state slot 4: Could not read that save-state slot.",
+                                                  Quit::CloseRequest}),
+                         [](const ::testing::TestParamInfo<BoxRow>& param) { return std::string(param.param.name); });
+
+// A quit signal while a state is being written ends the program once the write is done,
+// within the quit's time after the later of the two, and the slot holds the whole state:
+// the write is not cut off half-way. Once the signal was only noted while the main
+// thread waited for the write, and the box that followed held it for good.
+TEST_F(ProgramQuitTest, AQuitSignalDuringAStatesWriteEndsTheProgramOnceTheStateIsWritten) {
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  const fs::path states = folder_.path() / "user" / "states";
+  fs::path slot_file, temporary;
+  // A write that ends before the test sees its temporary file leaves its box up: the
+  // test answers it and saves the next slot.
+  bool caught = false;
+  for (int slot = 1; slot <= 5 && !caught; ++slot) {
+    slot_file = states / ("slot" + std::to_string(slot) + ".qvvtstate");
+    temporary = slot_file.string() + ".temp";
+    ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", slot));
+    ASSERT_TRUE(platform::testing::eventually([&] {
+      session::FrameView boxes;
+      caught = fs::exists(temporary);
+      return caught || (platform::testing::read_frame_view(frames_.file(), "message box", boxes) &&
+                        boxes.value("shown") == std::to_string(slot));
+    })) << "neither the state's write nor its box:\n"
+        << log();
+    if (caught)
+      break;
+    const std::string box = wait_for_box(slot);
+    ASSERT_FALSE(box.empty()) << log();
+    session::xdotool("windowfocus --sync " + box);
+    session::xdotool("key Return");
+    ASSERT_TRUE(frames_.wait_boxes_answered(slot));
+  }
+  ASSERT_TRUE(caught) << "every state's write ended before the test saw it";
+  child_->send(SIGTERM);
+  // The write's end, or the signal's when the write is over by then: its temporary
+  // renamed over the slot (or the program's end, should it cut the write off).
+  Clock::time_point written;
+  platform::testing::eventually([&] {
+    written = Clock::now();
+    return !fs::exists(temporary) || child_->ended();
+  });
+  const std::optional<double> seconds = seconds_to_end_after(written);
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end after the quit signal:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the signal and the write";
+  EXPECT_FALSE(fs::exists(temporary));
+  std::ifstream state(slot_file, std::ios::binary);
+  char magic[10] = {};
+  state.read(magic, sizeof magic);
+  EXPECT_EQ(std::string(magic, sizeof magic), std::string("QVVTSTATE", sizeof magic)) << slot_file;
+  std::error_code error;
+  EXPECT_GT(fs::file_size(slot_file, error), uint64_t{0x4000000}) << slot_file << ": the state was cut off";
+}
 
 // A pop-up Escape closes, where it shows in its window (in the window's coordinates),
 // and a place beside it that stays as it was.

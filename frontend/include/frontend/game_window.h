@@ -15,6 +15,10 @@ inline constexpr int kGameWindowHeight = 960;
 zuvududezi::GraphicsHandle init_gfx_system();
 zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle graphics);
 void pump_gfx_events(zuvududezi::GraphicsHandle graphics);
+// The pump while a modal box waits on the main thread (frontend/modal_wait.h): the
+// quits and the controllers are taken, the input the box holds back is dropped, and
+// no window is drawn.
+void pump_events_behind_box();
 
 // Null before the window opens; any thread may read it.
 SDL_Window* game_sdl_window();

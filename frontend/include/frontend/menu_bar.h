@@ -43,7 +43,9 @@ using CommandAction = void (*)();
 void register_menu_action(int command, CommandAction action);
 bool menu_command_available(int command);
 
-// Draws the bar in the current Dear ImGui frame; the command chosen in it, or 0.
+// Draws the bar in the current Dear ImGui frame; the command chosen in it, or 0. The
+// frame shows the bar as "menu bar" "shown", and each open menu and submenu under
+// "open menu" with its label ("File", "Save State...").
 int draw_menu_bar();
 
 }  // namespace frontend

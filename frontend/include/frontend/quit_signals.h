@@ -1,11 +1,12 @@
 #pragma once
 
 // SIGTERM and SIGINT end the program at any point. While the game window's events are
-// pumped the signal is a quit request like the window's close button, so the runtime
-// ends as it does for the player (saves written); anywhere else (a message box, the ROM
-// gate, the start-up), and at a second signal, the process ends at once with status
-// 128 + the signal's number, its files as they were: every file the program keeps is
-// replaced whole, never written in place.
+// pumped (a message box the main thread waits for included) the signal is a quit
+// request like the window's close button, so the runtime ends as it does for the
+// player (saves and a state being written finished); anywhere else (the ROM gate, the
+// start-up), and at a second signal, the process ends at once with status 128 + the
+// signal's number, its files as they were: every file the program keeps is replaced
+// whole, never written in place.
 
 namespace frontend {
 
