@@ -1,6 +1,7 @@
 #include "frontend/rom_gate.h"
 
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "frontend/message_boxes.h"
@@ -19,6 +20,12 @@ constexpr CodeMessage kCodeMessages[] = {
     {3, "That is not the supported Tarvolo (U) ROM. Please choose your legally dumped US Tarvolo ROM."},
     {5, "That is a Tarvolo ROM, but not the supported US version. Please choose Tarvolo (U)."},
 };
+// The version code's message when the build registers no digest: no image can match it.
+constexpr const char* kNoDigestMessage =
+    "That is a Tarvolo ROM, but this build of Tarvolo Velt registers no ROM digest, so it accepts no ROM. "
+    "Build it with the XXH3-64 digest of your legally dumped Tarvolo (U) ROM, in hexadecimal, as "
+    "VELT_ROM_DIGEST: VELT_ROM_DIGEST=<digest> bash tools/run.sh (xxhsum -H3 prints the digest of a .z64 "
+    "image).";
 constexpr const char* kGenericMessage =
     "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.";
 constexpr const char* kNotSavedMessage =
@@ -33,6 +40,14 @@ constexpr const char* kNoDisplayMessage =
     "Tarvolo Velt cannot show its ROM selection window because no display is available. Start it once "
     "with the path of your legally dumped Tarvolo (U) ROM as its first argument, or from a desktop session.";
 constexpr const char* kDialogTitle = "Select your legally dumped Tarvolo (U) ROM";
+
+// The player's words for a validation code of the registered game `game_id`.
+const char* refusal_message(int code, const std::string& game_id) {
+  const std::optional<recomp::RegisteredGame> game = recomp::find_game(game_id);
+  if (code == static_cast<int>(recomp::RomCheckResult::WrongVersion) && game && game->rom_digest == 0)
+    return kNoDigestMessage;
+  return rom_check_message(code);
+}
 
 bool installed_image_valid(const std::string& game_id) {
   std::error_code error;
@@ -66,14 +81,14 @@ RomInstall validate_and_install_rom(const std::filesystem::path& path, const std
   const int code = static_cast<int>(recomp::check_and_install_rom(path, game_id, &why));
   if (code != 0) {
     std::fprintf(stderr, "ROM validation failed for %s with error %d\n", path.c_str(), code);
-    ui.error_box(rom_check_message(code));
+    ui.error_box(refusal_message(code, game_id));
     return RomInstall::Refused;
   }
   if (recomp::load_stored_rom(game_id))
     return RomInstall::Installed;
   const std::string folder = recomp::installed_rom_path(game_id).parent_path().string();
-  ui.error_box(std::string(kNotSavedMessage) + "\n\n" + folder + ": " + (why.empty() ? "the copy does not read back" : why) +
-               "\n\n" + kNotSavedAdvice);
+  ui.error_box(std::string(kNotSavedMessage) + "\n\n" + folder + ": " +
+               (why.empty() ? "the copy does not read back" : why) + "\n\n" + kNotSavedAdvice);
   return RomInstall::NotSaved;
 }
 

@@ -182,6 +182,44 @@ TEST(RomGate, NoDisplayEndsTheGate) {
   });
 }
 
+// A build that registers no digest (the build setting's default) refuses the game's
+// image as no image could match, and says so and how to give the digest; the refusals
+// that do not hang on the digest keep their words.
+TEST(RomGate, ABuildThatRegistersNoDigestSaysSoAndHowToGiveOne) {
+  EXPECT_CHILD_OK([] {
+    platform::testing::TempFolder folder;
+    recomp::set_config_folder(folder.path());
+    const std::vector<uint8_t> image = make_image();
+    recomp::RegisteredGame game{};
+    game.internal_name = "TARVOLO";
+    game.game_id = kGame;
+    game.save_type = recomp::SaveType::Flash;
+    recomp::register_game(game);
+    std::vector<uint8_t> other_game = image;
+    other_game[0x21] = 'X';
+    recomp::write_whole_file(folder.path() / "other_game.z64", other_game);
+    recomp::write_whole_file(folder.path() / "game.z64", image);
+    ScriptedUi script;
+    script.picks = {pick(folder.path() / "other_game.z64")};
+    std::string path = (folder.path() / "game.z64").string();
+    char program[] = "TarvoloVelt";
+    char* argv[] = {program, path.data()};
+    EXPECT_FALSE(frontend::ensure_rom_installed(2, argv, kGame, script.ui()));
+    const std::vector<std::string> expected = {
+        "error: That is a Tarvolo ROM, but this build of Tarvolo Velt registers no ROM digest, so it accepts no ROM. "
+        "Build it with the XXH3-64 digest of your legally dumped Tarvolo (U) ROM, in hexadecimal, as "
+        "VELT_ROM_DIGEST: VELT_ROM_DIGEST=<digest> bash tools/run.sh (xxhsum -H3 prints the digest of a .z64 "
+        "image).",
+        kPrompt,
+        "dialog",
+        "error: That is not the supported Tarvolo (U) ROM. Please choose your legally dumped US Tarvolo ROM.",
+        "dialog",
+        kCancel};
+    EXPECT_EQ(script.shown, expected);
+    EXPECT_FALSE(fs::exists(recomp::installed_rom_path(kGame)));
+  });
+}
+
 TEST(RomGate, MessagesForEveryCode) {
   const std::string generic =
       "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.";
