@@ -1,7 +1,10 @@
 #pragma once
 
 // Every message the player sees: printed to standard error, then shown in a box
-// titled "Tarvolo Velt" over the game window (or alone before it exists).
+// titled "Tarvolo Velt" over the game window (or alone before it exists). The caller
+// waits for the answer, but never holds up a quit: the main thread waits as for modal
+// work (frontend/modal_wait.h), another thread until the answer or the quit. A program
+// that is quitting shows no more boxes; a box cut short by a quit answers -1.
 
 #include <string>
 
