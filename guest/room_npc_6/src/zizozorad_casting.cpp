@@ -21,7 +21,7 @@ constexpr float kGroundGlowAhead = 17.0f;
 constexpr float kGroundGlowHeight = 32.0f;
 constexpr int32_t kGroundCastAllowed = 1;
 
-// The room's cast test, or its stand-in where no text places the room's copy.
+// The room's cast test, or its stand-in where the room's copy is at a place not known.
 int32_t ground_cast_test(guest::Rdram rdram, const ZizozoradCastTestCopy& copy, ScriptInstance script,
                          NpcAiSettings settings, AiTerritoryView view) {
   if (copy.can_cast == 0)

@@ -196,7 +196,7 @@ TEST_F(ZizozoradCasting, EveryRoomsWatchAndReleaseAskTheStandInTest) {
       const std::string where = "section " + std::to_string(watch.section);
       ASSERT_EQ(release.section, watch.section) << where;
       EXPECT_EQ(watch.values.section, watch.section) << where;
-      EXPECT_EQ(watch.values.can_cast, 0u) << where << ": no text places the room's test";
+      EXPECT_EQ(watch.values.can_cast, 0u) << where << ": the room's test is at a place not known";
       watches.insert({watch.section, watch.address});
       releases.insert({release.section, release.address});
       ASSERT_TRUE(guest::testing::expect_copy_entry<&zizozorad_ai_cast_watch>(watch, sections)) << where;

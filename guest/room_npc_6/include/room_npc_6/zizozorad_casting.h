@@ -17,9 +17,10 @@
 namespace game {
 
 // What the watch and the release have of their own: their room, and the room's copy of
-// the cast test (script, radius, distance ahead, view) -> 1 to cast. No text places the
-// ground casters' rooms' copies of the test, whose limits are room data too: their rows
-// give 0, and the test's stand-in (guest/stand_in.h) answers that the caster cannot cast.
+// the cast test (script, radius, distance ahead, view) -> 1 to cast. The ground casters'
+// rooms' copies of the test, whose limits are room data too, are at places not known:
+// their rows give 0, and the test's stand-in (guest/stand_in.h) answers that the caster
+// cannot cast.
 struct ZizozoradCastTestCopy {
   size_t section;
   guest::addr_t can_cast;

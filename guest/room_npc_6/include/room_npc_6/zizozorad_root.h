@@ -14,7 +14,7 @@
 namespace game {
 
 // What a room's root has of its own: the addresses of its room's copies of the handlers.
-// The room's cast begin (state 20) and cast countdown (state 22) are placed by no text:
+// The room's cast begin (state 20) and cast countdown (state 22) are at places not known:
 // the root runs their bodies with the values the ground casters' rooms give them.
 struct ZizozoradRootCopy {
   guest::addr_t vanish_wait;     // state 0

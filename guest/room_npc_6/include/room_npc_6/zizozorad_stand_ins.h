@@ -1,11 +1,11 @@
 #pragma once
 
 // The stand-in (guest/stand_in.h) of the spell casters' cast test, whose limits (an angle
-// and an elevation band) are doubles of each room's data at addresses no text gives: it
+// and an elevation band) are doubles of each room's data at addresses not known: it
 // answers that the caster cannot cast, and says once, the first time it runs in a room,
 // that it stands in. It is registered at the flying casters' rooms' copies of the test;
-// the ground casters' watch and release ask it themselves, since no text places their
-// rooms' copies (room_npc_6/zizozorad_casting.h).
+// the ground casters' watch and release ask it themselves, since their rooms' copies are
+// at places not known (room_npc_6/zizozorad_casting.h).
 
 #include "game_data/script_instance.h"
 #include "game_states/enemy_ai.h"
