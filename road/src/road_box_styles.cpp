@@ -72,6 +72,8 @@ constexpr BoxStyleRow kBoxStyles[] = {
      colour16(kPauseListBoxTexel), true},
     {Box::kPauseRosterFrame, Memory::kPauseMenu, data::kPauseRosterBoxStyle, Region::kPauseFrameCorners, 1,
      colour16(kPauseRosterBoxTexel), true},
+    {Box::kPauseText, Memory::kPauseMenu, at(Region::kPauseTextBoxStyle), Region::kPausePageBoxTextures, 7,
+     colour16(kPauseTextBoxTexel)},
 };
 
 // A flat box's background image; a frame's four corners.

@@ -33,8 +33,9 @@ enum class Box : uint8_t {
   kFileTitleHighlighted,
   kFileAnswers,
   kFileResult,
-  // The pause menu: the tabs, the pages' boxes, the partner page's move list, and the
-  // partner page's and the collection's frames.
+  // The pause menu: the tabs, the pages' boxes, the partner page's move list, the
+  // partner page's and the collection's frames, and the box of the partner page's
+  // heading, the collection's title and the help box.
   kPauseTab,
   kPauseStats,
   kBadgeList,
@@ -46,6 +47,7 @@ enum class Box : uint8_t {
   kPauseMoveList,
   kPausePartnerFrame,
   kPauseRosterFrame,
+  kPauseText,
 };
 
 struct BoxStyleRow {

@@ -12,6 +12,7 @@
 #include "road/road_battle_moves.h"
 #include "road/road_battle_strategies.h"
 #include "road/road_partner.h"
+#include "road/road_pause_pages.h"
 #include "road_scratch.h"
 
 namespace guest::testing::road {
@@ -171,7 +172,8 @@ void put_messages_and_items(CartridgeWriter& writer) {
   }
   for (const RoadText& banner : kFirstStrikeBanners)
     texts.push_back({banner.id, plain_text(banner.text)});
-  for (const std::vector<MessageText>& more : {battle_move_texts(), battle_strategy_texts(), road_partner_texts()})
+  for (const std::vector<MessageText>& more :
+       {battle_move_texts(), battle_strategy_texts(), road_partner_texts(), pause_page_texts()})
     texts.insert(texts.end(), more.begin(), more.end());
   fill_gaps(texts);
   put_message_tables(writer, texts);

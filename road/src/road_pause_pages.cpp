@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 
 #include "battle_actors/move_lists.h"
 #include "calls/script_api.h"
@@ -147,18 +148,23 @@ void put_partner_page(Rdram rdram) {
       d.update() = static_cast<uint32_t>(game::kWindowUpdateShow);
     if (d.index() == game::kPausePartnerMoveWindow)
       d.style() = box_style_address(Box::kPauseMoveList);
+    if (d.index() == game::kPausePartnerHeadingWindow)
+      d.style() = box_style_address(Box::kPauseText);
   }
   put_screen_viewport(rdram, data::kPausePartnerViewport);
   // The portraits' colours, 256 of 16 bits, the page loads into texture memory itself.
   put_texel_state(rdram, data::kPausePartnerPortraitRenderState, gbi::TlutType::Rgba16, {gbi::end_list()});
 }
 
-// The collection: its window and its title's, the seven figures in a row on the backdrop,
-// drawn in their order through a viewport of the whole screen; the backdrop one colour
-// (every texel colour 1 of the palette its render state loads).
+// The collection: its window and its title's, which shows with it, the seven figures in a
+// row on the backdrop, drawn in their order through a viewport of the whole screen; the
+// backdrop one colour (every texel colour 1 of the palette its render state loads).
 void put_roster_page(Rdram rdram) {
   place_window(rdram, data::kPauseRosterWindows, kPauseRosterBox);
-  place_window(rdram, data::kPauseRosterWindows + game::WindowSetupDesc::kSize, kPauseRosterTitleBox);
+  const game::WindowSetupDesc title(rdram, data::kPauseRosterWindows + game::WindowSetupDesc::kSize);
+  place_window(rdram, title.address(), kPauseRosterTitleBox);
+  title.update() = static_cast<uint32_t>(game::kWindowUpdateShow);
+  title.style() = box_style_address(Box::kPauseText);
   put_screen_viewport(rdram, data::kPauseRosterViewport);
   for (int32_t f = 0; f < game::kPauseRosterFigures; ++f) {
     put_anims(rdram, game::pause_roster_anims(rdram, f), kTalkerSprite);
@@ -230,6 +236,15 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script) {
   fill_scripts(rdram, data::pause_item_hud_scripts, game::kItemHuds, icon_script);
   fill_scripts(rdram, data::pause_partner_hud_scripts, game::kPausePartnerSlots, icon_script);
   fill_scripts(rdram, data::pause_map_hud_scripts, 1, icon_script);
+  // The menu's texts the pages draw, and the box they are drawn on: the partner page's
+  // heading, the collection's title and the menu's help box (the second of its frame's
+  // windows), which the pages fill with their help texts.
+  for (const PausePageText& text : {kPausePartnerHeading, kPauseNotCollected})
+    data::pause_menu_messages(rdram, text.menu_text) = static_cast<uint32_t>(text.id);
+  const game::WindowSetupDesc help(rdram, data::kPauseFrameWindows + game::WindowSetupDesc::kSize);
+  if (help.index() != game::kPauseHelpWindow)
+    throw std::logic_error("the pause menu's second frame window is not its help box");
+  help.style() = box_style_address(Box::kPauseText);
   put_partner_page(rdram);
   put_roster_page(rdram);
   put_labels(rdram);
@@ -243,6 +258,11 @@ std::vector<ScriptCommand> pause_page_gifts() {
   return {{game::op::CALL_NATIVE, {static_cast<int32_t>(call::GiveBadgeOrItem.address), kRoadBadge, answer}},
           {game::op::CALL_NATIVE, {static_cast<int32_t>(call::GiveKeyItem.address), kRoadKeyItem}},
           {game::op::CALL_NATIVE, {static_cast<int32_t>(call::GiveCarriedItem.address), kRoadItem, answer}}};
+}
+
+std::vector<MessageText> pause_page_texts() {
+  return {{kPausePartnerHeading.id, plain_text(kPausePartnerHeading.text)},
+          {kPauseNotCollected.id, plain_text(kPauseNotCollected.text)}};
 }
 
 ArchiveAsset pause_partner_portrait() {

@@ -86,7 +86,9 @@ Colour half_dark(const Colour& c) { return over(kBlack, 128, c); }
 // y + 24) to (x + 280, y + 129); the frame's band at (x + 122, y + 16), 166 x 121, over
 // the portrait's edge; the partner's name, centred in its window (on the label the page
 // draws at (18, 158) while the carousel has the focus), font 0's glyphs 9 apart from one
-// pixel down; and the heading's icon at (17, 16) in its window.
+// pixel down; the heading, the menu's text of it in font 1's glyphs from (12, 1) in its
+// window, on the window's box, glyph by glyph; and the heading's icon at (17, 16) in its
+// window.
 std::vector<Probe> partner_page_probes(bool choosing) {
   const uint32_t x = road_data::kPausePartnerBox.x, y = road_data::kPausePartnerBox.y;
   const Colour portrait = colour16(road_data::kPausePortraitTexel), frame = colour16(road_data::kPauseListBoxTexel),
@@ -107,6 +109,11 @@ std::vector<Probe> partner_page_probes(bool choosing) {
                                {name_x + 7, name_y + 7, glyph},
                                {name_x + road_data::kGlyphAdvance * (name_length - 1) + 7, name_y + 7, glyph},
                                {x + heading_icon.x + 17, y + heading_icon.y + 16, rgb(road_data::kPauseIconTexel)}};
+  const road_data::ScreenBox heading = road_data::kPausePartnerHeadingBox;
+  const std::vector<Probe> heading_text =
+      text_probes(road_data::kPausePartnerHeading.text, x + heading.x + 12, y + heading.y + 1, kNameGlyphInside,
+                  colour16(road_data::kPauseTextBoxTexel));
+  probes.insert(probes.end(), heading_text.begin(), heading_text.end());
   if (choosing) {
     probes.push_back({20, 166, label});
     probes.push_back({name_x + road_data::kGlyphAdvance * name_length + 8, name_y + 7, label});
@@ -199,7 +206,10 @@ PageRoad partner_page_road(const char* name, const char* picture, bool backward)
 // the backdrop from (x + 15, y + 22) to (x + 271, y + 132); the seven figures, none
 // collected, black half-transparent silhouettes of the talker's sprite turned upright at
 // 0.9 of its size from their feet at (x + 22, y + 77) and their places, over the
-// backdrop; and the frame's band at (x + 7, y + 14), 272 x 126.
+// backdrop; the frame's band at (x + 7, y + 14), 272 x 126; and the menu's text of a
+// figure not yet collected, in font 0's glyphs on the text box, glyph by glyph, as the
+// title, centred in its window from one pixel down, and in the help box at (20, 180),
+// from 10 in.
 std::vector<Probe> collection_probes() {
   const uint32_t x = road_data::kPauseRosterBox.x, y = road_data::kPauseRosterBox.y;
   const Colour backdrop = colour16(road_data::kPauseRosterBackdropTexel),
@@ -212,6 +222,14 @@ std::vector<Probe> collection_probes() {
     probes.push_back({place, feet - road_data::kSpriteHeight * 9 / 20, half_dark(backdrop)});
     probes.push_back({place + 17, feet - road_data::kSpriteHeight * 9 / 20, backdrop});
   }
+  const road_data::ScreenBox title = road_data::kPauseRosterTitleBox;
+  const std::string_view not_collected = road_data::kPauseNotCollected.text;
+  const uint32_t width = road_data::kGlyphAdvance * static_cast<uint32_t>(not_collected.size());
+  const Colour text_box = colour16(road_data::kPauseTextBoxTexel);
+  for (const std::vector<Probe>& text : {text_probes(not_collected, x + title.x + ((title.width - width) >> 1),
+                                                     y + title.y + 1, kTextGlyphInside, text_box),
+                                         text_probes(not_collected, 30, 180, kTextGlyphInside, text_box)})
+    probes.insert(probes.end(), text.begin(), text.end());
   return probes;
 }
 
@@ -229,6 +247,8 @@ PageRoad collection_page_road(const char* name, const char* picture, bool again)
                 EXPECT_EQ(data::pause_roster_count(rdram), kPauseRosterFigures);
                 for (int32_t f = 0; f < kPauseRosterFigures; ++f)
                   EXPECT_GE(data::pause_roster_sprites(rdram, f), 0) << "figure " << f << " has no sprite";
+                EXPECT_EQ(data::pause_help_msg(rdram), static_cast<uint32_t>(road_data::kPauseNotCollected.id))
+                    << "the help box does not show the text of a figure not yet collected";
               },
           .move = {.x = again ? -1.0f : 1.0f},
           .moved = [to](uint8_t* rdram) { return pause_page(rdram, kPauseCollectionPage).col() == to; },

@@ -4,7 +4,8 @@
 // the player walks up to the talker, the partner tattles on it, and A talks to it, whose
 // speech types its text in its bubble until A closes it; Start opens the pause menu and
 // closes it again, the player jumps and lands, the partner tattles in the open, and Start
-// opens and closes the pause menu once more.
+// opens and closes the pause menu once more. On a road of its own the player runs off
+// each of the floor's edges, falls and is put back at the edge, on the floor's picture.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "boot_core/camera.h"
 #include "calls/effect_overlays.h"
@@ -68,6 +71,7 @@ class GameRoadRoomAndTalk : public FieldRoadTest {
   bool talk_offered_and_tattle();
   bool the_message();
   bool jump_and_tattle_in_the_open();
+  bool off_the_floors_edges();
 };
 
 // Whether the game offers the player a talk with the talker: its interaction check found
@@ -115,6 +119,68 @@ RoadPad::Feed approach_feed(std::shared_ptr<TalkApproach> approach, bool talk_as
     }
     if (tattle && press_frame(rdram))
       input.buttons = kCDownButton;
+  };
+}
+
+// The floor's edges, each run off from a point of the floor clear of the room's
+// characters, straight across it (the field camera looks along +z: the picture shows the
+// +z edge at the back, the +x one at its left). At the back edge, and at the left one run
+// off far back, the camera, some 290 behind the player, stands over the floor, whose near
+// corners lie behind the eye.
+struct FloorEdge {
+  const char* name;
+  float start_x, start_z;  // where the run begins
+  float dx, dz;            // the run's way, a unit along x or z
+  // Two points of the floor, from the player's feet once it stands at the edge, that the
+  // picture shows clear of the player's sprite: beside it, or nearer the camera.
+  float beside[2][2];
+};
+constexpr FloorEdge kFloorEdges[] = {
+    {"the floor's back edge", 40.0f, 60.0f, 0.0f, 1.0f, {{-40.0f, -10.0f}, {40.0f, -10.0f}}},
+    {"the floor's left edge", 60.0f, 150.0f, 1.0f, 0.0f, {{-10.0f, -40.0f}, {-40.0f, -40.0f}}},
+    {"the floor's front edge", 40.0f, -60.0f, 0.0f, -1.0f, {{-40.0f, 10.0f}, {40.0f, 10.0f}}},
+    {"the floor's right edge", -40.0f, -150.0f, -1.0f, 0.0f, {{10.0f, -40.0f}, {40.0f, -40.0f}}},
+};
+// How far past an edge the floor still holds the player: the farthest of its five floor
+// rays reaches 0.28 of its collision width of 26 from its middle.
+constexpr float kEdgeHold = 26.0f * 0.28f;
+
+// The player's place along an edge's way: past the edge above the floor's half width.
+float along(const FloorEdge& edge, const PlayerRecord& player) {
+  return edge.dx * player.pos_x() + edge.dz * player.pos_z();
+}
+
+// The walk off an edge: the stick walks the player to where the run begins, runs it
+// across the edge, and lets go once the player is in the air.
+struct EdgeWalk {
+  enum Phase { kApproach, kRun, kLetGo };
+  explicit EdgeWalk(const FloorEdge* e) : edge(e) {}
+  const FloorEdge* const edge;
+  std::atomic<Phase> phase{kApproach};
+};
+RoadPad::Feed edge_feed(std::shared_ptr<EdgeWalk> walk) {
+  return [walk](uint8_t* rdram, PadInput& input) {
+    constexpr float kWalkTilt = 0.35f, kRadiansPerDegree = 3.14159265f / 180.0f, kThere = 4.0f;
+    if (!in_the_field(rdram))
+      return;
+    const PlayerRecord player = player_record(rdram);
+    const auto toward = [&](float dx, float dz, float tilt) {
+      const float heading = std::atan2(dx, -dz) - cameras(rdram, 0).yaw() * kRadiansPerDegree;
+      input.x = tilt * std::sin(heading);
+      input.y = tilt * std::cos(heading);
+    };
+    const FloorEdge& edge = *walk->edge;
+    if (walk->phase == EdgeWalk::kApproach) {
+      const float dx = edge.start_x - player.pos_x(), dz = edge.start_z - player.pos_z();
+      if (std::hypot(dx, dz) > kThere)
+        return toward(dx, dz, kWalkTilt);
+      walk->phase = EdgeWalk::kRun;
+    }
+    if (walk->phase == EdgeWalk::kRun) {
+      if ((player.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) == 0)
+        return toward(edge.dx, edge.dz, 1.0f);
+      walk->phase = EdgeWalk::kLetGo;
+    }
   };
 }
 
@@ -504,6 +570,80 @@ bool GameRoadRoomAndTalk::jump_and_tattle_in_the_open() {
   return tattled;
 }
 
+// Each of the floor's edges, walked off: the run across it ends in the player's fall,
+// which the field camera follows down, so that the floor leaves the picture (held while
+// the player falls below the floor: black where the floor was shown); the fall puts the
+// player back where it last stood on the floor, at the edge, and once it stands there the
+// picture shows the player and the floor beside it, every one of many the floor.
+bool GameRoadRoomAndTalk::off_the_floors_edges() {
+  constexpr float kBelowTheFloor = -300.0f;  // the camera, 77 above the player, below the floor too
+  for (const FloorEdge& edge : kFloorEdges) {
+    const std::shared_ptr<EdgeWalk> walk = std::make_shared<EdgeWalk>(&edge);
+    road().pad.feed(edge_feed(walk));
+    std::vector<Probe> no_floor = floor_probes();
+    for (Probe& probe : no_floor)
+      probe.colour = kBlack;
+    if (!reach({.name = std::string("the fall off ") + edge.name,
+                .function = call::state_step_field.address,
+                .reached =
+                    [&edge](uint8_t* rdram) {
+                      const PlayerRecord player = player_record(rdram);
+                      return player.action_state() == kActionFalling &&
+                             along(edge, player) > road_data::kRoomFloorHalfWidth + kEdgeHold &&
+                             player.pos_y() < kBelowTheFloor;
+                    },
+                .probes = no_floor}))
+      return false;
+    // The player stands where the fall-out reset put it, its last safe position, at the
+    // edge, the stick let go; the picture shows the player and, on either side or nearer
+    // the camera, the floor. The field's UI draw is held, its step runs (the player's
+    // sprite is queued only in a frame whose step updated it).
+    const auto put_back = [&edge, walk](uint8_t* rdram) {
+      const PlayerRecord p = player_record(rdram);
+      return walk->phase == EdgeWalk::kLetGo && p.action_state() == kActionStanding && p.air_frames() == 0 &&
+             p.pos_x() == static_cast<float>(p.safe_pos_x()) && p.pos_y() == static_cast<float>(p.safe_pos_y()) &&
+             p.pos_z() == static_cast<float>(p.safe_pos_z()) &&
+             std::abs(along(edge, p) - road_data::kRoomFloorHalfWidth) <= kEdgeHold;
+    };
+    const auto floor_beside = [&edge](uint8_t* rdram) {
+      const PlayerRecord p = player_record(rdram);
+      std::vector<Probe> probes;
+      for (const auto& [bx, bz] : edge.beside) {
+        if (const std::optional<Probe> floor =
+                screen_probe(rdram, p.pos_x() + bx, 0.0f, p.pos_z() + bz, road_data::kRoomFloorTexel))
+          probes.push_back(*floor);
+      }
+      return probes;
+    };
+    Resting player;
+    const std::string put_back_name = std::string("the player put back at ") + edge.name;
+    if (!reach({.name = put_back_name,
+                .function = call::state_drawUI_field.address,
+                .reached =
+                    [&player, &edge, put_back, floor_beside](uint8_t* rdram) {
+                      return player.still(player_probe(rdram)) && put_back(rdram) &&
+                             floor_beside(rdram).size() == std::size(edge.beside);
+                    },
+                .probes_at_hold =
+                    [&player, floor_beside](uint8_t* rdram) {
+                      std::vector<Probe> probes = floor_beside(rdram);
+                      probes.push_back(*player.now);
+                      return probes;
+                    }}))
+      return false;
+    // And the floor beside it in every one of many pictures: the partner, which follows
+    // the player and falls off the edge in its turn where the player's trail leads it
+    // past it, may cover the player's sprite in some.
+    if (!reach_steady({.name = std::string("the floor beside the player at ") + edge.name,
+                       .function = call::state_drawUI_field.address,
+                       .reached = put_back,
+                       .probes_at_hold = floor_beside}))
+      return false;
+  }
+  road().pad.feed(nothing_held);
+  return !::testing::Test::HasFailure();
+}
+
 // From the entry into the room, its characters, the talk and the tattles; Start opens the
 // pause menu after the talk and again after the jump (a player the jump left in its fall
 // would never be let open it), and closes it each time.
@@ -517,6 +657,15 @@ TEST_F(GameRoadRoomAndTalk, TheRunTheCharactersTheTalkAndThePauseAfterThemAndAft
       return;
     if (jump_and_tattle_in_the_open() && open_pause("the pause menu after the jump and the tattle"))
       close_pause("the field after the second pause");
+  });
+}
+
+// From the entry into the room, the player runs off each of the floor's edges in turn:
+// each drops the player and puts it back at the edge.
+TEST_F(GameRoadRoomAndTalk, EachOfTheFloorsEdgesDropsThePlayerAndPutsItBackAtTheEdge) {
+  run_road("edges", [this] {
+    if (into_the_room())
+      off_the_floors_edges();
   });
 }
 

@@ -181,6 +181,7 @@ enum class Region : uint16_t {
   kPauseMoveBoxTexture,
   kPauseRosterPalette,
   kPauseLabelImage,
+  kPauseTextBoxStyle,
   kPausePortraitBuffer0,
   kPausePortraitBuffer1,
   // The road room's overlay: its own image (set-up record, entries, main script), then
@@ -325,6 +326,8 @@ inline constexpr RegionRow kRegions[] = {
     // 16 colours; a 4 x 4 image of 16-bit texels.
     {Region::kPauseRosterPalette, Memory::kPauseMenu, 0x80254880, 16 * 2},
     {Region::kPauseLabelImage, Memory::kPauseMenu, 0x802548A0, 4 * 4 * 2},
+    // The style of the box the pages' texts are drawn on.
+    {Region::kPauseTextBoxStyle, Memory::kPauseMenu, 0x80254900, 0x40},
     // The two buffers the partner page unpacks its portrait into, each a palette of 256
     // colours followed by the 150 x 106 image of 8-bit indices.
     {Region::kPausePortraitBuffer0, Memory::kPauseMenu, 0x80258000, 256 * 2 + 150 * 106},

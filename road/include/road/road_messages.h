@@ -3,10 +3,10 @@
 // The texts, the message fonts and the items of the road's cartridge: what the road's NPC
 // says, the road's items (one table: their names and descriptions, kinds and icons, the
 // battle's badge and the item the lists' first entries take their icon from among them),
-// the first strikes' banners, the
-// battle's texts (road_battle_moves.h and road_battle_strategies.h) and the partner's
-// (road_partner.h), fonts 0 and 1 with a glyph for every printable character, the digits
-// the battle menus draw their numbers with, and the item table with those items.
+// the first strikes' banners, the battle's texts (road_battle_moves.h and
+// road_battle_strategies.h), the partner's (road_partner.h) and the pause pages'
+// (road_pause_pages.h), fonts 0 and 1 with a glyph for every printable character, the
+// digits the battle menus draw their numbers with, and the item table with those items.
 
 #include <cstdint>
 #include <string_view>

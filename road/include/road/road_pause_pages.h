@@ -8,17 +8,22 @@
 // the partner page with the road's partner (road_partner.h) in its first slot, drawn from
 // its sprite on the carousel, its name and its moves from the partner and move tables,
 // its portrait read from the asset archive, and its windows laid out below; the
-// collection's seven figures drawn from the talker's sprite in a row on its backdrop.
-// And what the room's main script gives the player so that the badge and item pages
-// have entries: the road's badge, key item and item.
+// collection's seven figures drawn from the talker's sprite in a row on its backdrop;
+// the menu's texts of the partner page's heading and of the collection's figures not yet
+// collected. And what the room's main script gives the player so that the badge and item
+// pages have entries: the road's badge, key item and item.
 
 #include <cstdint>
 #include <vector>
 
 #include "guest/testing/cartridge_writer.h"
+#include "guest/testing/message_table_writer.h"
 #include "guest/testing/room_writer.h"
+#include "pause_file_menus/pause_partners.h"
+#include "pause_file_menus/pause_roster.h"
 #include "recomp/guest_memory.h"
 #include "road/road_file_menu.h"
+#include "road/road_messages.h"
 #include "road/road_partner.h"
 
 namespace guest::testing::road {
@@ -36,6 +41,9 @@ inline constexpr uint16_t kPausePortraitTexel = 0xA01F;  // purple
 inline constexpr uint16_t kPauseMoveBoxTexel = 0xC631;         // light grey
 inline constexpr uint16_t kPauseLabelTexel = 0xAEFF;           // sky blue
 inline constexpr uint16_t kPauseRosterBackdropTexel = 0x9EE7;  // pale green
+// The box the partner page's heading, the collection's title and the menu's help box draw
+// their texts on.
+inline constexpr uint16_t kPauseTextBoxTexel = 0xEF7F;  // lavender white
 
 // The partner page's windows: the carousel's (window 34) on the screen, and inside it,
 // placed from its corner, the name's over the label the carousel draws below its figure
@@ -52,6 +60,20 @@ inline constexpr ScreenBox kPauseRosterBox{16, 40, 288, 140};
 inline constexpr ScreenBox kPauseRosterTitleBox{150, 2, 120, 16};
 inline constexpr int32_t pause_roster_place_x(int32_t figure) { return 18 + 35 * figure; }
 inline constexpr int32_t kPauseRosterPlaceY = 40;
+
+// The pause menu's texts the pages draw, each at its place in the menu's table of texts
+// and its id among the menus' texts: the partner page's heading (drawn in font 1), and
+// what the collection shows, as its title (in font 0) and in the help box, for a figure
+// not yet collected, every one on a new game.
+struct PausePageText {
+  int32_t menu_text;
+  int32_t id;
+  const char* text;
+};
+inline constexpr PausePageText kPausePartnerHeading{game::kPauseTextPartnerHeading, message_id(kBattleMenuTexts, 0x60),
+                                                    "Party"};
+inline constexpr PausePageText kPauseNotCollected{game::kPauseTextNotCollected, message_id(kBattleMenuTexts, 0x61),
+                                                  "Not found"};
 
 // The tabs that show (their pages' inits enable them): every one, the partner page's too
 // once the partner has joined. The menu lays the shown tabs out from the right, so that
@@ -79,5 +101,7 @@ void put_pause_pages(Rdram rdram, addr_t page_records, addr_t icon_script);
 std::vector<ScriptCommand> pause_page_gifts();
 // The partner page's portrait asset, in the asset archive.
 ArchiveAsset pause_partner_portrait();
+// The pages' texts of the menu's table.
+std::vector<MessageText> pause_page_texts();
 
 }  // namespace guest::testing::road

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "vyre/hle/float_bounds.h"
@@ -6,6 +7,50 @@
 #include "vyre/hle/state.h"
 
 namespace Vyre {
+
+namespace {
+
+// A corner as the rasteriser takes it: its screen position times w, and w. The screen
+// position is clip space through the viewport, divided by w, so these three are linear
+// in clip space and may be interpolated along an edge, which the screen position may
+// not where the edge passes behind the eye.
+struct ScreenCorner {
+  double x, y, w;
+};
+
+// The part of a triangle the rasteriser keeps lies in front of the eye, where w is
+// positive; the corners' screen positions say nothing of it where a corner lies behind
+// (divided by a negative w, it lands mirrored through the screen's centre). Points on
+// the clip edge land far out, past any scissor.
+constexpr double kFrontW = 1e-6;
+
+struct ScreenPoint {
+  double x, y;
+};
+
+// The triangle cut to the side of the eye it is drawn on: up to four screen points, in
+// the triangle's order; none when the triangle lies wholly behind the eye.
+size_t frontScreenPoints(const ScreenCorner (&corners)[3], std::array<ScreenPoint, 4>& points) {
+  size_t count = 0;
+  const auto put = [&](double x, double y, double w) { points[count++] = {x / w, y / w}; };
+  for (size_t i = 0; i < 3; ++i) {
+    const ScreenCorner& a = corners[i];
+    const ScreenCorner& b = corners[(i + 1) % 3];
+    const bool aFront = a.w >= kFrontW, bFront = b.w >= kFrontW;
+    if (aFront) {
+      put(a.x, a.y, a.w);
+    }
+    if (aFront != bFront) {
+      const double t = (kFrontW - a.w) / (b.w - a.w);
+      if (std::isfinite(t)) {
+        put(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), kFrontW);
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace
 
 // Every corner must name a vertex that the per-vertex lists of the workload hold.
 bool RSP::trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const {
@@ -137,20 +182,48 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
     }
     rdp.extendTexcoordBounds(texcoords);
   }
-  const Float4& p0 = w.vertexPosScr[stored[0]];
-  const Float4& p1 = w.vertexPosScr[stored[1]];
-  const Float4& p2 = w.vertexPosScr[stored[2]];
-  const bool visible = cull == 0 || (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x) >= 0.0f;
+  // The screen points of what is drawn, and which way they turn: the corners, or, where
+  // one lies behind the eye, the part of the triangle in front of it (its turn that of a
+  // fan from its first point).
+  std::array<ScreenPoint, 4> points;
+  size_t count = 3;
+  bool facing = true;
+  if (w.vertexPosTf[stored[0]].w > 0.0f && w.vertexPosTf[stored[1]].w > 0.0f && w.vertexPosTf[stored[2]].w > 0.0f) {
+    const Float4& p0 = w.vertexPosScr[stored[0]];
+    const Float4& p1 = w.vertexPosScr[stored[1]];
+    const Float4& p2 = w.vertexPosScr[stored[2]];
+    facing = (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x) >= 0.0f;
+    for (size_t k = 0; k < 3; ++k) {
+      const Float4& p = w.vertexPosScr[stored[k]];
+      points[k] = {static_cast<double>(p.x), static_cast<double>(p.y)};
+    }
+  } else {
+    ScreenCorner corners[3];
+    for (size_t k = 0; k < 3; ++k) {
+      const Float4& screen = w.vertexPosScr[stored[k]];
+      const double cw = w.vertexPosTf[stored[k]].w;
+      corners[k] = {static_cast<double>(screen.x) * cw, static_cast<double>(screen.y) * cw, cw};
+    }
+    count = frontScreenPoints(corners, points);
+    double turn = 0.0;
+    for (size_t k = 1; k + 1 < count; ++k) {
+      const ScreenPoint &p0 = points[0], &p1 = points[k], &p2 = points[k + 1];
+      turn += (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x);
+    }
+    facing = turn >= 0.0;
+  }
+  const bool visible = count != 0 && (cull == 0 || facing);
   const FixedRect& scissor = rdp.scissor();
   if (visible && !scissor.isEmpty()) {
     FramebufferPair& pair = w.currentFramebufferPair();
     pair.scissorArea.merge(scissor);
     FixedRect bounds;
-    for (const Float4* p : {&p0, &p1, &p2}) {
-      bounds.ulx = std::min(bounds.ulx, saturatingInt(static_cast<double>(p->x) * 4.0));
-      bounds.uly = std::min(bounds.uly, saturatingInt(static_cast<double>(p->y) * 4.0));
-      bounds.lrx = std::max(bounds.lrx, saturatingInt(std::ceil(static_cast<double>(p->x)) * 4.0));
-      bounds.lry = std::max(bounds.lry, saturatingInt(std::ceil(static_cast<double>(p->y)) * 4.0));
+    for (size_t k = 0; k < count; ++k) {
+      const ScreenPoint& p = points[k];
+      bounds.ulx = std::min(bounds.ulx, saturatingInt(p.x * 4.0));
+      bounds.uly = std::min(bounds.uly, saturatingInt(p.y * 4.0));
+      bounds.lrx = std::max(bounds.lrx, saturatingInt(std::ceil(p.x) * 4.0));
+      bounds.lry = std::max(bounds.lry, saturatingInt(std::ceil(p.y) * 4.0));
     }
     const FixedRect clipped = bounds.intersection(scissor);
     if (!clipped.isEmpty()) {

@@ -196,6 +196,48 @@ TEST_F(VertexTriangleTest, BoundsInQuarterPixelsGrowOnlyForVisibleTriangles) {
   EXPECT_EQ(pair().drawColorArea, FixedRect(41, 8, 84, 400)) << "x clipped at 60, y reaches 400";
 }
 
+// A floor 10 below an eye that looks along +z (w = z), its near half behind the eye: the
+// rasteriser draws only what lies in front, from the far edge's row down past the
+// screen's bottom, ever wider toward the eye. The corners behind, divided by their
+// negative w, land mirrored above the far edge, where nothing is drawn.
+TEST_F(VertexTriangleTest, ATriangleReachingBehindTheEyeBoundsWhatLiesInFrontOfIt) {
+  Matrix4 m{};
+  m[0][0] = 1.0f;
+  m[1][1] = 1.0f;
+  m[2][2] = 1.0f;
+  m[2][3] = 1.0f;
+  rsp().modelViewProjection = m;
+  Viewport view;
+  view.scale[0] = view.scale[1] = 100.0f;
+  view.translate[0] = 160.0f;
+  view.translate[1] = 120.0f;
+  rsp().viewportStack[0] = view;
+  state->rdp().setColorImage(0, 2, 320, 0x100000);
+  state->rdp().setScissor(0, 0, 0, 1280, 960);
+  // Screen x = 100 x / z + 160, y = 1000 / z + 120: the far edge (z 40) at row 145,
+  // from x 110 to 210.
+  const int16_t corners[6][3] = {{-20, -10, 40},  {20, -10, 40},  {20, -10, -10},
+                                 {-20, -10, -10}, {20, -10, -30}, {-20, -10, -20}};
+  for (uint32_t n = 0; n < 6; ++n) {
+    for (uint32_t c = 0; c < 3; ++c) {
+      memory.half(kVertices + 16 * n + 2 * c, static_cast<uint16_t>(corners[n][c]));
+    }
+  }
+  rsp().setVertex(kVertices, 6, 0);
+  rsp().drawTriangle(3, 4, 5, false);  // wholly behind the eye
+  EXPECT_TRUE(pair().drawColorArea.isEmpty()) << "nothing of it is drawn";
+  // Back faces culled: facing goes by the part drawn, which turns the other way from the
+  // mirrored corners.
+  rsp().setGeometryMode(0x2000);
+  rsp().drawTriangle(0, 1, 2, false);
+  EXPECT_TRUE(pair().drawColorArea.isEmpty()) << "the part in front faces away";
+  rsp().drawTriangle(2, 1, 0, false);
+  EXPECT_EQ(pair().drawColorArea, FixedRect(110 * 4, 145 * 4, 1280, 960)) << "right of the far edge's left end";
+  rsp().clearGeometryMode(0x2000);
+  rsp().drawTriangle(0, 2, 3, false);
+  EXPECT_EQ(pair().drawColorArea, FixedRect(0, 145 * 4, 1280, 960)) << "the floor's front, to the scissor";
+}
+
 TEST_F(VertexTriangleTest, TrianglesOnUnloadedVerticesDrawNothingAndReportOnce) {
   rsp().setVertex(kVertices, 2, 0);
   const uint32_t reports = state->faultReports();

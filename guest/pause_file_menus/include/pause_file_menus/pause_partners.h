@@ -54,6 +54,8 @@ inline constexpr int32_t kPausePartnerWindow = 34, kPausePartnerMoveWindow = 36;
 // The windows of the heading and of its icon among the page's five.
 inline constexpr int32_t kPausePartnerHeadingWindow = 37, kPausePartnerIconWindow = 38;
 inline constexpr int32_t kPausePartnerCarousel = 0, kPausePartnerMoveList = 1;
+// The pause menu's text of the page's heading.
+inline constexpr int32_t kPauseTextPartnerHeading = 85;
 
 void pause_partners_init(guest::Rdram rdram, MenuPageDesc page);
 void pause_partners_handle_input(guest::Rdram rdram, MenuPageDesc page);

@@ -21,7 +21,6 @@ namespace pause_partner_windows {
 constexpr int32_t kRowPitch = 13;
 constexpr int32_t kMoveIcons = 4;  // HUD elements 4 to 7, one a row
 constexpr int32_t kHudFp = 0, kHudHeadingIcon = 1, kHudRank = 2, kHudRank2 = 3, kHudFirstMove = 4;
-constexpr int32_t kHeadingText = 85;  // the pause menu's text of the page's heading
 
 struct Selected {
   int32_t slot, id, rank;
@@ -93,8 +92,8 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024BD38, pause_partners_draw_movelist)
 void pause_partners_draw_heading(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                                  int32_t) {
   using namespace pause_partner_windows;
-  call::msg_draw_immediate(rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, kHeadingText)), x + 12, y + 1,
-                           255, -1, 1);
+  call::msg_draw_immediate(rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, kPauseTextPartnerHeading)),
+                           x + 12, y + 1, 255, -1, 1);
 }
 
 void pause_partners_draw_icon(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t) {
