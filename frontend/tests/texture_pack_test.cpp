@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "frontend/texture_pack.h"
+#include "platform/testing/link_swap_race.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -190,52 +185,18 @@ TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
 // change) and, once the swaps stop, the image is written in its own folder.
 TEST(BuiltinPack, NoWriteLeavesThePackWhileLinksAreSwappedIn) {
   TempFolder folder(platform::testing::memory_backed_temp_base());
-  const fs::path pack = folder.path() / "pack", outside = folder.path() / "outside";
-  const fs::path images = pack / "models" / "unassigned";
-  write_text(images / "x.png", "first");
-  write_text(outside / "victim.png", "keep");
-  fs::create_directory_symlink("../../outside", pack / "models" / "away");
-  fs::create_symlink("../../../outside/victim.png", images / "x-away");
-  const int models = open((pack / "models").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const int real = open(images.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_TRUE(models >= 0 && real >= 0 && watch >= 0);
-  ASSERT_GE(inotify_add_watch(watch, outside.c_str(),
-                              IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
-                                  IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF),
-            0);
-  std::atomic<bool> writing{true};
-  std::thread swapper([&] {
-    for (uint32_t swaps = 0; writing.load(); ++swaps) {
-      if (swaps % 2 == 0)
-        renameat2(models, "unassigned", models, "away", RENAME_EXCHANGE);
-      else
-        renameat2(real, "x.png", real, "x-away", RENAME_EXCHANGE);
-    }
-  });
+  const fs::path pack = folder.path() / "pack";
+  platform::testing::LinkSwapRace race(pack, folder.path() / "outside");
   for (int i = 0; i < 3000; ++i) {
     const std::string text = "write " + std::to_string(i);
-    frontend::write_file_if_changed(pack, "models/unassigned/x.png",
+    frontend::write_file_if_changed(pack, platform::testing::LinkSwapRace::kWrittenFile,
                                     {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   }
-  writing.store(false);
-  swapper.join();
-  char events[4096];
-  EXPECT_LT(read(watch, events, sizeof events), 0) << "something outside changed";
-  EXPECT_EQ(read_text(outside / "victim.png"), "keep");
-  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
-  // Put back as it was: the folder and the image in their places.
-  if (fs::is_symlink(images))
-    renameat2(models, "unassigned", models, "away", RENAME_EXCHANGE);
-  if (fs::is_symlink(images / "x.png"))
-    renameat2(real, "x.png", real, "x-away", RENAME_EXCHANGE);
+  EXPECT_TRUE(race.untouched_outside()) << "something outside changed";
   const std::vector<uint8_t> bytes = {'l', 'a', 's', 't'};
   std::string why;
-  EXPECT_TRUE(frontend::write_file_if_changed(pack, "models/unassigned/x.png", bytes, &why)) << why;
-  EXPECT_EQ(read_text(images / "x.png"), "last");
-  close(models);
-  close(real);
-  close(watch);
+  EXPECT_TRUE(frontend::write_file_if_changed(pack, platform::testing::LinkSwapRace::kWrittenFile, bytes, &why)) << why;
+  EXPECT_EQ(read_text(pack / platform::testing::LinkSwapRace::kWrittenFile), "last");
 }
 
 TEST(BuiltinPack, FileHasContents) {

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +14,10 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/safe_file.h"
+#include "platform/testing/link_swap_race.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -32,11 +30,6 @@ constexpr Resolution kResolutions[] = {Resolution::kKernel, Resolution::kNameByN
 
 const char* name_of(Resolution resolution) {
   return resolution == Resolution::kKernel ? "by the kernel" : "name by name";
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // Which folder or file a descriptor holds, or the error that kept it from being opened.
@@ -262,53 +255,23 @@ TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
   for (const Resolution resolution : kResolutions) {
     SCOPED_TRACE(name_of(resolution));
     TempFolder scratch(platform::testing::memory_backed_temp_base());
-    const fs::path root = scratch / "pack", outside = scratch / "outside";
-    fs::create_directories(root / "models" / "unassigned");
-    fs::create_directories(outside);
-    std::ofstream(outside / "victim.png") << "keep";
-    std::ofstream(root / "models" / "unassigned" / "x.png") << "first";
-    fs::create_directory_symlink("../../outside", root / "models" / "away");
-    fs::create_symlink("../../../outside/victim.png", root / "models" / "unassigned" / "x-away");
+    const fs::path root = scratch / "pack";
+    platform::testing::LinkSwapRace race(root, scratch / "outside");
     const platform::files::Descriptor pack = platform::files::open_folder(root);
     if (!kernel_has_openat2(pack.get()))
       GTEST_SKIP() << "the kernel has no openat2";
-    const platform::files::Descriptor models = platform::files::open_folder(root / "models");
-    const platform::files::Descriptor real = platform::files::open_folder(root / "models" / "unassigned");
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, outside.c_str(),
-                                IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
-                                    IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF),
-              0);
-    // The swaps: the folder for a link out of the pack, and the file for one out.
-    std::atomic<bool> writing{true};
-    std::thread swapper([&] {
-      for (uint32_t swap = 0; writing.load(); ++swap) {
-        if (swap % 2 == 0)
-          renameat2(models.get(), "unassigned", models.get(), "away", RENAME_EXCHANGE);
-        else
-          renameat2(real.get(), "x.png", real.get(), "x-away", RENAME_EXCHANGE);
-      }
-    });
     constexpr int kWrites = 3000;
     int written = 0;
     for (int i = 0; i < kWrites; ++i) {
       const std::string text = "write " + std::to_string(i);
       const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
       const platform::files::EntryBeneath entry =
-          platform::files::entry_beneath(pack.get(), "models/unassigned/x.png", true, resolution);
+          platform::files::entry_beneath(pack.get(), platform::testing::LinkSwapRace::kWrittenFile, true, resolution);
       if (entry.folder &&
           platform::files::replace_file_in(entry.folder.get(), entry.name, {bytes}, root / entry.reached))
         ++written;
     }
-    writing.store(false);
-    swapper.join();
-    char events[4096];
-    const ssize_t seen = read(watch, events, sizeof events);
-    close(watch);
-    EXPECT_LT(seen, 0) << "something outside changed";
-    EXPECT_EQ(read_text(outside / "victim.png"), "keep");
-    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    EXPECT_TRUE(race.untouched_outside()) << "something outside changed";
     EXPECT_GT(written, 0);
   }
 }
