@@ -49,10 +49,22 @@ if(VELT_TSAN)
   target_link_options(velt_options INTERFACE -fsanitize=thread)
 endif()
 
-# Guest code must produce the guest's own float results, operation by operation.
+# Guest code must produce the guest's own float results, operation by operation, and its
+# own integer results: the guest's 32-bit adds, subtracts and multiplies wrap in two's
+# complement, which -fwrapv makes of the host's int32_t arithmetic (an overflow would
+# otherwise be undefined, and the sanitizers would stop on it; clang 14, the fuzz
+# preset's, honours the flag as g++ does and instruments none of it). Division and float
+# to integer stay undefined at their ends, where the toolkit's helpers (guest/arith.h)
+# give the guest's results, and so does a shift by 32 or more (the guest's shifts take
+# the count's low five bits).
 add_library(velt_guest_options INTERFACE)
-target_compile_options(velt_guest_options INTERFACE -ffp-contract=off -fno-fast-math)
+target_compile_options(velt_guest_options INTERFACE -ffp-contract=off -fno-fast-math -fwrapv)
 target_link_libraries(velt_guest_options INTERFACE velt_options)
+# The flag reaches every program that links guest code, test programs among them; clang
+# refuses a precompiled header made without it in a file compiled with it (g++ takes
+# either), so with clang the test programs' shared header and every test program's own
+# sources are compiled with it.
+set(VELT_TEST_WRAP_OPTIONS $<$<CXX_COMPILER_ID:Clang>:-fwrapv>)
 
 # velt_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [INCLUDE dir])
 function(velt_library name)
@@ -88,7 +100,7 @@ endfunction()
 # the warnings as errors) rather than silently parsing the headers again. Every test
 # program and the header compile with -pthread (GoogleTest runs on threads, and a
 # library that passes the flag on, GLib's, would otherwise define _REENTRANT in some
-# programs alone). A test file
+# programs alone), and with clang -fwrapv (VELT_TEST_WRAP_OPTIONS). A test file
 # must not depend on macros defined before these headers. (C++ only: the recompiler's
 # tests also compile generated C, which goes without.)
 function(velt_test_precompiled_headers out)
@@ -98,7 +110,7 @@ function(velt_test_precompiled_headers out)
     add_library(velt_test_pch OBJECT ${source})
     target_link_libraries(velt_test_pch PRIVATE velt_options GTest::gtest GTest::gmock)
     velt_test_compile_options(velt_test_pch)
-    target_compile_options(velt_test_pch PRIVATE -pthread)
+    target_compile_options(velt_test_pch PRIVATE -pthread ${VELT_TEST_WRAP_OPTIONS})
     set(headers gtest/gtest.h algorithm array cmath cstdint functional map memory random string vector)
     list(TRANSFORM headers REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
     target_precompile_headers(velt_test_pch PRIVATE ${headers})
@@ -162,7 +174,7 @@ function(velt_test name)
     set(c_sources ${ARG_SOURCES})
     velt_test_precompiled_headers(pch_target)
     target_precompile_headers(${name} REUSE_FROM ${pch_target})
-    target_compile_options(${name} PRIVATE -pthread)
+    target_compile_options(${name} PRIVATE -pthread ${VELT_TEST_WRAP_OPTIONS})
     list(FILTER c_sources INCLUDE REGEX "\\.c$")
     if(c_sources)
       set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
