@@ -198,6 +198,22 @@ TEST_F(CrossfadedFlipbook, TheDrawBlendsTwoFramesInTheTypesColours) {
   }
 }
 
+// A type the tables have no row for (as large as its halfword holds) draws with the last
+// type's lists.
+TEST_F(CrossfadedFlipbook, ATypePastTheTablesDrawsWithTheLastTypesLists) {
+  const EffectObject effect = spawn(1, 1.0f, 8);
+  for (const uint16_t type : {uint16_t{2}, uint16_t{0xFFFF}}) {
+    SCOPED_TRACE(type);
+    sprite(effect).type() = type;
+    std::vector<uint32_t> lists;
+    for (const gbi::Command& c : draw(effect)) {
+      if (c.w0 == 0xDE000000)
+        lists.push_back(c.w1);
+    }
+    EXPECT_EQ(lists, (std::vector<uint32_t>{kSetupList[1], kSpriteList[1]}));
+  }
+}
+
 // The sprite faces the camera, turned about the view axis by its spin and scaled, at its
 // point; the draw is reached through the world pass once it has been updated.
 TEST_F(CrossfadedFlipbook, TheSpriteFacesTheCameraTurnedByItsSpin) {

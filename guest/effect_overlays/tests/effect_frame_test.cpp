@@ -125,6 +125,20 @@ TEST_F(EffectFrame, TheEndRequestIsTakenOnce) {
   EXPECT_FALSE(take_end_request(effect));
 }
 
+// A kind the table has a row for reads its row; any other (negative, or past the end, as
+// a halfword kind of 0xFFFF is) reads the last.
+TEST_F(EffectFrame, AKindWithoutARowReadsTheLastRow) {
+  const struct {
+    int32_t kind, row;
+  } cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 3}, {0xFFFF, 3}, {-1, 3}, {INT32_MIN, 3}, {INT32_MAX, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(kind_row(rdram, data::landing_dust_sequences, c.kind).address(),
+              data::landing_dust_sequences.address + 4 * static_cast<uint32_t>(c.row));
+  }
+  static_assert(decltype(data::landing_dust_sequences)::kCount == 4);
+}
+
 // The render's form: the instance as the draw's argument, the mode's depth less the
 // offset, and the mirror mark where the task asks for it.
 TEST_F(EffectFrame, TheRenderFormQueuesTheDrawTask) {

@@ -34,6 +34,7 @@
 #include "game_data/effects.h"
 #include "game_data/matrix.h"
 #include "guest/frame.h"
+#include "guest/global.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -143,6 +144,21 @@ inline DrawQueueEntry queue_effect_draw(guest::Rdram rdram, EffectObject effect,
   if (task.mirrored)
     entry.flags() |= kDrawQueueMirrored;
   return entry;
+}
+
+// Row `index` of one of the overlay's tables by kind, where the kind is the caller's: a
+// kind the table has no row for (negative or past its end) takes the last row, where the
+// read past the table would reach memory the overlay may not have.
+constexpr int32_t kind_index(int32_t index, uint32_t count) {
+  return static_cast<uint32_t>(index) < count ? index : static_cast<int32_t>(count) - 1;
+}
+template <class T, uint32_t Count>
+guest::Field<T> kind_row(guest::Rdram rdram, const guest::GlobalArray<T, Count>& table, int32_t index) {
+  return table(rdram, kind_index(index, Count));
+}
+template <class View, uint32_t Count>
+View kind_row(guest::Rdram rdram, const guest::GlobalRecordArray<View, Count>& table, int32_t index) {
+  return table(rdram, kind_index(index, Count));
 }
 
 // Three bytes of a colour table from `at` as a colour command's red, green and blue (its

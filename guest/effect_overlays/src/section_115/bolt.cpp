@@ -48,7 +48,7 @@ guest::addr_t bolt_frame(guest::Rdram rdram, const Effect5eData& p) {
     base = data::bolt_frames(rdram, 0);
     index = f < 8 ? f : f < 36 ? f % 6 + 2 : 10;
   } else {
-    base = data::bolt_frames(rdram, p.kind());
+    base = kind_row(rdram, data::bolt_frames, p.kind());
     index = f < 11 ? f : 10;
   }
   return base + static_cast<uint32_t>(kBoltFrameBytes * index);

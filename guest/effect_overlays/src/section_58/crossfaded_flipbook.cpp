@@ -106,7 +106,7 @@ void effect_24_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const auto blend =
       static_cast<uint32_t>(guest::trunc_w((position - static_cast<float>(frame_index)) * 256.0f)) & 0xFF;
   open_effect_gfx(rdram, effect);
-  gfx_append(rdram, gbi::call_list(data::effect_24_setup_lists(rdram, type)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_24_setup_lists, type)));
 
   guest::Frame frame(rdram);
   const FloatMatrix placed = frame.alloc<FloatMatrix>(), spun = frame.alloc<FloatMatrix>();
@@ -131,7 +131,7 @@ void effect_24_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram,
              gbi::set_tile_size({1, tile_field(4 * (s0 + kFlipbookCell)), tile_field(4 * t1),
                                  tile_field(4 * (s0 + 2 * kFlipbookCell)), tile_field(4 * (t1 + kFlipbookCell))}));
-  gfx_append(rdram, gbi::call_list(data::effect_24_sprite_lists(rdram, type)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_24_sprite_lists, type)));
   gfx_append(rdram, gbi::pop_matrix(1));
 }
 GUEST_FUNCTION(kCrossfadedFlipbookSection, 0xE0048218, effect_24_appendGfx)

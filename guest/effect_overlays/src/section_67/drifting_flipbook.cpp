@@ -103,7 +103,7 @@ void effect_2e_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const auto blend = static_cast<uint32_t>(guest::trunc_w(fraction * 256.0f));
 
   open_effect_gfx(rdram, effect);
-  gfx_append(rdram, gbi::call_list(data::drifting_flipbook_lists(rdram, kind + 1)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::drifting_flipbook_lists, kind + 1)));
   guest::Frame frame(rdram);
   const FloatMatrix placed = frame.alloc<FloatMatrix>(), facing = frame.alloc<FloatMatrix>();
   const FloatMatrix base = frame.alloc<FloatMatrix>();
@@ -127,7 +127,7 @@ void effect_2e_appendGfx(guest::Rdram rdram, EffectObject effect) {
     const Effect2EData sprite = drifting_flipbook_part(rdram, effect, i);
     fxlib::mtx_translate(rdram, placed.address(), sprite.x(), sprite.y(), sprite.z());
     gfx_append(rdram, gbi::matrix(0, fix_into_next_slot(rdram, placed)));
-    gfx_append(rdram, gbi::call_list(data::drifting_flipbook_lists(rdram, kind)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::drifting_flipbook_lists, kind)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
   gfx_append(rdram, gbi::pop_matrix(1));

@@ -135,7 +135,7 @@ GUEST_FUNCTION(kTurningShapesSection, 0xE00643DC, effect_32_render)
 void effect_32_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect32Data h = shapes_part(rdram, effect, 0);
   open_effect_gfx(rdram, effect);
-  gfx_append(rdram, gbi::call_list(data::turning_shapes_setup_lists(rdram, h.kind())));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::turning_shapes_setup_lists, h.kind())));
 
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>(), step = frame.alloc<FloatMatrix>();

@@ -152,7 +152,7 @@ void effect_3c_appendGfx(guest::Rdram rdram, EffectObject effect) {
   if (sx < 0.0f || sy < 0.0f || sx >= static_cast<float>(kFrameCopyScreenWidth) ||
       sy >= static_cast<float>(kFrameCopyScreenHeight))
     return;
-  gfx_append(rdram, gbi::call_list(data::frame_buffer_copy_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::frame_buffer_copy_setup_lists, kind)));
 
   const int32_t s = c.alpha() > kFrameCopyAlpha ? kFrameCopyAlpha : c.alpha();
   uint32_t tint = 0;
@@ -162,7 +162,7 @@ void effect_3c_appendGfx(guest::Rdram rdram, EffectObject effect) {
   }
   gfx_append(rdram, gbi::set_prim_color(tint | kFrameCopyAlpha));
 
-  const FrameBufferCopyGeometry g = frame_buffer_copy_geometry(rdram, kind);
+  const FrameBufferCopyGeometry g = kind_row(rdram, frame_buffer_copy_geometry, kind);
   const int32_t half = g.half_size(), strip = g.strip_height();
   const int32_t left = guest::trunc_w(sx - static_cast<float>(half));
   const int32_t top = guest::trunc_w(sy - static_cast<float>(half));

@@ -52,12 +52,6 @@ float breaking_box_push(int32_t cells, int32_t across, float at, float size) {
   return static_cast<float>(2.0 * static_cast<double>(at) / (0.5 * static_cast<double>(size)));
 }
 
-// A list table's word for the kind; a kind past the tables takes the last kind's lists.
-template <uint32_t Count>
-uint32_t breaking_box_list(guest::Rdram rdram, const guest::GlobalArray<uint32_t, Count>& table, int32_t kind) {
-  return table(rdram, kind < static_cast<int32_t>(Count) ? kind : static_cast<int32_t>(Count) - 1);
-}
-
 // A falling thing below the floor on its way down is put on it, its vertical speed turned
 // by the bounce factor.
 void breaking_box_bounce(guest::Field<float> y, guest::Field<float> velocity_y, float floor, double bounce) {
@@ -230,10 +224,10 @@ void effect_42_appendGfx(guest::Rdram rdram, EffectObject effect) {
                         static_cast<float>(spin + kBreakingBoxSpinZ * i), piece_scale, cell.piece_x(), cell.piece_y(),
                         cell.piece_z());
     gfx_append(rdram, gbi::matrix(0, fix_into_next_slot(rdram, m)));
-    gfx_append(rdram, gbi::call_list(breaking_box_list(rdram, data::breaking_box_piece_lists, kind)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::breaking_box_piece_lists, kind)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
-  gfx_append(rdram, gbi::call_list(breaking_box_list(rdram, data::breaking_box_puff_setups, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::breaking_box_puff_setups, kind)));
 
   const float puff_size = box.puff_size();
   for (int32_t i = 1; i < effect.part_count(); ++i) {
@@ -244,7 +238,7 @@ void effect_42_appendGfx(guest::Rdram rdram, EffectObject effect) {
     fxlib::mtx_position(rdram, m.address(), 0.0f, -current_camera_yaw(rdram), 0.0f, puff_size, cell.x(), cell.y(),
                         cell.z());
     gfx_append(rdram, gbi::matrix(0, fix_into_next_slot(rdram, m)));
-    gfx_append(rdram, gbi::call_list(breaking_box_list(rdram, data::breaking_box_puff_lists, kind)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::breaking_box_puff_lists, kind)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
   gfx_append(rdram, gbi::pop_matrix(1));
