@@ -1,0 +1,424 @@
+// Every effect overlay spawned through the effect system with its arguments at the ends
+// of their range (the integers INT32_MIN, INT32_MAX, -1 and 0, the floats huge either
+// way, NaN and 0; each value for every argument of its type at once, then the values
+// turned across the arguments), stepped and drawn for a few frames and asked to end, in
+// a world of the whole effect catalogue with the game data their code follows (pointer
+// tables, divisors, the routines their data name). The guest's 32-bit arithmetic wraps
+// where such values overflow, its conversions saturate and a kind without a row reads a
+// table's last, so every overlay runs on without a fault; the sanitizer build checks
+// that no host arithmetic overflows on the way.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "boot_core_testing/fatal_halt.h"
+#include "calls/effect_overlays.h"
+#include "effect_fixture.h"
+#include "effect_overlays/bolt.h"
+#include "effect_overlays/breaking_box.h"
+#include "effect_overlays/burst_ring.h"
+#include "effect_overlays/character_sign.h"
+#include "effect_overlays/dust_puff.h"
+#include "effect_overlays/effect_library.h"
+#include "effect_overlays/frame_buffer_copy.h"
+#include "effect_overlays/landing_dust.h"
+#include "game_data/effect_spawn.h"
+#include "game_data/models.h"
+#include "guest/section.h"
+#include "guest/section_table.h"
+#include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
+
+namespace game {
+namespace hostile_arguments_test {
+namespace {
+
+constexpr int32_t kInts[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1, 0};
+constexpr float kFloats[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::quiet_NaN(), 0.0f};
+constexpr size_t kValues = std::size(kInts);
+static_assert(std::size(kFloats) == kValues);
+
+// The records an address argument names (the word that receives the instance, the NPC or
+// the record an effect follows): a zeroed block of their own each.
+constexpr guest::addr_t kRecords = 0x80440000, kRecordRoom = 0x400;
+
+// A round's values: with `turned`, argument k of a type takes value first + k, else every
+// argument of the type takes value `first`.
+struct Round {
+  size_t first_int, first_float;
+  bool turned;
+};
+
+std::string describe(const Round& r) {
+  return "integers from " + std::to_string(kInts[r.first_int]) + ", floats from " +
+         std::to_string(kFloats[r.first_float]) + (r.turned ? ", turned" : ", all alike");
+}
+
+std::vector<Round> rounds() {
+  std::vector<Round> out;
+  for (size_t i = 0; i < kValues; ++i)
+    for (size_t f = 0; f < kValues; ++f)
+      out.push_back({i, f, false});
+  for (size_t k = 0; k < kValues; ++k)
+    out.push_back({k, k, true});
+  return out;
+}
+
+// Hands out the round's values in argument order.
+class Arguments {
+ public:
+  explicit Arguments(const Round& round) : round_(round) {}
+  template <class T>
+  T next() {
+    if constexpr (std::is_same_v<T, float>) {
+      return kFloats[(round_.first_float + (round_.turned ? floats_++ : 0)) % kValues];
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+      return kInts[(round_.first_int + (round_.turned ? ints_++ : 0)) % kValues];
+    } else {
+      static_assert(std::is_same_v<T, guest::addr_t>);
+      return kRecords + kRecordRoom * records_++;
+    }
+  }
+
+ private:
+  Round round_;
+  size_t ints_ = 0, floats_ = 0;
+  guest::addr_t records_ = 0;
+};
+
+template <class R, class... P>
+void call_spawn(const guest::Callee<R(P...)>& spawn, guest::Rdram rdram, const Round& round) {
+  Arguments arguments(round);
+  // A braced list is evaluated in order: the arguments take their values left to right.
+  const std::tuple<P...> values{arguments.next<P>()...};
+  std::apply([&](const P&... a) { spawn(rdram, a...); }, values);
+}
+
+struct Overlay {
+  const char* name;
+  guest::addr_t spawn_address, main;
+  void (*spawn)(guest::Rdram rdram, const Round& round);
+};
+
+template <const auto& Spawn>
+constexpr Overlay overlay(guest::addr_t main) {
+  return {Spawn.name, Spawn.address, main,
+          [](guest::Rdram rdram, const Round& round) { call_spawn(Spawn, rdram, round); }};
+}
+
+// Each effect's spawn entry point and the main function its catalogue entry names.
+constexpr Overlay kOverlays[] = {
+    overlay<effects::spawn_effect_01>(call::effect_01_main.address),
+    overlay<effects::spawn_landing_dust>(call::landing_dust_main.address),
+    overlay<effects::spawn_effect_07>(call::effect_07_main.address),
+    overlay<effects::spawn_effect_08>(call::effect_08_main.address),
+    overlay<effects::spawn_effect_09>(call::effect_09_main.address),
+    overlay<effects::spawn_effect_0a>(call::effect_0a_main.address),
+    overlay<effects::spawn_effect_0b>(call::effect_0b_main.address),
+    overlay<effects::spawn_effect_0c>(call::effect_0c_main.address),
+    overlay<effects::spawn_effect_0d>(call::effect_0d_main.address),
+    overlay<effects::spawn_effect_0e>(call::effect_0e_main.address),
+    overlay<effects::spawn_effect_0f>(call::effect_0f_main.address),
+    overlay<effects::spawn_effect_10>(call::effect_10_main.address),
+    overlay<effects::spawn_sparkles>(call::sparkles_main.address),
+    overlay<effects::spawn_effect_12>(call::effect_12_main.address),
+    overlay<effects::spawn_effect_13>(call::effect_13_main.address),
+    overlay<effects::spawn_effect_14>(call::effect_14_main.address),
+    overlay<effects::spawn_effect_15>(call::effect_15_main.address),
+    overlay<effects::spawn_effect_16>(call::effect_16_main.address),
+    overlay<effects::spawn_effect_17>(call::effect_17_main.address),
+    overlay<effects::spawn_damage_stars>(call::damage_stars_main.address),
+    overlay<effects::spawn_effect_19>(call::effect_19_main.address),
+    overlay<effects::spawn_effect_1a>(call::effect_1a_main.address),
+    overlay<effects::spawn_effect_1b>(call::effect_1b_main.address),
+    overlay<effects::spawn_effect_1c>(call::effect_1c_main.address),
+    overlay<effects::spawn_effect_1d>(call::effect_1d_main.address),
+    overlay<effects::spawn_effect_1e>(call::effect_1e_main.address),
+    overlay<effects::spawn_effect_1f>(call::effect_1f_main.address),
+    overlay<effects::spawn_effect_20>(call::effect_20_main.address),
+    overlay<effects::spawn_effect_21>(call::effect_21_main.address),
+    overlay<effects::spawn_stars_shimmer>(call::stars_shimmer_main.address),
+    overlay<effects::spawn_effect_23>(call::effect_23_main.address),
+    overlay<effects::spawn_effect_24>(call::effect_24_main.address),
+    overlay<effects::spawn_shockwave>(call::shockwave_main.address),
+    overlay<effects::spawn_effect_26>(call::effect_26_main.address),
+    overlay<effects::spawn_effect_27>(call::effect_27_main.address),
+    overlay<effects::spawn_effect_28>(call::effect_28_main.address),
+    overlay<effects::spawn_effect_29>(call::effect_29_main.address),
+    overlay<effects::spawn_effect_2b>(call::effect_2b_main.address),
+    overlay<effects::spawn_effect_2c>(call::effect_2c_main.address),
+    overlay<effects::spawn_effect_2d>(call::effect_2d_main.address),
+    overlay<effects::spawn_effect_2e>(call::effect_2e_main.address),
+    overlay<effects::spawn_effect_2f>(call::effect_2f_main.address),
+    overlay<effects::spawn_effect_30>(call::effect_30_main.address),
+    overlay<effects::spawn_effect_31>(call::effect_31_main.address),
+    overlay<effects::spawn_effect_32>(call::effect_32_main.address),
+    overlay<effects::spawn_radial_shimmer>(call::radial_shimmer_main.address),
+    overlay<effects::spawn_effect_34>(call::effect_34_main.address),
+    overlay<effects::spawn_effect_35>(call::effect_35_main.address),
+    overlay<effects::spawn_effect_36>(call::effect_36_main.address),
+    overlay<effects::spawn_effect_37>(call::effect_37_main.address),
+    overlay<effects::spawn_effect_38>(call::effect_38_main.address),
+    overlay<effects::spawn_effect_39>(call::effect_39_main.address),
+    overlay<effects::spawn_effect_3a>(call::effect_3a_main.address),
+    overlay<effects::spawn_effect_3b>(call::effect_3b_main.address),
+    overlay<effects::spawn_effect_3c>(call::effect_3c_main.address),
+    overlay<effects::spawn_effect_3d>(call::effect_3d_main.address),
+    overlay<effects::spawn_effect_3e>(call::effect_3e_main.address),
+    overlay<effects::spawn_fire_flower>(call::fire_flower_main.address),
+    overlay<effects::spawn_effect_40>(call::effect_40_main.address),
+    overlay<effects::spawn_effect_41>(call::effect_41_main.address),
+    overlay<effects::spawn_effect_42>(call::effect_42_main.address),
+    overlay<effects::spawn_effect_43>(call::effect_43_main.address),
+    overlay<effects::spawn_confetti>(call::confetti_main.address),
+    overlay<effects::spawn_effect_45>(call::effect_45_main.address),
+    overlay<effects::spawn_effect_46>(call::effect_46_main.address),
+    overlay<effects::spawn_effect_47>(call::effect_47_main.address),
+    overlay<effects::spawn_effect_48>(call::effect_48_main.address),
+    overlay<effects::spawn_effect_49>(call::effect_49_main.address),
+    overlay<effects::spawn_effect_4a>(call::effect_4a_main.address),
+    overlay<effects::spawn_effect_4b>(call::effect_4b_main.address),
+    overlay<effects::spawn_effect_4c>(call::effect_4c_main.address),
+    overlay<effects::spawn_gnasher_drop>(call::gnasher_drop_main.address),
+    overlay<effects::spawn_effect_4e>(call::effect_4e_main.address),
+    overlay<effects::spawn_effect_4f>(call::effect_4f_main.address),
+    overlay<effects::spawn_effect_50>(call::effect_50_main.address),
+    overlay<effects::spawn_effect_51>(call::effect_51_main.address),
+    overlay<effects::spawn_energy_orb_wave>(call::energy_orb_wave_main.address),
+    overlay<effects::spawn_effect_53>(call::effect_53_main.address),
+    overlay<effects::spawn_effect_54>(call::effect_54_main.address),
+    overlay<effects::spawn_effect_55>(call::effect_55_main.address),
+    overlay<effects::spawn_effect_56>(call::effect_56_main.address),
+    overlay<effects::spawn_effect_57>(call::effect_57_main.address),
+    overlay<effects::spawn_effect_58>(call::effect_58_main.address),
+    overlay<effects::spawn_effect_59>(call::effect_59_main.address),
+    overlay<effects::spawn_effect_5a>(call::effect_5a_main.address),
+    overlay<effects::spawn_effect_5b>(call::effect_5b_main.address),
+    overlay<effects::spawn_effect_5c>(call::effect_5c_main.address),
+    overlay<effects::spawn_effect_5d>(call::effect_5d_main.address),
+    overlay<effects::spawn_effect_5e>(call::effect_5e_main.address),
+    overlay<effects::spawn_effect_5f>(call::effect_5f_main.address),
+    overlay<effects::spawn_snowman_doll>(call::snowman_doll_main.address),
+    overlay<effects::spawn_fright_jar>(call::fright_jar_main.address),
+    overlay<effects::spawn_effect_62>(call::effect_62_main.address),
+    overlay<effects::spawn_effect_63>(call::effect_63_main.address),
+    overlay<effects::spawn_effect_64>(call::effect_64_main.address),
+    overlay<effects::spawn_effect_65>(call::effect_65_main.address),
+    overlay<effects::spawn_brute_heart_attack>(call::brute_heart_attack_main.address),
+    overlay<effects::spawn_effect_67>(call::effect_67_main.address),
+    overlay<effects::spawn_effect_68>(call::effect_68_main.address),
+    overlay<effects::spawn_effect_69>(call::effect_69_main.address),
+    overlay<effects::spawn_energy_in_out>(call::energy_in_out_main.address),
+    overlay<effects::spawn_effect_6c>(call::effect_6c_main.address),
+    overlay<effects::spawn_effect_6d>(call::effect_6d_main.address),
+    overlay<effects::spawn_effect_6e>(call::effect_6e_main.address),
+    overlay<effects::spawn_effect_6f>(call::effect_6f_main.address),
+    overlay<effects::spawn_effect_70>(call::effect_70_main.address),
+    overlay<effects::spawn_effect_71>(call::effect_71_main.address),
+    overlay<effects::spawn_effect_72>(call::effect_72_main.address),
+    overlay<effects::spawn_effect_73>(call::effect_73_main.address),
+    overlay<effects::spawn_effect_74>(call::effect_74_main.address),
+    overlay<effects::spawn_effect_75>(call::effect_75_main.address),
+    overlay<effects::spawn_effect_77>(call::effect_77_main.address),
+    overlay<effects::spawn_effect_78>(call::effect_78_main.address),
+    overlay<effects::spawn_chapter_change>(call::chapter_change_main.address),
+    overlay<effects::spawn_effect_7a>(call::effect_7a_main.address),
+    overlay<effects::spawn_effect_7b>(call::effect_7b_main.address),
+    overlay<effects::spawn_lil_piglet>(call::lil_piglet_main.address),
+    overlay<effects::spawn_something_rotating>(call::something_rotating_main.address),
+    overlay<effects::spawn_effect_7e>(call::effect_7e_main.address),
+    overlay<effects::spawn_partner_buff>(call::partner_buff_main.address),
+    overlay<effects::spawn_effect_80>(call::effect_80_main.address),
+    overlay<effects::spawn_effect_81>(call::effect_81_main.address),
+    overlay<effects::spawn_effect_82>(call::effect_82_main.address),
+    overlay<effects::spawn_effect_83>(call::effect_83_main.address),
+    overlay<effects::spawn_effect_84>(call::effect_84_main.address),
+    overlay<effects::spawn_effect_85>(call::effect_85_main.address),
+    overlay<effects::spawn_effect_86>(call::effect_86_main.address),
+};
+
+// The effect section whose 0x2000 bytes hold a main function, or none.
+const guest::CodeSectionRow* section_of(guest::addr_t main) {
+  for (const guest::CodeSectionRow& row : guest::code_section_rows()) {
+    if (row.family == guest::SectionFamily::kEffect && main >= row.address && main - row.address < 0x2000)
+      return &row;
+  }
+  return nullptr;
+}
+
+// The effect sections, the overlays of unknown cartridge place one page each from here.
+constexpr uint32_t kCataloguePages = 0x03000000;
+
+// The pointer tables of the overlays' data that their code follows, every entry at one
+// sequence of cells (0 to 7, then the end) where the game's data has sequences of its own.
+struct PointerTable {
+  guest::addr_t address;
+  uint32_t count;
+};
+template <const auto& Table>
+constexpr PointerTable pointer_table() {
+  return {Table.address, std::remove_cvref_t<decltype(Table)>::kCount};
+}
+constexpr PointerTable kPointerTables[] = {
+    pointer_table<data::dust_puff_sequences>(),
+    pointer_table<data::landing_dust_sequences>(),
+    pointer_table<data::character_sign_sequences>(),
+    pointer_table<data::effect_17_sequences>(),
+    pointer_table<data::bolt_frames>(),
+};
+constexpr guest::addr_t kCells = 0x80450000;
+// The byte the model system's globals name, as its storage set holds it.
+constexpr guest::addr_t kModelByte = 0x80450100;
+// The strips the frame-buffer copy divides its squares into, of every kind.
+constexpr int32_t kFrameCopyStrip = 8;
+
+// The object's box the breaking box asks its bounds routine for, and the object's drawing
+// through the library (the game's routines and the models they reach are outside this
+// test): a cube of 32 units about the origin, drawn as nothing. They lie beside the kit's
+// scripted random integer.
+constexpr guest::SectionNumber kStandInSection{testing::kScriptedRandSection};
+constexpr guest::addr_t kBoxRoutine = testing::kScriptedRand + 0xE0, kObjectDrawing = testing::kScriptedRand + 0xF0;
+constexpr int32_t kObjectDrawingStub = 22;
+static_assert(fxlib::append_model_gfx.address == fxlib_stub_address(kObjectDrawingStub));
+void box_of(guest::Rdram rdram, int32_t, guest::addr_t cx, guest::addr_t cy, guest::addr_t cz, guest::addr_t sx,
+            guest::addr_t sy, guest::addr_t sz) {
+  for (const guest::addr_t centre : {cx, cy, cz})
+    guest::store<float>(rdram, centre, 0.0f);
+  for (const guest::addr_t size : {sx, sy, sz})
+    guest::store<float>(rdram, size, 32.0f);
+}
+GUEST_FUNCTION(kStandInSection, kBoxRoutine, box_of)
+void draw_no_object(guest::Rdram, guest::addr_t, uint32_t) {}
+GUEST_FUNCTION(kStandInSection, kObjectDrawing, draw_no_object)
+
+class HostileArguments : public testing::EffectTest, public ::testing::WithParamInterface<Overlay> {
+ protected:
+  void SetUp() override {
+    EffectTest::SetUp();
+    put_catalogue();
+    for (uint8_t cell = 0; cell < 8; ++cell)
+      guest::store<uint8_t>(rdram, kCells + cell, cell);
+    guest::store<uint8_t>(rdram, kCells + 8, 0xFF);
+    for (const PointerTable& table : kPointerTables) {
+      for (uint32_t k = 0; k < table.count; ++k)
+        put_overlay_word(table.address + 4 * k, kCells);
+    }
+    for (int32_t kind = 0; kind < kFrameBufferCopyKinds; ++kind)
+      put_overlay_word(frame_buffer_copy_geometry(rdram, kind).strip_height().address(), kFrameCopyStrip);
+    put_overlay_word(data::breaking_box_bounds_routine.address, kBoxRoutine);
+    data::fxlib_forward_table(rdram, kObjectDrawingStub - 1) = kObjectDrawing;
+    data::current_model_byte(rdram) = kModelByte;
+  }
+
+  // Every effect's catalogue entry and section, as the game's catalogue binds them: each
+  // overlay in the section whose 0x2000 bytes hold its main function, where its row puts
+  // it on the cartridge, else on a page of its own; every one with the kit's graphics.
+  struct Placed {
+    guest::addr_t link;
+    uint32_t rom, size;
+  };
+  void put_catalogue() {
+    placed.clear();
+    uint32_t page = kCataloguePages;
+    for (const Overlay& o : kOverlays) {
+      const guest::CodeSectionRow* row = section_of(o.main);
+      ASSERT_NE(row, nullptr) << "no effect section holds " << o.main;
+      Placed at{row->address, row->rom, row->size};
+      if (at.rom == guest::kUnknown) {
+        at = {row->address, page, testing::kOverlaySize};
+        page += testing::kOverlaySize;
+        ASSERT_TRUE(recomp::overlays::bind_section_rom(row->number, at.rom, at.size)) << row->number;
+      }
+      const int32_t id = effect_id(o);
+      catalogue(id, at.link, at.rom, at.size, testing::kGraphicsRom);
+      effect_catalog(rdram, id).entry() = o.main;
+      placed.push_back(at);
+    }
+  }
+  static int32_t effect_id(const Overlay& o) {
+    return static_cast<int32_t>((o.spawn_address - effect_spawn_address(0)) / 0x60);
+  }
+  // A word of an overlay's data, on the cartridge where the overlay lies.
+  void put_overlay_word(guest::addr_t address, uint32_t word) {
+    for (const Placed& at : placed) {
+      if (address >= at.link && address - at.link < at.size) {
+        testing::put_cartridge_word(at.rom + (address - at.link), word);
+        return;
+      }
+    }
+    FAIL() << "no overlay holds " << address;
+  }
+
+  void request_every_end() {
+    for (int32_t i = 0; i < kEffectInstances; ++i) {
+      const guest::addr_t a = data::effect_instances(rdram, i);
+      if (a != 0)
+        request_end(EffectObject(rdram, a));
+    }
+  }
+
+  std::vector<Placed> placed;
+};
+
+// A round plays on a thread of a child process: the spawn, three frames stepped and
+// drawn, the end requested and two more. It comes back, or its thread parks for good
+// where the game parks it (a block the heap cannot give, an instance table full: what a
+// huge count asks for); a fault ends the child, a hang reaches the deadline.
+TEST_P(HostileArguments, TheOverlayRunsOnWithoutAFault) {
+  bool first = true;
+  for (const Round& round : rounds()) {
+    SCOPED_TRACE(describe(round));
+    if (!first) {
+      TearDown();
+      ASSERT_NO_FATAL_FAILURE(SetUp());
+    }
+    first = false;
+    const platform::testing::ChildResult child = test_data::run_until_parked(ctx, [&] {
+      GetParam().spawn(rdram, round);
+      for (int frame = 0; frame < 3; ++frame) {
+        step();
+        draw_frame();
+      }
+      request_every_end();
+      step(2);
+      draw_frame();
+    });
+    constexpr int kParked = 0, kCameBack = 4;
+    EXPECT_TRUE(child.exit_code == kParked || child.exit_code == kCameBack)
+        << "exit code " << child.exit_code << ", signal " << child.signal << "\n"
+        << child.err;
+  }
+}
+
+// The table holds every effect overlay: each section of the effect catalogue holds the
+// main function of one row.
+TEST(HostileArgumentsTable, ItHoldsEveryEffectOverlay) {
+  std::vector<uint16_t> held;
+  for (const Overlay& o : kOverlays) {
+    const guest::CodeSectionRow* row = section_of(o.main);
+    ASSERT_NE(row, nullptr) << o.name;
+    EXPECT_EQ(row->catalogue, guest::SectionCatalogue::kEffectCatalogue) << o.name;
+    EXPECT_EQ(std::count(held.begin(), held.end(), row->number), 0) << o.name;
+    held.push_back(row->number);
+  }
+  const auto sections = std::count_if(
+      guest::code_section_rows().begin(), guest::code_section_rows().end(),
+      [](const guest::CodeSectionRow& row) { return row.catalogue == guest::SectionCatalogue::kEffectCatalogue; });
+  EXPECT_EQ(static_cast<size_t>(sections), held.size());
+}
+
+std::string overlay_name(const ::testing::TestParamInfo<Overlay>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryOverlay, HostileArguments, ::testing::ValuesIn(kOverlays), overlay_name);
+
+}  // namespace
+}  // namespace hostile_arguments_test
+}  // namespace game
