@@ -28,6 +28,13 @@ struct ScreenPoint {
   double x, y;
 };
 
+// Which way three screen points turn: not negative where they run the way of a triangle
+// that faces the eye.
+template <typename Point>
+auto turn(const Point& p0, const Point& p1, const Point& p2) {
+  return (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x);
+}
+
 // The triangle cut to the side of the eye it is drawn on: up to four screen points, in
 // the triangle's order; none when the triangle lies wholly behind the eye.
 size_t frontScreenPoints(const ScreenCorner (&corners)[3], std::array<ScreenPoint, 4>& points) {
@@ -192,7 +199,7 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
     const Float4& p0 = w.vertexPosScr[stored[0]];
     const Float4& p1 = w.vertexPosScr[stored[1]];
     const Float4& p2 = w.vertexPosScr[stored[2]];
-    facing = (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x) >= 0.0f;
+    facing = turn(p0, p1, p2) >= 0.0f;
     for (size_t k = 0; k < 3; ++k) {
       const Float4& p = w.vertexPosScr[stored[k]];
       points[k] = {static_cast<double>(p.x), static_cast<double>(p.y)};
@@ -205,12 +212,11 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
       corners[k] = {static_cast<double>(screen.x) * cw, static_cast<double>(screen.y) * cw, cw};
     }
     count = frontScreenPoints(corners, points);
-    double turn = 0.0;
+    double fanTurn = 0.0;
     for (size_t k = 1; k + 1 < count; ++k) {
-      const ScreenPoint &p0 = points[0], &p1 = points[k], &p2 = points[k + 1];
-      turn += (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x);
+      fanTurn += turn(points[0], points[k], points[k + 1]);
     }
-    facing = turn >= 0.0;
+    facing = fanTurn >= 0.0;
   }
   const bool visible = count != 0 && (cull == 0 || facing);
   const FixedRect& scissor = rdp.scissor();
