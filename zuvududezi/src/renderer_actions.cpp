@@ -17,8 +17,7 @@ namespace {
 // renderer showed that framebuffer half redrawn (black, after the frame's first list).
 std::mutex actions_mutex;
 std::condition_variable actions_ready;
-std::deque<RendererAction> actions;
-bool screen_queued = false;  // a screen update is in `actions`, not taken yet
+std::deque<RendererAction> actions;  // at most one screen update among them
 
 std::mutex config_mutex;
 renderer::GraphicsConfig graphics_config;
@@ -39,15 +38,14 @@ void queue_renderer_action(RendererAction action) {
 void queue_screen_update(const ViRegisterValues& registers) {
   {
     std::lock_guard lock(actions_mutex);
-    if (screen_queued) {
-      // The older update gives way: the newer one is served where it is queued, after
-      // the tasks queued between them.
-      actions.erase(std::find_if(actions.begin(), actions.end(), [](const RendererAction& action) {
-        return std::holds_alternative<ScreenUpdateAction>(action);
-      }));
-    }
+    // An older update not taken yet gives way: the newer one is served where it is
+    // queued, after the tasks queued between them.
+    const auto older = std::find_if(actions.begin(), actions.end(), [](const RendererAction& action) {
+      return std::holds_alternative<ScreenUpdateAction>(action);
+    });
+    if (older != actions.end())
+      actions.erase(older);
     actions.push_back(ScreenUpdateAction{registers});
-    screen_queued = true;
   }
   actions_ready.notify_one();
 }
@@ -61,8 +59,6 @@ bool wait_renderer_action(RendererAction& out, int64_t timeout_us) {
     return false;
   out = std::move(actions.front());
   actions.pop_front();
-  if (std::holds_alternative<ScreenUpdateAction>(out))
-    screen_queued = false;
   return true;
 }
 
