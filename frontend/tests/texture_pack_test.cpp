@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,24 @@ TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
   EXPECT_FALSE(frontend::write_file_if_changed(pack, "absolute.png", bytes, &why));
   EXPECT_NE(why.find((pack / "absolute.png").string() + ": its way leaves " + pack.string()), std::string::npos) << why;
   EXPECT_EQ(read_text(pack / "shared" / "made.png"), "new");
+
+  // A name that is no regular file, or whose link leads to one that is not, is refused
+  // untouched, and the refusal says what stands there.
+  ASSERT_EQ(::mkfifo((pack / "shared" / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("shared/pipe", pack / "to-pipe.png");
+  const std::pair<const char*, std::string> refusals[] = {
+      {"shared/pipe", "it is a FIFO"},
+      {"to-pipe.png", "it leads to " + (pack / "shared" / "pipe").string() + ", a FIFO"},
+      {"images", "it is a folder"},
+  };
+  for (const auto& [name, what] : refusals) {
+    SCOPED_TRACE(name);
+    why.clear();
+    EXPECT_FALSE(frontend::write_file_if_changed(pack, name, bytes, &why));
+    EXPECT_EQ(why, "Could not replace " + (pack / name).string() + ": " + what + ", not a regular file");
+  }
+  EXPECT_EQ(fs::symlink_status(pack / "shared" / "pipe").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(pack / "to-pipe.png"));
 }
 
 // While another thread swaps, again and again, the images' folder for a link out of the

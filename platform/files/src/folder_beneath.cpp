@@ -44,9 +44,7 @@ Descriptor open_folder(const fs::path& path) {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-// As many links as the system itself follows in one path before it gives up, and as
-// many times a step is taken again when what it met changed under it.
-constexpr int kMostLinksFollowed = 40;
+// As many times a step is taken again when what it met changed under it.
 constexpr int kMostRetries = 40;
 
 // The kind of file a mode's type bits say.
@@ -323,12 +321,8 @@ std::string why_unreached(const EntryBeneath& entry, const fs::path& root_shown,
     case ELOOP:
       return "Could not follow the links of " + path.string() + ": " + reason;
     case EINVAL:
-      if (entry.kind != fs::file_type::none) {
-        const fs::path reached = root_shown / entry.reached;
-        return "Could not replace " + path.string() + ": " +
-               (entry.reached == relative ? "it is " : "it leads to " + reached.string() + ", ") + kind_of(entry.kind) +
-               ", not a regular file";
-      }
+      if (entry.kind != fs::file_type::none)
+        return not_a_regular_file(path, root_shown / entry.reached, entry.kind);
       break;
     default:
       break;

@@ -258,9 +258,6 @@ BackupPlace backup_place(const fs::path& path) {
   return {*linked, same_folder(*linked, path) ? Standing::kRemoved : Standing::kKept};
 }
 
-// As many links as the system itself follows in one path before it gives up.
-constexpr int kMostLinksFollowed = 40;
-
 }  // namespace
 
 std::optional<fs::path> rename_target(const fs::path& path, std::string* why) {
@@ -273,11 +270,8 @@ std::optional<fs::path> rename_target(const fs::path& path, std::string* why) {
     if (error || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
       return at;
     if (status.type() != fs::file_type::symlink) {
-      if (why != nullptr) {
-        *why = "Could not replace " + path.string() + ": " +
-               (at == path ? "it is " : "it leads to " + at.string() + ", ") + kind_of(status.type()) +
-               ", not a regular file";
-      }
+      if (why != nullptr)
+        *why = not_a_regular_file(path, at, status.type());
       return std::nullopt;
     }
     const fs::path named = fs::read_symlink(at, error);
