@@ -17,8 +17,8 @@ namespace {
 // The thread that runs the program's entry (the one that makes the statics).
 const std::thread::id main_thread = std::this_thread::get_id();
 
-// How often the main thread looks at the window's events while it waits: as often as
-// the runtime pumps them.
+// How often the waiting thread looks at the quit (and the main thread at the window's
+// events): as often as the runtime pumps them.
 constexpr std::chrono::milliseconds kPumpPeriod{8};
 
 struct Work {
@@ -29,10 +29,9 @@ struct Work {
 
 }  // namespace
 
-bool on_main_thread() { return std::this_thread::get_id() == main_thread; }
-
 bool wait_modally(std::function<void()> work) {
-  if (!on_main_thread() || game_sdl_window() == nullptr || !quit_signals_pumped()) {
+  const bool on_main_thread = std::this_thread::get_id() == main_thread;
+  if (game_sdl_window() == nullptr || (on_main_thread && !quit_signals_pumped())) {
     work();
     return true;
   }
@@ -44,7 +43,8 @@ bool wait_modally(std::function<void()> work) {
     state->finished.notify_all();
   }).detach();
   for (;;) {
-    pump_events_behind_box();
+    if (on_main_thread)
+      pump_events_behind_box();
     if (quit_was_requested())
       return false;
     std::unique_lock lock(state->mutex);

@@ -2,9 +2,9 @@
 
 // Every message the player sees: printed to standard error, then shown in a box
 // titled "Tarvolo Velt" over the game window (or alone before it exists). The caller
-// waits for the answer, but never holds up a quit: the main thread waits as for modal
-// work (frontend/modal_wait.h), another thread until the answer or the quit. A program
-// that is quitting shows no more boxes; a box cut short by a quit answers -1.
+// waits for the answer as for modal work (frontend/modal_wait.h), so never holds up a
+// quit. A program that is quitting shows no more boxes; a box cut short by a quit
+// answers -1.
 
 #include <string>
 
