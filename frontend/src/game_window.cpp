@@ -151,6 +151,18 @@ void draw_game_window() {
     run_menu_command(command);
 }
 
+// Takes a quit signal that came and the window's events; behind a box, all but the
+// input the box holds back.
+void take_events(bool behind_box) {
+  if (quit_signal_pending())
+    quit_program();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (!behind_box || !held_back_by_box(event))
+      handle_event(event);
+  }
+}
+
 }  // namespace
 
 SDL_Window* game_sdl_window() { return game_window.load(); }
@@ -209,11 +221,7 @@ zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
 
 void pump_gfx_events(zuvududezi::GraphicsHandle) {
   set_quit_signals_pumped(true);
-  if (quit_signal_pending())
-    quit_program();
-  SDL_Event event;
-  while (SDL_PollEvent(&event))
-    handle_event(event);
+  take_events(false);
   // A quit draws nothing more: the runtime ends as soon as the pump returns.
   if (quit_was_requested())
     return;
@@ -222,15 +230,7 @@ void pump_gfx_events(zuvududezi::GraphicsHandle) {
     window->draw_frame();
 }
 
-void pump_events_behind_box() {
-  if (quit_signal_pending())
-    quit_program();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (!held_back_by_box(event))
-      handle_event(event);
-  }
-}
+void pump_events_behind_box() { take_events(true); }
 
 void close_front_end() {
   set_quit_signals_pumped(false);
