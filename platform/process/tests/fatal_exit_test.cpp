@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +16,7 @@
 
 #include "platform/testing/child_process.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/process_stat.h"
 
 extern char** environ;
 
@@ -51,20 +49,17 @@ TEST(FatalExit, FlushesAndEndsWithTheStatusAloneOrBesideThreadsThatRunOn) {
 // How a started program ended, and what its ended process (read before it is reaped)
 // says of the thread that ended it: its name and its nice value.
 struct Ended {
-  bool timed_out = false;
-  int exit_code = -1;  // -1 when a signal ended it
-  int signal = 0;
-  std::string out, err;
+  platform::testing::ChildResult child;
   std::string name;  // the ending thread's name
   int nice = 99;
 };
 
 std::string describe(const Ended& ended) {
   std::ostringstream text;
-  text << "status " << ended.exit_code << ", signal " << ended.signal << ", ended by \"" << ended.name << "\" at nice "
-       << ended.nice << "\nstdout:\n"
-       << ended.out << "\nstderr:\n"
-       << ended.err;
+  text << "status " << ended.child.exit_code << ", signal " << ended.child.signal << ", ended by \"" << ended.name
+       << "\" at nice " << ended.nice << "\nstdout:\n"
+       << ended.child.out << "\nstderr:\n"
+       << ended.child.err;
   return text.str();
 }
 
@@ -80,72 +75,19 @@ Ended run(const std::vector<std::string>& arguments, const std::vector<std::stri
   for (const std::string& entry : more_environment)
     envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
-  int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-    return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
   Ended ended;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  const auto deadline = std::chrono::steady_clock::now() + platform::testing::kHangDeadline;
-  for (int open = 2; open > 0;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    const int ready = poll(fds, 2, static_cast<int>(std::max<int64_t>(0, left.count())));
-    if (ready < 0 && errno == EINTR)
-      continue;
-    if (ready <= 0) {
-      ended.timed_out = true;
-      kill(pid, SIGKILL);
-      break;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0)
-        continue;
-      char buffer[4096];
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        (i == 0 ? ended.out : ended.err).append(buffer, static_cast<size_t>(got));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  for (const pollfd& fd : fds) {
-    if (fd.fd >= 0)
-      close(fd.fd);
-  }
-  siginfo_t info{};
-  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-  }
-  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
-  const size_t open_name = stat.find('('), close_name = stat.rfind(')');
-  if (open_name != std::string::npos && close_name != std::string::npos) {
-    ended.name = stat.substr(open_name + 1, close_name - open_name - 1);
-    std::istringstream fields(stat.substr(close_name + 2));
-    std::string field;
-    for (int index = 1; index <= 17 && fields >> field; ++index) {
-      if (index == 17)
-        ended.nice = std::atoi(field.c_str());
-    }
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status))
-    ended.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status))
-    ended.signal = WTERMSIG(status);
+  ended.child = platform::testing::run_in_child(
+      [&] {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+      },
+      platform::testing::kHangDeadline, nullptr,
+      [&](pid_t pid) {
+        if (const std::optional<platform::testing::ProcessStat> stat = platform::testing::process_stat(pid)) {
+          ended.name = stat->name;
+          ended.nice = std::atoi(stat->field(17).c_str());
+        }
+      });
   return ended;
 }
 
@@ -203,10 +145,10 @@ TEST(FatalExit, EndsWithItsStatusAtNormalPriorityAndReplacesTheImageOnlyWhenItIs
     if (c.through_loader)
       arguments.insert(arguments.begin(), loader);
     const Ended ended = run(arguments);
-    ASSERT_FALSE(ended.timed_out) << describe(ended);
-    EXPECT_EQ(ended.exit_code, c.status) << describe(ended);
-    EXPECT_EQ(ended.out, "started\n") << describe(ended);
-    EXPECT_EQ(ended.err, "") << describe(ended);
+    ASSERT_FALSE(ended.child.timed_out) << describe(ended);
+    EXPECT_EQ(ended.child.exit_code, c.status) << describe(ended);
+    EXPECT_EQ(ended.child.out, "started\n") << describe(ended);
+    EXPECT_EQ(ended.child.err, "") << describe(ended);
     EXPECT_EQ(ended.name.starts_with("probe-"), !c.replaced) << describe(ended);
     if (c.replaced) {
       EXPECT_EQ(ended.nice, normal) << describe(ended);
@@ -219,9 +161,9 @@ TEST(FatalExit, EndsWithItsStatusAtNormalPriorityAndReplacesTheImageOnlyWhenItIs
 // ever.
 TEST(FatalExit, AUsersEnvironmentNeverEndsAProgramAsItStarts) {
   const Ended ended = run({FATAL_EXIT_PROBE, "5", "returns"}, {"VELT_END_WITH_STATUS=5"});
-  ASSERT_FALSE(ended.timed_out) << describe(ended);
-  EXPECT_EQ(ended.exit_code, 0) << describe(ended);
-  EXPECT_EQ(ended.out, "started\n") << describe(ended);
+  ASSERT_FALSE(ended.child.timed_out) << describe(ended);
+  EXPECT_EQ(ended.child.exit_code, 0) << describe(ended);
+  EXPECT_EQ(ended.child.out, "started\n") << describe(ended);
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 // state and for paths that end the process.
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <poll.h>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,9 +32,12 @@ struct ChildResult {
 // or 3 when a gtest expectation failed inside it. A child still running after `limit`
 // (a thread parked for good, say) is killed with SIGKILL; its output so far is kept.
 // Once `settled` holds for the output read so far, the child has 100 ms more.
+// `ended(pid)`, when given, runs once the child has ended and before it is reaped, while
+// the kernel still lists how it ended (/proc/<pid>/stat).
 inline ChildResult run_in_child(const std::function<void()>& scenario,
                                 std::chrono::milliseconds limit = std::chrono::milliseconds(-1),
-                                const std::function<bool(const ChildResult&)>& settled = nullptr) {
+                                const std::function<bool(const ChildResult&)>& settled = nullptr,
+                                const std::function<void(pid_t)>& ended = nullptr) {
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
     return {};
@@ -93,6 +97,12 @@ inline ChildResult run_in_child(const std::function<void()>& scenario,
   for (const pollfd& fd : fds) {
     if (fd.fd >= 0)
       close(fd.fd);
+  }
+  if (ended) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    ended(pid);
   }
   int status = 0;
   waitpid(pid, &status, 0);

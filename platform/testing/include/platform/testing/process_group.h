@@ -8,12 +8,11 @@
 #include <sys/types.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/testing/process_stat.h"
 
 namespace platform::testing {
 
@@ -26,18 +25,13 @@ inline std::vector<pid_t> live_processes_in_group(pid_t group) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
       continue;
-    std::ifstream stream(entry.path() / "stat");
-    const std::string stat((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    // "pid (name) state ppid pgrp ...": the name may hold spaces and parentheses.
-    const size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos || name_end + 2 >= stat.size())
+    const auto pid = static_cast<pid_t>(std::atoll(name.c_str()));
+    const std::optional<ProcessStat> stat = process_stat(pid);
+    if (!stat)
       continue;
-    const char state = stat[name_end + 2];
-    char* field = nullptr;
-    std::strtol(stat.c_str() + name_end + 3, &field, 10);  // the parent
-    const long process_group = std::strtol(field, nullptr, 10);
-    if (process_group == group && state != 'Z' && state != 'X')
-      found.push_back(static_cast<pid_t>(std::atoll(name.c_str())));
+    const std::string state = stat->field(1);
+    if (std::atol(stat->field(3).c_str()) == group && state != "Z" && state != "X")
+      found.push_back(pid);
   }
   return found;
 }
