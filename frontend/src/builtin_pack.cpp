@@ -87,12 +87,6 @@ bool holds_bytes(int file, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-bool file_has_contents(const fs::path& path, std::span<const uint8_t> bytes) {
-  // Opened without waiting, so that a FIFO there is looked at and passed over.
-  const platform::files::Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  return file && holds_bytes(file.get(), bytes);
-}
-
 bool write_file_if_changed(const fs::path& root, const fs::path& relative, std::span<const uint8_t> bytes,
                            std::string* why) {
   std::string reason;

@@ -218,16 +218,23 @@ TEST(BuiltinPack, NoWriteLeavesThePackWhileLinksAreSwappedIn) {
   EXPECT_EQ(read_text(pack / platform::testing::LinkSwapRace::kWrittenFile), "last");
 }
 
-TEST(BuiltinPack, FileHasContents) {
+// A file is written only when it does not hold the bytes already: one that holds them
+// keeps its time stamp, and one of another size, or of the same size with other bytes,
+// takes them. (A folder at the name is refused: see the links' test.)
+TEST(BuiltinPack, WritesAFileOnlyWhenItDoesNotHoldTheBytes) {
   TempFolder folder;
   const std::vector<uint8_t> bytes = {'a', 'b'};
-  write_text(folder.path() / "f", "ab");
-  EXPECT_TRUE(frontend::file_has_contents(folder.path() / "f", bytes));
-  write_text(folder.path() / "f", "abc");
-  EXPECT_FALSE(frontend::file_has_contents(folder.path() / "f", bytes));
-  write_text(folder.path() / "f", "ac");
-  EXPECT_FALSE(frontend::file_has_contents(folder.path() / "f", bytes));
-  EXPECT_FALSE(frontend::file_has_contents(folder.path(), bytes));
+  const fs::path file = folder.path() / "f";
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const std::string held : {"ab", "abc", "ac"}) {
+    SCOPED_TRACE(held);
+    write_text(file, held);
+    fs::last_write_time(file, old_time);
+    std::string why;
+    ASSERT_TRUE(frontend::write_file_if_changed(folder.path(), "f", bytes, &why)) << why;
+    EXPECT_EQ(read_text(file), "ab");
+    EXPECT_EQ(fs::last_write_time(file) == old_time, held == "ab");
+  }
 }
 
 TEST(TextureFolders, PreparesFoldersAndMergesLegacyCategories) {

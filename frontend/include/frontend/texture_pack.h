@@ -49,7 +49,6 @@ PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder);
 // could not be written and why, when nothing was.
 bool write_file_if_changed(const std::filesystem::path& root, const std::filesystem::path& relative,
                            std::span<const uint8_t> bytes, std::string* why = nullptr);
-bool file_has_contents(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // user/textures with "replacements" (and its database) and "dumps".
 bool prepare_texture_folders();
