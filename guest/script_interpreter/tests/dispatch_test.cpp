@@ -1,6 +1,8 @@
-// The loop's dispatch: each opcode reaches the handler at its own guest address.
+// The loop's dispatch: each opcode reaches the handler at its own guest address, and
+// whatever the lookup holds there now, whenever it came, is what the next command runs.
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <random>
@@ -97,6 +99,70 @@ TEST_F(Dispatch, EveryOpcodeReachesTheHandlerAtItsOwnAddress) {
                std::to_string(opcode_at(reached()[i].address)) + ")";
   }
   EXPECT_EQ(wrong, "");
+}
+
+// Stand-ins for ADD_INT's handler that add their own amount to local word 0.
+int32_t add_ten(guest::Rdram, ScriptInstance script) {
+  script.localWords(0) += 10;
+  return kScriptDoneGoOn;
+}
+int32_t add_hundred(guest::Rdram, ScriptInstance script) {
+  script.localWords(0) += 100;
+  return kScriptDoneGoOn;
+}
+
+// A change of what the lookup holds, and what ADD_INT adds in the frame after it.
+struct Change {
+  const char* what;
+  std::function<void()> change;
+  int32_t added;
+};
+
+// One ADD_INT a frame; between the frames the lookup changes at its handler's address
+// (or elsewhere), one change after another, each seen by the next frame's command.
+TEST_F(Dispatch, TheNextCommandRunsWhatTheLookupHoldsAfterAChange) {
+  namespace ov = recomp::overlays;
+  const guest::addr_t add_int = call::evt_handle_add_int.address;
+  const size_t section = ov::section_position(guest::kSection3.value);
+  const uint32_t offset = add_int - ov::get_section_guest_address(section);
+  const std::vector<Change> changes = {
+      {"nothing", [] {}, 1},
+      {"a replacement", [&] { ov::replace_function(add_int, &guest::entry<&add_ten>); }, 10},
+      {"a replacement over it", [&] { ov::replace_function(add_int, &guest::entry<&add_hundred>); }, 100},
+      {"one at another address", [] { ov::replace_function(call::evt_handle_assign.address, &guest::entry<&add_ten>); },
+       100},
+      {"the replacements dropped", [] { ov::restore_replaced_functions(); }, 1},
+      {"the section's entry replaced",
+       [&] { ASSERT_TRUE(ov::replace_section_function(section, offset, &guest::entry<&add_hundred>)); }, 100},
+      {"the section's entries put back", [] { ov::restore_section_functions(); }, 1},
+      {"the section loaded again", [&] { load_section(guest::kSection3); }, 1},
+      {"a replacement after it", [&] { ov::replace_function(add_int, &guest::entry<&add_ten>); }, 10},
+  };
+  const ScriptInstance script =
+      start(bytecode().op(op::LABEL_MARK, 0).op(op::ADD_INT, LW(0), 1).op(op::YIELD_STEP).op(op::GO_TO_LABEL, 0).end());
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const int32_t before = script.localWords(0);
+    frames(1);
+    EXPECT_EQ(script.localWords(0) - before, c.added);
+  }
+}
+
+// Stands in for NO_OP_90's handler: it puts a stand-in at ADD_INT's address while the
+// step runs.
+int32_t replace_add_int(guest::Rdram, ScriptInstance) {
+  recomp::overlays::replace_function(call::evt_handle_add_int.address, &guest::entry<&add_ten>);
+  return kScriptDoneGoOn;
+}
+
+// A replacement made by a command is seen by the next command of the same step.
+TEST_F(Dispatch, AReplacementMadeInAStepIsSeenByItsNextCommand) {
+  recomp::overlays::replace_function(call::evt_handle_no_op_90.address, &guest::entry<&replace_add_int>);
+  const ScriptInstance script = start(
+      bytecode().op(op::ADD_INT, LW(0), 1).op(op::NO_OP_90).op(op::ADD_INT, LW(0), 1).op(op::PAUSE_FRAMES, 1000).end());
+  frames(1);
+  EXPECT_EQ(script.localWords(0), 11);
 }
 
 }  // namespace
