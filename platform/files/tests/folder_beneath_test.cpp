@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "platform/safe_file.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/link_swap_race.h"
+#include "platform/testing/refused_system_call.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -34,7 +37,7 @@ const char* name_of(Resolution resolution) {
 
 // Which folder or file a descriptor holds, or the error that kept it from being opened.
 struct Identity {
-  int error = 0;
+  int error = 0;  // the error, taken before anything else may set errno
   dev_t device = 0;
   ino_t inode = 0;
   bool operator==(const Identity&) const = default;
@@ -83,10 +86,15 @@ bool kernel_has_openat2(int root) {
   return folder || errno != ENOSYS;
 }
 
-// The rules, by a pack-like folder: links are followed while they stay beneath the
-// root, ".." within it is taken, and a way out (an absolute path or link, ".." above the
-// root, a relative link that climbs out) is refused with EXDEV; missing folders are made
-// at the path's own names only, never where a dangling link points.
+// The rules, by a pack-like folder: links are followed while their way keeps beneath
+// the root (an absolute one too, when its way from the file system's root stands in
+// the root, by whatever path), ".." within it is taken, and a way out (an absolute path,
+// ".." above the root, a link that climbs out or names a place outside, an absolute one
+// that passes through the root and out again) is refused with EXDEV; missing folders
+// are made at the path's own names only, never where a dangling link points, however
+// many there are. Taken by the kernel, and in children where a filter takes openat2
+// away, as an old kernel (ENOSYS) or a sandbox (EPERM) does, by the walk name by name
+// the best resolution then falls back to.
 TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
   TempFolder scratch;
   const fs::path root = scratch / "root", outside = scratch / "outside";
@@ -98,12 +106,22 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
   fs::create_directory_symlink("../../outside", root / "a" / "climbs-out");
   fs::create_directory_symlink(outside, root / "absolute-out");
   fs::create_directory_symlink(root / "images", root / "absolute-in");
+  fs::create_directory_symlink(root, root / "a" / "absolute-root");
+  fs::create_directory_symlink(root, scratch / "alias");
+  fs::create_directory_symlink(scratch / "alias" / "images", root / "by-alias");
+  fs::create_directory_symlink(root.string() + "/../" + root.filename().string() + "/images", root / "out-and-back");
+  fs::create_symlink(root / "missing-by-link", root / "absolute-dangling");
   fs::create_symlink("missing-target", root / "dangling");
   fs::create_symlink("loop-b", root / "loop-a");
   fs::create_symlink("loop-a", root / "loop-b");
   fs::create_symlink("file", root / "to-file");
+  // More missing folders than a walk takes a changed name again.
+  std::string deep = "deep";
+  for (int depth = 1; depth <= 45; ++depth)
+    deep += "/" + std::to_string(depth);
+  const std::string images_deep = "images/" + deep;
   struct Case {
-    const char* path;
+    std::string path;
     bool create;
     const char* opens;  // the folder it opens, from the root; null when it fails
     int error;
@@ -114,40 +132,68 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
       {"a/./b/..", false, "a", 0},
       {"a/to-images", false, "images", 0},
       {"a/to-images/../a/b", false, "a/b", 0},
+      {"absolute-in", false, "images", 0},
+      {"absolute-in/../a/b", false, "a/b", 0},
+      {"a/absolute-root/images", false, "images", 0},
+      {"by-alias", false, "images", 0},
       {"..", false, nullptr, EXDEV},
       {"a/../../outside", false, nullptr, EXDEV},
       {"a/climbs-out/inside", false, nullptr, EXDEV},
       {"absolute-out", false, nullptr, EXDEV},
-      {"absolute-in", false, nullptr, EXDEV},
+      {"absolute-out/inside", true, nullptr, EXDEV},
+      {"out-and-back", false, nullptr, EXDEV},
+      {"a/absolute-root/..", false, nullptr, EXDEV},
+      {(root / "a").string(), false, nullptr, EXDEV},
       {"missing", false, nullptr, ENOENT},
       {"file", false, nullptr, ENOTDIR},
       {"to-file/x", false, nullptr, ENOTDIR},
       {"loop-a", false, nullptr, ELOOP},
       {"made/deeper", true, "made/deeper", 0},
       {"a/to-images/made", true, "images/made", 0},
+      {"absolute-in/made", true, "images/made", 0},
+      {deep, true, deep.c_str(), 0},
+      {"absolute-in/" + deep, true, images_deep.c_str(), 0},
       {"dangling", true, nullptr, ENOENT},
       {"dangling/x", true, nullptr, ENOENT},
+      {"absolute-dangling/x", true, nullptr, ENOENT},
       {"../outside/made", true, nullptr, EXDEV},
   };
   const platform::files::Descriptor folder = platform::files::open_folder(root);
   ASSERT_TRUE(folder);
   if (!kernel_has_openat2(folder.get()))
     GTEST_SKIP() << "the kernel has no openat2";
-  for (const Resolution resolution : kResolutions) {
+  const auto take_cases = [&](Resolution resolution) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.path) + (c.create ? ", made" : "") + ", " + name_of(resolution));
+      SCOPED_TRACE(c.path + (c.create ? ", made" : ""));
       errno = 0;
       const platform::files::Descriptor opened =
           resolution == Resolution::kKernel
               ? folder_by_kernel(folder.get(), c.path, c.create)
               : platform::files::open_folder_beneath(folder.get(), c.path, c.create, resolution);
-      const Identity expected = c.opens ? identity_of(root / c.opens) : Identity{c.error, 0, 0};
-      EXPECT_EQ(identity_of(opened.get(), errno), expected);
+      const Identity got = identity_of(opened.get(), errno);
+      EXPECT_EQ(got, c.opens ? identity_of(root / c.opens) : Identity{c.error});
     }
-    fs::remove_all(root / "made");
-    fs::remove_all(root / "images" / "made");
-    EXPECT_FALSE(fs::exists(root / "missing-target"));
+    for (const char* made : {"made", "deep", "images/made", "images/deep"})
+      fs::remove_all(root / made);
+    for (const char* missing : {"missing-target", "missing-by-link"})
+      EXPECT_FALSE(fs::exists(root / missing)) << missing;
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(outside), fs::recursive_directory_iterator()), 1);
+  };
+  {
+    SCOPED_TRACE("by the kernel");
+    take_cases(Resolution::kKernel);
+  }
+  for (const int refusal : {ENOSYS, EPERM}) {
+    SCOPED_TRACE(std::string("name by name, openat2 refused with ") + std::strerror(refusal));
+    EXPECT_CHILD_OK(
+        [&] {
+          ASSERT_TRUE(platform::testing::refuse_system_call(SYS_openat2, refusal)) << std::strerror(errno);
+          errno = 0;
+          EXPECT_FALSE(platform::files::open_folder_beneath(folder.get(), ".", false, Resolution::kKernel));
+          ASSERT_EQ(errno, refusal) << "the filter lets openat2 through";
+          take_cases(Resolution::kBest);
+        },
+        std::chrono::minutes(2));
   }
 }
 
