@@ -295,8 +295,10 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
 // Writes beneath a folder while another thread swaps, again and again, the file's
 // folder for a link out of it and the file for a link out: every write lands beneath
 // the folder or is refused, and nothing outside is ever touched (the kernel's watch on
-// the outside folder sees no change at all). The write is the one the built-in pack
-// makes: its entry reached beneath the root, then replaced in its folder held open.
+// the outside folder sees no change at all). Whenever the swaps are held, with nothing
+// racing it, a write lands in the file's own folder: the race has left the walk nothing
+// that stops it. The write is the one the built-in pack makes: its entry reached beneath
+// the root, then replaced in its folder held open.
 TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
   for (const Resolution resolution : kResolutions) {
     SCOPED_TRACE(name_of(resolution));
@@ -306,19 +308,34 @@ TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
     const platform::files::Descriptor pack = platform::files::open_folder(root);
     if (!kernel_has_openat2(pack.get()))
       GTEST_SKIP() << "the kernel has no openat2";
-    constexpr int kWrites = 3000;
-    int written = 0;
-    for (int i = 0; i < kWrites; ++i) {
-      const std::string text = "write " + std::to_string(i);
+    const auto write = [&](const std::string& text, std::string* why) {
       const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
       const platform::files::EntryBeneath entry =
-          platform::files::entry_beneath(pack.get(), platform::testing::LinkSwapRace::kWrittenFile, true, resolution);
-      if (entry.folder &&
-          platform::files::replace_file_in(entry.folder.get(), entry.name, {bytes}, root / entry.reached))
-        ++written;
+          resolution == Resolution::kKernel
+              ? entry_by_kernel(pack.get(), platform::testing::LinkSwapRace::kWrittenFile, true)
+              : platform::files::entry_beneath(pack.get(), platform::testing::LinkSwapRace::kWrittenFile, true,
+                                               resolution);
+      if (!entry.folder) {
+        if (why != nullptr)
+          *why = platform::files::why_unreached(entry, root, platform::testing::LinkSwapRace::kWrittenFile);
+        return false;
+      }
+      return platform::files::replace_file_in(entry.folder.get(), entry.name, {bytes}, root / entry.reached, why);
+    };
+    constexpr int kWrites = 3000, kWritesBetweenPauses = 500;
+    for (int i = 1; i <= kWrites; ++i) {
+      write("write " + std::to_string(i), nullptr);
+      if (i % kWritesBetweenPauses != 0)
+        continue;
+      race.pause();
+      const std::string text = "held " + std::to_string(i);
+      std::string why;
+      EXPECT_TRUE(write(text, &why)) << why;
+      std::ifstream file(root / platform::testing::LinkSwapRace::kWrittenFile);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
+      race.resume();
     }
     EXPECT_TRUE(race.untouched_outside()) << "something outside changed";
-    EXPECT_GT(written, 0);
   }
 }
 
