@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -197,10 +198,26 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
   }
 }
 
+// The kernel's own walk beneath `root` in one openat2 call, with no help from the code
+// under test: it refuses every absolute link. The reference of the tangle's test.
+int kernel_reference(int root, const fs::path& path) {
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  for (int looks = 1;; ++looks) {
+    const long opened = syscall(SYS_openat2, root, path.c_str(), &how, sizeof how);
+    if (opened >= 0 || errno != EAGAIN || looks == kMostKernelLooks)
+      return static_cast<int>(opened);
+  }
+}
+
 // A seeded tangle of folders, files and links (relative and absolute, inside and out,
 // dangling and looping) and paths through it: the name-by-name walk reaches what the
-// kernel's own beneath-resolution reaches, or fails as it does, folder by folder and
-// entry by entry; and where both make the missing folders, they make the same ones.
+// kernel's resolution reaches, or fails as it does, folder by folder and entry by entry;
+// and where both make the missing folders, they make the same ones. Both are held to a
+// reference: the kernel's own call alone, in a copy of the tangle whose absolute links
+// are written as the relative links that name the same places, which the rule takes
+// alike (one that names a place outside climbs out).
 TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
   std::mt19937 random(20270101);
   const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
@@ -210,11 +227,13 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
     TempFolder scratch;
     const fs::path outside = scratch / "outside";
     fs::create_directories(outside / "a");
-    // The same tangle twice: one for each way, which may make folders in it.
+    // The same tangle three times: one for each way, which may make folders in it, and
+    // one for the reference.
     const uint32_t seed = random();
-    for (const char* copy : {"kernel", "by-name"}) {
+    for (const char* copy : {"kernel", "by-name", "reference"}) {
       std::mt19937 build(seed);
       const fs::path root = scratch / copy;
+      const bool reference = copy == std::string("reference");
       const std::vector<std::string> folders = {"", "a", "a/b", "c", "a/b/c"};
       for (const std::string& folder : folders) {
         fs::create_directories(root / folder);
@@ -228,20 +247,23 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
         for (const char* link : {"l1", "l2", "l3"}) {
           if (build() % 3 == 0)
             continue;
-          std::string target = targets[build() % targets.size()];
+          fs::path target = targets[build() % targets.size()];
           if (target == "abs")
-            target = (root / "a").string();
+            target = root / "a";
           if (target == "absolute-outside")
-            target = outside.string();
+            target = outside;
+          if (reference && target.is_absolute())
+            target = target.lexically_relative(root / folder);
           fs::create_symlink(target, root / folder / link);
         }
       }
     }
     const platform::files::Descriptor kernel_root = platform::files::open_folder(scratch / "kernel");
     const platform::files::Descriptor name_root = platform::files::open_folder(scratch / "by-name");
+    const platform::files::Descriptor reference_root = platform::files::open_folder(scratch / "reference");
     if (!kernel_has_openat2(kernel_root.get()))
       GTEST_SKIP() << "the kernel has no openat2";
-    // The same folder in both tangles: the same path from each root.
+    // The same folder in each tangle: the same path from each root.
     const auto place_of = [](int descriptor, const fs::path& root) {
       char link[64];
       std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
@@ -267,19 +289,37 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
       if (by_kernel) {
         EXPECT_EQ(place_of(by_name.get(), scratch / "by-name"), place_of(by_kernel.get(), scratch / "kernel"));
       }
+      // The reference makes the folders the others make by the same walk, and is held to
+      // the kernel's call alone where nothing is made.
+      errno = 0;
+      const platform::files::Descriptor reference =
+          create ? folder_by_kernel(reference_root.get(), path, true)
+                 : platform::files::Descriptor(kernel_reference(reference_root.get(), path));
+      const int reference_error = reference ? 0 : errno;
+      ASSERT_EQ(kernel_error, reference_error)
+          << std::strerror(kernel_error) << " where the reference has " << std::strerror(reference_error);
+      if (reference) {
+        EXPECT_EQ(place_of(by_kernel.get(), scratch / "kernel"), place_of(reference.get(), scratch / "reference"));
+      }
       const platform::files::EntryBeneath kernel_entry = entry_by_kernel(kernel_root.get(), path, create);
       const platform::files::EntryBeneath name_entry =
           platform::files::entry_beneath(name_root.get(), path, create, Resolution::kNameByName);
+      const platform::files::EntryBeneath reference_entry = entry_by_kernel(reference_root.get(), path, create);
       ASSERT_EQ(name_entry.error, kernel_entry.error);
+      ASSERT_EQ(reference_entry.error, kernel_entry.error);
       EXPECT_EQ(name_entry.kind, kernel_entry.kind);
+      EXPECT_EQ(reference_entry.kind, kernel_entry.kind);
       EXPECT_EQ(name_entry.reached, kernel_entry.reached);
       EXPECT_EQ(name_entry.name, kernel_entry.name);
+      EXPECT_EQ(reference_entry.name, kernel_entry.name);
       if (kernel_entry.folder) {
         EXPECT_EQ(place_of(name_entry.folder.get(), scratch / "by-name"),
                   place_of(kernel_entry.folder.get(), scratch / "kernel"));
+        EXPECT_EQ(place_of(reference_entry.folder.get(), scratch / "reference"),
+                  place_of(kernel_entry.folder.get(), scratch / "kernel"));
       }
     }
-    // Both made the same folders, and none outside.
+    // All made the same folders, and none outside.
     const auto listing = [](const fs::path& root) {
       std::vector<std::string> entries;
       for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry)
@@ -288,6 +328,7 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
       return entries;
     };
     EXPECT_EQ(listing(scratch / "by-name"), listing(scratch / "kernel"));
+    EXPECT_EQ(listing(scratch / "reference"), listing(scratch / "kernel"));
     EXPECT_EQ(listing(outside), std::vector<std::string>{"a"});
   }
 }
