@@ -44,6 +44,8 @@ Descriptor open_folder(const fs::path& path) {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// A folder held for looks in it alone, which takes no leave to read it.
+constexpr int kLookFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // As many times a step is taken again when what it met changed under it.
 constexpr int kMostRetries = 40;
 
@@ -147,8 +149,8 @@ struct Look {
   std::string link;   // kLink: what the link holds
   int error = 0;      // kFailed: why
 };
-Look look_at(int folder, const std::string& name) {
-  const int opened = ::openat(folder, name.c_str(), kFolderFlags | O_NOFOLLOW);
+Look look_at(int folder, const std::string& name, int flags = kFolderFlags) {
+  const int opened = ::openat(folder, name.c_str(), flags | O_NOFOLLOW);
   if (opened >= 0)
     return {Look::kFolder, Descriptor(opened), {}, 0};
   const int reason = errno;
@@ -181,6 +183,11 @@ bool is_folder(int folder, const struct stat& status) {
 // the walk stands in `root` itself. Then `rest` receives the names still to take from
 // there, the next one last, and true is returned. False with errno when the walk never
 // stands there: EXDEV, or ELOOP once `links` (counted on) passes the most followed.
+// The walk only looks: whatever is swapped in above the folder meanwhile can decide
+// whether the way is taken, never where a write lands, for the folder is known by its
+// device and inode and the rest is walked beneath it, held open, by the caller. Each
+// ".." goes back to the folder held before, which the walk opened by name without
+// following a link: the folder's own parent (and the root's parent is the root).
 bool enter_from_the_top(int root, const std::string& target, int& links, Pending& rest) {
   struct stat root_status {};
   if (::fstat(root, &root_status) != 0)
@@ -188,7 +195,7 @@ bool enter_from_the_top(int root, const std::string& target, int& links, Pending
   Pending pending;
   push_names(pending, names_in(target), false);
   std::vector<Descriptor> held;  // the folders from the file system's root on, the current one last
-  held.emplace_back(::open("/", kFolderFlags));
+  held.emplace_back(::open("/", kLookFlags));
   int retries = 0;
   while (held.back()) {
     if (is_folder(held.back().get(), root_status)) {
@@ -204,7 +211,7 @@ bool enter_from_the_top(int root, const std::string& target, int& links, Pending
         held.pop_back();
       continue;
     }
-    Look look = look_at(held.back().get(), name.text);
+    Look look = look_at(held.back().get(), name.text, kLookFlags);
     if (look.met == Look::kFolder) {
       held.push_back(std::move(look.folder));
     } else if (look.met == Look::kLink) {
@@ -304,10 +311,10 @@ bool kernel_lacks_openat2(int root, int reason) {
 }
 
 // The folder an entry's walk opens on its way: beneath `root`, or (kAnywhere) as the
-// system opens it.
+// system opens it, for looks alone.
 Descriptor open_on_the_way(int root, const fs::path& path, bool create, Resolution resolution) {
   if (root == kAnywhere)
-    return Descriptor(::openat(kAnywhere, path.empty() ? "." : path.c_str(), kFolderFlags));
+    return Descriptor(::openat(kAnywhere, path.empty() ? "." : path.c_str(), kLookFlags));
   return open_folder_beneath(root, path, create, resolution);
 }
 

@@ -13,7 +13,9 @@
 // beneath the folder as a relative link's is. One that never stands in the folder, or
 // climbs out of it again, leaves it. An absolute path, ".." above the folder and every
 // link whose way leaves it are refused with EXDEV: nothing is ever made or written
-// outside. The folder's own path is never trusted: only its descriptor says what it is.
+// outside. The folder's own path is never trusted: only its descriptor says what it is,
+// so links above it that change meanwhile can decide whether an absolute link's way is
+// taken, never where a write lands (the rest is walked beneath the folder held open).
 //
 // Without a folder to keep beneath (kAnywhere as the root) the same walk follows every
 // link where it leads, absolute or relative: the writers by path (safe_file.h) find the
@@ -68,7 +70,8 @@ Descriptor open_folder_beneath(int root, const std::filesystem::path& relative, 
 // The entry beneath `root` that a write by rename of `relative` replaces: the file the
 // name ends at once the links at it are followed (by the rule above), in its folder held
 // open. A dangling link's file need not exist yet. With kAnywhere as the root, `relative`
-// may be any path and nothing is made (`create_folders` is not taken).
+// may be any path, nothing is made (`create_folders` is not taken) and the folder is
+// held for looks alone (O_PATH).
 struct EntryBeneath {
   Descriptor folder;              // its folder; invalid when the entry cannot be reached
   std::string name;               // its name in that folder
