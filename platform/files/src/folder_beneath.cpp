@@ -410,12 +410,10 @@ EntryBeneath entry_beneath(int root, const fs::path& relative, bool create_folde
     } else {
       // Beneath the folder from where the target's way enters it (see the header).
       Pending rest;
-      int links_on_the_way = links;
-      if (!enter_from_the_top(root, held, links_on_the_way, rest)) {
+      if (!enter_from_the_top(root, held, links, rest)) {
         entry.error = errno;
         return entry;
       }
-      links = links_on_the_way;
       entry.reached.clear();
       for (auto next = rest.rbegin(); next != rest.rend(); ++next)
         entry.reached /= next->text;
