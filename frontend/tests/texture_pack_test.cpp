@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "frontend/texture_pack.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/link_swap_race.h"
+#include "platform/testing/refused_system_call.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -215,12 +218,12 @@ TEST(BuiltinPack, EveryLinkIsFollowedByOneRule) {
   const Row rows[] = {
       {"a relative link to a file", "vyre.json", relative("shared/end.json"), "vyre.json", "pack/shared/end.json",
        nullptr},
-      {"an absolute link to a file", "vyre.json", absolute("pack/shared/end.json"), "vyre.json",
-       "pack/shared/end.json", nullptr},
+      {"an absolute link to a file", "vyre.json", absolute("pack/shared/end.json"), "vyre.json", "pack/shared/end.json",
+       nullptr},
       {"an absolute link by another path to the pack", "vyre.json", absolute("alias/shared/end.json"), "vyre.json",
        "pack/shared/end.json", nullptr},
-      {"an absolute dangling link", "vyre.json", absolute("pack/shared/new.json"), "vyre.json",
-       "pack/shared/new.json", nullptr},
+      {"an absolute dangling link", "vyre.json", absolute("pack/shared/new.json"), "vyre.json", "pack/shared/new.json",
+       nullptr},
       {"an absolute link to a folder", "models/unassigned", absolute("pack/images"), "models/unassigned/x.png",
        "pack/images/x.png", nullptr},
       {"a relative link out", "vyre.json", relative("../outside/victim"), "vyre.json", nullptr,
@@ -234,37 +237,47 @@ TEST(BuiltinPack, EveryLinkIsFollowedByOneRule) {
       {"an absolute link through the pack and out again", "vyre.json", absolute("pack/../pack/shared/end.json"),
        "vyre.json", nullptr, ": its way leaves <scratch>/pack"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    TempFolder folder;
-    const fs::path scratch = folder.path(), pack = scratch / "pack", outside = scratch / "outside";
-    write_text(pack / "shared" / "end.json", "an older database");
-    fs::create_directories(pack / "images");
-    fs::create_directories(pack / "models");
-    write_text(outside / "victim", "keep");
-    fs::create_directory_symlink(pack, scratch / "alias");
-    fs::create_symlink(row.target(scratch), pack / row.link);
-    const std::string text = "new";
-    std::string why;
-    const bool written = frontend::write_file_if_changed(
-        pack, row.written, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &why);
-    if (row.lands != nullptr) {
-      EXPECT_TRUE(written) << why;
-      EXPECT_EQ(read_text(scratch / row.lands), text);
-    } else {
-      EXPECT_FALSE(written);
-      std::string refusal = row.refusal;
-      for (size_t at; (at = refusal.find("<scratch>")) != std::string::npos;)
-        refusal.replace(at, 9, scratch.string());
-      EXPECT_NE(why.find((pack / row.written).string() + refusal), std::string::npos) << why;
-      EXPECT_EQ(read_text(pack / "shared" / "end.json"), "an older database");
+  const auto take_rows = [&] {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      TempFolder folder;
+      const fs::path scratch = folder.path(), pack = scratch / "pack", outside = scratch / "outside";
+      write_text(pack / "shared" / "end.json", "an older database");
+      fs::create_directories(pack / "images");
+      fs::create_directories(pack / "models");
+      write_text(outside / "victim", "keep");
+      fs::create_directory_symlink(pack, scratch / "alias");
+      fs::create_symlink(row.target(scratch), pack / row.link);
+      const std::string text = "new";
+      std::string why;
+      const bool written = frontend::write_file_if_changed(
+          pack, row.written, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &why);
+      if (row.lands != nullptr) {
+        EXPECT_TRUE(written) << why;
+        EXPECT_EQ(read_text(scratch / row.lands), text);
+      } else {
+        EXPECT_FALSE(written);
+        std::string refusal = row.refusal;
+        for (size_t at; (at = refusal.find("<scratch>")) != std::string::npos;)
+          refusal.replace(at, 9, scratch.string());
+        EXPECT_NE(why.find((pack / row.written).string() + refusal), std::string::npos) << why;
+        EXPECT_EQ(read_text(pack / "shared" / "end.json"), "an older database");
+      }
+      EXPECT_TRUE(fs::is_symlink(pack / row.link));
+      EXPECT_EQ(read_text(outside / "victim"), "keep");
+      EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+      for (const auto& entry : fs::recursive_directory_iterator(scratch))
+        EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
     }
-    EXPECT_TRUE(fs::is_symlink(pack / row.link));
-    EXPECT_EQ(read_text(outside / "victim"), "keep");
-    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
-    for (const auto& entry : fs::recursive_directory_iterator(scratch))
-      EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
-  }
+  };
+  take_rows();
+  // Where the kernel has no openat2 (a filter answers ENOSYS), by the walk name by name.
+  EXPECT_CHILD_OK(
+      [&] {
+        ASSERT_TRUE(platform::testing::refuse_system_call(SYS_openat2, ENOSYS));
+        take_rows();
+      },
+      std::chrono::minutes(2));
 }
 
 // A player's own database made an absolute link to a file inside the pack: the whole

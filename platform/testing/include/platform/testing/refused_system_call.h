@@ -37,8 +37,7 @@ inline bool refuse_system_call(long number, int error) {
   };
   const sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
   // Without new privileges, an unprivileged process may install a filter of its own.
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
 }
 
 }  // namespace platform::testing
