@@ -90,11 +90,12 @@ LITERAL_TARGET = re.compile(
     r'\s*0x[89][0-9A-Fa-f]{7}')
 PENDING_USE = re.compile(r'\bcall::(\w+)\b')
 PENDING_ROW_BEFORE = re.compile(r'\bGUEST_PENDING\s*\([^();]*$')
-# What lets code name a host form that guest code sees deprecated: the toolkit's macro and
-# the diagnostic pragmas that silence the deprecation (as a directive or as _Pragma, whose
-# text is a literal).
+# What lets code name a host form that guest code sees deprecated: the toolkit's macro,
+# the diagnostic pragmas that silence the deprecation, and the pragma that makes a header
+# a system header, whose diagnostics the compiler drops (as a directive or as _Pragma,
+# whose text is a literal).
 HOST_FORM_MACRO = re.compile(r'\bGUEST_HOST_FORM\b')
-SILENCING_PRAGMA = re.compile(r'\bdiagnostic\s+(?:ignored|warning)\s+\\?"-W(?:no-)?deprecated')
+SILENCING_PRAGMA = re.compile(r'\bdiagnostic\s+(?:ignored|warning)\s+\\?"-W[\w=-]*deprecated|\bGCC\s+system_header\b')
 # A file that defines a registration macro, whose expansion names the host form it
 # registers, and so may use the switches above.
 REGISTRATION_MACRO_DEFINITION = re.compile(
@@ -784,8 +785,9 @@ def check_includes(source, marks, faults):
 def check_host_form_switches(source, marks, faults):
     """Only the registration macros name a host form that guest code sees deprecated (and
     the files that define them): anywhere else, GUEST_HOST_FORM or a pragma that silences
-    the deprecation would let a call pass by its typed call."""
-    if 'GUEST_HOST_FORM' not in source.text and 'deprecated' not in source.text:
+    the deprecation (or makes a header a system header) would let a call pass by its
+    typed call."""
+    if not any(word in source.text for word in ('GUEST_HOST_FORM', 'deprecated', 'system_header')):
         return
     if REGISTRATION_MACRO_DEFINITION.search(source.code):
         return
