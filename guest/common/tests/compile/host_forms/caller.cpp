@@ -138,20 +138,20 @@ int32_t after_registration(guest::Rdram rdram) {
 namespace game {
 int32_t counted_native(guest::Rdram, int32_t a) { return a + 1; }
 int32_t before_registration(guest::Rdram rdram) {
-  return counted_native(guest::Rdram(rdram), 1);  // refused by the generator: names the guest function counted_native by its host name before its registration
+  return counted_native(guest::Rdram(rdram), 1);  // refused by the generator: counted_native by its host name
 }
 GUEST_SCRIPT_NATIVE(kCalleeSection, 0x80001020, counted_native)
 }  // namespace game
 #elif VELT_MISMATCH == 20
 int32_t behind_pragma(guest::Rdram rdram) {
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // refused by the generator: a pragma that silences the deprecation
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // refused by the generator: a pragma that silences
   return game::callee_add(rdram, 1, 2);
 #pragma GCC diagnostic pop
 }
 #elif VELT_MISMATCH == 21
 int32_t within_the_macro(guest::Rdram rdram) {
-  GUEST_HOST_FORM(return game::callee_add(rdram, 1, 2);)  // refused by the generator: GUEST_HOST_FORM(...) lets guest code name
+  GUEST_HOST_FORM(return game::callee_add(rdram, 1, 2);)  // refused by the generator: GUEST_HOST_FORM(...) lets
 }
 #elif VELT_MISMATCH == 22
 // Between a script native's definition and its registration, declarations whose first
