@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "frontend/texture_pack.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/link_swap_race.h"
+#include "platform/testing/refused_system_call.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -122,7 +126,7 @@ TEST(BuiltinPack, WritesNeverFollowLinksOutOfThePack) {
 // Links that stay inside the pack are followed as every other writer follows its
 // links: a link at a name is written through (the file it ends at replaced, the link
 // kept), and so is a chain of them, a dangling one and a folder's link; a chain that
-// ends outside writes nothing and says where it leads, and so does an absolute link.
+// ends outside writes nothing and says where it leads.
 TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
   TempFolder folder;
   const fs::path pack = folder.path() / "pack";
@@ -172,13 +176,6 @@ TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
   EXPECT_FALSE(fs::exists(outside / "missing.png"));
   EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
 
-  // An absolute link leaves the pack on its way, even to a file inside it.
-  fs::create_symlink(pack / "shared" / "made.png", pack / "absolute.png");
-  why.clear();
-  EXPECT_FALSE(frontend::write_file_if_changed(pack, "absolute.png", bytes, &why));
-  EXPECT_NE(why.find((pack / "absolute.png").string() + ": its way leaves " + pack.string()), std::string::npos) << why;
-  EXPECT_EQ(read_text(pack / "shared" / "made.png"), "new");
-
   // A name that is no regular file, or whose link leads to one that is not, is refused
   // untouched, and the refusal says what stands there.
   ASSERT_EQ(::mkfifo((pack / "shared" / "pipe").c_str(), 0600), 0);
@@ -196,6 +193,105 @@ TEST(BuiltinPack, LinksThatStayInsideThePackAreFollowed) {
   }
   EXPECT_EQ(fs::symlink_status(pack / "shared" / "pipe").type(), fs::file_type::fifo);
   EXPECT_TRUE(fs::is_symlink(pack / "to-pipe.png"));
+}
+
+// Every link in the pack, relative or absolute, at a file's name or at a folder's, by
+// the one rule: followed while its way keeps beneath the pack, refused with where it
+// leads otherwise. An absolute one is judged by where its way from the file system's
+// root stands in the pack's folder, by whatever path it gets there; one that passes
+// through the pack and climbs out again leaves it. Nothing outside is ever written, and
+// every link stays a link.
+TEST(BuiltinPack, EveryLinkIsFollowedByOneRule) {
+  using Target = std::function<std::string(const fs::path& scratch)>;
+  const auto relative = [](std::string text) { return [text](const fs::path&) { return text; }; };
+  const auto absolute = [](std::string from_scratch) {
+    return [from_scratch](const fs::path& scratch) { return (scratch / from_scratch).string(); };
+  };
+  struct Row {
+    const char* name;
+    const char* link;     // the link, in the pack
+    Target target;        // what it holds
+    const char* written;  // the path written, in the pack
+    const char* lands;    // the file that takes the bytes, from the scratch folder; null when refused
+    const char* refusal;  // what the refusal says after the path, with "<scratch>" for the scratch folder
+  };
+  const Row rows[] = {
+      {"a relative link to a file", "vyre.json", relative("shared/end.json"), "vyre.json", "pack/shared/end.json",
+       nullptr},
+      {"an absolute link to a file", "vyre.json", absolute("pack/shared/end.json"), "vyre.json", "pack/shared/end.json",
+       nullptr},
+      {"an absolute link by another path to the pack", "vyre.json", absolute("alias/shared/end.json"), "vyre.json",
+       "pack/shared/end.json", nullptr},
+      {"an absolute dangling link", "vyre.json", absolute("pack/shared/new.json"), "vyre.json", "pack/shared/new.json",
+       nullptr},
+      {"an absolute link to a folder", "models/unassigned", absolute("pack/images"), "models/unassigned/x.png",
+       "pack/images/x.png", nullptr},
+      {"a relative link out", "vyre.json", relative("../outside/victim"), "vyre.json", nullptr,
+       ": it leads to <scratch>/outside/victim, outside <scratch>/pack"},
+      {"an absolute link to a file outside", "vyre.json", absolute("outside/victim"), "vyre.json", nullptr,
+       ": it leads to <scratch>/outside/victim, outside <scratch>/pack"},
+      {"an absolute dangling link outside", "vyre.json", absolute("outside/missing"), "vyre.json", nullptr,
+       ": it leads to <scratch>/outside/missing, outside <scratch>/pack"},
+      {"an absolute link to a folder outside", "models/unassigned", absolute("outside"), "models/unassigned/x.png",
+       nullptr, ": it leads to <scratch>/outside/x.png, outside <scratch>/pack"},
+      {"an absolute link through the pack and out again", "vyre.json", absolute("pack/../pack/shared/end.json"),
+       "vyre.json", nullptr, ": its way leaves <scratch>/pack"},
+  };
+  const auto take_rows = [&] {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      TempFolder folder;
+      const fs::path scratch = folder.path(), pack = scratch / "pack", outside = scratch / "outside";
+      write_text(pack / "shared" / "end.json", "an older database");
+      fs::create_directories(pack / "images");
+      fs::create_directories(pack / "models");
+      write_text(outside / "victim", "keep");
+      fs::create_directory_symlink(pack, scratch / "alias");
+      fs::create_symlink(row.target(scratch), pack / row.link);
+      const std::string text = "new";
+      std::string why;
+      const bool written = frontend::write_file_if_changed(
+          pack, row.written, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &why);
+      if (row.lands != nullptr) {
+        EXPECT_TRUE(written) << why;
+        EXPECT_EQ(read_text(scratch / row.lands), text);
+      } else {
+        EXPECT_FALSE(written);
+        std::string refusal = row.refusal;
+        for (size_t at; (at = refusal.find("<scratch>")) != std::string::npos;)
+          refusal.replace(at, 9, scratch.string());
+        EXPECT_NE(why.find((pack / row.written).string() + refusal), std::string::npos) << why;
+        EXPECT_EQ(read_text(pack / "shared" / "end.json"), "an older database");
+      }
+      EXPECT_TRUE(fs::is_symlink(pack / row.link));
+      EXPECT_EQ(read_text(outside / "victim"), "keep");
+      EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+      for (const auto& entry : fs::recursive_directory_iterator(scratch))
+        EXPECT_NE(entry.path().extension(), ".temp") << entry.path();
+    }
+  };
+  take_rows();
+  // Where the kernel has no openat2 (a filter answers ENOSYS), by the walk name by name.
+  EXPECT_CHILD_OK(
+      [&] {
+        ASSERT_TRUE(platform::testing::refuse_system_call(SYS_openat2, ENOSYS));
+        take_rows();
+      },
+      std::chrono::minutes(2));
+}
+
+// A player's own database made an absolute link to a file inside the pack: the whole
+// pack is prepared, the database written through the link.
+TEST(BuiltinPack, AnAbsoluteLinkInsideThePackDoesNotStopIt) {
+  TempFolder folder;
+  const fs::path pack = folder.path() / "builtin_textures";
+  write_text(pack / "mine" / "vyre.json", "the player's");
+  fs::create_symlink(pack / "mine" / "vyre.json", pack / "vyre.json");
+  const FakeImages images(56);
+  const frontend::PackWriteResult result = frontend::write_builtin_texture_pack(pack, images.lookup());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(read_text(pack / "mine" / "vyre.json"), frontend::kPackDatabaseText);
+  EXPECT_TRUE(fs::is_symlink(pack / "vyre.json"));
 }
 
 // While another thread swaps, again and again, the images' folder for a link out of the

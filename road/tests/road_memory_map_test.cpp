@@ -1,9 +1,9 @@
 // The road's memory map's check, on maps of its own: overlapping regions of one memory,
-// a region past its memory, a part past the region it is a part of, a memory outside
-// guest memory, a segment past its memory or over another's cartridge range, and rows out
-// of their order are each found with the rows they are of; regions that only touch, that
-// lie in different memories or that are parts of one another are not. A write past its
-// region's room is refused.
+// a region past its memory, a part past the region it is a part of, a region of guest
+// memory in an overlay's range, a memory outside guest memory, a segment past its memory
+// or over another's cartridge range, and rows out of their order are each found with the
+// rows they are of; regions that only touch, that lie in different overlays or that are
+// parts of one another are not. A write past its region's room is refused.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ using namespace guest::testing::road;
 
 constexpr MemoryRow kGuestRow = {Memory::kGuest, "guest memory", kGuestMemoryStart, recomp::kRamSize};
 constexpr MemoryRow kFileMenuRow = {Memory::kFileMenu, "an overlay", 0x80240000, 0x1000};
+constexpr MemoryRow kPauseMenuRow = {Memory::kPauseMenu, "an overlay over the same range", 0x80240000, 0x1000};
 constexpr SegmentRow kOverlay = {
     Segment::kFileMenu, Memory::kFileMenu, "an overlay", {0x1000, 0x2000, 0x80240000, 0, 0}};
 
@@ -68,10 +69,25 @@ TEST(RoadMemoryMap, FindsEachFaultWithItsRows) {
        {},
        {kNoneRow, first(Memory::kGuest, 0x80100000, 0x1000), second(Memory::kGuest, 0x80100FF8, 0x10, whole)},
        {MapFault::kPartOutside, 2}},
-      {"regions of two memories over one range",
+      {"regions of two overlays over one range",
+       {kGuestRow, kFileMenuRow, kPauseMenuRow},
+       {},
+       {kNoneRow, first(Memory::kFileMenu, 0x80240000, 0x100), second(Memory::kPauseMenu, 0x80240000, 0x100)},
+       {}},
+      {"a guest region where an overlay lies",
        {kGuestRow, kFileMenuRow},
        {},
-       {kNoneRow, first(Memory::kGuest, 0x80240000, 0x100), second(Memory::kFileMenu, 0x80240000, 0x100)},
+       {kNoneRow, first(Memory::kGuest, 0x80240000, 0x100)},
+       {MapFault::kRegionInOverlay, 1, 1}},
+      {"a guest region that runs a byte into the second overlay's range",
+       {kGuestRow, {Memory::kFileMenu, "an overlay", 0x80250000, 0x1000}, kPauseMenuRow},
+       {},
+       {kNoneRow, first(Memory::kGuest, 0x8023FF00, 0x101)},
+       {MapFault::kRegionInOverlay, 1, 2}},
+      {"guest regions that touch an overlay's range on either side",
+       {kGuestRow, kFileMenuRow},
+       {},
+       {kNoneRow, first(Memory::kGuest, 0x8023FF00, 0x100), second(Memory::kGuest, 0x80241000, 0x100)},
        {}},
       {"a region past its overlay",
        {kGuestRow, kFileMenuRow},

@@ -60,6 +60,10 @@ struct TalkApproach {
   std::atomic<bool> over{false};
 };
 
+// A floor's edge and the walk off it (below).
+struct FloorEdge;
+struct EdgeWalk;
+
 class GameRoadRoomAndTalk : public FieldRoadTest {
  protected:
   // The walk up to the talker, from the talk's offer to its start.
@@ -70,8 +74,13 @@ class GameRoadRoomAndTalk : public FieldRoadTest {
   bool partner_beside_the_player();
   bool talk_offered_and_tattle();
   bool the_message();
+  bool the_message_typing_out();
+  bool the_message_closed();
+  bool the_talks_end();
   bool jump_and_tattle_in_the_open();
   bool off_the_floors_edges();
+  bool the_fall_off(const FloorEdge& edge);
+  bool put_back_at_the_edge(const FloorEdge& edge, std::shared_ptr<EdgeWalk> walk);
 };
 
 // Whether the game offers the player a talk with the talker: its interaction check found
@@ -461,6 +470,13 @@ TalkSeen talk_seen(uint8_t* rdram) {
 // player back its input. The field's step is held from the typing on, so that the
 // player stands while A is pressed.
 bool GameRoadRoomAndTalk::the_message() {
+  return the_message_typing_out() && the_message_closed() && the_talks_end();
+}
+
+// The talk begun by A: the speech types out from the encounter's talk phase, the talker
+// the current enemy, the player held in the contact's state, the talker's own speech
+// running as its talk script.
+bool GameRoadRoomAndTalk::the_message_typing_out() {
   road().pad.feed(approach_feed(approach, true, false));
   TalkSeen seen;
   if (!reach({.name = "the message typing out",
@@ -476,16 +492,21 @@ bool GameRoadRoomAndTalk::the_message() {
               }}))
     return false;
   road().pad.feed(approach_feed(approach, false, false));
-  {
-    SCOPED_TRACE("the message typing out");
-    EXPECT_TRUE(approach->over) << "the speech typed before the talk began";
-    EXPECT_EQ(seen.phase, kPhaseTalk) << "the speech does not come from the encounter's talk";
-    EXPECT_EQ(seen.current_npc, road_data::kTalkerId) << "the talk is not the talker's";
-    EXPECT_EQ(seen.action_state, kActionEncounterContact) << "the talk does not hold the player";
-    EXPECT_EQ(seen.talk_script, road_data::at(road_data::Region::kSpeechScript))
-        << "the talker's talk script is not its speech";
-    EXPECT_EQ(seen.talk_script_owner, road_data::kTalkerId) << "the talk script is not the talker's own";
-  }
+  SCOPED_TRACE("the message typing out");
+  EXPECT_TRUE(approach->over) << "the speech typed before the talk began";
+  EXPECT_EQ(seen.phase, kPhaseTalk) << "the speech does not come from the encounter's talk";
+  EXPECT_EQ(seen.current_npc, road_data::kTalkerId) << "the talk is not the talker's";
+  EXPECT_EQ(seen.action_state, kActionEncounterContact) << "the talk does not hold the player";
+  EXPECT_EQ(seen.talk_script, road_data::at(road_data::Region::kSpeechScript))
+      << "the talker's talk script is not its speech";
+  EXPECT_EQ(seen.talk_script_owner, road_data::kTalkerId) << "the talk script is not the talker's own";
+  return true;
+}
+
+// The whole text typed, the speech waits with its bubble's frame and first glyph on the
+// picture; A, pressed through the controller, closes the message, and the speech's wait
+// ends.
+bool GameRoadRoomAndTalk::the_message_closed() {
   if (!reach(
           {.name = "the message",
            .function = call::state_step_field.address,
@@ -498,7 +519,6 @@ bool GameRoadRoomAndTalk::the_message() {
                {160, road_data::kBubbleY + road_data::kBubbleFrameTexels / 2, colour16(road_data::kBubbleFrameColour)},
                {road_data::kSpeechTextX + 7, road_data::kSpeechTextY + 7, colour16(road_data::kGlyphColour)}}}))
     return false;
-  // A, pressed through the controller, closes the message, and the speech's wait ends.
   road().pad.feed([](uint8_t* rdram, PadInput& input) {
     if (press_frame(rdram))
       input.buttons = kAButton;
@@ -510,8 +530,12 @@ bool GameRoadRoomAndTalk::the_message() {
   if (!closed)
     return false;
   tell("A closed the message: " + road().where());
-  // The talk phase sees its script end and hands the field back: the player stands, its
-  // input no longer locked.
+  return true;
+}
+
+// The talk phase sees its script end and hands the field back: the player stands, its
+// input no longer locked.
+bool GameRoadRoomAndTalk::the_talks_end() {
   if (!reach({.name = "the talk's end", .function = call::state_step_field.address, .reached = [](uint8_t* rdram) {
                 return data::encounter_phase(rdram) == kPhaseNeutral &&
                        encounter_status(rdram).contact_kind() == kContactNone;
@@ -576,14 +600,24 @@ bool GameRoadRoomAndTalk::jump_and_tattle_in_the_open() {
 // player back where it last stood on the floor, at the edge, and once it stands there the
 // picture shows the player and the floor beside it, every one of many the floor.
 bool GameRoadRoomAndTalk::off_the_floors_edges() {
-  constexpr float kBelowTheFloor = -300.0f;  // the camera, 77 above the player, below the floor too
   for (const FloorEdge& edge : kFloorEdges) {
     const std::shared_ptr<EdgeWalk> walk = std::make_shared<EdgeWalk>(&edge);
     road().pad.feed(edge_feed(walk));
-    std::vector<Probe> no_floor = floor_probes();
-    for (Probe& probe : no_floor)
-      probe.colour = kBlack;
-    if (!reach({.name = std::string("the fall off ") + edge.name,
+    if (!the_fall_off(edge) || !put_back_at_the_edge(edge, walk))
+      return false;
+  }
+  road().pad.feed(nothing_held);
+  return !::testing::Test::HasFailure();
+}
+
+// The run across the edge ends in the player's fall, past the edge and below the floor,
+// where the picture shows black in the floor's place.
+bool GameRoadRoomAndTalk::the_fall_off(const FloorEdge& edge) {
+  constexpr float kBelowTheFloor = -300.0f;  // the camera, 77 above the player, below the floor too
+  std::vector<Probe> no_floor = floor_probes();
+  for (Probe& probe : no_floor)
+    probe.colour = kBlack;
+  return reach({.name = std::string("the fall off ") + edge.name,
                 .function = call::state_step_field.address,
                 .reached =
                     [&edge](uint8_t* rdram) {
@@ -592,56 +626,54 @@ bool GameRoadRoomAndTalk::off_the_floors_edges() {
                              along(edge, player) > road_data::kRoomFloorHalfWidth + kEdgeHold &&
                              player.pos_y() < kBelowTheFloor;
                     },
-                .probes = no_floor}))
-      return false;
-    // The player stands where the fall-out reset put it, its last safe position, at the
-    // edge, the stick let go; the picture shows the player and, on either side or nearer
-    // the camera, the floor. The field's UI draw is held, its step runs (the player's
-    // sprite is queued only in a frame whose step updated it).
-    const auto put_back = [&edge, walk](uint8_t* rdram) {
-      const PlayerRecord p = player_record(rdram);
-      return walk->phase == EdgeWalk::kLetGo && p.action_state() == kActionStanding && p.air_frames() == 0 &&
-             p.pos_x() == static_cast<float>(p.safe_pos_x()) && p.pos_y() == static_cast<float>(p.safe_pos_y()) &&
-             p.pos_z() == static_cast<float>(p.safe_pos_z()) &&
-             std::abs(along(edge, p) - road_data::kRoomFloorHalfWidth) <= kEdgeHold;
-    };
-    const auto floor_beside = [&edge](uint8_t* rdram) {
-      const PlayerRecord p = player_record(rdram);
-      std::vector<Probe> probes;
-      for (const auto& [bx, bz] : edge.beside) {
-        if (const std::optional<Probe> floor =
-                screen_probe(rdram, p.pos_x() + bx, 0.0f, p.pos_z() + bz, road_data::kRoomFloorTexel))
-          probes.push_back(*floor);
-      }
-      return probes;
-    };
-    Resting player;
-    const std::string put_back_name = std::string("the player put back at ") + edge.name;
-    if (!reach({.name = put_back_name,
-                .function = call::state_drawUI_field.address,
-                .reached =
-                    [&player, &edge, put_back, floor_beside](uint8_t* rdram) {
-                      return player.still(player_probe(rdram)) && put_back(rdram) &&
-                             floor_beside(rdram).size() == std::size(edge.beside);
-                    },
-                .probes_at_hold =
-                    [&player, floor_beside](uint8_t* rdram) {
-                      std::vector<Probe> probes = floor_beside(rdram);
-                      probes.push_back(*player.now);
-                      return probes;
-                    }}))
-      return false;
-    // And the floor beside it in every one of many pictures: the partner, which follows
-    // the player and falls off the edge in its turn where the player's trail leads it
-    // past it, may cover the player's sprite in some.
-    if (!reach_steady({.name = std::string("the floor beside the player at ") + edge.name,
+                .probes = no_floor});
+}
+
+// The player stands where the fall-out reset put it, its last safe position, at the
+// edge, the stick let go; the picture shows the player and, on either side or nearer
+// the camera, the floor. The field's UI draw is held, its step runs (the player's
+// sprite is queued only in a frame whose step updated it).
+bool GameRoadRoomAndTalk::put_back_at_the_edge(const FloorEdge& edge, std::shared_ptr<EdgeWalk> walk) {
+  const auto put_back = [&edge, walk](uint8_t* rdram) {
+    const PlayerRecord p = player_record(rdram);
+    return walk->phase == EdgeWalk::kLetGo && p.action_state() == kActionStanding && p.air_frames() == 0 &&
+           p.pos_x() == static_cast<float>(p.safe_pos_x()) && p.pos_y() == static_cast<float>(p.safe_pos_y()) &&
+           p.pos_z() == static_cast<float>(p.safe_pos_z()) &&
+           std::abs(along(edge, p) - road_data::kRoomFloorHalfWidth) <= kEdgeHold;
+  };
+  const auto floor_beside = [&edge](uint8_t* rdram) {
+    const PlayerRecord p = player_record(rdram);
+    std::vector<Probe> probes;
+    for (const auto& [bx, bz] : edge.beside) {
+      if (const std::optional<Probe> floor =
+              screen_probe(rdram, p.pos_x() + bx, 0.0f, p.pos_z() + bz, road_data::kRoomFloorTexel))
+        probes.push_back(*floor);
+    }
+    return probes;
+  };
+  Resting player;
+  const std::string put_back_name = std::string("the player put back at ") + edge.name;
+  if (!reach({.name = put_back_name,
+              .function = call::state_drawUI_field.address,
+              .reached =
+                  [&player, &edge, put_back, floor_beside](uint8_t* rdram) {
+                    return player.still(player_probe(rdram)) && put_back(rdram) &&
+                           floor_beside(rdram).size() == std::size(edge.beside);
+                  },
+              .probes_at_hold =
+                  [&player, floor_beside](uint8_t* rdram) {
+                    std::vector<Probe> probes = floor_beside(rdram);
+                    probes.push_back(*player.now);
+                    return probes;
+                  }}))
+    return false;
+  // And the floor beside it in every one of many pictures: the partner, which follows
+  // the player and falls off the edge in its turn where the player's trail leads it
+  // past it, may cover the player's sprite in some.
+  return reach_steady({.name = std::string("the floor beside the player at ") + edge.name,
                        .function = call::state_drawUI_field.address,
                        .reached = put_back,
-                       .probes_at_hold = floor_beside}))
-      return false;
-  }
-  road().pad.feed(nothing_held);
-  return !::testing::Test::HasFailure();
+                       .probes_at_hold = floor_beside});
 }
 
 // From the entry into the room, its characters, the talk and the tattles; Start opens the

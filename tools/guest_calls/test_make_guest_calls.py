@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of make_guest_calls.py on small source trees of its own."""
 
+import inspect
 import os
 import re
 import subprocess
@@ -8,7 +9,10 @@ import sys
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'make_guest_calls.py')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_guest_calls  # noqa: E402
+
+SCRIPT = make_guest_calls.__file__
 
 MAIN_SECTION = 'namespace guest {\ninline constexpr SectionNumber kMainSection{0};\n}\n'
 # The game's table as the generator reads it: the main section and a resident one with
@@ -464,6 +468,82 @@ int32_t alpha_run(guest::Rdram rdram, float scale);  // not the game's
         result = self.run_with({}, HEADER, typed)
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def test_a_call_that_converts_the_base_is_not_a_declarator(self):
+        # The call passes the guest memory's base as a declarator's first parameter's type
+        # would read: its scope tells it from a declaration.
+        def native_body(body):
+            return (HEADER, SOURCE.replace('int32_t AlphaNative(guest::Rdram, ScriptInstance, bool) { return 2; }',
+                                           'int32_t AlphaNative(guest::Rdram rdram, ScriptInstance s, bool) {\n'
+                                           '  return 2;\n}\n' + body))
+        self.expect_refused([
+            ('in a function\'s body before the registration',
+             native_body('int32_t twice(guest::Rdram rdram, ScriptInstance s) {\n'
+                         '  return 2 * AlphaNative(guest::Rdram(rdram), s, false);\n}\n'),
+             'alpha.cpp:13: names the guest function AlphaNative by its host name before its registration'),
+            ('in a namespace\'s initialiser before the registration',
+             native_body('const int32_t kFirst = AlphaNative(guest::Rdram(nullptr), ScriptInstance{}, true);\n'),
+             'alpha.cpp:12: names the guest function AlphaNative by its host name'),
+            ('in a braced initialiser before the registration',
+             native_body('const int32_t kFirst{AlphaNative(guest::Rdram(nullptr), ScriptInstance{}, true)};\n'),
+             'alpha.cpp:12: names the guest function AlphaNative by its host name'),
+            ('in an inline body of the header that declares it',
+             (HEADER.replace('}  // namespace game', 'inline int32_t alpha_twice(guest::Rdram rdram) {\n'
+                             '  return 2 * alpha_run(guest::Rdram(rdram), 1.0f);\n}\n}  // namespace game'), SOURCE),
+             'alpha.h:8: names the guest function alpha_run in the header that declares it'),
+        ])
+
+    def test_declarations_between_a_definition_and_its_registration_pass(self):
+        between = ('struct Counter {\n'
+                   '  int32_t AlphaNative(guest::Rdram rdram, ScriptInstance s, bool first) const;\n};\n'
+                   'namespace inner {\nint32_t AlphaNative(guest::Rdram, ScriptInstance, bool) { return 1; }\n'
+                   'int32_t* AlphaNative(guest::Rdram rdram);\n}  // namespace inner\n'
+                   'int32_t outer(guest::Rdram rdram, ScriptInstance s) {\n'
+                   '  return inner::AlphaNative(guest::Rdram(rdram), s, true);\n}\n')
+        source = SOURCE.replace('GUEST_SCRIPT_NATIVE(', between + 'GUEST_SCRIPT_NATIVE(')
+        result = self.run_with({}, HEADER, source)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_the_marks_are_silenced_only_in_the_registration_macros(self):
+        pragma = '#pragma GCC diagnostic ignored "-Wdeprecated-declarations"\n'
+        caller = 'guest/alpha/src/section_0/caller.cpp'
+        sdk = 'guest/system_library/include/system_library/sdk.h'
+        message = 'lets guest code name a guest function\'s host form, which only the registration macros do'
+        self.expect_refused([
+            ('a pragma in a source', {caller: '#pragma GCC diagnostic push\n' + pragma},
+             f'caller.cpp:2: a pragma that silences the deprecation {message}'),
+            ('a pragma that makes the mark a warning',
+             {caller: '#pragma GCC diagnostic warning "-Wdeprecated-declarations"\n'},
+             'caller.cpp:1: a pragma that silences the deprecation'),
+            ('clang\'s pragma', {caller: '\n#pragma clang diagnostic ignored "-Wdeprecated-declarations"\n'},
+             'caller.cpp:2: a pragma that silences the deprecation'),
+            ('a private header made a system header, whose diagnostics the compiler drops',
+             {'guest/alpha/src/private.h': '#pragma once\n#pragma GCC system_header\n'},
+             'private.h:2: a pragma that silences the deprecation'),
+            ('a pragma in a macro of a source',
+             {caller: '#define QUIET _Pragma("GCC diagnostic ignored \\"-Wdeprecated-declarations\\"")\n'},
+             'caller.cpp:1: a pragma that silences the deprecation'),
+            ('the macro in a source', {caller: 'namespace game {\nint32_t f(guest::Rdram rdram) {\n'
+                                               '  GUEST_HOST_FORM(return alpha_run(rdram, 1.0f);)\n}\n}\n'},
+             f'caller.cpp:3: GUEST_HOST_FORM(...) {message}'),
+            ('the macro in a public header', {'guest/alpha/include/alpha/more.h': '#define RUN GUEST_HOST_FORM\n'},
+             'more.h:1: GUEST_HOST_FORM(...)'),
+            ('the place of the native\'s body naming another function',
+             {sdk: 'inline int32_t f(guest::Rdram rdram) {\n'
+                   '  GUEST_HOST_FORM(return ::game::alpha_run(rdram, 1.0f) + ::os_return_one_recomp(rdram);)\n}\n'},
+             'sdk.h:2: GUEST_HOST_FORM(...)'),
+            ('a pragma in the place of the native\'s body', {sdk: pragma}, 'sdk.h:1: a pragma'),
+        ])
+        registration = ('#pragma once\n#define GUEST_ENTRY(section, address, name, entry, size) \\\n'
+                        '  GUEST_HOST_FORM(static const int kRow = 0;)\n' + pragma)
+        result = self.run_with({
+            'guest/alpha/include/alpha/registration.h': registration,
+            caller: '// GUEST_HOST_FORM(...) in a comment\n#pragma GCC diagnostic ignored "-Wunused-variable"\n'
+                    'const char* kText = "GUEST_HOST_FORM";\n',
+            sdk: 'inline int32_t f(guest::Rdram rdram) {\n'
+                 '  GUEST_HOST_FORM(return ::os_return_one_recomp(rdram, guest::VarArgs{0});)\n}\n',
+            'guest/alpha/tests/caller_test.cpp': pragma + 'GUEST_HOST_FORM(int x = ::game::alpha_run(nullptr, 1.0f);)\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
     def test_a_public_header_included_beside_the_file_is_refused(self):
         self.expect_refused([
             ('from a source', {'guest/alpha/src/section_0/caller.cpp': '#include "../../include/alpha/alpha.h"\n'},
@@ -475,6 +555,38 @@ int32_t alpha_run(guest::Rdram rdram, float scale);  // not the game's
         result = self.run_with({'guest/alpha/src/section_0/caller.cpp': '#include "alpha/alpha.h"\n',
                                 'guest/alpha/tests/caller_test.cpp': '#include "../include/alpha/alpha.h"\n'})
         self.assertEqual(result.returncode, 0, result.stderr)
+
+
+class Rules(unittest.TestCase):
+    """The generator's table of rules: each refused example breaks its own rule, reported by
+    the check the table names."""
+
+    def test_every_example_is_refused_under_its_rule_by_its_check(self):
+        for rule in make_guest_calls.RULES:
+            with self.subTest(rule.key):
+                self.assertIn(f"'{rule.key}'", inspect.getsource(rule.check), 'the check names the rule it reports')
+                tree = Tree({**make_guest_calls.EXAMPLE_TREE, **rule.example})
+                self.addCleanup(tree.folder.cleanup)
+                result, out = tree.run(make_guest_calls.EXAMPLE_OWNERS)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                lines = result.stderr.splitlines()
+                self.assertTrue(any(rule.refusal in line for line in lines), result.stderr)
+                self.assertEqual({line.rpartition(' [')[2] for line in lines}, {rule.key + ']'},
+                                 'the example breaks its own rule alone')
+                self.assertFalse(os.path.exists(out), 'nothing is written')
+
+    def test_the_examples_tree_passes_and_each_rule_is_listed_once(self):
+        tree = Tree(make_guest_calls.EXAMPLE_TREE)
+        self.addCleanup(tree.folder.cleanup)
+        result, _ = tree.run(make_guest_calls.EXAMPLE_OWNERS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        keys = [rule.key for rule in make_guest_calls.RULES]
+        self.assertEqual(len(keys), len(set(keys)))
+        # Every rule a check reports is a row of the table.
+        with open(SCRIPT, encoding='utf-8') as f:
+            reported = set(re.findall(r"faults\.add\('([\w-]+)'|\('([\w-]+)', [A-Z_]+, \(", f.read()))
+        self.assertTrue(reported)
+        self.assertLessEqual({key for pair in reported for key in pair if key}, set(keys))
 
 
 class MarkedHeaders(TreeTest):

@@ -30,9 +30,21 @@ uint64_t guest_time_now() { return tick_count_now() - time_offset; }
 
 void guest_set_time(uint64_t ticks) { time_offset = tick_count_now() - ticks; }
 
-uint64_t tick_span_to_us(uint64_t ticks) { return ticks * 1000 / 46875; }
+// Whole 46,875-tick milliseconds and the rest apart: ticks * 1000 wraps past 2^64 / 1000
+// ticks (some 12 years), which a guest timer's countdown may ask for.
+uint64_t tick_span_to_us(uint64_t ticks) {
+  constexpr uint64_t kTicksPerMs = kTicksPerSecond / 1000;
+  return ticks / kTicksPerMs * 1000 + ticks % kTicksPerMs * 1000 / kTicksPerMs;
+}
 
-SteadyTime tick_deadline(uint64_t ticks) { return epoch + microseconds(tick_span_to_us(ticks)); }
+// A span past what the steady clock counts from the epoch (some 292 years of
+// nanoseconds) is a deadline never reached.
+SteadyTime tick_deadline(uint64_t ticks) {
+  const uint64_t us = tick_span_to_us(ticks);
+  if (us >= static_cast<uint64_t>(duration_cast<microseconds>(SteadyTime::max() - epoch).count()))
+    return SteadyTime::max();
+  return epoch + microseconds(us);
+}
 
 void sleep_to_time_point(SteadyTime deadline) {
   // steady_clock is CLOCK_MONOTONIC here, so its time points are absolute deadlines.

@@ -61,6 +61,14 @@ MessageQueueRecord checked_queue(uint8_t* rdram, uint32_t queue) {
   return q;
 }
 
+// The ring's slot `steps` past `from`. Both are at most the capacity (checked_queue), so
+// their sum taken unsigned stays below 2^32, where a signed sum would overflow for a
+// capacity above 2^30; its remainder by the capacity is the slot.
+int32_t ring_slot(int32_t from, int32_t steps, int32_t capacity) {
+  return static_cast<int32_t>((static_cast<uint32_t>(from) + static_cast<uint32_t>(steps)) %
+                              static_cast<uint32_t>(capacity));
+}
+
 uint32_t receivers_list(uint32_t queue) { return queue; }
 uint32_t senders_list(uint32_t queue) { return queue + 4; }
 
@@ -84,10 +92,10 @@ bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool 
   const int32_t capacity = q.capacity();
   int32_t slot;
   if (jam) {
-    q.first() = (q.first() + capacity - 1) % capacity;
+    q.first() = ring_slot(q.first(), capacity - 1, capacity);
     slot = q.first();
   } else {
-    slot = (q.valid() + q.first()) % capacity;
+    slot = ring_slot(q.first(), q.valid(), capacity);
   }
   q.message_slot(slot) = message;
   q.valid() += 1;
@@ -137,7 +145,7 @@ int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_
   if (out != 0)
     guest::store<uint32_t>(rdram, out, q.message_slot(q.first()));
   q.valid() -= 1;
-  q.first() = (q.first() + 1) % q.capacity();
+  q.first() = ring_slot(q.first(), 1, q.capacity());
   if (!wait_list_is_empty(rdram, senders_list(queue)))
     make_ready(rdram, wait_list_pop(rdram, senders_list(queue)));
   preempt_check(rdram);

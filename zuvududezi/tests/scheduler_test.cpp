@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +201,40 @@ TEST(MessageQueues, JamGoesToTheFrontAndReceiveMayDiscard) {
       guest_queue_jam(rdram, q.address(), m, 0);
     EXPECT_TRUE(guest_queue_full(rdram, q.address()));
     EXPECT_EQ(guest_queue_jam(rdram, q.address(), 9, 0), -1);
+  });
+}
+
+// A ring of the largest capacity a record can hold, its first index two slots from the
+// end: the slots past the end wrap to the ring's start, where first + valid and a jam's
+// first + capacity - 1 pass 2^31. Each message lands in the word the ring's slot names
+// (its index taken modulo the capacity, the array's address wrapping at 2^32 as the
+// guest's own does), and they come out in the ring's order with no record found corrupt.
+TEST(MessageQueues, ARingOfTheLargestCapacityWrapsItsIndexesAtItsEnd) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    mark_game_thread();
+    constexpr int64_t kCapacity = INT32_MAX;
+    const MessageQueueRecord q = make_queue(rdram, 0, static_cast<int32_t>(kCapacity));
+    q.first() = static_cast<int32_t>(kCapacity - 2);
+    const auto word_of_slot = [&](int64_t slot) {
+      return static_cast<uint32_t>(q.messages() + 4 * (slot % kCapacity));
+    };
+    for (uint32_t m : {1u, 2u, 3u, 4u})
+      EXPECT_EQ(guest_queue_send(rdram, q.address(), m, 0), 0);
+    EXPECT_EQ(guest_queue_jam(rdram, q.address(), 5, 0), 0);
+    EXPECT_EQ(q.first(), kCapacity - 3);
+    EXPECT_EQ(q.valid(), 5);
+    for (int64_t k = 0; k < 5; ++k) {
+      const uint32_t expected = k == 0 ? 5u : static_cast<uint32_t>(k);
+      EXPECT_EQ(guest::load<uint32_t>(rdram, word_of_slot(kCapacity - 3 + k)), expected) << "slot " << k;
+    }
+    const uint32_t out = 0x80130000;
+    std::vector<uint32_t> received;
+    while (guest_queue_receive(rdram, q.address(), out, 0) == 0)
+      received.push_back(guest::load<uint32_t>(rdram, out));
+    EXPECT_EQ(received, (std::vector<uint32_t>{5, 1, 2, 3, 4}));
+    EXPECT_EQ(q.first(), 2);
+    EXPECT_TRUE(guest_queue_empty(rdram, q.address()));
   });
 }
 

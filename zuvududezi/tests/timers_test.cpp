@@ -1,5 +1,6 @@
 // The guest clock and the Timer Thread's loop, driven by a clock of the test's own.
 
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -78,6 +79,10 @@ TEST(GuestClock, TicksAndTimeOffset) {
     EXPECT_EQ(tick_span_to_us(46), 0u);
     EXPECT_EQ(tick_span_to_us(47), 1u);
     EXPECT_EQ(tick_deadline(kTicksPerMs) - clock_epoch(), std::chrono::milliseconds(1));
+    // Spans whose ticks * 1000 passes 2^64, worked out apart: floor(ticks * 1000 / 46875).
+    EXPECT_EQ(tick_span_to_us(uint64_t{1} << 62), 98'382'635'059'784'275u);
+    EXPECT_EQ(tick_span_to_us(UINT64_MAX), 393'530'540'239'137'101u);
+    EXPECT_EQ(tick_deadline(UINT64_MAX), SteadyTime::max());
     const uint32_t count_before = guest_count_now();
     guest_set_time(0);
     EXPECT_LT(guest_time_now(), 10 * kTicksPerSecond);
@@ -130,6 +135,25 @@ TEST(GuestTimers, FireInOrderOfExpiryThenAddress) {
     using Fired = std::vector<std::pair<uint32_t, uint64_t>>;
     EXPECT_EQ(fired, (Fired{{0x104, 0}, {0x103, 1}, {0x101, 2}, {0x102, 2}, {0x103, 3}, {0x103, 5}, {0x103, 7}}));
     EXPECT_EQ(scheduler.size(), 1u);
+  });
+}
+
+// An expiry whose ticks * 1000 passes 2^64 is a timer some three thousand years away,
+// not one due at once: a near one fires first, and the far one at its own time.
+TEST(GuestTimers, AFarTimerWaitsItsWholeSpan) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 16).address();
+    TimerScheduler scheduler(rdram);
+    FakeSource source;
+    arm(rdram, 1, uint64_t{1} << 62, 0, q);
+    arm(rdram, 2, 2 * kTicksPerMs, 0, q);
+    for (int i : {1, 2})
+      source.scheduled.emplace_back(0, AddTimerAction{timer_record(i)});
+    const auto fired = run_until(rdram, scheduler, source, q, 5000);
+    using Fired = std::vector<std::pair<uint32_t, uint64_t>>;
+    EXPECT_EQ(fired, (Fired{{0x102, 2}, {0x101, 98'382'635'059'784}}));
+    EXPECT_EQ(scheduler.size(), 0u);
   });
 }
 

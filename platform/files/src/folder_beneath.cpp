@@ -44,6 +44,8 @@ Descriptor open_folder(const fs::path& path) {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// A folder held for looks in it alone, which takes no leave to read it.
+constexpr int kLookFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // As many times a step is taken again when what it met changed under it.
 constexpr int kMostRetries = 40;
 
@@ -72,16 +74,14 @@ fs::file_type type_of(mode_t mode) {
 // Whether the kernel has openat2: cleared when it turns out not to.
 std::atomic<bool> kernel_resolves{true};
 
-// The names of a relative path in order, without empty ones and "."; false for an
-// absolute path.
-bool names_of(const fs::path& relative, std::vector<std::string>& names) {
-  if (relative.has_root_path())
-    return false;
-  for (const fs::path& part : relative) {
+// The names of a path in order, without empty ones and ".".
+std::vector<std::string> names_in(const fs::path& path) {
+  std::vector<std::string> names;
+  for (const fs::path& part : path.relative_path()) {
     if (!part.empty() && part != ".")
       names.push_back(part.native());
   }
-  return true;
+  return names;
 }
 
 // The first `count` names as a path ("." for none).
@@ -128,14 +128,113 @@ Descriptor folder_by_kernel(int root, const std::vector<std::string>& names, boo
   return folder;
 }
 
+// A name still to be taken by a walk name by name.
+struct Name {
+  std::string text;
+  bool own;           // one of the path's own names (made when missing), not one a link holds
+  bool made = false;  // made by this walk once already
+};
+// The names a walk still has to take, the next one last.
+using Pending = std::vector<Name>;
+
+void push_names(Pending& pending, const std::vector<std::string>& names, bool own) {
+  for (auto name = names.rbegin(); name != names.rend(); ++name)
+    pending.push_back({*name, own});
+}
+
+// What stands at a name in an open folder, looked at without following it.
+struct Look {
+  enum { kFolder, kLink, kMissing, kChanged, kFailed } met;
+  Descriptor folder;  // kFolder: the folder, opened
+  std::string link;   // kLink: what the link holds
+  int error = 0;      // kFailed: why
+};
+Look look_at(int folder, const std::string& name, int flags = kFolderFlags) {
+  const int opened = ::openat(folder, name.c_str(), flags | O_NOFOLLOW);
+  if (opened >= 0)
+    return {Look::kFolder, Descriptor(opened), {}, 0};
+  const int reason = errno;
+  if (reason == ENOENT)
+    return {Look::kMissing, {}, {}, 0};
+  if (reason != ELOOP && reason != ENOTDIR)
+    return {Look::kFailed, {}, {}, reason};
+  // A link, or no folder.
+  char target[PATH_MAX];
+  const ssize_t length = ::readlinkat(folder, name.c_str(), target, sizeof target);
+  if (length >= 0) {
+    if (static_cast<size_t>(length) == sizeof target)
+      return {Look::kFailed, {}, {}, ENAMETOOLONG};
+    return {Look::kLink, {}, std::string(target, static_cast<size_t>(length)), 0};
+  }
+  // Gone since the open, or a link no more: what stands there changed under the look.
+  if (errno == ENOENT || (errno == EINVAL && reason == ELOOP))
+    return {Look::kChanged, {}, {}, 0};
+  return {Look::kFailed, {}, {}, reason};  // there, and no link: ENOTDIR
+}
+
+// Whether the open folder `folder` is the one whose status is `status`.
+bool is_folder(int folder, const struct stat& status) {
+  struct stat here {};
+  return ::fstat(folder, &here) == 0 && here.st_dev == status.st_dev && here.st_ino == status.st_ino;
+}
+
+// Where an absolute link's target `target` enters the folder `root` (see the header):
+// walked from the file system's root name by name, following its links by hand, until
+// the walk stands in `root` itself. Then `rest` receives the names still to take from
+// there, the next one last, and true is returned. False with errno when the walk never
+// stands there: EXDEV, or ELOOP once `links` (counted on) passes the most followed.
+// The walk only looks: whatever is swapped in above the folder meanwhile can decide
+// whether the way is taken, never where a write lands, for the folder is known by its
+// device and inode and the rest is walked beneath it, held open, by the caller. Each
+// ".." goes back to the folder held before, which the walk opened by name without
+// following a link: the folder's own parent (and the root's parent is the root).
+bool enter_from_the_top(int root, const std::string& target, int& links, Pending& rest) {
+  struct stat root_status {};
+  if (::fstat(root, &root_status) != 0)
+    return false;
+  Pending pending;
+  push_names(pending, names_in(target), false);
+  std::vector<Descriptor> held;  // the folders from the file system's root on, the current one last
+  held.emplace_back(::open("/", kLookFlags));
+  int retries = 0;
+  while (held.back()) {
+    if (is_folder(held.back().get(), root_status)) {
+      rest = std::move(pending);
+      return true;
+    }
+    if (pending.empty())
+      break;  // the way ends outside the folder
+    Name name = std::move(pending.back());
+    pending.pop_back();
+    if (name.text == "..") {
+      if (held.size() > 1)  // the parent of the file system's root is the root
+        held.pop_back();
+      continue;
+    }
+    Look look = look_at(held.back().get(), name.text, kLookFlags);
+    if (look.met == Look::kFolder) {
+      held.push_back(std::move(look.folder));
+    } else if (look.met == Look::kLink) {
+      if (++links > kMostLinksFollowed) {
+        errno = ELOOP;
+        return false;
+      }
+      if (look.link.starts_with('/'))
+        held.resize(1);
+      push_names(pending, names_in(look.link), false);
+    } else if (look.met == Look::kChanged && ++retries <= kMostRetries) {
+      pending.push_back(std::move(name));
+    } else {
+      break;  // no folder there: the way does not pass through the folder
+    }
+  }
+  errno = EXDEV;
+  return false;
+}
+
 Descriptor folder_name_by_name(int root, const std::vector<std::string>& path_names, bool create) {
-  struct Name {
-    std::string text;
-    bool own;  // one of the path's own names (made when missing), not one a link holds
-  };
-  std::vector<Name> pending;  // the names still to take, the next one last
-  for (auto name = path_names.rbegin(); name != path_names.rend(); ++name)
-    pending.push_back({*name, true});
+  Pending pending;
+  push_names(pending, path_names, true);
   std::vector<Descriptor> held;  // the folders below the root on the way, the current one last
   const auto current = [&] { return held.empty() ? root : held.back().get(); };
   int links = 0, retries = 0;
@@ -150,43 +249,48 @@ Descriptor folder_name_by_name(int root, const std::vector<std::string>& path_na
       held.pop_back();
       continue;
     }
-    const int opened = ::openat(current(), name.text.c_str(), kFolderFlags | O_NOFOLLOW);
-    if (opened >= 0) {
-      held.emplace_back(opened);
-      continue;
-    }
-    const int reason = errno;
-    if (reason == ELOOP || reason == ENOTDIR) {
-      // A link (followed by hand), or no folder.
-      char target[PATH_MAX];
-      const ssize_t length = ::readlinkat(current(), name.text.c_str(), target, sizeof target);
-      if (length >= 0) {
-        if (static_cast<size_t>(length) == sizeof target || ++links > kMostLinksFollowed) {
-          errno = static_cast<size_t>(length) == sizeof target ? ENAMETOOLONG : ELOOP;
-          return Descriptor();
-        }
-        std::vector<std::string> inner;
-        if (!names_of(fs::path(std::string(target, static_cast<size_t>(length))), inner)) {
-          errno = EXDEV;
-          return Descriptor();
-        }
-        for (auto held_name = inner.rbegin(); held_name != inner.rend(); ++held_name)
-          pending.push_back({*held_name, false});
+    Look look = look_at(current(), name.text);
+    switch (look.met) {
+      case Look::kFolder:
+        held.push_back(std::move(look.folder));
         continue;
-      }
-      if (errno != ENOENT) {  // EINVAL: there, and no link
-        errno = reason;
+      case Look::kLink:
+        if (++links > kMostLinksFollowed) {
+          errno = ELOOP;
+          return Descriptor();
+        }
+        if (look.link.starts_with('/')) {
+          Pending rest;
+          if (!enter_from_the_top(root, look.link, links, rest))
+            return Descriptor();
+          held.clear();
+          pending.insert(pending.end(), rest.begin(), rest.end());
+        } else {
+          push_names(pending, names_in(look.link), false);
+        }
+        continue;
+      case Look::kMissing:
+        if (!create || !name.own) {
+          errno = ENOENT;
+          return Descriptor();
+        }
+        if (::mkdirat(current(), name.text.c_str(), 0777) != 0 && errno != EEXIST)
+          return Descriptor();
+        // Making a folder is no retry: a path may have any number of them to make. Only
+        // one made again, gone since it was made, is.
+        if (!name.made) {
+          name.made = true;
+          pending.push_back(std::move(name));
+          continue;
+        }
+        break;
+      case Look::kChanged:
+        break;
+      case Look::kFailed:
+        errno = look.error;
         return Descriptor();
-      }
-    } else if (reason == ENOENT && create && name.own) {
-      if (::mkdirat(current(), name.text.c_str(), 0777) != 0 && errno != EEXIST)
-        return Descriptor();
-    } else {
-      errno = reason;
-      return Descriptor();
     }
-    // What stood at the name changed under the look, or the folder was just made: the
-    // name is taken again.
+    // What stood at the name changed under the look: the name is taken again.
     if (++retries > kMostRetries) {
       errno = EAGAIN;
       return Descriptor();
@@ -206,18 +310,34 @@ bool kernel_lacks_openat2(int root, int reason) {
   return reason == EPERM && !Descriptor(open_by_kernel(root, ".")) && errno == EPERM;
 }
 
+// The folder an entry's walk opens on its way: beneath `root`, or (kAnywhere) as the
+// system opens it, for looks alone.
+Descriptor open_on_the_way(int root, const fs::path& path, bool create, Resolution resolution) {
+  if (root == kAnywhere)
+    return Descriptor(::openat(kAnywhere, path.empty() ? "." : path.c_str(), kLookFlags));
+  return open_folder_beneath(root, path, create, resolution);
+}
+
 }  // namespace
 
 Descriptor open_folder_beneath(int root, const fs::path& relative, bool create, Resolution resolution) {
-  std::vector<std::string> names;
-  if (!names_of(relative, names)) {
+  if (relative.has_root_path()) {
     errno = EXDEV;
     return Descriptor();
   }
+  const std::vector<std::string> names = names_in(relative);
   if (resolution == Resolution::kKernel || (resolution == Resolution::kBest && kernel_resolves.load())) {
     Descriptor folder = folder_by_kernel(root, names, create);
     const int reason = errno;
-    if (folder || resolution == Resolution::kKernel) {
+    if (folder) {
+      errno = reason;
+      return folder;
+    }
+    // The kernel refuses every absolute link, one that comes back beneath the folder
+    // too: the walk name by name judges the way by the rule (and refuses it as surely).
+    if (reason == EXDEV)
+      return folder_name_by_name(root, names, create);
+    if (resolution == Resolution::kKernel) {
       errno = reason;
       return folder;
     }
@@ -237,17 +357,17 @@ Descriptor open_folder_beneath(int root, const fs::path& relative, bool create, 
 EntryBeneath entry_beneath(int root, const fs::path& relative, bool create_folders, Resolution resolution) {
   EntryBeneath entry;
   entry.reached = relative;
+  const bool create = create_folders && root != kAnywhere;
   for (int links = 0;; ++links) {
     const fs::path name = entry.reached.filename();
     if (name.empty() || name == "." || name == "..") {
-      // A folder's name: where it is beneath the root, it is no file.
-      const Descriptor folder = open_folder_beneath(root, entry.reached, false, resolution);
+      // A folder's name: where it is, it is no file.
+      const Descriptor folder = open_on_the_way(root, entry.reached, false, resolution);
       entry.error = folder ? EINVAL : errno;
       entry.kind = folder ? fs::file_type::directory : fs::file_type::none;
       return entry;
     }
-    Descriptor folder =
-        open_folder_beneath(root, entry.reached.parent_path(), create_folders && links == 0, resolution);
+    Descriptor folder = open_on_the_way(root, entry.reached.parent_path(), create && links == 0, resolution);
     if (!folder) {
       entry.error = errno;
       return entry;
@@ -268,7 +388,7 @@ EntryBeneath entry_beneath(int root, const fs::path& relative, bool create_folde
       entry.kind = type_of(status.st_mode);
       return entry;
     }
-    if (links == kMostLinksFollowed) {
+    if (links >= kMostLinksFollowed) {
       entry.error = ELOOP;
       return entry;
     }
@@ -277,15 +397,29 @@ EntryBeneath entry_beneath(int root, const fs::path& relative, bool create_folde
     if (length < 0 || static_cast<size_t>(length) == sizeof target) {
       if (length >= 0 || (errno != EINVAL && errno != ENOENT)) {
         entry.error = length < 0 ? errno : ENAMETOOLONG;
+        entry.kind = fs::file_type::symlink;
         return entry;
       }
       continue;  // no longer a link: looked at again (counted with the links)
     }
-    if (target[0] == '/') {
-      entry.error = EXDEV;
-      return entry;
+    const std::string held(target, static_cast<size_t>(length));
+    if (!held.starts_with('/')) {
+      entry.reached = entry.reached.parent_path() / held;
+    } else if (root == kAnywhere) {
+      entry.reached = held;
+    } else {
+      // Beneath the folder from where the target's way enters it (see the header).
+      Pending rest;
+      if (!enter_from_the_top(root, held, links, rest)) {
+        entry.error = errno;
+        return entry;
+      }
+      entry.reached.clear();
+      for (auto next = rest.rbegin(); next != rest.rend(); ++next)
+        entry.reached /= next->text;
+      if (entry.reached.empty())
+        entry.reached = ".";  // the folder itself
     }
-    entry.reached = entry.reached.parent_path() / std::string(target, static_cast<size_t>(length));
   }
 }
 
@@ -307,7 +441,7 @@ std::string way_out(const fs::path& root, const fs::path& path) {
            real_root.string();
   }
   return "Nothing is written to " + path.string() + ": its way leaves " + root.string() +
-         " (a link there is followed only when it names its place from its own folder)";
+         " (a link there is followed only while its way keeps beneath it)";
 }
 
 }  // namespace
@@ -315,6 +449,8 @@ std::string way_out(const fs::path& root, const fs::path& path) {
 std::string why_unreached(const EntryBeneath& entry, const fs::path& root_shown, const fs::path& relative) {
   const fs::path path = root_shown / relative;
   const std::string reason = std::generic_category().message(entry.error);
+  if (entry.kind == fs::file_type::symlink)
+    return "Could not read the link " + (root_shown / entry.reached).string() + ": " + reason;
   switch (entry.error) {
     case EXDEV:
       return way_out(root_shown, path);

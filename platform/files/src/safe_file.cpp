@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "file_kind.h"
+#include "platform/folder_beneath.h"
 
 namespace platform::files {
 
@@ -261,27 +262,13 @@ BackupPlace backup_place(const fs::path& path) {
 }  // namespace
 
 std::optional<fs::path> rename_target(const fs::path& path, std::string* why) {
-  fs::path at = path;
-  for (int links = 0; links <= kMostLinksFollowed; ++links) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(at, error);
-    // A name that cannot be looked at (a file on the way, a folder that cannot be read)
-    // is the writer's to fail on, with its own reason.
-    if (error || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
-      return at;
-    if (status.type() != fs::file_type::symlink) {
-      if (why != nullptr)
-        *why = not_a_regular_file(path, at, status.type());
-      return std::nullopt;
-    }
-    const fs::path named = fs::read_symlink(at, error);
-    if (error) {
-      explain(why, "Could not read the link", at, error);
-      return std::nullopt;
-    }
-    at = named.is_absolute() ? named : folder_of(at) / named;
-  }
-  explain(why, "Could not follow the links of", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  const EntryBeneath entry = entry_beneath(kAnywhere, path, false);
+  // A name that cannot be looked at (a file on the way, a folder that cannot be read)
+  // is the writer's to fail on, with its own reason.
+  if (entry.kind == fs::file_type::none && entry.error != ELOOP)
+    return entry.reached;
+  if (why != nullptr)
+    *why = why_unreached(entry, {}, path);
   return std::nullopt;
 }
 

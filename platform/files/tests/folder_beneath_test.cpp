@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "platform/safe_file.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/link_swap_race.h"
+#include "platform/testing/refused_system_call.h"
 #include "platform/testing/temp_folder.h"
 
 namespace {
@@ -34,7 +38,7 @@ const char* name_of(Resolution resolution) {
 
 // Which folder or file a descriptor holds, or the error that kept it from being opened.
 struct Identity {
-  int error = 0;
+  int error = 0;  // the error, taken before anything else may set errno
   dev_t device = 0;
   ino_t inode = 0;
   bool operator==(const Identity&) const = default;
@@ -83,10 +87,15 @@ bool kernel_has_openat2(int root) {
   return folder || errno != ENOSYS;
 }
 
-// The rules, by a pack-like folder: links are followed while they stay beneath the
-// root, ".." within it is taken, and a way out (an absolute path or link, ".." above the
-// root, a relative link that climbs out) is refused with EXDEV; missing folders are made
-// at the path's own names only, never where a dangling link points.
+// The rules, by a pack-like folder: links are followed while their way keeps beneath
+// the root (an absolute one too, when its way from the file system's root stands in
+// the root, by whatever path), ".." within it is taken, and a way out (an absolute path,
+// ".." above the root, a link that climbs out or names a place outside, an absolute one
+// that passes through the root and out again) is refused with EXDEV; missing folders
+// are made at the path's own names only, never where a dangling link points, however
+// many there are. Taken by the kernel, and in children where a filter takes openat2
+// away, as an old kernel (ENOSYS) or a sandbox (EPERM) does, by the walk name by name
+// the best resolution then falls back to.
 TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
   TempFolder scratch;
   const fs::path root = scratch / "root", outside = scratch / "outside";
@@ -98,12 +107,22 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
   fs::create_directory_symlink("../../outside", root / "a" / "climbs-out");
   fs::create_directory_symlink(outside, root / "absolute-out");
   fs::create_directory_symlink(root / "images", root / "absolute-in");
+  fs::create_directory_symlink(root, root / "a" / "absolute-root");
+  fs::create_directory_symlink(root, scratch / "alias");
+  fs::create_directory_symlink(scratch / "alias" / "images", root / "by-alias");
+  fs::create_directory_symlink(root.string() + "/../" + root.filename().string() + "/images", root / "out-and-back");
+  fs::create_symlink(root / "missing-by-link", root / "absolute-dangling");
   fs::create_symlink("missing-target", root / "dangling");
   fs::create_symlink("loop-b", root / "loop-a");
   fs::create_symlink("loop-a", root / "loop-b");
   fs::create_symlink("file", root / "to-file");
+  // More missing folders than a walk takes a changed name again.
+  std::string deep = "deep";
+  for (int depth = 1; depth <= 45; ++depth)
+    deep += "/" + std::to_string(depth);
+  const std::string images_deep = "images/" + deep;
   struct Case {
-    const char* path;
+    std::string path;
     bool create;
     const char* opens;  // the folder it opens, from the root; null when it fails
     int error;
@@ -114,47 +133,91 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
       {"a/./b/..", false, "a", 0},
       {"a/to-images", false, "images", 0},
       {"a/to-images/../a/b", false, "a/b", 0},
+      {"absolute-in", false, "images", 0},
+      {"absolute-in/../a/b", false, "a/b", 0},
+      {"a/absolute-root/images", false, "images", 0},
+      {"by-alias", false, "images", 0},
       {"..", false, nullptr, EXDEV},
       {"a/../../outside", false, nullptr, EXDEV},
       {"a/climbs-out/inside", false, nullptr, EXDEV},
       {"absolute-out", false, nullptr, EXDEV},
-      {"absolute-in", false, nullptr, EXDEV},
+      {"absolute-out/inside", true, nullptr, EXDEV},
+      {"out-and-back", false, nullptr, EXDEV},
+      {"a/absolute-root/..", false, nullptr, EXDEV},
+      {(root / "a").string(), false, nullptr, EXDEV},
       {"missing", false, nullptr, ENOENT},
       {"file", false, nullptr, ENOTDIR},
       {"to-file/x", false, nullptr, ENOTDIR},
       {"loop-a", false, nullptr, ELOOP},
       {"made/deeper", true, "made/deeper", 0},
       {"a/to-images/made", true, "images/made", 0},
+      {"absolute-in/made", true, "images/made", 0},
+      {deep, true, deep.c_str(), 0},
+      {"absolute-in/" + deep, true, images_deep.c_str(), 0},
       {"dangling", true, nullptr, ENOENT},
       {"dangling/x", true, nullptr, ENOENT},
+      {"absolute-dangling/x", true, nullptr, ENOENT},
       {"../outside/made", true, nullptr, EXDEV},
   };
   const platform::files::Descriptor folder = platform::files::open_folder(root);
   ASSERT_TRUE(folder);
   if (!kernel_has_openat2(folder.get()))
     GTEST_SKIP() << "the kernel has no openat2";
-  for (const Resolution resolution : kResolutions) {
+  const auto take_cases = [&](Resolution resolution) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.path) + (c.create ? ", made" : "") + ", " + name_of(resolution));
+      SCOPED_TRACE(c.path + (c.create ? ", made" : ""));
       errno = 0;
       const platform::files::Descriptor opened =
           resolution == Resolution::kKernel
               ? folder_by_kernel(folder.get(), c.path, c.create)
               : platform::files::open_folder_beneath(folder.get(), c.path, c.create, resolution);
-      const Identity expected = c.opens ? identity_of(root / c.opens) : Identity{c.error, 0, 0};
-      EXPECT_EQ(identity_of(opened.get(), errno), expected);
+      const Identity got = identity_of(opened.get(), errno);
+      EXPECT_EQ(got, c.opens ? identity_of(root / c.opens) : Identity{c.error});
     }
-    fs::remove_all(root / "made");
-    fs::remove_all(root / "images" / "made");
-    EXPECT_FALSE(fs::exists(root / "missing-target"));
+    for (const char* made : {"made", "deep", "images/made", "images/deep"})
+      fs::remove_all(root / made);
+    for (const char* missing : {"missing-target", "missing-by-link"})
+      EXPECT_FALSE(fs::exists(root / missing)) << missing;
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(outside), fs::recursive_directory_iterator()), 1);
+  };
+  {
+    SCOPED_TRACE("by the kernel");
+    take_cases(Resolution::kKernel);
+  }
+  for (const int refusal : {ENOSYS, EPERM}) {
+    SCOPED_TRACE(std::string("name by name, openat2 refused with ") + std::strerror(refusal));
+    EXPECT_CHILD_OK(
+        [&] {
+          ASSERT_TRUE(platform::testing::refuse_system_call(SYS_openat2, refusal)) << std::strerror(errno);
+          errno = 0;
+          EXPECT_FALSE(platform::files::open_folder_beneath(folder.get(), ".", false, Resolution::kKernel));
+          ASSERT_EQ(errno, refusal) << "the filter lets openat2 through";
+          take_cases(Resolution::kBest);
+        },
+        std::chrono::minutes(2));
+  }
+}
+
+// The kernel's own walk beneath `root` in one openat2 call, with no help from the code
+// under test: it refuses every absolute link. The reference of the tangle's test.
+int kernel_reference(int root, const fs::path& path) {
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  for (int looks = 1;; ++looks) {
+    const long opened = syscall(SYS_openat2, root, path.c_str(), &how, sizeof how);
+    if (opened >= 0 || errno != EAGAIN || looks == kMostKernelLooks)
+      return static_cast<int>(opened);
   }
 }
 
 // A seeded tangle of folders, files and links (relative and absolute, inside and out,
 // dangling and looping) and paths through it: the name-by-name walk reaches what the
-// kernel's own beneath-resolution reaches, or fails as it does, folder by folder and
-// entry by entry; and where both make the missing folders, they make the same ones.
+// kernel's resolution reaches, or fails as it does, folder by folder and entry by entry;
+// and where both make the missing folders, they make the same ones. Both are held to a
+// reference: the kernel's own call alone, in a copy of the tangle whose absolute links
+// are written as the relative links that name the same places, which the rule takes
+// alike (one that names a place outside climbs out).
 TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
   std::mt19937 random(20270101);
   const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
@@ -164,11 +227,13 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
     TempFolder scratch;
     const fs::path outside = scratch / "outside";
     fs::create_directories(outside / "a");
-    // The same tangle twice: one for each way, which may make folders in it.
+    // The same tangle three times: one for each way, which may make folders in it, and
+    // one for the reference.
     const uint32_t seed = random();
-    for (const char* copy : {"kernel", "by-name"}) {
+    for (const char* copy : {"kernel", "by-name", "reference"}) {
       std::mt19937 build(seed);
       const fs::path root = scratch / copy;
+      const bool reference = copy == std::string("reference");
       const std::vector<std::string> folders = {"", "a", "a/b", "c", "a/b/c"};
       for (const std::string& folder : folders) {
         fs::create_directories(root / folder);
@@ -182,20 +247,23 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
         for (const char* link : {"l1", "l2", "l3"}) {
           if (build() % 3 == 0)
             continue;
-          std::string target = targets[build() % targets.size()];
+          fs::path target = targets[build() % targets.size()];
           if (target == "abs")
-            target = (root / "a").string();
+            target = root / "a";
           if (target == "absolute-outside")
-            target = outside.string();
+            target = outside;
+          if (reference && target.is_absolute())
+            target = target.lexically_relative(root / folder);
           fs::create_symlink(target, root / folder / link);
         }
       }
     }
     const platform::files::Descriptor kernel_root = platform::files::open_folder(scratch / "kernel");
     const platform::files::Descriptor name_root = platform::files::open_folder(scratch / "by-name");
+    const platform::files::Descriptor reference_root = platform::files::open_folder(scratch / "reference");
     if (!kernel_has_openat2(kernel_root.get()))
       GTEST_SKIP() << "the kernel has no openat2";
-    // The same folder in both tangles: the same path from each root.
+    // The same folder in each tangle: the same path from each root.
     const auto place_of = [](int descriptor, const fs::path& root) {
       char link[64];
       std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
@@ -221,19 +289,37 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
       if (by_kernel) {
         EXPECT_EQ(place_of(by_name.get(), scratch / "by-name"), place_of(by_kernel.get(), scratch / "kernel"));
       }
+      // The reference makes the folders the others make by the same walk, and is held to
+      // the kernel's call alone where nothing is made.
+      errno = 0;
+      const platform::files::Descriptor reference =
+          create ? folder_by_kernel(reference_root.get(), path, true)
+                 : platform::files::Descriptor(kernel_reference(reference_root.get(), path));
+      const int reference_error = reference ? 0 : errno;
+      ASSERT_EQ(kernel_error, reference_error)
+          << std::strerror(kernel_error) << " where the reference has " << std::strerror(reference_error);
+      if (reference) {
+        EXPECT_EQ(place_of(by_kernel.get(), scratch / "kernel"), place_of(reference.get(), scratch / "reference"));
+      }
       const platform::files::EntryBeneath kernel_entry = entry_by_kernel(kernel_root.get(), path, create);
       const platform::files::EntryBeneath name_entry =
           platform::files::entry_beneath(name_root.get(), path, create, Resolution::kNameByName);
+      const platform::files::EntryBeneath reference_entry = entry_by_kernel(reference_root.get(), path, create);
       ASSERT_EQ(name_entry.error, kernel_entry.error);
+      ASSERT_EQ(reference_entry.error, kernel_entry.error);
       EXPECT_EQ(name_entry.kind, kernel_entry.kind);
+      EXPECT_EQ(reference_entry.kind, kernel_entry.kind);
       EXPECT_EQ(name_entry.reached, kernel_entry.reached);
       EXPECT_EQ(name_entry.name, kernel_entry.name);
+      EXPECT_EQ(reference_entry.name, kernel_entry.name);
       if (kernel_entry.folder) {
         EXPECT_EQ(place_of(name_entry.folder.get(), scratch / "by-name"),
                   place_of(kernel_entry.folder.get(), scratch / "kernel"));
+        EXPECT_EQ(place_of(reference_entry.folder.get(), scratch / "reference"),
+                  place_of(kernel_entry.folder.get(), scratch / "kernel"));
       }
     }
-    // Both made the same folders, and none outside.
+    // All made the same folders, and none outside.
     const auto listing = [](const fs::path& root) {
       std::vector<std::string> entries;
       for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry)
@@ -242,6 +328,7 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
       return entries;
     };
     EXPECT_EQ(listing(scratch / "by-name"), listing(scratch / "kernel"));
+    EXPECT_EQ(listing(scratch / "reference"), listing(scratch / "kernel"));
     EXPECT_EQ(listing(outside), std::vector<std::string>{"a"});
   }
 }
@@ -249,8 +336,10 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
 // Writes beneath a folder while another thread swaps, again and again, the file's
 // folder for a link out of it and the file for a link out: every write lands beneath
 // the folder or is refused, and nothing outside is ever touched (the kernel's watch on
-// the outside folder sees no change at all). The write is the one the built-in pack
-// makes: its entry reached beneath the root, then replaced in its folder held open.
+// the outside folder sees no change at all). Whenever the swaps are held, with nothing
+// racing it, a write lands in the file's own folder: the race has left the walk nothing
+// that stops it. The write is the one the built-in pack makes: its entry reached beneath
+// the root, then replaced in its folder held open.
 TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
   for (const Resolution resolution : kResolutions) {
     SCOPED_TRACE(name_of(resolution));
@@ -260,19 +349,34 @@ TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
     const platform::files::Descriptor pack = platform::files::open_folder(root);
     if (!kernel_has_openat2(pack.get()))
       GTEST_SKIP() << "the kernel has no openat2";
-    constexpr int kWrites = 3000;
-    int written = 0;
-    for (int i = 0; i < kWrites; ++i) {
-      const std::string text = "write " + std::to_string(i);
+    const auto write = [&](const std::string& text, std::string* why) {
       const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
       const platform::files::EntryBeneath entry =
-          platform::files::entry_beneath(pack.get(), platform::testing::LinkSwapRace::kWrittenFile, true, resolution);
-      if (entry.folder &&
-          platform::files::replace_file_in(entry.folder.get(), entry.name, {bytes}, root / entry.reached))
-        ++written;
+          resolution == Resolution::kKernel
+              ? entry_by_kernel(pack.get(), platform::testing::LinkSwapRace::kWrittenFile, true)
+              : platform::files::entry_beneath(pack.get(), platform::testing::LinkSwapRace::kWrittenFile, true,
+                                               resolution);
+      if (!entry.folder) {
+        if (why != nullptr)
+          *why = platform::files::why_unreached(entry, root, platform::testing::LinkSwapRace::kWrittenFile);
+        return false;
+      }
+      return platform::files::replace_file_in(entry.folder.get(), entry.name, {bytes}, root / entry.reached, why);
+    };
+    constexpr int kWrites = 3000, kWritesBetweenPauses = 500;
+    for (int i = 1; i <= kWrites; ++i) {
+      write("write " + std::to_string(i), nullptr);
+      if (i % kWritesBetweenPauses != 0)
+        continue;
+      race.pause();
+      const std::string text = "held " + std::to_string(i);
+      std::string why;
+      EXPECT_TRUE(write(text, &why)) << why;
+      std::ifstream file(root / platform::testing::LinkSwapRace::kWrittenFile);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), text);
+      race.resume();
     }
     EXPECT_TRUE(race.untouched_outside()) << "something outside changed";
-    EXPECT_GT(written, 0);
   }
 }
 

@@ -7,7 +7,8 @@
 // cartridge ranges, where they load and the ranges they clear) are rows too. The map is
 // checked as it compiles: a region that leaves its memory, a memory or a segment outside
 // guest memory, two regions of one memory that overlap (but a part within the region it
-// is named a part of), and two segments whose cartridge ranges overlap fail the build.
+// is named a part of), a region of guest memory in an overlay's range, and two segments
+// whose cartridge ranges overlap fail the build.
 // The road's data names each region by its row.
 
 #include <array>
@@ -383,11 +384,12 @@ enum class MapFault : uint8_t {
   kRegionOutside,     // a region leaves its memory, or is empty
   kPartOutside,       // a part leaves the region it is named a part of
   kRegionsOverlap,    // two regions of one memory overlap
+  kRegionInOverlay,   // a region of guest memory lies in an overlay's range
   kSegmentOutside,    // a segment's loaded or cleared range leaves its memory
   kCartridgeOverlap,  // two segments' cartridge ranges overlap
 };
 // A fault and the rows it is of (indices into the table checked; the second is the
-// other row of an overlap).
+// other row of an overlap, or the overlay's memory row a guest region lies in).
 struct MapCheck {
   MapFault fault = MapFault::kMapSound;
   size_t row = 0, other = 0;
@@ -432,6 +434,14 @@ constexpr MapCheck check_memory_map(std::span<const MemoryRow> memories, std::sp
     const MemoryRow m = memory_of(r.memory);
     if (r.size == 0 || !inside(r.start, r.size, m.start, m.size))
       return {MapFault::kRegionOutside, i};
+    // Guest memory's row spans all of it: its regions must also keep out of every
+    // overlay's range, which the overlays' code and data fill while they are in.
+    if (r.memory == Memory::kGuest) {
+      for (size_t k = 0; k < memories.size(); ++k) {
+        if (memories[k].memory != Memory::kGuest && overlap(r.start, r.size, memories[k].start, memories[k].size))
+          return {MapFault::kRegionInOverlay, i, k};
+      }
+    }
     if (r.within != Region::kNone) {
       const RegionRow& whole = regions[static_cast<size_t>(r.within)];
       if (whole.memory != r.memory || !inside(r.start, r.size, whole.start, whole.size))

@@ -5,6 +5,12 @@
 # must compile; CASE n compiles it with -DVELT_MISMATCH=n, which must fail with EXPECT at
 # the line of SOURCE that the case marks "// refused" (the first such line after the
 # case's "VELT_MISMATCH == n").
+#
+# A case that the marks cannot see marks its line "// refused by the generator: <message>"
+# instead: its block (the lines up to the next #elif or #endif) must compile, and the
+# generator, run on a copy of the tree with the block as a source of OWNER (at the lines it
+# has in SOURCE), must fail with <message> at that line. A block marked "// passes the
+# generator" must compile and pass the generator there.
 #   cmake -DCOMPILER=... -DPYTHON=... -DGENERATOR=... -DROOT=... -DOWNER=... -DWORK=... -DSOURCE=...
 #         -DINCLUDES="a;b" -DDEFINITIONS="..." -DOPTIONS="..." -DCASE=k -DEXPECT=text -P expect_refused.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -40,6 +46,10 @@ if(start EQUAL -1)
 endif()
 string(SUBSTRING "${text}" ${start} -1 rest)
 string(FIND "${rest}" "// refused" offset)
+string(FIND "${rest}" "// passes the generator" passes)
+if(offset EQUAL -1 OR (NOT passes EQUAL -1 AND passes LESS offset))
+  set(offset ${passes})
+endif()
 if(offset EQUAL -1)
   message(FATAL_ERROR "case ${CASE} marks no line \"// refused\"")
 endif()
@@ -48,13 +58,56 @@ string(SUBSTRING "${text}" 0 ${end} before)
 string(REGEX MATCHALL "\n" newlines "${before}")
 list(LENGTH newlines count)
 math(EXPR line "${count} + 1")
+get_filename_component(name ${SOURCE} NAME)
+
+string(SUBSTRING "${rest}" ${offset} -1 marker)
+string(REGEX MATCH "^// (refused by the generator: [^\n]*|passes the generator)" marker "${marker}")
+string(REGEX REPLACE "^// " "" marker "${marker}")
+if(marker)
+  # The block, at the lines it has in SOURCE, as a source of the library.
+  string(LENGTH "VELT_MISMATCH == ${CASE}\n" heading)
+  math(EXPR block_start "${start} + ${heading}")
+  string(SUBSTRING "${text}" ${block_start} -1 block)
+  string(FIND "${block}" "\n#elif" block_end)
+  string(FIND "${block}" "\n#endif" endif_end)
+  if(block_end EQUAL -1 OR (NOT endif_end EQUAL -1 AND endif_end LESS block_end))
+    set(block_end ${endif_end})
+  endif()
+  string(SUBSTRING "${block}" 0 ${block_end} block)
+  string(SUBSTRING "${text}" 0 ${block_start} above)
+  string(REGEX REPLACE "[^\n]" "" above "${above}")
+  file(REMOVE_RECURSE ${WORK}/tree ${WORK}/tree_out)
+  file(COPY ${ROOT}/guest DESTINATION ${WORK}/tree)
+  file(WRITE ${WORK}/tree/guest/${OWNER}/src/${name} "${above}${block}\n")
+  execute_process(COMMAND ${COMPILER} ${flags} -DVELT_MISMATCH=${CASE} ${SOURCE} RESULT_VARIABLE result
+                  ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "case ${CASE}: the compiler refused what only the generator should:\n${errors}")
+  endif()
+  execute_process(COMMAND ${PYTHON} ${GENERATOR} --root ${WORK}/tree --out ${WORK}/tree_out --owners ${OWNER}
+                          --scan guest
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(marker STREQUAL "passes the generator")
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "case ${CASE}: the generator refused it:\n${errors}")
+    endif()
+    message(STATUS "case ${CASE} compiles and passes the generator")
+    return()
+  endif()
+  string(REGEX REPLACE "^refused by the generator: " "" expect "${marker}")
+  string(REGEX REPLACE "([][.+*?()^$|\\])" "\\\\\\1" expect "${expect}")
+  if(result EQUAL 0 OR NOT errors MATCHES "${name}:${line}: [^\n]*${expect}")
+    message(FATAL_ERROR "case ${CASE}: the generator did not refuse it at ${name}:${line}:\n${errors}")
+  endif()
+  message(STATUS "case ${CASE} compiles, and the generator refuses it at ${name}:${line} as expected")
+  return()
+endif()
 
 execute_process(COMMAND ${COMPILER} ${flags} -DVELT_MISMATCH=${CASE} ${SOURCE} RESULT_VARIABLE result
                 ERROR_VARIABLE errors)
 if(result EQUAL 0)
   message(FATAL_ERROR "case ${CASE}: it compiled")
 endif()
-get_filename_component(name ${SOURCE} NAME)
 string(REGEX REPLACE "([][.+*?()^$|\\])" "\\\\\\1" expect "${EXPECT}")
 if(NOT errors MATCHES "${name}:${line}:[0-9]+: error: [^\n]*${expect}")
   message(FATAL_ERROR "case ${CASE}: failed, but not with \"${EXPECT}\" at ${name}:${line}:\n${errors}")

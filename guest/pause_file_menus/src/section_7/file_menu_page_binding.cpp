@@ -12,6 +12,7 @@
 #include "hud_sprites/ui_windows.h"
 #include "pause_file_menus/file_menu.h"
 #include "recomp/guest_function.h"
+#include "recomp/overlays.h"
 
 namespace game {
 
@@ -48,18 +49,21 @@ constexpr DescriptorTable kDescriptorTables[] = {
     {data::kFileMenuNameWindows, 2},
 };
 
-// The draw function of each window whose descriptor names one. The table binds their
-// entries, as a registration does, so it names their host forms (some have addresses of
-// their own, where the lookup finds them too).
+// The draw function of each window whose descriptor names one: bound where the descriptor
+// says. One that has an address of its own is named by its call object, and what the
+// lookup holds there is bound (where the descriptor names that address, nothing changes).
 struct WindowDraw {
   int32_t window;
-  recomp_func_t* function;
+  recomp_func_t* function;  // null: the function the lookup holds at `own`
+  guest::addr_t own;
   const char* name;
+
+  recomp_func_t* bound() const { return function != nullptr ? function : recomp::overlays::find_function(own); }
 };
 #define WINDOW_DRAW(window, function) \
-  { window, &guest::entry<&function>, #function }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  { window, &guest::entry<&function>, 0, #function }
+#define WINDOW_DRAW_AT(window, callee) \
+  { window, nullptr, callee.address, callee.name }
 const WindowDraw kWindowDraws[] = {
     WINDOW_DRAW(kFileMenuTitleWindow, filemenu_draw_contents_title),
     WINDOW_DRAW(kFileMenuQuestionWindow, filemenu_yesno_draw_prompt_contents),
@@ -68,16 +72,16 @@ const WindowDraw kWindowDraws[] = {
     WINDOW_DRAW(kFileMenuNameGridWindow, filemenu_draw_contents_choose_name),
     WINDOW_DRAW(kFileMenuYesNoWindow, filemenu_yesno_draw_options_contents),
     WINDOW_DRAW(kFileMenuCancelWindow, filemenu_draw_contents_cancel),
-    WINDOW_DRAW(kFileMenuPanelWindow + 0, filemenu_draw_file0_info),
+    WINDOW_DRAW_AT(kFileMenuPanelWindow + 0, call::filemenu_draw_file0_info),
     WINDOW_DRAW(kFileMenuPanelWindow + 1, filemenu_draw_file1_info),
-    WINDOW_DRAW(kFileMenuPanelWindow + 2, filemenu_draw_file2_info),
-    WINDOW_DRAW(kFileMenuPanelWindow + 3, filemenu_draw_file3_info),
-    WINDOW_DRAW(kFileMenuPanelTitleWindow + 0, filemenu_draw_file0_title),
+    WINDOW_DRAW_AT(kFileMenuPanelWindow + 2, call::filemenu_draw_file2_info),
+    WINDOW_DRAW_AT(kFileMenuPanelWindow + 3, call::filemenu_draw_file3_info),
+    WINDOW_DRAW_AT(kFileMenuPanelTitleWindow + 0, call::filemenu_draw_file0_title),
     WINDOW_DRAW(kFileMenuPanelTitleWindow + 1, filemenu_draw_file1_title),
     WINDOW_DRAW(kFileMenuPanelTitleWindow + 2, filemenu_draw_file2_title),
     WINDOW_DRAW(kFileMenuPanelTitleWindow + 3, filemenu_draw_file3_title),
 };
-#pragma GCC diagnostic pop
+#undef WINDOW_DRAW_AT
 #undef WINDOW_DRAW
 
 // Two windows whose draw functions are one of the overlay's own at its address and one
@@ -123,7 +127,7 @@ int32_t filemenu_bind_page_functions(guest::Rdram rdram) {
       for (const WindowDraw& w : kWindowDraws)
         if (w.window == d.index())
           functions.push_back(
-              {d.draw_fn(), w.function, w.name, "window " + std::to_string(w.window) + " names its draw function"});
+              {d.draw_fn(), w.bound(), w.name, "window " + std::to_string(w.window) + " names its draw function"});
     }
   }
   for (const WindowPairDraw& pair : kWindowPairDraws) {

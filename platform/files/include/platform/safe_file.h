@@ -37,7 +37,8 @@
 namespace platform::files {
 
 // The file a write by rename replaces for `path`: `path` itself, or the file its
-// symbolic links end at (a dangling link's file need not exist yet). Nullopt, with
+// symbolic links end at (a dangling link's file need not exist yet), followed by the
+// walk of folder_beneath.h bound by no folder (entry_beneath with kAnywhere). Nullopt, with
 // `why` (when given) saying so, when that file exists and is not a regular file, or
 // the links loop or cannot be read. A name that cannot be looked at is returned as it
 // is, for the write to fail on.

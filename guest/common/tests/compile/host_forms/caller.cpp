@@ -3,11 +3,14 @@
 // VELT_GUEST_CODE, the deprecation an error): once as it stands, which must compile, and
 // once for each VELT_MISMATCH case, a spelling that reaches the guest function's host form
 // rather than its typed call, which must fail with the mark's message at the line marked
-// "refused".
+// "refused". What the marks cannot see, the generator refuses: such a case compiles, and
+// the generator fails on its block as a source of the library, at the line marked
+// "refused by the generator" with the message that follows.
 
 #include <functional>
 
 #include "callee/callee.h"
+#include "callee/script_native.h"
 #include "calls/callee.h"
 #include "recomp/guest_declaration.h"
 
@@ -128,5 +131,41 @@ namespace game {
 int32_t after_registration(guest::Rdram rdram) {
   return own_function(rdram, 1, 2);  // refused
 }
+}  // namespace game
+#elif VELT_MISMATCH == 19
+// A script native (no prototype: marked from its registration on) called before its
+// registration with the guest memory's base converted, as a declarator would spell it.
+namespace game {
+int32_t counted_native(guest::Rdram, int32_t a) { return a + 1; }
+int32_t before_registration(guest::Rdram rdram) {
+  return counted_native(guest::Rdram(rdram), 1);  // refused by the generator: counted_native by its host name
+}
+GUEST_SCRIPT_NATIVE(kCalleeSection, 0x80001020, counted_native)
+}  // namespace game
+#elif VELT_MISMATCH == 20
+int32_t behind_pragma(guest::Rdram rdram) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // refused by the generator: a pragma that silences
+  return game::callee_add(rdram, 1, 2);
+#pragma GCC diagnostic pop
+}
+#elif VELT_MISMATCH == 21
+int32_t within_the_macro(guest::Rdram rdram) {
+  GUEST_HOST_FORM(return game::callee_add(rdram, 1, 2);)  // refused by the generator: GUEST_HOST_FORM(...) lets
+}
+#elif VELT_MISMATCH == 22
+// Between a script native's definition and its registration, declarations whose first
+// parameter is the guest memory's base (a member's, another namespace's function's) and a
+// call of the other namespace's function are not the native's host form.
+namespace game {
+int32_t counted_native(guest::Rdram, int32_t a) { return a + 1; }
+struct Counter {
+  int32_t counted_native(guest::Rdram rdram, int32_t a) const;  // passes the generator
+};
+namespace inner {
+int32_t counted_native(guest::Rdram, int32_t a) { return a + 2; }
+}  // namespace inner
+int32_t other_namespace(guest::Rdram rdram) { return inner::counted_native(guest::Rdram(rdram), 1); }
+GUEST_SCRIPT_NATIVE(kCalleeSection, 0x80001020, counted_native)
 }  // namespace game
 #endif

@@ -5,18 +5,22 @@
 // stand links out of the root: `models/away` to `outside`, and `models/unassigned/x-away`
 // to `outside/victim.png`. While the race runs, a thread exchanges, again and again, the
 // folder with its link and the file with its link, and a kernel watch on `outside` takes
-// note of any change there. `untouched_outside()` ends the race, puts the folder and the
-// file back in their places and says whether the outside stayed as it was.
+// note of any change there. `pause()` holds the swaps, with the folder and the file back in
+// their places, until `resume()`: a write then has nothing racing it. `untouched_outside()`
+// ends the race, puts the folder and the file back in their places and says whether the
+// outside stayed as it was.
 
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -52,6 +56,15 @@ class LinkSwapRace {
     }
     swapper_ = std::thread([this] {
       for (uint32_t swap = 0; racing_.load(); ++swap) {
+        if (pausing_.load()) {
+          put_back();
+          std::unique_lock lock(mutex_);
+          paused_ = true;
+          changed_.notify_all();
+          changed_.wait(lock, [this] { return !pausing_.load() || !racing_.load(); });
+          paused_ = false;
+          continue;
+        }
         if (swap % 2 == 0)
           renameat2(models_, "unassigned", models_, "away", RENAME_EXCHANGE);
         else
@@ -66,6 +79,19 @@ class LinkSwapRace {
     close_all();
   }
 
+  // Returns once the swaps are held and the folder and the file stand in their places.
+  void pause() {
+    std::unique_lock lock(mutex_);
+    pausing_.store(true);
+    changed_.wait(lock, [this] { return paused_; });
+  }
+  // Lets the swaps go on.
+  void resume() {
+    std::unique_lock lock(mutex_);
+    pausing_.store(false);
+    changed_.notify_all();
+  }
+
   // Ends the race and puts the folder and the file back in their places; true when the
   // watch saw no change outside, the victim keeps its text and nothing was added there.
   bool untouched_outside() {
@@ -73,10 +99,7 @@ class LinkSwapRace {
     stop();
     char events[4096];
     const bool no_change = ::read(watch_, events, sizeof events) < 0;
-    if (fs::is_symlink(root_ / "models" / "unassigned"))
-      renameat2(models_, "unassigned", models_, "away", RENAME_EXCHANGE);
-    if (fs::is_symlink(root_ / kWrittenFile))
-      renameat2(images_, "x.png", images_, "x-away", RENAME_EXCHANGE);
+    put_back();
     std::ifstream victim(outside_ / "victim.png", std::ios::binary);
     std::stringstream text;
     text << victim.rdbuf();
@@ -87,8 +110,20 @@ class LinkSwapRace {
  private:
   static constexpr const char* kVictimText = "keep";
 
+  // The folder and the file back in their places, where a swap left their links.
+  void put_back() {
+    namespace fs = std::filesystem;
+    if (fs::is_symlink(root_ / "models" / "unassigned"))
+      renameat2(models_, "unassigned", models_, "away", RENAME_EXCHANGE);
+    if (fs::is_symlink(root_ / kWrittenFile))
+      renameat2(images_, "x.png", images_, "x-away", RENAME_EXCHANGE);
+  }
   void stop() {
-    racing_.store(false);
+    {
+      std::unique_lock lock(mutex_);
+      racing_.store(false);
+      changed_.notify_all();
+    }
     if (swapper_.joinable())
       swapper_.join();
   }
@@ -103,6 +138,10 @@ class LinkSwapRace {
   std::filesystem::path root_, outside_;
   int models_ = -1, images_ = -1, watch_ = -1;
   std::atomic<bool> racing_{true};
+  std::atomic<bool> pausing_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool paused_ = false;  // the swapper is held (under mutex_)
   std::thread swapper_;
 };
 
