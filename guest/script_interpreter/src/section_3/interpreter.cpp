@@ -16,140 +16,118 @@ namespace game {
 
 namespace {
 
-// Each opcode's handler: the address the loop looks it up at, and the entry its
-// declaration registers there with the host form that entry runs. 0 (fetch) and 1 (the
-// end marker) are the loop's own.
-struct OpcodeHandler {
-  guest::addr_t address;
-  recomp_func_t* entry;
-  int32_t (*host)(guest::Rdram rdram, ScriptInstance script);
+// The handlers' addresses, indexed by opcode, each called through the lookup; 0 (fetch)
+// and 1 (the end marker) are the loop's own.
+constexpr std::array<guest::addr_t, op::kLastOpcode + 1> kHandlers = {
+    0,
+    0,
+    call::evt_handle_finish.address,
+    call::evt_handle_label_mark.address,
+    call::evt_handle_go_to_label.address,
+    call::evt_handle_repeat.address,
+    call::evt_handle_repeat_end.address,
+    call::evt_handle_repeat_exit.address,
+    call::evt_handle_pause_frames.address,
+    call::evt_handle_pause_seconds.address,
+    call::evt_handle_when_equal.address,
+    call::evt_handle_when_not_equal.address,
+    call::evt_handle_when_less.address,
+    call::evt_handle_when_greater.address,
+    call::evt_handle_when_less_or_equal.address,
+    call::evt_handle_when_greater_or_equal.address,
+    call::evt_handle_when_any_bit.address,
+    call::evt_handle_when_no_bit.address,
+    call::evt_handle_otherwise.address,
+    call::evt_handle_when_end.address,
+    call::evt_handle_select.address,
+    call::evt_handle_select_raw.address,
+    call::evt_handle_choice_equal.address,
+    call::evt_handle_choice_not_equal.address,
+    call::evt_handle_choice_less.address,
+    call::evt_handle_choice_greater.address,
+    call::evt_handle_choice_less_or_equal.address,
+    call::evt_handle_choice_greater_or_equal.address,
+    call::evt_handle_choice_else.address,
+    call::evt_handle_choice_equal_or.address,
+    call::evt_handle_choice_equal_and.address,
+    call::evt_handle_choice_any_bit.address,
+    call::evt_handle_choice_group_end.address,
+    call::evt_handle_choice_in_range.address,
+    call::evt_handle_select_exit.address,
+    call::evt_handle_select_end.address,
+    call::evt_handle_assign.address,
+    call::evt_handle_assign_raw.address,
+    call::evt_handle_assign_float.address,
+    call::evt_handle_add_int.address,
+    call::evt_handle_subtract_int.address,
+    call::evt_handle_multiply_int.address,
+    call::evt_handle_divide_int.address,
+    call::evt_handle_remainder_int.address,
+    call::evt_handle_add_float.address,
+    call::evt_handle_subtract_float.address,
+    call::evt_handle_multiply_float.address,
+    call::evt_handle_divide_float.address,
+    call::evt_handle_source_words.address,
+    call::evt_handle_take_words_1.address,
+    call::evt_handle_take_words_2.address,
+    call::evt_handle_take_words_3.address,
+    call::evt_handle_take_words_4.address,
+    call::evt_handle_pick_word.address,
+    call::evt_handle_source_floats.address,
+    call::evt_handle_take_floats_1.address,
+    call::evt_handle_take_floats_2.address,
+    call::evt_handle_take_floats_3.address,
+    call::evt_handle_take_floats_4.address,
+    call::evt_handle_pick_float.address,
+    call::evt_handle_attach_array.address,
+    call::evt_handle_attach_flag_array.address,
+    call::evt_handle_alloc_array.address,
+    call::evt_handle_bit_and.address,
+    call::evt_handle_bit_and_raw.address,
+    call::evt_handle_bit_or.address,
+    call::evt_handle_bit_or_raw.address,
+    call::evt_run_native_call.address,
+    call::evt_handle_spawn.address,
+    call::evt_handle_spawn_get_id.address,
+    call::evt_handle_spawn_and_wait.address,
+    call::evt_handle_bind_event.address,
+    call::evt_handle_unbind_own_event.address,
+    call::evt_handle_stop_by_id.address,
+    call::evt_handle_restart_at.address,
+    call::evt_handle_change_priority.address,
+    call::evt_handle_change_time_scale.address,
+    call::evt_handle_change_group.address,
+    call::evt_handle_bind_event_extended.address,
+    call::evt_handle_group_suspend.address,
+    call::evt_handle_group_resume.address,
+    call::evt_handle_others_suspend.address,
+    call::evt_handle_others_resume.address,
+    call::evt_handle_id_suspend.address,
+    call::evt_handle_id_resume.address,
+    call::evt_handle_id_is_live.address,
+    call::evt_handle_detached_block.address,
+    call::evt_handle_detached_block_end.address,
+    call::evt_handle_attached_block.address,
+    call::evt_handle_attached_block_end.address,
+    call::evt_handle_no_op_90.address,
+    call::evt_handle_dump_arg.address,
+    call::evt_handle_mark_word.address,
+    call::evt_handle_no_op_93.address,
+    call::evt_handle_yield_step.address,
 };
-
-// The loop names the handlers' host forms (as GUEST_HOST_FORM lets the declarations do)
-// only to run one where the lookup holds its own entry (dispatch, below).
-#define OPCODE_HANDLER(function) \
-  OpcodeHandler { call::function.address, &guest::entry<&function>, &function }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-constexpr std::array<OpcodeHandler, op::kLastOpcode + 1> kHandlers = {
-    OpcodeHandler{},
-    OpcodeHandler{},
-    OPCODE_HANDLER(evt_handle_finish),
-    OPCODE_HANDLER(evt_handle_label_mark),
-    OPCODE_HANDLER(evt_handle_go_to_label),
-    OPCODE_HANDLER(evt_handle_repeat),
-    OPCODE_HANDLER(evt_handle_repeat_end),
-    OPCODE_HANDLER(evt_handle_repeat_exit),
-    OPCODE_HANDLER(evt_handle_pause_frames),
-    OPCODE_HANDLER(evt_handle_pause_seconds),
-    OPCODE_HANDLER(evt_handle_when_equal),
-    OPCODE_HANDLER(evt_handle_when_not_equal),
-    OPCODE_HANDLER(evt_handle_when_less),
-    OPCODE_HANDLER(evt_handle_when_greater),
-    OPCODE_HANDLER(evt_handle_when_less_or_equal),
-    OPCODE_HANDLER(evt_handle_when_greater_or_equal),
-    OPCODE_HANDLER(evt_handle_when_any_bit),
-    OPCODE_HANDLER(evt_handle_when_no_bit),
-    OPCODE_HANDLER(evt_handle_otherwise),
-    OPCODE_HANDLER(evt_handle_when_end),
-    OPCODE_HANDLER(evt_handle_select),
-    OPCODE_HANDLER(evt_handle_select_raw),
-    OPCODE_HANDLER(evt_handle_choice_equal),
-    OPCODE_HANDLER(evt_handle_choice_not_equal),
-    OPCODE_HANDLER(evt_handle_choice_less),
-    OPCODE_HANDLER(evt_handle_choice_greater),
-    OPCODE_HANDLER(evt_handle_choice_less_or_equal),
-    OPCODE_HANDLER(evt_handle_choice_greater_or_equal),
-    OPCODE_HANDLER(evt_handle_choice_else),
-    OPCODE_HANDLER(evt_handle_choice_equal_or),
-    OPCODE_HANDLER(evt_handle_choice_equal_and),
-    OPCODE_HANDLER(evt_handle_choice_any_bit),
-    OPCODE_HANDLER(evt_handle_choice_group_end),
-    OPCODE_HANDLER(evt_handle_choice_in_range),
-    OPCODE_HANDLER(evt_handle_select_exit),
-    OPCODE_HANDLER(evt_handle_select_end),
-    OPCODE_HANDLER(evt_handle_assign),
-    OPCODE_HANDLER(evt_handle_assign_raw),
-    OPCODE_HANDLER(evt_handle_assign_float),
-    OPCODE_HANDLER(evt_handle_add_int),
-    OPCODE_HANDLER(evt_handle_subtract_int),
-    OPCODE_HANDLER(evt_handle_multiply_int),
-    OPCODE_HANDLER(evt_handle_divide_int),
-    OPCODE_HANDLER(evt_handle_remainder_int),
-    OPCODE_HANDLER(evt_handle_add_float),
-    OPCODE_HANDLER(evt_handle_subtract_float),
-    OPCODE_HANDLER(evt_handle_multiply_float),
-    OPCODE_HANDLER(evt_handle_divide_float),
-    OPCODE_HANDLER(evt_handle_source_words),
-    OPCODE_HANDLER(evt_handle_take_words_1),
-    OPCODE_HANDLER(evt_handle_take_words_2),
-    OPCODE_HANDLER(evt_handle_take_words_3),
-    OPCODE_HANDLER(evt_handle_take_words_4),
-    OPCODE_HANDLER(evt_handle_pick_word),
-    OPCODE_HANDLER(evt_handle_source_floats),
-    OPCODE_HANDLER(evt_handle_take_floats_1),
-    OPCODE_HANDLER(evt_handle_take_floats_2),
-    OPCODE_HANDLER(evt_handle_take_floats_3),
-    OPCODE_HANDLER(evt_handle_take_floats_4),
-    OPCODE_HANDLER(evt_handle_pick_float),
-    OPCODE_HANDLER(evt_handle_attach_array),
-    OPCODE_HANDLER(evt_handle_attach_flag_array),
-    OPCODE_HANDLER(evt_handle_alloc_array),
-    OPCODE_HANDLER(evt_handle_bit_and),
-    OPCODE_HANDLER(evt_handle_bit_and_raw),
-    OPCODE_HANDLER(evt_handle_bit_or),
-    OPCODE_HANDLER(evt_handle_bit_or_raw),
-    OPCODE_HANDLER(evt_run_native_call),
-    OPCODE_HANDLER(evt_handle_spawn),
-    OPCODE_HANDLER(evt_handle_spawn_get_id),
-    OPCODE_HANDLER(evt_handle_spawn_and_wait),
-    OPCODE_HANDLER(evt_handle_bind_event),
-    OPCODE_HANDLER(evt_handle_unbind_own_event),
-    OPCODE_HANDLER(evt_handle_stop_by_id),
-    OPCODE_HANDLER(evt_handle_restart_at),
-    OPCODE_HANDLER(evt_handle_change_priority),
-    OPCODE_HANDLER(evt_handle_change_time_scale),
-    OPCODE_HANDLER(evt_handle_change_group),
-    OPCODE_HANDLER(evt_handle_bind_event_extended),
-    OPCODE_HANDLER(evt_handle_group_suspend),
-    OPCODE_HANDLER(evt_handle_group_resume),
-    OPCODE_HANDLER(evt_handle_others_suspend),
-    OPCODE_HANDLER(evt_handle_others_resume),
-    OPCODE_HANDLER(evt_handle_id_suspend),
-    OPCODE_HANDLER(evt_handle_id_resume),
-    OPCODE_HANDLER(evt_handle_id_is_live),
-    OPCODE_HANDLER(evt_handle_detached_block),
-    OPCODE_HANDLER(evt_handle_detached_block_end),
-    OPCODE_HANDLER(evt_handle_attached_block),
-    OPCODE_HANDLER(evt_handle_attached_block_end),
-    OPCODE_HANDLER(evt_handle_no_op_90),
-    OPCODE_HANDLER(evt_handle_dump_arg),
-    OPCODE_HANDLER(evt_handle_mark_word),
-    OPCODE_HANDLER(evt_handle_no_op_93),
-    OPCODE_HANDLER(evt_handle_yield_step),
-};
-#pragma GCC diagnostic pop
-#undef OPCODE_HANDLER
 
 // Each handler's lookup, kept until the lookup changes: while nothing is registered,
 // replaced or removed anywhere, a command costs no probe of the table, and the first
-// command after a change finds what the lookup holds then.
+// command after a change finds what the lookup holds then (a replacement or a hook at a
+// handler's address included).
 constinit std::array<recomp::overlays::CachedLookup, op::kLastOpcode + 1> handler_lookups =
     []<size_t... I>(std::index_sequence<I...>) {
-  return std::array{recomp::overlays::CachedLookup{kHandlers[I].address}...};
+  return std::array{recomp::overlays::CachedLookup{kHandlers[I]}...};
 }
 (std::make_index_sequence<op::kLastOpcode + 1>{});
 
-// Calls what the lookup holds at the opcode's handler address. Where that is the
-// handler's own entry, the loop runs the host form as the entry would, without placing
-// the script in a0 and reading the status from v0; anything else there (a replacement, a
-// hook) is called as any guest function.
 int32_t dispatch(guest::Rdram rdram, ScriptInstance script, uint8_t opcode) {
-  const OpcodeHandler& handler = kHandlers[opcode];
-  recomp_func_t* const found = handler_lookups[opcode].get();
-  if (found == handler.entry)
-    return handler.host(rdram, script);
-  return guest::abi::CallShapeOf<int32_t(ScriptInstance)>::Shape::run(rdram, found, script);
+  return guest::abi::CallShapeOf<int32_t(ScriptInstance)>::Shape::run(rdram, handler_lookups[opcode].get(), script);
 }
 
 // A step may dispatch as often as its script asks: a long loop that goes straight on ends
