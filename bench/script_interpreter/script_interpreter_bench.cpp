@@ -1,14 +1,20 @@
-// Interpreted script commands per second on a mix of the common commands, and the
-// scheduler's cost per frame with 128 live scripts, in real time. Each reports a ratio
-// against a baseline measured in the same run: the mix against the same operations done
-// by host code, timed in turn with it, the frames against a 60 Hz frame (16.7 ms).
+// Interpreted script commands per second on a mix of the common commands, the cost of
+// dispatching each command to its opcode's handler, and the scheduler's cost per frame
+// with 128 live scripts, in real time. Each reports a ratio against a baseline measured
+// in the same run: the mix against the same operations done by host code, timed in turn
+// with it; the interpreter's step, which looks every handler up at its address, against
+// the same step calling the handlers directly, timed in turn with it; the frames against
+// a 60 Hz frame (16.7 ms).
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 
 #include "boot_core/heap.h"
 #include "boot_core/time_freeze.h"
+#include "calls/script_interpreter.h"
 #include "game_data/game_save.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
@@ -16,6 +22,8 @@
 #include "recomp/main_section.h"
 #include "script_interpreter/event_trigger.h"
 #include "script_interpreter/lifecycle.h"
+#include "script_interpreter/native.h"
+#include "script_interpreter/opcode_handlers.h"
 #include "script_interpreter/save_vars.h"
 #include "script_interpreter/scheduler.h"
 #include "script_interpreter/script_tables.h"
@@ -134,6 +142,123 @@ void BM_CommandMix(benchmark::State& state) {
   state.counters["x_host_code"] = host > 0.0 ? interpreted / host : 0.0;
 }
 BENCHMARK(BM_CommandMix)->UseManualTime();
+
+// The mix's handlers by opcode, each with its guest address, for the baselines below.
+struct MixHandler {
+  addr_t address;
+  int32_t (*host)(guest::Rdram rdram, ScriptInstance script);
+};
+constexpr std::array<MixHandler, op::kLastOpcode + 1> kMixHandlers = [] {
+  std::array<MixHandler, op::kLastOpcode + 1> table{};
+  table[op::LABEL_MARK] = {call::evt_handle_label_mark.address, evt_handle_label_mark};
+  table[op::GO_TO_LABEL] = {call::evt_handle_go_to_label.address, evt_handle_go_to_label};
+  table[op::REPEAT] = {call::evt_handle_repeat.address, evt_handle_repeat};
+  table[op::REPEAT_END] = {call::evt_handle_repeat_end.address, evt_handle_repeat_end};
+  table[op::WHEN_LESS] = {call::evt_handle_when_less.address, evt_handle_when_less};
+  table[op::OTHERWISE] = {call::evt_handle_otherwise.address, evt_handle_otherwise};
+  table[op::WHEN_END] = {call::evt_handle_when_end.address, evt_handle_when_end};
+  table[op::SELECT] = {call::evt_handle_select.address, evt_handle_select};
+  table[op::CHOICE_EQUAL] = {call::evt_handle_choice_equal.address, evt_handle_choice_equal};
+  table[op::CHOICE_ELSE] = {call::evt_handle_choice_else.address, evt_handle_choice_else};
+  table[op::SELECT_END] = {call::evt_handle_select_end.address, evt_handle_select_end};
+  table[op::ASSIGN] = {call::evt_handle_assign.address, evt_handle_assign};
+  table[op::ADD_INT] = {call::evt_handle_add_int.address, evt_handle_add_int};
+  table[op::MULTIPLY_INT] = {call::evt_handle_multiply_int.address, evt_handle_multiply_int};
+  table[op::ADD_FLOAT] = {call::evt_handle_add_float.address, evt_handle_add_float};
+  table[op::YIELD_STEP] = {call::evt_handle_yield_step.address, evt_handle_yield_step};
+  return table;
+}();
+
+// One step of a script as the interpreter's loop runs it (evt_execute_next_command), with
+// the handler of each command called by `dispatch`: the baselines of the interpreter's own
+// dispatch through the lookup. It knows the mix's commands alone.
+template <class Dispatch>
+int32_t baseline_step(guest::Rdram rdram, ScriptInstance script, Dispatch dispatch) {
+  for (uint64_t dispatches = 1;; ++dispatches) {
+    const uint8_t opcode = script.opcode();
+    if (opcode > op::kLastOpcode || (opcode != op::FETCH && kMixHandlers[opcode].host == nullptr) ||
+        dispatches % (1u << 20) == 0)
+      std::abort();
+    int32_t status = kScriptRepeat;
+    if (opcode == op::FETCH) {
+      const addr_t command = script.nextCommand();
+      const uint32_t count = guest::load<uint32_t>(rdram, command + 4);
+      script.currentCommand() = command;
+      script.opcode() = guest::load<uint8_t>(rdram, command + 3);
+      script.argPointer() = command + 8;
+      script.callInProgress() = 0;
+      script.argCount() = static_cast<uint8_t>(count);
+      script.nextCommand() = command + 8 + 4 * count;
+    } else {
+      status = dispatch(rdram, script, kMixHandlers[opcode]);
+    }
+    if (status == kScriptEnded)
+      return kStepScriptEnded;
+    if (status < 0)
+      return kStepEndPass;
+    if (status == kScriptBlocked)
+      return kStepOver;
+    if (status == kScriptDone || status == kScriptDoneGoOn) {
+      script.opcode() = op::FETCH;
+      if (status == kScriptDone || game_status(rdram).freeze_state() == 2)
+        return kStepOver;
+    }
+  }
+}
+
+// The handler called by its host form, as the loop called it before its handlers went
+// through the lookup: what a dispatch can cost at least.
+int32_t direct_step(guest::Rdram rdram, ScriptInstance script) {
+  return baseline_step(rdram, script,
+                       [](guest::Rdram r, ScriptInstance s, const MixHandler& h) { return h.host(r, s); });
+}
+
+// The handler looked up afresh at its address for every command.
+int32_t probing_step(guest::Rdram rdram, ScriptInstance script) {
+  return baseline_step(rdram, script, [](guest::Rdram r, ScriptInstance s, const MixHandler& h) {
+    return guest::call_pointer<int32_t(ScriptInstance)>(r, h.address, s);
+  });
+}
+
+// One frame's step of the mix (about 1,200 commands) through the interpreter, and one of
+// another script on the same bytecode through each baseline, in turn (their order turns
+// every iteration), so that the machine's load weighs on all alike. The scripts' words
+// must agree at the end: each step did the same work.
+void BM_CommandDispatch(benchmark::State& state) {
+  Guest& g = guest_state();
+  g.fresh_tables();
+  const addr_t bytecode = command_mix(g.rdram);
+  const ScriptInstance scripts[] = {launch_script(g.rdram, bytecode, 1, 0), launch_script(g.rdram, bytecode, 1, 0),
+                                    launch_script(g.rdram, bytecode, 1, 0)};
+  for (const ScriptInstance& script : scripts)
+    script.localWords(1) = 7;
+  using Step = int32_t (*)(guest::Rdram, ScriptInstance);
+  const Step steps[] = {evt_execute_next_command, direct_step, probing_step};
+  double seconds[3] = {};
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      const int path = static_cast<int>((static_cast<uint64_t>(i) + state.iterations()) % 3);
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(steps[path](g.rdram, scripts[path]));
+      const double step = secondsSince(start);
+      seconds[path] += step;
+      if (path == 0)
+        state.SetIterationTime(step);
+    }
+  }
+  for (int w = 0; w < 4; ++w) {
+    if (scripts[1].localWords(w) != scripts[0].localWords(w) || scripts[2].localWords(w) != scripts[0].localWords(w))
+      state.SkipWithError("the baselines' steps did other work than the interpreter's");
+  }
+  const double commands = static_cast<double>(state.iterations()) * kMixRounds * kCommandsPerRound;
+  state.SetItemsProcessed(static_cast<int64_t>(commands));
+  state.counters["ns/command"] = seconds[0] / commands * 1e9;
+  state.counters["ns/command_direct"] = seconds[1] / commands * 1e9;
+  state.counters["ns/command_probing"] = seconds[2] / commands * 1e9;
+  state.counters["x_direct_calls"] = seconds[0] / seconds[1];
+  state.counters["probing_x_direct_calls"] = seconds[2] / seconds[1];
+}
+BENCHMARK(BM_CommandDispatch)->UseManualTime();
 
 // 128 scripts of mixed priorities: each step adds to a local word, a context word and a
 // flag and yields (`waiting` instead parks half of them in a long wait).

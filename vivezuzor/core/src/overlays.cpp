@@ -9,10 +9,16 @@
 
 #include "platform/error_report.h"
 #include "platform/fatal_exit.h"
+#include "recomp/cached_lookup.h"
 #include "recomp/function_map.h"
 #include "recomp/memory.h"
 
 namespace recomp::overlays {
+
+namespace detail {
+constinit std::atomic<uint64_t> lookup_changes{1};
+constinit thread_local uintptr_t lookup_data = 0;
+}  // namespace detail
 
 namespace {
 
@@ -30,7 +36,7 @@ struct OverlayState {
   std::vector<size_t> positions;  // position by registration number
   std::vector<uint32_t> section_addresses;
   std::unordered_map<uint32_t, size_t> sections_by_rom;
-  FunctionMap functions;
+  FunctionMap functions{&detail::lookup_changes};
   std::vector<LoadedSection> loaded;
   std::unordered_map<uint32_t, recomp_func_t*> manual_patch_symbols;
   std::unordered_map<uint32_t, recomp_func_t*> replacements;        // the latest replace_function at each address
@@ -309,13 +315,7 @@ void restore_section_functions() {
   s.section_originals.clear();
 }
 
-namespace {
-// The per-copy word of this thread's latest lookup, until the called body takes it.
-thread_local uintptr_t lookup_data = 0;
-void set_lookup_data(uintptr_t data) { lookup_data = data; }
-}  // namespace
-
-uintptr_t take_lookup_data() { return std::exchange(lookup_data, 0); }
+uintptr_t take_lookup_data() { return std::exchange(detail::lookup_data, 0); }
 
 size_t section_number(size_t position) {
   return position < state().numbers.size() ? state().numbers[position] : SIZE_MAX;
@@ -648,15 +648,29 @@ std::unordered_map<recomp_func_t*, PatchFunctionRef> get_patched_base_functions(
   return result;
 }
 
+namespace {
+// What the lookup holds at the address; a miss ends the process.
+LookupEntry look_up(uint32_t address) {
+  const LookupEntry found = state().functions.find_entry(address);
+  if (found.function == nullptr) {
+    std::fprintf(stderr, "Failed to find function at 0x%08X\n", address);
+    platform::fatal_exit(1);
+  }
+  return found;
+}
+}  // namespace
+
+void CachedLookup::refresh() {
+  const LookupEntry found = look_up(address_);
+  function_ = found.function;
+  data_ = found.data;
+  seen_ = lookup_generation();
+}
+
 }  // namespace recomp::overlays
 
 recomp_func_t* get_function(int32_t guest_address) {
-  const recomp::LookupEntry found =
-      recomp::overlays::state().functions.find_entry(static_cast<uint32_t>(guest_address));
-  if (found.function == nullptr) {
-    std::fprintf(stderr, "Failed to find function at 0x%08X\n", static_cast<uint32_t>(guest_address));
-    platform::fatal_exit(1);
-  }
-  recomp::overlays::set_lookup_data(found.data);
+  const recomp::LookupEntry found = recomp::overlays::look_up(static_cast<uint32_t>(guest_address));
+  recomp::overlays::detail::lookup_data = found.data;
   return found.function;
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include "platform/testing/child_process.h"
+#include "recomp/cached_lookup.h"
 
 namespace {
 
@@ -176,13 +180,82 @@ TEST(Overlays, AddedFunctionsLiveAndDieWithTheirSection) {
   });
 }
 
+// A miss ends the process alike through get_function and through a cached lookup, which
+// misses too once the function it found is gone.
 TEST(Overlays, LookupMissEndsTheProcess) {
-  const auto result = platform::testing::run_in_child([] {
+  const std::pair<const char*, std::function<void()>> misses[] = {
+      {"get_function", [] { call(0x80123450); }},
+      {"a cached lookup",
+       [] {
+         ov::CachedLookup cached{0x80123450};
+         cached.get();
+       }},
+      {"a cached lookup after its function is gone",
+       [] {
+         ov::replace_function(0x80123450, fn<5>);
+         ov::CachedLookup cached{0x80123450};
+         if (cached.get() != fn<5>)
+           std::_Exit(2);
+         ov::restore_replaced_functions();
+         cached.get();
+       }},
+  };
+  for (const auto& [way, miss] : misses) {
+    SCOPED_TRACE(way);
+    const auto result = platform::testing::run_in_child([&] {
+      boot();
+      miss();
+    });
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "Failed to find function at 0x80123450\n");
+  }
+}
+
+// A cached lookup gives what get_function gives after each change of the lookup, and the
+// lookup's count moves with every change and with nothing else.
+TEST(Overlays, ACachedLookupFollowsEveryChangeOfTheLookup) {
+  EXPECT_CHILD_OK([] {
     boot();
-    call(0x80123450);
+    const size_t b = ov::sections_by_rom().at(0x10800);
+    std::vector<ov::LoadedSection> saved;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"an overlay loaded", [] { ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800); }},
+        {"another loaded over it", [] { ov::load_overlays(0x10800, static_cast<int32_t>(0x80200000), 0x400); }},
+        {"a replacement", [] { ov::replace_function(0x80200000, fn<97>); }},
+        {"the replacements dropped", [] { ov::restore_replaced_functions(); }},
+        {"the section's entry replaced", [&] { ASSERT_TRUE(ov::replace_section_function(b, 0x0, fn<96>)); }},
+        {"the section's entries put back", [] { ov::restore_section_functions(); }},
+        {"a set-up and a load of the first again",
+         [&] {
+           saved = ov::loaded_sections();
+           ov::init_overlays();
+           ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+         }},
+        {"a save state's restore", [&] { ov::restore_loaded_sections(saved); }},
+        {"an unload and a replacement",
+         [] {
+           ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x800);
+           ov::replace_function(0x80200000, fn<95>);
+         }},
+    };
+    ov::CachedLookup cached{0x80200000};
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(what);
+      const uint64_t before = ov::lookup_generation();
+      change();
+      EXPECT_GT(ov::lookup_generation(), before);
+      for (int twice = 0; twice < 2; ++twice) {
+        recomp_context ctx{};
+        cached.get()(nullptr, &ctx);
+        EXPECT_EQ(ctx.r2, call(0x80200000));
+      }
+    }
+    const uint64_t settled = ov::lookup_generation();
+    call(0x80200000);
+    cached.get();
+    ov::find_function(0x80200000);
+    EXPECT_EQ(ov::lookup_generation(), settled);
   });
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "Failed to find function at 0x80123450\n");
 }
 
 TEST(Overlays, UnboundSectionIsReportedUntilItsRomRangeIsBound) {
@@ -434,6 +507,30 @@ TEST(Overlays, EachCopyReachesTheSharedBodyWithItsOwnWord) {
 // Dropping the replacements gives each address what its latest load gave it, with its
 // copy's word; an address no section holds has nothing again, and later loads of the
 // replaced code register their own functions.
+// A cached lookup hands each call the copy's word as get_function does, on every call,
+// and a cached lookup of a function that is no copy leaves 0.
+TEST(Overlays, ACachedLookupHandsOverTheCopysWord) {
+  using namespace copies;
+  EXPECT_CHILD_OK([] {
+    boot_copies();
+    ov::load_overlays(0x20000, static_cast<int32_t>(0x80240000), 0x400);
+    ov::CachedLookup copy{0x80240000};
+    ov::CachedLookup other{0x80240040};
+    recomp_context ctx{};
+    for (int twice = 0; twice < 2; ++twice) {
+      copy.get()(nullptr, &ctx);
+      EXPECT_EQ(ctx.r2, word(kFirst));
+    }
+    ov::load_overlays(0x20400, static_cast<int32_t>(0x80240000), 0x400);
+    copy.get()(nullptr, &ctx);
+    EXPECT_EQ(ctx.r2, word(kSecond));
+    copy.get();
+    other.get();
+    shared_body(nullptr, &ctx);
+    EXPECT_EQ(ctx.r2, 0u);
+  });
+}
+
 TEST(Overlays, RestoringReplacedFunctionsGivesBackWhatTheLatestLoadsGave) {
   using namespace copies;
   EXPECT_CHILD_OK([] {

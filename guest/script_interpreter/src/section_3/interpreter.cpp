@@ -1,9 +1,11 @@
 #include <array>
+#include <utility>
 
 #include "calls/script_interpreter.h"
 #include "endless_loop.h"
 #include "game_data/game_status.h"
 #include "guest/resident_sections.h"
+#include "recomp/cached_lookup.h"
 #include "script_fatal.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/opcode_handlers.h"
@@ -114,6 +116,20 @@ constexpr std::array<guest::addr_t, op::kLastOpcode + 1> kHandlers = {
     call::evt_handle_yield_step.address,
 };
 
+// Each handler's lookup, kept until the lookup changes: while nothing is registered,
+// replaced or removed anywhere, a command costs no probe of the table, and the first
+// command after a change finds what the lookup holds then (a replacement or a hook at a
+// handler's address included).
+constinit std::array<recomp::overlays::CachedLookup, op::kLastOpcode + 1> handler_lookups =
+    []<size_t... I>(std::index_sequence<I...>) {
+  return std::array{recomp::overlays::CachedLookup{kHandlers[I]}...};
+}
+(std::make_index_sequence<op::kLastOpcode + 1>{});
+
+int32_t dispatch(guest::Rdram rdram, ScriptInstance script, uint8_t opcode) {
+  return guest::abi::CallShapeOf<int32_t(ScriptInstance)>::Shape::run(rdram, handler_lookups[opcode].get(), script);
+}
+
 // A step may dispatch as often as its script asks: a long loop that goes straight on ends
 // when its count runs out. After every so many dispatches the step looks whether the
 // script is caught in a loop that can never give up the step, where the game would hang
@@ -146,7 +162,7 @@ int32_t evt_execute_next_command(guest::Rdram rdram, ScriptInstance script) {
       fetch(rdram, script);
       status = kScriptRepeat;
     } else if (opcode != op::CODE_END_MARK) {
-      status = guest::call_pointer<int32_t(ScriptInstance)>(rdram, kHandlers[opcode], script);
+      status = dispatch(rdram, script, opcode);
     }
     if (status == kScriptEnded)
       return kStepScriptEnded;

@@ -94,14 +94,14 @@ int32_t evt_handle_stop_by_id(guest::Rdram rdram, ScriptInstance script) {
   call::stop_scripts_with_id(rdram, int_arg(script, 0));
   return call::is_script_live(rdram, script) != 0 ? kScriptDoneGoOn : kScriptEnded;
 }
-GUEST_FUNCTION(guest::kSection3, 0x802C6640, evt_handle_stop_by_id)
+GUEST_FUNCTION(guest::kSection3, 0x802C6870, evt_handle_stop_by_id)
 
 int32_t evt_handle_restart_at(guest::Rdram rdram, ScriptInstance script) {
   script.firstCommand() = static_cast<guest::addr_t>(int_arg(script, 0));
   call::rewind_script(rdram, script);
   return kScriptDoneGoOn;
 }
-GUEST_FUNCTION(guest::kSection3, 0x802C6870, evt_handle_restart_at)
+GUEST_FUNCTION(guest::kSection3, 0x802C6640, evt_handle_restart_at)
 
 int32_t evt_handle_change_priority(guest::Rdram rdram, ScriptInstance script) {
   call::set_script_run_priority(rdram, script, int_arg(script, 0));

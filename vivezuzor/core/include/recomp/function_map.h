@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,10 +18,11 @@ struct LookupEntry {
 
 // Guest address → host function: open addressing with linear probing, sized to a
 // power of two and kept at most half full. Guest functions sit at word-aligned
-// addresses, so the odd key kEmpty never names one.
+// addresses, so the odd key kEmpty never names one. Every change of what it holds moves
+// the count it is given, if any, on by one (the lookup's, which cached lookups check).
 class FunctionMap {
  public:
-  FunctionMap() { rehash(1024); }
+  explicit FunctionMap(std::atomic<uint64_t>* changes = nullptr) : changes_(changes) { rehash(1024); }
 
   recomp_func_t* find(uint32_t address) const { return find_entry(address).function; }
 
@@ -43,6 +45,7 @@ class FunctionMap {
     if (entries_[slot].address == kEmpty)
       ++count_;
     entries_[slot] = Entry{address, function, data};
+    changed();
   }
 
   void erase(uint32_t address) {
@@ -63,12 +66,14 @@ class FunctionMap {
     }
     entries_[hole] = Entry{kEmpty, nullptr, 0};
     --count_;
+    changed();
   }
 
   void clear() {
     for (Entry& entry : entries_)
       entry = Entry{kEmpty, nullptr, 0};
     count_ = 0;
+    changed();
   }
 
   size_t size() const { return count_; }
@@ -80,6 +85,12 @@ class FunctionMap {
     recomp_func_t* function;
     uintptr_t data;
   };
+
+  // One thread changes the map; others may only read the count.
+  void changed() {
+    if (changes_ != nullptr)
+      changes_->store(changes_->load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
 
   size_t home(uint32_t address) const {
     return static_cast<size_t>((static_cast<uint64_t>(address >> 2) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
@@ -99,6 +110,7 @@ class FunctionMap {
     }
   }
 
+  std::atomic<uint64_t>* changes_;
   std::vector<Entry> entries_;
   size_t mask_ = 0;
   unsigned shift_ = 64;

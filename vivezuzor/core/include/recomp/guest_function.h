@@ -40,9 +40,15 @@
 
 namespace guest {
 
+namespace detail {
+// One slot a host thread, carried from fiber to fiber (guest_context.cpp); inline, so that
+// an entry and a call reach it without a call of their own.
+inline constinit thread_local recomp_context* current_context = nullptr;
+}  // namespace detail
+
 // The context of the guest function running on this host thread (on the Guest Processor,
 // in the running guest thread); every entry sets it.
-recomp_context*& current_context();
+inline recomp_context*& current_context() { return detail::current_context; }
 
 class ContextScope {
  public:
